@@ -1,0 +1,19 @@
+# Runs porosa with POROSA_HOME pointing at a folder that does not exist yet
+# and checks that the program creates it and writes its log there.
+string(RANDOM LENGTH 8 suffix)
+set(home "$ENV{TMPDIR}")
+if(NOT home)
+  set(home "/tmp")
+endif()
+set(home "${home}/porosa-start-${suffix}")
+file(REMOVE_RECURSE "${home}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env POROSA_HOME=${home} QT_QPA_PLATFORM=offscreen
+                        ${POROSA} --self-test
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "porosa exited with ${rc}\n${out}\n${err}")
+endif()
+if(NOT EXISTS "${home}/porosa.LOG")
+  message(FATAL_ERROR "porosa wrote no log in its data root ${home}\n${out}\n${err}")
+endif()
+file(REMOVE_RECURSE "${home}")

@@ -1,5 +1,7 @@
 #include "platform/os/DataRoot.h"
 
+#include "platform/os/CIniFile.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -23,6 +25,8 @@ std::string Trimmed(std::string p)
 void SetDataRootOverride(const std::string& path)
 {
     g_override = Trimmed(path);
+    // The settings files live in the data root: reopen them from the new one.
+    ResetSettingsFiles();
 }
 
 std::string GetDataRoot()

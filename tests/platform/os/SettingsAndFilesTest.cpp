@@ -1,0 +1,87 @@
+#include "platform/os/CIniFile.h"
+#include "platform/os/Clock.h"
+#include "platform/os/DataRoot.h"
+#include "platform/os/Files.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+TEST(CIniFile, ProfileSemanticsSurviveAReopen)
+{
+    test::TempDir dir;
+    const std::string path = dir.File("s.INI");
+    {
+        os::CIniFile ini(path);
+        EXPECT_EQ(ini.GetInt("public", "LogSize", 400), 400); // missing key gives the default
+        EXPECT_TRUE(ini.WriteInt("public", "LogSize", 512));
+        EXPECT_TRUE(ini.WriteString("private", "Pressure", "mmHg"));
+        EXPECT_TRUE(ini.WriteString("Private", "FSFactor", "0.003"));
+        EXPECT_TRUE(ini.WriteString("x", "multi", "a\nb"));
+    }
+    os::CIniFile ini(path);
+    EXPECT_EQ(ini.GetInt("PUBLIC", "logsize", 0), 512);       // case-insensitive sections and keys
+    EXPECT_EQ(ini.GetString("private", "PRESSURE"), "mmHg");
+    EXPECT_DOUBLE_EQ(ini.GetDouble("private", "fsfactor", 0), 0.003); // "Private" and "private" are one section
+    EXPECT_EQ(ini.GetString("x", "multi"), "a b");             // one line per value
+    EXPECT_TRUE(ini.WriteString("private", "Pressure", "kPa"));
+    EXPECT_EQ(ini.GetKeys("private").size(), 2u);               // overwritten, not duplicated
+}
+
+TEST(CIniFile, NonNumbersGiveTheDefault)
+{
+    test::TempDir dir;
+    test::WriteFileBytes(dir.File("s.INI"), "[a]\nn=12abc\nm= 7 \nempty=\n; comment\nbad line\n");
+    os::CIniFile ini(dir.File("s.INI"));
+    EXPECT_EQ(ini.GetInt("a", "n", -1), -1);
+    EXPECT_EQ(ini.GetInt("a", "m", -1), 7);
+    EXPECT_EQ(ini.GetInt("a", "empty", -1), -1);
+    EXPECT_TRUE(ini.HasKey("a", "empty"));
+}
+
+TEST(Files, AtomicWriteReplacesAndLeavesNoTemporaryFile)
+{
+    test::TempDir dir;
+    const std::string path = dir.File("data.bin");
+    ASSERT_TRUE(os::WriteFileAtomic(path, "old"));
+    ASSERT_TRUE(os::WriteFileAtomic(path, std::string("new\0bytes", 9)));
+    EXPECT_EQ(test::ReadFileBytes(path), std::string("new\0bytes", 9));
+    int entries = 0;
+    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.Path()))
+        ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
+TEST(Files, FailedWriteKeepsTheOldFile)
+{
+    test::TempDir dir;
+    const std::string path = dir.File("data.bin");
+    ASSERT_TRUE(os::WriteFileAtomic(path, "old"));
+    std::string error;
+    EXPECT_FALSE(os::WriteFileAtomic(dir.File("missing/x.bin"), "new", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(test::ReadFileBytes(path), "old");
+}
+
+TEST(DataRoot, OverrideIsCreatedAndCarriesTheSettingsFile)
+{
+    test::TempDir dir;
+    const std::string previous = os::GetDataRoot();
+    const std::string root = dir.File("fresh/root");
+    os::SetDataRootOverride(root + "/");
+    EXPECT_EQ(os::GetDataRoot(), root);
+    EXPECT_TRUE(os::DirectoryExists(root));
+    EXPECT_EQ(os::GetSettingsFile().Path(), root + "/porosa.INI");
+    os::SetDataRootOverride(previous);
+}
+
+TEST(Clock, SteppedClockIsInstalledAndRemoved)
+{
+    os::CSteppedClock clock(1000);
+    os::SetClock(&clock);
+    clock.Advance(250);
+    EXPECT_EQ(os::GetClock().NowMs(), 1250);
+    os::SetClock(nullptr);
+    EXPECT_NE(&os::GetClock(), &clock);
+}

@@ -3,6 +3,8 @@
 add_library(porosa_warnings INTERFACE)
 target_compile_options(porosa_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wno-unused-parameter
+  # g++ 12 reports false -Wrestrict overlaps inside std::string at -O3.
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
   $<$<BOOL:${POROSA_WERROR}>:-Werror>)
 
 add_library(porosa_sanitize INTERFACE)

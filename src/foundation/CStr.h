@@ -8,6 +8,12 @@
 // AssignAnsi* helpers. Every operation tolerates an empty text, and those
 // taking a raw text pointer tolerate a null pointer with a fixed result.
 // Lengths and positions are counts of 16-bit units as signed 32-bit ints.
+//
+// Collation: texts compare by their UTF-16 code units, the same on every
+// machine and in every locale. Comparisons without regard to case and the
+// case conversions fold the letters of ASCII, Latin-1, Latin Extended-A,
+// Greek and Cyrillic one unit at a time. White space is the C library's
+// wide-character blank set (ASCII blanks and the breaking Unicode spaces).
 
 #include <cstdint>
 #include <istream>
@@ -26,7 +32,9 @@ public:
     CStr(std::u16string_view text) : m_text(text) {}
     CStr(const std::u16string& text) : m_text(text) {}
     explicit CStr(int textNumber);              // resource text; empty when there is none
-    explicit CStr(const CFormat& format);       // result text of a composed format
+    CStr(const CFormat& format);                // result text of a composed format (implicit, so a
+                                                // fed format can be passed where a text is taken)
+    CStr(const CStr& first, const CStr& second);  // first followed by second
     virtual ~CStr() = default;
 
     CStr& operator=(const CStr& other);
@@ -63,6 +71,7 @@ public:
     CStr& AppendRepeated(char16_t ch, int n);
     CStr& AppendWithSeparator(const CStr& item, const CStr& separator);
     CStr& AppendFormat(const CFormat& format);
+    CStr& AppendNarrow(const char* text);                 // UTF-8, zero-terminated; null appends nothing
 
     // Comparison by collation order of the whole texts
     int Compare(const CStr& other) const;
@@ -128,6 +137,8 @@ private:
     mutable std::string m_narrow;
 };
 
+// Writes the text as UTF-8 to a narrow stream (diagnostics and test output).
+std::ostream& operator<<(std::ostream& os, const CStr& str);
 // Writes the text unchanged to a wide-character output stream.
 std::basic_ostream<char16_t>& CStrWriteToWStream(std::basic_ostream<char16_t>& os, const CStr& str);
 // True when the next byte of the stream is the tag 0xE0 that opens a tagged record (not consumed).

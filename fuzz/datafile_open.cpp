@@ -1,0 +1,109 @@
+// Opens a data file made of arbitrary bytes: reading every section and
+// streamed segment, the light attribute reader, and a write with commit on a
+// file opened for editing must never crash, read outside the file or write
+// over live data; failures end with an error number.
+
+#include "datafiles/CFileKVI.h"
+#include "datafiles/CFileManagerBase.h"
+#include "datafiles/CSubsetFile.h"
+#include "datafiles/SegmentReader.h"
+#include "foundation/BinaryIO.h"
+#include "foundation/CLogger.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+class CAnyPart : public CFileKVI {
+public:
+    CAnyPart(Hub* hub, std::uint16_t type) : CFileKVI(hub), m_type(type) {}
+    void SetDefaults() override { m_bytes.clear(); }
+    std::uint32_t GetSize() const override { return static_cast<std::uint32_t>(m_bytes.size() + 1); }
+    bool ReadBody(std::istream& is) override
+    {
+        const std::int64_t left = bin::BytesLeft(is);
+        if (left < 0 || left > (1 << 24))
+            return false;
+        m_bytes.assign(static_cast<std::size_t>(left), '\0');
+        return bin::ReadBytes(is, m_bytes.data(), m_bytes.size());
+    }
+    bool WriteBody(std::ostream& os) const override
+    {
+        bin::WriteBytes(os, m_bytes.data(), m_bytes.size());
+        return static_cast<bool>(os);
+    }
+    std::uint16_t GetSubsetType() const override { return m_type; }
+    std::uint16_t m_type;
+    std::string m_bytes;
+};
+
+const std::string& TempPath()
+{
+    static const std::string path = [] {
+        char name[] = "/tmp/porosa-fuzz-XXXXXX.SMP";
+        const int fd = ::mkstemps(name, 4);
+        if (fd >= 0)
+            ::close(fd);
+        return std::string(name);
+    }();
+    return path;
+}
+
+void Exercise(const std::string& bytes, int kind)
+{
+    {
+        std::ofstream out(TempPath(), std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    CFileManagerBase manager;
+    const CFileSpec path(CStr::FromUtf8(TempPath()));
+    const SHubKey key(0, path.GetFullPath());
+    CAnyPart owner(&manager, 300);
+    manager.Register(&owner, 0, path.GetFullPath(), 4);
+    CSubsetFile file(&manager, path, key, kind);
+    if (!file.IsLoaded()) {
+        if (file.GetLastError() == 0)
+            std::abort(); // a failure must say why
+        return;
+    }
+    for (const auto id : file.ListSubsetIds()) {
+        if (datafile::IsStreamedId(id)) {
+            auto segment = file.OpenReadSegment(&owner, id, true);
+            char buffer[512];
+            std::uint32_t got = 0;
+            while (segment->Read(buffer, sizeof buffer, &got).IsOk() && got > 0) {
+            }
+        } else {
+            CAnyPart part(nullptr, id);
+            file.ReadSubset(part, false);
+        }
+    }
+    if (kind == 4) {
+        CAnyPart part(nullptr, 302);
+        part.m_bytes.assign(bytes.size() % 300, 'w');
+        file.WriteSubset(part);
+        auto writer = file.OpenWriteSegment(&owner, 0);
+        writer->Write("abc", 3);
+        writer.reset();
+        file.Commit();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    std::istringstream in(bytes, std::ios::binary);
+    ReadFileHeaderAndAttributes(in);
+    Exercise(bytes, 1);
+    Exercise(bytes, 4);
+    CLogger::Instance().Shutdown(); // drop the queued error messages
+    return 0;
+}

@@ -55,7 +55,7 @@ const std::string& TempPath()
     return path;
 }
 
-void Exercise(const std::string& bytes, int kind)
+bool Exercise(const std::string& bytes, int kind)
 {
     {
         std::ofstream out(TempPath(), std::ios::binary | std::ios::trunc);
@@ -70,7 +70,7 @@ void Exercise(const std::string& bytes, int kind)
     if (!file.IsLoaded()) {
         if (file.GetLastError() == 0)
             std::abort(); // a failure must say why
-        return;
+        return false;
     }
     for (const auto id : file.ListSubsetIds()) {
         if (datafile::IsStreamedId(id)) {
@@ -93,6 +93,7 @@ void Exercise(const std::string& bytes, int kind)
         writer.reset();
         file.Commit();
     }
+    return true;
 }
 
 } // namespace
@@ -102,8 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     std::istringstream in(bytes, std::ios::binary);
     ReadFileHeaderAndAttributes(in);
-    Exercise(bytes, 1);
-    Exercise(bytes, 4);
+    // Writing is tried on the files that open for reading.
+    if (Exercise(bytes, 1))
+        Exercise(bytes, 4);
     CLogger::Instance().Shutdown(); // drop the queued error messages
     return 0;
 }

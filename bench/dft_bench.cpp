@@ -1,0 +1,78 @@
+// DFT fit speed: a 200 x 200 kernel (200 relative pressures, 200 widths)
+// over a 200-point isotherm, with and without regularization. Goal: one fit
+// in under 2 ms on one core.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "../tests/calc/DFTTestModels.h"
+#include "calc/CDFTCalc.h"
+
+namespace {
+
+struct Fixture {
+    Fixture()
+    {
+        kernel = test::MakeTestKernel(kDFTSlit, 200, 200, 1e-7, 0.995, 3.5, 500.0);
+        path = (std::filesystem::temp_directory_path() / "porosa_dft_bench.DF3").string();
+        test::WriteTestModel(path, kernel);
+        input.modelSpec = kernel.header;
+        input.modelSpec.path = CStr::FromUtf8(path);
+        input.modelSpec.headerValid = true;
+        input.gas = u"N2";
+        input.bathTemperature = 77.35;
+        input.pressures = kernel.pressures;
+        input.quantities = test::TestIsotherm(kernel, test::TestDistribution(kernel.widths));
+        model = CDFTModel(CStr::FromUtf8(path));
+        model.MatchIsotherm(input.pressures, input.quantities);
+    }
+    ~Fixture() { std::filesystem::remove(path); }
+
+    test::DFTTestKernel kernel;
+    std::string path;
+    SDFTCalcInput input;
+    CDFTModel model;
+};
+
+Fixture& Shared()
+{
+    static Fixture fixture;
+    return fixture;
+}
+
+// The fit alone: system (kernel rows and smoothing rows) and NNLS solution.
+void BM_DFTFit(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    const double reg = state.range(0) == 0 ? 0.0 : 0.0316;
+    CNumMatrix a;
+    CNumVector<double> b, x;
+    for (auto _ : state) {
+        CDFTCalc::BuildSystem(f.model, reg, true, a, b);
+        benchmark::DoNotOptimize(CDFTCalc::SolveSystem(a, b, x));
+    }
+    state.counters["rows"] = a.GetRowCount();
+    state.counters["columns"] = a.GetColumnCount();
+}
+BENCHMARK(BM_DFTFit)->Arg(0)->Arg(1)->ArgName("regularized")->Unit(benchmark::kMillisecond);
+
+// The whole calculation as a report runs it: model file, isotherm match, fit
+// and distribution.
+void BM_DFTCalc(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    SDFTCalcInput input = f.input;
+    input.regParam = state.range(0) == 0 ? 0.0 : 0.0316;
+    input.logWidthSmoothing = true;
+    for (auto _ : state) {
+        CDFTCalc calc(input);
+        benchmark::DoNotOptimize(calc.status);
+    }
+}
+BENCHMARK(BM_DFTCalc)->Arg(0)->Arg(1)->ArgName("regularized")->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

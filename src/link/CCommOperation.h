@@ -1,0 +1,147 @@
+#pragma once
+// CCommOperation: the host's end of the operation channel (transport
+// channel 3). It sends analysis requests, port and degas-port commands and
+// data requests; it keeps the last 968-byte status image, compares every new
+// status with it field by field and reports each changed status item to its
+// observers (at most 32), and hands each data reply to the one requester of
+// its port.
+//
+// Incoming records are checked before use: a status that is not 968 bytes,
+// a reply that is not its full size, a port byte outside 0..5 and a record
+// count above 2000 are dropped.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <vector>
+
+#include "foundation/CStr.h"
+#include "link/CCommOperationBase.h"
+#include "link/CCommOperationNotify.h"
+#include "link/CLinkConfig.h"
+#include "link/OperationRecord.h"
+
+class CScrLogHooks;
+
+class CCommOperation : public CCommOperationBase {
+public:
+    static constexpr int kMaxObservers = 32;
+
+    // A null configuration counts as a plain six-port unit.
+    CCommOperation(CCommDataLink& link, CLinkConfigPtr config);
+    ~CCommOperation() override;
+
+    int GetNumPorts() const { return m_numPorts; }
+    bool HasStatus() const { return m_statusReceived; }
+    const std::uint8_t* GetStatusImage() const { return m_image.data(); }
+
+    // Observers (CCommOperationNotify::Attach and Detach call these). Adding
+    // replays items 0..116 to the new observer alone; false when the list is
+    // full or the observer detached itself during the replay.
+    bool AddObserver(CCommOperationNotify* observer);
+    void RemoveObserver(CCommOperationNotify* observer);
+    int GetObserverCount() const { return m_observerCount; }
+
+    // Data requests; the requester replaces any earlier one of the port and
+    // gets the reply. A port outside 0..5 sends nothing.
+    void RequestDataRecord(int port, int index, CCommOperationNotify* requester);
+    void RequestDataTable(int port, CCommOperationNotify* requester);
+    void RequestPoValue(int port, int index, CCommOperationNotify* requester);
+    void RequestPoTable(int port, CCommOperationNotify* requester);
+
+    // Commands. Blocks are copied; a port outside 0..6 (degas port outside
+    // 0..11) sends nothing.
+    void SendAnalysisRequest(const std::uint8_t* block);        // 166380 bytes
+    void SendEvacuation(const std::uint8_t* block);             // 16 bytes
+    void SendStartPortsA(const std::uint8_t* flags);            // one byte per port
+    void SendStartPortsB(const std::uint8_t* flags);
+    void SendStartPort(int port);
+    void SendStopPort(int port);
+    void SendSuspendPort(int port);
+    void SendResumePort(int port);
+    void SendAbortPort(int port);
+    void SendDataComplete(int port);
+    void SendDegasStart(const std::uint8_t* block);             // 984 bytes
+    void SendDegasChange(const std::uint8_t* block);            // 28 bytes
+    void SendDegasPortStart(int degasPort);
+    void SendDegasPortStop(int degasPort);
+    void SendDegasPortResume(int degasPort);
+    void SendDegasPortHold(int degasPort);
+
+    // Per-port sample texts (reported as item port+1).
+    void SetPortSample(int port, const CStr& sample, const CStr& second, std::uint8_t flag);
+    void UpdatePortSample(int port, const CStr& sample, const CStr& second, std::uint8_t flag);
+    void MarkPort(int port);
+    void SetDegasPortTexts(int degasPort, const CStr& first, const CStr& second);
+    const CStr& GetPortStatusText(int port) const;
+    const CStr& GetDegasStatusText(int degasPort) const;
+
+    // Script log monitors (not owned; null until the instrument system sets them).
+    void SetAnalysisLogMonitor(CScrLogHooks* monitor) { m_analysisLog = monitor; }
+    void SetDegasLogMonitor(CScrLogHooks* monitor) { m_degasLog = monitor; }
+    void SetAnalysisLogTarget(int index, std::int32_t value, const std::shared_ptr<void>& owner);
+    void SetDegasLogTarget(int index, std::int32_t value, const std::shared_ptr<void>& owner);
+    void ClearAnalysisLogTarget(int index);
+    void ClearDegasLogTarget(int index);
+
+    // Reports one item to every observer in list order.
+    void FireItem(int code);
+
+    // Transport hooks.
+    void* GetReceiveBuffer(std::uint8_t id, std::uint32_t size) override;
+    void OnMessage(std::uint8_t id, void* rawBuffer, std::uint32_t size) override;
+    void OnMessageSent(std::uint8_t id, const void* data, std::uint32_t size) override;
+    void OnMessageNotSent(std::uint8_t id, const void* data, std::uint32_t size) override;
+    void OnReceiveAbandoned(std::uint8_t id, void* buffer, std::uint32_t size) override;
+
+private:
+    struct SPortTexts {
+        CStr sample;
+        CStr second;
+        std::uint8_t flag = 0;
+        bool clearStatusText = false;
+        CStr statusText;
+    };
+    struct SDegasTexts {
+        CStr first;
+        CStr second;
+        CStr statusText;
+    };
+
+    void ParseStatus(const std::uint8_t* record);
+    void DispatchStatusItem(CCommOperationNotify* observer, int code);
+    template <typename F>
+    void ForEachObserver(F&& call);
+    CCommOperationNotify* TakeRequester(int port);
+    void SendCopy(std::uint8_t id, const std::uint8_t* block, std::size_t size);
+    void SendPortByte(std::uint8_t id, int port, int limit);
+    void ReleaseCopy(const void* data);
+    void SendStartFlags(std::uint8_t id, std::array<std::uint8_t, 6>& block, const std::uint8_t* flags);
+
+    CLinkConfigPtr m_config;
+    int m_numPorts;
+    bool m_statusReceived = false;
+    bool m_imageValid = false;
+    std::array<std::uint8_t, oprec::kStatusSize> m_image{};
+    std::array<std::uint8_t, oprec::kStatusSize> m_receive{};
+    std::vector<std::uint8_t> m_reply;   // buffer of the reply being received
+    SPortTexts m_ports[oprec::kPorts];
+    SDegasTexts m_degas[oprec::kDegasPorts];
+
+    CCommOperationNotify* m_observers[kMaxObservers] = {};
+    int m_observerCount = 0;
+    CCommOperationNotify* m_attaching = nullptr;
+    std::vector<int*> m_iterations;   // indices of list walks in progress (they nest)
+
+    CCommOperationNotify* m_requesters[oprec::kPorts] = {};
+    CScrLogHooks* m_analysisLog = nullptr;
+    CScrLogHooks* m_degasLog = nullptr;
+
+    std::array<std::uint8_t, oprec::kRequestSize> m_recordRequest[oprec::kPorts]{};
+    std::array<std::uint8_t, oprec::kRequestSize> m_poRequest[oprec::kPorts]{};
+    std::array<std::uint8_t, 6> m_startA{};
+    std::array<std::uint8_t, 6> m_startB{};
+    std::list<std::vector<std::uint8_t>> m_copies;   // heap payloads until sent or not sent
+};

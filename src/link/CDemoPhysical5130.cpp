@@ -1,0 +1,31 @@
+#include "link/CDemoPhysical5130.h"
+
+#include "foundation/COptionKeyNotify.h"
+#include "link/CScrCommTransportSim.h"
+#include "link/CSimulateInit.h"
+#include "link/CSimulateManual.h"
+#include "link/CSimulateOperation.h"
+#include "link/CSimulateStartupArm.h"
+
+CDemoPhysical5130::CDemoPhysical5130(int unitNumber)
+{
+    CCommDataLink& link = GetAnalyzerLink();
+    m_script4 = std::make_unique<CScrCommTransportSim>(link, 4, this);
+    m_script5 = std::make_unique<CScrCommTransportSim>(link, 5, this);
+    m_startup = std::make_unique<CSimulateStartupArm>(link, 1);
+    m_init = std::make_unique<CSimulateInit>(link, unitNumber, IsOptionKeySet(kDemoSettingsSwitch));
+    m_manual = std::make_unique<CSimulateManual>(link, m_init.get(), m_script4.get(), m_init->HasOptionC());
+    m_operation = std::make_unique<CSimulateOperation>(link);
+    SetManual(m_manual.get());
+}
+
+CDemoPhysical5130::~CDemoPhysical5130()
+{
+    SetManual(nullptr);
+    m_operation.reset();
+    m_manual.reset();
+    m_init.reset();
+    m_startup.reset();
+    m_script5.reset();
+    m_script4.reset();
+}

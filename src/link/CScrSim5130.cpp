@@ -1,0 +1,179 @@
+#include "link/CScrSim5130.h"
+
+#include <algorithm>
+
+#include "link/CScrCommTransportSim.h"
+#include "link/CSimulateManual.h"
+#include "link/WireBytes.h"
+
+using namespace manrec;
+
+namespace {
+
+void SetElevator(std::uint8_t* s, int port, int f0, int f1, int f2, int f3)
+{
+    const int flags[4] = {f0, f1, f2, f3};
+    for (int k = 0; k < 4; ++k)
+        wire::Put<std::uint16_t>(s, Elevator(port) + 2 * static_cast<std::size_t>(k), static_cast<std::uint16_t>(flags[k]));
+}
+
+bool ElevatorFlag(const std::uint8_t* s, int port, int k)
+{
+    return wire::U16(s, Elevator(port) + 2 * static_cast<std::size_t>(k)) != 0;
+}
+
+// Commands 15 and 18 share the "stop" rule: raised flag kept from flag 2,
+// or the lowered state when the elevator was lowering.
+void StopElevator(std::uint8_t* s, int port)
+{
+    if (ElevatorFlag(s, port, 3))
+        SetElevator(s, port, 0, 1, 0, 0);
+    else
+        SetElevator(s, port, ElevatorFlag(s, port, 2) ? 1 : 0, 0, 0, 0);
+}
+
+} // namespace
+
+void CScrSim5130::Execute(CScrCommTransportSim& transport, std::uint32_t opcode, std::uint32_t length,
+                          const std::uint8_t* p)
+{
+    if (opcode == kOpRecordRows) {
+        // (count n, -, -, value x): n records on recording channel 0.
+        if (length < 32)
+            return;
+        const std::uint32_t n = std::min(wire::U32(p, 0), kMaxRows);
+        const double x = wire::F64(p, 24);
+        transport.BeginChange();
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const double values[4] = {x + i, 0.5 * x + i, (x + i) * 0.0001, (0.5 * x + i) * 0.0001};
+            transport.AddRecord(0, values, 4);
+        }
+        transport.EndChange();
+        return;
+    }
+    if (!m_manual)
+        return;
+    std::uint8_t* s = m_manual->Status();
+    switch (opcode) {
+    case kOpServoA: {
+        if (length < 24)
+            return;
+        const double target = wire::F64(p, 16);
+        wire::Put<std::uint32_t>(s, kServoAFlag, p[0]);
+        wire::Put<double>(s, kServoAReading, target);
+        wire::Put<std::uint16_t>(s, kServoAValue, wire::U16(p, 8));
+        wire::Put<float>(s, kReading3, static_cast<float>(target));
+        wire::Put<float>(s, kReading3 + kSecondOffset, static_cast<float>(target));
+        const float r4 = target > 10.0 ? 9.9999f : static_cast<float>(target);
+        wire::Put<float>(s, kReading4, r4);
+        wire::Put<float>(s, kReading4 + kSecondOffset, r4);
+        break;
+    }
+    case kOpServoB: {
+        if (length < 16)
+            return;
+        const double value = wire::F64(p, 8);
+        wire::Put<std::uint32_t>(s, kServoBFlag, p[0]);
+        wire::Put<double>(s, kServoBReading, value);
+        wire::Put<float>(s, kReading7, static_cast<float>(value));
+        break;
+    }
+    case kOpValves: {
+        if (length < 2 * kValveListStride)
+            return;
+        for (int list = 0; list < 2; ++list) {
+            for (int i = 0; i < kValves; ++i) {
+                const int v = p[static_cast<std::size_t>(list) * kValveListStride + static_cast<std::size_t>(i)];
+                if (v >= kValves)
+                    break;
+                s[kValveStates + static_cast<std::size_t>(v)] = list == 0 ? 1 : 0;
+            }
+        }
+        break;
+    }
+    case kOpDegasValves: {
+        if (length < 2 * kDegasValveListStride)
+            return;
+        for (int list = 0; list < 2; ++list) {
+            for (int i = 0; i < kDegasValves; ++i) {
+                const int v = p[static_cast<std::size_t>(list) * kDegasValveListStride + static_cast<std::size_t>(i)];
+                if (v >= kDegasValves)
+                    break;
+                s[kDegasValveStates + static_cast<std::size_t>(v)] = list == 0 ? 1 : 0;
+            }
+        }
+        break;
+    }
+    case kOpHeaters: {
+        if (length < 12 * 24)
+            return;
+        for (int t = 0; t < kHeaters; ++t) {
+            const std::uint8_t* e = p + 24 * static_cast<std::size_t>(t);
+            if (wire::U32(e, 16) == 0)
+                continue;
+            const bool on = wire::U32(e, 20) != 0;
+            wire::Put<std::uint32_t>(s, Heater(t), on ? 1 : 0);
+            if (on) {
+                wire::Put<float>(s, Heater(t) + 4, static_cast<float>(wire::F64(e, 0)));
+                wire::Put<float>(s, Heater(t) + 8, static_cast<float>(wire::F64(e, 0)));
+                wire::Put<float>(s, Heater(t) + 12, static_cast<float>(wire::F64(e, 8)));
+            }
+        }
+        break;
+    }
+    case kOpHeater: {
+        if (length < 32)
+            return;
+        const int t = p[0];
+        if (t >= kHeaters)
+            return;
+        const bool on = p[8] != 0;
+        wire::Put<std::uint32_t>(s, Heater(t), on ? 1 : 0);
+        if (on) {
+            wire::Put<float>(s, Heater(t) + 4, static_cast<float>(wire::F64(p, 16)));
+            wire::Put<float>(s, Heater(t) + 8, static_cast<float>(wire::F64(p, 16)));
+            wire::Put<float>(s, Heater(t) + 12, static_cast<float>(wire::F64(p, 24)));
+        }
+        break;
+    }
+    case kOpElevators: {
+        if (length < 12)
+            return;
+        for (int port = 0; port < kPorts; ++port) {
+            if (p[2 * port] == 0)
+                continue;
+            const int command = p[2 * port + 1];
+            if (command == 0) {
+                if (ElevatorFlag(s, port, 3) || ElevatorFlag(s, port, 0))
+                    SetElevator(s, port, 0, 0, 0, 1);
+            } else if (command == 1) {
+                if (ElevatorFlag(s, port, 2) || ElevatorFlag(s, port, 0))
+                    SetElevator(s, port, 0, 0, 1, 0);
+            } else if (command == 2) {
+                StopElevator(s, port);
+            }
+        }
+        break;
+    }
+    case kOpElevatorA:
+    case kOpElevatorB:
+    case kOpElevatorC: {
+        if (length < 1 || p[0] >= kPorts)
+            return;
+        const int port = p[0];
+        if (opcode == kOpElevatorA) {
+            if (ElevatorFlag(s, port, 3) || ElevatorFlag(s, port, 1))
+                SetElevator(s, port, 0, 0, 1, 0);
+        } else if (opcode == kOpElevatorB) {
+            if (ElevatorFlag(s, port, 2) || ElevatorFlag(s, port, 0) || ElevatorFlag(s, port, 1))
+                SetElevator(s, port, 0, 0, 0, 1);
+        } else {
+            StopElevator(s, port);
+        }
+        break;
+    }
+    default:
+        return;   // no effect on the manual status
+    }
+    m_manual->SendStatus();
+}

@@ -1,0 +1,29 @@
+#pragma once
+// CScrSim5130: the command simulator of the simulated analyzer. It carries
+// out the instrument-action records of scripts (servo set points, valves,
+// degas heaters, elevators, simulated recordings) on the simulated manual
+// status, and sends the manual status after every change.
+//
+// Payloads are read as consecutive 8-byte slots; a record shorter than the
+// slots its opcode reads is ignored.
+
+#include <cstdint>
+
+#include "link/CScrStepSim.h"
+
+class CSimulateManual;
+
+class CScrSim5130 : public CScrStepSim {
+public:
+    explicit CScrSim5130(CSimulateManual* manual = nullptr) : m_manual(manual) {}
+    void SetManual(CSimulateManual* manual) { m_manual = manual; }
+
+    void Execute(CScrCommTransportSim& transport, std::uint32_t opcode, std::uint32_t length,
+                 const std::uint8_t* payload) override;
+
+    // Records added by one simulated-recording command at most.
+    static constexpr std::uint32_t kMaxRows = 65535;
+
+private:
+    CSimulateManual* m_manual;
+};

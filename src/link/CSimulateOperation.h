@@ -1,0 +1,99 @@
+#pragma once
+// CSimulateOperation: the simulated analyzer's side of the operation channel
+// (channel 3). It keeps the 968-byte status record and, per port, the
+// analysis request, a data table and a saturation-pressure table in the
+// reply formats; every status request advances the simulation one step:
+// degas ports, then (after the status went out) evacuations and analyses of
+// the running ports, which add one data record per step until the request's
+// point count is reached.
+//
+// Every port, index, count and length received is checked against its
+// limit (ports 0..5 or 6 for a group, degas ports 0..11, indexes and point
+// counts below 2000) and what fails is dropped.
+
+#include <array>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "link/CCommOperationBase.h"
+#include "link/CSimDegasPort.h"
+#include "link/OperationRecord.h"
+
+class CSimulateOperation : public CCommOperationBase {
+public:
+    // Fields of the analysis request block the simulation reads.
+    static constexpr std::size_t kReqPort = 4;
+    static constexpr std::size_t kReqFreeSpace = 27;
+    static constexpr std::size_t kReqPoMode = 44;
+    static constexpr std::size_t kReqSecondForm = 218;
+    static constexpr std::size_t kReqPressures = 220;    // f32 per point
+    static constexpr std::size_t kReqValues = 8220;      // u16 per point
+    static constexpr std::size_t kReqPointCount2 = 12220;
+    static constexpr std::size_t kReqAdsCount2 = 12222;  // adsorption count plus one
+    static constexpr std::size_t kReqAdsCount1 = 316;
+    static constexpr std::size_t kReqPointCount1 = 320;  // u32
+
+    // seed: the random generator's seed (the time of day by default).
+    explicit CSimulateOperation(CCommDataLink& link);
+    CSimulateOperation(CCommDataLink& link, std::uint32_t seed);
+    ~CSimulateOperation() override;
+
+    const std::uint8_t* GetStatus() const { return m_status.data(); }
+    std::uint8_t* GetStatus() { return m_status.data(); }
+    const std::uint8_t* GetDataTable(int port) const { return m_ports[port].table.data(); }
+    const std::uint8_t* GetPoTable(int port) const { return m_ports[port].poTable.data(); }
+    bool IsRunning(int port) const { return m_ports[port].running; }
+    // Replaces a degas port's model (owned).
+    void SetDegasPort(int degasPort, std::unique_ptr<CSimDegasPort> model);
+
+    void Step();
+
+    void* GetReceiveBuffer(std::uint8_t id, std::uint32_t size) override;
+    void OnMessage(std::uint8_t id, void* buffer, std::uint32_t size) override;
+    void OnMessageSent(std::uint8_t id, const void* data, std::uint32_t size) override;
+    void OnMessageNotSent(std::uint8_t id, const void* data, std::uint32_t size) override;
+    void OnReceiveAbandoned(std::uint8_t id, void* buffer, std::uint32_t size) override;
+
+private:
+    struct SPort {
+        std::vector<std::uint8_t> request;   // 166380 bytes once a request came
+        std::array<std::uint8_t, oprec::kReplyTableSize> table{};
+        std::array<std::uint8_t, oprec::kReplyPoTableSize> poTable{};
+        bool evacuating = false;
+        bool running = false;
+        bool started = false;   // by message 8
+        bool group = false;     // by message 9
+    };
+
+    void Init(std::uint32_t seed);
+    std::uint8_t* Counters(int p) { return m_status.data() + oprec::Counters(p); }
+    std::uint8_t* Block(int p) { return m_status.data() + oprec::Block(p); }
+    void StartPort(int p);
+    void StopPort(int p);
+    void SuspendPort(int p, bool suspend);
+    void AbortPort(int p);
+    void CompletePort(int p);
+    template <typename F>
+    void ForPortOrGroup(int port, F&& action);
+    bool StepPort(int p);   // false when the step ends for the remaining ports
+    void SendReply(std::uint8_t id, std::vector<std::uint8_t> payload);
+
+    std::array<std::uint8_t, oprec::kStatusSize> m_status{};
+    std::array<std::uint8_t, oprec::kStatusSize> m_statusOut{};
+    SPort m_ports[oprec::kPorts];
+    std::unique_ptr<CSimDegasPort> m_degas[oprec::kDegasPorts];
+    std::array<std::uint8_t, 1> m_portByte{};
+    std::array<std::uint8_t, oprec::kRequestSize> m_recordRequest{};
+    std::array<std::uint8_t, oprec::kRequestSize> m_poRequest{};
+    std::array<std::uint8_t, oprec::kEvacuationSize> m_evacuation{};
+    std::array<std::uint8_t, 6> m_flags8{};
+    std::array<std::uint8_t, 6> m_flags9{};
+    std::array<std::uint8_t, oprec::kDegasStartSize> m_degasStart{};
+    std::array<std::uint8_t, oprec::kDegasChangeSize> m_degasChange{};
+    std::vector<std::uint8_t> m_requestBuffer;
+    std::list<std::vector<std::uint8_t>> m_replies;
+    std::minstd_rand m_random;
+};

@@ -1,0 +1,42 @@
+#pragma once
+// Program-log output of the instrument link: socket failures by operation
+// code, and plain texts. Goes to the program log; a test may install its own
+// sink to see what would be written.
+
+#include <functional>
+#include <string>
+
+namespace linklog {
+
+// Socket operation codes, as the program log names them.
+enum ESocketOp : int {
+    kOpAccept = 0,
+    kOpBind = 1,
+    kOpCloseSocket = 2,
+    kOpConnect = 3,
+    kOpIoctlSocket = 4,
+    kOpListen = 5,
+    kOpRecv = 6,
+    kOpSend = 7,
+    kOpSendTo = 8,
+    kOpGetSockOpt = 9,
+    kOpSetSockOpt = 10,
+    kOpSocket = 11,
+    kOpStartup = 12,
+    kOpAsyncSelect = 13,
+    kOpCleanup = 14,
+};
+
+// The name of an operation code; null outside the table.
+const char* SocketOpName(int op);
+
+// Writes "<operation> - <error text>" to the log; error 0 and unknown
+// operation codes write nothing.
+void LogSocketError(int error, int op);
+// Writes the trimmed text; an empty text writes nothing.
+void LogText(const std::string& text);
+
+// Replaces where log lines go (null restores the program log).
+void SetSink(std::function<void(const std::string&)> sink);
+
+} // namespace linklog

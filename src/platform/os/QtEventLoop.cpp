@@ -1,0 +1,124 @@
+// The real event loop over Qt Core. Qt stays inside this file.
+#include "platform/os/EventLoop.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMetaObject>
+#include <QObject>
+#include <QTimer>
+
+#include <map>
+
+namespace os {
+namespace {
+
+QCoreApplication* EnsureApplication()
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        return app;
+    // Kept for the life of the process: Qt needs argc/argv to outlive it.
+    static int argc = 1;
+    static char name[] = "porosa";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* app = new QCoreApplication(argc, argv);
+    return app;
+}
+
+class CQtEventLoop : public IEventLoop {
+public:
+    CQtEventLoop() : m_app(EnsureApplication()), m_context(new QObject) {}
+    ~CQtEventLoop() override
+    {
+        for (auto& [id, timer] : m_timers)
+            delete timer;
+        delete m_context; // drops posted callbacks that have not run yet
+        // Objects (sockets) whose deletion was deferred go now, not at some
+        // later loop run that may never come.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void Post(Callback callback) override
+    {
+        if (!callback)
+            return;
+        QMetaObject::invokeMethod(
+            m_context, [cb = std::move(callback)]() { cb(); }, Qt::QueuedConnection);
+    }
+
+    int StartRepeating(int periodMs, Callback callback) override
+    {
+        auto* timer = new QTimer(m_context);
+        timer->setInterval(periodMs < 1 ? 1 : periodMs);
+        timer->setTimerType(Qt::CoarseTimer);
+        QObject::connect(timer, &QTimer::timeout, m_context, [cb = std::move(callback)]() {
+            if (cb)
+                cb();
+        });
+        const int id = m_nextId++;
+        m_timers[id] = timer;
+        timer->start();
+        return id;
+    }
+
+    void StopRepeating(int timerId) override
+    {
+        auto it = m_timers.find(timerId);
+        if (it == m_timers.end())
+            return;
+        it->second->stop();
+        it->second->deleteLater();
+        m_timers.erase(it);
+    }
+
+    int Run() override
+    {
+        QEventLoop loop;
+        m_running = &loop;
+        const int code = loop.exec();
+        m_running = nullptr;
+        return code;
+    }
+
+    void Quit(int code) override
+    {
+        if (m_running)
+            m_running->exit(code);
+    }
+
+    bool RunUntil(const std::function<bool()>& done, int maxMs) override
+    {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (!done()) {
+            const qint64 left = maxMs - elapsed.elapsed();
+            if (left <= 0)
+                return false;
+            // Serve events for a few milliseconds (waiting for them, not
+            // spinning), then look at the condition again.
+            QEventLoop wait;
+            QTimer slice;
+            slice.setSingleShot(true);
+            QObject::connect(&slice, &QTimer::timeout, &wait, &QEventLoop::quit);
+            slice.start(static_cast<int>(left < 5 ? left : 5));
+            wait.exec();
+        }
+        return true;
+    }
+
+private:
+    QCoreApplication* m_app;
+    QObject* m_context;
+    std::map<int, QTimer*> m_timers;
+    int m_nextId = 1;
+    QEventLoop* m_running = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<IEventLoop> CreateQtEventLoop()
+{
+    return std::make_unique<CQtEventLoop>();
+}
+
+} // namespace os

@@ -1,0 +1,480 @@
+// The data link over a fake physical layer: frame layout and checksum,
+// sequence numbers, retransmission, reset and poll frames, keep-alive,
+// compression, and exactly-once ordered delivery over a bad wire.
+#include "LinkTestSupport.h"
+
+#include "link/CCommDataLink.h"
+#include "link/CLinkCompressor.h"
+#include "platform/os/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <random>
+
+using namespace linktest;
+
+namespace {
+
+int AckOf(std::uint16_t c) { return c & 0x1F; }
+int SendOf(std::uint16_t c) { return (c >> 5) & 0x1F; }
+int ChannelOf(std::uint16_t c) { return (c >> 10) & 0x1F; }
+
+bool CrcOk(const Bytes& f)
+{
+    return f.size() >= 4 && CLinkCompressor::Crc16(f.data() + 2, f.size() - 2) == (f[0] | (f[1] << 8));
+}
+
+struct Monitor : CCommMonitor {
+    using CCommMonitor::CCommMonitor;
+    std::vector<int> asked;
+    int up = 0;
+    bool takeOver = false;
+    void OnLinkUp() override { ++up; }
+    bool OnLinkTrouble(int count) override
+    {
+        asked.push_back(count);
+        return takeOver;
+    }
+};
+
+// One link whose frames go nowhere: what it sends is read from wire.a.sent,
+// what it receives is injected.
+class DataLinkTest : public ::testing::Test {
+protected:
+    DataLinkTest() : loop(clock), wire(7)
+    {
+        CCommDataLink::SetRetransmitTimeout(2000);
+        wire.connected = false;
+        link = std::make_unique<CCommDataLink>(wire.a);
+    }
+    ~DataLinkTest() override
+    {
+        channels.clear();
+        link.reset();
+    }
+    CRecordingChannel& AddChannel(int ch)
+    {
+        channels.push_back(std::make_unique<CRecordingChannel>(*link, ch));
+        return *channels.back();
+    }
+    void Inject(std::uint16_t control, const Bytes& payload = {})
+    {
+        ASSERT_TRUE(wire.a.Inject(MakeFrame(control, payload, true)));
+        loop.RunPending();
+    }
+    static std::uint16_t Data(int channel, int send, int ack)
+    {
+        return static_cast<std::uint16_t>((channel << 10) | (send << 5) | ack);
+    }
+
+    os::CSteppedClock clock;
+    os::CTestEventLoop loop;
+    CFakeWire wire;
+    std::unique_ptr<CCommDataLink> link;
+    std::vector<std::unique_ptr<CRecordingChannel>> channels;
+};
+
+TEST_F(DataLinkTest, DataFrameLayoutChecksumAndControlWord)
+{
+    CRecordingChannel& ch = AddChannel(5);
+    const Bytes data{1, 2, 3};
+    ch.Send(9, data.data(), 3);
+    loop.RunPending();
+    ASSERT_EQ(wire.a.sent.size(), 1u);
+    const Bytes& f = wire.a.sent[0];
+    EXPECT_TRUE(CrcOk(f));
+    const std::uint16_t c = ControlWord(f);
+    EXPECT_EQ(ChannelOf(c), 5);
+    EXPECT_EQ(SendOf(c), 0);
+    EXPECT_EQ(AckOf(c), 30); // nothing received yet: receive number 0 acknowledges 30
+    EXPECT_EQ(c & 0x8000, 0);
+    EXPECT_EQ(Bytes(f.begin() + 4, f.end()), (Bytes{9, 1, 2, 3}));
+
+    // A known CRC-16/XMODEM value ("123456789" gives 0x31C3).
+    const char* check = "123456789";
+    EXPECT_EQ(CLinkCompressor::Crc16(check, 9), 0x31C3);
+}
+
+TEST_F(DataLinkTest, ReceivesInOrderAcknowledgesAndDropsBadFrames)
+{
+    CRecordingChannel& ch = AddChannel(3);
+    Inject(Data(3, 0, 30), {7, 0xAA});
+    Inject(Data(3, 0, 30), {7, 0xAA});  // duplicate: dropped
+    Inject(Data(3, 2, 30), {7, 0xCC});  // out of order: dropped
+    Inject(Data(3, 1, 30), {});         // expected number but empty: ignored
+    Bytes bad = MakeFrame(Data(3, 1, 30), {7, 0xBB}, true);
+    bad[5] ^= 0x01;
+    ASSERT_TRUE(wire.a.Inject(bad)); // damaged checksum
+    ASSERT_TRUE(wire.a.Inject(Bytes{1, 2, 3})); // too short
+    loop.RunPending();
+    Inject(Data(3, 1, 30), {7, 0xBB});
+    ASSERT_EQ(ch.received.size(), 2u);
+    EXPECT_EQ(ch.received[1].data, Bytes{0xBB});
+    EXPECT_EQ(link->GetReceiveNumber(), 2);
+
+    // The owed acknowledgement goes out as a bare 4-byte frame naming the
+    // last frame received in order.
+    ASSERT_FALSE(wire.a.sent.empty());
+    const Bytes& ack = wire.a.sent.back();
+    EXPECT_EQ(ack.size(), 4u);
+    EXPECT_TRUE(CrcOk(ack));
+    EXPECT_EQ(AckOf(ControlWord(ack)), 1);
+    EXPECT_EQ(ChannelOf(ControlWord(ack)), 0);
+
+    // A frame for a channel nobody registered is acknowledged and lost.
+    Inject(Data(9, 2, 30), {1, 2});
+    EXPECT_EQ(link->GetReceiveNumber(), 3);
+}
+
+TEST_F(DataLinkTest, SendNumbersWrapAndTheWindowHoldsThirty)
+{
+    CRecordingChannel& ch = AddChannel(1);
+    static const std::uint8_t payload[1] = {0};
+    for (int i = 0; i < 40; ++i)
+        ch.Send(static_cast<std::uint8_t>(i), payload, 1);
+    loop.RunPending();
+    ASSERT_EQ(wire.a.sent.size(), 30u); // one slot always stays free
+    EXPECT_EQ(link->GetOutstanding(), 30);
+
+    // An acknowledgement outside the outstanding range releases nothing.
+    Inject(static_cast<std::uint16_t>((0 << 5) | 30));
+    EXPECT_EQ(link->GetOutstanding(), 30);
+    // One inside releases everything up to and including it.
+    Inject(static_cast<std::uint16_t>((0 << 5) | 9));
+    EXPECT_EQ(ch.sentIds.size(), 10u);
+    loop.RunPending();
+    ASSERT_EQ(wire.a.sent.size(), 40u);
+    std::vector<int> sendNumbers;
+    for (const Bytes& f : wire.a.sent)
+        sendNumbers.push_back(SendOf(ControlWord(f)));
+    EXPECT_EQ(sendNumbers[30], 30);
+    EXPECT_EQ(sendNumbers[31], 0); // modulo 31
+    EXPECT_EQ(sendNumbers[39], 8);
+}
+
+TEST_F(DataLinkTest, GoesBackAfterTheRetransmitTimeoutAndAsksTheMonitorEveryThird)
+{
+    Monitor monitor(*link);
+    monitor.Attach();
+    CRecordingChannel& ch = AddChannel(2);
+    static const std::uint8_t a[2] = {1, 2};
+    static const std::uint8_t b[2] = {3, 4};
+    ch.Send(1, a, 2);
+    ch.Send(2, b, 2);
+    loop.RunPending();
+    ASSERT_EQ(wire.a.sent.size(), 2u);
+    loop.Advance(1900);
+    EXPECT_EQ(wire.a.sent.size(), 2u);
+    loop.Advance(200);
+    ASSERT_EQ(wire.a.sent.size(), 4u);
+    EXPECT_EQ(wire.a.sent[2], wire.a.sent[0]); // from the oldest unacknowledged on
+    EXPECT_EQ(wire.a.sent[3], wire.a.sent[1]);
+    EXPECT_TRUE(monitor.asked.empty());
+    loop.Advance(4000);
+    EXPECT_EQ(monitor.asked, (std::vector<int>{3}));
+    EXPECT_EQ(link->GetTimeoutCount(), 3);
+    // The monitor said go on: the link keeps retransmitting.
+    const auto before = wire.a.sent.size();
+    loop.Advance(2000);
+    EXPECT_GT(wire.a.sent.size(), before);
+
+    // An acknowledgement ends it.
+    Inject(static_cast<std::uint16_t>((0 << 5) | 1));
+    EXPECT_EQ(ch.sentIds, (std::vector<std::uint8_t>{1, 2}));
+    EXPECT_EQ(link->GetTimeoutCount(), 0);
+}
+
+TEST_F(DataLinkTest, MonitorThatTakesOverStopsTheLink)
+{
+    Monitor monitor(*link);
+    monitor.takeOver = true;
+    monitor.Attach();
+    CRecordingChannel& ch = AddChannel(2);
+    static const std::uint8_t a[1] = {1};
+    ch.Send(1, a, 1);
+    loop.Advance(6100);
+    const auto count = wire.a.sent.size();
+    loop.Advance(20000);
+    EXPECT_EQ(wire.a.sent.size(), count);
+    EXPECT_EQ(monitor.asked, (std::vector<int>{3}));
+}
+
+TEST_F(DataLinkTest, ResetHandshakeDropsEverythingButTheAcknowledge)
+{
+    Monitor monitor(*link);
+    monitor.Attach();
+    CRecordingChannel& ch = AddChannel(4);
+    static const std::uint8_t a[1] = {1};
+    ch.Send(1, a, 1);
+    loop.RunPending();
+    wire.a.sent.clear();
+
+    link->Restart();
+    loop.RunPending();
+    ASSERT_EQ(wire.a.sent.size(), 1u);
+    EXPECT_EQ(ControlWord(wire.a.sent[0]), CCommDataLink::kResetRequest);
+    EXPECT_TRUE(CrcOk(wire.a.sent[0]));
+    EXPECT_EQ(ch.notSentIds, (std::vector<std::uint8_t>{1})); // the queue came back
+    EXPECT_TRUE(link->IsResetPending());
+
+    Inject(Data(4, 0, 30), {5, 5}); // dropped while the reset is pending
+    EXPECT_TRUE(ch.received.empty());
+    loop.Advance(2100); // the request is repeated at every time-out
+    ASSERT_EQ(wire.a.sent.size(), 2u);
+    EXPECT_EQ(ControlWord(wire.a.sent[1]), CCommDataLink::kResetRequest);
+
+    Inject(CCommDataLink::kResetAck);
+    EXPECT_FALSE(link->IsResetPending());
+    EXPECT_EQ(monitor.up, 1);
+    Inject(Data(4, 0, 30), {5, 5});
+    EXPECT_EQ(ch.received.size(), 1u);
+}
+
+TEST_F(DataLinkTest, PeerResetRequestIsAnsweredAlsoInStreamMode)
+{
+    for (bool stream : {false, true}) {
+        SCOPED_TRACE(stream);
+        link->SetStreamMode(stream);
+        Inject(Data(1, 0, 30), {1}); // moves the receive number (dropped in stream mode)
+        wire.a.sent.clear();
+        Inject(CCommDataLink::kResetRequest);
+        ASSERT_FALSE(wire.a.sent.empty());
+        EXPECT_EQ(ControlWord(wire.a.sent.back()), CCommDataLink::kResetAck);
+        EXPECT_EQ(link->GetReceiveNumber(), 0);
+        loop.RunPending();
+    }
+}
+
+TEST_F(DataLinkTest, IdleLinkPollsAfterFiveSecondsAndRepeatsAnUnsentPoll)
+{
+    Inject(Data(1, 0, 30), {1}); // owes an acknowledgement: sent at once
+    loop.RunPending();
+    wire.a.sent.clear();
+    loop.Advance(4900);
+    EXPECT_TRUE(wire.a.sent.empty());
+    loop.Advance(200);
+    ASSERT_EQ(wire.a.sent.size(), 1u);
+    EXPECT_EQ(ControlWord(wire.a.sent[0]), CCommDataLink::kPoll);
+    EXPECT_TRUE(CrcOk(wire.a.sent[0]));
+}
+
+TEST_F(DataLinkTest, KeepAliveWaitsForAFrameStillInFlight)
+{
+    // A physical layer that never reports the frame sent (a half-sent frame).
+    struct StuckEnd : CFakeEnd {
+        using CFakeEnd::CFakeEnd;
+        void SendFrame(const void* h, unsigned hl, const void*, unsigned, const void*, unsigned) override
+        {
+            sent.push_back(Bytes(static_cast<const std::uint8_t*>(h), static_cast<const std::uint8_t*>(h) + hl));
+        }
+    } stuck(&wire, 0);
+    CCommDataLink stuckLink(stuck);
+    stuckLink.StartTimer(CCommDataLink::kKeepAliveTimerId);
+    stuckLink.Restart(); // a control frame, in flight for good
+    const auto count = stuck.sent.size();
+    stuckLink.StartTimer(CCommDataLink::kKeepAliveTimerId);
+    loop.Advance(5100);
+    for (std::size_t i = count; i < stuck.sent.size(); ++i)
+        EXPECT_NE(ControlWord(stuck.sent[i]), CCommDataLink::kPoll);
+}
+
+TEST_F(DataLinkTest, PayloadsAbove128BytesAreCompressed)
+{
+    CRecordingChannel& ch = AddChannel(6);
+    // A message of 127 data bytes makes a 128-byte part (id + data): not
+    // compressed; 128 data bytes make 129: compressed.
+    static const Bytes zeros(200, 0);
+    std::mt19937 random(3);
+    static Bytes noise(128);
+    for (auto& b : noise)
+        b = static_cast<std::uint8_t>(random());
+    ch.Send(1, zeros.data(), 127);
+    ch.Send(2, zeros.data(), 128);
+    ch.Send(3, noise.data(), 128);
+    loop.RunPending();
+    ASSERT_EQ(wire.a.sent.size(), 3u);
+    EXPECT_EQ(ControlWord(wire.a.sent[0]) & 0x8000, 0);
+    EXPECT_EQ(wire.a.sent[0].size(), 4u + 128u);
+    EXPECT_NE(ControlWord(wire.a.sent[1]) & 0x8000, 0);
+    EXPECT_LT(wire.a.sent[1].size(), 40u);
+    EXPECT_GE(wire.a.sent[1][4], 1); // pass count
+    // Incompressible data: bit 15 with pass count 0 and the bytes unchanged.
+    const Bytes& raw = wire.a.sent[2];
+    EXPECT_NE(ControlWord(raw) & 0x8000, 0);
+    EXPECT_EQ(raw[4], 0);
+    EXPECT_EQ(Bytes(raw.begin() + 6, raw.end()), noise);
+    for (const Bytes& f : wire.a.sent)
+        EXPECT_TRUE(CrcOk(f));
+}
+
+TEST_F(DataLinkTest, CompressedFramesAreExpandedAndMalformedOnesDropped)
+{
+    CRecordingChannel& ch = AddChannel(2);
+    Bytes message(300);
+    for (std::size_t i = 0; i < message.size(); ++i)
+        message[i] = static_cast<std::uint8_t>(i % 7);
+    Bytes part{4};
+    part.insert(part.end(), message.begin(), message.end());
+    CLinkCompressor compressor;
+    unsigned passes = 0;
+    const std::uint8_t* out = nullptr;
+    unsigned outLength = 0;
+    compressor.Compress(part.data(), static_cast<unsigned>(part.size()), nullptr, 0, passes, out, outLength);
+    ASSERT_GT(passes, 0u);
+    Bytes payload{static_cast<std::uint8_t>(passes)};
+    payload.insert(payload.end(), out, out + outLength);
+
+    const std::uint16_t compressed = static_cast<std::uint16_t>(0x8000 | (2 << 10) | (0 << 5) | 30);
+    struct Case {
+        const char* what;
+        Bytes payload;
+    } bad[] = {
+        {"no pass-count byte", {}},
+        {"upper bits of the pass count", {0x10, 1, 2}},
+        {"expands past the largest frame", [] {
+             Bytes b{1};
+             b.insert(b.end(), 200, 0xFF);
+             return b;
+         }()},
+    };
+    for (const Case& c : bad) {
+        SCOPED_TRACE(c.what);
+        Inject(compressed, c.payload);
+        EXPECT_TRUE(ch.received.empty());
+        EXPECT_EQ(link->GetReceiveNumber(), 0);
+    }
+    Inject(compressed, payload);
+    ASSERT_EQ(ch.received.size(), 1u);
+    EXPECT_EQ(ch.received[0].data, message);
+}
+
+TEST(LinkCompressorTest, RoundTripsAndNeverExceedsItsLimits)
+{
+    CLinkCompressor packer, unpacker;
+    std::mt19937 random(11);
+    for (int round = 0; round < 200; ++round) {
+        const unsigned n = random() % (CLinkCompressor::kMaxInput + 1);
+        Bytes input(n);
+        const int kind = round % 4;
+        for (unsigned i = 0; i < n; ++i)
+            input[i] = kind == 0 ? 0 : kind == 1 ? static_cast<std::uint8_t>(random()) : kind == 2 ? static_cast<std::uint8_t>(i % 5) : static_cast<std::uint8_t>((i / 50) & 0xFF);
+        unsigned passes = 0;
+        const std::uint8_t* out = nullptr;
+        unsigned outLength = 0;
+        const unsigned split = n / 3;
+        packer.Compress(input.data(), split, input.data() + split, n - split, passes, out, outLength);
+        ASSERT_LE(passes, CLinkCompressor::kMaxPasses);
+        ASSERT_LE(outLength, n);
+        const std::uint8_t* back = nullptr;
+        unsigned backLength = 0;
+        ASSERT_TRUE(unpacker.Expand(out, outLength, passes, back, backLength));
+        ASSERT_EQ(Bytes(back, back + backLength), input) << "round " << round;
+    }
+    // Zeros shrink pass after pass, but never more than 15 passes.
+    Bytes zeros(CLinkCompressor::kMaxInput, 0);
+    unsigned passes = 0;
+    const std::uint8_t* out = nullptr;
+    unsigned outLength = 0;
+    packer.Compress(zeros.data(), static_cast<unsigned>(zeros.size()), nullptr, 0, passes, out, outLength);
+    EXPECT_GE(passes, 2u);
+    EXPECT_LE(passes, 15u);
+    // A flag byte claiming far more predicted bytes than any frame holds is refused.
+    Bytes bomb(CLinkCompressor::kWorkSize, 0xFF);
+    const std::uint8_t* back = nullptr;
+    unsigned backLength = 0;
+    EXPECT_FALSE(unpacker.Expand(bomb.data(), static_cast<unsigned>(bomb.size()), 1, back, backLength));
+    EXPECT_FALSE(unpacker.Expand(bomb.data(), 10, 16, back, backLength));
+}
+
+// Two links joined by a wire that loses, repeats, reorders and damages frames.
+class DataLinkWireTest : public ::testing::TestWithParam<unsigned> {
+protected:
+    DataLinkWireTest() : loop(clock), wire(GetParam()) { CCommDataLink::SetRetransmitTimeout(2000); }
+    os::CSteppedClock clock;
+    os::CTestEventLoop loop;
+    CFakeWire wire;
+};
+
+TEST_P(DataLinkWireTest, EveryMessageArrivesOnceAndInOrderOnItsChannel)
+{
+    wire.impair = {0.08, 0.05, 0.05, 0.05};
+    CCommDataLink left(wire.a);
+    CCommDataLink right(wire.b);
+    const int channelNumbers[] = {0, 3, 31};
+    std::vector<std::unique_ptr<CRecordingChannel>> senders, receivers;
+    for (int ch : channelNumbers) {
+        senders.push_back(std::make_unique<CRecordingChannel>(left, ch));
+        receivers.push_back(std::make_unique<CRecordingChannel>(right, ch));
+    }
+    // Messages of many sizes, among them empty ones and ones of several fragments.
+    std::mt19937 random(GetParam());
+    std::vector<std::vector<SMessage>> expected(3);
+    std::deque<Bytes> storage;
+    const unsigned sizes[] = {0, 1, 100, 128, 129, 1024, 1025, 3000};
+    for (int i = 0; i < 60; ++i) {
+        const int k = i % 3;
+        const unsigned size = sizes[random() % 8];
+        Bytes data(size);
+        for (unsigned j = 0; j < size; ++j)
+            data[j] = static_cast<std::uint8_t>(j % 3 == 0 ? random() : i);
+        storage.push_back(data);
+        expected[k].push_back({static_cast<std::uint8_t>(i), data});
+    }
+    // Senders queue at most 64 messages: feed them as they drain.
+    std::size_t fed = 0;
+    auto feed = [&]() {
+        while (fed < storage.size()) {
+            const int k = static_cast<int>(fed % 3);
+            if (senders[k]->GetQueuedCount() >= 10)
+                break;
+            senders[k]->Send(static_cast<std::uint8_t>(fed), storage[fed].data(), static_cast<std::uint32_t>(storage[fed].size()));
+            ++fed;
+        }
+    };
+    auto done = [&]() {
+        for (int k = 0; k < 3; ++k)
+            if (receivers[k]->received.size() < expected[k].size())
+                return false;
+        return true;
+    };
+    for (int step = 0; step < 20000 && !done(); ++step) {
+        feed();
+        loop.Advance(100);
+    }
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(receivers[k]->received, expected[k]);
+        EXPECT_TRUE(receivers[k]->abandonedIds.empty());
+    }
+    // Everything got acknowledged in the end.
+    loop.Advance(30000);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(senders[k]->sentIds.size(), expected[k].size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, DataLinkWireTest, ::testing::Values(1u, 2u, 3u));
+
+TEST(DataLinkReliableTest, OverAReliableLayerNoChecksumNoCompressionNoBareAcks)
+{
+    os::CSteppedClock clock;
+    os::CTestEventLoop loop(clock);
+    CFakeWire wire;
+    wire.a.reliable = wire.b.reliable = true;
+    wire.a.skipCompression = wire.b.skipCompression = true;
+    CCommDataLink left(wire.a), right(wire.b);
+    CRecordingChannel sender(left, 2), receiver(right, 2);
+    static const Bytes zeros(2000, 0);
+    sender.Send(1, zeros.data(), 2000);
+    loop.Advance(100);
+    ASSERT_EQ(receiver.received.size(), 1u);
+    EXPECT_EQ(receiver.received[0].data, zeros);
+    EXPECT_EQ(sender.sentIds, (std::vector<std::uint8_t>{1})); // delivered once sent
+    for (const Bytes& f : wire.a.sent) {
+        EXPECT_EQ(f[0] | f[1], 0);
+        EXPECT_EQ(ControlWord(f) & 0x8000, 0);
+    }
+    EXPECT_TRUE(wire.b.sent.empty()); // nothing owed back
+}
+
+} // namespace

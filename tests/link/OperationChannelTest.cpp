@@ -1,0 +1,301 @@
+// The operation channel's status comparison, observer list and replies,
+// against a recording peer over the in-process link.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <limits>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "link/CCommOperation.h"
+#include "link/CCommPhysicalLocal.h"
+#include "link/WireBytes.h"
+#include "LinkTestSupport.h"
+#include "platform/os/Clock.h"
+#include "platform/os/EventLoop.h"
+
+using namespace oprec;
+
+namespace {
+
+// Writes every call it gets as one line, so tests compare sequences.
+struct CLogObserver : CCommOperationNotify {
+    using CCommOperationNotify::CCommOperationNotify;
+    std::vector<std::string> calls;
+    std::function<void(const std::string&)> hook;
+    void Log(std::string s)
+    {
+        calls.push_back(s);
+        if (hook)
+            hook(s);
+    }
+    static std::string P(const char* name, int port) { return std::string(name) + std::to_string(port); }
+    void OnPortSample(int p, const CStr&, const CStr&, std::uint8_t, bool) override { Log(P("sample", p)); }
+    void OnPortRunState(int p, std::int8_t, bool) override { Log(P("run", p)); }
+    void OnPortPo(int p, float, std::uint16_t) override { Log(P("po", p)); }
+    void OnPortFreeSpaceA(int p, float, std::uint16_t) override { Log(P("fsA", p)); }
+    void OnPortFreeSpaceB(int p, float, std::uint16_t) override { Log(P("fsB", p)); }
+    void OnPortCounts(int p, std::uint16_t, std::uint16_t, std::uint16_t, std::uint16_t) override { Log(P("counts", p)); }
+    void OnPortPhase(int p, std::int8_t, bool, std::uint8_t) override { Log(P("phase", p)); }
+    void OnPortProgress(int p, std::uint8_t, std::uint16_t, std::uint16_t) override { Log(P("progress", p)); }
+    void OnPortPressure(int p, std::uint8_t, double v) override { Log(P("pressure", p)); lastPressure = v; }
+    void OnPortPressure2(int p, std::uint8_t, double) override { Log(P("pressure2_", p)); }
+    void OnPortQuantity(int p, std::uint8_t, double) override { Log(P("quantity", p)); }
+    void OnPortPoValue(int p, bool, double) override { Log(P("poValue", p)); }
+    void OnPortTime(int p, std::uint8_t, std::uint16_t) override { Log(P("time", p)); }
+    void OnPortStatusText(int p, const CStr&) override { Log(P("text", p)); }
+    void OnDegasPortStatus(int d, std::int8_t code, const CStr& text) override
+    {
+        Log(P("degas", d));
+        degasText = text;
+        degasCode = code;
+    }
+    void OnPortPrompt(int p, bool, std::uint8_t, const std::uint8_t*) override { Log(P("prompt", p)); }
+    void OnStatusReceived() override { Log("received"); }
+    void OnDiagValue(float) override { Log("diag"); }
+    void OnPortMarked(int p) override { Log(P("marked", p)); }
+    void OnPortCleared(int p) override { Log(P("cleared", p)); }
+    void OnStatusComplete() override { Log("complete"); }
+    void OnDataTable(const std::uint8_t*) override { Log("table"); }
+    void OnDataRecord(int p, int index, const std::uint8_t*) override { Log(P("record", p) + "/" + std::to_string(index)); }
+    double lastPressure = 0;
+    CStr degasText;
+    int degasCode = 0;
+};
+
+// A configuration that names texts by their number, so a rebuilt text shows.
+struct CNumberConfig : CLinkConfig {
+    int ports = 6;
+    int GetNumPorts() const override { return ports; }
+    CStr BuildStatusText(int number, const float*) const override
+    {
+        return CStr::FromUtf8("text " + std::to_string(number));
+    }
+};
+
+class OperationChannel : public ::testing::Test {
+protected:
+    os::CSteppedClock clock{0};
+    os::CTestEventLoop loop{clock};
+    CCommPhysicalLocal physical;
+    std::unique_ptr<CCommDataLink> link = std::make_unique<CCommDataLink>(physical);
+    std::shared_ptr<CNumberConfig> config = std::make_shared<CNumberConfig>();
+    std::unique_ptr<linktest::CRecordingChannel> peer =
+        std::make_unique<linktest::CRecordingChannel>(physical.GetAnalyzerLink(), 3);
+    std::unique_ptr<CCommOperation> channel;
+
+    void Make(int ports)
+    {
+        config->ports = ports;
+        channel = std::make_unique<CCommOperation>(*link, config);
+    }
+    void Deliver(std::uint8_t id, std::vector<std::uint8_t> payload)
+    {
+        m_keep.push_back(std::move(payload));
+        peer->Send(id, m_keep.back().data(), static_cast<std::uint32_t>(m_keep.back().size()));
+        loop.RunPending();
+    }
+    static std::vector<std::uint8_t> Status() { return std::vector<std::uint8_t>(kStatusSize, 0); }
+    static int Count(const std::vector<std::string>& calls, const std::string& prefix)
+    {
+        int n = 0;
+        for (const std::string& c : calls)
+            n += c.rfind(prefix, 0) == 0 ? 1 : 0;
+        return n;
+    }
+    void TearDown() override
+    {
+        channel.reset();
+        peer.reset();
+        link.reset();
+    }
+
+private:
+    std::list<std::vector<std::uint8_t>> m_keep;
+};
+
+TEST_F(OperationChannel, FirstIdenticalAndSingleChangeStatus)
+{
+    Make(6);
+    CLogObserver o(channel.get());
+    o.Attach();
+    o.calls.clear();
+
+    // First status: every compared item of every port and every degas item;
+    // texts, prompts and the diagnostic value only where non-zero.
+    std::vector<std::uint8_t> s = Status();
+    wire::Put<std::uint16_t>(s.data(), Block(4) + kBTextNumber, 17);
+    Deliver(kMsgStatus, s);
+    EXPECT_EQ(o.calls.front(), "received");
+    EXPECT_EQ(o.calls.back(), "complete");
+    for (const char* group : {"run", "po", "fsA", "fsB", "counts", "phase", "progress", "pressure", "quantity", "poValue", "time"})
+        EXPECT_EQ(Count(o.calls, group), group == std::string("po") ? 12 : group == std::string("pressure") ? 12 : 6) << group;
+    EXPECT_EQ(Count(o.calls, "degas"), 12);
+    EXPECT_EQ(Count(o.calls, "text"), 1);
+    EXPECT_EQ(Count(o.calls, "prompt"), 0);
+    EXPECT_EQ(Count(o.calls, "diag"), 0);
+    EXPECT_EQ(channel->GetPortStatusText(4), CStr::FromUtf8("text 17"));
+
+    // The same status again: only item 0 and the end.
+    o.calls.clear();
+    Deliver(kMsgStatus, s);
+    EXPECT_EQ(o.calls, (std::vector<std::string>{"received", "complete"}));
+
+    // One port's pressure changes: exactly one pressure report.
+    o.calls.clear();
+    wire::Put<double>(s.data(), Block(3) + kBPressure, 123.5);
+    Deliver(kMsgStatus, s);
+    EXPECT_EQ(o.calls, (std::vector<std::string>{"received", "pressure3", "complete"}));
+    EXPECT_DOUBLE_EQ(o.lastPressure, 123.5);
+
+    // A NaN compares unequal to itself: reported on every status.
+    o.calls.clear();
+    wire::Put<float>(s.data(), Counters(0) + kCPo, std::numeric_limits<float>::quiet_NaN());
+    Deliver(kMsgStatus, s);
+    Deliver(kMsgStatus, s);
+    EXPECT_EQ(Count(o.calls, "po0"), 2);
+
+    // Degas code 0 -> 5 rebuilds the degas text from message number 1005.
+    o.calls.clear();
+    s[Degas(7) + kDCode] = 5;
+    Deliver(kMsgStatus, s);
+    EXPECT_EQ(Count(o.calls, "degas"), 1);
+    EXPECT_EQ(o.degasCode, 5);
+    EXPECT_EQ(o.degasText, CStr::FromUtf8("text 1005"));
+}
+
+TEST_F(OperationChannel, LateObserverIsReplayedAndFewerPortsReportFewerGroups)
+{
+    Make(2);
+    CLogObserver early(channel.get());
+    early.Attach();
+    EXPECT_EQ(Count(early.calls, "received"), 0) << "no status yet";
+    EXPECT_EQ(Count(early.calls, "run"), 2);
+    EXPECT_EQ(Count(early.calls, "degas"), 12);
+
+    std::vector<std::uint8_t> s = Status();
+    wire::Put<double>(s.data(), Block(5) + kBPressure, 9.0);   // a port the unit does not have
+    Deliver(kMsgStatus, s);
+    EXPECT_EQ(Count(early.calls, "pressure5"), 0);
+
+    CLogObserver late(channel.get());
+    late.Attach();
+    // Items 0 to 116 once, in order, to the new observer alone.
+    ASSERT_FALSE(late.calls.empty());
+    EXPECT_EQ(late.calls.front(), "received");
+    EXPECT_EQ(Count(late.calls, "sample"), 2);
+    EXPECT_EQ(Count(late.calls, "marked"), 2);
+    EXPECT_EQ(Count(late.calls, "cleared"), 2);
+    EXPECT_EQ(Count(late.calls, "complete"), 1);
+    EXPECT_EQ(Count(late.calls, "diag"), 1);
+}
+
+TEST_F(OperationChannel, ObserversMayLeaveWhileNotifiedAndTheListIsBounded)
+{
+    Make(6);
+    CLogObserver a(channel.get()), b(channel.get()), c(channel.get());
+    a.Attach();
+    b.Attach();
+    c.Attach();
+    a.calls.clear();
+    b.calls.clear();
+    c.calls.clear();
+    // b removes itself at its first call; a and c are unaffected.
+    b.hook = [&](const std::string&) { b.Detach(); };
+    channel->MarkPort(0);
+    EXPECT_EQ(a.calls, std::vector<std::string>{"marked0"});
+    EXPECT_EQ(b.calls, std::vector<std::string>{"marked0"});
+    EXPECT_EQ(c.calls, std::vector<std::string>{"marked0"});
+    EXPECT_EQ(channel->GetObserverCount(), 2);
+
+    // An observer that detaches during its replay is not kept.
+    CLogObserver quitter(channel.get());
+    quitter.hook = [&](const std::string&) { quitter.Detach(); };
+    quitter.Attach();
+    EXPECT_EQ(quitter.calls.size(), 1u);
+    EXPECT_FALSE(quitter.IsAttached());
+
+    std::vector<std::unique_ptr<CLogObserver>> more;
+    for (int i = 0; i < 31; ++i) {
+        more.push_back(std::make_unique<CLogObserver>(channel.get()));
+        more.back()->Attach();
+    }
+    EXPECT_EQ(channel->GetObserverCount(), 32);
+    EXPECT_FALSE(more.back()->IsAttached()) << "a 33rd observer is refused";
+}
+
+TEST_F(OperationChannel, RepliesGoToThePortsRequesterAndDamagedOnesAreDropped)
+{
+    Make(6);
+    CLogObserver requester(channel.get());
+    std::vector<std::uint8_t> table(kReplyTableSize, 0);
+    table[kReplyTablePort] = 4;
+    Deliver(kMsgReplyTable, table);   // nobody asked: dropped
+    EXPECT_TRUE(requester.calls.empty());
+
+    channel->RequestDataTable(4, &requester);
+    loop.RunPending();
+    ASSERT_FALSE(peer->received.empty());
+    EXPECT_EQ(peer->received.back().id, kMsgDataTable);
+    EXPECT_EQ(peer->received.back().data, std::vector<std::uint8_t>{4});
+
+    struct SCase {
+        const char* what;
+        std::uint8_t id;
+        std::vector<std::uint8_t> payload;
+    };
+    std::vector<std::uint8_t> badPort = table;
+    badPort[kReplyTablePort] = 6;
+    std::vector<std::uint8_t> tooMany = table;
+    wire::Put<std::uint16_t>(tooMany.data(), 2, 2001);
+    std::vector<std::uint8_t> shortTable(kReplyTableSize - 1, 0);
+    shortTable[kReplyTablePort] = 4;
+    const SCase dropped[] = {
+        {"port beyond the six slots", kMsgReplyTable, badPort},
+        {"record count above 2000", kMsgReplyTable, tooMany},
+        {"short table", kMsgReplyTable, shortTable},
+    };
+    for (const SCase& c : dropped) {
+        Deliver(c.id, c.payload);
+        EXPECT_TRUE(requester.calls.empty()) << c.what;
+    }
+    Deliver(kMsgReplyTable, table);
+    EXPECT_EQ(requester.calls, std::vector<std::string>{"table"});
+    Deliver(kMsgReplyTable, table);   // the requester served one reply
+    EXPECT_EQ(requester.calls.size(), 1u);
+
+    // A status of the wrong length is dropped.
+    CLogObserver o(channel.get());
+    o.Attach();
+    o.calls.clear();
+    Deliver(kMsgStatus, std::vector<std::uint8_t>(kStatusSize + 1, 0));
+    EXPECT_TRUE(o.calls.empty());
+    EXPECT_FALSE(channel->HasStatus());
+}
+
+TEST_F(OperationChannel, CommandsCarryTheirBytes)
+{
+    Make(2);
+    const std::uint8_t flags[6] = {1, 1, 1, 1, 1, 1};
+    channel->SendStartPortsA(flags);
+    channel->SendStopPort(6);
+    channel->SendStopPort(7);        // not a port: nothing sent
+    channel->SendDegasPortHold(11);
+    channel->SendDegasPortHold(12);  // not a degas port
+    std::vector<std::uint8_t> evac(kEvacuationSize, 0);
+    evac[12] = 1;
+    channel->SendEvacuation(evac.data());
+    loop.RunPending();
+    ASSERT_EQ(peer->received.size(), 4u);
+    EXPECT_EQ(peer->received[0].data, (std::vector<std::uint8_t>{1, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(peer->received[1].data, std::vector<std::uint8_t>{6});
+    EXPECT_EQ(peer->received[2].id, kMsgDegasPortHold);
+    EXPECT_EQ(peer->received[2].data, std::vector<std::uint8_t>{11});
+    EXPECT_EQ(peer->received[3].data, evac);
+}
+
+} // namespace

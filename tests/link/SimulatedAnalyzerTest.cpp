@@ -1,0 +1,328 @@
+// The simulated analyzer driven end to end through the in-process link, the
+// data links and the transports on the deterministic test event loop.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "link/CCommDataLink.h"
+#include "link/CCommManual.h"
+#include "link/CCommOperation.h"
+#include "link/CDemoPhysical5130.h"
+#include "link/CScrCommTransport.h"
+#include "link/CScrCommTransportSim.h"
+#include "link/CScrRecordBlock.h"
+#include "link/CScrRecordWriter.h"
+#include "link/CSimulateInit.h"
+#include "link/CSimulateManual.h"
+#include "link/CSimulateOperation.h"
+#include "link/CSimulateStartupArm.h"
+#include "link/WireBytes.h"
+#include "platform/os/Clock.h"
+#include "platform/os/EventLoop.h"
+
+using namespace oprec;
+
+namespace {
+
+// Records what the operation channel reports.
+struct CObserver : CCommOperationNotify {
+    using CCommOperationNotify::CCommOperationNotify;
+    std::vector<std::int8_t> runStates[6];
+    std::vector<std::uint16_t> recordCounts[6];
+    int statuses = 0;
+    std::vector<std::vector<std::uint8_t>> records;
+    std::vector<std::vector<std::uint8_t>> tables;
+    std::vector<std::vector<std::uint8_t>> poTables;
+    void OnPortRunState(int port, std::int8_t state, bool) override { runStates[port].push_back(state); }
+    void OnPortCounts(int port, std::uint16_t records_, std::uint16_t, std::uint16_t, std::uint16_t) override
+    {
+        recordCounts[port].push_back(records_);
+    }
+    void OnStatusReceived() override { ++statuses; }
+    void OnDataRecord(int, int, const std::uint8_t* record) override { records.emplace_back(record, record + 16); }
+    void OnDataTable(const std::uint8_t* block) override { tables.emplace_back(block, block + kReplyTableSize); }
+    void OnPoTable(const std::uint8_t* block) override { poTables.emplace_back(block, block + kReplyPoTableSize); }
+};
+
+class SimulatedAnalyzer : public ::testing::Test {
+protected:
+    os::CSteppedClock clock{0};
+    os::CTestEventLoop loop{clock};
+    std::unique_ptr<CDemoPhysical5130> demo = std::make_unique<CDemoPhysical5130>(1);
+    std::unique_ptr<CCommDataLink> link = std::make_unique<CCommDataLink>(*demo);
+    std::unique_ptr<CCommOperation> operation = std::make_unique<CCommOperation>(*link, nullptr);
+    std::unique_ptr<CCommManual> manual = std::make_unique<CCommManual>(*link, 6);
+    std::unique_ptr<CScrCommTransport> script = std::make_unique<CScrCommTransport>(*link, 4);
+
+    void Settle() { loop.RunPending(); }
+
+    // An analysis request for `points` points in the first form.
+    static std::vector<std::uint8_t> Request(int port, int points, int poMode = 1, bool freeSpace = false)
+    {
+        std::vector<std::uint8_t> block(kAnalysisRequestSize, 0);
+        block[CSimulateOperation::kReqPort] = static_cast<std::uint8_t>(port);
+        block[CSimulateOperation::kReqFreeSpace] = freeSpace ? 1 : 0;
+        block[CSimulateOperation::kReqPoMode] = static_cast<std::uint8_t>(poMode);
+        wire::Put<std::uint16_t>(block.data(), CSimulateOperation::kReqAdsCount1, static_cast<std::uint16_t>(points));
+        wire::Put<std::uint32_t>(block.data(), CSimulateOperation::kReqPointCount1, static_cast<std::uint32_t>(points));
+        for (int i = 0; i < points; ++i)
+            wire::Put<float>(block.data(), CSimulateOperation::kReqPressures + 4 * static_cast<std::size_t>(i),
+                             0.1f * static_cast<float>(i + 1));
+        return block;
+    }
+};
+
+TEST_F(SimulatedAnalyzer, ThreePointAnalysisEndsOnTheFourthStatusRequestWithTheGivenValues)
+{
+    CObserver observer(operation.get());
+    observer.Attach();
+    const int port = 2;
+    const std::vector<std::uint8_t> request = Request(port, 3);
+    operation->SendAnalysisRequest(request.data());
+    operation->SendStartPort(port);
+    Settle();
+
+    int requests = 0;
+    while (requests < 10) {
+        operation->SendMessage0();
+        Settle();
+        ++requests;
+        if (observer.runStates[port].back() == 2)
+            break;
+    }
+    EXPECT_EQ(requests, 4) << "records come on requests 1 to 3; the 4th status shows the end";
+    EXPECT_EQ(observer.recordCounts[port].back(), 3);
+
+    // Each record: pressure = p/p0 * 760 + port, quantity = pressure*120/760 + port,
+    // time (32 bits) = (600 / record count) * i + port + 40, point kind 1.
+    operation->RequestDataTable(port, &observer);
+    Settle();
+    ASSERT_EQ(observer.tables.size(), 1u);
+    const std::uint8_t* t = observer.tables[0].data();
+    EXPECT_EQ(wire::U16(t, 2), 3);
+    EXPECT_EQ(t[kReplyTablePort], port);
+    const std::uint32_t times[3] = {0 + 42, 300 + 42, 400 + 42};
+    for (int i = 0; i < 3; ++i) {
+        const std::uint8_t* rec = t + kReplyBody + 16 * static_cast<std::size_t>(i);
+        const float pressure = 0.1f * static_cast<float>(i + 1) * 760.0f + port;
+        EXPECT_FLOAT_EQ(wire::F32(rec, kRecPressure), pressure);
+        EXPECT_FLOAT_EQ(wire::F32(rec, kRecQuantity), pressure * 120.0f / 760.0f + port);
+        EXPECT_EQ(wire::U32(rec, kRecTime), times[i]) << "record " << i;
+        EXPECT_EQ(rec[kRecKind], 1);
+    }
+
+    // One record by index, and index 0 of an empty port gives the zero record.
+    operation->RequestDataRecord(port, 1, &observer);
+    Settle();
+    operation->RequestDataRecord(0, 0, &observer);
+    Settle();
+    ASSERT_EQ(observer.records.size(), 2u);
+    EXPECT_EQ(wire::U32(observer.records[0].data(), kRecTime), times[1]);
+    EXPECT_EQ(observer.records[1], std::vector<std::uint8_t>(16, 0));
+
+    // Data complete frees the port.
+    operation->SendDataComplete(port);
+    operation->SendMessage0();
+    Settle();
+    EXPECT_EQ(observer.runStates[port].back(), 0);
+    EXPECT_EQ(observer.recordCounts[port].back(), 0);
+}
+
+TEST_F(SimulatedAnalyzer, SaturationPressureTableAndFreeSpaceSteps)
+{
+    CObserver observer(operation.get());
+    observer.Attach();
+    const int port = 1;
+    const std::vector<std::uint8_t> request = Request(port, 1, 0, true);
+    operation->SendAnalysisRequest(request.data());
+    operation->SendStartPort(port);
+    for (int i = 0; i < 4; ++i) {   // value A, value B, Po table, first record
+        operation->SendMessage0();
+        Settle();
+    }
+    const std::uint8_t* c = operation->GetStatusImage();   // image as of the 4th request: three steps done
+    EXPECT_FLOAT_EQ(wire::F32(c + Counters(port), kCValueA), 41.0f);
+    EXPECT_EQ(wire::U16(c + Counters(port), kCQualA), 6);
+    EXPECT_FLOAT_EQ(wire::F32(c + Counters(port), kCValueB), 61.0f);
+    EXPECT_EQ(wire::U16(c + Counters(port), kCQualB), 11);
+    EXPECT_EQ(wire::U16(c + Counters(port), kCPoCount), 10);
+    EXPECT_EQ(wire::U16(c + Counters(port), kCLastPoInt), 9 * 60 + 30 + port);
+
+    operation->RequestPoTable(port, &observer);
+    Settle();
+    ASSERT_EQ(observer.poTables.size(), 1u);
+    const std::uint8_t* po = observer.poTables[0].data();
+    EXPECT_EQ(wire::U16(po, 0), 10);
+    for (int j = 0; j < 10; ++j) {
+        EXPECT_FLOAT_EQ(wire::F32(po, 8 + 8 * static_cast<std::size_t>(j)), static_cast<float>(j + port + 750));
+        EXPECT_EQ(wire::Get<std::int32_t>(po, 8 + 8 * static_cast<std::size_t>(j) + 4), j * 60 + 30 + port);
+    }
+}
+
+TEST_F(SimulatedAnalyzer, AbortOfAnIdlePortChangesNothingAndBadPortsAreDropped)
+{
+    CObserver observer(operation.get());
+    observer.Attach();
+    operation->SendMessage0();
+    Settle();
+    const std::vector<std::uint8_t> before(demo->Operation().GetStatus(), demo->Operation().GetStatus() + kStatusSize);
+    operation->SendAbortPort(3);
+    Settle();
+    EXPECT_EQ(std::vector<std::uint8_t>(demo->Operation().GetStatus(), demo->Operation().GetStatus() + kStatusSize), before);
+
+    // A record request for a port or index out of range gets no answer.
+    std::uint8_t bad[8] = {0xFF, 0xFF, 1, 0, 0, 0, 0, 0};   // index 65535
+    operation->Send(kMsgDataRecord, bad, 8);
+    std::uint8_t badPort[8] = {0, 0, 9, 0, 0, 0, 0, 0};
+    operation->Send(kMsgDataRecord, badPort, 8);
+    Settle();
+    EXPECT_TRUE(observer.records.empty());
+}
+
+TEST_F(SimulatedAnalyzer, ManualCalibrationAnnouncesChangeOnTheInitialisationChannel)
+{
+    struct CInitHost : CCommInitBase {
+        using CCommInitBase::CCommInitBase;
+        std::vector<std::uint32_t> codes;
+        std::array<std::uint8_t, 4> code{};
+        void* GetReceiveBuffer(std::uint8_t id, std::uint32_t size) override
+        {
+            return id == 102 && size == 4 ? code.data() : nullptr;
+        }
+        void OnMessage(std::uint8_t id, void*, std::uint32_t) override
+        {
+            if (id == 102)
+                codes.push_back(wire::U32(code.data(), 0));
+        }
+    } init(*link);
+    manual->SendCalibA(100.0f, 1);
+    Settle();
+    ASSERT_EQ(init.codes.size(), 1u);
+    EXPECT_EQ(init.codes[0], 1u);
+    const std::uint8_t* cal = demo->Init().GetCalibration();
+    EXPECT_EQ(wire::Get<std::int32_t>(cal, 536), -1);
+    EXPECT_EQ(wire::U32(cal, 544), CSimulateManual::RawCount(100.0f));
+    EXPECT_FLOAT_EQ(wire::F32(cal, 548), 100.0f);
+    // The gauge table's ends give the raw count's fixed points.
+    EXPECT_EQ(CSimulateManual::RawCount(760000.0f), 7717519u);
+    EXPECT_EQ(CSimulateManual::RawCount(1.0f), 7717519u + 244611809u);
+}
+
+TEST_F(SimulatedAnalyzer, ManualServoActionReachesTheStatus)
+{
+    struct CSink : CManualSnk {
+        std::vector<double> servo;
+        std::vector<float> reading4;
+        void OnServoA(const std::uint8_t* s) override { servo.push_back(wire::F64(s, 0)); }
+        void OnReading4(bool, bool, float v, float) override { reading4.push_back(v); }
+    } sink;
+    sink.Attach(manual.get());
+    manual->SendMessage0();
+    Settle();
+    sink.servo.clear();
+    manual->SetServo(true, 0, 25.0);
+    Settle();
+    ASSERT_FALSE(sink.servo.empty());
+    EXPECT_DOUBLE_EQ(sink.servo.back(), 25.0);
+    ASSERT_FALSE(sink.reading4.empty());
+    EXPECT_FLOAT_EQ(sink.reading4.back(), 9.9999f) << "reading 4 is held below 10";
+}
+
+TEST_F(SimulatedAnalyzer, ScriptRunsRecordsAndServesBlocks)
+{
+    struct CState : CScrStateNotify {
+        using CScrStateNotify::CScrStateNotify;
+        std::vector<int> states;
+        void OnScriptState(std::int8_t s) override { states.push_back(s); }
+    } state(script.get());
+    state.Attach();
+    struct CData : CScrDataNotify {
+        using CScrDataNotify::CScrDataNotify;
+        std::vector<CScrRecordBlock> replies;
+        void OnReply(const CScrRecordBlock& b) override { replies.push_back(b); }
+    } data(script.get());
+    data.Attach();
+
+    CScrRecordWriter w;
+    const std::uint32_t one[2] = {1, 0};
+    w.Add(scrrec::kOpChannelCount, one, 8);
+    const std::uint32_t start[4] = {0, 0, 4, 0};   // channel 0, four values
+    w.Add(scrrec::kOpStartChannel, start, 16);
+    std::uint8_t rows[32] = {};
+    wire::Put<std::uint32_t>(rows, 0, 3);
+    wire::Put<double>(rows, 24, 10.0);
+    w.Add(24, rows, 32);   // three simulated rows
+    script->SendScript(w.Take(), 3);
+    Settle();
+    loop.Advance(5000);
+    EXPECT_EQ(script->GetScriptState(), scrrec::kStateFinished);
+    ASSERT_GE(state.states.size(), 2u);
+    EXPECT_EQ(state.states.front(), scrrec::kStateRunning);
+
+    script->SendRequest(0, 0, &data);
+    Settle();
+    ASSERT_EQ(data.replies.size(), 1u);
+    const CScrRecordBlock& b = data.replies[0];
+    ASSERT_TRUE(b.IsValid());
+    EXPECT_EQ(b.RecordCount(), 3);
+    EXPECT_EQ(b.ValueCount(), 4);
+    EXPECT_TRUE(b.IsFull()) << "stopping marks the current block full";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(b.ValueAt(i, 0), 10.0f + i);
+        EXPECT_FLOAT_EQ(b.ValueAt(i, 1), 5.0f + i);
+        EXPECT_FLOAT_EQ(b.ValueAt(i, 2), (10.0f + i) * 0.0001f);
+    }
+}
+
+TEST_F(SimulatedAnalyzer, AbortEndsTheRunningScriptWithStateFour)
+{
+    CScrRecordWriter w;
+    for (int i = 0; i < 10; ++i)
+        w.Add(scrrec::kOpNoOpA, nullptr, 0);
+    script->SendScript(w.Take(), 10);
+    Settle();
+    loop.Advance(1600);
+    EXPECT_EQ(script->GetScriptState(), scrrec::kStateRunning);
+    script->SendAbort();
+    Settle();
+    loop.Advance(1100);
+    EXPECT_EQ(script->GetScriptState(), scrrec::kStateAborted);
+    EXPECT_FALSE(demo->AnalysisScript().IsRunning());
+}
+
+
+TEST_F(SimulatedAnalyzer, RepeatBlocksAndStepNumbers)
+{
+    CScrRecordWriter w;
+    const std::uint32_t one[2] = {1, 0};
+    w.Add(scrrec::kOpChannelCount, one, 8);
+    const std::uint32_t start[4] = {0, 0, 2, 0};
+    w.Add(scrrec::kOpStartChannel, start, 16);
+    const std::uint32_t step5[2] = {5, 0};
+    w.Add(scrrec::kOpStepB, step5, 8);
+    const std::uint32_t three[2] = {3, 0};
+    w.Add(scrrec::kOpRepeatStart, three, 8);
+    const std::uint32_t channel0[2] = {0, 0};
+    w.Add(scrrec::kOpRecord, channel0, 8);
+    w.Add(scrrec::kOpRepeatEnd, nullptr, 0);
+    const std::uint32_t step2[2] = {2, 0};
+    w.Add(scrrec::kOpStepA, step2, 8);
+    script->SendScript(w.Take(), 7);
+    Settle();
+    loop.Advance(15000);
+    EXPECT_EQ(script->GetScriptState(), scrrec::kStateFinished);
+    EXPECT_EQ(script->GetCurrentStep(), 5) << "the largest step number is kept";
+    const CScrRecBlockSet& blocks = demo->AnalysisScript().Blocks();
+    ASSERT_EQ(blocks.RecordCount(0), 3) << "the repeat block ran three times";
+    for (int i = 0; i < 3; ++i) {
+        const std::uint8_t* r = blocks.RecordAt(0, i);
+        for (int k = 0; k < 2; ++k) {
+            const float v = wire::F32(r, 4 + 4 * static_cast<std::size_t>(k));
+            EXPECT_TRUE(v >= 0.0f && v < 10.0f && v == static_cast<float>(static_cast<int>(v))) << v;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,318 @@
+// The TCP physical layer and the per-channel streams against real peers on
+// 127.0.0.1, on the real event loop with bounded waits. The timers run on a
+// stepped clock, so the 3 s probe wait and the reconnect pauses are stepped
+// over instead of waited for.
+#include "LinkTestSupport.h"
+
+#include "link/CCommPhysicalTCP.h"
+#include "link/CCommTransport.h"
+#include "link/LinkLog.h"
+#include "platform/os/Clock.h"
+#include "platform/os/EventLoop.h"
+#include "platform/os/Sockets.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace linktest;
+
+namespace {
+
+constexpr int kWaitMs = 3000; // upper bound of every wait on the loopback network
+
+struct Notify : CCommPhysicalTCPNotify {
+    int connected = 0;
+    int closed = 0;
+    std::vector<int> failed;
+    void OnConnected(CCommPhysicalTCP*) override { ++connected; }
+    void OnFailed(CCommPhysicalTCP*, int reason) override { failed.push_back(reason); }
+    void OnClosed(CCommPhysicalTCP*) override { ++closed; }
+};
+
+struct FrameSink : CCommPhysicalEvH {
+    using CCommPhysicalEvH::CCommPhysicalEvH;
+    std::vector<Bytes> frames;
+    int sent = 0;
+    int connected = 0;
+    int disconnected = 0;
+    void OnFrameSent() override { ++sent; }
+    void OnFrameReceived() override
+    {
+        CCommPhysical& p = GetPhysical();
+        while (p.HasFrame()) {
+            frames.emplace_back(p.FrontFrame(), p.FrontFrame() + p.FrontLength());
+            p.PopFrame();
+        }
+    }
+    void OnConnected() override { ++connected; }
+    void OnDisconnected() override { ++disconnected; }
+};
+
+// A peer that accepts one connection at a time and keeps what it reads.
+struct Peer {
+    os::CTcpServer server;
+    std::unique_ptr<os::CTcpSocket> socket;
+    Bytes in;
+    int accepted = 0;
+    Peer()
+    {
+        server.SetAcceptHandler([this](std::unique_ptr<os::CTcpSocket> s) {
+            ++accepted;
+            socket = std::move(s);
+            os::CTcpSocket::SHandlers h;
+            h.onReadable = [this]() {
+                std::uint8_t buf[4096];
+                std::int64_t n;
+                while ((n = socket->Read(buf, sizeof buf)) > 0)
+                    in.insert(in.end(), buf, buf + n);
+            };
+            socket->SetHandlers(h);
+        });
+    }
+    void Write(const Bytes& b) { socket->Write(b.data(), static_cast<std::int64_t>(b.size())); }
+};
+
+class TcpLinkTest : public ::testing::Test {
+protected:
+    TcpLinkTest() : clock(1000), loop(os::CreateQtEventLoop())
+    {
+        os::SetClock(&clock);
+        os::SetEventLoop(loop.get());
+        linklog::SetSink([this](const std::string& line) { logLines.push_back(line); });
+    }
+    ~TcpLinkTest() override
+    {
+        linklog::SetSink(nullptr);
+        CCommTransport::SetStreamBasePort(CCommTransport::kDefaultStreamBasePort);
+        CCommPhysicalTCP::SetProbeEndpoints("255.255.255.255", CCommPhysicalTCP::kProbeTargetPort,
+                                            CCommPhysicalTCP::kProbeLocalPort);
+        os::SetEventLoop(nullptr);
+        loop.reset();
+        os::SetClock(nullptr);
+    }
+    bool WaitFor(const std::function<bool()>& done) { return loop->RunUntil(done, kWaitMs); }
+    // Moves the timers' clock on and lets the 100 ms tick see it.
+    void Step(std::int64_t ms)
+    {
+        clock.Advance(ms);
+        loop->RunUntil([] { return false; }, 150);
+    }
+
+    os::CSteppedClock clock;
+    std::unique_ptr<os::IEventLoop> loop;
+    std::vector<std::string> logLines;
+};
+
+TEST_F(TcpLinkTest, BadAddressesFailWithReasonFourAndSendNoProbe)
+{
+    os::CUdpSocket listener;
+    ASSERT_EQ(listener.Bind("127.0.0.1", 0, false), 0);
+    CCommPhysicalTCP::SetProbeEndpoints("127.0.0.1", listener.LocalPort(), 0);
+    for (const char* address : {"0.0.0.0", "255.255.255.255", "1.2.3", "1.2.3.4.5", "300.1.1.1", "a.b.c.d", "",
+                                "1.2.3.4 ", "0001.2.3.4", "127.0.0.1.........................."}) {
+        SCOPED_TRACE(address);
+        Notify notify;
+        CCommPhysicalTCP layer(&notify);
+        layer.Configure("5135", "000", address, 1040);
+        layer.Start();
+        EXPECT_EQ(notify.failed, std::vector<int>{CCommPhysicalTCP::kFailBadAddress});
+        EXPECT_EQ(layer.GetState(), CCommPhysicalTCP::kClosed);
+    }
+    loop->RunUntil([] { return false; }, 50);
+    EXPECT_FALSE(listener.HasPendingDatagram());
+}
+
+TEST_F(TcpLinkTest, ProbeThenConnectThenFramesBothWays)
+{
+    os::CUdpSocket listener;
+    ASSERT_EQ(listener.Bind("127.0.0.1", 0, false), 0);
+    CCommPhysicalTCP::SetProbeEndpoints("127.0.0.1", listener.LocalPort(), CCommPhysicalTCP::kProbeLocalPort);
+    Peer peer;
+    ASSERT_TRUE(peer.server.Listen("127.0.0.1", 0));
+
+    Notify notify;
+    CCommPhysicalTCP layer(&notify);
+    FrameSink sink(layer);
+    sink.Attach();
+    layer.Configure("5135", "000", "127.0.0.1", peer.server.Port());
+    layer.Start();
+    if (!notify.failed.empty())
+        GTEST_SKIP() << "UDP port 1234 is not available here";
+    ASSERT_EQ(layer.GetState(), CCommPhysicalTCP::kProbeSent);
+
+    // The 12-byte probe from port 1234: model word, serial word, address.
+    ASSERT_TRUE(WaitFor([&] { return listener.HasPendingDatagram(); }));
+    Bytes probe;
+    std::uint16_t fromPort = 0;
+    ASSERT_TRUE(listener.ReadDatagram(probe, nullptr, &fromPort));
+    EXPECT_EQ(fromPort, CCommPhysicalTCP::kProbeLocalPort);
+    EXPECT_EQ(probe, (Bytes{'5', '1', '3', '5', '0', '0', '0', 0, 127, 0, 0, 1}));
+
+    // Nothing connects before the probe wait is over.
+    loop->RunUntil([] { return false; }, 150);
+    EXPECT_EQ(peer.accepted, 0);
+    Step(CCommPhysicalTCP::kProbeWaitMs);
+    ASSERT_TRUE(WaitFor([&] { return notify.connected == 1 && peer.socket; }));
+    EXPECT_EQ(layer.GetState(), CCommPhysicalTCP::kConnected);
+    EXPECT_EQ(sink.connected, 1);
+
+    // Sending: the length word counts itself.
+    const std::uint8_t header[4] = {0, 0, 0x1E, 0x0C};
+    const std::uint8_t payload[3] = {9, 8, 7};
+    layer.SendFrame(header, 4, payload, 3, nullptr, 0);
+    EXPECT_EQ(sink.sent, 1);
+    ASSERT_TRUE(WaitFor([&] { return peer.in.size() >= 9; }));
+    EXPECT_EQ(peer.in, (Bytes{9, 0, 0, 0, 0x1E, 0x0C, 9, 8, 7}));
+
+    // Receiving: frames split anywhere, an empty frame, and a frame too long
+    // for a slot, which is skipped without losing the next one.
+    Bytes stream{6, 0, 1, 2, 3, 4, /*empty*/ 2, 0};
+    Bytes tooLong{0x4E, 0x04}; // 1102 bytes announced
+    tooLong.insert(tooLong.end(), 1100, 0xEE);
+    stream.insert(stream.end(), tooLong.begin(), tooLong.end());
+    const Bytes last{7, 0, 5, 6, 7, 8, 9};
+    stream.insert(stream.end(), last.begin(), last.end());
+    const std::size_t cuts[] = {1, 3, 7, 500, stream.size() - 3, stream.size()};
+    std::size_t from = 0;
+    for (std::size_t to : cuts) {
+        peer.Write(Bytes(stream.begin() + static_cast<long>(from), stream.begin() + static_cast<long>(to)));
+        from = to;
+        loop->RunUntil([] { return false; }, 20);
+    }
+    ASSERT_TRUE(WaitFor([&] { return sink.frames.size() >= 3; }));
+    EXPECT_EQ(sink.frames, (std::vector<Bytes>{{1, 2, 3, 4}, {}, {5, 6, 7, 8, 9}}));
+
+    // A restart drops the connection 3 s later and starts again from the probe.
+    layer.Restart();
+    EXPECT_EQ(layer.GetState(), CCommPhysicalTCP::kRestartRequested);
+    loop->RunUntil([] { return false; }, 150);
+    EXPECT_EQ(notify.closed, 0);
+    Step(CCommPhysicalTCP::kRestartDelayMs);
+    ASSERT_TRUE(WaitFor([&] { return notify.closed == 1 && listener.HasPendingDatagram(); }));
+    EXPECT_EQ(sink.disconnected, 1);
+    EXPECT_EQ(layer.GetState(), CCommPhysicalTCP::kProbeSent);
+    Step(CCommPhysicalTCP::kProbeWaitMs);
+    ASSERT_TRUE(WaitFor([&] { return notify.connected == 2 && peer.accepted == 2; }));
+
+    // The peer closes: the layer reports it and probes again at once.
+    peer.socket.reset();
+    ASSERT_TRUE(WaitFor([&] { return notify.closed == 2; }));
+    EXPECT_EQ(sink.disconnected, 2);
+    EXPECT_EQ(layer.GetState(), CCommPhysicalTCP::kProbeSent);
+    std::string state;
+    layer.GetStateText(state);
+    EXPECT_NE(state.find("m_eState = 1\r\n"), std::string::npos);
+}
+
+TEST_F(TcpLinkTest, RefusedConnectIsAFailureNotAConnection)
+{
+    os::CUdpSocket listener;
+    ASSERT_EQ(listener.Bind("127.0.0.1", 0, false), 0);
+    CCommPhysicalTCP::SetProbeEndpoints("127.0.0.1", listener.LocalPort(), 0);
+    // A port that nobody listens on.
+    std::uint16_t closedPort = 0;
+    {
+        os::CTcpServer s;
+        ASSERT_TRUE(s.Listen("127.0.0.1", 0));
+        closedPort = s.Port();
+    }
+    Notify notify;
+    CCommPhysicalTCP layer(&notify);
+    FrameSink sink(layer);
+    sink.Attach();
+    layer.Configure("5135", "000", "127.0.0.1", closedPort);
+    const std::uint8_t header[4] = {};
+    layer.SendFrame(header, 4, nullptr, 0, nullptr, 0); // not connected: nothing, no report
+    EXPECT_EQ(sink.sent, 0);
+    layer.Start();
+    ASSERT_TRUE(notify.failed.empty());
+    Step(CCommPhysicalTCP::kProbeWaitMs);
+    ASSERT_TRUE(WaitFor([&] { return !notify.failed.empty(); }));
+    EXPECT_EQ(notify.failed[0], CCommPhysicalTCP::kFailSocket);
+    EXPECT_EQ(notify.connected, 0);
+    EXPECT_EQ(sink.connected, 0);
+    EXPECT_NE(layer.GetState(), CCommPhysicalTCP::kConnected);
+
+    // Reported once; the layer then starts over with a new probe.
+    Bytes probe;
+    while (listener.ReadDatagram(probe)) {
+    }
+    Step(CCommPhysicalTCP::kProbeWaitMs);
+    ASSERT_TRUE(WaitFor([&] { return listener.HasPendingDatagram(); }));
+    EXPECT_EQ(notify.failed.size(), 1u);
+}
+
+TEST_F(TcpLinkTest, ChannelStreamCarriesWholeMessagesAndReconnectsWithBackOff)
+{
+    Peer peer;
+    ASSERT_TRUE(peer.server.Listen("127.0.0.1", 0));
+    const int channelNumber = 3;
+    ASSERT_GT(peer.server.Port(), channelNumber);
+    CCommTransport::SetStreamBasePort(static_cast<std::uint16_t>(peer.server.Port() - channelNumber));
+
+    CCommPhysicalTCP layer;
+    layer.Configure("5135", "000", "127.0.0.1", 1040);
+    CCommDataLink link(layer);
+    CRecordingChannel channel(link, channelNumber);
+    ASSERT_NE(channel.GetStream(), nullptr);
+    EXPECT_EQ(channel.GetStream()->GetPort(), peer.server.Port());
+    // Queued for the data link before the stream is up: it moves to the stream.
+    const Bytes early{4, 4};
+    channel.Send(5, early.data(), 2);
+    EXPECT_TRUE(channel.sentIds.empty());
+    ASSERT_TRUE(WaitFor([&] { return link.IsStreamMode() && peer.socket; }));
+    EXPECT_EQ(channel.sentIds, std::vector<std::uint8_t>{5});
+    EXPECT_EQ(channel.GetQueuedCount(), 0u);
+
+    // Out: header and payload, reported sent at once.
+    const Bytes payload{1, 2, 3};
+    channel.Send(6, payload.data(), 3);
+    EXPECT_EQ(channel.sentIds, (std::vector<std::uint8_t>{5, 6}));
+    ASSERT_TRUE(WaitFor([&] { return peer.in.size() >= 15; }));
+    EXPECT_EQ(peer.in, (Bytes{5, 2, 0, 0, 0, 4, 4, 6, 3, 0, 0, 0, 1, 2, 3}));
+
+    // In: a header split 2 + 3 and a payload in chunks.
+    peer.Write({100, 4});
+    loop->RunUntil([] { return false; }, 20);
+    peer.Write({0, 0, 0, 9});
+    loop->RunUntil([] { return false; }, 20);
+    peer.Write({8, 7, 6, 101, 0, 0, 0, 0});
+    ASSERT_TRUE(WaitFor([&] { return channel.received.size() >= 2; }));
+    EXPECT_EQ(channel.received, (std::vector<SMessage>{{100, {9, 8, 7, 6}}, {101, {}}}));
+
+    // The analyzer goes away and refuses: each failed attempt waits longer.
+    peer.server.Close();
+    peer.socket.reset();
+    CTCPTermFE& stream = *channel.GetStream();
+    ASSERT_TRUE(WaitFor([&] { return !stream.IsConnected(); }));
+    const int accepted = peer.accepted;
+    std::vector<std::uint32_t> delays;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const std::uint32_t delay = stream.GetReconnectDelay();
+        delays.push_back(delay);
+        const std::size_t logged = logLines.size();
+        Step(delay);
+        // Each refused attempt is logged.
+        ASSERT_TRUE(WaitFor([&] { return logLines.size() > logged; }));
+    }
+    EXPECT_LT(delays[0], delays[1]);
+    EXPECT_LT(delays[1], delays[2]);
+    EXPECT_LE(delays[3], CTCPTermFE::kReconnectMaxMs);
+    EXPECT_EQ(peer.accepted, accepted);
+}
+
+TEST(TcpTermFETest, MessageNumbersRunOutAtTwentyAndAreReused)
+{
+    std::vector<std::unique_ptr<CTCPTermFE>> streams;
+    for (int i = 0; i < 22; ++i)
+        streams.push_back(std::make_unique<CTCPTermFE>("127.0.0.1", 1));
+    EXPECT_EQ(streams[0]->GetMessageNumber(), 1144);
+    EXPECT_EQ(streams[19]->GetMessageNumber(), 1163);
+    EXPECT_EQ(streams[20]->GetMessageNumber(), 1164);
+    EXPECT_EQ(streams[21]->GetMessageNumber(), 1164);
+    streams[2].reset();
+    EXPECT_EQ(CTCPTermFE("127.0.0.1", 1).GetMessageNumber(), 1146);
+}
+
+} // namespace

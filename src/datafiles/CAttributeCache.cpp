@@ -1,0 +1,570 @@
+#include "datafiles/CAttributeCache.h"
+
+#include "datafiles/SegmentReader.h"
+#include "foundation/CFormat.h"
+#include "foundation/CUserMessage.h"
+
+#include <sqlite3.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <memory>
+#include <set>
+
+namespace {
+
+CAttributeCache::ManyFilesQuestion& Question()
+{
+    static CAttributeCache::ManyFilesQuestion question;
+    return question;
+}
+
+CAttributeCache::NewFileAttributeSource& NewFileSource()
+{
+    static CAttributeCache::NewFileAttributeSource source;
+    return source;
+}
+
+constexpr int kMaxFilesWithoutAsking = 100;
+
+// A prepared statement, finalised at the end of its scope.
+class CStatement {
+public:
+    CStatement(sqlite3* db, const char* sql)
+    {
+        if (db)
+            m_code = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr);
+    }
+    ~CStatement() { sqlite3_finalize(m_stmt); }
+    CStatement(const CStatement&) = delete;
+    CStatement& operator=(const CStatement&) = delete;
+
+    bool IsValid() const { return m_stmt != nullptr && m_code == SQLITE_OK; }
+    int GetCode() const { return m_code; }
+    sqlite3_stmt* Get() const { return m_stmt; }
+
+    void BindText(int index, const CStr& text)
+    {
+        sqlite3_bind_text16(m_stmt, index, text.GetWide(), static_cast<int>(text.GetLength() * 2), SQLITE_TRANSIENT);
+    }
+    void BindInt(int index, std::int64_t value) { sqlite3_bind_int64(m_stmt, index, value); }
+    int Step() { return sqlite3_step(m_stmt); }
+    void Reset() { sqlite3_reset(m_stmt); }
+
+    CStr ColumnText(int column) const
+    {
+        const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(m_stmt, column));
+        const int bytes = sqlite3_column_bytes16(m_stmt, column);
+        if (!text || bytes <= 0)
+            return CStr();
+        return CStr(std::u16string_view(text, static_cast<std::size_t>(bytes / 2)));
+    }
+    std::int64_t ColumnInt(int column) const { return sqlite3_column_int64(m_stmt, column); }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+    int m_code = SQLITE_ERROR;
+};
+
+// Whether a regular file of that name exists in the folder. Names are taken
+// as they stand: '*' and '?' are ordinary characters of a file name here.
+bool FileInFolder(const std::string& folder, const CStr& name, std::int64_t* time = nullptr)
+{
+    if (folder.empty() || name.IsEmpty() || name.FindChar(u'/') >= 0)
+        return false;
+    struct stat st {};
+    const std::string path = folder + (folder.back() == '/' ? "" : "/") + name.ToUtf8();
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    if (time)
+        *time = static_cast<std::int64_t>(st.st_mtime);
+    return true;
+}
+
+bool IsSkippedName(const CStr& name)
+{
+    return name.CompareNoCaseText(CAttributeCache::kDatabaseName) == 0
+        || name.CompareNoCaseText(CAttributeCache::kOldCacheName) == 0
+        || name.Left(11).CompareNoCaseText(u"ZULDIR.DB3-") == 0; // the database's journal
+}
+
+} // namespace
+
+// Opens the database for one operation and closes it at the end.
+class CAttributeCache::CConnection {
+public:
+    explicit CConnection(CAttributeCache& cache) : m_cache(cache) { m_open = cache.OpenForOperation(); }
+    ~CConnection() { m_cache.Close(); }
+    CConnection(const CConnection&) = delete;
+    CConnection& operator=(const CConnection&) = delete;
+    bool IsOpen() const { return m_open; }
+
+private:
+    CAttributeCache& m_cache;
+    bool m_open = false;
+};
+
+void CAttributeCache::SetManyFilesQuestion(ManyFilesQuestion question)
+{
+    Question() = std::move(question);
+}
+
+void CAttributeCache::SetNewFileAttributeSource(NewFileAttributeSource source)
+{
+    NewFileSource() = std::move(source);
+}
+
+CAttributeCache::CAttributeCache(CFileManagerBase* manager, const CFileSpec& path,
+                                 const std::vector<SFileGroupEntry>& fileGroups)
+    : m_manager(manager), m_fileGroups(fileGroups)
+{
+    m_dbPath.SetFolder(path.GetFolder());
+    m_dbPath.SetFileName(CStr(kDatabaseName));
+    if (!m_dbPath.FolderExists()) {
+        m_usable = false;
+        return;
+    }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        bool connected = false;
+        {
+            CConnection connection(*this);
+            connected = connection.IsOpen();
+        }
+        m_usable = connected && Load() == 0;
+        if (m_usable || !LastErrorIsCorruption())
+            return;
+        // A corrupt database is removed and built anew; the files are read again.
+        m_dbPath.Delete();
+        m_entries.clear();
+        m_folderTime = 0;
+    }
+}
+
+CAttributeCache::~CAttributeCache()
+{
+    Close();
+}
+
+bool CAttributeCache::LastErrorIsCorruption() const
+{
+    const int primary = m_lastCode & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+void CAttributeCache::ReportDatabaseError(bool asNotice)
+{
+    const CStr error = m_db ? CStr(static_cast<const char16_t*>(sqlite3_errmsg16(m_db))) : CStr(u"cannot open");
+    const CStr text(FormatFromResource(2492) % m_dbPath.GetFullPath() % error);
+    if (asNotice)
+        CUserMessage::PostNoticeOnce(text);
+    else
+        CUserMessage::LogText(text);
+}
+
+bool CAttributeCache::Open()
+{
+    Close();
+    const CStr native = CStr::FromUtf8(m_dbPath.NativePath());
+    m_lastCode = sqlite3_open16(native.GetWide(), &m_db);
+    if (m_lastCode != SQLITE_OK) {
+        ReportDatabaseError(true);
+        Close();
+        return false;
+    }
+    // About 50 seconds of waiting for another instance's transaction.
+    sqlite3_busy_timeout(m_db, 50000);
+    Exec("PRAGMA journal_mode = TRUNCATE", false);
+    Exec("PRAGMA synchronous = OFF", false);
+    return true;
+}
+
+void CAttributeCache::Close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+bool CAttributeCache::CheckResult(int code, bool report)
+{
+    if (!m_db)
+        return false;
+    if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE)
+        return true;
+    m_lastCode = code;
+    if (report)
+        ReportDatabaseError(false);
+    return false;
+}
+
+bool CAttributeCache::Exec(const char* sql, bool report)
+{
+    if (!m_db)
+        return false;
+    return CheckResult(sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr), report);
+}
+
+bool CAttributeCache::HasTable(const char* name)
+{
+    CStatement stmt(m_db, "SELECT name FROM sqlite_master WHERE type='table' AND name=?");
+    if (!stmt.IsValid()) {
+        CheckResult(stmt.GetCode(), false);
+        return false;
+    }
+    stmt.BindText(1, CStr::FromUtf8(name));
+    const int code = stmt.Step();
+    CheckResult(code, false);
+    return code == SQLITE_ROW;
+}
+
+bool CAttributeCache::CreateTables()
+{
+    if (!Open())
+        return false;
+    bool ok = true;
+    if (!HasTable("Attributes"))
+        ok = Exec("CREATE TABLE Attributes (FileName VARCHAR NOT NULL, AttributeID INTEGER, Value VARCHAR,   "
+                  "PRIMARY KEY(FileName, AttributeID))");
+    if (ok && !HasTable("LastModified"))
+        ok = Exec("CREATE TABLE LastModified (FileName VARCHAR NOT NULL, TimeStamp INTEGER,  "
+                  "PRIMARY KEY(FileName, TimeStamp))");
+    Close();
+    return ok;
+}
+
+bool CAttributeCache::OpenForOperation()
+{
+    if (Open() && HasTable("Attributes") && HasTable("LastModified"))
+        return true;
+    if (LastErrorIsCorruption()) {
+        Close();
+        return false;
+    }
+    return CreateTables() && Open();
+}
+
+int CAttributeCache::Load()
+{
+    const std::int64_t folderTime = m_dbPath.GetFolderWriteTime();
+    if (m_folderTime != 0 && folderTime == m_folderTime)
+        return 0;
+    m_entries.clear();
+    CConnection connection(*this);
+    if (!connection.IsOpen())
+        return 5;
+    std::vector<CStr> vanished;
+    {
+        CStatement stmt(m_db,
+                        "SELECT Attributes.FileName, Attributes.AttributeID, Attributes.Value, LastModified.TimeStamp "
+                        "FROM Attributes, LastModified WHERE Attributes.FileName = LastModified.FileName "
+                        "ORDER BY Attributes.FileName;");
+        if (!stmt.IsValid()) {
+            CheckResult(stmt.GetCode(), true);
+            return 5;
+        }
+        SCachedFile entry;
+        bool building = false;
+        auto finish = [&]() {
+            if (!building)
+                return;
+            if (entry.present)
+                m_entries[entry.fileName] = entry;
+            else
+                vanished.push_back(entry.fileName);
+        };
+        int code = SQLITE_ROW;
+        while ((code = stmt.Step()) == SQLITE_ROW) {
+            const CStr name = stmt.ColumnText(0);
+            const auto id = static_cast<std::uint16_t>(stmt.ColumnInt(1));
+            if (!building || !name.Equals(entry.fileName)) {
+                finish();
+                entry = SCachedFile{};
+                entry.fileName = name;
+                entry.present = FileInFolder(m_dbPath.NativeFolder(), name);
+                entry.lastWriteTime = stmt.ColumnInt(3);
+                building = true;
+            }
+            if (id == 5)
+                continue;
+            entry.group.SetAttribute(id, stmt.ColumnText(2));
+        }
+        finish();
+        if (!CheckResult(code, true))
+            return 5;
+    }
+    for (const auto& name : vanished)
+        DeleteFile(name);
+    return 0;
+}
+
+bool CAttributeCache::DeleteFile(const CStr& fileName)
+{
+    if (!Exec("BEGIN TRANSACTION"))
+        return false;
+    bool ok = true;
+    for (const char* sql : {"DELETE FROM Attributes WHERE FileName = ?", "DELETE FROM LastModified WHERE FileName = ?"}) {
+        CStatement stmt(m_db, sql);
+        ok = ok && stmt.IsValid();
+        if (ok) {
+            stmt.BindText(1, fileName);
+            ok = CheckResult(stmt.Step(), true);
+        }
+    }
+    Exec(ok ? "COMMIT" : "ROLLBACK", ok);
+    return ok;
+}
+
+bool CAttributeCache::StoreRecord(const SCachedFile& entry)
+{
+    if (!m_db || !Exec("BEGIN IMMEDIATE TRANSACTION"))
+        return false;
+    auto rollback = [&]() {
+        Exec("ROLLBACK", false);
+        return false;
+    };
+    {
+        CStatement del(m_db, "DELETE FROM Attributes WHERE FileName = ?");
+        if (!del.IsValid())
+            return CheckResult(del.GetCode(), true), rollback();
+        del.BindText(1, entry.fileName);
+        if (!CheckResult(del.Step(), true))
+            return rollback();
+    }
+    {
+        CStatement ins(m_db, "INSERT INTO Attributes (FileName, AttributeID , Value) VALUES (?, ?, ?)");
+        if (!ins.IsValid())
+            return CheckResult(ins.GetCode(), true), rollback();
+        ins.BindText(1, entry.fileName);
+        for (const auto& a : entry.group.ListAttributes()) {
+            ins.BindInt(2, a.id);
+            ins.BindText(3, a.text);
+            if (!CheckResult(ins.Step(), true))
+                return rollback();
+            ins.Reset();
+        }
+    }
+    {
+        std::int64_t time = entry.lastWriteTime;
+        FileInFolder(m_dbPath.NativeFolder(), entry.fileName, &time);
+        CStatement del(m_db, "DELETE FROM LastModified WHERE FileName = ?");
+        if (!del.IsValid())
+            return CheckResult(del.GetCode(), true), rollback();
+        del.BindText(1, entry.fileName);
+        if (!CheckResult(del.Step(), true))
+            return rollback();
+        CStatement ins(m_db, "INSERT INTO LastModified (FileName, TimeStamp) VALUES (?, ?)");
+        if (!ins.IsValid())
+            return CheckResult(ins.GetCode(), true), rollback();
+        ins.BindText(1, entry.fileName);
+        ins.BindInt(2, time);
+        if (!CheckResult(ins.Step(), true))
+            return rollback();
+    }
+    if (!Exec("COMMIT"))
+        return rollback();
+    m_entries[entry.fileName] = entry;
+    return true;
+}
+
+bool CAttributeCache::IsForFolder(const CFileSpec& path) const
+{
+    return path.GetFolder().Equals(m_dbPath.GetFolder());
+}
+
+CStr CAttributeCache::GetAttribute(const CFileSpec& path, std::uint16_t id)
+{
+    if (id == 5)
+        return CStr();
+    if (!FileInFolder(path.NativeFolder(), path.GetFileName())) {
+        const auto& source = NewFileSource();
+        return source ? source(path, id) : CStr();
+    }
+    if (m_usable)
+        Load();
+    const auto it = m_entries.find(path.GetFileName());
+    return it == m_entries.end() ? CStr() : it->second.group.GetAttribute(id);
+}
+
+std::vector<SFileGroupEntry>& CAttributeCache::GetAttributeGroup(const CFileSpec& path,
+                                                                   std::vector<SFileGroupEntry>& list)
+{
+    if (m_usable)
+        Load();
+    const auto it = m_entries.find(path.GetFileName());
+    if (it != m_entries.end())
+        for (const auto& a : it->second.group.ListAttributes())
+            if (a.id != 5)
+                list.push_back(a);
+    return list;
+}
+
+std::int64_t CAttributeCache::GetLastWriteTime(const CFileSpec& path)
+{
+    if (m_usable)
+        Load();
+    const auto it = m_entries.find(path.GetFileName());
+    return it == m_entries.end() ? 0 : it->second.lastWriteTime;
+}
+
+bool CAttributeCache::SetAttribute(const CFileSpec& path, std::uint16_t id, const CStr& text)
+{
+    return SetAttributes(path, {SFileGroupEntry(id, text, 0)});
+}
+
+bool CAttributeCache::SetAttributes(const CFileSpec& path, const std::vector<SFileGroupEntry>& list)
+{
+    if (!m_usable)
+        return false;
+    CConnection connection(*this);
+    if (!connection.IsOpen())
+        return false;
+    SCachedFile entry;
+    const auto it = m_entries.find(path.GetFileName());
+    if (it != m_entries.end())
+        entry = it->second;
+    else
+        entry.fileName = path.GetFileName();
+    entry.group.SetAttributes(list);
+    return StoreRecord(entry);
+}
+
+bool CAttributeCache::StoreFile(const CFileSpec& path, const CFAttrGroup& group, std::int64_t lastWriteTime)
+{
+    if (!m_usable)
+        return false;
+    CConnection connection(*this);
+    if (!connection.IsOpen())
+        return false;
+    SCachedFile entry;
+    const auto it = m_entries.find(path.GetFileName());
+    if (it != m_entries.end()) {
+        entry = it->second;
+    } else {
+        entry.fileName = path.GetFileName();
+        entry.present = false;
+    }
+    entry.group = group;
+    entry.lastWriteTime = lastWriteTime;
+    return StoreRecord(entry);
+}
+
+int CAttributeCache::ListFolder(std::vector<SFileAttributeRow>& rows, const std::vector<SFileGroupEntry>& inclusion,
+                                const std::vector<SFileGroupEntry>& exclusion)
+{
+    if (!m_dbPath.FolderExists())
+        return 1;
+    if (Load() != 0)
+        return 5;
+    return Refresh(rows, inclusion, exclusion);
+}
+
+int CAttributeCache::Refresh(std::vector<SFileAttributeRow>& rows, const std::vector<SFileGroupEntry>& inclusion,
+                             const std::vector<SFileGroupEntry>& exclusion)
+{
+    if (!m_usable)
+        return 5;
+    CConnection connection(*this);
+    if (!connection.IsOpen())
+        return 5;
+
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(m_dbPath.NativeFolder().c_str())) {
+        while (const dirent* e = ::readdir(dir))
+            names.emplace_back(e->d_name);
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+
+    int read = 0;
+    bool asked = false;
+    for (const auto& narrow : names) {
+        if (narrow == "." || narrow == "..")
+            continue;
+        const CStr name = CStr::FromUtf8(narrow);
+        if (IsSkippedName(name))
+            continue;
+        std::int64_t time = 0;
+        if (!FileInFolder(m_dbPath.NativeFolder(), name, &time))
+            continue;
+        const std::string native = m_dbPath.NativeFolder() + narrow;
+        const auto it = m_entries.find(name);
+        if (it != m_entries.end() && it->second.lastWriteTime == time)
+            continue;
+        if (read > kMaxFilesWithoutAsking && !asked) {
+            asked = true;
+            bool goOn = false;
+            if (const auto& question = Question()) {
+                goOn = question();
+            } else {
+                CUserMessage message;
+                message.AskYesNoId(1395);
+                goOn = message.IsYes();
+            }
+            if (!goOn)
+                break;
+        }
+        std::ifstream in(native, std::ios::in | std::ios::binary);
+        if (!in)
+            continue;
+        ++read;
+        SHeaderAndAttributes attrs = ReadFileHeaderAndAttributes(in);
+        if (!attrs.success)
+            continue;
+        SCachedFile entry;
+        entry.fileName = name;
+        entry.lastWriteTime = time;
+        entry.group = attrs.group;
+        entry.present = true;
+        m_entries[name] = entry;
+        StoreRecord(entry);
+    }
+    Close();
+    m_folderTime = m_dbPath.GetFolderWriteTime();
+    BuildRows(rows, inclusion, exclusion);
+    return 0;
+}
+
+void CAttributeCache::BuildRows(std::vector<SFileAttributeRow>& rows, const std::vector<SFileGroupEntry>& inclusion,
+                                const std::vector<SFileGroupEntry>& exclusion) const
+{
+    rows.clear();
+    CStr previousUpper;
+    bool havePrevious = false;
+    for (const auto& [name, entry] : m_entries) {
+        const CFAttrGroup& g = entry.group;
+        if (!g.MatchesNone(exclusion, false))
+            continue;
+        bool included = false;
+        for (const auto* list : {&inclusion, &m_fileGroups}) {
+            for (const auto& v : *list) {
+                if (v.id == 3)
+                    continue;
+                if (g.Matches(v, false)) {
+                    included = true;
+                    break;
+                }
+            }
+            if (included)
+                break;
+        }
+        if (!included)
+            continue;
+        CStr upper = name;
+        upper.MakeUpper();
+        if (havePrevious && upper.Equals(previousUpper))
+            continue;
+        previousUpper = upper;
+        havePrevious = true;
+        SFileAttributeRow row;
+        row.fileName = name;
+        row.description = g.GetAttribute(4);
+        row.groupName = g.GetAttribute(0);
+        row.sampleText = g.GetAttribute(9);
+        row.lastWriteTime = entry.lastWriteTime;
+        row.status = static_cast<std::uint16_t>(AttrNumber(CStr(), g.GetAttribute(3)));
+        rows.push_back(row);
+    }
+}

@@ -1,0 +1,119 @@
+#pragma once
+// CAttributeCache: the per-folder cache of data-file attributes, an SQLite
+// database "ZULDIR.DB3" in the folder, so that file lists read attributes
+// without opening every file.
+//
+// Tables (created with exactly these statements):
+//   Attributes   (FileName, AttributeID, Value)  one row per attribute
+//   LastModified (FileName, TimeStamp)           the file's last-write time
+// FileName is the file name without the folder, stored verbatim; every value
+// reaches the database as a bound parameter. Attribute 5 is never delivered.
+//
+// The connection is opened for one operation and closed at its end, so
+// several program instances can share a folder's database (writes take an
+// immediate transaction; a busy database is waited for up to about 50 s).
+// A database that is corrupt is deleted and created anew; one that is only
+// busy or locked is left alone.
+
+#include "datafiles/CFAttrGroup.h"
+#include "datafiles/CFileSpec.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+struct sqlite3;
+class CFileManagerBase;
+
+struct SFileAttributeRow {
+    CStr fileName;
+    CStr folder;          // left empty here; the file manager fills it
+    CStr description;     // attribute 4
+    CStr groupName;       // attribute 0
+    CStr sampleText;      // attribute 9
+    std::int64_t lastWriteTime = 0;
+    std::uint16_t status = 0; // attribute 3 as a decimal number
+    std::uint16_t reserved = 0;
+    CStr extra;
+};
+
+struct SCachedFile {
+    CStr fileName;
+    std::int64_t lastWriteTime = 0;
+    CFAttrGroup group;
+    bool present = false;
+};
+
+class CAttributeCache {
+public:
+    static constexpr const char16_t* kDatabaseName = u"ZULDIR.DB3";
+    static constexpr const char16_t* kOldCacheName = u"CACHE.ZUL";
+
+    // Builds the cache of the folder of path; IsUsable tells whether the
+    // caller should keep it.
+    CAttributeCache(CFileManagerBase* manager, const CFileSpec& path, const std::vector<SFileGroupEntry>& fileGroups);
+    ~CAttributeCache();
+    CAttributeCache(const CAttributeCache&) = delete;
+    CAttributeCache& operator=(const CAttributeCache&) = delete;
+
+    bool IsUsable() const { return m_usable; }
+    const CFileSpec& GetDatabasePath() const { return m_dbPath; }
+    // True when path's folder is this cache's folder (case-sensitive).
+    bool IsForFolder(const CFileSpec& path) const;
+
+    // The cached text of an attribute; for a file that does not exist on
+    // disk the new-file attribute source is asked instead.
+    CStr GetAttribute(const CFileSpec& path, std::uint16_t id);
+    // Appends the cached (id, text) pairs of the file.
+    std::vector<SFileGroupEntry>& GetAttributeGroup(const CFileSpec& path, std::vector<SFileGroupEntry>& list);
+    std::int64_t GetLastWriteTime(const CFileSpec& path);
+    bool SetAttribute(const CFileSpec& path, std::uint16_t id, const CStr& text);
+    bool SetAttributes(const CFileSpec& path, const std::vector<SFileGroupEntry>& list);
+    // Replaces the cached entry of the file by the group and time.
+    bool StoreFile(const CFileSpec& path, const CFAttrGroup& group, std::int64_t lastWriteTime);
+    // 1 folder missing; otherwise loads, refreshes and builds the rows:
+    // 0 done, 5 cache not usable.
+    int ListFolder(std::vector<SFileAttributeRow>& rows, const std::vector<SFileGroupEntry>& inclusion,
+                   const std::vector<SFileGroupEntry>& exclusion);
+
+    // Asked once per refresh before more than 100 changed files are read;
+    // true goes on. The default asks question 1395 through CUserMessage.
+    using ManyFilesQuestion = std::function<bool()>;
+    static void SetManyFilesQuestion(ManyFilesQuestion question);
+    // Attributes of documents that exist only in memory (new, unsaved files).
+    using NewFileAttributeSource = std::function<CStr(const CFileSpec&, std::uint16_t)>;
+    static void SetNewFileAttributeSource(NewFileAttributeSource source);
+
+    const std::map<CStr, SCachedFile>& GetEntries() const { return m_entries; }
+
+private:
+    class CConnection;
+    friend class CConnection;
+
+    bool Open();
+    void Close();
+    bool CheckResult(int code, bool report);
+    bool Exec(const char* sql, bool report = true);
+    bool HasTable(const char* name);
+    bool CreateTables();
+    bool OpenForOperation();
+    int Load();
+    int Refresh(std::vector<SFileAttributeRow>& rows, const std::vector<SFileGroupEntry>& inclusion,
+                const std::vector<SFileGroupEntry>& exclusion);
+    void BuildRows(std::vector<SFileAttributeRow>& rows, const std::vector<SFileGroupEntry>& inclusion,
+                   const std::vector<SFileGroupEntry>& exclusion) const;
+    bool StoreRecord(const SCachedFile& entry);
+    bool DeleteFile(const CStr& fileName);
+    void ReportDatabaseError(bool asNotice);
+    bool LastErrorIsCorruption() const;
+
+    CFileManagerBase* m_manager;
+    CFileSpec m_dbPath;
+    std::map<CStr, SCachedFile> m_entries;
+    std::int64_t m_folderTime = 0;
+    bool m_usable = true;
+    sqlite3* m_db = nullptr;
+    int m_lastCode = 0;
+    std::vector<SFileGroupEntry> m_fileGroups;
+};

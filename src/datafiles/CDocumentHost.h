@@ -1,0 +1,56 @@
+#pragma once
+// CDocumentHost: what file-backed documents need of the application around
+// them: the file manager the documents open their files through, the default
+// document registered for a subset type, the main frame (document frames,
+// import patterns). The file subsystem and the application shell install one
+// process-wide host at start; without a host, documents can still be made
+// directly on a file manager, and the shell-dependent operations answer
+// "none".
+
+#include "datafiles/CFileSpec.h"
+#include "foundation/CStr.h"
+
+#include <cstdint>
+
+class CContainer;
+class CCoordSubset;
+class CFileManager;
+
+class CDocumentHost {
+public:
+    virtual ~CDocumentHost() = default;
+
+    // The application's file manager (the hub of every document).
+    virtual CFileManager* GetFileManager() = 0;
+    // Whether the application's file subsystem exists.
+    virtual bool HasFileSubsystem() { return true; }
+    // The path of the default document registered for the subset type;
+    // false when none is registered.
+    virtual bool GetDefaultDocumentPath(std::uint16_t type, CFileSpec& path) { return false; }
+    // Whether the application's main window is the program's main frame.
+    virtual bool IsMainFrameWindow() { return false; }
+    // The file pattern of a file kind in the file-type table (the table's
+    // first entry for a kind it lacks).
+    virtual CStr GetFileTypePattern(int kind) { return CStr(); }
+    // Creates a document frame on the part (flags 1) and its window; null
+    // when the window cannot be made.
+    virtual CContainer* CreateDocumentFrame(CCoordSubset& part, int flags) { return nullptr; }
+};
+
+// The process-wide host; null until the application installs one. The host
+// is not owned.
+void SetDocumentHost(CDocumentHost* host);
+CDocumentHost* GetDocumentHost();
+// The host's file manager, or null.
+CFileManager* GetDocumentFileManager();
+
+// A host over a given file manager, with nothing of the shell: for tools and
+// tests that create documents without an application.
+class CPlainDocumentHost : public CDocumentHost {
+public:
+    explicit CPlainDocumentHost(CFileManager* manager) : m_manager(manager) {}
+    CFileManager* GetFileManager() override { return m_manager; }
+
+private:
+    CFileManager* m_manager;
+};

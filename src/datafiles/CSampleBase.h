@@ -1,0 +1,190 @@
+#pragma once
+// CSampleBase: the base of every sample document (the gas-adsorption sample,
+// its method form and default sample, the script-test sample). It is the
+// root part of a sample file and holds what every sample kind shares:
+//
+// - the sample status, mirrored in file attribute 3 so file lists can show
+//   it from the attribute cache (8 = a sample without status);
+// - the arbitration between the objects that may hold one sample file at the
+//   same time (an editor 4, an analysis 5 or 7, a report 3), by file-hub
+//   requests: an editor keeps analyses away until its frame is closing, and
+//   each of the access values 4, 5, 7 and 9 is held by one object at a time;
+// - the automatic sample-identifier generator, the sample log, the sample
+//   file attributes (1 "V01.00", 2 "Sample", 3 status, 4 description,
+//   9 sample text), the sample's reports and its collected data.
+//
+// The sample's own section is only a version byte; everything else lives in
+// the attributes and in the sections of its parts, which the derived kinds
+// supply (sample information, collected data, reports, XML export).
+
+#include "datafiles/CBaseEvtNotify.h"
+#include "datafiles/CCoordSubset.h"
+#include "datafiles/CSampleIdControlBase.h"
+#include "datafiles/CSampleInformationBase.h"
+#include "datafiles/CSampleLogBase.h"
+#include "datafiles/SSegmentStatus.h"
+#include "foundation/CTimeStamp.h"
+
+#include <cstdint>
+#include <memory>
+
+class CollectedDataBase;
+class CReportDataItemBase;
+class CReportDest;
+class CReportModel;
+class CReportTypeData;
+class CScriptData;
+namespace pugi {
+class xml_node;
+}
+
+class CSampleBase : public CCoordSubset {
+public:
+    // The root of a sample file (the most-derived constructor creates the
+    // parts and calls InitFromFile). A sample that got no file remembers why:
+    // held for an analysis (5, 7) or for editing (4, 9).
+    CSampleBase(CFileManager* manager, const CFileSpec& path, std::int32_t access);
+    ~CSampleBase() override;
+
+    // Open-status codes of a sample that got no file.
+    static constexpr int kNoFileForAnalysis = 2;
+    static constexpr int kNoFileForEditing = 3;
+    static constexpr std::uint16_t kNoStatus = 8;
+
+    // ---- part protocol
+    int OnHubRequest(const SHubKey& key, CBaseRequest& request) override;
+    void ReportFileError() override;
+    bool SaveAs(const CFileSpec& path) override;
+    bool FlushFile() override;
+    void BeforeLoad(CSubsetFile* file) override;
+    // Writes the sample's own section, then (as a root) the sample attributes
+    // and commits; tells the other holders (class 3) and the save subscribers.
+    bool Save(CSubsetFile* file) override;
+    CStr GetDescription() const override;
+    void SetDescription(const CStr& text) override;
+
+    // ---- data-container record: the version byte only
+    void SetDefaults() override;
+    std::uint32_t GetSize() const override { return 1; }
+    bool ReadBody(std::istream& is) override;
+    bool WriteBody(std::ostream& os) const override;
+    void ShowReport(const CReportDest* settings) override;
+
+    // ---- what the sample kinds supply
+    virtual void GenerateReports(CReportModel& report) {}
+    virtual void ExportXml(pugi::xml_node& parent) {}
+    virtual CSampleInformationBase* GetSampleInfo() = 0;
+    virtual const CSampleInformationBase* GetSampleInfoConst() const = 0;
+    virtual CollectedDataBase* GetCollectedData() = 0;
+    virtual const CollectedDataBase* GetCollectedDataConst() const = 0;
+    // True when the status, or the status number of attributes 0 and 3,
+    // shares a bit with the main frame's status mask.
+    virtual bool MatchesStatusFilter() const;
+    virtual std::uint16_t GetStatus() const { return m_status; }
+    virtual CTimeStamp GetAnalysisStartTime() const;
+    virtual CTimeStamp GetAnalysisEndTime() const;
+    virtual std::uint16_t GetInstrumentNumber() const;
+    virtual char16_t GetInstrumentTypeLetter() const;
+    virtual CStr GetSerialNumber() const;
+    virtual std::uint16_t GetReportFlag() const;
+    virtual void SetStatus(std::uint16_t status);
+    virtual void SetAnalysisStartTime(std::int64_t seconds);
+    virtual void SetAnalysisEndTime(std::int64_t seconds);
+    virtual void SetInstrumentNumber(std::uint16_t n);
+    virtual void SetInstrumentType(std::uint8_t code);
+    virtual void SetSerialNumber(const CStr& text);
+    virtual void SetReportFlag();
+    virtual int ImportForeignFile(CStr& message, const CFileSpec& path, int flag) { return 0; }
+    // Whether the sample may take a new file (the base refuses).
+    virtual int PrepareNewFile(const CFileSpec& path, int force) { return 0; }
+    virtual bool IsReportEnabled() const { return true; }
+    virtual int GetReportCount() const { return 0; }
+    virtual void FillReport(const CStr& title, CReportModel& report, const CReportDest* settings) {}
+    virtual const CScriptData* GetScriptData() const = 0;
+    // Saves only the collected data (used while an analysis holds the sample).
+    virtual int SaveCollectedData(CSubsetFile* file) = 0;
+    // A generator set up for a file path.
+    virtual std::unique_ptr<CSampleIdControlBase> MakeIdGenerator(const CFileSpec& pattern,
+                                                                 const CFileSpec& path) = 0;
+
+    // ---- sample log
+    bool CreateSampleLog();
+    std::shared_ptr<CSampleLogBase> GetSampleLog() const { return m_log; }
+    // Adds a log entry; in secure-account mode also writes it to the program log.
+    void AddLogEntry(const CTimeStamp& time, const CStr& text);
+
+    // ---- identifiers
+    CSampleIdControlBase* GetIdControl() const { return m_idControl.get(); }
+    void SetIdControl(std::unique_ptr<CSampleIdControlBase> control) { m_idControl = std::move(control); }
+    // The text, or the generator's identifier when empty, becomes the sample
+    // information's texts 1, 2 and 3.
+    void SetSampleId(const CStr& text);
+    void SetSampleInfoText(int n, const CStr& text);
+    // The next identifier from the template; with save the counter advances
+    // and the document saves itself in place.
+    void NextSampleId(CStr& out, bool save, const CStr& templateText);
+    void InitSampleIdControl();
+    void CopyIdControlFrom(const CSampleIdControlBase& other);
+    void ResetIdControl();
+    // Gives the sample a new file name; false when the kind refuses it.
+    bool AssignFile(const CFileSpec& path, bool pickFile);
+
+    // ---- files and status
+    bool IsFileGroup(const CStr& text) const;
+    // False (and a line appended to the message) when the file's product
+    // group is unknown to the file manager.
+    bool CheckFileGroup(CStr& message) const;
+    bool HasOpenFailed() const { return !m_openStatus.IsOk(); }
+    const SSegmentStatus& GetOpenStatus() const { return m_openStatus; }
+    CStr GetAnalysisStartText() const;
+    CStr GetAnalysisEndText() const;
+    void WriteSampleAttributes(CSubsetFile* file);
+    std::uint16_t GetStoredStatus() const { return m_storedStatus; }
+
+    // Produces the sample's reports for a destination and deletes the sample.
+    static void ReportToDestination(std::unique_ptr<CSampleBase> sample, const CReportDest* destination,
+                                    bool checkEnabled);
+
+private:
+    std::uint16_t ReadStatusAttribute(const CSubsetFile* file) const;
+
+    std::uint16_t m_status = 0;
+    std::uint16_t m_storedStatus = 0;
+    SSegmentStatus m_openStatus;
+    std::unique_ptr<CSampleIdControlBase> m_idControl;
+    std::shared_ptr<CSampleLogBase> m_log;
+};
+
+// What the sample base needs of the report framework and the main frame;
+// installed by the application (without it reports cannot be produced, every
+// status passes the filter and no frame counts as modified).
+class CSampleReportHooks {
+public:
+    virtual ~CSampleReportHooks() = default;
+    virtual std::shared_ptr<CReportModel> CreateReportModel(const CStr& title) = 0;
+    virtual bool HasReport(const CReportModel& report) const = 0;
+    virtual void SetMarked(CReportModel& report) = 0;
+    // For a file destination, its export path (true); false for screen or printer.
+    virtual bool GetExportPath(const CReportDest& destination, CFileSpec& path) const = 0;
+    virtual void SendReportToDestination(const std::shared_ptr<CReportModel>& report, const CReportDest* destination,
+                                         const CFileSpec& exportPath, std::int32_t group) = 0;
+    virtual void AddReportTitle(int textNumber, CReportTypeData& report, CReportDataItemBase* below) = 0;
+    virtual std::uint32_t GetStatusMask() const { return 0xFFFFFFFFu; }
+    virtual bool IsDocumentFrameModified(const CFileSpec& path) const { return false; }
+};
+void SetSampleReportHooks(CSampleReportHooks* hooks);
+CSampleReportHooks* GetSampleReportHooks();
+
+// Makes path's base name from the file-name template of the default
+// document: the next identifier, advancing (and saving) while the file
+// exists. The result is the generator's counter, 0 without a document, and
+// -1 when the generator gives no name that is free (path unchanged then).
+std::int32_t MakeFileNameFromTemplate(CFileSpec& path, CSampleBase* document, CSampleBase* defaultDocument);
+std::int32_t MakeFileNameForKind(CFileSpec& path, std::uint16_t kind);
+// Opens a sample file for reading and produces its reports; false when the
+// file holds no sample (a notice names it).
+bool OpenSampleFile(const CFileSpec& path, const CReportDest* destination, bool checkEnabled);
+// Writes a sample file's XML export beside it (extension "xml").
+bool ExportSampleXml(const CFileSpec& path);
+// A bold title line of a report, placed below an item or first.
+void AddReportTitle(int textNumber, CReportTypeData& report, CReportDataItemBase* below);

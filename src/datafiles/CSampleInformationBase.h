@@ -1,0 +1,21 @@
+#pragma once
+// CSampleInformationBase: what the sample base uses of a sample's
+// information part: its description (the part's own), descriptions 2 and 3,
+// the identifier texts and the sample text (file attribute 9). The sample
+// document layer derives the real part from it.
+
+#include "datafiles/CCoordSubset.h"
+#include "foundation/CStr.h"
+
+class CSampleInformationBase : public CCoordSubset {
+public:
+    using CCoordSubset::CCoordSubset;
+    using CCoordSubset::SetDescription;
+
+    // Descriptions 2 and 3 (description 1 is the part's own description).
+    virtual void SetDescription(int n, const CStr& text) = 0;
+    // Sets texts 1, 2 and 3 to a sample identifier.
+    virtual void SetSampleIdTexts(const CStr& id) = 0;
+    virtual CStr GetSampleText() const = 0;
+    virtual void SetSampleText(const CStr& text) = 0;
+};

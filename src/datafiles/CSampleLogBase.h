@@ -1,0 +1,22 @@
+#pragma once
+// CSampleLogBase: the sample-log section of a sample file, a part whose
+// parent is the sample. The script-test layer supplies the real log; the
+// sample base creates it through the factory installed here.
+
+#include "datafiles/CCoordSubset.h"
+#include "foundation/CTimeStamp.h"
+
+#include <functional>
+#include <memory>
+
+class CSampleBase;
+
+class CSampleLogBase : public CCoordSubset {
+public:
+    using CCoordSubset::CCoordSubset;
+    // Adds an entry (an empty text is ignored) and tells the listeners.
+    virtual void AddEntry(const CTimeStamp& time, const CStr& text) = 0;
+};
+
+using SampleLogFactory = std::function<std::shared_ptr<CSampleLogBase>(CSampleBase& sample)>;
+void SetSampleLogFactory(SampleLogFactory factory);

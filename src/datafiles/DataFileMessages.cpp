@@ -1,0 +1,27 @@
+#include "datafiles/DataFileMessages.h"
+
+#include "datafiles/CFileSpec.h"
+#include "foundation/CFormat.h"
+#include "foundation/CUserMessage.h"
+
+void ReportErrnoPath(int number, const CFileSpec& path)
+{
+    CUserMessage::ReportErrnoText(number, path.GetFullPath());
+}
+
+CStr QuotePathForLog(const CStr& path)
+{
+    CStr out(u"\"");
+    for (const char16_t c : path.Str()) {
+        if (c == u'"' || c == u'&')
+            out.AppendChar(u'&');
+        out.AppendChar(c);
+    }
+    out.AppendChar(u'"');
+    return out;
+}
+
+void LogFileSystemError(const CStr& path)
+{
+    CUserMessage::LogText(CStr(FormatFromResource(2719) % QuotePathForLog(path)));
+}

@@ -1,0 +1,224 @@
+#include "datafiles/CAttributeCache.h"
+#include "datafiles/CSubsetFile.h"
+
+#include "TestParts.h"
+#include "foundation/ResourceTexts.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <sys/time.h>
+
+#include <string>
+
+using test::CBytesPart;
+
+namespace {
+
+// A file manager that hands out one cache for the test folder.
+class CCacheManager : public test::CTestManager {
+public:
+    CAttributeCache* GetCache(const CFileSpec& path) override
+    {
+        return m_cache && m_cache->IsForFolder(path) ? m_cache : nullptr;
+    }
+    CAttributeCache* m_cache = nullptr;
+};
+
+class CAttributeCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::TakeMessages();
+        CAttributeCache::SetManyFilesQuestion(nullptr);
+        m_folder = CFileSpec(CStr::FromUtf8(m_dir.Path() + "/"));
+        m_template = MakeDataFile("template.SMP", u"Porosa", u"first");
+    }
+    void TearDown() override { CAttributeCache::SetManyFilesQuestion(nullptr); }
+
+    CFileSpec Path(const std::string& name) const { return CFileSpec(CStr::FromUtf8(m_dir.File(name))); }
+
+    // Writes a committed data file with attributes 0, 4 and 5; its bytes.
+    std::string MakeDataFile(const std::string& name, const char16_t* group, const char16_t* description)
+    {
+        {
+            CSubsetFile file(&m_manager, Path(name), SHubKey(), 2);
+            CBytesPart part(nullptr, 302, "x");
+            file.WriteSubset(part);
+            file.SetAttribute(0, CStr(group));
+            file.SetAttribute(4, CStr(description));
+            file.SetAttribute(5, u"never listed"_s);
+            file.Commit();
+        }
+        return test::ReadFileBytes(m_dir.File(name));
+    }
+
+    // Moves the folder's own time on, as creating or deleting files would
+    // after a second has passed.
+    void TouchFolder(int seconds)
+    {
+        const std::int64_t now = m_folder.GetFolderWriteTime() + seconds;
+        timeval times[2] = {{static_cast<time_t>(now), 0}, {static_cast<time_t>(now), 0}};
+        ::utimes(m_dir.Path().c_str(), times);
+    }
+
+    std::vector<SFileAttributeRow> List(CAttributeCache& cache)
+    {
+        std::vector<SFileAttributeRow> rows;
+        EXPECT_EQ(cache.ListFolder(rows, {SFileGroupEntry(0, u"")}, {}), 0);
+        return rows;
+    }
+
+    test::TempDir m_dir;
+    CFileSpec m_folder;
+    CCacheManager m_manager;
+    std::string m_template;
+};
+
+TEST_F(CAttributeCacheTest, NamesAreStoredVerbatimAndAttributeFiveIsNeverDelivered)
+{
+    const std::string names[] = {"it's.SMP", "a*b.SMP", "quote\"d.SMP", "x'; DROP TABLE Attributes; --.SMP"};
+    for (const auto& n : names)
+        ASSERT_TRUE(test::WriteFileBytes(m_dir.File(n), m_template));
+    {
+        CAttributeCache cache(&m_manager, m_folder, {});
+        ASSERT_TRUE(cache.IsUsable());
+        const auto rows = List(cache);
+        ASSERT_EQ(rows.size(), 5u);
+    }
+    // A fresh cache reads everything back from the database.
+    CAttributeCache cache(&m_manager, m_folder, {});
+    ASSERT_TRUE(cache.IsUsable());
+    for (const auto& n : names) {
+        SCOPED_TRACE(n);
+        CFileSpec path = m_folder;
+        path.SetFileName(CStr::FromUtf8(n));
+        EXPECT_EQ(cache.GetAttribute(path, 4), u"first"_s);
+        EXPECT_TRUE(cache.GetAttribute(path, 5).IsEmpty());
+        std::vector<SFileGroupEntry> group;
+        cache.GetAttributeGroup(path, group);
+        EXPECT_EQ(group.size(), 2u);
+        EXPECT_GT(cache.GetLastWriteTime(path), 0);
+        ASSERT_NE(cache.GetEntries().find(CStr::FromUtf8(n)), cache.GetEntries().end());
+    }
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(m_dir.File("ZULDIR.DB3").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM Attributes WHERE FileName = 'it''s.SMP'", -1, &stmt, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 3); // ids 0, 4, 5 stored under the name as it stands
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+TEST_F(CAttributeCacheTest, CorruptDatabaseIsRebuilt)
+{
+    ASSERT_TRUE(test::WriteFileBytes(m_dir.File("ZULDIR.DB3"), std::string(4096, '\x5A')));
+    CAttributeCache cache(&m_manager, m_folder, {});
+    ASSERT_TRUE(cache.IsUsable());
+    const auto rows = List(cache);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].fileName, u"template.SMP"_s);
+    EXPECT_EQ(rows[0].description, u"first"_s);
+    EXPECT_EQ(test::ReadFileBytes(m_dir.File("ZULDIR.DB3")).substr(0, 15), "SQLite format 3");
+}
+
+TEST_F(CAttributeCacheTest, ManyChangedFilesAskOnce)
+{
+    for (int i = 0; i < 149; ++i)
+        ASSERT_TRUE(test::WriteFileBytes(m_dir.File("f" + std::to_string(1000 + i) + ".SMP"), m_template));
+
+    // Through the message channel: asked once; the log is not open, so the
+    // question is declined and the scan stops after 101 files.
+    CAttributeCache cache(&m_manager, m_folder, {});
+    EXPECT_EQ(List(cache).size(), 101u);
+    const auto messages = test::TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, EMessageKind(4));
+    EXPECT_EQ(messages[0].text, CStr(FindResourceText(1395)).Trim());
+
+    // The next listing reads the files left over, without asking.
+    EXPECT_EQ(List(cache).size(), 150u);
+    EXPECT_TRUE(test::TakeMessages().empty());
+
+    // A fresh folder scan answered Yes reads everything in one go.
+    ASSERT_TRUE(test::WriteFileBytes(m_dir.File("ZULDIR.DB3"), std::string()));
+    ::unlink(m_dir.File("ZULDIR.DB3").c_str());
+    int asked = 0;
+    CAttributeCache::SetManyFilesQuestion([&]() {
+        ++asked;
+        return true;
+    });
+    CAttributeCache fresh(&m_manager, m_folder, {});
+    EXPECT_EQ(List(fresh).size(), 150u);
+    EXPECT_EQ(asked, 1);
+}
+
+TEST_F(CAttributeCacheTest, ListingFollowsTheFolder)
+{
+    MakeDataFile("other.SMP", u"Other", u"second");
+    ASSERT_TRUE(test::WriteFileBytes(m_dir.File("A.SMP"), m_template));
+    ASSERT_TRUE(test::WriteFileBytes(m_dir.File("a.SMP"), m_template));
+    ASSERT_TRUE(test::WriteFileBytes(m_dir.File("notdata.SMP"), "hello"));
+    CAttributeCache cache(&m_manager, m_folder, {SFileGroupEntry(0, u"Porosa")});
+
+    std::vector<SFileAttributeRow> rows;
+    ASSERT_EQ(cache.ListFolder(rows, {}, {}), 0);
+    // Porosa files by the file groups; "A.SMP" and "a.SMP" give one row.
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].fileName, u"A.SMP"_s);
+    EXPECT_EQ(rows[1].fileName, u"template.SMP"_s);
+    ASSERT_EQ(cache.ListFolder(rows, {SFileGroupEntry(0, u"Other")}, {SFileGroupEntry(0, u"Porosa")}), 0);
+    ASSERT_EQ(rows.size(), 1u); // the exclusion list wins over the file groups
+    EXPECT_EQ(rows[0].groupName, u"Other"_s);
+
+    // A removed file leaves the rows after the next load.
+    ::unlink(m_dir.File("other.SMP").c_str());
+    TouchFolder(5);
+    ASSERT_EQ(cache.ListFolder(rows, {SFileGroupEntry(0, u"Other")}, {}), 0);
+    EXPECT_EQ(rows.size(), 2u);
+    for (const auto& row : rows)
+        EXPECT_NE(row.fileName, u"other.SMP"_s);
+
+    // A missing folder is result 1.
+    CFileSpec gone(CStr::FromUtf8(m_dir.File("gone/")));
+    CAttributeCache missing(&m_manager, gone, {});
+    EXPECT_FALSE(missing.IsUsable());
+    EXPECT_EQ(missing.ListFolder(rows, {}, {}), 1);
+}
+
+TEST_F(CAttributeCacheTest, CommitStoresTheAttributesAndSettersWriteThrough)
+{
+    CAttributeCache cache(&m_manager, m_folder, {});
+    m_manager.m_cache = &cache;
+    {
+        CSubsetFile file(&m_manager, Path("committed.SMP"), SHubKey(), 2);
+        CBytesPart part(nullptr, 302, "x");
+        ASSERT_TRUE(file.WriteSubset(part));
+        file.SetAttribute(4, u"stored on commit"_s);
+        file.SetNumberAttribute(8);
+        EXPECT_TRUE(file.Commit());
+    }
+    m_manager.m_cache = nullptr;
+    const CFileSpec path = Path("committed.SMP");
+    EXPECT_EQ(cache.GetAttribute(path, 4), u"stored on commit"_s);
+    EXPECT_EQ(cache.GetAttribute(path, 3), u"8"_s);
+    EXPECT_EQ(cache.GetLastWriteTime(path), path.GetLastWriteTime());
+
+    ASSERT_TRUE(cache.SetAttribute(path, 4, u"changed"_s));
+    CAttributeCache again(&m_manager, m_folder, {});
+    EXPECT_EQ(again.GetAttribute(path, 4), u"changed"_s);
+
+    // Files that exist only in memory are answered by the new-file source.
+    CAttributeCache::SetNewFileAttributeSource([](const CFileSpec&, std::uint16_t id) {
+        return id == 4 ? u"unsaved"_s : CStr();
+    });
+    EXPECT_EQ(again.GetAttribute(Path("new.SMP"), 4), u"unsaved"_s);
+    CAttributeCache::SetNewFileAttributeSource(nullptr);
+    EXPECT_TRUE(again.GetAttribute(Path("new.SMP"), 4).IsEmpty());
+}
+
+} // namespace

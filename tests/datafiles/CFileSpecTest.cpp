@@ -1,0 +1,261 @@
+#include "datafiles/CFileSpec.h"
+
+#include "foundation/NMeta.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string Narrow(const CStr& s)
+{
+    return s.ToUtf8();
+}
+
+struct SParseCase {
+    const char16_t* text;
+    const char* root;
+    const char* directory;
+    const char* baseName;
+    const char* extension;
+    const char* fullPath;
+    const char* folder;
+};
+
+// The path grammar of the stored records, composed with '/'.
+const SParseCase kParseCases[] = {
+    {u"C:\\data\\sample.SMP", "C:", "/data/", "sample", ".SMP", "C:/data/sample.SMP", "C:/data/"},
+    {u"C:/data/sample.SMP", "C:", "/data/", "sample", ".SMP", "C:/data/sample.SMP", "C:/data/"},
+    {u"C:\\data\\", "C:", "/data/", "", "", "C:/data/", "C:/data/"},
+    {u"C:\\data", "C:", "/", "data", "", "C:/data", "C:/"},
+    {u"sample.SMP", "", "", "sample", ".SMP", "sample.SMP", ""},
+    {u"sub\\sample.SMP", "", "/sub/", "sample", ".SMP", "/sub/sample.SMP", "/sub/"},
+    {u"\\\\server\\share\\x.SMP", "//server", "/share/", "x", ".SMP", "//server/share/x.SMP", "//server/share/"},
+    {u"C:x.SMP", "C:", "/", "x", ".SMP", "C:/x.SMP", "C:/"},
+    {u"C:", "", "", "C:", "", "C:", ""},
+    {u"C:\\data\\\\sub\\x", "C:", "/data/sub/", "x", "", "C:/data/sub/x", "C:/data/sub/"},
+    {u"C:\\data\\abc.", "C:", "/data/", "abc", "", "C:/data/abc", "C:/data/"},
+    {u"C:\\data\\a.b.c", "C:", "/data/", "a.b", ".c", "C:/data/a.b.c", "C:/data/"},
+    {u"C:\\data\\.SMP", "C:", "/data/", "", ".SMP", "C:/data/.SMP", "C:/data/"},
+    {u"C:\\data\\*.SMP", "C:", "/data/", "*", ".SMP", "C:/data/*.SMP", "C:/data/"},
+    {u"C:\\data\\data", "C:", "/data/", "data", "", "C:/data/data", "C:/data/"},
+    {u"", "", "", "", "", "", ""},
+    {u"   ", "", "", "", "", "", ""},
+    {u"  C:\\a.b  ", "C:", "/", "a", ".b", "C:/a.b", "C:/"},
+    {u"/home/user/data/x.SMP", "", "/home/user/data/", "x", ".SMP", "/home/user/data/x.SMP", "/home/user/data/"},
+};
+
+TEST(CFileSpec, ParsesTheGrammarAndResolvesRelativePaths)
+{
+    for (const auto& c : kParseCases) {
+        const CFileSpec p{CStr(c.text)};
+        SCOPED_TRACE(Narrow(CStr(c.text)));
+        EXPECT_EQ(Narrow(p.GetRoot()), c.root);
+        EXPECT_EQ(Narrow(p.GetDirectory()), c.directory);
+        EXPECT_EQ(Narrow(p.GetBaseName()), c.baseName);
+        EXPECT_EQ(Narrow(p.GetExtension()), c.extension);
+        EXPECT_EQ(Narrow(p.GetFullPath()), c.fullPath);
+        EXPECT_EQ(Narrow(p.GetFolder()), c.folder);
+        EXPECT_EQ(Narrow(p.GetFileName()), std::string(c.baseName) + c.extension);
+        // A copy re-parses the full path and holds the same parts.
+        const CFileSpec copy(p);
+        EXPECT_EQ(Narrow(copy.GetFullPath()), c.fullPath);
+        EXPECT_EQ(Narrow(copy.GetFolder()), c.folder);
+    }
+
+    struct SResolve {
+        const char16_t* relative;
+        const char16_t* base;
+        const char* expected;
+    };
+    const SResolve resolves[] = {
+        {u"..\\x.SMP", u"C:\\a\\b\\", "C:/a/x.SMP"},
+        {u"..\\..\\x.SMP", u"C:\\a\\b\\c\\", "C:/a/x.SMP"},
+        {u"x.SMP", u"C:\\a\\", "C:/a/x.SMP"},
+        {u"", u"C:\\a\\", "C:/a/"},
+        {u"sub\\x.SMP", u"C:\\data\\", "C:/data/sub/x.SMP"},
+        {u"./x.SMP", u"/a/b/", "/a/b/x.SMP"},
+        {u"y.MTH", u"/srv/data/", "/srv/data/y.MTH"},
+    };
+    for (const auto& r : resolves) {
+        CFileSpec p{CStr(r.relative)};
+        p.ResolveRelative(CFileSpec{CStr(r.base)});
+        EXPECT_EQ(Narrow(p.GetFullPath()), r.expected) << Narrow(CStr(r.relative));
+    }
+}
+
+TEST(CFileSpec, SettersReplaceOnePartAndRecompose)
+{
+    CFileSpec p(u"\\\\server\\share\\x.SMP");
+    EXPECT_TRUE(p.HasTwoSlashes());
+    EXPECT_TRUE(p.RootExists());
+    p.SetFileName(u"y.MTH"_s);
+    EXPECT_FALSE(p.HasTwoSlashes());
+    EXPECT_EQ(Narrow(p.GetFullPath()), "//server/share/y.MTH");
+
+    CFileSpec f(u"C:\\data\\x.SMP");
+    f.SetFolder(u"C:\\data\\sub"_s);
+    EXPECT_EQ(Narrow(f.GetFolder()), "C:/data/sub/");
+    f.SetFolder(u"C:"_s);
+    EXPECT_EQ(Narrow(f.GetFolder()), "C:/");
+
+    CFileSpec d(u"C:\\data\\x.SMP");
+    d.SetDirectory(CStr());
+    EXPECT_EQ(Narrow(d.GetFullPath()), "C:x.SMP");
+    EXPECT_EQ(Narrow(d.GetFolder()), "C:/");
+
+    for (const char16_t* ext : {u"SMP", u".SMP", u"x.SMP"}) {
+        CFileSpec e(u"C:\\data\\x.MTH");
+        e.SetExtension(CStr(ext));
+        EXPECT_EQ(Narrow(e.GetExtension()), ".SMP");
+    }
+    CFileSpec e(u"C:\\data\\x.MTH");
+    e.SetExtension(CStr());
+    EXPECT_EQ(Narrow(e.GetFullPath()), "C:/data/x");
+
+    CFileSpec b(u"C:\\data\\x.SMP");
+    EXPECT_EQ(Narrow(b.TakeBaseNameOf(u"C:\\data\\a.b"_s)), "a.b");
+    EXPECT_EQ(Narrow(b.GetFullPath()), "C:/data/a.b.SMP");
+    b.SetBaseName(u"z.TXT"_s);
+    EXPECT_EQ(Narrow(b.GetFullPath()), "C:/data/z.SMP");
+    EXPECT_EQ(Narrow(b.TakeFileNameOf(u"D:\\q\\n.ADP"_s)), "n.ADP");
+    EXPECT_EQ(Narrow(b.GetFullPath()), "C:/data/n.ADP");
+
+    EXPECT_TRUE(CFileSpec(u"C:\\A\\X.smp").IsSamePathAs(CFileSpec(u"c:/a/x.SMP")));
+    EXPECT_TRUE(CFileSpec(u"/a/x.smp").HasExtensionOf(u"*.SMP"_s));
+    EXPECT_FALSE(CFileSpec(u"C:\\data\\").IsAbsolute());
+    EXPECT_TRUE(CFileSpec(u"/data/x.SMP").IsAbsolute());
+    EXPECT_FALSE(CFileSpec(u"x.SMP").IsAbsolute());
+    EXPECT_EQ(Narrow(CFileSpec(u"/a/x.SMP").GetExtensionWithoutDot()), "SMP");
+}
+
+TEST(CFileSpec, MatchesNamePatternsProperly)
+{
+    struct SCase {
+        const char16_t* path;
+        const char16_t* pattern;
+        bool matches;
+    };
+    const SCase cases[] = {
+        {u"x.SMP", u"*.SMP", true},
+        {u"x.SMP", u"*.smp", true},
+        {u"x.MTH", u"*.SMP", false},
+        {u"ABC1.SMP", u"ABC*.SMP", true},
+        {u"abc.SMP", u"ABC*.SMP", true},
+        {u"AB.SMP", u"ABC*.SMP", false},   // shorter than the pattern's prefix
+        {u"ABD.SMP", u"ABC*.SMP", false},
+        {u"A1.SMP", u"A?.SMP", true},
+        {u"A12.SMP", u"A?.SMP", false},
+        {u"XaY.SMP", u"X*Y.SMP", true},
+        {u"XaZ.SMP", u"X*Y.SMP", false},
+        {u"x.SVT-067", u"*.SVT-067", true},
+        {u"x.SMP", u"*", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CFileSpec(c.path).MatchesPattern(CFileSpec(c.pattern)), c.matches)
+            << Narrow(CStr(c.path)) << " vs " << Narrow(CStr(c.pattern));
+}
+
+TEST(CFileSpec, RecordRoundTripsAndReadsTheOlderForm)
+{
+    std::ostringstream os(std::ios::binary);
+    ASSERT_TRUE(CFileSpec().Write(os));
+    EXPECT_EQ(os.str(), std::string("\xE0\x01\x00\xE0\x01\x00\x00\x00\x00\x00", 10));
+    EXPECT_EQ(CFileSpec().GetSize(), 10u);
+
+    const CFileSpec p(u"C:\\data\\sample.SMP");
+    std::stringstream ss(std::ios::in | std::ios::out | std::ios::binary);
+    ASSERT_TRUE(p.Write(ss));
+    EXPECT_EQ(ss.str().size(), p.GetSize());
+    CFileSpec back;
+    ASSERT_TRUE(back.Read(ss));
+    EXPECT_EQ(Narrow(back.GetFullPath()), "C:/data/sample.SMP");
+
+    std::string legacy(80, '\0');
+    legacy.replace(0, 14, "D:\\old\\a.SMP\0x", 14);
+    std::istringstream is(legacy, std::ios::binary);
+    CFileSpec old;
+    ASSERT_TRUE(old.Read(is));
+    EXPECT_EQ(Narrow(old.GetFullPath()), "D:/old/a.SMP");
+
+    std::istringstream shortStream(std::string("\xE0\x01", 2), std::ios::binary);
+    CFileSpec cleared(u"C:\\x.SMP");
+    EXPECT_FALSE(cleared.Read(shortStream));
+    EXPECT_TRUE(cleared.IsEmpty());
+}
+
+TEST(CFileSpec, AnswersFileSystemQuestions)
+{
+    test::TempDir dir;
+    const CStr folder = CStr::FromUtf8(dir.Path() + "/");
+    ASSERT_TRUE(test::WriteFileBytes(dir.File("a.SMP"), "x"));
+    ASSERT_TRUE(test::WriteFileBytes(dir.File("noext"), "x"));
+
+    CFileSpec a(folder + u"a.SMP"_s);
+    EXPECT_TRUE(a.FileExists());
+    EXPECT_TRUE(a.FolderExists());
+    EXPECT_TRUE(a.IsWritable(true));
+    EXPECT_GT(a.GetLastWriteTime(), 0);
+    EXPECT_FALSE(CFileSpec(folder + u"noext"_s).FileExists()); // no extension never counts
+    EXPECT_FALSE(CFileSpec(u"a.SMP").FileExists());          // relative
+    EXPECT_FALSE(CFileSpec(folder + u"*.SMP"_s).FileExists());
+    EXPECT_TRUE(CFileSpec(folder + u"new.SMP"_s).IsWritable(true));
+    EXPECT_FALSE(CFileSpec(folder + u"missing/new.SMP"_s).IsWritable(false));
+
+    ::chmod(dir.File("a.SMP").c_str(), 0444);
+    if (::geteuid() != 0) {
+        EXPECT_FALSE(a.IsWritable(false));
+    }
+    ::chmod(dir.File("a.SMP").c_str(), 0644);
+
+    // The folder's latest file time, when the path names no file.
+    CFileSpec onlyFolder(folder);
+    EXPECT_EQ(onlyFolder.GetLastWriteTime(), a.GetLastWriteTime());
+    EXPECT_GT(onlyFolder.GetFolderWriteTime(), 0);
+
+    CFileSpec sub(folder + u"sub/x.SMP"_s);
+    EXPECT_FALSE(sub.FolderExists());
+    EXPECT_TRUE(sub.CreateFolder());
+    EXPECT_TRUE(sub.FolderExists());
+
+    EXPECT_TRUE(a.Delete());
+    EXPECT_FALSE(a.FileExists());
+    EXPECT_FALSE(a.Delete());
+
+    CFileSpec temp;
+    ASSERT_TRUE(temp.MakeTempFile(folder, CStr()));
+    EXPECT_TRUE(temp.FileExists());
+    EXPECT_EQ(Narrow(temp.GetBaseName()).rfind("zul", 0), 0u);
+    EXPECT_TRUE(temp.Delete());
+
+    // Drive roots name nothing here.
+    EXPECT_FALSE(CFileSpec(u"C:\\windows\\win.INI").FileExists());
+}
+
+TEST(CFileSpec, DescribesItselfAsItsQuotedPath)
+{
+    const CFileSpec p(u"C:\\data\\x.SMP");
+    const NMeta::STypeValue tree = NMeta::DescribeObject(p);
+    ASSERT_EQ(tree.values.size(), 1u);
+    EXPECT_EQ(tree.values[0].value, u"C:/data/x.SMP"_s);
+    EXPECT_EQ(tree.values[0].text, u"\"C:/data/x.SMP\""_s);
+    EXPECT_EQ(tree.values[0].label, u"Path"_s);
+}
+
+TEST(CFileSpec, CompactPathKeepsTheFileName)
+{
+    const CFileSpec p(u"/home/someone/porosa/data/very/deep/folder/sample.SMP");
+    EXPECT_EQ(p.GetCompactPath(200), p.GetFullPath());
+    const CStr c = p.GetCompactPath(30);
+    EXPECT_LE(c.GetLength(), 30);
+    EXPECT_EQ(Narrow(c.Right(11)), "/sample.SMP");
+    EXPECT_GE(c.Find(u"..."_s), 0);
+    EXPECT_LE(p.GetCompactPath(8).GetLength(), 8);
+}
+
+} // namespace

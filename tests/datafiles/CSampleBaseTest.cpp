@@ -1,0 +1,477 @@
+#include "datafiles/CSampleBase.h"
+
+#include "TestParts.h"
+#include "datafiles/CDocumentHost.h"
+#include "datafiles/CFileManager.h"
+#include "datafiles/CSubsetFile.h"
+#include "datafiles/CodeRequest.h"
+#include "datafiles/CollectedDataBase.h"
+#include "foundation/COptionKeyNotify.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// Report-layer stand-ins: the sample base only passes these along.
+class CReportModel {
+public:
+    CStr title;
+    bool hasReport = false;
+    bool marked = false;
+};
+class CReportDest {
+public:
+    bool toFile = false;
+    CFileSpec path;
+};
+
+namespace {
+
+class CTestInfo : public CSampleInformationBase {
+public:
+    explicit CTestInfo(CCoordSubset* parent) : CSampleInformationBase(parent) {}
+    std::uint16_t GetSubsetType() const override { return 301; }
+    void SetDefaults() override {}
+    std::uint32_t GetSize() const override { return 1; }
+    bool ReadBody(std::istream&) override { return true; }
+    bool WriteBody(std::ostream&) const override { return true; }
+    void SetDescription(int n, const CStr& text) override { (n == 2 ? text2 : text3) = text; }
+    void SetSampleIdTexts(const CStr& id) override { ids = id; }
+    CStr GetSampleText() const override { return sampleText; }
+    void SetSampleText(const CStr& text) override { sampleText = text; }
+    CStr text2, text3, ids, sampleText = u"sample text"_s;
+};
+
+class CTestCollected : public CollectedDataBase {
+public:
+    using CollectedDataBase::CollectedDataBase;
+    std::uint16_t GetSubsetType() const override { return 303; }
+    bool TakeOver(CSubsetFile*) override { return true; }
+};
+
+// Identifiers: template followed by counter + 1; advancing moves the counter
+// first. A cycling generator always gives the same name.
+class CTestIdControl : public CSampleIdControlBase {
+public:
+    std::unique_ptr<CSampleIdControlBase> Clone() const override { return std::make_unique<CTestIdControl>(*this); }
+    std::int32_t GetCounter() const override { return counter; }
+    CStr GetTemplate() const override { return templateText; }
+    void SetTemplate(const CStr& text) override { templateText = text; }
+    CStr MakeCurrentId() const override { return templateText + CStr::FromUtf8(std::to_string(counter)); }
+    CStr MakeNextId(const CStr& text, bool advance) override
+    {
+        if (cycling)
+            return text + u"1";
+        if (advance)
+            ++counter;
+        return text + CStr::FromUtf8(std::to_string(counter + 1));
+    }
+    void SetFileAndCounter(const CFileSpec& path, std::int32_t n) override
+    {
+        file = path;
+        counter = n;
+    }
+    CFileSpec GetFile() const override { return file; }
+    void Reset() override { counter = 0; }
+    bool AcceptsPath(const CFileSpec&) const override { return true; }
+    bool HasSequence() const override { return !file.IsEmpty(); }
+
+    CStr templateText = u"S"_s;
+    std::int32_t counter = 0;
+    CFileSpec file;
+    bool cycling = false;
+};
+
+class CTestSample : public CSampleBase {
+public:
+    CTestSample(CFileManager* manager, const CFileSpec& path, std::int32_t access)
+        : CSampleBase(manager, path, access), info(this), collected(this)
+    {
+        SetIdControl(std::make_unique<CTestIdControl>());
+        InitFromFile();
+        info.InitFromFile();
+        collected.InitFromFile();
+    }
+    std::uint16_t GetSubsetType() const override { return 300; }
+    CSampleInformationBase* GetSampleInfo() override { return &info; }
+    const CSampleInformationBase* GetSampleInfoConst() const override { return &info; }
+    CollectedDataBase* GetCollectedData() override { return &collected; }
+    const CollectedDataBase* GetCollectedDataConst() const override { return &collected; }
+    const CScriptData* GetScriptData() const override { return nullptr; }
+    int SaveCollectedData(CSubsetFile* file) override
+    {
+        ++collectedSaves;
+        return collected.Save(file) ? 1 : 0;
+    }
+    std::unique_ptr<CSampleIdControlBase> MakeIdGenerator(const CFileSpec&, const CFileSpec&) override
+    {
+        return std::make_unique<CTestIdControl>();
+    }
+    bool Save(CSubsetFile* file) override
+    {
+        ++saves;
+        return info.Save(file) && collected.Save(file) && CSampleBase::Save(file);
+    }
+    CTestIdControl& Ids() { return static_cast<CTestIdControl&>(*GetIdControl()); }
+    int GetReportCount() const override { return reportCount; }
+    void GenerateReports(CReportModel& report) override { report.hasReport = producesReport; }
+
+    CTestInfo info;
+    CTestCollected collected;
+    int saves = 0;
+    int collectedSaves = 0;
+    int reportCount = 1;
+    bool producesReport = true;
+};
+
+class CTestHooks : public CSampleReportHooks {
+public:
+    std::shared_ptr<CReportModel> CreateReportModel(const CStr& title) override
+    {
+        auto model = std::make_shared<CReportModel>();
+        model->title = title;
+        return model;
+    }
+    bool HasReport(const CReportModel& report) const override { return report.hasReport; }
+    void SetMarked(CReportModel& report) override { report.marked = true; }
+    bool GetExportPath(const CReportDest& destination, CFileSpec& path) const override
+    {
+        path = destination.path;
+        return destination.toFile;
+    }
+    void SendReportToDestination(const std::shared_ptr<CReportModel>& report, const CReportDest*,
+                                 const CFileSpec& exportPath, std::int32_t) override
+    {
+        sent.push_back(*report);
+        exportPaths.push_back(exportPath);
+    }
+    void AddReportTitle(int, CReportTypeData&, CReportDataItemBase*) override {}
+    bool IsDocumentFrameModified(const CFileSpec&) const override { return modified; }
+
+    std::vector<CReportModel> sent;
+    std::vector<CFileSpec> exportPaths;
+    bool modified = false;
+};
+
+class CTestLog : public CSampleLogBase {
+public:
+    explicit CTestLog(CCoordSubset* parent) : CSampleLogBase(parent) { InitFromFile(); }
+    std::uint16_t GetSubsetType() const override { return 705; }
+    void SetDefaults() override { entries.clear(); }
+    std::uint32_t GetSize() const override { return 1; }
+    bool ReadBody(std::istream&) override { return true; }
+    bool WriteBody(std::ostream&) const override { return true; }
+    void AddEntry(const CTimeStamp&, const CStr& text) override
+    {
+        if (!text.IsEmpty())
+            entries.push_back(text);
+    }
+    std::vector<CStr> entries;
+};
+
+class CSaveListener : public CBaseEvtNotify<CSampleBase> {
+public:
+    void OnEvent(const CFileSpec& documentPath, const CFileSpec& filePath) override
+    {
+        seen.push_back(filePath.GetFileName());
+    }
+    std::vector<CStr> seen;
+};
+
+class SampleBaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::TakeMessages();
+        SetDocumentHost(&m_host);
+    }
+    void TearDown() override
+    {
+        SetDocumentHost(nullptr);
+        test::TakeMessages();
+    }
+    CFileSpec Path(const char* name) const { return CFileSpec(CStr::FromUtf8(m_dir.File(name))); }
+    std::unique_ptr<CTestSample> Open(const char* name, std::int32_t access)
+    {
+        return std::make_unique<CTestSample>(&m_manager, Path(name), access);
+    }
+    // A sample file on disk with an optional status attribute.
+    void MakeSample(const char* name, const char16_t* status)
+    {
+        auto sample = Open(name, accessvalue::kEdit);
+        ASSERT_TRUE(sample->IsAttached());
+        ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+        if (status) {
+            sample->GetSubsetFile()->SetAttribute(3, CStr(status));
+        } else {
+            sample->GetSubsetFile()->SetAttribute(3, CStr());
+        }
+        ASSERT_TRUE(sample->GetSubsetFile()->Commit());
+    }
+
+    test::TempDir m_dir;
+    CFileManager m_manager{u"5135"_s, true};
+    CPlainDocumentHost m_host{&m_manager};
+};
+
+TEST_F(SampleBaseTest, StatusComesFromAttributeThree)
+{
+    const std::pair<const char16_t*, int> cases[] = {{nullptr, 8}, {u"0", 8}, {u"2", 2}, {u"17", 17}, {u"x", 8}};
+    for (const auto& [stored, expected] : cases) {
+        MakeSample("s.SMP", stored);
+        auto sample = Open("s.SMP", accessvalue::kRead);
+        ASSERT_TRUE(sample->IsAttached());
+        EXPECT_EQ(sample->GetStatus(), expected) << (stored ? CStr(stored).ToUtf8() : "missing");
+    }
+}
+
+TEST_F(SampleBaseTest, ANewSampleWritesItsAttributes)
+{
+    auto sample = Open("new.SMP", accessvalue::kEdit);
+    sample->SetDescription(u"my sample"_s);
+    ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+    CSubsetFile file(nullptr, Path("new.SMP"), SHubKey(), 3);
+    ASSERT_TRUE(file.IsLoaded());
+    EXPECT_EQ(file.GetAttribute(1), u"V01.00"_s);
+    EXPECT_EQ(file.GetAttribute(2), u"Sample"_s);
+    EXPECT_EQ(file.GetAttribute(3), u"8"_s);
+    EXPECT_EQ(file.GetAttribute(4), u"my sample"_s);
+    EXPECT_EQ(file.GetAttribute(9), u"sample text"_s);
+    EXPECT_TRUE(file.HasSubset(300));
+}
+
+TEST_F(SampleBaseTest, ASampleWithoutItsFileTellsWhy)
+{
+    MakeSample("held.SMP", u"8");
+    auto editor = Open("held.SMP", accessvalue::kEdit);
+    ASSERT_TRUE(editor->IsAttached());
+
+    struct SCase {
+        std::int32_t access;
+        bool attached;
+        int code; // 0: open status ok
+        const char16_t* message;
+    };
+    const SCase cases[] = {
+        {accessvalue::kAnalysis, false, 2, u"in use by an analysis"},
+        {accessvalue::kAnalysisOwn, false, 2, u"in use by an analysis"},
+        {accessvalue::kEdit, false, 3, u"open in an editor"},
+        {accessvalue::kRead, true, 0, nullptr},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.access);
+        test::TakeMessages();
+        auto other = Open("held.SMP", c.access);
+        EXPECT_EQ(other->IsAttached(), c.attached);
+        EXPECT_EQ(other->HasOpenFailed(), c.code != 0);
+        if (c.code != 0) {
+            EXPECT_EQ(other->GetOpenStatus().GetCode(), c.code);
+            other->ReportFileError();
+            const auto messages = test::TakeMessages();
+            ASSERT_FALSE(messages.empty());
+            EXPECT_NE(messages.back().text.Find(CStr(c.message)), -1);
+        }
+    }
+
+    // Once the editor's frame is closing an analysis may take the file.
+    editor->SetClosing(true);
+    auto analysis = Open("held.SMP", accessvalue::kAnalysis);
+    EXPECT_TRUE(analysis->IsAttached());
+    EXPECT_FALSE(analysis->HasOpenFailed());
+    // Only one analysis at a time.
+    EXPECT_FALSE(Open("held.SMP", accessvalue::kAnalysis)->IsAttached());
+}
+
+TEST_F(SampleBaseTest, StatusChangesTravelBetweenHoldersAndAreRestored)
+{
+    MakeSample("run.SMP", u"8");
+    {
+        auto editor = Open("run.SMP", accessvalue::kEdit);
+        editor->SetClosing(true);
+        auto analysis = Open("run.SMP", accessvalue::kAnalysis);
+        ASSERT_TRUE(analysis->IsAttached());
+        editor->SetClosing(false);
+
+        analysis->SetStatus(2);
+        EXPECT_EQ(editor->GetStatus(), 2);   // the editor took it
+        EXPECT_EQ(analysis->GetSubsetFile()->GetAttribute(3), u"2"_s);
+
+        // A status query is answered by the editor.
+        CodeRequest query(0, 4);
+        EXPECT_EQ(m_manager.NotifyIfRegistered(analysis.get(), analysis->GetFileKey(), query), 1);
+        EXPECT_EQ(query.GetCode(), 2);
+    }
+    CSubsetFile file(nullptr, Path("run.SMP"), SHubKey(), 3);
+    ASSERT_TRUE(file.IsLoaded());
+
+    // An editor that changed the status puts back what it found when it goes.
+    auto editor = Open("run.SMP", accessvalue::kEdit);
+    editor->SetStatus(1);
+    EXPECT_EQ(editor->GetSubsetFile()->GetAttribute(3), u"1"_s);
+    EXPECT_EQ(editor->GetStoredStatus(), 8);
+    CSubsetFile* shared = editor->GetSubsetFile();
+    auto reader = Open("run.SMP", accessvalue::kRead); // keeps the file open
+    editor.reset();
+    EXPECT_EQ(shared->GetAttribute(3), u"8"_s);
+}
+
+TEST_F(SampleBaseTest, SavingInPlaceDependsOnTheHolder)
+{
+    MakeSample("own.SMP", u"8");
+    CSaveListener listener;
+    {
+        auto own = Open("own.SMP", accessvalue::kAnalysisOwn);
+        ASSERT_TRUE(own->IsAttached());
+        EXPECT_TRUE(own->SaveAs(CFileSpec()));
+        EXPECT_EQ(own->saves, 1);
+        EXPECT_EQ(own->collectedSaves, 0);
+    }
+    EXPECT_EQ(listener.seen, std::vector<CStr>{u"own.SMP"_s});
+    {
+        auto analysis = Open("own.SMP", accessvalue::kAnalysis);
+        ASSERT_TRUE(analysis->IsAttached());
+        EXPECT_TRUE(analysis->SaveAs(CFileSpec()));
+        EXPECT_EQ(analysis->saves, 0);
+        EXPECT_EQ(analysis->collectedSaves, 1);
+    }
+    {
+        auto reader = Open("own.SMP", accessvalue::kRead);
+        EXPECT_FALSE(reader->SaveAs(CFileSpec())); // a reader never writes in place
+        EXPECT_FALSE(reader->FlushFile());
+    }
+}
+
+TEST_F(SampleBaseTest, FileNamesFromTheTemplateNeverNameAnExistingFile)
+{
+    MakeSample("S1.SMP", u"8");
+    MakeSample("S2.SMP", u"8");
+    auto document = Open("doc.SMP", accessvalue::kEdit);
+    ASSERT_TRUE(document->SaveAs(CFileSpec()));
+
+    CFileSpec path = Path("x.SMP");
+    EXPECT_EQ(MakeFileNameFromTemplate(path, document.get(), document.get()), 2);
+    EXPECT_EQ(path.GetFileName(), u"S3.SMP"_s);
+
+    // A generator that keeps giving a taken name fails instead of handing it out.
+    document->Ids().cycling = true;
+    CFileSpec again = Path("y.SMP");
+    EXPECT_EQ(MakeFileNameFromTemplate(again, document.get(), document.get()), -1);
+    EXPECT_EQ(again.GetFileName(), u"y.SMP"_s);
+
+    // No document at all.
+    CFileSpec none = Path("z.SMP");
+    EXPECT_EQ(MakeFileNameFromTemplate(none, nullptr, nullptr), 0);
+}
+
+TEST_F(SampleBaseTest, GroupsIdentifiersAndCollectedData)
+{
+    m_manager.AddGroupName(300, u"Gas Adsorption"_s);
+    auto sample = Open("g.SMP", accessvalue::kEdit);
+    sample->GetSubsetFile()->SetAttribute(8, u"Unknown Group"_s);
+    EXPECT_TRUE(sample->IsFileGroup(u"Unknown Group"_s));
+    CStr message;
+    EXPECT_FALSE(sample->CheckFileGroup(message));
+    EXPECT_NE(message.Find(u"Unknown Group"_s), -1);
+    EXPECT_EQ(message.Right(2), u"\r\n"_s);
+
+    sample->SetSampleId(CStr());
+    EXPECT_EQ(sample->info.ids, u"S0"_s);
+    sample->SetSampleId(u"given"_s);
+    EXPECT_EQ(sample->info.ids, u"given"_s);
+    sample->SetSampleInfoText(2, u"two"_s);
+    EXPECT_EQ(sample->info.text2, u"two"_s);
+
+    sample->SetInstrumentType(5);
+    sample->SetReportFlag();
+    EXPECT_EQ(sample->GetInstrumentTypeLetter(), u'F');
+    EXPECT_EQ(sample->GetReportFlag(), 1);
+    EXPECT_TRUE(sample->GetAnalysisStartText().IsEmpty());
+}
+
+TEST_F(SampleBaseTest, LogEntriesReachTheSampleLogAndInSecureModeTheProgramLog)
+{
+    auto sample = Open("log.SMP", accessvalue::kEdit);
+    EXPECT_FALSE(sample->CreateSampleLog()); // no log kind installed
+    sample->AddLogEntry(CTimeStamp(1700000000), u"ignored"_s);
+
+    SetSampleLogFactory([](CSampleBase& owner) { return std::make_shared<CTestLog>(&owner); });
+    EXPECT_TRUE(sample->CreateSampleLog());
+    SetSampleLogFactory(nullptr);
+    auto* log = static_cast<CTestLog*>(sample->GetSampleLog().get());
+
+    test::TakeMessages();
+    sample->AddLogEntry(CTimeStamp(1700000000), u"first"_s);
+    EXPECT_TRUE(test::TakeMessages().empty());
+    SetOptionKey(8);
+    sample->AddLogEntry(CTimeStamp(1700000000), u"second"_s);
+    ClearOptionKey(8);
+    const auto messages = test::TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text.Right(8), u": second"_s);
+    EXPECT_EQ(log->entries, (std::vector<CStr>{u"first"_s, u"second"_s}));
+
+    sample->SetDefaults(); // empties the log too
+    EXPECT_TRUE(log->entries.empty());
+    EXPECT_EQ(sample->GetStatus(), 8);
+}
+
+TEST_F(SampleBaseTest, ReportsGoToTheirDestinationWithTheRightTitle)
+{
+    CTestHooks hooks;
+    SetSampleReportHooks(&hooks);
+    MakeSample("r.SMP", u"8");
+    CReportDest file;
+    file.toFile = true;
+    file.path = Path("out.REP");
+
+    struct SCase {
+        const char* name;
+        int reportCount;
+        bool produces;
+        bool secure;
+        bool modified;
+        bool sent;
+        bool marked;
+        const char16_t* message; // expected message, or null
+    };
+    const SCase cases[] = {
+        {"plain", 1, true, false, true, true, false, nullptr},
+        {"secure, frame modified", 1, true, true, true, true, true, nullptr},
+        {"secure, unmodified", 1, true, true, false, true, false, nullptr},
+        {"nothing to report", 0, true, false, false, false, false, u"no data to report"},
+        {"nothing produced", 1, false, false, false, false, false, u"No report could be produced"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        hooks.sent.clear();
+        hooks.exportPaths.clear();
+        hooks.modified = c.modified;
+        if (c.secure)
+            SetOptionKey(8);
+        else
+            ClearOptionKey(8);
+        test::TakeMessages();
+        auto sample = Open("r.SMP", accessvalue::kRead);
+        sample->reportCount = c.reportCount;
+        sample->producesReport = c.produces;
+        CSampleBase::ReportToDestination(std::move(sample), &file, true);
+        ASSERT_EQ(hooks.sent.size(), c.sent ? 1u : 0u);
+        if (c.sent) {
+            EXPECT_EQ(hooks.sent[0].marked, c.marked);
+            EXPECT_EQ(hooks.sent[0].title.Left(CStr(c.marked ? 2657 : 2656).GetLength()),
+                      CStr(c.marked ? 2657 : 2656));
+            EXPECT_EQ(hooks.exportPaths[0].GetBaseName(), u"out"_s + CStr(3745));
+        }
+        const auto messages = test::TakeMessages();
+        if (c.message) {
+            ASSERT_FALSE(messages.empty());
+            EXPECT_NE(messages.back().text.Find(CStr(c.message)), -1);
+        }
+    }
+    ClearOptionKey(8);
+    SetSampleReportHooks(nullptr);
+}
+
+} // namespace

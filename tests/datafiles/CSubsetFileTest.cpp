@@ -1,0 +1,298 @@
+#include "datafiles/CSubsetFile.h"
+
+#include "TestParts.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+using namespace datafile;
+using test::CBytesPart;
+using test::CTestManager;
+
+namespace {
+
+std::uint32_t U32(const std::string& b, std::size_t at)
+{
+    std::uint32_t v = 0;
+    std::memcpy(&v, b.data() + at, 4);
+    return v;
+}
+
+std::uint16_t U16(const std::string& b, std::size_t at)
+{
+    std::uint16_t v = 0;
+    std::memcpy(&v, b.data() + at, 2);
+    return v;
+}
+
+class CSubsetFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::TakeMessages(); }
+    CFileSpec Path(const char* name) const { return CFileSpec(CStr::FromUtf8(m_dir.File(name))); }
+    std::string Bytes(const char* name) const { return test::ReadFileBytes(m_dir.File(name)); }
+
+    // A committed file holding the given sections.
+    void MakeFile(const char* name, const std::vector<std::pair<std::uint16_t, std::string>>& sections)
+    {
+        CSubsetFile file(&m_manager, Path(name), SHubKey(), 2);
+        ASSERT_TRUE(file.IsLoaded());
+        for (const auto& [id, payload] : sections) {
+            CBytesPart part(nullptr, id, payload);
+            ASSERT_TRUE(file.WriteSubset(part));
+        }
+        file.Commit();
+    }
+
+    test::TempDir m_dir;
+    CTestManager m_manager;
+};
+
+TEST_F(CSubsetFileTest, NewFileHasTheDocumentedLayout)
+{
+    MakeFile("new.SMP", {{302, std::string(9, 'x')}});
+    const std::string b = Bytes("new.SMP");
+    ASSERT_EQ(b.size(), 14621u);
+    EXPECT_EQ(b.substr(0, 16), std::string("^vZUL##&&FS\0" "02" "00", 16));
+    EXPECT_EQ(U32(b, 24), 32u);
+    EXPECT_EQ(U32(b, 28), 14508u);
+    EXPECT_EQ(b.substr(32, 10), std::string("SUBSET101\0", 10));
+    EXPECT_EQ(U32(b, 32 + 14), 14508u);
+    // Directory record: version 2, count 2, entries (302, 14558, 10) and (100, 14586, 17).
+    EXPECT_EQ(b[50], 2);
+    EXPECT_EQ(U16(b, 51), 2);
+    EXPECT_EQ(U16(b, 53), 302);
+    EXPECT_EQ(U32(b, 55), 14558u);
+    EXPECT_EQ(U32(b, 59), 10u);
+    EXPECT_EQ(U16(b, 63), 100);
+    EXPECT_EQ(U32(b, 65), 14586u);
+    EXPECT_EQ(U32(b, 69), 17u);
+    EXPECT_EQ(U16(b, 50 + 14103 + 3), 2); // free list: used slots 2 (empty)
+    EXPECT_EQ(b.substr(14558, 6), "SUBSET");
+    EXPECT_EQ(U16(b, 14558 + 12), 302);
+    EXPECT_EQ(U32(b, 14558 + 14), 10u);
+    EXPECT_EQ(U16(b, 14586 + 12), 100);
+    EXPECT_EQ(b.substr(14586 + 18), std::string("\x02\xFF\xFF\x01\x00\x00\x00\x00\xFF\x7F\xE0\x01\x00\x00\x00\x00\x00", 17));
+
+    CSubsetFile again(&m_manager, Path("new.SMP"), SHubKey(), 1);
+    ASSERT_TRUE(again.IsLoaded());
+    CBytesPart part(nullptr, 302);
+    ASSERT_TRUE(again.ReadSubset(part, false));
+    EXPECT_EQ(part.m_payload, std::string(9, 'x'));
+    EXPECT_TRUE(test::TakeMessages().empty());
+}
+
+TEST_F(CSubsetFileTest, OpeningFailuresGiveTheirCodes)
+{
+    MakeFile("good.SMP", {{302, "abc"}});
+    const std::string good = Bytes("good.SMP");
+
+    struct SCase {
+        const char* name;
+        std::string bytes;
+        int error;
+        bool reported;
+    };
+    std::string badMagic = good;
+    badMagic[0] = 'X';
+    std::string v03 = good;
+    v03[13] = '3';
+    std::string intoSegment = good;
+    const std::uint32_t at302 = 14558;
+    std::memcpy(intoSegment.data() + 24, &at302, 4);
+    std::string pastEnd = good;
+    const std::uint32_t huge = 0x7FFFFFF0;
+    std::memcpy(pastEnd.data() + 28, &huge, 4);
+    std::string overlapping = good;
+    const std::uint32_t intoDirectory = 100;
+    std::memcpy(overlapping.data() + 55, &intoDirectory, 4); // entry 302 inside the directory
+
+    const SCase cases[] = {
+        {"magic.SMP", badMagic, kErrBadHeader, false},
+        {"v03.SMP", v03, kErrBadHeader, false},
+        {"short.SMP", good.substr(0, 20), kErrBadHeader, false},
+        {"into.SMP", intoSegment, kErrSegmentHeader, true},
+        {"pastend.SMP", pastEnd, kErrSegmentHeader, true},
+        {"overlap.SMP", overlapping, kErrSegmentHeader, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(test::WriteFileBytes(m_dir.File(c.name), c.bytes));
+        CSubsetFile file(&m_manager, Path(c.name), SHubKey(), 2);
+        EXPECT_FALSE(file.IsLoaded());
+        EXPECT_EQ(file.GetLastError(), c.error);
+        const auto messages = test::TakeMessages();
+        EXPECT_EQ(messages.size(), c.reported ? 1u : 0u);
+        EXPECT_EQ(Bytes(c.name), c.bytes); // nothing written
+    }
+
+    CSubsetFile missing(&m_manager, Path("missing.SMP"), SHubKey(), 1);
+    EXPECT_FALSE(missing.IsLoaded());
+    EXPECT_EQ(missing.GetLastError(), 2);
+    const auto messages = test::TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, EMessageKind(3));
+    EXPECT_GE(messages[0].text.Find(Path("missing.SMP").GetFullPath()), 0);
+}
+
+TEST_F(CSubsetFileTest, OlderMagicAndLayoutAreReadAndKept)
+{
+    MakeFile("old.SMP", {{302, "abc"}});
+    std::string b = Bytes("old.SMP");
+    std::memcpy(b.data(), "C++ IS GOOD\0" "01", 14);
+    ASSERT_TRUE(test::WriteFileBytes(m_dir.File("old.SMP"), b));
+    {
+        CSubsetFile file(&m_manager, Path("old.SMP"), SHubKey(), 4);
+        ASSERT_TRUE(file.IsLoaded());
+        CBytesPart part(nullptr, 302);
+        ASSERT_TRUE(file.ReadSubset(part, false));
+        EXPECT_EQ(part.m_payload, "abc");
+        CBytesPart bigger(nullptr, 302, "abcdef");
+        ASSERT_TRUE(file.WriteSubset(bigger));
+    }
+    EXPECT_EQ(Bytes("old.SMP").substr(0, 14), std::string("C++ IS GOOD\0" "01", 14));
+    CSubsetFile file(&m_manager, Path("old.SMP"), SHubKey(), 1);
+    ASSERT_TRUE(file.IsLoaded());
+    // The old layout keeps no free space across openings.
+    EXPECT_TRUE(file.GetDirectory()->GetFreeList().GetBlocks().empty());
+    CBytesPart part(nullptr, 302);
+    ASSERT_TRUE(file.ReadSubset(part, false));
+    EXPECT_EQ(part.m_payload, "abcdef");
+}
+
+TEST_F(CSubsetFileTest, ReadOnlyFileRefusesWrites)
+{
+    MakeFile("ro.SMP", {{302, "abc"}});
+    const std::string before = Bytes("ro.SMP");
+    CSubsetFile file(&m_manager, Path("ro.SMP"), SHubKey(), 1);
+    ASSERT_TRUE(file.IsReadOnly());
+    CBytesPart part(nullptr, 302, "changed");
+    EXPECT_FALSE(file.WriteSubset(part));
+    EXPECT_EQ(file.GetLastError(), kErrReadOnly);
+    EXPECT_FALSE(file.Commit());
+    EXPECT_EQ(file.OpenWriteSegment(nullptr, 0)->GetStatus().GetCode(), SSegmentStatus::kNotWritable);
+    EXPECT_TRUE(file.Reopen()); // stays read-only
+    EXPECT_FALSE(file.WriteSubset(part));
+    EXPECT_EQ(Bytes("ro.SMP"), before);
+    EXPECT_TRUE(test::TakeMessages().empty());
+}
+
+TEST_F(CSubsetFileTest, SectionsMoveSafelyAndFreeSpaceIsReused)
+{
+    CSubsetFile file(&m_manager, Path("move.SMP"), SHubKey(), 2);
+    CBytesPart a(nullptr, 302, std::string(100, 'a'));
+    CBytesPart b(nullptr, 303, std::string(50, 'b'));
+    ASSERT_TRUE(file.WriteSubset(a));
+    ASSERT_TRUE(file.WriteSubset(b));
+    const std::uint32_t aAt = file.GetDirectory()->EntryOffset(302);
+    const std::string dirBefore = Bytes("move.SMP").substr(32, 14526);
+
+    // Same size: in place, directory bytes untouched.
+    a.m_payload = std::string(100, 'A');
+    ASSERT_TRUE(file.WriteSubset(a));
+    EXPECT_EQ(file.GetDirectory()->EntryOffset(302), aAt);
+    EXPECT_EQ(Bytes("move.SMP").substr(32, 14526), dirBefore);
+
+    // One byte more: moves; its old place becomes a FREE block.
+    a.m_payload = std::string(101, 'A');
+    ASSERT_TRUE(file.WriteSubset(a));
+    const std::uint32_t moved = file.GetDirectory()->EntryOffset(302);
+    EXPECT_NE(moved, aAt);
+    EXPECT_EQ(Bytes("move.SMP").substr(aAt, 6), "FREE  ");
+    EXPECT_EQ(file.GetDirectory()->GetFreeList().GetBlocks(), (std::vector<SFreeBlock>{{aAt, 119}}));
+    EXPECT_EQ(file.GetHeader().directoryOffset, 32u); // rewritten in place
+
+    // A smaller section takes the lowest free offset.
+    CBytesPart c(nullptr, 304, std::string(20, 'c'));
+    ASSERT_TRUE(file.WriteSubset(c));
+    EXPECT_EQ(file.GetDirectory()->EntryOffset(304), aAt);
+
+    // A record that is not as long as it announces is refused; the old
+    // section stays readable where it was.
+    b.m_payload = std::string(60, 'B');
+    b.m_extraSize = 3;
+    EXPECT_FALSE(file.WriteSubset(b));
+    EXPECT_EQ(file.GetLastError(), kErrLengthMismatch);
+    const auto messages = test::TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_GE(messages[0].text.Find(u"303"_s), 0);
+    CBytesPart readB(nullptr, 303);
+    ASSERT_TRUE(file.ReadSubset(readB, false));
+    EXPECT_EQ(readB.m_payload, std::string(50, 'b'));
+
+    // Removing a section frees its room; the directory keeps the rest.
+    file.RemoveSubset(304);
+    ASSERT_TRUE(file.WriteSubset(a));
+    EXPECT_FALSE(file.HasSubset(304));
+    EXPECT_EQ(file.ListSubsetIds(), (std::set<std::uint16_t>{302, 303}));
+}
+
+TEST_F(CSubsetFileTest, FullDirectoryRefusesANewSection)
+{
+    CSubsetFile file(&m_manager, Path("full.SMP"), SHubKey(), 2);
+    CBytesPart first(nullptr, 302, "a");
+    ASSERT_TRUE(file.WriteSubset(first));
+    const std::string before = Bytes("full.SMP");
+    for (int i = 1; i < kDirectoryEntries; ++i)
+        ASSERT_TRUE(file.GetDirectory()->SetEntry(static_cast<std::uint16_t>(1000 + i), 0, 0));
+    CBytesPart extra(nullptr, 303, "b");
+    EXPECT_FALSE(file.WriteSubset(extra));
+    EXPECT_EQ(file.GetLastError(), ENOSPC);
+    EXPECT_EQ(test::TakeMessages().size(), 1u);
+    EXPECT_EQ(Bytes("full.SMP"), before);
+    first.m_payload = "c"; // an existing section is still written
+    EXPECT_TRUE(file.WriteSubset(first));
+}
+
+TEST_F(CSubsetFileTest, SharedReadsAskTheOtherHolders)
+{
+    MakeFile("shared.SMP", {{302, "disk"}});
+    CFileSpec path = Path("shared.SMP");
+    CSubsetFile file(&m_manager, path, SHubKey(0, path.GetFullPath()), 4);
+    CBytesPart other(&m_manager, 302, "memory");
+    ASSERT_FALSE(m_manager.Register(&other, 302, path.GetFullPath(), 1).IsNull());
+    CBytesPart reader(&m_manager, 302);
+
+    // One holder: read directly, nobody asked.
+    file.SetHolderCount(1);
+    ASSERT_TRUE(file.ReadSubset(reader, true));
+    EXPECT_EQ(reader.m_payload, "disk");
+    EXPECT_EQ(other.m_requests, 0);
+
+    file.SetHolderCount(2);
+    other.m_answerWithData = true;
+    ASSERT_TRUE(file.ReadSubset(reader, true));
+    EXPECT_EQ(reader.m_payload, "memory");
+
+    other.m_answerWithData = false;
+    other.m_answer = 0;
+    EXPECT_FALSE(file.ReadSubset(reader, true));
+    EXPECT_EQ(file.GetLastError(), kErrHolderRefused);
+    EXPECT_EQ(test::TakeMessages().size(), 1u);
+
+    other.m_answer = 2;
+    ASSERT_TRUE(file.ReadSubset(reader, true));
+    EXPECT_EQ(reader.m_payload, "disk");
+}
+
+TEST_F(CSubsetFileTest, MissingSectionComesFromTheDefaultFile)
+{
+    MakeFile("default.SMP", {{303, "from default"}});
+    MakeFile("own.SMP", {{302, "own"}});
+    CSubsetFile defaults(&m_manager, Path("default.SMP"), SHubKey(), 1);
+    m_manager.m_default = &defaults;
+    CSubsetFile own(&m_manager, Path("own.SMP"), SHubKey(), 4);
+    CBytesPart part(nullptr, 303);
+    ASSERT_TRUE(own.ReadSubset(part, false));
+    EXPECT_EQ(part.m_payload, "from default");
+    CBytesPart absent(nullptr, 999);
+    EXPECT_FALSE(own.ReadSubset(absent, false));
+    EXPECT_EQ(own.GetLastError(), kErrNotInFile);
+    m_manager.m_default = nullptr;
+    EXPECT_TRUE(test::TakeMessages().empty());
+}
+
+} // namespace

@@ -1,0 +1,53 @@
+#pragma once
+// CDFTModelList: the process-wide list of DFT model descriptors.
+//
+// At start the program reads the header of every model file (extension
+// ".DF2" or ".DF3", any letter case) in its "models" folder into this list,
+// in the order the folder listing gives them; calculations then load the
+// kernel of the chosen entry. Only headers are read here.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calc/CDFTModelSpec.h"
+
+class CDFTModelList {
+public:
+    CDFTModelList() = default;
+    CDFTModelList(const CDFTModelList&) = delete;
+    CDFTModelList& operator=(const CDFTModelList&) = delete;
+
+    // The process-wide list, created empty on first use.
+    static CDFTModelList& Instance();
+    // Instance, then AddFolder.
+    static CDFTModelList& LoadFrom(const std::string& folder);
+
+    // Appends the models found in the folder (not recursive, not sorted, the
+    // list not cleared first); false when at least one model file could not
+    // be read (that entry is left out).
+    bool AddFolder(const std::string& folder);
+    // Index of the first entry whose descriptor Matches the given one, or -1.
+    int Find(const CDFTModelSpecBase& specification) const;
+
+    std::size_t GetCount() const { return m_entries.size(); }
+    std::size_t size() const { return m_entries.size(); }
+    const CDFTModelSpec& GetAt(std::size_t i) const { return *m_entries[i]; }
+    const CDFTModelSpec& operator[](std::size_t i) const { return *m_entries[i]; }
+    void Add(std::unique_ptr<CDFTModelSpec> entry) { m_entries.push_back(std::move(entry)); }
+    void RemoveAll() { m_entries.clear(); }
+
+    // The model-file kind of a file name by its extension, in any letter
+    // case: 2 when it begins ".DF3", 1 when it begins ".DF2", 0 otherwise.
+    static int GetModelFileKind(const std::string& fileName);
+
+private:
+    std::vector<std::unique_ptr<CDFTModelSpec>> m_entries;
+};
+
+// Fills the process-wide list from the folder "models" beside the program
+// (`programDir`, UTF-8). When that folder does not exist, error message 3351
+// is shown, the list stays empty and the result is false.
+bool LoadDFTModelList(const std::string& programDir);
+inline bool LoadDftModelFolder(const std::string& programDir) { return LoadDFTModelList(programDir); }

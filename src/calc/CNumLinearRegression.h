@@ -1,0 +1,63 @@
+#pragma once
+// Straight-line least-squares accumulator (y = a + b x, or y = b x).
+//
+// Keeps only the sums, so points can be added one at a time without memory.
+// Standard errors: call ScaleByResidualVariance first, then take the square
+// roots of GetSlopeVariance and GetInterceptVariance.
+
+#include <cstdint>
+
+class CNumLinearRegression {
+public:
+    enum EMode : std::uint32_t { kWithIntercept = 0, kThroughOrigin = 1 };
+
+    // A mode of 2 or more is taken as 0 (line with intercept).
+    explicit CNumLinearRegression(std::uint32_t mode = kWithIntercept);
+    CNumLinearRegression(int n, const double* xs, const double* ys, std::uint32_t mode = kWithIntercept);
+
+    // Clears the sums and sets the mode (2 or more counts as 0).
+    void Reset(std::uint32_t mode = kWithIntercept);
+    void AddPoints(int n, const double* xs, const double* ys);
+    void AddPoint(double x, double y);
+    void Add(double x, double y) { AddPoint(x, y); }
+
+    // Divides every sum by c = s^2 N/(n - 2), s the residual standard
+    // deviation, so the variances below become the statistical variances of
+    // slope and intercept. Nothing changes for n <= 2 or s = 0.
+    void ScaleByResidualVariance();
+
+    double GetSlope() const;
+    double GetIntercept() const;
+    double GetSlopeVariance() const;
+    double GetInterceptVariance() const;
+    // Intercept of the regression of x on y.
+    double GetInverseIntercept() const;
+    double GetXOnYIntercept() const { return GetInverseIntercept(); }
+    double GetCovariance() const;
+    double GetCorrelation() const;
+    double GetResidualStdDev() const;
+
+    int GetPointCount() const { return m_n; }
+    double GetWeightSum() const { return m_N; }
+    std::uint32_t GetMode() const { return m_mode; }
+    double GetSx() const { return m_Sx; }
+    double GetSxx() const { return m_Sxx; }
+    double GetSy() const { return m_Sy; }
+    double GetSyy() const { return m_Syy; }
+    double GetSxy() const { return m_Sxy; }
+
+private:
+    double Denominator() const { return m_N * m_Sxx - m_Sx * m_Sx; }
+
+    int m_n = 0;
+    double m_N = 0.0;
+    double m_Sx = 0.0;
+    double m_Sxx = 0.0;
+    double m_Sy = 0.0;
+    double m_Syy = 0.0;
+    double m_Sxy = 0.0;
+    std::uint32_t m_mode = kWithIntercept;
+};
+
+// The name under which the script-test statistics know the same sums.
+using CLinearRegressionSums = CNumLinearRegression;

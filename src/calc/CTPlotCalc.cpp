@@ -1,0 +1,58 @@
+#include "calc/CTPlotCalc.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "calc/CNumLinearRegression.h"
+
+CTPlotCalc::CTPlotCalc(const STPlotInput& input)
+    : thicknessMinimum(input.thicknessMinimum),
+      thicknessMaximum(input.thicknessMaximum),
+      densityConversionFactor(input.densityConversionFactor),
+      areaCorrectionFactor(input.areaCorrectionFactor),
+      totalSurfaceArea(input.totalSurfaceArea),
+      relativePressures(input.relativePressures),
+      quantities(input.quantities)
+{
+    const CThicknessFunction* curve = input.curve;
+    if (curve == nullptr || !curve->IsValid()) {
+        status = kNoCurve;
+        return;
+    }
+    const std::uint32_t n = std::min(relativePressures.GetSize(), quantities.GetSize());
+    if (n < 2) {
+        status = kTooFewPoints;
+        return;
+    }
+    thicknesses.SetSizeDiscard(relativePressures.GetSize());
+    for (std::uint32_t i = 0; i < relativePressures.GetSize(); ++i)
+        thicknesses[i] = curve->GetThickness(relativePressures[i]);
+
+    CNumLinearRegression reg(CNumLinearRegression::kWithIntercept);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const double t = thicknesses[i];
+        if (t >= thicknessMinimum && t <= thicknessMaximum && quantities[i] >= 0.0)
+            reg.AddPoint(t, quantities[i]);
+    }
+    if (reg.GetPointCount() < 2) {
+        status = kTooFewInRange;
+        return;
+    }
+    reg.ScaleByResidualVariance();
+    slope = reg.GetSlope();
+    slopeError = std::sqrt(reg.GetSlopeVariance());
+    intercept = reg.GetIntercept();
+    interceptError = std::sqrt(reg.GetInterceptVariance());
+    correlation = reg.GetCorrelation();
+
+    // Slope in cm3 liquid per g per angstrom: 1e10 A/m gives cm3/(g m), and
+    // 1e6 cm3/m3 turns it into m2/g.
+    const double k1 = densityConversionFactor;
+    const double k2 = areaCorrectionFactor;
+    externalArea = k1 * slope * 1e10 / (k2 * 1e6);
+    externalAreaError = k1 * slopeError * 1e10 / (k2 * 1e6);
+    microporeArea = totalSurfaceArea - externalArea;
+    microporeVolume = k1 * intercept;
+    microporeVolumeError = k1 * interceptError;
+    status = totalSurfaceArea <= 0.0 ? kNoTotalArea : kCalculated;
+}

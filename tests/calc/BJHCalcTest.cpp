@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "calc/CBJHCalc.h"
+
+namespace {
+
+constexpr double kA = 9.53;          // Kelvin factor of nitrogen at 77 K, angstroms
+constexpr double kK1 = 0.0015468;    // cm3 liquid nitrogen per cm3 STP
+
+// Desorption branch of a population of open cylindrical pores, Gaussian in
+// diameter, built forward with the Kelvin equation r = -A/ln x and the
+// thickness curve: a pore is full while x is above the pressure at which
+// 2 (r + t) equals its diameter, and keeps a film of thickness t after that.
+SBJHInput ForwardIsotherm(const CThicknessFunction& curve, double peak, double spread, double totalVolume)
+{
+    std::vector<double> d;
+    std::vector<double> vol;
+    double sum = 0.0;
+    for (double D = 10.0; D <= 400.0; D += 0.1) {
+        const double z = (D - peak) / spread;
+        d.push_back(D);
+        vol.push_back(std::exp(-0.5 * z * z));
+        sum += vol.back();
+    }
+    for (double& v : vol)
+        v *= totalVolume / sum;
+
+    SBJHInput in;
+    in.curve = &curve;
+    in.bjh = true;
+    in.adsorptionBranch = false;
+    in.densityConversionFactor = kK1;
+    in.adsorbatePropertyFactor = kA;
+    in.poreFraction = 0.0;
+    in.upperDiameter = 3000.0;
+    in.lowerDiameter = 17.0;
+    for (double x = 0.99; x > 0.3; x -= 0.004) {
+        const double t = curve.GetThickness(x);
+        const double Dx = GetPoreDiameterAtPressure(x, kA, curve);
+        double liquid = 0.0;
+        for (std::size_t j = 0; j < d.size(); ++j) {
+            if (d[j] <= Dx) {
+                liquid += vol[j];
+            } else {
+                const double core = (d[j] / 2.0 - t) / (d[j] / 2.0);
+                liquid += vol[j] * (1.0 - core * core);
+            }
+        }
+        in.relativePressures.Append(x);
+        in.quantities.Append(liquid / kK1);
+    }
+    return in;
+}
+
+// Wall area of the same population: 4 V/D per pore class, in m2/g.
+double ForwardArea(double peak, double spread, double totalVolume)
+{
+    double sum = 0.0;
+    double area = 0.0;
+    for (double D = 10.0; D <= 400.0; D += 0.1) {
+        const double z = (D - peak) / spread;
+        sum += std::exp(-0.5 * z * z);
+        area += std::exp(-0.5 * z * z) * 4.0 / (D * 1e-8) * 1e-4;
+    }
+    return area * totalVolume / sum;
+}
+
+double PeakDiameter(const CBJHCalc& calc)
+{
+    CNumVector<double> dvdd;
+    calc.GetVolumeDerivative(dvdd, false);
+    const CNumVector<double> mean = calc.GetMeanDiameters();
+    std::uint32_t best = 0;
+    for (std::uint32_t i = 1; i < dvdd.GetSize(); ++i)
+        if (dvdd[i] > dvdd[best])
+            best = i;
+    return mean[best];
+}
+
+} // namespace
+
+TEST(BJHCalc, RecoversAPorePopulation)
+{
+    const CThicknessFunction halsey(CThicknessFunction::kHalsey);
+    for (const bool bjh : {true, false}) {
+        SCOPED_TRACE(bjh ? "BJH" : "Dollimore-Heal");
+        SBJHInput in = ForwardIsotherm(halsey, 60.0, 6.0, 0.5);
+        in.bjh = bjh;
+        const CBJHCalc calc(in);
+        ASSERT_EQ(calc.status, CBJHCalc::kCalculated);
+        EXPECT_NEAR(calc.totalPoreVolume, 0.5, 0.005);
+        EXPECT_NEAR(PeakDiameter(calc), 60.0, 2.0);
+        EXPECT_NEAR(calc.totalPoreArea, ForwardArea(60.0, 6.0, 0.5), 0.02 * ForwardArea(60.0, 6.0, 0.5));
+    }
+}
+
+TEST(BJHCalc, CorrectionVariantsStayCloseToThePopulation)
+{
+    const CThicknessFunction halsey(CThicknessFunction::kHalsey);
+    SBJHInput in = ForwardIsotherm(halsey, 60.0, 6.0, 0.5);
+    const double plainPeak = PeakDiameter(CBJHCalc(in));
+
+    // The Kruk-Jaroniec-Sayari correction widens every Kelvin radius by 3 A.
+    in.correction = CBJHCalc::kKrukJaroniecSayari;
+    const CBJHCalc kjs(in);
+    ASSERT_EQ(kjs.status, CBJHCalc::kCalculated);
+    EXPECT_NEAR(PeakDiameter(kjs), plainPeak + 6.0, 1.5);
+    EXPECT_NEAR(kjs.GetKelvinRadius(0.5), kA / std::log(2.0) + 3.0, 1e-12);
+
+    // The Faas variant widens emptied pores step by step; on this population
+    // it lands near the same distribution.
+    in.correction = CBJHCalc::kFaas;
+    const CBJHCalc faas(in);
+    ASSERT_EQ(faas.status, CBJHCalc::kCalculated);
+    EXPECT_NEAR(faas.totalPoreVolume, 0.5, 0.05);
+    EXPECT_NEAR(PeakDiameter(faas), 60.0, 4.0);
+    const CNumVector<double> b = faas.GetBoundaryDiameters();
+    for (std::uint32_t i = 1; i < b.GetSize(); ++i)
+        EXPECT_LT(b[i], b[i - 1]);
+}
+
+TEST(BJHCalc, KelvinRadiusAndPressureAreInverse)
+{
+    SBJHInput in;
+    in.adsorbatePropertyFactor = kA;
+    in.poreFraction = 0.5;
+    for (std::int32_t correction : {CBJHCalc::kStandard, CBJHCalc::kKrukJaroniecSayari}) {
+        in.correction = correction;
+        const CBJHCalc calc(in); // no curve: only the options are kept
+        EXPECT_EQ(calc.status, CBJHCalc::kNoCurve);
+        const double r = calc.GetKelvinRadius(0.6);
+        const double plain = -kA / std::log(0.6) / 1.5;
+        EXPECT_NEAR(r, correction == CBJHCalc::kStandard ? plain : plain + 3.0, 1e-12);
+        EXPECT_NEAR(calc.GetKelvinPressure(2.0 * r), 0.6, 1e-12);
+    }
+    const CBJHCalc calc(in);
+    EXPECT_EQ(calc.GetKelvinRadius(0.0), 0.0);
+    EXPECT_EQ(calc.GetKelvinPressure(0.0), 0.9998);
+}
+
+TEST(BJHCalc, PointPreparation)
+{
+    const CThicknessFunction halsey(CThicknessFunction::kHalsey);
+    SBJHInput in;
+    in.curve = &halsey;
+    in.adsorptionBranch = false;
+    in.densityConversionFactor = kK1;
+    in.adsorbatePropertyFactor = kA;
+    in.upperDiameter = 3000.0;
+    in.lowerDiameter = 1.0;
+
+    // A desorption branch that rises: every point must lie below the last
+    // kept one, so 0.82 (above the kept 0.8) goes as well as 0.85.
+    in.relativePressures = {0.99995, 0.8, 0.85, 0.82, 0.7, 0.5};
+    in.quantities = {300, 250, 260, 255, 200, 150};
+    const CBJHCalc desorption(in);
+    EXPECT_EQ(desorption.pressures, (CNumVector<double>{0.9998, 0.8, 0.7, 0.5, 0.0}));
+    EXPECT_EQ(desorption.quantities, (CNumVector<double>{300, 250, 200, 150, 0}));
+
+    // An adsorption branch is taken from its highest pressure down.
+    in.adsorptionBranch = true;
+    in.relativePressures = {0.5, 0.7, 0.9};
+    in.quantities = {150, 200, 300};
+    const CBJHCalc adsorption(in);
+    EXPECT_EQ(adsorption.pressures, (CNumVector<double>{0.9, 0.7, 0.5, 0.0}));
+
+    // Dollimore-Heal with two real points forms one interval.
+    in.bjh = false;
+    in.relativePressures = {0.5, 0.9};
+    in.quantities = {150, 300};
+    const CBJHCalc two(in);
+    EXPECT_EQ(two.status, CBJHCalc::kCalculated);
+    EXPECT_EQ(two.intervalCount, 1);
+    EXPECT_EQ(two.GetBoundaryPressures(), (CNumVector<double>{0.9, 0.5}));
+
+    // A reporting range holding only the first interval.
+    in.relativePressures = {0.5, 0.7, 0.9};
+    in.quantities = {150, 200, 300};
+    const CBJHCalc all(in);
+    ASSERT_EQ(all.intervalCount, 2);
+    in.lowerDiameter = all.meanDiameters[0] - 1e-9;
+    const CBJHCalc first(in);
+    EXPECT_EQ(first.status, CBJHCalc::kCalculated);
+    EXPECT_EQ(first.intervalsInRange, 1);
+    EXPECT_EQ(first.GetMeanDiameters(), (CNumVector<double>{all.meanDiameters[0]}));
+    EXPECT_NEAR(first.totalPoreVolume, first.GetIncrementalVolumes()[0], 1e-15);
+}
+
+TEST(BJHCalc, StandardStepTooSmallForTheFilmMergesWithTheNext)
+{
+    const CThicknessFunction halsey(CThicknessFunction::kHalsey);
+    SBJHInput in;
+    in.curve = &halsey;
+    in.adsorptionBranch = false;
+    in.densityConversionFactor = kK1;
+    in.adsorbatePropertyFactor = kA;
+    in.upperDiameter = 3000.0;
+    in.lowerDiameter = 1.0;
+    // 0.8 -> 0.79 releases far less gas than the film of the pores emptied
+    // above 0.8 gives up: that step joins the next one.
+    in.relativePressures = {0.9, 0.8, 0.79, 0.5};
+    in.quantities = {300, 200, 199.9999, 100};
+    const CBJHCalc merged(in);
+    ASSERT_EQ(merged.status, CBJHCalc::kCalculated);
+    EXPECT_EQ(merged.GetBoundaryPressures(), (CNumVector<double>{0.9, 0.8, 0.5}));
+
+    // Without a later point the merged step would end at the appended end
+    // point: it is dropped.
+    in.relativePressures = {0.9, 0.8, 0.79};
+    in.quantities = {300, 200, 199.9999};
+    const CBJHCalc dropped(in);
+    ASSERT_EQ(dropped.status, CBJHCalc::kCalculated);
+    EXPECT_EQ(dropped.GetBoundaryPressures(), (CNumVector<double>{0.9, 0.8}));
+}
+
+TEST(BJHCalc, StatusTable)
+{
+    const CThicknessFunction halsey(CThicknessFunction::kHalsey);
+    SBJHInput good;
+    good.curve = &halsey;
+    good.adsorptionBranch = false;
+    good.densityConversionFactor = kK1;
+    good.adsorbatePropertyFactor = kA;
+    good.upperDiameter = 3000.0;
+    good.lowerDiameter = 17.0;
+    good.relativePressures = {0.9, 0.7, 0.5};
+    good.quantities = {300, 200, 150};
+
+    struct SCase {
+        const char* name;
+        SBJHInput in;
+        std::int32_t status;
+    };
+    SCase cases[] = {{"calculated", good, CBJHCalc::kCalculated},
+                     {"no curve", good, CBJHCalc::kNoCurve},
+                     {"A <= 0", good, CBJHCalc::kBadAdsorbateFactor},
+                     {"k1 <= 0", good, CBJHCalc::kBadDensityFactor},
+                     {"one point", good, CBJHCalc::kTooFewPoints},
+                     {"rising branch", good, CBJHCalc::kTooFewAfterFilter},
+                     {"last quantity 0", good, CBJHCalc::kZeroLastPoint},
+                     {"range below every pore", good, CBJHCalc::kEmptyRange}};
+    cases[1].in.curve = nullptr;
+    cases[2].in.adsorbatePropertyFactor = 0.0;
+    cases[3].in.densityConversionFactor = -1.0;
+    cases[4].in.relativePressures = {0.5};
+    cases[4].in.quantities = {100};
+    cases[5].in.quantities = {100, 200, 300};
+    cases[6].in.quantities = {300, 200, 0};
+    cases[7].in.upperDiameter = 5.0;
+    cases[7].in.lowerDiameter = 1.0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CBJHCalc calc(c.in);
+        EXPECT_EQ(calc.status, c.status);
+        if (c.status != CBJHCalc::kCalculated) {
+            EXPECT_EQ(calc.totalPoreVolume, -1.0);
+            EXPECT_EQ(calc.totalPoreArea, -1.0);
+        }
+    }
+    EXPECT_EQ(CBJHCalc().status, CBJHCalc::kNotCalculated);
+}

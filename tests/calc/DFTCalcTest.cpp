@@ -1,0 +1,366 @@
+// DFT fit: a kernel of our own times a known distribution is fitted back;
+// regularization; the status of every failure; dual models.
+#include "calc/CDFTCalc.h"
+
+#include "calc/DFTTestModels.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class DFTCalcTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        slit = test::MakeTestKernel(kDFTSlit);
+        cylinder = test::MakeTestKernel(kDFTCylinder);
+        ASSERT_TRUE(test::WriteTestModel(dir.File("slit.DF3"), slit));
+        ASSERT_TRUE(test::WriteTestModel(dir.File("cyl.DF3"), cylinder));
+    }
+
+    CDFTModelSpecBase Spec(const test::DFTTestKernel& k, const char* file)
+    {
+        CDFTModelSpecBase s = k.header;
+        s.path = CStr::FromUtf8(dir.File(file));
+        s.headerValid = true;
+        return s;
+    }
+
+    // A measured isotherm: the kernel's own pressures from pLow to pHigh with
+    // the amounts of the known distribution.
+    SDFTCalcInput Input(const test::DFTTestKernel& k, const char* file, double pLow = 1e-5, double pHigh = 0.95)
+    {
+        SDFTCalcInput in;
+        in.modelSpec = Spec(k, file);
+        in.gas = u"N2";
+        in.bathTemperature = 77.3;
+        const CNumVector<double> q = test::TestIsotherm(k, test::TestDistribution(k.widths));
+        for (std::uint32_t r = 0; r < k.pressures.GetSize(); ++r) {
+            if (k.pressures[r] >= pLow && k.pressures[r] <= pHigh) {
+                in.pressures.Append(k.pressures[r]);
+                in.quantities.Append(q[r]);
+            }
+        }
+        return in;
+    }
+
+    test::TempDir dir;
+    test::DFTTestKernel slit, cylinder;
+};
+
+TEST_F(DFTCalcTest, FitsAKnownDistributionBack)
+{
+    for (const auto& [kernel, file] : {std::pair{&slit, "slit.DF3"}, {&cylinder, "cyl.DF3"}}) {
+        SCOPED_TRACE(file);
+        const SDFTCalcInput in = Input(*kernel, file);
+        CDFTCalc calc(in);
+        ASSERT_EQ(calc.status, CDFTCalc::kOk);
+        EXPECT_TRUE(calc.IsSolverConverged());
+        const CNumVector<double> truth = test::TestDistribution(kernel->widths);
+        double maxQ = 0.0;
+        for (double v : in.quantities)
+            maxQ = std::max(maxQ, v);
+        EXPECT_LT(calc.GetFitStandardDeviation(), 1e-4 * maxQ);
+        ASSERT_EQ(calc.fitPressures.GetSize(), in.pressures.GetSize());
+        EXPECT_EQ(calc.firstSampleFitCount, static_cast<std::int32_t>(in.pressures.GetSize()));
+
+        // The reported range: widths already filled at the lowest measured
+        // pressure lie below it; the area in and above the range is the true one.
+        CNumVector<double> widths, area, volume, cumVolume;
+        calc.GetPoreWidths(widths);
+        calc.GetIncrementalArea(area);
+        calc.GetIncrementalPoreVolume(volume);
+        calc.GetCumulativePoreVolume(cumVolume);
+        ASSERT_GT(widths.GetSize(), 10u);
+        EXPECT_TRUE(calc.hasVolumeBelow);
+        EXPECT_GT(widths[0], kernel->widths[0]);
+        const std::uint32_t offset = [&] {
+            std::uint32_t i = 0;
+            while (kernel->widths[i] != widths[0])
+                ++i;
+            return i;
+        }();
+        double fittedArea = 0.0, trueArea = 0.0, fittedVolume = 0.0, trueVolume = 0.0;
+        const double g = kernel == &slit ? 2.0 : 4.0;
+        for (std::uint32_t i = 0; i < widths.GetSize(); ++i) {
+            ASSERT_GE(area[i], 0.0);
+            fittedArea += area[i];
+            trueArea += truth[offset + i];
+            EXPECT_NEAR(volume[i], area[i] / g * widths[i] * 1e-4, 1e-12);
+            fittedVolume += volume[i];
+            trueVolume += truth[offset + i] / g * widths[i] * 1e-4;
+        }
+        EXPECT_NEAR(fittedArea, trueArea, 0.03 * trueArea);
+        EXPECT_NEAR(fittedVolume, trueVolume, 0.03 * trueVolume);
+        EXPECT_NEAR(calc.GetTotalPoreVolume(), cumVolume[cumVolume.GetSize() - 1], 1e-15);
+        EXPECT_NEAR(cumVolume[0], calc.volumeBelow + volume[0], 1e-12);
+        EXPECT_NEAR(calc.GetTotalArea(), fittedArea + (calc.hasAreaAbove ? calc.areaAbove : 0.0), 1e-9);
+
+        // Per-width and per-log-width forms divide by the local step.
+        CNumVector<double> perWidth, perLog;
+        calc.GetAreaPerWidth(perWidth);
+        calc.GetAreaPerLogWidth(perLog);
+        const std::uint32_t mid = widths.GetSize() / 2;
+        EXPECT_NEAR(perWidth[mid], area[mid] / ((widths[mid + 1] - widths[mid - 1]) / 2), 1e-9);
+        EXPECT_NEAR(perLog[mid], area[mid] / CDFTCalc::GetLogWidthStep(widths, mid), 1e-9);
+    }
+}
+
+TEST_F(DFTCalcTest, RegularizationTradesFitForSmoothness)
+{
+    for (bool weighted : {false, true}) {
+        SCOPED_TRACE(weighted ? "log-width weighted" : "plain");
+        SDFTCalcInput in = Input(slit, "slit.DF3");
+        in.logWidthSmoothing = weighted;
+        // Measurement noise makes the plain fit rough.
+        for (std::uint32_t i = 0; i < in.quantities.GetSize(); ++i)
+            in.quantities[i] *= 1.0 + 0.01 * std::sin(7.0 * i);
+        double lastDeviation = -1.0, lastRoughness = 0.0;
+        for (double reg : {0.0, 0.01, 0.1, 1.0}) {
+            in.regParam = reg;
+            CDFTCalc calc(in);
+            ASSERT_EQ(calc.status, CDFTCalc::kOk);
+            EXPECT_EQ(calc.regParam, reg);
+            if (lastDeviation >= 0.0) {
+                EXPECT_GT(calc.GetFitStandardDeviation(), lastDeviation) << reg;
+                EXPECT_LT(calc.roughness, lastRoughness) << reg;
+            }
+            lastDeviation = calc.GetFitStandardDeviation();
+            lastRoughness = calc.roughness;
+        }
+    }
+}
+
+TEST_F(DFTCalcTest, SystemRows)
+{
+    CDFTModel model(CStr::FromUtf8(dir.File("slit.DF3")));
+    const SDFTCalcInput in = Input(slit, "slit.DF3");
+    ASSERT_EQ(model.MatchIsotherm(in.pressures, in.quantities), 0);
+    CNumMatrix a;
+    CNumVector<double> b;
+    CDFTCalc::BuildSystem(model, 0.0, false, a, b);
+    EXPECT_EQ(a.GetRowCount(), static_cast<std::uint32_t>(model.pressureCount));
+    EXPECT_EQ(a.GetColumnCount(), static_cast<std::uint32_t>(model.widthCount));
+    CDFTCalc::BuildSystem(model, 0.5, false, a, b);
+    ASSERT_EQ(a.GetRowCount(), static_cast<std::uint32_t>(model.pressureCount + model.widthCount - 2));
+    const CNumVector<double>& reg = a[static_cast<std::uint32_t>(model.pressureCount)];
+    EXPECT_GT(reg[0], 0.0);
+    EXPECT_DOUBLE_EQ(reg[1], -2.0 * reg[0]);
+    EXPECT_DOUBLE_EQ(reg[2], reg[0]);
+    EXPECT_EQ(reg[3], 0.0);
+    EXPECT_EQ(b[static_cast<std::uint32_t>(model.pressureCount)], 0.0);
+
+    // Two fitted widths: no regularization rows, whatever the parameter.
+    model.widthCount = 2;
+    model.widthMask.assign(model.widths.GetSize(), 0);
+    model.widthMask[0] = model.widthMask[1] = 1;
+    CDFTCalc::BuildSystem(model, 0.5, true, a, b);
+    EXPECT_EQ(a.GetRowCount(), static_cast<std::uint32_t>(model.pressureCount));
+}
+
+TEST_F(DFTCalcTest, MeasuredRangeAndBranchDirection)
+{
+    // A range starting at the kernel's first pressure keeps the smallest widths.
+    SDFTCalcInput fromStart = Input(slit, "slit.DF3", 1e-7, 0.95);
+    CDFTCalc full(fromStart);
+    ASSERT_EQ(full.status, CDFTCalc::kOk);
+    EXPECT_FALSE(full.hasVolumeBelow);
+    CNumVector<double> widths;
+    full.GetPoreWidths(widths);
+    EXPECT_EQ(widths[0], slit.widths[0]);
+
+    // A descending branch gives the same fit as the same points ascending.
+    SDFTCalcInput up = Input(slit, "slit.DF3");
+    SDFTCalcInput down = up;
+    const std::uint32_t n = up.pressures.GetSize();
+    for (std::uint32_t i = 0; i < n; ++i) {
+        down.pressures[i] = up.pressures[n - 1 - i];
+        down.quantities[i] = up.quantities[n - 1 - i];
+    }
+    CDFTCalc a(up), b(down);
+    ASSERT_EQ(b.status, CDFTCalc::kOk);
+    EXPECT_EQ(a.fitPressures, b.fitPressures);
+    EXPECT_NEAR(a.GetTotalArea(), b.GetTotalArea(), 1e-9 * a.GetTotalArea());
+}
+
+TEST_F(DFTCalcTest, StatusOfEveryFailure)
+{
+    struct Case {
+        const char* what;
+        std::int32_t status;
+        void (*change)(SDFTCalcInput&);
+    };
+    const Case cases[] = {
+        {"usable", 0, [](SDFTCalcInput&) {}},
+        {"descriptor not valid", 1, [](SDFTCalcInput& in) { in.modelSpec.headerValid = false; }},
+        {"model file missing", 1, [](SDFTCalcInput& in) { in.modelSpec.path = u"/no/such.DF3"; }},
+        {"other gas", 5, [](SDFTCalcInput& in) { in.gas = u"Ar"; }},
+        {"gas differs only in case", 0, [](SDFTCalcInput& in) { in.gas = u"n2"; }},
+        {"bath temperature off", 6, [](SDFTCalcInput& in) { in.bathTemperature = 87.3; }},
+        {"no kernel pressure in range", 4,
+         [](SDFTCalcInput& in) {
+             in.pressures = CNumVector<double>{0.1, 0.1001};
+             in.quantities = CNumVector<double>{1.0, 1.1};
+         }},
+        {"no match replaces the temperature status", 4,
+         [](SDFTCalcInput& in) {
+             in.bathTemperature = 90.0;
+             in.pressures.Clear();
+             in.quantities.Clear();
+         }},
+    };
+    for (const Case& c : cases) {
+        SDFTCalcInput in = Input(slit, "slit.DF3");
+        c.change(in);
+        CDFTCalc calc(in);
+        EXPECT_EQ(calc.status, c.status) << c.what;
+        if (c.status != 0) {
+            EXPECT_EQ(calc.poreWidths.GetSize(), 0u) << c.what;
+            EXPECT_EQ(calc.fitCalculated.GetSize(), 0u) << c.what;
+            EXPECT_EQ(calc.GetTotalArea(), 0.0) << c.what;
+            EXPECT_EQ(calc.GetFitStandardDeviation(), 0.0) << c.what;
+        }
+        if (c.status > 1) {
+            EXPECT_EQ(calc.samplePressures.GetSize(), in.pressures.GetSize()) << c.what;
+        }
+    }
+}
+
+TEST_F(DFTCalcTest, DualModelFitsTwoIsothermsWithOneDistribution)
+{
+    test::DFTTestKernel argon = test::MakeTestKernel(kDFTSlit);
+    argon.header.gas = u"Ar";
+    argon.header.identifier = u"Test Slit Ar";
+    argon.header.bathTemperature = 87.3;
+    ASSERT_TRUE(test::WriteTestModel(dir.File("ar.DF3"), argon));
+    test::DFTTestKernel shifted = argon;
+    shifted.widths[20] += 0.7;   // one width 0.7 apart: beyond twice the tolerance
+    ASSERT_TRUE(test::WriteTestModel(dir.File("shifted.DF3"), shifted));
+
+    auto dualInput = [&](const char* second) {
+        SDFTCalcInput in = Input(slit, "slit.DF3");
+        SDFTCalcInput other = Input(argon, "ar.DF3", 1e-4, 0.9);
+        in.dualModelSpec = Spec(argon, second);
+        in.dualPressures = other.pressures;
+        in.dualQuantities = other.quantities;
+        in.dualGas = u"Ar";
+        in.dualBathTemperature = 87.0;
+        return in;
+    };
+
+    SDFTCalcInput in = dualInput("ar.DF3");
+    CDFTCalc calc(in);
+    ASSERT_EQ(calc.status, CDFTCalc::kOk);
+    EXPECT_TRUE(calc.dual);
+    EXPECT_EQ(calc.sampleCount, static_cast<std::int32_t>(in.pressures.GetSize()));
+    EXPECT_EQ(calc.samplePressures.GetSize(), in.pressures.GetSize() + in.dualPressures.GetSize());
+    EXPECT_EQ(calc.firstSampleFitCount, static_cast<std::int32_t>(in.pressures.GetSize()));
+    EXPECT_EQ(calc.fitPressures.GetSize(), in.pressures.GetSize() + in.dualPressures.GetSize());
+    double maxQ = 0.0;
+    for (double v : in.quantities)
+        maxQ = std::max(maxQ, v);
+    EXPECT_LT(calc.GetFitStandardDeviation(), 1e-3 * maxQ);
+
+    struct Case {
+        const char* what;
+        std::int32_t status;
+        void (*change)(SDFTCalcInput&);
+    };
+    const Case cases[] = {
+        {"second gas differs", 7, [](SDFTCalcInput& in) { in.dualGas = u"N2"; }},
+        {"second temperature off", 8, [](SDFTCalcInput& in) { in.dualBathTemperature = 77.3; }},
+        {"second model missing", 4, [](SDFTCalcInput& in) { in.dualModelSpec.path = u"/no/such.DF3"; }},
+        {"second sample out of range", 4,
+         [](SDFTCalcInput& in) {
+             in.dualPressures = CNumVector<double>{0.995};
+             in.dualQuantities = CNumVector<double>{1.0};
+         }},
+    };
+    for (const Case& c : cases) {
+        SDFTCalcInput changed = dualInput("ar.DF3");
+        c.change(changed);
+        EXPECT_EQ(CDFTCalc(changed).status, c.status) << c.what;
+    }
+    // Width grids that disagree cannot be combined: reported, not fitted.
+    CDFTCalc differ(dualInput("shifted.DF3"));
+    EXPECT_EQ(differ.status, CDFTCalc::kModelsNotCombined);
+    EXPECT_EQ(differ.poreWidths.GetSize(), 0u);
+}
+
+TEST_F(DFTCalcTest, CombinedWidthGrid)
+{
+    CDFTModel first(CStr::FromUtf8(dir.File("slit.DF3")));
+    CDFTModel second(CStr::FromUtf8(dir.File("slit.DF3")));
+    const SDFTCalcInput in = Input(slit, "slit.DF3");
+    ASSERT_EQ(first.MatchIsotherm(in.pressures, in.quantities), 0);
+    ASSERT_EQ(second.MatchIsotherm(in.pressures, in.quantities), 0);
+    struct Case {
+        double shift;       // added to one width of the second model
+        std::int32_t status;
+    } cases[] = {{0.0, 0}, {0.55, 0}, {0.7, 2}};
+    for (const Case& c : cases) {
+        CDFTModel shifted = second;
+        shifted.widths[5] += c.shift;
+        CDFTDualModel dual(&first, &shifted);
+        EXPECT_EQ(dual.status, c.status) << c.shift;
+        if (c.status == 0) {
+            EXPECT_DOUBLE_EQ(dual.widths[5], slit.widths[5] + c.shift / 2);
+            EXPECT_EQ(dual.pressureCount, 2 * first.pressureCount);
+            EXPECT_EQ(dual.firstSampleRows, first.pressureCount);
+            EXPECT_TRUE(dual.IsDual());
+        }
+    }
+    EXPECT_EQ(CDFTDualModel(&first, nullptr).status, CDFTDualModel::kModelMissing);
+}
+
+TEST_F(DFTCalcTest, SurfaceEnergyModelFitsEveryWidth)
+{
+    // Two widths only: the roughness has no second difference and stays 0.
+    for (std::uint32_t columns : {2u, 12u}) {
+        test::DFTTestKernel se = test::MakeTestKernel(kDFTSlit, 30, columns, 1e-6, 0.99, 3.5, 300, kDFTSurfaceEnergy);
+        ASSERT_TRUE(test::WriteTestModel(dir.File("se.DF2"), se));
+        for (bool weighted : {false, true}) {
+            SDFTCalcInput in = Input(se, "se.DF2");
+            in.logWidthSmoothing = weighted;
+            in.regParam = 0.1;
+            CDFTCalc calc(in);
+            ASSERT_EQ(calc.status, 0);
+            EXPECT_EQ(calc.category, kDFTSurfaceEnergy);
+            EXPECT_EQ(calc.poreWidths.GetSize(), columns);
+            EXPECT_FALSE(calc.hasVolumeBelow);
+            EXPECT_FALSE(calc.hasAreaAbove);
+            EXPECT_TRUE(std::isfinite(calc.roughness));
+            if (columns == 2) {
+                EXPECT_EQ(calc.roughness, 0.0);
+            }
+            EXPECT_NEAR(calc.GetTotalArea(), calc.cumulativeArea[columns - 1], 1e-12);
+        }
+    }
+}
+
+TEST(DFTCalcHelpers, RelativeErrorAndLogWidthStep)
+{
+    SDFTCalcInput none;
+    CDFTCalc calc(none);
+    EXPECT_EQ(calc.status, CDFTCalc::kModelNotLoaded);
+    calc.fitMeasured = CNumVector<double>{0.0, 1.0, 2.0, 1.0};
+    calc.fitCalculated = CNumVector<double>{5.0, -20.0, 1.0, 50.0};
+    EXPECT_EQ(calc.GetRelativeError(0), 0.0);
+    EXPECT_EQ(calc.GetRelativeError(1), 9.9999);
+    EXPECT_EQ(calc.GetRelativeError(2), 0.5);
+    EXPECT_EQ(calc.GetRelativeError(3), -9.9999);
+    EXPECT_EQ(calc.GetResidual(1), 21.0);
+
+    const CNumVector<double> w{1.0, 10.0, 100.0, -5.0};
+    EXPECT_EQ(CDFTCalc::GetLogWidthStep(CNumVector<double>{}, 0), 1.0);
+    EXPECT_EQ(CDFTCalc::GetLogWidthStep(w, 4), 1.0);
+    EXPECT_DOUBLE_EQ(CDFTCalc::GetLogWidthStep(w, 0), 1.0);
+    EXPECT_DOUBLE_EQ(CDFTCalc::GetLogWidthStep(w, 1), 1.0);
+    EXPECT_DOUBLE_EQ(CDFTCalc::GetLogWidthStep(w, 2), 0.5e-9);
+    EXPECT_DOUBLE_EQ(CDFTCalc::GetLogWidthStep(w, 3), 1e-9);
+}
+
+} // namespace

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "calc/CHKCalc.h"
+
+namespace {
+
+// Nitrogen at 77.35 K on carbon, the materials of the original slit model;
+// the zero-energy diameters are 0.858 of the molecular diameters.
+SHKInput CarbonNitrogen(std::int32_t geometry)
+{
+    SHKInput in;
+    in.adsorbent = {3.4, 3.4 * 0.858, 3.845e15, 1.02e-24, 1.35e-28};
+    in.adsorptive = {3.0, 3.0 * 0.858, 6.7e14, 1.46e-24, 2.0e-29};
+    in.densityConversionFactor = 0.0015468;
+    in.temperature = 77.35;
+    in.geometry = geometry;
+    in.relativePressures = {1e-6, 1e-5};
+    in.quantities = {100, 110};
+    return in;
+}
+
+} // namespace
+
+TEST(HKCalc, RecoversWidthsFromItsOwnFillingPressures)
+{
+    for (std::int32_t geometry : {CHKCalc::kSlit, CHKCalc::kCylinder, CHKCalc::kSphere}) {
+        SCOPED_TRACE(geometry);
+        SHKInput in = CarbonNitrogen(geometry);
+        const CHKCalc model(in); // constants only
+        ASSERT_EQ(model.status, CHKCalc::kCalculated);
+        const double dsum = 6.4;
+
+        std::vector<double> widths;
+        in.relativePressures.Clear();
+        in.quantities.Clear();
+        for (double w = dsum * 1.05; w < 25.0; w *= 1.08) {
+            const double x = std::exp(model.GetLogRelativePressure(w));
+            if (x >= 0.9 || !(x > model.minimumPressure))
+                continue;
+            widths.push_back(w);
+            in.relativePressures.Append(x);
+            in.quantities.Append(10.0 * static_cast<double>(widths.size()));
+        }
+        ASSERT_GE(widths.size(), 8u);
+        // Filling pressures rise with the width.
+        for (std::uint32_t i = 1; i < in.relativePressures.GetSize(); ++i)
+            ASSERT_GT(in.relativePressures[i], in.relativePressures[i - 1]);
+
+        const CHKCalc hk(in);
+        ASSERT_EQ(hk.status, CHKCalc::kCalculated);
+        EXPECT_FALSE(hk.widthsNotIncreasing);
+        for (std::size_t i = 0; i < widths.size(); ++i) {
+            // Effective width: centre-to-centre less the adsorbent diameter.
+            EXPECT_NEAR(hk.poreWidths[i] + 3.4, widths[i], 1e-3 * widths[i]) << i;
+            EXPECT_DOUBLE_EQ(hk.cumulativeVolumes[i], in.quantities[i] * 0.0015468);
+        }
+        const std::size_t last = widths.size() - 1;
+        EXPECT_DOUBLE_EQ(hk.maximumVolume, hk.cumulativeVolumes[last]);
+        EXPECT_EQ(hk.pressureAtMaximum, in.relativePressures[last]);
+        EXPECT_NEAR(hk.derivatives[1], (hk.cumulativeVolumes[1] - hk.cumulativeVolumes[0]) /
+                                           (hk.poreWidths[1] - hk.poreWidths[0]), 1e-12);
+        EXPECT_GT(hk.medianWidth, hk.poreWidths[0]);
+        EXPECT_LT(hk.medianWidth, hk.poreWidths[last]);
+    }
+}
+
+TEST(HKCalc, PointsOutsideTheUsableRange)
+{
+    SHKInput in = CarbonNitrogen(CHKCalc::kSlit);
+    const CHKCalc model(in);
+    const double x1 = std::exp(model.GetLogRelativePressure(8.0));
+    const double x2 = std::exp(model.GetLogRelativePressure(10.0));
+    in.relativePressures = {model.minimumPressure * 0.5, x1, 0.99999995, x2};
+    in.quantities = {50, 100, 300, 120};
+    const CHKCalc hk(in);
+    EXPECT_EQ(hk.status, CHKCalc::kCalculated);
+    for (std::uint32_t i : {0u, 2u}) {
+        EXPECT_EQ(hk.poreWidths[i], 0.0);
+        EXPECT_EQ(hk.cumulativeVolumes[i], 0.0);
+        EXPECT_EQ(hk.derivatives[i], 0.0);
+    }
+    EXPECT_NEAR(hk.poreWidths[1] + 3.4, 8.0, 0.01);
+    EXPECT_NEAR(hk.poreWidths[3] + 3.4, 10.0, 0.01);
+}
+
+TEST(HKCalc, StatusTable)
+{
+    SHKInput onePoint = CarbonNitrogen(CHKCalc::kSlit);
+    onePoint.relativePressures = {0.01};
+    onePoint.quantities = {10};
+    SHKInput cold = CarbonNitrogen(CHKCalc::kSlit);
+    cold.temperature = 0.0;
+    SHKInput chenYangOne = CarbonNitrogen(CHKCalc::kSlit);
+    chenYangOne.chenYang = true;
+    chenYangOne.chenYangPressures = {0.01, 0.1, 0.5};
+    chenYangOne.chenYangQuantities = {100, 150, 200};
+    SHKInput chenYangScatter = chenYangOne;
+    chenYangScatter.chenYangPressures = {0.02, 0.05, 0.1, 0.15, 0.2};
+    chenYangScatter.chenYangQuantities = {100, 1, 300, 2, 500};
+    // A search that cannot reach the pressure: near 0 K the slit filling at
+    // x = 0.3 lies far beyond the steps the search may take.
+    SHKInput tooHigh = CarbonNitrogen(CHKCalc::kSlit);
+    tooHigh.temperature = 1e-3;
+    tooHigh.relativePressures = {0.3, 0.5};
+
+    const struct {
+        const char* name;
+        const SHKInput* in;
+        std::int32_t status;
+    } cases[] = {
+        {"one point", &onePoint, CHKCalc::kTooFewPoints},
+        {"temperature 0", &cold, CHKCalc::kZeroTemperature},
+        {"Chen-Yang with one fit point", &chenYangOne, CHKCalc::kChenYangTooFewPoints},
+        {"Chen-Yang with a poor fit", &chenYangScatter, CHKCalc::kChenYangPoorFit},
+        {"no convergence", &tooHigh, CHKCalc::kNoConvergence},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CHKCalc hk(*c.in);
+        EXPECT_EQ(hk.status, c.status);
+        EXPECT_FALSE(hk.chenYangInForce);
+        if (c.status >= CHKCalc::kTooFewPoints) {
+            EXPECT_EQ(hk.maximumVolume, 0.0); // no volumes formed
+        }
+    }
+    // Without the correction the widths are still found.
+    const CHKCalc withoutCorrection(chenYangOne);
+    EXPECT_GT(withoutCorrection.poreWidths[1], 0.0);
+    EXPECT_GT(withoutCorrection.cumulativeVolumes[1], 0.0);
+    EXPECT_EQ(CHKCalc().status, CHKCalc::kTooFewPoints);
+}
+
+TEST(HKCalc, ChenYangCorrection)
+{
+    // Langmuir-like capacity 200: P/Q = P/200 + 1/(200 b) is a straight line.
+    SHKInput in = CarbonNitrogen(CHKCalc::kSlit);
+    const CHKCalc model(in);
+    in.chenYang = true;
+    for (double p : {0.02, 0.05, 0.1, 0.15, 0.2}) {
+        in.chenYangPressures.Append(p);
+        in.chenYangQuantities.Append(200.0 * 50.0 * p / (1.0 + 50.0 * p));
+    }
+    const double x1 = std::exp(model.GetLogRelativePressure(8.0));
+    const double x2 = std::exp(model.GetLogRelativePressure(9.0));
+    in.relativePressures = {x1, x2};
+    in.quantities = {100, 150};
+    const CHKCalc hk(in);
+    EXPECT_EQ(hk.status, CHKCalc::kCalculated);
+    EXPECT_TRUE(hk.chenYangInForce);
+    EXPECT_NEAR(hk.chenYangCapacity, 200.0, 1e-6);
+    // The correction lowers the filling pressure, so the same pressure
+    // belongs to a smaller pore.
+    EXPECT_LT(hk.poreWidths[0] + 3.4, 8.0);
+
+    // Reaching 99.99 % of the capacity copies the previous width onwards.
+    in.relativePressures = {x1, x2, 0.5};
+    in.quantities = {100, 199.99, 210};
+    const CHKCalc full(in);
+    EXPECT_EQ(full.status, CHKCalc::kChenYangCapacity);
+    EXPECT_EQ(full.poreWidths[1], full.poreWidths[0]);
+    EXPECT_EQ(full.poreWidths[2], full.poreWidths[0]);
+}
+
+TEST(HKCalc, InteractionParameter)
+{
+    SHKInput in = CarbonNitrogen(CHKCalc::kSlit);
+    const double expected = 4.9098e-6 * 1.02e-24 * 1.46e-24 / (1.02e-24 / 1.35e-28 + 1.46e-24 / 2.0e-29) * 3.845e15 +
+                            1.22745e-6 * 2.0e-29 * 1.46e-24 * 6.7e14;
+    EXPECT_NEAR(CHKCalc::ComputeInteractionParameter(in.adsorbent, in.adsorptive), expected, expected * 1e-12);
+    in.calculateInteractionParameter = false;
+    in.enteredInteractionParameter = 2.5;
+    EXPECT_DOUBLE_EQ(CHKCalc(in).interactionParameter, 2.5e32);
+}

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include <pugixml.hpp>
+
+#include "calc/CTPlotCalc.h"
+#include "calc/CThicknessFunction.h"
+
+TEST(ThicknessFunction, DefaultEquationsAtHalfPressure)
+{
+    struct {
+        CThicknessFunction::EType type;
+        double expected;
+    } cases[] = {
+        {CThicknessFunction::kHalsey, 6.8354},
+        {CThicknessFunction::kHarkinsJura, 6.4620},
+        {CThicknessFunction::kKrukJaroniecSayari, 7.8990},
+        {CThicknessFunction::kCarbonBlackSTSA, 6.4250},
+        {CThicknessFunction::kBroekhoffDeBoer, 6.4995},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(GetThicknessTypeName(c.type));
+        const CThicknessFunction f(c.type);
+        EXPECT_TRUE(f.IsValid());
+        EXPECT_NEAR(f.GetThickness(0.5), c.expected, 5e-5);
+    }
+    const CThicknessFunction bdb(CThicknessFunction::kBroekhoffDeBoer);
+    const double t = bdb.GetThickness(0.5);
+    EXPECT_NEAR((std::log10(0.5) - 0.1682 * std::exp(-0.1137 * t)) * t * t + 16.11, 0.0, 1e-6);
+}
+
+TEST(ThicknessFunction, OutOfRangePressures)
+{
+    // The logarithmic equations answer 0 below 1e-10 and -1 at x >= 1, where
+    // they would divide by zero or take a root of a negative number.
+    for (auto type : {CThicknessFunction::kHalsey, CThicknessFunction::kHarkinsJura,
+                      CThicknessFunction::kKrukJaroniecSayari}) {
+        const CThicknessFunction f(type);
+        EXPECT_EQ(f.GetThickness(1e-11), 0.0);
+        EXPECT_EQ(f.GetThickness(std::nan("")), 0.0);
+        EXPECT_EQ(f.GetThickness(1.0), -1.0);
+        EXPECT_EQ(f.GetThickness(1.2), -1.0);
+        EXPECT_GT(f.GetThickness(0.999), 0.0);
+    }
+    CThicknessFunction bdb(CThicknessFunction::kBroekhoffDeBoer);
+    bdb.param0 = 1.0;
+    EXPECT_EQ(bdb.GetThickness(0.5), -1.0);
+}
+
+TEST(ThicknessFunction, ReferenceTable)
+{
+    CThicknessFunction ref(CThicknessFunction::kReference);
+    EXPECT_FALSE(ref.IsValid());
+    ref.SetReferenceTable(CNumVector<double>{0.1}, CNumVector<double>{3.0});
+    EXPECT_FALSE(ref.IsValid()); // one row is not a curve
+
+    CNumVector<double> x;
+    CNumVector<double> t;
+    for (int i = 1; i <= 9; ++i) {
+        x.Append(0.1 * i);
+        t.Append(3.0 + 0.5 * i);
+    }
+    ref.SetReferenceTable(x, t);
+    EXPECT_TRUE(ref.IsValid());
+    EXPECT_EQ(ref.GetThickness(0.05), -1.0);
+    EXPECT_EQ(ref.GetThickness(0.95), -1.0);
+    EXPECT_DOUBLE_EQ(ref.GetThickness(0.1 - 5e-8), 3.5);
+    EXPECT_NEAR(ref.GetThickness(0.45), 5.25, 1e-9);
+
+    // Defaults keep the table of a reference curve.
+    ref.SetDefaultParameters();
+    EXPECT_NEAR(ref.GetThickness(0.45), 5.25, 1e-9);
+}
+
+TEST(ThicknessFunction, XmlAndBinaryType)
+{
+    pugi::xml_document doc;
+    CThicknessFunction(CThicknessFunction::kHalsey).WriteXml(doc);
+    pugi::xml_node curve = doc.child("thicknessCurve");
+    EXPECT_STREQ(curve.child("type").text().get(), "Halsey");
+    EXPECT_STREQ(curve.child("param1").child("type").text().get(), "float");
+    EXPECT_STREQ(curve.child("param1").child("value").text().get(), "3.54");
+
+    pugi::xml_document doc2;
+    CThicknessFunction ref(CThicknessFunction::kReference);
+    ref.SetReferenceTable(CNumVector<double>{0.1, 0.2, 0.3}, CNumVector<double>{3.0, 4.0});
+    ref.WriteXml(doc2);
+    int points = 0;
+    for (pugi::xml_node p : doc2.child("thicknessCurve").children("point")) {
+        ++points;
+        EXPECT_TRUE(p.child("relativePressure"));
+    }
+    EXPECT_EQ(points, 2); // the shorter column
+    EXPECT_FALSE(doc2.child("thicknessCurve").child("param0"));
+
+    pugi::xml_document doc3;
+    WriteThicknessEquationSelectList(doc3, CThicknessFunction::kHarkinsJura);
+    pugi::xml_node list = doc3.child("selectList");
+    EXPECT_STREQ(list.attribute("id").value(), "thicknessEquation");
+    std::string order;
+    for (pugi::xml_node item : list.children("item")) {
+        order += std::string(item.attribute("id").value()) + (item.attribute("selected").as_bool() ? "*" : "") + " ";
+    }
+    EXPECT_EQ(order, "ref kjs hal hj* bdb cbs ");
+
+    std::stringstream ss(std::ios::in | std::ios::out | std::ios::binary);
+    WriteThicknessType(ss, CThicknessFunction::kKrukJaroniecSayari);
+    const std::uint16_t six = 6;
+    ss.write(reinterpret_cast<const char*>(&six), 2);
+    CThicknessFunction::EType type = CThicknessFunction::kHalsey;
+    ReadThicknessType(ss, type);
+    EXPECT_EQ(type, CThicknessFunction::kKrukJaroniecSayari);
+    ReadThicknessType(ss, type);
+    EXPECT_EQ(type, CThicknessFunction::kKrukJaroniecSayari); // 6 is ignored
+}
+
+namespace {
+
+STPlotInput LineInput(const CThicknessFunction& curve, double a, double b)
+{
+    STPlotInput in;
+    in.curve = &curve;
+    in.densityConversionFactor = 0.0015468;
+    in.thicknessMinimum = 3.5;
+    in.thicknessMaximum = 5.0;
+    in.totalSurfaceArea = 500.0;
+    in.areaCorrectionFactor = 1.0;
+    for (int i = 1; i <= 16; ++i) {
+        const double x = 0.05 * i;
+        in.relativePressures.Append(x);
+        in.quantities.Append(a + b * curve.GetThickness(x));
+    }
+    return in;
+}
+
+} // namespace
+
+TEST(TPlotCalc, LineGivesMicroporeVolumeAndExternalArea)
+{
+    const CThicknessFunction halsey(CThicknessFunction::kHalsey);
+    const double a = 120.0;
+    const double b = 15.0;
+    STPlotInput in = LineInput(halsey, a, b);
+    // A negative quantity inside the window is not fitted.
+    in.relativePressures.Append(0.25);
+    in.quantities.Append(-3.0);
+
+    const CTPlotCalc tp(in);
+    const double k1 = in.densityConversionFactor;
+    EXPECT_EQ(tp.status, CTPlotCalc::kCalculated);
+    EXPECT_NEAR(tp.slope, b, 1e-9);
+    EXPECT_NEAR(tp.intercept, a, 1e-8);
+    EXPECT_NEAR(tp.microporeVolume, k1 * a, 1e-10);
+    EXPECT_NEAR(tp.externalArea, k1 * b * 1e4, 1e-7);
+    EXPECT_NEAR(tp.microporeArea, 500.0 - k1 * b * 1e4, 1e-7);
+    EXPECT_NEAR(tp.correlation, 1.0, 1e-12);
+    ASSERT_EQ(tp.thicknesses.GetSize(), 17u);
+    EXPECT_DOUBLE_EQ(tp.thicknesses[9], halsey.GetThickness(0.5));
+
+    in.areaCorrectionFactor = 2.0;
+    in.totalSurfaceArea = 0.0;
+    const CTPlotCalc noArea(in);
+    EXPECT_EQ(noArea.status, CTPlotCalc::kNoTotalArea);
+    EXPECT_NEAR(noArea.externalArea, k1 * b * 1e4 / 2.0, 1e-7);
+    EXPECT_NEAR(noArea.microporeArea, -noArea.externalArea, 1e-12);
+}
+
+TEST(TPlotCalc, StatusTable)
+{
+    const CThicknessFunction halsey(CThicknessFunction::kHalsey);
+    const CThicknessFunction emptyRef(CThicknessFunction::kReference);
+
+    STPlotInput noCurve = LineInput(halsey, 1, 1);
+    noCurve.curve = nullptr;
+    STPlotInput invalid = LineInput(halsey, 1, 1);
+    invalid.curve = &emptyRef;
+    STPlotInput onePoint = LineInput(halsey, 1, 1);
+    onePoint.relativePressures = {0.3};
+    onePoint.quantities = {5.0};
+    STPlotInput oneInWindow = LineInput(halsey, 1, 1);
+    oneInWindow.thicknessMinimum = halsey.GetThickness(0.5) - 1e-6;
+    oneInWindow.thicknessMaximum = halsey.GetThickness(0.5) + 1e-6;
+
+    const struct {
+        const STPlotInput* in;
+        std::int32_t status;
+    } cases[] = {
+        {&noCurve, CTPlotCalc::kNoCurve},
+        {&invalid, CTPlotCalc::kNoCurve},
+        {&onePoint, CTPlotCalc::kTooFewPoints},
+        {&oneInWindow, CTPlotCalc::kTooFewInRange},
+    };
+    for (const auto& c : cases) {
+        const CTPlotCalc tp(*c.in);
+        EXPECT_EQ(tp.status, c.status);
+        EXPECT_EQ(tp.slope, 0.0);
+        EXPECT_EQ(tp.microporeVolume, 0.0);
+    }
+    EXPECT_EQ(CTPlotCalc(oneInWindow).thicknesses.GetSize(), 16u);
+    EXPECT_EQ(CTPlotCalc().status, CTPlotCalc::kNotCalculated);
+}

@@ -1,20 +1,39 @@
 // porosa: the program's entry point.
+#include "app/CMainJob.h"
+#include "foundation/CFormat.h"
 #include "foundation/CStr.h"
 #include "foundation/CUserMessage.h"
+#include "platform/os/CIniFile.h"
 #include "platform/os/DataRoot.h"
+#include "platform/os/EventLoop.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 
 namespace {
 
 constexpr int kMsgStarted = 1390;
+constexpr int kTextUsage = 38323;
+constexpr int kTextUnknownOption = 38324;
+constexpr int kExitUsage = 2;
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const bool selfTest = argc > 1 && std::strcmp(argv[1], "--self-test") == 0;
+    bool selfTest = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--self-test") == 0) {
+            selfTest = true;
+        } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf("%s\n", CStr(kTextUsage).GetNarrow());
+            return 0;
+        } else {
+            std::fprintf(stderr, "%s\n", (FormatFromResource(kTextUnknownOption) % argv[i]).StrUtf8().c_str());
+            return kExitUsage;
+        }
+    }
 
     // The data root is created on first use; the program log lives there.
     const std::string root = os::GetDataRoot();
@@ -23,9 +42,13 @@ int main(int argc, char** argv)
         return 1;
     }
     CUserMessage::LogText(CStr(kMsgStarted));
-
     if (selfTest)
         return 0;
-    std::printf("Porosa data root: %s\n", root.c_str());
-    return 0;
+
+    std::unique_ptr<os::IEventLoop> loop = os::CreateQtEventLoop();
+    os::SetEventLoop(loop.get());
+    CMainJob job(*loop, os::GetSettingsFile(), std::cout, std::cerr);
+    const int code = job.Run();
+    os::SetEventLoop(nullptr);
+    return code;
 }

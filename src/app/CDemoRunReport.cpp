@@ -1,0 +1,105 @@
+#include "app/CDemoRunReport.h"
+
+#include "foundation/CFormat.h"
+
+namespace {
+
+constexpr int kTextTitle = 38300;
+constexpr int kTextUnit = 38301;
+constexpr int kTextSimulated = 38302;
+constexpr int kTextAnalyzerAt = 38303;
+constexpr int kTextPointsHeading = 38304;
+constexpr int kTextPoint = 38305;
+constexpr int kTextArea = 38306;
+constexpr int kTextC = 38307;
+constexpr int kTextVm = 38308;
+constexpr int kTextCorrelation = 38309;
+constexpr int kTextStatus = 38310;
+constexpr int kTextCalculated = 38311;
+constexpr int kTextPointsDropped = 38312;
+constexpr int kTextTooFew = 38313;
+constexpr int kTextZeroIntercept = 38314;
+constexpr int kTextNonPositiveC = 38315;
+constexpr int kTextUnknownStatus = 38316;
+constexpr int kTextFitRange = 38328;
+
+constexpr double kRangeTolerance = 1e-6;
+
+bool InRange(double x, double low, double high)
+{
+    return x >= low - kRangeTolerance && x <= high + kRangeTolerance;
+}
+
+} // namespace
+
+CDemoRunReport::CDemoRunReport(const CUnitLinkChoice& unit, int port, std::vector<SMeasuredPoint> points,
+                               double low, double high, double crossSection)
+    : m_unit(unit),
+      m_port(port),
+      m_points(std::move(points)),
+      m_low(low),
+      m_high(high),
+      m_bet(ReduceBET(m_points, low, high, crossSection))
+{
+    for (const SMeasuredPoint& p : m_points)
+        if (InRange(p.relativePressure, low, high))
+            ++m_fitPoints;
+}
+
+CNumBETCalculation CDemoRunReport::ReduceBET(const std::vector<SMeasuredPoint>& points, double low, double high,
+                                             double crossSection)
+{
+    const auto n = static_cast<std::uint32_t>(points.size());
+    SBETInput input;
+    input.relativePressures.SetSizeDiscard(n);
+    input.quantities.SetSizeDiscard(n);
+    input.pointFlags.SetSizeDiscard(n);
+    input.crossSectionalArea = crossSection;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        input.relativePressures[i] = points[i].relativePressure;
+        input.quantities[i] = points[i].quantity;
+        input.pointFlags[i] = InRange(points[i].relativePressure, low, high)
+                                  ? static_cast<unsigned short>(CNumBETCalculation::kFlagSelected |
+                                                                CNumBETCalculation::kFlagFit)
+                                  : static_cast<unsigned short>(0);
+    }
+    return CNumBETCalculation(input);
+}
+
+CStr CDemoRunReport::StatusText(std::int16_t status)
+{
+    switch (status) {
+    case CNumBETCalculation::kCalculated:
+        return CStr(kTextCalculated);
+    case CNumBETCalculation::kCalculatedPointsDropped:
+        return CStr(kTextPointsDropped);
+    case CNumBETCalculation::kTooFewPoints:
+        return CStr(kTextTooFew);
+    case CNumBETCalculation::kZeroIntercept:
+        return CStr(kTextZeroIntercept);
+    case CNumBETCalculation::kNonPositiveC:
+        return CStr(kTextNonPositiveC);
+    default:
+        return FormatFromResource(kTextUnknownStatus) % static_cast<int>(status);
+    }
+}
+
+std::vector<std::string> CDemoRunReport::Lines() const
+{
+    std::vector<std::string> lines;
+    lines.push_back(CStr(kTextTitle).ToUtf8());
+    const std::string link = m_unit.IsSimulated() ? CStr(kTextSimulated).ToUtf8()
+                                                  : (FormatFromResource(kTextAnalyzerAt) % m_unit.address).StrUtf8();
+    lines.push_back((FormatFromResource(kTextUnit) % m_unit.unitNumber % m_unit.serial % link % (m_port + 1)).StrUtf8());
+    lines.push_back(CStr(kTextPointsHeading).ToUtf8());
+    int number = 0;
+    for (const SMeasuredPoint& p : m_points)
+        lines.push_back((FormatFromResource(kTextPoint) % ++number % p.relativePressure % p.quantity).StrUtf8());
+    lines.push_back((FormatFromResource(kTextFitRange) % m_fitPoints % m_low % m_high).StrUtf8());
+    lines.push_back((FormatFromResource(kTextArea) % m_bet.surfaceArea).StrUtf8());
+    lines.push_back((FormatFromResource(kTextC) % m_bet.C).StrUtf8());
+    lines.push_back((FormatFromResource(kTextVm) % m_bet.monolayerCapacity).StrUtf8());
+    lines.push_back((FormatFromResource(kTextCorrelation) % m_bet.correlation).StrUtf8());
+    lines.push_back((FormatFromResource(kTextStatus) % StatusText(m_bet.status)).StrUtf8());
+    return lines;
+}

@@ -1,0 +1,101 @@
+#include "app/CMainJob.h"
+
+#include <memory>
+#include <ostream>
+
+#include "app/CDemoRunReport.h"
+#include "app/CUnitLinkChoice.h"
+#include "foundation/CFormat.h"
+#include "foundation/CUserMessage.h"
+#include "link/CCommPhysicalTCP.h"
+#include "link/CDemoPhysical5130.h"
+
+namespace {
+
+constexpr int kTextNoAddress = 38322;
+constexpr int kTextConnecting = 38325;
+constexpr int kTextConnectFailed = 38327;
+constexpr int kTextRunFailed = 38330;
+
+// Model designation the analyzer's probe expects.
+constexpr const char* kAnalyzerModel = "5135";
+
+// Ends the run when the TCP layer gives up on the analyzer.
+class CTcpWatch : public CCommPhysicalTCPNotify {
+public:
+    CTcpWatch(CDemoAnalysisRun*& run, std::string address) : m_run(run), m_address(std::move(address)) {}
+    void OnFailed(CCommPhysicalTCP*, int) override
+    {
+        if (m_run)
+            m_run->Fail((FormatFromResource(kTextConnectFailed) % m_address).StrUtf8());
+    }
+
+private:
+    CDemoAnalysisRun*& m_run;
+    std::string m_address;
+};
+
+} // namespace
+
+CMainJob::CMainJob(os::IEventLoop& loop, const os::CIniFile& settings, std::ostream& out, std::ostream& err)
+    : m_loop(loop), m_settings(settings), m_out(out), m_err(err)
+{
+}
+
+void CMainJob::Print(const std::string& line)
+{
+    m_out << line << '\n';
+    m_out.flush();
+    CUserMessage::LogText(CStr::FromUtf8(line));
+}
+
+int CMainJob::Failure(const std::string& message)
+{
+    const std::string line = (FormatFromResource(kTextRunFailed) % message).StrUtf8();
+    m_err << "porosa: " << line << '\n';
+    m_err.flush();
+    CUserMessage::LogText(CStr::FromUtf8(line));
+    return kFailed;
+}
+
+int CMainJob::Run()
+{
+    const CUnitLinkChoice unit = CUnitLinkChoice::FromSettings(m_settings, 1);
+    auto progress = [this](const std::string& line) { Print(line); };
+
+    // The physical layer lives longer than the run built on it, and its
+    // watcher longer than the layer.
+    CDemoAnalysisRun* current = nullptr;
+    std::unique_ptr<CTcpWatch> watch;
+    std::unique_ptr<CCommPhysical> physical;
+    if (unit.IsSimulated()) {
+        physical = std::make_unique<CDemoPhysical5130>(unit.unitNumber);
+    } else {
+        if (!unit.HasUsableAddress())
+            return Failure((FormatFromResource(kTextNoAddress) % unit.unitNumber % unit.serial %
+                            CUnitLinkChoice::SectionName(unit.unitNumber))
+                               .StrUtf8());
+        watch = std::make_unique<CTcpWatch>(current, unit.address);
+        auto tcp = std::make_unique<CCommPhysicalTCP>(watch.get());
+        tcp->Configure(kAnalyzerModel, unit.serial, unit.address, CCommPhysicalTCP::kDefaultPort, unit.localAddress);
+        Print((FormatFromResource(kTextConnecting) % unit.address % unit.unitNumber % unit.serial).StrUtf8());
+        tcp->Start();
+        physical = std::move(tcp);
+    }
+
+    std::vector<SMeasuredPoint> points;
+    {
+        CDemoAnalysisRun run(*physical, m_run, progress);
+        current = &run;
+        const bool ok = run.Run(m_loop);
+        current = nullptr;
+        if (!ok)
+            return Failure(run.GetError());
+        points = run.GetPoints();
+    }
+
+    const CDemoRunReport report(unit, m_run.port, std::move(points));
+    for (const std::string& line : report.Lines())
+        Print(line);
+    return kSuccess;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// CMainJob: the program's main job when it runs headless. It takes unit 1's
+// link as at instrument start-up (the simulated analyzer for a demonstration
+// serial, else TCP to the configured analyzer address), runs one analysis on
+// port 1 over the current event loop, reduces the points with the BET method
+// and writes the report to the output stream and the program log. Progress
+// lines go to the output too; a failure goes to the error stream and the log.
+
+#include <iosfwd>
+
+#include "app/CDemoAnalysisRun.h"
+
+namespace os {
+class CIniFile;
+class IEventLoop;
+}
+
+class CMainJob {
+public:
+    // Exit codes.
+    static constexpr int kSuccess = 0;
+    static constexpr int kFailed = 1;
+
+    CMainJob(os::IEventLoop& loop, const os::CIniFile& settings, std::ostream& out, std::ostream& err);
+
+    SAnalysisRunSettings& RunSettings() { return m_run; }
+    // Runs the job to its end; returns the exit code.
+    int Run();
+
+private:
+    void Print(const std::string& line);
+    int Failure(const std::string& message);
+
+    os::IEventLoop& m_loop;
+    const os::CIniFile& m_settings;
+    std::ostream& m_out;
+    std::ostream& m_err;
+    SAnalysisRunSettings m_run;
+};

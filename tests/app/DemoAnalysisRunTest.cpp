@@ -1,0 +1,256 @@
+// The headless main job end to end: link choice from the settings, one
+// analysis against the simulated analyzer on the stepped test loop, and the
+// BET report.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/CDemoAnalysisRun.h"
+#include "app/CDemoRunReport.h"
+#include "app/CMainJob.h"
+#include "app/CUnitLinkChoice.h"
+#include "foundation/CUserMessage.h"
+#include "link/CCommPhysicalLocal.h"
+#include "link/CDemoPhysical5130.h"
+#include "link/CSimulateOperation.h"
+#include "platform/os/CIniFile.h"
+#include "platform/os/Clock.h"
+#include "platform/os/EventLoop.h"
+#include "support/TempDir.h"
+
+namespace {
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// The UTF-16 little-endian bytes of an ASCII text, as the program log holds it.
+std::string Utf16Bytes(const std::string& ascii)
+{
+    std::string bytes;
+    for (char c : ascii) {
+        bytes.push_back(c);
+        bytes.push_back('\0');
+    }
+    return bytes;
+}
+
+class MainJob : public ::testing::Test {
+protected:
+    test::TempDir dir{"porosa-app"};
+    os::CIniFile settings{dir.File("porosa.INI")};
+    os::CSteppedClock clock{0};
+    os::CTestEventLoop loop{clock};
+    std::ostringstream out;
+    std::ostringstream err;
+
+    int RunJob()
+    {
+        CMainJob job(loop, settings, out, err);
+        return job.Run();
+    }
+};
+
+TEST_F(MainJob, FreshSettingsRunTheSimulatedAnalyzerAndReportBETToOutputAndLog)
+{
+    ASSERT_TRUE(CUserMessage::OpenLog());
+    ASSERT_EQ(RunJob(), CMainJob::kSuccess) << err.str();
+    EXPECT_EQ(err.str(), "");
+    const std::string text = out.str();
+    EXPECT_TRUE(Contains(text, "Unit 1, serial DEMO (simulated analyzer), port 1\n")) << text;
+    EXPECT_TRUE(Contains(text, "Port 1: 6 of 6 points measured.\n")) << text;
+    // The simulator reports P = x * 760 mmHg and Q = P * 120 / 760 on port 1.
+    EXPECT_TRUE(Contains(text, "   1    0.05000      6.0000\n"
+                               "   2    0.10000     12.0000\n"
+                               "   3    0.15000     18.0000\n"
+                               "   4    0.20000     24.0000\n"
+                               "   5    0.25000     30.0000\n"
+                               "   6    0.30000     36.0000\n"))
+        << text;
+    // Least squares of x/((1-x)Q) on x over these six points, worked apart
+    // from the engine: slope 0.012432, intercept 0.0080710.
+    EXPECT_TRUE(Contains(text, "BET fit over 6 points with relative pressures 0.05 to 0.30\n")) << text;
+    EXPECT_TRUE(Contains(text, "BET surface area: 212.2824 m2/g\n")) << text;
+    EXPECT_TRUE(Contains(text, "BET constant C: 2.5540\n")) << text;
+    EXPECT_TRUE(Contains(text, "Monolayer capacity Vm: 48.7716 cm3/g STP\n")) << text;
+    EXPECT_TRUE(Contains(text, "Correlation coefficient: 0.996029\n")) << text;
+    EXPECT_TRUE(Contains(text, "Status: calculated\n")) << text;
+
+    const std::string log = test::ReadFileBytes(CUserMessage::GetLogFileSpec().ToUtf8());
+    EXPECT_TRUE(Contains(log, Utf16Bytes("BET surface area: 212.2824 m2/g")));
+    EXPECT_TRUE(Contains(log, Utf16Bytes("Status: calculated")));
+}
+
+TEST_F(MainJob, NonDemoSerialWithoutAddressFailsWithoutTouchingTheNetwork)
+{
+    for (const char* address : {"", "0.0.0.0", "192.168.1", "not an address"}) {
+        settings.WriteString("Unit 1", "Serial", "51350042");
+        settings.WriteString("Unit 1", "TCPAddr", address);
+        out.str("");
+        err.str("");
+        EXPECT_EQ(RunJob(), CMainJob::kFailed) << address;
+        EXPECT_TRUE(Contains(err.str(), "serial 51350042, which is not a demonstration unit")) << err.str();
+        EXPECT_FALSE(Contains(out.str(), "BET")) << out.str();
+    }
+}
+
+TEST(UnitLinkChoice, DemoSerialsAndAddresses)
+{
+    const struct {
+        const char* serial;
+        bool demo;
+    } serials[] = {{"DEMO", true}, {"dem", true}, {"DeM-5130", true}, {"DE", false}, {"D123", false},
+                   {"E100", false}, {"M42", false}, {"", false}, {"xDEM", false}, {"DME", false}};
+    for (const auto& c : serials)
+        EXPECT_EQ(CUnitLinkChoice::IsDemoSerial(c.serial), c.demo) << '"' << c.serial << '"';
+
+    const struct {
+        const char* address;
+        bool usable;
+    } addresses[] = {{"192.168.77.101", true}, {"127.0.0.1", true}, {"0.0.0.0", false},
+                     {"", false},              {"256.1.1.1", false}, {"1.2.3.4 ", false}};
+    for (const auto& c : addresses) {
+        CUnitLinkChoice choice;
+        choice.address = c.address;
+        EXPECT_EQ(choice.HasUsableAddress(), c.usable) << '"' << c.address << '"';
+    }
+}
+
+TEST(UnitLinkChoice, ReadsTheUnitSectionWithDemoDefaults)
+{
+    test::TempDir dir("porosa-app");
+    os::CIniFile ini(dir.File("porosa.INI"));
+    CUnitLinkChoice fresh = CUnitLinkChoice::FromSettings(ini, 2);
+    EXPECT_EQ(fresh.serial, CUnitLinkChoice::kDefaultSerial);
+    EXPECT_TRUE(fresh.IsSimulated());
+    EXPECT_EQ(fresh.address, "0.0.0.0");
+
+    ini.WriteString("Unit 2", "Serial", "");
+    EXPECT_TRUE(CUnitLinkChoice::FromSettings(ini, 2).IsSimulated()) << "an empty serial takes the default";
+
+    ini.WriteString("unit 2", "serial", "5135-" + std::string(100, '7'));
+    ini.WriteString("Unit 2", "TCPAddr", "10.0.0.7");
+    ini.WriteString("private", "PCIP", "10.0.0.1");
+    const CUnitLinkChoice real = CUnitLinkChoice::FromSettings(ini, 2);
+    EXPECT_FALSE(real.IsSimulated());
+    EXPECT_EQ(real.serial.size(), 80u) << "unit settings are cut to 80 characters";
+    EXPECT_EQ(real.address, "10.0.0.7");
+    EXPECT_EQ(real.localAddress, "10.0.0.1");
+    EXPECT_EQ(CUnitLinkChoice::FromSettings(ini, 1).serial, CUnitLinkChoice::kDefaultSerial) << "units keep apart";
+}
+
+class AnalysisRun : public ::testing::Test {
+protected:
+    os::CSteppedClock clock{0};
+    os::CTestEventLoop loop{clock};
+};
+
+TEST_F(AnalysisRun, PointsOfEveryPortComeBackInOrderWithThePortsOffsets)
+{
+    // The simulator offsets pressure and quantity by the port index, so a
+    // table read from the wrong port or in the wrong order shows.
+    for (int port : {0, 3, 5}) {
+        CDemoPhysical5130 demo(1);
+        SAnalysisRunSettings settings;
+        settings.port = port;
+        settings.targets = {0.08, 0.12, 0.2};
+        std::vector<std::string> progress;
+        CDemoAnalysisRun run(demo, settings, [&](const std::string& line) { progress.push_back(line); });
+        ASSERT_TRUE(run.Run(loop)) << run.GetError();
+        const std::vector<SMeasuredPoint>& points = run.GetPoints();
+        ASSERT_EQ(points.size(), 3u) << "port " << port;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const double pressure = static_cast<double>(static_cast<float>(
+                static_cast<float>(settings.targets[i]) * 760.0f + static_cast<float>(port)));
+            EXPECT_DOUBLE_EQ(points[i].pressure, pressure);
+            EXPECT_DOUBLE_EQ(points[i].relativePressure, pressure / 760.0);
+            EXPECT_NEAR(points[i].quantity, pressure * 120.0 / 760.0 + port, 1e-4);
+        }
+        ASSERT_FALSE(progress.empty());
+        EXPECT_EQ(progress.back(), "Analysis complete on port " + std::to_string(port + 1) + ": 3 points received.");
+        EXPECT_FALSE(demo.Operation().IsRunning(port));
+    }
+}
+
+TEST_F(AnalysisRun, AnalyzerThatNeverAnswersTimesOut)
+{
+    // Both ends of the in-process link but no simulated analyzer behind it.
+    CCommPhysicalLocal silent;
+    SAnalysisRunSettings settings;
+    settings.timeoutMs = 3000;
+    CDemoAnalysisRun run(silent, settings);
+    EXPECT_FALSE(run.Run(loop));
+    EXPECT_EQ(run.GetError(), "The analysis did not complete within 3 seconds.");
+    EXPECT_TRUE(run.GetPoints().empty());
+}
+
+TEST_F(AnalysisRun, InvalidRequestsAreRefusedBeforeAnythingIsSent)
+{
+    struct SCase {
+        int port;
+        std::vector<double> targets;
+        double po;
+    } cases[] = {
+        {-1, {0.1}, 760.0}, {6, {0.1}, 760.0},  {0, {}, 760.0},
+        {0, {0.1, 1.0}, 760.0}, {0, {0.0}, 760.0}, {0, {0.1}, 0.0},
+        {0, std::vector<double>(2001, 0.1), 760.0},
+    };
+    for (const SCase& c : cases) {
+        CDemoPhysical5130 demo(1);
+        SAnalysisRunSettings settings;
+        settings.port = c.port;
+        settings.targets = c.targets;
+        settings.saturationPressure = c.po;
+        CDemoAnalysisRun run(demo, settings);
+        EXPECT_FALSE(run.Run(loop));
+        EXPECT_TRUE(Contains(run.GetError(), "The analysis request is not valid")) << run.GetError();
+        loop.RunPending();
+        for (int p = 0; p < 6; ++p)
+            EXPECT_FALSE(demo.Operation().IsRunning(p)) << "port " << p;
+    }
+}
+
+TEST(DemoRunReport, FitsOnlyThePointsInTheBETRangeAndNamesTheStatus)
+{
+    CUnitLinkChoice unit;
+    auto point = [](double x, double q) {
+        SMeasuredPoint p;
+        p.relativePressure = x;
+        p.quantity = q;
+        return p;
+    };
+    // Inside the range the quantities follow a BET isotherm with Vm 10 and
+    // C 100; the points outside it are far off and must not be fitted.
+    auto bet = [](double x) { return 10.0 * 100.0 * x / ((1.0 - x) * (1.0 - x + 100.0 * x)); };
+    std::vector<SMeasuredPoint> points = {point(0.01, 500.0), point(0.05, bet(0.05)), point(0.15, bet(0.15)),
+                                          point(0.3000004, bet(0.3000004)), point(0.6, 1.0)};
+    const CDemoRunReport report(unit, 0, points);
+    EXPECT_EQ(report.GetFitPointCount(), 3);
+    EXPECT_EQ(report.GetBET().status, CNumBETCalculation::kCalculated);
+    EXPECT_NEAR(report.GetBET().monolayerCapacity, 10.0, 1e-6);
+    EXPECT_NEAR(report.GetBET().C, 100.0, 1e-4);
+    EXPECT_NEAR(report.GetBET().correlation, 1.0, 1e-9);
+
+    const CDemoRunReport outside(unit, 0, {point(0.5, 20.0), point(0.6, 25.0)});
+    EXPECT_EQ(outside.GetFitPointCount(), 0);
+    EXPECT_FALSE(outside.GetBET().IsUsable());
+    const std::vector<std::string> lines = outside.Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Status: too few points in the BET range for a fit");
+
+    const struct {
+        std::int16_t status;
+        const char* text;
+    } statuses[] = {{CNumBETCalculation::kCalculated, "calculated"},
+                    {CNumBETCalculation::kNonPositiveC, "no physical fit: C is not positive"},
+                    {CNumBETCalculation::kZeroIntercept, "no fit: the BET line has a zero intercept"},
+                    {99, "unknown BET status 99"}};
+    for (const auto& s : statuses)
+        EXPECT_EQ(CDemoRunReport::StatusText(s.status).ToUtf8(), s.text);
+}
+
+} // namespace

@@ -29,6 +29,10 @@ CAttributeCache::NewFileAttributeSource& NewFileSource()
 
 constexpr int kMaxFilesWithoutAsking = 100;
 
+// Removal of one file's rows; the file name is the one parameter.
+constexpr const char* kDeleteAttributes = "DELETE FROM Attributes WHERE FileName = ?";
+constexpr const char* kDeleteLastModified = "DELETE FROM LastModified WHERE FileName = ?";
+
 // A prepared statement, finalised at the end of its scope.
 class CStatement {
 public:
@@ -300,19 +304,22 @@ int CAttributeCache::Load()
     return 0;
 }
 
+bool CAttributeCache::DeleteRows(const char* sql, const CStr& fileName)
+{
+    CStatement stmt(m_db, sql);
+    if (!stmt.IsValid()) {
+        CheckResult(stmt.GetCode(), true);
+        return false;
+    }
+    stmt.BindText(1, fileName);
+    return CheckResult(stmt.Step(), true);
+}
+
 bool CAttributeCache::DeleteFile(const CStr& fileName)
 {
     if (!Exec("BEGIN TRANSACTION"))
         return false;
-    bool ok = true;
-    for (const char* sql : {"DELETE FROM Attributes WHERE FileName = ?", "DELETE FROM LastModified WHERE FileName = ?"}) {
-        CStatement stmt(m_db, sql);
-        ok = ok && stmt.IsValid();
-        if (ok) {
-            stmt.BindText(1, fileName);
-            ok = CheckResult(stmt.Step(), true);
-        }
-    }
+    const bool ok = DeleteRows(kDeleteAttributes, fileName) && DeleteRows(kDeleteLastModified, fileName);
     Exec(ok ? "COMMIT" : "ROLLBACK", ok);
     return ok;
 }
@@ -325,14 +332,8 @@ bool CAttributeCache::StoreRecord(const SCachedFile& entry)
         Exec("ROLLBACK", false);
         return false;
     };
-    {
-        CStatement del(m_db, "DELETE FROM Attributes WHERE FileName = ?");
-        if (!del.IsValid())
-            return CheckResult(del.GetCode(), true), rollback();
-        del.BindText(1, entry.fileName);
-        if (!CheckResult(del.Step(), true))
-            return rollback();
-    }
+    if (!DeleteRows(kDeleteAttributes, entry.fileName))
+        return rollback();
     {
         CStatement ins(m_db, "INSERT INTO Attributes (FileName, AttributeID , Value) VALUES (?, ?, ?)");
         if (!ins.IsValid())
@@ -349,11 +350,7 @@ bool CAttributeCache::StoreRecord(const SCachedFile& entry)
     {
         std::int64_t time = entry.lastWriteTime;
         FileInFolder(m_dbPath.NativeFolder(), entry.fileName, &time);
-        CStatement del(m_db, "DELETE FROM LastModified WHERE FileName = ?");
-        if (!del.IsValid())
-            return CheckResult(del.GetCode(), true), rollback();
-        del.BindText(1, entry.fileName);
-        if (!CheckResult(del.Step(), true))
+        if (!DeleteRows(kDeleteLastModified, entry.fileName))
             return rollback();
         CStatement ins(m_db, "INSERT INTO LastModified (FileName, TimeStamp) VALUES (?, ?)");
         if (!ins.IsValid())

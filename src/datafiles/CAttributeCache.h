@@ -105,6 +105,8 @@ private:
                    const std::vector<SFileGroupEntry>& exclusion) const;
     bool StoreRecord(const SCachedFile& entry);
     bool DeleteFile(const CStr& fileName);
+    // Runs a DELETE whose one parameter is the file name; a failure is reported.
+    bool DeleteRows(const char* sql, const CStr& fileName);
     void ReportDatabaseError(bool asNotice);
     bool LastErrorIsCorruption() const;
 

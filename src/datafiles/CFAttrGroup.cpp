@@ -5,6 +5,43 @@
 #include <array>
 #include <string>
 
+namespace {
+
+// The text of one entry of an older slot table's pool: narrow pools hold the
+// ANSI code page, wide pools UTF-16.
+CStr PoolText(const char* text, std::size_t length)
+{
+    return CStr::FromAnsi(std::string(text, length));
+}
+
+CStr PoolText(const char16_t* text, std::size_t length)
+{
+    return CStr(std::u16string_view(text, length));
+}
+
+// Appends the entries of an older attribute record: the first `used` of its
+// 12 slots (id, length, offset into the pool), ended early by a slot of
+// length 0. False when a slot reaches past the pool; the entries before it
+// are kept.
+template <typename Char, std::size_t N>
+bool ReadSlotEntries(const std::array<std::uint16_t, 36>& slots, std::size_t used, const std::array<Char, N>& pool,
+                     std::vector<CFAttrDesc>& items)
+{
+    for (std::size_t i = 0; i < used; ++i) {
+        const std::uint16_t id = slots[i * 3];
+        const std::uint16_t len = slots[i * 3 + 1];
+        const std::uint16_t off = slots[i * 3 + 2];
+        if (len == 0)
+            break;
+        if (std::size_t(off) + len > pool.size())
+            return false;
+        items.emplace_back(id, PoolText(pool.data() + off, len));
+    }
+    return true;
+}
+
+} // namespace
+
 void CFAttrDesc::SetDefaults()
 {
     m_id = kUnset;
@@ -107,17 +144,8 @@ bool CFAttrGroup::ReadBody(std::istream& is)
         if (!is || used > 12)
             return false;
         m_table.m_items.clear();
-        for (std::size_t i = 0; i < used; ++i) {
-            const std::uint16_t id = slots[i * 3];
-            const std::uint16_t len = slots[i * 3 + 1];
-            const std::uint16_t off = slots[i * 3 + 2];
-            if (len == 0)
-                break;
-            if (std::size_t(off) + len > pool.size())
-                return false;
-            const std::string narrow(pool.data() + off, len);
-            m_table.m_items.emplace_back(id, CStr::FromAnsi(narrow));
-        }
+        if (!ReadSlotEntries(slots, used, pool, m_table.m_items))
+            return false;
     }
     RemoveDuplicates();
     return true;
@@ -134,17 +162,7 @@ bool CFAttrGroup::ReadOldestBody(std::istream& is)
     if (!is)
         return false;
     m_table.m_items.clear();
-    for (std::size_t i = 0; i < 12; ++i) {
-        const std::uint16_t id = slots[i * 3];
-        const std::uint16_t len = slots[i * 3 + 1];
-        const std::uint16_t off = slots[i * 3 + 2];
-        if (len == 0)
-            break;
-        if (std::size_t(off) + len > pool.size())
-            return false;
-        m_table.m_items.emplace_back(id, CStr(std::u16string_view(pool.data() + off, len)));
-    }
-    return true;
+    return ReadSlotEntries(slots, 12, pool, m_table.m_items);
 }
 
 bool CFAttrGroup::WriteBody(std::ostream& os) const

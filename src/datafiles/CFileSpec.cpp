@@ -102,6 +102,16 @@ void SplitElement(const std::u16string& element, std::u16string& stem, std::u16s
     }
 }
 
+// Stem and extension of the file a normalised text names; false when it names
+// none (an empty text or one ending in a slash names a folder).
+bool SplitFileName(const std::u16string& text, std::u16string& stem, std::u16string& ext)
+{
+    if (text.empty() || text.back() == kSlash)
+        return false;
+    SplitElement(FileNameElement(text), stem, ext);
+    return true;
+}
+
 void ReplaceAll(std::u16string& s, char16_t from, char16_t to)
 {
     for (auto& c : s)
@@ -219,10 +229,9 @@ std::u16string CFileSpec::Normalize(const CStr& text)
 void CFileSpec::ParseBaseName(const std::u16string& text)
 {
     m_baseName.Empty();
-    if (text.empty() || text.back() == kSlash)
-        return;
     std::u16string stem, ext;
-    SplitElement(FileNameElement(text), stem, ext);
+    if (!SplitFileName(text, stem, ext))
+        return;
     if (stem == u"/")
         stem.clear();
     m_baseName = CStr(stem);
@@ -231,15 +240,26 @@ void CFileSpec::ParseBaseName(const std::u16string& text)
 void CFileSpec::ParseExtension(const std::u16string& text)
 {
     m_extension.Empty();
-    if (text.empty() || text.back() == kSlash)
-        return;
     std::u16string stem, ext;
-    SplitElement(FileNameElement(text), stem, ext);
+    if (!SplitFileName(text, stem, ext))
+        return;
     if (!ext.empty() && ext[0] != u'.')
         ext.insert(ext.begin(), u'.');
     if (ext == u".")
         ext.clear();
     m_extension = CStr(ext);
+}
+
+void CFileSpec::ParseFileName(std::u16string& text)
+{
+    ParseBaseName(text);
+    ParseExtension(text);
+    const std::u16string name = (m_baseName + m_extension).Str();
+    if (!name.empty()) {
+        const auto at = text.rfind(name);
+        if (at != std::u16string::npos)
+            text.erase(at);
+    }
 }
 
 void CFileSpec::ParseRoot(const std::u16string& text)
@@ -309,14 +329,7 @@ CFileSpec& CFileSpec::SetPath(const CStr& text)
     Clear();
     if (!text.IsEmpty()) {
         std::u16string s = Normalize(text);
-        ParseBaseName(s);
-        ParseExtension(s);
-        const std::u16string name = (m_baseName + m_extension).Str();
-        if (!name.empty()) {
-            const auto at = s.rfind(name);
-            if (at != std::u16string::npos)
-                s.erase(at);
-        }
+        ParseFileName(s);
         ParseRoot(s);
         const std::int32_t flag = m_twoSlashes;
         SetDirectory(CStr(s));
@@ -336,14 +349,7 @@ CFileSpec& CFileSpec::SetDirectory(const CStr& text)
         if (HasWild(s)) {
             const CStr base = m_baseName;
             const CStr ext = m_extension;
-            ParseBaseName(s);
-            ParseExtension(s);
-            const std::u16string name = (m_baseName + m_extension).Str();
-            if (!name.empty()) {
-                const auto at = s.rfind(name);
-                if (at != std::u16string::npos)
-                    s.erase(at);
-            }
+            ParseFileName(s);
             m_baseName = base;
             m_extension = ext;
         }

@@ -117,6 +117,9 @@ private:
     std::u16string Normalize(const CStr& text);
     void ParseBaseName(const std::u16string& text);
     void ParseExtension(const std::u16string& text);
+    // Parses the base name and extension and cuts the file name off the
+    // text, leaving the root and directory part.
+    void ParseFileName(std::u16string& text);
     void ParseRoot(const std::u16string& text);
     void ParseDirectory(const std::u16string& text);
     void Compose();

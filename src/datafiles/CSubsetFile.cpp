@@ -154,7 +154,7 @@ void CSubsetFile::SanitizeFreeList()
     // Free blocks read from the file must never cover live data.
     CFreeList& free = m_directory->GetFreeList();
     free.DropOverlapping(0, kFileHeaderSize);
-    if (m_header.directoryLength != 0 && m_header.directoryOffset != 0xFFFFFFFFu)
+    if (HasDirectoryPlace())
         free.DropOverlapping(m_header.directoryOffset, std::uint64_t(kSegmentHeaderSize) + m_header.directoryLength);
     const auto& data = m_directory->GetData();
     for (int i = 0; i < data.count; ++i) {
@@ -197,9 +197,14 @@ void CSubsetFile::OnFileError(int code)
     ReportErrnoPath(code, m_path);
 }
 
+bool CSubsetFile::HasDirectoryPlace() const
+{
+    return m_header.directoryLength != 0 && m_header.directoryOffset != 0xFFFFFFFFu;
+}
+
 std::uint32_t CSubsetFile::DataBase() const
 {
-    if (m_header.directoryLength == 0 || m_header.directoryOffset == 0xFFFFFFFFu)
+    if (!HasDirectoryPlace())
         return kFileHeaderSize;
     const std::uint64_t end = std::uint64_t(m_header.directoryOffset) + kSegmentHeaderSize + m_header.directoryLength;
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(end, 0xFFFFFFFFu));
@@ -224,12 +229,9 @@ bool CSubsetFile::CreateFile()
         m_directory = std::make_unique<CDirectory>(nullptr, false);
     good = good && m_directory->Save(*this);
     good = good && static_cast<bool>(*m_stream);
-    m_stream->flush();
-    CloseStream();
-    if (!OpenStream(false, false)) {
-        m_stream = std::make_unique<std::fstream>();
-        m_stream->setstate(std::ios::failbit);
-    }
+    // Reopened for reading and writing (m_readOnly is false by now); a
+    // failure shows in the stream's state at the next use.
+    Reopen();
     return good;
 }
 
@@ -396,7 +398,7 @@ bool CSubsetFile::SaveDirectory(const std::vector<SFreeBlock>& pending)
 bool CSubsetFile::WriteDirectoryWith(const std::vector<SFreeBlock>& pending)
 {
     CFreeList& free = m_directory->GetFreeList();
-    const bool hasPlace = m_header.directoryLength != 0 && m_header.directoryOffset != 0xFFFFFFFFu;
+    const bool hasPlace = HasDirectoryPlace();
 
     // In place when the directory keeps its size with the pending blocks freed.
     if (hasPlace) {
@@ -653,7 +655,7 @@ std::shared_ptr<CReadSegment> CSubsetFile::OpenReadSegment(CBaseKVI* owner, std:
     return segment;
 }
 
-std::shared_ptr<CWriteSegment> CSubsetFile::OpenWriteSegment(CBaseKVI* owner, std::uint16_t startIndex)
+std::shared_ptr<CWriteSegment> CSubsetFile::RefuseWriter()
 {
     if (m_readOnly)
         return std::make_shared<CWriteSegment>(SSegmentStatus::kNotWritable);
@@ -661,6 +663,13 @@ std::shared_ptr<CWriteSegment> CSubsetFile::OpenWriteSegment(CBaseKVI* owner, st
         return std::make_shared<CWriteSegment>(SSegmentStatus::kWriterOpen);
     if (!m_stream && !CreateFile())
         return std::make_shared<CWriteSegment>(SSegmentStatus::kNotWritable);
+    return nullptr;
+}
+
+std::shared_ptr<CWriteSegment> CSubsetFile::OpenWriteSegment(CBaseKVI* owner, std::uint16_t startIndex)
+{
+    if (auto refused = RefuseWriter())
+        return refused;
     if (!m_directory || m_directory->IsFull())
         return std::make_shared<CWriteSegment>(SSegmentStatus::kNoFreeId);
     std::uint16_t id = 0;
@@ -677,12 +686,8 @@ std::shared_ptr<CWriteSegment> CSubsetFile::OpenWriteSegment(CBaseKVI* owner, st
 
 std::shared_ptr<CWriteSegment> CSubsetFile::OpenWriteSegmentWithId(std::uint16_t id, CBaseKVI* owner)
 {
-    if (m_readOnly)
-        return std::make_shared<CWriteSegment>(SSegmentStatus::kNotWritable);
-    if (FindWriteSegment())
-        return std::make_shared<CWriteSegment>(SSegmentStatus::kWriterOpen);
-    if (!m_stream && !CreateFile())
-        return std::make_shared<CWriteSegment>(SSegmentStatus::kNotWritable);
+    if (auto refused = RefuseWriter())
+        return refused;
     if (!m_directory || !IsStreamedId(id) || m_directory->HasEntry(id) || m_directory->IsFull())
         return std::make_shared<CWriteSegment>(SSegmentStatus::kNoFreeId);
     if (!PlaceStreamedSegment(id))

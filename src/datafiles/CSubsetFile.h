@@ -119,6 +119,13 @@ private:
     bool OpenStream(bool readOnly, bool truncate);
     void CloseStream();
     std::uint32_t DataBase() const;
+    // Whether the header gives the directory a place in the file (a new
+    // file's header has none: offset 0xFFFFFFFF, length 0).
+    bool HasDirectoryPlace() const;
+    // A failed write segment saying why no writer can open now (read-only
+    // file, a writer already open, the file cannot be created); null when
+    // one can, the file then existing.
+    std::shared_ptr<CWriteSegment> RefuseWriter();
     bool WriteSection(CFileKVI& part, std::uint32_t offset, std::uint32_t len);
     bool WriteFreeHeader(std::uint32_t offset, std::uint32_t length);
     bool WriteHeaderAtZero();

@@ -97,27 +97,39 @@ CStr OneBasedIndexText(std::size_t index)
     return (FormatFromText(u"%u") % (index + 1)).Str();
 }
 
+namespace {
+
+// Serializes each element into a scratch node and moves every node it
+// produced into `into`, relabelled "<index text><own label>": values to its
+// values, nested containers to its groups.
+void AppendElements(std::size_t count, const ElementAccessor& elementAt, const Serializer& element,
+                    const IndexFormatter& indexText, const void* data, STypeValue& into)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        STypeValue scratch;
+        if (element)
+            element(SMemberDesc{elementAt(data, i), {}}, scratch);
+        const CStr prefix = indexText ? indexText(i) : CStr();
+        for (STypeValue& node : scratch.values) {
+            node.label = prefix + node.label;
+            into.values.push_back(std::move(node));
+        }
+        for (STypeValue& node : scratch.groups) {
+            node.label = prefix + node.label;
+            into.groups.push_back(std::move(node));
+        }
+    }
+}
+
+} // namespace
+
 STypeValue& SerializeStructArray(std::size_t count, const ElementAccessor& elementAt, const Serializer& element,
                                  const IndexFormatter& indexText, const SMemberDesc& desc, STypeValue& parent)
 {
     if (desc.data == nullptr)
         return AppendEmptyTypeValue(desc, parent);
     STypeValue array(CStr(), CStr(), desc.label);
-    for (std::size_t i = 0; i < count; ++i) {
-        STypeValue scratch;
-        if (element)
-            element(SMemberDesc{elementAt(desc.data, i), {}}, scratch);
-        const CStr prefix = indexText ? indexText(i) : CStr();
-        for (STypeValue& node : scratch.values) {
-            node.label = prefix + node.label;
-            array.values.push_back(std::move(node));
-        }
-        // Nested containers of an element stay with the array, labelled alike.
-        for (STypeValue& node : scratch.groups) {
-            node.label = prefix + node.label;
-            array.groups.push_back(std::move(node));
-        }
-    }
+    AppendElements(count, elementAt, element, indexText, desc.data, array);
     parent.values.push_back(std::move(array));
     return parent;
 }
@@ -127,20 +139,7 @@ STypeValue& SerializeRows(std::size_t count, const ElementAccessor& elementAt, c
 {
     if (desc.data == nullptr)
         return AppendEmptyTypeValue(desc, parent);
-    for (std::size_t i = 0; i < count; ++i) {
-        STypeValue scratch;
-        if (element)
-            element(SMemberDesc{elementAt(desc.data, i), {}}, scratch);
-        const CStr prefix = indexText ? indexText(i) : CStr();
-        for (STypeValue& node : scratch.values) {
-            node.label = prefix + node.label;
-            parent.values.push_back(std::move(node));
-        }
-        for (STypeValue& node : scratch.groups) {
-            node.label = prefix + node.label;
-            parent.groups.push_back(std::move(node));
-        }
-    }
+    AppendElements(count, elementAt, element, indexText, desc.data, parent);
     return parent;
 }
 

@@ -348,13 +348,17 @@ Serializer MakeArraySerializer(Serializer element, IndexFormatter indexText = On
     };
 }
 
-// A table member walked with begin() and end() (a class on NMeta::IsIterable
-// or any standard container); each row by the element serializer.
+// SerializeStructArray or SerializeRows: the two forms of an element walk.
+using ElementWalk = STypeValue& (*)(std::size_t, const ElementAccessor&, const Serializer&, const IndexFormatter&,
+                                    const SMemberDesc&, STypeValue&);
+
+// Serializer of a table of type C walked with begin() and end(): the rows'
+// addresses are taken in order and handed to walk.
 template <typename C>
-Serializer MakeIterableSerializer(Serializer element, IndexFormatter indexText = OneBasedIndexText)
+Serializer MakeTableWalk(Serializer element, IndexFormatter indexText, ElementWalk walk)
 {
-    return [element = std::move(element), indexText = std::move(indexText)](const SMemberDesc& desc,
-                                                                           STypeValue& parent) -> STypeValue& {
+    return [element = std::move(element), indexText = std::move(indexText), walk](const SMemberDesc& desc,
+                                                                                 STypeValue& parent) -> STypeValue& {
         if (desc.data == nullptr)
             return AppendEmptyTypeValue(desc, parent);
         const C& table = *static_cast<const C*>(desc.data);
@@ -362,8 +366,16 @@ Serializer MakeIterableSerializer(Serializer element, IndexFormatter indexText =
         for (const auto& row : table)
             rows.push_back(static_cast<const void*>(&row));
         ElementAccessor at = [&rows](const void*, std::size_t i) -> const void* { return rows[i]; };
-        return SerializeStructArray(rows.size(), at, element, indexText, desc, parent);
+        return walk(rows.size(), at, element, indexText, desc, parent);
     };
+}
+
+// A table member walked with begin() and end() (a class on NMeta::IsIterable
+// or any standard container); each row by the element serializer.
+template <typename C>
+Serializer MakeIterableSerializer(Serializer element, IndexFormatter indexText = OneBasedIndexText)
+{
+    return MakeTableWalk<C>(std::move(element), std::move(indexText), &SerializeStructArray);
 }
 
 // The descriptor of a table type walked with begin() and end(): registered
@@ -372,18 +384,8 @@ Serializer MakeIterableSerializer(Serializer element, IndexFormatter indexText =
 template <typename C>
 STypeDesc MakeIterableDesc(LabelFn typeLabel, Serializer element, IndexFormatter indexText = OneBasedIndexText)
 {
-    Serializer serializer = [element = std::move(element), indexText = std::move(indexText)](
-                                const SMemberDesc& desc, STypeValue& parent) -> STypeValue& {
-        if (desc.data == nullptr)
-            return AppendEmptyTypeValue(desc, parent);
-        const C& table = *static_cast<const C*>(desc.data);
-        std::vector<const void*> rows;
-        for (const auto& row : table)
-            rows.push_back(static_cast<const void*>(&row));
-        ElementAccessor at = [&rows](const void*, std::size_t i) -> const void* { return rows[i]; };
-        return SerializeRows(rows.size(), at, element, indexText, desc, parent);
-    };
-    return STypeDesc{std::move(serializer), std::move(typeLabel), {}};
+    return STypeDesc{MakeTableWalk<C>(std::move(element), std::move(indexText), &SerializeRows), std::move(typeLabel),
+                     {}};
 }
 
 // Serializer of an element that is itself a registered record: its members

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "foundation/CFormat.h"
 #include "link/CScrRecordWriter.h"
@@ -90,8 +91,8 @@ CCommManual::CCommManual(CCommDataLink& link, int numPorts)
 
 CCommManual::~CCommManual()
 {
-    for (int i = 0; i < m_sinkCount; ++i)
-        m_sinks[i]->m_channel = nullptr;
+    for (int i = 0; i < m_sinks.Count(); ++i)
+        m_sinks.At(i)->m_channel = nullptr;
     for (int i = 0; i < m_actionCount; ++i) {
         m_actionObservers[i]->m_channel = nullptr;
         m_actionObservers[i]->m_attached = false;
@@ -101,26 +102,19 @@ CCommManual::~CCommManual()
 template <typename F>
 void CCommManual::ForEachSink(F&& call)
 {
-    int index = 0;
-    m_iterations.push_back(&index);
-    for (; index < m_sinkCount; ++index)
-        call(m_sinks[index]);
-    m_iterations.pop_back();
+    m_sinks.ForEach(std::forward<F>(call));
 }
 
 bool CCommManual::AddSink(CManualSnk* sink)
 {
     if (!sink)
         return false;
-    bool present = false;
-    for (int i = 0; i < m_sinkCount; ++i)
-        present = present || m_sinks[i] == sink;
-    if (!present) {
-        if (m_sinkCount >= kMaxSinks) {
+    if (!m_sinks.Contains(sink)) {
+        if (m_sinks.IsFull()) {
             sink->m_channel = nullptr;
             return false;
         }
-        m_sinks[m_sinkCount++] = sink;
+        m_sinks.Append(sink);
     }
     ReplayTo(sink);
     return true;
@@ -138,22 +132,7 @@ void CCommManual::ReplayTo(CManualSnk* sink)
 
 void CCommManual::RemoveSink(CManualSnk* sink)
 {
-    int position = -1;
-    for (int i = 0; i < m_sinkCount; ++i) {
-        if (m_sinks[i] == sink) {
-            position = i;
-            break;
-        }
-    }
-    if (position >= 0) {
-        for (int i = position; i + 1 < m_sinkCount; ++i)
-            m_sinks[i] = m_sinks[i + 1];
-        m_sinks[--m_sinkCount] = nullptr;
-        for (int* index : m_iterations) {
-            if (*index >= position)
-                --*index;
-        }
-    }
+    m_sinks.Remove(sink);
     if (m_attaching == sink)
         m_attaching = nullptr;
     if (m_requester101 == sink)
@@ -428,21 +407,14 @@ void CCommManual::SendScript(std::uint32_t opcode, const void* payload, std::siz
 {
     CScrRecordWriter writer;
     writer.Add(opcode, payload, length);
-    m_scripts.push_back(writer.Take());
-    const std::vector<std::uint8_t>& bytes = m_scripts.back();
+    const std::vector<std::uint8_t>& bytes = m_scripts.Keep(writer.Take());
     Send(kMsgScript, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
 }
 
 void CCommManual::OnMessageSent(std::uint8_t id, const void* data, std::uint32_t size)
 {
-    if (id != kMsgScript)
-        return;
-    for (auto it = m_scripts.begin(); it != m_scripts.end(); ++it) {
-        if (it->data() == data) {
-            m_scripts.erase(it);
-            return;
-        }
-    }
+    if (id == kMsgScript)
+        m_scripts.Release(data);
 }
 
 void CCommManual::OnMessageNotSent(std::uint8_t id, const void* data, std::uint32_t size)
@@ -471,10 +443,7 @@ void CCommManual::ValveAction(int list, int valve, int textNumber)
     if (valve < 0 || valve >= kValves)
         return;
     std::uint8_t payload[kValvePayload] = {};
-    for (int l = 0; l < 3; ++l)
-        payload[static_cast<std::size_t>(l) * kValveListStride] = kValves;   // empty lists
-    payload[static_cast<std::size_t>(list) * kValveListStride] = static_cast<std::uint8_t>(valve);
-    payload[static_cast<std::size_t>(list) * kValveListStride + 1] = kValves;
+    PutValveLists(payload, kValveListStride, kValves, list, valve);
     SendScript(kOpValves, payload, sizeof payload);
     Tell(CStr(CFormat(CStr(textNumber)) % valve));
 }
@@ -486,12 +455,7 @@ void CCommManual::ValveActionC(int valve) { ValveAction(2, valve, kTextValveC); 
 std::array<std::uint8_t, kDegasValvePayload> CCommManual::DegasValveBlock(int list, int valve)
 {
     std::array<std::uint8_t, kDegasValvePayload> block{};
-    for (int l = 0; l < 3; ++l)
-        block[static_cast<std::size_t>(l) * kDegasValveListStride] = kDegasValves;
-    if (list >= 0 && list < 3 && valve >= 0 && valve < kDegasValves) {
-        block[static_cast<std::size_t>(list) * kDegasValveListStride] = static_cast<std::uint8_t>(valve);
-        block[static_cast<std::size_t>(list) * kDegasValveListStride + 1] = kDegasValves;
-    }
+    PutValveLists(block.data(), kDegasValveListStride, kDegasValves, list, valve);
     return block;
 }
 

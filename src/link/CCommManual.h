@@ -8,14 +8,15 @@
 
 #include <array>
 #include <cstdint>
-#include <list>
 #include <vector>
 
 #include "foundation/CStr.h"
 #include "link/CCommManualBase.h"
 #include "link/CManualNotify.h"
 #include "link/CManualSnk.h"
+#include "link/CPendingBuffers.h"
 #include "link/ManualRecord.h"
+#include "link/TWalkableList.h"
 
 class CCommManual : public CCommManualBase {
 public:
@@ -99,15 +100,13 @@ private:
     std::array<std::uint8_t, 8> m_calibPair{};
 
     CStr m_portTexts[manrec::kPorts];
-    CManualSnk* m_sinks[kMaxSinks] = {};
-    int m_sinkCount = 0;
+    TWalkableList<CManualSnk, kMaxSinks> m_sinks;
     CManualSnk* m_attaching = nullptr;
-    std::vector<int*> m_iterations;
     CManualSnk* m_requester101 = nullptr;
     CManualSnk* m_requester102 = nullptr;
     CManualNotify* m_actionObservers[kMaxActionObservers] = {};
     int m_actionCount = 0;
-    std::list<std::vector<std::uint8_t>> m_scripts;   // script buffers until sent or not sent
+    CPendingBuffers m_scripts;   // script buffers until sent or not sent
 };
 
 // Valve labels of the schematics: "1".."19", "21".."26" for valves 0..24

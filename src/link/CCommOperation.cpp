@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "link/CScrLogHooks.h"
 #include "link/WireBytes.h"
@@ -43,30 +44,24 @@ CCommOperation::CCommOperation(CCommDataLink& link, CLinkConfigPtr config)
 
 CCommOperation::~CCommOperation()
 {
-    for (int i = 0; i < m_observerCount; ++i)
-        m_observers[i]->ChannelGone();
-    m_observerCount = 0;
+    for (int i = 0; i < m_observers.Count(); ++i)
+        m_observers.At(i)->ChannelGone();
+    m_observers.Clear();
 }
 
 template <typename F>
 void CCommOperation::ForEachObserver(F&& call)
 {
-    int index = 0;
-    m_iterations.push_back(&index);
-    for (; index < m_observerCount; ++index)
-        call(m_observers[index]);
-    m_iterations.pop_back();
+    m_observers.ForEach(std::forward<F>(call));
 }
 
 bool CCommOperation::AddObserver(CCommOperationNotify* observer)
 {
-    if (!observer || m_observerCount >= kMaxObservers)
+    if (!observer || m_observers.IsFull())
         return false;
-    for (int i = 0; i < m_observerCount; ++i) {
-        if (m_observers[i] == observer)
-            return true;
-    }
-    m_observers[m_observerCount++] = observer;
+    if (m_observers.Contains(observer))
+        return true;
+    m_observers.Append(observer);
     CCommOperationNotify* const previous = m_attaching;
     m_attaching = observer;
     for (int code = 0; code < kItemCount && m_attaching == observer; ++code)
@@ -84,23 +79,7 @@ void CCommOperation::RemoveObserver(CCommOperationNotify* observer)
             break;
         }
     }
-    int position = -1;
-    for (int i = 0; i < m_observerCount; ++i) {
-        if (m_observers[i] == observer) {
-            position = i;
-            break;
-        }
-    }
-    if (position >= 0) {
-        for (int i = position; i + 1 < m_observerCount; ++i)
-            m_observers[i] = m_observers[i + 1];
-        m_observers[--m_observerCount] = nullptr;
-        // A walk in progress continues with the observer after the removed one.
-        for (int* index : m_iterations) {
-            if (*index >= position)
-                --*index;
-        }
-    }
+    m_observers.Remove(observer);
     if (m_attaching == observer)
         m_attaching = nullptr;
 }
@@ -119,63 +98,53 @@ CCommOperationNotify* CCommOperation::TakeRequester(int port)
 
 // ---- requests and commands -------------------------------------------------
 
-void CCommOperation::RequestDataRecord(int port, int index, CCommOperationNotify* requester)
+void CCommOperation::RequestRecord(std::uint8_t id, RequestBlock (&blocks)[oprec::kPorts], int port, int index,
+                                   CCommOperationNotify* requester)
 {
     if (port < 0 || port >= kPorts || index < 0 || index >= kMaxRecords)
         return;
     m_requesters[port] = requester;
-    auto& block = m_recordRequest[port];
+    RequestBlock& block = blocks[port];
     block.fill(0);
     wire::Put<std::uint16_t>(block.data(), 0, static_cast<std::uint16_t>(index));
     block[2] = static_cast<std::uint8_t>(port);
-    Send(kMsgDataRecord, block.data(), static_cast<std::uint32_t>(block.size()));
+    Send(id, block.data(), static_cast<std::uint32_t>(block.size()));
+}
+
+void CCommOperation::RequestTable(std::uint8_t id, int port, CCommOperationNotify* requester)
+{
+    if (port < 0 || port >= kPorts)
+        return;
+    m_requesters[port] = requester;
+    Send(id, &kPortBytes[port], 1);
+}
+
+void CCommOperation::RequestDataRecord(int port, int index, CCommOperationNotify* requester)
+{
+    RequestRecord(kMsgDataRecord, m_recordRequest, port, index, requester);
 }
 
 void CCommOperation::RequestDataTable(int port, CCommOperationNotify* requester)
 {
-    if (port < 0 || port >= kPorts)
-        return;
-    m_requesters[port] = requester;
-    Send(kMsgDataTable, &kPortBytes[port], 1);
+    RequestTable(kMsgDataTable, port, requester);
 }
 
 void CCommOperation::RequestPoValue(int port, int index, CCommOperationNotify* requester)
 {
-    if (port < 0 || port >= kPorts || index < 0 || index >= kMaxRecords)
-        return;
-    m_requesters[port] = requester;
-    auto& block = m_poRequest[port];
-    block.fill(0);
-    wire::Put<std::uint16_t>(block.data(), 0, static_cast<std::uint16_t>(index));
-    block[2] = static_cast<std::uint8_t>(port);
-    Send(kMsgPoValue, block.data(), static_cast<std::uint32_t>(block.size()));
+    RequestRecord(kMsgPoValue, m_poRequest, port, index, requester);
 }
 
 void CCommOperation::RequestPoTable(int port, CCommOperationNotify* requester)
 {
-    if (port < 0 || port >= kPorts)
-        return;
-    m_requesters[port] = requester;
-    Send(kMsgPoTable, &kPortBytes[port], 1);
+    RequestTable(kMsgPoTable, port, requester);
 }
 
 void CCommOperation::SendCopy(std::uint8_t id, const std::uint8_t* block, std::size_t size)
 {
     if (!block)
         return;
-    m_copies.emplace_back(block, block + size);
-    const std::vector<std::uint8_t>& copy = m_copies.back();
+    const std::vector<std::uint8_t>& copy = m_copies.Keep(std::vector<std::uint8_t>(block, block + size));
     Send(id, copy.data(), static_cast<std::uint32_t>(copy.size()));
-}
-
-void CCommOperation::ReleaseCopy(const void* data)
-{
-    for (auto it = m_copies.begin(); it != m_copies.end(); ++it) {
-        if (it->data() == data) {
-            m_copies.erase(it);
-            return;
-        }
-    }
 }
 
 void CCommOperation::SendAnalysisRequest(const std::uint8_t* block) { SendCopy(kMsgAnalysisRequest, block, kAnalysisRequestSize); }
@@ -214,26 +183,26 @@ void CCommOperation::SendDegasPortHold(int d) { SendPortByte(kMsgDegasPortHold, 
 
 // ---- texts and log targets ---------------------------------------------------
 
-void CCommOperation::SetPortSample(int port, const CStr& sample, const CStr& second, std::uint8_t flag)
+void CCommOperation::StorePortSample(int port, const CStr& sample, const CStr& second, std::uint8_t flag,
+                                     bool clearStatusText)
 {
     if (port < 0 || port >= kPorts)
         return;
     m_ports[port].sample = sample;
     m_ports[port].second = second;
     m_ports[port].flag = flag;
-    m_ports[port].clearStatusText = true;
+    m_ports[port].clearStatusText = clearStatusText;
     FireItem(kItemSample + port);
+}
+
+void CCommOperation::SetPortSample(int port, const CStr& sample, const CStr& second, std::uint8_t flag)
+{
+    StorePortSample(port, sample, second, flag, true);
 }
 
 void CCommOperation::UpdatePortSample(int port, const CStr& sample, const CStr& second, std::uint8_t flag)
 {
-    if (port < 0 || port >= kPorts)
-        return;
-    m_ports[port].sample = sample;
-    m_ports[port].second = second;
-    m_ports[port].flag = flag;
-    m_ports[port].clearStatusText = false;
-    FireItem(kItemSample + port);
+    StorePortSample(port, sample, second, flag, false);
 }
 
 void CCommOperation::MarkPort(int port)
@@ -308,12 +277,12 @@ void CCommOperation::OnReceiveAbandoned(std::uint8_t id, void* buffer, std::uint
 
 void CCommOperation::OnMessageSent(std::uint8_t id, const void* data, std::uint32_t size)
 {
-    ReleaseCopy(data);
+    m_copies.Release(data);
 }
 
 void CCommOperation::OnMessageNotSent(std::uint8_t id, const void* data, std::uint32_t size)
 {
-    ReleaseCopy(data);
+    m_copies.Release(data);
 }
 
 void CCommOperation::OnMessage(std::uint8_t id, void* rawBuffer, std::uint32_t size)

@@ -13,7 +13,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <vector>
 
@@ -21,7 +20,9 @@
 #include "link/CCommOperationBase.h"
 #include "link/CCommOperationNotify.h"
 #include "link/CLinkConfig.h"
+#include "link/CPendingBuffers.h"
 #include "link/OperationRecord.h"
+#include "link/TWalkableList.h"
 
 class CScrLogHooks;
 
@@ -42,7 +43,7 @@ public:
     // full or the observer detached itself during the replay.
     bool AddObserver(CCommOperationNotify* observer);
     void RemoveObserver(CCommOperationNotify* observer);
-    int GetObserverCount() const { return m_observerCount; }
+    int GetObserverCount() const { return m_observers.Count(); }
 
     // Data requests; the requester replaces any earlier one of the port and
     // gets the reply. A port outside 0..5 sends nothing.
@@ -117,8 +118,15 @@ private:
     CCommOperationNotify* TakeRequester(int port);
     void SendCopy(std::uint8_t id, const std::uint8_t* block, std::size_t size);
     void SendPortByte(std::uint8_t id, int port, int limit);
-    void ReleaseCopy(const void* data);
     void SendStartFlags(std::uint8_t id, std::array<std::uint8_t, 6>& block, const std::uint8_t* flags);
+    // A record request (index and port in the port's own request block) and
+    // a table request (the port byte), each remembering who asked.
+    using RequestBlock = std::array<std::uint8_t, oprec::kRequestSize>;
+    void RequestRecord(std::uint8_t id, RequestBlock (&blocks)[oprec::kPorts], int port, int index,
+                       CCommOperationNotify* requester);
+    void RequestTable(std::uint8_t id, int port, CCommOperationNotify* requester);
+    // SetPortSample and UpdatePortSample differ only in clearStatusText.
+    void StorePortSample(int port, const CStr& sample, const CStr& second, std::uint8_t flag, bool clearStatusText);
 
     CLinkConfigPtr m_config;
     int m_numPorts;
@@ -130,18 +138,16 @@ private:
     SPortTexts m_ports[oprec::kPorts];
     SDegasTexts m_degas[oprec::kDegasPorts];
 
-    CCommOperationNotify* m_observers[kMaxObservers] = {};
-    int m_observerCount = 0;
+    TWalkableList<CCommOperationNotify, kMaxObservers> m_observers;
     CCommOperationNotify* m_attaching = nullptr;
-    std::vector<int*> m_iterations;   // indices of list walks in progress (they nest)
 
     CCommOperationNotify* m_requesters[oprec::kPorts] = {};
     CScrLogHooks* m_analysisLog = nullptr;
     CScrLogHooks* m_degasLog = nullptr;
 
-    std::array<std::uint8_t, oprec::kRequestSize> m_recordRequest[oprec::kPorts]{};
-    std::array<std::uint8_t, oprec::kRequestSize> m_poRequest[oprec::kPorts]{};
+    RequestBlock m_recordRequest[oprec::kPorts]{};
+    RequestBlock m_poRequest[oprec::kPorts]{};
     std::array<std::uint8_t, 6> m_startA{};
     std::array<std::uint8_t, 6> m_startB{};
-    std::list<std::vector<std::uint8_t>> m_copies;   // heap payloads until sent or not sent
+    CPendingBuffers m_copies;   // heap payloads until sent or not sent
 };

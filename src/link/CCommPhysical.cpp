@@ -1,5 +1,7 @@
 #include "link/CCommPhysical.h"
 
+#include <cstring>
+
 CCommPhysical::~CCommPhysical()
 {
     if (m_handler)
@@ -91,4 +93,22 @@ void CCommPhysicalEvH::Attach()
         m_physical->m_handler->m_attached = false;
     m_physical->m_handler = this;
     m_attached = true;
+}
+
+unsigned CCommPhysical::GatherFrame(std::uint8_t* frame, const void* header, unsigned headerLength,
+                                    const void* part1, unsigned length1, const void* part2, unsigned length2)
+{
+    unsigned copied = 0;
+    auto append = [&](const void* p, unsigned n) {
+        if (!p || n == 0)
+            return;
+        const unsigned room = kMaxSendFrame - copied;
+        const unsigned take = n < room ? n : room;
+        std::memcpy(frame + copied, p, take);
+        copied += take;
+    };
+    append(header, headerLength);
+    append(part1, length1);
+    append(part2, length2);
+    return copied;
 }

@@ -61,6 +61,13 @@ public:
     std::uint32_t GetError() const { return m_error; }
     CCommPhysicalEvH* GetHandler() const { return m_handler; }
 
+protected:
+    // Copies a frame's three parts (any may be null or empty) end to end into
+    // frame, which has room for kMaxSendFrame bytes; what does not fit is cut
+    // off. Returns the bytes copied.
+    static unsigned GatherFrame(std::uint8_t* frame, const void* header, unsigned headerLength, const void* part1,
+                                unsigned length1, const void* part2, unsigned length2);
+
 private:
     friend class CCommPhysicalEvH;
 

@@ -2,7 +2,6 @@
 
 #include "platform/os/EventLoop.h"
 
-#include <cstring>
 
 namespace {
 
@@ -101,19 +100,7 @@ bool CCommPhysicalLocalBase::CopyToPeer()
     std::uint8_t* slot = m_peer->BeginReceive();
     if (!slot)
         return false;
-    unsigned copied = 0;
-    auto append = [&](const void* p, unsigned n) {
-        if (!p || n == 0)
-            return;
-        const unsigned room = kMaxSendFrame - copied;
-        const unsigned take = n < room ? n : room;
-        std::memcpy(slot + copied, p, take);
-        copied += take;
-    };
-    append(m_header, m_headerLength);
-    append(m_part1, m_length1);
-    append(m_part2, m_length2);
-    m_peer->CommitReceive(copied);
+    m_peer->CommitReceive(GatherFrame(slot, m_header, m_headerLength, m_part1, m_length1, m_part2, m_length2));
     return true;
 }
 

@@ -313,18 +313,7 @@ void CCommPhysicalTCP::SendFrame(const void* header, unsigned headerLength, cons
 {
     if (m_state != kConnected || !m_socket)
         return;
-    unsigned copied = 0;
-    auto append = [&](const void* p, unsigned n) {
-        if (!p || n == 0)
-            return;
-        const unsigned room = kMaxSendFrame - copied;
-        const unsigned take = n < room ? n : room;
-        std::memcpy(m_sendBuffer + 2 + copied, p, take);
-        copied += take;
-    };
-    append(header, headerLength);
-    append(part1, length1);
-    append(part2, length2);
+    const unsigned copied = GatherFrame(m_sendBuffer + 2, header, headerLength, part1, length1, part2, length2);
     // The length word counts itself and what is actually sent.
     const unsigned word = copied + 2;
     m_sendBuffer[0] = static_cast<std::uint8_t>(word & 0xFF);

@@ -194,25 +194,8 @@ void CCommTransport::OnLinkReset()
         m_stream->Connect();
     }
 
-    // Empty the queue first, then hand every message back in queue order.
-    SQueueItem pending[kQueueSize];
-    unsigned count = 0;
-    for (unsigned i = m_currentItem; i != m_nextQueueItem; i = (i + 1) % kQueueSize)
-        pending[count++] = m_queue[i];
-    m_currentItem = m_nextQueueItem = 0;
-    for (unsigned k = 0; k < count; ++k) {
-        SQueueItem& item = pending[k];
-        if (!item.data && item.size > 0) {
-            for (unsigned f = 0; f < item.inFlight && f < 3; ++f) {
-                const unsigned pos = (item.producedPos + 3 - (item.inFlight - f) % 3) % 3;
-                if (void* buffer = item.produced[pos]) {
-                    item.produced[pos] = nullptr;
-                    ReleaseSendFragment(item.id, buffer);
-                }
-            }
-        }
-        OnMessageNotSent(item.id, item.data, item.size);
-    }
+    // Every queued message goes back unsent, in queue order.
+    DrainQueue([this](const SQueueItem& item) { OnMessageNotSent(item.id, item.data, item.size); });
 
     Abandon(m_linkRx);
     Abandon(m_streamRx);
@@ -352,6 +335,13 @@ void CCommTransport::MoveQueueToStream()
     // Messages still queued for the data link would never be delivered once
     // the link carries only polls: they go out whole on the stream instead,
     // in queue order, and are reported sent like every stream message.
+    DrainQueue([this](const SQueueItem& item) { Send(item.id, item.data, item.size); });
+}
+
+void CCommTransport::DrainQueue(const std::function<void(const SQueueItem&)>& handOver)
+{
+    // The queue is emptied before anything is handed over, so handOver may
+    // queue messages again.
     SQueueItem pending[kQueueSize];
     unsigned count = 0;
     for (unsigned i = m_currentItem; i != m_nextQueueItem; i = (i + 1) % kQueueSize)
@@ -359,6 +349,8 @@ void CCommTransport::MoveQueueToStream()
     m_currentItem = m_nextQueueItem = 0;
     for (unsigned k = 0; k < count; ++k) {
         SQueueItem& item = pending[k];
+        // Fragments produced for the link and not yet confirmed go back to
+        // their producer: the message will never be sent from them.
         if (!item.data && item.size > 0) {
             for (unsigned f = 0; f < item.inFlight && f < 3; ++f) {
                 const unsigned pos = (item.producedPos + 3 - (item.inFlight - f) % 3) % 3;
@@ -368,7 +360,7 @@ void CCommTransport::MoveQueueToStream()
                 }
             }
         }
-        Send(item.id, item.data, item.size);
+        handOver(item);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "link/CTCPTermFE.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,6 +116,9 @@ private:
     void Abandon(SReceive& rx);
     std::uint16_t StreamPort() const;
     void MoveQueueToStream();
+    // Empties the queue and hands each message, in queue order, to handOver
+    // after giving back the fragments it still has out on the link.
+    void DrainQueue(const std::function<void(const SQueueItem&)>& handOver);
 
     std::unique_ptr<CTCPTermFE> m_stream;
     bool m_connectRequested = false;

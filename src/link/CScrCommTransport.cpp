@@ -176,8 +176,7 @@ void CScrCommTransport::SendScript(std::vector<std::uint8_t> script, std::int32_
     }
     for (auto& slot : m_slots)
         slot.fill(0);
-    m_scripts.push_back(std::move(script));
-    const std::vector<std::uint8_t>& bytes = m_scripts.back();
+    const std::vector<std::uint8_t>& bytes = m_scripts.Keep(std::move(script));
     Send(kMsgScript, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     if (m_log)
         m_log->StartEntry(os::GetClock().NowUnix());
@@ -237,14 +236,8 @@ void CScrCommTransport::SetStepCount(std::int32_t count)
 
 void CScrCommTransport::OnMessageSent(std::uint8_t id, const void* data, std::uint32_t size)
 {
-    if (id != kMsgScript)
-        return;
-    for (auto it = m_scripts.begin(); it != m_scripts.end(); ++it) {
-        if (it->data() == data) {
-            m_scripts.erase(it);
-            return;
-        }
-    }
+    if (id == kMsgScript)
+        m_scripts.Release(data);
 }
 
 void CScrCommTransport::OnMessageNotSent(std::uint8_t id, const void* data, std::uint32_t size)

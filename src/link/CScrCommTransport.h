@@ -12,10 +12,10 @@
 
 #include <array>
 #include <cstdint>
-#include <list>
 #include <vector>
 
 #include "foundation/CStr.h"
+#include "link/CPendingBuffers.h"
 #include "link/CScrCommTransportBase.h"
 #include "link/CScrDataNotify.h"
 #include "link/CScrStateNotify.h"
@@ -89,5 +89,5 @@ private:
     CScrDataNotify* m_replyReceiver = nullptr;
     CScrLogHooks* m_log = nullptr;
     std::vector<std::uint8_t> m_receive;   // the message 11 to 13 being received
-    std::list<std::vector<std::uint8_t>> m_scripts;
+    CPendingBuffers m_scripts;   // script buffers until sent or not sent
 };

@@ -81,27 +81,13 @@ void CScrSim5130::Execute(CScrCommTransportSim& transport, std::uint32_t opcode,
     case kOpValves: {
         if (length < 2 * kValveListStride)
             return;
-        for (int list = 0; list < 2; ++list) {
-            for (int i = 0; i < kValves; ++i) {
-                const int v = p[static_cast<std::size_t>(list) * kValveListStride + static_cast<std::size_t>(i)];
-                if (v >= kValves)
-                    break;
-                s[kValveStates + static_cast<std::size_t>(v)] = list == 0 ? 1 : 0;
-            }
-        }
+        ApplyValveLists(s + kValveStates, p, kValveListStride, kValves);
         break;
     }
     case kOpDegasValves: {
         if (length < 2 * kDegasValveListStride)
             return;
-        for (int list = 0; list < 2; ++list) {
-            for (int i = 0; i < kDegasValves; ++i) {
-                const int v = p[static_cast<std::size_t>(list) * kDegasValveListStride + static_cast<std::size_t>(i)];
-                if (v >= kDegasValves)
-                    break;
-                s[kDegasValveStates + static_cast<std::size_t>(v)] = list == 0 ? 1 : 0;
-            }
-        }
+        ApplyValveLists(s + kDegasValveStates, p, kDegasValveListStride, kDegasValves);
         break;
     }
     case kOpHeaters: {

@@ -72,6 +72,35 @@ void CTCPTermFE::DropSocket()
     }
 }
 
+template <typename F>
+bool CTCPTermFE::TellObservers(F&& tell)
+{
+    // Walks a copy: observers may detach, attach or destroy this object
+    // while told, and nothing of this object is touched once it is gone.
+    auto alive = m_alive;
+    const auto observers = m_observers;
+    for (CObserver* observer : observers) {
+        tell(observer);
+        if (!*alive)
+            return false;
+    }
+    return true;
+}
+
+bool CTCPTermFE::CloseAndRetry()
+{
+    auto alive = m_alive;
+    Disconnect();
+    if (!*alive)
+        return false;
+    // An observer told of the close may have connected again; the reconnect
+    // scheduled here replaces that attempt, so a pending reconnect never
+    // meets a live socket.
+    DropSocket();
+    ScheduleReconnect();
+    return true;
+}
+
 void CTCPTermFE::Connect()
 {
     m_reconnectPending = false;
@@ -89,13 +118,7 @@ void CTCPTermFE::Connect()
         const int error = m_socket->LastError();
         m_socket.reset();
         linklog::LogSocketError(error ? error : os::kSockOther, linklog::kOpSocket);
-        auto alive = m_alive;
-        const auto observers = m_observers;
-        for (CObserver* observer : observers) {
-            observer->OnStreamConnectFailed(nullptr);
-            if (!*alive)
-                return;
-        }
+        TellObservers([](CObserver* observer) { observer->OnStreamConnectFailed(nullptr); });
         return;
     }
     m_timer.Start(1000);
@@ -108,13 +131,7 @@ void CTCPTermFE::Disconnect()
     if (!m_socket)
         return;
     DropSocket();
-    auto alive = m_alive;
-    const auto observers = m_observers;
-    for (CObserver* observer : observers) {
-        observer->OnStreamClosed();
-        if (!*alive)
-            return;
-    }
+    TellObservers([](CObserver* observer) { observer->OnStreamClosed(); });
 }
 
 void CTCPTermFE::ClearSendList()
@@ -149,8 +166,7 @@ void CTCPTermFE::PumpSend()
             const int error = m_socket->LastError();
             linklog::LogSocketError(error, linklog::kOpSend);
             ReportError(os::SocketErrorText(error));
-            Disconnect();
-            ScheduleReconnect();
+            CloseAndRetry();
             return;
         }
         if (static_cast<std::size_t>(sent) < front.size()) {
@@ -184,11 +200,8 @@ void CTCPTermFE::Receive()
             const int error = m_socket->LastError();
             linklog::LogSocketError(error, linklog::kOpRecv);
             ReportError(os::SocketErrorText(error));
-            auto alive = m_alive;
-            Disconnect();
-            if (!*alive)
+            if (!CloseAndRetry())
                 return;
-            ScheduleReconnect();
             break;
         }
         bytes.resize(at + static_cast<std::size_t>(got));
@@ -197,13 +210,7 @@ void CTCPTermFE::Receive()
     }
     if (bytes.empty())
         return;
-    auto alive = m_alive;
-    const auto observers = m_observers;
-    for (CObserver* observer : observers) {
-        observer->OnStreamData(bytes);
-        if (!*alive)
-            return;
-    }
+    TellObservers([&bytes](CObserver* observer) { observer->OnStreamData(bytes); });
 }
 
 void CTCPTermFE::OnConnectResult(int error)
@@ -211,26 +218,15 @@ void CTCPTermFE::OnConnectResult(int error)
     if (error != 0) {
         // A failed connect: reconnect after a pause that grows with each failure.
         linklog::LogSocketError(error, linklog::kOpConnect);
-        auto alive = m_alive;
-        Disconnect();
-        if (!*alive)
-            return;
-        DropSocket();
-        ScheduleReconnect();
+        CloseAndRetry();
         return;
     }
     if (m_socket && !m_socket->SetNoDelay(true))
         linklog::LogSocketError(os::kSockOther, linklog::kOpSetSockOpt);
     m_connected = true;
     m_reconnectDelay = kReconnectMinMs;
-    auto alive = m_alive;
-    const auto observers = m_observers;
-    for (CObserver* observer : observers) {
-        observer->OnStreamConnected();
-        if (!*alive)
-            return;
-    }
-    PumpSend();
+    if (TellObservers([](CObserver* observer) { observer->OnStreamConnected(); }))
+        PumpSend();
 }
 
 void CTCPTermFE::OnClosedByPeer(int error)
@@ -239,11 +235,7 @@ void CTCPTermFE::OnClosedByPeer(int error)
         linklog::LogSocketError(error, linklog::kOpRecv);
         ReportError(os::SocketErrorText(error));
     }
-    auto alive = m_alive;
-    Disconnect();
-    if (!*alive)
-        return;
-    ScheduleReconnect();
+    CloseAndRetry();
 }
 
 void CTCPTermFE::ScheduleReconnect()
@@ -256,13 +248,7 @@ void CTCPTermFE::ScheduleReconnect()
 void CTCPTermFE::ReportError(const std::string& text)
 {
     const CStr wide = Widen(text);
-    auto alive = m_alive;
-    const auto observers = m_observers;
-    for (CObserver* observer : observers) {
-        observer->OnStreamError(wide);
-        if (!*alive)
-            return;
-    }
+    TellObservers([&wide](CObserver* observer) { observer->OnStreamError(wide); });
 }
 
 void CTCPTermFE::OnTimeOut()

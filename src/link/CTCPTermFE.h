@@ -71,6 +71,13 @@ private:
     void ReportError(const std::string& text);
     void ScheduleReconnect();
     void DropSocket();
+    // Tells every observer through tell(observer); false when an observer
+    // destroyed this object meanwhile (the caller must then return at once).
+    template <typename F>
+    bool TellObservers(F&& tell);
+    // Closes the connection, tells the observers and schedules a reconnect;
+    // false when an observer destroyed this object meanwhile.
+    bool CloseAndRetry();
 
     std::string m_address;
     std::uint16_t m_port;

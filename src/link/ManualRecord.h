@@ -97,4 +97,33 @@ constexpr std::size_t kValvePayload = 104;
 constexpr std::size_t kDegasValveListStride = 16;   // three lists ended by 15
 constexpr std::size_t kDegasValvePayload = 48;
 
+// The valve commands (kOpValves, kOpDegasValves) carry three lists of valve
+// numbers at a fixed stride: opened, closed, and a third the analyzer keeps.
+// A list ends at the first number outside 0..count-1; count itself marks it.
+
+// Fills a payload that names one valve in one list, the other lists empty.
+// A list or valve out of range leaves all three lists empty.
+inline void PutValveLists(std::uint8_t* payload, std::size_t stride, int count, int list, int valve)
+{
+    for (std::size_t l = 0; l < 3; ++l)
+        payload[l * stride] = static_cast<std::uint8_t>(count);
+    if (list < 0 || list >= 3 || valve < 0 || valve >= count)
+        return;
+    payload[static_cast<std::size_t>(list) * stride] = static_cast<std::uint8_t>(valve);
+    payload[static_cast<std::size_t>(list) * stride + 1] = static_cast<std::uint8_t>(count);
+}
+
+// Applies a payload's first two lists to the valve states (1 open, 0 closed).
+inline void ApplyValveLists(std::uint8_t* states, const std::uint8_t* payload, std::size_t stride, int count)
+{
+    for (std::size_t list = 0; list < 2; ++list) {
+        for (int i = 0; i < count; ++i) {
+            const int v = payload[list * stride + static_cast<std::size_t>(i)];
+            if (v >= count)
+                break;
+            states[static_cast<std::size_t>(v)] = list == 0 ? 1 : 0;
+        }
+    }
+}
+
 } // namespace manrec

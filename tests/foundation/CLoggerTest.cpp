@@ -3,6 +3,7 @@
 #include "foundation/CUserMessage.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Files.h"
+#include "support/ScopedTimeZone.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -86,12 +87,6 @@ class CLoggerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* tz = std::getenv("TZ");
-        m_hadTz = tz != nullptr;
-        if (tz)
-            m_oldTz = tz;
-        setenv("TZ", "UTC", 1);
-        tzset();
         os::SetClock(&m_clock);
         CLogger::Instance().Shutdown();
         SetLogUIPresenter(&m_presenter);
@@ -103,11 +98,6 @@ protected:
         CLogger::Instance().Shutdown();
         SetLogUIPresenter(nullptr);
         os::SetClock(nullptr);
-        if (m_hadTz)
-            setenv("TZ", m_oldTz.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
     }
 
     bool Open() { return CLogger::Instance().OpenAt(m_logPath, m_iniPath); }
@@ -121,8 +111,7 @@ protected:
     std::string m_iniPath;
 
 private:
-    bool m_hadTz = false;
-    std::string m_oldTz;
+    test::ScopedTimeZone m_utc{"UTC"};
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "foundation/CTimeStamp.h"
+#include "support/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
 
@@ -11,24 +12,6 @@ namespace {
 // Runs with the time zone set to UTC, so local times are predictable.
 class CTimeStampTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const char* tz = std::getenv("TZ");
-        m_hadTz = tz != nullptr;
-        if (tz)
-            m_oldTz = tz;
-        setenv("TZ", "UTC", 1);
-        tzset();
-    }
-    void TearDown() override
-    {
-        if (m_hadTz)
-            setenv("TZ", m_oldTz.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
     static std::tm Tm(int year, int mon, int mday, int hour, int min, int sec, int wday = 0, int yday = 0, int dst = 0)
     {
         std::tm tm{};
@@ -45,8 +28,7 @@ protected:
     }
 
 private:
-    bool m_hadTz = false;
-    std::string m_oldTz;
+    test::ScopedTimeZone m_utc{"UTC"};
 };
 
 constexpr std::int64_t kExample = 1772892309; // 2026-03-07 14:05:09 UTC

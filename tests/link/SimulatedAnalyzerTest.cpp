@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -228,6 +229,40 @@ TEST_F(SimulatedAnalyzer, ManualServoActionReachesTheStatus)
     EXPECT_DOUBLE_EQ(sink.servo.back(), 25.0);
     ASSERT_FALSE(sink.reading4.empty());
     EXPECT_FLOAT_EQ(sink.reading4.back(), 9.9999f) << "reading 4 is held below 10";
+}
+
+TEST_F(SimulatedAnalyzer, ValveActionsOpenAndCloseValvesInTheStatus)
+{
+    struct CSink : CManualSnk {
+        std::map<int, bool> valves;
+        std::map<int, bool> degasValves;
+        void OnValve(int index, bool open) override { valves[index] = open; }
+        void OnDegasValve(int index, bool open) override { degasValves[index] = open; }
+    } sink;
+    sink.Attach(manual.get());
+    manual->SendMessage0();
+    Settle();
+
+    // The last valve number of each kind: the list end marker is one above.
+    manual->ValveActionA(manrec::kValves - 1);
+    const auto openDegas = CCommManual::DegasValveBlock(0, manrec::kDegasValves - 1);
+    manual->DegasValveA(openDegas.data());
+    Settle();
+    EXPECT_TRUE(sink.valves[manrec::kValves - 1]);
+    EXPECT_FALSE(sink.valves[0]);
+    EXPECT_TRUE(sink.degasValves[manrec::kDegasValves - 1]);
+
+    manual->ValveActionB(manrec::kValves - 1);
+    const auto closeDegas = CCommManual::DegasValveBlock(1, manrec::kDegasValves - 1);
+    manual->DegasValveB(closeDegas.data());
+    Settle();
+    EXPECT_FALSE(sink.valves[manrec::kValves - 1]);
+    EXPECT_FALSE(sink.degasValves[manrec::kDegasValves - 1]);
+
+    // A valve out of range names none: every list stays empty.
+    const auto none = CCommManual::DegasValveBlock(0, manrec::kDegasValves);
+    for (std::size_t list = 0; list < 3; ++list)
+        EXPECT_EQ(none[list * manrec::kDegasValveListStride], manrec::kDegasValves);
 }
 
 TEST_F(SimulatedAnalyzer, ScriptRunsRecordsAndServesBlocks)

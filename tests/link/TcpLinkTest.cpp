@@ -302,6 +302,39 @@ TEST_F(TcpLinkTest, ChannelStreamCarriesWholeMessagesAndReconnectsWithBackOff)
     EXPECT_EQ(peer.accepted, accepted);
 }
 
+// An observer that connects again while told of a dropped connection: the
+// stream's own reconnect replaces that attempt, so the pending reconnect never
+// meets a live socket (which it would later drop, connected or not).
+TEST_F(TcpLinkTest, StreamDroppedByPeerRetriesWithoutASocketEvenWhenAnObserverReconnected)
+{
+    Peer peer;
+    ASSERT_TRUE(peer.server.Listen("127.0.0.1", 0));
+    CTCPTermFE stream("127.0.0.1", peer.server.Port());
+    struct Reconnector : CTCPTermFE::CObserver {
+        CTCPTermFE* stream = nullptr;
+        int closed = 0;
+        bool hadSocketAfterReconnect = false;
+        void OnStreamClosed() override
+        {
+            ++closed;
+            stream->Connect();
+            hadSocketAfterReconnect = stream->HasSocket();
+        }
+    } observer;
+    observer.stream = &stream;
+    stream.AddObserver(&observer);
+    stream.Connect();
+    ASSERT_TRUE(WaitFor([&] { return stream.IsConnected() && peer.socket; }));
+
+    peer.socket->Close();
+    ASSERT_TRUE(WaitFor([&] { return observer.closed > 0; }));
+    EXPECT_EQ(observer.closed, 1);
+    EXPECT_TRUE(observer.hadSocketAfterReconnect);
+    EXPECT_FALSE(stream.HasSocket());
+    EXPECT_FALSE(stream.IsConnected());
+    stream.RemoveObserver(&observer);
+}
+
 TEST(TcpTermFETest, MessageNumbersRunOutAtTwentyAndAreReused)
 {
     std::vector<std::unique_ptr<CTCPTermFE>> streams;

@@ -9,6 +9,8 @@
 #include <QTcpSocket>
 #include <QUdpSocket>
 
+#include <utility>
+
 namespace os {
 namespace {
 
@@ -39,6 +41,40 @@ bool ParseIPv4(const std::string& text, QHostAddress& out)
         return false;
     out = address;
     return true;
+}
+
+// The socket's last error as a failure code: never kSockNoError, since the
+// caller already knows the operation failed.
+int FailureCode(QAbstractSocket* socket)
+{
+    const int error = MapError(socket->error());
+    return error == kSockNoError ? kSockOther : error;
+}
+
+void Shut(QAbstractSocket* socket) { socket->abort(); }
+void Shut(QTcpServer* server) { server->close(); }
+
+// Lets go of a Qt object: its signals are cut first so closing it calls no
+// handler, and it is deleted by the event loop, as it may be inside one of
+// its own signals right now.
+template <typename Q>
+void Release(Q*& object)
+{
+    if (!object)
+        return;
+    QObject::disconnect(object, nullptr, nullptr, nullptr);
+    Shut(object);
+    object->deleteLater();
+    object = nullptr;
+}
+
+// Calls a handler through a copy, so the handler may replace or clear itself.
+template <typename F, typename... Args>
+void Notify(const F& handler, Args&&... args)
+{
+    auto h = handler;
+    if (h)
+        h(std::forward<Args>(args)...);
 }
 
 } // namespace
@@ -77,12 +113,7 @@ struct CTcpSocket::SImpl {
 
     void Drop()
     {
-        if (!socket)
-            return;
-        QObject::disconnect(socket, nullptr, nullptr, nullptr);
-        socket->abort();
-        socket->deleteLater();
-        socket = nullptr;
+        Release(socket);
         connecting = false;
     }
 
@@ -91,20 +122,10 @@ struct CTcpSocket::SImpl {
         QObject::connect(socket, &QTcpSocket::connected, socket, [this]() {
             connecting = false;
             lastError = 0;
-            auto h = handlers.onConnected;
-            if (h)
-                h(0);
+            Notify(handlers.onConnected, 0);
         });
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this]() {
-            auto h = handlers.onReadable;
-            if (h)
-                h();
-        });
-        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this](qint64) {
-            auto h = handlers.onWritable;
-            if (h)
-                h();
-        });
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this]() { Notify(handlers.onReadable); });
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this](qint64) { Notify(handlers.onWritable); });
         QObject::connect(socket, &QTcpSocket::errorOccurred, socket, [this](QAbstractSocket::SocketError e) {
             lastError = MapError(e);
             if (connecting) {
@@ -248,15 +269,7 @@ struct CTcpServer::SImpl {
     std::function<void(std::unique_ptr<CTcpSocket>)> onAccept;
 
     ~SImpl() { Drop(); }
-    void Drop()
-    {
-        if (!server)
-            return;
-        QObject::disconnect(server, nullptr, nullptr, nullptr);
-        server->close();
-        server->deleteLater();
-        server = nullptr;
-    }
+    void Drop() { Release(server); }
 };
 
 CTcpServer::CTcpServer() : m_impl(std::make_unique<SImpl>()) {}
@@ -283,9 +296,7 @@ bool CTcpServer::Listen(const std::string& address, std::uint16_t port)
             auto sock = std::make_unique<CTcpSocket>();
             sock->m_impl->socket = s;
             sock->m_impl->Wire();
-            auto h = impl->onAccept;
-            if (h)
-                h(std::move(sock));
+            Notify(impl->onAccept, std::move(sock));
         }
     });
     return true;
@@ -314,15 +325,7 @@ struct CUdpSocket::SImpl {
     std::function<void()> onReadable;
 
     ~SImpl() { Drop(); }
-    void Drop()
-    {
-        if (!socket)
-            return;
-        QObject::disconnect(socket, nullptr, nullptr, nullptr);
-        socket->abort();
-        socket->deleteLater();
-        socket = nullptr;
-    }
+    void Drop() { Release(socket); }
 };
 
 CUdpSocket::CUdpSocket() : m_impl(std::make_unique<SImpl>()) {}
@@ -336,19 +339,15 @@ int CUdpSocket::Bind(const std::string& localAddress, std::uint16_t port, bool a
         return kSockBadAddress;
     m_impl->socket = new QUdpSocket;
     if (!m_impl->socket->bind(local, port)) {
-        const int error = MapError(m_impl->socket->error());
+        const int error = FailureCode(m_impl->socket);
         m_impl->Drop();
-        return error == kSockNoError ? kSockOther : error;
+        return error;
     }
     // Qt opens every UDP socket with broadcasts allowed, so allowBroadcast
     // needs no further option here.
     (void)allowBroadcast;
     SImpl* impl = m_impl.get();
-    QObject::connect(impl->socket, &QUdpSocket::readyRead, impl->socket, [impl]() {
-        auto h = impl->onReadable;
-        if (h)
-            h();
-    });
+    QObject::connect(impl->socket, &QUdpSocket::readyRead, impl->socket, [impl]() { Notify(impl->onReadable); });
     return kSockNoError;
 }
 
@@ -370,10 +369,8 @@ int CUdpSocket::SendTo(const std::string& address, std::uint16_t port, const voi
     if (!ParseIPv4(address, remote))
         return kSockBadAddress;
     const qint64 n = m_impl->socket->writeDatagram(static_cast<const char*>(data), static_cast<qint64>(size), remote, port);
-    if (n != static_cast<qint64>(size)) {
-        const int error = MapError(m_impl->socket->error());
-        return error == kSockNoError ? kSockOther : error;
-    }
+    if (n != static_cast<qint64>(size))
+        return FailureCode(m_impl->socket);
     return kSockNoError;
 }
 

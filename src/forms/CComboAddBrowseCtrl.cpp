@@ -1,0 +1,552 @@
+#include "forms/CComboAddBrowseCtrl.h"
+
+#include "datafiles/CFileManager.h"
+#include "datafiles/CFileSubsystem.h"
+#include "datafiles/CFileTypeData.h"
+#include "forms/CFileSelector.h"
+#include "forms/IAdsorptivePart.h"
+#include "forms/WindowsLibraries.h"
+#include "foundation/CFormat.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kTextBrowse = 2840;
+constexpr int kTextBrowseTitle = 1613;
+constexpr int kTextBrowseOk = 2429;
+constexpr int kTextDefaultMethod = 1833;
+constexpr std::uint16_t kAttrDescription = 4;
+
+CFileSelectComboField::FRowLister& Lister()
+{
+    static CFileSelectComboField::FRowLister lister;
+    return lister;
+}
+
+std::int32_t ListRows(const CFileSpec& folder, std::vector<SFileAttributeRow>& rows)
+{
+    rows.clear();
+    if (Lister())
+        return Lister()(folder, rows);
+    CFileSubsystem* fs = GetFileSubsystem();
+    CFileManager* fm = fs ? fs->GetFileManager() : nullptr;
+    if (!fm)
+        return 1;
+    return fm->ListFileAttributes(folder, rows, {}, {});
+}
+
+// The text with the marker removed from its front.
+CStr WithoutMarker(const CStr& text)
+{
+    const CStr& marker = CComboAddBrowseCtrl::BrowseMarker();
+    if (text.Left(marker.GetLength()) == marker)
+        return text.Mid(marker.GetLength());
+    return text;
+}
+
+} // namespace
+
+const CStr& CComboAddBrowseCtrl::BrowseMarker()
+{
+    static const CStr marker(u"\u2022 ");
+    return marker;
+}
+
+CComboAddBrowseCtrl::CComboAddBrowseCtrl(unsigned controlId, CStr* boundText, CFileSelectorInfo* selector,
+                                         const CStr& pattern)
+    : CKVComboBoxField(controlId),
+      m_bound(boundText),
+      m_browseText(kTextBrowse),
+      m_pattern(pattern),
+      m_selector(selector),
+      m_policy(std::make_shared<CComboBrowseCreate>())
+{
+    static CStr spare;
+    if (!m_bound)
+        m_bound = &spare;
+    if (m_selector) {
+        m_isLibrary = IsWindowsLibraryFile(m_selector->GetPath());
+        m_folderTimes[m_selector->GetBrowseFolder()] = 0;
+    }
+}
+
+CComboAddBrowseCtrl::~CComboAddBrowseCtrl() = default;
+
+bool CComboAddBrowseCtrl::Attach(CKVBaseView* view)
+{
+    if (!CKVComboBoxField::Attach(view))
+        return false;
+    m_lastSelection = GetSelection();
+    return true;
+}
+
+CStr CComboAddBrowseCtrl::GetItemText(int index) { return WithoutMarker(CKVComboBoxField::GetItemText(index)); }
+
+void CComboAddBrowseCtrl::OnEditChange()
+{
+    if (m_style == kStyleDropDown || m_style == kStyleDropDownList)
+        *m_bound = m_control ? m_control->GetText() : CStr();
+    else
+        *m_bound = CStr();
+}
+
+bool CComboAddBrowseCtrl::IsBrowseEntry(const CStr& text) const
+{
+    return text == m_browseText || text == BrowseMarker() + m_browseText;
+}
+
+void CComboAddBrowseCtrl::AddAttributeFilter(std::uint16_t attribute, const CStr& text, bool mustEqual)
+{
+    m_filters.push_back(SAttributeFilter{mustEqual, text, attribute});
+}
+
+void CComboAddBrowseCtrl::AddFlagFilter(std::uint16_t attribute, bool flag)
+{
+    AddAttributeFilter(attribute, flag ? CStr(u"1") : CStr(u"0"), true);
+}
+
+void CComboAddBrowseCtrl::SetBoundText(const CStr& text) { *m_bound = text; }
+
+bool CComboAddBrowseCtrl::PassesAttributeFilters(const CFileSpec& path) const
+{
+    for (const auto& f : m_filters) {
+        const CStr value = Source().GetCachedAttribute(path, f.attribute);
+        if (value.IsEmpty())
+            continue;
+        if ((value == f.text) != f.mustEqual)
+            return false;
+    }
+    return true;
+}
+
+void CComboAddBrowseCtrl::AddBrowseEntryBase()
+{
+    if (m_showBrowse)
+        CKVComboBoxField::AddItem(BrowseMarker() + m_browseText, -1, false);
+    m_lastSelection = GetSelection();
+}
+
+void CComboAddBrowseCtrl::AddBrowseEntry() { AddBrowseEntryBase(); }
+
+void CComboAddBrowseCtrl::ClearEntries()
+{
+    ResetContent();
+    m_paths.clear();
+}
+
+void CComboAddBrowseCtrl::HandleBrowse(std::uint16_t attribute)
+{
+    const int selected = GetSelection();
+    if (selected < 0 || !IsBrowseEntry(CKVComboBoxField::GetItemText(selected))) {
+        m_lastSelection = selected;
+        return;
+    }
+    SFileSelectParams params(4);
+    params.LoadTitle(kTextBrowseTitle);
+    params.LoadOkLabel(kTextBrowseOk);
+    params.SetMultiSelect(false);
+    params.SetMustExist(!m_policy->CanCreate());
+    CFileSpec start;
+    if (m_selector)
+        start.SetFolder(m_selector->GetFolder());
+    start.SetFileName(m_pattern);
+    CFileSelector dialog(params, start);
+    dialog.AddFileTypeFilter(CFileTypeData::FindFileTypeDataByPattern(m_pattern).kind);
+    if (!dialog.Run()) {
+        SetSelection(m_lastSelection, true);
+        return;
+    }
+    const int last = GetItemCount() - 1;
+    if (last >= 0 && IsBrowseEntry(CKVComboBoxField::GetItemText(last)))
+        DeleteString(last);
+    CFileSpec path(dialog.GetSelectedFile());
+    if (!path.FileExists() && m_policy->CanCreate())
+        m_policy->CreateFile(path);
+    const CStr display = Source().GetCachedAttribute(path, attribute);
+    m_paths.push_back(path.GetFullPath());
+    const int index = CKVComboBoxField::AddItem(display, static_cast<std::int32_t>(m_paths.size() - 1), false);
+    if (m_showBrowse)
+        CKVComboBoxField::AddItem(m_browseText, -1, false);
+    SetSelection(index, true);
+    *m_bound = display;
+    m_lastSelection = GetSelection();
+}
+
+bool CComboAddBrowseCtrl::GetSelectedFileImpl(CFileSpec& path, bool byText)
+{
+    HandleBrowse(kAttrDescription);
+    const int selected = GetSelection();
+    if (selected < 0)
+        return false;
+    std::int32_t position = GetItemData(selected);
+    if (position == -1) {
+        if (!byText)
+            return false;
+        position = -1;
+        for (std::size_t i = 0; i < m_paths.size(); ++i)
+            if (!m_paths[i].IsEmpty() && Source().GetCachedAttribute(CFileSpec(m_paths[i]), kAttrDescription) == *m_bound)
+                position = static_cast<std::int32_t>(i);  // the last one wins
+        if (position < 0)
+            return false;
+    }
+    *m_bound = GetItemText(selected);
+    if (position >= 0 && position < static_cast<std::int32_t>(m_paths.size()))
+        path.SetPath(m_paths[static_cast<std::size_t>(position)]);
+    return true;
+}
+
+bool CComboAddBrowseCtrl::GetSelectedFile(CFileSpec& path) { return GetSelectedFileImpl(path, false); }
+
+bool CComboAddBrowseCtrl::GetSelectedFileByText(CFileSpec& path) { return GetSelectedFileImpl(path, true); }
+
+// ---- CFileSelectComboField --------------------------------------------------
+
+void CFileSelectComboField::SetRowLister(FRowLister lister) { Lister() = std::move(lister); }
+
+CFileSelectComboField::CFileSelectComboField(unsigned controlId, CFileSelectorInfo* selector, CStr* boundText,
+                                             const CStr& pattern, std::int32_t includeCurrent, const CStr& groupFilter)
+    : CComboAddBrowseCtrl(controlId, boundText, selector, pattern),
+      m_includeCurrent(includeCurrent),
+      m_groupFilter(groupFilter)
+{
+}
+
+bool CFileSelectComboField::CheckWatchedFolders()
+{
+    bool changed = false;
+    std::vector<CStr> folders;
+    if (m_selector)
+        folders.push_back(m_selector->GetBrowseFolder());
+    for (const CStr& folder : folders) {
+        CFileSpec folderPath;
+        folderPath.SetFolder(folder);
+        const std::int64_t now = folderPath.GetFolderWriteTime();
+        auto it = m_folderTimes.find(folder);
+        if (it == m_folderTimes.end()) {
+            m_folderTimes[folder] = now;
+            changed = true;
+        } else if (it->second != now) {
+            it->second = now;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void CFileSelectComboField::Refill(bool force)
+{
+    if (!CheckWatchedFolders() && !force)
+        return;
+    ClearEntries();
+    if (m_includeCurrent != 0 && !m_bound->IsEmpty()) {
+        CKVComboBoxField::AddItem(*m_bound, -1, true);
+        m_paths.push_back(CStr());
+    }
+    FillList();
+    AddBrowseEntryBase();
+}
+
+CStr CFileSelectComboField::ListedFolder() const
+{
+    const SFileTypeEntry& entry = CFileTypeData::FindFileTypeDataByPattern(m_pattern);
+    CFileSubsystem* fs = GetFileSubsystem();
+    if (entry.libraryNumber != CFileTypeData::kNoLibrary && fs)
+        return fs->GetFolderForKind(entry.libraryNumber);
+    return m_selector ? m_selector->GetBrowseFolder() : CStr();
+}
+
+void CFileSelectComboField::AddFileEntries()
+{
+    CFileSpec folder;
+    folder.SetFolder(ListedFolder());
+    folder.SetFileName(m_pattern);
+    std::vector<SFileAttributeRow> rows;
+    ListRows(folder, rows);
+    const CFileSpec pattern(m_pattern);
+    bool first = true;
+    for (const auto& row : rows) {
+        const bool isFirst = first;
+        first = false;
+        if (!m_groupFilter.IsEmpty() && row.groupName != m_groupFilter)
+            continue;
+        CFileSpec path;
+        path.SetFolder(row.folder.IsEmpty() ? folder.GetFolder() : row.folder);
+        path.SetFileName(row.fileName);
+        if (!path.HasSameExtension(pattern))
+            continue;
+        if (!PassesAttributeFilters(path) || !AcceptFile(path))
+            continue;
+        m_paths.push_back(path.GetFullPath());
+        CKVComboBoxField::AddItem(row.description, static_cast<std::int32_t>(m_paths.size() - 1),
+                                  isFirst && m_bound->IsEmpty());
+    }
+}
+
+void CFileSelectComboField::FillList() { AddFileEntries(); }
+
+void CFileSelectComboField::UpdateControl()
+{
+    Refill(true);
+    CKVComboBoxField::UpdateControl();
+}
+
+bool CFileSelectComboField::OnSelectionChanged()
+{
+    HandleBrowse(kAttrDescription);
+    const int selected = GetSelection();
+    return selected >= 0 && GetItemData(selected) != -1;
+}
+
+void CFileSelectComboField::SetBoundText(const CStr& text)
+{
+    CComboAddBrowseCtrl::SetBoundText(text);
+    Refill(true);
+}
+
+// ---- CMethodCombo -------------------------------------------------------------
+
+CMethodCombo::CMethodCombo(unsigned controlId, CStr* boundText, std::uint16_t documentType, const CStr& groupFilter)
+    : CFileSelectComboField(controlId, nullptr, boundText, u"*.MTH"_s, 1, groupFilter), m_documentType(documentType)
+{
+    if (CFileSubsystem* fs = GetFileSubsystem()) {
+        m_selector = &fs->GetSelectorInfoForKind(3);
+        m_folderTimes[m_selector->GetBrowseFolder()] = 0;
+    }
+}
+
+void CMethodCombo::FillList()
+{
+    CFileSpec defaultPath;
+    CFileSubsystem* fs = GetFileSubsystem();
+    if (fs)
+        fs->GetDefaultDocumentPath(m_documentType, defaultPath);
+    m_paths.push_back(defaultPath.GetFullPath());
+    CKVComboBoxField::AddItem(CStr(kTextDefaultMethod), static_cast<std::int32_t>(m_paths.size() - 1), false);
+    AddFileEntries();
+}
+
+// ---- local adsorptives and mnemonics ---------------------------------------
+
+namespace {
+
+constexpr std::uint16_t kAttrMnemonic = 6;
+
+struct SAdsorptiveCache {
+    std::map<CStr, std::int64_t> folderTimes;
+    std::vector<SLocalAdsorptive> files;
+    bool built = false;
+};
+
+SAdsorptiveCache& AdsorptiveCache()
+{
+    static SAdsorptiveCache cache;
+    return cache;
+}
+
+CStr AdsorptiveFolder()
+{
+    CFileSubsystem* fs = GetFileSubsystem();
+    return fs ? fs->GetFolderForKind(0) : CStr();
+}
+
+} // namespace
+
+const std::vector<SLocalAdsorptive>& GetLocalAdsorptives(bool force, IFileAttributeSource& source)
+{
+    SAdsorptiveCache& cache = AdsorptiveCache();
+    CFileSpec folder;
+    folder.SetFolder(AdsorptiveFolder());
+    const std::int64_t now = folder.GetFolderWriteTime();
+    auto it = cache.folderTimes.find(folder.GetFolder());
+    const bool changed = it == cache.folderTimes.end() || it->second != now;
+    cache.folderTimes[folder.GetFolder()] = now;
+    if (!force && !changed && cache.built)
+        return cache.files;
+    cache.files.clear();
+    cache.built = true;
+    folder.SetFileName(u"*.ADP"_s);
+    std::vector<SFileAttributeRow> rows;
+    ListRows(folder, rows);
+    for (const auto& row : rows) {
+        CFileSpec path;
+        path.SetFolder(row.folder.IsEmpty() ? folder.GetFolder() : row.folder);
+        path.SetFileName(row.fileName);
+        if (!path.HasExtensionOf(u"*.ADP"_s))
+            continue;
+        cache.files.push_back({path.GetFullPath(), row.description, source.GetCachedAttribute(path, kAttrMnemonic)});
+    }
+    return cache.files;
+}
+
+CGasMnemonicComboBox::CGasMnemonicComboBox(unsigned controlId, const CStr& currentMnemonic)
+    : CComboAddBrowseCtrl(controlId, nullptr, nullptr, u"*.ADP"_s), m_current(currentMnemonic)
+{
+}
+
+CGasMnemonicComboBox::CGasMnemonicComboBox(unsigned controlId, const std::vector<CStr>& names,
+                                           const CStr& currentMnemonic, bool onlyNames)
+    : CComboAddBrowseCtrl(controlId, nullptr, nullptr, u"*.ADP"_s),
+      m_extra(names),
+      m_onlyNames(onlyNames),
+      m_current(currentMnemonic)
+{
+}
+
+void CGasMnemonicComboBox::Fill()
+{
+    ClearEntries();
+    std::vector<CStr> set;
+    auto insert = [&set](const CStr& text) {
+        if (text.IsEmpty())
+            return;
+        auto pos = std::lower_bound(set.begin(), set.end(), text);
+        if (pos == set.end() || *pos != text)
+            set.insert(pos, text);
+    };
+    if (!m_onlyNames) {
+        for (const auto& file : GetLocalAdsorptives(false, Source()))
+            if (PassesAttributeFilters(CFileSpec(file.path)))
+                insert(file.mnemonic);
+    }
+    for (const CStr& name : m_extra)
+        insert(name);
+    m_set = set;
+    for (const CStr& text : m_set)
+        CKVComboBoxField::AddItem(text, -1, text.CompareNoCase(m_current) == 0);
+}
+
+bool CGasMnemonicComboBox::Attach(CKVBaseView* view)
+{
+    if (m_control)
+        return true;
+    if (!CComboAddBrowseCtrl::Attach(view))
+        return false;
+    Fill();
+    return true;
+}
+
+void CGasMnemonicComboBox::UpdateControl()
+{
+    if (m_control)
+        Fill();
+}
+
+int CGasMnemonicComboBox::AddItem(const CStr& text, std::int32_t data, bool selected)
+{
+    if (text == m_browseText)
+        return CKVComboBoxField::AddItem(BrowseMarker() + text, data, selected);
+    if (text == CStr(u"  "))
+        return CKVComboBoxField::AddItem(text, data, selected);
+    auto pos = std::lower_bound(m_set.begin(), m_set.end(), text);
+    if (pos != m_set.end() && *pos == text) {
+        const int existing = FindString(text);
+        SetSelection(existing, true);
+        return existing;
+    }
+    m_set.insert(pos, text);
+    return CKVComboBoxField::AddItem(text, data, selected);
+}
+
+// ---- CLocalAdsorptiveCombo --------------------------------------------------
+
+CLocalAdsorptiveCombo::CLocalAdsorptiveCombo(unsigned controlId, IAdsorptivePart* part)
+    : CComboAddBrowseCtrl(controlId, nullptr, nullptr, u"*.ADP"_s), m_part(part)
+{
+    m_bound = &m_name;
+    m_folderTimes[AdsorptiveFolder()] = 0;
+    if (m_part)
+        m_part->PushSnapshot();
+}
+
+CLocalAdsorptiveCombo::~CLocalAdsorptiveCombo()
+{
+    if (m_part)
+        m_part->DropSnapshot();
+}
+
+bool CLocalAdsorptiveCombo::FolderChanged()
+{
+    CFileSpec folder;
+    folder.SetFolder(AdsorptiveFolder());
+    const std::int64_t now = folder.GetFolderWriteTime();
+    auto it = m_folderTimes.find(folder.GetFolder());
+    const bool changed = it == m_folderTimes.end() || it->second != now;
+    m_folderTimes[folder.GetFolder()] = now;
+    return changed;
+}
+
+void CLocalAdsorptiveCombo::Rebuild()
+{
+    m_rebuilding = true;
+    ClearEntries();
+    *m_bound = m_part ? m_part->GetDescription() : CStr();
+    CKVComboBoxField::AddItem(*m_bound, -1, true);
+    m_paths.push_back(CStr());
+    for (const auto& file : GetLocalAdsorptives(false, Source())) {
+        if (!PassesAttributeFilters(CFileSpec(file.path)))
+            continue;
+        m_paths.push_back(file.path);
+        CKVComboBoxField::AddItem(file.name, static_cast<std::int32_t>(m_paths.size() - 1), false);
+    }
+    AddBrowseEntryBase();
+    m_rebuilding = false;
+}
+
+bool CLocalAdsorptiveCombo::Attach(CKVBaseView* view)
+{
+    if (m_control)
+        return true;
+    if (!CComboAddBrowseCtrl::Attach(view))
+        return false;
+    FolderChanged();
+    Rebuild();
+    return true;
+}
+
+void CLocalAdsorptiveCombo::UpdateControl()
+{
+    if (!m_control)
+        return;
+    Rebuild();
+    if (IsActive() && m_part)
+        SelectString(m_part->GetDescription(), true);
+    CKVComboBoxField::UpdateControl();
+}
+
+void CLocalAdsorptiveCombo::OnDropDown()
+{
+    if (FolderChanged())
+        Rebuild();
+}
+
+void CLocalAdsorptiveCombo::OnEditChange()
+{
+    if (m_part && m_control)
+        m_part->SetDescription(m_control->GetText());
+}
+
+bool CLocalAdsorptiveCombo::OnSelectionChanged()
+{
+    if (m_rebuilding)
+        return false;
+    HandleBrowse(kAttrDescription);
+    const int selected = GetSelection();
+    const std::int32_t position = selected >= 0 ? GetItemData(selected) : -1;
+    if (position < 0 || position >= static_cast<std::int32_t>(m_paths.size()) ||
+        m_paths[static_cast<std::size_t>(position)].IsEmpty())
+        return false;
+    if (m_part) {
+        m_part->CopyValuesFromFile(CFileSpec(m_paths[static_cast<std::size_t>(position)]));
+        if (m_clearCompressibility)
+            m_part->ResetCompressibilityTable();
+    }
+    Rebuild();
+    return true;
+}
+
+void CLocalAdsorptiveCombo::RestoreAdsorptive()
+{
+    if (m_part && m_part->HasSnapshot())
+        m_part->RestoreSnapshot();
+}

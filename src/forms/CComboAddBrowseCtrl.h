@@ -1,0 +1,196 @@
+#pragma once
+// Combo fields that offer the data files of one kind by their readable name
+// (the file's description) instead of by path, keep the path of every
+// entry, end with a browse entry that opens the file dialog, and refill
+// themselves when their folder changes.
+//
+// CComboAddBrowseCtrl is the common base; CFileSelectComboField lists the
+// data files of a folder through the attribute cache; CMethodCombo lists
+// method files with the default method first.
+
+#include "datafiles/CAttributeCache.h"
+#include "datafiles/CFileSelectorInfo.h"
+#include "datafiles/CFileSpec.h"
+#include "forms/CFileSelectRules.h"
+#include "forms/CKVComboBoxField.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+// What a browsed file that does not exist yet may become; the default
+// policy creates nothing, so the file dialog requires an existing file.
+class CComboBrowseCreate {
+public:
+    virtual ~CComboBrowseCreate() = default;
+    virtual bool CanCreate() const { return false; }
+    virtual bool CreateFile(const CFileSpec&) { return false; }
+};
+
+class CComboAddBrowseCtrl : public CKVComboBoxField {
+public:
+    // The marker in front of the browse entry in the list.
+    static const CStr& BrowseMarker();
+
+    CComboAddBrowseCtrl(unsigned controlId, CStr* boundText, CFileSelectorInfo* selector, const CStr& pattern);
+    ~CComboAddBrowseCtrl() override;
+
+    bool Attach(CKVBaseView* view) override;
+    // Texts without the browse marker.
+    CStr GetItemText(int index) override;
+    void OnEditChange() override;
+
+    // True when a file is chosen (its path in the out path).
+    virtual bool GetSelectedFile(CFileSpec& path);
+    virtual void AddBrowseEntry();
+    bool GetSelectedFileByText(CFileSpec& path);
+
+    void SetShowBrowseEntry(bool show) { m_showBrowse = show; }
+    void AddAttributeFilter(std::uint16_t attribute, const CStr& text, bool mustEqual);
+    void AddFlagFilter(std::uint16_t attribute, bool flag);
+    virtual void SetBoundText(const CStr& text);
+    const CStr& GetBoundText() const { return *m_bound; }
+    bool IsBrowseEntry(const CStr& text) const;
+    void SetCreationPolicy(std::shared_ptr<CComboBrowseCreate> policy) { m_policy = std::move(policy); }
+    // Where cached attributes are read (the file manager by default).
+    void SetAttributeSource(IFileAttributeSource* source) { m_source = source; }
+    const std::vector<CStr>& GetEntryPaths() const { return m_paths; }
+    int GetLastSelection() const { return m_lastSelection; }
+
+protected:
+    // A choice of the browse entry runs the file dialog; after a cancel the
+    // previous entry is selected again.
+    void HandleBrowse(std::uint16_t attribute);
+    bool PassesAttributeFilters(const CFileSpec& path) const;
+    IFileAttributeSource& Source() const { return m_source ? *m_source : FileManagerAttributeSource(); }
+    // Adds the browse entry without the override's refill.
+    void AddBrowseEntryBase();
+    void ClearEntries();
+    bool GetSelectedFileImpl(CFileSpec& path, bool byText);
+
+    struct SAttributeFilter {
+        bool mustEqual;
+        CStr text;
+        std::uint16_t attribute;
+    };
+
+    std::vector<CStr> m_paths;
+    CStr* m_bound;
+    CStr m_browseText;
+    CStr m_pattern;
+    CFileSelectorInfo* m_selector;
+    bool m_isLibrary = false;
+    int m_lastSelection = -1;
+    std::map<CStr, std::int64_t> m_folderTimes;
+    std::shared_ptr<CComboBrowseCreate> m_policy;
+    bool m_showBrowse = true;
+    std::vector<SAttributeFilter> m_filters;
+    IFileAttributeSource* m_source = nullptr;
+};
+
+class CFileSelectComboField : public CComboAddBrowseCtrl {
+public:
+    CFileSelectComboField(unsigned controlId, CFileSelectorInfo* selector, CStr* boundText, const CStr& pattern,
+                          std::int32_t includeCurrent, const CStr& groupFilter);
+
+    virtual void FillList();
+    virtual bool AcceptFile(const CFileSpec&) { return true; }
+    // Refills when a watched folder changed, or always when forced.
+    void Refill(bool force);
+    // True when a watched folder's write time changed (and remembers it).
+    bool CheckWatchedFolders();
+
+    void OnDropDown() override { Refill(true); }
+    void AddBrowseEntry() override { Refill(false); }
+    void UpdateControl() override;
+    bool OnSelectionChanged() override;
+    void SetBoundText(const CStr& text) override;
+
+    // Lists the attribute rows of a folder (the file manager's listing by
+    // default; tests and tools may replace it).
+    using FRowLister = std::function<std::int32_t(const CFileSpec& folder, std::vector<SFileAttributeRow>& rows)>;
+    static void SetRowLister(FRowLister lister);
+
+protected:
+    CStr ListedFolder() const;
+    void AddFileEntries();
+
+    std::int32_t m_includeCurrent;
+    CStr m_groupFilter;
+};
+
+class CMethodCombo : public CFileSelectComboField {
+public:
+    CMethodCombo(unsigned controlId, CStr* boundText, std::uint16_t documentType, const CStr& groupFilter);
+    void FillList() override;
+
+private:
+    std::uint16_t m_documentType;
+};
+
+// The adsorptive files found in the adsorptive folder (path, display name
+// and mnemonic, attribute 6), shared by every adsorptive combo of the
+// process and rebuilt when the folder changed or when forced.
+struct SLocalAdsorptive {
+    CStr path;
+    CStr name;
+    CStr mnemonic;
+};
+const std::vector<SLocalAdsorptive>& GetLocalAdsorptives(bool force, IFileAttributeSource& source);
+
+// Offers adsorptive mnemonics (gas formulas): those of the local adsorptive
+// files that pass the attribute filters, plus extra names, each once, in
+// text order.
+class CGasMnemonicComboBox : public CComboAddBrowseCtrl {
+public:
+    CGasMnemonicComboBox(unsigned controlId, const CStr& currentMnemonic);
+    // With onlyNames the list holds the given names alone.
+    CGasMnemonicComboBox(unsigned controlId, const std::vector<CStr>& names, const CStr& currentMnemonic,
+                         bool onlyNames = false);
+
+    bool Attach(CKVBaseView* view) override;
+    void UpdateControl() override;
+    // A mnemonic already listed is selected instead of listed twice; the
+    // browse text gets its marker; two blanks stay as they are.
+    int AddItem(const CStr& text, std::int32_t data, bool selected) override;
+    void Fill();
+
+private:
+    std::vector<CStr> m_extra;
+    bool m_onlyNames = false;
+    CStr m_current;
+    std::vector<CStr> m_set;  // sorted, unique
+};
+
+class IAdsorptivePart;
+
+// Offers the local adsorptive files and loads the chosen one into the
+// adsorptive-data part being edited; typing renames the part. The part's
+// state at construction is kept as an undo snapshot (RestoreAdsorptive).
+class CLocalAdsorptiveCombo : public CComboAddBrowseCtrl {
+public:
+    CLocalAdsorptiveCombo(unsigned controlId, IAdsorptivePart* part);
+    ~CLocalAdsorptiveCombo() override;
+
+    bool Attach(CKVBaseView* view) override;
+    void UpdateControl() override;
+    bool OnSelectionChanged() override;
+    void OnDropDown() override;
+    void OnEditChange() override;
+
+    void Rebuild();
+    void RestoreAdsorptive();
+    // The backfill and preparation editors clear the compressibility table
+    // of a loaded adsorptive.
+    void SetClearCompressibility(bool on) { m_clearCompressibility = on; }
+
+private:
+    bool FolderChanged();
+
+    IAdsorptivePart* m_part;
+    CStr m_name;
+    bool m_clearCompressibility = false;
+    bool m_rebuilding = false;
+};

@@ -1,0 +1,446 @@
+#include "forms/CFileSelector.h"
+
+#include "datafiles/CFileSubsystem.h"
+#include "datafiles/CFileTypeData.h"
+#include "forms/WindowsLibraries.h"
+#include "foundation/CFormat.h"
+#include "foundation/CUserMessage.h"
+#include "platform/ui/Windows.h"
+
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QSortFilterProxyModel>
+#include <QWidget>
+
+namespace {
+
+constexpr int kTextFolderMissing = 1932;
+constexpr int kTextTypeNotOffered = 1423;
+constexpr int kTextWrongGroup = 1418;
+constexpr int kTextOtherFamily = 1383;
+constexpr int kTextCreateFile = 1501;
+constexpr int kTextOverwriteRefused = 1503;
+constexpr int kTextStatusRefused = 1523;
+constexpr int kTextFolderNotAllowed = 3690;
+constexpr int kTextAllFiles = 1378;
+constexpr int kTextMultipleFiles = 1642;
+
+CFileSelector::FDialogRunner& Runner()
+{
+    static CFileSelector::FDialogRunner runner;
+    return runner;
+}
+
+QString ToQ(const CStr& s) { return QString::fromUtf16(s.Str().data(), static_cast<qsizetype>(s.Str().size())); }
+CStr FromQ(const QString& s)
+{
+    return CStr(std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size())));
+}
+
+CStr Formatted(int textNumber, const CStr& a, const CStr& b = CStr())
+{
+    CFormat f{CStr(textNumber)};
+    f % a;
+    if (!b.IsEmpty())
+        f % b;
+    return f.Str();
+}
+
+// "Samples (*.SMP *.MTH)" from an entry whose patterns are joined by "; ".
+QString NameFilterOf(const SFileFilterEntry& e)
+{
+    QString patterns = ToQ(e.pattern);
+    patterns.replace(QStringLiteral(";"), QStringLiteral(" "));
+    patterns = patterns.simplified();
+    QString desc = ToQ(e.description);
+    desc.replace(QLatin1Char('('), QLatin1Char('[')).replace(QLatin1Char(')'), QLatin1Char(']'));
+    if (desc.isEmpty())
+        desc = patterns;
+    return desc + QStringLiteral(" (") + patterns + QStringLiteral(")");
+}
+
+// Lists only what the item filter shows.
+class CItemFilterProxy : public QSortFilterProxyModel {
+public:
+    CItemFilterProxy(std::function<bool(const CFileSpec&, bool)> listed, QObject* parent)
+        : QSortFilterProxyModel(parent), m_listed(std::move(listed))
+    {
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        auto* fs = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (!fs)
+            return true;
+        const QModelIndex idx = fs->index(row, 0, parent);
+        return m_listed(CFileSpec(FromQ(fs->filePath(idx))), fs->isDir(idx));
+    }
+
+private:
+    std::function<bool(const CFileSpec&, bool)> m_listed;
+};
+
+// The dialog with the program's checks before it closes and the allowed
+// folders guarding navigation.
+class CProgramFileDialog : public QFileDialog {
+public:
+    CProgramFileDialog(CFileSelector* selector, QWidget* parent) : QFileDialog(parent), m_selector(selector)
+    {
+        connect(this, &QFileDialog::directoryEntered, this, [this](const QString& dir) {
+            CFileSpec folder;
+            folder.SetFolder(FromQ(dir));
+            if (IsInsideAllowedRoots(folder)) {
+                m_lastAllowed = dir;
+                return;
+            }
+            CUserMessage::ShowErrorId(kTextFolderNotAllowed);
+            if (!m_lastAllowed.isEmpty())
+                setDirectory(m_lastAllowed);
+        });
+    }
+    void SetLastAllowed(const QString& dir) { m_lastAllowed = dir; }
+    std::vector<CStr> accepted;
+
+    void accept() override
+    {
+        accepted.clear();
+        const QStringList files = selectedFiles();
+        for (const QString& f : files) {
+            CFileSpec path(FromQ(f));
+            if (fileMode() != QFileDialog::Directory) {
+                path = m_selector->ApplyDefaultExtension(path);
+                if (!m_selector->CheckChoice(path))
+                    return;  // the dialog stays open
+            } else if (!IsInsideAllowedRoots(path)) {
+                CUserMessage::ShowErrorId(kTextFolderNotAllowed);
+                return;
+            }
+            accepted.push_back(path.GetFullPath());
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    CFileSelector* m_selector;
+    QString m_lastAllowed;
+};
+
+} // namespace
+
+void CFileSelector::SetDialogRunner(FDialogRunner runner) { Runner() = std::move(runner); }
+
+CFileSelector::CFileSelector(SFileSelectParams& params, const CFileSpec& initialPath, CFileSelectorInfo* settings,
+                             std::uint32_t statusMask, const CStr& comment, ui::IWindow* owner)
+    : m_params(params), m_settings(settings), m_initialPath(initialPath), m_comment(comment), m_owner(owner)
+{
+    m_rules.SetStatusMask(statusMask);
+    m_rules.SetAcceptAnyGroup(params.acceptAnyGroup);
+    m_rules.GetFilters().Add(CStr(), params.filePattern);
+
+    CFileSpec& x = m_initialPath;
+    if (x.GetFolder().IsEmpty() && settings && !settings->GetFolder().IsEmpty()) {
+        if (!settings->GetLibraryPath().IsEmpty())
+            x.SetPath(settings->GetLibraryPath());
+        else
+            x.SetFolder(settings->GetFolder());
+    }
+    EnsureSelectorFolder(x, 0, CStr());
+
+    m_folder = IsWindowsLibraryFile(x) ? x.GetFullPath() : x.GetFolder();
+
+    if (x.GetExtension().CompareNoCase(u".library-ms"_s) != 0 && !x.GetExtension().IsEmpty())
+        m_pattern = CStr(u"*") + x.GetExtension();
+    else if (!params.filePattern.IsEmpty())
+        m_pattern = params.filePattern;
+    else if (IsWindowsLibraryFile(x) || !settings || settings->GetPattern().IsEmpty())
+        m_pattern = u"*.*"_s;
+    else
+        m_pattern = settings->GetPattern();
+    m_rules.GetFilters().SetDefaultExtension(m_pattern);
+
+    const SFileTypeEntry& row = CFileTypeData::FindFileTypeDataByPattern(m_pattern);
+    if (row.kind != 0) {
+        m_rules.GetFilters().Clear();
+        m_rules.GetFilters().AddFileKind(row.kind);
+    }
+
+    m_fileName = (IsWindowsLibraryFile(x) || x.GetFileName().IsEmpty()) ? m_pattern : x.GetFileName();
+    m_initialName = m_fileName;
+}
+
+CFileSelector::~CFileSelector() = default;
+
+void CFileSelector::AddFileTypeFilter(std::int32_t kind)
+{
+    if (m_filtersPending) {
+        m_rules.GetFilters().Clear();
+        m_filtersPending = false;
+    }
+    m_rules.GetFilters().AddFileKind(kind);
+}
+
+void CFileSelector::AddFileTypeFilters(const std::vector<std::int32_t>& kinds, const CStr& description)
+{
+    if (m_filtersPending) {
+        m_rules.GetFilters().Clear();
+        m_filtersPending = false;
+    }
+    for (std::int32_t kind : kinds)
+        m_rules.GetFilters().AddFileKind(kind);
+    AddCombinedFilter(description);
+}
+
+void CFileSelector::AddAllFilesFilter() { m_rules.GetFilters().Add(CStr(kTextAllFiles), u"*.*"_s); }
+
+void CFileSelector::AddCombinedFilter(const CStr& description) { m_rules.GetFilters().AddCombined(description); }
+
+CFileSpec CFileSelector::ApplyDefaultExtension(const CFileSpec& path) const
+{
+    const CFileSpec def(m_rules.GetFilters().GetDefaultExtension());
+    const CStr ext = def.GetExtension();
+    if (ext.IsEmpty() || ext == CStr(u".*") || ext.FindChar(u'*') >= 0 || path.GetFileName().IsEmpty())
+        return path;
+    CFileSpec out(path);
+    if (out.GetExtension().IsEmpty()) {
+        out.SetExtension(ext);
+    } else if (CFileTypeData::FindFileTypeDataByPattern(CStr(u"*") + out.GetExtension()).kind == 0 ||
+               !m_rules.GetFilters().Matches(out)) {
+        out.SetPath(out.GetFullPath() + ext);
+    }
+    return out;
+}
+
+bool CFileSelector::CheckChoice(const CFileSpec& path)
+{
+    // Every returned path, also a full path typed into the name box, must
+    // lie inside the allowed folders in secure-account mode.
+    if (!IsInsideAllowedRoots(path)) {
+        CUserMessage::ShowErrorId(kTextFolderNotAllowed);
+        return false;
+    }
+    if (m_params.type < 14 && !m_params.IsFolderType()) {
+        if (!path.FolderExists()) {
+            CUserMessage::ShowError(Formatted(kTextFolderMissing, path.GetFolder()));
+            return false;
+        }
+        if (m_params.mustExist && !m_rules.GetFilters().Matches(path)) {
+            CUserMessage::ShowErrorId(kTextTypeNotOffered);
+            return false;
+        }
+        m_folder = path.GetFolder();
+        if (!m_rules.AcceptsGroup(path)) {
+            CStr group = m_rules.GetSource().GetCachedAttribute(path, kAttrGroupName);
+            CFileSubsystem* fs = GetFileSubsystem();
+            if (fs && fs->IsFileOfGroup2(path))
+                group += CStr(kTextOtherFamily);
+            CUserMessage::ShowError(Formatted(kTextWrongGroup, path.GetFileName(), group));
+            return false;
+        }
+        if (m_params.type != 2 && !path.FileExists()) {
+            CUserMessage question;
+            question.AskOkCancel(Formatted(kTextCreateFile, path.GetFileName()));
+            if (question.IsCancel())
+                return false;
+        }
+        if (!m_rules.AcceptsStatus(path)) {
+            CUserMessage::ShowErrorId(kTextStatusRefused);
+            return false;
+        }
+    }
+    if (m_params.IsSaveType() && path.FileExists() && !m_params.allowOverwrite) {
+        CUserMessage::ShowError(Formatted(kTextOverwriteRefused, path.GetFileName()));
+        return false;
+    }
+    return true;
+}
+
+void CFileSelector::AdoptTypeOfResult(const CFileSpec& path)
+{
+    if (!m_settings || m_params.type == 10)
+        return;
+    const SFileFilterEntry* entry = m_rules.GetFilters().FindEntryFor(path);
+    const CStr desc = entry ? entry->description : CStr();
+    for (const SFileTypeEntry& row : CFileTypeData::GetTable()) {
+        if (row.textNumber > 0 && CStr(static_cast<int>(row.textNumber)) == desc) {
+            CFileSubsystem* fs = GetFileSubsystem();
+            if (row.kind != 0 && fs)
+                m_settings = &fs->GetSelectorInfoForFileKind(row.kind);
+            return;
+        }
+    }
+}
+
+void CFileSelector::OnTypeChange(int index)
+{
+    const auto& entries = m_rules.GetFilters().GetEntries();
+    if (index < 1 || index > static_cast<int>(entries.size()))
+        return;
+    CStr pattern = entries[static_cast<std::size_t>(index - 1)].pattern;
+    const int semicolon = pattern.FindChar(u';');
+    if (semicolon >= 0)
+        pattern = pattern.Left(semicolon);
+    pattern.Trim();
+    CFileSpec path(pattern);
+    if (path.GetExtension() == CStr(u".*"))
+        path.SetExtension(u".SMP"_s);
+    m_rules.GetFilters().SetDefaultExtension(CStr(u"*") + path.GetExtension());
+    AdoptTypeOfResult(path);
+}
+
+bool CFileSelector::IsListedItem(const CFileSpec& path, bool isFolder) const
+{
+    SListedItem item;
+    item.isFolder = isFolder;
+    item.path = path;
+    if (!isFolder) {
+        item.group = m_rules.GetSource().GetCachedAttribute(path, kAttrGroupName);
+        // The attribute cache plays the property handler: a data file
+        // without a stored status has no state bits.
+        item.status = ParseStatusText(m_rules.GetSource().GetCachedAttribute(path, kAttrStatus)).value_or(0);
+    }
+    return m_rules.IncludeItem(item);
+}
+
+void* CFileSelector::CreateToolkitDialog()
+{
+    if (!ui::HasApplication())
+        return nullptr;
+    QWidget* parent = m_owner ? static_cast<QWidget*>(m_owner->GetNativeHandle()) : nullptr;
+    auto* dlg = new CProgramFileDialog(this, parent);
+    dlg->setOption(QFileDialog::DontUseNativeDialog, true);
+    if (!m_params.title.IsEmpty())
+        dlg->setWindowTitle(ToQ(m_params.title));
+    if (m_params.IsFolderType()) {
+        dlg->setFileMode(QFileDialog::Directory);
+        dlg->setOption(QFileDialog::ShowDirsOnly, true);
+    } else if (m_params.IsSaveType()) {
+        dlg->setAcceptMode(QFileDialog::AcceptSave);
+        dlg->setFileMode(QFileDialog::AnyFile);
+        dlg->setLabelText(QFileDialog::Accept, ToQ(CStr(2422)));
+    } else {
+        dlg->setAcceptMode(QFileDialog::AcceptOpen);
+        dlg->setFileMode(m_params.multiSelect ? QFileDialog::ExistingFiles
+                                              : (m_params.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
+    }
+    if (!m_params.IsSaveType() && !m_params.okLabel.IsEmpty())
+        dlg->setLabelText(QFileDialog::Accept, ToQ(m_params.okLabel));
+
+    const CFileSpec def(m_rules.GetFilters().GetDefaultExtension());
+    if (!def.GetExtensionWithoutDot().IsEmpty() && def.GetExtensionWithoutDot() != CStr(u"*"))
+        dlg->setDefaultSuffix(ToQ(def.GetExtensionWithoutDot()));
+
+    if (!m_params.IsFolderType() && m_params.type != 10) {
+        QStringList filters;
+        for (const auto& e : m_rules.GetFilters().GetEntries())
+            filters << NameFilterOf(e);
+        dlg->setNameFilters(filters);
+        const int index = m_rules.GetFilters().GetDefaultTypeIndex();
+        if (index >= 1 && index <= filters.size())
+            dlg->selectNameFilter(filters[index - 1]);
+        QObject::connect(dlg, &QFileDialog::filterSelected, dlg, [this, filters](const QString& chosen) {
+            OnTypeChange(static_cast<int>(filters.indexOf(chosen)) + 1);
+        });
+    }
+    // The item filter: open dialogs of type 3 and above, except 10.
+    if (!m_params.IsSaveType() && m_params.type >= 3 && m_params.type != 10 && !m_params.IsFolderType())
+        dlg->setProxyModel(new CItemFilterProxy(
+            [this](const CFileSpec& p, bool isFolder) { return IsListedItem(p, isFolder); }, dlg));
+
+    CFileSpec folder;
+    folder.SetFolder(m_folder);
+    const QString dir = QString::fromStdString(folder.NativeFolder());
+    dlg->setDirectory(dir);
+    dlg->SetLastAllowed(dir);
+    if (!m_params.IsFolderType() && !m_fileName.IsEmpty() && m_fileName.FindChar(u'*') < 0)
+        dlg->selectFile(ToQ(m_fileName));
+    return dlg;
+}
+
+int CFileSelector::RunToolkitDialog(std::vector<CStr>& chosen)
+{
+    auto* dlg = static_cast<CProgramFileDialog*>(CreateToolkitDialog());
+    if (!dlg)
+        return kCancelled;
+    const int result = dlg->exec();
+    if (result == QDialog::Accepted)
+        chosen = dlg->accepted;
+    delete dlg;
+    return result == QDialog::Accepted && !chosen.empty() ? kChosen : kCancelled;
+}
+
+bool CFileSelector::Run()
+{
+    std::vector<CStr> chosen;
+    const int code = Runner() ? Runner()(*this, chosen) : RunToolkitDialog(chosen);
+    if (code != kChosen || chosen.empty()) {
+        m_cancelled = code == kCancelled || chosen.empty();
+        return false;
+    }
+    // Every returned path is checked again, whoever produced it.
+    if (!CFileSelectRules::CheckAllowedPaths(chosen)) {
+        m_cancelled = true;
+        return false;
+    }
+    m_cancelled = false;
+    for (const CStr& p : chosen)
+        if (!p.IsEmpty())
+            m_results.push_back(p);
+    const CFileSpec first(chosen.front());
+    AdoptTypeOfResult(first);
+    if (m_settings && !first.IsEmpty())
+        m_settings->SetFolder(first.GetFolder());
+    m_folder = first.GetFolder();
+    if (!m_destination)
+        return true;
+
+    // Several files: the destination names them all.
+    CFileSpec target(first);
+    bool several = false;
+    if (chosen.size() >= 2) {
+        if (m_params.type == 7 || m_params.type == 8) {
+            target.SetBaseName(CStr(kTextMultipleFiles));
+        } else {
+            target.SetBaseName(u"*.*"_s);
+            several = true;
+        }
+    }
+    std::unique_ptr<IFileDestination> saved = m_destination->Clone();
+    m_destination->SetPath(target.GetFullPath());
+    if (m_params.destination) {
+        std::unique_ptr<IFileDestination> copy = m_destination->Clone();
+        const bool isExport = m_params.type == 9;
+        if (!copy->RunDialog(isExport, several)) {
+            m_destination = std::move(saved);
+            m_cancelled = true;
+            return false;
+        }
+        if (!isExport && several) {
+            CFileSpec p(copy->GetPath());
+            p.SetBaseName(u"*.*"_s);
+            copy->SetPath(p.GetFullPath());
+        }
+        m_destination = std::move(copy);
+    }
+    return true;
+}
+
+std::unique_ptr<CFileSelector> CFileSelectorCreate(SFileSelectParams& params, const CFileSpec& initialPath)
+{
+    return std::make_unique<CFileSelector>(params, initialPath);
+}
+
+CFileSpec SelectImageFile()
+{
+    CFileSpec start;
+    start.SetFolder(ProgramFolder());
+    start.SetFileName(u"*.EMF"_s);
+    SFileSelectParams params(1);
+    params.LoadTitle(2655);
+    params.LoadOkLabel(2432);
+    std::unique_ptr<CFileSelector> selector = CFileSelectorCreate(params, start);
+    selector->AddFileTypeFilters({32, 33}, CStr(1353));
+    if (!selector->Run())
+        return CFileSpec();
+    return CFileSpec(selector->GetSelectedFile());
+}

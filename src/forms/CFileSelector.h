@@ -1,0 +1,127 @@
+#pragma once
+// CFileSelector: the one dialog through which the user picks files and
+// folders: open one or several files, save a file, pick a folder, pick
+// sample files with a status filter. Callers build the parameters of a
+// dialog type (SFileSelectParams), create a selector with an initial path,
+// optional per-kind selection settings and a status mask, add file-type
+// filters, call Run and read the chosen paths.
+//
+// The dialog is the toolkit's own (non-native) file dialog with the
+// program's filter list, item filter (status and group), acceptance checks
+// and, in secure-account mode, the allowed-folder rule for navigation and
+// for every returned path (also one typed as a full path into the name box).
+
+#include "datafiles/CFileSelectorInfo.h"
+#include "datafiles/CFileSpec.h"
+#include "forms/CFileSelectRules.h"
+#include "forms/IFileDestination.h"
+#include "forms/SFileSelectParams.h"
+#include "platform/ui/IWindow.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CFileSelector {
+public:
+    // The dialog's answer: 1 chosen, 2 cancelled.
+    static constexpr int kChosen = 1;
+    static constexpr int kCancelled = 2;
+
+    CFileSelector(SFileSelectParams& params, const CFileSpec& initialPath, CFileSelectorInfo* settings = nullptr,
+                  std::uint32_t statusMask = 0, const CStr& comment = CStr(), ui::IWindow* owner = nullptr);
+    virtual ~CFileSelector();
+    CFileSelector(const CFileSelector&) = delete;
+    CFileSelector& operator=(const CFileSelector&) = delete;
+
+    // Filters. The first AddFileTypeFilter(s) empties the list first.
+    void AddFileTypeFilter(std::int32_t kind);
+    void AddFileTypeFilters(const std::vector<std::int32_t>& kinds, const CStr& description);
+    void AddAllFilesFilter();
+    void AddCombinedFilter(const CStr& description);
+
+    // Group conditions and status.
+    void IncludeGroupName(const CStr& group) { m_rules.IncludeGroupName(group); }
+    void ExcludeGroupName(const CStr& group) { m_rules.ExcludeGroupName(group); }
+    void ExcludeFileGroup(std::int32_t group) { m_rules.ExcludeFileGroup(group); }
+    void AddFileGroup1() { ExcludeFileGroup(1); }
+    void AddFileGroup2() { ExcludeFileGroup(2); }
+    void AddFileGroup4() { ExcludeFileGroup(4); }
+    void AddFileGroup5() { ExcludeFileGroup(5); }
+    void AddFileGroup6() { ExcludeFileGroup(6); }
+    void SetSelectAll() { m_selectAll = m_params.multiSelect; }
+    void SetAcceptAnyStatus() { m_rules.SetAcceptAnyStatus(true); }
+
+    // Shows the dialog; true when files were chosen. Results accumulate
+    // over several runs.
+    virtual bool Run();
+    CStr GetSelectedFile() const { return m_results.empty() ? CStr() : m_results.front(); }
+    const std::vector<CStr>& GetResults() const { return m_results; }
+    bool IsCancelled() const { return m_cancelled; }
+
+    // The check of one chosen path before the dialog closes (missing folder,
+    // type not offered, foreign group, missing file, refused status, folder
+    // outside the allowed roots, refused overwrite); true accepts it. Each
+    // refusal shows its message.
+    bool CheckChoice(const CFileSpec& path);
+    // A typed name without extension gets the default one; a name whose
+    // extension is not offered gets it appended ("a.txt" -> "a.txt.SMP").
+    CFileSpec ApplyDefaultExtension(const CFileSpec& path) const;
+    // The user chose the file type at the index (from 1): its pattern
+    // becomes the default extension ("all files" counts as the sample type,
+    // a combined type as its first pattern), and the settings follow it.
+    void OnTypeChange(int index);
+    // The per-kind settings follow the type of a chosen file.
+    void AdoptTypeOfResult(const CFileSpec& path);
+
+    const CStr& GetFolder() const { return m_folder; }
+    const CStr& GetFileName() const { return m_fileName; }
+    const CStr& GetPattern() const { return m_pattern; }
+    const CStr& GetComment() const { return m_comment; }
+    CFileSelectRules& GetRules() { return m_rules; }
+    const CFileFilterList& GetFilters() const { return m_rules.GetFilters(); }
+    CFileSelectorInfo* GetSettings() const { return m_settings; }
+    const SFileSelectParams& GetParams() const { return m_params; }
+
+    // The destination that dialog types with the destination flag edit after
+    // the choice (none: that step is left out).
+    void SetDestination(std::unique_ptr<IFileDestination> destination) { m_destination = std::move(destination); }
+    IFileDestination* GetDestination() const { return m_destination.get(); }
+
+    // Replaces the dialog (tests, scripted runs): the function fills the
+    // chosen paths and returns kChosen or kCancelled.
+    using FDialogRunner = std::function<int(CFileSelector& selector, std::vector<CStr>& chosen)>;
+    static void SetDialogRunner(FDialogRunner runner);
+
+    // Builds the toolkit dialog for this selector without running it (a
+    // QFileDialog*, owned by the caller; window code and tests only).
+    void* CreateToolkitDialog();
+
+private:
+    int RunToolkitDialog(std::vector<CStr>& chosen);
+    bool IsListedItem(const CFileSpec& path, bool isFolder) const;
+
+    SFileSelectParams& m_params;
+    CFileSelectorInfo* m_settings;
+    CFileSelectRules m_rules;
+    CFileSpec m_initialPath;
+    CStr m_folder;
+    CStr m_fileName;
+    CStr m_comment;
+    CStr m_pattern;
+    CStr m_initialName;
+    std::vector<CStr> m_results;
+    ui::IWindow* m_owner;
+    std::unique_ptr<IFileDestination> m_destination;
+    bool m_filtersPending = true;
+    bool m_selectAll = false;
+    bool m_cancelled = false;
+};
+
+// A selector with no settings, no status restriction and no comment, under
+// the main window.
+std::unique_ptr<CFileSelector> CFileSelectorCreate(SFileSelectParams& params, const CFileSpec& initialPath);
+
+// Picks a picture file; an empty path when cancelled.
+CFileSpec SelectImageFile();

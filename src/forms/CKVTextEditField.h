@@ -1,0 +1,3 @@
+#pragma once
+// CKVTextEditField is declared beside its base.
+#include "forms/CKVEditField.h"

@@ -1,0 +1,75 @@
+#pragma once
+// CKVViewFrame: a child frame window hosting form views and plain views in
+// slots (for wizard frames: 0 header, 1 page, 2 button bar). It moves the
+// focus between its views, shows their status text and fires event 11 when
+// it closes (id 16 before it closes, id 2 when it is destroyed).
+
+#include "forms/CEventServer.h"
+#include "foundation/CStr.h"
+#include "platform/ui/IWindow.h"
+
+#include <memory>
+#include <vector>
+
+class CKVFrameInterface;
+
+class CKVViewFrame : public CEventServer, public ui::IWindowListener {
+public:
+    // Creates the frame window (a top-level window of that size).
+    CKVViewFrame(const CStr& title, int width = 640, int height = 480);
+    ~CKVViewFrame() override;
+
+    ui::IWindow* GetWindow() const { return m_window && m_window->Exists() ? m_window.get() : nullptr; }
+
+    // Registers a view in a slot (slot < 0 appends); the view gets its tab
+    // fields and its fields are filled.
+    void SetView(CKVFrameInterface* view, int slot = -1);
+    void RemoveView(CKVFrameInterface* view);
+    // Every frame interface made on this frame, registered or not: told when the frame goes.
+    void AddInterface(CKVFrameInterface* view);
+    void RemoveInterface(CKVFrameInterface* view);
+    const std::vector<CKVFrameInterface*>& GetViews() const { return m_views; }
+    CKVFrameInterface* GetViewInSlot(int slot) const;
+    // Makes a listed view with fields the active view.
+    void SetActiveView(CKVFrameInterface* view);
+    CKVFrameInterface* GetActiveView() const { return m_active; }
+    void ActivateNextView();
+    void ActivatePreviousView();
+
+    // The rectangle the frame takes when first shown.
+    void SetDefaultRect(const ui::SRect& rect)
+    {
+        m_defaultRect = rect;
+        if (m_window && !rect.IsEmpty())
+            m_window->Move(rect);
+    }
+    const ui::SRect& GetDefaultRect() const { return m_defaultRect; }
+    virtual void SetStatusText(const CStr& text) { m_statusText = text; }
+    const CStr& GetStatusText() const { return m_statusText; }
+    virtual void OnViewErrorState(bool hasErrors) {}
+    // Lays the views out (derived frames place their slots).
+    virtual void RecalcLayout() {}
+    // The user's close: false keeps the frame open.
+    virtual bool CanClose() { return true; }
+
+    // Closes the frame when it agrees (event 11/16 first); true when closed.
+    bool Close();
+    // Closes the frame from the event loop (a posted close).
+    void PostClose();
+    bool IsClosed() const { return m_closed; }
+
+    // ui::IWindowListener
+    bool OnWindowCloseQuery() override;
+    void OnWindowResized(int width, int height) override { RecalcLayout(); }
+
+protected:
+    std::unique_ptr<ui::IWindow> m_window;
+    std::vector<CKVFrameInterface*> m_views;
+    std::vector<int> m_slots;
+    std::vector<CKVFrameInterface*> m_interfaces;
+    CKVFrameInterface* m_active = nullptr;
+    CStr m_statusText;
+    bool m_closed = false;
+    ui::SRect m_defaultRect;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};

@@ -1,0 +1,179 @@
+#include "platform/ui/CMessageBoxPresenter.h"
+
+#include "platform/ui/Windows.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+
+#include <vector>
+
+namespace ui {
+
+namespace {
+
+QString ToQ(const CStr& s)
+{
+    return QString::fromUtf16(s.GetWide(), s.GetLength());
+}
+
+const QString kAppName = QStringLiteral("Porosa");
+
+} // namespace
+
+struct CMessageBoxPresenter::SState {
+    std::vector<QPointer<QMessageBox>> notices;
+    QPointer<QPlainTextEdit> log;
+
+    void Prune()
+    {
+        std::erase_if(notices, [](const QPointer<QMessageBox>& p) { return p.isNull() || !p->isVisible(); });
+    }
+};
+
+CMessageBoxPresenter::CMessageBoxPresenter() : m_state(std::make_unique<SState>()) {}
+
+CMessageBoxPresenter::~CMessageBoxPresenter()
+{
+    if (GetLogUIPresenter() == this)
+        SetLogUIPresenter(nullptr);
+    for (auto& n : m_state->notices)
+        delete n.data();
+    delete m_state->log.data();
+}
+
+void CMessageBoxPresenter::RestoreMainWindow()
+{
+    auto* w = static_cast<QWidget*>(m_mainWindow);
+    if (w && w->isMinimized())
+        w->showNormal();
+}
+
+bool CMessageBoxPresenter::IsNoticeShowing(const CStr& text)
+{
+    m_state->Prune();
+    const QString q = ToQ(text);
+    for (auto& n : m_state->notices)
+        if (n->text() == q)
+            return true;
+    return false;
+}
+
+void CMessageBoxPresenter::ShowNotice(const CStr& text, int layout)
+{
+    auto* box = new QMessageBox(layout == 0 ? QMessageBox::Information : QMessageBox::Warning, kAppName, ToQ(text),
+                                QMessageBox::Ok, static_cast<QWidget*>(m_mainWindow));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+    m_state->notices.emplace_back(box);
+}
+
+bool CMessageBoxPresenter::ReplaceNoticeText(const CStr& oldText, const CStr& newText)
+{
+    m_state->Prune();
+    const QString q = ToQ(oldText);
+    for (auto& n : m_state->notices) {
+        if (n->text() == q) {
+            n->setText(ToQ(newText));
+            return true;
+        }
+    }
+    return false;
+}
+
+int CMessageBoxPresenter::ShowBox(const CStr& text, EMessageKind kind, WindowHandle owner)
+{
+    if (m_boxOpen)
+        return 0;  // one box at a time
+    QWidget* parent = owner ? static_cast<QWidget*>(owner) : static_cast<QWidget*>(m_mainWindow);
+    // On the heap and watched: the owner may go away while the box runs.
+    QPointer<QMessageBox> holder = new QMessageBox(parent);
+    QMessageBox& box = *holder;
+    box.setWindowTitle(kAppName);
+    box.setText(ToQ(text));
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    switch (kind) {
+    case EMessageKind::YesNo:
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case EMessageKind::YesNoCancel:
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    case EMessageKind::OkCancel:
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    default:
+        box.setIcon(QMessageBox::Warning);
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    }
+    m_boxOpen = true;
+    const int r = box.exec();
+    m_boxOpen = false;
+    delete holder.data();
+    if (r == QMessageBox::No)
+        return kAnswerNo;
+    if (r == QMessageBox::Cancel)
+        return kAnswerCancel;
+    if (r == QMessageBox::Yes || r == QMessageBox::Ok)
+        return kAnswerYes;
+    // Closed without a button (Escape): the declining answer of the kind.
+    return DeclinedAnswer(kind);
+}
+
+void CMessageBoxPresenter::CreateLogWindow(const std::vector<CStr>& recentLines)
+{
+    if (m_state->log)
+        return;
+    auto* log = new QPlainTextEdit();
+    log->setReadOnly(true);
+    log->setWindowTitle(kAppName);
+    log->resize(640, 360);
+    for (const CStr& l : recentLines)
+        log->appendPlainText(ToQ(l));
+    m_state->log = log;
+}
+
+void CMessageBoxPresenter::ShowLogWindow(bool show)
+{
+    if (m_state->log)
+        m_state->log->setVisible(show);
+}
+
+void CMessageBoxPresenter::AddLogLine(const CStr& line)
+{
+    if (m_state->log)
+        m_state->log->appendPlainText(ToQ(line));
+}
+
+int CMessageBoxPresenter::GetNoticeCount() const
+{
+    m_state->Prune();
+    return static_cast<int>(m_state->notices.size());
+}
+
+bool CMessageBoxPresenter::IsLogWindowVisible() const
+{
+    return m_state->log && m_state->log->isVisible();
+}
+
+int CMessageBoxPresenter::GetLogLineCount() const
+{
+    return m_state->log ? m_state->log->document()->blockCount() : 0;
+}
+
+std::unique_ptr<CMessageBoxPresenter> InstallMessageBoxPresenter()
+{
+    if (!HasApplication())
+        return nullptr;
+    auto p = std::make_unique<CMessageBoxPresenter>();
+    SetLogUIPresenter(p.get());
+    return p;
+}
+
+} // namespace ui

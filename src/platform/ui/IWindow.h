@@ -1,0 +1,81 @@
+#pragma once
+// IWindow: a dialog, form view or plain view window of the window layer.
+//
+// Controls come from the window's dialog template (laid out automatically)
+// or are created by code (CreateControl). The form layer holds windows only
+// through this interface; platform/ui/Windows.h creates them.
+
+#include "foundation/CStr.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/UiTypes.h"
+
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class IWindowListener {
+public:
+    virtual ~IWindowListener() = default;
+    // The OK (id 1 or the template's default button) or Cancel command, the
+    // title-bar close and Escape (Cancel).
+    virtual void OnWindowOk() {}
+    virtual void OnWindowCancel() {}
+    // The window is asked to close by the user; false keeps it open.
+    virtual bool OnWindowCloseQuery() { return true; }
+    // The window is going away (after it was closed or destroyed).
+    virtual void OnWindowDestroyed() {}
+    virtual void OnWindowResized(int /*width*/, int /*height*/) {}
+    virtual void OnWindowFocusIn() {}
+};
+
+class IWindow {
+public:
+    virtual ~IWindow() = default;
+
+    // The control with that id, or nullptr.
+    virtual IControl* FindControl(unsigned id) const = 0;
+    // Every control in tab order (template order, then created ones).
+    virtual std::vector<IControl*> GetControls() const = 0;
+    // Creates a control of its own (rectangle in client coordinates; an empty
+    // rectangle lets the layout size it). Returns nullptr when the id is taken.
+    virtual IControl* CreateControl(EControlKind kind, unsigned id, const CStr& caption, const SRect& rect) = 0;
+    virtual bool DestroyControl(unsigned id) = 0;
+    // The next or previous tab-stop control after/before a control (wrapping), or nullptr.
+    virtual IControl* GetNextTabControl(IControl* from, bool previous) const = 0;
+
+    virtual void SetTitle(const CStr& title) = 0;
+    virtual CStr GetTitle() const = 0;
+    virtual void Enable(bool enable) = 0;
+    virtual bool IsEnabled() const = 0;
+    virtual void Show(bool show) = 0;
+    virtual bool IsVisible() const = 0;
+    virtual void SetFocus() = 0;
+    virtual SRect GetClientRect() const = 0;
+    virtual void Resize(int width, int height) = 0;
+    virtual void Move(const SRect& rect) = 0;
+    // The window's status line (created on first use).
+    virtual void SetStatusText(const CStr& text) = 0;
+    virtual CStr GetStatusText() const = 0;
+    // Hands the window's controls to the layout again (after showing,
+    // hiding or creating controls).
+    virtual void Relayout() = 0;
+
+    virtual void SetListener(IWindowListener* listener) = 0;
+
+    // Modal run: blocks until EndModal; returns its result (-1 when the
+    // window cannot run). Closing a modeless window destroys it.
+    virtual int RunModal() = 0;
+    virtual void EndModal(int result) = 0;
+    virtual bool IsModal() const = 0;
+    virtual void Close() = 0;
+
+    // Renders the window into a PNG file (for people to look at).
+    virtual bool SaveImage(const std::string& utf8Path) = 0;
+
+    // False once the window was closed or destroyed (the object stays inert).
+    virtual bool Exists() const = 0;
+    virtual void* GetNativeHandle() const = 0;
+};
+
+} // namespace ui

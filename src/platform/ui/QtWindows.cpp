@@ -1,0 +1,1032 @@
+// The window layer over Qt 6 Widgets: controls, dialogs, views and frames.
+#include "platform/ui/Windows.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <map>
+
+namespace ui {
+
+namespace {
+
+QString ToQ(const CStr& s)
+{
+    return QString::fromUtf16(s.GetWide(), s.GetLength());
+}
+
+CStr FromQ(const QString& s)
+{
+    return CStr(std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size())));
+}
+
+class CQtWindow;
+
+// One control: wraps its widget, filters its events and forwards user
+// actions to the listener. A child object of the widget, so it dies with it.
+class CQtControl final : public QObject, public IControl {
+public:
+    CQtControl(CQtWindow* window, QWidget* widget, EControlKind kind, unsigned id)
+        : QObject(widget), m_window(window), m_widget(widget), m_kind(kind), m_id(id)
+    {
+        widget->installEventFilter(this);
+        Connect();
+    }
+
+    unsigned GetId() const override { return m_id; }
+    EControlKind GetKind() const override { return m_kind; }
+    QWidget* Widget() const { return m_widget; }
+
+    CStr GetText() const override
+    {
+        if (auto* e = qobject_cast<QLineEdit*>(m_widget))
+            return FromQ(e->text());
+        if (auto* e = qobject_cast<QPlainTextEdit*>(m_widget))
+            return FromQ(e->toPlainText());
+        if (auto* b = qobject_cast<QAbstractButton*>(m_widget))
+            return FromQ(b->text());
+        if (auto* l = qobject_cast<QLabel*>(m_widget))
+            return FromQ(l->text());
+        if (auto* g = qobject_cast<QGroupBox*>(m_widget))
+            return FromQ(g->title());
+        if (auto* c = qobject_cast<QComboBox*>(m_widget))
+            return FromQ(c->currentText());
+        return FromQ(m_widget->windowTitle());
+    }
+
+    void SetText(const CStr& text) override
+    {
+        QSignalBlocker block(m_widget);
+        ++m_programmatic;
+        const QString q = ToQ(text);
+        if (auto* e = qobject_cast<QLineEdit*>(m_widget))
+            e->setText(q);
+        else if (auto* e = qobject_cast<QPlainTextEdit*>(m_widget))
+            e->setPlainText(q);
+        else if (auto* b = qobject_cast<QAbstractButton*>(m_widget))
+            b->setText(q);
+        else if (auto* l = qobject_cast<QLabel*>(m_widget))
+            l->setText(q);
+        else if (auto* g = qobject_cast<QGroupBox*>(m_widget))
+            g->setTitle(q);
+        else if (auto* c = qobject_cast<QComboBox*>(m_widget)) {
+            if (c->isEditable())
+                c->setEditText(q);
+        } else
+            m_widget->setWindowTitle(q);
+        --m_programmatic;
+        m_widget->updateGeometry();
+    }
+
+    void Enable(bool enable) override { m_widget->setEnabled(enable); }
+    bool IsEnabled() const override { return m_widget->isEnabled(); }
+    void Show(bool show) override;
+    bool IsVisible() const override { return !m_widget->isHidden() && m_widget->isVisibleTo(m_widget->window()); }
+    bool HasFocus() const override { return m_widget->hasFocus(); }
+    void SetFocus() override
+    {
+        QWidget* w = m_widget->window();
+        if (w && w->isVisible())
+            w->activateWindow();
+        m_widget->setFocus(Qt::OtherFocusReason);
+    }
+
+    int GetCheck() const override
+    {
+        if (auto* c = qobject_cast<QCheckBox*>(m_widget))
+            return c->checkState() == Qt::Checked ? 1 : c->checkState() == Qt::PartiallyChecked ? 2 : 0;
+        if (auto* b = qobject_cast<QAbstractButton*>(m_widget))
+            return b->isChecked() ? 1 : 0;
+        return 0;
+    }
+    void SetCheck(int state) override
+    {
+        QSignalBlocker block(m_widget);
+        if (auto* c = qobject_cast<QCheckBox*>(m_widget))
+            c->setCheckState(state == 1 ? Qt::Checked : state == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+        else if (auto* b = qobject_cast<QAbstractButton*>(m_widget))
+            b->setChecked(state != 0);
+    }
+
+    void SetColour(EControlColour colour) override
+    {
+        if (colour == m_colour)
+            return;
+        m_colour = colour;
+        switch (colour) {
+        case EControlColour::Error:
+            m_widget->setStyleSheet(QStringLiteral("background-color: #ff8080;"));
+            break;
+        case EControlColour::Warning:
+            m_widget->setStyleSheet(QStringLiteral("background-color: #ffff80;"));
+            break;
+        default:
+            m_widget->setStyleSheet(QString());
+            break;
+        }
+    }
+    EControlColour GetColour() const override { return m_colour; }
+
+    void SetTextLimit(int chars) override
+    {
+        m_limit = chars;
+        if (auto* e = qobject_cast<QLineEdit*>(m_widget))
+            e->setMaxLength(chars > 0 ? chars : 32767);
+    }
+    int GetTextLimit() const override { return m_limit; }
+    void SetRightAligned(bool right) override
+    {
+        if (auto* e = qobject_cast<QLineEdit*>(m_widget))
+            e->setAlignment(right ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    void SetCaseStyle(int style) override { m_case = style; }
+    void SetReadOnly(bool readOnly) override
+    {
+        if (auto* e = qobject_cast<QLineEdit*>(m_widget))
+            e->setReadOnly(readOnly);
+        else if (auto* e = qobject_cast<QPlainTextEdit*>(m_widget))
+            e->setReadOnly(readOnly);
+    }
+    void SelectAll() override
+    {
+        if (auto* e = qobject_cast<QLineEdit*>(m_widget))
+            e->selectAll();
+    }
+
+    SRect GetRect() const override
+    {
+        const QRect r = m_widget->geometry();
+        return SRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    }
+    void SetRect(const SRect& rect) override
+    {
+        m_widget->setGeometry(rect.left, rect.top, std::max(0, rect.Width()), std::max(0, rect.Height()));
+    }
+    int MeasureText(const CStr& text) const override
+    {
+        return QFontMetrics(m_widget->font()).horizontalAdvance(ToQ(text));
+    }
+    int GetLineHeight() const override { return QFontMetrics(m_widget->font()).height(); }
+    void SetToolTip(const CStr& text) override { m_widget->setToolTip(ToQ(text)); }
+    CStr GetToolTip() const override { return FromQ(m_widget->toolTip()); }
+
+    int AddItem(const CStr& text) override { return InsertItem(GetItemCount(), text); }
+    int InsertItem(int index, const CStr& text) override
+    {
+        QSignalBlocker block(m_widget);
+        const int n = GetItemCount();
+        if (index < 0 || index > n)
+            index = n;
+        if (auto* c = qobject_cast<QComboBox*>(m_widget)) {
+            c->insertItem(index, ToQ(text));
+            return index;
+        }
+        if (auto* l = qobject_cast<QListWidget*>(m_widget)) {
+            auto* item = new QListWidgetItem(ToQ(text));
+            if (m_kind == EControlKind::CheckList) {
+                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+                item->setCheckState(Qt::Unchecked);
+            }
+            l->insertItem(index, item);
+            return index;
+        }
+        if (auto* t = qobject_cast<QTableWidget*>(m_widget)) {
+            t->insertRow(index);
+            if (t->columnCount() == 0)
+                t->setColumnCount(1);
+            t->setItem(index, 0, new QTableWidgetItem(ToQ(text)));
+            return index;
+        }
+        return -1;
+    }
+    void DeleteItem(int index) override
+    {
+        QSignalBlocker block(m_widget);
+        if (index < 0 || index >= GetItemCount())
+            return;
+        if (auto* c = qobject_cast<QComboBox*>(m_widget))
+            c->removeItem(index);
+        else if (auto* l = qobject_cast<QListWidget*>(m_widget))
+            delete l->takeItem(index);
+        else if (auto* t = qobject_cast<QTableWidget*>(m_widget))
+            t->removeRow(index);
+    }
+    void ClearItems() override
+    {
+        QSignalBlocker block(m_widget);
+        if (auto* c = qobject_cast<QComboBox*>(m_widget))
+            c->clear();
+        else if (auto* l = qobject_cast<QListWidget*>(m_widget))
+            l->clear();
+        else if (auto* t = qobject_cast<QTableWidget*>(m_widget))
+            t->setRowCount(0);
+    }
+    int GetItemCount() const override
+    {
+        if (auto* c = qobject_cast<QComboBox*>(m_widget))
+            return c->count();
+        if (auto* l = qobject_cast<QListWidget*>(m_widget))
+            return l->count();
+        if (auto* t = qobject_cast<QTableWidget*>(m_widget))
+            return t->rowCount();
+        return 0;
+    }
+    CStr GetItemText(int index) const override
+    {
+        if (index < 0 || index >= GetItemCount())
+            return CStr();
+        if (auto* c = qobject_cast<QComboBox*>(m_widget))
+            return FromQ(c->itemText(index));
+        if (auto* l = qobject_cast<QListWidget*>(m_widget))
+            return FromQ(l->item(index)->text());
+        if (auto* t = qobject_cast<QTableWidget*>(m_widget))
+            return t->item(index, 0) ? FromQ(t->item(index, 0)->text()) : CStr();
+        return CStr();
+    }
+    int GetCurSel() const override
+    {
+        if (auto* c = qobject_cast<QComboBox*>(m_widget))
+            return c->currentIndex();
+        if (auto* l = qobject_cast<QListWidget*>(m_widget))
+            return l->currentRow();
+        if (auto* t = qobject_cast<QTableWidget*>(m_widget))
+            return t->currentRow();
+        return -1;
+    }
+    void SetCurSel(int index) override
+    {
+        QSignalBlocker block(m_widget);
+        if (auto* c = qobject_cast<QComboBox*>(m_widget))
+            c->setCurrentIndex(index);
+        else if (auto* l = qobject_cast<QListWidget*>(m_widget))
+            l->setCurrentRow(index);
+        else if (auto* t = qobject_cast<QTableWidget*>(m_widget))
+            t->setCurrentCell(index, 0);
+    }
+    int GetItemCheck(int index) const override
+    {
+        if (auto* l = qobject_cast<QListWidget*>(m_widget))
+            if (index >= 0 && index < l->count())
+                return l->item(index)->checkState() == Qt::Checked ? 1 : 0;
+        return 0;
+    }
+    void SetItemCheck(int index, int state) override
+    {
+        QSignalBlocker block(m_widget);
+        if (auto* l = qobject_cast<QListWidget*>(m_widget))
+            if (index >= 0 && index < l->count())
+                l->item(index)->setCheckState(state ? Qt::Checked : Qt::Unchecked);
+    }
+
+    void SetListener(IControlListener* listener) override { m_listener = listener; }
+    IControlListener* GetListener() const override { return m_listener; }
+
+    void Click() override
+    {
+        if (!m_widget->isEnabled())
+            return;
+        if (auto* b = qobject_cast<QAbstractButton*>(m_widget))
+            b->click();
+    }
+    void Type(const CStr& text) override
+    {
+        for (int i = 0; i < text.GetLength(); ++i) {
+            const char16_t ch = text.GetAt(i);
+            if (m_listener && !m_listener->OnControlChar(ch))
+                continue;
+            InsertAsUser(CStr(GetText()).AppendChar(ApplyCase(ch)));
+        }
+    }
+    void ReplaceTextAsUser(const CStr& text) override { InsertAsUser(text); }
+    void Paste(const CStr& text) override
+    {
+        if (m_listener)
+            m_listener->OnControlPaste(text);
+        InsertAsUser(CStr(GetText()).Append(text));
+    }
+    void SendFocus(bool gained) override
+    {
+        QFocusEvent ev(gained ? QEvent::FocusIn : QEvent::FocusOut, Qt::OtherFocusReason);
+        eventFilter(m_widget, &ev);
+    }
+    void ChooseItem(int index) override
+    {
+        SetCurSel(index);
+        if (m_listener)
+            m_listener->OnControlSelChanged(index);
+    }
+
+    void* GetNativeHandle() const override { return m_widget; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Connect();
+    char16_t ApplyCase(char16_t ch) const
+    {
+        if (m_case == 1 && ch < 128)
+            return static_cast<char16_t>(std::toupper(ch));
+        if (m_case == 2 && ch < 128)
+            return static_cast<char16_t>(std::tolower(ch));
+        return ch;
+    }
+    void InsertAsUser(const CStr& text)
+    {
+        {
+            QSignalBlocker block(m_widget);
+            CStr t = text;
+            if (m_limit > 0 && t.GetLength() > m_limit)
+                t = t.Left(m_limit);
+            if (auto* e = qobject_cast<QLineEdit*>(m_widget))
+                e->setText(ToQ(t));
+            else if (auto* e = qobject_cast<QPlainTextEdit*>(m_widget))
+                e->setPlainText(ToQ(t));
+        }
+        if (m_listener)
+            m_listener->OnControlTextEdited();
+    }
+
+    CQtWindow* m_window;
+    QWidget* m_widget;
+    EControlKind m_kind;
+    unsigned m_id;
+    IControlListener* m_listener = nullptr;
+    EControlColour m_colour = EControlColour::Normal;
+    int m_limit = 0;
+    int m_case = 0;
+    int m_programmatic = 0;
+};
+
+class CQtDialogWidget;
+class CQtFrameWidget;
+
+class CQtWindow final : public IWindow {
+public:
+    enum class EType { Dialog, FormView, Plain, Frame };
+
+    CQtWindow(EType type, const SDialogTemplate* tmpl, IWindow* parent, const SRect& rect, const CStr& title);
+    ~CQtWindow() override { DestroyWidgets(false); }
+
+    IControl* FindControl(unsigned id) const override
+    {
+        for (auto* c : m_controls)
+            if (c->GetId() == id)
+                return c;
+        return nullptr;
+    }
+    std::vector<IControl*> GetControls() const override
+    {
+        return std::vector<IControl*>(m_controls.begin(), m_controls.end());
+    }
+    IControl* CreateControl(EControlKind kind, unsigned id, const CStr& caption, const SRect& rect) override;
+    bool DestroyControl(unsigned id) override
+    {
+        auto it = std::find_if(m_controls.begin(), m_controls.end(), [id](CQtControl* c) { return c->GetId() == id; });
+        if (it == m_controls.end())
+            return false;
+        CQtControl* c = *it;
+        m_controls.erase(it);
+        c->SetListener(nullptr);
+        c->Widget()->hide();
+        c->Widget()->deleteLater();
+        return true;
+    }
+    IControl* GetNextTabControl(IControl* from, bool previous) const override
+    {
+        std::vector<CQtControl*> stops;
+        for (auto* c : m_controls)
+            if (c->Widget()->focusPolicy() & Qt::TabFocus)
+                stops.push_back(c);
+        if (stops.empty())
+            return nullptr;
+        auto it = std::find(stops.begin(), stops.end(), from);
+        if (it == stops.end())
+            return previous ? stops.back() : stops.front();
+        const auto n = static_cast<std::ptrdiff_t>(stops.size());
+        std::ptrdiff_t i = it - stops.begin();
+        i = previous ? (i + n - 1) % n : (i + 1) % n;
+        return stops[static_cast<size_t>(i)];
+    }
+
+    void SetTitle(const CStr& title) override
+    {
+        if (m_top)
+            m_top->setWindowTitle(ToQ(title));
+    }
+    CStr GetTitle() const override { return m_top ? FromQ(m_top->windowTitle()) : CStr(); }
+    void Enable(bool enable) override
+    {
+        if (m_top)
+            m_top->setEnabled(enable);
+    }
+    bool IsEnabled() const override { return m_top && m_top->isEnabled(); }
+    void Show(bool show) override
+    {
+        if (m_top)
+            m_top->setVisible(show);
+    }
+    bool IsVisible() const override { return m_top && m_top->isVisible(); }
+    void SetFocus() override
+    {
+        if (m_top)
+            m_top->setFocus(Qt::OtherFocusReason);
+    }
+    SRect GetClientRect() const override
+    {
+        if (!m_top)
+            return SRect{};
+        return SRect{0, 0, m_top->width(), m_top->height()};
+    }
+    void Resize(int width, int height) override
+    {
+        if (m_top)
+            m_top->resize(width, height);
+    }
+    void Move(const SRect& rect) override
+    {
+        if (m_top)
+            m_top->setGeometry(rect.left, rect.top, std::max(0, rect.Width()), std::max(0, rect.Height()));
+    }
+    void SetStatusText(const CStr& text) override
+    {
+        if (!m_top)
+            return;
+        if (!m_status) {
+            m_status = new QLabel(m_top);
+            m_status->setFrameShape(QFrame::StyledPanel);
+            if (m_mainLayout)
+                m_mainLayout->addWidget(m_status);
+        }
+        m_status->setText(ToQ(text));
+        m_status->setVisible(true);
+    }
+    CStr GetStatusText() const override { return m_status ? FromQ(m_status->text()) : CStr(); }
+    void Relayout() override
+    {
+        if (m_top && m_top->layout())
+            m_top->layout()->activate();
+    }
+    void SetListener(IWindowListener* listener) override { m_listener = listener; }
+    IWindowListener* Listener() const { return m_listener; }
+
+    int RunModal() override;
+    void EndModal(int result) override;
+    bool IsModal() const override { return m_modal; }
+    void Close() override { DestroyWidgets(true); }
+    bool SaveImage(const std::string& utf8Path) override
+    {
+        if (!m_top)
+            return false;
+        m_top->adjustSize();
+        const QPixmap pm = m_top->grab();
+        return !pm.isNull() && pm.save(QString::fromUtf8(utf8Path.c_str()), "PNG");
+    }
+    bool Exists() const override { return m_top != nullptr; }
+    void* GetNativeHandle() const override { return m_top; }
+
+    // Called by the widgets.
+    void OnControlCommand(CQtControl* control);
+    void UncheckRadioSiblings(CQtControl* control);
+    void WidgetGone()
+    {
+        // The toolkit deleted the top widget (e.g. with its parent).
+        m_top = nullptr;
+        m_controls.clear();
+        if (m_listener) {
+            IWindowListener* l = m_listener;
+            m_listener = nullptr;
+            l->OnWindowDestroyed();
+        }
+    }
+    bool IsDialog() const { return m_type == EType::Dialog; }
+
+private:
+    void BuildFromTemplate(const SDialogTemplate& t);
+    CQtControl* MakeControl(EControlKind kind, unsigned id, const CStr& caption, QWidget* parent);
+    void DestroyWidgets(bool tell);
+
+    EType m_type;
+    QPointer<QWidget> m_top;
+    QVBoxLayout* m_mainLayout = nullptr;
+    QGridLayout* m_grid = nullptr;
+    QHBoxLayout* m_buttons = nullptr;
+    QLabel* m_status = nullptr;
+    std::vector<CQtControl*> m_controls;
+    IWindowListener* m_listener = nullptr;
+    bool m_modal = false;
+    QMetaObject::Connection m_destroyedConn;
+};
+
+class CQtDialogWidget final : public QDialog {
+public:
+    CQtDialogWidget(CQtWindow* owner, QWidget* parent) : QDialog(parent), m_owner(owner) {}
+    void Detach() { m_owner = nullptr; }
+    void accept() override
+    {
+        if (m_owner && m_owner->Listener())
+            m_owner->Listener()->OnWindowOk();
+    }
+    void reject() override
+    {
+        if (m_owner && m_owner->Listener())
+            m_owner->Listener()->OnWindowCancel();
+        else
+            QDialog::reject();
+    }
+    void Finish(int r) { QDialog::done(r); }
+
+private:
+    CQtWindow* m_owner;
+};
+
+class CQtFrameWidget final : public QWidget {
+public:
+    CQtFrameWidget(CQtWindow* owner, QWidget* parent) : QWidget(parent), m_owner(owner) {}
+    void Detach() { m_owner = nullptr; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (m_owner && m_owner->Listener() && !m_owner->Listener()->OnWindowCloseQuery()) {
+            e->ignore();
+            return;
+        }
+        QWidget::closeEvent(e);
+    }
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QWidget::resizeEvent(e);
+        if (m_owner && m_owner->Listener())
+            m_owner->Listener()->OnWindowResized(width(), height());
+    }
+    void focusInEvent(QFocusEvent* e) override
+    {
+        QWidget::focusInEvent(e);
+        if (m_owner && m_owner->Listener())
+            m_owner->Listener()->OnWindowFocusIn();
+    }
+
+private:
+    CQtWindow* m_owner;
+};
+
+void CQtControl::Show(bool show)
+{
+    m_widget->setVisible(show);
+}
+
+void CQtControl::Connect()
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(m_widget)) {
+        QObject::connect(b, &QAbstractButton::clicked, this, [this]() {
+            if (m_kind == EControlKind::RadioButton)
+                m_window->UncheckRadioSiblings(this);
+            if (m_listener)
+                m_listener->OnControlClicked();
+            m_window->OnControlCommand(this);
+        });
+    } else if (auto* e = qobject_cast<QLineEdit*>(m_widget)) {
+        QObject::connect(e, &QLineEdit::textEdited, this, [this]() {
+            if (m_listener)
+                m_listener->OnControlTextEdited();
+        });
+    } else if (auto* e = qobject_cast<QPlainTextEdit*>(m_widget)) {
+        QObject::connect(e, &QPlainTextEdit::textChanged, this, [this]() {
+            if (m_programmatic == 0 && m_listener)
+                m_listener->OnControlTextEdited();
+        });
+    } else if (auto* c = qobject_cast<QComboBox*>(m_widget)) {
+        QObject::connect(c, QOverload<int>::of(&QComboBox::activated), this, [this](int i) {
+            if (m_listener)
+                m_listener->OnControlSelChanged(i);
+        });
+    } else if (auto* l = qobject_cast<QListWidget*>(m_widget)) {
+        QObject::connect(l, &QListWidget::currentRowChanged, this, [this](int i) {
+            if (m_listener)
+                m_listener->OnControlSelChanged(i);
+        });
+        QObject::connect(l, &QListWidget::itemDoubleClicked, this, [this, l](QListWidgetItem* item) {
+            if (m_listener)
+                m_listener->OnControlDoubleClicked(l->row(item));
+        });
+        QObject::connect(l, &QListWidget::itemChanged, this, [this, l](QListWidgetItem* item) {
+            if (m_listener)
+                m_listener->OnControlItemChecked(l->row(item));
+        });
+    }
+}
+
+bool CQtControl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_widget)
+        return false;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (m_listener)
+            m_listener->OnControlFocusIn();
+        break;
+    case QEvent::FocusOut:
+        if (m_listener)
+            m_listener->OnControlFocusOut();
+        break;
+    case QEvent::MouseButtonPress:
+        if (m_kind == EControlKind::ComboBox && m_listener)
+            m_listener->OnControlDropDown();
+        break;
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->matches(QKeySequence::Paste)) {
+            if (m_listener)
+                m_listener->OnControlPaste(FromQ(QApplication::clipboard()->text()));
+            break;
+        }
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+            qobject_cast<QAbstractButton*>(m_widget)) {
+            Click();
+            return true;
+        }
+        const QString t = k->text();
+        if (m_listener && t.size() == 1 && t.at(0).isPrint() && !(k->modifiers() & Qt::ControlModifier)) {
+            if (!m_listener->OnControlChar(static_cast<char16_t>(t.at(0).unicode())))
+                return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+QWidget* NativeOf(IWindow* w)
+{
+    return w ? static_cast<QWidget*>(w->GetNativeHandle()) : nullptr;
+}
+
+CQtWindow::CQtWindow(EType type, const SDialogTemplate* tmpl, IWindow* parent, const SRect& rect, const CStr& title)
+    : m_type(type)
+{
+    QWidget* parentWidget = NativeOf(parent);
+    if (type == EType::Dialog) {
+        auto* d = new CQtDialogWidget(this, parentWidget);
+        m_top = d;
+    } else {
+        auto* f = new CQtFrameWidget(this, type == EType::Frame ? nullptr : parentWidget);
+        m_top = f;
+        if (type != EType::Frame)
+            f->setFocusPolicy(Qt::StrongFocus);
+    }
+    m_top->setFont(QApplication::font());
+    m_destroyedConn = QObject::connect(m_top.data(), &QObject::destroyed, [this]() { WidgetGone(); });
+    if (tmpl) {
+        BuildFromTemplate(*tmpl);
+        m_top->setWindowTitle(ToQ(tmpl->GetCaption()));
+        m_top->adjustSize();
+    } else {
+        m_top->setWindowTitle(ToQ(title));
+    }
+    if (!rect.IsEmpty())
+        Move(rect);
+    if (type == EType::FormView || type == EType::Plain) {
+        if (parentWidget)
+            m_top->show();
+    }
+}
+
+CQtControl* CQtWindow::MakeControl(EControlKind kind, unsigned id, const CStr& caption, QWidget* parent)
+{
+    QWidget* w = nullptr;
+    const QString text = ToQ(caption);
+    switch (kind) {
+    case EControlKind::Static:
+        w = new QLabel(text, parent);
+        break;
+    case EControlKind::Edit:
+        w = new QLineEdit(text, parent);
+        break;
+    case EControlKind::MultiLineEdit:
+        w = new QPlainTextEdit(text, parent);
+        break;
+    case EControlKind::PushButton:
+        w = new QPushButton(text, parent);
+        static_cast<QPushButton*>(w)->setAutoDefault(false);
+        break;
+    case EControlKind::DefPushButton:
+        w = new QPushButton(text, parent);
+        static_cast<QPushButton*>(w)->setDefault(true);
+        break;
+    case EControlKind::CheckBox:
+        w = new QCheckBox(text, parent);
+        break;
+    case EControlKind::RadioButton: {
+        auto* r = new QRadioButton(text, parent);
+        r->setAutoExclusive(false);  // the group field decides which button is checked
+        w = r;
+        break;
+    }
+    case EControlKind::ComboBox:
+        w = new QComboBox(parent);
+        break;
+    case EControlKind::ListBox:
+    case EControlKind::CheckList:
+        w = new QListWidget(parent);
+        break;
+    case EControlKind::ListView:
+    case EControlKind::Grid: {
+        auto* t = new QTableWidget(parent);
+        t->verticalHeader()->setVisible(kind == EControlKind::Grid);
+        w = t;
+        break;
+    }
+    case EControlKind::GroupBox:
+        w = new QGroupBox(text, parent);
+        break;
+    case EControlKind::TabStop:
+        w = new QWidget(parent);
+        w->setFocusPolicy(Qt::TabFocus);
+        w->setFixedSize(0, 0);
+        w->setWindowTitle(text);
+        break;
+    }
+    if (kind == EControlKind::Static || kind == EControlKind::GroupBox)
+        w->setFocusPolicy(Qt::NoFocus);
+    w->setObjectName(QString::number(id));
+    auto* c = new CQtControl(this, w, kind, id);
+    m_controls.push_back(c);
+    return c;
+}
+
+void CQtWindow::BuildFromTemplate(const SDialogTemplate& t)
+{
+    m_mainLayout = new QVBoxLayout(m_top);
+    m_grid = new QGridLayout();
+    m_mainLayout->addLayout(m_grid);
+    std::map<unsigned, std::pair<QGridLayout*, int>> groups;  // group id -> its grid and next row
+    int row = -1, col = 0;
+    QGridLayout* lastGrid = m_grid;
+    std::vector<CQtControl*> buttons;
+    for (const auto& c : t.controls) {
+        const bool isButtonRow = t.buttonRow && (c.id == kIdOk || c.id == kIdCancel || c.id == 2124) &&
+                                 (c.kind == EControlKind::PushButton || c.kind == EControlKind::DefPushButton);
+        QGridLayout* grid = m_grid;
+        int* gridRow = &row;
+        auto g = groups.find(c.group);
+        if (c.group != 0 && g != groups.end()) {
+            grid = g->second.first;
+            gridRow = &g->second.second;
+        }
+        CQtControl* qc = MakeControl(c.kind, c.id, c.GetCaption(), m_top);
+        QWidget* w = qc->Widget();
+        if (c.widthChars > 0)
+            w->setMinimumWidth(QFontMetrics(w->font()).averageCharWidth() * c.widthChars);
+        if (!c.tabStop)
+            w->setFocusPolicy(Qt::NoFocus);
+        if (c.hidden)
+            w->hide();
+        if (c.disabled)
+            w->setEnabled(false);
+        if (isButtonRow) {
+            buttons.push_back(qc);
+            continue;
+        }
+        if (c.sameRow && grid == lastGrid && *gridRow >= 0) {
+            ++col;
+        } else {
+            ++*gridRow;
+            col = 0;
+        }
+        lastGrid = grid;
+        if (c.kind == EControlKind::GroupBox) {
+            grid->addWidget(w, *gridRow, 0, 1, 4);
+            auto* inner = new QGridLayout(w);
+            groups[c.id] = {inner, -1};
+        } else {
+            grid->addWidget(w, *gridRow, col);
+            // A label takes the control after it on its row as its buddy,
+            // so its mnemonic shows and moves the focus there.
+            if (c.sameRow && col > 0) {
+                if (auto* label = qobject_cast<QLabel*>(grid->itemAtPosition(*gridRow, col - 1)
+                                                            ? grid->itemAtPosition(*gridRow, col - 1)->widget()
+                                                            : nullptr))
+                    if (!label->buddy() && c.kind != EControlKind::Static)
+                        label->setBuddy(w);
+            }
+        }
+    }
+    m_mainLayout->addStretch(1);
+    if (!buttons.empty()) {
+        m_buttons = new QHBoxLayout();
+        m_buttons->addStretch(1);
+        for (auto* b : buttons)
+            m_buttons->addWidget(b->Widget());
+        m_mainLayout->addLayout(m_buttons);
+    }
+}
+
+IControl* CQtWindow::CreateControl(EControlKind kind, unsigned id, const CStr& caption, const SRect& rect)
+{
+    if (!m_top || (id != 0 && FindControl(id)))
+        return nullptr;
+    CQtControl* c = MakeControl(kind, id, caption, m_top);
+    QWidget* w = c->Widget();
+    if (!rect.IsEmpty()) {
+        c->SetRect(rect);
+    } else if (m_grid) {
+        m_grid->addWidget(w, m_grid->rowCount(), 0, 1, 4);
+    } else {
+        w->adjustSize();
+    }
+    if (kind == EControlKind::TabStop && !rect.IsEmpty())
+        w->setFixedSize(0, 0);
+    w->show();
+    return c;
+}
+
+void CQtWindow::OnControlCommand(CQtControl* control)
+{
+    if (m_type != EType::Dialog || !m_listener)
+        return;
+    const unsigned id = control->GetId();
+    if (id == kIdOk || id == 2124)
+        m_listener->OnWindowOk();
+    else if (id == kIdCancel)
+        m_listener->OnWindowCancel();
+}
+
+void CQtWindow::UncheckRadioSiblings(CQtControl* control)
+{
+    // Radio buttons that follow each other in the list form one group.
+    auto it = std::find(m_controls.begin(), m_controls.end(), control);
+    if (it == m_controls.end())
+        return;
+    auto first = it, last = it;
+    while (first != m_controls.begin() && (*(first - 1))->GetKind() == EControlKind::RadioButton)
+        --first;
+    while (last + 1 != m_controls.end() && (*(last + 1))->GetKind() == EControlKind::RadioButton)
+        ++last;
+    for (auto i = first; i <= last; ++i)
+        if (*i != control)
+            (*i)->SetCheck(0);
+    control->SetCheck(1);
+}
+
+int CQtWindow::RunModal()
+{
+    auto* d = dynamic_cast<CQtDialogWidget*>(m_top.data());
+    if (!d)
+        return -1;
+    m_modal = true;
+    const int r = d->exec();
+    m_modal = false;
+    return r;
+}
+
+void CQtWindow::EndModal(int result)
+{
+    if (auto* d = dynamic_cast<CQtDialogWidget*>(m_top.data()); d && m_modal)
+        d->Finish(result);
+}
+
+void CQtWindow::DestroyWidgets(bool tell)
+{
+    if (!m_top)
+        return;
+    QObject::disconnect(m_destroyedConn);
+    for (auto* c : m_controls)
+        c->SetListener(nullptr);
+    m_controls.clear();
+    QWidget* top = m_top;
+    m_top = nullptr;
+    if (auto* d = dynamic_cast<CQtDialogWidget*>(top)) {
+        d->Detach();
+        if (m_modal)
+            d->Finish(QDialog::Rejected);
+    }
+    if (auto* f = dynamic_cast<CQtFrameWidget*>(top))
+        f->Detach();
+    top->hide();
+    top->deleteLater();
+    if (tell && m_listener) {
+        IWindowListener* l = m_listener;
+        m_listener = nullptr;
+        l->OnWindowDestroyed();
+    }
+}
+
+} // namespace
+
+bool HasApplication()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+std::unique_ptr<IWindow> CreateDialogWindow(int templateId, IWindow* parent)
+{
+    const SDialogTemplate* t = FindDialogTemplate(templateId);
+    if (!t)
+        return nullptr;
+    return CreateDialogWindowFrom(*t, parent);
+}
+
+std::unique_ptr<IWindow> CreateDialogWindowFrom(const SDialogTemplate& dialogTemplate, IWindow* parent)
+{
+    if (!HasApplication())
+        return nullptr;
+    return std::make_unique<CQtWindow>(CQtWindow::EType::Dialog, &dialogTemplate, parent, SRect{}, CStr());
+}
+
+std::unique_ptr<IWindow> CreateFormViewWindow(int templateId, IWindow* parent)
+{
+    const SDialogTemplate* t = FindDialogTemplate(templateId);
+    if (!t || !HasApplication())
+        return nullptr;
+    return std::make_unique<CQtWindow>(CQtWindow::EType::FormView, t, parent, SRect{}, CStr());
+}
+
+std::unique_ptr<IWindow> CreatePlainWindow(IWindow* parent, const SRect& rect)
+{
+    if (!HasApplication())
+        return nullptr;
+    return std::make_unique<CQtWindow>(CQtWindow::EType::Plain, nullptr, parent, rect, CStr());
+}
+
+std::unique_ptr<IWindow> CreateFrameWindow(const CStr& title, int width, int height)
+{
+    if (!HasApplication())
+        return nullptr;
+    auto w = std::make_unique<CQtWindow>(CQtWindow::EType::Frame, nullptr, nullptr, SRect{0, 0, width, height}, title);
+    return w;
+}
+
+bool MeasureTemplate(int templateId, SSize& size)
+{
+    size = SSize{};
+    const SDialogTemplate* t = FindDialogTemplate(templateId);
+    if (!t || !HasApplication())
+        return false;
+    CQtWindow w(CQtWindow::EType::FormView, t, nullptr, SRect{}, CStr());
+    const SRect r = w.GetClientRect();
+    size = SSize{r.Width(), r.Height()};
+    return true;
+}
+
+STextMetrics GetDialogTextMetrics()
+{
+    if (!HasApplication())
+        return STextMetrics{13, 0, 6};
+    const QFontMetrics fm(QApplication::font());
+    return STextMetrics{fm.height(), fm.leading(), fm.averageCharWidth()};
+}
+
+int GetDialogLineHeight()
+{
+    return HasApplication() ? QFontMetrics(QApplication::font()).height() : 13;
+}
+
+int GetDialogTextWidth(const CStr& text)
+{
+    return HasApplication() ? QFontMetrics(QApplication::font()).horizontalAdvance(ToQ(text)) : 6 * text.GetLength();
+}
+
+void PostTask(std::function<void()> task)
+{
+    if (!task)
+        return;
+    if (!QCoreApplication::instance()) {
+        task();
+        return;
+    }
+    QTimer::singleShot(0, QCoreApplication::instance(), std::move(task));
+}
+
+void ProcessEvents()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+} // namespace ui

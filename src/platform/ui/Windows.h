@@ -1,0 +1,47 @@
+#pragma once
+// Creating windows of the window layer. Every function needs a running
+// QApplication (HasApplication); without one it returns nullptr.
+
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/IWindow.h"
+
+#include <functional>
+#include <memory>
+
+namespace ui {
+
+bool HasApplication();
+
+// A dialog on a registered template (nullptr when the template is unknown).
+std::unique_ptr<IWindow> CreateDialogWindow(int templateId, IWindow* parent);
+std::unique_ptr<IWindow> CreateDialogWindowFrom(const SDialogTemplate& dialogTemplate, IWindow* parent);
+// A form view: the template's controls laid out inside a child window of
+// the parent (a frame), or a top-level window without parent.
+std::unique_ptr<IWindow> CreateFormViewWindow(int templateId, IWindow* parent);
+// A plain view: controls are created by code and placed with SetRect.
+std::unique_ptr<IWindow> CreatePlainWindow(IWindow* parent, const SRect& rect);
+// A top-level frame window that hosts views (children placed by code).
+std::unique_ptr<IWindow> CreateFrameWindow(const CStr& title, int width, int height);
+
+// The size a template lays out to (width, height); false when unknown.
+bool MeasureTemplate(int templateId, SSize& size);
+
+// The shared dialog font's metrics: line height and average character width.
+struct STextMetrics {
+    int height = 0;            // character height
+    int externalLeading = 0;
+    int aveCharWidth = 0;
+};
+STextMetrics GetDialogTextMetrics();
+inline STextMetrics GetScaledDialogTextMetrics() { return GetDialogTextMetrics(); }
+int GetDialogLineHeight();
+int GetDialogTextWidth(const CStr& text);
+
+// Processes pending window events (tests and modal helpers).
+void ProcessEvents();
+
+// Runs the task from the event loop once the current event is handled (a
+// posted message); without an application it runs at once.
+void PostTask(std::function<void()> task);
+
+} // namespace ui

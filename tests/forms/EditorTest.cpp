@@ -1,0 +1,172 @@
+// Data-file editors: undo, status and field locks through the hub.
+#include "QtTestApp.h"
+
+#include "datafiles/CFileSpec.h"
+#include "forms/CContainer.h"
+#include "forms/CKVNumericEditField.h"
+#include "forms/Editor.h"
+#include "foundation/BinaryIO.h"
+#include "foundation/CDataContainer.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/Windows.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kTemplate = 9401;
+constexpr unsigned kA = 11, kB = 13;
+
+class CRecord : public CDataContainer {
+public:
+    unsigned short a = 3;
+    double b = 1.5;
+    void SetDefaults() override
+    {
+        a = 3;
+        b = 1.5;
+    }
+    std::uint32_t GetSize() const override { return 1 + 2 + 8; }
+    bool ReadBody(std::istream& is) override { return bin::ReadInto(is, a) && bin::ReadInto(is, b); }
+    bool WriteBody(std::ostream& os) const override
+    {
+        bin::Write(os, a);
+        bin::Write(os, b);
+        return static_cast<bool>(os);
+    }
+};
+
+class CRecordEditor : public CKVIEditor {
+public:
+    CRecordEditor(CContainer* host, CRecord* r, Hub* hub, const CFileSpec& file)
+        : CKVIEditor(kTemplate, host, r, hub, file), rec(r)
+    {
+        fa = new CKVNumericEditField<unsigned short>(kA, &rec->a, 5, 0);
+        fa->SetLimits(1, 10);
+        AddField(fa);
+        fb = new CKVNumericEditField<double>(kB, &rec->b, 8, 2);
+        AddField(fb);
+        AddLockableField(fa, 4);
+        AddLockableField(fb, 1);
+        InitializeFields();
+    }
+    CRecord* rec;
+    CKVNumericEditField<unsigned short>* fa;
+    CKVNumericEditField<double>* fb;
+};
+
+// Another holder of the file, answering the status query and announcing changes.
+class CHolder : public CBaseKVI {
+public:
+    CHolder(Hub* hub, const CStr& name) : CBaseKVI(hub) { key = hub->Register(this, 0, name, 1); }
+    ~CHolder() override { GetHub()->Unregister(this); }
+    int OnHubRequest(const SHubKey&, CBaseRequest& request) override
+    {
+        if (auto* c = dynamic_cast<CodeRequest*>(&request); c && c->GetClass() == CodeRequest::kStatusQuery) {
+            c->SetCode(status);
+            return 1;
+        }
+        return 2;
+    }
+    void Announce(std::uint16_t code, const CStr& name)
+    {
+        CodeRequest r(0, CodeRequest::kStatusChanged);
+        r.SetCode(code);
+        GetHub()->Notify(this, SHubKey(0, name), r);
+    }
+    SHubKey key;
+    std::uint16_t status = 0;
+};
+
+class Editors : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::EnsureQtApp();
+        ui::CTemplateBuilder(kTemplate)
+            .Static(10, 0, u"Count"_s)
+            .Edit(kA)
+            .Static(12, 0, u"Weight"_s)
+            .Edit(kB)
+            .Register();
+    }
+    void TearDown() override { ui::ProcessEvents(); }
+};
+
+TEST_F(Editors, PushEditUndoTwiceGivesThePushedState)
+{
+    CContainer host(u"Sample"_s);
+    CRecord rec;
+    Hub hub;
+    CRecordEditor ed(&host, &rec, &hub, CFileSpec());
+    ed.PushUndoState();
+    ui::IControl* c = ed.GetWnd()->FindControl(kA);
+    c->SendFocus(true);
+    c->ReplaceTextAsUser(u"9"_s);
+    c->SendFocus(false);
+    EXPECT_EQ(rec.a, 9);
+    EXPECT_TRUE(host.AreSaveButtonsEnabled());
+    for (int i = 0; i < 2; ++i) {
+        ed.Undo();
+        EXPECT_EQ(rec.a, 3);
+        EXPECT_EQ(c->GetText(), u"3"_s);
+    }
+    int closing = 0;
+    ed.AddCallback(evClosing, this, [&](zEvent* e) { return closing += e->id == kMsgClose, 0; });
+    ed.Close();
+    EXPECT_FALSE(ed.HasUndoState());
+    EXPECT_EQ(closing, 1);
+}
+
+TEST_F(Editors, FieldErrorsReachTheHost)
+{
+    CContainer host(u"Sample"_s);
+    CRecord rec;
+    Hub hub;
+    CRecordEditor ed(&host, &rec, &hub, CFileSpec());
+    ui::IControl* c = ed.GetWnd()->FindControl(kA);
+    c->SendFocus(true);
+    c->ReplaceTextAsUser(u"12"_s);
+    EXPECT_FALSE(host.AreSaveButtonsEnabled());
+    EXPECT_EQ(host.GetErrorEditor(), &ed);
+    ed.SetStatusText(CStr());
+    EXPECT_EQ(host.GetStatusText(), CStr(kTextEditorHasErrors));
+    c->ReplaceTextAsUser(u"4"_s);
+    EXPECT_TRUE(host.AreSaveButtonsEnabled());
+}
+
+TEST_F(Editors, StatusLocksFieldsOfItsOwnFileOnly)
+{
+    Hub hub;
+    CHolder sample(&hub, u"/data/Sample1.SMP"_s);
+    sample.status = 1;
+    CRecord rec;
+    const CFileSpec spec(u"/data/Sample1.SMP"_s);
+    CRecordEditor ed(nullptr, &rec, &hub, spec);
+    ed.QueryFieldLocks();  // status 1: the mask-1 field locks, the other stays as it is
+    EXPECT_TRUE(ed.fa->IsEnabled());
+    EXPECT_FALSE(ed.fb->IsEnabled());
+
+    sample.Announce(4, u"/data/Other.SMP"_s);  // another file: nothing changes
+    EXPECT_TRUE(ed.fa->IsEnabled());
+    EXPECT_FALSE(ed.fb->IsEnabled());
+
+    // The file's name in other letter case still names the editor's file.
+    sample.Announce(4, u"/DATA/sample1.smp"_s);
+    EXPECT_FALSE(ed.fa->IsEnabled());
+    EXPECT_TRUE(ed.fb->IsEnabled());
+}
+
+TEST(CodeRequest, ValuesAreLimitedToTheCapacity)
+{
+    CodeRequest r(1, 5);
+    const std::int32_t values[] = {7, 8, 9};
+    r.SetValues(3, 3, values);
+    EXPECT_EQ(r.GetCount(), 1);
+    EXPECT_EQ(r.GetValue(0), 7);
+    EXPECT_EQ(r.GetCode(), 3);
+    EXPECT_EQ(r.GetType(), 1);
+    EXPECT_EQ(r.GetFlags(), 4);
+}
+
+} // namespace

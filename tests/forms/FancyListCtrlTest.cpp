@@ -1,0 +1,73 @@
+// The coloured list: per-item colours, successive class names, and
+// Ctrl+Up/Ctrl+Down posting move requests to the owner (none past the ends).
+
+#include "FormTestView.h"
+#include "forms/CKVFancyListCtrl.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CSteps : CKVFancyListCtrl {
+    using CKVFancyListCtrl::CKVFancyListCtrl;
+    int OnMoveEntry(int key, int index) override
+    {
+        moves.emplace_back(key, index);
+        return 1;
+    }
+    std::vector<std::pair<int, int>> moves;
+};
+
+TEST(FancyListCtrl, ColoursNamesAndMoveRequests)
+{
+    test::CFormTestView view;
+    auto* steps = new CSteps(&view, 501);
+    view.AddSubEditor(steps);
+    auto* other = new CSteps(&view, 502);
+    view.AddSubEditor(other);
+    const CStr name1 = steps->GetClassName(), name2 = other->GetClassName();
+    EXPECT_EQ(name1.Left(16), u"CKVFancyListCtrl"_s);
+    EXPECT_EQ(std::stoi(name2.Mid(16).ToUtf8()), std::stoi(name1.Mid(16).ToUtf8()) + 1);
+
+    steps->InsertItem(-1, u"evacuate"_s, 1, false, 0x0000FF);
+    steps->InsertItem(-1, u"dose"_s, 2, false, 0x00FF00);
+    steps->InsertItem(-1, u"wait"_s, 3, true, 0);
+    ui::CTemplateBuilder b(9501, 0, u"Steps"_s);
+    b.Add(ui::EControlKind::ListBox, 501).Add(ui::EControlKind::ListBox, 502).Ok();
+    ASSERT_TRUE(view.Open(b.Get()));
+    view.InitializeFields();
+
+    auto* list = static_cast<QListWidget*>(view.GetWnd()->FindControl(501)->GetNativeHandle());
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("evacuate"));
+    EXPECT_EQ(list->item(0)->foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(list->item(1)->foreground().color(), QColor(0, 255, 0));
+    EXPECT_EQ(steps->GetListField()->GetSelection(), 2);
+
+    auto press = [&](int key, Qt::KeyboardModifiers mods) {
+        QKeyEvent e(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(list, &e);
+    };
+    list->setCurrentRow(2);
+    press(Qt::Key_Down, Qt::ControlModifier);  // the last item: nothing
+    list->setCurrentRow(0);
+    press(Qt::Key_Up, Qt::ControlModifier);    // the first item: nothing
+    list->setCurrentRow(2);
+    press(Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_TRUE(steps->moves.empty()) << "the request is posted, not sent";
+    ui::ProcessEvents();
+    ASSERT_EQ(steps->moves.size(), 1u);
+    EXPECT_EQ(steps->moves[0], std::make_pair(kKeyUp, 2));
+
+    steps->GetListField()->SetSelection(2, true);
+    press(Qt::Key_Up, Qt::NoModifier);
+    EXPECT_EQ(steps->GetListField()->GetSelection(), 1);
+
+    steps->DeleteItem(0);
+    EXPECT_EQ(steps->GetListField()->GetItemColour(0), 0x00FF00u);
+}
+
+} // namespace

@@ -1,0 +1,278 @@
+// File combos list the data files of their folder by description, end with
+// the browse entry, keep the path of each entry and restore the selection
+// when a browse is cancelled; the multi-column list sorts by clicked column.
+
+#include "FormTestView.h"
+#include "forms/CComboAddBrowseCtrl.h"
+#include "forms/CFileSelector.h"
+#include "forms/CKVListCtrlField.h"
+#include "forms/IAdsorptivePart.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using test::CFormTestView;
+
+ui::SDialogTemplate ComboTemplate()
+{
+    ui::CTemplateBuilder b(9301, 0, u"Files"_s);
+    b.Add(ui::EControlKind::ComboBox, 301);
+    b.Add(ui::EControlKind::ListView, 302);
+    b.Ok().Cancel();
+    return b.Get();
+}
+
+class CMapSource : public IFileAttributeSource {
+public:
+    bool IsKnownGroup(const CStr&) const override { return true; }
+    std::vector<SFileGroupEntry> GetFileGroups() const override { return {}; }
+    CStr GetCachedAttribute(const CFileSpec& path, std::uint16_t id) const override
+    {
+        auto it = values.find({path.GetFileName().ToUtf8(), id});
+        return it == values.end() ? CStr() : it->second;
+    }
+    std::map<std::pair<std::string, std::uint16_t>, CStr> values;
+};
+
+struct FileComboFixture : ::testing::Test {
+    FileComboFixture()
+    {
+        selector = CFileSelectorInfo(u"TestDirectoryInfo"_s, CStr::FromUtf8(folder.Path() + "/"), u"*.SMP"_s, 0, 0);
+        CFileSelectComboField::SetRowLister([this](const CFileSpec&, std::vector<SFileAttributeRow>& out) {
+            out = rows;
+            return 0;
+        });
+        auto row = [](const char* name, const char* description, const char* group) {
+            SFileAttributeRow r;
+            r.fileName = CStr::FromUtf8(name);
+            r.description = CStr::FromUtf8(description);
+            r.groupName = CStr::FromUtf8(group);
+            return r;
+        };
+        rows = {row("a.SMP", "Alumina", "G1"), row("b.SMP", "", "G1"), row("c.MTH", "A method", "G1"),
+                row("d.SMP", "Zeolite", "G2")};
+        source.values[{"a.SMP", 4}] = u"Alumina"_s;
+        source.values[{"d.SMP", 4}] = u"Zeolite"_s;
+        source.values[{"d.SMP", 12}] = u"1"_s;
+    }
+    ~FileComboFixture() override
+    {
+        CFileSelectComboField::SetRowLister(nullptr);
+        CFileSelector::SetDialogRunner(nullptr);
+    }
+    CFileSelectComboField* Make(const CStr& group, std::int32_t includeCurrent = 0)
+    {
+        auto* combo = new CFileSelectComboField(301, &selector, &bound, u"*.SMP"_s, includeCurrent, group);
+        combo->SetAttributeSource(&source);
+        view.AddField(combo);
+        return combo;
+    }
+    test::TempDir folder;
+    CFileSelectorInfo selector;
+    std::vector<SFileAttributeRow> rows;
+    CMapSource source;
+    CStr bound;
+    std::shared_ptr<void> keepAlive;  // objects the view's fields use outlive the view
+    CFormTestView view;
+};
+
+TEST_F(FileComboFixture, ListsFilesOfThePatternWithTheBrowseEntryLast)
+{
+    CFileSelectComboField* combo = Make(CStr());
+    ASSERT_TRUE(view.Open(ComboTemplate()));
+    view.InitializeFields();
+    ASSERT_EQ(combo->GetItemCount(), 4);  // a, b (empty name), d, browse
+    EXPECT_EQ(combo->GetItemText(0), u"Alumina"_s);
+    EXPECT_TRUE(combo->GetItemText(1).IsEmpty());
+    EXPECT_EQ(combo->GetItemText(2), u"Zeolite"_s);
+    EXPECT_TRUE(combo->IsBrowseEntry(combo->GetItemText(3)));
+    EXPECT_EQ(combo->GetItemText(3), CStr(2840)) << "the marker is not part of the text";
+    EXPECT_EQ(view.GetWnd()->FindControl(301)->GetItemText(3), CComboAddBrowseCtrl::BrowseMarker() + CStr(2840));
+    EXPECT_EQ(combo->GetItemData(3), -1);
+    EXPECT_EQ(combo->GetSelection(), 0) << "the first file is selected while nothing is bound";
+
+    CFileSpec path;
+    ASSERT_TRUE(combo->GetSelectedFile(path));
+    EXPECT_EQ(path.GetFileName(), u"a.SMP"_s);
+    EXPECT_EQ(bound, u"Alumina"_s);
+}
+
+TEST_F(FileComboFixture, GroupAndAttributeFiltersAndCurrentEntry)
+{
+    bound = u"Current"_s;
+    CFileSelectComboField* combo = Make(u"G2"_s, 1);
+    combo->AddFlagFilter(12, false);  // d.SMP stores 1: refused
+    ASSERT_TRUE(view.Open(ComboTemplate()));
+    view.InitializeFields();
+    ASSERT_EQ(combo->GetItemCount(), 2);
+    EXPECT_EQ(combo->GetItemText(0), u"Current"_s);
+    EXPECT_EQ(combo->GetItemData(0), -1);
+    CFileSpec path;
+    EXPECT_FALSE(combo->GetSelectedFile(path)) << "the current-value entry is no file";
+}
+
+TEST_F(FileComboFixture, CancelledBrowseRestoresTheSelection)
+{
+    CFileSelectComboField* combo = Make(CStr());
+    ASSERT_TRUE(view.Open(ComboTemplate()));
+    view.InitializeFields();
+    ui::IControl* c = view.GetWnd()->FindControl(301);
+    c->ChooseItem(2);
+    EXPECT_EQ(combo->GetLastSelection(), 2);
+    const CStr before = bound;
+
+    CFileSelector::SetDialogRunner([](CFileSelector&, std::vector<CStr>&) { return CFileSelector::kCancelled; });
+    c->ChooseItem(3);  // the browse entry
+    EXPECT_EQ(c->GetCurSel(), 2);
+    EXPECT_EQ(bound, before);
+
+    // A browsed file is added before the browse entry, even when listed already.
+    const std::string chosen = folder.File("a.SMP");
+    CFileSelector::SetDialogRunner([&](CFileSelector&, std::vector<CStr>& out) {
+        out = {CStr::FromUtf8(chosen)};
+        return CFileSelector::kChosen;
+    });
+    c->ChooseItem(3);
+    ASSERT_EQ(combo->GetItemCount(), 5);
+    EXPECT_EQ(c->GetCurSel(), 3);
+    EXPECT_EQ(bound, u"Alumina"_s);
+    EXPECT_TRUE(combo->IsBrowseEntry(combo->GetItemText(4)));
+}
+
+TEST_F(FileComboFixture, MnemonicsOnceEachInTextOrder)
+{
+    auto adp = [](const char* name, const char* description) {
+        SFileAttributeRow r;
+        r.fileName = CStr::FromUtf8(name);
+        r.description = CStr::FromUtf8(description);
+        return r;
+    };
+    rows = {adp("n2.ADP", "Nitrogen"), adp("ar.ADP", "Argon"), adp("n2b.ADP", "Nitrogen 2"), adp("x.SMP", "")};
+    source.values[{"n2.ADP", 6}] = u"N2"_s;
+    source.values[{"ar.ADP", 6}] = u"Ar"_s;
+    source.values[{"n2b.ADP", 6}] = u"N2"_s;
+    auto* combo = new CGasMnemonicComboBox(301, {u"CO2"_s}, u"ar"_s);
+    combo->SetAttributeSource(&source);
+    view.AddField(combo);
+    ASSERT_TRUE(view.Open(ComboTemplate()));
+    view.InitializeFields();
+    ASSERT_EQ(combo->GetItemCount(), 3);
+    EXPECT_EQ(combo->GetItemText(0), u"Ar"_s);
+    EXPECT_EQ(combo->GetItemText(1), u"CO2"_s);
+    EXPECT_EQ(combo->GetItemText(2), u"N2"_s);
+    EXPECT_EQ(combo->GetSelection(), 0) << "the current mnemonic, in any case";
+    EXPECT_EQ(combo->AddItem(u"N2"_s, -1, false), 2);
+    EXPECT_EQ(combo->GetItemCount(), 3) << "an existing mnemonic is selected, not listed twice";
+    EXPECT_EQ(combo->GetSelection(), 2);
+}
+
+class CFakeAdsorptive : public IAdsorptivePart {
+public:
+    CStr GetDescription() const override { return name; }
+    void SetDescription(const CStr& n) override { name = n; }
+    void CopyValuesFromFile(const CFileSpec& path) override
+    {
+        loaded.push_back(path.GetFileName());
+        name = path.GetFileName() == u"ar.ADP"_s ? u"Argon"_s : u"Nitrogen"_s;
+    }
+    void ResetCompressibilityTable() override { ++resets; }
+    void PushSnapshot() override { snapshots.push_back(name); }
+    void DropSnapshot() override
+    {
+        if (!snapshots.empty())
+            snapshots.pop_back();
+    }
+    bool HasSnapshot() const override { return !snapshots.empty(); }
+    void RestoreSnapshot() override { name = snapshots.back(); }
+    CStr name = u"N2"_s;
+    std::vector<CStr> loaded;
+    std::vector<CStr> snapshots;
+    int resets = 0;
+};
+
+TEST_F(FileComboFixture, LocalAdsorptiveLoadsTheChosenFileAndUndoes)
+{
+    auto adp = [](const char* name, const char* description) {
+        SFileAttributeRow r;
+        r.fileName = CStr::FromUtf8(name);
+        r.description = CStr::FromUtf8(description);
+        return r;
+    };
+    rows = {adp("ar.ADP", "Argon"), adp("n2.ADP", "Nitrogen")};
+    GetLocalAdsorptives(true, source);
+    auto owned = std::make_shared<CFakeAdsorptive>();
+    keepAlive = owned;
+    CFakeAdsorptive& part = *owned;
+    {
+        auto* combo = new CLocalAdsorptiveCombo(301, &part);
+        combo->SetAttributeSource(&source);
+        combo->SetClearCompressibility(true);
+        view.AddField(combo);
+        EXPECT_TRUE(part.HasSnapshot());
+        ASSERT_TRUE(view.Open(ComboTemplate()));
+        view.InitializeFields();
+        ASSERT_EQ(combo->GetItemCount(), 4);
+        EXPECT_EQ(combo->GetItemText(0), u"N2"_s);
+        EXPECT_EQ(combo->GetSelection(), 0);
+
+        view.GetWnd()->FindControl(301)->ChooseItem(1);
+        ASSERT_EQ(part.loaded.size(), 1u);
+        EXPECT_EQ(part.loaded[0], u"ar.ADP"_s);
+        EXPECT_EQ(part.resets, 1);
+        EXPECT_EQ(combo->GetItemText(0), u"Argon"_s) << "the list is rebuilt around the new name";
+
+        view.GetWnd()->FindControl(301)->ChooseItem(0);
+        EXPECT_EQ(part.loaded.size(), 1u) << "the current entry has no file";
+        combo->RestoreAdsorptive();
+        EXPECT_EQ(part.name, u"N2"_s);
+    }
+}
+
+int CompareNumbers(std::intptr_t a, std::intptr_t b, std::intptr_t param)
+{
+    // Standard three-way order, reversed for a negative parameter.
+    const int order = a < b ? -1 : (a > b ? 1 : 0);
+    return param > 0 ? order : -order;
+}
+
+TEST_F(FileComboFixture, ListColumnClicksSortAndFlipDirection)
+{
+    auto* list = new CKVListCtrlField(302, false, &CompareNumbers);
+    view.AddField(list);
+    ASSERT_TRUE(view.Open(ComboTemplate()));
+    view.InitializeFields();
+    list->AddListColumn(0, u"Name"_s, 10);
+    list->AddListColumn(1, u"Size"_s, 8);
+    list->InsertItem(-1, u"two"_s, 2);
+    list->InsertItem(-1, u"one"_s, 1);
+    EXPECT_EQ(list->GetItemCount(), 2);
+    list->SetSortColumn(1);
+    list->OnColumnClick(1);
+    EXPECT_EQ(list->GetItemText(0, 0), u"two"_s) << "fewer than three items never sort";
+
+    list->InsertItem(-1, u"three"_s, 3);
+    list->SetAscending(false);
+    list->OnColumnClick(1);  // flips to ascending: parameter 2
+    EXPECT_TRUE(list->IsAscending());
+    EXPECT_EQ(list->GetHeaderMark(1), CKVListCtrlField::EHeaderMark::SortDown);
+    EXPECT_EQ(list->GetItemData(0), 1);
+    EXPECT_EQ(list->GetItemData(2), 3);
+    list->OnColumnClick(1);  // parameter -2
+    EXPECT_EQ(list->GetHeaderMark(1), CKVListCtrlField::EHeaderMark::SortUp);
+    EXPECT_EQ(list->GetItemData(0), 3);
+    EXPECT_EQ(list->GetItemText(0, 0), u"three"_s);
+    list->OnColumnClick(0);
+    EXPECT_EQ(list->GetSortColumn(), 0);
+    EXPECT_EQ(list->GetHeaderMark(1), CKVListCtrlField::EHeaderMark::None);
+
+    list->SetItemSelected(1, true);
+    EXPECT_EQ(list->GetSelectedRows(), std::vector<int>{1});
+    list->ClearListSelection(-1);
+    EXPECT_TRUE(list->GetSelectedRows().empty());
+}
+
+} // namespace

@@ -1,0 +1,254 @@
+// The file selector: start folder, pattern and filters from the initial
+// path, accumulated results, the checks of a chosen path (typed names get
+// the default extension; in secure-account mode no returned path may lie
+// outside the data folders) and the toolkit dialog it configures.
+
+#include "QtTestApp.h"
+#include "datafiles/CFileSelectorInfo.h"
+#include "datafiles/CFileTypeData.h"
+#include "forms/CFileSelector.h"
+#include "foundation/COptionKeyNotify.h"
+#include "platform/os/DataRoot.h"
+#include "support/TempDir.h"
+
+#include <QFileDialog>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+CStr Inside(const char* relative) { return ProgramFolder() + CStr::FromUtf8(relative); }
+
+struct ScopedRunner {
+    explicit ScopedRunner(CFileSelector::FDialogRunner r) { CFileSelector::SetDialogRunner(std::move(r)); }
+    ~ScopedRunner() { CFileSelector::SetDialogRunner(nullptr); }
+};
+
+TEST(FileSelector, InitialPathGivesPatternNameAndOnlyItsType)
+{
+    std::filesystem::create_directories(ProgramFolder().ToUtf8() + "data");
+    SFileSelectParams params(3);
+    CFileSelector sel(params, CFileSpec(Inside("data/x.SMP")));
+    EXPECT_EQ(sel.GetPattern(), u"*.SMP"_s);
+    EXPECT_EQ(sel.GetFileName(), u"x.SMP"_s);
+    ASSERT_EQ(sel.GetFilters().GetCount(), 1u);
+    EXPECT_EQ(sel.GetFilters().GetEntries()[0].pattern.CompareNoCase(u"*.SMP"_s), 0);
+    EXPECT_EQ(sel.GetFolder(), Inside("data/"));
+
+    // The first added kind empties the list even when it adds nothing.
+    sel.AddFileTypeFilter(0);
+    EXPECT_EQ(sel.GetFilters().GetCount(), 0u);
+    sel.AddFileTypeFilter(CFileTypeData::FindFileTypeDataByPattern(u"*.MTH"_s).kind);
+    sel.AddFileTypeFilter(CFileTypeData::FindFileTypeDataByPattern(u"*.SMP"_s).kind);
+    sel.AddCombinedFilter(u"Documents"_s);
+    EXPECT_EQ(sel.GetFilters().GetCount(), 3u);
+}
+
+TEST(FileSelector, MissingStartFolderFallsBackToTheDataRoot)
+{
+    SFileSelectParams params(1);
+    CFileSelector sel(params, CFileSpec(Inside("no/such/folder/a.SMP")));
+    EXPECT_EQ(sel.GetFolder(), ProgramFolder());
+}
+
+TEST(FileSelector, RunsAccumulateResultsAndCancelKeepsThem)
+{
+    SFileSelectParams params(1);
+    CFileSelector sel(params, CFileSpec(Inside("a.SMP")));
+    std::vector<std::vector<CStr>> answers = {{Inside("a.SMP"), Inside("b.SMP")}, {Inside("c.SMP")}, {}};
+    std::size_t call = 0;
+    ScopedRunner runner([&](CFileSelector&, std::vector<CStr>& chosen) {
+        chosen = answers[call++];
+        return chosen.empty() ? CFileSelector::kCancelled : CFileSelector::kChosen;
+    });
+    EXPECT_TRUE(sel.Run());
+    EXPECT_TRUE(sel.Run());
+    EXPECT_EQ(sel.GetResults().size(), 3u);
+    EXPECT_EQ(sel.GetSelectedFile(), Inside("a.SMP"));
+    EXPECT_FALSE(sel.Run());
+    EXPECT_TRUE(sel.IsCancelled());
+    EXPECT_EQ(sel.GetResults().size(), 3u);
+}
+
+TEST(FileSelector, SecureModeRefusesEveryPathOutsideTheDataFolders)
+{
+    test::TempDir elsewhere("porosa-outside");
+    const CStr outside = CStr::FromUtf8(elsewhere.File("typed.SMP"));
+    SFileSelectParams params(2);  // save: no group or status checks
+    CFileSelector sel(params, CFileSpec(Inside("a.SMP")));
+    EXPECT_TRUE(sel.CheckChoice(CFileSpec(outside))) << "outside secure mode any folder will do";
+
+    SetOptionKey(8);
+    EXPECT_FALSE(sel.CheckChoice(CFileSpec(outside))) << "a full path typed into the name box";
+    EXPECT_TRUE(sel.CheckChoice(CFileSpec(Inside("a.SMP"))));
+    {
+        ScopedRunner runner([&](CFileSelector&, std::vector<CStr>& chosen) {
+            chosen = {Inside("a.SMP"), outside};
+            return CFileSelector::kChosen;
+        });
+        EXPECT_FALSE(sel.Run());
+        EXPECT_TRUE(sel.IsCancelled());
+        EXPECT_TRUE(sel.GetResults().empty());
+    }
+    ClearOptionKey(8);
+}
+
+TEST(FileSelector, TypedNamesGetTheDefaultExtension)
+{
+    SFileSelectParams params(2);
+    CFileSelector sel(params, CFileSpec(Inside("x.SMP")));
+    struct Case {
+        const char* typed;
+        const char* result;
+    };
+    for (const Case& c : {Case{"a", "a.SMP"}, Case{"a.txt", "a.txt.SMP"}, Case{"b.SMP", "b.SMP"}}) {
+        const CFileSpec out = sel.ApplyDefaultExtension(CFileSpec(Inside(c.typed)));
+        EXPECT_EQ(out.GetFileName(), CStr::FromUtf8(c.result)) << c.typed;
+    }
+}
+
+TEST(FileSelector, ToolkitDialogCarriesFiltersLabelsAndChecks)
+{
+    test::EnsureQtApp();
+    SFileSelectParams params(3);
+    CFileSelector sel(params, CFileSpec(Inside("x.SMP")));
+    sel.AddFileTypeFilter(CFileTypeData::FindFileTypeDataByPattern(u"*.SMP"_s).kind);
+    sel.AddFileTypeFilter(CFileTypeData::FindFileTypeDataByPattern(u"*.MTH"_s).kind);
+    sel.AddCombinedFilter(u"Documents"_s);
+    std::unique_ptr<QFileDialog> dlg(static_cast<QFileDialog*>(sel.CreateToolkitDialog()));
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(dlg->testOption(QFileDialog::DontUseNativeDialog));
+    ASSERT_EQ(dlg->nameFilters().size(), 3);
+    EXPECT_TRUE(dlg->nameFilters()[0].startsWith(QStringLiteral("Documents")));
+    EXPECT_TRUE(dlg->nameFilters()[0].contains(QStringLiteral("*.SMP *.MTH")));
+    EXPECT_EQ(dlg->fileMode(), QFileDialog::ExistingFiles);
+    EXPECT_EQ(dlg->labelText(QFileDialog::Accept).toStdString(), CStr(2421).ToUtf8());
+    EXPECT_NE(dlg->proxyModel(), nullptr) << "type 3 lists through the item filter";
+
+    // OK with an existing file typed as a full path: taken normally, but in
+    // secure-account mode a folder outside the data folders keeps the dialog open.
+    test::TempDir elsewhere("porosa-outside");
+    ASSERT_TRUE(test::WriteFileBytes(elsewhere.File("x.SMP"), "data"));
+    const QString typed = QString::fromStdString(elsewhere.File("x.SMP"));
+    std::unique_ptr<QFileDialog> plain(static_cast<QFileDialog*>(sel.CreateToolkitDialog()));
+    plain->selectFile(typed);
+    static_cast<QDialog*>(plain.get())->accept();  // the OK button
+    EXPECT_EQ(plain->result(), QDialog::Accepted);
+
+    SetOptionKey(8);
+    dlg->selectFile(typed);
+    static_cast<QDialog*>(dlg.get())->accept();
+    EXPECT_NE(dlg->result(), QDialog::Accepted);
+    ClearOptionKey(8);
+
+    SFileSelectParams folderParams(13);
+    CFileSelector folderSel(folderParams, CFileSpec(Inside("")));
+    std::unique_ptr<QFileDialog> folderDlg(static_cast<QFileDialog*>(folderSel.CreateToolkitDialog()));
+    EXPECT_EQ(folderDlg->fileMode(), QFileDialog::Directory);
+    EXPECT_EQ(folderDlg->proxyModel(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+class CFakeDestination : public IFileDestination {
+public:
+    explicit CFakeDestination(bool accept, int* dialogs) : m_accept(accept), m_dialogs(dialogs) {}
+    std::unique_ptr<IFileDestination> Clone() const override { return std::make_unique<CFakeDestination>(*this); }
+    void SetPath(const CStr& path) override { m_path = path; }
+    CStr GetPath() const override { return m_path; }
+    bool RunDialog(bool, bool) override
+    {
+        ++*m_dialogs;
+        return m_accept;
+    }
+    CStr m_path = u"/old/report.RPT"_s;
+    bool m_accept;
+    int* m_dialogs;
+};
+
+TEST(FileSelector, DestinationFollowsTheChosenFiles)
+{
+    struct Case {
+        int type;
+        const char* baseName;
+    };
+    for (const Case& c : {Case{5, "*"}, Case{7, nullptr}}) {
+        SCOPED_TRACE(c.type);
+        SFileSelectParams params(c.type);
+        CFileSelector sel(params, CFileSpec(Inside("a.SMP")));
+        int dialogs = 0;
+        sel.SetDestination(std::make_unique<CFakeDestination>(true, &dialogs));
+        ScopedRunner runner([](CFileSelector&, std::vector<CStr>& chosen) {
+            chosen = {Inside("a.SMP"), Inside("b.SMP")};
+            return CFileSelector::kChosen;
+        });
+        ASSERT_TRUE(sel.Run());
+        EXPECT_EQ(dialogs, 1);
+        const CFileSpec dest(sel.GetDestination()->GetPath());
+        EXPECT_EQ(dest.GetBaseName(), c.baseName ? CStr::FromUtf8(c.baseName) : CStr(1642));
+    }
+}
+
+TEST(FileSelector, CancelledDestinationDialogKeepsThePreviousDestination)
+{
+    SFileSelectParams params(5);
+    CFileSelector sel(params, CFileSpec(Inside("a.SMP")));
+    int dialogs = 0;
+    sel.SetDestination(std::make_unique<CFakeDestination>(false, &dialogs));
+    ScopedRunner runner([](CFileSelector&, std::vector<CStr>& chosen) {
+        chosen = {Inside("a.SMP")};
+        return CFileSelector::kChosen;
+    });
+    EXPECT_FALSE(sel.Run());
+    EXPECT_TRUE(sel.IsCancelled());
+    EXPECT_EQ(sel.GetDestination()->GetPath(), u"/old/report.RPT"_s);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FileSelector, SelectImageFileOffersPictureKinds)
+{
+    std::size_t filters = 0;
+    CStr title;
+    ScopedRunner runner([&](CFileSelector& sel, std::vector<CStr>& chosen) {
+        filters = sel.GetFilters().GetCount();
+        title = sel.GetParams().title;
+        chosen = {Inside("logo.BMP")};
+        return CFileSelector::kChosen;
+    });
+    EXPECT_EQ(SelectImageFile().GetFileName(), u"logo.BMP"_s);
+    EXPECT_EQ(filters, 3u) << "two picture kinds and their combined entry";
+    EXPECT_EQ(title, CStr(2655));
+    CFileSelector::SetDialogRunner([](CFileSelector&, std::vector<CStr>&) { return CFileSelector::kCancelled; });
+    EXPECT_TRUE(SelectImageFile().IsEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(FileSelector, TypeChangeSetsTheDefaultExtension)
+{
+    SFileSelectParams params(3);
+    CFileSelector sel(params, CFileSpec(Inside("x.MTH")));
+    sel.AddFileTypeFilter(CFileTypeData::FindFileTypeDataByPattern(u"*.SMP"_s).kind);
+    sel.AddFileTypeFilter(CFileTypeData::FindFileTypeDataByPattern(u"*.MTH"_s).kind);
+    sel.AddCombinedFilter(u"Documents"_s);
+    sel.AddAllFilesFilter();
+    ASSERT_EQ(sel.GetFilters().GetCount(), 4u);
+    sel.OnTypeChange(1);  // the combined type: its first pattern
+    EXPECT_EQ(sel.GetFilters().GetDefaultExtension().CompareNoCase(u"*.SMP"_s), 0);
+    sel.OnTypeChange(3);
+    EXPECT_EQ(sel.GetFilters().GetDefaultExtension().CompareNoCase(u"*.MTH"_s), 0);
+    sel.OnTypeChange(4);  // all files
+    EXPECT_EQ(sel.GetFilters().GetDefaultExtension(), u"*.SMP"_s);
+    sel.OnTypeChange(9);  // no such type: unchanged
+    EXPECT_EQ(sel.GetFilters().GetDefaultExtension(), u"*.SMP"_s);
+}
+
+} // namespace

@@ -1,0 +1,364 @@
+// Fields and dialogs on real widgets (offscreen).
+#include "QtTestApp.h"
+
+#include "forms/CKVButtonField.h"
+#include "forms/CKVCheckField.h"
+#include "forms/CKVEditField.h"
+#include "forms/CKVFormDialog.h"
+#include "forms/CKVNumericEditField.h"
+#include "forms/CKVRadioField.h"
+#include "foundation/CFormat.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/Windows.h"
+
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+namespace {
+
+constexpr int kTemplate = 9101;
+constexpr unsigned kNum = 101, kNumUnit = 102, kText = 110, kCheck = 120, kRadio0 = 130, kRadio2 = 132,
+                   kTarget = 140, kTarget2 = 141;
+
+void RegisterTemplate()
+{
+    ui::CTemplateBuilder(kTemplate, 0, u"Test %s"_s)
+        .Static(100, 0, u"&Count"_s)
+        .Edit(kNum)
+        .Unit(kNumUnit)
+        .Static(109, 0, u"Name"_s)
+        .Edit(kText)
+        .Check(kCheck, 0, u"Enable"_s)
+        .Radio(kRadio0, 0, u"One"_s)
+        .Radio(131, 0, u"Two"_s)
+        .Radio(kRadio2, 0, u"Three"_s)
+        .Static(139, 0, u"Target"_s)
+        .Edit(kTarget)
+        .Edit(kTarget2, false)
+        .Ok()
+        .Cancel()
+        .Register();
+}
+
+struct SData {
+    unsigned short count = 5;
+    CStr name = u"abc"_s;
+    unsigned short check = 0;
+    int choice = 0;
+    CStr target;
+    CStr target2;
+};
+
+class CTestDialog : public CMessageFormDlg {
+public:
+    explicit CTestDialog(SData& d, const CStr& caption = CStr())
+        : CMessageFormDlg(nullptr, kTemplate, false, caption), data(d)
+    {
+        count = new CKVNumericEditField<unsigned short>(kNum, &data.count, 5, 0, 0, kNumUnit);
+        count->SetLimits(1, 10);
+        AddField(count);
+        name = new CKVTextEditField(kText, &data.name, 20, 0, 0, 0x20);  // printable, required
+        AddField(name);
+        check = new CKVCheckField(kCheck, &data.check);
+        AddField(check);
+        radio = new CKVRadioField(kRadio0, kRadio2, &data.choice);
+        AddField(radio);
+        target = new CKVTextEditField(kTarget, &data.target);
+        AddField(target);
+        target2 = new CKVTextEditField(kTarget2, &data.target2);
+        AddField(target2);
+    }
+    ui::IControl* Control(unsigned id) const { return GetWnd() ? GetWnd()->FindControl(id) : nullptr; }
+
+    SData& data;
+    CKVNumericEditField<unsigned short>* count;
+    CKVTextEditField* name;
+    CKVCheckField* check;
+    CKVRadioField* radio;
+    CKVTextEditField* target;
+    CKVTextEditField* target2;
+};
+
+class FormFields : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::EnsureQtApp();
+        RegisterTemplate();
+    }
+    void TearDown() override { ui::ProcessEvents(); }
+};
+
+// Counts the events a field fires.
+struct SEventCounter {
+    int committed = 0, changing = 0, clicked = 0;
+    std::uint32_t lastClickId = 0;
+    void Watch(CEventServer& s)
+    {
+        s.AddCallback(evValueCommitted, this, [this](zEvent*) { return ++committed, 0; });
+        s.AddCallback(evTextChanging, this, [this](zEvent*) { return ++changing, 0; });
+        s.AddCallback(evClicked, this, [this](zEvent* e) { return ++clicked, lastClickId = e->id, 0; });
+    }
+};
+
+TEST_F(FormFields, StateSetBeforeTheControlExistsIsAppliedAtAttach)
+{
+    SData d;
+    auto* dlg = new CTestDialog(d);
+    dlg->target->Disable();
+    dlg->target2->Hide();
+    EXPECT_FALSE(dlg->target->IsEnabled());  // remembered state answers before attach
+    ASSERT_TRUE(dlg->CreateModeless(nullptr));
+    EXPECT_FALSE(dlg->Control(kTarget)->IsEnabled());
+    EXPECT_FALSE(dlg->Control(kTarget2)->IsVisible());
+    EXPECT_TRUE(dlg->Control(kText)->IsEnabled());
+    dlg->DestroyWindow();
+}
+
+TEST_F(FormFields, FillingTheFormIsNoEdit)
+{
+    SData d;
+    auto* dlg = new CTestDialog(d);
+    SEventCounter ev;
+    ev.Watch(*dlg->count);
+    ev.Watch(*dlg->name);
+    ASSERT_TRUE(dlg->CreateModeless(nullptr));
+    EXPECT_EQ(dlg->Control(kNum)->GetText(), u"5"_s);
+    EXPECT_EQ(dlg->Control(kText)->GetText(), u"abc"_s);
+    EXPECT_FALSE(dlg->IsModified());
+    EXPECT_EQ(ev.committed + ev.changing + ev.clicked, 0);
+    dlg->UpdateAllFields();
+    EXPECT_FALSE(dlg->IsModified());
+    dlg->DestroyWindow();
+}
+
+TEST_F(FormFields, NumericFieldRejectsOutOfRangeAndCommitsValidValue)
+{
+    SData d;
+    auto* dlg = new CTestDialog(d);
+    ASSERT_TRUE(dlg->CreateModeless(nullptr));
+    SEventCounter ev;
+    ev.Watch(*dlg->count);
+    ui::IControl* c = dlg->Control(kNum);
+    c->SendFocus(true);
+    c->ReplaceTextAsUser(u"12"_s);
+    EXPECT_EQ(dlg->count->GetErrorKind(), feRange);
+    EXPECT_EQ(dlg->count->GetErrorText(), CStr(CFormat(CStr(kTextFieldRangeLimits)) % u"1"_s % u"10"_s));
+    EXPECT_EQ(c->GetColour(), ui::EControlColour::Error);
+    EXPECT_FALSE(dlg->GetOkField()->IsEnabled());
+    c->SendFocus(false);
+    EXPECT_EQ(d.count, 5);
+    EXPECT_EQ(ev.committed, 0);
+
+    c->SendFocus(true);
+    c->ReplaceTextAsUser(u"7"_s);
+    EXPECT_EQ(dlg->count->GetErrorKind(), feNone);
+    EXPECT_TRUE(dlg->GetOkField()->IsEnabled());
+    c->SendFocus(false);
+    EXPECT_EQ(d.count, 7);
+    EXPECT_EQ(ev.committed, 1);
+    EXPECT_TRUE(dlg->IsModified());
+    dlg->DestroyWindow();
+}
+
+TEST_F(FormFields, NumericFieldFiltersCharactersAndClampsAtOpen)
+{
+    SData d;
+    d.count = 0;  // below the limits: the data becomes 1 when the form opens
+    auto* dlg = new CTestDialog(d);
+    ASSERT_TRUE(dlg->CreateModeless(nullptr));
+    EXPECT_EQ(d.count, 1);
+    ui::IControl* c = dlg->Control(kNum);
+    c->ReplaceTextAsUser(CStr());
+    c->Type(u"3x4"_s);  // the letter is refused while typing
+    EXPECT_EQ(c->GetText(), u"34"_s);
+    c->Paste(u"a"_s);  // a paste with a letter sets kind 4, and the text is pasted
+    EXPECT_EQ(dlg->count->GetErrorKind(), feBadChar);
+    EXPECT_EQ(c->GetText(), u"34a"_s);
+    dlg->DestroyWindow();
+}
+
+TEST_F(FormFields, RequiredTextStaysInvalidWhileEmpty)
+{
+    SData d;
+    auto* dlg = new CTestDialog(d);
+    ASSERT_TRUE(dlg->CreateModeless(nullptr));
+    ui::IControl* c = dlg->Control(kText);
+    c->SendFocus(true);
+    c->ReplaceTextAsUser(CStr());
+    EXPECT_EQ(dlg->name->GetErrorKind(), feRequired);
+    c->SendFocus(false);  // already showing kind 1: must not commit the empty text
+    EXPECT_EQ(dlg->name->GetErrorKind(), feRequired);
+    EXPECT_EQ(d.name, u"abc"_s);
+    c->SendFocus(true);
+    c->Type(u"z"_s);
+    c->SendFocus(false);
+    EXPECT_EQ(d.name, u"z"_s);
+    EXPECT_FALSE(dlg->name->HasError());
+    dlg->DestroyWindow();
+}
+
+TEST_F(FormFields, RadioGroupNormalisesChoosesAndDrivesRules)
+{
+    SData d;
+    d.choice = 7;  // beyond three buttons: becomes 0
+    auto* dlg = new CTestDialog(d);
+    dlg->radio->EnableWhenSelected(dlg->target, kRadio0);
+    dlg->radio->EnableWhenSelected(dlg->target, kRadio2);
+    SEventCounter ev;
+    ev.Watch(*dlg->radio);
+    ASSERT_TRUE(dlg->CreateModeless(nullptr));
+    EXPECT_EQ(d.choice, 0);
+    EXPECT_EQ(dlg->Control(kRadio0)->GetCheck(), 1);
+    EXPECT_TRUE(dlg->target->IsEnabled());
+
+    const struct {
+        unsigned button;
+        int value;
+        bool targetEnabled;
+    } steps[] = {{131, 1, false}, {kRadio2, 2, true}, {kRadio0, 0, true}};
+    for (const auto& s : steps) {
+        dlg->Control(s.button)->Click();
+        EXPECT_EQ(d.choice, s.value);
+        EXPECT_EQ(dlg->target->IsEnabled(), s.targetEnabled) << s.button;
+        for (unsigned id = kRadio0; id <= kRadio2; ++id)
+            EXPECT_EQ(dlg->Control(id)->GetCheck(), id == s.button ? 1 : 0);
+        EXPECT_EQ(ev.lastClickId, kRadio0);  // the group reports with its first id
+    }
+    EXPECT_EQ(ev.clicked, 3);
+    dlg->DestroyWindow();
+}
+
+TEST_F(FormFields, CheckBoxRulesFollowTheBoxAndDisableWithIt)
+{
+    SData d;
+    auto* dlg = new CTestDialog(d);
+    dlg->check->EnableWhenChecked(dlg->target);
+    dlg->check->EnableWhenChecked(dlg->target2, true);
+    ASSERT_TRUE(dlg->CreateModeless(nullptr));
+    EXPECT_FALSE(dlg->target->IsEnabled());
+    dlg->Control(kCheck)->Click();
+    EXPECT_EQ(d.check, 1);
+    EXPECT_TRUE(dlg->target->IsEnabled());
+    EXPECT_TRUE(dlg->target2->IsEnabled());
+    dlg->check->Disable();  // only the disable-with-me target follows
+    EXPECT_TRUE(dlg->target->IsEnabled());
+    EXPECT_FALSE(dlg->target2->IsEnabled());
+    dlg->DestroyWindow();
+}
+
+TEST_F(FormFields, SetErrorKeepsTheFirstKind)
+{
+    CKVTextEditField f(1, nullptr);
+    f.SetError(false, feBadChar, false);
+    f.SetError(false, feRange, false);
+    EXPECT_EQ(f.GetErrorKind(), feBadChar);
+    f.SetError(true, 0, false);
+    EXPECT_FALSE(f.HasError());
+}
+
+TEST_F(FormFields, RetypingTheShownValueStoresNothingButReportsTheCommit)
+{
+    struct CDoubleDialog : CKVFormDialog {
+        double value = 5.04;  // shown as 5.0
+        CKVNumericEditField<double>* field;
+        CDoubleDialog() : CKVFormDialog(nullptr, kTemplate)
+        {
+            field = new CKVNumericEditField<double>(kNum, &value, 5, 1);
+            AddField(field);
+        }
+    };
+    auto* dlg = new CDoubleDialog;
+    ASSERT_TRUE(dlg->CreateModeless(nullptr));
+    SEventCounter ev;
+    ev.Watch(*dlg->field);
+    ui::IControl* c = dlg->GetWnd()->FindControl(kNum);
+    EXPECT_EQ(c->GetText(), u"5.0"_s);
+    c->SendFocus(true);
+    c->ReplaceTextAsUser(u"5"_s);
+    EXPECT_TRUE(dlg->IsModified());  // the typing itself marked the form
+    c->SendFocus(false);
+    EXPECT_EQ(dlg->value, 5.04);
+    EXPECT_FALSE(dlg->field->IsModified());
+    EXPECT_EQ(ev.committed, 1);
+    dlg->DestroyWindow();
+}
+
+TEST_F(FormFields, PostErrorDialogShowsTheMessageWithOneOrTwoButtons)
+{
+    for (bool two : {true, false}) {
+        auto* dlg = new CKVPostErrorDlg(nullptr, u"Disk full"_s, true, two, u"Retry"_s);
+        ASSERT_TRUE(dlg->CreateModeless(nullptr));
+        ui::IWindow* w = dlg->GetWnd();
+        EXPECT_EQ(w->FindControl(CKVPostErrorDlg::kMessageId)->GetText(), u"Disk full"_s);
+        EXPECT_EQ(w->FindControl(ui::kIdOk)->GetText(), u"Retry"_s);
+        EXPECT_EQ(w->FindControl(ui::kIdCancel)->IsVisible(), two);
+        dlg->DestroyWindow();
+    }
+}
+
+TEST_F(FormFields, OkWithAnInvalidFieldStaysOpen)
+{
+    SData d;
+    auto* dlg = new CTestDialog(d);
+    ASSERT_TRUE(dlg->CreateModeless(nullptr));
+    ui::IControl* c = dlg->Control(kNum);
+    c->SendFocus(true);
+    c->ReplaceTextAsUser(u"99"_s);
+    dlg->OnOK();
+    ASSERT_NE(dlg->GetWnd(), nullptr);
+    EXPECT_EQ(d.count, 5);
+    dlg->DestroyWindow();
+}
+
+TEST_F(FormFields, ModalOkCommitsAndCancelStoresNothing)
+{
+    for (bool ok : {true, false}) {
+        SData d;
+        CTestDialog dlg(d, u"X"_s);
+        QTimer::singleShot(0, [&]() {
+            EXPECT_EQ(dlg.GetWindowTitle(), u"Test X"_s);  // the caption fills the template's placeholder
+            ui::IControl* c = dlg.Control(kNum);
+            c->SendFocus(true);
+            c->ReplaceTextAsUser(u"8"_s);
+            dlg.Control(ok ? ui::kIdOk : ui::kIdCancel)->Click();
+        });
+        EXPECT_EQ(dlg.RunModal(), ok);
+        EXPECT_EQ(dlg.IsCancelled(), !ok);
+        EXPECT_EQ(d.count, ok ? 8 : 5);
+    }
+}
+
+TEST_F(FormFields, ModelessOwnerForgetsAClosedDialog)
+{
+    SData d;
+    auto owner = MakeModelessOwner(new CTestDialog(d), nullptr);
+    ASSERT_NE(owner->GetDialog(), nullptr);
+    ASSERT_NE(owner->GetDialog()->GetWnd(), nullptr);
+    owner->GetDialog()->GetWnd()->FindControl(ui::kIdCancel)->Click();  // the user closes it
+    EXPECT_EQ(owner->GetDialog(), nullptr);
+    owner->Close();  // nothing left to close
+    ui::ProcessEvents();
+}
+
+TEST_F(FormFields, FormBaseListKeepsTrailingTabFieldLastAndRefusesDuplicates)
+{
+    CKVBaseView v(0);
+    auto* tab = new CKVButtonField(kTrailingTabFieldId);
+    v.AddField(tab);
+    auto* a = new CKVButtonField(1);
+    auto* b = new CKVButtonField(2);
+    v.AddField(a);
+    v.AddField(b);
+    ASSERT_EQ(v.GetFields().size(), 3u);
+    EXPECT_EQ(v.GetFields()[0].field, a);
+    EXPECT_EQ(v.GetFields()[1].field, b);
+    EXPECT_EQ(v.GetFields()[2].field, tab);
+    CKVButtonField dup(1);
+    EXPECT_EQ(v.AddField(&dup), a);  // the listed field stays; the caller keeps its own
+    EXPECT_EQ(v.GetFields().size(), 3u);
+    EXPECT_EQ(v.FirstFocusableField(), nullptr);  // no window: nothing is active
+}
+
+} // namespace

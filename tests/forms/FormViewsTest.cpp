@@ -1,0 +1,152 @@
+// Form views, plain views and their frame; the menu and its option commands.
+#include "QtTestApp.h"
+
+#include "datafiles/CFileSubsystem.h"
+#include "forms/CKVButtonField.h"
+#include "forms/CKVEditField.h"
+#include "forms/CKVFormView.h"
+#include "forms/CKVViewFrame.h"
+#include "forms/CMenuFileSubsystemUi.h"
+#include "forms/zMenu.h"
+#include "platform/os/DataRoot.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/Windows.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr int kTemplate = 9501;
+
+class CTextView : public CKVFormView {
+public:
+    CTextView(CKVViewFrame* frame, bool withField) : CKVFormView(frame, kTemplate)
+    {
+        if (withField) {
+            field = new CKVTextEditField(11, &text);
+            AddField(field);
+        }
+    }
+    CStr text = u"t"_s;
+    CKVTextEditField* field = nullptr;
+};
+
+class FormViews : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::EnsureQtApp();
+        ui::CTemplateBuilder(kTemplate).Static(10, 0, u"&Sample"_s).Edit(11).Button(12, 0, u"Sample"_s).Register();
+    }
+    void TearDown() override
+    {
+        CKVBaseView::SetSizeLogEnabledForTest(-1);
+        ui::ProcessEvents();
+    }
+};
+
+TEST_F(FormViews, EmptyRectangleTakesTheTemplateSize)
+{
+    ui::SSize size;
+    ASSERT_TRUE(GetDialogTemplateSize(kTemplate, size));
+    CTextView v(nullptr, true);
+    EXPECT_EQ(v.GetFormRect().Width(), size.cx);
+    EXPECT_EQ(v.GetFormRect().Height(), size.cy);
+    EXPECT_EQ(v.GetTemplateSize(), size);
+}
+
+TEST_F(FormViews, TabFieldsFrameTheListAndMoveTheFocusBetweenViews)
+{
+    CKVViewFrame frame(u"Doc"_s);
+    CTextView first(&frame, true);
+    CTextView empty(&frame, false);
+    CTextView second(&frame, true);
+    frame.SetView(&first);
+    frame.SetView(&empty);
+    frame.SetView(&second);
+    // Only the tab fields: no fields, and the frame skips the view.
+    EXPECT_FALSE(empty.HasFields());
+    EXPECT_TRUE(first.HasFields());
+    ASSERT_EQ(first.GetFields().size(), 3u);
+    EXPECT_EQ(first.GetFields().front().field->GetControlId(), kLeadingTabFieldId);
+    EXPECT_EQ(first.GetFields().back().field->GetControlId(), kTrailingTabFieldId);
+
+    frame.SetActiveView(&first);
+    // Tabbing past the last field of the first view lands on its trailing tab field.
+    first.GetWnd()->FindControl(kTrailingTabFieldId)->SendFocus(true);
+    EXPECT_EQ(frame.GetActiveView(), &second);
+    EXPECT_EQ(second.GetFocusedField(), second.field);
+    second.GetWnd()->FindControl(kLeadingTabFieldId)->SendFocus(true);
+    EXPECT_EQ(frame.GetActiveView(), &first);
+}
+
+TEST_F(FormViews, RightPlacedButtonsStandInTheOrderAdded)
+{
+    CKVView view(nullptr, ui::SRect{0, 0, 400, 40});
+    const char16_t* names[] = {u"A", u"B", u"C"};
+    std::vector<CKVButtonField*> b;
+    for (unsigned i = 0; i < 3; ++i) {
+        b.push_back(new CKVButtonField(&view, ui::SRect{0, 0, 50, 24}, 0, CStr(names[i]), 600 + i));
+        view.AddLayoutField(b.back(), lpRight);
+    }
+    view.LayoutFields();
+    const ui::SRect a = b[0]->GetWnd()->GetRect(), bb = b[1]->GetWnd()->GetRect(), c = b[2]->GetWnd()->GetRect();
+    EXPECT_EQ(c.right, 390);
+    EXPECT_EQ(bb.right, c.left - 10);
+    EXPECT_EQ(a.right, bb.left - 10);
+    EXPECT_EQ(a.top, (40 - 24) / 2);
+}
+
+TEST_F(FormViews, MnemonicFindsOnlyTheMarkedCaption)
+{
+    CTextView v(nullptr, true);
+    v.InitializeFields();
+    EXPECT_TRUE(v.HandleMnemonic(u's'));   // "&Sample" carries it
+    EXPECT_FALSE(v.HandleMnemonic(u'a'));  // "Sample" without ampersand does not
+}
+
+TEST_F(FormViews, SizeLogRecordsControlsTooNarrowForTheirText)
+{
+    CKVView view(nullptr, ui::SRect{0, 0, 400, 40}, 4711);
+    auto* narrow = new CKVButtonField(&view, ui::SRect{0, 0, 20, 24}, 0, u"A long caption"_s, 601);
+    view.AddField(narrow);
+    narrow->Attach(&view);
+    const std::string path = os::GetDataRoot() + "/FieldSizes.txt";
+    CKVBaseView::SetSizeLogEnabledForTest(0);
+    view.CheckAllControlSizes();
+    std::ifstream none(path);
+    EXPECT_FALSE(none.good());
+    CKVBaseView::SetSizeLogEnabledForTest(1);
+    view.CheckAllControlSizes();
+    std::ifstream in(path);
+    std::stringstream all;
+    all << in.rdbuf();
+    const std::string need = std::to_string(narrow->GetWnd()->MeasureText(u"A long caption"_s) + 18);
+    EXPECT_NE(all.str().find("Dialog 4711: Control 601: need " + need + "  avail 20 "), std::string::npos) << all.str();
+}
+
+TEST_F(FormViews, OptionCommandsRunThroughTheMenu)
+{
+    zMenu menu;
+    CMenuFileSubsystemUi binding(menu);
+    CFileSubsystem::SetUi(&binding);
+    {
+        CFileSubsystem files(u"5130"_s);
+        files.RegisterCommands();
+        menu.FireMenuOpening();
+        EXPECT_FALSE(menu.IsChecked(1102));
+        menu.FireCommand(1102);  // toggles "always open the edit view"
+        EXPECT_TRUE(files.IsAlwaysOpenEditView());
+        menu.FireMenuOpening();
+        EXPECT_TRUE(menu.IsChecked(1102));
+        menu.SuppressCommands(true);
+        menu.FireCommand(1102);
+        EXPECT_TRUE(files.IsAlwaysOpenEditView());
+    }
+    CFileSubsystem::SetUi(nullptr);
+}
+
+} // namespace

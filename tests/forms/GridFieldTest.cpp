@@ -1,0 +1,197 @@
+// The grid sub-editor over a real table control: row limits and the
+// row-command buttons, cell validation with red cells and the error corner,
+// read-only switching, row numbers and unit changes.
+
+#include "FormTestView.h"
+#include "forms/CKVButtonField.h"
+#include "forms/CKVGridSubEditor.h"
+#include "foundation/QuantityTypes.h"
+#include "foundation/UnitCategories.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using test::CFormTestView;
+
+constexpr unsigned kGrid = 200, kInsert = 201, kDelete = 202, kAppend = 203, kClear = 204;
+
+ui::SDialogTemplate GridTemplate()
+{
+    ui::CTemplateBuilder b(9201, 0, u"Grid"_s);
+    b.Add(ui::EControlKind::Grid, kGrid);
+    b.Button(kInsert, 0, u"Insert"_s).Button(kDelete, 0, u"Delete"_s);
+    b.Button(kAppend, 0, u"Append"_s).Button(kClear, 0, u"Clear"_s);
+    b.Ok().Cancel();
+    return b.Get();
+}
+
+// A table of pressures with a text note column.
+class CPressureGrid : public CKVGridSubEditor {
+public:
+    CPressureGrid(CKVBaseView* view, int initialRows) : CKVGridSubEditor(view, kGrid), m_initialRows(initialRows) {}
+    void FillGrid() override
+    {
+        AddNumericColumn(u"Pressure (%Unit)"_s, 14, DPressureAbs::GetStaticFormatter(), u"From %min to %max %Unit"_s);
+        AddTextColumn(u"Note"_s, 10, CStr());
+        AddRows(m_initialRows);
+        for (int r = 0; r < GetRowCount(); ++r)
+            SetCellValue(r, 0, 100.0 * (r + 1));
+    }
+    int m_initialRows;
+};
+
+struct GridFixture : ::testing::Test {
+    void Open(int rows, int maxRows = 0, int minRows = 0)
+    {
+        grid = new CPressureGrid(&view, rows);
+        view.AddSubEditor(grid);
+        grid->SetMaxRows(maxRows);
+        grid->SetMinRows(minRows);
+        insert = new CKVButtonField(kInsert);
+        remove = new CKVButtonField(kDelete);
+        append = new CKVButtonField(kAppend);
+        clear = new CKVButtonField(kClear);
+        grid->SetRowButtons(insert, remove, append, clear);
+        ASSERT_TRUE(view.Open(GridTemplate()));
+        ASSERT_TRUE(view.InitializeFields());
+    }
+    bool Enabled(unsigned id) { return view.GetWnd()->FindControl(id)->IsEnabled(); }
+    void Click(unsigned id) { view.GetWnd()->FindControl(id)->Click(); }
+
+    CFormTestView view;
+    CPressureGrid* grid = nullptr;
+    CKVButtonField *insert = nullptr, *remove = nullptr, *append = nullptr, *clear = nullptr;
+};
+
+TEST_F(GridFixture, RowLimitsDisableInsertAndAppend)
+{
+    Open(5, 5);
+    EXPECT_EQ(grid->GetRowCount(), 5);
+    grid->GetGrid()->SetFocusCellAt(2, 0);
+    EXPECT_FALSE(Enabled(kInsert));
+    EXPECT_FALSE(Enabled(kAppend));
+    EXPECT_TRUE(Enabled(kDelete));
+    EXPECT_TRUE(Enabled(kClear));
+    Click(kAppend);
+    EXPECT_EQ(grid->GetRowCount(), 5);
+
+    Click(kDelete);
+    EXPECT_EQ(grid->GetRowCount(), 4);
+    EXPECT_TRUE(Enabled(kInsert));
+    EXPECT_EQ(grid->AddRows(3), 1) << "only up to the maximum";
+    EXPECT_EQ(grid->GetRowCount(), 5);
+}
+
+TEST_F(GridFixture, DeleteAndInsertKeepFocusAndNumbers)
+{
+    Open(3, 0, 2);
+    grid->GetGrid()->SetFocusCellAt(2, 0);
+    Click(kDelete);
+    EXPECT_EQ(grid->GetRowCount(), 2);
+    EXPECT_EQ(grid->GetGrid()->GetFocusRow(), 1) << "the new last row takes the focus";
+    Click(kDelete);
+    EXPECT_EQ(grid->GetRowCount(), 2) << "the minimum rows stay";
+
+    grid->GetGrid()->SetFocusCellAt(0, 0);
+    Click(kInsert);
+    ASSERT_EQ(grid->GetRowCount(), 3);
+    EXPECT_EQ(grid->GetGrid()->GetFocusRow(), 0);
+    for (int r = 0; r < 3; ++r) {
+        char expected[8];
+        std::snprintf(expected, sizeof expected, "%5d", r + 1);
+        EXPECT_EQ(grid->GetGrid()->GetRowHeaderText(r), CStr::FromUtf8(expected));
+    }
+    EXPECT_DOUBLE_EQ(grid->GetCellValue(1, 0), 100.0) << "the old first row moved down";
+    EXPECT_TRUE(view.IsModified());
+}
+
+TEST_F(GridFixture, InvalidNumberTurnsRedUntilCorrected)
+{
+    Open(2);
+    CKVGridField* field = grid->GetGrid();
+    field->EditCellAsUser(1, 0, u"12x"_s);
+    EXPECT_EQ(field->GetCellText(1, 0), u"12x"_s) << "the typed text stays visible";
+    EXPECT_EQ(field->GetCellBack(1, 0), EGridCellBack::Red);
+    EXPECT_EQ(field->GetCornerText(), u"X"_s);
+    EXPECT_EQ(field->GetCell(1, 0)->errorCode, gcNotANumber);
+    EXPECT_TRUE(field->HasError());
+    EXPECT_GT(view.errors, 0);
+    EXPECT_FALSE(grid->ValidateAll());
+
+    struct Case {
+        const char16_t* text;
+        int code;
+    };
+    for (const Case& c : {Case{u"", gcEmpty}, Case{u"5000", gcRange}, Case{u"-1", gcRange}}) {
+        field->EditCellAsUser(0, 0, CStr(c.text));
+        EXPECT_EQ(field->GetCell(0, 0)->errorCode, c.code) << CStr(c.text).ToUtf8();
+    }
+
+    field->EditCellAsUser(0, 0, u"250"_s);
+    field->EditCellAsUser(1, 0, u"12"_s);
+    EXPECT_EQ(field->GetCellBack(1, 0), EGridCellBack::White);
+    EXPECT_TRUE(field->GetCornerText().IsEmpty());
+    EXPECT_FALSE(field->HasError());
+    EXPECT_TRUE(grid->ValidateAll());
+    EXPECT_DOUBLE_EQ(grid->GetCellValue(1, 0), 12.0);
+    EXPECT_GT(view.cleared, 0);
+    // Numbers only: letters are refused while typing.
+    EXPECT_FALSE(field->IsCharAllowedIn(0, 0, u'x'));
+    EXPECT_TRUE(field->IsCharAllowedIn(0, 0, u'7'));
+    EXPECT_TRUE(field->IsCharAllowedIn(0, 1, u'x'));
+}
+
+TEST_F(GridFixture, ReadOnlyMakesCellsValidAndButtonsDisabled)
+{
+    Open(2);
+    CKVGridField* field = grid->GetGrid();
+    field->EditCellAsUser(0, 0, u"abc"_s);
+    ASSERT_TRUE(field->HasError());
+    grid->SetReadOnly(true);
+    EXPECT_FALSE(field->HasError());
+    EXPECT_TRUE(field->IsCellReadOnly(0, 0));
+    for (unsigned id : {kInsert, kDelete, kAppend, kClear})
+        EXPECT_FALSE(Enabled(id));
+    grid->SetReadOnly(false);
+    EXPECT_TRUE(field->HasError()) << "switching back validates again";
+}
+
+TEST_F(GridFixture, UnitChangeRewritesCaptionsAndValues)
+{
+    const std::int16_t before = units::GasPressure.GetActiveUnit();
+    units::GasPressure.SetActiveUnit(34);
+    Open(1);
+    CKVGridField* field = grid->GetGrid();
+    const CStr mmCaption = field->GetHeaderText(0);
+    const CStr mmText = field->GetCellText(0, 0);
+    EXPECT_EQ(mmCaption.Find(u"%Unit"_s), -1);
+
+    units::GasPressure.SetActiveUnit(32);
+    EXPECT_NE(field->GetHeaderText(0), mmCaption);
+    EXPECT_NE(field->GetCellText(0, 0), mmText);
+    CStr expected = DPressureAbs::GetStaticFormatter().FormatDisplay(100.0);
+    expected.Trim();
+    EXPECT_EQ(field->GetCellText(0, 0), expected);
+    EXPECT_DOUBLE_EQ(grid->GetCellValue(0, 0), 100.0) << "values stay in base units";
+
+    grid->GetGrid()->SetFocusCellAt(0, 0);
+    EXPECT_NE(view.GetStatusText().Find(units::GasPressure.GetUnitText()), -1) << view.GetStatusText().ToUtf8();
+    units::GasPressure.SetActiveUnit(before);
+}
+
+TEST_F(GridFixture, CheckCellsGrowTheGridWithinTheMaximum)
+{
+    Open(1, 3);
+    grid->SetCellCheck(2, 1, true);
+    EXPECT_EQ(grid->GetRowCount(), 3);
+    EXPECT_EQ(grid->GetGrid()->GetCellCheckState(2, 1), 1);
+    EXPECT_EQ(grid->GetGrid()->GetCellCheckState(0, 1), -1);
+    EXPECT_EQ(grid->GetGrid()->GetRowHeaderText(2), u"    3"_s);
+    grid->SetCellCheck(2, 1, false);
+    EXPECT_EQ(grid->GetGrid()->GetCellCheckState(2, 1), 0);
+    grid->SetCellCheck(7, 1, true);
+    EXPECT_EQ(grid->GetRowCount(), 3) << "never beyond the maximum";
+}
+
+} // namespace

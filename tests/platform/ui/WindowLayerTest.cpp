@@ -1,0 +1,181 @@
+// The window layer over real widgets (offscreen).
+#include "QtTestApp.h"
+
+#include "platform/ui/CMessageBoxPresenter.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/Windows.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace {
+
+struct SListener : ui::IControlListener {
+    int clicks = 0, edits = 0, focusIn = 0, focusOut = 0;
+    CStr refuse;
+    void OnControlClicked() override { ++clicks; }
+    void OnControlTextEdited() override { ++edits; }
+    void OnControlFocusIn() override { ++focusIn; }
+    void OnControlFocusOut() override { ++focusOut; }
+    bool OnControlChar(char16_t ch) override { return refuse.FindChar(ch) < 0; }
+};
+
+class WindowLayer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::EnsureQtApp();
+        ui::CTemplateBuilder(8101, 0, u"Layout"_s)
+            .Static(10, 0, u"&Name"_s)
+            .Edit(11)
+            .Unit(12)
+            .Group(20, 0, u"Mode"_s)
+            .Radio(21, 0, u"A"_s)
+            .InGroup(20)
+            .Radio(22, 0, u"B"_s)
+            .InGroup(20)
+            .Radio(23, 0, u"C"_s)
+            .InGroup(20)
+            .Ok()
+            .Cancel()
+            .Register();
+    }
+    void TearDown() override { ui::ProcessEvents(); }
+};
+
+TEST_F(WindowLayer, TemplateIsLaidOutInRowsWithButtonsBelow)
+{
+    auto w = ui::CreateDialogWindow(8101, nullptr);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(ui::CreateDialogWindow(8999, nullptr), nullptr);  // unknown template
+    w->Show(true);
+    ui::ProcessEvents();
+    EXPECT_EQ(w->GetTitle(), u"Layout"_s);
+    ui::IControl* label = w->FindControl(10);
+    ui::IControl* edit = w->FindControl(11);
+    ui::IControl* unit = w->FindControl(12);
+    ui::IControl* ok = w->FindControl(ui::kIdOk);
+    ASSERT_TRUE(label && edit && unit && ok);
+    // Label, field and unit share a row, left to right.
+    EXPECT_LT(label->GetRect().right, edit->GetRect().left + 1);
+    EXPECT_LT(edit->GetRect().right, unit->GetRect().left + 1);
+    EXPECT_NEAR(label->GetRect().top + label->GetRect().Height() / 2, edit->GetRect().top + edit->GetRect().Height() / 2, 3);
+    // The buttons stand below everything else.
+    const int groupBottom = w->FindControl(20)->GetRect().bottom;
+    EXPECT_GE(ok->GetRect().top, groupBottom);
+    EXPECT_EQ(w->FindControl(ui::kIdCancel)->GetRect().top, ok->GetRect().top);
+}
+
+TEST_F(WindowLayer, ProgramWritesAreSilentUserActionsReport)
+{
+    auto w = ui::CreateDialogWindow(8101, nullptr);
+    SListener l;
+    l.refuse = u"x"_s;
+    ui::IControl* edit = w->FindControl(11);
+    edit->SetListener(&l);
+    edit->SetText(u"abc"_s);
+    EXPECT_EQ(l.edits, 0);
+    edit->ReplaceTextAsUser(CStr());
+    edit->Type(u"axb"_s);
+    EXPECT_EQ(edit->GetText(), u"ab"_s);
+    EXPECT_EQ(l.edits, 3);
+    edit->SetTextLimit(3);
+    edit->Type(u"cdef"_s);
+    EXPECT_EQ(edit->GetText(), u"abc"_s);
+    edit->SendFocus(true);
+    edit->SendFocus(false);
+    EXPECT_EQ(l.focusIn, 1);
+    EXPECT_EQ(l.focusOut, 1);
+    edit->SetListener(nullptr);
+}
+
+TEST_F(WindowLayer, RadioClicksUncheckTheirRunAndDisabledControlsIgnoreClicks)
+{
+    auto w = ui::CreateDialogWindow(8101, nullptr);
+    SListener l;
+    w->FindControl(22)->SetListener(&l);
+    w->FindControl(21)->SetCheck(1);
+    w->FindControl(22)->Click();
+    EXPECT_EQ(w->FindControl(21)->GetCheck(), 0);
+    EXPECT_EQ(w->FindControl(22)->GetCheck(), 1);
+    EXPECT_EQ(l.clicks, 1);
+    w->FindControl(22)->Enable(false);
+    w->FindControl(22)->Click();
+    EXPECT_EQ(l.clicks, 1);
+    w->FindControl(22)->SetListener(nullptr);
+}
+
+TEST_F(WindowLayer, CodeCreatedControlsAndModalRun)
+{
+    auto w = ui::CreateDialogWindow(8101, nullptr);
+    EXPECT_NE(w->CreateControl(ui::EControlKind::PushButton, 50, u"Extra"_s, ui::SRect{0, 0, 80, 24}), nullptr);
+    EXPECT_EQ(w->CreateControl(ui::EControlKind::PushButton, 50, u"Again"_s, ui::SRect{}), nullptr);
+    EXPECT_TRUE(w->DestroyControl(50));
+    EXPECT_EQ(w->FindControl(50), nullptr);
+    QTimer::singleShot(0, [&]() { w->EndModal(7); });
+    EXPECT_EQ(w->RunModal(), 7);
+    w->Close();
+    EXPECT_FALSE(w->Exists());
+    EXPECT_EQ(w->FindControl(11), nullptr);
+}
+
+TEST_F(WindowLayer, PostedTasksRunFromTheEventLoop)
+{
+    int runs = 0;
+    ui::PostTask([&]() { ++runs; });
+    EXPECT_EQ(runs, 0);
+    ui::ProcessEvents();
+    EXPECT_EQ(runs, 1);
+}
+
+// Presses the button of the open message box once it shows.
+void AnswerBox(QMessageBox::StandardButton button)
+{
+    QTimer::singleShot(0, [button]() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        box->button(button)->click();
+    });
+}
+
+TEST_F(WindowLayer, PresenterAnswersByKind)
+{
+    ui::CMessageBoxPresenter p;
+    const struct {
+        EMessageKind kind;
+        QMessageBox::StandardButton press;
+        int answer;
+    } cases[] = {
+        {EMessageKind::YesNo, QMessageBox::No, kAnswerNo},
+        {EMessageKind::YesNo, QMessageBox::Yes, kAnswerYes},
+        {EMessageKind::YesNoCancel, QMessageBox::Cancel, kAnswerCancel},
+        {EMessageKind::OkCancel, QMessageBox::Ok, kAnswerYes},
+        {EMessageKind::Error, QMessageBox::Ok, kAnswerYes},
+    };
+    for (const auto& c : cases) {
+        AnswerBox(c.press);
+        EXPECT_EQ(p.ShowBox(u"Question?"_s, c.kind, nullptr), c.answer) << static_cast<int>(c.kind);
+    }
+}
+
+TEST_F(WindowLayer, PresenterNoticesAndLogWindow)
+{
+    ui::CMessageBoxPresenter p;
+    p.ShowNotice(u"Busy"_s, 0);
+    EXPECT_TRUE(p.IsNoticeShowing(u"Busy"_s));
+    EXPECT_TRUE(p.ReplaceNoticeText(u"Busy"_s, u"Done"_s));
+    EXPECT_FALSE(p.IsNoticeShowing(u"Busy"_s));
+    EXPECT_TRUE(p.IsNoticeShowing(u"Done"_s));
+    EXPECT_EQ(p.GetNoticeCount(), 1);
+
+    p.CreateLogWindow({u"one"_s, u"two"_s});
+    p.AddLogLine(u"three"_s);
+    p.ShowLogWindow(true);
+    EXPECT_TRUE(p.IsLogWindowVisible());
+    EXPECT_EQ(p.GetLogLineCount(), 3);
+}
+
+} // namespace

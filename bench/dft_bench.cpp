@@ -3,12 +3,14 @@
 // in under 2 ms on one core.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "../tests/calc/DFTTestModels.h"
 #include "calc/CDFTCalc.h"
+#include "calc/CNumNNLS.h"
 
 namespace {
 
@@ -57,6 +59,34 @@ void BM_DFTFit(benchmark::State& state)
     state.counters["columns"] = a.GetColumnCount();
 }
 BENCHMARK(BM_DFTFit)->Arg(0)->Arg(1)->ArgName("regularized")->Unit(benchmark::kMillisecond);
+
+// The solver alone on the fit's system with the fit's settings, by the
+// Householder QR path (crossProducts 0) and the cross-product path (1).
+void BM_DFTSolverPath(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    const double reg = state.range(0) == 0 ? 0.0 : 0.0316;
+    CNumMatrix a;
+    CNumVector<double> b;
+    CDFTCalc::BuildSystem(f.model, reg, true, a, b);
+    double largest = 0.0;
+    for (double v : b)
+        largest = std::max(largest, v);
+    for (auto _ : state) {
+        CNumNNLS solver(a, b);
+        solver.crossProducts = state.range(1) != 0;
+        solver.tolerance = 1e-7;
+        solver.unconstrainedStart = 1;
+        solver.dualTolerance = 1e-5 * largest;
+        solver.iterationLimit = 100;
+        solver.Run();
+        benchmark::DoNotOptimize(solver.x.data());
+    }
+}
+BENCHMARK(BM_DFTSolverPath)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"regularized", "crossProducts"})
+    ->Unit(benchmark::kMillisecond);
 
 // The whole calculation as a report runs it: model file, isotherm match, fit
 // and distribution.

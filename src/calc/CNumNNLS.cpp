@@ -8,6 +8,255 @@
 
 namespace {
 
+// Inner loops of the solver. Each is written once and compiled twice on
+// x86-64: for the baseline instruction set and for AVX2 with FMA, picked at
+// run time, since the kernels are short contiguous loops whose speed is set
+// by the vector width.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define POROSA_NNLS_DISPATCH 1
+#define POROSA_NNLS_WIDE __attribute__((target("avx2,fma")))
+#endif
+#define POROSA_NNLS_INLINE inline __attribute__((always_inline))
+
+// Sum of a(i) * b(i): eight partial sums, so the loop fills vector lanes and
+// overlaps the adder latency without reassociating one running sum.
+POROSA_NNLS_INLINE double DotBody(const double* __restrict a, const double* __restrict b, std::uint32_t count)
+{
+    const std::size_t n = count;
+    double s[8] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (std::size_t q = 0; q < 8; ++q)
+            s[q] += a[i + q] * b[i + q];
+    for (std::size_t q = 0; i < n; ++i, ++q)
+        s[q] += a[i] * b[i];
+    return ((s[0] + s[4]) + (s[1] + s[5])) + ((s[2] + s[6]) + (s[3] + s[7]));
+}
+
+// y(i) += s * x(i).
+POROSA_NNLS_INLINE void AxpyBody(double* __restrict y, const double* __restrict x, double s, std::uint32_t count)
+{
+    const std::size_t n = count;
+    for (std::size_t i = 0; i < n; ++i)
+        y[i] += s * x[i];
+}
+
+// gi(j) += a0 r0(j) + a1 r1(j) + a2 r2(j) + a3 r3(j), j = 0 .. n-1.
+POROSA_NNLS_INLINE void Update4(double* __restrict gi, const double* __restrict r0, const double* __restrict r1,
+                                const double* __restrict r2, const double* __restrict r3, double a0, double a1,
+                                double a2, double a3, std::size_t n)
+{
+    for (std::size_t j = 0; j < n; ++j)
+        gi[j] += a0 * r0[j] + a1 * r1[j] + a2 * r2[j] + a3 * r3[j];
+}
+
+// gi(j) += sum over q < 8 of a(q) rq(j), j = 0 .. n-1 (rq = r[q] + offset).
+POROSA_NNLS_INLINE void Update8(double* __restrict gi, const double* const* r, std::size_t offset, const double* a,
+                                std::size_t n)
+{
+    const double* __restrict r0 = r[0] + offset;
+    const double* __restrict r1 = r[1] + offset;
+    const double* __restrict r2 = r[2] + offset;
+    const double* __restrict r3 = r[3] + offset;
+    const double* __restrict r4 = r[4] + offset;
+    const double* __restrict r5 = r[5] + offset;
+    const double* __restrict r6 = r[6] + offset;
+    const double* __restrict r7 = r[7] + offset;
+    const double a0 = a[0], a1 = a[1], a2 = a[2], a3 = a[3], a4 = a[4], a5 = a[5], a6 = a[6], a7 = a[7];
+    for (std::size_t j = 0; j < n; ++j)
+        gi[j] += ((a0 * r0[j] + a1 * r1[j]) + (a2 * r2[j] + a3 * r3[j])) +
+                 ((a4 * r4[j] + a5 * r5[j]) + (a6 * r6[j] + a7 * r7[j]));
+}
+
+// Upper triangle of G += sum over the given rows of row^T row, eight rows at
+// a time (each G element is loaded and stored once per eight rows).
+POROSA_NNLS_INLINE void GramBody(const double* const* rows, std::size_t count, std::uint32_t columns, double* g)
+{
+    const std::size_t n = columns;
+    std::size_t r = 0;
+    for (; r + 8 <= count; r += 8) {
+        const double* const* block = rows + r;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double a[8] = {block[0][i], block[1][i], block[2][i], block[3][i],
+                                 block[4][i], block[5][i], block[6][i], block[7][i]};
+            Update8(g + i * n + i, block, i, a, n - i);
+        }
+    }
+    for (; r + 4 <= count; r += 4) {
+        const double* r0 = rows[r];
+        const double* r1 = rows[r + 1];
+        const double* r2 = rows[r + 2];
+        const double* r3 = rows[r + 3];
+        for (std::size_t i = 0; i < n; ++i)
+            Update4(g + i * n + i, r0 + i, r1 + i, r2 + i, r3 + i, r0[i], r1[i], r2[i], r3[i], n - i);
+    }
+    for (; r < count; ++r) {
+        const double* r0 = rows[r];
+        for (std::size_t i = 0; i < n; ++i)
+            if (r0[i] != 0.0)
+                AxpyBody(g + i * n + i, r0 + i, r0[i], static_cast<std::uint32_t>(n - i));
+    }
+}
+
+// fk(j) -= sa fa(j) + sb fb(j), j = 0 .. n-1.
+POROSA_NNLS_INLINE void Update2(double* __restrict fk, const double* __restrict fa, const double* __restrict fb,
+                                double sa, double sb, std::size_t n)
+{
+    for (std::size_t j = 0; j < n; ++j)
+        fk[j] -= sa * fa[j] + sb * fb[j];
+}
+
+// Row k of a pivoted Cholesky factor stored row by row (stride p), columns
+// k+1 .. p-1 (fk points at column k+1): fk(j) -= sum over i < k of
+// f(i, k) f(i, j). Returns sum over i < k of f(i, k) y(i), for the forward
+// substitution.
+POROSA_NNLS_INLINE double CholeskyRowBody(const double* f, std::uint32_t p, std::uint32_t k, double* fk, const double* y)
+{
+    double sy = 0.0;
+    const std::size_t stride = p;
+    const std::size_t len = p - k - 1;
+    std::size_t i = 0;
+    // Four or two earlier rows per pass cut the loads and stores of row k.
+    for (; i + 4 <= k; i += 4) {
+        const double* fa = f + i * stride;
+        const double* fb = fa + stride;
+        const double* fc = fb + stride;
+        const double* fd = fc + stride;
+        const double sa = fa[k], sb = fb[k], sc = fc[k], sd = fd[k];
+        sy += (sa * y[i] + sb * y[i + 1]) + (sc * y[i + 2] + sd * y[i + 3]);
+        Update4(fk, fa + k + 1, fb + k + 1, fc + k + 1, fd + k + 1, -sa, -sb, -sc, -sd, len);
+    }
+    for (; i + 2 <= k; i += 2) {
+        const double* fa = f + i * stride;
+        const double* fb = fa + stride;
+        const double sa = fa[k], sb = fb[k];
+        sy += sa * y[i] + sb * y[i + 1];
+        Update2(fk, fa + k + 1, fb + k + 1, sa, sb, len);
+    }
+    for (; i < k; ++i) {
+        const double* fa = f + i * stride;
+        const double sa = fa[k];
+        sy += sa * y[i];
+        AxpyBody(fk, fa + k + 1, -sa, static_cast<std::uint32_t>(len));
+    }
+    return sy;
+}
+
+// Up to four Householder transformations of ApplyHouseholder, each held in a
+// row (pivot element i(q), further elements l1 .. p-1), applied in order to
+// `count` rows stored p apart from f: the reduction from the right of the
+// minimum-length solution. Each row is read once for all of them.
+POROSA_NNLS_INLINE void ReflectRowsBody(const double* const* u, const double* up, const std::uint32_t* pivot,
+                                        std::uint32_t transforms, std::uint32_t l1, std::uint32_t p, double* f,
+                                        std::uint32_t count)
+{
+    const std::uint32_t len = p - l1;
+    double inv[4] = {0.0, 0.0, 0.0, 0.0};
+    for (std::uint32_t q = 0; q < transforms; ++q) {
+        const double b = up[q] * u[q][pivot[q]];
+        inv[q] = b < 0.0 ? 1.0 / b : 0.0;   // 0: no transformation was built
+    }
+    for (std::uint32_t r = 0; r < count; ++r) {
+        double* c = f + static_cast<std::size_t>(r) * p;
+        for (std::uint32_t q = 0; q < transforms; ++q) {
+            if (inv[q] == 0.0)
+                continue;
+            const double* uq = u[q];
+            double sm = c[pivot[q]] * up[q] + DotBody(c + l1, uq + l1, len);
+            if (sm == 0.0)
+                continue;
+            sm *= inv[q];
+            c[pivot[q]] += sm * up[q];
+            AxpyBody(c + l1, uq + l1, sm, len);
+        }
+    }
+}
+
+double DotBase(const double* a, const double* b, std::uint32_t n) { return DotBody(a, b, n); }
+void AxpyBase(double* y, const double* x, double s, std::uint32_t n) { AxpyBody(y, x, s, n); }
+void GramBase(const double* const* rows, std::size_t count, std::uint32_t n, double* g) { GramBody(rows, count, n, g); }
+double CholeskyRowBase(const double* f, std::uint32_t p, std::uint32_t k, double* fk, const double* y)
+{
+    return CholeskyRowBody(f, p, k, fk, y);
+}
+void ReflectRowsBase(const double* const* u, const double* up, const std::uint32_t* pivot, std::uint32_t transforms,
+                     std::uint32_t l1, std::uint32_t p, double* f, std::uint32_t count)
+{
+    ReflectRowsBody(u, up, pivot, transforms, l1, p, f, count);
+}
+
+#ifdef POROSA_NNLS_DISPATCH
+POROSA_NNLS_WIDE double DotWide(const double* a, const double* b, std::uint32_t n) { return DotBody(a, b, n); }
+POROSA_NNLS_WIDE void AxpyWide(double* y, const double* x, double s, std::uint32_t n) { AxpyBody(y, x, s, n); }
+POROSA_NNLS_WIDE void GramWide(const double* const* rows, std::size_t count, std::uint32_t n, double* g)
+{
+    GramBody(rows, count, n, g);
+}
+POROSA_NNLS_WIDE double CholeskyRowWide(const double* f, std::uint32_t p, std::uint32_t k, double* fk, const double* y)
+{
+    return CholeskyRowBody(f, p, k, fk, y);
+}
+POROSA_NNLS_WIDE void ReflectRowsWide(const double* const* u, const double* up, const std::uint32_t* pivot,
+                                      std::uint32_t transforms, std::uint32_t l1, std::uint32_t p, double* f,
+                                      std::uint32_t count)
+{
+    ReflectRowsBody(u, up, pivot, transforms, l1, p, f, count);
+}
+
+bool HasWideVectors()
+{
+    static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return wide;
+}
+#endif
+
+// The three large work areas of the cross-product path (A^T A, the factor
+// and its leading triangle, up to n x n each), kept per thread from one run to the next. A fit is repeated
+// often (a series of regularization parameters, every report refresh), and
+// fresh pages for a few hundred kilobytes per run cost more than the
+// arithmetic done in them. Areas above the limit are released as usual.
+struct CrossProductAreas {
+    std::vector<double> gram;
+    std::vector<double> factor;
+    std::vector<double> lead;
+};
+
+constexpr std::size_t kKeptAreaLimit = std::size_t{1} << 20;   // values (8 MB)
+
+CrossProductAreas& KeptAreas()
+{
+    thread_local CrossProductAreas areas;
+    return areas;
+}
+
+void KeepArea(std::vector<double>& area, std::vector<double>& kept)
+{
+    if (area.capacity() > kept.capacity() && area.capacity() <= kKeptAreaLimit)
+        kept.swap(area);
+    std::vector<double>().swap(area);
+}
+
+struct Kernels {
+    double (*dot)(const double*, const double*, std::uint32_t);
+    void (*axpy)(double*, const double*, double, std::uint32_t);
+    void (*gram)(const double* const*, std::size_t, std::uint32_t, double*);
+    double (*choleskyRow)(const double*, std::uint32_t, std::uint32_t, double*, const double*);
+    void (*reflectRows)(const double* const*, const double*, const std::uint32_t*, std::uint32_t, std::uint32_t,
+                        std::uint32_t, double*, std::uint32_t);
+};
+
+const Kernels& GetKernels()
+{
+#ifdef POROSA_NNLS_DISPATCH
+    static const Kernels wide{DotWide, AxpyWide, GramWide, CholeskyRowWide, ReflectRowsWide};
+    static const Kernels base{DotBase, AxpyBase, GramBase, CholeskyRowBase, ReflectRowsBase};
+    return HasWideVectors() ? wide : base;
+#else
+    static const Kernels base{DotBase, AxpyBase, GramBase, CholeskyRowBase, ReflectRowsBase};
+    return base;
+#endif
+}
+
 // Householder transformation in the form of Lawson and Hanson (H12), over the
 // pivot element p and the elements l1 .. m-1 of a vector whose consecutive
 // elements lie `us` apart. Construction replaces u(p) by s and returns the
@@ -49,12 +298,12 @@ void ApplyHouseholder(const double* u, std::ptrdiff_t us, std::uint32_t p, std::
     if (b >= 0.0)   // 0: no transformation was built
         return;
     b = 1.0 / b;
+    const Kernels& kernels = GetKernels();
     for (std::uint32_t v = 0; v < ncv; ++v) {
         double* cc = c + static_cast<std::ptrdiff_t>(v) * cv;
         double sm = cc[p * ce] * up;
         if (us == 1 && ce == 1) {
-            for (std::uint32_t i = l1; i < m; ++i)
-                sm += cc[i] * u[i];
+            sm += kernels.dot(cc + l1, u + l1, m - l1);
         } else {
             for (std::uint32_t i = l1; i < m; ++i)
                 sm += cc[i * ce] * u[i * us];
@@ -64,8 +313,7 @@ void ApplyHouseholder(const double* u, std::ptrdiff_t us, std::uint32_t p, std::
         sm *= b;
         cc[p * ce] += sm * up;
         if (us == 1 && ce == 1) {
-            for (std::uint32_t i = l1; i < m; ++i)
-                cc[i] += sm * u[i];
+            kernels.axpy(cc + l1, u + l1, sm, m - l1);
         } else {
             for (std::uint32_t i = l1; i < m; ++i)
                 cc[i * ce] += sm * u[i * us];
@@ -106,6 +354,26 @@ void CNumNNLS::Initialize()
     m_barred.assign(m_cols, 0);
     if (cycleHistoryLength != 0 && m_history.size() != static_cast<std::size_t>(cycleHistoryLength) * m_cols)
         m_history.assign(static_cast<std::size_t>(cycleHistoryLength) * m_cols, 0);
+    const bool valid = m_a != nullptr && m_b != nullptr && m_b->GetSize() == m_rows && m_cols != 0;
+    // The pivots of the cross-product path compare squared column norms: a
+    // pseudo-rank threshold of tolerance^2 relative must stand well clear of
+    // the rounding in A^T A (a few machine epsilons), or rank decisions would
+    // follow the noise.
+    m_crossPath = crossProducts && valid && tolerance * tolerance >= 32.0 * std::numeric_limits<double>::epsilon();
+    if (m_crossPath) {
+        std::vector<double>().swap(m_work);
+        std::vector<double>().swap(m_rhsWork);
+        std::vector<double>().swap(m_residual);
+        if (m_gram.capacity() == 0)
+            m_gram.swap(KeptAreas().gram);
+        if (m_factor.capacity() == 0)
+            m_factor.swap(KeptAreas().factor);
+        if (m_lead.capacity() == 0)
+            m_lead.swap(KeptAreas().lead);
+        if (FormCrossProducts())
+            return;
+        m_crossPath = false;   // squares out of range: the QR path scales its own
+    }
     m_work.assign(static_cast<std::size_t>(m_rows) * m_cols, 0.0);
     if (m_a != nullptr) {
         for (std::uint32_t i = 0; i < m_rows; ++i) {
@@ -159,6 +427,20 @@ void CNumNNLS::Finish()
     std::vector<std::uint32_t>().swap(m_pivots);
     std::vector<double>().swap(m_residual);
     std::vector<double>().swap(m_rhsWork);
+    KeepArea(m_gram, KeptAreas().gram);
+    KeepArea(m_factor, KeptAreas().factor);
+    KeepArea(m_lead, KeptAreas().lead);
+    std::vector<double>().swap(m_atb);
+    std::vector<double>().swap(m_full);
+    std::vector<double>().swap(m_grad);
+    std::vector<double>().swap(m_dw);
+    std::vector<std::uint32_t>().swap(m_denseRows);
+    std::vector<std::uint32_t>().swap(m_sparseRows);
+    std::vector<std::uint32_t>().swap(m_sparseStart);
+    std::vector<std::uint32_t>().swap(m_sparseColumns);
+    std::vector<double>().swap(m_sparseValues);
+    std::vector<double>().swap(m_diag);
+    std::vector<double>().swap(m_y);
 }
 
 double CNumNNLS::GetResidualNorm() const
@@ -244,6 +526,8 @@ void CNumNNLS::DropSmallComponents(bool& dropped)
 
 long CNumNNLS::FindMaxDual()
 {
+    if (m_crossPath)
+        return FindMaxDualCrossProducts();
     // Residual r = b - A x over the passive columns.
     for (std::uint32_t i = 0; i < m_rows; ++i)
         m_residual[i] = m_rhsWork[i];
@@ -411,6 +695,10 @@ void CNumNNLS::MainIteration()
 
 void CNumNNLS::SolveHFTI()
 {
+    if (m_crossPath) {
+        SolveCrossProducts();
+        return;
+    }
     const std::uint32_t m = m_rows;
     m_list.clear();
     for (std::uint32_t j = 0; j < m_cols; ++j)
@@ -548,4 +836,287 @@ factored:
             std::swap(m_rhs[j], m_rhs[m_pivots[j]]);
     for (std::uint32_t k = 0; k < p; ++k)
         m_z[m_list[k]] = m_rhs[k];
+}
+
+bool CNumNNLS::FormCrossProducts()
+{
+    // A^T A and A^T b in one pass over the rows. Dense rows are taken four at
+    // a time as rank-4 updates of the upper triangle (contiguous inner loops
+    // that vectorize); rows with few non-zero entries, such as the
+    // second-difference rows of a Tikhonov-regularized system, cost only
+    // their non-zero pairs.
+    const std::uint32_t n = m_cols;
+    const std::size_t nn = static_cast<std::size_t>(n);
+    m_gram.assign(nn * nn, 0.0);
+    m_atb.assign(n, 0.0);
+    std::vector<const double*> dense;
+    dense.reserve(m_rows);
+    m_denseRows.clear();
+    m_sparseRows.clear();
+    m_sparseColumns.clear();
+    m_sparseValues.clear();
+    m_sparseStart.assign(1, 0);
+    std::vector<std::uint32_t> nonZero;
+    nonZero.reserve(n);
+    double* g = m_gram.data();
+    for (std::uint32_t r = 0; r < m_rows; ++r) {
+        const double* row = (*m_a)[r].data();
+        const double br = (*m_b)[r];
+        nonZero.clear();
+        for (std::uint32_t j = 0; j < n; ++j)
+            if (row[j] != 0.0)
+                nonZero.push_back(j);
+        if (br != 0.0)
+            for (std::uint32_t j : nonZero)
+                m_atb[j] += row[j] * br;
+        if (nonZero.size() * 8 > n) {
+            dense.push_back(row);
+            m_denseRows.push_back(r);
+            continue;
+        }
+        m_sparseRows.push_back(r);
+        for (std::uint32_t j : nonZero) {
+            m_sparseColumns.push_back(j);
+            m_sparseValues.push_back(row[j]);
+        }
+        m_sparseStart.push_back(static_cast<std::uint32_t>(m_sparseColumns.size()));
+        for (std::size_t a = 0; a < nonZero.size(); ++a) {
+            const std::uint32_t i = nonZero[a];
+            const double ai = row[i];
+            double* gi = g + i * nn;
+            for (std::size_t c = a; c < nonZero.size(); ++c)
+                gi[nonZero[c]] += ai * row[nonZero[c]];
+        }
+    }
+    GetKernels().gram(dense.data(), dense.size(), n, g);
+    for (std::uint32_t i = 1; i < n; ++i)
+        for (std::uint32_t j = 0; j < i; ++j)
+            g[i * nn + j] = g[j * nn + i];
+    // Entries whose squares overflow (or a NaN) leave no usable A^T A, nor
+    // do squares near the underflow limit; the Householder path copes with
+    // both. Off-diagonal entries are bounded by the diagonal.
+    double largest = 0.0;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        if (!std::isfinite(g[i * nn + i]) || !std::isfinite(m_atb[i]))
+            return false;
+        largest = std::max(largest, g[i * nn + i]);
+    }
+    return largest == 0.0 || largest > 1e-250;
+}
+
+long CNumNNLS::FindMaxDualCrossProducts()
+{
+    // Dual values w = A^T (b - A x) = A^T b - (A^T A) x over the zero set.
+    const std::size_t n = m_cols;
+    m_list.clear();
+    for (std::uint32_t j = 0; j < m_cols; ++j)
+        if (m_passive[j] && x[j] != 0.0)
+            m_list.push_back(j);
+    long best = -1;
+    double wmax = 0.0;
+    for (std::uint32_t j = 0; j < m_cols; ++j) {
+        if (!m_zero[j] || m_barred[j])
+            continue;
+        const double* gj = &m_gram[j * n];
+        double g = m_atb[j];
+        for (std::uint32_t i : m_list)
+            g -= gj[i] * x[i];
+        double w = g;
+        if (dualMode == 1 || dualMode == 2) {
+            const double norm = gj[j];
+            if (norm <= 0.0)
+                continue;   // an empty column cannot lower the residual
+            if (dualMode == 1) {
+                const double scale = columnScales != nullptr && columnScales[j] != 0.0 ? columnScales[j] : 1.0;
+                w = g / (norm / scale);
+            } else {
+                w = g > 0.0 ? g * g / norm : 0.0;
+            }
+        }
+        if (w > wmax) {
+            wmax = w;
+            best = static_cast<long>(j);
+        }
+    }
+    if (verbosity > 2) {
+        char text[160];
+        std::snprintf(text, sizeof text, "jmax = %ld wmax = %e / %e\n", best, wmax, dualTolerance);
+        Message(text);
+    }
+    if (best < 0 || dualTolerance > wmax)
+        return -1;
+    return best;
+}
+
+void CNumNNLS::SolveCrossProducts()
+{
+    // HFTI on the passive columns, carried out on their block of A^T A: a
+    // Cholesky factorization with diagonal pivoting, R^T R = P^T G P, whose
+    // k-th pivot is the column with the largest remaining norm (the remaining
+    // Schur diagonal is that norm squared), computed row by row so that a
+    // small pseudo-rank costs only its rows. The forward substitution
+    // R^T y = P^T A^T b gives the leading part of Q^T b.
+    const std::size_t n = m_cols;
+    m_list.clear();
+    for (std::uint32_t j = 0; j < m_cols; ++j)
+        if (m_passive[j])
+            m_list.push_back(j);
+    const auto p = static_cast<std::uint32_t>(m_list.size());
+    if (p == 0)
+        return;
+    const std::uint32_t ldiag = std::min(m_rows, p);
+    m_diag.resize(p);
+    for (std::uint32_t j = 0; j < p; ++j)
+        m_diag[j] = m_gram[m_list[j] * n + m_list[j]];
+    // Only the upper trapezoid of the factor is written and read.
+    m_factor.resize(static_cast<std::size_t>(ldiag) * p);
+    m_y.assign(p, 0.0);
+    const Kernels& kernels = GetKernels();
+    double* f = m_factor.data();
+    double* d = m_diag.data();
+    std::uint32_t* list = m_list.data();
+
+    double r00 = 0.0;
+    std::uint32_t rank = 0;
+    for (std::uint32_t k = 0; k < ldiag; ++k) {
+        std::uint32_t piv = k;
+        for (std::uint32_t j = k + 1; j < p; ++j)
+            if (d[j] > d[piv])
+                piv = j;
+        const double dk = d[piv];
+        if (!(dk > 0.0))
+            break;
+        const double rkk = std::sqrt(dk);
+        if (k == 0)
+            r00 = rkk;
+        else if (!(rkk > tolerance * r00))
+            break;   // pseudo-rank reached: the diagonal does not grow
+        if (piv != k) {
+            std::swap(list[k], list[piv]);
+            std::swap(d[k], d[piv]);
+            for (std::uint32_t i = 0; i < k; ++i)
+                std::swap(f[static_cast<std::size_t>(i) * p + k], f[static_cast<std::size_t>(i) * p + piv]);
+        }
+        double* fk = f + static_cast<std::size_t>(k) * p;
+        const double* gk = &m_gram[list[k] * n];
+        for (std::uint32_t j = k + 1; j < p; ++j)
+            fk[j] = gk[list[j]];
+        const double yk = m_atb[list[k]] - kernels.choleskyRow(f, p, k, fk + k + 1, m_y.data());
+        fk[k] = rkk;
+        const double inv = 1.0 / rkk;
+        for (std::uint32_t j = k + 1; j < p; ++j) {
+            fk[j] *= inv;
+            d[j] -= fk[j] * fk[j];
+        }
+        m_y[k] = yk * inv;
+        rank = k + 1;
+    }
+    if (verbosity > 2) {
+        char text[64];
+        std::snprintf(text, sizeof text, "hfti: rank = %u\n", rank);
+        Message(text);
+    }
+    // R is rank x p, upper trapezoidal, one row every p values. Its leading
+    // triangle is kept for the corrections below, before the reduction from
+    // the right overwrites it.
+    auto at = [f, p](std::uint32_t i, std::uint32_t j) -> double& { return f[static_cast<std::size_t>(i) * p + j]; };
+    m_lead.resize(static_cast<std::size_t>(rank) * rank);
+    for (std::uint32_t i = 0; i < rank; ++i)
+        std::copy(&at(i, i), &at(i, i) + (rank - i), &m_lead[static_cast<std::size_t>(i) * rank + i]);
+    if (rank < p && rank > 0) {
+        // Minimum-length solution: rows 0..rank-1 reduced to a triangle by
+        // Householder transformations from the right, as in HFTI.
+        // Taken four transformations at a time: each is built from its row
+        // after the earlier ones of its block reached it, then the block is
+        // applied to the rows above in one sweep (per row, the same order of
+        // operations as one transformation after the other).
+        m_right.assign(rank, 0.0);
+        for (std::uint32_t top = rank; top > 0;) {
+            const std::uint32_t count = std::min<std::uint32_t>(4, top);
+            const double* u[4];
+            double up[4];
+            std::uint32_t pivot[4];
+            for (std::uint32_t q = 0; q < count; ++q) {
+                const std::uint32_t i = top - 1 - q;
+                if (q > 0)
+                    kernels.reflectRows(u, up, pivot, q, rank, p, &at(i, 0), 1);
+                ConstructHouseholder(&at(i, 0), 1, i, rank, p, m_right[i]);
+                u[q] = &at(i, 0);
+                up[q] = m_right[i];
+                pivot[q] = i;
+            }
+            top -= count;
+            if (top > 0)
+                kernels.reflectRows(u, up, pivot, count, rank, p, &at(0, 0), top);
+        }
+    }
+    // w = the minimum-length solution of [R11 R12] w = y (pivoted order).
+    auto backSolve = [&](const double* y, double* w) {
+        for (std::uint32_t i = rank; i-- > 0;)
+            w[i] = (y[i] - kernels.dot(&at(i, i + 1), w + i + 1, rank - i - 1)) / at(i, i);
+        for (std::uint32_t j = rank; j < p; ++j)
+            w[j] = 0.0;
+        if (rank < p && rank > 0)
+            for (std::uint32_t i = 0; i < rank; ++i)
+                ApplyHouseholder(&at(i, 0), 1, i, rank, p, m_right[i], w, 1, 0, 1);
+    };
+    m_rhs.assign(p, 0.0);
+    backSolve(m_y.data(), m_rhs.data());
+
+    // Corrected semi-normal equations (A. Bjorck, "Numerical Methods for
+    // Least Squares Problems", SIAM 1996): a solution from R
+    // alone carries errors growing as cond(A)^2, so it is corrected from the
+    // residual taken in A's own rows, dw = S(A^T (b - A w)) with S the solve
+    // above. Its fixed point is the HFTI solution for these pivots and this
+    // pseudo-rank: w in the row space of [R11 R12] with (A P)^T (b - A w) = 0
+    // in the leading pivot columns. Each correction gains about a factor of
+    // eps cond(R11)^2, so two suffice at the tolerances of this path.
+    m_dw.resize(p);
+    for (int pass = 0; pass < 2 && rank > 0; ++pass) {
+        m_full.assign(m_cols, 0.0);
+        for (std::uint32_t k = 0; k < p; ++k)
+            m_full[list[k]] = m_rhs[k];
+        NormalResidual();
+        // R11^T y = (P^T g)_1..rank by columns of R11^T (rows of R11).
+        for (std::uint32_t k = 0; k < rank; ++k)
+            m_y[k] = m_grad[list[k]];
+        for (std::uint32_t k = 0; k < rank; ++k) {
+            const double* lk = &m_lead[static_cast<std::size_t>(k) * rank];
+            m_y[k] /= lk[k];
+            if (k + 1 < rank)
+                kernels.axpy(m_y.data() + k + 1, lk + k + 1, -m_y[k], rank - k - 1);
+        }
+        backSolve(m_y.data(), m_dw.data());
+        double change = 0.0, size = 0.0;
+        for (std::uint32_t k = 0; k < p; ++k) {
+            m_rhs[k] += m_dw[k];
+            change = std::max(change, std::abs(m_dw[k]));
+            size = std::max(size, std::abs(m_rhs[k]));
+        }
+        if (!(change > 1e-12 * size))
+            break;
+    }
+    for (std::uint32_t k = 0; k < p; ++k)
+        m_z[list[k]] = m_rhs[k];
+}
+
+void CNumNNLS::NormalResidual()
+{
+    // m_grad = A^T (b - A m_full), dense rows by vector kernels, sparse rows
+    // by their non-zero entries.
+    const Kernels& kernels = GetKernels();
+    m_grad.assign(m_cols, 0.0);
+    for (std::uint32_t r : m_denseRows) {
+        const double* row = (*m_a)[r].data();
+        const double res = (*m_b)[r] - kernels.dot(row, m_full.data(), m_cols);
+        if (res != 0.0)
+            kernels.axpy(m_grad.data(), row, res, m_cols);
+    }
+    for (std::size_t s = 0; s < m_sparseRows.size(); ++s) {
+        double res = (*m_b)[m_sparseRows[s]];
+        for (std::uint32_t e = m_sparseStart[s]; e < m_sparseStart[s + 1]; ++e)
+            res -= m_sparseValues[e] * m_full[m_sparseColumns[e]];
+        for (std::uint32_t e = m_sparseStart[s]; e < m_sparseStart[s + 1]; ++e)
+            m_grad[m_sparseColumns[e]] += m_sparseValues[e] * res;
+    }
 }

@@ -14,6 +14,23 @@
 // its n x n triangle and the matching part of Q^T b: every sub-problem and
 // dual value is the same there, and each factorization costs less.
 //
+// Where the tolerance lets the pseudo-rank be told apart from rounding in
+// the squared quantities (tolerance^2 well above the machine epsilon, as in
+// the DFT fit), the sub-problems are solved instead from the cross-products
+// A^T A and A^T b, formed once per run, in the manner of R. Bro and S. de Jong,
+// "A fast non-negativity-constrained least squares algorithm", J. Chemometrics
+// 11 (1997) 393-401. Each sub-problem is then a Cholesky factorization with
+// diagonal pivoting of the passive block of A^T A: its pivots, factor and
+// pseudo-rank are those HFTI's Householder QR with column pivoting would give
+// (R^T R = P^T A^T A P), at a cost that depends on the passive columns and
+// the pseudo-rank only, not on the rows. The minimum-length step for a
+// rank-deficient block is HFTI's. A solution taken from A^T A alone loses
+// accuracy as cond(A)^2, so it is corrected twice from the residual in A's
+// own rows (corrected semi-normal equations, A. Bjorck, "Numerical Methods
+// for Least Squares Problems", SIAM 1996), which brings it to the QR
+// solution for the same pivots and pseudo-rank. Smaller tolerances, and
+// entries whose squares leave the floating-point range, keep the QR path.
+//
 // Column indices are full-width integers: kernels with more than 256 widths
 // are fitted like any other. Whether the run ended because the optimality
 // (dual) test was met, or because the iteration limit or a cycle stopped it,
@@ -75,6 +92,10 @@ public:
     int dualMode = 0;               // 0 plain, 1 normalised, 2 squared normalised
     const double* columnScales = nullptr; // divisors for dual mode 1 (1 each when null)
     unsigned short cycleHistoryLength = 0;
+    bool crossProducts = true;      // allow the cross-product path where the tolerance permits it
+
+    // True while (or after) a run solves its sub-problems from A^T A.
+    bool UsesCrossProducts() const { return m_crossPath; }
 
     // The solution: one value per column of A.
     CNumVector<double> x;
@@ -85,6 +106,10 @@ private:
     void DropSmallComponents(bool& dropped);
     long FindMaxDual();
     void MainIteration();
+    bool FormCrossProducts();
+    void SolveCrossProducts();
+    long FindMaxDualCrossProducts();
+    void NormalResidual();
 
     const CNumMatrix* m_a = nullptr;
     const CNumVector<double>* m_b = nullptr;
@@ -110,4 +135,21 @@ private:
     std::vector<double> m_right;
     std::vector<std::uint32_t> m_pivots;
     std::vector<double> m_residual;
+
+    // Cross-product path.
+    bool m_crossPath = false;
+    std::vector<double> m_gram;          // A^T A, n x n, both triangles, row by row
+    std::vector<double> m_atb;           // A^T b
+    std::vector<double> m_factor;        // pivoted Cholesky factor, row by row (rank x p)
+    std::vector<double> m_diag;          // remaining diagonal of the Schur complement
+    std::vector<double> m_y;             // leading part of Q^T b
+    std::vector<double> m_lead;          // leading rank x rank triangle of the factor
+    std::vector<double> m_full;          // trial solution over all columns
+    std::vector<double> m_grad;          // A^T (b - A z)
+    std::vector<double> m_dw;            // correction
+    std::vector<std::uint32_t> m_denseRows;    // rows of A taken whole
+    std::vector<std::uint32_t> m_sparseRows;   // rows of A kept by their non-zero entries
+    std::vector<std::uint32_t> m_sparseStart;  // first entry of each sparse row, and the end
+    std::vector<std::uint32_t> m_sparseColumns;
+    std::vector<double> m_sparseValues;
 };

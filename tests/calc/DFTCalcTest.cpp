@@ -2,6 +2,7 @@
 // regularization; the status of every failure; dual models.
 #include "calc/CDFTCalc.h"
 
+#include "calc/CNumNNLS.h"
 #include "calc/DFTTestModels.h"
 #include "support/TempDir.h"
 
@@ -131,6 +132,58 @@ TEST_F(DFTCalcTest, RegularizationTradesFitForSmoothness)
             lastDeviation = calc.GetFitStandardDeviation();
             lastRoughness = calc.roughness;
         }
+    }
+}
+
+TEST_F(DFTCalcTest, FastSolverAgreesWithQRSolver)
+{
+    // The fit's system as the solver meets it in use: a 200 x 200 kernel of
+    // numerical rank about 70 (every sub-problem rank-deficient, solved for
+    // its minimum-length solution), and with smoothing rows (sparse rows
+    // below the kernel rows, full rank). The cross-product solver must find
+    // the QR solver's passive set and solution, not merely a fit as good.
+    const test::DFTTestKernel big = test::MakeTestKernel(kDFTSlit, 200, 200, 1e-7, 0.995, 3.5, 500.0);
+    ASSERT_TRUE(test::WriteTestModel(dir.File("big.DF3"), big));
+    CDFTModel model(CStr::FromUtf8(dir.File("big.DF3")));
+    ASSERT_EQ(model.MatchIsotherm(big.pressures, test::TestIsotherm(big, test::TestDistribution(big.widths))),
+              CDFTModel::kUsable);
+    for (double reg : {0.0, 0.0316}) {
+        SCOPED_TRACE(reg);
+        CNumMatrix a;
+        CNumVector<double> b;
+        CDFTCalc::BuildSystem(model, reg, true, a, b);
+        double largest = 0.0;
+        for (double v : b)
+            largest = std::max(largest, v);
+        CNumVector<double> x[2];
+        for (int cross = 0; cross < 2; ++cross) {
+            CNumNNLS solver(a, b);
+            solver.crossProducts = cross == 1;
+            solver.tolerance = 1e-7;
+            solver.unconstrainedStart = 1;
+            solver.dualTolerance = 1e-5 * largest;
+            solver.iterationLimit = 100;
+            solver.Run();
+            EXPECT_EQ(solver.UsesCrossProducts(), cross == 1);
+            EXPECT_TRUE(solver.IsConverged());
+            x[cross] = solver.x;
+        }
+        // The fit itself uses the fast path.
+        CNumVector<double> fit;
+        EXPECT_TRUE(CDFTCalc::SolveSystem(a, b, fit));
+        ASSERT_EQ(fit.GetSize(), x[1].GetSize());
+        double largestX = 0.0, sum0 = 0.0, sum1 = 0.0;
+        for (std::uint32_t j = 0; j < x[0].GetSize(); ++j) {
+            largestX = std::max(largestX, x[0][j]);
+            sum0 += x[0][j];
+            sum1 += x[1][j];
+        }
+        const double tol = reg == 0.0 ? 1e-3 * largestX : 1e-8 * largestX;
+        for (std::uint32_t j = 0; j < x[0].GetSize(); ++j) {
+            ASSERT_NEAR(x[1][j], x[0][j], tol) << "column " << j;
+            ASSERT_NEAR(fit[j], x[1][j], 1e-12 * largestX) << "column " << j;
+        }
+        EXPECT_NEAR(sum1, sum0, 1e-6 * sum0);
     }
 }
 

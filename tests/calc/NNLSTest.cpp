@@ -100,7 +100,12 @@ TEST(NNLSTest, MatchesLawsonHansonReference)
     ASSERT_EQ(problems.size(), 8u);
     // The plain start and the unconstrained start (as the DFT fit uses it)
     // must reach the same optimum.
-    const Setting settings[] = {{"plain", 0, 1e-10}, {"unconstrained start", 1, 1e-10}, {"defaults", 0, 1e-6}};
+    // Tolerances of 1e-6 and 1e-7 (the DFT fit's) solve from the
+    // cross-products A^T A; 1e-10 keeps the QR path.
+    const Setting settings[] = {{"plain", 0, 1e-10},
+                                {"unconstrained start", 1, 1e-10},
+                                {"defaults", 0, 1e-6},
+                                {"fit settings", 1, 1e-7}};
     for (const Problem& p : problems) {
         ASSERT_EQ(p.b.GetSize(), p.m) << p.name;
         ASSERT_EQ(p.x.size(), p.n) << p.name;
@@ -118,6 +123,7 @@ TEST(NNLSTest, MatchesLawsonHansonReference)
             solver.iterationLimit = 10 * static_cast<int>(p.n);
             solver.Run();
             EXPECT_TRUE(solver.IsConverged());
+            EXPECT_EQ(solver.UsesCrossProducts(), s.tolerance >= 1e-7);
             ASSERT_EQ(solver.x.GetSize(), p.n);
             for (std::uint32_t j = 0; j < p.n; ++j)
                 ASSERT_GE(solver.x[j], 0.0) << j;
@@ -130,6 +136,49 @@ TEST(NNLSTest, MatchesLawsonHansonReference)
             if (p.unique) {
                 for (std::uint32_t j = 0; j < p.n; ++j)
                     ASSERT_NEAR(solver.x[j], p.x[j], 1e3 * loose * (1.0 + std::abs(p.x[j]))) << "column " << j;
+            }
+        }
+    }
+}
+
+TEST(NNLSTest, CrossProductPathMatchesQRPath)
+{
+    // Both paths on the same problems, outer iterations included (plain
+    // start), with every dual mode: rank-deficient blocks (equal, doubled and
+    // empty columns), a wide problem and more than 256 columns.
+    const std::vector<Problem> problems = LoadProblems();
+    ASSERT_EQ(problems.size(), 8u);
+    std::vector<double> scales;
+    for (const Problem& p : problems) {
+        scales.assign(p.n, 0.0);
+        for (std::uint32_t j = 0; j < p.n; ++j)
+            scales[j] = 0.5 + 0.01 * j;
+        for (int mode = 0; mode < 3; ++mode) {
+            SCOPED_TRACE(p.name + " / dual mode " + std::to_string(mode));
+            CNumVector<double> x[2];
+            double residual[2] = {0, 0};
+            for (int cross = 0; cross < 2; ++cross) {
+                CNumNNLS solver(p.a, p.b);
+                solver.crossProducts = cross == 1;
+                solver.tolerance = 1e-6;
+                solver.dualTolerance = 1e-12;
+                solver.dualMode = mode;
+                solver.columnScales = scales.data();
+                solver.iterationLimit = 10 * static_cast<int>(p.n);
+                solver.Run();
+                EXPECT_EQ(solver.UsesCrossProducts(), cross == 1);
+                EXPECT_TRUE(solver.IsConverged());
+                x[cross] = solver.x;
+                residual[cross] = solver.GetResidualNorm();
+            }
+            EXPECT_NEAR(residual[1], residual[0], 1e-7 * (1.0 + residual[0]));
+            const std::vector<double> fit0 = Multiply(p.a, x[0]);
+            const std::vector<double> fit1 = Multiply(p.a, x[1]);
+            for (std::uint32_t i = 0; i < p.m; ++i)
+                ASSERT_NEAR(fit1[i], fit0[i], 1e-6 * (1.0 + std::abs(fit0[i]))) << "row " << i;
+            if (p.unique) {
+                for (std::uint32_t j = 0; j < p.n; ++j)
+                    ASSERT_NEAR(x[1][j], x[0][j], 1e-6 * (1.0 + std::abs(x[0][j]))) << "column " << j;
             }
         }
     }

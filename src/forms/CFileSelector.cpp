@@ -2,13 +2,19 @@
 
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CFileTypeData.h"
+#include "forms/CFileListForm.h"
+#include "forms/FileDialogColumns.h"
 #include "forms/WindowsLibraries.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 #include "platform/ui/Windows.h"
 
+#include <algorithm>
+
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QSortFilterProxyModel>
 #include <QWidget>
 
@@ -58,6 +64,8 @@ QString NameFilterOf(const SFileFilterEntry& e)
         desc = patterns;
     return desc + QStringLiteral(" (") + patterns + QStringLiteral(")");
 }
+
+void StoreColumnLayout(QFileDialog* dlg);
 
 // Lists only what the item filter shows.
 class CItemFilterProxy : public QSortFilterProxyModel {
@@ -118,6 +126,7 @@ public:
             }
             accepted.push_back(path.GetFullPath());
         }
+        StoreColumnLayout(this);
         QFileDialog::accept();
     }
 
@@ -125,6 +134,62 @@ private:
     CFileSelector* m_selector;
     QString m_lastAllowed;
 };
+
+// The columns of the toolkit dialog's detail view, by logical index.
+SFileColumnKey ToolkitColumnKey(int logical)
+{
+    switch (logical) {
+    case 0: return FileColumnName();
+    case 1: return FileColumnSize();
+    case 2: return FileColumnType();
+    case 3: return FileColumnDateModified();
+    default: return SFileColumnKey{};
+    }
+}
+
+QHeaderView* DetailHeader(QFileDialog* dlg)
+{
+    auto* tree = dlg->findChild<QTreeView*>(QStringLiteral("treeView"));
+    return tree ? tree->header() : nullptr;
+}
+
+// Shows the remembered columns in their order; the view's columns that the
+// layout does not name are hidden (the name column never is, so the list
+// always shows what it lists).
+void ApplyColumnLayout(QFileDialog* dlg, const std::vector<SFileColumnKey>& layout)
+{
+    QHeaderView* header = DetailHeader(dlg);
+    if (!header)
+        return;
+    int visual = 0;
+    for (const SFileColumnKey& key : layout) {
+        for (int logical = 0; logical < header->count(); ++logical) {
+            if (ToolkitColumnKey(logical) == key) {
+                header->setSectionHidden(logical, false);
+                header->moveSection(header->visualIndex(logical), visual++);
+            }
+        }
+    }
+    for (int logical = 0; logical < header->count(); ++logical) {
+        const SFileColumnKey key = ToolkitColumnKey(logical);
+        const bool named = std::find(layout.begin(), layout.end(), key) != layout.end();
+        header->setSectionHidden(logical, !named && logical != 0);
+    }
+}
+
+void StoreColumnLayout(QFileDialog* dlg)
+{
+    QHeaderView* header = DetailHeader(dlg);
+    if (!header)
+        return;
+    std::vector<SFileColumnKey> visible;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!header->isSectionHidden(logical))
+            visible.push_back(ToolkitColumnKey(logical));
+    }
+    SaveFileColumns(visible);
+}
 
 } // namespace
 
@@ -350,8 +415,13 @@ void* CFileSelector::CreateToolkitDialog()
     CFileSpec folder;
     folder.SetFolder(m_folder);
     const QString dir = QString::fromStdString(folder.NativeFolder());
+    dlg->setViewMode(QFileDialog::Detail);
     dlg->setDirectory(dir);
     dlg->SetLastAllowed(dir);
+    // The remembered column layout, read again at every folder change.
+    ApplyColumnLayout(dlg, LoadFileColumns(m_params));
+    QObject::connect(dlg, &QFileDialog::directoryEntered, dlg,
+                     [this, dlg](const QString&) { ApplyColumnLayout(dlg, LoadFileColumns(m_params)); });
     if (!m_params.IsFolderType() && !m_fileName.IsEmpty() && m_fileName.FindChar(u'*') < 0)
         dlg->selectFile(ToQ(m_fileName));
     return dlg;
@@ -369,10 +439,28 @@ int CFileSelector::RunToolkitDialog(std::vector<CStr>& chosen)
     return result == QDialog::Accepted && !chosen.empty() ? kChosen : kCancelled;
 }
 
+int CFileSelector::RunFileListForm(std::vector<CStr>& chosen)
+{
+    if (!ui::HasApplication())
+        return kCancelled;
+    CFileListForm form(*this, m_owner);
+    m_activeForm = &form;
+    const bool ok = form.RunModal();
+    m_activeForm = nullptr;
+    m_destinationEdited = form.GetDestinationEditor() != nullptr;
+    if (!ok)
+        return kCancelled;
+    chosen = form.GetChosen();
+    return chosen.empty() ? kCancelled : kChosen;
+}
+
 bool CFileSelector::Run()
 {
     std::vector<CStr> chosen;
-    const int code = Runner() ? Runner()(*this, chosen) : RunToolkitDialog(chosen);
+    m_destinationEdited = false;
+    const int code = Runner()                ? Runner()(*this, chosen)
+                     : m_params.IsFormType() ? RunFileListForm(chosen)
+                                             : RunToolkitDialog(chosen);
     if (code != kChosen || chosen.empty()) {
         m_cancelled = code == kCancelled || chosen.empty();
         return false;
@@ -407,7 +495,7 @@ bool CFileSelector::Run()
     }
     std::unique_ptr<IFileDestination> saved = m_destination->Clone();
     m_destination->SetPath(target.GetFullPath());
-    if (m_params.destination) {
+    if (m_params.destination && !m_destinationEdited) {
         std::unique_ptr<IFileDestination> copy = m_destination->Clone();
         const bool isExport = m_params.type == 9;
         if (!copy->RunDialog(isExport, several)) {

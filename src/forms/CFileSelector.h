@@ -10,6 +10,9 @@
 // program's filter list, item filter (status and group), acceptance checks
 // and, in secure-account mode, the allowed-folder rule for navigation and
 // for every returned path (also one typed as a full path into the name box).
+// Its detail view keeps the column layout the user left (FileDialogColumns).
+// The sample-list types 11 and 12 show the program's own file-list form
+// (CFileListForm) instead, under the same allowed-folder rule.
 
 #include "datafiles/CFileSelectorInfo.h"
 #include "datafiles/CFileSpec.h"
@@ -22,6 +25,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+class CFileListForm;
 
 class CFileSelector {
 public:
@@ -94,12 +99,17 @@ public:
     using FDialogRunner = std::function<int(CFileSelector& selector, std::vector<CStr>& chosen)>;
     static void SetDialogRunner(FDialogRunner runner);
 
+    // The file-list form while Run shows it (types 11 and 12), else nullptr.
+    CFileListForm* GetActiveForm() const { return m_activeForm; }
+
     // Builds the toolkit dialog for this selector without running it (a
     // QFileDialog*, owned by the caller; window code and tests only).
     void* CreateToolkitDialog();
 
 private:
+    friend class CFileListForm;
     int RunToolkitDialog(std::vector<CStr>& chosen);
+    int RunFileListForm(std::vector<CStr>& chosen);
     bool IsListedItem(const CFileSpec& path, bool isFolder) const;
 
     SFileSelectParams& m_params;
@@ -117,6 +127,8 @@ private:
     bool m_filtersPending = true;
     bool m_selectAll = false;
     bool m_cancelled = false;
+    CFileListForm* m_activeForm = nullptr;
+    bool m_destinationEdited = false;  // the file-list form edited it in place
 };
 
 // A selector with no settings, no status restriction and no comment, under

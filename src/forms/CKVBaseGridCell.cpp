@@ -2,6 +2,23 @@
 
 int CKVBaseGridCell::ValidateText(const CStr&) { return gcValid; }
 
+int CKVGridCellCombo::FindOption(const CStr& text) const
+{
+    for (std::size_t i = 0; i < options.size(); ++i)
+        if (options[i] == text)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int CKVGridCellCombo::ValidateText(const CStr& text)
+{
+    if (text.IsEmpty())
+        return choiceRequired ? gcEmpty : gcValid;
+    if (listOnly && FindOption(text) < 0)
+        return gcRange;
+    return gcValid;
+}
+
 bool CKVBaseGridCell::Reformat(CStr&) const { return false; }
 
 bool CKVBaseGridCell::IsCharAllowed(char16_t) const { return true; }

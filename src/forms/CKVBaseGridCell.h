@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 enum EGridCellError : int {
     gcValid = 0,
@@ -46,6 +47,27 @@ public:
 class CKVGridCheckCell : public CKVBaseGridCell {
 public:
     std::unique_ptr<CKVBaseGridCell> Clone() const override { return std::make_unique<CKVGridCheckCell>(*this); }
+};
+
+// A combo cell: the user picks its text from a list of options. With the
+// list-only style (the default) a text that is none of the options is
+// refused (error 2, outside the limits); an editable combo takes any text.
+// An empty text counts as "no choice" and passes unless a choice is required.
+class CKVGridCellCombo : public CKVBaseGridCell {
+public:
+    CKVGridCellCombo() = default;
+    explicit CKVGridCellCombo(std::vector<CStr> options, bool listOnly = true)
+        : options(std::move(options)), listOnly(listOnly)
+    {
+    }
+    int ValidateText(const CStr& text) override;
+    std::unique_ptr<CKVBaseGridCell> Clone() const override { return std::make_unique<CKVGridCellCombo>(*this); }
+    // The option's index, -1 when the text is none of them.
+    int FindOption(const CStr& text) const;
+
+    std::vector<CStr> options;
+    bool listOnly = true;
+    bool choiceRequired = false;
 };
 
 template <typename T>

@@ -3,6 +3,7 @@
 #include "forms/CKVBaseView.h"
 #include "forms/CKVGridSubEditor.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QObject>
@@ -60,6 +61,8 @@ public:
     CCellDelegate(CKVGridField* field, QObject* parent) : QStyledItemDelegate(parent), m_field(field) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
+        if (const auto* combo = dynamic_cast<const CKVGridCellCombo*>(m_field->GetCell(index.row(), index.column())))
+            return CreateComboEditor(*combo, parent);
         QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* edit = qobject_cast<QLineEdit*>(w)) {
             edit->setValidator(new CCellValidator(m_field, index.row(), index.column(), edit));
@@ -69,7 +72,53 @@ public:
         return w;
     }
 
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            const QString text = index.data(Qt::EditRole).toString();
+            const int found = box->findText(text, Qt::MatchExactly);
+            box->setCurrentIndex(found);
+            if (box->isEditable())
+                box->setEditText(text);  // a text of its own, not only an option
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            const QString text = box->isEditable() ? box->currentText()
+                                                   : (box->currentIndex() >= 0 ? box->currentText() : QString());
+            // Writing the same text again would end no edit; skip it.
+            if (text != index.data(Qt::EditRole).toString())
+                model->setData(index, text, Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
 private:
+    // A drop-down of the cell's options; choosing one ends the edit at once,
+    // so a choice counts like typed text that was committed.
+    QWidget* CreateComboEditor(const CKVGridCellCombo& cell, QWidget* parent) const
+    {
+        auto* box = new QComboBox(parent);
+        box->setEditable(!cell.listOnly);
+        for (const CStr& o : cell.options)
+            box->addItem(ToQ(o));
+        if (box->isEditable() && box->lineEdit()) {
+            if (cell.textLimit > 0)
+                box->lineEdit()->setMaxLength(cell.textLimit);
+        }
+        auto* self = const_cast<CCellDelegate*>(this);
+        QObject::connect(box, &QComboBox::activated, box, [self, box](int) {
+            emit self->commitData(box);
+            emit self->closeEditor(box);
+        });
+        return box;
+    }
+
     CKVGridField* m_field;
 };
 
@@ -127,6 +176,8 @@ bool CKVGridField::Attach(CKVBaseView* view)
                          }
                          if (m_listener) {
                              m_listener->UpdateRowButtons(row >= 0 && column >= 0);
+                             if (dynamic_cast<CKVGridCellCombo*>(GetCell(row, column)))
+                                 m_listener->OnComboCellFocused(row, column);
                              m_listener->OnFocusCellChanged();
                          }
                          ShowColumnHint(column);

@@ -32,6 +32,9 @@ public:
     virtual bool ValidateAll();
     // True when the editor handled a unit change itself.
     virtual bool OnUnitsChanged() { return false; }
+    // A combo cell became the focus cell (before OnFocusCellChanged); a
+    // derived editor may fill its options here.
+    virtual void OnComboCellFocused(int /*row*/, int /*column*/) {}
     virtual void OnFocusCellChanged() {}
     virtual bool InsertRow(int row);
     virtual bool DeleteRow(int row);

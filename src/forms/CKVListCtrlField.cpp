@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QObject>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -17,6 +18,7 @@ CStr FromQ(const QString& s)
     return CStr(std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size())));
 }
 constexpr int kDataRole = Qt::UserRole + 7;
+constexpr int kSelectedRole = Qt::UserRole + 8;  // only while sorting
 
 } // namespace
 
@@ -178,10 +180,17 @@ void CKVListCtrlField::SortItems(std::intptr_t param)
         return;
     const int rows = t->rowCount();
     const int cols = t->columnCount();
-    std::vector<std::vector<QTableWidgetItem*>> taken(static_cast<std::size_t>(rows));
+    // The selection belongs to the items, not to the places they leave.
+    std::vector<bool> wasSelected(static_cast<std::size_t>(rows), false);
     for (int r = 0; r < rows; ++r)
+        wasSelected[static_cast<std::size_t>(r)] = t->item(r, 0) && t->item(r, 0)->isSelected();
+    std::vector<std::vector<QTableWidgetItem*>> taken(static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c)
             taken[static_cast<std::size_t>(r)].push_back(t->takeItem(r, c));
+        if (!taken[static_cast<std::size_t>(r)].empty() && taken[static_cast<std::size_t>(r)][0])
+            taken[static_cast<std::size_t>(r)][0]->setData(kSelectedRole, bool(wasSelected[static_cast<std::size_t>(r)]));
+    }
     auto dataOf = [](const std::vector<QTableWidgetItem*>& row) -> std::intptr_t {
         return row.empty() || !row[0] ? 0 : static_cast<std::intptr_t>(row[0]->data(kDataRole).toLongLong());
     };
@@ -189,9 +198,23 @@ void CKVListCtrlField::SortItems(std::intptr_t param)
     std::stable_sort(taken.begin(), taken.end(), [&](const auto& a, const auto& b) {
         return m_compare(dataOf(b), dataOf(a), param) > 0;
     });
+    // Re-selecting what was selected is no selection change of the user's.
+    const QSignalBlocker quiet(t->selectionModel());
+    t->clearSelection();
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
             t->setItem(r, c, taken[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+    for (int r = 0; r < rows; ++r) {
+        QTableWidgetItem* first = t->item(r, 0);
+        if (first && first->data(kSelectedRole).toBool()) {
+            for (int c = 0; c < cols; ++c)
+                if (QTableWidgetItem* it = t->item(r, c))
+                    it->setSelected(true);
+        }
+        if (first)
+            first->setData(kSelectedRole, QVariant());
+    }
+    t->viewport()->update();
 }
 
 void CKVListCtrlField::OnColumnClick(int column)

@@ -8,6 +8,12 @@
 
 #include <memory>
 
+class CKVBaseView;
+class CSubEditor;
+namespace ui {
+class CTemplateBuilder;
+}
+
 class IFileDestination {
 public:
     virtual ~IFileDestination() = default;
@@ -19,4 +25,11 @@ public:
     // destination dialog (true; its choice list first gets text 1809 with
     // value 0, selected) on this destination; false when cancelled.
     virtual bool RunDialog(bool exportDialog, bool severalFiles) = 0;
+
+    // The file-list form edits the destination in place: the destination
+    // adds the controls of its editor to the form's template, then builds
+    // its sub-editor (owned by the view) on them. Without an editor of its
+    // own (nullptr) the form shows none.
+    virtual void AddFormControls(ui::CTemplateBuilder& /*builder*/, bool /*exportEditor*/) {}
+    virtual CSubEditor* CreateSubEditor(CKVBaseView* /*view*/, bool /*exportEditor*/) { return nullptr; }
 };

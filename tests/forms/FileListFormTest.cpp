@@ -1,0 +1,280 @@
+// The file dialog's own file-list form over real widgets: the list follows
+// the status choice and typed patterns, OK takes listed or typed files and
+// refuses wildcards, a missing folder, an invalid destination and, in
+// secure-account mode, paths outside the data folders.
+
+#include "QtTestApp.h"
+#include "datafiles/CFileSelectorInfo.h"
+#include "forms/CFileListForm.h"
+#include "forms/CFileSelector.h"
+#include "forms/CKVComboBoxField.h"
+#include "forms/CKVDirSelectEditField.h"
+#include "forms/CKVListCtrlField.h"
+#include "forms/CKVTextEditField.h"
+#include "foundation/COptionKeyNotify.h"
+#include "platform/ui/DialogTemplate.h"
+#include "support/TempDir.h"
+
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+constexpr unsigned kDestEdit = 1471;
+
+// A destination whose editor is one required text field (empty: error).
+class CFakeDestination : public IFileDestination {
+public:
+    std::unique_ptr<IFileDestination> Clone() const override { return std::make_unique<CFakeDestination>(*this); }
+    void SetPath(const CStr& path) override { m_path = path; }
+    CStr GetPath() const override { return m_path; }
+    bool RunDialog(bool, bool) override
+    {
+        ++dialogRuns;
+        return true;
+    }
+    void AddFormControls(ui::CTemplateBuilder& b, bool) override { b.Static(1470, 0, u"Printer"_s).Edit(kDestEdit); }
+    CSubEditor* CreateSubEditor(CKVBaseView* view, bool) override
+    {
+        auto* editor = new CSubEditor(view);
+        editor->AddField(new CKVTextEditField(kDestEdit, &printer, 0, 0, 0, 0x20));
+        return editor;
+    }
+    CStr m_path = u"report.RPT"_s;
+    CStr printer;
+    int dialogRuns = 0;
+};
+
+class FileListForm : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::EnsureQtApp();
+        folder = ProgramFolder() + u"lists/"_s;
+        std::filesystem::create_directories(folder.ToUtf8());
+        for (const char* name : {"a.SMP", "b.SMP", "c.MTH", "d.SMP"})
+            test::WriteFileBytes(folder.ToUtf8() + name, "x");
+        SetStatusList({{1505, 0}, {1506, 1}, {1507, 2}, {1508, 4}, {1509, 8}, {0, -1}});
+        CFileListForm::SetRowLister([this](const CFileSpec& f, std::vector<SFileAttributeRow>& rows,
+                                           const std::vector<SFileGroupEntry>&,
+                                           const std::vector<SFileGroupEntry>&) {
+            listedFolders.push_back(f.GetFolder());
+            if (f.GetFolder() != folder)
+                return;
+            auto row = [](const char16_t* name, const char16_t* desc, std::int64_t time, std::uint16_t status) {
+                SFileAttributeRow r;
+                r.fileName = CStr(name);
+                r.description = CStr(desc);
+                r.lastWriteTime = time;
+                r.status = status;
+                return r;
+            };
+            rows = {row(u"b.SMP", u"Beta", 1'700'000'000, 2), row(u"a.SMP", u"Alpha", 1'700'100'000, 4),
+                    row(u"c.MTH", u"Gamma", 1'700'200'000, 4), row(u"d.SMP", u"Delta", 1'700'300'000, 128)};
+        });
+        params = SFileSelectParams(11);
+        params.nameField = true;
+    }
+    void TearDown() override
+    {
+        CFileListForm::SetRowLister(nullptr);
+        ClearOptionKey(8);
+    }
+
+    // Runs the selector's form; the script acts on it while it is shown and
+    // the form is cancelled afterwards if the script left it open.
+    bool RunForm(CFileSelector& sel, const std::function<void(CFileListForm&)>& script)
+    {
+        QTimer::singleShot(0, [&]() {
+            CFileListForm* form = sel.GetActiveForm();
+            ASSERT_NE(form, nullptr);
+            script(*form);
+            if (form->IsCancelled() && form->GetWnd())  // not yet ended with OK
+                form->GetWnd()->FindControl(ui::kIdCancel)->Click();
+        });
+        return sel.Run();
+    }
+
+    static std::vector<CStr> Listed(CFileListForm& form)
+    {
+        std::vector<CStr> names;
+        for (int i = 0; i < form.GetList()->GetItemCount(); ++i)
+            names.push_back(form.GetList()->GetItemText(i, 0));
+        return names;
+    }
+    static ui::IControl* Control(CFileListForm& form, unsigned id) { return form.GetWnd()->FindControl(id); }
+    static void TypeAndLeave(CFileListForm& form, unsigned id, const CStr& text)
+    {
+        ui::IControl* c = Control(form, id);
+        c->SendFocus(true);
+        c->ReplaceTextAsUser(text);
+        c->SendFocus(false);
+    }
+    static int StatusItem(CFileListForm& form, std::int32_t value)
+    {
+        for (int i = 0; i < form.GetStatusField()->GetItemCount(); ++i)
+            if (form.GetStatusField()->GetItemData(i) == value)
+                return i;
+        return -1;
+    }
+
+    CStr folder;
+    SFileSelectParams params;
+    std::vector<CStr> listedFolders;
+};
+
+TEST_F(FileListForm, StatusChoiceAndTypedPatternFilterTheListAndOkTakesTheChosenFile)
+{
+    CFileSelectorInfo settings(u"SampleDirectoryInfo"_s, u"lists"_s, u"*.SMP"_s, 0, 0);
+    settings.SetSortAscending(1);
+    CFileSelector sel(params, CFileSpec(folder + u"*.SMP"_s), &settings);
+    const bool ok = RunForm(sel, [&](CFileListForm& form) {
+        // All statuses: status 128 is never listed; sorted by name, ascending.
+        EXPECT_EQ(Listed(form), (std::vector<CStr>{u"a.SMP"_s, u"b.SMP"_s}));
+        EXPECT_EQ(form.GetList()->GetItemText(0, 1), u"Alpha"_s);
+        EXPECT_EQ(form.GetList()->GetItemText(0, 3), GetStatusText(4));
+        EXPECT_FALSE(form.GetList()->GetItemText(0, 2).IsEmpty());
+
+        // A status choice lists the files whose status shares a bit with it.
+        const int four = StatusItem(form, 4);
+        ASSERT_GE(four, 0);
+        Control(form, CFileListForm::kIdStatus)->ChooseItem(four);
+        EXPECT_EQ(form.GetStatusChoice(), 4);
+        EXPECT_EQ(Listed(form), std::vector<CStr>{u"a.SMP"_s});
+        EXPECT_EQ(settings.GetStatus(), 4);
+        Control(form, CFileListForm::kIdStatus)->ChooseItem(StatusItem(form, 0));
+
+        // Sorting by the date column: the newer file counts as greater.
+        form.GetList()->SetSortColumn(2);
+        form.GetList()->SetAscending(false);
+        form.FillFileList();
+        EXPECT_EQ(Listed(form), (std::vector<CStr>{u"a.SMP"_s, u"b.SMP"_s}));
+        form.GetList()->SetAscending(true);
+        form.FillFileList();
+        EXPECT_EQ(Listed(form), (std::vector<CStr>{u"b.SMP"_s, u"a.SMP"_s}));
+
+        // A typed pattern refills the list; OK with the wildcard is refused.
+        TypeAndLeave(form, CFileListForm::kIdName, u"*.MTH"_s);
+        EXPECT_EQ(sel.GetPattern(), u"*.MTH"_s);
+        EXPECT_EQ(Listed(form), std::vector<CStr>{u"c.MTH"_s});
+        form.OnOK();
+        ASSERT_NE(form.GetWnd(), nullptr) << "a wildcard is no choice";
+
+        // Choosing the listed file names it; OK takes it.
+        form.GetList()->SetItemSelected(0, true);
+        form.OnListSelectionChanged(nullptr);
+        EXPECT_EQ(Control(form, CFileListForm::kIdName)->GetText(), u"c.MTH"_s);
+        Control(form, kAltOkId)->Click();
+    });
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(sel.GetResults(), std::vector<CStr>{folder + u"c.MTH"_s});
+    EXPECT_EQ(settings.GetSortColumn(), 2);
+    EXPECT_EQ(settings.GetSortAscending(), 1);
+    EXPECT_EQ(settings.GetFolder(), folder);
+}
+
+TEST_F(FileListForm, StartsWithTheKindsStatusAndSortAndCancelTakesNothing)
+{
+    CFileSelectorInfo settings(u"SampleDirectoryInfo"_s, u"lists"_s, u"*.SMP"_s, 2, 0);
+    settings.SetSortColumn(1);
+    settings.SetSortAscending(0);
+    params.column1 = true;
+    CFileSelector sel(params, CFileSpec(folder + u"b.SMP"_s), &settings);
+    const bool ok = RunForm(sel, [&](CFileListForm& form) {
+        EXPECT_EQ(form.GetStatusChoice(), 2);
+        EXPECT_EQ(Listed(form), std::vector<CStr>{u"b.SMP"_s});
+        EXPECT_EQ(form.GetList()->GetSelectedRows(), std::vector<int>{0}) << "the initial file is selected";
+        Control(form, CFileListForm::kIdStatus)->ChooseItem(StatusItem(form, 0));
+        EXPECT_EQ(Listed(form), (std::vector<CStr>{u"b.SMP"_s, u"a.SMP"_s})) << "descriptions, descending";
+        EXPECT_EQ(form.GetList()->GetSelectedRows(), std::vector<int>{0}) << "the selection follows its file";
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(sel.IsCancelled());
+    EXPECT_TRUE(sel.GetResults().empty());
+}
+
+TEST_F(FileListForm, TypedFullPathMovesTheFolderAndATypedNameIsTaken)
+{
+    const CStr other = ProgramFolder() + u"other/"_s;
+    std::filesystem::create_directories(other.ToUtf8());
+    CFileSelector sel(params, CFileSpec(folder + u"*.SMP"_s));
+    const bool ok = RunForm(sel, [&](CFileListForm& form) {
+        TypeAndLeave(form, CFileListForm::kIdName, other + u"new.SMP"_s);
+        EXPECT_EQ(sel.GetFolder(), other);
+        EXPECT_EQ(Control(form, CFileListForm::kIdFolder)->GetText(), other);
+        EXPECT_EQ(Control(form, CFileListForm::kIdName)->GetText(), u"new.SMP"_s);
+        EXPECT_EQ(listedFolders.back(), other);
+        EXPECT_TRUE(Listed(form).empty());
+        Control(form, kAltOkId)->Click();  // a new file: types 11 and 12 take it
+    });
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(sel.GetResults(), std::vector<CStr>{other + u"new.SMP"_s});
+}
+
+TEST_F(FileListForm, MissingFolderKeepsOkRefused)
+{
+    CFileSelector sel(params, CFileSpec(folder + u"*.SMP"_s));
+    const bool ok = RunForm(sel, [&](CFileListForm& form) {
+        ui::IControl* f = Control(form, CFileListForm::kIdFolder);
+        f->SendFocus(true);
+        f->ReplaceTextAsUser(folder + u"missing/"_s);
+        EXPECT_EQ(f->GetColour(), ui::EControlColour::Error);
+        EXPECT_FALSE(Control(form, kAltOkId)->IsEnabled());
+        form.OnOK();
+        EXPECT_NE(form.GetWnd(), nullptr);
+        EXPECT_FALSE(form.CanAccept());
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(sel.IsCancelled());
+}
+
+TEST_F(FileListForm, InvalidDestinationKeepsOkRefusedUntilMended)
+{
+    params.destination = true;
+    CFileSelector sel(params, CFileSpec(folder + u"a.SMP"_s));
+    auto* dest = new CFakeDestination;
+    sel.SetDestination(std::unique_ptr<IFileDestination>(dest));
+    const bool ok = RunForm(sel, [&](CFileListForm& form) {
+        ASSERT_NE(form.GetDestinationEditor(), nullptr);
+        ui::IControl* d = Control(form, kDestEdit);
+        d->SendFocus(true);
+        d->ReplaceTextAsUser(CStr());
+        d->SendFocus(false);
+        EXPECT_TRUE(form.GetDestinationEditor()->HasAnyError());
+        form.OnOK();
+        ASSERT_NE(form.GetWnd(), nullptr);
+        EXPECT_FALSE(form.CanAccept());
+        d->SendFocus(true);
+        d->ReplaceTextAsUser(u"Lab printer"_s);
+        d->SendFocus(false);
+        Control(form, kAltOkId)->Click();
+    });
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(sel.GetResults(), std::vector<CStr>{folder + u"a.SMP"_s});
+    EXPECT_EQ(dest->dialogRuns, 0) << "the form edited the destination; no second dialog";
+}
+
+TEST_F(FileListForm, SecureModeRefusesAFolderOutsideTheDataFolders)
+{
+    test::TempDir elsewhere("porosa-outside");
+    const CStr outside = CStr::FromUtf8(elsewhere.Path() + "/");
+    test::WriteFileBytes(elsewhere.File("x.SMP"), "x");
+    SetOptionKey(8);
+    CFileSelector sel(params, CFileSpec(folder + u"*.SMP"_s));
+    const bool ok = RunForm(sel, [&](CFileListForm& form) {
+        TypeAndLeave(form, CFileListForm::kIdName, outside + u"x.SMP"_s);
+        EXPECT_EQ(sel.GetFolder(), folder);
+        EXPECT_EQ(Control(form, CFileListForm::kIdFolder)->GetText(), folder);
+        EXPECT_EQ(form.ChangeFolder(CFileSpec(outside + u"x.SMP"_s)), 0);
+        form.OnOK();
+        EXPECT_NE(form.GetWnd(), nullptr) << "nothing valid was chosen";
+        EXPECT_TRUE(form.GetChosen().empty());
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(sel.GetResults().empty());
+}
+
+} // namespace

@@ -107,12 +107,7 @@ void CNumBETCalculation::Regress()
 {
     CNumLinearRegression reg(static_cast<int>(fitPressures.GetSize()), fitPressures.GetData(),
                              fitTransform.GetData(), CNumLinearRegression::kWithIntercept);
-    reg.ScaleByResidualVariance();
-    slope = reg.GetSlope();
-    slopeError = std::sqrt(reg.GetSlopeVariance());
-    intercept = reg.GetIntercept();
-    interceptError = std::sqrt(reg.GetInterceptVariance());
-    correlation = reg.GetCorrelation();
+    reg.ScaleAndReadLine(slope, slopeError, intercept, interceptError, correlation);
 
     if (intercept == 0.0) {
         status = kZeroIntercept;

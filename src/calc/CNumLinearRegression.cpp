@@ -139,3 +139,14 @@ double CNumLinearRegression::GetResidualStdDev() const
     const double ssr = m_Syy + m_N * a * a + b * b * m_Sxx - 2.0 * a * m_Sy - 2.0 * b * m_Sxy + 2.0 * a * b * m_Sx;
     return std::sqrt(std::max(0.0, ssr / m_N));
 }
+
+void CNumLinearRegression::ScaleAndReadLine(double& slope, double& slopeError, double& intercept,
+                                            double& interceptError, double& correlation)
+{
+    ScaleByResidualVariance();
+    slope = GetSlope();
+    slopeError = std::sqrt(GetSlopeVariance());
+    intercept = GetIntercept();
+    interceptError = std::sqrt(GetInterceptVariance());
+    correlation = GetCorrelation();
+}

@@ -37,6 +37,13 @@ public:
     double GetCorrelation() const;
     double GetResidualStdDev() const;
 
+    // The fitted line as reported by the surface-area and thickness plots:
+    // scales the sums by the residual variance (see above), then gives slope
+    // and intercept with their standard errors and the correlation. The
+    // accumulator stays scaled afterwards.
+    void ScaleAndReadLine(double& slope, double& slopeError, double& intercept, double& interceptError,
+                          double& correlation);
+
     int GetPointCount() const { return m_n; }
     double GetWeightSum() const { return m_N; }
     std::uint32_t GetMode() const { return m_mode; }

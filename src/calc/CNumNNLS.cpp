@@ -539,20 +539,42 @@ long CNumNNLS::FindMaxDual()
         for (std::uint32_t i = 0; i < m_rows; ++i)
             m_residual[i] -= col[i] * xj;
     }
+    const auto column = [this](std::uint32_t j) {
+        return &m_work[static_cast<std::size_t>(j) * m_rows];
+    };
+    return SelectMaxDual(
+        [&](std::uint32_t j) {
+            const double* col = column(j);
+            double g = 0.0;
+            for (std::uint32_t i = 0; i < m_rows; ++i)
+                g += col[i] * m_residual[i];
+            return g;
+        },
+        [&](std::uint32_t j) {
+            const double* col = column(j);
+            double norm = 0.0;
+            for (std::uint32_t i = 0; i < m_rows; ++i)
+                norm += col[i] * col[i];
+            return norm;
+        });
+}
+
+// Picks the zero-set column whose dual value is largest, or -1 when none
+// reaches dualTolerance (the optimality test). `gradient(j)` is the dual
+// A_j^T (b - A x); `squaredNorm(j)` is |A_j|^2 and is only asked for when the
+// dual mode weighs by it, so the QR path does not pay for it otherwise.
+template <class Gradient, class SquaredNorm>
+long CNumNNLS::SelectMaxDual(Gradient gradient, SquaredNorm squaredNorm)
+{
     long best = -1;
     double wmax = 0.0;
     for (std::uint32_t j = 0; j < m_cols; ++j) {
         if (!m_zero[j] || m_barred[j])
             continue;
-        const double* col = &m_work[static_cast<std::size_t>(j) * m_rows];
-        double g = 0.0;
-        for (std::uint32_t i = 0; i < m_rows; ++i)
-            g += col[i] * m_residual[i];
+        const double g = gradient(j);
         double w = g;
         if (dualMode == 1 || dualMode == 2) {
-            double norm = 0.0;
-            for (std::uint32_t i = 0; i < m_rows; ++i)
-                norm += col[i] * col[i];
+            const double norm = squaredNorm(j);
             if (norm <= 0.0)
                 continue;   // an empty column cannot lower the residual
             if (dualMode == 1) {
@@ -912,40 +934,15 @@ long CNumNNLS::FindMaxDualCrossProducts()
     for (std::uint32_t j = 0; j < m_cols; ++j)
         if (m_passive[j] && x[j] != 0.0)
             m_list.push_back(j);
-    long best = -1;
-    double wmax = 0.0;
-    for (std::uint32_t j = 0; j < m_cols; ++j) {
-        if (!m_zero[j] || m_barred[j])
-            continue;
-        const double* gj = &m_gram[j * n];
-        double g = m_atb[j];
-        for (std::uint32_t i : m_list)
-            g -= gj[i] * x[i];
-        double w = g;
-        if (dualMode == 1 || dualMode == 2) {
-            const double norm = gj[j];
-            if (norm <= 0.0)
-                continue;   // an empty column cannot lower the residual
-            if (dualMode == 1) {
-                const double scale = columnScales != nullptr && columnScales[j] != 0.0 ? columnScales[j] : 1.0;
-                w = g / (norm / scale);
-            } else {
-                w = g > 0.0 ? g * g / norm : 0.0;
-            }
-        }
-        if (w > wmax) {
-            wmax = w;
-            best = static_cast<long>(j);
-        }
-    }
-    if (verbosity > 2) {
-        char text[160];
-        std::snprintf(text, sizeof text, "jmax = %ld wmax = %e / %e\n", best, wmax, dualTolerance);
-        Message(text);
-    }
-    if (best < 0 || dualTolerance > wmax)
-        return -1;
-    return best;
+    return SelectMaxDual(
+        [&](std::uint32_t j) {
+            const double* gj = &m_gram[j * n];
+            double g = m_atb[j];
+            for (std::uint32_t i : m_list)
+                g -= gj[i] * x[i];
+            return g;
+        },
+        [&](std::uint32_t j) { return m_gram[j * n + j]; });
 }
 
 void CNumNNLS::SolveCrossProducts()

@@ -109,6 +109,8 @@ private:
     bool FormCrossProducts();
     void SolveCrossProducts();
     long FindMaxDualCrossProducts();
+    template <class Gradient, class SquaredNorm>
+    long SelectMaxDual(Gradient gradient, SquaredNorm squaredNorm);
     void NormalResidual();
 
     const CNumMatrix* m_a = nullptr;

@@ -38,12 +38,7 @@ CTPlotCalc::CTPlotCalc(const STPlotInput& input)
         status = kTooFewInRange;
         return;
     }
-    reg.ScaleByResidualVariance();
-    slope = reg.GetSlope();
-    slopeError = std::sqrt(reg.GetSlopeVariance());
-    intercept = reg.GetIntercept();
-    interceptError = std::sqrt(reg.GetInterceptVariance());
-    correlation = reg.GetCorrelation();
+    reg.ScaleAndReadLine(slope, slopeError, intercept, interceptError, correlation);
 
     // Slope in cm3 liquid per g per angstrom: 1e10 A/m gives cm3/(g m), and
     // 1e6 cm3/m3 turns it into m2/g.

@@ -332,34 +332,44 @@ bool CAttributeCache::StoreRecord(const SCachedFile& entry)
         Exec("ROLLBACK", false);
         return false;
     };
-    if (!DeleteRows(kDeleteAttributes, entry.fileName))
-        return rollback();
-    {
-        CStatement ins(m_db, "INSERT INTO Attributes (FileName, AttributeID , Value) VALUES (?, ?, ?)");
-        if (!ins.IsValid())
-            return CheckResult(ins.GetCode(), true), rollback();
-        ins.BindText(1, entry.fileName);
-        for (const auto& a : entry.group.ListAttributes()) {
-            ins.BindInt(2, a.id);
-            ins.BindText(3, a.text);
-            if (!CheckResult(ins.Step(), true))
-                return rollback();
-            ins.Reset();
+    // Replaces the file's rows in one table: deletes them, prepares the insert
+    // with the file name bound as parameter 1, and lets `fill` bind the rest
+    // and step it. False on the first failure.
+    auto replaceRows = [&](const char* deleteSql, const char* insertSql, auto fill) {
+        if (!DeleteRows(deleteSql, entry.fileName))
+            return false;
+        CStatement ins(m_db, insertSql);
+        if (!ins.IsValid()) {
+            CheckResult(ins.GetCode(), true);   // reports the failed prepare
+            return false;
         }
-    }
-    {
-        std::int64_t time = entry.lastWriteTime;
-        FileInFolder(m_dbPath.NativeFolder(), entry.fileName, &time);
-        if (!DeleteRows(kDeleteLastModified, entry.fileName))
-            return rollback();
-        CStatement ins(m_db, "INSERT INTO LastModified (FileName, TimeStamp) VALUES (?, ?)");
-        if (!ins.IsValid())
-            return CheckResult(ins.GetCode(), true), rollback();
         ins.BindText(1, entry.fileName);
-        ins.BindInt(2, time);
-        if (!CheckResult(ins.Step(), true))
-            return rollback();
-    }
+        return fill(ins);
+    };
+    const bool attributesStored = replaceRows(
+        kDeleteAttributes, "INSERT INTO Attributes (FileName, AttributeID , Value) VALUES (?, ?, ?)",
+        [&](CStatement& ins) {
+            for (const auto& a : entry.group.ListAttributes()) {
+                ins.BindInt(2, a.id);
+                ins.BindText(3, a.text);
+                if (!CheckResult(ins.Step(), true))
+                    return false;
+                ins.Reset();
+            }
+            return true;
+        });
+    if (!attributesStored)
+        return rollback();
+    std::int64_t time = entry.lastWriteTime;
+    FileInFolder(m_dbPath.NativeFolder(), entry.fileName, &time);
+    const bool timeStored = replaceRows(kDeleteLastModified,
+                                        "INSERT INTO LastModified (FileName, TimeStamp) VALUES (?, ?)",
+                                        [&](CStatement& ins) {
+                                            ins.BindInt(2, time);
+                                            return CheckResult(ins.Step(), true);
+                                        });
+    if (!timeStored)
+        return rollback();
     if (!Exec("COMMIT"))
         return rollback();
     m_entries[entry.fileName] = entry;

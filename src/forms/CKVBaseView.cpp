@@ -81,7 +81,7 @@ void CKVBaseView::SetInitialFocus()
     if (!HasFields())
         return;
     if (!m_focusedField)
-        m_focusedField = (m_preferredFirst && m_preferredFirst->IsActive()) ? m_preferredFirst : FirstFocusableField();
+        m_focusedField = EntryFieldFirst();
     if (m_focusedField && !m_focusedField->HasFocus())
         m_focusedField->SetFocus();
     else if (ui::IWindow* w = GetWnd())
@@ -182,7 +182,7 @@ void CKVBaseView::FocusCurrentField()
     if (m_fields.empty())
         return;
     if (!m_focusedField)
-        m_focusedField = (m_preferredFirst && m_preferredFirst->IsActive()) ? m_preferredFirst : FirstFocusableField();
+        m_focusedField = EntryFieldFirst();
     if (m_focusedField)
         m_focusedField->SetFocus();
 }
@@ -318,6 +318,23 @@ CKVField* CKVBaseView::FirstFocusableField() const
             return f;
     }
     return nullptr;
+}
+
+CKVField* CKVBaseView::EntryFieldFirst() const
+{
+    return (m_preferredFirst && m_preferredFirst->IsActive()) ? m_preferredFirst : FirstFocusableField();
+}
+
+CKVField* CKVBaseView::EntryFieldLast() const
+{
+    return (m_preferredLast && m_preferredLast->IsActive()) ? m_preferredLast : LastFocusableField();
+}
+
+void CKVBaseView::FocusEntry(CKVField* field)
+{
+    m_focusedField = field;
+    if (m_focusedField)
+        m_focusedField->SetFocus();
 }
 
 CKVField* CKVBaseView::LastFocusableField() const

@@ -73,6 +73,13 @@ public:
     void UnsubclassFields();
     CKVField* FirstFocusableField() const;
     CKVField* LastFocusableField() const;
+    // Where keyboard focus enters the view from the front (or the back): the
+    // preferred field while it is active, else the first (last) focusable one.
+    CKVField* EntryFieldFirst() const;
+    CKVField* EntryFieldLast() const;
+    // Moves keyboard focus to that field, remembering it as the focused one.
+    void FocusEntryFirst() { FocusEntry(EntryFieldFirst()); }
+    void FocusEntryLast() { FocusEntry(EntryFieldLast()); }
     void CheckControlSize(ui::IControl* control);
     void CheckAllControlSizes();
 
@@ -97,6 +104,8 @@ public:
     static void SetSizeLogEnabledForTest(int enabled);
 
 protected:
+    void FocusEntry(CKVField* field);
+
     std::vector<SFieldEntry> m_fields;
     std::vector<CSubEditor*> m_subEditors;
     CStr m_title;

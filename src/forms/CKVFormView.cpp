@@ -133,20 +133,6 @@ void CKVFormView::OnFieldErrorCleared(CKVField*)
         m_frame->OnViewErrorState(HasErrors());
 }
 
-void CKVFormView::FocusFirst()
-{
-    m_focusedField = (m_preferredFirst && m_preferredFirst->IsActive()) ? m_preferredFirst : FirstFocusableField();
-    if (m_focusedField)
-        m_focusedField->SetFocus();
-}
-
-void CKVFormView::FocusLast()
-{
-    m_focusedField = (m_preferredLast && m_preferredLast->IsActive()) ? m_preferredLast : LastFocusableField();
-    if (m_focusedField)
-        m_focusedField->SetFocus();
-}
-
 void CKVFormView::EnsureTabFields()
 {
     if (!FindField(kLeadingTabFieldId))
@@ -303,20 +289,6 @@ void CKVView::LayoutFields()
         it.c->SetRect(ui::SRect{left, top, left + it.width, top + it.height});
         left += it.width + gap;
     }
-}
-
-void CKVView::FocusFirst()
-{
-    m_focusedField = (m_preferredFirst && m_preferredFirst->IsActive()) ? m_preferredFirst : FirstFocusableField();
-    if (m_focusedField)
-        m_focusedField->SetFocus();
-}
-
-void CKVView::FocusLast()
-{
-    m_focusedField = (m_preferredLast && m_preferredLast->IsActive()) ? m_preferredLast : LastFocusableField();
-    if (m_focusedField)
-        m_focusedField->SetFocus();
 }
 
 void CKVView::EnsureTabFields()

@@ -37,8 +37,8 @@ public:
     void OnFieldErrorCleared(CKVField* field) override;
     void SetInitialFocus() override { CKVBaseView::SetInitialFocus(); }
     bool HandleMnemonic(char16_t key) override { return CKVBaseView::HandleMnemonic(key); }
-    void FocusFirst() override;
-    void FocusLast() override;
+    void FocusFirst() override { FocusEntryFirst(); }
+    void FocusLast() override { FocusEntryLast(); }
     void EnsureTabFields() override;
     void OnInitialUpdate() override;
 
@@ -92,8 +92,8 @@ public:
     bool HasFields() const override { return !m_layout.empty(); }
     void SetInitialFocus() override { CKVBaseView::SetInitialFocus(); }
     bool HandleMnemonic(char16_t key) override { return CKVBaseView::HandleMnemonic(key); }
-    void FocusFirst() override;
-    void FocusLast() override;
+    void FocusFirst() override { FocusEntryFirst(); }
+    void FocusLast() override { FocusEntryLast(); }
     void EnsureTabFields() override;
     void OnInitialUpdate() override;
 

@@ -38,26 +38,12 @@ int CKVListBoxBase::AddCommon(const CStr& text, std::int32_t data, bool selected
         const int index = AddControlString(text);
         if (index < 0)
             return index;
-        if (indexed)
-            SetIndexedItemData(index, data);
-        else
-            SetItemData(index, data);
-        MarkItem(index, selected);
+        StoreControlItem(index, data, selected, indexed);
         if (selected)
             m_selection = index;
         return index;
     }
-    SPendingItem p;
-    p.text = text;
-    p.selected = selected;
-    if (indexed) {
-        p.data = kNoData;
-        p.indexedData = data;
-    } else {
-        p.data = data;
-        p.indexedData = 0;
-    }
-    m_pending.push_back(p);
+    m_pending.push_back(MakePendingItem(text, data, selected, indexed));
     return static_cast<int>(m_pending.size()) - 1;
 }
 
@@ -69,13 +55,27 @@ int CKVListBoxBase::InsertCommon(int index, const CStr& text, std::int32_t data,
         const int at = InsertControlString(index, text);
         if (at < 0)
             return at;
-        if (indexed)
-            SetIndexedItemData(at, data);
-        else
-            SetItemData(at, data);
-        MarkItem(at, selected);
+        StoreControlItem(at, data, selected, indexed);
         return at;
     }
+    const int count = static_cast<int>(m_pending.size());
+    const int at = (index < 0 || index > count) ? count : index;
+    m_pending.insert(m_pending.begin() + at, MakePendingItem(text, data, selected, indexed));
+    return index;
+}
+
+void CKVListBoxBase::StoreControlItem(int index, std::int32_t data, bool selected, bool indexed)
+{
+    if (indexed)
+        SetIndexedItemData(index, data);
+    else
+        SetItemData(index, data);
+    MarkItem(index, selected);
+}
+
+CKVListBoxBase::SPendingItem CKVListBoxBase::MakePendingItem(const CStr& text, std::int32_t data, bool selected,
+                                                             bool indexed)
+{
     SPendingItem p;
     p.text = text;
     p.selected = selected;
@@ -84,11 +84,9 @@ int CKVListBoxBase::InsertCommon(int index, const CStr& text, std::int32_t data,
         p.indexedData = data;
     } else {
         p.data = data;
+        p.indexedData = 0;
     }
-    const int count = static_cast<int>(m_pending.size());
-    const int at = (index < 0 || index > count) ? count : index;
-    m_pending.insert(m_pending.begin() + at, p);
-    return index;
+    return p;
 }
 
 CStr CKVListBoxBase::GetItemText(int index)

@@ -93,4 +93,8 @@ protected:
 private:
     int AddCommon(const CStr& text, std::int32_t data, bool selected, bool indexed);
     int InsertCommon(int index, const CStr& text, std::int32_t data, bool selected, bool indexed);
+    // Stores an item's data on the control (by index or as plain data) and marks it.
+    void StoreControlItem(int index, std::int32_t data, bool selected, bool indexed);
+    // An item held until the control exists; indexed data keeps kNoData as its plain data.
+    static SPendingItem MakePendingItem(const CStr& text, std::int32_t data, bool selected, bool indexed);
 };

@@ -112,26 +112,24 @@ CWizzardView::~CWizzardView()
 {
     if (auto* f = dynamic_cast<CInstrumentSystemFrame*>(m_frame); f && f->GetWizardView() == this)
         f->SetWizardView(nullptr);
-    if (m_page) {
-        CKVFrameInterface* page = m_page;
-        m_page = nullptr;
-        m_pageWindow = nullptr;
-        if (m_frame)
-            m_frame->RemoveView(page);
-        delete page;
-    }
+    DropPage();
+}
+
+void CWizzardView::DropPage()
+{
+    if (!m_page)
+        return;
+    CKVFrameInterface* page = m_page;
+    m_page = nullptr;
+    m_pageWindow = nullptr;
+    if (m_frame)
+        m_frame->RemoveView(page);
+    delete page;
 }
 
 void CWizzardView::ShowPage(CKVFrameInterface* page)
 {
-    if (m_page) {
-        CKVFrameInterface* old = m_page;
-        m_page = nullptr;
-        m_pageWindow = nullptr;
-        if (m_frame)
-            m_frame->RemoveView(old);
-        delete old;
-    }
+    DropPage();
     m_page = page;
     if (!page)
         return;

@@ -63,6 +63,9 @@ public:
     void ForgetHandler() { m_handler = nullptr; }
 
 private:
+    // Takes the current page off the frame and deletes it; m_page is cleared
+    // first so that callbacks during the removal see no page.
+    void DropPage();
     CWizzardHandler* m_handler;
     CKVFrameInterface* m_page = nullptr;  // owned
     ui::IWindow* m_pageWindow = nullptr;

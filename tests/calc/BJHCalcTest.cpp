@@ -9,6 +9,20 @@ namespace {
 constexpr double kA = 9.53;          // Kelvin factor of nitrogen at 77 K, angstroms
 constexpr double kK1 = 0.0015468;    // cm3 liquid nitrogen per cm3 STP
 
+// Nitrogen desorption options over diameters up to 3000 angstroms; the
+// points are left to the test.
+SBJHInput DesorptionInput(const CThicknessFunction& curve, double lowerDiameter)
+{
+    SBJHInput in;
+    in.curve = &curve;
+    in.adsorptionBranch = false;
+    in.densityConversionFactor = kK1;
+    in.adsorbatePropertyFactor = kA;
+    in.upperDiameter = 3000.0;
+    in.lowerDiameter = lowerDiameter;
+    return in;
+}
+
 // Desorption branch of a population of open cylindrical pores, Gaussian in
 // diameter, built forward with the Kelvin equation r = -A/ln x and the
 // thickness curve: a pore is full while x is above the pressure at which
@@ -27,15 +41,9 @@ SBJHInput ForwardIsotherm(const CThicknessFunction& curve, double peak, double s
     for (double& v : vol)
         v *= totalVolume / sum;
 
-    SBJHInput in;
-    in.curve = &curve;
+    SBJHInput in = DesorptionInput(curve, 17.0);
     in.bjh = true;
-    in.adsorptionBranch = false;
-    in.densityConversionFactor = kK1;
-    in.adsorbatePropertyFactor = kA;
     in.poreFraction = 0.0;
-    in.upperDiameter = 3000.0;
-    in.lowerDiameter = 17.0;
     for (double x = 0.99; x > 0.3; x -= 0.004) {
         const double t = curve.GetThickness(x);
         const double Dx = GetPoreDiameterAtPressure(x, kA, curve);
@@ -143,13 +151,7 @@ TEST(BJHCalc, KelvinRadiusAndPressureAreInverse)
 TEST(BJHCalc, PointPreparation)
 {
     const CThicknessFunction halsey(CThicknessFunction::kHalsey);
-    SBJHInput in;
-    in.curve = &halsey;
-    in.adsorptionBranch = false;
-    in.densityConversionFactor = kK1;
-    in.adsorbatePropertyFactor = kA;
-    in.upperDiameter = 3000.0;
-    in.lowerDiameter = 1.0;
+    SBJHInput in = DesorptionInput(halsey, 1.0);
 
     // A desorption branch that rises: every point must lie below the last
     // kept one, so 0.82 (above the kept 0.8) goes as well as 0.85.
@@ -191,13 +193,7 @@ TEST(BJHCalc, PointPreparation)
 TEST(BJHCalc, StandardStepTooSmallForTheFilmMergesWithTheNext)
 {
     const CThicknessFunction halsey(CThicknessFunction::kHalsey);
-    SBJHInput in;
-    in.curve = &halsey;
-    in.adsorptionBranch = false;
-    in.densityConversionFactor = kK1;
-    in.adsorbatePropertyFactor = kA;
-    in.upperDiameter = 3000.0;
-    in.lowerDiameter = 1.0;
+    SBJHInput in = DesorptionInput(halsey, 1.0);
     // 0.8 -> 0.79 releases far less gas than the film of the pores emptied
     // above 0.8 gives up: that step joins the next one.
     in.relativePressures = {0.9, 0.8, 0.79, 0.5};
@@ -218,13 +214,7 @@ TEST(BJHCalc, StandardStepTooSmallForTheFilmMergesWithTheNext)
 TEST(BJHCalc, StatusTable)
 {
     const CThicknessFunction halsey(CThicknessFunction::kHalsey);
-    SBJHInput good;
-    good.curve = &halsey;
-    good.adsorptionBranch = false;
-    good.densityConversionFactor = kK1;
-    good.adsorbatePropertyFactor = kA;
-    good.upperDiameter = 3000.0;
-    good.lowerDiameter = 17.0;
+    SBJHInput good = DesorptionInput(halsey, 17.0);
     good.relativePressures = {0.9, 0.7, 0.5};
     good.quantities = {300, 200, 150};
 

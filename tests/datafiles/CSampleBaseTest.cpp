@@ -180,19 +180,8 @@ public:
     std::vector<CStr> seen;
 };
 
-class SampleBaseTest : public ::testing::Test {
+class SampleBaseTest : public test::DocumentHostTest {
 protected:
-    void SetUp() override
-    {
-        test::TakeMessages();
-        SetDocumentHost(&m_host);
-    }
-    void TearDown() override
-    {
-        SetDocumentHost(nullptr);
-        test::TakeMessages();
-    }
-    CFileSpec Path(const char* name) const { return CFileSpec(CStr::FromUtf8(m_dir.File(name))); }
     std::unique_ptr<CTestSample> Open(const char* name, std::int32_t access)
     {
         return std::make_unique<CTestSample>(&m_manager, Path(name), access);
@@ -210,10 +199,6 @@ protected:
         }
         ASSERT_TRUE(sample->GetSubsetFile()->Commit());
     }
-
-    test::TempDir m_dir;
-    CFileManager m_manager{u"5135"_s, true};
-    CPlainDocumentHost m_host{&m_manager};
 };
 
 TEST_F(SampleBaseTest, StatusComesFromAttributeThree)

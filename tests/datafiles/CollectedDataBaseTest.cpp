@@ -174,24 +174,7 @@ TEST(CollectedDataBase, InstrumentTypeLetters)
     }
 }
 
-class CollectedSaveTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        test::TakeMessages();
-        SetDocumentHost(&m_host);
-    }
-    void TearDown() override
-    {
-        SetDocumentHost(nullptr);
-        test::TakeMessages();
-    }
-    CFileSpec Path(const char* name) const { return CFileSpec(CStr::FromUtf8(m_dir.File(name))); }
-
-    test::TempDir m_dir;
-    CFileManager m_manager{u"5135"_s, true};
-    CPlainDocumentHost m_host{&m_manager};
-};
+class CollectedSaveTest : public test::DocumentHostTest {};
 
 TEST_F(CollectedSaveTest, AHolderThatIsNotTheWriterTakesTheDataOver)
 {

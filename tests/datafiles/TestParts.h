@@ -1,13 +1,18 @@
 #pragma once
 // Small fixtures shared by the data-file tests: a part holding a byte payload
 // under a chosen subset type, a file manager stand-in, and access to the
-// messages queued by the message channel.
+// messages queued by the message channel, and a fixture with a document host.
 
+#include "datafiles/CDocumentHost.h"
 #include "datafiles/CFileKVI.h"
+#include "datafiles/CFileManager.h"
 #include "datafiles/CFileManagerBase.h"
 #include "datafiles/CSubsetFile.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CLogger.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
@@ -79,5 +84,27 @@ inline std::vector<CLogger::SQueued> TakeMessages()
     CLogger::Instance().Shutdown();
     return out;
 }
+
+// A fresh folder and a file manager installed as the document host. The
+// message queue is drained before and after each test so that no message
+// leaks from one test into the next.
+class DocumentHostTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TakeMessages();
+        SetDocumentHost(&m_host);
+    }
+    void TearDown() override
+    {
+        SetDocumentHost(nullptr);
+        TakeMessages();
+    }
+    CFileSpec Path(const char* name) const { return CFileSpec(CStr::FromUtf8(m_dir.File(name))); }
+
+    TempDir m_dir;
+    CFileManager m_manager{u"5135"_s, true};
+    CPlainDocumentHost m_host{&m_manager};
+};
 
 } // namespace test

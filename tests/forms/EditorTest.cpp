@@ -1,5 +1,5 @@
 // Data-file editors: undo, status and field locks through the hub.
-#include "QtTestApp.h"
+#include "support/QtTestApp.h"
 
 #include "datafiles/CFileSpec.h"
 #include "forms/CContainer.h"

@@ -2,7 +2,7 @@
 // through the settings file (capped at 20 columns), and the toolkit
 // dialog's detail view taking the stored order and visibility.
 
-#include "QtTestApp.h"
+#include "support/QtTestApp.h"
 #include "datafiles/CFileSelectorInfo.h"
 #include "forms/CFileSelector.h"
 #include "forms/FileDialogColumns.h"

@@ -3,7 +3,7 @@
 // refuses wildcards, a missing folder, an invalid destination and, in
 // secure-account mode, paths outside the data folders.
 
-#include "QtTestApp.h"
+#include "support/QtTestApp.h"
 #include "datafiles/CFileSelectorInfo.h"
 #include "forms/CFileListForm.h"
 #include "forms/CFileSelector.h"

@@ -3,7 +3,7 @@
 // the default extension; in secure-account mode no returned path may lie
 // outside the data folders) and the toolkit dialog it configures.
 
-#include "QtTestApp.h"
+#include "support/QtTestApp.h"
 #include "datafiles/CFileSelectorInfo.h"
 #include "datafiles/CFileTypeData.h"
 #include "forms/CFileSelector.h"

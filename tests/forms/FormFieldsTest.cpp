@@ -1,5 +1,5 @@
 // Fields and dialogs on real widgets (offscreen).
-#include "QtTestApp.h"
+#include "support/QtTestApp.h"
 
 #include "forms/CKVButtonField.h"
 #include "forms/CKVCheckField.h"

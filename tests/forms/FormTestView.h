@@ -4,7 +4,7 @@
 #include "forms/CKVBaseView.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Windows.h"
-#include "QtTestApp.h"
+#include "support/QtTestApp.h"
 
 #include <memory>
 

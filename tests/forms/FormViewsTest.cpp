@@ -1,5 +1,5 @@
 // Form views, plain views and their frame; the menu and its option commands.
-#include "QtTestApp.h"
+#include "support/QtTestApp.h"
 
 #include "datafiles/CFileSubsystem.h"
 #include "forms/CKVButtonField.h"

@@ -2,7 +2,7 @@
 // tells every unit observer in registration order; Cancel puts back exactly
 // the units it started with; OK stores the choices in the settings file.
 
-#include "QtTestApp.h"
+#include "support/QtTestApp.h"
 #include "forms/CUnitSelDlg.h"
 #include "foundation/CUnitSelectionChangeNotify.h"
 #include "foundation/UnitCategories.h"

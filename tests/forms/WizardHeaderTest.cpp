@@ -1,5 +1,5 @@
 // The wizard frame with its header, port buttons and confirmation prompt.
-#include "QtTestApp.h"
+#include "support/QtTestApp.h"
 
 #include "forms/CKVButtonField.h"
 #include "forms/CKVCheckField.h"

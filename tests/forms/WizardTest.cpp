@@ -1,5 +1,5 @@
 // The wizard state machine, and a wizard frame on real widgets.
-#include "QtTestApp.h"
+#include "support/QtTestApp.h"
 
 #include "forms/CInstrumentSystemFrame.h"
 #include "forms/CKVButtonField.h"

@@ -1,5 +1,5 @@
 // The window layer over real widgets (offscreen).
-#include "QtTestApp.h"
+#include "support/QtTestApp.h"
 
 #include "platform/ui/CMessageBoxPresenter.h"
 #include "platform/ui/DialogTemplate.h"

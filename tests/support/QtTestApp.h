@@ -1,5 +1,7 @@
 #pragma once
 // A QApplication for the widget tests (offscreen), created once per run.
+// Header-only so that the shared test main stays free of Qt Widgets: only
+// the suites that include this header link against it.
 #include <QApplication>
 
 namespace test {
@@ -8,7 +10,7 @@ inline void EnsureQtApp()
     if (QApplication::instance())
         return;
     static int argc = 1;
-    static char name[] = "platform_ui_tests";
+    static char name[] = "porosa_widget_tests";
     static char* argv[] = {name, nullptr};
     static QApplication* app = new QApplication(argc, argv);
     (void)app;

@@ -98,7 +98,7 @@ TEST_F(GridFixture, DeleteAndInsertKeepFocusAndNumbers)
     ASSERT_EQ(grid->GetRowCount(), 3);
     EXPECT_EQ(grid->GetGrid()->GetFocusRow(), 0);
     for (int r = 0; r < 3; ++r) {
-        char expected[8];
+        char expected[16];
         std::snprintf(expected, sizeof expected, "%5d", r + 1);
         EXPECT_EQ(grid->GetGrid()->GetRowHeaderText(r), CStr::FromUtf8(expected));
     }

@@ -9,8 +9,24 @@
 #include <algorithm>
 
 namespace {
+
+// A view's own size limits override the frame's where they are set; a zero
+// extent means "no limit of its own" for that direction.
+void ApplySizeLimits(const ui::SSize& ownMin, const ui::SSize& ownMax, ui::SSize& minSize, ui::SSize& maxSize)
+{
+    if (ownMin.cx)
+        minSize.cx = ownMin.cx;
+    if (ownMin.cy)
+        minSize.cy = ownMin.cy;
+    if (ownMax.cx)
+        maxSize.cx = ownMax.cx;
+    if (ownMax.cy)
+        maxSize.cy = ownMax.cy;
+}
+
 // Text number of "a form could not be measured".
 constexpr int kTextTemplateSizeFailed = 1771;
+
 } // namespace
 
 CKVTabField::CKVTabField(CKVBaseView* view, CKVFrameInterface* frameInterface, unsigned controlId)
@@ -90,14 +106,7 @@ ui::SSize CKVFormView::GetTemplateSize() const
 
 void CKVFormView::FillMinMaxInfo(ui::SSize& minSize, ui::SSize& maxSize)
 {
-    if (m_minSize.cx)
-        minSize.cx = m_minSize.cx;
-    if (m_minSize.cy)
-        minSize.cy = m_minSize.cy;
-    if (m_maxSize.cx)
-        maxSize.cx = m_maxSize.cx;
-    if (m_maxSize.cy)
-        maxSize.cy = m_maxSize.cy;
+    ApplySizeLimits(m_minSize, m_maxSize, minSize, maxSize);
 }
 
 ui::IWindow* CKVFormView::GetWnd() const
@@ -204,14 +213,7 @@ ui::IWindow* CKVView::GetWnd() const
 
 void CKVView::FillMinMaxInfo(ui::SSize& minSize, ui::SSize& maxSize)
 {
-    if (m_minSize.cx)
-        minSize.cx = m_minSize.cx;
-    if (m_minSize.cy)
-        minSize.cy = m_minSize.cy;
-    if (m_maxSize.cx)
-        maxSize.cx = m_maxSize.cx;
-    if (m_maxSize.cy)
-        maxSize.cy = m_maxSize.cy;
+    ApplySizeLimits(m_minSize, m_maxSize, minSize, maxSize);
 }
 
 void CKVView::AddLayoutField(CKVField* field, int placement)

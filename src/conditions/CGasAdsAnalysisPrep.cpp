@@ -202,7 +202,8 @@ void CGasAdsAnalysisPrep::AddReportLines(SReportTables& out, bool listing) const
             degasSteps.AddReportTable(out, CStr(8677));
         }
     }
-    SReportTable& second = NewOptionsTable(out, CStr(), listing);
+    SReportTable second;
+    second.showLabels = listing;
     if (GetFieldFlag(1033)) {
         second.AddYesNo(6680, step != 0);
         if (step != 0)
@@ -214,4 +215,7 @@ void CGasAdsAnalysisPrep::AddReportLines(SReportTables& out, bool listing) const
     } else if (GetFieldFlag(1038)) {
         second.AddYesNo(6718, thirdFlag != 0);
     }
+    // The second table exists only when a row applies.
+    if (!second.rows.empty())
+        out.push_back(std::move(second));
 }

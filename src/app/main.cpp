@@ -1,15 +1,12 @@
 // porosa: the program's entry point.
-#include "app/CMainJob.h"
+#include "app/model/C5130App.h"
 #include "foundation/CFormat.h"
 #include "foundation/CStr.h"
 #include "foundation/CUserMessage.h"
-#include "platform/os/CIniFile.h"
 #include "platform/os/DataRoot.h"
-#include "platform/os/EventLoop.h"
 
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 
 namespace {
 
@@ -42,13 +39,5 @@ int main(int argc, char** argv)
         return 1;
     }
     CUserMessage::LogText(CStr(kMsgStarted));
-    if (selfTest)
-        return 0;
-
-    std::unique_ptr<os::IEventLoop> loop = os::CreateQtEventLoop();
-    os::SetEventLoop(loop.get());
-    CMainJob job(*loop, os::GetSettingsFile(), std::cout, std::cerr);
-    const int code = job.Run();
-    os::SetEventLoop(nullptr);
-    return code;
+    return RunPorosaApplication(selfTest);
 }

@@ -244,8 +244,8 @@ void CBaseApp::DeleteFileSubsystem()
         return;
     CFileSubsystem::SetUi(nullptr);
     m_fileUi.reset();
-    if (GetFileSubsystem() == m_fileSubsystem.get())
-        SetFileSubsystem(nullptr);
+    // Deleted while still installed: its default documents close through it
+    // as their host; the subsystem removes itself once they are gone.
     m_fileSubsystem.reset();
 }
 

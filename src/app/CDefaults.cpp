@@ -1,5 +1,6 @@
 #include "app/CDefaults.h"
 
+#include "app/CBaseApp.h"
 #include "forms/zMenu.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/CUnitCategory.h"
@@ -287,7 +288,7 @@ void CDefaults::ToggleServiceMode()
     std::int32_t startInServiceMode = 0;
     const CProfileSettings& settings = m_settingsB ? *m_settingsB : *m_settingsA;
     settings.ReadInt(kPrivate, u"StartServiceMode", startInServiceMode, 0);
-    const bool passed = startInServiceMode != 0 || RequestServicePassword(CStr(), u"ALL");
+    const bool passed = startInServiceMode != 0 || RequestServicePassword(GetApp() ? GetApp()->GetApplicationName() : CStr(), u"ALL");
     if (!passed) {
         ClearOptionKey(kOptionServiceMode);
         return;

@@ -2,11 +2,13 @@
 #include "app/CDefaults.h"
 #include "app/CProfileSettings.h"
 #include "app/CSavedWindowPlacement.h"
+#include "forms/zMenu.h"
 #include "foundation/COptionKeyNotify.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
 #include "platform/os/Files.h"
+#include "platform/os/NumberedMessage.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -297,6 +299,49 @@ TEST(Defaults, StartServiceModeTurnsItOnAndLetsItBeEnteredWithoutPassword)
     EXPECT_TRUE(defaults.IsServiceMode());
     defaults.ToggleServiceMode();
     EXPECT_FALSE(defaults.OnCommand(1033));
+}
+
+TEST(Defaults, MenuCommandsChangeTheSettingsAndTellGraphsToRedraw)
+{
+    SetSettingsFile("[private]\nFillHist=0\n");
+    os::CSteppedClock clock;
+    os::CTestEventLoop loop(clock);
+    int redraws = 0;
+    const int handler = os::AddMessageHandler(CDefaults::kMsgGraphSettingsChanged, [&](const os::SNumberedMessage&) {
+        ++redraws;
+        return true;
+    });
+    {
+        CDefaults defaults;
+        defaults.InstallMenuCommands();
+        zMenu& menu = GetProgramMenu();
+        menu.FireCommand(CDefaults::kCmdFillHistogram);
+        EXPECT_EQ(defaults.GetFillHistogram(), 1);
+        EXPECT_EQ(os::GetSettingsFile().GetString("private", "FillHist"), "0"); // saved with the graph settings only
+
+        // The dialog's answer decides whether the settings are written.
+        for (bool ok : {false, true}) {
+            CDefaults::SetGraphSettingsDialog([ok](CDefaults& d) {
+                d.SetMinorStyle(1);
+                return ok;
+            });
+            menu.FireCommand(CDefaults::kCmdGraphSettings);
+            EXPECT_EQ(os::GetSettingsFile().HasKey("private", "GridLineStyle"), ok);
+        }
+        CDefaults::SetGraphSettingsDialog(nullptr);
+        EXPECT_EQ(os::GetSettingsFile().GetString("private", "FillHist"), "1");
+        loop.RunPending();
+        EXPECT_EQ(redraws, 3);
+
+        defaults.m_serviceMode = 1;
+        menu.FireMenuOpening();
+        EXPECT_TRUE(menu.IsChecked(CDefaults::kCmdServiceMode));
+    }
+    // Gone with the defaults: the menu no longer reaches them.
+    GetProgramMenu().FireCommand(CDefaults::kCmdFillHistogram);
+    loop.RunPending();
+    EXPECT_EQ(redraws, 3);
+    os::RemoveMessageHandler(handler);
 }
 
 } // namespace

@@ -67,6 +67,8 @@ void C5130App::ConfigureMainFrame(IMainFrame&)
                                     SFileGroupEntry(0, u"5160", 2)});
     }
     LoadDftModelFolder(os::GetDataRoot());
+    // The file dialog's status choices: (text number, status bit), ended by (0, -1).
+    SetStatusList({{1506, 1}, {1507, 2}, {1508, 4}, {1510, 32}, {1511, 64}, {1509, 8}, {0, -1}});
     RegisterLibraries({0, 1, 2, 3, 4, 5, 8}, true);
 }
 

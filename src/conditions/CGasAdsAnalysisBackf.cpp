@@ -1,4 +1,5 @@
 #include "conditions/CGasAdsAnalysisBackf.h"
+#include "conditions/ConditionsReflection.h"
 
 #include "foundation/BinaryIO.h"
 
@@ -15,6 +16,7 @@ CGasAdsAnalysisBackf& CGasAdsAnalysisBackf::operator=(const CGasAdsAnalysisBackf
 
 void CGasAdsAnalysisBackf::SetDefaults()
 {
+    LinkConditionsReflection();
     backfill = 1;
     terminationBackfill = 1;
     gasName = u"N2"_s;

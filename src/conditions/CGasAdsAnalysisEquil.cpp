@@ -1,4 +1,5 @@
 #include "conditions/CGasAdsAnalysisEquil.h"
+#include "conditions/ConditionsReflection.h"
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
@@ -19,6 +20,7 @@ CGasAdsAnalysisEquil& CGasAdsAnalysisEquil::operator=(const CGasAdsAnalysisEquil
 
 void CGasAdsAnalysisEquil::SetDefaults()
 {
+    LinkConditionsReflection();
     m_count = 1;
     m_rows[0] = SEquil{};
     highPressureDelay = 600;

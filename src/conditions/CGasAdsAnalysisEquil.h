@@ -46,6 +46,7 @@ public:
     // Replaces the table; false (nothing changed) for 0 or more than ten rows.
     bool SetRows(const std::array<SEquil, kMaxRows>& rows, std::uint16_t count);
     bool UsesSecondMethod() const { return analysisMethod != 0; }
+    const std::array<SEquil, kMaxRows>& GetRows() const { return m_rows; }
 
     void AddReportTables(SReportTables& out, bool absolute, bool headings) const;
 

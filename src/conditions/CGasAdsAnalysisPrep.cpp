@@ -1,4 +1,5 @@
 #include "conditions/CGasAdsAnalysisPrep.h"
+#include "conditions/ConditionsReflection.h"
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
@@ -102,6 +103,7 @@ void CGasAdsAnalysisPrep::SetHeatingDefaults()
 
 void CGasAdsAnalysisPrep::SetDefaults()
 {
+    LinkConditionsReflection();
     evacuationMode = 0;
     evacuationRate = 5.0;
     evacuationPressure = 5.0;

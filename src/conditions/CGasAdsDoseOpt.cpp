@@ -1,10 +1,12 @@
 #include "conditions/CGasAdsDoseOpt.h"
+#include "conditions/ConditionsReflection.h"
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 
 void CGasAdsDoseOptEntry::SetDefaults()
 {
+    LinkConditionsReflection();
     relativePressure = 0.1;
     doseIncrement = DDoseIncrement().GetFormatter().GetDefault();
     doseAmount = 10.0;
@@ -74,6 +76,7 @@ CGasAdsDoseOpt& CGasAdsDoseOpt::operator=(const CGasAdsDoseOpt& other)
 
 void CGasAdsDoseOpt::SetDefaults()
 {
+    LinkConditionsReflection();
     ClearEntries();
     rangeDosing = 0;
     rangeDose = 0.01;

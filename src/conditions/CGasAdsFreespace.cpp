@@ -1,4 +1,5 @@
 #include "conditions/CGasAdsFreespace.h"
+#include "conditions/ConditionsReflection.h"
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
@@ -37,6 +38,7 @@ CGasAdsFreespace& CGasAdsFreespace::operator=(const CGasAdsFreespace& other)
 
 void CGasAdsFreespace::SetDefaults()
 {
+    LinkConditionsReflection();
     type = FreeSpaceMeasured;
     evacuation = 1;
     evacuationTime = 0.1;

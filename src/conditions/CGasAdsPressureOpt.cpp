@@ -1,4 +1,5 @@
 #include "conditions/CGasAdsPressureOpt.h"
+#include "conditions/ConditionsReflection.h"
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
@@ -25,6 +26,7 @@ CGasAdsPressureOpt& CGasAdsPressureOpt::operator=(const CGasAdsPressureOpt& othe
 
 void CGasAdsPressureOpt::SetDefaults()
 {
+    LinkConditionsReflection();
     lowPressureDoseSwitch = 0;
     lowPressureDose = 0.01;
     volumeIncrementSwitch = 0;

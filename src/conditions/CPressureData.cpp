@@ -1,4 +1,5 @@
 #include "conditions/CPressureData.h"
+#include "conditions/ConditionsReflection.h"
 
 #include "foundation/BinaryIO.h"
 
@@ -66,6 +67,7 @@ CPressureData& CPressureData::operator=(const CPressureData& other)
 
 void CPressureData::SetDefaults()
 {
+    LinkConditionsReflection();
     m_minutes = 0;
     m_values.fill(0.0);
     m_marked = 0;

@@ -1,4 +1,5 @@
 #include "conditions/CPressureTable.h"
+#include "conditions/ConditionsReflection.h"
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
@@ -41,6 +42,7 @@ CPressureTable::CPressureTable(const CPressureTable& other) : CDataContainer(oth
 
 CPressureTable& CPressureTable::Assign(const CPressureTable& other)
 {
+    LinkConditionsReflection();
     if (this == &other)
         return *this;
     CDataContainer::operator=(other);

@@ -1,4 +1,5 @@
 #include "conditions/PoAndTDC.h"
+#include "conditions/ConditionsReflection.h"
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
@@ -47,6 +48,7 @@ PoAndTDC& PoAndTDC::operator=(const PoAndTDC& other)
 
 void PoAndTDC::SetDefaults()
 {
+    LinkConditionsReflection();
     PoType = PoEntered;
     temperatureType = TempEntered;
     poInterval = poInterval.GetFormatter().GetDefault();

@@ -1,0 +1,5 @@
+#pragma once
+// The member tables of this library's records are registered with the
+// reflection layer by ConditionsReflection.cpp. The records call this (it
+// does nothing) so that the registrations are linked wherever they are used.
+void LinkConditionsReflection();

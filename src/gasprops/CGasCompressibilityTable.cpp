@@ -498,6 +498,10 @@ std::int32_t CGasCompressibilityTable::Parse(std::string_view text)
         keyLine("Ptrip", triplePointPressure);
     }
 
+    // A header key that did not match leaves the reading inside that line:
+    // what follows cannot be told apart, so the key's status stands.
+    if (m_status >= kBadKey)
+        return m_status;
     // 6. Size of the table, from a look ahead at the temperature line and
     // the lines after it.
     if (in.failed)

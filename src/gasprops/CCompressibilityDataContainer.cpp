@@ -1,6 +1,30 @@
 #include "gasprops/CCompressibilityDataContainer.h"
 
 #include "foundation/BinaryIO.h"
+#include "foundation/Describers.h"
+#include "foundation/NMeta.h"
+
+namespace {
+
+// Reflection: the table (by its own member list) and the correction flag.
+[[maybe_unused]] const bool s_containerRegistered = NMeta::RegisterType(
+    typeid(CCompressibilityDataContainer),
+    NMeta::MakeStructDesc(
+        DescriberFromValue(3498),
+        {
+            NMeta::MakeMemberEntry(
+                [](const void* o) -> const void* {
+                    return &static_cast<const CCompressibilityDataContainer*>(o)->GetTable();
+                },
+                {}, NMeta::MakeValueRecordSerializer<CGasCompressibilityTable>()),
+            NMeta::MakeMemberEntry(
+                [](const void* o) -> const void* {
+                    return &static_cast<const CCompressibilityDataContainer*>(o)->GetFlagStorage();
+                },
+                DescriberFromValue(3510), NMeta::MakeFlagSerializer<std::int16_t>()),
+        }));
+
+} // namespace
 
 CCompressibilityDataContainer::CCompressibilityDataContainer(const CCompressibilityDataContainer& other)
     : CDataContainer(other), m_table(other.m_table), m_flag(other.m_flag)

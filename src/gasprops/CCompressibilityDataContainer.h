@@ -35,6 +35,7 @@ public:
     std::int16_t GetAdsorbedPhaseCorrection() const { return m_flag; }
     void SetAdsorbedPhaseCorrection(std::int16_t flag) { m_flag = flag != 0 ? 1 : 0; }
     bool IsEmpty() const { return m_table.IsEmpty(); }
+    const std::int16_t& GetFlagStorage() const { return m_flag; }
 
 private:
     CGasCompressibilityTable m_table;

@@ -119,6 +119,15 @@ public:
     void Clear();
 
     std::int32_t GetStatus() const { return m_status; }
+    // The message text of a load or save status: 3299 + status for 1 to 10
+    // (warnings 3300 and 3301, failures 3302 to 3309, each a format fed with
+    // the file name); 0 for status 0 and unknown statuses.
+    static int GetStatusMessageId(std::int32_t status)
+    {
+        return status >= kMissingZ && status <= kTooLarge ? 3299 + status : 0;
+    }
+    // Statuses 0 to 2 leave a complete, usable table.
+    static bool IsUsableStatus(std::int32_t status) { return status >= kOk && status <= kOldVersion; }
     const CStr& GetFileName() const { return m_fileName; }
     void SetFileName(const CStr& name) { m_fileName = name; }
 
@@ -130,7 +139,7 @@ public:
     std::int32_t numberOfAtoms = 1;       // "number_of_atoms"
     double molecularWeight = 0.0;         // "MW", g/mol
     double mfc = 1.0;                     // "MFC", mass-flow-controller gas factor
-    std::int32_t kalrez = 0;              // "Kalrez", 0 or 1
+    std::int32_t elastomerSeal = 0;       // "Kalrez", seal-material flag, 0 or 1
     double hsd = 0.0;                     // "HSD", hard-sphere diameter, nm
     double tc = 0.0;                      // "TC", thermal conductivity
     double specificHeatCapacity = 1.0;    // "specific_heat_capacity"

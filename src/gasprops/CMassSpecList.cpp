@@ -6,8 +6,35 @@
 
 #include "datafiles/CSubsetFile.h"
 #include "foundation/BinaryIO.h"
+#include "foundation/Describers.h"
+#include "foundation/NMeta.h"
 #include "platform/os/DataRoot.h"
 #include "platform/os/Files.h"
+
+// ---- reflection: the list is the sequence of its entries -----------------------
+
+namespace {
+
+NMeta::Serializer PeakRowSerializer()
+{
+    return NMeta::MakeIterableSerializer<CNumVector<double>>(NMeta::MakeValueSerializerB());
+}
+
+[[maybe_unused]] const bool s_entryRegistered = NMeta::RegisterType(
+    typeid(NMassSpecList::SMassSpecList),
+    NMeta::MakeStructDesc({}, {
+                                  NMeta::MakeMemberEntry(&SMassSpecTableEntry::name, DescriberFromValue(3450),
+                                                         NMeta::MakeValueSerializerC()),
+                                  NMeta::MakeMemberEntry(&SMassSpecTableEntry::intensities, DescriberFromValue(3521),
+                                                         PeakRowSerializer()),
+                                  NMeta::MakeMemberEntry(&SMassSpecTableEntry::masses, DescriberFromValue(3522),
+                                                         PeakRowSerializer()),
+                              }));
+[[maybe_unused]] const bool s_listRegistered = NMeta::RegisterType(
+    typeid(CMassSpecList),
+    NMeta::MakeIterableDesc<CMassSpecList>({}, NMeta::MakeElementSerializer<NMassSpecList::SMassSpecList>()));
+
+} // namespace
 
 // ---- entries ----------------------------------------------------------------
 

@@ -50,6 +50,11 @@ struct SMassSpecTableEntry {
     }
 };
 
+namespace NMassSpecList {
+// The reflection layer's name of an entry.
+using SMassSpecList = SMassSpecTableEntry;
+} // namespace NMassSpecList
+
 class CMassSpecList : public CDataContainer, public NMeta::IsIterable {
 public:
     CMassSpecList() = default;

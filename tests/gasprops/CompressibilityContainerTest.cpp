@@ -1,11 +1,13 @@
 // The compressibility container's record and the older segmented section.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include "datafiles/CSubsetFile.h"
 #include "foundation/BinaryIO.h"
+#include "foundation/NMeta.h"
 #include "gasprops/CCompressibilityData.h"
 #include "support/TempDir.h"
 
@@ -58,6 +60,33 @@ TEST(CompressibilityContainer, RecordRoundTrip)
     std::istringstream isCut(os.str().substr(0, os.str().size() - 1));
     EXPECT_FALSE(back.Read(isCut));
     EXPECT_TRUE(back.IsEmpty());
+}
+
+TEST(CompressibilityContainer, DescribedByItsMembers)
+{
+    CCompressibilityDataContainer container;
+    container.SetTable(SampleTable(2, 2));
+    container.SetAdsorbedPhaseCorrection(1);
+    const NMeta::STypeValue tree = NMeta::DescribeObject(container);
+    std::function<const NMeta::STypeValue*(const NMeta::STypeValue&, int)> find =
+        [&find](const NMeta::STypeValue& node, int label) -> const NMeta::STypeValue* {
+        if (node.label == CStr(label))
+            return &node;
+        for (const auto* list : {&node.values, &node.groups})
+            for (const NMeta::STypeValue& child : *list)
+                if (const NMeta::STypeValue* hit = find(child, label))
+                    return hit;
+        return nullptr;
+    };
+    const NMeta::STypeValue* flag = find(tree, 3510);
+    const NMeta::STypeValue* weight = find(tree, 3489);
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(flag->text, CStr(1480));
+    ASSERT_NE(weight, nullptr);
+    EXPECT_EQ(weight->value, u"39.948"_s);
+    EXPECT_EQ(CGasCompressibilityTable::GetStatusMessageId(1), 3300);
+    EXPECT_EQ(CGasCompressibilityTable::GetStatusMessageId(10), 3309);
+    EXPECT_EQ(CGasCompressibilityTable::GetStatusMessageId(0), 0);
 }
 
 TEST(CompressibilityData, RowsSplitOverNineSegments)

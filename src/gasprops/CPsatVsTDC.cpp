@@ -11,13 +11,13 @@
 namespace {
 
 // Reflection: the list is the sequence of its points, each a pressure and a
-// temperature.
+// temperature (unlabelled: the report table gives the column headings).
 [[maybe_unused]] const bool s_elementRegistered = NMeta::RegisterType(
     typeid(NPsatVsT::SElement),
     NMeta::MakeStructDesc({}, {
-                                  NMeta::MakeMemberEntry(&NPsatVsT::SElement::psat, DescriberFromValue(3235),
+                                  NMeta::MakeMemberEntry(&NPsatVsT::SElement::psat, {},
                                                          NMeta::MakeValueSerializerB()),
-                                  NMeta::MakeMemberEntry(&NPsatVsT::SElement::temperature, DescriberFromValue(3236),
+                                  NMeta::MakeMemberEntry(&NPsatVsT::SElement::temperature, {},
                                                          NMeta::MakeValueSerializerB()),
                               }));
 [[maybe_unused]] const bool s_listRegistered = NMeta::RegisterType(

@@ -447,8 +447,13 @@ std::int32_t CGasCompressibilityTable::LoadFile(const CStr& path)
 {
     m_status = kOk;
     m_fileName = path;
+    const std::string file = path.ToUtf8();
+    // The largest table the text form allows is a few megabytes; a file far
+    // beyond that is not read into memory at all.
+    if (os::FileSize(file) > kMaxTextFileBytes)
+        return m_status = kTooLarge;
     std::string bytes;
-    if (!os::ReadWholeFile(path.ToUtf8(), bytes))
+    if (!os::ReadWholeFile(file, bytes))
         return m_status = kCannotOpen;
     return Parse(std::string_view(bytes));
 }

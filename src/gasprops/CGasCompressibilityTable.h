@@ -59,6 +59,8 @@ public:
     // Limits of the text form: values of the temperature line, and lines.
     static constexpr std::uint32_t kMaxTextItems = 16000;
     static constexpr std::uint32_t kMaxTextCells = 144000;
+    // Largest text file read (status 10 above it).
+    static constexpr std::int64_t kMaxTextFileBytes = 64LL * 1024 * 1024;
     // Limits of the binary form: values of one row, matrix cells.
     static constexpr std::uint32_t kMaxRowCount = 10000000;
     static constexpr std::uint64_t kMaxMatrixCells = 10000000;

@@ -19,6 +19,8 @@ public:
     CCompressibilityDataContainer() = default;
     CCompressibilityDataContainer(const CCompressibilityDataContainer& other);
     CCompressibilityDataContainer& operator=(const CCompressibilityDataContainer& other);
+    // Copies the table (values, search positions, file name) and the flag.
+    CCompressibilityDataContainer& Assign(const CCompressibilityDataContainer& other) { return *this = other; }
     ~CCompressibilityDataContainer() override;
 
     // A fresh empty table (file name included) and flag 0.

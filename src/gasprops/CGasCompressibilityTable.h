@@ -114,6 +114,8 @@ public:
     [[nodiscard]] bool PackForInstrument(std::span<std::byte> block) const;
 
     bool IsEmpty() const { return pressures.GetSize() == 0 || temperatures.GetSize() == 0; }
+    std::uint32_t GetPressureCount() const { return pressures.GetSize(); }
+    std::uint32_t GetTemperatureCount() const { return temperatures.GetSize(); }
     // Header values to their defaults; property rows zeroed at the
     // temperature count. Pressures, temperatures and Z stay.
     void ResetProperties();

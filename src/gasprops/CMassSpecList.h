@@ -60,6 +60,7 @@ public:
     CMassSpecList() = default;
     CMassSpecList(const CMassSpecList& other);
     CMassSpecList& operator=(const CMassSpecList& other);
+    CMassSpecList& Assign(const CMassSpecList& other) { return *this = other; }
     ~CMassSpecList() override;
 
     std::int32_t GetCount() const { return static_cast<std::int32_t>(m_entries.size()); }

@@ -8,8 +8,10 @@
 #include <iterator>
 #include <sstream>
 
-#include "foundation/BinaryIO.h"
 #include "calc/CXYInterpolator.h"
+#include "foundation/BinaryIO.h"
+#include "foundation/Describers.h"
+#include "foundation/NMeta.h"
 #include "platform/os/Files.h"
 
 namespace {
@@ -236,6 +238,64 @@ bool FitLine(const CNumVector<double>& t, const CNumVector<double>& p, std::uint
     return true;
 }
 
+// Reflection: the header values with their labels, then the rows and the
+// matrix without labels.
+NMeta::Serializer RowSerializer()
+{
+    return NMeta::MakeIterableSerializer<CNumVector<double>>(NMeta::MakeValueSerializerB());
+}
+
+[[maybe_unused]] const bool s_tableRegistered = NMeta::RegisterType(
+    typeid(CGasCompressibilityTable),
+    NMeta::MakeStructDesc(
+        {},
+        {
+            NMeta::MakeMemberEntry(&CGasCompressibilityTable::numberOfAtoms, DescriberFromValue(3488),
+                                   NMeta::MakeNumberSerializer<std::int32_t>()),
+            NMeta::MakeMemberEntry(&CGasCompressibilityTable::molecularWeight, DescriberFromValue(3489),
+                                   NMeta::MakeValueSerializerB()),
+            NMeta::MakeMemberEntry(&CGasCompressibilityTable::mfc, DescriberFromValue(3490),
+                                   NMeta::MakeValueSerializerB()),
+            NMeta::MakeMemberEntry(&CGasCompressibilityTable::elastomerSeal, DescriberFromValue(3511),
+                                   NMeta::MakeFlagSerializer<std::int32_t>()),
+            NMeta::MakeMemberEntry(&CGasCompressibilityTable::hsd, DescriberFromValue(3486),
+                                   NMeta::MakeValueSerializerB()),
+            NMeta::MakeMemberEntry(&CGasCompressibilityTable::tc, DescriberFromValue(3503),
+                                   NMeta::MakeValueSerializerB()),
+            NMeta::MakeMemberEntry(&CGasCompressibilityTable::specificHeatCapacity, DescriberFromValue(3504),
+                                   NMeta::MakeValueSerializerB()),
+            NMeta::MakeMemberEntry(&CGasCompressibilityTable::criticalTemperature,
+                                   ComposeDescribers(DescriberFromValue(3512), DescriberFromValue(3509)),
+                                   NMeta::MakeValueSerializerB()),
+            NMeta::MakeMemberEntry(&CGasCompressibilityTable::criticalPressure,
+                                   ComposeDescribers(DescriberFromValue(3512), DescriberFromValue(3515)),
+                                   NMeta::MakeValueSerializerB()),
+            NMeta::MakeMemberEntry(&CGasCompressibilityTable::triplePointTemperature,
+                                   ComposeDescribers(DescriberFromValue(3513), DescriberFromValue(3509)),
+                                   NMeta::MakeValueSerializerB()),
+            NMeta::MakeMemberEntry(&CGasCompressibilityTable::triplePointPressure,
+                                   ComposeDescribers(DescriberFromValue(3513), DescriberFromValue(3515)),
+                                   NMeta::MakeValueSerializerB()),
+            NMeta::MakeMemberEntry(&CGasCompressibilityTable::temperatures, {}, RowSerializer()),
+            NMeta::MakeMemberEntry(&CGasCompressibilityTable::psat, {}, RowSerializer()),
+            NMeta::MakeMemberEntry(&CGasCompressibilityTable::psub, {}, RowSerializer()),
+            NMeta::MakeMemberEntry(&CGasCompressibilityTable::gamma, {}, RowSerializer()),
+            NMeta::MakeMemberEntry(&CGasCompressibilityTable::vliquid, {}, RowSerializer()),
+            NMeta::MakeMemberEntry(
+                &CGasCompressibilityTable::z, {},
+                [](const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent) -> NMeta::STypeValue& {
+                    if (desc.data == nullptr)
+                        return NMeta::AppendEmptyTypeValue(desc, parent);
+                    const auto* matrix = static_cast<const CNumMatrix*>(desc.data);
+                    const NMeta::ElementAccessor at = [](const void* m, std::size_t i) -> const void* {
+                        return &(*static_cast<const CNumMatrix*>(m))[static_cast<std::uint32_t>(i)];
+                    };
+                    return NMeta::SerializeStructArray(matrix->GetRowCount(), at, RowSerializer(),
+                                                       NMeta::OneBasedIndexText, desc, parent);
+                }),
+            NMeta::MakeMemberEntry(&CGasCompressibilityTable::pressures, {}, RowSerializer()),
+        }));
+
 } // namespace
 
 std::uint32_t FindValueInterval(double x, const double* row, std::uint32_t n, std::uint32_t start)
@@ -346,7 +406,7 @@ void CGasCompressibilityTable::ResetProperties()
     numberOfAtoms = 1;
     molecularWeight = 0.0;
     mfc = 1.0;
-    kalrez = 0;
+    elastomerSeal = 0;
     hsd = 0.0;
     tc = 0.0;
     specificHeatCapacity = 1.0;
@@ -366,7 +426,7 @@ void CGasCompressibilityTable::Clear()
 bool CGasCompressibilityTable::SameValues(const CGasCompressibilityTable& o) const
 {
     if (numberOfAtoms != o.numberOfAtoms || molecularWeight != o.molecularWeight || mfc != o.mfc ||
-        kalrez != o.kalrez || hsd != o.hsd || tc != o.tc || specificHeatCapacity != o.specificHeatCapacity ||
+        elastomerSeal != o.elastomerSeal || hsd != o.hsd || tc != o.tc || specificHeatCapacity != o.specificHeatCapacity ||
         criticalTemperature != o.criticalTemperature || criticalPressure != o.criticalPressure ||
         triplePointTemperature != o.triplePointTemperature || triplePointPressure != o.triplePointPressure)
         return false;
@@ -387,8 +447,13 @@ std::int32_t CGasCompressibilityTable::LoadFile(const CStr& path)
 {
     m_status = kOk;
     m_fileName = path;
+    const std::string file = path.ToUtf8();
+    // The largest table the text form allows is a few megabytes; a file far
+    // beyond that is not read into memory at all.
+    if (os::FileSize(file) > kMaxTextFileBytes)
+        return m_status = kTooLarge;
     std::string bytes;
-    if (!os::ReadWholeFile(path.ToUtf8(), bytes))
+    if (!os::ReadWholeFile(file, bytes))
         return m_status = kCannotOpen;
     return Parse(std::string_view(bytes));
 }
@@ -450,7 +515,7 @@ std::int32_t CGasCompressibilityTable::Parse(std::string_view text)
     numberOfAtoms = 1;
     molecularWeight = 0.0;
     mfc = 1.0;
-    kalrez = 0;
+    elastomerSeal = 0;
     hsd = 0.0;
     tc = 0.0;
     specificHeatCapacity = 1.0;
@@ -486,7 +551,7 @@ std::int32_t CGasCompressibilityTable::Parse(std::string_view text)
             keyLine("number_of_atoms", numberOfAtoms);
         keyLine("MW", molecularWeight);
         keyLine("MFC", mfc);
-        keyLine("Kalrez", kalrez);
+        keyLine("Kalrez", elastomerSeal);
         keyLine("HSD", hsd);
         if (version >= 6)
             keyLine("TC", tc);
@@ -498,6 +563,10 @@ std::int32_t CGasCompressibilityTable::Parse(std::string_view text)
         keyLine("Ptrip", triplePointPressure);
     }
 
+    // A header key that did not match leaves the reading inside that line:
+    // what follows cannot be told apart, so the key's status stands.
+    if (m_status >= kBadKey)
+        return m_status;
     // 6. Size of the table, from a look ahead at the temperature line and
     // the lines after it.
     if (in.failed)
@@ -663,7 +732,7 @@ std::int32_t CGasCompressibilityTable::WriteText(std::ostream& os)
     header("number_of_atoms", numberOfAtoms);
     header("MW", molecularWeight);
     header("MFC", mfc);
-    header("Kalrez", kalrez != 0 ? 1 : 0);
+    header("Kalrez", elastomerSeal != 0 ? 1 : 0);
     header("HSD", hsd);
     header("TC", tc);
     header("specific_heat_capacity", specificHeatCapacity);
@@ -722,7 +791,7 @@ bool CGasCompressibilityTable::ReadBinary(std::istream& is)
     if (version >= 4)
         bin::ReadInto(is, mfc);
     if (version >= 5)
-        bin::ReadInto(is, kalrez);
+        bin::ReadInto(is, elastomerSeal);
     if (version >= 3)
         bin::ReadInto(is, hsd);
     if (version >= 6)
@@ -772,7 +841,7 @@ bool CGasCompressibilityTable::WriteBinary(std::ostream& os) const
     bin::Write(os, numberOfAtoms);
     bin::Write(os, molecularWeight);
     bin::Write(os, mfc);
-    bin::Write(os, kalrez);
+    bin::Write(os, elastomerSeal);
     bin::Write(os, hsd);
     bin::Write(os, tc);
     bin::Write(os, specificHeatCapacity);

@@ -59,6 +59,8 @@ public:
     // Limits of the text form: values of the temperature line, and lines.
     static constexpr std::uint32_t kMaxTextItems = 16000;
     static constexpr std::uint32_t kMaxTextCells = 144000;
+    // Largest text file read (status 10 above it).
+    static constexpr std::int64_t kMaxTextFileBytes = 64LL * 1024 * 1024;
     // Limits of the binary form: values of one row, matrix cells.
     static constexpr std::uint32_t kMaxRowCount = 10000000;
     static constexpr std::uint64_t kMaxMatrixCells = 10000000;
@@ -112,6 +114,8 @@ public:
     [[nodiscard]] bool PackForInstrument(std::span<std::byte> block) const;
 
     bool IsEmpty() const { return pressures.GetSize() == 0 || temperatures.GetSize() == 0; }
+    std::uint32_t GetPressureCount() const { return pressures.GetSize(); }
+    std::uint32_t GetTemperatureCount() const { return temperatures.GetSize(); }
     // Header values to their defaults; property rows zeroed at the
     // temperature count. Pressures, temperatures and Z stay.
     void ResetProperties();
@@ -119,6 +123,15 @@ public:
     void Clear();
 
     std::int32_t GetStatus() const { return m_status; }
+    // The message text of a load or save status: 3299 + status for 1 to 10
+    // (warnings 3300 and 3301, failures 3302 to 3309, each a format fed with
+    // the file name); 0 for status 0 and unknown statuses.
+    static int GetStatusMessageId(std::int32_t status)
+    {
+        return status >= kMissingZ && status <= kTooLarge ? 3299 + status : 0;
+    }
+    // Statuses 0 to 2 leave a complete, usable table.
+    static bool IsUsableStatus(std::int32_t status) { return status >= kOk && status <= kOldVersion; }
     const CStr& GetFileName() const { return m_fileName; }
     void SetFileName(const CStr& name) { m_fileName = name; }
 
@@ -130,7 +143,7 @@ public:
     std::int32_t numberOfAtoms = 1;       // "number_of_atoms"
     double molecularWeight = 0.0;         // "MW", g/mol
     double mfc = 1.0;                     // "MFC", mass-flow-controller gas factor
-    std::int32_t kalrez = 0;              // "Kalrez", 0 or 1
+    std::int32_t elastomerSeal = 0;       // "Kalrez", seal-material flag, 0 or 1
     double hsd = 0.0;                     // "HSD", hard-sphere diameter, nm
     double tc = 0.0;                      // "TC", thermal conductivity
     double specificHeatCapacity = 1.0;    // "specific_heat_capacity"

@@ -17,11 +17,15 @@
 #include "calc/CNumVector.h"
 #include "foundation/NMetaTags.h"
 
-struct SPsatPoint {
+namespace NPsatVsT {
+// One point of a list (the reflection layer describes the points as these).
+struct SElement {
     double psat = 0.0;         // mmHg
     double temperature = 0.0;  // K
-    bool operator==(const SPsatPoint&) const = default;
+    bool operator==(const SElement&) const = default;
 };
+} // namespace NPsatVsT
+using SPsatPoint = NPsatVsT::SElement;
 
 class CPsatVsT : public NMeta::IsIterable {
 public:

@@ -4,9 +4,25 @@
 #include <sstream>
 
 #include "foundation/BinaryIO.h"
+#include "foundation/Describers.h"
+#include "foundation/NMeta.h"
 #include "foundation/QuantityTypes.h"
 
 namespace {
+
+// Reflection: the list is the sequence of its points, each a pressure and a
+// temperature (unlabelled: the report table gives the column headings).
+[[maybe_unused]] const bool s_elementRegistered = NMeta::RegisterType(
+    typeid(NPsatVsT::SElement),
+    NMeta::MakeStructDesc({}, {
+                                  NMeta::MakeMemberEntry(&NPsatVsT::SElement::psat, {},
+                                                         NMeta::MakeValueSerializerB()),
+                                  NMeta::MakeMemberEntry(&NPsatVsT::SElement::temperature, {},
+                                                         NMeta::MakeValueSerializerB()),
+                              }));
+[[maybe_unused]] const bool s_listRegistered = NMeta::RegisterType(
+    typeid(CPsatVsTDC),
+    NMeta::MakeIterableDesc<CPsatVsTDC>(DescriberFromValue(3232), NMeta::MakeElementSerializer<NPsatVsT::SElement>()));
 
 constexpr SPsatPoint kNitrogenDefaults[] = {
     {600.193, 75.4},   {634.512, 75.85},  {674.383, 76.35}, {720.42, 76.9},   {742.119, 77.15},

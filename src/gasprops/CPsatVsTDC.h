@@ -50,6 +50,8 @@ public:
     CPsatVsTDC();
     CPsatVsTDC(const CPsatVsTDC& other);
     CPsatVsTDC& operator=(const CPsatVsTDC& other);
+    // Copies the points (the data-container Assign copies the version only).
+    CPsatVsTDC& Assign(const CPsatVsTDC& other) { return *this = other; }
     ~CPsatVsTDC() override;
 
     // Clears the list and adds the ten default nitrogen points.

@@ -1,7 +1,9 @@
 // Saturation-pressure lists: the equation fit, its inverse and the stored form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <sstream>
 
 #include <pugixml.hpp>
@@ -99,21 +101,38 @@ TEST(PsatVsT, ListEditingLimits)
     EXPECT_EQ(list.SetTemperature(12, 5.0), 10u);
 }
 
-// A list whose temperatures are not in order: the walk cannot settle, the
-// search still ends, on a temperature between the bracketing points.
-TEST(PsatVsT, UnorderedTemperaturesStillEnd)
+// The search ends on lists where walking with halved steps cannot arrive:
+// temperatures out of order, and an equation so steep that the tolerance
+// lies below the resolution of a double (the step would halve to 0 and the
+// walk would never end).
+TEST(PsatVsT, TemperatureSearchAlwaysEnds)
 {
-    CPsatVsT list;
-    list.AddPoint(100.0, 80.0);
-    list.AddPoint(500.0, 70.0);
-    list.AddPoint(900.0, 75.0);
-    CPsatEquationFit fit(list);
-    fit.Fit();
-    for (double p : {150.0, 400.0, 700.0, 899.0}) {
-        const double t = fit.SolveTemperature(p);
-        EXPECT_TRUE(std::isfinite(t));
-        EXPECT_GE(t, 70.0);
-        EXPECT_LE(t, 80.0);
+    struct Case {
+        const char* name;
+        std::vector<SPsatPoint> points;
+        std::vector<double> pressures;
+    };
+    const Case cases[] = {
+        {"unordered", {{100.0, 80.0}, {500.0, 70.0}, {900.0, 75.0}}, {150.0, 400.0, 700.0, 899.0}},
+        {"steep", {{1.0, 77.0}, {1e6, 77.0 + 1e-9}}, {2.0, 1000.0, 5e5}},
+    };
+    for (const Case& c : cases) {
+        CPsatVsT list;
+        double low = 1e300;
+        double high = -1e300;
+        for (const SPsatPoint& point : c.points) {
+            list.AddPoint(point.psat, point.temperature);
+            low = std::min(low, point.temperature);
+            high = std::max(high, point.temperature);
+        }
+        CPsatEquationFit fit(list);
+        fit.Fit();
+        for (double p : c.pressures) {
+            const double t = fit.SolveTemperature(p);
+            EXPECT_TRUE(std::isfinite(t)) << c.name << " " << p;
+            EXPECT_GE(t, low) << c.name << " " << p;
+            EXPECT_LE(t, high) << c.name << " " << p;
+        }
     }
 }
 

@@ -1,0 +1,226 @@
+// The compressibility container's record and the older segmented section.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "datafiles/CSubsetFile.h"
+#include "foundation/BinaryIO.h"
+#include "foundation/NMeta.h"
+#include "gasprops/CCompressibilityData.h"
+#include "support/TempDir.h"
+
+namespace {
+
+CGasCompressibilityTable SampleTable(std::uint32_t rows, std::uint32_t columns)
+{
+    CGasCompressibilityTable t;
+    t.pressures.SetSizeDiscard(rows);
+    t.temperatures.SetSizeDiscard(columns);
+    for (std::uint32_t i = 0; i < rows; ++i)
+        t.pressures[i] = 10.0 * i;
+    for (std::uint32_t j = 0; j < columns; ++j)
+        t.temperatures[j] = 70.0 + j;
+    t.ResetProperties();
+    t.z.Resize(rows, columns);
+    for (std::uint32_t i = 0; i < rows; ++i)
+        for (std::uint32_t j = 0; j < columns; ++j)
+            t.z.At(i, j) = 1.0 - 0.001 * i + 0.0001 * j + 1e-17 * i;
+    t.molecularWeight = 39.948;
+    t.psub[0] = 0.1;
+    t.triplePointPressure = 516.0;
+    return t;
+}
+
+TEST(CompressibilityContainer, RecordRoundTrip)
+{
+    CCompressibilityDataContainer container;
+    container.SetTable(SampleTable(5, 3));
+    container.SetAdsorbedPhaseCorrection(1);
+    std::ostringstream os;
+    ASSERT_TRUE(container.Write(os));
+    EXPECT_EQ(os.str().size(), container.GetSize());
+
+    CCompressibilityDataContainer back;
+    back.GetTable().SetFileName(u"kept.fpi"_s);
+    std::istringstream is(os.str());
+    ASSERT_TRUE(back.Read(is));
+    EXPECT_TRUE(back.GetTable().SameValues(container.GetTable()));
+    EXPECT_EQ(back.GetAdsorbedPhaseCorrection(), 1);
+    EXPECT_EQ(back.GetTable().GetFileName(), u"kept.fpi"_s);
+
+    // A newer version and a cut record leave the defaults.
+    std::string newer = os.str();
+    newer[0] = 2;
+    std::istringstream isNewer(newer);
+    EXPECT_FALSE(back.Read(isNewer));
+    EXPECT_TRUE(back.IsEmpty());
+    EXPECT_EQ(back.GetAdsorbedPhaseCorrection(), 0);
+    std::istringstream isCut(os.str().substr(0, os.str().size() - 1));
+    EXPECT_FALSE(back.Read(isCut));
+    EXPECT_TRUE(back.IsEmpty());
+}
+
+TEST(CompressibilityContainer, DescribedByItsMembers)
+{
+    CCompressibilityDataContainer container;
+    container.SetTable(SampleTable(2, 2));
+    container.SetAdsorbedPhaseCorrection(1);
+    const NMeta::STypeValue tree = NMeta::DescribeObject(container);
+    std::function<const NMeta::STypeValue*(const NMeta::STypeValue&, int)> find =
+        [&find](const NMeta::STypeValue& node, int label) -> const NMeta::STypeValue* {
+        if (node.label == CStr(label))
+            return &node;
+        for (const auto* list : {&node.values, &node.groups})
+            for (const NMeta::STypeValue& child : *list)
+                if (const NMeta::STypeValue* hit = find(child, label))
+                    return hit;
+        return nullptr;
+    };
+    const NMeta::STypeValue* flag = find(tree, 3510);
+    const NMeta::STypeValue* weight = find(tree, 3489);
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(flag->text, CStr(1480));
+    ASSERT_NE(weight, nullptr);
+    EXPECT_EQ(weight->value, u"39.948"_s);
+    EXPECT_EQ(CGasCompressibilityTable::GetStatusMessageId(1), 3300);
+    EXPECT_EQ(CGasCompressibilityTable::GetStatusMessageId(10), 3309);
+    EXPECT_EQ(CGasCompressibilityTable::GetStatusMessageId(0), 0);
+}
+
+TEST(CompressibilityData, RowsSplitOverNineSegments)
+{
+    std::uint32_t counts[CCompressibilityData::kSegments];
+    std::uint32_t first = 0;
+    for (int k = 0; k < CCompressibilityData::kSegments; ++k)
+        CCompressibilityData::GetSegmentRows(20, k, first, counts[k]);
+    const std::uint32_t expected[] = {2, 2, 2, 2, 2, 2, 2, 2, 4};
+    for (int k = 0; k < CCompressibilityData::kSegments; ++k)
+        EXPECT_EQ(counts[k], expected[k]) << k;
+    EXPECT_EQ(first, 16u);
+}
+
+// A section of chosen version and raw body.
+class CRawSection : public CFileKVI {
+public:
+    CRawSection(std::uint16_t type, std::uint8_t version, std::string body)
+        : CFileKVI(nullptr), m_type(type), m_version(version), m_body(std::move(body))
+    {
+    }
+    std::uint16_t GetSubsetType() const override { return m_type; }
+    std::uint8_t GetVersion() const override { return m_version; }
+    void SetDefaults() override {}
+    std::uint32_t GetSize() const override { return static_cast<std::uint32_t>(m_body.size() + 1); }
+    bool ReadBody(std::istream&) override { return false; }
+    bool WriteBody(std::ostream& os) const override
+    {
+        bin::WriteBytes(os, m_body.data(), m_body.size());
+        return os.good();
+    }
+
+private:
+    std::uint16_t m_type;
+    std::uint8_t m_version;
+    std::string m_body;
+};
+
+// The owner whose stored version decides whether segment failures count.
+class COwner : public CCoordSubset {
+public:
+    explicit COwner(std::uint8_t version) : CCoordSubset(static_cast<CFileManager*>(nullptr))
+    {
+        SetVersionByte(version);
+    }
+    std::uint16_t GetSubsetType() const override { return 1089; }
+    void SetDefaults() override {}
+    std::uint32_t GetSize() const override { return 1; }
+    bool ReadBody(std::istream&) override { return true; }
+    bool WriteBody(std::ostream&) const override { return true; }
+};
+
+std::string HeadBody(const CGasCompressibilityTable& t, std::int16_t flag)
+{
+    std::ostringstream os;
+    CStr(u"dropped"_s).Write(os);
+    t.pressures.Write(os);
+    t.temperatures.Write(os);
+    t.psat.Write(os);
+    t.gamma.Write(os);
+    t.vliquid.Write(os);
+    bin::Write(os, flag);
+    return os.str();
+}
+
+class CompressibilityDataFile : public ::testing::Test {
+protected:
+    // Writes the head (version 5) and the given segments of a table.
+    void MakeFile(const CGasCompressibilityTable& table, int segmentCount, int brokenSegment = -1)
+    {
+        CSubsetFile file(nullptr, Path(), SHubKey(), 2);
+        ASSERT_TRUE(file.IsLoaded());
+        CRawSection head(1090, 5, HeadBody(table, 1));
+        ASSERT_TRUE(file.WriteSubset(head));
+        CCompressibilityDataContainer source;
+        source.SetTable(table);
+        COwner owner(8);
+        CCompressibilityData writer(&owner, source, 1090);
+        for (int k = 0; k < segmentCount; ++k) {
+            if (k == brokenSegment) {
+                CRawSection broken(static_cast<std::uint16_t>(1091 + k), 1, std::string("\x05\x00\x12\x00", 4));
+                ASSERT_TRUE(file.WriteSubset(broken));
+                continue;
+            }
+            CCompressibilityData::CCompressibilitySegment segment(&writer, source, k, 1090);
+            ASSERT_TRUE(file.WriteSubset(segment));
+        }
+        file.Commit();
+    }
+    bool Load(std::uint8_t ownerVersion, CCompressibilityDataContainer& target)
+    {
+        CSubsetFile file(nullptr, Path(), SHubKey(), 3);
+        if (!file.IsLoaded())
+            return false;
+        COwner owner(ownerVersion);
+        CCompressibilityData data(&owner, target, 1090);
+        return data.Load(&file);
+    }
+    CFileSpec Path() const { return CFileSpec(CStr::FromUtf8(m_dir.File("old.adp"))); }
+
+    test::TempDir m_dir;
+};
+
+TEST_F(CompressibilityDataFile, OlderFileMovesIntoTheContainer)
+{
+    const CGasCompressibilityTable table = SampleTable(20, 3);
+    MakeFile(table, 9);
+    CCompressibilityDataContainer target;
+    ASSERT_TRUE(Load(8, target));
+    const CGasCompressibilityTable& read = target.GetTable();
+    EXPECT_EQ(read.pressures, table.pressures);
+    EXPECT_EQ(read.psat, table.psat);
+    EXPECT_EQ(read.psub[0], 0.0);   // no psub row in this form
+    EXPECT_EQ(read.molecularWeight, 0.0);
+    for (std::uint32_t r = 0; r < 20; ++r)
+        EXPECT_EQ(read.z[r], table.z[r]) << r;
+    EXPECT_EQ(target.GetAdsorbedPhaseCorrection(), 1);
+}
+
+TEST_F(CompressibilityDataFile, MissingAndBrokenSegments)
+{
+    const CGasCompressibilityTable table = SampleTable(20, 3);
+    // Without segments 4 to 8: rows of segments 0 to 3 filled, the rest missing.
+    MakeFile(table, 4);
+    CCompressibilityDataContainer target;
+    ASSERT_TRUE(Load(8, target));
+    EXPECT_EQ(target.GetTable().z[7], table.z[7]);
+    EXPECT_EQ(target.GetTable().z.At(8, 0), -1.0);
+
+    // A broken segment 2 (rows beyond the matrix): ignored for an owner
+    // stored before version 7, fatal after.
+    MakeFile(table, 9, 2);
+    EXPECT_TRUE(Load(6, target));
+    EXPECT_FALSE(Load(8, target));
+}
+
+} // namespace

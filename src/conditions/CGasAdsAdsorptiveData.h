@@ -1,0 +1,73 @@
+#pragma once
+// CGasAdsAdsorptiveData: the adsorptive part of the gas-adsorption
+// application: the document of adsorptive files ("*.ADP", type 320) and the
+// base of the adsorptive parts of the analysis conditions (analysis gas 320,
+// preparation backfill 334, termination backfill 335, saturation-pressure
+// gas 336). It picks its editor form by instrument model.
+//
+// Factories: NewGasAdsAdsorptiveFile and MakeGasAdsAdsorptiveData create the
+// document for a file (default gas "N2"); the sample document registers the
+// first for the adsorptive file kind.
+
+#include "conditions/CAdsorptiveDataSubset.h"
+
+#include <memory>
+#include <vector>
+
+class CGasAdsAdsorptiveData : public CAdsorptiveDataSubset {
+public:
+    CGasAdsAdsorptiveData(CCoordSubset* parent, std::uint16_t type, const CStr& defaultGas)
+        : CAdsorptiveDataSubset(parent, type, defaultGas)
+    {
+    }
+    CGasAdsAdsorptiveData(CFileManager* manager, const CFileSpec& path, std::int32_t access, std::uint16_t type,
+                          const CStr& defaultGas)
+        : CAdsorptiveDataSubset(manager, path, access, type, defaultGas)
+    {
+    }
+    // The form template by instrument model (option switch 11 first).
+    std::uint16_t GetEditorTemplate() const override;
+};
+
+// The analysis gas of the analysis conditions (type 320).
+class CAnalysisCondAdsorptiveData : public CGasAdsAdsorptiveData {
+public:
+    explicit CAnalysisCondAdsorptiveData(CCoordSubset* parent) : CGasAdsAdsorptiveData(parent, 320, u"N2"_s) {}
+    CAnalysisCondAdsorptiveData(CFileManager* manager, const CFileSpec& path, std::int32_t access)
+        : CGasAdsAdsorptiveData(manager, path, access, 320, u"N2"_s)
+    {
+    }
+};
+
+class CPrepBackfillAdsorptiveData : public CGasAdsAdsorptiveData {
+public:
+    explicit CPrepBackfillAdsorptiveData(CCoordSubset* parent) : CGasAdsAdsorptiveData(parent, 334, u"N2"_s) {}
+};
+
+class CTermBackfillAdsorptiveData : public CGasAdsAdsorptiveData {
+public:
+    explicit CTermBackfillAdsorptiveData(CCoordSubset* parent) : CGasAdsAdsorptiveData(parent, 335, u"N2"_s) {}
+};
+
+// The saturation-pressure gas (type 336). While it is loaded from or saved
+// to an adsorptive file it answers type 320, so it reads and writes such a
+// file as its own.
+class CPsatAdsorptiveData : public CGasAdsAdsorptiveData {
+public:
+    explicit CPsatAdsorptiveData(CCoordSubset* parent) : CGasAdsAdsorptiveData(parent, 336, u"N2"_s) {}
+    std::uint16_t GetSubsetType() const override { return m_fileMode ? 320 : CGasAdsAdsorptiveData::GetSubsetType(); }
+    bool Load(CSubsetFile* file) override;
+    bool Save(CSubsetFile* file) override;
+
+private:
+    bool m_fileMode = false;
+};
+
+// Factories of the adsorptive document (type 320, default gas "N2").
+std::unique_ptr<CCoordSubset> NewGasAdsAdsorptiveFile(const CFileSpec& path, std::int32_t access);
+std::shared_ptr<CGasAdsAdsorptiveData> MakeGasAdsAdsorptiveData(CFileManager* manager, const CFileSpec& path,
+                                                                std::int32_t access);
+std::unique_ptr<CAdsorptiveDataSubset> NewAdsorptiveFileIn(CFileManager* manager, const CFileSpec& path,
+                                                           std::int32_t access);
+// Every adsorptive document of the adsorptive folder that found its file.
+std::vector<std::shared_ptr<CGasAdsAdsorptiveData>> ListAdsorptiveFiles(CFileManager* manager, std::int32_t access);

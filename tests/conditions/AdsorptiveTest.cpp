@@ -1,0 +1,505 @@
+#include "conditions/CAdsorptiveDataSubset.h"
+#include "conditions/CGasAdsAdsorptiveData.h"
+#include "conditions/GasDescription.h"
+
+#include "Bytes.h"
+#include "datafiles/CDocumentHost.h"
+#include "datafiles/CFileManager.h"
+#include "datafiles/CFileSubsystem.h"
+#include "datafiles/CSubsetFile.h"
+#include "datafiles/CSubsetOptions.h"
+#include "foundation/CFormat.h"
+#include "foundation/CLogger.h"
+#include "platform/os/CIniFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <memory>
+
+using test::Bytes;
+using test::ReadFrom;
+using test::WriteOut;
+
+namespace {
+
+struct SSection {
+    std::uint8_t version = 15;
+    std::uint16_t dosingMode = 0;
+    std::vector<double> percents = {};
+    std::string correction = std::string("\0\0", 2); // the two bytes of the mode
+    std::string mixture = std::string("\x01\0\0", 3); // an empty gas list
+};
+
+// An "AdsProp" record of a version, with every item that version holds.
+std::string Section(const SSection& s)
+{
+    const std::uint8_t v = s.version;
+    Bytes b;
+    b.U8(v);
+    if (v == 1)
+        b.Narrow("Old gas", 40);
+    else if (v <= 7)
+        b.Narrow("Old gas", 41);
+    else
+        b.Text(u"Nitrogen"_s);
+    if (v >= 8)
+        b.Text(u"N2"_s);
+    else
+        b.Narrow("N2", v <= 5 ? 4 : 6);
+    b.U16(s.dosingMode).F64(900.0);
+    if (v >= 4)
+        b.U16(0);
+    b.F64(7e-5).F64(0.0015).F64(3.6).F64(0.162);
+    if (v >= 11)
+        b.F64(28.0);
+    if (v >= 13)
+        b.F64(1.2);
+    b.Raw(WriteOut(CPsatVsTDC()));
+    if (v >= 5)
+        b.Text(u"n2.fpi"_s);
+    if (v >= 6)
+        b.Raw(s.correction);
+    if (v == 15)
+        b.U16(0).F64(0).F64(0).F64(0).F64(0).F64(0);
+    if (v >= 7) {
+        b.Raw(s.mixture).U32(static_cast<std::uint32_t>(s.percents.size()));
+        for (double p : s.percents)
+            b.F64(p);
+    }
+    if (v >= 9)
+        b.Raw(WriteOut(CCompressibilityDataContainer()));
+    if (v == 10 || v >= 12)
+        b.U16(1).U16(1).U16(1).F64(30.0);
+    if (v >= 14)
+        b.F64(2.0).U16(0).F64(0.0).Text(u""_s).Text(u""_s);
+    return b.Str();
+}
+
+class AdsorptiveRecordTest : public ::testing::Test {
+protected:
+    void TearDown() override { ClearSubsetOptionsRegistry(); }
+    // A part whose document holds the given field flags.
+    std::unique_ptr<CAdsorptiveDataSubset> Part(std::initializer_list<int> flags)
+    {
+        auto set = std::make_shared<CSubsetOptions>();
+        for (int id : flags)
+            set->SetFieldFlag(id, true);
+        RegisterSubsetOptions(u"test"_s, set);
+        auto part = std::make_unique<CAdsorptiveDataSubset>(320);
+        part->UseSubsetOptions(u"test"_s);
+        part->SetDefaults();
+        return part;
+    }
+};
+
+} // namespace
+
+TEST_F(AdsorptiveRecordTest, DosingModesOfOlderVersions)
+{
+    struct Case {
+        std::uint8_t version;
+        std::uint16_t stored;
+        std::initializer_list<int> flags;
+        std::uint16_t expected;
+    };
+    const Case cases[] = {
+        {2, 7, {}, 1},     // any mode other than 0 was the one other mode
+        {9, 3, {}, 4},     // the old numbering had no mode 2
+        {15, 2, {}, 0},    // mode 2 needs field flag 8198
+        {15, 2, {8198}, 2},
+        {15, 1, {8197}, 1},
+        {15, 1, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << int(c.version) << " " << c.stored);
+        ClearSubsetOptionsRegistry();
+        auto part = Part(c.flags);
+        SSection s;
+        s.version = c.version;
+        s.dosingMode = c.stored;
+        ASSERT_TRUE(ReadFrom(*part, Section(s)));
+        EXPECT_EQ(part->GetDosingMode(), c.expected);
+    }
+}
+
+TEST_F(AdsorptiveRecordTest, VersionSevenGivesTheModeBytesBack)
+{
+    auto part = Part({});
+    SSection s;
+    s.version = 7;
+    // The mode's two bytes are the start of the gas list: 01 00, then 00.
+    s.correction = std::string("\x01\0", 2);
+    s.mixture = std::string("\0", 1);
+    s.percents = {1.0, 2.0};
+    ASSERT_TRUE(ReadFrom(*part, Section(s)));
+    EXPECT_TRUE(part->UsesNonIdealityFactor());
+    EXPECT_EQ(part->GetData().mixtureGases.GetCount(), 0);
+    EXPECT_EQ(part->GetData().mixturePercents, (std::vector<double>{1.0, 2.0, 0.0, 0.0, 0.0}));
+    EXPECT_EQ(part->GetAdsorptiveName(), u"N2"_s);
+}
+
+TEST_F(AdsorptiveRecordTest, RoundTripAndStoredPercentages)
+{
+    auto part = Part({});
+    SSection s;
+    s.percents = {10.0, 20.0, 30.0};
+    ASSERT_TRUE(ReadFrom(*part, Section(s)));
+    EXPECT_EQ(part->GetData().mixturePercents, (std::vector<double>{10.0, 20.0, 30.0, 0.0, 0.0}));
+    EXPECT_EQ(part->GetData().mfcGasFactor.GetValue(), 1.2);
+    EXPECT_EQ(part->GetData().vaporOption, 0); // only with field flag 8208
+
+    const std::string bytes = WriteOut(*part);
+    EXPECT_EQ(bytes.size(), part->GetSize());
+    auto back = Part({});
+    ASSERT_TRUE(ReadFrom(*back, bytes));
+    EXPECT_EQ(WriteOut(*back), bytes);
+
+    SSection v12 = s;
+    v12.version = 12;
+    ASSERT_TRUE(ReadFrom(*part, Section(v12)));
+    EXPECT_EQ(part->GetData().mfcGasFactor.GetValue(), 1.0);
+
+    EXPECT_FALSE(ReadFrom(*part, Section(SSection{16})));
+}
+
+TEST_F(AdsorptiveRecordTest, DefaultsFollowTheFieldFlags)
+{
+    auto plain = Part({});
+    EXPECT_EQ(plain->GetData().compressibilityCorrection, 0);
+    EXPECT_EQ(plain->GetData().manifoldPressure.GetValue(), 925.0);
+    ClearSubsetOptionsRegistry();
+    auto flagged = Part({8205, 8206});
+    EXPECT_EQ(flagged->GetData().compressibilityCorrection, 1);
+    EXPECT_EQ(flagged->GetData().manifoldPressure.GetValue(), 1050.0);
+}
+
+TEST_F(AdsorptiveRecordTest, DilutedGasMixesItsProperties)
+{
+    CAdsorptiveDataSubset active(320), carrier(320), mixed(320);
+    active.GetData().mfcGasFactor.SetValue(0.5);
+    active.GetData().thermalConductivity.SetValue(3.0);
+    carrier.GetData().mfcGasFactor.SetValue(1.5);
+    carrier.GetData().thermalConductivity.SetValue(7.0);
+    struct Case {
+        double percent;
+        double factor;
+        double conductivity;
+    };
+    for (const Case& c : {Case{150.0, 0.5, 3.0}, Case{100.0, 0.5, 3.0}, Case{0.0, 1.5, 7.0}, Case{-5.0, 1.5, 7.0}}) {
+        mixed.GetData().activeGasPercent = c.percent;
+        mixed.CalcMixtureProperties(active, carrier);
+        EXPECT_EQ(mixed.GetData().mfcGasFactor.GetValue(), c.factor) << c.percent;
+        EXPECT_EQ(mixed.GetData().thermalConductivity.GetValue(), c.conductivity) << c.percent;
+    }
+    mixed.GetData().activeGasPercent = 50.0;
+    mixed.CalcMixtureProperties(active, carrier);
+    EXPECT_DOUBLE_EQ(mixed.GetData().mfcGasFactor.GetValue(), 0.5 * 1.5 / (0.5 * 0.5 + 1.5 * 0.5));
+    EXPECT_GT(mixed.GetData().thermalConductivity.GetValue(), 3.0);
+    EXPECT_LT(mixed.GetData().thermalConductivity.GetValue(), 7.0);
+}
+
+TEST_F(AdsorptiveRecordTest, ReportRowsFollowTheFlags)
+{
+    auto part = Part({});
+    SReportTables out;
+    part->AddReportLines(out, true);
+    ASSERT_EQ(out.size(), 1u);
+    auto has = [&](int label) {
+        return std::any_of(out[0].rows.begin(), out[0].rows.end(),
+                           [&](const SReportRow& r) { return r.label == CStr(label); });
+    };
+    EXPECT_TRUE(has(3225));
+    EXPECT_TRUE(has(3207));
+    EXPECT_TRUE(has(3208));
+    EXPECT_FALSE(has(3228));
+    EXPECT_FALSE(has(3231));
+}
+
+TEST(AdsorptiveFileTest, AdpExtensionWithoutCase)
+{
+    EXPECT_TRUE(IsAdsorptiveFile(CFileSpec(u"x.adp"_s)));
+    EXPECT_TRUE(IsAdsorptiveFile(CFileSpec(u"/a/b/N2.ADP"_s)));
+    EXPECT_FALSE(IsAdsorptiveFile(CFileSpec(u"x.ADP.bak"_s)));
+}
+
+namespace {
+
+// A file subsystem whose adsorptive folder is below the test's data root.
+class AdsorptiveFilesTest : public ::testing::Test {
+protected:
+    // The file subsystem is made once for the suite (it is slow to start).
+    static void SetUpTestSuite()
+    {
+        ClearSettings();
+        m_files = std::make_unique<CFileSubsystem>(u"5135"_s);
+        m_files->InitDirectoryKinds();
+        m_files->GetFileManager()->SetCacheFileGroups({SFileGroupEntry(0, u"5135"_s, 2)});
+    }
+    static void TearDownTestSuite()
+    {
+        m_files.reset();
+        ClearSettings();
+    }
+    void SetUp() override
+    {
+        SetFileSubsystem(m_files.get());
+        SetDocumentHost(m_files.get());
+        // Each test starts without the data files of the others (the
+        // folder's attribute cache stays).
+        for (const auto& entry : std::filesystem::directory_iterator(m_files->GetFolderForKind(0).ToUtf8())) {
+            std::string ext = entry.path().extension().string();
+            for (char& c : ext)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (ext == ".ADP" || ext == ".ANC" || ext == ".FPI")
+                std::filesystem::remove(entry.path());
+        }
+        CLogger::Instance().GetQueue();
+        CLogger::Instance().Shutdown();
+    }
+    void TearDown() override
+    {
+        SetDocumentHost(nullptr);
+        SetFileSubsystem(nullptr);
+        CLogger::Instance().Shutdown();
+    }
+    static void ClearSettings()
+    {
+        os::CIniFile& ini = os::GetSettingsFile();
+        for (const std::string& section : ini.GetSections())
+            ini.DeleteSection(section);
+    }
+    CFileSpec InFolder(const char* name) const
+    {
+        return CFileSpec(m_files->GetFolderForKind(0) + CStr::FromUtf8(name));
+    }
+    // Saves an adsorptive file with the name and description.
+    void MakeAdsorptive(const char* file, const CStr& name, const CStr& description, double diameter)
+    {
+        CGasAdsAdsorptiveData part(m_files->GetFileManager(), InFolder(file), accessvalue::kEdit, 320, u"N2"_s);
+        part.SetAdsorptiveName(name);
+        part.SetDescription(description);
+        part.GetData().hardSphereDiameter = diameter;
+        part.GetData().dosingMode = 3;
+        ASSERT_TRUE(part.SaveAs(CFileSpec()));
+    }
+    static std::vector<CStr> Messages()
+    {
+        std::vector<CStr> texts;
+        for (const auto& queued : CLogger::Instance().GetQueue())
+            texts.push_back(queued.text);
+        CLogger::Instance().Shutdown();
+        return texts;
+    }
+
+    static inline std::unique_ptr<CFileSubsystem> m_files;
+};
+
+} // namespace
+
+TEST_F(AdsorptiveFilesTest, StandAloneFileCarriesItsAttributes)
+{
+    MakeAdsorptive("argon.ADP", u"Ar"_s, u"Argon"_s, 3.4);
+    CSubsetFile* file = nullptr;
+    CGasAdsAdsorptiveData part(m_files->GetFileManager(), InFolder("argon.ADP"), accessvalue::kRead, 320, u"N2"_s);
+    file = part.GetSubsetFile();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->GetAttribute(2), u"AdsProp"_s);
+    EXPECT_EQ(file->GetAttribute(4), u"Argon"_s);
+    EXPECT_EQ(file->GetAttribute(6), u"Ar"_s);
+    EXPECT_EQ(file->GetAttribute(10), u"0"_s);
+    EXPECT_EQ(file->GetAttribute(11), u"3"_s);
+    EXPECT_EQ(part.GetHardSphereDiameter(), 3.4);
+}
+
+TEST_F(AdsorptiveFilesTest, NewPartTakesTheDefaultGasFile)
+{
+    MakeAdsorptive("n2.adp", u"N2"_s, u"Nitrogen at 77 K"_s, 3.7);
+    EXPECT_EQ(ListAdsorptiveFiles(m_files->GetFileManager(), accessvalue::kQuickLook).size(), 1u);
+    CGasAdsAdsorptiveData part(m_files->GetFileManager(), InFolder("fresh.ADP"), accessvalue::kEdit, 320, u"N2"_s);
+    EXPECT_EQ(part.GetDescription(), u"Nitrogen at 77 K"_s);
+    EXPECT_EQ(part.GetHardSphereDiameter(), 3.7);
+}
+
+TEST_F(AdsorptiveFilesTest, OldGasCodes)
+{
+    MakeAdsorptive("argon.ADP", u"Ar"_s, u"Argon"_s, 3.4);
+    CAdsorptiveDataSubset part(320);
+    CStr log;
+    part.ImportOldGasCode(log, 1);
+    EXPECT_EQ(part.GetAdsorptiveName(), u"??"_s);
+    EXPECT_EQ(log, CStr(6597));
+
+    log.Empty();
+    part.ImportOldGasCode(log, 2);
+    EXPECT_EQ(part.GetDescription(), u"Argon"_s);
+    EXPECT_EQ(part.GetHardSphereDiameter(), 3.4);
+    EXPECT_TRUE(log.IsEmpty());
+
+    part.ImportOldGasCode(log, 7);
+    EXPECT_EQ(part.GetAdsorptiveName(), u"??"_s);
+    EXPECT_EQ(log, CStr(FormatFromResource(6600) % u""_s));
+
+    log.Empty();
+    part.ImportOldGasCodeWithDiameter(log, 0, 3.6);
+    EXPECT_EQ(part.GetAdsorptiveName(), u"??"_s);
+    EXPECT_EQ(part.GetHardSphereDiameter(), 3.6);
+    EXPECT_EQ(log, CStr(6597));
+}
+
+TEST_F(AdsorptiveFilesTest, GasPropertyTableImport)
+{
+    CGasCompressibilityTable table;
+    table.hsd = 0.364;
+    table.molecularWeight = 39.95;
+    table.mfc = 1.4;
+    table.tc = 0.5;
+    table.pressures = CNumVector<double>{10.0, 100.0};
+    table.temperatures = CNumVector<double>{77.0, 87.0};
+    table.z = CNumMatrix(2, 2);
+    for (std::uint32_t i = 0; i < 2; ++i)
+        for (std::uint32_t j = 0; j < 2; ++j)
+            table.z.At(i, j) = 1.0;
+    const CFileSpec path = InFolder("argon.FPI");
+    ASSERT_EQ(table.SaveFile(path.GetFullPath()), 0);
+
+    CAdsorptiveDataSubset part(320);
+    ASSERT_TRUE(part.ImportGasPropertyTable(path));
+    EXPECT_DOUBLE_EQ(part.GetHardSphereDiameter(), 3.64);
+    EXPECT_EQ(part.GetData().molecularWeight.GetValue(), 39.95);
+    EXPECT_EQ(part.GetFpiFileName(), path.GetFullPath());
+    EXPECT_FALSE(part.GetCompressibilityTable().IsEmpty());
+    const std::vector<CStr> first = Messages();
+    EXPECT_NE(std::find(first.begin(), first.end(), CStr(3241)), first.end());
+
+    ASSERT_TRUE(part.ImportGasPropertyTable(path));
+    const std::vector<CStr> second = Messages();
+    EXPECT_EQ(std::find(second.begin(), second.end(), CStr(3241)), second.end());
+
+    // A file that cannot be read leaves the table and its file name alone.
+    EXPECT_FALSE(part.ImportGasPropertyTable(InFolder("missing.FPI")));
+    EXPECT_EQ(part.GetFpiFileName(), path.GetFullPath());
+    EXPECT_FALSE(part.GetCompressibilityTable().IsEmpty());
+}
+
+TEST_F(AdsorptiveRecordTest, XmlExportUnderSampleInformation)
+{
+    auto part = Part({});
+    part->SetAdsorptiveName(u"N2"_s);
+    part->GetData().fpiFileName = u"/gas/tables/nitrogen.FPI"_s;
+    pugi::xml_document doc;
+    doc.append_child("GasAdsSample").append_child("sampleInformation");
+    part->ExportXml(doc);
+    const pugi::xml_node info = doc.child("GasAdsSample").child("sampleInformation");
+    EXPECT_STREQ(info.child("adsorptive").child("value").text().get(), "N2");
+    EXPECT_STREQ(info.child("molecularWeight").child("type").text().get(), "float");
+    EXPECT_STREQ(info.child("molecularWeight").child("value").text().get(), "28.01");
+    EXPECT_STREQ(info.child("fpiFileName").child("value").text().get(), "nitrogen");
+    EXPECT_STREQ(info.child("data").attribute("id").value(), "adsorptivePsatVsT");
+    EXPECT_STREQ(info.child("liquidMolarVolume").child("value").text().get(), "34.67");
+
+    ClearSubsetOptionsRegistry();
+    auto plain = Part({8203});
+    pugi::xml_document doc2;
+    doc2.append_child("GasAdsSample").append_child("sampleInformation");
+    plain->ExportXml(doc2);
+    const pugi::xml_node info2 = doc2.child("GasAdsSample").child("sampleInformation");
+    EXPECT_TRUE(info2.child("fpiFileName"));
+    EXPECT_FALSE(info2.child("data"));
+    EXPECT_FALSE(info2.child("liquidMolarVolume"));
+
+    pugi::xml_document empty;
+    empty.append_child("GasAdsSample");
+    plain->ExportXml(empty);
+    EXPECT_FALSE(empty.child("GasAdsSample").first_child());
+}
+
+TEST_F(AdsorptiveRecordTest, EditorFormByModel)
+{
+    struct Case {
+        std::initializer_list<int> flags;
+        std::uint16_t form;
+    };
+    for (const Case& c : {Case{{}, 5178}, Case{{8193, 8196}, 5177}, Case{{8196}, 5176}, Case{{1029, 8193}, 5369}}) {
+        ClearSubsetOptionsRegistry();
+        auto set = std::make_shared<CSubsetOptions>();
+        for (int id : c.flags)
+            set->SetFieldFlag(id, true);
+        RegisterSubsetOptions(u"test"_s, set);
+        CGasAdsAdsorptiveData part(nullptr, 320, u"N2"_s);
+        part.UseSubsetOptions(u"test"_s);
+        EXPECT_EQ(part.GetEditorTemplate(), c.form);
+    }
+}
+
+TEST_F(AdsorptiveFilesTest, SaturationGasReadsAndWritesAdsorptiveFiles)
+{
+    MakeAdsorptive("krypton.adp", u"Kr"_s, u"Krypton"_s, 3.6);
+    CAdsorptiveDataSubset host(320);
+    CPsatAdsorptiveData psat(&host);
+    EXPECT_EQ(psat.GetSubsetType(), 336);
+    CSubsetFile* file = m_files->GetFileManager()->OpenFile(nullptr, InFolder("krypton.adp"), accessvalue::kRead,
+                                                            false, CFileManager::kOpenReadOnly);
+    ASSERT_NE(file, nullptr);
+    psat.SetAttached(true);
+    EXPECT_TRUE(psat.Load(file));
+    EXPECT_EQ(psat.GetAdsorptiveName(), u"Kr"_s);
+    EXPECT_EQ(psat.GetSubsetType(), 336);
+    m_files->GetFileManager()->ReleaseFile(nullptr, file);
+}
+
+TEST(GasDescriptionTest, CompactRecordOfEveryVersion)
+{
+    GasDescription gas(u"Argon"_s, u"Ar"_s);
+    gas.GetData().SetDefaults();
+    gas.GetData().description = u"Argon"_s;
+    gas.GetData().adsorptive = u"Ar"_s;
+    gas.GetData().activeGasPercent = 12.5;
+    const std::string bytes = WriteOut(gas);
+    EXPECT_EQ(bytes.size(), gas.GetSize());
+    GasDescription back;
+    ASSERT_TRUE(ReadFrom(back, bytes));
+    EXPECT_EQ(back.GetAdsorptiveName(), u"Ar"_s);
+    EXPECT_EQ(back.GetActiveGasPercent().GetValue(), 12.5);
+
+    // Untagged: the fixed 41- and 4-character fields, trimmed.
+    ASSERT_TRUE(ReadFrom(back, Bytes().Narrow("  Krypton ", 41).Narrow("Kr ", 4).Str()));
+    EXPECT_EQ(back.GetData().description, u"Krypton"_s);
+    EXPECT_EQ(back.GetAdsorptiveName(), u"Kr"_s);
+
+    // Version 3 carries a dropped 16-bit value after the manifold pressure.
+    ASSERT_TRUE(ReadFrom(back, Bytes().U8(0xE0).U8(3).Text(u"Neon"_s).Text(u"Ne"_s).F64(1.1).F64(2.7).F64(800)
+                                   .U16(0xFFFF).Str()));
+    EXPECT_EQ(back.GetData().manifoldPressure.GetValue(), 800.0);
+    EXPECT_EQ(back.GetData().hardSphereDiameter, 2.7);
+    EXPECT_EQ(back.GetActiveGasPercent().GetValue(), 0.0);
+}
+
+TEST_F(AdsorptiveFilesTest, PartAsTheAdsorptiveCombosDriveIt)
+{
+    MakeAdsorptive("argon.ADP", u"Ar"_s, u"Argon"_s, 3.4);
+    CAdsorptiveDataSubset part(320);
+    IAdsorptivePart& combo = part.GetAdsorptivePart();
+    combo.PushSnapshot();
+    EXPECT_TRUE(combo.HasSnapshot());
+    combo.CopyValuesFromFile(InFolder("argon.ADP"));
+    EXPECT_EQ(combo.GetDescription(), u"Argon"_s);
+    EXPECT_EQ(part.GetHardSphereDiameter(), 3.4);
+    EXPECT_TRUE(combo.HasSnapshot()); // the copy keeps the snapshots
+    combo.SetDescription(u"Argon, dried"_s);
+    EXPECT_EQ(part.GetDescription(), u"Argon, dried"_s);
+    combo.RestoreSnapshot();
+    EXPECT_EQ(part.GetDescription(), CStr(3202));
+    combo.DropSnapshot();
+    EXPECT_FALSE(combo.HasSnapshot());
+
+    part.GetCompressibilityTable().pressures = CNumVector<double>{1.0};
+    part.GetCompressibilityTable().temperatures = CNumVector<double>{77.0};
+    combo.ResetCompressibilityTable();
+    EXPECT_TRUE(part.GetCompressibilityTable().IsEmpty());
+
+    // A file that cannot be read gives the defaults.
+    combo.CopyValuesFromFile(InFolder("missing.ADP"));
+    EXPECT_EQ(part.GetDescription(), CStr(3202));
+}

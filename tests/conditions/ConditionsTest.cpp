@@ -1,0 +1,401 @@
+#include "conditions/CGasAdsAnalysisCond.h"
+
+#include "Bytes.h"
+#include "datafiles/CDocumentHost.h"
+#include "datafiles/CFileManager.h"
+#include "datafiles/CFileSubsystem.h"
+#include "datafiles/CSubsetFile.h"
+#include "datafiles/CSubsetOptions.h"
+#include "foundation/CFormat.h"
+#include "foundation/CLogger.h"
+#include "foundation/NMeta.h"
+#include "platform/os/CIniFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <cctype>
+#include <filesystem>
+#include <limits>
+
+using test::Bytes;
+using test::ReadFrom;
+using test::WriteOut;
+
+namespace {
+
+// Conditions without a file.
+std::unique_ptr<CGasAdsAnalysisCond> Detached()
+{
+    return std::make_unique<CGasAdsAnalysisCond>(nullptr, CFileSpec(), 0);
+}
+
+// A section written as given bytes (version byte included).
+class CRawSection : public CFileKVI {
+public:
+    CRawSection(std::uint16_t type, std::string bytes) : CFileKVI(nullptr), m_type(type), m_bytes(std::move(bytes)) {}
+    std::uint16_t GetSubsetType() const override { return m_type; }
+    void SetDefaults() override {}
+    std::uint32_t GetSize() const override { return static_cast<std::uint32_t>(m_bytes.size()); }
+    bool ReadBody(std::istream&) override { return false; }
+    bool WriteBody(std::ostream&) const override { return false; }
+    bool Write(std::ostream& os) const override
+    {
+        os.write(m_bytes.data(), static_cast<std::streamsize>(m_bytes.size()));
+        return static_cast<bool>(os);
+    }
+
+private:
+    std::uint16_t m_type;
+    std::string m_bytes;
+};
+
+} // namespace
+
+TEST(ConditionsRecordTest, VersionFourLayout)
+{
+    Bytes b;
+    b.U8(4).Narrow("Old conditions", 41);
+    b.U16(12).U16(1).F64(30.0).F64(4.0).F64(6.0).U16(700).U16(1).F64(8.0).U16(1).U16(90).F64(2.5);
+    b.U8(0).U16(0).U16(1).U16(0);
+    CPressureTable table;
+    table.Append(CPressureData(0, 0.3, 0, 0, 0));
+    b.Raw(WriteOut(table)).Raw(WriteOut(CGasAdsFreespace(nullptr))).Raw(WriteOut(CGasAdsPressureOpt(nullptr)));
+    b.Raw(WriteOut(PoAndTDC(nullptr)));
+
+    auto cond = Detached();
+    cond->collectionType = 1;
+    cond->equilibration.analysisMethod = 3;
+    ASSERT_TRUE(ReadFrom(*cond, b.Str()));
+    EXPECT_EQ(cond->description, u"Old conditions"_s);
+    EXPECT_EQ(cond->collectionType, 0);
+    EXPECT_EQ(cond->equilibration.analysisMethod, 0);
+    EXPECT_EQ(cond->equilibration.secondMethodValue, 10);
+    EXPECT_EQ(cond->equilibration.GetInterval(0), 12);
+    EXPECT_EQ(cond->equilibration.GetHighPressureDelay(), 700);
+    EXPECT_EQ(cond->preparation.alternateEvacuationRate, 300.0);
+    EXPECT_EQ(cond->preparation.stepValue, 90);
+    EXPECT_EQ(cond->pressureOptions.relativeTolerance, 4.0);
+    EXPECT_EQ(cond->backfill.gasName, u"He"_s);
+    EXPECT_EQ(cond->backfill.backfill, 1);
+    EXPECT_EQ(cond->backfill.terminationBackfill, 0);
+    EXPECT_EQ(cond->targetTable.GetCount(), 1);
+    EXPECT_EQ(cond->targetTable.GetPressureMode(), 0);
+}
+
+TEST(ConditionsRecordTest, FailedPartStopsTheRead)
+{
+    auto cond = Detached();
+    std::string bytes = WriteOut(*cond);
+    // The dosing record's entry count (after the pressure options) made 11.
+    CGasAdsAnalysisCond::SHighPressureRecord unused;
+    (void)unused;
+    const std::size_t dosingAt = bytes.size() - 4 - cond->poAndT.GetSize() - cond->dosingOptions.GetSize();
+    bytes[dosingAt + 1] = 11;
+    cond->poAndT.PoType = 4;
+    EXPECT_FALSE(ReadFrom(*cond, bytes));
+    EXPECT_EQ(cond->poAndT.PoType, 0);
+    EXPECT_EQ(cond->description, CStr(2628));
+}
+
+TEST(ConditionsRecordTest, ListingWithFlag1047)
+{
+    auto set = std::make_shared<CSubsetOptions>();
+    set->SetFieldFlag(1047, true);
+    RegisterSubsetOptions(u"listing"_s, set);
+    auto cond = Detached();
+    cond->UseSubsetOptions(u"listing"_s);
+    cond->collectionType = CGasAdsAnalysisCond::kByDosing;
+    SReportExportFlags flags;
+    flags.Set(1, true);
+    flags.Set(6, true);
+    SReportTables out;
+    cond->AddReportLines(out, flags, true);
+    ASSERT_EQ(out.size(), 4u);
+    ASSERT_EQ(out[0].rows.size(), 1u);
+    EXPECT_EQ(out[0].rows[0].label, CStr(3322));
+    EXPECT_EQ(out[1].title, CStr(6665));
+    EXPECT_EQ(out[2].title, CStr(6730));
+    EXPECT_EQ(out[3].title, CStr(FormatFromResource(6230) % PoSymbolText()));
+
+    SReportTables brief;
+    cond->AddReportLines(brief, flags, false);
+    ASSERT_EQ(brief[0].rows.size(), 1u);
+    EXPECT_EQ(brief[0].rows[0].label, CStr(6802));
+    EXPECT_TRUE(brief[0].rows[0].value.IsEmpty());
+    ClearSubsetOptionsRegistry();
+}
+
+TEST(ConditionsRecordTest, ReportedDoseAndEquilibrationRange)
+{
+    auto cond = Detached();
+    EXPECT_EQ(cond->GetReportedDose(), 0.0);
+    cond->pressureOptions.lowPressureDoseSwitch = 1;
+    cond->pressureOptions.lowPressureDose = 0.5;
+    EXPECT_EQ(cond->GetReportedDose(), 0.5);
+    std::uint16_t low = 0, high = 0;
+    cond->GetEquilibrationRange(low, high);
+    EXPECT_EQ(low, 5);
+    EXPECT_EQ(high, 5);
+}
+
+namespace {
+
+// The raw start of an older "SI", "SK" or "SM" file from its record start.
+class COldFile {
+public:
+    explicit COldFile(std::size_t size = 3072 - 612) : m_bytes(size, '\0') {}
+    template <typename T>
+    COldFile& Put(std::size_t at, T value)
+    {
+        std::memcpy(&m_bytes[at], &value, sizeof value);
+        return *this;
+    }
+    COldFile& Pressures(std::size_t countAt, const std::vector<float>& values)
+    {
+        Put<std::int16_t>(countAt, static_cast<std::int16_t>(values.size()));
+        for (std::size_t i = 0; i < values.size(); ++i)
+            Put<float>(countAt + 2 + 4 * i, values[i]);
+        return *this;
+    }
+    std::string_view View() const { return m_bytes; }
+
+private:
+    std::string m_bytes;
+};
+
+std::vector<double> Targets(const CGasAdsAnalysisCond& cond)
+{
+    std::vector<double> values;
+    for (std::uint16_t i = 0; i < cond.targetTable.GetCount(); ++i)
+        values.push_back(cond.targetTable.GetAt(i).ValueAtConst(1));
+    return values;
+}
+
+} // namespace
+
+TEST(ConditionsImportTest, SiPressuresRiseThenFall)
+{
+    auto cond = Detached();
+    COldFile file;
+    file.Put<float>(42, 760.0f).Pressures(87, {0.3f, 0.1f, 0.2f, 0.5f, 0.4f, 0.45f});
+    CStr messages;
+    ASSERT_TRUE(cond->ImportFromSiRecord(messages, 1, file.View(), 0.0, 0, 0));
+    const std::vector<double> targets = Targets(*cond);
+    ASSERT_EQ(targets.size(), 4u);
+    EXPECT_FLOAT_EQ(float(targets[0]), 0.1f);
+    EXPECT_FLOAT_EQ(float(targets[1]), 0.2f);
+    EXPECT_FLOAT_EQ(float(targets[2]), 0.5f);
+    EXPECT_FLOAT_EQ(float(targets[3]), 0.4f);
+    EXPECT_EQ(messages, CStr(1791));
+    EXPECT_EQ(cond->backfill.gasName, u"N2"_s);
+    EXPECT_EQ(cond->poAndT.enteredTemperature.GetValue(), 77.15);
+}
+
+TEST(ConditionsImportTest, AbsolutePressuresAreDividedByThePo)
+{
+    struct Case {
+        const char* name;
+        std::size_t countAt;
+        bool sm;
+    };
+    for (const Case& c : {Case{"SK", 88, false}, Case{"SM", 115, true}}) {
+        SCOPED_TRACE(c.name);
+        auto cond = Detached();
+        COldFile file;
+        file.Put<float>(c.sm ? 51 : 42, 800.0f).Pressures(c.countAt, {80.0f, 400.0f, 200.0f});
+        CStr messages;
+        const bool ok = c.sm ? cond->ImportFromSmRecord(messages, 2, file.View(), 700.0)
+                             : cond->ImportFromSkRecord(messages, 2, file.View(), 700.0);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(Targets(*cond), (std::vector<double>{0.1, 0.5, 0.25}));
+        EXPECT_EQ(cond->poAndT.PoType, PoEntered);
+        EXPECT_EQ(cond->poAndT.GetPoValue().GetValue(), 800.0);
+        EXPECT_TRUE(messages.IsEmpty());
+    }
+}
+
+TEST(ConditionsImportTest, UnusablePoAndShortRecordsConvertNothing)
+{
+    for (float po : {0.0f, std::numeric_limits<float>::quiet_NaN(), -5.0f}) {
+        auto cond = Detached();
+        COldFile file;
+        file.Put<float>(42, po).Pressures(88, {80.0f, 400.0f});
+        CStr messages;
+        EXPECT_FALSE(cond->ImportFromSkRecord(messages, 2, file.View(), 0.0));
+        EXPECT_EQ(cond->targetTable.GetCount(), 0);
+        EXPECT_FALSE(messages.IsEmpty());
+    }
+    // A measured Po flag with a NaN divisor: the divisor is no Po either.
+    auto measured = Detached();
+    COldFile file;
+    file.Put<std::uint8_t>(39, 1).Put<float>(42, 760.0f).Pressures(88, {80.0f});
+    CStr messages;
+    EXPECT_FALSE(measured->ImportFromSkRecord(messages, 2, file.View(), std::numeric_limits<double>::quiet_NaN()));
+
+    auto shortRecord = Detached();
+    COldFile tooMany;
+    tooMany.Pressures(115, {});
+    tooMany.Put<std::int16_t>(115, 30000);
+    EXPECT_FALSE(shortRecord->ImportFromSmRecord(messages, 1, tooMany.View(), 0.0));
+    EXPECT_EQ(shortRecord->targetTable.GetCount(), 0);
+}
+
+TEST(ConditionsImportTest, MgdDesorptionListSkipsItsFirstValue)
+{
+    auto cond = Detached();
+    COldFile file(19604);
+    file.Put<std::int16_t>(274, 2).Put<float>(278, 0.1f).Put<float>(282, 0.2f);
+    file.Put<std::int16_t>(4278, 1).Put<float>(4280, 0.9f).Put<float>(4284, 0.5f);
+    file.Put<float>(8524, 755.0f).Put<std::uint16_t>(8282, 15);
+    CStr messages;
+    ASSERT_TRUE(cond->ImportFromMgdRecord(messages, file.View()));
+    EXPECT_EQ(cond->targetTable.GetCount(), 2);
+    EXPECT_EQ(cond->equilibration.GetInterval(0), 15);
+    EXPECT_EQ(cond->poAndT.GetPoValue().GetValue(), 755.0);
+    file.Put<std::int16_t>(4278, 3);
+    ASSERT_TRUE(cond->ImportFromMgdRecord(messages, file.View()));
+    EXPECT_EQ(cond->targetTable.GetCount(), 4);
+    EXPECT_FLOAT_EQ(float(cond->targetTable.GetAt(2).ValueAtConst(1)), 0.5f);
+}
+
+TEST(ConditionsImportTest, HighPressureFileWorksInAbsolutePressures)
+{
+    auto cond = Detached();
+    CStr messages;
+    cond->ImportFromHighPressureRecord(messages, {12.0, 30.0, 25000.0, 298.0});
+    EXPECT_EQ(cond->absolutePressure, 1);
+    EXPECT_EQ(cond->secondOption, 0);
+    EXPECT_EQ(cond->targetTable.GetPressureMode(), 1);
+    EXPECT_EQ(cond->freeSpace.enteredAnalysis.GetValue(), 30.0);
+}
+
+namespace {
+
+class ConditionsFileTest : public ::testing::Test {
+protected:
+    // The file subsystem is made once for the suite (it is slow to start).
+    static void SetUpTestSuite()
+    {
+        ClearSettings();
+        m_files = std::make_unique<CFileSubsystem>(u"5135"_s);
+        m_files->InitDirectoryKinds();
+        m_files->GetFileManager()->SetCacheFileGroups({SFileGroupEntry(0, u"5135"_s, 2)});
+    }
+    static void TearDownTestSuite()
+    {
+        m_files.reset();
+        ClearSettings();
+    }
+    void SetUp() override
+    {
+        SetFileSubsystem(m_files.get());
+        SetDocumentHost(m_files.get());
+        m_folder = m_files->GetFolderForKind(0);
+        // Each test starts without the data files of the others (the
+        // folder's attribute cache stays).
+        for (const auto& entry : std::filesystem::directory_iterator(m_files->GetFolderForKind(0).ToUtf8())) {
+            std::string ext = entry.path().extension().string();
+            for (char& c : ext)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (ext == ".ADP" || ext == ".ANC" || ext == ".FPI")
+                std::filesystem::remove(entry.path());
+        }
+        CLogger::Instance().GetQueue();
+        CLogger::Instance().Shutdown();
+    }
+    void TearDown() override
+    {
+        SetDocumentHost(nullptr);
+        SetFileSubsystem(nullptr);
+        CLogger::Instance().Shutdown();
+    }
+    static void ClearSettings()
+    {
+        os::CIniFile& ini = os::GetSettingsFile();
+        for (const std::string& section : ini.GetSections())
+            ini.DeleteSection(section);
+    }
+    CFileSpec Path(const char* name) const { return CFileSpec(m_folder + CStr::FromUtf8(name)); }
+
+    static inline std::unique_ptr<CFileSubsystem> m_files;
+    CStr m_folder;
+};
+
+} // namespace
+
+TEST_F(ConditionsFileTest, StandAloneFileRoundTripsWithItsAdsorptives)
+{
+    {
+        CGasAdsAnalysisCond cond(m_files->GetFileManager(), Path("run.ANC"), accessvalue::kEdit);
+        cond.description = u"Micropore run"_s;
+        cond.collectionType = CGasAdsAnalysisCond::kByDosing;
+        cond.absolutePressure = 1;
+        cond.secondOption = 1;
+        cond.analysisAdsorptive.SetAdsorptiveName(u"Ar"_s);
+        cond.prepBackfillAdsorptive.SetAdsorptiveName(u"He"_s);
+        cond.termBackfillAdsorptive.SetAdsorptiveName(u"N2"_s);
+        cond.psatAdsorptive.SetAdsorptiveName(u"O2"_s);
+        cond.targetTable.Append(CPressureData(0, 0.2, 0, 0, 0));
+        ASSERT_TRUE(cond.SaveAs(CFileSpec()));
+    }
+    CGasAdsAnalysisCond back(m_files->GetFileManager(), Path("run.ANC"), accessvalue::kRead);
+    EXPECT_EQ(back.GetVersionByte(), 11);
+    EXPECT_EQ(back.description, u"Micropore run"_s);
+    EXPECT_EQ(back.collectionType, 1);
+    EXPECT_EQ(back.absolutePressure, 1);
+    EXPECT_EQ(back.secondOption, 1);
+    EXPECT_EQ(back.targetTable.GetCount(), 1);
+    EXPECT_EQ(back.analysisAdsorptive.GetAdsorptiveName(), u"Ar"_s);
+    EXPECT_EQ(back.prepBackfillAdsorptive.GetAdsorptiveName(), u"He"_s);
+    EXPECT_EQ(back.termBackfillAdsorptive.GetAdsorptiveName(), u"N2"_s);
+    EXPECT_EQ(back.psatAdsorptive.GetAdsorptiveName(), u"O2"_s);
+    CSubsetFile* file = back.GetSubsetFile();
+    ASSERT_NE(file, nullptr);
+    for (std::uint16_t type : {302, 320, 334, 335, 336})
+        EXPECT_TRUE(file->HasSubset(type)) << type;
+    EXPECT_EQ(file->GetAttribute(2), u"AnlCond"_s);
+    EXPECT_EQ(file->GetAttribute(4), u"Micropore run"_s);
+}
+
+TEST_F(ConditionsFileTest, AdsorptivesLoadFromVersionTenOn)
+{
+    std::string section;
+    {
+        CGasAdsAnalysisCond cond(m_files->GetFileManager(), Path("old.ANC"), accessvalue::kEdit);
+        cond.analysisAdsorptive.SetAdsorptiveName(u"Ar"_s);
+        ASSERT_TRUE(cond.SaveAs(CFileSpec()));
+        section = WriteOut(cond);
+    }
+    section.resize(section.size() - 2); // no second flag before version 11
+    for (std::uint8_t version : {9, 10}) {
+        SCOPED_TRACE(int(version));
+        section[0] = static_cast<char>(version);
+        {
+            CGasAdsAnalysisCond cond(m_files->GetFileManager(), Path("old.ANC"), accessvalue::kEdit);
+            CRawSection raw(302, section);
+            ASSERT_TRUE(cond.GetSubsetFile()->WriteSubset(raw));
+            ASSERT_TRUE(cond.GetSubsetFile()->Commit());
+        }
+        CGasAdsAnalysisCond cond(m_files->GetFileManager(), Path("old.ANC"), accessvalue::kRead);
+        cond.analysisAdsorptive.SetAdsorptiveName(u"X"_s);
+        ASSERT_TRUE(cond.Load(cond.GetSubsetFile()));
+        EXPECT_EQ(cond.GetVersionByte(), version);
+        EXPECT_EQ(cond.secondOption, 0);
+        EXPECT_EQ(cond.analysisAdsorptive.GetAdsorptiveName(), version >= 10 ? u"Ar"_s : u"X"_s);
+    }
+}
+
+TEST(ConditionsRecordTest, MemberTreeOfTheConditions)
+{
+    auto cond = Detached();
+    cond->targetTable.Append(CPressureData(0, 0.2, 0, 0, 0));
+    const NMeta::STypeValue tree = NMeta::DescribeObject(*cond);
+    ASSERT_FALSE(tree.values.empty());
+    EXPECT_EQ(tree.values[0].value, CStr(2628));
+    // Options and parts are nested records: one group each.
+    EXPECT_EQ(tree.groups.size(), 12u);
+    const NMeta::STypeValue& table = tree.groups[4];
+    ASSERT_FALSE(table.values.empty());
+    EXPECT_EQ(table.values[0].label.Left(1), u"0"_s);
+}

@@ -132,3 +132,15 @@ TEST(PoAndTTest, CombinedChoice)
             EXPECT_EQ(PoAndTDC::GetPoSelection(t, p), expected[t][p]) << t << "," << p;
     EXPECT_EQ(PoAndTDC::GetPoSelection(2, 0), 5);
 }
+
+TEST(PoAndTTest, ChoiceCaptionsNameThePoSymbol)
+{
+    const CStr symbol = PoSymbolText();
+    ASSERT_FALSE(symbol.IsEmpty());
+    for (std::uint16_t choice = 0; choice <= 10; ++choice) {
+        const CStr caption = PoAndTDC::FormatPoLabel(choice, false);
+        EXPECT_EQ(caption.Find(symbol), 0) << choice;
+        EXPECT_EQ(caption.Find(u"%"_s), -1) << choice;
+    }
+    EXPECT_NE(PoAndTDC::FormatPoLabel(3, true), PoAndTDC::FormatPoLabel(3, false));
+}

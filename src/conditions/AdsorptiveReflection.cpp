@@ -45,20 +45,7 @@ NMeta::Serializer Enum16(std::vector<int> texts)
     return NMeta::MakeEnumSerializer<std::uint16_t>(Texts(std::move(texts)));
 }
 
-// The gases of the mixture by name, and the five percentages.
-NMeta::STypeValue& SerializeMixtureGases(const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent)
-{
-    if (desc.data == nullptr)
-        return NMeta::AppendEmptyTypeValue(desc, parent);
-    const auto& list = *static_cast<const CMixtureGasList*>(desc.data);
-    NMeta::STypeValue node(CStr(), CStr(), desc.label);
-    for (std::size_t i = 0; i < list.gases.size(); ++i)
-        node.values.emplace_back(list.gases[i].name, list.gases[i].name,
-                                 DescriberFromText(CStr(CFormat("%u") % unsigned(i + 1)) + CStr(3450)));
-    parent.values.push_back(std::move(node));
-    return parent;
-}
-
+// The five percentages of the mixture.
 NMeta::STypeValue& SerializePercents(const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent)
 {
     if (desc.data == nullptr)
@@ -94,7 +81,7 @@ NMeta::STypeValue& SerializePercents(const NMeta::SMemberDesc& desc, NMeta::STyp
         MakeMemberEntry(&SAdsorptiveData::vaporParamC, DescriberFromText(u"C"_s), Q_<DVaporParamC>()),
         MakeMemberEntry(&SAdsorptiveData::vaporRangeLow, L(3496), Q_<DKelvin2>()),
         MakeMemberEntry(&SAdsorptiveData::vaporRangeHigh, L(3497), Q_<DKelvin2>()),
-        MakeMemberEntry(&SAdsorptiveData::mixtureGases, L(3476), SerializeMixtureGases),
+        MakeMemberEntry(&SAdsorptiveData::mixtureGases, L(3476), NMeta::MakeGroupSerializer<CMassSpecList>()),
         MakeMemberEntry(&SAdsorptiveData::mixturePercents, P(3476, 3477), SerializePercents),
         MakeMemberEntry(&SAdsorptiveData::compressibilityData, L(3498),
                         NMeta::MakeGroupSerializer<CCompressibilityDataContainer>()),

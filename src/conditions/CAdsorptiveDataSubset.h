@@ -94,7 +94,7 @@ public:
     double GetCrossSectionalArea() const { return m_data->crossSectionalArea.GetValue(); }
     const DAdsorbateMolWeight& GetMolecularWeight() const { return m_data->molecularWeight; }
     void SetMolecularWeight(double value) { m_data->molecularWeight.SetValue(value); }
-    CMixtureGasList& GetMassSpecGasList() { return m_data->mixtureGases; }
+    CMassSpecList& GetMassSpecGasList() { return m_data->mixtureGases; }
     DThermalConductivity GetThermalConductivity() const { return m_data->thermalConductivity; }
     DVaporTemperature GetVaporTemperature() const { return m_data->vaporTemperature; }
     bool UsesRefProp() const { return m_usesRefProp; }

@@ -6,10 +6,10 @@
 // five gases with their percentages, and the dilution of an active gas in a
 // carrier gas. Values in base units. Every adsorptive part owns one.
 
-#include "conditions/CMixtureGasList.h"
 #include "foundation/CStr.h"
 #include "foundation/QuantityTypes.h"
 #include "gasprops/CCompressibilityDataContainer.h"
+#include "gasprops/CMassSpecList.h"
 #include "gasprops/CPsatVsTDC.h"
 
 #include <cstdint>
@@ -51,7 +51,7 @@ struct SAdsorptiveData {
     DVaporParamC vaporParamC{0.0};
     DKelvin2 vaporRangeLow{0.0};
     DKelvin2 vaporRangeHigh{0.0};
-    CMixtureGasList mixtureGases;
+    CMassSpecList mixtureGases;
     std::vector<double> mixturePercents;
     CCompressibilityDataContainer compressibilityData;
     std::uint16_t dosingOption1 = 0;

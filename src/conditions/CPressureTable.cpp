@@ -56,6 +56,7 @@ CPressureTable& CPressureTable::Assign(const CPressureTable& other)
     m_rows = std::move(rows);
     m_mode = other.m_mode;
     m_reportList = other.m_reportList;
+    m_gases = other.m_gases;
     SetAssignment(other.m_assignmentIndex);
     SetAssignmentFlag(other.m_assignmentFlag);
     m_absoluteCollection = 0;
@@ -386,6 +387,24 @@ void CPressureTable::AddPointsReportTable(SReportTables& out, bool alternativeTi
         if (timeColumn)
             line.push_back(CFormat("%d") % int(row.GetMinutes()));
         table.lines.push_back(std::move(line));
+    }
+}
+
+void CPressureTable::UpdateMassSpecGases(const CMassSpecList& gases)
+{
+    for (std::int32_t i = m_gases.GetCount() - 1; i >= 0; --i) {
+        const CStr name = m_gases.GetAt(i).name;
+        if (gases.IndexOf(name) < 0)
+            m_gases.Remove(name);
+    }
+    const CMassSpecTable& table = GetMassSpecTable();
+    for (const SMassSpecTableEntry& gas : gases) {
+        const std::int32_t index = table.IndexOf(gas.name);
+        if (index < 0 || m_gases.IndexOf(gas.name) >= 0)
+            continue;
+        const SMassSpecTableEntry& known = table.GetAt(index);
+        if (known.intensities.GetSize() > 0 && known.intensities[0] > 0.0)
+            m_gases.Append(known);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "foundation/CDataContainer.h"
 #include "foundation/CKVPoint.h"
 #include "foundation/SNumberFormat.h"
+#include "gasprops/CMassSpecList.h"
 
 #include <cstdint>
 #include <vector>
@@ -89,6 +90,12 @@ public:
     // The point table of the collected data; nothing when no column applies.
     void AddPointsReportTable(SReportTables& out, bool alternativeTitle, const SReportExportFlags& flags) const;
 
+    // The table's mass-spectrometer gases (not stored): keeps those the
+    // given list holds and adds, from the program's gas table, each gas of
+    // the list that the table knows with a positive first intensity.
+    void UpdateMassSpecGases(const CMassSpecList& gases);
+    const CMassSpecList& GetMassSpecGases() const { return m_gases; }
+
     static SNumberFormat GetShortNumberFormat() { return {8, 4, SNumberFormat::kFixed}; }
     static SNumberFormat GetLongNumberFormat() { return {11, 9, SNumberFormat::kFixed}; }
 
@@ -120,4 +127,5 @@ private:
     std::uint16_t m_mode = 1;
     std::uint16_t m_absoluteCollection = 0;
     std::vector<std::uint16_t> m_reportList;
+    CMassSpecList m_gases;
 };

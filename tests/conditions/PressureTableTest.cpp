@@ -294,3 +294,39 @@ TEST(PressureTableTest, TargetReportTableShowsAbsolutePressures)
     EXPECT_EQ(out[0].lines[0][3], u"9"_s);
     EXPECT_EQ(out[0].lines[0][4], DPressureAbs(500.0).GetEditText());
 }
+
+TEST(PressureTableTest, MassSpecGasesFollowTheGivenList)
+{
+    auto gas = [](const char16_t* name, double firstIntensity) {
+        SMassSpecTableEntry entry;
+        entry.name = CStr(name);
+        entry.masses[0] = 28.0;
+        entry.intensities[0] = firstIntensity;
+        return entry;
+    };
+    // The program's gas table knows N2 and Ar; its Ar entry has peaks of its own.
+    CMassSpecList& known = GetMassSpecTable().GetList();
+    const CMassSpecList saved = known;
+    known.Clear();
+    ASSERT_TRUE(known.Append(gas(u"N2", 100.0)));
+    SMassSpecTableEntry argon = gas(u"Ar", 80.0);
+    argon.masses[1] = 40.0;
+    argon.intensities[1] = 20.0;
+    ASSERT_TRUE(known.Append(argon));
+
+    CMassSpecList wanted;
+    ASSERT_TRUE(wanted.Append(gas(u"N2", 1.0)));
+    ASSERT_TRUE(wanted.Append(gas(u"Ar", 1.0)));
+    ASSERT_TRUE(wanted.Append(gas(u"CO2", 1.0))); // unknown to the program
+    CPressureTable table;
+    table.UpdateMassSpecGases(wanted);
+    ASSERT_EQ(table.GetMassSpecGases().GetCount(), 2);
+    EXPECT_EQ(table.GetMassSpecGases().GetAt(1), argon); // the program's entry
+
+    CMassSpecList onlyArgon;
+    ASSERT_TRUE(onlyArgon.Append(gas(u"Ar", 1.0)));
+    table.UpdateMassSpecGases(onlyArgon);
+    ASSERT_EQ(table.GetMassSpecGases().GetCount(), 1);
+    EXPECT_EQ(table.GetMassSpecGases().GetAt(0).name, u"Ar"_s);
+    known = saved;
+}

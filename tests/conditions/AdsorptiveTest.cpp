@@ -1,6 +1,7 @@
 #include "conditions/CAdsorptiveDataSubset.h"
 #include "conditions/CGasAdsAdsorptiveData.h"
 #include "conditions/GasDescription.h"
+#include "gasprops/CGasCompressibilityBase.h"
 
 #include "Bytes.h"
 #include "datafiles/CDocumentHost.h"
@@ -502,4 +503,87 @@ TEST_F(AdsorptiveFilesTest, PartAsTheAdsorptiveCombosDriveIt)
     // A file that cannot be read gives the defaults.
     combo.CopyValuesFromFile(InFolder("missing.ADP"));
     EXPECT_EQ(part.GetDescription(), CStr(3202));
+}
+
+namespace {
+
+// A gas-property source of fixed answers: a vapour-pressure curve that
+// ends at the critical temperature, and a liquid molar volume.
+class CFixedSource : public CGasCompressibilityBase {
+public:
+    double GetZAt(double, double) override { return 1.0; }
+    bool GetSaturationPressure(double& pressure, double temperature, bool) override
+    {
+        if (temperature <= 0.0 || temperature >= critical)
+            return false;
+        pressure = 10.0 * temperature;
+        return true;
+    }
+    bool GetSaturationTemperature(double& temperature, double pressure, bool) override
+    {
+        temperature = pressure / 10.0;
+        return true;
+    }
+    double GetLiquidMolarVolume(double) override { return molarVolume; }
+    std::int32_t GetNumberOfAtoms() override { return 2; }
+    double GetMolecularWeight() override { return 28.0; }
+    double GetCriticalTemperature() override { return critical; }
+    double GetCriticalPressure() override { return 25000.0; }
+    double GetTriplePointTemperature() override { return 63.0; }
+
+    double critical = 126.2;
+    double molarVolume = 34.67;
+};
+
+} // namespace
+
+TEST_F(AdsorptiveRecordTest, DerivedValuesFollowTheCompressibilitySource)
+{
+    auto part = Part({});
+    CFixedSource source;
+    // The gas-property table gives the density factor (mode 0) ...
+    EXPECT_DOUBLE_EQ(part->GetDensityConversionFactor(77.0, source), 34.67 / 22414.0);
+    source.molarVolume = -1.0;
+    EXPECT_EQ(part->GetDensityConversionFactor(77.0, source), 0.0);
+    // ... the non-ideality factor mode keeps the stored one.
+    part->SetUsesNonIdealityFactor(true);
+    EXPECT_EQ(part->GetDensityConversionFactor(77.0, source), 0.0015468);
+    EXPECT_EQ(part->GetManifoldPressure(77.0).GetValue(), 925.0);
+
+    // Switching to the equation-of-state source decides the saturation state.
+    part->UseRefPropSource(source, 77.0);
+    EXPECT_TRUE(part->UsesRefProp());
+    EXPECT_FALSE(part->IsSupercritical());
+    EXPECT_EQ(part->GetDensityConversionFactor(77.0, source), 0.0); // from the source now
+    auto hot = Part({});
+    hot->UseRefPropSource(source, 300.0);
+    EXPECT_TRUE(hot->IsSupercritical());
+    hot->SetDefaults();
+    EXPECT_FALSE(hot->UsesRefProp());
+}
+
+TEST_F(AdsorptiveRecordTest, AssignKeepingIdentityKeepsSevenMembers)
+{
+    SAdsorptiveData diluted;
+    diluted.SetDefaults();
+    diluted.description = u"5% CO in He"_s;
+    diluted.adsorptive = u"CO-He"_s;
+    diluted.isDiluted = 1;
+    diluted.activeGasPercent = 5.0;
+    diluted.carrierGas = u"He"_s;
+    diluted.activeGas = u"CO"_s;
+    diluted.thermalConductivity = 4.0;
+    SAdsorptiveData active;
+    active.SetDefaults();
+    active.description = u"Carbon monoxide"_s;
+    active.hardSphereDiameter = 3.7;
+    active.mfcGasFactor = 1.0;
+    active.thermalConductivity = 1.5;
+    SAdsorptiveData::AssignKeepingIdentity(diluted, active);
+    EXPECT_EQ(diluted.description, u"5% CO in He"_s);
+    EXPECT_EQ(diluted.adsorptive, u"CO-He"_s);
+    EXPECT_EQ(diluted.activeGasPercent.GetValue(), 5.0);
+    EXPECT_EQ(diluted.thermalConductivity.GetValue(), 4.0);
+    EXPECT_EQ(diluted.carrierGas, u"He"_s);
+    EXPECT_EQ(diluted.hardSphereDiameter, 3.7);
 }

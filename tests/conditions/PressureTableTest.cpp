@@ -330,3 +330,25 @@ TEST(PressureTableTest, MassSpecGasesFollowTheGivenList)
     EXPECT_EQ(table.GetMassSpecGases().GetAt(0).name, u"Ar"_s);
     known = saved;
 }
+
+TEST(PressureTableTest, LegacyPointBlockSelections)
+{
+    // Report list: BET, Langmuir, BJH adsorption, BJH desorption, summary.
+    CPressureTable table({103, 104, 106, 107, 100});
+    for (int i = 0; i < 5; ++i)
+        table.Append(CPressureData());
+    const float po = 760.0f;
+    // Rising to 700, then falling: the last point is desorption.
+    table.SelectFromLegacyPoints({100.f, 300.f, 500.f, 700.f, 400.f}, po, {1, 1, 0, 0, 0}, 1);
+    EXPECT_TRUE(table.GetAt(0).TestFlag(0) && table.GetAt(0).TestFlag(1));
+    for (std::uint16_t i = 0; i < 4; ++i)
+        EXPECT_TRUE(table.GetAt(i).TestFlag(2)) << i;
+    EXPECT_TRUE(table.GetAt(4).TestFlag(3));
+    EXPECT_TRUE(table.GetAt(3).TestFlag(4)); // the highest point below Po
+    EXPECT_FALSE(table.GetAt(2).TestFlag(4)); // not all points rose
+
+    table.SelectFromLegacyPoints({100.f, 300.f, 500.f, 700.f, 720.f}, po, {0, 0, 0, 0, 0}, 1);
+    EXPECT_TRUE(table.GetAt(4).TestFlag(4));
+    EXPECT_TRUE(table.GetAt(3).TestFlag(4)); // all rose and the last is below Po: one more before it
+    EXPECT_FALSE(table.GetAt(0).TestFlag(0));
+}

@@ -178,6 +178,8 @@ bool CBaseApp::InitInstance()
         documentsMade = m_fileSubsystem->CreateDefaultDocuments(*this);
         lastError = manager ? manager->GetLastError() : 0;
     }
+    if (IsSplashShown())
+        ShowSplash();
     ScheduleInstrumentStartup();
     m_mainFrame->RestorePlacementAndShow();
 

@@ -120,6 +120,9 @@ public:
     // Whether the model makes default documents (a model without a default
     // sample factory yet makes none).
     virtual bool MakesDefaultDocuments() const { return true; }
+    // Shows the splash picture modally ("ShowSplash" = 1); nothing until the
+    // window layer supplies the picture dialog.
+    virtual void ShowSplash() {}
 
 private:
     bool InstallSettingsFile();

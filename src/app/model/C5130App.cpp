@@ -7,7 +7,10 @@
 #include "datafiles/CFileManager.h"
 #include "forms/CFileFilterList.h"
 #include "forms/WindowsLibraries.h"
+#include "foundation/CFormat.h"
+#include "foundation/CLogUI.h"
 #include "foundation/COptionKeyNotify.h"
+#include "foundation/CUserMessage.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/DataRoot.h"
 #include "platform/os/EventLoop.h"
@@ -21,6 +24,7 @@ C5130App::DefaultSampleFactory g_defaultSampleFactory;
 
 constexpr int kDocumentTemplateSpc = 580;
 constexpr int kMsgInstrumentStart = 1334;
+constexpr int kTextStartFailed = 38341;
 
 } // namespace
 
@@ -94,5 +98,9 @@ int RunPorosaApplication(bool selfTest)
     }
     const int code = app.Main(*loop);
     os::SetEventLoop(nullptr);
+    if (code == CBaseApp::kExitStartFailed && !GetLogUIPresenter()) {
+        // Headless, the start-up message went only to the log: point there.
+        std::cerr << (FormatFromResource(kTextStartFailed) % CUserMessage::GetLogFileSpec()).StrUtf8() << "\n";
+    }
     return code;
 }

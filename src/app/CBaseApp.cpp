@@ -64,6 +64,18 @@ void CBaseApp::InstallCrashHandler()
     m_crashHandlerInstalled = true;
 }
 
+CFileSpec CBaseApp::GetProgramFolder()
+{
+    CFileSpec folder;
+    folder.SetFolder(CStr::FromUtf8(os::GetDataRoot()) + u"/");
+    return folder;
+}
+
+std::string CBaseApp::GetExecutableName()
+{
+    return os::GetProgramName();
+}
+
 std::string CBaseApp::InstanceName(const std::string& executableName)
 {
     return "Global\\DorvaQuenthalCorporation" + executableName + "ApplicationRuning";

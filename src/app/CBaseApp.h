@@ -96,6 +96,10 @@ public:
     // unless set).
     void SetShippedSettingsPath(const std::string& path) { m_shippedSettings = path; }
     const CStr& GetApplicationName() const { return m_appName; }
+    // "The program's folder" (the data root, ending in "/") and the
+    // executable's name without folder and extension.
+    static CFileSpec GetProgramFolder();
+    static std::string GetExecutableName();
     IMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
     CDefaults* GetDefaultsObject() const { return m_defaults.get(); }
     CFileSubsystem* GetFileSubsystemObject() const { return m_fileSubsystem.get(); }

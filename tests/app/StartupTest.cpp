@@ -5,6 +5,7 @@
 #include "app/CDebugShowState.h"
 #include "app/CDefaults.h"
 #include "app/IMainFrame.h"
+#include "app/VersionConstants.inc"
 #include "datafiles/CFileManager.h"
 #include "datafiles/CInteruptQueue.h"
 #include "foundation/CFormat.h"
@@ -187,6 +188,10 @@ TEST_F(StartupTest, FailuresEndStartUpWithTheirMessagesAndDeleteEverythingOnce)
             app.makeDocuments = c.documentError >= 0;
             app.documentError = c.documentError;
             EXPECT_EQ(app.InitInstance(), expectStart);
+        if (expectStart) {
+            EXPECT_EQ(app.GetApplicationName(), CStr(FormatFromResource(1573) % u"Porosa" % POROSA_VERSION_TEXT));
+            EXPECT_EQ(counts.framesShown, 1);
+        }
             EXPECT_EQ(m_presenter.boxes, c.boxes);
             EXPECT_EQ(counts.framesMade, c.framesMade);
             app.ExitInstance();

@@ -91,6 +91,8 @@ public:
     using MainJob = std::function<int(os::IEventLoop& loop)>;
     void SetMainJob(MainJob job) { m_mainJob = std::move(job); }
     bool EscapedFromRun() const { return m_escaped; }
+    // The message that ended start-up (empty when none was shown).
+    const CStr& GetStartFailure() const { return m_startFailure; }
 
     // Where the shipped settings file is looked for (beside the executable
     // unless set).
@@ -129,6 +131,7 @@ public:
     virtual void ShowSplash() {}
 
 private:
+    void ShowStartFailure(const CStr& text);
     bool InstallSettingsFile();
     void DeleteFileSubsystem();
     void DeleteDefaults();
@@ -141,6 +144,7 @@ private:
     std::unique_ptr<CMenuFileSubsystemUi> m_fileUi;
     bool m_debugStateCreated = false;
     CStr m_appName;
+    CStr m_startFailure;
     std::string m_shippedSettings;
     MainJob m_mainJob;
     bool m_escaped = false;

@@ -110,7 +110,10 @@ int RunPorosaApplication(bool selfTest)
     const int code = app.Main(*loop);
     os::SetEventLoop(nullptr);
     if (code == CBaseApp::kExitStartFailed && !GetLogUIPresenter()) {
-        // Headless, the start-up message went only to the log: point there.
+        // Headless, the start-up message went only to the log: tell it here too.
+        CStr message = app.GetStartFailure();
+        if (!message.Trim().IsEmpty())
+            std::cerr << "porosa: " << message.ToUtf8() << "\n";
         std::cerr << (FormatFromResource(kTextStartFailed) % CUserMessage::GetLogFileSpec()).StrUtf8() << "\n";
     }
     return code;

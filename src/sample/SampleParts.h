@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <memory>
 #include <vector>
 
@@ -21,7 +22,13 @@ public:
     using CCoordSubset::CCoordSubset;
     static constexpr std::uint16_t kSubsetType = 320;
     virtual CStr GetAdsorptiveName() const = 0;
+    // Imports of older records: a gas-data record (empty when its file is
+    // missing) with the adsorptive's index, or the adsorptive by name.
+    virtual void ImportGasRecord(std::string_view record, std::uint16_t index) {}
+    virtual void ImportByName(const CStr& name) {}
 };
+
+struct SHighPressureFile;
 
 // The analysis conditions of a sample (subset type 302).
 class CSampleConditionsPart : public CCoordSubset {
@@ -30,6 +37,12 @@ public:
     static constexpr std::uint16_t kSubsetType = 302;
     // The adsorptive data inside the conditions (owned by them).
     virtual CSampleAdsorptivePart* GetAdsorptive() = 0;
+    // Imports: an older sample head with its data kind and the mean of its
+    // value list; the one-sample record of an older program; the
+    // high-pressure analyzer's data.
+    virtual void ImportOldRecord(std::string_view record, int kind, double mean) {}
+    virtual void ImportMgdRecord(std::string_view record) {}
+    virtual void ImportHighPressure(const SHighPressureFile& data) {}
 };
 
 // The report options of a sample (subset type 304).
@@ -39,6 +52,11 @@ public:
     static constexpr std::uint16_t kSubsetType = 304;
     // The adsorptive the reports name (taken when an analysis starts).
     virtual void TakeAdsorptive(const CSampleAdsorptivePart& adsorptive) {}
+    // Imports: the report texts of an older record, or its whole record.
+    virtual void ImportOldRecord(const CStr& sampleText, const CStr& adsorptiveName) {}
+    virtual void ImportMgdRecord(std::string_view record) {}
+    // The point selections of every report from the current points.
+    virtual void InitPointSelections() {}
 };
 
 // One point of a sample's report data set.
@@ -75,6 +93,14 @@ public:
     virtual std::uint64_t GetSampleId() const { return 0; }
     // Empties the points (and, with the table flag, the pressure table).
     virtual void ResetPoints(bool table) {}
+    // Imports of older points: the measured (kind 3) or entered (kind 4)
+    // points of an older sample head, the one-sample record's points, the
+    // high-pressure analyzer's points.
+    virtual void ImportOldPoints(std::string_view record, int kind) {}
+    virtual void ImportMgdPoints(std::string_view record) {}
+    virtual void ImportHighPressure(const SHighPressureFile& data) {}
+    // Recomputes the derived values after new points came in.
+    virtual void Recalculate() {}
 };
 
 struct SSamplePartFactories {

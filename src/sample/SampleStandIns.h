@@ -34,7 +34,11 @@ class CAdsorptiveStandIn : public TRawSection<CSampleAdsorptivePart> {
 public:
     explicit CAdsorptiveStandIn(CCoordSubset* conditions);
     std::uint16_t GetSubsetType() const override { return kSubsetType; }
-    CStr GetAdsorptiveName() const override { return u"N2"_s; }
+    CStr GetAdsorptiveName() const override { return m_name; }
+    void ImportByName(const CStr& name) override { m_name = name; }
+
+private:
+    CStr m_name = u"N2"_s;
 };
 
 class CConditionsStandIn : public TRawSection<CSampleConditionsPart> {
@@ -42,6 +46,14 @@ public:
     explicit CConditionsStandIn(CCoordSubset* sample);
     std::uint16_t GetSubsetType() const override { return kSubsetType; }
     CSampleAdsorptivePart* GetAdsorptive() override { return m_adsorptive.get(); }
+    // The stand-in keeps only what an import handed it last.
+    void ImportOldRecord(std::string_view record, int kind, double mean) override
+    {
+        m_importedKind = kind;
+        m_importedMean = mean;
+    }
+    int m_importedKind = 0;
+    double m_importedMean = 0.0;
     // The adsorptive section is read and written with the conditions.
     bool Load(CSubsetFile* file) override;
     bool Save(CSubsetFile* file) override;

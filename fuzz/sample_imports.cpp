@@ -24,6 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)record.ValueMean();
     (void)record.SampleText();
     (void)SOldSampleRecord::AdsorptiveNameForCode(record.AdsorptiveCode());
-    (void)HighPressureStartTime(CStr::FromUtf8(bytes.substr(0, 16)), CStr::FromUtf8(bytes.substr(16, 16)));
+    const std::string date = bytes.substr(0, 16);
+    const std::string time = bytes.size() > 16 ? bytes.substr(16, 16) : std::string();
+    (void)HighPressureStartTime(CStr::FromUtf8(date), CStr::FromUtf8(time));
     return 0;
 }

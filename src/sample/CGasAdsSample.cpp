@@ -2,6 +2,7 @@
 
 #include "datafiles/CDocumentHost.h"
 #include "datafiles/CFileManager.h"
+#include "datafiles/CFileSelectorInfo.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/CSubsetOptions.h"
@@ -18,6 +19,7 @@ constexpr std::uint16_t kStatusAnalysing = 2;
 constexpr std::uint16_t kStatusNoData = 8;
 constexpr std::uint16_t kStatusDegassed = 64;
 constexpr int kCompactPath = 60;
+constexpr int kSampleDirectoryKind = 1;
 
 CGasAdsSample*& InstalledDefaultSample()
 {
@@ -233,6 +235,10 @@ bool CGasAdsSample::SaveParts(CSubsetFile* file)
     const bool method = HasMethodExtension(target);
     std::uint16_t status = GetStatus();
     if (method) {
+        // A method file carries an identifier generator; a sample saved as a
+        // method brings its own (the method kinds wrote theirs already).
+        if (ok && GetKind() == EKind::Sample && GetIdGenerator())
+            ok = GetIdGenerator()->Save(file);
         // A method carries the default sample's empty collected data and log.
         CGasAdsSample* defaults = GetDefaultGasAdsSample();
         if (ok && defaults && defaults != this) {
@@ -408,6 +414,52 @@ bool CGasAdsSample::ApplyMethodFile(const CFileSpec& path)
     }
     SetSampleId(CStr());
     return true;
+}
+
+std::unique_ptr<NewSampleIDControl> CGasAdsSample::MakeSampleIdControl(CFileSpec& newPath, const CFileSpec& source)
+{
+    newPath.Clear();
+    CFileSubsystem* subsystem = GetFileSubsystem();
+    const CStr sampleFolder = subsystem && subsystem->HasDirectoryKind(kSampleDirectoryKind)
+                                  ? subsystem->GetSelectorInfo(kSampleDirectoryKind).GetFolder()
+                                  : CStr();
+    CGasAdsSample* defaults = GetDefaultGasAdsSample();
+    if (HasMethodExtension(source)) {
+        auto method = LoadGasAdsMethod(source, accessvalue::kEdit, true);
+        NewSampleIDControl* methodIds = method ? method->GetIdGenerator() : nullptr;
+        if (!methodIds)
+            return std::make_unique<NewSampleIDControl>();
+        auto generator = std::make_unique<NewSampleIDControl>(*methodIds);
+        const bool ownFolder = methodIds->UsesOwnFolder() && !methodIds->GetFolder().IsEmpty();
+        newPath.SetFolder(ownFolder ? methodIds->GetFolder() : sampleFolder);
+        CStr name;
+        if (methodIds->UsesOwnFolder() && methodIds->UsesOwnSequence()) {
+            name = methodIds->TemplateName();
+            if (name.IsEmpty()) {
+                name = methodIds->NextName(true, CStr());
+                method->SaveAs(CFileSpec());
+            }
+        } else if (defaults && defaults->GetIdGenerator()) {
+            name = defaults->GetIdGenerator()->TemplateName();
+        }
+        newPath.SetFileName(name + u".SMP"_s);
+        return generator;
+    }
+    if (defaults && source.IsSamePathAs(defaults->GetFileSpec()) && defaults->GetIdGenerator()) {
+        newPath.SetFolder(sampleFolder);
+        newPath.SetFileName(defaults->GetIdGenerator()->TemplateName() + u".SMP"_s);
+        return std::make_unique<NewSampleIDControl>(*defaults->GetIdGenerator());
+    }
+    return std::make_unique<NewSampleIDControl>();
+}
+
+CStr GetSampleFileGroupName(const CCoordSubset& part)
+{
+    const CSubsetFile* file = part.GetSubsetFile();
+    if (!file)
+        return CStr();
+    const CStr group = file->GetAttribute(8);
+    return group.IsEmpty() ? file->GetAttribute(0) : group;
 }
 
 // ---------------------------------------------------------------- creation

@@ -89,6 +89,13 @@ public:
     bool IsReportable() const;
     bool ApplyParametersFrom(const CFileSpec& path, bool force) override;
     bool ApplyMethodFile(const CFileSpec& path) override;
+    // The generator a new sample made from source starts with, and the new
+    // sample's path: from a method its generator (its own folder and name
+    // template when it keeps its own sequence; the counter then advances and
+    // the method is saved), from the default sample its generator and the
+    // next name in the sample folder; otherwise a fresh generator and an
+    // empty path.
+    std::unique_ptr<NewSampleIDControl> MakeSampleIdControl(CFileSpec& newPath, const CFileSpec& source);
 
     // ---- exports (sample exports)
     void ExportXml(pugi::xml_node& parent) override;
@@ -175,4 +182,7 @@ void RegisterGasAdsSubsetFactories(bool plainAdsorptive);
 // The default sample of the application (kind 300 of the file subsystem),
 // or the one installed for tools and tests; null without either.
 CGasAdsSample* GetDefaultGasAdsSample();
+// The group name stored in a part's file: attribute 8, or attribute 0 when
+// 8 is empty.
+CStr GetSampleFileGroupName(const CCoordSubset& part);
 void SetDefaultGasAdsSample(CGasAdsSample* sample);

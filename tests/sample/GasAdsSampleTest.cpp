@@ -160,3 +160,34 @@ TEST_F(GasAdsSampleTest, UnreadableSectionIsNeverSavedOver)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GasAdsSampleTest, NewSampleFromAMethodWithItsOwnSequence)
+{
+    auto source = NewSample("m.SMP");
+    NewSampleIDControl* ids = source->GetIdGenerator();
+    ids->SetOwnFolder(true);
+    ids->SetOwnSequence(true);
+    ids->SetFolder(CStr::FromUtf8(m_dir.File("own/")));
+    ids->SetSequencePattern(u"M~~"_s);
+    ids->SetFileNameTemplate(u"run $"_s);
+    ids->SetCounter(4);
+    ASSERT_TRUE(source->SaveAs(Path("m.MTH")));
+    source.reset();
+
+    auto sample = NewSample("any.SMP");
+    CFileSpec path;
+    auto generator = sample->MakeSampleIdControl(path, Path("m.MTH"));
+    ASSERT_NE(generator, nullptr);
+    EXPECT_EQ(generator->GetCounter(), 4);
+    EXPECT_EQ(path.GetFileName(), u"run M04.SMP"_s);
+    EXPECT_NE(path.GetFullPath().Find(u"own"_s), -1);
+
+    CFileSpec none;
+    auto fresh = sample->MakeSampleIdControl(none, Path("other.SMP"));
+    EXPECT_TRUE(none.IsEmpty());
+    EXPECT_EQ(fresh->GetCounter(), 0);
+}
+
+} // namespace

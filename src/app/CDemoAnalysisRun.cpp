@@ -105,7 +105,6 @@ bool CDemoAnalysisRun::Run(os::IEventLoop& loop)
     m_operation->SendAnalysisRequest(request.data());
     m_operation->SendStartPort(s.port);
     m_startSent = true;
-    Report((FormatFromResource(kTextStarted) % (s.port + 1)).StrUtf8());
 
     Poll();
     const int timer = loop.StartRepeating(s.statusPeriodMs, [this] { Poll(); });
@@ -144,9 +143,17 @@ void CDemoAnalysisRun::Poll()
 
 void CDemoAnalysisRun::OnStatus()
 {
+    ++m_answers;
     m_awaitingStatus = false;
     if (m_startSent)
         m_statusSinceStart = true;
+    // The link delivers in order, so a status after the start request means
+    // the analyzer is connected and has taken the request: only now has the
+    // analysis started.
+    if (m_startSent && !m_startReported && !m_done && !m_failed) {
+        m_startReported = true;
+        Report((FormatFromResource(kTextStarted) % (m_settings.port + 1)).StrUtf8());
+    }
 }
 
 void CDemoAnalysisRun::OnRunState(int port, std::int8_t state)

@@ -64,6 +64,10 @@ public:
     // Ends a run in progress with a failure (a physical layer that gave up).
     void Fail(const std::string& reason);
 
+    // Status answers received so far: a connection on which this does not
+    // grow never reached the analyzer.
+    int GetAnswerCount() const { return m_answers; }
+
     const std::vector<SMeasuredPoint>& GetPoints() const { return m_points; }
     const std::string& GetError() const { return m_error; }
     const SAnalysisRunSettings& GetSettings() const { return m_settings; }
@@ -92,6 +96,8 @@ private:
     bool m_done = false;
     bool m_failed = false;
     bool m_awaitingStatus = false;
+    bool m_startReported = false;
+    int m_answers = 0;
     int m_ticksAwaiting = 0;
     std::uint16_t m_lastCount = 0;
     std::vector<SMeasuredPoint> m_points;

@@ -1,5 +1,7 @@
 #include "app/CMainJob.h"
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <ostream>
 
@@ -16,11 +18,16 @@ constexpr int kTextNoAddress = 38322;
 constexpr int kTextConnecting = 38325;
 constexpr int kTextConnectFailed = 38327;
 constexpr int kTextRunFailed = 38330;
+constexpr int kTextOutputFailed = 38363;
+constexpr int kTextClosedAtOnce = 38364;
 
 // Model designation the analyzer's probe expects.
 constexpr const char* kAnalyzerModel = "5135";
 
-// Ends the run when the TCP layer gives up on the analyzer.
+// Ends the run when the TCP layer gives up on the analyzer, or when a
+// connection closes before the analyzer answered anything on it (a peer that
+// accepts and hangs up at once would otherwise be retried until the run's
+// time-out).
 class CTcpWatch : public CCommPhysicalTCPNotify {
 public:
     CTcpWatch(CDemoAnalysisRun*& run, std::string address) : m_run(run), m_address(std::move(address)) {}
@@ -29,10 +36,17 @@ public:
         if (m_run)
             m_run->Fail((FormatFromResource(kTextConnectFailed) % m_address).StrUtf8());
     }
+    void OnConnected(CCommPhysicalTCP*) override { m_answersBefore = m_run ? m_run->GetAnswerCount() : 0; }
+    void OnClosed(CCommPhysicalTCP*) override
+    {
+        if (m_run && m_run->GetAnswerCount() == m_answersBefore)
+            m_run->Fail((FormatFromResource(kTextClosedAtOnce) % m_address).StrUtf8());
+    }
 
 private:
     CDemoAnalysisRun*& m_run;
     std::string m_address;
+    int m_answersBefore = 0;
 };
 
 } // namespace
@@ -44,9 +58,16 @@ CMainJob::CMainJob(os::IEventLoop& loop, const os::CIniFile& settings, std::ostr
 
 void CMainJob::Print(const std::string& line)
 {
-    m_out << line << '\n';
-    m_out.flush();
     CUserMessage::LogText(CStr::FromUtf8(line));
+    if (m_out) {
+        errno = 0;
+        m_out << line << '\n';
+        m_out.flush();
+        if (!m_out)
+            m_outError = errno != 0 ? errno : EIO;
+    } else if (m_outError == 0) {
+        m_outError = EIO;
+    }
 }
 
 int CMainJob::Failure(const std::string& message)
@@ -97,5 +118,14 @@ int CMainJob::Run()
     const CDemoRunReport report(unit, m_run.port, std::move(points));
     for (const std::string& line : report.Lines())
         Print(line);
+    if (m_outError != 0) {
+        // The report is in the program log, but whoever reads the output
+        // did not get it: that is a failure, not a success.
+        const std::string line = (FormatFromResource(kTextOutputFailed) % std::strerror(m_outError)).StrUtf8();
+        m_err << line << '\n';
+        m_err.flush();
+        CUserMessage::LogText(CStr::FromUtf8(line));
+        return kFailed;
+    }
     return kSuccess;
 }

@@ -5,6 +5,8 @@
 // port 1 over the current event loop, reduces the points with the BET method
 // and writes the report to the output stream and the program log. Progress
 // lines go to the output too; a failure goes to the error stream and the log.
+// An output that cannot be written (a closed pipe, a full device) makes the
+// job fail once it has ended.
 
 #include <iosfwd>
 
@@ -36,4 +38,7 @@ private:
     std::ostream& m_out;
     std::ostream& m_err;
     SAnalysisRunSettings m_run;
+    // errno of the first failed write to the output (0: none). The job still
+    // runs to its end and logs everything, then fails.
+    int m_outError = 0;
 };

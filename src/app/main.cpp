@@ -7,6 +7,8 @@
 #include "platform/os/DataRoot.h"
 #include "platform/os/EventLoop.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -16,19 +18,39 @@ namespace {
 constexpr int kMsgStarted = 1390;
 constexpr int kTextUsage = 38323;
 constexpr int kTextUnknownOption = 38324;
+constexpr int kTextNoDataRoot = 38360;
+constexpr int kTextLogNotOpened = 38361;
+constexpr int kTextSelfTestPassed = 38362;
+constexpr int kTextOutputFailed = 38363;
 constexpr int kExitUsage = 2;
+
+// Writes a line to the standard output; a write that fails (a closed pipe, a
+// full device) is told on the error output and ends the program with 1.
+int PrintToStdout(const std::string& line)
+{
+    errno = 0;
+    const bool written = std::fputs((line + "\n").c_str(), stdout) >= 0;
+    if (written && std::fflush(stdout) == 0)
+        return CMainJob::kSuccess;
+    const int error = errno != 0 ? errno : EIO;
+    std::fprintf(stderr, "%s\n", (FormatFromResource(kTextOutputFailed) % std::strerror(error)).StrUtf8().c_str());
+    return CMainJob::kFailed;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // A reader that goes away (porosa | head) makes writes fail with EPIPE,
+    // which the program reports, instead of killing it with a signal.
+    std::signal(SIGPIPE, SIG_IGN);
+
     bool selfTest = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--self-test") == 0) {
             selfTest = true;
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::printf("%s\n", CStr(kTextUsage).GetNarrow());
-            return 0;
+            return PrintToStdout(CStr(kTextUsage).GetNarrow());
         } else {
             std::fprintf(stderr, "%s\n", (FormatFromResource(kTextUnknownOption) % argv[i]).StrUtf8().c_str());
             return kExitUsage;
@@ -37,13 +59,21 @@ int main(int argc, char** argv)
 
     // The data root is created on first use; the program log lives there.
     const std::string root = os::GetDataRoot();
+    if (const std::string why = os::GetDataRootError(); !why.empty()) {
+        std::fprintf(stderr, "%s\n", (FormatFromResource(kTextNoDataRoot) % why).StrUtf8().c_str());
+        return CMainJob::kFailed;
+    }
     if (!CUserMessage::OpenLog()) {
-        std::fprintf(stderr, "porosa: the program log could not be opened in %s\n", root.c_str());
-        return 1;
+        std::fprintf(stderr, "%s\n",
+                     (FormatFromResource(kTextLogNotOpened) % CUserMessage::GetLogFileSpec()).StrUtf8().c_str());
+        return CMainJob::kFailed;
     }
     CUserMessage::LogText(CStr(kMsgStarted));
-    if (selfTest)
-        return 0;
+    if (selfTest) {
+        const CStr passed = (FormatFromResource(kTextSelfTestPassed) % root % CUserMessage::GetLogFileSpec()).Str();
+        CUserMessage::LogText(passed);
+        return PrintToStdout(passed.ToUtf8());
+    }
 
     std::unique_ptr<os::IEventLoop> loop = os::CreateQtEventLoop();
     os::SetEventLoop(loop.get());

@@ -4,6 +4,14 @@
 // Keeps only the sums, so points can be added one at a time without memory.
 // Standard errors: call ScaleByResidualVariance first, then take the square
 // roots of GetSlopeVariance and GetInterceptVariance.
+//
+// The residual sum of squares is not taken from the plain sums (for points
+// on or very near a line, Syy + N a^2 + ... cancels to rounding noise, 0 or
+// even a negative number) but accumulated point by point as recursive
+// residuals (Brown, Durbin and Evans, J. R. Stat. Soc. B 37 (1975) 149): each
+// new point adds e^2/(1 + h), e its distance from the line through the points
+// before it and h its leverage. Every term is non-negative, so nothing
+// cancels, and points exactly on a line give exactly 0.
 
 #include <cstdint>
 
@@ -23,7 +31,9 @@ public:
 
     // Divides every sum by c = s^2 N/(n - 2), s the residual standard
     // deviation, so the variances below become the statistical variances of
-    // slope and intercept. Nothing changes for n <= 2 or s = 0.
+    // slope and intercept. Nothing changes for n <= 2. With s = 0 (more than
+    // two points exactly on the line) the fit is exact: both variances are 0
+    // from then on.
     void ScaleByResidualVariance();
 
     double GetSlope() const;
@@ -55,6 +65,8 @@ public:
 
 private:
     double Denominator() const { return m_N * m_Sxx - m_Sx * m_Sx; }
+    // Adds the recursive residual of (x, y) against the points so far.
+    void AddResidual(double x, double y);
 
     int m_n = 0;
     double m_N = 0.0;
@@ -63,6 +75,10 @@ private:
     double m_Sy = 0.0;
     double m_Syy = 0.0;
     double m_Sxy = 0.0;
+    // Residual sum of squares of the fitted line, in the units of the sums.
+    double m_ssr = 0.0;
+    // Set by ScaleByResidualVariance when the points lie exactly on the line.
+    bool m_exactFit = false;
     std::uint32_t m_mode = kWithIntercept;
 };
 

@@ -257,12 +257,11 @@ const Kernels& GetKernels()
 #endif
 }
 
-// Householder transformation in the form of Lawson and Hanson (H12), over the
-// pivot element p and the elements l1 .. m-1 of a vector whose consecutive
-// elements lie `us` apart. Construction replaces u(p) by s and returns the
-// extra value up; the transformation is I + (1 / (up * s)) w w^T with
-// w = (up at p, u(l1 .. m-1)).
-bool ConstructHouseholder(double* u, std::ptrdiff_t us, std::uint32_t p, std::uint32_t l1, std::uint32_t m, double& up)
+} // namespace
+
+// The Householder pair of LeastSquaresHFTI.h lives here, beside the vector
+// kernels its application runs on.
+bool HouseholderH12Construct(double* u, std::ptrdiff_t us, std::uint32_t p, std::uint32_t l1, std::uint32_t m, double& up)
 {
     up = 0.0;
     if (p >= l1 || l1 >= m)
@@ -287,9 +286,7 @@ bool ConstructHouseholder(double* u, std::ptrdiff_t us, std::uint32_t p, std::ui
     return true;
 }
 
-// Applies the transformation built by ConstructHouseholder to ncv vectors:
-// vector v starts at c + v * cv and its elements lie ce apart.
-void ApplyHouseholder(const double* u, std::ptrdiff_t us, std::uint32_t p, std::uint32_t l1, std::uint32_t m, double up,
+void HouseholderH12Apply(const double* u, std::ptrdiff_t us, std::uint32_t p, std::uint32_t l1, std::uint32_t m, double up,
                       double* c, std::ptrdiff_t ce, std::ptrdiff_t cv, std::uint32_t ncv)
 {
     if (p >= l1 || l1 >= m || ncv == 0)
@@ -321,7 +318,6 @@ void ApplyHouseholder(const double* u, std::ptrdiff_t us, std::uint32_t p, std::
     }
 }
 
-} // namespace
 
 void CNumNNLS::SetProblem(const CNumMatrix& a, const CNumVector<double>& b)
 {
@@ -394,11 +390,11 @@ void CNumNNLS::Initialize()
         for (std::uint32_t k = 0; k < m_cols; ++k) {
             double* col = &m_work[static_cast<std::size_t>(k) * m];
             double up = 0.0;
-            if (!ConstructHouseholder(col, 1, k, k + 1, m, up))
+            if (!HouseholderH12Construct(col, 1, k, k + 1, m, up))
                 continue;
             if (k + 1 < m_cols)
-                ApplyHouseholder(col, 1, k, k + 1, m, up, col + m, 1, m, m_cols - k - 1);
-            ApplyHouseholder(col, 1, k, k + 1, m, up, m_rhsWork.data(), 1, 0, 1);
+                HouseholderH12Apply(col, 1, k, k + 1, m, up, col + m, 1, m, m_cols - k - 1);
+            HouseholderH12Apply(col, 1, k, k + 1, m, up, m_rhsWork.data(), 1, 0, 1);
         }
         std::vector<double> r(static_cast<std::size_t>(m_cols) * m_cols, 0.0);
         for (std::uint32_t j = 0; j < m_cols; ++j)
@@ -421,10 +417,8 @@ void CNumNNLS::Finish()
     std::vector<std::uint32_t>().swap(m_list);
     std::vector<double>().swap(m_reduced);
     std::vector<double>().swap(m_rhs);
-    std::vector<double>().swap(m_norms);
-    std::vector<double>().swap(m_up);
+    m_hfti = SHFTIWork{};
     std::vector<double>().swap(m_right);
-    std::vector<std::uint32_t>().swap(m_pivots);
     std::vector<double>().swap(m_residual);
     std::vector<double>().swap(m_rhsWork);
     KeepArea(m_gram, KeptAreas().gram);
@@ -736,126 +730,12 @@ void CNumNNLS::SolveHFTI()
     m_rhs.assign(std::max(m, p), 0.0);
     for (std::uint32_t i = 0; i < m; ++i)
         m_rhs[i] = m_rhsWork[i];
-    m_norms.assign(p, 0.0);
-    m_up.assign(p, 0.0);
-    m_pivots.assign(p, 0);
-
-    double* a = m_reduced.data();
-    auto at = [a, m](std::uint32_t i, std::uint32_t j) -> double& { return a[static_cast<std::size_t>(j) * m + i]; };
-
-    const std::uint32_t ldiag = std::min(m, p);
-    double hmax = 0.0;
-    double r00 = 0.0;
-    std::uint32_t rank = 0;
-    std::uint32_t steps = 0;   // Householder steps done (and pivots recorded)
-    for (std::uint32_t k = 0; k < ldiag; ++k) {
-        std::uint32_t lmax = k;
-        bool recompute = (k == 0);
-        if (k > 0) {
-            for (std::uint32_t j = k; j < p; ++j) {
-                const double t = at(k - 1, j);
-                m_norms[j] -= t * t;
-                if (m_norms[j] > m_norms[lmax])
-                    lmax = j;
-            }
-            // The downdated norms lose accuracy by cancellation; use them
-            // only while they are still large against the last full result.
-            if (!((hmax + 0.001 * m_norms[lmax]) - hmax > 0.0))
-                recompute = true;
-        }
-        for (int pass = 0; pass < 2; ++pass) {
-            if (recompute) {
-                lmax = k;
-                for (std::uint32_t j = k; j < p; ++j) {
-                    const double* col = &at(k, j);
-                    double s = 0.0;
-                    for (std::uint32_t i = 0; i < m - k; ++i)
-                        s += col[i] * col[i];
-                    m_norms[j] = s;
-                    if (s > m_norms[lmax])
-                        lmax = j;
-                }
-                hmax = m_norms[lmax];
-            }
-            if (k == 0)
-                break;
-            // With column pivoting the diagonal of R does not grow, so once
-            // the largest remaining column is within the rank tolerance the
-            // pseudo-rank is k and later steps cannot change the solution.
-            // Downdated norms are too coarse to tell (cancellation), so the
-            // pivot's norm is taken afresh, and all of them before stopping.
-            double exact = 0.0;
-            {
-                const double* col = &at(k, lmax);
-                for (std::uint32_t i = 0; i < m - k; ++i)
-                    exact += col[i] * col[i];
-            }
-            if (std::sqrt(exact) > tolerance * r00)
-                break;
-            if (recompute) {
-                rank = k;
-                goto factored;
-            }
-            recompute = true;
-        }
-        if (lmax != k) {
-            for (std::uint32_t i = 0; i < m; ++i)
-                std::swap(at(i, k), at(i, lmax));
-            m_norms[lmax] = m_norms[k];
-        }
-        m_pivots[k] = lmax;
-        steps = k + 1;
-        if (ConstructHouseholder(&at(0, k), 1, k, k + 1, m, m_up[k])) {
-            if (k + 1 < p)
-                ApplyHouseholder(&at(0, k), 1, k, k + 1, m, m_up[k], &at(0, k + 1), 1, m, p - k - 1);
-            ApplyHouseholder(&at(0, k), 1, k, k + 1, m, m_up[k], m_rhs.data(), 1, 0, 1);
-        }
-        if (k == 0) {
-            r00 = std::abs(at(0, 0));
-            if (!(r00 > 0.0)) {
-                rank = 0;
-                goto factored;
-            }
-        }
-        rank = k + 1;
-    }
-    {
-        // Leading diagonal elements above the tolerance.
-        const double tau = tolerance * r00;
-        std::uint32_t r = 0;
-        while (r < steps && std::abs(at(r, r)) > tau)
-            ++r;
-        rank = r;
-    }
-factored:
+    const std::uint32_t rank = LeastSquaresHFTI(m_reduced.data(), m, p, m_rhs.data(), tolerance, m_hfti);
     if (verbosity > 2) {
         char text[64];
         std::snprintf(text, sizeof text, "hfti: rank = %u\n", rank);
         Message(text);
     }
-    if (rank < p && rank > 0) {
-        // Reduce rows 0..rank-1 to a triangle from the right (minimum-length
-        // solution of the rank-deficient problem).
-        m_right.assign(rank, 0.0);
-        for (std::uint32_t i = rank; i-- > 0;)
-            if (ConstructHouseholder(&at(i, 0), m, i, rank, p, m_right[i]) && i > 0)
-                ApplyHouseholder(&at(i, 0), m, i, rank, p, m_right[i], &at(0, 0), m, 1, i);
-    }
-    for (std::uint32_t i = rank; i-- > 0;) {
-        double sm = 0.0;
-        for (std::uint32_t j = i + 1; j < rank; ++j)
-            sm += at(i, j) * m_rhs[j];
-        m_rhs[i] = (m_rhs[i] - sm) / at(i, i);
-    }
-    if (rank < p) {
-        for (std::uint32_t j = rank; j < p; ++j)
-            m_rhs[j] = 0.0;
-        for (std::uint32_t i = 0; i < rank; ++i)
-            ApplyHouseholder(&at(i, 0), m, i, rank, p, m_right[i], m_rhs.data(), 1, 0, 1);
-    }
-    for (std::uint32_t j = steps; j-- > 0;)
-        if (m_pivots[j] != j)
-            std::swap(m_rhs[j], m_rhs[m_pivots[j]]);
     for (std::uint32_t k = 0; k < p; ++k)
         m_z[m_list[k]] = m_rhs[k];
 }
@@ -1037,7 +917,7 @@ void CNumNNLS::SolveCrossProducts()
                 const std::uint32_t i = top - 1 - q;
                 if (q > 0)
                     kernels.reflectRows(u, up, pivot, q, rank, p, &at(i, 0), 1);
-                ConstructHouseholder(&at(i, 0), 1, i, rank, p, m_right[i]);
+                HouseholderH12Construct(&at(i, 0), 1, i, rank, p, m_right[i]);
                 u[q] = &at(i, 0);
                 up[q] = m_right[i];
                 pivot[q] = i;
@@ -1055,7 +935,7 @@ void CNumNNLS::SolveCrossProducts()
             w[j] = 0.0;
         if (rank < p && rank > 0)
             for (std::uint32_t i = 0; i < rank; ++i)
-                ApplyHouseholder(&at(i, 0), 1, i, rank, p, m_right[i], w, 1, 0, 1);
+                HouseholderH12Apply(&at(i, 0), 1, i, rank, p, m_right[i], w, 1, 0, 1);
     };
     m_rhs.assign(p, 0.0);
     backSolve(m_y.data(), m_rhs.data());

@@ -4,7 +4,7 @@
 // The active-set method of C. L. Lawson and R. J. Hanson, "Solving Least
 // Squares Problems" (Prentice-Hall, 1974), chapter 23, with every
 // unconstrained sub-problem solved by their HFTI procedure (Householder QR
-// with column pivoting and pseudo-rank, chapter 14), so rank-deficient
+// with column pivoting and pseudo-rank, chapter 14; LeastSquaresHFTI), so rank-deficient
 // sub-problems get their minimum-length solution.
 //
 // It is a CNumLongFunction: one outer iteration per Solve step, so an owner
@@ -43,6 +43,7 @@
 #include "calc/CNumLongFunction.h"
 #include "calc/CNumMatrix.h"
 #include "calc/CNumVector.h"
+#include "calc/LeastSquaresHFTI.h"
 
 // Receiver of progress texts of long numeric procedures.
 class INumMessageSink {
@@ -132,10 +133,8 @@ private:
     std::vector<std::uint32_t> m_list;   // passive columns in column order
     std::vector<double> m_reduced;       // m x p, column by column
     std::vector<double> m_rhs;
-    std::vector<double> m_norms;
-    std::vector<double> m_up;
-    std::vector<double> m_right;
-    std::vector<std::uint32_t> m_pivots;
+    SHFTIWork m_hfti;
+    std::vector<double> m_right;         // right transformations of the cross-product path
     std::vector<double> m_residual;
 
     // Cross-product path.

@@ -98,6 +98,22 @@ TEST_F(MainJob, NonDemoSerialWithoutAddressFailsWithoutTouchingTheNetwork)
     }
 }
 
+// An output nobody can read any more (a closed pipe, a full device): the job
+// still logs its report but ends as a failure, with the reason.
+TEST_F(MainJob, ReportThatCannotBeWrittenIsAFailure)
+{
+    struct SFullBuf : std::streambuf {
+        int overflow(int) override { return traits_type::eof(); }
+    } full;
+    std::ostream unwritable(&full);
+    ASSERT_TRUE(CUserMessage::OpenLog());
+    CMainJob job(loop, settings, unwritable, err);
+    EXPECT_EQ(job.Run(), CMainJob::kFailed);
+    EXPECT_TRUE(Contains(err.str(), "porosa: the report could not be written to the standard output: ")) << err.str();
+    const std::string log = test::ReadFileBytes(CUserMessage::GetLogFileSpec().ToUtf8());
+    EXPECT_TRUE(Contains(log, Utf16Bytes("Status: calculated")));
+}
+
 TEST(UnitLinkChoice, DemoSerialsAndAddresses)
 {
     const struct {
@@ -171,6 +187,7 @@ TEST_F(AnalysisRun, PointsOfEveryPortComeBackInOrderWithThePortsOffsets)
             EXPECT_NEAR(points[i].quantity, pressure * 120.0 / 760.0 + port, 1e-4);
         }
         ASSERT_FALSE(progress.empty());
+        EXPECT_EQ(progress.front(), "Analysis started on port " + std::to_string(port + 1) + ".");
         EXPECT_EQ(progress.back(), "Analysis complete on port " + std::to_string(port + 1) + ": 3 points received.");
         EXPECT_FALSE(demo.Operation().IsRunning(port));
     }
@@ -182,10 +199,14 @@ TEST_F(AnalysisRun, AnalyzerThatNeverAnswersTimesOut)
     CCommPhysicalLocal silent;
     SAnalysisRunSettings settings;
     settings.timeoutMs = 3000;
-    CDemoAnalysisRun run(silent, settings);
+    std::vector<std::string> progress;
+    CDemoAnalysisRun run(silent, settings, [&](const std::string& line) { progress.push_back(line); });
     EXPECT_FALSE(run.Run(loop));
     EXPECT_EQ(run.GetError(), "The analysis did not complete within 3 seconds.");
     EXPECT_TRUE(run.GetPoints().empty());
+    // Nothing answered, so no analysis ever started.
+    EXPECT_TRUE(progress.empty());
+    EXPECT_EQ(run.GetAnswerCount(), 0);
 }
 
 TEST_F(AnalysisRun, InvalidRequestsAreRefusedBeforeAnythingIsSent)

@@ -144,3 +144,53 @@ TEST(BETCalculation, TwoPointsAndZeroQuantity)
     BETTransform(CNumVector<double>{0.2}, CNumVector<double>{0.0}, out);
     EXPECT_DOUBLE_EQ(out[0], 0.2 / 1e-30);
 }
+
+// Quantities whose BET transform x/((1 - x) q) lands exactly on the line
+// 2^-13 + 2^-7 x (binary fractions, so the points are collinear in floating
+// point too): the fit is exact, and slope, intercept and area carry no error.
+// Points of a generated isotherm lie a rounding step off their line: errors
+// of rounding size, never the unscaled variances.
+TEST(BETCalculation, ExactLineHasNoAreaError)
+{
+    SBETInput exact;
+    exact.crossSectionalArea = 0.162;
+    for (int k = 1; k <= 5; ++k) {
+        const double x = 0.0625 * k;
+        const double t = 0x1p-13 + 0x1p-7 * x;
+        double q = x / ((1.0 - x) * t);
+        CNumVector<double> out;
+        for (int step = 0; step < 64; ++step) {
+            BETTransform(CNumVector<double>{x}, CNumVector<double>{q}, out);
+            if (out[0] == t)
+                break;
+            q = std::nextafter(q, out[0] > t ? 1e300 : 0.0);
+        }
+        ASSERT_EQ(out[0], t);
+        exact.relativePressures.Append(x);
+        exact.quantities.Append(q);
+        exact.pointFlags.Append(kFit);
+    }
+    const CNumBETCalculation bet(exact);
+    ASSERT_EQ(bet.status, CNumBETCalculation::kCalculated);
+    EXPECT_GT(bet.surfaceArea, 400.0);
+
+    EXPECT_EQ(bet.slope, 0x1p-7);
+    EXPECT_EQ(bet.intercept, 0x1p-13);
+    EXPECT_EQ(bet.slopeError, 0.0);
+    EXPECT_EQ(bet.interceptError, 0.0);
+    EXPECT_EQ(bet.surfaceAreaError, 0.0);
+
+    for (double C : {20.0, 100.0, 500.0}) {
+        SBETInput in;
+        in.crossSectionalArea = 0.162;
+        for (int i = 0; i <= 5; ++i) {
+            const double x = 0.05 + 0.05 * i;
+            in.relativePressures.Append(x);
+            in.quantities.Append(BETQuantity(x, C, 100.0));
+            in.pointFlags.Append(kFit);
+        }
+        const CNumBETCalculation near(in);
+        EXPECT_LT(near.surfaceAreaError, 1e-6 * near.surfaceArea) << C;
+    }
+}
+

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "calc/CNumBoundedPolynomial.h"
 #include "calc/CNumHistogram.h"
@@ -88,6 +90,74 @@ TEST(NumLinearRegression, DegenerateInputsAndModes)
     EXPECT_EQ(empty.GetCovariance(), 0.0);
     EXPECT_EQ(empty.GetResidualStdDev(), 0.0);
     EXPECT_EQ(empty.GetCorrelation(), 0.0);
+}
+
+// Points exactly on a line have no scatter: slope and intercept carry no
+// error. The values are binary fractions, so the line holds exactly in
+// floating point; the residual must not come from sums that cancel.
+TEST(NumLinearRegression, ExactFitHasNoErrors)
+{
+    for (std::uint32_t mode : {0u, 1u}) {
+        SCOPED_TRACE(mode);
+        const double a = mode == 0 ? 0.75 : 0.0;
+        CNumLinearRegression reg(mode);
+        for (int k = 1; k <= 7; ++k)
+            reg.AddPoint(0.125 * k, a + 1.5 * 0.125 * k);
+        EXPECT_EQ(reg.GetSlope(), 1.5);
+        EXPECT_EQ(reg.GetIntercept(), a);
+        EXPECT_EQ(reg.GetResidualStdDev(), 0.0);
+        reg.ScaleByResidualVariance();
+        EXPECT_EQ(reg.GetSlope(), 1.5);
+        EXPECT_EQ(reg.GetIntercept(), a);
+        EXPECT_EQ(reg.GetSlopeVariance(), 0.0);
+        EXPECT_EQ(reg.GetInterceptVariance(), 0.0);
+        EXPECT_DOUBLE_EQ(reg.GetCorrelation(), 1.0);
+
+        // A point added afterwards starts a new fit with its own scatter.
+        reg.Reset(mode);
+        for (int k = 1; k <= 7; ++k)
+            reg.AddPoint(0.125 * k, a + 1.5 * 0.125 * k + (k == 4 ? 0.25 : 0.0));
+        reg.ScaleByResidualVariance();
+        EXPECT_GT(reg.GetSlopeVariance(), 0.0);
+    }
+}
+
+// One point a rounding step off an exact line: the scatter is one unit in
+// the last place, so the standard errors are tiny but not 0, and equal what
+// that single deviation gives: SSR = d^2 (1 - h), h the point's leverage.
+TEST(NumLinearRegression, RoundingStepOffTheLine)
+{
+    struct SCase {
+        double a, b;
+        int steps; // units in the last place the last point is moved
+    } cases[] = {{0.75, 1.5, 1}, {0.75, 1.5, -1}, {1.0 / 1024, 0.0625, 1}, {300.0, -2.0, 3}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.b);
+        const int n = 8;
+        std::vector<double> xs, ys;
+        for (int k = 1; k <= n; ++k) {
+            xs.push_back(0.125 * k);
+            ys.push_back(c.a + c.b * 0.125 * k);
+        }
+        const double onLine = ys.back();
+        for (int i = 0; i < std::abs(c.steps); ++i)
+            ys.back() = std::nextafter(ys.back(), c.steps > 0 ? 1e300 : -1e300);
+        const double d = ys.back() - onLine;
+
+        double mx = 0, sxx = 0;
+        for (double x : xs)
+            mx += x / n;
+        for (double x : xs)
+            sxx += (x - mx) * (x - mx);
+        const double h = 1.0 / n + (xs.back() - mx) * (xs.back() - mx) / sxx;
+        const double s2 = d * d * (1.0 - h) / (n - 2);
+
+        CNumLinearRegression reg(n, xs.data(), ys.data());
+        reg.ScaleByResidualVariance();
+        EXPECT_NEAR(std::sqrt(reg.GetSlopeVariance()), std::sqrt(s2 / sxx), 1e-6 * std::sqrt(s2 / sxx));
+        EXPECT_NEAR(std::sqrt(reg.GetInterceptVariance()), std::sqrt(s2 * (1.0 / n + mx * mx / sxx)),
+                    1e-6 * std::sqrt(s2 * (1.0 / n + mx * mx / sxx)));
+    }
 }
 
 TEST(NumPolynomial, EvaluationAndCoefficients)

@@ -201,3 +201,38 @@ TEST(TPlotCalc, StatusTable)
     EXPECT_EQ(CTPlotCalc(oneInWindow).thicknesses.GetSize(), 16u);
     EXPECT_EQ(CTPlotCalc().status, CTPlotCalc::kNotCalculated);
 }
+
+// Thicknesses read at the nodes of a reference table and quantities on an
+// exact line over them: the external area and micropore volume carry no
+// error. Without the exact residual they came out with the errors of a
+// residual variance of 1.
+TEST(TPlotCalc, ExactLineHasNoErrors)
+{
+    CThicknessFunction ref(CThicknessFunction::kReference);
+    CNumVector<double> x, t;
+    for (int i = 1; i <= 9; ++i) {
+        x.Append(0.1 * i);
+        t.Append(3.0 + 0.25 * i);
+    }
+    ref.SetReferenceTable(x, t);
+    STPlotInput in;
+    in.curve = &ref;
+    in.densityConversionFactor = 0.0015468;
+    in.thicknessMinimum = 3.0;
+    in.thicknessMaximum = 6.0;
+    in.totalSurfaceArea = 500.0;
+    in.areaCorrectionFactor = 1.0;
+    for (int i = 1; i <= 9; ++i) {
+        in.relativePressures.Append(x[i - 1]);
+        in.quantities.Append(40.0 + 12.5 * t[i - 1]);
+    }
+    const CTPlotCalc tp(in);
+    ASSERT_EQ(tp.status, CTPlotCalc::kCalculated);
+    EXPECT_EQ(tp.slope, 12.5);
+    EXPECT_EQ(tp.intercept, 40.0);
+    EXPECT_EQ(tp.slopeError, 0.0);
+    EXPECT_EQ(tp.interceptError, 0.0);
+    EXPECT_EQ(tp.externalAreaError, 0.0);
+    EXPECT_EQ(tp.microporeVolumeError, 0.0);
+}
+

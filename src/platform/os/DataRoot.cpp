@@ -12,6 +12,10 @@ namespace {
 
 std::string g_override;
 std::string g_error;
+// A relative root is taken against the current folder when it is first seen
+// (at start), so a later change of folder cannot move the data.
+std::string g_relativeSeen;
+std::string g_relativeResolved;
 
 std::string Trimmed(std::string p)
 {
@@ -32,21 +36,41 @@ void SetDataRootOverride(const std::string& path)
 std::string GetDataRoot()
 {
     std::string root;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
     if (!g_override.empty()) {
         root = g_override;
     } else if (const char* home = std::getenv("POROSA_HOME"); home && *home) {
         root = home;
-    } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    } else if (xdg && *xdg == '/') {
+        // A relative XDG_DATA_HOME is invalid by its own rules and ignored.
         root = std::string(xdg) + "/porosa";
     } else if (const char* h = std::getenv("HOME"); h && *h) {
         root = std::string(h) + "/.local/share/porosa";
     } else {
-        root = "/tmp/porosa";
+        // No fallback to a shared folder such as /tmp/porosa: anyone on the
+        // machine could create it first and read or plant the files.
+        g_error = "neither POROSA_HOME nor HOME is set; set POROSA_HOME to the folder porosa keeps its files in";
+        return std::string();
     }
     root = Trimmed(root);
+    if (root.front() != '/') {
+        if (root != g_relativeSeen) {
+            std::error_code cwdError;
+            const std::filesystem::path cwd = std::filesystem::current_path(cwdError);
+            if (cwdError) {
+                g_error = "the relative folder " + root + " cannot be resolved: " + cwdError.message();
+                return std::string();
+            }
+            g_relativeSeen = root;
+            g_relativeResolved = Trimmed((cwd / root).lexically_normal().string());
+        }
+        root = g_relativeResolved;
+    }
     std::error_code ec;
     std::filesystem::create_directories(root, ec);
-    g_error = ec ? ec.message() : std::string();
+    g_error = ec ? root + ": " + ec.message() : std::string();
+    if (!ec && !std::filesystem::is_directory(root, ec))
+        g_error = root + ": not a folder";
     return root;
 }
 

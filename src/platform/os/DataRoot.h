@@ -3,15 +3,19 @@
 // every file the system keeps beside the program (settings file, program log,
 // default documents, font table, models, instrument files).
 //
-// $POROSA_HOME when set and not empty, else $XDG_DATA_HOME/porosa, else
-// ~/.local/share/porosa. Paths are UTF-8 and use '/'.
+// $POROSA_HOME when set and not empty, else $XDG_DATA_HOME/porosa (when that
+// is an absolute path), else ~/.local/share/porosa. A relative root is made
+// absolute against the current folder the first time it is seen. With none
+// of POROSA_HOME, XDG_DATA_HOME and HOME there is no data root: the result is
+// empty and GetDataRootError() says so. Paths are UTF-8 and use '/'.
 
 #include <string>
 
 namespace os {
 
 // The data root, without a trailing '/'. Created on first use when missing;
-// GetDataRootError() tells why when that failed.
+// GetDataRootError() tells why when that failed or there is none (empty when
+// the root is usable).
 std::string GetDataRoot();
 std::string GetDataRootError();
 

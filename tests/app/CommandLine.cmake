@@ -1,0 +1,78 @@
+# The command line as a user meets it: every failure gives its reason on the
+# error output and the exit code --help states (0 success, 1 failure, 2 an
+# unknown option); a report that cannot be written is a failure, not a signal
+# or a success. Each case runs porosa in a fresh folder of its own.
+string(RANDOM LENGTH 8 suffix)
+set(tmp "$ENV{TMPDIR}")
+if(NOT tmp)
+  set(tmp "/tmp")
+endif()
+set(work "${tmp}/porosa-cli-${suffix}")
+file(REMOVE_RECURSE "${work}")
+file(MAKE_DIRECTORY "${work}")
+
+# run(<name> <expected exit code> <stdout regex> <stderr regex> ENV ... ARGS ...)
+function(run name expected outRegex errRegex)
+  cmake_parse_arguments(R "" "OUTPUT_FILE" "ENV;ARGS" ${ARGN})
+  set(redirect OUTPUT_VARIABLE out)
+  if(R_OUTPUT_FILE)
+    set(redirect OUTPUT_FILE ${R_OUTPUT_FILE})
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${R_ENV} ${POROSA} ${R_ARGS}
+                  WORKING_DIRECTORY "${work}" RESULT_VARIABLE rc ${redirect} ERROR_VARIABLE err TIMEOUT 120)
+  if(NOT rc STREQUAL "${expected}")
+    message(FATAL_ERROR "${name}: exit code ${rc}, expected ${expected}\n${out}\n${err}")
+  endif()
+  if(NOT out MATCHES "${outRegex}")
+    message(FATAL_ERROR "${name}: output does not match '${outRegex}':\n${out}")
+  endif()
+  if(NOT err MATCHES "${errRegex}")
+    message(FATAL_ERROR "${name}: error output does not match '${errRegex}':\n${err}")
+  endif()
+endfunction()
+
+set(home "POROSA_HOME=${work}/root")
+
+run("help" 0 "Exit codes: 0 success; 1 failure.*2 unknown option" "^$" ENV ${home} ARGS --help)
+run("unknown option" 2 "^$" "unknown option --frobnicate \\(try --help\\)" ENV ${home} ARGS --frobnicate)
+run("self-test" 0 "Self-test passed: the data root ${work}/root is usable and the program log ${work}/root/porosa.LOG"
+    "^$" ENV ${home} ARGS --self-test)
+
+# A relative data root is taken against the folder porosa starts in.
+run("relative data root" 0 "data root ${work}/rel/data is usable" "^$" ENV POROSA_HOME=rel/data ARGS --self-test)
+if(NOT EXISTS "${work}/rel/data/porosa.LOG")
+  message(FATAL_ERROR "relative data root: no log in ${work}/rel/data")
+endif()
+
+# No home of any kind: refused, with the way out named; nothing is written
+# to a shared folder instead.
+run("no home" 1 "^$" "no usable data root: .*POROSA_HOME" ENV --unset=HOME --unset=POROSA_HOME --unset=XDG_DATA_HOME
+    ARGS --self-test)
+
+# A data root that cannot be a folder: the reason from the system.
+file(WRITE "${work}/plain-file" "")
+run("root below a file" 1 "^$" "no usable data root: ${work}/plain-file/root: Not a directory"
+    ENV POROSA_HOME=${work}/plain-file/root ARGS --self-test)
+
+# The report to a full device.
+if(EXISTS /dev/full)
+  run("help to a full device" 1 "" "could not be written to the standard output: No space left on device"
+      ENV ${home} ARGS --help OUTPUT_FILE /dev/full)
+  run("report to a full device" 1 "" "could not be written to the standard output: No space left on device"
+      ENV ${home} OUTPUT_FILE /dev/full)
+endif()
+
+# The report to a pipe whose reader has gone: the reader ends first (porosa
+# starts a second later), so the write meets a closed pipe every time.
+find_program(SH sh)
+if(SH)
+  execute_process(COMMAND ${SH} -c "(sleep 1; \"$0\" --help; echo $? > \"$1/pipe-rc\") | true" ${POROSA} ${work}
+                  ERROR_VARIABLE err TIMEOUT 120)
+  file(READ "${work}/pipe-rc" pipeRc)
+  string(STRIP "${pipeRc}" pipeRc)
+  if(NOT pipeRc STREQUAL "1" OR NOT err MATCHES "could not be written to the standard output: Broken pipe")
+    message(FATAL_ERROR "closed pipe: exit code ${pipeRc}, expected 1\n${err}")
+  endif()
+endif()
+
+file(REMOVE_RECURSE "${work}")

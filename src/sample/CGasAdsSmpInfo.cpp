@@ -1,6 +1,8 @@
 #include "sample/CGasAdsSmpInfo.h"
 
 #include "foundation/BinaryIO.h"
+#include "foundation/Describers.h"
+#include "foundation/NMeta.h"
 #include "sample/CSampleTube.h"
 #include "sample/XmlWrite.h"
 
@@ -9,6 +11,26 @@
 
 namespace {
 constexpr std::uint8_t kParameterMarker = 2;
+} // namespace
+
+// The section's reflection table: the shared section as one node, then the
+// three user parameters, each entry's labels prefixed with its index.
+struct SGasAdsSmpInfoMeta {
+    static bool Register()
+    {
+        NMeta::MemberTable table{
+            NMeta::MakeBaseEntry<CGasAdsSmpInfo, CSampleInformation>(),
+            NMeta::MakeMemberEntry(&CGasAdsSmpInfo::m_parameters, DescriberFromValue(8652),
+                                   NMeta::MakeIterableSerializer<CUserParameterList>(
+                                       NMeta::MakeElementSerializer<CUserParameter>())),
+        };
+        return NMeta::RegisterType(typeid(CGasAdsSmpInfo),
+                                   NMeta::MakeStructDesc(DescriberFromValue(3435), std::move(table)));
+    }
+};
+
+namespace {
+[[maybe_unused]] const bool s_registered = SGasAdsSmpInfoMeta::Register();
 } // namespace
 
 CStr RecordText(std::string_view record, std::size_t offset, std::size_t maxChars)

@@ -60,6 +60,7 @@ protected:
     std::uint32_t GetFlavourSize() const override { return 1 + m_parameters.GetSize(); }
 
 private:
+    friend struct SGasAdsSmpInfoMeta;
     CUserParameterList m_parameters;
     std::shared_ptr<CSampleLogBase> m_log;
     const CSampleTube* m_tube = nullptr;

@@ -1,6 +1,8 @@
 #include "sample/CSampleInformation.h"
 
 #include "foundation/BinaryIO.h"
+#include "foundation/Describers.h"
+#include "foundation/NMeta.h"
 
 namespace {
 
@@ -32,6 +34,67 @@ bool SkipBytes(std::istream& is, std::int64_t n)
     return static_cast<bool>(is);
 }
 
+CStr EnumText(std::int32_t value, int first, int count)
+{
+    return CStr(value >= 0 && value < count ? first + value : 3433);
+}
+
+} // namespace
+
+// The reflection tables of the section and of the sample mass (labels are
+// text numbers; a label "n with i" is text n formatted with i).
+struct SSampleInformationMeta {
+    using C = CSampleInformation;
+
+    static NMeta::SMemberEntry Text(NMeta::LabelFn label, std::function<const CStr*(const C&)> at)
+    {
+        return NMeta::MakeMemberEntry(
+            [at](const void* o) -> const void* { return at(*static_cast<const C*>(o)); }, std::move(label),
+            NMeta::MakeValueSerializerC());
+    }
+
+    static bool Register()
+    {
+        NMeta::MemberTable mass{
+            NMeta::MakeMemberEntry(&CSampleMass::MassType, DescriberFromValue(3446),
+                                   NMeta::MakeEnumSerializer<CSampleMass::EMassType>(
+                                       [](std::int32_t v) { return EnumText(v, 3093, 2); })),
+            NMeta::MakeMemberEntry(&CSampleMass::SampleMass, DescriberFromValue(3460), NMeta::MakeValueSerializerB()),
+            NMeta::MakeMemberEntry(&CSampleMass::TareMass, DescriberFromValue(3447), NMeta::MakeValueSerializerB()),
+            NMeta::MakeMemberEntry(&CSampleMass::GrossMass, DescriberFromValue(3448), NMeta::MakeValueSerializerB()),
+            NMeta::MakeMemberEntry(&CSampleMass::Density, DescriberFromValue(3463), NMeta::MakeValueSerializerB()),
+        };
+        NMeta::RegisterType(typeid(CSampleMass), NMeta::MakeStructDesc(DescriberFromValue(3440), std::move(mass)));
+
+        NMeta::MemberTable table;
+        table.push_back(NMeta::MakeMemberEntry(&C::m_collectedDataType, DescriberFromValue(3441),
+                                               NMeta::MakeEnumSerializer<CollectedDataType>(
+                                                   [](std::int32_t v) { return EnumText(v, 3454, 2); })));
+        for (int i = 0; i < 4; ++i)
+            table.push_back(Text(DescriberFromIntPair(3458, i + 1),
+                                 [i](const C& c) { return &c.m_description[static_cast<std::size_t>(i)]; }));
+        for (int i = 0; i < 3; ++i)
+            table.push_back(NMeta::MakeMemberEntry(
+                [i](const void* o) -> const void* {
+                    return &static_cast<const C*>(o)->m_kind[static_cast<std::size_t>(i)];
+                },
+                DescriberFromIntPair(3453, i + 2), NMeta::MakeNumberSerializer<std::uint16_t>()));
+        for (int i = 0; i < 4; ++i)
+            table.push_back(Text(DescriberFromIntPair(3459, i + 1),
+                                 [i](const C& c) { return &c.m_prompt[static_cast<std::size_t>(i)]; }));
+        table.push_back(Text(DescriberFromValue(3442), [](const C& c) { return &c.m_comment; }));
+        table.push_back(NMeta::MakeMemberEntry(&C::m_mass, DescriberFromValue(3440),
+                                               NMeta::MakeGroupSerializer<CSampleMass>()));
+        table.push_back(NMeta::MakeMemberEntry(&C::m_degasFlag, DescriberFromValue(3444),
+                                               NMeta::MakeNumberSerializer<std::uint16_t>()));
+        table.push_back(Text(DescriberFromValue(3445), [](const C& c) { return &c.m_methodName; }));
+        table.push_back(NMeta::MakeMemberEntry(&C::m_shortText, {}, NMeta::MakeHiddenSerializer()));
+        return NMeta::RegisterType(typeid(C), NMeta::MakeStructDesc(DescriberFromValue(3435), std::move(table)));
+    }
+};
+
+namespace {
+[[maybe_unused]] const bool s_registered = SSampleInformationMeta::Register();
 } // namespace
 
 CSampleInformation::CSampleInformation(CCoordSubset* parent) : CSampleInformationBase(parent)

@@ -83,6 +83,7 @@ protected:
     CSampleMass m_mass;
 
 private:
+    friend struct SSampleInformationMeta;
     bool ReadFixedWidthBody(std::istream& is, std::uint8_t v);
     bool ReadRecordBody(std::istream& is, std::uint8_t v);
 

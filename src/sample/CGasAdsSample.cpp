@@ -7,6 +7,7 @@
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/CSubsetOptions.h"
 #include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
 #include "foundation/CUserMessage.h"
 #include "sample/SampleStandIns.h"
 
@@ -20,6 +21,8 @@ constexpr std::uint16_t kStatusNoData = 8;
 constexpr std::uint16_t kStatusDegassed = 64;
 constexpr int kCompactPath = 60;
 constexpr int kSampleDirectoryKind = 1;
+// Option switch that reduces a sample's interactive editors to two.
+constexpr int kReducedEditorsSwitch = 13;
 
 CGasAdsSample*& InstalledDefaultSample()
 {
@@ -362,6 +365,36 @@ void CGasAdsSample::SetStatus(std::uint16_t status)
 bool CGasAdsSample::IsReportable() const
 {
     return MatchesStatusFilter() && m_collected && m_collected->GetPointCount() > 0;
+}
+
+int CGasAdsSample::GetInteractiveEditorCount() const
+{
+    if (IsOptionKeySet(kReducedEditorsSwitch))
+        return 2;
+    return m_reportOptions ? m_reportOptions->GetInteractiveEditorCount() : 0;
+}
+
+CStr CGasAdsSample::GetInteractiveEditorName(int n) const
+{
+    if (IsOptionKeySet(kReducedEditorsSwitch))
+        return CStr(n == 0 ? 5488 : 2966);
+    return m_reportOptions ? m_reportOptions->GetInteractiveEditorName(n) : CStr();
+}
+
+int CGasAdsSample::OpenInteractiveEditor(int n, CContainer* parent)
+{
+    if (!m_reportOptions || !m_reportOptions->HasIsothermReport())
+        return 0;
+    const int index = IsOptionKeySet(kReducedEditorsSwitch) ? 0 : n;
+    return m_reportOptions->OpenInteractiveEditor(*this, index, parent);
+}
+
+void CGasAdsSample::ResetCollectedData(int flags)
+{
+    if (!m_collected || (flags & (4 | 8)) == 0)
+        return;
+    m_collected->SetDefaults();
+    m_collected->ResetPoints((flags & 4) != 0);
 }
 
 bool CGasAdsSample::ApplyParametersFrom(const CFileSpec& path, bool force)

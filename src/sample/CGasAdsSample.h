@@ -87,6 +87,14 @@ public:
     bool SaveAs(const CFileSpec& path) override;
     void SetStatus(std::uint16_t status) override;
     bool IsReportable() const;
+    // Interactive editors: two fixed ones when option switch 13 reduces
+    // the editors, else those of the report types.
+    int GetInteractiveEditorCount() const override;
+    CStr GetInteractiveEditorName(int n) const override;
+    int OpenInteractiveEditor(int n, CContainer* parent) override;
+    // With flag 4 or 8 the collected data go back to their defaults; with 4
+    // the pressure table too.
+    void ResetCollectedData(int flags);
     bool ApplyParametersFrom(const CFileSpec& path, bool force) override;
     bool ApplyMethodFile(const CFileSpec& path) override;
     // The generator a new sample made from source starts with, and the new

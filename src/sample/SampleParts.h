@@ -57,6 +57,13 @@ public:
     virtual void ImportMgdRecord(std::string_view record) {}
     // The point selections of every report from the current points.
     virtual void InitPointSelections() {}
+    // The report list's interactive editors, counted across the report
+    // types in list order; whether it holds the isotherm report; opening
+    // the editor of an index (0 when none opens).
+    virtual int GetInteractiveEditorCount() const { return 0; }
+    virtual CStr GetInteractiveEditorName(int index) const { return CStr(); }
+    virtual bool HasIsothermReport() const { return false; }
+    virtual int OpenInteractiveEditor(CCoordSubset& sample, int index, CContainer* parent) { return 0; }
 };
 
 // One point of a sample's report data set.

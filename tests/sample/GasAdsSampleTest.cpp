@@ -3,6 +3,7 @@
 
 #include "SampleFixture.h"
 #include "datafiles/CSubsetFile.h"
+#include "foundation/COptionKeyNotify.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,33 @@ TEST_F(GasAdsSampleTest, NewSampleFromAMethodWithItsOwnSequence)
     auto fresh = sample->MakeSampleIdControl(none, Path("other.SMP"));
     EXPECT_TRUE(none.IsEmpty());
     EXPECT_EQ(fresh->GetCounter(), 0);
+}
+
+} // namespace
+
+
+namespace {
+
+TEST_F(GasAdsSampleTest, ReducedEditorsAndTheIsothermEditor)
+{
+    auto sample = NewSample("x.SMP");
+    EXPECT_EQ(sample->GetInteractiveEditorCount(), 0) << "the stand-in report list has no editors";
+    SetOptionKey(13);
+    EXPECT_EQ(sample->GetInteractiveEditorCount(), 2);
+    EXPECT_EQ(sample->GetInteractiveEditorName(0), CStr(5488));
+    EXPECT_EQ(sample->GetInteractiveEditorName(1), CStr(2966));
+    EXPECT_EQ(sample->OpenInteractiveEditor(1, nullptr), 0) << "no isotherm report, no editor";
+    ClearOptionKey(13);
+}
+
+TEST_F(GasAdsSampleTest, ResetCollectedDataOnlyForItsFlags)
+{
+    auto sample = NewSample("x.SMP");
+    SetIsotherm(*sample, {0.1, 0.2});
+    sample->ResetCollectedData(2);
+    EXPECT_EQ(sample->GetGasAdsCollectedData()->GetPointCount(), 2u);
+    sample->ResetCollectedData(8);
+    EXPECT_EQ(sample->GetGasAdsCollectedData()->GetPointCount(), 0u);
 }
 
 } // namespace

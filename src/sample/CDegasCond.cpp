@@ -4,6 +4,8 @@
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/CSubsetOptions.h"
 #include "foundation/BinaryIO.h"
+#include "foundation/Describers.h"
+#include "foundation/NMeta.h"
 
 #include <cmath>
 
@@ -17,6 +19,39 @@ constexpr std::int32_t kOptionHeatingMantle = 3076;
 // A vacuum set point of older records is in µmHg.
 constexpr double kMicronsToMmHg = 0.001;
 
+} // namespace
+
+// The reflection table of the section.
+struct SDegasCondMeta {
+    static bool Register()
+    {
+        using C = CDegasCond;
+        const auto number = [] { return NMeta::MakeValueSerializerB(); };
+        NMeta::MemberTable table{
+            NMeta::MakeMemberEntry(&C::m_description, DescriberFromValue(3464), NMeta::MakeValueSerializerC()),
+            NMeta::MakeMemberEntry(&C::m_table, DescriberFromValue(3466), NMeta::MakeGroupSerializer<CDegasTable>()),
+            NMeta::MakeMemberEntry(&C::EvacRamp, DescriberFromValue(8665), number()),
+            NMeta::MakeMemberEntry(&C::EvacTarget, DescriberFromValue(8666), number()),
+            NMeta::MakeMemberEntry(&C::EvacRate, DescriberFromValue(8667), number()),
+            NMeta::MakeMemberEntry(&C::UnrestrictedEvac, DescriberFromValue(8668), number()),
+            NMeta::MakeMemberEntry(&C::VacuumLevel, DescriberFromValue(8670), number()),
+            NMeta::MakeMemberEntry(&C::EvacTime, DescriberFromValue(8672), number()),
+            NMeta::MakeMemberEntry(&C::HeatingRamp, DescriberFromValue(8665), number()),
+            NMeta::MakeMemberEntry(&C::HeatingTarget, DescriberFromValue(8666), number()),
+            NMeta::MakeMemberEntry(&C::HoldTime, DescriberFromValue(8673), NMeta::MakeNumberSerializer<std::uint16_t>()),
+            NMeta::MakeMemberEntry(&C::HoldPressure, DescriberFromValue(8674), number()),
+            NMeta::MakeMemberEntry(&C::Backfill, DescriberFromValue(8675), NMeta::MakeValueSerializerA()),
+            NMeta::MakeMemberEntry(&C::BackfillType, DescriberFromValue(8676),
+                                   NMeta::MakeEnumSerializer<std::int16_t>([](std::int32_t v) {
+                                       return CStr(v == 0 ? 3454 : v == 1 ? 3456 : 3433);
+                                   })),
+        };
+        return NMeta::RegisterType(typeid(C), NMeta::MakeStructDesc(DescriberFromValue(8651), std::move(table)));
+    }
+};
+
+namespace {
+[[maybe_unused]] const bool s_registered = SDegasCondMeta::Register();
 } // namespace
 
 CDegasCond::CDegasCond(CCoordSubset* parent, std::uint16_t typeCode) : CCoordSubset(parent), m_typeCode(typeCode)

@@ -80,6 +80,7 @@ public:
     std::int16_t BackfillType = 0;
 
 private:
+    friend struct SDegasCondMeta;
     void ChooseRampKind();
     // The evacuation, heating, hold and backfill values to their defaults.
     void ResetValues();

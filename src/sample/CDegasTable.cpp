@@ -1,8 +1,44 @@
 #include "sample/CDegasTable.h"
 
 #include "foundation/BinaryIO.h"
+#include "foundation/Describers.h"
+#include "foundation/NMeta.h"
 
 #include <cmath>
+
+// The reflection tables of a step and of the table (all five step slots).
+struct SDegasTableMeta {
+    static bool Register()
+    {
+        using E = CDegasTableEntry;
+        const auto number = [] { return NMeta::MakeValueSerializerB(); };
+        NMeta::RegisterType(
+            typeid(E), NMeta::MakeStructDesc(
+                           {}, {
+                                   NMeta::MakeMemberEntry(&E::SoakTemp, DescriberFromValue(8666), number()),
+                                   NMeta::MakeMemberEntry(&E::StandardRamp, DescriberFromValue(8665), number()),
+                                   NMeta::MakeMemberEntry(&E::FineRamp, DescriberFromValue(8665), number()),
+                                   NMeta::MakeMemberEntry(&E::MantleRamp, DescriberFromValue(8665), number()),
+                                   NMeta::MakeMemberEntry(&E::PrepRamp, DescriberFromValue(8665), number()),
+                                   NMeta::MakeMemberEntry(&E::SoakTime, DescriberFromValue(8673),
+                                                          NMeta::MakeNumberSerializer<std::uint16_t>()),
+                               }));
+        return NMeta::RegisterType(
+            typeid(CDegasTable),
+            NMeta::MakeStructDesc(
+                DescriberFromValue(8677),
+                {
+                    NMeta::MakeMemberEntry(&CDegasTable::m_count, DescriberFromValue(3464),
+                                           NMeta::MakeNumberSerializer<std::uint16_t>()),
+                    NMeta::MakeMemberEntry(&CDegasTable::m_steps, DescriberFromValue(3466),
+                                           NMeta::MakeArraySerializer<E, degas::kMaxSteps>(NMeta::MakeGroupSerializer<E>())),
+                }));
+    }
+};
+
+namespace {
+[[maybe_unused]] const bool s_registered = SDegasTableMeta::Register();
+} // namespace
 
 CDegasTableEntry& CDegasTableEntry::operator=(const CDegasTableEntry& other)
 {

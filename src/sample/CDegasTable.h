@@ -93,6 +93,7 @@ public:
     void SetRampKind(int kind) { m_rampKind = kind; }
 
 private:
+    friend struct SDegasTableMeta;
     std::uint16_t m_count = 0;
     std::array<CDegasTableEntry, degas::kMaxSteps> m_steps;
     int m_rampKind;

@@ -4,6 +4,8 @@
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/CSubsetOptions.h"
 #include "foundation/BinaryIO.h"
+#include "foundation/Describers.h"
+#include "foundation/NMeta.h"
 
 namespace {
 
@@ -20,6 +22,72 @@ std::uint16_t& DefaultTubeType()
     static std::uint16_t type = 0;
     return type;
 }
+
+CStr EnumText(std::int32_t value, int first, int count)
+{
+    return CStr(value >= 0 && value < count ? first + value : 3433);
+}
+
+CStr SealText(std::int32_t seal)
+{
+    switch (seal) {
+    case 0:
+        return CStr(7001);
+    case 1:
+        return CStr(7002) + u" / "_s + CStr(7606);
+    case 2:
+        return CStr(7003);
+    default:
+        return CStr(3433);
+    }
+}
+
+// The reflection tables of the tube data and of the system volumes.
+bool RegisterTubeTables()
+{
+    using D = CSampleTubeData;
+    using S = CSampleTubeSystemData;
+    const auto triple = [] { return NMeta::MakeArraySerializer<double, 3>(NMeta::MakeValueSerializerB()); };
+    NMeta::RegisterType(typeid(S), NMeta::MakeStructDesc(
+                                       DescriberFromValue(3449),
+                                       {
+                                           NMeta::MakeMemberEntry(&S::V0, DescriberFromValue(8660),
+                                                                  NMeta::MakeValueSerializerB()),
+                                           NMeta::MakeMemberEntry(&S::A, DescriberFromValue(8661), triple()),
+                                           NMeta::MakeMemberEntry(&S::B, DescriberFromValue(8662), triple()),
+                                           NMeta::MakeMemberEntry(&S::C, DescriberFromValue(8663), triple()),
+                                           NMeta::MakeMemberEntry(&S::D, DescriberFromValue(8664), triple()),
+                                       }));
+    const auto flag = [] { return NMeta::MakeFlagSerializer<std::uint16_t>(); };
+    NMeta::MemberTable table{
+        NMeta::MakeMemberEntry(&D::Description, DescriberFromValue(3464), NMeta::MakeValueSerializerC()),
+        NMeta::MakeMemberEntry(&D::StemSize, DescriberFromValue(8653), NMeta::MakeEnumSerializer<std::uint16_t>([](std::int32_t v) {
+                                   return EnumText(v, 7592, 3);
+                               })),
+        NMeta::MakeMemberEntry(&D::TubeVolume, DescriberFromValue(3525), NMeta::MakeValueSerializerB()),
+        NMeta::MakeMemberEntry(&D::FlagA, DescriberFromValue(8654), flag()),
+        NMeta::MakeMemberEntry(&D::FlagB, DescriberFromValue(8655), flag()),
+        NMeta::MakeMemberEntry(&D::SystemFlag, DescriberFromValue(8656), flag()),
+        NMeta::MakeMemberEntry(&D::System, DescriberFromValue(8657), NMeta::MakeGroupSerializer<S>()),
+        // The tube types are shown by their number.
+        NMeta::MakeMemberEntry(&D::TubeType, DescriberFromValue(3465), NMeta::MakeEnumSerializer<std::uint16_t>([](std::int32_t v) {
+                                   return v >= 0 && v <= 2 ? CStr::FromUtf8(std::to_string(v)) : CStr(3433);
+                               })),
+        NMeta::MakeMemberEntry(&D::FreeSpace1, DescriberFromValue(8701), NMeta::MakeValueSerializerB()),
+        NMeta::MakeMemberEntry(&D::FreeSpace2, DescriberFromValue(8700), NMeta::MakeValueSerializerB()),
+        NMeta::MakeMemberEntry(&D::NonIdeality, DescriberFromValue(8658), NMeta::MakeValueSerializerB()),
+        NMeta::MakeMemberEntry(&D::SealType, DescriberFromValue(8659), NMeta::MakeEnumSerializer<std::uint16_t>(SealText)),
+    };
+    NMeta::RegisterType(typeid(D), NMeta::MakeStructDesc(DescriberFromValue(8650), std::move(table)));
+    return NMeta::RegisterType(
+        typeid(CSampleTube),
+        NMeta::MakeStructDesc(DescriberFromValue(8650),
+                              {NMeta::MakeMemberEntry(
+                                  [](const void* o) -> const void* { return &static_cast<const CSampleTube*>(o)->GetData(); },
+                                  DescriberFromValue(8650), NMeta::MakeGroupSerializer<D>())}));
+}
+
+[[maybe_unused]] const bool s_registered = RegisterTubeTables();
 
 } // namespace
 

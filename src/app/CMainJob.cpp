@@ -52,7 +52,7 @@ private:
 } // namespace
 
 CMainJob::CMainJob(os::IEventLoop& loop, const os::CIniFile& settings, std::ostream& out, std::ostream& err)
-    : m_loop(loop), m_settings(settings), m_out(out), m_err(err)
+    : m_loop(loop), m_settings(settings), m_out(out), m_err(err), m_analyzerPort(CCommPhysicalTCP::kDefaultPort)
 {
 }
 
@@ -98,7 +98,7 @@ int CMainJob::Run()
                                .StrUtf8());
         watch = std::make_unique<CTcpWatch>(current, unit.address);
         auto tcp = std::make_unique<CCommPhysicalTCP>(watch.get());
-        tcp->Configure(kAnalyzerModel, unit.serial, unit.address, CCommPhysicalTCP::kDefaultPort, unit.localAddress);
+        tcp->Configure(kAnalyzerModel, unit.serial, unit.address, m_analyzerPort, unit.localAddress);
         Print((FormatFromResource(kTextConnecting) % unit.address % unit.unitNumber % unit.serial).StrUtf8());
         tcp->Start();
         physical = std::move(tcp);

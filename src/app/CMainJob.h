@@ -8,6 +8,7 @@
 // An output that cannot be written (a closed pipe, a full device) makes the
 // job fail once it has ended.
 
+#include <cstdint>
 #include <iosfwd>
 
 #include "app/CDemoAnalysisRun.h"
@@ -26,6 +27,9 @@ public:
     CMainJob(os::IEventLoop& loop, const os::CIniFile& settings, std::ostream& out, std::ostream& err);
 
     SAnalysisRunSettings& RunSettings() { return m_run; }
+    // The analyzer's TCP port (the analyzer's own port unless a test points
+    // the job at a loopback peer).
+    void SetAnalyzerPort(std::uint16_t port) { m_analyzerPort = port; }
     // Runs the job to its end; returns the exit code.
     int Run();
 
@@ -41,4 +45,5 @@ private:
     // errno of the first failed write to the output (0: none). The job still
     // runs to its end and logs everything, then fails.
     int m_outError = 0;
+    std::uint16_t m_analyzerPort;
 };

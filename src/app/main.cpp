@@ -1,17 +1,15 @@
 // porosa: the program's entry point.
 #include "app/CMainJob.h"
+#include "app/model/C5130App.h"
 #include "foundation/CFormat.h"
 #include "foundation/CStr.h"
 #include "foundation/CUserMessage.h"
-#include "platform/os/CIniFile.h"
 #include "platform/os/DataRoot.h"
-#include "platform/os/EventLoop.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 
 namespace {
 
@@ -69,16 +67,13 @@ int main(int argc, char** argv)
         return CMainJob::kFailed;
     }
     CUserMessage::LogText(CStr(kMsgStarted));
-    if (selfTest) {
+    // Start-up (single instance, settings, defaults, file subsystem) runs in
+    // both modes; the self-test then checks nothing more and says so.
+    const int code = RunPorosaApplication(selfTest);
+    if (selfTest && code == CMainJob::kSuccess) {
         const CStr passed = (FormatFromResource(kTextSelfTestPassed) % root % CUserMessage::GetLogFileSpec()).Str();
         CUserMessage::LogText(passed);
         return PrintToStdout(passed.ToUtf8());
     }
-
-    std::unique_ptr<os::IEventLoop> loop = os::CreateQtEventLoop();
-    os::SetEventLoop(loop.get());
-    CMainJob job(*loop, os::GetSettingsFile(), std::cout, std::cerr);
-    const int code = job.Run();
-    os::SetEventLoop(nullptr);
     return code;
 }

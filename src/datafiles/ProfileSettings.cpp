@@ -7,8 +7,6 @@
 
 namespace profile {
 
-namespace {
-
 // Leading white space, an optional sign and the digits that follow; anything
 // else (or nothing) is 0. Saturates instead of overflowing.
 std::int64_t ParseLeadingInt(const std::string& text)
@@ -31,11 +29,13 @@ std::int64_t ParseLeadingInt(const std::string& text)
     return negative ? -value : value;
 }
 
-} // namespace
-
 std::int64_t ReadInt(const CStr& section, const CStr& key, std::int64_t def)
 {
-    const os::CIniFile& file = os::GetSettingsFile();
+    return ReadInt(os::GetSettingsFile(), section, key, def);
+}
+
+std::int64_t ReadInt(const os::CIniFile& file, const CStr& section, const CStr& key, std::int64_t def)
+{
     const std::string s = section.ToUtf8();
     const std::string k = key.ToUtf8();
     if (!file.HasKey(s, k))
@@ -45,7 +45,12 @@ std::int64_t ReadInt(const CStr& section, const CStr& key, std::int64_t def)
 
 bool WriteInt(const CStr& section, const CStr& key, std::int64_t value)
 {
-    return os::GetSettingsFile().WriteString(section.ToUtf8(), key.ToUtf8(), std::to_string(value));
+    return WriteInt(os::GetSettingsFile(), section, key, value);
+}
+
+bool WriteInt(os::CIniFile& file, const CStr& section, const CStr& key, std::int64_t value)
+{
+    return file.WriteString(section.ToUtf8(), key.ToUtf8(), std::to_string(value));
 }
 
 bool WriteUnsigned(const CStr& section, const CStr& key, std::uint32_t value)
@@ -55,7 +60,11 @@ bool WriteUnsigned(const CStr& section, const CStr& key, std::uint32_t value)
 
 CStr ReadText(const CStr& section, const CStr& key, const CStr& def)
 {
-    const os::CIniFile& file = os::GetSettingsFile();
+    return ReadText(os::GetSettingsFile(), section, key, def);
+}
+
+CStr ReadText(const os::CIniFile& file, const CStr& section, const CStr& key, const CStr& def)
+{
     const std::string s = section.ToUtf8();
     const std::string k = key.ToUtf8();
     if (!file.HasKey(s, k))
@@ -65,12 +74,22 @@ CStr ReadText(const CStr& section, const CStr& key, const CStr& def)
 
 bool WriteText(const CStr& section, const CStr& key, const CStr& value)
 {
-    return os::GetSettingsFile().WriteString(section.ToUtf8(), key.ToUtf8(), value.ToUtf8());
+    return WriteText(os::GetSettingsFile(), section, key, value);
+}
+
+bool WriteText(os::CIniFile& file, const CStr& section, const CStr& key, const CStr& value)
+{
+    return file.WriteString(section.ToUtf8(), key.ToUtf8(), value.ToUtf8());
 }
 
 bool HasKey(const CStr& section, const CStr& key)
 {
-    return os::GetSettingsFile().HasKey(section.ToUtf8(), key.ToUtf8());
+    return HasKey(os::GetSettingsFile(), section, key);
+}
+
+bool HasKey(const os::CIniFile& file, const CStr& section, const CStr& key)
+{
+    return file.HasKey(section.ToUtf8(), key.ToUtf8());
 }
 
 } // namespace profile

@@ -7,6 +7,11 @@
 #include "foundation/CStr.h"
 
 #include <cstdint>
+#include <string>
+
+namespace os {
+class CIniFile;
+}
 
 namespace profile {
 
@@ -20,5 +25,17 @@ bool WriteUnsigned(const CStr& section, const CStr& key, std::uint32_t value);
 CStr ReadText(const CStr& section, const CStr& key, const CStr& def);
 bool WriteText(const CStr& section, const CStr& key, const CStr& value);
 bool HasKey(const CStr& section, const CStr& key);
+
+// The same reads and writes on a given settings file (the functions above
+// use the program's settings file, os::GetSettingsFile()).
+std::int64_t ReadInt(const os::CIniFile& file, const CStr& section, const CStr& key, std::int64_t def);
+bool WriteInt(os::CIniFile& file, const CStr& section, const CStr& key, std::int64_t value);
+CStr ReadText(const os::CIniFile& file, const CStr& section, const CStr& key, const CStr& def);
+bool WriteText(os::CIniFile& file, const CStr& section, const CStr& key, const CStr& value);
+bool HasKey(const os::CIniFile& file, const CStr& section, const CStr& key);
+
+// The integer of a settings value: leading white space, an optional sign and
+// the digits that follow; anything else (or nothing) is 0.
+std::int64_t ParseLeadingInt(const std::string& text);
 
 } // namespace profile

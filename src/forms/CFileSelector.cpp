@@ -418,6 +418,13 @@ void* CFileSelector::CreateToolkitDialog()
     dlg->setViewMode(QFileDialog::Detail);
     dlg->setDirectory(dir);
     dlg->SetLastAllowed(dir);
+    // The later places serve platforms with libraries, whose libraries stand
+    // for the kinds' folders; without them the earlier places name those
+    // folders themselves.
+    if (IsLibraryPlatform())
+        AddPlacesLater(dlg);
+    else
+        AddPlacesEarlier(dlg);
     // The remembered column layout, read again at every folder change.
     ApplyColumnLayout(dlg, LoadFileColumns(m_params));
     QObject::connect(dlg, &QFileDialog::directoryEntered, dlg,

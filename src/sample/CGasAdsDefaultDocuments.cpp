@@ -24,3 +24,9 @@ std::unique_ptr<CCoordSubset> CGasAdsDefaultDocumentSource::CreateDefaultSample(
 {
     return NewGasAdsDefaultSample(manager, path, m_group, access);
 }
+
+std::unique_ptr<CCoordSubset> MakeGasAdsDefaultSample(CFileManager* manager, const CFileSpec& path,
+                                                      std::int32_t access)
+{
+    return NewGasAdsDefaultSample(manager, path, u"5135"_s, access);
+}

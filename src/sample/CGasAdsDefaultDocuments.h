@@ -7,8 +7,11 @@
 //   PrepareSampleDocuments("5135");          // option sets, tube type, factories
 //   SetSampleLogFactory(...) and SetSamplePartFactories(...) of the libraries
 //       that supply the real log, conditions, report options and collected data;
+// and then has the file subsystem make the default documents, either with
 //   CGasAdsDefaultDocumentSource source;
 //   fileSubsystem->CreateDefaultDocuments(source);   // the data root's "porosa.SMP"
+// or by installing MakeGasAdsDefaultSample as the application's default-sample
+// factory (C5130App::SetDefaultSampleFactory).
 
 #include "datafiles/CFileSubsystem.h"
 
@@ -21,6 +24,11 @@ void PrepareSampleDocuments(const CStr& groupName);
 // sample on the path the file subsystem gives (the data root's
 // "porosa.SMP"), read when it exists and written by the file subsystem
 // when it does not.
+// The default sample of the model "5135" for a file manager, path and open
+// kind (the shape of the application's default-sample factory).
+std::unique_ptr<CCoordSubset> MakeGasAdsDefaultSample(CFileManager* manager, const CFileSpec& path,
+                                                      std::int32_t access);
+
 class CGasAdsDefaultDocumentSource : public CDefaultDocumentSource {
 public:
     explicit CGasAdsDefaultDocumentSource(CStr groupName = u"5135"_s) : m_group(std::move(groupName)) {}

@@ -14,11 +14,13 @@
 #include "app/CUnitLinkChoice.h"
 #include "foundation/CUserMessage.h"
 #include "link/CCommPhysicalLocal.h"
+#include "link/CCommPhysicalTCP.h"
 #include "link/CDemoPhysical5130.h"
 #include "link/CSimulateOperation.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
+#include "platform/os/Sockets.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -112,6 +114,56 @@ TEST_F(MainJob, ReportThatCannotBeWrittenIsAFailure)
     EXPECT_TRUE(Contains(err.str(), "porosa: the report could not be written to the standard output: ")) << err.str();
     const std::string log = test::ReadFileBytes(CUserMessage::GetLogFileSpec().ToUtf8());
     EXPECT_TRUE(Contains(log, Utf16Bytes("Status: calculated")));
+}
+
+// An analyzer address where a peer accepts the connection and hangs up at
+// once: a failed connection, told as such, not an analysis that ran into
+// its time-out; and no analysis was ever reported started. The real event
+// loop serves the loopback sockets; the link's timers run on a stepped clock
+// that a timer moves on, so the probe waits pass quickly.
+TEST(MainJobOverTcp, ConnectionThatClosesAtOnceIsAFailedConnection)
+{
+    test::TempDir dir{"porosa-app-tcp"};
+    os::CIniFile settings{dir.File("porosa.INI")};
+    settings.WriteString("Unit 1", "Serial", "51350042");
+    settings.WriteString("Unit 1", "TCPAddr", "127.0.0.1");
+    os::CSteppedClock clock{1000};
+    os::SetClock(&clock);
+    std::unique_ptr<os::IEventLoop> loop = os::CreateQtEventLoop();
+    os::SetEventLoop(loop.get());
+
+    os::CUdpSocket probeListener;
+    ASSERT_EQ(probeListener.Bind("127.0.0.1", 0, false), 0);
+    CCommPhysicalTCP::SetProbeEndpoints("127.0.0.1", probeListener.LocalPort(), 0);
+    os::CTcpServer peer;
+    int accepted = 0;
+    peer.SetAcceptHandler([&](std::unique_ptr<os::CTcpSocket> socket) {
+        ++accepted;
+        socket.reset(); // hang up
+    });
+    ASSERT_TRUE(peer.Listen("127.0.0.1", 0));
+    const int stepper = loop->StartRepeating(10, [&] { clock.Advance(500); });
+
+    std::ostringstream out, err;
+    {
+        CMainJob job(*loop, settings, out, err);
+        job.SetAnalyzerPort(peer.Port());
+        job.RunSettings().timeoutMs = 20000;
+        EXPECT_EQ(job.Run(), CMainJob::kFailed);
+    }
+    loop->StopRepeating(stepper);
+    EXPECT_GE(accepted, 1);
+    EXPECT_TRUE(Contains(err.str(), "The analyzer at 127.0.0.1 closed the connection as soon as it was opened."))
+        << err.str();
+    EXPECT_FALSE(Contains(err.str(), "did not complete")) << err.str();
+    EXPECT_TRUE(Contains(out.str(), "Connecting to the analyzer at 127.0.0.1")) << out.str();
+    EXPECT_FALSE(Contains(out.str(), "Analysis started")) << out.str();
+
+    // Probes from tests stay on this machine.
+    CCommPhysicalTCP::SetProbeEndpoints("127.0.0.1", CCommPhysicalTCP::kProbeTargetPort, 0);
+    os::SetEventLoop(nullptr);
+    loop.reset();
+    os::SetClock(nullptr);
 }
 
 TEST(UnitLinkChoice, DemoSerialsAndAddresses)

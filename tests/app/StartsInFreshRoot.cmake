@@ -1,5 +1,6 @@
 # Runs porosa with POROSA_HOME pointing at a folder that does not exist yet
-# and checks that the program creates it and writes its log there.
+# and checks that the program creates it, writes its log there and installs
+# its settings file from the copy shipped beside the executable.
 string(RANDOM LENGTH 8 suffix)
 set(home "$ENV{TMPDIR}")
 if(NOT home)
@@ -15,5 +16,19 @@ if(NOT rc EQUAL 0)
 endif()
 if(NOT EXISTS "${home}/porosa.LOG")
   message(FATAL_ERROR "porosa wrote no log in its data root ${home}\n${out}\n${err}")
+endif()
+if(NOT EXISTS "${home}/porosa.INI")
+  message(FATAL_ERROR "porosa made no settings file in its data root ${home}\n${out}\n${err}")
+endif()
+file(READ "${home}/porosa.INI" ini)
+if(NOT ini MATCHES "GridLineStyle=")
+  message(FATAL_ERROR "the settings file in ${home} is not the shipped one:\n${ini}")
+endif()
+# A second start in the same data root finds the settings file and starts too.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env POROSA_HOME=${home} QT_QPA_PLATFORM=offscreen
+                        ${POROSA} --self-test
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "porosa exited with ${rc} on its second start\n${out}\n${err}")
 endif()
 file(REMOVE_RECURSE "${home}")

@@ -240,18 +240,51 @@ TEST_F(FileSubsystemTest, ADefaultDocumentThatCannotBeWrittenFailsTheStart)
     os::RemoveFile(CFileSubsystem::GetDefaultSamplePath().NativePath());
 }
 
-TEST(IdleQueue, RunsOneStepPerQueueAndHoldsAtMostTen)
+// A piece of work of one step that records its number and deletes itself.
+class CRecordingStep : public CInteruptFunc {
+public:
+    CRecordingStep(std::vector<int>& ran, int number) : m_ran(ran), m_number(number) {}
+    CInteruptFunc* Step() override
+    {
+        m_ran.push_back(m_number);
+        delete this;
+        return nullptr;
+    }
+
+private:
+    std::vector<int>& m_ran;
+    int m_number;
+};
+
+TEST(IdleQueue, RunsOneStepPerQueueAndGrowsInsteadOfRefusing)
 {
     CInteruptQueue a(2);
     CInteruptQueue b(4);
     std::vector<int> ran;
     for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(a.Post([&ran, i] { ran.push_back(i); }), i < 10);
-    b.Post([&ran] { ran.push_back(100); });
-    EXPECT_TRUE(RunIdleQueues());
+        a.Post(new CRecordingStep(ran, i));
+    EXPECT_EQ(a.GetQueuedCount(), 12u);
+    b.Post(new CRecordingStep(ran, 100));
+    EXPECT_TRUE(RunIdleInteruptQueues());
     EXPECT_EQ(ran, (std::vector<int>{0, 100}));
-    a.Cancel();
+    a.Flush();
+    EXPECT_TRUE(HasIdleWork()); // b's finished slot still waits for its head to move on
+    EXPECT_TRUE(RunIdleInteruptQueues());
     EXPECT_FALSE(HasIdleWork());
+}
+
+TEST(IdleQueue, TheFileSubsystemOwnsThreeQueuesAndDeletesThemFirst)
+{
+    std::vector<int> ran;
+    {
+        CFileSubsystem subsystem(u"5135"_s);
+        ASSERT_NE(subsystem.GetIdleQueue(), nullptr);
+        EXPECT_EQ(subsystem.GetIdleQueue()->GetOwner(), 4);
+        subsystem.GetIdleQueue()->Post(new CRecordingStep(ran, 1));
+        EXPECT_TRUE(HasIdleWork());
+    }
+    EXPECT_FALSE(HasIdleWork());
+    EXPECT_TRUE(ran.empty()); // cancelled, never run
 }
 
 } // namespace

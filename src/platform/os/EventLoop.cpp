@@ -3,6 +3,7 @@
 #include "platform/os/Clock.h"
 
 #include <limits>
+#include <utility>
 
 namespace os {
 namespace {
@@ -18,6 +19,20 @@ IEventLoop::~IEventLoop()
 {
     if (g_currentLoop == this)
         g_currentLoop = nullptr;
+}
+
+void IEventLoop::SetIdleHandler(IdleHandler handler)
+{
+    m_idleHandler = std::move(handler);
+}
+
+bool IEventLoop::CallIdleHandler(int idleCount)
+{
+    if (!m_idleHandler)
+        return false;
+    // A copy: the handler may replace or remove itself.
+    IdleHandler handler = m_idleHandler;
+    return handler(idleCount);
 }
 
 IEventLoop* GetEventLoop()
@@ -77,6 +92,18 @@ void CTestEventLoop::Quit(int code)
 {
     m_quit = true;
     m_quitCode = code;
+}
+
+int CTestEventLoop::RunIdle(int maxCalls)
+{
+    int calls = 0;
+    while (calls < maxCalls) {
+        const bool more = Idle(calls);
+        ++calls;
+        if (!more)
+            break;
+    }
+    return calls;
 }
 
 int CTestEventLoop::RunPending(int limit)

@@ -45,8 +45,23 @@ public:
     // an old one that lived at the same address.
     std::uint64_t GetSerial() const { return m_serial; }
 
+    // Idle work: the handler is called when the loop has nothing else to do,
+    // with the number of idle calls since the loop last did other work (0
+    // for the first); it answers whether it wants more idle time. Calls go
+    // on with rising counts while it answers true; once it answers false the
+    // loop waits for other work, after which the count starts at 0 again.
+    // An empty handler removes it.
+    using IdleHandler = std::function<bool(int idleCount)>;
+    void SetIdleHandler(IdleHandler handler);
+    bool HasIdleHandler() const { return static_cast<bool>(m_idleHandler); }
+
+protected:
+    // One idle call; false without a handler.
+    bool CallIdleHandler(int idleCount);
+
 private:
     std::uint64_t m_serial;
+    IdleHandler m_idleHandler;
 };
 
 // The current loop of the process; null while none is installed.
@@ -86,6 +101,13 @@ public:
     void Advance(std::int64_t ms);
     std::size_t PendingCount() const { return m_posted.size(); }
     CSteppedClock& Clock() { return m_clock; }
+    // One idle call with the given count, as the real loop makes them when
+    // it has nothing else to do; answers the handler's result (false
+    // without a handler).
+    bool Idle(int idleCount) { return CallIdleHandler(idleCount); }
+    // Idle calls with counts 0, 1, 2, ... while the handler wants more, at
+    // most maxCalls; returns the number of calls made.
+    int RunIdle(int maxCalls);
 
 private:
     struct STimer {

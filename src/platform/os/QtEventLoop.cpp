@@ -27,7 +27,15 @@ QCoreApplication* EnsureApplication()
 
 class CQtEventLoop : public IEventLoop {
 public:
-    CQtEventLoop() : m_app(EnsureApplication()), m_context(new QObject) {}
+    CQtEventLoop() : m_app(EnsureApplication()), m_context(new QObject)
+    {
+        // Idle calls: a zero-interval single-shot timer fires once the queue
+        // of pending events has been served, which is when the loop idles.
+        m_idleTimer = new QTimer(m_context);
+        m_idleTimer->setSingleShot(true);
+        m_idleTimer->setInterval(0);
+        QObject::connect(m_idleTimer, &QTimer::timeout, m_context, [this]() { OnIdleTimer(); });
+    }
     ~CQtEventLoop() override
     {
         for (auto& [id, timer] : m_timers)
@@ -43,7 +51,12 @@ public:
         if (!callback)
             return;
         QMetaObject::invokeMethod(
-            m_context, [cb = std::move(callback)]() { cb(); }, Qt::QueuedConnection);
+            m_context,
+            [this, cb = std::move(callback)]() {
+                cb();
+                NoteWork();
+            },
+            Qt::QueuedConnection);
     }
 
     int StartRepeating(int periodMs, Callback callback) override
@@ -51,9 +64,10 @@ public:
         auto* timer = new QTimer(m_context);
         timer->setInterval(periodMs < 1 ? 1 : periodMs);
         timer->setTimerType(Qt::CoarseTimer);
-        QObject::connect(timer, &QTimer::timeout, m_context, [cb = std::move(callback)]() {
+        QObject::connect(timer, &QTimer::timeout, m_context, [this, cb = std::move(callback)]() {
             if (cb)
                 cb();
+            NoteWork();
         });
         const int id = m_nextId++;
         m_timers[id] = timer;
@@ -75,6 +89,7 @@ public:
     {
         QEventLoop loop;
         m_running = &loop;
+        NoteWork();
         const int code = loop.exec();
         m_running = nullptr;
         return code;
@@ -107,11 +122,30 @@ public:
     }
 
 private:
+    // Other work ran: idle calls start again from count 0.
+    void NoteWork()
+    {
+        m_idleCount = 0;
+        if (HasIdleHandler() && !m_idleTimer->isActive())
+            m_idleTimer->start();
+    }
+
+    void OnIdleTimer()
+    {
+        const int count = m_idleCount;
+        if (m_idleCount < 0x7FFFFFFF)
+            ++m_idleCount;
+        if (CallIdleHandler(count))
+            m_idleTimer->start();
+    }
+
     QCoreApplication* m_app;
     QObject* m_context;
     std::map<int, QTimer*> m_timers;
     int m_nextId = 1;
     QEventLoop* m_running = nullptr;
+    QTimer* m_idleTimer = nullptr;
+    int m_idleCount = 0;
 };
 
 } // namespace

@@ -1,0 +1,277 @@
+#include "app/CBaseApp.h"
+
+#include "app/CCrashHandler.h"
+#include "app/CDebugShowState.h"
+#include "app/CDefaults.h"
+#include "app/CFileVersionInfo.h"
+#include "app/IMainFrame.h"
+#include "datafiles/CFileManager.h"
+#include "datafiles/SScriptFlavour.h"
+#include "forms/CMenuFileSubsystemUi.h"
+#include "forms/zMenu.h"
+#include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
+#include "foundation/CUserMessage.h"
+#include "platform/os/CIniFile.h"
+#include "platform/os/DataRoot.h"
+#include "platform/os/EventLoop.h"
+#include "platform/os/Files.h"
+#include "platform/os/InstanceLock.h"
+
+#include <cstdlib>
+
+namespace {
+
+CBaseApp* g_app = nullptr;
+constexpr int kOptionSecureAccount = 8;
+constexpr int kStopCheckMs = 200;
+
+bool CopyFile(const std::string& from, const std::string& to)
+{
+    std::string bytes;
+    return os::ReadWholeFile(from, bytes) && os::WriteFileAtomic(to, bytes);
+}
+
+} // namespace
+
+CBaseApp* GetApp()
+{
+    return g_app;
+}
+
+CBaseApp::CBaseApp() : m_shippedSettings(os::GetProgramDir() + "/" + os::GetProgramName() + ".INI")
+{
+    g_app = this;
+}
+
+CBaseApp::~CBaseApp()
+{
+    // What a Run that ended by an exception left: freed, without the exit steps.
+    CDebugShowState::Destroy();
+    DeleteFileSubsystem();
+    DeleteDefaults();
+    m_mainFrame.reset();
+    ReleaseInstance();
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+void CBaseApp::InstallCrashHandler()
+{
+    static CCrashHandler handler; // never deleted: it must outlive everything
+    handler.InstallHandlers();
+    handler.InstallMoreHandlers();
+    m_crashHandlerInstalled = true;
+}
+
+std::string CBaseApp::InstanceName(const std::string& executableName)
+{
+    return "Global\\DorvaQuenthalCorporation" + executableName + "ApplicationRuning";
+}
+
+std::unique_ptr<CDefaults> CBaseApp::CreateDefaults()
+{
+    return std::make_unique<CDefaults>();
+}
+
+bool CBaseApp::AcceptFileSubsystem(CFileSubsystem&)
+{
+    return true;
+}
+
+bool CBaseApp::InstallSettingsFile()
+{
+    const std::string target = os::GetSettingsFile().Path();
+    if (os::FileExists(target))
+        return true;
+    if (!os::FileExists(m_shippedSettings) || !CopyFile(m_shippedSettings, target))
+        return false;
+    // The settings file may have been read (empty) before it existed.
+    os::GetSettingsFile().Reload();
+    return true;
+}
+
+bool CBaseApp::InitInstance()
+{
+    // Framework and single instance.
+    if (UsesSecureAccount()) {
+        SetOptionKey(kOptionSecureAccount);
+        if (!CheckSecureAccountStart())
+            return false;
+    }
+    if (!CUserMessage::IsLogOpen() && !CUserMessage::OpenLog())
+        return false;
+
+    std::string reportPath;
+    if (CCrashHandler::TakePendingReport(reportPath)) {
+        CUserMessage::ShowErrorId(kMsgProgramFailed);
+        CUserMessage::LogText(FormatFromResource(kMsgCrashReport) % reportPath);
+    }
+
+    m_instance = std::make_unique<os::CInstanceLock>();
+    if (m_instance->Acquire(InstanceName(os::GetProgramName())) == os::CInstanceLock::kAlreadyRunning) {
+        m_instance.reset();
+        CUserMessage::ShowErrorId(kMsgSecondInstance);
+        return false;
+    }
+    // A lock that could not be made at all (a read-only data root) does not
+    // stop the program; the settings and documents report their own errors.
+
+    InstallSettingsFile();
+    CFileVersionInfo version;
+    CStr product;
+    CStr productVersion;
+    if (version.Open()) {
+        version.GetString(CFileVersionInfo::kProductName, product, 256);
+        version.GetString(CFileVersionInfo::kProductVersion, productVersion, 256);
+    }
+    m_appName = FormatFromResource(kTextTitle) % product % productVersion;
+
+    // Defaults, main frame and menu.
+    m_defaults = CreateDefaults();
+    SetDefaults(m_defaults.get());
+    if (!m_defaults || !m_defaults->IsValid()) {
+        DeleteDefaults();
+        CUserMessage::ShowErrorId(kMsgNoDefaults);
+        return false;
+    }
+    ApplyStartupSettings();
+    m_mainFrame = CreateMainFrame();
+    if (!m_mainFrame || !m_mainFrame->Load(kFrameResource))
+        return false;
+    m_mainFrame->SetTitle(m_appName);
+    zMenu& menu = GetProgramMenu();
+    CDebugShowState::Create();
+    m_debugStateCreated = true;
+    menu.AddCallback(
+        evCommand, this, [](zEvent*) { return CDebugShowState::OnShowStatus() ? 1 : 0; },
+        CDebugShowState::kCmdShowStatus);
+
+    // File subsystem, configuration and default documents.
+    m_fileSubsystem = CreateFileSubsystem();
+    if (m_fileSubsystem) {
+        SetFileSubsystem(m_fileSubsystem.get());
+        m_fileSubsystem->InitDirectoryKinds();
+        if (!AcceptFileSubsystem(*m_fileSubsystem))
+            m_fileSubsystem->SetStarted(false);
+    }
+    if (!m_fileSubsystem || !m_fileSubsystem->IsStarted()) {
+        DeleteDefaults();
+        CUserMessage::ShowErrorId(kMsgFileSubsystemRefused);
+        DeleteFileSubsystem();
+        return false;
+    }
+    if (!m_mainFrame->Initialize())
+        return false;
+    ConfigureMainFrame(*m_mainFrame);
+    m_fileUi = std::make_unique<CMenuFileSubsystemUi>(menu);
+    CFileSubsystem::SetUi(m_fileUi.get());
+    m_fileSubsystem->RegisterCommands();
+    m_defaults->InstallMenuCommands();
+
+    bool documentsMade = true;
+    int lastError = 0;
+    if (MakesDefaultDocuments()) {
+        CFileManager* manager = m_fileSubsystem->GetFileManager();
+        if (manager)
+            manager->SetLastError(0);
+        documentsMade = m_fileSubsystem->CreateDefaultDocuments(*this);
+        lastError = manager ? manager->GetLastError() : 0;
+    }
+    ScheduleInstrumentStartup();
+    m_mainFrame->RestorePlacementAndShow();
+
+    const CStr samplePath = m_defaults->GetDefaultSampleSpec().GetFullPath();
+    if (lastError == kErrorNotWritable) {
+        CUserMessage::ShowError(FormatFromResource(kMsgDefaultsNotWritable) % samplePath);
+        return false;
+    }
+    if (!documentsMade) {
+        CUserMessage::ShowError(FormatFromResource(kMsgDefaultsFailed) % samplePath);
+        return false;
+    }
+    return true;
+}
+
+int CBaseApp::Main(os::IEventLoop& loop)
+{
+    if (!InitInstance()) {
+        ExitInstance();
+        return kExitStartFailed;
+    }
+    const int code = Run(loop);
+    if (!m_escaped)
+        ExitInstance();
+    return code;
+}
+
+bool CBaseApp::OnIdle(int idleCount)
+{
+    if (idleCount < 2)
+        return true;
+    return RunIdleInteruptQueues();
+}
+
+int CBaseApp::Run(os::IEventLoop& loop)
+{
+    loop.SetIdleHandler([this](int count) { return OnIdle(count); });
+    // Interrupt and termination requests end the program in order: the exit
+    // steps run (settings and selections are saved), then the process ends.
+    const int stopTimer = loop.StartRepeating(kStopCheckMs, [this] {
+        const int signal = CCrashHandler::GetStopSignal();
+        if (signal == 0)
+            return;
+        ExitInstance();
+        std::_Exit(128 + signal);
+    });
+    int code = 0;
+    try {
+        code = m_mainJob ? m_mainJob(loop) : loop.Run();
+    } catch (...) {
+        m_escaped = true;
+        ReleaseInstance();
+        CUserMessage::ShowErrorId(kMsgProgramFailed);
+        code = 0;
+    }
+    loop.StopRepeating(stopTimer);
+    loop.SetIdleHandler(nullptr);
+    return code;
+}
+
+void CBaseApp::DeleteFileSubsystem()
+{
+    if (!m_fileSubsystem)
+        return;
+    CFileSubsystem::SetUi(nullptr);
+    m_fileUi.reset();
+    // Deleted while still installed: its default documents close through it
+    // as their host; the subsystem removes itself once they are gone.
+    m_fileSubsystem.reset();
+}
+
+void CBaseApp::DeleteDefaults()
+{
+    if (GetDefaults() == m_defaults.get())
+        SetDefaults(nullptr);
+    m_defaults.reset();
+}
+
+void CBaseApp::ReleaseInstance()
+{
+    m_instance.reset();
+}
+
+int CBaseApp::ExitInstance()
+{
+    if (m_debugStateCreated) {
+        GetProgramMenu().RemoveObserverOf(this, evCommand, CDebugShowState::kCmdShowStatus);
+        CDebugShowState::Destroy();
+        m_debugStateCreated = false;
+    }
+    DeleteFileSubsystem();
+    FreeScriptFlavours();
+    DeleteDefaults();
+    m_mainFrame.reset();
+    ReleaseInstance();
+    return 0;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// IMainFrame: what start-up needs of the main frame. The main window
+// implements it; until then CPlainMainFrame stands in (the program runs its
+// main job headless).
+
+#include "foundation/CLogUI.h"
+#include "foundation/CStr.h"
+
+class IMainFrame {
+public:
+    virtual ~IMainFrame() = default;
+    // Creates the frame from its resource (128); false ends start-up.
+    virtual bool Load(int resourceId) = 0;
+    virtual void SetTitle(const CStr& title) = 0;
+    // The frame's own initialisation; false ends start-up.
+    virtual bool Initialize() = 0;
+    // Restores the saved placement ("MainWinPos") and shows the frame.
+    virtual void RestorePlacementAndShow() = 0;
+    virtual WindowHandle GetHandle() const = 0;
+};
+
+// The stand-in main frame: no window; it keeps its title.
+class CPlainMainFrame : public IMainFrame {
+public:
+    bool Load(int) override { return true; }
+    void SetTitle(const CStr& title) override { m_title = title; }
+    bool Initialize() override { return true; }
+    void RestorePlacementAndShow() override {}
+    WindowHandle GetHandle() const override { return nullptr; }
+    const CStr& GetTitle() const { return m_title; }
+
+private:
+    CStr m_title;
+};

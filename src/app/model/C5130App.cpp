@@ -1,0 +1,98 @@
+#include "app/model/C5130App.h"
+
+#include "app/CMainJob.h"
+#include "app/IMainFrame.h"
+#include "calc/CDFTModelList.h"
+#include "datafiles/CFAttrGroup.h"
+#include "datafiles/CFileManager.h"
+#include "forms/CFileFilterList.h"
+#include "forms/WindowsLibraries.h"
+#include "foundation/COptionKeyNotify.h"
+#include "platform/os/CIniFile.h"
+#include "platform/os/DataRoot.h"
+#include "platform/os/EventLoop.h"
+#include "platform/os/NumberedMessage.h"
+
+#include <iostream>
+
+namespace {
+
+C5130App::DefaultSampleFactory g_defaultSampleFactory;
+
+constexpr int kDocumentTemplateSpc = 580;
+constexpr int kMsgInstrumentStart = 1334;
+
+} // namespace
+
+void C5130App::SetDefaultSampleFactory(DefaultSampleFactory factory)
+{
+    g_defaultSampleFactory = std::move(factory);
+}
+
+bool C5130App::HasDefaultSampleFactory()
+{
+    return static_cast<bool>(g_defaultSampleFactory);
+}
+
+std::unique_ptr<CCoordSubset> C5130App::CreateDefaultSample(CFileManager* manager, const CFileSpec& path,
+                                                           std::int32_t access)
+{
+    return g_defaultSampleFactory ? g_defaultSampleFactory(manager, path, access) : nullptr;
+}
+
+void C5130App::ApplyStartupSettings()
+{
+    for (int option : {0, 1, 26})
+        SetOptionKey(option);
+}
+
+std::unique_ptr<IMainFrame> C5130App::CreateMainFrame()
+{
+    return std::make_unique<CPlainMainFrame>();
+}
+
+std::unique_ptr<CFileSubsystem> C5130App::CreateFileSubsystem()
+{
+    auto subsystem = std::make_unique<CFileSubsystem>(u"5135");
+    if (CFileManager* manager = subsystem->GetFileManager())
+        manager->AddFileGroupName(kDocumentTemplateSpc, u"5135");
+    return subsystem;
+}
+
+void C5130App::ConfigureMainFrame(IMainFrame&)
+{
+    if (CFileSubsystem* subsystem = GetFileSubsystem()) {
+        if (CFileManager* manager = subsystem->GetFileManager())
+            manager->SetFileGroups({SFileGroupEntry(0, u"5135", 2), SFileGroupEntry(0, u"5130", 2),
+                                    SFileGroupEntry(0, u"5160", 2)});
+    }
+    LoadDftModelFolder(os::GetDataRoot());
+    // The file dialog's status choices: (text number, status bit), ended by (0, -1).
+    SetStatusList({{1506, 1}, {1507, 2}, {1508, 4}, {1510, 32}, {1511, 64}, {1509, 8}, {0, -1}});
+    RegisterLibraries({0, 1, 2, 3, 4, 5, 8}, true);
+}
+
+void C5130App::ScheduleInstrumentStartup()
+{
+    // The analyzer (index 0) starts from the event loop.
+    os::PostNumberedMessage(kMsgInstrumentStart + 0);
+}
+
+int RunPorosaApplication(bool selfTest)
+{
+    C5130App app;
+    app.InstallCrashHandler();
+    std::unique_ptr<os::IEventLoop> loop = os::CreateQtEventLoop();
+    os::SetEventLoop(loop.get());
+    if (selfTest) {
+        app.SetMainJob([](os::IEventLoop&) { return 0; });
+    } else {
+        app.SetMainJob([](os::IEventLoop& running) {
+            CMainJob job(running, os::GetSettingsFile(), std::cout, std::cerr);
+            return job.Run();
+        });
+    }
+    const int code = app.Main(*loop);
+    os::SetEventLoop(nullptr);
+    return code;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// C5130App: the gas-adsorption analyzer model's application class. It
+// answers the variable steps of start-up: the default sample, the model's
+// start-up settings, the stand-in main frame, the file subsystem for the
+// model "5135" and the main frame's configuration.
+
+#include "app/CBaseApp.h"
+
+#include <functional>
+#include <memory>
+
+class C5130App : public CBaseApp {
+public:
+    // Makes the gas-adsorption default sample (the sample library's default
+    // sample for the model "5135") for the file manager, path and open kind.
+    using DefaultSampleFactory =
+        std::function<std::unique_ptr<CCoordSubset>(CFileManager* manager, const CFileSpec& path, std::int32_t access)>;
+    static void SetDefaultSampleFactory(DefaultSampleFactory factory);
+    static bool HasDefaultSampleFactory();
+
+    std::unique_ptr<CCoordSubset> CreateDefaultSample(CFileManager* manager, const CFileSpec& path,
+                                                      std::int32_t access) override;
+    void ApplyStartupSettings() override;
+    std::unique_ptr<IMainFrame> CreateMainFrame() override;
+    std::unique_ptr<CFileSubsystem> CreateFileSubsystem() override;
+    void ConfigureMainFrame(IMainFrame& frame) override;
+    void ScheduleInstrumentStartup() override;
+    // Until the default sample factory is installed, no default documents
+    // are made (start-up would otherwise fail with message 3355).
+    bool MakesDefaultDocuments() const override { return HasDefaultSampleFactory(); }
+};
+
+// The program: opens nothing itself (main has opened the log), runs the
+// application on the real event loop; the self-test ends right after
+// start-up. Returns the exit code.
+int RunPorosaApplication(bool selfTest);

@@ -1,0 +1,108 @@
+// Idle calls of the event loops, numbered messages and the instance lock.
+#include "platform/os/Clock.h"
+#include "platform/os/EventLoop.h"
+#include "platform/os/InstanceLock.h"
+#include "platform/os/NumberedMessage.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+TEST(IdleHook, TheRealLoopCallsWithRisingCountsUntilDeclinedAndAgainAfterWork)
+{
+    std::unique_ptr<os::IEventLoop> loop = os::CreateQtEventLoop();
+    os::SetEventLoop(loop.get());
+    std::vector<int> counts;
+    loop->SetIdleHandler([&](int count) {
+        counts.push_back(count);
+        return count < 2; // wants more until the third call
+    });
+    loop->Post([] {});
+    EXPECT_TRUE(loop->RunUntil([&] { return counts.size() >= 3; }, 2000));
+    loop->RunUntil([] { return false; }, 30); // no further calls without new work
+    EXPECT_EQ(counts, (std::vector<int>{0, 1, 2}));
+
+    counts.clear();
+    loop->Post([] {});
+    EXPECT_TRUE(loop->RunUntil([&] { return counts.size() >= 3; }, 2000));
+    EXPECT_EQ(counts.front(), 0);
+    loop->SetIdleHandler(nullptr);
+    os::SetEventLoop(nullptr);
+}
+
+TEST(IdleHook, TheTestLoopLetsTestsDriveTheCounts)
+{
+    os::CSteppedClock clock;
+    os::CTestEventLoop loop(clock);
+    EXPECT_FALSE(loop.Idle(0)); // no handler
+    std::vector<int> counts;
+    loop.SetIdleHandler([&](int count) {
+        counts.push_back(count);
+        return count < 4;
+    });
+    EXPECT_TRUE(loop.Idle(2));
+    EXPECT_EQ(loop.RunIdle(100), 5);
+    EXPECT_EQ(counts, (std::vector<int>{2, 0, 1, 2, 3, 4}));
+}
+
+TEST(NumberedMessage, PostedMessagesReachTheNewestHandlerOfTheirNumberFirst)
+{
+    os::CSteppedClock clock;
+    os::CTestEventLoop loop(clock);
+    std::vector<std::string> seen;
+    const int older = os::AddMessageHandler(1334, [&](const os::SNumberedMessage& m) {
+        seen.push_back("older " + std::to_string(m.wParam));
+        return true;
+    });
+    const int newer = os::AddMessageHandler(1334, [&](const os::SNumberedMessage& m) {
+        seen.push_back("newer " + std::to_string(m.wParam));
+        return m.wParam == 1; // leaves the analyzer's start to the older one
+    });
+    const int any = os::AddMessageHandler(0, [&](const os::SNumberedMessage& m) {
+        seen.push_back("any " + std::to_string(m.number) + " " + std::to_string(m.lParam));
+        return true;
+    });
+    EXPECT_TRUE(os::PostNumberedMessage(1334, 0));
+    EXPECT_TRUE(os::PostNumberedMessage(1334, 1));
+    EXPECT_TRUE(os::PostNumberedMessage(1324, 5, -7));
+    EXPECT_FALSE(os::PostNumberedMessage(0));
+    EXPECT_TRUE(seen.empty()); // nothing runs before the loop does
+    loop.RunPending();
+    EXPECT_EQ(seen, (std::vector<std::string>{"newer 0", "older 0", "newer 1", "any 1324 -7"}));
+
+    os::RemoveMessageHandler(newer);
+    os::RemoveMessageHandler(older);
+    os::RemoveMessageHandler(any);
+    EXPECT_FALSE(os::DispatchNumberedMessage({1334, 0, 0}));
+}
+
+TEST(NumberedMessage, NoLoopMeansNothingIsPosted)
+{
+    os::SetEventLoop(nullptr);
+    EXPECT_FALSE(os::PostNumberedMessage(1324));
+}
+
+TEST(InstanceLock, OneHolderPerNameAndFolder)
+{
+    test::TempDir rootA("porosa-lock-a");
+    test::TempDir rootB("porosa-lock-b");
+    const std::string name = "Global\\DorvaQuenthalCorporationporosaApplicationRuning";
+    EXPECT_EQ(os::CInstanceLock::FileNameFor(name), "Global_DorvaQuenthalCorporationporosaApplicationRuning.lock");
+
+    os::CInstanceLock first;
+    os::CInstanceLock second;
+    os::CInstanceLock elsewhere;
+    ASSERT_EQ(first.Acquire(name, rootA.Path()), os::CInstanceLock::kAcquired);
+    EXPECT_EQ(second.Acquire(name, rootA.Path()), os::CInstanceLock::kAlreadyRunning);
+    EXPECT_FALSE(second.IsHeld());
+    EXPECT_EQ(elsewhere.Acquire(name, rootB.Path()), os::CInstanceLock::kAcquired); // another data root
+    first.Release();
+    EXPECT_EQ(second.Acquire(name, rootA.Path()), os::CInstanceLock::kAcquired);
+    EXPECT_EQ(first.Acquire(name, "/nonexistent-porosa-folder/x"), os::CInstanceLock::kFailed);
+}
+
+} // namespace

@@ -139,7 +139,13 @@ void CGasAdsSample::FinishCreate(bool load)
         AttachToFile();
         return;
     }
-    InitFromFile();
+    if (existed && file && OwnSectionIsTheSamples(file)) {
+        // A method written by a sample holds the sample's own section; its
+        // parts have read themselves already.
+        AttachToFile();
+    } else {
+        InitFromFile();
+    }
     if (!existed || !IsValid())
         return;
     // The parts read themselves when they were made; a section that is in
@@ -185,6 +191,11 @@ bool CGasAdsSample::NoteRead(CCoordSubset* part, CSubsetFile* file, bool read)
     return read;
 }
 
+bool CGasAdsSample::OwnSectionIsTheSamples(const CSubsetFile* file) const
+{
+    return file && GetKind() == EKind::Method && !file->HasSubset(GetSubsetType()) && file->HasSubset(kTypeCode);
+}
+
 bool CGasAdsSample::LoadParts(CSubsetFile* file)
 {
     auto load = [&](CCoordSubset* part) { return part && NoteRead(part, file, part->Load(file)); };
@@ -192,7 +203,8 @@ bool CGasAdsSample::LoadParts(CSubsetFile* file)
         return CCoordSubset::Load(file) && load(m_info.get()) && load(m_conditions.get())
                && load(m_reportOptions.get()) && load(GetIdGenerator());
     }
-    bool ok = NoteRead(this, file, CCoordSubset::Load(file)) && load(m_info.get()) && load(m_tube.get())
+    const bool own = OwnSectionIsTheSamples(file) || NoteRead(this, file, CCoordSubset::Load(file));
+    bool ok = own && load(m_info.get()) && load(m_tube.get())
               && load(m_degas.get()) && load(m_conditions.get());
     if (ok)
         ok = load(m_reportOptions.get()) && load(m_collected.get()) && load(GetSampleLog().get());
@@ -243,14 +255,17 @@ bool CGasAdsSample::SaveParts(CSubsetFile* file)
         if (ok && GetKind() == EKind::Sample && GetIdGenerator())
             ok = GetIdGenerator()->Save(file);
         // A method carries the default sample's empty collected data and log.
+        // In its own file the document's own (emptied) parts hold the file's
+        // keys, so they write the empty sections themselves.
         CGasAdsSample* defaults = GetDefaultGasAdsSample();
-        if (ok && defaults && defaults != this) {
+        if (ok && defaults && defaults != this && !own) {
             if (CGasAdsCollectedDataPart* data = defaults->GetGasAdsCollectedData())
                 ok = data->Save(file);
             if (ok && defaults->GetSampleLog())
                 ok = defaults->GetSampleLog()->Save(file);
         } else if (ok) {
-            // Without a default sample the own parts are written empty.
+            // Without a default sample (or in the own file) the own parts are
+            // written empty and then take their data back.
             const std::string keepData = [&] {
                 std::ostringstream os;
                 m_collected->Write(os);

@@ -137,6 +137,9 @@ protected:
 private:
     // Records a part whose section is in the file but could not be read.
     bool NoteRead(CCoordSubset* part, CSubsetFile* file, bool read);
+    // A method file written by a sample holds the sample's section in place
+    // of the method's; it counts as the method's.
+    bool OwnSectionIsTheSamples(const CSubsetFile* file) const;
     bool IsOwnFile(const CSubsetFile* file) const { return file && file == GetSubsetFile(); }
     bool RefuseUnreadable() const;
 

@@ -219,3 +219,27 @@ TEST_F(GasAdsSampleTest, ResetCollectedDataOnlyForItsFlags)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GasAdsSampleTest, MethodWrittenByASampleOpensAsAMethod)
+{
+    auto sample = NewSample("s.SMP");
+    sample->GetInfo()->SetDescriptionAt(2, u"kept"_s);
+    sample->GetDegasConditions()->HoldTime = 321;
+    ASSERT_TRUE(sample->SaveAs(Path("m.MTH")));
+    sample.reset();
+    auto method = LoadGasAdsMethod(Path("m.MTH"), accessvalue::kEdit, true);
+    ASSERT_TRUE(method->IsValid());
+    EXPECT_EQ(method->GetTypeCode(), CGasAdsMethod::kTypeCode);
+    EXPECT_EQ(method->GetInfo()->GetDescription(2), u"kept"_s);
+    EXPECT_EQ(method->GetDegasConditions()->HoldTime, 321);
+    EXPECT_EQ(method->GetUnreadableSection(), 0);
+    // Saved as a method it then holds the method's section.
+    ASSERT_TRUE(method->SaveAs(CFileSpec()));
+    CSubsetFile file(nullptr, Path("m.MTH"), SHubKey(), 3);
+    EXPECT_TRUE(file.HasSubset(CGasAdsMethod::kTypeCode));
+    EXPECT_EQ(file.GetAttribute(2), u"Method"_s);
+}
+
+} // namespace

@@ -186,7 +186,9 @@ void CGasAdsSample::SetDefaults()
 
 bool CGasAdsSample::NoteRead(CCoordSubset* part, CSubsetFile* file, bool read)
 {
-    if (!read && part && file && file->HasSubset(part->GetSubsetType()) && m_unreadable == 0)
+    // Only the own file is protected; a section of another file that cannot
+    // be read only fails that load.
+    if (!read && part && IsOwnFile(file) && file->HasSubset(part->GetSubsetType()) && m_unreadable == 0)
         m_unreadable = part->GetSubsetType();
     return read;
 }

@@ -158,6 +158,18 @@ TEST_F(GasAdsSampleTest, UnreadableSectionIsNeverSavedOver)
     EXPECT_EQ(ReadAll(m_dir.File("broken.SMP")), before);
     // Another file may take the defaults.
     EXPECT_TRUE(sample->SaveAs(Path("fresh.SMP")));
+
+    // Loading the broken file into another sample fails and leaves that
+    // sample at its defaults, except the tube read before the bad section;
+    // its own file stays savable.
+    auto other = NewSample("other.SMP");
+    other->GetInfo()->SetDescriptionAt(1, u"other"_s);
+    other->GetSampleTube()->GetData().FreeSpace1 = 5.0;
+    EXPECT_FALSE(other->LoadFrom(Path("broken.SMP"), accessvalue::kRead));
+    EXPECT_EQ(other->GetInfo()->GetDescription(1), u"$"_s);
+    EXPECT_DOUBLE_EQ(other->GetSampleTube()->GetData().FreeSpace1, 1.0) << "the tube read from the file stays";
+    EXPECT_EQ(other->GetUnreadableSection(), 0);
+    EXPECT_TRUE(other->SaveAs(CFileSpec()));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/CDefaults.h"
 #include "app/CGraphSettingsDlg.h"
 #include "app/CMainJob.h"
+#include "sample/CGasAdsDefaultDocuments.h"
 #include "app/IMainFrame.h"
 #include "calc/CDFTModelList.h"
 #include "datafiles/CFAttrGroup.h"
@@ -54,6 +55,7 @@ void C5130App::ApplyStartupSettings()
 {
     for (int option : {0, 1, 26})
         SetOptionKey(option);
+    PrepareSampleDocuments(u"5135");
 }
 
 std::unique_ptr<IMainFrame> C5130App::CreateMainFrame()
@@ -95,6 +97,7 @@ void C5130App::ScheduleInstrumentStartup()
 
 int RunPorosaApplication(bool selfTest)
 {
+    C5130App::SetDefaultSampleFactory(MakeGasAdsDefaultSample);
     C5130App app;
     app.InstallCrashHandler();
     std::unique_ptr<os::IEventLoop> loop = os::CreateQtEventLoop();

@@ -64,6 +64,18 @@ void CBaseApp::InstallCrashHandler()
     m_crashHandlerInstalled = true;
 }
 
+CFileSpec CBaseApp::GetProgramFolder()
+{
+    CFileSpec folder;
+    folder.SetFolder(CStr::FromUtf8(os::GetDataRoot()) + u"/");
+    return folder;
+}
+
+std::string CBaseApp::GetExecutableName()
+{
+    return os::GetProgramName();
+}
+
 std::string CBaseApp::InstanceName(const std::string& executableName)
 {
     return "Global\\DorvaQuenthalCorporation" + executableName + "ApplicationRuning";
@@ -91,6 +103,12 @@ bool CBaseApp::InstallSettingsFile()
     return true;
 }
 
+void CBaseApp::ShowStartFailure(const CStr& text)
+{
+    m_startFailure = text;
+    CUserMessage::ShowError(text);
+}
+
 bool CBaseApp::InitInstance()
 {
     // Framework and single instance.
@@ -111,7 +129,7 @@ bool CBaseApp::InitInstance()
     m_instance = std::make_unique<os::CInstanceLock>();
     if (m_instance->Acquire(InstanceName(os::GetProgramName())) == os::CInstanceLock::kAlreadyRunning) {
         m_instance.reset();
-        CUserMessage::ShowErrorId(kMsgSecondInstance);
+        ShowStartFailure(CStr(kMsgSecondInstance));
         return false;
     }
     // A lock that could not be made at all (a read-only data root) does not
@@ -132,7 +150,7 @@ bool CBaseApp::InitInstance()
     SetDefaults(m_defaults.get());
     if (!m_defaults || !m_defaults->IsValid()) {
         DeleteDefaults();
-        CUserMessage::ShowErrorId(kMsgNoDefaults);
+        ShowStartFailure(CStr(kMsgNoDefaults));
         return false;
     }
     ApplyStartupSettings();
@@ -157,7 +175,7 @@ bool CBaseApp::InitInstance()
     }
     if (!m_fileSubsystem || !m_fileSubsystem->IsStarted()) {
         DeleteDefaults();
-        CUserMessage::ShowErrorId(kMsgFileSubsystemRefused);
+        ShowStartFailure(CStr(kMsgFileSubsystemRefused));
         DeleteFileSubsystem();
         return false;
     }
@@ -178,16 +196,18 @@ bool CBaseApp::InitInstance()
         documentsMade = m_fileSubsystem->CreateDefaultDocuments(*this);
         lastError = manager ? manager->GetLastError() : 0;
     }
+    if (IsSplashShown())
+        ShowSplash();
     ScheduleInstrumentStartup();
     m_mainFrame->RestorePlacementAndShow();
 
     const CStr samplePath = m_defaults->GetDefaultSampleSpec().GetFullPath();
     if (lastError == kErrorNotWritable) {
-        CUserMessage::ShowError(FormatFromResource(kMsgDefaultsNotWritable) % samplePath);
+        ShowStartFailure(FormatFromResource(kMsgDefaultsNotWritable) % samplePath);
         return false;
     }
     if (!documentsMade) {
-        CUserMessage::ShowError(FormatFromResource(kMsgDefaultsFailed) % samplePath);
+        ShowStartFailure(FormatFromResource(kMsgDefaultsFailed) % samplePath);
         return false;
     }
     return true;

@@ -91,11 +91,17 @@ public:
     using MainJob = std::function<int(os::IEventLoop& loop)>;
     void SetMainJob(MainJob job) { m_mainJob = std::move(job); }
     bool EscapedFromRun() const { return m_escaped; }
+    // The message that ended start-up (empty when none was shown).
+    const CStr& GetStartFailure() const { return m_startFailure; }
 
     // Where the shipped settings file is looked for (beside the executable
     // unless set).
     void SetShippedSettingsPath(const std::string& path) { m_shippedSettings = path; }
     const CStr& GetApplicationName() const { return m_appName; }
+    // "The program's folder" (the data root, ending in "/") and the
+    // executable's name without folder and extension.
+    static CFileSpec GetProgramFolder();
+    static std::string GetExecutableName();
     IMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
     CDefaults* GetDefaultsObject() const { return m_defaults.get(); }
     CFileSubsystem* GetFileSubsystemObject() const { return m_fileSubsystem.get(); }
@@ -120,8 +126,12 @@ public:
     // Whether the model makes default documents (a model without a default
     // sample factory yet makes none).
     virtual bool MakesDefaultDocuments() const { return true; }
+    // Shows the splash picture modally ("ShowSplash" = 1); nothing until the
+    // window layer supplies the picture dialog.
+    virtual void ShowSplash() {}
 
 private:
+    void ShowStartFailure(const CStr& text);
     bool InstallSettingsFile();
     void DeleteFileSubsystem();
     void DeleteDefaults();
@@ -134,6 +144,7 @@ private:
     std::unique_ptr<CMenuFileSubsystemUi> m_fileUi;
     bool m_debugStateCreated = false;
     CStr m_appName;
+    CStr m_startFailure;
     std::string m_shippedSettings;
     MainJob m_mainJob;
     bool m_escaped = false;

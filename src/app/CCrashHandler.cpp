@@ -92,6 +92,16 @@ struct SBuffer {
         out[n] = '\0';
         Add(out);
     }
+    void AddHex(std::uintptr_t value)
+    {
+        char out[2 * sizeof value + 1];
+        for (std::size_t i = 0; i < 2 * sizeof value; ++i) {
+            const unsigned digit = static_cast<unsigned>(value >> (4 * (2 * sizeof value - 1 - i))) & 0xFu;
+            out[i] = static_cast<char>(digit < 10 ? '0' + digit : 'a' + digit - 10);
+        }
+        out[2 * sizeof value] = '\0';
+        Add(out);
+    }
 };
 
 void WriteAll(int fd, const char* text, std::size_t length)
@@ -165,6 +175,9 @@ const char* SignalName(int signal)
     }
 }
 
+// The faulting address of the signal being handled (0 when none).
+std::uintptr_t g_faultAddress = 0;
+
 [[noreturn]] void Crash(const char* reason, int signal)
 {
     // A fault inside the handler (or a second thread crashing) must not
@@ -175,8 +188,11 @@ const char* SignalName(int signal)
     ::_exit(CCrashHandler::kExitCode);
 }
 
-void OnFaultSignal(int signal)
+void OnFaultSignal(int signal, siginfo_t* info, void*)
 {
+    const bool hasAddress = signal == SIGSEGV || signal == SIGBUS || signal == SIGILL || signal == SIGFPE;
+    if (info && hasAddress && info->si_code > 0) // raised by the system, not sent
+        g_faultAddress = reinterpret_cast<std::uintptr_t>(info->si_addr);
     Crash(SignalName(signal), signal);
 }
 
@@ -240,8 +256,8 @@ void CCrashHandler::InstallHandlers(const std::string& logFolder)
     ::sigaltstack(&alt, nullptr); // a stack overflow is reported too
 
     struct sigaction fault {};
-    fault.sa_handler = OnFaultSignal;
-    fault.sa_flags = SA_ONSTACK | SA_RESETHAND;
+    fault.sa_sigaction = OnFaultSignal;
+    fault.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
     sigemptyset(&fault.sa_mask);
     for (int signal : {SIGABRT, SIGILL, SIGFPE, SIGSEGV, SIGBUS})
         ::sigaction(signal, &fault, nullptr);
@@ -303,6 +319,10 @@ bool CCrashHandler::WriteReport(const char* reason, int signal)
         head.Add(" (signal ");
         head.AddNumber(signal);
         head.Add(")");
+    }
+    if (g_faultAddress != 0) {
+        head.Add("\nFault address: 0x");
+        head.AddHex(g_faultAddress);
     }
     head.Add("\nProcess: ");
     head.AddNumber(::getpid());

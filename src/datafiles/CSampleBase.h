@@ -95,6 +95,13 @@ public:
     virtual void SetSerialNumber(const CStr& text);
     virtual void SetReportFlag();
     virtual int ImportForeignFile(CStr& message, const CFileSpec& path, int flag) { return 0; }
+    // Loads the sample's parameters (not its data) from another sample or
+    // method file; refused unless the status allows it or force is set.
+    virtual bool ApplyParametersFrom(const CFileSpec& path, bool force) { return false; }
+    // Takes a method file into the sample: its parameters, then the method's
+    // name and identifier settings (the default document's when the method is
+    // the default document). The base kind has no parameters to take.
+    virtual bool ApplyMethodFile(const CFileSpec& path) { return false; }
     // Whether the sample may take a new file (the base refuses).
     virtual int PrepareNewFile(const CFileSpec& path, int force) { return 0; }
     virtual bool IsReportEnabled() const { return true; }

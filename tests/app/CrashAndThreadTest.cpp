@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -76,6 +77,11 @@ void CrashWith(const std::string& folder, int how)
     case 3:
         std::raise(SIGSEGV);
         break;
+    case 5: {
+        volatile int* bad = reinterpret_cast<volatile int*>(std::uintptr_t{16});
+        *bad = 1; // a real segment violation at address 16
+        break;
+    }
     default:
         std::raise(SIGBUS);
         break;
@@ -88,8 +94,8 @@ TEST(CrashHandlerDeathTest, FaultsWriteATextReportAndExitWithCodeOne)
     GTEST_FLAG_SET(death_test_style, "fast");
     const char* reasons[] = {"floating-point exception (signal 8)", "unhandled exception or std::terminate",
                              "illegal instruction (signal 4)", "segment violation (signal 11)",
-                             "bus error (signal 7)"};
-    for (int how = 0; how < 5; ++how) {
+                             "bus error (signal 7)", "segment violation (signal 11)"};
+    for (int how = 0; how < 6; ++how) {
         test::TempDir root("porosa-crash");
         const std::string folder = root.File("Log"); // made by the handler
         EXPECT_EXIT(CrashWith(folder, how), ::testing::ExitedWithCode(1), "");
@@ -103,6 +109,8 @@ TEST(CrashHandlerDeathTest, FaultsWriteATextReportAndExitWithCodeOne)
         EXPECT_NE(report.find("Thread: "), std::string::npos);
         EXPECT_NE(report.find("Backtrace:\n"), std::string::npos);
         EXPECT_FALSE(CCrashHandler::TakePendingReport(reportPath, folder)); // announced once
+        // Only a fault the system raised has an address.
+        EXPECT_EQ(report.find("Fault address: 0x0000000000000010") != std::string::npos, how == 5) << report;
     }
 }
 

@@ -1,6 +1,7 @@
 # Runs porosa with POROSA_HOME pointing at a folder that does not exist yet
 # and checks that the program creates it, writes its log there and installs
-# its settings file from the copy shipped beside the executable.
+# its settings file from the copy shipped beside the executable and makes its
+# default sample.
 string(RANDOM LENGTH 8 suffix)
 set(home "$ENV{TMPDIR}")
 if(NOT home)
@@ -24,11 +25,18 @@ file(READ "${home}/porosa.INI" ini)
 if(NOT ini MATCHES "GridLineStyle=")
   message(FATAL_ERROR "the settings file in ${home} is not the shipped one:\n${ini}")
 endif()
-# A second start in the same data root finds the settings file and starts too.
+if(NOT EXISTS "${home}/porosa.SMP")
+  message(FATAL_ERROR "porosa made no default sample in its data root ${home}\n${out}\n${err}")
+endif()
+# A second start in the same data root finds the settings file and the
+# default sample and starts too.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env POROSA_HOME=${home} QT_QPA_PLATFORM=offscreen
                         ${POROSA} --self-test
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "porosa exited with ${rc} on its second start\n${out}\n${err}")
+endif()
+if(NOT EXISTS "${home}/porosa.SMP")
+  message(FATAL_ERROR "the default sample in ${home} is gone after the second start")
 endif()
 file(REMOVE_RECURSE "${home}")

@@ -5,6 +5,7 @@
 #include "app/CDebugShowState.h"
 #include "app/CDefaults.h"
 #include "app/IMainFrame.h"
+#include "app/VersionConstants.inc"
 #include "datafiles/CFileManager.h"
 #include "datafiles/CInteruptQueue.h"
 #include "foundation/CFormat.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -186,6 +188,10 @@ TEST_F(StartupTest, FailuresEndStartUpWithTheirMessagesAndDeleteEverythingOnce)
             app.makeDocuments = c.documentError >= 0;
             app.documentError = c.documentError;
             EXPECT_EQ(app.InitInstance(), expectStart);
+        if (expectStart) {
+            EXPECT_EQ(app.GetApplicationName(), CStr(FormatFromResource(1573) % u"Porosa" % POROSA_VERSION_TEXT));
+            EXPECT_EQ(counts.framesShown, 1);
+        }
             EXPECT_EQ(m_presenter.boxes, c.boxes);
             EXPECT_EQ(counts.framesMade, c.framesMade);
             app.ExitInstance();
@@ -274,6 +280,47 @@ TEST_F(StartupTest, TheCrashReportOfTheLastRunIsAnnouncedOnce)
         EXPECT_EQ(m_presenter.boxes, run == 0 ? Messages({3034}) : std::vector<CStr>{});
         app.ExitInstance();
     }
+}
+
+// In a child process: an interrupt request during the main job runs the
+// exit steps from the loop and ends the program with 128 + the signal.
+class CExitMarkingApp : public CTestApp {
+public:
+    using CTestApp::CTestApp;
+    int ExitInstance() override
+    {
+        test::WriteFileBytes(os::GetDataRoot() + "/exit-ran", "yes");
+        return CTestApp::ExitInstance();
+    }
+};
+
+void InterruptDuringTheMainJob()
+{
+    CCrashHandler handler;
+    handler.InstallHandlers();
+    SCounts counts;
+    CExitMarkingApp app(counts);
+    os::CSteppedClock clock;
+    os::CTestEventLoop loop(clock);
+    app.SetMainJob([&](os::IEventLoop&) {
+        std::raise(SIGINT);
+        if (CCrashHandler::GetStopSignal() != SIGINT)
+            std::_Exit(3); // not noted
+        loop.Advance(1000);
+        return 4; // not reached: the exit steps end the process
+    });
+    app.Main(loop);
+    std::_Exit(counts.subsystemsDeleted == 1 ? 5 : 6);
+}
+
+TEST_F(StartupTest, AnInterruptEndsTheProgramInOrder)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const std::string marker = os::GetDataRoot() + "/exit-ran";
+    os::RemoveFile(marker);
+    EXPECT_EXIT(InterruptDuringTheMainJob(), ::testing::ExitedWithCode(128 + SIGINT), "");
+    EXPECT_TRUE(os::FileExists(marker)); // the exit steps ran before the end
+    os::RemoveFile(marker);
 }
 
 // An item of the debug-state list.

@@ -139,27 +139,36 @@ public:
     bool WriteBody(std::ostream&) const override { return true; }
 };
 
-std::string HeadBody(const CGasCompressibilityTable& t, std::int16_t flag)
+// The head body of a version: the string record, the axes, the rows from
+// version 3 (or a version 2 written without the string) and the flag.
+std::string HeadBody(const CGasCompressibilityTable& t, int version, bool withString = true)
 {
     std::ostringstream os;
-    CStr(u"dropped"_s).Write(os);
+    if (withString)
+        CStr(u"dropped"_s).Write(os);
     t.pressures.Write(os);
     t.temperatures.Write(os);
-    t.psat.Write(os);
-    t.gamma.Write(os);
-    t.vliquid.Write(os);
-    bin::Write(os, flag);
+    if (version >= 3 || !withString) {
+        t.psat.Write(os);
+        t.gamma.Write(os);
+        t.vliquid.Write(os);
+    }
+    if (version == 4)
+        bin::Write<std::uint8_t>(os, 7);
+    if (version >= 5)
+        bin::Write<std::int16_t>(os, 1);
     return os.str();
 }
 
 class CompressibilityDataFile : public ::testing::Test {
 protected:
     // Writes the head (version 5) and the given segments of a table.
-    void MakeFile(const CGasCompressibilityTable& table, int segmentCount, int brokenSegment = -1)
+    void MakeFile(const CGasCompressibilityTable& table, int segmentCount, int brokenSegment = -1, int headVersion = 5,
+                  bool headString = true)
     {
         CSubsetFile file(nullptr, Path(), SHubKey(), 2);
         ASSERT_TRUE(file.IsLoaded());
-        CRawSection head(1090, 5, HeadBody(table, 1));
+        CRawSection head(1090, static_cast<std::uint8_t>(headVersion), HeadBody(table, headVersion, headString));
         ASSERT_TRUE(file.WriteSubset(head));
         CCompressibilityDataContainer source;
         source.SetTable(table);
@@ -221,6 +230,44 @@ TEST_F(CompressibilityDataFile, MissingAndBrokenSegments)
     MakeFile(table, 9, 2);
     EXPECT_TRUE(Load(6, target));
     EXPECT_FALSE(Load(8, target));
+}
+
+TEST_F(CompressibilityDataFile, HeadVersions)
+{
+    CGasCompressibilityTable table = SampleTable(4, 2);
+    table.psat = {300.0, 700.0};
+    struct Case {
+        int version;
+        bool withString;
+        double psat1;
+        std::int16_t flag;
+    };
+    const Case cases[] = {
+        {2, true, 0.0, 0},     // no rows, no flag
+        {2, false, 700.0, 0},  // no string record: read as version 3
+        {4, true, 700.0, 1},   // one flag byte, non-zero means 1
+        {6, true, 700.0, 1},
+    };
+    for (const Case& c : cases) {
+        MakeFile(table, 9, -1, c.version, c.withString);
+        CCompressibilityDataContainer target;
+        ASSERT_TRUE(Load(8, target)) << c.version;
+        EXPECT_EQ(target.GetTable().psat[1], c.psat1) << c.version;
+        EXPECT_EQ(target.GetAdsorbedPhaseCorrection(), c.flag) << c.version;
+        EXPECT_EQ(target.GetTable().z[3], table.z[3]) << c.version;
+    }
+    // A version-4 head cut inside its last row: the load fails, the flag is 0.
+    {
+        CSubsetFile file(nullptr, Path(), SHubKey(), 2);
+        const std::string body = HeadBody(table, 4);
+        CRawSection head(1090, 4, body.substr(0, body.size() - 5));
+        ASSERT_TRUE(file.WriteSubset(head));
+        file.Commit();
+    }
+    CCompressibilityDataContainer target;
+    target.SetAdsorbedPhaseCorrection(1);
+    EXPECT_FALSE(Load(8, target));
+    EXPECT_EQ(target.GetAdsorbedPhaseCorrection(), 0);
 }
 
 } // namespace

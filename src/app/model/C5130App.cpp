@@ -1,13 +1,22 @@
 #include "app/model/C5130App.h"
 
+#include "app/CDefaults.h"
+#include "app/CGraphSettingsDlg.h"
 #include "app/CMainJob.h"
+#include "sample/CGasAdsDefaultDocuments.h"
 #include "app/IMainFrame.h"
 #include "calc/CDFTModelList.h"
 #include "datafiles/CFAttrGroup.h"
 #include "datafiles/CFileManager.h"
 #include "forms/CFileFilterList.h"
+#include "forms/CUnitSelDlg.h"
+#include "forms/zMenu.h"
+#include "platform/ui/Windows.h"
 #include "forms/WindowsLibraries.h"
+#include "foundation/CFormat.h"
+#include "foundation/CLogUI.h"
 #include "foundation/COptionKeyNotify.h"
+#include "foundation/CUserMessage.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/DataRoot.h"
 #include "platform/os/EventLoop.h"
@@ -21,6 +30,8 @@ C5130App::DefaultSampleFactory g_defaultSampleFactory;
 
 constexpr int kDocumentTemplateSpc = 580;
 constexpr int kMsgInstrumentStart = 1334;
+constexpr int kTextStartFailed = 38341;
+constexpr int kUnitDialogTemplate = 5375;
 
 } // namespace
 
@@ -44,6 +55,7 @@ void C5130App::ApplyStartupSettings()
 {
     for (int option : {0, 1, 26})
         SetOptionKey(option);
+    PrepareSampleDocuments(u"5135");
 }
 
 std::unique_ptr<IMainFrame> C5130App::CreateMainFrame()
@@ -69,7 +81,12 @@ void C5130App::ConfigureMainFrame(IMainFrame&)
     LoadDftModelFolder(os::GetDataRoot());
     // The file dialog's status choices: (text number, status bit), ended by (0, -1).
     SetStatusList({{1506, 1}, {1507, 2}, {1508, 4}, {1510, 32}, {1511, 64}, {1509, 8}, {0, -1}});
+    // The unit-selection dialog's seven groups and its menu command.
+    const std::vector<SUnitDialogEntry> units = GetStandardUnitDialogEntries();
+    InstallUnitsMenuCommand(GetProgramMenu(), kUnitDialogTemplate, units.size(), units.data(), nullptr);
     RegisterLibraries({0, 1, 2, 3, 4, 5, 8}, true);
+    if (ui::HasApplication())
+        CDefaults::SetGraphSettingsDialog([](CDefaults& defaults) { return RunGraphSettingsDialog(defaults, nullptr); });
 }
 
 void C5130App::ScheduleInstrumentStartup()
@@ -80,6 +97,7 @@ void C5130App::ScheduleInstrumentStartup()
 
 int RunPorosaApplication(bool selfTest)
 {
+    C5130App::SetDefaultSampleFactory(MakeGasAdsDefaultSample);
     C5130App app;
     app.InstallCrashHandler();
     std::unique_ptr<os::IEventLoop> loop = os::CreateQtEventLoop();
@@ -94,5 +112,12 @@ int RunPorosaApplication(bool selfTest)
     }
     const int code = app.Main(*loop);
     os::SetEventLoop(nullptr);
+    if (code == CBaseApp::kExitStartFailed && !GetLogUIPresenter()) {
+        // Headless, the start-up message went only to the log: tell it here too.
+        CStr message = app.GetStartFailure();
+        if (!message.Trim().IsEmpty())
+            std::cerr << "porosa: " << message.ToUtf8() << "\n";
+        std::cerr << (FormatFromResource(kTextStartFailed) % CUserMessage::GetLogFileSpec()).StrUtf8() << "\n";
+    }
     return code;
 }

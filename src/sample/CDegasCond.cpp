@@ -1,0 +1,258 @@
+#include "sample/CDegasCond.h"
+
+#include "datafiles/CDocumentHost.h"
+#include "datafiles/CSubsetFile.h"
+#include "datafiles/CSubsetOptions.h"
+#include "foundation/BinaryIO.h"
+#include "foundation/Describers.h"
+#include "foundation/NMeta.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kTextDescription = 8323;
+constexpr int kLegacyDescriptionWidth = 51;
+constexpr std::int32_t kOptionDegasStation = 3072;
+constexpr std::int32_t kOptionFineRamp = 3073;
+constexpr std::int32_t kOptionHeatingMantle = 3076;
+// A vacuum set point of older records is in µmHg.
+constexpr double kMicronsToMmHg = 0.001;
+
+} // namespace
+
+// The reflection table of the section.
+struct SDegasCondMeta {
+    static bool Register()
+    {
+        using C = CDegasCond;
+        const auto number = [] { return NMeta::MakeValueSerializerB(); };
+        NMeta::MemberTable table{
+            NMeta::MakeMemberEntry(&C::m_description, DescriberFromValue(3464), NMeta::MakeValueSerializerC()),
+            NMeta::MakeMemberEntry(&C::m_table, DescriberFromValue(3466), NMeta::MakeGroupSerializer<CDegasTable>()),
+            NMeta::MakeMemberEntry(&C::EvacRamp, DescriberFromValue(8665), number()),
+            NMeta::MakeMemberEntry(&C::EvacTarget, DescriberFromValue(8666), number()),
+            NMeta::MakeMemberEntry(&C::EvacRate, DescriberFromValue(8667), number()),
+            NMeta::MakeMemberEntry(&C::UnrestrictedEvac, DescriberFromValue(8668), number()),
+            NMeta::MakeMemberEntry(&C::VacuumLevel, DescriberFromValue(8670), number()),
+            NMeta::MakeMemberEntry(&C::EvacTime, DescriberFromValue(8672), number()),
+            NMeta::MakeMemberEntry(&C::HeatingRamp, DescriberFromValue(8665), number()),
+            NMeta::MakeMemberEntry(&C::HeatingTarget, DescriberFromValue(8666), number()),
+            NMeta::MakeMemberEntry(&C::HoldTime, DescriberFromValue(8673), NMeta::MakeNumberSerializer<std::uint16_t>()),
+            NMeta::MakeMemberEntry(&C::HoldPressure, DescriberFromValue(8674), number()),
+            NMeta::MakeMemberEntry(&C::Backfill, DescriberFromValue(8675), NMeta::MakeValueSerializerA()),
+            NMeta::MakeMemberEntry(&C::BackfillType, DescriberFromValue(8676),
+                                   NMeta::MakeEnumSerializer<std::int16_t>([](std::int32_t v) {
+                                       return CStr(v == 0 ? 3454 : v == 1 ? 3456 : 3433);
+                                   })),
+        };
+        return NMeta::RegisterType(typeid(C), NMeta::MakeStructDesc(DescriberFromValue(8651), std::move(table)));
+    }
+};
+
+namespace {
+[[maybe_unused]] const bool s_registered = SDegasCondMeta::Register();
+} // namespace
+
+CDegasCond::CDegasCond(CCoordSubset* parent, std::uint16_t typeCode) : CCoordSubset(parent), m_typeCode(typeCode)
+{
+    ChooseRampKind();
+    SetDefaults();
+    InitFromFile();
+}
+
+CDegasCond::CDegasCond(CFileManager* manager, const CFileSpec& path, std::int32_t access, std::uint16_t typeCode)
+    : CCoordSubset(manager, path, access, 1), m_typeCode(typeCode)
+{
+    ChooseRampKind();
+    SetDefaults();
+    InitFromFile();
+}
+
+void CDegasCond::ChooseRampKind()
+{
+    const CSubsetOptions& options = GetSubsetOptions();
+    const bool station = options.GetFieldFlag(kOptionDegasStation);
+    const bool fine = options.GetFieldFlag(kOptionFineRamp);
+    m_rampKind = station ? (fine ? 2 : 4) : (fine ? 1 : 0);
+    m_table.SetRampKind(m_rampKind);
+}
+
+const SDegasLimits& CDegasCond::EvacRampLimits() const
+{
+    switch (m_rampKind) {
+    case 0:
+        return degas::kStandardRamp;
+    case 4:
+        return degas::kPrepRamp;
+    default:
+        return degas::kFineRamp;
+    }
+}
+
+int CDegasCond::GetLayout() const
+{
+    const CSubsetOptions& options = GetSubsetOptions();
+    if (!options.GetFieldFlag(kOptionDegasStation))
+        return 0;
+    if (options.GetFieldFlag(kOptionFineRamp))
+        return 1;
+    return UsesHeatingMantle() ? 3 : 2;
+}
+
+bool CDegasCond::UsesHeatingMantle() const
+{
+    // The heating mantle is known only by option 3076; no model filed under
+    // a group name of its own uses it here.
+    return GetSubsetOptions().GetFieldFlag(kOptionHeatingMantle);
+}
+
+int CDegasCond::GetBackfillText() const
+{
+    if (GetLayout() == 0)
+        return Backfill ? 1480 : 1481;
+    if (!Backfill)
+        return 1481;
+    return BackfillType == 0 ? 8354 : 8355;
+}
+
+double CDegasCond::GetRampRate(std::uint16_t step) const
+{
+    return m_table.GetStep(step).GetRampRate(m_rampKind);
+}
+
+void CDegasCond::SetDefaults()
+{
+    m_description = CStr(kTextDescription);
+    m_table.SetDefaults();
+    ResetValues();
+}
+
+void CDegasCond::ResetValues()
+{
+    EvacRamp = EvacRampLimits().fallback;
+    EvacTarget = degas::kTempTarget.fallback;
+    EvacRate = degas::kEvacRate.fallback;
+    UnrestrictedEvac = degas::kUnrestrictedEvac.fallback;
+    VacuumLevel = degas::kVacuumLevel.fallback;
+    EvacTime = degas::kEvacTime.fallback;
+    HeatingRamp = degas::kPrepRamp.fallback;
+    HeatingTarget = degas::kTempTarget.fallback;
+    HoldTime = 10;
+    HoldPressure = degas::kHoldPressure.fallback;
+    Backfill = 1;
+    BackfillType = 0;
+}
+
+std::uint32_t CDegasCond::GetSize() const
+{
+    return 79 + m_description.GetStreamSize() + m_table.GetSize();
+}
+
+bool CDegasCond::ReadBody(std::istream& is)
+{
+    const std::uint8_t v = GetVersionByte();
+    if (v <= 1) {
+        SetDefaults();
+    } else {
+        if (v >= 5)
+            m_description.Read(is);
+        else
+            m_description.ReadLegacy(is, kLegacyDescriptionWidth);
+        if (!is || !m_table.Read(is))
+            return false;
+    }
+    if (v <= 2) {
+        m_rampKind = 0;
+        m_table.SetRampKind(0);
+        ResetValues();
+    } else {
+        if (v <= 7)
+            (void)bin::Read<std::uint16_t>(is);
+        EvacRamp = bin::Read<double>(is);
+        EvacTarget = bin::Read<double>(is);
+        EvacRate = bin::Read<double>(is);
+        UnrestrictedEvac = bin::Read<double>(is);
+        const double vacuum = bin::Read<double>(is);
+        VacuumLevel = v <= 5 ? vacuum * kMicronsToMmHg : vacuum;
+        EvacTime = bin::Read<double>(is);
+        HeatingRamp = bin::Read<double>(is);
+        HeatingTarget = bin::Read<double>(is);
+        HoldTime = bin::Read<std::uint16_t>(is);
+        HoldPressure = bin::Read<double>(is);
+        Backfill = bin::Read<std::int16_t>(is);
+        if (!is)
+            return false;
+        BackfillType = v < 4 ? 0 : bin::Read<std::int16_t>(is);
+        if (v == 6) {
+            (void)bin::Read<std::uint16_t>(is);
+            (void)bin::Read<std::uint16_t>(is);
+        }
+    }
+    if (m_table.GetCount() == 0) {
+        // One step from the single-step values. The target is cut to whole
+        // degrees and kept in °C whatever temperature unit is shown.
+        CDegasTableEntry step;
+        step.SoakTemp = degas::kSoakTemp.Clamp(std::trunc(HeatingTarget));
+        step.StandardRamp = HeatingRamp;
+        step.FineRamp = HeatingRamp;
+        step.SoakTime = HoldTime;
+        m_table.Insert(step, 0);
+    }
+    return static_cast<bool>(is);
+}
+
+bool CDegasCond::WriteBody(std::ostream& os) const
+{
+    m_description.Write(os);
+    if (!m_table.Write(os))
+        return false;
+    for (const double value :
+         {EvacRamp, EvacTarget, EvacRate, UnrestrictedEvac, VacuumLevel, EvacTime, HeatingRamp, HeatingTarget})
+        bin::Write<double>(os, value);
+    bin::Write<std::uint16_t>(os, HoldTime);
+    bin::Write<double>(os, HoldPressure);
+    bin::Write<std::int16_t>(os, Backfill);
+    bin::Write<std::int16_t>(os, BackfillType);
+    return static_cast<bool>(os);
+}
+
+bool CDegasCond::Save(CSubsetFile* file)
+{
+    const bool saved = CCoordSubset::Save(file);
+    if (GetParent() || !file)
+        return saved;
+    SetRootAttributes(file, u"DgCond"_s);
+    file->SetNumberAttribute(8);
+    file->Commit();
+    return saved;
+}
+
+void CDegasCond::CopyFrom(const CDegasCond& other)
+{
+    if (this == &other)
+        return;
+    m_description = other.m_description;
+    m_rampKind = other.m_rampKind;
+    m_table = other.m_table;
+    EvacRamp = other.EvacRamp;
+    EvacTarget = other.EvacTarget;
+    EvacRate = other.EvacRate;
+    UnrestrictedEvac = other.UnrestrictedEvac;
+    VacuumLevel = other.VacuumLevel;
+    EvacTime = other.EvacTime;
+    HeatingRamp = other.HeatingRamp;
+    HeatingTarget = other.HeatingTarget;
+    HoldTime = other.HoldTime;
+    HoldPressure = other.HoldPressure;
+    Backfill = other.Backfill;
+    BackfillType = other.BackfillType;
+}
+
+std::unique_ptr<CCoordSubset> NewDegasCondFile(const CFileSpec& path, std::int32_t access)
+{
+    CFileManager* manager = GetDocumentFileManager();
+    if (!manager)
+        return nullptr;
+    return std::make_unique<CDegasCond>(manager, path, access);
+}

@@ -1,0 +1,572 @@
+#include "sample/CGasAdsSample.h"
+
+#include "datafiles/CDocumentHost.h"
+#include "datafiles/CFileManager.h"
+#include "datafiles/CFileSelectorInfo.h"
+#include "datafiles/CFileSubsystem.h"
+#include "datafiles/CSubsetFile.h"
+#include "datafiles/CSubsetOptions.h"
+#include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
+#include "foundation/CUserMessage.h"
+#include "sample/SampleStandIns.h"
+
+#include <sstream>
+
+namespace {
+
+constexpr std::uint16_t kStatusComplete = 1;
+constexpr std::uint16_t kStatusAnalysing = 2;
+constexpr std::uint16_t kStatusNoData = 8;
+constexpr std::uint16_t kStatusDegassed = 64;
+constexpr int kCompactPath = 60;
+constexpr int kSampleDirectoryKind = 1;
+// Option switch that reduces a sample's interactive editors to two.
+constexpr int kReducedEditorsSwitch = 13;
+
+CGasAdsSample*& InstalledDefaultSample()
+{
+    static CGasAdsSample* sample = nullptr;
+    return sample;
+}
+
+// The text number naming a section in messages.
+int SectionLabel(std::uint16_t type)
+{
+    switch (type) {
+    case CGasAdsSmpInfo::kSubsetType:
+        return 3435;
+    case CSampleTube::kSubsetType:
+        return 8650;
+    case CDegasCond::kSubsetType:
+        return 8651;
+    case CSampleConditionsPart::kSubsetType:
+    case CSampleAdsorptivePart::kSubsetType:
+        return 3436;
+    case CSampleReportOptionsPart::kSubsetType:
+        return 3437;
+    case CGasAdsCollectedDataPart::kSubsetType:
+        return 3438;
+    case CSampleLogStandIn::kSubsetType:
+        return 9653;
+    case NewSampleIDControl::kSubsetType:
+        return 9654;
+    default:
+        return 3434;
+    }
+}
+
+bool HasMethodExtension(const CFileSpec& path)
+{
+    return path.GetExtensionWithoutDot().CompareNoCase(u"MTH"_s) == 0;
+}
+
+} // namespace
+
+CGasAdsSample* GetDefaultGasAdsSample()
+{
+    if (InstalledDefaultSample())
+        return InstalledDefaultSample();
+    CFileSubsystem* subsystem = GetFileSubsystem();
+    return subsystem ? dynamic_cast<CGasAdsSample*>(subsystem->GetDefaultDocument(CGasAdsSample::kTypeCode)) : nullptr;
+}
+
+void SetDefaultGasAdsSample(CGasAdsSample* sample)
+{
+    InstalledDefaultSample() = sample;
+}
+
+// ---------------------------------------------------------------- construction
+
+CGasAdsSample::CGasAdsSample(CFileManager* manager, const CFileSpec& path, std::int32_t access)
+    : CSampleBase(manager, path, access)
+{
+    SetIdControl(std::make_unique<NewSampleIDControl>(this));
+    const SSamplePartFactories& factories = GetSamplePartFactories();
+    m_info = std::make_unique<CGasAdsSmpInfo>(this);
+    if (m_info->IsValid())
+        m_tube = std::make_unique<CSampleTube>(this);
+    if (m_tube && m_tube->IsValid())
+        m_degas = std::make_unique<CDegasCond>(this, CDegasCond::kSubsetType);
+    if (m_degas && m_degas->IsValid()) {
+        m_conditions = factories.conditions ? factories.conditions(*this) : nullptr;
+        if (!m_conditions)
+            m_conditions = std::make_unique<CConditionsStandIn>(this);
+        m_adsorptive = m_conditions->GetAdsorptive();
+    }
+    if (m_conditions && m_conditions->IsValid()) {
+        m_collected = factories.collectedData ? factories.collectedData(*this) : nullptr;
+        if (!m_collected)
+            m_collected = std::make_unique<CCollectedDataStandIn>(this);
+        if (m_collected->IsValid()) {
+            m_reportOptions = factories.reportOptions ? factories.reportOptions(*this) : nullptr;
+            if (!m_reportOptions)
+                m_reportOptions = std::make_unique<CReportOptionsStandIn>(this);
+        }
+    }
+    if (m_reportOptions && m_reportOptions->IsValid() && CreateSampleLog() && IsComplete()) {
+        m_info->SetSampleLog(GetSampleLog());
+        m_info->SetSampleTube(m_tube.get());
+    }
+}
+
+CGasAdsSample::~CGasAdsSample()
+{
+    if (InstalledDefaultSample() == this)
+        InstalledDefaultSample() = nullptr;
+    // The parts go before the base (and its log), newest last.
+    m_collected.reset();
+    m_reportOptions.reset();
+    m_adsorptive = nullptr;
+    m_conditions.reset();
+    m_degas.reset();
+    m_tube.reset();
+    m_info.reset();
+}
+
+bool CGasAdsSample::IsComplete() const
+{
+    return m_info && m_info->IsValid() && m_tube && m_tube->IsValid() && m_degas && m_degas->IsValid()
+           && m_conditions && m_conditions->IsValid() && m_adsorptive && m_adsorptive->IsValid() && m_reportOptions
+           && m_reportOptions->IsValid() && m_collected && m_collected->IsValid();
+}
+
+void CGasAdsSample::FinishCreate(bool load)
+{
+    CSubsetFile* file = GetSubsetFile();
+    const bool existed = file && GetFileSpec().FileExists();
+    if (!load) {
+        AttachToFile();
+        return;
+    }
+    if (existed && file && OwnSectionIsTheSamples(file)) {
+        // A method written by a sample holds the sample's own section; its
+        // parts have read themselves already.
+        AttachToFile();
+    } else {
+        InitFromFile();
+    }
+    if (!existed || !IsValid())
+        return;
+    // The parts read themselves when they were made; a section that is in
+    // the file but could not be read resets the document and protects the
+    // file from being saved over.
+    const CCoordSubset* parts[] = {m_info.get(), m_tube.get(), m_degas.get(), m_conditions.get(), m_adsorptive,
+                                   m_reportOptions.get(), m_collected.get(), GetSampleLog().get(), GetIdGenerator()};
+    for (const CCoordSubset* part : parts) {
+        if (part && part->IsAttached() && !part->GetLastResult() && file->HasSubset(part->GetSubsetType())) {
+            m_unreadable = part->GetSubsetType();
+            break;
+        }
+    }
+    if (m_unreadable != 0 && GetKind() == EKind::Sample)
+        SetDefaults();
+}
+
+// ---------------------------------------------------------------- record
+
+void CGasAdsSample::SetDefaults()
+{
+    CSampleBase::SetDefaults();
+    if (m_info)
+        m_info->SetDefaults();
+    if (m_conditions)
+        m_conditions->SetDefaults();
+    if (m_adsorptive)
+        m_adsorptive->SetDefaults();
+    if (m_reportOptions)
+        m_reportOptions->SetDefaults();
+    if (m_collected)
+        m_collected->SetDefaults();
+    CSubsetFile* file = GetSubsetFile();
+    if (file && !GetParent() && file->GetAttribute(0).IsEmpty())
+        if (CFileManager* manager = GetFileManager())
+            file->SetAttribute(0, manager->GetFileGroupName(GetTypeCode()));
+}
+
+bool CGasAdsSample::NoteRead(CCoordSubset* part, CSubsetFile* file, bool read)
+{
+    // Only the own file is protected; a section of another file that cannot
+    // be read only fails that load.
+    if (!read && part && IsOwnFile(file) && file->HasSubset(part->GetSubsetType()) && m_unreadable == 0)
+        m_unreadable = part->GetSubsetType();
+    return read;
+}
+
+bool CGasAdsSample::OwnSectionIsTheSamples(const CSubsetFile* file) const
+{
+    return file && GetKind() == EKind::Method && !file->HasSubset(GetSubsetType()) && file->HasSubset(kTypeCode);
+}
+
+bool CGasAdsSample::LoadParts(CSubsetFile* file)
+{
+    auto load = [&](CCoordSubset* part) { return part && NoteRead(part, file, part->Load(file)); };
+    if (GetKind() == EKind::Default) {
+        return CCoordSubset::Load(file) && load(m_info.get()) && load(m_conditions.get())
+               && load(m_reportOptions.get()) && load(GetIdGenerator());
+    }
+    const bool own = OwnSectionIsTheSamples(file) || NoteRead(this, file, CCoordSubset::Load(file));
+    bool ok = own && load(m_info.get()) && load(m_tube.get())
+              && load(m_degas.get()) && load(m_conditions.get());
+    if (ok)
+        ok = load(m_reportOptions.get()) && load(m_collected.get()) && load(GetSampleLog().get());
+    if (!ok)
+        SetDefaults();
+    return ok;
+}
+
+bool CGasAdsSample::Load(CSubsetFile* file)
+{
+    if (GetKind() == EKind::Method) {
+        CCoordSubset* generator = GetIdGenerator();
+        if (!generator || !NoteRead(generator, file, generator->Load(file)))
+            return false;
+    }
+    return LoadParts(file);
+}
+
+// ---------------------------------------------------------------- saving
+
+bool CGasAdsSample::RefuseUnreadable() const
+{
+    CFormat text{CStr(kMessageSectionUnreadable)};
+    text % CStr(SectionLabel(m_unreadable)) % GetFileSpec().GetCompactPath(kCompactPath);
+    CUserMessage::ShowError(text.Str());
+    return false;
+}
+
+bool CGasAdsSample::SaveParts(CSubsetFile* file)
+{
+    if (!file || !IsValid())
+        return false;
+    if (m_unreadable != 0 && IsOwnFile(file))
+        return RefuseUnreadable();
+    const bool own = IsOwnFile(file);
+    CSubsetFile* ownFile = GetSubsetFile();
+    if (!own && ownFile && !ownFile->CopyStreamedSegments(this, file))
+        return false;
+
+    bool ok = CCoordSubset::Save(file) && m_info->Save(file) && m_tube->Save(file) && m_degas->Save(file)
+              && m_conditions->Save(file) && m_reportOptions->Save(file);
+    const CFileSpec target = m_saveTarget.IsEmpty() ? file->GetFileSpec() : m_saveTarget;
+    const bool method = HasMethodExtension(target);
+    std::uint16_t status = GetStatus();
+    if (method) {
+        // A method file carries an identifier generator; a sample saved as a
+        // method brings its own (the method kinds wrote theirs already).
+        if (ok && GetKind() == EKind::Sample && GetIdGenerator())
+            ok = GetIdGenerator()->Save(file);
+        // A method carries the default sample's empty collected data and log.
+        // In its own file the document's own (emptied) parts hold the file's
+        // keys, so they write the empty sections themselves.
+        CGasAdsSample* defaults = GetDefaultGasAdsSample();
+        if (ok && defaults && defaults != this && !own) {
+            if (CGasAdsCollectedDataPart* data = defaults->GetGasAdsCollectedData())
+                ok = data->Save(file);
+            if (ok && defaults->GetSampleLog())
+                ok = defaults->GetSampleLog()->Save(file);
+        } else if (ok) {
+            // Without a default sample (or in the own file) the own parts are
+            // written empty and then take their data back.
+            const std::string keepData = [&] {
+                std::ostringstream os;
+                m_collected->Write(os);
+                return os.str();
+            }();
+            m_collected->SetDefaults();
+            ok = m_collected->Save(file);
+            std::istringstream back(keepData);
+            m_collected->Read(back);
+            if (ok && GetSampleLog()) {
+                std::ostringstream os;
+                GetSampleLog()->Write(os);
+                GetSampleLog()->SetDefaults();
+                ok = GetSampleLog()->Save(file);
+                std::istringstream logBack(os.str());
+                GetSampleLog()->Read(logBack);
+            }
+        }
+        CSampleBase::SetStatus(kStatusNoData);
+        status = kStatusNoData;
+    } else if (ok) {
+        ok = m_collected->Save(file) && (!GetSampleLog() || GetSampleLog()->Save(file));
+        if (GetStatus() == kStatusAnalysing && GetAccessState() != accessvalue::kAnalysis && !own)
+            status = m_collected->GetPointCount() > 0 ? kStatusComplete : kStatusNoData;
+    }
+    if (!ok)
+        return false;
+
+    if (!GetParent()) {
+        CFileManager* manager = GetFileManager();
+        if (!method && ownFile && manager && manager->IsDataReductionGroup(GetTypeCode())) {
+            if (ownFile->GetAttribute(8).IsEmpty())
+                ownFile->SetAttribute(8, ownFile->GetAttribute(0));
+            file->SetAttribute(8, ownFile->GetAttribute(8));
+        }
+    }
+    // The base writes its section and attributes, commits and tells the
+    // other holders; the attributes of this kind follow and are committed.
+    if (!CSampleBase::Save(file))
+        return false;
+    if (GetParent())
+        return true;
+    if (CFileManager* manager = GetFileManager())
+        file->SetAttribute(0, manager->GetFileGroupName(GetTypeCode()));
+    file->SetAttribute(2, method ? u"Method"_s : u"Sample"_s);
+    file->SetNumberAttribute(status);
+    file->SetAttribute(4, m_info->GetDescription());
+    return file->Commit();
+}
+
+bool CGasAdsSample::Save(CSubsetFile* file)
+{
+    if (GetKind() != EKind::Sample) {
+        CCoordSubset* generator = GetIdGenerator();
+        if (!file || !generator || (m_unreadable != 0 && IsOwnFile(file)))
+            return m_unreadable != 0 && IsOwnFile(file) ? RefuseUnreadable() : false;
+        if (!generator->Save(file))
+            return false;
+    }
+    return SaveParts(file);
+}
+
+bool CGasAdsSample::SaveAs(const CFileSpec& path)
+{
+    if (!IsValid())
+        return false;
+    CSubsetFile* file = GetSubsetFile();
+    const bool own = path.IsEmpty() || (file && path.IsSamePathAs(file->GetFileSpec()));
+    if (own && m_unreadable != 0)
+        return RefuseUnreadable();
+    if (path.IsEmpty() && file) {
+        const std::int32_t access = GetAccessState();
+        if (access == accessvalue::kAnalysisOwn || access == accessvalue::kEditable)
+            return Save(file);
+        if (access == accessvalue::kAnalysis) {
+            bool ok = m_collected->Save(file) && (!GetSampleLog() || GetSampleLog()->Save(file))
+                      && m_reportOptions->Save(file);
+            if (ok && !GetParent())
+                ok = file->Commit();
+            return ok;
+        }
+    }
+    m_saveTarget = path;
+    const bool saved = CSampleBase::SaveAs(path);
+    m_saveTarget.Clear();
+    return saved;
+}
+
+int CGasAdsSample::SaveCollectedData(CSubsetFile* file)
+{
+    return m_collected && m_collected->Save(file) ? 1 : 0;
+}
+
+std::unique_ptr<CSampleIdControlBase> CGasAdsSample::MakeIdGenerator(const CFileSpec& pattern, const CFileSpec& path)
+{
+    auto generator = std::make_unique<NewSampleIDControl>();
+    if (const NewSampleIDControl* own = GetIdGenerator())
+        generator->CopySettings(*own);
+    generator->SetCounterForFile(path, static_cast<std::uint32_t>(generator->GetCounter()));
+    return generator;
+}
+
+// ---------------------------------------------------------------- status and parameters
+
+void CGasAdsSample::SetStatus(std::uint16_t status)
+{
+    CSampleBase::SetStatus(status);
+    if (status == kStatusAnalysing && m_reportOptions && m_adsorptive)
+        m_reportOptions->TakeAdsorptive(*m_adsorptive);
+}
+
+bool CGasAdsSample::IsReportable() const
+{
+    return MatchesStatusFilter() && m_collected && m_collected->GetPointCount() > 0;
+}
+
+int CGasAdsSample::GetInteractiveEditorCount() const
+{
+    if (IsOptionKeySet(kReducedEditorsSwitch))
+        return 2;
+    return m_reportOptions ? m_reportOptions->GetInteractiveEditorCount() : 0;
+}
+
+CStr CGasAdsSample::GetInteractiveEditorName(int n) const
+{
+    if (IsOptionKeySet(kReducedEditorsSwitch))
+        return CStr(n == 0 ? 5488 : 2966);
+    return m_reportOptions ? m_reportOptions->GetInteractiveEditorName(n) : CStr();
+}
+
+int CGasAdsSample::OpenInteractiveEditor(int n, CContainer* parent)
+{
+    if (!m_reportOptions || !m_reportOptions->HasIsothermReport())
+        return 0;
+    const int index = IsOptionKeySet(kReducedEditorsSwitch) ? 0 : n;
+    return m_reportOptions->OpenInteractiveEditor(*this, index, parent);
+}
+
+void CGasAdsSample::ResetCollectedData(int flags)
+{
+    if (!m_collected || (flags & (4 | 8)) == 0)
+        return;
+    m_collected->SetDefaults();
+    m_collected->ResetPoints((flags & 4) != 0);
+}
+
+bool CGasAdsSample::ApplyParametersFrom(const CFileSpec& path, bool force)
+{
+    const std::uint16_t status = GetStatus();
+    if (!force && status != kStatusNoData && status != kStatusDegassed)
+        return false;
+    if (!IsComplete())
+        return false;
+    const std::uint16_t degasFlag = m_info->GetDegasFlag();
+    const CollectedDataType dataType = m_info->GetCollectedDataType();
+    const std::int32_t read = accessvalue::kRead;
+    const bool ok = m_info->LoadFrom(path, read) && m_tube->LoadFrom(path, read) && m_degas->LoadFrom(path, read)
+                    && m_conditions->LoadFrom(path, read) && m_adsorptive->LoadFrom(path, read)
+                    && m_reportOptions->LoadFrom(path, read);
+    m_info->SetDegasFlag(degasFlag);
+    m_info->SetCollectedDataType(dataType);
+    if (NewSampleIDControl* generator = GetIdGenerator())
+        generator->LoadFrom(path, read);
+    return ok;
+}
+
+bool CGasAdsSample::ApplyMethodFile(const CFileSpec& path)
+{
+    if (!ApplyParametersFrom(path, false))
+        return false;
+    CGasAdsSample* defaults = GetDefaultGasAdsSample();
+    NewSampleIDControl* generator = GetIdGenerator();
+    if (defaults && path.IsSamePathAs(defaults->GetFileSpec())) {
+        InitSampleIdControl();
+    } else if (generator) {
+        m_info->SetSampleText(path.GetFileName());
+        // The method's own generator, read from its file.
+        NewSampleIDControl method;
+        if (CFileManager* manager = GetFileManager()) {
+            CSubsetFile* source = manager->OpenFile(this, path, accessvalue::kRead, false, CFileManager::kOpenReadOnly);
+            if (source) {
+                source->ReadSubset(method, false);
+                manager->ReleaseFile(this, source);
+            }
+        }
+        generator->CopySettings(method);
+        const std::uint32_t counter = static_cast<std::uint32_t>(generator->GetCounter());
+        if (method.UsesOwnFolder() && method.UsesOwnSequence()) {
+            generator->SetCounterForFile(path, counter);
+        } else if (defaults && defaults->GetIdGenerator()) {
+            generator->SetSequencePattern(defaults->GetIdGenerator()->GetSequencePattern());
+            generator->SetCounterForFile(defaults->GetFileSpec(), counter);
+        }
+    }
+    SetSampleId(CStr());
+    return true;
+}
+
+std::unique_ptr<NewSampleIDControl> CGasAdsSample::MakeSampleIdControl(CFileSpec& newPath, const CFileSpec& source)
+{
+    newPath.Clear();
+    CFileSubsystem* subsystem = GetFileSubsystem();
+    const CStr sampleFolder = subsystem && subsystem->HasDirectoryKind(kSampleDirectoryKind)
+                                  ? subsystem->GetSelectorInfo(kSampleDirectoryKind).GetFolder()
+                                  : CStr();
+    CGasAdsSample* defaults = GetDefaultGasAdsSample();
+    if (HasMethodExtension(source)) {
+        auto method = LoadGasAdsMethod(source, accessvalue::kEdit, true);
+        NewSampleIDControl* methodIds = method ? method->GetIdGenerator() : nullptr;
+        if (!methodIds)
+            return std::make_unique<NewSampleIDControl>();
+        auto generator = std::make_unique<NewSampleIDControl>(*methodIds);
+        const bool ownFolder = methodIds->UsesOwnFolder() && !methodIds->GetFolder().IsEmpty();
+        newPath.SetFolder(ownFolder ? methodIds->GetFolder() : sampleFolder);
+        CStr name;
+        if (methodIds->UsesOwnFolder() && methodIds->UsesOwnSequence()) {
+            name = methodIds->TemplateName();
+            if (name.IsEmpty()) {
+                name = methodIds->NextName(true, CStr());
+                method->SaveAs(CFileSpec());
+            }
+        } else if (defaults && defaults->GetIdGenerator()) {
+            name = defaults->GetIdGenerator()->TemplateName();
+        }
+        newPath.SetFileName(name + u".SMP"_s);
+        return generator;
+    }
+    if (defaults && source.IsSamePathAs(defaults->GetFileSpec()) && defaults->GetIdGenerator()) {
+        newPath.SetFolder(sampleFolder);
+        newPath.SetFileName(defaults->GetIdGenerator()->TemplateName() + u".SMP"_s);
+        return std::make_unique<NewSampleIDControl>(*defaults->GetIdGenerator());
+    }
+    return std::make_unique<NewSampleIDControl>();
+}
+
+CStr GetSampleFileGroupName(const CCoordSubset& part)
+{
+    const CSubsetFile* file = part.GetSubsetFile();
+    if (!file)
+        return CStr();
+    const CStr group = file->GetAttribute(8);
+    return group.IsEmpty() ? file->GetAttribute(0) : group;
+}
+
+// ---------------------------------------------------------------- creation
+
+std::unique_ptr<CGasAdsSample> NewGasAdsSampleIn(CFileManager* manager, const CFileSpec& path, std::int32_t access)
+{
+    auto sample = std::make_unique<CGasAdsSample>(manager, path, access);
+    sample->FinishCreate(true);
+    return sample;
+}
+
+std::unique_ptr<CGasAdsSample> NewGasAdsSample(const CFileSpec& path, std::int32_t access)
+{
+    return NewGasAdsSampleIn(GetDocumentFileManager(), path, access);
+}
+
+std::unique_ptr<CGasAdsSample> NewGasAdsMethod(const CFileSpec& path, std::int32_t access)
+{
+    auto method = std::make_unique<CGasAdsMethod>(GetDocumentFileManager(), path, access);
+    method->FinishCreate(false);
+    return method;
+}
+
+std::unique_ptr<CGasAdsSample> LoadGasAdsMethod(const CFileSpec& path, std::int32_t access, bool load)
+{
+    auto method = std::make_unique<CGasAdsMethod>(GetDocumentFileManager(), path, access);
+    method->FinishCreate(load);
+    if (load && method->IsValid())
+        method->Load(method->GetSubsetFile());
+    return method;
+}
+
+std::unique_ptr<CGasAdsSample> NewGasAdsDefaultSample(CFileManager* manager, const CFileSpec& path,
+                                                      const CStr& groupName, std::int32_t access)
+{
+    SelectSubsetOptions(groupName);
+    auto sample = std::make_unique<CGasAdsDefaultSample>(manager, path, access);
+    sample->FinishCreate(true);
+    return sample;
+}
+
+void RegisterGasAdsSubsetFactories(bool plainAdsorptive)
+{
+    RegisterSubsetFactory(
+        CGasAdsSample::kTypeCode,
+        [](const CFileSpec& path, std::int32_t access) -> std::unique_ptr<CCoordSubset> {
+            return NewGasAdsSample(path, access);
+        },
+        3);
+    RegisterSubsetFactory(CSampleTube::kSubsetType, NewSampleTubeFile, 1);
+    RegisterSubsetFactory(CDegasCond::kSubsetType, NewDegasCondFile, 1);
+    // The adsorptive (320), conditions (302) and report-options (304)
+    // documents are registered by their own libraries.
+    RegisterSubsetFactory(
+        CGasAdsMethod::kTypeCode,
+        [](const CFileSpec& path, std::int32_t access) -> std::unique_ptr<CCoordSubset> {
+            return NewGasAdsMethod(path, access);
+        },
+        4);
+}

@@ -1,0 +1,199 @@
+#pragma once
+// CGasAdsSample: the gas-adsorption sample document, the in-memory form of
+// a sample file ("*.SMP"), and through its two kinds of a method file
+// ("*.MTH", CGasAdsMethod) and of the application's default sample
+// (CGasAdsDefaultSample, the template new samples take their parameters
+// from). It is the root of one data file and owns one section per part, in
+// this order: sample information (301), sample tube (1021), degas
+// conditions (725), analysis conditions (302, holding the adsorptive data
+// 320), report options (304) and collected data (303), plus the identifier
+// generator (250) and the sample log (705) of the sample base.
+//
+// Saving into a method file writes the default sample's empty collected data
+// and log instead of the sample's own, status 8 and attribute 2 "Method".
+// Saving an analysing sample into another file gives the copy status 1 with
+// points and 8 without.
+//
+// A sample whose file holds a section that cannot be read opens with its
+// defaults, as every reader of the file expects, but it is never saved over
+// that file: the save is refused and names the section, so the data that
+// could not be read are not replaced by defaults.
+
+#include "datafiles/CSampleBase.h"
+#include "sample/CDegasCond.h"
+#include "sample/CGasAdsSmpInfo.h"
+#include "sample/CSampleTube.h"
+#include "sample/NewSampleIDControl.h"
+#include "sample/SampleParts.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+class CGasAdsSample : public CSampleBase {
+public:
+    static constexpr std::uint16_t kTypeCode = 300;
+    // Refusal to save over a file with an unreadable section.
+    static constexpr int kMessageSectionUnreadable = 9650;
+    // The export kinds every sample offers.
+    static constexpr int kExportKindThickness = 11;
+    static constexpr int kExportKindAlphaS = 10;
+    static constexpr int kMessageNoAlphaSPoints = 7361;
+    static constexpr int kMessageAlphaSWriteFailed = 9651;
+
+    // Creates the parts (each only when the previous one is valid) and links
+    // them; FinishCreate then registers and loads the document.
+    CGasAdsSample(CFileManager* manager, const CFileSpec& path, std::int32_t access);
+    ~CGasAdsSample() override;
+
+    // The second step of every creation: with load set the document is
+    // registered with its file and read, else only registered.
+    void FinishCreate(bool load);
+
+    virtual std::uint16_t GetTypeCode() const { return kTypeCode; }
+    std::uint16_t GetSubsetType() const override { return GetTypeCode(); }
+    // True when every part was created and found its file.
+    bool IsComplete() const;
+
+    // ---- parts
+    CGasAdsSmpInfo* GetInfo() const { return m_info.get(); }
+    CSampleTube* GetSampleTube() const { return m_tube.get(); }
+    CDegasCond* GetDegasConditions() const { return m_degas.get(); }
+    CSampleConditionsPart* GetAnalysisConditions() const { return m_conditions.get(); }
+    CSampleAdsorptivePart* GetAdsorptiveData() const { return m_adsorptive; }
+    CSampleReportOptionsPart* GetReportOptions() const { return m_reportOptions.get(); }
+    CGasAdsCollectedDataPart* GetGasAdsCollectedData() const { return m_collected.get(); }
+    NewSampleIDControl* GetIdGenerator() const { return static_cast<NewSampleIDControl*>(GetIdControl()); }
+    // The subset type of the section that could not be read (0: none).
+    std::uint16_t GetUnreadableSection() const { return m_unreadable; }
+
+    // ---- what the sample base asks for
+    CSampleInformationBase* GetSampleInfo() override { return m_info.get(); }
+    const CSampleInformationBase* GetSampleInfoConst() const override { return m_info.get(); }
+    CollectedDataBase* GetCollectedData() override { return m_collected.get(); }
+    const CollectedDataBase* GetCollectedDataConst() const override { return m_collected.get(); }
+    const CScriptData* GetScriptData() const override { return nullptr; }
+    int SaveCollectedData(CSubsetFile* file) override;
+    std::unique_ptr<CSampleIdControlBase> MakeIdGenerator(const CFileSpec& pattern, const CFileSpec& path) override;
+
+    // ---- file protocol
+    void SetDefaults() override;
+    bool Load(CSubsetFile* file) override;
+    bool Save(CSubsetFile* file) override;
+    bool SaveAs(const CFileSpec& path) override;
+    void SetStatus(std::uint16_t status) override;
+    bool IsReportable() const;
+    // Interactive editors: two fixed ones when option switch 13 reduces
+    // the editors, else those of the report types.
+    int GetInteractiveEditorCount() const override;
+    CStr GetInteractiveEditorName(int n) const override;
+    int OpenInteractiveEditor(int n, CContainer* parent) override;
+    // With flag 4 or 8 the collected data go back to their defaults; with 4
+    // the pressure table too.
+    void ResetCollectedData(int flags);
+    bool ApplyParametersFrom(const CFileSpec& path, bool force) override;
+    bool ApplyMethodFile(const CFileSpec& path) override;
+    // The generator a new sample made from source starts with, and the new
+    // sample's path: from a method its generator (its own folder and name
+    // template when it keeps its own sequence; the counter then advances and
+    // the method is saved), from the default sample its generator and the
+    // next name in the sample folder; otherwise a fresh generator and an
+    // empty path.
+    std::unique_ptr<NewSampleIDControl> MakeSampleIdControl(CFileSpec& newPath, const CFileSpec& source);
+
+    // ---- exports (sample exports)
+    void ExportXml(pugi::xml_node& parent) override;
+    // The XML export as text (tab indentation, XML declaration).
+    std::string ExportXmlText();
+    // Writes the sample into the export kind whose pattern has the path's
+    // extension ("*.ALS"; "*.THK" needs the surface-area dialog and is
+    // refused headless).
+    bool ExportToFile(const CFileSpec& path);
+    const std::map<int, CStr>& GetExportTypes() const { return m_exportTypes; }
+    void RegisterExportTypes();
+    // The alpha-s reference file: one line per adsorption point, relative
+    // pressure and the quantity adsorbed over that at 0.4. False (and a
+    // message) without points or when the file cannot be written.
+    bool ExportAlphaSReference(const CFileSpec& path);
+    // The sample's values for a user report script, in the keys' order.
+    using ScriptValue = std::variant<CStr, double, std::int64_t, std::vector<double>>;
+    void FillScriptData(std::vector<std::pair<std::string, ScriptValue>>& dictionary);
+
+    // ---- imports of older sample data
+    // The number of samples the source holds (".HIsh") or 1; 0 on failure,
+    // with the reason appended to the error text.
+    int ImportFile(CStr& errorText, const CFileSpec& path, int dataSetIndex);
+
+protected:
+    enum class EKind { Sample, Method, Default };
+    virtual EKind GetKind() const { return EKind::Sample; }
+    bool LoadParts(CSubsetFile* file);
+    bool SaveParts(CSubsetFile* file);
+
+private:
+    // Records a part whose section is in the file but could not be read.
+    bool NoteRead(CCoordSubset* part, CSubsetFile* file, bool read);
+    // A method file written by a sample holds the sample's section in place
+    // of the method's; it counts as the method's.
+    bool OwnSectionIsTheSamples(const CSubsetFile* file) const;
+    bool IsOwnFile(const CSubsetFile* file) const { return file && file == GetSubsetFile(); }
+    bool RefuseUnreadable() const;
+
+    std::unique_ptr<CGasAdsSmpInfo> m_info;
+    std::unique_ptr<CSampleTube> m_tube;
+    std::unique_ptr<CDegasCond> m_degas;
+    std::unique_ptr<CSampleConditionsPart> m_conditions;
+    CSampleAdsorptivePart* m_adsorptive = nullptr;
+    std::unique_ptr<CSampleReportOptionsPart> m_reportOptions;
+    std::unique_ptr<CGasAdsCollectedDataPart> m_collected;
+    std::uint16_t m_unreadable = 0;
+    CFileSpec m_saveTarget; // the path a SaveAs names (the written file may be a temporary one)
+    std::map<int, CStr> m_exportTypes;
+};
+
+class CGasAdsMethod : public CGasAdsSample {
+public:
+    static constexpr std::uint16_t kTypeCode = 338;
+    using CGasAdsSample::CGasAdsSample;
+    std::uint16_t GetTypeCode() const override { return kTypeCode; }
+
+protected:
+    EKind GetKind() const override { return EKind::Method; }
+};
+
+class CGasAdsDefaultSample : public CGasAdsSample {
+public:
+    using CGasAdsSample::CGasAdsSample;
+
+protected:
+    EKind GetKind() const override { return EKind::Default; }
+};
+
+// ---- creation (each gives the new object; the caller checks IsValid)
+// A sample in the application's file manager, loaded. The factory of kind 300.
+std::unique_ptr<CGasAdsSample> NewGasAdsSample(const CFileSpec& path, std::int32_t access);
+std::unique_ptr<CGasAdsSample> NewGasAdsSampleIn(CFileManager* manager, const CFileSpec& path, std::int32_t access);
+// A method in the application's file manager, not loaded. The factory of kind 338.
+std::unique_ptr<CGasAdsSample> NewGasAdsMethod(const CFileSpec& path, std::int32_t access);
+std::unique_ptr<CGasAdsSample> LoadGasAdsMethod(const CFileSpec& path, std::int32_t access, bool load);
+// Selects the options set of the group, then makes the default sample.
+std::unique_ptr<CGasAdsSample> NewGasAdsDefaultSample(CFileManager* manager, const CFileSpec& path,
+                                                      const CStr& groupName, std::int32_t access);
+
+// Registers the factories of the sample's kinds with their priorities:
+// 300 sample (3), 1021 tube (1), 725 degas conditions (1), 302, 304 and 320
+// (those installed by the later libraries), 338 method (4). The first
+// registration of a kind wins.
+void RegisterGasAdsSubsetFactories(bool plainAdsorptive);
+
+// The default sample of the application (kind 300 of the file subsystem),
+// or the one installed for tools and tests; null without either.
+CGasAdsSample* GetDefaultGasAdsSample();
+// The group name stored in a part's file: attribute 8, or attribute 0 when
+// 8 is empty.
+CStr GetSampleFileGroupName(const CCoordSubset& part);
+void SetDefaultGasAdsSample(CGasAdsSample* sample);

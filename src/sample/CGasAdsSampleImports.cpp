@@ -1,0 +1,101 @@
+// Imports of older sample data into a sample: the one-sample record files
+// of an older program (".MGD"), the high-pressure analyzer's files (".HIsh")
+// and the older sample files named "SI...", "SM..." and "SK...".
+
+#include "sample/CGasAdsSample.h"
+#include "sample/CVEXOSample.h"
+#include "sample/OldSampleRecord.h"
+
+#include <fstream>
+
+namespace {
+
+constexpr std::size_t kMgdRecordSize = 19604;
+constexpr int kMessageUnknownSource = 6603;
+constexpr int kCompactPath = 60;
+constexpr std::uint16_t kStatusComplete = 1;
+constexpr std::uint16_t kStatusEntered = 4;
+
+std::string ReadMgdRecord(const CFileSpec& path)
+{
+    std::ifstream in(path.NativePath(), std::ios::binary);
+    std::string record(kMgdRecordSize, '\0');
+    if (!in || !in.read(record.data(), static_cast<std::streamsize>(record.size())))
+        return {};
+    return record;
+}
+
+} // namespace
+
+int CGasAdsSample::ImportFile(CStr& errorText, const CFileSpec& path, int dataSetIndex)
+{
+    if (!IsComplete())
+        return 0;
+    CStr extension = path.GetExtensionWithoutDot();
+    extension.MakeUpper();
+    CStr prefix = path.GetBaseName().Left(2);
+    prefix.MakeUpper();
+
+    if (extension == u"MGD"_s) {
+        const std::string record = ReadMgdRecord(path);
+        if (record.empty())
+            return 0;
+        m_info->ImportMgdRecord(record);
+        m_conditions->ImportMgdRecord(record);
+        m_reportOptions->ImportMgdRecord(record);
+        SetStatus(kStatusComplete);
+        m_collected->ImportMgdPoints(record);
+    } else if (extension == u"HISH"_s) {
+        const CVEXOSample source(path, dataSetIndex);
+        if (source.GetStatus() != 0) {
+            // Nothing was imported: the conversion must not save an empty sample.
+            errorText += source.GetErrorText();
+            return 0;
+        }
+        const SHighPressureFile& data = source.GetData();
+        m_info->ImportHighPressure(data.title, data.subtitle, data.dataSetText, data.headerValue);
+        m_adsorptive->ImportByName(data.gasName);
+        m_conditions->ImportHighPressure(data);
+        m_collected->ImportHighPressure(data);
+        m_reportOptions->ImportOldRecord(data.title, data.gasName);
+        SetStatus(kStatusEntered);
+        return source.GetDataSetCount();
+    } else if (prefix == u"SI"_s || prefix == u"SM"_s || prefix == u"SK"_s) {
+        const SOldSampleRecord record = ReadOldSampleRecord(path.NativePath());
+        const int kind = record.Kind();
+        if (kind == SOldSampleRecord::kUnreadable)
+            return 0;
+        const bool withGasFile = prefix != u"SK"_s;
+        CStr adsorptiveName;
+        if (withGasFile) {
+            // The gas-data files lie beside the older program's data folder,
+            // so they are found one folder above the imported file.
+            CFileSpec gasFile(prefix == u"SI"_s ? u"../GASDAT.DAT"_s : u"../GASDATM.DAT"_s);
+            gasFile.ResolveRelative(path);
+            const std::string gas = ReadGasDataRecord(gasFile.NativePath(), record.AdsorptiveCode());
+            m_info->ImportGasDataRecord(record.bytes, prefix == u"SI"_s ? 0 : 1);
+            m_adsorptive->ImportGasRecord(gas, record.AdsorptiveCode());
+        } else {
+            m_info->ImportGasDataRecord(record.bytes, 2);
+            m_adsorptive->ImportByName(SOldSampleRecord::AdsorptiveNameForCode(record.AdsorptiveCode()));
+        }
+        adsorptiveName = m_adsorptive->GetAdsorptiveName();
+        m_conditions->ImportOldRecord(record.bytes, kind, record.ValueMean());
+        m_reportOptions->ImportOldRecord(record.SampleText(), adsorptiveName);
+        if (kind == 3) {
+            SetStatus(kStatusComplete);
+            m_collected->ImportOldPoints(record.bytes, kind);
+        } else if (kind == 4) {
+            SetStatus(kStatusEntered);
+            if (withGasFile)
+                m_collected->ImportOldPoints(record.bytes, kind);
+        }
+    } else {
+        errorText += CStr(kMessageUnknownSource);
+        errorText += path.GetCompactPath(kCompactPath);
+        return 0;
+    }
+    m_collected->Recalculate();
+    m_reportOptions->InitPointSelections();
+    return 1;
+}

@@ -1,0 +1,121 @@
+#pragma once
+// The sections of a gas-adsorption sample that later libraries own: the
+// analysis conditions (302) with the adsorptive data inside them (320), the
+// report options (304) and the collected data (303). The sample document
+// sees them through these interfaces and creates them through the factories
+// installed with SetSamplePartFactories; until a library installs its own,
+// the stand-ins of SampleStandIns.h are used.
+
+#include "datafiles/CCoordSubset.h"
+#include "datafiles/CollectedDataBase.h"
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <memory>
+#include <vector>
+
+// The adsorptive data of a sample (subset type 320, 334 to 337 for further
+// adsorptives of the analysis conditions).
+class CSampleAdsorptivePart : public CCoordSubset {
+public:
+    using CCoordSubset::CCoordSubset;
+    static constexpr std::uint16_t kSubsetType = 320;
+    virtual CStr GetAdsorptiveName() const = 0;
+    // Imports of older records: a gas-data record (empty when its file is
+    // missing) with the adsorptive's index, or the adsorptive by name.
+    virtual void ImportGasRecord(std::string_view record, std::uint16_t index) {}
+    virtual void ImportByName(const CStr& name) {}
+};
+
+struct SHighPressureFile;
+
+// The analysis conditions of a sample (subset type 302).
+class CSampleConditionsPart : public CCoordSubset {
+public:
+    using CCoordSubset::CCoordSubset;
+    static constexpr std::uint16_t kSubsetType = 302;
+    // The adsorptive data inside the conditions (owned by them).
+    virtual CSampleAdsorptivePart* GetAdsorptive() = 0;
+    // Imports: an older sample head with its data kind and the mean of its
+    // value list; the one-sample record of an older program; the
+    // high-pressure analyzer's data.
+    virtual void ImportOldRecord(std::string_view record, int kind, double mean) {}
+    virtual void ImportMgdRecord(std::string_view record) {}
+    virtual void ImportHighPressure(const SHighPressureFile& data) {}
+};
+
+// The report options of a sample (subset type 304).
+class CSampleReportOptionsPart : public CCoordSubset {
+public:
+    using CCoordSubset::CCoordSubset;
+    static constexpr std::uint16_t kSubsetType = 304;
+    // The adsorptive the reports name (taken when an analysis starts).
+    virtual void TakeAdsorptive(const CSampleAdsorptivePart& adsorptive) {}
+    // Imports: the report texts of an older record, or its whole record.
+    virtual void ImportOldRecord(const CStr& sampleText, const CStr& adsorptiveName) {}
+    virtual void ImportMgdRecord(std::string_view record) {}
+    // The point selections of every report from the current points.
+    virtual void InitPointSelections() {}
+    // The report list's interactive editors, counted across the report
+    // types in list order; whether it holds the isotherm report; opening
+    // the editor of an index (0 when none opens).
+    virtual int GetInteractiveEditorCount() const { return 0; }
+    virtual CStr GetInteractiveEditorName(int index) const { return CStr(); }
+    virtual bool HasIsothermReport() const { return false; }
+    virtual int OpenInteractiveEditor(CCoordSubset& sample, int index, CContainer* parent) { return 0; }
+};
+
+// One point of a sample's report data set.
+struct SSamplePoint {
+    double relativePressure = 0.0;
+    double quantityAdsorbed = 0.0;    // cm3/g STP
+    double quantityDosed = 0.0;       // cm3 STP
+    double measuredPressure = 0.0;    // mmHg
+    std::uint16_t elapsedMinutes = 0; // of the collected row
+};
+
+// The report data set built from the collected data: the points in
+// measuring order, the first adsorptionCount of them adsorption points.
+struct SSampleDataSet {
+    std::vector<SSamplePoint> points;
+    std::size_t adsorptionCount = 0;
+    double densityConversionFactor = 0.0;
+    // The desorption branch; it begins with the last adsorption point when
+    // the two counts do not add up to the number of points.
+    std::vector<SSamplePoint> Desorption() const;
+    std::vector<SSamplePoint> Adsorption() const;
+};
+
+// The collected data of a gas-adsorption sample (subset type 303).
+class CGasAdsCollectedDataPart : public CollectedDataBase {
+public:
+    using CollectedDataBase::CollectedDataBase;
+    static constexpr std::uint16_t kSubsetType = 303;
+    std::uint16_t GetSubsetType() const override { return kSubsetType; }
+    virtual std::size_t GetPointCount() const = 0;
+    // False when no data set can be built (no points).
+    virtual bool BuildDataSet(SSampleDataSet& set) const = 0;
+    // The 64-bit sample identifier of the results service (0: none).
+    virtual std::uint64_t GetSampleId() const { return 0; }
+    // Empties the points (and, with the table flag, the pressure table).
+    virtual void ResetPoints(bool table) {}
+    // Imports of older points: the measured (kind 3) or entered (kind 4)
+    // points of an older sample head, the one-sample record's points, the
+    // high-pressure analyzer's points.
+    virtual void ImportOldPoints(std::string_view record, int kind) {}
+    virtual void ImportMgdPoints(std::string_view record) {}
+    virtual void ImportHighPressure(const SHighPressureFile& data) {}
+    // Recomputes the derived values after new points came in.
+    virtual void Recalculate() {}
+};
+
+struct SSamplePartFactories {
+    std::function<std::unique_ptr<CSampleConditionsPart>(CCoordSubset& sample)> conditions;
+    std::function<std::unique_ptr<CSampleReportOptionsPart>(CCoordSubset& sample)> reportOptions;
+    std::function<std::unique_ptr<CGasAdsCollectedDataPart>(CCoordSubset& sample)> collectedData;
+};
+
+// Installs the factories; an empty member keeps the stand-in for that part.
+void SetSamplePartFactories(SSamplePartFactories factories);
+const SSamplePartFactories& GetSamplePartFactories();

@@ -1,0 +1,102 @@
+// A degas port's record of the sample it degasses.
+
+#include "SampleFixture.h"
+#include "datafiles/CSubsetFile.h"
+#include "platform/os/Clock.h"
+#include "sample/CPrendaluxSampleGas.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+class DegasLinkTest : public test::SampleFixture {
+protected:
+    void SetUp() override
+    {
+        SampleFixture::SetUp();
+        RegisterGasAdsSubsetFactories(false);
+        os::SetClock(&m_clock);
+    }
+    void TearDown() override
+    {
+        os::SetClock(nullptr);
+        ClearSubsetFactories();
+        SampleFixture::TearDown();
+    }
+    void MakeSampleFile(const char* name, std::uint16_t status)
+    {
+        auto sample = NewSample(name);
+        sample->SetStatus(status);
+        ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+    }
+
+    os::CSteppedClock m_clock{0, 1700000000};
+};
+
+TEST_F(DegasLinkTest, DegasRunIsLoggedIntoTheSample)
+{
+    MakeSampleFile("port1.SMP", 8);
+    CPrendaluxSampleGas port;
+    ASSERT_TRUE(port.AttachSample(Path("port1.SMP")));
+    CGasAdsSample* attached = port.GetSample();
+    EXPECT_TRUE(port.AttachSample(Path("port1.SMP")));
+    EXPECT_EQ(port.GetSample(), attached) << "the attached file is not reopened";
+
+    CDegasCond conditions(&m_manager, Path("run.DEG"), accessvalue::kEdit);
+    conditions.HoldTime = 240;
+    port.ApplyDegasConditions(conditions);
+    ASSERT_TRUE(port.HasSample());
+    EXPECT_EQ(port.GetStartTime(), 1700000000u);
+    EXPECT_EQ(port.GetDegasCond()->HoldTime, 240);
+    EXPECT_EQ(port.GetSample()->GetInfo()->GetDegasFlag(), 1);
+    EXPECT_EQ(port.GetSample()->GetStatus(), CPrendaluxSampleGas::kStatusDegassing);
+
+    m_clock.Advance(5000);
+    EXPECT_TRUE(port.LogAtMinute(30, u"heating done"_s));
+    const auto& entries = dynamic_cast<CSampleLogStandIn&>(*port.GetSample()->GetSampleLog()).GetEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].first, 1700000000 + 1800);
+
+    // The record keeps the path; reading it re-attaches the running sample.
+    std::ostringstream os;
+    ASSERT_TRUE(port.Write(os));
+    port.FinishDegas();
+    EXPECT_FALSE(port.HasSample());
+    {
+        CSubsetFile file(nullptr, Path("port1.SMP"), SHubKey(), 3);
+        EXPECT_EQ(file.GetAttribute(3), u"64"_s);
+    }
+    CPrendaluxSampleGas again;
+    std::istringstream is(os.str());
+    ASSERT_TRUE(again.Read(is));
+    ASSERT_TRUE(again.HasSample());
+    EXPECT_EQ(again.GetSample()->GetStatus(), 2);
+}
+
+TEST_F(DegasLinkTest, OnlySamplesWithoutDataAreTaken)
+{
+    MakeSampleFile("empty.SMP", 8);
+    MakeSampleFile("done.SMP", 1);
+    CPrendaluxSampleGas port;
+    ASSERT_TRUE(port.AttachSample(Path("empty.SMP")));
+    test::TakeMessages();
+    EXPECT_TRUE(port.AttachSample(Path("done.SMP"))) << "the previous sample stays";
+    EXPECT_TRUE(port.GetSample()->GetFileSpec().IsSamePathAs(Path("empty.SMP")));
+    const auto messages = test::TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, CStr(CPrendaluxSampleGas::kMessageHasData));
+
+    CPrendaluxSampleGas fresh;
+    EXPECT_FALSE(fresh.AttachSample(CFileSpec(CStr::FromUtf8(m_dir.File("no/such/folder/x.SMP")))));
+    EXPECT_EQ(test::TakeMessages().size(), 1u);
+    std::ostringstream os;
+    ASSERT_TRUE(fresh.Write(os));
+    CPrendaluxSampleGas empty;
+    std::istringstream is(os.str());
+    EXPECT_TRUE(empty.Read(is));
+    EXPECT_FALSE(empty.HasSample());
+}
+
+} // namespace

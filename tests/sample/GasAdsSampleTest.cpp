@@ -1,0 +1,257 @@
+// The sample document: its parts in the file, the method and copy rules,
+// parameters taken from another file, and files with unreadable sections.
+
+#include "SampleFixture.h"
+#include "datafiles/CSubsetFile.h"
+#include "foundation/COptionKeyNotify.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+using GasAdsSampleTest = test::SampleFixture;
+
+CStr Attribute(const CFileSpec& path, std::uint16_t id)
+{
+    CSubsetFile file(nullptr, path, SHubKey(), 3);
+    return file.GetAttribute(id);
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::size_t LogSize(CGasAdsSample& sample)
+{
+    return dynamic_cast<CSampleLogStandIn&>(*sample.GetSampleLog()).GetEntries().size();
+}
+
+TEST_F(GasAdsSampleTest, MethodCarriesTheDefaultSamplesEmptyDataSampleItsOwn)
+{
+    auto sample = NewSample("s.SMP");
+    sample->GetInfo()->SetDescriptionAt(1, u"silica"_s);
+    SetIsotherm(*sample, {0.1, 0.2, 0.3});
+    sample->AddLogEntry(CTimeStamp(1700000000), u"weighed"_s);
+    sample->SetStatus(1);
+    ASSERT_TRUE(sample->SaveAs(Path("X.SMP")));
+    ASSERT_TRUE(sample->SaveAs(Path("X.MTH")));
+    EXPECT_EQ(sample->GetStatus(), 8) << "saving a method sets the status";
+    sample.reset(); // a holder would answer readers with its live data
+
+    struct SCase {
+        const char* name;
+        const char16_t* kind;
+        const char16_t* status;
+        std::size_t points;
+        std::size_t logEntries;
+    };
+    const SCase cases[] = {{"X.SMP", u"Sample", u"1", 3, 1}, {"X.MTH", u"Method", u"8", 0, 0}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Attribute(Path(c.name), 2), CStr(c.kind));
+        EXPECT_EQ(Attribute(Path(c.name), 3), CStr(c.status));
+        EXPECT_EQ(Attribute(Path(c.name), 4), u"silica"_s);
+        {
+            CSubsetFile file(nullptr, Path(c.name), SHubKey(), 3);
+            EXPECT_TRUE(file.HasSubset(CGasAdsCollectedDataPart::kSubsetType));
+            EXPECT_TRUE(file.HasSubset(CSampleLogStandIn::kSubsetType));
+        }
+        auto back = NewSample(c.name, accessvalue::kRead);
+        EXPECT_EQ(back->GetGasAdsCollectedData()->GetPointCount(), c.points);
+        EXPECT_EQ(LogSize(*back), c.logEntries);
+        EXPECT_EQ(back->GetInfo()->GetDescription(1), u"silica"_s);
+    }
+}
+
+TEST_F(GasAdsSampleTest, AnalysingSampleCopiesAsCompleteOrEmpty)
+{
+    struct SCase {
+        const char* name;
+        bool points;
+        const char16_t* copyStatus;
+    };
+    const SCase cases[] = {{"with.SMP", true, u"1"}, {"without.SMP", false, u"8"}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto sample = NewSample(c.name);
+        if (c.points)
+            SetIsotherm(*sample, {0.1, 0.2});
+        sample->SetStatus(2);
+        ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+        EXPECT_EQ(Attribute(Path(c.name), 3), u"2"_s);
+        const std::string copy = std::string("copy-") + c.name;
+        ASSERT_TRUE(sample->SaveAs(Path(copy.c_str())));
+        EXPECT_EQ(Attribute(Path(copy.c_str()), 3), CStr(c.copyStatus));
+    }
+}
+
+TEST_F(GasAdsSampleTest, ParametersComeOnlyIntoSamplesWithoutData)
+{
+    auto method = NewSample("m.SMP");
+    method->GetDegasConditions()->HoldTime = 777;
+    method->GetInfo()->SetDescriptionAt(2, u"from method"_s);
+    ASSERT_TRUE(method->SaveAs(Path("m.MTH")));
+
+    auto complete = NewSample("done.SMP");
+    complete->SetStatus(1);
+    EXPECT_FALSE(complete->ApplyParametersFrom(Path("m.MTH"), false));
+    EXPECT_NE(complete->GetDegasConditions()->HoldTime, 777);
+    EXPECT_TRUE(complete->GetInfo()->GetDescription(2).IsEmpty());
+
+    auto fresh = NewSample("new.SMP");
+    fresh->GetInfo()->SetDegasFlag(1);
+    ASSERT_TRUE(fresh->ApplyParametersFrom(Path("m.MTH"), false));
+    EXPECT_EQ(fresh->GetDegasConditions()->HoldTime, 777);
+    EXPECT_EQ(fresh->GetInfo()->GetDescription(2), u"from method"_s);
+    EXPECT_EQ(fresh->GetInfo()->GetDegasFlag(), 1) << "the sample's own degas mark stays";
+}
+
+TEST_F(GasAdsSampleTest, MethodFileNamesTheSampleAndContinuesTheDefaultSequence)
+{
+    m_default->GetIdGenerator()->SetCounter(41);
+    auto method = NewSample("m.SMP");
+    ASSERT_TRUE(method->SaveAs(Path("m.MTH")));
+    auto sample = NewSample("new.SMP");
+    ASSERT_TRUE(sample->ApplyMethodFile(Path("m.MTH")));
+    EXPECT_EQ(sample->GetInfo()->GetSampleText(), u"m.MTH"_s);
+    EXPECT_EQ(sample->GetInfo()->GetDescription(1), u"000-000"_s)
+        << "the method's counter is continued for the default sample's file";
+}
+
+// A section record of a version no reader knows.
+class CFutureSection : public test::CBytesPart {
+public:
+    using CBytesPart::CBytesPart;
+    std::uint8_t GetVersion() const override { return 200; }
+};
+
+TEST_F(GasAdsSampleTest, UnreadableSectionIsNeverSavedOver)
+{
+    {
+        auto sample = NewSample("broken.SMP");
+        sample->GetInfo()->SetDescriptionAt(1, u"precious"_s);
+        SetIsotherm(*sample, {0.1, 0.2});
+        ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+    }
+    {
+        CSubsetFile file(nullptr, Path("broken.SMP"), SHubKey(), 0);
+        CFutureSection degas(nullptr, CDegasCond::kSubsetType, "xx");
+        ASSERT_TRUE(file.WriteSubset(degas));
+        ASSERT_TRUE(file.Flush());
+    }
+    const std::string before = ReadAll(m_dir.File("broken.SMP"));
+    test::TakeMessages();
+
+    auto sample = NewSample("broken.SMP");
+    EXPECT_EQ(sample->GetUnreadableSection(), CDegasCond::kSubsetType);
+    EXPECT_EQ(sample->GetInfo()->GetDescription(1), u"$"_s) << "the document shows its defaults";
+    EXPECT_FALSE(sample->SaveAs(CFileSpec()));
+    const auto messages = test::TakeMessages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_NE(messages.back().text.Find(CStr(8651)), -1) << messages.back().text;
+    EXPECT_EQ(ReadAll(m_dir.File("broken.SMP")), before);
+    // Another file may take the defaults.
+    EXPECT_TRUE(sample->SaveAs(Path("fresh.SMP")));
+
+    // Loading the broken file into another sample fails and leaves that
+    // sample at its defaults, except the tube read before the bad section;
+    // its own file stays savable.
+    auto other = NewSample("other.SMP");
+    other->GetInfo()->SetDescriptionAt(1, u"other"_s);
+    other->GetSampleTube()->GetData().FreeSpace1 = 5.0;
+    EXPECT_FALSE(other->LoadFrom(Path("broken.SMP"), accessvalue::kRead));
+    EXPECT_EQ(other->GetInfo()->GetDescription(1), u"$"_s);
+    EXPECT_DOUBLE_EQ(other->GetSampleTube()->GetData().FreeSpace1, 1.0) << "the tube read from the file stays";
+    EXPECT_EQ(other->GetUnreadableSection(), 0);
+    EXPECT_TRUE(other->SaveAs(CFileSpec()));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GasAdsSampleTest, NewSampleFromAMethodWithItsOwnSequence)
+{
+    auto source = NewSample("m.SMP");
+    NewSampleIDControl* ids = source->GetIdGenerator();
+    ids->SetOwnFolder(true);
+    ids->SetOwnSequence(true);
+    ids->SetFolder(CStr::FromUtf8(m_dir.File("own/")));
+    ids->SetSequencePattern(u"M~~"_s);
+    ids->SetFileNameTemplate(u"run $"_s);
+    ids->SetCounter(4);
+    ASSERT_TRUE(source->SaveAs(Path("m.MTH")));
+    source.reset();
+
+    auto sample = NewSample("any.SMP");
+    CFileSpec path;
+    auto generator = sample->MakeSampleIdControl(path, Path("m.MTH"));
+    ASSERT_NE(generator, nullptr);
+    EXPECT_EQ(generator->GetCounter(), 4);
+    EXPECT_EQ(path.GetFileName(), u"run M04.SMP"_s);
+    EXPECT_NE(path.GetFullPath().Find(u"own"_s), -1);
+
+    CFileSpec none;
+    auto fresh = sample->MakeSampleIdControl(none, Path("other.SMP"));
+    EXPECT_TRUE(none.IsEmpty());
+    EXPECT_EQ(fresh->GetCounter(), 0);
+}
+
+} // namespace
+
+
+namespace {
+
+TEST_F(GasAdsSampleTest, ReducedEditorsAndTheIsothermEditor)
+{
+    auto sample = NewSample("x.SMP");
+    EXPECT_EQ(sample->GetInteractiveEditorCount(), 0) << "the stand-in report list has no editors";
+    SetOptionKey(13);
+    EXPECT_EQ(sample->GetInteractiveEditorCount(), 2);
+    EXPECT_EQ(sample->GetInteractiveEditorName(0), CStr(5488));
+    EXPECT_EQ(sample->GetInteractiveEditorName(1), CStr(2966));
+    EXPECT_EQ(sample->OpenInteractiveEditor(1, nullptr), 0) << "no isotherm report, no editor";
+    ClearOptionKey(13);
+}
+
+TEST_F(GasAdsSampleTest, ResetCollectedDataOnlyForItsFlags)
+{
+    auto sample = NewSample("x.SMP");
+    SetIsotherm(*sample, {0.1, 0.2});
+    sample->ResetCollectedData(2);
+    EXPECT_EQ(sample->GetGasAdsCollectedData()->GetPointCount(), 2u);
+    sample->ResetCollectedData(8);
+    EXPECT_EQ(sample->GetGasAdsCollectedData()->GetPointCount(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GasAdsSampleTest, MethodWrittenByASampleOpensAsAMethod)
+{
+    auto sample = NewSample("s.SMP");
+    sample->GetInfo()->SetDescriptionAt(2, u"kept"_s);
+    sample->GetDegasConditions()->HoldTime = 321;
+    ASSERT_TRUE(sample->SaveAs(Path("m.MTH")));
+    sample.reset();
+    auto method = LoadGasAdsMethod(Path("m.MTH"), accessvalue::kEdit, true);
+    ASSERT_TRUE(method->IsValid());
+    EXPECT_EQ(method->GetTypeCode(), CGasAdsMethod::kTypeCode);
+    EXPECT_EQ(method->GetInfo()->GetDescription(2), u"kept"_s);
+    EXPECT_EQ(method->GetDegasConditions()->HoldTime, 321);
+    EXPECT_EQ(method->GetUnreadableSection(), 0);
+    // Saved as a method it then holds the method's section.
+    ASSERT_TRUE(method->SaveAs(CFileSpec()));
+    CSubsetFile file(nullptr, Path("m.MTH"), SHubKey(), 3);
+    EXPECT_TRUE(file.HasSubset(CGasAdsMethod::kTypeCode));
+    EXPECT_EQ(file.GetAttribute(2), u"Method"_s);
+}
+
+} // namespace

@@ -1,0 +1,150 @@
+// The sample's XML export, alpha-s reference file and script values.
+
+#include "SampleFixture.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using SampleExportsTest = test::SampleFixture;
+
+pugi::xml_node Root(pugi::xml_document& xml, CGasAdsSample& sample)
+{
+    const std::string text = sample.ExportXmlText();
+    EXPECT_TRUE(xml.load_string(text.c_str()));
+    return xml.child("root");
+}
+
+TEST_F(SampleExportsTest, XmlRootAndSections)
+{
+    auto sample = NewSample("x.SMP");
+    sample->GetInfo()->SetDescriptionAt(1, u"carbon"_s);
+    pugi::xml_document xml;
+    pugi::xml_node root = Root(xml, *sample);
+    ASSERT_TRUE(root);
+    EXPECT_STREQ(root.first_child().name(), "type");
+    EXPECT_STREQ(root.child("type").text().get(), "GasAdsSample");
+    EXPECT_STREQ(root.child("type").attribute("version").value(), "1.0");
+    const pugi::xml_node info = root.child("sampleInformation");
+    EXPECT_STREQ(info.child("type").text().get(), "GasAdsSampleInformation");
+    ASSERT_TRUE(info.child("sampleId"));
+    EXPECT_STREQ(info.child("sampleId").text().get(), "") << "identifier 0 is written empty";
+    EXPECT_STREQ(info.child("description1").child("value").text().get(), "carbon");
+    EXPECT_FALSE(info.child("description4")) << "line 4 is not in use";
+    EXPECT_STREQ(info.child("mass").child("value").text().get(), "1");
+    EXPECT_STREQ(root.child("collectedData").child("type").text().get(), "GasAdsCollectedData");
+    EXPECT_STREQ(root.child("reportOptions").child("type").text().get(), "GasAdsReportOptions");
+    EXPECT_FALSE(root.child("collectedData").child("data")) << "no points, no data set";
+    EXPECT_FALSE(info.child("densityConversionFactor"));
+}
+
+TEST_F(SampleExportsTest, XmlBranchesByPointCount)
+{
+    struct SCase {
+        std::vector<double> adsorption, desorption;
+        std::size_t adsorptionPoints;
+        bool desorptionBranch;
+    };
+    const SCase cases[] = {
+        {{0.1, 0.2, 0.9}, {}, 3, false},
+        {{0.1, 0.2, 0.9}, {0.5}, 3, true}, // the shared top point and one of its own
+        {{0.1, 0.2, 0.9}, {0.7, 0.5}, 3, true},
+    };
+    for (const SCase& c : cases) {
+        auto sample = NewSample("x.SMP");
+        SetIsotherm(*sample, c.adsorption, c.desorption);
+        Data(*sample).SetSampleId(123456789012ull);
+        pugi::xml_document xml;
+        pugi::xml_node root = Root(xml, *sample);
+        EXPECT_STREQ(root.child("sampleInformation").child("sampleId").text().get(), "123456789012");
+        std::size_t adsorption = 0;
+        bool desorption = false;
+        for (pugi::xml_node data : root.child("collectedData").children("data")) {
+            const std::string id = data.attribute("id").value();
+            if (id == "AdsorptionData")
+                adsorption = static_cast<std::size_t>(std::distance(data.children("point").begin(),
+                                                                    data.children("point").end()));
+            desorption = desorption || id == "DesorptionData";
+        }
+        EXPECT_EQ(adsorption, c.adsorptionPoints);
+        EXPECT_EQ(desorption, c.desorptionBranch) << c.desorption.size();
+        const pugi::xml_node point = root.child("collectedData").child("data").child("point");
+        EXPECT_STREQ(point.child("relativePressure").text().get(), "0.1");
+        EXPECT_STREQ(point.child("elapsedTime").text().get(), "5");
+    }
+}
+
+TEST_F(SampleExportsTest, XmlHasNoDesorptionBranchWithOnlyTheSharedTopPoint)
+{
+    auto sample = NewSample("x.SMP");
+    // Adsorption up to 0.9, and the desorption branch holding nothing but
+    // the top point it shares with the adsorption branch.
+    std::vector<SSamplePoint> points{{0.1, 2, 0, 76, 1}, {0.9, 9, 0, 684, 2}};
+    Data(*sample).SetPoints(points, 2);
+    pugi::xml_document xml;
+    pugi::xml_node root = Root(xml, *sample);
+    int branches = 0;
+    for (pugi::xml_node data : root.child("collectedData").children("data")) {
+        ++branches;
+        EXPECT_STREQ(data.attribute("id").value(), "AdsorptionData");
+    }
+    EXPECT_EQ(branches, 1);
+}
+
+TEST_F(SampleExportsTest, AlphaSReferenceIsOneAtPointFour)
+{
+    auto sample = NewSample("x.SMP");
+    SetIsotherm(*sample, {0.1, 0.2, 0.4, 0.6});
+    ASSERT_TRUE(sample->ExportToFile(Path("ref.ALS")));
+    std::ifstream in(m_dir.File("ref.ALS"));
+    std::string line;
+    std::vector<std::string> lines;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[2], "0.4\t1");
+    EXPECT_EQ(lines[0], "0.1\t0.4"); // 2 / 5
+    EXPECT_FALSE(sample->ExportToFile(Path("ref.XYZ")));
+    EXPECT_FALSE(CFileSpec(Path("ref.XYZ")).FileExists());
+}
+
+TEST_F(SampleExportsTest, AlphaSReferenceReportsWhatWentWrong)
+{
+    auto empty = NewSample("e.SMP");
+    test::TakeMessages();
+    EXPECT_FALSE(empty->ExportAlphaSReference(Path("e.ALS")));
+    EXPECT_EQ(test::TakeMessages().size(), 1u);
+    EXPECT_FALSE(CFileSpec(Path("e.ALS")).FileExists());
+
+    auto sample = NewSample("x.SMP");
+    SetIsotherm(*sample, {0.2, 0.4});
+    const CFileSpec unwritable(CStr::FromUtf8(m_dir.File("missing/folder/r.ALS")));
+    EXPECT_FALSE(sample->ExportAlphaSReference(unwritable));
+    const auto messages = test::TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text.Find(u"r.ALS"_s), -1);
+}
+
+TEST_F(SampleExportsTest, ScriptValuesWithAndWithoutPoints)
+{
+    auto sample = NewSample("x.SMP");
+    std::vector<std::pair<std::string, CGasAdsSample::ScriptValue>> values;
+    sample->FillScriptData(values);
+    ASSERT_EQ(values.size(), 7u);
+    EXPECT_EQ(values[0].first, "sample description");
+    EXPECT_EQ(values[6].first, "port number");
+
+    SetIsotherm(*sample, {0.1, 0.3}, {0.2});
+    values.clear();
+    sample->FillScriptData(values);
+    ASSERT_EQ(values.size(), 10u);
+    EXPECT_EQ(values[7].first, "relative pressure");
+    EXPECT_EQ(std::get<std::vector<double>>(values[7].second), (std::vector<double>{0.1, 0.3}));
+    EXPECT_EQ(std::get<std::vector<double>>(values[9].second), (std::vector<double>{2.0, 4.0}));
+}
+
+} // namespace

@@ -1,0 +1,364 @@
+// The sample's sections read from hand-made records of each stored form.
+
+#include "datafiles/CSubsetOptions.h"
+#include "foundation/BinaryIO.h"
+#include "sample/CDegasCond.h"
+#include "sample/CGasAdsSmpInfo.h"
+#include "sample/CSampleTube.h"
+#include "sample/InstrumentModelOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+// A fixed-width narrow text field.
+void WriteFixed(std::ostream& os, const std::string& text, std::size_t width)
+{
+    std::string field(width, '\0');
+    field.replace(0, std::min(width, text.size()), text.substr(0, width));
+    bin::WriteBytes(os, field.data(), field.size());
+}
+
+std::shared_ptr<CSubsetOptions> OptionsWith(std::initializer_list<std::int32_t> flags)
+{
+    auto set = std::make_shared<CSubsetOptions>();
+    for (const std::int32_t id : flags)
+        set->SetFieldFlag(id, true);
+    return set;
+}
+
+class SectionsTest : public ::testing::Test {
+protected:
+    void TearDown() override { ClearSubsetOptionsRegistry(); }
+};
+
+TEST_F(SectionsTest, ModelOptionSetsReadByGroupName)
+{
+    SelectInstrumentModel(u"5135"_s);
+    const auto a = FindSubsetOptions(u"5130"_s);
+    const auto b = FindSubsetOptions(u"5135"_s);
+    const auto c = FindSubsetOptions(u"5160"_s);
+    ASSERT_TRUE(a && b && c);
+    EXPECT_TRUE(a->SameFields(*b));
+    EXPECT_TRUE(GetCurrentSubsetOptions()->SameFields(*b));
+    const std::pair<std::int32_t, bool> expected[] = {{1024, true}, {1029, false}, {3073, true}, {3074, false},
+                                                      {1053, false}, {4000, false}};
+    for (const auto& [id, on] : expected) {
+        EXPECT_EQ(a->GetFieldFlag(id), on) << id;
+        EXPECT_EQ(b->GetFieldFlag(id), on) << id;
+    }
+    // The 5160 set differs from 5130/5135 in 3073 alone.
+    for (const auto& [id, flag] : b->GetFlags())
+        EXPECT_EQ(c->GetFieldFlag(id), id == 3073 ? false : flag) << id;
+    EXPECT_TRUE(FindSubsetOptions(u"Halvard"_s)->GetFieldFlag(1029));
+    EXPECT_TRUE(FindSubsetOptions(u"Oberglimmer"_s)->GetFieldFlag(1035));
+}
+
+// A tube record of version 3: free spaces followed by a port volume.
+std::string TubeVersion3(double free1, double free2, double portVolume)
+{
+    std::ostringstream os;
+    bin::Write<std::uint8_t>(os, 3);
+    WriteFixed(os, "tube", 51);
+    bin::Write<std::uint16_t>(os, 1);    // stem size
+    bin::Write<double>(os, 2.5);         // tube volume
+    bin::Write<std::uint16_t>(os, 0);    // flag A
+    bin::Write<std::uint16_t>(os, 1);    // flag B
+    bin::Write<std::uint16_t>(os, 0);    // system flag
+    CSampleTubeSystemData system;
+    system.Write(os);
+    bin::Write<std::uint16_t>(os, 1);    // tube type
+    bin::Write<double>(os, free1);
+    bin::Write<double>(os, free2);
+    bin::Write<double>(os, portVolume);
+    bin::Write<double>(os, 0.0001);      // non-ideality
+    bin::Write<std::uint16_t>(os, 2);    // seal
+    return os.str();
+}
+
+TEST_F(SectionsTest, TubeOfVersionThreeTakesThePortVolumeOffForModelsThatStoreIt)
+{
+    RegisterSubsetOptions(u"port"_s, OptionsWith({8206}));
+    RegisterSubsetOptions(u"plain"_s, OptionsWith({}));
+    struct SCase {
+        const char16_t* group;
+        double port;
+        double free1, free2;
+    };
+    const SCase cases[] = {{u"port", 5.0, 17.77, 7.77}, {u"port", 0.0, 20.0, 10.0}, {u"plain", 5.0, 20.0, 10.0}};
+    for (const SCase& c : cases) {
+        CSampleTube tube(nullptr, CFileSpec(), accessvalue::kRead);
+        tube.UseSubsetOptions(CStr(c.group));
+        std::istringstream is(TubeVersion3(20.0, 10.0, c.port));
+        ASSERT_TRUE(tube.Read(is));
+        EXPECT_NEAR(tube.GetData().FreeSpace1, c.free1, 1e-9) << c.port;
+        EXPECT_NEAR(tube.GetData().FreeSpace2, c.free2, 1e-9) << c.port;
+        EXPECT_EQ(tube.GetData().Description, u"tube"_s);
+        EXPECT_EQ(tube.GetData().SealType, 2);
+    }
+}
+
+TEST_F(SectionsTest, TubeRoundTripsAndKeepsSetSystemVolumes)
+{
+    CSampleTube written(nullptr, CFileSpec(), accessvalue::kRead);
+    written.GetData().Description = u"long stem"_s;
+    written.GetData().FreeSpace1 = 12.5;
+    std::ostringstream os;
+    ASSERT_TRUE(written.Write(os));
+
+    CSampleTube tube(nullptr, CFileSpec(), accessvalue::kRead);
+    tube.GetData().SystemFlag = 1;
+    tube.GetData().System.V0 = 42.0;
+    std::istringstream is(os.str());
+    ASSERT_TRUE(tube.Read(is));
+    EXPECT_EQ(tube.GetData().Description, u"long stem"_s);
+    EXPECT_DOUBLE_EQ(tube.GetData().FreeSpace1, 12.5);
+    EXPECT_EQ(tube.GetData().SystemFlag, 1);
+    EXPECT_DOUBLE_EQ(tube.GetData().System.V0, 42.0);
+    // Flag B leaves the additive system terms out.
+    CSampleTubeData data;
+    data.System.A.fill(1);
+    data.System.C.fill(10);
+    data.System.V0 = 100;
+    EXPECT_DOUBLE_EQ(data.FreeSpaceTermA(), 111);
+    data.FlagB = 1;
+    EXPECT_DOUBLE_EQ(data.FreeSpaceTermA(), 101);
+}
+
+// A degas record of versions 3 to 8 with an empty step table.
+std::string DegasRecord(std::uint8_t v, double vacuum, double heatingTarget)
+{
+    std::ostringstream os;
+    bin::Write<std::uint8_t>(os, v);
+    if (v >= 5)
+        CStr(u"conditions").Write(os);
+    else
+        WriteFixed(os, "conditions", 51);
+    CDegasTable table;
+    table.Clear();
+    table.Write(os);
+    if (v <= 7)
+        bin::Write<std::uint16_t>(os, 0);
+    for (const double value : {10.0, 90.0, 5.0, 5.0, vacuum, 60.0, 10.0, heatingTarget})
+        bin::Write<double>(os, value);
+    bin::Write<std::uint16_t>(os, 120); // hold time
+    bin::Write<double>(os, 100.0);      // hold pressure
+    bin::Write<std::int16_t>(os, 1);    // backfill
+    if (v >= 4)
+        bin::Write<std::int16_t>(os, 1); // backfill type
+    if (v == 6) {
+        bin::Write<std::uint16_t>(os, 0xBEEF);
+        bin::Write<std::uint16_t>(os, 0xBEEF);
+    }
+    return os.str();
+}
+
+TEST_F(SectionsTest, DegasConditionsReadEveryStoredVersion)
+{
+    struct SCase {
+        std::uint8_t version;
+        double stored;
+        double vacuumLevel;
+    };
+    const SCase cases[] = {{3, 10.0, 0.01}, {4, 10.0, 0.01}, {5, 10.0, 0.01}, {6, 0.02, 0.02}, {8, 0.02, 0.02}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.version);
+        CDegasCond cond(nullptr, CFileSpec(), accessvalue::kRead);
+        std::istringstream is(DegasRecord(c.version, c.stored, 37.9));
+        ASSERT_TRUE(cond.Read(is));
+        EXPECT_EQ(is.peek(), std::char_traits<char>::eof()) << "every byte of the record is read";
+        EXPECT_NEAR(cond.VacuumLevel, c.vacuumLevel, 1e-12);
+        EXPECT_EQ(cond.GetDescription(), u"conditions"_s);
+        EXPECT_EQ(cond.BackfillType, c.version >= 4 ? 1 : 0);
+        // The single step made from the heating values: whole degrees, °C.
+        ASSERT_EQ(cond.GetTable().GetCount(), 1);
+        EXPECT_DOUBLE_EQ(cond.GetSoakTemp(0), 37.0);
+        EXPECT_EQ(cond.GetSoakTime(0), 120);
+    }
+}
+
+TEST_F(SectionsTest, DegasStepTargetOutsideTheLimitsIsClamped)
+{
+    std::ostringstream os;
+    bin::Write<std::uint8_t>(os, 5);
+    for (const double value : {500.0, 10.0, 10.0, 10.0, 10.0})
+        bin::Write<double>(os, value);
+    bin::Write<std::uint16_t>(os, 30);
+    CDegasTableEntry step;
+    std::istringstream is(os.str());
+    ASSERT_TRUE(step.Read(is));
+    EXPECT_DOUBLE_EQ(step.SoakTemp, 450.0);
+
+    // A step of version 1: whole numbers; the finer ramps keep their values.
+    std::ostringstream old;
+    bin::Write<std::uint8_t>(old, 1);
+    for (const std::uint16_t value : {200, 15, 120})
+        bin::Write<std::uint16_t>(old, value);
+    CDegasTableEntry oldStep;
+    std::istringstream oldIs(old.str());
+    ASSERT_TRUE(oldStep.Read(oldIs));
+    EXPECT_DOUBLE_EQ(oldStep.SoakTemp, 200);
+    EXPECT_DOUBLE_EQ(oldStep.StandardRamp, 15);
+    EXPECT_EQ(oldStep.SoakTime, 120);
+    EXPECT_DOUBLE_EQ(oldStep.FineRamp, 10);
+}
+
+TEST_F(SectionsTest, DegasTableRefusesASixthStep)
+{
+    std::ostringstream os;
+    bin::Write<std::uint8_t>(os, 3);
+    bin::Write<std::uint16_t>(os, 6);
+    CDegasTable table;
+    std::istringstream is(os.str());
+    EXPECT_FALSE(table.Read(is));
+    EXPECT_EQ(table.GetCount(), 1) << "a failed read leaves the default step";
+    CDegasTableEntry step;
+    for (int i = 1; i < degas::kMaxSteps; ++i)
+        EXPECT_TRUE(table.Insert(step, 0));
+    EXPECT_FALSE(table.Insert(step, 0));
+}
+
+// A fixed-width sample-information body of version 5 to 14.
+std::string InfoFixedWidth(std::uint8_t v, double density)
+{
+    std::ostringstream os;
+    bin::Write<std::uint8_t>(os, v);
+    bin::Write<double>(os, 0.25); // mass
+    bin::Write<std::uint16_t>(os, 0);
+    WriteFixed(os, "alumina", 51);
+    WriteFixed(os, "lab 2", 41);
+    WriteFixed(os, "", 41);
+    bin::Write<std::uint16_t>(os, 0);
+    bin::Write<std::uint16_t>(os, 1);
+    for (const char* prompt : {"Sample:", "Operator:", "Submitter:"})
+        WriteFixed(os, prompt, 21);
+    WriteFixed(os, "a comment", v == 4 ? 255 : 512);
+    if (v >= 6) {
+        bin::Write<double>(os, density);
+        bin::Write<std::uint16_t>(os, 1); // degas flag
+    }
+    return os.str(); // versions below 9 end here (no list: marker 1)
+}
+
+// A record-form body of version 15 (density stored as it is).
+std::string InfoVersion15(double density)
+{
+    std::ostringstream os;
+    bin::Write<std::uint8_t>(os, 15);
+    bin::Write<double>(os, 0.5);
+    bin::Write<std::uint16_t>(os, 1);
+    for (const char16_t* text : {u"alumina", u"lab 2", u"", u""})
+        CStr(text).Write(os);
+    for (const std::uint16_t kind : {0, 1, 1})
+        bin::Write<std::uint16_t>(os, kind);
+    for (const char16_t* text : {u"P1", u"P2", u"P3", u"P4", u"comment"})
+        CStr(text).Write(os);
+    bin::Write<double>(os, density);
+    bin::Write<std::uint16_t>(os, 0);
+    for (int i = 0; i < 681; ++i)
+        CStr().Write(os);
+    bin::WriteBytes(os, std::string(18, '\0').data(), 18);
+    CStr(u"abc").Write(os); // short text
+    bin::Write<std::uint8_t>(os, 2);
+    CUserParameterList parameters;
+    parameters.GetAt(1).Disabled = 0;
+    parameters.Write(os);
+    bin::Write<std::uint16_t>(os, 0);
+    for (const double mass : {0.75, 1.5, 2.25})
+        bin::Write<double>(os, mass);
+    return os.str();
+}
+
+TEST_F(SectionsTest, SampleInformationReadsOlderDensitiesAndMasses)
+{
+    struct SCase {
+        std::string record;
+        double density;
+        double mass, tare, gross;
+    };
+    const SCase cases[] = {
+        {InfoFixedWidth(5, 0.0005), 1.0, 0.25, 1.0, 1.0},
+        {InfoFixedWidth(8, 0.0005), 1.0, 0.25, 1.0, 1.0},
+        {InfoFixedWidth(8, 2.5), 2.5, 0.25, 1.0, 1.0},
+        {InfoVersion15(0.0005), 0.0005, 0.75, 1.5, 2.25},
+    };
+    for (const SCase& c : cases) {
+        CGasAdsSmpInfo info(nullptr);
+        info.GetSampleMass().Density = 0.0005;
+        std::istringstream is(c.record);
+        ASSERT_TRUE(info.Read(is));
+        EXPECT_DOUBLE_EQ(info.GetDensity(), c.density);
+        EXPECT_DOUBLE_EQ(info.GetMass(), c.mass);
+        EXPECT_DOUBLE_EQ(info.GetSampleMass().TareMass, c.tare);
+        EXPECT_DOUBLE_EQ(info.GetSampleMass().GrossMass, c.gross);
+        EXPECT_EQ(info.GetDescription(1), u"alumina"_s);
+        EXPECT_EQ(info.GetDescriptionKind(4), 1) << "no fourth line before version 12";
+    }
+    CGasAdsSmpInfo info(nullptr);
+    std::istringstream is(InfoVersion15(1.0));
+    ASSERT_TRUE(info.Read(is));
+    EXPECT_EQ(info.GetShortText(), u"abc"_s);
+    EXPECT_EQ(info.GetUserParameters().GetAt(1).Disabled, 0);
+    EXPECT_EQ(info.GetCollectedDataType(), kEnteredData);
+}
+
+TEST_F(SectionsTest, SampleInformationRoundTripsItsCurrentForm)
+{
+    CGasAdsSmpInfo info(nullptr);
+    EXPECT_EQ(info.GetDescription(1), u"$"_s);
+    EXPECT_EQ(info.GetUserParameters().GetAt(2).Name, CStr(1677) + u" 3"_s);
+    EXPECT_EQ(info.SetDescriptionAt(4, u"x"_s), 1);
+    info.SetDescriptionAt(1, u"S-$"_s);
+    info.SetSampleIdTexts(u"000-042"_s);
+    info.GetSampleMass().EnterSampleMass(0.125);
+    info.GetUserParameters().GetAt(0).Value = 7.5;
+    std::ostringstream os;
+    ASSERT_TRUE(info.Write(os));
+    EXPECT_EQ(os.str().size(), info.GetSize());
+
+    CGasAdsSmpInfo back(nullptr);
+    std::istringstream is(os.str());
+    ASSERT_TRUE(back.Read(is));
+    EXPECT_EQ(back.GetDescription(1), u"S-000-042"_s);
+    EXPECT_DOUBLE_EQ(back.GetMass(), 0.125);
+    EXPECT_DOUBLE_EQ(back.GetSampleMass().GrossMass, 1.125);
+    EXPECT_DOUBLE_EQ(back.GetUserParameters().GetAt(0).Value, 7.5);
+}
+
+TEST_F(SectionsTest, MassByDifferenceRefusesAGrossNotAboveTheTare)
+{
+    CSampleMass mass;
+    mass.MassType = CSampleMass::ByDifference;
+    ASSERT_TRUE(mass.EnterTareMass(1.5));
+    ASSERT_TRUE(mass.EnterGrossMass(5.0));
+    EXPECT_DOUBLE_EQ(mass.SampleMass, 3.5);
+    ASSERT_TRUE(mass.EnterSampleMass(2.0));
+    EXPECT_DOUBLE_EQ(mass.GrossMass, 3.5);
+    for (const double gross : {1.5, 1.0, 0.0}) {
+        EXPECT_FALSE(mass.EnterGrossMass(gross)) << gross;
+        EXPECT_DOUBLE_EQ(mass.SampleMass, 2.0);
+        EXPECT_DOUBLE_EQ(mass.GrossMass, 3.5);
+    }
+    EXPECT_FALSE(mass.EnterTareMass(4.0));
+    EXPECT_DOUBLE_EQ(mass.TareMass, 1.5);
+}
+
+TEST_F(SectionsTest, UserParameterOfVersionOneHasAFixedWidthName)
+{
+    std::ostringstream os;
+    bin::Write<std::uint8_t>(os, 1);
+    WriteFixed(os, "0123456789abcdef", 16);
+    bin::Write<double>(os, 3.25);
+    bin::Write<std::uint16_t>(os, 0);
+    CUserParameter parameter;
+    std::istringstream is(os.str());
+    ASSERT_TRUE(parameter.Read(is));
+    EXPECT_EQ(parameter.Name, u"0123456789abcdef"_s);
+    EXPECT_DOUBLE_EQ(parameter.Value, 3.25);
+    EXPECT_EQ(parameter.Disabled, 0);
+}
+
+} // namespace

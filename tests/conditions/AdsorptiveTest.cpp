@@ -4,6 +4,7 @@
 #include "gasprops/CGasCompressibilityBase.h"
 
 #include "Bytes.h"
+#include "datafiles/TestParts.h"
 #include "datafiles/CDocumentHost.h"
 #include "datafiles/CFileManager.h"
 #include "datafiles/CFileSubsystem.h"
@@ -586,4 +587,23 @@ TEST_F(AdsorptiveRecordTest, AssignKeepingIdentityKeepsSevenMembers)
     EXPECT_EQ(diluted.thermalConductivity.GetValue(), 4.0);
     EXPECT_EQ(diluted.carrierGas, u"He"_s);
     EXPECT_EQ(diluted.hardSphereDiameter, 3.7);
+}
+
+TEST_F(AdsorptiveFilesTest, UnreadableDefaultGasFileEndsTheLookup)
+{
+    // An adsorptive file named "N2" whose section cannot be read: the part
+    // opened for the lookup keeps its defaults and looks up nothing itself.
+    {
+        CSubsetFile file(nullptr, InFolder("broken.ADP"), SHubKey(), 2);
+        ASSERT_TRUE(file.IsLoaded());
+        test::CBytesPart part(nullptr, 320, "\x63garbage");
+        ASSERT_TRUE(file.WriteSubset(part));
+        file.SetAttribute(0, u"5135"_s);
+        file.SetAttribute(6, u"N2"_s);
+        file.Commit();
+    }
+    ASSERT_FALSE(FindAdsorptiveFile(u"N2"_s, false).IsEmpty());
+    CGasAdsAdsorptiveData part(m_files->GetFileManager(), InFolder("fresh.ADP"), accessvalue::kEdit, 320, u"N2"_s);
+    EXPECT_EQ(part.GetDescription(), CStr(3202));
+    EXPECT_EQ(part.GetHardSphereDiameter(), 3.86);
 }

@@ -399,3 +399,14 @@ TEST(ConditionsRecordTest, MemberTreeOfTheConditions)
     ASSERT_FALSE(table.values.empty());
     EXPECT_EQ(table.values[0].label.Left(1), u"0"_s);
 }
+
+TEST_F(ConditionsFileTest, FailedSaveCommitsNoAttributes)
+{
+    CGasAdsAnalysisCond cond(m_files->GetFileManager(), Path("keep.ANC"), accessvalue::kEdit);
+    cond.description = u"First"_s;
+    ASSERT_TRUE(cond.SaveAs(CFileSpec()));
+    cond.description = u"Second"_s;
+    cond.termBackfillAdsorptive.SetAttached(false); // its section cannot be written
+    EXPECT_FALSE(cond.SaveAs(CFileSpec()));
+    EXPECT_EQ(cond.GetSubsetFile()->GetAttribute(4), u"First"_s);
+}

@@ -563,16 +563,19 @@ bool CSubsetFile::Commit()
 {
     if (!m_stream || m_readOnly || !m_attributes)
         return false;
+    // A write that failed since the last commit fails this one too, also
+    // when its caller let the failure pass.
     bool ok = !m_failedWrite;
+    m_failedWrite = false;
     ok = m_attributes->Save(*this) && ok;
     // Removals live in memory until the directory is written; a commit makes
     // them last even when nothing else moved.
     if (m_directoryDirty)
         ok = WriteSubset(*m_directory) && ok;
     ok = Flush() && ok;
-    ok = UpdateAttributeCache() && ok;
+    m_commitFailed = !ok || m_failedWrite;
     m_failedWrite = false;
-    return ok;
+    return UpdateAttributeCache() && ok;
 }
 
 CStr CSubsetFile::GetAttribute(std::uint16_t id) const

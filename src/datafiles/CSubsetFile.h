@@ -78,8 +78,9 @@ public:
     // Writes what is pending and flushes the file, size included, to the
     // disk (before it is renamed); false with the error reported.
     bool SyncToDisk();
-    // True when a write failed (and was reported) since the last Commit.
-    bool HasFailedWrite() const { return m_failedWrite; }
+    // True when a write failed (and was reported) since the last Commit, or
+    // the writes of the last Commit failed.
+    bool HasFailedWrite() const { return m_failedWrite || m_commitFailed; }
     void OnFileError(int code) override;
 
     // Attributes
@@ -183,6 +184,7 @@ private:
     bool m_directoryDirty = false;                  // entries removed in memory only
     std::vector<datafile::SFreeBlock> m_removedRooms; // free once the directory without them is on disk
     bool m_failedWrite = false;                     // since the last Commit
+    bool m_commitFailed = false;                    // the last Commit's writes
     bool m_writesStopped = false;                   // a header write failed: the state on disk is unknown
     bool m_temporary = false;                       // a Save As copy: not in the attribute cache
 };

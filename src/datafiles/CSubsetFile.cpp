@@ -399,10 +399,12 @@ bool CSubsetFile::WriteRecordAt(std::uint32_t offset, std::uint16_t id, const st
 std::uint32_t CSubsetFile::FindRoom(std::uint32_t n)
 {
     std::uint32_t end = m_directory->EndOfData(DataBase());
-    // Removed sections stay live until a directory without them is on disk.
-    for (const auto& b : m_removedRooms)
-        end = std::max<std::uint32_t>(end, static_cast<std::uint32_t>(std::min<std::uint64_t>(
-                                               std::uint64_t(b.offset) + b.size, 0xFFFFFFFFu)));
+    // Removed sections and rooms being freed stay live until a directory
+    // without them is on disk.
+    for (const auto* rooms : {&m_removedRooms, &m_freeing})
+        for (const auto& b : *rooms)
+            end = std::max<std::uint32_t>(end, static_cast<std::uint32_t>(std::min<std::uint64_t>(
+                                                   std::uint64_t(b.offset) + b.size, 0xFFFFFFFFu)));
     if (std::uint64_t(end) + n >= 0x7FFFFFFFu)
         return 0;
     m_directory->DropFreeFrom(end);
@@ -424,9 +426,10 @@ bool CSubsetFile::MeetsLiveData(std::uint64_t from, std::uint64_t to, std::uint1
         && meets(m_header.directoryOffset,
                  std::uint64_t(m_header.directoryOffset) + kSegmentHeaderSize + m_header.directoryLength))
         return true;
-    for (const auto& b : m_removedRooms)
-        if (meets(b.offset, std::uint64_t(b.offset) + b.size))
-            return true;
+    for (const auto* rooms : {&m_removedRooms, &m_freeing})
+        for (const auto& b : *rooms)
+            if (meets(b.offset, std::uint64_t(b.offset) + b.size))
+                return true;
     const auto& data = m_directory->GetData();
     for (int i = 0; i < data.count; ++i) {
         const auto& e = data.entries[static_cast<std::size_t>(i)];
@@ -449,7 +452,9 @@ bool CSubsetFile::SwitchDirectory(std::vector<SFreeBlock> freed)
     // for the blocks it will list, so adding them cannot make it longer.
     free.Reserve(freed.size() + 1);
     const std::uint32_t len = m_directory->GetSize();
+    m_freeing = freed; // live until the switch: no room is taken from them
     const std::uint32_t room = TakeRoom(len + kSegmentHeaderSize);
+    m_freeing.clear();
     if (room == 0) {
         free = freeBefore;
         WriteFailed(EFBIG);

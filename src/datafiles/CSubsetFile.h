@@ -183,6 +183,7 @@ private:
     std::vector<CSeqFileSegment*> m_segments; // newest first
     bool m_directoryDirty = false;                  // entries removed in memory only
     std::vector<datafile::SFreeBlock> m_removedRooms; // free once the directory without them is on disk
+    std::vector<datafile::SFreeBlock> m_freeing;      // rooms a switch under way frees
     bool m_failedWrite = false;                     // since the last Commit
     bool m_commitFailed = false;                    // the last Commit's writes
     bool m_writesStopped = false;                   // a header write failed: the state on disk is unknown

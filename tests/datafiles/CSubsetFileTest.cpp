@@ -251,6 +251,31 @@ TEST_F(CSubsetFileTest, SectionsMoveSafelyAndFreeSpaceIsReused)
     EXPECT_EQ(file.ListSubsetIds(), (std::set<std::uint16_t>{302, 303}));
 }
 
+TEST_F(CSubsetFileTest, TheRoomASectionLeavesStaysLiveUntilTheDirectorySwitches)
+{
+    // 303 ends the data, then moves down into a free block: the directory
+    // written next must not take the end of the data, which still holds the
+    // old 303 until the header points at the new directory.
+    CSubsetFile file(&m_manager, Path("leave.SMP"), SHubKey(), 2);
+    CBytesPart a(nullptr, 302, std::string(40000, 'a'));
+    CBytesPart b(nullptr, 303, std::string(20000, 'b'));
+    ASSERT_TRUE(file.WriteSubset(a));
+    ASSERT_TRUE(file.WriteSubset(b));
+    const SDirectoryEntry old = file.GetDirectory()->FindEntry(303);
+    ASSERT_EQ(file.GetDirectory()->EndOfData(kFileHeaderSize), old.offset + 18 + old.length);
+    b.m_payload = std::string(10000, 'c');
+    ASSERT_TRUE(file.WriteSubset(b));
+    ASSERT_LT(file.GetDirectory()->EntryOffset(303), old.offset);
+    const std::uint64_t dirAt = file.GetHeader().directoryOffset;
+    EXPECT_TRUE(dirAt >= old.offset + 18 + old.length || dirAt + 18 + file.GetHeader().directoryLength <= old.offset);
+
+    CSubsetFile again(&m_manager, Path("leave.SMP"), SHubKey(), 1);
+    ASSERT_TRUE(again.IsLoaded());
+    CBytesPart back(nullptr, 303);
+    ASSERT_TRUE(again.ReadSubset(back, false));
+    EXPECT_EQ(back.m_payload, b.m_payload);
+}
+
 TEST_F(CSubsetFileTest, FullDirectoryRefusesANewSection)
 {
     CSubsetFile file(&m_manager, Path("full.SMP"), SHubKey(), 2);

@@ -403,13 +403,26 @@ struct SRun {
     std::string problem;  // empty when the files are sound
 };
 
-// A fresh folder holding the base files.
+// A fresh folder holding the base files (copied from a first one made in
+// the parent folder).
 inline std::string FreshFolder(const std::string& parent)
 {
+    const std::filesystem::path model = std::filesystem::path(parent) / "base-files";
+    std::error_code ec;
+    if (!std::filesystem::exists(model / kMainName)) {
+        std::filesystem::create_directories(model, ec);
+        if (ec || !MakeBaseFiles(model.string()))
+            return {};
+    }
     std::string pattern = (std::filesystem::path(parent) / "crash-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
         return {};
-    return MakeBaseFiles(pattern) ? pattern : std::string();
+    for (const char* name : {kMainName, kExistingName}) {
+        std::filesystem::copy_file(model / name, std::filesystem::path(pattern) / name, ec);
+        if (ec)
+            return {};
+    }
+    return pattern;
 }
 
 

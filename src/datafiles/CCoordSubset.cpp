@@ -372,59 +372,54 @@ bool CCoordSubset::SaveAsFile(const CFileSpec& path, bool clear)
     if (!manager)
         return false;
 
-    // An existing target is never emptied in place: the document is written
-    // into a new file beside it, which replaces the target only once it is
-    // complete. A failed save leaves the target as it was.
+    // A whole-file save (a new target, or an existing one whose old content
+    // does not survive) never writes under the target's name: the document
+    // is written into a temporary file beside it, created exclusively and
+    // held open, flushed to the disk, and renamed over the target only once
+    // it is complete. A failed save leaves the target as it was and removes
+    // the temporary file.
     const bool existed = path.FileExists();
-    const bool replace = clear && existed;
-    CFileSpec writePath = path;
-    std::string tempNative;
-    if (replace) {
-        if (manager->FindOpenFile(path)) {
-            // Another holder has the target open; replacing it under them
-            // would cut them off from the file they hold.
-            manager->SetLastError(datafile::kErrReadOnly);
-            ReportErrnoPath(datafile::kErrReadOnly, path);
-            return false;
-        }
-        tempNative = os::MakeTempFileBeside(path.NativePath());
-        if (tempNative.empty()) {
-            const int error = errno != 0 ? errno : EACCES;
-            manager->SetLastError(error);
-            ReportErrnoPath(error, path);
-            return false;
-        }
-        // The data file is created by its first write.
-        os::RemoveFile(tempNative);
-        writePath = CFileSpec(CStr::FromUtf8(tempNative));
+    const bool replace = clear || !existed;
+    if (replace && manager->FindOpenFile(path)) {
+        // Another holder has the target open; replacing it under them would
+        // cut them off from the file they hold.
+        manager->SetLastError(datafile::kErrReadOnly);
+        ReportErrnoPath(datafile::kErrReadOnly, path);
+        return false;
     }
-
-    CSubsetFile* target = manager->OpenFileForWrite(this, writePath, accessvalue::kEdit, true);
+    CFileSpec tempPath;
+    CSubsetFile* target = replace ? manager->OpenTempFileFor(this, path, accessvalue::kEdit, true, tempPath)
+                                  : manager->OpenFileForWrite(this, path, accessvalue::kEdit, true);
     if (!target) {
-        if (replace)
-            os::RemoveFile(tempNative);
+        if (replace && manager->GetLastError() != 0 && manager->GetLastError() != datafile::kErrHubRefused
+            && manager->GetLastError() != datafile::kErrReadOnly)
+            ReportErrnoPath(manager->GetLastError(), path);
         return false;
     }
     if (file)
         target->SetAttribute(8, file->GetAttribute(8));
     CCoordSubset* parent = m_parent;
     m_parent = nullptr; // saved as a root: with attributes and commit
-    const bool saved = Save(target);
+    bool saved = Save(target);
     m_parent = parent;
 
     if (replace) {
+        const std::string tempNative = tempPath.NativePath();
+        saved = saved && !target->HasFailedWrite() && target->SyncToDisk();
+        // Renamed while still open: its lock keeps any tidying of the folder
+        // away from it until then.
+        std::string error;
+        errno = 0;
+        const bool renamed = saved && os::ReplaceFile(tempNative, path.NativePath(), &error);
+        const int code = errno != 0 ? errno : EIO;
         manager->ReleaseFile(this, target); // the only holder: closes it
         target = nullptr;
-        if (!saved) {
+        if (!renamed) {
             os::RemoveFile(tempNative);
-            return false;
-        }
-        std::string error;
-        if (!os::ReplaceFile(tempNative, path.NativePath(), &error)) {
-            const int code = errno != 0 ? errno : EIO;
-            os::RemoveFile(tempNative);
-            manager->SetLastError(code);
-            ReportErrnoPath(code, path);
+            if (saved) {
+                manager->SetLastError(code);
+                ReportErrnoPath(code, path);
+            }
             return false;
         }
         if (m_parent || IsDefaultDocumentFile()) {

@@ -74,6 +74,8 @@ public:
     bool IsStreamed(std::uint16_t id) const { return id >= m_firstStreamedId; }
     std::uint16_t GetCount() const { return m_data.count; }
     const CDirectoryData& GetData() const { return m_data; }
+    // Puts back a state taken with GetData (a write that failed).
+    void RestoreData(const CDirectoryData& data) { m_data = data; }
     bool IsOldLayout() const { return m_data.oldLayout; }
 
     // Writes the directory as subset 101 through the file.

@@ -4,7 +4,13 @@
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/DataFileFormat.h"
 
+#include "platform/os/CDiskFile.h"
+#include "platform/os/Files.h"
+
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -96,9 +102,50 @@ void CFileManager::CloseRecord(FileData* data)
     delete file;
 }
 
+void CFileManager::TidyFolder(const CFileSpec& path)
+{
+    const std::string native = path.NativePath();
+    if (native.empty())
+        return;
+    const std::string folder = std::filesystem::path(native).parent_path().string();
+    if (m_tidiedFolders.insert(folder).second)
+        os::RemoveStaleTempFiles(folder);
+}
+
 CSubsetFile* CFileManager::OpenFile(CBaseKVI* requester, const CFileSpec& path, std::int32_t access, bool cacheFlag,
                                     int openKind)
 {
+    return OpenFileWith(requester, path, access, cacheFlag, openKind, nullptr);
+}
+
+CSubsetFile* CFileManager::OpenTempFileFor(CBaseKVI* requester, const CFileSpec& target, std::int32_t access,
+                                           bool cacheFlag, CFileSpec& tempPath)
+{
+    TidyFolder(target);
+    if (!target.IsWritable()) {
+        m_lastError = datafile::kErrReadOnly;
+        return nullptr;
+    }
+    std::string native;
+    errno = 0;
+    const int fd = os::CreateTempFileBeside(target.NativePath(), native);
+    if (fd < 0) {
+        m_lastError = errno != 0 ? errno : EACCES;
+        return nullptr;
+    }
+    auto created = std::make_unique<os::CDiskFile>();
+    created->Adopt(fd, true);
+    tempPath = CFileSpec(CStr::FromUtf8(native));
+    CSubsetFile* file = OpenFileWith(requester, tempPath, access, cacheFlag, kOpenWrite, std::move(created));
+    if (!file)
+        ::unlink(native.c_str());
+    return file;
+}
+
+CSubsetFile* CFileManager::OpenFileWith(CBaseKVI* requester, const CFileSpec& path, std::int32_t access, bool cacheFlag,
+                                        int openKind, std::unique_ptr<os::CDiskFile> created)
+{
+    TidyFolder(path);
     FileData* data = m_files.FindByPath(path);
     if (openKind != kOpenReadOnly && !path.IsWritable()) {
         m_lastError = datafile::kErrReadOnly;
@@ -150,7 +197,8 @@ CSubsetFile* CFileManager::OpenFile(CBaseKVI* requester, const CFileSpec& path, 
     }
 
     const int kind = (access == 512 || !path.IsWritable()) ? kOpenReadOnly : openKind;
-    auto file = std::make_unique<CSubsetFile>(this, path, fileKey, kind);
+    auto file = created ? std::make_unique<CSubsetFile>(this, path, fileKey, std::move(created))
+                        : std::make_unique<CSubsetFile>(this, path, fileKey, kind);
     if (!file->IsLoaded()) {
         m_lastError = file->GetLastError();
         file.reset();

@@ -24,11 +24,15 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 class CFileKVI;
 class CSubsetFile;
+namespace os {
+class CDiskFile;
+}
 
 // One open data file: its path, the file, and the key its first holder
 // registered under (the null key for a file opened without a holder).
@@ -72,6 +76,13 @@ public:
     {
         return OpenFile(requester, path, access, cacheFlag, kOpenWrite);
     }
+    // Creates a temporary file beside the target (exclusive creation, held
+    // open and locked, never opened again by name) and opens it as a new,
+    // empty data file for a whole-file save; its path is stored in tempPath.
+    // The caller renames it over the target while it is still open, then
+    // releases it. Null, with the last error, on failure.
+    CSubsetFile* OpenTempFileFor(CBaseKVI* requester, const CFileSpec& target, std::int32_t access, bool cacheFlag,
+                                 CFileSpec& tempPath);
     // A holder lets go; the file is closed (nothing written) with its last holder.
     void ReleaseFile(CBaseKVI* requester, CSubsetFile* file);
     void ReleaseAllFiles(CBaseKVI* requester);
@@ -127,6 +138,11 @@ public:
     static void SetLibraryFunctions(LibraryTest isLibrary, LibraryFolders listFolders);
 
 private:
+    CSubsetFile* OpenFileWith(CBaseKVI* requester, const CFileSpec& path, std::int32_t access, bool cacheFlag,
+                              int openKind, std::unique_ptr<os::CDiskFile> created);
+    // The first use of a folder removes the temporary files of our own
+    // pattern that a crash left there.
+    void TidyFolder(const CFileSpec& path);
     CAttributeCache* CacheFor(const CFileSpec& path);
     void CloseRecord(FileData* data);
 
@@ -141,4 +157,5 @@ private:
     std::unordered_map<std::int32_t, std::vector<CStr>> m_groupNames;
     std::set<CStr> m_knownGroups;
     std::map<std::uint16_t, CFileSpec> m_defaultPaths;
+    std::set<std::string> m_tidiedFolders;
 };

@@ -93,6 +93,27 @@ void CFreeList::DropOverlapping(std::uint64_t offset, std::uint64_t size)
                    m_blocks.end());
 }
 
+void CFreeList::Carve(std::uint64_t offset, std::uint64_t size)
+{
+    if (size == 0)
+        return;
+    const std::uint64_t end = offset + size;
+    std::vector<SFreeBlock> kept;
+    for (const auto& b : m_blocks) {
+        const std::uint64_t from = b.offset;
+        const std::uint64_t to = from + b.size;
+        if (to <= offset || from >= end) {
+            kept.push_back(b);
+            continue;
+        }
+        if (from < offset)
+            kept.push_back({b.offset, static_cast<std::uint32_t>(offset - from)});
+        if (to > end)
+            kept.push_back({static_cast<std::uint32_t>(end), static_cast<std::uint32_t>(to - end)});
+    }
+    m_blocks = std::move(kept);
+}
+
 bool CFreeList::ReadBody(std::istream& is)
 {
     const std::uint16_t capacity = bin::Read<std::uint16_t>(is);

@@ -36,6 +36,9 @@ public:
     void Reserve(std::size_t n);
     // Removes every block that overlaps [offset, offset + size).
     void DropOverlapping(std::uint64_t offset, std::uint64_t size);
+    // Removes exactly [offset, offset + size) from the blocks (a block that
+    // reaches into it keeps its parts outside).
+    void Carve(std::uint64_t offset, std::uint64_t size);
 
     std::uint16_t GetCapacity() const { return m_capacity; }
     const std::vector<datafile::SFreeBlock>& GetBlocks() const { return m_blocks; }

@@ -32,6 +32,19 @@ CSeqFileSegment::CSeqFileSegment(CSubsetFile* file, CBaseKVI* owner, std::uint16
         Fail(SSegmentStatus::kNoEntry);
         return;
     }
+    // The segment header must be the one placed for this id (id, length 0);
+    // anything else there is not this segment's data.
+    if (std::iostream* stream = file->GetStream()) {
+        SSegmentHeader h;
+        stream->clear();
+        stream->seekg(static_cast<std::streamoff>(e.offset));
+        const bool read = h.Read(*stream);
+        stream->clear();
+        if (!read || h.id != id || h.length != 0) {
+            Fail(SSegmentStatus::kStreamFailed);
+            return;
+        }
+    }
     m_file = file;
     m_bodyStart = std::uint64_t(e.offset) + kSegmentHeaderSize;
     m_size = e.length - kSegmentHeaderSize;
@@ -87,7 +100,7 @@ SSegmentStatus CSeqFileSegment::Read(void* buffer, std::uint32_t n, std::uint32_
         *count = 0;
     if (!m_status.IsOk())
         return m_status;
-    std::fstream* stream = m_file ? m_file->GetStream() : nullptr;
+    std::iostream* stream = m_file ? m_file->GetStream() : nullptr;
     if (!stream)
         return Fail(SSegmentStatus::kStreamFailed);
     const std::uint32_t available = m_position <= m_size ? m_size - m_position : 0;
@@ -120,42 +133,15 @@ SSegmentStatus CWriteSegment::Write(const void* buffer, std::uint32_t n)
         return m_status;
     if (!m_writeFlag || !m_file || !m_file->GetStream())
         return Fail(SSegmentStatus::kStreamFailed);
-    std::fstream& stream = *m_file->GetStream();
-    stream.clear();
-    stream.seekp(static_cast<std::streamoff>(m_bodyStart + m_position));
-    const std::streamoff p0 = stream.tellp();
-    stream.write(static_cast<const char*>(buffer), static_cast<std::streamsize>(n));
-    stream.flush();
-    const std::streamoff p1 = stream.tellp();
-    if (p0 >= 0 && p1 >= p0) {
-        const bool good = static_cast<bool>(stream);
-        const auto written = static_cast<std::uint32_t>(p1 - p0);
-        m_size = m_file->UpdateStreamedEntry(m_id, static_cast<std::uint64_t>(p1));
-        m_position += written;
-        m_lastCount = written;
-        if (good && written == n) {
-            if (m_position > kMaxSegmentPosition)
-                return Fail(SSegmentStatus::kTooLarge);
-            return m_status;
-        }
-    }
-    return Fail(SSegmentStatus::kStreamFailed);
-}
-
-void CWriteSegment::EnsureAtEnd()
-{
-    if (!m_status.IsOk() || !m_file || !m_file->GetDirectory())
-        return;
-    CDirectory* dir = m_file->GetDirectory();
-    const auto& header = m_file->GetHeader();
-    const std::uint64_t base = header.directoryLength == 0
-        ? kFileHeaderSize
-        : std::uint64_t(header.directoryOffset) + kSegmentHeaderSize + header.directoryLength;
-    const std::uint64_t segmentOffset = m_bodyStart - kSegmentHeaderSize;
-    if (base <= segmentOffset && dir->EndOfDataExcept(0, m_id) <= segmentOffset)
-        return; // nothing lies after the segment
-    if (m_file->MoveWriteSegmentToEnd(this, 0))
-        m_file->SaveDirectoryNow();
+    // The file writes the bytes and records them (refreshing this handle's
+    // place); a failure leaves the segment as it was and is reported there.
+    if (!m_file->WriteStreamed(m_id, m_position, buffer, n))
+        return Fail(SSegmentStatus::kStreamFailed);
+    m_position += n;
+    m_lastCount = n;
+    if (m_position > kMaxSegmentPosition)
+        return Fail(SSegmentStatus::kTooLarge);
+    return m_status;
 }
 
 // ---------------------------------------------------------------------------

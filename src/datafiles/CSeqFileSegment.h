@@ -6,7 +6,9 @@
 // until it fails, until its last shared pointer goes (its destructor
 // detaches it), until its file is closed (code 0), or until its owner leaves
 // the file's key and the file is released (code 1). At most one write
-// segment is open on a file; it always lies at the end of the data.
+// segment is open on a file; a write that finds something right after the
+// segment copies it to the end of the data first. A segment whose header is
+// not the one placed for its id fails to open (code 5).
 //
 // CSeqSegmentStreambuff adapts a segment to std::istream / std::ostream so a
 // data container reads or writes its record there. A reading buffer supports
@@ -81,9 +83,8 @@ public:
     using CSeqFileSegment::CSeqFileSegment;
     // Appends n bytes; a position above 40,100,000 bytes after the write
     // fails with code 8 (the bytes stay written and recorded).
+    // A failed write leaves the segment as it was (the file reports why).
     SSegmentStatus Write(const void* buffer, std::uint32_t n);
-    // Moves the segment to the end of the data when something lies after it.
-    void EnsureAtEnd();
 };
 
 class CSeqSegmentStreambuff : public std::streambuf {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <sstream>
+#include <unistd.h>
 
 using namespace datafile;
 
@@ -30,7 +31,7 @@ CSubsetFile::CSubsetFile(CFileManagerBase* manager, const CFileSpec& path, const
     if (m_path.FileExists()) {
         m_readOnly = openKind == 1 || openKind == 3;
         errno = 0;
-        if (!OpenStream(m_readOnly, false)) {
+        if (!OpenStream(m_readOnly)) {
             m_lastError = ErrnoOr(EIO);
             ReportErrnoPath(m_lastError, m_path);
             return;
@@ -102,6 +103,27 @@ CSubsetFile::CSubsetFile(CFileManagerBase* manager, const CFileSpec& path, const
     }
 }
 
+CSubsetFile::CSubsetFile(CFileManagerBase* manager, const CFileSpec& path, const SHubKey& key,
+                         std::unique_ptr<os::CDiskFile> created)
+    : CBaseKVI(manager), m_manager(manager), m_path(path), m_key(key), m_created(std::move(created)),
+      m_temporary(true)
+{
+    if (!m_created || !m_created->IsOpen() || m_created->Size() != 0) {
+        m_created.reset();
+        m_lastError = EBADF;
+        ReportErrnoPath(m_lastError, m_path);
+        return;
+    }
+    m_header.directoryOffset = 0xFFFFFFFFu;
+    m_header.directoryLength = 0;
+    m_directory = std::make_unique<CDirectory>(nullptr, false);
+    m_attributes = std::make_unique<CFAttrSubset>();
+    ReadSubsetDirect(*m_attributes);
+    if (m_lastError == kErrNotInFile)
+        m_lastError = 0;
+    m_loaded = true;
+}
+
 CSubsetFile::~CSubsetFile()
 {
     while (!m_segments.empty())
@@ -111,21 +133,18 @@ CSubsetFile::~CSubsetFile()
     m_directory.reset();
 }
 
-bool CSubsetFile::OpenStream(bool readOnly, bool truncate)
+bool CSubsetFile::OpenStream(bool readOnly)
 {
     const std::string native = m_path.NativePath();
     if (native.empty()) {
         errno = ENOENT;
         return false;
     }
-    std::ios::openmode mode = std::ios::in | std::ios::binary;
-    if (!readOnly)
-        mode |= std::ios::out;
-    if (truncate)
-        mode |= std::ios::trunc;
-    auto stream = std::make_unique<std::fstream>(native, mode);
-    if (!stream->is_open() || !*stream)
+    auto stream = std::make_unique<os::CDiskFile>();
+    if (!stream->Open(native, !readOnly)) {
+        errno = stream->LastError();
         return false;
+    }
     m_stream = std::move(stream);
     return true;
 }
@@ -133,7 +152,7 @@ bool CSubsetFile::OpenStream(bool readOnly, bool truncate)
 void CSubsetFile::CloseStream()
 {
     if (m_stream) {
-        m_stream->close();
+        m_stream->Close();
         m_stream.reset();
     }
 }
@@ -179,16 +198,25 @@ bool CSubsetFile::Reopen()
 {
     if (!m_stream)
         return false;
+    // The descriptor stays: a temporary file made with exclusive creation is
+    // never opened again by name, and a file opened for reading only stays so.
     m_stream->flush();
-    CloseStream();
-    // A file opened for reading only stays so: a write-protected file would
-    // otherwise lose its stream here.
-    if (!OpenStream(m_readOnly, false)) {
-        m_stream = std::make_unique<std::fstream>();
-        m_stream->setstate(std::ios::failbit);
+    m_stream->clear();
+    m_stream->seekg(0);
+    return static_cast<bool>(*m_stream);
+}
+
+bool CSubsetFile::SyncToDisk()
+{
+    if (!m_stream || m_readOnly)
+        return false;
+    m_stream->clear();
+    errno = 0;
+    if (!m_stream->SyncAll()) {
+        WriteFailed(m_stream->LastError() != 0 ? m_stream->LastError() : EIO);
         return false;
     }
-    return static_cast<bool>(*m_stream);
+    return true;
 }
 
 void CSubsetFile::OnFileError(int code)
@@ -214,25 +242,38 @@ bool CSubsetFile::CreateFile()
 {
     if (m_stream)
         return true;
-    errno = 0;
-    if (!OpenStream(false, true)) {
-        OnFileError(ErrnoOr(EIO));
-        m_stream.reset();
+    if (m_readOnly) {
+        m_lastError = kErrReadOnly;
         return false;
     }
-    m_readOnly = false;
+    errno = 0;
+    std::unique_ptr<os::CDiskFile> stream = std::move(m_created);
+    if (!stream) {
+        // The name was free when the file was prepared; a file that appeared
+        // there since is not ours to empty.
+        stream = std::make_unique<os::CDiskFile>();
+        if (!stream->CreateNew(m_path.NativePath(), 0666)) {
+            WriteFailed(stream->LastError() != 0 ? stream->LastError() : EIO);
+            return false;
+        }
+    }
+    m_stream = std::move(stream);
     m_header.created = ClampTime(os::GetClock().NowUnix());
+    m_header.saved = m_header.created;
     m_header.directoryOffset = 0xFFFFFFFFu;
     m_header.directoryLength = 0;
-    bool good = WriteHeaderAtZero();
     if (!m_directory)
         m_directory = std::make_unique<CDirectory>(nullptr, false);
-    good = good && m_directory->Save(*this);
-    good = good && static_cast<bool>(*m_stream);
-    // Reopened for reading and writing (m_readOnly is false by now); a
-    // failure shows in the stream's state at the next use.
-    Reopen();
-    return good;
+    // The empty directory and then the header that points at it.
+    if (SaveDirectory())
+        return true;
+    // Not created after all: the file goes, the object stays prepared.
+    CloseStream();
+    ::unlink(m_path.NativePath().c_str());
+    m_header.directoryOffset = 0xFFFFFFFFu;
+    m_header.directoryLength = 0;
+    m_writesStopped = false;
+    return false;
 }
 
 bool CSubsetFile::ReadSubsetDirect(CFileKVI& part)
@@ -269,27 +310,57 @@ bool CSubsetFile::ReadSubset(CFileKVI& part, bool ask)
     }
 }
 
-bool CSubsetFile::WriteHeaderAtZero()
+void CSubsetFile::WriteFailed(int code)
 {
-    if (!m_stream)
+    m_failedWrite = true;
+    OnFileError(code != 0 ? code : EIO);
+}
+
+bool CSubsetFile::CanWrite()
+{
+    if (m_readOnly) {
+        m_lastError = kErrReadOnly;
+        m_failedWrite = true;
         return false;
+    }
+    if (m_writesStopped) {
+        // Only an opening reads what the disk now holds.
+        WriteFailed(EIO);
+        return false;
+    }
+    if (!m_stream && !CreateFile())
+        return false;
+    return m_directory != nullptr;
+}
+
+bool CSubsetFile::WriteBytesAt(std::uint64_t offset, const void* data, std::size_t n)
+{
     m_stream->clear();
-    m_stream->seekp(0);
-    m_header.Write(*m_stream);
+    m_stream->seekp(static_cast<std::streamoff>(offset));
+    m_stream->write(static_cast<const char*>(data), static_cast<std::streamsize>(n));
     m_stream->flush();
     return static_cast<bool>(*m_stream);
+}
+
+bool CSubsetFile::WriteHeader(const SFileHeader& header)
+{
+    std::ostringstream bytes(std::ios::out | std::ios::binary);
+    header.Write(bytes);
+    const std::string b = bytes.str();
+    return b.size() == kFileHeaderSize && WriteBytesAt(0, b.data(), b.size());
 }
 
 bool CSubsetFile::WriteFreeHeader(std::uint32_t offset, std::uint32_t length)
 {
     SSegmentHeader h;
     h.Set(kFreeId, length);
-    m_stream->clear();
-    m_stream->seekp(static_cast<std::streamoff>(offset));
-    return h.Write(*m_stream);
+    std::ostringstream bytes(std::ios::out | std::ios::binary);
+    h.Write(bytes);
+    const std::string b = bytes.str();
+    return WriteBytesAt(offset, b.data(), b.size());
 }
 
-bool CSubsetFile::WriteSection(CFileKVI& part, std::uint32_t offset, std::uint32_t len)
+bool CSubsetFile::BuildRecord(CFileKVI& part, std::uint32_t len, std::string& bytes)
 {
     const std::uint16_t id = part.GetSubsetType();
     // The record is built in memory first: a record whose length differs from
@@ -297,12 +368,13 @@ bool CSubsetFile::WriteSection(CFileKVI& part, std::uint32_t offset, std::uint32
     std::ostringstream record(std::ios::out | std::ios::binary);
     errno = 0;
     if (!part.Write(record)) {
-        OnFileError(ErrnoOr(EIO));
+        WriteFailed(ErrnoOr(EIO));
         return false;
     }
-    const std::string bytes = record.str();
+    bytes = record.str();
     if (bytes.size() != len) {
         m_lastError = kErrLengthMismatch;
+        m_failedWrite = true;
         if (bytes.empty())
             CUserMessage::ShowError(CStr(FormatFromResource(1399) % m_path.GetFullPath()));
         else
@@ -310,220 +382,205 @@ bool CSubsetFile::WriteSection(CFileKVI& part, std::uint32_t offset, std::uint32
                                          % static_cast<std::int64_t>(bytes.size()) % len));
         return false;
     }
+    return true;
+}
+
+bool CSubsetFile::WriteRecordAt(std::uint32_t offset, std::uint16_t id, const std::string& bytes)
+{
     SSegmentHeader h;
-    h.Set(id, len);
-    m_stream->clear();
-    m_stream->seekp(static_cast<std::streamoff>(offset));
-    errno = 0;
-    h.Write(*m_stream);
-    bin::WriteBytes(*m_stream, bytes.data(), bytes.size());
-    m_stream->flush();
-    if (!*m_stream || m_stream->tellp() != static_cast<std::streamoff>(std::uint64_t(offset) + kSegmentHeaderSize + len)) {
-        OnFileError(ErrnoOr(EIO));
+    h.Set(id, static_cast<std::uint32_t>(bytes.size()));
+    std::ostringstream head(std::ios::out | std::ios::binary);
+    h.Write(head);
+    std::string all = head.str();
+    all += bytes;
+    return WriteBytesAt(offset, all.data(), all.size());
+}
+
+std::uint32_t CSubsetFile::FindRoom(std::uint32_t n)
+{
+    std::uint32_t end = m_directory->EndOfData(DataBase());
+    // Removed sections and rooms being freed stay live until a directory
+    // without them is on disk.
+    for (const auto* rooms : {&m_removedRooms, &m_freeing})
+        for (const auto& b : *rooms)
+            end = std::max<std::uint32_t>(end, static_cast<std::uint32_t>(std::min<std::uint64_t>(
+                                                   std::uint64_t(b.offset) + b.size, 0xFFFFFFFFu)));
+    if (std::uint64_t(end) + n >= 0x7FFFFFFFu)
+        return 0;
+    m_directory->DropFreeFrom(end);
+    return end;
+}
+
+std::uint32_t CSubsetFile::TakeRoom(std::uint32_t n)
+{
+    const std::uint32_t offset = m_directory->GetFreeList().TakeBlock(n);
+    return offset != 0 ? offset : FindRoom(n);
+}
+
+bool CSubsetFile::MeetsLiveData(std::uint64_t from, std::uint64_t to, std::uint16_t except) const
+{
+    auto meets = [&](std::uint64_t a, std::uint64_t b) { return a < to && from < b; };
+    if (meets(0, kFileHeaderSize))
+        return true;
+    if (HasDirectoryPlace()
+        && meets(m_header.directoryOffset,
+                 std::uint64_t(m_header.directoryOffset) + kSegmentHeaderSize + m_header.directoryLength))
+        return true;
+    for (const auto* rooms : {&m_removedRooms, &m_freeing})
+        for (const auto& b : *rooms)
+            if (meets(b.offset, std::uint64_t(b.offset) + b.size))
+                return true;
+    const auto& data = m_directory->GetData();
+    for (int i = 0; i < data.count; ++i) {
+        const auto& e = data.entries[static_cast<std::size_t>(i)];
+        if (e.id != except && meets(e.offset, std::uint64_t(e.offset) + m_directory->SegmentSpan(e)))
+            return true;
+    }
+    return false;
+}
+
+bool CSubsetFile::SwitchDirectory(std::vector<SFreeBlock> freed)
+{
+    CFreeList& free = m_directory->GetFreeList();
+    const CFreeList freeBefore = free;
+    for (const auto& b : m_removedRooms)
+        freed.push_back(b);
+    if (HasDirectoryPlace())
+        freed.push_back({m_header.directoryOffset, m_header.directoryLength + kSegmentHeaderSize});
+
+    // Room for the directory in its final size: the capacity is raised first
+    // for the blocks it will list, so adding them cannot make it longer.
+    free.Reserve(freed.size() + 1);
+    const std::uint32_t len = m_directory->GetSize();
+    m_freeing = freed; // live until the switch: no room is taken from them
+    const std::uint32_t room = TakeRoom(len + kSegmentHeaderSize);
+    m_freeing.clear();
+    if (room == 0) {
+        free = freeBefore;
+        WriteFailed(EFBIG);
         return false;
     }
+    // The new directory lists the rooms the switch frees: they are free in
+    // the state it describes, and live until the header points at it.
+    for (const auto& b : freed)
+        free.AddBlock(b.offset, b.size);
+
+    std::ostringstream record(std::ios::out | std::ios::binary);
+    const bool built = m_directory->Write(record) && record.str().size() == len;
+    errno = 0;
+    if (!built || !WriteRecordAt(room, kDirectoryId, record.str()) || !m_stream->SyncData()) {
+        // The header still points at the old directory: nothing changed.
+        const int code = m_stream->LastError() != 0 ? m_stream->LastError() : ErrnoOr(EIO);
+        free = freeBefore;
+        WriteFailed(code);
+        return false;
+    }
+    SFileHeader header = m_header;
+    header.directoryOffset = room;
+    header.directoryLength = len;
+    if (!WriteHeader(header) || !m_stream->SyncData()) {
+        // Whether the disk holds the old or the new header is unknown; both
+        // describe a whole file, but writing on could overwrite either.
+        const int code = m_stream->LastError() != 0 ? m_stream->LastError() : ErrnoOr(EIO);
+        free = freeBefore;
+        m_writesStopped = true;
+        WriteFailed(code);
+        return false;
+    }
+    m_header = header;
+    m_removedRooms.clear();
+    m_directoryDirty = false;
+    // The freed rooms are dead now; marking them is for the record only.
+    bool marked = true;
+    for (const auto& b : freed)
+        if (b.size >= kSegmentHeaderSize)
+            marked = WriteFreeHeader(b.offset, b.size - kSegmentHeaderSize) && marked;
+    if (!marked)
+        WriteFailed(m_stream->LastError() != 0 ? m_stream->LastError() : EIO);
     return true;
 }
 
 bool CSubsetFile::WriteSubset(CFileKVI& part)
 {
-    if (m_readOnly) {
-        m_lastError = kErrReadOnly;
-        return false;
-    }
-    if (!m_stream && !CreateFile())
-        return false;
-    if (!m_directory)
+    if (!CanWrite())
         return false;
     const std::uint16_t id = part.GetSubsetType();
+    const CDirectoryData before = m_directory->GetData();
+    const SFileHeader headerBefore = m_header;
+    m_header.saved = ClampTime(os::GetClock().NowUnix());
     if (id == kDirectoryId) {
-        m_header.saved = ClampTime(os::GetClock().NowUnix());
-        const bool ok = SaveDirectory({});
+        const bool ok = SaveDirectory();
+        if (!ok && !m_writesStopped) {
+            m_directory->RestoreData(before);
+            m_header = headerBefore;
+        }
         Flush();
         return ok;
     }
     const std::uint32_t len = part.GetSize();
     const SDirectoryEntry old = m_directory->FindEntry(id);
-    m_header.saved = ClampTime(os::GetClock().NowUnix());
-
-    if (old.id != 0 && old.length == len) {
-        const bool ok = WriteSection(part, old.offset, len);
-        Flush();
-        return ok;
-    }
     if (old.id == 0 && m_directory->IsFull()) {
         // No slot for another id: refuse rather than write a section that
         // could never be found again.
-        OnFileError(ENOSPC);
+        m_header = headerBefore;
+        WriteFailed(ENOSPC);
         return false;
     }
     if (std::uint64_t(len) + kSegmentHeaderSize >= 0x7FFFFFFFu) {
-        OnFileError(EFBIG);
+        m_header = headerBefore;
+        WriteFailed(EFBIG);
+        return false;
+    }
+    std::string bytes;
+    if (!BuildRecord(part, len, bytes)) {
+        m_header = headerBefore;
         return false;
     }
 
+    // Always to free room, also at an unchanged size: a crash half-way
+    // through a rewrite in place would leave old and new bytes mixed.
     const std::uint32_t span = len + kSegmentHeaderSize;
-    std::uint32_t offset = m_directory->GetFreeList().TakeBlock(span);
-    if (offset == 0)
-        offset = FindRoom(span);
-    if (!WriteSection(part, offset, len)) {
-        // The room goes back; the section stays where it was.
-        m_directory->GetFreeList().AddBlock(offset, span);
-        SaveDirectory({});
+    const std::uint32_t offset = TakeRoom(span);
+    errno = 0;
+    if (offset == 0 || !WriteRecordAt(offset, id, bytes)) {
+        const int code = offset == 0 ? EFBIG : (m_stream->LastError() != 0 ? m_stream->LastError() : ErrnoOr(EIO));
+        m_directory->RestoreData(before);
+        m_header = headerBefore;
+        WriteFailed(code);
         Flush();
         return false;
     }
     m_directory->SetEntry(id, offset, len);
-    RefreshSegments(id);
-    std::vector<SFreeBlock> pending;
+    std::vector<SFreeBlock> freed;
     if (old.id != 0)
-        pending.push_back({old.offset, static_cast<std::uint32_t>(m_directory->SegmentSpan(old))});
-    const bool ok = SaveDirectory(pending);
+        freed.push_back({old.offset, static_cast<std::uint32_t>(m_directory->SegmentSpan(old))});
+    const bool ok = SwitchDirectory(freed);
+    if (!ok && !m_writesStopped) {
+        m_directory->RestoreData(before);
+        m_header = headerBefore;
+    }
+    RefreshSegments(id);
     Flush();
     return ok;
-}
-
-bool CSubsetFile::WriteDirectoryAt(std::uint32_t offset, std::uint32_t len)
-{
-    return WriteSection(*m_directory, offset, len);
-}
-
-bool CSubsetFile::SaveDirectory(const std::vector<SFreeBlock>& pending)
-{
-    const bool ok = WriteDirectoryWith(pending);
-    m_directoryDirty = !ok;
-    return ok;
-}
-
-bool CSubsetFile::WriteDirectoryWith(const std::vector<SFreeBlock>& pending)
-{
-    CFreeList& free = m_directory->GetFreeList();
-    const bool hasPlace = HasDirectoryPlace();
-
-    // In place when the directory keeps its size with the pending blocks freed.
-    if (hasPlace) {
-        CFreeList trial = free;
-        for (const auto& b : pending)
-            trial.AddBlock(b.offset, b.size);
-        if (trial.GetSize() + 14103u == m_header.directoryLength) {
-            free = trial;
-            if (!WriteDirectoryAt(m_header.directoryOffset, m_header.directoryLength))
-                return false;
-            for (const auto& b : pending)
-                WriteFreeHeader(b.offset, b.size - kSegmentHeaderSize);
-            m_stream->flush();
-            return static_cast<bool>(*m_stream);
-        }
-    }
-
-    // Move: room for the directory in its final size (capacity reserved for
-    // the blocks freed afterwards), written while the old one stays live.
-    const SFreeBlock oldPlace{m_header.directoryOffset, m_header.directoryLength + kSegmentHeaderSize};
-    std::vector<SFreeBlock> toFree = pending;
-    if (hasPlace)
-        toFree.push_back(oldPlace);
-    free.Reserve(toFree.size() + 2);
-    const std::uint32_t len = m_directory->GetSize();
-    const std::uint32_t span = len + kSegmentHeaderSize;
-    std::uint32_t offset = free.TakeBlock(span);
-    if (offset == 0)
-        offset = FindRoom(span);
-    if (!WriteDirectoryAt(offset, len)) {
-        free.AddBlock(offset, span);
-        return false;
-    }
-    const SFileHeader before = m_header;
-    m_header.directoryOffset = offset;
-    m_header.directoryLength = len;
-    if (!WriteHeaderAtZero()) {
-        m_header = before;
-        OnFileError(ErrnoOr(EIO));
-        return false;
-    }
-    if (!toFree.empty()) {
-        for (const auto& b : toFree)
-            free.AddBlock(b.offset, b.size);
-        if (m_directory->GetSize() == len && WriteDirectoryAt(offset, len)) {
-            for (const auto& b : toFree)
-                WriteFreeHeader(b.offset, b.size - kSegmentHeaderSize);
-        }
-    }
-    m_stream->flush();
-    return static_cast<bool>(*m_stream);
-}
-
-std::uint32_t CSubsetFile::FindRoom(std::uint32_t n)
-{
-    CSeqFileSegment* writer = FindWriteSegment();
-    if (writer && writer->GetId() != 0 && m_directory->HasEntry(writer->GetId()))
-        return MoveWriteSegmentToEnd(writer, n) ? m_lastRoom : 0;
-    const std::uint32_t end = m_directory->EndOfData(DataBase());
-    m_directory->DropFreeFrom(end);
-    return end;
-}
-
-bool CSubsetFile::MoveWriteSegmentToEnd(CSeqFileSegment* writer, std::uint32_t n)
-{
-    const std::uint16_t id = writer->GetId();
-    const SDirectoryEntry e = m_directory->FindEntry(id);
-    const std::uint64_t o = e.offset;
-    const std::uint64_t L = e.length;
-    const std::uint64_t endOthers = m_directory->EndOfDataExcept(DataBase(), id);
-    // The segment always ends up after everything else, and the room handed
-    // out never overlaps a live segment: the write segment's own place when it
-    // is the last segment, else the end of everything else.
-    const bool last = endOthers <= o;
-    const std::uint64_t room = last ? o : endOthers;
-    std::uint64_t place;
-    if (n == 0 && !last) {
-        place = endOthers;
-    } else {
-        const std::uint64_t c = std::uint64_t(n) / 65536 * 65536 + 131072;
-        place = std::max(room + c, o + L);
-    }
-    if (place + L >= 0xFFFFFFFFu)
-        return false;
-    std::string bytes(static_cast<std::size_t>(L), '\0');
-    m_stream->clear();
-    m_stream->seekg(static_cast<std::streamoff>(o));
-    if (!bin::ReadBytes(*m_stream, bytes.data(), bytes.size()))
-        return false;
-    m_stream->clear();
-    m_stream->seekp(static_cast<std::streamoff>(place));
-    bin::WriteBytes(*m_stream, bytes.data(), bytes.size());
-    m_stream->flush();
-    if (!*m_stream)
-        return false;
-    m_directory->SetEntry(id, static_cast<std::uint32_t>(place), static_cast<std::uint32_t>(L));
-    // What lies between the handed-out room and the new place becomes free.
-    auto release = [&](std::uint64_t from, std::uint64_t to) {
-        if (to > from + kSegmentHeaderSize) {
-            WriteFreeHeader(static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to - from));
-            m_directory->GetFreeList().AddBlock(static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to - from));
-        }
-    };
-    if (last) {
-        release(o + n, place);
-    } else {
-        release(o, o + L);
-        release(room + n, place);
-    }
-    RefreshSegments(id);
-    m_lastRoom = static_cast<std::uint32_t>(room);
-    return true;
 }
 
 bool CSubsetFile::Commit()
 {
     if (!m_stream || m_readOnly || !m_attributes)
         return false;
-    m_attributes->Save(*this);
+    // A write that failed since the last commit fails this one too, also
+    // when its caller let the failure pass.
+    bool ok = !m_failedWrite;
+    m_failedWrite = false;
+    ok = m_attributes->Save(*this) && ok;
     // Removals live in memory until the directory is written; a commit makes
     // them last even when nothing else moved.
     if (m_directoryDirty)
-        SaveDirectory({});
-    Flush();
-    return UpdateAttributeCache();
+        ok = WriteSubset(*m_directory) && ok;
+    ok = Flush() && ok;
+    m_commitFailed = !ok || m_failedWrite;
+    m_failedWrite = false;
+    return UpdateAttributeCache() && ok;
 }
 
 CStr CSubsetFile::GetAttribute(std::uint16_t id) const
@@ -555,6 +612,8 @@ void CSubsetFile::SetNumberAttribute(std::uint16_t n)
 
 bool CSubsetFile::UpdateAttributeCache()
 {
+    if (m_temporary)
+        return true; // the file is renamed first; its final name is recorded then
     CAttributeCache* cache = m_manager ? m_manager->GetCache(m_path) : nullptr;
     if (!cache)
         return false;
@@ -563,10 +622,15 @@ bool CSubsetFile::UpdateAttributeCache()
 
 void CSubsetFile::RemoveSubset(std::uint16_t id)
 {
-    if (m_directory && m_directory->HasEntry(id)) {
-        m_directory->RemoveEntry(id);
-        m_directoryDirty = true;
-    }
+    if (!m_directory)
+        return;
+    const SDirectoryEntry e = m_directory->FindEntry(id);
+    if (e.id == 0)
+        return;
+    // The room stays live until a directory without the entry is on disk.
+    m_directory->ForgetEntry(id);
+    m_removedRooms.push_back({e.offset, static_cast<std::uint32_t>(m_directory->SegmentSpan(e))});
+    m_directoryDirty = true;
 }
 
 void CSubsetFile::RemoveAllSubsets()
@@ -574,10 +638,8 @@ void CSubsetFile::RemoveAllSubsets()
     if (!m_directory)
         return;
     for (const auto id : m_directory->ListIds())
-        if (id >= kAttributeId) {
-            m_directory->RemoveEntry(id);
-            m_directoryDirty = true;
-        }
+        if (id >= kAttributeId)
+            RemoveSubset(id);
 }
 
 std::set<std::uint16_t> CSubsetFile::ListSubsetIds() const
@@ -693,46 +755,104 @@ std::shared_ptr<CWriteSegment> CSubsetFile::OpenWriteSegmentWithId(std::uint16_t
     if (!PlaceStreamedSegment(id))
         return std::make_shared<CWriteSegment>(SSegmentStatus::kStreamFailed);
     auto segment = std::make_shared<CWriteSegment>(this, owner, id, true);
-    if (segment->GetStatus().IsOk()) {
+    if (segment->GetStatus().IsOk())
         segment->m_writeFlag = true;
-        segment->EnsureAtEnd();
-    }
     return segment;
 }
 
 bool CSubsetFile::PlaceStreamedSegment(std::uint16_t id)
 {
-    if (!m_stream || !m_directory)
+    if (!CanWrite())
         return false;
-    if (!SaveDirectory({}))
-        return false;
-    const std::uint32_t end = m_directory->EndOfData(DataBase());
-    m_directory->DropFreeFrom(end);
-    if (!m_directory->SetEntry(id, end, kSegmentHeaderSize))
-        return false;
-    SSegmentHeader h;
-    h.Set(id, 0);
-    m_stream->clear();
-    m_stream->seekp(static_cast<std::streamoff>(end));
-    h.Write(*m_stream);
-    m_stream->flush();
-    if (!*m_stream) {
-        m_directory->ForgetEntry(id);
+    const CDirectoryData before = m_directory->GetData();
+    const SFileHeader headerBefore = m_header;
+    const std::uint32_t end = FindRoom(kSegmentHeaderSize);
+    if (end == 0 || !m_directory->SetEntry(id, end, kSegmentHeaderSize)) {
+        m_directory->RestoreData(before);
+        WriteFailed(end == 0 ? EFBIG : ENOSPC);
         return false;
     }
-    return SaveDirectory({});
+    SSegmentHeader h;
+    h.Set(id, 0);
+    std::ostringstream head(std::ios::out | std::ios::binary);
+    h.Write(head);
+    const std::string b = head.str();
+    errno = 0;
+    if (!WriteBytesAt(end, b.data(), b.size())) {
+        m_directory->RestoreData(before);
+        WriteFailed(m_stream->LastError() != 0 ? m_stream->LastError() : ErrnoOr(EIO));
+        return false;
+    }
+    m_header.saved = ClampTime(os::GetClock().NowUnix());
+    if (!SwitchDirectory({})) {
+        if (!m_writesStopped) {
+            m_directory->RestoreData(before);
+            m_header = headerBefore;
+        }
+        return false;
+    }
+    return true;
 }
 
-std::uint32_t CSubsetFile::UpdateStreamedEntry(std::uint16_t id, std::uint64_t end)
+bool CSubsetFile::WriteStreamed(std::uint16_t id, std::uint32_t position, const void* data, std::uint32_t n)
 {
-    const SDirectoryEntry e = m_directory ? m_directory->FindEntry(id) : SDirectoryEntry{};
-    if (e.id == 0 || end < std::uint64_t(e.offset) + kSegmentHeaderSize)
-        return 0;
+    if (!CanWrite())
+        return false;
+    const SDirectoryEntry e = m_directory->FindEntry(id);
+    if (e.id == 0 || e.length < kSegmentHeaderSize || position > e.length - kSegmentHeaderSize) {
+        WriteFailed(EINVAL);
+        return false;
+    }
+    if (n == 0)
+        return true;
+    const CDirectoryData before = m_directory->GetData();
+    const SFileHeader headerBefore = m_header;
+    auto undo = [&](int code) {
+        m_directory->RestoreData(before);
+        m_header = headerBefore;
+        WriteFailed(code);
+        return false;
+    };
+    const std::uint64_t bodyEnd = std::uint64_t(position) + n;
+    const std::uint64_t newLength = std::max<std::uint64_t>(e.length, kSegmentHeaderSize + bodyEnd);
+    std::uint64_t offset = e.offset;
+    std::vector<SFreeBlock> freed;
+    // Written bytes must land in room no live data uses: past the segment's
+    // end, and only when nothing lies there. Otherwise (or for a write
+    // inside the body) the segment is copied to the end of the data first.
+    const bool inside = position < e.length - kSegmentHeaderSize;
+    if (inside || MeetsLiveData(std::uint64_t(offset) + e.length, offset + newLength, id)) {
+        const std::uint32_t place = FindRoom(static_cast<std::uint32_t>(std::min<std::uint64_t>(newLength, 0x7FFFFFFFu)));
+        if (place == 0 || std::uint64_t(place) + newLength >= 0x7FFFFFFFu)
+            return undo(EFBIG);
+        std::string bytes(e.length, '\0');
+        m_stream->clear();
+        m_stream->seekg(static_cast<std::streamoff>(e.offset));
+        if (!bin::ReadBytes(*m_stream, bytes.data(), bytes.size()))
+            return undo(EIO);
+        errno = 0;
+        if (!WriteBytesAt(place, bytes.data(), bytes.size()))
+            return undo(m_stream->LastError() != 0 ? m_stream->LastError() : ErrnoOr(EIO));
+        freed.push_back({e.offset, e.length});
+        offset = place;
+    } else if (newLength >= 0x7FFFFFFFu - offset) {
+        return undo(EFBIG);
+    }
+    m_directory->GetFreeList().Carve(offset, newLength);
+    errno = 0;
+    if (!WriteBytesAt(offset + kSegmentHeaderSize + position, data, n))
+        return undo(m_stream->LastError() != 0 ? m_stream->LastError() : ErrnoOr(EIO));
+    m_directory->SetEntry(id, static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(newLength));
     m_header.saved = ClampTime(os::GetClock().NowUnix());
-    const auto length = static_cast<std::uint32_t>(end - e.offset);
-    m_directory->SetEntry(id, e.offset, length);
-    SaveDirectory({});
-    return length - kSegmentHeaderSize;
+    if (!SwitchDirectory(freed)) {
+        if (!m_writesStopped) {
+            m_directory->RestoreData(before);
+            m_header = headerBefore;
+        }
+        return false;
+    }
+    RefreshSegments(id);
+    return true;
 }
 
 bool CSubsetFile::CopyStreamedSegments(CBaseKVI* owner, CSubsetFile* destination)

@@ -3,13 +3,16 @@
 // directory with its free list, the attribute subset, and the streamed
 // segments open on it.
 //
-// Every write goes to the file at once: a section is written whole, in place
-// when its size has not changed, otherwise at a new place (first a free
-// block, then the end of the data). A moved section is written and checked
-// first; only then does the directory record the new place, and only after
-// the directory is on disk is the old place freed. The directory moves the
-// same way, the header following it. Room handed out never overlaps a live
-// segment. Closing the file writes nothing.
+// Nothing is ever written over live data (the header's directory, a listed
+// section or streamed segment): a section's new content always goes to free
+// room, then a new directory goes to free room, both are flushed to the disk
+// (fdatasync), and only then does one 32-byte write of the header point at
+// the new directory (flushed again). A crash at any byte therefore leaves
+// the old or the new state readable. Rooms the new state no longer uses
+// become free only once the header points at it. A write that fails leaves
+// the file as it was and is reported; a failure whose outcome on disk is
+// unknown (the header write itself) stops further writes until the file is
+// opened again. Closing the file writes nothing.
 //
 // Open kinds: 1 and 3 open an existing file for reading only; 2 opens for
 // reading and writing and prepares a missing file (in an existing folder)
@@ -23,9 +26,9 @@
 #include "datafiles/DataFileFormat.h"
 #include "datafiles/Hub.h"
 #include "datafiles/SegmentReader.h"
+#include "platform/os/CDiskFile.h"
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <set>
 #include <vector>
@@ -36,6 +39,12 @@ class CFileManagerBase;
 class CSubsetFile : public CBaseKVI, public CSubsetFileErrorNotifyInterface {
 public:
     CSubsetFile(CFileManagerBase* manager, const CFileSpec& path, const SHubKey& key, int openKind);
+    // A prepared file over a file just created empty with exclusive creation
+    // (a temporary file of a Save As): the first write fills this stream; the
+    // path is never opened again by name. The attribute cache is not told
+    // about it (the file is renamed before anyone lists it).
+    CSubsetFile(CFileManagerBase* manager, const CFileSpec& path, const SHubKey& key,
+                std::unique_ptr<os::CDiskFile> created);
     ~CSubsetFile() override;
 
     bool IsLoaded() const { return m_loaded; }
@@ -63,7 +72,15 @@ public:
     // Writes the attribute subset, flushes and updates the attribute cache.
     bool Commit();
     bool Flush();
+    // Writes what is pending and starts the stream afresh (the open
+    // descriptor is kept: a file is never opened again by name).
     bool Reopen();
+    // Writes what is pending and flushes the file, size included, to the
+    // disk (before it is renamed); false with the error reported.
+    bool SyncToDisk();
+    // True when a write failed (and was reported) since the last Commit, or
+    // the writes of the last Commit failed.
+    bool HasFailedWrite() const { return m_failedWrite || m_commitFailed; }
     void OnFileError(int code) override;
 
     // Attributes
@@ -93,30 +110,30 @@ public:
     // A write segment on this file under exactly that id (the id must be free).
     std::shared_ptr<CWriteSegment> OpenWriteSegmentWithId(std::uint16_t id, CBaseKVI* owner);
     bool PlaceStreamedSegment(std::uint16_t id);
-    std::uint32_t UpdateStreamedEntry(std::uint16_t id, std::uint64_t end);
     // Copies every streamed segment into the destination under the same ids;
     // false with last error 1009 when one fails.
     bool CopyStreamedSegments(CBaseKVI* owner, CSubsetFile* destination);
     bool CopySegment(std::uint16_t id, CBaseKVI* owner, CSubsetFile* destination);
 
-    // A place for n bytes when the free list has none (see WriteSubset).
+    // A place for n bytes when the free list has none: the end of the data
+    // (after every listed segment and the directory); 0 when the file would
+    // pass 4 GiB.
     std::uint32_t FindRoom(std::uint32_t n);
 
     // Stream access for segments.
-    std::fstream* GetStream() { return m_stream.get(); }
+    std::iostream* GetStream() { return m_stream.get(); }
     void LinkSegment(CSeqFileSegment* segment);
     void UnlinkSegment(CSeqFileSegment* segment);
     CSeqFileSegment* FindWriteSegment() const;
-    // Moves the write segment after everything else and frees room for n
-    // bytes that overlaps no live segment (its place is GetLastRoom()); with
-    // n = 0 the segment only moves to the end. The directory is not written.
-    bool MoveWriteSegmentToEnd(CSeqFileSegment* writer, std::uint32_t n);
-    std::uint32_t GetLastRoom() const { return m_lastRoom; }
-    // Writes the directory (in place when its size is unchanged).
-    bool SaveDirectoryNow() { return SaveDirectory({}); }
+    // Writes n bytes at a body position of a streamed segment (its end, for
+    // an append) and records the new length, the way every write goes: into
+    // room no live data uses (the segment is copied to the end of the data
+    // first when something lies right after it), flushed, then the directory
+    // switched. False, with the error reported and nothing changed, on failure.
+    bool WriteStreamed(std::uint16_t id, std::uint32_t position, const void* data, std::uint32_t n);
 
 private:
-    bool OpenStream(bool readOnly, bool truncate);
+    bool OpenStream(bool readOnly);
     void CloseStream();
     std::uint32_t DataBase() const;
     // Whether the header gives the directory a place in the file (a new
@@ -126,15 +143,27 @@ private:
     // file, a writer already open, the file cannot be created); null when
     // one can, the file then existing.
     std::shared_ptr<CWriteSegment> RefuseWriter();
-    bool WriteSection(CFileKVI& part, std::uint32_t offset, std::uint32_t len);
+    // A part's record built in memory and checked against its announced
+    // length (1006 with a message when it differs); false when unusable.
+    bool BuildRecord(CFileKVI& part, std::uint32_t len, std::string& bytes);
+    bool WriteRecordAt(std::uint32_t offset, std::uint16_t id, const std::string& bytes);
+    bool WriteBytesAt(std::uint64_t offset, const void* data, std::size_t n);
     bool WriteFreeHeader(std::uint32_t offset, std::uint32_t length);
-    bool WriteHeaderAtZero();
-    // Writes the directory, in place when its size allows, else at a new
-    // place; afterwards the pending blocks join the free list (on disk too)
-    // and get FREE headers.
-    bool SaveDirectory(const std::vector<datafile::SFreeBlock>& pending);
-    bool WriteDirectoryWith(const std::vector<datafile::SFreeBlock>& pending);
-    bool WriteDirectoryAt(std::uint32_t offset, std::uint32_t len);
+    bool WriteHeader(const datafile::SFileHeader& header);
+    // Free room for n bytes: a free block, else the end of the data.
+    std::uint32_t TakeRoom(std::uint32_t n);
+    // Whether [from, to) meets the header, the directory or a listed
+    // segment other than the one of the id.
+    bool MeetsLiveData(std::uint64_t from, std::uint64_t to, std::uint16_t except) const;
+    // Writes the in-memory directory to free room and switches the header to
+    // it (see the class comment); the freed rooms (and those of removed
+    // sections) become free with the switch. False, reported, on failure.
+    bool SwitchDirectory(std::vector<datafile::SFreeBlock> freed);
+    bool SaveDirectory() { return SwitchDirectory({}); }
+    // Refuses a write when the file cannot take one (reported); true when it can.
+    bool CanWrite();
+    // Reports a failed write with the error number and remembers it for Commit.
+    void WriteFailed(int code);
     void RefreshSegments(std::uint16_t id);
     void SanitizeFreeList();
     std::uint64_t StreamSize();
@@ -144,13 +173,19 @@ private:
     std::uint16_t m_holders = 0;
     CFileSpec m_path;
     SHubKey m_key;
-    std::unique_ptr<std::fstream> m_stream;
+    std::unique_ptr<os::CDiskFile> m_stream;
+    std::unique_ptr<os::CDiskFile> m_created; // exclusively created, filled by CreateFile
     bool m_loaded = false;
     int m_lastError = 0;
     datafile::SFileHeader m_header;
     std::unique_ptr<CFAttrSubset> m_attributes;
     std::unique_ptr<CDirectory> m_directory;
     std::vector<CSeqFileSegment*> m_segments; // newest first
-    std::uint32_t m_lastRoom = 0;
-    bool m_directoryDirty = false; // entries removed in memory only
+    bool m_directoryDirty = false;                  // entries removed in memory only
+    std::vector<datafile::SFreeBlock> m_removedRooms; // free once the directory without them is on disk
+    std::vector<datafile::SFreeBlock> m_freeing;      // rooms a switch under way frees
+    bool m_failedWrite = false;                     // since the last Commit
+    bool m_commitFailed = false;                    // the last Commit's writes
+    bool m_writesStopped = false;                   // a header write failed: the state on disk is unknown
+    bool m_temporary = false;                       // a Save As copy: not in the attribute cache
 };

@@ -6,6 +6,7 @@
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/CSubsetOptions.h"
 #include "foundation/BinaryIO.h"
+#include "platform/os/WriteFaults.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -375,6 +376,51 @@ TEST_F(CCoordSubsetTest, SaveAsOntoAnExistingFileReplacesItOnlyWhenComplete)
     doc->m_text = "live";
     EXPECT_TRUE(reader->LoadFrom(CFileSpec(), 3));
     EXPECT_EQ(reader->m_text, "live"); // found under the new key
+}
+
+TEST_F(CCoordSubsetTest, SaveAsFailingAtAnyFileOperationLeavesTheTargetWhole)
+{
+    MakeFile("own.SMP", {{300, "mine"}, {302, "my conditions"}});
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing);
+        const char* target = existing ? "target.SMP" : "fresh.SMP";
+        if (existing)
+            MakeFile(target, {{300, "old sample"}});
+        const std::string before = existing ? test::ReadFileBytes(m_dir.File(target)) : std::string();
+        auto doc = Create(300, "own.SMP", 4);
+        ASSERT_TRUE(doc && doc->IsAttached());
+        const int files = CountFiles();
+        // A successful save counts its file operations; the target is then put back.
+        os::ClearWriteFaults();
+        ASSERT_TRUE(doc->Child()->SaveAs(Path(target))); // a child writes a copy and stays
+        const std::uint64_t operations = os::CountedFileOps();
+        ASSERT_EQ(ReadText(target, 302), "my conditions");
+        ASSERT_GT(operations, 6u);
+        for (std::uint64_t n = 1; n <= operations; ++n) {
+            SCOPED_TRACE(n);
+            if (existing)
+                ASSERT_TRUE(test::WriteFileBytes(m_dir.File(target), before));
+            else
+                std::filesystem::remove(m_dir.File(target));
+            os::SWriteFaultPlan plan;
+            plan.failAt = n;
+            plan.partial = n % 2 == 0;
+            os::SetWriteFaultPlan(plan);
+            const bool saved = doc->Child()->SaveAs(Path(target));
+            os::ClearWriteFaults();
+            EXPECT_FALSE(saved);
+            EXPECT_FALSE(test::TakeMessages().empty()); // reported
+            // Only the flush of the folder comes after the rename.
+            if (n == operations)
+                EXPECT_EQ(ReadText(target, 302), "my conditions");
+            else if (existing)
+                EXPECT_EQ(test::ReadFileBytes(m_dir.File(target)), before);
+            else
+                EXPECT_FALSE(std::filesystem::exists(m_dir.File(target)));
+            EXPECT_EQ(CountFiles(), files + (!existing && n == operations ? 1 : 0)); // no temporary file left
+        }
+        EXPECT_TRUE(doc->GetFileSpec().IsSamePathAs(Path("own.SMP")));
+    }
 }
 
 TEST_F(CCoordSubsetTest, SaveAsOntoAFileHeldElsewhereIsRefused)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -55,27 +56,39 @@ TEST_F(CSubsetFileTest, NewFileHasTheDocumentedLayout)
 {
     MakeFile("new.SMP", {{302, std::string(9, 'x')}});
     const std::string b = Bytes("new.SMP");
-    ASSERT_EQ(b.size(), 14621u);
+    // Nothing is written over live data: the new file's empty directory (32),
+    // then section 302 (14558) and a second directory after it (14586), then
+    // the attribute subset in the first directory's room (32) and a third
+    // directory at the end (29112), to which the header points last.
+    ASSERT_EQ(b.size(), 43638u);
     EXPECT_EQ(b.substr(0, 16), std::string("^vZUL##&&FS\0" "02" "00", 16));
-    EXPECT_EQ(U32(b, 24), 32u);
+    const std::size_t d = 29112;
+    EXPECT_EQ(U32(b, 24), d);
     EXPECT_EQ(U32(b, 28), 14508u);
-    EXPECT_EQ(b.substr(32, 10), std::string("SUBSET101\0", 10));
-    EXPECT_EQ(U32(b, 32 + 14), 14508u);
-    // Directory record: version 2, count 2, entries (302, 14558, 10) and (100, 14586, 17).
-    EXPECT_EQ(b[50], 2);
-    EXPECT_EQ(U16(b, 51), 2);
-    EXPECT_EQ(U16(b, 53), 302);
-    EXPECT_EQ(U32(b, 55), 14558u);
-    EXPECT_EQ(U32(b, 59), 10u);
-    EXPECT_EQ(U16(b, 63), 100);
-    EXPECT_EQ(U32(b, 65), 14586u);
-    EXPECT_EQ(U32(b, 69), 17u);
-    EXPECT_EQ(U16(b, 50 + 14103 + 3), 2); // free list: used slots 2 (empty)
+    EXPECT_EQ(b.substr(d, 10), std::string("SUBSET101\0", 10));
+    EXPECT_EQ(U32(b, d + 14), 14508u);
+    // Directory record: version 2, count 2, entries (302, 14558, 10) and (100, 32, 17).
+    EXPECT_EQ(b[d + 18], 2);
+    EXPECT_EQ(U16(b, d + 19), 2);
+    EXPECT_EQ(U16(b, d + 21), 302);
+    EXPECT_EQ(U32(b, d + 23), 14558u);
+    EXPECT_EQ(U32(b, d + 27), 10u);
+    EXPECT_EQ(U16(b, d + 31), 100);
+    EXPECT_EQ(U32(b, d + 33), 32u);
+    EXPECT_EQ(U32(b, d + 37), 17u);
+    // Free list: the rest of the first directory's room and the second one.
+    const std::size_t f = d + 18 + 14103;
+    EXPECT_EQ(U16(b, f + 3), 4);
+    EXPECT_EQ(U32(b, f + 13), 67u);
+    EXPECT_EQ(U32(b, f + 17), 14491u);
+    EXPECT_EQ(U32(b, f + 21), 14586u);
+    EXPECT_EQ(U32(b, f + 25), 14526u);
+    EXPECT_EQ(b.substr(14586, 6), "FREE  ");
     EXPECT_EQ(b.substr(14558, 6), "SUBSET");
     EXPECT_EQ(U16(b, 14558 + 12), 302);
     EXPECT_EQ(U32(b, 14558 + 14), 10u);
-    EXPECT_EQ(U16(b, 14586 + 12), 100);
-    EXPECT_EQ(b.substr(14586 + 18), std::string("\x02\xFF\xFF\x01\x00\x00\x00\x00\xFF\x7F\xE0\x01\x00\x00\x00\x00\x00", 17));
+    EXPECT_EQ(U16(b, 32 + 12), 100);
+    EXPECT_EQ(b.substr(32 + 18, 17), std::string("\x02\xFF\xFF\x01\x00\x00\x00\x00\xFF\x7F\xE0\x01\x00\x00\x00\x00\x00", 17));
 
     CSubsetFile again(&m_manager, Path("new.SMP"), SHubKey(), 1);
     ASSERT_TRUE(again.IsLoaded());
@@ -107,8 +120,9 @@ TEST_F(CSubsetFileTest, OpeningFailuresGiveTheirCodes)
     const std::uint32_t huge = 0x7FFFFFF0;
     std::memcpy(pastEnd.data() + 28, &huge, 4);
     std::string overlapping = good;
-    const std::uint32_t intoDirectory = 100;
-    std::memcpy(overlapping.data() + 55, &intoDirectory, 4); // entry 302 inside the directory
+    const std::uint32_t directoryAt = U32(good, 24);
+    const std::uint32_t intoDirectory = directoryAt + 100;
+    std::memcpy(overlapping.data() + directoryAt + 23, &intoDirectory, 4); // entry 302 inside the directory
 
     const SCase cases[] = {
         {"magic.SMP", badMagic, kErrBadHeader, false},
@@ -188,27 +202,34 @@ TEST_F(CSubsetFileTest, SectionsMoveSafelyAndFreeSpaceIsReused)
     ASSERT_TRUE(file.WriteSubset(a));
     ASSERT_TRUE(file.WriteSubset(b));
     const std::uint32_t aAt = file.GetDirectory()->EntryOffset(302);
-    const std::string dirBefore = Bytes("move.SMP").substr(32, 14526);
+    const std::uint32_t dirBefore = file.GetHeader().directoryOffset;
 
-    // Same size: in place, directory bytes untouched.
+    // Same size: to free room all the same, so that a crash half-way through
+    // leaves the old bytes whole; the old place is freed once the directory
+    // that no longer uses it is live, and the directory itself moved too.
     a.m_payload = std::string(100, 'A');
     ASSERT_TRUE(file.WriteSubset(a));
-    EXPECT_EQ(file.GetDirectory()->EntryOffset(302), aAt);
-    EXPECT_EQ(Bytes("move.SMP").substr(32, 14526), dirBefore);
+    const std::uint32_t sameSize = file.GetDirectory()->EntryOffset(302);
+    EXPECT_NE(sameSize, aAt);
+    EXPECT_NE(file.GetHeader().directoryOffset, dirBefore);
+    EXPECT_EQ(Bytes("move.SMP").substr(aAt, 6), "FREE  ");
+    const auto& blocks = file.GetDirectory()->GetFreeList().GetBlocks();
+    EXPECT_TRUE(std::any_of(blocks.begin(), blocks.end(), [&](const SFreeBlock& b) {
+        return b.offset <= aAt && aAt + 119 <= std::uint64_t(b.offset) + b.size;
+    }));
 
-    // One byte more: moves; its old place becomes a FREE block.
+    // One byte more: moves the same way.
     a.m_payload = std::string(101, 'A');
     ASSERT_TRUE(file.WriteSubset(a));
     const std::uint32_t moved = file.GetDirectory()->EntryOffset(302);
-    EXPECT_NE(moved, aAt);
-    EXPECT_EQ(Bytes("move.SMP").substr(aAt, 6), "FREE  ");
-    EXPECT_EQ(file.GetDirectory()->GetFreeList().GetBlocks(), (std::vector<SFreeBlock>{{aAt, 119}}));
-    EXPECT_EQ(file.GetHeader().directoryOffset, 32u); // rewritten in place
+    EXPECT_NE(moved, sameSize);
+    EXPECT_EQ(Bytes("move.SMP").substr(sameSize, 6), "FREE  ");
 
-    // A smaller section takes the lowest free offset.
+    // A smaller section takes the lowest free offset (first fit).
+    const std::uint32_t lowest = file.GetDirectory()->GetFreeList().GetBlocks().front().offset;
     CBytesPart c(nullptr, 304, std::string(20, 'c'));
     ASSERT_TRUE(file.WriteSubset(c));
-    EXPECT_EQ(file.GetDirectory()->EntryOffset(304), aAt);
+    EXPECT_EQ(file.GetDirectory()->EntryOffset(304), lowest);
 
     // A record that is not as long as it announces is refused; the old
     // section stays readable where it was.
@@ -228,6 +249,31 @@ TEST_F(CSubsetFileTest, SectionsMoveSafelyAndFreeSpaceIsReused)
     ASSERT_TRUE(file.WriteSubset(a));
     EXPECT_FALSE(file.HasSubset(304));
     EXPECT_EQ(file.ListSubsetIds(), (std::set<std::uint16_t>{302, 303}));
+}
+
+TEST_F(CSubsetFileTest, TheRoomASectionLeavesStaysLiveUntilTheDirectorySwitches)
+{
+    // 303 ends the data, then moves down into a free block: the directory
+    // written next must not take the end of the data, which still holds the
+    // old 303 until the header points at the new directory.
+    CSubsetFile file(&m_manager, Path("leave.SMP"), SHubKey(), 2);
+    CBytesPart a(nullptr, 302, std::string(40000, 'a'));
+    CBytesPart b(nullptr, 303, std::string(20000, 'b'));
+    ASSERT_TRUE(file.WriteSubset(a));
+    ASSERT_TRUE(file.WriteSubset(b));
+    const SDirectoryEntry old = file.GetDirectory()->FindEntry(303);
+    ASSERT_EQ(file.GetDirectory()->EndOfData(kFileHeaderSize), old.offset + 18 + old.length);
+    b.m_payload = std::string(10000, 'c');
+    ASSERT_TRUE(file.WriteSubset(b));
+    ASSERT_LT(file.GetDirectory()->EntryOffset(303), old.offset);
+    const std::uint64_t dirAt = file.GetHeader().directoryOffset;
+    EXPECT_TRUE(dirAt >= old.offset + 18 + old.length || dirAt + 18 + file.GetHeader().directoryLength <= old.offset);
+
+    CSubsetFile again(&m_manager, Path("leave.SMP"), SHubKey(), 1);
+    ASSERT_TRUE(again.IsLoaded());
+    CBytesPart back(nullptr, 303);
+    ASSERT_TRUE(again.ReadSubset(back, false));
+    EXPECT_EQ(back.m_payload, b.m_payload);
 }
 
 TEST_F(CSubsetFileTest, FullDirectoryRefusesANewSection)

@@ -1,10 +1,13 @@
 #include "platform/os/Files.h"
 
+#include "platform/os/WriteFaults.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -23,71 +26,112 @@ std::string ErrnoText(const char* op, const std::string& path)
     return std::string(op) + " " + path + ": " + std::strerror(errno);
 }
 
-// Syncs the folder that holds a path so a rename survives a crash.
-void SyncFolder(const std::string& path)
+} // namespace
+
+std::string TempPatternBeside(const std::string& path)
 {
-    std::string folder = std::filesystem::path(path).parent_path().string();
-    if (folder.empty())
-        folder = ".";
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    const std::filesystem::path p(path);
+    const std::string name = "." + p.filename().string() + ".porosa-tmp.XXXXXX";
+    return (p.parent_path() / name).string();
 }
 
-} // namespace
+bool IsOwnTempName(const std::string& fileName)
+{
+    static const std::string marker = ".porosa-tmp.";
+    if (fileName.size() < 1 + marker.size() + 6 || fileName[0] != '.')
+        return false;
+    const std::size_t at = fileName.size() - 6 - marker.size();
+    if (fileName.compare(at, marker.size(), marker) != 0)
+        return false;
+    for (std::size_t i = fileName.size() - 6; i < fileName.size(); ++i) {
+        const char c = fileName[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+int CreateTempFileBeside(const std::string& path, std::string& tempPath)
+{
+    std::string pattern = TempPatternBeside(path);
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    // mkostemp creates with O_CREAT | O_EXCL: never an existing file, never
+    // through a symbolic link.
+    const int fd = ::mkostemp(buf.data(), O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        ::fchmod(fd, st.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    tempPath.assign(buf.data());
+    return fd;
+}
 
 std::string MakeTempFileBeside(const std::string& path)
 {
-    std::string pattern = path + ".tmp-XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    const int fd = ::mkstemp(buf.data());
+    std::string tmp;
+    const int fd = CreateTempFileBeside(path, tmp);
     if (fd < 0)
         return std::string();
     ::close(fd);
-    return std::string(buf.data());
+    return tmp;
+}
+
+int RemoveStaleTempFiles(const std::string& folder)
+{
+    int removed = 0;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder.empty() ? std::string(".") : folder, ec);
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!IsOwnTempName(name))
+            continue;
+        const std::string full = it->path().string();
+        struct stat st {};
+        if (::lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        const int fd = ::open(full.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // A writer that is alive holds its lock; a crashed one held none.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(full.c_str()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    return removed;
 }
 
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error)
 {
-    const std::string tmp = MakeTempFileBeside(path);
-    if (tmp.empty()) {
+    std::string tmp;
+    const int fd = CreateTempFileBeside(path, tmp);
+    if (fd < 0) {
         SetError(error, ErrnoText("cannot create a temporary file beside", path));
         return false;
     }
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) {
-        SetError(error, ErrnoText("cannot open", tmp));
+    if (!WriteAt(fd, bytes.data(), bytes.size(), 0, 0)) {
+        SetError(error, ErrnoText("cannot write", tmp));
+        ::close(fd);
         ::unlink(tmp.c_str());
         return false;
     }
-    // Keep the permissions of the file being replaced.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0)
-        ::fchmod(fd, st.st_mode & 07777);
-    else
-        ::fchmod(fd, 0644);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            SetError(error, ErrnoText("cannot write", tmp));
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    if (!SyncFileAll(fd)) {
         SetError(error, ErrnoText("cannot flush", tmp));
+        ::close(fd);
         ::unlink(tmp.c_str());
         return false;
     }
-    if (!ReplaceFile(tmp, path, error)) {
+    // Renamed while still open and locked, so no cleaner takes it meanwhile.
+    const bool replaced = ReplaceFile(tmp, path, error);
+    ::close(fd);
+    if (!replaced) {
         ::unlink(tmp.c_str());
         return false;
     }
@@ -96,11 +140,14 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::str
 
 bool ReplaceFile(const std::string& from, const std::string& to, std::string* error)
 {
-    if (::rename(from.c_str(), to.c_str()) != 0) {
+    if (!RenameFile(from, to)) {
         SetError(error, ErrnoText("cannot rename over", to));
         return false;
     }
-    SyncFolder(to);
+    if (!SyncFolderOf(to)) {
+        SetError(error, ErrnoText("cannot flush the folder of", to));
+        return false;
+    }
     return true;
 }
 

@@ -26,8 +26,25 @@ std::int64_t FileSize(const std::string& path);
 // Last write time in seconds since 1970 (UTC), or -1.
 std::int64_t FileModifiedTime(const std::string& path);
 
-// A unique path beside the target for a temporary file ("<path>.tmp-XXXXXX");
-// the file is created empty. Empty on failure.
+// Temporary files beside a target are named ".<name>.porosa-tmp.XXXXXX"
+// (hidden, and never matching a file kind's pattern), so that one left by a
+// crash is recognised as ours and nothing else is.
+std::string TempPatternBeside(const std::string& path);
+bool IsOwnTempName(const std::string& fileName);
+
+// Creates a temporary file beside the target with exclusive creation (a
+// symbolic link is never followed), with the target's permission bits when
+// it exists, and takes an exclusive lock on it for as long as the descriptor
+// stays open (RemoveStaleTempFiles leaves locked files alone). Returns the
+// open descriptor (close-on-exec) and its path, or -1 with errno set.
+int CreateTempFileBeside(const std::string& path, std::string& tempPath);
+
+// A unique path beside the target for a temporary file; the file is created
+// empty (exclusively) and closed. Empty on failure.
 std::string MakeTempFileBeside(const std::string& path);
+
+// Removes the temporary files of our own pattern in a folder that no live
+// process holds (left by a crash); returns how many were removed.
+int RemoveStaleTempFiles(const std::string& folder);
 
 } // namespace os

@@ -119,7 +119,6 @@ void CCommPhysicalTCP::Configure(const std::string& model, const std::string& se
     m_localAddress = localAddress.size() > 31 ? localAddress.substr(0, 31) : localAddress;
     if (m_localAddress == "0.0.0.0")
         m_localAddress.clear();
-    m_probeTarget = ChooseProbeTarget(m_address, os::GetSettingsFile().GetString("private", kProbeTargetKey));
 }
 
 std::string CCommPhysicalTCP::ChooseProbeTarget(const std::string& analyzerAddress,
@@ -135,7 +134,9 @@ std::string CCommPhysicalTCP::ChooseProbeTarget(const std::string& analyzerAddre
 
 std::string CCommPhysicalTCP::GetProbeTarget() const
 {
-    return g_probeTarget.empty() ? m_probeTarget : g_probeTarget;
+    if (!g_probeTarget.empty())
+        return g_probeTarget;
+    return ChooseProbeTarget(m_address, os::GetSettingsFile().GetString("private", kProbeTargetKey));
 }
 
 void CCommPhysicalTCP::Start()

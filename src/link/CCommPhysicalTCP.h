@@ -61,8 +61,7 @@ public:
 
     // Model and serial contribute their first four bytes (a shorter text its
     // terminating zero); the address is a dotted IPv4 text; an empty or
-    // "0.0.0.0" local address means any. Also reads the probe's target from
-    // the settings file (kProbeTargetKey).
+    // "0.0.0.0" local address means any.
     void Configure(const std::string& model, const std::string& serial, const std::string& address,
                    std::uint16_t port, const std::string& localAddress = {});
     // Sends the first probe.
@@ -97,7 +96,9 @@ public:
     static std::uint32_t TextWord(const std::string& text);
 
     int GetState() const { return m_state; }
-    // The address the next probe goes to.
+    // The address the next probe goes to: the process-wide target when one
+    // is set, else ChooseProbeTarget with the setting kProbeTargetKey of
+    // section "private" of the settings file.
     std::string GetProbeTarget() const;
     // 1124 plus the number of TCP layers living when this one was made.
     int GetMessageNumber() const { return m_messageNumber; }
@@ -134,7 +135,6 @@ private:
     bool m_addressTooLong = false;
     std::uint16_t m_port = kDefaultPort;
     std::string m_localAddress;
-    std::string m_probeTarget = kBroadcastAddress;
     int m_state = kClosed;
     int m_probeErrors = 0;
     std::unique_ptr<os::CTcpSocket> m_socket;

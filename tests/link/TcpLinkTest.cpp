@@ -139,14 +139,13 @@ TEST(ProbeTargetTest, BroadcastByDefaultLoopbackAnalyzerDirectlyAndASettingWins)
         EXPECT_EQ(CCommPhysicalTCP::ChooseProbeTarget(c.analyzer, c.setting), c.target)
             << c.analyzer << " / " << c.setting;
 
-    // The setting is read when the layer is configured.
+    // A layer takes the setting from the settings file.
     os::CIniFile& settings = os::GetSettingsFile();
     ASSERT_TRUE(settings.WriteString("private", CCommPhysicalTCP::kProbeTargetKey, "10.1.255.255"));
     CCommPhysicalTCP layer;
     layer.Configure("5135", "000", "10.1.2.3", 1040);
     EXPECT_EQ(layer.GetProbeTarget(), "10.1.255.255");
     settings.DeleteKey("private", CCommPhysicalTCP::kProbeTargetKey);
-    layer.Configure("5135", "000", "10.1.2.3", 1040);
     EXPECT_EQ(layer.GetProbeTarget(), CCommPhysicalTCP::kBroadcastAddress);
 }
 

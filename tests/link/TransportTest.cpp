@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace linktest;
 
 namespace {
@@ -39,10 +41,14 @@ protected:
     void Receive(const Bytes& fragment) { channel->OnReceiveBytes(fragment.data(), static_cast<unsigned>(fragment.size())); }
     static Bytes Stream(std::uint8_t id, const Bytes& payload)
     {
+        // Sized once and filled in place (growing a 5-byte vector by insert
+        // makes g++ 12 at -O3 warn of a copy out of bounds that cannot happen).
         const auto n = static_cast<std::uint32_t>(payload.size());
-        Bytes b{id, static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n >> 16),
-                static_cast<std::uint8_t>(n >> 24)};
-        b.insert(b.end(), payload.begin(), payload.end());
+        Bytes b(5 + payload.size());
+        b[0] = id;
+        for (int i = 0; i < 4; ++i)
+            b[1 + i] = static_cast<std::uint8_t>(n >> (8 * i));
+        std::copy(payload.begin(), payload.end(), b.begin() + 5);
         return b;
     }
 

@@ -2,7 +2,6 @@
 
 #include "link/CLinkCompressor.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace linktest {
@@ -80,12 +79,13 @@ void CFakeWire::DeliverLater(CFakeEnd& to, Bytes frame)
 
 Bytes MakeFrame(std::uint16_t control, const Bytes& payload, bool withCrc)
 {
-    // Sized once and filled in place: growing a 4-byte vector by insert makes
-    // g++ 12 at -O2 warn of a copy out of bounds that cannot happen.
+    // Sized once and filled in place, and no copy of an empty payload:
+    // otherwise g++ 12 at -O2 warns of a copy out of bounds that cannot happen.
     Bytes frame(4 + payload.size());
     frame[2] = static_cast<std::uint8_t>(control & 0xFF);
     frame[3] = static_cast<std::uint8_t>(control >> 8);
-    std::copy(payload.begin(), payload.end(), frame.begin() + 4);
+    if (!payload.empty())
+        std::memcpy(frame.data() + 4, payload.data(), payload.size());
     const std::uint16_t crc = withCrc ? CLinkCompressor::Crc16(frame.data() + 2, frame.size() - 2) : 0;
     frame[0] = static_cast<std::uint8_t>(crc & 0xFF);
     frame[1] = static_cast<std::uint8_t>(crc >> 8);

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cstring>
 
 using namespace linktest;
 
@@ -39,16 +39,17 @@ protected:
         return out;
     }
     void Receive(const Bytes& fragment) { channel->OnReceiveBytes(fragment.data(), static_cast<unsigned>(fragment.size())); }
-    static Bytes Stream(std::uint8_t id, const Bytes& payload)
+    // Not inlined: inlined into a test with known payload sizes, g++ 12 at
+    // -O2 and -O3 warns of a copy out of bounds that cannot happen.
+    [[gnu::noinline]] static Bytes Stream(std::uint8_t id, const Bytes& payload)
     {
-        // Sized once and filled in place (growing a 5-byte vector by insert
-        // makes g++ 12 at -O3 warn of a copy out of bounds that cannot happen).
         const auto n = static_cast<std::uint32_t>(payload.size());
         Bytes b(5 + payload.size());
         b[0] = id;
         for (int i = 0; i < 4; ++i)
             b[1 + i] = static_cast<std::uint8_t>(n >> (8 * i));
-        std::copy(payload.begin(), payload.end(), b.begin() + 5);
+        if (!payload.empty())
+            std::memcpy(b.data() + 5, payload.data(), payload.size());
         return b;
     }
 

@@ -120,6 +120,8 @@ void BM_DataTableLoopbackTcp(benchmark::State& state)
             state.SkipWithError("no loopback listener");
         } else {
             CCommTransport::SetStreamBasePort(static_cast<std::uint16_t>(analyzer.server.Port() - 3));
+            // The probe stays on this machine, whatever the user's settings say.
+            CCommPhysicalTCP::SetProbeEndpoints("127.0.0.1", CCommPhysicalTCP::kProbeTargetPort, 0);
             CCommPhysicalTCP physical;
             physical.Configure("5135", "000", "127.0.0.1", 1040);
             CCommDataLink link(physical);
@@ -143,6 +145,7 @@ void BM_DataTableLoopbackTcp(benchmark::State& state)
         }
     }
     CCommTransport::SetStreamBasePort(CCommTransport::kDefaultStreamBasePort);
+    CCommPhysicalTCP::SetProbeEndpoints("", CCommPhysicalTCP::kProbeTargetPort, CCommPhysicalTCP::kProbeLocalPort);
     os::SetEventLoop(nullptr);
     loop.reset();
     os::SetClock(nullptr);

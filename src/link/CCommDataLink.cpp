@@ -135,9 +135,12 @@ void CCommDataLink::SetStreamMode(bool on)
 {
     if (on && !m_streamMode) {
         Reset(false);
+        // Stored before the monitor hears of it: the monitor asks the mode.
+        m_streamMode = true;
         StartTimer(kKeepAliveTimerId);
         if (m_monitor)
             m_monitor->OnLinkUp();
+        return;
     }
     m_streamMode = on;
 }
@@ -165,8 +168,11 @@ void CCommDataLink::Reset(bool notifyChannels)
     m_lastChannel = kChannels - 1;
     m_monitorBusy = false;
     m_inert = false;
-    for (auto& slot : m_sendSlots)
-        slot = SSendSlot{};
+    for (auto& slot : m_sendSlots) {
+        slot.length = 0;
+        slot.channel = 0;
+        slot.hasData = false;
+    }
     if (notifyChannels) {
         for (int ch = 0; ch < kChannels; ++ch) {
             if (CCommDataLinkChannel* channel = m_channels[ch])
@@ -355,13 +361,21 @@ bool CCommDataLink::TrySend()
                 continue;
             const int slot = m_nextFree;
             SSendSlot& s = m_sendSlots[slot];
-            s = SSendSlot{};
-            channel->NextFragment(s.part1, s.length1, s.part2, s.length2);
+            const void* part1 = nullptr;
+            const void* part2 = nullptr;
+            unsigned length1 = 0;
+            unsigned length2 = 0;
+            channel->NextFragment(part1, length1, part2, length2);
             // A fragment never exceeds what a frame can carry.
-            if (s.length1 > kMaxPayload)
-                s.length1 = kMaxPayload;
-            if (s.length2 > kMaxPayload - s.length1)
-                s.length2 = kMaxPayload - s.length1;
+            if (!part1 || length1 > kMaxPayload)
+                length1 = part1 ? kMaxPayload : 0;
+            if (!part2 || length2 > kMaxPayload - length1)
+                length2 = part2 ? kMaxPayload - length1 : 0;
+            if (length1)
+                std::memcpy(s.bytes, part1, length1);
+            if (length2)
+                std::memcpy(s.bytes + length1, part2, length2);
+            s.length = length1 + length2;
             s.channel = ch;
             s.hasData = true;
             m_nextFree = (m_nextFree + 1) % kSlots;
@@ -385,10 +399,10 @@ void CCommDataLink::TransmitSlot(int slot)
     SSendSlot& s = m_sendSlots[slot];
     const std::uint16_t control =
         static_cast<std::uint16_t>((s.channel << 10) | (slot << 5) | AckNumber());
-    const void* p1 = s.part1;
-    unsigned l1 = s.length1;
-    const void* p2 = s.part2;
-    unsigned l2 = s.length2;
+    const void* p1 = nullptr;
+    unsigned l1 = 0;
+    const void* p2 = s.bytes;
+    unsigned l2 = s.length;
     std::uint16_t word = control;
     if (!m_physical->SkipsCompression() && l1 + l2 > kCompressAbove) {
         unsigned passes = 0;
@@ -431,6 +445,14 @@ void CCommDataLink::SendControl(std::uint16_t controlWord)
     m_physical->SendFrame(m_controlFrame, 4, nullptr, 0, nullptr, 0);
 }
 
+void CCommDataLink::SendPoll()
+{
+    m_keepAlive.Stop();
+    m_controlTimer.Stop();
+    m_controlTimer.Start(g_retransmitMs);
+    SendControl(kPoll);
+}
+
 void CCommDataLink::OnFrameSent()
 {
     if (!m_frameInFlight)
@@ -453,19 +475,34 @@ void CCommDataLink::OnFrameReceived()
     Process();
 }
 
+void CCommDataLink::RewindToWindowStart()
+{
+    m_physical->ResetSend();
+    m_frameInFlight = false;
+    m_controlInFlight = false;
+    m_nextTransmit = m_windowStart;
+}
+
 void CCommDataLink::OnConnected()
 {
+    // A new connection has nothing in flight: what is still unacknowledged
+    // goes out again from the link's own copies.
+    RewindToWindowStart();
     for (int ch = 0; ch < kChannels; ++ch) {
         if (CCommDataLinkChannel* channel = m_channels[ch])
             channel->OnLinkConnected();
     }
+    Process();
 }
 
 void CCommDataLink::OnDisconnected()
 {
+    // The sequence state stays; the frame that was on its way is gone with
+    // the connection.
+    RewindToWindowStart();
     for (int ch = 0; ch < kChannels; ++ch) {
         if (CCommDataLinkChannel* channel = m_channels[ch])
-            channel->OnLinkReset();
+            channel->OnLinkDisconnected();
     }
     m_streamMode = false;
 }
@@ -497,9 +534,7 @@ void CCommDataLink::OnTimeOut()
     }
     if (m_frameInFlight && m_controlInFlight) {
         m_physical->ResetSend();
-        SendControl(kPoll);
-        m_keepAlive.Stop();
-        m_controlTimer.Start(g_retransmitMs);
+        SendPoll();
         return;
     }
     m_physical->ResetSend();
@@ -520,10 +555,7 @@ void CCommDataLink::OnTimer(unsigned long id)
             m_keepAlive.Start(kKeepAliveMs);
             return;
         }
-        SendControl(kPoll);
-        m_keepAlive.Stop();
-        m_controlTimer.Stop();
-        m_controlTimer.Start(g_retransmitMs);
+        SendPoll();
     } else if (id == kControlTimerId) {
         OnTimeOut();
     }

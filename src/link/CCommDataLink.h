@@ -10,6 +10,11 @@
 // acknowledgements are cumulative. Send number 31 marks link-control frames:
 // reset request 0x03E0, reset acknowledge 0x03FF and poll 0x03FE. An idle
 // link sends a poll every 5 s.
+//
+// Each fragment is copied into its send slot when it is framed, and every
+// (re)transmission reads that copy: the link never reads a channel's memory
+// after NextFragment returned. A dropped connection keeps the sequence state;
+// the frames still unacknowledged go out again once the connection is back.
 
 #include "link/CCommPhysical.h"
 #include "link/CLinkCompressor.h"
@@ -29,15 +34,19 @@ public:
     CCommDataLinkChannel(const CCommDataLinkChannel&) = delete;
     CCommDataLinkChannel& operator=(const CCommDataLinkChannel&) = delete;
 
-    // The link was reset or the connection dropped: everything in flight is lost.
+    // The link was reset: everything in flight is lost.
     virtual void OnLinkReset() = 0;
+    // The connection dropped. The link keeps its sequence state and sends
+    // the fragments it has framed again after the reconnect; only what it
+    // has not framed may be given up. By default treated as a reset.
+    virtual void OnLinkDisconnected() { OnLinkReset(); }
     // The oldest fragment in flight of this channel was delivered.
     virtual void OnFragmentDelivered() = 0;
     // The payload of one data frame, in order.
     virtual void OnReceiveBytes(const std::uint8_t* data, unsigned length) = 0;
     virtual bool HasDataToSend() = 0;
-    // The next fragment, as up to two parts; the bytes stay the channel's
-    // until OnFragmentDelivered or OnLinkReset.
+    // The next fragment, as up to two parts. The link copies the bytes
+    // before it returns to the caller.
     virtual void NextFragment(const void*& part1, unsigned& length1, const void*& part2, unsigned& length2) = 0;
     virtual void GetStateText(std::string& text) const = 0;
     virtual void OnLinkConnected() = 0;
@@ -136,14 +145,14 @@ private:
     friend class CCommDataLinkChannel;
     friend class CCommMonitor;
 
+    // A framed fragment: the link's own copy of its bytes, so a
+    // retransmission never depends on the channel's memory.
     struct SSendSlot {
-        const void* part1 = nullptr;
-        unsigned length1 = 0;
-        const void* part2 = nullptr;
-        unsigned length2 = 0;
+        unsigned length = 0;
         int channel = 0;
         bool hasData = false;
         std::uint8_t header[4] = {};
+        std::uint8_t bytes[kMaxPayload] = {};
     };
 
     void Reset(bool notifyChannels);
@@ -152,6 +161,12 @@ private:
     bool TrySend();
     void TransmitSlot(int slot);
     void SendControl(std::uint16_t controlWord);
+    // Sends a poll with the control timer armed first, so a physical layer
+    // that reports "sent" at once restarts the keep-alive.
+    void SendPoll();
+    // Forgets the frame handed to the physical layer and goes back to the
+    // oldest unacknowledged slot (after the connection dropped or came back).
+    void RewindToWindowStart();
     void ReleaseWindowStart();
     std::uint16_t AckNumber() const { return static_cast<std::uint16_t>((m_receiveNumber + kSlots - 1) % kSlots); }
     void StopAllTimers();

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <utility>
 
+#include "foundation/CFormat.h"
 #include "link/CScrLogHooks.h"
+#include "link/LinkLog.h"
 #include "link/WireBytes.h"
 
 using namespace oprec;
@@ -263,8 +265,13 @@ void* CCommOperation::GetReceiveBuffer(std::uint8_t id, std::uint32_t size)
     if (id == kMsgStatus)
         return size == kStatusSize ? m_receive.data() : nullptr;
     const std::size_t expected = ExpectedReplySize(id);
-    if (expected == 0 || size != expected)
+    if (expected == 0)
         return nullptr;
+    if (size != expected) {
+        // A reply whose length does not fit its layout cannot be read safely.
+        linklog::LogText((CFormat(CStr(38102)) % unsigned(id) % size % unsigned(expected)).StrUtf8());
+        return nullptr;
+    }
     m_reply.assign(expected, 0);
     return m_reply.data();
 }
@@ -317,8 +324,20 @@ void CCommOperation::OnMessage(std::uint8_t id, void* rawBuffer, std::uint32_t s
     }
     case kMsgReplyTable: {
         const int port = p[kReplyTablePort];
-        if (port >= kPorts || wire::U16(p, 2) > kMaxRecords || wire::U16(p, 0) > kMaxRecords)
+        if (port >= kPorts)
             return;
+        // The block holds 2000 records whatever its counts say: counts above
+        // that are cut to what is there, and the table is still handed over.
+        const unsigned adsorption = wire::U16(p, 0);
+        const unsigned total = wire::U16(p, 2);
+        if (adsorption > kMaxRecords || total > kMaxRecords) {
+            const unsigned keptAdsorption = std::min<unsigned>(adsorption, kMaxRecords);
+            const unsigned keptTotal = std::min<unsigned>(total, kMaxRecords);
+            linklog::LogText((CFormat(CStr(38103)) % unsigned(port) % adsorption % total % keptAdsorption % keptTotal)
+                                 .StrUtf8());
+            wire::Put<std::uint16_t>(reply.data(), 0, static_cast<std::uint16_t>(keptAdsorption));
+            wire::Put<std::uint16_t>(reply.data(), 2, static_cast<std::uint16_t>(keptTotal));
+        }
         if (CCommOperationNotify* r = TakeRequester(port))
             r->OnDataTable(p);
         break;

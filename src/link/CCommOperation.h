@@ -7,8 +7,10 @@
 // its port.
 //
 // Incoming records are checked before use: a status that is not 968 bytes,
-// a reply that is not its full size, a port byte outside 0..5 and a record
-// count above 2000 are dropped.
+// a reply that is not its full size (logged) and a port byte outside 0..5 are
+// dropped. A data table whose counts exceed the 2000 records it holds is
+// handed over with its counts cut to 2000 (logged); a saturation-pressure
+// table with a count above 2000 is dropped.
 
 #include <array>
 #include <cstddef>

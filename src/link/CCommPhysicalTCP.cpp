@@ -3,6 +3,7 @@
 #include "foundation/CFormat.h"
 #include "foundation/CStr.h"
 #include "link/LinkLog.h"
+#include "platform/os/CIniFile.h"
 #include "platform/os/Sockets.h"
 
 #include <cstdio>
@@ -19,7 +20,7 @@ std::unique_ptr<os::CUdpSocket>& ProbeSocket()
 }
 
 int g_tcpLayerCount = 0;
-std::string g_probeTarget = "255.255.255.255";
+std::string g_probeTarget; // empty: each layer's own target
 std::uint16_t g_probeTargetPort = CCommPhysicalTCP::kProbeTargetPort;
 std::uint16_t g_probeLocalPort = CCommPhysicalTCP::kProbeLocalPort;
 
@@ -120,6 +121,24 @@ void CCommPhysicalTCP::Configure(const std::string& model, const std::string& se
         m_localAddress.clear();
 }
 
+std::string CCommPhysicalTCP::ChooseProbeTarget(const std::string& analyzerAddress,
+                                                const std::string& configuredTarget)
+{
+    std::uint8_t bytes[4] = {};
+    if (ParseIPv4(configuredTarget, bytes) && (bytes[0] | bytes[1] | bytes[2] | bytes[3]) != 0)
+        return configuredTarget;
+    if (ParseIPv4(analyzerAddress, bytes) && bytes[0] == 127)
+        return analyzerAddress;
+    return kBroadcastAddress;
+}
+
+std::string CCommPhysicalTCP::GetProbeTarget() const
+{
+    if (!g_probeTarget.empty())
+        return g_probeTarget;
+    return ChooseProbeTarget(m_address, os::GetSettingsFile().GetString("private", kProbeTargetKey));
+}
+
 void CCommPhysicalTCP::Start()
 {
     SendProbe();
@@ -152,7 +171,7 @@ void CCommPhysicalTCP::SendProbe()
 
     std::uint8_t datagram[12];
     BuildProbe(m_modelWord, m_serialWord, address, datagram);
-    const int error = probe->SendTo(g_probeTarget, g_probeTargetPort, datagram, sizeof datagram);
+    const int error = probe->SendTo(GetProbeTarget(), g_probeTargetPort, datagram, sizeof datagram);
     if (error == 0) {
         m_state = kProbeSent;
         m_probeErrors = 0;

@@ -68,12 +68,23 @@ public:
     void Start();
     void DetachNotify() { m_notify = nullptr; }
 
-    // Where probes go and come from (255.255.255.255:7 from port 1234; tests
-    // send them to the loopback address).
+    // Where probes go and come from, for every layer of the process (tests
+    // send them to a loopback listener). An empty target address leaves the
+    // target to each layer's own rule (ChooseProbeTarget); the defaults are
+    // port 7 from port 1234.
     static void SetProbeEndpoints(const std::string& targetAddress, std::uint16_t targetPort,
                                   std::uint16_t localPort);
     static constexpr std::uint16_t kProbeLocalPort = 1234;
     static constexpr std::uint16_t kProbeTargetPort = 7;
+    static constexpr const char* kBroadcastAddress = "255.255.255.255";
+    // Settings key (section "private") naming the probe's target address.
+    static constexpr const char* kProbeTargetKey = "ProbeAddr";
+
+    // Where a layer's probe goes: the configured target when it is a valid
+    // IPv4 address other than 0.0.0.0; else the analyzer's own address when
+    // that is a loopback address (an analyzer on this machine); else the
+    // broadcast address, where an analyzer on the network listens.
+    static std::string ChooseProbeTarget(const std::string& analyzerAddress, const std::string& configuredTarget);
 
     // Parses a dotted IPv4 address (four decimal numbers 0-255, nothing
     // else); false for anything else.
@@ -85,6 +96,10 @@ public:
     static std::uint32_t TextWord(const std::string& text);
 
     int GetState() const { return m_state; }
+    // The address the next probe goes to: the process-wide target when one
+    // is set, else ChooseProbeTarget with the setting kProbeTargetKey of
+    // section "private" of the settings file.
+    std::string GetProbeTarget() const;
     // 1124 plus the number of TCP layers living when this one was made.
     int GetMessageNumber() const { return m_messageNumber; }
     std::string GetAddressText() const { return m_address; }

@@ -185,7 +185,7 @@ void CCommTransport::OnFragmentDelivered()
     }
 }
 
-void CCommTransport::OnLinkReset()
+void CCommTransport::RestartStream()
 {
     if (m_stream) {
         m_stream->Disconnect();
@@ -193,11 +193,41 @@ void CCommTransport::OnLinkReset()
         m_connectRequested = true;
         m_stream->Connect();
     }
+}
+
+void CCommTransport::OnLinkReset()
+{
+    RestartStream();
 
     // Every queued message goes back unsent, in queue order.
     DrainQueue([this](const SQueueItem& item) { OnMessageNotSent(item.id, item.data, item.size); });
 
     Abandon(m_linkRx);
+    Abandon(m_streamRx);
+    m_streamHeaderBytes = 0;
+}
+
+void CCommTransport::OnLinkDisconnected()
+{
+    RestartStream();
+
+    // The oldest messages the link has begun to frame stay queued, in order;
+    // from the first message not begun on, everything goes back unsent (a
+    // later message is never begun before an earlier one).
+    unsigned firstNotBegun = m_currentItem;
+    while (firstNotBegun != m_nextQueueItem && m_queue[firstNotBegun].handedOut >= 0)
+        firstNotBegun = (firstNotBegun + 1) % kQueueSize;
+    const unsigned end = m_nextQueueItem;
+    SQueueItem pending[kQueueSize];
+    unsigned count = 0;
+    for (unsigned i = firstNotBegun; i != end; i = (i + 1) % kQueueSize)
+        pending[count++] = m_queue[i];
+    m_nextQueueItem = firstNotBegun;
+    for (unsigned k = 0; k < count; ++k)
+        OnMessageNotSent(pending[k].id, pending[k].data, pending[k].size);
+
+    // A message arriving through the link goes on where it stopped: the
+    // receive number is kept too. The stream starts a new byte stream.
     Abandon(m_streamRx);
     m_streamHeaderBytes = 0;
 }

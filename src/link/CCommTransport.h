@@ -9,8 +9,15 @@
 // length and the payload.
 //
 // Data given to Send stays the caller's until OnMessageSent or
-// OnMessageNotSent names it. A receive buffer handed out by GetReceiveBuffer
-// comes back in OnMessage or OnReceiveAbandoned.
+// OnMessageNotSent names it, and a message is named once: it is either
+// delivered or given back unsent, never both. A receive buffer handed out by
+// GetReceiveBuffer comes back in OnMessage or OnReceiveAbandoned.
+//
+// A link reset gives back every queued message. A dropped connection gives
+// back only the messages the link has not begun to frame; a begun message
+// stays queued and is completed after the reconnect (the link keeps its
+// sequence state and its copies of the framed fragments), so the analyzer
+// never sees half a message followed by the next one.
 
 #include "link/CCommDataLink.h"
 #include "link/CTCPTermFE.h"
@@ -62,6 +69,7 @@ public:
 
     // CCommDataLinkChannel
     void OnLinkReset() override;
+    void OnLinkDisconnected() override;
     void OnFragmentDelivered() override;
     void OnReceiveBytes(const std::uint8_t* data, unsigned length) override;
     bool HasDataToSend() override;
@@ -116,6 +124,9 @@ private:
     void Abandon(SReceive& rx);
     std::uint16_t StreamPort() const;
     void MoveQueueToStream();
+    // Starts the channel's stream afresh: drops it with what it still has to
+    // send and connects again.
+    void RestartStream();
     // Empties the queue and hands each message, in queue order, to handOver
     // after giving back the fragments it still has out on the link.
     void DrainQueue(const std::function<void(const SQueueItem&)>& handOver);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <numeric>
 #include <random>
 
@@ -279,6 +280,76 @@ TEST_F(DataLinkTest, KeepAliveWaitsForAFrameStillInFlight)
         EXPECT_NE(ControlWord(stuck.sent[i]), CCommDataLink::kPoll);
 }
 
+// A physical layer that reports each frame sent before SendFrame returns, as
+// the TCP layer does when the socket takes the frame at once.
+struct CAtOnceEnd : CFakeEnd {
+    CAtOnceEnd(CFakeWire* wire, os::CSteppedClock& clock) : CFakeEnd(wire, 0), m_clock(clock)
+    {
+        reliable = true;
+        skipCompression = true;
+    }
+    std::vector<std::int64_t> pollTimes;
+    void SendFrame(const void* h, unsigned hl, const void* p1, unsigned l1, const void* p2, unsigned l2) override
+    {
+        Bytes frame(static_cast<const std::uint8_t*>(h), static_cast<const std::uint8_t*>(h) + hl);
+        if (l1 == 0 && l2 == 0 && ControlWord(frame) == CCommDataLink::kPoll)
+            pollTimes.push_back(m_clock.NowMs());
+        (void)p1;
+        (void)p2;
+        sent.push_back(frame);
+        NotifySent();
+    }
+
+private:
+    os::CSteppedClock& m_clock;
+};
+
+TEST_F(DataLinkTest, KeepAlivePollsEveryFiveSecondsWhenSentIsReportedAtOnce)
+{
+    for (bool stream : {false, true}) {
+        SCOPED_TRACE(stream);
+        CAtOnceEnd end(&wire, clock);
+        CCommDataLink atOnce(end);
+        Monitor monitor(atOnce);
+        monitor.Attach();
+        CRecordingChannel channel(atOnce, 3);
+        if (stream) {
+            atOnce.SetStreamMode(true);
+        } else {
+            static const std::uint8_t a[1] = {1};
+            channel.Send(1, a, 1); // the first frame starts the keep-alive
+        }
+        const std::int64_t start = clock.NowMs();
+        loop.Advance(5 * 60 * 1000);
+        // One poll every 5 s (give or take the 100 ms timer tick), nothing
+        // counted as a time-out, and the monitor never asked.
+        ASSERT_GE(end.pollTimes.size(), 59u);
+        EXPECT_LE(end.pollTimes.size(), 60u);
+        std::int64_t previous = start;
+        for (std::int64_t at : end.pollTimes) {
+            EXPECT_NEAR(static_cast<double>(at - previous), 5000.0, 100.0);
+            previous = at;
+        }
+        EXPECT_EQ(atOnce.GetTimeoutCount(), 0);
+        EXPECT_TRUE(monitor.asked.empty());
+    }
+}
+
+TEST_F(DataLinkTest, StreamModeIsStoredBeforeTheMonitorHearsOfIt)
+{
+    struct ModeMonitor : CCommMonitor {
+        using CCommMonitor::CCommMonitor;
+        std::vector<bool> modeAtLinkUp;
+        void OnLinkUp() override { modeAtLinkUp.push_back(GetLink().IsStreamMode()); }
+    } monitor(*link);
+    monitor.Attach();
+    link->SetStreamMode(true);
+    link->SetStreamMode(true); // already on: no second report
+    EXPECT_EQ(monitor.modeAtLinkUp, std::vector<bool>{true});
+    link->SetStreamMode(false);
+    EXPECT_FALSE(link->IsStreamMode());
+}
+
 TEST_F(DataLinkTest, PayloadsAbove128BytesAreCompressed)
 {
     CRecordingChannel& ch = AddChannel(6);
@@ -454,6 +525,92 @@ TEST_P(DataLinkWireTest, EveryMessageArrivesOnceAndInOrderOnItsChannel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DataLinkWireTest, ::testing::Values(1u, 2u, 3u));
+
+// A channel that sends heap copies of its messages and frees each copy as
+// soon as it is told the message was sent or not sent, as the operation
+// channel does; a buffer read after that is a fault the sanitizer reports.
+class COwningChannel : public CCommTransport {
+public:
+    using CCommTransport::CCommTransport;
+    std::map<std::uint8_t, int> sent;
+    std::map<std::uint8_t, int> notSent;
+
+    void SendCopy(std::uint8_t id, const Bytes& body)
+    {
+        auto copy = std::make_unique<Bytes>(body);
+        const void* data = copy->data();
+        m_live[data] = std::move(copy);
+        Send(id, data, static_cast<std::uint32_t>(body.size()));
+    }
+
+protected:
+    void OnMessageSent(std::uint8_t id, const void* data, std::uint32_t) override
+    {
+        ++sent[id];
+        m_live.erase(data);
+    }
+    void OnMessageNotSent(std::uint8_t id, const void* data, std::uint32_t) override
+    {
+        ++notSent[id];
+        m_live.erase(data);
+    }
+
+private:
+    std::map<const void*, std::unique_ptr<Bytes>> m_live;
+};
+
+// The connection drops while a long message is on its way: the link sends
+// again what it had framed (from its own copies), the rest of that message
+// follows after the reconnect, and only the messages it had not begun come
+// back unsent. Each message is either delivered once or given back, never
+// both, and the peer receives exactly the bytes that were sent.
+TEST(DataLinkReconnectTest, FramedFragmentsGoAgainAndOnlyUnframedMessagesComeBack)
+{
+    for (bool reliable : {false, true}) {
+        SCOPED_TRACE(reliable);
+        os::CSteppedClock clock;
+        os::CTestEventLoop loop(clock);
+        CCommDataLink::SetRetransmitTimeout(2000);
+        CFakeWire wire(5);
+        wire.a.reliable = wire.b.reliable = reliable;
+        wire.a.skipCompression = wire.b.skipCompression = reliable;
+        wire.a.refusesWhileDisconnected = wire.b.refusesWhileDisconnected = reliable;
+        CCommDataLink left(wire.a), right(wire.b);
+        COwningChannel owner(left, 3);
+        CRecordingChannel peer(right, 3);
+
+        Bytes longBody(100000); // 98 fragments: more than the window holds
+        for (std::size_t i = 0; i < longBody.size(); ++i)
+            longBody[i] = static_cast<std::uint8_t>(i * 7 + i / 1000);
+        const Bytes shortBody{9, 8, 7, 6, 5, 4, 3, 2};
+        owner.SendCopy(1, longBody);
+        owner.SendCopy(2, shortBody);
+        owner.SendCopy(3, shortBody);
+        loop.RunPending(25); // part of the long message gets across
+        wire.connected = false;
+        loop.RunPending(10); // more is framed and lost: unacknowledged
+
+        // The connection drops as the TCP layer reports it: the frame being
+        // sent is forgotten, then the link hears of it.
+        for (CFakeEnd* end : {&wire.a, &wire.b})
+            end->ResetSend();
+        left.OnDisconnected();
+        right.OnDisconnected();
+        EXPECT_EQ(owner.notSent, (std::map<std::uint8_t, int>{{2, 1}, {3, 1}}));
+        EXPECT_TRUE(owner.sent.empty());
+        loop.Advance(3000); // retransmissions into the void
+        wire.connected = true;
+        left.OnConnected();
+        right.OnConnected();
+        owner.SendCopy(4, shortBody);
+        loop.Advance(60000);
+
+        EXPECT_EQ(peer.received, (std::vector<SMessage>{{1, longBody}, {4, shortBody}}));
+        EXPECT_EQ(owner.sent, (std::map<std::uint8_t, int>{{1, 1}, {4, 1}}));
+        EXPECT_EQ(owner.notSent, (std::map<std::uint8_t, int>{{2, 1}, {3, 1}}));
+        EXPECT_EQ(owner.GetQueuedCount(), 0u);
+    }
+}
 
 TEST(DataLinkReliableTest, OverAReliableLayerNoChecksumNoCompressionNoBareAcks)
 {

@@ -9,6 +9,8 @@ namespace linktest {
 void CFakeEnd::SendFrame(const void* header, unsigned headerLength, const void* part1, unsigned length1,
                          const void* part2, unsigned length2)
 {
+    if (refusesWhileDisconnected && !m_wire->connected)
+        return;
     Bytes frame;
     auto add = [&](const void* p, unsigned n) {
         if (p && n)
@@ -77,10 +79,13 @@ void CFakeWire::DeliverLater(CFakeEnd& to, Bytes frame)
 
 Bytes MakeFrame(std::uint16_t control, const Bytes& payload, bool withCrc)
 {
-    Bytes frame(4);
+    // Sized once and filled in place, and no copy of an empty payload:
+    // otherwise g++ 12 at -O2 warns of a copy out of bounds that cannot happen.
+    Bytes frame(4 + payload.size());
     frame[2] = static_cast<std::uint8_t>(control & 0xFF);
     frame[3] = static_cast<std::uint8_t>(control >> 8);
-    frame.insert(frame.end(), payload.begin(), payload.end());
+    if (!payload.empty())
+        std::memcpy(frame.data() + 4, payload.data(), payload.size());
     const std::uint16_t crc = withCrc ? CLinkCompressor::Crc16(frame.data() + 2, frame.size() - 2) : 0;
     frame[0] = static_cast<std::uint8_t>(crc & 0xFF);
     frame[1] = static_cast<std::uint8_t>(crc >> 8);

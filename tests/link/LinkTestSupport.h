@@ -37,6 +37,9 @@ public:
 
     bool reliable = false;
     bool skipCompression = false;
+    // True: while the wire is disconnected a frame is not taken and no sent
+    // report follows, as with the TCP layer; false: it vanishes on the wire.
+    bool refusesWhileDisconnected = false;
     // Frames handed over, in order, as they were at the moment of sending.
     std::vector<Bytes> sent;
 

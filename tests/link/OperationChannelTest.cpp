@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <limits>
@@ -13,6 +14,7 @@
 
 #include "link/CCommOperation.h"
 #include "link/CCommPhysicalLocal.h"
+#include "link/LinkLog.h"
 #include "link/WireBytes.h"
 #include "LinkTestSupport.h"
 #include "platform/os/Clock.h"
@@ -250,13 +252,10 @@ TEST_F(OperationChannel, RepliesGoToThePortsRequesterAndDamagedOnesAreDropped)
     };
     std::vector<std::uint8_t> badPort = table;
     badPort[kReplyTablePort] = 6;
-    std::vector<std::uint8_t> tooMany = table;
-    wire::Put<std::uint16_t>(tooMany.data(), 2, 2001);
     std::vector<std::uint8_t> shortTable(kReplyTableSize - 1, 0);
     shortTable[kReplyTablePort] = 4;
     const SCase dropped[] = {
         {"port beyond the six slots", kMsgReplyTable, badPort},
-        {"record count above 2000", kMsgReplyTable, tooMany},
         {"short table", kMsgReplyTable, shortTable},
     };
     for (const SCase& c : dropped) {
@@ -275,6 +274,58 @@ TEST_F(OperationChannel, RepliesGoToThePortsRequesterAndDamagedOnesAreDropped)
     Deliver(kMsgStatus, std::vector<std::uint8_t>(kStatusSize + 1, 0));
     EXPECT_TRUE(o.calls.empty());
     EXPECT_FALSE(channel->HasStatus());
+}
+
+// Counts beyond the 2000 records a table holds are cut to 2000 and the table
+// is still handed over; a reply whose length does not fit is refused. Both are
+// logged. The record itself is built by hand: its elapsed time is one 32-bit
+// value at offset 8 (a value above 65535 tells it from two 16-bit halves).
+TEST_F(OperationChannel, OversizedCountsAreCutAndWrongLengthsRefusedWithALogLine)
+{
+    std::vector<std::string> logLines;
+    linklog::SetSink([&](const std::string& line) { logLines.push_back(line); });
+    Make(6);
+    struct CTableKeeper : CCommOperationNotify {
+        std::vector<std::vector<std::uint8_t>> tables;
+        void OnDataTable(const std::uint8_t* block) override { tables.emplace_back(block, block + kReplyTableSize); }
+    } requester;
+
+    const std::uint8_t record[16] = {0x00, 0x00, 0x80, 0x3F,  // pressure 1.0
+                                     0x00, 0x00, 0x00, 0x40,  // quantity 2.0
+                                     0x45, 0x23, 0x01, 0x00,  // elapsed time 0x12345
+                                     0x01, 0, 0, 0};          // a regular point
+    std::vector<std::uint8_t> table(kReplyTableSize, 0);
+    wire::Put<std::uint16_t>(table.data(), 0, 2100);
+    wire::Put<std::uint16_t>(table.data(), 2, 65535);
+    table[kReplyTablePort] = 2;
+    std::copy(std::begin(record), std::end(record), table.begin() + kReplyBody + 16 * 1999);
+
+    channel->RequestDataTable(2, &requester);
+    Deliver(kMsgReplyTable, table);
+    ASSERT_EQ(requester.tables.size(), 1u);
+    const std::uint8_t* got = requester.tables[0].data();
+    EXPECT_EQ(wire::U16(got, 0), 2000);
+    EXPECT_EQ(wire::U16(got, 2), 2000);
+    const std::uint8_t* last = got + kReplyBody + 16 * 1999;
+    EXPECT_EQ(kRecTime, 8u);
+    EXPECT_EQ(wire::U32(last, kRecTime), 0x12345u);
+    EXPECT_EQ(wire::F32(last, kRecPressure), 1.0f);
+    EXPECT_EQ(wire::F32(last, kRecQuantity), 2.0f);
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("2100"), std::string::npos) << logLines[0];
+
+    // One byte too many: refused, logged, and the requester still waits.
+    channel->RequestDataTable(2, &requester);
+    std::vector<std::uint8_t> longTable(kReplyTableSize + 1, 0);
+    longTable[kReplyTablePort] = 2;
+    Deliver(kMsgReplyTable, longTable);
+    EXPECT_EQ(requester.tables.size(), 1u);
+    ASSERT_EQ(logLines.size(), 2u);
+    EXPECT_NE(logLines[1].find(std::to_string(kReplyTableSize + 1)), std::string::npos) << logLines[1];
+    table[kReplyTablePort] = 2;
+    Deliver(kMsgReplyTable, table);
+    EXPECT_EQ(requester.tables.size(), 2u);
+    linklog::SetSink(nullptr);
 }
 
 TEST_F(OperationChannel, CommandsCarryTheirBytes)

@@ -7,6 +7,7 @@
 #include "link/CCommPhysicalTCP.h"
 #include "link/CCommTransport.h"
 #include "link/LinkLog.h"
+#include "platform/os/CIniFile.h"
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
 #include "platform/os/Sockets.h"
@@ -85,8 +86,7 @@ protected:
     {
         linklog::SetSink(nullptr);
         CCommTransport::SetStreamBasePort(CCommTransport::kDefaultStreamBasePort);
-        CCommPhysicalTCP::SetProbeEndpoints("255.255.255.255", CCommPhysicalTCP::kProbeTargetPort,
-                                            CCommPhysicalTCP::kProbeLocalPort);
+        CCommPhysicalTCP::SetProbeEndpoints("", CCommPhysicalTCP::kProbeTargetPort, CCommPhysicalTCP::kProbeLocalPort);
         os::SetEventLoop(nullptr);
         loop.reset();
         os::SetClock(nullptr);
@@ -103,6 +103,70 @@ protected:
     std::unique_ptr<os::IEventLoop> loop;
     std::vector<std::string> logLines;
 };
+
+// Every datagram addressed off this machine lands on the test main's loopback
+// listener and is counted there; no probe of the link tests may even have
+// been meant for the broadcast address.
+class NoBroadcastCheck : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        EXPECT_FALSE(os::GetDatagramContainment().address.empty()) << "the test main keeps datagrams here";
+        EXPECT_EQ(os::GetContainedDatagramCount(CCommPhysicalTCP::kBroadcastAddress), 0)
+            << "a link test sent a probe to the broadcast address";
+    }
+};
+[[maybe_unused]] ::testing::Environment* const g_noBroadcastCheck =
+    ::testing::AddGlobalTestEnvironment(new NoBroadcastCheck);
+
+TEST(ProbeTargetTest, BroadcastByDefaultLoopbackAnalyzerDirectlyAndASettingWins)
+{
+    struct SCase {
+        const char* analyzer;
+        const char* setting;
+        const char* target;
+    };
+    const SCase cases[] = {
+        {"10.0.0.7", "", "255.255.255.255"},
+        {"192.168.1.20", "0.0.0.0", "255.255.255.255"},
+        {"192.168.1.20", "not an address", "255.255.255.255"},
+        {"127.0.0.1", "", "127.0.0.1"},
+        {"127.4.5.6", "", "127.4.5.6"},
+        {"10.0.0.7", "10.0.0.255", "10.0.0.255"},
+        {"127.0.0.1", "127.0.0.2", "127.0.0.2"},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(CCommPhysicalTCP::ChooseProbeTarget(c.analyzer, c.setting), c.target)
+            << c.analyzer << " / " << c.setting;
+
+    // A layer takes the setting from the settings file.
+    os::CIniFile& settings = os::GetSettingsFile();
+    ASSERT_TRUE(settings.WriteString("private", CCommPhysicalTCP::kProbeTargetKey, "10.1.255.255"));
+    CCommPhysicalTCP layer;
+    layer.Configure("5135", "000", "10.1.2.3", 1040);
+    EXPECT_EQ(layer.GetProbeTarget(), "10.1.255.255");
+    settings.DeleteKey("private", CCommPhysicalTCP::kProbeTargetKey);
+    EXPECT_EQ(layer.GetProbeTarget(), CCommPhysicalTCP::kBroadcastAddress);
+}
+
+TEST_F(TcpLinkTest, ProbeForAnAnalyzerOnThisMachineGoesToItsAddress)
+{
+    os::CUdpSocket listener;
+    ASSERT_EQ(listener.Bind("127.0.0.1", 0, false), 0);
+    // Only the port is chosen here; the address follows the layer's rule.
+    CCommPhysicalTCP::SetProbeEndpoints("", listener.LocalPort(), 0);
+    const int containedBefore = os::GetContainedDatagramCount(CCommPhysicalTCP::kBroadcastAddress);
+    CCommPhysicalTCP layer;
+    layer.Configure("5135", "000", "127.0.0.1", 1040);
+    layer.Start();
+    ASSERT_EQ(layer.GetState(), CCommPhysicalTCP::kProbeSent);
+    ASSERT_TRUE(WaitFor([&] { return listener.HasPendingDatagram(); }));
+    Bytes probe;
+    std::string from;
+    ASSERT_TRUE(listener.ReadDatagram(probe, &from));
+    EXPECT_EQ(probe, (Bytes{'5', '1', '3', '5', '0', '0', '0', 0, 127, 0, 0, 1}));
+    EXPECT_EQ(os::GetContainedDatagramCount(CCommPhysicalTCP::kBroadcastAddress), containedBefore);
+}
 
 TEST_F(TcpLinkTest, BadAddressesFailWithReasonFourAndSendNoProbe)
 {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace linktest;
 
 namespace {
@@ -37,12 +39,17 @@ protected:
         return out;
     }
     void Receive(const Bytes& fragment) { channel->OnReceiveBytes(fragment.data(), static_cast<unsigned>(fragment.size())); }
-    static Bytes Stream(std::uint8_t id, const Bytes& payload)
+    // Not inlined: inlined into a test with known payload sizes, g++ 12 at
+    // -O2 and -O3 warns of a copy out of bounds that cannot happen.
+    [[gnu::noinline]] static Bytes Stream(std::uint8_t id, const Bytes& payload)
     {
         const auto n = static_cast<std::uint32_t>(payload.size());
-        Bytes b{id, static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n >> 16),
-                static_cast<std::uint8_t>(n >> 24)};
-        b.insert(b.end(), payload.begin(), payload.end());
+        Bytes b(5 + payload.size());
+        b[0] = id;
+        for (int i = 0; i < 4; ++i)
+            b[1 + i] = static_cast<std::uint8_t>(n >> (8 * i));
+        if (!payload.empty())
+            std::memcpy(b.data() + 5, payload.data(), payload.size());
         return b;
     }
 

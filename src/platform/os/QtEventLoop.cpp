@@ -105,18 +105,21 @@ public:
     {
         QElapsedTimer elapsed;
         elapsed.start();
+        if (done())
+            return true;
+        // Wakes the wait below when the time is up and no event comes.
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        deadline.setTimerType(Qt::PreciseTimer);
+        deadline.start(maxMs < 0 ? 0 : maxMs);
+        // Serve events as they come (waiting for them, not spinning) and look
+        // at the condition after each batch, so a wait ends as soon as what
+        // it waits for has happened.
+        QEventLoop wait;
         while (!done()) {
-            const qint64 left = maxMs - elapsed.elapsed();
-            if (left <= 0)
+            if (elapsed.elapsed() >= maxMs)
                 return false;
-            // Serve events for a few milliseconds (waiting for them, not
-            // spinning), then look at the condition again.
-            QEventLoop wait;
-            QTimer slice;
-            slice.setSingleShot(true);
-            QObject::connect(&slice, &QTimer::timeout, &wait, &QEventLoop::quit);
-            slice.start(static_cast<int>(left < 5 ? left : 5));
-            wait.exec();
+            wait.processEvents(QEventLoop::WaitForMoreEvents);
         }
         return true;
     }

@@ -9,10 +9,14 @@
 #include <QTcpSocket>
 #include <QUdpSocket>
 
+#include <map>
 #include <utility>
 
 namespace os {
 namespace {
+
+SDatagramContainment g_containment;
+std::map<std::string, int> g_containedCounts;
 
 int MapError(QAbstractSocket::SocketError error)
 {
@@ -368,6 +372,11 @@ int CUdpSocket::SendTo(const std::string& address, std::uint16_t port, const voi
     QHostAddress remote;
     if (!ParseIPv4(address, remote))
         return kSockBadAddress;
+    if (!g_containment.address.empty() && !remote.isLoopback()) {
+        ++g_containedCounts[remote.toString().toStdString()];
+        remote = QHostAddress(QString::fromStdString(g_containment.address));
+        port = g_containment.port;
+    }
     const qint64 n = m_impl->socket->writeDatagram(static_cast<const char*>(data), static_cast<qint64>(size), remote, port);
     if (n != static_cast<qint64>(size))
         return FailureCode(m_impl->socket);
@@ -404,6 +413,37 @@ bool CUdpSocket::ReadDatagram(std::vector<std::uint8_t>& data, std::string* from
 std::uint16_t CUdpSocket::LocalPort() const
 {
     return m_impl->socket ? m_impl->socket->localPort() : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Keeping datagrams on the machine
+
+bool IsLoopbackIPv4(const std::string& address)
+{
+    QHostAddress parsed;
+    return ParseIPv4(address, parsed) && parsed.isLoopback();
+}
+
+bool SetDatagramContainment(const SDatagramContainment& endpoint)
+{
+    if (!endpoint.address.empty() && !IsLoopbackIPv4(endpoint.address))
+        return false;
+    g_containment = endpoint;
+    return true;
+}
+
+SDatagramContainment GetDatagramContainment()
+{
+    return g_containment;
+}
+
+int GetContainedDatagramCount(const std::string& intendedAddress)
+{
+    QHostAddress parsed;
+    if (!ParseIPv4(intendedAddress, parsed))
+        return 0;
+    const auto it = g_containedCounts.find(parsed.toString().toStdString());
+    return it == g_containedCounts.end() ? 0 : it->second;
 }
 
 } // namespace os

@@ -128,4 +128,21 @@ private:
     std::unique_ptr<SImpl> m_impl;
 };
 
+// Keeps datagrams on this machine (test runs and demonstrations): while an
+// endpoint is set, every datagram addressed outside 127.0.0.0/8 (the limited
+// broadcast address included) goes to that loopback endpoint instead and is
+// counted under the address it was meant for. An empty address lifts it.
+// The endpoint itself must be a loopback address; anything else is refused
+// (false) and leaves the setting as it was.
+struct SDatagramContainment {
+    std::string address; // empty: datagrams go where they are addressed
+    std::uint16_t port = 0;
+};
+bool SetDatagramContainment(const SDatagramContainment& endpoint);
+SDatagramContainment GetDatagramContainment();
+// Datagrams meant for this dotted address that the containment kept here.
+int GetContainedDatagramCount(const std::string& intendedAddress);
+// True for a dotted IPv4 address in 127.0.0.0/8.
+bool IsLoopbackIPv4(const std::string& address);
+
 } // namespace os

@@ -342,7 +342,10 @@ public:
 
     void* GetNativeHandle() const override { return m_widget; }
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Not inlined: inlined into SendFocus, g++ 12 at -O3 follows the key
+    // branch with a focus event and warns of reads out of bounds that the
+    // event type rules out.
+    [[gnu::noinline]] bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Connect();

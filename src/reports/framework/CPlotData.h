@@ -41,6 +41,7 @@ public:
     virtual bool ConvertOldPlotOptions(const std::uint8_t* record, std::size_t size);
     void Assign(const CPlotData& other);
 
+    using CDataContainer::AddOptionsTable;
     // The "axis data" table of the settings (75 to 475), placed below the
     // caller's previous table; gives the new table.
     CReportTableData* AddOptionsTable(CReportTypeData* owner, CReportModel& model, CReportTableData** previous,

@@ -63,6 +63,15 @@ public:
     std::vector<std::int32_t> columns;
 };
 
+// A marker the viewer draws on a curve (not stored in the document).
+struct SCurveMarker {
+    double x = 0.0;
+    double y = 0.0;
+    std::uint8_t flag = 0;
+    std::int32_t color = 0;
+    std::int32_t third = 0;
+};
+
 struct SCurveSlot {
     std::uint8_t used = 0;
     std::uint32_t columnId = 0;
@@ -112,6 +121,7 @@ public:
     CReportFont labelFont = CReportFont::Styled(8);
     SCurveSlot slots[kSlots];
     std::vector<std::uint32_t> breaks;
+    SCurveMarker marker;
     std::unique_ptr<CRSGraphCurveData> chained;
     std::unique_ptr<CRSGraphOverlayData> fit;
     std::uint8_t styleLock = 0;

@@ -92,9 +92,7 @@ CRSGraphCurveData* AddStyledPlotCurve(CReportGraphData& graph, CReportModel& mod
     curve->Show();
 
     if (marker) {
-        // The marker record: a point at (0, 0), its flag set, the faded colour.
-        curve->slots[4].used = 0;
-        curve->SetSymbolColor(static_cast<std::int32_t>(faded));
+        curve->marker = SCurveMarker{0.0, 0.0, 1, static_cast<std::int32_t>(faded), 0};
         curve->SetDrawType(2);
     }
 

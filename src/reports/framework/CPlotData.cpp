@@ -100,3 +100,59 @@ CReportTableData* CPlotData::AddOptionsTable(CReportTypeData* owner, CReportMode
                     DGeneric1(yUnit.ToDisplay(maximum.y)), yUnit.GetText().GetWide());
     return table.GetTable();
 }
+
+#include "foundation/Describers.h"
+#include "foundation/NMeta.h"
+
+namespace {
+
+const CPlotData* Plot(const void* o) { return static_cast<const CPlotData*>(o); }
+
+CStr SwitchName(std::size_t i)
+{
+    switch (i) {
+    case 0: return CStr(3572);
+    case 1: return CStr(3524);
+    case 2: return ComposeDescribers([] { return CStr(u"X"_s); }, DescriberFromValue(3573))();
+    case 3: return ComposeDescribers([] { return CStr(u"Y"_s); }, DescriberFromValue(3573))();
+    case 4: return CStr(3559);
+    default: return CStr(3433);
+    }
+}
+
+CStr CornerName(std::size_t i) { return CStr(i == 0 ? 3574 : i == 1 ? 3575 : 3433); }
+
+// The five switches as one array of flags (text 3561) and the two corners
+// as one array of points (text 3571); the class is text 3569.
+[[maybe_unused]] const bool s_plotDataRegistered = NMeta::RegisterType(
+    typeid(CPlotData),
+    NMeta::MakeStructDesc(
+        DescriberFromValue(3569),
+        {
+            NMeta::MakeMemberEntry(
+                NMeta::MemberAccessor{}, DescriberFromValue(3561),
+                [](const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent) -> NMeta::STypeValue& {
+                    const NMeta::ElementAccessor at = [](const void* o, std::size_t i) -> const void* {
+                        const CPlotData* p = Plot(o);
+                        const std::int16_t* fields[] = {&p->firstPlot, &p->secondPlot, &p->xAuto, &p->yAuto,
+                                                        &p->overlays};
+                        return i < 5 ? fields[i] : nullptr;
+                    };
+                    return NMeta::SerializeStructArray(5, at, NMeta::MakeFlagSerializer<std::int16_t>(), SwitchName,
+                                                       desc, parent);
+                }),
+            NMeta::MakeMemberEntry(
+                NMeta::MemberAccessor{}, DescriberFromValue(3571),
+                [](const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent) -> NMeta::STypeValue& {
+                    const NMeta::ElementAccessor at = [](const void* o, std::size_t i) -> const void* {
+                        return i == 0 ? &Plot(o)->minimum : i == 1 ? &Plot(o)->maximum : nullptr;
+                    };
+                    const NMeta::Serializer point = [](const NMeta::SMemberDesc& d,
+                                                       NMeta::STypeValue& p) -> NMeta::STypeValue& {
+                        return NMeta::SerializeNested(typeid(CKVPoint), d.data, NMeta::ENestForm::Value, d, p);
+                    };
+                    return NMeta::SerializeStructArray(2, at, point, CornerName, desc, parent);
+                }),
+        }));
+
+} // namespace

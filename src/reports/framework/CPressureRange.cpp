@@ -57,3 +57,27 @@ bool CPressureRange::WriteBody(std::ostream& os) const
     bin::Write(os, static_cast<std::int16_t>(m_relative));
     return static_cast<bool>(os);
 }
+
+#include "foundation/Describers.h"
+#include "foundation/NMeta.h"
+
+namespace {
+
+const CPressureRange* Range(const void* o) { return static_cast<const CPressureRange*>(o); }
+
+// Lower and upper bound (texts 3541 and 3542, each with 3514) and the mode (3543).
+[[maybe_unused]] const bool s_pressureRangeRegistered = NMeta::RegisterType(
+    typeid(CPressureRange),
+    NMeta::MakeStructDesc(
+        {}, {
+                NMeta::MakeMemberEntry(
+                    [](const void* o) -> const void* { return &Range(o)->LowerRef(); },
+                    ComposeDescribers(DescriberFromValue(3541), DescriberFromValue(3514)), NMeta::MakeValueSerializerB()),
+                NMeta::MakeMemberEntry(
+                    [](const void* o) -> const void* { return &Range(o)->UpperRef(); },
+                    ComposeDescribers(DescriberFromValue(3542), DescriberFromValue(3514)), NMeta::MakeValueSerializerB()),
+                NMeta::MakeMemberEntry([](const void* o) -> const void* { return &Range(o)->FlagRef(); },
+                                       DescriberFromValue(3543), NMeta::MakeFlagSerializer<short>()),
+            }));
+
+} // namespace

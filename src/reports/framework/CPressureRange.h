@@ -35,6 +35,10 @@ public:
     short Assign(const CPressureRange& other);
     // Inclusive at both bounds, whichever bound is the larger.
     bool Contains(double value) const;
+    // The members themselves, for the member descriptions.
+    const double& LowerRef() const { return m_lower; }
+    const double& UpperRef() const { return m_upper; }
+    const short& FlagRef() const { return m_relative; }
 
 private:
     double m_lower = 0.0;

@@ -9,6 +9,7 @@
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
+#include "foundation/NMeta.h"
 #include "reports/framework/CHKPhysicalParams.h"
 #include "reports/framework/CPlotData.h"
 #include "reports/framework/CPressureRange.h"
@@ -310,6 +311,27 @@ TEST(ImportedPlotColumns, FillsBothColumnsForTheKind)
     EXPECT_TRUE(x.Texts().empty());
     GetPlotColumns(data, x, y, SPoreDataKind(SPoreDataKind::kNone), nullptr, false, false);
     EXPECT_EQ(x.GetLength(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MemberDescriptions, RangesAndPlotDataDescribeTheirMembers)
+{
+    const NMeta::STypeValue range = NMeta::DescribeObject(CPressureRange(0.05, 0.3, 1));
+    ASSERT_EQ(range.values.size(), 3u);
+    EXPECT_EQ(range.values[0].value, u"0.05"_s);
+    EXPECT_EQ(range.values[2].text, CStr(1480));
+
+    CPlotData plot;
+    plot.overlays = 1;
+    const NMeta::STypeValue tree = NMeta::DescribeObject(plot);
+    ASSERT_EQ(tree.values.size(), 2u);
+    ASSERT_EQ(tree.values[0].values.size(), 5u);
+    EXPECT_EQ(tree.values[0].values[4].text, CStr(1480));
+    EXPECT_EQ(tree.values[0].values[4].label.Left(CStr(3559).GetLength()), CStr(3559));
+    EXPECT_FALSE(tree.values[1].values.empty());
 }
 
 } // namespace

@@ -228,3 +228,11 @@ void CReportTextData::WriteXml(pugi::xml_node parent) const
 {
     parent.append_child("text").text().set(m_text.ToUtf8().c_str());
 }
+
+void CReportTextData::WriteToSheet(IReportSheet& sheet, std::int32_t row, std::int32_t column, std::int32_t& rows,
+                                   std::int32_t& columns) const
+{
+    sheet.WriteText(row, column, m_text);
+    rows = 1;
+    columns = 1;
+}

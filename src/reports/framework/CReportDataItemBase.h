@@ -31,6 +31,15 @@ struct SReportAnchor {
     bool operator==(const SReportAnchor&) const = default;
 };
 
+// The spreadsheet an export writes a report into (cells by row and column,
+// both from 0); the viewer's exports implement it.
+class IReportSheet {
+public:
+    virtual ~IReportSheet() = default;
+    virtual void WriteText(std::int32_t row, std::int32_t column, const CStr& text) = 0;
+    virtual void WriteNumber(std::int32_t row, std::int32_t column, double value) = 0;
+};
+
 class CReportDataItemBase : public CLinkBase {
 public:
     enum EKind : std::int32_t { kText = 0, kTable = 1, kGraph = 2, kImage = 3, kHeader = 4 };
@@ -50,6 +59,15 @@ public:
     virtual void SetSize(std::int32_t width, std::int32_t height, bool notify = true);
     // The kind-specific record, starting with the item-base block.
     virtual void WriteBinary(std::ostream& os) const = 0;
+    // Writes the item at (row, column) and reports the rows and columns it
+    // used; the base writes nothing.
+    virtual void WriteToSheet(IReportSheet& sheet, std::int32_t row, std::int32_t column, std::int32_t& rows,
+                              std::int32_t& columns) const
+    {
+        (void)sheet, (void)row, (void)column;
+        rows = 0;
+        columns = 0;
+    }
     virtual void WriteXml(pugi::xml_node parent) const { (void)parent; }
     virtual bool ReadBinary(std::istream& is) = 0;
 
@@ -123,6 +141,8 @@ public:
     }
 
     void WriteBinary(std::ostream& os) const override;
+    void WriteToSheet(IReportSheet& sheet, std::int32_t row, std::int32_t column, std::int32_t& rows,
+                      std::int32_t& columns) const override;
     void WriteXml(pugi::xml_node parent) const override;
     bool ReadBinary(std::istream& is) override;
     // The text part after the item-base block.

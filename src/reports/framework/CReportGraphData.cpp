@@ -560,3 +560,34 @@ void CReportGraphData::WriteXml(pugi::xml_node parent) const
         WriteCurveXml(g, *c, xa ? xa->title : CStr(), ya ? ya->title : CStr());
     }
 }
+
+void CReportGraphData::WriteToSheet(IReportSheet& sheet, std::int32_t row, std::int32_t column, std::int32_t& rows,
+                                    std::int32_t& columns) const
+{
+    sheet.WriteText(row, column, m_title->GetText());
+    sheet.WriteText(row + 1, column, m_subtitle->GetText());
+    std::int32_t col = column;
+    std::int32_t tallest = 0;
+    for (const auto& first : m_curves) {
+        const CRSGraphAxisData* xa = FindAxis(first->slots[0].axisId);
+        const CRSGraphAxisData* ya = FindAxis(first->slots[1].axisId);
+        for (const CRSGraphCurveData* c = first.get(); c; c = c->chained.get()) {
+            sheet.WriteText(row + 3, col, c->title);
+            sheet.WriteText(row + 4, col, xa ? xa->title : CStr());
+            sheet.WriteText(row + 4, col + 1, ya ? ya->title : CStr());
+            const CDataSetColumn* x = c->slots[0].bound;
+            const CDataSetColumn* y = c->slots[1].bound;
+            std::size_t n = 0;
+            if (x && y && x->IsNumeric() && y->IsNumeric())
+                n = std::min(x->Values().size(), y->Values().size());
+            for (std::size_t i = 0; i < n; ++i) {
+                sheet.WriteNumber(row + 5 + static_cast<std::int32_t>(i), col, x->Values()[i]);
+                sheet.WriteNumber(row + 5 + static_cast<std::int32_t>(i), col + 1, y->Values()[i]);
+            }
+            tallest = std::max(tallest, static_cast<std::int32_t>(n) + 2);
+            col += 2;
+        }
+    }
+    rows = tallest + 4;
+    columns = std::max(col - column, std::int32_t{1});
+}

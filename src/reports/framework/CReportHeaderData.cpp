@@ -1,5 +1,6 @@
 #include "reports/framework/CReportHeaderData.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "datafiles/CFileSpec.h"
@@ -337,4 +338,18 @@ void CReportHeaderData::WriteXml(pugi::xml_node parent) const
     pugi::xml_node h = parent.append_child("header");
     for (CReportDataItemBase* item : GetSubItems())
         item->WriteXml(h);
+}
+
+void CReportHeaderData::WriteToSheet(IReportSheet& sheet, std::int32_t row, std::int32_t column, std::int32_t& rows,
+                                     std::int32_t& columns) const
+{
+    rows = 0;
+    columns = 0;
+    for (CReportDataItemBase* item : GetSubItems()) {
+        std::int32_t r = 0;
+        std::int32_t c = 0;
+        item->WriteToSheet(sheet, row + rows, column, r, c);
+        rows += r;
+        columns = std::max(columns, c);
+    }
 }

@@ -1,5 +1,6 @@
 #include "reports/framework/CReportModel.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -297,4 +298,18 @@ void CReportModel::WriteXml(pugi::xml_node parent) const
     m.append_child("title").text().set(m_title.ToUtf8().c_str());
     for (const auto& node : m_reports.Nodes())
         node.element->WriteXml(m);
+}
+
+void CReportTypeData::WriteToSheet(IReportSheet& sheet, std::int32_t& rows, std::int32_t& columns)
+{
+    SortItems();
+    rows = 0;
+    columns = 0;
+    for (const auto& node : m_items.Nodes()) {
+        std::int32_t r = 0;
+        std::int32_t c = 0;
+        node.element->WriteToSheet(sheet, rows, 0, r, c);
+        rows += r;
+        columns = std::max(columns, c);
+    }
 }

@@ -51,6 +51,9 @@ public:
     void ResolveColumns(CDataSetColumnList* columns);
     // Headers first, then by top coordinate; equal keys keep their order.
     void SortItems();
+    // Sorts, then writes every item from column 0 one below the other;
+    // reports the total rows and the widest column count.
+    void WriteToSheet(IReportSheet& sheet, std::int32_t& rows, std::int32_t& columns);
 
     void WriteBinary(std::ostream& os) const;
     bool ReadBinary(std::istream& is);

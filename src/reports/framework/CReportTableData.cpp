@@ -475,3 +475,45 @@ void CReportTableData::WriteOptionXml(pugi::xml_node parent) const
         p.text().set(value.ToUtf8().c_str());
     }
 }
+
+void CReportTableData::WriteToSheet(IReportSheet& sheet, std::int32_t row, std::int32_t column, std::int32_t& rows,
+                                    std::int32_t& columns) const
+{
+    const std::int32_t start = row;
+    std::vector<const STableColumnInfo*> visible;
+    for (const auto& node : m_columns.Nodes())
+        if (node.element->IsVisible())
+            visible.push_back(node.element.get());
+    if (m_display & kShowTitle) {
+        sheet.WriteText(row, column, m_title);
+        row += 2;
+    }
+    if (m_display & kShowHeadings) {
+        for (std::size_t k = 0; k < visible.size(); ++k)
+            sheet.WriteText(row, column + static_cast<std::int32_t>(k), HeadingForExport(visible[k]->heading));
+        ++row;
+    }
+    for (std::size_t i = 0;; ++i) {
+        bool any = false;
+        for (std::size_t k = 0; k < visible.size(); ++k) {
+            const CDataSetColumn* data = visible[k]->bound;
+            if (!data)
+                continue;
+            const auto col = column + static_cast<std::int32_t>(k);
+            if (data->IsText() && i < data->Texts().size()) {
+                sheet.WriteText(row, col, data->Texts()[i]);
+                any = true;
+            } else if (data->IsNumeric() && i < data->Values().size()) {
+                // A missing value leaves its cell empty but keeps the row.
+                if (!std::isnan(data->Values()[i]))
+                    sheet.WriteNumber(row, col, data->Values()[i]);
+                any = true;
+            }
+        }
+        ++row;
+        if (!any)
+            break;
+    }
+    rows = row - start + 1;
+    columns = static_cast<std::int32_t>(visible.size());
+}

@@ -89,6 +89,8 @@ public:
     bool IsParameterTable() const;
 
     void WriteBinary(std::ostream& os) const override;
+    void WriteToSheet(IReportSheet& sheet, std::int32_t row, std::int32_t column, std::int32_t& rows,
+                      std::int32_t& columns) const override;
     void WriteXml(pugi::xml_node parent) const override;
     bool ReadBinary(std::istream& is) override;
     virtual void WriteOptionXml(pugi::xml_node parent) const;

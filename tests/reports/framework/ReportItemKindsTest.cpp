@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <string>
 
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportHeaderData.h"
@@ -216,6 +218,47 @@ TEST(ImageItem, ItemsOnOneBitmapShareOneCacheEntry)
     CReportImageData missing;
     EXPECT_FALSE(missing.SetImageFile(CStr::FromUtf8(dir.File("none.bmp"))));
     EXPECT_EQ(missing.GetType(), CReportImageData::kNone);
+}
+
+} // namespace
+
+namespace {
+
+class CMapSheet : public IReportSheet {
+public:
+    void WriteText(std::int32_t row, std::int32_t column, const CStr& text) override { cells[std::make_pair(row, column)] = text.ToUtf8(); }
+    void WriteNumber(std::int32_t row, std::int32_t column, double value) override
+    {
+        cells[std::make_pair(row, column)] = std::to_string(value);
+    }
+    std::string At(int row, int column) { return cells[std::make_pair(row, column)]; }
+    std::size_t Count(int row, int column) const { return cells.count(std::make_pair(row, column)); }
+    std::map<std::pair<int, int>, std::string> cells;
+};
+
+TEST(TableItem, SheetRowsKeepTheirColumnsWhenOneColumnRunsShort)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    CDataSetColumn names(0), values(1);
+    names.AddString(u"a"_s);
+    const double v[] = {1.0, nan, 3.0};
+    values.SetValues(v, 3);
+    CReportTableData table;
+    table.SetTitle(u"T"_s);
+    table.InsertColumn(0, u"Name\bline"_s, &names);
+    table.InsertColumn(1, u"Value"_s, &values);
+    CMapSheet sheet;
+    std::int32_t rows = 0, columns = 0;
+    table.WriteToSheet(sheet, 10, 2, rows, columns);
+    EXPECT_EQ(sheet.At(10, 2), "T");
+    EXPECT_EQ(sheet.At(12, 2), "Name line");
+    EXPECT_EQ(sheet.At(13, 2), "a");
+    EXPECT_EQ(sheet.At(13, 3), std::to_string(1.0));
+    EXPECT_EQ(sheet.Count(14, 3), 0u); // NaN: empty cell, row kept
+    EXPECT_EQ(sheet.Count(15, 2), 0u);
+    EXPECT_EQ(sheet.At(15, 3), std::to_string(3.0));
+    EXPECT_EQ(rows, 8); // title, blank, headings, three rows, the empty row, one more
+    EXPECT_EQ(columns, 2);
 }
 
 } // namespace

@@ -308,3 +308,106 @@ TEST(ReportXml, DocumentElementsCarryNamesTablesAndCurves)
 }
 
 } // namespace
+
+namespace {
+
+std::string OldTable(std::uint16_t version, const CStr& title)
+{
+    CReportTableData table;
+    table.SetName(u"Results"_s);
+    std::ostringstream os(std::ios::binary);
+    table.WriteBaseBinary(os);
+    bin::Write(os, std::uint16_t{7428});
+    bin::Write(os, version);
+    bin::Write(os, std::int32_t{2});
+    bin::Write(os, std::uint8_t{0x0B});
+    for (int i = 0; i < 3; ++i)
+        CReportFont().Write(os);
+    if (version > 16) {
+        bin::Write(os, std::uint8_t{0});
+        title.Write(os);
+    }
+    bin::Write(os, std::int32_t{700});
+    bin::Write(os, std::uint32_t{1});
+    // One column in the older automatic notation (3): upper bound and
+    // exponent digits, no lower bound.
+    CStr(u"h"_s).Write(os);
+    CStr().Write(os);
+    bin::Write(os, std::uint32_t{4});
+    bin::Write(os, std::uint8_t{9});
+    bin::Write(os, std::int32_t{3});
+    bin::Write(os, std::int32_t{2});
+    bin::Write(os, 1000.0);
+    bin::Write(os, std::int32_t{3});
+    bin::Write(os, std::int32_t{5});
+    bin::Write(os, std::int32_t{100});
+    return os.str();
+}
+
+TEST(ReportFile, OlderTableRecordsGetATitleAndTheNewAutomaticNotation)
+{
+    const struct {
+        std::uint16_t version;
+        const char16_t* stored;
+        const char16_t* title;
+    } cases[] = {{16, u"", u"Results"}, {17, u"", u"Results"}, {17, u"Kept", u"Kept"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        std::istringstream is(OldTable(c.version, CStr(c.stored)), std::ios::binary);
+        CReportTableData table;
+        ASSERT_TRUE(table.ReadBinary(is));
+        EXPECT_TRUE(table.IsTitleSet());
+        EXPECT_EQ(table.GetTitle(), CStr(c.title));
+        ASSERT_EQ(table.GetColumnCount(), 1u);
+        const STableColumnInfo* col = table.GetColumn(0);
+        EXPECT_EQ(col->notation, STableColumnInfo::kAutomatic);
+        EXPECT_EQ(col->upperBound, 1000.0);
+        EXPECT_EQ(col->lowerBound, 0.0);
+        EXPECT_EQ(col->FormatValue(0.001), u" 0.00"_s);
+        EXPECT_EQ(col->columnWidth, 100);
+    }
+}
+
+TEST(ReportFile, OlderGraphPartsReadWithTheirDefaults)
+{
+    // Axis version 1: no minor grid style and no scale step.
+    CRSGraphAxisData axis(CRSGraphAxisData::kLeft, 2, u"y"_s);
+    axis.minorGrid = 2;
+    axis.scaleStep = 5.0;
+    std::ostringstream os(std::ios::binary);
+    axis.WriteBinary(os);
+    std::string bytes = os.str();
+    bytes[0] = 1;
+    bytes.erase(bytes.size() - 8); // scale step
+    const std::size_t minorAt = bytes.size() - 5;
+    bytes.erase(minorAt, 1);
+    std::istringstream is(bytes, std::ios::binary);
+    CRSGraphAxisData back;
+    ASSERT_TRUE(back.ReadBinary(is));
+    EXPECT_EQ(back.minorGrid, 0);
+    EXPECT_EQ(back.scaleStep, 0.0);
+    EXPECT_EQ(back.title, u"y"_s);
+    EXPECT_EQ(back.defaultsStored, 1);
+
+    // Overlay version 1: slope and intercept, no type and no value.
+    std::ostringstream ov(std::ios::binary);
+    bin::Write(ov, std::uint8_t{1});
+    bin::Write(ov, 2.0);
+    bin::Write(ov, 1.0);
+    bin::Write(ov, std::uint8_t{1});
+    for (int i = 0; i < 4; ++i)
+        bin::Write(ov, std::int32_t{i});
+    std::istringstream ois(ov.str(), std::ios::binary);
+    CRSGraphOverlayData overlay;
+    ASSERT_TRUE(overlay.ReadBinary(ois));
+    EXPECT_EQ(overlay.type, CRSGraphOverlayData::kLine);
+    EXPECT_DOUBLE_EQ(overlay.line.Evaluate(3.0), 7.0);
+    EXPECT_EQ(overlay.yAxis, 3);
+
+    // Versions outside the known range fail the stream.
+    std::istringstream bad(std::string(1, '\x07'), std::ios::binary);
+    CRSGraphCurveData curve;
+    EXPECT_FALSE(curve.ReadBinary(bad));
+}
+
+} // namespace

@@ -383,7 +383,7 @@ bool CReportTableData::ReadTablePart(std::istream& is)
     }
     m_width = bin::Read<std::int32_t>(is);
     const std::uint32_t count = bin::Read<std::uint32_t>(is);
-    if (!is || !reportio::CountFits(is, count, 40))
+    if (!is || !reportio::CountFits(is, count, 35)) // the smallest column description
         return false;
     BeginUpdate();
     m_columns.Clear();

@@ -411,3 +411,20 @@ TEST(ReportFile, OlderGraphPartsReadWithTheirDefaults)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ReportFile, ATableEndingWithSmallColumnsReadsWhole)
+{
+    CReportTableData table;
+    for (int i = 0; i < 5; ++i)
+        table.InsertColumn(i, CStr(), nullptr);
+    std::ostringstream os(std::ios::binary);
+    table.WriteBinary(os);
+    std::istringstream is(os.str(), std::ios::binary);
+    CReportTableData back;
+    ASSERT_TRUE(back.ReadBinary(is));
+    EXPECT_EQ(back.GetColumnCount(), 5u);
+}
+
+} // namespace

@@ -335,3 +335,39 @@ TEST(MemberDescriptions, RangesAndPlotDataDescribeTheirMembers)
 }
 
 } // namespace
+
+namespace {
+
+TEST(HKPhysicalParams, VersionOneRecordsKeepTheBuiltInAdsorbents)
+{
+    CHKPhysicalParams source;
+    source.Store(CPhysParameter(u"Kr"_s, 3.6, 3.1, 6e14, 2.5e-24, 4e-29));
+    std::ostringstream os(std::ios::binary);
+    bin::Write(os, std::uint8_t{1});
+    std::string name(41, '\0');
+    name.replace(0, 2, "Ar");
+    os.write(name.data(), 41);
+    CPhysParameter().Write(os); // read and not used
+    source.Adsorptives().Write(os);
+
+    CHKPhysicalParams params;
+    params.Select(4);
+    std::istringstream is(os.str(), std::ios::binary);
+    ASSERT_TRUE(params.Read(is));
+    EXPECT_EQ(params.GetSelected(), 2);
+    EXPECT_EQ(params.GetEntry(0).GetName(), u"Aluminophosphate"_s);
+    EXPECT_EQ(params.GetSelectedAdsorptive(), u"Ar"_s);
+    EXPECT_EQ(params.GetAt(3).GetName(), u"Kr"_s);
+}
+
+TEST(TableBuilders, ValueErrorRowsTakeTheValuesUnitUnlessOneIsGiven)
+{
+    CReportModel model;
+    CReportOptionsTable table(model.AddReportTypeData(u"r"_s), u"t"_s, 75, 775, model);
+    table.AddValueErrorRow(5u, 2, 12.345, 0.5, u"m\u00B2/g");
+    table.AddNumberRow(u"n"_s, 1, 2.25, nullptr);
+    EXPECT_EQ(table.GetValueColumn()->Texts()[0], u"12.35 \u00B1 0.50 m\u00B2/g"_s);
+    EXPECT_EQ(table.GetValueColumn()->Texts()[1].Left(3), u"2.2"_s);
+}
+
+} // namespace

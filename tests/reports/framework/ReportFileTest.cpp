@@ -428,3 +428,53 @@ TEST(ReportFile, ATableEndingWithSmallColumnsReadsWhole)
 }
 
 } // namespace
+
+namespace {
+
+std::string CarriedImage(std::uint32_t pixelOffset)
+{
+    CReportImageData image;
+    std::ostringstream os(std::ios::binary);
+    image.WriteBaseBinary(os);
+    bin::Write(os, std::uint16_t{7429});
+    bin::Write(os, std::uint16_t{18});
+    bin::Write(os, std::uint8_t{CReportImageData::kBitmapData});
+    std::string bmp(14 + 40 + 4, '\0');
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    std::memcpy(bmp.data() + 10, &pixelOffset, 4);
+    bin::Write(os, static_cast<std::uint32_t>(bmp.size()));
+    os << bmp;
+    CStr(u"logo.bmp"_s).Write(os);
+    return os.str();
+}
+
+TEST(ReportFile, CarriedBitmapDataPointsOnlyInsideItself)
+{
+    for (std::uint32_t offset : {54u, 0x7FFFFFF0u}) {
+        SCOPED_TRACE(offset);
+        const std::string bytes = CarriedImage(offset);
+        std::istringstream is(bytes, std::ios::binary);
+        CReportImageData image;
+        ASSERT_TRUE(image.ReadBinary(is));
+        EXPECT_EQ(image.GetType(), CReportImageData::kBitmapData);
+        EXPECT_EQ(image.GetPath(), u"logo.bmp"_s);
+        if (offset == 54u) {
+            EXPECT_EQ(image.GetBits(), image.GetData().data() + 54);
+            EXPECT_EQ(image.GetBitmapInfo(), image.GetData().data() + 14);
+        } else {
+            EXPECT_EQ(image.GetBits(), nullptr);
+        }
+        std::ostringstream os(std::ios::binary);
+        image.WriteBinary(os);
+        EXPECT_EQ(os.str(), bytes);
+    }
+    // A data length beyond the record fails instead of allocating it.
+    std::string cut = CarriedImage(54);
+    cut.resize(cut.size() - 30);
+    std::istringstream is(cut, std::ios::binary);
+    CReportImageData image;
+    EXPECT_FALSE(image.ReadBinary(is));
+}
+
+} // namespace

@@ -10,6 +10,7 @@
 
 #include "foundation/BinaryIO.h"
 #include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportHeaderData.h"
 #include "reports/framework/CReportImageData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
@@ -475,6 +476,46 @@ TEST(ReportFile, CarriedBitmapDataPointsOnlyInsideItself)
     std::istringstream is(cut, std::ios::binary);
     CReportImageData image;
     EXPECT_FALSE(image.ReadBinary(is));
+}
+
+} // namespace
+
+namespace {
+
+std::size_t Size(const CReportDataItemBase& item)
+{
+    std::ostringstream os(std::ios::binary);
+    item.WriteBinary(os);
+    return os.str().size();
+}
+
+TEST(ReportFile, AVersion16HeaderHasNoNotesCommentOrPreparation)
+{
+    CReportHeaderData header;
+    header.SetProgramLine(u"Porosa"_s);
+    header.AddNoteLine(u"dropped"_s);
+    std::ostringstream base(std::ios::binary);
+    header.WriteBaseBinary(base);
+    std::ostringstream full(std::ios::binary);
+    header.WriteBinary(full);
+    std::string bytes = full.str();
+    const std::size_t versionAt = base.str().size() + 2;
+    bytes[versionAt] = 16;
+    bytes.erase(versionAt + 6, 2); // the preparation column count came with version 19
+    bytes.resize(bytes.size() - Size(*header.GetNotesTable()) - Size(*header.GetCommentItem()) -
+                 Size(*header.GetPrepTable()));
+    std::istringstream is(bytes, std::ios::binary);
+    CReportHeaderData back;
+    ASSERT_TRUE(back.ReadBinary(is));
+    EXPECT_EQ(back.GetHeaderColumn(1)->Texts().at(0), u"Porosa"_s);
+    EXPECT_EQ(back.GetHeaderColumn(1)->GetLength(), 2u); // read over the constructor's row, not appended
+    EXPECT_EQ(back.GetTitleTable()->GetColumn(0)->bound, back.GetHeaderColumn(1));
+    EXPECT_EQ(back.GetPrepTable()->GetColumnCount(), 0u);
+
+    bytes[versionAt] = 15; // unknown layouts stop the report
+    std::istringstream old(bytes, std::ios::binary);
+    CReportHeaderData refused;
+    EXPECT_FALSE(refused.ReadBinary(old));
 }
 
 } // namespace

@@ -5,22 +5,19 @@
 #include "datafiles/CFileManager.h"
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/CodeRequest.h"
+#include "reports/framework/CReportModel.h"
 #include "datafiles/CollectedDataBase.h"
 #include "foundation/COptionKeyNotify.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-// Report-layer stand-ins: the sample base only passes these along.
-class CReportModel {
-public:
-    CStr title;
-    bool hasReport = false;
-    bool marked = false;
-};
+// The real report document; the destination is a stand-in that the sample
+// base only passes along.
 class CReportDest {
 public:
     bool toFile = false;
@@ -116,7 +113,11 @@ public:
     }
     CTestIdControl& Ids() { return static_cast<CTestIdControl&>(*GetIdControl()); }
     int GetReportCount() const override { return reportCount; }
-    void GenerateReports(CReportModel& report) override { report.hasReport = producesReport; }
+    void GenerateReports(CReportModel& report) override
+    {
+        if (producesReport)
+            report.AddReportTypeData(u"Report"_s);
+    }
 
     CTestInfo info;
     CTestCollected collected;
@@ -131,11 +132,11 @@ public:
     std::shared_ptr<CReportModel> CreateReportModel(const CStr& title) override
     {
         auto model = std::make_shared<CReportModel>();
-        model->title = title;
+        model->SetTitle(title);
         return model;
     }
-    bool HasReport(const CReportModel& report) const override { return report.hasReport; }
-    void SetMarked(CReportModel& report) override { report.marked = true; }
+    bool HasReport(const CReportModel& report) const override { return report.GetReportCount() > 0; }
+    void SetMarked(CReportModel& report) override { report.SetMarked(true); }
     bool GetExportPath(const CReportDest& destination, CFileSpec& path) const override
     {
         path = destination.path;
@@ -144,13 +145,13 @@ public:
     void SendReportToDestination(const std::shared_ptr<CReportModel>& report, const CReportDest*,
                                  const CFileSpec& exportPath, std::int32_t) override
     {
-        sent.push_back(*report);
+        sent.push_back(report);
         exportPaths.push_back(exportPath);
     }
     void AddReportTitle(int, CReportTypeData&, CReportDataItemBase*) override {}
     bool IsDocumentFrameModified(const CFileSpec&) const override { return modified; }
 
-    std::vector<CReportModel> sent;
+    std::vector<std::shared_ptr<CReportModel>> sent;
     std::vector<CFileSpec> exportPaths;
     bool modified = false;
 };
@@ -444,8 +445,8 @@ TEST_F(SampleBaseTest, ReportsGoToTheirDestinationWithTheRightTitle)
         CSampleBase::ReportToDestination(std::move(sample), &file, true);
         ASSERT_EQ(hooks.sent.size(), c.sent ? 1u : 0u);
         if (c.sent) {
-            EXPECT_EQ(hooks.sent[0].marked, c.marked);
-            EXPECT_EQ(hooks.sent[0].title.Left(CStr(c.marked ? 2657 : 2656).GetLength()),
+            EXPECT_EQ(hooks.sent[0]->IsMarked(), c.marked);
+            EXPECT_EQ(hooks.sent[0]->GetTitle().Left(CStr(c.marked ? 2657 : 2656).GetLength()),
                       CStr(c.marked ? 2657 : 2656));
             EXPECT_EQ(hooks.exportPaths[0].GetBaseName(), u"out"_s + CStr(3745));
         }

@@ -1,0 +1,373 @@
+// Curve styles, report identifier texts, option XML, table builders, plot
+// data, pressure ranges, HK physical parameters and imported plot columns.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+#include <string>
+
+#include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
+#include "foundation/NMeta.h"
+#include "reports/framework/CHKPhysicalParams.h"
+#include "reports/framework/CPlotData.h"
+#include "reports/framework/CPressureRange.h"
+#include "reports/framework/CReportGraphData.h"
+#include "foundation/CCompositeUnit.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/CurveStyles.h"
+#include "reports/framework/ImportedPlotColumns.h"
+#include "reports/framework/ReportIdText.h"
+#include "reports/framework/ReportTableBuilders.h"
+#include "reports/framework/ReportXml.h"
+
+namespace {
+
+TEST(CurveStyles, DesaturationMovesChannelsTowardsTheirMean)
+{
+    const struct {
+        ReportColor in;
+        float factor;
+        ReportColor out;
+    } cases[] = {
+        {MakeReportColor(255, 0, 0), 0.4f, MakeReportColor(153, 51, 51)},
+        {MakeReportColor(224, 0, 0), 0.4f, MakeReportColor(134, 44, 44)},
+        {MakeReportColor(90, 90, 90), 0.5f, MakeReportColor(90, 90, 90)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ScaleColorSaturation(c.in, c.factor), c.out);
+    EXPECT_EQ(GetDefaultCurveColor(16), GetDefaultCurveColor(0));
+    EXPECT_EQ(GetDefaultCurveSymbol(16), 7);
+    EXPECT_EQ(GetDefaultCurveSymbol(9), 0);
+}
+
+TEST(CurveStyles, NumberFormatsMapToColumnNotations)
+{
+    STableColumnInfo column;
+    SNumberFormat format;
+    format.width = 8;
+    format.digits = 3;
+    format.notation = SNumberFormat::kByMagnitude;
+    format.upperBound = 1e4;
+    format.lowerBound = 1e-3;
+    format.scientificDigits = 2;
+    SetColumnNumberFormat(column, format);
+    EXPECT_EQ(column.notation, STableColumnInfo::kAutomatic);
+    EXPECT_EQ(column.widthChars, 8);
+    EXPECT_EQ(column.upperBound, 1e4);
+    EXPECT_EQ(column.lowerBound, 1e-3);
+    format.notation = SNumberFormat::kScientific;
+    SetColumnNumberFormat(column, format);
+    EXPECT_EQ(column.notation, STableColumnInfo::kExponential);
+}
+
+TEST(CurveStyles, AStyledCurveGetsTwoFreshColumnsAndItsDefaultStyle)
+{
+    CReportModel model;
+    CReportGraphData graph;
+    CRSGraphCurveData* curve = AddStyledPlotCurve(graph, model, u"c"_s, 1, 2, 3, 1, false, 0, false);
+    EXPECT_EQ(model.GetColumns().GetCount(), 4u); // two for the curve, two for its chain
+    EXPECT_EQ(curve->slots[0].columnId, 0u);
+    EXPECT_EQ(curve->symbol, 3);
+    EXPECT_EQ(curve->lineColor, static_cast<std::int32_t>(GetDefaultCurveColor(3)));
+    ASSERT_NE(curve->chained, nullptr);
+    EXPECT_EQ(curve->chained->title, CStr(5062));
+    EXPECT_EQ(curve->drawType, 2);
+}
+
+TEST(ReportIdText, IdentifiersShareTextsAndNumberTheSpcReports)
+{
+    EXPECT_EQ(ReportIdText(2012), CStr(FormatFromResource(3432) % 6));
+    EXPECT_EQ(ReportIdText(2017), CStr(3424));
+    EXPECT_EQ(ReportIdText(126), CStr(3433));
+    EXPECT_EQ(ReportIdText(100), CStr(3400));
+    EXPECT_EQ(ReportIdText(2000), CStr(3400));
+}
+
+TEST(ReportOptionsXml, ElementWritersMakeTheirElements)
+{
+    CXmlExportWriter writer;
+    pugi::xml_node root = writer.Begin("GasAdsSample", "1.0");
+    EXPECT_STREQ(root.child("type").attribute("version").value(), "1.0");
+    EXPECT_FALSE(BeginReportOptionsXml(root, "bet")); // no "reportOptions": nothing appended
+    WriteXmlTypedNode(root, "reportOptions", "GasAdsReportOptions");
+    pugi::xml_node report = BeginReportOptionsXml(root, "bet");
+    ASSERT_TRUE(report);
+    pugi::xml_node range = WriteXmlRange(report, "relativePressure", 0.05, 0.3);
+    EXPECT_STREQ(range.name(), "range");
+    EXPECT_STREQ(range.attribute("id").value(), "relativePressure");
+    EXPECT_STREQ(range.child_value("min"), "0.05");
+    EXPECT_STREQ(range.child_value("max"), "0.3");
+    EXPECT_STREQ(WriteXmlBoolParam(report, "a", true).attribute("value").value(), "true");
+    EXPECT_STREQ(WriteXmlStringValue(report, "name", u"N2"_s).child_value("value"), "N2");
+}
+
+TEST(TableBuilders, OptionsTableSharesItsWidthWhenTheFirstRowArrives)
+{
+    const struct {
+        double share;
+        bool narrow;
+        std::int32_t label, value;
+    } cases[] = {{0.5, false, 350, 350}, {0.33, false, 231, 469}, {0.5, true, 43, 656}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.share);
+        CReportModel model;
+        CReportTypeData* report = model.AddReportTypeData(u"r"_s);
+        CReportOptionsTable table(report, u"t"_s, 75, 775, model);
+        table.SetLabelShare(c.share);
+        table.SetNarrowLabels(c.narrow);
+        EXPECT_EQ(table.GetTable()->GetColumnCount(), 0u);
+        table.AddYesNoRow(u"on"_s, true);
+        table.SetLabelShare(0.9); // too late: the layout is fixed
+        table.AddRow(u"x"_s, u"y"_s);
+        ASSERT_EQ(table.GetTable()->GetColumnCount(), 2u);
+        EXPECT_EQ(table.GetTable()->GetColumn(0)->columnWidth, c.label);
+        EXPECT_EQ(table.GetTable()->GetColumn(1)->columnWidth, c.value);
+        EXPECT_EQ(table.GetValueColumn()->Texts()[0], CStr(1480));
+    }
+}
+
+TEST(TableBuilders, HiddenLabelsBecomeTheBlankText)
+{
+    CReportModel model;
+    CReportTableData* previous = nullptr;
+    CReportOptionsTable table(false, model.AddReportTypeData(u"r"_s), &previous, u"t"_s, 75, 775, model);
+    table.AddRow(u"label"_s, u"v"_s);
+    table.AddYesNoRow(12u, false);
+    EXPECT_EQ(table.GetLabelColumn()->Texts(), (std::vector<CStr>{CStr(1926), CStr(1926)}));
+    EXPECT_EQ(table.GetValueColumn()->Texts()[1], CStr(1481));
+    EXPECT_EQ(table.GetTable()->GetDisplayFlags() & CReportTableData::kShowTitle, 0);
+}
+
+TEST(TableBuilders, StandardColumnsStayWithinAnEqualShare)
+{
+    CReportModel model;
+    CReportStdTable table(model.AddReportTypeData(u"r"_s), u"t"_s, 4, 75, 775, model);
+    for (std::uint16_t n = 0; n < 4; ++n) {
+        table.SetColumnTitle(n, u"c"_s);
+        EXPECT_LE(table.GetColumnInfo(n)->columnWidth, 175);
+    }
+    table.GetColumnInfo(0)->columnWidth = 60;
+    table.AddNumber(0, 1.0);
+    table.AddCell(1, u"a"_s);
+    EXPECT_TRUE(table.GetColumn(0)->IsNumeric());
+    EXPECT_TRUE(table.GetColumn(1)->IsText());
+    EXPECT_EQ(table.GetTable()->GetTableWidth(), 700);
+}
+
+TEST(TableBuilders, ChainedTablesStackTwelveApart)
+{
+    CReportModel model;
+    CReportTypeData* report = model.AddReportTypeData(u"r"_s);
+    CReportTableData* previous = nullptr;
+    CReportStdTable first(report, &previous, u"1"_s, 2, 75, 775, model);
+    CReportOptionsTable second(report, &previous, u"2"_s, 75, 775, model);
+    CReportStdTable third(false, report, &previous, u"3"_s, 2, 75, 775, model);
+    EXPECT_EQ(previous, third.GetTable());
+    EXPECT_TRUE(first.GetTable()->HasNoAnchors() || first.GetTable()->GetAnchor(0).id < 0);
+    EXPECT_EQ(second.GetTable()->GetAnchor(0).id, static_cast<std::int32_t>(first.GetTable()->GetId()));
+    EXPECT_EQ(second.GetTable()->GetAnchor(0).gap, 12);
+    EXPECT_EQ(third.GetTable()->GetAnchor(0).id, static_cast<std::int32_t>(second.GetTable()->GetId()));
+    EXPECT_EQ(third.GetTable()->GetTitle(), u" "_s);
+    EXPECT_TRUE(third.IsHeadless());
+}
+
+std::string PlotRecord(float xMin, float xMax, float yMin, float yMax, std::uint8_t choice)
+{
+    std::string r(19, '\0');
+    const float f[] = {xMin, xMax, yMin, yMax};
+    std::memcpy(r.data() + 2, f, sizeof f);
+    r[18] = static_cast<char>(choice);
+    return r;
+}
+
+TEST(PlotData, OldRecordsKeepAutomaticAxesAndTheirRanges)
+{
+    CPlotData plot;
+    plot.minimum = CKVPoint(0.2, 5.0);
+    std::string r = PlotRecord(0, 0, 0, 0, 0);
+    ASSERT_TRUE(plot.ConvertOldPlotOptions(reinterpret_cast<const std::uint8_t*>(r.data()), r.size()));
+    EXPECT_EQ(plot.xAuto, 1);
+    EXPECT_EQ(plot.yAuto, 1);
+    EXPECT_EQ(plot.minimum, CKVPoint(0.2, 5.0));
+    EXPECT_EQ(plot.firstPlot + plot.secondPlot, 2);
+
+    r = PlotRecord(0, 0.5f, 0, 0, 3);
+    plot.ConvertOldPlotOptions(reinterpret_cast<const std::uint8_t*>(r.data()), r.size());
+    EXPECT_EQ(plot.xAuto, 0);
+    EXPECT_EQ(plot.maximum.x, 0.5);
+    EXPECT_EQ(plot.firstPlot + plot.secondPlot, 0);
+}
+
+TEST(PlotData, StoredFormIs47BytesAndACutRecordGivesDefaults)
+{
+    CPlotData plot;
+    plot.xAuto = 0;
+    plot.maximum = CKVPoint(0.3, 50.0);
+    std::ostringstream os(std::ios::binary);
+    ASSERT_TRUE(plot.Write(os));
+    ASSERT_EQ(os.str().size(), 47u);
+    CPlotData back;
+    std::istringstream is(os.str(), std::ios::binary);
+    ASSERT_TRUE(back.Read(is));
+    EXPECT_EQ(back.xAuto, 0);
+    EXPECT_EQ(back.maximum, CKVPoint(0.3, 50.0));
+    std::istringstream cut(os.str().substr(0, 30), std::ios::binary);
+    EXPECT_FALSE(back.Read(cut));
+    EXPECT_EQ(back.xAuto, 1);
+}
+
+TEST(PlotData, OptionsTableListsRangesOnlyForFixedAxes)
+{
+    CReportModel model;
+    CReportTypeData* report = model.AddReportTypeData(u"r"_s);
+    CPlotData plot;
+    CReportTableData* previous = nullptr;
+    CReportTableData* table =
+        plot.AddOptionsTable(report, model, &previous, CCompositeUnit(), CCompositeUnit(), u"BET"_s, false, false, true);
+    EXPECT_EQ(previous, table);
+    EXPECT_EQ(table->GetTitle(), u"BET axis data"_s);
+    EXPECT_EQ(table->GetRect().right, 475);
+    ASSERT_NE(table->GetColumn(1), nullptr);
+    EXPECT_EQ(table->GetColumn(1)->bound->Texts(), (std::vector<CStr>{CStr(1480), CStr(1480)}));
+    plot.xAuto = 0;
+    table = plot.AddOptionsTable(report, model, &previous, CCompositeUnit(), CCompositeUnit(), u"BET"_s, true, true, true);
+    EXPECT_EQ(table->GetColumn(0)->bound->GetLength(), 6u);
+}
+
+std::string RangeRecord(std::uint8_t version, double lower, double upper)
+{
+    std::ostringstream os(std::ios::binary);
+    bin::Write(os, version);
+    bin::Write(os, lower);
+    bin::Write(os, upper);
+    bin::Write(os, std::uint16_t{0});
+    if (version == 1)
+        bin::Write(os, std::uint16_t{0});
+    return os.str();
+}
+
+TEST(PressureRange, OldRecordsDeriveTheirModeFromTheUpperBound)
+{
+    const struct {
+        std::uint8_t version;
+        double upper;
+        bool relative;
+    } cases[] = {{1, 1.5, true}, {1, 1.51, false}, {2, 0.5, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.upper);
+        CPressureRange range;
+        std::istringstream is(RangeRecord(c.version, 0.05, c.upper), std::ios::binary);
+        ASSERT_TRUE(range.Read(is));
+        EXPECT_EQ(range.IsRelative(), c.relative);
+        EXPECT_EQ(range.GetMaximum(), c.upper);
+    }
+    CPressureRange range(0.3, 0.05, 1);
+    EXPECT_TRUE(range.Contains(0.05));
+    EXPECT_TRUE(range.Contains(0.3));
+    EXPECT_FALSE(range.Contains(0.31));
+    std::ostringstream os(std::ios::binary);
+    range.Write(os);
+    EXPECT_EQ(os.str().size(), 19u);
+}
+
+TEST(HKPhysicalParams, BuiltInTablesAndStoringNewAdsorptives)
+{
+    CHKPhysicalParams params;
+    EXPECT_EQ(params.GetEntry(-1).GetName(), u"Carbon-Graphite (Ross/Olivier)"_s);
+    EXPECT_EQ(params.Lookup(params.GetSelectedAdsorptive()).GetName(), u"N2"_s);
+    EXPECT_EQ(params.FindByName(u"ar"_s), 1);
+    EXPECT_EQ(params.Lookup(u"Kr"_s).GetName(), u"N2"_s);
+    params.Select(8);
+    EXPECT_EQ(params.GetSelected(), 2);
+
+    EXPECT_EQ(params.Store(CPhysParameter(u"Kr"_s, 3.6, 3.1, 6e14, 2.5e-24, 4e-29)), 3);
+    EXPECT_EQ(params.Store(CPhysParameter(u"kr"_s, 3.7, 3.1, 6e14, 2.5e-24, 4e-29)), 3);
+    for (int i = 4; i < 8; ++i)
+        params.Store(CPhysParameter(CStr::FromUtf8("gas" + std::to_string(i)), 1, 1, 1, 1, 1));
+    EXPECT_EQ(params.Store(CPhysParameter(u"Xe"_s, 4, 3, 1, 1, 1)), -1);
+    EXPECT_EQ(params.FindByName(u"Xe"_s), -1);
+
+    std::ostringstream os(std::ios::binary);
+    ASSERT_TRUE(params.Write(os));
+    EXPECT_EQ(os.str().size(), params.GetSize());
+    CHKPhysicalParams back;
+    std::istringstream is(os.str(), std::ios::binary);
+    ASSERT_TRUE(back.Read(is));
+    EXPECT_EQ(back.GetAt(3).diameter, 3.7);
+    EXPECT_EQ(back.GetAt(7).GetName(), u"gas7"_s);
+}
+
+TEST(ImportedPlotColumns, FillsBothColumnsForTheKind)
+{
+    CImportedPoreDistribution data(CNumVector<double>{100.0, 50.0, 20.0}, CNumVector<double>{0.1, 0.2}, 0.0, 0.0);
+    CDataSetColumn x(0), y(1);
+    x.AddString(u"old"_s);
+    GetPlotColumns(data, x, y, SPoreDataKind(SPoreDataKind::kExtended), nullptr, false, false);
+    EXPECT_EQ(x.Values(), (std::vector<double>{100.0, 50.0, 20.0}));
+    EXPECT_EQ(y.GetLength(), 3u);
+    EXPECT_TRUE(x.Texts().empty());
+    GetPlotColumns(data, x, y, SPoreDataKind(SPoreDataKind::kNone), nullptr, false, false);
+    EXPECT_EQ(x.GetLength(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MemberDescriptions, RangesAndPlotDataDescribeTheirMembers)
+{
+    const NMeta::STypeValue range = NMeta::DescribeObject(CPressureRange(0.05, 0.3, 1));
+    ASSERT_EQ(range.values.size(), 3u);
+    EXPECT_EQ(range.values[0].value, u"0.05"_s);
+    EXPECT_EQ(range.values[2].text, CStr(1480));
+
+    CPlotData plot;
+    plot.overlays = 1;
+    const NMeta::STypeValue tree = NMeta::DescribeObject(plot);
+    ASSERT_EQ(tree.values.size(), 2u);
+    ASSERT_EQ(tree.values[0].values.size(), 5u);
+    EXPECT_EQ(tree.values[0].values[4].text, CStr(1480));
+    EXPECT_EQ(tree.values[0].values[4].label.Left(CStr(3559).GetLength()), CStr(3559));
+    EXPECT_FALSE(tree.values[1].values.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(HKPhysicalParams, VersionOneRecordsKeepTheBuiltInAdsorbents)
+{
+    CHKPhysicalParams source;
+    source.Store(CPhysParameter(u"Kr"_s, 3.6, 3.1, 6e14, 2.5e-24, 4e-29));
+    std::ostringstream os(std::ios::binary);
+    bin::Write(os, std::uint8_t{1});
+    std::string name(41, '\0');
+    name.replace(0, 2, "Ar");
+    os.write(name.data(), 41);
+    CPhysParameter().Write(os); // read and not used
+    source.Adsorptives().Write(os);
+
+    CHKPhysicalParams params;
+    params.Select(4);
+    std::istringstream is(os.str(), std::ios::binary);
+    ASSERT_TRUE(params.Read(is));
+    EXPECT_EQ(params.GetSelected(), 2);
+    EXPECT_EQ(params.GetEntry(0).GetName(), u"Aluminophosphate"_s);
+    EXPECT_EQ(params.GetSelectedAdsorptive(), u"Ar"_s);
+    EXPECT_EQ(params.GetAt(3).GetName(), u"Kr"_s);
+}
+
+TEST(TableBuilders, ValueErrorRowsTakeTheValuesUnitUnlessOneIsGiven)
+{
+    CReportModel model;
+    CReportOptionsTable table(model.AddReportTypeData(u"r"_s), u"t"_s, 75, 775, model);
+    table.AddValueErrorRow(5u, 2, 12.345, 0.5, u"m\u00B2/g");
+    table.AddNumberRow(u"n"_s, 1, 2.25, nullptr);
+    EXPECT_EQ(table.GetValueColumn()->Texts()[0], u"12.35 \u00B1 0.50 m\u00B2/g"_s);
+    EXPECT_EQ(table.GetValueColumn()->Texts()[1].Left(3), u"2.2"_s);
+}
+
+} // namespace

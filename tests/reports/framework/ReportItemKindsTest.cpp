@@ -1,0 +1,264 @@
+// Table, header, graph and image items.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <string>
+
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportHeaderData.h"
+#include "reports/framework/CReportImageData.h"
+#include "reports/framework/CReportTableData.h"
+#include "foundation/CFormat.h"
+#include "support/TempDir.h"
+
+namespace {
+
+TEST(TableItem, AutomaticNotationSwitchesToExponentsOutsideItsBounds)
+{
+    STableColumnInfo column;
+    column.widthChars = 5;
+    column.SetAutoNotation(2, 1000.0, 0.01, 3);
+    const struct {
+        double value;
+        const char16_t* text;
+    } cases[] = {{0.0, u" 0.00"}, {12.5, u"12.50"}, {999.0, u"999.00"}, {12346.0, u"1.235e+04"}, {0.001, u"1.000e-03"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(column.FormatValue(c.value), CStr(c.text));
+    }
+    EXPECT_TRUE(column.FormatValue(std::numeric_limits<double>::quiet_NaN()).IsEmpty());
+}
+
+TEST(TableItem, InsertColumnPlacesInFrontOfThePositionOrAppends)
+{
+    CReportTableData table;
+    table.InsertColumn(0, u"A"_s, nullptr);
+    table.InsertColumn(1, u"B"_s, nullptr);
+    table.InsertColumn(0, u"new"_s, nullptr);
+    table.InsertColumn(5, u"last"_s, nullptr);
+    const char16_t* expected[] = {u"new", u"A", u"B", u"last"};
+    ASSERT_EQ(table.GetColumnCount(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(table.GetColumn(i)->heading, CStr(expected[i]));
+        EXPECT_EQ(table.GetColumn(i)->position, static_cast<std::int32_t>(i));
+    }
+    table.MoveColumn(0, 2);
+    EXPECT_EQ(table.GetColumn(2)->heading, u"new"_s);
+}
+
+TEST(TableItem, OnlyTwoVisibleTextColumnsWithoutHeadingsMakeAParameterTable)
+{
+    CDataSetColumn label(1), value(2), numbers(3);
+    label.AddString(u"Mass:"_s);
+    value.AddString(u"1 g"_s);
+    numbers.AppendValue(1.0);
+    CReportTableData table;
+    table.ShowColumnHeadings(false);
+    table.InsertColumn(0, CStr(), &label);
+    table.InsertColumn(1, CStr(), &value);
+    EXPECT_TRUE(table.IsParameterTable());
+    table.ShowColumnHeadings(true);
+    EXPECT_FALSE(table.IsParameterTable());
+    table.ShowColumnHeadings(false);
+    table.InsertColumn(2, CStr(), &numbers);
+    EXPECT_FALSE(table.IsParameterTable());
+}
+
+TEST(HeaderItem, InformationPairsFillTwoPerRowUpToTwenty)
+{
+    CReportHeaderData header;
+    for (int i = 0; i < 3; ++i)
+        header.AddInfoPair(u"L"_s, u"V"_s);
+    EXPECT_EQ(header.GetHeaderColumn(7)->GetLength(), 2u);
+    EXPECT_EQ(header.GetHeaderColumn(9)->GetLength(), 1u); // the second row's right pair is empty
+    for (int i = 3; i < 21; ++i)
+        header.AddInfoPair(u"L"_s, u"V"_s);
+    EXPECT_EQ(header.GetInfoRows(), 10u);
+    EXPECT_EQ(header.GetHeaderColumn(7)->GetLength(), 10u);
+    EXPECT_EQ(header.GetHeaderColumn(10)->GetLength(), 10u);
+}
+
+TEST(HeaderItem, PreparationColumnsShareTheWidth)
+{
+    CReportHeaderData header;
+    header.SetPrepColumns(3);
+    CReportTableData* prep = header.GetPrepTable();
+    ASSERT_EQ(prep->GetColumnCount(), 3u);
+    for (std::size_t c = 0; c < 3; ++c) {
+        const STableColumnInfo* info = prep->GetColumn(c);
+        EXPECT_EQ(info->columnWidth, 233);
+        EXPECT_EQ(info->dataId, CReportHeaderData::kColumnBase + 12 + c);
+        EXPECT_EQ(info->heading, CStr(u"TablePrepCol"_s + CStr::FromUtf8(std::to_string(c))));
+        EXPECT_EQ(info->GetAlignment(), STableColumnInfo::kAlignRight);
+    }
+}
+
+TEST(HeaderItem, LogoSizeIsCentredOnTheTitle)
+{
+    CReportHeaderData header;
+    header.SetLogoSize(0.5, 2);
+    EXPECT_EQ(header.GetLogo()->GetRect(), (SReportRect{325, 25, 525, 75}));
+}
+
+TEST(HeaderItem, IdentLineAndCommentFollowTheirTexts)
+{
+    CReportHeaderData header;
+    header.SetIdentLine(CStr(), u"X"_s, 0, 0);
+    EXPECT_EQ(header.GetHeaderColumn(2)->Texts().size(), 1u);
+    EXPECT_EQ(header.GetHeaderColumn(2)->Texts()[0], CStr(FormatFromResource(2542) % u"X"_s));
+    header.SetComment(CStr());
+    EXPECT_TRUE(header.GetCommentItem()->GetText().IsEmpty());
+    for (int i = 0; i < 9; ++i)
+        header.AddNoteLine(u"note"_s);
+    EXPECT_EQ(header.GetHeaderColumn(11)->GetLength(), 7u);
+}
+
+TEST(GraphItem, ManyCurvesSwitchAWideLegendToTheCompactStyle)
+{
+    for (std::uint8_t style : {std::uint8_t{2}, std::uint8_t{0}, std::uint8_t{4}}) {
+        SCOPED_TRACE(style);
+        CReportGraphData graph;
+        graph.SetLegendStyle(style);
+        for (int i = 0; i < 18; ++i)
+            graph.AddCurve(CStr(), nullptr, 1, nullptr, 2);
+        EXPECT_EQ(graph.GetLegendStyle(), style);
+        graph.AddCurve(CStr(), nullptr, 1, nullptr, 2);
+        EXPECT_EQ(graph.GetLegendStyle(), style == 2 ? 3 : style);
+    }
+}
+
+TEST(GraphItem, StylesFollowDownAChainThatSharesThem)
+{
+    CReportGraphData graph;
+    CRSGraphCurveData* first = graph.AddCurve(u"a"_s, nullptr, 1, nullptr, 2);
+    first->ChainCurve(std::make_unique<CRSGraphCurveData>());
+    CRSGraphCurveData* second = first->chained.get();
+    first->SetLineColor(7);
+    EXPECT_EQ(second->lineColor, 7);
+    second->lineColor = 9;
+    first->SetLineColor(8);
+    EXPECT_EQ(first->lineColor, 8);
+    EXPECT_EQ(second->lineColor, 9);
+    first->styleLock = 1;
+    second->lineColor = 8;
+    first->SetLineColor(5);
+    EXPECT_EQ(first->lineColor, 8);
+    EXPECT_EQ(second->lineColor, 5);
+
+    first->SetFitLine(2.0, 1.0);
+    first->Hide();
+    EXPECT_EQ(first->visible, 0);
+    EXPECT_EQ(second->visible, 0);
+    EXPECT_EQ(first->fit->visible, 0);
+    EXPECT_EQ(graph.GetCurveAt(1), nullptr);
+}
+
+TEST(GraphItem, AxesTurnSideTitlesAndRestoreOnlyStoredDefaults)
+{
+    CReportGraphData graph;
+    CRSGraphAxisData* left = graph.AddAxis(CRSGraphAxisData::kLeft, 2, u"y"_s);
+    EXPECT_EQ(left->titleFont.escapement, 900);
+    left->minimum = 5.0;
+    left->RestoreDefaults();
+    EXPECT_EQ(left->minimum, 5.0);
+    left->StoreDefaults();
+    left->minimum = 7.0;
+    left->RestoreDefaults();
+    EXPECT_EQ(left->minimum, 5.0);
+}
+
+TEST(DataSetColumn, ExtremesSkipMissingValues)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    CDataSetColumn c(0);
+    const double values[] = {nan, 3.0, nan, 7.0, 7.0};
+    c.SetValues(values, 5);
+    EXPECT_EQ(c.GetMaximum(), 7.0);
+    EXPECT_EQ(c.GetMinimum(), 3.0);
+    c.AddString(u"t"_s);
+    EXPECT_EQ(c.GetLength(), 1u);
+    EXPECT_EQ(c.GetMaximum(), 0.0);
+    EXPECT_EQ(c.Values().size(), 5u); // values stay stored
+}
+
+TEST(ImageItem, ItemsOnOneBitmapShareOneCacheEntry)
+{
+    test::TempDir dir;
+    std::string bmp(14 + 40 + 4, '\0');
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    bmp[10] = 54;
+    ASSERT_TRUE(test::WriteFileBytes(dir.File("logo.bmp"), bmp));
+    ASSERT_TRUE(test::WriteFileBytes(dir.File("logo.emf"), std::string(60, '\1')));
+    const CStr bmpPath = CStr::FromUtf8(dir.File("logo.bmp"));
+    CImageFileCache& cache = CImageFileCache::Get();
+    const std::size_t before = cache.GetCount();
+    {
+        CReportImageData a, b;
+        ASSERT_TRUE(a.SetImageFile(bmpPath));
+        ASSERT_TRUE(b.SetImageFile(bmpPath));
+        EXPECT_EQ(a.GetType(), CReportImageData::kBitmapFile);
+        ASSERT_NE(a.GetBits(), nullptr);
+        EXPECT_EQ(a.GetBits(), b.GetBits());
+        EXPECT_EQ(cache.GetCount(), before + 1);
+        EXPECT_EQ(cache.Find(bmpPath)->uses, 2);
+        {
+            CReportImageData c;
+            EXPECT_TRUE(c.SetImageFile(CStr::FromUtf8(dir.File("logo.emf"))));
+            EXPECT_EQ(c.GetType(), CReportImageData::kMetafile);
+            EXPECT_EQ(c.GetBits(), nullptr);
+            EXPECT_EQ(cache.GetCount(), before + 1);
+        }
+    }
+    EXPECT_EQ(cache.Find(bmpPath), nullptr);
+
+    CReportImageData missing;
+    EXPECT_FALSE(missing.SetImageFile(CStr::FromUtf8(dir.File("none.bmp"))));
+    EXPECT_EQ(missing.GetType(), CReportImageData::kNone);
+}
+
+} // namespace
+
+namespace {
+
+class CMapSheet : public IReportSheet {
+public:
+    void WriteText(std::int32_t row, std::int32_t column, const CStr& text) override { cells[std::make_pair(row, column)] = text.ToUtf8(); }
+    void WriteNumber(std::int32_t row, std::int32_t column, double value) override
+    {
+        cells[std::make_pair(row, column)] = std::to_string(value);
+    }
+    std::string At(int row, int column) { return cells[std::make_pair(row, column)]; }
+    std::size_t Count(int row, int column) const { return cells.count(std::make_pair(row, column)); }
+    std::map<std::pair<int, int>, std::string> cells;
+};
+
+TEST(TableItem, SheetRowsKeepTheirColumnsWhenOneColumnRunsShort)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    CDataSetColumn names(0), values(1);
+    names.AddString(u"a"_s);
+    const double v[] = {1.0, nan, 3.0};
+    values.SetValues(v, 3);
+    CReportTableData table;
+    table.SetTitle(u"T"_s);
+    table.InsertColumn(0, u"Name\bline"_s, &names);
+    table.InsertColumn(1, u"Value"_s, &values);
+    CMapSheet sheet;
+    std::int32_t rows = 0, columns = 0;
+    table.WriteToSheet(sheet, 10, 2, rows, columns);
+    EXPECT_EQ(sheet.At(10, 2), "T");
+    EXPECT_EQ(sheet.At(12, 2), "Name line");
+    EXPECT_EQ(sheet.At(13, 2), "a");
+    EXPECT_EQ(sheet.At(13, 3), std::to_string(1.0));
+    EXPECT_EQ(sheet.Count(14, 3), 0u); // NaN: empty cell, row kept
+    EXPECT_EQ(sheet.Count(15, 2), 0u);
+    EXPECT_EQ(sheet.At(15, 3), std::to_string(3.0));
+    EXPECT_EQ(rows, 8); // title, blank, headings, three rows, the empty row, one more
+    EXPECT_EQ(columns, 2);
+}
+
+} // namespace

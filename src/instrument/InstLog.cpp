@@ -317,12 +317,32 @@ bool CInstLogFile::RewriteDaily()
         cutoff[c] = nowSeconds - TextToInteger(days) * kSecondsPerDay;
     }
 
-    SFilter all;
-    all.categories = {0, 1, 2, 3, 4, 5, kCategoryMessagesAndOthers};
-    all.newestFirst = true;
+    // Every record, newest first. A file that cannot be read whole (an
+    // unreadable file, a record of a newer version, a damaged tail) is left
+    // as it is: rewriting it would drop what this program cannot read.
+    std::string bytes;
+    if (!os::ReadWholeFile(path, bytes))
+        return false;
+    std::istringstream is(bytes, std::ios::binary);
     std::vector<SEntry> newestFirst;
-    for (auto it = CreateIterator(0, all); !it->AtEnd(); it->Next())
-        newestFirst.push_back(it->Current());
+    std::streamoff readUpTo = 0;
+    CStr text;
+    std::uint16_t stored = 0;
+    CTimeStamp stamp;
+    while (ReadRecord(is, text, stored, stamp)) {
+        readUpTo = is.tellg();
+        SEntry entry;
+        entry.desc = config->FindCategoryEvent(stored, -1);
+        entry.text = text;
+        entry.stamp = stamp;
+        newestFirst.push_back(std::move(entry));
+    }
+    if (readUpTo != static_cast<std::streamoff>(bytes.size())) {
+        CUserMessage::LogText(CStr(CFormat(CStr(kTextRewriteFailed)) % CStr::FromUtf8(path) %
+                                   CStr(u"unreadable records")));
+        return false;
+    }
+    std::reverse(newestFirst.begin(), newestFirst.end());
 
     // The newest entries up to the count are kept whatever their age; older
     // ones only within their category's retention period.
@@ -399,7 +419,8 @@ void CInstLog::LogText(std::int32_t category, const CTimeStamp& stamp, const CSt
 IteratorPtr CInstLog::CreateIterator(std::size_t maxCount, const SFilter& filter) const
 {
     auto file = m_config->GetLogFile().lock();
-    return file ? file->CreateIterator(maxCount, filter) : IteratorPtr();
+    return file ? file->CreateIterator(maxCount, filter)
+                : std::make_shared<CFileIterator>(nullptr, std::string(), maxCount, filter);
 }
 
 void CInstLog::AddObserver(CObserver* observer)

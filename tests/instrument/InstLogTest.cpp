@@ -144,6 +144,19 @@ TEST(InstLog, RewriteRunsOncePerDay)
     EXPECT_FALSE(os::FileExists(unit.path + ".TMP"));
 }
 
+TEST(InstLog, RewriteLeavesAFileItCannotReadWhole)
+{
+    SUnit unit(20, "LOGI");
+    os::CreateDirectories(os::GetDataRoot() + "/Hardware");
+    const std::string original = Record(2, "old", 6, kBase) + Record(3, "from a newer program", 2, kBase + 1);
+    ASSERT_TRUE(test::WriteFileBytes(unit.path, original));
+    unit.log->LogText(2, CTimeStamp(kBase + 2), CStr(u"new"), 0);
+    std::string bytes;
+    ASSERT_TRUE(os::ReadWholeFile(unit.path, bytes));
+    EXPECT_EQ(bytes, original + Record(2, "new", 2, kBase + 2));
+    EXPECT_TRUE(os::GetSettingsFile().GetString("Unit 20", "LogFileUpdate").empty()); // tried again next time
+}
+
 TEST(InstLog, FiltersByCategory)
 {
     auto expression = [](const char* pattern) {
@@ -207,6 +220,7 @@ TEST(InstLog, MaxCountKeepsTheNewest)
 
 TEST(InstLog, EventsCarryTheirDescriptorsValues)
 {
+    SUnit unit(16, "LOGF"); // registers the built-in descriptors
     auto desc = std::make_shared<SEventDesc>();
     desc->id = 500;
     desc->category = 3;
@@ -221,7 +235,6 @@ TEST(InstLog, EventsCarryTheirDescriptorsValues)
         void OnEntry(const SEntry& entry, std::int32_t) override { entries.push_back(entry); }
         std::vector<SEntry> entries;
     } capture;
-    SUnit unit(16, "LOGF");
     unit.log->AddObserver(&capture);
     unit.log->LogEvent(desc, CTimeStamp(kBase), {CFmtNum::SExpandItem(1.5), CFmtNum::SExpandItem(2.5)}, 0);
     unit.log->LogEvent(EmptyEventDesc(), CTimeStamp(kBase), {}, 0); // logs nothing

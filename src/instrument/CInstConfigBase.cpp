@@ -168,7 +168,7 @@ std::string CInstConfigBase::GetInfoFileSpec() const
 
 std::string CInstConfigBase::GetProgramFileSpec()
 {
-    return os::GetSettingsFile().Path();
+    return os::GetProgramDir() + "/" + os::GetProgramName();
 }
 
 CStr CInstConfigBase::GetTitle() const
@@ -220,9 +220,9 @@ void CInstConfigBase::WarnIfNotCalibrated(NInstLog::CInstLogBase* log, bool cali
 {
     if (IsDemoSerial() || calibrationComplete)
         return;
-    CUserMessage::PostNoticeOnce(CStr(CFormat(CStr(1421)) % GetTitle()), 1);
+    CUserMessage::PostNoticeOnce(CStr(CFormat(CStr(1421)) % GetTitle()));
     if (log)
-        log->LogText(NInstLog::kCategoryMessage, CTimeStamp(), CStr(1422), 0);
+        log->LogText(NInstLog::kCategoryCalibration, CTimeStamp(), CStr(1422), 0);
 }
 
 const std::map<std::int32_t, std::uint16_t>& CInstConfigBase::GetReportValues()

@@ -127,7 +127,7 @@ public:
     const std::string& GetSchedDiagFileSpec() const { return m_schedDiagFile; }
     const std::string& GetProbDiagFileSpec() const { return m_probDiagFile; }
     std::string GetInfoFileSpec() const;
-    // The settings file of the program.
+    // The program's executable.
     static std::string GetProgramFileSpec();
 
     // Reads a key of the unit's section (at most 80 characters). With
@@ -142,7 +142,7 @@ public:
     bool IsManualControlEnabled() const { return m_manualControl != 0; }
 
     // For a real unit without a complete calibration: notice 1421 (once)
-    // and the log entry 1422.
+    // and the calibration entry 1422 in the unit's log.
     void WarnIfNotCalibrated(NInstLog::CInstLogBase* log, bool calibrationComplete) const;
 
     // Instrument values for scripts: filled on first request.

@@ -246,6 +246,25 @@ TEST(InstLog, EventsCarryTheirDescriptorsValues)
     EXPECT_EQ(StoredCategories(unit.path), std::vector<std::uint16_t>{3});
 }
 
+TEST(InstLog, UncalibratedRealUnitIsWarnedAndLogged)
+{
+    const struct {
+        const char* serial;
+        bool calibrated;
+        std::size_t entries;
+    } cases[] = {{"LOGJ", false, 1}, {"LOGK", true, 0}, {"DEMLOG", false, 0}};
+    int unitNumber = 30;
+    for (const auto& c : cases) {
+        SUnit unit(unitNumber++, c.serial);
+        unit.config->WarnIfNotCalibrated(unit.log.get(), c.calibrated);
+        const auto entries = ReadAll(*unit.log);
+        ASSERT_EQ(entries.size(), c.entries) << c.serial;
+        if (c.entries) {
+            EXPECT_EQ(entries[0].GetCategory(), kCategoryCalibration);
+        }
+    }
+}
+
 TEST(InstLog, SecondConfigurationKeepsTheFirstDescriptors)
 {
     SUnit first(17, "LOGG");

@@ -2,6 +2,7 @@
 #include "instrument/CInstConfig5130.h"
 #include "instrument/InstLog.h"
 #include "platform/os/CIniFile.h"
+#include "platform/os/Clock.h"
 #include "platform/os/DataRoot.h"
 #include "platform/os/Files.h"
 #include "support/TempDir.h"
@@ -142,6 +143,23 @@ TEST(InstLog, RewriteRunsOncePerDay)
     unit.log->LogText(2, CTimeStamp(kBase + 2), CStr(u"second"), 0);
     EXPECT_EQ(StoredCategories(unit.path), (std::vector<std::uint16_t>{6, 2})); // not rewritten again
     EXPECT_FALSE(os::FileExists(unit.path + ".TMP"));
+}
+
+TEST(InstLog, FirstAppendOfTheNextDayRewritesAgain)
+{
+    os::CSteppedClock clock(0, kBase);
+    os::SetClock(&clock);
+    SUnit unit(25, "LOGL");
+    os::CreateDirectories(os::GetDataRoot() + "/Hardware");
+    unit.log->LogText(2, CTimeStamp(kBase), CStr(u"first"), 0);
+    const std::string firstDay = os::GetSettingsFile().GetString("Unit 25", "LogFileUpdate");
+
+    ASSERT_TRUE(test::WriteFileBytes(unit.path, Record(2, "six", 6, kBase)));
+    clock.Advance(24 * 3600 * 1000);
+    unit.log->LogText(2, CTimeStamp(kBase + 86400), CStr(u"next day"), 0);
+    os::SetClock(nullptr);
+    EXPECT_EQ(StoredCategories(unit.path), (std::vector<std::uint16_t>{0, 2})); // rewritten
+    EXPECT_NE(os::GetSettingsFile().GetString("Unit 25", "LogFileUpdate"), firstDay);
 }
 
 TEST(InstLog, RewriteLeavesAFileItCannotReadWhole)

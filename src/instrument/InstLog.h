@@ -239,7 +239,7 @@ public:
     void GetEventDescs(std::vector<EventDescPtr>& list) const override { m_config->GetEventDescs(list); }
     void AddObserver(CObserver* observer) override;
     void RemoveObserver(CObserver* observer) override;
-    // The log's file keeps its own name; a given spec changes nothing.
+    // The log keeps writing to its own file: a path given here changes nothing.
     void SetLogFileSpec(const std::string& spec);
     const std::string& GetFileSpec() const { return m_fileSpec; }
     const std::shared_ptr<CConfig>& GetConfig() const { return m_config; }

@@ -561,7 +561,13 @@ void CAdsorptiveDataSubset::AddReportLines(SReportTables& out, bool listing) con
 
 void CAdsorptiveDataSubset::ExportXml(pugi::xml_document& document) const
 {
-    pugi::xml_node info = document.document_element().child("sampleInformation");
+    pugi::xml_node root = document.document_element();
+    AddToSampleXml(root);
+}
+
+void CAdsorptiveDataSubset::AddToSampleXml(pugi::xml_node& root) const
+{
+    pugi::xml_node info = root.child("sampleInformation");
     if (!info)
         return;
     const SAdsorptiveData& d = *m_data;

@@ -112,6 +112,7 @@ public:
     void AddReportLines(SReportTables& out, bool listing) const;
     // Appends the adsorptive's elements to "sampleInformation" of the export.
     void ExportXml(pugi::xml_document& document) const;
+    void AddToSampleXml(pugi::xml_node& root) const override;
     // Fills the compressibility data from a gas-property table file and
     // takes over its header values. A file that fails to load changes
     // nothing; statuses 1 and 2 are warnings.

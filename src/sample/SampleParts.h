@@ -15,6 +15,10 @@
 #include <memory>
 #include <vector>
 
+namespace pugi {
+class xml_node;
+}
+
 // The adsorptive data of a sample (subset type 320, 334 to 337 for further
 // adsorptives of the analysis conditions).
 class CSampleAdsorptivePart : public CCoordSubset {
@@ -27,6 +31,9 @@ public:
     // for the import's log (a failed lookup) are appended to messages.
     virtual void ImportGasRecord(CStr& messages, std::string_view record, std::uint16_t index) {}
     virtual void ImportByName(CStr& messages, const CStr& name) {}
+    // Adds the adsorptive's elements to the sample's XML export (root: the
+    // export's "root" element, which holds "sampleInformation").
+    virtual void AddToSampleXml(pugi::xml_node& root) const {}
 };
 
 struct SHighPressureFile;

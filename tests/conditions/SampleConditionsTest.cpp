@@ -9,6 +9,7 @@
 #include "sample/SampleFixture.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <cstring>
 #include <fstream>
@@ -76,6 +77,17 @@ TEST_F(SampleConditionsTest, SampleAndDefaultSampleCarryTheRealParts)
     ASSERT_NE(dynamic_cast<CGasAdsAnalysisCond*>(m_default->GetAnalysisConditions()), nullptr);
     CGasAdsAnalysisCond& cond = Conditions(*sample);
     EXPECT_EQ(sample->GetAdsorptiveData(), &cond.analysisAdsorptive) << "the sample's adsorptive is the analysis gas";
+}
+
+TEST_F(SampleConditionsTest, XmlExportHoldsTheAnalysisGas)
+{
+    auto sample = NewSample("x.SMP");
+    Fill(Conditions(*sample));
+    pugi::xml_document xml;
+    ASSERT_TRUE(xml.load_string(sample->ExportXmlText().c_str()));
+    const pugi::xml_node info = xml.child("root").child("sampleInformation");
+    EXPECT_STREQ(info.child("adsorptive").child("value").text().get(), "Ar");
+    EXPECT_STREQ(info.child("molecularWeight").child("value").text().get(), "39.948");
 }
 
 TEST_F(SampleConditionsTest, ConditionsAndAdsorptivesSurviveSaveAndReopen)

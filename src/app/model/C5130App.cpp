@@ -5,6 +5,7 @@
 #include "app/CMainJob.h"
 #include "sample/CGasAdsDefaultDocuments.h"
 #include "app/IMainFrame.h"
+#include "conditions/CGasAdsAnalysisCond.h"
 #include "calc/CDFTModelList.h"
 #include "datafiles/CFAttrGroup.h"
 #include "datafiles/CFileManager.h"
@@ -56,6 +57,9 @@ void C5130App::ApplyStartupSettings()
     for (int option : {0, 1, 26})
         SetOptionKey(option);
     PrepareSampleDocuments(u"5135");
+    // The real analysis conditions and adsorptive parts replace the
+    // sample's stand-ins.
+    InstallConditionsParts();
 }
 
 std::unique_ptr<IMainFrame> C5130App::CreateMainFrame()

@@ -40,6 +40,17 @@ void CExportOptions::Unpack(std::uint32_t value)
     extraWord = static_cast<std::uint16_t>(value >> 16);
 }
 
+void CExportOptions::SetFixedFlags(bool any)
+{
+    flag1 = 1;
+    flag2 = 0;
+    flag3 = 1;
+    flag4 = 0;
+    flag5 = 0;
+    flag6 = any ? 1 : 0;
+    extraWord = 0;
+}
+
 void CExportOptions::Load()
 {
     const std::int64_t stored = ReadPrivate(u"ExportFlags", Pack());
@@ -88,4 +99,24 @@ void CExportOptions::SaveDest(const CReportDest& destination)
         profile::WriteInt(PrivateSection(), u"ExportType"_s, destination.GetFileType());
     if (destination.GetCopies() >= 1 && destination.GetCopies() <= 9)
         profile::WriteInt(PrivateSection(), u"ExportCopies"_s, destination.GetCopies());
+}
+
+SExportFileKinds ClassifyExportPaths(const std::vector<CFileSpec>& paths)
+{
+    SExportFileKinds kinds;
+    for (const CFileSpec& path : paths) {
+        if (path.HasExtensionOf(u"*.SMP"_s)) {
+            kinds = {true, true, true};
+            break;
+        }
+        if (kinds.any)
+            continue;
+        if (path.HasExtensionOf(u"*.MTH"_s)) {
+            kinds.sampleOrMethod = true;
+            kinds.any = true;
+        } else if (path.HasExtensionOf(u"*.ANC"_s)) {
+            kinds.any = true;
+        }
+    }
+    return kinds;
 }

@@ -12,7 +12,9 @@
 // in "ExportDirectory", "ExportType" (0 to 4) and "ExportCopies" (1 to 9).
 
 #include <cstdint>
+#include <vector>
 
+class CFileSpec;
 class CReportDest;
 
 class CExportOptions {
@@ -31,6 +33,10 @@ public:
     // Clears the extra word: it is never stored.
     virtual void OnSaving() { extraWord = 0; }
 
+    // The flags an export of files that are not remembered uses: part
+    // headings and own parts on, log and collected data off, flag 6 = any.
+    void SetFixedFlags(bool any);
+
     // The flags packed as "ExportFlags" holds them.
     std::uint32_t Pack() const;
     void Unpack(std::uint32_t value);
@@ -46,3 +52,17 @@ public:
     std::uint8_t flag6 = 0;
     std::uint16_t extraWord = 0;
 };
+
+// What a list of files to export holds, which decides the export options
+// dialog: a sample enables every listing flag and remembers the choice; a
+// method remembers it; any known kind enables flag 6. Paths are examined in
+// order: a "*.SMP" sets all three and ends the scan; while `any` is false a
+// "*.MTH" sets `sampleOrMethod` and `any`, an "*.ANC" sets `any`; once `any`
+// is set only "*.SMP" is looked for (so a method after an analysis-conditions
+// file does not set `sampleOrMethod`).
+struct SExportFileKinds {
+    bool sample = false;
+    bool sampleOrMethod = false;
+    bool any = false;
+};
+SExportFileKinds ClassifyExportPaths(const std::vector<CFileSpec>& paths);

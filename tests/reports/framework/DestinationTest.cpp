@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/ProfileSettings.h"
@@ -222,6 +223,9 @@ TEST_F(ExportOptionsTest, FlagsRoundTripWithoutTheExtraWord)
     EXPECT_EQ(options.Pack() & 63u, 5u);
     options.Save();
     EXPECT_EQ(Get(u"ExportFlags"), 5);
+
+    options.SetFixedFlags(true);
+    EXPECT_EQ(options.Pack(), 0b100101u);
 }
 
 TEST_F(ExportOptionsTest, DestinationUsesTheSharedExportDestinationAndValidSettings)
@@ -272,6 +276,31 @@ TEST_F(ExportOptionsTest, SavingStoresTheChoiceInTheSharedDestination)
     EXPECT_EQ(Get(u"ExportDest"), 0);
     EXPECT_EQ(Get(u"ExportType"), 4);
     EXPECT_EQ(Get(u"ExportCopies"), 3);
+}
+
+TEST(ExportFileKinds, TheFirstKnownKindDecidesUnlessASampleFollows)
+{
+    struct SCase {
+        std::vector<const char16_t*> paths;
+        bool sample, sampleOrMethod, any;
+    };
+    const SCase cases[] = {
+        {{u"/d/a.ANC", u"/d/b.ANC"}, false, false, true},
+        {{u"/d/a.ANC", u"/d/b.MTH"}, false, false, true}, // the method comes too late
+        {{u"/d/a.mth", u"/d/b.ANC"}, false, true, true},
+        {{u"/d/a.ANC", u"/d/b.MTH", u"/d/c.SMP"}, true, true, true},
+        {{u"/d/a.TXT"}, false, false, false},
+        {{}, false, false, false},
+    };
+    for (const SCase& c : cases) {
+        std::vector<CFileSpec> paths;
+        for (const char16_t* p : c.paths)
+            paths.emplace_back(CStr(p));
+        const SExportFileKinds kinds = ClassifyExportPaths(paths);
+        EXPECT_EQ(kinds.sample, c.sample) << c.paths.size();
+        EXPECT_EQ(kinds.sampleOrMethod, c.sampleOrMethod) << c.paths.size();
+        EXPECT_EQ(kinds.any, c.any) << c.paths.size();
+    }
 }
 
 // ---------------------------------------------------------------- report list

@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "calc/CImportedPoreDataSet.h"
 #include "datafiles/CReportListBase.h"
@@ -159,6 +160,14 @@ public:
     void SetUseThermTransCorrection(std::uint16_t value) { m_thermTrans = value; }
     CImportedPoreDataSetList& GetImportedPoreDataSets() { return m_imported; }
     const CImportedPoreDataSetList& GetImportedPoreDataSets() const { return m_imported; }
+
+    // The overlay file dialog offers the sample's file groups (kind 2) with
+    // the selector flags the main frame keeps for samples (0 when it keeps
+    // none), or 7 without a main frame (nullopt).
+    void InitOverlaySelection(std::optional<std::int32_t> mainFrameFlags)
+    {
+        GetOverlayList().SetSelectorOptions(2, mainFrameFlags.value_or(7));
+    }
 
 private:
     bool ReadOldBody(std::istream& is);

@@ -107,6 +107,29 @@ TEST_F(ReportOptionsTest, RecordStartsWithItsVersionsAndRoundTrips)
     EXPECT_EQ(back.GetUseThermTransCorrection(), 1);
 }
 
+TEST_F(ReportOptionsTest, VersionThreeRecordHasNoImportedDataSets)
+{
+    CGasAdsReportOpt options(&m_prototypes);
+    options.AddSelectedReport(110);
+    EXPECT_TRUE(options.SetTubeInsideDiameter(4.0));
+    std::stringstream stream;
+    options.Write(stream);
+    std::string bytes = stream.str();
+    bytes.resize(bytes.size() - 5); // the empty imported list: version byte and count
+    bytes[0] = 3;
+    bytes += "tail";
+    CGasAdsReportOpt back(&m_prototypes);
+    back.GetImportedPoreDataSets().Append(CImportedPoreDataSet());
+    std::stringstream in(bytes);
+    ASSERT_TRUE(back.Read(in));
+    EXPECT_EQ(back.GetSelectedId(0), 110);
+    EXPECT_EQ(back.GetTubeInsideDiameter(), 4.0);
+    EXPECT_EQ(back.GetImportedPoreDataSets().GetCount(), 1u);
+    std::string rest(4, '\0');
+    in.read(rest.data(), 4);
+    EXPECT_EQ(rest, "tail");
+}
+
 TEST_F(ReportOptionsTest, SelectionFollowsTheReportListOrder)
 {
     CGasAdsReportOpt options(&m_prototypes);
@@ -257,6 +280,11 @@ TEST_F(ReportOptionsTest, BadRecordsGiveTheDefaults)
         EXPECT_EQ(read.GetSelectedIdCount(), 0);
         EXPECT_EQ(read.GetTubeInsideDiameter(), 9.53);
     }
+    options.InitOverlaySelection(std::nullopt);
+    EXPECT_EQ(options.GetOverlayList().GetSelectorFlags(), 15);
+    options.InitOverlaySelection(0);
+    EXPECT_EQ(options.GetOverlayList().GetSelectorKind(), 2);
+    EXPECT_EQ(options.GetOverlayList().GetSelectorFlags(), 8);
     EXPECT_FALSE(options.SetTubeInsideDiameter(0.5));
     EXPECT_FALSE(options.SetTubeInsideDiameter(12.5));
 }

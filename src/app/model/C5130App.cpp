@@ -1,4 +1,6 @@
 #include "app/model/C5130App.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/ImportedPoreDataSetReflection.h"
 
 #include "app/CDefaults.h"
 #include "app/CGraphSettingsDlg.h"
@@ -73,6 +75,16 @@ std::unique_ptr<CFileSubsystem> C5130App::CreateFileSubsystem()
     if (CFileManager* manager = subsystem->GetFileManager())
         manager->AddFileGroupName(kDocumentTemplateSpc, u"5135");
     return subsystem;
+}
+
+bool C5130App::AcceptFileSubsystem(CFileSubsystem& subsystem)
+{
+    // The model's acceptance gives the file subsystem its report list (the
+    // report types of a sample, in report order) and registers the record
+    // descriptions the report options name.
+    RegisterGasAdsReportList(subsystem);
+    RegisterImportedPoreDataSetType();
+    return true;
 }
 
 void C5130App::ConfigureMainFrame(IMainFrame&)

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-CFreeSpace::CFreeSpace(double ambient, double analysis, double factor, double portVolume)
-    : m_ambient(ambient), m_analysis(analysis), m_factor(factor), m_portVolume(portVolume)
+CFreeSpace::CFreeSpace(double ambient, double analysis, double factor, double portVolume, bool complete)
+    : m_ambient(ambient), m_analysis(analysis), m_factor(factor), m_portVolume(portVolume), m_complete(complete)
 {
 }
 

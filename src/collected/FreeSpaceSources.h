@@ -14,7 +14,8 @@ class CTemperatureInfo;
 
 class CFreeSpace {
 public:
-    CFreeSpace(double ambient, double analysis, double factor, double portVolume);
+    // complete false: a free space could not be calculated (its value is 0).
+    CFreeSpace(double ambient, double analysis, double factor, double portVolume, bool complete = true);
     CFreeSpace(const CFreeSpace&) = default;
     CFreeSpace& operator=(const CFreeSpace&) = default;
     virtual ~CFreeSpace() = default;

@@ -12,6 +12,7 @@
 #include "datafiles/CSubsetFile.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CLogger.h"
+#include "support/PayloadPart.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -21,28 +22,7 @@
 
 namespace {
 
-class CBlobPart : public CFileKVI {
-public:
-    CBlobPart(Hub* hub, std::uint16_t type, std::string payload) : CFileKVI(hub), m_type(type), m_payload(std::move(payload)) {}
-    void SetDefaults() override { m_payload.clear(); }
-    std::uint32_t GetSize() const override { return static_cast<std::uint32_t>(m_payload.size() + 1); }
-    bool ReadBody(std::istream& is) override
-    {
-        const std::int64_t left = bin::BytesLeft(is);
-        if (left < 0)
-            return false;
-        m_payload.assign(static_cast<std::size_t>(left), '\0');
-        return bin::ReadBytes(is, m_payload.data(), m_payload.size());
-    }
-    bool WriteBody(std::ostream& os) const override
-    {
-        bin::WriteBytes(os, m_payload.data(), m_payload.size());
-        return static_cast<bool>(os);
-    }
-    std::uint16_t GetSubsetType() const override { return m_type; }
-    std::uint16_t m_type;
-    std::string m_payload;
-};
+using CBlobPart = test::CPayloadPart;
 
 std::string BenchFile(const char* name)
 {

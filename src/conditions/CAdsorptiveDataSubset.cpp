@@ -109,20 +109,20 @@ CFileSpec FindAdsorptiveFile(const CStr& name, bool ignoreCase)
 // ---------------------------------------------------------------- construction
 
 CAdsorptiveDataSubset::CAdsorptiveDataSubset(CCoordSubset* parent, std::uint16_t type, const CStr& defaultGas)
-    : CCoordSubset(parent), m_type(type), m_data(std::make_unique<SAdsorptiveData>())
+    : CSampleAdsorptivePart(parent), m_type(type), m_data(std::make_unique<SAdsorptiveData>())
 {
     Construct(defaultGas, true);
 }
 
 CAdsorptiveDataSubset::CAdsorptiveDataSubset(CFileManager* manager, const CFileSpec& path, std::int32_t access,
                                              std::uint16_t type, const CStr& defaultGas, bool lookupDefaultGas)
-    : CCoordSubset(manager, path, access, 0), m_type(type), m_data(std::make_unique<SAdsorptiveData>())
+    : CSampleAdsorptivePart(manager, path, access, 0), m_type(type), m_data(std::make_unique<SAdsorptiveData>())
 {
     Construct(defaultGas, lookupDefaultGas);
 }
 
 CAdsorptiveDataSubset::CAdsorptiveDataSubset(std::uint16_t type)
-    : CCoordSubset(static_cast<CFileManager*>(nullptr)), m_type(type), m_data(std::make_unique<SAdsorptiveData>())
+    : CSampleAdsorptivePart(static_cast<CFileManager*>(nullptr)), m_type(type), m_data(std::make_unique<SAdsorptiveData>())
 {
     SetDefaults();
 }
@@ -561,7 +561,13 @@ void CAdsorptiveDataSubset::AddReportLines(SReportTables& out, bool listing) con
 
 void CAdsorptiveDataSubset::ExportXml(pugi::xml_document& document) const
 {
-    pugi::xml_node info = document.document_element().child("sampleInformation");
+    pugi::xml_node root = document.document_element();
+    AddToSampleXml(root);
+}
+
+void CAdsorptiveDataSubset::AddToSampleXml(pugi::xml_node& root) const
+{
+    pugi::xml_node info = root.child("sampleInformation");
     if (!info)
         return;
     const SAdsorptiveData& d = *m_data;

@@ -24,7 +24,7 @@
 
 #include "conditions/ReportRows.h"
 #include "conditions/SAdsorptiveData.h"
-#include "datafiles/CCoordSubset.h"
+#include "sample/SampleParts.h"
 #include "forms/IAdsorptivePart.h"
 
 #include <memory>
@@ -34,7 +34,7 @@
 
 class CGasCompressibilityBase;
 
-class CAdsorptiveDataSubset : public CCoordSubset {
+class CAdsorptiveDataSubset : public CSampleAdsorptivePart {
 public:
     static constexpr std::uint8_t kVersion = 15;
     static constexpr std::uint16_t kAdsorptiveFileType = 320;
@@ -79,7 +79,7 @@ public:
 
     SAdsorptiveData& GetData() { return *m_data; }
     const SAdsorptiveData& GetData() const { return *m_data; }
-    const CStr& GetAdsorptiveName() const { return m_data->adsorptive; }
+    CStr GetAdsorptiveName() const override { return m_data->adsorptive; }
     void SetAdsorptiveName(const CStr& name) { m_data->adsorptive = name; }
     double GetNonIdealityFactor() const { return m_data->nonIdealityFactor; }
     bool UsesNonIdealityFactor() const { return m_data->compressibilityCorrection == 1; }
@@ -112,6 +112,7 @@ public:
     void AddReportLines(SReportTables& out, bool listing) const;
     // Appends the adsorptive's elements to "sampleInformation" of the export.
     void ExportXml(pugi::xml_document& document) const;
+    void AddToSampleXml(pugi::xml_node& root) const override;
     // Fills the compressibility data from a gas-property table file and
     // takes over its header values. A file that fails to load changes
     // nothing; statuses 1 and 2 are warnings.
@@ -123,6 +124,14 @@ public:
     void ImportOldByName(CStr& log, const CStr& name);
     void ImportOldGasCode(CStr& log, int code);
     void ImportOldGasCodeWithDiameter(CStr& log, int code, double diameter);
+    // The sample document's imports: the gas-data record's adsorptive index
+    // is an older gas code (the record's own names belong to the older
+    // program's name tables); a name is looked up among the adsorptive files.
+    void ImportGasRecord(CStr& messages, std::string_view record, std::uint16_t index) override
+    {
+        ImportOldGasCode(messages, index);
+    }
+    void ImportByName(CStr& messages, const CStr& name) override { ImportOldByName(messages, name); }
 
 protected:
     void Construct(const CStr& defaultGas, bool lookupDefaultGas);

@@ -72,7 +72,7 @@ void AppendLog(CStr& log, const CStr& text)
 } // namespace
 
 CGasAdsAnalysisCond::CGasAdsAnalysisCond(CCoordSubset* parent)
-    : CCoordSubset(parent),
+    : CSampleConditionsPart(parent),
       analysisAdsorptive(this),
       prepBackfillAdsorptive(this),
       psatAdsorptive(this),
@@ -89,7 +89,7 @@ CGasAdsAnalysisCond::CGasAdsAnalysisCond(CCoordSubset* parent)
 }
 
 CGasAdsAnalysisCond::CGasAdsAnalysisCond(CFileManager* manager, const CFileSpec& path, std::int32_t access)
-    : CCoordSubset(manager, path, access, 1),
+    : CSampleConditionsPart(manager, path, access, 1),
       analysisAdsorptive(this),
       prepBackfillAdsorptive(this),
       psatAdsorptive(this),
@@ -125,8 +125,18 @@ std::unique_ptr<CCoordSubset> NewAnalysisCondFile(const CFileSpec& path, std::in
 
 void RegisterConditionsFactories()
 {
-    RegisterSubsetFactory(CGasAdsAnalysisCond::kType, NewAnalysisCondFile, 3);
+    RegisterSubsetFactory(CGasAdsAnalysisCond::kType, NewAnalysisCondFile, 2);
     RegisterSubsetFactory(CAdsorptiveDataSubset::kAdsorptiveFileType, NewGasAdsAdsorptiveFile, 1);
+}
+
+void InstallConditionsParts()
+{
+    SSamplePartFactories factories = GetSamplePartFactories();
+    factories.conditions = [](CCoordSubset& sample) -> std::unique_ptr<CSampleConditionsPart> {
+        return NewAnalysisCond(&sample);
+    };
+    SetSamplePartFactories(std::move(factories));
+    RegisterConditionsFactories();
 }
 
 // ---------------------------------------------------------------- record
@@ -559,6 +569,34 @@ bool CGasAdsAnalysisCond::ImportFromSkRecord(CStr& messages, std::uint8_t kind, 
     if (!ok)
         SetDefaults();
     return ok;
+}
+
+void CGasAdsAnalysisCond::ImportOldRecord(CStr& messages, EOldSampleFile file, std::string_view record, int kind,
+                                          double poDivisor)
+{
+    // File offsets of each kind's conditions block in the older head, and of
+    // the "SI" mode and evacuation bytes.
+    constexpr std::size_t kSiBlock = 656;
+    constexpr std::size_t kSkBlock = 655;
+    constexpr std::size_t kSmBlock = 612;
+    constexpr std::size_t kSiModeByte = 710;
+    constexpr std::size_t kSiEvacuationByte = 201;
+    auto from = [&](std::size_t offset) { return offset < record.size() ? record.substr(offset) : std::string_view(); };
+    auto byteAt = [&](std::size_t offset) {
+        return offset < record.size() ? static_cast<std::uint8_t>(record[offset]) : std::uint8_t{0};
+    };
+    const auto k = static_cast<std::uint8_t>(kind);
+    switch (file) {
+    case EOldSampleFile::SI:
+        ImportFromSiRecord(messages, k, from(kSiBlock), poDivisor, byteAt(kSiModeByte), byteAt(kSiEvacuationByte));
+        break;
+    case EOldSampleFile::SK:
+        ImportFromSkRecord(messages, k, from(kSkBlock), poDivisor);
+        break;
+    case EOldSampleFile::SM:
+        ImportFromSmRecord(messages, k, from(kSmBlock), poDivisor);
+        break;
+    }
 }
 
 bool CGasAdsAnalysisCond::ImportFromSmRecord(CStr& messages, std::uint8_t kind, std::string_view bytes,

@@ -14,8 +14,9 @@
 // equilibration and backfill options, the target table, the pressure, dosing
 // and Po/T options, u16 absolute flag, u16 second flag.
 //
-// The sample document hosts it through NewAnalysisCond (a child part of the
-// sample or method); NewAnalysisCondFile opens a stand-alone file.
+// The sample document hosts it as its conditions part (CSampleConditionsPart,
+// made by NewAnalysisCond as a child part of the sample or method);
+// NewAnalysisCondFile opens a stand-alone file.
 
 #include "conditions/CGasAdsAdsorptiveData.h"
 #include "conditions/CGasAdsAnalysisBackf.h"
@@ -27,13 +28,13 @@
 #include "conditions/CPressureTable.h"
 #include "conditions/PoAndTDC.h"
 #include "conditions/ReportRows.h"
-#include "datafiles/CCoordSubset.h"
+#include "sample/SampleParts.h"
 
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
-class CGasAdsAnalysisCond : public CCoordSubset {
+class CGasAdsAnalysisCond : public CSampleConditionsPart {
 public:
     static constexpr std::uint16_t kType = 302;
     static constexpr std::uint8_t kVersion = 11;
@@ -74,17 +75,24 @@ public:
     // offset reaching past it fails the import (false) with the conditions
     // reset. Texts for the import's log are appended to messages.
     bool ImportFromMgdRecord(CStr& messages, std::string_view record);
-    struct SHighPressureRecord {
-        double ambientFreeSpace = 0.0;
-        double analysisFreeSpace = 0.0;
-        double po = 0.0;
-        double analysisTemperature = 0.0;
-    };
+    using SHighPressureRecord = SHighPressureConditions;
     void ImportFromHighPressureRecord(CStr& messages, const SHighPressureRecord& record);
     bool ImportFromSiRecord(CStr& messages, std::uint8_t kind, std::string_view record, double poDivisor,
                             std::uint8_t modeByte, std::uint8_t evacuationByte);
     bool ImportFromSkRecord(CStr& messages, std::uint8_t kind, std::string_view record, double poDivisor);
     bool ImportFromSmRecord(CStr& messages, std::uint8_t kind, std::string_view record, double poDivisor);
+
+    // The sample document's view: the analysis gas is the adsorptive, and
+    // its imports go to the operations above (the whole older head is cut
+    // at each file kind's conditions block here).
+    CSampleAdsorptivePart* GetAdsorptive() override { return &analysisAdsorptive; }
+    void ImportOldRecord(CStr& messages, EOldSampleFile file, std::string_view record, int kind,
+                         double poDivisor) override;
+    void ImportMgdRecord(CStr& messages, std::string_view record) override { ImportFromMgdRecord(messages, record); }
+    void ImportHighPressure(CStr& messages, const SHighPressureConditions& data) override
+    {
+        ImportFromHighPressureRecord(messages, data);
+    }
 
     // Members (the analysis and the sample read them directly).
     CAnalysisCondAdsorptiveData analysisAdsorptive;
@@ -119,7 +127,15 @@ private:
 std::unique_ptr<CGasAdsAnalysisCond> NewAnalysisCond(CCoordSubset* sampleOrMethod);
 std::unique_ptr<CCoordSubset> NewAnalysisCondFile(const CFileSpec& path, std::int32_t access);
 // Registers the stand-alone documents of this library with the document
-// factories: conditions files (type 302, priority 3, so a conditions file
-// whose analysis gas is also a 320 section opens as conditions) and
-// adsorptive files (type 320, priority 1).
+// factories: conditions files (type 302, priority 2: above the adsorptive
+// files, so a conditions file, which also holds a 320 section, opens as
+// conditions; below the sample's 3, so a sample file, which holds a 302
+// section, opens as a sample) and adsorptive files (type 320, priority 1).
 void RegisterConditionsFactories();
+// Plugs this library into the sample document: its conditions part (with
+// the adsorptive parts inside) replaces the sample's stand-in in every
+// sample, method and default sample made from now on (the other part
+// factories are kept), and the stand-alone documents are registered
+// (RegisterConditionsFactories). The application calls it at start, after
+// the sample documents are prepared.
+void InstallConditionsParts();

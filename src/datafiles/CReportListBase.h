@@ -1,17 +1,75 @@
 #pragma once
-// CReportListBase: the report-type list an application registers per
-// document type with the file subsystem. The report framework derives its
-// lists from it; the file subsystem only needs to hand ownership of the
-// report types to the list and clear it at exit.
+// CReportListBase: the ordered list of report types a sample kind offers,
+// one report type per report id in the order the report options list them.
+// An application registers one per document type with the file subsystem
+// (CFileSubsystem::RegisterReportList); report options copy it.
+//
+// The list holds pointers; whether it deletes them (when they are removed
+// or when the list goes) is its owning flag. Positions and counts are
+// 16-bit: a position at or past the count gives null.
+//
+// CReportTypeBase is the part of a report type the list relies on (its
+// report id, a fresh object of its class for another options object, and
+// its defaults through the data-record base); the report framework builds
+// the report types over it.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "foundation/CDataContainer.h"
+
+class CReportTypeBase : public CDataContainer {
+public:
+    ~CReportTypeBase() override = default;
+    virtual std::uint16_t GetReportId() const = 0;
+    // A new report type of the same class living in the given parent (the
+    // options object that will own it), with its own default options; not a
+    // copy of these options. Null when the class makes none.
+    virtual std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const = 0;
+};
 
 class CReportListBase {
 public:
-    virtual ~CReportListBase() = default;
-    // Whether clearing the list deletes its report types.
-    virtual void SetOwnsItems(bool owns) { m_ownsItems = owns; }
-    bool OwnsItems() const { return m_ownsItems; }
-    virtual void Clear() {}
+    CReportListBase() = default;
+    CReportListBase(const CReportListBase&) = delete;
+    CReportListBase& operator=(const CReportListBase&) = delete;
+    // When owning, every report type is deleted.
+    virtual ~CReportListBase();
+
+    // The report type at the position; null out of range.
+    CReportTypeBase* GetAt(std::uint16_t position) const;
+    // The first report type with the id; null when absent.
+    CReportTypeBase* FindReport(std::uint16_t reportId) const;
+    // The position of the first report type with the id, -1 when absent
+    // (callers test bit 15 of the 16-bit result).
+    std::int16_t IndexOfReport(std::uint16_t reportId) const;
+    std::uint16_t GetCount() const { return static_cast<std::uint16_t>(m_items.size()); }
+
+    // Appends the pointer; the list takes it over only while owning.
+    bool Add(CReportTypeBase* reportType);
+    void SetOwning(bool owning) { m_owning = owning; }
+    bool IsOwning() const { return m_owning; }
+    // Out of range: false. Else removes the pointer (deleting the report
+    // type when owning); the later ones move down.
+    bool RemoveAt(std::uint16_t position);
+    // Empties the list, deleting the report types when owning.
+    void RemoveAll();
+    // Empties the list and becomes owning, then appends a clone of each
+    // report type of the source made for the parent, in the source's order
+    // (a report type that gives no clone is left out).
+    void CopyFrom(const CReportListBase& source, CBaseDataContainer* parent);
+    // A new, borrowing list with the same pointers in the same order.
+    std::unique_ptr<CReportListBase> ShallowCopy() const;
+    // Puts every report type's options back to their defaults, in list order.
+    void SetAllDefaults();
+
+    // The file subsystem's view: at exit it makes the list owning and clears it.
+    virtual void SetOwnsItems(bool owns) { SetOwning(owns); }
+    bool OwnsItems() const { return m_owning; }
+    virtual void Clear() { RemoveAll(); }
 
 private:
-    bool m_ownsItems = false;
+    std::vector<CReportTypeBase*> m_items;
+    bool m_owning = false;
 };

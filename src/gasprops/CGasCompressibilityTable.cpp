@@ -521,23 +521,27 @@ std::int32_t CGasCompressibilityTable::Parse(std::string_view text)
     specificHeatCapacity = 1.0;
     criticalTemperature = criticalPressure = triplePointTemperature = triplePointPressure = 0.0;
 
-    // 5. Keyed header lines.
-    auto keyLine = [&](const char* key, auto& value) {
+    // Reads a line's key and checks it: a failed stream or another key sets
+    // the status and answers false; an earlier bad key stops every later line.
+    auto takeKey = [&](const char* key) {
         if (m_status >= kBadKey)
-            return;
+            return false;
+        const std::string_view token = in.failed ? std::string_view{} : in.Token(63);
         if (in.failed) {
             m_status = kStreamFailed;
-            return;
-        }
-        const std::string_view token = in.Token(63);
-        if (in.failed) {
-            m_status = kStreamFailed;
-            return;
+            return false;
         }
         if (!EqualNoCase(token, key)) {
             m_status = kBadKey;
-            return;
+            return false;
         }
+        return true;
+    };
+
+    // 5. Keyed header lines.
+    auto keyLine = [&](const char* key, auto& value) {
+        if (!takeKey(key))
+            return;
         in.SkipBlanks();
         if constexpr (std::is_same_v<std::remove_reference_t<decltype(value)>, std::int32_t>)
             in.Integer(value);
@@ -625,21 +629,8 @@ std::int32_t CGasCompressibilityTable::Parse(std::string_view text)
 
     // Keyed rows: the key, then exactly n values on the line.
     auto keyedRow = [&](const char* key, CNumVector<double>& row) {
-        if (m_status >= kBadKey)
+        if (!takeKey(key))
             return;
-        if (in.failed) {
-            m_status = kStreamFailed;
-            return;
-        }
-        const std::string_view token = in.Token(63);
-        if (in.failed) {
-            m_status = kStreamFailed;
-            return;
-        }
-        if (!EqualNoCase(token, key)) {
-            m_status = kBadKey;
-            return;
-        }
         for (std::uint32_t i = 0; i < n; ++i) {
             in.SkipBlanks();
             double v = 0.0;

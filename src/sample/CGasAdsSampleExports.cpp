@@ -58,6 +58,8 @@ void CGasAdsSample::ExportXml(pugi::xml_node& parent)
     xmlw::AddString(info, "endTime", m_collected ? m_collected->GetEndText() : CStr());
     if (m_info)
         m_info->WriteXml(info);
+    if (m_adsorptive)
+        m_adsorptive->AddToSampleXml(root);
 
     SSampleDataSet set;
     if (m_collected && m_collected->BuildDataSet(set)) {

@@ -41,7 +41,7 @@ int CGasAdsSample::ImportFile(CStr& errorText, const CFileSpec& path, int dataSe
         if (record.empty())
             return 0;
         m_info->ImportMgdRecord(record);
-        m_conditions->ImportMgdRecord(record);
+        m_conditions->ImportMgdRecord(errorText, record);
         m_reportOptions->ImportMgdRecord(record);
         SetStatus(kStatusComplete);
         m_collected->ImportMgdPoints(record);
@@ -54,8 +54,13 @@ int CGasAdsSample::ImportFile(CStr& errorText, const CFileSpec& path, int dataSe
         }
         const SHighPressureFile& data = source.GetData();
         m_info->ImportHighPressure(data.title, data.subtitle, data.dataSetText, data.headerValue);
-        m_adsorptive->ImportByName(data.gasName);
-        m_conditions->ImportHighPressure(data);
+        m_adsorptive->ImportByName(errorText, data.gasName);
+        SHighPressureConditions conditions;
+        conditions.ambientFreeSpace = source.GetFreeSpace(0);
+        conditions.analysisFreeSpace = source.GetFreeSpace(1);
+        conditions.po = CVEXOSample::kReferencePressure;
+        conditions.analysisTemperature = data.temperature;
+        m_conditions->ImportHighPressure(errorText, conditions);
         m_collected->ImportHighPressure(data);
         m_reportOptions->ImportOldRecord(data.title, data.gasName);
         SetStatus(kStatusEntered);
@@ -74,13 +79,16 @@ int CGasAdsSample::ImportFile(CStr& errorText, const CFileSpec& path, int dataSe
             gasFile.ResolveRelative(path);
             const std::string gas = ReadGasDataRecord(gasFile.NativePath(), record.AdsorptiveCode());
             m_info->ImportGasDataRecord(record.bytes, prefix == u"SI"_s ? 0 : 1);
-            m_adsorptive->ImportGasRecord(gas, record.AdsorptiveCode());
+            m_adsorptive->ImportGasRecord(errorText, gas, record.AdsorptiveCode());
         } else {
             m_info->ImportGasDataRecord(record.bytes, 2);
-            m_adsorptive->ImportByName(SOldSampleRecord::AdsorptiveNameForCode(record.AdsorptiveCode()));
+            m_adsorptive->ImportByName(errorText, SOldSampleRecord::AdsorptiveNameForCode(record.AdsorptiveCode()));
         }
         adsorptiveName = m_adsorptive->GetAdsorptiveName();
-        m_conditions->ImportOldRecord(record.bytes, kind, record.ValueMean());
+        const EOldSampleFile file = prefix == u"SI"_s   ? EOldSampleFile::SI
+                                   : prefix == u"SK"_s ? EOldSampleFile::SK
+                                                       : EOldSampleFile::SM;
+        m_conditions->ImportOldRecord(errorText, file, record.bytes, kind, record.ValueMean());
         m_reportOptions->ImportOldRecord(record.SampleText(), adsorptiveName);
         if (kind == 3) {
             SetStatus(kStatusComplete);

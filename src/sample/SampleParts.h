@@ -15,6 +15,10 @@
 #include <memory>
 #include <vector>
 
+namespace pugi {
+class xml_node;
+}
+
 // The adsorptive data of a sample (subset type 320, 334 to 337 for further
 // adsorptives of the analysis conditions).
 class CSampleAdsorptivePart : public CCoordSubset {
@@ -23,12 +27,30 @@ public:
     static constexpr std::uint16_t kSubsetType = 320;
     virtual CStr GetAdsorptiveName() const = 0;
     // Imports of older records: a gas-data record (empty when its file is
-    // missing) with the adsorptive's index, or the adsorptive by name.
-    virtual void ImportGasRecord(std::string_view record, std::uint16_t index) {}
-    virtual void ImportByName(const CStr& name) {}
+    // missing) with the adsorptive's index, or the adsorptive by name. Texts
+    // for the import's log (a failed lookup) are appended to messages.
+    virtual void ImportGasRecord(CStr& messages, std::string_view record, std::uint16_t index) {}
+    virtual void ImportByName(CStr& messages, const CStr& name) {}
+    // Adds the adsorptive's elements to the sample's XML export (root: the
+    // export's "root" element, which holds "sampleInformation").
+    virtual void AddToSampleXml(pugi::xml_node& root) const {}
 };
 
 struct SHighPressureFile;
+
+// What the high-pressure analyzer's files give the analysis conditions: the
+// two free spaces (cm3), the saturation pressure (mmHg) and the analysis
+// temperature (K).
+struct SHighPressureConditions {
+    double ambientFreeSpace = 0.0;
+    double analysisFreeSpace = 0.0;
+    double po = 0.0;
+    double analysisTemperature = 0.0;
+};
+
+// The older sample files whose heads the conditions read ("SI", "SK", "SM"
+// name prefixes); each keeps its conditions block at its own offset.
+enum class EOldSampleFile { SI, SK, SM };
 
 // The analysis conditions of a sample (subset type 302).
 class CSampleConditionsPart : public CCoordSubset {
@@ -37,12 +59,15 @@ public:
     static constexpr std::uint16_t kSubsetType = 302;
     // The adsorptive data inside the conditions (owned by them).
     virtual CSampleAdsorptivePart* GetAdsorptive() = 0;
-    // Imports: an older sample head with its data kind and the mean of its
-    // value list; the one-sample record of an older program; the
-    // high-pressure analyzer's data.
-    virtual void ImportOldRecord(std::string_view record, int kind, double mean) {}
-    virtual void ImportMgdRecord(std::string_view record) {}
-    virtual void ImportHighPressure(const SHighPressureFile& data) {}
+    // Imports, each with the import's message text to append to: an older
+    // sample head (its whole 3072 bytes) with its data kind and the
+    // saturation pressure derived from it (the mean of its value list); the
+    // one-sample record of an older program; the high-pressure analyzer's
+    // data.
+    virtual void ImportOldRecord(CStr& messages, EOldSampleFile file, std::string_view record, int kind,
+                                 double poDivisor) {}
+    virtual void ImportMgdRecord(CStr& messages, std::string_view record) {}
+    virtual void ImportHighPressure(CStr& messages, const SHighPressureConditions& data) {}
 };
 
 // The report options of a sample (subset type 304).

@@ -35,7 +35,7 @@ public:
     explicit CAdsorptiveStandIn(CCoordSubset* conditions);
     std::uint16_t GetSubsetType() const override { return kSubsetType; }
     CStr GetAdsorptiveName() const override { return m_name; }
-    void ImportByName(const CStr& name) override { m_name = name; }
+    void ImportByName(CStr&, const CStr& name) override { m_name = name; }
 
 private:
     CStr m_name = u"N2"_s;
@@ -47,7 +47,7 @@ public:
     std::uint16_t GetSubsetType() const override { return kSubsetType; }
     CSampleAdsorptivePart* GetAdsorptive() override { return m_adsorptive.get(); }
     // The stand-in keeps only what an import handed it last.
-    void ImportOldRecord(std::string_view record, int kind, double mean) override
+    void ImportOldRecord(CStr&, EOldSampleFile, std::string_view, int kind, double mean) override
     {
         m_importedKind = kind;
         m_importedMean = mean;

@@ -28,6 +28,25 @@ endif()
 if(NOT EXISTS "${home}/porosa.SMP")
   message(FATAL_ERROR "porosa made no default sample in its data root ${home}\n${out}\n${err}")
 endif()
+# The default sample carries the real analysis conditions (their own
+# description) with their four adsorptives (each described "New adsorptive"
+# while no adsorptive file names its gas), not the stand-ins' empty sections.
+function(utf16_hex text out)
+  string(HEX "${text}" hex)
+  string(REGEX REPLACE "(..)" "\\100" hex "${hex}")
+  set(${out} "${hex}" PARENT_SCOPE)
+endfunction()
+file(READ "${home}/porosa.SMP" sample HEX)
+utf16_hex("Analysis conditions" conditions_hex)
+if(NOT sample MATCHES "${conditions_hex}")
+  message(FATAL_ERROR "the default sample in ${home} holds no analysis conditions")
+endif()
+utf16_hex("New adsorptive" adsorptive_hex)
+string(REGEX MATCHALL "${adsorptive_hex}" adsorptives "${sample}")
+list(LENGTH adsorptives adsorptive_count)
+if(adsorptive_count LESS 4)
+  message(FATAL_ERROR "the default sample in ${home} holds ${adsorptive_count} adsorptives, not 4")
+endif()
 # A second start in the same data root finds the settings file and the
 # default sample and starts too.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env POROSA_HOME=${home} QT_QPA_PLATFORM=offscreen

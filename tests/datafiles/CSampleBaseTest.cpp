@@ -5,6 +5,7 @@
 #include "datafiles/CFileManager.h"
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/CodeRequest.h"
+#include "reports/framework/CReportDest.h"
 #include "reports/framework/CReportModel.h"
 #include "datafiles/CollectedDataBase.h"
 #include "foundation/COptionKeyNotify.h"
@@ -16,13 +17,8 @@
 #include <string>
 #include <vector>
 
-// The real report document; the destination is a stand-in that the sample
-// base only passes along.
-class CReportDest {
-public:
-    bool toFile = false;
-    CFileSpec path;
-};
+// The real report document and destination; the sample base only passes
+// the destination along.
 
 namespace {
 
@@ -139,8 +135,8 @@ public:
     void SetMarked(CReportModel& report) override { report.SetMarked(true); }
     bool GetExportPath(const CReportDest& destination, CFileSpec& path) const override
     {
-        path = destination.path;
-        return destination.toFile;
+        path = destination.GetFileSpec();
+        return destination.GetDestination() == kDestFile;
     }
     void SendReportToDestination(const std::shared_ptr<CReportModel>& report, const CReportDest*,
                                  const CFileSpec& exportPath, std::int32_t) override
@@ -409,8 +405,8 @@ TEST_F(SampleBaseTest, ReportsGoToTheirDestinationWithTheRightTitle)
     SetSampleReportHooks(&hooks);
     MakeSample("r.SMP", u"8");
     CReportDest file;
-    file.toFile = true;
-    file.path = Path("out.REP");
+    file.SetDestination(kDestFile);
+    file.SetFileSpec(Path("out.REP"));
 
     struct SCase {
         const char* name;

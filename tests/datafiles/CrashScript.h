@@ -18,6 +18,7 @@
 #include "datafiles/CSeqFileSegment.h"
 #include "datafiles/CSubsetFile.h"
 #include "foundation/BinaryIO.h"
+#include "support/PayloadPart.h"
 #include "foundation/CLogger.h"
 #include "platform/os/Files.h"
 #include "platform/os/WriteFaults.h"
@@ -37,29 +38,7 @@
 
 namespace crashtest {
 
-class CPayloadPart : public CFileKVI {
-public:
-    CPayloadPart(Hub* hub, std::uint16_t type, std::string payload = {})
-        : CFileKVI(hub), m_type(type), m_payload(std::move(payload)) {}
-    void SetDefaults() override { m_payload.clear(); }
-    std::uint32_t GetSize() const override { return static_cast<std::uint32_t>(m_payload.size() + 1); }
-    bool ReadBody(std::istream& is) override
-    {
-        const std::int64_t left = bin::BytesLeft(is);
-        if (left < 0)
-            return false;
-        m_payload.assign(static_cast<std::size_t>(left), '\0');
-        return bin::ReadBytes(is, m_payload.data(), m_payload.size());
-    }
-    bool WriteBody(std::ostream& os) const override
-    {
-        bin::WriteBytes(os, m_payload.data(), m_payload.size());
-        return static_cast<bool>(os);
-    }
-    std::uint16_t GetSubsetType() const override { return m_type; }
-    std::uint16_t m_type;
-    std::string m_payload;
-};
+using test::CPayloadPart;
 
 // The file manager of the session, without the folder's attribute cache (a
 // database of its own, with its own flushes, that has no part in this).

@@ -10,6 +10,7 @@
 #include "datafiles/CSubsetFile.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CLogger.h"
+#include "support/PayloadPart.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -20,28 +21,11 @@
 
 namespace test {
 
-// A section whose record is the version byte followed by its payload.
-class CBytesPart : public CFileKVI {
+// A payload section that also answers hub requests as a test tells it.
+class CBytesPart : public CPayloadPart {
 public:
-    CBytesPart(Hub* hub, std::uint16_t type, std::string payload = {})
-        : CFileKVI(hub), m_type(type), m_payload(std::move(payload)) {}
+    using CPayloadPart::CPayloadPart;
 
-    void SetDefaults() override { m_payload.clear(); }
-    std::uint32_t GetSize() const override { return static_cast<std::uint32_t>(m_payload.size() + 1 + m_extraSize); }
-    bool ReadBody(std::istream& is) override
-    {
-        const std::int64_t left = bin::BytesLeft(is);
-        if (left < 0)
-            return false;
-        m_payload.assign(static_cast<std::size_t>(left), '\0');
-        return bin::ReadBytes(is, m_payload.data(), m_payload.size());
-    }
-    bool WriteBody(std::ostream& os) const override
-    {
-        bin::WriteBytes(os, m_payload.data(), m_payload.size());
-        return static_cast<bool>(os);
-    }
-    std::uint16_t GetSubsetType() const override { return m_type; }
     int OnHubRequest(const SHubKey& key, CBaseRequest& request) override
     {
         ++m_requests;
@@ -52,12 +36,9 @@ public:
         return m_answer;
     }
 
-    std::uint16_t m_type;
-    std::string m_payload;
     int m_answer = 2;
     bool m_answerWithData = false;
     int m_requests = 0;
-    int m_extraSize = 0; // announces more bytes than it writes
 };
 
 class CTestManager : public CFileManagerBase {

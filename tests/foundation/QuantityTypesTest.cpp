@@ -38,25 +38,43 @@ TEST_F(QuantityTest, ANewQuantityHoldsItsDefault)
 }
 
 // Every quantity type: limits in order, the default inside them, and its
-// edit text read back gives the same text.
+// edit text read back gives the same text. The checks are written once per
+// value type; each quantity type adds only a small function that builds one
+// and hands it over, so the table of 124 types stays cheap to compile.
+template <class ValueT>
+void CheckFormatted(const TFormattedNumeric<ValueT>& q, const TFormatter<ValueT>& f)
+{
+    EXPECT_EQ(&q.GetFormatter(), &f);
+    EXPECT_LE(f.GetMinimum(), f.GetMaximum());
+    EXPECT_TRUE(f.IsInRange(q.GetValue()));
+    ValueT back{};
+    EXPECT_TRUE(q.ParseText(q.GetEditText(), back));
+    EXPECT_EQ(f.FormatEdit(back), q.GetEditText());
+}
+
+template <class Quantity, class ValueT>
+void CheckQuantity()
+{
+    const Quantity q;
+    CheckFormatted<ValueT>(q, Quantity::GetStaticFormatter());
+}
+
+struct SQuantityRow {
+    const char* name;
+    void (*check)();
+};
+
 TEST_F(QuantityTest, EveryTypeHoldsAConsistentFormatter)
 {
+#define QUANTITY_ROW(Name, ValueT) {#Name, &CheckQuantity<Name, ValueT>},
+    static const SQuantityRow rows[] = {POROSA_QUANTITY_TYPES(QUANTITY_ROW)};
+#undef QUANTITY_ROW
     int count = 0;
-#define CHECK_QUANTITY(Name, ValueT)                                                              \
-    {                                                                                             \
-        SCOPED_TRACE(#Name);                                                                      \
-        const Name q;                                                                             \
-        const TFormatter<ValueT>& f = Name::GetStaticFormatter();                                 \
-        EXPECT_EQ(&q.GetFormatter(), &f);                                                         \
-        EXPECT_LE(f.GetMinimum(), f.GetMaximum());                                                \
-        EXPECT_TRUE(f.IsInRange(q.GetValue()));                                                   \
-        ValueT back{};                                                                            \
-        EXPECT_TRUE(q.ParseText(q.GetEditText(), back));                                          \
-        EXPECT_EQ(f.FormatEdit(back), q.GetEditText());                                           \
-        ++count;                                                                                  \
+    for (const SQuantityRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.check();
+        ++count;
     }
-    POROSA_QUANTITY_TYPES(CHECK_QUANTITY)
-#undef CHECK_QUANTITY
     EXPECT_EQ(count, 124);
 }
 

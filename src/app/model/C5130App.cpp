@@ -1,10 +1,13 @@
 #include "app/model/C5130App.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/ImportedPoreDataSetReflection.h"
 
 #include "app/CDefaults.h"
 #include "app/CGraphSettingsDlg.h"
 #include "app/CMainJob.h"
 #include "sample/CGasAdsDefaultDocuments.h"
 #include "app/IMainFrame.h"
+#include "conditions/CGasAdsAnalysisCond.h"
 #include "calc/CDFTModelList.h"
 #include "datafiles/CFAttrGroup.h"
 #include "datafiles/CFileManager.h"
@@ -56,6 +59,9 @@ void C5130App::ApplyStartupSettings()
     for (int option : {0, 1, 26})
         SetOptionKey(option);
     PrepareSampleDocuments(u"5135");
+    // The real analysis conditions and adsorptive parts replace the
+    // sample's stand-ins.
+    InstallConditionsParts();
 }
 
 std::unique_ptr<IMainFrame> C5130App::CreateMainFrame()
@@ -69,6 +75,16 @@ std::unique_ptr<CFileSubsystem> C5130App::CreateFileSubsystem()
     if (CFileManager* manager = subsystem->GetFileManager())
         manager->AddFileGroupName(kDocumentTemplateSpc, u"5135");
     return subsystem;
+}
+
+bool C5130App::AcceptFileSubsystem(CFileSubsystem& subsystem)
+{
+    // The model's acceptance gives the file subsystem its report list (the
+    // report types of a sample, in report order) and registers the record
+    // descriptions the report options name.
+    RegisterGasAdsReportList(subsystem);
+    RegisterImportedPoreDataSetType();
+    return true;
 }
 
 void C5130App::ConfigureMainFrame(IMainFrame&)

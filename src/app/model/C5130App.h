@@ -23,6 +23,7 @@ public:
     void ApplyStartupSettings() override;
     std::unique_ptr<IMainFrame> CreateMainFrame() override;
     std::unique_ptr<CFileSubsystem> CreateFileSubsystem() override;
+    bool AcceptFileSubsystem(CFileSubsystem& subsystem) override;
     void ConfigureMainFrame(IMainFrame& frame) override;
     void ScheduleInstrumentStartup() override;
     // Until the default sample factory is installed, no default documents

@@ -1,0 +1,80 @@
+#include "datafiles/CReportListBase.h"
+
+CReportListBase::~CReportListBase()
+{
+    RemoveAll();
+}
+
+CReportTypeBase* CReportListBase::GetAt(std::uint16_t position) const
+{
+    return position < GetCount() ? m_items[position] : nullptr;
+}
+
+CReportTypeBase* CReportListBase::FindReport(std::uint16_t reportId) const
+{
+    const std::int16_t index = IndexOfReport(reportId);
+    return index < 0 ? nullptr : GetAt(static_cast<std::uint16_t>(index));
+}
+
+std::int16_t CReportListBase::IndexOfReport(std::uint16_t reportId) const
+{
+    const std::uint16_t count = GetCount();
+    for (std::uint16_t i = 0; i < count; ++i)
+        if (m_items[i] && m_items[i]->GetReportId() == reportId)
+            return static_cast<std::int16_t>(i);
+    return -1;
+}
+
+bool CReportListBase::Add(CReportTypeBase* reportType)
+{
+    m_items.push_back(reportType);
+    return true;
+}
+
+bool CReportListBase::RemoveAt(std::uint16_t position)
+{
+    if (position >= GetCount())
+        return false;
+    CReportTypeBase* item = m_items[position];
+    m_items.erase(m_items.begin() + position);
+    if (m_owning)
+        delete item;
+    return true;
+}
+
+void CReportListBase::RemoveAll()
+{
+    std::vector<CReportTypeBase*> items;
+    items.swap(m_items);
+    if (m_owning)
+        for (CReportTypeBase* item : items)
+            delete item;
+}
+
+void CReportListBase::CopyFrom(const CReportListBase& source, CBaseDataContainer* parent)
+{
+    if (&source == this)
+        return;
+    RemoveAll();
+    m_owning = true;
+    for (CReportTypeBase* item : source.m_items) {
+        if (!item)
+            continue;
+        if (std::unique_ptr<CReportTypeBase> copy = item->Clone(parent))
+            m_items.push_back(copy.release());
+    }
+}
+
+std::unique_ptr<CReportListBase> CReportListBase::ShallowCopy() const
+{
+    auto copy = std::make_unique<CReportListBase>();
+    copy->m_items = m_items;
+    return copy;
+}
+
+void CReportListBase::SetAllDefaults()
+{
+    for (CReportTypeBase* item : m_items)
+        if (item)
+            item->SetDefaults();
+}

@@ -1,0 +1,314 @@
+#include "reports/framework/CReportOptions.h"
+
+#include <algorithm>
+
+#include "foundation/BinaryIO.h"
+
+namespace {
+
+const CStr kDefaultLogoFile = u"zullogo.emf"_s;
+
+// Old fixed-width text lengths of the records before tagged texts.
+constexpr int kOldDescriptionLength = 41;
+constexpr int kOldHeaderLength = 51;
+constexpr int kOldLogoLength = 256;
+constexpr int kOldOverlayLength = 80;
+
+bool ReadText(std::istream& is, CStr& text, bool tagged, int oldLength)
+{
+    if (tagged)
+        text.Read(is);
+    else
+        text.ReadLegacy(is, oldLength);
+    return static_cast<bool>(is);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- OverlayList
+
+OverlayList::OverlayList() : m_title(1897) {}
+
+void OverlayList::SetDefaults()
+{
+    for (int i = 0; i < kSlots; ++i) {
+        m_names[static_cast<std::size_t>(i)].Empty();
+        m_texts[static_cast<std::size_t>(i)].Empty();
+    }
+}
+
+bool OverlayList::HasNoOverlays() const
+{
+    return std::all_of(m_names.begin(), m_names.end(), [](const CStr& name) { return name.IsEmpty(); });
+}
+
+std::uint32_t OverlayList::GetSize() const
+{
+    std::uint32_t size = 1;
+    for (int i = 0; i < kSlots; ++i)
+        size += m_names[static_cast<std::size_t>(i)].GetStreamSize() + m_texts[static_cast<std::size_t>(i)].GetStreamSize();
+    return size;
+}
+
+bool OverlayList::ReadBody(std::istream& is)
+{
+    const std::uint8_t version = GetVersionByte();
+    int slots = kSlots;
+    if (version >= 1 && version <= 4)
+        slots = version == 1 ? 3 : 8;
+    const bool taggedNames = version >= 4;
+    for (int i = 0; i < slots && is; ++i) {
+        CStr& name = m_names[static_cast<std::size_t>(i)];
+        CStr& text = m_texts[static_cast<std::size_t>(i)];
+        ReadText(is, name, taggedNames, kOldOverlayLength);
+        if (version == 3)
+            text.ReadLegacy(is, kOldOverlayLength);
+        else if (taggedNames)
+            text.Read(is);
+        else
+            text.Empty();
+    }
+    return static_cast<bool>(is);
+}
+
+bool OverlayList::WriteBody(std::ostream& os) const
+{
+    for (int i = 0; i < kSlots && os; ++i) {
+        m_names[static_cast<std::size_t>(i)].Write(os);
+        m_texts[static_cast<std::size_t>(i)].Write(os);
+    }
+    return static_cast<bool>(os);
+}
+
+// ---------------------------------------------------------------- CReportOptionsBase
+
+CReportOptionsBase::CReportOptionsBase(const CReportListBase* prototypes)
+{
+    if (prototypes)
+        m_reportList.CopyFrom(*prototypes, this);
+    m_reportList.SetOwning(true);
+}
+
+void CReportOptionsBase::SetDefaults()
+{
+    m_reportList.SetAllDefaults();
+    ClearSelectedReports();
+    m_description = CStr(1898);
+    m_headerText.Empty();
+    m_headerShown = 1;
+    m_logoShown = 1;
+    m_smoothing = 0;
+    m_logoFile = kDefaultLogoFile;
+    m_logoHeight = kDefaultLogoHeight;
+    m_logoWidth = kDefaultLogoWidth;
+    m_overlays.SetDefaults();
+}
+
+void CReportOptionsBase::SetLogo(std::uint16_t shown, const CStr& file, double height, double width)
+{
+    m_logoShown = shown;
+    m_logoFile = file;
+    m_logoHeight = height;
+    m_logoWidth = width;
+}
+
+bool CReportOptionsBase::AddSelectedReport(std::uint16_t reportId)
+{
+    if (m_selectedCount >= kMaxSelected || IsReportSelected(reportId) || !m_reportList.FindReport(reportId))
+        return false;
+    m_selected[m_selectedCount++] = reportId;
+    return true;
+}
+
+void CReportOptionsBase::RemoveSelectedReport(std::uint16_t reportId)
+{
+    const auto end = m_selected.begin() + m_selectedCount;
+    const auto it = std::find(m_selected.begin(), end, reportId);
+    if (it == end)
+        return;
+    std::copy(it + 1, end, it);
+    --m_selectedCount;
+    std::fill(m_selected.begin() + m_selectedCount, m_selected.end(), std::uint16_t{0});
+}
+
+void CReportOptionsBase::ClearSelectedReports()
+{
+    m_selectedCount = 0;
+    m_selected.fill(0);
+}
+
+bool CReportOptionsBase::IsReportSelected(std::uint16_t reportId) const
+{
+    const auto end = m_selected.begin() + m_selectedCount;
+    return std::find(m_selected.begin(), end, reportId) != end;
+}
+
+CReportTypeBase* CReportOptionsBase::GetSelectedReport(std::uint16_t n) const
+{
+    std::uint16_t seen = 0;
+    for (std::uint16_t i = 0; i < m_reportList.GetCount(); ++i) {
+        CReportTypeBase* type = m_reportList.GetAt(i);
+        if (!type || !IsReportSelected(type->GetReportId()) || m_reportList.FindReport(type->GetReportId()) != type)
+            continue;
+        if (seen++ == n)
+            return type;
+    }
+    return nullptr;
+}
+
+void CReportOptionsBase::DropUnknownSelections()
+{
+    // A record may name an id twice or hold more than 30; keep each known
+    // id once, in order.
+    std::array<std::uint16_t, kMaxSelected> stored = m_selected;
+    const std::uint16_t count = std::min<std::uint16_t>(m_selectedCount, kMaxSelected);
+    ClearSelectedReports();
+    for (std::uint16_t i = 0; i < count; ++i)
+        AddSelectedReport(stored[i]);
+}
+
+bool CReportOptionsBase::SkipOldReportBlock(std::istream& is)
+{
+    bin::Read<std::uint8_t>(is);
+    const auto count = bin::Read<std::uint16_t>(is);
+    bin::Read<std::uint16_t>(is);
+    for (std::uint32_t i = 0; i <= count && is; ++i) {
+        CStr dropped;
+        ReadText(is, dropped, IsTaggedRecordNext(is), kOldOverlayLength);
+    }
+    return static_cast<bool>(is);
+}
+
+std::uint32_t CReportOptionsBase::GetSize() const
+{
+    return 89 + m_description.GetStreamSize() + m_headerText.GetStreamSize() + m_logoFile.GetStreamSize() +
+           m_overlays.GetSize();
+}
+
+bool CReportOptionsBase::ReadBody(std::istream& is)
+{
+    const std::uint16_t subVersion = GetVersionByte() > 2 ? bin::Read<std::uint16_t>(is) : 0;
+    m_selectedCount = bin::Read<std::uint16_t>(is);
+    for (std::uint16_t& id : m_selected)
+        id = bin::Read<std::uint16_t>(is);
+    const bool tagged = subVersion > 1;
+    ReadText(is, m_description, tagged, kOldDescriptionLength);
+    ReadText(is, m_headerText, tagged, kOldHeaderLength);
+    m_smoothing = bin::Read<std::uint16_t>(is);
+    bin::Read<std::uint16_t>(is); // reserved
+    if (subVersion != 0) {
+        m_headerShown = bin::Read<std::uint16_t>(is);
+        m_logoShown = bin::Read<std::uint16_t>(is);
+        ReadText(is, m_logoFile, tagged, kOldLogoLength);
+        m_logoHeight = bin::Read<double>(is);
+        m_logoWidth = bin::Read<double>(is);
+    } else {
+        m_headerShown = 1;
+        m_logoShown = 1;
+        m_logoFile = kDefaultLogoFile;
+        m_logoHeight = kDefaultLogoHeight;
+        m_logoWidth = kDefaultLogoWidth;
+    }
+    if (!is || !m_overlays.Read(is))
+        return false;
+    if (subVersion < 3 && !SkipOldReportBlock(is))
+        return false;
+    DropUnknownSelections();
+    return static_cast<bool>(is);
+}
+
+bool CReportOptionsBase::WriteBody(std::ostream& os) const
+{
+    bin::Write(os, kSubVersion);
+    bin::Write(os, m_selectedCount);
+    for (std::uint16_t id : m_selected)
+        bin::Write(os, id);
+    m_description.Write(os);
+    m_headerText.Write(os);
+    bin::Write(os, m_smoothing);
+    bin::Write<std::uint16_t>(os, 0);
+    bin::Write(os, m_headerShown);
+    bin::Write(os, m_logoShown);
+    m_logoFile.Write(os);
+    bin::Write(os, m_logoHeight);
+    bin::Write(os, m_logoWidth);
+    m_overlays.Write(os);
+    return static_cast<bool>(os);
+}
+
+// ---------------------------------------------------------------- CReportOptionsSubset
+
+CReportOptionsSubset::CReportOptionsSubset(const CReportListBase* prototypes) : CReportOptionsBase(prototypes)
+{
+    SetDefaults();
+}
+
+void CReportOptionsSubset::SetDefaults()
+{
+    CReportOptionsBase::SetDefaults();
+    m_tubeDiameter = 9.53;
+    m_thermTrans = 0;
+}
+
+bool CReportOptionsSubset::SetTubeInsideDiameter(double value)
+{
+    if (!(value >= 1.0 && value <= 12.0))
+        return false;
+    m_tubeDiameter = value;
+    return true;
+}
+
+std::uint32_t CReportOptionsSubset::GetSize() const
+{
+    return CReportOptionsBase::GetSize() + 10 + m_imported.GetSize();
+}
+
+bool CReportOptionsSubset::ReadBody(std::istream& is)
+{
+    if (GetVersionByte() == 1)
+        return ReadOldBody(is);
+    if (!CReportOptionsBase::ReadBody(is))
+        return false;
+    m_tubeDiameter = bin::Read<double>(is);
+    m_thermTrans = bin::Read<std::uint16_t>(is);
+    if (!is)
+        return false;
+    if (GetVersionByte() > 3)
+        m_imported.Read(is);
+    return static_cast<bool>(is);
+}
+
+bool CReportOptionsSubset::WriteBody(std::ostream& os) const
+{
+    CReportOptionsBase::WriteBody(os);
+    bin::Write(os, m_tubeDiameter);
+    bin::Write(os, m_thermTrans);
+    m_imported.Write(os);
+    return static_cast<bool>(os);
+}
+
+bool CReportOptionsSubset::ReadOldBody(std::istream& is)
+{
+    const auto count = bin::Read<std::uint16_t>(is);
+    std::array<std::uint16_t, kMaxSelected> ids{};
+    for (std::uint16_t& id : ids)
+        id = bin::Read<std::uint16_t>(is);
+    ClearSelectedReports();
+    for (std::uint16_t i = 0; i < std::min<std::uint16_t>(count, kMaxSelected); ++i)
+        AddSelectedReport(ids[i]);
+    CStr description;
+    CStr header;
+    description.ReadLegacy(is, 41);
+    header.ReadLegacy(is, 51);
+    SetDescription(description);
+    SetHeaderText(header);
+    m_tubeDiameter = bin::Read<double>(is); // as stored, without the range check
+    m_thermTrans = bin::Read<std::uint16_t>(is);
+    bin::Read<std::uint16_t>(is);
+    bin::Read<std::uint16_t>(is);
+    if (is && GetOverlayList().Read(is))
+        SkipOldReportBlock(is);
+    SetHeaderTextShown(1);
+    SetLogo(0, kDefaultLogoFile, kDefaultLogoHeight, kDefaultLogoWidth);
+    return static_cast<bool>(is);
+}

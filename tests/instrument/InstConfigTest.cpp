@@ -1,0 +1,247 @@
+#include "forms/zMenu.h"
+#include "instrument/CInstConfig5130.h"
+#include "platform/os/CIniFile.h"
+#include "platform/os/DataRoot.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void SetUnitKey(int unit, const char* key, const std::string& value)
+{
+    os::GetSettingsFile().WriteString("Unit " + std::to_string(unit), key, value);
+}
+
+class CCountingConfig : public CInstConfig5130 {
+public:
+    using CInstConfig5130::CInstConfig5130;
+    void ShowConfigDialog() override { ++dialogs; }
+    int dialogs = 0;
+};
+
+class CRecordingPart : public CInstConfigData {
+public:
+    using CInstConfigData::CInstConfigData;
+    void OnBusyChanged(bool busy) override { calls.push_back(busy); }
+    std::vector<bool> calls;
+};
+
+TEST(InstConfig, UnitNumberGivesSectionCommandsAndConfigurationCommand)
+{
+    SetUnitKey(2, "Serial", "S2");
+    CCountingConfig config(2);
+    EXPECT_EQ(config.GetSectionName(), CStr(u"Unit 2"));
+    EXPECT_EQ(config.GetCommandBase(), 4100);
+    EXPECT_EQ(config.GetTitle(), CStr(u"Unit 2 (serial S2)"));
+    GetProgramMenu().FireEvent(nullptr, evCommand, 4103);
+    EXPECT_EQ(config.dialogs, 1);
+    GetProgramMenu().FireEvent(nullptr, evCommand, 4003); // another unit's command
+    EXPECT_EQ(config.dialogs, 1);
+}
+
+TEST(InstConfig, SimulatedSerials)
+{
+    const struct {
+        const char16_t* serial;
+        bool simulated;
+    } cases[] = {{u"DEM001", true}, {u"dem1", true}, {u"DeM", true}, {u"DE", false}, {u"XDEM", false}, {u"", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CInstConfigBase::IsDemoSerial(CStr(c.serial)), c.simulated) << CStr(c.serial);
+}
+
+TEST(InstConfig, ColoursKeepPresetComponentsAndLowEightBits)
+{
+    const struct {
+        const char* text;
+        int start;
+        std::uint32_t rgb;
+    } cases[] = {
+        {"10 20", 255, 10u | 20u << 8 | 255u << 16},
+        {"300 0 0", 255, 44u},
+        {"junk", 255, 0xFFFFFFu},
+        {"", 0, 0u},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseColorText(c.text, c.start), c.rgb) << c.text;
+
+    SetUnitKey(3, "BackColor", "10 20");
+    SetUnitKey(3, "ForeColor", "1 2 3");
+    CInstConfig5130 config(3);
+    EXPECT_EQ(config.GetBackColor(), 10u | 20u << 8 | 255u << 16);
+    EXPECT_EQ(config.GetTextColor(), 1u | 2u << 8 | 3u << 16);
+}
+
+TEST(InstConfig, UnitFilesLieInTheHardwareFolder)
+{
+    SetUnitKey(4, "Serial", "A1");
+    CInstConfig5130 config(4);
+    const std::string hw = os::GetDataRoot() + "/Hardware";
+    EXPECT_EQ(config.GetHardwareFolder(), hw);
+    EXPECT_EQ(config.GetSetupFileSpec(), hw + "/A1.sst");
+    EXPECT_EQ(config.GetConfigDataFileSpec(), hw + "/A1.cfg");
+    EXPECT_EQ(config.GetSchedDiagFileSpec(), hw + "/scheddiagtestsA1.dat");
+    EXPECT_EQ(config.GetProbDiagFileSpec(), hw + "/probdiagA1.dat");
+    EXPECT_EQ(config.GetCalibrationFileSpec(), hw + "/calA1.dat");
+    EXPECT_EQ(config.GetInfoFileSpec(), hw + "/infoA1.dat");
+
+    CInstConfig5130 diagnostic(CInstConfigBase::kDiagnosticUnit);
+    EXPECT_EQ(diagnostic.GetSerial(), CStr(u"service"));
+    EXPECT_EQ(diagnostic.GetSectionName(), CStr(u"Diagnostic Unit"));
+    EXPECT_EQ(diagnostic.GetCalibrationFileSpec(), hw + "/calservice.dat");
+}
+
+TEST(InstConfig, SerialThatCouldLeaveTheFolderComposesNoPath)
+{
+    const char* serials[] = {"../x", "a/b", "a\\b", "..", "ab\x01", "C:x"};
+    for (const char* serial : serials) {
+        SetUnitKey(5, "Serial", serial);
+        CInstConfig5130 config(5);
+        EXPECT_FALSE(config.HasUsableSerial()) << serial;
+        EXPECT_TRUE(config.GetSetupFileSpec().empty()) << serial;
+        EXPECT_TRUE(config.GetConfigDataFileSpec().empty()) << serial;
+        EXPECT_TRUE(config.GetCalibrationFileSpec().empty()) << serial;
+        EXPECT_TRUE(config.GetInfoFileSpec().empty()) << serial;
+    }
+    SetUnitKey(5, "Serial", "");
+    CInstConfig5130 none(5);
+    EXPECT_TRUE(none.GetSetupFileSpec().empty());
+}
+
+TEST(InstConfig, UnitSettingsAreCutAndSessionIdIsWritten)
+{
+    SetUnitKey(6, "Serial", std::string(100, 'x'));
+    CInstConfig5130 config(6);
+    EXPECT_EQ(config.GetSerial().GetLength(), 80);
+    CStr text;
+    config.ReadUnitSetting("Missing", text, CStr(u"def"));
+    EXPECT_EQ(text, CStr(u"def"));
+    SetUnitKey(6, "Empty", "");
+    config.ReadUnitSetting("Empty", text, CStr(u"def"), nullptr, true);
+    EXPECT_TRUE(text.IsEmpty());
+    config.RecordSessionId(4000000000u);
+    EXPECT_EQ(os::GetSettingsFile().GetString("Unit 6", "SessionID"), "4000000000");
+}
+
+TEST(InstConfig, TypeCodeFromOptionFlags)
+{
+    const struct {
+        bool a, b, c, d;
+        int code;
+    } cases[] = {{true, false, false, false, 10}, {true, false, false, true, 9}, {false, false, false, false, 8},
+                 {false, true, false, false, 9}, {false, false, true, false, 9}};
+    CInstConfig5130 config(7);
+    for (const auto& c : cases) {
+        config.SetOptionA(c.a);
+        config.SetOptionB(c.b);
+        config.SetOptionC(c.c);
+        config.SetOptionD(c.d);
+        EXPECT_EQ(config.GetInstrumentTypeCode(), c.code);
+    }
+}
+
+TEST(InstConfig, PortCountStaysSixWithoutTheFewPortsSwitch)
+{
+    CInstConfig5130 config(7);
+    config.SetNumPorts(2);
+    EXPECT_EQ(config.GetNumPorts(), 6);
+    const CLinkConfig& link = config;
+    EXPECT_EQ(link.GetNumPorts(), 6);
+}
+
+TEST(InstConfig, GasInletsByNumberAndName)
+{
+    CInstConfig5130 config(7);
+    config.SetGasPortName(2, CStr(u"He"));
+    EXPECT_EQ(config.FindGasPort(CStr(u"he")), 2);
+    EXPECT_EQ(config.FindGasPort(CStr(u"N2")), 0);
+    EXPECT_TRUE(config.IsKnownGas(CStr(u"HE")));
+    EXPECT_FALSE(config.IsKnownGas(CStr(u"N2")));
+    EXPECT_FALSE(config.IsKnownGas(CStr()));
+    EXPECT_TRUE(config.GetGasPortName(6).IsEmpty());
+    EXPECT_EQ(config.TextForValue(2.9), CStr(u"He"));
+}
+
+TEST(InstConfig, ReservationsBySide)
+{
+    CInstConfig5130 config(7);
+    EXPECT_TRUE(config.IsInstrumentFree());
+    config.SetPortBusy(11);
+    EXPECT_TRUE(config.IsBusyFor(1));
+    EXPECT_FALSE(config.IsBusyFor(0));
+    EXPECT_FALSE(config.AreAllPortsFree());
+    config.ClearPortBusy(11);
+    config.AddAnalysis();
+    EXPECT_TRUE(config.IsBusyFor(0));
+    EXPECT_TRUE(config.IsBusy());
+    config.RemoveAnalysis();
+    config.SetReserved(1, true);
+    EXPECT_TRUE(config.IsBusyFor(1));
+    config.Release();
+    EXPECT_FALSE(config.IsBusy());
+}
+
+TEST(InstConfig, BaseReservationNotifiesDataPartsOnlyOnChange)
+{
+    auto config = std::make_shared<CInstConfigBase>(8, CStr(), "Unit %d", 0);
+    CRecordingPart part(config.get(), config);
+    part.Register();
+    part.Register();
+    EXPECT_EQ(config->GetConfigDataCount(), 1u);
+    config->Release();
+    EXPECT_TRUE(part.calls.empty());
+    config->Reserve();
+    config->Release();
+    EXPECT_EQ(part.calls, (std::vector<bool>{true, false}));
+}
+
+TEST(InstConfig, PortObserversHearTheirListOnly)
+{
+    struct CObserver : CPortNotify {
+        using CPortNotify::CPortNotify;
+        void OnPortChanged(int index) override { seen.push_back(index); }
+        std::vector<int> seen;
+    };
+    auto config = std::make_shared<CInstConfig5130>(7);
+    CObserver flags(config), positions(config);
+    flags.AttachPortFlags();
+    positions.Attach();
+    config->SetPortInUse(1);
+    config->SetPortBusy(9);
+    EXPECT_EQ(flags.seen, std::vector<int>{1});
+    EXPECT_EQ(positions.seen, std::vector<int>{9});
+    EXPECT_EQ(config->CountPortsInUse(), 1);
+    flags.DetachPortFlags();
+    config->ClearPortInUse(1);
+    EXPECT_EQ(flags.seen, std::vector<int>{1});
+}
+
+TEST(InstConfig, ReportValuesAreThoseOfTheFirstRequest)
+{
+    CInstConfig5130 config(7);
+    config.SetOptionA(true);
+    const auto values = config.GetReportValues();
+    EXPECT_EQ(values.at(4), 1);
+    EXPECT_EQ(values.at(2), 1);
+    config.SetOptionA(false);
+    EXPECT_EQ(config.GetReportValues().at(4), 1);
+    EXPECT_EQ(InstrumentValueNames().at(7), 30142);
+}
+
+TEST(InstConfig, ManualControlObservers)
+{
+    struct CObserver : CInstConfigNotify {
+        using CInstConfigNotify::CInstConfigNotify;
+        void OnManualControlChanged(bool on) override { seen.push_back(on); }
+        std::vector<bool> seen;
+    };
+    auto config = std::make_shared<CInstConfig5130>(7);
+    {
+        CObserver observer(config);
+        config->SetManualControlEnabled(true);
+        EXPECT_EQ(observer.seen, std::vector<bool>{true});
+    }
+    config->SetManualControlEnabled(false); // the observer left its list
+    EXPECT_FALSE(config->IsManualControlEnabled());
+}
+
+} // namespace

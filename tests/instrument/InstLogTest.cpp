@@ -1,0 +1,313 @@
+#include "foundation/CLogger.h"
+#include "instrument/CInstConfig5130.h"
+#include "instrument/InstLog.h"
+#include "platform/os/CIniFile.h"
+#include "platform/os/Clock.h"
+#include "platform/os/DataRoot.h"
+#include "platform/os/Files.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+
+namespace {
+
+using namespace NInstLog;
+
+constexpr std::int64_t kBase = 1700000000; // a fixed local time for stamps
+
+struct SUnit {
+    explicit SUnit(int unit, const std::string& serial)
+    {
+        const std::string section = "Unit " + std::to_string(unit);
+        os::GetSettingsFile().WriteString(section, "Serial", serial);
+        os::GetSettingsFile().WriteString(section, "LogFileUpdate", "");
+        config = std::make_shared<CInstConfig5130>(static_cast<std::uint16_t>(unit));
+        log = MakeInstLog(config);
+        path = os::GetDataRoot() + "/Hardware/" + serial + ".log";
+        os::RemoveFile(path);
+    }
+    std::shared_ptr<CInstConfig5130> config;
+    std::shared_ptr<CInstLog> log;
+    std::string path;
+};
+
+std::string Record(std::uint16_t version, const std::string& narrowText, std::uint16_t category, std::int64_t t)
+{
+    std::ostringstream os(std::ios::binary);
+    if (version == 1) {
+        const std::uint16_t v = 1, n = static_cast<std::uint16_t>(narrowText.size());
+        os.write(reinterpret_cast<const char*>(&v), 2);
+        os.write(reinterpret_cast<const char*>(&n), 2);
+        os << narrowText;
+        os.write(reinterpret_cast<const char*>(&category), 2);
+        CTimeStamp(t).Write(os);
+    } else {
+        WriteRecord(os, CStr::FromUtf8(narrowText), category, CTimeStamp(t));
+        if (version != 2) {
+            std::string bytes = os.str();
+            bytes[0] = static_cast<char>(version);
+            return bytes;
+        }
+    }
+    return os.str();
+}
+
+std::vector<std::uint16_t> StoredCategories(const std::string& path)
+{
+    std::string bytes;
+    os::ReadWholeFile(path, bytes);
+    std::istringstream is(bytes, std::ios::binary);
+    std::vector<std::uint16_t> categories;
+    CStr text;
+    std::uint16_t category = 0;
+    CTimeStamp stamp;
+    while (ReadRecord(is, text, category, stamp))
+        categories.push_back(category);
+    return categories;
+}
+
+std::vector<SEntry> ReadAll(const CInstLogBase& log, std::size_t maxCount = 0, bool newestFirst = true)
+{
+    SFilter filter;
+    filter.categories = {0, 1, 2, 3, 4, 5, 7};
+    filter.newestFirst = newestFirst;
+    std::vector<SEntry> entries;
+    for (auto it = log.CreateIterator(maxCount, filter); !it->AtEnd(); it->Next())
+        entries.push_back(it->Current());
+    return entries;
+}
+
+TEST(InstLog, TextEntryIsAVersionTwoRecordAndReadsBackWithItsCategory)
+{
+    SUnit unit(11, "LOGA");
+    unit.log->LogText(3, CTimeStamp(kBase), CStr(u"abc"), 0);
+    std::string bytes;
+    ASSERT_TRUE(os::ReadWholeFile(unit.path, bytes));
+    ASSERT_EQ(bytes.size(), 2u + 7u + 8u + 2u + 18u);
+    EXPECT_EQ(bytes.substr(0, 2), std::string("\x02\x00", 2));
+    EXPECT_EQ(static_cast<unsigned char>(bytes[2]), 0xE0u);             // string record
+    EXPECT_EQ(bytes.substr(5, 4), std::string("\x08\x00\x00\x00", 4));    // 2 x 3 characters + 2
+    EXPECT_EQ(bytes.substr(17, 2), std::string("\x03\x00", 2));          // category
+
+    const auto entries = ReadAll(*unit.log);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].desc, FindCategoryEventDesc(3, -1));
+    EXPECT_EQ(entries[0].GetCategory(), 3);
+    EXPECT_EQ(entries[0].text, CStr(u"abc"));
+    EXPECT_TRUE(entries[0].stamp.Equals(CTimeStamp(kBase)));
+    EXPECT_TRUE(entries[0].values.empty());
+}
+
+TEST(InstLog, CategoryWithoutDescriptorIsFiledUnderZero)
+{
+    SUnit unit(12, "LOGB");
+    unit.log->LogText(6, CTimeStamp(kBase), CStr(u"x"), 0);
+    EXPECT_EQ(StoredCategories(unit.path), std::vector<std::uint16_t>{0});
+    unit.log->LogInstrumentEvent(CTimeStamp(kBase + 1), CStr(u"analysis"));
+    EXPECT_EQ(StoredCategories(unit.path), (std::vector<std::uint16_t>{0, 0}));
+}
+
+TEST(InstLog, OlderRecordsAreReadAndANewerVersionEndsTheReading)
+{
+    SUnit unit(13, "LOGC");
+    os::CreateDirectories(os::GetDataRoot() + "/Hardware");
+    const std::string truncated = Record(2, "cut", 2, kBase + 3).substr(0, 10);
+    ASSERT_TRUE(test::WriteFileBytes(unit.path, Record(1, "caf\xe9", 1, kBase) + Record(0, "zero", 4, kBase + 1) +
+                                                    Record(3, "newer", 2, kBase + 2) + Record(2, "after", 2, kBase + 3)));
+    auto entries = ReadAll(*unit.log, 0, false);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].text, CStr(u"caf\u00e9")); // narrow text widened
+    EXPECT_EQ(entries[0].GetCategory(), 1);
+    EXPECT_EQ(entries[1].text, CStr(u"zero"));
+
+    ASSERT_TRUE(test::WriteFileBytes(unit.path, Record(2, "whole", 2, kBase) + truncated));
+    entries = ReadAll(*unit.log);
+    ASSERT_EQ(entries.size(), 1u); // a record cut short is not returned
+    EXPECT_EQ(entries[0].text, CStr(u"whole"));
+}
+
+TEST(InstLog, RewriteRunsOncePerDay)
+{
+    SUnit unit(14, "LOGD");
+    os::CreateDirectories(os::GetDataRoot() + "/Hardware");
+    // A stored category without a descriptor is written back as 0 by the rewrite.
+    ASSERT_TRUE(test::WriteFileBytes(unit.path, Record(2, "six", 6, kBase)));
+    unit.log->LogText(2, CTimeStamp(kBase + 1), CStr(u"first"), 0);
+    EXPECT_EQ(StoredCategories(unit.path), (std::vector<std::uint16_t>{0, 2}));
+    EXPECT_FALSE(os::GetSettingsFile().GetString("Unit 14", "LogFileUpdate").empty());
+
+    ASSERT_TRUE(test::WriteFileBytes(unit.path, Record(2, "six", 6, kBase)));
+    unit.log->LogText(2, CTimeStamp(kBase + 2), CStr(u"second"), 0);
+    EXPECT_EQ(StoredCategories(unit.path), (std::vector<std::uint16_t>{6, 2})); // not rewritten again
+    EXPECT_FALSE(os::FileExists(unit.path + ".TMP"));
+}
+
+TEST(InstLog, FirstAppendOfTheNextDayRewritesAgain)
+{
+    os::CSteppedClock clock(0, kBase);
+    os::SetClock(&clock);
+    SUnit unit(25, "LOGL");
+    os::CreateDirectories(os::GetDataRoot() + "/Hardware");
+    unit.log->LogText(2, CTimeStamp(kBase), CStr(u"first"), 0);
+    const std::string firstDay = os::GetSettingsFile().GetString("Unit 25", "LogFileUpdate");
+
+    ASSERT_TRUE(test::WriteFileBytes(unit.path, Record(2, "six", 6, kBase)));
+    clock.Advance(24 * 3600 * 1000);
+    unit.log->LogText(2, CTimeStamp(kBase + 86400), CStr(u"next day"), 0);
+    os::SetClock(nullptr);
+    EXPECT_EQ(StoredCategories(unit.path), (std::vector<std::uint16_t>{0, 2})); // rewritten
+    EXPECT_NE(os::GetSettingsFile().GetString("Unit 25", "LogFileUpdate"), firstDay);
+}
+
+TEST(InstLog, RewriteLeavesAFileItCannotReadWhole)
+{
+    SUnit unit(20, "LOGI");
+    os::CreateDirectories(os::GetDataRoot() + "/Hardware");
+    const std::string original = Record(2, "old", 6, kBase) + Record(3, "from a newer program", 2, kBase + 1);
+    ASSERT_TRUE(test::WriteFileBytes(unit.path, original));
+    unit.log->LogText(2, CTimeStamp(kBase + 2), CStr(u"new"), 0);
+    std::string bytes;
+    ASSERT_TRUE(os::ReadWholeFile(unit.path, bytes));
+    EXPECT_EQ(bytes, original + Record(2, "new", 2, kBase + 2));
+    EXPECT_TRUE(os::GetSettingsFile().GetString("Unit 20", "LogFileUpdate").empty()); // tried again next time
+}
+
+TEST(InstLog, FiltersByCategory)
+{
+    auto expression = [](const char* pattern) {
+        SFilter f;
+        f.categories = {0};
+        EXPECT_TRUE(SetExpression(f, pattern));
+        return f;
+    };
+    SFilter bad;
+    EXPECT_FALSE(SetExpression(bad, "("));
+    EXPECT_FALSE(bad.useExpression);
+    SFilter none;
+    SFilter noneWithExpression = expression("1");
+    noneWithExpression.categories.clear();
+    SFilter seven;
+    seven.categories = {7};
+    const SFilter anchored = expression("^1$");
+    const SFilter digit = expression("1");
+    const CTimeStamp stamp(kBase);
+    for (int category = 0; category <= 25; ++category) {
+        EXPECT_FALSE(Accepts(category, stamp, none));
+        EXPECT_FALSE(Accepts(category, stamp, noneWithExpression));
+        EXPECT_EQ(Accepts(category, stamp, seven), category == 2 || category > 4) << category;
+        EXPECT_EQ(Accepts(category, stamp, anchored), category == 1) << category;
+        EXPECT_EQ(Accepts(category, stamp, digit), std::to_string(category).find('1') != std::string::npos)
+            << category;
+    }
+    SFilter window;
+    window.categories = {0};
+    window.start = CTimeStamp(kBase);
+    window.end = CTimeStamp(kBase + 10);
+    EXPECT_TRUE(Accepts(0, CTimeStamp(kBase), window));
+    EXPECT_TRUE(Accepts(0, CTimeStamp(kBase + 10), window));
+    EXPECT_FALSE(Accepts(0, CTimeStamp(kBase - 1), window));
+    EXPECT_FALSE(Accepts(0, CTimeStamp(kBase + 11), window));
+}
+
+TEST(InstLog, MaxCountKeepsTheNewest)
+{
+    SUnit unit(15, "LOGE");
+    for (int i = 1; i <= 5; ++i)
+        unit.log->LogText(0, CTimeStamp(kBase + 60 * i), CStr::FromUtf8(std::to_string(i)), 0);
+    auto texts = [](const std::vector<SEntry>& entries) {
+        std::string s;
+        for (const auto& e : entries)
+            s += e.text.ToUtf8();
+        return s;
+    };
+    EXPECT_EQ(texts(ReadAll(*unit.log, 3, true)), "543");
+    EXPECT_EQ(texts(ReadAll(*unit.log, 3, false)), "345");
+    EXPECT_EQ(texts(ReadAll(*unit.log, 0, false)), "12345");
+
+    SFilter filter;
+    filter.categories = {0};
+    auto it = unit.log->CreateIterator(1, filter);
+    it->Next();
+    ASSERT_TRUE(it->AtEnd());
+    it->Next();
+    EXPECT_EQ(it->Current(), SEntry()); // the empty entry at the end
+}
+
+TEST(InstLog, EventsCarryTheirDescriptorsValues)
+{
+    SUnit unit(16, "LOGF"); // registers the built-in descriptors
+    auto desc = std::make_shared<SEventDesc>();
+    desc->id = 500;
+    desc->category = 3;
+    desc->code = 7;
+    desc->params = {SParamDesc{1, 42, nullptr}};
+    RegisterEventDesc(desc);
+    EXPECT_EQ(FindEventDescById(500), desc);
+    EXPECT_EQ(FindCategoryEventDesc(3, 7), desc);
+    EXPECT_NE(FindCategoryEventDesc(3, -1), desc); // the built-in code 1 comes first
+
+    struct CCapture : CObserver {
+        void OnEntry(const SEntry& entry, std::int32_t) override { entries.push_back(entry); }
+        std::vector<SEntry> entries;
+    } capture;
+    unit.log->AddObserver(&capture);
+    unit.log->LogEvent(desc, CTimeStamp(kBase), {CFmtNum::SExpandItem(1.5), CFmtNum::SExpandItem(2.5)}, 0);
+    unit.log->LogEvent(EmptyEventDesc(), CTimeStamp(kBase), {}, 0); // logs nothing
+    unit.log->RemoveObserver(&capture);
+    ASSERT_EQ(capture.entries.size(), 1u);
+    ASSERT_EQ(capture.entries[0].values.size(), 1u); // no parameter for the second value
+    EXPECT_EQ(capture.entries[0].values[0].number, 42);
+    EXPECT_EQ(capture.entries[0].values[0].value, 1.5);
+    EXPECT_EQ(StoredCategories(unit.path), std::vector<std::uint16_t>{3});
+}
+
+TEST(InstLog, UncalibratedRealUnitIsWarnedAndLogged)
+{
+    const struct {
+        const char* serial;
+        bool calibrated;
+        std::size_t entries;
+    } cases[] = {{"LOGJ", false, 1}, {"LOGK", true, 0}, {"DEMLOG", false, 0}};
+    int unitNumber = 30;
+    for (const auto& c : cases) {
+        SUnit unit(unitNumber++, c.serial);
+        unit.config->WarnIfNotCalibrated(unit.log.get(), c.calibrated);
+        const auto entries = ReadAll(*unit.log);
+        ASSERT_EQ(entries.size(), c.entries) << c.serial;
+        if (c.entries) {
+            EXPECT_EQ(entries[0].GetCategory(), kCategoryCalibration);
+        }
+    }
+}
+
+TEST(InstLog, SecondConfigurationKeepsTheFirstDescriptors)
+{
+    SUnit first(17, "LOGG");
+    const EventDescPtr before = FindEventDescById(2);
+    SUnit second(18, "LOGH");
+    EXPECT_EQ(FindEventDescById(2), before);
+    std::vector<EventDescPtr> all;
+    second.log->GetEventDescs(all);
+    EXPECT_GE(all.size(), 6u);
+}
+
+TEST(InstLog, FailedAppendGoesToTheProgramLog)
+{
+    test::TempDir dir;
+    ASSERT_TRUE(CLogger::Instance().OpenAt(dir.File("program.LOG"), dir.File("settings.INI")));
+    SUnit unit(19, "LOGBAD");
+    ASSERT_TRUE(os::CreateDirectories(unit.path)); // a folder where the log file should be
+    unit.log->LogText(2, CTimeStamp(kBase), CStr(u"lost entry"), 0);
+    CLogger::Instance().Shutdown();
+    std::string bytes;
+    ASSERT_TRUE(os::ReadWholeFile(dir.File("program.LOG"), bytes));
+    std::u16string text(bytes.size() / 2, u'\0');
+    std::memcpy(text.data(), bytes.data(), text.size() * 2);
+    EXPECT_NE(text.find(u"lost entry"), std::u16string::npos);
+    os::RemoveFile(unit.path);
+}
+
+} // namespace

@@ -1,0 +1,399 @@
+#include "collected/CGasAdsCollectedData.h"
+
+#include "datafiles/CFileManager.h"
+#include "datafiles/CSubsetFile.h"
+#include "foundation/BinaryIO.h"
+#include "gasprops/CCompressibilityData.h"
+#include "platform/os/CIniFile.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace {
+constexpr int kLegacyModelIdLength = 62;
+constexpr int kNativeModelText = 8620;
+
+bool SettingOn(const char* key) { return os::GetSettingsFile().GetInt("Testing", key, 0) != 0; }
+} // namespace
+
+CGasAdsCollectedData::CGasAdsCollectedData(CCoordSubset* parent, std::vector<std::uint16_t> reportList)
+    : CollectedDataBase(parent), m_pressures(std::move(reportList)), m_poAndT(this, this), m_freeSpace(this)
+{
+    SetDefaults();
+    InitFromFile();
+}
+
+CGasAdsCollectedData::CGasAdsCollectedData(CFileManager* manager, const CFileSpec& path, std::int32_t access)
+    : CollectedDataBase(manager, path, access), m_poAndT(this, this), m_freeSpace(this)
+{
+    SetDefaults();
+    InitFromFile();
+}
+
+CGasAdsCollectedData::~CGasAdsCollectedData() = default;
+
+double CGasAdsCollectedData::DefaultFreeSpaceFactor()
+{
+    return SettingOn("DisableFSFactor") ? 0.0 : os::GetSettingsFile().GetDouble("private", "FSFactor", 0.003);
+}
+
+double CGasAdsCollectedData::DefaultNonIdealityCorrection()
+{
+    return SettingOn("DisableFSFactor") ? 0.0
+                                        : os::GetSettingsFile().GetDouble("private", "NonidealityCorrection", 0.0);
+}
+
+void CGasAdsCollectedData::SetDefaults()
+{
+    CollectedDataBase::SetDefaults();
+    m_pressures.SetDefaults();
+    m_poAndT.SetDefaults();
+    m_freeSpace.SetDefaults();
+    m_compressibility.SetDefaults();
+    SetModelId(CStr());
+    SetAnalysisPort(1);
+    m_freeSpaceFactor = DefaultFreeSpaceFactor();
+    m_nonIdealityCorrection = DefaultNonIdealityCorrection();
+    m_fpiFileName.Empty();
+}
+
+std::uint32_t CGasAdsCollectedData::GetSize() const
+{
+    std::size_t cells = m_masses.size();
+    for (const auto& row : m_signals)
+        cells += row.size();
+    // The base part's size counts one version byte: this record's own.
+    return CollectedDataBase::GetSize() + m_pressures.GetSize() + m_poAndT.GetSize() + m_freeSpace.GetSize() +
+           m_fpiFileName.GetStreamSize() + 28 + static_cast<std::uint32_t>(8 * cells) + m_compressibility.GetSize();
+}
+
+bool CGasAdsCollectedData::WriteBody(std::ostream& os) const
+{
+    if (!CollectedDataBase::WriteBody(os) || !m_pressures.Write(os) || !m_poAndT.Write(os) || !m_freeSpace.Write(os))
+        return false;
+    bin::Write(os, m_freeSpaceFactor);
+    bin::Write(os, m_nonIdealityCorrection);
+    m_fpiFileName.Write(os);
+    const std::uint32_t columns = m_signals.empty() ? 0u : static_cast<std::uint32_t>(m_signals.front().size());
+    bin::Write(os, static_cast<std::uint32_t>(m_signals.size()));
+    bin::Write(os, columns);
+    for (const auto& row : m_signals)
+        for (std::uint32_t c = 0; c < columns; ++c)
+            bin::Write(os, c < row.size() ? row[c] : 0.0);
+    bin::Write(os, static_cast<std::uint32_t>(m_masses.size()));
+    for (double m : m_masses)
+        bin::Write(os, m);
+    return m_compressibility.Write(os) && static_cast<bool>(os);
+}
+
+bool CGasAdsCollectedData::ReadSignals(std::istream& is)
+{
+    const std::uint32_t rows = bin::Read<std::uint32_t>(is);
+    const std::uint32_t columns = bin::Read<std::uint32_t>(is);
+    if (!is)
+        return false;
+    const std::int64_t left = bin::BytesLeft(is);
+    if (rows > kMaxMatrixRows || columns > kMaxMatrixColumns ||
+        (left >= 0 && std::int64_t(rows) * std::int64_t(columns) * 8 > left)) {
+        is.setstate(std::ios::failbit);
+        return false;
+    }
+    m_signals.assign(rows, std::vector<double>(columns));
+    for (auto& row : m_signals)
+        for (double& v : row)
+            v = bin::Read<double>(is);
+    return static_cast<bool>(is);
+}
+
+bool CGasAdsCollectedData::ReadMasses(std::istream& is)
+{
+    const std::uint32_t count = bin::Read<std::uint32_t>(is);
+    const std::int64_t left = bin::BytesLeft(is);
+    if (!is || count > kMaxMasses || (left >= 0 && std::int64_t(count) * 8 > left)) {
+        is.setstate(std::ios::failbit);
+        return false;
+    }
+    m_masses.assign(count, 0.0);
+    for (double& m : m_masses)
+        m = bin::Read<double>(is);
+    return static_cast<bool>(is);
+}
+
+bool CGasAdsCollectedData::ReadOldestBody(std::istream& is)
+{
+    const std::uint8_t v = GetVersionByte();
+    bin::Read<std::uint16_t>(is);
+    const std::uint16_t measured = bin::Read<std::uint16_t>(is);
+    m_freeSpace.measuredAmbient = bin::Read<double>(is);
+    m_freeSpace.measuredAnalysis = bin::Read<double>(is);
+    m_freeSpace.measuredAmbientValid = m_freeSpace.measuredAnalysisValid = measured;
+    // Instrument type and number, 24-character serial number, flag, times.
+    if (!is || !CollectedDataBase::ReadBody(is) || !m_poAndT.Read(is) || !m_pressures.Rows().Read(is))
+        return false;
+    if (v == 2)
+        m_pressures.SetAdsorptionCount(std::min(bin::Read<std::uint16_t>(is), m_pressures.GetCount()));
+    if (!is)
+        return false;
+    if (m_poAndT.intervalPoPoints.IsEmpty() && m_poAndT.PoType == PoMeasureInterval)
+        m_poAndT.PoType = PoEntered;
+    if (v == 1) {
+        // The adsorption branch ends at the last row with the highest pressure.
+        std::uint16_t count = 0;
+        double highest = 0.0;
+        for (std::uint16_t i = 0; i < m_pressures.GetCount(); ++i) {
+            const double p = m_pressures.GetAt(i).ValueAtConst(0);
+            if (i == 0 || p >= highest) {
+                highest = p;
+                count = static_cast<std::uint16_t>(i + 1);
+            }
+        }
+        m_pressures.SetAdsorptionCount(count);
+    }
+    CFileManager* manager = GetFileManager();
+    SetModelId(manager != nullptr ? manager->GetFileGroupName(kSubsetType) : CStr());
+    SetAnalysisPort(1);
+    m_freeSpaceFactor = kOldFreeSpaceFactor;
+    m_nonIdealityCorrection = 0.0;
+    SetProgramName(CStr());
+    return true;
+}
+
+bool CGasAdsCollectedData::ReadBody(std::istream& is)
+{
+    const std::uint8_t v = GetVersionByte();
+    if (v <= 2)
+        return ReadOldestBody(is);
+    if (!CollectedDataBase::ReadBody(is) || !m_pressures.Read(is) || !m_poAndT.Read(is) || !m_freeSpace.Read(is))
+        return false;
+    if (v == kVersion) {
+        m_freeSpaceFactor = bin::Read<double>(is);
+        m_nonIdealityCorrection = bin::Read<double>(is);
+        m_fpiFileName.Read(is);
+        return is && ReadSignals(is) && ReadMasses(is) && m_compressibility.Read(is);
+    }
+    CStr model;
+    if (v <= 10)
+        model.ReadLegacy(is, kLegacyModelIdLength);
+    else
+        model.Read(is);
+    SetModelId(model);
+    SetAnalysisPort(bin::Read<std::uint16_t>(is));
+    m_freeSpaceFactor = v >= 4 ? bin::Read<double>(is) : DefaultFreeSpaceFactor();
+    m_nonIdealityCorrection = v >= 8 ? bin::Read<double>(is) : DefaultNonIdealityCorrection();
+    CStr program;
+    if (v >= 6)
+        program.Read(is);
+    SetProgramName(program);
+    if (!is)
+        return false;
+    // Version 9 files hold either the file name or the signals.
+    const bool nameFollows = v >= 10 || (v == 9 && PeekCStrLegacyMarker(is));
+    const bool signalsFollow = v >= 10 || (v == 9 && !nameFollows);
+    m_fpiFileName.Empty();
+    if (nameFollows)
+        m_fpiFileName.Read(is);
+    if (signalsFollow) {
+        if (!ReadSignals(is) || !ReadMasses(is))
+            return false;
+    } else {
+        m_signals.clear();
+        m_masses.clear();
+    }
+    if (v >= 12 && !m_compressibility.Read(is))
+        return false;
+    return static_cast<bool>(is);
+}
+
+bool CGasAdsCollectedData::Load(CSubsetFile* file)
+{
+    if (!CollectedDataBase::Load(file))
+        return false;
+    const std::uint8_t v = GetVersionByte();
+    if (v <= 8) {
+        m_compressibility.SetDefaults();
+    } else if (v <= 11) {
+        CCompressibilityData old(this, m_compressibility, CCompressibilityData::kCollectedBaseType);
+        return old.Load(file);
+    }
+    return true;
+}
+
+template <typename R>
+std::string CGasAdsCollectedData::Bytes(const R& record)
+{
+    std::ostringstream os(std::ios::binary);
+    record.Write(os);
+    return os.str();
+}
+
+bool CGasAdsCollectedData::TakeOver(CSubsetFile* file)
+{
+    if (file == nullptr)
+        return false;
+    CGasAdsCollectedData stored(GetFileManager(), file->GetFileSpec(), accessvalue::kRead);
+    // Without a second, readable copy nothing can be taken over: the save
+    // has not happened and must not look done.
+    if (stored.GetAccessState() != accessvalue::kRead)
+        return false;
+    const std::int32_t state = GetAccessState();
+    if (state == accessvalue::kEdit || state == accessvalue::kEditable) {
+        const std::string po = Bytes(m_poAndT);
+        const std::string fs = Bytes(m_freeSpace);
+        bool changed = m_pressures.MergeFrom(stored.m_pressures) != 0;
+        m_poAndT.CopySettings(stored.m_poAndT);
+        m_poAndT.CopyMeasuredData(stored.m_poAndT);
+        m_freeSpace.CopySettings(stored.m_freeSpace);
+        m_freeSpace.CopyMeasuredResults(stored.m_freeSpace);
+        changed = changed || Bytes(m_poAndT) != po || Bytes(m_freeSpace) != fs;
+        SetInstrumentType(stored.GetInstrumentType());
+        SetInstrumentNumber(stored.GetInstrumentNumber());
+        SetSerialNumber(stored.GetSerialNumber());
+        SetReportFlag(stored.GetReportFlag());
+        SetModelId(stored.GetModelId());
+        SetAnalysisPort(stored.GetAnalysisPort());
+        SetUploadInfo(stored.GetUploadId(), stored.GetUploadTime());
+        SetStartTime(stored.GetStartTime().GetTime64());
+        if (stored.GetEndTime().IsNull())
+            ClearEndTime();
+        else
+            SetEndTime(stored.GetEndTime().GetTime64());
+        m_freeSpaceFactor = stored.m_freeSpaceFactor;
+        m_nonIdealityCorrection = stored.m_nonIdealityCorrection;
+        return changed ? CCoordSubset::Save(file) : true;
+    }
+    if (state == accessvalue::kAnalysis) {
+        m_pressures.CopySelectionsFrom(stored.m_pressures);
+        m_poAndT.CopySettings(stored.m_poAndT);
+        m_freeSpace.CopySettings(stored.m_freeSpace);
+    }
+    return CCoordSubset::Save(file);
+}
+
+double CGasAdsCollectedData::GetPo() const
+{
+    const auto source = m_poAndT.GetPoSource();
+    return source ? source->GetMeanPo() : 0.0;
+}
+
+double CGasAdsCollectedData::GetAnalysisTemperature() const
+{
+    const auto source = m_poAndT.GetPoSource();
+    return source ? source->GetAnalysisTemperature() : 0.0;
+}
+
+void CGasAdsCollectedData::SetFPIFileName(const CStr& name, const CCompressibilityDataContainer& data)
+{
+    m_fpiFileName = name;
+    m_compressibility = data;
+}
+
+void CGasAdsCollectedData::SetAdsorptiveData(const CPsatVsT* psat, const CStr& fpiName,
+                                             const CCompressibilityDataContainer* data)
+{
+    m_poAndT.SetAdsorptivePsatVsT(psat);
+    if (GetVersionByte() != 0 && GetVersionByte() < 10 && data != nullptr)
+        SetFPIFileName(fpiName, *data);
+}
+
+void CGasAdsCollectedData::SetPoint(std::uint16_t index, double measured, double dosed, std::uint16_t minutes,
+                                    bool adsorption)
+{
+    m_pressures.SetPoint(index, measured, dosed, minutes, adsorption);
+    Notify();
+}
+
+bool CGasAdsCollectedData::SetPoPoint(std::uint16_t index, double po, std::uint16_t minutes)
+{
+    const bool ok = m_poAndT.SetMeasuredPoPoint(index, po, minutes);
+    Notify();
+    return ok;
+}
+
+bool CGasAdsCollectedData::SetSecondaryPoPoint(std::uint16_t index, double po, std::uint16_t minutes)
+{
+    const bool ok = m_poAndT.SetPsatPoint(index, po, minutes);
+    Notify();
+    return ok;
+}
+
+void CGasAdsCollectedData::SetMeasuredPo(double po, std::uint16_t minutes)
+{
+    m_poAndT.SetPoOverSample(po, minutes);
+    Notify();
+}
+
+void CGasAdsCollectedData::SetMeasuredAmbientFreeSpace(double value, std::uint16_t reportValue)
+{
+    m_freeSpace.SetMeasuredAmbient(value, reportValue);
+    Notify();
+}
+
+void CGasAdsCollectedData::SetMeasuredAnalysisFreeSpace(double value, std::uint16_t reportValue)
+{
+    m_freeSpace.SetMeasuredAnalysis(value, reportValue);
+    Notify();
+}
+
+CGasCollPressTable& CGasAdsCollectedData::ApplyAnalysisSettings(const PoAndTDC& po, std::uint16_t freeSpaceType,
+                                                                double analysisFreeSpace, double ambientFreeSpace,
+                                                                bool correction, double nonIdeality,
+                                                                const CStr& fpiName,
+                                                                const CCompressibilityDataContainer& data,
+                                                                double portVolume)
+{
+    m_poAndT.ApplyAnalysisSettings(po);
+    m_freeSpace.ApplyFreeSpaceSettings(freeSpaceType, analysisFreeSpace, ambientFreeSpace, correction, nonIdeality,
+                                       portVolume);
+    SetFPIFileName(fpiName, data);
+    m_pressures.SetPoOnSample(po.PoType == PoMeasureSample);
+    return m_pressures;
+}
+
+bool CGasAdsCollectedData::IsNativeModel() const { return GetModelId().Compare(CStr(kNativeModelText)) == 0; }
+
+bool CGasAdsCollectedData::UsesNativeModelRules() const
+{
+    return GetSubsetOptions().GetFieldFlag(8204) || IsNativeModel();
+}
+
+CGasCompressibilityBase* CGasAdsCollectedData::GetGasCompressibility()
+{
+    if (IsNativeModel() && m_refProp != nullptr)
+        return m_refProp;
+    return &m_compressibility.GetTable();
+}
+
+void CGasAdsCollectedData::AddObserver(ICollectedDataObserver* observer)
+{
+    for (auto& slot : m_observers)
+        if (slot == nullptr) {
+            slot = observer;
+            return;
+        }
+}
+
+void CGasAdsCollectedData::RemoveObserver(ICollectedDataObserver* observer)
+{
+    for (auto& slot : m_observers)
+        if (slot == observer)
+            slot = nullptr;
+}
+
+int CGasAdsCollectedData::ResumeNotifications()
+{
+    if (m_suspended == 0)
+        return 0;
+    --m_suspended;
+    return Notify();
+}
+
+int CGasAdsCollectedData::Notify()
+{
+    if (m_suspended > 0)
+        return 0;
+    int result = 0;
+    for (ICollectedDataObserver* observer : m_observers)
+        if (observer != nullptr)
+            result = observer->OnCollectedDataChanged(*this);
+    return result;
+}

@@ -1,0 +1,156 @@
+#pragma once
+// CGasAdsCollectedData: the collected-data section of a gas-adsorption
+// sample (subset type 303): the measured points, the collected Po and
+// temperature and free-space records, the free-space factor and
+// non-ideality correction, the gas-property file name and the compressibility
+// data taken from it, and the mass-spectrometer signals of the points. The
+// analyzer, instrument and times of the analysis are the base part's.
+//
+// Stored form (version 13, after the version byte): the base part's tagged
+// body; the point table, Po/temperature and free-space records; free-space
+// factor and non-ideality correction (doubles); the gas-property file name
+// (text record); the signal matrix (u32 rows, u32 columns, rows x columns
+// doubles); the mass list (u32 count, doubles); the compressibility
+// container record. Versions 1 to 12 are read too (see ReadBody).
+//
+// The sample document creates the section as a child of the sample
+// (CGasAdsCollectedData(parent)) and attaches its tube data and the
+// adsorptive's saturation-pressure list; the reduction and the reports read
+// it.
+
+#include "collected/CGasCollFreespace.h"
+#include "collected/CGasCollPoAndT.h"
+#include "collected/CGasCollPressTable.h"
+#include "datafiles/CollectedDataBase.h"
+#include "gasprops/CCompressibilityDataContainer.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class CGasAdsCollectedData;
+
+// Receives a notification after the collected data changed.
+class ICollectedDataObserver {
+public:
+    virtual ~ICollectedDataObserver() = default;
+    virtual int OnCollectedDataChanged(CGasAdsCollectedData& data) = 0;
+};
+
+class CGasAdsCollectedData : public CollectedDataBase, public ICollectedGasSources {
+public:
+    static constexpr std::uint16_t kSubsetType = 303;
+    static constexpr std::uint8_t kVersion = 13;
+    static constexpr std::size_t kMaxObservers = 5;
+    static constexpr std::uint32_t kMaxMatrixRows = 357913941;
+    static constexpr std::uint32_t kMaxMatrixColumns = 536870911;
+    static constexpr std::uint32_t kMaxMasses = 10000000;
+    // Free-space factor and non-ideality correction of the oldest files.
+    static constexpr double kOldFreeSpaceFactor = 0.003;
+
+    // A child of a sample.
+    explicit CGasAdsCollectedData(CCoordSubset* parent, std::vector<std::uint16_t> reportList = {});
+    // A second holder of a sample file's section (used by the take-over).
+    CGasAdsCollectedData(CFileManager* manager, const CFileSpec& path, std::int32_t access);
+    ~CGasAdsCollectedData() override;
+
+    std::uint16_t GetSubsetType() const override { return kSubsetType; }
+    std::uint8_t GetVersion() const override { return kVersion; }
+    void SetDefaults() override;
+    std::uint32_t GetSize() const override;
+    bool ReadBody(std::istream& is) override;
+    bool WriteBody(std::ostream& os) const override;
+    // Versions 9 to 11 keep the compressibility data in a section of their
+    // own, which must load too.
+    bool Load(CSubsetFile* file) override;
+    // Another holder writes the file: take its data over and save what
+    // changed. False when the file cannot be opened a second time or the
+    // save fails.
+    bool TakeOver(CSubsetFile* file) override;
+
+    // Settings defaults (section "private", keys "FSFactor" and
+    // "NonidealityCorrection"; both 0 with "DisableFSFactor" in "Testing").
+    static double DefaultFreeSpaceFactor();
+    static double DefaultNonIdealityCorrection();
+
+    CGasCollPressTable& GetPressureTable() { return m_pressures; }
+    const CGasCollPressTable& GetPressureTable() const { return m_pressures; }
+    CGasCollPoAndT& GetPoAndT() { return m_poAndT; }
+    const CGasCollPoAndT& GetPoAndT() const { return m_poAndT; }
+    CGasCollFreespace& GetFreeSpaceData() { return m_freeSpace; }
+    const CGasCollFreespace& GetFreeSpaceData() const { return m_freeSpace; }
+    CCompressibilityDataContainer& GetCompressibilityContainer() { return m_compressibility; }
+    const CStr& GetFPIFileName() const { return m_fpiFileName; }
+    void SetFPIFileName(const CStr& name, const CCompressibilityDataContainer& data);
+    std::uint16_t GetAdsorptionPointCount() const { return m_pressures.GetAdsorptionCount(); }
+    std::uint16_t GetPointCount() const { return m_pressures.GetCount(); }
+    double GetFreeSpaceFactor() const { return m_freeSpaceFactor; }
+    void SetFreeSpaceFactor(double f) { m_freeSpaceFactor = f; }
+    double GetNonIdealityCorrection() const { return m_nonIdealityCorrection; }
+    void SetNonIdealityCorrection(double c) { m_nonIdealityCorrection = c; }
+    // Mean Po and analysis temperature of the Po source; 0 without one.
+    double GetPo() const;
+    double GetAnalysisTemperature() const;
+    bool HasNoBranchSplit() const { return GetAdsorptionPointCount() == 0 || GetPointCount() == 0; }
+    const std::vector<std::vector<double>>& GetSignalMatrix() const { return m_signals; }
+    std::vector<std::vector<double>>& GetSignalMatrix() { return m_signals; }
+    const std::vector<double>& GetMassList() const { return m_masses; }
+    std::vector<double>& GetMassList() { return m_masses; }
+
+    // Attachments (no notification).
+    void SetSampleTube(const CSampleTubeData* tube) { m_freeSpace.SetSampleTubeData(tube); }
+    // The adsorptive's saturation-pressure list; with data stored before
+    // version 10 also its gas-property file name and compressibility data.
+    void SetAdsorptiveData(const CPsatVsT* psat, const CStr& fpiName, const CCompressibilityDataContainer* data);
+
+    // Changes, each followed by Notify.
+    void SetPoint(std::uint16_t index, double measured, double dosed, std::uint16_t minutes, bool adsorption);
+    bool SetPoPoint(std::uint16_t index, double po, std::uint16_t minutes);
+    bool SetSecondaryPoPoint(std::uint16_t index, double po, std::uint16_t minutes);
+    void SetMeasuredPo(double po, std::uint16_t minutes);
+    void SetMeasuredAmbientFreeSpace(double value, std::uint16_t reportValue);
+    void SetMeasuredAnalysisFreeSpace(double value, std::uint16_t reportValue);
+
+    // The analysis conditions' settings when an analysis is set up.
+    CGasCollPressTable& ApplyAnalysisSettings(const PoAndTDC& po, std::uint16_t freeSpaceType,
+                                              double analysisFreeSpace, double ambientFreeSpace, bool correction,
+                                              double nonIdeality, const CStr& fpiName,
+                                              const CCompressibilityDataContainer& data, double portVolume);
+
+    // Gas properties (ICollectedGasSources). The native model is the one
+    // whose model id is this program's own (resource text 8620).
+    bool IsNativeModel() const override;
+    bool UsesNativeModelRules() const;
+    CGasCompressibilityBase* GetGasCompressibility() override;
+    CGasCompressibilityBase* GetPsatGasCompressibility() override { return nullptr; }
+    // An equation-of-state source replacing the table for native data.
+    void SetRefPropSource(CGasCompressibilityBase* source) { m_refProp = source; }
+
+    // Observers: five slots; a sixth is ignored.
+    void AddObserver(ICollectedDataObserver* observer);
+    void RemoveObserver(ICollectedDataObserver* observer);
+    void SuspendNotifications() { ++m_suspended; }
+    int ResumeNotifications();
+    int Notify();
+
+private:
+    bool ReadOldestBody(std::istream& is);
+    bool ReadSignals(std::istream& is);
+    bool ReadMasses(std::istream& is);
+    // The record of a part as bytes (to tell whether a take-over changed it).
+    template <typename R>
+    static std::string Bytes(const R& record);
+
+    CStr m_fpiFileName;
+    CGasCollPressTable m_pressures;
+    CGasCollPoAndT m_poAndT;
+    CGasCollFreespace m_freeSpace;
+    CGasCompressibilityBase* m_refProp = nullptr;
+    double m_freeSpaceFactor = 0.0075;
+    double m_nonIdealityCorrection = 0.0;
+    std::array<ICollectedDataObserver*, kMaxObservers> m_observers{};
+    std::uint16_t m_suspended = 0;
+    std::vector<double> m_masses;
+    std::vector<std::vector<double>> m_signals;
+    CCompressibilityDataContainer m_compressibility;
+};

@@ -1,0 +1,213 @@
+#include "collected/CGasAdsCollectedData.h"
+
+#include "conditions/Bytes.h"
+#include "platform/os/CIniFile.h"
+
+#include <gtest/gtest.h>
+
+using test::Bytes;
+using test::ReadFrom;
+using test::WriteOut;
+
+namespace {
+
+std::string BaseBody(const CGasAdsCollectedData& data)
+{
+    std::ostringstream os(std::ios::binary);
+    data.CollectedDataBase::WriteBody(os);
+    return os.str();
+}
+
+// Fields 1 to 4 of every body from version 3 on.
+std::string Parts(const CGasAdsCollectedData& data)
+{
+    return BaseBody(data) + WriteOut(data.GetPressureTable()) + WriteOut(data.GetPoAndT()) +
+           WriteOut(data.GetFreeSpaceData());
+}
+
+class CollectedDataTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        os::GetSettingsFile().DeleteKey("Testing", "DisableFSFactor");
+        os::GetSettingsFile().DeleteKey("private", "FSFactor");
+    }
+};
+
+class Counter : public ICollectedDataObserver {
+public:
+    int OnCollectedDataChanged(CGasAdsCollectedData&) override { return ++calls; }
+    int calls = 0;
+};
+
+} // namespace
+
+TEST_F(CollectedDataTest, CurrentVersionRoundTrips)
+{
+    CGasAdsCollectedData data(nullptr);
+    data.SetInstrumentNumber(12);
+    data.SetPoint(0, 20.0, 1.0, 2, true);
+    data.SetPoint(1, 300.0, 2.0, 4, true);
+    data.SetMeasuredPo(757.0, 3);
+    data.SetMeasuredAnalysisFreeSpace(28.5, 5);
+    data.SetFreeSpaceFactor(0.004);
+    data.GetFreeSpaceData().tubeData.TubeType = 1; // kind 0 reads back as 1 without its model flag
+    data.SetNonIdealityCorrection(0.5);
+    data.GetSignalMatrix() = {{1.0, 2.0}, {3.0, 4.0}};
+    data.GetMassList() = {28.0, 32.0};
+    CCompressibilityDataContainer table;
+    table.SetAdsorbedPhaseCorrection(1);
+    data.SetFPIFileName(u"N2.FPI"_s, table);
+
+    const std::string bytes = WriteOut(data);
+    EXPECT_EQ(WriteOut(table).size(), table.GetSize());
+    ASSERT_EQ(bytes.size(), data.GetSize());
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 13);
+    CGasAdsCollectedData back(nullptr);
+    ASSERT_TRUE(ReadFrom(back, bytes));
+    EXPECT_EQ(WriteOut(back), bytes);
+    EXPECT_EQ(back.GetPointCount(), 2);
+    EXPECT_EQ(back.GetFPIFileName(), u"N2.FPI"_s);
+    EXPECT_EQ(back.GetSignalMatrix()[1][0], 3.0);
+    EXPECT_EQ(back.GetCompressibilityContainer().GetAdsorbedPhaseCorrection(), 1);
+    EXPECT_EQ(back.GetFreeSpaceFactor(), 0.004);
+}
+
+TEST_F(CollectedDataTest, VersionThreeTakesTheFactorsFromTheSettings)
+{
+    CGasAdsCollectedData source(nullptr);
+    const std::string body = Bytes().U8(3).Raw(Parts(source)).Narrow("Model 7", 62).U16(4).Str();
+    struct Case {
+        bool disable;
+        double factor;
+    };
+    for (const Case c : {Case{false, 0.003}, Case{true, 0.0}}) {
+        os::GetSettingsFile().WriteInt("Testing", "DisableFSFactor", c.disable ? 1 : 0);
+        CGasAdsCollectedData data(nullptr);
+        data.GetSignalMatrix() = {{1.0}};
+        ASSERT_TRUE(ReadFrom(data, body));
+        EXPECT_EQ(data.GetFreeSpaceFactor(), c.factor);
+        EXPECT_EQ(data.GetNonIdealityCorrection(), 0.0);
+        EXPECT_EQ(data.GetModelId(), u"Model 7"_s);
+        EXPECT_EQ(data.GetAnalysisPort(), 4);
+        EXPECT_TRUE(data.GetProgramName().IsEmpty());
+        EXPECT_TRUE(data.GetFPIFileName().IsEmpty());
+        EXPECT_TRUE(data.GetSignalMatrix().empty());
+    }
+    os::GetSettingsFile().WriteInt("Testing", "DisableFSFactor", 0);
+    os::GetSettingsFile().WriteDouble("private", "FSFactor", 0.005);
+    CGasAdsCollectedData data(nullptr);
+    ASSERT_TRUE(ReadFrom(data, body));
+    EXPECT_EQ(data.GetFreeSpaceFactor(), 0.005);
+}
+
+TEST_F(CollectedDataTest, VersionNineHoldsEitherTheFileNameOrTheSignals)
+{
+    CGasAdsCollectedData source(nullptr);
+    Bytes head;
+    head.U8(9).Raw(Parts(source)).Narrow("M", 62).U16(1).F64(0.002).F64(0.1).Text(u"program"_s);
+    // The older text form: marker, length, narrow characters and a zero.
+    const std::string withName = Bytes().Raw(head.Str()).U32(0x05765768).U32(6).Narrow("Ar.FPI", 7).Str();
+    const std::string withSignals = Bytes().Raw(head.Str()).U32(1).U32(2).F64(5.0).F64(6.0).U32(1).F64(40.0).Str();
+
+    CGasAdsCollectedData a(nullptr);
+    ASSERT_TRUE(ReadFrom(a, withName));
+    EXPECT_EQ(a.GetFPIFileName(), u"Ar.FPI"_s);
+    EXPECT_TRUE(a.GetSignalMatrix().empty());
+    EXPECT_EQ(a.GetProgramName(), u"program"_s);
+    EXPECT_EQ(a.GetNonIdealityCorrection(), 0.1);
+
+    CGasAdsCollectedData b(nullptr);
+    ASSERT_TRUE(ReadFrom(b, withSignals));
+    EXPECT_TRUE(b.GetFPIFileName().IsEmpty());
+    ASSERT_EQ(b.GetSignalMatrix().size(), 1u);
+    EXPECT_EQ(b.GetSignalMatrix()[0][1], 6.0);
+    EXPECT_EQ(b.GetMassList(), std::vector<double>{40.0});
+
+    // Counts beyond the bytes left fail the read.
+    const std::string tooMany = Bytes().Raw(head.Str()).U32(1000).U32(1000).F64(5.0).Str();
+    EXPECT_FALSE(ReadFrom(b, tooMany));
+    const std::string tooManyMasses = Bytes().Raw(head.Str()).U32(0).U32(0).U32(5000).Str();
+    EXPECT_FALSE(ReadFrom(b, tooManyMasses));
+}
+
+TEST_F(CollectedDataTest, NewerVersionsAreRefused)
+{
+    CGasAdsCollectedData source(nullptr);
+    source.SetPoint(0, 20.0, 1.0, 2, true);
+    std::string bytes = WriteOut(source);
+    bytes[0] = 14;
+    CGasAdsCollectedData data(nullptr);
+    data.SetPoint(0, 1.0, 1.0, 1, true);
+    EXPECT_FALSE(ReadFrom(data, bytes));
+    EXPECT_EQ(data.GetPointCount(), 0);
+}
+
+TEST_F(CollectedDataTest, OldestLayoutEndsTheAdsorptionBranchAtTheLastHighestPoint)
+{
+    CGasAdsCollectedData source(nullptr);
+    CPressureTable rows;
+    for (double p : {10.0, 40.0, 80.0, 80.0, 60.0})
+        rows.Append(CPressureData(p, 0.0, 0.0, 0.0, 0));
+    // The untagged base layout: type, number, 24-character serial, flag, times.
+    CTimeStamp start(1000000000);
+    std::ostringstream times(std::ios::binary);
+    start.Write(times);
+    start.Write(times);
+    Bytes b;
+    b.U8(1).U16(0).U16(1).F64(11.0).F64(31.0).U8(66).U16(5).Narrow("SN-9", 24).U16(0).Raw(times.str());
+    b.Raw(WriteOut(source.GetPoAndT())).Raw(WriteOut(rows));
+    CGasAdsCollectedData data(nullptr);
+    ASSERT_TRUE(ReadFrom(data, b.Str()));
+    EXPECT_EQ(data.GetPointCount(), 5);
+    EXPECT_EQ(data.GetAdsorptionPointCount(), 4);
+    EXPECT_EQ(data.GetSerialNumber(), u"SN-9"_s);
+    EXPECT_EQ(data.GetFreeSpaceData().measuredAnalysis.GetValue(), 31.0);
+    EXPECT_EQ(data.GetFreeSpaceData().measuredAmbientValid, 1);
+    EXPECT_EQ(data.GetFreeSpaceFactor(), 0.003);
+    EXPECT_EQ(data.GetAnalysisPort(), 1);
+
+    // Version 2 stores the count.
+    Bytes v2;
+    v2.Raw(b.Str()).U16(2);
+    std::string two = v2.Str();
+    two[0] = 2;
+    ASSERT_TRUE(ReadFrom(data, two));
+    EXPECT_EQ(data.GetAdsorptionPointCount(), 2);
+}
+
+TEST_F(CollectedDataTest, ObserversAndSuspension)
+{
+    CGasAdsCollectedData data(nullptr);
+    Counter counters[6];
+    for (Counter& c : counters)
+        data.AddObserver(&c);
+    data.SetPoint(0, 1.0, 1.0, 1, true);
+    EXPECT_EQ(counters[4].calls, 1);
+    EXPECT_EQ(counters[5].calls, 0); // no sixth slot
+    Counter stranger;
+    data.RemoveObserver(&stranger);
+    data.RemoveObserver(&counters[0]);
+    EXPECT_EQ(data.ResumeNotifications(), 0); // not suspended: no notification
+    EXPECT_EQ(counters[1].calls, 1);
+    data.SuspendNotifications();
+    data.SetPoint(1, 2.0, 1.0, 2, true);
+    EXPECT_EQ(counters[1].calls, 1);
+    EXPECT_EQ(data.ResumeNotifications(), 2);
+    EXPECT_EQ(counters[0].calls, 1);
+}
+
+TEST_F(CollectedDataTest, AnalysisSettingsMarkPoOverTheSample)
+{
+    CGasAdsCollectedData data(nullptr);
+    PoAndTDC po(nullptr);
+    po.PoType = PoMeasureSample;
+    CCompressibilityDataContainer table;
+    CGasCollPressTable& rows =
+        data.ApplyAnalysisSettings(po, FreeSpaceEntered, 25.0, 12.0, false, 0.0001, u"N2.FPI"_s, table, 0.0);
+    EXPECT_TRUE(rows.IsPoOnSample());
+    EXPECT_EQ(data.GetFreeSpaceData().enteredAnalysis.GetValue(), 25.0);
+    EXPECT_EQ(data.GetFPIFileName(), u"N2.FPI"_s);
+    EXPECT_EQ(data.GetPoAndT().PoType, PoMeasureSample);
+    EXPECT_DOUBLE_EQ(data.GetPo(), data.GetPoAndT().enteredPo.GetValue());
+}

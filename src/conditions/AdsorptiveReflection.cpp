@@ -6,31 +6,13 @@
 #include "foundation/CFormat.h"
 #include "foundation/Describers.h"
 #include "foundation/NMeta.h"
+#include "conditions/ReflectionShorthands.h"
 
 namespace {
 
 using NMeta::MakeMemberEntry;
 
-NMeta::LabelFn L(int text)
-{
-    return DescriberFromValue(text);
-}
-
-NMeta::LabelFn P(int first, int second)
-{
-    return ParenDescribers(DescriberFromValue(first), DescriberFromValue(second));
-}
-
-template <typename Q>
-NMeta::Serializer Q_()
-{
-    return NMeta::MakeQuantitySerializer<Q>();
-}
-
-NMeta::Serializer Flag()
-{
-    return NMeta::MakeFlagSerializer<std::uint16_t>();
-}
+using namespace condrefl;
 
 NMeta::EnumFormatter Texts(std::vector<int> texts)
 {

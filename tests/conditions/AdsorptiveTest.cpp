@@ -4,6 +4,7 @@
 #include "gasprops/CGasCompressibilityBase.h"
 
 #include "Bytes.h"
+#include "GasFilesFixture.h"
 #include "datafiles/TestParts.h"
 #include "datafiles/CDocumentHost.h"
 #include "datafiles/CFileManager.h"
@@ -250,13 +251,7 @@ protected:
         SetDocumentHost(m_files.get());
         // Each test starts without the data files of the others (the
         // folder's attribute cache stays).
-        for (const auto& entry : std::filesystem::directory_iterator(m_files->GetFolderForKind(0).ToUtf8())) {
-            std::string ext = entry.path().extension().string();
-            for (char& c : ext)
-                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            if (ext == ".ADP" || ext == ".ANC" || ext == ".FPI")
-                std::filesystem::remove(entry.path());
-        }
+        test::RemoveGasDataFiles(m_files->GetFolderForKind(0));
         CLogger::Instance().GetQueue();
         CLogger::Instance().Shutdown();
     }
@@ -266,12 +261,7 @@ protected:
         SetFileSubsystem(nullptr);
         CLogger::Instance().Shutdown();
     }
-    static void ClearSettings()
-    {
-        os::CIniFile& ini = os::GetSettingsFile();
-        for (const std::string& section : ini.GetSections())
-            ini.DeleteSection(section);
-    }
+    static void ClearSettings() { test::ClearSettingsFile(); }
     CFileSpec InFolder(const char* name) const
     {
         return CFileSpec(m_files->GetFolderForKind(0) + CStr::FromUtf8(name));

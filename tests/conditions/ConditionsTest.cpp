@@ -1,6 +1,7 @@
 #include "conditions/CGasAdsAnalysisCond.h"
 
 #include "Bytes.h"
+#include "GasFilesFixture.h"
 #include "datafiles/CDocumentHost.h"
 #include "datafiles/CFileManager.h"
 #include "datafiles/CFileSubsystem.h"
@@ -294,13 +295,7 @@ protected:
         m_folder = m_files->GetFolderForKind(0);
         // Each test starts without the data files of the others (the
         // folder's attribute cache stays).
-        for (const auto& entry : std::filesystem::directory_iterator(m_files->GetFolderForKind(0).ToUtf8())) {
-            std::string ext = entry.path().extension().string();
-            for (char& c : ext)
-                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            if (ext == ".ADP" || ext == ".ANC" || ext == ".FPI")
-                std::filesystem::remove(entry.path());
-        }
+        test::RemoveGasDataFiles(m_files->GetFolderForKind(0));
         CLogger::Instance().GetQueue();
         CLogger::Instance().Shutdown();
     }
@@ -310,12 +305,7 @@ protected:
         SetFileSubsystem(nullptr);
         CLogger::Instance().Shutdown();
     }
-    static void ClearSettings()
-    {
-        os::CIniFile& ini = os::GetSettingsFile();
-        for (const std::string& section : ini.GetSections())
-            ini.DeleteSection(section);
-    }
+    static void ClearSettings() { test::ClearSettingsFile(); }
     CFileSpec Path(const char* name) const { return CFileSpec(m_folder + CStr::FromUtf8(name)); }
 
     static inline std::unique_ptr<CFileSubsystem> m_files;

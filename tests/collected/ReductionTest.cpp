@@ -1,6 +1,7 @@
 #include "collected/CGasAdsCollectedData.h"
 #include "collected/IsothermReduction.h"
 #include "collected/PoSources.h"
+#include "conditions/CAdsorptiveDataSubset.h"
 
 #include "datafiles/CSubsetOptions.h"
 #include "gasprops/GasLaws.h"
@@ -340,4 +341,33 @@ TEST_F(ReductionTest, QuasiHalvardKindComesBeforeTheClassicFlag)
     EXPECT_EQ(reduction.Rule(), EAdsorptionRule::QuasiHalvard);
     EXPECT_EQ(reduction.Reduce().status, kReduceOk);
     EXPECT_NEAR(data.GetPressureTable().GetAt(0).ValueAtConst(4), 50.0, 1e-12);
+}
+
+TEST_F(ReductionTest, TranspirationCorrectsPressuresButNotQuantities)
+{
+    UseFlags({kFlagClassicFreeSpace, 1051});
+    CAdsorptiveDataSubset adsorptive(320);
+    adsorptive.GetData().hardSphereDiameter = 0.354;
+    adsorptive.GetData().nonIdealityFactor = 6.6e-5;
+    std::vector<double> adsorbed[2], corrected[2];
+    for (bool transpiration : {false, true}) {
+        CGasAdsCollectedData data(&owner);
+        SetUpSources(data);
+        for (std::uint16_t i = 0; i < 5; ++i)
+            data.SetPoint(i, kPressures[i] / 100.0, 10.0 * (i + 1), i, true);
+        SReductionInputs inputs;
+        inputs.adsorptive = &adsorptive;
+        inputs.thermalTranspiration = transpiration;
+        inputs.hasReportOptions = true;
+        std::vector<double> relative;
+        int status = -1;
+        CIsothermReduction(data, inputs)
+            .GetReducedPoints(corrected[transpiration], relative, adsorbed[transpiration], &status);
+        EXPECT_EQ(status, kReduceOk);
+        for (std::size_t i = 0; i < 5; ++i)
+            EXPECT_DOUBLE_EQ(relative[i], corrected[transpiration][i] / 760.0);
+    }
+    EXPECT_EQ(corrected[0], (std::vector<double>{0.05, 0.4, 1.2, 4.0, 7.0}));
+    EXPECT_LT(corrected[1][0], 0.05); // the bath side holds less pressure at low pressure
+    EXPECT_EQ(adsorbed[1], adsorbed[0]);
 }

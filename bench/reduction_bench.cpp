@@ -1,0 +1,68 @@
+// The isotherm reduction of the analyzer's largest data table (2000 rows),
+// as it runs after every received point, by each rule of turning doses into
+// quantities adsorbed.
+#include <benchmark/benchmark.h>
+
+#include "collected/CGasAdsCollectedData.h"
+#include "collected/IsothermReduction.h"
+#include "datafiles/CSubsetOptions.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class Owner : public CCoordSubset {
+public:
+    Owner() : CCoordSubset(static_cast<CFileManager*>(nullptr)) {}
+    std::uint16_t GetSubsetType() const override { return 300; }
+    void SetDefaults() override {}
+    std::uint32_t GetSize() const override { return 1; }
+    bool ReadBody(std::istream&) override { return true; }
+    bool WriteBody(std::ostream&) const override { return true; }
+};
+
+void ReduceLargestTable(benchmark::State& state)
+{
+    const auto rule = static_cast<EAdsorptionRule>(state.range(0));
+    auto options = std::make_shared<CSubsetOptions>();
+    options->SetFieldFlag(1051, true);
+    options->SetFieldFlag(kFlagClassicFreeSpace, rule == EAdsorptionRule::Classic);
+    options->SetFieldFlag(kFlagNonIdealityCorrection, rule == EAdsorptionRule::NonIdealityCorrection);
+    const CStr name = CStr::FromUtf8("reduction-bench-" + std::to_string(state.range(0)));
+    RegisterSubsetOptions(name, options);
+    Owner owner;
+    owner.UseSubsetOptions(name);
+    CGasAdsCollectedData data(&owner);
+    CGasCollPoAndT& po = data.GetPoAndT();
+    po.enteredPo.SetValue(760.0);
+    po.enteredTemperature.SetValue(77.35);
+    po.ambientTemperature.SetValue(298.0);
+    CGasCollFreespace& fs = data.GetFreeSpaceData();
+    fs.type = rule == EAdsorptionRule::QuasiHalvard ? kQuasiHalvardFreeSpace : std::uint16_t{FreeSpaceEntered};
+    fs.enteredAmbient.SetValue(60.0);
+    fs.enteredAnalysis.SetValue(20.0);
+    fs.correction = 1;
+    fs.quasiHalvardPoints.Append({5.0, 76.0, 0});
+    data.SuspendNotifications();
+    for (std::uint16_t i = 0; i < 2000; ++i)
+        data.SetPoint(i, 0.35 * (i + 1), 0.2 * (i + 1), static_cast<std::uint16_t>(i / 4), true);
+    SReductionInputs inputs;
+    inputs.hasSample = true;
+    inputs.sampleMass = 0.25;
+    for (auto _ : state) {
+        CIsothermReduction reduction(data, inputs);
+        benchmark::DoNotOptimize(reduction.Reduce());
+    }
+    ClearSubsetOptionsRegistry();
+}
+BENCHMARK(ReduceLargestTable)
+    ->ArgName("rule")
+    ->Arg(static_cast<int>(EAdsorptionRule::Classic))
+    ->Arg(static_cast<int>(EAdsorptionRule::NonIdealityCorrection))
+    ->Arg(static_cast<int>(EAdsorptionRule::Compressibility))
+    ->Arg(static_cast<int>(EAdsorptionRule::QuasiHalvard));
+
+} // namespace
+
+BENCHMARK_MAIN();

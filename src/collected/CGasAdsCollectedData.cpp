@@ -1,10 +1,13 @@
 #include "collected/CGasAdsCollectedData.h"
 
+#include "conditions/CAdsorptiveDataSubset.h"
 #include "datafiles/CFileManager.h"
+#include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSubsetFile.h"
 #include "foundation/BinaryIO.h"
 #include "gasprops/CCompressibilityData.h"
 #include "platform/os/CIniFile.h"
+#include "sample/CGasAdsSample.h"
 
 #include <algorithm>
 #include <sstream>
@@ -17,14 +20,14 @@ bool SettingOn(const char* key) { return os::GetSettingsFile().GetInt("Testing",
 } // namespace
 
 CGasAdsCollectedData::CGasAdsCollectedData(CCoordSubset* parent, std::vector<std::uint16_t> reportList)
-    : CollectedDataBase(parent), m_pressures(std::move(reportList)), m_poAndT(this, this), m_freeSpace(this)
+    : CGasAdsCollectedDataPart(parent), m_pressures(std::move(reportList)), m_poAndT(this, this), m_freeSpace(this)
 {
     SetDefaults();
     InitFromFile();
 }
 
 CGasAdsCollectedData::CGasAdsCollectedData(CFileManager* manager, const CFileSpec& path, std::int32_t access)
-    : CollectedDataBase(manager, path, access), m_poAndT(this, this), m_freeSpace(this)
+    : CGasAdsCollectedDataPart(manager, path, access), m_poAndT(this, this), m_freeSpace(this)
 {
     SetDefaults();
     InitFromFile();
@@ -396,4 +399,64 @@ int CGasAdsCollectedData::Notify()
         if (observer != nullptr)
             result = observer->OnCollectedDataChanged(*this);
     return result;
+}
+
+// ---------------------------------------------------------------- sample part
+
+bool CGasAdsCollectedData::BuildDataSet(SSampleDataSet& set) const
+{
+    set = SSampleDataSet();
+    const std::uint16_t count = m_pressures.GetCount();
+    if (count == 0)
+        return false;
+    set.points.reserve(count);
+    for (std::uint16_t i = 0; i < count; ++i) {
+        const CPressureData& row = m_pressures.GetAt(i);
+        SSamplePoint point;
+        point.measuredPressure = row.ValueAtConst(0);
+        point.relativePressure = row.ValueAtConst(1);
+        point.quantityDosed = row.ValueAtConst(2);
+        point.quantityAdsorbed = row.ValueAtConst(4);
+        point.elapsedMinutes = row.GetMinutes();
+        set.points.push_back(point);
+    }
+    set.adsorptionCount = std::min<std::size_t>(m_pressures.GetAdsorptionCount(), count);
+    return true;
+}
+
+void CGasAdsCollectedData::ResetPoints(bool /*table*/)
+{
+    m_pressures.SetDefaults();
+    Notify();
+}
+
+void CGasAdsCollectedData::AttachSampleParts()
+{
+    auto* sample = dynamic_cast<CGasAdsSample*>(GetParent());
+    if (sample == nullptr)
+        return;
+    if (CSampleTube* tube = sample->GetSampleTube())
+        SetSampleTube(&tube->GetData());
+    if (auto* adsorptive = dynamic_cast<CAdsorptiveDataSubset*>(sample->GetAdsorptiveData()))
+        SetAdsorptiveData(&adsorptive->GetPsatVsTData(), adsorptive->GetFpiFileName(),
+                          &adsorptive->GetCompressibilityData());
+    else
+        SetAdsorptiveData(nullptr, CStr(), nullptr);
+}
+
+void InstallCollectedDataParts()
+{
+    SSamplePartFactories factories = GetSamplePartFactories();
+    factories.collectedData = [](CCoordSubset& sample) -> std::unique_ptr<CGasAdsCollectedDataPart> {
+        // Position n of the samples' report list owns selection bit n of
+        // every point.
+        std::vector<std::uint16_t> reportList;
+        if (CFileSubsystem* files = GetFileSubsystem())
+            if (const CReportListBase* list = files->FindReportList(CGasAdsSample::kTypeCode))
+                for (std::uint16_t i = 0; i < list->GetCount(); ++i)
+                    if (const CReportTypeBase* report = list->GetAt(i))
+                        reportList.push_back(report->GetReportId());
+        return std::make_unique<CGasAdsCollectedData>(&sample, std::move(reportList));
+    };
+    SetSamplePartFactories(std::move(factories));
 }

@@ -21,8 +21,8 @@
 #include "collected/CGasCollFreespace.h"
 #include "collected/CGasCollPoAndT.h"
 #include "collected/CGasCollPressTable.h"
-#include "datafiles/CollectedDataBase.h"
 #include "gasprops/CCompressibilityDataContainer.h"
+#include "sample/SampleParts.h"
 
 #include <array>
 #include <cstdint>
@@ -37,7 +37,9 @@ public:
     virtual int OnCollectedDataChanged(CGasAdsCollectedData& data) = 0;
 };
 
-class CGasAdsCollectedData : public CollectedDataBase, public ICollectedGasSources {
+// The sample's collected-data part itself (not an adapter): the sample
+// document creates it through the factory InstallCollectedDataParts sets.
+class CGasAdsCollectedData : public CGasAdsCollectedDataPart, public ICollectedGasSources {
 public:
     static constexpr std::uint16_t kSubsetType = 303;
     static constexpr std::uint8_t kVersion = 13;
@@ -83,7 +85,20 @@ public:
     const CStr& GetFPIFileName() const { return m_fpiFileName; }
     void SetFPIFileName(const CStr& name, const CCompressibilityDataContainer& data);
     std::uint16_t GetAdsorptionPointCount() const { return m_pressures.GetAdsorptionCount(); }
-    std::uint16_t GetPointCount() const { return m_pressures.GetCount(); }
+    std::size_t GetPointCount() const override { return m_pressures.GetCount(); }
+
+    // ---- the sample document's view
+    // The points in measuring order (relative pressure, quantity adsorbed,
+    // quantity dosed, measured pressure, minutes); false without points.
+    bool BuildDataSet(SSampleDataSet& set) const override;
+    // The results service's identifier of the uploaded sample.
+    std::uint64_t GetSampleId() const override { return static_cast<std::uint64_t>(GetUploadId()); }
+    // The points are the pressure table: both forms empty it.
+    void ResetPoints(bool table) override;
+    // Takes the parent sample's tube data and analysis adsorptive (its
+    // saturation-pressure list, gas-property file name and compressibility
+    // data); a parent that is no gas-adsorption sample leaves them.
+    void AttachSampleParts() override;
     double GetFreeSpaceFactor() const { return m_freeSpaceFactor; }
     void SetFreeSpaceFactor(double f) { m_freeSpaceFactor = f; }
     double GetNonIdealityCorrection() const { return m_nonIdealityCorrection; }
@@ -91,7 +106,7 @@ public:
     // Mean Po and analysis temperature of the Po source; 0 without one.
     double GetPo() const;
     double GetAnalysisTemperature() const;
-    bool HasNoBranchSplit() const { return GetAdsorptionPointCount() == 0 || GetPointCount() == 0; }
+    bool HasNoBranchSplit() const { return GetAdsorptionPointCount() == 0 || m_pressures.GetCount() == 0; }
     const std::vector<std::vector<double>>& GetSignalMatrix() const { return m_signals; }
     std::vector<std::vector<double>>& GetSignalMatrix() { return m_signals; }
     const std::vector<double>& GetMassList() const { return m_masses; }
@@ -154,3 +169,8 @@ private:
     std::vector<std::vector<double>> m_signals;
     CCompressibilityDataContainer m_compressibility;
 };
+
+// Makes the sample documents create this section as their collected data
+// (the member collectedData of the sample's part factories; the others are
+// kept). The report list is the one the file subsystem holds for samples.
+void InstallCollectedDataParts();

@@ -221,12 +221,35 @@ bool CGasAdsCollectedData::Load(CSubsetFile* file)
     return true;
 }
 
-template <typename R>
-std::string CGasAdsCollectedData::Bytes(const R& record)
+void CGasAdsCollectedData::MergeStored(const CGasAdsCollectedData& stored)
 {
-    std::ostringstream os(std::ios::binary);
-    record.Write(os);
-    return os.str();
+    m_pressures.MergeFrom(stored.m_pressures);
+    m_poAndT.CopySettings(stored.m_poAndT);
+    m_poAndT.CopyMeasuredData(stored.m_poAndT);
+    m_freeSpace.CopySettings(stored.m_freeSpace);
+    m_freeSpace.CopyMeasuredResults(stored.m_freeSpace);
+    SetInstrumentType(stored.GetInstrumentType());
+    SetInstrumentNumber(stored.GetInstrumentNumber());
+    SetSerialNumber(stored.GetSerialNumber());
+    SetReportFlag(stored.GetReportFlag());
+    SetModelId(stored.GetModelId());
+    SetAnalysisPort(stored.GetAnalysisPort());
+    SetUploadInfo(stored.GetUploadId(), stored.GetUploadTime());
+    SetStartTime(stored.GetStartTime().GetTime64());
+    if (stored.GetEndTime().IsNull())
+        ClearEndTime();
+    else
+        SetEndTime(stored.GetEndTime().GetTime64());
+    m_freeSpaceFactor = stored.m_freeSpaceFactor;
+    m_nonIdealityCorrection = stored.m_nonIdealityCorrection;
+}
+
+void CGasAdsCollectedData::TakeWrittenData(const CollectedDataBase& writer)
+{
+    if (const auto* written = dynamic_cast<const CGasAdsCollectedData*>(&writer)) {
+        MergeStored(*written);
+        Notify();
+    }
 }
 
 bool CGasAdsCollectedData::TakeOver(CSubsetFile* file)
@@ -240,29 +263,12 @@ bool CGasAdsCollectedData::TakeOver(CSubsetFile* file)
         return false;
     const std::int32_t state = GetAccessState();
     if (state == accessvalue::kEdit || state == accessvalue::kEditable) {
-        const std::string po = Bytes(m_poAndT);
-        const std::string fs = Bytes(m_freeSpace);
-        bool changed = m_pressures.MergeFrom(stored.m_pressures) != 0;
-        m_poAndT.CopySettings(stored.m_poAndT);
-        m_poAndT.CopyMeasuredData(stored.m_poAndT);
-        m_freeSpace.CopySettings(stored.m_freeSpace);
-        m_freeSpace.CopyMeasuredResults(stored.m_freeSpace);
-        changed = changed || Bytes(m_poAndT) != po || Bytes(m_freeSpace) != fs;
-        SetInstrumentType(stored.GetInstrumentType());
-        SetInstrumentNumber(stored.GetInstrumentNumber());
-        SetSerialNumber(stored.GetSerialNumber());
-        SetReportFlag(stored.GetReportFlag());
-        SetModelId(stored.GetModelId());
-        SetAnalysisPort(stored.GetAnalysisPort());
-        SetUploadInfo(stored.GetUploadId(), stored.GetUploadTime());
-        SetStartTime(stored.GetStartTime().GetTime64());
-        if (stored.GetEndTime().IsNull())
-            ClearEndTime();
-        else
-            SetEndTime(stored.GetEndTime().GetTime64());
-        m_freeSpaceFactor = stored.m_freeSpaceFactor;
-        m_nonIdealityCorrection = stored.m_nonIdealityCorrection;
-        return changed ? CCoordSubset::Save(file) : true;
+        // The stored copy may be a live holder's record rather than the
+        // file's, so a copy equal to it says nothing about the file: the
+        // merged copy (everything stored holds, plus this copy's own points)
+        // is always written.
+        MergeStored(stored);
+        return CCoordSubset::Save(file);
     }
     if (state == accessvalue::kAnalysis) {
         m_pressures.CopySelectionsFrom(stored.m_pressures);

@@ -65,10 +65,12 @@ public:
     // Versions 9 to 11 keep the compressibility data in a section of their
     // own, which must load too.
     bool Load(CSubsetFile* file) override;
-    // Another holder writes the file: take its data over and save what
-    // changed. False when the file cannot be opened a second time or the
-    // save fails.
+    // Another holder writes the file: take its data over and save. False
+    // when the file cannot be opened a second time or the save fails.
     bool TakeOver(CSubsetFile* file) override;
+    // The points, measured Po and free space and the base fields another
+    // holder wrote, merged as a take-over by an editor merges them.
+    void TakeWrittenData(const CollectedDataBase& writer) override;
 
     // Settings defaults (section "private", keys "FSFactor" and
     // "NonidealityCorrection"; both 0 with "DisableFSFactor" in "Testing").
@@ -152,9 +154,10 @@ private:
     bool ReadOldestBody(std::istream& is);
     bool ReadSignals(std::istream& is);
     bool ReadMasses(std::istream& is);
-    // The record of a part as bytes (to tell whether a take-over changed it).
-    template <typename R>
-    static std::string Bytes(const R& record);
+    // An editor's take-over of stored: merges the points (a stored table at
+    // least as long as this one) and takes the measured data, settings and
+    // base fields.
+    void MergeStored(const CGasAdsCollectedData& stored);
 
     CStr m_fpiFileName;
     CGasCollPressTable m_pressures;

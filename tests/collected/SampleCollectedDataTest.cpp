@@ -103,4 +103,46 @@ TEST_F(SampleCollectedDataTest, PointsSurviveSaveAndReopenAndMethodsCarryNone)
     }
 }
 
+// Two holders of one sample file: the saver measures points (nothing else
+// changes) and saves while the editor holds the file; the editor answers the
+// saver's write request, so the saver follows it (take-over). The points
+// must reach the file, the editor's copy and every later reader, whether the
+// editor saves again while the saver is open or after it closed.
+TEST_F(SampleCollectedDataTest, TwoHoldersKeepTheSaversPoints)
+{
+    struct SCase {
+        std::int32_t editor;
+        std::int32_t saver;
+    };
+    const SCase cases[] = {{accessvalue::kEdit, accessvalue::kEditable},
+                           {accessvalue::kEditable, accessvalue::kEdit},
+                           {accessvalue::kEditable, accessvalue::kAnalysis}};
+    for (const SCase& c : cases) {
+        for (const bool saverClosesFirst : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "editor " << c.editor << " saver " << c.saver << " saver closes first "
+                                            << saverClosesFirst);
+            ASSERT_TRUE(NewSample("source.SMP")->SaveAs(Path("X.SMP")));
+            auto editor = NewSample("X.SMP", c.editor);
+            auto saver = NewSample("X.SMP", c.saver);
+            CGasAdsCollectedData& measured = Collected(*saver);
+            measured.SetPoint(0, 38.0, 1.5, 10, true);
+            measured.SetPoint(1, 152.0, 3.0, 20, true);
+            ASSERT_TRUE(saver->SaveAs(CFileSpec()));
+            EXPECT_EQ(Collected(*editor).GetPointCount(), 2u) << "the editor's copy takes the written points";
+            EXPECT_EQ(NewSample("X.SMP", accessvalue::kRead)->GetGasAdsCollectedData()->GetPointCount(), 2u)
+                << "a reader while both hold the file";
+            if (saverClosesFirst)
+                saver.reset();
+            editor->GetInfo()->SetDescriptionAt(1, u"edited"_s);
+            ASSERT_TRUE(editor->SaveAs(CFileSpec()));
+            editor.reset();
+            saver.reset();
+            auto back = NewSample("X.SMP", accessvalue::kRead);
+            EXPECT_EQ(back->GetInfo()->GetDescription(1), u"edited"_s);
+            ASSERT_EQ(back->GetGasAdsCollectedData()->GetPointCount(), 2u);
+            EXPECT_DOUBLE_EQ(Collected(*back).GetPressureTable().GetAt(1).ValueAtConst(0), 152.0);
+        }
+    }
+}
+
 } // namespace

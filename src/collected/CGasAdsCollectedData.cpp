@@ -1,10 +1,13 @@
 #include "collected/CGasAdsCollectedData.h"
 
+#include "conditions/CAdsorptiveDataSubset.h"
 #include "datafiles/CFileManager.h"
+#include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSubsetFile.h"
 #include "foundation/BinaryIO.h"
 #include "gasprops/CCompressibilityData.h"
 #include "platform/os/CIniFile.h"
+#include "sample/CGasAdsSample.h"
 
 #include <algorithm>
 #include <sstream>
@@ -17,14 +20,14 @@ bool SettingOn(const char* key) { return os::GetSettingsFile().GetInt("Testing",
 } // namespace
 
 CGasAdsCollectedData::CGasAdsCollectedData(CCoordSubset* parent, std::vector<std::uint16_t> reportList)
-    : CollectedDataBase(parent), m_pressures(std::move(reportList)), m_poAndT(this, this), m_freeSpace(this)
+    : CGasAdsCollectedDataPart(parent), m_pressures(std::move(reportList)), m_poAndT(this, this), m_freeSpace(this)
 {
     SetDefaults();
     InitFromFile();
 }
 
 CGasAdsCollectedData::CGasAdsCollectedData(CFileManager* manager, const CFileSpec& path, std::int32_t access)
-    : CollectedDataBase(manager, path, access), m_poAndT(this, this), m_freeSpace(this)
+    : CGasAdsCollectedDataPart(manager, path, access), m_poAndT(this, this), m_freeSpace(this)
 {
     SetDefaults();
     InitFromFile();
@@ -218,12 +221,35 @@ bool CGasAdsCollectedData::Load(CSubsetFile* file)
     return true;
 }
 
-template <typename R>
-std::string CGasAdsCollectedData::Bytes(const R& record)
+void CGasAdsCollectedData::MergeStored(const CGasAdsCollectedData& stored)
 {
-    std::ostringstream os(std::ios::binary);
-    record.Write(os);
-    return os.str();
+    m_pressures.MergeFrom(stored.m_pressures);
+    m_poAndT.CopySettings(stored.m_poAndT);
+    m_poAndT.CopyMeasuredData(stored.m_poAndT);
+    m_freeSpace.CopySettings(stored.m_freeSpace);
+    m_freeSpace.CopyMeasuredResults(stored.m_freeSpace);
+    SetInstrumentType(stored.GetInstrumentType());
+    SetInstrumentNumber(stored.GetInstrumentNumber());
+    SetSerialNumber(stored.GetSerialNumber());
+    SetReportFlag(stored.GetReportFlag());
+    SetModelId(stored.GetModelId());
+    SetAnalysisPort(stored.GetAnalysisPort());
+    SetUploadInfo(stored.GetUploadId(), stored.GetUploadTime());
+    SetStartTime(stored.GetStartTime().GetTime64());
+    if (stored.GetEndTime().IsNull())
+        ClearEndTime();
+    else
+        SetEndTime(stored.GetEndTime().GetTime64());
+    m_freeSpaceFactor = stored.m_freeSpaceFactor;
+    m_nonIdealityCorrection = stored.m_nonIdealityCorrection;
+}
+
+void CGasAdsCollectedData::TakeWrittenData(const CollectedDataBase& writer)
+{
+    if (const auto* written = dynamic_cast<const CGasAdsCollectedData*>(&writer)) {
+        MergeStored(*written);
+        Notify();
+    }
 }
 
 bool CGasAdsCollectedData::TakeOver(CSubsetFile* file)
@@ -237,29 +263,12 @@ bool CGasAdsCollectedData::TakeOver(CSubsetFile* file)
         return false;
     const std::int32_t state = GetAccessState();
     if (state == accessvalue::kEdit || state == accessvalue::kEditable) {
-        const std::string po = Bytes(m_poAndT);
-        const std::string fs = Bytes(m_freeSpace);
-        bool changed = m_pressures.MergeFrom(stored.m_pressures) != 0;
-        m_poAndT.CopySettings(stored.m_poAndT);
-        m_poAndT.CopyMeasuredData(stored.m_poAndT);
-        m_freeSpace.CopySettings(stored.m_freeSpace);
-        m_freeSpace.CopyMeasuredResults(stored.m_freeSpace);
-        changed = changed || Bytes(m_poAndT) != po || Bytes(m_freeSpace) != fs;
-        SetInstrumentType(stored.GetInstrumentType());
-        SetInstrumentNumber(stored.GetInstrumentNumber());
-        SetSerialNumber(stored.GetSerialNumber());
-        SetReportFlag(stored.GetReportFlag());
-        SetModelId(stored.GetModelId());
-        SetAnalysisPort(stored.GetAnalysisPort());
-        SetUploadInfo(stored.GetUploadId(), stored.GetUploadTime());
-        SetStartTime(stored.GetStartTime().GetTime64());
-        if (stored.GetEndTime().IsNull())
-            ClearEndTime();
-        else
-            SetEndTime(stored.GetEndTime().GetTime64());
-        m_freeSpaceFactor = stored.m_freeSpaceFactor;
-        m_nonIdealityCorrection = stored.m_nonIdealityCorrection;
-        return changed ? CCoordSubset::Save(file) : true;
+        // The stored copy may be a live holder's record rather than the
+        // file's, so a copy equal to it says nothing about the file: the
+        // merged copy (everything stored holds, plus this copy's own points)
+        // is always written.
+        MergeStored(stored);
+        return CCoordSubset::Save(file);
     }
     if (state == accessvalue::kAnalysis) {
         m_pressures.CopySelectionsFrom(stored.m_pressures);
@@ -396,4 +405,64 @@ int CGasAdsCollectedData::Notify()
         if (observer != nullptr)
             result = observer->OnCollectedDataChanged(*this);
     return result;
+}
+
+// ---------------------------------------------------------------- sample part
+
+bool CGasAdsCollectedData::BuildDataSet(SSampleDataSet& set) const
+{
+    set = SSampleDataSet();
+    const std::uint16_t count = m_pressures.GetCount();
+    if (count == 0)
+        return false;
+    set.points.reserve(count);
+    for (std::uint16_t i = 0; i < count; ++i) {
+        const CPressureData& row = m_pressures.GetAt(i);
+        SSamplePoint point;
+        point.measuredPressure = row.ValueAtConst(0);
+        point.relativePressure = row.ValueAtConst(1);
+        point.quantityDosed = row.ValueAtConst(2);
+        point.quantityAdsorbed = row.ValueAtConst(4);
+        point.elapsedMinutes = row.GetMinutes();
+        set.points.push_back(point);
+    }
+    set.adsorptionCount = std::min<std::size_t>(m_pressures.GetAdsorptionCount(), count);
+    return true;
+}
+
+void CGasAdsCollectedData::ResetPoints(bool /*table*/)
+{
+    m_pressures.SetDefaults();
+    Notify();
+}
+
+void CGasAdsCollectedData::AttachSampleParts()
+{
+    auto* sample = dynamic_cast<CGasAdsSample*>(GetParent());
+    if (sample == nullptr)
+        return;
+    if (CSampleTube* tube = sample->GetSampleTube())
+        SetSampleTube(&tube->GetData());
+    if (auto* adsorptive = dynamic_cast<CAdsorptiveDataSubset*>(sample->GetAdsorptiveData()))
+        SetAdsorptiveData(&adsorptive->GetPsatVsTData(), adsorptive->GetFpiFileName(),
+                          &adsorptive->GetCompressibilityData());
+    else
+        SetAdsorptiveData(nullptr, CStr(), nullptr);
+}
+
+void InstallCollectedDataParts()
+{
+    SSamplePartFactories factories = GetSamplePartFactories();
+    factories.collectedData = [](CCoordSubset& sample) -> std::unique_ptr<CGasAdsCollectedDataPart> {
+        // Position n of the samples' report list owns selection bit n of
+        // every point.
+        std::vector<std::uint16_t> reportList;
+        if (CFileSubsystem* files = GetFileSubsystem())
+            if (const CReportListBase* list = files->FindReportList(CGasAdsSample::kTypeCode))
+                for (std::uint16_t i = 0; i < list->GetCount(); ++i)
+                    if (const CReportTypeBase* report = list->GetAt(i))
+                        reportList.push_back(report->GetReportId());
+        return std::make_unique<CGasAdsCollectedData>(&sample, std::move(reportList));
+    };
+    SetSamplePartFactories(std::move(factories));
 }

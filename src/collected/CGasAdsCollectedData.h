@@ -21,8 +21,8 @@
 #include "collected/CGasCollFreespace.h"
 #include "collected/CGasCollPoAndT.h"
 #include "collected/CGasCollPressTable.h"
-#include "datafiles/CollectedDataBase.h"
 #include "gasprops/CCompressibilityDataContainer.h"
+#include "sample/SampleParts.h"
 
 #include <array>
 #include <cstdint>
@@ -37,7 +37,9 @@ public:
     virtual int OnCollectedDataChanged(CGasAdsCollectedData& data) = 0;
 };
 
-class CGasAdsCollectedData : public CollectedDataBase, public ICollectedGasSources {
+// The sample's collected-data part itself (not an adapter): the sample
+// document creates it through the factory InstallCollectedDataParts sets.
+class CGasAdsCollectedData : public CGasAdsCollectedDataPart, public ICollectedGasSources {
 public:
     static constexpr std::uint16_t kSubsetType = 303;
     static constexpr std::uint8_t kVersion = 13;
@@ -63,10 +65,12 @@ public:
     // Versions 9 to 11 keep the compressibility data in a section of their
     // own, which must load too.
     bool Load(CSubsetFile* file) override;
-    // Another holder writes the file: take its data over and save what
-    // changed. False when the file cannot be opened a second time or the
-    // save fails.
+    // Another holder writes the file: take its data over and save. False
+    // when the file cannot be opened a second time or the save fails.
     bool TakeOver(CSubsetFile* file) override;
+    // The points, measured Po and free space and the base fields another
+    // holder wrote, merged as a take-over by an editor merges them.
+    void TakeWrittenData(const CollectedDataBase& writer) override;
 
     // Settings defaults (section "private", keys "FSFactor" and
     // "NonidealityCorrection"; both 0 with "DisableFSFactor" in "Testing").
@@ -83,7 +87,20 @@ public:
     const CStr& GetFPIFileName() const { return m_fpiFileName; }
     void SetFPIFileName(const CStr& name, const CCompressibilityDataContainer& data);
     std::uint16_t GetAdsorptionPointCount() const { return m_pressures.GetAdsorptionCount(); }
-    std::uint16_t GetPointCount() const { return m_pressures.GetCount(); }
+    std::size_t GetPointCount() const override { return m_pressures.GetCount(); }
+
+    // ---- the sample document's view
+    // The points in measuring order (relative pressure, quantity adsorbed,
+    // quantity dosed, measured pressure, minutes); false without points.
+    bool BuildDataSet(SSampleDataSet& set) const override;
+    // The results service's identifier of the uploaded sample.
+    std::uint64_t GetSampleId() const override { return static_cast<std::uint64_t>(GetUploadId()); }
+    // The points are the pressure table: both forms empty it.
+    void ResetPoints(bool table) override;
+    // Takes the parent sample's tube data and analysis adsorptive (its
+    // saturation-pressure list, gas-property file name and compressibility
+    // data); a parent that is no gas-adsorption sample leaves them.
+    void AttachSampleParts() override;
     double GetFreeSpaceFactor() const { return m_freeSpaceFactor; }
     void SetFreeSpaceFactor(double f) { m_freeSpaceFactor = f; }
     double GetNonIdealityCorrection() const { return m_nonIdealityCorrection; }
@@ -91,7 +108,7 @@ public:
     // Mean Po and analysis temperature of the Po source; 0 without one.
     double GetPo() const;
     double GetAnalysisTemperature() const;
-    bool HasNoBranchSplit() const { return GetAdsorptionPointCount() == 0 || GetPointCount() == 0; }
+    bool HasNoBranchSplit() const { return GetAdsorptionPointCount() == 0 || m_pressures.GetCount() == 0; }
     const std::vector<std::vector<double>>& GetSignalMatrix() const { return m_signals; }
     std::vector<std::vector<double>>& GetSignalMatrix() { return m_signals; }
     const std::vector<double>& GetMassList() const { return m_masses; }
@@ -137,9 +154,10 @@ private:
     bool ReadOldestBody(std::istream& is);
     bool ReadSignals(std::istream& is);
     bool ReadMasses(std::istream& is);
-    // The record of a part as bytes (to tell whether a take-over changed it).
-    template <typename R>
-    static std::string Bytes(const R& record);
+    // An editor's take-over of stored: merges the points (a stored table at
+    // least as long as this one) and takes the measured data, settings and
+    // base fields.
+    void MergeStored(const CGasAdsCollectedData& stored);
 
     CStr m_fpiFileName;
     CGasCollPressTable m_pressures;
@@ -154,3 +172,8 @@ private:
     std::vector<std::vector<double>> m_signals;
     CCompressibilityDataContainer m_compressibility;
 };
+
+// Makes the sample documents create this section as their collected data
+// (the member collectedData of the sample's part factories; the others are
+// kept). The report list is the one the file subsystem holds for samples.
+void InstallCollectedDataParts();

@@ -86,6 +86,7 @@ public:
     void CopySettings(const CGasCollFreespace& other);
     void CopyMeasuredResults(const CGasCollFreespace& other);
     void SetSampleTubeData(const CSampleTubeData* tube) { m_sampleTube = tube; }
+    const CSampleTubeData* GetSampleTubeData() const { return m_sampleTube; }
 
     // The free-space options of the analysis conditions, when it starts.
     void ApplyFreeSpaceSettings(std::uint16_t type, double analysis, double ambient, bool correction,

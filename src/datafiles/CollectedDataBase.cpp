@@ -12,6 +12,18 @@ constexpr int kLegacySerialLength = 24;
 // type, instrument number, port, report flag, three time stamps, upload id.
 constexpr std::uint32_t kFixedSize = 1 + 1 + 2 + 1 + 2 + 2 + 2 + 3 * 18 + 8;
 constexpr std::int32_t kWriteRequestClass = 7;
+// Told to the other holders after a take-over save: the section was written.
+constexpr std::int32_t kWrittenNotificationClass = 8;
+
+class CWrittenNotification : public CBaseRequest {
+public:
+    explicit CWrittenNotification(const CollectedDataBase& writer)
+        : CBaseRequest(kWrittenNotificationClass, 0, 0), m_writer(writer) {}
+    const CollectedDataBase& GetWriter() const { return m_writer; }
+
+private:
+    const CollectedDataBase& m_writer;
+};
 
 NMeta::Serializer TimeStampSerializer()
 {
@@ -165,6 +177,15 @@ int CollectedDataBase::OnHubRequest(const SHubKey& key, CBaseRequest& request)
     return 2;
 }
 
+void CollectedDataBase::OnHubNotify(const SHubKey& key, const CBaseRequest& notification)
+{
+    if (notification.GetClass() != kWrittenNotificationClass || GetKey().IsNull() || !key.Matches(GetKey()))
+        return;
+    const auto& written = static_cast<const CWrittenNotification&>(notification);
+    if (&written.GetWriter() != this)
+        TakeWrittenData(written.GetWriter());
+}
+
 bool CollectedDataBase::Save(CSubsetFile* file)
 {
     Hub* hub = GetHub();
@@ -175,10 +196,15 @@ bool CollectedDataBase::Save(CSubsetFile* file)
         return false;
     bool result = false;
     CBaseRequest request(kWriteRequestClass, 0, 0);
-    if (hub->NotifyIfRegistered(this, key, request) == 0)
+    if (hub->NotifyIfRegistered(this, key, request) == 0) {
         result = TakeOver(file); // another holder is writing: follow it instead
-    else
+        // The holder that answered keeps an older copy; without this its next
+        // save would put that copy back over what was just written.
+        if (result)
+            hub->Notify(this, key, CWrittenNotification(*this));
+    } else {
         result = CCoordSubset::Save(file);
+    }
     if (!key.Matches(GetKey()))
         hub->Remove(this, key);
     return result;

@@ -53,6 +53,12 @@ public:
     virtual const CTimeStamp& GetEndTime() const { return m_endTime; }
     // Brings this object up to date with the data another holder wrote.
     virtual bool TakeOver(CSubsetFile* file) = 0;
+    // A holder that followed this one (TakeOver) and then wrote the section
+    // tells this one, which takes the written data into its own copy, so
+    // that its next save does not put its older data back over them. The
+    // default does nothing.
+    virtual void TakeWrittenData(const CollectedDataBase& writer) {}
+    void OnHubNotify(const SHubKey& key, const CBaseRequest& notification) override;
 
     // Re-reads the section straight from the root's file.
     bool Reload();

@@ -107,6 +107,7 @@ CGasAdsSample::CGasAdsSample(CFileManager* manager, const CFileSpec& path, std::
     if (m_reportOptions && m_reportOptions->IsValid() && CreateSampleLog() && IsComplete()) {
         m_info->SetSampleLog(GetSampleLog());
         m_info->SetSampleTube(m_tube.get());
+        m_collected->AttachSampleParts();
     }
 }
 
@@ -212,6 +213,8 @@ bool CGasAdsSample::LoadParts(CSubsetFile* file)
         ok = load(m_reportOptions.get()) && load(m_collected.get()) && load(GetSampleLog().get());
     if (!ok)
         SetDefaults();
+    if (m_collected)
+        m_collected->AttachSampleParts();
     return ok;
 }
 
@@ -429,6 +432,7 @@ bool CGasAdsSample::ApplyParametersFrom(const CFileSpec& path, bool force)
                     && m_reportOptions->LoadFrom(path, read);
     m_info->SetDegasFlag(degasFlag);
     m_info->SetCollectedDataType(dataType);
+    m_collected->AttachSampleParts();
     if (NewSampleIDControl* generator = GetIdGenerator())
         generator->LoadFrom(path, read);
     return ok;

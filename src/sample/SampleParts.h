@@ -133,6 +133,11 @@ public:
     virtual void ImportHighPressure(const SHighPressureFile& data) {}
     // Recomputes the derived values after new points came in.
     virtual void Recalculate() {}
+    // Takes the sample's tube data and adsorptive again: the sample calls it
+    // once its parts exist, after every load and after parameters were
+    // applied (stored data of some versions take the adsorptive's gas
+    // properties over, which is only known after the load).
+    virtual void AttachSampleParts() {}
 };
 
 struct SSamplePartFactories {

@@ -7,6 +7,7 @@
 #include "app/CMainJob.h"
 #include "sample/CGasAdsDefaultDocuments.h"
 #include "app/IMainFrame.h"
+#include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "calc/CDFTModelList.h"
 #include "datafiles/CFAttrGroup.h"
@@ -62,6 +63,9 @@ void C5130App::ApplyStartupSettings()
     // The real analysis conditions and adsorptive parts replace the
     // sample's stand-ins.
     InstallConditionsParts();
+    // The collected data likewise replace the sample's collected-data
+    // stand-in.
+    InstallCollectedDataParts();
 }
 
 std::unique_ptr<IMainFrame> C5130App::CreateMainFrame()

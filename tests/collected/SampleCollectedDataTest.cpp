@@ -1,0 +1,148 @@
+// The collected data inside the sample document: a sample keeps its points
+// across a save and a reopen, a method written from it carries none, and
+// the section follows the sample's tube and analysis adsorptive.
+
+#include "collected/CGasAdsCollectedData.h"
+#include "conditions/CGasAdsAnalysisCond.h"
+
+#include "datafiles/CSubsetFile.h"
+#include "sample/SampleFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SampleCollectedDataTest : public test::SampleFixture {
+protected:
+    void SetUp() override
+    {
+        RegisterGasAdsSubsetFactories(false);
+        InstallConditionsParts();
+        InstallCollectedDataParts();
+        test::SampleFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        test::SampleFixture::TearDown();
+        SetSamplePartFactories({});
+        ClearSubsetFactories();
+    }
+
+    static CGasAdsCollectedData& Collected(CGasAdsSample& sample)
+    {
+        return dynamic_cast<CGasAdsCollectedData&>(*sample.GetGasAdsCollectedData());
+    }
+    // Three adsorption points and one desorption point.
+    static void Measure(CGasAdsCollectedData& data)
+    {
+        data.SetPoint(0, 38.0, 1.5, 10, true);
+        data.SetPoint(1, 152.0, 3.0, 20, true);
+        data.SetPoint(2, 608.0, 6.0, 30, true);
+        data.SetPoint(3, 304.0, 5.0, 40, false);
+        data.SetMeasuredPo(760.0, 5);
+        data.SetInstrumentNumber(7);
+    }
+};
+
+TEST_F(SampleCollectedDataTest, SampleCarriesTheSectionWithItsTubeAndAdsorptive)
+{
+    auto sample = NewSample("s.SMP");
+    ASSERT_NE(dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData()), nullptr);
+    ASSERT_NE(dynamic_cast<CGasAdsCollectedData*>(m_default->GetGasAdsCollectedData()), nullptr);
+    CGasAdsCollectedData& data = Collected(*sample);
+    auto& adsorptive = dynamic_cast<CAdsorptiveDataSubset&>(*sample->GetAdsorptiveData());
+    EXPECT_EQ(data.GetPoAndT().GetAdsorptivePsatVsT(), &adsorptive.GetPsatVsTData());
+    EXPECT_EQ(data.GetFreeSpaceData().GetSampleTubeData(), &sample->GetSampleTube()->GetData());
+}
+
+TEST_F(SampleCollectedDataTest, PointsSurviveSaveAndReopenAndMethodsCarryNone)
+{
+    {
+        auto sample = NewSample("source.SMP");
+        Measure(Collected(*sample));
+        sample->SetStatus(1);
+        ASSERT_TRUE(sample->SaveAs(Path("X.SMP")));
+        ASSERT_TRUE(sample->SaveAs(Path("X.MTH")));
+        EXPECT_EQ(Collected(*sample).GetPointCount(), 4u) << "saving a method keeps the sample's own points";
+    }
+    struct SCase {
+        const char* name;
+        std::size_t points;
+    };
+    const SCase cases[] = {{"X.SMP", 4}, {"X.MTH", 0}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            CSubsetFile file(nullptr, Path(c.name), SHubKey(), 3);
+            EXPECT_TRUE(file.HasSubset(CGasAdsCollectedData::kSubsetType));
+        }
+        auto back = NewSample(c.name, accessvalue::kRead);
+        CGasAdsCollectedData& data = Collected(*back);
+        ASSERT_EQ(data.GetPointCount(), c.points);
+        SSampleDataSet set;
+        EXPECT_EQ(back->GetGasAdsCollectedData()->BuildDataSet(set), c.points > 0);
+        if (c.points == 0) {
+            EXPECT_EQ(back->GetStatus(), 8);
+            continue;
+        }
+        EXPECT_EQ(data.GetInstrumentNumber(), 7);
+        EXPECT_EQ(data.GetAdsorptionPointCount(), 3);
+        EXPECT_DOUBLE_EQ(data.GetPo(), 760.0);
+        ASSERT_EQ(set.points.size(), 4u);
+        EXPECT_EQ(set.adsorptionCount, 3u);
+        const double measured[] = {38.0, 152.0, 608.0, 304.0};
+        const double dosed[] = {1.5, 3.0, 6.0, 5.0};
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_DOUBLE_EQ(set.points[i].measuredPressure, measured[i]) << i;
+            EXPECT_DOUBLE_EQ(set.points[i].quantityDosed, dosed[i]) << i;
+            EXPECT_EQ(set.points[i].elapsedMinutes, 10 * (i + 1)) << i;
+        }
+        EXPECT_EQ(data.GetPoAndT().GetAdsorptivePsatVsT(),
+                  &dynamic_cast<CAdsorptiveDataSubset&>(*back->GetAdsorptiveData()).GetPsatVsTData())
+            << "a reopened sample attaches its adsorptive again";
+    }
+}
+
+// Two holders of one sample file: the saver measures points (nothing else
+// changes) and saves while the editor holds the file; the editor answers the
+// saver's write request, so the saver follows it (take-over). The points
+// must reach the file, the editor's copy and every later reader, whether the
+// editor saves again while the saver is open or after it closed.
+TEST_F(SampleCollectedDataTest, TwoHoldersKeepTheSaversPoints)
+{
+    struct SCase {
+        std::int32_t editor;
+        std::int32_t saver;
+    };
+    const SCase cases[] = {{accessvalue::kEdit, accessvalue::kEditable},
+                           {accessvalue::kEditable, accessvalue::kEdit},
+                           {accessvalue::kEditable, accessvalue::kAnalysis}};
+    for (const SCase& c : cases) {
+        for (const bool saverClosesFirst : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "editor " << c.editor << " saver " << c.saver << " saver closes first "
+                                            << saverClosesFirst);
+            ASSERT_TRUE(NewSample("source.SMP")->SaveAs(Path("X.SMP")));
+            auto editor = NewSample("X.SMP", c.editor);
+            auto saver = NewSample("X.SMP", c.saver);
+            CGasAdsCollectedData& measured = Collected(*saver);
+            measured.SetPoint(0, 38.0, 1.5, 10, true);
+            measured.SetPoint(1, 152.0, 3.0, 20, true);
+            ASSERT_TRUE(saver->SaveAs(CFileSpec()));
+            EXPECT_EQ(Collected(*editor).GetPointCount(), 2u) << "the editor's copy takes the written points";
+            EXPECT_EQ(NewSample("X.SMP", accessvalue::kRead)->GetGasAdsCollectedData()->GetPointCount(), 2u)
+                << "a reader while both hold the file";
+            if (saverClosesFirst)
+                saver.reset();
+            editor->GetInfo()->SetDescriptionAt(1, u"edited"_s);
+            ASSERT_TRUE(editor->SaveAs(CFileSpec()));
+            editor.reset();
+            saver.reset();
+            auto back = NewSample("X.SMP", accessvalue::kRead);
+            EXPECT_EQ(back->GetInfo()->GetDescription(1), u"edited"_s);
+            ASSERT_EQ(back->GetGasAdsCollectedData()->GetPointCount(), 2u);
+            EXPECT_DOUBLE_EQ(Collected(*back).GetPressureTable().GetAt(1).ValueAtConst(0), 152.0);
+        }
+    }
+}
+
+} // namespace

@@ -4,6 +4,8 @@
 #include "conditions/Bytes.h"
 #include "datafiles/CSubsetOptions.h"
 
+#include "FlagOwner.h"
+
 #include <gtest/gtest.h>
 
 using test::Bytes;
@@ -12,30 +14,13 @@ using test::WriteOut;
 
 namespace {
 
-class Owner : public CCoordSubset {
-public:
-    Owner() : CCoordSubset(static_cast<CFileManager*>(nullptr)) {}
-    std::uint16_t GetSubsetType() const override { return 300; }
-    void SetDefaults() override {}
-    std::uint32_t GetSize() const override { return 1; }
-    bool ReadBody(std::istream&) override { return true; }
-    bool WriteBody(std::ostream&) const override { return true; }
-};
+using Owner = test::CFlagOwner;
 
 class CollFreeSpaceTest : public ::testing::Test {
 protected:
     void TearDown() override { ClearSubsetOptionsRegistry(); }
-    void UseFlags(std::initializer_list<int> flags)
-    {
-        auto set = std::make_shared<CSubsetOptions>();
-        for (int id : flags)
-            set->SetFieldFlag(id, true);
-        const CStr name = CStr::FromUtf8("collected-fs-" + std::to_string(++m_sets));
-        RegisterSubsetOptions(name, set);
-        owner.UseSubsetOptions(name);
-    }
+    void UseFlags(std::initializer_list<int> flags) { owner.UseFlags(flags); }
     Owner owner;
-    int m_sets = 0;
 };
 
 // A stored record: entered analysis 20, entered ambient 1 (the default),

@@ -5,6 +5,8 @@
 #include "datafiles/CSubsetOptions.h"
 #include "gasprops/CGasCompressibilityBase.h"
 
+#include "FlagOwner.h"
+
 #include <gtest/gtest.h>
 
 #include <typeinfo>
@@ -46,33 +48,14 @@ public:
     bool native = true;
 };
 
-// An owner that only carries field flags.
-class Owner : public CCoordSubset {
-public:
-    Owner() : CCoordSubset(static_cast<CFileManager*>(nullptr)) {}
-    std::uint16_t GetSubsetType() const override { return 300; }
-    void SetDefaults() override {}
-    std::uint32_t GetSize() const override { return 1; }
-    bool ReadBody(std::istream&) override { return true; }
-    bool WriteBody(std::ostream&) const override { return true; }
-};
+using Owner = test::CFlagOwner;
 
 class CollPoAndTTest : public ::testing::Test {
 protected:
     void TearDown() override { ClearSubsetOptionsRegistry(); }
-    void UseFlags(std::initializer_list<int> flags)
-    {
-        auto set = std::make_shared<CSubsetOptions>();
-        for (int id : flags)
-            set->SetFieldFlag(id, true);
-        // A fresh name each time: a part keeps the set it was given.
-        const CStr name = CStr::FromUtf8("collected-test-" + std::to_string(++m_sets));
-        RegisterSubsetOptions(name, set);
-        owner.UseSubsetOptions(name);
-    }
+    void UseFlags(std::initializer_list<int> flags) { owner.UseFlags(flags); }
     Owner owner;
     Gases gases;
-    int m_sets = 0;
     CGasCollPoAndT po{&owner, &gases};
 };
 

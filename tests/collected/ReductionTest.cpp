@@ -7,21 +7,15 @@
 #include "gasprops/GasLaws.h"
 #include "platform/os/CIniFile.h"
 
+#include "FlagOwner.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
 
-class Owner : public CCoordSubset {
-public:
-    Owner() : CCoordSubset(static_cast<CFileManager*>(nullptr)) {}
-    std::uint16_t GetSubsetType() const override { return 300; }
-    void SetDefaults() override {}
-    std::uint32_t GetSize() const override { return 1; }
-    bool ReadBody(std::istream&) override { return true; }
-    bool WriteBody(std::ostream&) const override { return true; }
-};
+using Owner = test::CFlagOwner;
 
 // Z depends on the temperature only; at one (pressure, temperature) pair
 // there is no value.
@@ -72,15 +66,7 @@ protected:
         os::GetSettingsFile().DeleteKey("private", "NonidealityCorrection");
         ClearSubsetOptionsRegistry();
     }
-    void UseFlags(std::initializer_list<int> flags)
-    {
-        auto set = std::make_shared<CSubsetOptions>();
-        for (int id : flags)
-            set->SetFieldFlag(id, true);
-        const CStr name = CStr::FromUtf8("reduction-" + std::to_string(++m_sets));
-        RegisterSubsetOptions(name, set);
-        owner.UseSubsetOptions(name);
-    }
+    void UseFlags(std::initializer_list<int> flags) { owner.UseFlags(flags); }
     // Entered Po 760 mmHg at 77.35 K, ambient 298 K, entered free spaces
     // 60 (ambient) and 20 (analysis) cm3.
     void SetUpSources(CGasAdsCollectedData& data)
@@ -101,7 +87,6 @@ protected:
         data.SetNonIdealityCorrection(0.2);
     }
     Owner owner;
-    int m_sets = 0;
 };
 
 const std::vector<double> kPressures = {5.0, 40.0, 120.0, 400.0, 700.0};

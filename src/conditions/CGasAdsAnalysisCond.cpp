@@ -72,35 +72,13 @@ void AppendLog(CStr& log, const CStr& text)
 } // namespace
 
 CGasAdsAnalysisCond::CGasAdsAnalysisCond(CCoordSubset* parent)
-    : CSampleConditionsPart(parent),
-      analysisAdsorptive(this),
-      prepBackfillAdsorptive(this),
-      psatAdsorptive(this),
-      termBackfillAdsorptive(this),
-      pressureOptions(this),
-      dosingOptions(this),
-      preparation(this, [this] { return prepBackfillAdsorptive.GetAdsorptiveName(); }),
-      freeSpace(this),
-      equilibration(this),
-      backfill(this, [this] { return termBackfillAdsorptive.GetAdsorptiveName(); }),
-      poAndT(this, [this] { return psatAdsorptive.GetDescription(); })
+    : CSampleConditionsPart(parent)
 {
     InitMembers();
 }
 
 CGasAdsAnalysisCond::CGasAdsAnalysisCond(CFileManager* manager, const CFileSpec& path, std::int32_t access)
-    : CSampleConditionsPart(manager, path, access, 1),
-      analysisAdsorptive(this),
-      prepBackfillAdsorptive(this),
-      psatAdsorptive(this),
-      termBackfillAdsorptive(this),
-      pressureOptions(this),
-      dosingOptions(this),
-      preparation(this, [this] { return prepBackfillAdsorptive.GetAdsorptiveName(); }),
-      freeSpace(this),
-      equilibration(this),
-      backfill(this, [this] { return termBackfillAdsorptive.GetAdsorptiveName(); }),
-      poAndT(this, [this] { return psatAdsorptive.GetDescription(); })
+    : CSampleConditionsPart(manager, path, access, 1)
 {
     InitMembers();
 }

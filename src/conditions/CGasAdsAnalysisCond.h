@@ -95,20 +95,20 @@ public:
     }
 
     // Members (the analysis and the sample read them directly).
-    CAnalysisCondAdsorptiveData analysisAdsorptive;
-    CPrepBackfillAdsorptiveData prepBackfillAdsorptive;
-    CPsatAdsorptiveData psatAdsorptive;
-    CTermBackfillAdsorptiveData termBackfillAdsorptive;
+    CAnalysisCondAdsorptiveData analysisAdsorptive{this};
+    CPrepBackfillAdsorptiveData prepBackfillAdsorptive{this};
+    CPsatAdsorptiveData psatAdsorptive{this};
+    CTermBackfillAdsorptiveData termBackfillAdsorptive{this};
     CStr description;
     std::uint16_t collectionType = kByTargetTable;
-    CGasAdsPressureOpt pressureOptions;
-    CGasAdsDoseOpt dosingOptions;
-    CGasAdsAnalysisPrep preparation;
-    CGasAdsFreespace freeSpace;
-    CGasAdsAnalysisEquil equilibration;
-    CGasAdsAnalysisBackf backfill;
+    CGasAdsPressureOpt pressureOptions{this};
+    CGasAdsDoseOpt dosingOptions{this};
+    CGasAdsAnalysisPrep preparation{this, [this] { return prepBackfillAdsorptive.GetAdsorptiveName(); }};
+    CGasAdsFreespace freeSpace{this};
+    CGasAdsAnalysisEquil equilibration{this};
+    CGasAdsAnalysisBackf backfill{this, [this] { return termBackfillAdsorptive.GetAdsorptiveName(); }};
     CPressureTable targetTable;
-    PoAndTDC poAndT;
+    PoAndTDC poAndT{this, [this] { return psatAdsorptive.GetDescription(); }};
     std::uint16_t absolutePressure = 0;
     std::uint16_t secondOption = 0;
 

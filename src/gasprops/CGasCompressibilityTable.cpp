@@ -401,7 +401,7 @@ double CGasCompressibilityTable::GetLiquidMolarVolume(double temperature)
 
 // ---- state ---------------------------------------------------------------
 
-void CGasCompressibilityTable::ResetProperties()
+void CGasCompressibilityTable::ResetHeader()
 {
     numberOfAtoms = 1;
     molecularWeight = 0.0;
@@ -411,6 +411,11 @@ void CGasCompressibilityTable::ResetProperties()
     tc = 0.0;
     specificHeatCapacity = 1.0;
     criticalTemperature = criticalPressure = triplePointTemperature = triplePointPressure = 0.0;
+}
+
+void CGasCompressibilityTable::ResetProperties()
+{
+    ResetHeader();
     const std::uint32_t n = temperatures.GetSize();
     for (CNumVector<double>* row : {&psat, &psub, &gamma, &vliquid}) {
         row->SetSizeDiscard(n);
@@ -512,14 +517,7 @@ std::int32_t CGasCompressibilityTable::Parse(std::string_view text)
     while (!in.AtEnd() && in.Peek() == '#')
         in.SkipLine();
     // 4. Header defaults; the rows are zeroed once their length is known.
-    numberOfAtoms = 1;
-    molecularWeight = 0.0;
-    mfc = 1.0;
-    elastomerSeal = 0;
-    hsd = 0.0;
-    tc = 0.0;
-    specificHeatCapacity = 1.0;
-    criticalTemperature = criticalPressure = triplePointTemperature = triplePointPressure = 0.0;
+    ResetHeader();
 
     // Reads a line's key and checks it: a failed stream or another key sets
     // the status and answers false; an earlier bad key stops every later line.

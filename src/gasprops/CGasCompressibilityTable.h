@@ -161,6 +161,9 @@ public:
     CNumMatrix z;
 
 private:
+    // Header values (atoms, molecular weight, factors, critical and triple
+    // points) to their defaults; rows and matrix stay.
+    void ResetHeader();
     std::int32_t m_status = kOk;
     std::uint32_t m_pressurePosition = 0;
     std::uint32_t m_temperaturePosition = 0;

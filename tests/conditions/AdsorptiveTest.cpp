@@ -230,42 +230,8 @@ TEST(AdsorptiveFileTest, AdpExtensionWithoutCase)
 namespace {
 
 // A file subsystem whose adsorptive folder is below the test's data root.
-class AdsorptiveFilesTest : public ::testing::Test {
+class AdsorptiveFilesTest : public test::GasFilesTest {
 protected:
-    // The file subsystem is made once for the suite (it is slow to start).
-    static void SetUpTestSuite()
-    {
-        ClearSettings();
-        m_files = std::make_unique<CFileSubsystem>(u"5135"_s);
-        m_files->InitDirectoryKinds();
-        m_files->GetFileManager()->SetCacheFileGroups({SFileGroupEntry(0, u"5135"_s, 2)});
-    }
-    static void TearDownTestSuite()
-    {
-        m_files.reset();
-        ClearSettings();
-    }
-    void SetUp() override
-    {
-        SetFileSubsystem(m_files.get());
-        SetDocumentHost(m_files.get());
-        // Each test starts without the data files of the others (the
-        // folder's attribute cache stays).
-        test::RemoveGasDataFiles(m_files->GetFolderForKind(0));
-        CLogger::Instance().GetQueue();
-        CLogger::Instance().Shutdown();
-    }
-    void TearDown() override
-    {
-        SetDocumentHost(nullptr);
-        SetFileSubsystem(nullptr);
-        CLogger::Instance().Shutdown();
-    }
-    static void ClearSettings() { test::ClearSettingsFile(); }
-    CFileSpec InFolder(const char* name) const
-    {
-        return CFileSpec(m_files->GetFolderForKind(0) + CStr::FromUtf8(name));
-    }
     // Saves an adsorptive file with the name and description.
     void MakeAdsorptive(const char* file, const CStr& name, const CStr& description, double diameter)
     {
@@ -285,7 +251,6 @@ protected:
         return texts;
     }
 
-    static inline std::unique_ptr<CFileSubsystem> m_files;
 };
 
 } // namespace

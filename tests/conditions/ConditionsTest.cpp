@@ -273,43 +273,9 @@ TEST(ConditionsImportTest, HighPressureFileWorksInAbsolutePressures)
 
 namespace {
 
-class ConditionsFileTest : public ::testing::Test {
+class ConditionsFileTest : public test::GasFilesTest {
 protected:
-    // The file subsystem is made once for the suite (it is slow to start).
-    static void SetUpTestSuite()
-    {
-        ClearSettings();
-        m_files = std::make_unique<CFileSubsystem>(u"5135"_s);
-        m_files->InitDirectoryKinds();
-        m_files->GetFileManager()->SetCacheFileGroups({SFileGroupEntry(0, u"5135"_s, 2)});
-    }
-    static void TearDownTestSuite()
-    {
-        m_files.reset();
-        ClearSettings();
-    }
-    void SetUp() override
-    {
-        SetFileSubsystem(m_files.get());
-        SetDocumentHost(m_files.get());
-        m_folder = m_files->GetFolderForKind(0);
-        // Each test starts without the data files of the others (the
-        // folder's attribute cache stays).
-        test::RemoveGasDataFiles(m_files->GetFolderForKind(0));
-        CLogger::Instance().GetQueue();
-        CLogger::Instance().Shutdown();
-    }
-    void TearDown() override
-    {
-        SetDocumentHost(nullptr);
-        SetFileSubsystem(nullptr);
-        CLogger::Instance().Shutdown();
-    }
-    static void ClearSettings() { test::ClearSettingsFile(); }
-    CFileSpec Path(const char* name) const { return CFileSpec(m_folder + CStr::FromUtf8(name)); }
-
-    static inline std::unique_ptr<CFileSubsystem> m_files;
-    CStr m_folder;
+    CFileSpec Path(const char* name) const { return InFolder(name); }
 };
 
 } // namespace

@@ -17,6 +17,10 @@
 class CodeRequest : public CBaseRequest {
 public:
     static constexpr std::int32_t kFlags = 4;
+    // Request classes.
+    static constexpr std::int32_t kStatusQuery = 4;
+    static constexpr std::int32_t kStatusChange = 5;
+    static constexpr std::int32_t kStatusChanged = 10;
 
     CodeRequest(std::uint16_t capacity, std::int32_t requestClass)
         : CBaseRequest(requestClass, 1, kFlags), m_capacity(capacity), m_values(capacity, 0)

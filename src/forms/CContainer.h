@@ -15,7 +15,7 @@ public:
     explicit CContainer(const CStr& title = CStr(), CContainer* parent = nullptr);
     ~CContainer() override;
 
-    void AddEditor(Editor* editor);
+    void AddView(Editor* editor);
     void RemoveEditor(Editor* editor);
     const std::vector<Editor*>& GetEditors() const { return m_editors; }
     // The frame's data, one of its editors or a child frame is modified.
@@ -24,7 +24,7 @@ public:
     // Sets Save and Apply from the modified state, up the parent frames.
     virtual void UpdateSaveButtons(Editor* editor);
     // Disables Save and Apply and marks the editor's page as holding an error.
-    virtual void OnEditorError(Editor* editor);
+    virtual void ReportFieldError(Editor* editor);
     bool AreSaveButtonsEnabled() const { return m_saveEnabled; }
     Editor* GetErrorEditor() const { return m_errorEditor; }
     CContainer* GetParentContainer() const { return m_parent; }

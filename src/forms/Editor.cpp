@@ -27,7 +27,7 @@ CContainer::~CContainer()
         c->m_parent = nullptr;
 }
 
-void CContainer::AddEditor(Editor* editor)
+void CContainer::AddView(Editor* editor)
 {
     if (std::find(m_editors.begin(), m_editors.end(), editor) == m_editors.end())
         m_editors.push_back(editor);
@@ -65,12 +65,12 @@ void CContainer::UpdateSaveButtons(Editor* editor)
         m_parent->UpdateSaveButtons(nullptr);
 }
 
-void CContainer::OnEditorError(Editor* editor)
+void CContainer::ReportFieldError(Editor* editor)
 {
     m_saveEnabled = false;
     m_errorEditor = editor;
     if (m_parent)
-        m_parent->OnEditorError(editor);
+        m_parent->ReportFieldError(editor);
 }
 
 // --- Editor ---
@@ -80,7 +80,7 @@ Editor::Editor(int templateId, CContainer* host, CDataContainer* data, const ui:
 {
     EnsureTabFields();
     if (host)
-        host->AddEditor(this);
+        host->AddView(this);
 }
 
 Editor::~Editor()
@@ -151,28 +151,13 @@ void Editor::SetStatusText(const CStr& text)
 void Editor::OnFieldError(CKVField*)
 {
     if (m_host)
-        m_host->OnEditorError(this);
+        m_host->ReportFieldError(this);
 }
 
 void Editor::OnFieldErrorCleared(CKVField*)
 {
     if (m_host)
         m_host->UpdateSaveButtons(this);
-}
-
-// --- CodeRequest ---
-
-CodeRequest::CodeRequest(std::uint16_t capacity, std::int32_t requestClass)
-    : CBaseRequest(requestClass, 1, 4), m_capacity(capacity), m_values(capacity, 0)
-{
-}
-
-void CodeRequest::SetValues(std::uint16_t code, std::uint16_t count, const std::int32_t* values)
-{
-    m_code = code;
-    m_count = std::min(count, m_capacity);
-    for (std::uint16_t i = 0; i < m_count && values; ++i)
-        m_values[i] = values[i];
 }
 
 // --- CKVIEditor ---

@@ -5,8 +5,8 @@
 // CKVIEditor: an editor of a part of a file opened through the file hub:
 // it asks the file's other holders for the file's status, disables the
 // fields whose lock mask meets it, and follows the status they announce.
-// CodeRequest: the hub request that carries a 16-bit code and values.
 
+#include "datafiles/CodeRequest.h"
 #include "datafiles/Hub.h"
 #include "forms/CKVFormView.h"
 
@@ -60,29 +60,6 @@ protected:
     CStr m_defaultStatus;
     bool m_undoEnabled = true;
     ui::SSize m_formSize;
-};
-
-class CodeRequest : public CBaseRequest {
-public:
-    static constexpr std::int32_t kStatusQuery = 4;
-    static constexpr std::int32_t kStatusChanged = 10;
-
-    CodeRequest(std::uint16_t capacity, std::int32_t requestClass);
-    void SetValues(std::uint16_t code, std::uint16_t count, const std::int32_t* values);
-    std::uint16_t GetCode() const { return m_code; }
-    void SetCode(std::uint16_t code) { m_code = code; }
-    std::uint16_t GetCount() const { return m_count; }
-    std::uint16_t GetCapacity() const { return m_capacity; }
-    std::int32_t GetValue(int index) const
-    {
-        return index >= 0 && index < m_capacity ? m_values[static_cast<std::size_t>(index)] : 0;
-    }
-
-private:
-    std::uint16_t m_code = 0;
-    std::uint16_t m_count = 0;
-    std::uint16_t m_capacity;
-    std::vector<std::int32_t> m_values;
 };
 
 class CKVIEditor;

@@ -45,6 +45,8 @@ public:
     void SetDescription(const CStr& text) override { m_description = text; }
     // A file of its own also gets its attributes (tag "DgCond", status 8).
     bool Save(CSubsetFile* file) override;
+    // The form of the degas layout (CDegasCondEditor); 1 when it opened.
+    int OpenEditor(CContainer* parent) override;
 
     // Ramp kind and layout from the model options.
     int GetRampKind() const { return m_rampKind; }

@@ -86,6 +86,12 @@ public:
     bool Save(CSubsetFile* file) override;
     bool SaveAs(const CFileSpec& path) override;
     void SetStatus(std::uint16_t status) override;
+    // The information form of the kind (sample, default sample, method; the
+    // method's only with a frame), then the degas conditions' form when
+    // "ShowDegasConditions" is on, then the forms of the analysis
+    // conditions and the report options (which their libraries provide);
+    // 1 when the information form and a shown degas form opened.
+    int OpenEditor(CContainer* parent) override;
     bool IsReportable() const;
     // Interactive editors: two fixed ones when option switch 13 reduces
     // the editors, else those of the report types.

@@ -16,7 +16,9 @@
 #include <memory>
 #include <string_view>
 
+class CGasAdsSample;
 class CSampleLogBase;
+class NewSampleIDControl;
 class CSampleTube;
 namespace pugi {
 class xml_node;
@@ -40,6 +42,13 @@ public:
     // Blank free spaces of the tube (cm3 STP); 0 without a tube.
     double GetBlankAmbientFreeSpace() const;
     double GetBlankAnalysisFreeSpace() const;
+
+    // The information form of a sample (template 5364); 1 when it opened.
+    int OpenEditor(CContainer* parent) override;
+    // The form of the default sample (5363) and of a method (5540, kind of
+    // collected data fixed to analysis data); 1 when it opened.
+    int OpenDefaultEditor(CContainer* parent, CGasAdsSample* document, NewSampleIDControl* generator);
+    int OpenMethodEditor(CContainer* parent, CGasAdsSample* document, NewSampleIDControl* generator);
 
     // The section's part of the sample XML export.
     void WriteXml(pugi::xml_node& sampleInformation) const;

@@ -73,6 +73,15 @@ public:
     CSampleMass& GetSampleMass() { return m_mass; }
     const CSampleMass& GetSampleMass() const { return m_mass; }
 
+    // The members the form fields bind to (null for a number out of range):
+    // descriptions and prompts 1 to 4, the kinds of descriptions 2 to 4.
+    CStr* DescriptionMember(int n) { return n >= 1 && n <= 4 ? &m_description[n - 1] : nullptr; }
+    CStr* PromptMember(int n) { return n >= 1 && n <= 4 ? &m_prompt[n - 1] : nullptr; }
+    std::uint16_t* DescriptionKindMember(int n) { return n >= 2 && n <= 4 ? &m_kind[n - 2] : nullptr; }
+    CStr* CommentMember() { return &m_comment; }
+    CStr* MethodNameMember() { return &m_methodName; }
+    CollectedDataType* CollectedDataTypeMember() { return &m_collectedDataType; }
+
 protected:
     // What a flavour adds after the base body. oldMass is the mass stored
     // ahead of bodies older than 18; the base applies the weighing defaults.

@@ -110,6 +110,8 @@ public:
     void SetDescription(const CStr& text) override { m_data.Description = text; }
     // A tube file of its own also gets its attributes (tag "SampTube").
     bool Save(CSubsetFile* file) override;
+    // The tube form of the tube type (CSampleTubeEditor); 1 when it opened.
+    int OpenEditor(CContainer* parent) override;
 
     CSampleTubeData& GetData() { return m_data; }
     const CSampleTubeData& GetData() const { return m_data; }

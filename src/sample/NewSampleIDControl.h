@@ -72,6 +72,11 @@ public:
     void SetCounter(std::uint32_t counter) { m_counter = counter; }
     // Counter, pattern, template, flags and folder of another generator.
     void CopySettings(const NewSampleIDControl& other);
+    // The members the form fields bind to.
+    CStr* FileNameTemplateMember() { return &m_fileNameTemplate; }
+    CStr* FolderMember() { return &m_folder; }
+    std::uint16_t* OwnSequenceMember() { return &m_ownSequence; }
+    std::uint16_t* OwnFolderMember() { return &m_ownFolder; }
 
     // ---- the sample base's view
     std::unique_ptr<CSampleIdControlBase> Clone() const override;

@@ -138,6 +138,10 @@ public:
     // applied (stored data of some versions take the adsorptive's gas
     // properties over, which is only known after the load).
     virtual void AttachSampleParts() {}
+    // The measured free spaces (warm and cold, cm3 STP) and the
+    // non-ideality factor of the analysis, which a sample tube may take
+    // over; false when the data hold none.
+    virtual bool GetMeasuredFreeSpace(double& warm, double& cold, double& nonIdeality) const { return false; }
 };
 
 struct SSamplePartFactories {

@@ -143,7 +143,7 @@ void TubeTemplates()
         CTemplateBuilder b(sampleforms::kTubeType0, 6961);
         b.Static(100, 0, u"Tube file:"_s);
         b.Add(EControlKind::ComboBox, 10001, 0, CStr(), true);
-        Row(b, 108, u"Tube volume:", 105, 109);
+        Row(b, 108, u"Tube volume:", 105, 109, u"cm\u00B3");
         b.Group(99, 8653);
         b.Radio(102, 7592).InGroup(99);
         b.Radio(103, 7593).InGroup(99);
@@ -172,8 +172,8 @@ void TubeTemplates()
         CTemplateBuilder b(f.id, 6961);
         b.Static(100, 0, u"Tube file:"_s);
         b.Add(EControlKind::ComboBox, 10001, 0, CStr(), true);
-        Row(b, 120, u"Warm free space:", 110, 117);
-        Row(b, 121, u"Cold free space:", 111, 118);
+        Row(b, 120, u"Warm free space:", 110, 117, u"cm\u00B3 STP");
+        Row(b, 121, u"Cold free space:", 111, 118, u"cm\u00B3 STP");
         if (f.nonIdeality)
             Row(b, 122, u"Non-ideality factor:", 112, 119);
         b.Group(98, 0, u"Seal"_s);
@@ -194,18 +194,22 @@ void DegasTemplates()
         const struct {
             unsigned label, edit, unit;
             const char16_t* caption;
-        } rows[] = {{200, 201, 202, u"Ramp rate:"},        {203, 204, 205, u"Target temperature:"},
-                    {206, 207, 208, u"Evacuation rate:"},  {209, 210, 211, u"Unrestricted evacuation:"},
-                    {212, 213, 214, u"Vacuum set point:"}, {215, 216, 217, u"Evacuation time:"}};
+            const char16_t* unitText;
+        } rows[] = {{200, 201, 202, u"Ramp rate:", u""},
+                    {203, 204, 205, u"Target temperature:", u""},
+                    {206, 207, 208, u"Evacuation rate:", u""},
+                    {209, 210, 211, u"Unrestricted evacuation:", u""},
+                    {212, 213, 214, u"Vacuum:", u"\u00B5mHg"},
+                    {215, 216, 217, u"Evacuation time:", u"min"}};
         for (const auto& r : rows) {
-            Row(b, r.label, r.caption, r.edit, r.unit, u"", 197);
+            Row(b, r.label, r.caption, r.edit, r.unit, r.unitText, 197);
         }
     };
     auto heating = [](CTemplateBuilder& b) {
         b.Group(198, 0, u"Heating"_s);
         Row(b, 218, u"Ramp rate:", 219, 220, u"", 198);
         Row(b, 221, u"Target temperature:", 222, 223, u"", 198);
-        Row(b, 224, u"Hold time:", 225, 226, u"", 198);
+        Row(b, 224, u"Hold time:", 225, 226, u"min", 198);
     };
     auto grid = [](CTemplateBuilder& b) {
         b.Add(EControlKind::Grid, 102);

@@ -23,6 +23,9 @@
 #include <cstdint>
 #include <memory>
 
+class CKVBaseView;
+class CNoviceDegasCondEditor;
+
 class CDegasCond : public CCoordSubset {
 public:
     static constexpr std::uint16_t kSubsetType = 725;
@@ -47,6 +50,9 @@ public:
     bool Save(CSubsetFile* file) override;
     // The form of the degas layout (CDegasCondEditor); 1 when it opened.
     int OpenEditor(CContainer* parent) override;
+    // The short form (a conditions-file combo, an optional static text) on
+    // a view's control; the view owns it.
+    CNoviceDegasCondEditor* CreateNoviceEditor(CKVBaseView* view, unsigned comboId, unsigned staticId = 0);
 
     // Ramp kind and layout from the model options.
     int GetRampKind() const { return m_rampKind; }

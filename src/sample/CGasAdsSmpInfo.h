@@ -17,6 +17,8 @@
 #include <string_view>
 
 class CGasAdsSample;
+class CKVBaseView;
+class CSubEditor;
 class CSampleLogBase;
 class NewSampleIDControl;
 class CSampleTube;
@@ -49,6 +51,12 @@ public:
     // collected data fixed to analysis data); 1 when it opened.
     int OpenDefaultEditor(CContainer* parent, CGasAdsSample* document, NewSampleIDControl* generator);
     int OpenMethodEditor(CContainer* parent, CGasAdsSample* document, NewSampleIDControl* generator);
+
+    // The fields the simple sample forms take from the section: descriptions
+    // 1 and 2 (1012, 1043), prompts 1 and 2 on 1000 and 1031 (edited where
+    // the form has edit controls there, shown where it has labels) and the
+    // mass fields. Returns the descriptions' sub-editor (the view owns it).
+    CSubEditor* AttachSimpleFields(CKVBaseView& view);
 
     // The section's part of the sample XML export.
     void WriteXml(pugi::xml_node& sampleInformation) const;

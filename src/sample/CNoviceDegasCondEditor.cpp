@@ -54,6 +54,12 @@ bool CNoviceDegasCondEditor::TakeFile(const CFileSpec& path)
     return true;
 }
 
+void CNoviceDegasCondEditor::Refresh()
+{
+    m_combo->SetBoundText(m_conditions->GetDescription());
+    m_combo->UpdateControl();
+}
+
 CNoviceDegasCondEditor* NewNoviceDegasCondEditor(CKVBaseView* view, CDegasCond* conditions, unsigned comboId,
                                                  unsigned staticId)
 {

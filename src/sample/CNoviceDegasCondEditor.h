@@ -16,6 +16,8 @@ public:
     CNoviceDegasCondEditor(CKVBaseView* view, CDegasCond* conditions, unsigned comboId, unsigned staticId);
 
     bool TakeFile(const CFileSpec& path);
+    // Shows the conditions' description again (after they changed).
+    void Refresh() override;
     CFileSelectComboField* GetCombo() const { return m_combo; }
 
 private:

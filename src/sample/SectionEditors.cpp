@@ -5,7 +5,9 @@
 
 #include "datafiles/CFileSubsystem.h"
 #include "forms/CContainer.h"
+#include "forms/CKVEditField.h"
 #include "forms/CKVFormView.h"
+#include "forms/CKVStaticField.h"
 #include "sample/CDegasCond.h"
 #include "sample/CDegasCondEditor.h"
 #include "sample/CGasAdsDefSmpInfoEditor.h"
@@ -13,6 +15,8 @@
 #include "sample/CGasAdsSmpInfo.h"
 #include "sample/CGasAdsSmpInfoEditor.h"
 #include "sample/CHostedEditors.h"
+#include "sample/CMassFieldsSubEditor.h"
+#include "sample/CNoviceDegasCondEditor.h"
 #include "sample/CSampleTube.h"
 #include "sample/CSampleTubeEditor.h"
 #include "sample/SampleEditorSupport.h"
@@ -76,6 +80,11 @@ int CDegasCond::OpenEditor(CContainer* parent)
     return Host(parent, std::make_unique<CDegasCondEditor>(form, this, parent));
 }
 
+CNoviceDegasCondEditor* CDegasCond::CreateNoviceEditor(CKVBaseView* view, unsigned comboId, unsigned staticId)
+{
+    return view ? NewNoviceDegasCondEditor(view, this, comboId, staticId) : nullptr;
+}
+
 int CGasAdsSample::OpenEditor(CContainer* parent)
 {
     if (!m_info)
@@ -102,4 +111,27 @@ int CGasAdsSample::OpenEditor(CContainer* parent)
     if (m_reportOptions)
         m_reportOptions->OpenEditor(parent);
     return 1;
+}
+
+CSubEditor* CGasAdsSmpInfo::AttachSimpleFields(CKVBaseView& view)
+{
+    auto* group = new CSubEditor(&view);
+    group->AddField(new CKVTextEditField(1012, DescriptionMember(1), kDescription1Width));
+    group->AddField(new CKVTextEditField(1043, DescriptionMember(2), kDescription1Width));
+    const std::pair<unsigned, int> prompts[] = {{1000, 1}, {1031, 2}};
+    for (const auto& [id, n] : prompts) {
+        ui::IWindow* w = view.GetWnd();
+        ui::IControl* c = w ? w->FindControl(id) : nullptr;
+        if (!c)
+            continue;
+        if (c->GetKind() == ui::EControlKind::Edit) {
+            group->AddField(new CKVTextEditField(id, PromptMember(n), kPromptWidth));
+        } else if (c->GetKind() == ui::EControlKind::Static) {
+            auto* label = new CKVStaticField(id);
+            group->AddField(label);
+            label->SetText(GetPrompt(n));
+        }
+    }
+    new CMassFieldsSubEditor(&view, &GetSampleMass());
+    return group;
 }

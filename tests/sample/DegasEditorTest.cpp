@@ -113,10 +113,10 @@ TEST_F(DegasEditorTest, VacuumSetPointAndBackfillType)
     EXPECT_EQ(Control(w, 213)->GetText(), u"10"_s);
     TypeInto(w, 213, u"20");
     EXPECT_DOUBLE_EQ(cond->VacuumLevel, 0.02);
+    EXPECT_TRUE(w->SaveImage(Png("degas_conditions_editor.png")));
     TypeInto(w, 213, u"600");
     EXPECT_EQ(editor->FindField(213)->GetErrorKind(), feRange);
     EXPECT_DOUBLE_EQ(cond->VacuumLevel, 0.02);
-    EXPECT_TRUE(w->SaveImage(Png("degas_conditions_editor.png")));
 
     auto steps = NewConditions("bf.DEG", {3072, 3073});
     steps->Backfill = 0;
@@ -181,6 +181,7 @@ TEST_F(DegasEditorTest, PortOfAPrepUnitThenNoneRestoresTheConditions)
     EXPECT_EQ(cond->GetTable().GetCount(), 3);
     EXPECT_EQ(editor->GetStepGrid()->GetRowCount(), 3);
     EXPECT_EQ(Control(w, 216)->GetText(), u"77"_s);
+    EXPECT_TRUE(w->SaveImage(Png("degas_conditions_steps_editor.png")));
 
     Control(w, 234)->ChooseItem(0);
     EXPECT_EQ(editor->GetChosenPort(), 0);

@@ -190,6 +190,32 @@ TEST_F(SmpInfoEditorTest, ParameterRowsAndDescriptionsFollowTheMethod)
     EXPECT_DOUBLE_EQ(info.GetUserParameters().GetAt(1).Value, 0.0);
 }
 
+TEST_F(SmpInfoEditorTest, ParametersOfAnotherSampleFileOrItsPathInTheError)
+{
+    {
+        auto source = NewSample("source.SMP");
+        source->GetInfo()->SetDescription(2, u"Lot 9"_s);
+        source->GetInfo()->GetUserParameters().GetAt(0).Disabled = 0;
+        ASSERT_TRUE(source->SaveAs(CFileSpec()));
+    }
+    auto sample = NewSample("target.SMP");
+    auto editor = Open(*sample);
+    ui::IWindow* w = editor->GetWnd();
+    EXPECT_FALSE(Visible(w, 2184));
+    test::TakeMessages();
+    EXPECT_FALSE(editor->LoadParametersFrom(Path("absent.SMP")));
+    EXPECT_FALSE(editor->IsModified());
+    bool named = false;
+    for (const auto& m : test::TakeMessages())
+        named = named || m.text.Find(Path("absent.SMP").GetFullPath()) >= 0;
+    EXPECT_TRUE(named) << "the error names the file";
+
+    EXPECT_TRUE(editor->LoadParametersFrom(Path("source.SMP")));
+    EXPECT_TRUE(editor->IsModified());
+    EXPECT_EQ(Control(w, 1043)->GetText(), u"Lot 9"_s) << "the form shows what was loaded";
+    EXPECT_TRUE(Visible(w, 2184)) << "and the parameter rows now in use";
+}
+
 TEST_F(SmpInfoEditorTest, IdentifierFieldsOfTheDefaultSample)
 {
     auto def = OpenDefault(*m_default, false);

@@ -8,10 +8,12 @@
 
 namespace {
 
+// Never destroyed: at exit, a form whose frame was destroyed without being
+// closed must not run its destructor (it would tell the gone frame).
 std::map<const CContainer*, std::vector<std::unique_ptr<Editor>>>& Kept()
 {
-    static std::map<const CContainer*, std::vector<std::unique_ptr<Editor>>> kept;
-    return kept;
+    static auto* kept = new std::map<const CContainer*, std::vector<std::unique_ptr<Editor>>>;
+    return *kept;
 }
 
 int Keeper = 0; // the observer identity on every frame
@@ -24,6 +26,14 @@ Editor* CHostedEditors::Adopt(CContainer* host, std::unique_ptr<Editor> editor)
     if (!host || !raw)
         return nullptr;
     auto& list = Kept()[host];
+    // A frame destroyed without being closed left its forms here (they have
+    // forgotten it); a new frame may now have its address. Those forms are
+    // let go without their destructors, which would tell the gone frame.
+    if (!list.empty() && list.front()->GetFrame() == nullptr) {
+        for (auto& e : list)
+            (void)e.release();
+        list.clear();
+    }
     if (list.empty()) {
         host->AddCallback(evClosing, &Keeper, [host](zEvent* e) {
             if (e->id != kMsgDestroy)

@@ -53,6 +53,13 @@ void CDegasTableEditor::SetupColumns()
     const TFormatter<double> soak(CCompositeUnit::FromCategory(units::AbsTempInternalC), degas::kSoakTemp.minimum,
                                   degas::kSoakTemp.maximum, degas::kSoakTemp.fallback, Fixed(3, 0), Fixed(3, 0));
     AddNumericColumn(CStr(8329), 10, soak, CStr(8332));
+    AddRampAndHoldColumns();
+}
+
+void CDegasTableEditor::AddRampAndHoldColumns()
+{
+    m_columnsKind = m_table->GetRampKind();
+    m_rampColumn = false;
     if (const SDegasLimits* ramp = RampLimits(m_table->GetRampKind())) {
         const int digits = m_table->GetRampKind() == 0 ? 0 : 1;
         const TFormatter<double> f(CCompositeUnit::FromCategory(units::AbsTempRate), ramp->minimum, ramp->maximum,
@@ -73,8 +80,15 @@ void CDegasTableEditor::FillGrid()
 
 void CDegasTableEditor::Refresh()
 {
-    if (m_columnsSet)
-        FillRows();
+    if (!m_columnsSet)
+        return;
+    // Conditions taken from a file or a port may bring another ramp kind:
+    // the ramp column then edits that kind's rate within its limits.
+    if (m_table->GetRampKind() != m_columnsKind) {
+        TruncateColumns(0);
+        AddRampAndHoldColumns();
+    }
+    FillRows();
 }
 
 void CDegasTableEditor::FillRows()

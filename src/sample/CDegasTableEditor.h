@@ -30,10 +30,12 @@ public:
 
 private:
     void SetupColumns();
+    void AddRampAndHoldColumns();
     void FillRows();
     void SetRow(int row, const CDegasTableEntry& step);
 
     CDegasTable* m_table;
     bool m_columnsSet = false;
     bool m_rampColumn = false;
+    int m_columnsKind = -1;
 };

@@ -35,8 +35,11 @@ public:
     CFakePrepUnits() : port3(nullptr, CFileSpec(), accessvalue::kRead)
     {
         port3.EvacTime = 77;
-        port3.GetTable().Insert(CDegasTableEntry(), 0);
-        port3.GetTable().Insert(CDegasTableEntry(), 0);
+        CDegasTableEntry step;
+        step.PrepRamp = 2.5;
+        port3.GetTable().GetStep(0) = step;
+        port3.GetTable().Insert(step, 0);
+        port3.GetTable().Insert(step, 0);
         port3.GetTable().SetRampKind(4);
     }
     int GetUnitCount() const override { return 2; }
@@ -180,6 +183,7 @@ TEST_F(DegasEditorTest, PortOfAPrepUnitThenNoneRestoresTheConditions)
     EXPECT_DOUBLE_EQ(cond->EvacTime, 77.0);
     EXPECT_EQ(cond->GetTable().GetCount(), 3);
     EXPECT_EQ(editor->GetStepGrid()->GetRowCount(), 3);
+    EXPECT_DOUBLE_EQ(editor->GetStepGrid()->GetCellValue(2, 1), 2.5) << "the port's ramp kind";
     EXPECT_EQ(Control(w, 216)->GetText(), u"77"_s);
     EXPECT_TRUE(w->SaveImage(Png("degas_conditions_steps_editor.png")));
 

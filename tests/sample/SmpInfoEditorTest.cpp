@@ -214,6 +214,14 @@ TEST_F(SmpInfoEditorTest, ParametersOfAnotherSampleFileOrItsPathInTheError)
     EXPECT_TRUE(editor->IsModified());
     EXPECT_EQ(Control(w, 1043)->GetText(), u"Lot 9"_s) << "the form shows what was loaded";
     EXPECT_TRUE(Visible(w, 2184)) << "and the parameter rows now in use";
+
+    // The default method: the sample takes the default sample's parameters.
+    m_default->GetInfo()->SetPrompt(2, u"Analyst:"_s);
+    ASSERT_TRUE(m_default->SaveAs(CFileSpec()));
+    EXPECT_TRUE(editor->TakeMethod(m_default->GetFileSpec()));
+    EXPECT_EQ(sample->GetInfo()->GetSampleText(), CStr(1833));
+    EXPECT_EQ(Control(w, 1031)->GetText(), u"Analyst:"_s);
+    EXPECT_FALSE(editor->TakeMethod(Path("nomethod.MTH")));
 }
 
 TEST_F(SmpInfoEditorTest, IdentifierFieldsOfTheDefaultSample)

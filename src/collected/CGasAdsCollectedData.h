@@ -21,6 +21,10 @@
 #include "collected/CGasCollFreespace.h"
 #include "collected/CGasCollPoAndT.h"
 #include "collected/CGasCollPressTable.h"
+#include "collected/CollectedDataSet.h"
+#include "collected/CollectedReportOptions.h"
+#include "collected/EnteredPoints.h"
+#include "collected/IsothermReduction.h"
 #include "gasprops/CCompressibilityDataContainer.h"
 #include "sample/SampleParts.h"
 
@@ -28,7 +32,10 @@
 #include <cstdint>
 #include <vector>
 
+class CAdsorptiveDataSubset;
+class CFileSpec;
 class CGasAdsCollectedData;
+class CSampleInformation;
 
 // Receives a notification after the collected data changed.
 class ICollectedDataObserver {
@@ -120,6 +127,74 @@ public:
     // version 10 also its gas-property file name and compressibility data.
     void SetAdsorptiveData(const CPsatVsT* psat, const CStr& fpiName, const CCompressibilityDataContainer* data);
 
+    // The sample's parts the reduction reads (no notification): sample
+    // information (mass, density), the analysis adsorptive, the report
+    // options. Null detaches; the sample attaches all three in
+    // AttachSampleParts.
+    void SetSampleInformation(const CSampleInformation* info) { m_sampleInfo = info; }
+    void SetReportOptions(ICollectedReportOptions* options) { m_reportOptions = options; }
+    // Also links the Po record to the adsorptive's saturation-pressure list
+    // (see SetAdsorptiveData).
+    void AttachAdsorptive(CAdsorptiveDataSubset* adsorptive);
+    const CSampleInformation* GetSampleInformation() const { return m_sampleInfo; }
+    ICollectedReportOptions* GetReportOptions() const { return m_reportOptions; }
+    CAdsorptiveDataSubset* GetAdsorptive() const { return m_adsorptive; }
+
+    // ---- reduction (see IsothermReduction.h)
+    // What the reduction reads of the attached parts.
+    SReductionInputs GetReductionInputs(bool thermalTranspiration) const;
+    // Reduces the rows (values 1, 3, 4, the relative-pressures-complete flag
+    // of the table), then the mass-spectrometer composition (values 5 to
+    // 10); answers the status (kReduceOk ...).
+    int ReduceIsotherm(bool thermalTranspiration);
+    // ReduceIsotherm with the report options' thermal-transpiration switch
+    // (off without report options); answers the status.
+    int RecalculateWithStatus();
+    // The sample's recalculation (no result in the sample's interface): the
+    // status is kept for GetReductionStatus.
+    void Recalculate() override { RecalculateWithStatus(); }
+    // Status of the last reduction (kReduceOk before the first).
+    int GetReductionStatus() const { return m_reductionStatus; }
+    // Reduces, then copies values 3, 1 and 4 of every row; the row count.
+    std::uint16_t GetReducedPoints(std::vector<double>& corrected, std::vector<double>& relative,
+                                   std::vector<double>& adsorbed, bool thermalTranspiration, int* status = nullptr);
+
+    // ---- mass-spectrometer composition
+    // Empty when the signal matrix fits the points and masses and the gas
+    // list has a place for every gas; else the reason (texts 8181 to 8184).
+    CStr CheckMassSpecData() const;
+    // 0 when the check passes, else the number of the text that says why.
+    int MassSpecMismatch() const;
+    // Fractions (percent) of the table's gases in values 5 to 9 of every
+    // row and the fit residual in value 10; nothing when the check fails.
+    void CalcMassSpecComposition();
+
+    // ---- entered points (see EnteredPoints.h)
+    // Reads the text, stores its points and shows the summary or error
+    // (CUserMessage::ShowError) naming path (text 8128 without one);
+    // answers the number of pairs read.
+    std::uint16_t ImportEnteredPoints(std::istream& is, const CFileSpec* path);
+    // The same without showing: the counts and the message to show.
+    SEnteredPointsResult ReadEnteredPoints(std::istream& is, const CStr& name);
+    // Completes the pressures with the Po source, computes the doses that
+    // reduce back to the quantities (non-ideality correction rule with
+    // option 8205 and the correction switch, else compressibility with the
+    // gas-property table), and replaces the rows; the adsorption branch
+    // ends at the top. False, rows unchanged, without a Po source or free
+    // space, or for a sample mass not above 0.
+    bool StoreEnteredPoints(bool relative, const std::vector<double>& pressures,
+                            const std::vector<double>& quantities);
+
+    // ---- reports
+    // The report data set: reset, reduce (RecalculateWithStatus), fill the
+    // adsorptive's values (name, density-conversion factor at the analysis
+    // temperature, cross-sectional area, hard-sphere diameter; empty name
+    // and 0 without an adsorptive), the analysis temperature, the
+    // instrument letter and the rows in use (a second cycle after the bottom
+    // of the desorption branch is left out) with the branch counts; answers
+    // the reduction status.
+    int BuildGADData(ICollectedDataSet& set);
+
     // Changes, each followed by Notify.
     void SetPoint(std::uint16_t index, double measured, double dosed, std::uint16_t minutes, bool adsorption);
     bool SetPoPoint(std::uint16_t index, double po, std::uint16_t minutes);
@@ -164,6 +239,10 @@ private:
     CGasCollPoAndT m_poAndT;
     CGasCollFreespace m_freeSpace;
     CGasCompressibilityBase* m_refProp = nullptr;
+    const CSampleInformation* m_sampleInfo = nullptr;
+    CAdsorptiveDataSubset* m_adsorptive = nullptr;
+    ICollectedReportOptions* m_reportOptions = nullptr;
+    int m_reductionStatus = kReduceOk;
     double m_freeSpaceFactor = 0.0075;
     double m_nonIdealityCorrection = 0.0;
     std::array<ICollectedDataObserver*, kMaxObservers> m_observers{};

@@ -77,6 +77,13 @@ public:
     void SetPressureKind(std::uint16_t kind) { m_pressureKind = kind; }
     std::uint16_t GetSelectionConversion() const { return m_selectionConversion; }
     void SetSelectionConversion(std::uint16_t value) { m_selectionConversion = value; }
+    // Status flags, not stored: the reduction's "every point has its
+    // relative pressure" flag, and the flag of older layouts whose rows came
+    // reduced. The table holds reduced data when either is set.
+    bool IsRelativeComplete() const { return m_relativeComplete != 0; }
+    void SetRelativeComplete(bool on) { m_relativeComplete = on ? 1 : 0; }
+    void SetReducedRows(bool on) { m_reducedRows = on ? 1 : 0; }
+    bool ReportsReducedData() const { return m_relativeComplete != 0 || m_reducedRows != 0; }
     // First row of the desorption branch.
     std::uint16_t GetDesorptionStart() const;
 
@@ -93,4 +100,6 @@ private:
     std::uint8_t m_poOnSample = 0;
     std::uint16_t m_pressureKind = 0;
     std::uint16_t m_selectionConversion = 1;
+    std::uint16_t m_relativeComplete = 0;
+    std::uint16_t m_reducedRows = 0;
 };

@@ -25,6 +25,7 @@
 #include "collected/CollectedReportOptions.h"
 #include "collected/EnteredPoints.h"
 #include "collected/IsothermReduction.h"
+#include "conditions/ReportRows.h"
 #include "gasprops/CCompressibilityDataContainer.h"
 #include "sample/SampleParts.h"
 
@@ -32,6 +33,9 @@
 #include <cstdint>
 #include <vector>
 
+namespace pugi {
+class xml_node;
+}
 class CAdsorptiveDataSubset;
 class CFileSpec;
 class CGasAdsCollectedData;
@@ -169,6 +173,31 @@ public:
     // row and the fit residual in value 10; nothing when the check fails.
     void CalcMassSpecComposition();
 
+    // ---- sample report and export
+    // What the collected-data section of a sample report shows.
+    struct SCollectedReportContent {
+        bool collectedData = true;  // times, instrument, serial number, data-reduced flag
+        bool poAndFreeSpace = true; // the Po and free-space tables
+        bool listing = true;        // labels and titles shown
+        SReportExportFlags flags;   // columns of the point table (4: reduced, 5: raw)
+    };
+    // The section's tables in order: analysis and instrument, Po, free
+    // space, then the points (reduced first).
+    void AddReportLines(SReportTables& out, const SCollectedReportContent& content);
+    // The free-space table: its kind and the ambient and analysis free
+    // spaces (with the port volume), by the free-space kind and the model
+    // flags; the port volume with flag 8206.
+    void AddFreeSpaceReportLines(SReportTables& out, bool listing);
+    // 1: "Po: <mean Po>", 2: absolute pressure with the current unit, 3:
+    // relative pressure, else empty.
+    CStr GetPressureCaption(int kind) const;
+    // The equation-of-state source's fluid name for native data with one,
+    // else text 6637.
+    CStr GetCompressibilitySourceText() const;
+    // The collected data's elements of the sample export's
+    // "sampleInformation" element.
+    void ExportXml(pugi::xml_node& sampleInformation);
+
     // ---- entered points (see EnteredPoints.h)
     // Reads the text, stores its points and shows the summary or error
     // (CUserMessage::ShowError) naming path (text 8128 without one);
@@ -216,7 +245,11 @@ public:
     CGasCompressibilityBase* GetGasCompressibility() override;
     CGasCompressibilityBase* GetPsatGasCompressibility() override { return nullptr; }
     // An equation-of-state source replacing the table for native data.
-    void SetRefPropSource(CGasCompressibilityBase* source) { m_refProp = source; }
+    void SetRefPropSource(CGasCompressibilityBase* source, const CStr& fluid = CStr())
+    {
+        m_refProp = source;
+        m_refPropFluid = fluid;
+    }
 
     // Observers: five slots; a sixth is ignored.
     void AddObserver(ICollectedDataObserver* observer);
@@ -239,6 +272,7 @@ private:
     CGasCollPoAndT m_poAndT;
     CGasCollFreespace m_freeSpace;
     CGasCompressibilityBase* m_refProp = nullptr;
+    CStr m_refPropFluid;
     const CSampleInformation* m_sampleInfo = nullptr;
     CAdsorptiveDataSubset* m_adsorptive = nullptr;
     ICollectedReportOptions* m_reportOptions = nullptr;

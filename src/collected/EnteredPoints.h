@@ -41,6 +41,16 @@ bool FindEnteredPointsHeader(std::istream& is, std::uint16_t& pressureCode, std:
 void FindBranchTurningPoints(const std::vector<double>& values, std::size_t start, bool ascending,
                              std::size_t& top, std::size_t& bottom);
 
+// The pairs of a text in base units (mmHg or relative, cm3 STP/g).
+struct SEnteredPairs {
+    bool relative = false;
+    std::vector<double> pressures;
+    std::vector<double> quantities;
+};
+// Finds the header and reads the pairs after it (lines of at most 999
+// characters; a longer line ends the reading); false without a header.
+bool ReadEnteredPairs(std::istream& is, SEnteredPairs& pairs);
+
 // What an import read and stored, with the message it shows.
 struct SEnteredPointsResult {
     bool headerFound = false;

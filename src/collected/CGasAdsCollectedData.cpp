@@ -15,7 +15,6 @@
 
 namespace {
 constexpr int kLegacyModelIdLength = 62;
-constexpr int kNativeModelText = 8620;
 
 bool SettingOn(const char* key) { return os::GetSettingsFile().GetInt("Testing", key, 0) != 0; }
 } // namespace

@@ -24,6 +24,7 @@
 #include "collected/CollectedDataSet.h"
 #include "collected/CollectedReportOptions.h"
 #include "collected/EnteredPoints.h"
+#include "collected/OldCollectedRecords.h"
 #include "collected/IsothermReduction.h"
 #include "conditions/ReportRows.h"
 #include "gasprops/CCompressibilityDataContainer.h"
@@ -60,6 +61,8 @@ public:
     static constexpr std::uint32_t kMaxMasses = 10000000;
     // Free-space factor and non-ideality correction of the oldest files.
     static constexpr double kOldFreeSpaceFactor = 0.003;
+    // Resource text of this program's own model id.
+    static constexpr int kNativeModelText = 8620;
 
     // A child of a sample.
     explicit CGasAdsCollectedData(CCoordSubset* parent, std::vector<std::uint16_t> reportList = {});
@@ -214,6 +217,36 @@ public:
     bool StoreEnteredPoints(bool relative, const std::vector<double>& pressures,
                             const std::vector<double>& quantities);
 
+    // ---- points of older sample files (see OldCollectedRecords.h)
+    // Each takes the instrument description, times and points of a record
+    // (after the caller took its Po and free-space settings over), sets the
+    // free-space factor 0.0075 and the correction 0 and, apart from B,
+    // clears the base flag and the program name. Kind C and E records with
+    // relative pressures need a Po: without one they answer false and keep
+    // the rows.
+    bool ConvertOldRecordA(const SOldPointRecord& record);
+    bool ConvertOldRecordB(const SOldDoseRecord& record);
+    bool ConvertOldRecordC(const SOldPointRecord& record);
+    bool ConvertEnteredRecordC(const SOldPointRecord& record);
+    bool ConvertOldRecordD(const SOldPointRecord& record);
+    bool ConvertOldRecordE(const SOldPointRecord& record);
+    bool ConvertEnteredRecordE(const SOldPointRecord& record);
+    // Doses (value 2) from the quantities adsorbed (value 4) and corrected
+    // pressures (value 3) by the non-ideality-correction rule; false (rows
+    // unchanged) without a Po source or free space or for a mass not above 0.
+    bool RebuildDosesFromAdsorbed(double mass);
+    // For data stored before version 5 under the classic rule (flag 1031;
+    // the sample decides): the doses re-expressed so that the classic
+    // reduction gives what the correction rule with correction 0 gave.
+    // False (nothing changed) unless the table holds reduced data and a Po
+    // source and free space exist.
+    bool ReexpressDosesForClassicRule();
+    // For data stored before version 7 whose analysis conditions used the
+    // calculated free space of kind 5 (the sample decides): the gas of the
+    // ambient free space added to every dose,
+    // V_a P (1 + a P) / 760 * 759 / 760.
+    bool AddAmbientGasToDoses();
+
     // ---- reports
     // The report data set: reset, reduce (RecalculateWithStatus), fill the
     // adsorptive's values (name, density-conversion factor at the analysis
@@ -259,6 +292,10 @@ public:
     int Notify();
 
 private:
+    void BeginOldRecord(bool clearBase);
+    void FinishOldPoints(const SOldPointRecord& record);
+    bool ConvertFamilyRecord(const SOldPointRecord& record, const char16_t* family, std::uint16_t port,
+                             std::uint8_t type, std::uint16_t number, bool times, bool relative);
     bool ReadOldestBody(std::istream& is);
     bool ReadSignals(std::istream& is);
     bool ReadMasses(std::istream& is);

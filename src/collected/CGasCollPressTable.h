@@ -15,6 +15,7 @@
 // selection-conversion switch. The Po-on-sample flag is not stored.
 
 #include "collected/CollectedReportOptions.h"
+#include "collected/OldCollectedRecords.h"
 #include "conditions/CPressureTable.h"
 #include "foundation/CDataContainer.h"
 
@@ -62,6 +63,16 @@ public:
     // range per report and leave-out bits (a set bit: the report leaves the
     // point out). Unless forced, runs only for such tables. True when it ran.
     bool InitPointSelections(ICollectedReportOptions& options, bool force);
+
+    // Points of older sample files (see OldCollectedRecords.h). A: the
+    // adsorption branch ends at the first point whose pressure and amount
+    // both fall. B: the pressures and doses of a reduced table (pressure
+    // kind 1, reduced rows). C, D, E: the record's counts; relative pressures
+    // (record kind 4, when allowed) times meanPo, pressure kind 0; false
+    // without a Po for them.
+    bool ImportOldPointsA(const SOldPointRecord& record);
+    bool ImportOldPointsB(const SOldDoseRecord& record);
+    bool ImportOldPointsC(const SOldPointRecord& record, double meanPo, bool relativeAllowed);
 
     CPressureTable& Rows() { return m_rows; }
     const CPressureTable& Rows() const { return m_rows; }

@@ -178,3 +178,20 @@ TEST_F(OldRecordsTest, ClassicReexpressionKeepsTheOlderQuantities)
     for (std::uint16_t i = 0; i < 4; ++i)
         EXPECT_NEAR(data.GetPressureTable().GetAt(i).ValueAtConst(4), older[i], 1e-9) << i;
 }
+
+TEST_F(OldRecordsTest, AmbientGasAddedToOlderDoses)
+{
+    // No tube: the calculated free space falls back to the entered values,
+    // ambient 60 cm3. P 380, no adsorptive (a = 0): the dose grows by
+    // 60 * 380 / 760 * 759 / 760 = 29.960526...
+    owner.UseFlags({1051});
+    CGasAdsCollectedData data(&owner);
+    test::UseEnteredSources(data);
+    data.SetPoint(0, 380.0, 50.0, 1, true);
+    data.SetPoint(1, 0.0, 10.0, 2, true);
+    ASSERT_TRUE(data.AddAmbientGasToDoses());
+    EXPECT_NEAR(data.GetPressureTable().GetAt(0).ValueAtConst(2), 50.0 + 30.0 * 759.0 / 760.0, 1e-12);
+    EXPECT_EQ(data.GetPressureTable().GetAt(1).ValueAtConst(2), 10.0);
+    data.GetPoAndT().PoType = 99; // no Po source: nothing changes
+    EXPECT_FALSE(data.AddAmbientGasToDoses());
+}

@@ -132,6 +132,8 @@ void CGasAdsCollectedData::AddFreeSpaceReportLines(SReportTables& out, bool list
     }
     if (GetSubsetOptions().GetFieldFlag(8206))
         table.AddValue(8148, m_freeSpace.portVolume);
+    if (m_freeSpace.type == kQuasiHalvardFreeSpace)
+        m_freeSpace.AddReportTables(out, listing);
 }
 
 CStr CGasAdsCollectedData::GetPressureCaption(int kind) const

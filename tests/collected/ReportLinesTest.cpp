@@ -99,3 +99,24 @@ TEST_F(ReportLinesTest, CaptionsAndExport)
         data.SetReportOptions(nullptr);
     }
 }
+
+TEST_F(ReportLinesTest, QuasiHalvardKindListsItsReferencePoints)
+{
+    owner.UseFlags({1051});
+    CGasAdsCollectedData data(&owner);
+    test::UseEnteredSources(data);
+    CGasCollFreespace& fs = data.GetFreeSpaceData();
+    fs.type = kQuasiHalvardFreeSpace;
+    SReportTables out;
+    data.AddFreeSpaceReportLines(out, true);
+    ASSERT_EQ(out.size(), 1u); // no reference points: no point table
+    EXPECT_EQ(Labels(out[0]), std::vector<std::string>{T(6690)});
+    fs.quasiHalvardPoints.Append({5.0, 76.0, 3});
+    out.clear();
+    data.AddFreeSpaceReportLines(out, true);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_TRUE(out[1].standard);
+    ASSERT_EQ(out[1].lines.size(), 1u);
+    EXPECT_EQ(out[1].lines[0][0].ToUtf8(), "0");
+    EXPECT_EQ(out[1].lines[0][1].ToUtf8(), "3");
+}

@@ -32,7 +32,4 @@ public:
     virtual bool UsesThermalTranspiration() const { return false; }
     virtual double GetTubeDiameter() const { return 9.53; } // sample-tube inside diameter, mm
     virtual bool SmoothsIsotherm() const { return false; }
-    // Report-content switches of the sample report's collected-data section.
-    virtual bool ReportsCollectedData() const { return true; }
-    virtual bool ReportsPoAndFreeSpace() const { return true; }
 };

@@ -40,12 +40,8 @@ public:
     void SetSummaryPressures(double, double) override {}
     bool UsesThermalTranspiration() const override { return transpiration; }
     bool SmoothsIsotherm() const override { return smoothing; }
-    bool ReportsCollectedData() const override { return collectedSection; }
-    bool ReportsPoAndFreeSpace() const override { return poSection; }
     bool transpiration = false;
     bool smoothing = false;
-    bool collectedSection = true;
-    bool poSection = true;
 };
 
 class CollectedFixture : public ::testing::Test {

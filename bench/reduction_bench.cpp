@@ -96,8 +96,14 @@ void RecalculateWithSmoothing(benchmark::State& state)
     SmoothingOptions smoothing;
     data.SetReportOptions(&smoothing);
     data.SuspendNotifications();
-    for (std::uint16_t i = 0; i < 2000; ++i)
-        data.SetPoint(i, 0.35 * (i + 1), 10.0 + 0.2 * (i + 1), static_cast<std::uint16_t>(i / 4), true);
+    // Quantities adsorbed 0.2 (i + 1) cm3/g from near 0, so the power-law
+    // search of the lowest fifth runs over all its shifts.
+    for (std::uint16_t i = 0; i < 2000; ++i) {
+        const double p = 0.35 * (i + 1);
+        data.SetPoint(i, p, 0.2 * (i + 1) + 20.0 * p / 760.0, static_cast<std::uint16_t>(i / 4), true);
+    }
+    if (data.RecalculateWithStatus() != kReduceOk)
+        state.SkipWithError("the smoothing gave up");
     for (auto _ : state)
         benchmark::DoNotOptimize(data.RecalculateWithStatus());
     ClearSubsetOptionsRegistry();

@@ -5,6 +5,7 @@
 
 #include "collected/CGasAdsCollectedData.h"
 #include "collected/IsothermReduction.h"
+#include "collected/CollectedReportOptions.h"
 #include "datafiles/CSubsetOptions.h"
 
 #include <memory>
@@ -62,6 +63,52 @@ BENCHMARK(ReduceLargestTable)
     ->Arg(static_cast<int>(EAdsorptionRule::NonIdealityCorrection))
     ->Arg(static_cast<int>(EAdsorptionRule::Compressibility))
     ->Arg(static_cast<int>(EAdsorptionRule::QuasiHalvard));
+
+// The section's own reduction (the sample's recalculation after a point)
+// with smoothing of the low-pressure end switched on: the low end of this
+// table holds about 215 points, so the smoothing resamples about 430 and
+// searches its power-law shift over them.
+class SmoothingOptions : public ICollectedReportOptions {
+public:
+    bool GetPressureRange(std::uint16_t, SReportPressureRange&) const override { return false; }
+    void SetPressureRange(std::uint16_t, const SReportPressureRange&) override {}
+    void SetSummaryPressures(double, double) override {}
+    bool SmoothsIsotherm() const override { return true; }
+};
+
+void RecalculateWithSmoothing(benchmark::State& state)
+{
+    auto options = std::make_shared<CSubsetOptions>();
+    options->SetFieldFlag(1051, true);
+    options->SetFieldFlag(kFlagClassicFreeSpace, true);
+    RegisterSubsetOptions(CStr(u"reduction-bench-smoothing"), options);
+    Owner owner;
+    owner.UseSubsetOptions(CStr(u"reduction-bench-smoothing"));
+    CGasAdsCollectedData data(&owner);
+    CGasCollPoAndT& po = data.GetPoAndT();
+    po.enteredPo.SetValue(760.0);
+    po.enteredTemperature.SetValue(77.35);
+    po.ambientTemperature.SetValue(298.0);
+    CGasCollFreespace& fs = data.GetFreeSpaceData();
+    fs.type = FreeSpaceEntered;
+    fs.enteredAmbient.SetValue(60.0);
+    fs.enteredAnalysis.SetValue(20.0);
+    SmoothingOptions smoothing;
+    data.SetReportOptions(&smoothing);
+    data.SuspendNotifications();
+    // Quantities adsorbed 0.2 (i + 1) cm3/g from near 0, so the power-law
+    // search of the lowest fifth runs over all its shifts.
+    for (std::uint16_t i = 0; i < 2000; ++i) {
+        const double p = 0.35 * (i + 1);
+        data.SetPoint(i, p, 0.2 * (i + 1) + 20.0 * p / 760.0, static_cast<std::uint16_t>(i / 4), true);
+    }
+    if (data.RecalculateWithStatus() != kReduceOk)
+        state.SkipWithError("the smoothing gave up");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(data.RecalculateWithStatus());
+    ClearSubsetOptionsRegistry();
+}
+BENCHMARK(RecalculateWithSmoothing)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

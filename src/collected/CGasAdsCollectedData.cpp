@@ -8,13 +8,13 @@
 #include "gasprops/CCompressibilityData.h"
 #include "platform/os/CIniFile.h"
 #include "sample/CGasAdsSample.h"
+#include "sample/CSampleInformation.h"
 
 #include <algorithm>
 #include <sstream>
 
 namespace {
 constexpr int kLegacyModelIdLength = 62;
-constexpr int kNativeModelText = 8620;
 
 bool SettingOn(const char* key) { return os::GetSettingsFile().GetInt("Testing", key, 0) != 0; }
 } // namespace
@@ -304,6 +304,70 @@ void CGasAdsCollectedData::SetAdsorptiveData(const CPsatVsT* psat, const CStr& f
         SetFPIFileName(fpiName, *data);
 }
 
+void CGasAdsCollectedData::AttachAdsorptive(CAdsorptiveDataSubset* adsorptive)
+{
+    m_adsorptive = adsorptive;
+    if (adsorptive != nullptr)
+        SetAdsorptiveData(&adsorptive->GetPsatVsTData(), adsorptive->GetFpiFileName(),
+                          &adsorptive->GetCompressibilityData());
+    else
+        SetAdsorptiveData(nullptr, CStr(), nullptr);
+}
+
+// ---------------------------------------------------------------- reduction
+
+SReductionInputs CGasAdsCollectedData::GetReductionInputs(bool thermalTranspiration) const
+{
+    SReductionInputs inputs;
+    inputs.thermalTranspiration = thermalTranspiration;
+    if (m_sampleInfo != nullptr) {
+        inputs.hasSample = true;
+        inputs.sampleMass = m_sampleInfo->GetMass();
+        inputs.sampleDensity = m_sampleInfo->GetSampleMass().Density;
+    }
+    inputs.adsorptive = m_adsorptive;
+    if (m_reportOptions != nullptr) {
+        inputs.hasReportOptions = true;
+        inputs.tubeInsideDiameter = m_reportOptions->GetTubeDiameter();
+        inputs.smoothing = m_reportOptions->SmoothsIsotherm();
+    }
+    return inputs;
+}
+
+int CGasAdsCollectedData::ReduceIsotherm(bool thermalTranspiration)
+{
+    CIsothermReduction reduction(*this, GetReductionInputs(thermalTranspiration));
+    const SReductionResult result = reduction.Reduce();
+    CalcMassSpecComposition();
+    m_reductionStatus = result.status;
+    return result.status;
+}
+
+int CGasAdsCollectedData::RecalculateWithStatus()
+{
+    return ReduceIsotherm(m_reportOptions != nullptr && m_reportOptions->UsesThermalTranspiration());
+}
+
+std::uint16_t CGasAdsCollectedData::GetReducedPoints(std::vector<double>& corrected, std::vector<double>& relative,
+                                                     std::vector<double>& adsorbed, bool thermalTranspiration,
+                                                     int* status)
+{
+    const int result = ReduceIsotherm(thermalTranspiration);
+    if (status != nullptr)
+        *status = result;
+    const std::uint16_t n = m_pressures.GetCount();
+    corrected.resize(n);
+    relative.resize(n);
+    adsorbed.resize(n);
+    for (std::uint16_t i = 0; i < n; ++i) {
+        const CPressureData& row = m_pressures.GetAt(i);
+        corrected[i] = row.ValueAtConst(3);
+        relative[i] = row.ValueAtConst(1);
+        adsorbed[i] = row.ValueAtConst(4);
+    }
+    return n;
+}
+
 void CGasAdsCollectedData::SetPoint(std::uint16_t index, double measured, double dosed, std::uint16_t minutes,
                                     bool adsorption)
 {
@@ -443,11 +507,9 @@ void CGasAdsCollectedData::AttachSampleParts()
         return;
     if (CSampleTube* tube = sample->GetSampleTube())
         SetSampleTube(&tube->GetData());
-    if (auto* adsorptive = dynamic_cast<CAdsorptiveDataSubset*>(sample->GetAdsorptiveData()))
-        SetAdsorptiveData(&adsorptive->GetPsatVsTData(), adsorptive->GetFpiFileName(),
-                          &adsorptive->GetCompressibilityData());
-    else
-        SetAdsorptiveData(nullptr, CStr(), nullptr);
+    SetSampleInformation(sample->GetInfo());
+    SetReportOptions(dynamic_cast<ICollectedReportOptions*>(sample->GetReportOptions()));
+    AttachAdsorptive(dynamic_cast<CAdsorptiveDataSubset*>(sample->GetAdsorptiveData()));
 }
 
 void InstallCollectedDataParts()

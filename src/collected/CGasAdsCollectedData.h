@@ -21,6 +21,12 @@
 #include "collected/CGasCollFreespace.h"
 #include "collected/CGasCollPoAndT.h"
 #include "collected/CGasCollPressTable.h"
+#include "collected/CollectedDataSet.h"
+#include "collected/CollectedReportOptions.h"
+#include "collected/EnteredPoints.h"
+#include "collected/OldCollectedRecords.h"
+#include "collected/IsothermReduction.h"
+#include "conditions/ReportRows.h"
 #include "gasprops/CCompressibilityDataContainer.h"
 #include "sample/SampleParts.h"
 
@@ -28,7 +34,13 @@
 #include <cstdint>
 #include <vector>
 
+namespace pugi {
+class xml_node;
+}
+class CAdsorptiveDataSubset;
+class CFileSpec;
 class CGasAdsCollectedData;
+class CSampleInformation;
 
 // Receives a notification after the collected data changed.
 class ICollectedDataObserver {
@@ -49,6 +61,8 @@ public:
     static constexpr std::uint32_t kMaxMasses = 10000000;
     // Free-space factor and non-ideality correction of the oldest files.
     static constexpr double kOldFreeSpaceFactor = 0.003;
+    // Resource text of this program's own model id.
+    static constexpr int kNativeModelText = 8620;
 
     // A child of a sample.
     explicit CGasAdsCollectedData(CCoordSubset* parent, std::vector<std::uint16_t> reportList = {});
@@ -120,6 +134,129 @@ public:
     // version 10 also its gas-property file name and compressibility data.
     void SetAdsorptiveData(const CPsatVsT* psat, const CStr& fpiName, const CCompressibilityDataContainer* data);
 
+    // The sample's parts the reduction reads (no notification): sample
+    // information (mass, density), the analysis adsorptive, the report
+    // options. Null detaches; the sample attaches all three in
+    // AttachSampleParts.
+    void SetSampleInformation(const CSampleInformation* info) { m_sampleInfo = info; }
+    void SetReportOptions(ICollectedReportOptions* options) { m_reportOptions = options; }
+    // Also links the Po record to the adsorptive's saturation-pressure list
+    // (see SetAdsorptiveData).
+    void AttachAdsorptive(CAdsorptiveDataSubset* adsorptive);
+    const CSampleInformation* GetSampleInformation() const { return m_sampleInfo; }
+    ICollectedReportOptions* GetReportOptions() const { return m_reportOptions; }
+    CAdsorptiveDataSubset* GetAdsorptive() const { return m_adsorptive; }
+
+    // ---- reduction (see IsothermReduction.h)
+    // What the reduction reads of the attached parts.
+    SReductionInputs GetReductionInputs(bool thermalTranspiration) const;
+    // Reduces the rows (values 1, 3, 4, the relative-pressures-complete flag
+    // of the table), then the mass-spectrometer composition (values 5 to
+    // 10); answers the status (kReduceOk ...).
+    int ReduceIsotherm(bool thermalTranspiration);
+    // ReduceIsotherm with the report options' thermal-transpiration switch
+    // (off without report options); answers the status.
+    int RecalculateWithStatus();
+    // The sample's recalculation (no result in the sample's interface): the
+    // status is kept for GetReductionStatus.
+    void Recalculate() override { RecalculateWithStatus(); }
+    // Status of the last reduction (kReduceOk before the first).
+    int GetReductionStatus() const { return m_reductionStatus; }
+    // Reduces, then copies values 3, 1 and 4 of every row; the row count.
+    std::uint16_t GetReducedPoints(std::vector<double>& corrected, std::vector<double>& relative,
+                                   std::vector<double>& adsorbed, bool thermalTranspiration, int* status = nullptr);
+
+    // ---- mass-spectrometer composition
+    // Empty when the signal matrix fits the points and masses and the gas
+    // list has a place for every gas; else the reason (texts 8181 to 8184).
+    CStr CheckMassSpecData() const;
+    // 0 when the check passes, else the number of the text that says why.
+    int MassSpecMismatch() const;
+    // Fractions (percent) of the table's gases in values 5 to 9 of every
+    // row and the fit residual in value 10; nothing when the check fails.
+    void CalcMassSpecComposition();
+
+    // ---- sample report and export
+    // What the collected-data section of a sample report shows.
+    struct SCollectedReportContent {
+        bool collectedData = true;  // times, instrument, serial number, data-reduced flag
+        bool poAndFreeSpace = true; // the Po and free-space tables
+        bool listing = true;        // labels and titles shown
+        SReportExportFlags flags;   // columns of the point table (4: reduced, 5: raw)
+    };
+    // The section's tables in order: analysis and instrument, Po, free
+    // space, then the points (reduced first).
+    void AddReportLines(SReportTables& out, const SCollectedReportContent& content);
+    // The free-space table: its kind and the ambient and analysis free
+    // spaces (with the port volume), by the free-space kind and the model
+    // flags; the port volume with flag 8206.
+    void AddFreeSpaceReportLines(SReportTables& out, bool listing);
+    // 1: "Po: <mean Po>", 2: absolute pressure with the current unit, 3:
+    // relative pressure, else empty.
+    CStr GetPressureCaption(int kind) const;
+    // The equation-of-state source's fluid name for native data with one,
+    // else text 6637.
+    CStr GetCompressibilitySourceText() const;
+    // The collected data's elements of the sample export's
+    // "sampleInformation" element.
+    void ExportXml(pugi::xml_node& sampleInformation);
+
+    // ---- entered points (see EnteredPoints.h)
+    // Reads the text, stores its points and shows the summary or error
+    // (CUserMessage::ShowError) naming path (text 8128 without one);
+    // answers the number of pairs read.
+    std::uint16_t ImportEnteredPoints(std::istream& is, const CFileSpec* path);
+    // The same without showing: the counts and the message to show.
+    SEnteredPointsResult ReadEnteredPoints(std::istream& is, const CStr& name);
+    // Completes the pressures with the Po source, computes the doses that
+    // reduce back to the quantities (non-ideality correction rule with
+    // option 8205 and the correction switch, else compressibility with the
+    // gas-property table), and replaces the rows; the adsorption branch
+    // ends at the top. False, rows unchanged, without a Po source or free
+    // space, or for a sample mass not above 0.
+    bool StoreEnteredPoints(bool relative, const std::vector<double>& pressures,
+                            const std::vector<double>& quantities);
+
+    // ---- points of older sample files (see OldCollectedRecords.h)
+    // Each takes the instrument description, times and points of a record
+    // (after the caller took its Po and free-space settings over), sets the
+    // free-space factor 0.0075 and the correction 0 and, apart from B,
+    // clears the base flag and the program name. Kind C and E records with
+    // relative pressures need a Po: without one they answer false and keep
+    // the rows.
+    bool ConvertOldRecordA(const SOldPointRecord& record);
+    bool ConvertOldRecordB(const SOldDoseRecord& record);
+    bool ConvertOldRecordC(const SOldPointRecord& record);
+    bool ConvertEnteredRecordC(const SOldPointRecord& record);
+    bool ConvertOldRecordD(const SOldPointRecord& record);
+    bool ConvertOldRecordE(const SOldPointRecord& record);
+    bool ConvertEnteredRecordE(const SOldPointRecord& record);
+    // Doses (value 2) from the quantities adsorbed (value 4) and corrected
+    // pressures (value 3) by the non-ideality-correction rule; false (rows
+    // unchanged) without a Po source or free space or for a mass not above 0.
+    bool RebuildDosesFromAdsorbed(double mass);
+    // For data stored before version 5 under the classic rule (flag 1031;
+    // the sample decides): the doses re-expressed so that the classic
+    // reduction gives what the correction rule with correction 0 gave.
+    // False (nothing changed) unless the table holds reduced data and a Po
+    // source and free space exist.
+    bool ReexpressDosesForClassicRule();
+    // For data stored before version 7 whose analysis conditions used the
+    // calculated free space of kind 5 (the sample decides): the gas of the
+    // ambient free space added to every dose,
+    // V_a P (1 + a P) / 760 * 759 / 760.
+    bool AddAmbientGasToDoses();
+
+    // ---- reports
+    // The report data set: reset, reduce (RecalculateWithStatus), fill the
+    // adsorptive's values (name, density-conversion factor at the analysis
+    // temperature, cross-sectional area, hard-sphere diameter; empty name
+    // and 0 without an adsorptive), the analysis temperature, the
+    // instrument letter and the rows in use (a second cycle after the bottom
+    // of the desorption branch is left out) with the branch counts; answers
+    // the reduction status.
+    int BuildGADData(ICollectedDataSet& set);
+
     // Changes, each followed by Notify.
     void SetPoint(std::uint16_t index, double measured, double dosed, std::uint16_t minutes, bool adsorption);
     bool SetPoPoint(std::uint16_t index, double po, std::uint16_t minutes);
@@ -141,7 +278,11 @@ public:
     CGasCompressibilityBase* GetGasCompressibility() override;
     CGasCompressibilityBase* GetPsatGasCompressibility() override { return nullptr; }
     // An equation-of-state source replacing the table for native data.
-    void SetRefPropSource(CGasCompressibilityBase* source) { m_refProp = source; }
+    void SetRefPropSource(CGasCompressibilityBase* source, const CStr& fluid = CStr())
+    {
+        m_refProp = source;
+        m_refPropFluid = fluid;
+    }
 
     // Observers: five slots; a sixth is ignored.
     void AddObserver(ICollectedDataObserver* observer);
@@ -151,6 +292,10 @@ public:
     int Notify();
 
 private:
+    void BeginOldRecord(bool clearBase);
+    void FinishOldPoints(const SOldPointRecord& record);
+    bool ConvertFamilyRecord(const SOldPointRecord& record, const char16_t* family, std::uint16_t port,
+                             std::uint8_t type, std::uint16_t number, bool times, bool relative);
     bool ReadOldestBody(std::istream& is);
     bool ReadSignals(std::istream& is);
     bool ReadMasses(std::istream& is);
@@ -164,6 +309,11 @@ private:
     CGasCollPoAndT m_poAndT;
     CGasCollFreespace m_freeSpace;
     CGasCompressibilityBase* m_refProp = nullptr;
+    CStr m_refPropFluid;
+    const CSampleInformation* m_sampleInfo = nullptr;
+    CAdsorptiveDataSubset* m_adsorptive = nullptr;
+    ICollectedReportOptions* m_reportOptions = nullptr;
+    int m_reductionStatus = kReduceOk;
     double m_freeSpaceFactor = 0.0075;
     double m_nonIdealityCorrection = 0.0;
     std::array<ICollectedDataObserver*, kMaxObservers> m_observers{};

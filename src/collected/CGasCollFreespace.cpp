@@ -1,5 +1,7 @@
 #include "collected/CGasCollFreespace.h"
 
+#include "foundation/CFormat.h"
+
 #include "collected/PoSources.h"
 #include "foundation/BinaryIO.h"
 
@@ -344,4 +346,23 @@ void CGasCollFreespace::ImportOldRecordE(float analysis, float ambient, std::uin
         measuredAmbientValid = measuredAnalysisValid = 0;
     }
     blankAnalysis = 0.0;
+}
+
+void CGasCollFreespace::AddReportTables(SReportTables& out, bool headings) const
+{
+    if (quasiHalvardPoints.GetCount() == 0)
+        return;
+    SReportTable& table =
+        NewStandardTable(out, CStr(7129), headings,
+                         {CStr(u" "), CStr(7130), (FormatFromResource(7131) % DPressureAbs().GetUnitsText()).Str(),
+                          CStr(7132)});
+    for (std::uint16_t i = 0; i < quasiHalvardPoints.GetCount(); ++i) {
+        const CQuasiHalvardPoint& point = quasiHalvardPoints.GetAt(i);
+        DPressureAbs pressure;
+        pressure.SetValue(point.pressure);
+        DDoseAmount amount;
+        amount.SetValue(point.amount);
+        table.lines.push_back({(CFormat(u"%d") % i).Str(), (CFormat(u"%d") % point.minutes).Str(),
+                               pressure.GetDisplayText(), amount.GetDisplayText()});
+    }
 }

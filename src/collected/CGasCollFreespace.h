@@ -20,6 +20,7 @@
 // values, use-own-tube-data, reserved word; blank analysis value and port
 // volume (doubles); u16 correction switch; upper stem volume (double).
 
+#include "conditions/ReportRows.h"
 #include "collected/FreeSpaceSources.h"
 #include "conditions/CGasAdsFreespace.h"
 #include "conditions/CLinkSubsetOptions.h"
@@ -113,6 +114,10 @@ public:
     {
         return stored > 0.0 ? stored - CSampleTubeData::kPortVolumeAllowance : 0.0;
     }
+
+    // The quasi-Halvard point table of the sample report (index from 0,
+    // minutes, pressure, amount); nothing when the table is empty.
+    void AddReportTables(SReportTables& out, bool headings) const;
 
     // Older collected-data layouts: A (a single-precision free space in
     // cm3/760 and its flag, and a blank value), B (two doubles and the

@@ -1,6 +1,7 @@
 #include "collected/CGasCollPoAndT.h"
 
 #include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
 #include "gasprops/CGasCompressibilityBase.h"
 
 #include <cmath>
@@ -413,5 +414,53 @@ void CGasCollPoAndT::ImportOldMeasuredPoPoints(const std::vector<float>& po,
         PoType = PoMeasureInterval;
     } else {
         PoType = PoEntered;
+    }
+}
+
+// ---------------------------------------------------------------- report
+
+void CGasCollPoAndT::AddReportTables(SReportTables& out, bool listing) const
+{
+    const std::shared_ptr<CPoAndT> source = GetPoSource();
+    if (!source)
+        return;
+    const CStr po = PoSymbolText();
+    SReportTable& table = NewOptionsTable(out, FormatFromResource(6230) % po, listing);
+    static const int kTypeText[] = {6232, 6330, 8260, 6236, 6235, 6331, 8259, 6234, 8261};
+    table.AddRow(FormatFromResource(6238) % po, PoType < 9 ? CStr(kTypeText[PoType]) : CStr());
+    DPoPress mean;
+    mean.SetValue(source->GetMeanPo());
+    table.AddValue(FormatFromResource(6231) % po, mean);
+    table.AddRow(8263, temperatureType == 0   ? CStr(6232)
+                       : temperatureType == 1 ? CStr(FormatFromResource(6333) % po)
+                                              : CStr());
+    DBathTemp analysis;
+    analysis.SetValue(source->GetAnalysisTemperature());
+    table.AddValue(6335, analysis);
+    if (GetFieldFlag(kFlagStoredAmbient))
+        table.AddValue(6252, ambientTemperature);
+
+    const PoTable* points = nullptr;
+    switch (PoType) {
+    case 1:
+        if (!GetFieldFlag(1032))
+            points = &intervalPoPoints;
+        break;
+    case 2: points = &psatPoPoints; break;
+    case 3: points = &port3PoPoints; break;
+    case 5:
+    case 6: points = &measuredPoPoints; break;
+    case 8: points = &overSourcePoPoints; break;
+    default: break;
+    }
+    if (points == nullptr)
+        return;
+    SReportTable& list = NewStandardTable(out, CStr(6370), listing,
+                                          {CStr(u" "), CStr(6371), (FormatFromResource(6372) % DPoPress().GetUnitsText()).Str()});
+    for (std::uint16_t i = 0; i < points->GetCount(); ++i) {
+        DPoPress value;
+        value.SetValue(points->GetAt(i).GetPo());
+        list.lines.push_back({(CFormat(u"%d") % (i + 1)).Str(), (CFormat(u"%lu") % points->GetAt(i).GetMinutes()).Str(),
+                              value.GetEditText()});
     }
 }

@@ -20,6 +20,7 @@
 #include "collected/PoSources.h"
 #include "conditions/CLinkSubsetOptions.h"
 #include "conditions/PoAndTDC.h"
+#include "conditions/ReportRows.h"
 #include "foundation/CBaseDataContainer.h"
 #include "foundation/QuantityTypes.h"
 #include "foundation/TDynamicTable.h"
@@ -139,6 +140,11 @@ public:
     int CopyMeasuredData(const CGasCollPoAndT& other);
     // Whether the stored points support a choice of the combined Po editor.
     bool HasDataForSelection(int selection) const;
+
+    // The Po table of the sample report: Po type, mean Po, temperature type,
+    // analysis temperature (and the stored ambient one with flag 1051),
+    // then the measured Po points of the type; nothing without a Po source.
+    void AddReportTables(SReportTables& out, bool listing) const;
 
     // Conversions of samples of older file formats.
     void ResetForOldSample();

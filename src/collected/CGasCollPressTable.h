@@ -15,6 +15,7 @@
 // selection-conversion switch. The Po-on-sample flag is not stored.
 
 #include "collected/CollectedReportOptions.h"
+#include "collected/OldCollectedRecords.h"
 #include "conditions/CPressureTable.h"
 #include "foundation/CDataContainer.h"
 
@@ -63,6 +64,16 @@ public:
     // point out). Unless forced, runs only for such tables. True when it ran.
     bool InitPointSelections(ICollectedReportOptions& options, bool force);
 
+    // Points of older sample files (see OldCollectedRecords.h). A: the
+    // adsorption branch ends at the first point whose pressure and amount
+    // both fall. B: the pressures and doses of a reduced table (pressure
+    // kind 1, reduced rows). C, D, E: the record's counts; relative pressures
+    // (record kind 4, when allowed) times meanPo, pressure kind 0; false
+    // without a Po for them.
+    bool ImportOldPointsA(const SOldPointRecord& record);
+    bool ImportOldPointsB(const SOldDoseRecord& record);
+    bool ImportOldPointsC(const SOldPointRecord& record, double meanPo, bool relativeAllowed);
+
     CPressureTable& Rows() { return m_rows; }
     const CPressureTable& Rows() const { return m_rows; }
     std::uint16_t GetCount() const { return m_rows.GetCount(); }
@@ -77,6 +88,13 @@ public:
     void SetPressureKind(std::uint16_t kind) { m_pressureKind = kind; }
     std::uint16_t GetSelectionConversion() const { return m_selectionConversion; }
     void SetSelectionConversion(std::uint16_t value) { m_selectionConversion = value; }
+    // Status flags, not stored: the reduction's "every point has its
+    // relative pressure" flag, and the flag of older layouts whose rows came
+    // reduced. The table holds reduced data when either is set.
+    bool IsRelativeComplete() const { return m_relativeComplete != 0; }
+    void SetRelativeComplete(bool on) { m_relativeComplete = on ? 1 : 0; }
+    void SetReducedRows(bool on) { m_reducedRows = on ? 1 : 0; }
+    bool ReportsReducedData() const { return m_relativeComplete != 0 || m_reducedRows != 0; }
     // First row of the desorption branch.
     std::uint16_t GetDesorptionStart() const;
 
@@ -93,4 +111,6 @@ private:
     std::uint8_t m_poOnSample = 0;
     std::uint16_t m_pressureKind = 0;
     std::uint16_t m_selectionConversion = 1;
+    std::uint16_t m_relativeComplete = 0;
+    std::uint16_t m_reducedRows = 0;
 };

@@ -2,6 +2,8 @@
 // ICollectedReportOptions: what the collected data need of a sample's report
 // options, declared here so that the collected data do not depend on the
 // report framework (which sits above them and implements this interface).
+// The sample's report-options part is asked for it with a dynamic_cast when
+// the collected data attach the sample's parts.
 //
 // Report types are addressed by report id. A report's pressure range is the
 // part of its branch whose points it uses: relative pressures (0 to 1) in
@@ -24,4 +26,10 @@ public:
     // The summary report's last selected relative pressures of the
     // adsorption and the desorption branch (-1 when there is none).
     virtual void SetSummaryPressures(double adsorption, double desorption) = 0;
+
+    // What the isotherm reduction reads (defaults: no thermal-transpiration
+    // correction, a 9.53 mm tube, no smoothing).
+    virtual bool UsesThermalTranspiration() const { return false; }
+    virtual double GetTubeDiameter() const { return 9.53; } // sample-tube inside diameter, mm
+    virtual bool SmoothsIsotherm() const { return false; }
 };

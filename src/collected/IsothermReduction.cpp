@@ -2,6 +2,7 @@
 
 #include "collected/CGasAdsCollectedData.h"
 #include "collected/CGasCollFreespace.h"
+#include "collected/CIsothermSmooth.h"
 #include "collected/FreeSpaceSources.h"
 #include "collected/PoSources.h"
 #include "conditions/CAdsorptiveDataSubset.h"
@@ -216,6 +217,19 @@ void CalcDosesWithCompressibility(std::vector<double>& D, const std::vector<doub
     });
 }
 
+int SmoothIsotherm(std::vector<double>& C, const std::vector<double>& Q, double meanPo)
+{
+    std::vector<CKVPoint> table(C.size());
+    for (std::size_t i = 0; i < C.size(); ++i)
+        table[i] = CKVPoint(C[i], i < Q.size() ? Q[i] : 0.0);
+    CIsothermSmooth smoother;
+    if (!smoother.Smooth(meanPo, table))
+        return kReduceSmoothingFailed;
+    for (std::size_t i = 0; i < C.size(); ++i)
+        C[i] = table[i].x;
+    return kReduceOk;
+}
+
 // ---------------------------------------------------------------- CIsothermReduction
 
 EAdsorptionRule CIsothermReduction::Rule() const
@@ -309,6 +323,7 @@ SReductionResult CIsothermReduction::Reduce()
             // adsorptive nothing is written rather than uncorrected values.
             result.status = kReduceCannotReduce;
             result.relativeComplete = false;
+            table.SetRelativeComplete(false);
             return result;
         }
         const double sigma = m_inputs.adsorptive != nullptr ? m_inputs.adsorptive->GetHardSphereDiameter() : 0.0;
@@ -319,6 +334,21 @@ SReductionResult CIsothermReduction::Reduce()
         if (CalcQuantityAdsorbed(Q, P, D, t, po.get()) == kReduceCannotReduce)
             result.status = kReduceCannotReduce;
     }
+    if (m_inputs.smoothing) {
+        const int smoothed = SmoothIsotherm(C, Q, po ? po->GetMeanPo() : 0.0);
+        if (smoothed == kReduceOk && po) {
+            // Relative pressures of the smoothed pressures, so that values 1
+            // and 3 of a row belong together.
+            const bool complete = CalcRelativePressures(R, C, t, *po);
+            if (!complete && result.status == kReduceOk)
+                result.status = kReduceIncompletePo;
+            result.relativeComplete = complete;
+        } else if (smoothed != kReduceOk && result.status == kReduceOk) {
+            result.status = smoothed;
+        }
+    }
+    if (po)
+        table.SetRelativeComplete(result.relativeComplete);
 
     for (std::size_t i = 0; i < R.size() && i < n; ++i) {
         CPressureData& row = table.GetAt(static_cast<std::uint16_t>(i));

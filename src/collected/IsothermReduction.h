@@ -70,6 +70,7 @@ struct SReductionInputs {
     const CAdsorptiveDataSubset* adsorptive = nullptr;
     bool hasReportOptions = false;
     double tubeInsideDiameter = kDefaultTubeInsideDiameter; // mm
+    bool smoothing = false; // smooth the low-pressure end (report options' switch)
 };
 
 struct SReductionResult {
@@ -136,6 +137,11 @@ void CalcDosesWithCompressibility(std::vector<double>& D, const std::vector<doub
                                   const std::vector<double>& P, double mass, const CFreeSpace& fs,
                                   const CTemperatureInfo& T, CGasCompressibilityBase& z);
 
+// Smooths the low-pressure end of the isotherm (x = C, y = Q) with the mean
+// Po; C takes the smoothed pressures. kReduceOk or kReduceSmoothingFailed
+// (C as it came).
+int SmoothIsotherm(std::vector<double>& C, const std::vector<double>& Q, double meanPo);
+
 // The reduction of one sample's collected data.
 class CIsothermReduction {
 public:
@@ -144,7 +150,10 @@ public:
     }
 
     // Rewrites values 1, 3 and 4 of the rows (values that cannot be
-    // computed are left as they were) and answers the status.
+    // computed are left as they were), stores the relative-pressures-complete
+    // flag in the table when there is a Po source, and answers the status.
+    // After a successful smoothing the relative pressures are those of the
+    // smoothed pressures.
     SReductionResult Reduce();
     // Reduces, then copies corrected pressure, relative pressure and
     // quantity adsorbed of every row; answers the row count.

@@ -53,6 +53,13 @@ TEST_F(SampleCollectedDataTest, SampleCarriesTheSectionWithItsTubeAndAdsorptive)
     auto& adsorptive = dynamic_cast<CAdsorptiveDataSubset&>(*sample->GetAdsorptiveData());
     EXPECT_EQ(data.GetPoAndT().GetAdsorptivePsatVsT(), &adsorptive.GetPsatVsTData());
     EXPECT_EQ(data.GetFreeSpaceData().GetSampleTubeData(), &sample->GetSampleTube()->GetData());
+    // The reduction reads the sample's mass and the analysis adsorptive.
+    EXPECT_EQ(data.GetSampleInformation(), sample->GetInfo());
+    EXPECT_EQ(data.GetAdsorptive(), &adsorptive);
+    sample->GetInfo()->GetSampleMass().SampleMass = 0.25;
+    const SReductionInputs inputs = data.GetReductionInputs(false);
+    EXPECT_TRUE(inputs.hasSample);
+    EXPECT_EQ(inputs.sampleMass, 0.25);
 }
 
 TEST_F(SampleCollectedDataTest, PointsSurviveSaveAndReopenAndMethodsCarryNone)

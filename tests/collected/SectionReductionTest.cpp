@@ -1,0 +1,111 @@
+// The section's own reduction: what it reads of the attached parts, the
+// status it hands back, the relative-pressures flag it stores, smoothing.
+#include "collected/CGasAdsCollectedData.h"
+#include "conditions/CAdsorptiveDataSubset.h"
+
+#include "CollectedFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SectionReductionTest : public test::CollectedFixture {};
+
+} // namespace
+
+// Classic rule by hand, Po 760, analysis free space 20 cm3, mass 1 (no
+// sample information): Q = (D - (1 + a P) 20 P / 760), R = P / 760.
+TEST_F(SectionReductionTest, ClassicRuleByHand)
+{
+    struct Case {
+        double alpha; // adsorptive's non-ideality factor (classic flag: the adsorptive's)
+        double p, dose;
+        double relative, adsorbed;
+    };
+    const Case cases[] = {
+        {0.0, 380.0, 50.0, 0.5, 40.0},                    // 50 - 10
+        {0.0, 76.0, 12.0, 0.1, 10.0},                     // 12 - 2
+        {0.0, 760.0, 100.0, 1.0, 80.0},                   // 100 - 20
+        {6.6e-5, 380.0, 50.0, 0.5, 50.0 - 1.02508 * 10.0}, // 1 + 6.6e-5 * 380 = 1.02508
+        {6.6e-5, 0.0, 3.0, 0.0, 3.0},                     // nothing in the free space
+    };
+    owner.UseFlags({kFlagClassicFreeSpace, 1051});
+    CAdsorptiveDataSubset adsorptive(320);
+    for (const Case& c : cases) {
+        CGasAdsCollectedData data(&owner);
+        test::UseEnteredSources(data);
+        adsorptive.GetData().nonIdealityFactor = c.alpha;
+        data.AttachAdsorptive(&adsorptive);
+        data.SetPoint(0, c.p, c.dose, 3, true);
+        EXPECT_EQ(data.RecalculateWithStatus(), kReduceOk);
+        const CPressureData& row = data.GetPressureTable().GetAt(0);
+        EXPECT_NEAR(row.ValueAtConst(1), c.relative, 1e-15) << c.p;
+        EXPECT_NEAR(row.ValueAtConst(4), c.adsorbed, 1e-12) << c.p << " alpha " << c.alpha;
+        EXPECT_EQ(row.ValueAtConst(3), c.p);
+    }
+}
+
+TEST_F(SectionReductionTest, StatusReachesTheCallerAndTheFlagIsStored)
+{
+    owner.UseFlags({kFlagClassicFreeSpace, 1051});
+    test::ReportOptionsStub options;
+    CGasAdsCollectedData data(&owner);
+    test::UseEnteredSources(data);
+    data.SetReportOptions(&options);
+    for (std::uint16_t i = 0; i < 5; ++i)
+        data.SetPoint(i, 10.0 * (i + 1), 5.0 * (i + 1), i, true);
+
+    EXPECT_EQ(data.RecalculateWithStatus(), kReduceOk);
+    EXPECT_TRUE(data.GetPressureTable().IsRelativeComplete());
+    EXPECT_TRUE(data.GetPressureTable().ReportsReducedData());
+
+    // Entered Po of 0: no relative pressure can be formed.
+    data.GetPoAndT().enteredPo.SetValue(0.0);
+    data.Recalculate();
+    EXPECT_EQ(data.GetReductionStatus(), kReduceIncompletePo);
+    EXPECT_FALSE(data.GetPressureTable().IsRelativeComplete());
+    EXPECT_EQ(data.GetPressureTable().GetAt(2).ValueAtConst(1), 0.0);
+
+    // Smoothing asked for with five points whose low end is too short.
+    data.GetPoAndT().enteredPo.SetValue(760.0);
+    options.smoothing = true;
+    std::vector<double> c, r, q;
+    int status = -1;
+    EXPECT_EQ(data.GetReducedPoints(c, r, q, false, &status), 5u);
+    EXPECT_EQ(status, kReduceSmoothingFailed);
+    EXPECT_EQ(c[4], 50.0);
+
+    // Transpiration from the report options without the adsorptive's
+    // molecule diameter: cannot reduce.
+    options.smoothing = false;
+    options.transpiration = true;
+    EXPECT_EQ(data.RecalculateWithStatus(), kReduceCannotReduce);
+    EXPECT_FALSE(data.GetPressureTable().IsRelativeComplete());
+}
+
+TEST_F(SectionReductionTest, SmoothedPressuresGetTheirRelativePressures)
+{
+    owner.UseFlags({kFlagClassicFreeSpace, 1051});
+    test::ReportOptionsStub options;
+    options.smoothing = true;
+    CGasAdsCollectedData data(&owner);
+    test::UseEnteredSources(data);
+    data.SetReportOptions(&options);
+    // Twelve low-pressure points with a little noise, then three higher ones.
+    std::uint16_t i = 0;
+    for (; i < 12; ++i)
+        data.SetPoint(i, 0.02 + 0.125 * i * i + (i % 2 ? 0.01 : -0.01), 10.0 + 2.0 * i, i, true);
+    for (double p : {100.0, 200.0, 400.0}) {
+        data.SetPoint(i, p, 40.0 + p / 10.0, i, true);
+        ++i;
+    }
+    EXPECT_EQ(data.RecalculateWithStatus(), kReduceOk);
+    bool moved = false;
+    for (std::uint16_t k = 0; k < data.GetPointCount(); ++k) {
+        const CPressureData& row = data.GetPressureTable().GetAt(k);
+        EXPECT_DOUBLE_EQ(row.ValueAtConst(1), row.ValueAtConst(3) / 760.0) << k;
+        moved = moved || row.ValueAtConst(3) != row.ValueAtConst(0);
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(data.GetPressureTable().GetAt(14).ValueAtConst(3), 400.0);
+}

@@ -52,3 +52,100 @@ inline void ResetUnits()
 }
 
 } // namespace insttest
+
+#include "foundation/CLogUI.h"
+#include "foundation/CLogger.h"
+#include "foundation/CUserMessage.h"
+#include "link/CCommTransport.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace insttest {
+
+// Answers every question with one answer and keeps what it was shown.
+class CFakePresenter : public CLogUIPresenter {
+public:
+    int answer = 0; // 0 yes, 1 no
+    std::vector<CStr> boxes;
+    std::vector<CStr> notices;
+    void RestoreMainWindow() override {}
+    bool IsNoticeShowing(const CStr&) override { return false; }
+    void ShowNotice(const CStr& text, int) override { notices.push_back(text); }
+    bool ReplaceNoticeText(const CStr&, const CStr&) override { return false; }
+    int ShowBox(const CStr& text, EMessageKind, WindowHandle) override
+    {
+        boxes.push_back(text);
+        return answer;
+    }
+    void CreateLogWindow(const std::vector<CStr>&) override {}
+    void ShowLogWindow(bool) override {}
+    void AddLogLine(const CStr&) override {}
+};
+
+// Installs a presenter for its lifetime.
+// The program log is opened, so messages reach the presenter.
+struct SPresenterScope {
+    explicit SPresenterScope(CLogUIPresenter* p)
+    {
+        CUserMessage::OpenLog();
+        SetLogUIPresenter(p);
+    }
+    ~SPresenterScope()
+    {
+        SetLogUIPresenter(nullptr);
+        CLogger::Instance().Shutdown();
+    }
+};
+
+// The analyzer's end of one channel, played by the test: it keeps what the
+// program sends and sends what the test tells it to.
+class CPeerChannel : public CCommTransport {
+public:
+    CPeerChannel(CCommDataLink& link, int channel) : CCommTransport(link, channel, false) {}
+    struct SMessage {
+        std::uint8_t id;
+        std::vector<std::uint8_t> data;
+    };
+    std::vector<SMessage> received;
+
+    void Say(std::uint8_t id, std::vector<std::uint8_t> payload)
+    {
+        m_out.push_back(std::move(payload));
+        Send(id, m_out.back().data(), static_cast<std::uint32_t>(m_out.back().size()));
+    }
+    std::vector<std::uint8_t> Ids() const
+    {
+        std::vector<std::uint8_t> ids;
+        for (const auto& m : received)
+            ids.push_back(m.id);
+        return ids;
+    }
+
+protected:
+    void* GetReceiveBuffer(std::uint8_t, std::uint32_t size) override
+    {
+        auto buffer = std::make_unique<std::vector<std::uint8_t>>(size);
+        void* p = buffer->data();
+        m_in[p] = std::move(buffer);
+        return p;
+    }
+    void OnMessage(std::uint8_t id, void* buffer, std::uint32_t size) override
+    {
+        SMessage m{id, {}};
+        if (buffer && m_in.count(buffer)) {
+            m.data = *m_in[buffer];
+            m_in.erase(buffer);
+        }
+        m.data.resize(buffer ? size : 0);
+        received.push_back(std::move(m));
+    }
+    void OnReceiveAbandoned(std::uint8_t, void* buffer, std::uint32_t) override { m_in.erase(buffer); }
+
+private:
+    std::vector<std::vector<std::uint8_t>> m_out;
+    std::map<void*, std::unique_ptr<std::vector<std::uint8_t>>> m_in;
+};
+
+} // namespace insttest

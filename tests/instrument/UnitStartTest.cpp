@@ -11,6 +11,7 @@
 #include "link/CCommDataLink.h"
 #include "link/CCommOperation.h"
 #include "link/CDemoPhysical5130.h"
+#include "link/CSimulateInit.h"
 #include "link/CSimulateStartupArm.h"
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
@@ -98,6 +99,56 @@ TEST_F(UnitStart, DemonstrationUnitReachesRunningOnTheSimulatedAnalyzer)
     EXPECT_EQ(instrument->GetMissCount(), 0u);
     EXPECT_FALSE(IsStartChainRunning());
     EXPECT_TRUE(GetPendingUnits().empty());
+}
+
+TEST_F(UnitStart, StoppedUnitIsShutDownFromTheLoopAndRetried)
+{
+    CInitStartupType::ScheduleStart(CInstInit5130::StartupCallback, 0, 1020);
+    loop.RunPending();
+    ASSERT_TRUE(RunUntil([] { return CInitStartupType::Get(0).GetSystem(0) != nullptr; }, 20000));
+    auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+    CInstInit5130* init = system->GetStartup();
+    CInstrument* instrument = system->GetInstrument();
+
+    // An analyzer reply to a code it announced after the hand-over is taken
+    // but not answered: no second initialisation, no second instrument.
+    auto* demo = dynamic_cast<CDemoPhysical5130*>(init->GetPhysical());
+    ASSERT_NE(demo, nullptr);
+    demo->Init().Announce(7);
+    loop.Advance(1000);
+    EXPECT_EQ(init->GetInitChannel()->GetRepliesSeen(), 2);
+    EXPECT_EQ(system->GetInstrument(), instrument);
+
+    // The heartbeat's stop does not delete the unit inside the caller.
+    EXPECT_EQ(StopUnit(1, true), 1);
+    EXPECT_EQ(CInitStartupType::Get(0).GetSystem(0), system);
+    loop.RunPending();
+    EXPECT_EQ(CInitStartupType::Get(0).GetSystem(0), nullptr);
+    EXPECT_EQ(CInstInit5130::CountLive(), 0);
+    EXPECT_TRUE(IsRetryWaiting());
+    EXPECT_EQ(StopUnit(1, true), 0);
+
+    // 30 s later the unit starts again, as a retry.
+    loop.Advance(29000);
+    EXPECT_EQ(CInstInit5130::CountLive(), 0);
+    ASSERT_TRUE(RunUntil([] { return CInitStartupType::Get(0).GetSystem(0) != nullptr; }, 20000));
+    EXPECT_TRUE(dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0))->GetStartup()->IsAutomatic());
+}
+
+TEST_F(UnitStart, UnitWithoutFirmwareImageFailsAndTheChainGoesOn)
+{
+    os::GetSettingsFile().WriteString("private", "Units", "2");
+    insttest::SetUnit(2, "DEM002");
+    CInstConfig5130 second(2);
+    os::RemoveFile(second.GetFirmwareFileSpec());
+    insttest::WriteFirmware(1, "too short");
+    CInitStartupType::ScheduleStart(CInstInit5130::StartupCallback, 0, 1020);
+    loop.RunPending();
+    loop.Advance(5000);
+    EXPECT_EQ(CInitStartupType::Get(0).GetSystem(0), nullptr);
+    EXPECT_EQ(CInstInit5130::CountLive(), 0) << "both failed starts were abandoned";
+    EXPECT_FALSE(IsStartChainRunning());
+    EXPECT_FALSE(IsRetryWaiting()) << "a first start is not retried";
 }
 
 } // namespace

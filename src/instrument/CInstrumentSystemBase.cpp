@@ -315,6 +315,7 @@ bool CInstrumentSystemBase::WriteInfoFile()
     text += u"\r\n\r\n";
     text += Hyphens();
     WriteInfoBody(text);
+    os::CreateDirectories(m_config->GetHardwareFolder());
     if (!os::WriteFileAtomic(path, ToUtf16LeBytes(text))) {
         CUserMessage::ShowErrorId(kTextInfoWriteFailed);
         return false;

@@ -19,6 +19,7 @@
 #include "link/WireBytes.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/DataRoot.h"
+#include "platform/os/Files.h"
 
 #include <cstring>
 #include <set>
@@ -38,6 +39,22 @@ constexpr std::size_t kCalEntrySize = 32;
 constexpr std::size_t kCalScaleOffset = 592;
 
 IResultsUploadSignIn* g_signIn = nullptr;
+
+// A unit without a firmware image in its hardware folder gets the image the
+// program ships beside its executable (the simulated analyzer's), so a fresh
+// installation starts its demonstration unit. An existing image is kept.
+void ProvideShippedFirmware(const CInstConfigBase& config)
+{
+    const std::string target = config.GetFirmwareFileSpec();
+    if (target.empty() || os::FileExists(target))
+        return;
+    const std::string shipped = os::GetProgramDir() + "/" + os::GetProgramName() + ".BIN";
+    std::string bytes;
+    if (!os::FileExists(shipped) || !os::ReadWholeFile(shipped, bytes))
+        return;
+    os::CreateDirectories(config.GetHardwareFolder());
+    os::WriteFileAtomic(target, bytes);
+}
 
 std::set<CInstInit5130*>& Live()
 {
@@ -224,6 +241,7 @@ CInstInit5130::CInstInit5130(std::uint16_t unit, bool automatic) : m_automatic(a
     Live().insert(this);
     m_timer.SetHandler(this);
     m_config = std::make_shared<CInstConfig5130>(unit);
+    ProvideShippedFirmware(*m_config);
     m_system = new CInstrumentSystem5130(this, this, m_config);
 
     if (IsOptionKeySet(kSignInSwitch) && !(g_signIn && g_signIn->AcceptUnit(unit))) {

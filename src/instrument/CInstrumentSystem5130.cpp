@@ -94,6 +94,12 @@ void CInstrumentSystem5130::BuildComponents(std::unique_ptr<CInstrument> instrum
     // The manual-command channel has no message for the inlet names yet, so
     // the names stay with the configuration.
     m_instrument = std::move(instrument);
+    // The standard windows; their views come with the analysis and manual
+    // control subsystems (sizes in dialog-font lines and characters; the
+    // window layer scales them).
+    const SStandardWindowSizes sizes = StandardWindowSizes(m_modelConfig ? m_modelConfig->GetNumPorts() : 0);
+    AddStandardWindows({}, sizes.mainHeightL, sizes.mainWidthC, {}, sizes.statusHeightL, sizes.statusWidthC, {},
+                       sizes.lastPointHeightL, {}, 0);
 }
 
 void CInstrumentSystem5130::ApplyConnectionSettings(const CStr& defaultModel, CCommPhysicalTCP& tcp,

@@ -153,6 +153,46 @@ void CInstrumentSystemBase::AddController(std::shared_ptr<CInstrumentControllerB
         m_controllers.push_back(std::move(controller));
 }
 
+std::shared_ptr<CInstrumentSimpleController> CInstrumentSystemBase::AddSimpleWindow(
+    const SInstrumentWindowDesc& kind, CInstrumentSimpleController::SPanes panes, bool absoluteIds)
+{
+    auto controller = std::make_shared<CInstrumentSimpleController>(m_config, this, kind, std::move(panes), absoluteIds);
+    AddController(controller);
+    return controller;
+}
+
+void CInstrumentSystemBase::AddStandardWindows(CInstrumentSimpleController::ViewFactory main, int mainHeight,
+                                               int mainWidth, CInstrumentSimpleController::ViewFactory status,
+                                               int statusHeight, int statusWidth,
+                                               CInstrumentSimpleController::ViewFactory lastPoint,
+                                               int lastPointHeight, CInstrumentSimpleController::ViewFactory extra,
+                                               int extraHeight)
+{
+    CInstrumentSimpleController::SPanes instrument;
+    instrument.main = main;
+    instrument.mainHeight = mainHeight;
+    instrument.mainWidth = mainWidth;
+    instrument.bottom = lastPoint;
+    instrument.bottomHeight = lastPointHeight;
+    instrument.middle = extra;
+    instrument.middleHeight = extraHeight;
+    AddSimpleWindow(NInstrumentWindows::kInstrumentWindow, instrument);
+
+    CInstrumentSimpleController::SPanes statusPanes;
+    statusPanes.main = status;
+    statusPanes.mainHeight = statusHeight;
+    statusPanes.mainWidth = statusWidth;
+    statusPanes.bottom = extra;
+    statusPanes.bottomHeight = extraHeight;
+    AddSimpleWindow(NInstrumentWindows::kStatusWindow, statusPanes);
+
+    // The log window's view is the event log's own (the log window comes with it).
+    CInstrumentSimpleController::SPanes logPanes;
+    logPanes.mainHeight = mainHeight;
+    logPanes.mainWidth = mainWidth;
+    AddSimpleWindow(NInstrumentWindows::kLogWindow, logPanes);
+}
+
 void CInstrumentSystemBase::ReleaseControllers()
 {
     for (auto& c : m_controllers)

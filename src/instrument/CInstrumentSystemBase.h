@@ -11,6 +11,7 @@
 // once no slot is taken.
 
 #include "foundation/CStr.h"
+#include "instrument/CInstrumentControllerBase.h"
 #include "link/CTimeOneShot.h"
 
 #include <array>
@@ -46,16 +47,6 @@ public:
 
 private:
     std::array<CInstrumentSystemBase*, kSlots> m_systems{};
-};
-
-// A controller binds one window or wizard of the unit to its menu command.
-class CInstrumentControllerBase {
-public:
-    virtual ~CInstrumentControllerBase() = default;
-    // Opens (or brings forward) the controller's window.
-    virtual void ShowWindow() {}
-    // Drops the controller's windows before the system goes.
-    virtual void Release() {}
 };
 
 // The schedule of diagnostic test runs of a unit: 4 schedules (0 monthly, 1
@@ -140,6 +131,16 @@ public:
     std::uint16_t GetUnitNumber() const;
 
     void AddController(std::shared_ptr<CInstrumentControllerBase> controller);
+    // A plain window of the unit (its controller is added and returned).
+    std::shared_ptr<CInstrumentSimpleController> AddSimpleWindow(const SInstrumentWindowDesc& kind,
+                                                                 CInstrumentSimpleController::SPanes panes,
+                                                                 bool absoluteIds = false);
+    // The instrument, status and log windows; the main size is that of the
+    // instrument window, which the log window takes too.
+    void AddStandardWindows(CInstrumentSimpleController::ViewFactory main, int mainHeight, int mainWidth,
+                            CInstrumentSimpleController::ViewFactory status, int statusHeight, int statusWidth,
+                            CInstrumentSimpleController::ViewFactory lastPoint, int lastPointHeight,
+                            CInstrumentSimpleController::ViewFactory extra, int extraHeight);
     void ReleaseControllers();
     std::size_t GetControllerCount() const { return m_controllers.size(); }
 

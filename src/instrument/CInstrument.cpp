@@ -71,3 +71,13 @@ void CInstrument::OnStatusReceived()
     m_misses = 0;
     m_probeOutstanding = false;
 }
+
+CStr CInstrument::GetInstrumentUnitName() const
+{
+    return m_config ? m_config->GetTitle() : CStr();
+}
+
+std::uint16_t CInstrument::GetInstrumentUnitNumber() const
+{
+    return m_config ? m_config->GetUnitNumber() : 0;
+}

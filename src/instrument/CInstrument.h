@@ -7,6 +7,7 @@
 // that leaves more than 30 heartbeats in a row unanswered is declared lost
 // once (the unit is stopped and its start retried); a simulated unit never.
 
+#include "forms/CAnalysisSamplesData.h"
 #include "link/CCommOperationNotify.h"
 #include "link/CManualSnk.h"
 #include "link/CTimeOneShot.h"
@@ -21,7 +22,7 @@ class CCommOperation;
 class CInstConfig5130;
 class CScrCommTransport;
 
-class CInstrument : public CTimeOneShotEvH, public CManualSnk, public CCommOperationNotify {
+class CInstrument : public CTimeOneShotEvH, public CManualSnk, public CCommOperationNotify, public CInstrumentUnit {
 public:
     static constexpr std::uint32_t kHeartbeatMs = 500;
     static constexpr std::uint32_t kMaxMisses = 30;
@@ -41,6 +42,10 @@ public:
     std::uint32_t GetRunningMs() const { return m_running.Elapsed(); }
     // Replaces the lost-instrument call (by default StopUnit with retry).
     void SetLostHandler(LostHandler handler) { m_lost = std::move(handler); }
+
+    // The unit as the analysis wizards name it.
+    CStr GetInstrumentUnitName() const override;
+    std::uint16_t GetInstrumentUnitNumber() const override;
 
     void OnTimeOut() override;
     void OnManualStatus() override;

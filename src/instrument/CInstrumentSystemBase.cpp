@@ -111,6 +111,7 @@ CInstrumentSystemBase::CInstrumentSystemBase(CInstrumentComBase* host)
 CInstrumentSystemBase::~CInstrumentSystemBase()
 {
     m_scheduleTimer.Stop();
+    m_scheduledStart.reset();
     UnbindServiceCommands();
     GetProgramMenu().RemoveObserverOf(this, evCommand);
     GetProgramMenu().RemoveObserverOf(this, evMenuOpening);
@@ -422,6 +423,7 @@ void CInstrumentSystemBase::SetScheduleData(std::unique_ptr<CScheduleDiagnosticD
 void CInstrumentSystemBase::DeleteDiagnosticData()
 {
     m_scheduleTimer.Stop();
+    m_scheduledStart.reset();
     m_scheduleData.reset();
 }
 
@@ -516,7 +518,66 @@ void CInstrumentSystemBase::RunNow(int j)
     }
     schedule.runMark = true;
     m_scheduleData->Save();
-    m_testRunner->OfferSchedule(*m_scheduleData, j);
+    m_scheduledStart.reset();
+    m_scheduledStart = std::make_unique<CScheduledStart>(*this, *m_scheduleData, *m_testRunner, j);
+}
+
+CScheduledStart::CScheduledStart(CInstrumentSystemBase& system, CScheduleDiagnosticData& data,
+                                 CScheduledTestRunner& runner, int schedule)
+    : m_runner(runner), m_data(data), m_system(system), m_schedule(schedule)
+{
+    std::string list;
+    for (const CStr& test : data.Schedule(schedule).tests)
+        list += test.ToUtf8() + "\r\n";
+    m_text = (FormatFromResource(kMessageText) % CStr(kFirstScheduleName + schedule) % list % kMinutes).Str();
+    m_countDown.SetHandler(this);
+    m_countDown.Start(static_cast<std::uint32_t>(kMinutes) * 60000u);
+}
+
+CScheduledStart::~CScheduledStart()
+{
+    m_countDown.Stop();
+}
+
+void CScheduledStart::Finish()
+{
+    m_done = true;
+    m_countDown.Stop();
+    // A schedule that runs once is used up.
+    auto& schedule = m_data.Schedule(m_schedule);
+    if (m_schedule == 3 && schedule.runMark) {
+        schedule.tests.clear();
+        schedule.runMark = false;
+        m_data.Save();
+    }
+}
+
+void CScheduledStart::StartTests()
+{
+    if (m_done)
+        return;
+    m_countDown.Stop();
+    m_runner.StartTests(m_data, m_schedule);
+    Finish();
+}
+
+void CScheduledStart::Accept()
+{
+    StartTests();
+}
+
+void CScheduledStart::Cancel()
+{
+    if (m_done)
+        return;
+    Finish();
+    // Last: a schedule still due replaces this offer.
+    m_system.Reschedule();
+}
+
+void CScheduledStart::OnTimeOut()
+{
+    StartTests();
 }
 
 void CInstrumentSystemBase::OnTimeOut()

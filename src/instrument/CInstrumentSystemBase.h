@@ -75,13 +75,47 @@ public:
     virtual int GetWeekday() const = 0;
 };
 
-// What a due schedule is handed to: the kind-3 service-test controller's
+// What runs a due schedule's tests: the kind-3 service-test controller's
 // scheduled-diagnostics wizard (the service issue builds it).
 class CScheduledTestRunner {
 public:
     virtual ~CScheduledTestRunner() = default;
-    // Offers the due schedule (count-down, then the tests).
-    virtual void OfferSchedule(CScheduleDiagnosticData& data, int schedule) = 0;
+    // Hands the schedule's tests to the wizard and shows its window.
+    virtual void StartTests(CScheduleDiagnosticData& data, int schedule) = 0;
+};
+
+// The offer of a due schedule: the message with the tests, and a one-minute
+// count-down after which the tests start unless the user answered first (OK
+// starts them at once, Cancel looks at the schedule again). The window
+// layer's dialog shows the message and calls Accept or Cancel.
+class CScheduledStart : public CTimeOneShotEvH {
+public:
+    static constexpr int kMinutes = 1;
+    static constexpr int kMessageText = 2810;
+    static constexpr int kFirstScheduleName = 2800;
+
+    CScheduledStart(CInstrumentSystemBase& system, CScheduleDiagnosticData& data, CScheduledTestRunner& runner,
+                    int schedule);
+    ~CScheduledStart() override;
+
+    const CStr& GetMessageText() const { return m_text; }
+    int GetSchedule() const { return m_schedule; }
+    bool IsDone() const { return m_done; }
+    void Accept();
+    void Cancel();
+    void OnTimeOut() override;
+
+private:
+    void StartTests();
+    void Finish();
+
+    CStr m_text;
+    CScheduledTestRunner& m_runner;
+    CScheduleDiagnosticData& m_data;
+    CInstrumentSystemBase& m_system;
+    int m_schedule;
+    CTimeOneShot m_countDown;
+    bool m_done = false;
 };
 
 class CInstrumentSystemBase : public CTimeOneShotEvH {
@@ -165,6 +199,8 @@ public:
     CScheduleDiagnosticData* GetScheduleData() const { return m_scheduleData.get(); }
     void DeleteDiagnosticData();
     void SetScheduledTestRunner(CScheduledTestRunner* runner) { m_testRunner = runner; }
+    // The offer of the schedule that fell due last (none before).
+    CScheduledStart* GetScheduledStart() const { return m_scheduledStart.get(); }
     bool IsDue(int schedule, std::int64_t now) const;
     void Reschedule();
     void RunNow(int schedule);
@@ -200,6 +236,7 @@ private:
     CTimeOneShot m_scheduleTimer;
     CElapsedTicks m_created;
     CScheduledTestRunner* m_testRunner = nullptr;
+    std::unique_ptr<CScheduledStart> m_scheduledStart;
     std::unique_ptr<CIdleNotifier> m_idleNotifier;
     bool m_manualRemembered = false;
     std::shared_ptr<CInstrumentSystemBase*> m_alive;

@@ -41,7 +41,7 @@ public:
 class CFakeRunner : public CScheduledTestRunner {
 public:
     std::vector<int> offered;
-    void OfferSchedule(CScheduleDiagnosticData&, int schedule) override { offered.push_back(schedule); }
+    void StartTests(CScheduleDiagnosticData&, int schedule) override { offered.push_back(schedule); }
 };
 
 class InstrumentSystem : public ::testing::Test {
@@ -245,13 +245,41 @@ TEST_F(Schedules, DueScheduleNeedsAFreeUnitAndATestRunner)
     EXPECT_TRUE(runner.offered.empty()) << "busy";
     system->GetConfig()->Release();
     system->GetConfig()->NotifyBusyChanged(); // the busy change reschedules
-    EXPECT_EQ(runner.offered, std::vector<int>{2});
+    ASSERT_NE(system->GetScheduledStart(), nullptr);
     EXPECT_TRUE(data->schedules[2].runMark);
     EXPECT_EQ(data->saves, 1);
+    // Without an answer the tests start after the minute's count-down.
+    loop.Advance(59000);
+    EXPECT_TRUE(runner.offered.empty());
+    loop.Advance(1100);
+    EXPECT_EQ(runner.offered, std::vector<int>{2});
+    EXPECT_TRUE(system->GetScheduledStart()->IsDone());
 
     // Run: checked again hourly until the mark is cleared.
     system->Reschedule();
     EXPECT_EQ(Wait(), 3600000);
+}
+
+TEST_F(Schedules, OnceScheduleIsUsedUpAndCancelLooksAgain)
+{
+    system->SetScheduledTestRunner(&runner);
+    Window(3, 10, 0, 11, 0);
+    At(10, 30);
+    system->Reschedule();
+    ASSERT_NE(system->GetScheduledStart(), nullptr);
+    system->GetScheduledStart()->Accept();
+    EXPECT_EQ(runner.offered, std::vector<int>{3});
+    EXPECT_TRUE(data->schedules[3].tests.empty());
+    EXPECT_FALSE(data->schedules[3].runMark);
+
+    Window(2, 10, 0, 11, 0);
+    system->Reschedule();
+    ASSERT_NE(system->GetScheduledStart(), nullptr);
+    system->GetScheduledStart()->Cancel();
+    EXPECT_EQ(runner.offered.size(), 1u) << "cancelled: nothing started";
+    EXPECT_EQ(Wait(), 3600000) << "the run is marked; looked at again hourly";
+    loop.Advance(61000);
+    EXPECT_EQ(runner.offered.size(), 1u);
 }
 
 } // namespace

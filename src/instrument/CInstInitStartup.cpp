@@ -346,3 +346,36 @@ void CInstInitStartup::WriteBoardReport(std::u16string& text) const
         line("   App info:   ", FieldText(s + 29, 99));
     }
 }
+
+bool CInstInitStartup::GetBoardFields(int entry, SBoardFields& f) const
+{
+    if (entry < 0 || entry > kSlots)
+        return false;
+    char number[32];
+    if (entry == 0) {
+        const std::uint8_t* b = m_backplane.data();
+        f.version = CStr::FromUtf8(std::to_string(b[0]));
+        f.date = Field(b + 1, 6);
+        f.partNumber = Field(b + 7, 15);
+        f.revision = Field(b + 22, 2);
+        f.label1 = CStr(2340);
+        f.value1 = Field(b + 24, 4);
+        f.label2 = CStr(2341);
+        f.value2 = Field(b + 28, 4);
+        f.appInfo = Field(b + 32, 96);
+        return true;
+    }
+    const std::uint8_t* s = GetSlotRecord(entry);
+    f.version = CStr::FromUtf8(std::to_string(s[0]));
+    f.date = Field(s + 1, 6);
+    f.partNumber = Field(s + 7, 15);
+    f.revision = Field(s + 22, 2);
+    f.label1 = CStr(2342);
+    std::snprintf(number, sizeof number, "0x%08lX", static_cast<unsigned long>(wire::U32(s, 24)));
+    f.value1 = CStr::FromUtf8(number);
+    f.label2 = CStr(2343);
+    std::snprintf(number, sizeof number, "0x%02X", static_cast<unsigned>(s[28]));
+    f.value2 = CStr::FromUtf8(number);
+    f.appInfo = Field(s + 29, 99);
+    return true;
+}

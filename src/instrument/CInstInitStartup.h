@@ -41,6 +41,14 @@ public:
     // waits for the link (or, sendAtOnce, starts the application at once).
     void Start(bool sendAtOnce);
 
+    // What the board dialog shows for an entry (0 the backplane, 1 to 15 the
+    // slots): version, date, part number, revision, the two labelled values
+    // with their label texts, and the application information. False (nothing
+    // changed) for any other entry.
+    struct SBoardFields {
+        CStr version, date, partNumber, revision, label1, value1, label2, value2, appInfo;
+    };
+    bool GetBoardFields(int entry, SBoardFields& fields) const;
     // The board identification report as text ("\r\n" line ends).
     void WriteBoardReport(std::u16string& text) const;
     const std::uint8_t* GetBackplane() const { return m_backplane.data(); }

@@ -255,6 +255,39 @@ TEST_F(StartupExchange, UnusableImageAndForeignComputerAddressFail)
     EXPECT_EQ(init.notices, std::vector<int>{3747});
 }
 
+TEST_F(StartupExchange, BoardReportTextAndFields)
+{
+    Build("DEM005");
+    // Before any report all records are zero and every slot is still listed.
+    std::u16string empty;
+    startup->WriteBoardReport(empty);
+    const std::string before = CStr(empty).ToUtf8();
+    EXPECT_NE(before.find("Backplane\r\n   Version:  0\r\n   Date:     \r\n"), std::string::npos);
+    EXPECT_NE(before.find("\r\nSlot 15\r\n"), std::string::npos);
+
+    Bytes report = BoardReport(AppInfo(1, 1, ImageCrc()), "B999");
+    std::uint8_t* slot3 = report.data() + 84 + 128 + 2 * 128;
+    slot3[0] = 2;
+    std::memcpy(slot3 + 1, "240309", 6);
+    wire::Put<std::uint32_t>(slot3, 24, 4660);
+    slot3[28] = 0x1F;
+    Say(16, report);
+    std::u16string text;
+    startup->WriteBoardReport(text);
+    const std::string after = CStr(text).ToUtf8();
+    EXPECT_NE(after.find("\r\nSlot 3\r\n   Version:    2\r\n   Date:       240309\r\n"), std::string::npos);
+    EXPECT_NE(after.find("   Base Addr:  0x00001234\r\n   Block Size: 0x1F\r\n"), std::string::npos);
+    EXPECT_NE(after.find("   Serial #: B999\r\n"), std::string::npos);
+
+    CInstInitStartup::SBoardFields fields;
+    ASSERT_TRUE(startup->GetBoardFields(3, fields));
+    EXPECT_EQ(fields.value1, CStr(u"0x00001234"));
+    EXPECT_EQ(fields.label1, CStr(2342));
+    ASSERT_TRUE(startup->GetBoardFields(0, fields));
+    EXPECT_EQ(fields.value2, CStr(u"B999"));
+    EXPECT_FALSE(startup->GetBoardFields(16, fields));
+}
+
 // The program's end of channel 1.
 class InitChannel : public ::testing::Test {
 protected:

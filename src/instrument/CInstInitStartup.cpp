@@ -107,8 +107,10 @@ void CInstInitStartup::Start(bool sendAtOnce)
     std::memcpy(m_expected.data(), image.data() + offset, kVersionSize);
 
     if (m_config && !m_config->IsDemoSerial()) {
+        // "0.0.0.0" (or nothing) lets the system choose the local address,
+        // as for the TCP layer; any other text must be this computer's.
         const std::string pcAddress = os::GetSettingsFile().GetString("private", "PCIP", "0.0.0.0");
-        if (!os::IsLocalAddress(pcAddress)) {
+        if (!pcAddress.empty() && pcAddress != "0.0.0.0" && !os::IsLocalAddress(pcAddress)) {
             Fail(kTextNotLocal);
             return;
         }

@@ -114,6 +114,8 @@ void C5130App::ScheduleInstrumentStartup()
 {
     // The analyzer units (kind 0) start from the event loop: message 1334
     // runs the model's start callback, which queues the configured units.
+    if (!m_startsUnits)
+        return;
     CInitStartupType::InstallStartHandler();
     CInitStartupType::ScheduleStart(CInstInit5130::StartupCallback, 0, kUnitMenuBase);
 }
@@ -128,6 +130,7 @@ int RunPorosaApplication(bool selfTest)
     if (selfTest) {
         app.SetMainJob([](os::IEventLoop&) { return 0; });
     } else {
+        app.SetStartsUnits(false);
         app.SetMainJob([](os::IEventLoop& running) {
             CMainJob job(running, os::GetSettingsFile(), std::cout, std::cerr);
             return job.Run();

@@ -135,6 +135,23 @@ TEST_F(UnitStart, StoppedUnitIsShutDownFromTheLoopAndRetried)
     EXPECT_TRUE(dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0))->GetStartup()->IsAutomatic());
 }
 
+TEST_F(UnitStart, RepeatedLinkTimeOutsEndTheUnitFromItsTimerNotInsideTheLink)
+{
+    CInitStartupType::ScheduleStart(CInstInit5130::StartupCallback, 0, 1020);
+    loop.RunPending();
+    ASSERT_TRUE(RunUntil([] { return CInitStartupType::Get(0).GetSystem(0) != nullptr; }, 20000));
+    auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+    CInstInit5130* init = system->GetStartup();
+    EXPECT_FALSE(init->OnLinkTrouble(11));
+    EXPECT_FALSE(init->IsStepTimerActive());
+    EXPECT_FALSE(init->OnLinkTrouble(12)) << "the link is not stopped from inside its own call";
+    EXPECT_EQ(CInitStartupType::Get(0).GetSystem(0), system) << "nothing is deleted inside the link's call";
+    loop.Advance(200);
+    EXPECT_EQ(CInitStartupType::Get(0).GetSystem(0), nullptr);
+    EXPECT_EQ(CInstInit5130::CountLive(), 0);
+    EXPECT_FALSE(IsRetryWaiting()) << "a first start is not retried";
+}
+
 TEST_F(UnitStart, UnitWithoutFirmwareImageFailsAndTheChainGoesOn)
 {
     os::GetSettingsFile().WriteString("private", "Units", "2");

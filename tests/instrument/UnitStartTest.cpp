@@ -7,6 +7,7 @@
 #include "instrument/CInstInitStartup.h"
 #include "instrument/CInstrument.h"
 #include "instrument/CInstrumentSystem5130.h"
+#include "foundation/COptionKeyNotify.h"
 #include "instrument/InstLog.h"
 #include "link/CCommDataLink.h"
 #include "link/CCommOperation.h"
@@ -150,6 +151,44 @@ TEST_F(UnitStart, RepeatedLinkTimeOutsEndTheUnitFromItsTimerNotInsideTheLink)
     EXPECT_EQ(CInitStartupType::Get(0).GetSystem(0), nullptr);
     EXPECT_EQ(CInstInit5130::CountLive(), 0);
     EXPECT_FALSE(IsRetryWaiting()) << "a first start is not retried";
+}
+
+TEST_F(UnitStart, RealUnitWaitsThirtySecondsForItsConnectionAndIsRetried)
+{
+    // Loopback only: the probe and the connection stay on this machine (and
+    // sockets stay idle on the test loop), so no connection comes.
+    insttest::SetUnit(2, "A1234");
+    os::GetSettingsFile().WriteString("Unit 2", "TCPAddr", "127.0.0.1");
+    CInitStartupType::Get(0).SetMaxUnits(2);
+    auto* init = new CInstInit5130(2, true);
+    EXPECT_EQ(init->GetStep(), CInstInit5130::kConnecting);
+    EXPECT_TRUE(init->IsStepTimerActive());
+    EXPECT_EQ(os::GetSettingsFile().GetString("Unit 2", "Model"), "5135") << "connection settings written back";
+    loop.Advance(29000);
+    EXPECT_EQ(CInstInit5130::CountLive(), 1);
+    loop.Advance(1200);
+    EXPECT_EQ(CInstInit5130::CountLive(), 0);
+    EXPECT_TRUE(IsRetryWaiting());
+    os::GetSettingsFile().DeleteSection("Unit 2");
+}
+
+TEST_F(UnitStart, ResultsUploadSignInRefusesWithoutAnAcceptingService)
+{
+    struct CAccepting : IResultsUploadSignIn {
+        bool AcceptUnit(int) override { return true; }
+    } accepting;
+    SetOptionKey(CInstInit5130::kSignInSwitch);
+    new CInstInit5130(1, false);
+    loop.Advance(300);
+    EXPECT_EQ(CInstInit5130::CountLive(), 0) << "refused and abandoned";
+    EXPECT_EQ(CInitStartupType::Get(0).GetSystem(0), nullptr);
+
+    SetResultsUploadSignIn(&accepting);
+    CInitStartupType::Get(0).SetMaxUnits(2);
+    new CInstInit5130(1, false);
+    ClearOptionKey(CInstInit5130::kSignInSwitch);
+    SetResultsUploadSignIn(nullptr);
+    EXPECT_TRUE(RunUntil([] { return CInitStartupType::Get(0).GetSystem(0) != nullptr; }, 20000));
 }
 
 TEST_F(UnitStart, UnitWithoutFirmwareImageFailsAndTheChainGoesOn)

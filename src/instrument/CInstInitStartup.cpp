@@ -19,7 +19,7 @@ enum : int {
     kTextStillDiffers = 2355, kTextBootFlag1 = 2356, kTextBootFlag2 = 2357, kTextBootFlag3 = 2358,
     kTextBootNotice4 = 2359, kTextBootNotice5 = 2360, kTextRefused = 2362, kTextSerialDiffers = 2368,
     kTextUpdating = 2372, kTextStarting = 2373, kTextDownloading = 2374, kTextAsking = 2375,
-    kTextVersionOk = 2376, kTextCounters1 = 2020, kTextCounters2 = 2021, kTextNotLocal = 3747,
+    kTextVersionOk = 2376, kTextAddressLater = 2346, kTextCounters1 = 2020, kTextCounters2 = 2021, kTextNotLocal = 3747,
 };
 enum : std::uint8_t { kInfoRequest = 4, kContinue = 11, kCountersAck = 13 };
 
@@ -379,5 +379,31 @@ bool CInstInitStartup::GetBoardFields(int entry, SBoardFields& f) const
     std::snprintf(number, sizeof number, "0x%02X", static_cast<unsigned>(s[28]));
     f.value2 = CStr::FromUtf8(number);
     f.appInfo = Field(s + 29, 99);
+    return true;
+}
+
+bool CInstInitStartup::CanSetAddress() const
+{
+    return m_config && !m_config->IsDemoSerial() && !m_config->IsBusy();
+}
+
+bool CInstInitStartup::CanShowBoardReport() const
+{
+    return m_config && !m_config->IsDemoSerial();
+}
+
+bool CInstInitStartup::SetAnalyzerAddress(const std::uint8_t address[4], const std::uint8_t netmask[4])
+{
+    if (!m_config)
+        return false;
+    auto dotted = [](const std::uint8_t* b) {
+        return std::to_string(b[0]) + "." + std::to_string(b[1]) + "." + std::to_string(b[2]) + "." +
+               std::to_string(b[3]);
+    };
+    const std::string text = dotted(address);
+    m_config->WriteUnitSetting("TCPAddr", CStr::FromUtf8(text));
+    if (!SendAddress(text, dotted(netmask)))
+        return false;
+    CUserMessage::ShowErrorId(kTextAddressLater);
     return true;
 }

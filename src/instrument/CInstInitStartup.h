@@ -41,6 +41,17 @@ public:
     // waits for the link (or, sendAtOnce, starts the application at once).
     void Start(bool sendAtOnce);
 
+    // The progress dialog's buttons: setting the analyzer's address needs a
+    // real unit whose configuration is not busy; the board report a real unit.
+    bool CanSetAddress() const;
+    bool CanShowBoardReport() const;
+    // The analyzer's address and netmask as last reported (4 bytes each).
+    const std::uint8_t* GetReportedAddress() const { return m_addressAndMask.data(); }
+    const std::uint8_t* GetReportedNetmask() const { return m_addressAndMask.data() + 4; }
+    // The address dialog's OK: stores the address as the unit's "TCPAddr",
+    // sends it with the netmask to the analyzer (message 10) and tells the
+    // user that it takes effect at the analyzer's restart (text 2346).
+    bool SetAnalyzerAddress(const std::uint8_t address[4], const std::uint8_t netmask[4]);
     // What the board dialog shows for an entry (0 the backplane, 1 to 15 the
     // slots): version, date, part number, revision, the two labelled values
     // with their label texts, and the application information. False (nothing

@@ -288,6 +288,27 @@ TEST_F(StartupExchange, BoardReportTextAndFields)
     EXPECT_FALSE(startup->GetBoardFields(16, fields));
 }
 
+TEST_F(StartupExchange, AnalyzerAddressIsStoredAndSentForRealUnitsOnly)
+{
+    Build("A123X");
+    EXPECT_TRUE(startup->CanSetAddress());
+    EXPECT_TRUE(startup->CanShowBoardReport());
+    const std::uint8_t address[4] = {192, 168, 7, 21};
+    const std::uint8_t mask[4] = {255, 255, 255, 0};
+    ASSERT_TRUE(startup->SetAnalyzerAddress(address, mask));
+    loop.Advance(300);
+    EXPECT_EQ(os::GetSettingsFile().GetString("Unit 5", "TCPAddr"), "192.168.7.21");
+    ASSERT_EQ(peer->received.back().id, 10);
+    EXPECT_EQ(peer->received.back().data, (Bytes{192, 168, 7, 21, 255, 255, 255, 0}));
+    config->Reserve();
+    EXPECT_FALSE(startup->CanSetAddress()) << "busy";
+    TearDown();
+
+    Build("DEM005");
+    EXPECT_FALSE(startup->CanSetAddress());
+    EXPECT_FALSE(startup->CanShowBoardReport());
+}
+
 // The program's end of channel 1.
 class InitChannel : public ::testing::Test {
 protected:

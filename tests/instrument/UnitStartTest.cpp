@@ -191,6 +191,17 @@ TEST_F(UnitStart, ResultsUploadSignInRefusesWithoutAnAcceptingService)
     EXPECT_TRUE(RunUntil([] { return CInitStartupType::Get(0).GetSystem(0) != nullptr; }, 20000));
 }
 
+TEST_F(UnitStart, CancelOfAnAutomaticStartRetriesIt)
+{
+    CInitStartupType::Get(0).SetMaxUnits(2);
+    auto* init = new CInstInit5130(1, true);
+    init->Abandon();
+    loop.Advance(200);
+    EXPECT_EQ(CInstInit5130::CountLive(), 0);
+    EXPECT_TRUE(IsRetryWaiting());
+    EXPECT_EQ(CountDelayedStartups(), 2u) << "the retry, and the next queued unit's start";
+}
+
 TEST_F(UnitStart, UnitWithoutFirmwareImageFailsAndTheChainGoesOn)
 {
     os::GetSettingsFile().WriteString("private", "Units", "2");

@@ -3,7 +3,16 @@
 
 #include "support/QtTestApp.h"
 
+#include "InstrumentTestSupport.h"
+#include "forms/CKVComboBoxField.h"
 #include "instrument/CCommInstInitDialog.h"
+#include "instrument/CConfigBoardID.h"
+#include "instrument/CInstInitStartup.h"
+#include "link/CCommDataLink.h"
+#include "link/CCommPhysicalLocal.h"
+#include "link/WireBytes.h"
+#include "platform/os/Clock.h"
+#include "platform/os/EventLoop.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/Windows.h"
@@ -43,6 +52,8 @@ TEST(InitProgressDialog, ShowsItsTextsUntilClosedAndItsButtonAbandons)
         owner.SetSecondInfo(CStr(u"App 2.0"));
         EXPECT_EQ(ControlText(window, IInitProgressView::kFirstInfo), CStr(u"Boot 1.0"));
         EXPECT_EQ(ControlText(window, IInitProgressView::kSecondInfo), CStr(u"App 2.0"));
+        EXPECT_TRUE(static_cast<ui::IWindow*>(window)->SaveImage(std::string(POROSA_BUILD_DIR) +
+                                                                 "/init_progress_dialog.png"));
 
         // The button: the start-up is given up and the dialog goes.
         static_cast<ui::IWindow*>(window)->FindControl(ui::kIdCancel)->Click();
@@ -61,6 +72,49 @@ TEST(InitProgressDialog, ShowsItsTextsUntilClosedAndItsButtonAbandons)
         EXPECT_EQ(owner.GetDialogWindow(), nullptr);
     }
     CCommInstInitBase::SetViewFactory({});
+    ui::ProcessEvents();
+}
+
+TEST(BoardIdDialog, ListChoosesTheBackplaneOrASlot)
+{
+    test::EnsureQtApp();
+    os::CSteppedClock clock{1700000000000};
+    os::CTestEventLoop loop{clock};
+    insttest::SetUnit(7, "DEM007");
+    insttest::WriteFirmware(7, insttest::MakeImage("App"));
+    CCommPhysicalLocal physical;
+    CCommDataLink link(physical);
+    insttest::CPeerChannel peer(physical.GetAnalyzerLink(), 0);
+    auto config = std::make_shared<CInstConfig5130>(7);
+    COwner owner;
+    CInstInitStartup startup(link, &owner, config, nullptr);
+    startup.Start(false);
+    loop.Advance(1500);
+    std::vector<std::uint8_t> report(2132, 0);
+    std::memcpy(report.data() + 84 + 24, "5135", 4);
+    std::memcpy(report.data() + 84 + 28, "B999", 4);
+    std::uint8_t* slot2 = report.data() + 84 + 128 + 128;
+    slot2[0] = 4;
+    wire::Put<std::uint32_t>(slot2, 24, 4660);
+    peer.Say(16, report);
+    loop.Advance(300);
+
+    auto* dialog = new CConfigBoardID(nullptr, startup);
+    ASSERT_TRUE(dialog->CreateModeless(nullptr));
+    auto* window = dialog->GetWnd();
+    EXPECT_EQ(ControlText(window, CConfigBoardID::kValue1), CStr(u"5135"));
+    EXPECT_EQ(ControlText(window, CConfigBoardID::kValue2), CStr(u"B999"));
+    EXPECT_EQ(ControlText(window, CConfigBoardID::kLabel2), CStr(2341));
+
+    window->FindControl(CConfigBoardID::kList)->SetCurSel(2);
+    static_cast<CKVComboBoxField*>(dialog->FindField(CConfigBoardID::kList))->OnControlSelChanged(2);
+    EXPECT_EQ(ControlText(window, CConfigBoardID::kVersion), CStr(u"4"));
+    EXPECT_EQ(ControlText(window, CConfigBoardID::kValue1), CStr(u"0x00001234"));
+    EXPECT_EQ(ControlText(window, CConfigBoardID::kLabel1), CStr(2342));
+    dialog->OnSelect(16); // not an entry: nothing changes
+    EXPECT_EQ(ControlText(window, CConfigBoardID::kVersion), CStr(u"4"));
+    EXPECT_TRUE(window->SaveImage(std::string(POROSA_BUILD_DIR) + "/board_id_dialog.png"));
+    dialog->DestroyWindow();
     ui::ProcessEvents();
 }
 

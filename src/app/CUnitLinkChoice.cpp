@@ -1,6 +1,7 @@
 #include "app/CUnitLinkChoice.h"
 
 #include "link/CCommPhysicalTCP.h"
+#include "link/DemoSerial.h"
 #include "platform/os/CIniFile.h"
 
 namespace {
@@ -14,16 +15,11 @@ std::string Cut(std::string text)
     return text;
 }
 
-char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 } // namespace
 
 bool CUnitLinkChoice::IsDemoSerial(const std::string& serial)
 {
-    return serial.size() >= 3 && Lower(serial[0]) == 'd' && Lower(serial[1]) == 'e' && Lower(serial[2]) == 'm';
+    return IsDemoSerialText(std::string_view(serial));
 }
 
 std::string CUnitLinkChoice::SectionName(int unitNumber)

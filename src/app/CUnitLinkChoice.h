@@ -21,8 +21,8 @@ public:
     static constexpr const char* kDefaultSerial = "DEMO";
     static constexpr const char* kAnyAddress = "0.0.0.0";
 
-    // True when the serial has at least three characters and begins with
-    // "DEM" in either case.
+    // The unit configuration's rule (link/DemoSerial.h): at least three
+    // characters beginning with "DEM" in either case.
     static bool IsDemoSerial(const std::string& serial);
     // "Unit %d".
     static std::string SectionName(int unitNumber);

@@ -1,4 +1,5 @@
 #include "instrument/CInstConfigBase.h"
+#include "link/DemoSerial.h"
 
 #include "forms/zMenu.h"
 #include "foundation/CFormat.h"
@@ -33,11 +34,6 @@ std::string Cut(std::string text)
     if (wide.GetLength() > static_cast<int>(CInstConfigBase::kMaxSettingLength))
         wide = wide.Left(static_cast<int>(CInstConfigBase::kMaxSettingLength));
     return wide.ToUtf8();
-}
-
-char16_t Lower(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
 }
 
 } // namespace
@@ -184,8 +180,7 @@ std::int32_t CInstConfigBase::GetCommandBase() const
 
 bool CInstConfigBase::IsDemoSerial(const CStr& serial)
 {
-    return serial.GetLength() >= 3 && Lower(serial.GetAt(0)) == u'd' && Lower(serial.GetAt(1)) == u'e' &&
-           Lower(serial.GetAt(2)) == u'm';
+    return IsDemoSerialText(std::u16string_view(serial.Str()));
 }
 
 void CInstConfigBase::ReadUnitSetting(const char* key, CStr& out, const CStr& def, const os::CIniFile* settings,

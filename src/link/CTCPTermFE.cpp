@@ -39,8 +39,11 @@ CTCPTermFE::CTCPTermFE(const std::string& address, std::uint16_t port, std::uint
 
 CTCPTermFE::~CTCPTermFE()
 {
-    *m_alive = false;
+    // Every observer hears of the close; only then is the object dead. An
+    // observer told of the close may have connected again: that socket goes too.
     Disconnect();
+    *m_alive = false;
+    DropSocket();
     if (m_messageNumber >= kFirstMessage && m_messageNumber < kFirstMessage + kMessageCount)
         g_streamMessageInUse[m_messageNumber - kFirstMessage] = false;
 }

@@ -399,6 +399,24 @@ TEST_F(TcpLinkTest, StreamDroppedByPeerRetriesWithoutASocketEvenWhenAnObserverRe
     stream.RemoveObserver(&observer);
 }
 
+TEST_F(TcpLinkTest, DestroyingAConnectedStreamTellsEveryObserver)
+{
+    Peer peer;
+    ASSERT_TRUE(peer.server.Listen("127.0.0.1", 0));
+    struct Counter : CTCPTermFE::CObserver {
+        int closed = 0;
+        void OnStreamClosed() override { ++closed; }
+    } first, second;
+    auto stream = std::make_unique<CTCPTermFE>("127.0.0.1", peer.server.Port());
+    stream->AddObserver(&first);
+    stream->AddObserver(&second);
+    stream->Connect();
+    ASSERT_TRUE(WaitFor([&] { return stream->IsConnected() && peer.socket; }));
+    stream.reset();
+    EXPECT_EQ(first.closed, 1);
+    EXPECT_EQ(second.closed, 1);
+}
+
 TEST(TcpTermFETest, MessageNumbersRunOutAtTwentyAndAreReused)
 {
     std::vector<std::unique_ptr<CTCPTermFE>> streams;

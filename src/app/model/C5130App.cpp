@@ -15,6 +15,8 @@
 #include "forms/CFileFilterList.h"
 #include "forms/CUnitSelDlg.h"
 #include "forms/zMenu.h"
+#include "instrument/CInitStartupType.h"
+#include "instrument/CInstInit5130.h"
 #include "platform/ui/Windows.h"
 #include "forms/WindowsLibraries.h"
 #include "foundation/CFormat.h"
@@ -24,7 +26,6 @@
 #include "platform/os/CIniFile.h"
 #include "platform/os/DataRoot.h"
 #include "platform/os/EventLoop.h"
-#include "platform/os/NumberedMessage.h"
 
 #include <iostream>
 
@@ -33,7 +34,7 @@ namespace {
 C5130App::DefaultSampleFactory g_defaultSampleFactory;
 
 constexpr int kDocumentTemplateSpc = 580;
-constexpr int kMsgInstrumentStart = 1334;
+constexpr int kUnitMenuBase = 1020;
 constexpr int kTextStartFailed = 38341;
 constexpr int kUnitDialogTemplate = 5375;
 
@@ -111,8 +112,12 @@ void C5130App::ConfigureMainFrame(IMainFrame&)
 
 void C5130App::ScheduleInstrumentStartup()
 {
-    // The analyzer (index 0) starts from the event loop.
-    os::PostNumberedMessage(kMsgInstrumentStart + 0);
+    // The analyzer units (kind 0) start from the event loop: message 1334
+    // runs the model's start callback, which queues the configured units.
+    if (!m_startsUnits)
+        return;
+    CInitStartupType::InstallStartHandler();
+    CInitStartupType::ScheduleStart(CInstInit5130::StartupCallback, 0, kUnitMenuBase);
 }
 
 int RunPorosaApplication(bool selfTest)
@@ -125,12 +130,17 @@ int RunPorosaApplication(bool selfTest)
     if (selfTest) {
         app.SetMainJob([](os::IEventLoop&) { return 0; });
     } else {
+        app.SetStartsUnits(false);
         app.SetMainJob([](os::IEventLoop& running) {
             CMainJob job(running, os::GetSettingsFile(), std::cout, std::cerr);
             return job.Run();
         });
     }
     const int code = app.Main(*loop);
+    // The analyzer units go before the loop they run on.
+    CInitStartupType::CloseAllSystems();
+    CInstInit5130::ShutdownUnfinished();
+    CInitStartupType::ShutdownAtExit();
     os::SetEventLoop(nullptr);
     if (code == CBaseApp::kExitStartFailed && !GetLogUIPresenter()) {
         // Headless, the start-up message went only to the log: tell it here too.

@@ -26,9 +26,16 @@ public:
     bool AcceptFileSubsystem(CFileSubsystem& subsystem) override;
     void ConfigureMainFrame(IMainFrame& frame) override;
     void ScheduleInstrumentStartup() override;
+    // Whether start-up starts the configured analyzer units (on by default).
+    // The headless job turns it off: it owns unit 1's link itself, and a
+    // second connection to a real analyzer would disturb its analysis.
+    void SetStartsUnits(bool on) { m_startsUnits = on; }
     // Until the default sample factory is installed, no default documents
     // are made (start-up would otherwise fail with message 3355).
     bool MakesDefaultDocuments() const override { return HasDefaultSampleFactory(); }
+
+private:
+    bool m_startsUnits = true;
 };
 
 // The program: opens nothing itself (main has opened the log), runs the

@@ -3,6 +3,7 @@
 
 #include <QAbstractSocket>
 #include <QHostAddress>
+#include <QNetworkInterface>
 #include <QNetworkDatagram>
 #include <QObject>
 #include <QTcpServer>
@@ -82,6 +83,18 @@ void Notify(const F& handler, Args&&... args)
 }
 
 } // namespace
+
+bool IsLocalAddress(const std::string& ipv4)
+{
+    QHostAddress wanted;
+    if (!wanted.setAddress(QString::fromStdString(ipv4)) || wanted.protocol() != QAbstractSocket::IPv4Protocol)
+        return false;
+    const QList<QHostAddress> own = QNetworkInterface::allAddresses();
+    for (const QHostAddress& address : own)
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && address.toIPv4Address() == wanted.toIPv4Address())
+            return true;
+    return false;
+}
 
 std::string SocketErrorText(int error)
 {

@@ -35,6 +35,10 @@ enum ESocketError : int {
 
 std::string SocketErrorText(int error);
 
+// True when the dotted IPv4 text is one of this computer's own addresses
+// (any interface, loopback included).
+bool IsLocalAddress(const std::string& ipv4);
+
 class CTcpSocket {
 public:
     struct SHandlers {

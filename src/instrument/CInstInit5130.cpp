@@ -1,0 +1,475 @@
+#include "instrument/CInstInit5130.h"
+
+#include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
+#include "foundation/CTimeStamp.h"
+#include "foundation/CUserMessage.h"
+#include "instrument/CInitStartupType.h"
+#include "instrument/CInstConfig5130.h"
+#include "instrument/CInstInitStartup.h"
+#include "instrument/CInstrument.h"
+#include "instrument/CInstrumentSystem5130.h"
+#include "instrument/InstLog.h"
+#include "instrument/MessageTextExpansion.h"
+#include "link/CCommDataLink.h"
+#include "link/CCommManual.h"
+#include "link/CCommOperation.h"
+#include "link/CDemoPhysical5130.h"
+#include "link/CScrCommTransport.h"
+#include "link/WireBytes.h"
+#include "platform/os/CIniFile.h"
+#include "platform/os/DataRoot.h"
+#include "platform/os/Files.h"
+
+#include <cstring>
+#include <set>
+
+namespace {
+
+enum : int {
+    kTextStartupFailed = 2017, kTextConnectFailed = 2367, kTextNoAnswer = 2369, kTextUnitStarted = 2532,
+    kTextSignInRefused = 3154,
+};
+constexpr int kAddressTextId = 502;
+constexpr int kSetAddressId = 500;
+constexpr int kBoardReportId = 501;
+constexpr std::size_t kCalEntries = 15;
+constexpr std::size_t kCalEntryBase = 48;
+constexpr std::size_t kCalEntrySize = 32;
+constexpr std::size_t kCalScaleOffset = 592;
+
+IResultsUploadSignIn* g_signIn = nullptr;
+
+// A unit without a firmware image in its hardware folder gets the image the
+// program ships beside its executable (the simulated analyzer's), so a fresh
+// installation starts its demonstration unit. An existing image is kept.
+void ProvideShippedFirmware(const CInstConfigBase& config)
+{
+    const std::string target = config.GetFirmwareFileSpec();
+    if (target.empty() || os::FileExists(target))
+        return;
+    const std::string shipped = os::GetProgramDir() + "/" + os::GetProgramName() + ".BIN";
+    std::string bytes;
+    if (!os::FileExists(shipped) || !os::ReadWholeFile(shipped, bytes))
+        return;
+    os::CreateDirectories(config.GetHardwareFolder());
+    os::WriteFileAtomic(target, bytes);
+}
+
+std::set<CInstInit5130*>& Live()
+{
+    static std::set<CInstInit5130*> live;
+    return live;
+}
+
+} // namespace
+
+void SetResultsUploadSignIn(IResultsUploadSignIn* signIn)
+{
+    g_signIn = signIn;
+}
+
+// Channel 1 -------------------------------------------------------------------
+
+void CInstInitInit5130::ClearCalibration(std::uint8_t* record)
+{
+    std::uint8_t kept[4];
+    std::memcpy(kept, record + 28, 4);
+    std::memset(record, 0, kCalibrationSize);
+    std::memcpy(record + 28, kept, 4);
+    for (std::size_t i = 0; i < kCalEntries; ++i)
+        wire::Put<float>(record, kCalEntryBase + kCalEntrySize * i + 8, 100.0f);
+    wire::Put<float>(record, kCalScaleOffset, 100.0f);
+}
+
+CInstInitInit5130::CInstInitInit5130(CCommDataLink& link, CInstInit5130* owner,
+                                     std::shared_ptr<CInstConfig5130> config)
+    : CCommInitBase(link), m_owner(owner), m_config(std::move(config))
+{
+    ClearCalibration(m_outgoing.data());
+    ClearCalibration(m_reply.data());
+}
+
+void CInstInitInit5130::SendCalibration(const std::uint8_t* record)
+{
+    std::memcpy(m_outgoing.data(), record, kCalibrationSize);
+    Send(2, m_outgoing.data(), kCalibrationSize);
+}
+
+void* CInstInitInit5130::GetReceiveBuffer(std::uint8_t id, std::uint32_t size)
+{
+    // Only messages of their exact size are taken; longer ones are dropped.
+    switch (id) {
+    case 100: return size == m_status.size() ? m_status.data() : nullptr;
+    case 101: return size == m_reply.size() ? m_reply.data() : nullptr;
+    case 102: return size == m_code.size() ? m_code.data() : nullptr;
+    default: return nullptr;
+    }
+}
+
+void CInstInitInit5130::OnMessage(std::uint8_t id, void* buffer, std::uint32_t size)
+{
+    switch (id) {
+    case 100:
+        if (buffer != m_status.data() || size != m_status.size())
+            return;
+        if (m_config) {
+            const std::uint8_t* s = m_status.data();
+            const bool word1 = wire::U16(s, 2) != 0;
+            m_config->SetOptionA(word1);
+            m_config->SetOptionE(word1);
+            m_config->SetOptionD(wire::U16(s, 4) != 0);
+            m_config->SetOptionB(wire::U16(s, 6) != 0);
+            m_config->SetOptionC(wire::U16(s, 8) != 0);
+            m_config->SetNumPorts(s[10]);
+            m_config->SetHasDegasPorts(wire::U16(s, 12) != 0);
+        }
+        wire::Put<std::uint32_t>(m_requestCode.data(), 0, 0);
+        Send(1, m_requestCode.data(), 4);
+        break;
+    case 101:
+        if (buffer != m_reply.data() || size != m_reply.size())
+            return;
+        // The calibration set (not there yet) takes the record; the reply
+        // stays here for it.
+        ++m_replies;
+        if (!m_owner || !m_owner->IsFinished())
+            Send(3, nullptr, 0);
+        break;
+    case 102: {
+        if (buffer != m_code.data() || size != m_code.size())
+            return;
+        const std::uint32_t code = wire::U32(m_code.data(), 0);
+        if (code != 2) {
+            wire::Put<std::uint32_t>(m_requestCode.data(), 0, code);
+            Send(1, m_requestCode.data(), 4);
+        }
+        break;
+    }
+    case 103:
+        if (m_owner)
+            m_owner->OnInitComplete();
+        break;
+    default:
+        break;
+    }
+}
+
+// Status watcher ----------------------------------------------------------------
+
+CInstInitStatus::CInstInitStatus(CInstrument& instrument, CInstInit5130* owner)
+    : m_instrument(instrument), m_owner(owner)
+{
+    CManualSnk::Attach(instrument.GetManual());
+    SetChannel(instrument.GetOperation());
+    CCommOperationNotify::Attach();
+    if (CScrCommTransport* script = instrument.GetAnalysisScript())
+        script->SetReadyTarget(this);
+    if (CScrCommTransport* script = instrument.GetDegasScript())
+        script->SetReadyTarget(this);
+    if (instrument.GetManual())
+        instrument.GetManual()->SendMessage0();
+}
+
+CInstInitStatus::~CInstInitStatus()
+{
+    if (CScrCommTransport* script = m_instrument.GetAnalysisScript())
+        script->SetReadyTarget(nullptr);
+    if (CScrCommTransport* script = m_instrument.GetDegasScript())
+        script->SetReadyTarget(nullptr);
+    CManualSnk::Detach();
+    CCommOperationNotify::Detach();
+}
+
+void CInstInitStatus::OnManualStatus()
+{
+    if (m_probeAnswered)
+        return;
+    m_probeAnswered = true;
+    if (m_instrument.GetOperation())
+        m_instrument.GetOperation()->SendMessage0();
+}
+
+void CInstInitStatus::OnStatusReceived()
+{
+    if (m_statusSeen)
+        return;
+    m_statusSeen = true;
+    m_count = 1;
+    if (m_instrument.GetAnalysisScript())
+        m_instrument.GetAnalysisScript()->SendMessage0();
+    if (m_instrument.GetDegasScript()) {
+        m_count = 2;
+        m_instrument.GetDegasScript()->SendMessage0();
+    }
+}
+
+void CInstInitStatus::OnItemReady()
+{
+    if (m_count == 0)
+        return;
+    // Nothing of this object is used after the hand-over: it deletes it.
+    if (m_count-- == 1)
+        m_owner->OnChannelsReady();
+}
+
+// Start-up object -------------------------------------------------------------
+
+void CInstInit5130::StartupCallback(int)
+{
+    RegisterReadingExpansions();
+    std::int64_t units = os::GetSettingsFile().GetInt("private", "Units", 0);
+    if (units > kMaxUnits)
+        units = kMaxUnits;
+    if (units < 1)
+        return;
+    SetDelayedStartupConfig(std::make_unique<CDelayedStartupConfig5130>());
+    CInitStartupType::Get(0).SetMaxUnits(kMaxUnits);
+    for (int unit = 1; unit <= units; ++unit)
+        QueueInitialUnit(static_cast<std::uint16_t>(unit));
+    StartNextLater();
+}
+
+void CDelayedStartupConfig5130::StartUnit(std::uint16_t unit, bool retry)
+{
+    // The object lives on its own: it ends with its unit's system.
+    new CInstInit5130(unit, retry);
+}
+
+CInstInit5130::CInstInit5130(std::uint16_t unit, bool automatic) : m_automatic(automatic), m_unit(unit)
+{
+    Live().insert(this);
+    m_timer.SetHandler(this);
+    m_config = std::make_shared<CInstConfig5130>(unit);
+    ProvideShippedFirmware(*m_config);
+    m_system = new CInstrumentSystem5130(this, this, m_config);
+
+    if (IsOptionKeySet(kSignInSwitch) && !(g_signIn && g_signIn->AcceptUnit(unit))) {
+        CUserMessage::ShowErrorId(kTextSignInRefused);
+        m_step = kNone;
+        m_timer.Stop();
+        OnStartupFailed();
+        return;
+    }
+    ShowProgressDialog();
+    if (m_config->IsDemoSerial()) {
+        m_physical = std::make_unique<CDemoPhysical5130>(unit);
+        CreateLinkAndExchange();
+        return;
+    }
+    auto tcp = std::make_unique<CCommPhysicalTCP>(this);
+    CCommPhysicalTCP& layer = *tcp;
+    m_physical = std::move(tcp);
+    m_step = kConnecting;
+    m_timer.Start(kConnectMs);
+    m_system->ApplyConnectionSettings(CStr(u"5135"), layer, CStr());
+    layer.Start();
+}
+
+CInstInit5130::~CInstInit5130()
+{
+    Live().erase(this);
+    m_timer.Stop();
+    m_startup.reset();
+    m_initChannel.reset();
+    m_statusWatcher.reset();
+    m_instrument.reset();
+    m_link.reset();
+    m_physical.reset();
+}
+
+void CInstInit5130::CreateLinkAndExchange()
+{
+    m_link = std::make_unique<CCommDataLink>(*m_physical);
+    m_startup = std::make_unique<CInstInitStartup>(*m_link, this, m_config, m_system);
+    m_startup->SetControlIds(kAddressTextId, kSetAddressId, kBoardReportId);
+    m_startup->Start(false);
+}
+
+CStr CInstInit5130::GetUnitName() const
+{
+    return m_config ? m_config->GetTitle() : CStr();
+}
+
+void CInstInit5130::ShowNotice(int textNumber)
+{
+    CUserMessage::PostNotice((FormatFromResource(textNumber) % GetUnitName()).Str(), 1);
+}
+
+void CInstInit5130::OnConnected(CCommPhysicalTCP* layer)
+{
+    m_step = kNone;
+    m_timer.Stop();
+    if (layer)
+        layer->DetachNotify();
+    SetStatusText(kConnectingText);
+    CreateLinkAndExchange();
+    if (m_automatic && !m_finished && m_step == kNone) {
+        m_step = kExchange;
+        m_timer.Start(kExchangeMs);
+    }
+}
+
+void CInstInit5130::OnFailed(CCommPhysicalTCP* layer, int)
+{
+    if (m_finished) {
+        // The link broke after the hand-over: from the timer, outside the
+        // layer's own callback.
+        m_step = kLinkGaveUp;
+        m_timer.Start(kDeferMs);
+        return;
+    }
+    if (layer)
+        layer->DetachNotify();
+    ShowNotice(kTextConnectFailed);
+    OnStartupFailed();
+}
+
+void CInstInit5130::OnStartupDone(bool success)
+{
+    m_step = kNone;
+    m_timer.Stop();
+    if (!success) {
+        OnStartupFailed();
+        return;
+    }
+    m_initChannel.reset();
+    m_initChannel = std::make_unique<CInstInitInit5130>(*m_link, this, m_config);
+    m_initChannel->SendMessage0();
+    m_step = kExchange;
+    m_timer.Start(kExchangeMs);
+}
+
+void CInstInit5130::OnStartupFailed()
+{
+    ShowNotice(kTextStartupFailed);
+    m_step = kFailing;
+    m_timer.Start(kDeferMs);
+}
+
+void CInstInit5130::Abandon()
+{
+    if (m_finished)
+        return;
+    m_step = kFailing;
+    m_timer.Start(kDeferMs);
+}
+
+bool CInstInit5130::OnLinkTrouble(int count)
+{
+    if (count < kLinkTroubleLimit)
+        return false;
+    // Not inside the data link's callback: the link belongs to this object.
+    m_step = kLinkGaveUp;
+    m_timer.Start(kDeferMs);
+    return false;
+}
+
+void CInstInit5130::OnTimeOut()
+{
+    switch (m_step) {
+    case kConnecting:
+    case kLinkGaveUp:
+        AbandonWithRetry();
+        return;
+    case kExchange:
+        ShowNotice(kTextNoAnswer);
+        [[fallthrough]];
+    case kFailing:
+        if (m_automatic) {
+            AbandonWithRetry();
+        } else {
+            StartNextLater();
+            CInstrumentSystem5130* system = m_system;
+            m_system = nullptr;
+            if (system)
+                system->Shutdown(false, false); // deletes this object with the system
+            else
+                delete this;
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+void CInstInit5130::AbandonWithRetry()
+{
+    // The next queued unit is not held up behind this one, and this unit's
+    // retry is not stuck behind a start chain that never ends.
+    StartNextLater();
+    if (m_automatic) {
+        if (m_system)
+            m_system->DeleteDiagnosticData();
+        RetryLater(m_unit);
+    }
+    CInstrumentSystem5130* system = m_system;
+    m_system = nullptr;
+    if (system)
+        system->Shutdown(false, !m_automatic); // deletes this object with the system
+    else
+        delete this;
+}
+
+void CInstInit5130::OnInitComplete()
+{
+    m_instrument = std::make_unique<CInstrument>(*m_link, m_config);
+    m_statusWatcher = std::make_unique<CInstInitStatus>(*m_instrument, this);
+    if (m_system) {
+        if (auto log = m_system->GetEventLog())
+            log->LogText(NInstLog::kCategoryCalibration, CTimeStamp(),
+                         (FormatFromResource(kTextUnitStarted) % GetUnitName()).Str(), 0);
+    }
+}
+
+void CInstInit5130::OnChannelsReady()
+{
+    if (m_system)
+        m_system->BuildComponents(std::move(m_instrument));
+    Finish();
+}
+
+void CInstInit5130::Finish()
+{
+    m_step = kNone;
+    m_timer.Stop();
+    m_statusWatcher.reset();
+    CInitStartupType& analyzers = CInitStartupType::Get(0);
+    analyzers.AddSystem(m_unit - 1, m_system, analyzers.GetMenuResourceBase());
+    m_finished = true;
+    CloseProgressDialog();
+    StartNextLater();
+}
+
+void CInstInit5130::ScheduleRetry()
+{
+    if (m_system)
+        m_system->DeleteDiagnosticData();
+    RetryLater(m_unit);
+}
+
+void CInstInit5130::WriteBoardReport(std::u16string& text) const
+{
+    if (m_startup)
+        m_startup->WriteBoardReport(text);
+}
+
+void CInstInit5130::ShutdownUnfinished()
+{
+    const std::set<CInstInit5130*> copy = Live();
+    for (CInstInit5130* init : copy) {
+        if (!Live().count(init) || init->m_finished)
+            continue;
+        CInstrumentSystem5130* system = init->m_system;
+        init->m_system = nullptr;
+        if (system)
+            system->Shutdown(false, false);
+        else
+            delete init;
+    }
+}
+
+int CInstInit5130::CountLive()
+{
+    return static_cast<int>(Live().size());
+}

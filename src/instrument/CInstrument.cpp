@@ -1,0 +1,83 @@
+#include "instrument/CInstrument.h"
+
+#include "instrument/CInstConfig5130.h"
+#include "instrument/CInstrumentSystemBase.h"
+#include "link/CCommManual.h"
+#include "link/CCommOperation.h"
+#include "link/CScrCommTransport.h"
+
+CInstrument::CInstrument(CCommDataLink& link, std::shared_ptr<CInstConfig5130> config)
+    : m_config(std::move(config))
+{
+    m_operation = std::make_unique<CCommOperation>(link, m_config);
+    m_manual = std::make_unique<CCommManual>(link, m_config ? m_config->GetNumPorts() : 6);
+    m_analysisScript = std::make_unique<CScrCommTransport>(link, 4);
+    if (m_config && m_config->HasDegasPorts())
+        m_degasScript = std::make_unique<CScrCommTransport>(link, 5);
+    m_lost = [](int unit, bool retry) { StopUnit(unit, retry); };
+    m_timer.SetHandler(this);
+    m_timer.Start(kHeartbeatMs);
+    CManualSnk::Attach(m_manual.get());
+    SetChannel(m_operation.get());
+    CCommOperationNotify::Attach();
+}
+
+CInstrument::~CInstrument()
+{
+    m_timer.Stop();
+    CManualSnk::Detach();
+    CCommOperationNotify::Detach();
+    SetChannel(nullptr);
+    m_operation.reset();
+    m_manual.reset();
+    m_analysisScript.reset();
+    m_degasScript.reset();
+}
+
+void CInstrument::OnTimeOut()
+{
+    if (!m_probeOutstanding) {
+        m_misses = 0;
+        if (m_manual) {
+            m_probeOutstanding = true;
+            m_manual->SendMessage0();
+        }
+        m_timer.Start(kHeartbeatMs);
+        return;
+    }
+    if (m_misses > kMaxMisses) {
+        // Lost: said once, and the heartbeat stops here.
+        if (m_lost)
+            m_lost(m_config ? m_config->GetUnitNumber() : 0, true);
+        return;
+    }
+    if (!m_config || !m_config->IsDemoSerial())
+        ++m_misses;
+    m_timer.Start(kHeartbeatMs);
+}
+
+void CInstrument::OnManualStatus()
+{
+    if (m_operation)
+        m_operation->SendMessage0();
+}
+
+void CInstrument::OnStatusReceived()
+{
+    if (m_analysisScript)
+        m_analysisScript->SendMessage0();
+    if (m_degasScript)
+        m_degasScript->SendMessage0();
+    m_misses = 0;
+    m_probeOutstanding = false;
+}
+
+CStr CInstrument::GetInstrumentUnitName() const
+{
+    return m_config ? m_config->GetTitle() : CStr();
+}
+
+std::uint16_t CInstrument::GetInstrumentUnitNumber() const
+{
+    return m_config ? m_config->GetUnitNumber() : 0;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// CInstrument: one connected analyzer as the rest of the program sees it. It
+// owns the unit's message channels on the unit's data link (operation 3,
+// manual commands 2, analysis script 4, and degas script 5 when the unit has
+// degas ports) and keeps the link alive with a 500 ms heartbeat that walks
+// through the manual, operation and script channels in turn. An analyzer
+// that leaves more than 30 heartbeats in a row unanswered is declared lost
+// once (the unit is stopped and its start retried); a simulated unit never.
+
+#include "forms/CAnalysisSamplesData.h"
+#include "link/CCommOperationNotify.h"
+#include "link/CManualSnk.h"
+#include "link/CTimeOneShot.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class CCommDataLink;
+class CCommManual;
+class CCommOperation;
+class CInstConfig5130;
+class CScrCommTransport;
+
+class CInstrument : public CTimeOneShotEvH, public CManualSnk, public CCommOperationNotify, public CInstrumentUnit {
+public:
+    static constexpr std::uint32_t kHeartbeatMs = 500;
+    static constexpr std::uint32_t kMaxMisses = 30;
+    // Called once when the analyzer stops answering (unit number, retry).
+    using LostHandler = std::function<void(int unitNumber, bool retry)>;
+
+    CInstrument(CCommDataLink& link, std::shared_ptr<CInstConfig5130> config);
+    ~CInstrument() override;
+
+    CCommOperation* GetOperation() const { return m_operation.get(); }
+    CCommManual* GetManual() const { return m_manual.get(); }
+    CScrCommTransport* GetAnalysisScript() const { return m_analysisScript.get(); }
+    CScrCommTransport* GetDegasScript() const { return m_degasScript.get(); }
+    std::shared_ptr<CInstConfig5130> GetConfig() const { return m_config; }
+    std::uint32_t GetMissCount() const { return m_misses; }
+    bool IsHeartbeatRunning() const { return m_timer.IsActive(); }
+    std::uint32_t GetRunningMs() const { return m_running.Elapsed(); }
+    // Replaces the lost-instrument call (by default StopUnit with retry).
+    void SetLostHandler(LostHandler handler) { m_lost = std::move(handler); }
+
+    // The unit as the analysis wizards name it.
+    CStr GetInstrumentUnitName() const override;
+    std::uint16_t GetInstrumentUnitNumber() const override;
+
+    void OnTimeOut() override;
+    void OnManualStatus() override;
+    void OnStatusReceived() override;
+
+private:
+    std::unique_ptr<CCommOperation> m_operation;
+    std::unique_ptr<CCommManual> m_manual;
+    std::unique_ptr<CScrCommTransport> m_analysisScript;
+    std::unique_ptr<CScrCommTransport> m_degasScript;
+    std::shared_ptr<CInstConfig5130> m_config;
+    CTimeOneShot m_timer;
+    bool m_probeOutstanding = false;
+    CElapsedTicks m_running;
+    std::uint32_t m_misses = 0;
+    LostHandler m_lost;
+};

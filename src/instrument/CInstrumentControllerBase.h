@@ -1,0 +1,143 @@
+#pragma once
+// CInstrumentControllerBase: binds one instrument function of a unit (a
+// window, a wizard, a calibration, a service test, an analysis kind) to one
+// menu command and to one child frame whose placement is kept in the settings
+// file (section "Unit %d", the window kind's placement key). A window that was
+// open when the program ended opens again at the next start, where it was;
+// one the user closed stays closed.
+//
+// The frame is the window layer's (an instrument system frame); the
+// controller reaches it through IInstrumentFrame and makes it through the
+// factory the window layer installs. Headless there is no factory and the
+// controller keeps only its command and placement.
+
+#include "app/CSavedWindowPlacement.h"
+#include "foundation/CStr.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class CInstConfigBase;
+class CInstrumentSystemBase;
+struct zEvent;
+
+// A window kind of the instrument systems.
+struct SInstrumentWindowDesc {
+    std::int16_t commandOffset = 0;  // added to the unit's command base unless ids are absolute
+    std::int16_t openByDefault = 0;  // the placement's first open-at-start value
+    const char* placementKey = "";   // settings key of the placement
+    int titleText = 0;
+    int icon = 0;
+    int minimizedTitleText = 0;      // 0: the normal title
+};
+
+namespace NInstrumentWindows {
+extern const SInstrumentWindowDesc kInstrumentWindow;
+extern const SInstrumentWindowDesc kStatusWindow;
+extern const SInstrumentWindowDesc kLogWindow;
+extern const SInstrumentWindowDesc kAllReadingsWindow;
+extern const SInstrumentWindowDesc kDegasInstrumentWindow;
+extern const SInstrumentWindowDesc kDegasStatusWindow;
+extern const SInstrumentWindowDesc kDiagViewWindow;
+} // namespace NInstrumentWindows
+
+// What a controller needs of its frame.
+class IInstrumentFrame {
+public:
+    virtual ~IInstrumentFrame() = default;
+    virtual IPlacedWindow* GetPlacedWindow() = 0;
+    virtual bool IsMinimized() const = 0;
+    virtual bool IsVisible() const = 0;
+    virtual void SetTitle(const CStr& title) = 0;
+    virtual void SetIcon(int iconResource) {}
+    virtual void Restore() = 0;
+    virtual void ShowNormal() = 0;
+    virtual void BringToTop() = 0;
+    // Destroys the frame window; the frame object goes with it.
+    virtual void Destroy() = 0;
+};
+
+class CInstrumentControllerBase {
+public:
+    static constexpr int kUnavailableText = 1994;
+
+    CInstrumentControllerBase(std::shared_ptr<CInstConfigBase> config, const SInstrumentWindowDesc& kind,
+                              bool absoluteIds);
+    CInstrumentControllerBase(const CInstrumentControllerBase&) = delete;
+    CInstrumentControllerBase& operator=(const CInstrumentControllerBase&) = delete;
+    virtual ~CInstrumentControllerBase();
+
+    virtual void OnUnavailable(unsigned commandId);
+    virtual IInstrumentFrame* CreateFrame() = 0;
+    virtual void UpdateMenuItem(unsigned commandId) {}
+    virtual void OnWindowOpened(bool restored) {}
+    virtual int OnCommand(zEvent* event);
+
+    // Registers the command and its menu update; opens the window when it
+    // was open at the last exit.
+    void Bind(bool openAtStart);
+    void BindCommands() { Bind(m_placement.GetExtra() != 0); }
+    void CreateWindow();
+    void ShowWindow();
+    void UpdateTitle();
+    // The title for the frame's state: "%d" in the text takes the unit
+    // number, otherwise the text takes the unit title.
+    CStr FormatTitle(bool minimized) const;
+    // The window layer: the user closed the frame (it stays closed at the
+    // next start), or the frame was destroyed with the program (it opens again).
+    void OnFrameClosedByUser();
+    void OnFrameDestroyed();
+    // Drops the window before the system goes.
+    void Release();
+
+    unsigned GetCommandId() const { return m_commandId; }
+    IInstrumentFrame* GetFrame() const { return m_frame; }
+    bool IsOpenAtStart() const { return m_placement.GetExtra() != 0; }
+    const std::shared_ptr<CInstConfigBase>& GetConfig() const { return m_config; }
+
+private:
+    int OnUpdateCommand(zEvent* event);
+
+    std::shared_ptr<CInstConfigBase> m_config;
+    CSavedWindowPlacement m_placement;
+    bool m_absoluteIds;
+    IInstrumentFrame* m_frame = nullptr;
+    unsigned m_commandId;
+    int m_titleText;
+    int m_minimizedTitleText;
+    int m_icon;
+    bool m_bound = false;
+};
+
+// The controller of a plain window made of up to three views (main, middle,
+// bottom) of the given sizes. Its frame comes from the window layer's simple
+// frame factory.
+class CInstrumentSimpleController : public CInstrumentControllerBase {
+public:
+    // A view factory makes a view in a frame (the window layer's types).
+    using ViewFactory = std::function<void*(CInstrumentSystemBase* system, void* frame)>;
+    struct SPanes {
+        ViewFactory main;
+        int mainHeight = 0;
+        int mainWidth = 0;
+        ViewFactory bottom;
+        int bottomHeight = 0;
+        ViewFactory middle;
+        int middleHeight = 0;
+    };
+    using FrameFactory = std::function<IInstrumentFrame*(CInstrumentSimpleController& controller)>;
+    static void SetFrameFactory(FrameFactory factory);
+
+    CInstrumentSimpleController(std::shared_ptr<CInstConfigBase> config, CInstrumentSystemBase* system,
+                                const SInstrumentWindowDesc& kind, SPanes panes, bool absoluteIds);
+    ~CInstrumentSimpleController() override;
+
+    IInstrumentFrame* CreateFrame() override;
+    CInstrumentSystemBase* GetSystem() const { return m_system; }
+    const SPanes& GetPanes() const { return m_panes; }
+
+private:
+    CInstrumentSystemBase* m_system;
+    SPanes m_panes;
+};

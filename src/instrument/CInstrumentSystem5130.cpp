@@ -1,0 +1,155 @@
+#include "instrument/CInstrumentSystem5130.h"
+
+#include "forms/zMenu.h"
+#include "foundation/CFormat.h"
+#include "instrument/CInstConfig5130.h"
+#include "instrument/CInstGasConfig.h"
+#include "instrument/CInstInit5130.h"
+#include "instrument/CInstrument.h"
+#include "link/CCommPhysicalTCP.h"
+#include "link/WireBytes.h"
+#include "platform/os/CIniFile.h"
+#include "platform/os/DataRoot.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kTextBoardHeading = 2603;
+constexpr int kFirstLogCodeText = 30310;
+constexpr std::int32_t kDegasLogOffset = 1100;
+constexpr std::uint16_t kAnalyzerPort = 1040;
+constexpr std::size_t kLogHeader = 16;
+constexpr int kMaxLogValues = 8;
+
+} // namespace
+
+SStandardWindowSizes StandardWindowSizes(int numPorts)
+{
+    SStandardWindowSizes sizes;
+    const int n = numPorts > 0 ? numPorts : 1;
+    sizes.statusHeightL = 8 * n;
+    sizes.lastPointHeightL = (numPorts > 0 ? numPorts : 0) + 1;
+    return sizes;
+}
+
+SScriptLogText FormatScriptLogItem(const std::uint8_t* record, std::size_t available, const CInstConfig5130* config)
+{
+    SScriptLogText out;
+    if (!record || !config || available < kLogHeader)
+        return out;
+    const std::size_t length = std::min<std::size_t>(wire::U16(record, 0), available);
+    out.time = wire::U32(record, 4);
+    const std::uint16_t code = wire::U16(record, 8);
+    out.flags = wire::U16(record, 10);
+    const std::uint16_t kind = wire::U16(record, 12);
+    // The parameters the record really holds: its stated length, bounded by
+    // the bytes that arrived.
+    const std::size_t count = length > kLogHeader ? (length - kLogHeader) / 4 : 0;
+    std::vector<float> values;
+    for (std::size_t i = 0; i < count; ++i)
+        values.push_back(wire::F32(record, kLogHeader + 4 * i));
+    out.valid = true;
+    switch (kind) {
+    case 0:
+        if (code != 0) {
+            CFormat format(CStr(kFirstLogCodeText + code));
+            for (int i = 0; i < kMaxLogValues; ++i)
+                format % static_cast<double>(i < static_cast<int>(values.size()) ? values[static_cast<std::size_t>(i)] : 0.0f);
+            out.text = format.Str();
+        }
+        break;
+    case 1:
+        out.text = CInstConfig5130::FormatLogText(code, static_cast<int>(values.size()), values.data(), config);
+        break;
+    case 2:
+        out.text = CInstConfig5130::FormatLogText(code + kDegasLogOffset, static_cast<int>(values.size()),
+                                                  values.data(), config);
+        break;
+    default:
+        break;
+    }
+    return out;
+}
+
+CInstrumentSystem5130::CInstrumentSystem5130(CInstrumentComBase* host, CInstInit5130* startup,
+                                             std::shared_ptr<CInstConfig5130> config)
+    : CInstrumentSystemBase(host), m_modelConfig(config), m_startup(startup)
+{
+    Init(config, 0);
+    if (config)
+        m_gasConfig = std::make_unique<CInstGasConfig>(config.get(), config);
+}
+
+CInstrumentSystem5130::~CInstrumentSystem5130()
+{
+    ReleaseControllers();
+    m_gasConfig.reset();
+    m_instrument.reset();
+    m_modelConfig.reset();
+}
+
+void CInstrumentSystem5130::BuildComponents(std::unique_ptr<CInstrument> instrument)
+{
+    // The manual-command channel has no message for the inlet names yet, so
+    // the names stay with the configuration.
+    m_instrument = std::move(instrument);
+    // The standard windows; their views come with the analysis and manual
+    // control subsystems (sizes in dialog-font lines and characters; the
+    // window layer scales them).
+    const SStandardWindowSizes sizes = StandardWindowSizes(m_modelConfig ? m_modelConfig->GetNumPorts() : 0);
+    AddStandardWindows({}, sizes.mainHeightL, sizes.mainWidthC, {}, sizes.statusHeightL, sizes.statusWidthC, {},
+                       sizes.lastPointHeightL, {}, 0);
+}
+
+void CInstrumentSystem5130::ApplyConnectionSettings(const CStr& defaultModel, CCommPhysicalTCP& tcp,
+                                                    const CStr& overrideModel)
+{
+    if (!m_config)
+        return;
+    CStr model;
+    m_config->ReadUnitSetting("Model", model, defaultModel);
+    m_config->WriteUnitSetting("Model", model);
+    if (!overrideModel.IsEmpty())
+        model = overrideModel;
+    CStr serial;
+    m_config->ReadUnitSetting("Serial", serial, CStr(u"000"));
+    m_config->WriteUnitSetting("Serial", serial);
+    CStr address;
+    m_config->ReadUnitSetting("TCPAddr", address, CStr(u"0.0.0.0"));
+    m_config->WriteUnitSetting("TCPAddr", address);
+    std::string pc = os::GetSettingsFile().GetString("private", "PCIP", "0.0.0.0");
+    if (pc.size() > 512)
+        pc.resize(512);
+    os::GetSettingsFile().WriteString("private", "PCIP", pc);
+    tcp.Configure(model.ToUtf8(), serial.ToUtf8(), address.ToUtf8(), kAnalyzerPort, pc);
+}
+
+void CInstrumentSystem5130::WriteInfoBody(std::u16string& text)
+{
+    const std::u16string hyphens = std::u16string(80, u'-') + u"\r\n";
+    text += hyphens;
+    text += CStr(kTextBoardHeading).Str();
+    text += u"\r\n";
+    text += hyphens;
+    if (m_startup)
+        m_startup->WriteBoardReport(text);
+}
+
+void CInstrumentSystem5130::UpdateMenu()
+{
+    if (m_config && m_config->IsDemoSerial()) {
+        // The external degas-unit chain's first three commands: a simulated
+        // unit has no chain.
+        const unsigned first = (static_cast<unsigned>(m_config->GetUnitNumber()) + 39u) * 100u + 16u;
+        for (unsigned id = first; id < first + 3; ++id)
+            GetProgramMenu().EnableItem(id, false);
+    }
+    CInstrumentSystemBase::UpdateMenu();
+}
+
+void CInstrumentSystem5130::ScheduleRetry()
+{
+    if (m_startup)
+        m_startup->ScheduleRetry();
+}

@@ -1,0 +1,71 @@
+#pragma once
+// CInstrumentSystem5130: the instrument system of this model's analyzer unit.
+// Its start-up object creates it before connecting; once the analyzer's
+// channels have all answered, BuildComponents takes the new instrument and
+// builds the unit's parts. The windows, controllers and calibration set that
+// the analysis, degas, calibration and service subsystems bring plug in
+// there; until they exist the system keeps the instrument, the gas inlet
+// names, the event log and the unit commands.
+
+#include "instrument/CInstrumentSystemBase.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CInstConfig5130;
+class CInstGasConfig;
+class CInstInit5130;
+class CInstrument;
+class CCommPhysicalTCP;
+
+// Window sizes of the unit's standard windows, in dialog-font line heights
+// (L) plus pixels and average character widths (C).
+struct SStandardWindowSizes {
+    int mainHeightL = 46;
+    int mainWidthC = 129;
+    int statusHeightL = 8;
+    int statusWidthC = 130;
+    int lastPointHeightL = 2;
+    int lastPointHeightExtra = 10;
+};
+SStandardWindowSizes StandardWindowSizes(int numPorts);
+
+// One item of the analyzer's script log as the log monitors show it.
+struct SScriptLogText {
+    CStr text;
+    std::uint32_t time = 0;
+    std::uint16_t flags = 0;
+    bool valid = false;
+};
+// Formats a script log record (u16 length at 0, u32 time at 4, u16 code at 8,
+// u16 flags at 10, u16 kind at 12, u32 parameters from 16). The parameter
+// count comes from the record's length, bounded by the bytes there are.
+SScriptLogText FormatScriptLogItem(const std::uint8_t* record, std::size_t available,
+                                   const CInstConfig5130* config);
+
+class CInstrumentSystem5130 : public CInstrumentSystemBase {
+public:
+    CInstrumentSystem5130(CInstrumentComBase* host, CInstInit5130* startup, std::shared_ptr<CInstConfig5130> config);
+    ~CInstrumentSystem5130() override;
+
+    void BuildComponents(std::unique_ptr<CInstrument> instrument);
+    CInstrument* GetInstrument() const { return m_instrument.get(); }
+    std::shared_ptr<CInstConfig5130> GetModelConfig() const { return m_modelConfig; }
+    CInstInit5130* GetStartup() const { return m_startup; }
+    CInstGasConfig* GetGasConfig() const { return m_gasConfig.get(); }
+
+    // Reads (and writes back) "Model", "Serial", "TCPAddr" of the unit and
+    // "PCIP", and configures the TCP layer with port 1040.
+    void ApplyConnectionSettings(const CStr& defaultModel, CCommPhysicalTCP& tcp, const CStr& overrideModel);
+
+    void WriteInfoBody(std::u16string& text) override;
+    void UpdateMenu() override;
+    void ScheduleRetry() override;
+
+private:
+    std::shared_ptr<CInstConfig5130> m_modelConfig;
+    std::unique_ptr<CInstGasConfig> m_gasConfig;
+    std::unique_ptr<CInstrument> m_instrument;
+    CInstInit5130* m_startup;
+};

@@ -1,0 +1,602 @@
+#include "instrument/CInstrumentSystemBase.h"
+
+#include "app/CDefaults.h"
+#include "forms/CEventServer.h"
+#include "forms/zMenu.h"
+#include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
+#include "foundation/CTimeStamp.h"
+#include "foundation/CUserMessage.h"
+#include "instrument/CInitStartupType.h"
+#include "instrument/CInstConfigBase.h"
+#include "instrument/InstLog.h"
+#include "instrument/InstrumentShell.h"
+#include "platform/os/EventLoop.h"
+#include "platform/os/Files.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int kSecureAccountSwitch = 8;
+constexpr int kTextInfoWriteFailed = 2596;
+constexpr int kTextInfoHeading = 2599;
+constexpr int kTextInfoProgram = 2600;
+constexpr int kTextInfoSerial = 2601;
+constexpr int kTextInfoWritten = 2602;
+constexpr int kTextNoScheduleRunner = 3697;
+constexpr int kSecondsPerHour = 3600;
+constexpr std::uint32_t kLongWaitMs = 7200000;
+
+// One shutdown at a time for the whole process (a notice's message loop may
+// start another).
+bool g_shutdownRunning = false;
+
+std::u16string Hyphens()
+{
+    return std::u16string(80, u'-') + u"\r\n";
+}
+
+std::string ToUtf16LeBytes(const std::u16string& text)
+{
+    std::string bytes;
+    bytes.reserve(text.size() * 2);
+    for (char16_t c : text) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>(c >> 8));
+    }
+    return bytes;
+}
+
+} // namespace
+
+// Re-evaluates the schedule when the instrument becomes busy or free.
+class CInstrumentSystemBase::CIdleNotifier : public CInstConfigData {
+public:
+    CIdleNotifier(CInstrumentSystemBase* system, const std::shared_ptr<CInstConfigBase>& config)
+        : CInstConfigData(config.get(), config), m_system(system)
+    {
+    }
+    void OnBusyChanged(bool busy) override { m_system->OnBusyChanged(busy); }
+
+private:
+    CInstrumentSystemBase* m_system;
+};
+
+bool CInstrumentComBase::AddSystem(CInstrumentSystemBase* system)
+{
+    for (auto& slot : m_systems) {
+        if (!slot) {
+            slot = system;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CInstrumentComBase::RemoveSystem(const CInstrumentSystemBase* system)
+{
+    bool empty = true;
+    for (auto& slot : m_systems) {
+        if (slot == system)
+            slot = nullptr;
+        empty = empty && !slot;
+    }
+    return empty;
+}
+
+CInstrumentSystemBase* CInstrumentComBase::GetSlot(int index) const
+{
+    return index >= 0 && index < kSlots ? m_systems[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void CInstrumentComBase::ShutdownAllSystems()
+{
+    const auto copy = m_systems;
+    for (CInstrumentSystemBase* system : copy)
+        if (system)
+            system->Shutdown(false, true);
+}
+
+CInstrumentSystemBase::CInstrumentSystemBase(CInstrumentComBase* host)
+    : m_host(host), m_secureMode(IsOptionKeySet(kSecureAccountSwitch)),
+      m_alive(std::make_shared<CInstrumentSystemBase*>(this))
+{
+    if (m_host && !m_host->AddSystem(this))
+        m_host = nullptr; // a full host: not registered, and not deleted with this system
+    m_scheduleTimer.SetHandler(this);
+}
+
+CInstrumentSystemBase::~CInstrumentSystemBase()
+{
+    m_scheduleTimer.Stop();
+    m_scheduledStart.reset();
+    UnbindServiceCommands();
+    GetProgramMenu().RemoveObserverOf(this, evCommand);
+    GetProgramMenu().RemoveObserverOf(this, evMenuOpening);
+    m_idleNotifier.reset();
+    if (m_host && m_host->RemoveSystem(this))
+        delete m_host;
+    m_host = nullptr;
+    m_scheduleData.reset();
+    if (m_config)
+        CInitStartupType::UnmapConfig(m_config.get());
+    m_config.reset();
+    ReleaseControllers();
+    m_eventLog.reset();
+}
+
+void CInstrumentSystemBase::Init(std::shared_ptr<CInstConfigBase> config, int kindIndex)
+{
+    m_config = std::move(config);
+    if (!m_config)
+        return;
+    m_eventLog = NInstLog::MakeInstLog(m_config);
+    m_idleNotifier = std::make_unique<CIdleNotifier>(this, m_config);
+    m_idleNotifier->Register();
+    CInitStartupType::MapConfig(m_config, kindIndex);
+}
+
+CStr CInstrumentSystemBase::GetUnitTitle() const
+{
+    return m_config ? m_config->GetTitle() : CStr();
+}
+
+std::uint16_t CInstrumentSystemBase::GetUnitNumber() const
+{
+    return m_config ? m_config->GetUnitNumber() : 0;
+}
+
+void CInstrumentSystemBase::AddController(std::shared_ptr<CInstrumentControllerBase> controller)
+{
+    if (controller)
+        m_controllers.push_back(std::move(controller));
+}
+
+std::shared_ptr<CInstrumentSimpleController> CInstrumentSystemBase::AddSimpleWindow(
+    const SInstrumentWindowDesc& kind, CInstrumentSimpleController::SPanes panes, bool absoluteIds)
+{
+    auto controller = std::make_shared<CInstrumentSimpleController>(m_config, this, kind, std::move(panes), absoluteIds);
+    AddController(controller);
+    return controller;
+}
+
+void CInstrumentSystemBase::AddStandardWindows(CInstrumentSimpleController::ViewFactory main, int mainHeight,
+                                               int mainWidth, CInstrumentSimpleController::ViewFactory status,
+                                               int statusHeight, int statusWidth,
+                                               CInstrumentSimpleController::ViewFactory lastPoint,
+                                               int lastPointHeight, CInstrumentSimpleController::ViewFactory extra,
+                                               int extraHeight)
+{
+    CInstrumentSimpleController::SPanes instrument;
+    instrument.main = main;
+    instrument.mainHeight = mainHeight;
+    instrument.mainWidth = mainWidth;
+    instrument.bottom = lastPoint;
+    instrument.bottomHeight = lastPointHeight;
+    instrument.middle = extra;
+    instrument.middleHeight = extraHeight;
+    AddSimpleWindow(NInstrumentWindows::kInstrumentWindow, instrument);
+
+    CInstrumentSimpleController::SPanes statusPanes;
+    statusPanes.main = status;
+    statusPanes.mainHeight = statusHeight;
+    statusPanes.mainWidth = statusWidth;
+    statusPanes.bottom = extra;
+    statusPanes.bottomHeight = extraHeight;
+    AddSimpleWindow(NInstrumentWindows::kStatusWindow, statusPanes);
+
+    // The log window's view is the event log's own (the log window comes with it).
+    CInstrumentSimpleController::SPanes logPanes;
+    logPanes.mainHeight = mainHeight;
+    logPanes.mainWidth = mainWidth;
+    AddSimpleWindow(NInstrumentWindows::kLogWindow, logPanes);
+}
+
+void CInstrumentSystemBase::ReleaseControllers()
+{
+    for (auto& c : m_controllers)
+        if (c)
+            c->Release();
+    for (auto& c : m_controllers)
+        c.reset();
+    m_controllers.clear();
+}
+
+void CInstrumentSystemBase::AddMenu(int unitNumber, int position, int menuResource)
+{
+    GetInstrumentShell().InsertUnitMenu(position, menuResource,
+                                        (FormatFromResource(kMenuCaptionText) % unitNumber).Str());
+    if (!m_config)
+        return;
+    const auto b = static_cast<std::uint32_t>(m_config->GetCommandBase());
+    zMenu& menu = GetProgramMenu();
+    menu.AddHandler(evMenuOpening, this, &CInstrumentSystemBase::OnUpdateMenuCommand, b);
+    menu.AddHandler(evCommand, this, &CInstrumentSystemBase::OnToggleManualControl, b + kCmdManualControl);
+    menu.AddHandler(evCommand, this, &CInstrumentSystemBase::OnSaveCalibrationCommand, b + kCmdSaveCalibration);
+    menu.AddHandler(evCommand, this, &CInstrumentSystemBase::OnLoadCalibrationCommand, b + kCmdLoadCalibration);
+}
+
+void CInstrumentSystemBase::RemoveMenu(int position)
+{
+    UnbindServiceCommands();
+    zMenu& menu = GetProgramMenu();
+    menu.RemoveObserverOf(this, evMenuOpening);
+    menu.RemoveObserverOf(this, evCommand);
+    GetInstrumentShell().RemoveMenuAt(position);
+}
+
+void CInstrumentSystemBase::BindServiceCommands()
+{
+    if (m_serviceBound || !m_config)
+        return;
+    m_serviceBound = true;
+    const auto b = static_cast<std::uint32_t>(m_config->GetCommandBase());
+    zMenu& menu = GetProgramMenu();
+    for (std::int32_t offset : {kCmdOpenScriptSample, kCmdSpreadsheet0, kCmdExport, kCmdList, kCmdSpreadsheet1,
+                                kCmdProblemReport})
+        menu.AddHandler(evCommand, this, &CInstrumentSystemBase::OnServiceCommand,
+                        b + static_cast<std::uint32_t>(offset));
+    menu.AddHandler(evCommand, this, &CInstrumentSystemBase::OnScheduleCommand, b + kCmdSchedule);
+    menu.AddHandler(evMenuOpening, this, &CInstrumentSystemBase::OnUpdateMenuCommand, b + kCmdOpenScriptSample,
+                    b + kCmdList);
+}
+
+void CInstrumentSystemBase::UnbindServiceCommands()
+{
+    if (!m_serviceBound)
+        return;
+    m_serviceBound = false;
+    // Removal goes by (owner, kind): the menu's own kind-8 observer goes too,
+    // as the unit's menu is being taken down.
+    GetProgramMenu().RemoveObserverOf(this, evCommand);
+    GetProgramMenu().RemoveObserverOf(this, evMenuOpening);
+}
+
+int CInstrumentSystemBase::OnUpdateMenuCommand(zEvent*)
+{
+    if (!m_config)
+        return 1;
+    UpdateMenu();
+    return 0;
+}
+
+void CInstrumentSystemBase::UpdateMenu()
+{
+    if (!m_config)
+        return;
+    zMenu& menu = GetProgramMenu();
+    const auto b = static_cast<unsigned>(m_config->GetCommandBase());
+    const bool busy = m_config->IsBusy();
+    if (m_secureMode && busy) {
+        menu.EnableItem(b, false);
+        menu.CheckItem(b, false);
+    } else {
+        menu.EnableItem(b, true);
+        menu.CheckItem(b, m_config->IsManualControlEnabled());
+    }
+    menu.EnableItem(b + kCmdSaveCalibration, !busy);
+    menu.EnableItem(b + kCmdLoadCalibration, !busy);
+    if (m_serviceBound) {
+        const CDefaults* defaults = GetDefaults();
+        const bool service = defaults && defaults->IsServiceMode();
+        for (std::int32_t offset : {kCmdOpenScriptSample, kCmdSpreadsheet0, kCmdExport, kCmdList})
+            menu.EnableItem(b + static_cast<unsigned>(offset), service);
+    }
+}
+
+int CInstrumentSystemBase::OnToggleManualControl(zEvent*)
+{
+    if (!m_config)
+        return 1;
+    const bool wasOn = m_config->IsManualControlEnabled();
+    m_config->SetManualControlEnabled(!wasOn);
+    if (!wasOn)
+        GetInstrumentShell().PostCommand(static_cast<unsigned>(m_config->GetCommandBase() + kCmdInstrumentWindow));
+    return 1;
+}
+
+int CInstrumentSystemBase::OnLoadCalibrationCommand(zEvent*)
+{
+    // The calibration set and its file dialog come with the calibration
+    // subsystem; the command is taken so that nothing else acts on it.
+    return 1;
+}
+
+int CInstrumentSystemBase::OnSaveCalibrationCommand(zEvent*)
+{
+    return 1;
+}
+
+int CInstrumentSystemBase::OnServiceCommand(zEvent*)
+{
+    // The script-test sample commands and the problem report belong to the
+    // service subsystem, which is not there yet.
+    return 1;
+}
+
+int CInstrumentSystemBase::OnScheduleCommand(zEvent*)
+{
+    m_scheduleTimer.Stop();
+    if (!m_scheduleData)
+        return 1;
+    // The schedule's own dialog comes with the service subsystem; what is on
+    // disk is taken again and the schedule looked at anew.
+    Reschedule();
+    return 1;
+}
+
+CStr CInstrumentSystemBase::ProposedCalibrationName(const CStr& serial, int year, int month, int day)
+{
+    char date[32];
+    std::snprintf(date, sizeof date, "-%04d-%02d-%02d", year, month, day);
+    CStr name = serial;
+    name += CStr::FromUtf8(date);
+    return name;
+}
+
+bool CInstrumentSystemBase::WriteInfoFile()
+{
+    if (!m_config)
+        return false;
+    const std::string path = m_config->GetInfoFileSpec();
+    if (path.empty())
+        return false;
+    CTimeStamp now;
+    std::u16string text;
+    text += u'\xFEFF';
+    text += CStr(kTextInfoHeading).Str();
+    text += u"\r\n";
+    text += (CStr(kTextInfoProgram) + m_config->GetApplicationName()).Str();
+    text += u"\r\n";
+    text += (CStr(kTextInfoSerial) + m_config->GetSerial()).Str();
+    text += u"\r\n";
+    text += (CStr(kTextInfoWritten) + now.GetLocaleText()).Str();
+    text += u"\r\n\r\n";
+    text += Hyphens();
+    WriteInfoBody(text);
+    os::CreateDirectories(m_config->GetHardwareFolder());
+    if (!os::WriteFileAtomic(path, ToUtf16LeBytes(text))) {
+        CUserMessage::ShowErrorId(kTextInfoWriteFailed);
+        return false;
+    }
+    return true;
+}
+
+int CInstrumentSystemBase::Shutdown(bool removeFlag, bool notify)
+{
+    if (g_shutdownRunning)
+        return 0;
+    g_shutdownRunning = true;
+    if (notify) {
+        const CStr text = (FormatFromResource(kShutdownText) % GetUnitTitle()).Str();
+        CUserMessage::PostNotice(text, 1);
+        if (m_eventLog)
+            m_eventLog->LogText(NInstLog::kCategoryMessage, CTimeStamp(), text, 0);
+    }
+    CInitStartupType::OfConfig(m_config.get()).RemoveSystem(this, removeFlag);
+    // This object is gone here.
+    g_shutdownRunning = false;
+    return 1;
+}
+
+int StopUnit(int unitNumber, bool retry)
+{
+    if (unitNumber <= 0)
+        return 0;
+    CInstrumentSystemBase* system = CInitStartupType::Get(0).GetSystem(unitNumber - 1);
+    if (!system)
+        return 0;
+    // The caller may be a timer or channel of the very instrument this
+    // deletes: the shutdown runs from the event loop.
+    std::weak_ptr<CInstrumentSystemBase*> token = system->GetAliveToken();
+    auto stop = [token, retry] {
+        if (auto alive = token.lock()) {
+            CInstrumentSystemBase* s = *alive;
+            if (retry)
+                s->ScheduleRetry();
+            s->Shutdown(false, !retry);
+        }
+    };
+    if (os::IEventLoop* loop = os::GetEventLoop())
+        loop->Post(stop);
+    else
+        stop();
+    return 1;
+}
+
+// Scheduled diagnostics ------------------------------------------------------
+
+int SecondsOfDay(std::int64_t time)
+{
+    const CTimeStamp stamp(time);
+    const std::tm tm = stamp.ToTm();
+    return 3600 * tm.tm_hour + 60 * tm.tm_min + tm.tm_sec;
+}
+
+void CInstrumentSystemBase::SetScheduleData(std::unique_ptr<CScheduleDiagnosticData> data)
+{
+    m_scheduleData = std::move(data);
+}
+
+void CInstrumentSystemBase::DeleteDiagnosticData()
+{
+    m_scheduleTimer.Stop();
+    m_scheduledStart.reset();
+    m_scheduleData.reset();
+}
+
+bool CInstrumentSystemBase::IsDue(int j, std::int64_t now) const
+{
+    if (!m_scheduleData || j < 0 || j >= CScheduleDiagnosticData::kSchedules)
+        return false;
+    const CTimeStamp today(now);
+    if (j == 0 && today.Day() != m_scheduleData->GetMonthDay() + 1)
+        return false;
+    if (j == 1 && today.Weekday() != m_scheduleData->GetWeekday())
+        return false;
+    const auto& schedule = m_scheduleData->Schedule(j);
+    const int s = SecondsOfDay(schedule.windowStart);
+    const int e = SecondsOfDay(schedule.windowEnd);
+    const int t = SecondsOfDay(now);
+    if (e < s) // the window crosses midnight
+        return s <= t || t <= e;
+    return s <= t && t <= e;
+}
+
+void CInstrumentSystemBase::Reschedule()
+{
+    m_scheduleTimer.Stop();
+    if (!m_scheduleData)
+        return;
+    m_scheduleData->Reload();
+    bool anyTests = false;
+    for (int j = 0; j < CScheduleDiagnosticData::kSchedules; ++j)
+        anyTests = anyTests || !m_scheduleData->Schedule(j).tests.empty();
+    if (!anyTests)
+        return;
+    const std::int64_t now = CTimeStamp().GetTime64();
+    const CTimeStamp today(now);
+    const int t = SecondsOfDay(now);
+    bool pending = false;
+    int wait = 0;
+    for (int j = 0; j < CScheduleDiagnosticData::kSchedules; ++j) {
+        const auto& schedule = m_scheduleData->Schedule(j);
+        if (!schedule.IsPending())
+            continue;
+        if (IsDue(j, now)) {
+            RunNow(j);
+            return;
+        }
+        const int s = SecondsOfDay(schedule.windowStart);
+        const int e = SecondsOfDay(schedule.windowEnd);
+        int candidate = 0;
+        if ((j == 0 && today.Day() != m_scheduleData->GetMonthDay() + 1) ||
+            (j == 1 && today.Weekday() != m_scheduleData->GetWeekday()))
+            candidate = kSecondsPerHour;
+        else if (t < s)
+            candidate = s - t; // up to the window's opening today
+        else if (t > e)
+            candidate = kSecondsPerHour;
+        wait = pending ? std::min(wait, candidate) : candidate;
+        pending = true;
+    }
+    if (pending) {
+        std::uint32_t ms = static_cast<std::uint32_t>(wait) * 1000u;
+        if (ms >= kLongWaitMs)
+            ms = kScheduleRecheckMs;
+        m_scheduleTimer.Start(ms);
+        return;
+    }
+    for (int j = 0; j < CScheduleDiagnosticData::kSchedules; ++j) {
+        const auto& schedule = m_scheduleData->Schedule(j);
+        if (!schedule.tests.empty() && schedule.runMark) {
+            m_scheduleTimer.Start(kScheduleRecheckMs);
+            return;
+        }
+    }
+}
+
+void CInstrumentSystemBase::RunNow(int j)
+{
+    m_scheduleTimer.Stop();
+    if (!m_scheduleData || j < 0 || j >= CScheduleDiagnosticData::kSchedules)
+        return;
+    auto& schedule = m_scheduleData->Schedule(j);
+    if (schedule.tests.empty()) {
+        Reschedule();
+        return;
+    }
+    if (!m_config || m_config->IsBusy())
+        return; // the next busy change looks again
+    if (!m_testRunner) {
+        // Nothing can run the tests: the schedule stays pending and the
+        // program log says why.
+        CUserMessage::LogText((FormatFromResource(kTextNoScheduleRunner) % GetUnitTitle()).Str());
+        return;
+    }
+    schedule.runMark = true;
+    m_scheduleData->Save();
+    m_scheduledStart.reset();
+    m_scheduledStart = std::make_unique<CScheduledStart>(*this, *m_scheduleData, *m_testRunner, j);
+}
+
+CScheduledStart::CScheduledStart(CInstrumentSystemBase& system, CScheduleDiagnosticData& data,
+                                 CScheduledTestRunner& runner, int schedule)
+    : m_runner(runner), m_data(data), m_system(system), m_schedule(schedule)
+{
+    std::string list;
+    for (const CStr& test : data.Schedule(schedule).tests)
+        list += test.ToUtf8() + "\r\n";
+    m_text = (FormatFromResource(kMessageText) % CStr(kFirstScheduleName + schedule) % list % kMinutes).Str();
+    m_countDown.SetHandler(this);
+    m_countDown.Start(static_cast<std::uint32_t>(kMinutes) * 60000u);
+}
+
+CScheduledStart::~CScheduledStart()
+{
+    m_countDown.Stop();
+}
+
+void CScheduledStart::Finish()
+{
+    m_done = true;
+    m_countDown.Stop();
+    // A schedule that runs once is used up.
+    auto& schedule = m_data.Schedule(m_schedule);
+    if (m_schedule == 3 && schedule.runMark) {
+        schedule.tests.clear();
+        schedule.runMark = false;
+        m_data.Save();
+    }
+}
+
+void CScheduledStart::StartTests()
+{
+    if (m_done)
+        return;
+    m_countDown.Stop();
+    m_runner.StartTests(m_data, m_schedule);
+    Finish();
+}
+
+void CScheduledStart::Accept()
+{
+    StartTests();
+}
+
+void CScheduledStart::Cancel()
+{
+    if (m_done)
+        return;
+    Finish();
+    // Last: a schedule still due replaces this offer.
+    m_system.Reschedule();
+}
+
+void CScheduledStart::OnTimeOut()
+{
+    StartTests();
+}
+
+void CInstrumentSystemBase::OnTimeOut()
+{
+    Reschedule();
+}
+
+void CInstrumentSystemBase::OnBusyChanged(bool busy)
+{
+    if (m_config && IsOptionKeySet(kSecureAccountSwitch)) {
+        if (busy) {
+            m_manualRemembered = m_config->IsManualControlEnabled();
+            if (m_manualRemembered)
+                m_config->SetManualControlEnabled(false);
+        } else {
+            if (m_manualRemembered)
+                m_config->SetManualControlEnabled(true);
+            m_manualRemembered = false;
+        }
+    }
+    Reschedule();
+}

@@ -1,0 +1,252 @@
+#pragma once
+// CInstrumentSystemBase: one running analyzer unit as the program sees it:
+// the unit's configuration, its instrument event log, the controllers that
+// bind its windows and wizards to menu commands, the unit's popup menu and
+// commands, the unit information file, and the scheduled diagnostic runs.
+// The model's system (CInstrumentSystem5130) derives from it.
+//
+// CInstrumentComBase is the unit's start-up object as the systems see it: 8
+// slots of the systems that use it. A system registers in the first free
+// slot and, when it is destroyed, leaves it and deletes the start-up object
+// once no slot is taken.
+
+#include "foundation/CStr.h"
+#include "instrument/CInstrumentControllerBase.h"
+#include "link/CTimeOneShot.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+class CInstConfigBase;
+class CInstrumentSystemBase;
+struct zEvent;
+namespace NInstLog {
+class CInstLog;
+}
+
+class CInstrumentComBase {
+public:
+    static constexpr int kSlots = 8;
+    CInstrumentComBase() = default;
+    CInstrumentComBase(const CInstrumentComBase&) = delete;
+    CInstrumentComBase& operator=(const CInstrumentComBase&) = delete;
+    virtual ~CInstrumentComBase() = default;
+
+    // Takes the first free slot; false (not registered) when all are taken.
+    bool AddSystem(CInstrumentSystemBase* system);
+    // Clears every slot holding the system; true when all slots are then empty.
+    bool RemoveSystem(const CInstrumentSystemBase* system);
+    CInstrumentSystemBase* GetSlot(int index) const;
+    // Shuts down every system of a copy of the slots (with notice).
+    void ShutdownAllSystems();
+
+private:
+    std::array<CInstrumentSystemBase*, kSlots> m_systems{};
+};
+
+// The schedule of diagnostic test runs of a unit: 4 schedules (0 monthly, 1
+// weekly, 2 daily, 3 once), each with a window of the day and its tests. The
+// service issue's schedule record implements it; the system owns it.
+class CScheduleDiagnosticData {
+public:
+    static constexpr int kSchedules = 4;
+    struct SSchedule {
+        std::int64_t windowStart = 0; // seconds since 1970; only the local time of day counts
+        std::int64_t windowEnd = 0;
+        std::vector<CStr> tests;
+        bool runMark = false;
+        bool optionFlag = false;
+        std::uint16_t optionValue = 15;
+        bool IsPending() const { return !tests.empty() && !runMark; }
+    };
+    virtual ~CScheduleDiagnosticData() = default;
+    // Reloads from the file (which clears the run marks whose window ended
+    // earlier today); false when it could not be read.
+    virtual bool Reload() = 0;
+    virtual bool Save() = 0;
+    virtual SSchedule& Schedule(int index) = 0;
+    // Day of the month of schedule 0 (0-based) and weekday of schedule 1 (0 Sunday).
+    virtual int GetMonthDay() const = 0;
+    virtual int GetWeekday() const = 0;
+};
+
+// What runs a due schedule's tests: the kind-3 service-test controller's
+// scheduled-diagnostics wizard (the service issue builds it).
+class CScheduledTestRunner {
+public:
+    virtual ~CScheduledTestRunner() = default;
+    // Hands the schedule's tests to the wizard and shows its window.
+    virtual void StartTests(CScheduleDiagnosticData& data, int schedule) = 0;
+};
+
+// The offer of a due schedule: the message with the tests, and a one-minute
+// count-down after which the tests start unless the user answered first (OK
+// starts them at once, Cancel looks at the schedule again). The window
+// layer's dialog shows the message and calls Accept or Cancel.
+class CScheduledStart : public CTimeOneShotEvH {
+public:
+    static constexpr int kMinutes = 1;
+    static constexpr int kMessageText = 2810;
+    static constexpr int kFirstScheduleName = 2800;
+
+    CScheduledStart(CInstrumentSystemBase& system, CScheduleDiagnosticData& data, CScheduledTestRunner& runner,
+                    int schedule);
+    ~CScheduledStart() override;
+
+    const CStr& GetMessageText() const { return m_text; }
+    int GetSchedule() const { return m_schedule; }
+    bool IsDone() const { return m_done; }
+    void Accept();
+    void Cancel();
+    void OnTimeOut() override;
+
+private:
+    void StartTests();
+    void Finish();
+
+    CStr m_text;
+    CScheduledTestRunner& m_runner;
+    CScheduleDiagnosticData& m_data;
+    CInstrumentSystemBase& m_system;
+    int m_schedule;
+    CTimeOneShot m_countDown;
+    bool m_done = false;
+};
+
+class CInstrumentSystemBase : public CTimeOneShotEvH {
+public:
+    // Offsets of the unit commands from the command base.
+    enum : std::int32_t {
+        kCmdManualControl = 0,
+        kCmdInstrumentWindow = 1,
+        kCmdOpenScriptSample = 6,
+        kCmdSpreadsheet0 = 8,
+        kCmdExport = 9,
+        kCmdList = 10,
+        kCmdSpreadsheet1 = 19,
+        kCmdSchedule = 20,
+        kCmdProblemReport = 21,
+        kCmdLoadCalibration = 90,
+        kCmdSaveCalibration = 91,
+    };
+    static constexpr int kMenuCaptionText = 2016;
+    static constexpr int kShutdownText = 1989;
+    static constexpr std::uint32_t kScheduleRecheckMs = 3600000;
+
+    // Registers in the host's first free slot (host may be null).
+    explicit CInstrumentSystemBase(CInstrumentComBase* host);
+    CInstrumentSystemBase(const CInstrumentSystemBase&) = delete;
+    CInstrumentSystemBase& operator=(const CInstrumentSystemBase&) = delete;
+    ~CInstrumentSystemBase() override;
+
+    // Stores the configuration, makes the unit's event log, the idle notifier
+    // and the kind entry.
+    void Init(std::shared_ptr<CInstConfigBase> config, int kindIndex);
+
+    void OnTimeOut() override;
+    virtual void AddMenu(int unitNumber, int position, int menuResource);
+    virtual void RemoveMenu(int position);
+    virtual void LoadCalibration(const std::string& path) {}
+    virtual void SaveCalibration(const std::string& path) {}
+    virtual void WriteInfoBody(std::u16string& text) {}
+    virtual void UpdateMenu();
+    // The unit's start-up object queues a retry of the unit (the model's).
+    virtual void ScheduleRetry() {}
+
+    std::shared_ptr<CInstConfigBase> GetConfig() const { return m_config; }
+    std::shared_ptr<NInstLog::CInstLog> GetEventLog() const { return m_eventLog; }
+    CStr GetUnitTitle() const;
+    CInstrumentComBase* GetHost() const { return m_host; }
+    std::uint16_t GetUnitNumber() const;
+
+    void AddController(std::shared_ptr<CInstrumentControllerBase> controller);
+    // A plain window of the unit (its controller is added and returned).
+    std::shared_ptr<CInstrumentSimpleController> AddSimpleWindow(const SInstrumentWindowDesc& kind,
+                                                                 CInstrumentSimpleController::SPanes panes,
+                                                                 bool absoluteIds = false);
+    // The instrument, status and log windows; the main size is that of the
+    // instrument window, which the log window takes too.
+    void AddStandardWindows(CInstrumentSimpleController::ViewFactory main, int mainHeight, int mainWidth,
+                            CInstrumentSimpleController::ViewFactory status, int statusHeight, int statusWidth,
+                            CInstrumentSimpleController::ViewFactory lastPoint, int lastPointHeight,
+                            CInstrumentSimpleController::ViewFactory extra, int extraHeight);
+    void ReleaseControllers();
+    std::size_t GetControllerCount() const { return m_controllers.size(); }
+
+    void BindServiceCommands();
+    void UnbindServiceCommands();
+    bool AreServiceCommandsBound() const { return m_serviceBound; }
+
+    // Shuts the unit down: a second call while one runs returns at once.
+    // With notify, message 1989 is posted as a notice and written to the
+    // event log. The unit's kind then removes and deletes the system.
+    int Shutdown(bool removeFlag, bool notify);
+
+    // The proposed calibration file name: serial, "-", the date as
+    // yyyy-mm-dd (".CAL" is the extension).
+    static CStr ProposedCalibrationName(const CStr& serial, int year, int month, int day);
+    // Writes the unit information file ("info<serial>.dat"); false (error
+    // 2596 shown) when it could not be written.
+    bool WriteInfoFile();
+
+    // Scheduled diagnostics.
+    void SetScheduleData(std::unique_ptr<CScheduleDiagnosticData> data);
+    CScheduleDiagnosticData* GetScheduleData() const { return m_scheduleData.get(); }
+    void DeleteDiagnosticData();
+    void SetScheduledTestRunner(CScheduledTestRunner* runner) { m_testRunner = runner; }
+    // The offer of the schedule that fell due last (none before).
+    CScheduledStart* GetScheduledStart() const { return m_scheduledStart.get(); }
+    bool IsDue(int schedule, std::int64_t now) const;
+    void Reschedule();
+    void RunNow(int schedule);
+    bool IsScheduleTimerActive() const { return m_scheduleTimer.IsActive(); }
+    std::uint32_t GetScheduleTimerDeadline() const { return m_scheduleTimer.GetDeadline(); }
+    // The configuration became busy or free (secure-account mode keeps the
+    // manual-control flag across it); then reschedules.
+    void OnBusyChanged(bool busy);
+
+    // A weak handle that dies with the system (for work posted to the loop).
+    std::weak_ptr<CInstrumentSystemBase*> GetAliveToken() const { return m_alive; }
+
+    // Command handlers (on the program's menu).
+    int OnToggleManualControl(zEvent* event);
+    int OnUpdateMenuCommand(zEvent* event);
+    int OnLoadCalibrationCommand(zEvent* event);
+    int OnSaveCalibrationCommand(zEvent* event);
+    int OnServiceCommand(zEvent* event);
+    int OnScheduleCommand(zEvent* event);
+
+protected:
+    std::shared_ptr<CInstConfigBase> m_config;
+
+private:
+    class CIdleNotifier;
+
+    CInstrumentComBase* m_host;
+    std::shared_ptr<NInstLog::CInstLog> m_eventLog;
+    std::vector<std::shared_ptr<CInstrumentControllerBase>> m_controllers;
+    bool m_serviceBound = false;
+    bool m_secureMode = false;
+    std::unique_ptr<CScheduleDiagnosticData> m_scheduleData;
+    CTimeOneShot m_scheduleTimer;
+    CElapsedTicks m_created;
+    CScheduledTestRunner* m_testRunner = nullptr;
+    std::unique_ptr<CScheduledStart> m_scheduledStart;
+    std::unique_ptr<CIdleNotifier> m_idleNotifier;
+    bool m_manualRemembered = false;
+    std::shared_ptr<CInstrumentSystemBase*> m_alive;
+};
+
+// Seconds of the day of a time (local time).
+int SecondsOfDay(std::int64_t time);
+
+// Stops unit n's system (slot n-1 of the analyzer table). With retry its
+// start-up object queues a retry. The shutdown runs from the event loop, not
+// inside the caller (the heartbeat timer of the instrument it deletes).
+// Returns 0 when there is no such unit, else 1.
+int StopUnit(int unitNumber, bool retry);

@@ -1,0 +1,285 @@
+// The instrument system's unit commands, shutdown, information file, window
+// sizes, script log items and the scheduled diagnostic runs.
+
+#include "InstrumentTestSupport.h"
+
+#include "forms/zMenu.h"
+#include "instrument/CInstrumentSystem5130.h"
+#include "instrument/InstLog.h"
+#include "instrument/InstrumentShell.h"
+#include "instrument/MessageTextExpansion.h"
+#include "link/WireBytes.h"
+#include "platform/os/Clock.h"
+#include "platform/os/EventLoop.h"
+#include "support/ScopedTimeZone.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr std::int64_t kDay = 1709942400; // Saturday 9 March 2024, 00:00 UTC
+
+class CPostShell : public IInstrumentShell {
+public:
+    std::vector<unsigned> commands;
+    void PostCommand(unsigned id) override { commands.push_back(id); }
+};
+
+class CFakeSchedule : public CScheduleDiagnosticData {
+public:
+    SSchedule schedules[kSchedules];
+    int monthDay = 0;
+    int weekday = 0;
+    int saves = 0;
+    bool Reload() override { return true; }
+    bool Save() override { return ++saves > 0; }
+    SSchedule& Schedule(int index) override { return schedules[index]; }
+    int GetMonthDay() const override { return monthDay; }
+    int GetWeekday() const override { return weekday; }
+};
+
+class CFakeRunner : public CScheduledTestRunner {
+public:
+    std::vector<int> offered;
+    void StartTests(CScheduleDiagnosticData&, int schedule) override { offered.push_back(schedule); }
+};
+
+class InstrumentSystem : public ::testing::Test {
+protected:
+    test::ScopedTimeZone zone{"UTC0"};
+    os::CSteppedClock clock{0, kDay};
+    os::CTestEventLoop loop{clock};
+    CPostShell shell;
+
+    void SetUp() override { SetInstrumentShell(&shell); }
+    void TearDown() override
+    {
+        insttest::ResetUnits();
+        SetInstrumentShell(nullptr);
+    }
+    static CInstrumentSystemBase* MakeSystem(int unit, const std::string& serial = "")
+    {
+        insttest::SetUnit(unit, serial.empty() ? "DEM00" + std::to_string(unit) : serial);
+        auto* system = new CInstrumentSystemBase(nullptr);
+        system->Init(std::make_shared<CInstConfig5130>(static_cast<std::uint16_t>(unit)), 0);
+        return system;
+    }
+    void At(int hour, int minute, std::int64_t day = kDay)
+    {
+        clock.SetUnix(day + hour * 3600 + minute * 60 - clock.NowMs() / 1000);
+    }
+};
+
+TEST_F(InstrumentSystem, ManualControlOnOpensTheInstrumentWindowOnce)
+{
+    std::unique_ptr<CInstrumentSystemBase> system(MakeSystem(2));
+    system->AddMenu(2, 1, 1021);
+    const unsigned b = static_cast<unsigned>(system->GetConfig()->GetCommandBase());
+    EXPECT_EQ(b, 4100u);
+    GetProgramMenu().FireCommand(b);
+    EXPECT_TRUE(system->GetConfig()->IsManualControlEnabled());
+    GetProgramMenu().FireCommand(b);
+    EXPECT_FALSE(system->GetConfig()->IsManualControlEnabled());
+    EXPECT_EQ(shell.commands, std::vector<unsigned>{b + 1});
+    system->RemoveMenu(1);
+    GetProgramMenu().FireCommand(b);
+    EXPECT_FALSE(system->GetConfig()->IsManualControlEnabled()) << "no handler after the menu is gone";
+}
+
+TEST_F(InstrumentSystem, ServiceCommandsAreBoundOnce)
+{
+    std::unique_ptr<CInstrumentSystemBase> system(MakeSystem(1));
+    const std::size_t before = GetProgramMenu().GetObserverCount();
+    system->BindServiceCommands();
+    const std::size_t bound = GetProgramMenu().GetObserverCount();
+    system->BindServiceCommands();
+    EXPECT_EQ(GetProgramMenu().GetObserverCount(), bound);
+    EXPECT_EQ(bound - before, 8u);
+    system->UnbindServiceCommands();
+    system->UnbindServiceCommands();
+    EXPECT_EQ(GetProgramMenu().GetObserverCount(), before);
+}
+
+TEST_F(InstrumentSystem, CalibrationNameAndInformationFile)
+{
+    EXPECT_EQ(CInstrumentSystemBase::ProposedCalibrationName(CStr(u"123"), 2024, 3, 9), CStr(u"123-2024-03-09"));
+    std::unique_ptr<CInstrumentSystemBase> system(MakeSystem(1, "INF01"));
+    ASSERT_TRUE(system->WriteInfoFile());
+    std::string bytes;
+    ASSERT_TRUE(os::ReadWholeFile(system->GetConfig()->GetInfoFileSpec(), bytes));
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xFF);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xFE);
+    std::u16string text(bytes.size() / 2, u'\0');
+    std::memcpy(text.data(), bytes.data(), text.size() * 2);
+    EXPECT_NE(text.find(u"INF01"), std::u16string::npos);
+}
+
+TEST_F(InstrumentSystem, ShutdownWritesItsNoticeOnlyWhenAsked)
+{
+    for (bool notify : {false, true}) {
+        SCOPED_TRACE(notify);
+        CInstrumentSystemBase* system = MakeSystem(3, notify ? "SHUT2" : "SHUT1");
+        auto config = system->GetConfig();
+        os::RemoveFile(os::GetDataRoot() + "/Hardware/" + config->GetSerial().ToUtf8() + ".log");
+        EXPECT_EQ(system->Shutdown(false, notify), 1);
+        auto log = NInstLog::MakeInstLog(config);
+        NInstLog::SFilter filter;
+        filter.categories = {2};
+        int entries = 0;
+        for (auto it = log->CreateIterator(10, filter); !it->AtEnd(); it->Next())
+            ++entries;
+        EXPECT_EQ(entries, notify ? 1 : 0);
+    }
+}
+
+TEST_F(InstrumentSystem, WindowSizesFollowThePortCount)
+{
+    struct SCase {
+        int ports, statusL, lastPointL;
+    };
+    for (const SCase& c : {SCase{2, 16, 3}, SCase{0, 8, 1}, SCase{6, 48, 7}}) {
+        const SStandardWindowSizes sizes = StandardWindowSizes(c.ports);
+        EXPECT_EQ(sizes.statusHeightL, c.statusL) << c.ports;
+        EXPECT_EQ(sizes.lastPointHeightL, c.lastPointL) << c.ports;
+        EXPECT_EQ(sizes.lastPointHeightExtra, 10);
+    }
+}
+
+TEST_F(InstrumentSystem, ScriptLogItemTakesOnlyTheParametersItHolds)
+{
+    RegisterReadingExpansions();
+    insttest::SetUnit(1, "DEM001");
+    CInstConfig5130 config(1);
+    std::vector<std::uint8_t> record(24, 0);
+    wire::Put<std::uint16_t>(record.data(), 0, 400); // claims far more than it holds
+    wire::Put<std::uint32_t>(record.data(), 4, 77);
+    wire::Put<std::uint16_t>(record.data(), 8, 3);
+    wire::Put<std::uint16_t>(record.data(), 10, 8192);
+    wire::Put<std::uint16_t>(record.data(), 12, 1);
+    wire::Put<float>(record.data(), 16, 1.5f);
+    wire::Put<float>(record.data(), 20, 2.5f);
+    const SScriptLogText item = FormatScriptLogItem(record.data(), record.size(), &config);
+    EXPECT_TRUE(item.valid);
+    EXPECT_EQ(item.time, 77u);
+    EXPECT_EQ(item.flags, 8192);
+    EXPECT_EQ(item.text, CStr(30284)) << "message 3 of kind 1";
+    EXPECT_FALSE(FormatScriptLogItem(record.data(), 10, &config).valid);
+    EXPECT_FALSE(FormatScriptLogItem(record.data(), record.size(), nullptr).valid);
+}
+
+class Schedules : public InstrumentSystem {
+protected:
+    CFakeRunner runner;
+    std::unique_ptr<CInstrumentSystemBase> system;
+    CFakeSchedule* data = nullptr;
+
+    void SetUp() override
+    {
+        InstrumentSystem::SetUp();
+        system.reset(MakeSystem(1));
+        auto schedule = std::make_unique<CFakeSchedule>();
+        data = schedule.get();
+        system->SetScheduleData(std::move(schedule));
+    }
+    void Window(int j, int startHour, int startMinute, int endHour, int endMinute)
+    {
+        data->schedules[j].windowStart = kDay + startHour * 3600 + startMinute * 60;
+        data->schedules[j].windowEnd = kDay + endHour * 3600 + endMinute * 60;
+        data->schedules[j].tests = {CStr(u"test.scr")};
+    }
+    std::int64_t Now() const { return clock.NowUnix(); }
+    // The schedule timer's wait in ms (0 when stopped).
+    std::int64_t Wait() const
+    {
+        if (!system->IsScheduleTimerActive())
+            return 0;
+        return static_cast<std::int32_t>(system->GetScheduleTimerDeadline() - GetTickNow());
+    }
+};
+
+TEST_F(Schedules, WindowAcrossMidnight)
+{
+    Window(2, 22, 0, 2, 0);
+    for (auto [hour, minute, due] : {std::tuple{23, 30, true}, {1, 0, true}, {3, 0, false}, {21, 59, false}}) {
+        At(hour, minute);
+        EXPECT_EQ(system->IsDue(2, Now()), due) << hour << ":" << minute;
+    }
+}
+
+TEST_F(Schedules, WaitsBeforeTheWindowAreCappedAtOneHour)
+{
+    Window(2, 10, 0, 11, 0);
+    struct SCase {
+        int hour, minute;
+        std::int64_t waitMs;
+    };
+    for (const SCase& c : {SCase{7, 0, 3600000}, SCase{8, 30, 5400000}, SCase{9, 30, 1800000}, SCase{11, 30, 3600000}}) {
+        At(c.hour, c.minute);
+        system->Reschedule();
+        EXPECT_EQ(Wait(), c.waitMs) << c.hour << ":" << c.minute;
+    }
+    // A weekly schedule on another weekday looks again in an hour, even
+    // inside its window.
+    data->schedules[2].tests.clear();
+    Window(1, 10, 0, 11, 0);
+    data->weekday = 1; // Monday; the day is a Saturday
+    At(10, 30);
+    EXPECT_FALSE(system->IsDue(1, Now()));
+    system->Reschedule();
+    EXPECT_EQ(Wait(), 3600000);
+}
+
+TEST_F(Schedules, DueScheduleNeedsAFreeUnitAndATestRunner)
+{
+    Window(2, 10, 0, 11, 0);
+    At(10, 30);
+    // No runner: nothing starts and the schedule stays pending.
+    system->Reschedule();
+    EXPECT_TRUE(data->schedules[2].IsPending());
+    EXPECT_FALSE(system->IsScheduleTimerActive());
+
+    system->SetScheduledTestRunner(&runner);
+    system->GetConfig()->Reserve();
+    system->Reschedule();
+    EXPECT_TRUE(runner.offered.empty()) << "busy";
+    system->GetConfig()->Release();
+    system->GetConfig()->NotifyBusyChanged(); // the busy change reschedules
+    ASSERT_NE(system->GetScheduledStart(), nullptr);
+    EXPECT_TRUE(data->schedules[2].runMark);
+    EXPECT_EQ(data->saves, 1);
+    // Without an answer the tests start after the minute's count-down.
+    loop.Advance(59000);
+    EXPECT_TRUE(runner.offered.empty());
+    loop.Advance(1100);
+    EXPECT_EQ(runner.offered, std::vector<int>{2});
+    EXPECT_TRUE(system->GetScheduledStart()->IsDone());
+
+    // Run: checked again hourly until the mark is cleared.
+    system->Reschedule();
+    EXPECT_EQ(Wait(), 3600000);
+}
+
+TEST_F(Schedules, OnceScheduleIsUsedUpAndCancelLooksAgain)
+{
+    system->SetScheduledTestRunner(&runner);
+    Window(3, 10, 0, 11, 0);
+    At(10, 30);
+    system->Reschedule();
+    ASSERT_NE(system->GetScheduledStart(), nullptr);
+    system->GetScheduledStart()->Accept();
+    EXPECT_EQ(runner.offered, std::vector<int>{3});
+    EXPECT_TRUE(data->schedules[3].tests.empty());
+    EXPECT_FALSE(data->schedules[3].runMark);
+
+    Window(2, 10, 0, 11, 0);
+    system->Reschedule();
+    ASSERT_NE(system->GetScheduledStart(), nullptr);
+    system->GetScheduledStart()->Cancel();
+    EXPECT_EQ(runner.offered.size(), 1u) << "cancelled: nothing started";
+    EXPECT_EQ(Wait(), 3600000) << "the run is marked; looked at again hourly";
+    loop.Advance(61000);
+    EXPECT_EQ(runner.offered.size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,221 @@
+// A demonstration unit started end to end on the simulated analyzer: the
+// start message, the start queue, the start-up and initialisation exchanges,
+// the instrument with its channels and heartbeat, and the unit table.
+
+#include "InstrumentTestSupport.h"
+
+#include "instrument/CInstInitStartup.h"
+#include "instrument/CInstrument.h"
+#include "instrument/CInstrumentSystem5130.h"
+#include "foundation/COptionKeyNotify.h"
+#include "instrument/InstLog.h"
+#include "link/CCommDataLink.h"
+#include "link/CCommOperation.h"
+#include "link/CDemoPhysical5130.h"
+#include "link/CSimulateInit.h"
+#include "link/CSimulateStartupArm.h"
+#include "platform/os/Clock.h"
+#include "platform/os/EventLoop.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class UnitStart : public ::testing::Test {
+protected:
+    os::CSteppedClock clock{1700000000000};
+    os::CTestEventLoop loop{clock};
+
+    void SetUp() override
+    {
+        os::GetSettingsFile().WriteString("private", "Units", "1");
+        insttest::SetUnit(1, "DEM001");
+        insttest::WriteFirmware(1, insttest::MakeImage("Demo Application"));
+        CInitStartupType::InstallStartHandler();
+    }
+    void TearDown() override
+    {
+        insttest::ResetUnits();
+        os::GetSettingsFile().DeleteKey("private", "Units");
+        loop.RunPending();
+    }
+    // Runs the loop in 100 ms steps until the condition holds (at most maxMs).
+    bool RunUntil(const std::function<bool()>& done, int maxMs)
+    {
+        for (int t = 0; t < maxMs; t += 100) {
+            if (done())
+                return true;
+            loop.Advance(100);
+        }
+        return done();
+    }
+};
+
+TEST_F(UnitStart, DemonstrationUnitReachesRunningOnTheSimulatedAnalyzer)
+{
+    CInitStartupType::ScheduleStart(CInstInit5130::StartupCallback, 0, 1020);
+    loop.RunPending();
+    // Queued, and started one second later.
+    EXPECT_EQ(GetPendingUnits().size(), 1u);
+    EXPECT_EQ(CInstInit5130::CountLive(), 0);
+    loop.Advance(900);
+    EXPECT_EQ(CInstInit5130::CountLive(), 0);
+    loop.Advance(200);
+    ASSERT_EQ(CInstInit5130::CountLive(), 1);
+    EXPECT_TRUE(IsStartChainRunning());
+
+    // A simulated unit never waits for a TCP connection.
+    ASSERT_TRUE(RunUntil([] { return CInitStartupType::Get(0).GetSystem(0) != nullptr; }, 20000));
+    auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+    ASSERT_NE(system, nullptr);
+    CInstInit5130* init = system->GetStartup();
+    ASSERT_NE(init, nullptr);
+    EXPECT_TRUE(init->IsFinished());
+    EXPECT_NE(init->GetStep(), CInstInit5130::kConnecting);
+    EXPECT_FALSE(init->IsStepTimerActive());
+    EXPECT_TRUE(init->GetStartup()->WasDownloaded()) << "the simulated unit starts without an application";
+
+    // The instrument and its channels 3, 2, 4 and (degas ports) 5.
+    CInstrument* instrument = system->GetInstrument();
+    ASSERT_NE(instrument, nullptr);
+    CCommDataLink* link = init->GetLink();
+    EXPECT_EQ(link->GetChannelSlot(3), static_cast<CCommDataLinkChannel*>(instrument->GetOperation()));
+    EXPECT_NE(link->GetChannelSlot(2), nullptr);
+    EXPECT_NE(link->GetChannelSlot(4), nullptr);
+    EXPECT_EQ(instrument->GetDegasScript() != nullptr, system->GetModelConfig()->HasDegasPorts());
+    EXPECT_NE(link->GetChannelSlot(5), nullptr);
+
+    // The event log holds the start entry, category 1.
+    NInstLog::SFilter filter;
+    filter.categories = {1};
+    bool started = false;
+    for (auto it = system->GetEventLog()->CreateIterator(10, filter); !it->AtEnd(); it->Next())
+        started = started || it->Current().text.ToUtf8().find("started") != std::string::npos;
+    EXPECT_TRUE(started);
+
+    // The heartbeat keeps going, and the chain has stopped.
+    EXPECT_TRUE(instrument->IsHeartbeatRunning());
+    loop.Advance(5000);
+    EXPECT_TRUE(instrument->IsHeartbeatRunning());
+    EXPECT_EQ(instrument->GetMissCount(), 0u);
+    EXPECT_FALSE(IsStartChainRunning());
+    EXPECT_TRUE(GetPendingUnits().empty());
+}
+
+TEST_F(UnitStart, StoppedUnitIsShutDownFromTheLoopAndRetried)
+{
+    CInitStartupType::ScheduleStart(CInstInit5130::StartupCallback, 0, 1020);
+    loop.RunPending();
+    ASSERT_TRUE(RunUntil([] { return CInitStartupType::Get(0).GetSystem(0) != nullptr; }, 20000));
+    auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+    CInstInit5130* init = system->GetStartup();
+    CInstrument* instrument = system->GetInstrument();
+
+    // An analyzer reply to a code it announced after the hand-over is taken
+    // but not answered: no second initialisation, no second instrument.
+    auto* demo = dynamic_cast<CDemoPhysical5130*>(init->GetPhysical());
+    ASSERT_NE(demo, nullptr);
+    demo->Init().Announce(7);
+    loop.Advance(1000);
+    EXPECT_EQ(init->GetInitChannel()->GetRepliesSeen(), 2);
+    EXPECT_EQ(system->GetInstrument(), instrument);
+
+    // The heartbeat's stop does not delete the unit inside the caller.
+    EXPECT_EQ(StopUnit(1, true), 1);
+    EXPECT_EQ(CInitStartupType::Get(0).GetSystem(0), system);
+    loop.RunPending();
+    EXPECT_EQ(CInitStartupType::Get(0).GetSystem(0), nullptr);
+    EXPECT_EQ(CInstInit5130::CountLive(), 0);
+    EXPECT_TRUE(IsRetryWaiting());
+    EXPECT_EQ(StopUnit(1, true), 0);
+
+    // 30 s later the unit starts again, as a retry.
+    loop.Advance(29000);
+    EXPECT_EQ(CInstInit5130::CountLive(), 0);
+    ASSERT_TRUE(RunUntil([] { return CInitStartupType::Get(0).GetSystem(0) != nullptr; }, 20000));
+    EXPECT_TRUE(dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0))->GetStartup()->IsAutomatic());
+}
+
+TEST_F(UnitStart, RepeatedLinkTimeOutsEndTheUnitFromItsTimerNotInsideTheLink)
+{
+    CInitStartupType::ScheduleStart(CInstInit5130::StartupCallback, 0, 1020);
+    loop.RunPending();
+    ASSERT_TRUE(RunUntil([] { return CInitStartupType::Get(0).GetSystem(0) != nullptr; }, 20000));
+    auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+    CInstInit5130* init = system->GetStartup();
+    EXPECT_FALSE(init->OnLinkTrouble(11));
+    EXPECT_FALSE(init->IsStepTimerActive());
+    EXPECT_FALSE(init->OnLinkTrouble(12)) << "the link is not stopped from inside its own call";
+    EXPECT_EQ(CInitStartupType::Get(0).GetSystem(0), system) << "nothing is deleted inside the link's call";
+    loop.Advance(200);
+    EXPECT_EQ(CInitStartupType::Get(0).GetSystem(0), nullptr);
+    EXPECT_EQ(CInstInit5130::CountLive(), 0);
+    EXPECT_FALSE(IsRetryWaiting()) << "a first start is not retried";
+}
+
+TEST_F(UnitStart, RealUnitWaitsThirtySecondsForItsConnectionAndIsRetried)
+{
+    // Loopback only: the probe and the connection stay on this machine (and
+    // sockets stay idle on the test loop), so no connection comes.
+    insttest::SetUnit(2, "A1234");
+    os::GetSettingsFile().WriteString("Unit 2", "TCPAddr", "127.0.0.1");
+    CInitStartupType::Get(0).SetMaxUnits(2);
+    auto* init = new CInstInit5130(2, true);
+    EXPECT_EQ(init->GetStep(), CInstInit5130::kConnecting);
+    EXPECT_TRUE(init->IsStepTimerActive());
+    EXPECT_EQ(os::GetSettingsFile().GetString("Unit 2", "Model"), "5135") << "connection settings written back";
+    loop.Advance(29000);
+    EXPECT_EQ(CInstInit5130::CountLive(), 1);
+    loop.Advance(1200);
+    EXPECT_EQ(CInstInit5130::CountLive(), 0);
+    EXPECT_TRUE(IsRetryWaiting());
+    os::GetSettingsFile().DeleteSection("Unit 2");
+}
+
+TEST_F(UnitStart, ResultsUploadSignInRefusesWithoutAnAcceptingService)
+{
+    struct CAccepting : IResultsUploadSignIn {
+        bool AcceptUnit(int) override { return true; }
+    } accepting;
+    SetOptionKey(CInstInit5130::kSignInSwitch);
+    new CInstInit5130(1, false);
+    loop.Advance(300);
+    EXPECT_EQ(CInstInit5130::CountLive(), 0) << "refused and abandoned";
+    EXPECT_EQ(CInitStartupType::Get(0).GetSystem(0), nullptr);
+
+    SetResultsUploadSignIn(&accepting);
+    CInitStartupType::Get(0).SetMaxUnits(2);
+    new CInstInit5130(1, false);
+    ClearOptionKey(CInstInit5130::kSignInSwitch);
+    SetResultsUploadSignIn(nullptr);
+    EXPECT_TRUE(RunUntil([] { return CInitStartupType::Get(0).GetSystem(0) != nullptr; }, 20000));
+}
+
+TEST_F(UnitStart, CancelOfAnAutomaticStartRetriesIt)
+{
+    CInitStartupType::Get(0).SetMaxUnits(2);
+    auto* init = new CInstInit5130(1, true);
+    init->Abandon();
+    loop.Advance(200);
+    EXPECT_EQ(CInstInit5130::CountLive(), 0);
+    EXPECT_TRUE(IsRetryWaiting());
+    EXPECT_EQ(CountDelayedStartups(), 2u) << "the retry, and the next queued unit's start";
+}
+
+TEST_F(UnitStart, UnitWithoutFirmwareImageFailsAndTheChainGoesOn)
+{
+    os::GetSettingsFile().WriteString("private", "Units", "2");
+    insttest::SetUnit(2, "DEM002");
+    CInstConfig5130 second(2);
+    os::RemoveFile(second.GetFirmwareFileSpec());
+    insttest::WriteFirmware(1, "too short");
+    CInitStartupType::ScheduleStart(CInstInit5130::StartupCallback, 0, 1020);
+    loop.RunPending();
+    loop.Advance(5000);
+    EXPECT_EQ(CInitStartupType::Get(0).GetSystem(0), nullptr);
+    EXPECT_EQ(CInstInit5130::CountLive(), 0) << "both failed starts were abandoned";
+    EXPECT_FALSE(IsStartChainRunning());
+    EXPECT_FALSE(IsRetryWaiting()) << "a first start is not retried";
+}
+
+} // namespace

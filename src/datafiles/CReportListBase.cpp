@@ -1,5 +1,12 @@
 #include "datafiles/CReportListBase.h"
 
+#include "foundation/COptionKeyNotify.h"
+
+bool CReportTypeBase::IsAvailable() const
+{
+    return IsOptionKeySet(GetAvailabilitySwitch());
+}
+
 CReportListBase::~CReportListBase()
 {
     RemoveAll();

@@ -122,6 +122,7 @@ public:
     // Report types keep their availability switch here, sub-reports their on/off flag.
     std::int32_t GetParameter() const { return m_parameter; }
     void SetParameter(std::int32_t value) { m_parameter = value; }
+    const std::int32_t& ParameterRef() const { return m_parameter; }
 
 private:
     std::uint8_t m_interactive = 0;

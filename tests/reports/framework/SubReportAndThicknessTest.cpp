@@ -1,4 +1,5 @@
-// Sub-reports with their owning list, and the thickness-curve export.
+// Sub-reports with their owning list, the thickness-curve export and the
+// document half of the sample's report hooks.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "foundation/CFormat.h"
 #include "reports/framework/CBaseReport.h"
 #include "reports/framework/CExportOptions.h"
+#include "reports/framework/CReportDocumentHooks.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/GAD.h"
@@ -122,6 +124,45 @@ TEST(ThicknessAreaChoice, OpensOnTheFirstAvailableArea)
     EXPECT_EQ(InitialThicknessAreaChoice(true, false), EThicknessArea::kBET);
     EXPECT_EQ(InitialThicknessAreaChoice(false, true), EThicknessArea::kLangmuir);
     EXPECT_EQ(InitialThicknessAreaChoice(false, false), EThicknessArea::kEntered);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- document hooks
+
+namespace {
+
+class DocumentHooks : public CReportDocumentHooks {
+public:
+    bool GetExportPath(const CReportDest&, CFileSpec&) const override { return false; }
+    void SendReportToDestination(const std::shared_ptr<CReportModel>&, const CReportDest*, const CFileSpec&,
+                                 std::int32_t) override
+    {
+    }
+};
+
+TEST(ReportDocumentHooks, ModelTitleMarkAndBoldTitleLine)
+{
+    DocumentHooks hooks;
+    std::shared_ptr<CReportModel> model = hooks.CreateReportModel(u"Report of a.SMP");
+    EXPECT_EQ(model->GetTitle(), CStr(u"Report of a.SMP"));
+    EXPECT_FALSE(hooks.HasReport(*model));
+    hooks.SetMarked(*model);
+    EXPECT_TRUE(model->IsMarked());
+
+    CReportTypeData* report = model->AddReportTypeData(u"r");
+    EXPECT_TRUE(hooks.HasReport(*model));
+    CReportTextData* first = AddReportTitleItem(1480, *report, nullptr);
+    hooks.AddReportTitle(1481, *report, first);
+    ASSERT_EQ(report->GetItemList().GetCount(), 2u);
+    auto* second = static_cast<CReportTextData*>(report->GetItemList().GetAt(1));
+    EXPECT_EQ(second->GetText(), CStr(1481));
+    EXPECT_EQ(second->GetFont().size, 18);
+    EXPECT_EQ(second->GetFont().useStyle, 0);
+    EXPECT_NE(second->GetFont().style & CReportFont::kBold, 0);
+    EXPECT_EQ(second->GetRect(), (SReportRect{30, 0, 775, 20}));
+    EXPECT_EQ(second->GetAnchor(0).id, static_cast<std::int32_t>(first->GetId()));
+    EXPECT_TRUE(first->GetAnchor(0).id < 0);
 }
 
 } // namespace

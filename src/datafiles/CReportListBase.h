@@ -64,6 +64,9 @@ public:
     // (callers test bit 15 of the 16-bit result).
     std::int16_t IndexOfReport(std::uint16_t reportId) const;
     std::uint16_t GetCount() const { return static_cast<std::uint16_t>(m_items.size()); }
+    // The ids of the data-reduction report types in list order, at most 31:
+    // position n of this list is exclusion bit n of a sample's points.
+    std::vector<std::uint16_t> GetDataReductionIds() const;
 
     // Appends the pointer; the list takes it over only while owning.
     bool Add(CReportTypeBase* reportType);

@@ -52,6 +52,13 @@ CGasAdsReportGen::~CGasAdsReportGen()
     m_problems.clear();
 }
 
+const CGasAdsReportHeader& CGasAdsReportGen::Header()
+{
+    if (!m_header)
+        m_header = std::make_unique<CGasAdsReportHeader>(m_sample);
+    return *m_header;
+}
+
 IReportSample* CGasAdsReportGen::GetOverlaySample(int slot) const
 {
     return slot >= 0 && slot < kOverlaySlots ? m_overlays[static_cast<std::size_t>(slot)].get() : nullptr;
@@ -147,7 +154,7 @@ void CGasAdsReportGen::FillHeader(CReportModel& model, CReportTypeData& report, 
         ok = false;
         return;
     }
-    CGasAdsReportHeader(m_sample).Fill(*header);
+    Header().Fill(*header);
     CReportOptionsBase* options = m_sample.GetReportOptions();
     const CStr headerText = options ? options->GetHeaderText() : CStr();
     if (model.IsMarked()) {
@@ -165,7 +172,7 @@ void CGasAdsReportGen::AddErrorReport(CReportModel& model)
     CReportTypeData* report = model.AddReportTypeData(CStr(kErrorReportName));
     CReportHeaderData* header = report->AddHeader();
     if (header) {
-        CGasAdsReportHeader(m_sample).Fill(*header);
+        Header().Fill(*header);
         CReportOptionsBase* options = m_sample.GetReportOptions();
         header->SetShowTitle(options && options->GetHeaderTextShown() != 0);
         header->SetTitleText(options ? options->GetHeaderText() : CStr());

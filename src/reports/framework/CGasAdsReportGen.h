@@ -34,6 +34,7 @@
 #include "foundation/CStr.h"
 #include "reports/framework/GAD.h"
 
+class CGasAdsReportHeader;
 class CReportModel;
 class CReportType;
 
@@ -60,10 +61,13 @@ private:
     void AddErrorReport(CReportModel& model);
     void FillHeader(CReportModel& model, class CReportTypeData& report, bool& ok);
     void Produce(CReportModel& model);
+    // The header writer of the run, made once for every report.
+    const CGasAdsReportHeader& Header();
 
     IReportSample& m_sample;
     std::array<std::unique_ptr<IReportSample>, kOverlaySlots> m_overlays;
     std::vector<CStr> m_problems;
     std::vector<CReportType*> m_visited;
     std::vector<bool> m_initialised;
+    std::unique_ptr<CGasAdsReportHeader> m_header;
 };

@@ -21,12 +21,7 @@ constexpr double kTurnaroundShare = 0.02;
 
 void CReportPointTable::SetReportList(const CReportListBase* list)
 {
-    std::vector<std::uint16_t> ids;
-    if (list)
-        for (std::uint16_t i = 0; i < list->GetCount() && ids.size() < kMaxReports; ++i)
-            if (const CReportTypeBase* type = list->GetAt(i); type && type->IsDataReduction())
-                ids.push_back(type->GetReportId());
-    m_reports = std::move(ids);
+    m_reports = list ? list->GetDataReductionIds() : std::vector<std::uint16_t>();
 }
 
 void CReportPointTable::SetReportIds(std::vector<std::uint16_t> ids)

@@ -598,6 +598,42 @@ TEST_F(ReportRunTest, StandInReportTypesGiveNoOutputLines)
     EXPECT_EQ(ReportNames(model), std::vector<std::string>{"Error Report"});
 }
 
+TEST_F(ReportRunTest, GeneratedDocumentRoundTripsThroughTheReportFileAndXml)
+{
+    FakeSample sample(m_prototypes, u"/data/smp/main.SMP");
+    sample.m_options.GetOverlayList().SetName(3, u"missing.SMP");
+    sample.m_options.AddSelectedReport(ReportID::kBET);
+    sample.m_options.AddSelectedReport(ReportID::kTPlot);
+    m_behaviours[ReportID::kTPlot].items = 2;
+    FakeOpener opener(m_prototypes);
+    CReportModel model;
+    model.SetTitle(u"Report: main.SMP");
+    CGasAdsReportGen run(sample, &model, opener);
+    ASSERT_EQ(ReportNames(model), (std::vector<std::string>{"Error Report", "Item 103.0", "Item 105.0", "Item 105.1"}));
+
+    std::ostringstream os;
+    ASSERT_TRUE(model.WriteBinary(os));
+    CReportModel read;
+    std::istringstream is(os.str());
+    ASSERT_TRUE(read.ReadBinary(is));
+    EXPECT_EQ(ReportNames(read), ReportNames(model));
+    EXPECT_EQ(ColumnTexts(read.FindColumn(CGasAdsReportGen::kErrorColumnId)), run.GetProblems());
+    for (std::size_t i = 0; i < read.GetReportCount(); ++i) {
+        ASSERT_NE(read.GetReportAt(i)->GetHeader(), nullptr);
+        EXPECT_EQ(read.GetReportAt(i)->GetItemList().GetCount(), model.GetReportAt(i)->GetItemList().GetCount());
+    }
+    std::ostringstream again;
+    ASSERT_TRUE(read.WriteBinary(again));
+    EXPECT_EQ(again.str(), os.str());
+
+    pugi::xml_document doc;
+    model.WriteXml(doc);
+    std::vector<std::string> xmlNames;
+    for (pugi::xml_node r : doc.child("reportmodel").children("reporttype"))
+        xmlNames.push_back(r.attribute("name").value());
+    EXPECT_EQ(xmlNames, ReportNames(model));
+}
+
 // ---------------------------------------------------------------- header contents
 
 std::vector<std::pair<std::string, std::string>> InfoPairs(const CReportHeaderData& header)

@@ -228,6 +228,36 @@ bool CReportType::IsCoveredByValidation(const GADList& list) const
     return validation && validation->CoversReport(id);
 }
 
+bool CReportType::EditPressurePoints(IPointsEditorView& view, CPressureRange* second, std::uint16_t* flag)
+{
+    IReportSample* sample = view.GetOwningSample();
+    if (!view.HasWindow() || !sample)
+        return false;
+    GAD set(sample);
+    sample->BuildDataSet(set);
+    const CPressureRange range = m_range;
+    const CPressureRange secondRange = second ? *second : CPressureRange();
+    const std::uint16_t flagValue = flag ? *flag : 0;
+    // The dialog's choices reach the sample's points as they are made
+    // (GAD::SetPointSelections); a cancel puts them back too.
+    const CReportPointTable before = set.GetIsothermPoints();
+    const bool variant = second != nullptr || flag != nullptr;
+    if (!view.RunPointsDialog(variant ? 5173 : 5175, GetName(), GetReportId(), set, m_range, second, flag)) {
+        const std::size_t rows = std::min(before.GetCount(), sample->GetCollectedPointCount());
+        for (std::size_t i = 0; i < rows; ++i)
+            sample->SetCollectedPointExcluded(i, GetReportId(), before.IsExcluded(i, GetReportId()));
+        m_range = range;
+        if (second)
+            *second = secondRange;
+        if (flag)
+            *flag = flagValue;
+        return false;
+    }
+    set.StoreSelectionsToSample(GetReportId());
+    view.SetModified();
+    return true;
+}
+
 // ---------------------------------------------------------------- older records
 
 bool SkipLegacyReportHeader(std::istream& is)

@@ -52,7 +52,9 @@ class CReportDataItemBase;
 class CReportModel;
 class CReportTableData;
 class CReportTypeData;
+class GAD;
 class GADList;
+class IReportSample;
 
 // One report's named results, as the user-defined reports read them.
 struct SReportResults {
@@ -146,6 +148,24 @@ const SReportIdInfo* FindReportIdInfo(std::uint16_t reportId);
 // one); item k above 0 adds " - k+1".
 CStr GetDefaultItemName(std::uint16_t reportId, unsigned k);
 
+// The option editor's view from which a report's points are chosen; the
+// window layer implements it with the points dialog.
+class IPointsEditorView {
+public:
+    virtual ~IPointsEditorView() = default;
+    virtual bool HasWindow() const = 0;
+    // The sample whose report options hold the report type; null when the
+    // options belong to no sample (a method, a report-options file).
+    virtual IReportSample* GetOwningSample() const = 0;
+    // Runs the points dialog modally on the data set (template 5175, or
+    // 5173 with the second range and the switch), titled and told the
+    // report id; it edits the set's exclusion bits and the ranges in place.
+    // True when the user confirmed.
+    virtual bool RunPointsDialog(std::uint16_t templateId, const CStr& title, std::uint16_t reportId, GAD& set,
+                                 CPressureRange& range, CPressureRange* second, std::uint16_t* flag) = 0;
+    virtual void SetModified() = 0;
+};
+
 class CReportType : public CReportTypeBase, public CReport, public IOldOptionsSource {
 public:
     // A report type living in the parent (its report options), offered while
@@ -209,6 +229,13 @@ public:
     // The first data set's sample selects the validation report (122) and
     // this report, and its validation report type covers this id.
     bool IsCoveredByValidation(const GADList& list) const;
+
+    // The option editors' command for choosing the points the report uses:
+    // on a data set of the owning sample; cancel puts the range (and the
+    // second range and switch, when given) back, confirm copies the report's
+    // exclusion bits into the sample's points and marks the view modified.
+    // False when nothing ran or the user cancelled.
+    bool EditPressurePoints(IPointsEditorView& view, CPressureRange* second = nullptr, std::uint16_t* flag = nullptr);
 
     // ---- options
     CPressureRange& GetPressureRange() { return m_range; }

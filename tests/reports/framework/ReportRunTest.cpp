@@ -274,6 +274,69 @@ TEST_F(ReportTypeInterface, NotGeneratedNoteOnlyWhenInitialisationFails)
     EXPECT_EQ(note->GetOptions() & CReportTextData::kAlignMask, CReportTextData::kAlignCenter);
 }
 
+class PointsView : public IPointsEditorView {
+public:
+    bool HasWindow() const override { return window; }
+    IReportSample* GetOwningSample() const override { return sample; }
+    bool RunPointsDialog(std::uint16_t templateId, const CStr& title, std::uint16_t reportId, GAD& set,
+                         CPressureRange& range, CPressureRange* second, std::uint16_t* flag) override
+    {
+        shownTemplate = templateId;
+        shownTitle = title.ToUtf8();
+        std::vector<std::uint16_t> flags(set.GetBranchEndPoint(true), 0);
+        if (!flags.empty())
+            flags[0] = 1;
+        set.SetPointSelections(true, reportId, flags);
+        range.Set(0.05, 0.3, 1);
+        if (second)
+            second->Set(1, 2, 0);
+        if (flag)
+            *flag = 7;
+        return confirm;
+    }
+    void SetModified() override { modified = true; }
+
+    bool window = true;
+    bool confirm = false;
+    bool modified = false;
+    IReportSample* sample = nullptr;
+    std::uint16_t shownTemplate = 0;
+    std::string shownTitle;
+};
+
+TEST_F(ReportTypeInterface, ChoosingPointsRestoresOnCancelAndStoresOnConfirm)
+{
+    CReportListBase prototypes;
+    BuildGasAdsReportList(prototypes);
+    FakeSample sample(prototypes, u"/d/s.SMP");
+    auto* bet = dynamic_cast<CReportType*>(sample.m_options.GetReportList().FindReport(ReportID::kBET));
+    ASSERT_NE(bet, nullptr);
+    PointsView view;
+    EXPECT_FALSE(bet->EditPressurePoints(view)); // options of no sample: nothing runs
+    EXPECT_EQ(view.shownTemplate, 0);
+
+    view.sample = &sample;
+    CPressureRange second(0, 10, 0);
+    std::uint16_t flag = 1;
+    EXPECT_FALSE(bet->EditPressurePoints(view, &second, &flag));
+    EXPECT_EQ(view.shownTemplate, 5173);
+    EXPECT_EQ(view.shownTitle, bet->GetName().ToUtf8());
+    EXPECT_DOUBLE_EQ(bet->GetPressureRange().GetMaximum(), 1.0);
+    EXPECT_DOUBLE_EQ(second.GetMaximum(), 10.0);
+    EXPECT_EQ(flag, 1);
+    EXPECT_FALSE(view.modified);
+    // The dialog marked the sample's points while it ran; the cancel took that back.
+    EXPECT_FALSE((sample.m_collectedMarks[{0, ReportID::kBET}]));
+
+    view.confirm = true;
+    EXPECT_TRUE(bet->EditPressurePoints(view));
+    EXPECT_EQ(view.shownTemplate, 5175);
+    EXPECT_DOUBLE_EQ(bet->GetPressureRange().GetMaximum(), 0.3);
+    EXPECT_TRUE(view.modified);
+    EXPECT_TRUE((sample.m_collectedMarks[{0, ReportID::kBET}]));
+    EXPECT_FALSE((sample.m_collectedMarks[{1, ReportID::kBET}]));
+}
+
 TEST(SkipLegacyReportHeader, TaggedAndOldTextsThenEightBytes)
 {
     std::ostringstream tagged;

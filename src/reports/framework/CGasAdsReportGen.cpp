@@ -15,9 +15,6 @@ constexpr int kTextMarkedTitle = 3658;
 constexpr int kTextErrorTable = 5072;
 constexpr int kTextNoOutput = 6456;
 constexpr int kTextNoOutputName = 6458;
-constexpr int kTextSaturationPressure = 6255;
-constexpr int kTextPressureUnit = 6455;
-constexpr int kTextDataProblem = 6453;
 constexpr char16_t kErrorReportName[] = u"Error Report";
 
 } // namespace

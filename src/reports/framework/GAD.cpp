@@ -54,6 +54,16 @@ void CReportPointTable::SetExcluded(std::size_t row, std::uint16_t reportId, boo
         m_rows[row].excluded &= ~(1u << bit);
 }
 
+CStr FormatDataProblem(int code, const CStr& saturationPressure, const CStr& pressureUnit)
+{
+    switch (code) {
+    case 1: return (FormatFromResource(6255) % saturationPressure).Str();
+    case 2: return (FormatFromResource(6455) % pressureUnit).Str();
+    case 3: return CStr(6453);
+    default: return CStr();
+    }
+}
+
 void IReportSample::FillHeaderFacts(SReportHeaderFacts& facts) const { (void)facts; }
 
 // ---------------------------------------------------------------- turnaround

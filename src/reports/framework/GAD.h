@@ -118,6 +118,11 @@ public:
     virtual void FillHeaderFacts(SReportHeaderFacts& facts) const;
 };
 
+// The collected data's text for a data problem code, for the bindings'
+// GetDataProblemText: 1 text 6255 with the saturation pressure, 2 text 6455
+// with the pressure unit, 3 text 6453; empty for any other code.
+CStr FormatDataProblem(int code, const CStr& saturationPressure, const CStr& pressureUnit);
+
 // Opens the overlay samples of a report run.
 class IReportSampleOpener {
 public:

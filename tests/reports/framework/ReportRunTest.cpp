@@ -108,7 +108,7 @@ public:
     }
     CStr GetDataProblemText(int code) const override
     {
-        return code == 3 ? CStr(u"cannot reduce") : CStr();
+        return FormatDataProblem(code, u"760", u"mmHg");
     }
     CStr GetIdentificationText() const override { return CStr(u"ident"); }
     std::size_t GetCollectedPointCount() const override { return m_points.size(); }
@@ -598,7 +598,7 @@ TEST_F(ReportRunTest, FailedInitialisationNoOutputAndDataProblems)
     // by the report with the note; Langmuir gave nothing: a problem line.
     EXPECT_EQ(ReportNames(model), (std::vector<std::string>{"Error Report", "Report 103"}));
     const std::vector<CStr> expected = {
-        CStr(u"cannot reduce\n"),
+        CStr(6453) + CStr(u"\n"),
         CStr(6456) + CStr(u"  ") + (FormatFromResource(6458) % CStr(u"Report 104")).Str(),
     };
     EXPECT_EQ(run.GetProblems(), expected);

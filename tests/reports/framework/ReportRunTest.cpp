@@ -141,9 +141,13 @@ public:
     {
         if (samples.count(path.GetFullPath().ToUtf8()) == 0)
             return nullptr;
-        return std::make_unique<FakeSample>(m_prototypes, path.GetFullPath());
+        auto sample = std::make_unique<FakeSample>(m_prototypes, path.GetFullPath());
+        if (unreduced.count(path.GetFullPath().ToUtf8()) != 0)
+            sample->m_code = 1;
+        return sample;
     }
     std::set<std::string> samples;
+    std::set<std::string> unreduced;
     std::set<std::string> others;
     mutable std::vector<std::string> asked;
 
@@ -558,6 +562,8 @@ TEST_F(ReportRunTest, OverlaySetsFollowTheSlotsAndNonSamplesAreLeftOutSilently)
     opener.samples = {"/o/a.SMP", "/o/b.SMP"};
     opener.others = {"/o/not-a-sample.SMP"};
 
+    opener.unreduced = {"/o/b.SMP"};
+
     CGasAdsReportGen run(sample, nullptr, opener); // data sets only
     ASSERT_EQ(run.GetCount(), 3u);
     EXPECT_EQ(run.GetAt(0)->GetSampleFileSpec().GetFullPath(), CStr(u"/data/smp/main.SMP"));
@@ -565,7 +571,26 @@ TEST_F(ReportRunTest, OverlaySetsFollowTheSlotsAndNonSamplesAreLeftOutSilently)
     EXPECT_EQ(run.GetAt(2)->GetSampleFileSpec().GetFullPath(), CStr(u"/o/b.SMP"));
     EXPECT_EQ(run.GetOverlaySample(2), nullptr);
     EXPECT_NE(run.GetOverlaySample(5), nullptr);
-    EXPECT_TRUE(run.GetProblems().empty());
+    // The overlay whose data set has a problem is kept and named in its line.
+    const std::vector<CStr> expected = {CStr(u"\n") + CStr(2183) + CStr(u" /o/b.SMP\n") +
+                                        FormatDataProblem(1, u"760", u"mmHg") + CStr(u"\n")};
+    EXPECT_EQ(run.GetProblems(), expected);
+}
+
+class NoOptionsSample : public FakeSample {
+public:
+    using FakeSample::FakeSample;
+    CReportOptionsBase* GetReportOptions() const override { return nullptr; }
+};
+
+TEST_F(ReportRunTest, SampleWithoutReportOptionsGivesItsDataSetOnly)
+{
+    NoOptionsSample sample(m_prototypes, u"/data/smp/main.SMP");
+    FakeOpener opener(m_prototypes);
+    CReportModel model;
+    CGasAdsReportGen run(sample, &model, opener);
+    EXPECT_EQ(run.GetCount(), 1u);
+    EXPECT_EQ(model.GetReportCount(), 0u);
 }
 
 TEST_F(ReportRunTest, SoundSampleWithOutputGivesNoErrorReport)

@@ -187,3 +187,45 @@ void CGasAdsReportHeader::AddInstrumentModelLine(CReportHeaderData& header) cons
     else
         header.AddInfoPair(Text(6943), CStr(std::u16string(1, static_cast<char16_t>(letter))));
 }
+
+// ---------------------------------------------------------------- user-defined reports
+
+CStr MakeUserReportOutputName(const std::vector<SUserReportOutput>& outputs, std::size_t i)
+{
+    if (i >= outputs.size())
+        return CStr();
+    const SUserReportOutput& own = outputs[i];
+    std::size_t sameName = 0, sameKind = 0, position = 0;
+    for (std::size_t j = 0; j < outputs.size(); ++j) {
+        if (outputs[j].name != own.name)
+            continue;
+        ++sameName;
+        if (outputs[j].kind == own.kind) {
+            ++sameKind;
+            if (j <= i)
+                position = sameKind;
+        }
+    }
+    if (sameName == 1)
+        return own.name;
+    if (sameKind == 1)
+        return (CFormat(u"%s (%s)") % own.name % own.kindText).Str();
+    return (CFormat(u"%s (%s %d)") % own.name % own.kindText % position).Str();
+}
+
+void FillUserReportHeader(CReportHeaderData& header, const SUserReportHeaderSettings& settings,
+                          const CStr& programName, const CStr& presentTime)
+{
+    header.SetTitleText(settings.titleText);
+    header.SetShowTitle(settings.titleShown);
+    const CFileSpec logo(settings.logoPath);
+    if (!logo.IsEmpty() && logo.FileExists() && header.SetLogoFile(logo.GetFullPath())) {
+        header.SetShowLogo(settings.logoShown);
+        header.SetLogoSize(settings.logoHeight, settings.logoWidth);
+    } else {
+        header.SetShowLogo(false);
+    }
+    header.SetProgramLine(programName);
+    header.SetHeaderNumber(1);
+    header.AddInfoPair(Text(2209), presentTime);
+}

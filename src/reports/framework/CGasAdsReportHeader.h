@@ -112,3 +112,34 @@ private:
     CReportOptionsBase* m_options;
     SReportHeaderFacts m_facts;
 };
+
+// ---- user-defined reports opened as documents of their own
+
+// One output of a user-defined report: its name, its kind and the kind's text.
+struct SUserReportOutput {
+    CStr name;
+    std::int32_t kind = 0;
+    CStr kindText;
+};
+
+// The report name of output i: its own name when no other output shares
+// it; "%s (%s)" with the kind's text when it is the only one of its kind
+// among those of that name; else "%s (%s %d)" with its position (from 1)
+// among the outputs of that name and kind. Empty past the end.
+CStr MakeUserReportOutputName(const std::vector<SUserReportOutput>& outputs, std::size_t i);
+
+// The header settings a user-defined report keeps of its own.
+struct SUserReportHeaderSettings {
+    CStr titleText;
+    bool titleShown = true;
+    CStr logoPath;
+    bool logoShown = false;
+    double logoWidth = 2.0;
+    double logoHeight = 0.25;
+};
+
+// The user-defined report's header: title and logo from its own settings
+// (a logo file that does not exist is not shown), the program's name as it
+// stands, page 1 and one pair (2209, the present time as text).
+void FillUserReportHeader(CReportHeaderData& header, const SUserReportHeaderSettings& settings,
+                          const CStr& programName, const CStr& presentTime);

@@ -804,4 +804,21 @@ TEST_F(ReportRunTest, HeaderPairsFollowTheModelSwitches)
     }
 }
 
+TEST(UserReportOutputNames, SharedNamesTakeTheKindAndThenThePosition)
+{
+    const std::vector<SUserReportOutput> outputs = {
+        {u"Fit", 2, u"Graph"}, {u"Fit", 1, u"Table"}, {u"Fit", 2, u"Graph"}, {u"Summary", 1, u"Table"},
+    };
+    const char* expected[] = {"Fit (Graph 1)", "Fit (Table)", "Fit (Graph 2)", "Summary"};
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        EXPECT_EQ(MakeUserReportOutputName(outputs, i).ToUtf8(), expected[i]) << i;
+    EXPECT_TRUE(MakeUserReportOutputName(outputs, 4).IsEmpty());
+
+    CReportHeaderData header;
+    FillUserReportHeader(header, SUserReportHeaderSettings{u"Lab", false, u"/no/logo.bmp"}, u"Porosa", u"now");
+    EXPECT_FALSE(header.GetShowTitle());
+    EXPECT_FALSE(header.GetShowLogo());
+    EXPECT_EQ(InfoPairs(header), (std::vector<std::pair<std::string, std::string>>{{Label(2209), "now"}}));
+}
+
 } // namespace

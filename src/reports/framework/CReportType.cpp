@@ -8,6 +8,7 @@
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/CReportTableData.h"
+#include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
 
@@ -256,6 +257,13 @@ bool CReportType::EditPressurePoints(IPointsEditorView& view, CPressureRange* se
     set.StoreSelectionsToSample(GetReportId());
     view.SetModified();
     return true;
+}
+
+CRSGraphCurveData* CReportType::AddPlotCurve(CReportGraphData& graph, CReportModel& model, const CStr& title,
+                                             std::uint32_t xOption, std::uint32_t yOption, std::uint16_t n,
+                                             std::int32_t chainMode, bool marker, std::uint16_t t)
+{
+    return AddStyledPlotCurve(graph, model, title, xOption, yOption, n, chainMode, marker, t, IsInteractive());
 }
 
 // ---------------------------------------------------------------- older records

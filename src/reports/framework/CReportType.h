@@ -48,6 +48,8 @@
 #include "reports/framework/ForeignReportOptions.h"
 
 class CContainer;
+class CReportGraphData;
+class CRSGraphCurveData;
 class CReportDataItemBase;
 class CReportModel;
 class CReportTableData;
@@ -236,6 +238,14 @@ public:
     // exclusion bits into the sample's points and marks the view modified.
     // False when nothing ran or the user cancelled.
     bool EditPressurePoints(IPointsEditorView& view, CPressureRange* second = nullptr, std::uint16_t* flag = nullptr);
+
+    // Adds an empty, styled curve on two new data-set columns of the model
+    // (AddStyledPlotCurve, CurveStyles.h), styled for the interactive
+    // editors while the interactive flag is set. Callers pass x option 1 and
+    // y option 2; the caller fills the curve's columns.
+    CRSGraphCurveData* AddPlotCurve(CReportGraphData& graph, CReportModel& model, const CStr& title,
+                                    std::uint32_t xOption, std::uint32_t yOption, std::uint16_t n,
+                                    std::int32_t chainMode, bool marker, std::uint16_t t);
 
     // ---- options
     CPressureRange& GetPressureRange() { return m_range; }

@@ -14,6 +14,7 @@
 #include "foundation/COptionKeyNotify.h"
 #include "reports/framework/CGasAdsReportGen.h"
 #include "reports/framework/CGasAdsReportHeader.h"
+#include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/CReportTableData.h"
@@ -339,6 +340,16 @@ TEST_F(ReportTypeInterface, ChoosingPointsRestoresOnCancelAndStoresOnConfirm)
     EXPECT_TRUE(view.modified);
     EXPECT_TRUE((sample.m_collectedMarks[{0, ReportID::kBET}]));
     EXPECT_FALSE((sample.m_collectedMarks[{1, ReportID::kBET}]));
+}
+
+TEST_F(ReportTypeInterface, PlotCurvesFollowTheInteractiveFlag)
+{
+    CStandInReportType type(ReportID::kBET);
+    CReportModel model;
+    CReportGraphData graph;
+    EXPECT_EQ(type.AddPlotCurve(graph, model, u"c", 1, 2, 3, 1, false, 0)->symbol, 3);
+    type.SetInteractive(true);
+    EXPECT_EQ(type.AddPlotCurve(graph, model, u"c", 1, 2, 3, 1, false, 0)->symbol, 6); // (3 mod 6) + 3
 }
 
 TEST(SkipLegacyReportHeader, TaggedAndOldTextsThenEightBytes)

@@ -1,5 +1,21 @@
 #include "datafiles/CReportListBase.h"
 
+#include "foundation/COptionKeyNotify.h"
+
+bool CReportTypeBase::IsAvailable() const
+{
+    return IsOptionKeySet(GetAvailabilitySwitch());
+}
+
+std::vector<std::uint16_t> CReportListBase::GetDataReductionIds() const
+{
+    std::vector<std::uint16_t> ids;
+    for (CReportTypeBase* type : m_items)
+        if (type && type->IsDataReduction() && ids.size() < 31)
+            ids.push_back(type->GetReportId());
+    return ids;
+}
+
 CReportListBase::~CReportListBase()
 {
     RemoveAll();

@@ -17,7 +17,10 @@
 #include <memory>
 #include <vector>
 
+#include <pugixml.hpp>
+
 #include "foundation/CDataContainer.h"
+#include "foundation/CStr.h"
 
 class CReportTypeBase : public CDataContainer {
 public:
@@ -27,6 +30,22 @@ public:
     // options object that will own it), with its own default options; not a
     // copy of these options. Null when the class makes none.
     virtual std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const = 0;
+
+    // The report's name in lists and dialogs (a resource text); empty here.
+    virtual CStr GetDisplayName() const { return CStr(); }
+    // The dialog template of the report's options page; 0 for none.
+    virtual std::uint16_t GetEditorTemplateId() const { return 0; }
+    // The key under which the options editor keeps the report's page.
+    virtual std::uint16_t GetResourceId() const { return GetEditorTemplateId(); }
+    // Whether the report uses its own choice of points: the point tables of
+    // a sample keep one exclusion bit per report type for which it is true.
+    virtual bool IsDataReduction() const { return false; }
+    // The program-wide option switch that makes the report available.
+    virtual int GetAvailabilitySwitch() const { return 0; }
+    bool IsAvailable() const;
+    // Appends the report's options under the export's "reportOptions"
+    // element; nothing here.
+    virtual void WriteOptionsXml(pugi::xml_node root) const { (void)root; }
 };
 
 class CReportListBase {
@@ -45,6 +64,9 @@ public:
     // (callers test bit 15 of the 16-bit result).
     std::int16_t IndexOfReport(std::uint16_t reportId) const;
     std::uint16_t GetCount() const { return static_cast<std::uint16_t>(m_items.size()); }
+    // The ids of the data-reduction report types in list order, at most 31:
+    // position n of this list is exclusion bit n of a sample's points.
+    std::vector<std::uint16_t> GetDataReductionIds() const;
 
     // Appends the pointer; the list takes it over only while owning.
     bool Add(CReportTypeBase* reportType);

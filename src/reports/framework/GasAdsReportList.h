@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "datafiles/CReportListBase.h"
+#include "reports/framework/CReportType.h"
 
 class CFileSubsystem;
 
@@ -61,19 +62,35 @@ inline constexpr std::array<std::uint16_t, 24> kGasAdsReportOrder = {
     ReportID::kSampleLog,     ReportID::kValidation,       ReportID::kReferenceIsotherm,
 };
 
-// A report type that is only its report id (no options, no items).
-class CStandInReportType : public CReportTypeBase {
+// A report type that is only its report id: it takes the per-id constants
+// (availability switch, data reduction, template, type code), calculates
+// nothing (DoInitReport succeeds) and gives no output items, so a report run
+// lists it as a report without output.
+class CStandInReportType : public CReportType {
 public:
-    explicit CStandInReportType(std::uint16_t reportId, CBaseDataContainer* parent = nullptr)
-        : m_reportId(reportId), m_parent(parent)
-    {
-    }
+    explicit CStandInReportType(std::uint16_t reportId, CBaseDataContainer* parent = nullptr);
     std::uint16_t GetReportId() const override { return m_reportId; }
     std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
     {
         return std::make_unique<CStandInReportType>(m_reportId, parent);
     }
-    CBaseDataContainer* GetParent() const { return m_parent; }
+    CStr GetClassText() const override { return CStr(u"CStandInReportType"); }
+    CStr GetName() const override { return GetItemName(0); }
+    CStr GetDisplayName() const override { return GetItemName(0); }
+    unsigned GetItemCount() const override { return 0; }
+    std::uint16_t GetEditorTemplateId() const override;
+    std::uint16_t GetSubsetType() const;
+    bool IsDataReduction() const override;
+    bool CheckWarnings(const GADList& list) const override
+    {
+        (void)list;
+        return false;
+    }
+    bool DoInitReport(GADList& list, unsigned n) override
+    {
+        (void)list, (void)n;
+        return true;
+    }
 
     void SetDefaults() override {}
     std::uint32_t GetSize() const override { return 1; }
@@ -82,7 +99,6 @@ public:
 
 private:
     std::uint16_t m_reportId;
-    CBaseDataContainer* m_parent;
 };
 
 // Empties the list, makes it owning and fills it with one report type per

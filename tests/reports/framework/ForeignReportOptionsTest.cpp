@@ -20,7 +20,7 @@ std::vector<std::uint16_t> Selected(const CReportOptionsBase& options)
 }
 
 // A report type that converts older options and counts the records it saw.
-class CConvertingType : public CStandInReportType, public IOldOptionsSource {
+class CConvertingType : public CStandInReportType {
 public:
     explicit CConvertingType(int* seen) : CStandInReportType(ReportID::kBET), m_seen(seen) {}
     std::unique_ptr<COldReportConverter> CreateOldOptionsConverter() override

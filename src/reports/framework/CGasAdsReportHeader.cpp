@@ -1,0 +1,231 @@
+#include "reports/framework/CGasAdsReportHeader.h"
+
+#include "datafiles/CFileSpec.h"
+#include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
+#include "platform/os/DataRoot.h"
+#include "reports/framework/CReportHeaderData.h"
+#include "reports/framework/CReportOptions.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/GAD.h"
+
+namespace {
+
+constexpr int kSecureAccountSwitch = 8;
+constexpr int kTextYes = 1480;
+constexpr int kTextNo = 1481;
+constexpr int kTextSampleFile = 2183;
+constexpr int kTextProgramSuffix = 2557;
+constexpr int kTextSeconds = 10278;
+constexpr int kTextMinutesUnit = 10279;
+constexpr int kTextNone = 6690;
+constexpr char16_t kNotOtherAnalyzer[] = u"INTERNAL: Not Halvard";
+
+CStr Text(int n) { return CStr(n); }
+CStr YesNo(bool on) { return CStr(on ? kTextYes : kTextNo); }
+
+} // namespace
+
+CGasAdsReportHeader::CGasAdsReportHeader(const IReportSample& sample)
+    : m_sample(sample), m_options(sample.GetReportOptions())
+{
+    sample.FillHeaderFacts(m_facts);
+}
+
+CStr CGasAdsReportHeader::FreeSpaceMethodText(std::int32_t method, bool bothMeasured)
+{
+    switch (method) {
+    case 2: return Text(6935);
+    case 3: return Text(6690);
+    case 4:
+    case 5: return Text(6936);
+    case 7: return Text(6701);
+    case 0:
+    case 1:
+    case 6: return Text(bothMeasured ? 6934 : 8267);
+    default: return CStr();
+    }
+}
+
+void CGasAdsReportHeader::Fill(CReportHeaderData& header) const
+{
+    FillGeneral(header);
+    FillPairs(header);
+    AddInstrumentModelLine(header);
+    const SReportHeaderFacts& f = m_facts;
+    if (!f.remark.IsEmpty())
+        header.SetComment(f.remark); // the block puts text 1829 and a blank before it
+    if (f.sampleStatus == 4)
+        header.AddNoteLine(Text(1496) + Text(2549));
+    if (f.collectedMarker)
+        header.AddNoteLine(Text(1496) + Text(6875));
+    if ((f.degasKind == 0 || f.degasKind == 2) && f.degasTableShown) {
+        header.SetPrepColumns(4);
+        const CStr headings[4] = {Text(8325), (FormatFromResource(8326) % f.temperatureUnit).Str(),
+                                  (FormatFromResource(8327) % f.temperatureUnit).Str(), Text(8328)};
+        CReportTableData* table = header.GetPrepTable();
+        for (std::size_t c = 0; c < 4 && table; ++c)
+            if (STableColumnInfo* info = table->GetColumn(table->GetColumnCount() - 4 + c))
+                info->heading = headings[c];
+        for (std::size_t i = 0; i < f.degasSteps.size(); ++i) {
+            header.AddPrepCell(0, (CFormat(u"%d") % (i + 1)).Str());
+            header.AddPrepCell(1, f.degasSteps[i].soakTemperature);
+            header.AddPrepCell(2, f.degasSteps[i].rampRate);
+            header.AddPrepCell(3, f.degasSteps[i].soakTime);
+        }
+    }
+}
+
+void CGasAdsReportHeader::FillGeneral(CReportHeaderData& header) const
+{
+    const SReportHeaderFacts& f = m_facts;
+    if (m_options) {
+        header.SetTitleText(m_options->GetHeaderText());
+        header.SetShowTitle(m_options->GetHeaderTextShown() != 0);
+        // The logo file as named, else the file of that name beside the program.
+        CFileSpec logo(m_options->GetLogoFile());
+        if (!logo.IsEmpty() && !logo.FileExists()) {
+            CFileSpec beside(CStr::FromUtf8(os::GetProgramDir()) + CStr(u"/"));
+            beside.SetFileName(logo.GetFileName());
+            logo = beside;
+        }
+        if (!logo.IsEmpty() && logo.FileExists() && header.SetLogoFile(logo.GetFullPath())) {
+            header.SetShowLogo(m_options->GetLogoShown() != 0);
+            header.SetLogoSize(m_options->GetLogoHeight(), m_options->GetLogoWidth());
+        } else {
+            header.SetShowLogo(false);
+        }
+    } else {
+        header.SetShowLogo(false);
+    }
+    CStr program = f.programName;
+    program.RemoveFirst(Text(kTextProgramSuffix));
+    header.SetProgramLine(program);
+    header.SetIdentLine(f.instrumentText, f.instrumentModelText, f.sampleStatus == 4 ? 0 : f.instrumentNumber,
+                        f.option1046 ? f.analysisPort : 0);
+    header.SetHeaderNumber(1);
+    for (const SReportHeaderFacts::SDescription& d : f.descriptions)
+        header.AddFileTableRow(d.label, d.text);
+    header.AddFileLine(f.samplePath.IsEmpty() ? m_sample.GetFileSpec().GetFullPath() : f.samplePath,
+                       Text(kTextSampleFile));
+}
+
+void CGasAdsReportHeader::FillPairs(CReportHeaderData& header) const
+{
+    const SReportHeaderFacts& f = m_facts;
+    const bool secure = IsOptionKeySet(kSecureAccountSwitch);
+    header.AddInfoPair(Text(6864), f.startTime);
+    header.AddInfoPair(Text(6865), f.adsorptiveName);
+    header.AddInfoPair(Text(6866), f.endTime);
+    if (f.option1030) {
+        if (f.conditionsSelector == 0)
+            header.AddInfoPair(Text(6941), (CFormat(u"%d %s") % f.conditionsValue0 % Text(kTextSeconds)).Str());
+        else if (f.conditionsSelector == 1)
+            header.AddInfoPair(Text(6911), (CFormat(u"%d %s") % f.conditionsValue1 % Text(kTextMinutesUnit)).Str());
+    } else {
+        header.AddInfoPair(Text(6867), f.bathTemperature);
+    }
+    if (secure)
+        header.AddInfoPair(Text(3657), f.secureModeText);
+    header.AddInfoPair(Text(6870), f.presentTime);
+    if (secure)
+        header.AddInfoPair(Text(3659), f.signInDescription);
+    if (f.option1030) {
+        header.AddInfoPair(Text(6930), f.saturationPressure);
+    } else {
+        const auto* subset = dynamic_cast<const CReportOptionsSubset*>(m_options);
+        header.AddInfoPair(Text(6871), YesNo(subset && subset->GetUseThermTransCorrection() != 0));
+    }
+    header.AddInfoPair(Text(6872), f.sampleMass);
+    FillFreeSpace(header);
+}
+
+void CGasAdsReportHeader::FillFreeSpace(CReportHeaderData& header) const
+{
+    const SReportHeaderFacts& f = m_facts;
+    const CStr method = FreeSpaceMethodText(f.freeSpaceMethod, f.bothMeasuredValues);
+    if (f.option1030) {
+        header.AddInfoPair(Text(6940), f.analysisFreeSpaceText);
+        header.AddInfoPair(Text(6937), method);
+        header.AddInfoPair(Text(6900), f.density);
+        header.AddInfoPair(Text(6921), f.evacuationRate);
+        return;
+    }
+    const CStr ambientLabel = Text(f.nativeModelRules ? 8149 : 6873);
+    const CStr analysisLabel = Text(f.nativeModelRules ? 8150 : 6874);
+    if (f.ambientFreeSpace != 0.0) {
+        header.AddInfoPair(ambientLabel, (CFormat(u"%s %s") % f.ambientFreeSpaceText % method).Str());
+        header.AddInfoPair(analysisLabel, f.analysisFreeSpaceText);
+        if (f.option8206)
+            header.AddInfoPair(Text(6944), f.portVolume);
+    } else if (f.analysisFreeSpace != 0.0) {
+        header.AddInfoPair(analysisLabel,
+                           (CFormat(u"%s %s %s") % f.freeSpaceLabel % f.analysisFreeSpaceText % method).Str());
+    } else {
+        header.AddInfoPair(Text(6873), Text(kTextNone));
+        header.AddInfoPair(Text(6874), Text(kTextNone));
+    }
+    if (f.smallestInterval == f.largestInterval)
+        header.AddInfoPair(Text(6876), (CFormat(u"%d %s") % f.smallestInterval % Text(kTextSeconds)).Str());
+    else
+        header.AddInfoPair(Text(6876), (CFormat(u"%d to %d %s") % f.smallestInterval % f.largestInterval
+                                        % Text(kTextSeconds)).Str());
+    header.AddInfoPair(Text(6877), f.lowPressureDose != 0.0 ? f.lowPressureDoseText : Text(6890));
+    header.AddInfoPair(Text(6900), f.density);
+    header.AddInfoPair(Text(6901), YesNo(f.degasTableShown));
+}
+
+void CGasAdsReportHeader::AddInstrumentModelLine(CReportHeaderData& header) const
+{
+    const SReportHeaderFacts& f = m_facts;
+    const char letter = f.instrumentTypeLetter;
+    const bool isLetter = (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
+    if (!f.option8209 || !isLetter || letter == 'Z')
+        return;
+    if (f.option1056)
+        header.AddInfoPair(Text(6942), f.instrumentModelName.IsEmpty() ? CStr(kNotOtherAnalyzer) : f.instrumentModelName);
+    else
+        header.AddInfoPair(Text(6943), CStr(std::u16string(1, static_cast<char16_t>(letter))));
+}
+
+// ---------------------------------------------------------------- user-defined reports
+
+CStr MakeUserReportOutputName(const std::vector<SUserReportOutput>& outputs, std::size_t i)
+{
+    if (i >= outputs.size())
+        return CStr();
+    const SUserReportOutput& own = outputs[i];
+    std::size_t sameName = 0, sameKind = 0, position = 0;
+    for (std::size_t j = 0; j < outputs.size(); ++j) {
+        if (outputs[j].name != own.name)
+            continue;
+        ++sameName;
+        if (outputs[j].kind == own.kind) {
+            ++sameKind;
+            if (j <= i)
+                position = sameKind;
+        }
+    }
+    if (sameName == 1)
+        return own.name;
+    if (sameKind == 1)
+        return (CFormat(u"%s (%s)") % own.name % own.kindText).Str();
+    return (CFormat(u"%s (%s %d)") % own.name % own.kindText % position).Str();
+}
+
+void FillUserReportHeader(CReportHeaderData& header, const SUserReportHeaderSettings& settings,
+                          const CStr& programName, const CStr& presentTime)
+{
+    header.SetTitleText(settings.titleText);
+    header.SetShowTitle(settings.titleShown);
+    const CFileSpec logo(settings.logoPath);
+    if (!logo.IsEmpty() && logo.FileExists() && header.SetLogoFile(logo.GetFullPath())) {
+        header.SetShowLogo(settings.logoShown);
+        header.SetLogoSize(settings.logoHeight, settings.logoWidth);
+    } else {
+        header.SetShowLogo(false);
+    }
+    header.SetProgramLine(programName);
+    header.SetHeaderNumber(1);
+    header.AddInfoPair(Text(2209), presentTime);
+}

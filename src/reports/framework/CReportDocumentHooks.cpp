@@ -1,0 +1,34 @@
+#include "reports/framework/CReportDocumentHooks.h"
+
+#include "reports/framework/CReportModel.h"
+
+std::shared_ptr<CReportModel> CReportDocumentHooks::CreateReportModel(const CStr& title)
+{
+    auto model = std::make_shared<CReportModel>();
+    model->SetTitle(title);
+    return model;
+}
+
+bool CReportDocumentHooks::HasReport(const CReportModel& report) const { return report.GetReportCount() > 0; }
+
+void CReportDocumentHooks::SetMarked(CReportModel& report) { report.SetMarked(true); }
+
+void CReportDocumentHooks::AddReportTitle(int textNumber, CReportTypeData& report, CReportDataItemBase* below)
+{
+    AddReportTitleItem(textNumber, report, below);
+}
+
+CReportTextData* AddReportTitleItem(int textNumber, CReportTypeData& report, CReportDataItemBase* below)
+{
+    CReportTextData* item = report.AddText();
+    CReportFont font = item->GetFont();
+    font.style = static_cast<std::uint8_t>(font.style | CReportFont::kBold);
+    font.size = 18;
+    font.useStyle = 0;
+    item->SetFont(font);
+    item->SetText(CStr(textNumber));
+    item->SetRect(SReportRect{30, 0, 775, 20});
+    if (below)
+        item->PlaceBelow(below, 6);
+    return item;
+}

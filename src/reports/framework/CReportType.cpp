@@ -1,0 +1,287 @@
+#include "reports/framework/CReportType.h"
+
+#include <algorithm>
+#include <array>
+
+#include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportOptions.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/CurveStyles.h"
+#include "reports/framework/GAD.h"
+#include "reports/framework/GasAdsReportList.h"
+
+namespace {
+
+constexpr int kTextDefaultReport = 6461;
+constexpr int kTextWarningNote = 8054;
+constexpr std::int32_t kItemGap = 6;
+constexpr std::int32_t kSecureAccountSwitch = 8;
+
+// Per-id constants of the gas-adsorption report types; 0 where the class
+// keeps the value in a member (BET's type code, the BJH and Dollimore-Heal
+// templates).
+constexpr std::array<SReportIdInfo, 24> kReportIds = {{
+    {100, 306, 5260, 0, true},  {101, 305, 0, 0, false},    {102, 313, 5159, 0, false},
+    {103, 0, 5112, 0, true},    {104, 312, 5113, 0, true},  {105, 314, 5149, 0, true},
+    {106, 315, 0, 0, true},     {107, 316, 0, 0, true},     {108, 317, 5140, 1, true},
+    {109, 319, 5165, 0, true},  {110, 318, 5144, 0, true},  {111, 322, 5172, 6, false},
+    {112, 323, 0, 0, false},    {113, 324, 5270, 0, true},  {114, 325, 5272, 0, true},
+    {116, 326, 5276, 0, true},  {117, 327, 5277, 0, true},  {118, 328, 5284, 0, true},
+    {119, 329, 5285, 0, true},  {120, 331, 0, 0, true},     {121, 332, 0, 0, true},
+    {122, 330, 5356, 0, false}, {124, 339, 5550, 0, true},  {125, 340, 5467, 0, true},
+}};
+
+// The text of the output items' names by report id (0: none).
+int ItemNameText(std::uint16_t id)
+{
+    switch (id) {
+    case 100: return 6169;
+    case 101: return 6202;
+    case 102: return 5488;
+    case 103: return 5201;
+    case 104: return 5131;
+    case 105: return 5607;
+    case 106: return 5221;
+    case 107: return 5223;
+    case 108: return 5791;
+    case 109: return 5626;
+    case 110: return 5951;
+    case 111: return 6481;
+    case 112: return IsOptionKeySet(kSecureAccountSwitch) ? 3724 : 3313;
+    case 113: return 7211;
+    case 114: return 7241;
+    case 116: return 7286;
+    case 117: return 7322;
+    case 118: return 7392;
+    case 119: return 7393;
+    case 120: return 7831;
+    case 121: return 7833;
+    case 122: return 7991;
+    case 123: return 8174;
+    case 125: return 7445;
+    default: return 0;
+    }
+}
+
+void PlaceFirst(CReportDataItemBase& item, CReportDataItemBase* previous)
+{
+    if (previous)
+        item.PlaceBelow(previous, kItemGap);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- CReport
+
+bool CReport::AddError(const CStr& text)
+{
+    if (!IsErrorCollectionOn())
+        return false;
+    m_errors.push_back(text);
+    return true;
+}
+
+bool CReport::AddErrorId(int textNumber) { return AddError(CStr(textNumber)); }
+
+bool CReport::AddMemoryError() { return AddError(CStr(kMemoryError)); }
+
+bool CReport::AddNoDataError() { return AddError(CStr(kNoDataError) + GetClassText()); }
+
+CReportTableData* CReport::DoError(CReportTypeData& report, CReportModel& model, CReportDataItemBase* previous)
+{
+    CReportTableData* table = report.AddTable();
+    table->SetTitle(GetName());
+    table->SetRect(SReportRect{75, 0, 775, 50});
+    PlaceFirst(*table, previous);
+    table->SetDisplayFlag1(false);
+    table->ShowColumnHeadings(false);
+    table->SetDisplayFlag2(false);
+    CDataSetColumn* column = model.AddDataSetColumn()->element.get();
+    if (m_errors.empty())
+        column->AddString(CStr(kNoErrorsError));
+    for (const CStr& e : m_errors)
+        column->AddString(e);
+    STableColumnInfo* info = table->InsertColumn(-1, CStr(), column);
+    info->flags = static_cast<std::uint8_t>(info->flags & ~STableColumnInfo::kAlignMask);
+    table->SetColumnWidth(info->position, 500);
+    return table;
+}
+
+// ---------------------------------------------------------------- ids
+
+const SReportIdInfo* FindReportIdInfo(std::uint16_t reportId)
+{
+    for (const SReportIdInfo& info : kReportIds)
+        if (info.reportId == reportId)
+            return &info;
+    return nullptr;
+}
+
+CStr GetDefaultItemName(std::uint16_t reportId, unsigned k)
+{
+    const int text = ItemNameText(reportId);
+    CStr name = text != 0 ? CStr(text) : CStr();
+    if (text != 0 && k != 0)
+        name += (CFormat(u" - %d") % (k + 1)).Str();
+    return name;
+}
+
+// ---------------------------------------------------------------- CReportType
+
+CReportType::CReportType(CBaseDataContainer* parent, int availabilitySwitch)
+    : CReport(availabilitySwitch), m_parent(parent)
+{
+}
+
+CStr CReportType::GetDisplayText(unsigned k) const
+{
+    (void)k;
+    return GetDisplayName();
+}
+
+std::uint16_t CReportType::GetUsedSampleCount(const GADList& list) const
+{
+    if (list.GetCount() == 0)
+        return 0;
+    const bool all = IsInteractive() ? GetOverlaySamples() : WantsOverlaySamples();
+    return all ? static_cast<std::uint16_t>(std::min<std::size_t>(list.GetCount(), 0xFFFF)) : 1;
+}
+
+CReportDataItemBase* CReportType::DoReport(unsigned k, CReportModel& model, CReportTypeData& report, GADList& list,
+                                           CReportDataItemBase* previous)
+{
+    (void)k;
+    CReportTableData* table = report.AddTable();
+    table->SetTitle(CStr(kTextDefaultReport));
+    table->SetRect(SReportRect{75, 0, 775, 50});
+    PlaceFirst(*table, previous);
+    table->SetDisplayFlag1(false);
+    table->ShowColumnHeadings(true);
+    table->SetDisplayFlag2(false);
+    CDataSetColumn* column = model.AddDataSetColumn()->element.get();
+    column->AddString(CStr());
+    const GAD* first = list.GetAt(0);
+    column->AddString(first ? first->GetSampleFileSpec().GetFullPath() : CStr());
+    STableColumnInfo* info = table->InsertColumn(-1, CStr(), column);
+    table->SetColumnWidth(info->position, 500);
+    info->SetAlignment(STableColumnInfo::kAlignRight);
+    return table;
+}
+
+bool CReportType::OpenInteractiveEditor(unsigned n, CContainer* parent, std::shared_ptr<GADList> data)
+{
+    (void)n, (void)parent;
+    data.reset();
+    return false;
+}
+
+CReportDataItemBase* CReportType::DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
+                                                  CReportDataItemBase* previous)
+{
+    (void)list, (void)report, (void)model;
+    return previous;
+}
+
+CReportDataItemBase* CReportType::AddNote(const CStr& text, CReportTypeData& report, CReportDataItemBase* previous)
+{
+    CReportTextData* note = report.AddText();
+    note->SetText(text);
+    note->SetRect(SReportRect{0, 0, 775, 25});
+    note->AlignCenter();
+    CReportFont font = note->GetFont();
+    font.useStyle = 1;
+    font.styleIndex = 2;
+    note->SetFont(font);
+    PlaceFirst(*note, previous);
+    return note;
+}
+
+CReportDataItemBase* CReportType::AddNotGeneratedNote(GADList& list, CReportTypeData& report,
+                                                      CReportDataItemBase* previous)
+{
+    const std::uint16_t n = GetUsedSampleCount(list);
+    if (DoInitReport(list, n))
+        return previous;
+    return AddNote((CFormat(u"%s not generated.") % GetName()).Str(), report, previous);
+}
+
+CReportDataItemBase* CReportType::AddWarningNote(GADList& list, CReportTypeData& report, CReportDataItemBase* previous)
+{
+    if (IsCoveredByValidation(list) && CheckWarnings(list))
+        return AddNote(CStr(kTextWarningNote), report, previous);
+    return previous;
+}
+
+bool CReportType::IsCoveredByValidation(const GADList& list) const
+{
+    const GAD* first = list.GetAt(0);
+    IReportSample* sample = first ? first->GetSample() : nullptr;
+    CReportOptionsBase* options = sample ? sample->GetReportOptions() : nullptr;
+    if (!options)
+        return false;
+    const CReportListBase& reports = options->GetReportList();
+    const std::uint16_t id = GetReportId();
+    if (!reports.FindReport(id) || !options->IsReportSelected(ReportID::kValidation) || !options->IsReportSelected(id))
+        return false;
+    const auto* validation = dynamic_cast<const CReportType*>(reports.FindReport(ReportID::kValidation));
+    return validation && validation->CoversReport(id);
+}
+
+bool CReportType::EditPressurePoints(IPointsEditorView& view, CPressureRange* second, std::uint16_t* flag)
+{
+    IReportSample* sample = view.GetOwningSample();
+    if (!view.HasWindow() || !sample)
+        return false;
+    GAD set(sample);
+    sample->BuildDataSet(set);
+    const CPressureRange range = m_range;
+    const CPressureRange secondRange = second ? *second : CPressureRange();
+    const std::uint16_t flagValue = flag ? *flag : 0;
+    // The dialog's choices reach the sample's points as they are made
+    // (GAD::SetPointSelections); a cancel puts them back too.
+    const CReportPointTable before = set.GetIsothermPoints();
+    const bool variant = second != nullptr || flag != nullptr;
+    if (!view.RunPointsDialog(variant ? 5173 : 5175, GetName(), GetReportId(), set, m_range, second, flag)) {
+        const std::size_t rows = std::min(before.GetCount(), sample->GetCollectedPointCount());
+        for (std::size_t i = 0; i < rows; ++i)
+            sample->SetCollectedPointExcluded(i, GetReportId(), before.IsExcluded(i, GetReportId()));
+        m_range = range;
+        if (second)
+            *second = secondRange;
+        if (flag)
+            *flag = flagValue;
+        return false;
+    }
+    set.StoreSelectionsToSample(GetReportId());
+    view.SetModified();
+    return true;
+}
+
+CRSGraphCurveData* CReportType::AddPlotCurve(CReportGraphData& graph, CReportModel& model, const CStr& title,
+                                             std::uint32_t xOption, std::uint32_t yOption, std::uint16_t n,
+                                             std::int32_t chainMode, bool marker, std::uint16_t t)
+{
+    return AddStyledPlotCurve(graph, model, title, xOption, yOption, n, chainMode, marker, t, IsInteractive());
+}
+
+// ---------------------------------------------------------------- older records
+
+bool SkipLegacyReportHeader(std::istream& is)
+{
+    const int next = is.peek();
+    if (next == 0xE0) {
+        CStr a, b;
+        if (!reportio::ReadString(is, a) || !reportio::ReadString(is, b))
+            return false;
+    } else {
+        is.ignore(160);
+        if (is.gcount() != 160)
+            is.setstate(std::ios::failbit);
+    }
+    is.ignore(8);
+    if (is.gcount() != 8)
+        is.setstate(std::ios::failbit);
+    return static_cast<bool>(is);
+}

@@ -1,0 +1,268 @@
+#pragma once
+// The report-type interface: the contract between the report run, the report
+// list, the option editors and every concrete report type.
+//
+// CReport        the reporting side of anything that produces report output
+//                (report types and the on/off sub-reports of a report type):
+//                names, number of output items, interactive editors, result
+//                export, and the numbered error rows collected while the
+//                report is calculated.
+// CReportType    the common base of the gas-adsorption report types: a
+//                report-list entry (CReportTypeBase, src/datafiles) that is
+//                also a CReport, with the pressure range of its points, the
+//                overlay switches and the calculation protocol the report run
+//                follows (for each selected type, in report-list order):
+//
+//                  n  = GetUsedSampleCount(list)      data sets it uses
+//                  ok = DoInitReport(list, n)         calculate, keep results
+//                  for k in 0 .. GetItemCount() - 1   (1 when !ok)
+//                      DoReport(k, model, report, list, previous)
+//
+//                A report type whose DoInitReport failed still gets one
+//                report: its DoReport calls AddNotGeneratedNote, which adds
+//                the "... not generated." note.
+//
+// Error rows are plain texts that begin with a four-digit number and a
+// hyphen ("1001-  ...", "1002-  ...", "9997- ..."). With error collection off
+// (callers switch it off around a calculation whose rows they do not want)
+// the error operations record nothing and answer false.
+//
+// Report ids (ReportID, GasAdsReportList.h) are 16-bit, 100 to 125; 115 and
+// 123 belong to no report. FindReportIdInfo gives the per-id constants of
+// the gas-adsorption report types: subset type code, options template,
+// availability switch, whether the report keeps its own choice of points,
+// and the text of its output items' names.
+//
+// Layout is in hundredths of an inch; tables span 75 to 775.
+
+#include <cstdint>
+#include <istream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "datafiles/CReportListBase.h"
+#include "foundation/CStr.h"
+#include "reports/framework/CPressureRange.h"
+#include "reports/framework/ForeignReportOptions.h"
+
+class CContainer;
+class CReportGraphData;
+class CRSGraphCurveData;
+class CReportDataItemBase;
+class CReportModel;
+class CReportTableData;
+class CReportTypeData;
+class GAD;
+class GADList;
+class IReportSample;
+
+// One report's named results, as the user-defined reports read them.
+struct SReportResults {
+    SReportResults() = default;
+    explicit SReportResults(const CStr& reportName) : name(reportName) {}
+    SReportResults(const CStr& reportName, const CStr& secondText, const std::vector<double>& xValues,
+                   const std::vector<double>& yValues)
+        : name(reportName), text(secondText), x(xValues), y(yValues)
+    {
+    }
+
+    CStr name;
+    std::map<std::string, double> values;
+    CStr text;
+    std::vector<double> x;
+    std::vector<double> y;
+};
+
+class CReport {
+public:
+    // The framework's own error rows.
+    static constexpr const char16_t* kNoDataError = u"1001-  INTERNAL ERROR: No sample data items passed to class ";
+    static constexpr const char16_t* kMemoryError = u"1002-  INTERNAL: Memory Exhausted Generating This Report";
+    static constexpr const char16_t* kNoErrorsError = u"9997- (INTERNAL) ::DoError called with no errors.";
+
+    CReport() = default;
+    explicit CReport(std::int32_t parameter) : m_parameter(parameter) {}
+    virtual ~CReport() = default;
+
+    // A text naming the class ("TPlotReportType", "CBaseReport", ...).
+    virtual CStr GetClassText() const = 0;
+    // The report's name (a resource text).
+    virtual CStr GetName() const = 0;
+    // Whether the report has a page in the report options editor.
+    virtual bool HasOptionsEditor() const = 0;
+    // How many output items (reports of the document) the current options give.
+    virtual unsigned GetItemCount() const = 0;
+    // The name of interactive editor k; empty here.
+    virtual CStr GetDisplayText(unsigned k) const
+    {
+        (void)k;
+        return CStr();
+    }
+    virtual unsigned GetInteractiveEditorCount() const { return 0; }
+    // Puts the results for data set n (below 26) into the record's map; nothing here.
+    virtual void ExportResults(SReportResults& results, unsigned n) const { (void)results, (void)n; }
+
+    // ---- error rows (each false, recording nothing, with collection off)
+    bool AddError(const CStr& text);
+    bool AddErrorId(int textNumber);
+    bool AddMemoryError();
+    // The no-data row followed by the class text.
+    bool AddNoDataError();
+    const std::vector<CStr>& GetErrors() const { return m_errors; }
+    void ClearErrors() { m_errors.clear(); }
+    void SetErrorCollection(bool on) { m_collectErrors = on ? 1 : 0; }
+    bool IsErrorCollectionOn() const { return m_collectErrors != 0; }
+    // Adds a table titled with the report's name (75, 0, 775, 50; 6 below
+    // the previous item, or at the top) holding the error rows in order, or
+    // the "9997-" row when there are none, in one column of width 500 on a
+    // new data-set column of the document. The rows are kept.
+    CReportTableData* DoError(CReportTypeData& report, CReportModel& model, CReportDataItemBase* previous);
+
+    // Set while an interactive editor works on the report.
+    bool IsInteractive() const { return m_interactive != 0; }
+    void SetInteractive(bool on) { m_interactive = on ? 1 : 0; }
+    // Report types keep their availability switch here, sub-reports their on/off flag.
+    std::int32_t GetParameter() const { return m_parameter; }
+    void SetParameter(std::int32_t value) { m_parameter = value; }
+    const std::int32_t& ParameterRef() const { return m_parameter; }
+
+private:
+    std::uint8_t m_interactive = 0;
+    std::uint8_t m_collectErrors = 1;
+    std::vector<CStr> m_errors;
+    std::int32_t m_parameter = 0;
+};
+
+// The per-id constants of the gas-adsorption report types (0 for a value
+// the class keeps in a member).
+struct SReportIdInfo {
+    std::uint16_t reportId;
+    std::uint16_t subsetType;
+    std::uint16_t templateId;
+    int availabilitySwitch;
+    bool dataReduction;
+};
+// Null for an id no report type has (115, 123, anything outside 100 to 125).
+const SReportIdInfo* FindReportIdInfo(std::uint16_t reportId);
+// The name of a report's output items by report id (empty for an id without
+// one); item k above 0 adds " - k+1".
+CStr GetDefaultItemName(std::uint16_t reportId, unsigned k);
+
+// The option editor's view from which a report's points are chosen; the
+// window layer implements it with the points dialog.
+class IPointsEditorView {
+public:
+    virtual ~IPointsEditorView() = default;
+    virtual bool HasWindow() const = 0;
+    // The sample whose report options hold the report type; null when the
+    // options belong to no sample (a method, a report-options file).
+    virtual IReportSample* GetOwningSample() const = 0;
+    // Runs the points dialog modally on the data set (template 5175, or
+    // 5173 with the second range and the switch), titled and told the
+    // report id; it edits the set's exclusion bits and the ranges in place.
+    // True when the user confirmed.
+    virtual bool RunPointsDialog(std::uint16_t templateId, const CStr& title, std::uint16_t reportId, GAD& set,
+                                 CPressureRange& range, CPressureRange* second, std::uint16_t* flag) = 0;
+    virtual void SetModified() = 0;
+};
+
+class CReportType : public CReportTypeBase, public CReport, public IOldOptionsSource {
+public:
+    // A report type living in the parent (its report options), offered while
+    // the availability switch is set.
+    CReportType(CBaseDataContainer* parent, int availabilitySwitch);
+    ~CReportType() override = default;
+
+    // ---- CReportTypeBase
+    int GetAvailabilitySwitch() const override { return GetParameter(); }
+    bool HasOptionsEditor() const override { return true; }
+    // The display name, whatever k is.
+    CStr GetDisplayText(unsigned k) const override;
+    CBaseDataContainer* GetParent() const { return m_parent; }
+
+    // ---- the calculation protocol
+    // Writes output item k into the report, its first item below previous
+    // (at the top when null); returns the last item it added. The base adds
+    // a table (text 6461) naming the first data set's sample file.
+    virtual CReportDataItemBase* DoReport(unsigned k, CReportModel& model, CReportTypeData& report,
+                                          GADList& list, CReportDataItemBase* previous);
+    // Data sets used from the front of the list: 0 for an empty list; else
+    // all of them when the options ask for overlays (WantsOverlaySamples, or
+    // the overlay-samples switch while interactive), else 1.
+    virtual std::uint16_t GetUsedSampleCount(const GADList& list) const;
+    virtual bool WantsOverlaySamples() const { return false; }
+    // The name of output item k, the report's name in the document.
+    virtual CStr GetItemName(unsigned k) const { return GetDefaultItemName(GetReportId(), k); }
+    virtual void SetOverlaySamples(bool on) { m_overlaySamples = on ? 1 : 0; }
+    virtual void SetOverlayImportedData(bool on) { m_overlayImported = on ? 1 : 0; }
+    // Opens interactive editor n on the data sets; none here (false).
+    virtual bool OpenInteractiveEditor(unsigned n, CContainer* parent, std::shared_ptr<GADList> data);
+    // Adds the report's warning output; nothing here.
+    virtual CReportDataItemBase* DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
+                                                 CReportDataItemBase* previous);
+    // Whether any of the report's warning checks applies to the data.
+    virtual bool CheckWarnings(const GADList& list) const = 0;
+    // Told true while an older options record that lists the report as
+    // selected is read.
+    virtual void NotifySelected(bool selected) { (void)selected; }
+    // The converter that reads the report's options from an older program's
+    // record (ForeignReportOptions.h); none here.
+    std::unique_ptr<COldReportConverter> CreateOldOptionsConverter() override { return nullptr; }
+    // Calculates the report for the first n data sets, keeps the results and
+    // records failures as error rows; false: the report cannot be generated.
+    virtual bool DoInitReport(GADList& list, unsigned n) = 0;
+    // For the validation report type: whether it checks the report of that
+    // id (by an option of its own); false for every other report type.
+    virtual bool CoversReport(std::uint16_t reportId) const
+    {
+        (void)reportId;
+        return false;
+    }
+
+    // ---- notes the report types add from DoReport
+    // When DoInitReport fails again, a centred "%s not generated." note (0,
+    // 0, 775, 25; 6 below previous); else nothing. Returns the last item.
+    CReportDataItemBase* AddNotGeneratedNote(GADList& list, CReportTypeData& report, CReportDataItemBase* previous);
+    // The warning note (text 8054) when the validation report covers this
+    // report and a warning check applies.
+    CReportDataItemBase* AddWarningNote(GADList& list, CReportTypeData& report, CReportDataItemBase* previous);
+    // The first data set's sample selects the validation report (122) and
+    // this report, and its validation report type covers this id.
+    bool IsCoveredByValidation(const GADList& list) const;
+
+    // The option editors' command for choosing the points the report uses:
+    // on a data set of the owning sample; cancel puts the range (and the
+    // second range and switch, when given) back, confirm copies the report's
+    // exclusion bits into the sample's points and marks the view modified.
+    // False when nothing ran or the user cancelled.
+    bool EditPressurePoints(IPointsEditorView& view, CPressureRange* second = nullptr, std::uint16_t* flag = nullptr);
+
+    // Adds an empty, styled curve on two new data-set columns of the model
+    // (AddStyledPlotCurve, CurveStyles.h), styled for the interactive
+    // editors while the interactive flag is set. Callers pass x option 1 and
+    // y option 2; the caller fills the curve's columns.
+    CRSGraphCurveData* AddPlotCurve(CReportGraphData& graph, CReportModel& model, const CStr& title,
+                                    std::uint32_t xOption, std::uint32_t yOption, std::uint16_t n,
+                                    std::int32_t chainMode, bool marker, std::uint16_t t);
+
+    // ---- options
+    CPressureRange& GetPressureRange() { return m_range; }
+    const CPressureRange& GetPressureRange() const { return m_range; }
+    bool GetOverlaySamples() const { return m_overlaySamples != 0; }
+    bool GetOverlayImportedData() const { return m_overlayImported != 0; }
+
+private:
+    CReportDataItemBase* AddNote(const CStr& text, CReportTypeData& report, CReportDataItemBase* previous);
+
+    CBaseDataContainer* m_parent;
+    CPressureRange m_range{0.0, 1.0, 1};
+    std::uint8_t m_overlaySamples = 1;
+    std::uint8_t m_overlayImported = 1;
+};
+
+// Reads and drops the head of a report type's record in an older options
+// stream: two tagged texts, or two 80-character narrow texts, then 4, 2 and
+// 2 bytes. False when the stream ended.
+bool SkipLegacyReportHeader(std::istream& is);

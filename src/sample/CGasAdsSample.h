@@ -86,7 +86,7 @@ public:
     bool Save(CSubsetFile* file) override;
     bool SaveAs(const CFileSpec& path) override;
     void SetStatus(std::uint16_t status) override;
-    bool IsReportable() const;
+    bool IsReportable() const override;
     // Interactive editors: two fixed ones when option switch 13 reduces
     // the editors, else those of the report types.
     int GetInteractiveEditorCount() const override;

@@ -31,7 +31,7 @@ bool COptionsPassword::VerifyStoredPassword(const CStr& typed)
     std::string stored = settings.GetString(kSection, kKey);
     if (stored.size() > kMaxStored)
         stored.resize(kMaxStored);
-    if (os::IsPasswordHash(stored))
+    if (os::HasPasswordHashPrefix(stored))
         return os::VerifyPasswordHash(typed.ToUtf8(), stored);
     // A plain value of an older settings file: answer this once, and keep
     // only its hash from now on.

@@ -5,6 +5,7 @@
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <vector>
@@ -64,10 +65,28 @@ bool Parse(const std::string& stored, int& iterations, QByteArray& salt, QByteAr
 
 } // namespace
 
-std::string HashPassword(const std::string& password, int iterations)
+namespace {
+int g_iterations = kPasswordHashIterations;
+} // namespace
+
+void SetPasswordHashIterations(int iterations)
 {
-    if (iterations < kMinIterations)
-        iterations = kMinIterations;
+    g_iterations = std::clamp(iterations, kMinIterations, kMaxIterations);
+}
+
+int GetPasswordHashIterations()
+{
+    return g_iterations;
+}
+
+bool HasPasswordHashPrefix(const std::string& stored)
+{
+    return stored.rfind(kPrefix, 0) == 0;
+}
+
+std::string HashPassword(const std::string& password)
+{
+    const int iterations = g_iterations;
     QByteArray salt(kSaltBytes, '\0');
     QRandomGenerator::system()->fillRange(reinterpret_cast<std::uint32_t*>(salt.data()), kSaltBytes / 4);
     const QByteArray hash = Derive(password, salt, iterations);

@@ -10,10 +10,19 @@ namespace os {
 
 constexpr int kPasswordHashIterations = 100000;
 
+// The iteration count new hashes get (kPasswordHashIterations unless a test
+// lowers it to keep its runs short; at least 1000). A stored hash carries
+// its own count, so changing it never breaks a stored password.
+void SetPasswordHashIterations(int iterations);
+int GetPasswordHashIterations();
+
 // A new stored text for the password (UTF-8), with a fresh salt.
-std::string HashPassword(const std::string& password, int iterations = kPasswordHashIterations);
+std::string HashPassword(const std::string& password);
 // Whether the text has the form HashPassword writes.
 bool IsPasswordHash(const std::string& stored);
+// Whether the text claims to be a hash (begins like one), well-formed or not:
+// such a text is never taken for a plain password.
+bool HasPasswordHashPrefix(const std::string& stored);
 // Whether the password matches a stored hash; false for anything that is
 // not a well-formed hash. The comparison takes the same time for every
 // wrong password of the same length.

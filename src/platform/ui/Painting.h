@@ -7,6 +7,7 @@
 #include "platform/ui/UiTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -59,5 +60,14 @@ public:
 
 // Null without a running application.
 std::unique_ptr<IImage> CreateImage(int width, int height);
+
+class IWindow;
+// What paints a window: called with a painter on the window and the
+// window's client size whenever the window is painted (also when its
+// picture is taken). A null handler leaves the window to the platform.
+using PaintHandler = std::function<void(IPainter& painter, int width, int height)>;
+bool SetPaintHandler(IWindow* window, PaintHandler handler);
+// Asks for the window to be painted again.
+void RepaintWindow(IWindow* window);
 
 } // namespace ui

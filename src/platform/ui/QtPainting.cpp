@@ -2,10 +2,14 @@
 // pictures and pixel checks.
 #include "platform/ui/Painting.h"
 
+#include "platform/ui/IWindow.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QEvent>
 #include <QPalette>
+#include <QWidget>
 
 #include <vector>
 
@@ -109,7 +113,61 @@ private:
     mutable std::unique_ptr<CQtPainter> m_painter;
 };
 
+// Paints a widget through its handler while the widget handles its paint
+// event (the filter runs inside that event, so painting on it is allowed).
+class CPaintFilter final : public QObject {
+public:
+    CPaintFilter(QWidget* widget, PaintHandler handler) : QObject(widget), m_widget(widget), m_handler(std::move(handler))
+    {
+        widget->installEventFilter(this);
+        widget->setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    void SetHandler(PaintHandler handler) { m_handler = std::move(handler); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_widget || event->type() != QEvent::Paint || !m_handler)
+            return false;
+        CQtPainter painter(m_widget);
+        m_handler(painter, m_widget->width(), m_widget->height());
+        return true;
+    }
+
+private:
+    QWidget* m_widget;
+    PaintHandler m_handler;
+};
+
+QWidget* WidgetOf(IWindow* window)
+{
+    return window ? static_cast<QWidget*>(window->GetNativeHandle()) : nullptr;
+}
+
 } // namespace
+
+bool SetPaintHandler(IWindow* window, PaintHandler handler)
+{
+    QWidget* widget = WidgetOf(window);
+    if (!widget)
+        return false;
+    for (QObject* child : widget->children()) {
+        if (auto* filter = dynamic_cast<CPaintFilter*>(child)) {
+            filter->SetHandler(std::move(handler));
+            widget->update();
+            return true;
+        }
+    }
+    new CPaintFilter(widget, std::move(handler));
+    widget->update();
+    return true;
+}
+
+void RepaintWindow(IWindow* window)
+{
+    if (QWidget* widget = WidgetOf(window))
+        widget->update();
+}
 
 SColour GetSysColour(ESysColour which)
 {

@@ -4,6 +4,9 @@
 #include "app/CCommBalanceEditor.h"
 #include "app/COptionsPassword.h"
 #include "app/CSelectiveAdsSignalEditor.h"
+#include "app/OptionDialogHooks.h"
+#include "forms/CMenuFileSubsystemUi.h"
+#include "forms/zMenu.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/PasswordHash.h"
 #include "platform/ui/ControlOptions.h"
@@ -11,7 +14,12 @@
 #include "platform/ui/Windows.h"
 #include "support/QtTestApp.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -134,6 +142,36 @@ TEST_F(OptionDialogs, SetDialogStoresTheTypedPasswordAndCancelStoresNothing)
         EXPECT_EQ(Settings().HasKey(kPrivate, kPasswordKey), ok);
     }
     EXPECT_TRUE(COptionsPassword::VerifyStoredPassword(u"new one"_s));
+}
+
+TEST_F(OptionDialogs, TheFileSubsystemAsksThroughTheInstalledDialog)
+{
+    zMenu menu;
+    CMenuFileSubsystemUi menuUi(menu);
+    EXPECT_FALSE(menuUi.RunOptionsPassword(1));  // no dialog installed: refused
+    InstallOptionDialogs(menuUi);
+    COptionsPassword::StorePassword(u"pw"_s);
+    for (const char16_t* typed : {u"pw", u"nope"}) {
+        QTimer::singleShot(0, [&]() {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* edit = w->isVisible() ? w->findChild<QLineEdit*>() : nullptr;
+                if (!edit)
+                    continue;
+                // Typed as keys, as the user would.
+                edit->setFocus();
+                QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf16(typed));
+                QApplication::sendEvent(edit, &key);
+                // A wrong password keeps the dialog open: Cancel ends it.
+                QTimer::singleShot(0, [w]() {
+                    if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
+                        d->reject();
+                });
+                if (auto* d = qobject_cast<QDialog*>(w))
+                    d->accept();
+            }
+        });
+        EXPECT_EQ(menuUi.RunOptionsPassword(1), CStr(typed) == u"pw"_s) << CStr(typed).ToUtf8();
+    }
 }
 
 TEST_F(OptionDialogs, BalanceChoiceIsClampedAndAnUnknownPortIsOffered)

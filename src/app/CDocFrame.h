@@ -116,22 +116,20 @@ public:
     bool HasPresentationList() const;
     // The presentation list's entries (text, presentation number).
     std::vector<std::pair<CStr, int>> GetPresentationEntries() const;
-    void RefreshViews();
+    void RefreshViews() override;
     // A non-empty text becomes the caption; an empty one recomposes it.
     void SetCaption(const CStr& text);
     CStr GetCaption() const;
     void SetUntitled(bool untitled);
     bool IsUntitled() const { return m_untitled; }
-    Editor* GetCurrentView() const;
+    Editor* GetCurrentView() const override;
     int GetCurrentIndex() const { return m_current; }
     int IndexOfView(const Editor* view) const;
     Editor* FindViewByTemplate(int templateId) const;
     const std::vector<Editor*>& GetViewList() const { return m_viewList; }
-    using SizeProvider = std::function<ui::SSize()>;
-    using SizeKeeper = std::function<void(const ui::SSize&)>;
-    void SetSizeHooks(SizeProvider provider, SizeKeeper keeper);
+    void SetSizeHooks(SizeProvider provider, SizeKeeper keeper) override;
     void SetOwnsDocument(bool owns) { m_ownsSubset = owns; }
-    void SetCloseAfterSave() { m_closeAfterSave = true; }
+    void SetCloseAfterSave() override { m_closeAfterSave = true; }
     CCoordSubset* GetSubset() const { return m_subset; }
     CTabPanel* GetTabPanel() const { return m_tabs.get(); }
     CKVView* GetButtonBar() const { return m_buttonBar.get(); }
@@ -150,16 +148,18 @@ public:
                            const std::function<int(const CStr&)>& measure);
 
     // ---- child frames
-    int AddChild(Editor* opener, CCoordSubset* subset);
-    int FindChildIndex(int templateId) const;
+    // The child's index, or -1 when its frame could not be made.
+    int AddChild(Editor* opener, CCoordSubset* subset) override;
+    int FindChildIndex(int templateId) const override;
     CDocFrame* GetChild(int index) const;
+    CContainer* GetChildWindow(int index) const override { return GetChild(index); }
     int GetChildCount() const { return static_cast<int>(m_children.size()); }
-    void ShowChild(int index, bool show);
-    void LayoutChild(int index);
-    void DestroyChild(int index);
+    void ShowChild(int index, bool show) override;
+    void LayoutChild(int index) override;
+    void DestroyChild(int index) override;
     void CloseChildrenOf(Editor* editor) override;
     CDocFrame* FindSelfOrChild(const CContainer* container);
-    CDocFrame* GetTopContainer();
+    CDocFrame* GetTopContainer() override;
     CDocFrame* GetDocParent() const { return m_docParent; }
 
     // ---- modified state, errors, save and close
@@ -178,7 +178,7 @@ public:
     bool CloseIfAllowed(bool now);
     // Settles unsaved changes (Yes saves or hands over, No discards), then
     // closes the frame.
-    void CloseAfterSaveQuery();
+    void CloseAfterSaveQuery() override;
     // Whether the frame closed (its window is gone).
     bool HasClosed() const { return IsClosed(); }
 

@@ -8,8 +8,10 @@
 
 #include "forms/CKVViewFrame.h"
 
+#include <functional>
 #include <vector>
 
+class CCoordSubset;
 class Editor;
 
 class CContainer : public CKVViewFrame {
@@ -38,6 +40,33 @@ public:
     virtual int Save(bool interactive) { return 1; }
     // Settles unsaved changes; non-zero when the frame may close.
     virtual int QueryClose() { return 1; }
+
+    // Child frames for sub-editors (the document frame opens them; the base
+    // has none). Typical use by an editor that opens a sub-editor: look for
+    // an open child with FindChildIndex (the sub-editor's template id); when
+    // found ShowChild (index, true); otherwise AddChild (itself, none),
+    // construct the sub-editor on GetChildWindow (index), then LayoutChild.
+    virtual int AddChild(Editor* opener, CCoordSubset* subset) { return -1; }
+    virtual int FindChildIndex(int templateId) const { return -1; }
+    virtual CContainer* GetChildWindow(int index) const { return nullptr; }
+    virtual void ShowChild(int index, bool show) {}
+    virtual void LayoutChild(int index) {}
+    virtual void DestroyChild(int index) {}
+    // The editor view shown now, or null.
+    virtual Editor* GetCurrentView() const { return nullptr; }
+    // Follows the parent frames to the top-level one.
+    virtual CContainer* GetTopContainer() { return m_parent ? m_parent->GetTopContainer() : this; }
+    // Recomposes the caption and refreshes every view's fields.
+    virtual void RefreshViews() {}
+    // Settles unsaved changes, then closes (the data behind the frame go).
+    virtual void CloseAfterSaveQuery() {}
+    // The next save also closes the frame.
+    virtual void SetCloseAfterSave() {}
+    // An interactive-size object keeps the frame's size: the provider gives
+    // the wanted size, the keeper receives the size after every layout.
+    using SizeProvider = std::function<ui::SSize()>;
+    using SizeKeeper = std::function<void(const ui::SSize&)>;
+    virtual void SetSizeHooks(SizeProvider provider, SizeKeeper keeper) {}
 
     void AddObserver(CObserver* observer);
     void RemoveObserver(CObserver* observer);

@@ -148,6 +148,25 @@ bool CKVViewFrame::ActivatePreviousView()
     return true;
 }
 
+void CKVViewFrame::SetMaxTrackRect(const ui::SRect& rect)
+{
+    if (m_maxTrack == ui::SRect{})
+        m_maximizeBox = false;
+    m_maxTrack = rect;
+}
+
+void CKVViewFrame::FillMinMaxInfo(ui::SSize& minSize, ui::SSize& maxSize) const
+{
+    if (m_minTrack.Width() != 0)
+        minSize.cx = m_minTrack.Width();
+    if (m_minTrack.Height() != 0)
+        minSize.cy = m_minTrack.Height();
+    if (m_maxTrack.Width() != 0)
+        maxSize.cx = m_maxTrack.Width();
+    if (m_maxTrack.Height() != 0)
+        maxSize.cy = m_maxTrack.Height();
+}
+
 bool CKVViewFrame::OnWindowCloseQuery()
 {
     if (!CanClose())

@@ -61,6 +61,16 @@ public:
     virtual void SetStatusText(const CStr& text) { m_statusText = text; }
     const CStr& GetStatusText() const { return m_statusText; }
     virtual void OnViewErrorState(bool hasErrors) {}
+    // Limits of the user's sizing: only the widths and heights of the
+    // rectangles count; a zero width or height keeps the platform's limit.
+    // The first maximum set takes the maximise box away (a frame whose size
+    // is fixed passes its own rectangle to both).
+    void SetMinTrackRect(const ui::SRect& rect) { m_minTrack = rect; }
+    void SetMaxTrackRect(const ui::SRect& rect);
+    // Replaces the platform's limits by the non-zero ones set.
+    virtual void FillMinMaxInfo(ui::SSize& minSize, ui::SSize& maxSize) const;
+    bool HasMaximizeBox() const { return m_maximizeBox; }
+
     // Lays the views out (derived frames place their slots).
     virtual void RecalcLayout() {}
     // The user's close: false keeps the frame open.
@@ -86,5 +96,8 @@ protected:
     CStr m_statusText;
     bool m_closed = false;
     ui::SRect m_defaultRect;
+    ui::SRect m_minTrack;
+    ui::SRect m_maxTrack;
+    bool m_maximizeBox = true;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

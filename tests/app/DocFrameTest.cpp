@@ -11,6 +11,7 @@
 #include "datafiles/CDocumentHost.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CKVFormView.h"
+#include "foundation/COptionKeyNotify.h"
 #include "platform/ui/Windows.h"
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
@@ -21,7 +22,6 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -148,11 +148,9 @@ TEST_F(DocFrame, FullPresentationStacksThePartEditorsUnderTabs)
     EXPECT_FALSE(frame->GetTabPanel()->GetTabError(2));
     EXPECT_TRUE(frame->GetSaveButton()->IsEnabled());
 
-    const char* dir = std::getenv("POROSA_BUILD_DIR");
-    ASSERT_NE(dir, nullptr);
     frame->GetWindow()->Resize(640, 360);
     ui::ProcessEvents();
-    EXPECT_TRUE(frame->GetWindow()->SaveImage(std::string(dir) + "/DocumentFrameTabs.png"));
+    EXPECT_TRUE(frame->GetWindow()->SaveImage(std::string(POROSA_BUILD_DIR) + "/DocumentFrameTabs.png"));
 
     frame->SetPresentation(0);
     EXPECT_EQ(frame->GetTabPanel(), nullptr);
@@ -394,6 +392,47 @@ TEST_F(DocFrame, HubRequestsForTheFile)
     EXPECT_TRUE(watch->gone);  // saved and closed for the other holder
     CTextDoc reread(&m_manager, Path("notes.SMP"), accessvalue::kRead);
     EXPECT_EQ(reread.body.text, u"handed over"_s);
+}
+
+TEST_F(DocFrame, SecureAccountModeRefusesAKindTheAccountMayNotWrite)
+{
+    test::CFakeMessagePresenter presenter;
+    SetOptionKey(CDocFrame::kSecureAccountSwitch);
+    CDocFrame::SetAccountHooks({nullptr, [](std::uint16_t type) { return type != 1620; },
+                                []() { return u"Analyst"_s; }});
+    CDocFrame* frame = Open(SavedTextDoc("method.SMP", u"first"_s));
+    ASSERT_NE(frame, nullptr);
+    CurrentEditor(frame)->TypeText(u"changed"_s);
+    EXPECT_EQ(frame->Save(true), 0);
+    ASSERT_FALSE(presenter.boxes.empty());
+    EXPECT_NE(presenter.boxes.back().text.Find(u"\"Analyst\""_s), -1);
+    EXPECT_TRUE(frame->IsModified());
+    ClearOptionKey(CDocFrame::kSecureAccountSwitch);
+    CDocFrame::SetAccountHooks({});
+    EXPECT_EQ(frame->Save(true), 1);
+}
+
+TEST_F(DocFrame, ReleasingTheDataSettlesChangesAndCloses)
+{
+    test::CFakeMessagePresenter presenter;
+    struct SCase {
+        int answer;
+        const char16_t* stored;
+    };
+    const SCase cases[] = {{kAnswerYes, u"saved"}, {kAnswerNo, u"first"}};
+    for (const SCase& c : cases) {
+        CWatch* watch = nullptr;
+        CDocFrame* frame = Open(SavedTextDoc("held.SMP", u"first"_s), &watch);
+        ASSERT_NE(frame, nullptr);
+        CurrentEditor(frame)->TypeText(u"saved"_s);
+        presenter.answers = {c.answer};
+        frame->CloseAfterSaveQuery();
+        EXPECT_EQ(presenter.boxes.back().kind, EMessageKind::YesNo);
+        ui::ProcessEvents();
+        EXPECT_TRUE(watch->gone);
+        CTextDoc reread(&m_manager, Path("held.SMP"), accessvalue::kRead);
+        EXPECT_EQ(reread.body.text, CStr(c.stored));
+    }
 }
 
 TEST(ParameterAudit, OneChangedValuePrintsItsGroupPathOnceWithTheLineIndented)

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -62,9 +61,7 @@ TEST(DrawView, ADrawnViewPaintsInItsFrameAndNeverTakesTheFocus)
         frame.SetActiveView(&view);
         EXPECT_EQ(frame.GetActiveView(), nullptr);
         ASSERT_NE(view.GetWnd(), nullptr);
-        const char* dir = std::getenv("POROSA_BUILD_DIR");
-        ASSERT_NE(dir, nullptr);
-        EXPECT_TRUE(view.GetWnd()->SaveImage(std::string(dir) + "/DrawViewProgress.png"));
+        EXPECT_TRUE(view.GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/DrawViewProgress.png"));
         EXPECT_GE(view.draws, 1);
     }
     EXPECT_EQ(frame.GetViewInSlot(0), nullptr);  // the view left its frame

@@ -94,4 +94,20 @@ TEST_F(ViewFrame, NextAndPreviousWrapAndSkipPanelsWithoutFocus)
     EXPECT_EQ(frame.GetActiveView(), nullptr);
 }
 
+TEST_F(ViewFrame, TrackingLimitsReplaceOnlyTheSizesThatWereSet)
+{
+    ui::SSize minSize{100, 80}, maxSize{1600, 1200};
+    frame.FillMinMaxInfo(minSize, maxSize);  // nothing set: the platform's limits
+    EXPECT_EQ(minSize, (ui::SSize{100, 80}));
+    EXPECT_EQ(maxSize, (ui::SSize{1600, 1200}));
+    EXPECT_TRUE(frame.HasMaximizeBox());
+
+    frame.SetMinTrackRect(ui::SRect{10, 10, 310, 10});  // a width, no height
+    frame.SetMaxTrackRect(ui::SRect{0, 0, 800, 600});
+    EXPECT_FALSE(frame.HasMaximizeBox());
+    frame.FillMinMaxInfo(minSize, maxSize);
+    EXPECT_EQ(minSize, (ui::SSize{300, 80}));
+    EXPECT_EQ(maxSize, (ui::SSize{800, 600}));
+}
+
 } // namespace

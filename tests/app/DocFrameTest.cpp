@@ -190,6 +190,38 @@ TEST_F(DocFrame, InteractivePresentationOpensFirstAndIsSizedToTheArea)
     }
 }
 
+TEST_F(DocFrame, ThePresentationListSwitchesTheViewsAndTheHubTurnsTheReportOnAndOff)
+{
+    CDocFrame* frame = Open(new CTestSampleDoc(&m_manager, Path("list.SMP"), 2));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->GetPresentation(), 2);
+    ui::IControl* list = frame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetItemCount(), 4);
+    EXPECT_EQ(list->GetCurSel(), 2);
+    list->ChooseItem(1);  // the full view
+    ui::ProcessEvents();
+    EXPECT_EQ(frame->GetPresentation(), 1);
+    ASSERT_NE(frame->GetTabPanel(), nullptr);
+    EXPECT_EQ(frame->GetTabPanel()->GetTabCount(), 4);
+
+    // A field error shows the editor's status text in the frame's status strip.
+    CurrentEditor(frame)->TypeText(CStr());
+    EXPECT_EQ(frame->GetWindow()->FindControl(CDocFrame::kStatusStripId)->GetText(),
+              CurrentEditor(frame)->GetStatusText());
+    EXPECT_FALSE(frame->GetStatusText().IsEmpty());
+    CurrentEditor(frame)->TypeText(u"ok"_s);
+
+    // The report list of the file changed: the Report button follows its flags.
+    ASSERT_NE(frame->GetReportButton(), nullptr);
+    CBaseRequest noReports(5, 0, 0);
+    EXPECT_EQ(frame->OnFileRequest(frame->GetHubKey(), noReports), 2);
+    EXPECT_FALSE(frame->GetReportButton()->IsEnabled());
+    CBaseRequest reports(5, 0, 1);
+    EXPECT_EQ(frame->OnFileRequest(frame->GetHubKey(), reports), 2);
+    EXPECT_TRUE(frame->GetReportButton()->IsEnabled());
+}
+
 TEST_F(DocFrame, ACaptionThatIsTooWideLosesItsSuffixThenItsMiddleThenItsFolders)
 {
     const CFileSpec path(u"/data/lab/adsorption/2026/batch-17/sample-0042.SMP"_s);

@@ -105,6 +105,9 @@ public:
     // Whether the sample may take a new file (the base refuses).
     virtual int PrepareNewFile(const CFileSpec& path, int force) { return 0; }
     virtual bool IsReportEnabled() const { return true; }
+    // Whether the sample has what its reports need (the document frame
+    // offers its report presentations only then).
+    virtual bool IsReportable() const { return MatchesStatusFilter(); }
     virtual int GetReportCount() const { return 0; }
     virtual void FillReport(const CStr& title, CReportModel& report, const CReportDest* settings) {}
     virtual const CScriptData* GetScriptData() const = 0;

@@ -51,14 +51,14 @@ void CKVViewFrame::SetView(CKVFrameInterface* view, int slot)
 {
     if (!view)
         return;
-    auto it = std::find(m_views.begin(), m_views.end(), view);
-    if (it == m_views.end()) {
-        // Keep the list ordered by slot; appended views go last.
-        const int key = slot < 0 ? 1000 + static_cast<int>(m_views.size()) : slot;
-        auto pos = std::upper_bound(m_slots.begin(), m_slots.end(), key);
-        const auto index = pos - m_slots.begin();
-        m_slots.insert(pos, key);
-        m_views.insert(m_views.begin() + index, view);
+    RemoveView(view);
+    if (slot < 0) {
+        m_views.push_back(view);
+    } else {
+        const auto index = static_cast<std::size_t>(slot);
+        if (index >= m_views.size())
+            m_views.resize(index + 1, nullptr);
+        m_views[index] = view;
     }
     view->EnsureTabFields();
     view->OnInitialUpdate();
@@ -67,21 +67,21 @@ void CKVViewFrame::SetView(CKVFrameInterface* view, int slot)
 
 void CKVViewFrame::RemoveView(CKVFrameInterface* view)
 {
+    if (!view)
+        return;
     auto it = std::find(m_views.begin(), m_views.end(), view);
     if (it == m_views.end())
         return;
-    m_slots.erase(m_slots.begin() + (it - m_views.begin()));
-    m_views.erase(it);
+    *it = nullptr;
     if (m_active == view)
         m_active = nullptr;
 }
 
 CKVFrameInterface* CKVViewFrame::GetViewInSlot(int slot) const
 {
-    for (std::size_t i = 0; i < m_views.size(); ++i)
-        if (m_slots[i] == slot)
-            return m_views[i];
-    return nullptr;
+    if (slot < 0 || static_cast<std::size_t>(slot) >= m_views.size())
+        return nullptr;
+    return m_views[static_cast<std::size_t>(slot)];
 }
 
 void CKVViewFrame::SetActiveView(CKVFrameInterface* view)
@@ -92,43 +92,86 @@ void CKVViewFrame::SetActiveView(CKVFrameInterface* view)
     m_active = view;
 }
 
-void CKVViewFrame::ActivateNextView()
+CKVFrameInterface* CKVViewFrame::FirstFocusableView() const
 {
-    if (m_views.empty())
-        return;
-    auto it = std::find(m_views.begin(), m_views.end(), m_active);
-    std::size_t start = it == m_views.end() ? m_views.size() - 1 : static_cast<std::size_t>(it - m_views.begin());
-    for (std::size_t n = 1; n <= m_views.size(); ++n) {
-        CKVFrameInterface* v = m_views[(start + n) % m_views.size()];
-        if (v->HasFields()) {
-            m_active = v;
-            v->FocusFirst();
-            return;
-        }
-    }
+    for (CKVFrameInterface* v : m_views)
+        if (v && v->HasFields())
+            return v;
+    return nullptr;
 }
 
-void CKVViewFrame::ActivatePreviousView()
+CKVFrameInterface* CKVViewFrame::LastFocusableView() const
 {
-    if (m_views.empty())
-        return;
-    auto it = std::find(m_views.begin(), m_views.end(), m_active);
-    std::size_t start = it == m_views.end() ? 0 : static_cast<std::size_t>(it - m_views.begin());
-    const std::size_t n = m_views.size();
-    for (std::size_t k = 1; k <= n; ++k) {
-        CKVFrameInterface* v = m_views[(start + n - k) % n];
-        if (v->HasFields()) {
-            m_active = v;
-            v->FocusLast();
-            return;
+    for (auto it = m_views.rbegin(); it != m_views.rend(); ++it)
+        if (*it && (*it)->HasFields())
+            return *it;
+    return nullptr;
+}
+
+bool CKVViewFrame::ActivateNextView()
+{
+    if (!m_active)
+        return true;
+    const auto at = static_cast<std::size_t>(std::find(m_views.begin(), m_views.end(), m_active) - m_views.begin());
+    CKVFrameInterface* next = FirstFocusableView();
+    for (std::size_t i = at + 1; i < m_views.size(); ++i) {
+        if (m_views[i] && m_views[i]->HasFields()) {
+            next = m_views[i];
+            break;
         }
     }
+    m_active = next;
+    if (!next)
+        return false;
+    next->FocusFirst();
+    next->SetInitialFocus();
+    return true;
+}
+
+bool CKVViewFrame::ActivatePreviousView()
+{
+    if (!m_active)
+        return true;
+    const auto at = static_cast<std::size_t>(std::find(m_views.begin(), m_views.end(), m_active) - m_views.begin());
+    CKVFrameInterface* previous = LastFocusableView();
+    for (std::size_t i = std::min(at, m_views.size()); i-- > 0;) {
+        if (m_views[i] && m_views[i]->HasFields()) {
+            previous = m_views[i];
+            break;
+        }
+    }
+    m_active = previous;
+    if (!previous)
+        return false;
+    previous->FocusLast();
+    previous->SetInitialFocus();
+    return true;
+}
+
+void CKVViewFrame::SetMaxTrackRect(const ui::SRect& rect)
+{
+    if (m_maxTrack == ui::SRect{})
+        m_maximizeBox = false;
+    m_maxTrack = rect;
+}
+
+void CKVViewFrame::FillMinMaxInfo(ui::SSize& minSize, ui::SSize& maxSize) const
+{
+    if (m_minTrack.Width() != 0)
+        minSize.cx = m_minTrack.Width();
+    if (m_minTrack.Height() != 0)
+        minSize.cy = m_minTrack.Height();
+    if (m_maxTrack.Width() != 0)
+        maxSize.cx = m_maxTrack.Width();
+    if (m_maxTrack.Height() != 0)
+        maxSize.cy = m_maxTrack.Height();
 }
 
 bool CKVViewFrame::OnWindowCloseQuery()
 {
     if (!CanClose())
         return false;
+    OnCloseFrame();
     FireEvent(this, evClosing, kMsgClose);
     return true;
 }
@@ -139,6 +182,7 @@ bool CKVViewFrame::Close()
         return true;
     if (!CanClose())
         return false;
+    OnCloseFrame();
     FireEvent(this, evClosing, kMsgClose);
     m_closed = true;
     if (m_window) {

@@ -40,6 +40,31 @@ void CContainer::RemoveEditor(Editor* editor)
         m_errorEditor = nullptr;
 }
 
+void CContainer::AddObserver(CObserver* observer)
+{
+    if (observer && std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
+        m_observers.push_back(observer);
+}
+
+void CContainer::RemoveObserver(CObserver* observer)
+{
+    m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
+}
+
+void CContainer::NotifyReplaced(CContainer* newContainer)
+{
+    const std::vector<CObserver*> observers = m_observers;
+    for (CObserver* o : observers)
+        o->OnContainerReplaced(this, newContainer);
+}
+
+void CContainer::NotifyFileChanged()
+{
+    const std::vector<CObserver*> observers = m_observers;
+    for (CObserver* o : observers)
+        o->OnContainerFileChanged(this);
+}
+
 bool CContainer::IsModified() const
 {
     if (m_dataModified)
@@ -85,8 +110,10 @@ Editor::Editor(int templateId, CContainer* host, CDataContainer* data, const ui:
 
 Editor::~Editor()
 {
-    if (m_host)
+    if (m_host) {
+        m_host->CloseChildrenOf(this);
         m_host->RemoveEditor(this);
+    }
 }
 
 CDataContainer* Editor::GetData() const

@@ -92,7 +92,7 @@ public:
     // conditions and the report options (which their libraries provide);
     // 1 when the information form and a shown degas form opened.
     int OpenEditor(CContainer* parent) override;
-    bool IsReportable() const;
+    bool IsReportable() const override;
     // Interactive editors: two fixed ones when option switch 13 reduces
     // the editors, else those of the report types.
     int GetInteractiveEditorCount() const override;

@@ -1,0 +1,84 @@
+#include "app/COptionsPassword.h"
+
+#include "app/OptionDialogTemplates.h"
+#include "forms/CKVEditField.h"
+#include "foundation/CUserMessage.h"
+#include "platform/os/CIniFile.h"
+#include "platform/os/PasswordHash.h"
+#include "platform/ui/ControlOptions.h"
+
+namespace {
+
+constexpr char kSection[] = "private";
+constexpr char kKey[] = "OptionPresentationPassword";
+// Longest stored value read (a hash is far shorter).
+constexpr std::size_t kMaxStored = 199;
+
+} // namespace
+
+COptionsPassword::COptionsPassword(ui::IWindow* owner, int mode)
+    : CMessageFormDlg(owner, (RegisterOptionDialogTemplates(), mode == 0 ? kSetTemplate : kVerifyTemplate)),
+      m_mode(mode == 0 ? 0 : 1)
+{
+    AddField(new CKVTextEditField(kPasswordId, &m_typed, kMaxLength));
+}
+
+bool COptionsPassword::VerifyStoredPassword(const CStr& typed)
+{
+    os::CIniFile& settings = os::GetSettingsFile();
+    if (!settings.HasKey(kSection, kKey))
+        return false;
+    std::string stored = settings.GetString(kSection, kKey);
+    if (stored.size() > kMaxStored)
+        stored.resize(kMaxStored);
+    if (os::HasPasswordHashPrefix(stored))
+        return os::VerifyPasswordHash(typed.ToUtf8(), stored);
+    // A plain value of an older settings file: answer this once, and keep
+    // only its hash from now on.
+    const bool match = typed.ToUtf8() == stored;
+    settings.WriteString(kSection, kKey, os::HashPassword(stored));
+    return match;
+}
+
+bool COptionsPassword::StorePassword(const CStr& typed)
+{
+    return os::GetSettingsFile().WriteString(kSection, kKey, os::HashPassword(typed.ToUtf8()));
+}
+
+bool COptionsPassword::OnInitDialog()
+{
+    const bool ok = CMessageFormDlg::OnInitDialog();
+    if (ui::IWindow* w = GetWnd())
+        ui::SetPasswordEcho(w->FindControl(kPasswordId));
+    return ok;
+}
+
+bool COptionsPassword::CanAccept()
+{
+    if (!CMessageFormDlg::CanAccept())
+        return false;
+    if (m_mode == 1) {
+        if (!VerifyStoredPassword(m_typed)) {
+            CUserMessage::ShowErrorId(kTextWrongPassword);
+            m_accepted = false;
+            return false;
+        }
+    } else if (!StorePassword(m_typed)) {
+        m_accepted = false;
+        return false;
+    }
+    m_accepted = true;
+    return true;
+}
+
+void COptionsPassword::OnCancel()
+{
+    m_accepted = false;
+    CMessageFormDlg::OnCancel();
+}
+
+bool RunOptionsPasswordDialog(int mode, ui::IWindow* owner)
+{
+    COptionsPassword dialog(owner, mode);
+    return dialog.RunModal() && dialog.IsAccepted();
+}

@@ -1,0 +1,68 @@
+#pragma once
+// A message window that records the boxes it was asked to show and answers
+// each question from a list (then with a default), installed with the
+// program log open for the length of a test, so that questions reach it.
+#include "foundation/CLogUI.h"
+#include "foundation/CLogger.h"
+#include "support/TempDir.h"
+
+#include <deque>
+#include <vector>
+
+namespace test {
+
+class CFakeMessagePresenter : public CLogUIPresenter {
+public:
+    struct SBox {
+        CStr text;
+        EMessageKind kind;
+    };
+
+    CFakeMessagePresenter()
+    {
+        CLogger::Instance().Shutdown();
+        CLogger::Instance().OpenAt(m_dir.File("porosa.LOG"), m_dir.File("porosa.INI"));
+        SetLogUIPresenter(this);
+    }
+    ~CFakeMessagePresenter() override
+    {
+        SetLogUIPresenter(nullptr);
+        CLogger::Instance().Shutdown();
+    }
+
+    // The next answers, in order; afterwards defaultAnswer.
+    std::deque<int> answers;
+    int defaultAnswer = kAnswerCancel;
+    std::vector<SBox> boxes;
+
+    void RestoreMainWindow() override {}
+    bool IsNoticeShowing(const CStr&) override { return false; }
+    void ShowNotice(const CStr&, int) override {}
+    bool ReplaceNoticeText(const CStr&, const CStr&) override { return false; }
+    int ShowBox(const CStr& text, EMessageKind kind, WindowHandle) override
+    {
+        boxes.push_back({text, kind});
+        if (answers.empty())
+            return defaultAnswer;
+        const int a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    void CreateLogWindow(const std::vector<CStr>&) override {}
+    void ShowLogWindow(bool) override {}
+    void AddLogLine(const CStr&) override {}
+
+    // Whether a box showed the text (as a whole or as its start).
+    bool Showed(const CStr& text) const
+    {
+        for (const SBox& b : boxes)
+            if (b.text == text || b.text.Left(text.GetLength()) == text)
+                return true;
+        return false;
+    }
+
+private:
+    TempDir m_dir;
+};
+
+} // namespace test

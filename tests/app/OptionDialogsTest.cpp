@@ -1,0 +1,278 @@
+// The small option dialogs: the presentation password (kept only as a salted
+// hash), the balance settings and the selective-adsorption signal tags.
+#include "FakeMessagePresenter.h"
+#include "app/CCommBalanceEditor.h"
+#include "app/COptionsPassword.h"
+#include "app/CSelectiveAdsSignalEditor.h"
+#include "app/OptionDialogHooks.h"
+#include "forms/CMenuFileSubsystemUi.h"
+#include "forms/zMenu.h"
+#include "platform/os/CIniFile.h"
+#include "platform/os/PasswordHash.h"
+#include "platform/ui/ControlOptions.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/Windows.h"
+#include "support/QtTestApp.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr char kPrivate[] = "private";
+constexpr char kPasswordKey[] = "OptionPresentationPassword";
+constexpr char kSignals[] = "Selective Adsorption";
+
+class OptionDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::EnsureQtApp();
+        // The fewest iterations: each hash then takes no noticeable time.
+        os::SetPasswordHashIterations(1000);
+        Settings().DeleteSection(kPrivate);
+        Settings().DeleteSection(kSignals);
+    }
+    void TearDown() override
+    {
+        os::SetPasswordHashIterations(os::kPasswordHashIterations);
+        ui::ProcessEvents();
+    }
+    static os::CIniFile& Settings() { return os::GetSettingsFile(); }
+    static std::string StoredPassword() { return Settings().GetString(kPrivate, kPasswordKey); }
+};
+
+TEST_F(OptionDialogs, PasswordIsStoredOnlyAsASaltedHash)
+{
+    ASSERT_TRUE(COptionsPassword::StorePassword(u"Secret7"_s));
+    const std::string first = StoredPassword();
+    EXPECT_TRUE(os::IsPasswordHash(first));
+    EXPECT_EQ(first.rfind("$pbkdf2-sha256$1000$", 0), 0u);
+    EXPECT_EQ(first.find("Secret7"), std::string::npos);
+    EXPECT_TRUE(COptionsPassword::VerifyStoredPassword(u"Secret7"_s));
+    EXPECT_FALSE(COptionsPassword::VerifyStoredPassword(u"secret7"_s));
+    EXPECT_FALSE(COptionsPassword::VerifyStoredPassword(CStr()));
+    // A fresh salt each time: the same password gives another stored text.
+    COptionsPassword::StorePassword(u"Secret7"_s);
+    EXPECT_NE(StoredPassword(), first);
+
+    // An empty password that was set verifies an empty text.
+    COptionsPassword::StorePassword(CStr());
+    EXPECT_TRUE(COptionsPassword::VerifyStoredPassword(CStr()));
+    EXPECT_FALSE(COptionsPassword::VerifyStoredPassword(u"x"_s));
+}
+
+TEST_F(OptionDialogs, ADeletedPasswordKeyVerifiesNothing)
+{
+    COptionsPassword::StorePassword(CStr());
+    Settings().DeleteKey(kPrivate, kPasswordKey);
+    EXPECT_FALSE(COptionsPassword::VerifyStoredPassword(CStr()));
+    EXPECT_FALSE(COptionsPassword::VerifyStoredPassword(u"anything"_s));
+    // A damaged hash is no password either, and it is not taken as plain text.
+    Settings().WriteString(kPrivate, kPasswordKey, "$pbkdf2-sha256$1$00$00");
+    EXPECT_FALSE(COptionsPassword::VerifyStoredPassword(u"$pbkdf2-sha256$1$00$00"_s));
+}
+
+TEST_F(OptionDialogs, APlainPasswordOfAnOlderFileIsReplacedByItsHashOnFirstUse)
+{
+    struct SCase {
+        const char* stored;
+        const char16_t* typed;
+        bool accepted;
+    };
+    const SCase cases[] = {{"lab2019", u"lab2019", true}, {"lab2019", u"wrong", false}, {"", u"", true}};
+    for (const SCase& c : cases) {
+        Settings().WriteString(kPrivate, kPasswordKey, c.stored);
+        EXPECT_EQ(COptionsPassword::VerifyStoredPassword(CStr(c.typed)), c.accepted) << c.stored;
+        EXPECT_TRUE(os::IsPasswordHash(StoredPassword())) << c.stored;
+        // From now on the hash answers, the same way.
+        EXPECT_TRUE(COptionsPassword::VerifyStoredPassword(CStr::FromUtf8(c.stored))) << c.stored;
+    }
+}
+
+TEST_F(OptionDialogs, VerifyDialogRefusesAWrongPasswordAndStaysOpen)
+{
+    test::CFakeMessagePresenter presenter;
+    COptionsPassword::StorePassword(u"open sesame"_s);
+    COptionsPassword dialog(nullptr, 1);
+    int step = 0;
+    std::function<void()> drive = [&]() {
+        ui::IWindow* w = dialog.GetWnd();
+        ASSERT_NE(w, nullptr);
+        ui::IControl* field = w->FindControl(COptionsPassword::kPasswordId);
+        ASSERT_NE(field, nullptr);
+        EXPECT_TRUE(ui::HasPasswordEcho(field));
+        field->SendFocus(true);
+        field->ReplaceTextAsUser(step == 0 ? u"open sesam"_s : u"open sesame"_s);
+        w->FindControl(ui::kIdOk)->Click();
+        if (step++ == 0) {
+            EXPECT_TRUE(w->Exists());  // still open after the wrong password
+            EXPECT_FALSE(dialog.IsAccepted());
+            QTimer::singleShot(0, drive);
+        }
+    };
+    QTimer::singleShot(0, drive);
+    EXPECT_TRUE(dialog.RunModal());
+    EXPECT_TRUE(dialog.IsAccepted());
+    EXPECT_EQ(step, 2);
+    ASSERT_EQ(presenter.boxes.size(), 1u);
+    EXPECT_EQ(presenter.boxes[0].text, CStr(COptionsPassword::kTextWrongPassword));
+}
+
+TEST_F(OptionDialogs, SetDialogStoresTheTypedPasswordAndCancelStoresNothing)
+{
+    for (bool ok : {false, true}) {
+        COptionsPassword dialog(nullptr, 0);
+        QTimer::singleShot(0, [&]() {
+            ui::IWindow* w = dialog.GetWnd();
+            ui::IControl* field = w->FindControl(COptionsPassword::kPasswordId);
+            field->SendFocus(true);
+            field->ReplaceTextAsUser(u"new one"_s);
+            w->FindControl(ok ? ui::kIdOk : ui::kIdCancel)->Click();
+        });
+        EXPECT_EQ(dialog.RunModal(), ok);
+        EXPECT_EQ(dialog.IsAccepted(), ok);
+        EXPECT_EQ(Settings().HasKey(kPrivate, kPasswordKey), ok);
+    }
+    EXPECT_TRUE(COptionsPassword::VerifyStoredPassword(u"new one"_s));
+}
+
+TEST_F(OptionDialogs, TheFileSubsystemAsksThroughTheInstalledDialog)
+{
+    zMenu menu;
+    CMenuFileSubsystemUi menuUi(menu);
+    EXPECT_FALSE(menuUi.RunOptionsPassword(1));  // no dialog installed: refused
+    InstallOptionDialogs(menuUi);
+    COptionsPassword::StorePassword(u"pw"_s);
+    for (const char16_t* typed : {u"pw", u"nope"}) {
+        QTimer::singleShot(0, [&]() {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* edit = w->isVisible() ? w->findChild<QLineEdit*>() : nullptr;
+                if (!edit)
+                    continue;
+                // Typed as keys, as the user would.
+                edit->setFocus();
+                QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf16(typed));
+                QApplication::sendEvent(edit, &key);
+                // A wrong password keeps the dialog open: Cancel ends it.
+                QTimer::singleShot(0, [w]() {
+                    if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
+                        d->reject();
+                });
+                if (auto* d = qobject_cast<QDialog*>(w))
+                    d->accept();
+            }
+        });
+        EXPECT_EQ(menuUi.RunOptionsPassword(1), CStr(typed) == u"pw"_s) << CStr(typed).ToUtf8();
+    }
+}
+
+TEST_F(OptionDialogs, BalanceChoiceIsClampedAndAnUnknownPortIsOffered)
+{
+    Settings().WriteInt(kPrivate, "Balances", 5);
+    Settings().WriteString(kPrivate, "BalancePort", "COM25");
+    CCommBalanceEditor dialog(nullptr);
+    QTimer::singleShot(0, [&]() {
+        ui::IWindow* w = dialog.GetWnd();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->FindControl(CCommBalanceEditor::kFirstChoiceId)->GetCheck(), 0);
+        EXPECT_NE(w->FindControl(CCommBalanceEditor::kSecondChoiceId)->GetCheck(), 0);
+        ui::IControl* ports = w->FindControl(CCommBalanceEditor::kPortId);
+        EXPECT_EQ(ports->GetItemCount(), 20);
+        EXPECT_EQ(ports->GetCurSel(), 19);
+        EXPECT_EQ(ports->GetItemText(19), u"COM25"_s);
+        EXPECT_EQ(w->FindControl(CCommBalanceEditor::kParamId)->GetText(), u"9600,n,7,2"_s);
+        w->FindControl(ui::kIdOk)->Click();
+    });
+    EXPECT_TRUE(dialog.RunModal());
+    EXPECT_EQ(Settings().GetInt(kPrivate, "Balances", -1), 1);
+    EXPECT_EQ(Settings().GetString(kPrivate, "BalancePort"), "COM25");
+    EXPECT_EQ(Settings().GetString(kPrivate, "BalanceParam"), "9600,n,7,2");
+}
+
+TEST_F(OptionDialogs, BalancePortChosenFromTheList)
+{
+    CCommBalanceEditor dialog(nullptr);
+    QTimer::singleShot(0, [&]() {
+        ui::IWindow* w = dialog.GetWnd();
+        ui::IControl* ports = w->FindControl(CCommBalanceEditor::kPortId);
+        EXPECT_EQ(ports->GetItemCount(), 19);
+        EXPECT_EQ(ports->GetCurSel(), 0);  // "COM1", the default
+        ports->ChooseItem(2);
+        w->FindControl(CCommBalanceEditor::kSecondChoiceId)->Click();
+        w->FindControl(ui::kIdOk)->Click();
+    });
+    EXPECT_TRUE(dialog.RunModal());
+    EXPECT_EQ(Settings().GetString(kPrivate, "BalancePort"), "COM3");
+    EXPECT_EQ(Settings().GetInt(kPrivate, "Balances", -1), 1);
+}
+
+TEST_F(OptionDialogs, SignalTagsSplitAndJoinAtTheSeparator)
+{
+    struct SCase {
+        const char16_t* tag;
+        const char16_t* separator;
+        const char16_t* tagAfter;
+        const char16_t* suffixAfter;
+        const char16_t* stored;
+    };
+    const SCase cases[] = {
+        {u"GC07.RUN", u".", u"GC07", u"RUN", u"GC07.RUN"},
+        {u"GC07", u".", u"GC07", u"INJ", u"GC07.INJ"},         // no separator in it: the default suffix
+        {u"A::B::C", u"::", u"A", u"B::C", u"A::B::C"},         // only the first occurrence splits
+        {u"GC07.RUN", u"", u"GC07.RUN", u"INJ", u"GC07.RUN"},   // no separator set: whole
+        {u"", u".", u"", u"INJ", u""},                          // an empty tag is stored empty
+    };
+    for (const SCase& c : cases) {
+        CStr tag(c.tag), suffix(u"INJ"_s);
+        SplitSignalTag(tag, suffix, CStr(c.separator));
+        EXPECT_EQ(tag, CStr(c.tagAfter)) << CStr(c.tag).ToUtf8();
+        EXPECT_EQ(suffix, CStr(c.suffixAfter)) << CStr(c.tag).ToUtf8();
+        EXPECT_EQ(JoinSignalTag(tag, CStr(c.separator), suffix), CStr(c.stored)) << CStr(c.tag).ToUtf8();
+    }
+}
+
+TEST_F(OptionDialogs, SignalDialogShowsTagsAloneAndWritesThemBackWhole)
+{
+    Settings().WriteString(kSignals, "SuffixSeparator", "_");
+    Settings().WriteString(kSignals, "Trigger", "GC09_RUN");
+    CSelectiveAdsSignalEditor dialog(nullptr);
+    ASSERT_EQ(dialog.GetSignals().signalList.size(), 16u);
+    QTimer::singleShot(0, [&]() {
+        ui::IWindow* w = dialog.GetWnd();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->FindControl(CSelectiveAdsSignalEditor::kFirstNameId)->GetText(), u"Trigger"_s);
+        EXPECT_EQ(w->FindControl(CSelectiveAdsSignalEditor::kFirstTagId)->GetText(), u"GC09"_s);
+        EXPECT_EQ(w->FindControl(CSelectiveAdsSignalEditor::kFirstNameId + 15)->GetText(), u"Valve5"_s);
+        // A separator typed into a tag moves the rest into the suffix.
+        ui::IControl* gas1 = w->FindControl(CSelectiveAdsSignalEditor::kFirstTagId + 1);
+        gas1->SendFocus(true);
+        gas1->ReplaceTextAsUser(u"FIC11_SP"_s);
+        gas1->SendFocus(false);
+        w->FindControl(ui::kIdOk)->Click();
+    });
+    EXPECT_TRUE(dialog.RunModal());
+    EXPECT_EQ(Settings().GetString(kSignals, "Trigger"), "GC09_RUN");
+    EXPECT_EQ(Settings().GetString(kSignals, "Gas1"), "FIC11_SP");
+    // Keys that were missing get their default tag and suffix.
+    EXPECT_EQ(Settings().GetString(kSignals, "Valve5"), "HB BLOW_STATE");
+    EXPECT_EQ(Settings().GetString(kSignals, "TotalFlow"), "FI09_PV");
+
+    // Without a separator the stored text is shown and written whole.
+    Settings().DeleteKey(kSignals, "SuffixSeparator");
+    SSelectiveAdsSignals loaded;
+    LoadSelectiveAdsSignals(loaded);
+    EXPECT_EQ(loaded.signalList[0].tag, u"GC09_RUN"_s);
+    SaveSelectiveAdsSignals(loaded);
+    EXPECT_EQ(Settings().GetString(kSignals, "Trigger"), "GC09_RUN");
+    EXPECT_EQ(Settings().GetString(kSignals, "Gas2"), "FIC02_PV");
+}
+
+} // namespace

@@ -27,6 +27,9 @@ public:
     // options object that will own it), with its own default options; not a
     // copy of these options. Null when the class makes none.
     virtual std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const = 0;
+    // The subset type of the report type's own section, stored beside the
+    // report options in the same data file; 0 when it keeps none.
+    virtual std::uint16_t GetSectionType() const { return 0; }
 };
 
 class CReportListBase {

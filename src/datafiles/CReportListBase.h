@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "foundation/CDataContainer.h"
+#include "foundation/CStr.h"
 
 class CReportTypeBase : public CDataContainer {
 public:
@@ -30,6 +31,9 @@ public:
     // The subset type of the report type's own section, stored beside the
     // report options in the same data file; 0 when it keeps none.
     virtual std::uint16_t GetSectionType() const { return 0; }
+    // The name listings show; empty when the class has none (listings then
+    // show the report id).
+    virtual CStr GetDisplayName() const { return CStr(); }
 };
 
 class CReportListBase {

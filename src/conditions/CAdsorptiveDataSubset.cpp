@@ -487,6 +487,17 @@ void CAdsorptiveDataSubset::CalcMixtureProperties(const CAdsorptiveDataSubset& a
 
 // ---------------------------------------------------------------- report, export, import
 
+CReportDataItemBase* CAdsorptiveDataSubset::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                                            const CExportOptions* exportOptions,
+                                                            CReportDataItemBase* lastTable)
+{
+    if (!report || !context)
+        return lastTable;
+    SReportTables tables;
+    AddReportLines(tables, SReportExportFlags::From(exportOptions).Get(1));
+    return AddReportTablesToReport(tables, report, *context, lastTable);
+}
+
 void CAdsorptiveDataSubset::AddReportLines(SReportTables& out, bool listing) const
 {
     const SAdsorptiveData& d = *m_data;

@@ -110,6 +110,10 @@ public:
 
     // The adsorptive's report table(s).
     void AddReportLines(SReportTables& out, bool listing) const;
+    // The same tables as table items of a report; labels follow flag 1.
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions,
+                                         CReportDataItemBase* lastTable) override;
     // Appends the adsorptive's elements to "sampleInformation" of the export.
     void ExportXml(pugi::xml_document& document) const;
     void AddToSampleXml(pugi::xml_node& root) const override;

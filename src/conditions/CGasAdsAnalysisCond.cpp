@@ -376,6 +376,17 @@ void CGasAdsAnalysisCond::AddReportLines(SReportTables& out, const SReportExport
         backfill.AddReportLines(out, labels);
 }
 
+CReportDataItemBase* CGasAdsAnalysisCond::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                                          const CExportOptions* exportOptions,
+                                                          CReportDataItemBase* lastTable)
+{
+    if (!report || !context)
+        return lastTable;
+    SReportTables tables;
+    AddReportLines(tables, SReportExportFlags::From(exportOptions), true);
+    return AddReportTablesToReport(tables, report, *context, lastTable);
+}
+
 // ---------------------------------------------------------------- older files
 
 bool CGasAdsAnalysisCond::AppendTargets(CStr& messages, const std::vector<double>& pressures, bool relative,

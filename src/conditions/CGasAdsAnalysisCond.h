@@ -69,6 +69,10 @@ public:
     // The conditions' report tables in their order; full: the listing of
     // the conditions' own values, else one heading row.
     void AddReportLines(SReportTables& out, const SReportExportFlags& flags, bool full) const;
+    // The same tables as table items of a report (the full listing).
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions,
+                                         CReportDataItemBase* lastTable) override;
 
     // Conditions of older sample files. Each record is the raw bytes of the
     // old file from the stated start to the end of what was read; a count or

@@ -1,6 +1,8 @@
 #include "conditions/ReportRows.h"
 
 #include "foundation/CFormat.h"
+#include "reports/framework/CExportOptions.h"
+#include "reports/framework/PlainReportTables.h"
 
 void SReportTable::AddNumber(int labelText, int decimals, double value, int unitText)
 {
@@ -33,4 +35,33 @@ SReportTable& NewStandardTable(SReportTables& out, const CStr& title, bool headi
 CStr FixedText(double value, int decimals)
 {
     return CFormat(std::string("%.") + std::to_string(decimals < 0 ? 0 : decimals) + "f") % value;
+}
+
+SReportExportFlags SReportExportFlags::From(const CExportOptions* options)
+{
+    SReportExportFlags f;
+    if (!options)
+        return f;
+    const std::uint8_t values[] = {options->flag1, options->flag2, options->flag3,
+                                   options->flag4, options->flag5, options->flag6};
+    for (int n = 1; n <= 6; ++n)
+        f.Set(n, values[n - 1] != 0);
+    return f;
+}
+
+CReportDataItemBase* AddReportTablesToReport(const SReportTables& tables, CReportTypeData* report,
+                                             CReportModel& model, CReportDataItemBase* last)
+{
+    for (const SReportTable& t : tables) {
+        if (t.standard) {
+            last = AddPlainStandardTable(report, model, last, t.title, t.showLabels, t.columns, t.lines);
+        } else {
+            std::vector<std::pair<CStr, CStr>> rows;
+            rows.reserve(t.rows.size());
+            for (const SReportRow& r : t.rows)
+                rows.emplace_back(r.label, r.value);
+            last = AddPlainOptionsTable(report, model, last, t.title, t.showLabels, rows);
+        }
+    }
+    return last;
 }

@@ -54,6 +54,16 @@ struct SReportTable {
 
 using SReportTables = std::vector<SReportTable>;
 
+class CExportOptions;
+class CReportDataItemBase;
+class CReportModel;
+class CReportTypeData;
+
+// The tables as table items of the report, in order, each below the one
+// before it; gives the last item (last when the list is empty).
+CReportDataItemBase* AddReportTablesToReport(const SReportTables& tables, CReportTypeData* report,
+                                             CReportModel& model, CReportDataItemBase* last);
+
 // A new options table appended to the list; its reference stays valid until
 // the list grows again.
 SReportTable& NewOptionsTable(SReportTables& out, const CStr& title, bool listing);
@@ -66,6 +76,8 @@ CStr FixedText(double value, int decimals);
 // this library read them: 1 labels and headings shown, 4 and 5 the point
 // columns of a point table, 6 the target pressure table included.
 struct SReportExportFlags {
+    // The flags of a report's export options (none: all off).
+    static SReportExportFlags From(const CExportOptions* options);
     bool flag[9] = {};
     bool Get(int n) const { return n >= 1 && n <= 8 && flag[n]; }
     void Set(int n, bool on)

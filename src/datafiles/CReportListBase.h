@@ -46,6 +46,9 @@ public:
     // Appends the report's options under the export's "reportOptions"
     // element; nothing here.
     virtual void WriteOptionsXml(pugi::xml_node root) const { (void)root; }
+    // The subset type of the report type's own section, stored beside the
+    // report options in the same data file; 0 when it keeps none.
+    virtual std::uint16_t GetSectionType() const { return 0; }
 };
 
 class CReportListBase {

@@ -9,6 +9,7 @@
 #include "app/IMainFrame.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
+#include "reports/framework_ui/CSampleReportOptions.h"
 #include "calc/CDFTModelList.h"
 #include "datafiles/CFAttrGroup.h"
 #include "datafiles/CFileManager.h"
@@ -67,6 +68,8 @@ void C5130App::ApplyStartupSettings()
     // The collected data likewise replace the sample's collected-data
     // stand-in.
     InstallCollectedDataParts();
+    // And the report options (with the report-options file kind).
+    InstallReportOptionsParts();
 }
 
 std::unique_ptr<IMainFrame> C5130App::CreateMainFrame()

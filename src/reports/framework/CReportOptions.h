@@ -28,6 +28,8 @@
 #include "foundation/CDataContainer.h"
 #include "foundation/CStr.h"
 
+class CReportOptionsTable;
+
 // The 25 overlay sample files of the report options, each with a second
 // text that is stored and cleared with the name. Record version 5: 25 pairs
 // of tagged texts. Versions 1 to 4 hold 3 or 8 pairs (see ReadBody); slots
@@ -102,6 +104,20 @@ public:
     const CReportListBase& GetReportList() const { return m_reportList; }
     OverlayList& GetOverlayList() { return m_overlays; }
     const OverlayList& GetOverlayList() const { return m_overlays; }
+    // Overlay file name n of the 25; empty for any other n.
+    CStr GetOverlayName(int n) const { return n >= 0 && n < OverlayList::kSlots ? m_overlays.GetName(n) : CStr(); }
+    // Whether the report type at that position of the list is selected.
+    bool IsReportSelectedAt(std::uint16_t position) const;
+
+    // The options listing: a table of the description, header and logo
+    // settings and overlay names below the last item, then one line per
+    // report type of the list (selected or not), each selected one followed
+    // by its own listing. Gives the last item added.
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions,
+                                         CReportDataItemBase* lastTable) override;
+    // Rows a subclass adds to the listing's table.
+    virtual void AddSubclassListingRows(CReportOptionsTable& table) const {}
 
     const CStr& GetDescription() const { return m_description; }
     void SetDescription(const CStr& text) { m_description = text; }

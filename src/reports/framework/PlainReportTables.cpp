@@ -1,0 +1,81 @@
+#include "reports/framework/PlainReportTables.h"
+
+#include <string>
+
+#include "foundation/CFormat.h"
+#include "reports/framework/CExportOptions.h"
+#include "reports/framework/CReportDataItemBase.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/ReportTableBuilders.h"
+
+namespace {
+
+constexpr std::int32_t kLeft = 75;
+constexpr std::int32_t kRight = 775;
+
+// Chaining: a table below a table goes through the builder's own chain; below
+// any other item it is placed by hand.
+struct SChain {
+    explicit SChain(CReportDataItemBase* last) : last(last), table(dynamic_cast<CReportTableData*>(last)) {}
+    CReportTableData** Previous() { return table ? &table : nullptr; }
+    void Place(CReportTableData* made) const
+    {
+        if (last && !dynamic_cast<CReportTableData*>(last))
+            made->PlaceBelow(last, CReportStdTable::kGap);
+    }
+    CReportDataItemBase* last;
+    CReportTableData* table;
+};
+
+} // namespace
+
+CReportDataItemBase* AddPlainOptionsTable(CReportTypeData* report, CReportModel& model, CReportDataItemBase* last,
+                                          const CStr& title, bool showLabels,
+                                          const std::vector<std::pair<CStr, CStr>>& rows)
+{
+    if (!report || rows.empty())
+        return last;
+    SChain chain(last);
+    CReportOptionsTable table(showLabels, report, chain.Previous(), title, kLeft, kRight, model);
+    chain.Place(table.GetTable());
+    for (const auto& [label, value] : rows)
+        table.AddRow(label, value);
+    return table.GetTable();
+}
+
+CReportDataItemBase* AddPlainStandardTable(CReportTypeData* report, CReportModel& model, CReportDataItemBase* last,
+                                           const CStr& title, bool headings, const std::vector<CStr>& columns,
+                                           const std::vector<std::vector<CStr>>& lines)
+{
+    if (!report || columns.empty())
+        return last;
+    SChain chain(last);
+    const auto count = static_cast<std::uint16_t>(columns.size());
+    CReportStdTable table(headings, report, chain.Previous(), title, count, kLeft, kRight, model);
+    chain.Place(table.GetTable());
+    for (std::uint16_t c = 0; c < count; ++c)
+        table.SetColumnTitle(c, columns[c]);
+    for (const std::vector<CStr>& line : lines)
+        for (std::uint16_t c = 0; c < count; ++c)
+            table.AddCell(c, c < line.size() ? line[c] : CStr());
+    return table.GetTable();
+}
+
+CReportDataItemBase* AddEquationOptionsTable(const Equation& equation, CReportTypeData* report, CReportModel& model,
+                                             const CExportOptions* exportOptions, CReportDataItemBase* last)
+{
+    std::vector<SEquationOptionsRow> rows;
+    equation.AddOptionsRows(rows);
+    std::vector<std::pair<CStr, CStr>> texts;
+    for (const SEquationOptionsRow& r : rows) {
+        if (r.heading)
+            texts.emplace_back(r.label, u" "_s);
+        else if (!r.valueText.IsEmpty())
+            texts.emplace_back(r.label, r.valueText);
+        else
+            texts.emplace_back(r.label, CStr(CFormat("%." + std::to_string(r.digits > 0 ? r.digits : 6) + "g") % r.value));
+    }
+    const bool labels = exportOptions && exportOptions->flag1 != 0;
+    return AddPlainOptionsTable(report, model, last, CStr(), labels, texts);
+}

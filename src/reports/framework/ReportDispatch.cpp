@@ -1,0 +1,158 @@
+#include "reports/framework/ReportDispatch.h"
+
+#include <sstream>
+#include <utility>
+
+#include <pugixml.hpp>
+
+#include "foundation/CFormat.h"
+#include "foundation/CUserMessage.h"
+#include "platform/os/Files.h"
+#include "reports/framework/CReportDest.h"
+#include "reports/framework/CReportModel.h"
+
+namespace {
+
+constexpr int kTextReportWindowTitle = 3067;
+constexpr int kTextFileTypeNotAvailable = 3068;
+constexpr int kTextReportNotWritten = 3069;
+
+FReportViewerFactory& ViewerFactory()
+{
+    static FReportViewerFactory factory;
+    return factory;
+}
+
+std::unique_ptr<IReportViewer> MakeViewer()
+{
+    if (const FReportViewerFactory& f = ViewerFactory())
+        return f();
+    return std::make_unique<CStandInReportViewer>();
+}
+
+bool HasExtension(const CFileSpec& path, const char16_t* dotted)
+{
+    return path.GetExtension().CompareNoCase(CStr(dotted)) == 0;
+}
+
+} // namespace
+
+void SetReportViewerFactory(FReportViewerFactory factory) { ViewerFactory() = std::move(factory); }
+
+CStr GetDispatchFileTypePattern(std::uint16_t fileType)
+{
+    if (fileType == kFileTableData)
+        return u"*.ECD"_s;
+    return GetReportFileTypePattern(fileType);
+}
+
+CFileSpec ComposeReportOutputPath(const CReportDest& destination, const CFileSpec* source)
+{
+    CFileSpec out;
+    out.ResolveRelative(destination.GetFileSpec());
+    const CStr base = out.GetBaseName();
+    const int star = base.FindChar(u'*');
+    if (star >= 0) {
+        CStr name = base.Left(star);
+        if (source)
+            name += source->GetBaseName();
+        // ".*" is cut off again as the extension, so a source name holding
+        // dots keeps them.
+        name += u".*"_s;
+        out.SetBaseName(name);
+    }
+    return out;
+}
+
+std::shared_ptr<IReportViewer> SendReportToDestination(std::shared_ptr<CReportModel> document,
+                                                       const CReportDest& destination, const CFileSpec* source,
+                                                       std::int32_t fileGroup)
+{
+    const std::uint16_t where = destination.GetDestination();
+    const bool printer = where == kDestPrinter;
+    const bool file = where == kDestFile;
+    const std::uint16_t shownAs = printer || file ? where : static_cast<std::uint16_t>(kDestScreen);
+
+    std::shared_ptr<IReportViewer> viewer = MakeViewer();
+    if (!viewer || !viewer->Open(std::move(document), shownAs, fileGroup))
+        return nullptr;
+
+    CFileSpec path = ComposeReportOutputPath(destination, source);
+    if (printer) {
+        // 0 copies print nothing; a negative count from a damaged record
+        // prints nothing either rather than tens of thousands of copies.
+        const std::int16_t copies = destination.GetCopies();
+        for (std::int16_t i = 0; i < copies; ++i)
+            viewer->PrintAll();
+    } else if (file) {
+        const CStr pattern = GetDispatchFileTypePattern(destination.GetFileType());
+        if (!pattern.IsEmpty())
+            path.SetExtension(pattern);
+        viewer->SaveReportsAs(path);
+    }
+    if (printer || file) {
+        viewer->PostClose();
+    } else {
+        path.SetExtension(u".REP"_s);
+        viewer->Show(path.GetFullPath());
+    }
+    return viewer;
+}
+
+bool CStandInReportViewer::Open(std::shared_ptr<CReportModel> document, std::uint16_t destination,
+                                std::int32_t /*fileGroup*/)
+{
+    if (!document)
+        return false;
+    m_document = std::move(document);
+    m_title = destination != kDestScreen ? CStr(kTextReportWindowTitle) : m_document->GetTitle();
+    return true;
+}
+
+void CStandInReportViewer::Show(const CStr& savePath)
+{
+    m_savePath = savePath;
+    m_shown = true;
+}
+
+bool CStandInReportViewer::SaveReportsAs(const CFileSpec& path)
+{
+    CStr error;
+    if (!m_document || !WriteReportDocumentFile(*m_document, path, &error)) {
+        CUserMessage::ShowError(error);
+        return false;
+    }
+    m_saved.push_back(path.GetFullPath());
+    return true;
+}
+
+bool WriteReportDocumentFile(const CReportModel& document, const CFileSpec& path, CStr* error)
+{
+    std::string bytes;
+    if (HasExtension(path, u".REP")) {
+        std::ostringstream os(std::ios::out | std::ios::binary);
+        if (!document.WriteBinary(os)) {
+            if (error)
+                *error = CFormat(CStr(kTextReportNotWritten)) % path.GetFullPath() % CStr();
+            return false;
+        }
+        bytes = os.str();
+    } else if (HasExtension(path, u".XML")) {
+        pugi::xml_document xml;
+        document.WriteXml(xml);
+        std::ostringstream os;
+        xml.save(os, "  ");
+        bytes = os.str();
+    } else {
+        if (error)
+            *error = CFormat(CStr(kTextFileTypeNotAvailable)) % path.GetFullPath();
+        return false;
+    }
+    std::string reason;
+    if (!os::WriteFileAtomic(path.NativePath(), bytes, &reason)) {
+        if (error)
+            *error = CFormat(CStr(kTextReportNotWritten)) % path.GetFullPath() % reason;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,113 @@
+#include "reports/framework/ReportOptionsPart.h"
+
+#include "datafiles/CDocumentHost.h"
+#include "datafiles/CFileKVI.h"
+#include "datafiles/CFileManager.h"
+#include "datafiles/CFileSubsystem.h"
+#include "datafiles/CSubsetFile.h"
+#include "reports/framework/GasAdsReportList.h"
+
+namespace {
+
+const CStr kSectionTag = u"ROpts"_s;
+
+// A report type's record seen as a section of the options' data file.
+class CReportTypeSection : public CFileKVI {
+public:
+    explicit CReportTypeSection(CReportTypeBase& type) : CFileKVI(nullptr), m_type(type) {}
+    std::uint16_t GetSubsetType() const override { return m_type.GetSectionType(); }
+    std::uint8_t GetVersion() const override { return m_type.GetVersion(); }
+    void SetDefaults() override { m_type.SetDefaults(); }
+    std::uint32_t GetSize() const override { return m_type.GetSize(); }
+    bool Read(std::istream& is) override { return m_type.Read(is); }
+    bool Write(std::ostream& os) const override { return m_type.Write(os); }
+    bool ReadBody(std::istream& is) override { return m_type.ReadBody(is); }
+    bool WriteBody(std::ostream& os) const override { return m_type.WriteBody(os); }
+
+private:
+    CReportTypeBase& m_type;
+};
+
+} // namespace
+
+bool LoadReportTypeSections(CReportListBase& list, CSubsetFile* file)
+{
+    if (!file)
+        return false;
+    for (std::uint16_t i = 0; i < list.GetCount(); ++i) {
+        CReportTypeBase* type = list.GetAt(i);
+        if (!type || type->GetSectionType() == 0)
+            continue;
+        if (!file->HasSubset(type->GetSectionType())) {
+            type->SetDefaults();
+            continue;
+        }
+        CReportTypeSection section(*type);
+        if (!file->ReadSubsetDirect(section)) {
+            type->SetDefaults();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SaveReportTypeSections(const CReportListBase& list, CSubsetFile* file)
+{
+    if (!file)
+        return false;
+    for (std::uint16_t i = 0; i < list.GetCount(); ++i) {
+        CReportTypeBase* type = list.GetAt(i);
+        if (!type || type->GetSectionType() == 0)
+            continue;
+        CReportTypeSection section(*type);
+        if (!file->WriteSubset(section))
+            return false;
+    }
+    return true;
+}
+
+CReportOptionsFile::CReportOptionsFile(const CReportListBase* prototypes, CFileManager* manager,
+                                       const CFileSpec& path, std::int32_t access)
+    : TReportOptionsPart(prototypes, manager, path, access, 1)
+{
+    InitFromFile();
+    LoadOwnReportTypes();
+}
+
+void CReportOptionsFile::SetDefaults()
+{
+    TReportOptionsPart::SetDefaults();
+    if (GetParent() || GetAccessState() != accessvalue::kEdit)
+        return;
+    CSubsetFile* file = GetSubsetFile();
+    if (!file)
+        return;
+    if (file->GetAttribute(0).IsEmpty())
+        if (CFileManager* manager = GetFileManager())
+            file->SetAttribute(0, manager->GetFileGroupName(kSubsetType));
+    file->SetAttribute(1, u"V01.00"_s);
+    file->SetAttribute(2, kSectionTag);
+}
+
+bool CReportOptionsFile::Save(CSubsetFile* file)
+{
+    if (!TReportOptionsPart::Save(file))
+        return false;
+    // A commit that fails leaves the file without the new state on the
+    // disk: that is a failed save, not a successful one.
+    return GetParent() || CommitRoot(file, kSectionTag);
+}
+
+std::unique_ptr<CCoordSubset> NewGasAdsReportOptFile(const CFileSpec& path, std::int32_t access)
+{
+    CFileSubsystem* files = GetFileSubsystem();
+    const CReportListBase* prototypes = files ? files->FindReportList(kGasAdsDocumentType) : nullptr;
+    if (!prototypes)
+        return nullptr;
+    return std::make_unique<CReportOptionsFile>(prototypes, GetDocumentFileManager(), path, access);
+}
+
+void RegisterReportOptionsFileFactory()
+{
+    RegisterSubsetFactory(CReportOptionsSubset::kSubsetType, NewGasAdsReportOptFile, 1);
+}

@@ -1,0 +1,58 @@
+#include "reports/framework_ui/CSampleReportOptions.h"
+
+#include <span>
+#include <vector>
+
+#include "datafiles/CFileSubsystem.h"
+#include "foundation/CUserMessage.h"
+#include "reports/framework/ForeignReportOptions.h"
+#include "reports/framework/GasAdsReportList.h"
+
+CSampleReportOptions::CSampleReportOptions(CCoordSubset& sample, const CReportListBase* prototypes)
+    : TReportOptionsPart(prototypes, &sample)
+{
+    InitFromFile();
+    LoadOwnReportTypes();
+    GetOptions().InitOverlaySelection(std::nullopt);
+}
+
+void CSampleReportOptions::ImportMgdRecord(std::string_view record)
+{
+    std::vector<CStr> errors;
+    ::ImportMgdRecord(GetOptions(), errors,
+                      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(record.data()),
+                                                    record.size()));
+    for (const CStr& e : errors)
+        CUserMessage::LogText(e);
+}
+
+bool CSampleReportOptions::HasIsothermReport() const
+{
+    return GetOptions().GetReportList().FindReport(ReportID::kIsotherm) != nullptr;
+}
+
+const CReportListBase* GetSampleReportPrototypes()
+{
+    CFileSubsystem* files = GetFileSubsystem();
+    if (const CReportListBase* registered = files ? files->FindReportList(kGasAdsDocumentType) : nullptr)
+        return registered;
+    // Without a registered list (tools and tests without a file subsystem)
+    // the sample kind's own list stands in: options read with an empty list
+    // would drop every selected report, and a save would lose them.
+    static const CReportListBase* const fallback = [] {
+        auto* list = new CReportListBase;
+        BuildGasAdsReportList(*list);
+        return list;
+    }();
+    return fallback;
+}
+
+void InstallReportOptionsParts()
+{
+    SSamplePartFactories factories = GetSamplePartFactories();
+    factories.reportOptions = [](CCoordSubset& sample) -> std::unique_ptr<CSampleReportOptionsPart> {
+        return std::make_unique<CSampleReportOptions>(sample, GetSampleReportPrototypes());
+    };
+    SetSamplePartFactories(std::move(factories));
+    RegisterReportOptionsFileFactory();
+}

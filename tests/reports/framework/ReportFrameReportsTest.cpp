@@ -1,0 +1,100 @@
+// The report window's bookkeeping of shown reports and the report list
+// bar's show, hide and delete commands.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/ReportFrameReports.h"
+
+namespace {
+
+// A view whose displayed report is the one selected last.
+class CFakeView : public IReportView {
+public:
+    void Reset() override
+    {
+        tabs.clear();
+        displayed = nullptr;
+    }
+    void AddReport(CReportTypeData* r) override { tabs.push_back(r); }
+    void SelectReport(CReportTypeData* r) override
+    {
+        if (std::find(tabs.begin(), tabs.end(), r) == tabs.end())
+            tabs.push_back(r);
+        displayed = r;
+    }
+    bool IsDisplayed(const CReportTypeData* r) const override { return r == displayed; }
+    std::vector<CReportTypeData*> tabs;
+    CReportTypeData* displayed = nullptr;
+};
+
+class ReportFrameReportsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char16_t* name : {u"A", u"B", u"C"})
+            r.push_back(doc->AddReportTypeData(CStr(name)));
+        frame.Open(true);
+    }
+    std::shared_ptr<CReportModel> doc = std::make_shared<CReportModel>();
+    CFakeView view;
+    CReportFrameReports frame{doc, view};
+    std::vector<CReportTypeData*> r;
+};
+
+TEST_F(ReportFrameReportsTest, OpeningShowsEveryReportAndSelectsTheFirst)
+{
+    EXPECT_EQ(frame.GetShownFlags(), (std::vector<std::int32_t>{1, 1, 1}));
+    EXPECT_EQ(view.tabs, r);
+    EXPECT_EQ(view.displayed, r[0]);
+    CReportModel other;
+    EXPECT_EQ(frame.IsReportShown(other.AddReportTypeData(u"X"_s)), 0);
+
+    auto empty = std::make_shared<CReportModel>();
+    CFakeView emptyView;
+    CReportFrameReports emptyFrame(empty, emptyView);
+    emptyFrame.Open(true);
+    EXPECT_TRUE(emptyView.tabs.empty());
+    EXPECT_EQ(emptyView.displayed, nullptr);
+}
+
+TEST_F(ReportFrameReportsTest, HidingSelectsTheLastReportThatWasNotDisplayedWhileItIsShown)
+{
+    // A displayed, C hidden: the candidate is C itself, hidden now, so the
+    // first shown report stays selected.
+    frame.HideReport(r[2]);
+    EXPECT_EQ(view.tabs, (std::vector<CReportTypeData*>{r[0], r[1]}));
+    EXPECT_EQ(view.displayed, r[0]);
+    EXPECT_EQ(frame.IsReportShown(r[2]), 0);
+
+    // Showing it again: C is the last not displayed, and shown: selected.
+    frame.ShowReport(r[2]);
+    EXPECT_EQ(view.tabs, r);
+    EXPECT_EQ(view.displayed, r[2]);
+
+    // Hiding B while C is displayed: B was the last not displayed and is
+    // hidden now, so the first shown report is selected.
+    frame.HideReport(r[1]);
+    EXPECT_EQ(view.tabs, (std::vector<CReportTypeData*>{r[0], r[2]}));
+    EXPECT_EQ(view.displayed, r[0]);
+}
+
+TEST_F(ReportFrameReportsTest, DeletingLeavesTheRestWithTheFirstSelectedAndTheLastLeavesNothing)
+{
+    frame.HideReport(r[0]);
+    frame.DeleteReport(r[1]);
+    EXPECT_EQ(doc->GetReportCount(), 2u);
+    EXPECT_EQ(frame.GetShownFlags(), (std::vector<std::int32_t>{0, 1}));
+    EXPECT_EQ(view.tabs, (std::vector<CReportTypeData*>{r[2]}));
+    EXPECT_EQ(view.displayed, r[2]);
+    frame.DeleteReport(r[2]);
+    EXPECT_TRUE(view.tabs.empty()) << "the last shown report is gone";
+    EXPECT_EQ(view.displayed, nullptr);
+    EXPECT_EQ(frame.GetShownFlags(), (std::vector<std::int32_t>{0}));
+}
+
+} // namespace

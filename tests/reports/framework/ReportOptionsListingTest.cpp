@@ -1,0 +1,98 @@
+// The listing of report options: the settings table and one line per
+// report type of the list.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "reports/framework/CExportOptions.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportOptions.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/GasAdsReportList.h"
+
+namespace {
+
+struct SListing {
+    std::vector<std::string> labels;
+    std::vector<std::string> values;
+    std::vector<std::string> lines;
+};
+
+SListing List(CReportOptionsBase& options)
+{
+    CReportModel model;
+    CReportTypeData* report = model.AddReportTypeData(u"Options"_s);
+    CExportOptions flags;
+    flags.flag1 = 1;
+    options.AddOptionsTable(report, &model, &flags, nullptr);
+    SListing out;
+    for (const auto& node : report->GetItemList().Nodes()) {
+        if (auto* table = dynamic_cast<CReportTableData*>(node.element)) {
+            STableColumnInfo* label = table->GetColumn(0);
+            STableColumnInfo* value = table->GetColumn(1);
+            for (std::size_t r = 0; label && value && r < label->GetRowCount(); ++r) {
+                out.labels.push_back(label->GetCellText(r).ToUtf8());
+                out.values.push_back(value->GetCellText(r).ToUtf8());
+            }
+        } else if (auto* text = dynamic_cast<CReportTextData*>(node.element)) {
+            out.lines.push_back(text->GetText().ToUtf8());
+        }
+    }
+    return out;
+}
+
+TEST(ReportOptionsListingTest, SwitchesDecideTheRowsAndEveryReportTypeGetsALine)
+{
+    CReportListBase prototypes;
+    prototypes.SetOwning(true);
+    prototypes.Add(new CStandInReportType(ReportID::kSummary));
+    prototypes.Add(new CStandInReportType(ReportID::kIsotherm));
+    CGasAdsReportOpt options(&prototypes);
+    options.SetDescription(u"Routine"_s);
+    ASSERT_TRUE(options.AddSelectedReport(ReportID::kIsotherm));
+
+    options.SetHeaderTextShown(0);
+    options.SetLogo(0, u"logo.emf"_s, 0.5, 2.0);
+    SListing off = List(options);
+    EXPECT_EQ(off.labels, (std::vector<std::string>{CStr(1894).ToUtf8(), CStr(1899).ToUtf8(), CStr(1900).ToUtf8()}));
+    EXPECT_EQ(off.values, (std::vector<std::string>{"Routine", CStr(1481).ToUtf8(), CStr(1481).ToUtf8()}));
+    const std::string yes = CStr(1480).ToUtf8();
+    const std::string no = CStr(1481).ToUtf8();
+    EXPECT_EQ(off.lines, (std::vector<std::string>{"        100: " + no, "        102: " + yes}));
+
+    options.SetHeaderTextShown(1);
+    options.SetHeaderText(u"Lab 4"_s);
+    options.SetLogo(1, u"logo.emf"_s, 0.5, 2.0);
+    options.GetOverlayList().SetName(0, u"a.SMP"_s);
+    options.GetOverlayList().SetName(4, u"b.SMP"_s);
+    SListing on = List(options);
+    const std::vector<int> labels = {1894, 1899, 1895, 1900, 1901, 1902, 1903, 1896, 1896};
+    ASSERT_EQ(on.labels.size(), labels.size());
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        EXPECT_EQ(on.labels[i], CStr(labels[i]).ToUtf8()) << i;
+    EXPECT_EQ(on.values[2], "Lab 4");
+    EXPECT_EQ(on.values[4], "logo.emf");
+    EXPECT_EQ(on.values[7], "a.SMP");
+    EXPECT_EQ(on.values[8], "b.SMP");
+}
+
+TEST(ReportOptionsListingTest, OverlayNamesAndPositions)
+{
+    CReportListBase prototypes;
+    prototypes.SetOwning(true);
+    prototypes.Add(new CStandInReportType(ReportID::kSummary));
+    prototypes.Add(new CStandInReportType(ReportID::kBET));
+    CGasAdsReportOpt options(&prototypes);
+    options.GetOverlayList().SetName(24, u"last.SMP"_s);
+    EXPECT_EQ(options.GetOverlayName(24).ToUtf8(), "last.SMP");
+    EXPECT_TRUE(options.GetOverlayName(25).IsEmpty());
+    EXPECT_TRUE(options.GetOverlayName(-1).IsEmpty());
+    ASSERT_TRUE(options.AddSelectedReport(ReportID::kBET));
+    EXPECT_FALSE(options.IsReportSelectedAt(0));
+    EXPECT_TRUE(options.IsReportSelectedAt(1));
+    EXPECT_FALSE(options.IsReportSelectedAt(2));
+}
+
+} // namespace

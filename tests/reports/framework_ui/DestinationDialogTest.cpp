@@ -1,0 +1,264 @@
+// The destination dialogs and sub-editors over real widgets: enabling by
+// check box and radio group, the export variant's file types, the file
+// name, Cancel, the settings written on OK, and the sub-editor inside the
+// file dialog's own file-list form.
+
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "datafiles/CFileSelectorInfo.h"
+#include "datafiles/ProfileSettings.h"
+#include "forms/CFileListForm.h"
+#include "forms/CFileSelector.h"
+#include "forms/CKVComboBoxField.h"
+#include "forms/CKVEditField.h"
+#include "forms/CKVRadioField.h"
+#include "platform/os/CIniFile.h"
+#include "platform/ui/Windows.h"
+#include "reports/framework_ui/CReportDestDlg.h"
+#include "reports/framework_ui/CReportDestSubEditor.h"
+#include "reports/framework_ui/CReportFileDestination.h"
+#include "support/QtTestApp.h"
+#include "support/TempDir.h"
+
+namespace {
+
+const CStr kPrivate = CStr::FromUtf8(profile::kPrivate);
+
+std::string Bytes(const CReportDest& d)
+{
+    std::ostringstream os(std::ios::out | std::ios::binary);
+    d.Write(os);
+    return os.str();
+}
+
+class DestinationDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::EnsureQtApp();
+        ClearSettings();
+        folder = CStr::FromUtf8(dir.Path() + "/");
+    }
+    void TearDown() override
+    {
+        ClearSettings();
+        ui::ProcessEvents();
+    }
+    static void ClearSettings()
+    {
+        os::CIniFile& ini = os::GetSettingsFile();
+        for (const std::string& section : ini.GetSections())
+            ini.DeleteSection(section);
+    }
+    static std::int64_t Setting(const char16_t* key) { return profile::ReadInt(kPrivate, CStr(key), -100); }
+
+    static ui::IControl* Control(CKVFormDialog& dlg, unsigned id) { return dlg.GetWnd()->FindControl(id); }
+    static bool Enabled(CKVFormDialog& dlg, unsigned id) { return Control(dlg, id)->IsEnabled(); }
+    static void TypeAndLeave(CKVFormDialog& dlg, unsigned id, const CStr& text)
+    {
+        ui::IControl* c = Control(dlg, id);
+        c->SendFocus(true);
+        c->ReplaceTextAsUser(text);
+        c->SendFocus(false);
+    }
+    void SavePng(CKVFormDialog& dlg, const char* name)
+    {
+        EXPECT_TRUE(dlg.GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/" + name));
+    }
+
+    test::TempDir dir;
+    CStr folder;
+};
+
+TEST_F(DestinationDialogTest, CheckBoxAndRadioGroupEnableTheFieldsTheyGovern)
+{
+    CReportDest dest;
+    dest.SetPath(folder + u"*.XLS"_s);
+    dest.SetFileType(kFileSpreadsheet);
+    auto* dlg = new CReportDestDlg(nullptr, &dest, true, false);
+    ASSERT_TRUE(dlg->CreateModeless(nullptr));
+    const SDestControlIds& ids = GetReportDestIds();
+
+    struct SState {
+        const char* step;
+        bool radio, copies, folder, type;
+    };
+    auto expect = [&](const SState& s) {
+        EXPECT_EQ(Enabled(*dlg, ids.screen), s.radio) << s.step;
+        EXPECT_EQ(Enabled(*dlg, ids.copies), s.copies) << s.step;
+        EXPECT_EQ(Enabled(*dlg, ids.folder), s.folder) << s.step;
+        EXPECT_EQ(Enabled(*dlg, ids.fileType), s.type) << s.step;
+    };
+    expect({"unchecked", false, false, false, false});
+    Control(*dlg, ids.check)->Click();
+    expect({"checked, screen", true, false, false, false});
+    Control(*dlg, ids.printer)->Click();
+    expect({"printer", true, true, false, false});
+    EXPECT_EQ(dest.GetDestination(), kDestPrinter);
+    Control(*dlg, ids.file)->Click();
+    expect({"file", true, false, true, true});
+    SavePng(*dlg, "report_destination_dialog.png");
+    Control(*dlg, ids.check)->Click();
+    expect({"unchecked again", false, false, false, false});
+    EXPECT_EQ(dest.GetReportFlag(), 0);
+    dlg->OnCancel();
+    ui::ProcessEvents();
+}
+
+TEST_F(DestinationDialogTest, ExportVariantOffersNoReportDocumentAndAnUnknownDestinationOpensAsScreen)
+{
+    CReportDest dest;
+    dest.SetFileType(kFileReport);
+    dest.SetDestination(3);
+    dest.SetPath(folder + u"*.REP"_s);
+    auto* dlg = new CExportDestDlg(nullptr, &dest, false);
+    dlg->GetExportKindList()->AddItem(CStr(1809), 0, true);
+    ASSERT_TRUE(dlg->CreateModeless(nullptr));
+    EXPECT_EQ(dest.GetFileType(), kFileSpreadsheet);
+    EXPECT_EQ(dest.GetDestination(), kDestScreen);
+    CKVComboBoxField* types = dlg->GetExportEditor()->GetFileTypeList();
+    for (int i = 0; i < types->GetItemCount(); ++i)
+        EXPECT_NE(types->GetItemData(i), kFileReport);
+    EXPECT_EQ(Control(*dlg, GetExportDestIds().fileType)->GetItemText(Control(*dlg, GetExportDestIds().fileType)->GetCurSel()),
+              CStr(1806));
+    SavePng(*dlg, "export_destination_dialog.png");
+    dlg->OnCancel();
+    ui::ProcessEvents();
+}
+
+TEST_F(DestinationDialogTest, FileNameLosesATypedExtensionAndSeveralFilesLeaveItEmpty)
+{
+    {
+        CReportDest dest;
+        dest.SetDestination(kDestFile);
+        dest.SetFileType(kFileSpreadsheet);
+        dest.SetPath(folder + u"old.XLS"_s);
+        auto* dlg = new CReportDestDlg(nullptr, &dest, false, false);
+        ASSERT_TRUE(dlg->CreateModeless(nullptr));
+        EXPECT_EQ(Control(*dlg, kIdDestFileName)->GetText(), u"old"_s);
+        TypeAndLeave(*dlg, kIdDestFileName, u"run7.xls"_s);
+        EXPECT_EQ(dest.GetPath(), folder + u"run7.XLS"_s);
+        EXPECT_FALSE(dlg->GetReportEditor()->GetFileNameField()->HasError());
+        // A name with a wildcard names no single file: OK is refused.
+        TypeAndLeave(*dlg, kIdDestFileName, u"run*"_s);
+        EXPECT_TRUE(dlg->GetReportEditor()->GetFileNameField()->HasError());
+        EXPECT_TRUE(dlg->HasErrors());
+        SavePng(*dlg, "report_destination_file_name.png");
+        dlg->OnCancel();
+        ui::ProcessEvents();
+        EXPECT_EQ(dest.GetPath(), folder + u"old.XLS"_s);
+    }
+    CReportDest dest;
+    dest.SetDestination(kDestFile);
+    dest.SetPath(folder + u"named.PDF"_s);
+    auto* dlg = new CReportDestDlg(nullptr, &dest, false, true);
+    ASSERT_TRUE(dlg->CreateModeless(nullptr));
+    EXPECT_TRUE(Control(*dlg, kIdDestFileName)->GetText().IsEmpty());
+    EXPECT_FALSE(Enabled(*dlg, kIdDestFileName));
+    dlg->OnCancel();
+    ui::ProcessEvents();
+}
+
+TEST_F(DestinationDialogTest, CancelLeavesBothDestinationsExactlyAsTheyWere)
+{
+    CReportDest report;
+    report.SetPath(folder + u"r.XML"_s);
+    report.SetFileType(kFileXml);
+    CReportDest exportDest;
+    exportDest.SetPath(folder + u"e.TXT"_s);
+    exportDest.SetFileType(kFileText);
+    const std::string reportBefore = Bytes(report);
+    const std::string exportBefore = Bytes(exportDest);
+
+    auto* dlg = new CReportDestDlg(nullptr, &report, &exportDest);
+    dlg->GetExportKindList()->AddItem(CStr(8112), 0, true);
+    ASSERT_TRUE(dlg->CreateModeless(nullptr));
+    const SDestControlIds& r = GetReportDestIds();
+    const SDestControlIds& e = GetExportDestIds();
+    Control(*dlg, r.check)->Click();
+    Control(*dlg, r.file)->Click();
+    Control(*dlg, e.check)->Click();
+    Control(*dlg, e.printer)->Click();
+    EXPECT_TRUE(Enabled(*dlg, kIdExportKind));
+    EXPECT_NE(Bytes(report), reportBefore);
+    SavePng(*dlg, "report_and_export_destination_dialog.png");
+    dlg->OnCancel();
+    ui::ProcessEvents();
+    EXPECT_EQ(Bytes(report), reportBefore);
+    EXPECT_EQ(Bytes(exportDest), exportBefore);
+}
+
+TEST_F(DestinationDialogTest, AcceptingWritesTheDefaultsOnlyWhenTheyChanged)
+{
+    {
+        // The settings' own values (none stored: screen and PDF): nothing written.
+        CReportDest dest;
+        dest.SetPath(folder + u"*.PDF"_s);
+        auto* dlg = new CReportDestDlg(nullptr, &dest, true, false);
+        ASSERT_TRUE(dlg->CreateModeless(nullptr));
+        Control(*dlg, GetReportDestIds().check)->Click();
+        dlg->OnOK();
+        ui::ProcessEvents();
+        EXPECT_EQ(Setting(u"ReportDestination"), -100);
+        EXPECT_EQ(Setting(u"ReportFileType"), -100);
+    }
+    CReportDest dest;
+    dest.SetPath(folder + u"*.PDF"_s);
+    auto* dlg = new CReportDestDlg(nullptr, &dest, true, false);
+    ASSERT_TRUE(dlg->CreateModeless(nullptr));
+    Control(*dlg, GetReportDestIds().check)->Click();
+    Control(*dlg, GetReportDestIds().printer)->Click();
+    dlg->OnOK();
+    ui::ProcessEvents();
+    EXPECT_EQ(Setting(u"ReportDestination"), kDestPrinter);
+    EXPECT_EQ(Setting(u"ReportFileType"), kFilePdf);
+    // The next destination starts from them.
+    EXPECT_EQ(CReportDest().GetDestination(), kDestPrinter);
+}
+
+TEST_F(DestinationDialogTest, FileListFormCarriesTheDestinationSubEditor)
+{
+    const CStr lists = ProgramFolder() + u"destlists/"_s;
+    std::filesystem::create_directories(lists.ToUtf8());
+    test::WriteFileBytes((lists + u"a.SMP"_s).ToUtf8(), "x");
+    CFileListForm::SetRowLister([](const CFileSpec&, std::vector<SFileAttributeRow>& rows,
+                                   const std::vector<SFileGroupEntry>&, const std::vector<SFileGroupEntry>&) {
+        SFileAttributeRow r;
+        r.fileName = u"a.SMP"_s;
+        rows = {r};
+    });
+    SFileSelectParams params(11);
+    params.nameField = true;
+    params.destination = true;
+    CFileSelector sel(params, CFileSpec(lists + u"a.SMP"_s));
+    CReportDest start;
+    start.SetPath(folder + u"*.XML"_s);
+    start.SetFileType(kFileXml);
+    sel.SetDestination(std::make_unique<CReportFileDestination>(start));
+    QTimer::singleShot(0, [&]() {
+        CFileListForm* form = sel.GetActiveForm();
+        ASSERT_NE(form, nullptr);
+        ASSERT_NE(dynamic_cast<CReportDestSubEditor*>(form->GetDestinationEditor()), nullptr);
+        form->GetWnd()->FindControl(GetReportDestIds().printer)->Click();
+        ui::IControl* copies = form->GetWnd()->FindControl(GetReportDestIds().copies);
+        copies->SendFocus(true);
+        copies->ReplaceTextAsUser(u"3"_s);
+        copies->SendFocus(false);
+        EXPECT_TRUE(form->GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/file_list_with_destination.png"));
+        form->GetWnd()->FindControl(kAltOkId)->Click();
+    });
+    const bool ok = sel.Run();
+    CFileListForm::SetRowLister(nullptr);
+    ASSERT_TRUE(ok);
+    auto* chosen = dynamic_cast<CReportFileDestination*>(sel.GetDestination());
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->GetDestination().GetDestination(), kDestPrinter);
+    EXPECT_EQ(chosen->GetDestination().GetCopies(), 3);
+}
+
+} // namespace

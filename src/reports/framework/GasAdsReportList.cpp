@@ -2,12 +2,48 @@
 
 #include "datafiles/CFileSubsystem.h"
 
+namespace {
+
+std::array<GasAdsReportTypeFactory, kGasAdsReportOrder.size()>& Factories()
+{
+    static std::array<GasAdsReportTypeFactory, kGasAdsReportOrder.size()> factories{};
+    return factories;
+}
+
+int OrderIndex(std::uint16_t reportId)
+{
+    for (std::size_t i = 0; i < kGasAdsReportOrder.size(); ++i)
+        if (kGasAdsReportOrder[i] == reportId)
+            return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace
+
+void SetGasAdsReportTypeFactory(std::uint16_t reportId, GasAdsReportTypeFactory factory)
+{
+    const int index = OrderIndex(reportId);
+    if (index >= 0)
+        Factories()[static_cast<std::size_t>(index)] = factory;
+}
+
+std::unique_ptr<CReportType> MakeGasAdsReportType(std::uint16_t reportId, CBaseDataContainer* parent)
+{
+    const int index = OrderIndex(reportId);
+    if (index >= 0) {
+        if (GasAdsReportTypeFactory factory = Factories()[static_cast<std::size_t>(index)])
+            if (std::unique_ptr<CReportType> type = factory(parent))
+                return type;
+    }
+    return std::make_unique<CStandInReportType>(reportId, parent);
+}
+
 void BuildGasAdsReportList(CReportListBase& list)
 {
     list.RemoveAll();
     list.SetOwning(true);
     for (std::uint16_t id : kGasAdsReportOrder)
-        list.Add(new CStandInReportType(id));
+        list.Add(MakeGasAdsReportType(id).release());
 }
 
 void RegisterGasAdsReportList(CFileSubsystem& files)

@@ -101,8 +101,18 @@ private:
     std::uint16_t m_reportId;
 };
 
+// Makes the report type of one report id, owned by the caller, with its
+// default options.
+using GasAdsReportTypeFactory = std::unique_ptr<CReportType> (*)(CBaseDataContainer* parent);
+// Installs the maker of one report id's type (the report-type libraries do
+// this once at start, before the report list is built); a null factory puts
+// the stand-in back. Ids outside kGasAdsReportOrder are ignored.
+void SetGasAdsReportTypeFactory(std::uint16_t reportId, GasAdsReportTypeFactory factory);
+// Makes the type of a report id: the installed factory's, else the stand-in.
+std::unique_ptr<CReportType> MakeGasAdsReportType(std::uint16_t reportId, CBaseDataContainer* parent = nullptr);
+
 // Empties the list, makes it owning and fills it with one report type per
-// id of kGasAdsReportOrder.
+// id of kGasAdsReportOrder (MakeGasAdsReportType).
 void BuildGasAdsReportList(CReportListBase& list);
 // Builds the list and registers it with the file subsystem for document
 // type 300 (the file subsystem keeps the first list registered).

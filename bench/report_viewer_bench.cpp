@@ -1,0 +1,124 @@
+// Speed of the report viewer's layout on a fixed-pitch device at printer
+// resolution: laying out and paginating a 1000-row table (and writing its
+// text form), and scaling a graph's axes and placing 2000 points.
+// Goal: under 50 ms each.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/os/DataRoot.h"
+#include "reports/viewer/GraphAxisView.h"
+#include "reports/viewer/ReportFonts.h"
+#include "reports/viewer/TableLayout.h"
+#include "reports/viewer/TableText.h"
+
+namespace {
+
+// The report styles are read from the data root: point it at an empty
+// folder of its own so the benchmark never touches the user's files.
+void UseScratchDataRoot()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    static char pattern[] = "/tmp/porosa-bench-XXXXXX";
+    if (const char* dir = mkdtemp(pattern)) {
+        os::SetDataRootOverride(dir);
+        // Nothing is written there; the empty folder goes at exit.
+        std::atexit([] { rmdir(pattern); });
+    }
+}
+
+struct STableFixture {
+    STableFixture()
+    {
+        for (int k = 0; k < 5; ++k) {
+            CDataSetColumn& c = columns.emplace_back(static_cast<std::uint32_t>(k + 1));
+            for (int r = 0; r < 1000; ++r)
+                c.AppendValue(std::pow(1.013, r) * (k + 1));
+            STableColumnInfo* info = table.InsertColumn(-1, u"Quantity adsorbed per gram", &c);
+            info->columnWidth = 120;
+            info->notation = k == 4 ? STableColumnInfo::kExponential : STableColumnInfo::kFixed;
+            info->digits = 4;
+        }
+        table.SetTitle(u"Isotherm tabular report");
+        table.SetRect({0, 0, 699, 99}, false);
+    }
+    CReportTableData table;
+    std::deque<CDataSetColumn> columns;
+};
+
+void BM_TablePagination1000Rows(benchmark::State& state)
+{
+    UseScratchDataRoot();
+    STableFixture f;
+    const CFixedPitchMetrics device(600, 50, 100, 8);
+    SPageLayout page;
+    page.page = {0, 0, 4959, 7015};
+    page.body = {0, 1200, 4959, 6700};
+    std::vector<SPagePlacement> placements;
+    for (auto _ : state) {
+        const STableLayout layout = CalcTableLayout(f.table, device);
+        const int last = PaginateTable(f.table, layout, page, {300, 1300, 4500, 1400}, nullptr, placements);
+        benchmark::DoNotOptimize(last);
+    }
+}
+BENCHMARK(BM_TablePagination1000Rows)->Unit(benchmark::kMillisecond);
+
+void BM_TableText1000Rows(benchmark::State& state)
+{
+    UseScratchDataRoot();
+    STableFixture f;
+    for (auto _ : state) {
+        std::u16string out;
+        WriteTableText(f.table, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_TableText1000Rows)->Unit(benchmark::kMillisecond);
+
+void BM_GraphAxes2000Points(benchmark::State& state)
+{
+    UseScratchDataRoot();
+    std::vector<double> x(2000), y(2000);
+    for (int i = 0; i < 2000; ++i) {
+        x[i] = 1e-6 + i * 5e-4;
+        y[i] = 120.0 * x[i] / (1.0 + 3.0 * x[i]);
+    }
+    const CFixedPitchMetrics device(600, 50, 100, 8);
+    CRSGraphAxisData bottom(CRSGraphAxisData::kBottom, 1, u"Relative pressure (p/p°)");
+    CRSGraphAxisData left(CRSGraphAxisData::kLeft, 2, u"Quantity adsorbed (cm³/g STP)");
+    for (auto _ : state) {
+        CRSGraphAxisView xv(&bottom);
+        CRSGraphAxisView yv(&left);
+        xv.SetDataRange(*std::min_element(x.begin(), x.end()), *std::max_element(x.begin(), x.end()));
+        yv.SetDataRange(*std::min_element(y.begin(), y.end()), *std::max_element(y.begin(), y.end()));
+        // Three passes, as the graph layout measures and scales.
+        for (int pass = 0; pass < 3; ++pass) {
+            bool t = false, l = false;
+            xv.Measure(device, 4000, 3000, 4000, t, l);
+            yv.Measure(device, 4000, 3000, 3000, t, l);
+            xv.SetPlotRect(600, 3400, 4600, 400, false);
+            yv.SetPlotRect(600, 3400, 4600, 400, false);
+        }
+        long sum = 0;
+        bool inside = false;
+        for (int i = 0; i < 2000; ++i)
+            sum += xv.ValueToPixelChecked(x[i], inside) + yv.ValueToPixelChecked(y[i], inside);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_GraphAxes2000Points)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

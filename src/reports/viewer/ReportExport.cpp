@@ -1,0 +1,207 @@
+#include "reports/viewer/ReportExport.h"
+
+#include <algorithm>
+#include <charconv>
+#include <vector>
+
+#include "datafiles/CFileSpec.h"
+#include "platform/os/Files.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/viewer/TableText.h"
+
+CStr GetSaveAsExtension(const CStr& path)
+{
+    const CStr ext = CFileSpec(path).GetExtensionWithoutDot();
+    if (ext.CompareNoCaseText(u"XLS") == 0)
+        return u"*.XLS";
+    if (ext.CompareNoCaseText(u"XML") == 0)
+        return u"*.XML";
+    if (ext.CompareNoCaseText(u"TXT") == 0 || ext.CompareNoCaseText(u"REP") == 0)
+        return u"*.TXT";
+    return u"*.PDF";
+}
+
+std::string EncodeUtf16Text(std::u16string_view text)
+{
+    std::string bytes;
+    bytes.reserve(2 + 2 * text.size());
+    bytes.push_back('\xFF');
+    bytes.push_back('\xFE');
+    for (const char16_t c : text) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>(c >> 8));
+    }
+    return bytes;
+}
+
+std::string ExportDocumentEcd(CReportModel& model)
+{
+    std::u16string text;
+    for (std::size_t r = 0; r < model.GetReportCount(); ++r) {
+        CReportTypeData* report = model.GetReportAt(r);
+        if (!report)
+            continue;
+        const auto& items = report->GetItemList();
+        for (std::size_t i = 0; i < items.GetCount(); ++i) {
+            CReportDataItemBase* item = items.GetAt(i);
+            if (item && item->GetKind() == CReportDataItemBase::kTable)
+                if (auto* table = dynamic_cast<CReportTableData*>(item))
+                    WriteTableEcd(*table, text);
+        }
+    }
+    return EncodeEcdText(text);
+}
+
+namespace {
+
+// Destinations whose content is not text.
+bool IsSkippedDestination(std::string_view word)
+{
+    static constexpr std::string_view kSkipped[] = {"fonttbl", "colortbl", "stylesheet", "info",
+                                                   "pict",    "header",   "footer",     "listtable",
+                                                   "listoverridetable", "rsidtbl", "generator", "xmlnstbl"};
+    for (std::string_view s : kSkipped)
+        if (word == s)
+            return true;
+    return false;
+}
+
+char16_t FromCp1252(unsigned char b) { return CStr::FromAnsi(std::string_view(reinterpret_cast<const char*>(&b), 1)).Str()[0]; }
+
+} // namespace
+
+std::u16string RichTextToPlain(std::string_view rtf)
+{
+    std::u16string out;
+    struct SGroup {
+        bool skip = false;
+        int unicodeSkip = 1;
+    };
+    std::vector<SGroup> groups{SGroup{}};
+    int pendingSkip = 0; // fallback characters after a \uN still to drop
+    std::size_t i = 0;
+    auto emit = [&](char16_t c) {
+        if (pendingSkip > 0) {
+            --pendingSkip;
+            return;
+        }
+        if (!groups.back().skip)
+            out.push_back(c);
+    };
+    while (i < rtf.size()) {
+        const char c = rtf[i];
+        if (c == '{') {
+            groups.push_back(groups.back());
+            ++i;
+            continue;
+        }
+        if (c == '}') {
+            if (groups.size() > 1)
+                groups.pop_back();
+            pendingSkip = 0;
+            ++i;
+            continue;
+        }
+        if (c == '\r' || c == '\n') {
+            ++i;
+            continue;
+        }
+        if (c != '\\') {
+            emit(static_cast<char16_t>(static_cast<unsigned char>(c) < 0x80 ? c : FromCp1252(static_cast<unsigned char>(c))));
+            ++i;
+            continue;
+        }
+        // A control symbol or word.
+        ++i;
+        if (i >= rtf.size())
+            break;
+        const char s = rtf[i];
+        if (s == '\\' || s == '{' || s == '}') {
+            emit(static_cast<char16_t>(s));
+            ++i;
+            continue;
+        }
+        if (s == '*') {
+            groups.back().skip = true;
+            ++i;
+            continue;
+        }
+        if (s == '\'') {
+            unsigned value = 0;
+            const auto r = std::from_chars(rtf.data() + std::min(i + 1, rtf.size()),
+                                           rtf.data() + std::min(i + 3, rtf.size()), value, 16);
+            if (r.ec == std::errc())
+                emit(FromCp1252(static_cast<unsigned char>(value)));
+            i = static_cast<std::size_t>(r.ptr - rtf.data());
+            if (r.ec != std::errc())
+                ++i;
+            continue;
+        }
+        if (s == '~') {
+            emit(u'\u00A0');
+            ++i;
+            continue;
+        }
+        if (!((s >= 'a' && s <= 'z') || (s >= 'A' && s <= 'Z'))) {
+            ++i; // other control symbols carry no text
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < rtf.size() && ((rtf[i] >= 'a' && rtf[i] <= 'z') || (rtf[i] >= 'A' && rtf[i] <= 'Z')))
+            ++i;
+        const std::string_view word = rtf.substr(start, i - start);
+        long param = 0;
+        bool hasParam = false;
+        if (i < rtf.size() && (rtf[i] == '-' || (rtf[i] >= '0' && rtf[i] <= '9'))) {
+            const auto r = std::from_chars(rtf.data() + i, rtf.data() + rtf.size(), param);
+            hasParam = r.ec == std::errc();
+            i = static_cast<std::size_t>(r.ptr - rtf.data());
+            if (!hasParam)
+                ++i;
+        }
+        if (i < rtf.size() && rtf[i] == ' ')
+            ++i;
+        if (word == "par" || word == "line") {
+            emit(u'\n');
+        } else if (word == "tab") {
+            emit(u'\t');
+        } else if (word == "u" && hasParam) {
+            const long v = param < 0 ? param + 65536 : param;
+            emit(static_cast<char16_t>(v & 0xFFFF));
+            pendingSkip = groups.back().unicodeSkip;
+        } else if (word == "uc" && hasParam) {
+            groups.back().unicodeSkip = static_cast<int>(std::max(0L, std::min(param, 16L)));
+        } else if (IsSkippedDestination(word)) {
+            groups.back().skip = true;
+        }
+    }
+    return out;
+}
+
+void WriteTextItemText(const CReportTextData& item, std::u16string& out)
+{
+    const std::u16string text = item.GetPlain() ? item.GetText().Str() : RichTextToPlain(item.GetText().ToAnsi());
+    out += u"\r\n";
+    bool first = true;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find_first_of(u"\r\n", start);
+        if (end == std::u16string::npos)
+            end = text.size();
+        if (end > start) {
+            if (!first)
+                out += u"\r\n";
+            out.append(text, start, end - start);
+            first = false;
+        }
+        if (end >= text.size())
+            break;
+        start = end + 1;
+    }
+    out += u"\r\n";
+}
+
+bool WriteExportFile(const std::string& path, const std::string& bytes, std::string* error)
+{
+    return os::WriteFileAtomic(path, bytes, error);
+}

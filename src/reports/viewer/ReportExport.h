@@ -1,0 +1,36 @@
+#pragma once
+// The file side of the report exports that needs no window: the file type
+// remembered after a Save As, the encodings of the text and ECD files, the
+// ECD form of a whole document, the text form of a text item, and the
+// writing of an export file without ever leaving a partial one.
+
+#include <string>
+#include <string_view>
+
+#include "reports/framework/CReportModel.h"
+
+// The pattern remembered for a saved path, by its extension (case
+// ignored): ".XLS" "*.XLS", ".XML" "*.XML", ".TXT" and ".REP" "*.TXT",
+// anything else "*.PDF".
+CStr GetSaveAsExtension(const CStr& path);
+
+// UTF-16 little-endian with one byte-order mark.
+std::string EncodeUtf16Text(std::u16string_view text);
+
+// The ECD form of the document: every report in order, every table item of
+// it (the header's tables not included), rows of tab-separated cells ending
+// CR LF; Windows-1252 with "?" for what it lacks.
+std::string ExportDocumentEcd(CReportModel& model);
+
+// The text form of a text item: CR LF, its paragraphs (empty ones left out)
+// separated by CR LF, then CR LF. Rich text is read for its characters:
+// paragraphs, tabs, "\'hh" and "\uN" characters; control words, font,
+// colour and style tables and other "\*" destinations are skipped.
+void WriteTextItemText(const CReportTextData& item, std::u16string& out);
+// The characters of a rich text, paragraphs ending with a line feed.
+std::u16string RichTextToPlain(std::string_view rtf);
+
+// Writes the bytes to a temporary file beside the path and renames it over
+// the path; on failure the path is as it was, no temporary file is left,
+// and error tells why.
+bool WriteExportFile(const std::string& path, const std::string& bytes, std::string* error);

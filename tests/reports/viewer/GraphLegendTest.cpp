@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "reports/viewer/GraphCopy.h"
 #include "reports/viewer/GraphLegend.h"
 
 namespace {
@@ -112,4 +113,11 @@ TEST(GraphLegend, TitleWrapsAtThreeQuartersOfTheGraph)
     t = LayoutGraphTitle(title, {}, {}, {}, 0, device);
     EXPECT_EQ(t.lines, 1);
     EXPECT_EQ(t.totalHeight, 30);
+}
+
+TEST(GraphCopy, PictureFrameInHundredthsOfAMillimetre)
+{
+    // A 400 by 300 graph on a screen of 338 by 254 mm for 1280 by 960 pixels.
+    EXPECT_EQ(GraphPictureFrame(400, 300, 338, 254, 1280, 960), (SPictureFrame{10562, 7937}));
+    EXPECT_EQ(GraphPictureFrame(400, 300, 338, 254, 0, 960), SPictureFrame{});
 }

@@ -1,6 +1,7 @@
 // Speed of the report viewer's layout on a fixed-pitch device at printer
 // resolution: laying out and paginating a 1000-row table (and writing its
-// text form), and scaling a graph's axes and placing 2000 points.
+// text form), and laying out a graph of 2000 points: its axes scaled from
+// the data and every point placed in pixels.
 // Goal: under 50 ms each.
 
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 
 #include "platform/os/DataRoot.h"
 #include "reports/viewer/GraphAxisView.h"
+#include "reports/viewer/GraphViews.h"
 #include "reports/viewer/ReportFonts.h"
 #include "reports/viewer/TableLayout.h"
 #include "reports/viewer/TableText.h"
@@ -86,38 +88,40 @@ void BM_TableText1000Rows(benchmark::State& state)
 }
 BENCHMARK(BM_TableText1000Rows)->Unit(benchmark::kMillisecond);
 
-void BM_GraphAxes2000Points(benchmark::State& state)
+void BM_GraphLayout2000Points(benchmark::State& state)
 {
     UseScratchDataRoot();
-    std::vector<double> x(2000), y(2000);
+    CDataSetColumn xColumn(1), yColumn(2);
     for (int i = 0; i < 2000; ++i) {
-        x[i] = 1e-6 + i * 5e-4;
-        y[i] = 120.0 * x[i] / (1.0 + 3.0 * x[i]);
+        const double x = 1e-6 + i * 5e-4;
+        xColumn.AppendValue(x);
+        yColumn.AppendValue(120.0 * x / (1.0 + 3.0 * x));
     }
+    CReportGraphData graph;
+    graph.AddAxis(CRSGraphAxisData::kBottom, 1, u"Relative pressure (p/p\u00B0)");
+    graph.AddAxis(CRSGraphAxisData::kLeft, 2, u"Quantity adsorbed (cm\u00B3/g STP)");
+    graph.AddCurve(u"Adsorption", &xColumn, 1, &yColumn, 2);
     const CFixedPitchMetrics device(600, 50, 100, 8);
-    CRSGraphAxisData bottom(CRSGraphAxisData::kBottom, 1, u"Relative pressure (p/p°)");
-    CRSGraphAxisData left(CRSGraphAxisData::kLeft, 2, u"Quantity adsorbed (cm³/g STP)");
     for (auto _ : state) {
-        CRSGraphAxisView xv(&bottom);
-        CRSGraphAxisView yv(&left);
-        xv.SetDataRange(*std::min_element(x.begin(), x.end()), *std::max_element(x.begin(), x.end()));
-        yv.SetDataRange(*std::min_element(y.begin(), y.end()), *std::max_element(y.begin(), y.end()));
+        auto views = BuildAxisViews(graph);
+        std::vector<CRSGraphAxisView*> raw = {views[0].get(), views[1].get()};
+        AutoscaleAxisViews(graph, raw);
         // Three passes, as the graph layout measures and scales.
         for (int pass = 0; pass < 3; ++pass) {
             bool t = false, l = false;
-            xv.Measure(device, 4000, 3000, 4000, t, l);
-            yv.Measure(device, 4000, 3000, 3000, t, l);
-            xv.SetPlotRect(600, 3400, 4600, 400, false);
-            yv.SetPlotRect(600, 3400, 4600, 400, false);
+            views[0]->Measure(device, 4000, 3000, 4000, t, l);
+            views[1]->Measure(device, 4000, 3000, 3000, t, l);
+            views[0]->SetPlotRect(600, 3400, 4600, 400, false);
+            views[1]->SetPlotRect(600, 3400, 4600, 400, false);
         }
+        const SCurvePoints points = PrepareCurvePoints(*graph.GetCurveAt(0), views[0]->IsLinear(), views[1]->IsLinear());
         long sum = 0;
-        bool inside = false;
-        for (int i = 0; i < 2000; ++i)
-            sum += xv.ValueToPixelChecked(x[i], inside) + yv.ValueToPixelChecked(y[i], inside);
+        for (std::size_t i = 0; i < points.x.size(); ++i)
+            sum += views[0]->ValueToPixel(points.x[i]) + views[1]->ValueToPixel(points.y[i]);
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(BM_GraphAxes2000Points)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GraphLayout2000Points)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -17,6 +17,7 @@
 
 #include "platform/os/DataRoot.h"
 #include "reports/viewer/GraphAxisView.h"
+#include "reports/viewer/GraphLayout.h"
 #include "reports/viewer/GraphViews.h"
 #include "reports/viewer/ReportFonts.h"
 #include "reports/viewer/TableLayout.h"
@@ -106,14 +107,9 @@ void BM_GraphLayout2000Points(benchmark::State& state)
         auto views = BuildAxisViews(graph);
         std::vector<CRSGraphAxisView*> raw = {views[0].get(), views[1].get()};
         AutoscaleAxisViews(graph, raw);
-        // Three passes, as the graph layout measures and scales.
-        for (int pass = 0; pass < 3; ++pass) {
-            bool t = false, l = false;
-            views[0]->Measure(device, 4000, 3000, 4000, t, l);
-            views[1]->Measure(device, 4000, 3000, 3000, t, l);
-            views[0]->SetPlotRect(600, 3400, 4600, 400, false);
-            views[1]->SetPlotRect(600, 3400, 4600, 400, false);
-        }
+        std::vector<SLegendEntry> entries = CollectLegendEntries(graph);
+        const SGraphLayout layout = LayoutGraphPlot(graph, raw, entries, 5, device, {0, 0, 4000, 3000});
+        benchmark::DoNotOptimize(layout.plot.left);
         const SCurvePoints points = PrepareCurvePoints(*graph.GetCurveAt(0), views[0]->IsLinear(), views[1]->IsLinear());
         long sum = 0;
         for (std::size_t i = 0; i < points.x.size(); ++i)

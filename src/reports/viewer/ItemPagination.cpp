@@ -74,7 +74,8 @@ SPageStart StartOnPage(const SPageLayout& layout, int deviceTop, const SAnchorPl
     const int h = layout.page.bottom - layout.page.top;
     const int t = layout.body.top;
     SPageStart s;
-    s.page = static_cast<int>(std::max(0.0f, static_cast<float>(deviceTop - t) / static_cast<float>(h - t + 1)));
+    // Kept within the range an int holds, whatever the rectangles say.
+    s.page = static_cast<int>(std::clamp(static_cast<float>(deviceTop - t) / static_cast<float>(h - t + 1), 0.0f, 1.0e8f));
     const float f = std::max(0.0f, static_cast<float>(t * s.page + deviceTop) / static_cast<float>(h + 1));
     s.y = h + 1 - static_cast<int>((static_cast<float>(s.page + 1) - f) * static_cast<float>(h + 1));
     if (anchor) {

@@ -6,6 +6,8 @@
 
 #include "datafiles/CFileSpec.h"
 #include "platform/os/Files.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportHeaderData.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/viewer/TableText.h"
 
@@ -199,6 +201,126 @@ void WriteTextItemText(const CReportTextData& item, std::u16string& out)
         start = end + 1;
     }
     out += u"\r\n";
+}
+
+namespace {
+
+std::u16string NumberText(double v)
+{
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    if (r.ec != std::errc())
+        return u"";
+    return CStr::FromUtf8(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf))).Str();
+}
+
+void WriteItemText(CReportDataItemBase& item, std::u16string& out)
+{
+    switch (item.GetKind()) {
+    case CReportDataItemBase::kText:
+        if (auto* text = dynamic_cast<CReportTextData*>(&item))
+            WriteTextItemText(*text, out);
+        break;
+    case CReportDataItemBase::kTable:
+        if (auto* table = dynamic_cast<CReportTableData*>(&item))
+            WriteTableText(*table, out);
+        break;
+    case CReportDataItemBase::kGraph:
+        if (auto* graph = dynamic_cast<CReportGraphData*>(&item))
+            WriteGraphText(*graph, out);
+        break;
+    case CReportDataItemBase::kHeader:
+        if (auto* header = dynamic_cast<CReportHeaderData*>(&item))
+            WriteHeaderText(*header, out);
+        break;
+    default: break; // pictures have no text form
+    }
+}
+
+} // namespace
+
+void WriteGraphText(const CReportGraphData& graph, std::u16string& out)
+{
+    constexpr std::u16string_view kCrLf = u"\r\n";
+    if (const CReportTextData* title = graph.GetTitleItem())
+        out += title->GetText().Str();
+    out += kCrLf;
+    if (const CReportTextData* subtitle = graph.GetSubtitleItem())
+        out += subtitle->GetText().Str();
+    out += kCrLf;
+    out += kCrLf;
+    for (std::size_t i = 0; i < graph.GetCurveCount(); ++i) {
+        const CRSGraphCurveData* first = graph.GetCurveAt(i);
+        if (!first)
+            continue;
+        const CRSGraphAxisData* xAxis = graph.FindAxis(first->slots[0].axisId);
+        const CRSGraphAxisData* yAxis = graph.FindAxis(first->slots[1].axisId);
+        int depth = 0;
+        for (const CRSGraphCurveData* c = first; c && depth < CRSGraphCurveData::kMaxChainDepth;
+             c = c->chained.get(), ++depth) {
+            const CDataSetColumn* x = c->slots[0].bound;
+            const CDataSetColumn* y = c->slots[1].bound;
+            if (!x || x->GetLength() == 0)
+                break;
+            out += c->title.Str();
+            out += kCrLf;
+            out += xAxis ? xAxis->title.Str() : u"";
+            out.push_back(u'\t');
+            out += yAxis ? yAxis->title.Str() : u"";
+            out += kCrLf;
+            if (x->IsNumeric() && y && y->IsNumeric()) {
+                const std::size_t n = std::min(x->Values().size(), y->Values().size());
+                for (std::size_t k = 0; k < n; ++k) {
+                    out += NumberText(x->Values()[k]);
+                    out.push_back(u'\t');
+                    out += NumberText(y->Values()[k]);
+                    out += kCrLf;
+                }
+            }
+        }
+        out += kCrLf;
+    }
+}
+
+void WriteHeaderText(CReportHeaderData& header, std::u16string& out)
+{
+    for (CReportDataItemBase* item : header.GetSubItems()) {
+        if (!item)
+            continue;
+        if (item == header.GetTitleItem() && !header.GetShowTitle())
+            continue;
+        if (item == header.GetCommentItem() && header.GetCommentItem()->GetText().IsEmpty())
+            continue;
+        WriteItemText(*item, out);
+    }
+}
+
+void WriteReportText(CReportTypeData& report, std::u16string& out)
+{
+    std::vector<CReportDataItemBase*> items;
+    for (std::size_t i = 0; i < report.GetItemList().GetCount(); ++i)
+        if (CReportDataItemBase* item = report.GetItemList().GetAt(i); item && item != report.GetHeader())
+            items.push_back(item);
+    std::stable_sort(items.begin(), items.end(), [](const CReportDataItemBase* a, const CReportDataItemBase* b) {
+        return a->GetRect().top < b->GetRect().top;
+    });
+    if (CReportHeaderData* header = report.GetHeader()) {
+        WriteHeaderText(*header, out);
+        out += u"\r\n";
+    }
+    for (CReportDataItemBase* item : items) {
+        WriteItemText(*item, out);
+        out += u"\r\n";
+    }
+}
+
+std::string ExportDocumentText(CReportModel& model)
+{
+    std::u16string text;
+    for (std::size_t r = 0; r < model.GetReportCount(); ++r)
+        if (CReportTypeData* report = model.GetReportAt(r))
+            WriteReportText(*report, text);
+    return EncodeUtf16Text(text);
 }
 
 bool WriteExportFile(const std::string& path, const std::string& bytes, std::string* error)

@@ -30,6 +30,21 @@ void WriteTextItemText(const CReportTextData& item, std::u16string& out);
 // The characters of a rich text, paragraphs ending with a line feed.
 std::u16string RichTextToPlain(std::string_view rtf);
 
+// The text form of a graph: title, subtitle, then for every curve (and the
+// curves chained behind it) with values its title, the x and y axis
+// titles separated by a TAB, and one "x TAB y" row per point; lines end CR
+// LF. A curve without x values ends the curve's chain.
+void WriteGraphText(const CReportGraphData& graph, std::u16string& out);
+// The text form of the header block: its sub-items in order (the title text
+// only when shown, the comment only when not empty; pictures write nothing).
+void WriteHeaderText(CReportHeaderData& header, std::u16string& out);
+// The text form of a report: the header first, then the other items from
+// top to bottom (equal tops in report order), each followed by CR LF.
+void WriteReportText(CReportTypeData& report, std::u16string& out);
+// The text export of the document: one byte-order mark, then every report
+// in document order, UTF-16LE.
+std::string ExportDocumentText(CReportModel& model);
+
 // Writes the bytes to a temporary file beside the path and renames it over
 // the path; on failure the path is as it was, no temporary file is left,
 // and error tells why.

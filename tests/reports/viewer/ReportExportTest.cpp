@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/os/Files.h"
+#include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportHeaderData.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/viewer/ReportExport.h"
@@ -76,4 +77,59 @@ TEST(ReportExport, FailedWriteLeavesNothingBehind)
     ASSERT_TRUE(test::WriteFileBytes(path, "old"));
     EXPECT_TRUE(WriteExportFile(path, "new", &error));
     EXPECT_EQ(test::ReadFileBytes(path), "new");
+}
+
+namespace {
+
+std::u16string DecodeUtf16(const std::string& bytes)
+{
+    std::u16string s;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+        s.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                          (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+    return s;
+}
+
+} // namespace
+
+TEST(ReportExport, DocumentTextHasOneMarkAndTheHeaderFirst)
+{
+    CReportModel model;
+    CDataSetColumn x(1), y(2);
+    x.AppendValue(0.5);
+    y.AppendValue(12.25);
+    for (const char16_t* name : {u"First", u"Second"}) {
+        CReportTypeData* report = model.AddReportTypeData(name);
+        CReportTextData* text = report->AddText();
+        text->SetText(CStr(name) + CStr(u" text"));
+        text->SetRect({0, 0, 100, 50}, false);
+        CReportHeaderData* header = report->AddHeader();
+        header->SetTitleText(CStr(name) + CStr(u" header"));
+        header->SetRect({0, 500, 100, 600}, false); // lower on the page than the text
+    }
+    CReportGraphData* graph = model.GetReportAt(1)->AddGraph();
+    graph->SetRect({0, 700, 100, 800}, false);
+    graph->SetTitle(u"Isotherm");
+    graph->AddAxis(CRSGraphAxisData::kBottom, 1, u"P/Po");
+    graph->AddAxis(CRSGraphAxisData::kLeft, 2, u"Quantity");
+    graph->AddCurve(u"Adsorption", &x, 1, &y, 2);
+
+    const std::string bytes = ExportDocumentText(model);
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+    const std::string text = CStr(DecodeUtf16(bytes.substr(2))).ToUtf8();
+    EXPECT_EQ(DecodeUtf16(bytes.substr(2)).find(u'\uFEFF'), std::u16string::npos);
+    const auto at = [&](const char* s) { return text.find(s); };
+    ASSERT_NE(at("First header"), std::string::npos);
+    EXPECT_LT(at("First header"), at("First text"));
+    EXPECT_LT(at("First text"), at("Second header"));
+    EXPECT_LT(at("Second header"), at("Second text"));
+    EXPECT_NE(at("Adsorption\r\nP/Po\tQuantity\r\n0.5\t12.25\r\n"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    // Every line feed is part of a CR LF.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << i;
+        }
+    }
 }

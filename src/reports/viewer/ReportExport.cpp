@@ -4,6 +4,8 @@
 #include <charconv>
 #include <vector>
 
+#include <pugixml.hpp>
+
 #include "datafiles/CFileSpec.h"
 #include "platform/os/Files.h"
 #include "reports/framework/CReportGraphData.h"
@@ -321,6 +323,27 @@ std::string ExportDocumentText(CReportModel& model)
         if (CReportTypeData* report = model.GetReportAt(r))
             WriteReportText(*report, text);
     return EncodeUtf16Text(text);
+}
+
+std::string ExportDocumentXml(const CReportModel& model)
+{
+    pugi::xml_document doc;
+    model.WriteXml(doc);
+    struct SWriter : pugi::xml_writer {
+        std::string bytes;
+        void write(const void* data, std::size_t size) override
+        {
+            // Line feeds become CR LF as the file is written.
+            const char* p = static_cast<const char*>(data);
+            for (std::size_t i = 0; i < size; ++i) {
+                if (p[i] == '\n')
+                    bytes.push_back('\r');
+                bytes.push_back(p[i]);
+            }
+        }
+    } writer;
+    doc.save(writer, "\t", pugi::format_write_bom, pugi::encoding_utf8);
+    return writer.bytes;
 }
 
 bool WriteExportFile(const std::string& path, const std::string& bytes, std::string* error)

@@ -45,6 +45,11 @@ void WriteReportText(CReportTypeData& report, std::u16string& out);
 // in document order, UTF-16LE.
 std::string ExportDocumentText(CReportModel& model);
 
+// The XML export of the document: every report (shown or not) under
+// "reportmodel", UTF-8 with a byte-order mark, one node per line without
+// indentation, lines ending CR LF.
+std::string ExportDocumentXml(const CReportModel& model);
+
 // Writes the bytes to a temporary file beside the path and renames it over
 // the path; on failure the path is as it was, no temporary file is left,
 // and error tells why.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
+
 #include "platform/os/Files.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportHeaderData.h"
@@ -132,4 +134,29 @@ TEST(ReportExport, DocumentTextHasOneMarkAndTheHeaderFirst)
             EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << i;
         }
     }
+}
+
+TEST(ReportExport, XmlHoldsEveryReportWithMarkAndCrLf)
+{
+    CReportModel model;
+    model.AddReportTypeData(u"Shown")->AddText()->SetText(u"a");
+    model.AddReportTypeData(u"Hidden \u00C5")->AddText()->SetText(u"b");
+    const std::string bytes = ExportDocumentXml(model);
+    ASSERT_GE(bytes.size(), 3u);
+    EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(bytes.find("\n\t"), std::string::npos); // no indentation
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
+            EXPECT_TRUE(i > 0 && bytes[i - 1] == '\r') << i;
+        }
+    }
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_buffer(bytes.data(), bytes.size()));
+    const pugi::xml_node root = doc.child("reportmodel");
+    ASSERT_TRUE(root);
+    int reports = 0;
+    for (pugi::xml_node r = root.child("reporttype"); r; r = r.next_sibling("reporttype"))
+        ++reports;
+    EXPECT_EQ(reports, 2);
+    EXPECT_NE(bytes.find("Hidden \xC3\x85"), std::string::npos);
 }

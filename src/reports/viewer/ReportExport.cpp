@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <pugixml.hpp>
+#include <sstream>
 
 #include "datafiles/CFileSpec.h"
 #include "platform/os/Files.h"
@@ -344,6 +345,32 @@ std::string ExportDocumentXml(const CReportModel& model)
     } writer;
     doc.save(writer, "\t", pugi::format_write_bom, pugi::encoding_utf8);
     return writer.bytes;
+}
+
+bool SaveDocumentAs(CReportModel& model, const CStr& path, std::string* error)
+{
+    const CStr ext = CFileSpec(path).GetExtensionWithoutDot();
+    std::string bytes;
+    if (ext.CompareNoCaseText(u"REP") == 0) {
+        std::ostringstream os(std::ios::binary);
+        if (!model.WriteBinary(os)) {
+            if (error)
+                *error = "the report document could not be written";
+            return false;
+        }
+        bytes = os.str();
+    } else if (ext.CompareNoCaseText(u"TXT") == 0) {
+        bytes = ExportDocumentText(model);
+    } else if (ext.CompareNoCaseText(u"ECD") == 0) {
+        bytes = ExportDocumentEcd(model);
+    } else if (ext.CompareNoCaseText(u"XML") == 0) {
+        bytes = ExportDocumentXml(model);
+    } else {
+        if (error)
+            *error = "no writer for files of type \"" + ext.ToUtf8() + "\"";
+        return false;
+    }
+    return WriteExportFile(path.ToUtf8(), bytes, error);
 }
 
 bool WriteExportFile(const std::string& path, const std::string& bytes, std::string* error)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <pugixml.hpp>
 
 #include "platform/os/Files.h"
@@ -159,4 +161,32 @@ TEST(ReportExport, XmlHoldsEveryReportWithMarkAndCrLf)
         ++reports;
     EXPECT_EQ(reports, 2);
     EXPECT_NE(bytes.find("Hidden \xC3\x85"), std::string::npos);
+}
+
+TEST(ReportExport, SaveAsWritesByExtension)
+{
+    test::TempDir dir;
+    CReportModel model;
+    CDataSetColumn c(1);
+    c.AddString(u"v");
+    CReportTypeData* report = model.AddReportTypeData(u"R");
+    report->AddTable()->InsertColumn(-1, u"h", &c);
+    std::string error;
+    for (const char* name : {"a.REP", "b.txt", "c.Ecd", "d.xml"}) {
+        EXPECT_TRUE(SaveDocumentAs(model, CStr::FromUtf8(dir.File(name)), &error)) << name << error;
+        EXPECT_GT(os::FileSize(dir.File(name)), 0) << name;
+    }
+    EXPECT_EQ(test::ReadFileBytes(dir.File("c.Ecd")), "v\r\n");
+    // The report document file reads back.
+    std::istringstream in(test::ReadFileBytes(dir.File("a.REP")), std::ios::binary);
+    CReportModel copy;
+    EXPECT_TRUE(copy.ReadBinary(in));
+    EXPECT_EQ(copy.GetReportCount(), 1u);
+    // Types without a writer are refused with a reason and leave no file.
+    for (const char* name : {"e.XLS", "f.PDF", "g.doc"}) {
+        error.clear();
+        EXPECT_FALSE(SaveDocumentAs(model, CStr::FromUtf8(dir.File(name)), &error)) << name;
+        EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(os::FileExists(dir.File(name)));
+    }
 }

@@ -12,6 +12,7 @@
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportHeaderData.h"
 #include "reports/framework/CReportTableData.h"
+#include "reports/viewer/ReportWorkbook.h"
 #include "reports/viewer/TableText.h"
 
 CStr GetSaveAsExtension(const CStr& path)
@@ -347,7 +348,7 @@ std::string ExportDocumentXml(const CReportModel& model)
     return writer.bytes;
 }
 
-bool SaveDocumentAs(CReportModel& model, const CStr& path, std::string* error)
+bool SaveDocumentAs(CReportModel& model, const CStr& path, std::string* error, CStr* notice)
 {
     const CStr ext = CFileSpec(path).GetExtensionWithoutDot();
     std::string bytes;
@@ -365,6 +366,8 @@ bool SaveDocumentAs(CReportModel& model, const CStr& path, std::string* error)
         bytes = ExportDocumentEcd(model);
     } else if (ext.CompareNoCaseText(u"XML") == 0) {
         bytes = ExportDocumentXml(model);
+    } else if (ext.CompareNoCaseText(u"XLS") == 0) {
+        bytes = ExportDocumentWorkbook(model, notice);
     } else {
         if (error)
             *error = "no writer for files of type \"" + ext.ToUtf8() + "\"";

@@ -52,10 +52,11 @@ std::string ExportDocumentXml(const CReportModel& model);
 
 // Saves the whole document in the form its extension names (case
 // ignored): ".REP" the report document file, ".TXT" text, ".ECD" tab-
-// separated tables, ".XML" XML. Spreadsheet and PDF files, and other
-// extensions, are refused (false, with the reason in error); so is a
-// failed write, which leaves the target as it was.
-bool SaveDocumentAs(CReportModel& model, const CStr& path, std::string* error);
+// separated tables, ".XML" XML, ".XLS" a workbook (notice receives message
+// 3329 when data lay beyond its limits; the file is written all the same).
+// PDF files and other extensions are refused (false, with the reason in
+// error); so is a failed write, which leaves the target as it was.
+bool SaveDocumentAs(CReportModel& model, const CStr& path, std::string* error, CStr* notice = nullptr);
 
 // Writes the bytes to a temporary file beside the path and renames it over
 // the path; on failure the path is as it was, no temporary file is left,

@@ -172,7 +172,7 @@ TEST(ReportExport, SaveAsWritesByExtension)
     CReportTypeData* report = model.AddReportTypeData(u"R");
     report->AddTable()->InsertColumn(-1, u"h", &c);
     std::string error;
-    for (const char* name : {"a.REP", "b.txt", "c.Ecd", "d.xml"}) {
+    for (const char* name : {"a.REP", "b.txt", "c.Ecd", "d.xml", "e.xls"}) {
         EXPECT_TRUE(SaveDocumentAs(model, CStr::FromUtf8(dir.File(name)), &error)) << name << error;
         EXPECT_GT(os::FileSize(dir.File(name)), 0) << name;
     }
@@ -183,7 +183,7 @@ TEST(ReportExport, SaveAsWritesByExtension)
     EXPECT_TRUE(copy.ReadBinary(in));
     EXPECT_EQ(copy.GetReportCount(), 1u);
     // Types without a writer are refused with a reason and leave no file.
-    for (const char* name : {"e.XLS", "f.PDF", "g.doc"}) {
+    for (const char* name : {"f.PDF", "g.doc"}) {
         error.clear();
         EXPECT_FALSE(SaveDocumentAs(model, CStr::FromUtf8(dir.File(name)), &error)) << name;
         EXPECT_FALSE(error.empty());

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "foundation/CFormat.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportHeaderData.h"
 #include "reports/framework/CReportTableData.h"
@@ -138,6 +139,37 @@ SReportPagePlan PlanReportPages(CReportTypeData& report, const IDeviceMetrics& d
         last = std::max(last, planner.Place(item));
     plan.pageCount = last + 1;
     return plan;
+}
+
+namespace {
+
+STableColumnInfo* PageCell(const CReportHeaderData& header)
+{
+    CReportTableData* table = header.GetTitleTable();
+    STableColumnInfo* column = table ? table->GetColumn(2) : nullptr;
+    if (!column || !column->bound || !column->bound->IsText() || column->bound->Texts().empty())
+        return nullptr;
+    return column;
+}
+
+} // namespace
+
+CStr GetPageCellText(const CReportHeaderData& header)
+{
+    STableColumnInfo* column = PageCell(header);
+    return column ? column->bound->Texts()[0] : CStr();
+}
+
+void SetPageCellText(CReportHeaderData& header, const CStr& text)
+{
+    if (STableColumnInfo* column = PageCell(header))
+        column->SetCellText(0, text);
+}
+
+void SetPageNumber(CReportHeaderData& header, int page, int total)
+{
+    const CStr text = total == 0 ? CStr(CFormat(CStr(2545)) % page) : CStr(CFormat(CStr(2546)) % page % total);
+    SetPageCellText(header, text);
 }
 
 std::vector<SOutputPage> NumberOutputPages(const std::vector<int>& pageCounts)

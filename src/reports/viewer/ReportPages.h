@@ -32,6 +32,14 @@ struct SReportPagePlan {
 // document's own rectangle is left as it is).
 SReportPagePlan PlanReportPages(CReportTypeData& report, const IDeviceMetrics& device, const SDeviceRect& pageRect);
 
+// The page cell of a report header (row 0 of the title table's third
+// column), which printing fills with the page number and puts back after
+// each page. Empty (and nothing set) when the title table lacks that cell.
+CStr GetPageCellText(const CReportHeaderData& header);
+void SetPageCellText(CReportHeaderData& header, const CStr& text);
+// "Page n" (text 2545) when the total is 0, else "Page n of t" (text 2546).
+void SetPageNumber(CReportHeaderData& header, int page, int total);
+
 // One printed page: the report (its index in the list given), its own page,
 // and "page number of total" over the whole run (number from 1).
 struct SOutputPage {

@@ -6,6 +6,7 @@
 #include "reports/framework/CReportHeaderData.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/viewer/ReportPages.h"
+#include "reports/viewer/TableText.h"
 
 namespace {
 
@@ -109,4 +110,24 @@ TEST(ReportPages, TableBelowAGraphContinuesOverPages)
     EXPECT_EQ(pages.placements[0].dest.top, plan.items[0].placements[0].dest.bottom + 10);
     EXPECT_EQ(pages.placements.back().endPart, 120);
     EXPECT_EQ(plan.pageCount, pages.placements.back().page + 1);
+}
+
+TEST(ReportPages, HeaderPageCellCarriesTheRunningNumber)
+{
+    CReportModel model;
+    CReportHeaderData* header = model.AddReportTypeData(u"R")->AddHeader();
+    SetPageCellText(*header, u"kept");
+    EXPECT_EQ(GetPageCellText(*header), CStr(u"kept"));
+    const CStr saved = GetPageCellText(*header);
+    SetPageNumber(*header, 2, 6);
+    EXPECT_EQ(GetPageCellText(*header), CStr(u"Page 2 of 6"));
+    SetPageNumber(*header, 5, 0);
+    EXPECT_EQ(GetPageCellText(*header), CStr(u"Page 5"));
+    SetPageCellText(*header, saved);
+    EXPECT_EQ(GetPageCellText(*header), CStr(u"kept"));
+    // The text form of the header shows it.
+    SetPageNumber(*header, 1, 3);
+    std::u16string text;
+    WriteTableText(*header->GetTitleTable(), text);
+    EXPECT_NE(CStr(text).ToUtf8().find("Page 1 of 3"), std::string::npos);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "reports/viewer/ReportPane.h"
 #include "reports/viewer/ReportTabs.h"
 
 TEST(ReportTabs, InsertFindAndSelect)
@@ -59,4 +60,20 @@ TEST(ReportTabs, DisplayAreaBelowTheTabRow)
     tabs.MeasureTabRow(30);
     tabs.MeasureTabRow(50); // measured once, kept for good
     EXPECT_EQ(tabs.GetDisplayRect(client, 0, 0).top, 29);
+}
+
+TEST(ReportPane, HeaderBarAndBodyByTheSplit)
+{
+    // A pane of 405 pixels at 0.2: the bar's top at trunc(400 * 0.2) = 80.
+    SPaneGeometry g = LayoutReportPane(300, 405, 0.2, true);
+    EXPECT_EQ(g.header, (SPixelRect{0, 0, 300, 80}));
+    EXPECT_EQ(g.bar, (SPixelRect{0, 80, 300, 85}));
+    EXPECT_EQ(g.body, (SPixelRect{0, 84, 300, 405}));
+    EXPECT_TRUE(HitsSplitBar(80, 405, 0.2));
+    EXPECT_TRUE(HitsSplitBar(85, 405, 0.2));
+    EXPECT_FALSE(HitsSplitBar(86, 405, 0.2));
+    // Without a header the body fills the pane; tiny panes are kept usable.
+    EXPECT_EQ(LayoutReportPane(300, 405, 0.2, false).body, (SPixelRect{0, 0, 300, 405}));
+    g = LayoutReportPane(0, 2, 0.9, true);
+    EXPECT_EQ(g.bar, (SPixelRect{0, 0, 1, 5}));
 }

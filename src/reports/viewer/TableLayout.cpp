@@ -56,6 +56,48 @@ std::pair<int, int> STableLayout::BlockRows(const SPagePlacement& placement, int
     return {std::min(first, rows), std::min(first + n, rows)};
 }
 
+int TableContentHeight(const STableLayout& layout, int frameHeight)
+{
+    const int rows = layout.variableRows ? (layout.rowTops.empty() ? 0 : layout.rowTops.back())
+                                         : layout.Lines() * layout.rowHeight;
+    return layout.titleHeight + layout.headingHeight + rows + 2 * frameHeight + 4;
+}
+
+SVisibleRows VisibleTableRows(const STableLayout& layout, bool headingsShown, int visibleTop, int visibleHeight)
+{
+    SVisibleRows v;
+    const int heading = headingsShown ? layout.headingHeight : 0;
+    v.headingTop = std::max(layout.titleHeight, visibleTop);
+    v.rowsTop = v.headingTop + heading;
+    if (visibleTop == 0 && visibleHeight == 0) {
+        v.first = 0;
+        v.count = layout.variableRows ? layout.rows : layout.Lines();
+        return v;
+    }
+    const int scrolled = v.rowsTop - heading - layout.titleHeight;
+    const int room = visibleTop + visibleHeight - v.rowsTop;
+    if (layout.variableRows) {
+        const int rows = layout.rows;
+        int first = 0;
+        while (first < rows && layout.rowTops[static_cast<std::size_t>(first)] < scrolled)
+            ++first;
+        v.first = first;
+        if (first >= rows)
+            return v;
+        const int top = layout.rowTops[static_cast<std::size_t>(first)];
+        int n = 0;
+        while (first + n < rows && layout.rowTops[static_cast<std::size_t>(first + n + 1)] - top <= room)
+            ++n;
+        v.count = std::max(n, 1);
+        return v;
+    }
+    if (layout.rowHeight >= 1) {
+        v.count = std::max(room, 0) / layout.rowHeight;
+        v.first = scrolled * std::max(layout.blocks, 1) / layout.rowHeight;
+    }
+    return v;
+}
+
 STableLayout CalcTableLayout(CReportTableData& table, const IDeviceMetrics& device)
 {
     STableLayout l;

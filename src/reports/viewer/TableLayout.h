@@ -42,6 +42,22 @@ struct STableLayout {
     std::pair<int, int> BlockRows(const SPagePlacement& placement, int block) const;
 };
 
+// The window height that shows the whole table: title, headings, every
+// line, and the window frame (twice frameHeight plus 4).
+int TableContentHeight(const STableLayout& layout, int frameHeight);
+
+// The rows a window draws when the report window shows the part of it from
+// visibleTop for visibleHeight pixels: the first row not scrolled past
+// below the headings (which stay at the top of the visible part) and how
+// many lines fit. With both 0 (not told yet) every row from 0.
+struct SVisibleRows {
+    int first = 0;
+    int count = 0;
+    int headingTop = 0; // where the heading row is drawn
+    int rowsTop = 0;    // where the first row is drawn
+};
+SVisibleRows VisibleTableRows(const STableLayout& layout, bool headingsShown, int visibleTop, int visibleHeight);
+
 // Column geometry: a shown column takes width * resolution / 100 pixels,
 // and its cells are drawn 6 hundredths narrower.
 int ColumnPixels(const STableColumnInfo& column, int resolutionX);

@@ -211,3 +211,30 @@ TEST_F(TableOnPages, LinesTallerThanThePageStandAlone)
     EXPECT_EQ(PaginateTable(table, l, noBody, {0, 100, 599, 200}, nullptr, out), -1);
     EXPECT_TRUE(out.empty());
 }
+
+TEST_F(TableOnPages, WindowHeightAndVisibleRows)
+{
+    AddColumns(2, 10);
+    SetWidth(600);
+    table.SetTitle(u"T");
+    const STableLayout l = CalcTableLayout(table, device);
+    // Title 20, headings 30, ten rows of 16, frame 2 * 3 + 4.
+    EXPECT_EQ(TableContentHeight(l, 3), 20 + 30 + 160 + 10);
+
+    // Not told yet: every row.
+    SVisibleRows v = VisibleTableRows(l, true, 0, 0);
+    EXPECT_EQ(v.first, 0);
+    EXPECT_EQ(v.count, 10);
+    // Scrolled 100 pixels into the window: headings drawn at 100, rows from
+    // 130; rows whose top is at or below 80 (row 5) come first, and 70
+    // pixels of room take 4 whole rows.
+    v = VisibleTableRows(l, true, 100, 100);
+    EXPECT_EQ(v.headingTop, 100);
+    EXPECT_EQ(v.rowsTop, 130);
+    EXPECT_EQ(v.first, 5);
+    EXPECT_EQ(v.count, 4);
+    // Scrolled past the last row: nothing to draw.
+    v = VisibleTableRows(l, true, 1000, 100);
+    EXPECT_EQ(v.first, 10);
+    EXPECT_EQ(v.count, 0);
+}

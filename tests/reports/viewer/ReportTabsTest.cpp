@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "reports/viewer/ReportListBar.h"
 #include "reports/viewer/ReportPane.h"
 #include "reports/viewer/ReportTabs.h"
 
@@ -76,4 +77,30 @@ TEST(ReportPane, HeaderBarAndBodyByTheSplit)
     EXPECT_EQ(LayoutReportPane(300, 405, 0.2, false).body, (SPixelRect{0, 0, 300, 405}));
     g = LayoutReportPane(0, 2, 0.9, true);
     EXPECT_EQ(g.bar, (SPixelRect{0, 0, 1, 5}));
+}
+
+TEST(ReportListBar, DeletingSelectedReportsAsksOnce)
+{
+    CReportModel model;
+    CReportTypeData* a = model.AddReportTypeData(u"A");
+    CReportTypeData* b = model.AddReportTypeData(u"B");
+    CReportTypeData* c = model.AddReportTypeData(u"C");
+    int asked = 0;
+    std::vector<CStr> dropped;
+    auto yes = [&] { ++asked; return true; };
+    auto no = [&] { ++asked; return false; };
+    auto drop = [&](CReportTypeData* r) { dropped.push_back(r->GetName()); };
+
+    EXPECT_EQ(DeleteSelectedReports(model, {}, yes, drop), 0);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(DeleteSelectedReports(model, {a, c}, no, drop), 0);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(model.GetReportCount(), 3u);
+
+    EXPECT_EQ(DeleteSelectedReports(model, {a, c, c}, yes, drop), 2);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(dropped, (std::vector<CStr>{u"A", u"C"}));
+    const auto rows = ReportListRows(model);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], b);
 }

@@ -206,3 +206,64 @@ ReportColor SurfaceColour(double highest, double minimum, double maximum)
         return MakeReportColor(0, static_cast<unsigned>(255 - 2 * c), static_cast<unsigned>(2 * c));
     return MakeReportColor(static_cast<unsigned>(2 * c - 256), 0, static_cast<unsigned>(511 - 2 * c));
 }
+
+std::vector<std::size_t> MarkingPoints(std::size_t count)
+{
+    if (count == 0)
+        return {};
+    return {count / 4, count / 2, 3 * count / 4};
+}
+
+std::vector<SPixelRect> BarRects(const std::vector<int>& x, const std::vector<int>& y,
+                                 const std::vector<std::uint32_t>& breaks, int baseline, const SPixelRect& plot)
+{
+    const std::size_t n = std::min(x.size(), y.size());
+    std::vector<SPixelRect> bars;
+    if (n == 0)
+        return bars;
+    const int lo = std::min(plot.left, plot.right), hi = std::max(plot.left, plot.right);
+    const int top = std::min(plot.top, plot.bottom), bottom = std::max(plot.top, plot.bottom);
+    const int base = std::clamp(baseline, top, bottom);
+    auto bar = [&](int left, int right, std::size_t i) {
+        left = std::clamp(left, lo, hi);
+        right = std::clamp(right, lo, hi);
+        if (right <= left)
+            right = left + 1;
+        const int yv = std::clamp(y[i], top, bottom);
+        bars.push_back({left, std::min(yv, base), right, std::max(yv, base)});
+    };
+    if (n == 1) {
+        bar(lo, hi, 0);
+        return bars;
+    }
+    // The parts between breaks.
+    std::vector<std::size_t> starts = {0};
+    for (std::uint32_t b : breaks)
+        if (b > starts.back() && b < n)
+            starts.push_back(b);
+    starts.push_back(n);
+    for (std::size_t p = 0; p + 1 < starts.size(); ++p) {
+        const std::size_t s = starts[p], e = starts[p + 1];
+        if (e - s == 1) {
+            bar(x[s] - 1, x[s] + 1, s);
+            continue;
+        }
+        for (std::size_t i = s; i < e; ++i) {
+            int left = 0, right = 0;
+            if (i == s) {
+                left = (3 * x[i] - x[i + 1]) / 2;
+                right = (x[i] + x[i + 1]) / 2;
+            } else if (i + 1 == e) {
+                left = (x[i - 1] + x[i]) / 2;
+                right = (3 * x[i] - x[i - 1]) / 2;
+            } else {
+                left = (x[i - 1] + x[i]) / 2;
+                right = (x[i] + x[i + 1]) / 2;
+            }
+            if (left > right)
+                std::swap(left, right);
+            bar(left, right, i);
+        }
+    }
+    return bars;
+}

@@ -41,6 +41,19 @@ std::vector<std::unique_ptr<CRSGraphAxisView>> BuildAxisViews(CReportGraphData& 
 void AutoscaleAxisViews(const CReportGraphData& graph, const std::vector<CRSGraphAxisView*>& views,
                         const CDataSetColumnList* columns = nullptr);
 
+// The points of a line curve that carry a marking symbol (for telling line
+// curves apart on a printer without colours): count/4, count/2, 3*count/4.
+std::vector<std::size_t> MarkingPoints(std::size_t count);
+
+// The bars of a bar curve from its points in pixels: each bar reaches
+// halfway to its neighbours (the first and last of a part as far outward
+// as inward), a point alone between breaks is 3 pixels wide, and a curve of
+// one point fills the plot's width. Bars run from the baseline to the
+// point, everything kept inside the plot; a bar is never narrower than 1
+// pixel. Rectangles have top <= bottom.
+std::vector<SPixelRect> BarRects(const std::vector<int>& x, const std::vector<int>& y,
+                                 const std::vector<std::uint32_t>& breaks, int baseline, const SPixelRect& plot);
+
 // Colour of a surface cell whose highest corner value is given: from green
 // (low) through blue to red (high), c = 255 * (value - minimum) / (maximum
 // - minimum) within 0 to 255.

@@ -109,3 +109,22 @@ TEST(GraphViews, SurfaceColoursRunFromGreenThroughBlueToRed)
     for (const auto& c : cases)
         EXPECT_EQ(SurfaceColour(c.value, 0, 100), MakeReportColor(c.r, c.g, c.b)) << c.value;
 }
+
+TEST(GraphViews, BarsAndMarkingPoints)
+{
+    const SPixelRect plot{100, 50, 400, 250};
+    // One point fills the plot's width, from the baseline to the point.
+    auto bars = BarRects({200}, {120}, {}, 250, plot);
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_EQ(bars[0], (SPixelRect{100, 120, 400, 250}));
+    // Bars reach halfway to their neighbours; the first reaches as far
+    // outward (cut at the plot), a point alone after a break is 3 wide.
+    bars = BarRects({150, 200, 250, 380}, {60, 70, 300, 90}, {3}, 400, plot);
+    ASSERT_EQ(bars.size(), 4u);
+    EXPECT_EQ(bars[0], (SPixelRect{125, 60, 175, 250}));
+    EXPECT_EQ(bars[1], (SPixelRect{175, 70, 225, 250}));
+    EXPECT_EQ(bars[2], (SPixelRect{225, 250, 275, 250})); // below the plot: no height left
+    EXPECT_EQ(bars[3], (SPixelRect{379, 90, 381, 250}));
+    EXPECT_EQ(MarkingPoints(100), (std::vector<std::size_t>{25, 50, 75}));
+    EXPECT_TRUE(MarkingPoints(0).empty());
+}

@@ -164,6 +164,7 @@ public:
     std::uint8_t GetLegendStyle() const { return m_legendStyle; }
     void SetLegendStyle(std::uint8_t style) { m_legendStyle = style; }
     CReportFont& LegendFont() { return m_legendFont; }
+    const CReportFont& GetLegendFont() const { return m_legendFont; }
     std::uint8_t GetOption() const { return m_option; }
     void SetOption(std::uint8_t o) { m_option = o; }
     std::int32_t GetPenColor() const { return m_pen; }

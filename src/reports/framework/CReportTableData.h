@@ -86,6 +86,8 @@ public:
     const CReportFont& GetTitleFont() const { return m_titleFont; }
     void SetTableWidth(std::int32_t width);
     std::int32_t GetTableWidth() const { return m_width; }
+    // Lines kept together at the start of a table on a page (default 2).
+    std::int32_t GetKeepTogetherLines() const { return m_further; }
     bool IsParameterTable() const;
 
     void WriteBinary(std::ostream& os) const override;

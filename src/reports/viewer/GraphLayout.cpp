@@ -1,0 +1,111 @@
+#include "reports/viewer/GraphLayout.h"
+
+#include <algorithm>
+
+#include "reports/viewer/ReportFonts.h"
+
+int AxisDepth(const CRSGraphAxisView& view)
+{
+    return view.GetLabelBand() + view.GetTitleHeight() + static_cast<int>(1.5 * view.GetTickLength());
+}
+
+SGraphLayout LayoutGraphPlot(const CReportGraphData& graph, const std::vector<CRSGraphAxisView*>& views,
+                             std::vector<SLegendEntry>& legendEntries, int legendPosition,
+                             const IDeviceMetrics& device, const SPixelRect& rect)
+{
+    SGraphLayout l;
+    const CReportTextData* titleItem = graph.GetTitleItem();
+    const CReportTextData* subtitleItem = graph.GetSubtitleItem();
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    const SDeviceFont legendFont = ToDeviceFont(graph.GetLegendFont(), device);
+    for (int pass = 0; pass < 3; ++pass) {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        for (const CRSGraphAxisView* v : views) {
+            const int depth = AxisDepth(*v);
+            switch (v->GetKind()) {
+            case 0: bottom += depth; break;
+            case 1: top += depth; break;
+            case 2: left += depth; break;
+            case 3: right += depth; break;
+            default: break;
+            }
+        }
+        // Labels at the plot's ends stick out by half their extent.
+        for (const CRSGraphAxisView* v : views) {
+            const int overhang = v->GetHalfExtent();
+            if (v->IsHorizontal()) {
+                left = std::max(left, overhang);
+                right = std::max(right, overhang);
+            } else if (v->IsVertical()) {
+                top = std::max(top, overhang);
+                bottom = std::max(bottom, overhang);
+            }
+        }
+        top += l.title.totalHeight;
+        l.legend = LayoutLegend(legendPosition, legendEntries, device, legendFont, std::max(0, width - right - left));
+        switch (legendPosition) {
+        case 1:
+        case 2: top += l.legend.height; break;
+        case 3: left += l.legend.width; break;
+        case 4: right += l.legend.width; break;
+        case 5: bottom += l.legend.height; break;
+        default: break;
+        }
+        l.marginLeft = left;
+        l.marginTop = top;
+        l.marginRight = right;
+        l.marginBottom = bottom;
+        l.plot = {rect.left + left, rect.top + top, rect.right - right, rect.bottom - bottom};
+        l.title = LayoutGraphTitle(titleItem ? titleItem->GetText() : CStr(),
+                                   titleItem ? ToDeviceFont(titleItem->GetFont(), device) : SDeviceFont{},
+                                   subtitleItem ? subtitleItem->GetText() : CStr(),
+                                   subtitleItem ? ToDeviceFont(subtitleItem->GetFont(), device) : SDeviceFont{},
+                                   width, device);
+        const int plotWidth = l.plot.right - l.plot.left;
+        const int plotHeight = l.plot.bottom - l.plot.top;
+        for (CRSGraphAxisView* v : views) {
+            bool titleChanged = false, labelsChanged = false;
+            const int length = v->IsHorizontal() ? plotWidth : (v->IsVertical() ? plotHeight : plotWidth / 2);
+            v->Measure(device, width, height, length, titleChanged, labelsChanged);
+        }
+        for (CRSGraphAxisView* v : views)
+            v->SetPlotRect(l.plot.left, l.plot.bottom, l.plot.right, l.plot.top, pass != 2);
+    }
+    // Axes sharing a side stack outward in list order.
+    int sums[4] = {0, 0, 0, 0};
+    for (CRSGraphAxisView* v : views) {
+        const int kind = v->GetKind();
+        if (kind < 0 || kind > 3)
+            continue;
+        v->SetAxisOffset(sums[kind]);
+        sums[kind] += AxisDepth(*v);
+    }
+    int& bottomSum = sums[0];
+    int& topSum = sums[1];
+    int& leftSum = sums[2];
+    int& rightSum = sums[3];
+    switch (legendPosition) {
+    case 1:
+    case 2:
+        l.legendX = l.plot.left;
+        l.legendY = l.plot.top - topSum;
+        topSum += l.legend.height;
+        break;
+    case 3:
+        l.legendX = l.plot.left - (leftSum + l.legend.width);
+        l.legendY = l.plot.top;
+        break;
+    case 4:
+        l.legendX = l.plot.right + rightSum + l.legend.width;
+        l.legendY = l.plot.top;
+        break;
+    case 5:
+        l.legendX = (l.plot.left + l.plot.right + rightSum - leftSum - l.legend.width) / 2;
+        l.legendY = l.plot.bottom + bottomSum;
+        break;
+    default: break;
+    }
+    l.titleOffset = topSum;
+    return l;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The layout of a graph in a rectangle: margins for the axes (label band,
+// title and ticks), the title block and the legend, the plot rectangle
+// left in the middle, axes stacked outward where several share a side,
+// and where the legend is drawn.
+
+#include <vector>
+
+#include "reports/viewer/GraphAxisView.h"
+#include "reports/viewer/GraphLegend.h"
+
+struct SGraphLayout {
+    SPixelRect plot;    // bottom > top; right and bottom are pixel positions
+    int marginLeft = 0, marginTop = 0, marginRight = 0, marginBottom = 0;
+    STitleLayout title;
+    SLegendLayout legend;
+    int legendX = 0, legendY = 0; // the anchor handed to the legend's drawing
+    int titleOffset = 0;          // the band above the plot taken by top axes and a top legend
+};
+
+// The depth an axis takes beside the plot: label band, title height and
+// one and a half tick lengths.
+int AxisDepth(const CRSGraphAxisView& view);
+
+// Lays the graph out in rect (three passes, so scales chosen in one pass
+// are measured in the next). legendPosition 0 to 7 (0 none); the entries
+// are measured here. Depth axes take no margin here.
+SGraphLayout LayoutGraphPlot(const CReportGraphData& graph, const std::vector<CRSGraphAxisView*>& views,
+                             std::vector<SLegendEntry>& legendEntries, int legendPosition,
+                             const IDeviceMetrics& device, const SPixelRect& rect);

@@ -1,0 +1,21 @@
+#pragma once
+// The geometry of the report pane: the header window above a 5-pixel split
+// bar and the body window below, the bar at the fraction f of the pane
+// height (kept as "SplitLoc" in "rptsys.ini"). Rectangles are (left, top,
+// right, bottom) with right and bottom exclusive.
+
+#include "reports/viewer/DeviceMetrics.h"
+
+struct SPaneGeometry {
+    bool hasHeader = false;
+    SPixelRect header;
+    SPixelRect bar;
+    SPixelRect body;
+};
+
+// Width below 1 counts as 1 and height below 5 as 5. The bar's top is
+// trunc((H - 5) * f); the body starts 4 pixels below it (the bar's last
+// pixel row is the body's first). Without a header the body fills the pane.
+SPaneGeometry LayoutReportPane(int width, int height, double fraction, bool hasHeader);
+// Whether a press at y grabs the bar (y within its top to top + 5).
+bool HitsSplitBar(int y, int height, double fraction);

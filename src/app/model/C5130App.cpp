@@ -1,6 +1,8 @@
 #include "app/model/C5130App.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ImportedPoreDataSetReflection.h"
+#include "reports/isotherm/IsothermReportTypes.h"
+#include "reports/poresize/PoreSizeReportTypes.h"
 
 #include "app/CDefaults.h"
 #include "app/CGraphSettingsDlg.h"
@@ -89,7 +91,11 @@ bool C5130App::AcceptFileSubsystem(CFileSubsystem& subsystem)
 {
     // The model's acceptance gives the file subsystem its report list (the
     // report types of a sample, in report order) and registers the record
-    // descriptions the report options name.
+    // descriptions the report options name. The report-type libraries
+    // install their types first, so the list holds them in place of the
+    // stand-ins.
+    InstallIsothermReportTypes();
+    InstallPoreSizeReportTypes();
     RegisterGasAdsReportList(subsystem);
     RegisterImportedPoreDataSetType();
     return true;

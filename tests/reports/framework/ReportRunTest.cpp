@@ -833,3 +833,35 @@ TEST(UserReportOutputNames, SharedNamesTakeTheKindAndThenThePosition)
 }
 
 } // namespace
+
+namespace {
+
+// A report type of its own class, to tell an installed factory's type from
+// the stand-in.
+class CInstalledBETType : public CStandInReportType {
+public:
+    explicit CInstalledBETType(CBaseDataContainer* parent) : CStandInReportType(ReportID::kBET, parent) {}
+    CStr GetClassText() const override { return CStr(u"CInstalledBETType"); }
+};
+
+std::unique_ptr<CReportType> MakeInstalledBET(CBaseDataContainer* parent)
+{
+    return std::make_unique<CInstalledBETType>(parent);
+}
+
+TEST(GasAdsReportTypeFactory, InstalledTypeTakesItsPlaceAndNullPutsTheStandInBack)
+{
+    SetGasAdsReportTypeFactory(ReportID::kBET, &MakeInstalledBET);
+    SetGasAdsReportTypeFactory(115, &MakeInstalledBET); // no report: ignored
+    CReportListBase list;
+    BuildGasAdsReportList(list);
+    ASSERT_EQ(list.GetCount(), kGasAdsReportOrder.size());
+    EXPECT_NE(dynamic_cast<CInstalledBETType*>(list.GetAt(2)), nullptr); // BET is third in report order
+    EXPECT_EQ(dynamic_cast<CInstalledBETType*>(list.GetAt(3)), nullptr);
+    EXPECT_EQ(MakeGasAdsReportType(ReportID::kBET)->GetClassText(), CStr(u"CInstalledBETType"));
+    EXPECT_EQ(MakeGasAdsReportType(115)->GetClassText(), CStr(u"CStandInReportType"));
+    SetGasAdsReportTypeFactory(ReportID::kBET, nullptr);
+    EXPECT_EQ(MakeGasAdsReportType(ReportID::kBET)->GetClassText(), CStr(u"CStandInReportType"));
+}
+
+} // namespace

@@ -355,17 +355,7 @@ std::uint16_t CGasAdsCollectedData::GetReducedPoints(std::vector<double>& correc
     const int result = ReduceIsotherm(thermalTranspiration);
     if (status != nullptr)
         *status = result;
-    const std::uint16_t n = m_pressures.GetCount();
-    corrected.resize(n);
-    relative.resize(n);
-    adsorbed.resize(n);
-    for (std::uint16_t i = 0; i < n; ++i) {
-        const CPressureData& row = m_pressures.GetAt(i);
-        corrected[i] = row.ValueAtConst(3);
-        relative[i] = row.ValueAtConst(1);
-        adsorbed[i] = row.ValueAtConst(4);
-    }
-    return n;
+    return m_pressures.GetReducedColumns(corrected, relative, adsorbed);
 }
 
 void CGasAdsCollectedData::SetPoint(std::uint16_t index, double measured, double dosed, std::uint16_t minutes,

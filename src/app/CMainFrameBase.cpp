@@ -266,6 +266,17 @@ void CMainFrameBase::UpdateMenuAccess()
         menu.EnableItem(id, !restricted);
     // This platform has no shell libraries: the library manager stays greyed.
     menu.EnableItem(kCmdLibraryManager, false);
+    // The file commands follow the open document frames.
+    CContainer* active = GetActiveContainer();
+    menu.EnableItem(kCmdSave, active != nullptr);
+    menu.EnableItem(kCmdClose, active != nullptr);
+    menu.EnableItem(kCmdSaveAll, !m_containers.empty());
+    menu.EnableItem(kCmdCloseAll, !m_containers.empty());
+    bool saveAs = false;
+    if (CCoordSubset* document = active && !restricted ? GetDocumentOf(active) : nullptr)
+        for (const auto& [type, record] : m_types)
+            saveAs = saveAs || document->IsSubsetType(type) || document->FindChild(type);
+    menu.EnableItem(kCmdSaveAs, saveAs);
 }
 
 ui::SMenuNode* CMainFrameBase::FindWindowMenu()
@@ -433,6 +444,7 @@ void CMainFrameBase::InstallCommands()
     menu.AddCommandHandler(this, &CMainFrameBase::OnEditDefaultDocument, kCmdDefaultDocument);
     menu.AddCommandHandler(this, &CMainFrameBase::OnConvertFiles, kCmdConvert);
     menu.AddCommandHandler(this, &CMainFrameBase::OnLibraryManager, kCmdLibraryManager);
+    menu.AddCommandHandler(this, &CMainFrameBase::OnSaveAs, kCmdSaveAs);
     AddHandler(evFrameMessage, this, &CMainFrameBase::OnStartInstrument, kMsgInstrumentStart, kMsgInstrumentLast);
 }
 

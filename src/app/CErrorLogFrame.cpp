@@ -101,16 +101,26 @@ bool CErrorLogFrame::CanClose()
 // ---------------------------------------------------------------- notices
 
 CMessagePost::CMessagePost(const CStr& text, CMainFrameLogPresenter& owner, bool noticeFlag)
-    : CKVFormDialog(nullptr, noticeFlag ? kTemplateNotice : kTemplatePlain), m_text(text), m_owner(owner)
+    : CKVFormDialog(nullptr, noticeFlag ? kTemplateNotice : kTemplatePlain), m_text(text), m_owner(&owner)
 {
     m_static = new CKVStaticField(kText);
     AddField(m_static);
-    m_owner.NoticeOpened(this);
+    m_owner->NoticeOpened(this);
 }
 
 CMessagePost::~CMessagePost()
 {
-    m_owner.NoticeClosed(this);
+    if (m_owner)
+        m_owner->NoticeClosed(this);
+}
+
+void CMessagePost::OnDestroyHook()
+{
+    // The window is gone (closed by the user or by code); the dialog deletes
+    // itself once the current event is done.
+    if (m_owner)
+        m_owner->NoticeClosed(this);
+    m_owner = nullptr;
 }
 
 void CMessagePost::SetText(const CStr& text)
@@ -126,14 +136,6 @@ void CMessagePost::OnOK()
     OnCancel();
 }
 
-void CMessagePost::OnCancel()
-{
-    // The window goes; the notice object follows once the close returned.
-    m_owner.NoticeClosed(this);
-    DestroyWindow();
-    ui::PostTask([this]() { delete this; });
-}
-
 // ---------------------------------------------------------------- presenter
 
 CMainFrameLogPresenter::CMainFrameLogPresenter() : m_boxes(ui::InstallMessageBoxPresenter())
@@ -147,8 +149,10 @@ CMainFrameLogPresenter::~CMainFrameLogPresenter()
         SetLogUIPresenter(nullptr);
     const std::vector<CMessagePost*> open = m_notices;
     m_notices.clear();
-    for (CMessagePost* post : open)
+    for (CMessagePost* post : open) {
+        post->ForgetOwner();
         delete post;
+    }
     m_frame.reset();
 }
 

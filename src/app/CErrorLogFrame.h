@@ -3,7 +3,7 @@
 // (a child frame with one form view on template 1070 whose list, control
 // 100, holds the latest log lines), the notice windows (form dialogs on
 // template 1071 with the notice flag, 1072 without; static 1007 shows the
-// text) and the presenter that puts the message window's requests on them.
+// text; closed, they delete themselves) and the presenter that puts the message window's requests on them.
 // Message boxes go to the window layer's box presenter.
 
 #include "forms/CKVFormDialog.h"
@@ -65,12 +65,13 @@ public:
     ~CMessagePost() override;
     const CStr& GetText() const { return m_text; }
     void SetText(const CStr& text);
-    void OnCancel() override;
     void OnOK() override;
+    void OnDestroyHook() override;
+    void ForgetOwner() { m_owner = nullptr; }
 
 private:
     CStr m_text;
-    CMainFrameLogPresenter& m_owner;
+    CMainFrameLogPresenter* m_owner;
     CKVStaticField* m_static = nullptr;
 };
 

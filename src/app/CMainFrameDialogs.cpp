@@ -152,9 +152,10 @@ bool CNewSampleTypeChoice::OnInitDialog()
         for (int i = n; i < kPlaces; ++i)
             if (ui::IControl* c = w->FindControl(kFirstButton + static_cast<unsigned>(i)))
                 c->Show(false);
+        const ui::SRect r = w->GetClientRect();
+        m_placesHeight = r.Height();
         if (n != kPlaces) {
             w->Relayout();
-            const ui::SRect r = w->GetClientRect();
             w->Resize(r.Width(), ShrunkHeight(r.Height(), n));
         }
     }
@@ -224,26 +225,26 @@ SSelectiveAdsSignals LoadSelectiveAdsSignals()
         signal.enabled = d.enabled;
         s.ReadString(kSignalSection, signal.name, signal.tag, 256, signal.defaultTag);
         SplitTag(signal, result.separator);
-        result.signals.push_back(signal);
+        result.list.push_back(signal);
     }
     return result;
 }
 
-void SaveSelectiveAdsSignals(SSelectiveAdsSignals& signals)
+void SaveSelectiveAdsSignals(SSelectiveAdsSignals& loaded)
 {
     CProfileSettings& s = ProgramSettings();
-    for (SSelectiveAdsSignal& signal : signals.signals) {
-        SplitTag(signal, signals.separator);
-        const bool join = !signal.tag.IsEmpty() && !signals.separator.IsEmpty();
-        s.WriteString(kSignalSection, signal.name, join ? signal.tag + signals.separator + signal.suffix : signal.tag);
+    for (SSelectiveAdsSignal& signal : loaded.list) {
+        SplitTag(signal, loaded.separator);
+        const bool join = !signal.tag.IsEmpty() && !loaded.separator.IsEmpty();
+        s.WriteString(kSignalSection, signal.name, join ? signal.tag + loaded.separator + signal.suffix : signal.tag);
     }
 }
 
 CSelectiveAdsSignalEditor::CSelectiveAdsSignalEditor(ui::IWindow* parent)
     : CMessageFormDlg(parent, kTemplate), m_signals(LoadSelectiveAdsSignals())
 {
-    for (std::size_t i = 0; i < m_signals.signals.size(); ++i)
-        AddField(new CKVTextEditField(kFirstEdit + static_cast<unsigned>(i), &m_signals.signals[i].tag, kLimit));
+    for (std::size_t i = 0; i < m_signals.list.size(); ++i)
+        AddField(new CKVTextEditField(kFirstEdit + static_cast<unsigned>(i), &m_signals.list[i].tag, kLimit));
 }
 
 bool CSelectiveAdsSignalEditor::CanAccept()

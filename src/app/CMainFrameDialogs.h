@@ -27,12 +27,15 @@ public:
     // A button was clicked: its template is chosen and the dialog ends with OK.
     void OnChoice(unsigned controlId);
     std::uint16_t GetChosenTemplate() const { return m_chosen; }
+    // The client height of the five places, before the window shrank.
+    int GetPlacesHeight() const { return m_placesHeight; }
     // The client height for n of the five places (4 + n x ((h - 4) / 5)).
     static int ShrunkHeight(int clientHeight, int shown);
 
 private:
     std::vector<std::uint16_t> m_templates;
     std::uint16_t m_chosen = 0;
+    int m_placesHeight = 0;
 };
 
 // The balance's serial settings: "Balances" (0 or 1, radio buttons 100 and
@@ -60,7 +63,7 @@ struct SSelectiveAdsSignal {
     std::uint8_t enabled = 0;
 };
 struct SSelectiveAdsSignals {
-    std::vector<SSelectiveAdsSignal> signals;
+    std::vector<SSelectiveAdsSignal> list;
     CStr separator;
 };
 // Reads the signals and the separator ("SuffixSeparator"): a tag holding
@@ -68,7 +71,7 @@ struct SSelectiveAdsSignals {
 SSelectiveAdsSignals LoadSelectiveAdsSignals();
 // Writes each signal as tag, separator and suffix (the tag alone when the
 // tag or the separator is empty), splitting a typed separator off first.
-void SaveSelectiveAdsSignals(SSelectiveAdsSignals& signals);
+void SaveSelectiveAdsSignals(SSelectiveAdsSignals& loaded);
 
 class CSelectiveAdsSignalEditor : public CMessageFormDlg {
 public:

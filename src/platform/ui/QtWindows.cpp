@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -481,8 +482,13 @@ public:
         }
         if (m_top)
             m_top->resize(width, height);
-        if (m_top && m_outer)
-            m_outer->adjustSize();
+        if (m_top && m_outer) {
+            // The multi-document child adds its frame and title bar.
+            QStyle* style = m_outer->style();
+            const int frame = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, m_outer);
+            const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, m_outer);
+            m_outer->resize(width + 2 * frame, height + title + frame);
+        }
     }
     void Move(const SRect& rect) override
     {

@@ -136,6 +136,7 @@ bool CMainFrame::CWindowServices::OpenShellTarget(const CStr& target)
 
 CMainFrame::~CMainFrame()
 {
+    UninstallMainFrameHooks();
     // The log's windows live in the main window: they go first.
     m_log.reset();
     SetWindow(nullptr);
@@ -157,9 +158,15 @@ bool CMainFrame::Load(int)
     // Messages are shown over the main window from now on.
     m_log = std::make_unique<CMainFrameLogPresenter>();
     m_log->SetMainWindow(m_ownWindow->GetNativeHandle());
-    InstallMainFrameHooks();
     ListenToNumberedMessages();
     return true;
+}
+
+bool CMainFrame::InitFrame()
+{
+    // The file subsystem exists now: documents reach their frames here.
+    InstallMainFrameHooks();
+    return CMainFrameBase::InitFrame();
 }
 
 void CMainFrame::OnClosed()

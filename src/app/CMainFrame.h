@@ -17,6 +17,7 @@ public:
     ~CMainFrame() override;
 
     bool Load(int resourceId) override;
+    bool InitFrame() override;
     void OnClosed() override;
     CMainFrameLogPresenter* GetLogPresenter() const { return m_log.get(); }
 

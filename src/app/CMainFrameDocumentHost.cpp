@@ -50,10 +50,21 @@ bool CMainFrameReportHooks::IsDocumentFrameModified(const CFileSpec& path) const
     return frame && frame->IsDocumentFrameModified(path);
 }
 
+namespace {
+CMainFrameDocumentHost g_host;
+CMainFrameReportHooks g_hooks;
+} // namespace
+
 void InstallMainFrameHooks()
 {
-    static CMainFrameDocumentHost host;
-    static CMainFrameReportHooks hooks;
-    SetDocumentHost(&host);
-    SetSampleReportHooks(&hooks);
+    SetDocumentHost(&g_host);
+    SetSampleReportHooks(&g_hooks);
+}
+
+void UninstallMainFrameHooks()
+{
+    if (GetDocumentHost() == &g_host)
+        SetDocumentHost(GetFileSubsystem());
+    if (GetSampleReportHooks() == &g_hooks)
+        SetSampleReportHooks(nullptr);
 }

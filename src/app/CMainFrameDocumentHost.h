@@ -35,6 +35,8 @@ public:
     bool IsDocumentFrameModified(const CFileSpec& path) const override;
 };
 
-// Installs both (the host replaces the file subsystem's own); the objects
-// live for the process.
+// Installs both (the host replaces the file subsystem's own, so it is
+// installed once the file subsystem exists); the objects live for the
+// process. Uninstalling removes what is still installed.
 void InstallMainFrameHooks();
+void UninstallMainFrameHooks();

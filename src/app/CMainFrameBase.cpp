@@ -6,6 +6,7 @@
 #include "datafiles/CFileManager.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSubsetFile.h"
+#include "forms/CComboAddBrowseCtrl.h"
 #include "forms/CContainer.h"
 #include "forms/zMenu.h"
 #include "foundation/CFormat.h"
@@ -75,6 +76,11 @@ CMainFrameBase* GetMainFrameBase()
 CMainFrameBase::CMainFrameBase(int frameResource) : m_frameResource(frameResource), m_defaultOpenPattern(u"*.SMP")
 {
     g_mainFrame = this;
+    // Browse combos leave out the files of the other product family.
+    CComboAddBrowseCtrl::SetActiveFamilySource([]() {
+        const CMainFrameBase* frame = GetMainFrameBase();
+        return frame ? frame->GetActiveDocumentFamily() : 0;
+    });
 }
 
 CMainFrameBase::~CMainFrameBase()
@@ -89,8 +95,10 @@ CMainFrameBase::~CMainFrameBase()
         e.ownedFrame.reset();
     m_entries.clear();
     m_closedFrames.clear();
-    if (g_mainFrame == this)
+    if (g_mainFrame == this) {
         g_mainFrame = nullptr;
+        CComboAddBrowseCtrl::SetActiveFamilySource(nullptr);
+    }
 }
 
 // ---------------------------------------------------------------- start-up
@@ -767,6 +775,20 @@ void CMainFrameBase::ActivateContainer(CContainer& container)
 {
     if (m_window && container.GetWindow())
         m_window->ActivateChild(container.GetWindow()->GetNativeHandle());
+}
+
+std::int32_t CMainFrameBase::GetActiveDocumentFamily() const
+{
+    const CContainer* active = GetActiveContainer();
+    const CCoordSubset* document = active ? GetDocumentOf(active) : nullptr;
+    CFileManager* manager = GetDocumentFileManager();
+    if (!document || !manager)
+        return 0;
+    const CFileSpec path = document->GetFileSpec();
+    for (std::int32_t family : {1, 2})
+        if (manager->IsFileInGroup(path, family))
+            return family;
+    return 0;
 }
 
 bool CMainFrameBase::IsDocumentFrameModified(const CFileSpec& path) const

@@ -185,6 +185,9 @@ public:
     virtual bool SaveContainer(CContainer& container);
     // Activates the frame's window.
     void ActivateContainer(CContainer& container);
+    // The product family (file group 1 or 2) of the active document's file;
+    // 0 without an active document or when it belongs to neither.
+    std::int32_t GetActiveDocumentFamily() const;
     // Whether the frame of the file shows unsaved changes.
     bool IsDocumentFrameModified(const CFileSpec& path) const;
 

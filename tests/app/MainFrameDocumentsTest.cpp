@@ -4,6 +4,7 @@
 #include "MainFrameTestSupport.h"
 
 #include "app/CSampleFileConversion.h"
+#include "forms/CComboAddBrowseCtrl.h"
 #include "forms/CContainer.h"
 #include "forms/zMenu.h"
 #include "foundation/CFormat.h"
@@ -243,6 +244,21 @@ TEST_F(MainFrameConversion, AnAgreedReplacementHappensOnlyWhenTheConversionSucce
     EXPECT_EQ(TextIn("new/Good.SMP", 300), "Good:0");
     // No temporary file is left behind.
     EXPECT_EQ(FilesIn("new"), (std::vector<std::string>{"Bad.SMP", "Good.SMP"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainFrameDocuments, BrowseCombosLeaveOutTheOtherFamilyOfTheActiveDocument)
+{
+    EXPECT_EQ(CComboAddBrowseCtrl::ExcludedFamily(), 0); // no document yet
+    m_manager.SetFileGroups({SFileGroupEntry(0, u"FAM-A", 1), SFileGroupEntry(0, u"FAM-B", 2)});
+    m_manager.AddGroupName(300, u"FAM-B");
+    MakeSample("b.SMP", "family b");
+    m_frame->OpenFiles({Path("b.SMP")}, false);
+    EXPECT_EQ(m_frame->GetActiveDocumentFamily(), 2);
+    EXPECT_EQ(CComboAddBrowseCtrl::ExcludedFamily(), 1);
 }
 
 } // namespace

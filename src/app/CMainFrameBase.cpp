@@ -1,6 +1,7 @@
 #include "app/CMainFrameBase.h"
 
 #include "app/CDefaults.h"
+#include "app/CMainFrameDialogs.h"
 #include "app/CProfileSettings.h"
 #include "datafiles/CCoordSubset.h"
 #include "datafiles/CFileManager.h"
@@ -16,6 +17,7 @@
 #include "platform/os/CIniFile.h"
 #include "platform/os/NumberedMessage.h"
 #include "platform/ui/IWindow.h"
+#include "platform/ui/Windows.h"
 
 #include <algorithm>
 #include <fstream>
@@ -212,6 +214,13 @@ bool CMainFrameBase::OnFrameCommand(unsigned id)
         return true;
     case kCmdExit:
         OnClose();
+        return true;
+    case kCmdAbout:
+        if (ui::HasApplication()) {
+            RegisterMainFrameDialogTemplates();
+            CAboutDlg about(nullptr);
+            about.RunModal();
+        }
         return true;
     default:
         return false;
@@ -569,6 +578,14 @@ int CMainFrameBase::OnLibraryManager(zEvent*)
 
 int CMainFrameBase::OnCreateFolder(zEvent*)
 {
+    if (!ui::HasApplication())
+        return 1;
+    RegisterMainFrameDialogTemplates();
+    CStr folder = m_programFolder;
+    if (const CDefaults* defaults = GetDefaults())
+        folder = defaults->GetProgramFolder();
+    CreateDirectoryDlg dialog(nullptr, folder);
+    dialog.RunModal();
     return 1;
 }
 

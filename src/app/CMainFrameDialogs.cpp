@@ -1,6 +1,12 @@
 #include "app/CMainFrameDialogs.h"
 
+#include "app/CFileVersionInfo.h"
 #include "app/CProfileSettings.h"
+#include "datafiles/CFileSpec.h"
+#include "forms/CKVDirSelectEditField.h"
+#include "forms/CKVStaticField.h"
+#include "foundation/CFormat.h"
+#include "foundation/CUserMessage.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CKVComboBoxField.h"
 #include "forms/CKVRadioField.h"
@@ -24,7 +30,16 @@ enum : int {
     kTextBalancePort = 38876,
     kTextBalanceParams = 38877,
     kTextSignalCaption = 38878,
+    kTextAboutCaption = 2565,
+    kTextFolderCaption = 38921,
+    kTextParentFolder = 38922,
+    kTextFolderName = 38923,
+    kMsgFolderCreated = 3660,
+    kMsgFolderNotCreated = 3692,
 };
+
+// The build's revision text of the about box (seven characters).
+const char16_t* const kRevision = u"0001200";
 
 enum : unsigned { kBalanceFirst = 100, kBalanceSecond = 101, kBalancePort = 102, kBalanceParams = 103 };
 
@@ -76,6 +91,15 @@ void SplitTag(SSelectiveAdsSignal& signal, const CStr& separator)
 
 void RegisterMainFrameDialogTemplates()
 {
+    ui::CTemplateBuilder(CAboutDlg::kTemplate, kTextAboutCaption)
+        .Static(102).Static(101).Static(103).Static(104).Static(105)
+        .Ok()
+        .Register();
+    ui::CTemplateBuilder(CreateDirectoryDlg::kTemplate, kTextFolderCaption)
+        .Static(0, kTextParentFolder).Edit(CreateDirectoryDlg::kParent)
+        .Static(0, kTextFolderName).Edit(CreateDirectoryDlg::kName)
+        .Ok().Cancel()
+        .Register();
     {
         // The caption is the chooser's own or the default sample's (a "%s").
         ui::CTemplateBuilder b(CNewSampleTypeChoice::kTemplate, 0, u"%s");
@@ -267,4 +291,64 @@ void RunSelectiveAdsSignalDialog()
     RegisterMainFrameDialogTemplates();
     CSelectiveAdsSignalEditor dialog(MainWindowAsParent());
     dialog.RunModal();
+}
+
+// ---------------------------------------------------------------- folder
+
+CreateDirectoryDlg::CreateDirectoryDlg(ui::IWindow* parent, const CStr& parentFolder)
+    : CMessageFormDlg(parent, kTemplate), m_parent(parentFolder)
+{
+    AddField(new CKVDirSelectEditField(kParent, &m_parent));
+    AddField(new CKVTextEditField(kName, &m_name, 20));
+}
+
+CStr CreateDirectoryDlg::GetNewFolder() const
+{
+    CStr parent = m_parent;
+    if (!parent.IsEmpty() && parent.GetAt(parent.GetLength() - 1) != u'/')
+        parent += u"/";
+    return parent + m_name + u"/";
+}
+
+bool CreateDirectoryDlg::CanAccept()
+{
+    if (!CMessageFormDlg::CanAccept())
+        return false;
+    CFileSpec folder;
+    folder.SetFolder(GetNewFolder());
+    const bool made = !m_name.IsEmpty() && CFileSpec(m_parent + u"/").FolderExists() && folder.CreateFolder();
+    CUserMessage::ShowError(FormatFromResource(made ? kMsgFolderCreated : kMsgFolderNotCreated) % GetNewFolder());
+    return true;
+}
+
+// ---------------------------------------------------------------- about
+
+CAboutDlg::CAboutDlg(ui::IWindow* parent) : CMessageFormDlg(parent, kTemplate) {}
+
+bool CAboutDlg::InitializeFields()
+{
+    CFileVersionInfo version;
+    CStr product, company, productVersion, copyright, trademarks;
+    if (version.Open()) {
+        version.GetString(CFileVersionInfo::kProductName, product, 256);
+        version.GetString(CFileVersionInfo::kCompanyName, company, 256);
+        version.GetString(CFileVersionInfo::kProductVersion, productVersion, 256);
+        version.GetString(CFileVersionInfo::kLegalCopyright, copyright, 256);
+        version.GetString(CFileVersionInfo::kLegalTrademarks, trademarks, 256);
+    }
+    if (ui::IWindow* w = GetWnd()) {
+        w->SetTitle(FormatFromResource(kTextAboutCaption) % product);
+        const struct {
+            unsigned id;
+            CStr text;
+        } rows[] = {{102, product},
+                    {101, company},
+                    {103, productVersion + (CFormat("  (%s)") % CStr(kRevision)).Str()},
+                    {104, copyright},
+                    {105, trademarks}};
+        for (const auto& row : rows)
+            if (ui::IControl* c = w->FindControl(row.id))
+                c->SetText(row.text);
+    }
+    return CMessageFormDlg::InitializeFields();
 }

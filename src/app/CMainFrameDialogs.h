@@ -11,7 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-// Registers templates 1371, 1385 and 1386 (once a window layer exists).
+// Registers templates 999, 1371, 1383, 1385 and 1386 (once a window layer
+// exists).
 void RegisterMainFrameDialogTemplates();
 
 // The type chooser: one button per offered template (ids 100 to 104); the
@@ -83,6 +84,34 @@ public:
 
 private:
     SSelectiveAdsSignals m_signals;
+};
+
+// Command 1294: a new folder, one level below a parent folder (field 10016,
+// the program's folder at first) with a name of at most 20 characters
+// (field 10017). OK creates it and tells whether it was created (messages
+// 3660 and 3692); the dialog closes either way.
+class CreateDirectoryDlg : public CMessageFormDlg {
+public:
+    static constexpr int kTemplate = 1383;
+    static constexpr unsigned kParent = 10016;
+    static constexpr unsigned kName = 10017;
+    explicit CreateDirectoryDlg(ui::IWindow* parent, const CStr& parentFolder);
+    bool CanAccept() override;
+    // The folder made of the parent and the name ("parent/name/").
+    CStr GetNewFolder() const;
+
+private:
+    CStr m_parent;
+    CStr m_name;
+};
+
+// The about box (template 999): product, company, version with the build's
+// revision, copyright and trademarks from the version texts.
+class CAboutDlg : public CMessageFormDlg {
+public:
+    static constexpr int kTemplate = 999;
+    explicit CAboutDlg(ui::IWindow* parent);
+    bool InitializeFields() override;
 };
 
 // The option commands' dialogs, modal over the main window.

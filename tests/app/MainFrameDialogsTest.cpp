@@ -1,10 +1,12 @@
 // The main frame's dialogs and the program log's windows over real widgets
 // (offscreen), and pictures of the main window and the type chooser.
+#include "MainFrameTestSupport.h"
 #include "app/CErrorLogFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CMainFrameDialogs.h"
 #include "forms/CContainer.h"
 #include "forms/CKVFormView.h"
+#include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/Files.h"
@@ -157,6 +159,40 @@ TEST_F(MainFrameDialogs, SignalTagsSplitAtTheSeparatorAndJoinAgain)
     EXPECT_TRUE(dialog.RunModal());
     EXPECT_EQ(Setting("Selective Adsorption", "Gas1"), "FIC09.SP");
     EXPECT_EQ(Setting("Selective Adsorption", "Gas2"), "FIC02.PV");
+}
+
+TEST_F(MainFrameDialogs, CreateFolderMakesOneLevelAndSaysWhetherItWorked)
+{
+    ASSERT_TRUE(CUserMessage::IsLogOpen() || CUserMessage::OpenLog());
+    test::CScriptedPresenter presenter;
+    SetLogUIPresenter(&presenter);
+    // A missing parent folder is a field error (OK refused); a name that a
+    // plain file already has cannot become a folder.
+    test::TempDir dir;
+    test::TempDir taken;
+    test::WriteFileBytes(taken.File("results-of-december-"), "x");
+    const struct {
+        std::string parent;
+        bool made;
+    } cases[] = {{dir.Path(), true}, {taken.Path(), false}};
+    for (const auto& c : cases) {
+        presenter.boxes.clear();
+        CreateDirectoryDlg dialog(nullptr, CStr::FromUtf8(c.parent));
+        QTimer::singleShot(0, [&]() {
+            ui::IWindow* w = dialog.GetWnd();
+            ASSERT_NE(w, nullptr);
+            w->FindControl(CreateDirectoryDlg::kName)->SendFocus(true);
+            w->FindControl(CreateDirectoryDlg::kName)->Type(u"results-of-december-2026"); // 24 characters
+            w->FindControl(ui::kIdOk)->Click();
+        });
+        EXPECT_TRUE(dialog.RunModal());
+        const std::string folder = c.parent + "/results-of-december-";
+        EXPECT_EQ(dialog.GetNewFolder(), CStr::FromUtf8(folder + "/"));
+        EXPECT_EQ(os::DirectoryExists(folder), c.made);
+        ASSERT_EQ(presenter.boxes.size(), 1u);
+        EXPECT_EQ(presenter.boxes[0], FormatFromResource(c.made ? 3660 : 3692) % CStr::FromUtf8(folder + "/"));
+    }
+    SetLogUIPresenter(nullptr);
 }
 
 TEST_F(MainFrameDialogs, LogWindowTrimsHidesOnCloseAndNoticesOpenByKind)

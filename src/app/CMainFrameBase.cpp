@@ -92,6 +92,9 @@ CMainFrameBase::~CMainFrameBase()
     RemoveOwnCommands();
     if (m_window)
         m_window->SetListener(nullptr);
+    // Frames that outlive the main frame no longer tell it when they close.
+    for (CContainer* c : m_containers)
+        c->RemoveObserverOf(this, evClosing, kMsgDestroy);
     // Frames go before the documents they show.
     for (auto& e : m_entries)
         e.ownedFrame.reset();

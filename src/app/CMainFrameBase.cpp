@@ -92,10 +92,12 @@ CMainFrameBase::~CMainFrameBase()
     RemoveOwnCommands();
     if (m_window)
         m_window->SetListener(nullptr);
-    // Frames that outlive the main frame no longer tell it when they close.
-    for (CContainer* c : m_containers)
-        c->RemoveObserverOf(this, evClosing, kMsgDestroy);
-    // Frames go before the documents they show.
+    // Frames go before the documents they show; they no longer tell the
+    // frame list when they go. (Frames made elsewhere must leave through
+    // their close, which takes them off the list.)
+    for (auto& e : m_entries)
+        if (e.ownedFrame)
+            e.ownedFrame->RemoveObserverOf(this, evClosing, kMsgDestroy);
     for (auto& e : m_entries)
         e.ownedFrame.reset();
     m_entries.clear();

@@ -273,6 +273,9 @@ TEST_F(MainFrameDialogs, MainWindowWithADocumentFramePicture)
     const std::string png = std::string(POROSA_BUILD_DIR) + "/main_window.png";
     EXPECT_TRUE(window->SaveImage(png));
     EXPECT_GT(os::FileSize(png), 0);
+    // A frame leaves the list when it closes.
+    EXPECT_TRUE(container.Close());
+    EXPECT_TRUE(frame.GetContainers().empty());
     frame.SetWindow(nullptr);
 }
 

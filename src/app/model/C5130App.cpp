@@ -6,7 +6,13 @@
 
 #include "app/CDefaults.h"
 #include "app/CGraphSettingsDlg.h"
+#include "app/CMainFrame.h"
+#include "app/CMainFrameDialogs.h"
 #include "app/CMainJob.h"
+#include "app/CSampleFileConversion.h"
+#include "forms/CMenuFileSubsystemUi.h"
+#include "platform/ui/MainWindow.h"
+#include "sample/CGasAdsSample.h"
 #include "sample/CGasAdsDefaultDocuments.h"
 #include "app/IMainFrame.h"
 #include "collected/CGasAdsCollectedData.h"
@@ -76,7 +82,29 @@ void C5130App::ApplyStartupSettings()
 
 std::unique_ptr<IMainFrame> C5130App::CreateMainFrame()
 {
+    if (m_windowed && ui::HasApplication())
+        return std::make_unique<CMainFrame>();
     return std::make_unique<CPlainMainFrame>();
+}
+
+void C5130App::ConfigureFileSubsystemUi(CMenuFileSubsystemUi& ui)
+{
+    if (!m_windowed)
+        return;
+    // The options password comes with the small option dialogs (onPassword);
+    // until then a restricted user's change of the user type is refused.
+    ui.onBalanceOptions = [] { RunBalanceOptionsDialog(); };
+    ui.onSelectiveAdsSignal = [] { RunSelectiveAdsSignalDialog(); };
+    ui.onRestrictedMenus = [](bool) {
+        if (CMainFrameBase* frame = GetMainFrameBase())
+            frame->UpdateMenuAccess();
+    };
+}
+
+void C5130App::ShowSplash()
+{
+    if (m_windowed)
+        ShowSplashPicture(CStr::FromUtf8(os::GetProgramDir()) + u"/");
 }
 
 std::unique_ptr<CFileSubsystem> C5130App::CreateFileSubsystem()
@@ -101,8 +129,28 @@ bool C5130App::AcceptFileSubsystem(CFileSubsystem& subsystem)
     return true;
 }
 
-void C5130App::ConfigureMainFrame(IMainFrame&)
+void C5130App::ConfigureMainFrame(IMainFrame& mainFrame)
 {
+    if (auto* frame = dynamic_cast<CMainFrameBase*>(&mainFrame)) {
+        // One document type per file type: the sample always, the others
+        // with full file access (and only those whose documents exist).
+        frame->RegisterDocumentType(300, CGasAdsSample::kTypeCode, u"*.SMP", true, true);
+        if (HasFullFileAccess()) {
+            const struct {
+                std::uint16_t templateNumber, type;
+                const char16_t* pattern;
+            } more[] = {{300, 338, u"*.MTH"}, {300, 1021, u"*.STB"}, {300, 725, u"*.DEG"}, {300, 302, u"*.ANC"},
+                        {300, 320, u"*.ADP"}, {300, 304, u"*.RPO"}, {580, 580, u"*.SPC"}};
+            for (const auto& m : more)
+                if (GetSubsetFactories().count(m.type))
+                    frame->RegisterDocumentType(m.templateNumber, m.type, m.pattern, false, true);
+        }
+        CSampleFileConversion::SetImporter(
+            [](CCoordSubset& document, const CFileSpec& source, int index, CStr& error) {
+                auto* sample = dynamic_cast<CGasAdsSample*>(&document);
+                return sample ? sample->ImportFile(error, source, index) : 0;
+            });
+    }
     if (CFileSubsystem* subsystem = GetFileSubsystem()) {
         if (CFileManager* manager = subsystem->GetFileManager())
             manager->SetFileGroups({SFileGroupEntry(0, u"5135", 2), SFileGroupEntry(0, u"5130", 2),
@@ -129,16 +177,21 @@ void C5130App::ScheduleInstrumentStartup()
     CInitStartupType::ScheduleStart(CInstInit5130::StartupCallback, 0, kUnitMenuBase);
 }
 
-int RunPorosaApplication(bool selfTest)
+int RunPorosaApplication(ERunMode mode)
 {
+    const bool selfTest = mode == ERunMode::SelfTest;
+    if (mode == ERunMode::Windowed && !ui::CreateApplication())
+        return CBaseApp::kExitStartFailed;
     C5130App::SetDefaultSampleFactory(MakeGasAdsDefaultSample);
     C5130App app;
+    app.SetWindowed(mode == ERunMode::Windowed);
     app.InstallCrashHandler();
     std::unique_ptr<os::IEventLoop> loop = os::CreateQtEventLoop();
     os::SetEventLoop(loop.get());
     if (selfTest) {
         app.SetMainJob([](os::IEventLoop&) { return 0; });
-    } else {
+    } else if (mode == ERunMode::Demo) {
+        // The demonstration job holds the only link to its analyzer.
         app.SetStartsUnits(false);
         app.SetMainJob([](os::IEventLoop& running) {
             CMainJob job(running, os::GetSettingsFile(), std::cout, std::cerr);

@@ -4,7 +4,9 @@
 #include "reports/isotherm/IsothermReportTypes.h"
 #include "reports/poresize/PoreSizeReportTypes.h"
 
+#include "app/CCommBalanceEditor.h"
 #include "app/CDefaults.h"
+#include "app/OptionDialogHooks.h"
 #include "app/CGraphSettingsDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CMainFrameDialogs.h"
@@ -91,10 +93,10 @@ void C5130App::ConfigureFileSubsystemUi(CMenuFileSubsystemUi& ui)
 {
     if (!m_windowed)
         return;
-    // The options password comes with the small option dialogs (onPassword);
-    // until then a restricted user's change of the user type is refused.
-    ui.onBalanceOptions = [] { RunBalanceOptionsDialog(); };
-    ui.onSelectiveAdsSignal = [] { RunSelectiveAdsSignalDialog(); };
+    // The small option dialogs: the presentation password, the balance
+    // (offering the serial ports the platform knows) and the signals.
+    CCommBalanceEditor::SetPortListProvider(&ui::ListSerialPorts);
+    InstallOptionDialogs(ui);
     ui.onRestrictedMenus = [](bool) {
         if (CMainFrameBase* frame = GetMainFrameBase())
             frame->UpdateMenuAccess();

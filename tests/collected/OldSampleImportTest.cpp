@@ -6,6 +6,7 @@
 #include "collected/CGasAdsCollectedData.h"
 #include "collected/OldCollectedRecords.h"
 #include "conditions/CGasAdsAnalysisCond.h"
+#include "sample/CVEXOSample.h"
 #include "sample/HighPressureFile.h"
 
 #include "CollectedFixture.h"
@@ -14,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <sstream>
 #include <fstream>
 
 namespace {
@@ -249,4 +252,71 @@ TEST_F(SampleImportTest, OlderHeadReachesTheCollectedData)
     EXPECT_EQ(data.GetAnalysisPort(), 3);
     EXPECT_EQ(data.GetPressureTable().GetAt(2).ValueAtConst(0), 608.0);
     EXPECT_GT(data.GetPressureTable().GetAt(1).ValueAtConst(2), 0.0) << "doses rebuilt from the quantities";
+}
+
+namespace {
+
+// A high-pressure file of version 5: one data set of one dose block whose
+// first point is the starting state; per point the manifold pressure, the
+// sample pressure and the manifold pressure before the dose (mmHg), at
+// 300 K, with a 10 cm3 manifold.
+std::string HighPressureFileBytes(const std::vector<std::array<double, 3>>& points)
+{
+    std::ostringstream os(std::ios::binary);
+    std::string header(366, '\0');
+    header[2 + 32 + 32] = '5';
+    os.write(header.data(), static_cast<std::streamsize>(header.size()));
+    for (int m = 0; m < 4; ++m) {
+        os.write(std::string(32, '\0').data(), 32);
+        const float volume = 10.0f;
+        os.write(reinterpret_cast<const char*>(&volume), 4);
+    }
+    os.write(std::string(15 * 12 + 15 * 8, '\0').data(), 15 * 20);
+    const std::int16_t sets = 1;
+    os.write(reinterpret_cast<const char*>(&sets), 2);
+    std::string record(758, '\0');
+    std::memcpy(record.data() + 2 + 8 + 12 + 400 + 8, "N2", 2);
+    os.write(record.data(), static_cast<std::streamsize>(record.size()));
+    const std::int32_t blocks = 1;
+    os.write(reinterpret_cast<const char*>(&blocks), 4);
+    for (const auto& p : points) {
+        const std::int16_t codes[2] = {0, 0};
+        os.write(reinterpret_cast<const char*>(codes), 4);
+        for (int v = 0; v < 13; ++v) {
+            const double value = v < 3 ? p[static_cast<std::size_t>(v)] : (v == 4 ? 300.0 : 0.0);
+            os.write(reinterpret_cast<const char*>(&value), 8);
+        }
+    }
+    return os.str();
+}
+
+} // namespace
+
+TEST_F(SampleImportTest, HighPressureDosesAreRunningSumsOfTheDosedQuantities)
+{
+    SetHighPressureGasProperties([](const CStr&, double, double) { return 1.0; });
+    const auto write = [&](const char* name, const std::string& bytes) {
+        std::ofstream out(Path(name).NativePath(), std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    };
+    // Helium points of the companion file: 300 mmHg let out of the manifold.
+    write("run.HiHe", HighPressureFileBytes({{0, 0, 0}, {800, 50, 500}, {800, 60, 500}, {800, 70, 500}}));
+    // Doses of 300, 300 and 50 mmHg of the manifold; the sample pressure
+    // rises to 200 and falls to 150.
+    write("run.HIsh", HighPressureFileBytes({{0, 0, 0}, {500, 100, 800}, {600, 200, 900}, {650, 150, 700}}));
+    auto sample = NewSample("hp.SMP");
+    CStr messages;
+    EXPECT_EQ(sample->ImportFile(messages, Path("run.HIsh"), 0), 1) << messages;
+    SetHighPressureGasProperties({});
+    auto& data = dynamic_cast<CGasAdsCollectedData&>(*sample->GetGasAdsCollectedData());
+    const CGasCollPressTable& table = data.GetPressureTable();
+    ASSERT_EQ(table.GetCount(), 3u);
+    const double k = 10.0 / 760.0 * 273.15 / 300.0; // cm3 STP per mmHg of the manifold
+    const double pressures[] = {100, 200, 150}, doses[] = {300 * k, 600 * k, 650 * k};
+    for (std::uint16_t i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(table.GetAt(i).ValueAtConst(0), pressures[i]) << i;
+        EXPECT_NEAR(table.GetAt(i).ValueAtConst(2), doses[i], 1e-9) << i;
+    }
+    EXPECT_EQ(table.GetAdsorptionCount(), 2) << "the highest pressure ends the adsorption branch";
+    EXPECT_NEAR(data.GetFreeSpaceData().measuredAnalysis.GetValue(), 300 * k, 1e-9);
 }

@@ -1,4 +1,5 @@
 #include "collected/CGasAdsCollectedData.h"
+#include "conditions/CGasAdsAnalysisCond.h"
 
 #include "conditions/CAdsorptiveDataSubset.h"
 #include "datafiles/CFileManager.h"
@@ -164,6 +165,7 @@ bool CGasAdsCollectedData::ReadOldestBody(std::istream& is)
 bool CGasAdsCollectedData::ReadBody(std::istream& is)
 {
     const std::uint8_t v = GetVersionByte();
+    m_doseUpgradePending = v != 0 && v < 7;
     if (v <= 2)
         return ReadOldestBody(is);
     if (!CollectedDataBase::ReadBody(is) || !m_pressures.Read(is) || !m_poAndT.Read(is) || !m_freeSpace.Read(is))
@@ -490,6 +492,16 @@ void CGasAdsCollectedData::ResetPoints(bool /*table*/)
     Notify();
 }
 
+bool CGasAdsCollectedData::GetMeasuredFreeSpace(double& warm, double& cold, double& nonIdeality) const
+{
+    if (m_freeSpace.measuredAmbientValid == 0 || m_freeSpace.measuredAnalysisValid == 0)
+        return false;
+    warm = m_freeSpace.measuredAmbient.GetValue();
+    cold = m_freeSpace.measuredAnalysis.GetValue();
+    nonIdeality = m_freeSpace.GetNonIdealityFactor();
+    return true;
+}
+
 void CGasAdsCollectedData::AttachSampleParts()
 {
     auto* sample = dynamic_cast<CGasAdsSample*>(GetParent());
@@ -500,6 +512,10 @@ void CGasAdsCollectedData::AttachSampleParts()
     SetSampleInformation(sample->GetInfo());
     SetReportOptions(dynamic_cast<ICollectedReportOptions*>(sample->GetReportOptions()));
     AttachAdsorptive(dynamic_cast<CAdsorptiveDataSubset*>(sample->GetAdsorptiveData()));
+    if (m_doseUpgradePending) {
+        const auto* conditions = dynamic_cast<const CGasAdsAnalysisCond*>(sample->GetAnalysisConditions());
+        UpgradeStoredDoses(conditions != nullptr ? conditions->freeSpace.type : std::uint16_t{FreeSpaceMeasured});
+    }
 }
 
 void InstallCollectedDataParts()

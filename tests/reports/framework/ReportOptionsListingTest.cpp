@@ -60,7 +60,11 @@ TEST(ReportOptionsListingTest, SwitchesDecideTheRowsAndEveryReportTypeGetsALine)
     EXPECT_EQ(off.values, (std::vector<std::string>{"Routine", CStr(1481).ToUtf8(), CStr(1481).ToUtf8()}));
     const std::string yes = CStr(1480).ToUtf8();
     const std::string no = CStr(1481).ToUtf8();
-    EXPECT_EQ(off.lines, (std::vector<std::string>{"        100: " + no, "        102: " + yes}));
+    // A line per report type, named by its display name.
+    const auto line = [](std::uint16_t id, const std::string& answer) {
+        return "        " + CStandInReportType(id).GetDisplayName().ToUtf8() + ": " + answer;
+    };
+    EXPECT_EQ(off.lines, (std::vector<std::string>{line(ReportID::kSummary, no), line(ReportID::kIsotherm, yes)}));
 
     options.SetHeaderTextShown(1);
     options.SetHeaderText(u"Lab 4"_s);

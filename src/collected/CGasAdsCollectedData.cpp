@@ -522,14 +522,14 @@ void InstallCollectedDataParts()
 {
     SSamplePartFactories factories = GetSamplePartFactories();
     factories.collectedData = [](CCoordSubset& sample) -> std::unique_ptr<CGasAdsCollectedDataPart> {
-        // Position n of the samples' report list owns selection bit n of
-        // every point.
+        // Selection bit n of every point belongs to the n-th data-reduction
+        // report type of the samples' report list, the numbering the
+        // report data sets use (counting every report type would give the
+        // same report another bit there).
         std::vector<std::uint16_t> reportList;
         if (CFileSubsystem* files = GetFileSubsystem())
             if (const CReportListBase* list = files->FindReportList(CGasAdsSample::kTypeCode))
-                for (std::uint16_t i = 0; i < list->GetCount(); ++i)
-                    if (const CReportTypeBase* report = list->GetAt(i))
-                        reportList.push_back(report->GetReportId());
+                reportList = list->GetDataReductionIds();
         return std::make_unique<CGasAdsCollectedData>(&sample, std::move(reportList));
     };
     SetSamplePartFactories(std::move(factories));

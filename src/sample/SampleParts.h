@@ -36,6 +36,7 @@ public:
     virtual void AddToSampleXml(pugi::xml_node& root) const {}
 };
 
+class CReportModel;
 struct SHighPressureFile;
 
 // What the high-pressure analyzer's files give the analysis conditions: the
@@ -103,6 +104,11 @@ public:
     virtual CStr GetInteractiveEditorName(int index) const { return CStr(); }
     virtual bool HasIsothermReport() const { return false; }
     virtual int OpenInteractiveEditor(CCoordSubset& sample, int index, CContainer* parent) { return 0; }
+    // The report run: the number of selected report types, and the run of
+    // the sample (the part's parent) into a report document. The report
+    // framework's options part implements both; nothing without it.
+    virtual int GetSelectedReportCount() const { return 0; }
+    virtual void GenerateReports(CCoordSubset& sample, CReportModel& report) {}
 };
 
 // One point of a sample's report data set.

@@ -20,6 +20,7 @@
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "reports/framework_ui/CSampleReportOptions.h"
+#include "reports/framework_ui/GasAdsReportBinding.h"
 #include "calc/CDFTModelList.h"
 #include "datafiles/CFAttrGroup.h"
 #include "datafiles/CFileManager.h"
@@ -80,6 +81,9 @@ void C5130App::ApplyStartupSettings()
     InstallCollectedDataParts();
     // And the report options (with the report-options file kind).
     InstallReportOptionsParts();
+    // The sample's report command: the report document, the run and the
+    // dispatch (a main frame with its own hooks replaces them).
+    InstallSampleReportHooks();
 }
 
 std::unique_ptr<IMainFrame> C5130App::CreateMainFrame()

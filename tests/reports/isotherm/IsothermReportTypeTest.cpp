@@ -1,0 +1,524 @@
+// The isotherm report type: its stored options, the calculation over the
+// data sets of a run, the tabular report and the graphs it writes into the
+// report document, and its plausibility checks.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportOptions.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/CurveStyles.h"
+#include "reports/framework/GAD.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/ReportTableBuilders.h"
+#include "reports/isotherm/CIsothermReportType.h"
+#include "reports/isotherm/IsothermReportTypes.h"
+
+namespace {
+
+struct SPt {
+    double p;   // relative pressure
+    double q;   // quantity adsorbed, cm3/g STP
+};
+
+// A sample whose report options hold an isotherm report type; its points
+// are (relative pressure, quantity) rows, absolute pressure p x 760.
+class IsoSample : public IReportSample {
+public:
+    IsoSample(const CReportListBase& prototypes, const char16_t* path) : m_options(&prototypes), m_path(CStr(path)) {}
+
+    CFileSpec GetFileSpec() const override { return m_path; }
+    CReportOptionsBase* GetReportOptions() const override { return &m_options; }
+    int BuildDataSet(GAD&) override { return 0; }
+    CStr GetDataProblemText(int) const override { return CStr(); }
+    CStr GetIdentificationText() const override { return CStr(u"id"); }
+    std::size_t GetCollectedPointCount() const override { return 0; }
+    void SetCollectedPointExcluded(std::size_t, std::uint16_t, bool) override {}
+    bool GetCompressibility(double, double t, double& z, double& used) const override
+    {
+        z = 1.0;
+        used = t;
+        return true;
+    }
+    CIsothermReportType& Own() const
+    {
+        return *dynamic_cast<CIsothermReportType*>(m_options.GetReportList().FindReport(102));
+    }
+
+    mutable CGasAdsReportOpt m_options;
+    CFileSpec m_path;
+};
+
+std::unique_ptr<GAD> MakeSet(IReportSample* sample, const std::vector<SPt>& pts, std::uint16_t ads,
+                             std::uint16_t des)
+{
+    auto set = std::make_unique<GAD>(sample);
+    CReportPointTable table;
+    for (const SPt& pt : pts) {
+        SReportPoint row;
+        row.values[SReportPoint::kRelative] = pt.p;
+        row.values[SReportPoint::kCorrected] = pt.p * 760.0;
+        row.values[SReportPoint::kAdsorbed] = pt.q;
+        table.AddRow(row);
+    }
+    table.SetAdsorptionCount(ads);
+    set->CopyPoints(table);
+    set->SetCounts(ads, des);
+    set->SetAnalysisTemperature(77.35);
+    return set;
+}
+
+class IsothermReport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_prototypes.SetOwning(true);
+        m_prototypes.Add(new CIsothermReportType());
+    }
+
+    IsoSample& NewSample(const char16_t* path)
+    {
+        m_samples.push_back(std::make_unique<IsoSample>(m_prototypes, path));
+        return *m_samples.back();
+    }
+    // Runs the protocol the way a report run does; gives the items added.
+    std::vector<CReportDataItemBase*> Run(CIsothermReportType& type, GADList& list)
+    {
+        std::vector<CReportDataItemBase*> out;
+        CReportTypeData* report = m_model.AddReportTypeData(type.GetName());
+        const bool ok = type.DoInitReport(list, type.GetUsedSampleCount(list));
+        CReportDataItemBase* previous = nullptr;
+        const unsigned count = ok ? type.GetItemCount() : 1;
+        for (unsigned k = 0; k < count; ++k) {
+            previous = type.DoReport(k, m_model, *report, list, previous);
+            out.push_back(previous);
+        }
+        return out;
+    }
+
+    CReportListBase m_prototypes;
+    std::vector<std::unique_ptr<IsoSample>> m_samples;
+    CReportModel m_model;
+};
+
+const std::vector<SPt> kIsotherm = {{0.05, 10}, {0.1, 12}, {0.2, 14}, {0.3, 16}, {0.2, 15}, {0.1, 13}};
+
+std::string Utf8(const CStr& s) { return s.ToUtf8(); }
+
+// ---------------------------------------------------------------- options
+
+TEST(IsothermOptions, DefaultsAndStoredFormRoundTrip)
+{
+    CIsothermReportType type;
+    EXPECT_EQ(type.GetReportId(), 102);
+    EXPECT_EQ(type.GetSubsetType(), 313);
+    EXPECT_EQ(type.GetEditorTemplateId(), 5159);
+    EXPECT_EQ(Utf8(type.GetClassText()), "IsothermReportType");
+    EXPECT_EQ(type.tableColumns[0], 1);
+    EXPECT_EQ(type.tableColumns[1], 0);
+    EXPECT_EQ(type.basis, 0);
+    for (std::int16_t s : type.items)
+        EXPECT_EQ(s, 1);
+    EXPECT_FALSE(type.WantsOverlaySamples());
+
+    type.basis = kIsoPerEnteredArea;
+    type.enteredArea = 123.5;
+    type.items[kIsoWeightPercent] = 0;
+    type.branches[kIsoDesorption] = 0;
+    type.plots[2].overlays = 1;
+    type.plots[2].xAuto = 0;
+    type.plots[2].maximum.x = 555.0;
+    type.m_molWeight = 39.95;
+    std::ostringstream os;
+    ASSERT_TRUE(type.Write(os));
+    EXPECT_EQ(os.str().size(), type.GetSize());
+
+    CIsothermReportType back;
+    std::istringstream is(os.str());
+    ASSERT_TRUE(back.Read(is));
+    EXPECT_EQ(back.basis, kIsoPerEnteredArea);
+    EXPECT_DOUBLE_EQ(back.enteredArea, 123.5);
+    EXPECT_EQ(back.items[kIsoWeightPercent], 0);
+    EXPECT_EQ(back.branches[kIsoDesorption], 0);
+    EXPECT_EQ(back.plots[2].overlays, 1);
+    EXPECT_DOUBLE_EQ(back.plots[2].maximum.x, 555.0);
+    EXPECT_DOUBLE_EQ(back.GetMolecularWeightOption(), 39.95);
+    EXPECT_TRUE(back.WantsOverlaySamples());
+    EXPECT_FALSE(back.IsFromOldVersion());
+}
+
+// A record of an older version: version byte, the old report-type head
+// (168 bytes), then the body the caller writes.
+std::string OldRecord(std::uint8_t version, const std::function<void(std::ostream&)>& body)
+{
+    std::ostringstream os;
+    bin::Write(os, version);
+    os << std::string(168, '\0');
+    body(os);
+    return os.str();
+}
+
+TEST(IsothermOptions, VersionOneScaleWordPicksTheLogarithmicGraph)
+{
+    for (std::int16_t scale : {std::int16_t{0}, std::int16_t{1}}) {
+        SCOPED_TRACE(scale);
+        CPlotData linear;
+        linear.xAuto = 0;
+        linear.minimum.x = 0.01;
+        const std::string record = OldRecord(1, [&](std::ostream& os) {
+            bin::Write(os, scale);
+            linear.Write(os);
+            bin::Write(os, std::int16_t{1});
+            bin::Write(os, std::int16_t{0}); // branches
+            bin::Write(os, std::int16_t{1}); // tabular
+            bin::Write(os, std::int16_t{1}); // linear relative graph
+        });
+        CIsothermReportType type;
+        std::istringstream is(record);
+        ASSERT_TRUE(type.Read(is));
+        EXPECT_EQ(type.branches[kIsoDesorption], 0);
+        EXPECT_TRUE(type.IsFromOldVersion());
+        if (scale == 0) {
+            EXPECT_EQ(type.items[kIsoLinearRelative], 0);
+            EXPECT_EQ(type.items[kIsoLogRelative], 1);
+            EXPECT_EQ(type.plots[1].xAuto, 0);
+            EXPECT_DOUBLE_EQ(type.plots[1].minimum.x, 0.01);
+        } else {
+            EXPECT_EQ(type.items[kIsoLinearRelative], 1);
+            EXPECT_EQ(type.items[kIsoLogRelative], 0);
+            EXPECT_EQ(type.plots[1].xAuto, 1);
+        }
+    }
+}
+
+TEST(IsothermOptions, OldVersionFlagFollowsTheStoredVersion)
+{
+    // Versions 5 and 6 share the body layout; only the flag differs.
+    for (std::uint8_t version : {std::uint8_t{5}, std::uint8_t{6}}) {
+        CIsothermReportType source;
+        std::ostringstream body;
+        source.WriteBody(body);
+        const std::string record = OldRecord(version, [&](std::ostream& os) { os << body.str(); });
+        CIsothermReportType type;
+        std::istringstream is(record);
+        ASSERT_TRUE(type.Read(is)) << int(version);
+        EXPECT_EQ(type.IsFromOldVersion(), version < 6);
+    }
+}
+
+TEST(IsothermOptions, ElapsedMinutes)
+{
+    EXPECT_EQ(Utf8(FormatElapsedMinutes(0)), "");
+    EXPECT_EQ(Utf8(FormatElapsedMinutes(5)), "00:05");
+    EXPECT_EQ(Utf8(FormatElapsedMinutes(125)), "02:05");
+}
+
+TEST(IsothermOptions, InstalledInTheReportList)
+{
+    InstallIsothermReportTypes();
+    auto type = MakeGasAdsReportType(ReportID::kIsotherm);
+    EXPECT_NE(dynamic_cast<CIsothermReportType*>(type.get()), nullptr);
+    SetGasAdsReportTypeFactory(ReportID::kIsotherm, nullptr);
+}
+
+// ---------------------------------------------------------------- calculation
+
+TEST_F(IsothermReport, DesorptionAloneNeedsTwoPointsForAGraph)
+{
+    for (std::uint16_t des : {std::uint16_t{1}, std::uint16_t{2}}) {
+        IsoSample& s = NewSample(u"/d/a.SMP");
+        std::vector<SPt> pts = {{0.1, 10}, {0.2, 12}, {0.3, 14}};
+        if (des == 2)
+            pts.push_back({0.15, 12.5});
+        GADList list;
+        list.Add(MakeSet(&s, pts, 3, des));
+        CIsothermReportType type;
+        type.branches[kIsoAdsorption] = 0;
+        ASSERT_TRUE(type.DoInitReport(list, 1));
+        EXPECT_EQ(type.GraphsPossible(), des == 2) << des;
+        // Without a branch to draw the graph items are dropped and the error item says why.
+        const bool hasError = type.HasErrors();
+        EXPECT_EQ(type.GetItemCount(), (des == 2 ? 6u : 1u) + (hasError ? 1u : 0u));
+        if (des == 1) {
+            const auto& errors = type.GetErrors();
+            EXPECT_EQ(Utf8(errors.back()).substr(0, 5), "1055-");
+        }
+    }
+}
+
+TEST_F(IsothermReport, MainDataSetWithoutPointsFailsAndOverlayWithoutPointsIsSkipped)
+{
+    IsoSample& s = NewSample(u"/d/a.SMP");
+    {
+        GADList list;
+        list.Add(MakeSet(&s, {}, 0, 0));
+        CIsothermReportType type;
+        EXPECT_FALSE(type.DoInitReport(list, 1));
+        EXPECT_TRUE(type.HasErrors());
+    }
+    {
+        GADList list;
+        list.Add(MakeSet(&s, kIsotherm, 4, 3));
+        list.Add(MakeSet(&NewSample(u"/d/empty.SMP"), {}, 0, 0));
+        CIsothermReportType type;
+        type.plots[0].overlays = 1;
+        ASSERT_TRUE(type.DoInitReport(list, type.GetUsedSampleCount(list)));
+        EXPECT_FALSE(type.IsSkipped(0));
+        EXPECT_TRUE(type.IsSkipped(1));
+    }
+    {
+        GADList list;
+        CIsothermReportType type;
+        EXPECT_FALSE(type.DoInitReport(list, 0));
+        EXPECT_EQ(Utf8(type.GetErrors().front()).substr(0, 5), "1056-");
+    }
+}
+
+TEST_F(IsothermReport, OverlayNotesAreRecordedOncePerFile)
+{
+    GADList list;
+    list.Add(MakeSet(&NewSample(u"/d/a.SMP"), kIsotherm, 4, 3));
+    list.Add(MakeSet(&NewSample(u"/d/b.SMP"), kIsotherm, 4, 3));
+    CIsothermReportType type;
+    type.plots[0].overlays = 1;
+    ASSERT_TRUE(type.DoInitReport(list, 2));
+    const std::size_t first = type.GetErrors().size();
+    ASSERT_TRUE(type.DoInitReport(list, 2));
+    ASSERT_TRUE(type.DoInitReport(list, 2));
+    EXPECT_EQ(type.GetErrors().size(), first);
+}
+
+// ---------------------------------------------------------------- output
+
+TEST_F(IsothermReport, ItemsAreNamedPlacedAndSized)
+{
+    IsoSample& s = NewSample(u"/d/a.SMP");
+    GADList list;
+    list.Add(MakeSet(&s, kIsotherm, 4, 3));
+    CIsothermReportType type;
+    const auto items = Run(type, list);
+    ASSERT_FALSE(type.HasErrors());
+    ASSERT_EQ(items.size(), 6u);
+    EXPECT_EQ(Utf8(type.GetItemName(0)), Utf8(CStr(5489)));
+    EXPECT_EQ(Utf8(type.GetItemName(1)), Utf8(CStr(7615)));
+    EXPECT_EQ(Utf8(type.GetItemName(5)), Utf8(CStr(8123)));
+    EXPECT_EQ(Utf8(type.GetItemName(9)), Utf8(CStr(5488)) + " Unknown");
+    EXPECT_EQ(items[0]->GetKind(), CReportDataItemBase::kTable);
+    for (std::size_t k = 1; k < items.size(); ++k) {
+        ASSERT_EQ(items[k]->GetKind(), CReportDataItemBase::kGraph);
+        EXPECT_EQ(items[k]->GetRect().bottom, 630);
+    }
+    // A graph as the first item of the document is taller.
+    CIsothermReportType graphsOnly;
+    graphsOnly.items[kIsoTabular] = 0;
+    const auto graphItems = Run(graphsOnly, list);
+    ASSERT_FALSE(graphItems.empty());
+    EXPECT_EQ(graphItems[0]->GetRect().bottom, 650);
+}
+
+TEST_F(IsothermReport, GraphAxesAndCurvesOfOneDataSet)
+{
+    IsoSample& s = NewSample(u"/d/a.SMP");
+    GADList list;
+    list.Add(MakeSet(&s, kIsotherm, 4, 3));
+    CIsothermReportType type;
+    type.plots[0].xAuto = 0;
+    type.plots[0].minimum.x = 0.9;
+    type.plots[0].maximum.x = 0.1;
+    const auto items = Run(type, list);
+    auto* linear = dynamic_cast<CReportGraphData*>(items[1]);
+    ASSERT_NE(linear, nullptr);
+    const CRSGraphAxisData* x = linear->FindAxis(1);
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->linear, 1);
+    EXPECT_DOUBLE_EQ(x->minimum, 0.1);
+    EXPECT_DOUBLE_EQ(x->maximum, 0.9);
+    ASSERT_EQ(linear->GetCurveCount(), 2u);
+    const CRSGraphCurveData* ads = linear->GetCurveAt(0);
+    const CRSGraphCurveData* des = linear->GetCurveAt(1);
+    EXPECT_EQ(Utf8(ads->GetTitle()), "a : id : " + Utf8(CStr(5506)));
+    EXPECT_EQ(Utf8(des->GetTitle()), "a : id : " + Utf8(CStr(5507)));
+    EXPECT_EQ(ads->slots[0].bound->GetLength(), 4u);
+    EXPECT_EQ(des->slots[0].bound->GetLength(), 3u);
+    // The desorption curve takes its adsorption curve's colour, greyed.
+    EXPECT_EQ(des->lineColor, static_cast<std::int32_t>(ScaleColorSaturation(GetDefaultCurveColor(0), 0.5f)));
+
+    auto* logRel = dynamic_cast<CReportGraphData*>(items[2]);
+    ASSERT_NE(logRel, nullptr);
+    EXPECT_EQ(logRel->FindAxis(1)->linear, 0);
+    auto* weight = dynamic_cast<CReportGraphData*>(items[5]);
+    ASSERT_NE(weight, nullptr);
+    EXPECT_EQ(weight->FindAxis(2)->linear, 0);
+}
+
+TEST_F(IsothermReport, OverlaidCurvesAreNamedBySampleAndChained)
+{
+    GADList list;
+    list.Add(MakeSet(&NewSample(u"/d/a.SMP"), kIsotherm, 4, 3));
+    list.Add(MakeSet(&NewSample(u"/d/b.SMP"), kIsotherm, 4, 3));
+    CIsothermReportType type;
+    type.items = {0, 1, 0, 0, 0, 0};
+    type.plots[0].overlays = 1;
+    const auto items = Run(type, list);
+    CReportGraphData* graph = nullptr;
+    for (auto* item : items)
+        if (auto* g = dynamic_cast<CReportGraphData*>(item))
+            graph = g;
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(graph->GetCurveCount(), 2u);
+    EXPECT_EQ(Utf8(graph->GetCurveAt(0)->GetTitle()), "a : id   ");
+    EXPECT_EQ(Utf8(graph->GetCurveAt(1)->GetTitle()), "b : id   ");
+    ASSERT_NE(graph->GetCurveAt(1)->chained, nullptr);
+    EXPECT_EQ(Utf8(graph->GetCurveAt(1)->chained->GetTitle()), Utf8(CStr(5507)));
+}
+
+TEST_F(IsothermReport, TabularReportAndAreaBasis)
+{
+    IsoSample& s = NewSample(u"/d/a.SMP");
+    GADList list;
+    list.Add(MakeSet(&s, kIsotherm, 4, 3));
+
+    struct Case {
+        std::uint16_t basis;
+        double area;
+        bool quantitiesShown;
+        double firstQuantity;
+    };
+    for (const Case& c : {Case{kIsoPerGram, 0.0, true, 10.0}, Case{kIsoPerEnteredArea, 50.0, true, 0.2},
+                          Case{kIsoPerEnteredArea, 0.0, false, 0.0}, Case{kIsoPerBETArea, 50.0, false, 0.0}}) {
+        SCOPED_TRACE(c.basis * 1000 + c.area);
+        s.Own().basis = c.basis;
+        s.Own().enteredArea = c.area;
+        CIsothermReportType type;
+        type.basis = c.basis;
+        type.items = {1, 0, 0, 0, 0, 0};
+        type.tableColumns[kIsoWeightColumn] = 1;
+        const auto items = Run(type, list);
+        auto* table = dynamic_cast<CReportTableData*>(items.back());
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->GetColumnCount(), 4u);
+        const auto& quantity = table->GetColumn(2)->bound->Values();
+        const auto& weight = table->GetColumn(3)->bound->Values();
+        ASSERT_EQ(quantity.size(), 6u);
+        if (c.quantitiesShown)
+            EXPECT_NEAR(quantity[0], c.firstQuantity, 1e-12);
+        else
+            EXPECT_TRUE(std::isnan(quantity[0]));
+        // Weight percent stays the per-gram figure whatever the basis.
+        EXPECT_NEAR(weight[0], 10.0 / 22414.0 * type.GetMolecularWeightOption() * 100.0, 1e-12);
+        EXPECT_DOUBLE_EQ(table->GetColumn(0)->bound->Values()[1], 0.1);
+    }
+}
+
+TEST_F(IsothermReport, ScanningCyclesAreTitledByCycle)
+{
+    IsoSample& s = NewSample(u"/d/a.SMP");
+    // Main isotherm up to 0.9 and down, then four scanning cycles.
+    std::vector<SPt> pts = {{0.1, 1}, {0.5, 2}, {0.9, 3}, {0.5, 2.5}, {0.1, 1.5}};
+    for (int c = 0; c < 4; ++c)
+        for (SPt pt : {SPt{0.5, 2}, SPt{0.8, 2.8}, SPt{0.4, 2.2}, SPt{0.1, 1.4}})
+            pts.push_back(pt);
+    auto set = MakeSet(&s, {pts.begin(), pts.begin() + 5}, 3, 3);
+    CReportPointTable all;
+    for (const SPt& pt : pts) {
+        SReportPoint row;
+        row.values[SReportPoint::kRelative] = pt.p;
+        row.values[SReportPoint::kCorrected] = pt.p * 760.0;
+        row.values[SReportPoint::kAdsorbed] = pt.q;
+        all.AddRow(row);
+    }
+    set->FindCycles(all);
+    ASSERT_TRUE(set->HasCycles());
+    GADList list;
+    list.Add(std::move(set));
+    CIsothermReportType type;
+    type.items = {0, 1, 0, 0, 0, 0};
+    const auto items = Run(type, list);
+    auto* graph = dynamic_cast<CReportGraphData*>(items.back());
+    ASSERT_NE(graph, nullptr);
+    std::vector<std::string> titles;
+    for (std::size_t i = 0; i < graph->GetCurveCount(); ++i)
+        titles.push_back(Utf8(graph->GetCurveAt(i)->GetTitle()));
+    for (int c = 1; c <= 5; ++c) {
+        const std::string ads = (CFormat(u"%s-%d") % ("a : id : " + Utf8(CStr(5506))) % c).Str().ToUtf8();
+        EXPECT_NE(std::find(titles.begin(), titles.end(), ads), titles.end()) << ads;
+    }
+}
+
+// ---------------------------------------------------------------- checks
+
+TEST_F(IsothermReport, PointOrderCheck)
+{
+    struct Case {
+        std::vector<SPt> points;
+        bool warns;
+    };
+    const Case cases[] = {
+        {{{0.1, 10}, {0.2, 12}, {0.3, 14}, {0.2, 13}, {0.1, 11}}, false},
+        {{{0.1, 10}, {0.2, 9.999}, {0.3, 14}}, true},         // drop while pressure rises
+        {{{0.1, 10}, {0.3, 14}, {0.2, 13}, {0.15, 12}, {0.1, 12.5}}, true}, // rise while pressure falls
+        {{{0.1, 10}, {0.3, 14}, {0.2, 13}, {0.15, 12}, {0.18, 11}}, true},  // pressure rises on the way down
+        {{}, false},
+    };
+    for (const Case& c : cases) {
+        GADList list;
+        list.Add(MakeSet(&NewSample(u"/d/a.SMP"), c.points, static_cast<std::uint16_t>(c.points.size()), 0));
+        CIsothermReportType type;
+        EXPECT_EQ(type.CheckPointOrder(list, nullptr), c.warns) << c.points.size();
+    }
+}
+
+TEST_F(IsothermReport, DesorptionCheckComparesOnlyBelowPointFour)
+{
+    struct Case {
+        std::vector<SPt> points;
+        std::uint16_t ads;
+        bool warns;
+    };
+    const Case cases[] = {
+        {{{0.1, 10}, {0.3, 14}, {0.5, 18}, {0.45, 20}, {0.2, 12}}, 3, false},
+        {{{0.1, 10}, {0.3, 14}, {0.5, 18}, {0.45, 20}, {0.2, 13}}, 3, true},
+        {{{0.1, 10}, {0.3, 14}, {0.5, 18}}, 3, false},
+    };
+    for (const Case& c : cases) {
+        GADList list;
+        list.Add(MakeSet(&NewSample(u"/d/a.SMP"), c.points, c.ads, 0));
+        CIsothermReportType type;
+        EXPECT_EQ(type.CheckDesorptionBranch(list, nullptr), c.warns);
+        EXPECT_EQ(type.CheckWarnings(list), c.warns);
+    }
+}
+
+TEST_F(IsothermReport, WarningReportAndOptionsListingBuildTables)
+{
+    GADList list;
+    list.Add(MakeSet(&NewSample(u"/d/a.SMP"), kIsotherm, 4, 2));
+    CIsothermReportType type;
+    CReportTypeData* report = m_model.AddReportTypeData(u"w");
+    CReportDataItemBase* item = type.DoWarningReport(list, *report, m_model, nullptr);
+    ASSERT_NE(dynamic_cast<CReportTableData*>(item), nullptr);
+    CReportDataItemBase* last = type.AddReportLines(report, &m_model, nullptr, item);
+    EXPECT_NE(last, nullptr);
+    EXPECT_NE(last, item);
+
+    // The whole document survives its stored form.
+    std::ostringstream os;
+    ASSERT_TRUE(m_model.WriteBinary(os));
+    CReportModel back;
+    std::istringstream is(os.str());
+    EXPECT_TRUE(back.ReadBinary(is));
+    EXPECT_EQ(back.GetReportCount(), m_model.GetReportCount());
+}
+
+} // namespace

@@ -51,7 +51,9 @@ constexpr int kTextOrderWarns = 7999;
 constexpr int kTextOrderAdvice = 8000;
 constexpr int kTextDesorptionWarns = 8001;
 constexpr int kTextDesorptionAdvice = 8002;
-constexpr int kTextCheckPassed = 10022;
+// Text 10022 is a unit-category name in this program; the passed checks
+// show a text of their own.
+constexpr int kTextCheckPassed = 8003;
 
 constexpr const char16_t* kNoDataSets = u"1056-  INTERNAL: no GADs in CIsothermReportType::DoPlotReport.";
 constexpr const char16_t* kNoBranch =
@@ -849,16 +851,34 @@ bool CIsothermReportType::CheckDesorptionBranch(const GADList& list, CReportOpti
         const double span = hi->first - lo->first;
         return span > 0.0 ? lo->second + (hi->second - lo->second) * (p - lo->first) / span : lo->second;
     };
-    // Tolerances depend on the analyzer model's subset-options flags, which
-    // the data set does not carry: with none set the tolerances are 0.
-    const double f = 0.0, g = 0.0, h = 0.0;
+    // Tolerances (cm3/g STP) by the analyzer model's subset-option flags;
+    // with none set every deviation counts. The sample mass is not carried
+    // by the data set, so the tolerances are taken per gram (mass 1).
+    double f = 0.0, g = 0.0, h = 0.0;
+    const IReportSample* sample = set->GetSample();
+    static constexpr struct {
+        int flag;
+        double f, g, h;
+    } kTolerances[] = {{1058, 0.039, 0.167, 0.039},
+                       {1057, 0.15, 0.5, 0.15},
+                       {1056, 0.006, 0.026, 0.006},
+                       {1055, 0.05, 0.3, 0.15},
+                       {1059, 0.05, 0.3, 0.15}};
+    for (const auto& t : kTolerances)
+        if (sample && sample->GetSubsetOptionFlag(t.flag)) {
+            f = t.f, g = t.g, h = t.h;
+            break;
+        }
+    const double mass = 1.0;
+    h = (h + f) / mass;
+    g = 2.0 * g / mass;
     bool warns = false;
     for (std::size_t j = d; j < points.GetCount(); ++j) {
         const double x = points.GetValue(j, SReportPoint::kRelative);
         if (x >= 0.4)
             continue;
         const double q = points.GetValue(j, SReportPoint::kAdsorbed);
-        if (std::fabs(interpolate(points.GetValue(j, SReportPoint::kCorrected)) - q) > x * (2.0 * g) + (h + f))
+        if (std::fabs(interpolate(points.GetValue(j, SReportPoint::kCorrected)) - q) > x * g + h)
             warns = true;
     }
     if (table)

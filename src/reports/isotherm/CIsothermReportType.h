@@ -90,7 +90,7 @@ public:
     CStr GetClassText() const override { return CStr(u"IsothermReportType"); }
     CStr GetName() const override;
     unsigned GetInteractiveEditorCount() const override { return 1; }
-    int GetTypeFlag() const { return 1; }
+    int GetTypeFlag() const override { return 1; }
 
     // ---- calculation protocol
     bool WantsOverlaySamples() const override;

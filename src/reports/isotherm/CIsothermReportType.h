@@ -23,6 +23,7 @@
 #include "reports/framework/CReportType.h"
 
 class CReportOptionsTable;
+class CRSGraphAxisData;
 
 // The branch switches.
 enum EIsothermEnum : int { kIsoAdsorption = 0, kIsoDesorption = 1, kIsoBranchCount = 2 };
@@ -127,6 +128,30 @@ public:
     // to the table when one is given and answers whether it warns.
     bool CheckPointOrder(const GADList& list, CReportOptionsTable* table) const;
     bool CheckDesorptionBranch(const GADList& list, CReportOptionsTable* table) const;
+
+    // ---- graphs of the option editors and the interactive report
+    // Pressure kind: 0 relative, 1 absolute; anything else acts as 0.
+    // These curves show the quantity per gram (no surface-area factor).
+    enum EInterPlotType : int { kInterRelative = 0, kInterAbsolute = 1, kInterWeight = 2 };
+    void BuildReportGraph(CReportModel& model, CReportGraphData& graph, const GADList& list, bool firstBranch,
+                          bool relative, bool overlays);
+    void UpdateReportGraph(CReportGraphData& graph, const GADList& list, int kind, std::size_t count,
+                           bool firstBranch) const;
+    void BuildEditorGraph(CReportModel& model, CReportGraphData& graph, const GADList& list, int kind, bool linear);
+    void UpdateEditorGraph(CReportGraphData& graph, const GADList& list, int kind, bool linear) const;
+    static void SetAxisTitles(CRSGraphAxisData* x, CRSGraphAxisData* y, bool absolute);
+    // Retitles and rescales an axis only when its title changes, so a
+    // user's zoom survives a refill of the same kind.
+    static void SetEditorAxes(CRSGraphAxisData* x, CRSGraphAxisData* y, int kind, bool linear);
+    void FillCurvesPerSample(CReportGraphData& graph, const GADList& list, int kind, std::size_t count,
+                             bool firstBranch) const;
+    void FillCurvesPerCycle(CReportGraphData& graph, const GADList& list, int kind, std::size_t count) const;
+    // Replaces the curve's data by one branch of a data set: cycle 0 the
+    // points the report uses in its pressure range, cycle c the points of
+    // that cycle of the cycle table. A desorption branch of one point
+    // leaves the curve empty.
+    void FillCurveColumns(CRSGraphCurveData* curve, const GAD& set, int kind, std::size_t index, std::size_t cycle,
+                          bool adsorption) const;
 
     // ---- state read by the output and the tests
     const SPointRecord* GetPointRecord(std::size_t i) const

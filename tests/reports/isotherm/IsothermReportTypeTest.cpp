@@ -14,6 +14,7 @@
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
+#include "foundation/QuantityTypes.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportOptions.h"
@@ -519,6 +520,83 @@ TEST_F(IsothermReport, WarningReportAndOptionsListingBuildTables)
     std::istringstream is(os.str());
     EXPECT_TRUE(back.ReadBinary(is));
     EXPECT_EQ(back.GetReportCount(), m_model.GetReportCount());
+}
+
+// ---------------------------------------------------------------- editor graphs
+
+TEST_F(IsothermReport, EditorCurvesUseTheReportsRangeForCycleZero)
+{
+    IsoSample& s = NewSample(u"/d/a.SMP");
+    s.Own().GetPressureRange().Set(0.0, 0.25, 1);
+    GADList list;
+    list.Add(MakeSet(&s, kIsotherm, 4, 3));
+    CIsothermReportType type;
+    CReportGraphData graph;
+    type.BuildReportGraph(m_model, graph, list, true, true, false);
+    ASSERT_EQ(graph.GetCurveCount(), 2u);
+    // Adsorption points at or below 0.25 only; desorption 0.2 and 0.1.
+    EXPECT_EQ(graph.GetCurveAt(0)->slots[0].bound->GetLength(), 3u);
+    EXPECT_EQ(graph.GetCurveAt(1)->slots[0].bound->GetLength(), 2u);
+    EXPECT_EQ(Utf8(graph.GetCurveAt(0)->GetTitle()), Utf8(list.GetAt(0)->FormatLabel()) + " : " + Utf8(CStr(5506)));
+
+    // Absolute pressure refill: x values become pressures.
+    type.UpdateReportGraph(graph, list, CIsothermReportType::kInterAbsolute, 1, true);
+    EXPECT_NEAR(graph.GetCurveAt(0)->slots[0].bound->Values()[0],
+                DPressureAbs::GetStaticFormatter().ToDisplay(0.05 * 760.0), 1e-9);
+}
+
+TEST_F(IsothermReport, EditorAxesResetOnlyWhenTheKindChanges)
+{
+    IsoSample& s = NewSample(u"/d/a.SMP");
+    GADList list;
+    list.Add(MakeSet(&s, kIsotherm, 4, 3));
+    CIsothermReportType type;
+    CReportGraphData graph;
+    type.BuildEditorGraph(m_model, graph, list, CIsothermReportType::kInterRelative, true);
+    CRSGraphAxisData* x = graph.FindAxis(1);
+    ASSERT_NE(x, nullptr);
+    EXPECT_DOUBLE_EQ(x->maximum, 1.0);
+    x->maximum = 0.5; // the user zooms
+    type.UpdateEditorGraph(graph, list, CIsothermReportType::kInterRelative, true);
+    EXPECT_DOUBLE_EQ(x->maximum, 0.5);
+    type.UpdateEditorGraph(graph, list, CIsothermReportType::kInterAbsolute, true);
+    EXPECT_EQ(x->autoMax, 1);
+    EXPECT_DOUBLE_EQ(x->minimum, 0.0);
+    EXPECT_EQ(graph.GetCurveAt(0)->slots[0].bound->GetLength(), 4u);
+}
+
+TEST_F(IsothermReport, EditorGraphHasTwoCurvesPerCycle)
+{
+    IsoSample& s = NewSample(u"/d/a.SMP");
+    std::vector<SPt> pts = {{0.1, 1}, {0.5, 2}, {0.9, 3}, {0.5, 2.5}, {0.1, 1.5}};
+    for (int c = 0; c < 2; ++c)
+        for (SPt pt : {SPt{0.5, 2}, SPt{0.8, 2.8}, SPt{0.4, 2.2}, SPt{0.1, 1.4}})
+            pts.push_back(pt);
+    auto set = MakeSet(&s, {pts.begin(), pts.begin() + 5}, 3, 3);
+    CReportPointTable all;
+    for (const SPt& pt : pts) {
+        SReportPoint row;
+        row.values[SReportPoint::kRelative] = pt.p;
+        row.values[SReportPoint::kCorrected] = pt.p * 760.0;
+        row.values[SReportPoint::kAdsorbed] = pt.q;
+        all.AddRow(row);
+    }
+    set->FindCycles(all);
+    ASSERT_EQ(set->GetCycleCount(), 3u);
+    GADList list;
+    list.Add(std::move(set));
+    CIsothermReportType type;
+    CReportGraphData graph;
+    type.BuildEditorGraph(m_model, graph, list, CIsothermReportType::kInterRelative, true);
+    ASSERT_EQ(graph.GetCurveCount(), 6u);
+    for (int c = 1; c <= 3; ++c) {
+        const std::string suffix = " - " + std::to_string(c);
+        const std::string title = Utf8(graph.GetCurveAt(static_cast<std::size_t>(2 * c - 2))->GetTitle());
+        EXPECT_EQ(title.substr(title.size() - suffix.size()), suffix);
+    }
+    type.UpdateEditorGraph(graph, list, CIsothermReportType::kInterRelative, true);
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_GT(graph.GetCurveAt(i)->slots[0].bound->GetLength(), 0u) << i;
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
+#include "foundation/Describers.h"
+#include "foundation/NMeta.h"
 #include "foundation/QuantityTypes.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
@@ -955,3 +957,71 @@ CReportDataItemBase* CIsothermReportType::AddOptionsTable(CReportTypeData* repor
     }
     return previous;
 }
+
+// ---------------------------------------------------------------- member table
+
+namespace {
+
+NMeta::LabelFn L(int text) { return DescriberFromValue(text); }
+NMeta::LabelFn P(int a, NMeta::LabelFn b) { return ComposeDescribers2(L(a), std::move(b)); }
+
+template <class Q>
+NMeta::Serializer QuantityOfDouble()
+{
+    // The option is kept as a plain double in base units; its display text
+    // is that of its quantity type.
+    return NMeta::MakeNumberSerializer<double>(6, [](double v) { return Q(v).GetTextWithLabel(0); });
+}
+
+template <std::size_t N>
+NMeta::Serializer Switches(CStr (*text)(int))
+{
+    return NMeta::MakeArraySerializer<std::int16_t, N>(NMeta::MakeFlagSerializer<std::int16_t>(),
+                                                       [text](std::size_t i) { return text(static_cast<int>(i)); });
+}
+
+CStr InterPlotText(int value)
+{
+    switch (value) {
+    case 0: return Compose(CStr(3514), CStr(3543));
+    case 1: return Compose(CStr(3514), CStr(3544));
+    case 2: return CStr(8806);
+    default: return CStr(kTextUnknownValue);
+    }
+}
+
+NMeta::SMemberEntry Plot(std::size_t i, NMeta::LabelFn label)
+{
+    return NMeta::MakeMemberEntry(
+        [i](const void* o) -> const void* { return &static_cast<const CIsothermReportType*>(o)->plots[i]; },
+        std::move(label), NMeta::MakeGroupSerializer<CPlotData>());
+}
+
+const bool s_registered = NMeta::RegisterType(
+    typeid(CIsothermReportType),
+    NMeta::MakeStructDesc(
+        L(3402),
+        {
+            Plot(0, P(3569, ComposeDescribers(L(3568), L(3580)))),
+            Plot(1, P(3569, ComposeDescribers(L(3568), L(3593)))),
+            Plot(2, P(3569, DescriberJoin3(L(3568), L(3594), L(3544)))),
+            Plot(3, P(3569, DescriberJoin3(L(3568), L(3593), L(3544)))),
+            Plot(4, P(3569, ComposeDescribers(L(3568), L(3595)))),
+            NMeta::MakeMemberEntry(&CIsothermReportType::tableColumns, P(3569, L(3567)),
+                                   Switches<kIsoTableCount>(&IsothermTableOptionText)),
+            NMeta::MakeMemberEntry(&CIsothermReportType::basis, P(3569, L(8804)),
+                                   NMeta::MakeEnumSerializer<std::uint16_t>(
+                                       [](std::int32_t v) { return IsothermBasisText(v); })),
+            NMeta::MakeMemberEntry(&CIsothermReportType::enteredArea, L(3627), QuantityOfDouble<DSurfaceArea>()),
+            NMeta::MakeMemberEntry(&CIsothermReportType::branches, P(3569, L(3568)),
+                                   Switches<kIsoBranchCount>(&IsothermBranchText)),
+            NMeta::MakeMemberEntry(&CIsothermReportType::items, P(3465, L(3580)),
+                                   Switches<kIsoItemCount>(&IsothermItemText)),
+            NMeta::MakeMemberEntry(&CIsothermReportType::m_molWeight, P(3489, L(3468)),
+                                   QuantityOfDouble<DAdsorbateMolWeight>()),
+            NMeta::MakeMemberEntry(&CIsothermReportType::imported, P(3465, L(3576)),
+                                   NMeta::MakeEnumSerializer<std::int16_t>(
+                                       [](std::int32_t v) { return InterPlotText(v); })),
+        }));
+
+} // namespace

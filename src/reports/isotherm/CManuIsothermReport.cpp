@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "foundation/BinaryIO.h"
+#include "foundation/Describers.h"
+#include "foundation/NMeta.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
 #include "reports/framework/CReportGraphData.h"
@@ -353,3 +356,32 @@ CReportDataItemBase* CManuIsothermReport::DoReport(unsigned k, CReportModel& mod
     }
     return graph;
 }
+
+// ---------------------------------------------------------------- member table
+
+namespace {
+
+CStr BlockText(std::size_t i)
+{
+    if (i > 3)
+        return CStr(3433);
+    return CStr(3465) + CStr(u" (") + CStr::FromUtf8(std::to_string(i + 1)) + CStr(u")");
+}
+
+const bool s_registered = NMeta::RegisterType(
+    typeid(CManuIsothermReport),
+    NMeta::MakeStructDesc(
+        DescriberFromValue(3411),
+        {
+            NMeta::MakeMemberEntry(&CManuIsothermReport::blocks, DescriberFromValue(3564),
+                                   NMeta::MakeArraySerializer<std::int16_t, 4>(
+                                       NMeta::MakeFlagSerializer<std::int16_t>(), &BlockText)),
+            NMeta::MakeMemberEntry(&CManuIsothermReport::drawDataSets,
+                                   ComposeDescribers2(DescriberFromValue(3635), DescriberFromValue(3434)),
+                                   NMeta::MakeValueSerializerA()),
+            NMeta::MakeMemberEntry(&CManuIsothermReport::scale,
+                                   ComposeDescribers2(DescriberFromValue(3525), DescriberFromValue(3641)),
+                                   NMeta::MakeValueSerializerB()),
+        }));
+
+} // namespace

@@ -1,6 +1,8 @@
 #include "reports/isotherm/CValidationReportType.h"
 
 #include "foundation/BinaryIO.h"
+#include "foundation/Describers.h"
+#include "foundation/NMeta.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/GAD.h"
@@ -228,3 +230,27 @@ CReportDataItemBase* CValidationReportType::AddOptionsTable(CReportTypeData* rep
         table.AddYesNoRow(static_cast<unsigned>(c.label), switches[static_cast<std::size_t>(c.id - 100)] != 0);
     return table.GetTable();
 }
+
+// ---------------------------------------------------------------- member tables
+
+namespace {
+
+const bool s_logRegistered = NMeta::RegisterType(
+    typeid(CSmpLogReportType),
+    NMeta::MakeStructDesc(DescriberFromValue(3401),
+                          {NMeta::MakeMemberEntry(&CSmpLogReportType::switches, DescriberFromValue(3564),
+                                                  NMeta::MakeArraySerializer<std::int16_t, 1>(
+                                                      NMeta::MakeFlagSerializer<std::int16_t>(),
+                                                      [](std::size_t i) { return CStr(i == 0 ? 3567 : 3433); }))}));
+
+const bool s_validationRegistered = NMeta::RegisterType(
+    typeid(CValidationReportType),
+    NMeta::MakeStructDesc(DescriberFromValue(3422),
+                          {NMeta::MakeMemberEntry(&CValidationReportType::switches, DescriberFromValue(3564),
+                                                  NMeta::MakeArraySerializer<std::int16_t, 22>(
+                                                      NMeta::MakeFlagSerializer<std::int16_t>(),
+                                                      [](std::size_t i) {
+                                                          return ValidationSwitchText(static_cast<int>(i));
+                                                      }))}));
+
+} // namespace

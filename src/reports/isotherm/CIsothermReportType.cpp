@@ -1025,3 +1025,94 @@ const bool s_registered = NMeta::RegisterType(
         }));
 
 } // namespace
+
+// ---------------------------------------------------------------- older layouts
+
+namespace {
+
+// A byte of an older record; past its end the byte reads as 0.
+std::uint8_t ByteAt(std::span<const std::uint8_t> r, std::size_t at) { return at < r.size() ? r[at] : 0; }
+std::int16_t SignedByteAt(std::span<const std::uint8_t> r, std::size_t at)
+{
+    return static_cast<std::int16_t>(static_cast<std::int8_t>(ByteAt(r, at)));
+}
+
+// The older plot block (axis floats at +2, curve choice at +18) built from
+// the record's four floats and its curve-choice byte.
+void ConvertPlot(CPlotData& plot, std::span<const std::uint8_t> r, std::size_t floats, std::size_t choice)
+{
+    if (floats + 16 > r.size())
+        return;
+    std::uint8_t block[19] = {};
+    std::copy_n(r.begin() + static_cast<std::ptrdiff_t>(floats), 16, block + 2);
+    block[18] = ByteAt(r, choice);
+    plot.ConvertOldPlotOptions(block, sizeof block);
+}
+
+class COldIsoReportConverter : public COldReportConverter {
+public:
+    explicit COldIsoReportConverter(CIsothermReportType& type) : m_type(type) {}
+
+    void ConvertMgdRecord(std::vector<CStr>& errors, std::span<const std::uint8_t> r) override
+    {
+        (void)errors;
+        m_type.items[kIsoTabular] = 1;
+        std::int16_t linear = 0;
+        if (r.size() >= 8466)
+            linear = static_cast<std::int16_t>(r[8464] | (r[8465] << 8)) != 0 ? 1 : 0;
+        m_type.items[kIsoLinearRelative] = linear;
+        m_type.items[kIsoLogRelative] = 0;
+        m_type.branches = {1, 1};
+        CPlotData& plot = m_type.plots[0];
+        plot.firstPlot = plot.secondPlot = 1;
+        plot.xAuto = plot.yAuto = 1;
+        plot.overlays = 0;
+    }
+    void ConvertGasDatmRecord(std::vector<CStr>& errors, std::span<const std::uint8_t> r,
+                              const CStr& adsorptive) override
+    {
+        (void)errors, (void)adsorptive;
+        m_type.items = {SignedByteAt(r, 36), SignedByteAt(r, 37), static_cast<std::int16_t>(ByteAt(r, 47) == 0),
+                        0, 0, 0};
+        m_type.branches = {1, 0};
+        ConvertPlot(m_type.plots[0], r, 48, 64);
+        CPlotData& log = m_type.plots[1];
+        const std::int16_t first = log.firstPlot, second = log.secondPlot;
+        ConvertPlot(log, r, 48, 64);
+        log.firstPlot = first, log.secondPlot = second; // only its axis ranges come over
+        m_type.plots[0].overlays = 0;
+    }
+    void ConvertGasDatRecord(std::vector<CStr>& errors, std::span<const std::uint8_t> r,
+                             const CStr& adsorptive) override
+    {
+        (void)errors, (void)adsorptive;
+        m_type.items = {SignedByteAt(r, 25), SignedByteAt(r, 26), 0, 0, 0, 0};
+        const std::uint8_t branch = ByteAt(r, 50);
+        m_type.branches = {static_cast<std::int16_t>(branch == 0 || branch == 2),
+                           static_cast<std::int16_t>(branch == 1 || branch == 2)};
+        ConvertPlot(m_type.plots[0], r, 34, 51);
+        m_type.plots[0].overlays = 0;
+    }
+
+private:
+    CIsothermReportType& m_type;
+};
+
+} // namespace
+
+std::unique_ptr<COldReportConverter> CIsothermReportType::CreateOldOptionsConverter()
+{
+    return std::make_unique<COldIsoReportConverter>(*this);
+}
+
+void CIsothermReportType::ImportOptions(std::span<const std::uint8_t> record)
+{
+    const std::uint8_t relative = ByteAt(record, 504);
+    items[kIsoTabular] = 1;
+    items[kIsoLinearRelative] = items[kIsoLogRelative] = relative;
+    branches = {1, 1};
+    items[kIsoLinearAbsolute] = items[kIsoLogAbsolute] = 1;
+    items[kIsoWeightPercent] = 0;
+    tableColumns = {0, 0, 0};
+    imported = relative == 0 ? 1 : 0;
+}

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "datafiles/CFileSpec.h"
@@ -122,6 +123,10 @@ public:
     // The molecular weight used for weight percent of data set i.
     double GetMolecularWeight(const GADList& list, std::size_t i) const;
     bool IsFromOldVersion() const { return m_oldVersion; }
+    // Takes the choices of an older sample record (520 bytes): the relative
+    // graphs follow its byte 504; marks the options as imported when it is 0.
+    void ImportOptions(std::span<const std::uint8_t> record);
+    std::unique_ptr<COldReportConverter> CreateOldOptionsConverter() override;
     double GetMolecularWeightOption() const { return m_molWeight; }
 
     // The four plausibility checks of the main data set; each adds its rows

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -597,6 +598,50 @@ TEST_F(IsothermReport, EditorGraphHasTwoCurvesPerCycle)
     type.UpdateEditorGraph(graph, list, CIsothermReportType::kInterRelative, true);
     for (std::size_t i = 0; i < 6; ++i)
         EXPECT_GT(graph.GetCurveAt(i)->slots[0].bound->GetLength(), 0u) << i;
+}
+
+} // namespace
+
+namespace {
+
+TEST(IsothermOptions, OlderLayoutsAndImport)
+{
+    // Second layout: tabular on (36), linear graph off (37), log graph on
+    // (47 is 0), second curve only (64 = 1), x range 0.1 to 0.9 at 48.
+    std::vector<std::uint8_t> second(100, 0);
+    second[36] = 1;
+    second[37] = 0;
+    second[64] = 1;
+    const float range[4] = {0.1f, 0.9f, 0.0f, 0.0f};
+    std::memcpy(second.data() + 48, range, sizeof range);
+    CIsothermReportType type;
+    std::vector<CStr> errors;
+    type.CreateOldOptionsConverter()->ConvertGasDatmRecord(errors, second, CStr(u"N2"));
+    EXPECT_EQ(type.items[kIsoTabular], 1);
+    EXPECT_EQ(type.items[kIsoLinearRelative], 0);
+    EXPECT_EQ(type.items[kIsoLogRelative], 1);
+    EXPECT_EQ(type.branches[kIsoDesorption], 0);
+    EXPECT_EQ(type.plots[0].firstPlot, 0);
+    EXPECT_EQ(type.plots[0].secondPlot, 1);
+    EXPECT_EQ(type.plots[0].xAuto, 0);
+    EXPECT_NEAR(type.plots[1].maximum.x, 0.9, 1e-6);
+    EXPECT_EQ(type.plots[1].yAuto, 1);
+
+    // Third layout: both branches (50 = 2).
+    std::vector<std::uint8_t> third(60, 0);
+    third[25] = 1;
+    third[26] = 1;
+    third[50] = 2;
+    type.CreateOldOptionsConverter()->ConvertGasDatRecord(errors, third, CStr(u"N2"));
+    EXPECT_EQ(type.branches[kIsoAdsorption], 1);
+    EXPECT_EQ(type.branches[kIsoDesorption], 1);
+    EXPECT_EQ(type.items[kIsoLinearRelative], 1);
+
+    std::vector<std::uint8_t> hish(520, 0);
+    type.ImportOptions(hish);
+    EXPECT_EQ(type.items[kIsoLinearRelative], 0);
+    EXPECT_EQ(type.imported, 1);
+    EXPECT_EQ(type.items[kIsoLinearAbsolute], 1);
 }
 
 } // namespace

@@ -231,7 +231,15 @@ TEST(IsothermOptions, InstalledInTheReportList)
     InstallIsothermReportTypes();
     auto type = MakeGasAdsReportType(ReportID::kIsotherm);
     EXPECT_NE(dynamic_cast<CIsothermReportType*>(type.get()), nullptr);
-    SetGasAdsReportTypeFactory(ReportID::kIsotherm, nullptr);
+    for (std::uint16_t id : {ReportID::kIsotherm, ReportID::kOptions, ReportID::kSampleLog, ReportID::kValidation,
+                             ReportID::kReferenceIsotherm}) {
+        EXPECT_EQ(MakeGasAdsReportType(id)->GetReportId(), id);
+        EXPECT_EQ(dynamic_cast<CStandInReportType*>(MakeGasAdsReportType(id).get()), nullptr) << id;
+    }
+    // Put the stand-ins back for the other tests of this program.
+    for (std::uint16_t id : {ReportID::kIsotherm, ReportID::kOptions, ReportID::kSampleLog, ReportID::kValidation,
+                             ReportID::kReferenceIsotherm})
+        SetGasAdsReportTypeFactory(id, nullptr);
 }
 
 // ---------------------------------------------------------------- calculation

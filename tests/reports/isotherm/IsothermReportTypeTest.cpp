@@ -421,6 +421,11 @@ TEST_F(IsothermReport, TabularReportAndAreaBasis)
         const auto& quantity = table->GetColumn(2)->bound->Values();
         const auto& weight = table->GetColumn(3)->bound->Values();
         ASSERT_EQ(quantity.size(), 6u);
+        const std::string noArea = Utf8(CStr(5483));
+        const bool noted = std::any_of(type.GetErrors().begin(), type.GetErrors().end(), [&](const CStr& e) {
+            return Utf8(e).rfind(noArea, 0) == 0 && Utf8(e).find("a.SMP") != std::string::npos;
+        });
+        EXPECT_EQ(noted, !c.quantitiesShown);
         if (c.quantitiesShown)
             EXPECT_NEAR(quantity[0], c.firstQuantity, 1e-12);
         else
@@ -650,6 +655,30 @@ TEST(IsothermOptions, OlderLayoutsAndImport)
     EXPECT_EQ(type.items[kIsoLinearRelative], 0);
     EXPECT_EQ(type.imported, 1);
     EXPECT_EQ(type.items[kIsoLinearAbsolute], 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(IsothermOptions, ListingShowsBranchRowsWheneverAGraphIsSelected)
+{
+    for (bool anyGraph : {false, true}) {
+        CIsothermReportType type;
+        type.items = {1, 0, 0, 0, 0, static_cast<std::int16_t>(anyGraph ? 1 : 0)};
+        CReportModel model;
+        CReportTypeData* report = model.AddReportTypeData(u"o");
+        type.AddReportLines(report, &model, nullptr, nullptr);
+        auto* table = dynamic_cast<CReportTableData*>(report->GetItemList().GetAt(0));
+        ASSERT_NE(table, nullptr);
+        std::string labels;
+        for (const CStr& t : table->GetColumn(0)->bound->Texts())
+            labels += Utf8(t) + "|";
+        EXPECT_EQ(labels.find(Utf8(CStr(7044))) != std::string::npos, anyGraph) << labels;
+        EXPECT_EQ(labels.find(Utf8(CStr(7045))) != std::string::npos, anyGraph) << labels;
+        // The weight-percent graph adds its own settings table.
+        EXPECT_EQ(report->GetItemList().GetCount(), anyGraph ? 2u : 1u);
+    }
 }
 
 } // namespace

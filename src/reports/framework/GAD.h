@@ -135,6 +135,22 @@ public:
         (void)flag;
         return false;
     }
+    // The ambient and analysis free spaces of the collected data (cm3);
+    // false when the sample has none.
+    virtual bool GetFreeSpaces(double& ambient, double& analysis) const
+    {
+        (void)ambient, (void)analysis;
+        return false;
+    }
+    // The measured saturation pressures (mmHg) in measuring order, and the
+    // lowest and highest saturation pressure of the adsorptive's
+    // saturation-pressure-versus-temperature list (false without one).
+    virtual std::vector<double> GetSaturationReadings() const { return {}; }
+    virtual bool GetSaturationPressureLimits(double& low, double& high) const
+    {
+        (void)low, (void)high;
+        return false;
+    }
     virtual CReportDataItemBase* AddSampleLogTable(CReportTypeData& report, CReportModel& model,
                                                    CReportDataItemBase* previous)
     {

@@ -889,9 +889,76 @@ bool CIsothermReportType::CheckDesorptionBranch(const GADList& list, CReportOpti
     return warns;
 }
 
+namespace {
+
+// Subset-option flag under which the free-space check is not run.
+constexpr int kFlagNoFreeSpaceCheck = 8203;
+
+bool FreeSpaceCheckApplies(const GADList& list)
+{
+    const GAD* set = list.GetAt(0);
+    const IReportSample* sample = set ? set->GetSample() : nullptr;
+    return !(sample && sample->GetSubsetOptionFlag(kFlagNoFreeSpaceCheck));
+}
+
+} // namespace
+
+bool CIsothermReportType::CheckFreeSpaceRatio(const GADList& list, CReportOptionsTable* table) const
+{
+    const GAD* set = list.GetAt(0);
+    const IReportSample* sample = set ? set->GetSample() : nullptr;
+    double a = 0.0, b = 0.0;
+    int result = kTextCheckPassed, advice = 0;
+    // The analysis free space is expected at 3 to 3.4 times the ambient one
+    // (bath level and cold-zone volume); both ends are acceptable.
+    if (sample && sample->GetFreeSpaces(a, b)) {
+        if (b < 3.0 * a)
+            result = 7992, advice = 7993;
+        else if (b > 3.4 * a)
+            result = 7994, advice = 7995;
+    }
+    if (table)
+        table->AddTwoLineRow((CFormat(u"%s:") % CStr(6730)).Str(), CStr(result), advice ? CStr(advice) : CStr());
+    return result != kTextCheckPassed;
+}
+
+bool CIsothermReportType::CheckSaturationPressures(const GADList& list, CReportOptionsTable* table) const
+{
+    const GAD* set = list.GetAt(0);
+    const IReportSample* sample = set ? set->GetSample() : nullptr;
+    const std::vector<double> readings = sample ? sample->GetSaturationReadings() : std::vector<double>();
+    int result = kTextCheckPassed, advice = 0;
+    if (!readings.empty()) {
+        double lo = -std::numeric_limits<double>::infinity(), hi = std::numeric_limits<double>::infinity();
+        sample->GetSaturationPressureLimits(lo, hi);
+        double mean = 0.0;
+        for (double r : readings)
+            mean += r;
+        mean /= static_cast<double>(readings.size());
+        bool outside = false, spread = false;
+        for (double r : readings) {
+            if (r < lo || r > hi)
+                outside = true;
+            // A spread of exactly 1 % of the mean is still accepted.
+            if (mean != 0.0 && std::fabs(r - mean) / mean > 0.01)
+                spread = true;
+        }
+        if (outside)
+            result = 7996;
+        else if (spread)
+            result = 7997, advice = 7998;
+    }
+    if (table)
+        table->AddTwoLineRow(DPressureAbs::GetStaticFormatter().GetUnitsText(), CStr(result),
+                             advice ? CStr(advice) : CStr());
+    return result != kTextCheckPassed;
+}
+
 bool CIsothermReportType::CheckWarnings(const GADList& list) const
 {
-    return CheckPointOrder(list, nullptr) || CheckDesorptionBranch(list, nullptr);
+    return (FreeSpaceCheckApplies(list) && CheckFreeSpaceRatio(list, nullptr)) ||
+           CheckSaturationPressures(list, nullptr) || CheckPointOrder(list, nullptr) ||
+           CheckDesorptionBranch(list, nullptr);
 }
 
 CReportDataItemBase* CIsothermReportType::DoWarningReport(GADList& list, CReportTypeData& report,
@@ -907,6 +974,9 @@ CReportDataItemBase* CIsothermReportType::DoWarningReport(GADList& list, CReport
         if (table.GetTable() && previous)
             table.GetTable()->PlaceBelow(previous, 12);
     }
+    if (FreeSpaceCheckApplies(list))
+        CheckFreeSpaceRatio(list, &table);
+    CheckSaturationPressures(list, &table);
     CheckPointOrder(list, &table);
     CheckDesorptionBranch(list, &table);
     table.AddBlankRow();

@@ -131,6 +131,8 @@ public:
 
     // The four plausibility checks of the main data set; each adds its rows
     // to the table when one is given and answers whether it warns.
+    bool CheckFreeSpaceRatio(const GADList& list, CReportOptionsTable* table) const;
+    bool CheckSaturationPressures(const GADList& list, CReportOptionsTable* table) const;
     bool CheckPointOrder(const GADList& list, CReportOptionsTable* table) const;
     bool CheckDesorptionBranch(const GADList& list, CReportOptionsTable* table) const;
 

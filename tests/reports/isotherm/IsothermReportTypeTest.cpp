@@ -53,6 +53,23 @@ public:
         used = t;
         return true;
     }
+    bool GetFreeSpaces(double& a, double& b) const override
+    {
+        a = ambient, b = analysis;
+        return ambient > 0.0;
+    }
+    std::vector<double> GetSaturationReadings() const override { return readings; }
+    bool GetSaturationPressureLimits(double& lo, double& hi) const override
+    {
+        lo = 700.0, hi = 800.0;
+        return true;
+    }
+    bool GetSubsetOptionFlag(int flag) const override { return flag == 8203 && noFreeSpaceCheck; }
+
+    double ambient = 0.0, analysis = 0.0;
+    std::vector<double> readings;
+    bool noFreeSpaceCheck = false;
+
     CIsothermReportType& Own() const
     {
         return *dynamic_cast<CIsothermReportType*>(m_options.GetReportList().FindReport(102));
@@ -678,6 +695,53 @@ TEST(IsothermOptions, ListingShowsBranchRowsWheneverAGraphIsSelected)
         EXPECT_EQ(labels.find(Utf8(CStr(7045))) != std::string::npos, anyGraph) << labels;
         // The weight-percent graph adds its own settings table.
         EXPECT_EQ(report->GetItemList().GetCount(), anyGraph ? 2u : 1u);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(IsothermChecks, FreeSpaceRatioAndSaturationPressures)
+{
+    CReportListBase prototypes;
+    prototypes.SetOwning(true);
+    prototypes.Add(new CIsothermReportType());
+    IsoSample sample(prototypes, u"/d/c.SMP");
+    GADList list;
+    list.Add(MakeSet(&sample, {{0.1, 10}, {0.2, 12}}, 2, 0));
+    CIsothermReportType type;
+
+    struct FreeSpace {
+        double analysis;
+        bool warns;
+    };
+    for (const FreeSpace& c : {FreeSpace{30.0, false}, FreeSpace{34.0, false}, FreeSpace{29.9, true},
+                               FreeSpace{34.1, true}}) {
+        sample.ambient = 10.0;
+        sample.analysis = c.analysis;
+        EXPECT_EQ(type.CheckFreeSpaceRatio(list, nullptr), c.warns) << c.analysis;
+        EXPECT_EQ(type.CheckWarnings(list), c.warns) << c.analysis;
+    }
+    // The model flag that turns the free-space check off.
+    sample.noFreeSpaceCheck = true;
+    EXPECT_FALSE(type.CheckWarnings(list));
+    sample.noFreeSpaceCheck = false;
+    sample.analysis = 32.0;
+
+    struct Readings {
+        std::vector<double> values;
+        bool warns;
+    };
+    const Readings cases[] = {
+        {{}, false},
+        {{742.5, 750.0, 757.5}, false}, // exactly 1 % of the mean
+        {{740.0, 750.0, 760.0}, true},
+        {{690.0, 690.0}, true}, // below the table
+    };
+    for (const Readings& c : cases) {
+        sample.readings = c.values;
+        EXPECT_EQ(type.CheckSaturationPressures(list, nullptr), c.warns) << c.values.size();
     }
 }
 

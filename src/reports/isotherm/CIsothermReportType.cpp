@@ -294,6 +294,12 @@ double CIsothermReportType::GetMolecularWeight(const GADList& list, std::size_t 
 
 bool CIsothermReportType::DoInitReport(GADList& list, unsigned n)
 {
+    m_initOk = Calculate(list, n);
+    return m_initOk;
+}
+
+bool CIsothermReportType::Calculate(GADList& list, unsigned n)
+{
     if (n == 0 || n > 65535 || list.GetCount() == 0) {
         AddError(CStr(kNoDataSets));
         m_errorsPresent = true;
@@ -472,14 +478,18 @@ CStr CIsothermReportType::GetItemName(unsigned k) const
 CReportDataItemBase* CIsothermReportType::DoReport(unsigned k, CReportModel& model, CReportTypeData& report,
                                                    GADList& list, CReportDataItemBase* previous)
 {
+    if (!m_initOk) {
+        // The one item of a report that could not be calculated: why, then
+        // the framework's not-generated note below it.
+        CReportDataItemBase* errors = HasErrorRows() ? DoError(report, model, previous) : previous;
+        return AddNotGeneratedNote(list, report, errors);
+    }
     const std::vector<SItem> present = PresentItems();
     if (k >= present.size())
         return previous;
     const SItem& item = present[k];
     if (item.kind == -1)
         return DoError(report, model, previous);
-    if (m_records.empty() || !m_records[0])
-        return AddNotGeneratedNote(list, report, previous);
     if (item.kind == -2)
         return AddTabularReport(report, model, list, previous);
     return AddPlot(report, model, list, previous, plots[static_cast<std::size_t>(item.plot)], item.kind);

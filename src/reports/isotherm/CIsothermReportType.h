@@ -198,12 +198,15 @@ private:
     void AddCycleCurves(CReportGraphData& graph, CReportModel& model, const GAD& set, const SPointRecord& record,
                         std::uint8_t drawType, double factor, double molWeight, int kind);
     bool AnyGraphSelected() const;
+    bool Calculate(GADList& list, unsigned n);
+    bool HasErrorRows() const { return !GetErrors().empty(); }
 
     std::vector<std::unique_ptr<SPointRecord>> m_records;
     std::array<bool, kMaxDataSets> m_skip{};
     bool m_errorsPresent = false;
     bool m_graphsPossible = false;
     bool m_oldVersion = false;
+    bool m_initOk = false;
     // Notes already recorded, so repeated calculations add them once.
     CStr m_mainNote;
     std::array<CStr, 25> m_overlayLabels;

@@ -293,6 +293,13 @@ TEST_F(IsothermReport, MainDataSetWithoutPointsFailsAndOverlayWithoutPointsIsSki
         CIsothermReportType type;
         EXPECT_FALSE(type.DoInitReport(list, 1));
         EXPECT_TRUE(type.HasErrors());
+        // Its one item: the error rows and the not-generated note below them.
+        CReportModel model;
+        CReportTypeData* report = model.AddReportTypeData(u"failed");
+        auto* note = dynamic_cast<CReportTextData*>(type.DoReport(0, model, *report, list, nullptr));
+        ASSERT_NE(note, nullptr);
+        EXPECT_NE(Utf8(note->GetText()).find("not generated"), std::string::npos);
+        EXPECT_EQ(report->GetItemList().GetCount(), 2u);
     }
     {
         GADList list;

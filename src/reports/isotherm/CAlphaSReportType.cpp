@@ -8,6 +8,7 @@
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
+#include "reports/framework/CExportOptions.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
@@ -130,6 +131,39 @@ bool CAlphaSReportType::ReadBody(std::istream& is)
         upperBound = 0.4;
     }
     return static_cast<bool>(is);
+}
+
+// ---------------------------------------------------------------- listing
+
+CReportDataItemBase* CAlphaSReportType::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                                        const CExportOptions* exportOptions,
+                                                        CReportDataItemBase* lastTable)
+{
+    if (!context)
+        return lastTable;
+    auto withUnit = [](const TFormattedNumeric<double>& v) {
+        return (FormatFromText(u"%s %s") % v.GetDisplayText() % v.GetUnitsText()).Str();
+    };
+    const bool labels = !exportOptions || exportOptions->flag1 != 0;
+    CReportOptionsTable table(labels, report, nullptr, GetName(), kLeft, kRight, *context);
+    if (lastTable)
+        table.GetTable()->PlaceBelow(lastTable, kGap);
+    table.AddRow(7310u, referenceName);
+    AddRangeRow(table, CStr(7311), DAlphaS(lowerBound), DAlphaS(upperBound), nullptr);
+    table.AddRow(7316u, withUnit(DSurfaceArea0(referenceArea)));
+    table.AddRow(7319u, referenceQuantityAt04 > 0.0 ? withUnit(DVolumeAds(referenceQuantityAt04)) : CStr(8155));
+    table.AddYesNoRow(7287u, tabular != 0);
+    table.AddYesNoRow(7290u, plotSwitch != 0);
+    if (plotSwitch) {
+        table.AddYesNoRow(6380u, plot.overlays != 0);
+        table.AddYesNoRow(6376u, plot.xAuto != 0);
+        if (!plot.xAuto)
+            AddRangeRow(table, CStr(6381), DAlphaS(plot.minimum.x), DAlphaS(plot.maximum.x), nullptr);
+        table.AddYesNoRow(6377u, plot.yAuto != 0);
+        if (!plot.yAuto)
+            AddRangeRow(table, CStr(6382), DVolumeAds(plot.minimum.y), DVolumeAds(plot.maximum.y), nullptr);
+    }
+    return table.GetTable();
 }
 
 // ---------------------------------------------------------------- calculation

@@ -51,6 +51,11 @@ public:
     std::uint32_t GetSize() const override;
     bool ReadBody(std::istream& is) override;
     bool WriteBody(std::ostream& os) const override;
+    // The options listing: reference, window, areas and output switches.
+    using CDataContainer::AddOptionsTable;
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions,
+                                         CReportDataItemBase* lastTable) override;
 
     bool DoInitReport(GADList& list, unsigned n) override;
     unsigned GetItemCount() const override;

@@ -7,6 +7,7 @@
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
+#include "reports/framework/CExportOptions.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
@@ -239,6 +240,38 @@ void CTPlotReportType::SetThicknessRange(double lower, double upper)
 {
     params[kLowerThickness] = lower;
     params[kUpperThickness] = upper;
+}
+
+// ---------------------------------------------------------------- listing
+
+CReportDataItemBase* CTPlotReportType::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                                       const CExportOptions* exportOptions,
+                                                       CReportDataItemBase* lastTable)
+{
+    if (!context)
+        return lastTable;
+    const bool labels = !exportOptions || exportOptions->flag1 != 0;
+    CReportOptionsTable table(labels, report, nullptr, GetName(), kLeft, kRight, *context);
+    Place(*table.GetTable(), lastTable, kTableGap);
+    table.AddYesNoRow(7120u, tabular != 0);
+    table.AddYesNoRow(7121u, plotSwitch != 0);
+    table.AddRow(7123u, ValueWithUnit(DThickness(params[kLowerThickness])));
+    table.AddRow(7124u, ValueWithUnit(DThickness(params[kUpperThickness])));
+    table.AddNumberRow(7125u, 3, params[kCorrectionFactor], u"");
+    if (thicknessType >= 0 && thicknessType < CThicknessFunction::kTypeCount) {
+        std::vector<SEquationOptionsRow> rows;
+        GetSelectedEquation().AddOptionsRows(rows);
+        for (const SEquationOptionsRow& r : rows) {
+            if (r.heading)
+                table.AddRow(r.label, CStr(u" "));
+            else if (!r.valueText.IsEmpty())
+                table.AddRow(r.label, r.valueText);
+            else
+                table.AddRow(r.label, (FormatFromText(u"%g") % r.value).Str());
+        }
+    }
+    table.AddRow(5572u, GetTotalAreaSourceText());
+    return table.GetTable();
 }
 
 // ---------------------------------------------------------------- XML

@@ -66,6 +66,12 @@ public:
     bool ReadBody(std::istream& is) override;
     bool WriteBody(std::ostream& os) const override;
     void WriteOptionsXml(pugi::xml_node root) const override;
+    // The options listing: switches, thickness window, factor, the selected
+    // curve's parameters and the total-area source.
+    using CDataContainer::AddOptionsTable;
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions,
+                                         CReportDataItemBase* lastTable) override;
     void WriteOptionsXml(pugi::xml_node root, const CStr& adsorptiveName) const override;
 
     // ---- calculation and output

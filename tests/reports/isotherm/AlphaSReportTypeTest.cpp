@@ -270,3 +270,20 @@ TEST(AlphaSReportType, OutputRowsAndCurvesFollowTheFit)
     EXPECT_EQ(graph->GetCurveAt(0)->fit, nullptr);
     EXPECT_EQ(graph->GetCurveAt(0)->chained, nullptr);
 }
+
+TEST(AlphaSReportType, OptionsListingOfAFreshType)
+{
+    CAlphaSReportType type;
+    CReportModel model;
+    CReportTypeData report;
+    auto* table = dynamic_cast<CReportTableData*>(type.AddOptionsTable(&report, &model, nullptr, nullptr));
+    ASSERT_NE(table, nullptr);
+    const std::vector<CStr> labels = LabelTexts(*table);
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.front(), CStr(7310));
+    EXPECT_TRUE(table->GetColumn(1)->GetCellText(0).IsEmpty());
+    // The reference quantity at 0.4 is listed as not known.
+    const auto row = std::find(labels.begin(), labels.end(), CStr(7319)) - labels.begin();
+    ASSERT_LT(static_cast<std::size_t>(row), labels.size());
+    EXPECT_EQ(table->GetColumn(1)->GetCellText(static_cast<std::size_t>(row)), CStr(8155));
+}

@@ -485,3 +485,20 @@ TEST(TPlotReportType, OldRecordsConvertCurveWindowAndSwitches)
     EXPECT_EQ(type.plot.xAuto, 1);
     EXPECT_DOUBLE_EQ(type.plot.maximum.x, 7.0);
 }
+
+TEST(TPlotReportType, OptionsListingOfAFreshType)
+{
+    CTPlotReportType type;
+    CReportModel model;
+    CReportTypeData report;
+    auto* table = dynamic_cast<CReportTableData*>(type.AddOptionsTable(&report, &model, nullptr, nullptr));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetTitle(), CStr(5541));
+    const std::vector<CStr> labels = ColumnTexts(*table, 0);
+    const std::vector<CStr> values = ColumnTexts(*table, 1);
+    ASSERT_GE(labels.size(), 6u);
+    EXPECT_EQ(labels.front(), CStr(7120));
+    EXPECT_EQ(values.front(), CStr(1480));
+    EXPECT_EQ(labels.back(), CStr(5572));
+    EXPECT_EQ(values.back(), CStr(5562));
+}

@@ -1,9 +1,11 @@
 #include "reports/isotherm/IsothermReportTypes.h"
 
+#include "reports/isotherm/CTPlotReportType.h"
 #include "reports/isotherm/InstallIsothermFamilyReportTypes.h"
 
 void InstallIsothermReportTypes()
 {
     // Each group of report types adds its own installer here.
     InstallIsothermFamilyReportTypes();
+    InstallTPlotFamilyReportTypes();
 }

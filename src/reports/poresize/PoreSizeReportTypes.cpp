@@ -1,6 +1,8 @@
 #include "reports/poresize/PoreSizeReportTypes.h"
 
+#include "reports/poresize/CBJHBaseReportType.h"
+
 void InstallPoreSizeReportTypes()
 {
-    // Each group of report types adds its own installer here.
+    InstallBJHReportTypes();
 }

@@ -922,7 +922,7 @@ bool CBJHBaseReportType::CheckPressureCoverage(const GADList& list, std::vector<
         if (rows)
             rows->push_back({CStr(8013), Fmt(8031, {GetMethodName()}), CStr(8032)});
     } else if (rows) {
-        rows->push_back({CStr(8013), CStr(8042), CStr()});
+        rows->push_back({CStr(8013), CStr(8048), CStr()});
     }
     if (IsAdsorptionBranch()) {
         bool inStep = false;
@@ -931,7 +931,7 @@ bool CBJHBaseReportType::CheckPressureCoverage(const GADList& list, std::vector<
         if (inStep)
             problem = true;
         if (rows)
-            rows->push_back({CStr(8039), CStr(inStep ? 8040 : 8042), inStep ? CStr(8041) : CStr()});
+            rows->push_back({CStr(8039), CStr(inStep ? 8040 : 8048), inStep ? CStr(8041) : CStr()});
     }
     return problem;
 }
@@ -940,7 +940,7 @@ bool CBJHBaseReportType::CheckLowerPoreSize(std::vector<std::array<CStr, 3>>* ro
 {
     const bool problem = poreSizeLower < 17.0;
     if (rows)
-        rows->push_back({Fmt(5360, {kAngstrom}), CStr(problem ? 8033 : 8042), problem ? CStr(8034) : CStr()});
+        rows->push_back({Fmt(5360, {kAngstrom}), CStr(problem ? 8033 : 8048), problem ? CStr(8034) : CStr()});
     return problem;
 }
 
@@ -948,7 +948,7 @@ bool CBJHBaseReportType::CheckThicknessCurve(std::vector<std::array<CStr, 3>>* r
 {
     const bool problem = thicknessType == CThicknessFunction::kCarbonBlackSTSA;
     if (rows)
-        rows->push_back({CStr(6394), CStr(problem ? 8035 : 8042), problem ? CStr(8036) : CStr()});
+        rows->push_back({CStr(6394), CStr(problem ? 8035 : 8048), problem ? CStr(8036) : CStr()});
     return problem;
 }
 

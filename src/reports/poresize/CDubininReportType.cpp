@@ -489,7 +489,7 @@ CReportDataItemBase* CDubininReportType::DoWarningReport(GADList& list, CReportT
     if (CheckWarnings(list))
         table.AddTwoLineRow(CStr(8013), CStr(8044), CStr(8045));
     else
-        table.AddTwoLineRow(CStr(8013), CStr(8042), CStr());
+        table.AddTwoLineRow(CStr(8013), CStr(8048), CStr());
     table.AddBlankRow();
     return table.GetTable();
 }

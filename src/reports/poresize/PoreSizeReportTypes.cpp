@@ -2,9 +2,11 @@
 
 #include "reports/poresize/CBJHBaseReportType.h"
 #include "reports/poresize/CDubininReportType.h"
+#include "reports/poresize/CHKReportType.h"
 
 void InstallPoreSizeReportTypes()
 {
     InstallBJHReportTypes();
     InstallDubininReportType();
+    InstallHKReportType();
 }

@@ -3,10 +3,12 @@
 #include "reports/poresize/CBJHBaseReportType.h"
 #include "reports/poresize/CDubininReportType.h"
 #include "reports/poresize/CHKReportType.h"
+#include "reports/poresize/CMPMethodReportType.h"
 
 void InstallPoreSizeReportTypes()
 {
     InstallBJHReportTypes();
     InstallDubininReportType();
     InstallHKReportType();
+    InstallMPReportType();
 }

@@ -190,6 +190,7 @@ TEST(HKReportType, FailuresAndTheirTexts)
         {"one point", {{0.01, 10.0}}, u"N2", 77.35, 5930},
         {"no temperature", {{0.001, 10.0}, {0.01, 20.0}}, u"N2", 0.0, 5938},
         {"unknown adsorptive", {{0.001, 10.0}, {0.01, 20.0}}, u"SF6", 77.35, 5940},
+        {"no convergence", {{0.05, 10.0}, {0.1, 20.0}}, u"N2", 1e-3, 5939},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,6 +206,42 @@ TEST(HKReportType, FailuresAndTheirTexts)
         ASSERT_NE(table, nullptr);
         EXPECT_TRUE(table->GetTitle().Equals(type.GetName()));
     }
+}
+
+TEST(HKReportType, ChenYangCapacityWarnsAndKeepsTheCurves)
+{
+    CHKReportType type;
+    type.applyChenYang = 1;
+    type.GetPressureRange().SetMaximum(0.01);
+    auto probe = MakeSet({{1e-6, 100.0}, {1e-5, 110.0}});
+    SHKCalcInput in;
+    ASSERT_TRUE(type.FillCalcInput(in, *probe));
+    const CHKCalc model(in);
+    // Below the range's top: two points, the second at 99.99 % of the
+    // Langmuir capacity (200) that the points above the range give.
+    std::vector<std::pair<double, double>> points{{std::exp(model.GetLogRelativePressure(8.0)), 100.0},
+                                                  {std::exp(model.GetLogRelativePressure(9.0)), 199.99}};
+    for (double p : {0.02, 0.05, 0.1, 0.15, 0.2})
+        points.emplace_back(p, 200.0 * 50.0 * p / (1.0 + 50.0 * p));
+    GADList list;
+    list.Add(MakeSet(points));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    EXPECT_EQ(type.GetCalculation(0).status, CHKCalc::kChenYangCapacity);
+    EXPECT_TRUE(HasError(type, 5934));
+    EXPECT_TRUE(HasError(type, 5936));
+    EXPECT_FALSE(type.HasFailed(0));
+    ASSERT_EQ(type.GetItemCount(), 4u);
+    EXPECT_EQ(type.GetItemKind(0), CHKReportType::kError);
+
+    CReportModel reportModel;
+    CReportTypeData report(u"HK");
+    CReportDataItemBase* previous = nullptr;
+    CReportDataItemBase* plot = nullptr;
+    for (unsigned k = 0; k < type.GetItemCount(); ++k)
+        plot = previous = type.DoReport(k, reportModel, report, list, previous);
+    auto* graph = dynamic_cast<CReportGraphData*>(plot);
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->GetCurveAt(0)->slots[1].bound->GetLength(), 2u);
 }
 
 TEST(HKReportType, ItemsWarningsAndModels)

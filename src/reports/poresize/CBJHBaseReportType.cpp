@@ -16,6 +16,7 @@
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/framework/ReportXml.h"
+#include "reports/poresize/COldBJHReportConverter.h"
 
 namespace {
 
@@ -515,6 +516,13 @@ void CBJHBaseReportType::NotifySelected(bool selected)
 {
     g_adsorptionFlags.selected = selected ? 1 : 0;
     g_desorptionFlags.selected = selected ? 1 : 0;
+}
+
+std::unique_ptr<COldReportConverter> CBJHBaseReportType::CreateOldOptionsConverter()
+{
+    if (!IsBJHMethod())
+        return nullptr;
+    return std::make_unique<COldBJHReportConverter>(*this);
 }
 
 bool CBJHBaseReportType::GetSummaryParticipation(bool adsorption)

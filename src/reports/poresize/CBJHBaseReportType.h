@@ -93,6 +93,8 @@ public:
     CReportDataItemBase* DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
                                          CReportDataItemBase* previous) override;
     void NotifySelected(bool selected) override;
+    // The converter of the older layouts (BJH only; nothing for Dollimore-Heal).
+    std::unique_ptr<COldReportConverter> CreateOldOptionsConverter() override;
     // "incremental distribution": x the upper boundary diameter of each
     // interval (angstroms), y its incremental pore volume; nothing for n >= 26.
     void ExportResults(SReportResults& results, unsigned n) const override;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -329,6 +330,66 @@ TEST(BJHReportType, OlderLayoutsRead)
         EXPECT_DOUBLE_EQ(type->poreSizeUpper, 2500.0);
         EXPECT_DOUBLE_EQ(type->adsorbateParameters.Lookup(u"N2").value, 9.0);
     }
+}
+
+// Writes a value at a byte offset of an older record.
+template <typename T>
+void Put(std::vector<std::uint8_t>& record, std::size_t at, T value)
+{
+    std::memcpy(record.data() + at, &value, sizeof(T));
+}
+
+TEST(BJHReportType, OlderProgramRecords)
+{
+    {
+        // The whole-options record: Halsey (byte 8358 nonzero), its first
+        // parameter negated; desorption plot switches from their own words.
+        std::vector<std::uint8_t> record(19604, 0);
+        record[8358] = 1;
+        Put(record, 8360, 1.5f);
+        Put(record, 8364, 5.0f);
+        Put(record, 8368, 0.25f);
+        Put(record, 8350, 20.0f);
+        Put(record, 8354, 2000.0f);
+        Put(record, 8484, std::uint16_t{1}); // desorption plot 4
+        CBJHDesReportType type;
+        std::vector<CStr> notes;
+        type.CreateOldOptionsConverter()->ConvertMgdRecord(notes, record);
+        EXPECT_EQ(type.thicknessType, CThicknessFunction::kHalsey);
+        EXPECT_DOUBLE_EQ(type.halseyCurve.param0, -5.0);
+        EXPECT_DOUBLE_EQ(type.halseyCurve.param1, 1.5);
+        EXPECT_DOUBLE_EQ(type.halseyCurve.param2, 0.25);
+        EXPECT_DOUBLE_EQ(type.poreSizeLower, 20.0);
+        const std::array<std::uint16_t, 8> switches{1, 0, 0, 0, 1, 0, 0, 1};
+        EXPECT_EQ(type.itemSwitches, switches);
+    }
+    {
+        // The older BJH record: Halsey keeps its sign and swaps the first
+        // two parameters; a first column 10 becomes 11, the others stay.
+        std::vector<std::uint8_t> record(300, 0);
+        record[132] = 0;
+        Put(record, 133, 1.5f);
+        Put(record, 137, 5.0f);
+        Put(record, 141, 0.25f);
+        Put(record, 154, 0.5f);
+        record[159] = 1;
+        record[162] = 10;
+        record[163] = 10;
+        record[188 + 1] = 1; // plot 2 with a logarithmic x axis
+        CBJHAdReportType type;
+        std::vector<CStr> notes;
+        type.CreateOldOptionsConverter()->ConvertGasDatRecord(notes, record, u"N2");
+        EXPECT_DOUBLE_EQ(type.halseyCurve.param0, 5.0);
+        EXPECT_DOUBLE_EQ(type.halseyCurve.param1, 1.5);
+        EXPECT_DOUBLE_EQ(type.poreFraction, 0.5);
+        EXPECT_EQ(type.columns.GetColumn(0), 11);
+        EXPECT_EQ(type.columns.GetColumn(1), 10);
+        EXPECT_EQ(type.plotSettings[1].logX, 1);
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_TRUE(notes[0].Equals(CStr(6602)));
+    }
+    // Dollimore-Heal report types read nothing from these records.
+    EXPECT_EQ(CDHAdReportType().CreateOldOptionsConverter(), nullptr);
 }
 
 TEST(BJHReportType, OptionsXml)

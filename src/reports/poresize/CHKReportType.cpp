@@ -14,6 +14,7 @@
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ReportTableBuilders.h"
+#include "reports/poresize/COldHKReportConverter.h"
 #include "reports/framework/ReportXml.h"
 #include "reports/poresize/AdsParameters.h"
 
@@ -670,4 +671,9 @@ void InstallHKReportType()
     SetGasAdsReportTypeFactory(ReportID::kHorvathKawazoe, [](CBaseDataContainer* parent) -> std::unique_ptr<CReportType> {
         return std::make_unique<CHKReportType>(parent);
     });
+}
+
+std::unique_ptr<COldReportConverter> CHKReportType::CreateOldOptionsConverter()
+{
+    return std::make_unique<COldHKReportConverter>(*this);
 }

@@ -131,6 +131,7 @@ public:
     CReportDataItemBase* DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
                                          CReportDataItemBase* previous) override;
     void NotifySelected(bool selected) override;
+    std::unique_ptr<COldReportConverter> CreateOldOptionsConverter() override;
     // "incremental distribution": each pore width with the pore volume
     // added at it; nothing for n >= 26 or a failed data set.
     void ExportResults(SReportResults& results, unsigned n) const override;

@@ -15,6 +15,7 @@
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ReportTableBuilders.h"
+#include "reports/poresize/COldMPReportConverter.h"
 
 namespace {
 
@@ -576,4 +577,9 @@ void InstallMPReportType()
     SetGasAdsReportTypeFactory(ReportID::kMP, [](CBaseDataContainer* parent) -> std::unique_ptr<CReportType> {
         return std::make_unique<CMPMethodReportType>(parent);
     });
+}
+
+std::unique_ptr<COldReportConverter> CMPMethodReportType::CreateOldOptionsConverter()
+{
+    return std::make_unique<COldMPReportConverter>(*this);
 }

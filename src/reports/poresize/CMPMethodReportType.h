@@ -163,6 +163,7 @@ public:
         return false;
     }
     void NotifySelected(bool selected) override;
+    std::unique_ptr<COldReportConverter> CreateOldOptionsConverter() override;
 
     // The selected equation: Harkins-Jura for any type but 0.
     const Equation& GetThicknessCurve() const

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
 #include <pugixml.hpp>
@@ -284,6 +285,39 @@ TEST(HKReportType, ItemsWarningsAndModels)
     GADList low;
     low.Add(MakeSet(ForwardPoints(type, widths)));
     EXPECT_FALSE(type.CheckWarnings(low));
+}
+
+} // namespace
+
+namespace {
+
+TEST(HKReportType, OlderProgramRecord)
+{
+    std::vector<std::uint8_t> block(260, 0);
+    auto put = [&block](std::size_t at, float v) { std::memcpy(block.data() + at, &v, 4); };
+    put(156, 3.3f);
+    put(160, 2.9f);
+    put(164, 3.4f);
+    put(168, 2.8f);
+    put(172, 2.5f);
+    block[176] = 1;
+    const std::uint8_t columns[6] = {1, 2, 3, 4, 5, 6};
+    std::memcpy(block.data() + 177, columns, 6);
+    block[183] = 1;
+    block[43] = 1;
+    CHKReportType type;
+    std::vector<CStr> notes;
+    type.CreateOldOptionsConverter()->ConvertGasDatmRecord(notes, block, u"Xe");
+    EXPECT_NEAR(type.enteredIP, 2.5e-43, 1e-50);
+    EXPECT_EQ(type.ipSelection, eIPEntered);
+    EXPECT_EQ(type.columns.GetColumn(0), 2);
+    EXPECT_EQ(type.columns.GetColumn(1), 1);
+    EXPECT_EQ(type.columns.GetColumn(2), 3);
+    EXPECT_EQ(type.physicalParams.GetSelected(), 5);
+    EXPECT_NEAR(type.physicalParams.GetEntry(-1).diameter, 3.4, 1e-6);
+    ASSERT_GE(type.physicalParams.FindByName(u"xe"), 0);
+    EXPECT_NEAR(type.physicalParams.Lookup(u"Xe").diameter, 3.3, 1e-6);
+    EXPECT_EQ(type.reportSwitches, (std::array<std::uint16_t, 4>{1, 1, 0, 1}));
 }
 
 } // namespace

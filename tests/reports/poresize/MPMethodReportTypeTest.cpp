@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
 #include "foundation/BinaryIO.h"
@@ -189,6 +190,35 @@ TEST(MPMethod, ItemsOfARun)
     auto* second = dynamic_cast<CReportGraphData*>(items[3]);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second->FindAxis(3), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MPMethod, OlderProgramRecord)
+{
+    std::vector<std::uint8_t> block(400, 0);
+    auto put = [&block](std::size_t at, float v) { std::memcpy(block.data() + at, &v, 4); };
+    block[298] = 0; // Halsey
+    put(299, 5.0f);
+    put(303, 3.5f);
+    put(307, 0.33f);
+    block[311] = 1;
+    const std::uint8_t columns[4] = {5, 6, 0, 1};
+    std::memcpy(block.data() + 314, columns, 4);
+    block[338] = 1; // plot 2 on
+    block[43] = 1;
+    CMPMethodReportType type;
+    std::vector<CStr> notes;
+    type.CreateOldOptionsConverter()->ConvertGasDatmRecord(notes, block, u"N2");
+    EXPECT_EQ(type.thicknessType, CThicknessFunction::kHalsey);
+    EXPECT_NEAR(type.halseyCurve.param1, 3.5, 1e-6);
+    EXPECT_EQ(type.columns.GetColumn(0), 8);
+    EXPECT_EQ(type.columns.GetColumn(1), 9);
+    EXPECT_EQ(type.columns.GetColumn(2), 5);
+    EXPECT_EQ(type.columns.GetColumn(4), 0);
+    EXPECT_EQ(type.itemSwitches, (std::array<std::uint16_t, 6>{1, 0, 1, 0, 0, 1}));
 }
 
 } // namespace

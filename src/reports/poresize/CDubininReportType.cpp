@@ -16,6 +16,7 @@
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ReportTableBuilders.h"
+#include "reports/poresize/COldDubininReportConverter.h"
 
 namespace {
 
@@ -859,4 +860,9 @@ void InstallDubininReportType()
     SetGasAdsReportTypeFactory(ReportID::kDubinin, [](CBaseDataContainer* parent) -> std::unique_ptr<CReportType> {
         return std::make_unique<CDubininReportType>(parent);
     });
+}
+
+std::unique_ptr<COldReportConverter> CDubininReportType::CreateOldOptionsConverter()
+{
+    return std::make_unique<COldDubininReportConverter>(*this);
 }

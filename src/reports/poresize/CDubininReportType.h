@@ -117,6 +117,7 @@ public:
     CReportDataItemBase* DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
                                          CReportDataItemBase* previous) override;
     void NotifySelected(bool selected) override;
+    std::unique_ptr<COldReportConverter> CreateOldOptionsConverter() override;
 
     // ---- calculations of one data set; false with a text in the error list
     bool Calculate(const GAD& set, const SDubininInput& input, SDubininResult& result);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
 #include "foundation/BinaryIO.h"
@@ -328,6 +329,32 @@ TEST(Dubinin, FailedRunWithoutDataGivesTheErrorTable)
     auto* table = dynamic_cast<CReportTableData*>(type.DoReport(0, model, report, empty, nullptr));
     ASSERT_NE(table, nullptr);
     EXPECT_TRUE(table->GetTitle().Equals(type.GetName()));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Dubinin, OlderProgramRecord)
+{
+    std::vector<std::uint8_t> block(300, 0);
+    auto put = [&block](std::size_t at, float v) { std::memcpy(block.data() + at, &v, 4); };
+    put(232, 4.0f);
+    block[236] = 2; // both methods
+    block[237] = 0;
+    put(238, 2.5f);
+    block[242] = 1;
+    const std::uint8_t columns[6] = {1, 3, 4, 5, 6, 7};
+    std::memcpy(block.data() + 243, columns, 6);
+    block[269] = 1;
+    CDubininReportType type;
+    std::vector<CStr> notes;
+    type.CreateOldOptionsConverter()->ConvertGasDatmRecord(notes, block, u"Kr");
+    EXPECT_DOUBLE_EQ(type.adsorbates.Lookup(u"kr").value, 0.25);
+    EXPECT_EQ(type.methodSwitches, (std::array<std::uint16_t, 3>{1, 1, 0}));
+    EXPECT_DOUBLE_EQ(type.fixedExponent, 2.5);
+    EXPECT_EQ(type.columns.GetColumn(5), 7);
+    EXPECT_EQ(type.reportSwitches, (std::array<std::uint16_t, 4>{1, 0, 1, 0}));
 }
 
 } // namespace

@@ -313,6 +313,82 @@ bool CBJHBaseReportType::WriteBody(std::ostream& os) const
     return static_cast<bool>(os);
 }
 
+// ---------------------------------------------------------------- options listing
+
+namespace {
+
+void AddEquationRows(CReportOptionsTable& table, const Equation& equation)
+{
+    std::vector<SEquationOptionsRow> rows;
+    equation.AddOptionsRows(rows);
+    for (const SEquationOptionsRow& row : rows) {
+        if (row.heading)
+            table.AddRow(row.label, CStr(u" "));
+        else if (!row.valueText.IsEmpty())
+            table.AddRow(row.label, row.valueText);
+        else
+            table.AddNumberRow(row.label, row.digits, row.value, nullptr);
+    }
+}
+
+} // namespace
+
+CReportDataItemBase* CBJHBaseReportType::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                                         const CExportOptions* exportOptions,
+                                                         CReportDataItemBase* lastTable)
+{
+    (void)exportOptions;
+    if (!report || !context)
+        return lastTable;
+    CReportOptionsTable table(report, GetName(), 75, 775, *context);
+    if (lastTable)
+        table.GetTable()->PlaceBelow(lastTable, CReportStdTable::kGap);
+    if (const Equation* e = GetSelectedEquation())
+        AddEquationRows(table, *e);
+    table.AddNumberRow(Fmt(5360, {kAngstrom}), 1, poreSizeLower, kAngstrom);
+    table.AddNumberRow(Fmt(5361, {kAngstrom}), 1, poreSizeUpper, kAngstrom);
+    if (IsBJHMethod())
+        table.AddNumberRow(5362u, 2, GetPoreFraction(), nullptr);
+    table.AddRow(5531u, smoothDerivative ? 1480u : 1481u);
+    table.AddRow(5532u, cumulativeOrder ? 5459u : 5448u);
+    table.AddBlankRow();
+    table.AddRow(CStr(), CStr(5523));
+    table.AddRow(CStr(5524), Fmt(5525, {kAngstrom}));
+    for (std::size_t i = 0; i < AdsParameters::kEntries; ++i) {
+        const SAdsParameter& entry = adsorbateParameters.GetAt(i);
+        if (!entry.name.IsEmpty())
+            table.AddNumberRow(entry.name, 5, entry.value, kAngstrom);
+    }
+    table.AddBlankRow();
+    const unsigned item = IsBJHMethod() ? 5270 : 7850;
+    table.AddRow(CStr(static_cast<int>(item)), itemSwitches[kBJHTabular] ? CStr(1480) : CStr(1481));
+    for (unsigned i = 0; i < kBJHPlots; ++i)
+        table.AddRow(CStr(static_cast<int>(item)) + u" " + GetOverlayName(plotSettings[i].kind),
+                     itemSwitches[kBJHPlot1 + i] ? CStr(1480) : CStr(1481));
+    table.AddBlankRow();
+    CReportDataItemBase* last = table.GetTable();
+    if (!itemSwitches[kBJHTabular])
+        return last;
+    CReportOptionsTable cols(report, CStr(static_cast<int>(item)), 75, 775, *context);
+    cols.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
+    cols.AddRow(CStr(5526), intervalSource ? CStr(5530) : Fmt(5527, {kAngstrom}));
+    cols.AddRow(CStr(6420), CStr());
+    // The choices by their list texts (5290 onwards): the numbers above 5380
+    // name other things in this program's text table.
+    std::vector<CStr> choiceTexts;
+    columns.GetChoiceTexts(choiceTexts);
+    for (unsigned i = 0; i < BJHColumnArray::kColumns; ++i) {
+        const int choice = columns.GetColumn(i);
+        if (choice > kBJHColDiameterRange)
+            continue;
+        cols.AddRow(CStr(static_cast<int>(6421 + i)), choiceTexts[static_cast<std::size_t>(choice)]);
+    }
+    if (!intervalSource)
+        for (std::size_t r = 0; r < fixedPoreTable.GetRowCount(); ++r)
+            cols.AddNumberRow(CStr(), 1, fixedPoreTable.GetRow(r), kAngstrom);
+    return cols.GetTable();
+}
+
 // ---------------------------------------------------------------- XML
 
 void CBJHBaseReportType::WriteOptionsXml(pugi::xml_node root) const

@@ -653,6 +653,26 @@ TEST(BJHReportType, PlotsWithOverlays)
     EXPECT_TRUE(second->GetCurveAt(1)->GetTitle().Equals(type.GetItemTypeTitle(1)));
 }
 
+TEST(BJHReportType, OptionsListing)
+{
+    CReportModel model;
+    CReportTypeData report(u"Options");
+    CBJHAdReportType type;
+    // Without the tabular report the listing is the one options table.
+    auto* only = dynamic_cast<CReportTableData*>(type.AddReportLines(&report, &model, nullptr, nullptr));
+    ASSERT_NE(only, nullptr);
+    EXPECT_TRUE(only->GetTitle().Equals(type.GetName()));
+
+    // With it, the column table follows: intervals, heading, six columns
+    // and, for the fixed pore table, its two default rows.
+    type.itemSwitches[kBJHTabular] = 1;
+    type.intervalSource = 0;
+    auto* columns = dynamic_cast<CReportTableData*>(type.AddReportLines(&report, &model, nullptr, only));
+    ASSERT_NE(columns, nullptr);
+    EXPECT_TRUE(columns->GetTitle().Equals(CStr(5270)));
+    EXPECT_EQ(columns->GetColumn(0)->GetRowCount(), 10u);
+}
+
 TEST(BJHReportType, InstalledInTheReportList)
 {
     InstallPoreSizeReportTypes();

@@ -161,6 +161,59 @@ bool CDubininReportType::WriteBody(std::ostream& os) const
     return static_cast<bool>(os);
 }
 
+// ---------------------------------------------------------------- options listing
+
+CReportDataItemBase* CDubininReportType::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                                         const CExportOptions* exportOptions,
+                                                         CReportDataItemBase* lastTable)
+{
+    (void)exportOptions;
+    if (!report || !context)
+        return lastTable;
+    CReportOptionsTable table(report, CStr(5626), 75, 775, *context);
+    if (lastTable)
+        table.GetTable()->PlaceBelow(lastTable, CReportStdTable::kGap);
+    const bool da = methodSwitches[eDubAstakhov] != 0;
+    table.AddYesNoRow(5660u, da);
+    table.AddYesNoRow(5661u, methodSwitches[eDubRadushkevich] != 0);
+    if (da) {
+        table.AddYesNoRow(5662u, methodSwitches[eDubSearchExponent] != 0);
+        if (!methodSwitches[eDubSearchExponent])
+            table.AddNumberRow(5663u, 4, fixedExponent, nullptr);
+    }
+    table.AddRow(CStr(5726), CStr(CFormat(u"%g to %g") % drLower % drUpper));
+    table.AddRow(CStr(5727), CStr(CFormat(u"%g to %g") % daLower % daUpper));
+    table.AddNumberRow(5693u, 6, GetPressureRange().GetMinimum(), nullptr);
+    table.AddNumberRow(5694u, 6, GetPressureRange().GetMaximum(), nullptr);
+    table.AddBlankRow();
+    table.AddRow(CStr(5697), CStr());
+    table.AddRow(CStr(), CStr(5700));
+    table.AddRow(CStr(5701), CStr(5702));
+    for (std::size_t i = 0; i < AdsParameters::kEntries; ++i) {
+        const SAdsParameter& e = adsorbates.GetAt(i);
+        if (!e.name.IsEmpty())
+            table.AddNumberRow(e.name, 5, e.value, nullptr);
+    }
+    table.AddBlankRow();
+    table.AddYesNoRow(5630u, reportSwitches[eDubTables] != 0);
+    table.AddYesNoRow(5631u, reportSwitches[eDubTransformPlots] != 0);
+    if (da)
+        table.AddYesNoRow(5632u, reportSwitches[eDubPoreSizePlot] != 0);
+    CReportDataItemBase* last = table.GetTable();
+    if (reportSwitches[eDubTables]) {
+        CReportOptionsTable cols(report, CStr(6420), 75, 775, *context);
+        cols.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
+        std::vector<CStr> texts;
+        columns.GetChoiceTexts(texts);
+        for (unsigned i = 0; i < 6; ++i) {
+            const auto choice = static_cast<std::size_t>(columns.GetColumn(i));
+            cols.AddRow(CStr(static_cast<int>(6421 + i)), choice < texts.size() ? texts[choice] : CStr());
+        }
+        last = cols.GetTable();
+    }
+    return last;
+}
+
 // ---------------------------------------------------------------- calculations
 
 bool CDubininReportType::CalculateRadushkevich(const SDubininInput& in, SDubininResult& r)

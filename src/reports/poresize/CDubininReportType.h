@@ -104,6 +104,11 @@ public:
     std::uint8_t GetVersion() const override { return kVersion; }
     bool ReadBody(std::istream& is) override;
     bool WriteBody(std::ostream& os) const override;
+    // The options listing of the options report; gives the last table.
+    using CDataContainer::AddOptionsTable;
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions,
+                                         CReportDataItemBase* lastTable) override;
 
     // ---- calculation protocol
     bool WantsOverlaySamples() const override;

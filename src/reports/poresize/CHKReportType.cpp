@@ -190,6 +190,61 @@ void CHKReportType::WriteOptionsXml(pugi::xml_node root) const
     WriteXmlBoolParam(report, "SmoothDerivative", smoothDerivative != 0);
 }
 
+// ---------------------------------------------------------------- options listing
+
+CReportDataItemBase* CHKReportType::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                                    const CExportOptions* exportOptions,
+                                                    CReportDataItemBase* lastTable)
+{
+    (void)exportOptions;
+    if (!report || !context)
+        return lastTable;
+    CReportOptionsTable table(report, CStr(5791), 75, 775, *context);
+    if (lastTable)
+        table.GetTable()->PlaceBelow(lastTable, CReportStdTable::kGap);
+    table.AddRow(CStr(5848), CStr(poreGeometry == 1 ? 5825 : poreGeometry == 2 ? 5826 : 5824));
+    table.AddYesNoRow(5847u, applyChenYang != 0);
+    table.AddYesNoRow(5846u, smoothDerivative != 0);
+    table.AddBlankRow();
+    table.AddNumberRow(5800u, 9, GetPressureRange().GetMinimum(), nullptr);
+    table.AddNumberRow(5801u, 9, GetPressureRange().GetMaximum(), nullptr);
+    table.AddBlankRow();
+    const bool calculated = ipSelection == eIPCalculated;
+    auto material = [&](int nameLabel, const CPhysParameter& p) {
+        table.AddRow(CStr(nameLabel), p.GetName());
+        table.AddNumberRow(5835u, 3, p.diameter, kAngstrom);
+        table.AddNumberRow(5840u, 3, p.zeroEnergyDiameter, kAngstrom);
+        if (calculated) {
+            table.AddRow(CStr(5844), CStr(CFormat(u"%0.3e") % p.polarizability));
+            table.AddRow(CStr(5845), CStr(CFormat(u"%0.3e") % p.magneticSusceptibility));
+            table.AddRow(CStr(5842), CStr(CFormat(u"%0.3e %s") % p.density % CStr(5843)));
+        }
+    };
+    material(5833, physicalParams.GetEntry(-1));
+    table.AddBlankRow();
+    material(5834, physicalParams.Lookup(physicalParams.GetSelectedAdsorptive()));
+    if (!calculated)
+        table.AddRow(CStr(5841), CStr(CFormat(u"%0.3e %s") % enteredIP % CStr(5012)));
+    table.AddBlankRow();
+    table.AddYesNoRow(5796u, reportSwitches[eHKTabularReport] != 0);
+    for (unsigned i = 0; i < 2; ++i) {
+        const std::uint32_t kind = plots[i].kind;
+        const CStr label = kind == eHKCumulativeVolume ? CStr(5797)
+                           : kind == eHKDerivative    ? CStr(5798)
+                                                      : CStr(u"INTERNAL: Unspecified HK plot option.");
+        table.AddYesNoRow(label, reportSwitches[eHKFirstPlot + i] != 0);
+    }
+    CReportDataItemBase* last = table.GetTable();
+    if (reportSwitches[eHKTabularReport]) {
+        CReportOptionsTable cols(report, CStr(5796), 75, 775, *context);
+        cols.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
+        for (unsigned i = 0; i < 6; ++i)
+            cols.AddRow(CStr(static_cast<int>(6421 + i)), CStr(5810 + columns.GetColumn(i)));
+        last = cols.GetTable();
+    }
+    return last;
+}
+
 // ---------------------------------------------------------------- calculation
 
 bool CHKReportType::FillCalcInput(SHKCalcInput& input, const GAD& set) const

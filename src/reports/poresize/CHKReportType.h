@@ -117,6 +117,11 @@ public:
     std::uint8_t GetVersion() const override { return kVersion; }
     bool ReadBody(std::istream& is) override;
     bool WriteBody(std::ostream& os) const override;
+    // The options listing of the options report; gives the last table.
+    using CDataContainer::AddOptionsTable;
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions,
+                                         CReportDataItemBase* lastTable) override;
     // The options as XML ("hk"), with the adsorptive record of the first
     // data set's gas unknown here: the table's current adsorptive.
     void WriteOptionsXml(pugi::xml_node root) const override;

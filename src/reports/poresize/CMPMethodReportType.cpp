@@ -124,6 +124,44 @@ bool CMPMethodReportType::WriteBody(std::ostream& os) const
     return static_cast<bool>(os);
 }
 
+// ---------------------------------------------------------------- options listing
+
+CReportDataItemBase* CMPMethodReportType::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                                          const CExportOptions* exportOptions,
+                                                          CReportDataItemBase* lastTable)
+{
+    (void)exportOptions;
+    if (!report || !context)
+        return lastTable;
+    CReportOptionsTable table(report, CStr(5951), 75, 775, *context);
+    if (lastTable)
+        table.GetTable()->PlaceBelow(lastTable, CReportStdTable::kGap);
+    std::vector<SEquationOptionsRow> rows;
+    GetThicknessCurve().AddOptionsRows(rows);
+    for (const SEquationOptionsRow& row : rows) {
+        if (row.heading)
+            table.AddRow(row.label, CStr(u" "));
+        else if (!row.valueText.IsEmpty())
+            table.AddRow(row.label, row.valueText);
+        else
+            table.AddNumberRow(row.label, row.digits, row.value, nullptr);
+    }
+    table.AddBlankRow();
+    for (unsigned i = 0; i < 5; ++i)
+        table.AddRow(i == 0 ? CStr(5960) : GetOverlayName(plotSettings[i - 1].kind),
+                     itemSwitches[i] ? CStr(1480) : CStr(1481));
+    CReportDataItemBase* last = table.GetTable();
+    if (!itemSwitches[0])
+        return last;
+    CReportOptionsTable cols(report, CStr(5960), 75, 775, *context);
+    cols.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
+    cols.AddRow(CStr(6421), CStr(5977));
+    cols.AddRow(CStr(6422), CStr(5967));
+    for (unsigned p = 2; p < 6; ++p)
+        cols.AddRow(CStr(static_cast<int>(6421 + p)), CStr(5970 + columns.GetColumn(p)));
+    return cols.GetTable();
+}
+
 // ---------------------------------------------------------------- calculation
 
 std::unique_ptr<SMPIntervalTable> CMPMethodReportType::CalcIntervalTable(const SMPPointSet& set)

@@ -150,6 +150,11 @@ public:
     std::uint8_t GetVersion() const override { return kVersion; }
     bool ReadBody(std::istream& is) override;
     bool WriteBody(std::ostream& os) const override;
+    // The options listing of the options report; gives the last table.
+    using CDataContainer::AddOptionsTable;
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions,
+                                         CReportDataItemBase* lastTable) override;
 
     bool WantsOverlaySamples() const override;
     bool DoInitReport(GADList& list, unsigned n) override;

@@ -14,6 +14,7 @@
 #include "reports/framework/CGasAdsReportGen.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportOptions.h"
+#include "reports/framework/CReportTableData.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/poresize/CBJHBaseReportType.h"
@@ -144,6 +145,32 @@ TEST(PoreSizeRun, EverySelectedReportFillsTheDocument)
     EXPECT_FALSE(bjh->SomeDataSetFailed());
     EXPECT_FALSE(dub->SomeDataSetFailed());
     ClearOptionKey(0);
+}
+
+TEST(PoreSizeRun, OptionsListingsEndWithTheColumnTable)
+{
+    CHKReportType hk;
+    CDubininReportType dub;
+    CMPMethodReportType mp;
+    const struct {
+        CReportType* type;
+        CStr title;      // of the column table the listing ends with
+        std::size_t rows; // its rows
+    } cases[] = {
+        {&hk, CStr(5796), 6},
+        {&dub, CStr(6420), 6},
+        {&mp, CStr(5960), 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type->GetClassText().ToUtf8());
+        CReportModel model;
+        CReportTypeData report(u"Options");
+        auto* last = dynamic_cast<CReportTableData*>(c.type->AddReportLines(&report, &model, nullptr, nullptr));
+        ASSERT_NE(last, nullptr);
+        EXPECT_TRUE(last->GetTitle().Equals(c.title));
+        EXPECT_EQ(last->GetColumn(0)->GetRowCount(), c.rows);
+        EXPECT_EQ(report.GetItemList().GetCount(), 2u);
+    }
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/framework/ReportXml.h"
 #include "reports/poresize/COldBJHReportConverter.h"
+#include "reports/poresize/ImportedPoreCurves.h"
 
 namespace {
 
@@ -953,9 +954,11 @@ CReportDataItemBase* CBJHBaseReportType::DoPlot(unsigned slot, CReportModel& mod
         }
         break;
     case kBJHOverlayImported:
-        // Imported pore data are drawn by the imported-data overlay of the
-        // options; the main curve is named by the quantity.
+        // Imported distributions are volumes: drawn on the volume plots only.
         main->title = GetItemTypeTitle(type);
+        if (q <= 2)
+            AddImportedPoreCurves(*this, *graph, model, list, SPoreDataKind(q == 0 ? 0 : q == 1 ? 2 : 3),
+                                  cumulativeOrder == 0, smoothDerivative != 0);
         break;
     default:
         if (secondQuantity) {

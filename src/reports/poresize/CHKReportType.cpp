@@ -17,6 +17,7 @@
 #include "reports/poresize/COldHKReportConverter.h"
 #include "reports/framework/ReportXml.h"
 #include "reports/poresize/AdsParameters.h"
+#include "reports/poresize/ImportedPoreCurves.h"
 
 namespace {
 
@@ -716,6 +717,10 @@ CReportDataItemBase* CHKReportType::DoPlot(unsigned kind, CReportModel& model, C
         }
         break;
     }
+    case eHKImportedData:
+        AddImportedPoreCurves(*this, *graph, model, list, SPoreDataKind(derivative ? 2 : 0), true,
+                              smoothDerivative != 0);
+        break;
     default: break;
     }
     return graph;

@@ -16,6 +16,7 @@
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/poresize/COldMPReportConverter.h"
+#include "reports/poresize/ImportedPoreCurves.h"
 
 namespace {
 
@@ -594,8 +595,11 @@ CReportDataItemBase* CMPMethodReportType::DoPlot(unsigned plot, CReportModel& mo
                 c->title = HasFailed(i) ? CStr(5421) + list.GetAt(i)->FormatLabel() : list.GetAt(i)->FormatLabel();
         break;
     case eMPImportedData:
-        if (main && TitleKindToVariant(t) <= 1)
+        if (main && TitleKindToVariant(t) <= 1) {
             main->title = GetItemTitle(t);
+            AddImportedPoreCurves(*this, *graph, model, list, SPoreDataKind(TitleKindToVariant(t) == 0 ? 0 : 2), true,
+                                  false);
+        }
         break;
     default: {
         MPPlotData second;

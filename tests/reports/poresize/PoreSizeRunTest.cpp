@@ -14,6 +14,7 @@
 #include "reports/framework/CGasAdsReportGen.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportOptions.h"
+#include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
@@ -145,6 +146,42 @@ TEST(PoreSizeRun, EverySelectedReportFillsTheDocument)
     EXPECT_FALSE(bjh->SomeDataSetFailed());
     EXPECT_FALSE(dub->SomeDataSetFailed());
     ClearOptionKey(0);
+}
+
+TEST(PoreSizeRun, ImportedPoreDataOverlayTheVolumePlots)
+{
+    InstallPoreSizeReportTypes();
+    CReportListBase prototypes;
+    BuildGasAdsReportList(prototypes);
+    PoreSample sample(prototypes);
+    CImportedPoreDataSet imported;
+    static_cast<CImportedPoreDistribution&>(imported) =
+        CImportedPoreDistribution(CNumVector<double>{200.0, 100.0, 50.0, 25.0}, CNumVector<double>{0.1, 0.2, 0.1}, 0.0,
+                                  0.0);
+    imported.description = u"reference";
+    sample.m_options.GetImportedPoreDataSets().Append(imported);
+
+    GADList list;
+    auto set = std::make_unique<GAD>(&sample);
+    sample.BuildDataSet(*set);
+    list.Add(std::move(set));
+    auto* bjh = dynamic_cast<CBJHBaseReportType*>(
+        sample.m_options.GetReportList().FindReport(ReportID::kBJHDesorption));
+    ASSERT_NE(bjh, nullptr);
+    bjh->thicknessType = CThicknessFunction::kHalsey;
+    bjh->itemSwitches = {0, 1, 0, 0, 1, 0, 0, 0};
+    bjh->plotSettings[0].overlay = kBJHOverlayImported; // cumulative volume
+    bjh->plotSettings[3].overlay = kBJHOverlayImported; // cumulative area: no imported curve
+    ASSERT_TRUE(bjh->DoInitReport(list, 1));
+    CReportModel model;
+    CReportTypeData report(u"BJH");
+    auto* volume = dynamic_cast<CReportGraphData*>(bjh->DoReport(0, model, report, list, nullptr));
+    auto* area = dynamic_cast<CReportGraphData*>(bjh->DoReport(1, model, report, list, volume));
+    ASSERT_TRUE(volume && area);
+    ASSERT_EQ(volume->GetCurveCount(), 2u);
+    EXPECT_TRUE(volume->GetCurveAt(1)->GetTitle().Equals(u"reference"));
+    EXPECT_GT(volume->GetCurveAt(1)->slots[1].bound->GetLength(), 0u);
+    EXPECT_EQ(area->GetCurveCount(), 1u);
 }
 
 TEST(PoreSizeRun, OptionsListingsEndWithTheColumnTable)

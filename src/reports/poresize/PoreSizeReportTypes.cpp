@@ -1,6 +1,14 @@
 #include "reports/poresize/PoreSizeReportTypes.h"
 
+#include "reports/poresize/CBJHBaseReportType.h"
+#include "reports/poresize/CDubininReportType.h"
+#include "reports/poresize/CHKReportType.h"
+#include "reports/poresize/CMPMethodReportType.h"
+
 void InstallPoreSizeReportTypes()
 {
-    // Each group of report types adds its own installer here.
+    InstallBJHReportTypes();
+    InstallDubininReportType();
+    InstallHKReportType();
+    InstallMPReportType();
 }

@@ -1,0 +1,1082 @@
+#include "reports/poresize/CBJHBaseReportType.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "calc/CXYInterpolator.h"
+#include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
+#include "reports/framework/CDataSetColumn.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/CurveStyles.h"
+#include "reports/framework/GAD.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/ReportTableBuilders.h"
+#include "reports/framework/ReportXml.h"
+#include "reports/poresize/COldBJHReportConverter.h"
+#include "reports/poresize/ImportedPoreCurves.h"
+
+namespace {
+
+const char16_t* const kAngstrom = u"\u00c5";
+
+// Program-wide summary flags, one pair per branch (user-interface thread only).
+struct SSummaryFlags {
+    std::uint16_t participation = 0;
+    std::uint16_t selected = 0;
+};
+SSummaryFlags g_adsorptionFlags;
+SSummaryFlags g_desorptionFlags;
+
+int AvailabilitySwitchOf(std::uint16_t reportId)
+{
+    const SReportIdInfo* info = FindReportIdInfo(reportId);
+    return info ? info->availabilitySwitch : 0;
+}
+
+CStr Fmt(int text, std::initializer_list<CStr> args)
+{
+    CFormat f = FormatFromResource(text);
+    for (const CStr& a : args)
+        f % a;
+    return CStr(f);
+}
+
+// Quantity index (0..5) of a plot kind; kinds outside 3..7 show the
+// cumulative pore volume.
+unsigned QuantityOfKind(unsigned kind)
+{
+    return kind >= 3 && kind <= 7 ? kind - 2 : 0;
+}
+
+// The y column of a quantity index and its x column.
+constexpr unsigned kQuantityYColumn[6] = {3, 4, 5, 7, 8, 9};
+unsigned XColumnOfQuantity(unsigned q) { return q == 0 || q == 3 ? kBJHColDiameterRange : kBJHColAverageDiameter; }
+
+CStr QuantityAxisTitle(unsigned q)
+{
+    switch (q) {
+    case 0: return Fmt(5476, {CStr(1860)});
+    case 1: return Fmt(5455, {kAngstrom, CStr(u"cm\u00b3/g\u00b7\u00c5")});
+    case 2: return Fmt(5457, {kAngstrom, CStr(1860)});
+    case 3: return Fmt(5477, {CStr(1861)});
+    case 4: return Fmt(5463, {kAngstrom, CStr(u"m\u00b2/g\u00b7\u00c5")});
+    default: return Fmt(5465, {kAngstrom, CStr(1861)});
+    }
+}
+
+// Title and number format (fixed notation flag, digits) of a column choice.
+CStr ColumnTitle(unsigned choice, bool smooth)
+{
+    switch (choice) {
+    case 1: return Fmt(5452, {kAngstrom, kAngstrom});
+    case 2: return Fmt(5453, {CStr(1860)});
+    case 3: return Fmt(5454, {CStr(1860)});
+    case 4: return Fmt(smooth ? 5456 : 5455, {kAngstrom, CStr(u"cm\u00b3/g\u00b7\u00c5")});
+    case 5: return Fmt(smooth ? 5460 : 5457, {kAngstrom, CStr(1860)});
+    case 6: return Fmt(5461, {CStr(1861)});
+    case 7: return Fmt(5462, {CStr(1861)});
+    case 8: return Fmt(smooth ? 5464 : 5463, {kAngstrom, CStr(u"m\u00b2/g\u00b7\u00c5")});
+    case 9: return Fmt(smooth ? 5466 : 5465, {kAngstrom, CStr(1861)});
+    case 10: return Fmt(5467, {CStr(u"P/Po")});
+    case 11: return Fmt(5470, {kAngstrom, kAngstrom});
+    default: return CStr();
+    }
+}
+
+struct SColumnFormat {
+    std::int32_t notation; // 0 fixed, 1 scientific
+    std::int32_t digits;
+};
+constexpr SColumnFormat kColumnFormats[12] = {{0, 2}, {0, 1}, {0, 6}, {0, 6}, {1, 4}, {1, 4},
+                                              {0, 3}, {0, 3}, {1, 4}, {1, 4}, {0, 9}, {0, 2}};
+
+double LogOrTiny(double d) { return d > 0.0 ? std::log10(d) : 1e-9; }
+
+// Values of a raw column moved onto the fixed pore table rows d.
+bool MoveOntoTable(CNumVector<double>& values, unsigned choice, const CBJHCalc& calc, const CFixedPoreTable& table)
+{
+    const std::size_t rows = table.GetRowCount();
+    CNumVector<double> out;
+    if (choice == kBJHColAverageDiameter) {
+        for (std::size_t j = 0; j + 1 < rows; ++j)
+            out.Append((table.GetRow(j) + table.GetRow(j + 1)) * 0.5);
+    } else if (choice == kBJHColDiameterRange) {
+        for (std::size_t j = 0; j < rows; ++j)
+            out.Append(table.GetRow(j));
+    } else if (choice == 2 || choice == 3 || choice == 6 || choice == 7 || choice == 10) {
+        // Cumulative values over the upper boundary of each interval.
+        const CNumVector<double> bounds = calc.GetBoundaryDiameters();
+        CNumVector<double> xs, ys;
+        for (std::uint32_t i = 1; i < bounds.GetSize() && i - 1 < values.GetSize(); ++i) {
+            xs.Append(LogOrTiny(bounds[i]));
+            ys.Append(values[i - 1]);
+        }
+        if (choice == 10) {
+            // Pressures belong to every boundary.
+            xs.Clear();
+            ys.Clear();
+            for (std::uint32_t i = 1; i < bounds.GetSize() && i < values.GetSize(); ++i) {
+                xs.Append(LogOrTiny(bounds[i]));
+                ys.Append(values[i]);
+            }
+        }
+        if (xs.GetSize() < 2)
+            return false;
+        CXYInterpolator interp(xs, ys, CXYInterpolator::kCubic);
+        for (std::size_t j = 1; j < rows; ++j)
+            out.Append(interp.Evaluate(LogOrTiny(table.GetRow(j))));
+        if (choice == 2 || choice == 6)
+            for (std::uint32_t j = out.GetSize(); j-- > 1;)
+                out[j] -= out[j - 1];
+    } else {
+        const CNumVector<double> mean = calc.GetMeanDiameters();
+        CNumVector<double> xs, ys;
+        for (std::uint32_t i = 0; i < mean.GetSize() && i < values.GetSize(); ++i) {
+            xs.Append(LogOrTiny(mean[i]));
+            ys.Append(values[i]);
+        }
+        if (xs.GetSize() < 2)
+            return false;
+        CXYInterpolator interp(xs, ys, CXYInterpolator::kCubic);
+        for (std::size_t j = 1; j < rows; ++j)
+            out.Append(interp.Evaluate(LogOrTiny((table.GetRow(j - 1) + table.GetRow(j)) * 0.5)));
+    }
+    values = std::move(out);
+    return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- construction
+
+CBJHBaseReportType::CBJHBaseReportType(CBaseDataContainer* parent, std::uint16_t reportId)
+    : CReportType(parent, AvailabilitySwitchOf(reportId))
+{
+    CBJHBaseReportType::SetDefaults();
+}
+
+CBJHBaseReportType::~CBJHBaseReportType() = default;
+
+bool CBJHBaseReportType::IsBJHId() const
+{
+    return GetReportId() == ReportID::kBJHAdsorption || GetReportId() == ReportID::kBJHDesorption;
+}
+
+CStr CBJHBaseReportType::GetMethodName() const { return CStr(IsBJHMethod() ? 5240 : 7839); }
+
+void CBJHBaseReportType::SetDefaults()
+{
+    thicknessType = CThicknessFunction::kHarkinsJura;
+    halseyCurve.SetDefaults();
+    harkinsJuraCurve.SetDefaults();
+    carbonBlackCurve.SetDefaults();
+    broekhoffDeBoerCurve.SetDefaults();
+    userDefinedCurve.SetDefaults();
+    krukJaroniecSayariCurve.SetDefaults();
+    itemSwitches.fill(0);
+    correction = CBJHCalc::kFaas;
+    smoothDerivative = 0;
+    cumulativeOrder = 0;
+    intervalSource = 1;
+    poreSizeLower = 17.0;
+    poreSizeUpper = 3.0e3;
+    poreFraction = 0.0;
+    fixedPoreTable.SetDefaults();
+    columns.SetDefaults();
+    adsorbateParameters.SetDefaults();
+    adsorbateParameters.Add(CStr(u"N2"), 9.53);
+    adsorbateParameters.Add(CStr(u"Ar"), 10.44);
+    for (unsigned i = 0; i < kBJHPlots; ++i) {
+        plotSettings[i].SetDefaults();
+        plotSettings[i].kind = static_cast<std::uint16_t>(i + 2);
+    }
+    GetPressureRange().Set(0.1, 0.995, 1);
+}
+
+// ---------------------------------------------------------------- stored form
+
+std::uint32_t CBJHBaseReportType::GetSize() const
+{
+    std::uint32_t size = 51;
+    for (const Equation* e : std::initializer_list<const Equation*>{&halseyCurve, &harkinsJuraCurve, &carbonBlackCurve,
+                                                                    &broekhoffDeBoerCurve, &userDefinedCurve,
+                                                                    &krukJaroniecSayariCurve})
+        size += e->GetSize();
+    size += fixedPoreTable.GetSize() + adsorbateParameters.GetSize() + columns.GetSize();
+    for (const CBJHPlotData& p : plotSettings)
+        size += p.GetSize();
+    return size + GetPressureRange().GetSize();
+}
+
+bool CBJHBaseReportType::ReadBody(std::istream& is)
+{
+    const unsigned v = GetVersionByte();
+    const bool bjh = IsBJHId();
+    const bool dh = !bjh;
+    bool ok = true;
+    if (v < 8 && !SkipLegacyReportHeader(is))
+        return false;
+
+    std::uint16_t type = 0;
+    if (!bin::ReadInto(is, type))
+        return false;
+    if (type <= 5)
+        thicknessType = type;
+    ok = halseyCurve.Read(is) && ok;
+    ok = harkinsJuraCurve.Read(is) && ok;
+    if (dh || v >= 4) {
+        ok = carbonBlackCurve.Read(is) && ok;
+        ok = broekhoffDeBoerCurve.Read(is) && ok;
+        ok = userDefinedCurve.Read(is) && ok;
+    } else {
+        carbonBlackCurve.SetDefaults();
+        broekhoffDeBoerCurve.SetDefaults();
+        userDefinedCurve.SetDefaults();
+    }
+    if (dh || v >= 5)
+        ok = krukJaroniecSayariCurve.Read(is) && ok;
+    else
+        krukJaroniecSayariCurve.SetDefaults();
+    ok = bin::ReadInto(is, poreSizeLower) && bin::ReadInto(is, poreSizeUpper) && ok;
+    if (bjh || v >= 7)
+        ok = bin::ReadInto(is, poreFraction) && ok;
+    for (auto& s : itemSwitches)
+        ok = bin::ReadInto(is, s) && ok;
+    ok = bin::ReadInto(is, intervalSource) && ok;
+    if (bjh)
+        (GetReportId() == ReportID::kBJHAdsorption ? g_adsorptionFlags : g_desorptionFlags).participation =
+            itemSwitches[kBJHSummary];
+    if (dh || v >= 2)
+        ok = bin::ReadInto(is, smoothDerivative) && ok;
+    if ((dh && v >= 7) || (bjh && v >= 5)) {
+        std::uint16_t c = 0;
+        ok = bin::ReadInto(is, c) && ok;
+        correction = c;
+    } else {
+        correction = CBJHCalc::kFaas;
+    }
+    if ((dh && v >= 2) || (bjh && v >= 6))
+        ok = bin::ReadInto(is, cumulativeOrder) && ok;
+    else
+        cumulativeOrder = 0;
+    ok = fixedPoreTable.Read(is) && ok;
+    ok = adsorbateParameters.Read(is) && ok;
+    ok = columns.Read(is) && ok;
+    for (unsigned i = 0; i < kBJHPlots; ++i) {
+        ok = plotSettings[i].Read(is) && ok;
+        if (plotSettings[i].kind < 2 || plotSettings[i].kind > 8)
+            plotSettings[i].kind = static_cast<std::uint16_t>(i + 2);
+    }
+    if (dh || v >= 3)
+        ok = GetPressureRange().Read(is) && ok;
+    else
+        GetPressureRange().Set(0.1, 0.995, 1);
+    if ((dh && v <= 2) || (bjh && v >= 3 && v <= 6)) {
+        // Plot kinds of the older layouts: words 1 to 6 belong to plots 0 to 5.
+        for (unsigned w = 0; w < 8; ++w) {
+            std::uint16_t word = 0;
+            ok = bin::ReadInto(is, word) && ok;
+            if (w >= 1 && w <= 6 && word >= 1 && word <= 6)
+                plotSettings[w - 1].kind = static_cast<std::uint16_t>(word + 1);
+        }
+    }
+    return ok && static_cast<bool>(is);
+}
+
+bool CBJHBaseReportType::WriteBody(std::ostream& os) const
+{
+    bin::Write(os, static_cast<std::uint16_t>(thicknessType));
+    halseyCurve.Write(os);
+    harkinsJuraCurve.Write(os);
+    carbonBlackCurve.Write(os);
+    broekhoffDeBoerCurve.Write(os);
+    userDefinedCurve.Write(os);
+    krukJaroniecSayariCurve.Write(os);
+    bin::Write(os, poreSizeLower);
+    bin::Write(os, poreSizeUpper);
+    bin::Write(os, poreFraction);
+    for (auto s : itemSwitches)
+        bin::Write(os, s);
+    bin::Write(os, intervalSource);
+    bin::Write(os, smoothDerivative);
+    bin::Write(os, static_cast<std::uint16_t>(correction));
+    bin::Write(os, cumulativeOrder);
+    fixedPoreTable.Write(os);
+    adsorbateParameters.Write(os);
+    columns.Write(os);
+    for (const CBJHPlotData& p : plotSettings)
+        p.Write(os);
+    GetPressureRange().Write(os);
+    return static_cast<bool>(os);
+}
+
+// ---------------------------------------------------------------- options listing
+
+namespace {
+
+void AddEquationRows(CReportOptionsTable& table, const Equation& equation)
+{
+    std::vector<SEquationOptionsRow> rows;
+    equation.AddOptionsRows(rows);
+    for (const SEquationOptionsRow& row : rows) {
+        if (row.heading)
+            table.AddRow(row.label, CStr(u" "));
+        else if (!row.valueText.IsEmpty())
+            table.AddRow(row.label, row.valueText);
+        else
+            table.AddNumberRow(row.label, row.digits, row.value, nullptr);
+    }
+}
+
+} // namespace
+
+CReportDataItemBase* CBJHBaseReportType::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                                         const CExportOptions* exportOptions,
+                                                         CReportDataItemBase* lastTable)
+{
+    (void)exportOptions;
+    if (!report || !context)
+        return lastTable;
+    CReportOptionsTable table(report, GetName(), 75, 775, *context);
+    if (lastTable)
+        table.GetTable()->PlaceBelow(lastTable, CReportStdTable::kGap);
+    if (const Equation* e = GetSelectedEquation())
+        AddEquationRows(table, *e);
+    table.AddNumberRow(Fmt(5360, {kAngstrom}), 1, poreSizeLower, kAngstrom);
+    table.AddNumberRow(Fmt(5361, {kAngstrom}), 1, poreSizeUpper, kAngstrom);
+    if (IsBJHMethod())
+        table.AddNumberRow(5362u, 2, GetPoreFraction(), nullptr);
+    table.AddRow(5531u, smoothDerivative ? 1480u : 1481u);
+    table.AddRow(5532u, cumulativeOrder ? 5459u : 5448u);
+    table.AddBlankRow();
+    table.AddRow(CStr(), CStr(5523));
+    table.AddRow(CStr(5524), Fmt(5525, {kAngstrom}));
+    for (std::size_t i = 0; i < AdsParameters::kEntries; ++i) {
+        const SAdsParameter& entry = adsorbateParameters.GetAt(i);
+        if (!entry.name.IsEmpty())
+            table.AddNumberRow(entry.name, 5, entry.value, kAngstrom);
+    }
+    table.AddBlankRow();
+    const unsigned item = IsBJHMethod() ? 5270 : 7850;
+    table.AddRow(CStr(static_cast<int>(item)), itemSwitches[kBJHTabular] ? CStr(1480) : CStr(1481));
+    for (unsigned i = 0; i < kBJHPlots; ++i)
+        table.AddRow(CStr(static_cast<int>(item)) + u" " + GetOverlayName(plotSettings[i].kind),
+                     itemSwitches[kBJHPlot1 + i] ? CStr(1480) : CStr(1481));
+    table.AddBlankRow();
+    CReportDataItemBase* last = table.GetTable();
+    if (!itemSwitches[kBJHTabular])
+        return last;
+    CReportOptionsTable cols(report, CStr(static_cast<int>(item)), 75, 775, *context);
+    cols.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
+    cols.AddRow(CStr(5526), intervalSource ? CStr(5530) : Fmt(5527, {kAngstrom}));
+    cols.AddRow(CStr(6420), CStr());
+    // The choices by their list texts (5290 onwards): the numbers above 5380
+    // name other things in this program's text table.
+    std::vector<CStr> choiceTexts;
+    columns.GetChoiceTexts(choiceTexts);
+    for (unsigned i = 0; i < BJHColumnArray::kColumns; ++i) {
+        const int choice = columns.GetColumn(i);
+        if (choice > kBJHColDiameterRange)
+            continue;
+        cols.AddRow(CStr(static_cast<int>(6421 + i)), choiceTexts[static_cast<std::size_t>(choice)]);
+    }
+    if (!intervalSource)
+        for (std::size_t r = 0; r < fixedPoreTable.GetRowCount(); ++r)
+            cols.AddNumberRow(CStr(), 1, fixedPoreTable.GetRow(r), kAngstrom);
+    return cols.GetTable();
+}
+
+// ---------------------------------------------------------------- XML
+
+void CBJHBaseReportType::WriteOptionsXml(pugi::xml_node root) const
+{
+    if (!IsBJHMethod())
+        return;
+    pugi::xml_node report = BeginReportOptionsXml(root, GetReportId() == ReportID::kBJHAdsorption ? "bjhads" : "bjhdes");
+    if (!report)
+        return;
+    WriteXmlRange(report, "relativePressure", GetPressureRange().GetMinimum(), GetPressureRange().GetMaximum());
+    WriteXmlRange(report, "PoreDiameter", poreSizeLower, poreSizeUpper);
+    report.append_child("poreFraction").text().set(poreFraction);
+    // The report options carry no adsorptive of their own: the factor of the
+    // first entry (nitrogen by default) is written.
+    report.append_child("adsorbatePropertyFactor").text().set(adsorbateParameters.GetAt(0).value);
+    WriteThicknessEquationSelectList(report, thicknessType);
+    halseyCurve.WriteXml(report);
+    harkinsJuraCurve.WriteXml(report);
+    carbonBlackCurve.WriteXml(report);
+    broekhoffDeBoerCurve.WriteXml(report);
+    userDefinedCurve.WriteXml(report);
+    krukJaroniecSayariCurve.WriteXml(report);
+    pugi::xml_node list = WriteXmlSelectList(report, "BJHCorrection");
+    WriteXmlSelectItem(list, "std", CStr(u"Standard"), correction == 0);
+    WriteXmlSelectItem(list, "kjs", CStr(u"Kruk-Jaroniec-Sayari"), correction == 1);
+    WriteXmlSelectItem(list, "faas", CStr(u"Faas"), correction == 2);
+    WriteXmlBoolParam(report, "SmoothDerivative", smoothDerivative != 0);
+    WriteXmlBoolParam(report, "CumulativeLarger", cumulativeOrder == 0);
+}
+
+// ---------------------------------------------------------------- calculation
+
+const Equation* CBJHBaseReportType::GetSelectedEquation() const
+{
+    switch (thicknessType) {
+    case 0: return &halseyCurve;
+    case 1: return &harkinsJuraCurve;
+    case 2: return &carbonBlackCurve;
+    case 3: return &broekhoffDeBoerCurve;
+    case 4: return &userDefinedCurve;
+    case 5: return &krukJaroniecSayariCurve;
+    default: return nullptr;
+    }
+}
+
+CStr CBJHBaseReportType::GetThicknessCurveName() const
+{
+    static constexpr int kTexts[6] = {5041, 5040, 5047, 5048, 5049, 5050};
+    return thicknessType >= 0 && thicknessType <= 5 ? CStr(kTexts[thicknessType]) : CStr();
+}
+
+CStr CBJHBaseReportType::GetCorrectionName() const
+{
+    return CStr(correction == 1 ? 5481 : correction == 2 ? 5482 : 5480);
+}
+
+bool CBJHBaseReportType::WantsOverlaySamples() const
+{
+    for (unsigned i = 0; i < kBJHPlots; ++i)
+        if (itemSwitches[kBJHPlot1 + i] && plotSettings[i].overlay == kBJHOverlaySamples)
+            return true;
+    return false;
+}
+
+void CBJHBaseReportType::MakeCalculationInput(SBJHInput& input, const GAD& set) const
+{
+    const CBJHBaseReportType* r = dynamic_cast<const CBJHBaseReportType*>(set.FindReportType(GetReportId()));
+    // A data set built without a sample (headless runs) uses this report
+    // type's own options.
+    if (!r && !set.GetSample())
+        r = this;
+    input.bjh = IsBJHMethod();
+    input.adsorptionBranch = IsAdsorptionBranch();
+    input.densityConversionFactor = set.GetDensityConversionFactor();
+    input.curve = nullptr;
+    if (!r)
+        return;
+    std::vector<double> x, y;
+    set.GetReportPointArrays(x, y, SReportPoint::kRelative, GetReportId(), r->GetPressureRange(),
+                             IsAdsorptionBranch() ? 0 : 1);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        input.relativePressures.Append(x[i]);
+        input.quantities.Append(y[i]);
+    }
+    input.adsorbatePropertyFactor = r->adsorbateParameters.Lookup(set.GetAdsorptiveName()).value;
+    input.poreFraction = IsBJHMethod() ? r->GetPoreFraction() : 0.0;
+    input.upperDiameter = r->poreSizeUpper;
+    input.lowerDiameter = r->poreSizeLower;
+    input.correction = r->correction;
+    input.curve = r->GetSelectedEquation();
+}
+
+void CBJHBaseReportType::AddHeaderRows(unsigned p, const GAD& set)
+{
+    if (p == 0) {
+        const CStr header(5422);
+        if (header.Differs(m_mainHeader)) {
+            AddError(header);
+            m_mainHeader = header;
+        }
+        return;
+    }
+    const CStr header = CStr(5416) + set.GetSampleFileSpec().GetCompactPath(54);
+    for (const CStr& h : m_overlayHeaders)
+        if (!h.IsEmpty() && h.Equals(header))
+            return;
+    AddErrorId(5417);
+    AddError(header);
+    for (CStr& h : m_overlayHeaders)
+        if (h.IsEmpty()) {
+            h = header;
+            break;
+        }
+}
+
+void CBJHBaseReportType::AddFailureRows(unsigned p, std::int32_t status)
+{
+    const CStr method = GetMethodName();
+    const CStr title = GetTitleText();
+    AddError(Fmt(p == 0 ? 5535 : 5536, {method}));
+    switch (status) {
+    case CBJHCalc::kTooFewPoints: AddError(Fmt(5533, {method, title})); break;
+    case CBJHCalc::kTooFewAfterFilter: AddError(Fmt(5534, {method, title, method})); break;
+    case CBJHCalc::kNoInterval: AddError(Fmt(5537, {method})); break;
+    case CBJHCalc::kEmptyRange: AddError(Fmt(5538, {method})); break;
+    case CBJHCalc::kBadAdsorbateFactor: AddErrorId(5539); break;
+    case CBJHCalc::kBadDensityFactor: AddErrorId(5540); break;
+    case CBJHCalc::kZeroLastPoint: AddError(Fmt(5546, {method})); break;
+    case CBJHCalc::kNoCurve: AddError(Fmt(5547, {method})); break;
+    default: AddError(CStr(CFormat(u"%s: %s %s") % CStr(3111) % method % title)); break;
+    }
+}
+
+bool CBJHBaseReportType::DoInitReport(GADList& list, unsigned n)
+{
+    m_someFailed = false;
+    m_failed.fill(false);
+    m_calculations.clear();
+    m_initFailed = true;
+    if (n == 0 || n > 65535 || list.GetCount() == 0) {
+        AddNoDataError();
+        return false;
+    }
+    n = std::min<unsigned>({n, static_cast<unsigned>(list.GetCount()), kBJHMaxDataSets});
+    for (unsigned p = 0; p < n; ++p) {
+        const GAD* set = list.GetAt(p);
+        if (!set)
+            break;
+        AddHeaderRows(p, *set);
+        SBJHInput input;
+        MakeCalculationInput(input, *set);
+        if (p == 0) {
+            m_mainAdsorbateFactor = input.adsorbatePropertyFactor;
+            m_mainDensityFactor = input.densityConversionFactor;
+        }
+        auto calc = std::make_shared<CBJHCalc>(input);
+        m_calculations.push_back(calc);
+        if (calc->status != CBJHCalc::kCalculated) {
+            m_failed[p] = true;
+            m_someFailed = true;
+            AddFailureRows(p, calc->status);
+            if (p == 0)
+                return false;
+        } else {
+            const CStr done(5420);
+            if (done.Differs(m_lastSuccessText)) {
+                AddError(done);
+                m_lastSuccessText = done;
+            }
+        }
+    }
+    m_initFailed = false;
+    return true;
+}
+
+const CBJHCalc& CBJHBaseReportType::GetCalculation(unsigned n) const
+{
+    static const CBJHCalc empty;
+    if (n < m_calculations.size() && m_calculations[n])
+        return *m_calculations[n];
+    return empty;
+}
+
+double CBJHBaseReportType::AveragePoreDiameter(double volume, double area)
+{
+    if (!(area != 0.0))
+        return 0.0;
+    return 4.0 * volume / area * 1e-6 * 1e10;
+}
+
+double CBJHBaseReportType::GetPoreDiameterAtPressure(double x, const CStr& adsorptive) const
+{
+    const double f = adsorbateParameters.Lookup(adsorptive).value;
+    const Equation* curve = GetSelectedEquation();
+    if (!curve || !curve->IsValid() || !(f > 0.0) || !(x > 0.0) || !(x < 1.0))
+        return 0.0;
+    return 2.0 * (-f / std::log(x) + curve->GetThickness(x));
+}
+
+void CBJHBaseReportType::NotifySelected(bool selected)
+{
+    g_adsorptionFlags.selected = selected ? 1 : 0;
+    g_desorptionFlags.selected = selected ? 1 : 0;
+}
+
+std::unique_ptr<COldReportConverter> CBJHBaseReportType::CreateOldOptionsConverter()
+{
+    if (!IsBJHMethod())
+        return nullptr;
+    return std::make_unique<COldBJHReportConverter>(*this);
+}
+
+bool CBJHBaseReportType::GetSummaryParticipation(bool adsorption)
+{
+    return (adsorption ? g_adsorptionFlags : g_desorptionFlags).participation != 0;
+}
+
+bool CBJHBaseReportType::GetSummarySelected(bool adsorption)
+{
+    return (adsorption ? g_adsorptionFlags : g_desorptionFlags).selected != 0;
+}
+
+// ---------------------------------------------------------------- items
+
+unsigned CBJHBaseReportType::GetItemCount() const
+{
+    unsigned count = m_someFailed ? 1 : 0;
+    for (unsigned i = 0; i <= kBJHPlots; ++i)
+        if (itemSwitches[i])
+            ++count;
+    return count;
+}
+
+unsigned CBJHBaseReportType::GetItemSlot(unsigned k) const
+{
+    if (m_someFailed) {
+        if (k == 0)
+            return kErrorSlot;
+        --k;
+    }
+    for (unsigned i = 0; i <= kBJHPlots; ++i)
+        if (itemSwitches[i] && k-- == 0)
+            return i;
+    return kErrorSlot;
+}
+
+unsigned CBJHBaseReportType::GetItemType(unsigned slot) const
+{
+    if (slot == 0 || slot >= kErrorSlot)
+        return slot == 0 ? 0 : 7;
+    return QuantityOfKind(plotSettings[slot - 1].kind) + 1;
+}
+
+CStr CBJHBaseReportType::GetItemTypeTitle(unsigned type) const
+{
+    const CStr method = GetMethodName();
+    const CStr title = GetTitleText();
+    const CStr order(cumulativeOrder != 0 ? 5459 : 5448);
+    switch (type) {
+    case 0: return Fmt(5432, {method, title});
+    case 1: return Fmt(5433, {method, title, order});
+    case 2: return Fmt(5434, {method, title, kAngstrom});
+    case 3: return Fmt(5435, {method, title, kAngstrom});
+    case 4: return Fmt(5436, {method, title, order});
+    case 5: return Fmt(5437, {method, title, kAngstrom});
+    case 6: return Fmt(5440, {method, title, kAngstrom});
+    case 7: return CStr(CFormat(u"%s %s Error Report") % method % title);
+    default: return CStr();
+    }
+}
+
+CStr CBJHBaseReportType::GetItemName(unsigned k) const
+{
+    const unsigned type = GetItemType(GetItemSlot(k));
+    unsigned same = 0;
+    for (unsigned j = 0; j < k; ++j)
+        if (GetItemType(GetItemSlot(j)) == type)
+            ++same;
+    const CStr title = GetItemTypeTitle(type);
+    if (same == 0)
+        return title;
+    return CStr(CFormat(u"%s %u") % title % (same + 1));
+}
+
+CStr CBJHBaseReportType::GetOverlayName(unsigned value)
+{
+    switch (value) {
+    case 0: return CStr(5320);
+    case 1: return CStr(5321);
+    case 2: return CStr(5322);
+    case 3: return Fmt(5323, {kAngstrom});
+    case 4: return Fmt(5324, {kAngstrom});
+    case 5: return CStr(5325);
+    case 6: return Fmt(5326, {kAngstrom});
+    case 7: return Fmt(5327, {kAngstrom});
+    case 8: return CStr(5328);
+    default: return CStr(u"INTERNAL: Error in GetOverlayName()");
+    }
+}
+
+CStr CBJHBaseReportType::GetSubtitle() const
+{
+    if (IsBJHMethod())
+        return CStr(CFormat(u"%s : %s") % GetThicknessCurveName() % GetCorrectionName());
+    return GetThicknessCurveName();
+}
+
+CReportDataItemBase* CBJHBaseReportType::DoReport(unsigned k, CReportModel& model, CReportTypeData& report,
+                                                  GADList& list, CReportDataItemBase* previous)
+{
+    previous = AddWarningNote(list, report, previous);
+    const unsigned slot = GetItemSlot(k);
+    // A run whose calculation failed without marking a data set (no data)
+    // still shows its error rows instead of reading a missing result.
+    if (k == 0 && (slot == kErrorSlot || m_initFailed))
+        return DoError(report, model, previous);
+    if (list.GetCount() == 0) {
+        AddNoDataError();
+        return previous;
+    }
+    if (k >= GetItemCount())
+        return previous;
+    if (slot == 0)
+        return DoTabularReport(model, report, previous);
+    if (slot <= kBJHPlots)
+        return DoPlot(slot, model, report, list, previous);
+    return previous;
+}
+
+// ---------------------------------------------------------------- columns
+
+bool CBJHBaseReportType::BuildColumn(CNumVector<double>& values, unsigned choice, unsigned n) const
+{
+    const CBJHCalc& calc = GetCalculation(n);
+    if (calc.status != CBJHCalc::kCalculated)
+        return false;
+    values.Clear();
+    if (choice == 0 || choice > kBJHColDiameterRange)
+        return true;
+    const bool fromLargest = cumulativeOrder == 0;
+    const bool smooth = smoothDerivative != 0;
+    const bool fixed = intervalSource == 0;
+    switch (choice) {
+    case 1: values = calc.GetMeanDiameters(); break;
+    case 2:
+        if (fixed)
+            calc.GetCumulativeVolumes(values, true);
+        else
+            values = calc.GetIncrementalVolumes();
+        break;
+    case 3: calc.GetCumulativeVolumes(values, fixed ? true : fromLargest); break;
+    case 4: calc.GetVolumeDerivative(values, smooth); break;
+    case 5: calc.GetVolumeLogDerivative(values, smooth); break;
+    case 6:
+        if (fixed)
+            calc.GetCumulativeAreas(values, true);
+        else
+            values = calc.GetIncrementalAreas();
+        break;
+    case 7: calc.GetCumulativeAreas(values, fixed ? true : fromLargest); break;
+    case 8: calc.GetAreaDerivative(values, smooth); break;
+    case 9: calc.GetAreaLogDerivative(values, smooth); break;
+    case 10: values = calc.GetBoundaryPressures(); break;
+    case 11: values = calc.GetBoundaryDiameters(); break;
+    default: break;
+    }
+    if (fixed) {
+        if (!MoveOntoTable(values, choice, calc, fixedPoreTable))
+            return false;
+        // The table's cumulative columns follow the chosen direction.
+        if ((choice == 3 || choice == 7) && !fromLargest && values.GetSize() > 0) {
+            const double total = values[values.GetSize() - 1];
+            CNumVector<double> inc(values);
+            for (std::uint32_t j = inc.GetSize(); j-- > 1;)
+                inc[j] -= inc[j - 1];
+            double run = total;
+            for (std::uint32_t j = 0; j < values.GetSize(); ++j) {
+                values[j] = run;
+                run -= inc[j];
+            }
+        }
+    }
+    return true;
+}
+
+bool CBJHBaseReportType::MakeTabularColumns()
+{
+    if (GetCalculation(0).intervalsInRange > 1) {
+        bool ok = true;
+        for (unsigned i = 0; i < BJHColumnArray::kColumns && ok; ++i)
+            ok = BuildColumn(columns.Values(i), static_cast<unsigned>(columns.GetColumn(i)), 0);
+        if (ok)
+            return true;
+    }
+    AddError(CStr(CFormat(u"1029-  INTERNAL: one or more %s tabular columns failed.") % GetMethodName()));
+    return false;
+}
+
+CReportDataItemBase* CBJHBaseReportType::DoTabularReport(CReportModel& model, CReportTypeData& report,
+                                                         CReportDataItemBase* previous)
+{
+    CReportOptionsTable header(&report, GetItemTypeTitle(0), 75, 775, model);
+    if (previous)
+        header.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
+    if (IsBJHMethod())
+        header.AddRow(CStr(), GetCorrectionName());
+    header.AddRow(CStr(), GetThicknessCurveName());
+    if (const Equation* e = GetSelectedEquation())
+        header.AddRow(CStr(), e->GetFormulaText());
+    CReportDataItemBase* last = header.GetTable();
+
+    if (GetCalculation(0).intervalsInRange < 2 || !MakeTabularColumns())
+        return last;
+
+    CReportOptionsTable values(&report, CStr(), 75, 775, model);
+    values.HideTitle();
+    values.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
+    values.AddRow(Fmt(5444, {kAngstrom}), CStr(CFormat(u"%.1f to %.1f %s") % poreSizeLower % poreSizeUpper %
+                                               CStr(kAngstrom)));
+    values.AddNumberRow(5447u, 5, m_mainAdsorbateFactor, kAngstrom);
+    values.AddNumberRow(5450u, 7, m_mainDensityFactor, nullptr);
+    if (IsBJHMethod())
+        values.AddNumberRow(5446u, 2, GetPoreFraction(), nullptr);
+    last = values.GetTable();
+
+    std::vector<unsigned> chosen;
+    for (unsigned i = 0; i < BJHColumnArray::kColumns; ++i) {
+        const int c = columns.GetColumn(i);
+        if (c > 0 && c <= kBJHColDiameterRange)
+            chosen.push_back(i);
+    }
+    std::size_t rows = 0;
+    for (std::size_t j = 0; j < chosen.size(); ++j) {
+        const unsigned c = static_cast<unsigned>(columns.GetColumn(chosen[j]));
+        std::size_t len = columns.Values(chosen[j]).GetSize();
+        if (c == kBJHColDiameterRange)
+            len = len > 0 ? len - 1 : 0; // one range per pair of boundaries
+        rows = j == 0 ? len : std::min(rows, len);
+    }
+    CReportStdTable table(&report, CStr(), static_cast<std::uint16_t>(chosen.size()), 75, 775, model);
+    table.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
+    for (std::size_t j = 0; j < chosen.size(); ++j) {
+        const auto col = static_cast<std::uint16_t>(j);
+        const unsigned c = static_cast<unsigned>(columns.GetColumn(chosen[j]));
+        table.SetColumnTitle(col, ColumnTitle(c, smoothDerivative != 0));
+        if (STableColumnInfo* info = table.GetColumnInfo(col)) {
+            info->flags = static_cast<std::uint8_t>((info->flags & ~1u) | 2u);
+            if (c != kBJHColDiameterRange) {
+                info->notation = kColumnFormats[c].notation;
+                info->digits = kColumnFormats[c].digits;
+            }
+        }
+        const CNumVector<double>& v = columns.Values(chosen[j]);
+        for (std::size_t r = 0; r < rows; ++r) {
+            if (c == kBJHColDiameterRange)
+                table.AddCell(col, CStr(CFormat(u"%0.1f - %4.1f") % v[r] % v[r + 1]));
+            else
+                table.AddNumber(col, v[r]);
+        }
+    }
+    return table.GetTable();
+}
+
+// ---------------------------------------------------------------- plots
+
+void CBJHBaseReportType::FillPlotCurve(CRSGraphCurveData& curve, unsigned q, unsigned n) const
+{
+    CDataSetColumn* xc = curve.slots[0].bound;
+    CDataSetColumn* yc = curve.slots[1].bound;
+    if (xc)
+        xc->Clear();
+    if (yc)
+        yc->Clear();
+    if (!xc || !yc || HasFailed(0) || HasFailed(n) || q > 5)
+        return;
+    const unsigned xChoice = XColumnOfQuantity(q);
+    CNumVector<double> xs, ys;
+    if (!BuildColumn(xs, xChoice, n) || !BuildColumn(ys, kQuantityYColumn[q], n))
+        return;
+    const std::uint32_t offset = xChoice == kBJHColDiameterRange ? 1 : 0;
+    for (std::uint32_t i = 0; i < ys.GetSize() && i + offset < xs.GetSize(); ++i) {
+        xc->AppendValue(xs[i + offset]);
+        yc->AppendValue(ys[i]);
+    }
+}
+
+CReportDataItemBase* CBJHBaseReportType::DoPlot(unsigned slot, CReportModel& model, CReportTypeData& report,
+                                                GADList& list, CReportDataItemBase* previous)
+{
+    const CBJHPlotData& plot = plotSettings[slot - 1];
+    const unsigned q = QuantityOfKind(plot.kind);
+    const unsigned type = q + 1;
+    CReportGraphData* graph = report.AddGraph();
+    graph->SetRect(SReportRect{75, 0, 775, previous ? 630 : 650});
+    if (previous)
+        graph->PlaceBelow(previous, 6);
+    else
+        graph->ClearAnchors();
+    graph->SetTitle(GetItemTypeTitle(type));
+    graph->SetSubtitle(GetSubtitle());
+    graph->SetOption(2);
+
+    CRSGraphAxisData* xAxis = graph->AddAxis(CRSGraphAxisData::kBottom, 1, Fmt(5475, {kAngstrom, kAngstrom}));
+    CRSGraphAxisData* yAxis = graph->AddAxis(CRSGraphAxisData::kLeft, 2, QuantityAxisTitle(q));
+    const bool secondQuantity = plot.overlay >= 2 && plot.overlay <= 7;
+    if (plot.xAuto) {
+        xAxis->linear = plot.logX ? 0 : 1;
+        if (plot.logX)
+            xAxis->minimum = 0.0;
+    } else {
+        xAxis->autoMin = xAxis->autoMax = 0;
+        xAxis->linear = plot.logX ? 0 : 1;
+        double lo = plot.minimum.x, hi = plot.maximum.x;
+        if (!(lo < hi))
+            std::swap(lo, hi), xAxis->scaleOption = 1; // reversed
+        xAxis->minimum = lo;
+        xAxis->maximum = hi;
+    }
+    if (plot.yAuto) {
+        yAxis->minimum = 0.0;
+        yAxis->autoMin = 0;
+    } else {
+        yAxis->autoMin = yAxis->autoMax = 0;
+        yAxis->minimum = plot.minimum.y;
+        yAxis->maximum = plot.maximum.y;
+    }
+    // The pore-size range as two vertical markers.
+    for (double d : {poreSizeLower, poreSizeUpper})
+        if (CRSGraphOverlayData* o = graph->AddMarkerOverlay(d, 1, 2))
+            o->color = ScaleColorSaturation(GetDefaultCurveColor(0), 0.5);
+
+    const unsigned count = static_cast<unsigned>(std::min<std::size_t>(m_calculations.size(), kBJHMaxDataSets));
+    CRSGraphCurveData* main = AddPlotCurve(*graph, model, CStr(CFormat(u"%s Plot %u") % GetMethodName() % 0u), 1, 2,
+                                           0, 0, false, 0);
+    auto style = [&plot](CRSGraphCurveData* c) {
+        if (plot.firstPlot && plot.secondPlot)
+            c->SetDrawType(3);
+        else if (plot.firstPlot)
+            c->SetDrawType(1);
+        else if (plot.secondPlot)
+            c->SetDrawType(2);
+        else
+            c->Hide();
+    };
+    if (!main)
+        return graph;
+    style(main);
+    FillPlotCurve(*main, q, 0);
+    const GAD* first = list.GetAt(0);
+    switch (plot.overlay) {
+    case kBJHOverlayNone: main->title = first ? first->FormatLabel() : CStr(); break;
+    case kBJHOverlaySamples:
+        main->title = first ? first->FormatLabel() : CStr();
+        for (unsigned i = 1; i < count; ++i) {
+            CRSGraphCurveData* c = AddPlotCurve(*graph, model, CStr(), 1, 2, static_cast<std::uint16_t>(i), 0, false, 0);
+            if (!c)
+                continue;
+            style(c);
+            FillPlotCurve(*c, q, i);
+            if (const GAD* set = list.GetAt(i))
+                c->title = set->FormatLabel();
+        }
+        break;
+    case kBJHOverlayImported:
+        // Imported distributions are volumes: drawn on the volume plots only.
+        main->title = GetItemTypeTitle(type);
+        if (q <= 2)
+            AddImportedPoreCurves(*this, *graph, model, list, SPoreDataKind(q == 0 ? 0 : q == 1 ? 2 : 3),
+                                  cumulativeOrder == 0, smoothDerivative != 0);
+        break;
+    default:
+        if (secondQuantity) {
+            const unsigned q2 = QuantityOfKind(plot.overlay);
+            graph->AddAxis(CRSGraphAxisData::kRight, 3, QuantityAxisTitle(q2));
+            CRSGraphCurveData* c = AddPlotCurve(*graph, model, GetItemTypeTitle(q2 + 1), 1, 3, 1, 0, false, 0);
+            if (c) {
+                style(c);
+                FillPlotCurve(*c, q2, 0);
+            }
+            main->title = GetItemTypeTitle(type);
+        }
+        break;
+    }
+    return graph;
+}
+
+// ---------------------------------------------------------------- results and checks
+
+void CBJHBaseReportType::ExportResults(SReportResults& results, unsigned n) const
+{
+    if (n >= kBJHMaxDataSets)
+        return;
+    const CBJHCalc& calc = GetCalculation(n);
+    SReportResults r(CStr(u"incremental distribution"));
+    const CNumVector<double> bounds = calc.GetBoundaryDiameters();
+    const CNumVector<double> inc = calc.GetIncrementalVolumes();
+    for (std::uint32_t i = 1; i < bounds.GetSize(); ++i)
+        r.x.push_back(bounds[i]);
+    for (std::uint32_t i = 0; i < inc.GetSize(); ++i)
+        r.y.push_back(inc[i]);
+    results = r;
+}
+
+bool CBJHBaseReportType::CheckPressureCoverage(const GADList& list, std::vector<std::array<CStr, 3>>* rows) const
+{
+    const GAD* set = list.GetAt(0);
+    if (!set)
+        return false;
+    std::vector<CKVPoint> points;
+    set->CollectReportPointsFor(points, SReportPoint::kRelative, *this);
+    if (points.empty())
+        return false;
+    bool problem = false;
+    const double x = IsAdsorptionBranch() ? points.back().x : points.front().x;
+    if (x < 0.95) {
+        problem = true;
+        if (rows)
+            rows->push_back({CStr(8013), Fmt(8031, {GetMethodName()}), CStr(8032)});
+    } else if (rows) {
+        rows->push_back({CStr(8013), CStr(8048), CStr()});
+    }
+    if (IsAdsorptionBranch()) {
+        bool inStep = false;
+        for (const CKVPoint& p : points)
+            inStep = inStep || (p.x >= 0.40 && p.x <= 0.45);
+        if (inStep)
+            problem = true;
+        if (rows)
+            rows->push_back({CStr(8039), CStr(inStep ? 8040 : 8048), inStep ? CStr(8041) : CStr()});
+    }
+    return problem;
+}
+
+bool CBJHBaseReportType::CheckLowerPoreSize(std::vector<std::array<CStr, 3>>* rows) const
+{
+    const bool problem = poreSizeLower < 17.0;
+    if (rows)
+        rows->push_back({Fmt(5360, {kAngstrom}), CStr(problem ? 8033 : 8048), problem ? CStr(8034) : CStr()});
+    return problem;
+}
+
+bool CBJHBaseReportType::CheckThicknessCurve(std::vector<std::array<CStr, 3>>* rows) const
+{
+    const bool problem = thicknessType == CThicknessFunction::kCarbonBlackSTSA;
+    if (rows)
+        rows->push_back({CStr(6394), CStr(problem ? 8035 : 8048), problem ? CStr(8036) : CStr()});
+    return problem;
+}
+
+bool CBJHBaseReportType::CheckWarnings(const GADList& list) const
+{
+    return CheckPressureCoverage(list, nullptr) || CheckLowerPoreSize(nullptr) || CheckThicknessCurve(nullptr);
+}
+
+CReportDataItemBase* CBJHBaseReportType::DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
+                                                         CReportDataItemBase* previous)
+{
+    CReportDataItemBase* note = AddNotGeneratedNote(list, report, previous);
+    if (note != previous)
+        return note;
+    std::vector<std::array<CStr, 3>> rows;
+    CheckPressureCoverage(list, &rows);
+    CheckLowerPoreSize(&rows);
+    CheckThicknessCurve(&rows);
+    CReportStdTable table(&report, GetName(), 3, 75, 775, model);
+    if (previous)
+        table.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
+    for (const auto& row : rows)
+        for (std::uint16_t c = 0; c < 3; ++c)
+            table.AddCell(c, row[c]);
+    return table.GetTable();
+}
+
+// ---------------------------------------------------------------- installation
+
+void InstallBJHReportTypes()
+{
+    SetGasAdsReportTypeFactory(ReportID::kBJHAdsorption, [](CBaseDataContainer* parent) -> std::unique_ptr<CReportType> {
+        return std::make_unique<CBJHAdReportType>(parent);
+    });
+    SetGasAdsReportTypeFactory(ReportID::kBJHDesorption, [](CBaseDataContainer* parent) -> std::unique_ptr<CReportType> {
+        return std::make_unique<CBJHDesReportType>(parent);
+    });
+    SetGasAdsReportTypeFactory(ReportID::kDHAdsorption, [](CBaseDataContainer* parent) -> std::unique_ptr<CReportType> {
+        return std::make_unique<CDHAdReportType>(parent);
+    });
+    SetGasAdsReportTypeFactory(ReportID::kDHDesorption, [](CBaseDataContainer* parent) -> std::unique_ptr<CReportType> {
+        return std::make_unique<CDHDesReportType>(parent);
+    });
+}

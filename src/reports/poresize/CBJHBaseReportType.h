@@ -1,0 +1,272 @@
+#pragma once
+// The BJH and Dollimore-Heal pore-size report types: a mesopore size
+// distribution from one branch of a sample's isotherm (CBJHCalc). The four
+// report types (BJH and Dollimore-Heal, adsorption and desorption branch)
+// are this one class with a few constant operations replaced; they share the
+// options, the stored form (with different version thresholds), the
+// calculation driver, the plausibility checks and the output.
+//
+// Output items by slot: 0 the tabular report, 1 to 6 the plots of the six
+// plot records, 7 the error report (item 0 whenever some data set failed,
+// shifting the others by one). Items of one title get " 2", " 3" ...
+//
+// Units: lengths and pore diameters in angstroms, pore volumes in cm3/g,
+// areas in m2/g. Tables and plots show them in these units.
+//
+// Stored form, version 8 (little-endian): thickness type (16-bit), the six
+// thickness equation records (Halsey, Harkins-Jura, carbon black,
+// Broekhoff-de Boer, user defined, Kruk-Jaroniec-Sayari), lower and upper
+// pore diameter, pore fraction (doubles), eight 16-bit item switches, the
+// interval source, derivative smoothing, correction (16-bit), cumulative
+// order, then the records of the fixed pore table, the adsorbate parameters,
+// the column choices, the six plot records and the relative-pressure range.
+// Versions 1 to 7 are read as well (see ReadBody).
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "calc/CBJHCalc.h"
+#include "calc/Equation.h"
+#include "reports/framework/CReportType.h"
+#include "reports/poresize/AdsParameters.h"
+#include "reports/poresize/BJHColumnArray.h"
+#include "reports/poresize/CBJHPlotData.h"
+#include "reports/poresize/CFixedPoreTable.h"
+
+class CReportGraphData;
+class CRSGraphCurveData;
+
+// Indexes of the item switches.
+enum BJHReportEnum : unsigned {
+    kBJHTabular = 0,
+    kBJHPlot1 = 1, // plots 1 to 6 are switches 1 to 6
+    kBJHSummary = 7,
+};
+inline constexpr unsigned kBJHSwitches = 8;
+inline constexpr unsigned kBJHPlots = 6;
+inline constexpr unsigned kBJHMaxDataSets = 26;
+
+class CBJHBaseReportType : public CReportType {
+public:
+    static constexpr std::uint8_t kVersion = 8;
+    // Item slot of the error report.
+    static constexpr unsigned kErrorSlot = 7;
+
+    CBJHBaseReportType(CBaseDataContainer* parent, std::uint16_t reportId);
+    ~CBJHBaseReportType() override;
+
+    // ---- identity (replaced by the four classes)
+    virtual unsigned GetTitleId() const = 0;
+    virtual bool IsAdsorptionBranch() const = 0;
+    virtual bool IsBJHMethod() const = 0;
+    CStr GetMethodName() const;
+    CStr GetTitleText() const { return CStr(static_cast<int>(GetTitleId())); }
+    double GetLowerPoreSize() const { return poreSizeLower; }
+    double GetUpperPoreSize() const { return poreSizeUpper; }
+    // The pore fraction option for BJH, 0 for Dollimore-Heal.
+    double GetPoreFraction() const { return IsBJHMethod() ? poreFraction : 0.0; }
+
+    std::uint16_t GetEditorTemplateId() const override { return IsBJHMethod() ? 5114 : 5220; }
+    bool IsDataReduction() const override { return true; }
+    unsigned GetInteractiveEditorCount() const override { return 1; }
+
+    // ---- data container
+    void SetDefaults() override;
+    std::uint32_t GetSize() const override;
+    std::uint8_t GetVersion() const override { return kVersion; }
+    bool ReadBody(std::istream& is) override;
+    bool WriteBody(std::ostream& os) const override;
+    // The options listing of the options report; gives the last table.
+    using CDataContainer::AddOptionsTable;
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions,
+                                         CReportDataItemBase* lastTable) override;
+
+    // ---- XML (BJH only; Dollimore-Heal writes nothing)
+    void WriteOptionsXml(pugi::xml_node root) const override;
+
+    // ---- calculation protocol
+    bool WantsOverlaySamples() const override;
+    bool DoInitReport(GADList& list, unsigned n) override;
+    unsigned GetItemCount() const override;
+    CStr GetItemName(unsigned k) const override;
+    CReportDataItemBase* DoReport(unsigned k, CReportModel& model, CReportTypeData& report, GADList& list,
+                                  CReportDataItemBase* previous) override;
+    bool CheckWarnings(const GADList& list) const override;
+    CReportDataItemBase* DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
+                                         CReportDataItemBase* previous) override;
+    void NotifySelected(bool selected) override;
+    // The converter of the older layouts (BJH only; nothing for Dollimore-Heal).
+    std::unique_ptr<COldReportConverter> CreateOldOptionsConverter() override;
+    // "incremental distribution": x the upper boundary diameter of each
+    // interval (angstroms), y its incremental pore volume; nothing for n >= 26.
+    void ExportResults(SReportResults& results, unsigned n) const override;
+
+    // ---- output helpers
+    // Slot of item k (0 tabular, 1..6 plots, 7 error report; 7 when none).
+    unsigned GetItemSlot(unsigned k) const;
+    // Title of an item type (0 tabular, 1..6 plot quantities, 7 error report).
+    CStr GetItemTypeTitle(unsigned type) const;
+    // Item type of a slot (plots by their record's kind).
+    unsigned GetItemType(unsigned slot) const;
+    static CStr GetOverlayName(unsigned value);
+    // Fills the column values of a choice for data set n (display units);
+    // false when that calculation did not succeed.
+    bool BuildColumn(CNumVector<double>& values, unsigned choice, unsigned n) const;
+    // Builds the six column vectors for data set 0; on failure adds the
+    // "1029-" row to the error list.
+    bool MakeTabularColumns();
+    // Fills a curve's two columns with quantity q (0..5) of data set n.
+    void FillPlotCurve(CRSGraphCurveData& curve, unsigned q, unsigned n) const;
+
+    // ---- results
+    // The calculation of data set n; a shared not-yet-calculated one when
+    // there is none.
+    const CBJHCalc& GetCalculation(unsigned n) const;
+    bool HasFailed(unsigned n) const { return n < kBJHMaxDataSets && m_failed[n]; }
+    bool SomeDataSetFailed() const { return m_someFailed; }
+    double GetTotalPoreVolume() const { return GetCalculation(0).totalPoreVolume; }
+    double GetTotalPoreArea() const { return GetCalculation(0).totalPoreArea; }
+    // 4 V / A in angstroms (V cm3/g, A m2/g): 4 V / A * 1e-6 * 1e10.
+    double GetAveragePoreDiameter() const { return AveragePoreDiameter(GetTotalPoreVolume(), GetTotalPoreArea()); }
+    // 4 V / A in angstroms from V in cm3/g and A in m2/g; 0 without an area.
+    static double AveragePoreDiameter(double volume, double area);
+    // 2 (-f / ln x + t(x)) with f the adsorptive's property factor; 0 when
+    // the factor or the curve is not usable.
+    double GetPoreDiameterAtPressure(double x, const CStr& adsorptive) const;
+    void SetPoreSizeRange(double lower, double upper)
+    {
+        poreSizeLower = lower;
+        poreSizeUpper = upper;
+    }
+    CBJHPlotData& GetPlotSettings(unsigned i) { return plotSettings.at(i); }
+    // The selected thickness equation; null for a type outside 0..5.
+    const Equation* GetSelectedEquation() const;
+    CStr GetThicknessCurveName() const;
+    CStr GetCorrectionName() const;
+
+    // The program-wide summary flags of a branch (participation from the
+    // stored switch 7 of a BJH type, selection from NotifySelected).
+    static bool GetSummaryParticipation(bool adsorption);
+    static bool GetSummarySelected(bool adsorption);
+
+    // ---- options
+    std::int32_t thicknessType = CThicknessFunction::kHarkinsJura;
+    HalseyEquation halseyCurve;
+    HarkinsEquation harkinsJuraCurve;
+    CCarbonEquation carbonBlackCurve;
+    BroekhoffDeBoerEquation broekhoffDeBoerCurve;
+    UserDefinedEquation userDefinedCurve;
+    KrukJaroniecSayariEquation krukJaroniecSayariCurve;
+    double poreSizeLower = 17.0;
+    double poreSizeUpper = 3.0e3;
+    double poreFraction = 0.0;
+    std::array<std::uint16_t, kBJHSwitches> itemSwitches{};
+    std::uint16_t intervalSource = 1; // 1 calculated intervals, 0 the fixed pore table
+    std::uint16_t smoothDerivative = 0;
+    std::int32_t correction = CBJHCalc::kFaas;
+    std::uint16_t cumulativeOrder = 0; // 0 cumulate from the largest pores, 1 from the smallest
+    CFixedPoreTable fixedPoreTable;
+    AdsParameters adsorbateParameters;
+    BJHColumnArray columns;
+    std::array<CBJHPlotData, kBJHPlots> plotSettings;
+
+private:
+    bool IsBJHId() const;
+    void AddHeaderRows(unsigned p, const GAD& set);
+    void AddFailureRows(unsigned p, std::int32_t status);
+    void MakeCalculationInput(SBJHInput& input, const GAD& set) const;
+    CReportDataItemBase* DoTabularReport(CReportModel& model, CReportTypeData& report,
+                                         CReportDataItemBase* previous);
+    CReportDataItemBase* DoPlot(unsigned slot, CReportModel& model, CReportTypeData& report, GADList& list,
+                                CReportDataItemBase* previous);
+    CStr GetSubtitle() const;
+    bool CheckPressureCoverage(const GADList& list, std::vector<std::array<CStr, 3>>* rows) const;
+    bool CheckLowerPoreSize(std::vector<std::array<CStr, 3>>* rows) const;
+    bool CheckThicknessCurve(std::vector<std::array<CStr, 3>>* rows) const;
+
+    std::vector<std::shared_ptr<CBJHCalc>> m_calculations;
+    std::array<bool, kBJHMaxDataSets> m_failed{};
+    bool m_someFailed = false;
+    bool m_initFailed = false;
+    // Header texts already added to the error list (kept across runs).
+    CStr m_mainHeader;
+    std::array<CStr, kBJHMaxDataSets - 1> m_overlayHeaders;
+    CStr m_lastSuccessText;
+    // The main data set's inputs shown above the table.
+    double m_mainAdsorbateFactor = 0.0;
+    double m_mainDensityFactor = 0.0;
+};
+
+class CBJHAdReportType : public CBJHBaseReportType {
+public:
+    explicit CBJHAdReportType(CBaseDataContainer* parent = nullptr) : CBJHBaseReportType(parent, 106) {}
+    std::uint16_t GetReportId() const override { return 106; }
+    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
+    {
+        return std::make_unique<CBJHAdReportType>(parent);
+    }
+    std::uint16_t GetResourceId() const override { return 5115; }
+    CStr GetDisplayName() const override { return CStr(5221); }
+    CStr GetName() const override { return CStr(5218); }
+    CStr GetClassText() const override { return CStr(u"CBJHAdReportType"); }
+    unsigned GetTitleId() const override { return 5241; }
+    bool IsAdsorptionBranch() const override { return true; }
+    bool IsBJHMethod() const override { return true; }
+};
+
+class CBJHDesReportType : public CBJHBaseReportType {
+public:
+    explicit CBJHDesReportType(CBaseDataContainer* parent = nullptr) : CBJHBaseReportType(parent, 107) {}
+    std::uint16_t GetReportId() const override { return 107; }
+    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
+    {
+        return std::make_unique<CBJHDesReportType>(parent);
+    }
+    std::uint16_t GetResourceId() const override { return 5116; }
+    CStr GetDisplayName() const override { return CStr(5223); }
+    CStr GetName() const override { return CStr(5219); }
+    CStr GetClassText() const override { return CStr(u"CBJHDesReportType"); }
+    unsigned GetTitleId() const override { return 5242; }
+    bool IsAdsorptionBranch() const override { return false; }
+    bool IsBJHMethod() const override { return true; }
+};
+
+class CDHAdReportType : public CBJHBaseReportType {
+public:
+    explicit CDHAdReportType(CBaseDataContainer* parent = nullptr) : CBJHBaseReportType(parent, 120) {}
+    std::uint16_t GetReportId() const override { return 120; }
+    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
+    {
+        return std::make_unique<CDHAdReportType>(parent);
+    }
+    std::uint16_t GetResourceId() const override { return 5361; }
+    CStr GetDisplayName() const override { return CStr(7831); }
+    CStr GetName() const override { return CStr(7836); }
+    CStr GetClassText() const override { return CStr(u"DHAdReportType"); }
+    unsigned GetTitleId() const override { return 7840; }
+    bool IsAdsorptionBranch() const override { return true; }
+    bool IsBJHMethod() const override { return false; }
+};
+
+class CDHDesReportType : public CBJHBaseReportType {
+public:
+    explicit CDHDesReportType(CBaseDataContainer* parent = nullptr) : CBJHBaseReportType(parent, 121) {}
+    std::uint16_t GetReportId() const override { return 121; }
+    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
+    {
+        return std::make_unique<CDHDesReportType>(parent);
+    }
+    std::uint16_t GetResourceId() const override { return 5362; }
+    CStr GetDisplayName() const override { return CStr(7833); }
+    CStr GetName() const override { return CStr(7837); }
+    CStr GetClassText() const override { return CStr(u"DHDesReportType"); }
+    unsigned GetTitleId() const override { return 7841; }
+    bool IsAdsorptionBranch() const override { return false; }
+    bool IsBJHMethod() const override { return false; }
+};
+
+// Installs the factories of the four types (report ids 106, 107, 120, 121).
+void InstallBJHReportTypes();

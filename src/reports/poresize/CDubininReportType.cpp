@@ -1,0 +1,921 @@
+#include "reports/poresize/CDubininReportType.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "calc/SLinearFit.h"
+#include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
+#include "reports/framework/CDataSetColumn.h"
+#include "reports/framework/CReportDataItemBase.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/CurveStyles.h"
+#include "reports/framework/GAD.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/ReportTableBuilders.h"
+#include "reports/poresize/COldDubininReportConverter.h"
+
+namespace {
+
+const char16_t* const kAngstrom = u"\u00c5";
+
+struct SSummaryFlags {
+    std::uint16_t participation = 0;
+    std::uint16_t selected = 0;
+};
+SSummaryFlags g_dubininFlags;
+
+// log10(1/x), 1e-9 standing in for the logarithm when 1/x is not positive.
+double Abscissa(double x)
+{
+    const double inv = 1.0 / x;
+    return inv > 0.0 ? std::log10(inv) : 1e-9;
+}
+
+double LogQuantity(double q) { return q > 0.0 ? std::log10(q) : 1e-9; }
+
+// Decades a range spans; a bound not above 0 counts as the logarithm 1e-9.
+double Decades(double lower, double upper)
+{
+    const double lo = lower > 0.0 ? std::log10(lower) : 1e-9;
+    const double hi = upper > 0.0 ? std::log10(upper) : 1e-9;
+    return hi - lo;
+}
+
+constexpr double kAvogadro = 6.02214129e23;
+constexpr double kMolarVolumeSTP = 2.2414e22; // molar volume at STP in the units of the area formula
+constexpr double kEnergyFactor = 0.01914808623; // 2.303 R in kJ/(mol K)
+constexpr double kK = 8969.0;                    // width-energy constant of the Astakhov distribution
+const char* const kLeastSquaresFailed = "1013- (INTERNAL) Cannot calculate Astakhov exponent: Least Squares failed.";
+
+} // namespace
+
+double DubininGamma(double t)
+{
+    static constexpr double c[9] = {1.0,          -0.577191652, 0.988205891, -0.897056937, 0.918206857,
+                                    -0.756704078, 0.482199394,  -0.193527818, 0.035868343};
+    double g = 0.0;
+    for (int i = 8; i >= 0; --i)
+        g = g * t + c[i];
+    return g;
+}
+
+CDubininReportType::CDubininReportType(CBaseDataContainer* parent)
+    : CReportType(parent, FindReportIdInfo(109) ? FindReportIdInfo(109)->availabilitySwitch : 0)
+{
+    CDubininReportType::SetDefaults();
+}
+
+CDubininReportType::~CDubininReportType() = default;
+
+void CDubininReportType::SetDefaults()
+{
+    fixedExponent = 2.0;
+    drLower = daLower = 0.0001;
+    drUpper = daUpper = 0.05;
+    methodSwitches = {1, 0, 1};
+    reportSwitches = {1, 0, 0, 0};
+    columns.SetDefaults();
+    adsorbates.SetDefaults();
+    adsorbates.Add(u"N2", 0.33);
+    adsorbates.Add(u"Ar", 0.267);
+    adsorbates.Add(u"CO2", 0.461);
+    poreSizePlot.SetDefaults();
+    transformPlot.SetDefaults();
+    GetPressureRange().SetDefaults();
+}
+
+// ---------------------------------------------------------------- stored form
+
+std::uint32_t CDubininReportType::GetSize() const
+{
+    return 57 + poreSizePlot.GetSize() + transformPlot.GetSize() + columns.GetSize() + adsorbates.GetSize() +
+           GetPressureRange().GetSize();
+}
+
+bool CDubininReportType::ReadBody(std::istream& is)
+{
+    const unsigned v = GetVersionByte();
+    if (v < 5 && !SkipLegacyReportHeader(is))
+        return false;
+    bool ok = true;
+    for (auto& s : methodSwitches)
+        ok = bin::ReadInto(is, s) && ok;
+    for (auto& s : reportSwitches)
+        ok = bin::ReadInto(is, s) && ok;
+    if (v == 1) {
+        double skipped[2] = {};
+        ok = bin::ReadInto(is, fixedExponent) && bin::ReadInto(is, skipped[0]) && bin::ReadInto(is, skipped[1]) && ok;
+        ok = poreSizePlot.Read(is) && ok;
+        transformPlot.SetDefaults();
+        // The oldest records carry no fit ranges: the defaults, not empty fits.
+        drLower = daLower = 0.0001;
+        drUpper = daUpper = 0.05;
+    } else {
+        ok = bin::ReadInto(is, fixedExponent) && ok;
+        ok = poreSizePlot.Read(is) && ok;
+        ok = transformPlot.Read(is) && ok;
+        if (v <= 2) {
+            drLower = transformPlot.rangeLower;
+            drUpper = transformPlot.rangeUpper;
+        } else {
+            ok = bin::ReadInto(is, drLower) && bin::ReadInto(is, drUpper) && ok;
+        }
+        if (v <= 3) {
+            daLower = drLower;
+            daUpper = drUpper;
+        } else {
+            ok = bin::ReadInto(is, daLower) && bin::ReadInto(is, daUpper) && ok;
+        }
+    }
+    std::uint16_t reserved = 0;
+    ok = bin::ReadInto(is, reserved) && ok;
+    ok = columns.Read(is) && ok;
+    ok = adsorbates.Read(is) && ok;
+    if (v <= 2)
+        GetPressureRange().SetDefaults();
+    else
+        ok = GetPressureRange().Read(is) && ok;
+    g_dubininFlags.participation = reportSwitches[eDubInSummary];
+    return ok && static_cast<bool>(is);
+}
+
+bool CDubininReportType::WriteBody(std::ostream& os) const
+{
+    for (auto s : methodSwitches)
+        bin::Write(os, s);
+    for (auto s : reportSwitches)
+        bin::Write(os, s);
+    bin::Write(os, fixedExponent);
+    poreSizePlot.Write(os);
+    transformPlot.Write(os);
+    for (double d : {drLower, drUpper, daLower, daUpper})
+        bin::Write(os, d);
+    bin::Write(os, std::uint16_t{0});
+    columns.Write(os);
+    adsorbates.Write(os);
+    GetPressureRange().Write(os);
+    return static_cast<bool>(os);
+}
+
+// ---------------------------------------------------------------- options listing
+
+CReportDataItemBase* CDubininReportType::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                                         const CExportOptions* exportOptions,
+                                                         CReportDataItemBase* lastTable)
+{
+    (void)exportOptions;
+    if (!report || !context)
+        return lastTable;
+    CReportOptionsTable table(report, CStr(5626), 75, 775, *context);
+    if (lastTable)
+        table.GetTable()->PlaceBelow(lastTable, CReportStdTable::kGap);
+    const bool da = methodSwitches[eDubAstakhov] != 0;
+    table.AddYesNoRow(5660u, da);
+    table.AddYesNoRow(5661u, methodSwitches[eDubRadushkevich] != 0);
+    if (da) {
+        table.AddYesNoRow(5662u, methodSwitches[eDubSearchExponent] != 0);
+        if (!methodSwitches[eDubSearchExponent])
+            table.AddNumberRow(5663u, 4, fixedExponent, nullptr);
+    }
+    table.AddRow(CStr(5726), CStr(CFormat(u"%g to %g") % drLower % drUpper));
+    table.AddRow(CStr(5727), CStr(CFormat(u"%g to %g") % daLower % daUpper));
+    table.AddNumberRow(5693u, 6, GetPressureRange().GetMinimum(), nullptr);
+    table.AddNumberRow(5694u, 6, GetPressureRange().GetMaximum(), nullptr);
+    table.AddBlankRow();
+    table.AddRow(CStr(5697), CStr());
+    table.AddRow(CStr(), CStr(5700));
+    table.AddRow(CStr(5701), CStr(5702));
+    for (std::size_t i = 0; i < AdsParameters::kEntries; ++i) {
+        const SAdsParameter& e = adsorbates.GetAt(i);
+        if (!e.name.IsEmpty())
+            table.AddNumberRow(e.name, 5, e.value, nullptr);
+    }
+    table.AddBlankRow();
+    table.AddYesNoRow(5630u, reportSwitches[eDubTables] != 0);
+    table.AddYesNoRow(5631u, reportSwitches[eDubTransformPlots] != 0);
+    if (da)
+        table.AddYesNoRow(5632u, reportSwitches[eDubPoreSizePlot] != 0);
+    CReportDataItemBase* last = table.GetTable();
+    if (reportSwitches[eDubTables]) {
+        CReportOptionsTable cols(report, CStr(6420), 75, 775, *context);
+        cols.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
+        std::vector<CStr> texts;
+        columns.GetChoiceTexts(texts);
+        for (unsigned i = 0; i < 6; ++i) {
+            const auto choice = static_cast<std::size_t>(columns.GetColumn(i));
+            cols.AddRow(CStr(static_cast<int>(6421 + i)), choice < texts.size() ? texts[choice] : CStr());
+        }
+        last = cols.GetTable();
+    }
+    return last;
+}
+
+// ---------------------------------------------------------------- calculations
+
+bool CDubininReportType::CalculateRadushkevich(const SDubininInput& in, SDubininResult& r)
+{
+    r.drFitCount = 0;
+    if (in.relPoints.size() < 2) {
+        AddErrorId(5753);
+        return false;
+    }
+    if (in.affinity == 0.0) {
+        AddErrorId(5773);
+        return false;
+    }
+    std::vector<CKVPoint> fit;
+    for (std::size_t j = 0; j < in.relPoints.size() && j < r.count; ++j) {
+        const double x = in.relPoints[j].x;
+        const double a = Abscissa(x);
+        r.drX[j] = a * a;
+        r.logQuantity[j] = LogQuantity(j < in.absPoints.size() ? in.absPoints[j].y : in.relPoints[j].y);
+        const bool inRange = in.drLower <= x && x <= in.drUpper;
+        r.drInRange[j] = inRange ? 1 : 0;
+        if (inRange)
+            fit.emplace_back(r.drX[j], r.logQuantity[j]);
+    }
+    r.drFitCount = static_cast<unsigned>(fit.size());
+    SLinearFit line;
+    line.FitTable(fit);
+    if (!line.valid) {
+        AddError(u"1017- (INTERNAL) Cannot calculate Radushkevich: bad least squares data.");
+        return false;
+    }
+    const double c = std::pow(10.0, line.intercept);
+    r.drCapacity = c;
+    r.drVolume = in.densityFactor * c;
+    r.drVolumeError = (std::pow(10.0, line.interceptError) - 1.0) * r.drVolume;
+    r.drEnergy = in.temperature * kEnergyFactor / std::sqrt(2.303 * std::fabs(line.slope)) / in.affinity;
+    r.drSurfaceArea = in.crossSection * c * kAvogadro / kMolarVolumeSTP;
+    r.drSlope = line.slope;
+    r.drSlopeError = line.slopeError;
+    r.drIntercept = std::min(line.intercept, 1e10);
+    r.drInterceptError = line.interceptError;
+    r.drCorrelation = std::fabs(line.correlation);
+    return true;
+}
+
+bool CDubininReportType::CalculateAstakhov(const SDubininInput& in, SDubininResult& r)
+{
+    r.daFitCount = 0;
+    r.daExponent = m_currentExponent;
+    if (in.relPoints.size() < 2) {
+        AddError(u"1015- (INTERNAL) Cannot calculate Dubinin-Astakhov: Fewer than 2 points.");
+        return false;
+    }
+    if (in.affinity == 0.0) {
+        AddErrorId(5773);
+        return false;
+    }
+    // The points of the fit range: abscissa base a(x) and ordinate log10 Q.
+    std::vector<CKVPoint> kept;
+    for (std::size_t j = 0; j < in.relPoints.size() && j < r.count; ++j) {
+        const double x = in.relPoints[j].x;
+        const bool inRange = in.daLower <= x && x <= in.daUpper;
+        r.daInRange[j] = inRange ? 1 : 0;
+        if (inRange)
+            kept.emplace_back(Abscissa(x), LogQuantity(in.relPoints[j].y));
+    }
+    r.daFitCount = static_cast<unsigned>(kept.size());
+    auto fitAt = [&kept](double n, SLinearFit& line) {
+        std::vector<CKVPoint> pts;
+        pts.reserve(kept.size());
+        for (const CKVPoint& p : kept)
+            pts.emplace_back(std::pow(p.x, n), p.y);
+        return line.FitTable(pts);
+    };
+
+    SLinearFit line;
+    double n = fixedExponent;
+    if (methodSwitches[eDubSearchExponent]) {
+        if (kept.size() < 3) {
+            AddErrorId(5756);
+            AddError(CStr(FormatFromResource(5757) % in.daLower % in.daUpper));
+        } else {
+            // A grid of step 0.25 over [1, 10], then
+            // the two neighbours of the best exponent at halved steps, the
+            // best being the largest |r| (the earlier one on a tie).
+            double best = 0.0, bestR = 0.0, step = 0.25, lo = 1.0, hi = 10.0;
+            do {
+                for (double e = lo; e <= hi; e += step) {
+                    if (e == best)
+                        continue;
+                    SLinearFit trial;
+                    if (!fitAt(e, trial)) {
+                        AddError(CStr::FromUtf8(kLeastSquaresFailed));
+                        return false;
+                    }
+                    const double rr = std::fabs(trial.correlation);
+                    if (rr > bestR) {
+                        bestR = rr;
+                        best = e;
+                    }
+                }
+                step /= 2.0;
+                lo = std::max(best - step, 1.0);
+                hi = std::min(best + step, 10.0);
+            } while (step > 7.62939454e-6);
+            n = best;
+            // The line of the best exponent itself (not of the last trial).
+            fitAt(n, line);
+        }
+    } else if (kept.size() > 2) {
+        fitAt(n, line);
+    }
+    r.daExponent = n;
+    r.daCorrelation = std::fabs(line.correlation);
+
+    const double lnMax = std::log(DBL_MAX);
+    const bool valid = line.valid && line.slope <= lnMax && line.intercept <= lnMax && line.interceptError <= lnMax &&
+                       r.daFitCount >= 3;
+    if (!valid) {
+        AddErrorId(5770);
+        line.slope = line.slopeError = line.intercept = line.interceptError = line.correlation = 0.0;
+        r.daCorrelation = 0.0;
+    }
+    r.daSlope = line.slope;
+    r.daSlopeError = line.slopeError;
+    r.daIntercept = std::min(line.intercept, 1e10);
+    r.daInterceptError = line.interceptError;
+    for (std::size_t j = 0; j < in.relPoints.size() && j < r.count; ++j) {
+        r.daX[j] = std::pow(Abscissa(in.relPoints[j].x), n);
+        r.logQuantity[j] = LogQuantity(in.relPoints[j].y);
+    }
+    if (!valid)
+        return false;
+    if (n == 0.0) {
+        AddError(CStr::FromUtf8(kLeastSquaresFailed));
+        return false;
+    }
+
+    const double t = (3.0 * n + 1.0) / (3.0 * n) - 1.0;
+    const double g = DubininGamma(t);
+    const double c = std::pow(10.0, line.intercept);
+    const double v0 = in.densityFactor * c;
+    const double e = in.temperature * kEnergyFactor / std::pow(2.303 * std::fabs(line.slope), 1.0 / n) / in.affinity;
+    r.daCapacity = c;
+    r.daVolume = v0;
+    r.daVolumeError = (std::pow(10.0, line.interceptError) - 1.0) * v0;
+    r.daEnergy = e;
+    const double m = 3.0 * n;
+    r.daModeWidth = 2.0 * std::cbrt(std::pow(m / (m + 1.0), 1.0 / n) * kK / e);
+    r.daPeakHeight = std::pow((m + 1.0) / m, t) * (v0 * (m + 1.0) * 0.5) * std::exp(-(m + 1.0) / m) * std::cbrt(e / kK);
+    r.daAverageWidth = 2.0 * std::cbrt(kK / e) / g;
+    r.daSurfaceArea = v0 * 20000.0 * std::cbrt(e / kK) * g;
+    const double b = std::pow(kK / e, n);
+    for (std::size_t j = 0; j < in.relPoints.size() && j < r.count; ++j) {
+        const double q = in.relPoints[j].y;
+        if (q * in.densityFactor >= v0 || q < 0.0) {
+            r.daWidth[j] = j > 0 ? r.daWidth[j - 1] : 0.0;
+            r.daDistribution[j] = 0.0;
+            continue;
+        }
+        r.daWidth[j] = 2.0 * std::pow(-b / std::log(q * in.densityFactor / v0), 1.0 / m);
+        const double radius = r.daWidth[j] / 2.0;
+        r.daDistribution[j] = 0.5 * m * v0 * b * std::pow(radius, -(m + 1.0)) * std::exp(-b * std::pow(radius, -m));
+    }
+    m_currentExponent = n;
+    return true;
+}
+
+bool CDubininReportType::Calculate(const GAD& set, const SDubininInput& input, SDubininResult& result)
+{
+    if (input.relPoints.size() < 3) {
+        AddError(u"1011- (INTERNAL) Cannot calc. Dubinin values for a data set: less than 3 points.");
+        return false;
+    }
+    const auto* own = dynamic_cast<const CDubininReportType*>(set.FindReportType(GetReportId()));
+    if (!own && !set.GetSample())
+        own = this;
+    if (!own)
+        return false;
+    const bool da = CalculateAstakhov(input, result);
+    const bool dr = CalculateRadushkevich(input, result);
+    return (!own->methodSwitches[eDubAstakhov] || da) && (!own->methodSwitches[eDubRadushkevich] || dr);
+}
+
+CStr CDubininReportType::OverlayLabel(const GAD& set) const
+{
+    return CStr(5416) + set.GetSampleFileSpec().GetCompactPath(54);
+}
+
+bool CDubininReportType::PrepareDataSets(const GADList& list, unsigned n)
+{
+    for (auto& r : m_results)
+        r.reset();
+    for (unsigned i = 0; i < n; ++i) {
+        const GAD* set = list.GetAt(i);
+        if (!set)
+            return i > 0;
+        if (i > 0) {
+            AddErrorId(5417);
+            AddError(OverlayLabel(*set));
+        }
+        m_inputs[i].reset();
+        const auto* own = dynamic_cast<const CDubininReportType*>(set->FindReportType(GetReportId()));
+        if (!own && !set->GetSample())
+            own = this; // a data set built without a sample uses these options
+        if (!own) {
+            // A sample without Dubinin options: that data set fails, like
+            // any other data set this report cannot use.
+            m_failed[i] = true;
+            m_anyFailed = true;
+            AddErrorId(5774);
+            if (i == 0)
+                return false;
+            continue;
+        }
+        auto input = std::make_unique<SDubininInput>();
+        input->densityFactor = set->GetDensityConversionFactor();
+        input->crossSection = set->GetCrossSectionalArea();
+        input->temperature = set->GetAnalysisTemperature();
+        input->affinity = adsorbates.Lookup(set->GetAdsorptiveName()).value;
+        input->drLower = own->drLower;
+        input->drUpper = own->drUpper;
+        input->daLower = own->daLower;
+        input->daUpper = own->daUpper;
+        std::vector<CKVPoint> rel, abs;
+        set->CollectReportPointsFor(rel, SReportPoint::kRelative, *this);
+        set->CollectReportPointsFor(abs, SReportPoint::kCorrected, *this);
+        // Points of relative pressure or quantity not above 0 have no place
+        // on the logarithmic axes of either fit.
+        for (std::size_t j = 0; j < rel.size(); ++j) {
+            if (!(rel[j].x > 0.0) || !(rel[j].y > 0.0))
+                continue;
+            input->relPoints.push_back(rel[j]);
+            input->absPoints.push_back(j < abs.size() ? abs[j] : CKVPoint(0.0, rel[j].y));
+        }
+        input->hasPoints = input->relPoints.size() > 1;
+        if (input->hasPoints) {
+            m_results[i] = std::make_unique<SDubininResult>(input->relPoints.size());
+        } else {
+            m_failed[i] = true;
+            m_anyFailed = true;
+            AddErrorId(5754);
+            if (i == 0) {
+                AddErrorId(5071);
+                m_inputs[i] = std::move(input);
+                return false;
+            }
+        }
+        m_inputs[i] = std::move(input);
+    }
+    return true;
+}
+
+bool CDubininReportType::DoInitReport(GADList& list, unsigned n)
+{
+    m_initFailed = true;
+    if (n == 0 || n > 65535 || list.GetCount() == 0) {
+        AddNoDataError();
+        return false;
+    }
+    m_anyFailed = false;
+    m_failed.fill(false);
+    n = std::min<unsigned>({n, static_cast<unsigned>(list.GetCount()), kMaxDataSets});
+    if (!PrepareDataSets(list, n))
+        return false;
+    for (unsigned i = 0; i < n; ++i) {
+        const GAD* set = list.GetAt(i);
+        if (i == 0) {
+            const CStr note(5422);
+            if (note.Differs(m_mainNote)) {
+                AddError(note);
+                m_mainNote = note;
+            }
+        } else {
+            const CStr label = OverlayLabel(*set);
+            if (std::none_of(m_overlayNotes.begin(), m_overlayNotes.end(),
+                             [&label](const CStr& s) { return s.Equals(label); })) {
+                AddErrorId(5417);
+                AddError(label);
+                for (CStr& s : m_overlayNotes)
+                    if (s.IsEmpty()) {
+                        s = label;
+                        break;
+                    }
+            }
+        }
+        if (m_failed[i] || !m_results[i] || !m_inputs[i])
+            continue;
+        if (Calculate(*set, *m_inputs[i], *m_results[i])) {
+            const CStr note(5420);
+            if (note.Differs(m_successNote)) {
+                AddError(note);
+                m_successNote = note;
+            }
+        } else {
+            m_anyFailed = true;
+            if (i == 0)
+                return false;
+            m_failed[i] = true;
+        }
+    }
+    m_initFailed = false;
+    return true;
+}
+
+bool CDubininReportType::WantsOverlaySamples() const
+{
+    return (reportSwitches[eDubTransformPlots] && transformPlot.overlays) ||
+           (methodSwitches[eDubAstakhov] && reportSwitches[eDubPoreSizePlot] && poreSizePlot.overlays);
+}
+
+bool CDubininReportType::CheckWarnings(const GADList& list) const
+{
+    (void)list;
+    return Decades(drLower, drUpper) < 2.0 || Decades(daLower, daUpper) < 2.0;
+}
+
+CReportDataItemBase* CDubininReportType::DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
+                                                         CReportDataItemBase* previous)
+{
+    CReportDataItemBase* note = AddNotGeneratedNote(list, report, previous);
+    if (note != previous)
+        return note;
+    CReportOptionsTable table(&report, GetName(), 75, 775, model);
+    if (previous)
+        table.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
+    if (CheckWarnings(list))
+        table.AddTwoLineRow(CStr(8013), CStr(8044), CStr(8045));
+    else
+        table.AddTwoLineRow(CStr(8013), CStr(8048), CStr());
+    table.AddBlankRow();
+    return table.GetTable();
+}
+
+void CDubininReportType::NotifySelected(bool selected) { g_dubininFlags.selected = selected ? 1 : 0; }
+
+void CDubininReportType::SetFitRange(bool astakhov, double lower, double upper)
+{
+    (astakhov ? daLower : drLower) = lower;
+    (astakhov ? daUpper : drUpper) = upper;
+}
+
+double CDubininReportType::PressureToAbscissa(double x, bool astakhov) const
+{
+    const double n = astakhov && GetResult(0) ? GetResult(0)->daExponent : 2.0;
+    return std::pow(-std::log10(std::max(x, 1e-9)), n);
+}
+
+double CDubininReportType::AbscissaToPressure(double v, bool astakhov) const
+{
+    const double n = astakhov && GetResult(0) ? GetResult(0)->daExponent : 2.0;
+    return std::pow(10.0, -std::pow(v, 1.0 / n));
+}
+
+// ---------------------------------------------------------------- items
+
+unsigned CDubininReportType::GetItemCount() const
+{
+    unsigned count = m_anyFailed ? 1 : 0;
+    if (methodSwitches[eDubAstakhov])
+        count += (reportSwitches[eDubTables] ? 1 : 0) + (reportSwitches[eDubTransformPlots] ? 1 : 0) +
+                 (reportSwitches[eDubPoreSizePlot] ? 1 : 0);
+    if (methodSwitches[eDubRadushkevich])
+        count += (reportSwitches[eDubTables] ? 1 : 0) + (reportSwitches[eDubTransformPlots] ? 1 : 0);
+    return count;
+}
+
+unsigned CDubininReportType::GetItemKind(unsigned k) const
+{
+    if (k >= GetItemCount())
+        return kError;
+    if (m_anyFailed) {
+        if (k == 0)
+            return kError;
+        --k;
+    }
+    const bool da = methodSwitches[eDubAstakhov] != 0;
+    const bool dr = methodSwitches[eDubRadushkevich] != 0;
+    std::vector<unsigned> kinds;
+    auto add = [&](unsigned drKind, unsigned daKind) {
+        if (dr && da) {
+            kinds.push_back(drKind);
+            kinds.push_back(daKind);
+        } else {
+            kinds.push_back(da ? daKind : drKind);
+        }
+    };
+    if (reportSwitches[eDubTables])
+        add(kDRTable, kDATable);
+    if (reportSwitches[eDubTransformPlots])
+        add(kDRPlot, kDAPlot);
+    if (reportSwitches[eDubPoreSizePlot] && da)
+        kinds.push_back(kPoreSizePlot);
+    return k < kinds.size() ? kinds[k] : kError;
+}
+
+CStr CDubininReportType::GetItemName(unsigned k) const
+{
+    switch (GetItemKind(k)) {
+    case kDRTable: return CStr(5706);
+    case kDATable: return CStr(5705);
+    case kDRPlot: return CStr(5744);
+    case kDAPlot: return CStr(5745);
+    case kPoreSizePlot: {
+        const SDubininResult* r = GetResult(0);
+        return CStr(FormatFromResource(5750) % (r ? r->daExponent : m_currentExponent));
+    }
+    default: return CStr(5628);
+    }
+}
+
+CReportDataItemBase* CDubininReportType::DoReport(unsigned k, CReportModel& model, CReportTypeData& report,
+                                                  GADList& list, CReportDataItemBase* previous)
+{
+    CReportDataItemBase* prev = AddWarningNote(list, report, previous);
+    const unsigned kind = GetItemKind(k);
+    // After a failed run the one item is the error table, also when the run
+    // failed before marking a data set.
+    if (kind == kError || (k == 0 && m_initFailed))
+        return DoError(report, model, previous);
+    if (list.GetCount() == 0) {
+        AddNoDataError();
+        return previous;
+    }
+    if (kind == kDRTable || kind == kDATable)
+        return DoTable(kind == kDATable, model, report, prev);
+    return DoPlot(kind, model, report, list, prev);
+}
+
+CStr CDubininReportType::GetColumnHeader(unsigned choice, bool radushkevich) const
+{
+    const SDubininResult* r = GetResult(0);
+    const double n = radushkevich ? 2.0 : (r ? r->daExponent : 2.0);
+    switch (choice) {
+    case eDubColRelPressure: return CStr(FormatFromResource(5735) % CStr(u"P/Po"));
+    case eDubColAbsPressure: return CStr(FormatFromResource(5736) % CStr(u"mmHg"));
+    case eDubColQuantity: return CStr(FormatFromResource(5737) % CStr(u"cm\u00b3/g STP"));
+    case eDubColLogQuantity: return CStr(5740);
+    case eDubColAbscissa: return CStr(FormatFromResource(5741) % CStr(u"Po/P") % n);
+    case eDubColDistribution: return CStr(FormatFromResource(5742) % CStr(kAngstrom));
+    case eDubColPoreWidth: return CStr(FormatFromResource(5743) % CStr(kAngstrom));
+    default: return CStr();
+    }
+}
+
+void CDubininReportType::FillColumn(CNumVector<double>& values, unsigned choice, bool astakhov) const
+{
+    values.Clear();
+    const SDubininInput* in = GetInput(0);
+    const SDubininResult* r = GetResult(0);
+    if (!in || !r || choice == eDubColNone || (!astakhov && choice >= eDubColDistribution)) {
+        values.Append(0.0);
+        return;
+    }
+    for (std::size_t j = 0; j < r->count && j < in->relPoints.size(); ++j) {
+        switch (choice) {
+        case eDubColRelPressure: values.Append(in->relPoints[j].x); break;
+        case eDubColAbsPressure: values.Append(j < in->absPoints.size() ? in->absPoints[j].x : 0.0); break;
+        case eDubColQuantity: values.Append(in->relPoints[j].y); break;
+        case eDubColLogQuantity: values.Append(r->logQuantity[j]); break;
+        case eDubColAbscissa: values.Append(astakhov ? r->daX[j] : r->drX[j]); break;
+        case eDubColDistribution: values.Append(r->daDistribution[j]); break;
+        case eDubColPoreWidth: values.Append(r->daWidth[j]); break;
+        default: values.Append(0.0); break;
+        }
+    }
+}
+
+bool CDubininReportType::FillTableColumns()
+{
+    const SDubininResult* r = GetResult(0);
+    if (!r || r->count < 2) {
+        AddError(u"1018-  INTERNAL: Cannot make Radushkevich tab rept cols: lessthan 2 points.");
+        return false;
+    }
+    if (methodSwitches[eDubAstakhov])
+        for (unsigned i = 0; i < 6; ++i)
+            FillColumn(columns.Values(i), static_cast<unsigned>(columns.GetColumn(i)), true);
+    if (methodSwitches[eDubRadushkevich]) {
+        std::array<std::uint16_t, 6> dr{};
+        unsigned k = 0;
+        for (unsigned i = 0; i < 6 && k < 5; ++i) {
+            const int c = columns.GetColumn(i);
+            if (c != eDubColDistribution && c != eDubColPoreWidth)
+                dr[k++] = static_cast<std::uint16_t>(c);
+        }
+        m_drColumns.SetAll(dr);
+        for (unsigned i = 0; i < 6; ++i)
+            FillColumn(m_drColumns.Values(i), static_cast<unsigned>(m_drColumns.GetColumn(i)), false);
+    }
+    return true;
+}
+
+CReportDataItemBase* CDubininReportType::DoTable(bool astakhov, CReportModel& model, CReportTypeData& report,
+                                                 CReportDataItemBase* previous)
+{
+    CReportOptionsTable head(&report, CStr(astakhov ? 5705 : 5706), 75, 775, model);
+    if (previous)
+        head.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
+    CReportDataItemBase* last = head.GetTable();
+    const SDubininResult* r = GetResult(0);
+    const SDubininInput* in = GetInput(0);
+    if (!r || !in || r->count < 2 || !FillTableColumns())
+        return last;
+
+    const char16_t* volumeUnit = u"cm\u00b3/g";
+    CReportOptionsTable rows(&report, CStr(), 75, 775, model);
+    rows.HideTitle();
+    rows.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
+    rows.AddValueErrorRow(5714u, 6, astakhov ? r->daSlope : r->drSlope, astakhov ? r->daSlopeError : r->drSlopeError,
+                          nullptr);
+    rows.AddValueErrorRow(5715u, 6, astakhov ? r->daIntercept : r->drIntercept,
+                          astakhov ? r->daInterceptError : r->drInterceptError, nullptr);
+    rows.AddNumberRow(5716u, 6, astakhov ? r->daCorrelation : r->drCorrelation, nullptr);
+    const double lo = astakhov ? daLower : drLower, hi = astakhov ? daUpper : drUpper;
+    rows.AddRow(CStr(astakhov ? 5727 : 5726), CStr(CFormat(u"%g to %g") % lo % hi));
+    rows.AddBlankRow();
+    rows.AddNumberRow(5712u, 6, astakhov ? r->daEnergy : r->drEnergy, u"kJ/mol");
+    rows.AddNumberRow(5725u, 6, astakhov ? r->daCapacity : r->drCapacity, u"cm\u00b3/g STP");
+    // Both micropore volumes are liquid volumes.
+    rows.AddValueErrorRow(5713u, 6, astakhov ? r->daVolume : r->drVolume,
+                          astakhov ? r->daVolumeError : r->drVolumeError, volumeUnit);
+    rows.AddNumberRow(5707u, 6, astakhov ? r->daSurfaceArea : r->drSurfaceArea, u"m\u00b2/g");
+    rows.AddBlankRow();
+    rows.AddNumberRow(5717u, 5, in->affinity, nullptr);
+    if (astakhov) {
+        rows.AddYesNoRow(5720u, methodSwitches[eDubSearchExponent] != 0);
+        rows.AddNumberRow(5730u, 4, r->daExponent, nullptr);
+    }
+    rows.AddBlankRow();
+    rows.AddNumberRow(5723u, 7, in->densityFactor, nullptr);
+    rows.AddNumberRow(5724u, 3, in->crossSection, u"nm\u00b2");
+    if (astakhov) {
+        rows.AddBlankRow();
+        rows.AddRow(CStr(5731), CStr(u" "));
+        rows.AddNumberRow(5708u, 6, r->daAverageWidth, kAngstrom);
+        rows.AddNumberRow(5710u, 6, r->daPeakHeight, u"cm\u00b3/g\u00b7\u00c5");
+        rows.AddNumberRow(5711u, 6, r->daModeWidth, kAngstrom);
+    }
+    last = rows.GetTable();
+
+    CDUBColumnArray& cols = astakhov ? columns : m_drColumns;
+    std::vector<unsigned> chosen;
+    for (unsigned i = 0; i < (astakhov ? 6u : 5u); ++i) {
+        const int c = cols.GetColumn(i);
+        if (c > 0 && c <= eDubColPoreWidth)
+            chosen.push_back(i);
+    }
+    CReportStdTable table(&report, CStr(), static_cast<std::uint16_t>(chosen.size()), 75, 775, model);
+    table.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
+    for (std::size_t j = 0; j < chosen.size(); ++j) {
+        const auto col = static_cast<std::uint16_t>(j);
+        const auto c = static_cast<unsigned>(cols.GetColumn(chosen[j]));
+        table.SetColumnTitle(col, GetColumnHeader(c, !astakhov));
+        if (STableColumnInfo* info = table.GetColumnInfo(col)) {
+            info->flags = static_cast<std::uint8_t>((info->flags & ~1u) | 2u);
+            info->notation = 0;
+            info->digits = c == eDubColRelPressure ? 9 : 6;
+        }
+        const CNumVector<double>& v = cols.Values(chosen[j]);
+        for (std::size_t row = 0; row < r->count && row < v.GetSize(); ++row) {
+            if (c == eDubColAbscissa)
+                table.AddCell(col, CStr(CFormat(u"%0.7g") % v[row]));
+            else
+                table.AddNumber(col, v[row]);
+        }
+    }
+    return table.GetTable();
+}
+
+void CDubininReportType::FillTransformCurve(CRSGraphCurveData& curve, unsigned kind, unsigned i) const
+{
+    CRSGraphCurveData* chained = curve.chained.get();
+    for (CRSGraphCurveData* c : {&curve, chained})
+        if (c)
+            for (int s = 0; s < 2; ++s)
+                if (c->slots[s].bound)
+                    c->slots[s].bound->Clear();
+    const SDubininResult* r = GetResult(i);
+    if (!GetResult(0) || !r || HasFailed(i))
+        return;
+    const bool da = kind == kDAPlot;
+    unsigned inRange = 0;
+    for (std::size_t j = 0; j < r->count; ++j) {
+        const bool in = (da ? r->daInRange[j] : r->drInRange[j]) != 0;
+        CRSGraphCurveData* target = in ? &curve : chained;
+        if (!target || !target->slots[0].bound || !target->slots[1].bound)
+            continue;
+        inRange += in ? 1 : 0;
+        target->slots[0].bound->AppendValue(da ? r->daX[j] : r->drX[j]);
+        target->slots[1].bound->AppendValue(r->logQuantity[j]);
+    }
+    if (inRange > 0)
+        curve.SetFitLine(da ? r->daSlope : r->drSlope, da ? r->daIntercept : r->drIntercept);
+}
+
+void CDubininReportType::FillPoreSizeCurve(CRSGraphCurveData& curve, unsigned i) const
+{
+    for (int s = 0; s < 2; ++s)
+        if (curve.slots[s].bound)
+            curve.slots[s].bound->Clear();
+    const SDubininResult* r = GetResult(i);
+    if (!r || HasFailed(i) || !curve.slots[0].bound || !curve.slots[1].bound)
+        return;
+    for (std::size_t j = 0; j < r->count; ++j) {
+        curve.slots[0].bound->AppendValue(r->daWidth[j]);
+        curve.slots[1].bound->AppendValue(r->daDistribution[j]);
+    }
+}
+
+CReportDataItemBase* CDubininReportType::DoPlot(unsigned kind, CReportModel& model, CReportTypeData& report,
+                                                GADList& list, CReportDataItemBase* previous)
+{
+    const CPlotData& settings = kind == kPoreSizePlot ? poreSizePlot : static_cast<const CPlotData&>(transformPlot);
+    const SDubininResult* r0 = GetResult(0);
+    if (!r0 || r0->count < 2) {
+        CReportTextData* text = report.AddText();
+        text->SetText(CStr(5754));
+        text->SetRect(SReportRect{220, 0, 775, 25});
+        if (previous)
+            text->PlaceBelow(previous, 0);
+        return text;
+    }
+    CReportGraphData* graph = report.AddGraph();
+    graph->SetRect(SReportRect{75, 0, 775, previous ? 630 : 650});
+    if (previous)
+        graph->PlaceBelow(previous, 6);
+    else
+        graph->ClearAnchors();
+    CStr name;
+    switch (kind) {
+    case kDRPlot: name = CStr(5744); break;
+    case kDAPlot: name = CStr(5745); break;
+    default: name = CStr(FormatFromResource(5750) % r0->daExponent); break;
+    }
+    graph->SetTitle(name);
+    graph->SetOption(2);
+    CStr xTitle, yTitle;
+    if (kind == kPoreSizePlot) {
+        xTitle = CStr(FormatFromResource(5751) % CStr(kAngstrom));
+        yTitle = CStr(FormatFromResource(5752) % CStr(kAngstrom));
+    } else {
+        xTitle = CStr(FormatFromResource(5746) % CStr(u"Po/P") % (kind == kDAPlot ? r0->daExponent : 2.0));
+        yTitle = CStr(5747);
+    }
+    CRSGraphAxisData* x = graph->AddAxis(CRSGraphAxisData::kBottom, 1, xTitle);
+    CRSGraphAxisData* y = graph->AddAxis(CRSGraphAxisData::kLeft, 2, yTitle);
+    if (!settings.xAuto) {
+        x->autoMin = x->autoMax = 0;
+        double lo = settings.minimum.x, hi = settings.maximum.x;
+        if (!(lo < hi))
+            std::swap(lo, hi), x->scaleOption = 1; // reversed
+        x->minimum = lo;
+        x->maximum = hi;
+    }
+    if (!settings.yAuto) {
+        y->autoMin = y->autoMax = 0;
+        y->minimum = settings.minimum.y;
+        y->maximum = settings.maximum.y;
+    }
+    const unsigned count = static_cast<unsigned>(std::min<std::size_t>(list.GetCount(), kMaxDataSets));
+    for (unsigned i = 0; i < count; ++i) {
+        if (i > 0 && !settings.overlays)
+            break;
+        const GAD* set = list.GetAt(i);
+        const CStr label = set ? set->FormatLabel() : CStr();
+        if (kind == kPoreSizePlot) {
+            CRSGraphCurveData* c = AddPlotCurve(*graph, model, label, 1, 2, static_cast<std::uint16_t>(i), 0, false, 0);
+            if (!c)
+                continue;
+            if (settings.firstPlot && settings.secondPlot)
+                c->SetDrawType(3);
+            else if (settings.firstPlot)
+                c->SetDrawType(1);
+            else if (settings.secondPlot)
+                c->SetDrawType(2);
+            else {
+                c->SetDrawType(3);
+                c->Hide();
+            }
+            FillPoreSizeCurve(*c, i);
+        } else {
+            CRSGraphCurveData* c = AddPlotCurve(*graph, model, label, 1, 2, static_cast<std::uint16_t>(i), 1, true, 0);
+            if (!c)
+                continue;
+            c->SetSymbol(1);
+            if (c->chained)
+                c->chained->SetSymbol(static_cast<std::uint8_t>(GetDefaultCurveSymbol(i == 0 ? 0 : i + 1)));
+            FillTransformCurve(*c, kind, i);
+        }
+    }
+    return graph;
+}
+
+void InstallDubininReportType()
+{
+    SetGasAdsReportTypeFactory(ReportID::kDubinin, [](CBaseDataContainer* parent) -> std::unique_ptr<CReportType> {
+        return std::make_unique<CDubininReportType>(parent);
+    });
+}
+
+std::unique_ptr<COldReportConverter> CDubininReportType::CreateOldOptionsConverter()
+{
+    return std::make_unique<COldDubininReportConverter>(*this);
+}

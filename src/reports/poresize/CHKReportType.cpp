@@ -1,0 +1,739 @@
+#include "reports/poresize/CHKReportType.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
+#include "reports/framework/CDataSetColumn.h"
+#include "reports/framework/CReportDataItemBase.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/CurveStyles.h"
+#include "reports/framework/GAD.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/ReportTableBuilders.h"
+#include "reports/poresize/COldHKReportConverter.h"
+#include "reports/framework/ReportXml.h"
+#include "reports/poresize/AdsParameters.h"
+#include "reports/poresize/ImportedPoreCurves.h"
+
+namespace {
+
+const char16_t* const kAngstrom = u"\u00c5";
+
+struct SSummaryFlags {
+    std::uint16_t participation = 0;
+    std::uint16_t selected = 0;
+};
+SSummaryFlags g_hkFlags; // entry 5 of the summary tables
+
+// Digits of the table columns by choice.
+constexpr int kColumnDigits[7] = {6, 9, 5, 5, 3, 4, 4};
+
+void WritePhysicalParameters(pugi::xml_node report, const char* id, const CPhysParameter& p)
+{
+    pugi::xml_node node = report.append_child("physicalParameters");
+    node.append_attribute("id").set_value(id);
+    WriteXmlStringValue(node, "mnemonic", p.GetName());
+    node.append_child("diameter").text().set(p.diameter);
+    node.append_child("density").text().set(p.density);
+    node.append_child("diameterAtZeroEnergy").text().set(p.zeroEnergyDiameter);
+    node.append_child("polarizability").text().set(p.polarizability);
+    node.append_child("magneticSusceptibility").text().set(p.magneticSusceptibility);
+}
+
+} // namespace
+
+CHKReportType::CHKReportType(CBaseDataContainer* parent) : CReportType(parent, 1)
+{
+    CHKReportType::SetDefaults();
+}
+
+CHKReportType::~CHKReportType() = default;
+
+void CHKReportType::SetDefaults()
+{
+    reportSwitches = {1, 1, 1, 0};
+    ipSelection = eIPCalculated;
+    enteredIP = 3.49e-43;
+    poreGeometry = CHKCalc::kSlit;
+    applyChenYang = 0;
+    smoothDerivative = 0;
+    physicalParams.SetDefaults();
+    columns.SetDefaults();
+    for (HKPlotData& p : plots)
+        p.SetDefaults();
+    plots[0].kind = eHKCumulativeVolume;
+    plots[1].kind = eHKDerivative;
+    GetPressureRange().SetDefaults();
+    GetPressureRange().SetMinimum(1e-9);
+    GetPressureRange().SetMaximum(0.18);
+}
+
+// ---------------------------------------------------------------- stored form
+
+std::uint32_t CHKReportType::GetSize() const
+{
+    return 27 + physicalParams.GetSize() + columns.GetSize() + GetPressureRange().GetSize() + 2 * plots[0].GetSize();
+}
+
+bool CHKReportType::ReadBody(std::istream& is)
+{
+    const unsigned v = GetVersionByte();
+    if (v < 6 && !SkipLegacyReportHeader(is))
+        return false;
+    bool ok = true;
+    if (v >= 2) {
+        for (auto& s : reportSwitches)
+            ok = bin::ReadInto(is, s) && ok;
+        std::uint16_t reserved = 0, geometry = 0;
+        ok = bin::ReadInto(is, reserved) && bin::ReadInto(is, ipSelection) && bin::ReadInto(is, enteredIP) &&
+             bin::ReadInto(is, geometry) && bin::ReadInto(is, applyChenYang) && ok;
+        poreGeometry = geometry;
+        ok = ok && physicalParams.Read(is) && columns.Read(is) && plots[0].Read(is) && plots[1].Read(is);
+    } else {
+        double d[3] = {};
+        for (double& x : d)
+            ok = bin::ReadInto(is, x) && ok;
+        for (auto& s : reportSwitches)
+            ok = bin::ReadInto(is, s) && ok;
+        std::uint16_t reserved = 0;
+        ok = bin::ReadInto(is, reserved) && ok;
+        ok = columns.Read(is) && ok;
+        AdsParameters older;
+        ok = older.Read(is) && ok;
+        ok = plots[0].Read(is) && ok;
+        ok = plots[1].Read(is) && ok;
+        ipSelection = eIPEntered;
+        poreGeometry = CHKCalc::kSlit;
+        applyChenYang = 0;
+        enteredIP = d[2] * 1e-43;
+        physicalParams.SetDefaults();
+        physicalParams.Select(5);
+        CPhysParameter& adsorbent = physicalParams.Adsorbents().GetAt(5);
+        adsorbent.diameter = d[0];
+        adsorbent.zeroEnergyDiameter = d[1];
+        for (std::size_t i = 0; i < AdsParameters::kEntries; ++i) {
+            const SAdsParameter& e = older.GetAt(i);
+            if (e.name.IsEmpty() || physicalParams.FindByName(e.name) < 0)
+                continue;
+            CPhysParameter record = physicalParams.Lookup(e.name);
+            record.diameter = e.value;
+            record.zeroEnergyDiameter = e.second;
+            physicalParams.Store(record);
+        }
+    }
+    if (plots[0].kind < 2 || plots[0].kind > 7)
+        plots[0].kind = eHKCumulativeVolume;
+    if (plots[1].kind < 2 || plots[1].kind > 7)
+        plots[1].kind = eHKDerivative;
+    if (ok) {
+        if (v == 3 || v == 4) {
+            std::uint16_t w[4] = {};
+            for (auto& x : w)
+                ok = bin::ReadInto(is, x) && ok;
+            plots[0].kind = w[1] == 2 ? eHKDerivative : eHKCumulativeVolume;
+            plots[1].kind = w[2] == 2 ? eHKDerivative : eHKCumulativeVolume;
+        }
+        if (v >= 3) {
+            ok = GetPressureRange().Read(is) && ok;
+        } else {
+            GetPressureRange().SetDefaults();
+            GetPressureRange().SetMinimum(1e-9);
+            GetPressureRange().SetMaximum(0.18);
+        }
+        if (is && v >= 4)
+            ok = bin::ReadInto(is, smoothDerivative) && ok;
+        else if (v < 4)
+            smoothDerivative = 0; // layouts without the switch never smoothed
+    }
+    g_hkFlags.participation = reportSwitches[eHKInSummaryReport];
+    return ok && static_cast<bool>(is);
+}
+
+bool CHKReportType::WriteBody(std::ostream& os) const
+{
+    for (auto s : reportSwitches)
+        bin::Write(os, s);
+    bin::Write(os, std::uint16_t{0});
+    bin::Write(os, ipSelection);
+    bin::Write(os, enteredIP);
+    bin::Write(os, static_cast<std::uint16_t>(poreGeometry));
+    bin::Write(os, applyChenYang);
+    physicalParams.Write(os);
+    columns.Write(os);
+    plots[0].Write(os);
+    plots[1].Write(os);
+    GetPressureRange().Write(os);
+    bin::Write(os, smoothDerivative);
+    return static_cast<bool>(os);
+}
+
+void CHKReportType::WriteOptionsXml(pugi::xml_node root) const
+{
+    pugi::xml_node report = BeginReportOptionsXml(root, "hk");
+    if (!report)
+        return;
+    WriteXmlRange(report, "relativePressure", GetPressureRange().GetMinimum(), GetPressureRange().GetMaximum());
+    pugi::xml_node list = WriteXmlSelectList(report, "poreGeometry");
+    WriteXmlSelectItem(list, "slit", CStr(u"Slit (original H-K)"), poreGeometry == 0);
+    WriteXmlSelectItem(list, "cylinder", CStr(u"Cylinder (Satio Foley)"), poreGeometry == 1);
+    WriteXmlSelectItem(list, "sphere", CStr(u"Sphere"), poreGeometry == 2);
+    WriteXmlBoolParam(report, "enteredIP", ipSelection == eIPEntered);
+    pugi::xml_node ip = report.append_child("enteredIPValue");
+    ip.append_attribute("type").set_value("double");
+    ip.text().set(enteredIP);
+    WritePhysicalParameters(report, "adsorbent", physicalParams.GetEntry(-1));
+    WritePhysicalParameters(report, "adsorptive", physicalParams.Lookup(physicalParams.GetSelectedAdsorptive()));
+    WriteXmlBoolParam(report, "applyChenYang", applyChenYang != 0);
+    WriteXmlBoolParam(report, "SmoothDerivative", smoothDerivative != 0);
+}
+
+// ---------------------------------------------------------------- options listing
+
+CReportDataItemBase* CHKReportType::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                                    const CExportOptions* exportOptions,
+                                                    CReportDataItemBase* lastTable)
+{
+    (void)exportOptions;
+    if (!report || !context)
+        return lastTable;
+    CReportOptionsTable table(report, CStr(5791), 75, 775, *context);
+    if (lastTable)
+        table.GetTable()->PlaceBelow(lastTable, CReportStdTable::kGap);
+    table.AddRow(CStr(5848), CStr(poreGeometry == 1 ? 5825 : poreGeometry == 2 ? 5826 : 5824));
+    table.AddYesNoRow(5847u, applyChenYang != 0);
+    table.AddYesNoRow(5846u, smoothDerivative != 0);
+    table.AddBlankRow();
+    table.AddNumberRow(5800u, 9, GetPressureRange().GetMinimum(), nullptr);
+    table.AddNumberRow(5801u, 9, GetPressureRange().GetMaximum(), nullptr);
+    table.AddBlankRow();
+    const bool calculated = ipSelection == eIPCalculated;
+    auto material = [&](int nameLabel, const CPhysParameter& p) {
+        table.AddRow(CStr(nameLabel), p.GetName());
+        table.AddNumberRow(5835u, 3, p.diameter, kAngstrom);
+        table.AddNumberRow(5840u, 3, p.zeroEnergyDiameter, kAngstrom);
+        if (calculated) {
+            table.AddRow(CStr(5844), CStr(CFormat(u"%0.3e") % p.polarizability));
+            table.AddRow(CStr(5845), CStr(CFormat(u"%0.3e") % p.magneticSusceptibility));
+            table.AddRow(CStr(5842), CStr(CFormat(u"%0.3e %s") % p.density % CStr(5843)));
+        }
+    };
+    material(5833, physicalParams.GetEntry(-1));
+    table.AddBlankRow();
+    material(5834, physicalParams.Lookup(physicalParams.GetSelectedAdsorptive()));
+    if (!calculated)
+        table.AddRow(CStr(5841), CStr(CFormat(u"%0.3e %s") % enteredIP % CStr(5012)));
+    table.AddBlankRow();
+    table.AddYesNoRow(5796u, reportSwitches[eHKTabularReport] != 0);
+    for (unsigned i = 0; i < 2; ++i) {
+        const std::uint32_t kind = plots[i].kind;
+        const CStr label = kind == eHKCumulativeVolume ? CStr(5797)
+                           : kind == eHKDerivative    ? CStr(5798)
+                                                      : CStr(u"INTERNAL: Unspecified HK plot option.");
+        table.AddYesNoRow(label, reportSwitches[eHKFirstPlot + i] != 0);
+    }
+    CReportDataItemBase* last = table.GetTable();
+    if (reportSwitches[eHKTabularReport]) {
+        CReportOptionsTable cols(report, CStr(5796), 75, 775, *context);
+        cols.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
+        for (unsigned i = 0; i < 6; ++i)
+            cols.AddRow(CStr(static_cast<int>(6421 + i)), CStr(5810 + columns.GetColumn(i)));
+        last = cols.GetTable();
+    }
+    return last;
+}
+
+// ---------------------------------------------------------------- calculation
+
+bool CHKReportType::FillCalcInput(SHKCalcInput& input, const GAD& set) const
+{
+    const auto* own = dynamic_cast<const CHKReportType*>(set.FindReportType(GetReportId()));
+    if (!own && !set.GetSample())
+        own = this; // a data set built without a sample uses these options
+    if (!own)
+        return true; // no points: the calculation reports too few points
+    std::vector<double> x, y;
+    set.GetReportPointArrays(x, y, SReportPoint::kRelative, GetReportId(), own->GetPressureRange(), 0);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        input.relativePressures.Append(x[i]);
+        input.quantities.Append(y[i]);
+    }
+    x.clear();
+    y.clear();
+    set.GetReportPointArrays(x, y, SReportPoint::kRelative, GetReportId(), CPressureRange(0.0, 1.0, 1), 0);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        input.chenYangPressures.Append(x[i]);
+        input.chenYangQuantities.Append(y[i]);
+    }
+    input.geometry = own->poreGeometry;
+    input.chenYang = own->applyChenYang != 0;
+    input.smoothDerivative = own->smoothDerivative != 0;
+    input.temperature = set.GetAnalysisTemperature();
+    input.densityConversionFactor = set.GetDensityConversionFactor();
+    input.adsorbent = own->physicalParams.GetEntry(-1);
+    input.calculateInteractionParameter = own->ipSelection == eIPCalculated;
+    input.enteredInteractionParameter = own->ipSelection == eIPEntered ? own->enteredIP : 0.0;
+    // An adsorptive without physical parameters gives no meaningful
+    // distribution when the interaction parameter is calculated from them.
+    if (own->physicalParams.FindByName(set.GetAdsorptiveName()) < 0)
+        return false;
+    input.adsorptive = own->physicalParams.Lookup(set.GetAdsorptiveName());
+    return true;
+}
+
+CStr CHKReportType::OverlayNote(const GAD& set) const
+{
+    return CStr(5416) + set.GetSampleFileSpec().GetCompactPath(54);
+}
+
+bool CHKReportType::DoInitReport(GADList& list, unsigned n)
+{
+    m_initFailed = true;
+    if (n == 0 || n > 65535 || list.GetCount() == 0) {
+        AddNoDataError();
+        return false;
+    }
+    m_problem = false;
+    m_failed.fill(false);
+    m_calculations.clear();
+    n = std::min<unsigned>({n, static_cast<unsigned>(list.GetCount()), kMaxDataSets});
+    for (unsigned i = 0; i < n; ++i) {
+        const GAD* set = list.GetAt(i);
+        CStr note;
+        if (i == 0) {
+            note = CStr(5422);
+            if (note.Differs(m_mainNote)) {
+                AddError(note);
+                m_mainNote = note;
+            }
+            m_absolutePressures.clear();
+            std::vector<double> y;
+            set->GetReportPointArrays(m_absolutePressures, y, SReportPoint::kCorrected, GetReportId(),
+                                      GetPressureRange(), 0);
+        } else {
+            note = OverlayNote(*set);
+            if (std::none_of(m_overlayNotes.begin(), m_overlayNotes.end(),
+                             [&note](const CStr& s) { return s.Equals(note); })) {
+                AddErrorId(5417);
+                AddError(note);
+                for (CStr& s : m_overlayNotes)
+                    if (s.IsEmpty()) {
+                        s = note;
+                        break;
+                    }
+            }
+        }
+        SHKCalcInput input;
+        if (!FillCalcInput(input, *set)) {
+            m_calculations.push_back(std::make_shared<CHKCalc>());
+            m_failed[i] = true;
+            m_problem = true;
+            AddError(note);
+            AddErrorId(5940);
+            continue;
+        }
+        auto calc = std::make_shared<CHKCalc>(input);
+        m_calculations.push_back(calc);
+        if (calc->status == CHKCalc::kCalculated)
+            continue;
+        m_failed[i] = calc->status >= CHKCalc::kTooFewPoints;
+        m_problem = true;
+        AddError(note);
+        switch (calc->status) {
+        case CHKCalc::kChenYangTooFewPoints: AddErrorId(5932), AddErrorId(5935); break;
+        case CHKCalc::kChenYangPoorFit: AddErrorId(5933), AddErrorId(5935); break;
+        case CHKCalc::kChenYangCapacity: AddErrorId(5934), AddErrorId(5936); break;
+        case CHKCalc::kTooFewPoints: AddErrorId(5930); break;
+        case CHKCalc::kZeroTemperature: AddErrorId(5938); break;
+        default: AddErrorId(5939); break; // the width search did not converge
+        }
+    }
+    if (m_failed[0])
+        return false;
+    // Model calculations of the main data set for the overlays that ask for them.
+    SHKCalcInput model;
+    FillCalcInput(model, *list.GetAt(0));
+    for (std::int32_t g = 0; g < 3; ++g) {
+        const std::uint16_t overlay = static_cast<std::uint16_t>(eHKSlitModel + g);
+        m_models[g].reset();
+        if (plots[0].overlay == overlay || plots[1].overlay == overlay) {
+            model.geometry = g;
+            m_models[g] = std::make_shared<CHKCalc>(model);
+        }
+    }
+    m_initFailed = false;
+    return true;
+}
+
+const CHKCalc& CHKReportType::GetCalculation(unsigned n) const
+{
+    static const CHKCalc empty;
+    if (n < m_calculations.size() && m_calculations[n])
+        return *m_calculations[n];
+    return empty;
+}
+
+bool CHKReportType::CheckHKPressures(const GADList& list, CReportOptionsTable* table) const
+{
+    const GAD* set = list.GetAt(0);
+    std::vector<CKVPoint> points;
+    if (set)
+        set->CollectReportPoints(points, SReportPoint::kRelative, GetReportId(), GetPressureRange(), 0, true);
+    if (points.empty()) {
+        if (table)
+            table->AddTwoLineRow(CStr(), CStr(), CStr());
+        return false;
+    }
+    const bool applies =
+        std::any_of(points.begin(), points.end(), [](const CKVPoint& p) { return p.x >= 0.1; });
+    if (table)
+        table->AddTwoLineRow(CStr(8013), CStr(applies ? 8042 : 8048), applies ? CStr(8043) : CStr());
+    return applies;
+}
+
+bool CHKReportType::CheckWarnings(const GADList& list) const { return CheckHKPressures(list, nullptr); }
+
+CReportDataItemBase* CHKReportType::DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
+                                                    CReportDataItemBase* previous)
+{
+    CReportDataItemBase* note = AddNotGeneratedNote(list, report, previous);
+    if (note != previous)
+        return note;
+    CReportOptionsTable table(&report, CStr(5789), 75, 775, model);
+    if (previous)
+        table.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
+    CheckHKPressures(list, &table);
+    table.AddBlankRow();
+    return table.GetTable();
+}
+
+void CHKReportType::NotifySelected(bool selected) { g_hkFlags.selected = selected ? 1 : 0; }
+
+bool CHKReportType::WantsOverlaySamples() const
+{
+    return (reportSwitches[eHKFirstPlot] && plots[0].overlay == eHKOverlaySamples) ||
+           (reportSwitches[eHKSecondPlot] && plots[1].overlay == eHKOverlaySamples);
+}
+
+void CHKReportType::ExportResults(SReportResults& results, unsigned n) const
+{
+    if (n >= kMaxDataSets || n >= m_calculations.size())
+        return;
+    const CHKCalc& c = GetCalculation(n);
+    if (c.status >= CHKCalc::kTooFewPoints || HasFailed(n))
+        return;
+    SReportResults r(CStr(u"incremental distribution"));
+    double previous = 0.0;
+    for (std::uint32_t i = 0; i < c.poreWidths.GetSize() && i < c.cumulativeVolumes.GetSize(); ++i) {
+        if (!(c.poreWidths[i] > 0.0))
+            continue;
+        r.x.push_back(c.poreWidths[i]);
+        r.y.push_back(c.cumulativeVolumes[i] - previous);
+        previous = c.cumulativeVolumes[i];
+    }
+    results = r;
+}
+
+// ---------------------------------------------------------------- items
+
+unsigned CHKReportType::GetItemCount() const
+{
+    unsigned count = m_problem ? 1 : 0;
+    for (unsigned i = 0; i < 3; ++i)
+        count += reportSwitches[i] ? 1 : 0;
+    return count;
+}
+
+unsigned CHKReportType::GetItemKind(unsigned k) const
+{
+    if (m_problem) {
+        if (k == 0)
+            return kError;
+        --k;
+    }
+    for (unsigned i = 0; i < 3; ++i)
+        if (reportSwitches[i] && k-- == 0)
+            return i;
+    return kError;
+}
+
+CStr CHKReportType::GetItemName(unsigned k) const
+{
+    switch (GetItemKind(k)) {
+    case kTabular: return CStr(5870);
+    case kPlot1: return CStr(plots[0].kind == eHKDerivative ? 5921 : 5920);
+    case kPlot2: return CStr(plots[1].kind == eHKDerivative ? 5921 : 5920);
+    default: return CStr(5791) + CStr(3070);
+    }
+}
+
+CStr CHKReportType::BuildSubtitle(const CHKCalc& calc) const
+{
+    CStr text;
+    switch (poreGeometry) {
+    case CHKCalc::kSlit: text = CStr(5886); break;
+    case CHKCalc::kCylinder: text = CStr(5887); break;
+    case CHKCalc::kSphere: text = CStr(5890); break;
+    default: break;
+    }
+    if (calc.chenYangInForce) {
+        text += CStr(5891);
+        if (calc.widthsNotIncreasing)
+            text += CStr(u"\n") + CStr(FormatFromResource(5937) % CStr(u"P/Po"));
+    }
+    return text;
+}
+
+CReportDataItemBase* CHKReportType::DoReport(unsigned k, CReportModel& model, CReportTypeData& report, GADList& list,
+                                             CReportDataItemBase* previous)
+{
+    CReportDataItemBase* anchor = AddWarningNote(list, report, previous);
+    const unsigned kind = GetItemKind(k);
+    if (kind == kError || (k == 0 && m_initFailed))
+        return DoError(report, model, previous);
+    if (list.GetCount() == 0) {
+        AddNoDataError();
+        return previous;
+    }
+    if (kind == kTabular)
+        return DoTabular(model, report, anchor);
+    return DoPlot(kind, model, report, list, anchor);
+}
+
+bool CHKReportType::FillColumnValues(CNumVector<double>& values, unsigned choice, unsigned n) const
+{
+    const CHKCalc& c = GetCalculation(n);
+    values.Clear();
+    switch (choice) {
+    case eHKColNone: return true;
+    case eHKColRelativePressure: values = c.relativePressures; return true;
+    case eHKColAbsolutePressure:
+        for (double p : m_absolutePressures)
+            values.Append(p);
+        return true;
+    case eHKColQuantityAdsorbed: values = c.quantities; return true;
+    case eHKColPoreWidth: values = c.poreWidths; return true;
+    case eHKColCumulativeVolume: values = c.cumulativeVolumes; return true;
+    case eHKColDerivative: values = c.derivatives; return true;
+    default: return false;
+    }
+}
+
+CReportDataItemBase* CHKReportType::DoTabular(CReportModel& model, CReportTypeData& report,
+                                              CReportDataItemBase* previous)
+{
+    const CHKCalc& c = GetCalculation(0);
+    CReportOptionsTable a(&report, CStr(5870), 75, 775, model);
+    if (previous)
+        a.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
+    a.SetNarrowLabels(true);
+    a.SetRightAlignedValues(true);
+    a.AddRow(CStr(), BuildSubtitle(c));
+    CReportDataItemBase* last = a.GetTable();
+    const std::uint32_t p = c.relativePressures.GetSize();
+    if (p < 2 || p > 65534)
+        return last;
+    bool ok = true;
+    for (unsigned i = 0; i < 6 && ok; ++i)
+        ok = FillColumnValues(columns.Values(i), static_cast<unsigned>(columns.GetColumn(i)), 0);
+    if (!ok)
+        return last;
+
+    CReportOptionsTable b(&report, CStr(), 75, 775, model);
+    b.HideTitle();
+    b.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
+    b.AddNumberRow(5871u, 6, c.maximumVolume, u"cm\u00b3/g");
+    b.AddNumberRow(5872u, 9, c.pressureAtMaximum, nullptr);
+    b.AddNumberRow(5873u, 3, c.medianWidth, kAngstrom);
+    b.AddRow(CStr(5875), CStr(CFormat(u"%g to %g") % GetPressureRange().GetMinimum() % GetPressureRange().GetMaximum()));
+    if (c.chenYangInForce)
+        b.AddNumberRow(5896u, 4, c.chenYangCapacity, u"cm\u00b3/g STP");
+    b.AddBlankRow();
+    const bool calculated = ipSelection == eIPCalculated;
+    auto material = [&](const CPhysParameterBase& m, int diameter, int zero, int density, int dispersion,
+                        double constant) {
+        b.AddNumberRow(static_cast<unsigned>(diameter), 3, m.diameter, kAngstrom);
+        if (poreGeometry == CHKCalc::kSlit)
+            b.AddNumberRow(static_cast<unsigned>(zero), 3, m.zeroEnergyDiameter, kAngstrom);
+        if (calculated) {
+            b.AddRow(CStr(density), CStr(CFormat(u"%0.3e %s") % m.density % CStr(5843)));
+            b.AddRow(CStr(dispersion), CStr(CFormat(u"%0.3e") % constant));
+        }
+    };
+    material(c.adsorptive, 5876, 5880, 5892, 5893, c.adsorptiveDispersion);
+    material(c.adsorbent, 5882, 5884, 5894, 5895, c.adsorbentDispersion);
+    if (!calculated)
+        b.AddRow(CStr(5900), CStr(CFormat(u"%0.2e %s") % enteredIP % CStr(5012)));
+    b.AddBlankRow();
+    b.AddNumberRow(5901u, 7, c.densityConversionFactor, nullptr);
+
+    CReportStdTable table(&report, CStr(), 6, 75, 775, model);
+    table.GetTable()->PlaceBelow(b.GetTable(), CReportStdTable::kGap);
+    for (std::uint16_t i = 0; i < 6; ++i) {
+        const auto ch = static_cast<unsigned>(columns.GetColumn(i));
+        CStr title;
+        switch (ch) {
+        case 1: title = CStr(FormatFromResource(5903) % CStr(u"P/Po")); break;
+        case 2: title = CStr(FormatFromResource(5904) % CStr(u"mmHg")); break;
+        case 3: title = CStr(FormatFromResource(5905) % CStr(u"cm\u00b3/g STP")); break;
+        case 4: title = CStr(FormatFromResource(5906) % CStr(kAngstrom)); break;
+        case 5: title = CStr(5910); break;
+        case 6: title = CStr(FormatFromResource(smoothDerivative ? 5926 : 5911) % CStr(kAngstrom)); break;
+        default: break;
+        }
+        table.SetColumnTitle(i, title);
+        if (STableColumnInfo* info = table.GetColumnInfo(i)) {
+            info->flags = static_cast<std::uint8_t>((info->flags & ~1u) | 2u);
+            info->notation = 0;
+            info->digits = kColumnDigits[ch <= 6 ? ch : 0];
+        }
+        const CNumVector<double>& v = columns.Values(i);
+        for (std::uint32_t r = 0; r < v.GetSize() && r < p; ++r)
+            table.AddNumber(i, v[r]);
+    }
+    return table.GetTable();
+}
+
+CRSGraphCurveData* CHKReportType::AddHKCurve(CReportModel& model, CReportGraphData& graph, const CPlotData& plot,
+                                             unsigned n, std::uint32_t xAxis, std::uint32_t yAxis) const
+{
+    CDataSetColumn* x = model.AddDataSetColumn()->element.get();
+    CDataSetColumn* y = model.AddDataSetColumn()->element.get();
+    CRSGraphCurveData* curve = graph.AddCurve(CStr(FormatFromResource(5788) % n), x, xAxis, y, yAxis);
+    if (!curve)
+        return nullptr;
+    curve->SetMarkerMode(1);
+    curve->Show();
+    if (plot.firstPlot && plot.secondPlot)
+        curve->SetDrawType(3);
+    else if (plot.firstPlot)
+        curve->SetDrawType(1);
+    else if (plot.secondPlot)
+        curve->SetDrawType(2);
+    else
+        curve->Hide();
+    curve->SetLineColor(static_cast<std::int32_t>(GetDefaultCurveColor(n)));
+    curve->SetLineStyle(0);
+    curve->SetSymbol(static_cast<std::uint8_t>(GetDefaultCurveSymbol(n)));
+    return curve;
+}
+
+void CHKReportType::FillHKCurve(CRSGraphCurveData& curve, bool derivative, const CHKCalc& calc, unsigned n) const
+{
+    CDataSetColumn* x = curve.slots[0].bound;
+    CDataSetColumn* y = curve.slots[1].bound;
+    if (!x || !y)
+        return;
+    x->Clear();
+    y->Clear();
+    if (calc.status >= CHKCalc::kTooFewPoints || HasFailed(n))
+        return;
+    for (std::uint32_t i = 0; i < calc.poreWidths.GetSize(); ++i) {
+        x->AppendValue(calc.poreWidths[i]);
+        y->AppendValue(derivative ? calc.derivatives[i] : calc.cumulativeVolumes[i]);
+    }
+}
+
+CReportDataItemBase* CHKReportType::DoPlot(unsigned kind, CReportModel& model, CReportTypeData& report, GADList& list,
+                                           CReportDataItemBase* previous)
+{
+    const CHKCalc& c = GetCalculation(0);
+    if (c.relativePressures.GetSize() < 2) {
+        CReportTextData* text = report.AddText();
+        text->SetText(CStr(5930));
+        text->SetRect(SReportRect{220, 0, 775, 0});
+        if (previous)
+            text->PlaceBelow(previous, 0);
+        else
+            text->ClearAnchors();
+        return text;
+    }
+    const HKPlotData& plot = plots[kind - 1];
+    const bool derivative = plot.kind == eHKDerivative;
+    CReportGraphData* graph = report.AddGraph();
+    graph->SetRect(SReportRect{75, 0, 775, 630});
+    if (previous)
+        graph->PlaceBelow(previous, 6);
+    else
+        graph->ClearAnchors();
+    graph->SetTitle(CStr(derivative ? 5921 : 5920));
+    graph->SetSubtitle(BuildSubtitle(c));
+    graph->SetOption(2);
+    CRSGraphAxisData* x = graph->AddAxis(CRSGraphAxisData::kBottom, 1, CStr(FormatFromResource(5924) % CStr(kAngstrom)));
+    CRSGraphAxisData* y = graph->AddAxis(
+        CRSGraphAxisData::kLeft, 2,
+        derivative ? CStr(FormatFromResource(smoothDerivative ? 5925 : 5923) % CStr(kAngstrom)) : CStr(5922));
+    if (!plot.xAuto) {
+        x->autoMin = x->autoMax = 0;
+        double lo = plot.minimum.x, hi = plot.maximum.x;
+        if (!(lo < hi))
+            std::swap(lo, hi), x->scaleOption = 1; // reversed
+        x->minimum = lo;
+        x->maximum = hi;
+    }
+    if (!plot.yAuto) {
+        y->autoMin = y->autoMax = 0;
+        y->minimum = plot.minimum.y;
+        y->maximum = plot.maximum.y;
+    }
+    CRSGraphCurveData* main = AddHKCurve(model, *graph, plot, 0, 1, 2);
+    if (!main)
+        return graph;
+    FillHKCurve(*main, derivative, c, 0);
+    main->title = list.GetAt(0) ? list.GetAt(0)->FormatLabel() : CStr();
+    HKPlotData plain;
+    switch (plot.overlay) {
+    case eHKOverlaySamples:
+        for (unsigned i = 1; i < list.GetCount() && i < kMaxDataSets; ++i)
+            if (CRSGraphCurveData* curve = AddHKCurve(model, *graph, plot, i, 1, 2)) {
+                FillHKCurve(*curve, derivative, GetCalculation(i), i);
+                curve->title = list.GetAt(i)->FormatLabel();
+            }
+        break;
+    case eHKCumulativeVolume:
+    case eHKDerivative: {
+        const bool second = plot.overlay == eHKDerivative;
+        graph->AddAxis(CRSGraphAxisData::kRight, 3,
+                       second ? CStr(FormatFromResource(5923) % CStr(kAngstrom)) : CStr(5922));
+        if (CRSGraphCurveData* curve = AddHKCurve(model, *graph, plain, 1, 1, 3)) {
+            FillHKCurve(*curve, second, c, 0);
+            curve->title = CStr(second ? (smoothDerivative ? 5867 : 5823) : 5822);
+        }
+        break;
+    }
+    case eHKSlitModel:
+    case eHKCylinderModel:
+    case eHKSphereModel: {
+        const unsigned g = plot.overlay - eHKSlitModel;
+        if (CRSGraphCurveData* curve = AddHKCurve(model, *graph, plain, 1, 1, 2)) {
+            if (const CHKCalc* m = GetModel(g))
+                FillHKCurve(*curve, derivative, *m, 0);
+            else
+                curve->slots[0].bound->Clear(), curve->slots[1].bound->Clear();
+            curve->title = CStr(static_cast<int>(5824 + g));
+        }
+        break;
+    }
+    case eHKImportedData:
+        AddImportedPoreCurves(*this, *graph, model, list, SPoreDataKind(derivative ? 2 : 0), true,
+                              smoothDerivative != 0);
+        break;
+    default: break;
+    }
+    return graph;
+}
+
+void InstallHKReportType()
+{
+    SetGasAdsReportTypeFactory(ReportID::kHorvathKawazoe, [](CBaseDataContainer* parent) -> std::unique_ptr<CReportType> {
+        return std::make_unique<CHKReportType>(parent);
+    });
+}
+
+std::unique_ptr<COldReportConverter> CHKReportType::CreateOldOptionsConverter()
+{
+    return std::make_unique<COldHKReportConverter>(*this);
+}

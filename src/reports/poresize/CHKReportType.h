@@ -1,0 +1,191 @@
+#pragma once
+// The Horvath-Kawazoe micropore report (report id 108): one CHKCalc per data
+// set from the low-pressure adsorption points, with the main data set also
+// calculated as slit, cylinder and sphere pores when a plot overlays those
+// models.
+//
+// Items: when some calculation ended with a non-zero status, the error table
+// first; then the tabular item, the plot of the first and of the second plot
+// record, each when switched on.
+//
+// Units: widths in angstroms, pore volumes cm3/g, dV/dw cm3/(g A).
+//
+// Stored form, version 6: four 16-bit report switches, a reserved 16-bit 0,
+// the interaction-parameter selection (16-bit), the entered interaction
+// parameter (double), the pore geometry (16-bit), the Chen-Yang switch, the
+// physical-parameter record, the column record, the two plot records, the
+// relative-pressure range and the smoothing switch. Versions 1 to 5 are read
+// as well.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "calc/CHKCalc.h"
+#include "reports/framework/CHKPhysicalParams.h"
+#include "reports/framework/CReportType.h"
+#include "reports/poresize/CColumnArray.h"
+#include "reports/poresize/CBJHPlotData.h"
+
+class CRSGraphCurveData;
+
+enum HKReportEnum : unsigned { eHKTabularReport = 0, eHKFirstPlot = 1, eHKSecondPlot = 2, eHKInSummaryReport = 3 };
+enum EHK_IPSelections : std::uint16_t { eIPCalculated = 0, eIPEntered = 1 };
+enum HKOverlayEnum : std::uint32_t {
+    eHKNone = 0,
+    eHKOverlaySamples = 1,
+    eHKCumulativeVolume = 2,
+    eHKDerivative = 3,
+    eHKSlitModel = 4,
+    eHKCylinderModel = 5,
+    eHKSphereModel = 6,
+    eHKImportedData = 7,
+};
+enum HKColumnEnum : std::uint16_t {
+    eHKColNone = 0,
+    eHKColRelativePressure = 1,
+    eHKColAbsolutePressure = 2,
+    eHKColQuantityAdsorbed = 3,
+    eHKColPoreWidth = 4,
+    eHKColCumulativeVolume = 5,
+    eHKColDerivative = 6,
+};
+
+class HKColumnArray : public CColumnArray<HKColumnEnum, 6> {
+public:
+    HKColumnArray() { SetDefaults(); }
+    void SetDefaults() override { m_choices = {2, 1, 3, 4, 5, 6}; }
+    // Texts 5810 to 5816.
+    void GetChoiceTexts(std::vector<CStr>& texts) const override
+    {
+        for (int v = 0; v <= 6; ++v)
+            texts.push_back(CStr(5810 + v));
+    }
+};
+
+// A plot of the report: the plot record, the overlay and a 32-bit kind
+// (2 cumulative pore volume, 3 dV/dw). Stored at version 2; a version-1
+// record has no kind.
+class HKPlotData : public OverlayPlotData<HKOverlayEnum> {
+public:
+    HKPlotData() { SetDefaults(); }
+    void SetDefaults() override
+    {
+        OverlayPlotData::SetDefaults();
+        kind = eHKCumulativeVolume;
+    }
+    std::uint32_t GetSize() const override { return CPlotData::GetSize() + 6; }
+    std::uint8_t GetVersion() const override { return 2; }
+    bool ReadBody(std::istream& is) override
+    {
+        if (!OverlayPlotData::ReadBody(is))
+            return false;
+        return GetVersionByte() > 1 ? bin::ReadInto(is, kind) : true;
+    }
+    bool WriteBody(std::ostream& os) const override
+    {
+        return OverlayPlotData::WriteBody(os) && static_cast<bool>(bin::Write(os, kind));
+    }
+
+    std::uint32_t kind = eHKCumulativeVolume;
+};
+
+class CHKReportType : public CReportType {
+public:
+    static constexpr std::uint8_t kVersion = 6;
+    static constexpr unsigned kMaxDataSets = 26;
+    enum EKind : unsigned { kTabular = 0, kPlot1 = 1, kPlot2 = 2, kError = 3 };
+
+    explicit CHKReportType(CBaseDataContainer* parent = nullptr);
+    ~CHKReportType() override;
+
+    std::uint16_t GetReportId() const override { return 108; }
+    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
+    {
+        return std::make_unique<CHKReportType>(parent);
+    }
+    CStr GetDisplayName() const override { return CStr(5791); }
+    CStr GetName() const override { return CStr(5789); }
+    CStr GetClassText() const override { return CStr(u"HKReportType"); }
+    std::uint16_t GetEditorTemplateId() const override { return 5140; }
+    bool IsDataReduction() const override { return true; }
+    unsigned GetInteractiveEditorCount() const override { return 1; }
+
+    void SetDefaults() override;
+    std::uint32_t GetSize() const override;
+    std::uint8_t GetVersion() const override { return kVersion; }
+    bool ReadBody(std::istream& is) override;
+    bool WriteBody(std::ostream& os) const override;
+    // The options listing of the options report; gives the last table.
+    using CDataContainer::AddOptionsTable;
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions,
+                                         CReportDataItemBase* lastTable) override;
+    // The options as XML ("hk"), with the adsorptive record of the first
+    // data set's gas unknown here: the table's current adsorptive.
+    void WriteOptionsXml(pugi::xml_node root) const override;
+
+    bool WantsOverlaySamples() const override;
+    bool DoInitReport(GADList& list, unsigned n) override;
+    unsigned GetItemCount() const override;
+    CStr GetItemName(unsigned k) const override;
+    CReportDataItemBase* DoReport(unsigned k, CReportModel& model, CReportTypeData& report, GADList& list,
+                                  CReportDataItemBase* previous) override;
+    bool CheckWarnings(const GADList& list) const override;
+    CReportDataItemBase* DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
+                                         CReportDataItemBase* previous) override;
+    void NotifySelected(bool selected) override;
+    std::unique_ptr<COldReportConverter> CreateOldOptionsConverter() override;
+    // "incremental distribution": each pore width with the pore volume
+    // added at it; nothing for n >= 26 or a failed data set.
+    void ExportResults(SReportResults& results, unsigned n) const override;
+
+    unsigned GetItemKind(unsigned k) const;
+    // Fills a calculation input from the options of the data set's own sample.
+    bool FillCalcInput(SHKCalcInput& input, const GAD& set) const;
+    // The calculation of data set n; a shared empty one (status 4) when none.
+    const CHKCalc& GetCalculation(unsigned n) const;
+    const CHKCalc* GetModel(unsigned geometry) const { return geometry < 3 ? m_models[geometry].get() : nullptr; }
+    bool HasFailed(unsigned n) const { return n < kMaxDataSets && m_failed[n]; }
+    bool HasProblem() const { return m_problem; }
+    double GetTotalPoreVolume() const { return GetCalculation(0).maximumVolume; }
+    double GetTotalVolumePressure() const { return GetCalculation(0).pressureAtMaximum; }
+    double GetMedianPoreWidth() const { return GetCalculation(0).medianWidth; }
+    // Whether a point of the main data set in range lies at 0.1 or above.
+    bool CheckHKPressures(const GADList& list, class CReportOptionsTable* table) const;
+    CStr BuildSubtitle(const CHKCalc& calc) const;
+
+    // ---- options
+    std::array<std::uint16_t, 4> reportSwitches{1, 1, 1, 0};
+    std::uint16_t ipSelection = eIPCalculated;
+    double enteredIP = 3.49e-43;
+    std::int32_t poreGeometry = CHKCalc::kSlit;
+    std::uint16_t applyChenYang = 0;
+    CHKPhysicalParams physicalParams;
+    HKColumnArray columns;
+    std::array<HKPlotData, 2> plots;
+    std::uint16_t smoothDerivative = 0;
+
+private:
+    CStr OverlayNote(const GAD& set) const;
+    CReportDataItemBase* DoTabular(CReportModel& model, CReportTypeData& report, CReportDataItemBase* previous);
+    CReportDataItemBase* DoPlot(unsigned kind, CReportModel& model, CReportTypeData& report, GADList& list,
+                                CReportDataItemBase* previous);
+    bool FillColumnValues(CNumVector<double>& values, unsigned choice, unsigned n) const;
+    CRSGraphCurveData* AddHKCurve(CReportModel& model, CReportGraphData& graph, const CPlotData& plot, unsigned n,
+                                  std::uint32_t xAxis, std::uint32_t yAxis) const;
+    void FillHKCurve(CRSGraphCurveData& curve, bool derivative, const CHKCalc& calc, unsigned n) const;
+
+    std::vector<std::shared_ptr<CHKCalc>> m_calculations;
+    std::array<std::shared_ptr<CHKCalc>, 3> m_models;
+    std::vector<double> m_absolutePressures;
+    std::array<bool, kMaxDataSets> m_failed{};
+    bool m_problem = false;
+    bool m_initFailed = false;
+    CStr m_mainNote;
+    std::array<CStr, kMaxDataSets - 1> m_overlayNotes;
+};
+
+// Installs the factory of report id 108.
+void InstallHKReportType();

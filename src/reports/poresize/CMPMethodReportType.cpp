@@ -1,0 +1,627 @@
+#include "reports/poresize/CMPMethodReportType.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "calc/CPointInterpolator.h"
+#include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
+#include "reports/framework/CDataSetColumn.h"
+#include "reports/framework/CReportDataItemBase.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/CurveStyles.h"
+#include "reports/framework/GAD.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/ReportTableBuilders.h"
+#include "reports/poresize/COldMPReportConverter.h"
+#include "reports/poresize/ImportedPoreCurves.h"
+
+namespace {
+
+const char16_t* const kAngstrom = u"\u00c5";
+
+struct SSummaryFlags {
+    std::uint16_t participation = 0;
+    std::uint16_t selected = 0;
+};
+SSummaryFlags g_mpFlags;
+
+// Variant of a title kind: 2 -> 1, 3 -> 2, 4 -> 3, others 0.
+unsigned TitleKindToVariant(unsigned t) { return t >= 2 && t <= 4 ? t - 1 : 0; }
+
+CStr AxisTitle(unsigned variant)
+{
+    switch (variant) {
+    case 1: return CStr(FormatFromResource(6017) % CStr(u"cm\u00b3/g\u00b7\u00c5"));
+    case 2: return CStr(FormatFromResource(6020) % CStr(1861));
+    case 3: return CStr(FormatFromResource(6020) % CStr(u"m\u00b2/g\u00b7\u00c5"));
+    default: return CStr(FormatFromResource(6017) % CStr(1860));
+    }
+}
+
+} // namespace
+
+CMPMethodReportType::CMPMethodReportType(CBaseDataContainer* parent)
+    : CReportType(parent, FindReportIdInfo(110) ? FindReportIdInfo(110)->availabilitySwitch : 0)
+{
+    CMPMethodReportType::SetDefaults();
+}
+
+CMPMethodReportType::~CMPMethodReportType() = default;
+
+void CMPMethodReportType::SetDefaults()
+{
+    thicknessType = CThicknessFunction::kHarkinsJura;
+    halseyCurve.SetDefaults();
+    harkinsJuraCurve.SetDefaults();
+    itemSwitches = {1, 0, 0, 0, 0, 0};
+    columns.SetDefaults();
+    for (unsigned i = 0; i < 4; ++i) {
+        plotSettings[i].SetDefaults();
+        plotSettings[i].kind = i + 2;
+    }
+    GetPressureRange().SetDefaults();
+}
+
+// ---------------------------------------------------------------- stored form
+
+std::uint32_t CMPMethodReportType::GetSize() const
+{
+    std::uint32_t size = 15 + halseyCurve.GetSize() + harkinsJuraCurve.GetSize() + columns.GetSize() +
+                         GetPressureRange().GetSize();
+    for (const MPPlotData& p : plotSettings)
+        size += p.GetSize();
+    return size;
+}
+
+bool CMPMethodReportType::ReadBody(std::istream& is)
+{
+    const unsigned v = GetVersionByte();
+    if (v < 4 && !SkipLegacyReportHeader(is))
+        return false;
+    std::uint16_t type = 0;
+    bool ok = bin::ReadInto(is, type);
+    if (ok && type <= 5)
+        thicknessType = type;
+    ok = halseyCurve.Read(is) && ok;
+    ok = harkinsJuraCurve.Read(is) && ok;
+    for (auto& s : itemSwitches)
+        ok = bin::ReadInto(is, s) && ok;
+    ok = columns.Read(is) && ok;
+    for (unsigned i = 0; i < 4; ++i) {
+        ok = plotSettings[i].Read(is) && ok;
+        if (plotSettings[i].kind < 2 || plotSettings[i].kind > 6)
+            plotSettings[i].kind = i + 2;
+    }
+    if (v == 2) {
+        std::uint16_t w[6] = {};
+        for (auto& x : w)
+            ok = bin::ReadInto(is, x) && ok;
+        for (unsigned i = 0; i < 4; ++i)
+            if (w[i + 1] >= 1 && w[i + 1] <= 4)
+                plotSettings[i].kind = w[i + 1] + 1u;
+    }
+    if (v >= 2)
+        ok = GetPressureRange().Read(is) && ok;
+    else
+        GetPressureRange().SetDefaults();
+    g_mpFlags.participation = itemSwitches[5];
+    return ok && static_cast<bool>(is);
+}
+
+bool CMPMethodReportType::WriteBody(std::ostream& os) const
+{
+    bin::Write(os, static_cast<std::uint16_t>(thicknessType));
+    halseyCurve.Write(os);
+    harkinsJuraCurve.Write(os);
+    for (auto s : itemSwitches)
+        bin::Write(os, s);
+    columns.Write(os);
+    for (const MPPlotData& p : plotSettings)
+        p.Write(os);
+    GetPressureRange().Write(os);
+    return static_cast<bool>(os);
+}
+
+// ---------------------------------------------------------------- options listing
+
+CReportDataItemBase* CMPMethodReportType::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                                          const CExportOptions* exportOptions,
+                                                          CReportDataItemBase* lastTable)
+{
+    (void)exportOptions;
+    if (!report || !context)
+        return lastTable;
+    CReportOptionsTable table(report, CStr(5951), 75, 775, *context);
+    if (lastTable)
+        table.GetTable()->PlaceBelow(lastTable, CReportStdTable::kGap);
+    std::vector<SEquationOptionsRow> rows;
+    GetThicknessCurve().AddOptionsRows(rows);
+    for (const SEquationOptionsRow& row : rows) {
+        if (row.heading)
+            table.AddRow(row.label, CStr(u" "));
+        else if (!row.valueText.IsEmpty())
+            table.AddRow(row.label, row.valueText);
+        else
+            table.AddNumberRow(row.label, row.digits, row.value, nullptr);
+    }
+    table.AddBlankRow();
+    for (unsigned i = 0; i < 5; ++i)
+        table.AddRow(i == 0 ? CStr(5960) : GetOverlayName(plotSettings[i - 1].kind),
+                     itemSwitches[i] ? CStr(1480) : CStr(1481));
+    CReportDataItemBase* last = table.GetTable();
+    if (!itemSwitches[0])
+        return last;
+    CReportOptionsTable cols(report, CStr(5960), 75, 775, *context);
+    cols.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
+    cols.AddRow(CStr(6421), CStr(5977));
+    cols.AddRow(CStr(6422), CStr(5967));
+    for (unsigned p = 2; p < 6; ++p)
+        cols.AddRow(CStr(static_cast<int>(6421 + p)), CStr(5970 + columns.GetColumn(p)));
+    return cols.GetTable();
+}
+
+// ---------------------------------------------------------------- calculation
+
+std::unique_ptr<SMPIntervalTable> CMPMethodReportType::CalcIntervalTable(const SMPPointSet& set)
+{
+    // The t-plot from the origin; the arrays follow the data, so any number
+    // of points fits.
+    const std::size_t m = set.points.size();
+    std::vector<double> d(m + 1, 0.0), q(m + 1, 0.0);
+    const Equation& curve = GetThicknessCurve();
+    for (std::size_t i = 1; i <= m; ++i) {
+        q[i] = set.points[i - 1].y;
+        d[i] = curve.GetThickness(set.points[i - 1].x);
+    }
+    // Upper envelope: from each hull point the later point of largest slope.
+    std::vector<CKVPoint> hull;
+    std::size_t k = 0;
+    while (k + 1 <= m) {
+        double best = -1.0;
+        std::size_t bestIndex = 0;
+        for (std::size_t i = k + 1; i <= m; ++i) {
+            const double slope = (q[i] - q[k]) / (d[i] - d[k]);
+            if (slope > best) {
+                best = slope;
+                bestIndex = i;
+            }
+        }
+        if (!(best > 0.0))
+            break;
+        hull.emplace_back(d[bestIndex], q[bestIndex]);
+        k = bestIndex;
+        if (k >= m)
+            break;
+    }
+    if (hull.empty())
+        return std::make_unique<SMPIntervalTable>(0);
+
+    const double t1 = hull.front().x;
+    const double g = FirstBoundaryAbove(t1);
+    const double tL = hull.back().x;
+    std::vector<double> r{0.0, t1};
+    std::size_t n = 2;
+    if (tL >= g) {
+        const auto b = static_cast<std::size_t>((tL - t1) / kStep + 3.0);
+        if (b > kMaxBoundaries) {
+            AddError(u"1093-  INTERNAL: MP internal table overrun.");
+            AddError(CStr(CFormat(u"      first intvl= %#g, last intvl=%#g") % t1 % tL));
+            AddError(CStr(CFormat(u"      (last-first)/%d = %ld entries needed.") % kStep % b));
+            m_notGenerated = true;
+            return std::make_unique<SMPIntervalTable>(0);
+        }
+        r.push_back(g);
+        for (std::size_t j = 3; j < b; ++j)
+            r.push_back(r.back() + kStep);
+        n = b;
+    }
+    auto table = std::make_unique<SMPIntervalTable>(n);
+    const std::size_t c = n - 1;
+    CPointInterpolator interp;
+    interp.Build(hull, hull.size(), 0, 0, false, false, 2500);
+    std::vector<double> y(n, 0.0);
+    y[1] = hull.front().y;
+    for (std::size_t j = 2; j < n; ++j)
+        y[j] = interp.Evaluate(r[j]);
+    std::vector<double> s(c, 0.0);
+    for (std::size_t j = 0; j < c; ++j) {
+        s[j] = set.densityFactor * 10000.0 * (y[j + 1] - y[j]) / (r[j + 1] - r[j]);
+        table->incrementalArea[j] = j == 0 ? 0.0 : s[j - 1] - s[j];
+        table->upperRadius[j] = r[j + 1];
+        table->meanRadius[j] = (r[j] + r[j + 1]) * 0.5;
+    }
+    table->slopeArea = s[0];
+    for (std::size_t j = 1; j < c; ++j) {
+        const double w = table->upperRadius[j] - table->upperRadius[j - 1];
+        table->cumulativeArea[j] = table->incrementalArea[j] + table->cumulativeArea[j - 1];
+        table->areaDistribution[j] = table->incrementalArea[j] / w;
+        table->incrementalVolume[j] = table->incrementalArea[j] * 1e-4 * table->meanRadius[j];
+        table->cumulativeVolume[j] = table->incrementalVolume[j] + table->cumulativeVolume[j - 1];
+        table->volumeDistribution[j] = table->incrementalVolume[j] / w;
+    }
+    table->totalArea = table->cumulativeArea[c - 1];
+    table->totalVolume = table->cumulativeVolume[c - 1];
+    table->largestRadius = table->upperRadius[c - 1];
+    table->smallestRadius = table->upperRadius[0];
+    table->averageRadius = table->totalArea != 0.0 ? table->totalVolume * 10000.0 / table->totalArea : 0.0;
+    table->valid = true;
+    return table;
+}
+
+bool CMPMethodReportType::CollectPointSets(const GADList& list, unsigned n)
+{
+    const CStr header(5422);
+    if (header.Differs(m_mainNote)) {
+        AddError(header);
+        m_mainNote = header;
+    }
+    for (unsigned b = 0; b < n; ++b) {
+        const GAD* set = list.GetAt(b);
+        if (b > 0) {
+            const CStr label = CStr(5416) + set->GetSampleFileSpec().GetCompactPath(54);
+            if (std::none_of(m_overlayNotes.begin(), m_overlayNotes.end(),
+                             [&label](const CStr& s) { return s.Equals(label); })) {
+                AddErrorId(5417);
+                AddError(label);
+                for (CStr& s : m_overlayNotes)
+                    if (s.IsEmpty()) {
+                        s = label;
+                        break;
+                    }
+            }
+        }
+        auto points = std::make_unique<SMPPointSet>();
+        points->densityFactor = set->GetDensityConversionFactor();
+        set->CollectReportPointsFor(points->points, SReportPoint::kRelative, *this);
+        points->hasPoints = points->points.size() >= 2;
+        m_sets[b] = std::move(points);
+        if (m_sets[b]->hasPoints) {
+            const CStr done(5420);
+            if (done.Differs(m_successNote)) {
+                AddError(done);
+                m_successNote = done;
+            }
+            m_tables[b].reset();
+        } else {
+            m_failed[b] = true;
+            m_notGenerated = true;
+            AddErrorId(5966);
+            if (b == 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool CMPMethodReportType::DoInitReport(GADList& list, unsigned n)
+{
+    m_initFailed = true;
+    if (n == 0 || n > 65535 || list.GetCount() == 0) {
+        AddNoDataError();
+        return false;
+    }
+    m_notGenerated = false;
+    m_failed.fill(false);
+    n = std::min<unsigned>({n, static_cast<unsigned>(list.GetCount()), kMaxDataSets});
+    if (!CollectPointSets(list, n))
+        return false;
+    for (unsigned i = 0; i < n; ++i) {
+        if (m_failed[i])
+            continue;
+        m_tables[i] = CalcIntervalTable(*m_sets[i]);
+        if (!m_tables[i] || m_tables[i]->entryCount < 2) {
+            AddErrorId(5966);
+            m_failed[i] = true;
+            m_notGenerated = true;
+        }
+    }
+    m_initFailed = false;
+    return true;
+}
+
+bool CMPMethodReportType::WantsOverlaySamples() const
+{
+    for (unsigned i = 0; i < 4; ++i)
+        if (itemSwitches[i + 1] && plotSettings[i].overlay == eMPOverlaySamples)
+            return true;
+    return false;
+}
+
+void CMPMethodReportType::NotifySelected(bool selected) { g_mpFlags.selected = selected ? 1 : 0; }
+
+// ---------------------------------------------------------------- items
+
+unsigned CMPMethodReportType::GetItemCount() const
+{
+    unsigned count = m_notGenerated ? 1 : 0;
+    for (unsigned i = 0; i < 5; ++i)
+        count += itemSwitches[i] ? 1 : 0;
+    return count;
+}
+
+unsigned CMPMethodReportType::GetItemKind(unsigned k) const
+{
+    if (m_notGenerated) {
+        if (k == 0)
+            return kError;
+        --k;
+    }
+    for (unsigned i = 0; i < 5; ++i)
+        if (itemSwitches[i] && k-- == 0)
+            return i;
+    return kError;
+}
+
+unsigned CMPMethodReportType::PlotKindToTitleKind(std::uint32_t kind)
+{
+    return kind >= 3 && kind <= 5 ? kind - 1 : 1;
+}
+
+CStr CMPMethodReportType::GetItemTitle(unsigned titleKind) const
+{
+    static constexpr int kTitles[6] = {5960, 5961, 5962, 5963, 5964, 3070};
+    return CStr(CFormat(u"%s %s") % CStr(5951) % CStr(kTitles[std::min(titleKind, 5u)]));
+}
+
+CStr CMPMethodReportType::GetItemName(unsigned k) const
+{
+    auto titleKind = [this](unsigned item) {
+        const unsigned kind = GetItemKind(item);
+        if (kind == kError)
+            return 5u;
+        return kind == kTabular ? 0u : PlotKindToTitleKind(plotSettings[kind - 1].kind);
+    };
+    const unsigned t = titleKind(k);
+    unsigned same = 0;
+    for (unsigned j = 0; j < k; ++j)
+        same += titleKind(j) == t ? 1 : 0;
+    const CStr title = GetItemTitle(t);
+    return same == 0 ? title : CStr(CFormat(u"%s %u") % title % (same + 1));
+}
+
+CStr CMPMethodReportType::GetOverlayName(unsigned value)
+{
+    if (value <= 6)
+        return CStr(static_cast<int>(5980 + value));
+    return CStr(u"(Internal Error in MP::GetOverlayName)");
+}
+
+CReportDataItemBase* CMPMethodReportType::DoReport(unsigned k, CReportModel& model, CReportTypeData& report,
+                                                   GADList& list, CReportDataItemBase* previous)
+{
+    const unsigned kind = GetItemKind(k);
+    if (kind == kError || (k == 0 && m_initFailed))
+        return DoError(report, model, previous);
+    if (list.GetCount() == 0) {
+        AddNoDataError();
+        return previous;
+    }
+    if (kind == kTabular)
+        return DoTabular(model, report, previous);
+    return DoPlot(kind - 1, model, report, list, previous);
+}
+
+bool CMPMethodReportType::FillColumn(CNumVector<double>& values, unsigned choice, unsigned n) const
+{
+    values.Clear();
+    const SMPIntervalTable* t = GetIntervalTable(n);
+    if (!t)
+        return choice == eMPColNone || choice == eMPColNoColumn;
+    const std::size_t c = t->intervalCount;
+    const std::vector<double>* source = nullptr;
+    switch (choice) {
+    case eMPColNone:
+    case eMPColNoColumn: return true;
+    case eMPColIncrementalVolume: source = &t->incrementalVolume; break;
+    case eMPColCumulativeVolume: source = &t->cumulativeVolume; break;
+    case eMPColVolumeDistribution: source = &t->volumeDistribution; break;
+    case eMPColIncrementalArea: source = &t->incrementalArea; break;
+    case eMPColCumulativeArea: source = &t->cumulativeArea; break;
+    case eMPColAreaDistribution: source = &t->areaDistribution; break;
+    case eMPColRadiusInterval:
+        values.Append(0.0);
+        for (std::size_t j = 0; j < c; ++j)
+            values.Append(t->upperRadius[j]);
+        return true;
+    case eMPColMeanRadius: source = &t->meanRadius; break;
+    default: return true; // an unknown stored choice shows nothing
+    }
+    for (std::size_t j = 0; j < c; ++j)
+        values.Append((*source)[j]);
+    return true;
+}
+
+CReportDataItemBase* CMPMethodReportType::DoTabular(CReportModel& model, CReportTypeData& report,
+                                                    CReportDataItemBase* previous)
+{
+    CReportOptionsTable head(&report, CStr(5960), 75, 775, model);
+    if (previous)
+        head.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
+    head.SetNarrowLabels(true);
+    head.SetRightAlignedValues(true);
+    head.AddRow(CStr(), thicknessType == 0 ? halseyCurve.GetFormulaText()
+                        : thicknessType == 1 ? harkinsJuraCurve.GetFormulaText()
+                                             : CStr());
+    const SMPIntervalTable* t = GetIntervalTable(0);
+    const std::size_t c0 = t ? t->intervalCount : 0;
+    if (c0 <= 1) {
+        head.AddRow(CStr(), CStr(5966));
+        return head.GetTable();
+    }
+    bool ok = true;
+    for (unsigned i = 0; i < 6; ++i)
+        ok = FillColumn(columns.Values(i), static_cast<unsigned>(columns.GetColumn(i)), 0) && ok;
+    if (!ok) {
+        head.AddRow(CStr(), CStr(u"1080-  Internal: Cannot generate one or more columns for M-P."));
+        return head.GetTable();
+    }
+    CReportOptionsTable values(&report, CStr(), 75, 775, model);
+    values.HideTitle();
+    values.GetTable()->PlaceBelow(head.GetTable(), CReportStdTable::kGap);
+    values.AddNumberRow(6002u, 4, t->slopeArea, u"m\u00b2/g");
+    values.AddNumberRow(6001u, 7, m_sets[0] ? m_sets[0]->densityFactor : 0.0, nullptr);
+
+    std::vector<unsigned> chosen;
+    for (unsigned i = 0; i < 6; ++i)
+        if (columns.GetColumn(i) != 0)
+            chosen.push_back(i);
+    CReportStdTable table(&report, CStr(), static_cast<std::uint16_t>(chosen.size()), 75, 775, model);
+    table.GetTable()->PlaceBelow(values.GetTable(), CReportStdTable::kGap);
+    for (std::size_t j = 0; j < chosen.size(); ++j) {
+        const auto col = static_cast<std::uint16_t>(j);
+        const auto ch = static_cast<unsigned>(columns.GetColumn(chosen[j]));
+        CStr title;
+        switch (ch) {
+        case 1: title = CStr(FormatFromResource(6004) % CStr(1860)); break;
+        case 2: title = CStr(FormatFromResource(6005) % CStr(1860)); break;
+        case 3: title = CStr(FormatFromResource(6010) % CStr(kAngstrom)); break;
+        case 4: title = CStr(FormatFromResource(6011) % CStr(1861)); break;
+        case 5: title = CStr(FormatFromResource(6012) % CStr(1861)); break;
+        case 6: title = CStr(FormatFromResource(6013) % CStr(kAngstrom)); break;
+        case 8: title = CStr(FormatFromResource(6014) % CStr(kAngstrom)); break;
+        case 9: title = CStr(FormatFromResource(6015) % CStr(kAngstrom)); break;
+        default: break;
+        }
+        table.SetColumnTitle(col, title);
+        if (STableColumnInfo* info = table.GetColumnInfo(col)) {
+            info->flags = static_cast<std::uint8_t>((info->flags & ~2u) | 4u);
+            if (ch != eMPColRadiusInterval) {
+                info->notation = 0;
+                info->digits = 4;
+            }
+        }
+        const CNumVector<double>& v = columns.Values(chosen[j]);
+        for (std::size_t row = 0; row < c0; ++row) {
+            if (ch == eMPColRadiusInterval) {
+                if (row + 1 < v.GetSize())
+                    table.AddCell(col, CStr(CFormat(u"%0.3f - %7.3f") % v[row] % v[row + 1]));
+            } else if (row < v.GetSize()) {
+                table.AddNumber(col, v[row]);
+            }
+        }
+    }
+    return table.GetTable();
+}
+
+CRSGraphCurveData* CMPMethodReportType::AddIntervalCurve(CReportModel& model, CReportGraphData& graph,
+                                                         const MPPlotData& record, unsigned index, unsigned n,
+                                                         std::uint32_t xAxis, std::uint32_t yAxis) const
+{
+    CDataSetColumn* x = model.AddDataSetColumn()->element.get();
+    CDataSetColumn* y = model.AddDataSetColumn()->element.get();
+    const SMPIntervalTable* t = GetIntervalTable(n);
+    if (t && (n == 0 || !HasFailed(index))) {
+        const std::vector<double>* values = &t->cumulativeVolume;
+        switch (record.kind) {
+        case eMPVolumeDistribution: values = &t->volumeDistribution; break;
+        case eMPCumulativeArea: values = &t->cumulativeArea; break;
+        case eMPAreaDistribution: values = &t->areaDistribution; break;
+        default: break;
+        }
+        for (std::size_t e = 0; e < t->intervalCount; ++e) {
+            x->AppendValue(t->upperRadius[e]);
+            y->AppendValue((*values)[e]);
+        }
+    }
+    CRSGraphCurveData* curve = graph.AddCurve(CStr(FormatFromResource(5954) % index), x, xAxis, y, yAxis);
+    if (!curve)
+        return nullptr;
+    curve->SetMarkerMode(1);
+    curve->Show();
+    if (record.firstPlot && record.secondPlot)
+        curve->SetDrawType(3);
+    else if (record.firstPlot)
+        curve->SetDrawType(1);
+    else if (record.secondPlot)
+        curve->SetDrawType(2);
+    else
+        curve->Hide();
+    curve->SetLineColor(static_cast<std::int32_t>(GetDefaultCurveColor(index)));
+    curve->SetLineStyle(0);
+    curve->SetSymbol(static_cast<std::uint8_t>(GetDefaultCurveSymbol(index)));
+    return curve;
+}
+
+CReportDataItemBase* CMPMethodReportType::DoPlot(unsigned plot, CReportModel& model, CReportTypeData& report,
+                                                 GADList& list, CReportDataItemBase* previous)
+{
+    const MPPlotData& p = plotSettings[plot];
+    const SMPIntervalTable* t0 = GetIntervalTable(0);
+    if (!t0 || t0->intervalCount < 2) {
+        CReportTextData* text = report.AddText();
+        text->SetText(CStr(5966));
+        text->SetRect(SReportRect{220, 0, 775, 25});
+        if (previous)
+            text->PlaceBelow(previous, 6);
+        else
+            text->ClearAnchors();
+        return text;
+    }
+    const unsigned t = PlotKindToTitleKind(p.kind);
+    CReportGraphData* graph = report.AddGraph();
+    graph->SetRect(SReportRect{75, 0, 775, 650});
+    if (previous)
+        graph->PlaceBelow(previous, 6);
+    else
+        graph->ClearAnchors();
+    graph->SetTitle(GetItemTitle(t));
+    graph->SetOption(2);
+    CRSGraphAxisData* x = graph->AddAxis(CRSGraphAxisData::kBottom, 1, CStr(FormatFromResource(6016) % CStr(kAngstrom)));
+    CRSGraphAxisData* y = graph->AddAxis(CRSGraphAxisData::kLeft, 2, AxisTitle(TitleKindToVariant(t)));
+    if (!p.xAuto) {
+        x->autoMin = x->autoMax = 0;
+        double lo = p.minimum.x, hi = p.maximum.x;
+        if (!(lo < hi))
+            std::swap(lo, hi), x->scaleOption = 1; // reversed
+        x->minimum = lo;
+        x->maximum = hi;
+    }
+    if (!p.yAuto) {
+        y->autoMin = y->autoMax = 0;
+        y->minimum = p.minimum.y;
+        y->maximum = p.maximum.y;
+    }
+    CRSGraphCurveData* main = AddIntervalCurve(model, *graph, p, 0, 0, 1, 2);
+    if (main)
+        main->title = list.GetAt(0)->FormatLabel();
+    switch (p.overlay) {
+    case eMPNone: break;
+    case eMPOverlaySamples:
+        for (unsigned i = 1; i < list.GetCount() && i < kMaxDataSets; ++i)
+            if (CRSGraphCurveData* c = AddIntervalCurve(model, *graph, p, i, i, 1, 2))
+                c->title = HasFailed(i) ? CStr(5421) + list.GetAt(i)->FormatLabel() : list.GetAt(i)->FormatLabel();
+        break;
+    case eMPImportedData:
+        if (main && TitleKindToVariant(t) <= 1) {
+            main->title = GetItemTitle(t);
+            AddImportedPoreCurves(*this, *graph, model, list, SPoreDataKind(TitleKindToVariant(t) == 0 ? 0 : 2), true,
+                                  false);
+        }
+        break;
+    default: {
+        MPPlotData second;
+        second.kind = p.overlay;
+        const unsigned t2 = PlotKindToTitleKind(second.kind);
+        graph->AddAxis(CRSGraphAxisData::kRight, 3, AxisTitle(TitleKindToVariant(t2)));
+        if (CRSGraphCurveData* c = AddIntervalCurve(model, *graph, second, 1, 0, 1, 3))
+            c->title = GetItemTitle(t2);
+        break;
+    }
+    }
+    return graph;
+}
+
+void InstallMPReportType()
+{
+    SetGasAdsReportTypeFactory(ReportID::kMP, [](CBaseDataContainer* parent) -> std::unique_ptr<CReportType> {
+        return std::make_unique<CMPMethodReportType>(parent);
+    });
+}
+
+std::unique_ptr<COldReportConverter> CMPMethodReportType::CreateOldOptionsConverter()
+{
+    return std::make_unique<COldMPReportConverter>(*this);
+}

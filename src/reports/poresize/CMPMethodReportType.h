@@ -1,0 +1,234 @@
+#pragma once
+// The MP-method micropore report (report id 110; R. Sh. Mikhail, S.
+// Brunauer, E. E. Bodor, J. Colloid Interface Sci. 26, 45, 1968): the
+// isotherm becomes a t-plot (quantity against the statistical thickness of
+// the chosen equation), its upper envelope is followed from the origin, and
+// the drop of the envelope's slope from one 0.2 A thickness interval to the
+// next is the surface area of the pores whose hydraulic radius lies in it.
+//
+// Items: the error report when some data set failed, the tabular report and
+// the four plots, each when switched on.
+//
+// Units: thicknesses and radii in angstroms, areas m2/g, volumes cm3/g.
+//
+// Stored form, version 4: the thickness type (16-bit), the Halsey and the
+// Harkins-Jura equation records, six 16-bit item switches, the column
+// record, the four plot records and the relative-pressure range. Versions 1
+// to 3 are read as well.
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "calc/Equation.h"
+#include "foundation/CKVPoint.h"
+#include "reports/framework/CReportType.h"
+#include "reports/poresize/CBJHPlotData.h"
+#include "reports/poresize/CColumnArray.h"
+
+class CRSGraphCurveData;
+
+enum MPOverlayEnum : std::uint32_t {
+    eMPNone = 0,
+    eMPOverlaySamples = 1,
+    eMPCumulativeVolume = 2,
+    eMPVolumeDistribution = 3,
+    eMPCumulativeArea = 4,
+    eMPAreaDistribution = 5,
+    eMPImportedData = 6,
+};
+enum MPColumnEnum : std::uint16_t {
+    eMPColNone = 0,
+    eMPColIncrementalVolume = 1,
+    eMPColCumulativeVolume = 2,
+    eMPColVolumeDistribution = 3,
+    eMPColIncrementalArea = 4,
+    eMPColCumulativeArea = 5,
+    eMPColAreaDistribution = 6,
+    eMPColNoColumn = 7,
+    eMPColRadiusInterval = 8,
+    eMPColMeanRadius = 9,
+};
+
+// Positions 0 and 1 are always the radius interval and the mean radius;
+// positions 2 to 5 hold a choice 0 to 6 (stored values are taken as they are).
+class MPColumnArray : public CColumnArray<MPColumnEnum, 6> {
+public:
+    MPColumnArray() { SetDefaults(); }
+    void SetDefaults() override { m_choices = {8, 9, 1, 2, 3, 4}; }
+    // Texts 5970 to 5976 (choices 0 to 6).
+    void GetChoiceTexts(std::vector<CStr>& texts) const override
+    {
+        for (int v = 0; v <= 6; ++v)
+            texts.push_back(CStr(5970 + v));
+    }
+    void SetColumn(unsigned position, int value) override
+    {
+        if (value < 0 || value > 9 || position > 5)
+            return;
+        m_choices[position] = position == 0 ? 8 : position == 1 ? 9 : static_cast<std::uint16_t>(value);
+    }
+};
+
+// One plot's settings: the plot record, the overlay and the 32-bit kind
+// (2 to 5: cumulative volume, volume distribution, cumulative area, area
+// distribution). Version 2; a version-1 record has no kind.
+class MPPlotData : public OverlayPlotData<MPOverlayEnum> {
+public:
+    MPPlotData() { SetDefaults(); }
+    void SetDefaults() override
+    {
+        OverlayPlotData::SetDefaults();
+        kind = eMPCumulativeVolume;
+    }
+    std::uint32_t GetSize() const override { return CPlotData::GetSize() + 6; }
+    std::uint8_t GetVersion() const override { return 2; }
+    bool ReadBody(std::istream& is) override
+    {
+        if (!OverlayPlotData::ReadBody(is))
+            return false;
+        return GetVersionByte() > 1 ? bin::ReadInto(is, kind) : true;
+    }
+    bool WriteBody(std::ostream& os) const override
+    {
+        return OverlayPlotData::WriteBody(os) && static_cast<bool>(bin::Write(os, kind));
+    }
+
+    std::uint32_t kind = eMPCumulativeVolume;
+};
+
+// Input of one data set: (relative pressure, quantity adsorbed) points.
+struct SMPPointSet {
+    bool hasPoints = false;
+    double densityFactor = 0.0;
+    std::vector<CKVPoint> points;
+};
+
+// Result of one data set; entry j of each array belongs to interval j.
+struct SMPIntervalTable {
+    explicit SMPIntervalTable(std::size_t n)
+        : entryCount(n), incrementalArea(n + 1), cumulativeArea(n + 1), areaDistribution(n + 1),
+          incrementalVolume(n + 1), cumulativeVolume(n + 1), volumeDistribution(n + 1), upperRadius(n + 1),
+          meanRadius(n + 1), intervalCount(n > 0 ? n - 1 : 0)
+    {
+    }
+    bool valid = false;
+    std::size_t entryCount;
+    std::vector<double> incrementalArea, cumulativeArea, areaDistribution;
+    std::vector<double> incrementalVolume, cumulativeVolume, volumeDistribution;
+    std::vector<double> upperRadius, meanRadius;
+    std::size_t intervalCount;
+    double slopeArea = 0, totalArea = 0, totalVolume = 0, largestRadius = 0, smallestRadius = 0, averageRadius = 0;
+};
+
+class CMPMethodReportType : public CReportType {
+public:
+    static constexpr std::uint8_t kVersion = 4;
+    static constexpr unsigned kMaxDataSets = 26;
+    static constexpr std::size_t kMaxBoundaries = 1000;
+    static constexpr double kStep = 0.2; // width of a thickness interval, angstroms
+    enum EKind : unsigned { kTabular = 0, kError = 5 };
+
+    explicit CMPMethodReportType(CBaseDataContainer* parent = nullptr);
+    ~CMPMethodReportType() override;
+
+    std::uint16_t GetReportId() const override { return 110; }
+    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
+    {
+        return std::make_unique<CMPMethodReportType>(parent);
+    }
+    CStr GetDisplayName() const override { return CStr(5951); }
+    CStr GetName() const override { return CStr(5949); }
+    CStr GetClassText() const override { return CStr(u"MPMethodReportType"); }
+    std::uint16_t GetEditorTemplateId() const override { return 5144; }
+    bool IsDataReduction() const override { return true; }
+
+    void SetDefaults() override;
+    std::uint32_t GetSize() const override;
+    std::uint8_t GetVersion() const override { return kVersion; }
+    bool ReadBody(std::istream& is) override;
+    bool WriteBody(std::ostream& os) const override;
+    // The options listing of the options report; gives the last table.
+    using CDataContainer::AddOptionsTable;
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions,
+                                         CReportDataItemBase* lastTable) override;
+
+    bool WantsOverlaySamples() const override;
+    bool DoInitReport(GADList& list, unsigned n) override;
+    unsigned GetItemCount() const override;
+    CStr GetItemName(unsigned k) const override;
+    CReportDataItemBase* DoReport(unsigned k, CReportModel& model, CReportTypeData& report, GADList& list,
+                                  CReportDataItemBase* previous) override;
+    bool CheckWarnings(const GADList& list) const override
+    {
+        (void)list;
+        return false;
+    }
+    void NotifySelected(bool selected) override;
+    std::unique_ptr<COldReportConverter> CreateOldOptionsConverter() override;
+
+    // The selected equation: Harkins-Jura for any type but 0.
+    const Equation& GetThicknessCurve() const
+    {
+        return thicknessType != 0 ? static_cast<const Equation&>(harkinsJuraCurve)
+                                  : static_cast<const Equation&>(halseyCurve);
+    }
+    // The interval table of a point set; null when the envelope is empty or
+    // the boundaries overrun (with the three overrun lines).
+    std::unique_ptr<SMPIntervalTable> CalcIntervalTable(const SMPPointSet& set);
+    bool CollectPointSets(const GADList& list, unsigned n);
+    // The first multiple of the interval width above t (not t itself).
+    static double FirstBoundaryAbove(double t) { return std::floor(t / kStep + 1.0) * kStep; }
+    unsigned GetItemKind(unsigned k) const;
+    static unsigned PlotKindToTitleKind(std::uint32_t kind);
+    CStr GetItemTitle(unsigned titleKind) const;
+    static CStr GetOverlayName(unsigned value);
+    const SMPIntervalTable* GetIntervalTable(unsigned n) const
+    {
+        return n < kMaxDataSets ? m_tables[n].get() : nullptr;
+    }
+    bool HasFailed(unsigned n) const { return n < kMaxDataSets && m_failed[n]; }
+    bool IsNotGenerated() const { return m_notGenerated; }
+
+    double GetSurfaceArea() const { return Table0(&SMPIntervalTable::totalArea); }
+    double GetPoreVolume() const { return Table0(&SMPIntervalTable::totalVolume); }
+    double GetAverageRadius() const { return Table0(&SMPIntervalTable::averageRadius); }
+    double GetLargestRadius() const { return Table0(&SMPIntervalTable::largestRadius); }
+    double GetSmallestRadius() const { return Table0(&SMPIntervalTable::smallestRadius); }
+
+    // ---- options
+    std::int32_t thicknessType = CThicknessFunction::kHarkinsJura;
+    HalseyEquation halseyCurve;
+    HarkinsEquation harkinsJuraCurve;
+    std::array<std::uint16_t, 6> itemSwitches{1, 0, 0, 0, 0, 0};
+    MPColumnArray columns;
+    std::array<MPPlotData, 4> plotSettings;
+
+private:
+    double Table0(double SMPIntervalTable::* member) const
+    {
+        const SMPIntervalTable* t = GetIntervalTable(0);
+        return t ? t->*member : 0.0;
+    }
+    bool FillColumn(CNumVector<double>& values, unsigned choice, unsigned n) const;
+    CReportDataItemBase* DoTabular(CReportModel& model, CReportTypeData& report, CReportDataItemBase* previous);
+    CReportDataItemBase* DoPlot(unsigned plot, CReportModel& model, CReportTypeData& report, GADList& list,
+                                CReportDataItemBase* previous);
+    CRSGraphCurveData* AddIntervalCurve(CReportModel& model, CReportGraphData& graph, const MPPlotData& record,
+                                        unsigned index, unsigned n, std::uint32_t xAxis, std::uint32_t yAxis) const;
+
+    std::array<std::unique_ptr<SMPPointSet>, kMaxDataSets> m_sets;
+    std::array<std::unique_ptr<SMPIntervalTable>, kMaxDataSets> m_tables;
+    std::array<bool, kMaxDataSets> m_failed{};
+    bool m_notGenerated = false;
+    bool m_initFailed = false;
+    CStr m_mainNote;
+    std::array<CStr, kMaxDataSets - 1> m_overlayNotes;
+    CStr m_successNote;
+};
+
+// Installs the factory of report id 110.
+void InstallMPReportType();

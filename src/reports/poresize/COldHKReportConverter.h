@@ -1,0 +1,23 @@
+#pragma once
+// Reads the Horvath-Kawazoe options from the report-options block of the
+// older gas-data files: adsorptive diameters at 156/160, adsorbent diameters
+// at 164/168, the interaction parameter (x 1e-43) at 172, the tabular switch
+// at 176, the columns at 177 to 182 (1 and 2 swapped), two older plot
+// records at 183 and 203 (their first bytes the plot switches) and the
+// summary switch at 43.
+
+#include "reports/framework/ForeignReportOptions.h"
+
+class CHKReportType;
+
+class COldHKReportConverter : public COldReportConverter {
+public:
+    explicit COldHKReportConverter(CHKReportType& type) : m_type(type) {}
+    void ConvertMgdRecord(std::vector<CStr>&, std::span<const std::uint8_t>) override {}
+    void ConvertGasDatmRecord(std::vector<CStr>& errors, std::span<const std::uint8_t> block,
+                              const CStr& adsorptive) override;
+    void ConvertGasDatRecord(std::vector<CStr>&, std::span<const std::uint8_t>, const CStr&) override {}
+
+private:
+    CHKReportType& m_type;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// Reads the MP options from the report-options block of the older gas-data
+// files: thickness equation and its parameters at 298 to 310, the tabular
+// switch at 311, columns 2 to 5 at 314 to 317, four older plot records at
+// 318, 338, 358 and 378 (their first bytes the plot switches) and the
+// summary switch at 43.
+
+#include "reports/framework/ForeignReportOptions.h"
+
+class CMPMethodReportType;
+
+class COldMPReportConverter : public COldReportConverter {
+public:
+    explicit COldMPReportConverter(CMPMethodReportType& type) : m_type(type) {}
+    void ConvertMgdRecord(std::vector<CStr>&, std::span<const std::uint8_t>) override {}
+    void ConvertGasDatmRecord(std::vector<CStr>& errors, std::span<const std::uint8_t> block,
+                              const CStr& adsorptive) override;
+    void ConvertGasDatRecord(std::vector<CStr>&, std::span<const std::uint8_t>, const CStr&) override {}
+
+private:
+    CMPMethodReportType& m_type;
+};

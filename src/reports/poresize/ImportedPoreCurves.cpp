@@ -1,0 +1,29 @@
+#include "reports/poresize/ImportedPoreCurves.h"
+
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportOptions.h"
+#include "reports/framework/CReportType.h"
+#include "reports/framework/GAD.h"
+#include "reports/framework/ImportedPlotColumns.h"
+
+std::size_t AddImportedPoreCurves(CReportType& type, CReportGraphData& graph, CReportModel& model,
+                                  const GADList& list, SPoreDataKind kind, bool fromFirst, bool smooth)
+{
+    const GAD* main = list.GetAt(0);
+    IReportSample* sample = main ? main->GetSample() : nullptr;
+    const auto* options = sample ? dynamic_cast<const CReportOptionsSubset*>(sample->GetReportOptions()) : nullptr;
+    if (!options)
+        return 0;
+    const CImportedPoreDataSetList& sets = options->GetImportedPoreDataSets();
+    std::size_t added = 0;
+    for (std::uint16_t j = 0; j < sets.GetCount(); ++j) {
+        const CImportedPoreDataSet& set = sets.GetDataSet(j);
+        CRSGraphCurveData* curve =
+            type.AddPlotCurve(graph, model, set.GetDescription(), 1, 2, static_cast<std::uint16_t>(j + 1), 0, false, 0);
+        if (!curve || !curve->slots[0].bound || !curve->slots[1].bound)
+            continue;
+        GetPlotColumns(set, *curve->slots[0].bound, *curve->slots[1].bound, kind, nullptr, fromFirst, smooth);
+        ++added;
+    }
+    return added;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The curves of the imported pore data sets of the main sample's report
+// options, added to a pore-size plot (at most 25, curve numbers from 1).
+
+#include <cstddef>
+#include <cstdint>
+
+#include "calc/CImportedPoreDataSet.h"
+
+class CReportGraphData;
+class CReportModel;
+class CReportType;
+class GADList;
+
+// Adds one curve per imported set, named by the set, filled with the given
+// plot-data kind (x in angstroms). Gives the number of curves added.
+std::size_t AddImportedPoreCurves(CReportType& type, CReportGraphData& graph, CReportModel& model,
+                                  const GADList& list, SPoreDataKind kind, bool fromFirst, bool smooth);

@@ -1,0 +1,692 @@
+// The BJH and Dollimore-Heal report types: column choices and plot records,
+// options and their stored layouts, XML, the calculation driver against a
+// pore population built forward, and the items they put into a report.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <sstream>
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/GAD.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/poresize/CBJHBaseReportType.h"
+#include "reports/poresize/PoreSizeReportTypes.h"
+
+namespace {
+
+constexpr double kA = 9.53;       // Kelvin factor of nitrogen at 77 K, angstroms
+constexpr double kK1 = 0.0015468; // cm3 liquid nitrogen per cm3 STP
+
+std::string Bytes(const CDataContainer& c)
+{
+    std::ostringstream os;
+    c.Write(os);
+    return os.str();
+}
+
+template <typename T>
+bool ReadBack(T& target, const std::string& bytes)
+{
+    std::istringstream is(bytes);
+    return target.Read(is);
+}
+
+// Desorption branch (falling pressures) of open cylinders, Gaussian in
+// diameter: a pore is full above the pressure at which its core empties by
+// the Kelvin equation and keeps the film t(x) below it.
+std::vector<std::pair<double, double>> ForwardDesorption(const CThicknessFunction& curve, double peak, double spread,
+                                                         double totalVolume)
+{
+    std::vector<double> d, vol;
+    double sum = 0.0;
+    for (double D = 10.0; D <= 400.0; D += 0.1) {
+        const double z = (D - peak) / spread;
+        d.push_back(D);
+        vol.push_back(std::exp(-0.5 * z * z));
+        sum += vol.back();
+    }
+    for (double& v : vol)
+        v *= totalVolume / sum;
+    std::vector<std::pair<double, double>> points;
+    for (double x = 0.99; x > 0.3; x -= 0.004) {
+        const double t = curve.GetThickness(x);
+        const double Dx = GetPoreDiameterAtPressure(x, kA, curve);
+        double liquid = 0.0;
+        for (std::size_t j = 0; j < d.size(); ++j) {
+            if (d[j] <= Dx) {
+                liquid += vol[j];
+            } else {
+                const double core = (d[j] / 2.0 - t) / (d[j] / 2.0);
+                liquid += vol[j] * (1.0 - core * core);
+            }
+        }
+        points.emplace_back(x, liquid / kK1);
+    }
+    return points;
+}
+
+// A data set without a sample: the points as its desorption branch (or its
+// adsorption branch), nitrogen at 77 K.
+std::unique_ptr<GAD> MakeSet(const std::vector<std::pair<double, double>>& points, bool desorption,
+                             const CStr& adsorptive = u"N2")
+{
+    auto set = std::make_unique<GAD>();
+    CReportPointTable table;
+    for (const auto& [x, q] : points) {
+        SReportPoint row;
+        row.values[SReportPoint::kRelative] = x;
+        row.values[SReportPoint::kCorrected] = x * 760.0;
+        row.values[SReportPoint::kAdsorbed] = q;
+        table.AddRow(row);
+    }
+    const auto n = static_cast<std::uint16_t>(points.size());
+    table.SetAdsorptionCount(desorption ? 0 : n);
+    set->CopyPoints(table);
+    set->SetCounts(desorption ? 0 : n, desorption ? n : 0);
+    set->SetDensityConversionFactor(kK1);
+    set->SetAdsorptiveName(adsorptive);
+    return set;
+}
+
+std::vector<std::pair<double, double>> HalseyPopulation()
+{
+    return ForwardDesorption(CThicknessFunction(CThicknessFunction::kHalsey), 60.0, 6.0, 0.5);
+}
+
+// Halsey curve, standard correction: the settings the population was built with.
+void UseForwardSettings(CBJHBaseReportType& type)
+{
+    type.thicknessType = CThicknessFunction::kHalsey;
+    type.correction = CBJHCalc::kStandard;
+}
+
+double PeakDiameter(const CBJHCalc& calc)
+{
+    CNumVector<double> dvdd;
+    calc.GetVolumeDerivative(dvdd, false);
+    const CNumVector<double> mean = calc.GetMeanDiameters();
+    std::uint32_t best = 0;
+    for (std::uint32_t i = 1; i < dvdd.GetSize(); ++i)
+        if (dvdd[i] > dvdd[best])
+            best = i;
+    return mean[best];
+}
+
+bool HasError(const CReport& report, const CStr& text)
+{
+    for (const CStr& e : report.GetErrors())
+        if (e.Equals(text))
+            return true;
+    return false;
+}
+
+// ---------------------------------------------------------------- records
+
+TEST(BJHColumnArray, StoredFormAndChoiceLimits)
+{
+    BJHColumnArray columns;
+    const std::string expected("\x01\x0B\x00\x01\x00\x02\x00\x03\x00\x06\x00\x07\x00", 13);
+    EXPECT_EQ(Bytes(columns), expected);
+
+    columns.SetColumn(6, 3);
+    columns.SetColumn(2, -1);
+    EXPECT_EQ(Bytes(columns), expected);
+    EXPECT_EQ(columns.GetColumn(6), 0);
+
+    // A choice the enumeration does not define reads back unchanged.
+    columns.SetColumn(0, 40);
+    BJHColumnArray back;
+    ASSERT_TRUE(ReadBack(back, Bytes(columns)));
+    EXPECT_EQ(back.GetColumn(0), 40);
+
+    std::vector<CStr> texts;
+    columns.GetChoiceTexts(texts);
+    EXPECT_EQ(texts.size(), 12u);
+}
+
+TEST(BJHPlotData, VersionOneRecordKeepsTheKind)
+{
+    OverlayPlotData<BJHPlotDataEnum> older;
+    older.SetDefaults();
+    older.overlay = kBJHOverlaySamples;
+    std::string bytes = Bytes(older);
+    std::uint16_t logX = 1;
+    bytes.append(reinterpret_cast<const char*>(&logX), 2);
+
+    CBJHPlotData plot;
+    ASSERT_TRUE(ReadBack(plot, bytes));
+    EXPECT_EQ(plot.overlay, kBJHOverlaySamples);
+    EXPECT_EQ(plot.logX, 1);
+    EXPECT_EQ(plot.kind, kBJHCumulativeVolume);
+}
+
+// ---------------------------------------------------------------- options
+
+TEST(BJHReportType, DefaultsOfAllFourTypes)
+{
+    CBJHAdReportType bjhAd;
+    CBJHDesReportType bjhDes;
+    CDHAdReportType dhAd;
+    CDHDesReportType dhDes;
+    for (CBJHBaseReportType* t : std::initializer_list<CBJHBaseReportType*>{&bjhAd, &bjhDes, &dhAd, &dhDes}) {
+        SCOPED_TRACE(t->GetReportId());
+        EXPECT_EQ(t->thicknessType, CThicknessFunction::kHarkinsJura);
+        EXPECT_DOUBLE_EQ(t->poreSizeLower, 17.0);
+        EXPECT_DOUBLE_EQ(t->poreSizeUpper, 3000.0);
+        EXPECT_EQ(t->correction, CBJHCalc::kFaas);
+        EXPECT_EQ(t->GetItemCount(), 0u);
+        for (unsigned i = 0; i < kBJHPlots; ++i)
+            EXPECT_EQ(t->plotSettings[i].kind, i + 2);
+        const int expected[6] = {11, 1, 2, 3, 6, 7};
+        for (unsigned i = 0; i < 6; ++i)
+            EXPECT_EQ(t->columns.GetColumn(i), expected[i]);
+        EXPECT_DOUBLE_EQ(t->GetPressureRange().GetMinimum(), 0.1);
+        EXPECT_DOUBLE_EQ(t->GetPressureRange().GetMaximum(), 0.995);
+        EXPECT_DOUBLE_EQ(t->adsorbateParameters.Lookup(u"n2").value, 9.53);
+        EXPECT_DOUBLE_EQ(t->adsorbateParameters.Lookup(u"AR").value, 10.44);
+    }
+    EXPECT_EQ(bjhAd.GetEditorTemplateId(), 5114);
+    EXPECT_EQ(dhDes.GetEditorTemplateId(), 5220);
+    EXPECT_DOUBLE_EQ(dhAd.GetPoreFraction(), 0.0);
+}
+
+TEST(BJHReportType, CurrentRecordRoundTripsAndRepairsKinds)
+{
+    CBJHDesReportType type;
+    type.thicknessType = CThicknessFunction::kBroekhoffDeBoer;
+    type.poreSizeLower = 20.0;
+    type.poreFraction = 0.25;
+    type.itemSwitches = {1, 0, 1, 0, 0, 0, 1, 0};
+    type.cumulativeOrder = 1;
+    type.correction = CBJHCalc::kKrukJaroniecSayari;
+    type.fixedPoreTable.rows = {400.0, 100.0, 40.0, 20.0};
+    type.plotSettings[1].kind = 9; // outside 2..8: repaired to index + 2
+    type.plotSettings[2].kind = 8; // kept
+    type.GetPressureRange().Set(0.2, 0.9, 1);
+    const std::string bytes = Bytes(type);
+    EXPECT_EQ(bytes.size(), type.GetSize());
+
+    CBJHDesReportType back;
+    ASSERT_TRUE(ReadBack(back, bytes));
+    EXPECT_EQ(back.thicknessType, CThicknessFunction::kBroekhoffDeBoer);
+    EXPECT_DOUBLE_EQ(back.poreSizeLower, 20.0);
+    EXPECT_DOUBLE_EQ(back.poreFraction, 0.25);
+    EXPECT_EQ(back.itemSwitches, type.itemSwitches);
+    EXPECT_EQ(back.cumulativeOrder, 1);
+    EXPECT_EQ(back.correction, CBJHCalc::kKrukJaroniecSayari);
+    EXPECT_EQ(back.fixedPoreTable.rows, type.fixedPoreTable.rows);
+    EXPECT_EQ(back.plotSettings[1].kind, 3);
+    EXPECT_EQ(back.plotSettings[2].kind, 8);
+    EXPECT_DOUBLE_EQ(back.GetPressureRange().GetMaximum(), 0.9);
+
+    // A newer version is refused and leaves the defaults.
+    std::string newer = bytes;
+    newer[0] = 9;
+    EXPECT_FALSE(ReadBack(back, newer));
+    EXPECT_DOUBLE_EQ(back.poreSizeLower, 17.0);
+}
+
+// An older record laid out by version v; "dh" selects the Dollimore-Heal
+// thresholds. Values are recognisable so that a shifted read shows.
+std::string OlderRecord(unsigned v, bool dh, bool withKindWords)
+{
+    std::ostringstream os;
+    bin::Write(os, static_cast<std::uint8_t>(v));
+    if (v < 8) {
+        os << std::string(160, ' ') << std::string(8, '\0'); // the legacy report head
+    }
+    bin::Write(os, std::uint16_t{0}); // Halsey
+    HalseyEquation().Write(os);
+    HarkinsEquation().Write(os);
+    if (dh || v >= 4) {
+        CCarbonEquation().Write(os);
+        BroekhoffDeBoerEquation().Write(os);
+        UserDefinedEquation().Write(os);
+    }
+    if (dh || v >= 5) {
+        KrukJaroniecSayariEquation kjs;
+        kjs.param0 = 99.0;
+        kjs.Write(os);
+    }
+    bin::Write(os, 21.0);
+    bin::Write(os, 2500.0);
+    if (!dh || v >= 7)
+        bin::Write(os, 0.5);
+    for (std::uint16_t s : {1, 1, 0, 0, 0, 0, 0, 1})
+        bin::Write(os, s);
+    bin::Write(os, std::uint16_t{1});
+    if (dh || v >= 2)
+        bin::Write(os, std::uint16_t{1});
+    if ((dh && v >= 7) || (!dh && v >= 5))
+        bin::Write(os, std::uint16_t{1});
+    if ((dh && v >= 2) || (!dh && v >= 6))
+        bin::Write(os, std::uint16_t{1});
+    CFixedPoreTable().Write(os);
+    AdsParameters ads;
+    ads.Add(u"N2", 9.0);
+    ads.Write(os);
+    BJHColumnArray().Write(os);
+    for (unsigned i = 0; i < kBJHPlots; ++i) {
+        CBJHPlotData p;
+        p.kind = static_cast<std::uint16_t>(i + 2);
+        p.Write(os);
+    }
+    if (dh || v >= 3)
+        CPressureRange(0.05, 0.99, 1).Write(os);
+    if (withKindWords)
+        for (std::uint16_t w : {0, 6, 5, 4, 3, 2, 1, 0})
+            bin::Write(os, w);
+    return os.str();
+}
+
+TEST(BJHReportType, OlderLayoutsRead)
+{
+    struct Case {
+        const char* name;
+        unsigned version;
+        bool dh;
+        bool kindWords;
+        double kjsParam0;   // 99 when read, else the default
+        std::int32_t correction;
+        std::uint16_t cumulative;
+        double rangeMax;
+        std::uint16_t firstKind;
+    };
+    const double kjsDefault = KrukJaroniecSayariEquation().param0;
+    const Case cases[] = {
+        {"BJH v4", 4, false, true, kjsDefault, CBJHCalc::kFaas, 0, 0.99, 7},
+        {"DH v4", 4, true, false, 99.0, CBJHCalc::kFaas, 1, 0.99, 2},
+        {"BJH v6", 6, false, true, 99.0, CBJHCalc::kKrukJaroniecSayari, 1, 0.99, 7},
+        {"BJH v2", 2, false, false, kjsDefault, CBJHCalc::kFaas, 0, 0.995, 2},
+        {"DH v2", 2, true, true, 99.0, CBJHCalc::kFaas, 1, 0.99, 7},
+        {"DH v7", 7, true, false, 99.0, CBJHCalc::kKrukJaroniecSayari, 1, 0.99, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CBJHBaseReportType> type;
+        if (c.dh)
+            type = std::make_unique<CDHDesReportType>();
+        else
+            type = std::make_unique<CBJHDesReportType>();
+        const std::string bytes = OlderRecord(c.version, c.dh, c.kindWords);
+        std::istringstream is(bytes);
+        ASSERT_TRUE(type->Read(is));
+        EXPECT_EQ(is.peek(), std::char_traits<char>::eof()); // every byte consumed
+        EXPECT_EQ(type->thicknessType, CThicknessFunction::kHalsey);
+        EXPECT_DOUBLE_EQ(type->krukJaroniecSayariCurve.param0, c.kjsParam0);
+        EXPECT_EQ(type->correction, c.correction);
+        EXPECT_EQ(type->cumulativeOrder, c.cumulative);
+        EXPECT_DOUBLE_EQ(type->GetPressureRange().GetMaximum(), c.rangeMax);
+        EXPECT_EQ(type->plotSettings[0].kind, c.firstKind);
+        EXPECT_DOUBLE_EQ(type->poreSizeUpper, 2500.0);
+        EXPECT_DOUBLE_EQ(type->adsorbateParameters.Lookup(u"N2").value, 9.0);
+    }
+}
+
+// Writes a value at a byte offset of an older record.
+template <typename T>
+void Put(std::vector<std::uint8_t>& record, std::size_t at, T value)
+{
+    std::memcpy(record.data() + at, &value, sizeof(T));
+}
+
+TEST(BJHReportType, OlderProgramRecords)
+{
+    {
+        // The whole-options record: Halsey (byte 8358 nonzero), its first
+        // parameter negated; desorption plot switches from their own words.
+        std::vector<std::uint8_t> record(19604, 0);
+        record[8358] = 1;
+        Put(record, 8360, 1.5f);
+        Put(record, 8364, 5.0f);
+        Put(record, 8368, 0.25f);
+        Put(record, 8350, 20.0f);
+        Put(record, 8354, 2000.0f);
+        Put(record, 8484, std::uint16_t{1}); // desorption plot 4
+        CBJHDesReportType type;
+        std::vector<CStr> notes;
+        type.CreateOldOptionsConverter()->ConvertMgdRecord(notes, record);
+        EXPECT_EQ(type.thicknessType, CThicknessFunction::kHalsey);
+        EXPECT_DOUBLE_EQ(type.halseyCurve.param0, -5.0);
+        EXPECT_DOUBLE_EQ(type.halseyCurve.param1, 1.5);
+        EXPECT_DOUBLE_EQ(type.halseyCurve.param2, 0.25);
+        EXPECT_DOUBLE_EQ(type.poreSizeLower, 20.0);
+        const std::array<std::uint16_t, 8> switches{1, 0, 0, 0, 1, 0, 0, 1};
+        EXPECT_EQ(type.itemSwitches, switches);
+    }
+    {
+        // The older BJH record: Halsey keeps its sign and swaps the first
+        // two parameters; a first column 10 becomes 11, the others stay.
+        std::vector<std::uint8_t> record(300, 0);
+        record[132] = 0;
+        Put(record, 133, 1.5f);
+        Put(record, 137, 5.0f);
+        Put(record, 141, 0.25f);
+        Put(record, 154, 0.5f);
+        record[159] = 1;
+        record[162] = 10;
+        record[163] = 10;
+        record[188 + 1] = 1; // plot 2 with a logarithmic x axis
+        CBJHAdReportType type;
+        std::vector<CStr> notes;
+        type.CreateOldOptionsConverter()->ConvertGasDatRecord(notes, record, u"N2");
+        EXPECT_DOUBLE_EQ(type.halseyCurve.param0, 5.0);
+        EXPECT_DOUBLE_EQ(type.halseyCurve.param1, 1.5);
+        EXPECT_DOUBLE_EQ(type.poreFraction, 0.5);
+        EXPECT_EQ(type.columns.GetColumn(0), 11);
+        EXPECT_EQ(type.columns.GetColumn(1), 10);
+        EXPECT_EQ(type.plotSettings[1].logX, 1);
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_TRUE(notes[0].Equals(CStr(6602)));
+    }
+    // Dollimore-Heal report types read nothing from these records.
+    EXPECT_EQ(CDHAdReportType().CreateOldOptionsConverter(), nullptr);
+}
+
+TEST(BJHReportType, OptionsXml)
+{
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("root");
+    root.append_child("reportOptions");
+    CBJHAdReportType bjh;
+    bjh.WriteOptionsXml(root);
+    CDHAdReportType dh;
+    dh.WriteOptionsXml(root);
+
+    pugi::xml_node options = root.child("reportOptions");
+    ASSERT_EQ(std::distance(options.children("report").begin(), options.children("report").end()), 1);
+    pugi::xml_node report = options.child("report");
+    EXPECT_STREQ(report.attribute("id").value(), "bjhads");
+    pugi::xml_node rp = report.find_child_by_attribute("range", "id", "relativePressure");
+    EXPECT_DOUBLE_EQ(rp.child("min").text().as_double(), 0.1);
+    EXPECT_DOUBLE_EQ(rp.child("max").text().as_double(), 0.995);
+    pugi::xml_node pd = report.find_child_by_attribute("range", "id", "PoreDiameter");
+    EXPECT_DOUBLE_EQ(pd.child("min").text().as_double(), 17.0);
+    EXPECT_DOUBLE_EQ(pd.child("max").text().as_double(), 3000.0);
+    pugi::xml_node corr = report.find_child_by_attribute("selectList", "id", "BJHCorrection");
+    EXPECT_STREQ(corr.find_child_by_attribute("item", "id", "faas").attribute("selected").value(), "true");
+    EXPECT_STREQ(corr.find_child_by_attribute("item", "id", "std").attribute("selected").value(), "false");
+    EXPECT_STREQ(report.find_child_by_attribute("paramBool", "id", "CumulativeLarger").attribute("value").value(),
+                 "true");
+    EXPECT_TRUE(report.find_child_by_attribute("selectList", "id", "thicknessEquation"));
+}
+
+// ---------------------------------------------------------------- calculation
+
+TEST(BJHReportType, ForwardPopulationThroughTheReport)
+{
+    GADList list;
+    list.Add(MakeSet(HalseyPopulation(), true));
+    CBJHDesReportType bjh;
+    CDHDesReportType dh;
+    for (CBJHBaseReportType* t : std::initializer_list<CBJHBaseReportType*>{&bjh, &dh}) {
+        SCOPED_TRACE(t->GetReportId());
+        UseForwardSettings(*t);
+        ASSERT_TRUE(t->DoInitReport(list, 1));
+        const CBJHCalc& calc = t->GetCalculation(0);
+        ASSERT_EQ(calc.status, CBJHCalc::kCalculated);
+        EXPECT_NEAR(t->GetTotalPoreVolume(), 0.5, 0.005);
+        EXPECT_NEAR(PeakDiameter(calc), 60.0, 2.0);
+        // Cylinders: the mean diameter 4V/A lies near the population's.
+        EXPECT_NEAR(t->GetAveragePoreDiameter(), 60.0, 6.0);
+        EXPECT_TRUE(HasError(*t, CStr(5420)));
+    }
+}
+
+TEST(BJHReportType, ResultsOfOtherCode)
+{
+    CBJHAdReportType type;
+    // No calculation yet: the shared calculation in its initial state.
+    EXPECT_EQ(type.GetCalculation(5).status, CBJHCalc::kNotCalculated);
+    EXPECT_DOUBLE_EQ(type.GetTotalPoreVolume(), -1.0);
+
+    GADList list;
+    list.Add(MakeSet(HalseyPopulation(), true));
+    CBJHDesReportType des;
+    UseForwardSettings(des);
+    ASSERT_TRUE(des.DoInitReport(list, 1));
+    const double v = des.GetTotalPoreVolume(), a = des.GetTotalPoreArea();
+    EXPECT_NEAR(des.GetAveragePoreDiameter(), 4.0 * v / a * 1e4, 1e-9);
+
+    SReportResults results;
+    des.ExportResults(results, 26);
+    EXPECT_TRUE(results.name.IsEmpty());
+    des.ExportResults(results, 0);
+    EXPECT_EQ(results.x.size(), results.y.size());
+    EXPECT_EQ(results.x.size(), des.GetCalculation(0).intervalsInRange);
+
+    // 2 (-f / ln x + t(x)) for nitrogen; nothing for an adsorptive without a factor.
+    const double x = 0.5;
+    const double t = des.halseyCurve.GetThickness(x);
+    EXPECT_NEAR(des.GetPoreDiameterAtPressure(x, u"N2"), 2.0 * (-9.53 / std::log(x) + t), 1e-12);
+    EXPECT_DOUBLE_EQ(des.GetPoreDiameterAtPressure(x, u"Kr"), 0.0);
+}
+
+TEST(BJHReportType, AverageDiameterOfGivenTotals)
+{
+    // 0.5 cm3/g over 100 m2/g: 200 angstroms; no area gives 0.
+    EXPECT_DOUBLE_EQ(CBJHBaseReportType::AveragePoreDiameter(0.5, 100.0), 200.0);
+    EXPECT_DOUBLE_EQ(CBJHBaseReportType::AveragePoreDiameter(0.5, 0.0), 0.0);
+}
+
+TEST(BJHReportType, FailuresOfTheMainDataSet)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> points;
+        CStr adsorptive;
+        CStr expected;
+        std::int32_t thicknessType = CThicknessFunction::kHalsey;
+    };
+    const auto method = CStr(5240);
+    auto zeroAtBottom = HalseyPopulation();
+    zeroAtBottom.back().second = 0.0;
+    const Case cases[] = {
+        {"unknown adsorptive", HalseyPopulation(), u"CO2", CStr(5539)},
+        {"one point", {{0.5, 100.0}}, u"N2", CStr(FormatFromResource(5533) % method % CStr(5242))},
+        {"lowest point empty", zeroAtBottom, u"N2", CStr(FormatFromResource(5546) % method)},
+        {"no thickness curve", HalseyPopulation(), u"N2", CStr(FormatFromResource(5547) % method), 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GADList list;
+        list.Add(MakeSet(c.points, true, c.adsorptive));
+        CBJHDesReportType type;
+        UseForwardSettings(type);
+        type.thicknessType = c.thicknessType;
+        EXPECT_FALSE(type.DoInitReport(list, 1));
+        EXPECT_TRUE(HasError(type, c.expected)) << type.GetCalculation(0).status;
+        EXPECT_TRUE(HasError(type, CStr(FormatFromResource(5535) % method)));
+        // The one item asked for after a failed run is the error table.
+        ASSERT_EQ(type.GetItemCount(), 1u);
+        CReportModel model;
+        CReportTypeData report(u"r");
+        CReportDataItemBase* item = type.DoReport(0, model, report, list, nullptr);
+        auto* table = dynamic_cast<CReportTableData*>(item);
+        ASSERT_NE(table, nullptr);
+        EXPECT_TRUE(table->GetTitle().Equals(type.GetName()));
+    }
+
+    // No data set at all.
+    GADList empty;
+    CBJHAdReportType type;
+    EXPECT_FALSE(type.DoInitReport(empty, 0));
+    EXPECT_EQ(type.GetErrors().size(), 1u);
+}
+
+TEST(BJHReportType, OverlayHeadersAreListedOnce)
+{
+    GADList list;
+    list.Add(MakeSet(HalseyPopulation(), true));
+    list.Add(MakeSet({{0.5, 1.0}}, true)); // an overlay that cannot be calculated
+    CBJHDesReportType type;
+    UseForwardSettings(type);
+    type.itemSwitches[kBJHTabular] = 1;
+    ASSERT_TRUE(type.DoInitReport(list, 2));
+    const std::size_t rows = type.GetErrors().size();
+    ASSERT_TRUE(type.DoInitReport(list, 2));
+    // The second run repeats only the failure rows, not the headers.
+    EXPECT_EQ(type.GetErrors().size(), rows + 2);
+    EXPECT_TRUE(type.HasFailed(1));
+    EXPECT_FALSE(type.HasFailed(0));
+    // The error report is item 0 and shifts the tabular report to item 1.
+    EXPECT_EQ(type.GetItemCount(), 2u);
+    EXPECT_EQ(type.GetItemSlot(0), CBJHBaseReportType::kErrorSlot);
+    EXPECT_EQ(type.GetItemSlot(1), 0u);
+}
+
+// ---------------------------------------------------------------- items
+
+TEST(BJHReportType, ItemNames)
+{
+    CBJHAdReportType type;
+    EXPECT_EQ(type.GetItemCount(), 0u);
+
+    type.itemSwitches[3] = 1; // plot 3, kind 4 by default
+    ASSERT_EQ(type.GetItemCount(), 1u);
+    EXPECT_TRUE(type.GetItemName(0).Equals(type.GetItemTypeTitle(3)));
+
+    // Two plots of one kind: the second is numbered.
+    type.itemSwitches[1] = 1;
+    type.plotSettings[0].kind = 4;
+    ASSERT_EQ(type.GetItemCount(), 2u);
+    EXPECT_TRUE(type.GetItemName(0).Equals(type.GetItemTypeTitle(3)));
+    EXPECT_TRUE(type.GetItemName(1).Equals(type.GetItemTypeTitle(3) + u" 2"));
+
+    EXPECT_TRUE(CBJHBaseReportType::GetOverlayName(9).Equals(u"INTERNAL: Error in GetOverlayName()"));
+    EXPECT_TRUE(type.GetItemTypeTitle(8).IsEmpty());
+}
+
+struct SRun {
+    CReportModel model;
+    CReportTypeData report{u"BJH"};
+    std::vector<CReportDataItemBase*> items;
+};
+
+void RunItems(CBJHBaseReportType& type, GADList& list, SRun& run)
+{
+    ASSERT_TRUE(type.DoInitReport(list, type.GetUsedSampleCount(list)));
+    CReportDataItemBase* previous = nullptr;
+    for (unsigned k = 0; k < type.GetItemCount(); ++k) {
+        previous = type.DoReport(k, run.model, run.report, list, previous);
+        run.items.push_back(previous);
+    }
+}
+
+TEST(BJHReportType, TabularReportRows)
+{
+    GADList list;
+    list.Add(MakeSet(HalseyPopulation(), true));
+    CBJHDesReportType type;
+    UseForwardSettings(type);
+    type.itemSwitches[kBJHTabular] = 1;
+    {
+        SRun run;
+        RunItems(type, list, run);
+        auto* table = dynamic_cast<CReportTableData*>(run.items.at(0));
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->GetColumnCount(), 6u);
+        const unsigned intervals = type.GetCalculation(0).intervalsInRange;
+        EXPECT_EQ(table->GetColumn(0)->GetRowCount(), intervals);
+        // The range column: "%0.1f - %4.1f" of each pair of boundaries.
+        const CNumVector<double> b = type.GetCalculation(0).GetBoundaryDiameters();
+        EXPECT_TRUE(table->GetColumn(0)->GetCellText(0).Equals(CFormat(u"%0.1f - %4.1f") % b[0] % b[1]));
+        EXPECT_TRUE(CStr(CFormat(u"%0.1f - %4.1f") % 20.04 % 31.96).Equals(u"20.0 - 32.0"));
+    }
+    {
+        // Onto a fixed table of R rows: R - 1 rows in every column.
+        type.intervalSource = 0;
+        type.fixedPoreTable.rows = {300.0, 120.0, 80.0, 60.0, 40.0, 20.0};
+        SRun run;
+        RunItems(type, list, run);
+        auto* table = dynamic_cast<CReportTableData*>(run.items.at(0));
+        ASSERT_NE(table, nullptr);
+        for (std::size_t c = 0; c < table->GetColumnCount(); ++c)
+            EXPECT_EQ(table->GetColumn(c)->GetRowCount(), 5u) << c;
+        EXPECT_TRUE(table->GetColumn(0)->GetCellText(0).Equals(u"300.0 - 120.0"));
+        // The cumulative volume at the smallest row holds nearly the whole population.
+        CNumVector<double> cumulative;
+        ASSERT_TRUE(type.BuildColumn(cumulative, kBJHColCumulativeVolume, 0));
+        EXPECT_NEAR(cumulative[cumulative.GetSize() - 1], 0.5, 0.01);
+    }
+}
+
+TEST(BJHReportType, PlotsWithOverlays)
+{
+    GADList list;
+    list.Add(MakeSet(HalseyPopulation(), true));
+    list.Add(MakeSet(ForwardDesorption(CThicknessFunction(CThicknessFunction::kHalsey), 80.0, 8.0, 0.4), true));
+    CBJHDesReportType type;
+    UseForwardSettings(type);
+    type.itemSwitches[1] = 1; // cumulative volume, overlay samples
+    type.plotSettings[0].overlay = kBJHOverlaySamples;
+    type.itemSwitches[3] = 1; // dV/dlog(D) with the cumulative volume on the right
+    type.plotSettings[2].overlay = kBJHCumulativeVolume;
+    EXPECT_TRUE(type.WantsOverlaySamples());
+
+    SRun run;
+    RunItems(type, list, run);
+    ASSERT_EQ(run.items.size(), 2u);
+    auto* overlays = dynamic_cast<CReportGraphData*>(run.items[0]);
+    ASSERT_NE(overlays, nullptr);
+    ASSERT_EQ(overlays->GetCurveCount(), 2u);
+    const unsigned intervals0 = type.GetCalculation(0).intervalsInRange;
+    const unsigned intervals1 = type.GetCalculation(1).intervalsInRange;
+    EXPECT_EQ(overlays->GetCurveAt(0)->slots[1].bound->GetLength(), intervals0);
+    EXPECT_EQ(overlays->GetCurveAt(1)->slots[1].bound->GetLength(), intervals1);
+    // The cumulative curve ends at the total pore volume, from the largest pores.
+    EXPECT_NEAR(overlays->GetCurveAt(0)->slots[1].bound->Values().back(), type.GetTotalPoreVolume(), 1e-12);
+
+    auto* second = dynamic_cast<CReportGraphData*>(run.items[1]);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetCurveCount(), 2u);
+    EXPECT_NE(second->FindAxis(3), nullptr);
+    EXPECT_TRUE(second->GetCurveAt(1)->GetTitle().Equals(type.GetItemTypeTitle(1)));
+}
+
+TEST(BJHReportType, OptionsListing)
+{
+    CReportModel model;
+    CReportTypeData report(u"Options");
+    CBJHAdReportType type;
+    // Without the tabular report the listing is the one options table.
+    auto* only = dynamic_cast<CReportTableData*>(type.AddReportLines(&report, &model, nullptr, nullptr));
+    ASSERT_NE(only, nullptr);
+    EXPECT_TRUE(only->GetTitle().Equals(type.GetName()));
+
+    // With it, the column table follows: intervals, heading, six columns
+    // and, for the fixed pore table, its two default rows.
+    type.itemSwitches[kBJHTabular] = 1;
+    type.intervalSource = 0;
+    auto* columns = dynamic_cast<CReportTableData*>(type.AddReportLines(&report, &model, nullptr, only));
+    ASSERT_NE(columns, nullptr);
+    EXPECT_TRUE(columns->GetTitle().Equals(CStr(5270)));
+    EXPECT_EQ(columns->GetColumn(0)->GetRowCount(), 10u);
+}
+
+TEST(BJHReportType, InstalledInTheReportList)
+{
+    InstallPoreSizeReportTypes();
+    const std::pair<std::uint16_t, const char16_t*> ids[] = {{ReportID::kBJHAdsorption, u"CBJHAdReportType"},
+                                                             {ReportID::kBJHDesorption, u"CBJHDesReportType"},
+                                                             {ReportID::kDHAdsorption, u"DHAdReportType"},
+                                                             {ReportID::kDHDesorption, u"DHDesReportType"}};
+    for (const auto& [id, cls] : ids) {
+        std::unique_ptr<CReportType> type = MakeGasAdsReportType(id);
+        ASSERT_NE(type, nullptr);
+        EXPECT_TRUE(type->GetClassText().Equals(cls));
+        EXPECT_EQ(type->GetReportId(), id);
+        EXPECT_TRUE(type->IsDataReduction());
+    }
+}
+
+} // namespace

@@ -1,0 +1,360 @@
+// The Dubinin report type: the two fits against synthetic isotherms, the
+// options and their older records, the run over data sets and its items.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <sstream>
+
+#include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/GAD.h"
+#include "reports/poresize/CDubininReportType.h"
+
+namespace {
+
+constexpr double kT = 77.35;            // K
+constexpr double kFactor = 0.0015468;   // cm3 liquid per cm3 STP, nitrogen
+constexpr double kBeta = 0.33;          // affinity coefficient of nitrogen
+constexpr double kEnergy = 0.01914808623; // 2.303 R, kJ/(mol K)
+
+// Quantity adsorbed of the Dubinin-Astakhov equation with the adsorption
+// potential A = 2.303 R T log10(1/x): Q0 exp(-(A / (beta E0))^n).
+double Quantity(double x, double q0, double e0, double n)
+{
+    const double a = kEnergy * kT * std::log10(1.0 / x);
+    return q0 * std::exp(-std::pow(a / (kBeta * e0), n));
+}
+
+std::vector<std::pair<double, double>> Isotherm(double q0, double e0, double n, double from = 1e-5, double to = 0.1,
+                                                int count = 40)
+{
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i < count; ++i) {
+        const double x = from * std::pow(to / from, static_cast<double>(i) / (count - 1));
+        points.emplace_back(x, Quantity(x, q0, e0, n));
+    }
+    return points;
+}
+
+std::unique_ptr<GAD> MakeSet(const std::vector<std::pair<double, double>>& points, const CStr& adsorptive = u"N2")
+{
+    auto set = std::make_unique<GAD>();
+    CReportPointTable table;
+    for (const auto& [x, q] : points) {
+        SReportPoint row;
+        row.values[SReportPoint::kRelative] = x;
+        row.values[SReportPoint::kCorrected] = x * 760.0;
+        row.values[SReportPoint::kAdsorbed] = q;
+        table.AddRow(row);
+    }
+    const auto n = static_cast<std::uint16_t>(points.size());
+    table.SetAdsorptionCount(n);
+    set->CopyPoints(table);
+    set->SetCounts(n, 0);
+    set->SetDensityConversionFactor(kFactor);
+    set->SetCrossSectionalArea(0.162);
+    set->SetAnalysisTemperature(kT);
+    set->SetAdsorptiveName(adsorptive);
+    return set;
+}
+
+bool HasError(const CReport& report, const CStr& text)
+{
+    for (const CStr& e : report.GetErrors())
+        if (e.Equals(text))
+            return true;
+    return false;
+}
+
+TEST(Dubinin, GammaPolynomialStaysNearTheGammaFunction)
+{
+    for (int i = 0; i <= 100; ++i) {
+        const double t = i / 100.0;
+        EXPECT_NEAR(DubininGamma(t), std::tgamma(1.0 + t), 3e-7) << t;
+    }
+}
+
+TEST(Dubinin, RadushkevichGivesBackEnergyAndVolume)
+{
+    GADList list;
+    list.Add(MakeSet(Isotherm(200.0, 20.0, 2.0)));
+    CDubininReportType type;
+    type.methodSwitches = {0, 1, 1};
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    const SDubininResult* r = type.GetResult(0);
+    ASSERT_NE(r, nullptr);
+    // 2.303 in the energy formula against ln 10 in the isotherm: 1e-4 relative.
+    EXPECT_NEAR(r->drEnergy, 20.0, 20.0 * 2e-4);
+    EXPECT_NEAR(r->drCapacity, 200.0, 1e-6);
+    EXPECT_NEAR(type.GetRadushkevichPoreVolume(), 200.0 * kFactor, 1e-9);
+    EXPECT_NEAR(r->drCorrelation, 1.0, 1e-12);
+}
+
+TEST(Dubinin, AstakhovSearchFindsTheExponent)
+{
+    GADList list;
+    list.Add(MakeSet(Isotherm(150.0, 18.0, 2.5)));
+    CDubininReportType type;
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    const SDubininResult* r = type.GetResult(0);
+    ASSERT_NE(r, nullptr);
+    EXPECT_NEAR(r->daExponent, 2.5, 1.5e-5);
+    EXPECT_NEAR(r->daCapacity, 150.0, 0.01);
+    EXPECT_NEAR(r->daEnergy, 18.0, 18.0 * 1e-3);
+    EXPECT_DOUBLE_EQ(type.GetCurrentExponent(), r->daExponent);
+    // The distribution peaks at the mode width with the peak height.
+    std::size_t peak = 0;
+    for (std::size_t j = 1; j < r->count; ++j)
+        if (r->daDistribution[j] > r->daDistribution[peak])
+            peak = j;
+    EXPECT_GT(r->daDistribution[peak], 0.0);
+    EXPECT_LE(r->daDistribution[peak], r->daPeakHeight * 1.0001);
+}
+
+TEST(Dubinin, FixedExponentTwoIsTheRadushkevichLine)
+{
+    GADList list;
+    list.Add(MakeSet(Isotherm(120.0, 16.0, 2.2)));
+    CDubininReportType type;
+    type.methodSwitches = {1, 1, 0};
+    type.fixedExponent = 2.0;
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    const SDubininResult* r = type.GetResult(0);
+    ASSERT_NE(r, nullptr);
+    EXPECT_NEAR(r->daSlope, r->drSlope, 1e-12);
+    EXPECT_NEAR(r->daIntercept, r->drIntercept, 1e-12);
+    EXPECT_NEAR(r->daEnergy, r->drEnergy, 1e-9);
+}
+
+TEST(Dubinin, FailuresOfTheFits)
+{
+    const CStr m1011 = u"1011- (INTERNAL) Cannot calc. Dubinin values for a data set: less than 3 points.";
+    {
+        // Two points: the calculation refuses before either fit.
+        GADList list;
+        list.Add(MakeSet({{0.001, 50.0}, {0.01, 80.0}}));
+        CDubininReportType type;
+        EXPECT_FALSE(type.DoInitReport(list, 1));
+        EXPECT_TRUE(HasError(type, m1011));
+        EXPECT_FALSE(HasError(type, CStr(5770)));
+    }
+    {
+        // Exactly three points in the Astakhov range: the search runs.
+        GADList list;
+        list.Add(MakeSet(Isotherm(100.0, 20.0, 2.0, 0.001, 0.01, 3)));
+        CDubininReportType type;
+        EXPECT_TRUE(type.DoInitReport(list, 1));
+        EXPECT_NEAR(type.GetResult(0)->daExponent, 2.0, 1e-4);
+    }
+    {
+        // Two of four points in the range: 5756, 5757 with the range, 5770.
+        GADList list;
+        list.Add(MakeSet({{0.001, 50.0}, {0.01, 80.0}, {0.2, 95.0}, {0.3, 99.0}}));
+        CDubininReportType type;
+        EXPECT_FALSE(type.DoInitReport(list, 1));
+        EXPECT_TRUE(HasError(type, CStr(5756)));
+        EXPECT_TRUE(HasError(type, CStr(FormatFromResource(5757) % 0.0001 % 0.05)));
+        EXPECT_TRUE(HasError(type, CStr(5770)));
+    }
+    {
+        // An adsorptive without an affinity coefficient.
+        GADList list;
+        list.Add(MakeSet(Isotherm(100.0, 20.0, 2.0), u"Kr"));
+        CDubininReportType type;
+        EXPECT_FALSE(type.DoInitReport(list, 1));
+        EXPECT_TRUE(HasError(type, CStr(5773)));
+    }
+}
+
+TEST(Dubinin, PointsOffTheLogarithmicAxesAreLeftOut)
+{
+    auto points = Isotherm(200.0, 20.0, 2.0);
+    const auto clean = points.size();
+    points.insert(points.begin(), {{0.0, 10.0}, {-0.001, 12.0}, {0.0002, 0.0}});
+    GADList list;
+    list.Add(MakeSet(points, u"n2")); // names match without regard to case
+    CDubininReportType type;
+    type.methodSwitches = {1, 1, 1};
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    EXPECT_EQ(type.GetResult(0)->count, clean);
+    EXPECT_NEAR(type.GetResult(0)->drEnergy, 20.0, 20.0 * 2e-4);
+}
+
+TEST(Dubinin, TwoDecadeWarning)
+{
+    CDubininReportType type;
+    GADList list;
+    EXPECT_FALSE(type.CheckWarnings(list));
+    type.SetFitRange(true, 0.001, 0.05);
+    EXPECT_TRUE(type.CheckWarnings(list));
+}
+
+// A record of version v (1 to 5) with recognisable ranges.
+std::string Record(unsigned v)
+{
+    std::ostringstream os;
+    bin::Write(os, static_cast<std::uint8_t>(v));
+    if (v < 5)
+        os << std::string(160, ' ') << std::string(8, '\0');
+    for (std::uint16_t s : {1, 1, 0, 1, 1, 0, 0})
+        bin::Write(os, s);
+    bin::Write(os, 3.0);
+    if (v == 1) {
+        bin::Write(os, 0.0);
+        bin::Write(os, 0.0);
+        CPlotData().Write(os);
+    } else {
+        CPlotData().Write(os);
+        CDubXIsoPlotData().Write(os);
+        if (v >= 3) {
+            bin::Write(os, 0.001);
+            bin::Write(os, 0.2);
+        }
+        if (v >= 4) {
+            bin::Write(os, 0.002);
+            bin::Write(os, 0.3);
+        }
+    }
+    bin::Write(os, std::uint16_t{0});
+    CDUBColumnArray().Write(os);
+    AdsParameters ads;
+    ads.Add(u"N2", 0.34);
+    ads.Write(os);
+    if (v >= 3)
+        CPressureRange(0.0, 0.5, 1).Write(os);
+    return os.str();
+}
+
+TEST(Dubinin, StoredRecords)
+{
+    struct Case {
+        unsigned version;
+        double drLower, drUpper, daLower, daUpper;
+    };
+    const Case cases[] = {
+        {1, 0.0001, 0.05, 0.0001, 0.05}, // no ranges stored: the defaults
+        {2, 0.0001, 0.05, 0.0001, 0.05}, // from the transform record's defaults
+        {3, 0.001, 0.2, 0.001, 0.2},     // Astakhov range taken from Radushkevich
+        {4, 0.001, 0.2, 0.002, 0.3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        CDubininReportType type;
+        type.SetFitRange(false, 0.0, 0.0);
+        type.SetFitRange(true, 0.0, 0.0);
+        const std::string bytes = Record(c.version);
+        std::istringstream is(bytes);
+        ASSERT_TRUE(type.Read(is));
+        EXPECT_EQ(is.peek(), std::char_traits<char>::eof());
+        EXPECT_DOUBLE_EQ(type.drLower, c.drLower);
+        EXPECT_DOUBLE_EQ(type.drUpper, c.drUpper);
+        EXPECT_DOUBLE_EQ(type.daLower, c.daLower);
+        EXPECT_DOUBLE_EQ(type.daUpper, c.daUpper);
+        EXPECT_DOUBLE_EQ(type.fixedExponent, 3.0);
+        EXPECT_DOUBLE_EQ(type.adsorbates.Lookup(u"N2").value, 0.34);
+    }
+
+    CDubininReportType type;
+    type.methodSwitches = {0, 1, 0};
+    type.daUpper = 0.07;
+    std::ostringstream os;
+    ASSERT_TRUE(type.Write(os));
+    EXPECT_EQ(os.str().size(), type.GetSize());
+    CDubininReportType back;
+    std::istringstream is(os.str());
+    ASSERT_TRUE(back.Read(is));
+    EXPECT_EQ(back.methodSwitches, type.methodSwitches);
+    EXPECT_DOUBLE_EQ(back.daUpper, 0.07);
+}
+
+TEST(Dubinin, ItemsOfARun)
+{
+    CDubininReportType type;
+    EXPECT_EQ(type.GetItemCount(), 1u);
+    EXPECT_EQ(type.GetItemKind(0), CDubininReportType::kDATable);
+
+    GADList list;
+    list.Add(MakeSet(Isotherm(150.0, 18.0, 2.5)));
+    list.Add(MakeSet({{0.01, 5.0}})); // an overlay the report cannot use
+    type.methodSwitches = {1, 1, 1};
+    type.reportSwitches = {1, 1, 1, 0};
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    EXPECT_EQ(type.GetItemCount(), 5u);
+    const unsigned expected[] = {0, 1, 2, 3, 4};
+    for (unsigned k = 0; k < 5; ++k)
+        EXPECT_EQ(type.GetItemKind(k), expected[k]) << k;
+
+    ASSERT_TRUE(type.DoInitReport(list, 2));
+    EXPECT_TRUE(type.HasFailed(1));
+    EXPECT_TRUE(HasError(type, CStr(5754)));
+    ASSERT_EQ(type.GetItemCount(), 6u);
+    EXPECT_EQ(type.GetItemKind(0), CDubininReportType::kError);
+
+    CReportModel model;
+    CReportTypeData report(u"Dubinin");
+    CReportDataItemBase* previous = nullptr;
+    std::vector<CReportDataItemBase*> items;
+    for (unsigned k = 0; k < type.GetItemCount(); ++k)
+        items.push_back(previous = type.DoReport(k, model, report, list, previous));
+    auto* drTable = dynamic_cast<CReportTableData*>(items[1]);
+    ASSERT_NE(drTable, nullptr);
+    // The Radushkevich table shows no width or distribution column: five of six.
+    EXPECT_EQ(drTable->GetColumnCount(), 5u);
+    EXPECT_EQ(drTable->GetColumn(0)->GetRowCount(), type.GetResult(0)->count);
+    auto* daTable = dynamic_cast<CReportTableData*>(items[2]);
+    ASSERT_NE(daTable, nullptr);
+    EXPECT_EQ(daTable->GetColumnCount(), 6u);
+    auto* daPlot = dynamic_cast<CReportGraphData*>(items[4]);
+    ASSERT_NE(daPlot, nullptr);
+    ASSERT_GE(daPlot->GetCurveCount(), 1u);
+    const CRSGraphCurveData* curve = daPlot->GetCurveAt(0);
+    ASSERT_NE(curve->fit, nullptr);
+    auto* poreSize = dynamic_cast<CReportGraphData*>(items[5]);
+    ASSERT_NE(poreSize, nullptr);
+    EXPECT_EQ(poreSize->GetCurveAt(0)->slots[1].bound->GetLength(), type.GetResult(0)->count);
+}
+
+TEST(Dubinin, FailedRunWithoutDataGivesTheErrorTable)
+{
+    CDubininReportType type;
+    GADList empty;
+    EXPECT_FALSE(type.DoInitReport(empty, 0));
+    CReportModel model;
+    CReportTypeData report(u"Dubinin");
+    auto* table = dynamic_cast<CReportTableData*>(type.DoReport(0, model, report, empty, nullptr));
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(table->GetTitle().Equals(type.GetName()));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Dubinin, OlderProgramRecord)
+{
+    std::vector<std::uint8_t> block(300, 0);
+    auto put = [&block](std::size_t at, float v) { std::memcpy(block.data() + at, &v, 4); };
+    put(232, 4.0f);
+    block[236] = 2; // both methods
+    block[237] = 0;
+    put(238, 2.5f);
+    block[242] = 1;
+    const std::uint8_t columns[6] = {1, 3, 4, 5, 6, 7};
+    std::memcpy(block.data() + 243, columns, 6);
+    block[269] = 1;
+    CDubininReportType type;
+    std::vector<CStr> notes;
+    type.CreateOldOptionsConverter()->ConvertGasDatmRecord(notes, block, u"Kr");
+    EXPECT_DOUBLE_EQ(type.adsorbates.Lookup(u"kr").value, 0.25);
+    EXPECT_EQ(type.methodSwitches, (std::array<std::uint16_t, 3>{1, 1, 0}));
+    EXPECT_DOUBLE_EQ(type.fixedExponent, 2.5);
+    EXPECT_EQ(type.columns.GetColumn(5), 7);
+    EXPECT_EQ(type.reportSwitches, (std::array<std::uint16_t, 4>{1, 0, 1, 0}));
+}
+
+} // namespace

@@ -1,0 +1,323 @@
+// The Horvath-Kawazoe report type: options and older records, XML, the
+// calculation of each data set and the items of a run.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <sstream>
+
+#include <pugixml.hpp>
+
+#include "foundation/BinaryIO.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/GAD.h"
+#include "reports/poresize/AdsParameters.h"
+#include "reports/poresize/CHKReportType.h"
+
+namespace {
+
+std::unique_ptr<GAD> MakeSet(const std::vector<std::pair<double, double>>& points, const CStr& adsorptive = u"N2",
+                             double temperature = 77.35)
+{
+    auto set = std::make_unique<GAD>();
+    CReportPointTable table;
+    for (const auto& [x, q] : points) {
+        SReportPoint row;
+        row.values[SReportPoint::kRelative] = x;
+        row.values[SReportPoint::kCorrected] = x * 760.0;
+        row.values[SReportPoint::kAdsorbed] = q;
+        table.AddRow(row);
+    }
+    const auto n = static_cast<std::uint16_t>(points.size());
+    table.SetAdsorptionCount(n);
+    set->CopyPoints(table);
+    set->SetCounts(n, 0);
+    set->SetDensityConversionFactor(0.0015468);
+    set->SetAnalysisTemperature(temperature);
+    set->SetAdsorptiveName(adsorptive);
+    return set;
+}
+
+bool HasError(const CReport& report, int text)
+{
+    for (const CStr& e : report.GetErrors())
+        if (e.Equals(CStr(text)))
+            return true;
+    return false;
+}
+
+// Filling pressures of chosen centre-to-centre widths, from the report's own
+// calculation input for nitrogen.
+std::vector<std::pair<double, double>> ForwardPoints(const CHKReportType& type, std::vector<double>& widths)
+{
+    auto probe = MakeSet({{1e-6, 100.0}, {1e-5, 110.0}});
+    SHKCalcInput in;
+    EXPECT_TRUE(type.FillCalcInput(in, *probe));
+    const CHKCalc model(in);
+    std::vector<std::pair<double, double>> points;
+    for (double w : {7.0, 8.0, 9.0, 10.0, 12.0, 14.0}) {
+        const double x = std::exp(model.GetLogRelativePressure(w));
+        if (!(x > model.minimumPressure) || x >= 0.18)
+            continue;
+        widths.push_back(w - in.adsorbent.diameter);
+        points.emplace_back(x, 20.0 * static_cast<double>(points.size() + 1));
+    }
+    return points;
+}
+
+TEST(HKReportType, DefaultsAndXml)
+{
+    CHKReportType type;
+    EXPECT_EQ(type.reportSwitches, (std::array<std::uint16_t, 4>{1, 1, 1, 0}));
+    EXPECT_EQ(type.plots[0].kind, eHKCumulativeVolume);
+    EXPECT_EQ(type.plots[1].kind, eHKDerivative);
+    EXPECT_EQ(type.columns.GetColumn(0), 2);
+
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("root");
+    root.append_child("reportOptions");
+    type.WriteOptionsXml(root);
+    pugi::xml_node report = root.child("reportOptions").child("report");
+    EXPECT_STREQ(report.attribute("id").value(), "hk");
+    pugi::xml_node range = report.find_child_by_attribute("range", "id", "relativePressure");
+    EXPECT_DOUBLE_EQ(range.child("min").text().as_double(), 1e-9);
+    EXPECT_DOUBLE_EQ(range.child("max").text().as_double(), 0.18);
+    pugi::xml_node geometry = report.find_child_by_attribute("selectList", "id", "poreGeometry");
+    EXPECT_STREQ(geometry.find_child_by_attribute("item", "id", "slit").attribute("selected").value(), "true");
+    EXPECT_STREQ(report.find_child_by_attribute("paramBool", "id", "enteredIP").attribute("value").value(), "false");
+    EXPECT_DOUBLE_EQ(report.child("enteredIPValue").text().as_double(), 3.49e-43);
+    EXPECT_TRUE(report.find_child_by_attribute("physicalParameters", "id", "adsorbent"));
+    EXPECT_TRUE(report.find_child_by_attribute("physicalParameters", "id", "adsorptive"));
+    EXPECT_STREQ(report.find_child_by_attribute("paramBool", "id", "applyChenYang").attribute("value").value(),
+                 "false");
+    EXPECT_STREQ(report.find_child_by_attribute("paramBool", "id", "SmoothDerivative").attribute("value").value(),
+                 "false");
+}
+
+TEST(HKReportType, StoredRecords)
+{
+    {
+        // The current record round-trips; kinds outside 2..7 get each plot's default.
+        CHKReportType type;
+        type.poreGeometry = CHKCalc::kCylinder;
+        type.smoothDerivative = 1;
+        type.plots[0].kind = 8;
+        type.plots[1].kind = 0;
+        std::ostringstream os;
+        ASSERT_TRUE(type.Write(os));
+        EXPECT_EQ(os.str().size(), type.GetSize());
+        CHKReportType back;
+        std::istringstream is(os.str());
+        ASSERT_TRUE(back.Read(is));
+        EXPECT_EQ(back.poreGeometry, CHKCalc::kCylinder);
+        EXPECT_EQ(back.smoothDerivative, 1);
+        EXPECT_EQ(back.plots[0].kind, eHKCumulativeVolume);
+        EXPECT_EQ(back.plots[1].kind, eHKDerivative);
+    }
+    {
+        // The first layout: three doubles, switches, columns, adsorbate pairs, plots.
+        std::ostringstream os;
+        bin::Write(os, std::uint8_t{1});
+        os << std::string(160, ' ') << std::string(8, '\0');
+        for (double d : {3.1, 2.6, 2.5})
+            bin::Write(os, d);
+        for (std::uint16_t s : {1, 0, 1, 0})
+            bin::Write(os, s);
+        bin::Write(os, std::uint16_t{0});
+        HKColumnArray().Write(os);
+        AdsParameters ads;
+        ads.Add(u"N2", 3.3, 2.8);
+        ads.Write(os);
+        HKPlotData p1;
+        p1.kind = 1;
+        p1.Write(os);
+        HKPlotData().Write(os);
+        CHKReportType type;
+        type.smoothDerivative = 1;
+        std::istringstream is(os.str());
+        ASSERT_TRUE(type.Read(is));
+        EXPECT_DOUBLE_EQ(type.enteredIP, 2.5e-43);
+        EXPECT_EQ(type.ipSelection, eIPEntered);
+        EXPECT_EQ(type.poreGeometry, CHKCalc::kSlit);
+        EXPECT_EQ(type.physicalParams.GetSelected(), 5);
+        EXPECT_DOUBLE_EQ(type.physicalParams.GetEntry(-1).diameter, 3.1);
+        EXPECT_DOUBLE_EQ(type.physicalParams.GetEntry(-1).zeroEnergyDiameter, 2.6);
+        EXPECT_DOUBLE_EQ(type.physicalParams.Lookup(u"N2").diameter, 3.3);
+        EXPECT_EQ(type.plots[0].kind, eHKCumulativeVolume);
+        EXPECT_DOUBLE_EQ(type.GetPressureRange().GetMaximum(), 0.18);
+        EXPECT_EQ(type.smoothDerivative, 0); // the layout had no smoothing
+    }
+}
+
+TEST(HKReportType, ForwardWidthsThroughTheReport)
+{
+    CHKReportType type;
+    std::vector<double> widths;
+    const auto points = ForwardPoints(type, widths);
+    ASSERT_GE(points.size(), 4u);
+    GADList list;
+    list.Add(MakeSet(points));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    const CHKCalc& c = type.GetCalculation(0);
+    ASSERT_EQ(c.status, CHKCalc::kCalculated);
+    ASSERT_EQ(c.poreWidths.GetSize(), widths.size());
+    for (std::size_t i = 0; i < widths.size(); ++i)
+        EXPECT_NEAR(c.poreWidths[static_cast<std::uint32_t>(i)], widths[i], 0.01) << i;
+
+    SReportResults results;
+    type.ExportResults(results, 26);
+    EXPECT_TRUE(results.name.IsEmpty());
+    type.ExportResults(results, 0);
+    ASSERT_EQ(results.x.size(), widths.size());
+    double sum = 0.0;
+    for (double v : results.y)
+        sum += v;
+    EXPECT_NEAR(sum, type.GetTotalPoreVolume(), 1e-12);
+}
+
+TEST(HKReportType, FailuresAndTheirTexts)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> points;
+        CStr adsorptive;
+        double temperature;
+        int text;
+    };
+    const Case cases[] = {
+        {"one point", {{0.01, 10.0}}, u"N2", 77.35, 5930},
+        {"no temperature", {{0.001, 10.0}, {0.01, 20.0}}, u"N2", 0.0, 5938},
+        {"unknown adsorptive", {{0.001, 10.0}, {0.01, 20.0}}, u"SF6", 77.35, 5940},
+        {"no convergence", {{0.05, 10.0}, {0.1, 20.0}}, u"N2", 1e-3, 5939},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GADList list;
+        list.Add(MakeSet(c.points, c.adsorptive, c.temperature));
+        CHKReportType type;
+        EXPECT_FALSE(type.DoInitReport(list, 1));
+        EXPECT_TRUE(HasError(type, c.text));
+        EXPECT_TRUE(type.HasFailed(0));
+        CReportModel model;
+        CReportTypeData report(u"HK");
+        auto* table = dynamic_cast<CReportTableData*>(type.DoReport(0, model, report, list, nullptr));
+        ASSERT_NE(table, nullptr);
+        EXPECT_TRUE(table->GetTitle().Equals(type.GetName()));
+    }
+}
+
+TEST(HKReportType, ChenYangCapacityWarnsAndKeepsTheCurves)
+{
+    CHKReportType type;
+    type.applyChenYang = 1;
+    type.GetPressureRange().SetMaximum(0.01);
+    auto probe = MakeSet({{1e-6, 100.0}, {1e-5, 110.0}});
+    SHKCalcInput in;
+    ASSERT_TRUE(type.FillCalcInput(in, *probe));
+    const CHKCalc model(in);
+    // Below the range's top: two points, the second at 99.99 % of the
+    // Langmuir capacity (200) that the points above the range give.
+    std::vector<std::pair<double, double>> points{{std::exp(model.GetLogRelativePressure(8.0)), 100.0},
+                                                  {std::exp(model.GetLogRelativePressure(9.0)), 199.99}};
+    for (double p : {0.02, 0.05, 0.1, 0.15, 0.2})
+        points.emplace_back(p, 200.0 * 50.0 * p / (1.0 + 50.0 * p));
+    GADList list;
+    list.Add(MakeSet(points));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    EXPECT_EQ(type.GetCalculation(0).status, CHKCalc::kChenYangCapacity);
+    EXPECT_TRUE(HasError(type, 5934));
+    EXPECT_TRUE(HasError(type, 5936));
+    EXPECT_FALSE(type.HasFailed(0));
+    ASSERT_EQ(type.GetItemCount(), 4u);
+    EXPECT_EQ(type.GetItemKind(0), CHKReportType::kError);
+
+    CReportModel reportModel;
+    CReportTypeData report(u"HK");
+    CReportDataItemBase* previous = nullptr;
+    CReportDataItemBase* plot = nullptr;
+    for (unsigned k = 0; k < type.GetItemCount(); ++k)
+        plot = previous = type.DoReport(k, reportModel, report, list, previous);
+    auto* graph = dynamic_cast<CReportGraphData*>(plot);
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->GetCurveAt(0)->slots[1].bound->GetLength(), 2u);
+}
+
+TEST(HKReportType, ItemsWarningsAndModels)
+{
+    CHKReportType type;
+    std::vector<double> widths;
+    auto points = ForwardPoints(type, widths);
+    points.emplace_back(0.1, 200.0); // a point exactly at 0.1
+    GADList list;
+    list.Add(MakeSet(points));
+    type.plots[0].overlay = eHKCylinderModel;
+    type.plots[1].overlay = eHKCumulativeVolume;
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    EXPECT_TRUE(type.CheckWarnings(list));
+    EXPECT_NE(type.GetModel(1), nullptr);
+    EXPECT_EQ(type.GetModel(0), nullptr);
+
+    ASSERT_EQ(type.GetItemCount(), 3u);
+    const int names[] = {5870, 5920, 5921};
+    CReportModel model;
+    CReportTypeData report(u"HK");
+    CReportDataItemBase* previous = nullptr;
+    std::vector<CReportDataItemBase*> items;
+    for (unsigned k = 0; k < 3; ++k) {
+        EXPECT_TRUE(type.GetItemName(k).Equals(CStr(names[k])));
+        items.push_back(previous = type.DoReport(k, model, report, list, previous));
+    }
+    auto* table = dynamic_cast<CReportTableData*>(items[0]);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetColumn(0)->GetRowCount(), points.size());
+    auto* cumulative = dynamic_cast<CReportGraphData*>(items[1]);
+    ASSERT_NE(cumulative, nullptr);
+    ASSERT_EQ(cumulative->GetCurveCount(), 2u); // the sample and the cylinder model
+    EXPECT_EQ(cumulative->GetCurveAt(1)->slots[1].bound->GetLength(), points.size());
+    auto* derivative = dynamic_cast<CReportGraphData*>(items[2]);
+    ASSERT_NE(derivative, nullptr);
+    EXPECT_NE(derivative->FindAxis(3), nullptr);
+
+    // Without a point at or above 0.1 in range there is no warning.
+    GADList low;
+    low.Add(MakeSet(ForwardPoints(type, widths)));
+    EXPECT_FALSE(type.CheckWarnings(low));
+}
+
+} // namespace
+
+namespace {
+
+TEST(HKReportType, OlderProgramRecord)
+{
+    std::vector<std::uint8_t> block(260, 0);
+    auto put = [&block](std::size_t at, float v) { std::memcpy(block.data() + at, &v, 4); };
+    put(156, 3.3f);
+    put(160, 2.9f);
+    put(164, 3.4f);
+    put(168, 2.8f);
+    put(172, 2.5f);
+    block[176] = 1;
+    const std::uint8_t columns[6] = {1, 2, 3, 4, 5, 6};
+    std::memcpy(block.data() + 177, columns, 6);
+    block[183] = 1;
+    block[43] = 1;
+    CHKReportType type;
+    std::vector<CStr> notes;
+    type.CreateOldOptionsConverter()->ConvertGasDatmRecord(notes, block, u"Xe");
+    EXPECT_NEAR(type.enteredIP, 2.5e-43, 1e-50);
+    EXPECT_EQ(type.ipSelection, eIPEntered);
+    EXPECT_EQ(type.columns.GetColumn(0), 2);
+    EXPECT_EQ(type.columns.GetColumn(1), 1);
+    EXPECT_EQ(type.columns.GetColumn(2), 3);
+    EXPECT_EQ(type.physicalParams.GetSelected(), 5);
+    EXPECT_NEAR(type.physicalParams.GetEntry(-1).diameter, 3.4, 1e-6);
+    ASSERT_GE(type.physicalParams.FindByName(u"xe"), 0);
+    EXPECT_NEAR(type.physicalParams.Lookup(u"Xe").diameter, 3.3, 1e-6);
+    EXPECT_EQ(type.reportSwitches, (std::array<std::uint16_t, 4>{1, 1, 0, 1}));
+}
+
+} // namespace

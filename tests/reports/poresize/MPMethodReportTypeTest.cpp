@@ -1,0 +1,224 @@
+// The MP-method report type: the envelope of the t-plot, its radius
+// intervals and their limits, the stored options and the items of a run.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <sstream>
+
+#include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/GAD.h"
+#include "reports/poresize/CMPMethodReportType.h"
+
+namespace {
+
+// Harkins-Jura parameters that make t = 1 / log10(1/x): a point of chosen
+// thickness t lies at x = 10^(-1/t).
+void UseSimpleCurve(CMPMethodReportType& type)
+{
+    type.thicknessType = CThicknessFunction::kHarkinsJura;
+    type.harkinsJuraCurve.param0 = 1.0;
+    type.harkinsJuraCurve.param1 = 0.0;
+    type.harkinsJuraCurve.param2 = 1.0;
+}
+
+// Points given as (thickness, quantity).
+std::unique_ptr<GAD> MakeSet(const std::vector<std::pair<double, double>>& tq)
+{
+    auto set = std::make_unique<GAD>();
+    CReportPointTable table;
+    for (const auto& [t, q] : tq) {
+        SReportPoint row;
+        row.values[SReportPoint::kRelative] = std::pow(10.0, -1.0 / t);
+        row.values[SReportPoint::kAdsorbed] = q;
+        table.AddRow(row);
+    }
+    const auto n = static_cast<std::uint16_t>(tq.size());
+    table.SetAdsorptionCount(n);
+    set->CopyPoints(table);
+    set->SetCounts(n, 0);
+    set->SetDensityConversionFactor(0.0015468);
+    return set;
+}
+
+bool HasError(const CReport& report, const CStr& text)
+{
+    for (const CStr& e : report.GetErrors())
+        if (e.Equals(text))
+            return true;
+    return false;
+}
+
+TEST(MPMethod, BoundariesAndEnvelope)
+{
+    EXPECT_NEAR(CMPMethodReportType::FirstBoundaryAbove(4.0), 4.2, 1e-12);
+    EXPECT_NEAR(CMPMethodReportType::FirstBoundaryAbove(3.5), 3.6, 1e-12);
+
+    CMPMethodReportType type;
+    UseSimpleCurve(type);
+    {
+        // A concave t-plot: every point is on the envelope.
+        GADList list;
+        list.Add(MakeSet({{3.5, 30.0}, {4.5, 35.0}, {6.0, 38.0}, {8.0, 40.0}}));
+        ASSERT_TRUE(type.DoInitReport(list, 1));
+        const SMPIntervalTable* t = type.GetIntervalTable(0);
+        ASSERT_NE(t, nullptr);
+        // 0, 3.5, 3.6, 3.8, ... up to (8 - 3.5) / 0.2 + 3 = 25 boundaries.
+        EXPECT_EQ(t->entryCount, 25u);
+        EXPECT_NEAR(t->upperRadius[0], 3.5, 1e-9);
+        EXPECT_NEAR(t->upperRadius[1], 3.6, 1e-9);
+        EXPECT_NEAR(t->slopeArea, 0.0015468 * 1e4 * 30.0 / 3.5, 1e-6);
+        EXPECT_GT(t->totalArea, 0.0);
+        EXPECT_NEAR(type.GetAverageRadius(), t->totalVolume * 1e4 / t->totalArea, 1e-12);
+        EXPECT_FALSE(type.IsNotGenerated());
+    }
+    {
+        // Falling quantities after the first point: one hull point, two
+        // boundaries, no area.
+        GADList list;
+        list.Add(MakeSet({{3.0, 30.0}, {4.0, 29.0}, {5.0, 28.0}}));
+        ASSERT_TRUE(type.DoInitReport(list, 1));
+        const SMPIntervalTable* t = type.GetIntervalTable(0);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->entryCount, 2u);
+        EXPECT_DOUBLE_EQ(type.GetSurfaceArea(), 0.0);
+        EXPECT_DOUBLE_EQ(type.GetPoreVolume(), 0.0);
+        EXPECT_DOUBLE_EQ(type.GetLargestRadius(), type.GetSmallestRadius());
+        EXPECT_NEAR(type.GetSmallestRadius(), 3.0, 1e-9);
+    }
+}
+
+TEST(MPMethod, Failures)
+{
+    CMPMethodReportType type;
+    UseSimpleCurve(type);
+    {
+        GADList list;
+        list.Add(MakeSet({{3.0, 30.0}}));
+        EXPECT_FALSE(type.DoInitReport(list, 1));
+        EXPECT_TRUE(HasError(type, CStr(5966)));
+    }
+    {
+        // t1 = 2, tL = 250: (250 - 2) / 0.2 + 3 = 1243 boundaries overrun the table.
+        GADList list;
+        list.Add(MakeSet({{2.0, 10.0}, {250.0, 20.0}}));
+        type.ClearErrors();
+        ASSERT_TRUE(type.DoInitReport(list, 1));
+        EXPECT_TRUE(HasError(type, u"1093-  INTERNAL: MP internal table overrun."));
+        EXPECT_TRUE(HasError(type, u"      (last-first)/0.2 = 1243 entries needed."));
+        EXPECT_TRUE(type.HasFailed(0));
+        EXPECT_TRUE(type.IsNotGenerated());
+    }
+    {
+        // More points than the older fixed arrays held are calculated.
+        std::vector<std::pair<double, double>> many;
+        for (int i = 0; i < 1500; ++i) {
+            const double t = 3.0 + i * 0.004;
+            many.emplace_back(t, 40.0 * (1.0 - std::exp(-t / 3.0)));
+        }
+        GADList list;
+        list.Add(MakeSet(many));
+        ASSERT_TRUE(type.DoInitReport(list, 1));
+        EXPECT_FALSE(type.HasFailed(0));
+        EXPECT_GT(type.GetSurfaceArea(), 0.0);
+    }
+}
+
+TEST(MPMethod, OptionsAndStoredForm)
+{
+    CMPMethodReportType type;
+    EXPECT_EQ(type.columns.GetColumn(0), 8);
+    type.columns.SetColumn(0, 3);
+    type.columns.SetColumn(2, 10);
+    EXPECT_EQ(type.columns.GetColumn(0), 8);
+    EXPECT_EQ(type.columns.GetColumn(2), 1);
+    type.thicknessType = 5;
+    EXPECT_EQ(&type.GetThicknessCurve(), &type.harkinsJuraCurve);
+    type.thicknessType = 0;
+    EXPECT_EQ(&type.GetThicknessCurve(), &type.halseyCurve);
+
+    type.plotSettings[3].kind = 9;
+    std::ostringstream os;
+    ASSERT_TRUE(type.Write(os));
+    EXPECT_EQ(os.str().size(), type.GetSize());
+    CMPMethodReportType back;
+    std::istringstream is(os.str());
+    ASSERT_TRUE(back.Read(is));
+    EXPECT_EQ(back.thicknessType, 0);
+    EXPECT_EQ(back.plotSettings[3].kind, 5u);
+}
+
+TEST(MPMethod, ItemsOfARun)
+{
+    CMPMethodReportType type;
+    UseSimpleCurve(type);
+    type.itemSwitches = {1, 1, 1, 1, 1, 0};
+    type.columns.SetColumn(2, 0);
+    type.columns.SetColumn(3, 0);
+    type.columns.SetColumn(4, 0);
+    type.columns.SetColumn(5, 0);
+    GADList list;
+    list.Add(MakeSet({{3.5, 30.0}, {4.5, 35.0}, {6.0, 38.0}, {8.0, 40.0}}));
+    list.Add(MakeSet({{3.0, 30.0}})); // an overlay without enough points
+    type.plotSettings[0].overlay = eMPOverlaySamples;
+    type.plotSettings[1].overlay = eMPCumulativeArea;
+    ASSERT_TRUE(type.DoInitReport(list, 2));
+    ASSERT_EQ(type.GetItemCount(), 6u);
+    EXPECT_TRUE(type.GetItemName(0).Equals(CStr(CFormat(u"%s %s") % CStr(5951) % CStr(3070))));
+
+    CReportModel model;
+    CReportTypeData report(u"MP");
+    CReportDataItemBase* previous = nullptr;
+    std::vector<CReportDataItemBase*> items;
+    for (unsigned k = 0; k < type.GetItemCount(); ++k)
+        items.push_back(previous = type.DoReport(k, model, report, list, previous));
+    auto* table = dynamic_cast<CReportTableData*>(items[1]);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->GetColumnCount(), 2u);
+    EXPECT_TRUE(table->GetColumn(0)->GetCellText(0).Equals(u"0.000 -   3.500"));
+    EXPECT_EQ(table->GetColumn(0)->GetRowCount(), type.GetIntervalTable(0)->intervalCount);
+
+    auto* overlays = dynamic_cast<CReportGraphData*>(items[2]);
+    ASSERT_NE(overlays, nullptr);
+    ASSERT_EQ(overlays->GetCurveCount(), 2u);
+    EXPECT_EQ(overlays->GetCurveAt(1)->slots[1].bound->GetLength(), 0u); // the failed overlay
+    auto* second = dynamic_cast<CReportGraphData*>(items[3]);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second->FindAxis(3), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MPMethod, OlderProgramRecord)
+{
+    std::vector<std::uint8_t> block(400, 0);
+    auto put = [&block](std::size_t at, float v) { std::memcpy(block.data() + at, &v, 4); };
+    block[298] = 0; // Halsey
+    put(299, 5.0f);
+    put(303, 3.5f);
+    put(307, 0.33f);
+    block[311] = 1;
+    const std::uint8_t columns[4] = {5, 6, 0, 1};
+    std::memcpy(block.data() + 314, columns, 4);
+    block[338] = 1; // plot 2 on
+    block[43] = 1;
+    CMPMethodReportType type;
+    std::vector<CStr> notes;
+    type.CreateOldOptionsConverter()->ConvertGasDatmRecord(notes, block, u"N2");
+    EXPECT_EQ(type.thicknessType, CThicknessFunction::kHalsey);
+    EXPECT_NEAR(type.halseyCurve.param1, 3.5, 1e-6);
+    EXPECT_EQ(type.columns.GetColumn(0), 8);
+    EXPECT_EQ(type.columns.GetColumn(1), 9);
+    EXPECT_EQ(type.columns.GetColumn(2), 5);
+    EXPECT_EQ(type.columns.GetColumn(4), 0);
+    EXPECT_EQ(type.itemSwitches, (std::array<std::uint16_t, 6>{1, 0, 1, 0, 0, 1}));
+}
+
+} // namespace

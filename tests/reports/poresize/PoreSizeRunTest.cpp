@@ -1,0 +1,213 @@
+// A report run over a sample that selects every pore-size report built here:
+// each report type is made by its installed factory, reads its options from
+// the sample's own report options and puts its items into the document.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "calc/CBJHCalc.h"
+#include "calc/CThicknessFunction.h"
+#include "foundation/COptionKeyNotify.h"
+#include "reports/framework/CGasAdsReportGen.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportOptions.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/GAD.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/poresize/CBJHBaseReportType.h"
+#include "reports/poresize/CDubininReportType.h"
+#include "reports/poresize/CHKReportType.h"
+#include "reports/poresize/CMPMethodReportType.h"
+#include "reports/poresize/PoreSizeReportTypes.h"
+
+namespace {
+
+// Nitrogen at 77 K on a solid with micropores (a Dubinin-Radushkevich
+// uptake) and open mesopores (the desorption branch of a BJH population).
+class PoreSample : public IReportSample {
+public:
+    explicit PoreSample(const CReportListBase& prototypes) : m_options(&prototypes) {}
+
+    CFileSpec GetFileSpec() const override { return CFileSpec(CStr(u"/data/pores.SMP")); }
+    CReportOptionsBase* GetReportOptions() const override { return &m_options; }
+    int BuildDataSet(GAD& set) override
+    {
+        set.Reset();
+        CReportPointTable table;
+        auto add = [&table](double x, double q) {
+            SReportPoint row;
+            row.values[SReportPoint::kRelative] = x;
+            row.values[SReportPoint::kCorrected] = x * 760.0;
+            row.values[SReportPoint::kAdsorbed] = q;
+            table.AddRow(row);
+        };
+        std::uint16_t adsorption = 0;
+        for (double x = 1e-6; x < 0.99; x *= 1.35, ++adsorption)
+            add(x, Micropores(x) + Mesopores(x));
+        std::uint16_t desorption = 0;
+        for (double x = 0.99; x > 0.3; x -= 0.01, ++desorption)
+            add(x, Micropores(x) + Mesopores(x));
+        table.SetAdsorptionCount(adsorption);
+        set.CopyPoints(table);
+        set.SetCounts(adsorption, desorption);
+        set.SetDensityConversionFactor(0.0015468);
+        set.SetCrossSectionalArea(0.162);
+        set.SetAnalysisTemperature(77.35);
+        set.SetAdsorptiveName(u"N2");
+        return 0;
+    }
+    CStr GetDataProblemText(int) const override { return CStr(); }
+    CStr GetIdentificationText() const override { return CStr(u"pores"); }
+    std::size_t GetCollectedPointCount() const override { return 0; }
+    void SetCollectedPointExcluded(std::size_t, std::uint16_t, bool) override {}
+
+    mutable CGasAdsReportOpt m_options;
+
+private:
+    static double Micropores(double x)
+    {
+        const double a = 0.01914808623 * 77.35 * std::log10(1.0 / x) / (0.33 * 18.0);
+        return 120.0 * std::exp(-a * a);
+    }
+    // Quantity (cm3 STP/g) of cylinders around 60 A, from a Halsey film and
+    // the Kelvin equation; full below the filling pressure of each class.
+    static double Mesopores(double x)
+    {
+        static const CThicknessFunction halsey(CThicknessFunction::kHalsey);
+        const double dx = GetPoreDiameterAtPressure(x, 9.53, halsey);
+        const double t = halsey.GetThickness(x);
+        double liquid = 0.0, sum = 0.0;
+        for (double d = 30.0; d <= 90.0; d += 0.5) {
+            const double z = (d - 60.0) / 6.0;
+            const double v = std::exp(-0.5 * z * z);
+            sum += v;
+            const double core = d > dx ? (d / 2.0 - t) / (d / 2.0) : 0.0;
+            liquid += d <= dx ? v : v * (1.0 - core * core);
+        }
+        return 0.3 * liquid / sum / 0.0015468;
+    }
+};
+
+class NoOverlays : public IReportSampleOpener {
+public:
+    std::unique_ptr<IReportSample> OpenSample(const CFileSpec&) override { return nullptr; }
+};
+
+TEST(PoreSizeRun, EverySelectedReportFillsTheDocument)
+{
+    SetOptionKey(0);
+    InstallPoreSizeReportTypes();
+    CReportListBase prototypes;
+    BuildGasAdsReportList(prototypes);
+    PoreSample sample(prototypes);
+    CReportListBase& list = sample.m_options.GetReportList();
+
+    auto* bjh = dynamic_cast<CBJHBaseReportType*>(list.FindReport(ReportID::kBJHDesorption));
+    auto* dh = dynamic_cast<CBJHBaseReportType*>(list.FindReport(ReportID::kDHDesorption));
+    auto* hk = dynamic_cast<CHKReportType*>(list.FindReport(ReportID::kHorvathKawazoe));
+    auto* dub = dynamic_cast<CDubininReportType*>(list.FindReport(ReportID::kDubinin));
+    auto* mp = dynamic_cast<CMPMethodReportType*>(list.FindReport(ReportID::kMP));
+    ASSERT_TRUE(bjh && dh && hk && dub && mp);
+    for (CBJHBaseReportType* t : {bjh, dh}) {
+        t->itemSwitches = {1, 1, 0, 1, 0, 0, 0, 0};
+        t->thicknessType = CThicknessFunction::kHalsey;
+        t->correction = CBJHCalc::kStandard;
+    }
+    dub->methodSwitches = {1, 1, 1};
+    dub->reportSwitches = {1, 1, 1, 0};
+    mp->itemSwitches = {1, 1, 0, 0, 0, 0};
+    std::vector<CReportType*> selected{bjh, dh, hk, dub, mp};
+    for (CReportType* t : selected)
+        ASSERT_TRUE(sample.m_options.AddSelectedReport(t->GetReportId()));
+    hk->SetParameter(0); // offered whatever the program options say
+
+    NoOverlays opener;
+    CReportModel model;
+    CGasAdsReportGen run(sample, &model, opener);
+
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < model.GetReportCount(); ++i)
+        names.insert(model.GetReportAt(i)->GetName().ToUtf8());
+    for (CReportType* t : selected) {
+        SCOPED_TRACE(t->GetClassText().ToUtf8());
+        ASSERT_GT(t->GetItemCount(), 0u);
+        for (unsigned k = 0; k < t->GetItemCount(); ++k)
+            EXPECT_EQ(names.count(t->GetItemName(k).ToUtf8()), 1u) << t->GetItemName(k);
+    }
+    // The mesopores show in the BJH volume; the micropore volume holds the
+    // micropores and the film on the mesopore walls, not the mesopores.
+    EXPECT_NEAR(bjh->GetTotalPoreVolume(), 0.3, 0.03);
+    EXPECT_GT(dub->GetRadushkevichPoreVolume(), 120.0 * 0.0015468);
+    EXPECT_LT(dub->GetRadushkevichPoreVolume(), 120.0 * 0.0015468 + 0.3);
+    EXPECT_FALSE(bjh->SomeDataSetFailed());
+    EXPECT_FALSE(dub->SomeDataSetFailed());
+    ClearOptionKey(0);
+}
+
+TEST(PoreSizeRun, ImportedPoreDataOverlayTheVolumePlots)
+{
+    InstallPoreSizeReportTypes();
+    CReportListBase prototypes;
+    BuildGasAdsReportList(prototypes);
+    PoreSample sample(prototypes);
+    CImportedPoreDataSet imported;
+    static_cast<CImportedPoreDistribution&>(imported) =
+        CImportedPoreDistribution(CNumVector<double>{200.0, 100.0, 50.0, 25.0}, CNumVector<double>{0.1, 0.2, 0.1}, 0.0,
+                                  0.0);
+    imported.description = u"reference";
+    sample.m_options.GetImportedPoreDataSets().Append(imported);
+
+    GADList list;
+    auto set = std::make_unique<GAD>(&sample);
+    sample.BuildDataSet(*set);
+    list.Add(std::move(set));
+    auto* bjh = dynamic_cast<CBJHBaseReportType*>(
+        sample.m_options.GetReportList().FindReport(ReportID::kBJHDesorption));
+    ASSERT_NE(bjh, nullptr);
+    bjh->thicknessType = CThicknessFunction::kHalsey;
+    bjh->itemSwitches = {0, 1, 0, 0, 1, 0, 0, 0};
+    bjh->plotSettings[0].overlay = kBJHOverlayImported; // cumulative volume
+    bjh->plotSettings[3].overlay = kBJHOverlayImported; // cumulative area: no imported curve
+    ASSERT_TRUE(bjh->DoInitReport(list, 1));
+    CReportModel model;
+    CReportTypeData report(u"BJH");
+    auto* volume = dynamic_cast<CReportGraphData*>(bjh->DoReport(0, model, report, list, nullptr));
+    auto* area = dynamic_cast<CReportGraphData*>(bjh->DoReport(1, model, report, list, volume));
+    ASSERT_TRUE(volume && area);
+    ASSERT_EQ(volume->GetCurveCount(), 2u);
+    EXPECT_TRUE(volume->GetCurveAt(1)->GetTitle().Equals(u"reference"));
+    EXPECT_GT(volume->GetCurveAt(1)->slots[1].bound->GetLength(), 0u);
+    EXPECT_EQ(area->GetCurveCount(), 1u);
+}
+
+TEST(PoreSizeRun, OptionsListingsEndWithTheColumnTable)
+{
+    CHKReportType hk;
+    CDubininReportType dub;
+    CMPMethodReportType mp;
+    const struct {
+        CReportType* type;
+        CStr title;      // of the column table the listing ends with
+        std::size_t rows; // its rows
+    } cases[] = {
+        {&hk, CStr(5796), 6},
+        {&dub, CStr(6420), 6},
+        {&mp, CStr(5960), 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type->GetClassText().ToUtf8());
+        CReportModel model;
+        CReportTypeData report(u"Options");
+        auto* last = dynamic_cast<CReportTableData*>(c.type->AddReportLines(&report, &model, nullptr, nullptr));
+        ASSERT_NE(last, nullptr);
+        EXPECT_TRUE(last->GetTitle().Equals(c.title));
+        EXPECT_EQ(last->GetColumn(0)->GetRowCount(), c.rows);
+        EXPECT_EQ(report.GetItemList().GetCount(), 2u);
+    }
+}
+
+} // namespace

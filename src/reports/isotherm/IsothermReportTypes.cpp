@@ -1,6 +1,9 @@
 #include "reports/isotherm/IsothermReportTypes.h"
 
+#include "reports/isotherm/SurfaceAreaReportTypes.h"
+
 void InstallIsothermReportTypes()
 {
     // Each group of report types adds its own installer here.
+    InstallSurfaceAreaReportTypes();
 }

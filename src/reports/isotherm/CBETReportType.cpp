@@ -1,5 +1,7 @@
 #include "reports/isotherm/CBETReportType.h"
 
+#include "reports/isotherm/SurfaceAreaReportHelpers.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -21,63 +23,10 @@ std::uint16_t g_summaryParticipation = 0;
 std::uint16_t g_summarySelected = 0;
 
 constexpr std::size_t kMaxOverlayNotes = 25;
-constexpr int kGap = 6;
-
-void WritePoint(std::ostream& os, const CKVPoint& p)
-{
-    bin::Write(os, static_cast<std::uint16_t>(2));
-    bin::Write(os, p.x);
-    bin::Write(os, p.y);
-}
-
-bool ReadPoint(std::istream& is, CKVPoint& p)
-{
-    (void)bin::Read<std::uint16_t>(is);
-    p.x = bin::Read<double>(is);
-    p.y = bin::Read<double>(is);
-    return static_cast<bool>(is);
-}
-
-void Place(CReportDataItemBase& item, CReportDataItemBase* previous)
-{
-    if (previous)
-        item.PlaceBelow(previous, kGap);
-}
-
-// Fixed bounds from two corners: x bounds exchanged (and the axis marked
-// reversed) when the minimum lies above the maximum; y never exchanged.
-void FixedAxis(CRSGraphAxisData& axis, double low, double high, bool isX)
-{
-    axis.autoMin = 0;
-    axis.autoMax = 0;
-    if (isX && low > high) {
-        std::swap(low, high);
-        axis.scaleOption |= 1;
-    }
-    axis.minimum = low;
-    axis.maximum = high;
-}
-
-void ZeroBasedAxis(CRSGraphAxisData& axis)
-{
-    axis.autoMin = 0;
-    axis.autoMax = 1;
-    axis.minimum = 0.0;
-}
-
-const CStr& UnitOf(const TFormattedNumeric<double>& q, CStr& keep)
-{
-    keep = q.GetUnitsText();
-    return keep;
-}
-
-CStr TitleWithUnit(int text, const TFormattedNumeric<double>& q)
-{
-    CStr unit;
-    return (FormatFromResource(text) % UnitOf(q, unit)).Str();
-}
 
 } // namespace
+
+using namespace surfacearea;
 
 std::uint16_t CBETReportType::GetSummaryParticipation() { return g_summaryParticipation; }
 std::uint16_t CBETReportType::GetSummarySelected() { return g_summarySelected; }
@@ -124,9 +73,7 @@ bool CBETReportType::WriteBody(std::ostream& os) const
         bin::Write(os, s);
     for (const CKVPoint& p : m_axes)
         WritePoint(os, p);
-    bin::Write(os, static_cast<std::uint16_t>(m_table.size()));
-    for (double x : m_table)
-        bin::Write(os, x);
+    WriteValues(os, m_table);
     GetPressureRange().Write(os);
     bin::Write(os, m_fitLower);
     bin::Write(os, m_fitUpper);
@@ -165,15 +112,8 @@ bool CBETReportType::ReadBody(std::istream& is)
         m_axes[eIsothermMin] = CKVPoint{0.0, 0.0};
         m_axes[eIsothermMax] = CKVPoint{1.0, 9999.9999};
     }
-    if (v >= 2) {
-        const std::uint16_t rows = bin::Read<std::uint16_t>(is);
-        if (!is)
-            return false;
-        std::vector<double> table;
-        for (std::uint16_t i = 0; i < rows && is; ++i)
-            table.push_back(bin::Read<double>(is));
-        m_table = std::move(table);
-    }
+    if (v >= 2 && !ReadValues(is, m_table))
+        return false;
     if (v < 5)
         GetPressureRange().Set(0.05, 0.30, 1);
     else if (!GetPressureRange().Read(is))
@@ -524,7 +464,7 @@ CReportDataItemBase* CBETReportType::DoReport(unsigned k, CReportModel& model, C
         text->SetText(CStr(5151));
         text->AlignCenter();
         text->SetRect(SReportRect{30, 0, 775, 25});
-        Place(*text, result);
+        PlaceBelow(*text, result);
         return result;
     }
     if (Switch(eSummary) && m_pending[0]) {
@@ -628,7 +568,7 @@ CReportDataItemBase* CBETReportType::AddTransformPlot(CReportTypeData& report, C
     }
     CReportGraphData* graph = report.AddGraph();
     graph->SetRect(SReportRect{75, 0, 775, 650});
-    Place(*graph, previous);
+    PlaceBelow(*graph, previous);
     graph->SetTitle(CStr(5202));
     const DBETTransform tr;
     CRSGraphAxisData* x = graph->AddAxis(CRSGraphAxisData::kBottom, 1, TitleWithUnit(5205, DPressureRel()));
@@ -707,7 +647,7 @@ CReportDataItemBase* CBETReportType::AddIsothermPlot(CReportTypeData& report, CR
     }
     CReportGraphData* graph = report.AddGraph();
     graph->SetRect(SReportRect{75, 0, 775, 650});
-    Place(*graph, previous);
+    PlaceBelow(*graph, previous);
     graph->SetTitle(CStr(5203));
     const DVolumeAds vol;
     CRSGraphAxisData* x = graph->AddAxis(CRSGraphAxisData::kBottom, 1, TitleWithUnit(5205, DPressureRel()));

@@ -1,5 +1,5 @@
 #pragma once
-// The surface-area report types of the isotherm family (BET so far).
+// The surface-area report types of the isotherm family (BET, Langmuir).
 
 // Installs their factories into the gas-adsorption report list.
 void InstallSurfaceAreaReportTypes();

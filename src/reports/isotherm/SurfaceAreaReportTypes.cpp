@@ -2,6 +2,7 @@
 
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/isotherm/CBETReportType.h"
+#include "reports/isotherm/CFreundlichReportType.h"
 #include "reports/isotherm/CLangmuirReportType.h"
 
 namespace {
@@ -11,6 +12,10 @@ std::unique_ptr<CReportType> MakeLangmuir(CBaseDataContainer* parent)
 {
     return std::make_unique<CLangmuirReportType>(parent);
 }
+std::unique_ptr<CReportType> MakeFreundlich(CBaseDataContainer* parent)
+{
+    return std::make_unique<CFreundlichReportType>(parent);
+}
 
 } // namespace
 
@@ -18,4 +23,5 @@ void InstallSurfaceAreaReportTypes()
 {
     SetGasAdsReportTypeFactory(ReportID::kBET, &MakeBET);
     SetGasAdsReportTypeFactory(ReportID::kLangmuir, &MakeLangmuir);
+    SetGasAdsReportTypeFactory(ReportID::kFreundlich, &MakeFreundlich);
 }

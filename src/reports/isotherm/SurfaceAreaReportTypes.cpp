@@ -4,6 +4,7 @@
 #include "reports/isotherm/CBETReportType.h"
 #include "reports/isotherm/CFreundlichReportType.h"
 #include "reports/isotherm/CLangmuirReportType.h"
+#include "reports/isotherm/CTemkinReportType.h"
 
 namespace {
 
@@ -16,6 +17,10 @@ std::unique_ptr<CReportType> MakeFreundlich(CBaseDataContainer* parent)
 {
     return std::make_unique<CFreundlichReportType>(parent);
 }
+std::unique_ptr<CReportType> MakeTemkin(CBaseDataContainer* parent)
+{
+    return std::make_unique<CTemkinReportType>(parent);
+}
 
 } // namespace
 
@@ -24,4 +29,5 @@ void InstallSurfaceAreaReportTypes()
     SetGasAdsReportTypeFactory(ReportID::kBET, &MakeBET);
     SetGasAdsReportTypeFactory(ReportID::kLangmuir, &MakeLangmuir);
     SetGasAdsReportTypeFactory(ReportID::kFreundlich, &MakeFreundlich);
+    SetGasAdsReportTypeFactory(ReportID::kTemkin, &MakeTemkin);
 }

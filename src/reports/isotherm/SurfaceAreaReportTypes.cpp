@@ -2,6 +2,7 @@
 
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/isotherm/CBETReportType.h"
+#include "reports/isotherm/CFPlotReportType.h"
 #include "reports/isotherm/CFreundlichReportType.h"
 #include "reports/isotherm/CLangmuirReportType.h"
 #include "reports/isotherm/CTemkinReportType.h"
@@ -21,6 +22,10 @@ std::unique_ptr<CReportType> MakeTemkin(CBaseDataContainer* parent)
 {
     return std::make_unique<CTemkinReportType>(parent);
 }
+std::unique_ptr<CReportType> MakeFPlot(CBaseDataContainer* parent)
+{
+    return std::make_unique<CFPlotReportType>(parent);
+}
 
 } // namespace
 
@@ -30,4 +35,5 @@ void InstallSurfaceAreaReportTypes()
     SetGasAdsReportTypeFactory(ReportID::kLangmuir, &MakeLangmuir);
     SetGasAdsReportTypeFactory(ReportID::kFreundlich, &MakeFreundlich);
     SetGasAdsReportTypeFactory(ReportID::kTemkin, &MakeTemkin);
+    SetGasAdsReportTypeFactory(ReportID::kFPlot, &MakeFPlot);
 }

@@ -1,5 +1,6 @@
 #include "reports/isotherm/CBETReportType.h"
 
+#include "reports/isotherm/SurfaceAreaReflection.h"
 #include "reports/isotherm/SurfaceAreaReportHelpers.h"
 
 #include <algorithm>
@@ -730,3 +731,97 @@ void CBETReportType::PlotIsothermData(CReportGraphData& graph, CReportModel& mod
     model_curve->Show();
     curve->ChainCurve(std::move(model_curve));
 }
+
+// ---------------------------------------------------------------- member descriptions
+
+namespace {
+
+CStr ReportSwitchText(std::size_t i)
+{
+    switch (i) {
+    case 0: return CStr(3567);
+    case 1: return ComposeDescribers(DescriberFromValue(3568), DescriberFromValue(3579))();
+    case 2: return ComposeDescribers(DescriberFromValue(3568), DescriberFromValue(3580))();
+    case 3: return CStr(3578);
+    default: return CStr(3433);
+    }
+}
+
+CStr PlotSwitchText(std::size_t i)
+{
+    const NMeta::LabelFn x = ComposeDescribers(DescriberFromValue(3573), DescriberFromText(CStr(u"X")));
+    const NMeta::LabelFn y = ComposeDescribers(DescriberFromValue(3573), DescriberFromText(CStr(u"Y")));
+    const NMeta::LabelFn two = DescriberFromText(CStr(u"2"));
+    switch (i) {
+    case 0: return x();
+    case 1: return y();
+    case 2: return CStr(3559);
+    case 3: return ComposeDescribers2(DescriberFromValue(3559), two)();
+    case 4: return ComposeDescribers2(x, two)();
+    case 5: return ComposeDescribers2(y, two)();
+    default: return CStr(3433);
+    }
+}
+
+CStr ScaleText(std::size_t i)
+{
+    const NMeta::LabelFn two = DescriberFromText(CStr(u"2"));
+    switch (i) {
+    case 0: return CStr(3574);
+    case 1: return CStr(3575);
+    case 2: return ComposeDescribers2(DescriberFromValue(3574), two)();
+    case 3: return ComposeDescribers2(DescriberFromValue(3575), two)();
+    default: return CStr(3433);
+    }
+}
+
+} // namespace
+
+bool CBETReportType::RegisterMembers()
+{
+    using T = CBETReportType;
+    auto at = [](auto member) {
+        return [member](const void* o) -> const void* { return &(static_cast<const T*>(o)->*member); };
+    };
+    const NMeta::Serializer corners = [](const NMeta::SMemberDesc& desc,
+                                         NMeta::STypeValue& parent) -> NMeta::STypeValue& {
+        const NMeta::ElementAccessor element = [](const void* a, std::size_t i) -> const void* {
+            return i < 4 ? static_cast<const CKVPoint*>(a) + i : nullptr;
+        };
+        const NMeta::Serializer point = [](const NMeta::SMemberDesc& d, NMeta::STypeValue& p) -> NMeta::STypeValue& {
+            return NMeta::SerializeNested(typeid(CKVPoint), d.data, NMeta::ENestForm::Value, d, p);
+        };
+        return NMeta::SerializeStructArray(4, element, point, ScaleText, desc, parent);
+    };
+    return NMeta::RegisterType(
+        typeid(T),
+        NMeta::MakeStructDesc(
+            DescriberFromValue(3403),
+            {
+                NMeta::MakeMemberEntry(at(&T::m_plot), DescriberFromValue(3561), surfacearea::SwitchArray(6, PlotSwitchText)),
+                NMeta::MakeMemberEntry(at(&T::m_report), DescriberFromValue(3564),
+                                       surfacearea::SwitchArray(4, ReportSwitchText)),
+                NMeta::MakeMemberEntry(at(&T::m_axes), DescriberFromValue(3524), corners),
+                NMeta::MakeMemberEntry(at(&T::m_table),
+                                       ComposeDescribers2(DescriberFromValue(3576), DescriberFromValue(3466)),
+                                       NMeta::MakeIterableSerializer<std::vector<double>>(
+                                           NMeta::MakeValueSerializerB(), surfacearea::RowIndexText)),
+                NMeta::MakeMemberEntry([](const void* o) -> const void* {
+                                           return &static_cast<const T*>(o)->GetPressureRange();
+                                       },
+                                       ComposeDescribers2(DescriberFromValue(3514), DescriberFromValue(3566)),
+                                       NMeta::MakeGroupSerializer<CPressureRange>()),
+                NMeta::MakeMemberEntry(at(&T::m_fitLower),
+                                       ComposeDescribers2(DescriberFromValue(8769), DescriberFromValue(3549)),
+                                       surfacearea::QuantityOfDouble<DPressureRel>()),
+                NMeta::MakeMemberEntry(at(&T::m_fitUpper),
+                                       ComposeDescribers2(DescriberFromValue(8769), DescriberFromValue(3550)),
+                                       surfacearea::QuantityOfDouble<DPressureRel>()),
+                NMeta::MakeMemberEntry(at(&T::m_useTable), DescriberFromValue(3576),
+                                       NMeta::MakeFlagSerializer<std::uint16_t>()),
+            }));
+}
+
+namespace {
+[[maybe_unused]] const bool s_betRegistered = CBETReportType::RegisterMembers();
+} // namespace

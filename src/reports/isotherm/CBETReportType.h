@@ -28,6 +28,9 @@ class CReportOptionsTable;
 class CBETReportType : public CReportType, public IReportOptionsXmlSource {
 public:
     static constexpr std::uint16_t kSubsetType = 311;
+    // Registers the option members with the reflection layer (once, at start).
+    static bool RegisterMembers();
+
     static constexpr std::uint8_t kVersion = 7;
 
     // Report switches.

@@ -12,6 +12,7 @@
 #include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/ReportTableBuilders.h"
+#include "reports/isotherm/SurfaceAreaReflection.h"
 #include "reports/isotherm/SurfaceAreaReportHelpers.h"
 
 using namespace surfacearea;
@@ -443,3 +444,49 @@ CReportDataItemBase* CFreundlichReportType::DoWarningReport(GADList& list, CRepo
     table.AddBlankRow();
     return table.GetTable();
 }
+
+// ---------------------------------------------------------------- member descriptions
+
+bool CFreundlichReportType::RegisterMembers()
+{
+    using T = CFreundlichReportType;
+    auto at = [](auto member) {
+        return [member](const void* o) -> const void* { return &(static_cast<const T*>(o)->*member); };
+    };
+    auto extra = [](std::size_t i) {
+        return [i](const void* o) -> const void* { return &static_cast<const T*>(o)->m_extra[i]; };
+    };
+    return NMeta::RegisterType(
+        typeid(T),
+        NMeta::MakeStructDesc(
+            DescriberFromValue(3413),
+            {
+                NMeta::MakeMemberEntry(at(&T::m_useCapacity),
+                                       ComposeDescribers2(DescriberFromValue(8808), DescriberFromValue(3460)),
+                                       NMeta::MakeFlagSerializer<std::uint16_t>()),
+                NMeta::MakeMemberEntry(at(&T::m_capacity), DescriberFromValue(8808),
+                                       surfacearea::QuantityOfDouble<DMonolayerCapacity>()),
+                NMeta::MakeMemberEntry(at(&T::m_resultsItem), DescriberFromValue(3567),
+                                       NMeta::MakeFlagSerializer<std::uint16_t>()),
+                NMeta::MakeMemberEntry(at(&T::m_logItem), DescriberFromValue(3568),
+                                       NMeta::MakeFlagSerializer<std::uint16_t>()),
+                NMeta::MakeMemberEntry(at(&T::m_logPlot),
+                                       ComposeDescribers2(DescriberFromValue(3569), DescriberFromValue(3568)),
+                                       NMeta::MakeGroupSerializer<CPlotData>()),
+                NMeta::MakeMemberEntry(at(&T::m_isothermItem), DescriberFromValue(3580),
+                                       NMeta::MakeFlagSerializer<std::uint16_t>()),
+                NMeta::MakeMemberEntry(at(&T::m_isothermPlot),
+                                       ComposeDescribers2(DescriberFromValue(3569), DescriberFromValue(3523)),
+                                       NMeta::MakeGroupSerializer<CPlotData>()),
+                NMeta::MakeMemberEntry(extra(0), ComposeDescribers2(DescriberFromValue(3552), DescriberFromValue(3610)),
+                                       NMeta::MakeFlagSerializer<std::uint16_t>()),
+                NMeta::MakeMemberEntry(extra(1), ComposeDescribers2(DescriberFromValue(3552), DescriberFromValue(3611)),
+                                       NMeta::MakeFlagSerializer<std::uint16_t>()),
+                NMeta::MakeMemberEntry(extra(2), ComposeDescribers2(DescriberFromValue(3552), DescriberFromValue(3612)),
+                                       NMeta::MakeFlagSerializer<std::uint16_t>()),
+            }));
+}
+
+namespace {
+[[maybe_unused]] const bool s_freundlichRegistered = CFreundlichReportType::RegisterMembers();
+} // namespace

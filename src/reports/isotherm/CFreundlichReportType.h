@@ -29,6 +29,9 @@ class CRSGraphCurveData;
 class CFreundlichReportType : public CReportType {
 public:
     static constexpr std::uint16_t kSubsetType = 324;
+    // Registers the option members with the reflection layer (once, at start).
+    static bool RegisterMembers();
+
     static constexpr std::uint8_t kVersion = 4;
     enum EItemKind : int { kErrorItem = 0, kResultsItem = 1, kLogPlotItem = 2, kIsothermItem = 3 };
 

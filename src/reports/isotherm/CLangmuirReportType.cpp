@@ -13,6 +13,7 @@
 #include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/ReportTableBuilders.h"
+#include "reports/isotherm/SurfaceAreaReflection.h"
 #include "reports/isotherm/SurfaceAreaReportHelpers.h"
 
 using namespace surfacearea;
@@ -581,3 +582,49 @@ CReportDataItemBase* CLangmuirReportType::DoWarningReport(GADList& list, CReport
     table.AddBlankRow();
     return table.GetTable();
 }
+
+// ---------------------------------------------------------------- member descriptions
+
+bool CLangmuirReportType::RegisterMembers()
+{
+    using T = CLangmuirReportType;
+    auto at = [](auto member) {
+        return [member](const void* o) -> const void* { return &(static_cast<const T*>(o)->*member); };
+    };
+    const NMeta::Serializer flag = NMeta::MakeFlagSerializer<std::uint16_t>();
+    return NMeta::RegisterType(
+        typeid(T),
+        NMeta::MakeStructDesc(
+            DescriberFromValue(3404),
+            {
+                NMeta::MakeMemberEntry(at(&T::m_transformPlot),
+                                       ComposeDescribers2(DescriberFromValue(3569), DescriberFromValue(3568)),
+                                       NMeta::MakeGroupSerializer<CPlotData>()),
+                NMeta::MakeMemberEntry(at(&T::m_resultsItem), DescriberFromValue(3567), flag),
+                NMeta::MakeMemberEntry(at(&T::m_transformItem), DescriberFromValue(3568), flag),
+                NMeta::MakeMemberEntry(at(&T::m_isothermItem), DescriberFromValue(3580), flag),
+                NMeta::MakeMemberEntry(at(&T::m_isothermPlot),
+                                       ComposeDescribers2(DescriberFromValue(3569), DescriberFromValue(3523)),
+                                       NMeta::MakeGroupSerializer<CPlotData>()),
+                NMeta::MakeMemberEntry(at(&T::m_table),
+                                       ComposeDescribers2(DescriberFromValue(3576), DescriberFromValue(3466)),
+                                       NMeta::MakeIterableSerializer<std::vector<double>>(
+                                           NMeta::MakeValueSerializerB(), surfacearea::RowIndexText)),
+                NMeta::MakeMemberEntry([](const void* o) -> const void* {
+                                           return &static_cast<const T*>(o)->GetPressureRange();
+                                       },
+                                       ComposeDescribers2(DescriberFromValue(3514), DescriberFromValue(3566)),
+                                       NMeta::MakeGroupSerializer<CPressureRange>()),
+                NMeta::MakeMemberEntry(at(&T::m_fitLower),
+                                       ComposeDescribers2(DescriberFromValue(8769), DescriberFromValue(3549)),
+                                       surfacearea::QuantityOfDouble<DPressureAbs>()),
+                NMeta::MakeMemberEntry(at(&T::m_fitUpper),
+                                       ComposeDescribers2(DescriberFromValue(8769), DescriberFromValue(3550)),
+                                       surfacearea::QuantityOfDouble<DPressureAbs>()),
+                NMeta::MakeMemberEntry(at(&T::m_useTable), DescriberFromValue(3576), flag),
+            }));
+}
+
+namespace {
+[[maybe_unused]] const bool s_langmuirRegistered = CLangmuirReportType::RegisterMembers();
+} // namespace

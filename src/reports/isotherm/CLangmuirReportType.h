@@ -29,6 +29,9 @@ class CRSGraphCurveData;
 class CLangmuirReportType : public CReportType {
 public:
     static constexpr std::uint16_t kSubsetType = 312;
+    // Registers the option members with the reflection layer (once, at start).
+    static bool RegisterMembers();
+
     static constexpr std::uint8_t kVersion = 7;
     // Output item kinds.
     enum EItemKind : int { kErrorItem = 0, kResultsItem = 1, kTransformItem = 2, kIsothermItem = 3 };

@@ -11,6 +11,7 @@
 #include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/ReportTableBuilders.h"
+#include "reports/isotherm/SurfaceAreaReflection.h"
 #include "reports/isotherm/SurfaceAreaReportHelpers.h"
 
 using namespace surfacearea;
@@ -447,3 +448,52 @@ CReportDataItemBase* CTemkinReportType::DoWarningReport(GADList& list, CReportTy
     table.AddBlankRow();
     return table.GetTable();
 }
+
+// ---------------------------------------------------------------- member descriptions
+
+bool CTemkinReportType::RegisterMembers()
+{
+    using T = CTemkinReportType;
+    auto at = [](auto member) {
+        return [member](const void* o) -> const void* { return &(static_cast<const T*>(o)->*member); };
+    };
+    auto extra = [](std::size_t i) {
+        return [i](const void* o) -> const void* { return &static_cast<const T*>(o)->m_extra[i]; };
+    };
+    const NMeta::Serializer flag = NMeta::MakeFlagSerializer<std::uint16_t>();
+    return NMeta::RegisterType(
+        typeid(T),
+        NMeta::MakeStructDesc(
+            DescriberFromValue(3414),
+            {
+                NMeta::MakeMemberEntry(at(&T::m_useCapacity),
+                                       ComposeDescribers2(DescriberFromValue(8808), DescriberFromValue(3460)), flag),
+                NMeta::MakeMemberEntry(at(&T::m_capacity), DescriberFromValue(8808),
+                                       surfacearea::QuantityOfDouble<DMonolayerCapacity>()),
+                NMeta::MakeMemberEntry(at(&T::m_useHeat),
+                                       ComposeDescribers2(DescriberFromValue(8809), DescriberFromValue(3460)), flag),
+                NMeta::MakeMemberEntry(at(&T::m_heat), DescriberFromValue(8809),
+                                       surfacearea::QuantityOfDouble<DHeatOfAdsorption>()),
+                NMeta::MakeMemberEntry(at(&T::m_showSummary), DescriberFromValue(3567), flag),
+                NMeta::MakeMemberEntry(at(&T::m_showTemkin), DescriberFromValue(3568), flag),
+                NMeta::MakeMemberEntry(at(&T::m_temkinPlot),
+                                       ComposeDescribers2(DescriberFromValue(3569), DescriberFromValue(3568)),
+                                       NMeta::MakeGroupSerializer<CPlotData>()),
+                NMeta::MakeMemberEntry(at(&T::m_showIsotherm), DescriberFromValue(3580), flag),
+                NMeta::MakeMemberEntry(at(&T::m_isothermPlot),
+                                       ComposeDescribers2(DescriberFromValue(3569), DescriberFromValue(3523)),
+                                       NMeta::MakeGroupSerializer<CPlotData>()),
+                NMeta::MakeMemberEntry(extra(0), ComposeDescribers2(DescriberFromValue(3552), DescriberFromValue(3610)), flag),
+                NMeta::MakeMemberEntry(extra(1), ComposeDescribers2(DescriberFromValue(3552), DescriberFromValue(3611)), flag),
+                NMeta::MakeMemberEntry(extra(2), ComposeDescribers2(DescriberFromValue(3552), DescriberFromValue(3612)), flag),
+                NMeta::MakeMemberEntry([](const void* o) -> const void* {
+                                           return &static_cast<const T*>(o)->GetPressureRange();
+                                       },
+                                       ComposeDescribers2(DescriberFromValue(3566), DescriberFromValue(3514)),
+                                       NMeta::MakeGroupSerializer<CPressureRange>()),
+            }));
+}
+
+namespace {
+[[maybe_unused]] const bool s_temkinRegistered = CTemkinReportType::RegisterMembers();
+} // namespace

@@ -28,6 +28,9 @@ class CReportOptionsTable;
 class CTemkinReportType : public CReportType {
 public:
     static constexpr std::uint16_t kSubsetType = 325;
+    // Registers the option members with the reflection layer (once, at start).
+    static bool RegisterMembers();
+
     static constexpr std::uint8_t kVersion = 3;
     // The gas constant in kJ/(mol K).
     static constexpr double kGasConstant = 0.00831441;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <span>
 
 #include "calc/CXYInterpolator.h"
 #include "foundation/BinaryIO.h"
@@ -825,3 +827,103 @@ bool CBETReportType::RegisterMembers()
 namespace {
 [[maybe_unused]] const bool s_betRegistered = CBETReportType::RegisterMembers();
 } // namespace
+
+// ---------------------------------------------------------------- older options records
+
+namespace {
+
+// Little-endian fields of an older record; a field past its end is absent.
+bool Has(std::span<const std::uint8_t> r, std::size_t offset, std::size_t size) { return offset + size <= r.size(); }
+std::int16_t Byte(std::span<const std::uint8_t> r, std::size_t offset)
+{
+    return static_cast<std::int16_t>(static_cast<std::int8_t>(r[offset]));
+}
+std::uint16_t Word(std::span<const std::uint8_t> r, std::size_t offset)
+{
+    return static_cast<std::uint16_t>(r[offset] | (r[offset + 1] << 8));
+}
+double Float(std::span<const std::uint8_t> r, std::size_t offset)
+{
+    const std::uint32_t bits = static_cast<std::uint32_t>(r[offset]) | (static_cast<std::uint32_t>(r[offset + 1]) << 8) |
+                               (static_cast<std::uint32_t>(r[offset + 2]) << 16) |
+                               (static_cast<std::uint32_t>(r[offset + 3]) << 24);
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return static_cast<double>(f);
+}
+
+} // namespace
+
+class COldBETReportConverter : public COldReportConverter {
+public:
+    explicit COldBETReportConverter(CBETReportType& type) : m_type(type)
+    {
+        auto& plot = m_type.PlotSwitches();
+        auto& rep = m_type.ReportSwitches();
+        plot[CBETReportType::eTransformOverlay] = 0;
+        rep[CBETReportType::eIsothermPlot] = 0;
+        plot[CBETReportType::eIsothermXAuto] = 1;
+        plot[CBETReportType::eIsothermYAuto] = 1;
+        m_type.AxisRanges()[CBETReportType::eIsothermMin] = CKVPoint{0.0, 0.0};
+        m_type.AxisRanges()[CBETReportType::eIsothermMax] = CKVPoint{1.0, 9999.9999};
+        plot[CBETReportType::eIsothermOverlay] = 0;
+        m_type.SetFitRange(0.0, 1.0);
+    }
+
+    // The older program's own record: the transform plot switch only.
+    void ConvertMgdRecord(std::vector<CStr>& errors, std::span<const std::uint8_t> record) override
+    {
+        (void)errors;
+        auto& rep = m_type.ReportSwitches();
+        rep[CBETReportType::eSummary] = 1;
+        if (Has(record, 8466, 2))
+            rep[CBETReportType::eTransformPlot] = Word(record, 8466);
+        rep[CBETReportType::eInSummaryReport] = 1;
+        m_type.PlotSwitches()[CBETReportType::eTransformXAuto] = 1;
+        m_type.PlotSwitches()[CBETReportType::eTransformYAuto] = 1;
+    }
+    void ConvertGasDatmRecord(std::vector<CStr>& errors, std::span<const std::uint8_t> block,
+                              const CStr& adsorptive) override
+    {
+        (void)errors, (void)adsorptive;
+        Convert(block, 66, 68, 43, 70);
+    }
+    void ConvertGasDatRecord(std::vector<CStr>& errors, std::span<const std::uint8_t> block,
+                             const CStr& adsorptive) override
+    {
+        (void)errors, (void)adsorptive;
+        Convert(block, 52, 53, 33, 54);
+    }
+
+private:
+    // Switches at the three byte offsets, then x minimum, x maximum, y
+    // minimum, y maximum as floats from axes on; an axis whose two floats
+    // are 0 is automatic.
+    void Convert(std::span<const std::uint8_t> r, std::size_t summary, std::size_t plot, std::size_t inSummary,
+                 std::size_t axes)
+    {
+        auto& rep = m_type.ReportSwitches();
+        auto& plotSwitches = m_type.PlotSwitches();
+        if (Has(r, summary, 1))
+            rep[CBETReportType::eSummary] = static_cast<std::uint16_t>(Byte(r, summary));
+        if (Has(r, plot, 1))
+            rep[CBETReportType::eTransformPlot] = static_cast<std::uint16_t>(Byte(r, plot));
+        if (Has(r, inSummary, 1))
+            rep[CBETReportType::eInSummaryReport] = static_cast<std::uint16_t>(Byte(r, inSummary));
+        if (!Has(r, axes, 16))
+            return;
+        const double xMin = Float(r, axes), xMax = Float(r, axes + 4);
+        const double yMin = Float(r, axes + 8), yMax = Float(r, axes + 12);
+        plotSwitches[CBETReportType::eTransformXAuto] = (xMin == 0.0 && xMax == 0.0) ? 1 : 0;
+        plotSwitches[CBETReportType::eTransformYAuto] = (yMin == 0.0 && yMax == 0.0) ? 1 : 0;
+        m_type.AxisRanges()[CBETReportType::eTransformMin] = CKVPoint{xMin, yMin};
+        m_type.AxisRanges()[CBETReportType::eTransformMax] = CKVPoint{xMax, yMax};
+    }
+
+    CBETReportType& m_type;
+};
+
+std::unique_ptr<COldReportConverter> CBETReportType::CreateOldOptionsConverter()
+{
+    return std::make_unique<COldBETReportConverter>(*this);
+}

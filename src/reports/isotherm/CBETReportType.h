@@ -66,6 +66,8 @@ public:
     }
     bool WantsOverlaySamples() const override;
     void NotifySelected(bool selected) override;
+    // Reads the BET options from the records of older programs.
+    std::unique_ptr<COldReportConverter> CreateOldOptionsConverter() override;
 
     // ---- stored options
     void SetDefaults() override;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -451,6 +452,49 @@ TEST_F(BETReport, WarningChecks)
     ASSERT_NE(table, nullptr);
     const auto labels = Texts(table->GetColumn(0)->bound);
     EXPECT_NE(std::find(labels.begin(), labels.end(), CStr(8013).ToUtf8()), labels.end());
+}
+
+} // namespace
+
+namespace {
+
+void PutFloat(std::vector<std::uint8_t>& r, std::size_t offset, float f)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    for (int i = 0; i < 4; ++i)
+        r[offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(bits >> (8 * i));
+}
+
+TEST(BETOlderRecords, ConvertersSetTheSwitchesAndTheTransformCorners)
+{
+    // Older block with the switches at 66, 68, 43 and the axis floats at 70.
+    std::vector<std::uint8_t> block(100, 0);
+    block[66] = 1;
+    block[68] = 0;
+    block[43] = 1;
+    PutFloat(block, 70, 0.1f);
+    PutFloat(block, 74, 0.4f);
+    CBETReportType type;
+    type.ReportSwitches()[CBETReportType::eIsothermPlot] = 1;
+    std::vector<CStr> errors;
+    type.CreateOldOptionsConverter()->ConvertGasDatmRecord(errors, block, CStr());
+    EXPECT_EQ(type.ReportSwitches()[CBETReportType::eTransformPlot], 0);
+    EXPECT_EQ(type.ReportSwitches()[CBETReportType::eIsothermPlot], 0);
+    EXPECT_EQ(type.PlotSwitches()[CBETReportType::eTransformXAuto], 0);
+    EXPECT_EQ(type.PlotSwitches()[CBETReportType::eTransformYAuto], 1); // y floats both 0
+    EXPECT_NEAR(type.AxisRanges()[CBETReportType::eTransformMax].x, 0.4, 1e-7);
+    EXPECT_EQ(type.GetFitLower(), 0.0);
+    EXPECT_EQ(type.GetFitUpper(), 1.0);
+
+    // The older program's own record: the transform plot switch at 8466.
+    std::vector<std::uint8_t> record(19604, 0);
+    record[8466] = 1;
+    CBETReportType fromRecord;
+    fromRecord.ReportSwitches()[CBETReportType::eTransformPlot] = 0;
+    fromRecord.CreateOldOptionsConverter()->ConvertMgdRecord(errors, record);
+    EXPECT_EQ(fromRecord.ReportSwitches()[CBETReportType::eTransformPlot], 1);
+    EXPECT_TRUE(errors.empty());
 }
 
 } // namespace

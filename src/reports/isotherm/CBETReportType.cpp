@@ -12,6 +12,7 @@
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
+#include "reports/framework/CExportOptions.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
@@ -926,4 +927,44 @@ private:
 std::unique_ptr<COldReportConverter> CBETReportType::CreateOldOptionsConverter()
 {
     return std::make_unique<COldBETReportConverter>(*this);
+}
+
+// ---------------------------------------------------------------- options listing
+
+CReportDataItemBase* CBETReportType::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                                     const CExportOptions* exportOptions,
+                                                     CReportDataItemBase* lastTable)
+{
+    if (!report || !context)
+        return lastTable;
+    const bool labels = exportOptions && exportOptions->flag1 != 0;
+    auto* previousTable = dynamic_cast<CReportTableData*>(lastTable);
+    CReportTableData* chained = previousTable;
+    CReportOptionsTable table(labels, report, previousTable ? &chained : nullptr, GetName(), 75, 775, *context);
+    if (!previousTable && lastTable)
+        table.GetTable()->PlaceBelow(lastTable, CReportStdTable::kGap);
+
+    auto plotRows = [this, &table](int overlay, int xAuto, int yAuto, int minCorner, int maxCorner) {
+        table.AddYesNoRow(7068u, Plot(overlay));
+        table.AddYesNoRow(7066u, Plot(xAuto));
+        const CKVPoint& lo = m_axes[static_cast<std::size_t>(minCorner)];
+        const CKVPoint& hi = m_axes[static_cast<std::size_t>(maxCorner)];
+        if (!Plot(xAuto))
+            AddRangeRow(table, CStr(7080), DPressureRel(lo.x), DPressureRel(hi.x), nullptr);
+        table.AddYesNoRow(7067u, Plot(yAuto));
+        if (!Plot(yAuto))
+            AddRangeRow(table, CStr(7081), DPressureRel(lo.y), DPressureRel(hi.y), nullptr);
+    };
+    table.AddYesNoRow(7062u, Switch(eSummary));
+    table.AddYesNoRow(7063u, Switch(eTransformPlot));
+    if (Switch(eTransformPlot))
+        plotRows(eTransformOverlay, eTransformXAuto, eTransformYAuto, eTransformMin, eTransformMax);
+    table.AddBlankRow();
+    table.AddYesNoRow(7064u, Switch(eIsothermPlot));
+    if (Switch(eIsothermPlot))
+        plotRows(eIsothermOverlay, eIsothermXAuto, eIsothermYAuto, eIsothermMin, eIsothermMax);
+    table.AddBlankRow();
+    AddRangeRow(table, CStr(7105), DPressureRel(m_fitLower), DPressureRel(m_fitUpper), nullptr);
+    table.AddBlankRow();
+    return table.GetTable();
 }

@@ -22,6 +22,7 @@
 #include "reports/framework/CReportType.h"
 #include "reports/framework/ReportOptionsXml.h"
 
+class CExportOptions;
 class CReportGraphData;
 class CReportOptionsTable;
 
@@ -78,6 +79,10 @@ public:
     // Appends "report" id "bet" with the global and the line-fit range under
     // the root's "reportOptions" (nothing when it has none).
     void WriteOptionsXml(pugi::xml_node root, const CStr& adsorptiveName) const override;
+    // The options listing (a label/value table below lastTable).
+    using CReportType::AddOptionsTable;
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions, CReportDataItemBase* lastTable) override;
 
     // ---- calculation
     bool DoInitReport(GADList& list, unsigned n) override;

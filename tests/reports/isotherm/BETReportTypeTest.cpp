@@ -14,6 +14,7 @@
 #include <pugixml.hpp>
 
 #include "foundation/BinaryIO.h"
+#include "reports/framework/CExportOptions.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportOptions.h"
@@ -495,6 +496,31 @@ TEST(BETOlderRecords, ConvertersSetTheSwitchesAndTheTransformCorners)
     fromRecord.CreateOldOptionsConverter()->ConvertMgdRecord(errors, record);
     EXPECT_EQ(fromRecord.ReportSwitches()[CBETReportType::eTransformPlot], 1);
     EXPECT_TRUE(errors.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(BETOptionsListing, RowsFollowTheSwitches)
+{
+    CReportModel model;
+    CReportTypeData report;
+    CBETReportType type;
+    type.PlotSwitches()[CBETReportType::eTransformXAuto] = 0;
+    CExportOptions withLabels;
+    withLabels.flag1 = 1;
+    CReportDataItemBase* last = type.AddOptionsTable(&report, &model, &withLabels, nullptr);
+    auto* table = dynamic_cast<CReportTableData*>(last);
+    ASSERT_NE(table, nullptr);
+    std::vector<std::string> labels;
+    for (const CStr& s : table->GetColumn(0)->bound->Texts())
+        labels.push_back(s.IsBlank() ? std::string() : s.ToUtf8()); // blank rows as empty
+    const std::vector<std::string> expected = {
+        CStr(7062).ToUtf8(), CStr(7063).ToUtf8(), CStr(7068).ToUtf8(), CStr(7066).ToUtf8(),
+        CStr(7080).ToUtf8(), CStr(7067).ToUtf8(), "",                  CStr(7064).ToUtf8(),
+        "",                  CStr(7105).ToUtf8(), ""};
+    EXPECT_EQ(labels, expected);
 }
 
 } // namespace

@@ -524,3 +524,44 @@ TEST(BETOptionsListing, RowsFollowTheSwitches)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BETReport, OverlaysAreNotedOnceAndAFailedOneIsMarked)
+{
+    SetGeneratedIsotherm();
+    GAD overlay(sample.get());
+    CReportPointTable table;
+    SReportPoint row;
+    row.values[SReportPoint::kRelative] = 0.1;
+    row.values[SReportPoint::kAdsorbed] = 5.0;
+    table.AddRow(row);
+    table.SetAdsorptionCount(1);
+    overlay.CopyPoints(table);
+    overlay.SetCounts(1, 0);
+    list.Add(&overlay);
+
+    CBETReportType type;
+    type.PlotSwitches()[CBETReportType::eTransformOverlay] = 1;
+    for (int run = 0; run < 2; ++run)
+        ASSERT_TRUE(type.DoInitReport(list, type.GetUsedSampleCount(list)));
+    int overlayNotes = 0;
+    for (const CStr& e : type.GetErrors())
+        overlayNotes += e.Equals(CStr(5417)) ? 1 : 0;
+    EXPECT_EQ(overlayNotes, 1);
+    EXPECT_TRUE(type.IsDataSetFailed(1));
+    EXPECT_FALSE(type.IsDataSetFailed(0));
+    EXPECT_EQ(type.GetItemCount(), 3u); // error item first, then summary and transform plot
+    EXPECT_NEAR(type.GetSurfaceArea(), 435.2578, 1e-4);
+    EXPECT_EQ(type.GetCalculation(1).status, CNumBETCalculation::kTooFewPoints);
+
+    // The transform plot still gets a curve for the failed overlay.
+    auto reports = Run(type);
+    ASSERT_EQ(reports.size(), 3u);
+    auto* graph = dynamic_cast<CReportGraphData*>(reports[2]->GetItemList().GetAt(0));
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->GetCurveCount(), 2u);
+    list.RemoveAll();
+}
+
+} // namespace

@@ -1,12 +1,15 @@
 #include "reports/isotherm/CLangmuirReportType.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <span>
 
 #include "calc/CPointInterpolator.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
+#include "reports/framework/CExportOptions.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
@@ -628,3 +631,134 @@ bool CLangmuirReportType::RegisterMembers()
 namespace {
 [[maybe_unused]] const bool s_langmuirRegistered = CLangmuirReportType::RegisterMembers();
 } // namespace
+
+// ---------------------------------------------------------------- options listing
+
+CReportDataItemBase* CLangmuirReportType::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                                          const CExportOptions* exportOptions,
+                                                          CReportDataItemBase* lastTable)
+{
+    if (!report || !context)
+        return lastTable;
+    const bool labels = exportOptions && exportOptions->flag1 != 0;
+    auto* previousTable = dynamic_cast<CReportTableData*>(lastTable);
+    CReportTableData* chained = previousTable;
+    CReportOptionsTable table(labels, report, previousTable ? &chained : nullptr, GetName(), 75, 775, *context);
+    if (!previousTable && lastTable)
+        table.GetTable()->PlaceBelow(lastTable, CReportStdTable::kGap);
+    auto plotRows = [&table](const CPlotData& plot) {
+        table.AddYesNoRow(7068u, plot.overlays != 0);
+        table.AddYesNoRow(7066u, plot.xAuto != 0);
+        if (!plot.xAuto)
+            AddRangeRow(table, CStr(7080), DPressureRel(plot.minimum.x), DPressureRel(plot.maximum.x), nullptr);
+        table.AddYesNoRow(7067u, plot.yAuto != 0);
+        if (!plot.yAuto)
+            AddRangeRow(table, CStr(7081), DPressureRel(plot.minimum.y), DPressureRel(plot.maximum.y), nullptr);
+    };
+    table.AddYesNoRow(7062u, m_resultsItem != 0);
+    table.AddYesNoRow(7063u, m_transformItem != 0);
+    if (m_transformItem)
+        plotRows(m_transformPlot);
+    table.AddBlankRow();
+    table.AddYesNoRow(7064u, m_isothermItem != 0);
+    if (m_isothermItem)
+        plotRows(m_isothermPlot);
+    table.AddBlankRow();
+    AddRangeRow(table, CStr(7105), DPressureAbs(m_fitLower), DPressureAbs(m_fitUpper), nullptr);
+    table.AddBlankRow();
+    return table.GetTable();
+}
+
+// ---------------------------------------------------------------- older options records
+
+namespace {
+
+bool Has(std::span<const std::uint8_t> r, std::size_t offset, std::size_t size) { return offset + size <= r.size(); }
+double Float(std::span<const std::uint8_t> r, std::size_t offset)
+{
+    const std::uint32_t bits = static_cast<std::uint32_t>(r[offset]) | (static_cast<std::uint32_t>(r[offset + 1]) << 8) |
+                               (static_cast<std::uint32_t>(r[offset + 2]) << 16) |
+                               (static_cast<std::uint32_t>(r[offset + 3]) << 24);
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return static_cast<double>(f);
+}
+
+// An older axis block: x minimum, x maximum, y minimum, y maximum as
+// floats; an axis whose two floats are 0 is automatic.
+void ConvertAxisBlock(std::span<const std::uint8_t> r, std::size_t offset, CPlotData& plot)
+{
+    if (!Has(r, offset, 16))
+        return;
+    const double xMin = Float(r, offset), xMax = Float(r, offset + 4);
+    const double yMin = Float(r, offset + 8), yMax = Float(r, offset + 12);
+    plot.xAuto = (xMin == 0.0 && xMax == 0.0) ? 1 : 0;
+    plot.yAuto = (yMin == 0.0 && yMax == 0.0) ? 1 : 0;
+    if (!plot.xAuto) {
+        plot.minimum.x = xMin;
+        plot.maximum.x = xMax;
+    }
+    if (!plot.yAuto) {
+        plot.minimum.y = yMin;
+        plot.maximum.y = yMax;
+    }
+}
+
+} // namespace
+
+class COldLangmuirReportConverter : public COldReportConverter {
+public:
+    explicit COldLangmuirReportConverter(CLangmuirReportType& type) : m_type(type)
+    {
+        m_type.IsothermPlotItem() = 0;
+        CPlotData& iso = m_type.IsothermPlot();
+        iso.xAuto = 1;
+        iso.yAuto = 1;
+        iso.minimum = CKVPoint{0.0, 0.0};
+        iso.maximum = CKVPoint{1000.0, 1000.0};
+        iso.overlays = 0;
+        m_type.SetFitRange(0.0, 1000.0);
+    }
+    void ConvertMgdRecord(std::vector<CStr>& errors, std::span<const std::uint8_t> record) override
+    {
+        (void)errors;
+        m_type.ResultsItem() = 1;
+        if (Has(record, 8468, 2))
+            m_type.TransformPlotItem() = (record[8468] | record[8469]) != 0 ? 1 : 0;
+        m_type.TransformPlot().xAuto = 1;
+        m_type.TransformPlot().yAuto = 1;
+        m_type.TransformPlot().overlays = 0;
+    }
+    void ConvertGasDatmRecord(std::vector<CStr>& errors, std::span<const std::uint8_t> block,
+                              const CStr& adsorptive) override
+    {
+        (void)errors, (void)adsorptive;
+        if (Has(block, 88, 1))
+            m_type.ResultsItem() = block[88] != 0 ? 1 : 0;
+        if (Has(block, 90, 1))
+            m_type.TransformPlotItem() = block[90] != 0 ? 1 : 0;
+        // The older plot settings block at 90 (axis floats at 92 to 104,
+        // display mode at 108); the overlay switch stays.
+        if (Has(block, 90, 19))
+            m_type.TransformPlot().ConvertOldPlotOptions(block.data() + 90, block.size() - 90);
+    }
+    void ConvertGasDatRecord(std::vector<CStr>& errors, std::span<const std::uint8_t> block,
+                             const CStr& adsorptive) override
+    {
+        (void)errors, (void)adsorptive;
+        if (Has(block, 70, 1))
+            m_type.ResultsItem() = block[70] != 0 ? 1 : 0;
+        if (Has(block, 71, 1))
+            m_type.TransformPlotItem() = block[71] != 0 ? 1 : 0;
+        ConvertAxisBlock(block, 72, m_type.TransformPlot());
+        m_type.TransformPlot().overlays = 0;
+    }
+
+private:
+    CLangmuirReportType& m_type;
+};
+
+std::unique_ptr<COldReportConverter> CLangmuirReportType::CreateOldOptionsConverter()
+{
+    return std::make_unique<COldLangmuirReportConverter>(*this);
+}

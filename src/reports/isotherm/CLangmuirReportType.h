@@ -22,6 +22,7 @@
 #include "reports/framework/CPlotData.h"
 #include "reports/framework/CReportType.h"
 
+class CExportOptions;
 class CReportGraphData;
 class CReportOptionsTable;
 class CRSGraphCurveData;
@@ -51,6 +52,12 @@ public:
         return std::make_unique<CLangmuirReportType>(parent);
     }
     bool WantsOverlaySamples() const override;
+    // Reads the Langmuir options from the records of older programs.
+    std::unique_ptr<COldReportConverter> CreateOldOptionsConverter() override;
+    // The options listing (a label/value table below lastTable).
+    using CReportType::AddOptionsTable;
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions, CReportDataItemBase* lastTable) override;
 
     // ---- stored options
     void SetDefaults() override;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -277,6 +278,35 @@ TEST_F(LangmuirReport, DefaultsAndOlderRecords)
     ASSERT_TRUE(back.Read(is));
     EXPECT_EQ(back.GetFitLower(), 5.0);
     EXPECT_EQ(back.IsothermPlot().minimum.y, 2.0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(LangmuirOlderRecords, ConvertersAndListing)
+{
+    std::vector<std::uint8_t> block(100, 0);
+    block[70] = 1;
+    block[71] = 1;
+    const float xs[] = {10.0f, 500.0f, 0.0f, 0.0f};
+    std::memcpy(&block[72], xs, sizeof xs);
+    CLangmuirReportType type;
+    type.IsothermPlotItem() = 1;
+    std::vector<CStr> errors;
+    type.CreateOldOptionsConverter()->ConvertGasDatRecord(errors, block, CStr());
+    EXPECT_EQ(type.IsothermPlotItem(), 0);
+    EXPECT_EQ(type.GetFitUpper(), 1000.0);
+    EXPECT_EQ(type.TransformPlot().xAuto, 0);
+    EXPECT_EQ(type.TransformPlot().maximum.x, 500.0);
+    EXPECT_EQ(type.TransformPlot().yAuto, 1);
+
+    CReportModel model;
+    CReportTypeData report;
+    auto* table = dynamic_cast<CReportTableData*>(type.AddOptionsTable(&report, &model, nullptr, nullptr));
+    ASSERT_NE(table, nullptr);
+    // 7062, 7063, overlay, x auto, x range, y auto, blank, 7064, blank, fit range, blank.
+    EXPECT_EQ(table->GetColumn(1)->bound->Texts().size(), 11u);
 }
 
 } // namespace

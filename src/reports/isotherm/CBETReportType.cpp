@@ -968,3 +968,157 @@ CReportDataItemBase* CBETReportType::AddOptionsTable(CReportTypeData* report, CR
     table.AddBlankRow();
     return table.GetTable();
 }
+
+// ---------------------------------------------------------------- interactive graphs
+
+namespace {
+
+void SetTransformAxisTitles(CRSGraphAxisData& x, CRSGraphAxisData& y)
+{
+    x.title = TitleWithUnit(5205, DPressureRel());
+    y.title = TitleWithUnit(5206, DBETTransform());
+}
+
+void SetConsistencyAxisTitles(CRSGraphAxisData& x, CRSGraphAxisData& y)
+{
+    x.title = TitleWithUnit(5205, DPressureRel());
+    y.title = (FormatFromResource(5209) % DPressureRel().GetUnitsText() % DVolumeAds().GetUnitsText()).Str();
+}
+
+void Refill(CDataSetColumn* column, const std::vector<double>& values)
+{
+    if (!column)
+        return;
+    column->Clear();
+    for (double v : values)
+        column->AppendValue(v);
+}
+
+} // namespace
+
+unsigned CBETReportType::SetupGraph(CReportModel& model, CReportGraphData& graph, const GADList& list,
+                                    bool consistency)
+{
+    graph.SetTitle(CStr(consistency ? 5208 : 5202));
+    CRSGraphAxisData* x = graph.AddAxis(CRSGraphAxisData::kBottom, 1, CStr(u"X-Axis"));
+    CRSGraphAxisData* y = graph.AddAxis(CRSGraphAxisData::kLeft, 2, CStr(u"Y-Axis"));
+    if (consistency)
+        SetConsistencyAxisTitles(*x, *y);
+    else
+        SetTransformAxisTitles(*x, *y);
+    const TFormatter<double>& ty = consistency ? DVolumeAds::GetStaticFormatter() : DBETTransform::GetStaticFormatter();
+    if (Plot(eTransformXAuto)) {
+        if (consistency)
+            AutomaticAxis(*x);
+        else
+            ZeroBasedAxis(*x);
+    } else {
+        FixedAxis(*x, m_axes[eTransformMin].x, m_axes[eTransformMax].x, true);
+    }
+    if (Plot(eTransformYAuto)) {
+        if (consistency) {
+            AutomaticAxis(*y);
+            y->minimum = 0.0;
+        } else {
+            ZeroBasedAxis(*y);
+        }
+    } else {
+        FixedAxis(*y, ty.ToDisplay(m_axes[eTransformMin].y), ty.ToDisplay(m_axes[eTransformMax].y), false);
+    }
+    graph.SetOption(0);
+    const std::uint16_t used = GetUsedSampleCount(list);
+    for (std::uint16_t i = 0; i < used; ++i)
+        AddPlotCurve(graph, model, list.GetAt(i)->FormatLabel(), 1, 2, i, 1, !consistency, 0);
+    return used;
+}
+
+unsigned CBETReportType::SetupTransformGraph(CReportModel& model, CReportGraphData& graph, const GADList& list)
+{
+    return SetupGraph(model, graph, list, false);
+}
+
+unsigned CBETReportType::SetupConsistencyGraph(CReportModel& model, CReportGraphData& graph, const GADList& list)
+{
+    return SetupGraph(model, graph, list, true);
+}
+
+unsigned CBETReportType::RefreshGraph(CReportGraphData& graph, const GADList& list, bool consistency) const
+{
+    CRSGraphAxisData* x = graph.FindAxis(1);
+    CRSGraphAxisData* y = graph.FindAxis(2);
+    if (x && y) {
+        if (consistency)
+            SetConsistencyAxisTitles(*x, *y);
+        else
+            SetTransformAxisTitles(*x, *y);
+    }
+    const std::uint16_t used = GetUsedSampleCount(list);
+    for (std::uint16_t i = 0; i < used; ++i) {
+        // A failed overlay keeps its curves; a missing curve is skipped.
+        if (i > 0 && IsDataSetFailed(i))
+            continue;
+        CRSGraphCurveData* curve = graph.GetCurveAt(i);
+        if (!curve)
+            continue;
+        if (consistency)
+            FillConsistencyCurve(*curve, i);
+        else
+            FillTransformCurve(*curve, i);
+    }
+    return used;
+}
+
+unsigned CBETReportType::RefreshTransformGraph(CReportGraphData& graph, const GADList& list) const
+{
+    return RefreshGraph(graph, list, false);
+}
+
+unsigned CBETReportType::RefreshConsistencyGraph(CReportGraphData& graph, const GADList& list) const
+{
+    return RefreshGraph(graph, list, true);
+}
+
+void CBETReportType::FillTransformCurve(CRSGraphCurveData& curve, unsigned n) const
+{
+    const TFormatter<double>& tr = DBETTransform::GetStaticFormatter();
+    const CNumBETCalculation& c = GetCalculation(n);
+    curve.SetSymbol(1);
+    auto display = [&tr](const CNumVector<double>& v) {
+        std::vector<double> out;
+        for (std::size_t i = 0; i < v.GetSize(); ++i)
+            out.push_back(tr.ToDisplay(v[i]));
+        return out;
+    };
+    auto plain = [](const CNumVector<double>& v) {
+        std::vector<double> out;
+        for (std::size_t i = 0; i < v.GetSize(); ++i)
+            out.push_back(v[i]);
+        return out;
+    };
+    Refill(curve.slots[0].bound, plain(c.fitPressures));
+    Refill(curve.slots[1].bound, display(c.fitTransform));
+    if (curve.chained) {
+        Refill(curve.chained->slots[0].bound, plain(c.otherPressures));
+        Refill(curve.chained->slots[1].bound, display(c.otherTransform));
+    }
+    curve.SetFitLine(tr.ToDisplay(c.slope), tr.ToDisplay(c.intercept));
+}
+
+void CBETReportType::FillConsistencyCurve(CRSGraphCurveData& curve, unsigned n) const
+{
+    const TFormatter<double>& q = DVolumeAds::GetStaticFormatter();
+    const CNumBETCalculation& c = GetCalculation(n);
+    curve.SetSymbol(1);
+    auto values = [&q](const CNumVector<double>& v, bool convert) {
+        std::vector<double> out;
+        for (std::size_t i = 0; i < v.GetSize(); ++i)
+            out.push_back(convert ? q.ToDisplay(v[i]) : v[i]);
+        return out;
+    };
+    Refill(curve.slots[0].bound, values(c.fitPressures, false));
+    Refill(curve.slots[1].bound, values(c.fitQTimesOneMinusX, true));
+    if (curve.chained) {
+        Refill(curve.chained->slots[0].bound, values(c.otherPressures, false));
+        Refill(curve.chained->slots[1].bound, values(c.otherQTimesOneMinusX, true));
+    }
+}

@@ -25,6 +25,7 @@
 class CExportOptions;
 class CReportGraphData;
 class CReportOptionsTable;
+class CRSGraphCurveData;
 
 class CBETReportType : public CReportType, public IReportOptionsXmlSource {
 public:
@@ -124,6 +125,17 @@ public:
     // The rows of the results table (data set 0).
     void AddSummaryRows(CReportOptionsTable& table, double crossSectionalArea) const;
 
+    // ---- the interactive editor's two graphs: the transform graph and the
+    // consistency graph (Q (1 - x) against x). Setup makes one empty curve
+    // pair per data set used; refresh fills them from the kept fits. Both
+    // give the number of data sets used.
+    unsigned SetupTransformGraph(CReportModel& model, CReportGraphData& graph, const GADList& list);
+    unsigned SetupConsistencyGraph(CReportModel& model, CReportGraphData& graph, const GADList& list);
+    unsigned RefreshTransformGraph(CReportGraphData& graph, const GADList& list) const;
+    unsigned RefreshConsistencyGraph(CReportGraphData& graph, const GADList& list) const;
+    void FillTransformCurve(CRSGraphCurveData& curve, unsigned n) const;
+    void FillConsistencyCurve(CRSGraphCurveData& curve, unsigned n) const;
+
     // ---- option access
     std::array<std::uint16_t, 6>& PlotSwitches() { return m_plot; }
     std::array<std::uint16_t, 4>& ReportSwitches() { return m_report; }
@@ -159,6 +171,8 @@ private:
                                           CReportDataItemBase* previous);
     CReportDataItemBase* AddIsothermPlot(CReportTypeData& report, CReportModel& model, GADList& list,
                                          CReportDataItemBase* previous);
+    unsigned SetupGraph(CReportModel& model, CReportGraphData& graph, const GADList& list, bool consistency);
+    unsigned RefreshGraph(CReportGraphData& graph, const GADList& list, bool consistency) const;
     void PlotTransformData(CReportGraphData& graph, CReportModel& model, unsigned n, const CStr& label) const;
     void PlotIsothermData(CReportGraphData& graph, CReportModel& model, unsigned n, const CStr& label) const;
 

@@ -565,3 +565,36 @@ TEST_F(BETReport, OverlaysAreNotedOnceAndAFailedOneIsMarked)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BETReport, InteractiveGraphsFollowTheFits)
+{
+    SetGeneratedIsotherm();
+    CBETReportType type;
+    type.SetInteractive(true);
+    ASSERT_TRUE(type.DoInitReport(list, type.GetUsedSampleCount(list)));
+    CReportGraphData transform;
+    CReportGraphData consistency;
+    EXPECT_EQ(type.SetupTransformGraph(model, transform, list), 1u);
+    EXPECT_EQ(type.SetupConsistencyGraph(model, consistency, list), 1u);
+    ASSERT_EQ(transform.GetCurveCount(), 1u);
+    EXPECT_EQ(type.RefreshTransformGraph(transform, list), 1u);
+    EXPECT_EQ(type.RefreshConsistencyGraph(consistency, list), 1u);
+    const CRSGraphCurveData* curve = transform.GetCurveAt(0);
+    ASSERT_NE(curve->slots[0].bound, nullptr);
+    EXPECT_EQ(curve->slots[0].bound->GetLength(), 6u);
+    ASSERT_NE(curve->fit, nullptr);
+    const CRSGraphCurveData* q = consistency.GetCurveAt(0);
+    ASSERT_NE(q->slots[1].bound, nullptr);
+    ASSERT_EQ(q->slots[1].bound->GetLength(), 6u);
+    EXPECT_NEAR(q->slots[1].bound->Values()[0], 0.95 * BETQuantity(0.05, 100.0, 100.0), 1e-9);
+
+    // Dragging the line-fit range and refitting narrows the fit points.
+    sample->BET().SetFitRange(0.1, 0.2);
+    type.DoInitReport(list, 1);
+    type.RefreshTransformGraph(transform, list);
+    EXPECT_EQ(transform.GetCurveAt(0)->slots[0].bound->GetLength(), 3u);
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
+#include "reports/framework/CExportOptions.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
@@ -307,4 +308,35 @@ CRSGraphCurveData* CFPlotReportType::AddRatioCurve(CReportModel& model, CReportG
     curve->SetSymbol(GetDefaultCurveSymbol(static_cast<std::uint16_t>(index)));
     curve->Show();
     return curve;
+}
+
+// ---------------------------------------------------------------- options listing
+
+CReportDataItemBase* CFPlotReportType::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions, CReportDataItemBase* lastTable)
+{
+    if (!report || !context)
+        return lastTable;
+    const bool labels = exportOptions && exportOptions->flag1 != 0;
+    auto* previousTable = dynamic_cast<CReportTableData*>(lastTable);
+    CReportTableData* chained = previousTable;
+    CReportOptionsTable table(labels, report, previousTable ? &chained : nullptr, GetName(), 75, 775, *context);
+    if (!previousTable && lastTable)
+        table.GetTable()->PlaceBelow(lastTable, CReportStdTable::kGap);
+    table.AddRow(7348u, m_referenceFile.GetFullPath());
+    table.AddYesNoRow(7323u, m_items[0] != 0);
+    table.AddYesNoRow(7324u, m_items[1] != 0);
+    if (m_items[1]) {
+        table.AddYesNoRow(6380u, m_plot.overlays != 0);
+        table.AddYesNoRow(6376u, m_plot.xAuto != 0);
+        if (!m_plot.xAuto)
+            AddRangeRow(table, CStr(6381), DPressureRel(m_plot.minimum.x), DPressureRel(m_plot.maximum.x), nullptr);
+        table.AddYesNoRow(6377u, m_plot.yAuto != 0);
+        if (!m_plot.yAuto) {
+            const TFormatter<double>& plain = FixedDigitsFormatter(4);
+            AddRangeRow(table, CStr(6382), TFormattedNumeric<double>(plain, m_plot.minimum.y),
+                        TFormattedNumeric<double>(plain, m_plot.maximum.y), u"");
+        }
+    }
+    return table.GetTable();
 }

@@ -18,6 +18,7 @@
 #include "reports/framework/CPlotData.h"
 #include "reports/framework/CReportType.h"
 
+class CExportOptions;
 class CReportGraphData;
 class CRSGraphCurveData;
 
@@ -39,6 +40,10 @@ public:
     {
         return std::make_unique<CFPlotReportType>(parent);
     }
+    // The options listing (a label/value table below lastTable, then the plots' settings).
+    using CReportType::AddOptionsTable;
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions, CReportDataItemBase* lastTable) override;
     bool WantsOverlaySamples() const override { return m_items[1] != 0 && m_plot.overlays != 0; }
     bool CheckWarnings(const GADList& list) const override
     {

@@ -6,6 +6,9 @@
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
+#include "foundation/CCompositeUnit.h"
+#include "foundation/UnitCategories.h"
+#include "reports/framework/CExportOptions.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
@@ -490,3 +493,34 @@ bool CFreundlichReportType::RegisterMembers()
 namespace {
 [[maybe_unused]] const bool s_freundlichRegistered = CFreundlichReportType::RegisterMembers();
 } // namespace
+
+// ---------------------------------------------------------------- options listing
+
+CReportDataItemBase* CFreundlichReportType::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions, CReportDataItemBase* lastTable)
+{
+    if (!report || !context)
+        return lastTable;
+    const bool labels = exportOptions && exportOptions->flag1 != 0;
+    auto* previousTable = dynamic_cast<CReportTableData*>(lastTable);
+    CReportTableData* chained = previousTable;
+    CReportOptionsTable table(labels, report, previousTable ? &chained : nullptr, GetName(), 75, 775, *context);
+    if (!previousTable && lastTable)
+        table.GetTable()->PlaceBelow(lastTable, CReportStdTable::kGap);
+    table.AddYesNoRow(7232u, m_useCapacity != 0);
+    if (m_useCapacity) {
+        const DMonolayerCapacity capacity(m_capacity);
+        table.AddRow(7233u, capacity.GetDisplayText() + u" " + capacity.GetUnitsText());
+    }
+    table.AddYesNoRow(7100u, m_resultsItem != 0);
+    table.AddYesNoRow(7101u, m_logItem != 0);
+    table.AddYesNoRow(7102u, m_isothermItem != 0);
+    CReportTableData* last = table.GetTable();
+    const CCompositeUnit x = CCompositeUnit::FromCategory(units::GasPressure);
+    const CCompositeUnit y = CCompositeUnit::FromCategory(units::GasAdsorbed);
+    if (m_logItem)
+        last = m_logPlot.AddOptionsTable(report, *context, &last, x, y, CStr(7103), true, true, labels);
+    if (m_isothermItem)
+        last = m_isothermPlot.AddOptionsTable(report, *context, &last, x, y, CStr(7104), true, true, labels);
+    return last;
+}

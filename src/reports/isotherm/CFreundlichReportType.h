@@ -22,6 +22,7 @@
 #include "reports/framework/CPlotData.h"
 #include "reports/framework/CReportType.h"
 
+class CExportOptions;
 class CReportGraphData;
 class CReportOptionsTable;
 class CRSGraphCurveData;
@@ -48,6 +49,10 @@ public:
     {
         return std::make_unique<CFreundlichReportType>(parent);
     }
+    // The options listing (a label/value table below lastTable, then the plots' settings).
+    using CReportType::AddOptionsTable;
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions, CReportDataItemBase* lastTable) override;
     bool WantsOverlaySamples() const override;
 
     void SetDefaults() override;

@@ -5,6 +5,9 @@
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
+#include "foundation/CCompositeUnit.h"
+#include "foundation/UnitCategories.h"
+#include "reports/framework/CExportOptions.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
@@ -497,3 +500,39 @@ bool CTemkinReportType::RegisterMembers()
 namespace {
 [[maybe_unused]] const bool s_temkinRegistered = CTemkinReportType::RegisterMembers();
 } // namespace
+
+// ---------------------------------------------------------------- options listing
+
+CReportDataItemBase* CTemkinReportType::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions, CReportDataItemBase* lastTable)
+{
+    if (!report || !context)
+        return lastTable;
+    const bool labels = exportOptions && exportOptions->flag1 != 0;
+    auto* previousTable = dynamic_cast<CReportTableData*>(lastTable);
+    CReportTableData* chained = previousTable;
+    CReportOptionsTable table(labels, report, previousTable ? &chained : nullptr, GetName(), 75, 775, *context);
+    if (!previousTable && lastTable)
+        table.GetTable()->PlaceBelow(lastTable, CReportStdTable::kGap);
+    table.AddYesNoRow(7275u, m_useCapacity != 0);
+    if (m_useCapacity) {
+        const DMonolayerCapacity capacity(m_capacity);
+        table.AddRow(7276u, capacity.GetDisplayText() + u" " + capacity.GetUnitsText());
+    }
+    table.AddYesNoRow(7277u, m_useHeat != 0);
+    if (m_useHeat) {
+        const DHeatOfAdsorption heat(m_heat);
+        table.AddRow(7280u, heat.GetDisplayText() + u" " + heat.GetUnitsText());
+    }
+    table.AddYesNoRow(7100u, m_showSummary != 0);
+    table.AddYesNoRow(7101u, m_showTemkin != 0);
+    table.AddYesNoRow(7102u, m_showIsotherm != 0);
+    CReportTableData* last = table.GetTable();
+    const CCompositeUnit x = CCompositeUnit::FromCategory(units::GasPressure);
+    const CCompositeUnit y = CCompositeUnit::FromCategory(units::GasAdsorbed);
+    if (m_showTemkin)
+        last = m_temkinPlot.AddOptionsTable(report, *context, &last, x, y, CStr(7103), true, true, labels);
+    if (m_showIsotherm)
+        last = m_isothermPlot.AddOptionsTable(report, *context, &last, x, y, CStr(7104), true, true, labels);
+    return last;
+}

@@ -377,6 +377,13 @@ CReportDataItemBase* CLangmuirReportType::AddResults(CReportTypeData& report, CR
 {
     auto* prev = static_cast<CReportTableData*>(previous);
     CReportOptionsTable results(&report, previous ? &prev : nullptr, CStr(5100), 75, 775, model);
+    AddResultRows(results, set);
+    CReportTableData* last = results.GetTable();
+    return AddPointsTable(report, model, last);
+}
+
+void CLangmuirReportType::AddResultRows(CReportOptionsTable& results, const GAD& set) const
+{
     const CStr areaUnit(1861);
     results.AddValueErrorRow(5101u, DSurfaceArea(m_surfaceArea), DSurfaceArea(m_surfaceAreaError),
                              areaUnit.GetWide());
@@ -390,8 +397,11 @@ CReportDataItemBase* CLangmuirReportType::AddResults(CReportTypeData& report, CR
     results.AddNumberRow(5110u, 6, m_fit.correlation, nullptr);
     const CStr csaUnit(5112);
     results.AddNumberRow(5111u, 4, set.GetCrossSectionalArea(), csaUnit.GetWide());
+}
 
-    CReportTableData* last = results.GetTable();
+CReportDataItemBase* CLangmuirReportType::AddPointsTable(CReportTypeData& report, CReportModel& model,
+                                                         CReportTableData* last) const
+{
     CReportStdTable points(&report, &last, CStr(), 3, 75, 775, model);
     const DPressureAbs pressure;
     const DVolumeAds quantity;
@@ -761,4 +771,60 @@ private:
 std::unique_ptr<COldReportConverter> CLangmuirReportType::CreateOldOptionsConverter()
 {
     return std::make_unique<COldLangmuirReportConverter>(*this);
+}
+
+// ---------------------------------------------------------------- interactive graph
+
+void CLangmuirReportType::BuildInteractivePlot(CReportModel& model, CReportGraphData& graph, const GADList& list)
+{
+    graph.SetTitle(CStr(5132));
+    CRSGraphAxisData* x = graph.AddAxis(CRSGraphAxisData::kBottom, 1, CStr(u"X-Axis"));
+    CRSGraphAxisData* y = graph.AddAxis(CRSGraphAxisData::kLeft, 2, CStr(u"Y-Axis"));
+    x->title = TitleWithUnit(5114, DPressureAbs());
+    y->title = TitleWithUnit(5136, DLangmuirTransform());
+    const TFormatter<double>& fx = DPressureAbs::GetStaticFormatter();
+    const TFormatter<double>& fy = DLangmuirTransform::GetStaticFormatter();
+    if (m_transformPlot.xAuto)
+        AutomaticAxis(*x);
+    else
+        FixedAxis(*x, fx.ToDisplay(m_transformPlot.minimum.x), fx.ToDisplay(m_transformPlot.maximum.x), false);
+    if (m_transformPlot.yAuto)
+        AutomaticAxis(*y);
+    else
+        FixedAxis(*y, fy.ToDisplay(m_transformPlot.minimum.y), fy.ToDisplay(m_transformPlot.maximum.y), false);
+    const std::uint16_t used = GetUsedSampleCount(list);
+    for (std::uint16_t i = 0; i < used; ++i)
+        AddPlotCurve(graph, model, list.GetAt(i)->FormatLabel(), 1, 2, i, 1, true, 0);
+}
+
+void CLangmuirReportType::RefreshInteractivePlot(CReportGraphData& graph, const GADList& list)
+{
+    CRSGraphAxisData* x = graph.FindAxis(1);
+    CRSGraphAxisData* y = graph.FindAxis(2);
+    if (x && y) {
+        x->title = TitleWithUnit(5114, DPressureAbs());
+        y->title = TitleWithUnit(5136, DLangmuirTransform());
+    }
+    const std::uint16_t used = GetUsedSampleCount(list);
+    for (std::uint16_t i = 0; i < used; ++i) {
+        CalculateFit(*list.GetAt(i));
+        if (CRSGraphCurveData* curve = graph.GetCurveAt(i))
+            FillTransformCurves(*curve, *list.GetAt(i));
+    }
+    // Leave the kept results on the main sample.
+    if (used > 1)
+        CalculateFit(*list.GetAt(0));
+}
+
+void CLangmuirReportType::AddInteractiveResults(CReportOptionsTable& table, const GADList& list)
+{
+    if (list.GetCount() == 0)
+        return;
+    CalculateFit(*list.GetAt(0));
+    if (m_fit.slope == 0.0 && m_fit.slopeError == 0.0 && m_fit.intercept == 0.0 && m_fit.interceptError == 0.0 &&
+        m_fit.correlation == 0.0) {
+        table.AddRow(5063u, 5065u);
+        return;
+    }
+    AddResultRows(table, *list.GetAt(0));
 }

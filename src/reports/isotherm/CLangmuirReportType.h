@@ -25,6 +25,7 @@
 class CExportOptions;
 class CReportGraphData;
 class CReportOptionsTable;
+class CReportTableData;
 class CRSGraphCurveData;
 
 class CLangmuirReportType : public CReportType {
@@ -108,6 +109,13 @@ public:
     CReportDataItemBase* DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
                                          CReportDataItemBase* previous) override;
 
+    // ---- the interactive editor's transform graph: one empty curve pair
+    // per data set used, refilled (each data set fitted again) while the
+    // fit range is dragged; and the results rows of the main sample.
+    void BuildInteractivePlot(CReportModel& model, CReportGraphData& graph, const GADList& list);
+    void RefreshInteractivePlot(CReportGraphData& graph, const GADList& list);
+    void AddInteractiveResults(CReportOptionsTable& table, const GADList& list);
+
     // ---- option access
     CPlotData& TransformPlot() { return m_transformPlot; }
     CPlotData& IsothermPlot() { return m_isothermPlot; }
@@ -119,6 +127,8 @@ public:
 
 private:
     void ClearFit();
+    void AddResultRows(CReportOptionsTable& results, const GAD& set) const;
+    CReportDataItemBase* AddPointsTable(CReportTypeData& report, CReportModel& model, CReportTableData* last) const;
     CReportDataItemBase* AddResults(CReportTypeData& report, CReportModel& model, const GAD& set,
                                     CReportDataItemBase* previous) const;
     CReportDataItemBase* DoPlotReport(CReportTypeData& report, CReportModel& model, GADList& list,

@@ -16,6 +16,7 @@
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/ReportTableBuilders.h"
 #include "reports/isotherm/CLangmuirReportType.h"
 #include "reports/isotherm/IsothermReportTypes.h"
 
@@ -307,6 +308,33 @@ TEST(LangmuirOlderRecords, ConvertersAndListing)
     ASSERT_NE(table, nullptr);
     // 7062, 7063, overlay, x auto, x range, y auto, blank, 7064, blank, fit range, blank.
     EXPECT_EQ(table->GetColumn(1)->bound->Texts().size(), 11u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LangmuirReport, InteractivePlotFollowsTheFitRange)
+{
+    AddSet(Generated(10.0, 0.01));
+    CLangmuirReportType type;
+    type.SetInteractive(true);
+    CReportGraphData graph;
+    type.BuildInteractivePlot(model, graph, list);
+    ASSERT_EQ(graph.GetCurveCount(), 1u);
+    type.RefreshInteractivePlot(graph, list);
+    const CRSGraphCurveData* curve = graph.GetCurveAt(0);
+    EXPECT_EQ(curve->slots[0].bound->GetLength(), 14u);
+    sample->Langmuir().SetFitRange(100.0, 300.0);
+    type.RefreshInteractivePlot(graph, list);
+    EXPECT_EQ(curve->slots[0].bound->GetLength(), 5u); // 100 to 300 in steps of 50
+    ASSERT_NE(curve->chained, nullptr);
+    EXPECT_EQ(curve->chained->slots[0].bound->GetLength(), 9u);
+
+    CReportTypeData report;
+    CReportOptionsTable table(&report, CStr(), 75, 775, model);
+    type.AddInteractiveResults(table, list);
+    EXPECT_EQ(table.GetValueColumn()->Texts().size(), 7u);
 }
 
 } // namespace

@@ -362,7 +362,11 @@ bool CBETReportType::CheckWarnings(const GADList& list) const
 {
     auto* self = const_cast<CBETReportType*>(this);
     const std::uint16_t n = GetUsedSampleCount(list);
+    // The warning note runs this before each output item: the items still
+    // to come must stay pending.
+    const std::array<bool, 3> pending = m_pending;
     self->DoInitReport(const_cast<GADList&>(list), n);
+    self->m_pending = pending;
     bool any = CheckBETConstant(nullptr);
     any = CheckCorrelation(nullptr) || any;
     any = CheckSurfaceArea(nullptr) || any;

@@ -598,3 +598,24 @@ TEST_F(BETReport, InteractiveGraphsFollowTheFits)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BETReport, WarningChecksBetweenItemsKeepTheItemsInOrder)
+{
+    SetGeneratedIsotherm();
+    CBETReportType type;
+    type.ReportSwitches()[CBETReportType::eIsothermPlot] = 1;
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    std::vector<int> kinds;
+    for (unsigned k = 0; k < type.GetItemCount(); ++k) {
+        type.CheckWarnings(list); // what the warning note does before every item
+        CReportTypeData report;
+        type.DoReport(k, model, report, list, nullptr);
+        kinds.push_back(report.GetItemList().GetAt(0)->GetKind());
+    }
+    EXPECT_EQ(kinds, (std::vector<int>{CReportDataItemBase::kTable, CReportDataItemBase::kGraph,
+                                       CReportDataItemBase::kGraph}));
+}
+
+} // namespace

@@ -183,6 +183,7 @@ bool CBaseApp::InitInstance()
         return false;
     ConfigureMainFrame(*m_mainFrame);
     m_fileUi = std::make_unique<CMenuFileSubsystemUi>(menu);
+    ConfigureFileSubsystemUi(*m_fileUi);
     CFileSubsystem::SetUi(m_fileUi.get());
     m_fileSubsystem->RegisterCommands();
     m_defaults->InstallMenuCommands();

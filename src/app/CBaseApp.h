@@ -129,6 +129,9 @@ public:
     // Shows the splash picture modally ("ShowSplash" = 1); nothing until the
     // window layer supplies the picture dialog.
     virtual void ShowSplash() {}
+    // The shell's dialogs and menu adjustments for the file subsystem's
+    // option commands, before the subsystem registers them.
+    virtual void ConfigureFileSubsystemUi(CMenuFileSubsystemUi& ui) {}
 
 private:
     void ShowStartFailure(const CStr& text);

@@ -5,6 +5,7 @@
 #include "foundation/CStr.h"
 #include "foundation/CUserMessage.h"
 #include "platform/os/DataRoot.h"
+#include "platform/ui/MainWindow.h"
 
 #include <cerrno>
 #include <csignal>
@@ -20,6 +21,7 @@ constexpr int kTextNoDataRoot = 38360;
 constexpr int kTextLogNotOpened = 38361;
 constexpr int kTextSelfTestPassed = 38362;
 constexpr int kTextOutputFailed = 38363;
+constexpr int kTextNoDisplay = 38920;
 constexpr int kExitUsage = 2;
 
 // Writes a line to the standard output; a write that fails (a closed pipe, a
@@ -44,9 +46,12 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
 
     bool selfTest = false;
+    bool demo = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--self-test") == 0) {
             selfTest = true;
+        } else if (std::strcmp(argv[i], "--demo") == 0) {
+            demo = true;
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             return PrintToStdout(CStr(kTextUsage).GetNarrow());
         } else {
@@ -69,7 +74,12 @@ int main(int argc, char** argv)
     CUserMessage::LogText(CStr(kMsgStarted));
     // Start-up (single instance, settings, defaults, file subsystem) runs in
     // both modes; the self-test then checks nothing more and says so.
-    const int code = RunPorosaApplication(selfTest);
+    const ERunMode mode = selfTest ? ERunMode::SelfTest : (demo ? ERunMode::Demo : ERunMode::Windowed);
+    if (mode == ERunMode::Windowed && !ui::CreateApplication()) {
+        std::fprintf(stderr, "%s\n", CStr(kTextNoDisplay).ToUtf8().c_str());
+        return CMainJob::kFailed;
+    }
+    const int code = RunPorosaApplication(mode);
     if (selfTest && code == CMainJob::kSuccess) {
         const CStr passed = (FormatFromResource(kTextSelfTestPassed) % root % CUserMessage::GetLogFileSpec()).Str();
         CUserMessage::LogText(passed);

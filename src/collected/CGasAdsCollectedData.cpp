@@ -1,4 +1,5 @@
 #include "collected/CGasAdsCollectedData.h"
+#include "conditions/CGasAdsAnalysisCond.h"
 
 #include "conditions/CAdsorptiveDataSubset.h"
 #include "datafiles/CFileManager.h"
@@ -164,6 +165,7 @@ bool CGasAdsCollectedData::ReadOldestBody(std::istream& is)
 bool CGasAdsCollectedData::ReadBody(std::istream& is)
 {
     const std::uint8_t v = GetVersionByte();
+    m_doseUpgradePending = v != 0 && v < 7;
     if (v <= 2)
         return ReadOldestBody(is);
     if (!CollectedDataBase::ReadBody(is) || !m_pressures.Read(is) || !m_poAndT.Read(is) || !m_freeSpace.Read(is))
@@ -355,17 +357,7 @@ std::uint16_t CGasAdsCollectedData::GetReducedPoints(std::vector<double>& correc
     const int result = ReduceIsotherm(thermalTranspiration);
     if (status != nullptr)
         *status = result;
-    const std::uint16_t n = m_pressures.GetCount();
-    corrected.resize(n);
-    relative.resize(n);
-    adsorbed.resize(n);
-    for (std::uint16_t i = 0; i < n; ++i) {
-        const CPressureData& row = m_pressures.GetAt(i);
-        corrected[i] = row.ValueAtConst(3);
-        relative[i] = row.ValueAtConst(1);
-        adsorbed[i] = row.ValueAtConst(4);
-    }
-    return n;
+    return m_pressures.GetReducedColumns(corrected, relative, adsorbed);
 }
 
 void CGasAdsCollectedData::SetPoint(std::uint16_t index, double measured, double dosed, std::uint16_t minutes,
@@ -500,6 +492,16 @@ void CGasAdsCollectedData::ResetPoints(bool /*table*/)
     Notify();
 }
 
+bool CGasAdsCollectedData::GetMeasuredFreeSpace(double& warm, double& cold, double& nonIdeality) const
+{
+    if (m_freeSpace.measuredAmbientValid == 0 || m_freeSpace.measuredAnalysisValid == 0)
+        return false;
+    warm = m_freeSpace.measuredAmbient.GetValue();
+    cold = m_freeSpace.measuredAnalysis.GetValue();
+    nonIdeality = m_freeSpace.GetNonIdealityFactor();
+    return true;
+}
+
 void CGasAdsCollectedData::AttachSampleParts()
 {
     auto* sample = dynamic_cast<CGasAdsSample*>(GetParent());
@@ -510,20 +512,24 @@ void CGasAdsCollectedData::AttachSampleParts()
     SetSampleInformation(sample->GetInfo());
     SetReportOptions(dynamic_cast<ICollectedReportOptions*>(sample->GetReportOptions()));
     AttachAdsorptive(dynamic_cast<CAdsorptiveDataSubset*>(sample->GetAdsorptiveData()));
+    if (m_doseUpgradePending) {
+        const auto* conditions = dynamic_cast<const CGasAdsAnalysisCond*>(sample->GetAnalysisConditions());
+        UpgradeStoredDoses(conditions != nullptr ? conditions->freeSpace.type : std::uint16_t{FreeSpaceMeasured});
+    }
 }
 
 void InstallCollectedDataParts()
 {
     SSamplePartFactories factories = GetSamplePartFactories();
     factories.collectedData = [](CCoordSubset& sample) -> std::unique_ptr<CGasAdsCollectedDataPart> {
-        // Position n of the samples' report list owns selection bit n of
-        // every point.
+        // Selection bit n of every point belongs to the n-th data-reduction
+        // report type of the samples' report list, the numbering the
+        // report data sets use (counting every report type would give the
+        // same report another bit there).
         std::vector<std::uint16_t> reportList;
         if (CFileSubsystem* files = GetFileSubsystem())
             if (const CReportListBase* list = files->FindReportList(CGasAdsSample::kTypeCode))
-                for (std::uint16_t i = 0; i < list->GetCount(); ++i)
-                    if (const CReportTypeBase* report = list->GetAt(i))
-                        reportList.push_back(report->GetReportId());
+                reportList = list->GetDataReductionIds();
         return std::make_unique<CGasAdsCollectedData>(&sample, std::move(reportList));
     };
     SetSamplePartFactories(std::move(factories));

@@ -115,6 +115,11 @@ public:
     // saturation-pressure list, gas-property file name and compressibility
     // data); a parent that is no gas-adsorption sample leaves them.
     void AttachSampleParts() override;
+    // The measured free spaces (ambient as warm, analysis as cold; without
+    // the port volume, as a tube holds them) and the free space's
+    // non-ideality factor; false unless the analyzer reported both free
+    // spaces (entered or calculated kinds hold no measured values).
+    bool GetMeasuredFreeSpace(double& warm, double& cold, double& nonIdeality) const override;
     double GetFreeSpaceFactor() const { return m_freeSpaceFactor; }
     void SetFreeSpaceFactor(double f) { m_freeSpaceFactor = f; }
     double GetNonIdealityCorrection() const { return m_nonIdealityCorrection; }
@@ -218,6 +223,14 @@ public:
                             const std::vector<double>& quantities);
 
     // ---- points of older sample files (see OldCollectedRecords.h)
+    // The sample's imports: the record is parsed (OldSampleImport.cpp), the
+    // Po, temperature and free-space settings it holds are taken over, then
+    // the converter of its family runs ("SI" C, "SM" E, "SK" D, the
+    // one-sample record A, the high-pressure data B with the running sum of
+    // their dose increments as doses).
+    void ImportOldPoints(std::string_view record, int kind, EOldSampleFile file) override;
+    void ImportMgdPoints(std::string_view record) override;
+    void ImportHighPressure(const SHighPressureFile& data, const SHighPressureDoses& doses) override;
     // Each takes the instrument description, times and points of a record
     // (after the caller took its Po and free-space settings over), sets the
     // free-space factor 0.0075 and the correction 0 and, apart from B,
@@ -246,6 +259,13 @@ public:
     // ambient free space added to every dose,
     // V_a P (1 + a P) / 760 * 759 / 760.
     bool AddAmbientGasToDoses();
+    // Runs the two re-expressions above once after a load of data stored
+    // before version 7, under flag 1031 only: before version 5 the classic
+    // re-expression, before version 7 with the analysis conditions'
+    // free-space kind 5 the ambient gas. AttachSampleParts calls it; the
+    // conditions' kind comes from the parent sample. Answers what ran
+    // (bit 0 classic, bit 1 ambient gas).
+    int UpgradeStoredDoses(std::uint16_t conditionsFreeSpaceType);
 
     // ---- reports
     // The report data set: reset, reduce (RecalculateWithStatus), fill the
@@ -318,6 +338,9 @@ private:
     double m_nonIdealityCorrection = 0.0;
     std::array<ICollectedDataObserver*, kMaxObservers> m_observers{};
     std::uint16_t m_suspended = 0;
+    // Set by a load of data stored before version 7 until the doses were
+    // upgraded (UpgradeStoredDoses).
+    bool m_doseUpgradePending = false;
     std::vector<double> m_masses;
     std::vector<std::vector<double>> m_signals;
     CCompressibilityDataContainer m_compressibility;

@@ -350,8 +350,10 @@ void CGasCollFreespace::ImportOldRecordE(float analysis, float ambient, std::uin
 
 void CGasCollFreespace::AddReportTables(SReportTables& out, bool headings) const
 {
-    if (quasiHalvardPoints.GetCount() == 0)
+    if (quasiHalvardPoints.GetCount() == 0) {
+        AddTubeReportLines(out, headings);
         return;
+    }
     SReportTable& table =
         NewStandardTable(out, CStr(7129), headings,
                          {CStr(u" "), CStr(7130), (FormatFromResource(7131) % DPressureAbs().GetUnitsText()).Str(),
@@ -365,4 +367,5 @@ void CGasCollFreespace::AddReportTables(SReportTables& out, bool headings) const
         table.lines.push_back({(CFormat(u"%d") % i).Str(), (CFormat(u"%d") % point.minutes).Str(),
                                pressure.GetDisplayText(), amount.GetDisplayText()});
     }
+    AddTubeReportLines(out, headings);
 }

@@ -32,6 +32,10 @@
 #include <cstdint>
 #include <memory>
 
+namespace pugi {
+class xml_node;
+}
+
 class CTemperatureInfo;
 
 // One quasi-Halvard point: the gas amount (cm3 STP) and pressure (mmHg)
@@ -116,8 +120,20 @@ public:
     }
 
     // The quasi-Halvard point table of the sample report (index from 0,
-    // minutes, pressure, amount); nothing when the table is empty.
+    // minutes, pressure, amount; nothing when the table is empty), then the
+    // lines of the record's own tube data (AddTubeReportLines).
     void AddReportTables(SReportTables& out, bool headings) const;
+    // The record's own tube data in the sample report: description; for
+    // tube type 0 stem size, tube volume and flags A and B; else the two
+    // free spaces, the non-ideality (flag 8205 only), the flags and the
+    // seal. The system volumes follow as a table when the tube has them and
+    // the program runs in service mode.
+    void AddTubeReportLines(SReportTables& out, bool listing) const;
+    static constexpr int kServiceModeSwitch = 6;
+    // The free-space elements of the sample export's "sampleInformation"
+    // element: the kind list, the measured values (the entered ones where
+    // the analyzer reported none), the entered values, the port volume.
+    void ExportXml(pugi::xml_node& sampleInformation) const;
 
     // Older collected-data layouts: A (a single-precision free space in
     // cm3/760 and its flag, and a blank value), B (two doubles and the

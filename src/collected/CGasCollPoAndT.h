@@ -30,6 +30,10 @@
 #include <memory>
 #include <vector>
 
+namespace pugi {
+class xml_node;
+}
+
 class CGasCompressibilityBase;
 
 // One measured Po with its elapsed minutes from the start of the analysis.
@@ -145,6 +149,12 @@ public:
     // analysis temperature (and the stored ambient one with flag 1051),
     // then the measured Po points of the type; nothing without a Po source.
     void AddReportTables(SReportTables& out, bool listing) const;
+    // The Po and temperature elements of the sample export's
+    // "sampleInformation" element: the Po type and temperature type lists,
+    // the Psat gas's name and gas-property file base name, its
+    // saturation-pressure list (not with flag 8203), the Po points, the Po
+    // over the sample and the entered and ambient values.
+    void ExportXml(pugi::xml_node& sampleInformation, const CStr& psatGas, const CStr& psatFpiBaseName) const;
 
     // Conversions of samples of older file formats.
     void ResetForOldSample();

@@ -211,3 +211,19 @@ bool CGasCollPressTable::InitPointSelections(ICollectedReportOptions& options, b
     }
     return true;
 }
+
+std::uint16_t CGasCollPressTable::GetReducedColumns(std::vector<double>& corrected, std::vector<double>& relative,
+                                                    std::vector<double>& adsorbed) const
+{
+    const std::uint16_t n = GetCount();
+    corrected.resize(n);
+    relative.resize(n);
+    adsorbed.resize(n);
+    for (std::uint16_t i = 0; i < n; ++i) {
+        const CPressureData& row = GetAt(i);
+        corrected[i] = row.ValueAtConst(3);
+        relative[i] = row.ValueAtConst(1);
+        adsorbed[i] = row.ValueAtConst(4);
+    }
+    return n;
+}

@@ -55,6 +55,10 @@ public:
     // sample saved by two owners): 1 when merged, 0 when the stored table
     // has fewer rows than this one or the counts still differ.
     int MergeFrom(const CGasCollPressTable& stored);
+    // The reduced columns of every row (corrected pressure, relative
+    // pressure, quantity adsorbed), resized to the row count; gives it.
+    std::uint16_t GetReducedColumns(std::vector<double>& corrected, std::vector<double>& relative,
+                                    std::vector<double>& adsorbed) const;
     // Copies all 31 selection bits of every row of other.
     void CopySelectionsFrom(const CGasCollPressTable& other);
 

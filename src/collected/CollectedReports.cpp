@@ -5,7 +5,11 @@
 #include "collected/FreeSpaceSources.h"
 #include "collected/PoSources.h"
 #include "conditions/CAdsorptiveDataSubset.h"
+#include "conditions/CGasAdsAnalysisCond.h"
+#include "datafiles/CFileSpec.h"
+#include "sample/CGasAdsSample.h"
 #include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
 #include "foundation/CTimeStamp.h"
 #include "sample/XmlWrite.h"
 
@@ -169,6 +173,15 @@ void CGasAdsCollectedData::ExportXml(pugi::xml_node& sampleInformation)
     const bool useCompressibility = !(options.GetFieldFlag(kFlagNonIdealityCorrection) && m_freeSpace.correction != 0);
     xmlw::AddText(sampleInformation, "useCompressibility", useCompressibility ? "true" : "false");
     xmlw::AddText(sampleInformation, "useFullFPI", options.GetFieldFlag(8203) ? "true" : "false");
+    // The Psat gas is the one the sample's analysis conditions name.
+    CStr psatGas, psatFpi;
+    if (auto* sample = dynamic_cast<CGasAdsSample*>(GetParent()))
+        if (auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions())) {
+            psatGas = conditions->psatAdsorptive.GetAdsorptiveName();
+            psatFpi = CFileSpec(conditions->psatAdsorptive.GetFpiFileName()).GetBaseName();
+        }
+    m_poAndT.ExportXml(sampleInformation, psatGas, psatFpi);
+    m_freeSpace.ExportXml(sampleInformation);
     xmlw::AddText(sampleInformation, "useFSCorrection",
                   m_compressibility.GetAdsorbedPhaseCorrection() != 0 ? "true" : "false");
     const bool transpiration = m_reportOptions != nullptr && m_reportOptions->UsesThermalTranspiration();
@@ -178,4 +191,145 @@ void CGasAdsCollectedData::ExportXml(pugi::xml_node& sampleInformation)
                     CIsothermReduction(*this, GetReductionInputs(false)).NonIdealityFactor());
     xmlw::AddNumber(sampleInformation, "nonidealityCorrection",
                     EffectiveNonIdealityCorrection(m_nonIdealityCorrection));
+}
+
+// ---------------------------------------------------------------- export of the Po and free-space records
+
+namespace {
+
+// <name><type>int</type><value>n</value></name>
+void AddInteger(pugi::xml_node& parent, const char* name, long value)
+{
+    pugi::xml_node node = parent.append_child(name);
+    node.append_child("type").text().set("int");
+    node.append_child("value").text().set(value);
+}
+
+struct SSelectItem {
+    const char* id;
+    const char* text;
+    bool selected;
+};
+
+// A "selectList" of items with their id, selected flag (as selectedText)
+// and display text.
+void AddSelectList(pugi::xml_node& parent, const char* id, const std::vector<SSelectItem>& items,
+                   const char* selectedText, const char* clearText)
+{
+    pugi::xml_node list = parent.append_child("selectList");
+    list.append_attribute("id").set_value(id);
+    for (const SSelectItem& item : items) {
+        pugi::xml_node node = list.append_child("item");
+        node.append_attribute("id").set_value(item.id);
+        node.append_attribute("selected").set_value(item.selected ? selectedText : clearText);
+        node.text().set(item.text);
+    }
+}
+
+} // namespace
+
+void CGasCollPoAndT::ExportXml(pugi::xml_node& info, const CStr& psatGas, const CStr& psatFpiBaseName) const
+{
+    // Po type 6 without a Po over the sample is measured as type 5.
+    const std::uint16_t type = PoType == PoMeasureAndAdjust && havePoOverSample == 0 ? std::uint16_t{PoMeasureEach} : PoType;
+    struct SPoItem {
+        const char* id;
+        const char* text;
+        std::uint16_t type;
+    };
+    static const SPoItem kPoItems[] = {
+        {"measureEach", "Measure each", 5},          {"measureInterval", "Measure interval", 1},
+        {"measureSample", "Measure sample", 4},      {"measurePort3", "Measure port 3", 3},
+        {"measureOverSource", "Measure over source", 8}, {"measureAndAdjust", "Measure and adjust", 6},
+        {"enter", "Enter", 0},                       {"calculateFromPsat", "Calculate from Psat", 2},
+        {"calculateFromT", "Calculate from temperature", 7},
+    };
+    std::vector<SSelectItem> items;
+    for (const SPoItem& item : kPoItems)
+        items.push_back({item.id, item.text, item.type == type});
+    AddSelectList(info, "PoType", items, "1", "0");
+    AddSelectList(info, "temperatureType",
+                  {{"entered", "Entered", temperatureType == 0}, {"calculated", "Calculated from Po", temperatureType == 1}},
+                  "1", "0");
+    xmlw::AddString(info, "psatGas", psatGas);
+    xmlw::AddString(info, "psatFpiFileName", psatFpiBaseName);
+    if (!GetFieldFlag(8203)) {
+        pugi::xml_node list = info.append_child("data");
+        list.append_attribute("id").set_value("psatGasPsatVsT");
+        psatGasPsatVsT.ExportPoints(list);
+    }
+    pugi::xml_node measured = info.append_child("data");
+    measured.append_attribute("id").set_value("measuredPsat");
+    std::vector<double> po;
+    std::vector<std::uint32_t> ms;
+    GetPoPoints(po, ms);
+    for (std::size_t i = 0; i < po.size() && i < ms.size(); ++i) {
+        pugi::xml_node point = measured.append_child("point");
+        point.append_child("saturationPressure").text().set(xmlw::FormatNumber(po[i]).c_str());
+        point.append_child("elapsedTime").text().set(static_cast<unsigned long>(ms[i] / 60000u));
+    }
+    pugi::xml_node over = info.append_child("paramBool");
+    over.append_attribute("id").set_value("havePoOverSample");
+    over.append_attribute("value").set_value(havePoOverSample != 0 ? 1 : 0);
+    xmlw::AddNumber(info, "poOverSample", poOverSample.GetValue());
+    AddInteger(info, "poOverSampleTime", poOverSampleTime);
+    xmlw::AddNumber(info, "enteredPo", enteredPo.GetValue());
+    xmlw::AddNumber(info, "enteredTemperature", enteredTemperature.GetValue());
+    xmlw::AddNumber(info, "ambientTemperature", GetAmbientTemperature());
+}
+
+void CGasCollFreespace::ExportXml(pugi::xml_node& info) const
+{
+    AddSelectList(info, "freespaceType",
+                  {{"measured", "Measured", type == 0 || type == 1 || type == 6},
+                   {"entered", "Entered", type == FreeSpaceEntered},
+                   {"calculated", "Calculated", type == 4}},
+                  "true", "false");
+    xmlw::AddNumber(info, "measuredAmbientFreeSpace",
+                    measuredAmbientValid != 0 ? measuredAmbient.GetValue() : enteredAmbient.GetValue());
+    xmlw::AddNumber(info, "measuredAnalysisFreeSpace",
+                    measuredAnalysisValid != 0 ? measuredAnalysis.GetValue() : enteredAnalysis.GetValue());
+    xmlw::AddNumber(info, "enteredAmbientFreeSpace", enteredAmbient.GetValue());
+    xmlw::AddNumber(info, "enteredAnalysisFreeSpace", enteredAnalysis.GetValue());
+    xmlw::AddNumber(info, "portVolume", portVolume.GetValue());
+}
+
+// ---------------------------------------------------------------- the record's own tube data
+
+void CGasCollFreespace::AddTubeReportLines(SReportTables& out, bool listing) const
+{
+    const CSampleTubeData& tube = tubeData;
+    SReportTable& table = NewOptionsTable(out, CStr(6961), listing);
+    table.AddRow(7591, tube.Description);
+    if (tube.TubeType == 0) {
+        table.AddRowId(7590, tube.StemSize <= 2 ? 7592 + tube.StemSize : 0);
+        table.AddNumber(7601, 4, tube.TubeVolume, 10291);
+        table.AddYesNo(7602, tube.FlagA != 0);
+        table.AddYesNo(7603, tube.FlagB != 0);
+    } else {
+        table.AddNumber(6995, 4, tube.FreeSpace1, 10291);
+        table.AddNumber(6996, 4, tube.FreeSpace2, 10291);
+        if (GetFieldFlag(kFlagCorrection)) {
+            DNonIdeality alpha;
+            alpha.SetValue(tube.NonIdeality);
+            table.AddValue(6999, alpha);
+        }
+        table.AddYesNo(7602, tube.FlagA != 0);
+        table.AddYesNo(7603, tube.FlagB != 0);
+        // Seal 1 of a tube of type 2 is the filler rod.
+        const int seal = tube.SealType == 1 && tube.TubeType == 2 ? 7606 : tube.SealType <= 2 ? 7001 + tube.SealType : 0;
+        table.AddRowId(7000, seal);
+    }
+    if (tube.SystemFlag != 0 && IsOptionKeySet(kServiceModeSwitch)) {
+        SReportTable& volumes =
+            NewStandardTable(out, CStr(6990), listing, {CStr(u" "), CStr(7592), CStr(7593), CStr(7594)});
+        const std::array<double, 3>* rows[] = {&tube.System.A, &tube.System.B, &tube.System.C, &tube.System.D};
+        const int labels[] = {6973, 6991, 6992, 6993};
+        for (std::size_t r = 0; r < 4; ++r) {
+            std::vector<CStr> line{CStr(labels[r])};
+            for (double v : *rows[r])
+                line.push_back(FixedText(v, 4));
+            volumes.lines.push_back(std::move(line));
+        }
+    }
 }

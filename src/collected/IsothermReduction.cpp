@@ -367,15 +367,5 @@ std::uint16_t CIsothermReduction::GetReducedPoints(std::vector<double>& correcte
     if (status != nullptr)
         *status = result.status;
     const CGasCollPressTable& table = m_data.GetPressureTable();
-    const std::uint16_t n = table.GetCount();
-    corrected.resize(n);
-    relative.resize(n);
-    adsorbed.resize(n);
-    for (std::uint16_t i = 0; i < n; ++i) {
-        const CPressureData& row = table.GetAt(i);
-        corrected[i] = row.ValueAtConst(3);
-        relative[i] = row.ValueAtConst(1);
-        adsorbed[i] = row.ValueAtConst(4);
-    }
-    return n;
+    return table.GetReducedColumns(corrected, relative, adsorbed);
 }

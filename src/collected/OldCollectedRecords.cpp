@@ -300,3 +300,27 @@ bool CGasAdsCollectedData::AddAmbientGasToDoses()
     }
     return true;
 }
+
+int CGasAdsCollectedData::UpgradeStoredDoses(std::uint16_t conditionsFreeSpaceType)
+{
+    const std::uint8_t v = GetVersionByte();
+    if (!m_doseUpgradePending)
+        return 0;
+    m_doseUpgradePending = false;
+    if (v == 0 || v >= 7 || !GetSubsetOptions().GetFieldFlag(kFlagClassicFreeSpace))
+        return 0;
+    int done = 0;
+    if (v < 5) {
+        // Whether the rows hold reduced data is known only after a reduction
+        // (the flags are not stored).
+        if (!m_pressures.ReportsReducedData())
+            ReduceIsotherm(false);
+        if (ReexpressDosesForClassicRule())
+            done |= 1;
+    }
+    if (conditionsFreeSpaceType == 5 && AddAmbientGasToDoses())
+        done |= 2;
+    if (done != 0)
+        RecalculateWithStatus();
+    return done;
+}

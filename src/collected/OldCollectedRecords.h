@@ -20,9 +20,11 @@
 // ImportOldRecord*): relative pressures of kind C and E need that Po.
 
 #include "foundation/CStr.h"
+#include "sample/SampleParts.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct SOldPointRecord {
@@ -62,3 +64,9 @@ inline const char16_t* const kOldFamilyEntered = u"Legacy entered data";
 // are too short. Dates: "dd/mm/yy" (day first) or "mm/dd/yy", or "Mon dd
 // yy"; two-digit years below 80 are 20yy, the others 19yy. Times "hh:mm:ss".
 std::int64_t ParseOldDateTime(const std::string& date, const std::string& time, bool dayFirst);
+
+// The points of an older sample head (3072 bytes) of a file family, and of
+// the one-sample record (19604 bytes); the layouts are described in
+// OldSampleImport.cpp. A record too short for its block gives no points.
+SOldPointRecord ParseOldHeadPoints(std::string_view bytes, EOldSampleFile file);
+SOldPointRecord ParseOldMgdPoints(std::string_view bytes);

@@ -620,9 +620,13 @@ void CSampleBase::ReportToDestination(std::unique_ptr<CSampleBase> sample, const
         CUserMessage::ShowError(Formatted(kTextNoReport, path.GetFullPath()));
         return;
     }
-    CFileSpec exportPath;
+    // The export path starts as the sample's own file: the source a "*" in
+    // the target name is completed from.
+    CFileSpec exportPath = path;
     if (destination && hooks->GetExportPath(*destination, exportPath))
         exportPath.SetBaseName(exportPath.GetBaseName() + CStr(kTextReportSuffix));
+    else
+        exportPath = CFileSpec();
     CFileSubsystem* subsystem = GetFileSubsystem();
     const std::int32_t group = subsystem ? subsystem->FindGroupOfName(sample->GetFileGroupName()) : 0;
     hooks->SendReportToDestination(report, destination, exportPath, group);
@@ -638,9 +642,11 @@ void CSampleBase::ShowReport(const CReportDest* settings)
     if (!report)
         return;
     FillReport(title, *report, settings);
-    CFileSpec exportPath;
+    CFileSpec exportPath = GetFileSpec();
     if (settings && hooks->GetExportPath(*settings, exportPath))
         exportPath.SetBaseName(exportPath.GetBaseName() + CStr(kTextSampleReportSuffix));
+    else
+        exportPath = CFileSpec();
     CFileSubsystem* subsystem = GetFileSubsystem();
     const std::int32_t group = subsystem ? subsystem->FindGroupOfName(GetFileGroupName()) : 0;
     hooks->SendReportToDestination(report, settings, exportPath, group);

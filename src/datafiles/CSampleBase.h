@@ -174,7 +174,9 @@ public:
     virtual std::shared_ptr<CReportModel> CreateReportModel(const CStr& title) = 0;
     virtual bool HasReport(const CReportModel& report) const = 0;
     virtual void SetMarked(CReportModel& report) = 0;
-    // For a file destination, its export path (true); false for screen or printer.
+    // For a file destination, its export path (true); false for screen or
+    // printer. path comes in as the sample's file, the source a "*" in the
+    // destination's target name is completed from; the hook may keep it.
     virtual bool GetExportPath(const CReportDest& destination, CFileSpec& path) const = 0;
     virtual void SendReportToDestination(const std::shared_ptr<CReportModel>& report, const CReportDest* destination,
                                          const CFileSpec& exportPath, std::int32_t group) = 0;

@@ -135,6 +135,21 @@ void CComboAddBrowseCtrl::ClearEntries()
     m_paths.clear();
 }
 
+namespace {
+CComboAddBrowseCtrl::FamilySource g_familySource;
+} // namespace
+
+void CComboAddBrowseCtrl::SetActiveFamilySource(FamilySource source)
+{
+    g_familySource = std::move(source);
+}
+
+std::int32_t CComboAddBrowseCtrl::ExcludedFamily()
+{
+    const std::int32_t family = g_familySource ? g_familySource() : 0;
+    return family == 1 ? 2 : family == 2 ? 1 : 0;
+}
+
 void CComboAddBrowseCtrl::HandleBrowse(std::uint16_t attribute)
 {
     const int selected = GetSelection();
@@ -153,6 +168,8 @@ void CComboAddBrowseCtrl::HandleBrowse(std::uint16_t attribute)
     start.SetFileName(m_pattern);
     CFileSelector dialog(params, start);
     dialog.AddFileTypeFilter(CFileTypeData::FindFileTypeDataByPattern(m_pattern).kind);
+    if (const std::int32_t other = ExcludedFamily(); other != 0)
+        dialog.ExcludeFileGroup(other);
     if (!dialog.Run()) {
         SetSelection(m_lastSelection, true);
         return;

@@ -33,6 +33,13 @@ class CComboAddBrowseCtrl : public CKVComboBoxField {
 public:
     // The marker in front of the browse entry in the list.
     static const CStr& BrowseMarker();
+    // The product family (file group 1 or 2, 0 for none) of the document
+    // the user works on; the browse dialog then hides the other family's
+    // files. Installed by the main frame; none by default.
+    using FamilySource = std::function<std::int32_t()>;
+    static void SetActiveFamilySource(FamilySource source);
+    // The group whose files the browse dialog leaves out (0: none).
+    static std::int32_t ExcludedFamily();
 
     CComboAddBrowseCtrl(unsigned controlId, CStr* boundText, CFileSelectorInfo* selector, const CStr& pattern);
     ~CComboAddBrowseCtrl() override;

@@ -37,10 +37,10 @@ void CEventServer::RemoveObserverOf(const void* owner, std::int32_t kind, std::u
     m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), matches), m_entries.end());
 }
 
-void CEventServer::FireEvent(void* sender, std::int32_t kind, std::uint32_t id, std::int32_t param, std::int32_t value)
+bool CEventServer::FireEvent(void* sender, std::int32_t kind, std::uint32_t id, std::int32_t param, std::int32_t value)
 {
     if (m_entries.empty() || !m_enabled)
-        return;
+        return false;
     struct SDepth {
         CEventServer& s;
         explicit SDepth(CEventServer& server) : s(server) { ++s.m_firingDepth; }
@@ -71,6 +71,7 @@ void CEventServer::FireEvent(void* sender, std::int32_t kind, std::uint32_t id, 
         ev.param = id != 0 ? param : static_cast<std::int32_t>(e.lastId);
         ev.value = value;
         if (e.callback && e.callback(&ev) != 0)
-            return;
+            return true;
     }
+    return false;
 }

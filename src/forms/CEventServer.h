@@ -91,8 +91,9 @@ public:
     }
     void RemoveObserverOf(const void* owner, std::int32_t kind, std::uint32_t firstId = 0);
 
-    // Dispatches an event, newest entry first; see the class comment.
-    void FireEvent(void* sender, std::int32_t kind, std::uint32_t id, std::int32_t param = 0, std::int32_t value = 0);
+    // Dispatches an event, newest entry first; see the class comment. True
+    // when an observer handled it.
+    bool FireEvent(void* sender, std::int32_t kind, std::uint32_t id, std::int32_t param = 0, std::int32_t value = 0);
 
     bool IsEventServerEnabled() const { return m_enabled; }
     void EnableEventServer(bool enabled) { m_enabled = enabled; }

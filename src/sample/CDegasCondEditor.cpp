@@ -24,7 +24,6 @@ constexpr unsigned kPortComboId = 234;
 constexpr unsigned kVacuumId = 213;
 constexpr unsigned kBackfillId = 230;
 constexpr std::int32_t kDegasFileKind = 9;
-constexpr std::int32_t kOpenRead = 3;
 constexpr int kTextNone = 2841;
 constexpr SDegasLimits kVacuumSetPoint{1, 500, 10}; // µmHg
 
@@ -252,7 +251,7 @@ void CDegasCondEditor::OnVacuumSetPointChanged()
 
 bool CDegasCondEditor::LoadFromFile(const CFileSpec& path)
 {
-    CDegasCond loaded(m_conditions->GetFileManager(), path, kOpenRead, CDegasCond::kSubsetType);
+    CDegasCond loaded(m_conditions->GetFileManager(), path, accessvalue::kRead, CDegasCond::kSubsetType);
     if (!loaded.IsValid() || !loaded.GetLastResult()) {
         ReportPartFileError(loaded, path);
         return false;
@@ -293,7 +292,7 @@ bool CDegasCondEditor::TakePrepUnitPort(int unit, int port)
         return false;
     if (m_chosenPort == 0) {
         PushUndoState();
-        m_beforePorts = std::make_unique<CDegasCond>(nullptr, CFileSpec(), kOpenRead, m_conditions->GetSubsetType());
+        m_beforePorts = std::make_unique<CDegasCond>(nullptr, CFileSpec(), accessvalue::kRead, m_conditions->GetSubsetType());
         m_beforePorts->CopyFrom(*m_conditions);
     }
     m_conditions->CopyFrom(*taken);

@@ -19,7 +19,6 @@ constexpr unsigned kLogButtonId = 501;
 constexpr unsigned kLoadButtonId = 500;
 constexpr int kSecureAccountSwitch = 8;
 constexpr std::int32_t kSampleFileKind = 1;
-constexpr std::int32_t kOpenRead = 3;
 } // namespace
 
 CGasAdsDefSmpInfoEditor::CGasAdsDefSmpInfoEditor(int templateId, CGasAdsSmpInfo* section,
@@ -117,14 +116,5 @@ bool CGasAdsDefSmpInfoEditor::LoadParametersFrom(const CFileSpec& path)
 
 bool CGasAdsDefSmpInfoEditor::TakeTubeFile(const CFileSpec& path)
 {
-    CSampleTube* tube = m_document ? m_document->GetSampleTube() : nullptr;
-    if (!tube)
-        return false;
-    if (!tube->LoadFrom(path, kOpenRead)) {
-        ReportPartFileError(*tube, path);
-        return false;
-    }
-    RefreshHostViews(*this);
-    SetModified(true);
-    return true;
+    return TakeTubeFileInto(*this, m_document, path);
 }

@@ -387,6 +387,17 @@ bool CGasAdsSample::IsReportable() const
     return MatchesStatusFilter() && m_collected && m_collected->GetPointCount() > 0;
 }
 
+int CGasAdsSample::GetReportCount() const
+{
+    return m_reportOptions ? m_reportOptions->GetSelectedReportCount() : 0;
+}
+
+void CGasAdsSample::GenerateReports(CReportModel& report)
+{
+    if (m_reportOptions)
+        m_reportOptions->GenerateReports(*this, report);
+}
+
 int CGasAdsSample::GetInteractiveEditorCount() const
 {
     if (IsOptionKeySet(kReducedEditorsSwitch))

@@ -93,6 +93,11 @@ public:
     // 1 when the information form and a shown degas form opened.
     int OpenEditor(CContainer* parent) override;
     bool IsReportable() const override;
+    // The report run of the sample through its report options (the
+    // selected report types, in report-list order, into the document); the
+    // count is that of the selected report types.
+    int GetReportCount() const override;
+    void GenerateReports(CReportModel& report) override;
     // Interactive editors: two fixed ones when option switch 13 reduces
     // the editors, else those of the report types.
     int GetInteractiveEditorCount() const override;

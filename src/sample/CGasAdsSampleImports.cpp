@@ -61,7 +61,14 @@ int CGasAdsSample::ImportFile(CStr& errorText, const CFileSpec& path, int dataSe
         conditions.po = CVEXOSample::kReferencePressure;
         conditions.analysisTemperature = data.temperature;
         m_conditions->ImportHighPressure(errorText, conditions);
-        m_collected->ImportHighPressure(data);
+        SHighPressureDoses doses;
+        doses.pressures = source.GetPressures();
+        doses.increments = source.GetIncrements();
+        doses.largestIndex = source.GetLargestIndex();
+        doses.startTime = source.GetStartTime();
+        doses.ambientFreeSpace = conditions.ambientFreeSpace;
+        doses.analysisFreeSpace = conditions.analysisFreeSpace;
+        m_collected->ImportHighPressure(data, doses);
         m_reportOptions->ImportOldRecord(data.title, data.gasName);
         SetStatus(kStatusEntered);
         return source.GetDataSetCount();
@@ -92,11 +99,11 @@ int CGasAdsSample::ImportFile(CStr& errorText, const CFileSpec& path, int dataSe
         m_reportOptions->ImportOldRecord(record.SampleText(), adsorptiveName);
         if (kind == 3) {
             SetStatus(kStatusComplete);
-            m_collected->ImportOldPoints(record.bytes, kind);
+            m_collected->ImportOldPoints(record.bytes, kind, file);
         } else if (kind == 4) {
             SetStatus(kStatusEntered);
             if (withGasFile)
-                m_collected->ImportOldPoints(record.bytes, kind);
+                m_collected->ImportOldPoints(record.bytes, kind, file);
         }
     } else {
         errorText += CStr(kMessageUnknownSource);

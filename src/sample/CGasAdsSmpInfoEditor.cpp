@@ -26,7 +26,6 @@ constexpr unsigned kLoadButtonId = 500;
 constexpr int kSecureAccountSwitch = 8;
 constexpr std::int32_t kTubeFileKind = 8;
 constexpr std::int32_t kSampleFileKind = 1;
-constexpr std::int32_t kOpenRead = 3;
 
 SampleLogDialogFn& LogDialog()
 {
@@ -246,16 +245,7 @@ bool CGasAdsSmpInfoEditor::LoadParametersFrom(const CFileSpec& path)
 
 bool CGasAdsSmpInfoEditor::TakeTubeFile(const CFileSpec& path)
 {
-    CSampleTube* tube = m_document ? m_document->GetSampleTube() : nullptr;
-    if (!tube)
-        return false;
-    if (!tube->LoadFrom(path, kOpenRead)) {
-        ReportPartFileError(*tube, path);
-        return false;
-    }
-    RefreshHostViews(*this);
-    SetModified(true);
-    return true;
+    return TakeTubeFileInto(*this, m_document, path);
 }
 
 bool CGasAdsSmpInfoEditor::OpenTubeEditor()

@@ -9,7 +9,6 @@
 
 namespace {
 constexpr std::int32_t kDegasFileKind = 9;
-constexpr std::int32_t kOpenRead = 3;
 constexpr std::uint16_t kComboLockMask = 35;
 constexpr std::uint16_t kStaticLockMask = 3;
 } // namespace
@@ -44,7 +43,7 @@ bool CNoviceDegasCondEditor::TakeFile(const CFileSpec& path)
 {
     // LoadFrom keeps the section's ramp kind: it is chosen by the model of
     // the section's own file and is not part of the stored record.
-    if (!m_conditions->LoadFrom(path, kOpenRead)) {
+    if (!m_conditions->LoadFrom(path, accessvalue::kRead)) {
         ReportPartFileError(*m_conditions, path);
         return false;
     }

@@ -8,7 +8,6 @@
 
 namespace {
 constexpr std::int32_t kTubeFileKind = 8;
-constexpr std::int32_t kOpenRead = 3;
 } // namespace
 
 CNoviceSampleTubeEditor::CNoviceSampleTubeEditor(CKVBaseView* view, CSampleTube* tube, unsigned comboId,
@@ -42,7 +41,7 @@ bool CNoviceSampleTubeEditor::TakeTubeFile(const CFileSpec& path)
     CSampleTube* target = Target();
     if (!target)
         return false;
-    if (!target->LoadFrom(path, kOpenRead)) {
+    if (!target->LoadFrom(path, accessvalue::kRead)) {
         ReportPartFileError(*target, path);
         return false;
     }

@@ -13,7 +13,6 @@ namespace {
 constexpr unsigned kChooserId = 101;
 constexpr unsigned kFileComboId = 10001;
 constexpr std::int32_t kTubeFileKind = 8;
-constexpr std::int32_t kOpenRead = 3;
 } // namespace
 
 int TubeEditorTemplate(const CSampleTube& tube)
@@ -57,7 +56,7 @@ CSampleTubeEditor::~CSampleTubeEditor() = default;
 
 bool CSampleTubeEditor::TakeTubeFile(const CFileSpec& path)
 {
-    if (!m_tube->LoadFrom(path, kOpenRead)) {
+    if (!m_tube->LoadFrom(path, accessvalue::kRead)) {
         ReportPartFileError(*m_tube, path);
         return false;
     }

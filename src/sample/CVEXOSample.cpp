@@ -102,11 +102,13 @@ void CVEXOSample::Compute(const HighPressureGasProperties& gas)
             pressure -= previousPressure * kCarryOver;
         const double dosed = Amount(m_data.manifoldVolumes[0], v[kStartPressure] - v[kManifoldPressure], t, z);
         sumQuantity += dosed;
-        const double increment = pressure - running;
+        // The pressure list holds the equilibrium pressure of each point and
+        // the increment list the quantity dosed at it; the running sum of
+        // the increments is the cumulative dose the reduction needs.
         running = pressure;
         previousPressure = pressure;
         m_pressures.push_back(running);
-        m_increments.push_back(increment);
+        m_increments.push_back(dosed);
         if (m_pressures[i] > m_pressures[m_largest])
             m_largest = i;
     }

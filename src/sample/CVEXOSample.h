@@ -34,9 +34,14 @@ public:
     std::uint16_t GetDataSetCount() const { return m_data.dataSetCount; }
     const SHighPressureFile& GetData() const { return m_data; }
     const std::vector<double>& GetPressures() const { return m_pressures; }
+    // Per point: the quantity dosed at that point (cm3 STP); their running
+    // sum is the cumulative dose.
     const std::vector<double>& GetIncrements() const { return m_increments; }
     double GetFreeSpace(int i) const { return m_freeSpace[i == 0 ? 0 : 1]; }
     std::size_t GetLargestIndex() const { return m_largest; }
+    // The start of the analysis from the file's date and time texts
+    // (seconds since 1970; 0 without a date).
+    std::int64_t GetStartTime() const { return HighPressureStartTime(m_data.dateText, m_data.timeText); }
 
 private:
     void Compute(const HighPressureGasProperties& gas);

@@ -65,8 +65,9 @@ bool ReadHighPressureFile(std::istream& is, int dataSetIndex, SHighPressureFile&
     const CStr versionText = ReadText(is, 10);
     const char16_t digit = versionText.IsEmpty() ? u'0' : versionText.GetAt(0);
     out.version = digit >= u'1' && digit <= u'9' ? digit - u'0' : 0;
-    (void)ReadText(is, 12);
-    Skip(is, 16 + 4 * 2);
+    out.dateText = ReadText(is, 12);
+    out.timeText = ReadText(is, 16);
+    Skip(is, 4 * 2);
     out.headerValue = bin::Read<float>(is);
     Skip(is, 3 * 4 + kHeaderTailBytes);
     if (!is || out.version <= 4)

@@ -25,6 +25,8 @@ struct SHighPressureFile {
     int version = 0;               // the digit that opens the version text; 0 when none
     CStr title;                    // the first header text
     CStr subtitle;                 // the second header text
+    CStr dateText;                 // the header's date ("month-day-year")
+    CStr timeText;                 // the header's time ("hour:minute:second"), may be empty
     float headerValue = 0.0f;
     std::array<double, 4> manifoldVolumes{};
     std::uint16_t dataSetCount = 1;

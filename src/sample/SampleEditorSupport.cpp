@@ -6,6 +6,8 @@
 #include "forms/CContainer.h"
 #include "forms/CFileSelector.h"
 #include "forms/Editor.h"
+#include "sample/CGasAdsSample.h"
+#include "sample/CSampleTube.h"
 #include "platform/ui/DialogTemplate.h"
 
 #include <cerrno>
@@ -326,4 +328,18 @@ void ReportPartFileError(const CCoordSubset& part, const CFileSpec& path)
 {
     const int error = part.GetFileError();
     ReportErrnoPath(error != 0 ? error : EIO, path);
+}
+
+bool TakeTubeFileInto(Editor& editor, CGasAdsSample* document, const CFileSpec& path)
+{
+    CSampleTube* tube = document ? document->GetSampleTube() : nullptr;
+    if (!tube)
+        return false;
+    if (!tube->LoadFrom(path, accessvalue::kRead)) {
+        ReportPartFileError(*tube, path);
+        return false;
+    }
+    RefreshHostViews(editor);
+    editor.SetModified(true);
+    return true;
 }

@@ -30,6 +30,8 @@ constexpr int kDegasLayout3 = 5053;
 } // namespace sampleforms
 
 // Registers the templates above (once per process; later calls do nothing).
+class CGasAdsSample;
+
 void RegisterSampleEditorTemplates();
 
 // True when the view's form has a control with that id.
@@ -48,3 +50,8 @@ CFileSpec ChooseSampleFile(int fileKind);
 // path); a part that has no error number of its own reports an input and
 // output error, so a failure never passes in silence.
 void ReportPartFileError(const CCoordSubset& part, const CFileSpec& path);
+
+// Loads the sample's tube from a tube file ("*.STD"): on success every
+// editor of the frame shows it and the editor is marked modified; a failed
+// load is reported with the path and changes nothing. False without a tube.
+bool TakeTubeFileInto(Editor& editor, CGasAdsSample* document, const CFileSpec& path);

@@ -36,6 +36,7 @@ public:
     virtual void AddToSampleXml(pugi::xml_node& root) const {}
 };
 
+class CReportModel;
 struct SHighPressureFile;
 
 // What the high-pressure analyzer's files give the analysis conditions: the
@@ -46,6 +47,20 @@ struct SHighPressureConditions {
     double analysisFreeSpace = 0.0;
     double po = 0.0;
     double analysisTemperature = 0.0;
+};
+
+// The points computed from the high-pressure analyzer's data: per point the
+// sample pressure (mmHg) and the quantity dosed at that point (cm3 STP); the
+// index of the highest pressure (the last adsorption point); the start of
+// the analysis (seconds since 1970, 0 when unknown); the two free spaces
+// (cm3 STP) measured with helium.
+struct SHighPressureDoses {
+    std::vector<double> pressures;
+    std::vector<double> increments;
+    std::size_t largestIndex = 0;
+    std::int64_t startTime = 0;
+    double ambientFreeSpace = 0.0;
+    double analysisFreeSpace = 0.0;
 };
 
 // The older sample files whose heads the conditions read ("SI", "SK", "SM"
@@ -89,6 +104,11 @@ public:
     virtual CStr GetInteractiveEditorName(int index) const { return CStr(); }
     virtual bool HasIsothermReport() const { return false; }
     virtual int OpenInteractiveEditor(CCoordSubset& sample, int index, CContainer* parent) { return 0; }
+    // The report run: the number of selected report types, and the run of
+    // the sample (the part's parent) into a report document. The report
+    // framework's options part implements both; nothing without it.
+    virtual int GetSelectedReportCount() const { return 0; }
+    virtual void GenerateReports(CCoordSubset& sample, CReportModel& report) {}
 };
 
 // One point of a sample's report data set.
@@ -128,9 +148,12 @@ public:
     // Imports of older points: the measured (kind 3) or entered (kind 4)
     // points of an older sample head, the one-sample record's points, the
     // high-pressure analyzer's points.
-    virtual void ImportOldPoints(std::string_view record, int kind) {}
+    // The older sample head is handed over whole (3072 bytes) with the file
+    // family it came from (its layout); the one-sample record whole (19604
+    // bytes); the high-pressure data with the doses computed from them.
+    virtual void ImportOldPoints(std::string_view record, int kind, EOldSampleFile file) {}
     virtual void ImportMgdPoints(std::string_view record) {}
-    virtual void ImportHighPressure(const SHighPressureFile& data) {}
+    virtual void ImportHighPressure(const SHighPressureFile& data, const SHighPressureDoses& doses) {}
     // Recomputes the derived values after new points came in.
     virtual void Recalculate() {}
     // Takes the sample's tube data and adsorptive again: the sample calls it

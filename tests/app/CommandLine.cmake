@@ -54,12 +54,17 @@ file(WRITE "${work}/plain-file" "")
 run("root below a file" 1 "^$" "no usable data root: ${work}/plain-file/root: Not a directory"
     ENV POROSA_HOME=${work}/plain-file/root ARGS --self-test)
 
+# Without options the main window opens; without a display that is refused
+# with the way out named.
+run("no display" 1 "^$" "no display to open the main window on.*--demo"
+    ENV ${home} --unset=QT_QPA_PLATFORM --unset=DISPLAY --unset=WAYLAND_DISPLAY)
+
 # The report to a full device.
 if(EXISTS /dev/full)
   run("help to a full device" 1 "" "could not be written to the standard output: No space left on device"
       ENV ${home} ARGS --help OUTPUT_FILE /dev/full)
   run("report to a full device" 1 "" "could not be written to the standard output: No space left on device"
-      ENV ${home} OUTPUT_FILE /dev/full)
+      ENV ${home} ARGS --demo OUTPUT_FILE /dev/full)
 endif()
 
 # The report to a pipe whose reader has gone: the reader ends first (porosa

@@ -4,6 +4,7 @@
 #include "CollectedFixture.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <pugixml.hpp>
 
 namespace {
@@ -109,14 +110,101 @@ TEST_F(ReportLinesTest, QuasiHalvardKindListsItsReferencePoints)
     fs.type = kQuasiHalvardFreeSpace;
     SReportTables out;
     data.AddFreeSpaceReportLines(out, true);
-    ASSERT_EQ(out.size(), 1u); // no reference points: no point table
+    // No reference points: no point table, only the record's own tube data.
+    ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(Labels(out[0]), std::vector<std::string>{T(6690)});
+    EXPECT_FALSE(out[1].standard);
+    EXPECT_EQ(out[1].title.ToUtf8(), T(6961));
     fs.quasiHalvardPoints.Append({5.0, 76.0, 3});
     out.clear();
     data.AddFreeSpaceReportLines(out, true);
-    ASSERT_EQ(out.size(), 2u);
+    ASSERT_EQ(out.size(), 3u);
     EXPECT_TRUE(out[1].standard);
     ASSERT_EQ(out[1].lines.size(), 1u);
     EXPECT_EQ(out[1].lines[0][0].ToUtf8(), "0");
     EXPECT_EQ(out[1].lines[0][1].ToUtf8(), "3");
+    EXPECT_EQ(out[2].title.ToUtf8(), T(6961)) << "the tube data follow the point table";
+}
+
+TEST_F(ReportLinesTest, OwnTubeDataLinesByTubeType)
+{
+    struct Case {
+        std::initializer_list<int> flags;
+        std::uint16_t tubeType;
+        std::uint16_t seal;
+        std::vector<int> labels;
+        int sealText; // value of row 7000 (0: no such row)
+    };
+    const Case cases[] = {
+        {{1051}, 0, 0, {7591, 7590, 7601, 7602, 7603}, 0},
+        {{1051}, 2, 1, {7591, 6995, 6996, 7602, 7603, 7000}, 7606}, // filler rod of a type-2 tube
+        {{1051}, 1, 1, {7591, 6995, 6996, 7602, 7603, 7000}, 7002},
+        {{1051, 8205}, 1, 2, {7591, 6995, 6996, 6999, 7602, 7603, 7000}, 7003}, // non-ideality with 8205
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tubeType);
+        owner.UseFlags(c.flags);
+        CGasAdsCollectedData data(&owner);
+        CSampleTubeData& tube = data.GetFreeSpaceData().tubeData;
+        tube.TubeType = c.tubeType;
+        tube.SealType = c.seal;
+        tube.FreeSpace1 = 12.5;
+        SReportTables out;
+        data.GetFreeSpaceData().AddTubeReportLines(out, true);
+        ASSERT_EQ(out.size(), 1u) << "no system volumes outside service mode";
+        std::vector<std::string> labels, expected;
+        for (const SReportRow& row : out[0].rows)
+            labels.push_back(row.label.ToUtf8());
+        for (int n : c.labels)
+            expected.push_back(T(n));
+        EXPECT_EQ(labels, expected);
+        if (c.sealText != 0) {
+            EXPECT_EQ(out[0].rows.back().value.ToUtf8(), T(c.sealText));
+        }
+        if (c.tubeType != 0) {
+            EXPECT_EQ(out[0].rows[1].value.ToUtf8().rfind("12.5000", 0), 0u) << out[0].rows[1].value.ToUtf8();
+        }
+    }
+}
+
+TEST_F(ReportLinesTest, ExportCarriesPoAndFreeSpaceValues)
+{
+    owner.UseFlags({1051});
+    CGasAdsCollectedData data(&owner);
+    CGasCollPoAndT& po = data.GetPoAndT();
+    po.PoType = PoMeasureAndAdjust; // without a Po over the sample: exported as measured each time
+    po.enteredPo = 755.0;
+    po.poOverSampleTime = 12;
+    CGasCollFreespace& fs = data.GetFreeSpaceData();
+    fs.type = FreeSpaceMeasured;
+    fs.enteredAmbient = 14.0;
+    fs.enteredAnalysis = 40.0;
+    data.SetMeasuredAnalysisFreeSpace(42.5, 1); // the ambient side was not measured
+    pugi::xml_document doc;
+    pugi::xml_node info = doc.append_child("sampleInformation");
+    data.ExportXml(info);
+
+    std::vector<std::string> order;
+    for (pugi::xml_node n : info.children())
+        order.push_back(n.name());
+    const auto at = [&](const char* name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
+    EXPECT_LT(at("useFullFPI"), at("selectList"));
+    EXPECT_LT(at("portVolume"), at("useFSCorrection")) << "Po and free space sit between the two";
+
+    pugi::xml_node poList = info.find_child_by_attribute("selectList", "id", "PoType");
+    ASSERT_TRUE(poList);
+    EXPECT_STREQ(poList.find_child_by_attribute("item", "id", "measureEach").attribute("selected").value(), "1");
+    EXPECT_STREQ(poList.find_child_by_attribute("item", "id", "measureAndAdjust").attribute("selected").value(), "0");
+    EXPECT_STREQ(info.child("enteredPo").child_value("value"), "755");
+    EXPECT_STREQ(info.child("poOverSampleTime").child_value("type"), "int");
+    EXPECT_STREQ(info.child("poOverSampleTime").child_value("value"), "12");
+    EXPECT_STREQ(info.find_child_by_attribute("paramBool", "id", "havePoOverSample").attribute("value").value(), "0");
+    EXPECT_TRUE(info.find_child_by_attribute("data", "id", "psatGasPsatVsT")) << "written without flag 8203";
+
+    pugi::xml_node fsList = info.find_child_by_attribute("selectList", "id", "freespaceType");
+    ASSERT_TRUE(fsList);
+    EXPECT_STREQ(fsList.find_child_by_attribute("item", "id", "measured").attribute("selected").value(), "true");
+    EXPECT_STREQ(info.child("measuredAnalysisFreeSpace").child_value("value"), "42.5");
+    EXPECT_STREQ(info.child("measuredAmbientFreeSpace").child_value("value"), "14") << "entered where none measured";
+    EXPECT_STREQ(info.child("enteredAnalysisFreeSpace").child_value("value"), "40");
 }

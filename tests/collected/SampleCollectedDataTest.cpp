@@ -5,7 +5,11 @@
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
 
+#include "datafiles/CFileSubsystem.h"
+#include "datafiles/CReportListBase.h"
 #include "datafiles/CSubsetFile.h"
+#include "reports/framework/GAD.h"
+#include "reports/framework/GasAdsReportList.h"
 #include "sample/SampleFixture.h"
 
 #include <gtest/gtest.h>
@@ -153,3 +157,26 @@ TEST_F(SampleCollectedDataTest, TwoHoldersKeepTheSaversPoints)
 }
 
 } // namespace
+
+// The points' exclusion bits are numbered over the data-reduction report
+// types only, as the report data sets number them: a report's bit in the
+// collected points is its bit in a data set's point table.
+TEST_F(SampleCollectedDataTest, ExclusionBitsFollowTheDataReductionNumbering)
+{
+    CFileSubsystem files(u"5135"_s);
+    SetFileSubsystem(&files);
+    RegisterGasAdsReportList(files);
+    const CReportListBase* list = files.FindReportList(CGasAdsSample::kTypeCode);
+    ASSERT_NE(list, nullptr);
+    {
+        auto sample = NewSample("bits.SMP");
+        const std::vector<std::uint16_t>& bits = Collected(*sample).GetPressureTable().Rows().GetReportList();
+        EXPECT_EQ(bits, list->GetDataReductionIds());
+        EXPECT_LT(bits.size(), static_cast<std::size_t>(list->GetCount())) << "every report type numbered";
+        CReportPointTable table;
+        table.SetReportList(list);
+        for (std::size_t n = 0; n < bits.size(); ++n)
+            EXPECT_EQ(table.BitOf(bits[n]), static_cast<int>(n));
+    }
+    SetFileSubsystem(nullptr);
+}

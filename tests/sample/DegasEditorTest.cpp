@@ -21,13 +21,7 @@ namespace {
 
 using test::EditorFixture;
 
-std::shared_ptr<CSubsetOptions> OptionsWith(const std::vector<std::int32_t>& flags)
-{
-    auto set = std::make_shared<CSubsetOptions>();
-    for (const std::int32_t id : flags)
-        set->SetFieldFlag(id, true);
-    return set;
-}
+using test::OptionsWith;
 
 // Prep unit 2 (index 1) of two systems holds conditions for its third port.
 class CFakePrepUnits : public CPrepUnitDegasSource {

@@ -2,6 +2,7 @@
 // A folder with a file manager as document host, the stand-in sample log
 // and a default sample, for the document tests.
 
+#include "datafiles/CSubsetOptions.h"
 #include "datafiles/TestParts.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/SampleStandIns.h"
@@ -53,5 +54,14 @@ protected:
 
     std::unique_ptr<CGasAdsSample> m_default;
 };
+
+// A set of subset options with the given field flags on.
+inline std::shared_ptr<CSubsetOptions> OptionsWith(const std::vector<std::int32_t>& flags)
+{
+    auto set = std::make_shared<CSubsetOptions>();
+    for (const std::int32_t id : flags)
+        set->SetFieldFlag(id, true);
+    return set;
+}
 
 } // namespace test

@@ -145,6 +145,9 @@ TEST(HighPressureFileTest, ReadsTheRequestedDataSetsPoints)
 {
     std::ostringstream os;
     std::string header = HighPressureHeader('5');
+    // The date and time texts follow the version text.
+    std::memcpy(header.data() + 2 + 32 + 32 + 10, "06-15-2020", 10);
+    std::memcpy(header.data() + 2 + 32 + 32 + 10 + 12, "12:30:00", 8);
     os.write(header.data(), static_cast<std::streamsize>(header.size()));
     for (int m = 0; m < 4; ++m) {
         os.write(std::string(32, '\0').data(), 32);
@@ -173,6 +176,8 @@ TEST(HighPressureFileTest, ReadsTheRequestedDataSetsPoints)
     EXPECT_EQ(file.gasName, u"H2"_s);
     EXPECT_DOUBLE_EQ(file.temperature, 21 + 273.15);
     EXPECT_DOUBLE_EQ(file.manifoldVolumes[3], 13.0);
+    EXPECT_EQ(file.dateText, u"06-15-2020"_s);
+    EXPECT_EQ(file.timeText, u"12:30:00"_s);
     ASSERT_EQ(file.points.size(), 3u) << "the first point of the first block is the starting state";
     EXPECT_DOUBLE_EQ(file.points[0].values[0], 101.0);
     EXPECT_DOUBLE_EQ(file.points[0].values[4], 25.0 + 273.15);

@@ -1,5 +1,6 @@
 // The sample's sections read from hand-made records of each stored form.
 
+#include "SampleFixture.h"
 #include "datafiles/CSubsetOptions.h"
 #include "foundation/BinaryIO.h"
 #include "sample/CDegasCond.h"
@@ -22,13 +23,7 @@ void WriteFixed(std::ostream& os, const std::string& text, std::size_t width)
     bin::WriteBytes(os, field.data(), field.size());
 }
 
-std::shared_ptr<CSubsetOptions> OptionsWith(std::initializer_list<std::int32_t> flags)
-{
-    auto set = std::make_shared<CSubsetOptions>();
-    for (const std::int32_t id : flags)
-        set->SetFieldFlag(id, true);
-    return set;
-}
+using test::OptionsWith;
 
 class SectionsTest : public ::testing::Test {
 protected:

@@ -19,13 +19,7 @@ namespace {
 
 using test::EditorFixture;
 
-std::shared_ptr<CSubsetOptions> OptionsWith(const std::vector<std::int32_t>& flags)
-{
-    auto set = std::make_shared<CSubsetOptions>();
-    for (const std::int32_t id : flags)
-        set->SetFieldFlag(id, true);
-    return set;
-}
+using test::OptionsWith;
 
 class TubeEditorTest : public EditorFixture {
 protected:

@@ -4,14 +4,23 @@
 #include "reports/isotherm/IsothermReportTypes.h"
 #include "reports/poresize/PoreSizeReportTypes.h"
 
+#include "app/CCommBalanceEditor.h"
 #include "app/CDefaults.h"
+#include "app/OptionDialogHooks.h"
 #include "app/CGraphSettingsDlg.h"
+#include "app/CMainFrame.h"
+#include "app/CMainFrameDialogs.h"
 #include "app/CMainJob.h"
+#include "app/CSampleFileConversion.h"
+#include "forms/CMenuFileSubsystemUi.h"
+#include "platform/ui/MainWindow.h"
+#include "sample/CGasAdsSample.h"
 #include "sample/CGasAdsDefaultDocuments.h"
 #include "app/IMainFrame.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "reports/framework_ui/CSampleReportOptions.h"
+#include "reports/framework_ui/GasAdsReportBinding.h"
 #include "calc/CDFTModelList.h"
 #include "datafiles/CFAttrGroup.h"
 #include "datafiles/CFileManager.h"
@@ -72,11 +81,36 @@ void C5130App::ApplyStartupSettings()
     InstallCollectedDataParts();
     // And the report options (with the report-options file kind).
     InstallReportOptionsParts();
+    // The sample's report command: the report document, the run and the
+    // dispatch (a main frame with its own hooks replaces them).
+    InstallSampleReportHooks();
 }
 
 std::unique_ptr<IMainFrame> C5130App::CreateMainFrame()
 {
+    if (m_windowed && ui::HasApplication())
+        return std::make_unique<CMainFrame>();
     return std::make_unique<CPlainMainFrame>();
+}
+
+void C5130App::ConfigureFileSubsystemUi(CMenuFileSubsystemUi& ui)
+{
+    if (!m_windowed)
+        return;
+    // The small option dialogs: the presentation password, the balance
+    // (offering the serial ports the platform knows) and the signals.
+    CCommBalanceEditor::SetPortListProvider(&ui::ListSerialPorts);
+    InstallOptionDialogs(ui);
+    ui.onRestrictedMenus = [](bool) {
+        if (CMainFrameBase* frame = GetMainFrameBase())
+            frame->UpdateMenuAccess();
+    };
+}
+
+void C5130App::ShowSplash()
+{
+    if (m_windowed)
+        ShowSplashPicture(CStr::FromUtf8(os::GetProgramDir()) + u"/");
 }
 
 std::unique_ptr<CFileSubsystem> C5130App::CreateFileSubsystem()
@@ -101,8 +135,28 @@ bool C5130App::AcceptFileSubsystem(CFileSubsystem& subsystem)
     return true;
 }
 
-void C5130App::ConfigureMainFrame(IMainFrame&)
+void C5130App::ConfigureMainFrame(IMainFrame& mainFrame)
 {
+    if (auto* frame = dynamic_cast<CMainFrameBase*>(&mainFrame)) {
+        // One document type per file type: the sample always, the others
+        // with full file access (and only those whose documents exist).
+        frame->RegisterDocumentType(300, CGasAdsSample::kTypeCode, u"*.SMP", true, true);
+        if (HasFullFileAccess()) {
+            const struct {
+                std::uint16_t templateNumber, type;
+                const char16_t* pattern;
+            } more[] = {{300, 338, u"*.MTH"}, {300, 1021, u"*.STB"}, {300, 725, u"*.DEG"}, {300, 302, u"*.ANC"},
+                        {300, 320, u"*.ADP"}, {300, 304, u"*.RPO"}, {580, 580, u"*.SPC"}};
+            for (const auto& m : more)
+                if (GetSubsetFactories().count(m.type))
+                    frame->RegisterDocumentType(m.templateNumber, m.type, m.pattern, false, true);
+        }
+        CSampleFileConversion::SetImporter(
+            [](CCoordSubset& document, const CFileSpec& source, int index, CStr& error) {
+                auto* sample = dynamic_cast<CGasAdsSample*>(&document);
+                return sample ? sample->ImportFile(error, source, index) : 0;
+            });
+    }
     if (CFileSubsystem* subsystem = GetFileSubsystem()) {
         if (CFileManager* manager = subsystem->GetFileManager())
             manager->SetFileGroups({SFileGroupEntry(0, u"5135", 2), SFileGroupEntry(0, u"5130", 2),
@@ -129,16 +183,21 @@ void C5130App::ScheduleInstrumentStartup()
     CInitStartupType::ScheduleStart(CInstInit5130::StartupCallback, 0, kUnitMenuBase);
 }
 
-int RunPorosaApplication(bool selfTest)
+int RunPorosaApplication(ERunMode mode)
 {
+    const bool selfTest = mode == ERunMode::SelfTest;
+    if (mode == ERunMode::Windowed && !ui::CreateApplication())
+        return CBaseApp::kExitStartFailed;
     C5130App::SetDefaultSampleFactory(MakeGasAdsDefaultSample);
     C5130App app;
+    app.SetWindowed(mode == ERunMode::Windowed);
     app.InstallCrashHandler();
     std::unique_ptr<os::IEventLoop> loop = os::CreateQtEventLoop();
     os::SetEventLoop(loop.get());
     if (selfTest) {
         app.SetMainJob([](os::IEventLoop&) { return 0; });
-    } else {
+    } else if (mode == ERunMode::Demo) {
+        // The demonstration job holds the only link to its analyzer.
         app.SetStartsUnits(false);
         app.SetMainJob([](os::IEventLoop& running) {
             CMainJob job(running, os::GetSettingsFile(), std::cout, std::cerr);

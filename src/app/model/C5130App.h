@@ -33,12 +33,22 @@ public:
     // Until the default sample factory is installed, no default documents
     // are made (start-up would otherwise fail with message 3355).
     bool MakesDefaultDocuments() const override { return HasDefaultSampleFactory(); }
+    void ShowSplash() override;
+    void ConfigureFileSubsystemUi(CMenuFileSubsystemUi& ui) override;
+
+    // With a window the program runs in its main window; without one (the
+    // demonstration job, the self-test, tests) the stand-in frame is used.
+    void SetWindowed(bool windowed) { m_windowed = windowed; }
 
 private:
+    bool m_windowed = false;
     bool m_startsUnits = true;
 };
 
 // The program: opens nothing itself (main has opened the log), runs the
 // application on the real event loop; the self-test ends right after
 // start-up. Returns the exit code.
-int RunPorosaApplication(bool selfTest);
+// In windowed mode the main window runs until it is closed; otherwise the
+// demonstration job runs headless.
+enum class ERunMode { SelfTest, Demo, Windowed };
+int RunPorosaApplication(ERunMode mode);

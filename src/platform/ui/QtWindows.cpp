@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -31,6 +32,9 @@
 #include <map>
 
 namespace ui {
+
+// The main window's multi-document area (QtMainWindow.cpp).
+QWidget* WrapInMainWindowArea(QWidget* frame);
 
 namespace {
 
@@ -439,6 +443,8 @@ public:
     {
         if (m_top)
             m_top->setWindowTitle(ToQ(title));
+        if (m_outer)
+            m_outer->setWindowTitle(ToQ(title));
     }
     CStr GetTitle() const override { return m_top ? FromQ(m_top->windowTitle()) : CStr(); }
     void Enable(bool enable) override
@@ -451,8 +457,10 @@ public:
     {
         if (m_top)
             m_top->setVisible(show);
+        if (m_top && m_outer)
+            m_outer->setVisible(show);
     }
-    bool IsVisible() const override { return m_top && m_top->isVisible(); }
+    bool IsVisible() const override { return m_top && m_top->isVisible() && (!m_outer || m_outer->isVisible()); }
     void SetFocus() override
     {
         if (m_top)
@@ -466,13 +474,27 @@ public:
     }
     void Resize(int width, int height) override
     {
+        // A dialog may be made smaller than its layout asks (controls hidden
+        // by code leave their room to be taken away).
+        if (m_top && m_type == EType::Dialog && m_top->layout()) {
+            m_top->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+            m_top->setMinimumSize(0, 0);
+        }
         if (m_top)
             m_top->resize(width, height);
+        if (m_top && m_outer) {
+            // The multi-document child adds its frame and title bar.
+            QStyle* style = m_outer->style();
+            const int frame = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, m_outer);
+            const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, m_outer);
+            m_outer->resize(width + 2 * frame, height + title + frame);
+        }
     }
     void Move(const SRect& rect) override
     {
-        if (m_top)
-            m_top->setGeometry(rect.left, rect.top, std::max(0, rect.Width()), std::max(0, rect.Height()));
+        QWidget* w = m_outer ? m_outer.data() : m_top.data();
+        if (w)
+            w->setGeometry(rect.left, rect.top, std::max(0, rect.Width()), std::max(0, rect.Height()));
     }
     void SetStatusText(const CStr& text) override
     {
@@ -534,6 +556,8 @@ private:
 
     EType m_type;
     QPointer<QWidget> m_top;
+    // The multi-document child that holds a frame inside the main window.
+    QPointer<QWidget> m_outer;
     QVBoxLayout* m_mainLayout = nullptr;
     QGridLayout* m_grid = nullptr;
     QHBoxLayout* m_buttons = nullptr;
@@ -712,6 +736,8 @@ CQtWindow::CQtWindow(EType type, const SDialogTemplate* tmpl, IWindow* parent, c
     } else {
         m_top->setWindowTitle(ToQ(title));
     }
+    if (type == EType::Frame)
+        m_outer = WrapInMainWindowArea(m_top);
     if (!rect.IsEmpty())
         Move(rect);
     if (type == EType::FormView || type == EType::Plain) {
@@ -933,6 +959,11 @@ void CQtWindow::DestroyWidgets(bool tell)
         f->Detach();
     top->hide();
     top->deleteLater();
+    if (m_outer) {
+        m_outer->hide();
+        m_outer->deleteLater();
+        m_outer = nullptr;
+    }
     if (tell && m_listener) {
         IWindowListener* l = m_listener;
         m_listener = nullptr;

@@ -10,7 +10,18 @@
 #include "reports/framework/CReportDataItemBase.h"
 
 struct STableColumnInfo {
-    enum : std::uint8_t { kVisible = 1, kAlignMask = 6, kAlignLeft = 0, kAlignRight = 2, kAlignCenter = 4, kAdjustable = 8 };
+    // Alignment bits (1 and 2) of the flags, as stored and as the viewer
+    // draws them: 0 left, 2 centred on the decimal point (numbers; text is
+    // centred), 4 right, 6 centred.
+    enum : std::uint8_t {
+        kVisible = 1,
+        kAlignMask = 6,
+        kAlignLeft = 0,
+        kAlignDecimal = 2,
+        kAlignRight = 4,
+        kAlignCenter = 6,
+        kAdjustable = 8
+    };
     enum : std::int32_t { kExponential = 0, kFixed = 1, kGeneral = 2, kOldAutomatic = 3, kAutomatic = 4 };
 
     explicit STableColumnInfo(std::int32_t pos = 0) : position(pos) {}

@@ -204,6 +204,8 @@ public:
                                                  CReportDataItemBase* previous);
     // Whether any of the report's warning checks applies to the data.
     virtual bool CheckWarnings(const GADList& list) const = 0;
+    // 1 for a report type whose warning checks the validation report runs.
+    virtual int GetTypeFlag() const { return 0; }
     // Told true while an older options record that lists the report as
     // selected is read.
     virtual void NotifySelected(bool selected) { (void)selected; }

@@ -37,8 +37,11 @@
 #include "foundation/CStr.h"
 #include "reports/framework/CPressureRange.h"
 
+class CReportDataItemBase;
 class CReportListBase;
+class CReportModel;
 class CReportOptionsBase;
+class CReportTypeData;
 class CReportType;
 class GAD;
 struct SReportHeaderFacts;
@@ -116,6 +119,44 @@ public:
     }
     // What the report header shows of the sample (CGasAdsReportHeader).
     virtual void FillHeaderFacts(SReportHeaderFacts& facts) const;
+    // The sample's settings listed section by section below previous, and
+    // the table of its log; each gives the last item added (previous when
+    // it adds none, as here).
+    virtual CReportDataItemBase* AddOptionsListing(CReportTypeData& report, CReportModel& model,
+                                                   CReportDataItemBase* previous)
+    {
+        (void)report, (void)model;
+        return previous;
+    }
+    // Whether the sample document's subset options set that field flag
+    // (the analyzer model's flags 1055 to 1059, 8203, ...); none here.
+    virtual bool GetSubsetOptionFlag(int flag) const
+    {
+        (void)flag;
+        return false;
+    }
+    // The ambient and analysis free spaces of the collected data (cm3);
+    // false when the sample has none.
+    virtual bool GetFreeSpaces(double& ambient, double& analysis) const
+    {
+        (void)ambient, (void)analysis;
+        return false;
+    }
+    // The measured saturation pressures (mmHg) in measuring order, and the
+    // lowest and highest saturation pressure of the adsorptive's
+    // saturation-pressure-versus-temperature list (false without one).
+    virtual std::vector<double> GetSaturationReadings() const { return {}; }
+    virtual bool GetSaturationPressureLimits(double& low, double& high) const
+    {
+        (void)low, (void)high;
+        return false;
+    }
+    virtual CReportDataItemBase* AddSampleLogTable(CReportTypeData& report, CReportModel& model,
+                                                   CReportDataItemBase* previous)
+    {
+        (void)report, (void)model;
+        return previous;
+    }
 };
 
 // The collected data's text for a data problem code, for the bindings'

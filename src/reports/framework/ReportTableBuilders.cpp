@@ -196,7 +196,9 @@ void CReportOptionsTable::AddRow(const CStr& label, const CStr& value)
         const auto shareWidth = static_cast<std::int32_t>(m_width * m_labelShare);
         STableColumnInfo* l = m_table->InsertColumn(static_cast<std::int32_t>(m_label->GetId()), CStr(), m_label);
         l->columnWidth = m_narrow ? m_width / 16 : shareWidth;
-        l->SetAlignment(STableColumnInfo::kAlignCenter);
+        // Stored value 4, which the tables have always held for their
+        // labels: drawn right-aligned against the values.
+        l->SetAlignment(STableColumnInfo::kAlignRight);
         STableColumnInfo* v = m_table->InsertColumn(static_cast<std::int32_t>(m_value->GetId()), CStr(), m_value);
         v->columnWidth = m_narrow ? m_width * 15 / 16 : m_width - shareWidth;
         v->SetAlignment(m_rightValues ? STableColumnInfo::kAlignRight : STableColumnInfo::kAlignLeft);

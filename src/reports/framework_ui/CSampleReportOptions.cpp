@@ -7,6 +7,8 @@
 #include "foundation/CUserMessage.h"
 #include "reports/framework/ForeignReportOptions.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "reports/framework_ui/GasAdsReportBinding.h"
+#include "sample/CGasAdsSample.h"
 
 CSampleReportOptions::CSampleReportOptions(CCoordSubset& sample, const CReportListBase* prototypes)
     : TReportOptionsPart(prototypes, &sample)
@@ -29,6 +31,14 @@ void CSampleReportOptions::ImportMgdRecord(std::string_view record)
 bool CSampleReportOptions::HasIsothermReport() const
 {
     return GetOptions().GetReportList().FindReport(ReportID::kIsotherm) != nullptr;
+}
+
+int CSampleReportOptions::GetSelectedReportCount() const { return CountGasAdsReports(GetOptions()); }
+
+void CSampleReportOptions::GenerateReports(CCoordSubset& sample, CReportModel& report)
+{
+    if (auto* gasAds = dynamic_cast<CGasAdsSample*>(&sample))
+        GenerateGasAdsReports(*gasAds, report);
 }
 
 const CReportListBase* GetSampleReportPrototypes()

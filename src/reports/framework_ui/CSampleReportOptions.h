@@ -24,6 +24,10 @@ public:
     // problems go to the program log.
     void ImportMgdRecord(std::string_view record) override;
     bool HasIsothermReport() const override;
+    // The report run of the sample (GasAdsReportBinding.h): the selected,
+    // available report types, and the run into the document.
+    int GetSelectedReportCount() const override;
+    void GenerateReports(CCoordSubset& sample, CReportModel& report) override;
 };
 
 // The prototypes of a sample's report options: the list the file subsystem

@@ -20,6 +20,7 @@
 #include "calc/CNumBETCalculation.h"
 #include "foundation/CKVPoint.h"
 #include "reports/framework/CReportType.h"
+#include "reports/isotherm/SurfaceAreaSource.h"
 #include "reports/framework/ReportOptionsXml.h"
 
 class CExportOptions;
@@ -27,7 +28,7 @@ class CReportGraphData;
 class CReportOptionsTable;
 class CRSGraphCurveData;
 
-class CBETReportType : public CReportType, public IReportOptionsXmlSource {
+class CBETReportType : public CReportType, public IReportOptionsXmlSource, public ISurfaceAreaSource {
 public:
     static constexpr std::uint16_t kSubsetType = 311;
     // Registers the option members with the reflection layer (once, at start).
@@ -95,7 +96,7 @@ public:
     bool IsDataSetFailed(unsigned n) const { return n < m_failed.size() && m_failed[n] != 0; }
     // The surface area of one data set, calculated on the spot (0 when the
     // fit fails); nothing is kept.
-    double ComputeSurfaceArea(const GAD& set);
+    double ComputeSurfaceArea(const GAD& set) override;
     void SetFitRange(double lower, double upper)
     {
         m_fitLower = lower;

@@ -21,6 +21,7 @@
 #include "foundation/CKVPoint.h"
 #include "reports/framework/CPlotData.h"
 #include "reports/framework/CReportType.h"
+#include "reports/isotherm/SurfaceAreaSource.h"
 
 class CExportOptions;
 class CReportGraphData;
@@ -28,7 +29,7 @@ class CReportOptionsTable;
 class CReportTableData;
 class CRSGraphCurveData;
 
-class CLangmuirReportType : public CReportType {
+class CLangmuirReportType : public CReportType, public ISurfaceAreaSource {
 public:
     static constexpr std::uint16_t kSubsetType = 312;
     // Registers the option members with the reflection layer (once, at start).
@@ -71,7 +72,7 @@ public:
     bool DoInitReport(GADList& list, unsigned n) override;
     // Fits one data set, replacing the fit state.
     void CalculateFit(const GAD& set);
-    double ComputeSurfaceArea(const GAD& set)
+    double ComputeSurfaceArea(const GAD& set) override
     {
         CalculateFit(set);
         return m_surfaceArea;

@@ -60,7 +60,10 @@ TEST(ReportOptionsListingTest, SwitchesDecideTheRowsAndEveryReportTypeGetsALine)
     EXPECT_EQ(off.values, (std::vector<std::string>{"Routine", CStr(1481).ToUtf8(), CStr(1481).ToUtf8()}));
     const std::string yes = CStr(1480).ToUtf8();
     const std::string no = CStr(1481).ToUtf8();
-    EXPECT_EQ(off.lines, (std::vector<std::string>{"        100: " + no, "        102: " + yes}));
+    // Each report type is listed under its display name.
+    const std::string summary = CStandInReportType(ReportID::kSummary).GetDisplayName().ToUtf8();
+    const std::string isotherm = CStandInReportType(ReportID::kIsotherm).GetDisplayName().ToUtf8();
+    EXPECT_EQ(off.lines, (std::vector<std::string>{"        " + summary + ": " + no, "        " + isotherm + ": " + yes}));
 
     options.SetHeaderTextShown(1);
     options.SetHeaderText(u"Lab 4"_s);

@@ -280,7 +280,7 @@ TEST_F(BETReport, RecoversTheGeneratingIsotherm)
 
     // Summary (results table and fit points), transform plot; no isotherm plot by default.
     ASSERT_EQ(reports.size(), 2u);
-    EXPECT_EQ(reports[0]->GetName().ToUtf8(), "BET Surface Area Summary");
+    EXPECT_TRUE(reports[0]->GetName().Equals(CStr(6065) + CStr(3071)));
     ASSERT_EQ(reports[0]->GetItemList().GetCount(), 2u);
     CReportTableData* summary = TableAt(*reports[0], 0);
     ASSERT_NE(summary, nullptr);
@@ -336,9 +336,9 @@ TEST_F(BETReport, NegativeInterceptIsAFailedFitWithItsOwnText)
 
     // Not generated with all three items on: the error item comes first.
     ASSERT_EQ(type.GetItemCount(), 4u);
-    const char* names[] = {" Report Errors", " Summary", " Transform Plot", " Isotherm Plot"};
+    const int names[] = {3070, 3071, 8266, 8265};
     for (unsigned k = 0; k < 4; ++k)
-        EXPECT_EQ(type.GetItemName(k).ToUtf8(), std::string("BET Surface Area") + names[k]);
+        EXPECT_TRUE(type.GetItemName(k).Equals(CStr(6065) + CStr(names[k]))) << k;
     EXPECT_TRUE(type.GetItemName(4).IsEmpty());
     CReportTypeData report;
     type.DoReport(0, model, report, list, nullptr);

@@ -7,6 +7,9 @@
 #include <deque>
 #include <limits>
 
+#include "reports/framework/CReportHeaderData.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/ReportTableBuilders.h"
 #include "reports/viewer/TableCells.h"
 #include "reports/viewer/TableText.h"
 
@@ -280,4 +283,41 @@ TEST_F(TableFixture, CellRunsAndHeights)
     EXPECT_EQ(runs[0].format, SCellRun::kWrapCentred);
     // Text cells are measured wrapped: "abc def" in 50 px takes two lines.
     EXPECT_EQ(MeasureTableCell(device, font, {0, 0, 50, 0}, *text, 0), 40);
+}
+
+// The framework's alignment names write the bits the viewer draws by: a
+// builder asking for right alignment gets a right-aligned column, centred
+// gets centred, and the options table's labels keep their stored value 4.
+TEST(TableText, FrameworkAlignmentNamesMatchWhatTheViewerDraws)
+{
+    const struct {
+        std::uint8_t align;
+        int drawn;
+    } cases[] = {{STableColumnInfo::kAlignLeft, STextColumnLayout::kLeft},
+                 {STableColumnInfo::kAlignRight, STextColumnLayout::kRight},
+                 {STableColumnInfo::kAlignCenter, STextColumnLayout::kCentred},
+                 {STableColumnInfo::kAlignDecimal, STextColumnLayout::kCentred}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.align);
+        STableColumnInfo info;
+        info.SetAlignment(c.align);
+        EXPECT_EQ(STextColumnLayout::Build(info, 2).alignment, c.drawn);
+    }
+    EXPECT_EQ(STableColumnInfo::kAlignRight, cellalign::kRight);
+    EXPECT_EQ(STableColumnInfo::kAlignDecimal, cellalign::kDecimal);
+    EXPECT_EQ(STableColumnInfo::kAlignCenter, cellalign::kCentre);
+
+    CReportModel model;
+    CReportOptionsTable table(model.AddReportTypeData(u"r"_s), u"t"_s, 75, 775, model);
+    table.SetRightAlignedValues(true);
+    table.AddRow(u"label"_s, u"12.5"_s);
+    CReportTableData* t = table.GetTable();
+    ASSERT_EQ(t->GetColumnCount(), 2u);
+    EXPECT_EQ(t->GetColumn(0)->GetAlignment(), 4); // the labels' stored value
+    EXPECT_EQ(STextColumnLayout::Build(*t->GetColumn(1), 2).alignment, STextColumnLayout::kRight);
+
+    // The header block's preparation columns are right-aligned.
+    CReportHeaderData header;
+    header.SetPrepColumns(2);
+    EXPECT_EQ(header.GetPrepTable()->GetColumn(0)->GetAlignment(), cellalign::kRight);
 }

@@ -1,0 +1,256 @@
+#include "app/CErrorLogFrame.h"
+
+#include "forms/CKVListBoxField.h"
+#include "forms/CKVStaticField.h"
+#include "platform/ui/CMessageBoxPresenter.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/MainWindow.h"
+#include "platform/ui/Windows.h"
+
+#include <algorithm>
+
+namespace {
+
+enum : int {
+    kTextLogTitle = 2560,
+    kTextNoticeCaption = 38879,
+};
+
+} // namespace
+
+void RegisterLogWindowTemplates()
+{
+    ui::CTemplateBuilder(CErrorLogView::kTemplate, kTextLogTitle)
+        .Add(ui::EControlKind::ListBox, CErrorLogView::kList)
+        .Register();
+    ui::CTemplateBuilder(CMessagePost::kTemplateNotice, kTextNoticeCaption)
+        .Static(CMessagePost::kText)
+        .Ok()
+        .Register();
+    ui::CTemplateBuilder(CMessagePost::kTemplatePlain, kTextNoticeCaption)
+        .Static(CMessagePost::kText)
+        .Ok()
+        .Register();
+}
+
+// ---------------------------------------------------------------- log view
+
+CErrorLogView::CErrorLogView(CKVViewFrame* frame) : CKVFormView(frame, kTemplate)
+{
+    // Unsorted: the lines keep their order of arrival.
+    m_list = new CKVListBoxField(kList, 0x1000);
+    AddField(m_list);
+}
+
+void CErrorLogView::AddLine(const CStr& line)
+{
+    if (!m_list)
+        return;
+    if (m_list->GetItemCount() > kTrimAt)
+        while (m_list->GetItemCount() > kKeep)
+            m_list->DeleteString(0);
+    const int at = m_list->AddString(line);
+    if (at >= 0)
+        m_list->SetSelection(at, true);
+}
+
+int CErrorLogView::GetLineCount() const
+{
+    return m_list ? m_list->GetItemCount() : 0;
+}
+
+CStr CErrorLogView::GetLine(int index) const
+{
+    return m_list ? m_list->GetItemText(index) : CStr();
+}
+
+// ---------------------------------------------------------------- log frame
+
+CErrorLogFrame::CErrorLogFrame() : CKVViewFrame(CStr(kTextLogTitle)) {}
+
+CErrorLogFrame::~CErrorLogFrame()
+{
+    m_view.reset();
+}
+
+bool CErrorLogFrame::CreateViews()
+{
+    ui::SSize size;
+    if (!ui::MeasureTemplate(CErrorLogView::kTemplate, size))
+        return false;
+    m_view = std::make_unique<CErrorLogView>(this);
+    SetView(m_view.get(), 0);
+    if (ui::IWindow* w = GetWindow()) {
+        w->SetTitle(CStr(kTextLogTitle));
+        if (ui::IWindow* v = m_view->GetWnd())
+            v->Move(ui::SRect{0, 0, w->GetClientRect().Width(), w->GetClientRect().Height()});
+    }
+    return true;
+}
+
+bool CErrorLogFrame::CanClose()
+{
+    ui::IWindow* w = GetWindow();
+    if (w && w->IsVisible()) {
+        w->Show(false);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- notices
+
+CMessagePost::CMessagePost(const CStr& text, CMainFrameLogPresenter& owner, bool noticeFlag)
+    : CKVFormDialog(nullptr, noticeFlag ? kTemplateNotice : kTemplatePlain), m_text(text), m_owner(&owner)
+{
+    m_static = new CKVStaticField(kText);
+    AddField(m_static);
+    m_owner->NoticeOpened(this);
+}
+
+CMessagePost::~CMessagePost()
+{
+    if (m_owner)
+        m_owner->NoticeClosed(this);
+}
+
+void CMessagePost::OnDestroyHook()
+{
+    // The window is gone (closed by the user or by code); the dialog deletes
+    // itself once the current event is done.
+    if (m_owner)
+        m_owner->NoticeClosed(this);
+    m_owner = nullptr;
+}
+
+void CMessagePost::SetText(const CStr& text)
+{
+    m_text = text;
+    if (ui::IWindow* w = GetWnd())
+        if (ui::IControl* c = w->FindControl(kText))
+            c->SetText(text);
+}
+
+void CMessagePost::OnOK()
+{
+    OnCancel();
+}
+
+// ---------------------------------------------------------------- presenter
+
+CMainFrameLogPresenter::CMainFrameLogPresenter() : m_boxes(ui::InstallMessageBoxPresenter())
+{
+    SetLogUIPresenter(this);
+}
+
+CMainFrameLogPresenter::~CMainFrameLogPresenter()
+{
+    if (GetLogUIPresenter() == this)
+        SetLogUIPresenter(nullptr);
+    const std::vector<CMessagePost*> open = m_notices;
+    m_notices.clear();
+    for (CMessagePost* post : open) {
+        post->ForgetOwner();
+        delete post;
+    }
+    m_frame.reset();
+}
+
+void CMainFrameLogPresenter::SetMainWindow(void* nativeWindow)
+{
+    m_mainWindow = nativeWindow;
+    if (m_boxes)
+        m_boxes->SetMainWindow(nativeWindow);
+}
+
+void CMainFrameLogPresenter::RestoreMainWindow()
+{
+    if (ui::IMainWindow* main = ui::GetMainWindow())
+        main->RestoreFromMinimized();
+}
+
+bool CMainFrameLogPresenter::IsNoticeShowing(const CStr& text)
+{
+    return std::any_of(m_notices.begin(), m_notices.end(), [&](CMessagePost* p) { return p->GetText() == text; });
+}
+
+void CMainFrameLogPresenter::ShowNotice(const CStr& text, int layout)
+{
+    RegisterLogWindowTemplates();
+    auto* post = new CMessagePost(text, *this, layout != 0);
+    if (!post->CreateModeless(nullptr)) {
+        delete post;
+        return;
+    }
+    post->SetText(text);
+}
+
+bool CMainFrameLogPresenter::ReplaceNoticeText(const CStr& oldText, const CStr& newText)
+{
+    for (CMessagePost* p : m_notices) {
+        if (p->GetText() == oldText) {
+            if (newText != oldText)
+                p->SetText(newText);
+            return true;
+        }
+    }
+    return false;
+}
+
+int CMainFrameLogPresenter::ShowBox(const CStr& text, EMessageKind kind, WindowHandle owner)
+{
+    // A question that cannot be asked now counts as declined.
+    if (m_boxOpen || !m_boxes)
+        return DeclinedAnswer(kind);
+    m_boxOpen = true;
+    const int answer = m_boxes->ShowBox(text, kind, owner ? owner : m_mainWindow);
+    m_boxOpen = false;
+    return answer;
+}
+
+void CMainFrameLogPresenter::CreateLogWindow(const std::vector<CStr>& recentLines)
+{
+    if (m_frame)
+        return;
+    RegisterLogWindowTemplates();
+    m_frame = std::make_unique<CErrorLogFrame>();
+    if (!m_frame->GetWindow() || !m_frame->CreateViews()) {
+        m_frame.reset();
+        m_pending = recentLines;
+        return;
+    }
+    m_frame->GetWindow()->Show(false);
+    for (const CStr& line : m_pending)
+        AddLogLine(line);
+    m_pending.clear();
+    for (const CStr& line : recentLines)
+        AddLogLine(line);
+}
+
+void CMainFrameLogPresenter::ShowLogWindow(bool show)
+{
+    if (m_frame && m_frame->GetWindow())
+        m_frame->GetWindow()->Show(show);
+}
+
+void CMainFrameLogPresenter::AddLogLine(const CStr& line)
+{
+    if (m_frame && m_frame->GetView()) {
+        m_frame->GetView()->AddLine(line);
+        return;
+    }
+    m_pending.push_back(line);
+    if (m_pending.size() > 100)
+        m_pending.erase(m_pending.begin());
+}
+
+void CMainFrameLogPresenter::NoticeOpened(CMessagePost* post)
+{
+    if (std::find(m_notices.begin(), m_notices.end(), post) == m_notices.end())
+        m_notices.push_back(post);
+}
+
+void CMainFrameLogPresenter::NoticeClosed(CMessagePost* post)
+{
+    m_notices.erase(std::remove(m_notices.begin(), m_notices.end(), post), m_notices.end());
+}

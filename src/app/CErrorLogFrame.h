@@ -1,0 +1,109 @@
+#pragma once
+// The program log's windows inside the main window: the error-log frame
+// (a child frame with one form view on template 1070 whose list, control
+// 100, holds the latest log lines), the notice windows (form dialogs on
+// template 1071 with the notice flag, 1072 without; static 1007 shows the
+// text; closed, they delete themselves) and the presenter that puts the message window's requests on them.
+// Message boxes go to the window layer's box presenter.
+
+#include "forms/CKVFormDialog.h"
+#include "forms/CKVFormView.h"
+#include "forms/CKVViewFrame.h"
+#include "foundation/CLogUI.h"
+
+#include <memory>
+#include <vector>
+
+class CKVListBoxField;
+class CKVStaticField;
+namespace ui {
+class CMessageBoxPresenter;
+}
+
+// Registers templates 1070, 1071 and 1072 (once a window layer exists).
+void RegisterLogWindowTemplates();
+
+class CErrorLogView : public CKVFormView {
+public:
+    static constexpr int kTemplate = 1070;
+    static constexpr unsigned kList = 100;
+    // The list keeps at most 101 lines: at 101, the next line first trims it to 99.
+    static constexpr int kTrimAt = 100;
+    static constexpr int kKeep = 99;
+
+    explicit CErrorLogView(CKVViewFrame* frame);
+    void AddLine(const CStr& line);
+    int GetLineCount() const;
+    CStr GetLine(int index) const;
+
+private:
+    CKVListBoxField* m_list = nullptr;
+};
+
+class CErrorLogFrame : public CKVViewFrame {
+public:
+    CErrorLogFrame();
+    ~CErrorLogFrame() override;
+    bool CreateViews();
+    CErrorLogView* GetView() const { return m_view.get(); }
+    // The close box only hides a visible frame.
+    bool CanClose() override;
+
+private:
+    std::unique_ptr<CErrorLogView> m_view;
+};
+
+class CMainFrameLogPresenter;
+
+class CMessagePost : public CKVFormDialog {
+public:
+    static constexpr int kTemplateNotice = 1071;
+    static constexpr int kTemplatePlain = 1072;
+    static constexpr unsigned kText = 1007;
+
+    CMessagePost(const CStr& text, CMainFrameLogPresenter& owner, bool noticeFlag);
+    ~CMessagePost() override;
+    const CStr& GetText() const { return m_text; }
+    void SetText(const CStr& text);
+    void OnOK() override;
+    void OnDestroyHook() override;
+    void ForgetOwner() { m_owner = nullptr; }
+
+private:
+    CStr m_text;
+    CMainFrameLogPresenter* m_owner;
+    CKVStaticField* m_static = nullptr;
+};
+
+class CMainFrameLogPresenter : public CLogUIPresenter {
+public:
+    CMainFrameLogPresenter();
+    ~CMainFrameLogPresenter() override;
+
+    // The owner of boxes and notices (the main window's native handle).
+    void SetMainWindow(void* nativeWindow);
+
+    void RestoreMainWindow() override;
+    bool IsNoticeShowing(const CStr& text) override;
+    void ShowNotice(const CStr& text, int layout) override;
+    bool ReplaceNoticeText(const CStr& oldText, const CStr& newText) override;
+    int ShowBox(const CStr& text, EMessageKind kind, WindowHandle owner) override;
+    void CreateLogWindow(const std::vector<CStr>& recentLines) override;
+    void ShowLogWindow(bool show) override;
+    void AddLogLine(const CStr& line) override;
+
+    CErrorLogFrame* GetLogFrame() const { return m_frame.get(); }
+    const std::vector<CMessagePost*>& GetNotices() const { return m_notices; }
+
+    // Called by the notice windows.
+    void NoticeOpened(CMessagePost* post);
+    void NoticeClosed(CMessagePost* post);
+
+private:
+    std::unique_ptr<ui::CMessageBoxPresenter> m_boxes;
+    std::unique_ptr<CErrorLogFrame> m_frame;
+    std::vector<CStr> m_pending;
+    std::vector<CMessagePost*> m_notices;
+    void* m_mainWindow = nullptr;
+    bool m_boxOpen = false;
+};

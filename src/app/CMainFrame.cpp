@@ -1,0 +1,187 @@
+#include "app/CMainFrame.h"
+
+#include "app/CErrorLogFrame.h"
+#include "app/CMainFrameDocumentHost.h"
+#include "datafiles/CFileSpec.h"
+#include "forms/zMenu.h"
+#include "platform/os/DataRoot.h"
+#include "platform/os/EventLoop.h"
+#include "platform/os/Files.h"
+#include "platform/ui/MainWindow.h"
+#include "platform/ui/Windows.h"
+
+namespace {
+
+// Menu texts.
+enum : int {
+    kTextFile = 38880,
+    kTextNewSample,
+    kTextOpen,
+    kTextSave,
+    kTextSaveAs,
+    kTextSaveAll,
+    kTextClose,
+    kTextCloseAll,
+    kTextConvert,
+    kTextExport,
+    kTextReport,
+    kTextListFiles,
+    kTextOpenReport,
+    kTextExit,
+    kTextOptions,
+    kTextUnits,
+    kTextGraphSettings,
+    kTextDefaultDocument,
+    kTextShowLog,
+    kTextLibraryManager,
+    kTextCreateFolder,
+    kTextAuditTrail,
+    kTextUserType,
+    kTextRestrictUser,
+    kTextShowSplash,
+    kTextAlwaysOpenEditView,
+    kTextBalance,
+    kTextSignals,
+    kTextWindow,
+    kTextCascade,
+    kTextTile,
+    kTextArrange,
+    kTextHelp,
+    kTextManual,
+    kTextVideos,
+    kTextWebSite,
+    kTextHelpFile,
+    kTextAbout,
+    kTextCloseReports,
+};
+
+ui::SMenuNode Item(unsigned id, int text)
+{
+    ui::SMenuNode n;
+    n.id = id;
+    n.text = CStr(text);
+    return n;
+}
+
+ui::SMenuNode Separator()
+{
+    ui::SMenuNode n;
+    n.separator = true;
+    return n;
+}
+
+ui::SMenuNode Popup(int text, std::vector<ui::SMenuNode> children)
+{
+    ui::SMenuNode n;
+    n.text = CStr(text);
+    n.children = std::move(children);
+    return n;
+}
+
+// The program's own picture beside the executable: the named file, or the
+// same name as SVG or PNG.
+std::string ProgramPicture(const char* baseName)
+{
+    for (const char* ext : {".png", ".svg"}) {
+        const std::string path = os::GetProgramDir() + "/" + baseName + ext;
+        if (os::FileExists(path))
+            return path;
+    }
+    return std::string();
+}
+
+} // namespace
+
+using M = CMainFrameBase;
+
+ui::SMenuNode CMainFrame::BuildProgramMenu()
+{
+    ui::SMenuNode bar;
+    bar.children.push_back(Popup(kTextFile,
+                                 {Item(M::kCmdNewSample, kTextNewSample), Item(M::kCmdOpen, kTextOpen),
+                                  Item(M::kCmdSave, kTextSave), Item(M::kCmdSaveAs, kTextSaveAs),
+                                  Item(M::kCmdSaveAll, kTextSaveAll), Item(M::kCmdClose, kTextClose),
+                                  Item(M::kCmdCloseAll, kTextCloseAll), Separator(),
+                                  Item(M::kCmdConvert, kTextConvert), Item(M::kCmdExport, kTextExport),
+                                  Item(M::kCmdReport, kTextReport), Item(M::kCmdListFiles, kTextListFiles),
+                                  Item(M::kCmdOpenReport, kTextOpenReport),
+                                  Item(M::kCmdCloseReports, kTextCloseReports), Separator(),
+                                  Item(M::kCmdExit, kTextExit)}));
+    bar.children.push_back(Popup(kTextOptions,
+                                 {Item(M::kCmdUnits, kTextUnits), Item(M::kCmdGraphSettings, kTextGraphSettings),
+                                  Item(M::kCmdDefaultDocument, kTextDefaultDocument), Separator(),
+                                  Item(1092, kTextUserType), Item(1093, kTextRestrictUser),
+                                  Item(1096, kTextShowSplash), Item(1102, kTextAlwaysOpenEditView),
+                                  Item(1105, kTextBalance), Item(1106, kTextSignals), Separator(),
+                                  Item(M::kCmdShowLog, kTextShowLog), Item(M::kCmdAuditTrail, kTextAuditTrail),
+                                  Item(M::kCmdCreateFolder, kTextCreateFolder),
+                                  Item(M::kCmdLibraryManager, kTextLibraryManager)}));
+    bar.children.push_back(Popup(kTextWindow, {Item(M::kCmdCascade, kTextCascade), Item(M::kCmdTile, kTextTile),
+                                               Item(M::kCmdArrange, kTextArrange)}));
+    bar.children.push_back(Popup(kTextHelp, {Item(M::kCmdManual, kTextManual), Item(M::kCmdVideos, kTextVideos),
+                                             Item(M::kCmdWebSite, kTextWebSite), Item(M::kCmdHelp, kTextHelpFile),
+                                             Item(M::kCmdAbout, kTextAbout)}));
+    return bar;
+}
+
+CMainFrame::CMainFrame()
+{
+    SetServices(&m_windowServices);
+}
+
+bool CMainFrame::CWindowServices::OpenShellTarget(const CStr& target)
+{
+    return ui::OpenShellTarget(target);
+}
+
+CMainFrame::~CMainFrame()
+{
+    UninstallMainFrameHooks();
+    // The log's windows live in the main window: they go first.
+    m_log.reset();
+    SetWindow(nullptr);
+    m_ownWindow.reset();
+}
+
+bool CMainFrame::Load(int)
+{
+    m_ownWindow = ui::CreateMainWindow(m_title);
+    if (!m_ownWindow)
+        return false;
+    SetProgramFolder(CStr::FromUtf8(os::GetDataRoot()) + u"/");
+    SetMenuBar(BuildProgramMenu());
+    SetWindow(m_ownWindow.get());
+    if (const std::string background = ProgramPicture("Bkgnd"); !background.empty())
+        m_ownWindow->LoadBackground(background);
+    if (const std::string centre = ProgramPicture("ZulCenterIcon"); !centre.empty())
+        m_ownWindow->LoadCentrePicture(centre);
+    // Messages are shown over the main window from now on.
+    m_log = std::make_unique<CMainFrameLogPresenter>();
+    m_log->SetMainWindow(m_ownWindow->GetNativeHandle());
+    ListenToNumberedMessages();
+    return true;
+}
+
+bool CMainFrame::InitFrame()
+{
+    // The file subsystem exists now: documents reach their frames here.
+    InstallMainFrameHooks();
+    return CMainFrameBase::InitFrame();
+}
+
+void CMainFrame::OnClosed()
+{
+    if (m_window)
+        m_window->Destroy();
+    if (os::IEventLoop* loop = os::GetEventLoop())
+        loop->Quit(0);
+}
+
+bool ShowSplashPicture(const CStr& folder)
+{
+    CFileSpec gif(folder + u"splash.gif");
+    CFileSpec wav(folder + u"splash.wav");
+    if (!gif.FileExists() || !wav.FileExists())
+        return false;
+    return ui::RunSplashPicture(gif.GetNarrowPath(), ui::GetMainWindow());
+}

@@ -1,0 +1,950 @@
+#include "app/CMainFrameBase.h"
+
+#include "app/CDefaults.h"
+#include "app/CMainFrameDialogs.h"
+#include "app/CProfileSettings.h"
+#include "datafiles/CCoordSubset.h"
+#include "datafiles/CFileManager.h"
+#include "datafiles/CFileSubsystem.h"
+#include "datafiles/CSubsetFile.h"
+#include "forms/CComboAddBrowseCtrl.h"
+#include "forms/CContainer.h"
+#include "forms/zMenu.h"
+#include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
+#include "foundation/CUserMessage.h"
+#include "link/CCommDataLink.h"
+#include "platform/os/CIniFile.h"
+#include "platform/os/NumberedMessage.h"
+#include "platform/ui/IWindow.h"
+#include "platform/ui/Windows.h"
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+namespace {
+
+CMainFrameBase* g_mainFrame = nullptr;
+bool g_closing = false;
+CMainFrameBase::FrameFactory g_frameFactory;
+
+constexpr int kTextShellFailed = 1402;
+constexpr int kTextWebFailed = 1953;
+constexpr int kMsgNoReport = 1568;
+constexpr int kTextOpenReportTitle = 1590;
+constexpr int kTextMoreWindows = 38871;
+constexpr int kCommTimeoutDefault = 10;
+constexpr int kMaxMenuLine = 4094;
+constexpr std::int32_t kDirReports = 10;
+constexpr std::uint32_t kWindowMenuFixedItems = 3;
+constexpr std::size_t kWindowMenuEntries = 9;
+
+// The maker's web address (a fixed text of the program).
+const char16_t* const kWebAddress = u"https://www.porosa.example/";
+
+CProfileSettings& Settings()
+{
+    static CProfileSettings settings(CFileSpec(CStr::FromUtf8(os::GetSettingsFile().Path())));
+    return settings;
+}
+
+int ReadPrivateInt(const CStr& key, int def)
+{
+    std::int32_t value = def;
+    Settings().ReadIntInSection(CProfileSettings::kPrivate, key, value, def);
+    return value;
+}
+
+CStr Upper(CStr text)
+{
+    return text.MakeUpper();
+}
+
+} // namespace
+
+bool HasFullFileAccess()
+{
+    // Outside secure-account mode every account has full file access.
+    CFileSubsystem* files = GetFileSubsystem();
+    return !IsOptionKeySet(8) || (files && files->HasFullAccess());
+}
+
+CMainFrameBase* GetMainFrameBase()
+{
+    return g_mainFrame;
+}
+
+CMainFrameBase::CMainFrameBase(int frameResource) : m_frameResource(frameResource), m_defaultOpenPattern(u"*.SMP")
+{
+    g_mainFrame = this;
+    // Browse combos leave out the files of the other product family.
+    CComboAddBrowseCtrl::SetActiveFamilySource([]() {
+        const CMainFrameBase* frame = GetMainFrameBase();
+        return frame ? frame->GetActiveDocumentFamily() : 0;
+    });
+}
+
+CMainFrameBase::~CMainFrameBase()
+{
+    if (m_messageHandler)
+        os::RemoveMessageHandler(m_messageHandler);
+    RemoveOwnCommands();
+    if (m_window)
+        m_window->SetListener(nullptr);
+    // Frames go before the documents they show; they no longer tell the
+    // frame list when they go. (Frames made elsewhere must leave through
+    // their close, which takes them off the list.)
+    for (auto& e : m_entries)
+        if (e.ownedFrame)
+            e.ownedFrame->RemoveObserverOf(this, evClosing, kMsgDestroy);
+    for (auto& e : m_entries)
+        e.ownedFrame.reset();
+    m_entries.clear();
+    m_closedFrames.clear();
+    if (g_mainFrame == this) {
+        g_mainFrame = nullptr;
+        CComboAddBrowseCtrl::SetActiveFamilySource(nullptr);
+    }
+}
+
+// ---------------------------------------------------------------- start-up
+
+bool CMainFrameBase::Load(int)
+{
+    return true;
+}
+
+void CMainFrameBase::SetTitle(const CStr& title)
+{
+    m_title = title;
+    if (m_window)
+        m_window->SetTitle(title);
+}
+
+void CMainFrameBase::SetWindow(ui::IMainWindow* window)
+{
+    if (m_window)
+        m_window->SetListener(nullptr);
+    m_window = window;
+    if (m_window) {
+        m_window->SetListener(this);
+        if (!m_title.IsEmpty())
+            m_window->SetTitle(m_title);
+        m_window->SetMenuBar(MenuBarWithStates());
+    }
+}
+
+void CMainFrameBase::SetMenuBar(const ui::SMenuNode& bar)
+{
+    m_menuBar = bar;
+    if (m_window)
+        m_window->SetMenuBar(MenuBarWithStates());
+}
+
+WindowHandle CMainFrameBase::GetHandle() const
+{
+    return m_window ? m_window->GetNativeHandle() : nullptr;
+}
+
+bool CMainFrameBase::InitFrame()
+{
+    LoadMenuFile();
+    InstallCommands();
+    if (m_window)
+        m_window->SetMenuBar(MenuBarWithStates());
+    return true;
+}
+
+void CMainFrameBase::RestorePlacementAndShow()
+{
+    if (!m_window)
+        return;
+    // "MainWinPos": left, top, right, bottom of the outer frame.
+    CStr saved;
+    Settings().ReadStringInSection(CProfileSettings::kPrivate, u"MainWinPos", saved, 256, CStr());
+    int values[4] = {};
+    if (std::sscanf(saved.ToUtf8().c_str(), "%d %d %d %d", &values[0], &values[1], &values[2], &values[3]) == 4)
+        m_window->SetGeometry(ui::SRect{values[0], values[1], values[2], values[3]});
+    m_window->Show(true);
+}
+
+void CMainFrameBase::ListenToNumberedMessages()
+{
+    if (m_messageHandler)
+        return;
+    m_messageHandler = os::AddMessageHandler(0, [this](const os::SNumberedMessage& m) {
+        return OnWndMsg(m.number, m.wParam, m.lParam);
+    });
+}
+
+// ---------------------------------------------------------------- routing
+
+bool CMainFrameBase::IsClosing()
+{
+    return g_closing;
+}
+
+void CMainFrameBase::ResetClosingFlag()
+{
+    g_closing = false;
+}
+
+void CMainFrameBase::OnCommand(unsigned id, int code)
+{
+    ReleaseClosedFrames();
+    if (OnFrameCommand(id))
+        return;
+    if ((code == 0 || code == 1) && !g_closing && id != 0)
+        GetProgramMenu().FireCommand(id, this);
+}
+
+bool CMainFrameBase::OnFrameCommand(unsigned id)
+{
+    if (id >= kCmdWindowFirst && id <= kCmdMoreWindows)
+        return OnWindowCommand(id);
+    switch (id) {
+    case kCmdCascade:
+        if (m_window)
+            m_window->CascadeChildren();
+        return true;
+    case kCmdTile:
+    case kCmdArrange:
+        if (m_window)
+            m_window->TileChildren();
+        return true;
+    case kCmdHelp:
+        OpenShellLink(CFileSpec(m_programFolder + CStr(1020)).GetFullPath(), kTextShellFailed,
+                      m_programFolder + CStr(1020));
+        return true;
+    case kCmdExit:
+        OnClose();
+        return true;
+    case kCmdAbout:
+        if (ui::HasApplication()) {
+            RegisterMainFrameDialogTemplates();
+            CAboutDlg about(nullptr);
+            about.RunModal();
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMainFrameBase::OnWndMsg(std::uint32_t message, std::intptr_t, std::intptr_t lParam)
+{
+    bool handled = false;
+    const bool userRange = message > kMsgUser && message < 32767;
+    const bool registered = message >= kMsgRegisteredFirst && message <= kMsgRegisteredLast;
+    if (userRange || registered) {
+        if (message >= kMsgLinkFirst && message <= kMsgLinkLast) {
+            if (lParam != 0)
+                reinterpret_cast<CLinkFrameDelivery*>(lParam)->DeliverIfExpected(message);
+            return true;
+        }
+        handled = FireEvent(this, evFrameMessage, message, static_cast<std::int32_t>(lParam));
+    } else if (message == kMsgClose) {
+        handled = FireEvent(this, evFrameMessage, kMsgClose, 0);
+        OnClose();
+    }
+    return handled;
+}
+
+// ---------------------------------------------------------------- menus
+
+ui::SMenuNode CMainFrameBase::MenuBarWithStates() const
+{
+    ui::SMenuNode bar = m_menuBar;
+    const zMenu& menu = GetProgramMenu();
+    std::function<void(ui::SMenuNode&)> apply = [&](ui::SMenuNode& node) {
+        if (node.id != 0) {
+            node.enabled = menu.IsItemEnabled(node.id);
+            if (node.id < kCmdWindowFirst || node.id > kCmdMoreWindows)
+                node.checked = menu.IsChecked(node.id);
+        }
+        for (auto& child : node.children)
+            apply(child);
+    };
+    apply(bar);
+    return bar;
+}
+
+ui::SMenuNode CMainFrameBase::OnMenuOpening(int)
+{
+    ReleaseClosedFrames();
+    UpdateMenuAccess();
+    UpdateWindowList();
+    GetProgramMenu().FireMenuOpening(this);
+    return MenuBarWithStates();
+}
+
+void CMainFrameBase::UpdateMenuAccess()
+{
+    CFileSubsystem* files = GetFileSubsystem();
+    const bool restricted = files && files->IsRestricted();
+    zMenu& menu = GetProgramMenu();
+    for (unsigned id : {kCmdUnits, kCmdVideos, kCmdGraphSettings, kCmdServiceMode, kCmdConvert})
+        menu.EnableItem(id, !restricted);
+    // This platform has no shell libraries: the library manager stays greyed.
+    menu.EnableItem(kCmdLibraryManager, false);
+    // The file commands follow the open document frames.
+    CContainer* active = GetActiveContainer();
+    menu.EnableItem(kCmdSave, active != nullptr);
+    menu.EnableItem(kCmdClose, active != nullptr);
+    menu.EnableItem(kCmdSaveAll, !m_containers.empty());
+    menu.EnableItem(kCmdCloseAll, !m_containers.empty());
+    bool saveAs = false;
+    if (CCoordSubset* document = active && !restricted ? GetDocumentOf(active) : nullptr)
+        for (const auto& [type, record] : m_types)
+            saveAs = saveAs || document->IsSubsetType(type) || document->FindChild(type);
+    menu.EnableItem(kCmdSaveAs, saveAs);
+}
+
+ui::SMenuNode* CMainFrameBase::FindWindowMenu()
+{
+    for (auto& popup : m_menuBar.children)
+        for (const auto& item : popup.children)
+            if (item.id == kCmdCascade)
+                return &popup;
+    return nullptr;
+}
+
+void CMainFrameBase::UpdateWindowList()
+{
+    ui::SMenuNode* windowMenu = FindWindowMenu();
+    if (!windowMenu)
+        return;
+    const std::vector<void*> children = m_window ? m_window->GetChildrenByStacking() : std::vector<void*>();
+    // Keep the order in which children were first seen; drop the gone ones.
+    std::vector<void*> list;
+    for (void* known : m_windowList)
+        if (std::find(children.begin(), children.end(), known) != children.end())
+            list.push_back(known);
+    for (void* child : children)
+        if (std::find(list.begin(), list.end(), child) == list.end())
+            list.push_back(child);
+    m_windowList = list;
+    if (windowMenu->children.size() > kWindowMenuFixedItems)
+        windowMenu->children.resize(kWindowMenuFixedItems);
+    if (children.empty())
+        return;
+    void* active = children.front();
+    std::size_t k = static_cast<std::size_t>(std::find(m_windowList.begin(), m_windowList.end(), active) -
+                                             m_windowList.begin());
+    if (k >= kWindowMenuEntries) {
+        std::rotate(m_windowList.begin(), m_windowList.begin() + 1, m_windowList.end());
+        k = kWindowMenuEntries;
+    }
+    ui::SMenuNode separator;
+    separator.separator = true;
+    windowMenu->children.push_back(separator);
+    for (std::size_t i = 0; i < m_windowList.size() && i < kWindowMenuEntries; ++i) {
+        ui::SMenuNode item;
+        item.id = kCmdWindowFirst + static_cast<unsigned>(i);
+        item.text = CFormat("&%d %s") % static_cast<int>(i + 1) % m_window->GetChildTitle(m_windowList[i]);
+        windowMenu->children.push_back(item);
+    }
+    if (m_windowList.size() > kWindowMenuEntries) {
+        ui::SMenuNode more;
+        more.id = kCmdMoreWindows;
+        more.text = CStr(kTextMoreWindows);
+        windowMenu->children.push_back(more);
+    }
+    const std::size_t checkedAt = 4 + k;
+    if (checkedAt < windowMenu->children.size())
+        windowMenu->children[checkedAt].checked = true;
+}
+
+bool CMainFrameBase::OnWindowCommand(unsigned id)
+{
+    if (!FindWindowMenu() || !m_window)
+        return true;
+    if (id == kCmdMoreWindows) {
+        m_window->RunWindowsDialog();
+        return true;
+    }
+    const std::size_t k = id - kCmdWindowFirst;
+    if (k < m_windowList.size())
+        m_window->ActivateChild(m_windowList[k]);
+    return true;
+}
+
+void CMainFrameBase::LoadMenuFile()
+{
+    m_menuFileItems.clear();
+    const CStr folder = m_programFolder;
+    const CFileSpec file(folder + u"menu.txt");
+    if (!file.FileExists())
+        return;
+    std::ifstream in(file.GetNarrowPath(), std::ios::binary);
+    if (!in || m_menuBar.children.empty())
+        return;
+    ui::SMenuNode& last = m_menuBar.children.back();
+    // Everything goes before the last item of the last menu.
+    auto insertBeforeLast = [&last](const ui::SMenuNode& node) {
+        const auto at = last.children.empty() ? last.children.end() : last.children.end() - 1;
+        last.children.insert(at, node);
+    };
+    ui::SMenuNode separator;
+    separator.separator = true;
+    insertBeforeLast(separator);
+    ui::SMenuNode popup;
+    bool inPopup = false;
+    auto closePopup = [&]() {
+        if (inPopup)
+            insertBeforeLast(popup);
+        inPopup = false;
+        popup = ui::SMenuNode();
+    };
+    std::string raw;
+    while (std::getline(in, raw)) {
+        if (raw.size() > kMaxMenuLine)
+            raw.resize(kMaxMenuLine);
+        if (!raw.empty() && raw.back() == '\r')
+            raw.pop_back();
+        if (raw.empty() || raw[0] == '#')
+            continue;
+        CStr line = CStr::FromAnsi(raw);
+        line.Trim();
+        const int comma = line.Find(u",");
+        if (comma < 0) {
+            closePopup();
+            if (!line.IsEmpty()) {
+                popup.text = line;
+                inPopup = true;
+            }
+            continue;
+        }
+        CStr label = line.Left(comma);
+        label.Trim();
+        CStr rest = line.Mid(comma + 1);
+        rest.Trim();
+        CStr path;
+        const int slash = rest.Find(u"\\", 1);
+        if (slash > 0)
+            path = folder + rest.Left(slash) + u"/" + rest.Mid(slash + 1);
+        else
+            path = folder + rest;
+        const CFileSpec target(path);
+        if (!target.FileExists())
+            continue;
+        ui::SMenuNode item;
+        item.text = label;
+        item.id = kCmdMenuFileFirst + static_cast<unsigned>(m_menuFileItems.size());
+        m_menuFileItems.push_back(target);
+        if (inPopup)
+            popup.children.push_back(item);
+        else
+            insertBeforeLast(item);
+    }
+    closePopup();
+    insertBeforeLast(separator);
+    if (!m_menuFileItems.empty())
+        GetProgramMenu().AddCommandHandler(this, &CMainFrameBase::OnMenuFileItem, kCmdMenuFileFirst,
+                                           kCmdMenuFileFirst + static_cast<unsigned>(m_menuFileItems.size()));
+}
+
+// ---------------------------------------------------------------- commands
+
+void CMainFrameBase::InstallCommands()
+{
+    if (m_commandsInstalled)
+        return;
+    m_commandsInstalled = true;
+    zMenu& menu = GetProgramMenu();
+    menu.AddCommandHandler(this, &CMainFrameBase::OnSave, kCmdSave);
+    menu.AddCommandHandler(this, &CMainFrameBase::OnSaveAll, kCmdSaveAll);
+    menu.AddCommandHandler(this, &CMainFrameBase::OnCloseDocument, kCmdClose);
+    menu.AddCommandHandler(this, &CMainFrameBase::OnCloseAll, kCmdCloseAll);
+    menu.AddCommandHandler(this, &CMainFrameBase::OnCloseWindows, kCmdCloseReports);
+    menu.AddCommandHandler(this, &CMainFrameBase::OnOpenReport, kCmdOpenReport);
+    menu.AddCommandHandler(this, &CMainFrameBase::OnHelpManual, kCmdManual);
+    menu.AddCommandHandler(this, &CMainFrameBase::OnVideos, kCmdVideos);
+    menu.AddCommandHandler(this, &CMainFrameBase::OnWebSite, kCmdWebSite);
+    menu.AddCommandHandler(this, &CMainFrameBase::OnShowLog, kCmdShowLog);
+    menu.AddCommandHandler(this, &CMainFrameBase::OnEditDefaultDocument, kCmdDefaultDocument);
+    menu.AddCommandHandler(this, &CMainFrameBase::OnConvertFiles, kCmdConvert);
+    menu.AddCommandHandler(this, &CMainFrameBase::OnLibraryManager, kCmdLibraryManager);
+    menu.AddCommandHandler(this, &CMainFrameBase::OnSaveAs, kCmdSaveAs);
+    AddHandler(evFrameMessage, this, &CMainFrameBase::OnStartInstrument, kMsgInstrumentStart, kMsgInstrumentLast);
+}
+
+void CMainFrameBase::RemoveOwnCommands()
+{
+    GetProgramMenu().RemoveObserverOf(this, evCommand);
+    m_commandsInstalled = false;
+    m_fileCommandsInstalled = false;
+}
+
+int CMainFrameBase::OnSave(zEvent*)
+{
+    CContainer* active = GetActiveContainer();
+    if (!active)
+        return 0;
+    SaveContainer(*active);
+    return 1;
+}
+
+int CMainFrameBase::OnSaveAll(zEvent*)
+{
+    for (CContainer* c : std::vector<CContainer*>(m_containers))
+        SaveContainer(*c);
+    return 1;
+}
+
+int CMainFrameBase::OnCloseDocument(zEvent*)
+{
+    CContainer* active = GetActiveContainer();
+    if (!active)
+        return 0;
+    active->Close();
+    ReleaseClosedFrames();
+    return 1;
+}
+
+int CMainFrameBase::OnCloseAll(zEvent*)
+{
+    CloseAllContainers();
+    return 1;
+}
+
+int CMainFrameBase::OnCloseWindows(zEvent*)
+{
+    GetServices().CloseReportWindows();
+    return 1;
+}
+
+int CMainFrameBase::OnOpenReport(zEvent*)
+{
+    SFileSelectParams params(1);
+    params.LoadTitle(kTextOpenReportTitle);
+    params.SetFilePattern(u"*.REP");
+    params.SetMustExist(true);
+    std::vector<CFileSpec> chosen;
+    CFileSpec start;
+    if (CFileSubsystem* files = GetFileSubsystem())
+        start = CFileSpec(files->GetSelectorInfo(kDirReports).GetFolder() + u"*.REP");
+    if (!ChooseFiles(params, start, kDirReports, chosen))
+        return 1;
+    for (const CFileSpec& path : chosen)
+        if (!GetServices().OpenReportFile(path))
+            CUserMessage::ShowError(FormatFromResource(kMsgNoReport) % path.GetFullPath());
+    return 1;
+}
+
+bool CMainFrameBase::OpenShellLink(const CStr& target, int failureText, const CStr& failureArgument)
+{
+    if (GetServices().OpenShellTarget(target))
+        return true;
+    // The shell's result is not known here: 0 stands for "failed".
+    CUserMessage::ShowError(FormatFromResource(failureText) % failureArgument % 0);
+    return false;
+}
+
+int CMainFrameBase::OnHelpManual(zEvent*)
+{
+    const CStr path = m_programFolder + u"manual/index.htm";
+    OpenShellLink(path, kTextShellFailed, path);
+    return 1;
+}
+
+int CMainFrameBase::OnVideos(zEvent*)
+{
+    OpenShellLink(m_programFolder + u"video/videos.html", kTextShellFailed, m_programFolder + CStr(1020));
+    return 1;
+}
+
+int CMainFrameBase::OnWebSite(zEvent*)
+{
+    OpenShellLink(CStr(kWebAddress), kTextWebFailed, CStr(kWebAddress));
+    return 1;
+}
+
+int CMainFrameBase::OnMenuFileItem(zEvent* e)
+{
+    const std::size_t i = e->id - kCmdMenuFileFirst;
+    if (i < m_menuFileItems.size())
+        OpenShellLink(m_menuFileItems[i].GetFullPath(), kTextShellFailed, m_menuFileItems[i].GetFullPath());
+    return 1;
+}
+
+int CMainFrameBase::OnShowLog(zEvent*)
+{
+    CUserMessage::ShowLogWindow(true);
+    return 0;
+}
+
+int CMainFrameBase::OnLibraryManager(zEvent*)
+{
+    // No shell libraries on this platform: the manager has nothing to list.
+    return 1;
+}
+
+int CMainFrameBase::OnCreateFolder(zEvent*)
+{
+    if (!ui::HasApplication())
+        return 1;
+    RegisterMainFrameDialogTemplates();
+    CStr folder = m_programFolder;
+    if (const CDefaults* defaults = GetDefaults())
+        folder = defaults->GetProgramFolder();
+    CreateDirectoryDlg dialog(nullptr, folder);
+    dialog.RunModal();
+    return 1;
+}
+
+int CMainFrameBase::OnAuditTrail(zEvent*)
+{
+    GetServices().AuditTrail();
+    return 1;
+}
+
+int CMainFrameBase::OnCustomFrame(zEvent*)
+{
+    return 1;
+}
+
+int CMainFrameBase::OnStartInstrument(zEvent* e)
+{
+    // The retransmit time-out is "CommTimeout" seconds once an instrument
+    // system starts (two seconds before).
+    const int seconds = ReadPrivateInt(u"CommTimeout", kCommTimeoutDefault);
+    CCommDataLink::SetRetransmitTimeout(static_cast<std::uint32_t>(std::max(seconds, 0)) * 1000u);
+    GetServices().StartInstrumentSystem(static_cast<int>(e->id - kMsgInstrumentStart));
+    return 1;
+}
+
+// ---------------------------------------------------------------- frames
+
+CMainFrameBase::SFrameEntry* CMainFrameBase::FindEntry(const CContainer* container)
+{
+    for (auto& e : m_entries)
+        if (e.frame == container)
+            return &e;
+    return nullptr;
+}
+
+const CMainFrameBase::SFrameEntry* CMainFrameBase::FindEntry(const CContainer* container) const
+{
+    for (const auto& e : m_entries)
+        if (e.frame == container)
+            return &e;
+    return nullptr;
+}
+
+void CMainFrameBase::AddContainer(CContainer* container, CCoordSubset* document)
+{
+    if (!container)
+        return;
+    if (std::find(m_containers.begin(), m_containers.end(), container) == m_containers.end())
+        m_containers.push_back(container);
+    if (SFrameEntry* e = FindEntry(container)) {
+        if (document)
+            e->document = document;
+        return;
+    }
+    SFrameEntry entry;
+    entry.frame = container;
+    entry.document = document;
+    m_entries.push_back(std::move(entry));
+    // A frame that closes leaves the list; what it owns here goes once the
+    // close has returned.
+    container->AddCallback(
+        evClosing, this,
+        [this, container](zEvent*) {
+            RemoveContainer(container);
+            return 0;
+        },
+        kMsgDestroy);
+}
+
+void CMainFrameBase::RemoveContainer(CContainer* container)
+{
+    if (!container)
+        return;
+    m_containers.erase(std::remove(m_containers.begin(), m_containers.end(), container), m_containers.end());
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+        if (it->frame == container) {
+            if (it->document)
+                it->document->SetShownInFrame(false);
+            m_closedFrames.push_back(std::move(*it));
+            m_entries.erase(it);
+            break;
+        }
+    }
+}
+
+void CMainFrameBase::ReleaseClosedFrames()
+{
+    std::vector<SFrameEntry> closed = std::move(m_closedFrames);
+    m_closedFrames.clear();
+    for (auto& e : closed)
+        e.ownedFrame.reset();
+}
+
+CCoordSubset* CMainFrameBase::GetDocumentOf(const CContainer* container) const
+{
+    const SFrameEntry* e = FindEntry(container);
+    return e ? e->document : nullptr;
+}
+
+CContainer* CMainFrameBase::FindContainerByFile(const CFileSpec& path) const
+{
+    for (CContainer* c : m_containers) {
+        const CCoordSubset* document = GetDocumentOf(c);
+        if (document && document->GetFileSpec().IsSamePathAs(path))
+            return c;
+    }
+    return nullptr;
+}
+
+CContainer* CMainFrameBase::GetActiveContainer(std::uint16_t typeFilter, bool direct) const
+{
+    if (m_containers.empty())
+        return nullptr;
+    void* active = m_window ? m_window->GetActiveChild() : nullptr;
+    CContainer* found = nullptr;
+    for (CContainer* c : m_containers) {
+        ui::IWindow* w = c->GetWindow();
+        if (w && active && w->GetNativeHandle() == active) {
+            found = c;
+            break;
+        }
+    }
+    // Without a window (headless), the newest frame counts as the active one.
+    if (!found && !m_window)
+        found = m_containers.back();
+    if (!found)
+        return nullptr;
+    if (!direct)
+        while (found->GetParentContainer())
+            found = found->GetParentContainer();
+    if (typeFilter != 0) {
+        const CCoordSubset* document = GetDocumentOf(found);
+        if (!document || !document->IsSubsetType(typeFilter))
+            return nullptr;
+    }
+    return found;
+}
+
+bool CMainFrameBase::CloseAllContainers(int)
+{
+    bool all = true;
+    const std::vector<CContainer*> list = m_containers;
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        if (std::find(m_containers.begin(), m_containers.end(), *it) == m_containers.end())
+            continue;
+        if (!(*it)->Close()) {
+            ActivateContainer(**it);
+            all = false;
+        }
+    }
+    ReleaseClosedFrames();
+    return all;
+}
+
+ui::SSize CMainFrameBase::GetStatusStripSize() const
+{
+    const ui::SSize area = m_window ? m_window->GetClientAreaSize() : ui::SSize{};
+    return ui::SSize{area.cx, kStatusStripHeight};
+}
+
+void CMainFrameBase::SetDocumentFrameFactory(FrameFactory factory)
+{
+    g_frameFactory = std::move(factory);
+}
+
+CContainer* CMainFrameBase::CreateDocumentFrame(CCoordSubset& part, int flags)
+{
+    std::unique_ptr<CContainer> frame;
+    if (g_frameFactory)
+        frame = g_frameFactory(part, flags);
+    else
+        frame = std::make_unique<CContainer>(part.GetFileSpec().GetFileName());
+    if (!frame)
+        return nullptr;
+    CContainer* raw = frame.get();
+    AddContainer(raw, &part);
+    FindEntry(raw)->ownedFrame = std::move(frame);
+    part.SetShownInFrame(true);
+    if (ui::IWindow* w = raw->GetWindow())
+        w->Show(true);
+    return raw;
+}
+
+void CMainFrameBase::AdoptDocument(CContainer* container, std::unique_ptr<CCoordSubset> document)
+{
+    if (SFrameEntry* e = FindEntry(container)) {
+        e->document = document.get();
+        e->ownedDocument = std::move(document);
+    }
+}
+
+bool CMainFrameBase::SaveContainer(CContainer& container)
+{
+    CCoordSubset* document = GetDocumentOf(&container);
+    if (!document)
+        return false;
+    if (!document->SaveAs(CFileSpec()))
+        return false;
+    container.SetDataModified(false);
+    ForgetNewFile(document->GetFileSpec());
+    return true;
+}
+
+void CMainFrameBase::ActivateContainer(CContainer& container)
+{
+    if (m_window && container.GetWindow())
+        m_window->ActivateChild(container.GetWindow()->GetNativeHandle());
+}
+
+std::int32_t CMainFrameBase::GetActiveDocumentFamily() const
+{
+    const CContainer* active = GetActiveContainer();
+    const CCoordSubset* document = active ? GetDocumentOf(active) : nullptr;
+    CFileManager* manager = GetDocumentFileManager();
+    if (!document || !manager)
+        return 0;
+    const CFileSpec path = document->GetFileSpec();
+    for (std::int32_t family : {1, 2})
+        if (manager->IsFileInGroup(path, family))
+            return family;
+    return 0;
+}
+
+bool CMainFrameBase::IsDocumentFrameModified(const CFileSpec& path) const
+{
+    const CContainer* c = FindContainerByFile(path);
+    return c && c->IsModified();
+}
+
+// ---------------------------------------------------------------- registries
+
+void CMainFrameBase::RegisterDocumentType(std::uint16_t templateNumber, std::uint16_t type, const CStr& pattern,
+                                          bool holdsParts, bool groupRenewed)
+{
+    STypeRecord& record = m_types[type];
+    record.pattern = pattern;
+    record.holdsParts = holdsParts;
+    record.groupRenewed = groupRenewed;
+    m_templates[templateNumber].emplace(Upper(pattern), type);
+    if (m_types.size() == 1 && !m_fileCommandsInstalled) {
+        m_fileCommandsInstalled = true;
+        zMenu& menu = GetProgramMenu();
+        menu.AddCommandHandler(this, &CMainFrameBase::OnNewSample, kCmdNewSample);
+        menu.AddCommandHandler(this, &CMainFrameBase::OnCustomFrame, kCmdCustomFrame);
+        menu.AddCommandHandler(this, &CMainFrameBase::OnOpenFiles, kCmdOpen);
+        menu.AddCommandHandler(this, &CMainFrameBase::OnCreateFolder, kCmdCreateFolder);
+        menu.AddCommandHandler(this, &CMainFrameBase::OnAuditTrail, kCmdAuditTrail);
+        menu.AddCommandHandler(this, &CMainFrameBase::OnListFiles, kCmdListFiles);
+        if (!HasFullFileAccess())
+            menu.EnableItem(kCmdCustomFrame, false);
+    }
+}
+
+void CMainFrameBase::SetDocumentPattern(std::uint16_t type, const CStr& pattern)
+{
+    STypeRecord& record = m_types[type];
+    record.pattern = pattern;
+    record.holdsParts = false;
+    record.groupRenewed = false;
+}
+
+void CMainFrameBase::SetReportStatusMask(std::uint16_t templateNumber, std::uint32_t mask)
+{
+    if (m_statusMasks.empty())
+        GetProgramMenu().AddCommandHandler(this, &CMainFrameBase::OnReport, kCmdReport);
+    m_statusUnion |= mask;
+    m_statusMasks[templateNumber] = mask;
+}
+
+std::uint32_t CMainFrameBase::GetReportStatusMask(std::uint16_t templateNumber) const
+{
+    const auto it = m_statusMasks.find(templateNumber);
+    return it == m_statusMasks.end() ? 0 : it->second;
+}
+
+void CMainFrameBase::AddExportEntry(std::uint16_t fileGroup, int textNumber)
+{
+    m_exportEntries[fileGroup] = textNumber;
+    GetProgramMenu().RemoveObserverOf(this, evCommand, kCmdExport);
+    GetProgramMenu().AddCommandHandler(this, &CMainFrameBase::OnExport, kCmdExport);
+}
+
+int CMainFrameBase::GetFamilyIcon(int familyCode)
+{
+    switch (familyCode) {
+    case 1: return 202;
+    case 2: return 201;
+    case 4: return 210;
+    case 5: return 219;
+    case 6: return 220;
+    case 7: return 222;
+    default: return 200;
+    }
+}
+
+// ---------------------------------------------------------------- new files
+
+void CMainFrameBase::RememberNewFile(const CFileSpec& path, const CFAttrGroup& attributes)
+{
+    if (path.FileExists())
+        return;
+    const CStr key = Upper(path.GetFullPath());
+    m_newFiles.emplace(key, attributes);
+}
+
+void CMainFrameBase::ForgetNewFile(const CFileSpec& path)
+{
+    m_newFiles.erase(Upper(path.GetFullPath()));
+}
+
+CStr CMainFrameBase::GetNewFileAttribute(const CFileSpec& path, int attributeId) const
+{
+    const auto it = m_newFiles.find(Upper(path.GetFullPath()));
+    return it == m_newFiles.end() ? CStr() : it->second.GetAttribute(static_cast<std::uint16_t>(attributeId));
+}
+
+bool CMainFrameBase::IsNewFileRemembered(const CFileSpec& path) const
+{
+    return m_newFiles.count(Upper(path.GetFullPath())) != 0;
+}
+
+// ---------------------------------------------------------------- close
+
+void CMainFrameBase::ForceClose(int messageNumber)
+{
+    m_forcedCloseMessage = messageNumber;
+    m_forcedClose = true;
+    os::PostNumberedMessage(kMsgClose);
+}
+
+bool CMainFrameBase::OnMainCloseQuery()
+{
+    return OnClose();
+}
+
+bool CMainFrameBase::OnClose()
+{
+    if (g_closing)
+        return true;
+    if (m_window) {
+        const ui::SRect r = m_window->GetGeometry();
+        Settings().WriteStringInSection(CProfileSettings::kPrivate, u"MainWinPos",
+                                        CFormat("%d %d %d %d") % r.left % r.top % r.right % r.bottom);
+    }
+    if (m_forcedClose && m_forcedCloseMessage != 0)
+        CUserMessage::ShowErrorId(m_forcedCloseMessage);
+    if (!CloseAllContainers() && !m_forcedClose)
+        return false;
+    if (!GetServices().QueryCloseInstrumentSystems() && !m_forcedClose)
+        return false;
+    g_closing = true;
+    if (CDefaults* defaults = GetDefaults())
+        defaults->WriteGraphSettings();
+    RemoveOwnCommands();
+    GetServices().ShutdownInstrumentSystems();
+    OnClosed();
+    return true;
+}

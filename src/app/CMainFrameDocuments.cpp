@@ -1,0 +1,512 @@
+// The main frame's document operations: which type a path stands for, new
+// documents, opening chosen files, Save As, and the commands around them.
+#include "app/CMainFrameBase.h"
+
+#include "app/CMainFrameDialogs.h"
+#include "app/CSampleFileConversion.h"
+#include "datafiles/CCoordSubset.h"
+#include "datafiles/CFileManager.h"
+#include "datafiles/CFileSubsystem.h"
+#include "datafiles/CFileTypeData.h"
+#include "datafiles/CSampleBase.h"
+#include "datafiles/CSubsetFile.h"
+#include "forms/CContainer.h"
+#include "forms/CFileSelector.h"
+#include "forms/zMenu.h"
+#include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
+#include "foundation/CUserMessage.h"
+#include "platform/ui/Windows.h"
+
+#include <algorithm>
+
+namespace {
+
+enum : int {
+    kMsgNotCreated = 1397,
+    kMsgSaveFailedWritable = 1398,
+    kMsgNoTypeForExtension = 1406,
+    kTextOpenTitle = 1613,
+    kMsgFieldErrors = 1711,
+    kMsgDefaultFile = 1772,
+    kMsgSaveFailed = 2647,
+    kMsgNotOpened = 2719,
+    kTextDefaultKindCaption = 2928,
+    kTextAllDataFiles = 1330,
+    kTextReportTitle = 1618,
+    kTextReportOk = 2245,
+    kTextExportTitle = 1602,
+    kTextExportOk = 2427,
+    kTextListTitle = 1603,
+};
+
+constexpr std::uint16_t kTemplateNeverOffered = 907;
+constexpr std::uint16_t kTypeSample = 300;
+constexpr std::int32_t kDirSamples = 1;
+constexpr std::int32_t kDirParameters = 7;
+constexpr std::int32_t kAccessEdit = accessvalue::kEdit;
+constexpr int kCompactPath = 54;
+
+CStr Upper(CStr text)
+{
+    return text.MakeUpper();
+}
+
+CStr ExtensionPattern(const CFileSpec& path)
+{
+    return Upper(CStr(u"*") + path.GetExtension());
+}
+
+bool PatternHasExtensionOf(const CStr& pattern, const CFileSpec& path)
+{
+    return CFileSpec(pattern).HasSameExtension(path);
+}
+
+CFileSpec SamplesStart(const CStr& pattern)
+{
+    CFileSpec start;
+    if (CFileSubsystem* files = GetFileSubsystem())
+        start = CFileSpec(files->GetSelectorInfo(kDirSamples).GetFolder() + pattern);
+    return start;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- kinds
+
+std::uint16_t CMainFrameBase::ChooseDocumentKind(const CFileSpec& path, bool captionFlag, bool& decided)
+{
+    decided = false;
+    std::vector<std::uint16_t> candidates;
+    for (const auto& [number, patterns] : m_templates) {
+        if (number == kTemplateNeverOffered)
+            continue;
+        for (const auto& [pattern, type] : patterns)
+            if (PatternHasExtensionOf(pattern, path)) {
+                candidates.push_back(number);
+                break;
+            }
+    }
+    std::uint16_t chosen = 0;
+    if (m_templates.size() == 1)
+        chosen = m_templates.begin()->first;
+    else if (candidates.size() == 1)
+        chosen = candidates.front();
+    else
+        chosen = RunTypeChooser(captionFlag, candidates);
+    if (chosen == 0)
+        return 0;
+    const auto tmpl = m_templates.find(chosen);
+    if (tmpl == m_templates.end())
+        return 0;
+    const auto it = tmpl->second.find(ExtensionPattern(path));
+    if (it == tmpl->second.end() || it->second == 0)
+        return 0;
+    if (CFileManager* manager = GetDocumentFileManager())
+        manager->ReloadDefaultFile(chosen);
+    decided = true;
+    return it->second;
+}
+
+std::uint16_t CMainFrameBase::ChooseNewSampleKind(bool& decided)
+{
+    return ChooseDocumentKind(CFileSpec(u"*.SMP"), false, decided);
+}
+
+std::uint16_t CMainFrameBase::ChooseDefaultSampleKind(bool& decided)
+{
+    return ChooseDocumentKind(CFileSpec(u"*.SMP"), true, decided);
+}
+
+std::uint16_t CMainFrameBase::RunTypeChooser(bool captionFlag, const std::vector<std::uint16_t>& templates)
+{
+    if (!ui::HasApplication())
+        return 0;
+    RegisterMainFrameDialogTemplates();
+    CNewSampleTypeChoice chooser(nullptr, captionFlag, templates);
+    return chooser.RunModal() ? chooser.GetChosenTemplate() : 0;
+}
+
+std::uint16_t CMainFrameBase::FindKindForPattern(const CFileSpec& path, CCoordSubset* document, bool& found) const
+{
+    found = false;
+    for (const auto& [type, record] : m_types) {
+        if (!PatternHasExtensionOf(record.pattern, path))
+            continue;
+        if (document && !document->IsSubsetType(type) && !document->FindChild(type))
+            continue;
+        found = true;
+        return type;
+    }
+    return 0;
+}
+
+std::uint16_t CMainFrameBase::FindTemplateOfKind(std::uint16_t type) const
+{
+    for (const auto& [number, patterns] : m_templates)
+        for (const auto& [pattern, t] : patterns)
+            if (t == type)
+                return number;
+    return type;
+}
+
+bool CMainFrameBase::IsHoldsPartsPath(const CFileSpec& path) const
+{
+    for (const auto& [type, record] : m_types)
+        if (record.holdsParts && PatternHasExtensionOf(record.pattern, path))
+            return true;
+    return false;
+}
+
+bool CMainFrameBase::IsDefaultDocumentFile(const CFileSpec& path) const
+{
+    CFileManager* manager = GetDocumentFileManager();
+    return manager && manager->IsDefaultFile(path);
+}
+
+// ---------------------------------------------------------------- new, open
+
+std::unique_ptr<CCoordSubset> CMainFrameBase::NewDocumentOfKind(std::uint16_t type)
+{
+    CFileSpec path = SamplesStart(u"*.SMP");
+    const auto record = m_types.find(type);
+    if (record != m_types.end())
+        path.SetExtension(CFileSpec(record->second.pattern).GetExtension());
+    MakeFileNameForKind(path, type);
+    if (CFileManager* manager = GetDocumentFileManager())
+        manager->ReloadDefaultFile(type);
+    std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(type, path, kAccessEdit, 0);
+    if (!document || !document->GetSubsetFile()) {
+        CUserMessage::ShowError(FormatFromResource(kMsgNotCreated) % path.GetBaseName());
+        return nullptr;
+    }
+    return document;
+}
+
+CContainer* CMainFrameBase::OpenDocumentWindow(std::unique_ptr<CCoordSubset> document)
+{
+    if (!document)
+        return nullptr;
+    const CFileSpec path = document->GetFileSpec();
+    if (CSubsetFile* file = document->GetSubsetFile()) {
+        RememberNewFile(path, file->GetAttributeGroup());
+        CCoordSubset* raw = document.get();
+        if (CContainer* frame = raw->OpenDocumentFrame()) {
+            AddContainer(frame, raw);
+            AdoptDocument(frame, std::move(document));
+            frame->SetDataModified(true);
+            return frame;
+        }
+    }
+    ForgetNewFile(path);
+    document.reset();
+    CUserMessage::ShowError(FormatFromResource(kMsgNotCreated) % path.GetBaseName());
+    return nullptr;
+}
+
+CContainer* CMainFrameBase::NewDocumentWindow(std::uint16_t type)
+{
+    return OpenDocumentWindow(NewDocumentOfKind(type));
+}
+
+int CMainFrameBase::OnNewSample(zEvent*)
+{
+    bool decided = false;
+    const std::uint16_t type = ChooseNewSampleKind(decided);
+    if (!decided)
+        return 0;
+    if (std::unique_ptr<CCoordSubset> document = NewDocumentOfKind(type))
+        OpenDocumentWindow(std::move(document));
+    return 1;
+}
+
+int CMainFrameBase::OnOpenFiles(zEvent*)
+{
+    CFileSpec start = SamplesStart(m_defaultOpenPattern.GetFileName());
+    MakeFileNameForKind(start, 0);
+    SFileSelectParams params(3);
+    params.LoadTitle(kTextOpenTitle);
+    params.SetMultiSelect(true);
+    params.SetColumn1(true);
+    params.SetColumn2(true);
+    std::vector<CFileSpec> chosen;
+    if (!ChooseFiles(params, start, kDirSamples, chosen))
+        return 1;
+    const bool accepted = chosen.size() == 1 && chosen.front().IsSamePathAs(start);
+    OpenFiles(chosen, accepted);
+    return 1;
+}
+
+void CMainFrameBase::OpenFiles(const std::vector<CFileSpec>& paths, bool)
+{
+    for (const CFileSpec& path : paths) {
+        ReleaseClosedFrames();
+        if (CContainer* shown = FindContainerByFile(path)) {
+            ActivateContainer(*shown);
+            continue;
+        }
+        CFileSubsystem* files = GetFileSubsystem();
+        if (path.FileExists() && files && IsDefaultDocumentFile(path)) {
+            if (CCoordSubset* defaultDocument = files->GetDefaultDocument(files->FindDefaultDocumentType(path)))
+                if (CContainer* frame = defaultDocument->OpenDocumentFrame())
+                    AddContainer(frame, defaultDocument);
+            continue;
+        }
+        std::unique_ptr<CCoordSubset> document;
+        const bool existed = path.FileExists();
+        if (existed) {
+            document = OpenDocument(path, kAccessEdit, 0);
+            if (!document) {
+                CUserMessage::ShowError(FormatFromResource(kMsgNotOpened) % path.GetCompactPath(kCompactPath));
+                continue;
+            }
+        } else {
+            bool decided = false;
+            const std::uint16_t type = ChooseDocumentKind(path, false, decided);
+            if (!decided)
+                continue;
+            document = CreateDocumentForKind(type, path, kAccessEdit, 0);
+            if (!document || !document->GetSubsetFile())
+                continue;
+            RememberNewFile(path, document->GetSubsetFile()->GetAttributeGroup());
+        }
+        CCoordSubset* raw = document.get();
+        CContainer* frame = raw->GetSubsetFile() ? raw->OpenDocumentFrame() : nullptr;
+        if (!frame) {
+            if (auto* sample = dynamic_cast<CSampleBase*>(raw); sample && !sample->IsValid())
+                CUserMessage::ShowError(FormatFromResource(kMsgNotCreated) % path.GetBaseName());
+            continue;
+        }
+        AddContainer(frame, raw);
+        AdoptDocument(frame, std::move(document));
+        // A document made for a file that does not exist yet asks to be saved.
+        if (!existed)
+            frame->SetDataModified(true);
+    }
+}
+
+bool CMainFrameBase::ChooseFiles(SFileSelectParams& params, const CFileSpec& start, std::int32_t directoryKind,
+                                 std::vector<CFileSpec>& chosen)
+{
+    chosen.clear();
+    if (!ui::HasApplication())
+        return false;
+    CFileSubsystem* files = GetFileSubsystem();
+    CFileSelector selector(params, start, files ? &files->GetSelectorInfo(directoryKind) : nullptr, 0, CStr(),
+                           nullptr);
+    std::vector<std::int32_t> kinds;
+    for (const auto& [type, record] : m_types) {
+        const std::int32_t kind = CFileTypeData::FindFileTypeDataByPattern(record.pattern).kind;
+        if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
+            kinds.push_back(kind);
+    }
+    for (std::int32_t kind : kinds)
+        selector.AddFileTypeFilter(kind);
+    selector.AddAllFilesFilter();
+    if (!selector.Run())
+        return false;
+    for (const CStr& result : selector.GetResults())
+        chosen.emplace_back(result);
+    return !chosen.empty();
+}
+
+// ---------------------------------------------------------------- Save As
+
+CFileSpec CMainFrameBase::ChooseSaveAsPath(CCoordSubset& document)
+{
+    CFileSpec start = document.GetFileSpec();
+    bool found = false;
+    const std::uint16_t own = FindKindForPattern(start, nullptr, found);
+    (void)own;
+    SFileSelectParams params(IsHoldsPartsPath(start) ? 15 : 16);
+    params.SetColumn1(true);
+    params.SetColumn2(true);
+    std::vector<CFileSpec> chosen;
+    if (!ChooseFiles(params, start, IsHoldsPartsPath(start) ? kDirSamples : kDirParameters, chosen))
+        return CFileSpec();
+    return chosen.front();
+}
+
+int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
+{
+    CCoordSubset* document = container ? GetDocumentOf(container) : nullptr;
+    if (!document)
+        return 0;
+    ActivateContainer(*container);
+    bool registered = false;
+    for (const auto& [type, record] : m_types)
+        if (document->IsSubsetType(type))
+            registered = true;
+    if (!registered)
+        return 0;
+    const CFileSpec remembered = document->GetFileSpec();
+    const CFileSpec target = ChooseSaveAsPath(*document);
+    if (target.IsEmpty())
+        return 0;
+    if (IsOptionKeySet(8) && !GetFileSubsystem()) {
+        CUserMessage::ShowError(FormatFromResource(3661) % target.GetFileName() % CStr());
+        return 0;
+    }
+    if (IsDefaultDocumentFile(target) && !target.IsSamePathAs(remembered)) {
+        CUserMessage::ShowError(FormatFromResource(kMsgDefaultFile) % target.GetFileName());
+        return 0;
+    }
+    bool found = false;
+    const std::uint16_t d = FindKindForPattern(target, document, found);
+    if (!found) {
+        CUserMessage::ShowError(FormatFromResource(kMsgNoTypeForExtension) % target.GetFileName());
+        return 0;
+    }
+    const bool ownType = document->IsSubsetType(d);
+    CCoordSubset* saved = ownType ? document : document->FindChild(d);
+    if (!saved)
+        return 0;
+    if (!saved->SaveAs(target)) {
+        CUserMessage::ShowError(FormatFromResource(target.IsWritable() ? kMsgSaveFailedWritable : kMsgSaveFailed) %
+                                target.GetFullPath());
+        return 0;
+    }
+    ForgetNewFile(target);
+    if (target.IsSamePathAs(remembered)) {
+        container->SetDataModified(false);
+        return 1;
+    }
+    if (switchFrame && !document->IsDefaultDocument()) {
+        // The frame follows the saved file: a document of the saved type is
+        // opened from it; the old document goes back to its own file.
+        if (ownType && !document->GetFileSpec().IsSamePathAs(remembered))
+            document->MoveToFile(remembered, accessvalue::kSupplier);
+        container->SetDataModified(false);
+        std::unique_ptr<CCoordSubset> replacement = CreateDocumentForKind(d, target, kAccessEdit, 0);
+        if (replacement && replacement->GetSubsetFile()) {
+            CCoordSubset* raw = replacement.get();
+            if (CContainer* frame = raw->OpenDocumentFrame()) {
+                AddContainer(frame, raw);
+                AdoptDocument(frame, std::move(replacement));
+            }
+        }
+    }
+    return 2;
+}
+
+bool CMainFrameBase::SaveUnnamedContainer(CContainer* container, bool switchFrame)
+{
+    const int result = SaveContainerAs(container, switchFrame);
+    return result == 1 || result == 2;
+}
+
+int CMainFrameBase::OnSaveAs(zEvent*)
+{
+    CContainer* direct = GetActiveContainer(0, true);
+    CContainer* top = GetActiveContainer();
+    if (!top)
+        return 1;
+    if (top->GetErrorEditor()) {
+        CUserMessage::ShowErrorId(kMsgFieldErrors);
+        return 1;
+    }
+    CCoordSubset* document = GetDocumentOf(top);
+    if (!document)
+        return 1;
+    bool found = false;
+    FindKindForPattern(document->GetFileSpec(), nullptr, found);
+    if (!found) {
+        CUserMessage::ShowError(FormatFromResource(kMsgNoTypeForExtension) % document->GetFileSpec().GetFileName());
+        return 1;
+    }
+    CContainer* frame = direct && GetDocumentOf(direct) ? direct : top;
+    const int result = SaveContainerAs(frame, true);
+    if (result == 1)
+        frame->SetDataModified(false);
+    else if (result == 2)
+        frame->Close();
+    ReleaseClosedFrames();
+    return 1;
+}
+
+// ---------------------------------------------------------------- other file commands
+
+int CMainFrameBase::OnEditDefaultDocument(zEvent*)
+{
+    CFileSubsystem* files = GetFileSubsystem();
+    CFileManager* manager = GetDocumentFileManager();
+    if (!files || !manager)
+        return 1;
+    for (const auto& [kind, path] : manager->GetDefaultFilePaths()) {
+        if (CContainer* shown = FindContainerByFile(path)) {
+            ActivateContainer(*shown);
+            return 1;
+        }
+    }
+    bool decided = false;
+    const std::uint16_t type = ChooseDefaultSampleKind(decided);
+    if (!decided)
+        return 1;
+    if (CCoordSubset* document = files->GetDefaultDocument(type); document && document->GetSubsetFile())
+        if (CContainer* frame = document->OpenDocumentFrame())
+            AddContainer(frame, document);
+    return 1;
+}
+
+int CMainFrameBase::OnListFiles(zEvent*)
+{
+    SFileSelectParams params(7);
+    params.LoadTitle(kTextListTitle);
+    params.SetColumn1(true);
+    params.SetColumn2(true);
+    std::vector<CFileSpec> chosen;
+    if (ChooseFiles(params, SamplesStart(u"*.SMP"), kDirParameters, chosen))
+        GetServices().ListFiles(chosen);
+    return 1;
+}
+
+int CMainFrameBase::OnExport(zEvent*)
+{
+    if (m_exportEntries.empty())
+        return 1;
+    SFileSelectParams params(3);
+    params.LoadTitle(kTextExportTitle);
+    params.LoadOkLabel(kTextExportOk);
+    params.SetMultiSelect(true);
+    params.SetMustExist(true);
+    params.SetColumn1(true);
+    std::vector<CFileSpec> chosen;
+    if (!ChooseFiles(params, SamplesStart(u"*.SMP"), kDirSamples, chosen))
+        return 1;
+    std::map<std::int32_t, std::vector<CFileSpec>> byGroup;
+    CFileSubsystem* files = GetFileSubsystem();
+    for (const CFileSpec& path : chosen) {
+        std::int32_t group = 0;
+        if (CFileManager* manager = GetDocumentFileManager()) {
+            const std::int32_t found = files ? files->FindGroupOfName(manager->GetCachedAttribute(path, 0)) : -1;
+            group = found < 0 ? 0 : found;
+        }
+        if (m_exportEntries.count(static_cast<std::uint16_t>(group)))
+            byGroup[group].push_back(path);
+    }
+    for (const auto& [group, list] : byGroup)
+        if (!GetServices().ExportFiles(group, list))
+            break;
+    return 1;
+}
+
+int CMainFrameBase::OnReport(zEvent*)
+{
+    SFileSelectParams params(5);
+    params.LoadTitle(kTextReportTitle);
+    params.LoadOkLabel(kTextReportOk);
+    params.SetMultiSelect(true);
+    params.SetColumn1(true);
+    params.SetColumn2(true);
+    std::vector<CFileSpec> chosen;
+    if (ChooseFiles(params, SamplesStart(u"*.SMP"), kDirSamples, chosen))
+        GetServices().ReportFiles(chosen, chosen.size() == 1);
+    return 1;
+}
+
+int CMainFrameBase::OnConvertFiles(zEvent*)
+{
+    CSampleFileConversion conversion(*this);
+    conversion.Run();
+    return 1;
+}

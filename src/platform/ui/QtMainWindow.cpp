@@ -1,0 +1,451 @@
+// The main window over QMainWindow with a QMdiArea, the splash picture and
+// the serial-device list.
+#include "platform/ui/MainWindow.h"
+#include "platform/ui/Windows.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QUrl>
+#include <QLabel>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QMovie>
+#include <QPainter>
+#include <QPalette>
+#include <QPointer>
+#include <QSerialPortInfo>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace ui {
+
+namespace {
+
+QString ToQ(const CStr& s)
+{
+    return QString::fromUtf16(s.GetWide(), s.GetLength());
+}
+
+CStr FromQ(const QString& s)
+{
+    return CStr(std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size())));
+}
+
+// The multi-document area with the program's pictures behind the children.
+class CPictureMdiArea final : public QMdiArea {
+public:
+    using QMdiArea::QMdiArea;
+    bool LoadBackground(const QString& path)
+    {
+        m_background = QImage(path);
+        viewport()->update();
+        return !m_background.isNull();
+    }
+    bool LoadCentre(const QString& path)
+    {
+        m_centre = QImage(path);
+        viewport()->update();
+        return !m_centre.isNull();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(viewport());
+        const QRect area = viewport()->rect();
+        if (m_background.isNull())
+            painter.fillRect(area, QApplication::palette().color(QPalette::Dark));
+        else
+            painter.drawImage(area, m_background);
+        if (!m_centre.isNull()) {
+            // Integer halves, as the picture is centred in the area.
+            const int left = area.width() / 2 - m_centre.width() / 2;
+            const int top = area.height() / 2 - m_centre.height() / 2;
+            painter.setOpacity(37.0 / 255.0);
+            painter.drawImage(QPoint(left, top), m_centre);
+        }
+    }
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QMdiArea::resizeEvent(e);
+        viewport()->update();
+    }
+
+private:
+    QImage m_background;
+    QImage m_centre;
+};
+
+class CQtMainWindow;
+QPointer<CPictureMdiArea> g_mdiArea;
+CQtMainWindow* g_mainWindow = nullptr;
+
+class CQtMainWidget final : public QMainWindow {
+public:
+    explicit CQtMainWidget(IMainWindowListener** listener) : m_listener(listener) {}
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (*m_listener && !(*m_listener)->OnMainCloseQuery()) {
+            e->ignore();
+            return;
+        }
+        QMainWindow::closeEvent(e);
+    }
+
+private:
+    IMainWindowListener** m_listener;
+};
+
+class CQtMainWindow final : public IMainWindow {
+public:
+    explicit CQtMainWindow(const CStr& title)
+    {
+        m_widget = new CQtMainWidget(&m_listener);
+        m_widget->setWindowTitle(ToQ(title));
+        m_area = new CPictureMdiArea(m_widget);
+        m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        m_widget->setCentralWidget(m_area);
+        m_widget->resize(1024, 720);
+        QObject::connect(m_area, &QMdiArea::subWindowActivated, [this](QMdiSubWindow* sub) {
+            if (m_listener)
+                m_listener->OnChildActivated(sub ? sub->widget() : nullptr);
+        });
+        g_mdiArea = m_area;
+        g_mainWindow = this;
+    }
+    ~CQtMainWindow() override
+    {
+        if (g_mainWindow == this)
+            g_mainWindow = nullptr;
+        m_listener = nullptr;
+        if (m_widget) {
+            QWidget* w = m_widget;
+            m_widget = nullptr;
+            delete w;
+        }
+    }
+
+    void SetListener(IMainWindowListener* listener) override { m_listener = listener; }
+    void SetTitle(const CStr& title) override
+    {
+        if (m_widget)
+            m_widget->setWindowTitle(ToQ(title));
+    }
+    CStr GetTitle() const override { return m_widget ? FromQ(m_widget->windowTitle()) : CStr(); }
+
+    void SetMenuBar(const SMenuNode& bar) override
+    {
+        if (!m_widget)
+            return;
+        QMenuBar* menuBar = m_widget->menuBar();
+        menuBar->clear();
+        for (std::size_t i = 0; i < bar.children.size(); ++i) {
+            const SMenuNode& node = bar.children[i];
+            QMenu* menu = menuBar->addMenu(ToQ(node.text));
+            FillMenu(menu, node);
+            const int index = static_cast<int>(i);
+            QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu, index]() {
+                if (!m_listener)
+                    return;
+                const SMenuNode now = m_listener->OnMenuOpening(index);
+                if (index < static_cast<int>(now.children.size()))
+                    FillMenu(menu, now.children[static_cast<std::size_t>(index)]);
+            });
+        }
+    }
+
+    void Show(bool show) override
+    {
+        if (m_widget)
+            m_widget->setVisible(show);
+    }
+    bool IsVisible() const override { return m_widget && m_widget->isVisible(); }
+    bool IsMinimized() const override { return m_widget && m_widget->isMinimized(); }
+    void RestoreFromMinimized() override
+    {
+        if (m_widget && m_widget->isMinimized())
+            m_widget->showNormal();
+    }
+    SRect GetGeometry() const override
+    {
+        if (!m_widget)
+            return SRect{};
+        const QRect g = m_widget->geometry();
+        return SRect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+    }
+    void SetGeometry(const SRect& rect) override
+    {
+        if (m_widget && !rect.IsEmpty())
+            m_widget->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+    }
+    SSize GetClientAreaSize() const override
+    {
+        if (!m_area)
+            return SSize{};
+        return SSize{m_area->viewport()->width(), m_area->viewport()->height()};
+    }
+    bool LoadBackground(const std::string& path) override
+    {
+        return m_area && m_area->LoadBackground(QString::fromUtf8(path.c_str()));
+    }
+    bool LoadCentrePicture(const std::string& path) override
+    {
+        return m_area && m_area->LoadCentre(QString::fromUtf8(path.c_str()));
+    }
+
+    std::vector<void*> GetChildrenByStacking() const override
+    {
+        std::vector<void*> result;
+        if (!m_area)
+            return result;
+        QMdiSubWindow* active = m_area->activeSubWindow();
+        if (active && active->isVisible() && active->widget())
+            result.push_back(active->widget());
+        const QList<QMdiSubWindow*> list = m_area->subWindowList(QMdiArea::StackingOrder);
+        for (auto it = list.rbegin(); it != list.rend(); ++it) {
+            QMdiSubWindow* sub = *it;
+            if (sub != active && sub->isVisible() && sub->widget())
+                result.push_back(sub->widget());
+        }
+        return result;
+    }
+    void* GetActiveChild() const override
+    {
+        QMdiSubWindow* sub = m_area ? m_area->activeSubWindow() : nullptr;
+        return sub ? sub->widget() : nullptr;
+    }
+    void ActivateChild(void* child) override
+    {
+        if (QMdiSubWindow* sub = FindSub(child)) {
+            if (sub->isMinimized() || sub->isMaximized())
+                sub->showNormal();
+            m_area->setActiveSubWindow(sub);
+        }
+    }
+    CStr GetChildTitle(void* child) const override
+    {
+        QMdiSubWindow* sub = FindSub(child);
+        return sub && sub->widget() ? FromQ(sub->widget()->windowTitle()) : CStr();
+    }
+    void CascadeChildren() override
+    {
+        if (m_area)
+            m_area->cascadeSubWindows();
+    }
+    void TileChildren() override
+    {
+        if (m_area)
+            m_area->tileSubWindows();
+    }
+    void RunWindowsDialog() override
+    {
+        if (!m_widget || !m_area)
+            return;
+        QDialog dialog(m_widget);
+        dialog.setWindowTitle(m_widget->windowTitle());
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* list = new QListWidget(&dialog);
+        const std::vector<void*> children = GetChildrenByStacking();
+        for (void* child : children)
+            list->addItem(ToQ(GetChildTitle(child)));
+        if (!children.empty())
+            list->setCurrentRow(0);
+        layout->addWidget(list);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        layout->addWidget(buttons);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+        if (dialog.exec() == QDialog::Accepted) {
+            const int row = list->currentRow();
+            if (row >= 0 && row < static_cast<int>(children.size()))
+                ActivateChild(children[static_cast<std::size_t>(row)]);
+        }
+    }
+
+    void Destroy() override
+    {
+        m_listener = nullptr;
+        if (m_widget)
+            m_widget->hide();
+    }
+    bool SaveImage(const std::string& utf8Path) override
+    {
+        if (!m_widget)
+            return false;
+        const QPixmap pm = m_widget->grab();
+        return !pm.isNull() && pm.save(QString::fromUtf8(utf8Path.c_str()), "PNG");
+    }
+    void* GetNativeHandle() const override { return m_widget.data(); }
+
+private:
+    QMdiSubWindow* FindSub(void* child) const
+    {
+        if (!m_area || !child)
+            return nullptr;
+        for (QMdiSubWindow* sub : m_area->subWindowList())
+            if (sub->widget() == child)
+                return sub;
+        return nullptr;
+    }
+
+    void FillMenu(QMenu* menu, const SMenuNode& node)
+    {
+        menu->clear();
+        for (const SMenuNode& child : node.children) {
+            if (child.separator) {
+                menu->addSeparator();
+            } else if (child.IsPopup()) {
+                QMenu* sub = menu->addMenu(ToQ(child.text));
+                FillMenu(sub, child);
+            } else {
+                QAction* action = menu->addAction(ToQ(child.text));
+                action->setEnabled(child.enabled);
+                if (child.checked) {
+                    action->setCheckable(true);
+                    action->setChecked(true);
+                }
+                const unsigned id = child.id;
+                QObject::connect(action, &QAction::triggered, menu, [this, id]() {
+                    if (m_listener)
+                        m_listener->OnMainCommand(id, 0);
+                });
+            }
+        }
+    }
+
+    QPointer<CQtMainWidget> m_widget;
+    CPictureMdiArea* m_area = nullptr;
+    IMainWindowListener* m_listener = nullptr;
+};
+
+// The splash dialog: the movie plays once, then the dialog closes.
+class CSplashDialog final : public QDialog {
+public:
+    CSplashDialog(QWidget* parent, const QString& path) : QDialog(parent), m_movie(path)
+    {
+        setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_label = new QLabel(this);
+        layout->addWidget(m_label);
+        m_label->setMovie(&m_movie);
+        QObject::connect(&m_movie, &QMovie::frameChanged, this, [this](int frame) {
+            const int count = m_movie.frameCount();
+            if (count > 1 && frame == count - 1) {
+                // The last frame stays for its own delay, then the dialog closes.
+                const int delay = m_movie.nextFrameDelay();
+                m_movie.setPaused(true);
+                QTimer::singleShot(delay > 0 ? delay : 100, this, [this]() { accept(); });
+            }
+        });
+    }
+    bool Valid() { return m_movie.isValid(); }
+    void Start()
+    {
+        m_movie.jumpToFrame(0);
+        m_label->setFixedSize(m_movie.currentImage().size());
+        adjustSize();
+        if (m_movie.frameCount() > 1)
+            m_movie.start();
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { accept(); }
+
+private:
+    QMovie m_movie;
+    QLabel* m_label = nullptr;
+};
+
+} // namespace
+
+// Wraps a frame window into a child of the main window's multi-document
+// area; nullptr when there is no main window.
+QWidget* WrapInMainWindowArea(QWidget* frame)
+{
+    if (!g_mdiArea)
+        return nullptr;
+    QMdiSubWindow* sub = g_mdiArea->addSubWindow(frame);
+    // Closing a frame hides it, as a top-level frame window; its owner
+    // destroys it.
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    return sub;
+}
+
+std::unique_ptr<IMainWindow> CreateMainWindow(const CStr& title)
+{
+    if (!HasApplication())
+        return nullptr;
+    return std::make_unique<CQtMainWindow>(title);
+}
+
+IMainWindow* GetMainWindow()
+{
+    return g_mainWindow;
+}
+
+bool CreateApplication()
+{
+    if (HasApplication())
+        return true;
+    if (QCoreApplication::instance())
+        return false;
+    static int argc = 1;
+    static char name[] = "porosa";
+    static char* argv[] = {name, nullptr};
+    // A QApplication without a display would end the process: ask first.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return false;
+    static QApplication* app = new QApplication(argc, argv);
+    return app != nullptr;
+}
+
+bool OpenShellTarget(const CStr& target)
+{
+    const QString text = ToQ(target);
+    QUrl url;
+    if (text.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive))
+        url = QUrl(text, QUrl::StrictMode);
+    else if (QFileInfo(text).isAbsolute() && QFileInfo::exists(text))
+        url = QUrl::fromLocalFile(text);
+    if (!url.isValid() || url.isEmpty())
+        return false;
+    return QDesktopServices::openUrl(url);
+}
+
+std::vector<CStr> ListSerialPorts()
+{
+    std::vector<CStr> ports;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        ports.push_back(FromQ(info.portName()));
+    return ports;
+}
+
+bool RunSplashPicture(const std::string& picturePath, IMainWindow* owner)
+{
+    if (!HasApplication())
+        return false;
+    QWidget* parent = owner ? static_cast<QWidget*>(owner->GetNativeHandle()) : nullptr;
+    CSplashDialog dialog(parent, QString::fromUtf8(picturePath.c_str()));
+    if (!dialog.Valid())
+        return false;
+    dialog.Start();
+    dialog.exec();
+    return true;
+}
+
+} // namespace ui

@@ -1,0 +1,97 @@
+#pragma once
+// The report run of a gas-adsorption sample document: the binding of the
+// sample and its collected data to the report framework's data sets
+// (IReportSample), the opener of overlay samples, and the sample's report
+// hooks (CSampleReportHooks) with their dispatch half.
+//
+// It lives here, above the sample, collected-data and report framework
+// libraries, because it needs all three: the framework sits below the
+// sample library and reaches a sample only through IReportSample.
+//
+// Data set of a sample: the collected data reduce the isotherm
+// (CGasAdsCollectedData::BuildGADData); the rows in use become the data
+// set's isotherm points, every collected row its all-points table (for the
+// cycles). A point's exclusion bits are carried over report by report: the
+// collected table numbers them over its own report list, the data set over
+// the data-reduction report types of the sample's options.
+//
+// Reduction status to data-problem code: a Po that was not usable (an
+// analysis temperature from Po below 0, or a Po not above 0) and a
+// reduction that could not be done are code 1 (text 6255 with the mean Po);
+// a failed smoothing leaves the unsmoothed points in use and is no problem.
+
+#include <memory>
+
+#include "reports/framework/CReportDocumentHooks.h"
+#include "reports/framework/GAD.h"
+
+class CGasAdsCollectedData;
+class CGasAdsSample;
+class CReportModel;
+
+class CGasAdsReportSample : public IReportSample {
+public:
+    // Over a sample the caller keeps.
+    explicit CGasAdsReportSample(CGasAdsSample& sample);
+    // Over a sample it owns (an overlay).
+    explicit CGasAdsReportSample(std::unique_ptr<CGasAdsSample> sample);
+    ~CGasAdsReportSample() override;
+
+    CFileSpec GetFileSpec() const override;
+    CReportOptionsBase* GetReportOptions() const override;
+    int BuildDataSet(GAD& set) override;
+    CStr GetDataProblemText(int code) const override;
+    CStr GetIdentificationText() const override;
+    std::size_t GetCollectedPointCount() const override;
+    void SetCollectedPointExcluded(std::size_t row, std::uint16_t reportId, bool excluded) override;
+    bool GetCompressibility(double pressure, double temperature, double& z, double& temperatureUsed) const override;
+    void FillHeaderFacts(SReportHeaderFacts& facts) const override;
+
+    // The data-problem code of a reduction status (see above).
+    static int DataProblemOfStatus(int status);
+
+    CGasAdsSample& GetSample() const { return *m_sample; }
+
+private:
+    CGasAdsCollectedData* Collected() const;
+
+    std::unique_ptr<CGasAdsSample> m_owned;
+    CGasAdsSample* m_sample;
+};
+
+// Opens overlay samples read-only in the main sample's file manager.
+class CGasAdsSampleOpener : public IReportSampleOpener {
+public:
+    explicit CGasAdsSampleOpener(const CGasAdsSample& main) : m_main(main) {}
+    std::unique_ptr<IReportSample> OpenSample(const CFileSpec& path) override;
+
+private:
+    const CGasAdsSample& m_main;
+};
+
+// The report run of the sample into the document (CGasAdsReportGen over
+// the binding and the opener). Does nothing for a sample without report
+// options.
+void GenerateGasAdsReports(CGasAdsSample& sample, CReportModel& report);
+
+// The selected report types of the sample's options that are available,
+// in report-list order (what a run produces reports for).
+int CountGasAdsReports(const CReportOptionsBase& options);
+
+// The whole of the sample's report hooks: the document half of
+// CReportDocumentHooks and the dispatch half. The export path of a file
+// destination is the sample's own path (it comes in as path), so a target
+// name holding "*" is completed from the sample's base name; screen and
+// printer keep no export path. The document goes out through
+// SendReportToDestination with that path as its source.
+class CSampleReportRunHooks : public CReportDocumentHooks {
+public:
+    bool GetExportPath(const CReportDest& destination, CFileSpec& path) const override;
+    void SendReportToDestination(const std::shared_ptr<CReportModel>& report, const CReportDest* destination,
+                                 const CFileSpec& exportPath, std::int32_t group) override;
+};
+
+// Installs program-wide hooks of that class (SetSampleReportHooks) unless
+// hooks are installed already; the main frame may install its own, derived
+// from CSampleReportRunHooks, later.
+void InstallSampleReportHooks();

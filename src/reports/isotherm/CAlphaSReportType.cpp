@@ -1,0 +1,485 @@
+#include "reports/isotherm/CAlphaSReportType.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "calc/CPointInterpolator.h"
+#include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
+#include "foundation/QuantityTypes.h"
+#include "reports/framework/CExportOptions.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/CurveStyles.h"
+#include "reports/framework/GAD.h"
+#include "reports/framework/ReportTableBuilders.h"
+
+namespace {
+
+constexpr std::int32_t kLeft = 75;
+constexpr std::int32_t kRight = 775;
+constexpr std::int32_t kGap = 12;
+constexpr std::size_t kOverlaySlots = 25;
+constexpr double kAlphaSLowLimit = 0.0;
+constexpr double kAlphaSHighLimit = 1000.0;
+
+double QuantityToDisplay(double q) { return DVolumeAds(q).GetDisplayValue(); }
+
+void ApplyAxisRange(CRSGraphAxisData& axis, bool automatic, double a, double b, bool swapAllowed)
+{
+    if (automatic) {
+        axis.autoMin = 0;
+        axis.minimum = 0.0;
+        axis.autoMax = 1;
+        return;
+    }
+    axis.autoMin = 0;
+    axis.autoMax = 0;
+    const bool swap = swapAllowed && !(a < b);
+    axis.minimum = swap ? b : a;
+    axis.maximum = swap ? a : b;
+    axis.scaleOption = swap ? 1 : 0;
+}
+
+} // namespace
+
+CAlphaSReportType::CAlphaSReportType(CBaseDataContainer* parent) : CReportType(parent, 0) { SetDefaults(); }
+
+std::unique_ptr<CReportTypeBase> CAlphaSReportType::Clone(CBaseDataContainer* parent) const
+{
+    return std::make_unique<CAlphaSReportType>(parent);
+}
+
+void CAlphaSReportType::SetDefaults()
+{
+    referenceTable.assign(1, CKVPoint(1e-9, 1e-4));
+    lowerBound = 0.2;
+    upperBound = 0.4;
+    GetPressureRange().Set(0.0, 1.0, 1);
+    tabular = 1;
+    plotSwitch = 1;
+    plot.SetDefaults();
+    referenceName = CStr();
+    referenceArea = 0.0;
+    referenceQuantityAt04 = 0.0;
+}
+
+// ---------------------------------------------------------------- record
+
+std::uint32_t CAlphaSReportType::GetSize() const
+{
+    return GetPressureRange().GetSize() + plot.GetSize() +
+           CKVPoint::kRecordSize * static_cast<std::uint32_t>(referenceTable.size()) +
+           referenceName.GetStreamSize() + 31 + 8;
+}
+
+bool CAlphaSReportType::WriteBody(std::ostream& os) const
+{
+    const auto count = static_cast<std::uint16_t>(std::min<std::size_t>(referenceTable.size(), 0xFFFF));
+    bin::Write(os, count);
+    for (std::size_t i = 0; i < count; ++i)
+        if (!referenceTable[i].Write(os))
+            break;
+    bin::Write(os, lowerBound);
+    bin::Write(os, upperBound);
+    GetPressureRange().Write(os);
+    bin::Write(os, tabular);
+    bin::Write(os, plotSwitch);
+    plot.Write(os);
+    referenceName.Write(os);
+    bin::Write(os, referenceArea);
+    bin::Write(os, referenceQuantityAt04);
+    return static_cast<bool>(os);
+}
+
+bool CAlphaSReportType::ReadBody(std::istream& is)
+{
+    const std::uint8_t v = GetVersionByte();
+    if (v < 5 && !SkipLegacyReportHeader(is))
+        return false;
+    const auto count = bin::Read<std::uint16_t>(is);
+    referenceTable.clear();
+    for (std::uint16_t i = 0; i < count && is; ++i) {
+        referenceTable.emplace_back(0.0, 0.0);
+        referenceTable.back().Read(is);
+    }
+    lowerBound = bin::Read<double>(is);
+    upperBound = bin::Read<double>(is);
+    if (v >= 3) {
+        if (!GetPressureRange().Read(is))
+            return false;
+    } else {
+        const double lower = bin::Read<double>(is);
+        const double upper = bin::Read<double>(is);
+        GetPressureRange().Set(lower, upper, 1);
+    }
+    tabular = bin::Read<std::int16_t>(is);
+    plotSwitch = bin::Read<std::int16_t>(is);
+    if (!is || !plot.Read(is))
+        return false;
+    referenceName.Read(is);
+    referenceArea = v >= 2 ? bin::Read<double>(is) : 0.0;
+    referenceQuantityAt04 = v >= 6 ? bin::Read<double>(is) : 0.0;
+    // Older programs stored the type's limits as the window of a reference
+    // table that was never filled in: the usual window replaces them.
+    const auto& f = DAlphaS().GetFormatter();
+    if (f.FormatDisplay(lowerBound) == f.FormatDisplay(kAlphaSLowLimit) &&
+        f.FormatDisplay(upperBound) == f.FormatDisplay(kAlphaSHighLimit) && referenceTable.size() < 2 && v < 4) {
+        lowerBound = 0.2;
+        upperBound = 0.4;
+    }
+    return static_cast<bool>(is);
+}
+
+// ---------------------------------------------------------------- listing
+
+CReportDataItemBase* CAlphaSReportType::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                                        const CExportOptions* exportOptions,
+                                                        CReportDataItemBase* lastTable)
+{
+    if (!context)
+        return lastTable;
+    auto withUnit = [](const TFormattedNumeric<double>& v) {
+        return (FormatFromText(u"%s %s") % v.GetDisplayText() % v.GetUnitsText()).Str();
+    };
+    const bool labels = !exportOptions || exportOptions->flag1 != 0;
+    CReportOptionsTable table(labels, report, nullptr, GetName(), kLeft, kRight, *context);
+    if (lastTable)
+        table.GetTable()->PlaceBelow(lastTable, kGap);
+    table.AddRow(7310u, referenceName);
+    AddRangeRow(table, CStr(7311), DAlphaS(lowerBound), DAlphaS(upperBound), nullptr);
+    table.AddRow(7316u, withUnit(DSurfaceArea0(referenceArea)));
+    table.AddRow(7319u, referenceQuantityAt04 > 0.0 ? withUnit(DVolumeAds(referenceQuantityAt04)) : CStr(8155));
+    table.AddYesNoRow(7287u, tabular != 0);
+    table.AddYesNoRow(7290u, plotSwitch != 0);
+    if (plotSwitch) {
+        table.AddYesNoRow(6380u, plot.overlays != 0);
+        table.AddYesNoRow(6376u, plot.xAuto != 0);
+        if (!plot.xAuto)
+            AddRangeRow(table, CStr(6381), DAlphaS(plot.minimum.x), DAlphaS(plot.maximum.x), nullptr);
+        table.AddYesNoRow(6377u, plot.yAuto != 0);
+        if (!plot.yAuto)
+            AddRangeRow(table, CStr(6382), DVolumeAds(plot.minimum.y), DVolumeAds(plot.maximum.y), nullptr);
+    }
+    return table.GetTable();
+}
+
+// ---------------------------------------------------------------- calculation
+
+void CAlphaSReportType::CalculateAlphaS(const GAD* set)
+{
+    m_samplePoints.clear();
+    m_alphaPoints.clear();
+    m_inReference.clear();
+    m_inFit.clear();
+    if (!set)
+        return;
+    set->CollectReportPointsFor(m_samplePoints, SReportPoint::kRelative, *this);
+    // An overlay is compared with its own sample's reference and window; a
+    // data set without one uses this type's.
+    const auto* own = dynamic_cast<const CAlphaSReportType*>(set->FindReportType(kReportId));
+    const CAlphaSReportType& ref = own ? *own : *this;
+    const double lower = ref.lowerBound, upper = ref.upperBound;
+    const CKVPoint first = ref.referenceTable.empty() ? CKVPoint() : ref.referenceTable.front();
+    const CKVPoint last = ref.referenceTable.empty() ? CKVPoint() : ref.referenceTable.back();
+    CPointInterpolator interpolator;
+    interpolator.Build(ref.referenceTable, ref.referenceTable.size(), 0, 0, false, false, 2500);
+    std::vector<CKVPoint> fitPoints;
+    for (const CKVPoint& pt : m_samplePoints) {
+        if (first.x <= pt.x && pt.x <= last.x) {
+            const double a = interpolator.Evaluate(pt.x);
+            m_alphaPoints.emplace_back(a, pt.y);
+            m_inReference.push_back(1);
+            const bool inFit = lower <= a && a <= upper;
+            if (inFit)
+                fitPoints.emplace_back(a, pt.y);
+            m_inFit.push_back(inFit ? 1 : 0);
+        } else {
+            m_alphaPoints.emplace_back(-1.0, -1.0);
+            m_inReference.push_back(0);
+            m_inFit.push_back(0);
+        }
+    }
+    if (fitPoints.size() < 2) {
+        AddErrorId(7306);
+        m_fit.valid = false;
+    } else {
+        m_fit.FitTable(fitPoints);
+    }
+}
+
+bool CAlphaSReportType::GetSampleQuantityAt04(double& quantity) const
+{
+    for (std::size_t i = 0; i < m_samplePoints.size(); ++i) {
+        const CKVPoint& pt = m_samplePoints[i];
+        if (pt.x < 0.4)
+            continue;
+        if (pt.x == 0.4) {
+            quantity = pt.y;
+            return true;
+        }
+        if (i == 0)
+            return false;
+        const CKVPoint& before = m_samplePoints[i - 1];
+        quantity = before.y + (pt.y - before.y) * (0.4 - before.x) / (pt.x - before.x);
+        return true;
+    }
+    return false;
+}
+
+bool CAlphaSReportType::GetAlphaSSurfaceArea(double& area) const
+{
+    double q = 0.0;
+    if (!m_fit.valid || !GetSampleQuantityAt04(q))
+        return false;
+    if (!(referenceArea > 0.0) || !(referenceQuantityAt04 > 0.0))
+        return false;
+    area = referenceArea * m_fit.slope / referenceQuantityAt04;
+    return true;
+}
+
+bool CAlphaSReportType::DoInitReport(GADList& list, unsigned n)
+{
+    if (n == 0 || n > 0xFFFF) {
+        AddNoDataError();
+        return false;
+    }
+    m_problem = 0;
+    m_setProblems.fill(0);
+    for (std::uint16_t i = 0; i < n; ++i) {
+        const GAD* set = list.GetAt(i);
+        if (i == 0) {
+            const CStr note(5422);
+            if (!(note == m_mainNote)) {
+                AddError(note);
+                m_mainNote = note;
+            }
+        } else {
+            CStr key(5416);
+            key += set ? set->GetSampleFileSpec().GetCompactPath(54) : CStr();
+            if (std::find(m_overlayNotes.begin(), m_overlayNotes.end(), key) == m_overlayNotes.end()) {
+                AddErrorId(5417);
+                AddError(key);
+                for (std::size_t s = 0; s < kOverlaySlots; ++s)
+                    if (m_overlayNotes[s].IsEmpty()) {
+                        m_overlayNotes[s] = key;
+                        break;
+                    }
+            }
+        }
+        CalculateAlphaS(set);
+        if (m_samplePoints.size() > 1 && m_fit.valid) {
+            const CStr note(5420);
+            if (!(note == m_successNote)) {
+                AddError(note);
+                m_successNote = note;
+            }
+            continue;
+        }
+        m_problem = 1;
+        if (i == 0)
+            return false;
+        if (i < m_setProblems.size())
+            m_setProblems[i] = 1;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- items
+
+unsigned CAlphaSReportType::GetItemCount() const
+{
+    return (m_problem ? 1u : 0u) + (tabular ? 1u : 0u) + (plotSwitch ? 1u : 0u);
+}
+
+CStr CAlphaSReportType::GetItemName(unsigned k) const
+{
+    std::vector<int> items;
+    if (m_problem)
+        items.push_back(3070);
+    if (tabular)
+        items.push_back(3071);
+    if (plotSwitch)
+        items.push_back(3072);
+    if (k >= items.size())
+        return CStr();
+    CStr name(7291);
+    name += CStr(items[k]);
+    return name;
+}
+
+CReportDataItemBase* CAlphaSReportType::DoReport(unsigned k, CReportModel& model, CReportTypeData& report,
+                                                 GADList& list, CReportDataItemBase* previous)
+{
+    if (m_problem && k == 0)
+        return DoError(report, model, previous);
+    if (list.GetCount() == 0) {
+        AddNoDataError();
+        return previous;
+    }
+    const unsigned j = k - (m_problem ? 1u : 0u);
+    CalculateAlphaS(list.GetAt(0));
+    if (!tabular || j != 0)
+        return AddGraph(model, report, list, previous);
+    return AddTabular(model, report, list, previous);
+}
+
+void CAlphaSReportType::AddResultRows(CReportOptionsTable& table, const GADList& list)
+{
+    const GAD* d0 = list.GetAt(0);
+    CalculateAlphaS(d0);
+    const SLinearFit& f = m_fit;
+    if (f.slope == 0.0 && f.slopeError == 0.0 && f.intercept == 0.0 && f.interceptError == 0.0 &&
+        f.correlation == 0.0) {
+        table.AddRow(5063u, 5065u);
+        return;
+    }
+    table.AddValueErrorRow(7304u, DVolumeAds(f.slope), DVolumeAds(f.slopeError), nullptr);
+    table.AddValueErrorRow(7305u, DVolumeAds(f.intercept), DVolumeAds(f.interceptError), nullptr);
+    table.AddNumberRow(7307u, 6, f.correlation, u"");
+    if (referenceArea > 0.0) {
+        double area = 0.0;
+        if (GetAlphaSSurfaceArea(area)) {
+            DSurfaceArea0 value(area);
+            table.AddRow(8153u, (FormatFromText(u"%s %s") % value.GetDisplayText() % value.GetUnitsText()).Str());
+        } else {
+            table.AddRow(8153u, CStr(8155));
+        }
+    }
+    const double k1 = d0 ? d0->GetDensityConversionFactor() : 0.0;
+    DPoreVolume volume(f.intercept * k1);
+    table.AddRow(8154u, (FormatFromText(u"%s %s") % volume.GetDisplayText() % volume.GetUnitsText()).Str());
+    table.AddNumberRow(5561u, 7, k1, u"");
+}
+
+CReportDataItemBase* CAlphaSReportType::AddTabular(CReportModel& model, CReportTypeData& report, GADList& list,
+                                                   CReportDataItemBase* previous)
+{
+    CReportTableData* last = nullptr;
+    {
+        CReportOptionsTable results(&report, CStr(7287), kLeft, kRight, model);
+        if (previous)
+            results.GetTable()->PlaceBelow(previous, kGap);
+        AddResultRows(results, list);
+        last = results.GetTable();
+    }
+    CReportStdTable points(&report, &last, referenceName, 4, kLeft, kRight, model);
+    points.SetColumnTitle(0, (FormatFromResource(7293) % DPressureRel().GetUnitsText()).Str());
+    points.SetColumnTitle(1, (FormatFromResource(7302) % DVolumeAds().GetUnitsText()).Str());
+    points.SetColumnTitle(2, CStr(7303));
+    points.SetColumnTitle(3, CStr(7318));
+    const SNumberFormat formats[3] = {DPressureRel().GetFormatter().GetDisplayFormat(),
+                                      DVolumeAds().GetFormatter().GetDisplayFormat(),
+                                      DAlphaS().GetFormatter().GetDisplayFormat()};
+    for (std::uint16_t c = 0; c < 3; ++c)
+        if (STableColumnInfo* info = points.GetColumnInfo(c)) {
+            SetColumnNumberFormat(*info, formats[c]);
+            info->SetAlignment(STableColumnInfo::kAlignCenter);
+        }
+    if (STableColumnInfo* info = points.GetColumnInfo(3))
+        info->SetAlignment(STableColumnInfo::kAlignRight);
+    for (std::size_t i = 0; i < m_samplePoints.size(); ++i) {
+        points.AddNumber(0, DPressureRel(m_samplePoints[i].x).GetDisplayValue());
+        points.AddNumber(1, QuantityToDisplay(m_samplePoints[i].y));
+        points.AddNumber(2, m_inReference[i] ? m_alphaPoints[i].x : std::numeric_limits<double>::quiet_NaN());
+        points.AddCell(3, m_inFit[i] ? CStr(u"*") : CStr());
+    }
+    return points.GetTable();
+}
+
+CReportDataItemBase* CAlphaSReportType::AddGraph(CReportModel& model, CReportTypeData& report, GADList& list,
+                                                 CReportDataItemBase* previous)
+{
+    CReportGraphData* graph = report.AddGraph();
+    graph->SetTitle(CStr(7290));
+    graph->SetRect(SReportRect{kLeft, 0, kRight, 650});
+    if (previous)
+        graph->PlaceBelow(previous, kGap);
+    CRSGraphAxisData* x = graph->AddAxis(CRSGraphAxisData::kBottom, 1, CStr(u"X-Axis"));
+    CRSGraphAxisData* y = graph->AddAxis(CRSGraphAxisData::kLeft, 2, CStr(u"Y-Axis"));
+    x->title = CStr(7291);
+    y->title = (FormatFromResource(7292) % DVolumeAds().GetUnitsText()).Str();
+    ApplyAxisRange(*x, plot.xAuto != 0, plot.minimum.x, plot.maximum.x, true);
+    ApplyAxisRange(*y, plot.yAuto != 0, QuantityToDisplay(plot.minimum.y), QuantityToDisplay(plot.maximum.y), false);
+    y->scaleOption = 0;
+    graph->SetLegendStyle(2);
+    const GAD* main = list.GetAt(0);
+    AddDataSetCurves(model, *graph, 0, main ? main->FormatLabel() : CStr());
+    if (plot.overlays) {
+        const bool collect = IsErrorCollectionOn();
+        for (std::size_t i = 1; i < list.GetCount(); ++i) {
+            const GAD* set = list.GetAt(i);
+            CStr label = set ? set->FormatLabel() : CStr();
+            if (i < m_setProblems.size() && m_setProblems[i])
+                label = CStr(5421) + label;
+            // The failures of overlays were recorded by the initialisation.
+            SetErrorCollection(false);
+            CalculateAlphaS(set);
+            SetErrorCollection(collect);
+            AddDataSetCurves(model, *graph, static_cast<unsigned>(i), label);
+        }
+    }
+    return graph;
+}
+
+void CAlphaSReportType::AddDataSetCurves(CReportModel& model, CReportGraphData& graph, unsigned i,
+                                         const CStr& label) const
+{
+    const CStr yName = (FormatFromResource(7292) % DVolumeAds().GetUnitsText()).Str();
+    auto column = [&](const CStr& name) {
+        CDataSetColumn* c = model.AddDataSetColumn()->element.get();
+        c->SetName(name);
+        return c;
+    };
+    std::vector<double> ax, ay, cx, cy;
+    for (std::size_t j = 0; j < m_alphaPoints.size(); ++j) {
+        if (!m_inReference[j])
+            continue;
+        (m_inFit[j] ? cx : ax).push_back(m_alphaPoints[j].x);
+        (m_inFit[j] ? cy : ay).push_back(QuantityToDisplay(m_alphaPoints[j].y));
+    }
+    const ReportColor c = GetDefaultCurveColor(i);
+    const ReportColor faded = ScaleColorSaturation(c, 0.4f);
+    CRSGraphCurveData* fitCurve = nullptr;
+    if (m_fit.valid && m_alphaPoints.size() >= 2 && !cx.empty()) {
+        CDataSetColumn* colC = column(CStr(7291));
+        CDataSetColumn* colD = column(yName);
+        colC->SetValues(cx.data(), cx.size());
+        colD->SetValues(cy.data(), cy.size());
+        fitCurve = graph.AddCurve(label, colC, 1, colD, 2);
+        fitCurve->SetDrawType(2);
+        fitCurve->SetLineColor(static_cast<std::int32_t>(c));
+        fitCurve->SetLineStyle(0);
+        fitCurve->SetSymbol(1);
+        fitCurve->Show();
+        if (std::fabs(m_fit.slope) != std::numeric_limits<double>::max()) {
+            fitCurve->SetFitLine(QuantityToDisplay(m_fit.slope), QuantityToDisplay(m_fit.intercept));
+            fitCurve->fit->color = static_cast<std::int32_t>(faded);
+        }
+    }
+    if (ax.empty())
+        return;
+    CDataSetColumn* colA = column(CStr(7291));
+    CDataSetColumn* colB = column(yName);
+    colA->SetValues(ax.data(), ax.size());
+    colB->SetValues(ay.data(), ay.size());
+    if (fitCurve) {
+        auto chained = std::make_unique<CRSGraphCurveData>();
+        chained->SetDataColumn(0, colA, 1);
+        chained->SetDataColumn(1, colB, 2);
+        chained->SetDrawType(2);
+        chained->title = CStr(5062);
+        chained->furtherStyle = 1;
+        chained->SetLineColor(static_cast<std::int32_t>(faded));
+        chained->SetLineStyle(0);
+        fitCurve->ChainCurve(std::move(chained));
+    } else {
+        CRSGraphCurveData* curve = graph.AddCurve(label, colA, 1, colB, 2);
+        curve->SetDrawType(2);
+        curve->SetLineColor(static_cast<std::int32_t>(faded));
+        curve->SetLineStyle(0);
+        curve->Show();
+    }
+}

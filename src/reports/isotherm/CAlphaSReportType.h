@@ -1,0 +1,129 @@
+#pragma once
+// The alpha-s report type (the alpha-s comparison plot of K. S. W. Sing):
+// a reference isotherm is given as a table of relative pressure and alpha-s
+// (the reference's quantity adsorbed divided by its quantity at relative
+// pressure 0.4); every adsorption point of a data set gets the alpha-s of
+// its pressure by interpolation in that table, and the quantity adsorbed is
+// fitted against alpha-s inside an alpha-s window. The intercept gives a
+// micropore volume; the slope gives the surface area
+//   S = S_ref x slope / n_ref(0.4)
+// with S_ref the reference's surface area and n_ref(0.4) the reference's
+// quantity adsorbed at 0.4 (cm3/g STP), both entered with the reference.
+//
+// Options record, version 6 (after the version byte): reference point count
+// (16-bit), the points (18 bytes each), lower and upper alpha-s bound
+// (doubles), relative-pressure range record, tabular and plot switches
+// (16-bit), plot settings record, reference name (text record), reference
+// surface area (double, m2/g), reference quantity at 0.4 (double, cm3/g
+// STP; 0 = not known). Version 5 ends before the quantity (read as not
+// known); below 5 the old report-type head comes first, below 3 the range is
+// two plain doubles, below 2 the reference area is missing (0).
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "calc/SLinearFit.h"
+#include "foundation/CKVPoint.h"
+#include "reports/framework/CPlotData.h"
+#include "reports/framework/CReportType.h"
+
+class CReportOptionsTable;
+
+class CAlphaSReportType : public CReportType {
+public:
+    static constexpr std::uint16_t kReportId = 116;
+    static constexpr std::uint8_t kVersion = 6;
+
+    explicit CAlphaSReportType(CBaseDataContainer* parent = nullptr);
+
+    std::uint16_t GetReportId() const override { return kReportId; }
+    std::uint16_t GetEditorTemplateId() const override { return 5276; }
+    CStr GetDisplayName() const override { return CStr(7286); }
+    bool IsDataReduction() const override { return true; }
+    CStr GetClassText() const override { return CStr(u"AlphaSReportType"); }
+    CStr GetName() const override { return CStr(7286); }
+    unsigned GetInteractiveEditorCount() const override { return 1; }
+    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override;
+
+    void SetDefaults() override;
+    std::uint8_t GetVersion() const override { return kVersion; }
+    std::uint32_t GetSize() const override;
+    bool ReadBody(std::istream& is) override;
+    bool WriteBody(std::ostream& os) const override;
+    // The options listing: reference, window, areas and output switches.
+    using CDataContainer::AddOptionsTable;
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions,
+                                         CReportDataItemBase* lastTable) override;
+
+    bool DoInitReport(GADList& list, unsigned n) override;
+    unsigned GetItemCount() const override;
+    CStr GetItemName(unsigned k) const override;
+    bool WantsOverlaySamples() const override { return plotSwitch != 0 && plot.overlays != 0; }
+    bool CheckWarnings(const GADList& list) const override
+    {
+        (void)list;
+        return false;
+    }
+    CReportDataItemBase* DoReport(unsigned k, CReportModel& model, CReportTypeData& report, GADList& list,
+                                  CReportDataItemBase* previous) override;
+
+    // The calculation of one data set into the working state.
+    void CalculateAlphaS(const GAD* set);
+    // The sample's quantity adsorbed at relative pressure 0.4 from the last
+    // calculation's points (linear between the points either side); false
+    // when the points do not reach 0.4 or start above it.
+    bool GetSampleQuantityAt04(double& quantity) const;
+    // The alpha-s surface area of the last calculation (m2/g); false when
+    // the fit is invalid, the sample's points do not span 0.4, or the
+    // reference's area or quantity at 0.4 is not known.
+    bool GetAlphaSSurfaceArea(double& area) const;
+    const SLinearFit& GetFit() const { return m_fit; }
+    double GetReferenceSurfaceArea() const { return referenceArea; }
+    void SetAlphaSRange(double lower, double upper)
+    {
+        lowerBound = lower;
+        upperBound = upper;
+    }
+    bool HasProblem() const { return m_problem != 0; }
+
+    void AddResultRows(CReportOptionsTable& table, const GADList& list);
+
+    // Working state of the last calculation, one entry per sample point.
+    const std::vector<CKVPoint>& GetSamplePoints() const { return m_samplePoints; }
+    const std::vector<CKVPoint>& GetAlphaSPoints() const { return m_alphaPoints; }
+    const std::vector<std::int16_t>& GetInReference() const { return m_inReference; }
+    const std::vector<std::int16_t>& GetInFit() const { return m_inFit; }
+
+    // ---- options
+    CStr referenceName;
+    std::int16_t tabular = 1;
+    std::int16_t plotSwitch = 1;
+    CPlotData plot;
+    double referenceArea = 0.0;
+    std::vector<CKVPoint> referenceTable;
+    double lowerBound = 0.2;
+    double upperBound = 0.4;
+    // The reference's quantity adsorbed at relative pressure 0.4 (cm3/g
+    // STP); 0 while not known (records written before it was kept).
+    double referenceQuantityAt04 = 0.0;
+
+private:
+    CReportDataItemBase* AddGraph(CReportModel& model, CReportTypeData& report, GADList& list,
+                                  CReportDataItemBase* previous);
+    CReportDataItemBase* AddTabular(CReportModel& model, CReportTypeData& report, GADList& list,
+                                    CReportDataItemBase* previous);
+    void AddDataSetCurves(CReportModel& model, CReportGraphData& graph, unsigned i, const CStr& label) const;
+
+    std::vector<CKVPoint> m_samplePoints;
+    std::vector<CKVPoint> m_alphaPoints;
+    std::vector<std::int16_t> m_inReference;
+    std::vector<std::int16_t> m_inFit;
+    SLinearFit m_fit;
+    std::array<std::uint8_t, 26> m_setProblems{};
+    std::uint8_t m_problem = 0;
+    CStr m_mainNote;
+    std::array<CStr, 25> m_overlayNotes;
+    CStr m_successNote;
+};

@@ -1,0 +1,1198 @@
+#include "reports/isotherm/CIsothermReportType.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
+#include "foundation/Describers.h"
+#include "foundation/NMeta.h"
+#include "foundation/QuantityTypes.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/CurveStyles.h"
+#include "reports/framework/GAD.h"
+#include "reports/framework/ReportTableBuilders.h"
+
+namespace {
+
+constexpr int kTextUnknownValue = 3433;
+constexpr int kTextErrorItem = 3070;
+constexpr int kTextOverlayHead = 5416;
+constexpr int kTextOverlayNote = 5417;
+constexpr int kTextAccepted = 5420;
+constexpr int kTextMainNote = 5422;
+constexpr int kTextNoArea = 5483;
+constexpr int kTextNegativePressure = 5484;
+constexpr int kTextShiftFormat = 5485;
+constexpr int kTextBadCompressibility = 5486;
+constexpr int kTextDisplayName = 5488;
+constexpr int kTextTableTitle = 5489;
+constexpr int kTextRelativeHeading = 5490;
+constexpr int kTextRelativeAxis = 5500;
+constexpr int kTextQuantityAxis = 5503;
+constexpr int kTextAdsorption = 5506;
+constexpr int kTextDesorption = 5507;
+constexpr int kTextPressureOverWeight = 5515;
+constexpr int kTextWeightAxis = 5516;
+constexpr int kTextReportName = 5517;
+constexpr int kTextMainNoPoints = 5071;
+constexpr int kTextAbsoluteHeading = 7610;
+constexpr int kTextQuantityHeading = 7611;
+constexpr int kTextLinearRelative = 7615;
+constexpr int kTextLogRelative = 7616;
+constexpr int kTextAbsoluteAxis = 8121;
+constexpr int kTextLinearAbsolute = 8122;
+constexpr int kTextWeightGraph = 8123;
+constexpr int kTextLogAbsolute = 8124;
+constexpr int kTextWeightHeading = 8126;
+constexpr int kTextNoPoints = 8147;
+constexpr int kTextOrderWarns = 7999;
+constexpr int kTextOrderAdvice = 8000;
+constexpr int kTextDesorptionWarns = 8001;
+constexpr int kTextDesorptionAdvice = 8002;
+// Text 10022 is a unit-category name in this program; the passed checks
+// show a text of their own.
+constexpr int kTextCheckPassed = 8003;
+
+constexpr const char16_t* kNoDataSets = u"1056-  INTERNAL: no GADs in CIsothermReportType::DoPlotReport.";
+constexpr const char16_t* kNoBranch =
+    u"1055-  INTERNAL: Neither the adsorption nor desorption isotherm is selected for plotting.";
+
+// cm3 STP per mole of an ideal gas: weight percent = q / 22414 * M * 100.
+constexpr double kMolarVolumeSTP = 22414.0;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+CStr Compose(const CStr& a, const CStr& b) { return a + CStr(u", ") + b; }
+CStr Compose2(const CStr& a, const CStr& b) { return a + CStr(u" (") + b + CStr(u")"); }
+
+double WeightPercent(double quantity, double molWeight) { return quantity / kMolarVolumeSTP * molWeight * 100.0; }
+
+// The plot settings index of an item switch (kIsoLinearRelative .. kIsoWeightPercent).
+constexpr int PlotIndex(int item) { return item - 1; }
+
+CStr QuantityUnit() { return DVolumeAds::GetStaticFormatter().GetUnitsText(); }
+CStr RelativeUnit() { return DPressureRel::GetStaticFormatter().GetUnitsText(); }
+CStr AbsoluteUnit() { return DPressureAbs::GetStaticFormatter().GetUnitsText(); }
+
+} // namespace
+
+CStr IsothermBranchText(int value)
+{
+    switch (value) {
+    case 0: return CStr(8765);
+    case 1: return CStr(8784);
+    default: return CStr(kTextUnknownValue);
+    }
+}
+
+CStr IsothermItemText(int value)
+{
+    switch (value) {
+    case 0: return CStr(3567);
+    case 1: return CStr(3594);
+    case 2: return CStr(3593);
+    case 3: return Compose(CStr(3594), CStr(3544));
+    case 4: return Compose(CStr(3593), CStr(3544));
+    case 5: return CStr(3595);
+    default: return CStr(kTextUnknownValue);
+    }
+}
+
+CStr IsothermTableOptionText(int value)
+{
+    switch (value) {
+    case 0: return Compose(CStr(3537), CStr(3608));
+    case 1: return Compose(CStr(3537), CStr(8805));
+    case 2: return CStr(8806);
+    default: return CStr(kTextUnknownValue);
+    }
+}
+
+CStr IsothermBasisText(int value)
+{
+    switch (value) {
+    case 0: return CStr(8807);
+    case 1: return Compose2(CStr(3627), CStr(8785));
+    case 2: return Compose2(CStr(3627), CStr(3609));
+    default: return CStr(kTextUnknownValue);
+    }
+}
+
+CStr FormatElapsedMinutes(long minutes)
+{
+    if (minutes == 0)
+        return CStr();
+    return (CFormat(u"%02d:%02d") % (minutes / 60) % (minutes % 60)).Str();
+}
+
+// ---------------------------------------------------------------- options
+
+CIsothermReportType::CIsothermReportType(CBaseDataContainer* parent)
+    : CReportType(parent, 0), enteredArea(DSurfaceArea().GetValue()), m_molWeight(DAdsorbateMolWeight().GetValue())
+{
+    SetDefaults();
+}
+
+CIsothermReportType::~CIsothermReportType() = default;
+
+CStr CIsothermReportType::GetDisplayName() const { return CStr(kTextDisplayName); }
+CStr CIsothermReportType::GetName() const { return CStr(kTextReportName); }
+
+std::unique_ptr<CReportTypeBase> CIsothermReportType::Clone(CBaseDataContainer* parent) const
+{
+    return std::make_unique<CIsothermReportType>(parent);
+}
+
+void CIsothermReportType::SetDefaults()
+{
+    for (CPlotData& p : plots)
+        p.SetDefaults();
+    branches = {1, 1};
+    items = {1, 1, 1, 1, 1, 1};
+    tableColumns = {1, 0, 0};
+    basis = kIsoPerGram;
+    imported = 0;
+}
+
+std::uint32_t CIsothermReportType::GetSize() const
+{
+    std::uint32_t size = 43;
+    for (const CPlotData& p : plots)
+        size += p.GetSize();
+    return size;
+}
+
+bool CIsothermReportType::WriteBody(std::ostream& os) const
+{
+    for (const CPlotData& p : plots)
+        p.Write(os);
+    for (std::int16_t s : tableColumns)
+        bin::Write(os, s);
+    bin::Write(os, basis);
+    bin::Write(os, enteredArea);
+    for (std::int16_t s : branches)
+        bin::Write(os, s);
+    for (std::int16_t s : items)
+        bin::Write(os, s);
+    bin::Write(os, m_molWeight);
+    bin::Write(os, imported);
+    return static_cast<bool>(os);
+}
+
+bool CIsothermReportType::ReadBody(std::istream& is)
+{
+    const std::uint8_t version = GetVersionByte();
+    if (version < 7 && !SkipLegacyReportHeader(is))
+        return false;
+    if (version < 3) {
+        plots[PlotIndex(kIsoLinearAbsolute)].SetDefaults();
+        plots[PlotIndex(kIsoLogAbsolute)].SetDefaults();
+        tableColumns = {1, 0, 0};
+        basis = kIsoPerGram;
+        items[kIsoLinearAbsolute] = 0;
+        items[kIsoLogAbsolute] = 0;
+    }
+    if (version < 4)
+        plots[PlotIndex(kIsoWeightPercent)].SetDefaults();
+    if (version >= 2) {
+        plots[PlotIndex(kIsoLinearRelative)].Read(is);
+        plots[PlotIndex(kIsoLogRelative)].Read(is);
+        if (version >= 3) {
+            plots[PlotIndex(kIsoLinearAbsolute)].Read(is);
+            plots[PlotIndex(kIsoLogAbsolute)].Read(is);
+            if (version >= 4)
+                plots[PlotIndex(kIsoWeightPercent)].Read(is);
+            const int columns = version >= 4 ? 3 : 2;
+            for (int i = 0; i < columns; ++i)
+                tableColumns[static_cast<std::size_t>(i)] = bin::Read<std::int16_t>(is);
+            basis = bin::Read<std::uint16_t>(is);
+            enteredArea = bin::Read<double>(is);
+        }
+        for (std::int16_t& s : branches)
+            s = bin::Read<std::int16_t>(is);
+        const int itemCount = version < 3 ? 3 : (version == 3 ? 5 : 6);
+        for (int i = 0; i < itemCount; ++i)
+            items[static_cast<std::size_t>(i)] = bin::Read<std::int16_t>(is);
+        if (version >= 4)
+            m_molWeight = bin::Read<double>(is);
+    } else {
+        const std::int16_t scale = bin::Read<std::int16_t>(is);
+        plots[PlotIndex(kIsoLinearRelative)].Read(is);
+        for (std::int16_t& s : branches)
+            s = bin::Read<std::int16_t>(is);
+        items[kIsoTabular] = bin::Read<std::int16_t>(is);
+        items[kIsoLinearRelative] = bin::Read<std::int16_t>(is);
+        items[kIsoLogRelative] = 0;
+        plots[PlotIndex(kIsoLogRelative)].SetDefaults();
+        // Records of this age kept the scale as a word: 0 drew the
+        // relative-pressure graph on a logarithmic axis.
+        if (items[kIsoLinearRelative] != 0 && scale == 0) {
+            items[kIsoLinearRelative] = 0;
+            items[kIsoLogRelative] = 1;
+            plots[PlotIndex(kIsoLogRelative)] = plots[PlotIndex(kIsoLinearRelative)];
+        }
+    }
+    imported = version >= 5 ? bin::Read<std::int16_t>(is) : std::int16_t{0};
+    if (basis > kIsoPerEnteredArea)
+        return false;
+    m_oldVersion = version < 6;
+    return static_cast<bool>(is);
+}
+
+bool CIsothermReportType::AnyGraphSelected() const
+{
+    for (int i = kIsoLinearRelative; i <= kIsoWeightPercent; ++i)
+        if (items[static_cast<std::size_t>(i)] != 0)
+            return true;
+    return false;
+}
+
+bool CIsothermReportType::WantsOverlaySamples() const
+{
+    return std::any_of(plots.begin(), plots.end(), [](const CPlotData& p) { return p.overlays != 0; });
+}
+
+// ---------------------------------------------------------------- helpers for other code
+
+bool CIsothermReportType::GetSurfaceAreaFactor(const GADList& list, std::size_t i, double& factor) const
+{
+    factor = 0.0;
+    if (basis == kIsoPerGram) {
+        factor = 1.0;
+        return true;
+    }
+    const GAD* set = list.GetAt(i);
+    const auto* own = set ? dynamic_cast<const CIsothermReportType*>(set->FindReportType(kReportId)) : nullptr;
+    if (!own)
+        return false;
+    // The BET area of an area basis comes from the BET report type, which
+    // this library does not reach; until it does, that basis fails here and
+    // the output says so (text 5483) rather than showing zeros.
+    if (own->basis != kIsoPerEnteredArea)
+        return false;
+    const double x = own->enteredArea;
+    // An area that is not above 0 cannot be a divisor: failing keeps every
+    // quantity from silently reading 0.
+    if (!(x > 0.0))
+        return false;
+    factor = 1.0 / x;
+    return true;
+}
+
+double CIsothermReportType::GetMolecularWeight(const GADList& list, std::size_t i) const
+{
+    (void)list, (void)i;
+    // The data set carries no molecular weight of its adsorptive yet; the
+    // option stands in for it.
+    return m_molWeight;
+}
+
+// ---------------------------------------------------------------- calculation
+
+bool CIsothermReportType::DoInitReport(GADList& list, unsigned n)
+{
+    m_initOk = Calculate(list, n);
+    return m_initOk;
+}
+
+bool CIsothermReportType::Calculate(GADList& list, unsigned n)
+{
+    if (n == 0 || n > 65535 || list.GetCount() == 0) {
+        AddError(CStr(kNoDataSets));
+        m_errorsPresent = true;
+        AddNoDataError();
+        return false;
+    }
+    n = std::min<unsigned>({n, static_cast<unsigned>(list.GetCount()), static_cast<unsigned>(kMaxDataSets)});
+    m_errorsPresent = false;
+    m_skip.fill(false);
+    m_graphsPossible = false;
+    m_records.clear();
+    m_records.resize(n);
+
+    for (unsigned i = 0; i < n; ++i) {
+        const GAD* set = list.GetAt(i);
+        if (i == 0) {
+            const CStr note(kTextMainNote);
+            if (note != m_mainNote) {
+                AddError(note);
+                m_mainNote = note;
+            }
+        } else {
+            const CStr label = CStr(kTextOverlayHead) + (set ? set->GetSampleFileSpec().GetCompactPath(54) : CStr());
+            if (std::find(m_overlayLabels.begin(), m_overlayLabels.end(), label) == m_overlayLabels.end()) {
+                AddErrorId(kTextOverlayNote);
+                AddError(label);
+                for (CStr& slot : m_overlayLabels)
+                    if (CStr(slot).Trim().IsEmpty()) {
+                        slot = label;
+                        break;
+                    }
+            }
+        }
+
+        auto record = std::make_unique<SPointRecord>();
+        if (set) {
+            const CReportType* own = set->FindReportType(kReportId);
+            const CPressureRange& range = own ? own->GetPressureRange() : GetPressureRange();
+            record->cycles = set->HasCycles();
+            if (record->cycles) {
+                set->GetAllPoints(record->relative, record->absolute);
+            } else {
+                set->CollectReportPoints(record->relative, SReportPoint::kRelative, kReportId, range, 2, false);
+                set->CollectReportPoints(record->absolute, SReportPoint::kCorrected, kReportId, range, 2, false);
+            }
+            std::vector<CKVPoint> branch;
+            set->CollectReportPoints(branch, SReportPoint::kRelative, kReportId, range, 0, false);
+            record->adsorptionCount = branch.size();
+            set->CollectReportPoints(branch, SReportPoint::kRelative, kReportId, range, 1, false);
+            record->desorptionCount = branch.size();
+            record->desorptionStart = set->GetBranchFirstPoint(false);
+            record->path = set->GetSampleFileSpec();
+        }
+        record->hasAdsorption = !record->relative.empty() && record->adsorptionCount != 0;
+        const SPointRecord& r = *record;
+        m_records[i] = std::move(record);
+
+        if (branches[kIsoAdsorption] != 0 || (branches[kIsoDesorption] != 0 && r.desorptionCount > 1))
+            m_graphsPossible = true;
+
+        bool negative = false;
+        bool scanOk = true;
+        if (r.hasAdsorption) {
+            std::size_t first = 0, last = r.absolute.size();
+            if (branches[kIsoAdsorption] != 0) {
+                if (branches[kIsoDesorption] == 0)
+                    last = std::min(last, r.adsorptionCount);
+            } else if (branches[kIsoDesorption] != 0) {
+                if (r.desorptionCount < 2)
+                    scanOk = false;
+                first = r.absolute.size() - std::min(r.absolute.size(), r.desorptionCount);
+            } else {
+                last = 0;
+            }
+            for (std::size_t j = first; scanOk && j < last; ++j)
+                if (r.absolute[j].x < 0.0)
+                    negative = true;
+        }
+        if (!scanOk)
+            continue;
+
+        if (r.adsorptionCount >= 1 && r.hasAdsorption) {
+            CStr note;
+            if (negative)
+                note += CStr(kTextNegativePressure);
+            double shift = 0.0;
+            const double z = set ? set->GetTopPointCompressibility(shift) : 0.0;
+            if (z <= 0.0) {
+                note += CStr(kTextBadCompressibility);
+            } else if (shift != 0.0) {
+                const CStr shiftText = DBathTemp(shift).GetDisplayText();
+                if (shiftText != DBathTemp(0.0).GetDisplayText())
+                    note += (CFormat(CStr(kTextShiftFormat)) % shiftText %
+                             DBathTemp::GetStaticFormatter().GetUnitsText())
+                                .Str();
+            }
+            if (note.IsEmpty()) {
+                note = CStr(kTextAccepted);
+                if (note != m_acceptedNote) {
+                    AddError(note);
+                    m_acceptedNote = note;
+                }
+            } else {
+                AddError(note);
+                m_errorsPresent = true;
+            }
+        } else {
+            AddErrorId(kTextNoPoints);
+            m_errorsPresent = true;
+            if (i == 0) {
+                AddErrorId(kTextMainNoPoints);
+                return false;
+            }
+            m_skip[i] = true;
+        }
+    }
+
+    if (AnyGraphSelected() && !m_graphsPossible) {
+        AddError(CStr(kNoBranch));
+        m_errorsPresent = true;
+    }
+
+    bool overlaidGraph = false;
+    for (int item = kIsoLinearRelative; item <= kIsoWeightPercent; ++item)
+        if (items[static_cast<std::size_t>(item)] != 0 && plots[static_cast<std::size_t>(PlotIndex(item))].overlays != 0)
+            overlaidGraph = true;
+    if (overlaidGraph && basis != kIsoPerGram) {
+        AddErrorId(kTextOverlayNote);
+        for (unsigned i = 0; i < n; ++i) {
+            double f = 0.0;
+            if (!m_skip[i] && !GetSurfaceAreaFactor(list, i, f)) {
+                AddError(CStr(kTextNoArea) + m_records[i]->path.GetCompactPath(54));
+                m_errorsPresent = true;
+            }
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- items
+
+std::vector<CIsothermReportType::SItem> CIsothermReportType::PresentItems() const
+{
+    std::vector<SItem> present;
+    if (m_errorsPresent)
+        present.push_back({-1, 0, 0});
+    if (items[kIsoTabular] != 0)
+        present.push_back({-2, 0, kTextTableTitle});
+    static constexpr struct {
+        int item, kind, text;
+    } kGraphs[] = {
+        {kIsoLinearRelative, kLinearRelative, kTextLinearRelative},
+        {kIsoLogRelative, kLogRelative, kTextLogRelative},
+        {kIsoLinearAbsolute, kLinearAbsolute, kTextLinearAbsolute},
+        {kIsoLogAbsolute, kLogAbsolute, kTextLogAbsolute},
+        {kIsoWeightPercent, kWeightPercent, kTextWeightGraph},
+    };
+    for (const auto& g : kGraphs)
+        if (items[static_cast<std::size_t>(g.item)] != 0 && m_graphsPossible)
+            present.push_back({g.kind, PlotIndex(g.item), g.text});
+    return present;
+}
+
+unsigned CIsothermReportType::GetItemCount() const { return static_cast<unsigned>(PresentItems().size()); }
+
+CStr CIsothermReportType::GetItemName(unsigned k) const
+{
+    const std::vector<SItem> present = PresentItems();
+    if (k >= present.size())
+        return CStr(kTextDisplayName) + CStr(u" Unknown");
+    if (present[k].kind == -1)
+        return CStr(kTextDisplayName) + CStr(kTextErrorItem);
+    return CStr(present[k].nameText);
+}
+
+CReportDataItemBase* CIsothermReportType::DoReport(unsigned k, CReportModel& model, CReportTypeData& report,
+                                                   GADList& list, CReportDataItemBase* previous)
+{
+    if (!m_initOk) {
+        // The one item of a report that could not be calculated: why, then
+        // the framework's not-generated note below it.
+        CReportDataItemBase* errors = HasErrorRows() ? DoError(report, model, previous) : previous;
+        return AddNotGeneratedNote(list, report, errors);
+    }
+    const std::vector<SItem> present = PresentItems();
+    if (k >= present.size())
+        return previous;
+    const SItem& item = present[k];
+    if (item.kind == -1)
+        return DoError(report, model, previous);
+    if (item.kind == -2)
+        return AddTabularReport(report, model, list, previous);
+    return AddPlot(report, model, list, previous, plots[static_cast<std::size_t>(item.plot)], item.kind);
+}
+
+namespace {
+
+// Anchors an output item below the warning note or the previous item.
+void PlaceItem(CReportDataItemBase& item, CReportDataItemBase* note)
+{
+    if (note)
+        item.PlaceBelow(note, 6);
+    else
+        item.ClearAnchors();
+}
+
+} // namespace
+
+CReportDataItemBase* CIsothermReportType::AddTabularReport(CReportTypeData& report, CReportModel& model,
+                                                           GADList& list, CReportDataItemBase* previous)
+{
+    CReportDataItemBase* note = AddWarningNote(list, report, previous);
+    CReportTableData* table = report.AddTable();
+    table->SetTitle(CStr(kTextTableTitle));
+    table->SetRect(SReportRect{75, 0, 775, 0});
+    table->ShowColumnHeadings(true);
+    table->SetDisplayFlag1(false);
+    table->SetDisplayFlag2(false);
+    PlaceItem(*table, note);
+
+    enum { kRel, kAbs, kQty, kWeight, kCount };
+    CDataSetColumn* columns[kCount];
+    for (CDataSetColumn*& c : columns)
+        c = model.AddDataSetColumn()->element.get();
+
+    const GAD* set = list.GetAt(0);
+    double factor = 0.0;
+    const bool haveFactor = GetSurfaceAreaFactor(list, 0, factor);
+    if (!haveFactor && basis != kIsoPerGram)
+        AddError(CStr(kTextNoArea) + (set ? set->GetSampleFileSpec().GetCompactPath(54) : CStr()));
+    const double molWeight = GetMolecularWeight(list, 0);
+    const CReportPointTable* points = set ? (set->HasCycles() ? &set->GetAllPointsTable() : &set->GetIsothermPoints())
+                                          : nullptr;
+    const auto& relFmt = DPressureRel::GetStaticFormatter();
+    const auto& absFmt = DPressureAbs::GetStaticFormatter();
+    const auto& qtyFmt = DVolumeAds::GetStaticFormatter();
+    double lastRel = 0.0, lastAbs = 0.0, lastQty = 0.0;
+    for (std::size_t j = 0; points && j < points->GetCount(); ++j) {
+        if (points->IsExcluded(j, kReportId))
+            continue;
+        const double p = points->GetValue(j, SReportPoint::kRelative);
+        const double pa = points->GetValue(j, SReportPoint::kCorrected);
+        const double q = points->GetValue(j, SReportPoint::kAdsorbed);
+        lastRel = relFmt.ToDisplay(p);
+        lastAbs = absFmt.ToDisplay(pa);
+        columns[kRel]->AppendValue(lastRel);
+        columns[kAbs]->AppendValue(lastAbs);
+        // Without a surface area the per-area quantity is unknown: the cell
+        // stays empty rather than reading 0.
+        lastQty = haveFactor ? qtyFmt.ToDisplay(q * factor) : kNaN;
+        columns[kQty]->AppendValue(lastQty);
+        // Weight percent is a mass ratio: it comes from the per-gram quantity
+        // whatever the basis of the quantity column.
+        columns[kWeight]->AppendValue(WeightPercent(q, molWeight));
+    }
+
+    const CStr suffix = basis != kIsoPerGram ? CStr(u"/(m²/g)") : CStr();
+    auto insert = [&](CDataSetColumn* column, const CStr& heading, const SNumberFormat* format) {
+        STableColumnInfo* info = table->InsertColumn(-1, heading, column);
+        info->flags = static_cast<std::uint8_t>((info->flags & ~2u) | 4u);
+        if (format)
+            SetColumnNumberFormat(*info, *format);
+        return info;
+    };
+    SNumberFormat f = relFmt.GetDisplayFormatForValue(lastRel);
+    insert(columns[kRel], (CFormat(CStr(kTextRelativeHeading)) % RelativeUnit()).Str(), &f);
+    f = absFmt.GetDisplayFormatForValue(lastAbs);
+    insert(columns[kAbs], (CFormat(CStr(kTextAbsoluteHeading)) % AbsoluteUnit()).Str(), &f);
+    f = qtyFmt.GetDisplayFormatForValue(std::isnan(lastQty) ? 0.0 : lastQty);
+    insert(columns[kQty], (CFormat(CStr(kTextQuantityHeading)) % QuantityUnit() % suffix).Str(), &f);
+    if (tableColumns[kIsoWeightColumn] != 0) {
+        STableColumnInfo* info =
+            insert(columns[kWeight], (CFormat(CStr(kTextWeightHeading)) % DAdsorbateMolWeight(molWeight).GetEditText()).Str(),
+                   nullptr);
+        info->notation = STableColumnInfo::kFixed;
+        info->digits = 3;
+    }
+    return table;
+}
+
+CReportDataItemBase* CIsothermReportType::AddPlot(CReportTypeData& report, CReportModel& model, GADList& list,
+                                                  CReportDataItemBase* previous, const CPlotData& settings, int kind)
+{
+    CReportDataItemBase* note = AddWarningNote(list, report, previous);
+    CReportGraphData* graph = report.AddGraph();
+    graph->SetRect(SReportRect{75, 0, 775, previous ? 630 : 650});
+    PlaceItem(*graph, note);
+    static constexpr int kTitles[] = {kTextLogRelative, kTextLinearRelative, kTextLogAbsolute, kTextLinearAbsolute,
+                                      kTextWeightGraph};
+    graph->SetTitle(CStr(kTitles[kind]));
+    graph->SetOption(2);
+
+    const CStr suffix = basis != kIsoPerGram ? CStr(u"/(m²/g)") : CStr();
+    const CStr quantityTitle = (CFormat(CStr(kTextQuantityAxis)) % QuantityUnit() % suffix).Str();
+    CStr xTitle, yTitle = quantityTitle;
+    if (kind <= kLinearRelative) {
+        xTitle = (CFormat(CStr(kTextRelativeAxis)) % RelativeUnit()).Str();
+    } else if (kind <= kLinearAbsolute) {
+        xTitle = (CFormat(CStr(kTextAbsoluteAxis)) % AbsoluteUnit()).Str();
+    } else {
+        const GAD* first = list.GetAt(0);
+        xTitle = (CFormat(CStr(kTextWeightAxis)) % (first ? first->GetAdsorptiveName() : CStr())).Str();
+        yTitle = (CFormat(CStr(kTextPressureOverWeight)) % AbsoluteUnit()).Str();
+    }
+
+    CRSGraphAxisData* x = graph->AddAxis(CRSGraphAxisData::kBottom, 1, xTitle);
+    x->linear = (kind == kLinearRelative || kind == kLinearAbsolute || kind == kWeightPercent) ? 1 : 0;
+    if (settings.xAuto != 0) {
+        x->autoMax = 1;
+        x->autoMin = (kind == kLinearRelative || kind == kLinearAbsolute) ? 0 : 1;
+        if (!x->autoMin)
+            x->minimum = 0.0;
+    } else {
+        // A fixed range is kept as stored; one entered the wrong way round
+        // is drawn from its smaller end.
+        x->autoMin = x->autoMax = 0;
+        x->minimum = std::min(settings.minimum.x, settings.maximum.x);
+        x->maximum = std::max(settings.minimum.x, settings.maximum.x);
+    }
+    CRSGraphAxisData* y = graph->AddAxis(CRSGraphAxisData::kLeft, 2, yTitle);
+    y->linear = kind == kWeightPercent ? 0 : 1;
+    if (settings.yAuto != 0) {
+        y->autoMax = 1;
+        y->autoMin = kind == kWeightPercent ? 1 : 0;
+        if (!y->autoMin)
+            y->minimum = 0.0;
+    } else {
+        const auto& fmt = kind == kWeightPercent ? DPressureAbs::GetStaticFormatter() : DVolumeAds::GetStaticFormatter();
+        y->autoMin = y->autoMax = 0;
+        y->minimum = fmt.ToDisplay(settings.minimum.y);
+        y->maximum = fmt.ToDisplay(settings.maximum.y);
+    }
+
+    std::uint8_t draw = 3;
+    if (settings.firstPlot != 0 && settings.secondPlot == 0)
+        draw = 1;
+    else if (settings.firstPlot == 0 && settings.secondPlot != 0)
+        draw = 2;
+
+    const std::uint16_t n = std::min<std::uint16_t>(GetUsedSampleCount(list), static_cast<std::uint16_t>(m_records.size()));
+    const SPointRecord& main = *m_records[0];
+    if (n <= 1) {
+        double f = 0.0;
+        GetSurfaceAreaFactor(list, 0, f);
+        const double m = GetMolecularWeight(list, 0);
+        const GAD& set = *list.GetAt(0);
+        if (main.cycles) {
+            AddCycleCurves(*graph, model, set, main, draw, f, m, kind);
+        } else {
+            if (branches[kIsoAdsorption] != 0)
+                AddBranchCurve(*graph, nullptr, true, true, model, set, main, 0, 0, 1, draw, f, m, kind, 0, 0);
+            if (branches[kIsoDesorption] != 0)
+                AddBranchCurve(*graph, nullptr, false, true, model, set, main, 1, 1, 2, draw, f, m, kind, 0, 0);
+        }
+        return graph;
+    }
+    for (std::uint16_t i = 0; i < n; ++i) {
+        double f = 0.0;
+        if (m_skip[i] || !m_records[i] || !GetSurfaceAreaFactor(list, i, f))
+            continue;
+        const double m = GetMolecularWeight(list, i);
+        const GAD& set = *list.GetAt(i);
+        const SPointRecord& r = *m_records[i];
+        if (main.cycles) {
+            if (!r.relative.empty())
+                AddBranchCurve(*graph, nullptr, true, false, model, set, r, i, i, i, draw, f, m, kind, 0,
+                               r.relative.size() - 1);
+            continue;
+        }
+        CRSGraphCurveData* a = nullptr;
+        if (branches[kIsoAdsorption] != 0)
+            a = AddBranchCurve(*graph, nullptr, true, false, model, set, r, i, i, 3 + 2 * i, draw, f, m, kind, 0, 0);
+        if (branches[kIsoDesorption] != 0)
+            AddBranchCurve(*graph, a, false, false, model, set, r, i, i, 4 + 2 * i, draw, f, m, kind, 0, 0);
+    }
+    return graph;
+}
+
+CRSGraphCurveData* CIsothermReportType::AddBranchCurve(CReportGraphData& graph, CRSGraphCurveData* chainTo,
+                                                       bool adsorption, bool single, CReportModel& model,
+                                                       const GAD& set, const SPointRecord& record, unsigned colour,
+                                                       unsigned symbol, int cycle, std::uint8_t drawType,
+                                                       double factor, double molWeight, int kind, std::size_t first,
+                                                       std::size_t last)
+{
+    const std::size_t count = std::min(record.relative.size(), record.absolute.size());
+    if (count == 0)
+        return nullptr;
+    if (first == 0 && last == 0) {
+        if (adsorption) {
+            if (record.adsorptionCount == 0)
+                return nullptr;
+            last = std::min(record.adsorptionCount, count) - 1;
+        } else {
+            if (record.desorptionCount < 2)
+                return nullptr;
+            first = count - std::min(count, record.desorptionCount);
+            last = count - 1;
+        }
+    }
+    last = std::min(last, count - 1);
+    if (first > last)
+        return nullptr;
+
+    CDataSetColumn* xs = model.AddDataSetColumn()->element.get();
+    CDataSetColumn* ys = model.AddDataSetColumn()->element.get();
+    const auto& relFmt = DPressureRel::GetStaticFormatter();
+    const auto& absFmt = DPressureAbs::GetStaticFormatter();
+    const auto& qtyFmt = DVolumeAds::GetStaticFormatter();
+    for (std::size_t j = first; j <= last; ++j) {
+        const double p = record.relative[j].x;
+        const double pa = record.absolute[j].x;
+        const double q = record.relative[j].y * factor;
+        double xv = 0.0, yv = 0.0;
+        if (kind == kWeightPercent) {
+            xv = WeightPercent(q, molWeight);
+            yv = absFmt.ToDisplay(pa);
+        } else {
+            xv = kind <= kLinearRelative ? relFmt.ToDisplay(p) : absFmt.ToDisplay(pa);
+            yv = qtyFmt.ToDisplay(q);
+        }
+        xs->AppendValue(xv);
+        ys->AppendValue(yv);
+    }
+
+    const IReportSample* sample = set.GetSample();
+    const CStr label = (CFormat(u"%s : %s") % set.GetSampleFileSpec().GetBaseName() %
+                        (sample ? sample->GetIdentificationText() : CStr()))
+                           .Str();
+    const CStr branchText(adsorption ? kTextAdsorption : kTextDesorption);
+    CStr name;
+    if (single)
+        name = label + CStr(u" : ") + branchText;
+    else if (adsorption)
+        name = label + CStr(u"   ");
+    else if (chainTo)
+        name = branchText;
+    else
+        name = label + CStr(u" : ") + branchText;
+    if (record.cycles && cycle > 0 && single)
+        name = (CFormat(u"%s-%d") % name % cycle).Str();
+
+    CRSGraphCurveData* curve = nullptr;
+    if (chainTo) {
+        auto chained = std::make_unique<CRSGraphCurveData>();
+        chained->title = name;
+        chained->SetDataColumn(0, xs, 1);
+        chained->SetDataColumn(1, ys, 2);
+        curve = chained.get();
+        chainTo->ChainCurve(std::move(chained));
+    } else {
+        curve = graph.AddCurve(name, xs, 1, ys, 2);
+    }
+    curve->SetMarkerMode(kind == kWeightPercent ? 0 : 1);
+    curve->SetDrawType(drawType);
+    curve->SetLineStyle(0);
+    const unsigned colourIndex = (!adsorption && single && colour > 0) ? colour - 1 : colour;
+    ReportColor c = GetDefaultCurveColor(colourIndex);
+    if (!adsorption)
+        c = ScaleColorSaturation(c, 0.5f);
+    curve->SetLineColor(static_cast<std::int32_t>(c));
+    curve->SetSymbol(GetDefaultCurveSymbol(static_cast<std::uint16_t>(symbol)));
+    return curve;
+}
+
+void CIsothermReportType::AddCycleCurves(CReportGraphData& graph, CReportModel& model, const GAD& set,
+                                         const SPointRecord& record, std::uint8_t drawType, double factor,
+                                         double molWeight, int kind)
+{
+    const std::size_t count = std::min(record.relative.size(), record.absolute.size());
+    if (count == 0)
+        return;
+    if (record.adsorptionCount > 0)
+        AddBranchCurve(graph, nullptr, true, true, model, set, record, 0, 0, 1, drawType, factor, molWeight, kind, 0,
+                       std::min(record.adsorptionCount, count) - 1);
+    std::size_t end = record.adsorptionCount > 0 ? record.adsorptionCount - 1 : 0;
+    if (record.desorptionCount > 0 && record.desorptionStart < count) {
+        const std::size_t desEnd = std::min(record.desorptionStart + record.desorptionCount, count) - 1;
+        AddBranchCurve(graph, nullptr, false, true, model, set, record, 1, 1, 1, drawType, factor, molWeight, kind,
+                       record.desorptionStart, desEnd);
+        end = desEnd;
+    }
+    std::vector<double> pressures;
+    pressures.reserve(count);
+    for (std::size_t j = 0; j < count; ++j)
+        pressures.push_back(kind <= kLinearRelative ? record.relative[j].x : record.absolute[j].x);
+    const double tolerance = 0.02 * *std::max_element(pressures.begin(), pressures.end());
+    std::size_t s = end + 1;
+    for (int c = 2; s < count && c <= 99; ++c) {
+        std::size_t top = s, bottom = s;
+        FindTurnaround(pressures, s, tolerance, top, bottom);
+        const auto sym = static_cast<unsigned>(2 * c);
+        AddBranchCurve(graph, nullptr, true, true, model, set, record, 0, sym - 2, c, drawType, factor, molWeight,
+                       kind, s - 1, top);
+        if (bottom > top)
+            AddBranchCurve(graph, nullptr, false, true, model, set, record, 1, sym - 1, c, drawType, factor,
+                           molWeight, kind, top, bottom);
+        s = std::max(bottom, top) + 1;
+    }
+}
+
+// ---------------------------------------------------------------- checks
+
+bool CIsothermReportType::CheckPointOrder(const GADList& list, CReportOptionsTable* table) const
+{
+    const GAD* set = list.GetAt(0);
+    bool warns = false;
+    if (set) {
+        const CReportPointTable& points = set->GetIsothermPoints();
+        const auto& absFmt = DPressureAbs::GetStaticFormatter();
+        const auto& qtyFmt = DVolumeAds::GetStaticFormatter();
+        double prevP = 0.0, prevQ = 0.0;
+        bool falling = false;
+        for (std::size_t j = 0; j < points.GetCount(); ++j) {
+            const double p = absFmt.ToDisplay(points.GetValue(j, SReportPoint::kCorrected));
+            const double q = qtyFmt.ToDisplay(points.GetValue(j, SReportPoint::kAdsorbed));
+            if (!falling) {
+                if (p < prevP) {
+                    falling = true;
+                    continue;
+                }
+                if (q < prevQ)
+                    warns = true;
+            } else if (p > prevP || q > prevQ) {
+                warns = true;
+            }
+            prevP = p;
+            prevQ = q;
+        }
+    }
+    if (table)
+        table->AddTwoLineRow(CStr(1859) + CStr(u"/") + CStr(7053), CStr(warns ? kTextOrderWarns : kTextCheckPassed),
+                             warns ? CStr(kTextOrderAdvice) : CStr());
+    return warns;
+}
+
+bool CIsothermReportType::CheckDesorptionBranch(const GADList& list, CReportOptionsTable* table) const
+{
+    const GAD* set = list.GetAt(0);
+    if (!set)
+        return false;
+    const CReportPointTable& points = set->GetIsothermPoints();
+    const std::size_t d = std::min<std::size_t>(set->GetAdsorptionCount(), points.GetCount());
+    if (points.GetCount() == d)
+        return false;
+    // Linear interpolation of quantity over absolute pressure on the
+    // adsorption branch (ends held beyond the data).
+    std::vector<std::pair<double, double>> ads;
+    for (std::size_t j = 0; j < d; ++j)
+        ads.emplace_back(points.GetValue(j, SReportPoint::kCorrected), points.GetValue(j, SReportPoint::kAdsorbed));
+    std::sort(ads.begin(), ads.end());
+    auto interpolate = [&](double p) {
+        if (ads.empty())
+            return 0.0;
+        if (p <= ads.front().first)
+            return ads.front().second;
+        if (p >= ads.back().first)
+            return ads.back().second;
+        auto hi = std::lower_bound(ads.begin(), ads.end(), std::make_pair(p, -std::numeric_limits<double>::infinity()));
+        auto lo = hi - 1;
+        const double span = hi->first - lo->first;
+        return span > 0.0 ? lo->second + (hi->second - lo->second) * (p - lo->first) / span : lo->second;
+    };
+    // Tolerances (cm3/g STP) by the analyzer model's subset-option flags;
+    // with none set every deviation counts. The sample mass is not carried
+    // by the data set, so the tolerances are taken per gram (mass 1).
+    double f = 0.0, g = 0.0, h = 0.0;
+    const IReportSample* sample = set->GetSample();
+    static constexpr struct {
+        int flag;
+        double f, g, h;
+    } kTolerances[] = {{1058, 0.039, 0.167, 0.039},
+                       {1057, 0.15, 0.5, 0.15},
+                       {1056, 0.006, 0.026, 0.006},
+                       {1055, 0.05, 0.3, 0.15},
+                       {1059, 0.05, 0.3, 0.15}};
+    for (const auto& t : kTolerances)
+        if (sample && sample->GetSubsetOptionFlag(t.flag)) {
+            f = t.f, g = t.g, h = t.h;
+            break;
+        }
+    const double mass = 1.0;
+    h = (h + f) / mass;
+    g = 2.0 * g / mass;
+    bool warns = false;
+    for (std::size_t j = d; j < points.GetCount(); ++j) {
+        const double x = points.GetValue(j, SReportPoint::kRelative);
+        if (x >= 0.4)
+            continue;
+        const double q = points.GetValue(j, SReportPoint::kAdsorbed);
+        if (std::fabs(interpolate(points.GetValue(j, SReportPoint::kCorrected)) - q) > x * g + h)
+            warns = true;
+    }
+    if (table)
+        table->AddTwoLineRow(CStr(kTextDesorption), CStr(warns ? kTextDesorptionWarns : kTextCheckPassed),
+                             warns ? CStr(kTextDesorptionAdvice) : CStr());
+    return warns;
+}
+
+namespace {
+
+// Subset-option flag under which the free-space check is not run.
+constexpr int kFlagNoFreeSpaceCheck = 8203;
+
+bool FreeSpaceCheckApplies(const GADList& list)
+{
+    const GAD* set = list.GetAt(0);
+    const IReportSample* sample = set ? set->GetSample() : nullptr;
+    return !(sample && sample->GetSubsetOptionFlag(kFlagNoFreeSpaceCheck));
+}
+
+} // namespace
+
+bool CIsothermReportType::CheckFreeSpaceRatio(const GADList& list, CReportOptionsTable* table) const
+{
+    const GAD* set = list.GetAt(0);
+    const IReportSample* sample = set ? set->GetSample() : nullptr;
+    double a = 0.0, b = 0.0;
+    int result = kTextCheckPassed, advice = 0;
+    // The analysis free space is expected at 3 to 3.4 times the ambient one
+    // (bath level and cold-zone volume); both ends are acceptable.
+    if (sample && sample->GetFreeSpaces(a, b)) {
+        if (b < 3.0 * a)
+            result = 7992, advice = 7993;
+        else if (b > 3.4 * a)
+            result = 7994, advice = 7995;
+    }
+    if (table)
+        table->AddTwoLineRow((CFormat(u"%s:") % CStr(6730)).Str(), CStr(result), advice ? CStr(advice) : CStr());
+    return result != kTextCheckPassed;
+}
+
+bool CIsothermReportType::CheckSaturationPressures(const GADList& list, CReportOptionsTable* table) const
+{
+    const GAD* set = list.GetAt(0);
+    const IReportSample* sample = set ? set->GetSample() : nullptr;
+    const std::vector<double> readings = sample ? sample->GetSaturationReadings() : std::vector<double>();
+    int result = kTextCheckPassed, advice = 0;
+    if (!readings.empty()) {
+        double lo = -std::numeric_limits<double>::infinity(), hi = std::numeric_limits<double>::infinity();
+        sample->GetSaturationPressureLimits(lo, hi);
+        double mean = 0.0;
+        for (double r : readings)
+            mean += r;
+        mean /= static_cast<double>(readings.size());
+        bool outside = false, spread = false;
+        for (double r : readings) {
+            if (r < lo || r > hi)
+                outside = true;
+            // A spread of exactly 1 % of the mean is still accepted.
+            if (mean != 0.0 && std::fabs(r - mean) / mean > 0.01)
+                spread = true;
+        }
+        if (outside)
+            result = 7996;
+        else if (spread)
+            result = 7997, advice = 7998;
+    }
+    if (table)
+        table->AddTwoLineRow(DPressureAbs::GetStaticFormatter().GetUnitsText(), CStr(result),
+                             advice ? CStr(advice) : CStr());
+    return result != kTextCheckPassed;
+}
+
+bool CIsothermReportType::CheckWarnings(const GADList& list) const
+{
+    return (FreeSpaceCheckApplies(list) && CheckFreeSpaceRatio(list, nullptr)) ||
+           CheckSaturationPressures(list, nullptr) || CheckPointOrder(list, nullptr) ||
+           CheckDesorptionBranch(list, nullptr);
+}
+
+CReportDataItemBase* CIsothermReportType::DoWarningReport(GADList& list, CReportTypeData& report,
+                                                          CReportModel& model, CReportDataItemBase* previous)
+{
+    CReportDataItemBase* note = AddNotGeneratedNote(list, report, previous);
+    if (note != previous)
+        return note;
+    CReportTableData* last = dynamic_cast<CReportTableData*>(previous);
+    CReportOptionsTable table(&report, &last, GetName(), 75, 775, model);
+    if (!last || table.GetTable() != last) {
+        // previous was not a table: place the new one below it by hand
+        if (table.GetTable() && previous)
+            table.GetTable()->PlaceBelow(previous, 12);
+    }
+    if (FreeSpaceCheckApplies(list))
+        CheckFreeSpaceRatio(list, &table);
+    CheckSaturationPressures(list, &table);
+    CheckPointOrder(list, &table);
+    CheckDesorptionBranch(list, &table);
+    table.AddBlankRow();
+    return table.GetTable();
+}
+
+CReportDataItemBase* CIsothermReportType::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                                          const CExportOptions* exportOptions,
+                                                          CReportDataItemBase* lastTable)
+{
+    (void)exportOptions;
+    if (!report || !context)
+        return lastTable;
+    CReportTableData* last = dynamic_cast<CReportTableData*>(lastTable);
+    CReportOptionsTable table(report, &last, GetName(), 75, 775, *context);
+    if (table.GetTable() && lastTable && !dynamic_cast<CReportTableData*>(lastTable))
+        table.GetTable()->PlaceBelow(lastTable, 12);
+    table.AddYesNoRow(7047u, tableColumns[kIsoElapsedTime] != 0);
+    table.AddYesNoRow(7050u, tableColumns[kIsoInterval] != 0);
+    if (AnyGraphSelected()) {
+        table.AddYesNoRow(7044u, branches[kIsoAdsorption] != 0);
+        table.AddYesNoRow(7045u, branches[kIsoDesorption] != 0);
+    }
+    if (basis == kIsoPerEnteredArea)
+        table.AddRow(CStr(7053), DSurfaceArea(enteredArea).GetDisplayText() + CStr(u" ") +
+                                     DSurfaceArea::GetStaticFormatter().GetUnitsText());
+    table.AddRow(7053u, basis == kIsoPerEnteredArea ? 7058u : (basis == kIsoPerBETArea ? 7059u : 7060u));
+    table.AddBlankRow();
+    table.AddYesNoRow(7041u, items[kIsoTabular] != 0);
+    table.AddYesNoRow(7043u, items[kIsoLinearRelative] != 0);
+    table.AddYesNoRow(7046u, items[kIsoLogRelative] != 0);
+    table.AddYesNoRow(7051u, items[kIsoLinearAbsolute] != 0);
+    table.AddYesNoRow(7055u, items[kIsoWeightPercent] != 0);
+    CReportTableData* previous = table.GetTable();
+    static constexpr struct {
+        int item, title;
+    } kGraphs[] = {{kIsoLinearRelative, kTextLinearRelative},
+                   {kIsoLogRelative, kTextLogRelative},
+                   {kIsoLinearAbsolute, kTextLinearAbsolute},
+                   {kIsoLogAbsolute, kTextLogAbsolute},
+                   {kIsoWeightPercent, kTextWeightGraph}};
+    for (const auto& g : kGraphs) {
+        if (items[static_cast<std::size_t>(g.item)] == 0)
+            continue;
+        plots[static_cast<std::size_t>(PlotIndex(g.item))].AddOptionsTable(
+            report, *context, &previous, DPressureRel::GetStaticFormatter().GetUnit(),
+            DVolumeAds::GetStaticFormatter().GetUnit(), CStr(g.title), true, true, true);
+    }
+    return previous;
+}
+
+// ---------------------------------------------------------------- member table
+
+namespace {
+
+NMeta::LabelFn L(int text) { return DescriberFromValue(text); }
+NMeta::LabelFn P(int a, NMeta::LabelFn b) { return ComposeDescribers2(L(a), std::move(b)); }
+
+template <class Q>
+NMeta::Serializer QuantityOfDouble()
+{
+    // The option is kept as a plain double in base units; its display text
+    // is that of its quantity type.
+    return NMeta::MakeNumberSerializer<double>(6, [](double v) { return Q(v).GetTextWithLabel(0); });
+}
+
+template <std::size_t N>
+NMeta::Serializer Switches(CStr (*text)(int))
+{
+    return NMeta::MakeArraySerializer<std::int16_t, N>(NMeta::MakeFlagSerializer<std::int16_t>(),
+                                                       [text](std::size_t i) { return text(static_cast<int>(i)); });
+}
+
+CStr InterPlotText(int value)
+{
+    switch (value) {
+    case 0: return Compose(CStr(3514), CStr(3543));
+    case 1: return Compose(CStr(3514), CStr(3544));
+    case 2: return CStr(8806);
+    default: return CStr(kTextUnknownValue);
+    }
+}
+
+NMeta::SMemberEntry Plot(std::size_t i, NMeta::LabelFn label)
+{
+    return NMeta::MakeMemberEntry(
+        [i](const void* o) -> const void* { return &static_cast<const CIsothermReportType*>(o)->plots[i]; },
+        std::move(label), NMeta::MakeGroupSerializer<CPlotData>());
+}
+
+const bool s_registered = NMeta::RegisterType(
+    typeid(CIsothermReportType),
+    NMeta::MakeStructDesc(
+        L(3402),
+        {
+            Plot(0, P(3569, ComposeDescribers(L(3568), L(3580)))),
+            Plot(1, P(3569, ComposeDescribers(L(3568), L(3593)))),
+            Plot(2, P(3569, DescriberJoin3(L(3568), L(3594), L(3544)))),
+            Plot(3, P(3569, DescriberJoin3(L(3568), L(3593), L(3544)))),
+            Plot(4, P(3569, ComposeDescribers(L(3568), L(3595)))),
+            NMeta::MakeMemberEntry(&CIsothermReportType::tableColumns, P(3569, L(3567)),
+                                   Switches<kIsoTableCount>(&IsothermTableOptionText)),
+            NMeta::MakeMemberEntry(&CIsothermReportType::basis, P(3569, L(8804)),
+                                   NMeta::MakeEnumSerializer<std::uint16_t>(
+                                       [](std::int32_t v) { return IsothermBasisText(v); })),
+            NMeta::MakeMemberEntry(&CIsothermReportType::enteredArea, L(3627), QuantityOfDouble<DSurfaceArea>()),
+            NMeta::MakeMemberEntry(&CIsothermReportType::branches, P(3569, L(3568)),
+                                   Switches<kIsoBranchCount>(&IsothermBranchText)),
+            NMeta::MakeMemberEntry(&CIsothermReportType::items, P(3465, L(3580)),
+                                   Switches<kIsoItemCount>(&IsothermItemText)),
+            NMeta::MakeMemberEntry(&CIsothermReportType::m_molWeight, P(3489, L(3468)),
+                                   QuantityOfDouble<DAdsorbateMolWeight>()),
+            NMeta::MakeMemberEntry(&CIsothermReportType::imported, P(3465, L(3576)),
+                                   NMeta::MakeEnumSerializer<std::int16_t>(
+                                       [](std::int32_t v) { return InterPlotText(v); })),
+        }));
+
+} // namespace
+
+// ---------------------------------------------------------------- older layouts
+
+namespace {
+
+// A byte of an older record; past its end the byte reads as 0.
+std::uint8_t ByteAt(std::span<const std::uint8_t> r, std::size_t at) { return at < r.size() ? r[at] : 0; }
+std::int16_t SignedByteAt(std::span<const std::uint8_t> r, std::size_t at)
+{
+    return static_cast<std::int16_t>(static_cast<std::int8_t>(ByteAt(r, at)));
+}
+
+// The older plot block (axis floats at +2, curve choice at +18) built from
+// the record's four floats and its curve-choice byte.
+void ConvertPlot(CPlotData& plot, std::span<const std::uint8_t> r, std::size_t floats, std::size_t choice)
+{
+    if (floats + 16 > r.size())
+        return;
+    std::uint8_t block[19] = {};
+    std::copy_n(r.begin() + static_cast<std::ptrdiff_t>(floats), 16, block + 2);
+    block[18] = ByteAt(r, choice);
+    plot.ConvertOldPlotOptions(block, sizeof block);
+}
+
+class COldIsoReportConverter : public COldReportConverter {
+public:
+    explicit COldIsoReportConverter(CIsothermReportType& type) : m_type(type) {}
+
+    void ConvertMgdRecord(std::vector<CStr>& errors, std::span<const std::uint8_t> r) override
+    {
+        (void)errors;
+        m_type.items[kIsoTabular] = 1;
+        std::int16_t linear = 0;
+        if (r.size() >= 8466)
+            linear = static_cast<std::int16_t>(r[8464] | (r[8465] << 8)) != 0 ? 1 : 0;
+        m_type.items[kIsoLinearRelative] = linear;
+        m_type.items[kIsoLogRelative] = 0;
+        m_type.branches = {1, 1};
+        CPlotData& plot = m_type.plots[0];
+        plot.firstPlot = plot.secondPlot = 1;
+        plot.xAuto = plot.yAuto = 1;
+        plot.overlays = 0;
+    }
+    void ConvertGasDatmRecord(std::vector<CStr>& errors, std::span<const std::uint8_t> r,
+                              const CStr& adsorptive) override
+    {
+        (void)errors, (void)adsorptive;
+        m_type.items = {SignedByteAt(r, 36), SignedByteAt(r, 37), static_cast<std::int16_t>(ByteAt(r, 47) == 0),
+                        0, 0, 0};
+        m_type.branches = {1, 0};
+        ConvertPlot(m_type.plots[0], r, 48, 64);
+        CPlotData& log = m_type.plots[1];
+        const std::int16_t first = log.firstPlot, second = log.secondPlot;
+        ConvertPlot(log, r, 48, 64);
+        log.firstPlot = first, log.secondPlot = second; // only its axis ranges come over
+        m_type.plots[0].overlays = 0;
+    }
+    void ConvertGasDatRecord(std::vector<CStr>& errors, std::span<const std::uint8_t> r,
+                             const CStr& adsorptive) override
+    {
+        (void)errors, (void)adsorptive;
+        m_type.items = {SignedByteAt(r, 25), SignedByteAt(r, 26), 0, 0, 0, 0};
+        const std::uint8_t branch = ByteAt(r, 50);
+        m_type.branches = {static_cast<std::int16_t>(branch == 0 || branch == 2),
+                           static_cast<std::int16_t>(branch == 1 || branch == 2)};
+        ConvertPlot(m_type.plots[0], r, 34, 51);
+        m_type.plots[0].overlays = 0;
+    }
+
+private:
+    CIsothermReportType& m_type;
+};
+
+} // namespace
+
+std::unique_ptr<COldReportConverter> CIsothermReportType::CreateOldOptionsConverter()
+{
+    return std::make_unique<COldIsoReportConverter>(*this);
+}
+
+void CIsothermReportType::ImportOptions(std::span<const std::uint8_t> record)
+{
+    const std::uint8_t relative = ByteAt(record, 504);
+    items[kIsoTabular] = 1;
+    items[kIsoLinearRelative] = items[kIsoLogRelative] = relative;
+    branches = {1, 1};
+    items[kIsoLinearAbsolute] = items[kIsoLogAbsolute] = 1;
+    items[kIsoWeightPercent] = 0;
+    tableColumns = {0, 0, 0};
+    imported = relative == 0 ? 1 : 0;
+}

@@ -1,0 +1,716 @@
+#include "reports/isotherm/CTPlotReportType.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
+#include "foundation/QuantityTypes.h"
+#include "reports/framework/CExportOptions.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/CReportDataItemBase.h"
+#include "reports/framework/CurveStyles.h"
+#include "reports/framework/GAD.h"
+#include "reports/framework/ReportTableBuilders.h"
+#include "reports/framework/ReportXml.h"
+#include "reports/isotherm/COldTPlotReportConverter.h"
+#include "reports/isotherm/SurfaceAreaSource.h"
+
+namespace {
+
+constexpr std::uint16_t kBETId = 103;
+constexpr std::uint16_t kLangmuirId = 104;
+constexpr std::int32_t kLeft = 75;
+constexpr std::int32_t kRight = 775;
+constexpr std::int32_t kGap = 6;
+constexpr std::int32_t kTableGap = 12;
+constexpr std::size_t kOverlaySlots = 25;
+
+void Place(CReportDataItemBase& item, CReportDataItemBase* previous, std::int32_t gap)
+{
+    if (previous)
+        item.PlaceBelow(previous, gap);
+}
+
+// The axis range of a graph from the plot settings: automatic, or fixed to
+// the stored corners in display units (x swapped and flagged when reversed).
+void ApplyAxisRange(CRSGraphAxisData& axis, bool automatic, double a, double b, bool swapAllowed)
+{
+    if (automatic) {
+        axis.autoMin = 0;
+        axis.minimum = 0.0;
+        axis.autoMax = 1;
+        return;
+    }
+    axis.autoMin = 0;
+    axis.autoMax = 0;
+    if (swapAllowed && a > b) {
+        axis.minimum = b;
+        axis.maximum = a;
+        axis.scaleOption = 1;
+    } else {
+        axis.minimum = a;
+        axis.maximum = b;
+        axis.scaleOption = 0;
+    }
+}
+
+double ThicknessToDisplay(double t) { return DThickness(t).GetDisplayValue(); }
+double QuantityToDisplay(double q) { return DVolumeAds(q).GetDisplayValue(); }
+
+CStr ValueWithUnit(const TFormattedNumeric<double>& value)
+{
+    return (FormatFromText(u"%s %s") % value.GetDisplayText() % value.GetUnitsText()).Str();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- construction
+
+CTPlotReportType::CTPlotReportType(CBaseDataContainer* parent) : CReportType(parent, 0)
+{
+    m_curves[0] = std::make_unique<HalseyEquation>();
+    m_curves[1] = std::make_unique<HarkinsEquation>();
+    m_curves[2] = std::make_unique<CCarbonEquation>();
+    m_curves[3] = std::make_unique<BroekhoffDeBoerEquation>();
+    m_curves[4] = std::make_unique<UserDefinedEquation>();
+    m_curves[5] = std::make_unique<KrukJaroniecSayariEquation>();
+    SetDefaults();
+}
+
+CTPlotReportType::~CTPlotReportType() = default;
+
+std::unique_ptr<CReportTypeBase> CTPlotReportType::Clone(CBaseDataContainer* parent) const
+{
+    return std::make_unique<CTPlotReportType>(parent);
+}
+
+void CTPlotReportType::SetDefaults()
+{
+    thicknessType = CThicknessFunction::kHarkinsJura;
+    for (auto& curve : m_curves)
+        curve->SetDefaults();
+    params = {3.5, 5.0, 1.0};
+    tabular = 1;
+    plotSwitch = 1;
+    areaSource = kAreaBET;
+    enteredArea = DSurfaceArea().GetValue();
+    plot.SetDefaults();
+    GetPressureRange().SetDefaults();
+    GetPressureRange().Set(0.05, 0.7, 1);
+}
+
+std::array<std::int16_t, 2>& CTPlotReportType::LegacyFlags()
+{
+    static std::array<std::int16_t, 2> flags{0, 0};
+    return flags;
+}
+
+void CTPlotReportType::NotifySelected(bool selected) { LegacyFlags()[1] = selected ? 1 : 0; }
+
+std::unique_ptr<COldReportConverter> CTPlotReportType::CreateOldOptionsConverter()
+{
+    return std::make_unique<COldTPlotReportConverter>(*this);
+}
+
+// ---------------------------------------------------------------- record
+
+std::uint32_t CTPlotReportType::GetSize() const
+{
+    std::uint32_t size = 41 + plot.GetSize() + GetPressureRange().GetSize();
+    for (const auto& curve : m_curves)
+        size += curve->GetSize();
+    return size;
+}
+
+bool CTPlotReportType::WriteBody(std::ostream& os) const
+{
+    WriteThicknessType(os, static_cast<CThicknessFunction::EType>(thicknessType));
+    m_curves[0]->Write(os);
+    m_curves[1]->Write(os);
+    plot.Write(os);
+    for (double p : params)
+        bin::Write(os, p);
+    bin::Write(os, tabular);
+    bin::Write(os, plotSwitch);
+    m_curves[2]->Write(os);
+    GetPressureRange().Write(os);
+    m_curves[3]->Write(os);
+    m_curves[4]->Write(os);
+    m_curves[5]->Write(os);
+    bin::Write(os, areaSource);
+    bin::Write(os, enteredArea);
+    return static_cast<bool>(os);
+}
+
+bool CTPlotReportType::ReadBody(std::istream& is)
+{
+    const std::uint8_t v = GetVersionByte();
+    if (v < 5 && !SkipLegacyReportHeader(is))
+        return false;
+    auto type = static_cast<CThicknessFunction::EType>(thicknessType);
+    ReadThicknessType(is, type);
+    thicknessType = type;
+    if (!is || !m_curves[0]->Read(is) || !m_curves[1]->Read(is) || !plot.Read(is))
+        return false;
+    for (double& p : params)
+        p = bin::Read<double>(is);
+    if (v >= 3) {
+        tabular = bin::Read<std::int16_t>(is);
+        plotSwitch = bin::Read<std::int16_t>(is);
+    } else {
+        std::uint8_t block[10] = {};
+        if (!bin::ReadBytes(is, block, sizeof block))
+            return false;
+        auto word = [&](int at) { return static_cast<std::int16_t>(block[at] | (block[at + 1] << 8)); };
+        tabular = word(0);
+        plotSwitch = word(2);
+        LegacyFlags()[0] = word(6);
+    }
+    if (!is)
+        return false;
+    if (v >= 2) {
+        if (!m_curves[2]->Read(is) || !GetPressureRange().Read(is))
+            return false;
+    } else {
+        m_curves[2]->SetDefaults();
+        GetPressureRange().SetDefaults();
+    }
+    if (v >= 3) {
+        if (!m_curves[3]->Read(is) || !m_curves[4]->Read(is))
+            return false;
+        if (v >= 4) {
+            if (!m_curves[5]->Read(is))
+                return false;
+        } else {
+            m_curves[5]->SetDefaults();
+        }
+        areaSource = bin::Read<std::int16_t>(is);
+        enteredArea = bin::Read<double>(is);
+    } else {
+        m_curves[3]->SetDefaults();
+        m_curves[4]->SetDefaults();
+        m_curves[5]->SetDefaults();
+        areaSource = kAreaBET;
+        enteredArea = DSurfaceArea().GetValue();
+    }
+    return static_cast<bool>(is);
+}
+
+// ---------------------------------------------------------------- names
+
+Equation& CTPlotReportType::GetSelectedEquation()
+{
+    const bool known = thicknessType >= 0 && thicknessType < CThicknessFunction::kTypeCount;
+    return *m_curves[known ? static_cast<std::size_t>(thicknessType) : 0];
+}
+
+const Equation& CTPlotReportType::GetSelectedEquation() const
+{
+    return const_cast<CTPlotReportType*>(this)->GetSelectedEquation();
+}
+
+CStr CTPlotReportType::GetThicknessCurveName() const
+{
+    switch (thicknessType) {
+    case CThicknessFunction::kHalsey: return CStr(5041);
+    case CThicknessFunction::kHarkinsJura: return CStr(5040);
+    case CThicknessFunction::kCarbonBlackSTSA: return CStr(5047);
+    case CThicknessFunction::kBroekhoffDeBoer: return CStr(5048);
+    case CThicknessFunction::kReference: return m_curves[4]->GetName();
+    case CThicknessFunction::kKrukJaroniecSayari: return CStr(5050);
+    default: return CStr();
+    }
+}
+
+CStr CTPlotReportType::GetTotalAreaSourceText() const
+{
+    switch (areaSource) {
+    case kAreaBET: return CStr(5562);
+    case kAreaLangmuir: return CStr(5563);
+    case kAreaEntered: return CStr(5564);
+    default: return CStr();
+    }
+}
+
+void CTPlotReportType::SetThicknessRange(double lower, double upper)
+{
+    params[kLowerThickness] = lower;
+    params[kUpperThickness] = upper;
+}
+
+// ---------------------------------------------------------------- listing
+
+CReportDataItemBase* CTPlotReportType::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                                       const CExportOptions* exportOptions,
+                                                       CReportDataItemBase* lastTable)
+{
+    if (!context)
+        return lastTable;
+    const bool labels = !exportOptions || exportOptions->flag1 != 0;
+    CReportOptionsTable table(labels, report, nullptr, GetName(), kLeft, kRight, *context);
+    Place(*table.GetTable(), lastTable, kTableGap);
+    table.AddYesNoRow(7120u, tabular != 0);
+    table.AddYesNoRow(7121u, plotSwitch != 0);
+    table.AddRow(7123u, ValueWithUnit(DThickness(params[kLowerThickness])));
+    table.AddRow(7124u, ValueWithUnit(DThickness(params[kUpperThickness])));
+    table.AddNumberRow(7125u, 3, params[kCorrectionFactor], u"");
+    if (thicknessType >= 0 && thicknessType < CThicknessFunction::kTypeCount) {
+        std::vector<SEquationOptionsRow> rows;
+        GetSelectedEquation().AddOptionsRows(rows);
+        for (const SEquationOptionsRow& r : rows) {
+            if (r.heading)
+                table.AddRow(r.label, CStr(u" "));
+            else if (!r.valueText.IsEmpty())
+                table.AddRow(r.label, r.valueText);
+            else
+                table.AddRow(r.label, (FormatFromText(u"%g") % r.value).Str());
+        }
+    }
+    table.AddRow(5572u, GetTotalAreaSourceText());
+    return table.GetTable();
+}
+
+// ---------------------------------------------------------------- XML
+
+void CTPlotReportType::WriteOptionsXml(pugi::xml_node root, const CStr& adsorptiveName) const
+{
+    (void)adsorptiveName;
+    WriteOptionsXml(root);
+}
+
+void CTPlotReportType::WriteOptionsXml(pugi::xml_node root) const
+{
+    pugi::xml_node report = BeginReportOptionsXml(root, "tplot");
+    if (!report)
+        return;
+    WriteXmlRange(report, "relativePressure", GetPressureRange().GetMinimum(), GetPressureRange().GetMaximum());
+    WriteXmlRange(report, "thickness", params[kLowerThickness], params[kUpperThickness]);
+    WriteThicknessEquationSelectList(report, thicknessType);
+    for (const auto& curve : m_curves)
+        curve->WriteXml(report);
+    pugi::xml_node list = WriteXmlSelectList(report, "surfaceArea");
+    WriteXmlSelectItem(list, "bet", CStr(u"BET"), areaSource == kAreaBET);
+    WriteXmlSelectItem(list, "lang", CStr(u"Langmuir"), areaSource == kAreaLangmuir);
+    WriteXmlSelectItem(list, "entered", CStr(u"Entered"), areaSource == kAreaEntered);
+    report.append_child("enteredArea").text().set(enteredArea);
+    report.append_child("surfaceAreaCorrectionFactor").text().set(params[kCorrectionFactor]);
+}
+
+// ---------------------------------------------------------------- calculation
+
+const CTPlotCalc& CTPlotReportType::GetCalc(std::size_t n) const
+{
+    static const CTPlotCalc empty;
+    if (n < m_calcs.size() && m_calcs[n])
+        return *m_calcs[n];
+    return empty;
+}
+
+double CTPlotReportType::ComputeTotalArea(const GAD& set) const
+{
+    if (areaSource == kAreaEntered)
+        return enteredArea;
+    const std::uint16_t id = areaSource == kAreaBET ? kBETId : kLangmuirId;
+    const CReportType* source = set.FindReportType(id);
+    if (!source)
+        return 0.0;
+    // A fresh clone computes with the source type's stored options and
+    // leaves the results of the sample's own type untouched.
+    std::unique_ptr<CReportTypeBase> clone = source->Clone(const_cast<CTPlotReportType*>(this));
+    auto* area = dynamic_cast<ISurfaceAreaSource*>(clone.get());
+    return area ? area->ComputeSurfaceArea(set) : 0.0;
+}
+
+STPlotInput CTPlotReportType::BuildCalcInput(const GAD* set) const
+{
+    STPlotInput input;
+    if (!set)
+        return input;
+    // Curve, window and factor come from the data set's own sample; a data
+    // set without one (or whose sample has no t-plot) uses this type's.
+    const auto* own = dynamic_cast<const CTPlotReportType*>(set->FindReportType(kReportId));
+    const CTPlotReportType& settings = own ? *own : *this;
+    std::vector<double> x, y;
+    set->GetReportPointArrays(x, y, SReportPoint::kRelative, kReportId, settings.GetPressureRange(), 0);
+    input.relativePressures = CNumVector<double>(static_cast<std::uint32_t>(x.size()), x.data());
+    input.quantities = CNumVector<double>(static_cast<std::uint32_t>(y.size()), y.data());
+    input.densityConversionFactor = set->GetDensityConversionFactor();
+    input.curve = &settings.GetSelectedEquation();
+    if (settings.thicknessType < 0 || settings.thicknessType >= CThicknessFunction::kTypeCount)
+        input.curve = nullptr;
+    input.thicknessMinimum = settings.params[kLowerThickness];
+    input.thicknessMaximum = settings.params[kUpperThickness];
+    input.areaCorrectionFactor = settings.params[kCorrectionFactor];
+    input.totalSurfaceArea = ComputeTotalArea(*set);
+    return input;
+}
+
+bool CTPlotReportType::DoInitReport(GADList& list, unsigned n)
+{
+    if (n == 0 || n > 0xFFFF) {
+        AddNoDataError();
+        return false;
+    }
+    m_problem = 0;
+    m_calcs.clear();
+    for (std::uint16_t i = 0; i < n; ++i) {
+        const GAD* set = list.GetAt(i);
+        if (i == 0) {
+            const CStr note(5422);
+            if (!(note == m_mainNote)) {
+                AddError(note);
+                m_mainNote = note;
+            }
+        } else {
+            CStr key(5416);
+            key += set ? set->GetSampleFileSpec().GetCompactPath(54) : CStr();
+            const bool known = std::any_of(m_overlayNotes.begin(), m_overlayNotes.end(),
+                                           [&](const CStr& s) { return s == key; });
+            if (!known) {
+                AddErrorId(5417);
+                AddError(key);
+                for (std::size_t s = 0; s < kOverlaySlots; ++s)
+                    if (m_overlayNotes[s].IsEmpty()) {
+                        m_overlayNotes[s] = key;
+                        break;
+                    }
+            }
+        }
+        const STPlotInput input = BuildCalcInput(set);
+        auto calc = std::make_shared<CTPlotCalc>(input);
+        m_calcs.push_back(calc);
+        const std::int32_t status = calc->status;
+        if (status == CTPlotCalc::kCalculated) {
+            const CStr note(5420);
+            if (!(note == m_successNote)) {
+                AddError(note);
+                m_successNote = note;
+            }
+            continue;
+        }
+        m_problem = 1;
+        switch (status) {
+        case CTPlotCalc::kNoTotalArea: AddErrorId(areaSource == kAreaBET ? 5577 : 5590); break;
+        case CTPlotCalc::kTooFewPoints: AddErrorId(5575); break;
+        case CTPlotCalc::kNoCurve: AddErrorId(5600); break;
+        default: AddErrorId(5576); break;
+        }
+        if (i == 0 && (status == CTPlotCalc::kNotCalculated || status == CTPlotCalc::kTooFewPoints ||
+                       status == CTPlotCalc::kNoCurve))
+            return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- items
+
+unsigned CTPlotReportType::GetItemCount() const
+{
+    return (m_problem ? 1u : 0u) + (tabular ? 1u : 0u) + (plotSwitch ? 1u : 0u);
+}
+
+CStr CTPlotReportType::GetItemName(unsigned k) const
+{
+    std::vector<int> items;
+    if (m_problem)
+        items.push_back(3070);
+    if (tabular)
+        items.push_back(3071);
+    if (plotSwitch)
+        items.push_back(3072);
+    if (k >= items.size())
+        return CStr();
+    CStr name = GetDisplayName();
+    name += CStr(items[k]);
+    return name;
+}
+
+bool CTPlotReportType::WantsOverlaySamples() const { return plotSwitch != 0 && plot.overlays != 0; }
+
+void CTPlotReportType::ExportResults(SReportResults& results, unsigned n) const
+{
+    if (n >= 26)
+        return;
+    const CTPlotCalc calc = GetCalc(n);
+    results.values["external surface area"] = calc.externalArea;
+    results.values["micropore volume"] = calc.microporeVolume;
+}
+
+// ---------------------------------------------------------------- warnings
+
+bool CTPlotReportType::RunCheck(CReportOptionsTable* table, int label, bool warns) const
+{
+    if (table) {
+        if (warns)
+            table->AddTwoLineRow(CStr(label), CStr(8029), CStr(8030));
+        else
+            table->AddTwoLineRow(CStr(label), CStr(10022), CStr());
+    }
+    return warns;
+}
+
+bool CTPlotReportType::CheckExternalAreaWarning(CReportOptionsTable* table) const
+{
+    return RunCheck(table, 5545, GetCalc(0).externalArea < 0.0);
+}
+
+bool CTPlotReportType::CheckMicroporeAreaWarning(CReportOptionsTable* table) const
+{
+    return RunCheck(table, 5574, GetCalc(0).microporeArea < 0.0);
+}
+
+bool CTPlotReportType::CheckMicroporeVolumeWarning(CReportOptionsTable* table) const
+{
+    return RunCheck(table, 5573, GetCalc(0).microporeVolume < 0.0);
+}
+
+bool CTPlotReportType::CheckWarnings(const GADList& list) const
+{
+    (void)list;
+    return CheckExternalAreaWarning(nullptr) || CheckMicroporeAreaWarning(nullptr) ||
+           CheckMicroporeVolumeWarning(nullptr);
+}
+
+CReportDataItemBase* CTPlotReportType::DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
+                                                       CReportDataItemBase* previous)
+{
+    CReportDataItemBase* note = AddNotGeneratedNote(list, report, previous);
+    if (note != previous)
+        return note;
+    CReportOptionsTable table(&report, GetName(), kLeft, kRight, model);
+    Place(*table.GetTable(), previous, kTableGap);
+    CheckExternalAreaWarning(&table);
+    CheckMicroporeAreaWarning(&table);
+    CheckMicroporeVolumeWarning(&table);
+    table.AddBlankRow();
+    return table.GetTable();
+}
+
+// ---------------------------------------------------------------- output
+
+CReportDataItemBase* CTPlotReportType::DoReport(unsigned k, CReportModel& model, CReportTypeData& report,
+                                                GADList& list, CReportDataItemBase* previous)
+{
+    CReportDataItemBase* last = AddWarningNote(list, report, previous);
+    if (m_problem && k == 0)
+        return DoError(report, model, previous);
+    if (list.GetCount() == 0) {
+        AddNoDataError();
+        return last;
+    }
+    if (tabular && k == (m_problem ? 1u : 0u))
+        return AddTabularReport(model, report, list, last);
+    return AddGraph(model, report, list, last, previous != nullptr);
+}
+
+void CTPlotReportType::AddResultRows(CReportOptionsTable& table, const GADList& list) const
+{
+    const CTPlotCalc& w = GetCalc(0);
+    if (w.status != CTPlotCalc::kCalculated && w.status != CTPlotCalc::kNoTotalArea &&
+        w.status != CTPlotCalc::kTooFewInRange) {
+        table.AddRow(5063u, 5066u);
+        return;
+    }
+    const GAD* d0 = list.GetAt(0);
+    const double fQ = QuantityToDisplay(1.0);
+    const double fT = ThicknessToDisplay(1.0);
+    const CStr areaUnit(1861);
+    const CStr quantityUnit = DVolumeAds().GetUnitsText();
+    const CStr thicknessUnit = DThickness().GetUnitsText();
+
+    table.AddRow(5543u, ValueWithUnit(DPoreVolume(w.microporeVolume)));
+    if (w.microporeVolume > 0.0 && w.totalSurfaceArea > w.externalArea)
+        table.AddNumberRow(5544u, 4, w.microporeArea, areaUnit.GetWide());
+    else
+        table.AddRow(5544u, CStr(u"*"));
+    table.AddNumberRow(5545u, 4, w.externalArea, areaUnit.GetWide());
+    const CStr slopeUnit = (FormatFromText(u"%s\u00B7%s") % quantityUnit % thicknessUnit).Str();
+    table.AddValueErrorRow(5550u, 6, w.slope * fQ / fT, w.slopeError * fQ / fT, slopeUnit.GetWide());
+    table.AddValueErrorRow(5551u, 6, w.intercept * fQ, w.interceptError * fQ, quantityUnit.GetWide());
+    table.AddNumberRow(5552u, 6, w.correlation, u"");
+    table.AddNumberRow(5555u, 3, params[kCorrectionFactor], u"");
+    table.AddNumberRow(5561u, 7, d0 ? d0->GetDensityConversionFactor() : 0.0, u"");
+    const CStr areaLabel = (FormatFromResource(5560) % GetTotalAreaSourceText()).Str();
+    if (w.totalSurfaceArea > 0.0)
+        table.AddNumberRow(areaLabel, 4, w.totalSurfaceArea, areaUnit.GetWide());
+    else
+        table.AddRow(areaLabel, CStr(areaSource == kAreaBET ? 5577 : 5590));
+    AddRangeRow(table, CStr(5553), DThickness(params[kLowerThickness]), DThickness(params[kUpperThickness]),
+                nullptr);
+    table.AddRow(5570u, GetThicknessCurveName());
+}
+
+CReportDataItemBase* CTPlotReportType::AddTabularReport(CReportModel& model, CReportTypeData& report,
+                                                        const GADList& list, CReportDataItemBase* last) const
+{
+    const CTPlotCalc& w = GetCalc(0);
+    CReportTableData* lastTable = nullptr;
+    {
+        CReportOptionsTable results(&report, CStr(5542), kLeft, kRight, model);
+        Place(*results.GetTable(), last, kTableGap);
+        AddResultRows(results, list);
+        lastTable = results.GetTable();
+    }
+    const CStr pressureUnit = DPressureRel().GetUnitsText();
+    const CStr thicknessUnit = DThickness().GetUnitsText();
+    auto centre = [](CReportStdTable& t, std::uint16_t c, const SNumberFormat& format) {
+        STableColumnInfo* info = t.GetColumnInfo(c);
+        if (!info)
+            return;
+        SetColumnNumberFormat(*info, format);
+        info->SetAlignment(STableColumnInfo::kAlignCenter);
+    };
+    if (thicknessType == CThicknessFunction::kReference) {
+        CReportStdTable curve(&report, &lastTable, CStr(5620), 2, kLeft, kRight, model);
+        curve.SetColumnTitle(0, (FormatFromResource(5565) % pressureUnit).Str());
+        curve.SetColumnTitle(1, (FormatFromResource(5566) % thicknessUnit).Str());
+        centre(curve, 0, DPressureRel().GetFormatter().GetDisplayFormat());
+        centre(curve, 1, DThickness().GetFormatter().GetDisplayFormat());
+        const Equation& table = GetEquation(CThicknessFunction::kReference);
+        for (std::size_t r = 0; r < table.referencePressures.size(); ++r) {
+            curve.AddNumber(0, table.referencePressures[r]);
+            curve.AddNumber(1, ThicknessToDisplay(table.referenceThicknesses[r]));
+        }
+    } else {
+        CReportOptionsTable curve(&report, &lastTable, CStr(5620), kLeft, kRight, model);
+        curve.AddRow(CStr(), GetSelectedEquation().GetFormulaText());
+    }
+    {
+        CReportStdTable points(&report, &lastTable, (FormatFromResource(5073) % CStr(5542)).Str(), 4, kLeft, kRight, model);
+        points.SetColumnTitle(0, (FormatFromResource(5565) % pressureUnit).Str());
+        points.SetColumnTitle(1, (FormatFromResource(5566) % thicknessUnit).Str());
+        points.SetColumnTitle(2, (FormatFromResource(5567) % DVolumeAds().GetUnitsText()).Str());
+        points.SetColumnTitle(3, CStr(5621));
+        centre(points, 0, DPressureRel().GetFormatter().GetDisplayFormat());
+        centre(points, 1, DThickness().GetFormatter().GetDisplayFormat());
+        centre(points, 2, DVolumeAds().GetFormatter().GetDisplayFormat());
+        if (STableColumnInfo* info = points.GetColumnInfo(3))
+            info->SetAlignment(STableColumnInfo::kAlignRight);
+        const std::int32_t widths[4] = {100, 100, 80, 50};
+        for (std::uint16_t c = 0; c < 4; ++c)
+            if (STableColumnInfo* info = points.GetColumnInfo(c))
+                lastTable->SetColumnWidth(info->position, widths[c]);
+        for (std::size_t j = 0; j < w.thicknesses.size(); ++j) {
+            const double t = w.thicknesses[j];
+            if (!(t > 0.0))
+                continue;
+            points.AddNumber(0, w.relativePressures[j]);
+            points.AddNumber(1, ThicknessToDisplay(t));
+            points.AddNumber(2, QuantityToDisplay(w.quantities[j]));
+            const bool inFit = w.thicknessMinimum <= t && t <= w.thicknessMaximum;
+            points.AddCell(3, inFit ? CStr(u"*") : CStr());
+        }
+    }
+    CReportDataItemBase* end = lastTable;
+    if (!(w.microporeVolume > 0.0) || !(w.totalSurfaceArea > w.externalArea)) {
+        CReportTextData* foot = report.AddText();
+        foot->SetText((FormatFromText(u"* %s") % CStr(5601)).Str());
+        foot->SetRect(SReportRect{kLeft, 0, kRight, 0});
+        foot->PlaceBelow(end, kGap);
+        end = foot;
+    }
+    CReportTextData* closing = report.AddText();
+    closing->SetText(CStr());
+    closing->PlaceBelow(end, kGap);
+    return closing;
+}
+
+void CTPlotReportType::SetAxisTitles(CRSGraphAxisData* x, CRSGraphAxisData* y) const
+{
+    if (!x || !y)
+        return;
+    x->title = (FormatFromResource(5615) % DThickness().GetUnitsText()).Str();
+    y->title = (FormatFromResource(5614) % DVolumeAds().GetUnitsText()).Str();
+}
+
+CReportDataItemBase* CTPlotReportType::AddGraph(CReportModel& model, CReportTypeData& report, const GADList& list,
+                                                CReportDataItemBase* last, bool hadPrevious) const
+{
+    CReportGraphData* graph = report.AddGraph();
+    graph->SetTitle(CStr(5612));
+    graph->SetSubtitle(GetThicknessCurveName());
+    graph->SetRect(SReportRect{kLeft, 0, kRight, hadPrevious ? 630 : 650});
+    Place(*graph, last, kGap);
+    CRSGraphAxisData* x = graph->AddAxis(CRSGraphAxisData::kBottom, 1, CStr(u"X-Axis"));
+    CRSGraphAxisData* y = graph->AddAxis(CRSGraphAxisData::kLeft, 2, CStr(u"Y-Axis"));
+    SetAxisTitles(x, y);
+    ApplyAxisRange(*x, plot.xAuto != 0, ThicknessToDisplay(plot.minimum.x), ThicknessToDisplay(plot.maximum.x), true);
+    ApplyAxisRange(*y, plot.yAuto != 0, QuantityToDisplay(plot.minimum.y), QuantityToDisplay(plot.maximum.y), false);
+    y->scaleOption = 0;
+    graph->SetLegendStyle(2);
+    const std::size_t sets = plot.overlays ? list.GetCount() : std::min<std::size_t>(list.GetCount(), 1);
+    for (std::size_t i = 0; i < sets; ++i) {
+        const GAD* set = list.GetAt(i);
+        const CStr label = set ? set->FormatLabel() : CStr();
+        CRSGraphCurveData* curve = AddDataSetCurves(model, *graph, static_cast<unsigned>(i), 1, 2, label);
+        FillPlotData(*curve, i);
+    }
+    return graph;
+}
+
+CRSGraphCurveData* CTPlotReportType::AddDataSetCurves(CReportModel& model, CReportGraphData& graph, unsigned i,
+                                                      std::uint32_t xAxis, std::uint32_t yAxis,
+                                                      const CStr& label) const
+{
+    CDataSetColumn* x = model.AddDataSetColumn()->element.get();
+    CDataSetColumn* y = model.AddDataSetColumn()->element.get();
+    CRSGraphCurveData* curve = graph.AddCurve(label, x, xAxis, y, yAxis);
+    const ReportColor c = GetDefaultCurveColor(i);
+    curve->SetDrawType(2);
+    curve->SetLineColor(static_cast<std::int32_t>(c));
+    curve->SetLineStyle(0);
+    curve->SetSymbol(1);
+    curve->Show();
+    curve->SetFitLine(0.0, 0.0);
+    curve->fit->color = static_cast<std::int32_t>(c);
+    curve->fit->style = 0;
+    curve->fit->visible = 1;
+
+    auto chained = std::make_unique<CRSGraphCurveData>();
+    chained->SetDataColumn(0, model.AddDataSetColumn()->element.get(), xAxis);
+    chained->SetDataColumn(1, model.AddDataSetColumn()->element.get(), yAxis);
+    chained->SetDrawType(2);
+    chained->title = CStr(5062);
+    chained->furtherStyle = 1;
+    chained->SetLineColor(static_cast<std::int32_t>(ScaleColorSaturation(c, 0.4f)));
+    chained->SetLineStyle(0);
+    chained->SetSymbol(GetDefaultCurveSymbol(static_cast<std::uint16_t>(i == 0 ? 0 : i + 1)));
+    chained->Show();
+    curve->ChainCurve(std::move(chained));
+    return curve;
+}
+
+void CTPlotReportType::FillPlotData(CRSGraphCurveData& curve, std::size_t i) const
+{
+    const CTPlotCalc& w = GetCalc(i);
+    CDataSetColumn* x = curve.slots[0].bound;
+    CDataSetColumn* y = curve.slots[1].bound;
+    CRSGraphCurveData* outside = curve.chained.get();
+    CDataSetColumn* ox = outside ? outside->slots[0].bound : nullptr;
+    CDataSetColumn* oy = outside ? outside->slots[1].bound : nullptr;
+    for (CDataSetColumn* column : {x, y, ox, oy})
+        if (column)
+            column->Clear();
+    for (std::size_t j = 0; j < w.thicknesses.size(); ++j) {
+        const double t = w.thicknesses[j];
+        if (!(t > 0.0))
+            continue;
+        const bool inside = w.thicknessMinimum <= t && t <= w.thicknessMaximum;
+        CDataSetColumn* cx = inside ? x : ox;
+        CDataSetColumn* cy = inside ? y : oy;
+        if (cx && cy) {
+            cx->AppendValue(ThicknessToDisplay(t));
+            cy->AppendValue(QuantityToDisplay(w.quantities[j]));
+        }
+    }
+    const double fQ = QuantityToDisplay(1.0);
+    const double fT = ThicknessToDisplay(1.0);
+    const std::int32_t color = curve.fit ? curve.fit->color : curve.lineColor;
+    curve.SetFitLine(w.slope * fQ / fT, w.intercept * fQ);
+    curve.fit->color = color;
+    curve.fit->visible = 1;
+}

@@ -1,0 +1,157 @@
+#pragma once
+// The t-plot report type: for every data set of a run the adsorption points'
+// relative pressures become statistical film thickness through one of six
+// thickness curves, quantity adsorbed is fitted against thickness inside a
+// thickness window (CTPlotCalc), and the intercept and slope give the
+// micropore volume and the external surface area; a total area (BET,
+// Langmuir or entered) less the external area gives the micropore area.
+//
+// Output items, in this order: the error table (only while the last
+// initialisation recorded a failed data set), the tabular report (results,
+// thickness curve, points) and the t-plot graph; each switched by its
+// option.
+//
+// Options record, version 5 (after the version byte): curve type (16-bit),
+// Halsey and Harkins-Jura curve records, plot settings record, lower and
+// upper thickness limit (angstroms) and area correction factor (3 doubles),
+// tabular and plot switches (16-bit each), carbon-black curve record,
+// relative-pressure range record, Broekhoff-de Boer, reference-table and
+// Kruk-Jaroniec-Sayari curve records, total-area source (16-bit: 0 BET,
+// 1 Langmuir, 2 entered) and entered area (double, m2/g). Versions below 5
+// start with the old report-type head; below 3 the two switches sit in a
+// 10-byte block; older versions lack the later fields (defaults).
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "calc/CTPlotCalc.h"
+#include "calc/Equation.h"
+#include "reports/framework/CPlotData.h"
+#include "reports/framework/CReportType.h"
+#include "reports/framework/ReportOptionsXml.h"
+
+class CReportOptionsTable;
+class CRSGraphAxisData;
+
+class CTPlotReportType : public CReportType, public IReportOptionsXmlSource {
+public:
+    static constexpr std::uint16_t kReportId = 105;
+    static constexpr std::uint8_t kVersion = 5;
+
+    enum TPlotEnum : int { kLowerThickness = 0, kUpperThickness = 1, kCorrectionFactor = 2 };
+    enum TPlotTotAreaEnum : std::int16_t { kAreaBET = 0, kAreaLangmuir = 1, kAreaEntered = 2 };
+
+    explicit CTPlotReportType(CBaseDataContainer* parent = nullptr);
+    ~CTPlotReportType() override;
+
+    // ---- identity
+    std::uint16_t GetReportId() const override { return kReportId; }
+    std::uint16_t GetEditorTemplateId() const override { return 5149; }
+    CStr GetDisplayName() const override { return CStr(5607); }
+    bool IsDataReduction() const override { return true; }
+    CStr GetClassText() const override { return CStr(u"TPlotReportType"); }
+    CStr GetName() const override { return CStr(5541); }
+    unsigned GetInteractiveEditorCount() const override { return 1; }
+    // A new t-plot in the parent with default options (not a copy).
+    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override;
+
+    // ---- options record
+    void SetDefaults() override;
+    std::uint8_t GetVersion() const override { return kVersion; }
+    std::uint32_t GetSize() const override;
+    bool ReadBody(std::istream& is) override;
+    bool WriteBody(std::ostream& os) const override;
+    void WriteOptionsXml(pugi::xml_node root) const override;
+    // The options listing: switches, thickness window, factor, the selected
+    // curve's parameters and the total-area source.
+    using CDataContainer::AddOptionsTable;
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions,
+                                         CReportDataItemBase* lastTable) override;
+    void WriteOptionsXml(pugi::xml_node root, const CStr& adsorptiveName) const override;
+
+    // ---- calculation and output
+    bool DoInitReport(GADList& list, unsigned n) override;
+    unsigned GetItemCount() const override;
+    CStr GetItemName(unsigned k) const override;
+    bool WantsOverlaySamples() const override;
+    CReportDataItemBase* DoReport(unsigned k, CReportModel& model, CReportTypeData& report, GADList& list,
+                                  CReportDataItemBase* previous) override;
+    CReportDataItemBase* DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
+                                         CReportDataItemBase* previous) override;
+    bool CheckWarnings(const GADList& list) const override;
+    void ExportResults(SReportResults& results, unsigned n) const override;
+    std::unique_ptr<COldReportConverter> CreateOldOptionsConverter() override;
+
+    // The three warning checks on the main data set's calculation; each
+    // adds a two-line row to the table when one is given.
+    bool CheckExternalAreaWarning(CReportOptionsTable* table) const;
+    bool CheckMicroporeAreaWarning(CReportOptionsTable* table) const;
+    bool CheckMicroporeVolumeWarning(CReportOptionsTable* table) const;
+
+    // Calculation n of the last initialisation; an empty calculation
+    // (status 2) when there is none.
+    const CTPlotCalc& GetCalc(std::size_t n) const;
+    std::size_t GetCalcCount() const { return m_calcs.size(); }
+    bool HasProblem() const { return m_problem != 0; }
+    double GetExternalSurfaceArea() const { return GetCalc(0).externalArea; }
+    double GetMicroporeArea() const { return GetCalc(0).microporeArea; }
+    double GetMicroporeVolume() const { return GetCalc(0).microporeVolume; }
+
+    // The curve of the selected type (Halsey for a value outside 0 to 5).
+    Equation& GetSelectedEquation();
+    const Equation& GetSelectedEquation() const;
+    Equation& GetEquation(int type) { return *m_curves.at(static_cast<std::size_t>(type)); }
+    const Equation& GetEquation(int type) const { return *m_curves.at(static_cast<std::size_t>(type)); }
+    CStr GetThicknessCurveName() const;
+    CStr GetTotalAreaSourceText() const;
+    void SetThicknessRange(double lower, double upper);
+
+    // Result rows of calculation 0 (the tabular report and the editor's table).
+    void AddResultRows(CReportOptionsTable& table, const GADList& list) const;
+    // A curve pair (in-window curve with its fit line, chained outside curve)
+    // on four new columns; returns the in-window curve.
+    CRSGraphCurveData* AddDataSetCurves(CReportModel& model, CReportGraphData& graph, unsigned i,
+                                        std::uint32_t xAxis, std::uint32_t yAxis, const CStr& label) const;
+    // Fills a curve pair from calculation i.
+    void FillPlotData(CRSGraphCurveData& curve, std::size_t i) const;
+
+    // ---- options
+    std::int32_t thicknessType = CThicknessFunction::kHarkinsJura;
+    CPlotData plot;
+    std::array<double, 3> params{3.5, 5.0, 1.0};
+    std::int16_t tabular = 1;
+    std::int16_t plotSwitch = 1;
+    std::int16_t areaSource = kAreaBET;
+    double enteredArea = 1.0;
+
+    // Word set when a record older than version 3 is read (the legacy
+    // summary word) and the value last told by NotifySelected; shared by
+    // every t-plot object, read by the summary's conversion of old settings.
+    static std::array<std::int16_t, 2>& LegacyFlags();
+    void NotifySelected(bool selected) override;
+
+private:
+    STPlotInput BuildCalcInput(const GAD* set) const;
+    double ComputeTotalArea(const GAD& set) const;
+    CReportDataItemBase* AddTabularReport(CReportModel& model, CReportTypeData& report, const GADList& list,
+                                          CReportDataItemBase* last) const;
+    CReportDataItemBase* AddGraph(CReportModel& model, CReportTypeData& report, const GADList& list,
+                                  CReportDataItemBase* last, bool hadPrevious) const;
+    void SetAxisTitles(CRSGraphAxisData* x, CRSGraphAxisData* y) const;
+    bool RunCheck(CReportOptionsTable* table, int label, bool warns) const;
+
+    std::array<std::unique_ptr<Equation>, 6> m_curves;
+    std::vector<std::shared_ptr<CTPlotCalc>> m_calcs;
+    std::uint8_t m_problem = 0;
+    CStr m_mainNote;
+    std::array<CStr, 25> m_overlayNotes;
+    CStr m_successNote;
+};
+
+// Installs the t-plot and alpha-s report types into the report list.
+void InstallTPlotFamilyReportTypes();

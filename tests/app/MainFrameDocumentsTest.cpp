@@ -1,0 +1,264 @@
+// The main frame's document operations over documents of one text section:
+// the type chooser, opening files, Save As, and the conversion of older
+// files with its replacement of existing targets.
+#include "MainFrameTestSupport.h"
+
+#include "app/CSampleFileConversion.h"
+#include "forms/CComboAddBrowseCtrl.h"
+#include "forms/CContainer.h"
+#include "forms/zMenu.h"
+#include "foundation/CFormat.h"
+#include "platform/os/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+namespace {
+
+using test::CTextDocument;
+
+class MainFrameDocuments : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CMainFrameBase::ResetClosingFlag();
+        ClearSubsetFactories();
+        ClearSubsetOptionsRegistry();
+        SetDocumentHost(&m_host);
+        SetLogUIPresenter(&m_presenter);
+        ASSERT_TRUE(CUserMessage::IsLogOpen() || CUserMessage::OpenLog());
+        // The sample (300) holds its conditions (302); conditions alone (302).
+        Register(300, 3, 302);
+        Register(302, 2);
+        m_frame = std::make_unique<test::CTestMainFrame>();
+        ASSERT_TRUE(m_frame->InitFrame());
+        m_frame->RegisterDocumentType(300, 300, u"*.SMP", true, true);
+    }
+    void TearDown() override
+    {
+        m_frame.reset();
+        CSampleFileConversion::SetImporter(nullptr);
+        SetLogUIPresenter(nullptr);
+        SetDocumentHost(nullptr);
+        ClearSubsetFactories();
+        ClearSubsetOptionsRegistry();
+    }
+    void Register(std::uint16_t kind, std::int32_t priority, std::uint16_t childType = 0)
+    {
+        RegisterSubsetFactory(
+            kind,
+            [kind, childType](const CFileSpec& path, std::int32_t access) -> std::unique_ptr<CCoordSubset> {
+                return std::make_unique<CTextDocument>(GetDocumentFileManager(), path, access, kind, childType);
+            },
+            priority);
+    }
+    CFileSpec Path(const std::string& name) const { return CFileSpec(CStr::FromUtf8(m_dir.File(name))); }
+    // A sample file on disk with its text and its conditions' text.
+    void MakeSample(const std::string& name, const std::string& text)
+    {
+        auto doc = std::make_unique<CTextDocument>(&m_manager, Path(name), 4, 300, 302);
+        doc->text = text;
+        doc->Child()->text = text + " conditions";
+        ASSERT_TRUE(doc->SaveAs(CFileSpec()));
+    }
+    std::string TextIn(const std::string& name, std::uint16_t type)
+    {
+        CTextDocument doc(&m_manager, Path(name), 3, type);
+        return doc.IsAttached() ? doc.text : std::string();
+    }
+
+    test::TempDir m_dir;
+    CFileManager m_manager{u"5135", false};
+    test::CFrameHost m_host{&m_manager};
+    test::CScriptedPresenter m_presenter;
+    std::unique_ptr<test::CTestMainFrame> m_frame;
+};
+
+TEST_F(MainFrameDocuments, OneTemplateNeedsNoChooserTwoMatchingOnesAskIt)
+{
+    bool decided = false;
+    EXPECT_EQ(m_frame->ChooseDocumentKind(Path("x.SMP"), false, decided), 300);
+    EXPECT_TRUE(decided);
+    // Only one template: it is taken for any path, and a pattern it lacks gives none.
+    EXPECT_EQ(m_frame->ChooseDocumentKind(Path("x.ANC"), false, decided), 0);
+    EXPECT_FALSE(decided);
+    EXPECT_EQ(m_frame->chooserRuns, 0);
+
+    // A second family with the sample pattern: the chooser decides.
+    m_frame->RegisterDocumentType(501, 501, u"*.SMP", true, true);
+    m_frame->chooserAnswer = 501;
+    EXPECT_EQ(m_frame->ChooseDocumentKind(Path("x.SMP"), false, decided), 501);
+    EXPECT_EQ(m_frame->chooserRuns, 1);
+    m_frame->chooserAnswer = 0; // cancelled
+    EXPECT_EQ(m_frame->ChooseDocumentKind(Path("x.SMP"), false, decided), 0);
+    EXPECT_FALSE(decided);
+}
+
+TEST_F(MainFrameDocuments, OpeningAMissingSampleMakesAModifiedNewDocument)
+{
+    const CFileSpec path = Path("new.SMP");
+    m_frame->OpenFiles({path}, false);
+    ASSERT_EQ(m_frame->GetContainers().size(), 1u);
+    CContainer* frame = m_frame->GetContainers().front();
+    EXPECT_TRUE(frame->IsModified());
+    EXPECT_TRUE(m_frame->IsNewFileRemembered(path));
+    EXPECT_EQ(m_frame->FindContainerByFile(path), frame);
+    EXPECT_FALSE(path.FileExists());
+
+    // Saving it writes the file and forgets it as a new file.
+    m_frame->OnCommand(CMainFrameBase::kCmdSave, 0);
+    EXPECT_TRUE(path.FileExists());
+    EXPECT_FALSE(m_frame->IsNewFileRemembered(path));
+    EXPECT_FALSE(frame->IsModified());
+}
+
+TEST_F(MainFrameDocuments, AFileAlreadyShownIsOnlyActivated)
+{
+    MakeSample("a.SMP", "first");
+    m_frame->OpenFiles({Path("a.SMP"), Path("a.SMP")}, false);
+    m_frame->OpenFiles({Path("a.SMP")}, false);
+    EXPECT_EQ(m_frame->GetContainers().size(), 1u);
+}
+
+TEST_F(MainFrameDocuments, SaveAsSavesThePartOfTheChosenTypeAndTheFrameFollows)
+{
+    m_frame->RegisterDocumentType(300, 302, u"*.ANC", false, true);
+    MakeSample("a.SMP", "sample a");
+    m_frame->OpenFiles({Path("a.SMP")}, false);
+    ASSERT_EQ(m_frame->GetContainers().size(), 1u);
+    CContainer* sampleFrame = m_frame->GetContainers().front();
+
+    // The same path: saved in place, result 1, no longer modified.
+    sampleFrame->SetDataModified(true);
+    m_frame->saveAsPath = Path("a.SMP");
+    EXPECT_EQ(m_frame->SaveContainerAs(sampleFrame, true), 1);
+    EXPECT_FALSE(sampleFrame->IsModified());
+
+    // A conditions file: the sample's conditions part alone, result 2; a
+    // frame shows the new file as a conditions document.
+    m_frame->saveAsPath = Path("b.ANC");
+    EXPECT_EQ(m_frame->SaveContainerAs(sampleFrame, true), 2);
+    EXPECT_EQ(TextIn("b.ANC", 302), "sample a conditions");
+    EXPECT_NE(TextIn("b.ANC", 300), "sample a"); // no sample section there
+    CContainer* conditionsFrame = m_frame->FindContainerByFile(Path("b.ANC"));
+    ASSERT_NE(conditionsFrame, nullptr);
+    EXPECT_TRUE(m_frame->GetDocumentOf(conditionsFrame)->IsSubsetType(302));
+    // The sample stays with its own file.
+    EXPECT_EQ(m_frame->FindContainerByFile(Path("a.SMP")), sampleFrame);
+
+    // The file of a kind's default document is refused with message 1772.
+    MakeSample("default.SMP", "defaults");
+    m_manager.SetDefaultFilePath(Path("default.SMP"), 300);
+    m_manager.ReloadDefaultFile(300);
+    ASSERT_TRUE(m_manager.IsDefaultFile(Path("default.SMP")));
+    m_presenter.boxes.clear();
+    m_frame->saveAsPath = Path("default.SMP");
+    EXPECT_EQ(m_frame->SaveContainerAs(sampleFrame, true), 0);
+    ASSERT_EQ(m_presenter.boxes.size(), 1u);
+    EXPECT_EQ(m_presenter.boxes[0], FormatFromResource(1772) % CStr(u"default.SMP"));
+    EXPECT_EQ(TextIn("default.SMP", 300), "defaults");
+}
+
+// ---------------------------------------------------------------- conversion
+
+class MainFrameConversion : public MainFrameDocuments {
+protected:
+    void SetUp() override
+    {
+        MainFrameDocuments::SetUp();
+        // Each source holds the number of samples the test gives it (0: not
+        // readable, with an error text); sample i reads "<name>:<i>".
+        CSampleFileConversion::SetImporter(
+            [this](CCoordSubset& document, const CFileSpec& source, int index, CStr& error) {
+                const int count = m_counts[source.GetBaseName().ToUtf8()];
+                if (count == 0) {
+                    error = u"not an older sample file";
+                    return 0;
+                }
+                static_cast<CTextDocument&>(document).text = source.GetBaseName().ToUtf8() + ":" + std::to_string(index);
+                return count;
+            });
+        os::CreateDirectories(m_dir.File("old"));
+        os::CreateDirectories(m_dir.File("new"));
+    }
+    CFileSpec Source(const std::string& name, int count)
+    {
+        m_counts[name] = count;
+        test::WriteFileBytes(m_dir.File("old/" + name + ".MGD"), "older bytes");
+        return Path("old/" + name + ".MGD");
+    }
+    std::vector<std::string> FilesIn(const std::string& folder)
+    {
+        std::vector<std::string> names;
+        // The data files (the folder's attribute cache lives beside them).
+        for (const auto& e : std::filesystem::directory_iterator(m_dir.File(folder)))
+            if (e.path().filename().string().find("DB3") == std::string::npos)
+                names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::map<std::string, int> m_counts;
+};
+
+TEST_F(MainFrameConversion, ASourceWithThreeSamplesGivesThreeNumberedFiles)
+{
+    CSampleFileConversion conversion(*m_frame);
+    conversion.Convert(conversion.Collect({Source("N", 3), Source("One", 1)}, Path("new/").GetFolder()));
+    EXPECT_EQ(FilesIn("new"), (std::vector<std::string>{"N-0.SMP", "N-1.SMP", "N-2.SMP", "One.SMP"}));
+    EXPECT_EQ(TextIn("new/N-2.SMP", 300), "N:2");
+    EXPECT_EQ(TextIn("new/One.SMP", 300), "One:0");
+    EXPECT_FALSE(conversion.HasError());
+    // The log is shown once, as a notice.
+    ASSERT_EQ(m_presenter.notices.size(), 1u);
+    EXPECT_NE(m_presenter.notices[0].Find(u"One.SMP"), -1);
+}
+
+TEST_F(MainFrameConversion, CancelOnTheThirdOfFiveConvertsTwo)
+{
+    MakeSample("new/C.SMP", "existing C");
+    m_presenter.answers = {kAnswerCancel};
+    CSampleFileConversion conversion(*m_frame);
+    std::vector<CFileSpec> sources;
+    for (const char* name : {"A", "B", "C", "D", "E"})
+        sources.push_back(Source(name, 1));
+    conversion.Convert(conversion.Collect(sources, Path("new/").GetFolder()));
+    EXPECT_EQ(FilesIn("new"), (std::vector<std::string>{"A.SMP", "B.SMP", "C.SMP"}));
+    EXPECT_EQ(TextIn("new/C.SMP", 300), "existing C");
+}
+
+TEST_F(MainFrameConversion, AnAgreedReplacementHappensOnlyWhenTheConversionSucceeded)
+{
+    MakeSample("new/Bad.SMP", "kept");
+    MakeSample("new/Good.SMP", "replaced");
+    const std::string keptBytes = test::ReadFileBytes(m_dir.File("new/Bad.SMP"));
+    m_presenter.answers = {kAnswerYes, kAnswerYes};
+    CSampleFileConversion conversion(*m_frame);
+    conversion.Convert(conversion.Collect({Source("Bad", 0), Source("Good", 1)}, Path("new/").GetFolder()));
+    // The unreadable source left the old file as it was, and said why.
+    EXPECT_EQ(test::ReadFileBytes(m_dir.File("new/Bad.SMP")), keptBytes);
+    EXPECT_TRUE(conversion.HasError());
+    EXPECT_NE(conversion.GetLog().Find(u"not an older sample file"), -1);
+    EXPECT_EQ(TextIn("new/Good.SMP", 300), "Good:0");
+    // No temporary file is left behind.
+    EXPECT_EQ(FilesIn("new"), (std::vector<std::string>{"Bad.SMP", "Good.SMP"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainFrameDocuments, BrowseCombosLeaveOutTheOtherFamilyOfTheActiveDocument)
+{
+    EXPECT_EQ(CComboAddBrowseCtrl::ExcludedFamily(), 0); // no document yet
+    m_manager.SetFileGroups({SFileGroupEntry(0, u"FAM-A", 1), SFileGroupEntry(0, u"FAM-B", 2)});
+    m_manager.AddGroupName(300, u"FAM-B");
+    MakeSample("b.SMP", "family b");
+    m_frame->OpenFiles({Path("b.SMP")}, false);
+    EXPECT_EQ(m_frame->GetActiveDocumentFamily(), 2);
+    EXPECT_EQ(CComboAddBrowseCtrl::ExcludedFamily(), 1);
+}
+
+} // namespace

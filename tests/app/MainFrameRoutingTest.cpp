@@ -1,0 +1,234 @@
+// The main frame's routing of commands and window messages, the Window
+// menu, the user menu file and the instrument start's retransmit time-out.
+#include "MainFrameTestSupport.h"
+
+#include "forms/zMenu.h"
+#include "link/CCommDataLink.h"
+#include "platform/os/CIniFile.h"
+#include "platform/os/DataRoot.h"
+#include "platform/os/Files.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// A window whose children are handles the test makes up (titles "Wn").
+class CFakeMainWindow : public ui::IMainWindow {
+public:
+    std::vector<void*> stacking; // active first
+    void* activated = nullptr;
+
+    void SetListener(ui::IMainWindowListener*) override {}
+    void SetTitle(const CStr&) override {}
+    CStr GetTitle() const override { return CStr(); }
+    void SetMenuBar(const ui::SMenuNode&) override {}
+    void Show(bool) override {}
+    bool IsVisible() const override { return true; }
+    bool IsMinimized() const override { return false; }
+    void RestoreFromMinimized() override {}
+    ui::SRect GetGeometry() const override { return ui::SRect{0, 0, 800, 600}; }
+    void SetGeometry(const ui::SRect&) override {}
+    ui::SSize GetClientAreaSize() const override { return ui::SSize{780, 540}; }
+    bool LoadBackground(const std::string&) override { return false; }
+    bool LoadCentrePicture(const std::string&) override { return false; }
+    std::vector<void*> GetChildrenByStacking() const override { return stacking; }
+    void* GetActiveChild() const override { return stacking.empty() ? nullptr : stacking.front(); }
+    void ActivateChild(void* child) override { activated = child; }
+    CStr GetChildTitle(void* child) const override
+    {
+        return CStr::FromUtf8("W" + std::to_string(reinterpret_cast<std::intptr_t>(child)));
+    }
+    void CascadeChildren() override {}
+    void TileChildren() override {}
+    void RunWindowsDialog() override {}
+    void Destroy() override {}
+    bool SaveImage(const std::string&) override { return false; }
+    void* GetNativeHandle() const override { return nullptr; }
+};
+
+void* Child(std::intptr_t n)
+{
+    return reinterpret_cast<void*>(n);
+}
+
+class CDelivery : public CLinkFrameDelivery {
+public:
+    std::vector<std::uint32_t> delivered;
+    void DeliverIfExpected(std::uint32_t message) override { delivered.push_back(message); }
+};
+
+class MainFrameRouting : public ::testing::Test {
+protected:
+    void SetUp() override { CMainFrameBase::ResetClosingFlag(); }
+    void TearDown() override
+    {
+        GetProgramMenu().RemoveObserverOf(this, evCommand);
+        CMainFrameBase::ResetClosingFlag();
+    }
+};
+
+TEST_F(MainFrameRouting, WindowMessagesFireEventTenOnlyInTheirRanges)
+{
+    test::CTestMainFrame frame;
+    std::vector<std::uint32_t> fired;
+    frame.AddCallback(evFrameMessage, this, [&](zEvent* e) {
+        fired.push_back(e->id);
+        return 0;
+    });
+    const struct {
+        std::uint32_t message;
+        bool fires;
+    } cases[] = {{1024, false}, {1025, true},  {32766, true},  {32767, false}, {40000, false},
+                 {49152, false}, {49153, true}, {65534, true}, {65535, false}, {1523, true},
+                 {1544, true},  {1334, true}};
+    for (const auto& c : cases) {
+        fired.clear();
+        frame.OnWndMsg(c.message, 7, 0);
+        EXPECT_EQ(fired.size(), c.fires ? 1u : 0u) << c.message;
+        if (c.fires && !fired.empty()) {
+            EXPECT_EQ(fired.front(), c.message);
+        }
+    }
+    // The simulated link's frames: delivered when the record is there, never fired.
+    CDelivery delivery;
+    fired.clear();
+    frame.OnWndMsg(1530, 0, 0);
+    frame.OnWndMsg(1530, 0, reinterpret_cast<std::intptr_t>(&delivery));
+    EXPECT_TRUE(fired.empty());
+    EXPECT_EQ(delivery.delivered, std::vector<std::uint32_t>{1530});
+}
+
+TEST_F(MainFrameRouting, CommandsReachTheMenuUntilTheCloseSequencePassed)
+{
+    test::CTestMainFrame frame;
+    std::vector<std::uint32_t> reached;
+    GetProgramMenu().AddCallback(evCommand, this, [&](zEvent* e) {
+        reached.push_back(e->id);
+        return 1;
+    }, 5000, 5001);
+    frame.OnCommand(5000, 0);
+    frame.OnCommand(5001, 1);
+    frame.OnCommand(5000, 2); // another notification code
+    frame.OnCommand(0, 0);
+    EXPECT_EQ(reached, (std::vector<std::uint32_t>{5000, 5001}));
+
+    ASSERT_TRUE(frame.OnClose());
+    EXPECT_TRUE(CMainFrameBase::IsClosing());
+    frame.OnCommand(5000, 0);
+    EXPECT_EQ(reached.size(), 2u);
+}
+
+TEST_F(MainFrameRouting, SaveWithoutADocumentIsLeftToOlderObservers)
+{
+    int older = 0;
+    GetProgramMenu().AddCallback(evCommand, this, [&](zEvent*) {
+        ++older;
+        return 1;
+    }, CMainFrameBase::kCmdSave);
+    test::CTestMainFrame frame;
+    ASSERT_TRUE(frame.InitFrame());
+    frame.OnCommand(CMainFrameBase::kCmdSave, 0);
+    EXPECT_EQ(older, 1);
+}
+
+TEST_F(MainFrameRouting, WindowMenuListsNineWindowsAndMoreWindows)
+{
+    test::CTestMainFrame frame;
+    CFakeMainWindow window;
+    ui::SMenuNode bar;
+    ui::SMenuNode windowMenu;
+    for (unsigned id : {CMainFrameBase::kCmdCascade, CMainFrameBase::kCmdTile, CMainFrameBase::kCmdArrange}) {
+        ui::SMenuNode item;
+        item.id = id;
+        windowMenu.children.push_back(item);
+    }
+    bar.children.push_back(windowMenu);
+    frame.SetMenuBar(bar);
+    frame.SetWindow(&window);
+
+    // Ten frames opened one after the other, the first active.
+    for (std::intptr_t i = 1; i <= 10; ++i)
+        window.stacking.push_back(Child(i));
+    frame.UpdateWindowList();
+    // The eleventh opens and is active.
+    window.stacking.insert(window.stacking.begin(), Child(11));
+    frame.UpdateWindowList();
+
+    const ui::SMenuNode& menu = frame.GetMenuBar().children.front();
+    ASSERT_EQ(menu.children.size(), 3u + 1u + 9u + 1u);
+    EXPECT_TRUE(menu.children[3].separator);
+    EXPECT_EQ(menu.children[4].id, CMainFrameBase::kCmdWindowFirst);
+    EXPECT_EQ(menu.children[4].text, CStr(u"&1 W2")); // the first listed moved to the end
+    EXPECT_EQ(menu.children[12].text, CStr(u"&9 W10"));
+    EXPECT_EQ(menu.children[13].id, CMainFrameBase::kCmdMoreWindows);
+    for (std::size_t i = 4; i < menu.children.size(); ++i)
+        EXPECT_EQ(menu.children[i].checked, i == 13) << i;
+    EXPECT_EQ(frame.GetWindowList().back(), Child(1));
+
+    // A closed frame leaves the list; the others keep their order.
+    window.stacking = {Child(3), Child(2), Child(4)};
+    frame.UpdateWindowList();
+    EXPECT_EQ(frame.GetWindowList(), (std::vector<void*>{Child(2), Child(3), Child(4)}));
+    EXPECT_TRUE(frame.GetMenuBar().children.front().children[5].checked); // W3, the active one
+    frame.OnCommand(CMainFrameBase::kCmdWindowFirst + 2, 0);
+    EXPECT_EQ(window.activated, Child(4));
+    frame.SetWindow(nullptr);
+}
+
+TEST_F(MainFrameRouting, MenuFileAddsItemsThatExistAndASubMenu)
+{
+    test::TempDir dir;
+    const std::string folder = dir.Path() + "/";
+    os::CreateDirectories(folder + "docs");
+    test::WriteFileBytes(folder + "guide.pdf", "x");
+    test::WriteFileBytes(folder + "docs/sheet.txt", "x");
+    test::WriteFileBytes(folder + "menu.txt", "# user links\r\nGuide , guide.pdf\r\n\r\nSheets\r\n"
+                                              "Sheet, docs\\sheet.txt\r\nMissing, nothere.txt\r\n");
+    test::CTestMainFrame frame;
+    frame.SetProgramFolder(CStr::FromUtf8(folder));
+    ui::SMenuNode bar;
+    ui::SMenuNode help;
+    ui::SMenuNode first;
+    first.id = 9001;
+    ui::SMenuNode last;
+    last.id = 9002;
+    help.children = {first, last};
+    bar.children.push_back(help);
+    frame.SetMenuBar(bar);
+    frame.LoadMenuFile();
+
+    const auto& items = frame.GetMenuBar().children.back().children;
+    ASSERT_EQ(items.size(), 6u);
+    EXPECT_EQ(items[0].id, 9001u);
+    EXPECT_TRUE(items[1].separator);
+    EXPECT_EQ(items[2].id, 1400u);
+    EXPECT_EQ(items[2].text, CStr(u"Guide"));
+    ASSERT_TRUE(items[3].IsPopup());
+    EXPECT_EQ(items[3].text, CStr(u"Sheets"));
+    ASSERT_EQ(items[3].children.size(), 1u); // the missing file uses no id
+    EXPECT_EQ(items[3].children[0].id, 1401u);
+    EXPECT_TRUE(items[4].separator);
+    EXPECT_EQ(items[5].id, 9002u);
+    ASSERT_EQ(frame.GetMenuFileItems().size(), 2u);
+    EXPECT_EQ(frame.GetMenuFileItems()[1].GetNarrowPath(), folder + "docs/sheet.txt");
+}
+
+TEST_F(MainFrameRouting, InstrumentStartTakesTheRetransmitTimeOutFromTheSettings)
+{
+    const std::string path = os::GetSettingsFile().Path();
+    test::WriteFileBytes(path, "[private]\nCommTimeout=7\n");
+    os::GetSettingsFile().Reload();
+    test::CTestMainFrame frame;
+    ASSERT_TRUE(frame.InitFrame());
+    CCommDataLink::SetRetransmitTimeout(2000);
+    EXPECT_TRUE(frame.OnWndMsg(CMainFrameBase::kMsgInstrumentStart + 1, 0, 0));
+    EXPECT_EQ(CCommDataLink::GetRetransmitTimeout(), 7000u);
+    CCommDataLink::SetRetransmitTimeout(2000);
+    os::RemoveFile(path);
+    os::GetSettingsFile().Reload();
+}
+
+} // namespace

@@ -1,0 +1,148 @@
+// The main window: frame windows become children of its multi-document
+// area (top-level windows without it), its menu bar reaches the listener,
+// and the splash picture plays on the user-interface thread.
+#include "support/QtTestApp.h"
+#include "support/TempDir.h"
+
+#include "platform/ui/MainWindow.h"
+#include "platform/ui/Windows.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+class CCloseRecorder : public ui::IWindowListener {
+public:
+    bool allow = true;
+    int queries = 0;
+    bool OnWindowCloseQuery() override
+    {
+        ++queries;
+        return allow;
+    }
+};
+
+class CMainListener : public ui::IMainWindowListener {
+public:
+    std::vector<unsigned> commands;
+    int openings = 0;
+    ui::SMenuNode bar;
+    void OnMainCommand(unsigned id, int) override { commands.push_back(id); }
+    ui::SMenuNode OnMenuOpening(int) override
+    {
+        ++openings;
+        return bar;
+    }
+    bool OnMainCloseQuery() override { return true; }
+};
+
+TEST(MainWindow, FrameWindowsLiveInItsAreaAndCloseByTheirListener)
+{
+    test::EnsureQtApp();
+    // Without a main window a frame is a top-level window.
+    std::unique_ptr<ui::IWindow> alone = ui::CreateFrameWindow(u"alone", 200, 100);
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(static_cast<QWidget*>(alone->GetNativeHandle())->parentWidget(), nullptr);
+    alone.reset();
+
+    std::unique_ptr<ui::IMainWindow> main = ui::CreateMainWindow(u"Porosa");
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(ui::GetMainWindow(), main.get());
+    main->Show(true);
+    std::unique_ptr<ui::IWindow> first = ui::CreateFrameWindow(u"first", 300, 200);
+    std::unique_ptr<ui::IWindow> second = ui::CreateFrameWindow(u"second", 300, 200);
+    first->Show(true);
+    second->Show(true);
+    auto* inner = static_cast<QWidget*>(first->GetNativeHandle());
+    ASSERT_NE(qobject_cast<QMdiSubWindow*>(inner->parentWidget()), nullptr);
+    main->ActivateChild(first->GetNativeHandle());
+    ui::ProcessEvents();
+    const std::vector<void*> children = main->GetChildrenByStacking();
+    ASSERT_EQ(children.size(), 2u);
+    EXPECT_EQ(children.front(), first->GetNativeHandle());
+    EXPECT_EQ(main->GetActiveChild(), first->GetNativeHandle());
+    EXPECT_EQ(main->GetChildTitle(second->GetNativeHandle()), CStr(u"second"));
+
+    // The child's close box asks the frame's listener; a refusal keeps it.
+    CCloseRecorder recorder;
+    first->SetListener(&recorder);
+    recorder.allow = false;
+    inner->parentWidget()->close();
+    EXPECT_EQ(recorder.queries, 1);
+    EXPECT_TRUE(first->IsVisible());
+    recorder.allow = true;
+    inner->parentWidget()->close();
+    EXPECT_FALSE(first->IsVisible());
+    EXPECT_EQ(main->GetChildrenByStacking().size(), 1u);
+    first->SetListener(nullptr);
+    first.reset();
+    second.reset();
+    main.reset();
+    EXPECT_EQ(ui::GetMainWindow(), nullptr);
+    ui::ProcessEvents();
+}
+
+TEST(MainWindow, MenuItemsReachTheListenerWithTheirIds)
+{
+    test::EnsureQtApp();
+    std::unique_ptr<ui::IMainWindow> main = ui::CreateMainWindow(u"Porosa");
+    CMainListener listener;
+    ui::SMenuNode file;
+    file.text = u"&File";
+    ui::SMenuNode open;
+    open.id = 1035;
+    open.text = u"&Open";
+    ui::SMenuNode save;
+    save.id = 1002;
+    save.text = u"&Save";
+    save.enabled = false;
+    file.children = {open, save};
+    listener.bar.children = {file};
+    main->SetListener(&listener);
+    main->SetMenuBar(listener.bar);
+    auto* widget = static_cast<QWidget*>(main->GetNativeHandle());
+    QMenuBar* bar = widget->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QMenu* menu = bar->actions().front()->menu();
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    EXPECT_EQ(listener.openings, 1);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_FALSE(menu->actions()[1]->isEnabled());
+    menu->actions()[0]->trigger();
+    EXPECT_EQ(listener.commands, std::vector<unsigned>{1035});
+    main->SetListener(nullptr);
+}
+
+TEST(MainWindow, SplashNeedsAReadablePictureAndAClickClosesIt)
+{
+    test::EnsureQtApp();
+    test::TempDir dir;
+    EXPECT_FALSE(ui::RunSplashPicture(dir.File("none.gif"), nullptr));
+    // A one-frame picture (1 x 1 pixel) stays until it is clicked.
+    static const unsigned char gif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00,
+                                        0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x21, 0xF9, 0x04, 0x00, 0x00,
+                                        0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00,
+                                        0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
+    test::WriteFileBytes(dir.File("splash.gif"), std::string(reinterpret_cast<const char*>(gif), sizeof(gif)));
+    bool clicked = false;
+    QTimer::singleShot(50, [&]() {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(0, 0), QPointF(0, 0), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(modal, &press);
+        clicked = true;
+    });
+    EXPECT_TRUE(ui::RunSplashPicture(dir.File("splash.gif"), nullptr));
+    EXPECT_TRUE(clicked);
+}
+
+} // namespace

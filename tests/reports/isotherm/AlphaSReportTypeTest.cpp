@@ -1,0 +1,289 @@
+// The alpha-s report type: the comparison with a reference isotherm, its
+// surface area by the published method, the options record with its older
+// versions, and the items it writes.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <vector>
+
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/GAD.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/isotherm/CAlphaSReportType.h"
+#include "reports/isotherm/IsothermReportTypes.h"
+
+namespace {
+
+std::unique_ptr<GAD> MakeSet(const std::vector<std::pair<double, double>>& points, double k1 = 0.0015468)
+{
+    auto set = std::make_unique<GAD>(nullptr);
+    CReportPointTable table;
+    for (const auto& [p, q] : points) {
+        SReportPoint row;
+        row.values[SReportPoint::kRelative] = p;
+        row.values[SReportPoint::kAdsorbed] = q;
+        table.AddRow(row);
+    }
+    table.SetAdsorptionCount(static_cast<std::uint16_t>(points.size()));
+    set->CopyPoints(table);
+    set->SetCounts(static_cast<std::uint16_t>(points.size()), 0);
+    set->SetDensityConversionFactor(k1);
+    return set;
+}
+
+// A reference isotherm of BET shape (C = 100), normalised to 1 at 0.4.
+double ReferenceShape(double p) { return 100.0 * p / ((1.0 - p) * (1.0 + 99.0 * p)); }
+
+std::vector<double> ReferencePressures()
+{
+    std::vector<double> ps;
+    for (int i = 1; i <= 16; ++i)
+        ps.push_back(0.05 * i);
+    return ps;
+}
+
+void SetReference(CAlphaSReportType& type)
+{
+    type.referenceTable.clear();
+    for (double p : ReferencePressures())
+        type.referenceTable.emplace_back(p, ReferenceShape(p) / ReferenceShape(0.4));
+}
+
+std::vector<CStr> LabelTexts(CReportTableData& table)
+{
+    std::vector<CStr> texts;
+    STableColumnInfo* column = table.GetColumn(0);
+    for (std::size_t r = 0; column && r < column->GetRowCount(); ++r)
+        texts.push_back(column->GetCellText(r));
+    return texts;
+}
+
+} // namespace
+
+TEST(AlphaSReportType, FreshTypeHasItsDefaultsAndIsInstalled)
+{
+    CAlphaSReportType type;
+    ASSERT_EQ(type.referenceTable.size(), 1u);
+    EXPECT_EQ(type.referenceTable[0], CKVPoint(1e-9, 1e-4));
+    EXPECT_DOUBLE_EQ(type.lowerBound, 0.2);
+    EXPECT_DOUBLE_EQ(type.upperBound, 0.4);
+    EXPECT_DOUBLE_EQ(type.referenceArea, 0.0);
+    EXPECT_EQ(type.tabular, 1);
+    EXPECT_EQ(type.plotSwitch, 1);
+    InstallIsothermReportTypes();
+    EXPECT_NE(dynamic_cast<CAlphaSReportType*>(MakeGasAdsReportType(ReportID::kAlphaS).get()), nullptr);
+}
+
+TEST(AlphaSReportType, AreaFollowsThePublishedMethod)
+{
+    // n = b alpha_s(p): slope b; S = S_ref b / n_ref(0.4). With b = 30,
+    // S_ref = 50 m2/g and n_ref(0.4) = 12 cm3/g STP: S = 125 m2/g.
+    CAlphaSReportType type;
+    SetReference(type);
+    type.SetAlphaSRange(0.5, 1.5);
+    type.referenceArea = 50.0;
+    type.referenceQuantityAt04 = 12.0;
+    const double b = 30.0;
+    std::vector<std::pair<double, double>> points;
+    for (double p : ReferencePressures())
+        points.emplace_back(p, b * ReferenceShape(p) / ReferenceShape(0.4));
+    GADList list;
+    list.Add(MakeSet(points));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    EXPECT_NEAR(type.GetFit().slope, b, 1e-9);
+    double area = 0.0;
+    ASSERT_TRUE(type.GetAlphaSSurfaceArea(area));
+    EXPECT_NEAR(area, 50.0 * b / 12.0, 1e-8);
+
+    // A sample of the reference's shape but another size keeps its own
+    // area (twice the quantities, twice the area).
+    for (auto& pt : points)
+        pt.second *= 2.0;
+    list.RemoveAll();
+    list.Add(MakeSet(points));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    ASSERT_TRUE(type.GetAlphaSSurfaceArea(area));
+    EXPECT_NEAR(area, 2.0 * 50.0 * b / 12.0, 1e-8);
+
+    // Without the reference's quantity at 0.4 there is no area, and the
+    // result rows say why.
+    type.referenceQuantityAt04 = 0.0;
+    EXPECT_FALSE(type.GetAlphaSSurfaceArea(area));
+    CReportModel model;
+    CReportTypeData report;
+    type.DoReport(0, model, report, list, nullptr);
+    auto* results = dynamic_cast<CReportTableData*>(report.GetItemList().Nodes().front().element);
+    ASSERT_NE(results, nullptr);
+    STableColumnInfo* values = results->GetColumn(1);
+    const std::vector<CStr> labels = LabelTexts(*results);
+    const auto row = std::find(labels.begin(), labels.end(), CStr(8153)) - labels.begin();
+    ASSERT_LT(static_cast<std::size_t>(row), labels.size());
+    EXPECT_EQ(values->GetCellText(static_cast<std::size_t>(row)), CStr(8155));
+}
+
+TEST(AlphaSReportType, PointsOutsideTheReferenceSpanAreNotCompared)
+{
+    CAlphaSReportType type;
+    type.referenceTable = {CKVPoint(0.1, 0.5), CKVPoint(0.4, 1.0), CKVPoint(0.8, 2.0)};
+    GADList list;
+    list.Add(MakeSet({{0.85, 10.0}, {0.9, 12.0}}));
+    EXPECT_FALSE(type.DoInitReport(list, 1));
+    EXPECT_EQ(type.GetAlphaSPoints(), (std::vector<CKVPoint>{CKVPoint(-1, -1), CKVPoint(-1, -1)}));
+    EXPECT_EQ(type.GetInReference(), (std::vector<std::int16_t>{0, 0}));
+    EXPECT_EQ(type.GetInFit(), (std::vector<std::int16_t>{0, 0}));
+    const auto& errors = type.GetErrors();
+    EXPECT_NE(std::find(errors.begin(), errors.end(), CStr(7306)), errors.end());
+    EXPECT_FALSE(type.GetFit().valid);
+}
+
+TEST(AlphaSReportType, SampleQuantityAtPointFour)
+{
+    struct SCase {
+        std::vector<std::pair<double, double>> points;
+        bool found;
+        double quantity;
+    };
+    const SCase cases[] = {
+        {{{0.3, 10.0}, {0.5, 20.0}}, true, 15.0},
+        {{{0.45, 10.0}, {0.5, 20.0}}, false, 0.0},
+        {{{0.4, 11.0}, {0.5, 20.0}}, true, 11.0},
+        {{{0.1, 5.0}, {0.2, 6.0}}, false, 0.0},
+    };
+    for (const SCase& c : cases) {
+        CAlphaSReportType type;
+        auto set = MakeSet(c.points);
+        type.CalculateAlphaS(set.get());
+        double q = 0.0;
+        EXPECT_EQ(type.GetSampleQuantityAt04(q), c.found);
+        if (c.found) {
+            EXPECT_DOUBLE_EQ(q, c.quantity);
+        }
+    }
+}
+
+namespace {
+
+// An older record body (versions 3 to 5 share this layout): the old head
+// below 5, one reference point, the window, the range, both switches, plot
+// settings, the name and the reference area.
+std::string OldRecord(std::uint8_t version, double lower, double upper)
+{
+    CAlphaSReportType source;
+    std::ostringstream os;
+    os.put(static_cast<char>(version));
+    if (version < 5)
+        os << std::string(168, '\0');
+    const std::uint16_t count = 1;
+    os.write(reinterpret_cast<const char*>(&count), 2);
+    CKVPoint(0.1, 0.5).Write(os);
+    os.write(reinterpret_cast<const char*>(&lower), 8);
+    os.write(reinterpret_cast<const char*>(&upper), 8);
+    source.GetPressureRange().Write(os);
+    const std::int16_t on = 1;
+    os.write(reinterpret_cast<const char*>(&on), 2);
+    os.write(reinterpret_cast<const char*>(&on), 2);
+    source.plot.Write(os);
+    CStr(u"carbon").Write(os);
+    const double area = 20.0;
+    os.write(reinterpret_cast<const char*>(&area), 8);
+    return os.str();
+}
+
+} // namespace
+
+TEST(AlphaSReportType, RecordVersions)
+{
+    struct SCase {
+        std::uint8_t version;
+        double lower, upper;
+    };
+    const SCase cases[] = {{3, 0.2, 0.4}, {4, 0.0, 1000.0}, {5, 0.0, 1000.0}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(int(c.version));
+        std::istringstream is(OldRecord(c.version, 0.0, 1000.0));
+        CAlphaSReportType type;
+        type.referenceQuantityAt04 = 3.0;
+        ASSERT_TRUE(type.Read(is));
+        EXPECT_DOUBLE_EQ(type.lowerBound, c.lower);
+        EXPECT_DOUBLE_EQ(type.upperBound, c.upper);
+        EXPECT_DOUBLE_EQ(type.referenceArea, 20.0);
+        EXPECT_DOUBLE_EQ(type.referenceQuantityAt04, 0.0); // not known in older records
+        EXPECT_EQ(type.referenceName, CStr(u"carbon"));
+    }
+
+    CAlphaSReportType type;
+    SetReference(type);
+    type.referenceArea = 50.0;
+    type.referenceQuantityAt04 = 12.0;
+    type.referenceName = CStr(u"silica");
+    std::stringstream stream;
+    ASSERT_TRUE(type.Write(stream));
+    EXPECT_EQ(stream.str().size(), type.GetSize());
+    CAlphaSReportType back;
+    ASSERT_TRUE(back.Read(stream));
+    EXPECT_EQ(back.referenceTable, type.referenceTable);
+    EXPECT_DOUBLE_EQ(back.referenceQuantityAt04, 12.0);
+    EXPECT_EQ(back.referenceName, CStr(u"silica"));
+}
+
+TEST(AlphaSReportType, OutputRowsAndCurvesFollowTheFit)
+{
+    CAlphaSReportType type;
+    SetReference(type);
+    type.SetAlphaSRange(0.5, 1.5);
+    std::vector<std::pair<double, double>> points;
+    for (double p : ReferencePressures())
+        points.emplace_back(p, 30.0 * ReferenceShape(p) / ReferenceShape(0.4));
+    GADList list;
+    list.Add(MakeSet(points));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+
+    // No reference area: no area row.
+    CReportModel model;
+    CReportTypeData report;
+    type.DoReport(0, model, report, list, nullptr);
+    auto* results = dynamic_cast<CReportTableData*>(report.GetItemList().Nodes().front().element);
+    ASSERT_NE(results, nullptr);
+    const std::vector<CStr> labels = LabelTexts(*results);
+    EXPECT_EQ(std::find(labels.begin(), labels.end(), CStr(8153)), labels.end());
+    EXPECT_NE(std::find(labels.begin(), labels.end(), CStr(8154)), labels.end());
+
+    CReportTypeData plot;
+    auto* graph = dynamic_cast<CReportGraphData*>(type.DoReport(1, model, plot, list, nullptr));
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(graph->GetCurveCount(), 1u);
+    EXPECT_NE(graph->GetCurveAt(0)->fit, nullptr);
+    EXPECT_NE(graph->GetCurveAt(0)->chained, nullptr);
+
+    // A window holding one point: the fit is invalid and only the non-fit
+    // curve is drawn, without a fit line.
+    type.SetAlphaSRange(0.99, 1.01);
+    CReportTypeData invalid;
+    graph = dynamic_cast<CReportGraphData*>(type.DoReport(1, model, invalid, list, nullptr));
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(graph->GetCurveCount(), 1u);
+    EXPECT_EQ(graph->GetCurveAt(0)->fit, nullptr);
+    EXPECT_EQ(graph->GetCurveAt(0)->chained, nullptr);
+}
+
+TEST(AlphaSReportType, OptionsListingOfAFreshType)
+{
+    CAlphaSReportType type;
+    CReportModel model;
+    CReportTypeData report;
+    auto* table = dynamic_cast<CReportTableData*>(type.AddOptionsTable(&report, &model, nullptr, nullptr));
+    ASSERT_NE(table, nullptr);
+    const std::vector<CStr> labels = LabelTexts(*table);
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.front(), CStr(7310));
+    EXPECT_TRUE(table->GetColumn(1)->GetCellText(0).IsEmpty());
+    // The reference quantity at 0.4 is listed as not known.
+    const auto row = std::find(labels.begin(), labels.end(), CStr(7319)) - labels.begin();
+    ASSERT_LT(static_cast<std::size_t>(row), labels.size());
+    EXPECT_EQ(table->GetColumn(1)->GetCellText(static_cast<std::size_t>(row)), CStr(8155));
+}

@@ -1,0 +1,199 @@
+// The heat-of-adsorption report: the inverse interpolation of the
+// isotherms, the isosteres and their fits against Langmuir isotherms with a
+// known heat, and the document it makes.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "foundation/CFormat.h"
+#include "reports/framework/CReportDest.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/GAD.h"
+#include "reports/isotherm/CHOAReport.h"
+
+namespace {
+
+constexpr double kR = 0.00831441; // kJ/(mol K)
+
+// n = nm K p / (1 + K p), K = K0 exp(q / RT): the isosteric heat is q at
+// every coverage.
+std::vector<std::pair<double, double>> Langmuir(double T, double q, double nm = 100.0, double K0 = 1e-6)
+{
+    const double K = K0 * std::exp(q / (kR * T));
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i <= 120; ++i) {
+        const double p = 1e-4 * std::pow(10.0, i * 7.0 / 120.0);
+        points.emplace_back(p, nm * K * p / (1.0 + K * p));
+    }
+    return points;
+}
+
+struct SFakeSample {
+    double temperature = 77.0;
+    std::vector<std::pair<double, double>> points;
+    IHOAEditor::ELoad load = IHOAEditor::kLoaded;
+    std::vector<bool> ticks;
+};
+
+class FakeEditor : public IHOAEditor {
+public:
+    std::size_t GetSampleCount() const override { return samples.size(); }
+    CFileSpec GetSampleFile(std::size_t i) const override
+    {
+        return CFileSpec((FormatFromText(u"/data/hoa/s%d.SMP") % static_cast<int>(i)).Str());
+    }
+    double GetBathTemperature(std::size_t i) const override { return samples[i].temperature; }
+    std::size_t GetQuantityCount() const override { return quantities.size(); }
+    double GetQuantity(std::size_t j) const override { return quantities[j]; }
+    bool IsTicked(std::size_t i, std::size_t j) const override
+    {
+        return samples[i].ticks.empty() || (j < samples[i].ticks.size() && samples[i].ticks[j]);
+    }
+    bool GetOutputSwitch(int k) const override { return outputs[static_cast<std::size_t>(k)]; }
+    const CReportDest& GetDestination() const override { return destination; }
+    SHOAHeaderSettings GetHeaderSettings() const override { return {}; }
+    ELoad LoadDataSet(const CFileSpec& file, GAD& set, CStr& detail) override
+    {
+        (void)detail;
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            if (!(GetSampleFile(i).GetFullPath() == file.GetFullPath()))
+                continue;
+            if (samples[i].load != kLoaded)
+                return samples[i].load;
+            CReportPointTable table;
+            for (const auto& [p, n] : samples[i].points) {
+                SReportPoint row;
+                row.values[SReportPoint::kCorrected] = p;
+                row.values[SReportPoint::kAdsorbed] = n;
+                table.AddRow(row);
+            }
+            table.SetAdsorptionCount(static_cast<std::uint16_t>(samples[i].points.size()));
+            set.CopyPoints(table);
+            set.SetCounts(static_cast<std::uint16_t>(samples[i].points.size()), 0);
+            return kLoaded;
+        }
+        return kMissing;
+    }
+    void ShowError(const CStr& text, bool ownerEditor) override
+    {
+        (void)ownerEditor;
+        errors.push_back(text);
+    }
+
+    std::vector<SFakeSample> samples;
+    std::vector<double> quantities;
+    std::array<bool, 3> outputs{true, true, true};
+    CReportDest destination;
+    std::vector<CStr> errors;
+};
+
+} // namespace
+
+TEST(HOAReport, PressuresAtQuantitiesFollowTheIsotherm)
+{
+    const std::vector<double> p = {1.0, 2.0, 4.0, 8.0};
+    const std::vector<double> n = {10.0, 20.0, 30.0, 40.0};
+    std::vector<double> found;
+    // Below the first point: 0, and the search goes on; above the last: stop.
+    EXPECT_EQ(FindPressuresAtQuantities(p, n, {5.0, 10.0, 25.0, 50.0, 30.0}, found), 3u);
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_DOUBLE_EQ(found[0], 0.0);
+    EXPECT_NEAR(found[1], 1.0, 1e-6);
+    EXPECT_GT(found[2], 2.0);
+    EXPECT_LT(found[2], 4.0);
+}
+
+TEST(HOAReport, LangmuirIsothermsGiveBackTheirHeat)
+{
+    const double q = 12.0; // kJ/mol
+    FakeEditor editor;
+    for (double T : {77.0, 87.0, 97.0})
+        editor.samples.push_back({T, Langmuir(T, q), IHOAEditor::kLoaded, {}});
+    editor.quantities = {20.0, 40.0, 60.0, 80.0};
+    CHOAReport report(editor);
+    ASSERT_TRUE(report.Calculate());
+    ASSERT_EQ(report.GetIsosteres().size(), 4u);
+    for (const CHOAIsostere& iso : report.GetIsosteres()) {
+        SCOPED_TRACE(iso.quantity);
+        EXPECT_EQ(iso.points.size(), 3u);
+        EXPECT_NEAR(iso.GetHeatOfAdsorption(), q, 0.01);
+    }
+    EXPECT_TRUE(report.GetProblems().empty());
+
+    // A lone isostere (two samples, one quantity) is fitted too.
+    FakeEditor two;
+    for (double T : {77.0, 87.0})
+        two.samples.push_back({T, Langmuir(T, q), IHOAEditor::kLoaded, {}});
+    two.quantities = {50.0};
+    CHOAReport lone(two);
+    ASSERT_TRUE(lone.Calculate());
+    ASSERT_EQ(lone.GetIsosteres().size(), 1u);
+    EXPECT_NEAR(lone.GetIsosteres()[0].GetHeatOfAdsorption(), q, 0.01);
+}
+
+TEST(HOAReport, IsosteresNeedTwoSamplesAndTwoPoints)
+{
+    const double q = 10.0;
+    FakeEditor editor;
+    // Quantities not in ascending order: 5 lies below the second sample's
+    // first point, so that isostere keeps a single point and is removed.
+    editor.quantities = {40.0, 5.0, 60.0, 70.0};
+    auto low = Langmuir(77.0, q);
+    auto high = Langmuir(87.0, q);
+    high.erase(std::remove_if(high.begin(), high.end(), [](const auto& pt) { return pt.second < 10.0; }),
+               high.end());
+    editor.samples.push_back({77.0, low, IHOAEditor::kLoaded, {true, true, true, true}});
+    editor.samples.push_back({87.0, high, IHOAEditor::kLoaded, {true, true, true, false}});
+    CHOAReport report(editor);
+    ASSERT_TRUE(report.Calculate());
+    // 70 is ticked for one sample only: no isostere, and the other
+    // quantities keep their pressures.
+    ASSERT_EQ(report.GetIsosteres().size(), 2u);
+    EXPECT_DOUBLE_EQ(report.GetIsosteres()[0].quantity, 40.0);
+    EXPECT_DOUBLE_EQ(report.GetIsosteres()[1].quantity, 60.0);
+    for (const CHOAIsostere& iso : report.GetIsosteres())
+        EXPECT_NEAR(iso.GetHeatOfAdsorption(), q, 0.01);
+}
+
+TEST(HOAReport, SkippedSamplesAreListedFirstInTheDocument)
+{
+    const double q = 10.0;
+    FakeEditor editor;
+    editor.quantities = {30.0, 50.0};
+    editor.samples.push_back({77.0, Langmuir(77.0, q), IHOAEditor::kLoaded, {}});
+    editor.samples.push_back({87.0, Langmuir(87.0, q), IHOAEditor::kLoaded, {}});
+    editor.samples.push_back({97.0, {}, IHOAEditor::kMissing, {}});
+    CHOAReport report(editor);
+    ASSERT_TRUE(report.Calculate());
+    ASSERT_EQ(report.GetProblems().size(), 1u);
+    EXPECT_EQ(report.GetProblems()[0], (FormatFromResource(7198) % CStr(u"/data/hoa/s2.SMP")).Str());
+
+    std::shared_ptr<CReportModel> document = report.BuildDocument();
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->GetReportCount(), 4u);
+    EXPECT_EQ(document->GetReportAt(0)->GetName(), CStr(7202));
+    EXPECT_EQ(document->GetReportAt(1)->GetName(), CStr(7160));
+    EXPECT_EQ(document->GetTitle(), CStr(7159)); // screen
+
+    editor.destination.SetDestination(1); // printer: no title
+    editor.outputs = {false, false, false};
+    document = report.BuildDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(document->GetTitle().IsEmpty());
+    EXPECT_EQ(document->GetReportCount(), 1u); // only the problem list
+}
+
+TEST(HOAReport, NoIsostereOrTooFewSamplesFail)
+{
+    FakeEditor editor;
+    editor.quantities = {30.0};
+    editor.samples.push_back({77.0, Langmuir(77.0, 10.0), IHOAEditor::kLoaded, {}});
+    CHOAReport one(editor);
+    EXPECT_FALSE(one.Calculate());
+    ASSERT_EQ(editor.errors.size(), 1u);
+    EXPECT_EQ(editor.errors[0], CStr(7196));
+}

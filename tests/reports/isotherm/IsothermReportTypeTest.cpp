@@ -1,0 +1,755 @@
+// The isotherm report type: its stored options, the calculation over the
+// data sets of a run, the tabular report and the graphs it writes into the
+// report document, and its plausibility checks.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
+#include "foundation/QuantityTypes.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportOptions.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/CurveStyles.h"
+#include "reports/framework/GAD.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/ReportTableBuilders.h"
+#include "reports/isotherm/CIsothermReportType.h"
+#include "reports/isotherm/IsothermReportTypes.h"
+
+namespace {
+
+struct SPt {
+    double p;   // relative pressure
+    double q;   // quantity adsorbed, cm3/g STP
+};
+
+// A sample whose report options hold an isotherm report type; its points
+// are (relative pressure, quantity) rows, absolute pressure p x 760.
+class IsoSample : public IReportSample {
+public:
+    IsoSample(const CReportListBase& prototypes, const char16_t* path) : m_options(&prototypes), m_path(CStr(path)) {}
+
+    CFileSpec GetFileSpec() const override { return m_path; }
+    CReportOptionsBase* GetReportOptions() const override { return &m_options; }
+    int BuildDataSet(GAD&) override { return 0; }
+    CStr GetDataProblemText(int) const override { return CStr(); }
+    CStr GetIdentificationText() const override { return CStr(u"id"); }
+    std::size_t GetCollectedPointCount() const override { return 0; }
+    void SetCollectedPointExcluded(std::size_t, std::uint16_t, bool) override {}
+    bool GetCompressibility(double, double t, double& z, double& used) const override
+    {
+        z = 1.0;
+        used = t;
+        return true;
+    }
+    bool GetFreeSpaces(double& a, double& b) const override
+    {
+        a = ambient, b = analysis;
+        return ambient > 0.0;
+    }
+    std::vector<double> GetSaturationReadings() const override { return readings; }
+    bool GetSaturationPressureLimits(double& lo, double& hi) const override
+    {
+        lo = 700.0, hi = 800.0;
+        return true;
+    }
+    bool GetSubsetOptionFlag(int flag) const override { return flag == 8203 && noFreeSpaceCheck; }
+
+    double ambient = 0.0, analysis = 0.0;
+    std::vector<double> readings;
+    bool noFreeSpaceCheck = false;
+
+    CIsothermReportType& Own() const
+    {
+        return *dynamic_cast<CIsothermReportType*>(m_options.GetReportList().FindReport(102));
+    }
+
+    mutable CGasAdsReportOpt m_options;
+    CFileSpec m_path;
+};
+
+std::unique_ptr<GAD> MakeSet(IReportSample* sample, const std::vector<SPt>& pts, std::uint16_t ads,
+                             std::uint16_t des)
+{
+    auto set = std::make_unique<GAD>(sample);
+    CReportPointTable table;
+    for (const SPt& pt : pts) {
+        SReportPoint row;
+        row.values[SReportPoint::kRelative] = pt.p;
+        row.values[SReportPoint::kCorrected] = pt.p * 760.0;
+        row.values[SReportPoint::kAdsorbed] = pt.q;
+        table.AddRow(row);
+    }
+    table.SetAdsorptionCount(ads);
+    set->CopyPoints(table);
+    set->SetCounts(ads, des);
+    set->SetAnalysisTemperature(77.35);
+    return set;
+}
+
+class IsothermReport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_prototypes.SetOwning(true);
+        m_prototypes.Add(new CIsothermReportType());
+    }
+
+    IsoSample& NewSample(const char16_t* path)
+    {
+        m_samples.push_back(std::make_unique<IsoSample>(m_prototypes, path));
+        return *m_samples.back();
+    }
+    // Runs the protocol the way a report run does; gives the items added.
+    std::vector<CReportDataItemBase*> Run(CIsothermReportType& type, GADList& list)
+    {
+        std::vector<CReportDataItemBase*> out;
+        CReportTypeData* report = m_model.AddReportTypeData(type.GetName());
+        const bool ok = type.DoInitReport(list, type.GetUsedSampleCount(list));
+        CReportDataItemBase* previous = nullptr;
+        const unsigned count = ok ? type.GetItemCount() : 1;
+        for (unsigned k = 0; k < count; ++k) {
+            previous = type.DoReport(k, m_model, *report, list, previous);
+            out.push_back(previous);
+        }
+        return out;
+    }
+
+    CReportListBase m_prototypes;
+    std::vector<std::unique_ptr<IsoSample>> m_samples;
+    CReportModel m_model;
+};
+
+const std::vector<SPt> kIsotherm = {{0.05, 10}, {0.1, 12}, {0.2, 14}, {0.3, 16}, {0.2, 15}, {0.1, 13}};
+
+std::string Utf8(const CStr& s) { return s.ToUtf8(); }
+
+// ---------------------------------------------------------------- options
+
+TEST(IsothermOptions, DefaultsAndStoredFormRoundTrip)
+{
+    CIsothermReportType type;
+    EXPECT_EQ(type.GetReportId(), 102);
+    EXPECT_EQ(type.GetSubsetType(), 313);
+    EXPECT_EQ(type.GetEditorTemplateId(), 5159);
+    EXPECT_EQ(Utf8(type.GetClassText()), "IsothermReportType");
+    EXPECT_EQ(type.tableColumns[0], 1);
+    EXPECT_EQ(type.tableColumns[1], 0);
+    EXPECT_EQ(type.basis, 0);
+    for (std::int16_t s : type.items)
+        EXPECT_EQ(s, 1);
+    EXPECT_FALSE(type.WantsOverlaySamples());
+
+    type.basis = kIsoPerEnteredArea;
+    type.enteredArea = 123.5;
+    type.items[kIsoWeightPercent] = 0;
+    type.branches[kIsoDesorption] = 0;
+    type.plots[2].overlays = 1;
+    type.plots[2].xAuto = 0;
+    type.plots[2].maximum.x = 555.0;
+    type.m_molWeight = 39.95;
+    std::ostringstream os;
+    ASSERT_TRUE(type.Write(os));
+    EXPECT_EQ(os.str().size(), type.GetSize());
+
+    CIsothermReportType back;
+    std::istringstream is(os.str());
+    ASSERT_TRUE(back.Read(is));
+    EXPECT_EQ(back.basis, kIsoPerEnteredArea);
+    EXPECT_DOUBLE_EQ(back.enteredArea, 123.5);
+    EXPECT_EQ(back.items[kIsoWeightPercent], 0);
+    EXPECT_EQ(back.branches[kIsoDesorption], 0);
+    EXPECT_EQ(back.plots[2].overlays, 1);
+    EXPECT_DOUBLE_EQ(back.plots[2].maximum.x, 555.0);
+    EXPECT_DOUBLE_EQ(back.GetMolecularWeightOption(), 39.95);
+    EXPECT_TRUE(back.WantsOverlaySamples());
+    EXPECT_FALSE(back.IsFromOldVersion());
+}
+
+// A record of an older version: version byte, the old report-type head
+// (168 bytes), then the body the caller writes.
+std::string OldRecord(std::uint8_t version, const std::function<void(std::ostream&)>& body)
+{
+    std::ostringstream os;
+    bin::Write(os, version);
+    os << std::string(168, '\0');
+    body(os);
+    return os.str();
+}
+
+TEST(IsothermOptions, VersionOneScaleWordPicksTheLogarithmicGraph)
+{
+    for (std::int16_t scale : {std::int16_t{0}, std::int16_t{1}}) {
+        SCOPED_TRACE(scale);
+        CPlotData linear;
+        linear.xAuto = 0;
+        linear.minimum.x = 0.01;
+        const std::string record = OldRecord(1, [&](std::ostream& os) {
+            bin::Write(os, scale);
+            linear.Write(os);
+            bin::Write(os, std::int16_t{1});
+            bin::Write(os, std::int16_t{0}); // branches
+            bin::Write(os, std::int16_t{1}); // tabular
+            bin::Write(os, std::int16_t{1}); // linear relative graph
+        });
+        CIsothermReportType type;
+        std::istringstream is(record);
+        ASSERT_TRUE(type.Read(is));
+        EXPECT_EQ(type.branches[kIsoDesorption], 0);
+        EXPECT_TRUE(type.IsFromOldVersion());
+        if (scale == 0) {
+            EXPECT_EQ(type.items[kIsoLinearRelative], 0);
+            EXPECT_EQ(type.items[kIsoLogRelative], 1);
+            EXPECT_EQ(type.plots[1].xAuto, 0);
+            EXPECT_DOUBLE_EQ(type.plots[1].minimum.x, 0.01);
+        } else {
+            EXPECT_EQ(type.items[kIsoLinearRelative], 1);
+            EXPECT_EQ(type.items[kIsoLogRelative], 0);
+            EXPECT_EQ(type.plots[1].xAuto, 1);
+        }
+    }
+}
+
+TEST(IsothermOptions, OldVersionFlagFollowsTheStoredVersion)
+{
+    // Versions 5 and 6 share the body layout; only the flag differs.
+    for (std::uint8_t version : {std::uint8_t{5}, std::uint8_t{6}}) {
+        CIsothermReportType source;
+        std::ostringstream body;
+        source.WriteBody(body);
+        const std::string record = OldRecord(version, [&](std::ostream& os) { os << body.str(); });
+        CIsothermReportType type;
+        std::istringstream is(record);
+        ASSERT_TRUE(type.Read(is)) << int(version);
+        EXPECT_EQ(type.IsFromOldVersion(), version < 6);
+    }
+}
+
+TEST(IsothermOptions, ElapsedMinutes)
+{
+    EXPECT_EQ(Utf8(FormatElapsedMinutes(0)), "");
+    EXPECT_EQ(Utf8(FormatElapsedMinutes(5)), "00:05");
+    EXPECT_EQ(Utf8(FormatElapsedMinutes(125)), "02:05");
+}
+
+TEST(IsothermOptions, InstalledInTheReportList)
+{
+    InstallIsothermReportTypes();
+    auto type = MakeGasAdsReportType(ReportID::kIsotherm);
+    EXPECT_NE(dynamic_cast<CIsothermReportType*>(type.get()), nullptr);
+    for (std::uint16_t id : {ReportID::kIsotherm, ReportID::kOptions, ReportID::kSampleLog, ReportID::kValidation,
+                             ReportID::kReferenceIsotherm}) {
+        EXPECT_EQ(MakeGasAdsReportType(id)->GetReportId(), id);
+        EXPECT_EQ(dynamic_cast<CStandInReportType*>(MakeGasAdsReportType(id).get()), nullptr) << id;
+    }
+    // Put the stand-ins back for the other tests of this program.
+    for (std::uint16_t id : {ReportID::kIsotherm, ReportID::kOptions, ReportID::kSampleLog, ReportID::kValidation,
+                             ReportID::kReferenceIsotherm})
+        SetGasAdsReportTypeFactory(id, nullptr);
+}
+
+// ---------------------------------------------------------------- calculation
+
+TEST_F(IsothermReport, DesorptionAloneNeedsTwoPointsForAGraph)
+{
+    for (std::uint16_t des : {std::uint16_t{1}, std::uint16_t{2}}) {
+        IsoSample& s = NewSample(u"/d/a.SMP");
+        std::vector<SPt> pts = {{0.1, 10}, {0.2, 12}, {0.3, 14}};
+        if (des == 2)
+            pts.push_back({0.15, 12.5});
+        GADList list;
+        list.Add(MakeSet(&s, pts, 3, des));
+        CIsothermReportType type;
+        type.branches[kIsoAdsorption] = 0;
+        ASSERT_TRUE(type.DoInitReport(list, 1));
+        EXPECT_EQ(type.GraphsPossible(), des == 2) << des;
+        // Without a branch to draw the graph items are dropped and the error item says why.
+        const bool hasError = type.HasErrors();
+        EXPECT_EQ(type.GetItemCount(), (des == 2 ? 6u : 1u) + (hasError ? 1u : 0u));
+        if (des == 1) {
+            const auto& errors = type.GetErrors();
+            EXPECT_EQ(Utf8(errors.back()).substr(0, 5), "1055-");
+        }
+    }
+}
+
+TEST_F(IsothermReport, MainDataSetWithoutPointsFailsAndOverlayWithoutPointsIsSkipped)
+{
+    IsoSample& s = NewSample(u"/d/a.SMP");
+    {
+        GADList list;
+        list.Add(MakeSet(&s, {}, 0, 0));
+        CIsothermReportType type;
+        EXPECT_FALSE(type.DoInitReport(list, 1));
+        EXPECT_TRUE(type.HasErrors());
+        // Its one item: the error rows and the not-generated note below them.
+        CReportModel model;
+        CReportTypeData* report = model.AddReportTypeData(u"failed");
+        auto* note = dynamic_cast<CReportTextData*>(type.DoReport(0, model, *report, list, nullptr));
+        ASSERT_NE(note, nullptr);
+        EXPECT_NE(Utf8(note->GetText()).find("not generated"), std::string::npos);
+        EXPECT_EQ(report->GetItemList().GetCount(), 2u);
+    }
+    {
+        GADList list;
+        list.Add(MakeSet(&s, kIsotherm, 4, 3));
+        list.Add(MakeSet(&NewSample(u"/d/empty.SMP"), {}, 0, 0));
+        CIsothermReportType type;
+        type.plots[0].overlays = 1;
+        ASSERT_TRUE(type.DoInitReport(list, type.GetUsedSampleCount(list)));
+        EXPECT_FALSE(type.IsSkipped(0));
+        EXPECT_TRUE(type.IsSkipped(1));
+    }
+    {
+        GADList list;
+        CIsothermReportType type;
+        EXPECT_FALSE(type.DoInitReport(list, 0));
+        EXPECT_EQ(Utf8(type.GetErrors().front()).substr(0, 5), "1056-");
+    }
+}
+
+TEST_F(IsothermReport, OverlayNotesAreRecordedOncePerFile)
+{
+    GADList list;
+    list.Add(MakeSet(&NewSample(u"/d/a.SMP"), kIsotherm, 4, 3));
+    list.Add(MakeSet(&NewSample(u"/d/b.SMP"), kIsotherm, 4, 3));
+    CIsothermReportType type;
+    type.plots[0].overlays = 1;
+    ASSERT_TRUE(type.DoInitReport(list, 2));
+    const std::size_t first = type.GetErrors().size();
+    ASSERT_TRUE(type.DoInitReport(list, 2));
+    ASSERT_TRUE(type.DoInitReport(list, 2));
+    EXPECT_EQ(type.GetErrors().size(), first);
+}
+
+// ---------------------------------------------------------------- output
+
+TEST_F(IsothermReport, ItemsAreNamedPlacedAndSized)
+{
+    IsoSample& s = NewSample(u"/d/a.SMP");
+    GADList list;
+    list.Add(MakeSet(&s, kIsotherm, 4, 3));
+    CIsothermReportType type;
+    const auto items = Run(type, list);
+    ASSERT_FALSE(type.HasErrors());
+    ASSERT_EQ(items.size(), 6u);
+    EXPECT_EQ(Utf8(type.GetItemName(0)), Utf8(CStr(5489)));
+    EXPECT_EQ(Utf8(type.GetItemName(1)), Utf8(CStr(7615)));
+    EXPECT_EQ(Utf8(type.GetItemName(5)), Utf8(CStr(8123)));
+    EXPECT_EQ(Utf8(type.GetItemName(9)), Utf8(CStr(5488)) + " Unknown");
+    EXPECT_EQ(items[0]->GetKind(), CReportDataItemBase::kTable);
+    for (std::size_t k = 1; k < items.size(); ++k) {
+        ASSERT_EQ(items[k]->GetKind(), CReportDataItemBase::kGraph);
+        EXPECT_EQ(items[k]->GetRect().bottom, 630);
+    }
+    // A graph as the first item of the document is taller.
+    CIsothermReportType graphsOnly;
+    graphsOnly.items[kIsoTabular] = 0;
+    const auto graphItems = Run(graphsOnly, list);
+    ASSERT_FALSE(graphItems.empty());
+    EXPECT_EQ(graphItems[0]->GetRect().bottom, 650);
+}
+
+TEST_F(IsothermReport, GraphAxesAndCurvesOfOneDataSet)
+{
+    IsoSample& s = NewSample(u"/d/a.SMP");
+    GADList list;
+    list.Add(MakeSet(&s, kIsotherm, 4, 3));
+    CIsothermReportType type;
+    type.plots[0].xAuto = 0;
+    type.plots[0].minimum.x = 0.9;
+    type.plots[0].maximum.x = 0.1;
+    const auto items = Run(type, list);
+    auto* linear = dynamic_cast<CReportGraphData*>(items[1]);
+    ASSERT_NE(linear, nullptr);
+    const CRSGraphAxisData* x = linear->FindAxis(1);
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->linear, 1);
+    EXPECT_DOUBLE_EQ(x->minimum, 0.1);
+    EXPECT_DOUBLE_EQ(x->maximum, 0.9);
+    ASSERT_EQ(linear->GetCurveCount(), 2u);
+    const CRSGraphCurveData* ads = linear->GetCurveAt(0);
+    const CRSGraphCurveData* des = linear->GetCurveAt(1);
+    EXPECT_EQ(Utf8(ads->GetTitle()), "a : id : " + Utf8(CStr(5506)));
+    EXPECT_EQ(Utf8(des->GetTitle()), "a : id : " + Utf8(CStr(5507)));
+    EXPECT_EQ(ads->slots[0].bound->GetLength(), 4u);
+    EXPECT_EQ(des->slots[0].bound->GetLength(), 3u);
+    // The desorption curve takes its adsorption curve's colour, greyed.
+    EXPECT_EQ(des->lineColor, static_cast<std::int32_t>(ScaleColorSaturation(GetDefaultCurveColor(0), 0.5f)));
+
+    auto* logRel = dynamic_cast<CReportGraphData*>(items[2]);
+    ASSERT_NE(logRel, nullptr);
+    EXPECT_EQ(logRel->FindAxis(1)->linear, 0);
+    auto* weight = dynamic_cast<CReportGraphData*>(items[5]);
+    ASSERT_NE(weight, nullptr);
+    EXPECT_EQ(weight->FindAxis(2)->linear, 0);
+}
+
+TEST_F(IsothermReport, OverlaidCurvesAreNamedBySampleAndChained)
+{
+    GADList list;
+    list.Add(MakeSet(&NewSample(u"/d/a.SMP"), kIsotherm, 4, 3));
+    list.Add(MakeSet(&NewSample(u"/d/b.SMP"), kIsotherm, 4, 3));
+    CIsothermReportType type;
+    type.items = {0, 1, 0, 0, 0, 0};
+    type.plots[0].overlays = 1;
+    const auto items = Run(type, list);
+    CReportGraphData* graph = nullptr;
+    for (auto* item : items)
+        if (auto* g = dynamic_cast<CReportGraphData*>(item))
+            graph = g;
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(graph->GetCurveCount(), 2u);
+    EXPECT_EQ(Utf8(graph->GetCurveAt(0)->GetTitle()), "a : id   ");
+    EXPECT_EQ(Utf8(graph->GetCurveAt(1)->GetTitle()), "b : id   ");
+    ASSERT_NE(graph->GetCurveAt(1)->chained, nullptr);
+    EXPECT_EQ(Utf8(graph->GetCurveAt(1)->chained->GetTitle()), Utf8(CStr(5507)));
+}
+
+TEST_F(IsothermReport, TabularReportAndAreaBasis)
+{
+    IsoSample& s = NewSample(u"/d/a.SMP");
+    GADList list;
+    list.Add(MakeSet(&s, kIsotherm, 4, 3));
+
+    struct Case {
+        std::uint16_t basis;
+        double area;
+        bool quantitiesShown;
+        double firstQuantity;
+    };
+    for (const Case& c : {Case{kIsoPerGram, 0.0, true, 10.0}, Case{kIsoPerEnteredArea, 50.0, true, 0.2},
+                          Case{kIsoPerEnteredArea, 0.0, false, 0.0}, Case{kIsoPerBETArea, 50.0, false, 0.0}}) {
+        SCOPED_TRACE(c.basis * 1000 + c.area);
+        s.Own().basis = c.basis;
+        s.Own().enteredArea = c.area;
+        CIsothermReportType type;
+        type.basis = c.basis;
+        type.items = {1, 0, 0, 0, 0, 0};
+        type.tableColumns[kIsoWeightColumn] = 1;
+        const auto items = Run(type, list);
+        auto* table = dynamic_cast<CReportTableData*>(items.back());
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->GetColumnCount(), 4u);
+        const auto& quantity = table->GetColumn(2)->bound->Values();
+        const auto& weight = table->GetColumn(3)->bound->Values();
+        ASSERT_EQ(quantity.size(), 6u);
+        const std::string noArea = Utf8(CStr(5483));
+        const bool noted = std::any_of(type.GetErrors().begin(), type.GetErrors().end(), [&](const CStr& e) {
+            return Utf8(e).rfind(noArea, 0) == 0 && Utf8(e).find("a.SMP") != std::string::npos;
+        });
+        EXPECT_EQ(noted, !c.quantitiesShown);
+        if (c.quantitiesShown)
+            EXPECT_NEAR(quantity[0], c.firstQuantity, 1e-12);
+        else
+            EXPECT_TRUE(std::isnan(quantity[0]));
+        // Weight percent stays the per-gram figure whatever the basis.
+        EXPECT_NEAR(weight[0], 10.0 / 22414.0 * type.GetMolecularWeightOption() * 100.0, 1e-12);
+        EXPECT_DOUBLE_EQ(table->GetColumn(0)->bound->Values()[1], 0.1);
+    }
+}
+
+TEST_F(IsothermReport, ScanningCyclesAreTitledByCycle)
+{
+    IsoSample& s = NewSample(u"/d/a.SMP");
+    // Main isotherm up to 0.9 and down, then four scanning cycles.
+    std::vector<SPt> pts = {{0.1, 1}, {0.5, 2}, {0.9, 3}, {0.5, 2.5}, {0.1, 1.5}};
+    for (int c = 0; c < 4; ++c)
+        for (SPt pt : {SPt{0.5, 2}, SPt{0.8, 2.8}, SPt{0.4, 2.2}, SPt{0.1, 1.4}})
+            pts.push_back(pt);
+    auto set = MakeSet(&s, {pts.begin(), pts.begin() + 5}, 3, 3);
+    CReportPointTable all;
+    for (const SPt& pt : pts) {
+        SReportPoint row;
+        row.values[SReportPoint::kRelative] = pt.p;
+        row.values[SReportPoint::kCorrected] = pt.p * 760.0;
+        row.values[SReportPoint::kAdsorbed] = pt.q;
+        all.AddRow(row);
+    }
+    set->FindCycles(all);
+    ASSERT_TRUE(set->HasCycles());
+    GADList list;
+    list.Add(std::move(set));
+    CIsothermReportType type;
+    type.items = {0, 1, 0, 0, 0, 0};
+    const auto items = Run(type, list);
+    auto* graph = dynamic_cast<CReportGraphData*>(items.back());
+    ASSERT_NE(graph, nullptr);
+    std::vector<std::string> titles;
+    for (std::size_t i = 0; i < graph->GetCurveCount(); ++i)
+        titles.push_back(Utf8(graph->GetCurveAt(i)->GetTitle()));
+    for (int c = 1; c <= 5; ++c) {
+        const std::string ads = (CFormat(u"%s-%d") % ("a : id : " + Utf8(CStr(5506))) % c).Str().ToUtf8();
+        EXPECT_NE(std::find(titles.begin(), titles.end(), ads), titles.end()) << ads;
+    }
+}
+
+// ---------------------------------------------------------------- checks
+
+TEST_F(IsothermReport, PointOrderCheck)
+{
+    struct Case {
+        std::vector<SPt> points;
+        bool warns;
+    };
+    const Case cases[] = {
+        {{{0.1, 10}, {0.2, 12}, {0.3, 14}, {0.2, 13}, {0.1, 11}}, false},
+        {{{0.1, 10}, {0.2, 9.999}, {0.3, 14}}, true},         // drop while pressure rises
+        {{{0.1, 10}, {0.3, 14}, {0.2, 13}, {0.15, 12}, {0.1, 12.5}}, true}, // rise while pressure falls
+        {{{0.1, 10}, {0.3, 14}, {0.2, 13}, {0.15, 12}, {0.18, 11}}, true},  // pressure rises on the way down
+        {{}, false},
+    };
+    for (const Case& c : cases) {
+        GADList list;
+        list.Add(MakeSet(&NewSample(u"/d/a.SMP"), c.points, static_cast<std::uint16_t>(c.points.size()), 0));
+        CIsothermReportType type;
+        EXPECT_EQ(type.CheckPointOrder(list, nullptr), c.warns) << c.points.size();
+    }
+}
+
+TEST_F(IsothermReport, DesorptionCheckComparesOnlyBelowPointFour)
+{
+    struct Case {
+        std::vector<SPt> points;
+        std::uint16_t ads;
+        bool warns;
+    };
+    const Case cases[] = {
+        {{{0.1, 10}, {0.3, 14}, {0.5, 18}, {0.45, 20}, {0.2, 12}}, 3, false},
+        {{{0.1, 10}, {0.3, 14}, {0.5, 18}, {0.45, 20}, {0.2, 13}}, 3, true},
+        {{{0.1, 10}, {0.3, 14}, {0.5, 18}}, 3, false},
+    };
+    for (const Case& c : cases) {
+        GADList list;
+        list.Add(MakeSet(&NewSample(u"/d/a.SMP"), c.points, c.ads, 0));
+        CIsothermReportType type;
+        EXPECT_EQ(type.CheckDesorptionBranch(list, nullptr), c.warns);
+        EXPECT_EQ(type.CheckWarnings(list), c.warns);
+    }
+}
+
+TEST_F(IsothermReport, WarningReportAndOptionsListingBuildTables)
+{
+    GADList list;
+    list.Add(MakeSet(&NewSample(u"/d/a.SMP"), kIsotherm, 4, 2));
+    CIsothermReportType type;
+    CReportTypeData* report = m_model.AddReportTypeData(u"w");
+    CReportDataItemBase* item = type.DoWarningReport(list, *report, m_model, nullptr);
+    ASSERT_NE(dynamic_cast<CReportTableData*>(item), nullptr);
+    CReportDataItemBase* last = type.AddReportLines(report, &m_model, nullptr, item);
+    EXPECT_NE(last, nullptr);
+    EXPECT_NE(last, item);
+
+    // The whole document survives its stored form.
+    std::ostringstream os;
+    ASSERT_TRUE(m_model.WriteBinary(os));
+    CReportModel back;
+    std::istringstream is(os.str());
+    EXPECT_TRUE(back.ReadBinary(is));
+    EXPECT_EQ(back.GetReportCount(), m_model.GetReportCount());
+}
+
+// ---------------------------------------------------------------- editor graphs
+
+TEST_F(IsothermReport, EditorCurvesUseTheReportsRangeForCycleZero)
+{
+    IsoSample& s = NewSample(u"/d/a.SMP");
+    s.Own().GetPressureRange().Set(0.0, 0.25, 1);
+    GADList list;
+    list.Add(MakeSet(&s, kIsotherm, 4, 3));
+    CIsothermReportType type;
+    CReportGraphData graph;
+    type.BuildReportGraph(m_model, graph, list, true, true, false);
+    ASSERT_EQ(graph.GetCurveCount(), 2u);
+    // Adsorption points at or below 0.25 only; desorption 0.2 and 0.1.
+    EXPECT_EQ(graph.GetCurveAt(0)->slots[0].bound->GetLength(), 3u);
+    EXPECT_EQ(graph.GetCurveAt(1)->slots[0].bound->GetLength(), 2u);
+    EXPECT_EQ(Utf8(graph.GetCurveAt(0)->GetTitle()), Utf8(list.GetAt(0)->FormatLabel()) + " : " + Utf8(CStr(5506)));
+
+    // Absolute pressure refill: x values become pressures.
+    type.UpdateReportGraph(graph, list, CIsothermReportType::kInterAbsolute, 1, true);
+    EXPECT_NEAR(graph.GetCurveAt(0)->slots[0].bound->Values()[0],
+                DPressureAbs::GetStaticFormatter().ToDisplay(0.05 * 760.0), 1e-9);
+}
+
+TEST_F(IsothermReport, EditorAxesResetOnlyWhenTheKindChanges)
+{
+    IsoSample& s = NewSample(u"/d/a.SMP");
+    GADList list;
+    list.Add(MakeSet(&s, kIsotherm, 4, 3));
+    CIsothermReportType type;
+    CReportGraphData graph;
+    type.BuildEditorGraph(m_model, graph, list, CIsothermReportType::kInterRelative, true);
+    CRSGraphAxisData* x = graph.FindAxis(1);
+    ASSERT_NE(x, nullptr);
+    EXPECT_DOUBLE_EQ(x->maximum, 1.0);
+    x->maximum = 0.5; // the user zooms
+    type.UpdateEditorGraph(graph, list, CIsothermReportType::kInterRelative, true);
+    EXPECT_DOUBLE_EQ(x->maximum, 0.5);
+    type.UpdateEditorGraph(graph, list, CIsothermReportType::kInterAbsolute, true);
+    EXPECT_EQ(x->autoMax, 1);
+    EXPECT_DOUBLE_EQ(x->minimum, 0.0);
+    EXPECT_EQ(graph.GetCurveAt(0)->slots[0].bound->GetLength(), 4u);
+}
+
+TEST_F(IsothermReport, EditorGraphHasTwoCurvesPerCycle)
+{
+    IsoSample& s = NewSample(u"/d/a.SMP");
+    std::vector<SPt> pts = {{0.1, 1}, {0.5, 2}, {0.9, 3}, {0.5, 2.5}, {0.1, 1.5}};
+    for (int c = 0; c < 2; ++c)
+        for (SPt pt : {SPt{0.5, 2}, SPt{0.8, 2.8}, SPt{0.4, 2.2}, SPt{0.1, 1.4}})
+            pts.push_back(pt);
+    auto set = MakeSet(&s, {pts.begin(), pts.begin() + 5}, 3, 3);
+    CReportPointTable all;
+    for (const SPt& pt : pts) {
+        SReportPoint row;
+        row.values[SReportPoint::kRelative] = pt.p;
+        row.values[SReportPoint::kCorrected] = pt.p * 760.0;
+        row.values[SReportPoint::kAdsorbed] = pt.q;
+        all.AddRow(row);
+    }
+    set->FindCycles(all);
+    ASSERT_EQ(set->GetCycleCount(), 3u);
+    GADList list;
+    list.Add(std::move(set));
+    CIsothermReportType type;
+    CReportGraphData graph;
+    type.BuildEditorGraph(m_model, graph, list, CIsothermReportType::kInterRelative, true);
+    ASSERT_EQ(graph.GetCurveCount(), 6u);
+    for (int c = 1; c <= 3; ++c) {
+        const std::string suffix = " - " + std::to_string(c);
+        const std::string title = Utf8(graph.GetCurveAt(static_cast<std::size_t>(2 * c - 2))->GetTitle());
+        EXPECT_EQ(title.substr(title.size() - suffix.size()), suffix);
+    }
+    type.UpdateEditorGraph(graph, list, CIsothermReportType::kInterRelative, true);
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_GT(graph.GetCurveAt(i)->slots[0].bound->GetLength(), 0u) << i;
+}
+
+} // namespace
+
+namespace {
+
+TEST(IsothermOptions, OlderLayoutsAndImport)
+{
+    // Second layout: tabular on (36), linear graph off (37), log graph on
+    // (47 is 0), second curve only (64 = 1), x range 0.1 to 0.9 at 48.
+    std::vector<std::uint8_t> second(100, 0);
+    second[36] = 1;
+    second[37] = 0;
+    second[64] = 1;
+    const float range[4] = {0.1f, 0.9f, 0.0f, 0.0f};
+    std::memcpy(second.data() + 48, range, sizeof range);
+    CIsothermReportType type;
+    std::vector<CStr> errors;
+    type.CreateOldOptionsConverter()->ConvertGasDatmRecord(errors, second, CStr(u"N2"));
+    EXPECT_EQ(type.items[kIsoTabular], 1);
+    EXPECT_EQ(type.items[kIsoLinearRelative], 0);
+    EXPECT_EQ(type.items[kIsoLogRelative], 1);
+    EXPECT_EQ(type.branches[kIsoDesorption], 0);
+    EXPECT_EQ(type.plots[0].firstPlot, 0);
+    EXPECT_EQ(type.plots[0].secondPlot, 1);
+    EXPECT_EQ(type.plots[0].xAuto, 0);
+    EXPECT_NEAR(type.plots[1].maximum.x, 0.9, 1e-6);
+    EXPECT_EQ(type.plots[1].yAuto, 1);
+
+    // Third layout: both branches (50 = 2).
+    std::vector<std::uint8_t> third(60, 0);
+    third[25] = 1;
+    third[26] = 1;
+    third[50] = 2;
+    type.CreateOldOptionsConverter()->ConvertGasDatRecord(errors, third, CStr(u"N2"));
+    EXPECT_EQ(type.branches[kIsoAdsorption], 1);
+    EXPECT_EQ(type.branches[kIsoDesorption], 1);
+    EXPECT_EQ(type.items[kIsoLinearRelative], 1);
+
+    std::vector<std::uint8_t> hish(520, 0);
+    type.ImportOptions(hish);
+    EXPECT_EQ(type.items[kIsoLinearRelative], 0);
+    EXPECT_EQ(type.imported, 1);
+    EXPECT_EQ(type.items[kIsoLinearAbsolute], 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(IsothermOptions, ListingShowsBranchRowsWheneverAGraphIsSelected)
+{
+    for (bool anyGraph : {false, true}) {
+        CIsothermReportType type;
+        type.items = {1, 0, 0, 0, 0, static_cast<std::int16_t>(anyGraph ? 1 : 0)};
+        CReportModel model;
+        CReportTypeData* report = model.AddReportTypeData(u"o");
+        type.AddReportLines(report, &model, nullptr, nullptr);
+        auto* table = dynamic_cast<CReportTableData*>(report->GetItemList().GetAt(0));
+        ASSERT_NE(table, nullptr);
+        std::string labels;
+        for (const CStr& t : table->GetColumn(0)->bound->Texts())
+            labels += Utf8(t) + "|";
+        EXPECT_EQ(labels.find(Utf8(CStr(7044))) != std::string::npos, anyGraph) << labels;
+        EXPECT_EQ(labels.find(Utf8(CStr(7045))) != std::string::npos, anyGraph) << labels;
+        // The weight-percent graph adds its own settings table.
+        EXPECT_EQ(report->GetItemList().GetCount(), anyGraph ? 2u : 1u);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(IsothermChecks, FreeSpaceRatioAndSaturationPressures)
+{
+    CReportListBase prototypes;
+    prototypes.SetOwning(true);
+    prototypes.Add(new CIsothermReportType());
+    IsoSample sample(prototypes, u"/d/c.SMP");
+    GADList list;
+    list.Add(MakeSet(&sample, {{0.1, 10}, {0.2, 12}}, 2, 0));
+    CIsothermReportType type;
+
+    struct FreeSpace {
+        double analysis;
+        bool warns;
+    };
+    for (const FreeSpace& c : {FreeSpace{30.0, false}, FreeSpace{34.0, false}, FreeSpace{29.9, true},
+                               FreeSpace{34.1, true}}) {
+        sample.ambient = 10.0;
+        sample.analysis = c.analysis;
+        EXPECT_EQ(type.CheckFreeSpaceRatio(list, nullptr), c.warns) << c.analysis;
+        EXPECT_EQ(type.CheckWarnings(list), c.warns) << c.analysis;
+    }
+    // The model flag that turns the free-space check off.
+    sample.noFreeSpaceCheck = true;
+    EXPECT_FALSE(type.CheckWarnings(list));
+    sample.noFreeSpaceCheck = false;
+    sample.analysis = 32.0;
+
+    struct Readings {
+        std::vector<double> values;
+        bool warns;
+    };
+    const Readings cases[] = {
+        {{}, false},
+        {{742.5, 750.0, 757.5}, false}, // exactly 1 % of the mean
+        {{740.0, 750.0, 760.0}, true},
+        {{690.0, 690.0}, true}, // below the table
+    };
+    for (const Readings& c : cases) {
+        sample.readings = c.values;
+        EXPECT_EQ(type.CheckSaturationPressures(list, nullptr), c.warns) << c.values.size();
+    }
+}
+
+} // namespace

@@ -1,0 +1,504 @@
+// The t-plot report type: options and record, the calculation over data
+// sets, its status handling, the report items it writes, and the conversion
+// of older programs' t-plot options.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <sstream>
+#include <vector>
+
+#include "foundation/CFormat.h"
+#include "foundation/QuantityTypes.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportOptions.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/GAD.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/isotherm/COldTPlotReportConverter.h"
+#include "reports/isotherm/CTPlotReportType.h"
+#include "reports/isotherm/IsothermReportTypes.h"
+#include "reports/isotherm/SurfaceAreaSource.h"
+
+namespace {
+
+// A data set of adsorption points (relative pressure, quantity adsorbed),
+// without a sample: the t-plot then calculates with its own settings.
+std::unique_ptr<GAD> MakeSet(const std::vector<std::pair<double, double>>& points, double k1 = 0.0015468,
+                             IReportSample* sample = nullptr)
+{
+    auto set = std::make_unique<GAD>(sample);
+    CReportPointTable table;
+    for (const auto& [p, q] : points) {
+        SReportPoint row;
+        row.values[SReportPoint::kRelative] = p;
+        row.values[SReportPoint::kCorrected] = p * 760.0;
+        row.values[SReportPoint::kAdsorbed] = q;
+        table.AddRow(row);
+    }
+    table.SetAdsorptionCount(static_cast<std::uint16_t>(points.size()));
+    set->CopyPoints(table);
+    set->SetCounts(static_cast<std::uint16_t>(points.size()), 0);
+    set->SetDensityConversionFactor(k1);
+    return set;
+}
+
+// Q = a + b t(x) over the t-plot's selected curve at the given pressures.
+std::vector<std::pair<double, double>> LineOverCurve(const CTPlotReportType& type, const std::vector<double>& xs,
+                                                     double a, double b)
+{
+    std::vector<std::pair<double, double>> points;
+    for (double x : xs)
+        points.emplace_back(x, a + b * type.GetSelectedEquation().GetThickness(x));
+    return points;
+}
+
+std::vector<CReportDataItemBase*> Items(CReportTypeData& report)
+{
+    std::vector<CReportDataItemBase*> items;
+    for (auto& node : report.GetItemList().Nodes())
+        items.push_back(node.element);
+    return items;
+}
+
+CReportTableData* FindTable(CReportTypeData& report, const CStr& title)
+{
+    for (CReportDataItemBase* item : Items(report))
+        if (auto* table = dynamic_cast<CReportTableData*>(item); table && table->GetTitle() == title)
+            return table;
+    return nullptr;
+}
+
+std::vector<CStr> ColumnTexts(CReportTableData& table, std::size_t position)
+{
+    std::vector<CStr> texts;
+    STableColumnInfo* column = table.GetColumn(position);
+    for (std::size_t r = 0; column && r < column->GetRowCount(); ++r)
+        texts.push_back(column->GetCellText(r));
+    return texts;
+}
+
+// A BET report type that answers a fixed area for every data set.
+class FixedAreaBET : public CStandInReportType, public ISurfaceAreaSource {
+public:
+    explicit FixedAreaBET(double area, CBaseDataContainer* parent = nullptr)
+        : CStandInReportType(ReportID::kBET, parent), m_area(area)
+    {
+    }
+    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
+    {
+        return std::make_unique<FixedAreaBET>(m_area, parent);
+    }
+    double ComputeSurfaceArea(const GAD& set) override
+    {
+        (void)set;
+        return m_area;
+    }
+
+private:
+    double m_area;
+};
+
+class ListSample : public IReportSample {
+public:
+    explicit ListSample(const CReportListBase& prototypes) : m_options(&prototypes) {}
+    CFileSpec GetFileSpec() const override { return CFileSpec(u"/data/smp/main.SMP"); }
+    CReportOptionsBase* GetReportOptions() const override { return &m_options; }
+    int BuildDataSet(GAD& set) override
+    {
+        (void)set;
+        return 0;
+    }
+    CStr GetDataProblemText(int code) const override
+    {
+        (void)code;
+        return CStr();
+    }
+    CStr GetIdentificationText() const override { return CStr(u"ident"); }
+    std::size_t GetCollectedPointCount() const override { return 0; }
+    void SetCollectedPointExcluded(std::size_t, std::uint16_t, bool) override {}
+
+    mutable CGasAdsReportOpt m_options;
+};
+
+const std::vector<double> kWindowPressures = {0.1, 0.15, 0.2, 0.25};
+
+} // namespace
+
+TEST(TPlotReportType, FreshTypeHasItsDefaultsAndIsInstalledForItsId)
+{
+    CTPlotReportType type;
+    EXPECT_EQ(type.thicknessType, CThicknessFunction::kHarkinsJura);
+    EXPECT_DOUBLE_EQ(type.params[0], 3.5);
+    EXPECT_DOUBLE_EQ(type.params[1], 5.0);
+    EXPECT_DOUBLE_EQ(type.params[2], 1.0);
+    EXPECT_EQ(type.tabular, 1);
+    EXPECT_EQ(type.plotSwitch, 1);
+    EXPECT_EQ(type.GetTotalAreaSourceText(), CStr(5562));
+    EXPECT_DOUBLE_EQ(type.enteredArea, 1.0);
+    EXPECT_DOUBLE_EQ(type.GetPressureRange().GetMinimum(), 0.05);
+    EXPECT_DOUBLE_EQ(type.GetPressureRange().GetMaximum(), 0.7);
+
+    InstallIsothermReportTypes();
+    EXPECT_NE(dynamic_cast<CTPlotReportType*>(MakeGasAdsReportType(ReportID::kTPlot).get()), nullptr);
+}
+
+TEST(TPlotReportType, LineOverTheCurveGivesMicroporeVolumeAndExternalArea)
+{
+    // Q = a + b t: micropore volume k1 a (cm3/g), external area k1 b 1e4 (m2/g).
+    CTPlotReportType type;
+    type.areaSource = CTPlotReportType::kAreaEntered;
+    type.enteredArea = 500.0;
+    const double k1 = 0.0015468, a = 20.0, b = 15.0;
+    GADList list;
+    list.Add(MakeSet(LineOverCurve(type, {0.1, 0.15, 0.2, 0.25, 0.5}, a, b), k1));
+
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    const CTPlotCalc& calc = type.GetCalc(0);
+    EXPECT_EQ(calc.status, CTPlotCalc::kCalculated);
+    EXPECT_NEAR(type.GetMicroporeVolume(), k1 * a, 1e-9);
+    EXPECT_NEAR(type.GetExternalSurfaceArea(), k1 * b * 1e4, 1e-6);
+    EXPECT_NEAR(type.GetMicroporeArea(), 500.0 - k1 * b * 1e4, 1e-6);
+    EXPECT_FALSE(type.HasProblem());
+
+    SReportResults results;
+    type.ExportResults(results, 0);
+    EXPECT_NEAR(results.values["micropore volume"], k1 * a, 1e-9);
+    SReportResults untouched;
+    type.ExportResults(untouched, 26);
+    EXPECT_TRUE(untouched.values.empty());
+}
+
+TEST(TPlotReportType, StatusesDecideErrorsProblemFlagAndSuccess)
+{
+    struct SCase {
+        const char* name;
+        std::vector<double> pressures;
+        std::int16_t source;
+        std::int32_t status;
+        int text;
+        bool ok;
+    };
+    const SCase cases[] = {
+        {"one point in range", {0.2}, CTPlotReportType::kAreaEntered, CTPlotCalc::kTooFewPoints, 5575, false},
+        {"two points outside window", {0.5, 0.6}, CTPlotReportType::kAreaEntered, CTPlotCalc::kTooFewInRange, 5576,
+         true},
+        {"no BET area", kWindowPressures, CTPlotReportType::kAreaBET, CTPlotCalc::kNoTotalArea, 5577, true},
+        {"no Langmuir area", kWindowPressures, CTPlotReportType::kAreaLangmuir, CTPlotCalc::kNoTotalArea, 5590, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTPlotReportType type;
+        type.areaSource = c.source;
+        GADList list;
+        list.Add(MakeSet(LineOverCurve(type, c.pressures, 20.0, 15.0)));
+        EXPECT_EQ(type.DoInitReport(list, 1), c.ok);
+        EXPECT_EQ(type.GetCalc(0).status, c.status);
+        EXPECT_TRUE(type.HasProblem());
+        const auto& errors = type.GetErrors();
+        EXPECT_NE(std::find(errors.begin(), errors.end(), CStr(c.text)), errors.end());
+    }
+
+    CTPlotReportType type;
+    GADList empty;
+    EXPECT_FALSE(type.DoInitReport(empty, 0));
+    ASSERT_EQ(type.GetErrors().size(), 1u);
+    EXPECT_EQ(type.GetErrors()[0],
+              CStr(u"1001-  INTERNAL ERROR: No sample data items passed to class ") + CStr(u"TPlotReportType"));
+}
+
+TEST(TPlotReportType, TotalAreaComesFromTheSamplesBETTypeAndNotesAreRecordedOnce)
+{
+    CReportListBase prototypes;
+    prototypes.SetOwning(true);
+    prototypes.Add(new FixedAreaBET(400.0));
+    prototypes.Add(new CTPlotReportType());
+    ListSample sample(prototypes);
+    CTPlotReportType type;
+    GADList list;
+    list.Add(MakeSet(LineOverCurve(type, kWindowPressures, 20.0, 15.0), 0.0015468, &sample));
+
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    EXPECT_DOUBLE_EQ(type.GetCalc(0).totalSurfaceArea, 400.0);
+    const std::size_t notes = type.GetErrors().size();
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    EXPECT_EQ(type.GetErrors().size(), notes);
+}
+
+TEST(TPlotReportType, ItemsFollowProblemFlagAndSwitches)
+{
+    CTPlotReportType type;
+    type.areaSource = CTPlotReportType::kAreaBET; // no BET area: status 1, the problem flag
+    GADList list;
+    list.Add(MakeSet(LineOverCurve(type, kWindowPressures, 20.0, 15.0)));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    ASSERT_EQ(type.GetItemCount(), 3u);
+    for (unsigned k = 0; k < 3; ++k)
+        EXPECT_EQ(type.GetItemName(k), CStr(5607) + CStr(static_cast<int>(3070 + k)));
+    EXPECT_TRUE(type.GetItemName(3).IsEmpty());
+
+    CReportModel model;
+    CReportTypeData errors, tabular, graph;
+    EXPECT_NE(dynamic_cast<CReportTableData*>(type.DoReport(0, model, errors, list, nullptr)), nullptr);
+    type.DoReport(1, model, tabular, list, nullptr);
+    EXPECT_NE(FindTable(tabular, CStr(5542)), nullptr);
+    EXPECT_NE(dynamic_cast<CReportGraphData*>(type.DoReport(2, model, graph, list, nullptr)), nullptr);
+
+    type.tabular = 0;
+    type.areaSource = CTPlotReportType::kAreaEntered;
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    ASSERT_EQ(type.GetItemCount(), 1u);
+    EXPECT_EQ(type.GetItemName(0), CStr(5607) + CStr(3072));
+}
+
+TEST(TPlotReportType, PointsOnTheWindowLimitsAreFittedAndThoseWithoutThicknessAreLeftOut)
+{
+    CTPlotReportType type;
+    type.areaSource = CTPlotReportType::kAreaEntered;
+    type.enteredArea = 1000.0;
+    type.GetPressureRange().Set(0.0, 1.0, 1);
+    // Lower limit exactly at the thickness of the first point; x = 1 has no
+    // thickness on the Harkins-Jura curve.
+    type.params[0] = type.GetSelectedEquation().GetThickness(0.1);
+    auto points = LineOverCurve(type, {0.1, 0.2, 0.25, 0.6}, 20.0, 15.0);
+    points.emplace_back(1.0, 300.0);
+    GADList list;
+    list.Add(MakeSet(points));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+
+    CReportModel model;
+    CReportTypeData report;
+    type.DoReport(0, model, report, list, nullptr);
+    CReportTableData* table = FindTable(report, (FormatFromResource(5073) % CStr(5542)).Str());
+    ASSERT_NE(table, nullptr);
+    const std::vector<CStr> marks = ColumnTexts(*table, 3);
+    const std::vector<CStr> expected = {CStr(u"*"), CStr(u"*"), CStr(u"*"), CStr()};
+    EXPECT_EQ(marks, expected);
+
+    CReportTypeData plot;
+    auto* graph = dynamic_cast<CReportGraphData*>(type.DoReport(1, model, plot, list, nullptr));
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(graph->GetCurveCount(), 1u);
+    CRSGraphCurveData* fitted = graph->GetCurveAt(0);
+    EXPECT_EQ(fitted->slots[0].bound->GetLength(), 3u);
+    ASSERT_NE(fitted->chained, nullptr);
+    EXPECT_EQ(fitted->chained->slots[0].bound->GetLength(), 1u);
+    ASSERT_NE(fitted->fit, nullptr);
+}
+
+TEST(TPlotReportType, NoMicroporeVolumeShowsAStarAndTheFootnote)
+{
+    CTPlotReportType type;
+    type.areaSource = CTPlotReportType::kAreaEntered;
+    GADList list;
+    list.Add(MakeSet(LineOverCurve(type, kWindowPressures, 0.0, 15.0)));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    CReportModel model;
+    CReportTypeData report;
+    type.DoReport(0, model, report, list, nullptr);
+    CReportTableData* results = FindTable(report, CStr(5542));
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(ColumnTexts(*results, 1).at(1), CStr(u"*"));
+    bool footnote = false;
+    for (CReportDataItemBase* item : Items(report))
+        if (auto* text = dynamic_cast<CReportTextData*>(item))
+            footnote = footnote || text->GetText() == (FormatFromText(u"* %s") % CStr(5601)).Str();
+    EXPECT_TRUE(footnote);
+}
+
+TEST(TPlotReportType, OverlaysDrawOneCurvePairPerDataSet)
+{
+    CTPlotReportType type;
+    type.areaSource = CTPlotReportType::kAreaEntered;
+    type.plot.overlays = 1;
+    type.plot.xAuto = 0;
+    type.plot.minimum.x = 5.0;
+    type.plot.maximum.x = 3.5;
+    GADList list;
+    for (int i = 0; i < 3; ++i)
+        list.Add(MakeSet(LineOverCurve(type, kWindowPressures, 20.0 + i, 15.0)));
+    ASSERT_TRUE(type.DoInitReport(list, 3));
+    CReportModel model;
+    CReportTypeData report;
+    auto* graph = dynamic_cast<CReportGraphData*>(type.DoReport(1, model, report, list, nullptr));
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->GetCurveCount(), 3u);
+    CRSGraphAxisData* x = graph->FindAxis(1);
+    ASSERT_NE(x, nullptr);
+    EXPECT_NEAR(x->minimum, DThickness(3.5).GetDisplayValue(), 1e-12);
+    EXPECT_NEAR(x->maximum, DThickness(5.0).GetDisplayValue(), 1e-12);
+    EXPECT_EQ(x->scaleOption, 1);
+}
+
+TEST(TPlotReportType, WarningsFollowTheSignsOfTheResults)
+{
+    CTPlotReportType type;
+    type.areaSource = CTPlotReportType::kAreaEntered;
+    GADList list;
+    // A falling line: negative slope, so a negative external area.
+    list.Add(MakeSet(LineOverCurve(type, kWindowPressures, 200.0, -15.0)));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    EXPECT_TRUE(type.CheckWarnings(list));
+    list.RemoveAll();
+    list.Add(MakeSet(LineOverCurve(type, kWindowPressures, 20.0, 0.01)));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    EXPECT_FALSE(type.CheckWarnings(list));
+}
+
+TEST(TPlotReportType, RecordRoundTripsAndOldVersionsTakeDefaults)
+{
+    CTPlotReportType type;
+    type.thicknessType = CThicknessFunction::kBroekhoffDeBoer;
+    type.params = {3.0, 6.0, 1.2};
+    type.tabular = 0;
+    type.areaSource = CTPlotReportType::kAreaEntered;
+    type.enteredArea = 321.0;
+    type.GetEquation(CThicknessFunction::kKrukJaroniecSayari).param0 = 99.0;
+    std::stringstream stream;
+    ASSERT_TRUE(type.Write(stream));
+    EXPECT_EQ(stream.str().size(), type.GetSize());
+    CTPlotReportType back;
+    ASSERT_TRUE(back.Read(stream));
+    EXPECT_EQ(back.thicknessType, CThicknessFunction::kBroekhoffDeBoer);
+    EXPECT_EQ(back.params, type.params);
+    EXPECT_EQ(back.tabular, 0);
+    EXPECT_EQ(back.areaSource, CTPlotReportType::kAreaEntered);
+    EXPECT_DOUBLE_EQ(back.enteredArea, 321.0);
+    EXPECT_DOUBLE_EQ(back.GetEquation(CThicknessFunction::kKrukJaroniecSayari).param0, 99.0);
+
+    // A version-2 body: old head, fields 1 to 5, the 10-byte switch block,
+    // carbon-black curve and range; nothing after.
+    CTPlotReportType writer;
+    std::stringstream old;
+    old.put(2);
+    // The old head: two 80-character narrow texts, then 4, 2 and 2 bytes.
+    std::string head(80 * 2 + 8, '\0');
+    old.write(head.data(), static_cast<std::streamsize>(head.size()));
+    const std::int16_t curveType = 0;
+    old.write(reinterpret_cast<const char*>(&curveType), 2);
+    writer.GetEquation(0).Write(old);
+    writer.GetEquation(1).Write(old);
+    writer.plot.Write(old);
+    const double window[3] = {3.2, 4.8, 1.1};
+    old.write(reinterpret_cast<const char*>(window), sizeof window);
+    const std::uint8_t block[10] = {0, 0, 1, 0, 9, 9, 1, 0, 9, 9};
+    old.write(reinterpret_cast<const char*>(block), sizeof block);
+    writer.GetEquation(2).Write(old);
+    writer.GetPressureRange().Write(old);
+
+    CTPlotReportType reader;
+    reader.areaSource = CTPlotReportType::kAreaLangmuir;
+    reader.enteredArea = 7.0;
+    ASSERT_TRUE(reader.Read(old));
+    EXPECT_EQ(reader.thicknessType, CThicknessFunction::kHalsey);
+    EXPECT_EQ(reader.tabular, 0);
+    EXPECT_EQ(reader.plotSwitch, 1);
+    EXPECT_EQ(CTPlotReportType::LegacyFlags()[0], 1);
+    EXPECT_EQ(reader.areaSource, CTPlotReportType::kAreaBET);
+    EXPECT_DOUBLE_EQ(reader.enteredArea, 1.0);
+    EXPECT_DOUBLE_EQ(reader.params[1], 4.8);
+}
+
+TEST(TPlotReportType, OptionsXmlMarksTheAreaSource)
+{
+    CTPlotReportType type;
+    type.areaSource = CTPlotReportType::kAreaLangmuir;
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("sample");
+    root.append_child("reportOptions");
+    type.WriteOptionsXml(root);
+    pugi::xml_node report = root.child("reportOptions").find_child_by_attribute("report", "id", "tplot");
+    ASSERT_TRUE(report);
+    pugi::xml_node list = report.find_child_by_attribute("selectList", "id", "surfaceArea");
+    ASSERT_TRUE(list);
+    EXPECT_STREQ(list.find_child_by_attribute("item", "id", "lang").attribute("selected").value(), "true");
+    EXPECT_STREQ(list.find_child_by_attribute("item", "id", "bet").attribute("selected").value(), "false");
+    EXPECT_STREQ(list.find_child_by_attribute("item", "id", "entered").attribute("selected").value(), "false");
+    EXPECT_EQ(report.children("thicknessCurve").begin() != report.children("thicknessCurve").end(), true);
+}
+
+namespace {
+
+void PutFloat(std::vector<std::uint8_t>& record, std::size_t at, float value)
+{
+    std::memcpy(record.data() + at, &value, sizeof value);
+}
+
+} // namespace
+
+TEST(TPlotReportType, OldRecordsConvertCurveWindowAndSwitches)
+{
+    CTPlotReportType type;
+    type.GetEquation(CThicknessFunction::kKrukJaroniecSayari).param0 = 42.0;
+    type.GetEquation(CThicknessFunction::kBroekhoffDeBoer).param0 = 42.0;
+    type.areaSource = CTPlotReportType::kAreaEntered;
+    auto converter = type.CreateOldOptionsConverter();
+    ASSERT_NE(converter, nullptr);
+    EXPECT_DOUBLE_EQ(type.GetEquation(CThicknessFunction::kKrukJaroniecSayari).param0, 42.0);
+    EXPECT_NE(type.GetEquation(CThicknessFunction::kBroekhoffDeBoer).param0, 42.0);
+    EXPECT_EQ(type.areaSource, CTPlotReportType::kAreaBET);
+
+    std::vector<std::uint8_t> mgd(8472, 0);
+    mgd[8308] = 1;
+    PutFloat(mgd, 8310, 0.354f);
+    PutFloat(mgd, 8314, 5.0f);
+    PutFloat(mgd, 8318, 0.333f);
+    PutFloat(mgd, 8322, 3.0f);
+    PutFloat(mgd, 8326, 6.0f);
+    PutFloat(mgd, 8330, 1.5f);
+    mgd[8470] = 0;
+    std::vector<CStr> errors;
+    type.tabular = 0;
+    converter->ConvertMgdRecord(errors, mgd);
+    EXPECT_EQ(type.thicknessType, CThicknessFunction::kHalsey);
+    const Equation& halsey = type.GetEquation(CThicknessFunction::kHalsey);
+    EXPECT_DOUBLE_EQ(halsey.param0, -5.0);
+    EXPECT_NEAR(halsey.param1, 0.354, 1e-7);
+    EXPECT_NEAR(halsey.param2, 0.333, 1e-7);
+    EXPECT_DOUBLE_EQ(type.params[0], 3.0);
+    EXPECT_DOUBLE_EQ(type.params[2], 1.5);
+    EXPECT_EQ(type.plotSwitch, 0);
+    EXPECT_EQ(type.tabular, 1);
+
+    // A selector of 3 changes no curve; a short record changes nothing past its end.
+    const double hj0 = type.GetEquation(CThicknessFunction::kHarkinsJura).param0;
+    mgd[8308] = 3;
+    converter->ConvertMgdRecord(errors, mgd);
+    EXPECT_EQ(type.thicknessType, CThicknessFunction::kHalsey);
+    EXPECT_DOUBLE_EQ(type.GetEquation(CThicknessFunction::kHarkinsJura).param0, hj0);
+    converter->ConvertMgdRecord(errors, std::span<const std::uint8_t>(mgd.data(), 100));
+    EXPECT_DOUBLE_EQ(type.params[0], 3.0);
+
+    // "SI" block with all axis floats 0: both axes automatic, ranges kept.
+    std::vector<std::uint8_t> si(140, 0);
+    si[88] = 1;
+    PutFloat(si, 89, 13.99f);
+    PutFloat(si, 93, 0.034f);
+    PutFloat(si, 97, 0.5f);
+    type.plot.xAuto = 0;
+    type.plot.maximum.x = 7.0;
+    converter->ConvertGasDatRecord(errors, si, CStr(u"N2"));
+    EXPECT_EQ(type.thicknessType, CThicknessFunction::kHarkinsJura);
+    EXPECT_NEAR(type.GetEquation(CThicknessFunction::kHarkinsJura).param0, 13.99, 1e-5);
+    EXPECT_EQ(type.plot.xAuto, 1);
+    EXPECT_DOUBLE_EQ(type.plot.maximum.x, 7.0);
+}
+
+TEST(TPlotReportType, OptionsListingOfAFreshType)
+{
+    CTPlotReportType type;
+    CReportModel model;
+    CReportTypeData report;
+    auto* table = dynamic_cast<CReportTableData*>(type.AddOptionsTable(&report, &model, nullptr, nullptr));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetTitle(), CStr(5541));
+    const std::vector<CStr> labels = ColumnTexts(*table, 0);
+    const std::vector<CStr> values = ColumnTexts(*table, 1);
+    ASSERT_GE(labels.size(), 6u);
+    EXPECT_EQ(labels.front(), CStr(7120));
+    EXPECT_EQ(values.front(), CStr(1480));
+    EXPECT_EQ(labels.back(), CStr(5572));
+    EXPECT_EQ(values.back(), CStr(5562));
+}

@@ -1,0 +1,190 @@
+// The options, sample-log and validation report types, and how the
+// validation switches steer the warning note of the isotherm report.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "foundation/BinaryIO.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportOptions.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/GAD.h"
+#include "reports/isotherm/CIsothermReportType.h"
+#include "reports/isotherm/CValidationReportType.h"
+
+namespace {
+
+class ListSample : public IReportSample {
+public:
+    explicit ListSample(const CReportListBase& prototypes) : m_options(&prototypes) {}
+    CFileSpec GetFileSpec() const override { return CFileSpec(CStr(u"/d/v.SMP")); }
+    CReportOptionsBase* GetReportOptions() const override { return &m_options; }
+    int BuildDataSet(GAD&) override { return 0; }
+    CStr GetDataProblemText(int) const override { return CStr(); }
+    CStr GetIdentificationText() const override { return CStr(u"v"); }
+    std::size_t GetCollectedPointCount() const override { return 0; }
+    void SetCollectedPointExcluded(std::size_t, std::uint16_t, bool) override {}
+    bool GetCompressibility(double, double t, double& z, double& used) const override
+    {
+        z = 1.0;
+        used = t;
+        return true;
+    }
+    template <class T>
+    T& Own(std::uint16_t id) const
+    {
+        return *dynamic_cast<T*>(m_options.GetReportList().FindReport(id));
+    }
+    mutable CGasAdsReportOpt m_options;
+};
+
+class Validation : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_prototypes.SetOwning(true);
+        m_prototypes.Add(new CIsothermReportType());
+        m_prototypes.Add(new CValidationReportType());
+        m_sample = std::make_unique<ListSample>(m_prototypes);
+        auto set = std::make_unique<GAD>(m_sample.get());
+        CReportPointTable table;
+        // The quantity drops while the pressure rises: the point-order check warns.
+        for (auto [p, q] : {std::pair{0.1, 10.0}, {0.2, 9.0}, {0.3, 14.0}}) {
+            SReportPoint row;
+            row.values[SReportPoint::kRelative] = p;
+            row.values[SReportPoint::kCorrected] = p * 760.0;
+            row.values[SReportPoint::kAdsorbed] = q;
+            table.AddRow(row);
+        }
+        table.SetAdsorptionCount(3);
+        set->CopyPoints(table);
+        set->SetCounts(3, 0);
+        m_list.Add(std::move(set));
+        m_report = m_model.AddReportTypeData(u"r");
+    }
+    CValidationReportType& Own() { return m_sample->Own<CValidationReportType>(122); }
+    std::size_t Items() const { return m_report->GetItemList().GetCount(); }
+
+    CReportListBase m_prototypes;
+    std::unique_ptr<ListSample> m_sample;
+    GADList m_list;
+    CReportModel m_model;
+    CReportTypeData* m_report = nullptr;
+};
+
+TEST_F(Validation, NothingRequestedShowsTheNote)
+{
+    Own().switches.fill(0);
+    Own().switches[0] = 1; // id 100 leads to no report
+    CReportDataItemBase* last = Own().DoReport(0, m_model, *m_report, m_list, nullptr);
+    ASSERT_EQ(Items(), 3u);
+    auto* text = dynamic_cast<CReportTextData*>(last);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetText().ToUtf8(), CStr(8055).ToUtf8());
+}
+
+TEST_F(Validation, RequestedReportMissingFromTheOptionsCountsWithoutARow)
+{
+    Own().switches.fill(0);
+    Own().switches[3] = 1; // BET: not in these options
+    CReportDataItemBase* last = Own().DoReport(0, m_model, *m_report, m_list, nullptr);
+    EXPECT_EQ(Items(), 2u);
+    auto* table = dynamic_cast<CReportTableData*>(last);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetColumnCount(), 0u);
+}
+
+TEST_F(Validation, WarningReportOfACheckedTypeIsGathered)
+{
+    Own().switches.fill(0);
+    Own().switches[2] = 1;
+    CReportDataItemBase* last = Own().DoReport(0, m_model, *m_report, m_list, nullptr);
+    // heading, checked-reports table, the isotherm's warnings table
+    EXPECT_EQ(Items(), 3u);
+    ASSERT_NE(dynamic_cast<CReportTableData*>(last), nullptr);
+    EXPECT_EQ(dynamic_cast<CReportTableData*>(last)->GetTitle().ToUtf8(), CStr(5517).ToUtf8());
+}
+
+TEST_F(Validation, SwitchesSteerTheWarningNoteOfTheIsothermReport)
+{
+    CIsothermReportType& iso = m_sample->Own<CIsothermReportType>(102);
+    iso.items = {1, 0, 0, 0, 0, 0};
+    for (bool selected : {false, true}) {
+        if (selected) {
+            m_sample->m_options.AddSelectedReport(122);
+            m_sample->m_options.AddSelectedReport(102);
+        }
+        CReportTypeData* report = m_model.AddReportTypeData(selected ? u"on" : u"off");
+        ASSERT_TRUE(iso.DoInitReport(m_list, 1));
+        for (unsigned k = 0; k < iso.GetItemCount(); ++k)
+            iso.DoReport(k, m_model, *report, m_list, nullptr);
+        bool note = false;
+        for (std::size_t i = 0; i < report->GetItemList().GetCount(); ++i)
+            if (auto* t = dynamic_cast<CReportTextData*>(report->GetItemList().GetAt(i)))
+                note = note || t->GetText().ToUtf8() == CStr(8054).ToUtf8();
+        EXPECT_EQ(note, selected);
+    }
+}
+
+TEST(ValidationOptions, IncludedIdsAndStoredForms)
+{
+    CValidationReportType type;
+    EXPECT_EQ(type.switches[2], 1);
+    EXPECT_EQ(type.switches[3], 1);
+    EXPECT_EQ(type.GetSize(), 45u);
+    type.switches.fill(1);
+    for (std::uint16_t id : {100, 101, 111, 112, 115, 116, 122})
+        EXPECT_FALSE(type.IsReportIncluded(id)) << id;
+    for (std::uint16_t id : {102, 110, 113, 114, 117, 121})
+        EXPECT_TRUE(type.IsReportIncluded(id)) << id;
+
+    // A version-1 body: the old head and 20 switches; the last two go off.
+    std::ostringstream os;
+    bin::Write(os, std::uint8_t{1});
+    os << std::string(168, '\0');
+    for (int i = 0; i < 20; ++i)
+        bin::Write(os, std::int16_t{1});
+    std::istringstream is(os.str());
+    ASSERT_TRUE(type.Read(is));
+    EXPECT_EQ(type.switches[19], 1);
+    EXPECT_EQ(type.switches[20], 0);
+    EXPECT_EQ(type.switches[21], 0);
+
+    std::ostringstream current;
+    ASSERT_TRUE(type.Write(current));
+    EXPECT_EQ(current.str().size(), 45u);
+}
+
+TEST(ValidationOptions, OptionsAndSampleLogReports)
+{
+    COptionsReportType options;
+    CSmpLogReportType log;
+    EXPECT_EQ(options.GetItemCount(), 1u);
+    EXPECT_EQ(log.GetItemCount(), 1u);
+    options.switches[0] = 0;
+    EXPECT_EQ(options.GetItemCount(), 0u);
+    std::ostringstream os;
+    ASSERT_TRUE(options.Write(os));
+    EXPECT_EQ(os.str().size(), 3u);
+    COptionsReportType back;
+    std::istringstream is(os.str());
+    ASSERT_TRUE(back.Read(is));
+    EXPECT_EQ(back.switches[0], 0);
+
+    GADList empty;
+    EXPECT_FALSE(log.DoInitReport(empty, 0));
+    EXPECT_FALSE(log.GetErrors().empty());
+    // A sample without a log adds nothing: the previous item comes back.
+    GAD set;
+    GADList one(false);
+    one.Add(&set);
+    CReportModel model;
+    CReportTypeData* report = model.AddReportTypeData(u"log");
+    EXPECT_TRUE(log.DoInitReport(one, 1));
+    EXPECT_EQ(log.DoReport(0, model, *report, one, nullptr), nullptr);
+}
+
+} // namespace

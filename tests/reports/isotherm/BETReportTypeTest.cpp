@@ -619,3 +619,18 @@ TEST_F(BETReport, WarningChecksBetweenItemsKeepTheItemsInOrder)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BETReport, SurfaceAreaSourceOfOtherReports)
+{
+    SetGeneratedIsotherm();
+    auto made = MakeGasAdsReportType(ReportID::kBET);
+    auto* source = dynamic_cast<ISurfaceAreaSource*>(made.get());
+    ASSERT_NE(source, nullptr);
+    EXPECT_NEAR(source->ComputeSurfaceArea(*set), 435.2578, 1e-4);
+    auto* bet = dynamic_cast<CBETReportType*>(made.get());
+    EXPECT_EQ(bet->GetCalculation(0).status, CNumBETCalculation::kTooFewPoints); // nothing kept
+}
+
+} // namespace

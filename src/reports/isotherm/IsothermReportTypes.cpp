@@ -2,10 +2,12 @@
 
 #include "reports/isotherm/CTPlotReportType.h"
 #include "reports/isotherm/InstallIsothermFamilyReportTypes.h"
+#include "reports/isotherm/SurfaceAreaReportTypes.h"
 
 void InstallIsothermReportTypes()
 {
     // Each group of report types adds its own installer here.
     InstallIsothermFamilyReportTypes();
     InstallTPlotFamilyReportTypes();
+    InstallSurfaceAreaReportTypes();
 }

@@ -1,0 +1,1128 @@
+#include "reports/isotherm/CBETReportType.h"
+
+#include "reports/isotherm/SurfaceAreaReflection.h"
+#include "reports/isotherm/SurfaceAreaReportHelpers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <span>
+
+#include "calc/CXYInterpolator.h"
+#include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
+#include "foundation/QuantityTypes.h"
+#include "reports/framework/CExportOptions.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/CurveStyles.h"
+#include "reports/framework/GAD.h"
+#include "reports/framework/ReportTableBuilders.h"
+#include "reports/framework/ReportXml.h"
+
+namespace {
+
+std::uint16_t g_summaryParticipation = 0;
+std::uint16_t g_summarySelected = 0;
+
+constexpr std::size_t kMaxOverlayNotes = 25;
+
+} // namespace
+
+using namespace surfacearea;
+
+std::uint16_t CBETReportType::GetSummaryParticipation() { return g_summaryParticipation; }
+std::uint16_t CBETReportType::GetSummarySelected() { return g_summarySelected; }
+
+CBETReportType::CBETReportType(CBaseDataContainer* parent) : CReportType(parent, 0)
+{
+    if (const SReportIdInfo* info = FindReportIdInfo(103))
+        SetParameter(info->availabilitySwitch);
+    SetDefaults();
+}
+
+bool CBETReportType::WantsOverlaySamples() const
+{
+    return (Switch(eTransformPlot) && Plot(eTransformOverlay)) || (Switch(eIsothermPlot) && Plot(eIsothermOverlay));
+}
+
+void CBETReportType::NotifySelected(bool selected) { g_summarySelected = selected ? 1 : 0; }
+
+// ---------------------------------------------------------------- options
+
+void CBETReportType::SetDefaults()
+{
+    m_plot = {1, 1, 0, 0, 1, 1};
+    m_report = {1, 1, 0, 1};
+    m_axes = {CKVPoint{0.0, 0.0}, CKVPoint{1.0, 99.999999}, CKVPoint{0.0, 0.0}, CKVPoint{1.0, 9999.9999}};
+    // Cleared first: a failed read restores the defaults, and the rows must
+    // not pile up behind what the read left.
+    m_table = {0.05, 0.125, 0.2, 0.275, 0.35};
+    GetPressureRange().Set(0.05, 0.30, 1);
+    m_fitLower = 0.05;
+    m_fitUpper = 0.30;
+}
+
+std::uint32_t CBETReportType::GetSize() const
+{
+    return 39 + GetPressureRange().GetSize() + 4 * 18 + 2 + 8 * static_cast<std::uint32_t>(m_table.size());
+}
+
+bool CBETReportType::WriteBody(std::ostream& os) const
+{
+    for (std::uint16_t s : m_plot)
+        bin::Write(os, s);
+    for (std::uint16_t s : m_report)
+        bin::Write(os, s);
+    for (const CKVPoint& p : m_axes)
+        WritePoint(os, p);
+    WriteValues(os, m_table);
+    GetPressureRange().Write(os);
+    bin::Write(os, m_fitLower);
+    bin::Write(os, m_fitUpper);
+    bin::Write(os, m_useTable);
+    return static_cast<bool>(os);
+}
+
+bool CBETReportType::ReadBody(std::istream& is)
+{
+    const std::uint8_t v = GetVersionByte();
+    if (v < 7 && !SkipLegacyReportHeader(is))
+        return false;
+    if (v >= 4) {
+        for (std::uint16_t& s : m_plot)
+            s = bin::Read<std::uint16_t>(is);
+        for (std::uint16_t& s : m_report)
+            s = bin::Read<std::uint16_t>(is);
+    } else {
+        for (int i = 0; i < 3; ++i)
+            m_plot[static_cast<std::size_t>(i)] = bin::Read<std::uint16_t>(is);
+        m_plot[eIsothermOverlay] = 0;
+        m_plot[eIsothermXAuto] = 1;
+        m_plot[eIsothermYAuto] = 1;
+        for (int i = 0; i < 3; ++i)
+            m_report[static_cast<std::size_t>(i)] = bin::Read<std::uint16_t>(is);
+        m_report[eIsothermPlot] = 0;
+        m_report[eInSummaryReport] = 1;
+    }
+    g_summaryParticipation = m_report[eInSummaryReport];
+    ReadPoint(is, m_axes[eTransformMin]);
+    ReadPoint(is, m_axes[eTransformMax]);
+    if (v >= 4) {
+        ReadPoint(is, m_axes[eIsothermMin]);
+        ReadPoint(is, m_axes[eIsothermMax]);
+    } else {
+        m_axes[eIsothermMin] = CKVPoint{0.0, 0.0};
+        m_axes[eIsothermMax] = CKVPoint{1.0, 9999.9999};
+    }
+    if (v >= 2 && !ReadValues(is, m_table))
+        return false;
+    if (v < 5)
+        GetPressureRange().Set(0.05, 0.30, 1);
+    else if (!GetPressureRange().Read(is))
+        return false;
+    if (v <= 4) {
+        m_fitLower = 0.0;
+        m_fitUpper = 1.0;
+    } else if (v == 5) {
+        CPressureRange fit;
+        if (!fit.Read(is))
+            return false;
+        m_fitLower = fit.GetMinimum();
+        m_fitUpper = fit.GetMaximum();
+    } else {
+        m_fitLower = bin::Read<double>(is);
+        m_fitUpper = bin::Read<double>(is);
+    }
+    if (v >= 5)
+        m_useTable = bin::Read<std::uint16_t>(is);
+    return static_cast<bool>(is);
+}
+
+void CBETReportType::WriteOptionsXml(pugi::xml_node root, const CStr& adsorptiveName) const
+{
+    (void)adsorptiveName;
+    pugi::xml_node options = root.child("reportOptions");
+    if (!options)
+        return;
+    pugi::xml_node report = options.append_child("report");
+    report.append_attribute("id") = "bet";
+    WriteXmlRange(report, "relativePressure", GetPressureRange().GetMinimum(), GetPressureRange().GetMaximum())
+        .append_attribute("scope") = "global";
+    WriteXmlRange(report, "relativePressure", m_fitLower, m_fitUpper).append_attribute("scope") = "lineFit";
+}
+
+// ---------------------------------------------------------------- calculation
+
+std::vector<double> CBETReportType::AdsorptionX(const GAD& set) const
+{
+    std::vector<double> xs;
+    const CReportPointTable& points = set.GetIsothermPoints();
+    for (std::size_t i = set.GetBranchFirstPoint(true); i < set.GetBranchEndPoint(true); ++i)
+        xs.push_back(points.GetValue(i, SReportPoint::kRelative));
+    return xs;
+}
+
+bool CBETReportType::CheckTableRange(const GAD& set)
+{
+    if (m_useTable == 0 || m_table.size() < 3)
+        return true;
+    const std::vector<double> xs = AdsorptionX(set);
+    bool ok = !xs.empty() && m_table.front() > xs.front();
+    if (ok) {
+        const double top = m_table[m_table.size() - 2];
+        ok = std::any_of(xs.begin() + 1, xs.end(), [top](double x) { return x > top; });
+    }
+    if (!ok)
+        AddErrorId(5150);
+    return ok;
+}
+
+SBETInput CBETReportType::SelectPoints(const GAD& set)
+{
+    SBETInput in;
+    in.crossSectionalArea = set.GetCrossSectionalArea();
+    const CReportType* own = set.FindReportType(GetReportId());
+    const auto* ownBET = dynamic_cast<const CBETReportType*>(own);
+    if (!ownBET)
+        return in;
+    const double lower = ownBET->GetPressureRange().GetMinimum();
+    const double upper = ownBET->GetPressureRange().GetMaximum();
+    const double fitLower = ownBET->m_fitLower;
+    const double fitUpper = ownBET->m_fitUpper;
+
+    std::vector<std::uint16_t> excluded;
+    set.GetPointSelections(true, GetReportId(), excluded);
+    const CReportPointTable& points = set.GetIsothermPoints();
+    std::vector<double> xs, ys;
+    std::vector<unsigned short> marks;
+    const std::size_t first = set.GetBranchFirstPoint(true);
+    for (std::size_t i = first; i < set.GetBranchEndPoint(true); ++i) {
+        const double x = points.GetValue(i, SReportPoint::kRelative);
+        const double y = points.GetValue(i, SReportPoint::kAdsorbed);
+        unsigned short mark = kMarkPoint;
+        const std::size_t k = i - first;
+        if (lower <= x && x <= upper && x < 1.0 && (k >= excluded.size() || excluded[k] == 0))
+            mark |= kMarkUsed;
+        xs.push_back(x);
+        ys.push_back(y);
+        marks.push_back(mark);
+    }
+
+    auto fill = [&in](const std::vector<double>& x, const std::vector<double>& y,
+                      const std::vector<unsigned short>& m) {
+        in.relativePressures = CNumVector<double>(x.size());
+        in.quantities = CNumVector<double>(y.size());
+        in.pointFlags = CNumVector<unsigned short>(m.size());
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            in.relativePressures[i] = x[i];
+            in.quantities[i] = y[i];
+            in.pointFlags[i] = m[i];
+        }
+    };
+
+    if (m_useTable == 0 || IsInteractive()) {
+        for (std::size_t i = 0; i < xs.size(); ++i)
+            if (fitLower <= xs[i] && xs[i] <= fitUpper && xs[i] < 1.0)
+                marks[i] |= kMarkFit;
+        fill(xs, ys, marks);
+        return in;
+    }
+
+    // Table mode: the leading rows that do not decrease, at least three.
+    std::size_t k = 0;
+    double last = -1.0;
+    while (k < m_table.size() && m_table[k] >= last)
+        last = m_table[k++];
+    if (m_table.empty() || k < 3) {
+        AddError(CStr(8120));
+        fill(xs, ys, marks);
+        return in;
+    }
+    if (!CheckTableRange(set)) {
+        fill(xs, ys, marks);
+        return in;
+    }
+    CXYInterpolator cubic(CXYInterpolator::kCubic);
+    cubic.SetData(static_cast<std::uint32_t>(xs.size()), xs.data(), ys.data());
+    std::vector<double> tx, ty;
+    std::vector<unsigned short> tm;
+    for (std::size_t i = 0; i < k; ++i) {
+        const double x = m_table[i];
+        unsigned short mark = kMarkPoint | kMarkTable;
+        if (x < 1.0) {
+            mark |= kMarkUsed;
+            if (fitLower <= x && x <= fitUpper)
+                mark |= kMarkFit;
+        }
+        tx.push_back(x);
+        ty.push_back(cubic.Evaluate(x));
+        tm.push_back(mark);
+    }
+    fill(tx, ty, tm);
+    return in;
+}
+
+bool CBETReportType::DoInitReport(GADList& list, unsigned n)
+{
+    m_calculated = false;
+    if (n == 0 || n > 65535) {
+        AddNoDataError();
+        return false;
+    }
+    m_notGenerated = false;
+    m_failed.fill(0);
+    m_calcs.clear();
+    // Every run produces its result items afresh (a print after a view, a
+    // recalculation).
+    m_pending = {true, true, true};
+
+    for (unsigned i = 0; i < n && i < list.GetCount(); ++i) {
+        const GAD& set = *list.GetAt(i);
+        if (i == 0) {
+            const CStr note(5422);
+            if (note.Differs(m_mainNote)) {
+                AddError(note);
+                m_mainNote = note;
+            }
+        } else if (WantsOverlaySamples()) {
+            CStr note(5416);
+            note.Append(set.GetSampleFileSpec().GetCompactPath(54));
+            const bool known = std::any_of(m_overlayNotes.begin(), m_overlayNotes.end(),
+                                           [&note](const CStr& s) { return s.Equals(note); });
+            if (!known) {
+                AddErrorId(5417);
+                AddError(note);
+                if (m_overlayNotes.size() < kMaxOverlayNotes)
+                    m_overlayNotes.push_back(note);
+            }
+        }
+        auto calc = std::make_shared<CNumBETCalculation>(SelectPoints(set));
+        m_calcs.push_back(calc);
+        bool usable = calc->IsUsable();
+        if (!usable) {
+            const int kind = calc->status >> 4;
+            AddError(CStr(kind == 0 ? 5211 : kind == 1 ? 5212 : 5213));
+        }
+        // The range check runs again here (SelectPoints ran it in table
+        // mode), so a table outside the points is named twice.
+        const bool inRange = CheckTableRange(set);
+        usable = usable && inRange;
+        if (i == 0 && !usable) {
+            m_notGenerated = true;
+            AddErrorId(5071);
+            return false;
+        }
+        if (WantsOverlaySamples() || (IsInteractive() && GetOverlaySamples())) {
+            if (i < m_failed.size())
+                m_failed[i] = usable ? 0 : 1;
+            if (usable) {
+                const CStr done(5420);
+                if (done.Differs(m_overlayDoneNote)) {
+                    AddError(done);
+                    m_overlayDoneNote = done;
+                }
+            } else {
+                m_notGenerated = true;
+            }
+        }
+    }
+    m_calculated = true;
+    return true;
+}
+
+const CNumBETCalculation& CBETReportType::GetCalculation(unsigned n) const
+{
+    static const CNumBETCalculation empty;
+    if (n < m_calcs.size() && m_calcs[n])
+        return *m_calcs[n];
+    return empty;
+}
+
+double CBETReportType::ComputeSurfaceArea(const GAD& set)
+{
+    const CNumBETCalculation calc(SelectPoints(set));
+    return calc.IsUsable() ? calc.surfaceArea : 0.0;
+}
+
+void CBETReportType::ExportResults(SReportResults& results, unsigned n) const
+{
+    if (n >= 26)
+        return;
+    const CNumBETCalculation& calc = GetCalculation(n);
+    if (!calc.IsUsable())
+        return;
+    results.values["surface area"] = calc.surfaceArea;
+    results.values["bet constant"] = calc.C;
+    results.values["monolayer capacity"] = calc.monolayerCapacity;
+}
+
+bool CBETReportType::CheckWarnings(const GADList& list) const
+{
+    auto* self = const_cast<CBETReportType*>(this);
+    const std::uint16_t n = GetUsedSampleCount(list);
+    // The warning note runs this before each output item: the items still
+    // to come must stay pending.
+    const std::array<bool, 3> pending = m_pending;
+    self->DoInitReport(const_cast<GADList&>(list), n);
+    self->m_pending = pending;
+    bool any = CheckBETConstant(nullptr);
+    any = CheckCorrelation(nullptr) || any;
+    any = CheckSurfaceArea(nullptr) || any;
+    any = CheckFitPressures(nullptr) || any;
+    return any;
+}
+
+bool CBETReportType::CheckBETConstant(CReportOptionsTable* table) const
+{
+    const double c = GetCalculation(0).C;
+    if (c < 0.0) {
+        if (table)
+            table->AddTwoLineRow(CStr(8003), CStr(8004), CStr(8005));
+        return true;
+    }
+    if (c > 300.0) {
+        if (table)
+            table->AddTwoLineRow(CStr(8003), CStr(8006), CStr());
+        return true;
+    }
+    if (table)
+        table->AddTwoLineRow(CStr(8003), CStr(10022), CStr());
+    return false;
+}
+
+bool CBETReportType::CheckCorrelation(CReportOptionsTable* table) const
+{
+    if (GetCalculation(0).correlation < 0.9975) {
+        if (table)
+            table->AddTwoLineRow(CStr(5180), (FormatFromResource(8007) % CStr(6065)).Str(), CStr(8009));
+        return true;
+    }
+    if (table)
+        table->AddTwoLineRow(CStr(5180), CStr(10022), CStr());
+    return false;
+}
+
+bool CBETReportType::CheckSurfaceArea(CReportOptionsTable* table) const
+{
+    if (GetCalculation(0).surfaceArea < 0.0) {
+        if (table)
+            table->AddTwoLineRow(CStr(8010), CStr(8011), CStr(8012));
+        return true;
+    }
+    if (table)
+        table->AddTwoLineRow(CStr(8010), CStr(10022), CStr());
+    return false;
+}
+
+bool CBETReportType::CheckFitPressures(CReportOptionsTable* table) const
+{
+    const CNumVector<double>& fit = GetCalculation(0).fitPressures;
+    if (fit.GetSize() == 0)
+        return false;
+    if (fit[0] < 0.05 || fit[fit.GetSize() - 1] > 0.3) {
+        if (table)
+            table->AddTwoLineRow(CStr(8013), CStr(8014), CStr(8015));
+        return true;
+    }
+    if (table)
+        table->AddTwoLineRow(CStr(8013), CStr(10022), CStr());
+    return false;
+}
+
+// ---------------------------------------------------------------- output
+
+unsigned CBETReportType::GetItemCount() const
+{
+    return (Switch(eSummary) ? 1u : 0u) + (Switch(eTransformPlot) ? 1u : 0u) + (Switch(eIsothermPlot) ? 1u : 0u) +
+           (m_notGenerated ? 1u : 0u);
+}
+
+CStr CBETReportType::GetItemName(unsigned k) const
+{
+    std::vector<int> texts;
+    if (m_notGenerated)
+        texts.push_back(3070);
+    if (Switch(eSummary))
+        texts.push_back(3071);
+    if (Switch(eTransformPlot))
+        texts.push_back(8266);
+    if (Switch(eIsothermPlot))
+        texts.push_back(8265);
+    if (k >= texts.size())
+        return CStr();
+    CStr name(6065);
+    name.Append(CStr(texts[k]));
+    return name;
+}
+
+CReportDataItemBase* CBETReportType::DoReport(unsigned k, CReportModel& model, CReportTypeData& report,
+                                              GADList& list, CReportDataItemBase* previous)
+{
+    CReportDataItemBase* result = AddWarningNote(list, report, previous);
+    if (m_notGenerated && k == 0)
+        return DoError(report, model, result);
+    if (list.GetCount() == 0) {
+        AddNoDataError();
+        return result;
+    }
+    if (GetCalculation(0).fitPressures.GetSize() < 2) {
+        CReportTextData* text = report.AddText();
+        text->SetText(CStr(5151));
+        text->AlignCenter();
+        text->SetRect(SReportRect{30, 0, 775, 25});
+        PlaceBelow(*text, result);
+        return result;
+    }
+    if (Switch(eSummary) && m_pending[0]) {
+        m_pending[0] = false;
+        const double area = list.GetAt(0)->GetCrossSectionalArea();
+        return AddFitPointsTable(report, model, AddSummaryTable(report, model, area, result));
+    }
+    if (Switch(eTransformPlot) && m_pending[1]) {
+        m_pending[1] = false;
+        return AddTransformPlot(report, model, list, result);
+    }
+    if (Switch(eIsothermPlot) && m_pending[2]) {
+        m_pending[2] = false;
+        return AddIsothermPlot(report, model, list, result);
+    }
+    return result;
+}
+
+CReportDataItemBase* CBETReportType::DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
+                                                     CReportDataItemBase* previous)
+{
+    CReportDataItemBase* r = AddNotGeneratedNote(list, report, previous);
+    if (r != previous)
+        return r;
+    auto* prev = static_cast<CReportTableData*>(previous);
+    CReportOptionsTable table(&report, previous ? &prev : nullptr, GetName(), 75, 775, model);
+    CheckBETConstant(&table);
+    CheckCorrelation(&table);
+    CheckSurfaceArea(&table);
+    CheckFitPressures(&table);
+    table.AddBlankRow();
+    return table.GetTable();
+}
+
+void CBETReportType::AddSummaryRows(CReportOptionsTable& table, double crossSectionalArea) const
+{
+    const CNumBETCalculation& c = GetCalculation(0);
+    if (c.slope == 0.0 && c.slopeError == 0.0 && c.intercept == 0.0 && c.interceptError == 0.0 &&
+        c.correlation == 0.0) {
+        table.AddRow(5063u, 5065u);
+        return;
+    }
+    const CStr areaUnit(5173);
+    table.AddValueErrorRow(5171u, 4, c.surfaceArea, c.surfaceAreaError, areaUnit.GetWide());
+    table.AddValueErrorRow(5174u, DBETTransform(c.slope), DBETTransform(c.slopeError), nullptr);
+    table.AddValueErrorRow(5175u, DBETTransform(c.intercept), DBETTransform(c.interceptError), nullptr);
+    table.AddNumberRow(5176u, 6, c.C, nullptr);
+    CStr vm = DVolumeAds(c.monolayerCapacity).GetDisplayText();
+    vm.Append(CStr(u" "));
+    vm.Append(DVolumeAds().GetUnitsText());
+    table.AddRow(5177u, vm);
+    table.AddNumberRow(5180u, 7, c.correlation, nullptr);
+    const CStr csaUnit(5112);
+    table.AddNumberRow(5181u, 4, crossSectionalArea, csaUnit.GetWide());
+}
+
+CReportDataItemBase* CBETReportType::AddSummaryTable(CReportTypeData& report, CReportModel& model,
+                                                     double crossSection, CReportDataItemBase* previous) const
+{
+    auto* prev = static_cast<CReportTableData*>(previous);
+    CReportOptionsTable table(&report, previous ? &prev : nullptr, CStr(5170), 75, 775, model);
+    AddSummaryRows(table, crossSection);
+    return table.GetTable();
+}
+
+CReportDataItemBase* CBETReportType::AddFitPointsTable(CReportTypeData& report, CReportModel& model,
+                                                       CReportDataItemBase* previous) const
+{
+    auto* prev = static_cast<CReportTableData*>(previous);
+    CReportStdTable table(&report, previous ? &prev : nullptr, CStr(), 3, 75, 775, model);
+    const DPressureRel rel;
+    const DVolumeAds vol;
+    const DBETTransform tr;
+    table.SetColumnTitle(0, TitleWithUnit(5183, rel));
+    table.SetColumnTitle(1, TitleWithUnit(5184, vol));
+    table.SetColumnTitle(2, TitleWithUnit(5185, tr));
+    const TFormatter<double>* formats[3] = {&rel.GetFormatter(), &vol.GetFormatter(), &tr.GetFormatter()};
+    const std::int32_t widths[3] = {90, 80, 100};
+    for (std::uint16_t i = 0; i < 3; ++i) {
+        if (STableColumnInfo* info = table.GetColumnInfo(i)) {
+            SetColumnNumberFormat(*info, formats[i]->GetDisplayFormat());
+            info->columnWidth = widths[i];
+            info->flags = static_cast<std::uint8_t>((info->flags & ~2u) | 4u);
+        }
+    }
+    const CNumBETCalculation& c = GetCalculation(0);
+    for (std::size_t i = 0; i < c.fitPressures.GetSize(); ++i) {
+        table.AddNumber(0, rel.GetFormatter().ToDisplay(c.fitPressures[i]));
+        table.AddNumber(1, vol.GetFormatter().ToDisplay(c.fitQuantities[i]));
+        table.AddNumber(2, tr.GetFormatter().ToDisplay(c.fitTransform[i]));
+    }
+    return table.GetTable();
+}
+
+CReportDataItemBase* CBETReportType::AddTransformPlot(CReportTypeData& report, CReportModel& model, GADList& list,
+                                                      CReportDataItemBase* previous)
+{
+    if (list.GetCount() == 0) {
+        AddNoDataError();
+        return previous;
+    }
+    CReportGraphData* graph = report.AddGraph();
+    graph->SetRect(SReportRect{75, 0, 775, 650});
+    PlaceBelow(*graph, previous);
+    graph->SetTitle(CStr(5202));
+    const DBETTransform tr;
+    CRSGraphAxisData* x = graph->AddAxis(CRSGraphAxisData::kBottom, 1, TitleWithUnit(5205, DPressureRel()));
+    CRSGraphAxisData* y = graph->AddAxis(CRSGraphAxisData::kLeft, 2, TitleWithUnit(5206, tr));
+    if (Plot(eTransformXAuto))
+        ZeroBasedAxis(*x);
+    else
+        FixedAxis(*x, m_axes[eTransformMin].x, m_axes[eTransformMax].x, true);
+    if (Plot(eTransformYAuto))
+        ZeroBasedAxis(*y);
+    else
+        FixedAxis(*y, tr.GetFormatter().ToDisplay(m_axes[eTransformMin].y),
+                  tr.GetFormatter().ToDisplay(m_axes[eTransformMax].y), false);
+    PlotTransformData(*graph, model, 0, list.GetAt(0)->FormatLabel());
+    if (Plot(eTransformOverlay))
+        for (unsigned i = 1; i < list.GetCount(); ++i)
+            PlotTransformData(*graph, model, i, list.GetAt(i)->FormatLabel());
+    return graph;
+}
+
+void CBETReportType::PlotTransformData(CReportGraphData& graph, CReportModel& model, unsigned n,
+                                       const CStr& label) const
+{
+    const TFormatter<double>& tr = DBETTransform().GetFormatter();
+    const CNumBETCalculation& c = GetCalculation(n);
+    CDataSetColumn* x = model.AddDataSetColumn()->element.get();
+    CDataSetColumn* y = model.AddDataSetColumn()->element.get();
+    x->SetName(CStr(5500));
+    y->SetName(CStr(5502));
+    for (std::size_t i = 0; i < c.fitPressures.GetSize(); ++i) {
+        x->AppendValue(c.fitPressures[i]);
+        y->AppendValue(tr.ToDisplay(c.fitTransform[i]));
+    }
+    graph.SetOption(2);
+    CRSGraphCurveData* curve = graph.AddCurve(label, x, 1, y, 2);
+    const ReportColor color = GetDefaultCurveColor(n);
+    curve->SetLineColor(static_cast<std::int32_t>(color));
+    curve->SetSymbol(n == 0 ? 1 : GetDefaultCurveSymbol(static_cast<std::uint16_t>(n)));
+    curve->SetDrawType(2);
+    curve->SetLineStyle(0);
+    curve->title = label;
+    curve->Show();
+
+    CDataSetColumn* x2 = model.AddDataSetColumn()->element.get();
+    CDataSetColumn* y2 = model.AddDataSetColumn()->element.get();
+    for (std::size_t i = 0; i < c.otherPressures.GetSize(); ++i) {
+        x2->AppendValue(c.otherPressures[i]);
+        y2->AppendValue(tr.ToDisplay(c.otherTransform[i]));
+    }
+    auto other = std::make_unique<CRSGraphCurveData>();
+    other->SetDataColumn(0, x2, 1);
+    other->SetDataColumn(1, y2, 2);
+    other->SetDrawType(2);
+    other->furtherStyle = 1;
+    other->title = CStr(5062);
+    other->SetLineColor(static_cast<std::int32_t>(ScaleColorSaturation(color, 0.4f)));
+    other->SetLineStyle(0);
+    other->SetSymbol(GetDefaultCurveSymbol(static_cast<std::uint16_t>(n == 0 ? 0 : n + 1)));
+    other->Show();
+    curve->ChainCurve(std::move(other));
+
+    curve->SetFitLine(tr.ToDisplay(c.slope), tr.ToDisplay(c.intercept));
+    if (curve->fit) {
+        curve->fit->color = static_cast<std::int32_t>(ScaleColorSaturation(color, 0.5f));
+        curve->fit->style = 0;
+        curve->fit->visible = 1;
+    }
+}
+
+CReportDataItemBase* CBETReportType::AddIsothermPlot(CReportTypeData& report, CReportModel& model, GADList& list,
+                                                     CReportDataItemBase* previous)
+{
+    if (list.GetCount() == 0) {
+        AddNoDataError();
+        return previous;
+    }
+    CReportGraphData* graph = report.AddGraph();
+    graph->SetRect(SReportRect{75, 0, 775, 650});
+    PlaceBelow(*graph, previous);
+    graph->SetTitle(CStr(5203));
+    const DVolumeAds vol;
+    CRSGraphAxisData* x = graph->AddAxis(CRSGraphAxisData::kBottom, 1, TitleWithUnit(5205, DPressureRel()));
+    CRSGraphAxisData* y = graph->AddAxis(CRSGraphAxisData::kLeft, 2, vol.GetUnitsText());
+    if (Plot(eIsothermXAuto)) {
+        x->autoMin = 1;
+        x->autoMax = 1;
+    } else {
+        FixedAxis(*x, m_axes[eIsothermMin].x, m_axes[eIsothermMax].x, true);
+    }
+    if (Plot(eIsothermYAuto)) {
+        const CNumBETCalculation& c = GetCalculation(0);
+        if (c.quantities.GetSize() > 0) {
+            double largest = vol.GetFormatter().GetMinimum();
+            double smallest = vol.GetFormatter().GetMaximum();
+            for (std::size_t i = 0; i < c.quantities.GetSize(); ++i) {
+                largest = std::max(largest, c.quantities[i]);
+                smallest = std::min(smallest, c.quantities[i]);
+            }
+            y->autoMin = 1;
+            y->autoMax = 0;
+            y->maximum = vol.GetFormatter().ToDisplay(largest + (std::fabs(smallest) + std::fabs(largest)) * 0.1 * 0.5);
+        } else {
+            y->autoMin = 1;
+            y->autoMax = 1;
+        }
+    } else {
+        FixedAxis(*y, vol.GetFormatter().ToDisplay(m_axes[eIsothermMin].y),
+                  vol.GetFormatter().ToDisplay(m_axes[eIsothermMax].y), false);
+    }
+    PlotIsothermData(*graph, model, 0, list.GetAt(0)->FormatLabel());
+    if (Plot(eIsothermOverlay))
+        for (unsigned i = 1; i < list.GetCount(); ++i)
+            PlotIsothermData(*graph, model, i, list.GetAt(i)->FormatLabel());
+    return graph;
+}
+
+void CBETReportType::PlotIsothermData(CReportGraphData& graph, CReportModel& model, unsigned n,
+                                      const CStr& label) const
+{
+    const TFormatter<double>& vol = DVolumeAds().GetFormatter();
+    const CNumBETCalculation& c = GetCalculation(n);
+    CDataSetColumn* cols[4];
+    for (CDataSetColumn*& col : cols)
+        col = model.AddDataSetColumn()->element.get();
+    cols[0]->SetName(CStr(5500));
+    cols[1]->SetName(CStr(5502));
+    cols[2]->SetName(CStr(5500));
+    cols[3]->SetName(CStr(5502));
+    if (!IsDataSetFailed(n)) {
+        double last = -1.0;
+        for (std::size_t i = 0; i < c.relativePressures.GetSize(); ++i) {
+            const double x = c.relativePressures[i];
+            if (x < last || x >= 1.0)
+                break;
+            last = x;
+            cols[0]->AppendValue(x);
+            cols[1]->AppendValue(vol.ToDisplay(c.quantities[i]));
+            cols[2]->AppendValue(x);
+            cols[3]->AppendValue(i < c.fittedQuantities.GetSize() ? vol.ToDisplay(c.fittedQuantities[i]) : NAN);
+        }
+    }
+    graph.SetOption(2);
+    const ReportColor color = GetDefaultCurveColor(n);
+    CRSGraphCurveData* curve = graph.AddCurve(label, cols[0], 1, cols[1], 2);
+    curve->SetDrawType(2);
+    curve->SetLineStyle(0);
+    curve->SetLineColor(static_cast<std::int32_t>(color));
+    if (n > 0)
+        curve->SetSymbol(GetDefaultCurveSymbol(static_cast<std::uint16_t>(n)));
+    curve->Show();
+    auto model_curve = std::make_unique<CRSGraphCurveData>();
+    model_curve->SetDataColumn(0, cols[2], 1);
+    model_curve->SetDataColumn(1, cols[3], 2);
+    model_curve->SetDrawType(1);
+    model_curve->SetMarkerMode(1);
+    model_curve->title = CStr(5207);
+    model_curve->SetLineColor(static_cast<std::int32_t>(ScaleColorSaturation(color, 0.5f)));
+    model_curve->SetLineStyle(0);
+    model_curve->Show();
+    curve->ChainCurve(std::move(model_curve));
+}
+
+// ---------------------------------------------------------------- member descriptions
+
+namespace {
+
+CStr ReportSwitchText(std::size_t i)
+{
+    switch (i) {
+    case 0: return CStr(3567);
+    case 1: return ComposeDescribers(DescriberFromValue(3568), DescriberFromValue(3579))();
+    case 2: return ComposeDescribers(DescriberFromValue(3568), DescriberFromValue(3580))();
+    case 3: return CStr(3578);
+    default: return CStr(3433);
+    }
+}
+
+CStr PlotSwitchText(std::size_t i)
+{
+    const NMeta::LabelFn x = ComposeDescribers(DescriberFromValue(3573), DescriberFromText(CStr(u"X")));
+    const NMeta::LabelFn y = ComposeDescribers(DescriberFromValue(3573), DescriberFromText(CStr(u"Y")));
+    const NMeta::LabelFn two = DescriberFromText(CStr(u"2"));
+    switch (i) {
+    case 0: return x();
+    case 1: return y();
+    case 2: return CStr(3559);
+    case 3: return ComposeDescribers2(DescriberFromValue(3559), two)();
+    case 4: return ComposeDescribers2(x, two)();
+    case 5: return ComposeDescribers2(y, two)();
+    default: return CStr(3433);
+    }
+}
+
+CStr ScaleText(std::size_t i)
+{
+    const NMeta::LabelFn two = DescriberFromText(CStr(u"2"));
+    switch (i) {
+    case 0: return CStr(3574);
+    case 1: return CStr(3575);
+    case 2: return ComposeDescribers2(DescriberFromValue(3574), two)();
+    case 3: return ComposeDescribers2(DescriberFromValue(3575), two)();
+    default: return CStr(3433);
+    }
+}
+
+} // namespace
+
+bool CBETReportType::RegisterMembers()
+{
+    using T = CBETReportType;
+    auto at = [](auto member) {
+        return [member](const void* o) -> const void* { return &(static_cast<const T*>(o)->*member); };
+    };
+    const NMeta::Serializer corners = [](const NMeta::SMemberDesc& desc,
+                                         NMeta::STypeValue& parent) -> NMeta::STypeValue& {
+        const NMeta::ElementAccessor element = [](const void* a, std::size_t i) -> const void* {
+            return i < 4 ? static_cast<const CKVPoint*>(a) + i : nullptr;
+        };
+        const NMeta::Serializer point = [](const NMeta::SMemberDesc& d, NMeta::STypeValue& p) -> NMeta::STypeValue& {
+            return NMeta::SerializeNested(typeid(CKVPoint), d.data, NMeta::ENestForm::Value, d, p);
+        };
+        return NMeta::SerializeStructArray(4, element, point, ScaleText, desc, parent);
+    };
+    return NMeta::RegisterType(
+        typeid(T),
+        NMeta::MakeStructDesc(
+            DescriberFromValue(3403),
+            {
+                NMeta::MakeMemberEntry(at(&T::m_plot), DescriberFromValue(3561), surfacearea::SwitchArray(6, PlotSwitchText)),
+                NMeta::MakeMemberEntry(at(&T::m_report), DescriberFromValue(3564),
+                                       surfacearea::SwitchArray(4, ReportSwitchText)),
+                NMeta::MakeMemberEntry(at(&T::m_axes), DescriberFromValue(3524), corners),
+                NMeta::MakeMemberEntry(at(&T::m_table),
+                                       ComposeDescribers2(DescriberFromValue(3576), DescriberFromValue(3466)),
+                                       NMeta::MakeIterableSerializer<std::vector<double>>(
+                                           NMeta::MakeValueSerializerB(), surfacearea::RowIndexText)),
+                NMeta::MakeMemberEntry([](const void* o) -> const void* {
+                                           return &static_cast<const T*>(o)->GetPressureRange();
+                                       },
+                                       ComposeDescribers2(DescriberFromValue(3514), DescriberFromValue(3566)),
+                                       NMeta::MakeGroupSerializer<CPressureRange>()),
+                NMeta::MakeMemberEntry(at(&T::m_fitLower),
+                                       ComposeDescribers2(DescriberFromValue(8769), DescriberFromValue(3549)),
+                                       surfacearea::QuantityOfDouble<DPressureRel>()),
+                NMeta::MakeMemberEntry(at(&T::m_fitUpper),
+                                       ComposeDescribers2(DescriberFromValue(8769), DescriberFromValue(3550)),
+                                       surfacearea::QuantityOfDouble<DPressureRel>()),
+                NMeta::MakeMemberEntry(at(&T::m_useTable), DescriberFromValue(3576),
+                                       NMeta::MakeFlagSerializer<std::uint16_t>()),
+            }));
+}
+
+namespace {
+[[maybe_unused]] const bool s_betRegistered = CBETReportType::RegisterMembers();
+} // namespace
+
+// ---------------------------------------------------------------- older options records
+
+namespace {
+
+// Little-endian fields of an older record; a field past its end is absent.
+bool Has(std::span<const std::uint8_t> r, std::size_t offset, std::size_t size) { return offset + size <= r.size(); }
+std::int16_t Byte(std::span<const std::uint8_t> r, std::size_t offset)
+{
+    return static_cast<std::int16_t>(static_cast<std::int8_t>(r[offset]));
+}
+std::uint16_t Word(std::span<const std::uint8_t> r, std::size_t offset)
+{
+    return static_cast<std::uint16_t>(r[offset] | (r[offset + 1] << 8));
+}
+double Float(std::span<const std::uint8_t> r, std::size_t offset)
+{
+    const std::uint32_t bits = static_cast<std::uint32_t>(r[offset]) | (static_cast<std::uint32_t>(r[offset + 1]) << 8) |
+                               (static_cast<std::uint32_t>(r[offset + 2]) << 16) |
+                               (static_cast<std::uint32_t>(r[offset + 3]) << 24);
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return static_cast<double>(f);
+}
+
+} // namespace
+
+class COldBETReportConverter : public COldReportConverter {
+public:
+    explicit COldBETReportConverter(CBETReportType& type) : m_type(type)
+    {
+        auto& plot = m_type.PlotSwitches();
+        auto& rep = m_type.ReportSwitches();
+        plot[CBETReportType::eTransformOverlay] = 0;
+        rep[CBETReportType::eIsothermPlot] = 0;
+        plot[CBETReportType::eIsothermXAuto] = 1;
+        plot[CBETReportType::eIsothermYAuto] = 1;
+        m_type.AxisRanges()[CBETReportType::eIsothermMin] = CKVPoint{0.0, 0.0};
+        m_type.AxisRanges()[CBETReportType::eIsothermMax] = CKVPoint{1.0, 9999.9999};
+        plot[CBETReportType::eIsothermOverlay] = 0;
+        m_type.SetFitRange(0.0, 1.0);
+    }
+
+    // The older program's own record: the transform plot switch only.
+    void ConvertMgdRecord(std::vector<CStr>& errors, std::span<const std::uint8_t> record) override
+    {
+        (void)errors;
+        auto& rep = m_type.ReportSwitches();
+        rep[CBETReportType::eSummary] = 1;
+        if (Has(record, 8466, 2))
+            rep[CBETReportType::eTransformPlot] = Word(record, 8466);
+        rep[CBETReportType::eInSummaryReport] = 1;
+        m_type.PlotSwitches()[CBETReportType::eTransformXAuto] = 1;
+        m_type.PlotSwitches()[CBETReportType::eTransformYAuto] = 1;
+    }
+    void ConvertGasDatmRecord(std::vector<CStr>& errors, std::span<const std::uint8_t> block,
+                              const CStr& adsorptive) override
+    {
+        (void)errors, (void)adsorptive;
+        Convert(block, 66, 68, 43, 70);
+    }
+    void ConvertGasDatRecord(std::vector<CStr>& errors, std::span<const std::uint8_t> block,
+                             const CStr& adsorptive) override
+    {
+        (void)errors, (void)adsorptive;
+        Convert(block, 52, 53, 33, 54);
+    }
+
+private:
+    // Switches at the three byte offsets, then x minimum, x maximum, y
+    // minimum, y maximum as floats from axes on; an axis whose two floats
+    // are 0 is automatic.
+    void Convert(std::span<const std::uint8_t> r, std::size_t summary, std::size_t plot, std::size_t inSummary,
+                 std::size_t axes)
+    {
+        auto& rep = m_type.ReportSwitches();
+        auto& plotSwitches = m_type.PlotSwitches();
+        if (Has(r, summary, 1))
+            rep[CBETReportType::eSummary] = static_cast<std::uint16_t>(Byte(r, summary));
+        if (Has(r, plot, 1))
+            rep[CBETReportType::eTransformPlot] = static_cast<std::uint16_t>(Byte(r, plot));
+        if (Has(r, inSummary, 1))
+            rep[CBETReportType::eInSummaryReport] = static_cast<std::uint16_t>(Byte(r, inSummary));
+        if (!Has(r, axes, 16))
+            return;
+        const double xMin = Float(r, axes), xMax = Float(r, axes + 4);
+        const double yMin = Float(r, axes + 8), yMax = Float(r, axes + 12);
+        plotSwitches[CBETReportType::eTransformXAuto] = (xMin == 0.0 && xMax == 0.0) ? 1 : 0;
+        plotSwitches[CBETReportType::eTransformYAuto] = (yMin == 0.0 && yMax == 0.0) ? 1 : 0;
+        m_type.AxisRanges()[CBETReportType::eTransformMin] = CKVPoint{xMin, yMin};
+        m_type.AxisRanges()[CBETReportType::eTransformMax] = CKVPoint{xMax, yMax};
+    }
+
+    CBETReportType& m_type;
+};
+
+std::unique_ptr<COldReportConverter> CBETReportType::CreateOldOptionsConverter()
+{
+    return std::make_unique<COldBETReportConverter>(*this);
+}
+
+// ---------------------------------------------------------------- options listing
+
+CReportDataItemBase* CBETReportType::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                                     const CExportOptions* exportOptions,
+                                                     CReportDataItemBase* lastTable)
+{
+    if (!report || !context)
+        return lastTable;
+    const bool labels = exportOptions && exportOptions->flag1 != 0;
+    auto* previousTable = dynamic_cast<CReportTableData*>(lastTable);
+    CReportTableData* chained = previousTable;
+    CReportOptionsTable table(labels, report, previousTable ? &chained : nullptr, GetName(), 75, 775, *context);
+    if (!previousTable && lastTable)
+        table.GetTable()->PlaceBelow(lastTable, CReportStdTable::kGap);
+
+    auto plotRows = [this, &table](int overlay, int xAuto, int yAuto, int minCorner, int maxCorner) {
+        table.AddYesNoRow(7068u, Plot(overlay));
+        table.AddYesNoRow(7066u, Plot(xAuto));
+        const CKVPoint& lo = m_axes[static_cast<std::size_t>(minCorner)];
+        const CKVPoint& hi = m_axes[static_cast<std::size_t>(maxCorner)];
+        if (!Plot(xAuto))
+            AddRangeRow(table, CStr(7080), DPressureRel(lo.x), DPressureRel(hi.x), nullptr);
+        table.AddYesNoRow(7067u, Plot(yAuto));
+        if (!Plot(yAuto))
+            AddRangeRow(table, CStr(7081), DPressureRel(lo.y), DPressureRel(hi.y), nullptr);
+    };
+    table.AddYesNoRow(7062u, Switch(eSummary));
+    table.AddYesNoRow(7063u, Switch(eTransformPlot));
+    if (Switch(eTransformPlot))
+        plotRows(eTransformOverlay, eTransformXAuto, eTransformYAuto, eTransformMin, eTransformMax);
+    table.AddBlankRow();
+    table.AddYesNoRow(7064u, Switch(eIsothermPlot));
+    if (Switch(eIsothermPlot))
+        plotRows(eIsothermOverlay, eIsothermXAuto, eIsothermYAuto, eIsothermMin, eIsothermMax);
+    table.AddBlankRow();
+    AddRangeRow(table, CStr(7105), DPressureRel(m_fitLower), DPressureRel(m_fitUpper), nullptr);
+    table.AddBlankRow();
+    return table.GetTable();
+}
+
+// ---------------------------------------------------------------- interactive graphs
+
+namespace {
+
+void SetTransformAxisTitles(CRSGraphAxisData& x, CRSGraphAxisData& y)
+{
+    x.title = TitleWithUnit(5205, DPressureRel());
+    y.title = TitleWithUnit(5206, DBETTransform());
+}
+
+void SetConsistencyAxisTitles(CRSGraphAxisData& x, CRSGraphAxisData& y)
+{
+    x.title = TitleWithUnit(5205, DPressureRel());
+    y.title = (FormatFromResource(5209) % DPressureRel().GetUnitsText() % DVolumeAds().GetUnitsText()).Str();
+}
+
+void Refill(CDataSetColumn* column, const std::vector<double>& values)
+{
+    if (!column)
+        return;
+    column->Clear();
+    for (double v : values)
+        column->AppendValue(v);
+}
+
+} // namespace
+
+unsigned CBETReportType::SetupGraph(CReportModel& model, CReportGraphData& graph, const GADList& list,
+                                    bool consistency)
+{
+    graph.SetTitle(CStr(consistency ? 5208 : 5202));
+    CRSGraphAxisData* x = graph.AddAxis(CRSGraphAxisData::kBottom, 1, CStr(u"X-Axis"));
+    CRSGraphAxisData* y = graph.AddAxis(CRSGraphAxisData::kLeft, 2, CStr(u"Y-Axis"));
+    if (consistency)
+        SetConsistencyAxisTitles(*x, *y);
+    else
+        SetTransformAxisTitles(*x, *y);
+    const TFormatter<double>& ty = consistency ? DVolumeAds::GetStaticFormatter() : DBETTransform::GetStaticFormatter();
+    if (Plot(eTransformXAuto)) {
+        if (consistency)
+            AutomaticAxis(*x);
+        else
+            ZeroBasedAxis(*x);
+    } else {
+        FixedAxis(*x, m_axes[eTransformMin].x, m_axes[eTransformMax].x, true);
+    }
+    if (Plot(eTransformYAuto)) {
+        if (consistency) {
+            AutomaticAxis(*y);
+            y->minimum = 0.0;
+        } else {
+            ZeroBasedAxis(*y);
+        }
+    } else {
+        FixedAxis(*y, ty.ToDisplay(m_axes[eTransformMin].y), ty.ToDisplay(m_axes[eTransformMax].y), false);
+    }
+    graph.SetOption(0);
+    const std::uint16_t used = GetUsedSampleCount(list);
+    for (std::uint16_t i = 0; i < used; ++i)
+        AddPlotCurve(graph, model, list.GetAt(i)->FormatLabel(), 1, 2, i, 1, !consistency, 0);
+    return used;
+}
+
+unsigned CBETReportType::SetupTransformGraph(CReportModel& model, CReportGraphData& graph, const GADList& list)
+{
+    return SetupGraph(model, graph, list, false);
+}
+
+unsigned CBETReportType::SetupConsistencyGraph(CReportModel& model, CReportGraphData& graph, const GADList& list)
+{
+    return SetupGraph(model, graph, list, true);
+}
+
+unsigned CBETReportType::RefreshGraph(CReportGraphData& graph, const GADList& list, bool consistency) const
+{
+    CRSGraphAxisData* x = graph.FindAxis(1);
+    CRSGraphAxisData* y = graph.FindAxis(2);
+    if (x && y) {
+        if (consistency)
+            SetConsistencyAxisTitles(*x, *y);
+        else
+            SetTransformAxisTitles(*x, *y);
+    }
+    const std::uint16_t used = GetUsedSampleCount(list);
+    for (std::uint16_t i = 0; i < used; ++i) {
+        // A failed overlay keeps its curves; a missing curve is skipped.
+        if (i > 0 && IsDataSetFailed(i))
+            continue;
+        CRSGraphCurveData* curve = graph.GetCurveAt(i);
+        if (!curve)
+            continue;
+        if (consistency)
+            FillConsistencyCurve(*curve, i);
+        else
+            FillTransformCurve(*curve, i);
+    }
+    return used;
+}
+
+unsigned CBETReportType::RefreshTransformGraph(CReportGraphData& graph, const GADList& list) const
+{
+    return RefreshGraph(graph, list, false);
+}
+
+unsigned CBETReportType::RefreshConsistencyGraph(CReportGraphData& graph, const GADList& list) const
+{
+    return RefreshGraph(graph, list, true);
+}
+
+void CBETReportType::FillTransformCurve(CRSGraphCurveData& curve, unsigned n) const
+{
+    const TFormatter<double>& tr = DBETTransform::GetStaticFormatter();
+    const CNumBETCalculation& c = GetCalculation(n);
+    curve.SetSymbol(1);
+    auto display = [&tr](const CNumVector<double>& v) {
+        std::vector<double> out;
+        for (std::size_t i = 0; i < v.GetSize(); ++i)
+            out.push_back(tr.ToDisplay(v[i]));
+        return out;
+    };
+    auto plain = [](const CNumVector<double>& v) {
+        std::vector<double> out;
+        for (std::size_t i = 0; i < v.GetSize(); ++i)
+            out.push_back(v[i]);
+        return out;
+    };
+    Refill(curve.slots[0].bound, plain(c.fitPressures));
+    Refill(curve.slots[1].bound, display(c.fitTransform));
+    if (curve.chained) {
+        Refill(curve.chained->slots[0].bound, plain(c.otherPressures));
+        Refill(curve.chained->slots[1].bound, display(c.otherTransform));
+    }
+    curve.SetFitLine(tr.ToDisplay(c.slope), tr.ToDisplay(c.intercept));
+}
+
+void CBETReportType::FillConsistencyCurve(CRSGraphCurveData& curve, unsigned n) const
+{
+    const TFormatter<double>& q = DVolumeAds::GetStaticFormatter();
+    const CNumBETCalculation& c = GetCalculation(n);
+    curve.SetSymbol(1);
+    auto values = [&q](const CNumVector<double>& v, bool convert) {
+        std::vector<double> out;
+        for (std::size_t i = 0; i < v.GetSize(); ++i)
+            out.push_back(convert ? q.ToDisplay(v[i]) : v[i]);
+        return out;
+    };
+    Refill(curve.slots[0].bound, values(c.fitPressures, false));
+    Refill(curve.slots[1].bound, values(c.fitQTimesOneMinusX, true));
+    if (curve.chained) {
+        Refill(curve.chained->slots[0].bound, values(c.otherPressures, false));
+        Refill(curve.chained->slots[1].bound, values(c.otherQTimesOneMinusX, true));
+    }
+}

@@ -1,0 +1,199 @@
+#pragma once
+// The BET surface-area report type (report id 103): options, one BET
+// calculation (CNumBETCalculation) per data set of a report run, the four
+// plausibility checks of the main data set, and the output items (error
+// table, results with the fitted points, transform plot, isotherm plot with
+// the BET curve).
+//
+// Stored options (version 7, after the version byte): six plot switches,
+// four report switches (16-bit each), four axis corners (16-bit 2, x, y),
+// the interpolation table of relative pressures (u16 row count, then one
+// f64 per row), the relative-pressure range record, the line-fit bounds
+// (f64, f64) and the table switch (16-bit). Versions 1 to 6 are read as
+// well (see ReadBody).
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "calc/CNumBETCalculation.h"
+#include "foundation/CKVPoint.h"
+#include "reports/framework/CReportType.h"
+#include "reports/isotherm/SurfaceAreaSource.h"
+#include "reports/framework/ReportOptionsXml.h"
+
+class CExportOptions;
+class CReportGraphData;
+class CReportOptionsTable;
+class CRSGraphCurveData;
+
+class CBETReportType : public CReportType, public IReportOptionsXmlSource, public ISurfaceAreaSource {
+public:
+    static constexpr std::uint16_t kSubsetType = 311;
+    // Registers the option members with the reflection layer (once, at start).
+    static bool RegisterMembers();
+
+    static constexpr std::uint8_t kVersion = 7;
+
+    // Report switches.
+    enum BaseReportEnum : int { eSummary = 0, eTransformPlot = 1, eIsothermPlot = 2, eInSummaryReport = 3 };
+    // Plot switches.
+    enum FlagEnum : int {
+        eTransformXAuto = 0,
+        eTransformYAuto = 1,
+        eTransformOverlay = 2,
+        eIsothermOverlay = 3,
+        eIsothermXAuto = 4,
+        eIsothermYAuto = 5,
+    };
+    // Axis corners (x relative pressure; y BET transform or quantity adsorbed).
+    enum ScaleEnum : int { eTransformMin = 0, eTransformMax = 1, eIsothermMin = 2, eIsothermMax = 3 };
+
+    // Point marks of the calculation input.
+    enum : unsigned short { kMarkPoint = 1, kMarkUsed = 2, kMarkFit = 4, kMarkTable = 8 };
+
+    explicit CBETReportType(CBaseDataContainer* parent = nullptr);
+
+    // ---- identity
+    std::uint16_t GetReportId() const override { return 103; }
+    std::uint16_t GetSubsetType() const { return m_subsetType; }
+    std::uint16_t GetEditorTemplateId() const override { return 5112; }
+    CStr GetDisplayName() const override { return CStr(5201); }
+    CStr GetName() const override { return CStr(5169); }
+    CStr GetClassText() const override { return CStr(u"CBETReportType"); }
+    bool IsDataReduction() const override { return true; }
+    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
+    {
+        return std::make_unique<CBETReportType>(parent);
+    }
+    bool WantsOverlaySamples() const override;
+    void NotifySelected(bool selected) override;
+    // Reads the BET options from the records of older programs.
+    std::unique_ptr<COldReportConverter> CreateOldOptionsConverter() override;
+
+    // ---- stored options
+    void SetDefaults() override;
+    std::uint32_t GetSize() const override;
+    bool ReadBody(std::istream& is) override;
+    bool WriteBody(std::ostream& os) const override;
+    std::uint8_t GetVersion() const override { return kVersion; }
+    // Appends "report" id "bet" with the global and the line-fit range under
+    // the root's "reportOptions" (nothing when it has none).
+    void WriteOptionsXml(pugi::xml_node root, const CStr& adsorptiveName) const override;
+    // The options listing (a label/value table below lastTable).
+    using CReportType::AddOptionsTable;
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions, CReportDataItemBase* lastTable) override;
+
+    // ---- calculation
+    bool DoInitReport(GADList& list, unsigned n) override;
+    // The calculation of data set n; a shared empty one (status 1, zeros)
+    // past the kept ones.
+    const CNumBETCalculation& GetCalculation(unsigned n) const;
+    double GetSurfaceArea() const { return GetCalculation(0).surfaceArea; }
+    bool IsCalculated() const { return m_calculated; }
+    bool IsDataSetFailed(unsigned n) const { return n < m_failed.size() && m_failed[n] != 0; }
+    // The surface area of one data set, calculated on the spot (0 when the
+    // fit fails); nothing is kept.
+    double ComputeSurfaceArea(const GAD& set) override;
+    void SetFitRange(double lower, double upper)
+    {
+        m_fitLower = lower;
+        m_fitUpper = upper;
+    }
+    double GetFitLower() const { return m_fitLower; }
+    double GetFitUpper() const { return m_fitUpper; }
+    bool CheckWarnings(const GADList& list) const override;
+    // "surface area", "bet constant", "monolayer capacity" of data set n
+    // when its fit is usable; otherwise the map is left alone.
+    void ExportResults(SReportResults& results, unsigned n) const override;
+
+    // The plausibility checks of the main data set's fit; with a table each
+    // adds its two-line row. True when the warning applies.
+    bool CheckBETConstant(CReportOptionsTable* table) const;
+    bool CheckCorrelation(CReportOptionsTable* table) const;
+    bool CheckSurfaceArea(CReportOptionsTable* table) const;
+    bool CheckFitPressures(CReportOptionsTable* table) const;
+
+    // ---- output
+    unsigned GetItemCount() const override;
+    CStr GetItemName(unsigned k) const override;
+    CReportDataItemBase* DoReport(unsigned k, CReportModel& model, CReportTypeData& report, GADList& list,
+                                  CReportDataItemBase* previous) override;
+    CReportDataItemBase* DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
+                                         CReportDataItemBase* previous) override;
+    // The rows of the results table (data set 0).
+    void AddSummaryRows(CReportOptionsTable& table, double crossSectionalArea) const;
+
+    // ---- the interactive editor's two graphs: the transform graph and the
+    // consistency graph (Q (1 - x) against x). Setup makes one empty curve
+    // pair per data set used; refresh fills them from the kept fits. Both
+    // give the number of data sets used.
+    unsigned SetupTransformGraph(CReportModel& model, CReportGraphData& graph, const GADList& list);
+    unsigned SetupConsistencyGraph(CReportModel& model, CReportGraphData& graph, const GADList& list);
+    unsigned RefreshTransformGraph(CReportGraphData& graph, const GADList& list) const;
+    unsigned RefreshConsistencyGraph(CReportGraphData& graph, const GADList& list) const;
+    void FillTransformCurve(CRSGraphCurveData& curve, unsigned n) const;
+    void FillConsistencyCurve(CRSGraphCurveData& curve, unsigned n) const;
+
+    // ---- option access
+    std::array<std::uint16_t, 6>& PlotSwitches() { return m_plot; }
+    std::array<std::uint16_t, 4>& ReportSwitches() { return m_report; }
+    std::array<CKVPoint, 4>& AxisRanges() { return m_axes; }
+    std::vector<double>& PressureTable() { return m_table; }
+    std::uint16_t& UseTable() { return m_useTable; }
+    const std::array<std::uint16_t, 6>& PlotSwitches() const { return m_plot; }
+    const std::array<std::uint16_t, 4>& ReportSwitches() const { return m_report; }
+    const std::array<CKVPoint, 4>& AxisRanges() const { return m_axes; }
+    const std::vector<double>& PressureTable() const { return m_table; }
+
+    // Program-wide summary links of the BET results: the in-summary switch
+    // as last read, and the selection told by NotifySelected.
+    static std::uint16_t GetSummaryParticipation();
+    static std::uint16_t GetSummarySelected();
+
+    // The calculation input of one data set (relative pressures, quantities,
+    // marks, cross-sectional area).
+    SBETInput SelectPoints(const GAD& set);
+    // The interpolation table against the data set's points; error 5150
+    // when it does not lie inside them.
+    bool CheckTableRange(const GAD& set);
+
+private:
+    bool Switch(int i) const { return m_report[static_cast<std::size_t>(i)] != 0; }
+    bool Plot(int i) const { return m_plot[static_cast<std::size_t>(i)] != 0; }
+    std::vector<double> AdsorptionX(const GAD& set) const;
+    CReportDataItemBase* AddSummaryTable(CReportTypeData& report, CReportModel& model, double crossSection,
+                                         CReportDataItemBase* previous) const;
+    CReportDataItemBase* AddFitPointsTable(CReportTypeData& report, CReportModel& model,
+                                           CReportDataItemBase* previous) const;
+    CReportDataItemBase* AddTransformPlot(CReportTypeData& report, CReportModel& model, GADList& list,
+                                          CReportDataItemBase* previous);
+    CReportDataItemBase* AddIsothermPlot(CReportTypeData& report, CReportModel& model, GADList& list,
+                                         CReportDataItemBase* previous);
+    unsigned SetupGraph(CReportModel& model, CReportGraphData& graph, const GADList& list, bool consistency);
+    unsigned RefreshGraph(CReportGraphData& graph, const GADList& list, bool consistency) const;
+    void PlotTransformData(CReportGraphData& graph, CReportModel& model, unsigned n, const CStr& label) const;
+    void PlotIsothermData(CReportGraphData& graph, CReportModel& model, unsigned n, const CStr& label) const;
+
+    std::uint16_t m_subsetType = kSubsetType;
+    std::array<std::uint16_t, 6> m_plot{};
+    std::array<std::uint16_t, 4> m_report{};
+    std::array<CKVPoint, 4> m_axes{};
+    std::vector<double> m_table;
+    double m_fitLower = 0.05;
+    double m_fitUpper = 0.30;
+    std::uint16_t m_useTable = 0;
+
+    // Calculation state, rebuilt by DoInitReport.
+    std::vector<std::shared_ptr<CNumBETCalculation>> m_calcs;
+    std::array<std::uint8_t, 26> m_failed{};
+    bool m_notGenerated = false;
+    bool m_calculated = false;
+    std::array<bool, 3> m_pending{true, true, true};
+    // Notes already in the error list.
+    CStr m_mainNote;
+    CStr m_overlayDoneNote;
+    std::vector<CStr> m_overlayNotes;
+};

@@ -1,0 +1,526 @@
+#include "reports/isotherm/CFreundlichReportType.h"
+
+#include <cmath>
+#include <limits>
+
+#include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
+#include "foundation/QuantityTypes.h"
+#include "foundation/CCompositeUnit.h"
+#include "foundation/UnitCategories.h"
+#include "reports/framework/CExportOptions.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/CurveStyles.h"
+#include "reports/framework/GAD.h"
+#include "reports/framework/ReportTableBuilders.h"
+#include "reports/isotherm/SurfaceAreaReflection.h"
+#include "reports/isotherm/SurfaceAreaReportHelpers.h"
+
+using namespace surfacearea;
+
+namespace {
+
+// The log plot's corners: x (log pressure) within -5 to 3, y (log quantity)
+// within -4 to 4, for both corners.
+bool LogPlotCornersInBounds(const CPlotData& plot)
+{
+    auto inX = [](double x) { return x >= -5.0 && x <= 3.0; };
+    auto inY = [](double y) { return y >= -4.0 && y <= 4.0; };
+    return inX(plot.minimum.x) && inX(plot.maximum.x) && inY(plot.minimum.y) && inY(plot.maximum.y);
+}
+
+bool CapacityInLimits(double capacity)
+{
+    const TFormatter<double>& f = DMonolayerCapacity::GetStaticFormatter();
+    const double v = f.RoundedDisplayValue(capacity);
+    return v >= f.RoundedDisplayValue(f.GetMinimum()) && v <= f.RoundedDisplayValue(f.GetMaximum());
+}
+
+} // namespace
+
+CFreundlichReportType::CFreundlichReportType(CBaseDataContainer* parent) : CReportType(parent, 0)
+{
+    if (const SReportIdInfo* info = FindReportIdInfo(113))
+        SetParameter(info->availabilitySwitch);
+    SetDefaults();
+}
+
+bool CFreundlichReportType::WantsOverlaySamples() const
+{
+    return (m_logItem != 0 && m_logPlot.overlays != 0) || (m_isothermItem != 0 && m_isothermPlot.overlays != 0);
+}
+
+// ---------------------------------------------------------------- options
+
+void CFreundlichReportType::SetDefaults()
+{
+    m_useCapacity = 0;
+    m_capacity = 1.0;
+    m_resultsItem = 1;
+    m_logItem = 1;
+    m_isothermItem = 0;
+    m_extra = {1, 0, 0};
+    m_logPlot.SetDefaults();
+    m_logPlot.minimum = CKVPoint{-5.0, -4.0};
+    m_logPlot.maximum = CKVPoint{3.0, 4.0};
+    m_isothermPlot.SetDefaults();
+    GetPressureRange().Set(0.0, 1000.0, 0);
+}
+
+std::uint32_t CFreundlichReportType::GetSize() const
+{
+    return 23 + m_logPlot.GetSize() + m_isothermPlot.GetSize() + GetPressureRange().GetSize();
+}
+
+bool CFreundlichReportType::WriteBody(std::ostream& os) const
+{
+    bin::Write(os, m_useCapacity);
+    bin::Write(os, m_capacity);
+    bin::Write(os, m_resultsItem);
+    bin::Write(os, m_logItem);
+    m_logPlot.Write(os);
+    bin::Write(os, m_isothermItem);
+    m_isothermPlot.Write(os);
+    for (std::uint16_t s : m_extra)
+        bin::Write(os, s);
+    GetPressureRange().Write(os);
+    return static_cast<bool>(os);
+}
+
+bool CFreundlichReportType::ReadBody(std::istream& is)
+{
+    const std::uint8_t v = GetVersionByte();
+    std::uint8_t layout = 3;
+    if (v < 4) {
+        if (!SkipLegacyReportHeader(is))
+            return false;
+        layout = bin::Read<std::uint8_t>(is);
+    }
+    m_useCapacity = bin::Read<std::uint16_t>(is);
+    m_capacity = bin::Read<double>(is);
+    bool ok = static_cast<bool>(is);
+    m_resultsItem = bin::Read<std::uint16_t>(is);
+    m_logItem = bin::Read<std::uint16_t>(is);
+    ok = m_logPlot.Read(is) && ok;
+    // Values an older program could not have written reset every option
+    // before the rest is read. The corners are checked per axis, with the
+    // bounds the defaults use.
+    if (!CapacityInLimits(m_capacity) || !LogPlotCornersInBounds(m_logPlot)) {
+        SetDefaults();
+    }
+    m_isothermItem = 0;
+    if (layout >= 2) {
+        m_isothermItem = bin::Read<std::uint16_t>(is);
+        ok = m_isothermPlot.Read(is) && ok;
+    }
+    if (layout < 3) {
+        m_extra = {1, 0, 0};
+    } else {
+        for (std::uint16_t& s : m_extra)
+            s = bin::Read<std::uint16_t>(is);
+    }
+    if (!ok || !is)
+        return false;
+    if (v >= 3) {
+        if (!GetPressureRange().Read(is))
+            return false;
+    } else {
+        const double lower = bin::Read<double>(is);
+        const double upper = bin::Read<double>(is);
+        GetPressureRange().Set(lower, upper, 0);
+    }
+    return static_cast<bool>(is);
+}
+
+// ---------------------------------------------------------------- calculation
+
+void CFreundlichReportType::ClearFit()
+{
+    m_reportPoints.clear();
+    m_logPoints.clear();
+    m_fittedPoints.clear();
+    m_fit = SLinearFit{};
+    m_exponent = m_exponentError = m_constant = m_constantError = 0.0;
+}
+
+void CFreundlichReportType::CalculateFit(const GAD& set)
+{
+    // Every fit starts from nothing: a data set that cannot be fitted shows
+    // no results rather than the previous data set's.
+    ClearFit();
+    set.CollectReportPointsFor(m_reportPoints, SReportPoint::kCorrected, *this);
+    for (const CKVPoint& p : m_reportPoints)
+        if (p.x > 0.0 && p.y > 0.0)
+            m_logPoints.push_back(CKVPoint{std::log10(p.x), std::log10(p.y)});
+    if (m_logPoints.size() < 2) {
+        AddError(CStr(7230));
+        return;
+    }
+    if (!m_fit.FitTable(m_logPoints))
+        return;
+    m_exponent = 1.0 / m_fit.slope;
+    m_exponentError = m_fit.slopeError / (m_fit.slope * m_fit.slope);
+    const double xo = DLogPressureAbs::GetStaticFormatter().ToDisplay(0.0);
+    const double yo = DLogVolumeAds::GetStaticFormatter().ToDisplay(0.0);
+    m_constant = std::pow(10.0, m_fit.intercept + yo - m_fit.slope * xo);
+    // K = 10^a, so sigma(K) = K ln 10 sigma(a).
+    m_constantError = m_fit.interceptError * m_constant * std::log(10.0);
+    if (m_useCapacity != 0) {
+        const double capacity = DMonolayerCapacity(m_capacity).GetDisplayValue();
+        m_constant /= capacity;
+        m_constantError /= capacity;
+    }
+    for (const CKVPoint& p : m_reportPoints) {
+        const double logP = p.x > 0.0 ? std::log10(p.x) : 1e-9;
+        m_fittedPoints.push_back(CKVPoint{p.x, std::pow(10.0, m_fit.slope * logP + m_fit.intercept)});
+    }
+}
+
+bool CFreundlichReportType::DoInitReport(GADList& list, unsigned n)
+{
+    if (n == 0 || n >= 65535 || list.GetCount() == 0) {
+        AddNoDataError();
+        return false;
+    }
+    m_notGenerated = false;
+    m_failed.fill(0);
+    const unsigned count = std::min<unsigned>(n, static_cast<unsigned>(list.GetCount()));
+    for (unsigned i = 0; i < count; ++i) {
+        const GAD& set = *list.GetAt(i);
+        if (i == 0) {
+            AddError(CStr(5422));
+        } else {
+            AddErrorId(5417);
+            CStr note(5416);
+            note.Append(set.GetSampleFileSpec().GetCompactPath(54));
+            AddError(note);
+        }
+        CalculateFit(set);
+        if (m_reportPoints.size() > 1 && m_fit.valid) {
+            AddError(CStr(5420));
+        } else {
+            m_notGenerated = true;
+            if (i == 0)
+                return false;
+            if (i < m_failed.size())
+                m_failed[i] = 1;
+        }
+    }
+    // The kept results answer for the main sample.
+    if (count > 1)
+        CalculateFit(*list.GetAt(0));
+    return true;
+}
+
+bool CFreundlichReportType::CheckWarnings(const GADList& list) const
+{
+    (void)list;
+    return CheckExponent(nullptr) || CheckConstant(nullptr);
+}
+
+bool CFreundlichReportType::CheckExponent(CReportOptionsTable* table) const
+{
+    const bool warn = m_exponent < 1.0;
+    if (table)
+        table->AddTwoLineRow(CStr(7214), CStr(warn ? 8024 : 10022), warn ? CStr(8025) : CStr());
+    return warn;
+}
+
+bool CFreundlichReportType::CheckConstant(CReportOptionsTable* table) const
+{
+    const bool warn = m_constant < 0.0;
+    if (table)
+        table->AddTwoLineRow(CStr(7216), CStr(warn ? 8026 : 10022), warn ? CStr(8027) : CStr());
+    return warn;
+}
+
+// ---------------------------------------------------------------- output
+
+unsigned CFreundlichReportType::GetItemCount() const
+{
+    return (m_resultsItem ? 1u : 0u) + (m_logItem ? 1u : 0u) + (m_isothermItem ? 1u : 0u) +
+           (m_notGenerated ? 1u : 0u);
+}
+
+int CFreundlichReportType::GetItemKind(unsigned k) const
+{
+    const bool present[4] = {m_notGenerated, m_resultsItem != 0, m_logItem != 0, m_isothermItem != 0};
+    unsigned position = 0;
+    for (int kind = 0; kind < 4; ++kind) {
+        if (!present[kind])
+            continue;
+        if (position == k)
+            return kind;
+        ++position;
+    }
+    return kErrorItem;
+}
+
+CStr CFreundlichReportType::GetItemName(unsigned k) const
+{
+    if (k >= GetItemCount())
+        return CStr();
+    static const int texts[4] = {3070, 3071, 3072, 8265};
+    CStr name(7211);
+    name.Append(CStr(texts[GetItemKind(k)]));
+    return name;
+}
+
+CReportDataItemBase* CFreundlichReportType::DoReport(unsigned k, CReportModel& model, CReportTypeData& report,
+                                                     GADList& list, CReportDataItemBase* previous)
+{
+    CReportDataItemBase* result = AddWarningNote(list, report, previous);
+    const int kind = GetItemKind(k);
+    if (kind == kErrorItem)
+        return DoError(report, model, previous);
+    if (list.GetCount() == 0) {
+        AddNoDataError();
+        return previous;
+    }
+    CalculateFit(*list.GetAt(0));
+    if (kind == kResultsItem)
+        return AddResultsTables(report, model, result);
+    const bool isotherm = kind == kIsothermItem;
+    CReportGraphData* graph = DoPlotReport(list.GetAt(0)->FormatLabel(), report, model, result, isotherm);
+    if (WantsOverlaySamples()) {
+        for (unsigned i = 1; i < list.GetCount(); ++i) {
+            const GAD& set = *list.GetAt(i);
+            CStr name;
+            if (IsDataSetFailed(i))
+                name = CStr(5421);
+            name.Append(set.GetSampleFileSpec().GetFileName());
+            CalculateFit(set);
+            CRSGraphCurveData* curve = AddCurvePair(*graph, model, i, isotherm);
+            const CStr ident = set.GetSample() ? set.GetSample()->GetIdentificationText() : CStr();
+            curve->title = (FormatFromResource(5059) % name % ident).Str();
+        }
+        // Leave the kept results on the main sample.
+        CalculateFit(*list.GetAt(0));
+    }
+    return graph;
+}
+
+CReportDataItemBase* CFreundlichReportType::AddResultsTables(CReportTypeData& report, CReportModel& model,
+                                                             CReportDataItemBase* previous) const
+{
+    auto* prev = static_cast<CReportTableData*>(previous);
+    CReportOptionsTable results(&report, previous ? &prev : nullptr, CStr(7212), 75, 775, model);
+    if (m_useCapacity) {
+        const DMonolayerCapacity capacity(m_capacity);
+        results.AddRow(7217u, capacity.GetDisplayText() + u" " + capacity.GetUnitsText());
+    }
+    const CStr quantityUnit = DVolumeAds().GetUnitsText();
+    results.AddValueErrorRow(m_useCapacity ? 7215u : 7216u, 4, m_constant, m_constantError,
+                             m_useCapacity ? u"" : quantityUnit.GetWide());
+    results.AddValueErrorRow(7214u, 4, m_exponent, m_exponentError, u"");
+    results.AddNumberRow(7221u, 6, m_fit.correlation, u"");
+
+    CReportTableData* last = results.GetTable();
+    CReportStdTable points(&report, &last, CStr(), 4, 75, 775, model);
+    const DPressureAbs pressure;
+    const DVolumeAds quantity;
+    const DLogPressureAbs logP;
+    const DLogVolumeAds logQ;
+    points.SetColumnTitle(0, TitleWithUnit(7222, pressure));
+    points.SetColumnTitle(1, TitleWithUnit(7223, quantity));
+    points.SetColumnTitle(2, TitleWithUnit(7224, pressure));
+    points.SetColumnTitle(3, CStr(7225));
+    const TFormatter<double>* formats[4] = {&pressure.GetFormatter(), &quantity.GetFormatter(), &logP.GetFormatter(),
+                                            &logQ.GetFormatter()};
+    const std::int32_t widths[4] = {100, 80, 100, 80};
+    for (std::uint16_t i = 0; i < 4; ++i)
+        if (STableColumnInfo* info = points.GetColumnInfo(i)) {
+            SetColumnNumberFormat(*info, formats[i]->GetDisplayFormat());
+            info->columnWidth = widths[i];
+            info->flags = static_cast<std::uint8_t>((info->flags & ~2u) | 4u);
+        }
+    // Every report point is listed; one without a logarithm pair (P or Q
+    // not above 0) shows empty logarithm cells.
+    for (const CKVPoint& p : m_reportPoints) {
+        points.AddNumber(0, pressure.GetFormatter().ToDisplay(p.x));
+        points.AddNumber(1, quantity.GetFormatter().ToDisplay(p.y));
+        const bool logs = p.x > 0.0 && p.y > 0.0;
+        points.AddNumber(2, logs ? logP.GetFormatter().ToDisplay(std::log10(p.x)) : NAN);
+        points.AddNumber(3, logs ? logQ.GetFormatter().ToDisplay(std::log10(p.y)) : NAN);
+    }
+    return points.GetTable();
+}
+
+CReportGraphData* CFreundlichReportType::DoPlotReport(const CStr& label, CReportTypeData& report,
+                                                      CReportModel& model, CReportDataItemBase* previous,
+                                                      bool isotherm)
+{
+    CReportGraphData* graph = report.AddGraph();
+    graph->SetRect(SReportRect{75, 0, 775, previous ? 630 : 650});
+    PlaceBelow(*graph, previous);
+    graph->SetTitle(CStr(isotherm ? 7236 : 7213));
+    const DPressureAbs pressure;
+    CRSGraphAxisData* x =
+        graph->AddAxis(CRSGraphAxisData::kBottom, 1, TitleWithUnit(isotherm ? 8121 : 7226, pressure));
+    CRSGraphAxisData* y = graph->AddAxis(CRSGraphAxisData::kLeft, 2, TitleWithUnit(isotherm ? 7223 : 7227, DVolumeAds()));
+    const CPlotData& plot = isotherm ? m_isothermPlot : m_logPlot;
+    const TFormatter<double>& fx =
+        isotherm ? DPressureAbs::GetStaticFormatter() : DLogPressureAbs::GetStaticFormatter();
+    const TFormatter<double>& fy = isotherm ? DVolumeAds::GetStaticFormatter() : DLogVolumeAds::GetStaticFormatter();
+    if (plot.xAuto)
+        AutomaticAxis(*x);
+    else
+        FixedAxis(*x, fx.ToDisplay(plot.minimum.x), fx.ToDisplay(plot.maximum.x), true);
+    if (plot.yAuto)
+        AutomaticAxis(*y);
+    else
+        FixedAxis(*y, fy.ToDisplay(plot.minimum.y), fy.ToDisplay(plot.maximum.y), false);
+    graph->SetOption(2);
+    CRSGraphCurveData* curve = AddCurvePair(*graph, model, 0, isotherm);
+    curve->title = label;
+    return graph;
+}
+
+CRSGraphCurveData* CFreundlichReportType::AddCurvePair(CReportGraphData& graph, CReportModel& model, unsigned n,
+                                                       bool isotherm) const
+{
+    const ReportColor color = GetDefaultCurveColor(n);
+    CDataSetColumn* x = model.AddDataSetColumn()->element.get();
+    CDataSetColumn* y = model.AddDataSetColumn()->element.get();
+    x->SetName(CStr(isotherm ? 8121 : 7226));
+    y->SetName(CStr(isotherm ? 7223 : 7227));
+    if (isotherm) {
+        for (const CKVPoint& p : m_reportPoints) {
+            x->AppendValue(DPressureAbs::GetStaticFormatter().ToDisplay(p.x));
+            y->AppendValue(DVolumeAds::GetStaticFormatter().ToDisplay(p.y));
+        }
+    } else {
+        for (const CKVPoint& p : m_logPoints) {
+            x->AppendValue(DLogPressureAbs::GetStaticFormatter().ToDisplay(p.x));
+            y->AppendValue(DLogVolumeAds::GetStaticFormatter().ToDisplay(p.y));
+        }
+    }
+    const CStr title = (CFormat(u"%s %d") % CStr(isotherm ? 7236 : 7213) % static_cast<int>(n)).Str();
+    CRSGraphCurveData* curve = graph.AddCurve(title, x, 1, y, 2);
+    curve->SetDrawType(2);
+    curve->SetLineColor(static_cast<std::int32_t>(color));
+    curve->SetLineStyle(0);
+    curve->SetSymbol(GetDefaultCurveSymbol(static_cast<std::uint16_t>(n)));
+    curve->Show();
+    if (isotherm) {
+        CDataSetColumn* x2 = model.AddDataSetColumn()->element.get();
+        CDataSetColumn* y2 = model.AddDataSetColumn()->element.get();
+        x2->SetName(CStr(5114));
+        y2->SetName(CStr(7218));
+        for (const CKVPoint& p : m_fittedPoints) {
+            x2->AppendValue(DPressureAbs::GetStaticFormatter().ToDisplay(p.x));
+            y2->AppendValue(DVolumeAds::GetStaticFormatter().ToDisplay(p.y));
+        }
+        auto fitted = std::make_unique<CRSGraphCurveData>();
+        fitted->SetDataColumn(0, x2, 1);
+        fitted->SetDataColumn(1, y2, 2);
+        fitted->SetDrawType(1);
+        fitted->SetMarkerMode(1);
+        fitted->title = title;
+        fitted->SetLineColor(static_cast<std::int32_t>(ScaleColorSaturation(color, 0.5f)));
+        fitted->SetLineStyle(0);
+        fitted->Show();
+        curve->ChainCurve(std::move(fitted));
+    } else if (std::fabs(m_fit.slope) != std::numeric_limits<double>::max() && m_logPoints.size() >= 2) {
+        const double xo = DLogPressureAbs::GetStaticFormatter().ToDisplay(0.0);
+        const TFormatter<double>& fy = DLogVolumeAds::GetStaticFormatter();
+        curve->SetFitLine(m_fit.slope, fy.ToDisplay(m_fit.intercept - xo * m_fit.slope));
+        curve->fit->color = static_cast<std::int32_t>(ScaleColorSaturation(color, 0.5f));
+        curve->fit->style = 0;
+        curve->fit->visible = 1;
+    }
+    return curve;
+}
+
+CReportDataItemBase* CFreundlichReportType::DoWarningReport(GADList& list, CReportTypeData& report,
+                                                            CReportModel& model, CReportDataItemBase* previous)
+{
+    CReportDataItemBase* r = AddNotGeneratedNote(list, report, previous);
+    if (r != previous)
+        return r;
+    auto* prev = static_cast<CReportTableData*>(previous);
+    CReportOptionsTable table(&report, previous ? &prev : nullptr, GetName(), 75, 775, model);
+    CheckExponent(&table);
+    CheckConstant(&table);
+    table.AddBlankRow();
+    return table.GetTable();
+}
+
+// ---------------------------------------------------------------- member descriptions
+
+bool CFreundlichReportType::RegisterMembers()
+{
+    using T = CFreundlichReportType;
+    auto at = [](auto member) {
+        return [member](const void* o) -> const void* { return &(static_cast<const T*>(o)->*member); };
+    };
+    auto extra = [](std::size_t i) {
+        return [i](const void* o) -> const void* { return &static_cast<const T*>(o)->m_extra[i]; };
+    };
+    return NMeta::RegisterType(
+        typeid(T),
+        NMeta::MakeStructDesc(
+            DescriberFromValue(3413),
+            {
+                NMeta::MakeMemberEntry(at(&T::m_useCapacity),
+                                       ComposeDescribers2(DescriberFromValue(8808), DescriberFromValue(3460)),
+                                       NMeta::MakeFlagSerializer<std::uint16_t>()),
+                NMeta::MakeMemberEntry(at(&T::m_capacity), DescriberFromValue(8808),
+                                       surfacearea::QuantityOfDouble<DMonolayerCapacity>()),
+                NMeta::MakeMemberEntry(at(&T::m_resultsItem), DescriberFromValue(3567),
+                                       NMeta::MakeFlagSerializer<std::uint16_t>()),
+                NMeta::MakeMemberEntry(at(&T::m_logItem), DescriberFromValue(3568),
+                                       NMeta::MakeFlagSerializer<std::uint16_t>()),
+                NMeta::MakeMemberEntry(at(&T::m_logPlot),
+                                       ComposeDescribers2(DescriberFromValue(3569), DescriberFromValue(3568)),
+                                       NMeta::MakeGroupSerializer<CPlotData>()),
+                NMeta::MakeMemberEntry(at(&T::m_isothermItem), DescriberFromValue(3580),
+                                       NMeta::MakeFlagSerializer<std::uint16_t>()),
+                NMeta::MakeMemberEntry(at(&T::m_isothermPlot),
+                                       ComposeDescribers2(DescriberFromValue(3569), DescriberFromValue(3523)),
+                                       NMeta::MakeGroupSerializer<CPlotData>()),
+                NMeta::MakeMemberEntry(extra(0), ComposeDescribers2(DescriberFromValue(3552), DescriberFromValue(3610)),
+                                       NMeta::MakeFlagSerializer<std::uint16_t>()),
+                NMeta::MakeMemberEntry(extra(1), ComposeDescribers2(DescriberFromValue(3552), DescriberFromValue(3611)),
+                                       NMeta::MakeFlagSerializer<std::uint16_t>()),
+                NMeta::MakeMemberEntry(extra(2), ComposeDescribers2(DescriberFromValue(3552), DescriberFromValue(3612)),
+                                       NMeta::MakeFlagSerializer<std::uint16_t>()),
+            }));
+}
+
+namespace {
+[[maybe_unused]] const bool s_freundlichRegistered = CFreundlichReportType::RegisterMembers();
+} // namespace
+
+// ---------------------------------------------------------------- options listing
+
+CReportDataItemBase* CFreundlichReportType::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions, CReportDataItemBase* lastTable)
+{
+    if (!report || !context)
+        return lastTable;
+    const bool labels = exportOptions && exportOptions->flag1 != 0;
+    auto* previousTable = dynamic_cast<CReportTableData*>(lastTable);
+    CReportTableData* chained = previousTable;
+    CReportOptionsTable table(labels, report, previousTable ? &chained : nullptr, GetName(), 75, 775, *context);
+    if (!previousTable && lastTable)
+        table.GetTable()->PlaceBelow(lastTable, CReportStdTable::kGap);
+    table.AddYesNoRow(7232u, m_useCapacity != 0);
+    if (m_useCapacity) {
+        const DMonolayerCapacity capacity(m_capacity);
+        table.AddRow(7233u, capacity.GetDisplayText() + u" " + capacity.GetUnitsText());
+    }
+    table.AddYesNoRow(7100u, m_resultsItem != 0);
+    table.AddYesNoRow(7101u, m_logItem != 0);
+    table.AddYesNoRow(7102u, m_isothermItem != 0);
+    CReportTableData* last = table.GetTable();
+    const CCompositeUnit x = CCompositeUnit::FromCategory(units::GasPressure);
+    const CCompositeUnit y = CCompositeUnit::FromCategory(units::GasAdsorbed);
+    if (m_logItem)
+        last = m_logPlot.AddOptionsTable(report, *context, &last, x, y, CStr(7103), true, true, labels);
+    if (m_isothermItem)
+        last = m_isothermPlot.AddOptionsTable(report, *context, &last, x, y, CStr(7104), true, true, labels);
+    return last;
+}

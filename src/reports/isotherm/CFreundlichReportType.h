@@ -1,0 +1,125 @@
+#pragma once
+// The Freundlich report type (report id 113): the isotherm Q = K P^(1/n)
+// (H. Freundlich, Z. Phys. Chem. 57, 385, 1907) fitted as a straight line
+// log10 Q = log10 K + (1/n) log10 P through the report points with P and Q
+// above 0. K may be expressed per monolayer capacity.
+//
+// One fit state per object, that of the data set fitted last: every fit
+// starts from a cleared state, and DoInitReport ends on data set 0, so the
+// result getters answer for the main sample.
+//
+// Stored options (version 4, after the version byte): useCapacity (16-bit),
+// capacity (f64), results item, log plot item (16-bit each), the log plot
+// record, isotherm plot item, the isotherm plot record, three further
+// switches, the report pressure range record.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "calc/SLinearFit.h"
+#include "foundation/CKVPoint.h"
+#include "reports/framework/CPlotData.h"
+#include "reports/framework/CReportType.h"
+
+class CExportOptions;
+class CReportGraphData;
+class CReportOptionsTable;
+class CRSGraphCurveData;
+
+class CFreundlichReportType : public CReportType {
+public:
+    static constexpr std::uint16_t kSubsetType = 324;
+    // Registers the option members with the reflection layer (once, at start).
+    static bool RegisterMembers();
+
+    static constexpr std::uint8_t kVersion = 4;
+    enum EItemKind : int { kErrorItem = 0, kResultsItem = 1, kLogPlotItem = 2, kIsothermItem = 3 };
+
+    explicit CFreundlichReportType(CBaseDataContainer* parent = nullptr);
+
+    std::uint16_t GetReportId() const override { return 113; }
+    std::uint16_t GetSubsetType() const { return kSubsetType; }
+    std::uint16_t GetEditorTemplateId() const override { return 5270; }
+    CStr GetDisplayName() const override { return CStr(7211); }
+    CStr GetName() const override { return CStr(7209); }
+    CStr GetClassText() const override { return CStr(u"FreundlichReportType"); }
+    bool IsDataReduction() const override { return true; }
+    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
+    {
+        return std::make_unique<CFreundlichReportType>(parent);
+    }
+    // The options listing (a label/value table below lastTable, then the plots' settings).
+    using CReportType::AddOptionsTable;
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions, CReportDataItemBase* lastTable) override;
+    bool WantsOverlaySamples() const override;
+
+    void SetDefaults() override;
+    std::uint32_t GetSize() const override;
+    bool ReadBody(std::istream& is) override;
+    bool WriteBody(std::ostream& os) const override;
+    std::uint8_t GetVersion() const override { return kVersion; }
+
+    bool DoInitReport(GADList& list, unsigned n) override;
+    void CalculateFit(const GAD& set);
+    // K in display units of quantity (per capacity with useCapacity), its
+    // error, the exponent n and its error.
+    double GetFreundlichConstant() const { return m_constant; }
+    double GetFreundlichConstantError() const { return m_constantError; }
+    double GetExponent() const { return m_exponent; }
+    double GetExponentError() const { return m_exponentError; }
+    const SLinearFit& GetFit() const { return m_fit; }
+    bool IsDataSetFailed(unsigned n) const { return n < m_failed.size() && m_failed[n] != 0; }
+    const std::vector<CKVPoint>& GetReportPoints() const { return m_reportPoints; }
+    const std::vector<CKVPoint>& GetLogPoints() const { return m_logPoints; }
+    bool CheckWarnings(const GADList& list) const override;
+    bool CheckExponent(CReportOptionsTable* table) const;
+    bool CheckConstant(CReportOptionsTable* table) const;
+
+    unsigned GetItemCount() const override;
+    int GetItemKind(unsigned k) const;
+    CStr GetItemName(unsigned k) const override;
+    CReportDataItemBase* DoReport(unsigned k, CReportModel& model, CReportTypeData& report, GADList& list,
+                                  CReportDataItemBase* previous) override;
+    CReportDataItemBase* DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
+                                         CReportDataItemBase* previous) override;
+
+    std::uint16_t& UseCapacity() { return m_useCapacity; }
+    double& Capacity() { return m_capacity; }
+    std::uint16_t& ResultsItem() { return m_resultsItem; }
+    std::uint16_t& LogPlotItem() { return m_logItem; }
+    std::uint16_t& IsothermPlotItem() { return m_isothermItem; }
+    CPlotData& LogPlot() { return m_logPlot; }
+    CPlotData& IsothermPlot() { return m_isothermPlot; }
+    std::array<std::uint16_t, 3>& ExtraSwitches() { return m_extra; }
+
+private:
+    void ClearFit();
+    CReportDataItemBase* AddResultsTables(CReportTypeData& report, CReportModel& model,
+                                          CReportDataItemBase* previous) const;
+    CReportGraphData* DoPlotReport(const CStr& label, CReportTypeData& report, CReportModel& model,
+                                   CReportDataItemBase* previous, bool isotherm);
+    CRSGraphCurveData* AddCurvePair(CReportGraphData& graph, CReportModel& model, unsigned n, bool isotherm) const;
+
+    std::uint16_t m_useCapacity = 0;
+    double m_capacity = 1.0;
+    std::uint16_t m_resultsItem = 1;
+    std::uint16_t m_logItem = 1;
+    std::uint16_t m_isothermItem = 0;
+    CPlotData m_logPlot;
+    CPlotData m_isothermPlot;
+    std::array<std::uint16_t, 3> m_extra{1, 0, 0};
+
+    std::vector<CKVPoint> m_reportPoints;
+    std::vector<CKVPoint> m_logPoints;
+    std::vector<CKVPoint> m_fittedPoints;
+    SLinearFit m_fit;
+    double m_exponent = 0.0;
+    double m_exponentError = 0.0;
+    double m_constant = 0.0;
+    double m_constantError = 0.0;
+
+    std::array<std::uint8_t, 26> m_failed{};
+    bool m_notGenerated = false;
+};

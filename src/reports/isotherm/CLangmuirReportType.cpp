@@ -1,0 +1,830 @@
+#include "reports/isotherm/CLangmuirReportType.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <span>
+
+#include "calc/CPointInterpolator.h"
+#include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
+#include "foundation/QuantityTypes.h"
+#include "reports/framework/CExportOptions.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/CurveStyles.h"
+#include "reports/framework/GAD.h"
+#include "reports/framework/ReportTableBuilders.h"
+#include "reports/isotherm/SurfaceAreaReflection.h"
+#include "reports/isotherm/SurfaceAreaReportHelpers.h"
+
+using namespace surfacearea;
+
+namespace {
+
+// Molecules per mole, and cm3 STP per mole times nm2 -> m2 (22414 x 1e18).
+constexpr double kAvogadro = 6.02214129e23;
+constexpr double kMolarVolumeScaled = 2.2414e22;
+
+double LangmuirQuantity(double b, double vm, double p)
+{
+    const double d = b * p + 1.0;
+    return d == 0.0 ? 0.0 : b * vm * p / d;
+}
+
+void WritePlot(std::ostream& os, const CPlotData& plot)
+{
+    WritePoint(os, CKVPoint{plot.minimum.x, plot.maximum.x});
+    WritePoint(os, CKVPoint{plot.minimum.y, plot.maximum.y});
+}
+
+bool ReadPlot(std::istream& is, CPlotData& plot)
+{
+    CKVPoint x, y;
+    if (!ReadPoint(is, x) || !ReadPoint(is, y))
+        return false;
+    plot.minimum = CKVPoint{x.x, y.x};
+    plot.maximum = CKVPoint{x.y, y.y};
+    return true;
+}
+
+} // namespace
+
+CLangmuirReportType::CLangmuirReportType(CBaseDataContainer* parent) : CReportType(parent, 0)
+{
+    if (const SReportIdInfo* info = FindReportIdInfo(104))
+        SetParameter(info->availabilitySwitch);
+    SetDefaults();
+}
+
+bool CLangmuirReportType::WantsOverlaySamples() const
+{
+    return (m_transformItem != 0 && m_transformPlot.overlays != 0) ||
+           (m_isothermItem != 0 && m_isothermPlot.overlays != 0);
+}
+
+// ---------------------------------------------------------------- options
+
+void CLangmuirReportType::SetDefaults()
+{
+    m_resultsItem = 1;
+    m_transformItem = 1;
+    m_isothermItem = 0;
+    m_transformPlot.SetDefaults();
+    m_isothermPlot.SetDefaults();
+    // Replaced, not appended to: a failed read restores the defaults.
+    m_table = {38.0, 76.0, 114.0, 152.0, 190.0, 228.0};
+    GetPressureRange().Set(0.0, 760.0, 0);
+    m_fitLower = 0.0;
+    m_fitUpper = 760.0;
+}
+
+void CLangmuirReportType::SetPressureLimits(double upper)
+{
+    GetPressureRange().Set(0.0, upper, 0);
+    m_fitLower = 0.0;
+    m_fitUpper = upper;
+}
+
+std::uint32_t CLangmuirReportType::GetSize() const
+{
+    return 39 + 4 * 18 + 2 + 8 * static_cast<std::uint32_t>(m_table.size()) + GetPressureRange().GetSize();
+}
+
+bool CLangmuirReportType::WriteBody(std::ostream& os) const
+{
+    for (std::int16_t s : {m_transformPlot.xAuto, m_transformPlot.yAuto, m_transformPlot.overlays,
+                           m_isothermPlot.overlays, m_isothermPlot.xAuto, m_isothermPlot.yAuto})
+        bin::Write(os, static_cast<std::uint16_t>(s));
+    for (std::uint16_t s : {m_resultsItem, m_transformItem, m_isothermItem, std::uint16_t{0}})
+        bin::Write(os, s);
+    WritePlot(os, m_transformPlot);
+    WritePlot(os, m_isothermPlot);
+    WriteValues(os, m_table);
+    GetPressureRange().Write(os);
+    bin::Write(os, m_fitLower);
+    bin::Write(os, m_fitUpper);
+    bin::Write(os, m_useTable);
+    return static_cast<bool>(os);
+}
+
+bool CLangmuirReportType::ReadBody(std::istream& is)
+{
+    const std::uint8_t v = GetVersionByte();
+    if (v < 7 && !SkipLegacyReportHeader(is))
+        return false;
+    auto s16 = [&is]() { return static_cast<std::int16_t>(bin::Read<std::uint16_t>(is)); };
+    if (v >= 4) {
+        m_transformPlot.xAuto = s16();
+        m_transformPlot.yAuto = s16();
+        m_transformPlot.overlays = s16();
+        m_isothermPlot.overlays = s16();
+        m_isothermPlot.xAuto = s16();
+        m_isothermPlot.yAuto = s16();
+        m_resultsItem = bin::Read<std::uint16_t>(is);
+        m_transformItem = bin::Read<std::uint16_t>(is);
+        m_isothermItem = bin::Read<std::uint16_t>(is);
+        (void)bin::Read<std::uint16_t>(is);
+    } else {
+        m_transformPlot.xAuto = s16();
+        m_transformPlot.yAuto = s16();
+        m_transformPlot.overlays = s16();
+        m_isothermPlot.overlays = 0;
+        m_isothermPlot.xAuto = 1;
+        m_isothermPlot.yAuto = 1;
+        m_resultsItem = bin::Read<std::uint16_t>(is);
+        m_transformItem = bin::Read<std::uint16_t>(is);
+        (void)bin::Read<std::uint16_t>(is);
+        m_isothermItem = 0;
+    }
+    if (!ReadPlot(is, m_transformPlot))
+        return false;
+    if (v >= 4) {
+        if (!ReadPlot(is, m_isothermPlot))
+            return false;
+    } else {
+        m_transformPlot.SetDefaults();
+        m_isothermPlot.SetDefaults();
+    }
+    if (v >= 2 && !ReadValues(is, m_table))
+        return false;
+    if (v >= 5) {
+        if (!GetPressureRange().Read(is))
+            return false;
+        GetPressureRange().SetRelative(0);
+    } else {
+        GetPressureRange().Set(10.0, 500.0, 0);
+    }
+    if (v < 5) {
+        m_fitLower = 0.0;
+        m_fitUpper = 1000.0;
+    } else if (v == 5) {
+        CPressureRange fit;
+        if (!fit.Read(is))
+            return false;
+        m_fitLower = fit.GetMinimum();
+        m_fitUpper = fit.GetMaximum();
+    } else {
+        m_fitLower = bin::Read<double>(is);
+        m_fitUpper = bin::Read<double>(is);
+    }
+    if (v >= 5)
+        m_useTable = bin::Read<std::uint16_t>(is);
+    return static_cast<bool>(is);
+}
+
+// ---------------------------------------------------------------- calculation
+
+void CLangmuirReportType::ClearFit()
+{
+    m_reportPoints.clear();
+    m_allPoints.clear();
+    m_transformPoints.clear();
+    m_fittedQuantities.clear();
+    m_fit = SLinearFit{};
+    m_surfaceArea = m_surfaceAreaError = m_langmuirConstant = m_monolayerCapacity = 0.0;
+    m_crossSection = 0.0;
+}
+
+void CLangmuirReportType::CalculateFit(const GAD& set)
+{
+    // Every fit starts from nothing, so a fit that ends early never shows
+    // the results of the data set fitted before it.
+    ClearFit();
+    std::vector<CKVPoint> collected;
+    set.CollectReportPointsFor(collected, SReportPoint::kCorrected, *this);
+    // P/Q needs Q above 0: such points stay out of the fit.
+    for (const CKVPoint& p : collected)
+        if (p.y > 0.0)
+            m_reportPoints.push_back(p);
+    std::vector<CKVPoint> relative;
+    set.GetAllPoints(relative, m_allPoints);
+
+    if (m_useTable != 0 && !IsInteractive()) {
+        if (m_table.size() < 3) {
+            AddError(CStr(8120));
+        } else if (m_reportPoints.size() < 2) {
+            AddErrorId(5065);
+            return;
+        } else {
+            const bool lowOk = !m_allPoints.empty() && m_table[1] > m_allPoints.front().x;
+            const double top = m_table[m_table.size() - 2];
+            bool highOk = false;
+            for (std::size_t i = 1; i < m_allPoints.size(); ++i)
+                highOk = highOk || m_allPoints[i].x > top;
+            if (!lowOk || !highOk) {
+                AddErrorId(5060);
+                return;
+            }
+            CPointInterpolator interpolator;
+            interpolator.Build(m_reportPoints, m_reportPoints.size(), 0, 0, false, false, 2500);
+            std::vector<CKVPoint> table;
+            for (double p : m_table)
+                table.push_back(CKVPoint{p, interpolator.Evaluate(p)});
+            m_reportPoints = std::move(table);
+        }
+    }
+    if (m_reportPoints.size() < 2)
+        AddError(CStr(5065));
+    for (const CKVPoint& p : m_reportPoints)
+        m_transformPoints.push_back(CKVPoint{p.x, p.y == 0.0 ? 0.0 : p.x / p.y});
+
+    const auto* own = dynamic_cast<const CLangmuirReportType*>(set.FindReportType(GetReportId()));
+    if (!own)
+        return;
+    m_crossSection = set.GetCrossSectionalArea();
+    std::vector<CKVPoint> fitPoints;
+    for (const CKVPoint& t : m_transformPoints)
+        if (own->m_fitLower <= t.x && t.x <= own->m_fitUpper)
+            fitPoints.push_back(t);
+    if (fitPoints.size() >= 2) {
+        if (!m_fit.FitTable(fitPoints)) {
+            AddError(CStr(5058));
+            return;
+        }
+        m_surfaceArea = m_crossSection * kAvogadro / (m_fit.slope * kMolarVolumeScaled);
+        m_surfaceAreaError = m_fit.slopeError * m_surfaceArea / m_fit.slope;
+        m_langmuirConstant = m_fit.slope / m_fit.intercept;
+        m_monolayerCapacity = 1.0 / m_fit.slope;
+    }
+    for (std::size_t i = 0; i < m_reportPoints.size(); ++i)
+        m_transformPoints[i].x = LangmuirQuantity(m_langmuirConstant, m_monolayerCapacity, m_reportPoints[i].x);
+    for (const CKVPoint& p : m_allPoints)
+        m_fittedQuantities.push_back(LangmuirQuantity(m_langmuirConstant, m_monolayerCapacity, p.x));
+}
+
+bool CLangmuirReportType::DoInitReport(GADList& list, unsigned n)
+{
+    m_calculated = false;
+    if (n == 0 || n > 65535 || list.GetCount() == 0) {
+        AddNoDataError();
+        return false;
+    }
+    m_notGenerated = false;
+    m_failed.fill(0);
+    const unsigned count = std::min<unsigned>(n, static_cast<unsigned>(list.GetCount()));
+    for (unsigned i = 0; i < count; ++i) {
+        const GAD& set = *list.GetAt(i);
+        if (i == 0) {
+            AddError(CStr(5422));
+        } else {
+            AddErrorId(5417);
+            CStr note(5416);
+            note.Append(set.GetSampleFileSpec().GetCompactPath(54));
+            AddError(note);
+        }
+        CalculateFit(set);
+        if (m_reportPoints.size() > 1 && m_fit.valid) {
+            AddError(CStr(5420));
+        } else {
+            m_notGenerated = true;
+            if (i == 0)
+                return false;
+            if (i < m_failed.size())
+                m_failed[i] = 1;
+        }
+    }
+    // The kept results answer for the main sample.
+    if (count > 1)
+        CalculateFit(*list.GetAt(0));
+    m_calculated = true;
+    return true;
+}
+
+bool CLangmuirReportType::CheckWarnings(const GADList& list) const
+{
+    (void)list;
+    return CheckLangmuirConstant(nullptr) || CheckCorrelation(nullptr) || CheckSurfaceArea(nullptr);
+}
+
+bool CLangmuirReportType::CheckLangmuirConstant(CReportOptionsTable* table) const
+{
+    const bool warn = m_langmuirConstant < 0.0;
+    if (table)
+        table->AddTwoLineRow(CStr(8016), CStr(warn ? 8017 : 10022), warn ? CStr(8019) : CStr());
+    return warn;
+}
+
+bool CLangmuirReportType::CheckCorrelation(CReportOptionsTable* table) const
+{
+    const bool warn = m_fit.correlation < 0.9975;
+    if (table)
+        table->AddTwoLineRow(CStr(5180), warn ? (FormatFromResource(8007) % CStr(5131)).Str() : CStr(10022),
+                             warn ? CStr(8009) : CStr());
+    return warn;
+}
+
+bool CLangmuirReportType::CheckSurfaceArea(CReportOptionsTable* table) const
+{
+    const bool warn = DSurfaceArea(m_surfaceArea).GetDisplayValue() < 0.0;
+    if (table)
+        table->AddTwoLineRow(CStr(8010), CStr(warn ? 8011 : 10022), warn ? CStr(8012) : CStr());
+    return warn;
+}
+
+// ---------------------------------------------------------------- output
+
+unsigned CLangmuirReportType::GetItemCount() const
+{
+    return (m_resultsItem ? 1u : 0u) + (m_transformItem ? 1u : 0u) + (m_isothermItem ? 1u : 0u) +
+           (m_notGenerated ? 1u : 0u);
+}
+
+int CLangmuirReportType::GetItemKind(unsigned k) const
+{
+    const bool present[4] = {m_notGenerated, m_resultsItem != 0, m_transformItem != 0, m_isothermItem != 0};
+    unsigned position = 0;
+    for (int kind = 0; kind < 4; ++kind) {
+        if (!present[kind])
+            continue;
+        if (position == k)
+            return kind;
+        ++position;
+    }
+    return kErrorItem;
+}
+
+CStr CLangmuirReportType::GetItemName(unsigned k) const { return CStr(8161 + GetItemKind(k)); }
+
+CReportDataItemBase* CLangmuirReportType::DoReport(unsigned k, CReportModel& model, CReportTypeData& report,
+                                                   GADList& list, CReportDataItemBase* previous)
+{
+    CReportDataItemBase* result = AddWarningNote(list, report, previous);
+    const int kind = GetItemKind(k);
+    if (kind == kErrorItem)
+        return DoError(report, model, previous);
+    if (list.GetCount() == 0) {
+        AddNoDataError();
+        return previous;
+    }
+    CalculateFit(*list.GetAt(0));
+    if (m_reportPoints.size() <= 1) {
+        CReportTextData* text = report.AddText();
+        text->SetText(CStr(5065));
+        text->SetFlags(1);
+        text->SetRect(SReportRect{30, 0, 775, 25});
+        PlaceBelow(*text, result);
+        return result;
+    }
+    if (kind == kResultsItem)
+        return AddResults(report, model, *list.GetAt(0), result);
+    return DoPlotReport(report, model, list, result, kind == kIsothermItem);
+}
+
+CReportDataItemBase* CLangmuirReportType::AddResults(CReportTypeData& report, CReportModel& model, const GAD& set,
+                                                     CReportDataItemBase* previous) const
+{
+    auto* prev = static_cast<CReportTableData*>(previous);
+    CReportOptionsTable results(&report, previous ? &prev : nullptr, CStr(5100), 75, 775, model);
+    AddResultRows(results, set);
+    CReportTableData* last = results.GetTable();
+    return AddPointsTable(report, model, last);
+}
+
+void CLangmuirReportType::AddResultRows(CReportOptionsTable& results, const GAD& set) const
+{
+    const CStr areaUnit(1861);
+    results.AddValueErrorRow(5101u, DSurfaceArea(m_surfaceArea), DSurfaceArea(m_surfaceAreaError),
+                             areaUnit.GetWide());
+    results.AddValueErrorRow(5104u, DInverseVolume(m_fit.slope), DInverseVolume(m_fit.slopeError), nullptr);
+    results.AddValueErrorRow(5105u, DLangmuirTransform(m_fit.intercept), DLangmuirTransform(m_fit.interceptError),
+                             nullptr);
+    const DInversePressure b(m_langmuirConstant);
+    results.AddRow(5106u, b.GetDisplayText() + u" " + b.GetUnitsText());
+    const DMonolayerCapacity vm(m_monolayerCapacity);
+    results.AddRow(5177u, vm.GetDisplayText() + u" " + vm.GetUnitsText());
+    results.AddNumberRow(5110u, 6, m_fit.correlation, nullptr);
+    const CStr csaUnit(5112);
+    results.AddNumberRow(5111u, 4, set.GetCrossSectionalArea(), csaUnit.GetWide());
+}
+
+CReportDataItemBase* CLangmuirReportType::AddPointsTable(CReportTypeData& report, CReportModel& model,
+                                                         CReportTableData* last) const
+{
+    CReportStdTable points(&report, &last, CStr(), 3, 75, 775, model);
+    const DPressureAbs pressure;
+    const DVolumeAds quantity;
+    const DLangmuirTransform transform;
+    points.SetColumnTitle(0, TitleWithUnit(5114, pressure));
+    points.SetColumnTitle(1, TitleWithUnit(5115, quantity));
+    points.SetColumnTitle(2, TitleWithUnit(5116, transform));
+    const TFormatter<double>* formats[3] = {&pressure.GetFormatter(), &quantity.GetFormatter(),
+                                            &transform.GetFormatter()};
+    for (std::uint16_t i = 0; i < 3; ++i)
+        if (STableColumnInfo* info = points.GetColumnInfo(i)) {
+            SetColumnNumberFormat(*info, formats[i]->GetDisplayFormat());
+            info->flags = static_cast<std::uint8_t>((info->flags & ~2u) | 4u);
+        }
+    // A pressure whose display text equals a bound's counts as on it.
+    const CStr lowText = DPressureAbs(m_fitLower).GetDisplayText();
+    const CStr highText = DPressureAbs(m_fitUpper).GetDisplayText();
+    for (std::size_t i = 0; i < m_reportPoints.size(); ++i) {
+        const double p = m_reportPoints[i].x;
+        const CStr text = DPressureAbs(p).GetDisplayText();
+        const bool inside = (p >= m_fitLower || text.Equals(lowText)) && (p <= m_fitUpper || text.Equals(highText));
+        if (!inside)
+            continue;
+        points.AddNumber(0, pressure.GetFormatter().ToDisplay(p));
+        points.AddNumber(1, quantity.GetFormatter().ToDisplay(m_reportPoints[i].y));
+        points.AddNumber(2, transform.GetFormatter().ToDisplay(m_transformPoints[i].y));
+    }
+    return points.GetTable();
+}
+
+CReportDataItemBase* CLangmuirReportType::DoPlotReport(CReportTypeData& report, CReportModel& model, GADList& list,
+                                                       CReportDataItemBase* previous, bool isotherm)
+{
+    if (list.GetCount() == 0)
+        return previous;
+    const CPlotData& plot = isotherm ? m_isothermPlot : m_transformPlot;
+    CReportGraphData* graph = report.AddGraph();
+    graph->SetRect(SReportRect{75, 0, 775, 630});
+    PlaceBelow(*graph, previous);
+    graph->SetTitle(CStr(plot.overlays ? 5134 : isotherm ? 5133 : 5132));
+    const DPressureAbs pressure;
+    CRSGraphAxisData* x = graph->AddAxis(CRSGraphAxisData::kBottom, 1, TitleWithUnit(5114, pressure));
+    CRSGraphAxisData* y = graph->AddAxis(CRSGraphAxisData::kLeft, 2,
+                                         isotherm ? TitleWithUnit(5502, DVolumeAds())
+                                                  : TitleWithUnit(5136, DLangmuirTransform()));
+    const TFormatter<double>& fy =
+        isotherm ? DVolumeAds().GetFormatter() : DLangmuirTransform().GetFormatter();
+    const TFormatter<double>& fx = pressure.GetFormatter();
+    if (plot.xAuto)
+        isotherm ? AutomaticAxis(*x) : ZeroBasedAxis(*x);
+    else
+        FixedAxis(*x, fx.ToDisplay(plot.minimum.x), fx.ToDisplay(plot.maximum.x), false);
+    if (plot.yAuto)
+        isotherm ? AutomaticAxis(*y) : ZeroBasedAxis(*y);
+    else
+        FixedAxis(*y, fy.ToDisplay(plot.minimum.y), fy.ToDisplay(plot.maximum.y), false);
+    graph->SetOption(2);
+
+    const unsigned count = plot.overlays ? static_cast<unsigned>(list.GetCount()) : 1u;
+    for (unsigned i = 0; i < count; ++i) {
+        const GAD& set = *list.GetAt(i);
+        if (i > 0)
+            CalculateFit(set);
+        CRSGraphCurveData* curve = AddCurvePair(model, *graph, i, set.FormatLabel(), isotherm);
+        if (isotherm)
+            FillIsothermCurves(*curve, i);
+        else
+            FillTransformCurves(*curve, set);
+        curve->SetLineColor(static_cast<std::int32_t>(GetDefaultCurveColor(i)));
+        if (i > 0)
+            curve->SetSymbol(GetDefaultCurveSymbol(static_cast<std::uint16_t>(i)));
+    }
+    // Leave the kept results on the main sample.
+    if (count > 1)
+        CalculateFit(*list.GetAt(0));
+    return graph;
+}
+
+CRSGraphCurveData* CLangmuirReportType::AddCurvePair(CReportModel& model, CReportGraphData& graph, unsigned n,
+                                                     const CStr& label, bool isotherm) const
+{
+    const ReportColor color = GetDefaultCurveColor(n);
+    CDataSetColumn* x = model.AddDataSetColumn()->element.get();
+    CDataSetColumn* y = model.AddDataSetColumn()->element.get();
+    x->SetName(CStr(5114));
+    y->SetName(CStr(isotherm ? 5502 : 5136));
+    CRSGraphCurveData* curve = graph.AddCurve(label, x, 1, y, 2);
+    curve->SetDrawType(2);
+    if (!isotherm)
+        curve->SetSymbol(1);
+    curve->SetLineColor(static_cast<std::int32_t>(color));
+    curve->SetLineStyle(0);
+    curve->Show();
+
+    CDataSetColumn* x2 = model.AddDataSetColumn()->element.get();
+    CDataSetColumn* y2 = model.AddDataSetColumn()->element.get();
+    auto second = std::make_unique<CRSGraphCurveData>();
+    second->SetDataColumn(0, x2, 1);
+    second->SetDataColumn(1, y2, 2);
+    second->SetLineStyle(0);
+    if (isotherm) {
+        x2->SetName(CStr(5114));
+        y2->SetName(CStr(5502));
+        second->SetDrawType(1);
+        second->SetMarkerMode(1);
+        second->title = CStr(5137);
+        second->SetLineColor(static_cast<std::int32_t>(ScaleColorSaturation(color, 0.5f)));
+    } else {
+        second->SetSymbol(0);
+        second->SetDrawType(2);
+        second->title = CStr(5062);
+        second->furtherStyle = 1;
+        second->SetLineColor(static_cast<std::int32_t>(ScaleColorSaturation(color, 0.4f)));
+    }
+    second->Show();
+    curve->ChainCurve(std::move(second));
+    if (!isotherm) {
+        curve->SetFitLine(0.0, 0.0);
+        curve->fit->color = static_cast<std::int32_t>(ScaleColorSaturation(color, 0.5f));
+        curve->fit->style = 0;
+        curve->fit->visible = 1;
+    }
+    return curve;
+}
+
+void CLangmuirReportType::FillTransformCurves(CRSGraphCurveData& curve, const GAD& set) const
+{
+    CDataSetColumn* x = curve.slots[0].bound;
+    CDataSetColumn* y = curve.slots[1].bound;
+    CDataSetColumn* x2 = curve.chained ? curve.chained->slots[0].bound : nullptr;
+    CDataSetColumn* y2 = curve.chained ? curve.chained->slots[1].bound : nullptr;
+    for (CDataSetColumn* c : {x, y, x2, y2})
+        if (c)
+            c->Clear();
+    const auto* own = dynamic_cast<const CLangmuirReportType*>(set.FindReportType(GetReportId()));
+    if (!own || !x || !y || !x2 || !y2)
+        return;
+    const TFormatter<double>& fp = DPressureAbs().GetFormatter();
+    const TFormatter<double>& ft = DLangmuirTransform().GetFormatter();
+    for (std::size_t i = 0; i < m_reportPoints.size(); ++i) {
+        const double p = m_reportPoints[i].x;
+        const bool fitted = own->m_fitLower <= p && p <= own->m_fitUpper;
+        (fitted ? x : x2)->AppendValue(fp.ToDisplay(p));
+        (fitted ? y : y2)->AppendValue(ft.ToDisplay(m_transformPoints[i].y));
+    }
+    if (std::fabs(m_fit.slope) == std::numeric_limits<double>::max() || m_reportPoints.size() <= 1)
+        return;
+    const double unitQuantity = DVolumeAds().GetFormatter().ToDisplay(1.0);
+    curve.SetFitLine(m_fit.slope / unitQuantity, ft.ToDisplay(m_fit.intercept));
+    curve.fit->color = static_cast<std::int32_t>(ScaleColorSaturation(GetDefaultCurveColor(0), 0.5f));
+}
+
+void CLangmuirReportType::FillIsothermCurves(CRSGraphCurveData& curve, unsigned n) const
+{
+    CDataSetColumn* x = curve.slots[0].bound;
+    CDataSetColumn* y = curve.slots[1].bound;
+    CDataSetColumn* x2 = curve.chained ? curve.chained->slots[0].bound : nullptr;
+    CDataSetColumn* y2 = curve.chained ? curve.chained->slots[1].bound : nullptr;
+    if (!x || !y || !x2 || !y2)
+        return;
+    for (CDataSetColumn* c : {x, y, x2, y2})
+        c->Clear();
+    if (IsDataSetFailed(n))
+        return;
+    const TFormatter<double>& fp = DPressureAbs().GetFormatter();
+    const TFormatter<double>& fq = DVolumeAds().GetFormatter();
+    double last = -1.0;
+    for (std::size_t i = 0; i < m_allPoints.size(); ++i) {
+        const double p = fp.ToDisplay(m_allPoints[i].x);
+        if (p < last)
+            break;
+        last = p;
+        x->AppendValue(p);
+        y->AppendValue(fq.ToDisplay(m_allPoints[i].y));
+        x2->AppendValue(p);
+        y2->AppendValue(i < m_fittedQuantities.size() ? fq.ToDisplay(m_fittedQuantities[i]) : NAN);
+    }
+}
+
+CReportDataItemBase* CLangmuirReportType::DoWarningReport(GADList& list, CReportTypeData& report,
+                                                          CReportModel& model, CReportDataItemBase* previous)
+{
+    CReportDataItemBase* r = AddNotGeneratedNote(list, report, previous);
+    if (r != previous)
+        return r;
+    auto* prev = static_cast<CReportTableData*>(previous);
+    CReportOptionsTable table(&report, previous ? &prev : nullptr, GetName(), 75, 775, model);
+    CheckLangmuirConstant(&table);
+    CheckCorrelation(&table);
+    CheckSurfaceArea(&table);
+    table.AddBlankRow();
+    return table.GetTable();
+}
+
+// ---------------------------------------------------------------- member descriptions
+
+bool CLangmuirReportType::RegisterMembers()
+{
+    using T = CLangmuirReportType;
+    auto at = [](auto member) {
+        return [member](const void* o) -> const void* { return &(static_cast<const T*>(o)->*member); };
+    };
+    const NMeta::Serializer flag = NMeta::MakeFlagSerializer<std::uint16_t>();
+    return NMeta::RegisterType(
+        typeid(T),
+        NMeta::MakeStructDesc(
+            DescriberFromValue(3404),
+            {
+                NMeta::MakeMemberEntry(at(&T::m_transformPlot),
+                                       ComposeDescribers2(DescriberFromValue(3569), DescriberFromValue(3568)),
+                                       NMeta::MakeGroupSerializer<CPlotData>()),
+                NMeta::MakeMemberEntry(at(&T::m_resultsItem), DescriberFromValue(3567), flag),
+                NMeta::MakeMemberEntry(at(&T::m_transformItem), DescriberFromValue(3568), flag),
+                NMeta::MakeMemberEntry(at(&T::m_isothermItem), DescriberFromValue(3580), flag),
+                NMeta::MakeMemberEntry(at(&T::m_isothermPlot),
+                                       ComposeDescribers2(DescriberFromValue(3569), DescriberFromValue(3523)),
+                                       NMeta::MakeGroupSerializer<CPlotData>()),
+                NMeta::MakeMemberEntry(at(&T::m_table),
+                                       ComposeDescribers2(DescriberFromValue(3576), DescriberFromValue(3466)),
+                                       NMeta::MakeIterableSerializer<std::vector<double>>(
+                                           NMeta::MakeValueSerializerB(), surfacearea::RowIndexText)),
+                NMeta::MakeMemberEntry([](const void* o) -> const void* {
+                                           return &static_cast<const T*>(o)->GetPressureRange();
+                                       },
+                                       ComposeDescribers2(DescriberFromValue(3514), DescriberFromValue(3566)),
+                                       NMeta::MakeGroupSerializer<CPressureRange>()),
+                NMeta::MakeMemberEntry(at(&T::m_fitLower),
+                                       ComposeDescribers2(DescriberFromValue(8769), DescriberFromValue(3549)),
+                                       surfacearea::QuantityOfDouble<DPressureAbs>()),
+                NMeta::MakeMemberEntry(at(&T::m_fitUpper),
+                                       ComposeDescribers2(DescriberFromValue(8769), DescriberFromValue(3550)),
+                                       surfacearea::QuantityOfDouble<DPressureAbs>()),
+                NMeta::MakeMemberEntry(at(&T::m_useTable), DescriberFromValue(3576), flag),
+            }));
+}
+
+namespace {
+[[maybe_unused]] const bool s_langmuirRegistered = CLangmuirReportType::RegisterMembers();
+} // namespace
+
+// ---------------------------------------------------------------- options listing
+
+CReportDataItemBase* CLangmuirReportType::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                                          const CExportOptions* exportOptions,
+                                                          CReportDataItemBase* lastTable)
+{
+    if (!report || !context)
+        return lastTable;
+    const bool labels = exportOptions && exportOptions->flag1 != 0;
+    auto* previousTable = dynamic_cast<CReportTableData*>(lastTable);
+    CReportTableData* chained = previousTable;
+    CReportOptionsTable table(labels, report, previousTable ? &chained : nullptr, GetName(), 75, 775, *context);
+    if (!previousTable && lastTable)
+        table.GetTable()->PlaceBelow(lastTable, CReportStdTable::kGap);
+    auto plotRows = [&table](const CPlotData& plot) {
+        table.AddYesNoRow(7068u, plot.overlays != 0);
+        table.AddYesNoRow(7066u, plot.xAuto != 0);
+        if (!plot.xAuto)
+            AddRangeRow(table, CStr(7080), DPressureRel(plot.minimum.x), DPressureRel(plot.maximum.x), nullptr);
+        table.AddYesNoRow(7067u, plot.yAuto != 0);
+        if (!plot.yAuto)
+            AddRangeRow(table, CStr(7081), DPressureRel(plot.minimum.y), DPressureRel(plot.maximum.y), nullptr);
+    };
+    table.AddYesNoRow(7062u, m_resultsItem != 0);
+    table.AddYesNoRow(7063u, m_transformItem != 0);
+    if (m_transformItem)
+        plotRows(m_transformPlot);
+    table.AddBlankRow();
+    table.AddYesNoRow(7064u, m_isothermItem != 0);
+    if (m_isothermItem)
+        plotRows(m_isothermPlot);
+    table.AddBlankRow();
+    AddRangeRow(table, CStr(7105), DPressureAbs(m_fitLower), DPressureAbs(m_fitUpper), nullptr);
+    table.AddBlankRow();
+    return table.GetTable();
+}
+
+// ---------------------------------------------------------------- older options records
+
+namespace {
+
+bool Has(std::span<const std::uint8_t> r, std::size_t offset, std::size_t size) { return offset + size <= r.size(); }
+double Float(std::span<const std::uint8_t> r, std::size_t offset)
+{
+    const std::uint32_t bits = static_cast<std::uint32_t>(r[offset]) | (static_cast<std::uint32_t>(r[offset + 1]) << 8) |
+                               (static_cast<std::uint32_t>(r[offset + 2]) << 16) |
+                               (static_cast<std::uint32_t>(r[offset + 3]) << 24);
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return static_cast<double>(f);
+}
+
+// An older axis block: x minimum, x maximum, y minimum, y maximum as
+// floats; an axis whose two floats are 0 is automatic.
+void ConvertAxisBlock(std::span<const std::uint8_t> r, std::size_t offset, CPlotData& plot)
+{
+    if (!Has(r, offset, 16))
+        return;
+    const double xMin = Float(r, offset), xMax = Float(r, offset + 4);
+    const double yMin = Float(r, offset + 8), yMax = Float(r, offset + 12);
+    plot.xAuto = (xMin == 0.0 && xMax == 0.0) ? 1 : 0;
+    plot.yAuto = (yMin == 0.0 && yMax == 0.0) ? 1 : 0;
+    if (!plot.xAuto) {
+        plot.minimum.x = xMin;
+        plot.maximum.x = xMax;
+    }
+    if (!plot.yAuto) {
+        plot.minimum.y = yMin;
+        plot.maximum.y = yMax;
+    }
+}
+
+} // namespace
+
+class COldLangmuirReportConverter : public COldReportConverter {
+public:
+    explicit COldLangmuirReportConverter(CLangmuirReportType& type) : m_type(type)
+    {
+        m_type.IsothermPlotItem() = 0;
+        CPlotData& iso = m_type.IsothermPlot();
+        iso.xAuto = 1;
+        iso.yAuto = 1;
+        iso.minimum = CKVPoint{0.0, 0.0};
+        iso.maximum = CKVPoint{1000.0, 1000.0};
+        iso.overlays = 0;
+        m_type.SetFitRange(0.0, 1000.0);
+    }
+    void ConvertMgdRecord(std::vector<CStr>& errors, std::span<const std::uint8_t> record) override
+    {
+        (void)errors;
+        m_type.ResultsItem() = 1;
+        if (Has(record, 8468, 2))
+            m_type.TransformPlotItem() = (record[8468] | record[8469]) != 0 ? 1 : 0;
+        m_type.TransformPlot().xAuto = 1;
+        m_type.TransformPlot().yAuto = 1;
+        m_type.TransformPlot().overlays = 0;
+    }
+    void ConvertGasDatmRecord(std::vector<CStr>& errors, std::span<const std::uint8_t> block,
+                              const CStr& adsorptive) override
+    {
+        (void)errors, (void)adsorptive;
+        if (Has(block, 88, 1))
+            m_type.ResultsItem() = block[88] != 0 ? 1 : 0;
+        if (Has(block, 90, 1))
+            m_type.TransformPlotItem() = block[90] != 0 ? 1 : 0;
+        // The older plot settings block at 90 (axis floats at 92 to 104,
+        // display mode at 108); the overlay switch stays.
+        if (Has(block, 90, 19))
+            m_type.TransformPlot().ConvertOldPlotOptions(block.data() + 90, block.size() - 90);
+    }
+    void ConvertGasDatRecord(std::vector<CStr>& errors, std::span<const std::uint8_t> block,
+                             const CStr& adsorptive) override
+    {
+        (void)errors, (void)adsorptive;
+        if (Has(block, 70, 1))
+            m_type.ResultsItem() = block[70] != 0 ? 1 : 0;
+        if (Has(block, 71, 1))
+            m_type.TransformPlotItem() = block[71] != 0 ? 1 : 0;
+        ConvertAxisBlock(block, 72, m_type.TransformPlot());
+        m_type.TransformPlot().overlays = 0;
+    }
+
+private:
+    CLangmuirReportType& m_type;
+};
+
+std::unique_ptr<COldReportConverter> CLangmuirReportType::CreateOldOptionsConverter()
+{
+    return std::make_unique<COldLangmuirReportConverter>(*this);
+}
+
+// ---------------------------------------------------------------- interactive graph
+
+void CLangmuirReportType::BuildInteractivePlot(CReportModel& model, CReportGraphData& graph, const GADList& list)
+{
+    graph.SetTitle(CStr(5132));
+    CRSGraphAxisData* x = graph.AddAxis(CRSGraphAxisData::kBottom, 1, CStr(u"X-Axis"));
+    CRSGraphAxisData* y = graph.AddAxis(CRSGraphAxisData::kLeft, 2, CStr(u"Y-Axis"));
+    x->title = TitleWithUnit(5114, DPressureAbs());
+    y->title = TitleWithUnit(5136, DLangmuirTransform());
+    const TFormatter<double>& fx = DPressureAbs::GetStaticFormatter();
+    const TFormatter<double>& fy = DLangmuirTransform::GetStaticFormatter();
+    if (m_transformPlot.xAuto)
+        AutomaticAxis(*x);
+    else
+        FixedAxis(*x, fx.ToDisplay(m_transformPlot.minimum.x), fx.ToDisplay(m_transformPlot.maximum.x), false);
+    if (m_transformPlot.yAuto)
+        AutomaticAxis(*y);
+    else
+        FixedAxis(*y, fy.ToDisplay(m_transformPlot.minimum.y), fy.ToDisplay(m_transformPlot.maximum.y), false);
+    const std::uint16_t used = GetUsedSampleCount(list);
+    for (std::uint16_t i = 0; i < used; ++i)
+        AddPlotCurve(graph, model, list.GetAt(i)->FormatLabel(), 1, 2, i, 1, true, 0);
+}
+
+void CLangmuirReportType::RefreshInteractivePlot(CReportGraphData& graph, const GADList& list)
+{
+    CRSGraphAxisData* x = graph.FindAxis(1);
+    CRSGraphAxisData* y = graph.FindAxis(2);
+    if (x && y) {
+        x->title = TitleWithUnit(5114, DPressureAbs());
+        y->title = TitleWithUnit(5136, DLangmuirTransform());
+    }
+    const std::uint16_t used = GetUsedSampleCount(list);
+    for (std::uint16_t i = 0; i < used; ++i) {
+        CalculateFit(*list.GetAt(i));
+        if (CRSGraphCurveData* curve = graph.GetCurveAt(i))
+            FillTransformCurves(*curve, *list.GetAt(i));
+    }
+    // Leave the kept results on the main sample.
+    if (used > 1)
+        CalculateFit(*list.GetAt(0));
+}
+
+void CLangmuirReportType::AddInteractiveResults(CReportOptionsTable& table, const GADList& list)
+{
+    if (list.GetCount() == 0)
+        return;
+    CalculateFit(*list.GetAt(0));
+    if (m_fit.slope == 0.0 && m_fit.slopeError == 0.0 && m_fit.intercept == 0.0 && m_fit.interceptError == 0.0 &&
+        m_fit.correlation == 0.0) {
+        table.AddRow(5063u, 5065u);
+        return;
+    }
+    AddResultRows(table, *list.GetAt(0));
+}

@@ -1,0 +1,167 @@
+#pragma once
+// The Langmuir report type (report id 104): a least-squares line through
+// the Langmuir transform P/Q against the absolute pressure P over a fit
+// range of pressures (I. Langmuir, J. Am. Chem. Soc. 40, 1361, 1918):
+// P/Q = 1/(b Vm) + P/Vm, so Vm = 1/slope and b = slope/intercept.
+//
+// One fit state per object, that of the data set fitted last: every fit
+// starts from a cleared state, and DoInitReport ends on data set 0, so the
+// result getters answer for the main sample.
+//
+// Stored options (version 7, after the version byte): six plot switches,
+// four item words (the fourth 0), the transform plot's x range and y range
+// and the isotherm plot's (each 16-bit 2, minimum, maximum), the table of
+// absolute pressures (u16 row count, then one f64 per row), the report
+// pressure range record, the fit bounds (f64, f64) and the table switch.
+
+#include <cstdint>
+#include <vector>
+
+#include "calc/SLinearFit.h"
+#include "foundation/CKVPoint.h"
+#include "reports/framework/CPlotData.h"
+#include "reports/framework/CReportType.h"
+#include "reports/isotherm/SurfaceAreaSource.h"
+
+class CExportOptions;
+class CReportGraphData;
+class CReportOptionsTable;
+class CReportTableData;
+class CRSGraphCurveData;
+
+class CLangmuirReportType : public CReportType, public ISurfaceAreaSource {
+public:
+    static constexpr std::uint16_t kSubsetType = 312;
+    // Registers the option members with the reflection layer (once, at start).
+    static bool RegisterMembers();
+
+    static constexpr std::uint8_t kVersion = 7;
+    // Output item kinds.
+    enum EItemKind : int { kErrorItem = 0, kResultsItem = 1, kTransformItem = 2, kIsothermItem = 3 };
+
+    explicit CLangmuirReportType(CBaseDataContainer* parent = nullptr);
+
+    std::uint16_t GetReportId() const override { return 104; }
+    std::uint16_t GetSubsetType() const { return kSubsetType; }
+    std::uint16_t GetEditorTemplateId() const override { return 5113; }
+    CStr GetDisplayName() const override { return CStr(5131); }
+    CStr GetName() const override { return CStr(5099); }
+    CStr GetClassText() const override { return CStr(u"LangmuirReportType"); }
+    bool IsDataReduction() const override { return true; }
+    unsigned GetInteractiveEditorCount() const override { return 1; }
+    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
+    {
+        return std::make_unique<CLangmuirReportType>(parent);
+    }
+    bool WantsOverlaySamples() const override;
+    // Reads the Langmuir options from the records of older programs.
+    std::unique_ptr<COldReportConverter> CreateOldOptionsConverter() override;
+    // The options listing (a label/value table below lastTable).
+    using CReportType::AddOptionsTable;
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions, CReportDataItemBase* lastTable) override;
+
+    // ---- stored options
+    void SetDefaults() override;
+    std::uint32_t GetSize() const override;
+    bool ReadBody(std::istream& is) override;
+    bool WriteBody(std::ostream& os) const override;
+    std::uint8_t GetVersion() const override { return kVersion; }
+
+    // ---- calculation
+    bool DoInitReport(GADList& list, unsigned n) override;
+    // Fits one data set, replacing the fit state.
+    void CalculateFit(const GAD& set);
+    double ComputeSurfaceArea(const GAD& set) override
+    {
+        CalculateFit(set);
+        return m_surfaceArea;
+    }
+    double GetSurfaceArea() const { return m_surfaceArea; }
+    double GetSurfaceAreaError() const { return m_surfaceAreaError; }
+    double GetMonolayerCapacity() const { return m_monolayerCapacity; }
+    double GetLangmuirConstant() const { return m_langmuirConstant; }
+    const SLinearFit& GetFit() const { return m_fit; }
+    bool IsCalculated() const { return m_calculated; }
+    bool IsDataSetFailed(unsigned n) const { return n < m_failed.size() && m_failed[n] != 0; }
+    const std::vector<CKVPoint>& GetReportPoints() const { return m_reportPoints; }
+    const std::vector<CKVPoint>& GetTransformPoints() const { return m_transformPoints; }
+    const std::vector<double>& GetFittedQuantities() const { return m_fittedQuantities; }
+    double GetFitLower() const { return m_fitLower; }
+    double GetFitUpper() const { return m_fitUpper; }
+    void SetFitRange(double lower, double upper)
+    {
+        m_fitLower = lower;
+        m_fitUpper = upper;
+    }
+    // Report range 0 .. upper (absolute), fit range 0 .. upper.
+    void SetPressureLimits(double upper);
+    bool CheckWarnings(const GADList& list) const override;
+    bool CheckLangmuirConstant(CReportOptionsTable* table) const;
+    bool CheckCorrelation(CReportOptionsTable* table) const;
+    bool CheckSurfaceArea(CReportOptionsTable* table) const;
+
+    // ---- output
+    unsigned GetItemCount() const override;
+    int GetItemKind(unsigned k) const;
+    CStr GetItemName(unsigned k) const override;
+    CReportDataItemBase* DoReport(unsigned k, CReportModel& model, CReportTypeData& report, GADList& list,
+                                  CReportDataItemBase* previous) override;
+    CReportDataItemBase* DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
+                                         CReportDataItemBase* previous) override;
+
+    // ---- the interactive editor's transform graph: one empty curve pair
+    // per data set used, refilled (each data set fitted again) while the
+    // fit range is dragged; and the results rows of the main sample.
+    void BuildInteractivePlot(CReportModel& model, CReportGraphData& graph, const GADList& list);
+    void RefreshInteractivePlot(CReportGraphData& graph, const GADList& list);
+    void AddInteractiveResults(CReportOptionsTable& table, const GADList& list);
+
+    // ---- option access
+    CPlotData& TransformPlot() { return m_transformPlot; }
+    CPlotData& IsothermPlot() { return m_isothermPlot; }
+    std::uint16_t& ResultsItem() { return m_resultsItem; }
+    std::uint16_t& TransformPlotItem() { return m_transformItem; }
+    std::uint16_t& IsothermPlotItem() { return m_isothermItem; }
+    std::vector<double>& PressureTable() { return m_table; }
+    std::uint16_t& UseTable() { return m_useTable; }
+
+private:
+    void ClearFit();
+    void AddResultRows(CReportOptionsTable& results, const GAD& set) const;
+    CReportDataItemBase* AddPointsTable(CReportTypeData& report, CReportModel& model, CReportTableData* last) const;
+    CReportDataItemBase* AddResults(CReportTypeData& report, CReportModel& model, const GAD& set,
+                                    CReportDataItemBase* previous) const;
+    CReportDataItemBase* DoPlotReport(CReportTypeData& report, CReportModel& model, GADList& list,
+                                      CReportDataItemBase* previous, bool isotherm);
+    CRSGraphCurveData* AddCurvePair(CReportModel& model, CReportGraphData& graph, unsigned n, const CStr& label,
+                                    bool isotherm) const;
+    void FillTransformCurves(CRSGraphCurveData& curve, const GAD& set) const;
+    void FillIsothermCurves(CRSGraphCurveData& curve, unsigned n) const;
+
+    CPlotData m_transformPlot;
+    CPlotData m_isothermPlot;
+    std::uint16_t m_resultsItem = 1;
+    std::uint16_t m_transformItem = 1;
+    std::uint16_t m_isothermItem = 0;
+    std::vector<double> m_table;
+    double m_fitLower = 0.0;
+    double m_fitUpper = 760.0;
+    std::uint16_t m_useTable = 0;
+
+    // Fit state of the data set fitted last.
+    std::vector<CKVPoint> m_reportPoints;
+    std::vector<CKVPoint> m_allPoints;
+    std::vector<CKVPoint> m_transformPoints;
+    std::vector<double> m_fittedQuantities;
+    SLinearFit m_fit;
+    double m_surfaceArea = 0.0;
+    double m_surfaceAreaError = 0.0;
+    double m_langmuirConstant = 0.0;
+    double m_monolayerCapacity = 0.0;
+    double m_crossSection = 0.0;
+
+    std::array<std::uint8_t, 26> m_failed{};
+    bool m_notGenerated = false;
+    bool m_calculated = false;
+};

@@ -1,0 +1,128 @@
+#pragma once
+// The Temkin report type (report id 114): the quantity adsorbed fitted as a
+// straight line against ln P (M. I. Temkin, V. Pyzhev, Acta Physicochim.
+// URSS 12, 327, 1940): Q = slope ln P + intercept, with A = R T / slope and
+// the binding constant K = exp(intercept / slope).
+//
+// One fit state per object, that of the data set fitted last: every fit
+// starts from a cleared state, and DoInitReport ends on data set 0, so the
+// result getters answer for the main sample.
+//
+// Stored options (version 3, after the version byte): entered-capacity
+// switch, capacity (f64), entered-heat switch, heat (f64), summary and
+// Temkin plot switches, the Temkin plot record, isotherm plot switch, the
+// isotherm plot record, three further switches, the pressure range record.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "calc/SLinearFit.h"
+#include "foundation/CKVPoint.h"
+#include "reports/framework/CPlotData.h"
+#include "reports/framework/CReportType.h"
+
+class CExportOptions;
+class CReportGraphData;
+class CReportOptionsTable;
+
+class CTemkinReportType : public CReportType {
+public:
+    static constexpr std::uint16_t kSubsetType = 325;
+    // Registers the option members with the reflection layer (once, at start).
+    static bool RegisterMembers();
+
+    static constexpr std::uint8_t kVersion = 3;
+    // The gas constant in kJ/(mol K).
+    static constexpr double kGasConstant = 0.00831441;
+    enum EItemKind : int { kErrorItem = 0, kSummaryItem = 1, kTemkinPlotItem = 2, kIsothermItem = 3 };
+
+    explicit CTemkinReportType(CBaseDataContainer* parent = nullptr);
+
+    std::uint16_t GetReportId() const override { return 114; }
+    std::uint16_t GetSubsetType() const { return kSubsetType; }
+    std::uint16_t GetEditorTemplateId() const override { return 5272; }
+    CStr GetDisplayName() const override { return CStr(7241); }
+    CStr GetName() const override { return CStr(7239); }
+    CStr GetClassText() const override { return CStr(u"TemkinReportType"); }
+    bool IsDataReduction() const override { return true; }
+    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
+    {
+        return std::make_unique<CTemkinReportType>(parent);
+    }
+    // The options listing (a label/value table below lastTable, then the plots' settings).
+    using CReportType::AddOptionsTable;
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions, CReportDataItemBase* lastTable) override;
+    bool WantsOverlaySamples() const override;
+
+    void SetDefaults() override;
+    std::uint32_t GetSize() const override;
+    bool ReadBody(std::istream& is) override;
+    bool WriteBody(std::ostream& os) const override;
+    std::uint8_t GetVersion() const override { return kVersion; }
+
+    bool DoInitReport(GADList& list, unsigned n) override;
+    // Fits one data set, replacing the fit state; false without a valid fit.
+    bool CalculateDataSet(const GAD& set);
+    double GetTemkinA() const { return m_a; }
+    double GetTemkinAError() const { return m_aError; }
+    double GetTemkinK() const { return m_k; }
+    double GetTemkinKError() const { return m_kError; }
+    const SLinearFit& GetFit() const { return m_fit; }
+    const std::vector<CKVPoint>& GetTransformedPoints() const { return m_transformed; }
+    bool IsDataSetFailed(unsigned n) const { return n < m_failed.size() && m_failed[n] != 0; }
+    bool CheckWarnings(const GADList& list) const override;
+    bool CheckTemkinK(CReportOptionsTable* table) const;
+    bool CheckTemkinA(CReportOptionsTable* table) const;
+
+    unsigned GetItemCount() const override;
+    int GetItemKind(unsigned k) const;
+    CStr GetItemName(unsigned k) const override;
+    CReportDataItemBase* DoReport(unsigned k, CReportModel& model, CReportTypeData& report, GADList& list,
+                                  CReportDataItemBase* previous) override;
+    CReportDataItemBase* DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
+                                         CReportDataItemBase* previous) override;
+
+    std::uint16_t& UseEnteredCapacity() { return m_useCapacity; }
+    double& MonolayerCapacity() { return m_capacity; }
+    std::uint16_t& UseEnteredHeat() { return m_useHeat; }
+    double& HeatOfAdsorption() { return m_heat; }
+    std::uint16_t& ShowSummary() { return m_showSummary; }
+    std::uint16_t& ShowTemkinPlot() { return m_showTemkin; }
+    std::uint16_t& ShowIsothermPlot() { return m_showIsotherm; }
+    CPlotData& TemkinPlot() { return m_temkinPlot; }
+    CPlotData& IsothermPlot() { return m_isothermPlot; }
+    std::array<std::uint16_t, 3>& ExtraSwitches() { return m_extra; }
+
+private:
+    void ClearFit();
+    CReportDataItemBase* AddTemkinSummary(CReportTypeData& report, CReportModel& model,
+                                          CReportDataItemBase* previous) const;
+    CReportGraphData* AddTemkinPlot(const CStr& label, CReportTypeData& report, CReportModel& model,
+                                    CReportDataItemBase* previous, bool isotherm) const;
+    void PlotTemkinData(CReportGraphData& graph, CReportModel& model, unsigned n, bool isotherm,
+                        const CStr& label) const;
+
+    std::uint16_t m_useCapacity = 0;
+    double m_capacity = 1.0;
+    std::uint16_t m_useHeat = 0;
+    double m_heat = 1.0;
+    std::uint16_t m_showSummary = 1;
+    std::uint16_t m_showTemkin = 1;
+    std::uint16_t m_showIsotherm = 0;
+    CPlotData m_temkinPlot;
+    CPlotData m_isothermPlot;
+    std::array<std::uint16_t, 3> m_extra{1, 0, 0};
+
+    std::vector<CKVPoint> m_collected;
+    std::vector<CKVPoint> m_transformed;
+    std::vector<CKVPoint> m_fitted;
+    SLinearFit m_fit;
+    double m_a = 0.0, m_aError = 0.0, m_k = 0.0, m_kError = 0.0;
+    // Slope and line intercept in display units (for the fit line).
+    double m_slopeDisplay = 0.0, m_interceptDisplay = 0.0;
+
+    std::array<std::uint16_t, 26> m_failed{};
+    bool m_notGenerated = false;
+};

@@ -1,0 +1,85 @@
+#include "reports/isotherm/SurfaceAreaReportHelpers.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
+#include "reports/framework/CReportDataItemBase.h"
+#include "reports/framework/CReportGraphData.h"
+
+namespace surfacearea {
+
+void WritePoint(std::ostream& os, const CKVPoint& p)
+{
+    bin::Write(os, static_cast<std::uint16_t>(2));
+    bin::Write(os, p.x);
+    bin::Write(os, p.y);
+}
+
+bool ReadPoint(std::istream& is, CKVPoint& p)
+{
+    (void)bin::Read<std::uint16_t>(is);
+    const double x = bin::Read<double>(is);
+    const double y = bin::Read<double>(is);
+    if (is)
+        p = CKVPoint{x, y};
+    return static_cast<bool>(is);
+}
+
+void WriteValues(std::ostream& os, const std::vector<double>& values)
+{
+    bin::Write(os, static_cast<std::uint16_t>(values.size()));
+    for (double v : values)
+        bin::Write(os, v);
+}
+
+bool ReadValues(std::istream& is, std::vector<double>& values)
+{
+    const std::uint16_t n = bin::Read<std::uint16_t>(is);
+    std::vector<double> read;
+    for (std::uint16_t i = 0; i < n && is; ++i)
+        read.push_back(bin::Read<double>(is));
+    if (!is)
+        return false;
+    values = std::move(read);
+    return true;
+}
+
+void PlaceBelow(CReportDataItemBase& item, CReportDataItemBase* previous)
+{
+    if (previous)
+        item.PlaceBelow(previous, 6);
+}
+
+void FixedAxis(CRSGraphAxisData& axis, double low, double high, bool exchangeX)
+{
+    axis.autoMin = 0;
+    axis.autoMax = 0;
+    if (exchangeX && low > high) {
+        std::swap(low, high);
+        axis.scaleOption |= 1;
+    }
+    axis.minimum = low;
+    axis.maximum = high;
+}
+
+void ZeroBasedAxis(CRSGraphAxisData& axis)
+{
+    axis.autoMin = 0;
+    axis.autoMax = 1;
+    axis.minimum = 0.0;
+}
+
+void AutomaticAxis(CRSGraphAxisData& axis)
+{
+    axis.autoMin = 1;
+    axis.autoMax = 1;
+}
+
+CStr TitleWithUnit(int text, const TFormattedNumeric<double>& quantity)
+{
+    return (FormatFromResource(text) % quantity.GetUnitsText()).Str();
+}
+
+} // namespace surfacearea

@@ -1,0 +1,35 @@
+#pragma once
+// Small pieces shared by the surface-area report types: point records of
+// their stored options, item placement, axis scaling and titles.
+
+#include <istream>
+#include <ostream>
+
+#include "foundation/CKVPoint.h"
+#include "foundation/CStr.h"
+#include "foundation/TFormattedNumeric.h"
+
+class CRSGraphAxisData;
+class CReportDataItemBase;
+
+namespace surfacearea {
+
+// A point record: 16-bit 2, then x and y as doubles (18 bytes).
+void WritePoint(std::ostream& os, const CKVPoint& p);
+bool ReadPoint(std::istream& is, CKVPoint& p);
+// A table of doubles: u16 count, then the values. False on a cut record.
+void WriteValues(std::ostream& os, const std::vector<double>& values);
+bool ReadValues(std::istream& is, std::vector<double>& values);
+
+// Places the item 6 below previous (unanchored when previous is null).
+void PlaceBelow(CReportDataItemBase& item, CReportDataItemBase* previous);
+// Fixed bounds; x bounds given the wrong way round are exchanged and the
+// axis marked reversed when exchangeX is set.
+void FixedAxis(CRSGraphAxisData& axis, double low, double high, bool exchangeX);
+// Lower bound fixed at 0, upper automatic.
+void ZeroBasedAxis(CRSGraphAxisData& axis);
+void AutomaticAxis(CRSGraphAxisData& axis);
+// The resource text formatted with the quantity's units text.
+CStr TitleWithUnit(int text, const TFormattedNumeric<double>& quantity);
+
+} // namespace surfacearea

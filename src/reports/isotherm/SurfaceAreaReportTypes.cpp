@@ -1,0 +1,39 @@
+#include "reports/isotherm/SurfaceAreaReportTypes.h"
+
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/isotherm/CBETReportType.h"
+#include "reports/isotherm/CFPlotReportType.h"
+#include "reports/isotherm/CFreundlichReportType.h"
+#include "reports/isotherm/CLangmuirReportType.h"
+#include "reports/isotherm/CTemkinReportType.h"
+
+namespace {
+
+std::unique_ptr<CReportType> MakeBET(CBaseDataContainer* parent) { return std::make_unique<CBETReportType>(parent); }
+std::unique_ptr<CReportType> MakeLangmuir(CBaseDataContainer* parent)
+{
+    return std::make_unique<CLangmuirReportType>(parent);
+}
+std::unique_ptr<CReportType> MakeFreundlich(CBaseDataContainer* parent)
+{
+    return std::make_unique<CFreundlichReportType>(parent);
+}
+std::unique_ptr<CReportType> MakeTemkin(CBaseDataContainer* parent)
+{
+    return std::make_unique<CTemkinReportType>(parent);
+}
+std::unique_ptr<CReportType> MakeFPlot(CBaseDataContainer* parent)
+{
+    return std::make_unique<CFPlotReportType>(parent);
+}
+
+} // namespace
+
+void InstallSurfaceAreaReportTypes()
+{
+    SetGasAdsReportTypeFactory(ReportID::kBET, &MakeBET);
+    SetGasAdsReportTypeFactory(ReportID::kLangmuir, &MakeLangmuir);
+    SetGasAdsReportTypeFactory(ReportID::kFreundlich, &MakeFreundlich);
+    SetGasAdsReportTypeFactory(ReportID::kTemkin, &MakeTemkin);
+    SetGasAdsReportTypeFactory(ReportID::kFPlot, &MakeFPlot);
+}

@@ -1,0 +1,636 @@
+// The BET report type: options (defaults, stored form and older versions,
+// XML), the calculation of a report run's data sets, and the items it
+// writes into the report document.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "foundation/BinaryIO.h"
+#include "reports/framework/CExportOptions.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportOptions.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/GAD.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/isotherm/CBETReportType.h"
+#include "reports/isotherm/IsothermReportTypes.h"
+
+namespace {
+
+double BETQuantity(double x, double C, double Vm) { return C * Vm * x / ((1.0 - x) * (1.0 + (C - 1.0) * x)); }
+
+// A sample whose report options hold the installed report list.
+class Sample : public IReportSample {
+public:
+    explicit Sample(const CReportListBase& prototypes) : options(&prototypes) {}
+    CFileSpec GetFileSpec() const override { return CFileSpec(CStr(u"/data/sample1.SMP")); }
+    CReportOptionsBase* GetReportOptions() const override { return &options; }
+    int BuildDataSet(GAD&) override { return 0; }
+    CStr GetDataProblemText(int) const override { return CStr(); }
+    CStr GetIdentificationText() const override { return CStr(u"ident"); }
+    std::size_t GetCollectedPointCount() const override { return 0; }
+    void SetCollectedPointExcluded(std::size_t, std::uint16_t, bool) override {}
+
+    CBETReportType& BET() const { return *dynamic_cast<CBETReportType*>(options.GetReportList().FindReport(103)); }
+
+    mutable CGasAdsReportOpt options;
+};
+
+class BETReport : public ::testing::Test {
+protected:
+    BETReport()
+    {
+        InstallIsothermReportTypes();
+        BuildGasAdsReportList(prototypes);
+        sample = std::make_unique<Sample>(prototypes);
+        set = std::make_unique<GAD>(sample.get());
+        list.Add(set.get());
+    }
+
+    // Adsorption points (relative pressure, quantity).
+    void SetPoints(const std::vector<std::pair<double, double>>& points)
+    {
+        CReportPointTable table;
+        for (const auto& [p, q] : points) {
+            SReportPoint row;
+            row.values[SReportPoint::kRelative] = p;
+            row.values[SReportPoint::kAdsorbed] = q;
+            table.AddRow(row);
+        }
+        table.SetAdsorptionCount(static_cast<std::uint16_t>(points.size()));
+        set->CopyPoints(table);
+        set->SetCounts(static_cast<std::uint16_t>(points.size()), 0);
+        set->SetCrossSectionalArea(0.162);
+    }
+
+    // The isotherm with C = 100 and Vm = 100 cm3/g STP at x = 0.05 to 0.30,
+    // plus a point above the range.
+    void SetGeneratedIsotherm()
+    {
+        std::vector<std::pair<double, double>> points;
+        for (int i = 0; i <= 5; ++i) {
+            const double x = 0.05 + 0.05 * i;
+            points.emplace_back(x, BETQuantity(x, 100.0, 100.0));
+        }
+        points.emplace_back(0.5, BETQuantity(0.5, 100.0, 100.0));
+        SetPoints(points);
+    }
+
+    // Runs the report protocol and gives the document's item lists, one per output item.
+    std::vector<CReportTypeData*> Run(CBETReportType& type)
+    {
+        const bool ok = type.DoInitReport(list, type.GetUsedSampleCount(list));
+        std::vector<CReportTypeData*> reports;
+        const unsigned count = ok ? type.GetItemCount() : std::max(1u, type.GetItemCount());
+        for (unsigned k = 0; k < count; ++k) {
+            CReportTypeData* report = model.AddReportTypeData(type.GetItemName(k));
+            type.DoReport(k, model, *report, list, nullptr);
+            reports.push_back(report);
+        }
+        return reports;
+    }
+
+    CReportListBase prototypes;
+    std::unique_ptr<Sample> sample;
+    std::unique_ptr<GAD> set;
+    GADList list{false};
+    CReportModel model;
+};
+
+std::vector<std::string> Texts(const CDataSetColumn* column)
+{
+    std::vector<std::string> out;
+    if (column)
+        for (const CStr& s : column->Texts())
+            out.push_back(s.ToUtf8());
+    return out;
+}
+
+CReportTableData* TableAt(CReportTypeData& report, std::size_t i)
+{
+    return dynamic_cast<CReportTableData*>(report.GetItemList().GetAt(i));
+}
+
+// ---------------------------------------------------------------- options
+
+TEST_F(BETReport, InstalledForItsReportId)
+{
+    auto made = MakeGasAdsReportType(ReportID::kBET);
+    ASSERT_NE(dynamic_cast<CBETReportType*>(made.get()), nullptr);
+    EXPECT_EQ(made->GetReportId(), 103);
+    EXPECT_NE(dynamic_cast<CBETReportType*>(prototypes.FindReport(103)), nullptr);
+}
+
+TEST_F(BETReport, DefaultsAndTheirRoundTrip)
+{
+    CBETReportType type;
+    const std::array<std::uint16_t, 6> plot{1, 1, 0, 0, 1, 1};
+    const std::array<std::uint16_t, 4> rep{1, 1, 0, 1};
+    EXPECT_EQ(type.PlotSwitches(), plot);
+    EXPECT_EQ(type.ReportSwitches(), rep);
+    EXPECT_EQ(type.AxisRanges()[1].y, 99.999999);
+    EXPECT_EQ(type.AxisRanges()[3].y, 9999.9999);
+    EXPECT_EQ(type.PressureTable(), (std::vector<double>{0.05, 0.125, 0.2, 0.275, 0.35}));
+    EXPECT_EQ(type.GetPressureRange().GetMinimum(), 0.05);
+    EXPECT_EQ(type.GetPressureRange().GetMaximum(), 0.30);
+    EXPECT_EQ(type.GetFitLower(), 0.05);
+    EXPECT_EQ(type.GetFitUpper(), 0.30);
+    EXPECT_EQ(type.UseTable(), 0);
+
+    type.SetFitRange(0.1, 0.25);
+    type.PressureTable() = {0.1, 0.2, 0.3};
+    type.UseTable() = 1;
+    type.PlotSwitches()[2] = 1;
+    std::ostringstream os;
+    ASSERT_TRUE(type.Write(os));
+    EXPECT_EQ(os.str().size(), type.GetSize());
+    CBETReportType back;
+    std::istringstream is(os.str());
+    ASSERT_TRUE(back.Read(is));
+    EXPECT_EQ(back.GetFitLower(), 0.1);
+    EXPECT_EQ(back.GetFitUpper(), 0.25);
+    EXPECT_EQ(back.PressureTable(), (std::vector<double>{0.1, 0.2, 0.3}));
+    EXPECT_EQ(back.UseTable(), 1);
+    EXPECT_EQ(back.PlotSwitches()[2], 1);
+
+    // A cut record restores the defaults, with the table not piled up.
+    for (int i = 0; i < 2; ++i) {
+        std::istringstream cut(os.str().substr(0, 40));
+        EXPECT_FALSE(back.Read(cut));
+        EXPECT_EQ(back.PressureTable().size(), 5u);
+    }
+}
+
+// An older record: version byte, the old report head, then the body.
+std::string OldRecord(std::uint8_t version)
+{
+    std::ostringstream os;
+    bin::Write(os, version);
+    os << std::string(168, '\0');
+    const int switches = version >= 4 ? 10 : 6;
+    for (int i = 0; i < switches; ++i)
+        bin::Write(os, static_cast<std::uint16_t>(1));
+    const int corners = version >= 4 ? 4 : 2;
+    for (int i = 0; i < corners; ++i) {
+        bin::Write(os, static_cast<std::uint16_t>(2));
+        bin::Write(os, 0.0);
+        bin::Write(os, 50.0);
+    }
+    bin::Write(os, static_cast<std::uint16_t>(3));
+    for (double x : {0.1, 0.2, 0.3})
+        bin::Write(os, x);
+    if (version >= 5)
+        CPressureRange(0.1, 0.4, 1).Write(os);
+    if (version == 5)
+        CPressureRange(0.12, 0.28, 1).Write(os);
+    if (version >= 6) {
+        bin::Write(os, 0.11);
+        bin::Write(os, 0.29);
+    }
+    if (version >= 5)
+        bin::Write(os, static_cast<std::uint16_t>(1));
+    return os.str();
+}
+
+TEST_F(BETReport, OlderRecords)
+{
+    const struct {
+        std::uint8_t version;
+        std::uint16_t isothermPlot;
+        double rangeLow, fitLow, fitHigh;
+        std::uint16_t useTable;
+    } cases[] = {
+        {3, 0, 0.05, 0.0, 1.0, 0},
+        {5, 1, 0.1, 0.12, 0.28, 1},
+        {6, 1, 0.1, 0.11, 0.29, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        CBETReportType type;
+        std::istringstream is(OldRecord(c.version));
+        ASSERT_TRUE(type.Read(is));
+        EXPECT_EQ(type.ReportSwitches()[CBETReportType::eIsothermPlot], c.isothermPlot);
+        EXPECT_EQ(type.ReportSwitches()[CBETReportType::eInSummaryReport], 1);
+        EXPECT_EQ(type.GetPressureRange().GetMinimum(), c.rangeLow);
+        EXPECT_EQ(type.GetFitLower(), c.fitLow);
+        EXPECT_EQ(type.GetFitUpper(), c.fitHigh);
+        EXPECT_EQ(type.UseTable(), c.useTable);
+        EXPECT_EQ(type.PressureTable().size(), 3u);
+        if (c.version < 4) {
+            EXPECT_EQ(type.PlotSwitches()[CBETReportType::eIsothermXAuto], 1);
+            EXPECT_EQ(type.AxisRanges()[CBETReportType::eIsothermMax].y, 9999.9999);
+        }
+    }
+}
+
+TEST_F(BETReport, OptionsXmlHoldsBothRanges)
+{
+    CBETReportType type;
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("root");
+    type.WriteOptionsXml(root, CStr());
+    EXPECT_FALSE(root.child("reportOptions")); // nothing without the element
+    root.append_child("reportOptions");
+    type.WriteOptionsXml(root, CStr());
+    pugi::xml_node report = root.child("reportOptions").child("report");
+    EXPECT_STREQ(report.attribute("id").value(), "bet");
+    std::vector<std::string> scopes;
+    for (pugi::xml_node range : report.children("range")) {
+        EXPECT_STREQ(range.attribute("id").value(), "relativePressure");
+        scopes.push_back(range.attribute("scope").value());
+        EXPECT_NEAR(range.child("min").text().as_double(), 0.05, 1e-12);
+        EXPECT_NEAR(range.child("max").text().as_double(), 0.30, 1e-12);
+    }
+    EXPECT_EQ(scopes, (std::vector<std::string>{"global", "lineFit"}));
+}
+
+// ---------------------------------------------------------------- calculation and output
+
+TEST_F(BETReport, RecoversTheGeneratingIsotherm)
+{
+    SetGeneratedIsotherm();
+    CBETReportType type;
+    auto reports = Run(type);
+    ASSERT_TRUE(type.IsCalculated());
+    const CNumBETCalculation& c = type.GetCalculation(0);
+    EXPECT_NEAR(c.C, 100.0, 1e-6);
+    EXPECT_NEAR(c.monolayerCapacity, 100.0, 1e-8);
+    // S = Vm N_A sigma / 22414 = 100 x 6.02214e23 x 0.162e-18 / 22414 m2/g.
+    EXPECT_NEAR(type.GetSurfaceArea(), 435.2578, 1e-4);
+    EXPECT_EQ(c.fitPressures.GetSize(), 6u);
+    EXPECT_EQ(c.otherPressures.GetSize(), 0u); // 0.5 lies outside the range
+
+    SReportResults results;
+    type.ExportResults(results, 0);
+    EXPECT_NEAR(results.values.at("surface area"), 435.2578, 1e-4);
+    EXPECT_NEAR(results.values.at("bet constant"), 100.0, 1e-6);
+    EXPECT_NEAR(results.values.at("monolayer capacity"), 100.0, 1e-8);
+    SReportResults untouched;
+    type.ExportResults(untouched, 26);
+    EXPECT_TRUE(untouched.values.empty());
+
+    // Summary (results table and fit points), transform plot; no isotherm plot by default.
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_TRUE(reports[0]->GetName().Equals(CStr(6065) + CStr(3071)));
+    ASSERT_EQ(reports[0]->GetItemList().GetCount(), 2u);
+    CReportTableData* summary = TableAt(*reports[0], 0);
+    ASSERT_NE(summary, nullptr);
+    ASSERT_GE(summary->GetColumnCount(), 2u);
+    const auto values = Texts(summary->GetColumn(1)->bound);
+    ASSERT_EQ(values.size(), 7u);
+    EXPECT_NE(values[0].find("435.2578"), std::string::npos) << values[0];
+    CReportTableData* points = TableAt(*reports[0], 1);
+    ASSERT_NE(points, nullptr);
+    EXPECT_EQ(points->GetColumn(0)->GetRowCount(), 6u);
+
+    auto* graph = dynamic_cast<CReportGraphData*>(reports[1]->GetItemList().GetAt(0));
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(graph->GetCurveCount(), 1u);
+    const CRSGraphCurveData* curve = graph->GetCurveAt(0);
+    ASSERT_NE(curve->fit, nullptr);
+    ASSERT_NE(curve->chained, nullptr);
+    EXPECT_EQ(curve->slots[0].bound->GetLength(), 6u);
+}
+
+TEST_F(BETReport, SecondRunFromTheSameObjectGivesAllItemsAgain)
+{
+    SetGeneratedIsotherm();
+    CBETReportType type;
+    type.ReportSwitches()[CBETReportType::eIsothermPlot] = 1;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        auto reports = Run(type);
+        ASSERT_EQ(reports.size(), 3u);
+        for (CReportTypeData* r : reports)
+            EXPECT_GE(r->GetItemList().GetCount(), 1u);
+        EXPECT_NE(dynamic_cast<CReportGraphData*>(reports[2]->GetItemList().GetAt(0)), nullptr);
+    }
+}
+
+TEST_F(BETReport, NegativeInterceptIsAFailedFitWithItsOwnText)
+{
+    // Q falling faster than x rises: x/((1-x)Q) rises steeply from below 0.
+    std::vector<std::pair<double, double>> points;
+    for (double x : {0.05, 0.10, 0.15, 0.20, 0.25, 0.30})
+        points.emplace_back(x, x / ((1.0 - x) * (-0.002 + 0.05 * x)));
+    SetPoints(points);
+    CBETReportType type;
+    type.ReportSwitches()[CBETReportType::eIsothermPlot] = 1;
+    EXPECT_FALSE(type.DoInitReport(list, 1));
+    EXPECT_EQ(type.GetCalculation(0).status, CNumBETCalculation::kNonPositiveC);
+    std::vector<std::string> errors;
+    for (const CStr& e : type.GetErrors())
+        errors.push_back(e.ToUtf8());
+    ASSERT_GE(errors.size(), 2u);
+    EXPECT_EQ(errors[errors.size() - 2], CStr(5213).ToUtf8());
+    EXPECT_EQ(errors.back(), CStr(5071).ToUtf8());
+
+    // Not generated with all three items on: the error item comes first.
+    ASSERT_EQ(type.GetItemCount(), 4u);
+    const int names[] = {3070, 3071, 8266, 8265};
+    for (unsigned k = 0; k < 4; ++k)
+        EXPECT_TRUE(type.GetItemName(k).Equals(CStr(6065) + CStr(names[k]))) << k;
+    EXPECT_TRUE(type.GetItemName(4).IsEmpty());
+    CReportTypeData report;
+    type.DoReport(0, model, report, list, nullptr);
+    CReportTableData* table = TableAt(report, 0);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetTitle().ToUtf8(), "BET Surface Area Report");
+
+    SReportResults results;
+    type.ExportResults(results, 0);
+    EXPECT_TRUE(results.values.empty());
+}
+
+TEST_F(BETReport, OneFitPointGivesTheFewPointsTextInEveryItem)
+{
+    SetPoints({{0.1, 10.0}, {0.4, 20.0}, {0.5, 25.0}});
+    CBETReportType type;
+    type.GetPressureRange().Set(0.0, 1.0, 1);
+    sample->BET().GetPressureRange().Set(0.0, 1.0, 1);
+    EXPECT_FALSE(type.DoInitReport(list, 1)); // status 1: too few fit points
+    for (unsigned k = 1; k < type.GetItemCount(); ++k) {
+        CReportTypeData report;
+        type.DoReport(k, model, report, list, nullptr);
+        ASSERT_EQ(report.GetItemList().GetCount(), 1u);
+        auto* text = dynamic_cast<CReportTextData*>(report.GetItemList().GetAt(0));
+        ASSERT_NE(text, nullptr);
+    }
+}
+
+TEST_F(BETReport, PointSelectionMarks)
+{
+    // Bounds inclusive; x = 1 never used; the line fit inside the range.
+    SetPoints({{0.05, 1.0}, {0.2, 2.0}, {0.30, 3.0}, {0.31, 3.1}, {1.0, 9.0}});
+    sample->BET().GetPressureRange().Set(0.05, 1.0, 1);
+    CBETReportType type;
+    const SBETInput in = type.SelectPoints(*set);
+    ASSERT_EQ(in.pointFlags.GetSize(), 5u);
+    const unsigned short expected[] = {7, 7, 7, 3, 1};
+    for (unsigned i = 0; i < 5; ++i)
+        EXPECT_EQ(in.pointFlags[i], expected[i]) << i;
+    EXPECT_EQ(in.crossSectionalArea, 0.162);
+}
+
+TEST_F(BETReport, TableMode)
+{
+    SetGeneratedIsotherm();
+    const CStr tooFew(8120), outside(5150);
+    const struct {
+        std::vector<double> table;
+        int tooFewTexts, outsideTexts;
+        std::size_t points;
+    } cases[] = {
+        {{0.05, 0.125, 0.1, 0.2}, 1, 1, 7},  // two rising rows; first row not above 0.05
+        {{0.04, 0.1, 0.2, 0.3}, 0, 2, 7},    // starts below the first point
+        {{0.06, 0.1, 0.2, 0.25, 1.0}, 0, 0, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table.size());
+        CBETReportType type;
+        type.PressureTable() = c.table;
+        type.UseTable() = 1;
+        type.DoInitReport(list, 1);
+        int few = 0, out = 0;
+        for (const CStr& e : type.GetErrors()) {
+            few += e.Equals(tooFew) ? 1 : 0;
+            out += e.Equals(outside) ? 1 : 0;
+        }
+        EXPECT_EQ(few, c.tooFewTexts);
+        EXPECT_EQ(out, c.outsideTexts);
+        EXPECT_EQ(type.GetCalculation(0).relativePressures.GetSize(), c.points);
+    }
+    // Interpolated points carry mark 8; the row at x = 1 is never a fit point.
+    CBETReportType type;
+    type.PressureTable() = {0.06, 0.1, 0.2, 0.25, 1.0};
+    type.UseTable() = 1;
+    const SBETInput in = type.SelectPoints(*set);
+    ASSERT_EQ(in.pointFlags.GetSize(), 5u);
+    EXPECT_EQ(in.pointFlags[0], 15);
+    EXPECT_EQ(in.pointFlags[4], 9);
+    EXPECT_NEAR(in.quantities[2], BETQuantity(0.2, 100.0, 100.0), 0.05);
+}
+
+TEST_F(BETReport, AutomaticIsothermAxisLeavesAFifthOfTheSpanAbove)
+{
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i < 5; ++i)
+        points.emplace_back(0.05 + 0.05 * i, 2.0 + 2.0 * i);
+    SetPoints(points);
+    CBETReportType type;
+    type.ReportSwitches() = {0, 0, 1, 1};
+    auto reports = Run(type);
+    ASSERT_EQ(reports.size(), 1u);
+    auto* graph = dynamic_cast<CReportGraphData*>(reports[0]->GetItemList().GetAt(0));
+    ASSERT_NE(graph, nullptr);
+    const CRSGraphAxisData* y = graph->FindAxis(2);
+    ASSERT_NE(y, nullptr);
+    EXPECT_EQ(y->autoMax, 0);
+    EXPECT_NEAR(y->maximum, 10.6, 1e-9);
+}
+
+TEST_F(BETReport, WarningChecks)
+{
+    SetGeneratedIsotherm();
+    CBETReportType type;
+    EXPECT_FALSE(type.CheckWarnings(list)); // C = 100, r = 1, inside 0.05 to 0.30
+    type.SetFitRange(0.0, 0.5);
+    sample->BET().SetFitRange(0.0, 0.5);
+    sample->BET().GetPressureRange().Set(0.0, 0.6, 1);
+    EXPECT_TRUE(type.CheckWarnings(list)); // a fit point at 0.5
+    CReportTypeData report;
+    CReportDataItemBase* last = type.DoWarningReport(list, report, model, nullptr);
+    auto* table = dynamic_cast<CReportTableData*>(last);
+    ASSERT_NE(table, nullptr);
+    const auto labels = Texts(table->GetColumn(0)->bound);
+    EXPECT_NE(std::find(labels.begin(), labels.end(), CStr(8013).ToUtf8()), labels.end());
+}
+
+} // namespace
+
+namespace {
+
+void PutFloat(std::vector<std::uint8_t>& r, std::size_t offset, float f)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    for (int i = 0; i < 4; ++i)
+        r[offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(bits >> (8 * i));
+}
+
+TEST(BETOlderRecords, ConvertersSetTheSwitchesAndTheTransformCorners)
+{
+    // Older block with the switches at 66, 68, 43 and the axis floats at 70.
+    std::vector<std::uint8_t> block(100, 0);
+    block[66] = 1;
+    block[68] = 0;
+    block[43] = 1;
+    PutFloat(block, 70, 0.1f);
+    PutFloat(block, 74, 0.4f);
+    CBETReportType type;
+    type.ReportSwitches()[CBETReportType::eIsothermPlot] = 1;
+    std::vector<CStr> errors;
+    type.CreateOldOptionsConverter()->ConvertGasDatmRecord(errors, block, CStr());
+    EXPECT_EQ(type.ReportSwitches()[CBETReportType::eTransformPlot], 0);
+    EXPECT_EQ(type.ReportSwitches()[CBETReportType::eIsothermPlot], 0);
+    EXPECT_EQ(type.PlotSwitches()[CBETReportType::eTransformXAuto], 0);
+    EXPECT_EQ(type.PlotSwitches()[CBETReportType::eTransformYAuto], 1); // y floats both 0
+    EXPECT_NEAR(type.AxisRanges()[CBETReportType::eTransformMax].x, 0.4, 1e-7);
+    EXPECT_EQ(type.GetFitLower(), 0.0);
+    EXPECT_EQ(type.GetFitUpper(), 1.0);
+
+    // The older program's own record: the transform plot switch at 8466.
+    std::vector<std::uint8_t> record(19604, 0);
+    record[8466] = 1;
+    CBETReportType fromRecord;
+    fromRecord.ReportSwitches()[CBETReportType::eTransformPlot] = 0;
+    fromRecord.CreateOldOptionsConverter()->ConvertMgdRecord(errors, record);
+    EXPECT_EQ(fromRecord.ReportSwitches()[CBETReportType::eTransformPlot], 1);
+    EXPECT_TRUE(errors.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(BETOptionsListing, RowsFollowTheSwitches)
+{
+    CReportModel model;
+    CReportTypeData report;
+    CBETReportType type;
+    type.PlotSwitches()[CBETReportType::eTransformXAuto] = 0;
+    CExportOptions withLabels;
+    withLabels.flag1 = 1;
+    CReportDataItemBase* last = type.AddOptionsTable(&report, &model, &withLabels, nullptr);
+    auto* table = dynamic_cast<CReportTableData*>(last);
+    ASSERT_NE(table, nullptr);
+    std::vector<std::string> labels;
+    for (const CStr& s : table->GetColumn(0)->bound->Texts())
+        labels.push_back(s.IsBlank() ? std::string() : s.ToUtf8()); // blank rows as empty
+    const std::vector<std::string> expected = {
+        CStr(7062).ToUtf8(), CStr(7063).ToUtf8(), CStr(7068).ToUtf8(), CStr(7066).ToUtf8(),
+        CStr(7080).ToUtf8(), CStr(7067).ToUtf8(), "",                  CStr(7064).ToUtf8(),
+        "",                  CStr(7105).ToUtf8(), ""};
+    EXPECT_EQ(labels, expected);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BETReport, OverlaysAreNotedOnceAndAFailedOneIsMarked)
+{
+    SetGeneratedIsotherm();
+    GAD overlay(sample.get());
+    CReportPointTable table;
+    SReportPoint row;
+    row.values[SReportPoint::kRelative] = 0.1;
+    row.values[SReportPoint::kAdsorbed] = 5.0;
+    table.AddRow(row);
+    table.SetAdsorptionCount(1);
+    overlay.CopyPoints(table);
+    overlay.SetCounts(1, 0);
+    list.Add(&overlay);
+
+    CBETReportType type;
+    type.PlotSwitches()[CBETReportType::eTransformOverlay] = 1;
+    for (int run = 0; run < 2; ++run)
+        ASSERT_TRUE(type.DoInitReport(list, type.GetUsedSampleCount(list)));
+    int overlayNotes = 0;
+    for (const CStr& e : type.GetErrors())
+        overlayNotes += e.Equals(CStr(5417)) ? 1 : 0;
+    EXPECT_EQ(overlayNotes, 1);
+    EXPECT_TRUE(type.IsDataSetFailed(1));
+    EXPECT_FALSE(type.IsDataSetFailed(0));
+    EXPECT_EQ(type.GetItemCount(), 3u); // error item first, then summary and transform plot
+    EXPECT_NEAR(type.GetSurfaceArea(), 435.2578, 1e-4);
+    EXPECT_EQ(type.GetCalculation(1).status, CNumBETCalculation::kTooFewPoints);
+
+    // The transform plot still gets a curve for the failed overlay.
+    auto reports = Run(type);
+    ASSERT_EQ(reports.size(), 3u);
+    auto* graph = dynamic_cast<CReportGraphData*>(reports[2]->GetItemList().GetAt(0));
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->GetCurveCount(), 2u);
+    list.RemoveAll();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BETReport, InteractiveGraphsFollowTheFits)
+{
+    SetGeneratedIsotherm();
+    CBETReportType type;
+    type.SetInteractive(true);
+    ASSERT_TRUE(type.DoInitReport(list, type.GetUsedSampleCount(list)));
+    CReportGraphData transform;
+    CReportGraphData consistency;
+    EXPECT_EQ(type.SetupTransformGraph(model, transform, list), 1u);
+    EXPECT_EQ(type.SetupConsistencyGraph(model, consistency, list), 1u);
+    ASSERT_EQ(transform.GetCurveCount(), 1u);
+    EXPECT_EQ(type.RefreshTransformGraph(transform, list), 1u);
+    EXPECT_EQ(type.RefreshConsistencyGraph(consistency, list), 1u);
+    const CRSGraphCurveData* curve = transform.GetCurveAt(0);
+    ASSERT_NE(curve->slots[0].bound, nullptr);
+    EXPECT_EQ(curve->slots[0].bound->GetLength(), 6u);
+    ASSERT_NE(curve->fit, nullptr);
+    const CRSGraphCurveData* q = consistency.GetCurveAt(0);
+    ASSERT_NE(q->slots[1].bound, nullptr);
+    ASSERT_EQ(q->slots[1].bound->GetLength(), 6u);
+    EXPECT_NEAR(q->slots[1].bound->Values()[0], 0.95 * BETQuantity(0.05, 100.0, 100.0), 1e-9);
+
+    // Dragging the line-fit range and refitting narrows the fit points.
+    sample->BET().SetFitRange(0.1, 0.2);
+    type.DoInitReport(list, 1);
+    type.RefreshTransformGraph(transform, list);
+    EXPECT_EQ(transform.GetCurveAt(0)->slots[0].bound->GetLength(), 3u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BETReport, WarningChecksBetweenItemsKeepTheItemsInOrder)
+{
+    SetGeneratedIsotherm();
+    CBETReportType type;
+    type.ReportSwitches()[CBETReportType::eIsothermPlot] = 1;
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    std::vector<int> kinds;
+    for (unsigned k = 0; k < type.GetItemCount(); ++k) {
+        type.CheckWarnings(list); // what the warning note does before every item
+        CReportTypeData report;
+        type.DoReport(k, model, report, list, nullptr);
+        kinds.push_back(report.GetItemList().GetAt(0)->GetKind());
+    }
+    EXPECT_EQ(kinds, (std::vector<int>{CReportDataItemBase::kTable, CReportDataItemBase::kGraph,
+                                       CReportDataItemBase::kGraph}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BETReport, SurfaceAreaSourceOfOtherReports)
+{
+    SetGeneratedIsotherm();
+    auto made = MakeGasAdsReportType(ReportID::kBET);
+    auto* source = dynamic_cast<ISurfaceAreaSource*>(made.get());
+    ASSERT_NE(source, nullptr);
+    EXPECT_NEAR(source->ComputeSurfaceArea(*set), 435.2578, 1e-4);
+    auto* bet = dynamic_cast<CBETReportType*>(made.get());
+    EXPECT_EQ(bet->GetCalculation(0).status, CNumBETCalculation::kTooFewPoints); // nothing kept
+}
+
+} // namespace

@@ -1,0 +1,141 @@
+// The Freundlich report type: the fit of K and n, points outside the
+// logarithm's domain, the stored options and their plausibility checks.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "foundation/BinaryIO.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/isotherm/CFreundlichReportType.h"
+#include "SurfaceAreaTestData.h"
+
+namespace {
+
+using surfacearea_test::DataSets;
+
+std::vector<std::pair<double, double>> Generated(double K, double n)
+{
+    std::vector<std::pair<double, double>> points;
+    for (double p = 10.0; p <= 700.0; p *= 2.0)
+        points.emplace_back(p, K * std::pow(p, 1.0 / n));
+    return points;
+}
+
+TEST(FreundlichReport, RecoversTheGeneratingIsotherm)
+{
+    DataSets data;
+    auto points = Generated(2.0, 2.5);
+    points.insert(points.begin(), {0.0, 0.5}); // no logarithm: table only
+    points.insert(points.begin() + 1, {5.0, 0.0});
+    data.Add(points);
+    CFreundlichReportType type;
+    ASSERT_TRUE(type.DoInitReport(data.list, 1));
+    EXPECT_NEAR(type.GetExponent(), 2.5, 1e-10);
+    EXPECT_NEAR(type.GetFreundlichConstant(), 2.0, 1e-10);
+    EXPECT_EQ(type.GetLogPoints().size(), type.GetReportPoints().size() - 2);
+    EXPECT_FALSE(type.CheckWarnings(data.list));
+
+    CReportTypeData report;
+    type.DoReport(0, data.model, report, data.list, nullptr);
+    auto* table = dynamic_cast<CReportTableData*>(report.GetItemList().GetAt(1));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetColumn(0)->GetRowCount(), type.GetReportPoints().size());
+    EXPECT_TRUE(std::isnan(table->GetColumn(2)->bound->Values()[0]));
+
+    // Per capacity: K divided by the capacity.
+    type.UseCapacity() = 1;
+    type.Capacity() = 4.0;
+    type.CalculateFit(*data.sets[0]);
+    EXPECT_NEAR(type.GetFreundlichConstant(), 0.5, 1e-10);
+}
+
+TEST(FreundlichReport, ConstantErrorCarriesTheLogarithmFactor)
+{
+    DataSets data;
+    auto points = Generated(2.0, 2.0);
+    points[2].second *= 1.05; // scatter gives the intercept an error
+    data.Add(points);
+    CFreundlichReportType type;
+    ASSERT_TRUE(type.DoInitReport(data.list, 1));
+    const SLinearFit& fit = type.GetFit();
+    ASSERT_GT(fit.interceptError, 0.0);
+    EXPECT_NEAR(type.GetFreundlichConstantError(),
+                std::log(10.0) * fit.interceptError * type.GetFreundlichConstant(), 1e-12);
+}
+
+TEST(FreundlichReport, ExponentBelowOneWarnsAndFailedDataSetsKeepNoResults)
+{
+    DataSets data;
+    data.Add(Generated(3.0, 0.5));
+    data.Add({{10.0, 1.0}});
+    CFreundlichReportType type;
+    type.LogPlot().overlays = 1;
+    ASSERT_TRUE(type.DoInitReport(data.list, type.GetUsedSampleCount(data.list)));
+    EXPECT_TRUE(type.IsDataSetFailed(1));
+    EXPECT_NEAR(type.GetExponent(), 0.5, 1e-10); // the main sample's
+    EXPECT_TRUE(type.CheckExponent(nullptr));
+    type.CalculateFit(*data.sets[1]);
+    EXPECT_EQ(type.GetExponent(), 0.0);
+    EXPECT_EQ(type.GetFreundlichConstant(), 0.0);
+}
+
+std::string Record(double capacity, CKVPoint minimum, CKVPoint maximum)
+{
+    CFreundlichReportType type;
+    type.Capacity() = capacity;
+    type.UseCapacity() = 1;
+    type.LogPlot().minimum = minimum;
+    type.LogPlot().maximum = maximum;
+    type.GetPressureRange().Set(1.0, 500.0, 0);
+    std::ostringstream os;
+    type.Write(os);
+    return os.str();
+}
+
+TEST(FreundlichReport, StoredOptionsAndTheirPlausibility)
+{
+    CFreundlichReportType defaults;
+    EXPECT_EQ(defaults.LogPlot().minimum.x, -5.0);
+    EXPECT_EQ(defaults.LogPlot().maximum.y, 4.0);
+    EXPECT_EQ(defaults.GetPressureRange().GetMaximum(), 1000.0);
+    EXPECT_EQ(defaults.ExtraSwitches(), (std::array<std::uint16_t, 3>{1, 0, 0}));
+
+    const struct {
+        double capacity;
+        CKVPoint minimum, maximum;
+        bool kept;
+    } cases[] = {
+        {2.0, {-4.5, 3.5}, {-4.5, 3.9}, true}, // y minimum 3.5, x maximum -4.5: within the axes' bounds
+        {2.0, {-5.0, -4.0}, {3.0, 4.0}, true},
+        {2.0, {-5.5, 0.0}, {3.0, 4.0}, false},
+        {2.0, {-5.0, 0.0}, {3.0, 4.5}, false},
+        {5000.0, {-5.0, -4.0}, {3.0, 4.0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.minimum.x);
+        std::istringstream is(Record(c.capacity, c.minimum, c.maximum));
+        CFreundlichReportType type;
+        ASSERT_TRUE(type.Read(is));
+        EXPECT_EQ(type.UseCapacity(), c.kept ? 1 : 0);
+        EXPECT_EQ(type.LogPlot().minimum.y, c.kept ? c.minimum.y : -4.0);
+        EXPECT_EQ(type.GetPressureRange().GetMaximum(), 500.0); // read after the reset
+    }
+    std::string current = Record(2.0, {-5.0, -4.0}, {3.0, 4.0});
+    CFreundlichReportType sized;
+    EXPECT_EQ(current.size(), sized.GetSize());
+}
+
+TEST(FreundlichReport, ItemNames)
+{
+    CFreundlichReportType type;
+    type.IsothermPlotItem() = 1;
+    ASSERT_EQ(type.GetItemCount(), 3u);
+    EXPECT_EQ(type.GetItemKind(2), CFreundlichReportType::kIsothermItem);
+    EXPECT_TRUE(type.GetItemName(2).Equals(CStr(7211) + CStr(8265)));
+    EXPECT_TRUE(type.GetItemName(3).IsEmpty());
+}
+
+} // namespace

@@ -1,0 +1,340 @@
+// The Langmuir report type: options and older records, the fit of each
+// data set (and which data set the results answer for), and its items.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/BinaryIO.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportOptions.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/GAD.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/ReportTableBuilders.h"
+#include "reports/isotherm/CLangmuirReportType.h"
+#include "reports/isotherm/IsothermReportTypes.h"
+
+namespace {
+
+double LangmuirQ(double p, double vm, double b) { return vm * b * p / (1.0 + b * p); }
+
+class Sample : public IReportSample {
+public:
+    explicit Sample(const CReportListBase& prototypes) : options(&prototypes) {}
+    CFileSpec GetFileSpec() const override { return CFileSpec(CStr(u"/data/sample.SMP")); }
+    CReportOptionsBase* GetReportOptions() const override { return &options; }
+    int BuildDataSet(GAD&) override { return 0; }
+    CStr GetDataProblemText(int) const override { return CStr(); }
+    CStr GetIdentificationText() const override { return CStr(u"ident"); }
+    std::size_t GetCollectedPointCount() const override { return 0; }
+    void SetCollectedPointExcluded(std::size_t, std::uint16_t, bool) override {}
+    CLangmuirReportType& Langmuir() const
+    {
+        return *dynamic_cast<CLangmuirReportType*>(options.GetReportList().FindReport(104));
+    }
+    mutable CGasAdsReportOpt options;
+};
+
+class LangmuirReport : public ::testing::Test {
+protected:
+    LangmuirReport()
+    {
+        InstallIsothermReportTypes();
+        BuildGasAdsReportList(prototypes);
+        sample = std::make_unique<Sample>(prototypes);
+    }
+
+    // A data set of (absolute pressure, quantity) adsorption points.
+    GAD& AddSet(const std::vector<std::pair<double, double>>& points)
+    {
+        CReportPointTable table;
+        for (const auto& [p, q] : points) {
+            SReportPoint row;
+            row.values[SReportPoint::kRelative] = p / 760.0;
+            row.values[SReportPoint::kCorrected] = p;
+            row.values[SReportPoint::kAdsorbed] = q;
+            table.AddRow(row);
+        }
+        table.SetAdsorptionCount(static_cast<std::uint16_t>(points.size()));
+        sets.push_back(std::make_unique<GAD>(sample.get()));
+        GAD& set = *sets.back();
+        set.CopyPoints(table);
+        set.FindCycles(table);
+        set.SetCounts(static_cast<std::uint16_t>(points.size()), 0);
+        set.SetCrossSectionalArea(0.162);
+        list.Add(&set);
+        return set;
+    }
+
+    static std::vector<std::pair<double, double>> Generated(double vm, double b)
+    {
+        std::vector<std::pair<double, double>> points;
+        for (double p = 50.0; p <= 700.0; p += 50.0)
+            points.emplace_back(p, LangmuirQ(p, vm, b));
+        return points;
+    }
+
+    CReportListBase prototypes;
+    std::unique_ptr<Sample> sample;
+    std::vector<std::unique_ptr<GAD>> sets;
+    GADList list{false};
+    CReportModel model;
+};
+
+TEST_F(LangmuirReport, RecoversTheGeneratingIsotherm)
+{
+    AddSet(Generated(10.0, 0.01));
+    CLangmuirReportType type;
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    EXPECT_NEAR(type.GetMonolayerCapacity(), 10.0, 1e-10);
+    EXPECT_NEAR(type.GetLangmuirConstant(), 0.01, 1e-10);
+    // sigma N_A Vm / 22414 cm3/mol, with sigma in nm2 (1e-18 m2).
+    EXPECT_NEAR(type.GetSurfaceArea(), 0.162e-18 * 6.02214129e23 * 10.0 / 22414.0, 1e-9);
+    EXPECT_NEAR(type.GetFit().correlation, 1.0, 1e-12);
+    EXPECT_FALSE(type.CheckWarnings(list));
+    ASSERT_EQ(type.GetFittedQuantities().size(), 14u);
+    EXPECT_NEAR(type.GetFittedQuantities()[3], LangmuirQ(200.0, 10.0, 0.01), 1e-9);
+
+    // Results item: the results table, then one row per fit point.
+    CReportTypeData report;
+    type.DoReport(0, model, report, list, nullptr);
+    ASSERT_EQ(report.GetItemList().GetCount(), 2u);
+    auto* points = dynamic_cast<CReportTableData*>(report.GetItemList().GetAt(1));
+    ASSERT_NE(points, nullptr);
+    EXPECT_EQ(points->GetColumn(0)->GetRowCount(), 14u);
+}
+
+TEST_F(LangmuirReport, ResultsAnswerForTheMainSampleAndFailedFitsKeepNothing)
+{
+    AddSet(Generated(10.0, 0.01));
+    AddSet(Generated(20.0, 0.02));
+    AddSet({{100.0, 5.0}}); // one point: cannot be fitted
+    CLangmuirReportType type;
+    type.TransformPlot().overlays = 1;
+    ASSERT_TRUE(type.DoInitReport(list, type.GetUsedSampleCount(list)));
+    EXPECT_NEAR(type.GetMonolayerCapacity(), 10.0, 1e-9);
+    EXPECT_TRUE(type.IsDataSetFailed(2));
+    EXPECT_FALSE(type.IsDataSetFailed(1));
+
+    // A fit that ends early shows zeros, not the previous data set's results.
+    type.CalculateFit(*sets[1]);
+    EXPECT_NEAR(type.GetMonolayerCapacity(), 20.0, 1e-9);
+    type.CalculateFit(*sets[2]);
+    EXPECT_EQ(type.GetMonolayerCapacity(), 0.0);
+    EXPECT_EQ(type.GetSurfaceArea(), 0.0);
+
+    // The overlay transform plot draws three curve pairs and leaves data set 0's results.
+    type.CalculateFit(*sets[1]);
+    CReportTypeData report;
+    type.DoReport(2, model, report, list, nullptr); // positions: error, results, transform
+    auto* graph = dynamic_cast<CReportGraphData*>(report.GetItemList().GetAt(0));
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->GetCurveCount(), 3u);
+    EXPECT_NEAR(type.GetMonolayerCapacity(), 10.0, 1e-9);
+}
+
+TEST_F(LangmuirReport, PointsWithoutQuantityStayOutAndNegativeConstantWarns)
+{
+    auto points = Generated(10.0, 0.01);
+    points.insert(points.begin(), {20.0, 0.0});
+    AddSet(points);
+    CLangmuirReportType type;
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    EXPECT_EQ(type.GetReportPoints().size(), 14u);
+    EXPECT_NEAR(type.GetMonolayerCapacity(), 10.0, 1e-9);
+
+    // P/Q = -1 + 0.1 P: intercept opposite in sign to the slope.
+    list.RemoveAll();
+    std::vector<std::pair<double, double>> negative;
+    for (double p = 50.0; p <= 300.0; p += 50.0)
+        negative.emplace_back(p, p / (-1.0 + 0.1 * p));
+    AddSet(negative);
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    EXPECT_LT(type.GetLangmuirConstant(), 0.0);
+    EXPECT_TRUE(type.CheckLangmuirConstant(nullptr));
+    EXPECT_TRUE(type.CheckWarnings(list));
+}
+
+TEST_F(LangmuirReport, ItemPositionsAndNames)
+{
+    CLangmuirReportType type;
+    type.IsothermPlotItem() = 1;
+    for (unsigned k = 0; k < 3; ++k) {
+        EXPECT_EQ(type.GetItemKind(k), static_cast<int>(k) + 1);
+        EXPECT_TRUE(type.GetItemName(k).Equals(CStr(8162 + static_cast<int>(k))));
+    }
+    AddSet({{100.0, 5.0}});
+    EXPECT_FALSE(type.DoInitReport(list, 1));
+    ASSERT_EQ(type.GetItemCount(), 4u);
+    EXPECT_TRUE(type.GetItemName(0).Equals(CStr(8161)));
+    EXPECT_TRUE(type.GetItemName(3).Equals(CStr(8164)));
+    CReportTypeData report;
+    type.DoReport(0, model, report, list, nullptr);
+    EXPECT_NE(dynamic_cast<CReportTableData*>(report.GetItemList().GetAt(0)), nullptr);
+}
+
+TEST_F(LangmuirReport, TableMode)
+{
+    AddSet(Generated(10.0, 0.01));
+    CLangmuirReportType type;
+    type.UseTable() = 1;
+    type.PressureTable() = {100.0, 200.0};
+    type.DoInitReport(list, 1);
+    bool tooFew = false;
+    for (const CStr& e : type.GetErrors())
+        tooFew = tooFew || e.Equals(CStr(8120));
+    EXPECT_TRUE(tooFew);
+    EXPECT_EQ(type.GetReportPoints().size(), 14u); // the report points, not the table
+
+    type.PressureTable() = {100.0, 200.0, 300.0, 400.0};
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    ASSERT_EQ(type.GetReportPoints().size(), 4u);
+    EXPECT_NEAR(type.GetReportPoints()[1].y, LangmuirQ(200.0, 10.0, 0.01), 1e-3);
+    EXPECT_NEAR(type.GetMonolayerCapacity(), 10.0, 0.01);
+
+    type.SetInteractive(true); // the table is not used interactively
+    type.DoInitReport(list, 1);
+    EXPECT_EQ(type.GetReportPoints().size(), 14u);
+}
+
+std::string OldLangmuirRecord(std::uint8_t version)
+{
+    std::ostringstream os;
+    bin::Write(os, version);
+    os << std::string(168, '\0');
+    const int switches = version >= 4 ? 10 : 6;
+    for (int i = 0; i < switches; ++i)
+        bin::Write(os, static_cast<std::uint16_t>(1));
+    for (int i = 0; i < (version >= 4 ? 4 : 2); ++i) {
+        bin::Write(os, static_cast<std::uint16_t>(2));
+        bin::Write(os, 5.0);
+        bin::Write(os, 50.0);
+    }
+    bin::Write(os, static_cast<std::uint16_t>(2));
+    bin::Write(os, 10.0);
+    bin::Write(os, 20.0);
+    if (version >= 5)
+        CPressureRange(1.0, 400.0, 1).Write(os);
+    if (version == 5)
+        CPressureRange(2.0, 300.0, 0).Write(os);
+    if (version >= 6) {
+        bin::Write(os, 3.0);
+        bin::Write(os, 350.0);
+    }
+    if (version >= 5)
+        bin::Write(os, static_cast<std::uint16_t>(1));
+    return os.str();
+}
+
+TEST_F(LangmuirReport, DefaultsAndOlderRecords)
+{
+    CLangmuirReportType defaults;
+    EXPECT_EQ(defaults.PressureTable(), (std::vector<double>{38, 76, 114, 152, 190, 228}));
+    EXPECT_EQ(defaults.GetPressureRange().GetMaximum(), 760.0);
+    EXPECT_FALSE(defaults.GetPressureRange().IsRelative());
+    EXPECT_EQ(defaults.GetFitUpper(), 760.0);
+    EXPECT_EQ(defaults.IsothermPlotItem(), 0);
+
+    const struct {
+        std::uint8_t version;
+        std::uint16_t isothermItem;
+        double rangeLow, rangeHigh, fitLow, fitHigh;
+        double transformXMax;
+    } cases[] = {
+        {3, 0, 10.0, 500.0, 0.0, 1000.0, 1.0},   // plots back to their defaults
+        {4, 1, 10.0, 500.0, 0.0, 1000.0, 50.0},
+        {5, 1, 1.0, 400.0, 2.0, 300.0, 50.0},
+        {6, 1, 1.0, 400.0, 3.0, 350.0, 50.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        CLangmuirReportType type;
+        std::istringstream is(OldLangmuirRecord(c.version));
+        ASSERT_TRUE(type.Read(is));
+        EXPECT_EQ(type.IsothermPlotItem(), c.isothermItem);
+        EXPECT_EQ(type.GetPressureRange().GetMinimum(), c.rangeLow);
+        EXPECT_EQ(type.GetPressureRange().GetMaximum(), c.rangeHigh);
+        EXPECT_FALSE(type.GetPressureRange().IsRelative());
+        EXPECT_EQ(type.GetFitLower(), c.fitLow);
+        EXPECT_EQ(type.GetFitUpper(), c.fitHigh);
+        EXPECT_EQ(type.TransformPlot().maximum.x, c.transformXMax);
+        EXPECT_EQ(type.PressureTable(), (std::vector<double>{10.0, 20.0}));
+    }
+
+    // Round trip of the current form.
+    CLangmuirReportType type;
+    type.SetFitRange(5.0, 600.0);
+    type.IsothermPlot().minimum = CKVPoint{1.0, 2.0};
+    std::ostringstream os;
+    ASSERT_TRUE(type.Write(os));
+    EXPECT_EQ(os.str().size(), type.GetSize());
+    CLangmuirReportType back;
+    std::istringstream is(os.str());
+    ASSERT_TRUE(back.Read(is));
+    EXPECT_EQ(back.GetFitLower(), 5.0);
+    EXPECT_EQ(back.IsothermPlot().minimum.y, 2.0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(LangmuirOlderRecords, ConvertersAndListing)
+{
+    std::vector<std::uint8_t> block(100, 0);
+    block[70] = 1;
+    block[71] = 1;
+    const float xs[] = {10.0f, 500.0f, 0.0f, 0.0f};
+    std::memcpy(&block[72], xs, sizeof xs);
+    CLangmuirReportType type;
+    type.IsothermPlotItem() = 1;
+    std::vector<CStr> errors;
+    type.CreateOldOptionsConverter()->ConvertGasDatRecord(errors, block, CStr());
+    EXPECT_EQ(type.IsothermPlotItem(), 0);
+    EXPECT_EQ(type.GetFitUpper(), 1000.0);
+    EXPECT_EQ(type.TransformPlot().xAuto, 0);
+    EXPECT_EQ(type.TransformPlot().maximum.x, 500.0);
+    EXPECT_EQ(type.TransformPlot().yAuto, 1);
+
+    CReportModel model;
+    CReportTypeData report;
+    auto* table = dynamic_cast<CReportTableData*>(type.AddOptionsTable(&report, &model, nullptr, nullptr));
+    ASSERT_NE(table, nullptr);
+    // 7062, 7063, overlay, x auto, x range, y auto, blank, 7064, blank, fit range, blank.
+    EXPECT_EQ(table->GetColumn(1)->bound->Texts().size(), 11u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LangmuirReport, InteractivePlotFollowsTheFitRange)
+{
+    AddSet(Generated(10.0, 0.01));
+    CLangmuirReportType type;
+    type.SetInteractive(true);
+    CReportGraphData graph;
+    type.BuildInteractivePlot(model, graph, list);
+    ASSERT_EQ(graph.GetCurveCount(), 1u);
+    type.RefreshInteractivePlot(graph, list);
+    const CRSGraphCurveData* curve = graph.GetCurveAt(0);
+    EXPECT_EQ(curve->slots[0].bound->GetLength(), 14u);
+    sample->Langmuir().SetFitRange(100.0, 300.0);
+    type.RefreshInteractivePlot(graph, list);
+    EXPECT_EQ(curve->slots[0].bound->GetLength(), 5u); // 100 to 300 in steps of 50
+    ASSERT_NE(curve->chained, nullptr);
+    EXPECT_EQ(curve->chained->slots[0].bound->GetLength(), 9u);
+
+    CReportTypeData report;
+    CReportOptionsTable table(&report, CStr(), 75, 775, model);
+    type.AddInteractiveResults(table, list);
+    EXPECT_EQ(table.GetValueColumn()->Texts().size(), 7u);
+}
+
+} // namespace

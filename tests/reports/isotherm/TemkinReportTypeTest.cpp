@@ -1,0 +1,124 @@
+// The Temkin report type: A and K of a hand-computed line, entered capacity
+// and heat, points outside the logarithm's domain, stored options.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "foundation/BinaryIO.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/isotherm/CTemkinReportType.h"
+#include "SurfaceAreaTestData.h"
+
+namespace {
+
+using surfacearea_test::DataSets;
+
+std::vector<std::string> Labels(CReportTableData* table)
+{
+    std::vector<std::string> out;
+    for (const CStr& s : table->GetColumn(0)->bound->Texts())
+        out.push_back(s.ToUtf8());
+    return out;
+}
+
+TEST(TemkinReport, HandComputedLine)
+{
+    DataSets data;
+    data.Add({{0.0, 1.0}, {1.0, 2.0}, {10.0, 4.0}, {100.0, 6.0}}, 77.35); // P = 0 has no ln P
+    CTemkinReportType type;
+    ASSERT_TRUE(type.DoInitReport(data.list, 1));
+    EXPECT_EQ(type.GetTransformedPoints().size(), 3u);
+    EXPECT_NEAR(type.GetFit().slope, 2.0 / std::log(10.0), 1e-12);
+    EXPECT_NEAR(type.GetFit().intercept, 2.0, 1e-12);
+    EXPECT_NEAR(type.GetTemkinK(), 10.0, 1e-10);
+    // A = R T ln 10 / 2 = 0.00831441 x 77.35 x 2.302585 / 2.
+    EXPECT_NEAR(type.GetTemkinA(), 0.74042, 1e-5);
+    EXPECT_FALSE(type.CheckWarnings(data.list));
+
+    // Entered capacity and heat: A x capacity / heat, and the three rows.
+    type.UseEnteredCapacity() = 1;
+    type.MonolayerCapacity() = 2.0;
+    type.UseEnteredHeat() = 1;
+    type.HeatOfAdsorption() = 4.0;
+    CReportTypeData report;
+    type.DoReport(0, data.model, report, data.list, nullptr);
+    EXPECT_NEAR(type.GetTemkinA(), 0.74042 * 2.0 / 4.0, 1e-5);
+    auto* summary = dynamic_cast<CReportTableData*>(report.GetItemList().GetAt(0));
+    ASSERT_NE(summary, nullptr);
+    const auto labels = Labels(summary);
+    ASSERT_GE(labels.size(), 3u);
+    EXPECT_EQ(labels[0], CStr(7253).ToUtf8());
+    EXPECT_EQ(labels[1], CStr(7254).ToUtf8());
+    EXPECT_EQ(labels[2], CStr(7250).ToUtf8());
+}
+
+TEST(TemkinReport, FailedFitsKeepNoResultsAndTheMainSampleAnswers)
+{
+    DataSets data;
+    data.Add({{1.0, 2.0}, {10.0, 4.0}, {100.0, 6.0}});
+    data.Add({{5.0, 2.0}});
+    CTemkinReportType type;
+    type.TemkinPlot().overlays = 1;
+    ASSERT_TRUE(type.DoInitReport(data.list, type.GetUsedSampleCount(data.list)));
+    EXPECT_TRUE(type.IsDataSetFailed(1));
+    EXPECT_NEAR(type.GetTemkinK(), 10.0, 1e-10);
+    type.CalculateDataSet(*data.sets[1]);
+    EXPECT_EQ(type.GetTemkinK(), 0.0);
+    EXPECT_EQ(type.GetTemkinA(), 0.0);
+
+    // Both plots get the overlays when one plot asks for them; 650 high at the top.
+    type.ShowIsothermPlot() = 1;
+    CReportTypeData report;
+    type.DoReport(3, data.model, report, data.list, nullptr); // error, summary, Temkin, isotherm
+    auto* graph = dynamic_cast<CReportGraphData*>(report.GetItemList().GetAt(0));
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->GetCurveCount(), 2u);
+    EXPECT_EQ(graph->GetRect().bottom, 650);
+    EXPECT_NEAR(type.GetTemkinK(), 10.0, 1e-10);
+}
+
+TEST(TemkinReport, StoredOptions)
+{
+    CTemkinReportType type;
+    type.UseEnteredCapacity() = 1;
+    type.MonolayerCapacity() = 3.0;
+    type.ShowIsothermPlot() = 1;
+    type.GetPressureRange().Set(2.0, 600.0, 0);
+    std::ostringstream os;
+    ASSERT_TRUE(type.Write(os));
+    EXPECT_EQ(os.str().size(), type.GetSize());
+    CTemkinReportType back;
+    std::istringstream is(os.str());
+    ASSERT_TRUE(back.Read(is));
+    EXPECT_EQ(back.MonolayerCapacity(), 3.0);
+    EXPECT_EQ(back.ShowIsothermPlot(), 1);
+    EXPECT_EQ(back.GetPressureRange().GetMaximum(), 600.0);
+
+    // Version 1, layout 1: no isotherm plot, range as two doubles.
+    std::ostringstream old;
+    bin::Write(old, std::uint8_t{1});
+    old << std::string(168, '\0');
+    bin::Write(old, std::uint8_t{1});
+    bin::Write(old, std::uint16_t{0});
+    bin::Write(old, 1.0);
+    bin::Write(old, std::uint16_t{0});
+    bin::Write(old, 1.0);
+    bin::Write(old, std::uint16_t{1});
+    bin::Write(old, std::uint16_t{1});
+    CPlotData().Write(old);
+    bin::Write(old, 5.0);
+    bin::Write(old, 700.0);
+    std::istringstream oldIs(old.str());
+    CTemkinReportType fromOld;
+    fromOld.ShowIsothermPlot() = 1;
+    ASSERT_TRUE(fromOld.Read(oldIs));
+    EXPECT_EQ(fromOld.ShowIsothermPlot(), 0);
+    EXPECT_EQ(fromOld.ExtraSwitches(), (std::array<std::uint16_t, 3>{1, 0, 0}));
+    EXPECT_EQ(fromOld.GetPressureRange().GetMinimum(), 5.0);
+    EXPECT_EQ(fromOld.GetPressureRange().GetMaximum(), 700.0);
+}
+
+} // namespace

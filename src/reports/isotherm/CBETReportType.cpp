@@ -388,7 +388,7 @@ bool CBETReportType::CheckBETConstant(CReportOptionsTable* table) const
         return true;
     }
     if (table)
-        table->AddTwoLineRow(CStr(8003), CStr(10022), CStr());
+        table->AddTwoLineRow(CStr(8003), CStr(8048), CStr());
     return false;
 }
 
@@ -400,7 +400,7 @@ bool CBETReportType::CheckCorrelation(CReportOptionsTable* table) const
         return true;
     }
     if (table)
-        table->AddTwoLineRow(CStr(5180), CStr(10022), CStr());
+        table->AddTwoLineRow(CStr(5180), CStr(8048), CStr());
     return false;
 }
 
@@ -412,7 +412,7 @@ bool CBETReportType::CheckSurfaceArea(CReportOptionsTable* table) const
         return true;
     }
     if (table)
-        table->AddTwoLineRow(CStr(8010), CStr(10022), CStr());
+        table->AddTwoLineRow(CStr(8010), CStr(8048), CStr());
     return false;
 }
 
@@ -427,7 +427,7 @@ bool CBETReportType::CheckFitPressures(CReportOptionsTable* table) const
         return true;
     }
     if (table)
-        table->AddTwoLineRow(CStr(8013), CStr(10022), CStr());
+        table->AddTwoLineRow(CStr(8013), CStr(8048), CStr());
     return false;
 }
 

@@ -224,7 +224,7 @@ bool CFreundlichReportType::CheckExponent(CReportOptionsTable* table) const
 {
     const bool warn = m_exponent < 1.0;
     if (table)
-        table->AddTwoLineRow(CStr(7214), CStr(warn ? 8024 : 10022), warn ? CStr(8025) : CStr());
+        table->AddTwoLineRow(CStr(7214), CStr(warn ? 8024 : 8048), warn ? CStr(8025) : CStr());
     return warn;
 }
 
@@ -232,7 +232,7 @@ bool CFreundlichReportType::CheckConstant(CReportOptionsTable* table) const
 {
     const bool warn = m_constant < 0.0;
     if (table)
-        table->AddTwoLineRow(CStr(7216), CStr(warn ? 8026 : 10022), warn ? CStr(8027) : CStr());
+        table->AddTwoLineRow(CStr(7216), CStr(warn ? 8026 : 8048), warn ? CStr(8027) : CStr());
     return warn;
 }
 

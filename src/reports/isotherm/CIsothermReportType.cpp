@@ -53,9 +53,9 @@ constexpr int kTextOrderWarns = 7999;
 constexpr int kTextOrderAdvice = 8000;
 constexpr int kTextDesorptionWarns = 8001;
 constexpr int kTextDesorptionAdvice = 8002;
-// Text 10022 is a unit-category name in this program; the passed checks
-// show a text of their own.
-constexpr int kTextCheckPassed = 8003;
+// Text 10022 is a unit-category name in this program; every report's
+// passed checks show the one "no problem" finding (8048).
+constexpr int kTextCheckPassed = 8048;
 
 constexpr const char16_t* kNoDataSets = u"1056-  INTERNAL: no GADs in CIsothermReportType::DoPlotReport.";
 constexpr const char16_t* kNoBranch =

@@ -302,7 +302,7 @@ bool CLangmuirReportType::CheckLangmuirConstant(CReportOptionsTable* table) cons
 {
     const bool warn = m_langmuirConstant < 0.0;
     if (table)
-        table->AddTwoLineRow(CStr(8016), CStr(warn ? 8017 : 10022), warn ? CStr(8019) : CStr());
+        table->AddTwoLineRow(CStr(8016), CStr(warn ? 8017 : 8048), warn ? CStr(8019) : CStr());
     return warn;
 }
 
@@ -310,7 +310,7 @@ bool CLangmuirReportType::CheckCorrelation(CReportOptionsTable* table) const
 {
     const bool warn = m_fit.correlation < 0.9975;
     if (table)
-        table->AddTwoLineRow(CStr(5180), warn ? (FormatFromResource(8007) % CStr(5131)).Str() : CStr(10022),
+        table->AddTwoLineRow(CStr(5180), warn ? (FormatFromResource(8007) % CStr(5131)).Str() : CStr(8048),
                              warn ? CStr(8009) : CStr());
     return warn;
 }
@@ -319,7 +319,7 @@ bool CLangmuirReportType::CheckSurfaceArea(CReportOptionsTable* table) const
 {
     const bool warn = DSurfaceArea(m_surfaceArea).GetDisplayValue() < 0.0;
     if (table)
-        table->AddTwoLineRow(CStr(8010), CStr(warn ? 8011 : 10022), warn ? CStr(8012) : CStr());
+        table->AddTwoLineRow(CStr(8010), CStr(warn ? 8011 : 8048), warn ? CStr(8012) : CStr());
     return warn;
 }
 

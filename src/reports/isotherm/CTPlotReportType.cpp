@@ -448,7 +448,7 @@ bool CTPlotReportType::RunCheck(CReportOptionsTable* table, int label, bool warn
         if (warns)
             table->AddTwoLineRow(CStr(label), CStr(8029), CStr(8030));
         else
-            table->AddTwoLineRow(CStr(label), CStr(10022), CStr());
+            table->AddTwoLineRow(CStr(label), CStr(8048), CStr());
     }
     return warns;
 }

@@ -234,7 +234,7 @@ bool CTemkinReportType::CheckTemkinK(CReportOptionsTable* table) const
 {
     const bool warn = m_k < 1.0;
     if (table)
-        table->AddTwoLineRow(CStr(7251), CStr(warn ? 8020 : 10022), warn ? CStr(8021) : CStr());
+        table->AddTwoLineRow(CStr(7251), CStr(warn ? 8020 : 8048), warn ? CStr(8021) : CStr());
     return warn;
 }
 
@@ -242,7 +242,7 @@ bool CTemkinReportType::CheckTemkinA(CReportOptionsTable* table) const
 {
     const bool warn = m_a < 0.0;
     if (table)
-        table->AddTwoLineRow(CStr(7246), CStr(warn ? 8022 : 10022), warn ? CStr(8023) : CStr());
+        table->AddTwoLineRow(CStr(7246), CStr(warn ? 8022 : 8048), warn ? CStr(8023) : CStr());
     return warn;
 }
 

@@ -14,7 +14,7 @@ namespace {
 constexpr int kTextHeading = 7989;
 constexpr int kTextCheckedReports = 1893;
 constexpr int kTextWarningsApply = 3110;
-constexpr int kTextNoWarnings = 8003;
+constexpr int kTextNoWarnings = 8048;
 constexpr int kTextNothingRequested = 8055;
 
 // Report ids the validation report can check, in the order its options

@@ -78,6 +78,7 @@ public:
     bool ReadBody(std::istream& is) override;
     bool WriteBody(std::ostream& os) const override;
     std::uint8_t GetVersion() const override { return kVersion; }
+    using CReportType::WriteOptionsXml;
     // Appends "report" id "bet" with the global and the line-fit range under
     // the root's "reportOptions" (nothing when it has none).
     void WriteOptionsXml(pugi::xml_node root, const CStr& adsorptiveName) const override;

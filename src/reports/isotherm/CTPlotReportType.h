@@ -72,6 +72,7 @@ public:
     CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
                                          const CExportOptions* exportOptions,
                                          CReportDataItemBase* lastTable) override;
+    using CReportType::WriteOptionsXml;
     void WriteOptionsXml(pugi::xml_node root, const CStr& adsorptiveName) const override;
 
     // ---- calculation and output

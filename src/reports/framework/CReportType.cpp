@@ -198,6 +198,28 @@ CReportDataItemBase* CReportType::AddNote(const CStr& text, CReportTypeData& rep
     return note;
 }
 
+CStr CReportType::OverlayLabel(const GAD* set)
+{
+    CStr label(5416);
+    if (set)
+        label.Append(set->GetSampleFileSpec().GetCompactPath(54));
+    return label;
+}
+
+bool CReportType::AddOverlayNoteOnce(const CStr& label, std::span<CStr> remembered)
+{
+    if (std::any_of(remembered.begin(), remembered.end(), [&label](const CStr& s) { return s.Equals(label); }))
+        return false;
+    AddErrorId(5417);
+    AddError(label);
+    for (CStr& slot : remembered)
+        if (slot.IsEmpty()) {
+            slot = label;
+            break;
+        }
+    return true;
+}
+
 CReportDataItemBase* CReportType::AddNotGeneratedNote(GADList& list, CReportTypeData& report,
                                                       CReportDataItemBase* previous)
 {

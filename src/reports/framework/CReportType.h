@@ -39,6 +39,7 @@
 #include <istream>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,17 @@ public:
         (void)reportId;
         return false;
     }
+
+    // ---- notes of the calculation
+    // The label of a data set's sample in the calculation notes: text 5416
+    // and the sample file's path shortened to 54 characters (the text alone
+    // without a data set).
+    static CStr OverlayLabel(const GAD* set);
+    // Records an overlay data set's note once: when no remembered slot holds
+    // the label, text 5417 and the label are recorded and the label takes
+    // the first empty slot (none is remembered when every slot is taken).
+    // True when recorded.
+    bool AddOverlayNoteOnce(const CStr& label, std::span<CStr> remembered);
 
     // ---- notes the report types add from DoReport
     // When DoInitReport fails again, a centred "%s not generated." note (0,

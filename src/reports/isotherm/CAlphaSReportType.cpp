@@ -257,17 +257,7 @@ bool CAlphaSReportType::DoInitReport(GADList& list, unsigned n)
                 m_mainNote = note;
             }
         } else {
-            CStr key(5416);
-            key += set ? set->GetSampleFileSpec().GetCompactPath(54) : CStr();
-            if (std::find(m_overlayNotes.begin(), m_overlayNotes.end(), key) == m_overlayNotes.end()) {
-                AddErrorId(5417);
-                AddError(key);
-                for (std::size_t s = 0; s < kOverlaySlots; ++s)
-                    if (m_overlayNotes[s].IsEmpty()) {
-                        m_overlayNotes[s] = key;
-                        break;
-                    }
-            }
+            AddOverlayNoteOnce(OverlayLabel(set), m_overlayNotes);
         }
         CalculateAlphaS(set);
         if (m_samplePoints.size() > 1 && m_fit.valid) {

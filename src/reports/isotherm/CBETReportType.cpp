@@ -26,7 +26,6 @@ namespace {
 std::uint16_t g_summaryParticipation = 0;
 std::uint16_t g_summarySelected = 0;
 
-constexpr std::size_t kMaxOverlayNotes = 25;
 
 } // namespace
 
@@ -287,16 +286,7 @@ bool CBETReportType::DoInitReport(GADList& list, unsigned n)
                 m_mainNote = note;
             }
         } else if (WantsOverlaySamples()) {
-            CStr note(5416);
-            note.Append(set.GetSampleFileSpec().GetCompactPath(54));
-            const bool known = std::any_of(m_overlayNotes.begin(), m_overlayNotes.end(),
-                                           [&note](const CStr& s) { return s.Equals(note); });
-            if (!known) {
-                AddErrorId(5417);
-                AddError(note);
-                if (m_overlayNotes.size() < kMaxOverlayNotes)
-                    m_overlayNotes.push_back(note);
-            }
+            AddOverlayNoteOnce(OverlayLabel(&set), m_overlayNotes);
         }
         auto calc = std::make_shared<CNumBETCalculation>(SelectPoints(set));
         m_calcs.push_back(calc);

@@ -196,5 +196,5 @@ private:
     // Notes already in the error list.
     CStr m_mainNote;
     CStr m_overlayDoneNote;
-    std::vector<CStr> m_overlayNotes;
+    std::array<CStr, 25> m_overlayNotes;
 };

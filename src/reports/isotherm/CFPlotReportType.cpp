@@ -137,16 +137,7 @@ bool CFPlotReportType::DoInitReport(GADList& list, unsigned n)
                 m_mainNote = note;
             }
         } else {
-            CStr label(5416);
-            label.Append(set.GetSampleFileSpec().GetCompactPath(54));
-            const bool known = std::any_of(m_overlayNotes.begin(), m_overlayNotes.end(),
-                                           [&label](const CStr& s) { return s.Equals(label); });
-            if (!known) {
-                AddErrorId(5417);
-                AddError(label);
-                if (m_overlayNotes.size() < 25)
-                    m_overlayNotes.push_back(label);
-            }
+            AddOverlayNoteOnce(OverlayLabel(&set), m_overlayNotes);
         }
         const unsigned e = CalcReferenceQuantities(set, m_reference);
         if (e != 0) {

@@ -93,5 +93,5 @@ private:
     bool m_notGenerated = false;
     CStr m_mainNote;
     CStr m_doneNote;
-    std::vector<CStr> m_overlayNotes;
+    std::array<CStr, 25> m_overlayNotes;
 };

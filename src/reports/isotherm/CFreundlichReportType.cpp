@@ -193,9 +193,7 @@ bool CFreundlichReportType::DoInitReport(GADList& list, unsigned n)
             AddError(CStr(5422));
         } else {
             AddErrorId(5417);
-            CStr note(5416);
-            note.Append(set.GetSampleFileSpec().GetCompactPath(54));
-            AddError(note);
+            AddError(OverlayLabel(&set));
         }
         CalculateFit(set);
         if (m_reportPoints.size() > 1 && m_fit.valid) {

@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kTextUnknownValue = 3433;
 constexpr int kTextErrorItem = 3070;
-constexpr int kTextOverlayHead = 5416;
 constexpr int kTextOverlayNote = 5417;
 constexpr int kTextAccepted = 5420;
 constexpr int kTextMainNote = 5422;
@@ -322,16 +321,7 @@ bool CIsothermReportType::Calculate(GADList& list, unsigned n)
                 m_mainNote = note;
             }
         } else {
-            const CStr label = CStr(kTextOverlayHead) + (set ? set->GetSampleFileSpec().GetCompactPath(54) : CStr());
-            if (std::find(m_overlayLabels.begin(), m_overlayLabels.end(), label) == m_overlayLabels.end()) {
-                AddErrorId(kTextOverlayNote);
-                AddError(label);
-                for (CStr& slot : m_overlayLabels)
-                    if (CStr(slot).Trim().IsEmpty()) {
-                        slot = label;
-                        break;
-                    }
-            }
+            AddOverlayNoteOnce(OverlayLabel(set), m_overlayLabels);
         }
 
         auto record = std::make_unique<SPointRecord>();

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kTextOverlayHead = 5416;
 constexpr int kTextOverlayNote = 5417;
 constexpr int kTextOverlayStart = 5415;
 constexpr int kTextAccepted = 5420;
@@ -191,7 +190,7 @@ bool CManuIsothermReport::DoInitReport(GADList& list, unsigned n)
             AddErrorId(kTextOverlayStart);
         if (i >= 1) {
             AddErrorId(kTextOverlayNote);
-            AddError(CStr(kTextOverlayHead) + (set ? set->GetSampleFileSpec().GetCompactPath(54) : CStr()));
+            AddError(OverlayLabel(set));
             AddErrorId(kTextOverlayNote);
         }
         auto record = std::make_unique<SPointRecord>();

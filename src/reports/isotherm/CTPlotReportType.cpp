@@ -366,19 +366,7 @@ bool CTPlotReportType::DoInitReport(GADList& list, unsigned n)
                 m_mainNote = note;
             }
         } else {
-            CStr key(5416);
-            key += set ? set->GetSampleFileSpec().GetCompactPath(54) : CStr();
-            const bool known = std::any_of(m_overlayNotes.begin(), m_overlayNotes.end(),
-                                           [&](const CStr& s) { return s == key; });
-            if (!known) {
-                AddErrorId(5417);
-                AddError(key);
-                for (std::size_t s = 0; s < kOverlaySlots; ++s)
-                    if (m_overlayNotes[s].IsEmpty()) {
-                        m_overlayNotes[s] = key;
-                        break;
-                    }
-            }
+            AddOverlayNoteOnce(OverlayLabel(set), m_overlayNotes);
         }
         const STPlotInput input = BuildCalcInput(set);
         auto calc = std::make_shared<CTPlotCalc>(input);

@@ -204,9 +204,7 @@ bool CTemkinReportType::DoInitReport(GADList& list, unsigned n)
             AddErrorId(5422);
         } else {
             AddErrorId(5417);
-            CStr note(5416);
-            note.Append(set.GetSampleFileSpec().GetCompactPath(54));
-            AddError(note);
+            AddError(OverlayLabel(&set));
         }
         if (CalculateDataSet(set) && m_collected.size() > 1) {
             AddError(CStr(5420));

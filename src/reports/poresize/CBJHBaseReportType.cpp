@@ -492,17 +492,7 @@ void CBJHBaseReportType::AddHeaderRows(unsigned p, const GAD& set)
         }
         return;
     }
-    const CStr header = CStr(5416) + set.GetSampleFileSpec().GetCompactPath(54);
-    for (const CStr& h : m_overlayHeaders)
-        if (!h.IsEmpty() && h.Equals(header))
-            return;
-    AddErrorId(5417);
-    AddError(header);
-    for (CStr& h : m_overlayHeaders)
-        if (h.IsEmpty()) {
-            h = header;
-            break;
-        }
+    AddOverlayNoteOnce(OverlayLabel(&set), m_overlayHeaders);
 }
 
 void CBJHBaseReportType::AddFailureRows(unsigned p, std::int32_t status)

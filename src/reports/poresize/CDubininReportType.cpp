@@ -398,10 +398,6 @@ bool CDubininReportType::Calculate(const GAD& set, const SDubininInput& input, S
     return (!own->methodSwitches[eDubAstakhov] || da) && (!own->methodSwitches[eDubRadushkevich] || dr);
 }
 
-CStr CDubininReportType::OverlayLabel(const GAD& set) const
-{
-    return CStr(5416) + set.GetSampleFileSpec().GetCompactPath(54);
-}
 
 bool CDubininReportType::PrepareDataSets(const GADList& list, unsigned n)
 {
@@ -413,7 +409,7 @@ bool CDubininReportType::PrepareDataSets(const GADList& list, unsigned n)
             return i > 0;
         if (i > 0) {
             AddErrorId(5417);
-            AddError(OverlayLabel(*set));
+            AddError(OverlayLabel(set));
         }
         m_inputs[i].reset();
         const auto* own = dynamic_cast<const CDubininReportType*>(set->FindReportType(GetReportId()));
@@ -488,17 +484,7 @@ bool CDubininReportType::DoInitReport(GADList& list, unsigned n)
                 m_mainNote = note;
             }
         } else {
-            const CStr label = OverlayLabel(*set);
-            if (std::none_of(m_overlayNotes.begin(), m_overlayNotes.end(),
-                             [&label](const CStr& s) { return s.Equals(label); })) {
-                AddErrorId(5417);
-                AddError(label);
-                for (CStr& s : m_overlayNotes)
-                    if (s.IsEmpty()) {
-                        s = label;
-                        break;
-                    }
-            }
+            AddOverlayNoteOnce(OverlayLabel(set), m_overlayNotes);
         }
         if (m_failed[i] || !m_results[i] || !m_inputs[i])
             continue;

@@ -166,7 +166,6 @@ private:
         const SDubininResult* r = GetResult(0);
         return r ? r->*member : 0.0;
     }
-    CStr OverlayLabel(const GAD& set) const;
     CReportDataItemBase* DoTable(bool astakhov, CReportModel& model, CReportTypeData& report,
                                  CReportDataItemBase* previous);
     CReportDataItemBase* DoPlot(unsigned kind, CReportModel& model, CReportTypeData& report, GADList& list,

@@ -284,10 +284,6 @@ bool CHKReportType::FillCalcInput(SHKCalcInput& input, const GAD& set) const
     return true;
 }
 
-CStr CHKReportType::OverlayNote(const GAD& set) const
-{
-    return CStr(5416) + set.GetSampleFileSpec().GetCompactPath(54);
-}
 
 bool CHKReportType::DoInitReport(GADList& list, unsigned n)
 {
@@ -314,17 +310,8 @@ bool CHKReportType::DoInitReport(GADList& list, unsigned n)
             set->GetReportPointArrays(m_absolutePressures, y, SReportPoint::kCorrected, GetReportId(),
                                       GetPressureRange(), 0);
         } else {
-            note = OverlayNote(*set);
-            if (std::none_of(m_overlayNotes.begin(), m_overlayNotes.end(),
-                             [&note](const CStr& s) { return s.Equals(note); })) {
-                AddErrorId(5417);
-                AddError(note);
-                for (CStr& s : m_overlayNotes)
-                    if (s.IsEmpty()) {
-                        s = note;
-                        break;
-                    }
-            }
+            note = OverlayLabel(set);
+            AddOverlayNoteOnce(note, m_overlayNotes);
         }
         SHKCalcInput input;
         if (!FillCalcInput(input, *set)) {

@@ -168,7 +168,6 @@ public:
     std::uint16_t smoothDerivative = 0;
 
 private:
-    CStr OverlayNote(const GAD& set) const;
     CReportDataItemBase* DoTabular(CReportModel& model, CReportTypeData& report, CReportDataItemBase* previous);
     CReportDataItemBase* DoPlot(unsigned kind, CReportModel& model, CReportTypeData& report, GADList& list,
                                 CReportDataItemBase* previous);

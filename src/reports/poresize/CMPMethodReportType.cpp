@@ -261,17 +261,7 @@ bool CMPMethodReportType::CollectPointSets(const GADList& list, unsigned n)
     for (unsigned b = 0; b < n; ++b) {
         const GAD* set = list.GetAt(b);
         if (b > 0) {
-            const CStr label = CStr(5416) + set->GetSampleFileSpec().GetCompactPath(54);
-            if (std::none_of(m_overlayNotes.begin(), m_overlayNotes.end(),
-                             [&label](const CStr& s) { return s.Equals(label); })) {
-                AddErrorId(5417);
-                AddError(label);
-                for (CStr& s : m_overlayNotes)
-                    if (s.IsEmpty()) {
-                        s = label;
-                        break;
-                    }
-            }
+            AddOverlayNoteOnce(OverlayLabel(set), m_overlayNotes);
         }
         auto points = std::make_unique<SMPPointSet>();
         points->densityFactor = set->GetDensityConversionFactor();

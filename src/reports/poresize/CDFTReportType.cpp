@@ -25,6 +25,8 @@ const char16_t* const kAngstrom = u"\u00c5";
 // The lowest first relative pressure that needs no warning: 0.1 mmHg of 760.
 constexpr double kLowestFirstPressure = 0.1 / 760.0;
 
+IReportSampleOpener* g_dualOpener = nullptr;
+
 // Text of a plot kind (its y quantity); 7415 + kind.
 CStr PlotKindText(unsigned kind) { return CStr(static_cast<int>(7415 + std::min(kind, 10u))); }
 
@@ -160,6 +162,10 @@ CReportDataItemBase* CDFTReportType::AddOptionsTable(CReportTypeData* report, CR
     table.AddRow(7411u, modelSpec.dfttype == kDFTTypeDFT ? 3343u : 3342u);
     table.AddRow(7412u, modelSpec.geometry == kDFTSlit ? 3344u : 3345u);
     table.AddRow(CStr(7410), modelSpec.identifier);
+    if (IsDualModel()) {
+        table.AddRow(CStr(7414), CFileSpec(dualSamplePath).GetCompactPath(54));
+        table.AddRow(CStr(7413), dualModelSpec.identifier);
+    }
     table.AddRow(CStr(7409), regularization.GetSelectedText());
     for (const SDFTItem& item : items)
         table.AddYesNoRow(ItemName(item), item.selected != 0);
@@ -167,6 +173,20 @@ CReportDataItemBase* CDFTReportType::AddOptionsTable(CReportTypeData* report, CR
 }
 
 // ---------------------------------------------------------------- calculation
+
+void CDFTReportType::SetDualSampleOpener(IReportSampleOpener* opener) { g_dualOpener = opener; }
+
+bool CDFTReportType::IsDualSamplePresent() const
+{
+    return g_dualOpener && !dualSamplePath.IsEmpty() && g_dualOpener->FileExists(CFileSpec(dualSamplePath));
+}
+
+std::unique_ptr<IReportSample> CDFTReportType::LoadDualSample() const
+{
+    if (!IsDualSamplePresent())
+        return nullptr;
+    return g_dualOpener->OpenSample(CFileSpec(dualSamplePath));
+}
 
 CStr CDFTReportType::StatusText(std::int32_t status, const CStr& modelIdentifier)
 {
@@ -203,6 +223,26 @@ void CDFTReportType::FillCalcInput(SDFTCalcInput& input, const GAD& set) const
     for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
         input.pressures.Append(x[i]);
         input.quantities.Append(y[i]);
+    }
+    if (!IsDualModel())
+        return;
+    std::unique_ptr<IReportSample> dualSample = own->LoadDualSample();
+    if (!dualSample)
+        return;
+    GAD dual(dualSample.get());
+    dualSample->BuildDataSet(dual);
+    input.dualGas = dual.GetAdsorptiveName();
+    input.dualBathTemperature = dual.GetAnalysisTemperature();
+    const int dualFound = models.Find(own->dualModelSpec);
+    if (dualFound >= 0)
+        input.dualModelSpec = models.GetAt(static_cast<std::size_t>(dualFound));
+    x.clear();
+    y.clear();
+    // The dual range of the running report, not the data set's own.
+    dual.GetReportPointArrays(x, y, SReportPoint::kRelative, GetReportId(), dualRange, 0);
+    for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
+        input.dualPressures.Append(x[i]);
+        input.dualQuantities.Append(y[i]);
     }
 }
 
@@ -254,8 +294,19 @@ bool CDFTReportType::DoInitReport(GADList& list, unsigned n)
         return false;
     }
     n = std::min<unsigned>(n, static_cast<unsigned>(list.GetCount()));
-    if (!m_incremental || IsCalculationComplete(list) || IsCalculationEmpty())
+    if (!m_incremental || IsCalculationComplete(list) || IsCalculationEmpty()) {
         ResetCalculations();
+        m_dualPoints.clear();
+        m_dualLabel = CStr();
+        if (IsDualModel())
+            if (std::unique_ptr<IReportSample> dualSample = LoadDualSample()) {
+                GAD dual(dualSample.get());
+                dualSample->BuildDataSet(dual);
+                m_dualLabel = dualSample->GetIdentificationText();
+                dual.CollectReportPoints(m_dualPoints, SReportPoint::kRelative, 102,
+                                         CPressureRange(0.0, GAD::kFullScale, 0), 0, true);
+            }
+    }
     m_hasErrors = 0;
     m_mainValid = 1;
 
@@ -284,6 +335,12 @@ bool CDFTReportType::DoInitReport(GADList& list, unsigned n)
             }
             if (CDFTModelList::Instance().GetCount() == 0)
                 AddErrorId(3351);
+            // A dual-model fit without its dual sample would silently be a
+            // fit of the first sample alone: say so.
+            if (IsDualModel() && !LoadDualSample()) {
+                m_hasErrors = 1;
+                AddError(CStr(FormatFromResource(7389) % dualSamplePath));
+            }
         } else {
             const CStr note = CStr(5416) + set->GetSampleFileSpec().GetCompactPath(54);
             if (std::none_of(m_overlayNotes.begin(), m_overlayNotes.end(),
@@ -445,6 +502,10 @@ CReportDataItemBase* CDFTReportType::AddHeaderRows(CReportModel& model, CReportT
     a.SetRightAlignedValues(true);
     a.AddRow(CStr(), CStr(FormatFromResource(7404) % modelSpec.GetCategoryText() % modelSpec.type));
     a.AddRow(CStr(), CStr(FormatFromResource(7405) % modelSpec.identifier));
+    if (c.dual) {
+        a.AddRow(CStr(), CStr(7414) + m_dualLabel);
+        a.AddRow(CStr(), CStr(7413) + dualModelSpec.identifier);
+    }
     a.AddRow(CStr(), CStr(FormatFromResource(7406) % CDFTRegularization(c.regParam).GetSelectedText()));
     a.AddRow(CStr(), CStr(FormatFromResource(7464) % CStr(CFormat(u"%0.5f") % c.GetFitStandardDeviation()) %
                           CStr(u"cm\u00b3/g STP")));
@@ -613,8 +674,18 @@ CDFTSurfaceEnergyReportType::CDFTSurfaceEnergyReportType(CBaseDataContainer* par
     BuildItemList();
 }
 
+CDFTDualModelReportType::CDFTDualModelReportType(CBaseDataContainer* parent) : CDFTReportType(parent)
+{
+    BuildItemList();
+    CReportType::SetOverlaySamples(false);
+}
+
 void InstallDFTReportTypes()
 {
+    SetGasAdsReportTypeFactory(ReportID::kDFTDualModel,
+                               [](CBaseDataContainer* parent) -> std::unique_ptr<CReportType> {
+                                   return std::make_unique<CDFTDualModelReportType>(parent);
+                               });
     SetGasAdsReportTypeFactory(ReportID::kDFTPoreSize, [](CBaseDataContainer* parent) -> std::unique_ptr<CReportType> {
         return std::make_unique<CDFTPoreSizeReportType>(parent);
     });

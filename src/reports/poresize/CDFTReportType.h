@@ -30,10 +30,13 @@
 #include "calc/CDFTCalc.h"
 #include "calc/CDFTModelSpec.h"
 #include "calc/CDFTRegularization.h"
+#include "foundation/CKVPoint.h"
 #include "reports/framework/CPressureRange.h"
 #include "reports/framework/CReportType.h"
 
 class CRSGraphCurveData;
+class IReportSample;
+class IReportSampleOpener;
 
 // One entry of the item list.
 struct SDFTItem {
@@ -122,6 +125,17 @@ public:
     static void FillDistributionColumns(CNumVector<double>& x, CNumVector<double>& y, const CDFTCalc& calc,
                                         unsigned plotKind);
 
+    // ---- the dual sample (dual-model type)
+    // The opener of dual samples for every DFT report type (the shell sets
+    // the file subsystem's; null: no dual sample can be opened).
+    static void SetDualSampleOpener(IReportSampleOpener* opener);
+    bool IsDualSamplePresent() const;
+    // The dual sample, or null when the path is empty, the file is missing
+    // or does not open as a sample. The caller owns it.
+    std::unique_ptr<IReportSample> LoadDualSample() const;
+    const CStr& GetDualSampleLabel() const { return m_dualLabel; }
+    const std::vector<CKVPoint>& GetDualPoints() const { return m_dualPoints; }
+
     // ---- options
     CDFTRegularization regularization;
     CDFTModelSpec modelSpec;
@@ -150,6 +164,8 @@ private:
     std::uint8_t m_hasErrors = 0;
     std::uint8_t m_mainValid = 1;
     bool m_incremental = false;
+    std::vector<CKVPoint> m_dualPoints;
+    CStr m_dualLabel;
     CStr m_mainNote;
     std::array<CStr, kMaxOverlayNotes> m_overlayNotes;
 };
@@ -184,5 +200,23 @@ public:
     CStr GetReportNameText() const override { return CStr(7393); }
 };
 
-// Installs the factories of report ids 118 and 119.
+// The dual-model fit (report id 125): the sample's isotherm and the dual
+// sample's, each against its own model, with one distribution.
+class CDFTDualModelReportType : public CDFTReportType {
+public:
+    explicit CDFTDualModelReportType(CBaseDataContainer* parent = nullptr);
+    std::uint16_t GetReportId() const override { return 125; }
+    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
+    {
+        return std::make_unique<CDFTDualModelReportType>(parent);
+    }
+    CStr GetClassText() const override { return CStr(u"CDFTDualModelReportType"); }
+    std::uint16_t GetEditorTemplateId() const override { return 5467; }
+    bool IsPorosityModel() const override { return true; }
+    bool IsDualModel() const override { return true; }
+    bool IsSurfaceEnergyModel() const override { return false; }
+    CStr GetReportNameText() const override { return CStr(7445); }
+};
+
+// Installs the factories of report ids 118, 119 and 125.
 void InstallDFTReportTypes();

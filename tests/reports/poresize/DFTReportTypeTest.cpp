@@ -15,6 +15,7 @@
 #include "calc/CDFTModelList.h"
 #include "calc/DFTTestModels.h"
 #include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
 #include "reports/framework/CGasAdsReportGen.h"
 #include "reports/framework/CReportModel.h"
@@ -422,6 +423,88 @@ TEST_F(DFTReportTest, ReportRunFillsTheDocument)
         EXPECT_EQ(names.count(type->GetItemName(k).ToUtf8()), 1u) << type->GetItemName(k);
     EXPECT_GT(type->GetTotalPoreVolume(), 0.0);
     ClearOptionKey(0);
+}
+
+} // namespace
+
+namespace {
+
+// Opens one dual sample (of a kernel) at one path.
+class DualOpener : public IReportSampleOpener {
+public:
+    DualOpener(const CReportListBase& prototypes, const test::DFTTestKernel& k) : m_prototypes(prototypes), m_k(k) {}
+    bool FileExists(const CFileSpec& path) const override { return path.GetFullPath() == CStr(u"/data/dual.SMP"); }
+    std::unique_ptr<IReportSample> OpenSample(const CFileSpec& path) override
+    {
+        if (!FileExists(path))
+            return nullptr;
+        return std::make_unique<KernelSample>(m_prototypes, m_k);
+    }
+
+private:
+    const CReportListBase& m_prototypes;
+    const test::DFTTestKernel& m_k;
+};
+
+TEST_F(DFTReportTest, DualModelFitAndItsFailures)
+{
+    CReportListBase prototypes;
+    BuildGasAdsReportList(prototypes);
+    const test::DFTTestKernel other = test::MakeTestKernel(kDFTSlit, 60, 30);
+    ASSERT_TRUE(test::WriteTestModel(dir.File("other.DF3"), other));
+    auto entry = std::make_unique<CDFTModelSpec>(other.header);
+    entry->identifier = u"Other Grid";
+    entry->path = CStr::FromUtf8(dir.File("other.DF3"));
+    entry->headerValid = true;
+    CDFTModelList::Instance().Add(std::move(entry));
+    DualOpener opener(prototypes, kernel);
+    CDFTReportType::SetDualSampleOpener(&opener);
+
+    struct Case {
+        const char* what;
+        const char16_t* path;
+        const char16_t* dualModel;
+        std::int32_t status;
+        bool missingRow;
+    };
+    const Case cases[] = {
+        {"both samples, one model", u"/data/dual.SMP", u"Test Slit", CDFTCalc::kOk, false},
+        {"models of different grids", u"/data/dual.SMP", u"Other Grid", CDFTCalc::kModelsNotCombined, false},
+        {"dual sample missing", u"/data/none.SMP", u"Test Slit", CDFTCalc::kOk, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDFTDualModelReportType type;
+        Choose(type);
+        static_cast<CDFTModelSpecBase&>(type.dualModelSpec) = kernel.header;
+        type.dualModelSpec.identifier = c.dualModel;
+        type.dualSamplePath = c.path;
+        type.SetOverlaySamples(true);
+        EXPECT_FALSE(type.GetOverlaySamples());
+        GADList list;
+        list.Add(MakeSet(kernel));
+        ASSERT_TRUE(type.DoInitReport(list, 1));
+        const CDFTCalc& calc = *type.GetCalc(0);
+        EXPECT_EQ(calc.status, c.status);
+        EXPECT_EQ(calc.dual, !c.missingRow); // the dual form was tried
+        EXPECT_EQ(type.GetDualPoints().empty(), c.missingRow);
+        const CStr missing(FormatFromResource(7389) % CStr(c.path));
+        EXPECT_EQ(HasError(type, missing), c.missingRow);
+        EXPECT_EQ(type.HasErrors(), c.missingRow || c.status != CDFTCalc::kOk);
+        if (c.status != CDFTCalc::kOk) {
+            EXPECT_TRUE(HasError(type, CStr(7382)));
+            EXPECT_EQ(type.GetItemCount(), 1u);
+        }
+    }
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("root");
+    root.append_child("reportOptions");
+    CDFTDualModelReportType().WriteOptionsXml(root);
+    pugi::xml_node report = root.child("reportOptions").child("report");
+    EXPECT_STREQ(report.attribute("id").value(), "nldft");
+    EXPECT_TRUE(report.child("dualSampleId"));
+    EXPECT_TRUE(report.find_child_by_attribute("range", "id", "dualRelativePressure"));
+    CDFTReportType::SetDualSampleOpener(nullptr);
 }
 
 } // namespace

@@ -662,6 +662,51 @@ CReportDataItemBase* CDFTReportType::DoGraph(const SDFTItem& item, CReportModel&
     return graph;
 }
 
+void CDFTReportType::AddPoreSummaryRows(CReportStdTable& table, const CDFTCalc& calc)
+{
+    table.HideColumnHeadings();
+    for (std::uint16_t i = 0; i < 5; ++i)
+        table.SetColumnTitle(i, CStr());
+    const std::uint32_t n = calc.poreWidths.GetSize();
+    const CStr smallest = n ? CStr(CFormat(u"%0.3f %s") % calc.poreWidths[0] % CStr(kAngstrom)) : CStr();
+    const CStr largest = n ? CStr(CFormat(u"%0.3f %s") % calc.poreWidths[n - 1] % CStr(kAngstrom)) : CStr();
+    auto row = [&table](int text, const char16_t* relation, const CStr& width, const CStr& value) {
+        table.AddCell(0, CStr(text));
+        table.AddCell(1, CStr(relation));
+        table.AddCell(2, width);
+        table.AddCell(3, CStr(u":"));
+        table.AddCell(4, value);
+    };
+    auto volume = [](double v) { return CStr(FormatFromResource(7495) % CStr(CFormat(u"%0.5f") % v)); };
+    auto area = [](double a) { return CStr(FormatFromResource(7494) % CStr(CFormat(u"%0.3f") % a)); };
+    if (calc.hasVolumeBelow)
+        row(7490, u"<", smallest, volume(calc.volumeBelow));
+    row(7491, u"<=", largest, volume(calc.GetTotalPoreVolume()));
+    if (calc.hasAreaAbove)
+        row(7492, u">", largest, area(calc.areaAbove));
+    row(7493, u">=", smallest, area(calc.GetTotalArea()));
+}
+
+CReportDataItemBase* CDFTReportType::AddSummaryBlock(CReportTypeData& report, CReportModel& model,
+                                                     CReportDataItemBase* previous)
+{
+    const std::shared_ptr<CDFTCalc> calc = GetCalc(0);
+    if (IsPorosityModel()) {
+        CReportStdTable table(&report, GetReportNameText(), 5, 75, 775, model);
+        if (previous)
+            table.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
+        AddPoreSummaryRows(table, *calc);
+        return table.GetTable();
+    }
+    CReportOptionsTable table(&report, CStr(), 75, 775, model);
+    if (previous)
+        table.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
+    table.SetNarrowLabels(true);
+    table.SetRightAlignedValues(true);
+    table.AddRow(CStr(), CStr(FormatFromResource(7481) % CStr(CFormat(u"%0.3f") % calc->GetTotalArea())));
+    return table.GetTable();
+}
+
 // ---------------------------------------------------------------- derived types
 
 CDFTPoreSizeReportType::CDFTPoreSizeReportType(CBaseDataContainer* parent) : CDFTReportType(parent)

@@ -125,6 +125,14 @@ public:
     static void FillDistributionColumns(CNumVector<double>& x, CNumVector<double>& y, const CDFTCalc& calc,
                                         unsigned plotKind);
 
+    // The summary report's block: the pore summary (porosity types) or the
+    // total surface area (surface-energy type) of data set 0; the last item.
+    CReportDataItemBase* AddSummaryBlock(CReportTypeData& report, CReportModel& model, CReportDataItemBase* previous);
+    // Rows of five cells (text, relation, width, ":", value): the pore volume
+    // below the smallest width (when held), the total pore volume, the area
+    // above the largest width (when held), the total area.
+    static void AddPoreSummaryRows(class CReportStdTable& table, const CDFTCalc& calc);
+
     // ---- the dual sample (dual-model type)
     // The opener of dual samples for every DFT report type (the shell sets
     // the file subsystem's; null: no dual sample can be opened).

@@ -508,3 +508,28 @@ TEST_F(DFTReportTest, DualModelFitAndItsFailures)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DFTReportTest, SummaryBlockRowsFollowTheCalculation)
+{
+    CDFTPoreSizeReportType type;
+    Choose(type);
+    GADList list;
+    list.Add(MakeSet(kernel));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    const CDFTCalc& calc = *type.GetCalc(0);
+    ASSERT_EQ(calc.status, CDFTCalc::kOk);
+    CReportModel model;
+    CReportTypeData report(u"DFT");
+    auto* table = dynamic_cast<CReportTableData*>(type.AddSummaryBlock(report, model, nullptr));
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->GetColumnCount(), 5u);
+    // Two rows always, one more for each part outside the width range.
+    const std::size_t rows = 2 + (calc.hasVolumeBelow ? 1 : 0) + (calc.hasAreaAbove ? 1 : 0);
+    EXPECT_EQ(table->GetColumn(0)->GetRowCount(), rows);
+    const CStr total(FormatFromResource(7495) % CStr(CFormat(u"%0.5f") % calc.GetTotalPoreVolume()));
+    EXPECT_EQ(table->GetColumn(4)->GetCellText(calc.hasVolumeBelow ? 1 : 0), total);
+}
+
+} // namespace

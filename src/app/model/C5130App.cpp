@@ -2,6 +2,7 @@
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ImportedPoreDataSetReflection.h"
 #include "reports/isotherm/IsothermReportTypes.h"
+#include "reports/poresize/CDFTReportType.h"
 #include "reports/poresize/PoreSizeReportTypes.h"
 
 #include "app/CCommBalanceEditor.h"
@@ -42,6 +43,18 @@
 #include <iostream>
 
 namespace {
+
+// Opens the dual sample of a DFT dual-model report read-only.
+class CDFTDualSampleOpener : public IReportSampleOpener {
+public:
+    std::unique_ptr<IReportSample> OpenSample(const CFileSpec& path) override
+    {
+        std::unique_ptr<CGasAdsSample> sample = NewGasAdsSample(path, accessvalue::kRead);
+        if (!sample || !sample->IsAttached())
+            return nullptr;
+        return std::make_unique<CGasAdsReportSample>(std::move(sample));
+    }
+};
 
 C5130App::DefaultSampleFactory g_defaultSampleFactory;
 
@@ -130,6 +143,8 @@ bool C5130App::AcceptFileSubsystem(CFileSubsystem& subsystem)
     // stand-ins.
     InstallIsothermReportTypes();
     InstallPoreSizeReportTypes();
+    static CDFTDualSampleOpener dualOpener;
+    CDFTReportType::SetDualSampleOpener(&dualOpener);
     RegisterGasAdsReportList(subsystem);
     RegisterImportedPoreDataSetType();
     return true;

@@ -1,0 +1,741 @@
+#include "reports/poresize/CDFTReportType.h"
+
+#include <algorithm>
+#include <cmath>
+#include <locale>
+#include <sstream>
+
+#include "calc/CDFTModelList.h"
+#include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
+#include "reports/framework/CDataSetColumn.h"
+#include "reports/framework/CReportDataItemBase.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/CurveStyles.h"
+#include "reports/framework/GAD.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/ReportTableBuilders.h"
+#include "reports/framework/ReportXml.h"
+
+namespace {
+
+const char16_t* const kAngstrom = u"\u00c5";
+// The lowest first relative pressure that needs no warning: 0.1 mmHg of 760.
+constexpr double kLowestFirstPressure = 0.1 / 760.0;
+
+IReportSampleOpener* g_dualOpener = nullptr;
+
+// Text of a plot kind (its y quantity); 7415 + kind.
+CStr PlotKindText(unsigned kind) { return CStr(static_cast<int>(7415 + std::min(kind, 10u))); }
+
+} // namespace
+
+CDFTReportType::CDFTReportType(CBaseDataContainer* parent) : CReportType(parent, 1) {}
+
+CDFTReportType::~CDFTReportType() = default;
+
+void CDFTReportType::BuildItemList()
+{
+    items.clear();
+    auto add = [this](SDFTItem::EKind kind, std::uint16_t plot) { items.push_back(SDFTItem{kind, plot, 1}); };
+    add(SDFTItem::kResultTable, 0);
+    add(SDFTItem::kIsothermTable, 0);
+    const std::vector<std::uint16_t> kinds =
+        IsSurfaceEnergyModel() ? std::vector<std::uint16_t>{2, 3, 9} : std::vector<std::uint16_t>{2, 3, 9, 4, 5, 6, 10, 7};
+    for (std::uint16_t k : kinds)
+        add(SDFTItem::kResultGraph, k);
+    add(SDFTItem::kGoodnessOfFit, 1);
+    add(SDFTItem::kGoodnessOfFit, 0);
+    SetDefaults();
+}
+
+void CDFTReportType::SetDefaults()
+{
+    regularization.SetDefaults();
+    modelSpec.SetDefaults();
+    modelSpec.category = IsSurfaceEnergyModel() ? kDFTSurfaceEnergy : kDFTPorosity;
+    GetPressureRange().Set(0.0, 1.0, 1);
+    for (SDFTItem& item : items)
+        item.selected = 1;
+    dualModelSpec.SetDefaults();
+    dualModelSpec.category = modelSpec.category;
+    dualSamplePath = CStr();
+    dualRange.Set(1e-9, 1.0, 1);
+}
+
+std::uint32_t CDFTReportType::GetSize() const
+{
+    const std::uint32_t itemSize = 2 + 3 * static_cast<std::uint32_t>(items.size());
+    return regularization.GetSize() + modelSpec.GetSize() + GetPressureRange().GetSize() + itemSize +
+           dualSamplePath.GetStreamSize() + dualModelSpec.GetSize() + dualRange.GetSize() + 1;
+}
+
+bool CDFTReportType::ReadItems(std::istream& is, std::vector<SDFTItem>& list) const
+{
+    std::uint16_t count = 0;
+    if (!bin::ReadInto(is, count) || count != list.size())
+        return false;
+    for (SDFTItem& item : list) {
+        std::uint8_t version = 0;
+        if (!bin::ReadInto(is, version) || !bin::ReadInto(is, item.selected))
+            return false;
+    }
+    return true;
+}
+
+bool CDFTReportType::ReadBody(std::istream& is)
+{
+    const std::uint8_t v = GetVersionByte();
+    if (v < 3 && !SkipLegacyReportHeader(is))
+        return false;
+    if (!regularization.Read(is) || !modelSpec.Read(is) || !GetPressureRange().Read(is))
+        return false;
+    if (v == 1 && IsPorosityModel()) {
+        // The older list lacks the graphs of plot kinds 9 and 10 (positions
+        // 4 and 8); they keep their defaults but are not selected.
+        std::vector<SDFTItem> old(10);
+        if (!ReadItems(is, old))
+            return false;
+        static constexpr unsigned kPositions[10] = {0, 1, 2, 3, 5, 6, 7, 9, 10, 11};
+        for (unsigned i = 0; i < 10 && kPositions[i] < items.size(); ++i)
+            items[kPositions[i]].selected = old[i].selected;
+        if (items.size() > 8)
+            items[4].selected = items[8].selected = 0;
+    } else if (!ReadItems(is, items)) {
+        return false;
+    }
+    if (v == 1) {
+        dualSamplePath = CStr();
+        dualModelSpec.SetDefaults();
+        dualModelSpec.category = modelSpec.category;
+        dualRange.Set(1e-9, 1.0, 1);
+        return static_cast<bool>(is);
+    }
+    dualSamplePath.Read(is);
+    return static_cast<bool>(is) && dualModelSpec.Read(is) && dualRange.Read(is);
+}
+
+bool CDFTReportType::WriteBody(std::ostream& os) const
+{
+    if (!regularization.Write(os) || !modelSpec.Write(os) || !GetPressureRange().Write(os))
+        return false;
+    bin::Write(os, static_cast<std::uint16_t>(items.size()));
+    for (const SDFTItem& item : items) {
+        bin::Write(os, std::uint8_t{1});
+        bin::Write(os, item.selected);
+    }
+    dualSamplePath.Write(os);
+    return static_cast<bool>(os) && dualModelSpec.Write(os) && dualRange.Write(os);
+}
+
+void CDFTReportType::WriteOptionsXml(pugi::xml_node root) const
+{
+    pugi::xml_node report = BeginReportOptionsXml(root, IsDualModel() ? "nldft" : "dft");
+    if (!report)
+        return;
+    pugi::xml_node reg = WriteXmlTypedNode(report, "regularization", "float");
+    std::ostringstream value;
+    value.imbue(std::locale::classic());
+    value << regularization.GetRegParam();
+    reg.append_child("value").text().set(value.str().c_str());
+    modelSpec.WriteXml(report, CStr(u"modelSpec"));
+    WriteXmlRange(report, "relativePressure", GetPressureRange().GetMinimum(), GetPressureRange().GetMaximum());
+    if (IsDualModel()) {
+        report.append_child("dualSampleId");
+        dualModelSpec.WriteXml(report, CStr(u"dualModelSpec"));
+        WriteXmlRange(report, "dualRelativePressure", dualRange.GetMinimum(), dualRange.GetMaximum());
+    }
+}
+
+CReportDataItemBase* CDFTReportType::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                                     const CExportOptions* exportOptions,
+                                                     CReportDataItemBase* lastTable)
+{
+    (void)exportOptions;
+    if (!report || !context)
+        return lastTable;
+    CReportOptionsTable table(report, GetName(), 75, 775, *context);
+    if (lastTable)
+        table.GetTable()->PlaceBelow(lastTable, CReportStdTable::kGap);
+    table.AddRow(7411u, modelSpec.dfttype == kDFTTypeDFT ? 3343u : 3342u);
+    table.AddRow(7412u, modelSpec.geometry == kDFTSlit ? 3344u : 3345u);
+    table.AddRow(CStr(7410), modelSpec.identifier);
+    if (IsDualModel()) {
+        table.AddRow(CStr(7414), CFileSpec(dualSamplePath).GetCompactPath(54));
+        table.AddRow(CStr(7413), dualModelSpec.identifier);
+    }
+    table.AddRow(CStr(7409), regularization.GetSelectedText());
+    for (const SDFTItem& item : items)
+        table.AddYesNoRow(ItemName(item), item.selected != 0);
+    return table.GetTable();
+}
+
+// ---------------------------------------------------------------- calculation
+
+void CDFTReportType::SetDualSampleOpener(IReportSampleOpener* opener) { g_dualOpener = opener; }
+
+bool CDFTReportType::IsDualSamplePresent() const
+{
+    return g_dualOpener && !dualSamplePath.IsEmpty() && g_dualOpener->FileExists(CFileSpec(dualSamplePath));
+}
+
+std::unique_ptr<IReportSample> CDFTReportType::LoadDualSample() const
+{
+    if (!IsDualSamplePresent())
+        return nullptr;
+    return g_dualOpener->OpenSample(CFileSpec(dualSamplePath));
+}
+
+CStr CDFTReportType::StatusText(std::int32_t status, const CStr& modelIdentifier)
+{
+    switch (status) {
+    case CDFTCalc::kOk: return CStr();
+    case CDFTCalc::kModelNotLoaded: return CStr(FormatFromResource(7381) % modelIdentifier);
+    case CDFTCalc::kModelsNotCombined: return CStr(7382);
+    case CDFTCalc::kNoMatch: return CStr(7383);
+    case CDFTCalc::kGasDiffers: return CStr(7384);
+    case CDFTCalc::kTemperatureDiffers: return CStr(7385);
+    case CDFTCalc::kDualGasDiffers: return CStr(7386);
+    case CDFTCalc::kDualTemperatureDiffers: return CStr(7387);
+    default: return CStr(FormatFromResource(7388) % status);
+    }
+}
+
+void CDFTReportType::FillCalcInput(SDFTCalcInput& input, const GAD& set) const
+{
+    const auto* own = dynamic_cast<const CDFTReportType*>(set.FindReportType(GetReportId()));
+    if (!own && !set.GetSample())
+        own = this; // a data set built without a sample uses these options
+    if (!own)
+        return;     // no model: the calculation reports status 1
+    input.regParam = own->regularization.GetRegParam();
+    input.logWidthSmoothing = own->regularization.logWidthSmoothing != 0;
+    input.gas = set.GetAdsorptiveName();
+    input.bathTemperature = set.GetAnalysisTemperature();
+    const CDFTModelList& models = CDFTModelList::Instance();
+    const int found = models.Find(own->modelSpec);
+    if (found >= 0)
+        input.modelSpec = models.GetAt(static_cast<std::size_t>(found));
+    std::vector<double> x, y;
+    set.GetReportPointArrays(x, y, SReportPoint::kRelative, GetReportId(), own->GetPressureRange(), 0);
+    for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
+        input.pressures.Append(x[i]);
+        input.quantities.Append(y[i]);
+    }
+    if (!IsDualModel())
+        return;
+    std::unique_ptr<IReportSample> dualSample = own->LoadDualSample();
+    if (!dualSample)
+        return;
+    GAD dual(dualSample.get());
+    dualSample->BuildDataSet(dual);
+    input.dualGas = dual.GetAdsorptiveName();
+    input.dualBathTemperature = dual.GetAnalysisTemperature();
+    const int dualFound = models.Find(own->dualModelSpec);
+    if (dualFound >= 0)
+        input.dualModelSpec = models.GetAt(static_cast<std::size_t>(dualFound));
+    x.clear();
+    y.clear();
+    // The dual range of the running report, not the data set's own.
+    dual.GetReportPointArrays(x, y, SReportPoint::kRelative, GetReportId(), dualRange, 0);
+    for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
+        input.dualPressures.Append(x[i]);
+        input.dualQuantities.Append(y[i]);
+    }
+}
+
+bool CDFTReportType::IsCalculationComplete(const GADList& list) const
+{
+    return m_calculations.size() == GetUsedSampleCount(list) && m_scan.size() == kScanCount;
+}
+
+void CDFTReportType::ResetCalculations()
+{
+    m_calculations.clear();
+    m_scan.clear();
+}
+
+std::shared_ptr<CDFTCalc> CDFTReportType::GetCalc(unsigned n) const
+{
+    if (n < m_calculations.size() && m_calculations[n])
+        return m_calculations[n];
+    return std::make_shared<CDFTCalc>(SDFTCalcInput{});
+}
+
+void CDFTReportType::AdoptScanCalculation()
+{
+    const unsigned selected = static_cast<unsigned>(regularization.GetSelectedIndex());
+    if (m_calculations.empty() || selected >= m_scan.size() || !m_scan[selected])
+        return;
+    if (m_calculations[0]->regParam != regularization.GetRegParam())
+        m_calculations[0] = m_scan[selected];
+}
+
+int CDFTReportType::NearestScanIndex(double x) const
+{
+    int answer = regularization.GetSelectedIndex();
+    double best = -1000.0;
+    for (unsigned i = 0; i < kScanCount && i < m_scan.size(); ++i) {
+        const double position = i == 0 ? 1e-6 : regularization.GetValue(static_cast<int>(i));
+        if (std::fabs(x - position) < std::fabs(x - best)) {
+            answer = static_cast<int>(i);
+            best = position;
+        }
+    }
+    return answer;
+}
+
+bool CDFTReportType::DoInitReport(GADList& list, unsigned n)
+{
+    if (n == 0 || n > 65535 || list.GetCount() == 0) {
+        AddNoDataError();
+        return false;
+    }
+    n = std::min<unsigned>(n, static_cast<unsigned>(list.GetCount()));
+    if (!m_incremental || IsCalculationComplete(list) || IsCalculationEmpty()) {
+        ResetCalculations();
+        m_dualPoints.clear();
+        m_dualLabel = CStr();
+        if (IsDualModel())
+            if (std::unique_ptr<IReportSample> dualSample = LoadDualSample()) {
+                GAD dual(dualSample.get());
+                dualSample->BuildDataSet(dual);
+                m_dualLabel = dualSample->GetIdentificationText();
+                dual.CollectReportPoints(m_dualPoints, SReportPoint::kRelative, 102,
+                                         CPressureRange(0.0, GAD::kFullScale, 0), 0, true);
+            }
+    }
+    m_hasErrors = 0;
+    m_mainValid = 1;
+
+    if (m_incremental) {
+        // One calculation per call, no texts: the data sets, then the scan.
+        if (m_calculations.size() < n) {
+            SDFTCalcInput input;
+            FillCalcInput(input, *list.GetAt(static_cast<unsigned>(m_calculations.size())));
+            m_calculations.push_back(std::make_shared<CDFTCalc>(input));
+        } else if (m_scan.size() < kScanCount) {
+            SDFTCalcInput input;
+            FillCalcInput(input, *list.GetAt(0));
+            input.regParam = regularization.GetValue(static_cast<int>(m_scan.size()));
+            m_scan.push_back(std::make_shared<CDFTCalc>(input));
+        }
+        return true;
+    }
+
+    for (unsigned e = 0; e < n; ++e) {
+        const GAD* set = list.GetAt(e);
+        if (e == 0) {
+            const CStr note(5422);
+            if (note.Differs(m_mainNote)) {
+                AddError(note);
+                m_mainNote = note;
+            }
+            if (CDFTModelList::Instance().GetCount() == 0)
+                AddErrorId(3351);
+            // A dual-model fit without its dual sample would silently be a
+            // fit of the first sample alone: say so.
+            if (IsDualModel() && !LoadDualSample()) {
+                m_hasErrors = 1;
+                AddError(CStr(FormatFromResource(7389) % dualSamplePath));
+            }
+        } else {
+            const CStr note = CStr(5416) + set->GetSampleFileSpec().GetCompactPath(54);
+            if (std::none_of(m_overlayNotes.begin(), m_overlayNotes.end(),
+                             [&note](const CStr& s) { return s.Equals(note); })) {
+                AddErrorId(5417);
+                AddError(note);
+                for (CStr& s : m_overlayNotes)
+                    if (s.IsEmpty()) {
+                        s = note;
+                        break;
+                    }
+            }
+        }
+        SDFTCalcInput input;
+        FillCalcInput(input, *set);
+        auto calc = std::make_shared<CDFTCalc>(input);
+        m_calculations.push_back(calc);
+        if (calc->status != CDFTCalc::kOk) {
+            m_hasErrors = 1;
+            AddError(StatusText(calc->status, modelSpec.identifier));
+            if (e == 0) {
+                m_mainValid = 0;
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+bool CDFTReportType::CheckWarningRows(const GADList& list, CReportOptionsTable* table) const
+{
+    const GAD* set = list.GetCount() ? list.GetAt(0) : nullptr;
+    std::vector<CKVPoint> points;
+    if (set)
+        set->CollectReportPointsFor(points, SReportPoint::kRelative, *this);
+    if (points.empty())
+        return false;
+    bool answer = points.front().x > kLowestFirstPressure;
+    if (table)
+        table->AddTwoLineRow(CStr(8013), CStr(answer ? 8046 : 8048), answer ? CStr(8047) : CStr());
+    const double limit = IsPorosityModel() ? 0.9 : 0.6;
+    const bool high = points.back().x > limit;
+    if (table) {
+        if (!high)
+            table->AddTwoLineRow(CStr(u" "), CStr(8048), CStr());
+        else if (IsPorosityModel())
+            table->AddTwoLineRow(CStr(u" "), CStr(8049), CStr(8052));
+        else
+            table->AddTwoLineRow(CStr(u" "), CStr(8050), CStr(8051));
+    }
+    return answer || high;
+}
+
+CReportDataItemBase* CDFTReportType::DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
+                                                     CReportDataItemBase* previous)
+{
+    CReportDataItemBase* note = AddNotGeneratedNote(list, report, previous);
+    if (note != previous)
+        return note;
+    CReportOptionsTable table(&report, GetName(), 75, 775, model);
+    if (previous)
+        table.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
+    CheckWarningRows(list, &table);
+    table.AddBlankRow();
+    return table.GetTable();
+}
+
+void CDFTReportType::ExportResults(SReportResults& results, unsigned n) const
+{
+    if (n >= m_calculations.size() || !m_calculations[n])
+        return;
+    SReportResults r(CStr(u"incremental distribution"));
+    const CDFTCalc& c = *m_calculations[n];
+    for (std::uint32_t i = 0; i < c.poreWidths.GetSize() && i < c.incrementalVolume.GetSize(); ++i) {
+        r.x.push_back(c.poreWidths[i]);
+        r.y.push_back(c.incrementalVolume[i]);
+    }
+    results = r;
+}
+
+// ---------------------------------------------------------------- items
+
+bool CDFTReportType::WantsOverlaySamples() const
+{
+    return std::any_of(items.begin(), items.end(), [this](const SDFTItem& item) {
+        return item.selected && item.kind == SDFTItem::kResultGraph && GetOverlaySamples();
+    });
+}
+
+unsigned CDFTReportType::GetItemCount() const
+{
+    unsigned count = m_hasErrors ? 1 : 0;
+    if (m_mainValid)
+        for (const SDFTItem& item : items)
+            count += item.selected ? 1 : 0;
+    return count;
+}
+
+int CDFTReportType::FindSelectedItem(unsigned k) const
+{
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].selected && k-- == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+CStr CDFTReportType::ItemName(const SDFTItem& item) const
+{
+    switch (item.kind) {
+    case SDFTItem::kResultTable: return CStr(IsSurfaceEnergyModel() ? 7430 : 7431);
+    case SDFTItem::kIsothermTable: return CStr(7400);
+    case SDFTItem::kResultGraph: return CStr(FormatFromResource(7402) % PlotKindText(item.plotKind));
+    default: return CStr(item.plotKind ? 7396 : 7397);
+    }
+}
+
+CStr CDFTReportType::GetItemName(unsigned k) const
+{
+    CStr name = GetDisplayName() + CStr(u" ");
+    if (m_hasErrors) {
+        if (k == 0)
+            return name + CStr(u" ") + CStr(8118);
+        --k;
+    }
+    const int i = FindSelectedItem(k);
+    return i < 0 ? name : name + ItemName(items[static_cast<std::size_t>(i)]);
+}
+
+CReportDataItemBase* CDFTReportType::DoReport(unsigned k, CReportModel& model, CReportTypeData& report,
+                                              GADList& list, CReportDataItemBase* previous)
+{
+    previous = AddWarningNote(list, report, previous);
+    if (m_hasErrors) {
+        if (k == 0)
+            return DoError(report, model, previous);
+        --k;
+    }
+    if (m_calculations.empty()) // the run did not initialise: nothing to read
+        return DoError(report, model, previous);
+    const int i = FindSelectedItem(k);
+    if (i < 0)
+        return previous;
+    const SDFTItem& item = items[static_cast<std::size_t>(i)];
+    switch (item.kind) {
+    case SDFTItem::kResultTable: return DoResultTable(model, report, previous);
+    case SDFTItem::kIsothermTable: return DoIsothermTable(model, report, previous);
+    default: return DoGraph(item, model, report, list, previous);
+    }
+}
+
+CReportDataItemBase* CDFTReportType::AddHeaderRows(CReportModel& model, CReportTypeData& report, const CStr& title,
+                                                   CReportDataItemBase* previous)
+{
+    const CDFTCalc& c = *GetCalc(0);
+    CReportOptionsTable a(&report, title, 75, 775, model);
+    if (previous)
+        a.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
+    a.SetNarrowLabels(true);
+    a.SetRightAlignedValues(true);
+    a.AddRow(CStr(), CStr(FormatFromResource(7404) % modelSpec.GetCategoryText() % modelSpec.type));
+    a.AddRow(CStr(), CStr(FormatFromResource(7405) % modelSpec.identifier));
+    if (c.dual) {
+        a.AddRow(CStr(), CStr(7414) + m_dualLabel);
+        a.AddRow(CStr(), CStr(7413) + dualModelSpec.identifier);
+    }
+    a.AddRow(CStr(), CStr(FormatFromResource(7406) % CDFTRegularization(c.regParam).GetSelectedText()));
+    a.AddRow(CStr(), CStr(FormatFromResource(7464) % CStr(CFormat(u"%0.5f") % c.GetFitStandardDeviation()) %
+                          CStr(u"cm\u00b3/g STP")));
+    return a.GetTable();
+}
+
+CReportDataItemBase* CDFTReportType::DoResultTable(CReportModel& model, CReportTypeData& report,
+                                                   CReportDataItemBase* previous)
+{
+    const CDFTCalc& c = *GetCalc(0);
+    CReportDataItemBase* last = AddHeaderRows(model, report, ItemName(items[0]), previous);
+    const bool energy = IsSurfaceEnergyModel();
+    const unsigned columns = energy ? 3 : 5;
+    CReportStdTable table(&report, CStr(), columns, 75, 775, model);
+    table.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
+    CNumVector<double> values[5];
+    values[0] = c.poreWidths;
+    if (energy) {
+        values[1] = c.incrementalArea;
+        values[2] = c.cumulativeArea;
+        static constexpr int kTitles[3] = {7471, 7418, 7417};
+        for (unsigned i = 0; i < 3; ++i)
+            table.SetColumnTitle(static_cast<std::uint16_t>(i), CStr(kTitles[i]));
+    } else {
+        values[1] = c.incrementalVolume;
+        values[2] = c.cumulativeVolume;
+        values[3] = c.incrementalArea;
+        values[4] = c.cumulativeArea;
+        static constexpr int kTitles[5] = {7470, 7421, 7420, 7418, 7417};
+        for (unsigned i = 0; i < 5; ++i)
+            table.SetColumnTitle(static_cast<std::uint16_t>(i), CStr(kTitles[i]));
+    }
+    for (unsigned i = 0; i < columns; ++i) {
+        if (STableColumnInfo* info = table.GetColumnInfo(static_cast<std::uint16_t>(i))) {
+            info->flags = static_cast<std::uint8_t>((info->flags & ~1u) | 2u);
+            info->notation = 0;
+            info->digits = i == 0 ? 3 : 5;
+        }
+        for (std::uint32_t r = 0; r < values[i].GetSize(); ++r)
+            table.AddNumber(static_cast<std::uint16_t>(i), values[i][r]);
+    }
+    return table.GetTable();
+}
+
+CReportDataItemBase* CDFTReportType::DoIsothermTable(CReportModel& model, CReportTypeData& report,
+                                                     CReportDataItemBase* previous)
+{
+    const CDFTCalc& c = *GetCalc(0);
+    CReportDataItemBase* last = AddHeaderRows(model, report, CStr(7400), previous);
+    CReportStdTable table(&report, CStr(), 4, 75, 775, model);
+    table.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
+    static constexpr int kIsothermTitles[4] = {7476, 7477, 7478, 7479};
+    for (unsigned i = 0; i < 4; ++i) {
+        table.SetColumnTitle(static_cast<std::uint16_t>(i), CStr(kIsothermTitles[i]));
+        if (STableColumnInfo* info = table.GetColumnInfo(static_cast<std::uint16_t>(i))) {
+            info->flags = static_cast<std::uint8_t>((info->flags & ~1u) | 2u);
+            info->notation = 0;
+            info->digits = i == 0 ? 7 : 4;
+        }
+    }
+    const std::uint32_t fitted = c.fitPressures.GetSize();
+    for (std::uint32_t r = 0; r < fitted && r < c.fitMeasured.GetSize() && r < c.fitCalculated.GetSize(); ++r) {
+        table.AddNumber(0, c.fitPressures[r]);
+        table.AddNumber(1, c.fitMeasured[r]);
+        table.AddNumber(2, c.fitCalculated[r]);
+        table.AddNumber(3, c.GetRelativeError(r));
+    }
+    return table.GetTable();
+}
+
+void CDFTReportType::FillDistributionColumns(CNumVector<double>& x, CNumVector<double>& y, const CDFTCalc& calc,
+                                             unsigned plotKind)
+{
+    x.Clear();
+    y.Clear();
+    CNumVector<double> values;
+    switch (plotKind) {
+    case 2: calc.GetCumulativeArea(values); break;
+    case 3: calc.GetIncrementalArea(values); break;
+    case 4: calc.GetAreaPerLogWidth(values); break;
+    case 5: calc.GetCumulativePoreVolume(values); break;
+    case 6: calc.GetIncrementalPoreVolume(values); break;
+    case 7: calc.GetPoreVolumePerLogWidth(values); break;
+    case 9: calc.GetAreaPerWidth(values); break;
+    case 10: calc.GetPoreVolumePerWidth(values); break;
+    default: return;
+    }
+    CNumVector<double> widths;
+    calc.GetPoreWidths(widths);
+    if (widths.GetSize() != values.GetSize())
+        return;
+    x = widths;
+    y = values;
+}
+
+CReportDataItemBase* CDFTReportType::DoGraph(const SDFTItem& item, CReportModel& model, CReportTypeData& report,
+                                             GADList& list, CReportDataItemBase* previous)
+{
+    CReportGraphData* graph = report.AddGraph();
+    graph->SetRect(SReportRect{75, 0, 775, 630});
+    if (previous)
+        graph->PlaceBelow(previous, 6);
+    else
+        graph->ClearAnchors();
+    graph->SetTitle(ItemName(item));
+    graph->SetSubtitle(CStr(FormatFromResource(7405) % modelSpec.identifier));
+    graph->SetOption(2);
+    const bool fit = item.kind == SDFTItem::kGoodnessOfFit;
+    const bool energy = IsSurfaceEnergyModel();
+    graph->AddAxis(CRSGraphAxisData::kBottom, 1,
+                   fit ? CStr(7476) : energy ? CStr(7471) : CStr(FormatFromResource(7480) % CStr(kAngstrom)));
+    graph->AddAxis(CRSGraphAxisData::kLeft, 2, fit ? CStr(item.plotKind ? 7477 : 7479) : PlotKindText(item.plotKind));
+    auto addCurve = [&](const CStr& title, unsigned n, const CNumVector<double>& xs, const CNumVector<double>& ys) {
+        CDataSetColumn* x = model.AddDataSetColumn()->element.get();
+        CDataSetColumn* y = model.AddDataSetColumn()->element.get();
+        CRSGraphCurveData* curve = graph->AddCurve(title, x, 1, y, 2);
+        if (!curve)
+            return;
+        curve->SetMarkerMode(1);
+        curve->Show();
+        curve->SetDrawType(1);
+        curve->SetLineColor(static_cast<std::int32_t>(GetDefaultCurveColor(n)));
+        curve->SetLineStyle(0);
+        curve->SetSymbol(static_cast<std::uint8_t>(GetDefaultCurveSymbol(n)));
+        for (std::uint32_t i = 0; i < xs.GetSize() && i < ys.GetSize(); ++i) {
+            x->AppendValue(xs[i]);
+            y->AppendValue(ys[i]);
+        }
+    };
+    const CDFTCalc& c = *GetCalc(0);
+    const CStr label = list.GetCount() && list.GetAt(0) ? list.GetAt(0)->FormatLabel() : CStr();
+    if (fit) {
+        if (item.plotKind) {
+            addCurve(CStr(7477), 0, c.fitPressures, c.fitMeasured);
+            addCurve(CStr(7478), 1, c.fitPressures, c.fitCalculated);
+        } else {
+            CNumVector<double> errors;
+            for (std::uint32_t i = 0; i < c.fitPressures.GetSize(); ++i)
+                errors.Append(c.GetRelativeError(i));
+            addCurve(CStr(7479), 0, c.fitPressures, errors);
+        }
+        return graph;
+    }
+    CNumVector<double> xs, ys;
+    FillDistributionColumns(xs, ys, c, item.plotKind);
+    addCurve(label, 0, xs, ys);
+    if (GetOverlaySamples())
+        for (unsigned i = 1; i < m_calculations.size() && i < list.GetCount(); ++i) {
+            if (!m_calculations[i] || m_calculations[i]->status != CDFTCalc::kOk)
+                continue;
+            FillDistributionColumns(xs, ys, *m_calculations[i], item.plotKind);
+            addCurve(list.GetAt(i)->FormatLabel(), i, xs, ys);
+        }
+    return graph;
+}
+
+void CDFTReportType::AddPoreSummaryRows(CReportStdTable& table, const CDFTCalc& calc)
+{
+    table.HideColumnHeadings();
+    for (std::uint16_t i = 0; i < 5; ++i)
+        table.SetColumnTitle(i, CStr());
+    const std::uint32_t n = calc.poreWidths.GetSize();
+    const CStr smallest = n ? CStr(CFormat(u"%0.3f %s") % calc.poreWidths[0] % CStr(kAngstrom)) : CStr();
+    const CStr largest = n ? CStr(CFormat(u"%0.3f %s") % calc.poreWidths[n - 1] % CStr(kAngstrom)) : CStr();
+    auto row = [&table](int text, const char16_t* relation, const CStr& width, const CStr& value) {
+        table.AddCell(0, CStr(text));
+        table.AddCell(1, CStr(relation));
+        table.AddCell(2, width);
+        table.AddCell(3, CStr(u":"));
+        table.AddCell(4, value);
+    };
+    auto volume = [](double v) { return CStr(FormatFromResource(7495) % CStr(CFormat(u"%0.5f") % v)); };
+    auto area = [](double a) { return CStr(FormatFromResource(7494) % CStr(CFormat(u"%0.3f") % a)); };
+    if (calc.hasVolumeBelow)
+        row(7490, u"<", smallest, volume(calc.volumeBelow));
+    row(7491, u"<=", largest, volume(calc.GetTotalPoreVolume()));
+    if (calc.hasAreaAbove)
+        row(7492, u">", largest, area(calc.areaAbove));
+    row(7493, u">=", smallest, area(calc.GetTotalArea()));
+}
+
+CReportDataItemBase* CDFTReportType::AddSummaryBlock(CReportTypeData& report, CReportModel& model,
+                                                     CReportDataItemBase* previous)
+{
+    const std::shared_ptr<CDFTCalc> calc = GetCalc(0);
+    if (IsPorosityModel()) {
+        CReportStdTable table(&report, GetReportNameText(), 5, 75, 775, model);
+        if (previous)
+            table.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
+        AddPoreSummaryRows(table, *calc);
+        return table.GetTable();
+    }
+    CReportOptionsTable table(&report, CStr(), 75, 775, model);
+    if (previous)
+        table.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
+    table.SetNarrowLabels(true);
+    table.SetRightAlignedValues(true);
+    table.AddRow(CStr(), CStr(FormatFromResource(7481) % CStr(CFormat(u"%0.3f") % calc->GetTotalArea())));
+    return table.GetTable();
+}
+
+// ---------------------------------------------------------------- derived types
+
+CDFTPoreSizeReportType::CDFTPoreSizeReportType(CBaseDataContainer* parent) : CDFTReportType(parent)
+{
+    BuildItemList();
+}
+
+CDFTSurfaceEnergyReportType::CDFTSurfaceEnergyReportType(CBaseDataContainer* parent) : CDFTReportType(parent)
+{
+    BuildItemList();
+}
+
+CDFTDualModelReportType::CDFTDualModelReportType(CBaseDataContainer* parent) : CDFTReportType(parent)
+{
+    BuildItemList();
+    CReportType::SetOverlaySamples(false);
+}
+
+void InstallDFTReportTypes()
+{
+    SetGasAdsReportTypeFactory(ReportID::kDFTDualModel,
+                               [](CBaseDataContainer* parent) -> std::unique_ptr<CReportType> {
+                                   return std::make_unique<CDFTDualModelReportType>(parent);
+                               });
+    SetGasAdsReportTypeFactory(ReportID::kDFTPoreSize, [](CBaseDataContainer* parent) -> std::unique_ptr<CReportType> {
+        return std::make_unique<CDFTPoreSizeReportType>(parent);
+    });
+    SetGasAdsReportTypeFactory(ReportID::kDFTSurfaceEnergy,
+                               [](CBaseDataContainer* parent) -> std::unique_ptr<CReportType> {
+                                   return std::make_unique<CDFTSurfaceEnergyReportType>(parent);
+                               });
+}

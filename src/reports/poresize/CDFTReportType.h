@@ -1,0 +1,230 @@
+#pragma once
+// The DFT report types: pore-size distribution (report id 118) and
+// surface-energy distribution (id 119). Each data set's isotherm is fitted
+// with the DFT model chosen in the options (CDFTCalc, one per data set,
+// shared so that items and editors can keep them while they draw).
+//
+// Items: when some calculation failed, the error table first; then every
+// selected entry of the item list. The pore-size list holds 12 entries
+// (result table, isotherm table, result graphs of plot kinds 2, 3, 9, 4, 5,
+// 6, 10, 7, goodness-of-fit graphs with option 1 and 0); the surface-energy
+// list 7 (result table, isotherm table, graphs of kinds 2, 3, 9, the two
+// goodness-of-fit graphs).
+//
+// Stepwise mode (SetIncremental): each DoInitReport computes one
+// calculation, first the data sets in order, then the 15 regularization scan
+// entries for data set 0; a call that finds the lists complete or empty
+// starts over. The interactive editor posts these steps to the idle queue.
+//
+// Stored form, version 3: regularization, model specification, the
+// relative-pressure range, the item list (16-bit count, then per item its
+// version byte and 16-bit selected flag), the dual-sample path, the dual
+// model specification and the dual range. Version 1 lacks the last three
+// and, for the pore-size type, holds the 10 items of the older list.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "calc/CDFTCalc.h"
+#include "calc/CDFTModelSpec.h"
+#include "calc/CDFTRegularization.h"
+#include "foundation/CKVPoint.h"
+#include "reports/framework/CPressureRange.h"
+#include "reports/framework/CReportType.h"
+
+class CRSGraphCurveData;
+class IReportSample;
+class IReportSampleOpener;
+
+// One entry of the item list.
+struct SDFTItem {
+    enum EKind : std::uint16_t { kResultTable = 0, kIsothermTable = 1, kResultGraph = 2, kGoodnessOfFit = 3 };
+    EKind kind = kResultTable;
+    std::uint16_t plotKind = 0;   // result graphs: the plot kind; goodness of fit: the option
+    std::uint16_t selected = 1;
+};
+
+class CDFTReportType : public CReportType {
+public:
+    static constexpr std::uint8_t kVersion = 3;
+    static constexpr unsigned kScanCount = 15;
+    static constexpr unsigned kMaxOverlayNotes = 25;
+
+    explicit CDFTReportType(CBaseDataContainer* parent = nullptr);
+    ~CDFTReportType() override;
+
+    // ---- the answers of the derived types
+    virtual bool IsPorosityModel() const = 0;
+    virtual bool IsDualModel() const { return false; }
+    virtual bool IsSurfaceEnergyModel() const = 0;
+    virtual CStr GetReportNameText() const = 0;
+
+    CStr GetDisplayName() const override { return GetReportNameText(); }
+    CStr GetName() const override { return GetReportNameText(); }
+    bool IsDataReduction() const override { return true; }
+    unsigned GetInteractiveEditorCount() const override { return 1; }
+    int GetTypeFlag() const override { return 1; }
+
+    void SetDefaults() override;
+    std::uint32_t GetSize() const override;
+    std::uint8_t GetVersion() const override { return kVersion; }
+    bool ReadBody(std::istream& is) override;
+    bool WriteBody(std::ostream& os) const override;
+    using CDataContainer::AddOptionsTable;
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions,
+                                         CReportDataItemBase* lastTable) override;
+    void WriteOptionsXml(pugi::xml_node root) const override;
+
+    void SetOverlaySamples(bool on) override { CReportType::SetOverlaySamples(on && !IsDualModel()); }
+    bool WantsOverlaySamples() const override;
+    bool DoInitReport(GADList& list, unsigned n) override;
+    unsigned GetItemCount() const override;
+    CStr GetItemName(unsigned k) const override;
+    CReportDataItemBase* DoReport(unsigned k, CReportModel& model, CReportTypeData& report, GADList& list,
+                                  CReportDataItemBase* previous) override;
+    bool CheckWarnings(const GADList& list) const override { return CheckWarningRows(list, nullptr); }
+    CReportDataItemBase* DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
+                                         CReportDataItemBase* previous) override;
+    // "incremental distribution": pore widths and incremental pore volumes
+    // of data set n; nothing without its calculation.
+    void ExportResults(SReportResults& results, unsigned n) const override;
+
+    // The error text of a calculation status (empty for 0).
+    static CStr StatusText(std::int32_t status, const CStr& modelIdentifier);
+    // Fills the calculation input of a data set from its own sample's options.
+    virtual void FillCalcInput(SDFTCalcInput& input, const GAD& set) const;
+    bool CheckWarningRows(const GADList& list, class CReportOptionsTable* table) const;
+
+    // ---- the calculations
+    // Calculation n; a shared failed one when there is none.
+    std::shared_ptr<CDFTCalc> GetCalc(unsigned n) const;
+    unsigned GetCalcCount() const { return static_cast<unsigned>(m_calculations.size()); }
+    unsigned GetScanCount() const { return static_cast<unsigned>(m_scan.size()); }
+    std::shared_ptr<CDFTCalc> GetScanCalc(unsigned i) const { return i < m_scan.size() ? m_scan[i] : nullptr; }
+    double GetTotalArea() const { return GetCalc(0)->GetTotalArea(); }
+    double GetTotalPoreVolume() const { return GetCalc(0)->GetTotalPoreVolume(); }
+    bool IsCalculationComplete(const GADList& list) const;
+    bool IsCalculationEmpty() const { return m_calculations.empty() && m_scan.empty(); }
+    void ResetCalculations();
+    // Makes the scan calculation of the selected regularization entry the
+    // calculation of data set 0 (when it differs from it).
+    void AdoptScanCalculation();
+    // The scan entry whose position (1e-6 for entry 0, else its parameter)
+    // lies nearest x; the selected index when there is no scan.
+    int NearestScanIndex(double x) const;
+    void SetIncremental(bool on) { m_incremental = on; }
+    bool IsIncremental() const { return m_incremental; }
+    bool HasErrors() const { return m_hasErrors != 0; }
+    bool IsMainResultValid() const { return m_mainValid != 0; }
+
+    // Fills x and y of a curve with the calculation's widths and the values
+    // of a plot kind (2 to 7, 9, 10); kinds without values leave both empty.
+    static void FillDistributionColumns(CNumVector<double>& x, CNumVector<double>& y, const CDFTCalc& calc,
+                                        unsigned plotKind);
+
+    // The summary report's block: the pore summary (porosity types) or the
+    // total surface area (surface-energy type) of data set 0; the last item.
+    CReportDataItemBase* AddSummaryBlock(CReportTypeData& report, CReportModel& model, CReportDataItemBase* previous);
+    // Rows of five cells (text, relation, width, ":", value): the pore volume
+    // below the smallest width (when held), the total pore volume, the area
+    // above the largest width (when held), the total area.
+    static void AddPoreSummaryRows(class CReportStdTable& table, const CDFTCalc& calc);
+
+    // ---- the dual sample (dual-model type)
+    // The opener of dual samples for every DFT report type (the shell sets
+    // the file subsystem's; null: no dual sample can be opened).
+    static void SetDualSampleOpener(IReportSampleOpener* opener);
+    bool IsDualSamplePresent() const;
+    // The dual sample, or null when the path is empty, the file is missing
+    // or does not open as a sample. The caller owns it.
+    std::unique_ptr<IReportSample> LoadDualSample() const;
+    const CStr& GetDualSampleLabel() const { return m_dualLabel; }
+    const std::vector<CKVPoint>& GetDualPoints() const { return m_dualPoints; }
+
+    // ---- options
+    CDFTRegularization regularization;
+    CDFTModelSpec modelSpec;
+    std::vector<SDFTItem> items;
+    CStr dualSamplePath;
+    CDFTModelSpec dualModelSpec;
+    CPressureRange dualRange{1e-9, 1.0, 1};
+
+protected:
+    // Builds the item list of the type (called by the derived constructors).
+    void BuildItemList();
+
+private:
+    int FindSelectedItem(unsigned k) const;
+    CReportDataItemBase* DoResultTable(CReportModel& model, CReportTypeData& report, CReportDataItemBase* previous);
+    CReportDataItemBase* DoIsothermTable(CReportModel& model, CReportTypeData& report, CReportDataItemBase* previous);
+    CReportDataItemBase* DoGraph(const SDFTItem& item, CReportModel& model, CReportTypeData& report, GADList& list,
+                                 CReportDataItemBase* previous);
+    CReportDataItemBase* AddHeaderRows(CReportModel& model, CReportTypeData& report, const CStr& title,
+                                       CReportDataItemBase* previous);
+    CStr ItemName(const SDFTItem& item) const;
+    bool ReadItems(std::istream& is, std::vector<SDFTItem>& list) const;
+
+    std::vector<std::shared_ptr<CDFTCalc>> m_calculations;
+    std::vector<std::shared_ptr<CDFTCalc>> m_scan;
+    std::uint8_t m_hasErrors = 0;
+    std::uint8_t m_mainValid = 1;
+    bool m_incremental = false;
+    std::vector<CKVPoint> m_dualPoints;
+    CStr m_dualLabel;
+    CStr m_mainNote;
+    std::array<CStr, kMaxOverlayNotes> m_overlayNotes;
+};
+
+class CDFTPoreSizeReportType : public CDFTReportType {
+public:
+    explicit CDFTPoreSizeReportType(CBaseDataContainer* parent = nullptr);
+    std::uint16_t GetReportId() const override { return 118; }
+    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
+    {
+        return std::make_unique<CDFTPoreSizeReportType>(parent);
+    }
+    CStr GetClassText() const override { return CStr(u"CDFTPoreSizeReportType"); }
+    std::uint16_t GetEditorTemplateId() const override { return 5284; }
+    bool IsPorosityModel() const override { return true; }
+    bool IsSurfaceEnergyModel() const override { return false; }
+    CStr GetReportNameText() const override { return CStr(7392); }
+};
+
+class CDFTSurfaceEnergyReportType : public CDFTReportType {
+public:
+    explicit CDFTSurfaceEnergyReportType(CBaseDataContainer* parent = nullptr);
+    std::uint16_t GetReportId() const override { return 119; }
+    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
+    {
+        return std::make_unique<CDFTSurfaceEnergyReportType>(parent);
+    }
+    CStr GetClassText() const override { return CStr(u"CDFTSurfaceEnergyReportType"); }
+    std::uint16_t GetEditorTemplateId() const override { return 5285; }
+    bool IsPorosityModel() const override { return false; }
+    bool IsSurfaceEnergyModel() const override { return true; }
+    CStr GetReportNameText() const override { return CStr(7393); }
+};
+
+// The dual-model fit (report id 125): the sample's isotherm and the dual
+// sample's, each against its own model, with one distribution.
+class CDFTDualModelReportType : public CDFTReportType {
+public:
+    explicit CDFTDualModelReportType(CBaseDataContainer* parent = nullptr);
+    std::uint16_t GetReportId() const override { return 125; }
+    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
+    {
+        return std::make_unique<CDFTDualModelReportType>(parent);
+    }
+    CStr GetClassText() const override { return CStr(u"CDFTDualModelReportType"); }
+    std::uint16_t GetEditorTemplateId() const override { return 5467; }
+    bool IsPorosityModel() const override { return true; }
+    bool IsDualModel() const override { return true; }
+    bool IsSurfaceEnergyModel() const override { return false; }
+    CStr GetReportNameText() const override { return CStr(7445); }
+};
+
+// Installs the factories of report ids 118, 119 and 125.
+void InstallDFTReportTypes();

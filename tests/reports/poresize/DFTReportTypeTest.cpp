@@ -1,0 +1,535 @@
+// The DFT report types: a kernel of our own times a known distribution comes
+// back through the report, failed calculations become error rows, the
+// stepwise mode, stored forms, warnings and a report run.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "calc/CDFTModelList.h"
+#include "calc/DFTTestModels.h"
+#include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
+#include "reports/framework/CGasAdsReportGen.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportOptions.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/GAD.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/poresize/CDFTReportType.h"
+#include "reports/poresize/PoreSizeReportTypes.h"
+#include "support/TempDir.h"
+
+namespace {
+
+void FillSet(GAD& set, const test::DFTTestKernel& k, double pLow, double pHigh)
+{
+    const CNumVector<double> q = test::TestIsotherm(k, test::TestDistribution(k.widths));
+    CReportPointTable table;
+    std::uint16_t n = 0;
+    for (std::uint32_t r = 0; r < k.pressures.GetSize(); ++r) {
+        if (k.pressures[r] < pLow || k.pressures[r] > pHigh)
+            continue;
+        SReportPoint row;
+        row.values[SReportPoint::kRelative] = k.pressures[r];
+        row.values[SReportPoint::kCorrected] = k.pressures[r] * 760.0;
+        row.values[SReportPoint::kAdsorbed] = q[r];
+        table.AddRow(row);
+        ++n;
+    }
+    table.SetAdsorptionCount(n);
+    set.CopyPoints(table);
+    set.SetCounts(n, 0);
+    set.SetDensityConversionFactor(0.0015468);
+    set.SetCrossSectionalArea(0.162);
+    set.SetAnalysisTemperature(77.35);
+    set.SetAdsorptiveName(u"N2");
+}
+
+std::unique_ptr<GAD> MakeSet(const test::DFTTestKernel& k, double pLow = 1e-5, double pHigh = 0.95)
+{
+    auto set = std::make_unique<GAD>();
+    FillSet(*set, k, pLow, pHigh);
+    return set;
+}
+
+std::unique_ptr<GAD> MakePoints(const std::vector<double>& pressures)
+{
+    auto set = std::make_unique<GAD>();
+    CReportPointTable table;
+    for (double x : pressures) {
+        SReportPoint row;
+        row.values[SReportPoint::kRelative] = x;
+        row.values[SReportPoint::kCorrected] = x * 760.0;
+        row.values[SReportPoint::kAdsorbed] = 100.0 * x + 1.0;
+        table.AddRow(row);
+    }
+    const auto n = static_cast<std::uint16_t>(pressures.size());
+    table.SetAdsorptionCount(n);
+    set->CopyPoints(table);
+    set->SetCounts(n, 0);
+    set->SetAnalysisTemperature(77.35);
+    set->SetAdsorptiveName(u"N2");
+    return set;
+}
+
+bool HasError(const CReport& report, const CStr& text)
+{
+    for (const CStr& e : report.GetErrors())
+        if (e.Equals(text))
+            return true;
+    return false;
+}
+
+// The process-wide model list holds one slit kernel of our own while a test runs.
+class DFTReportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        kernel = test::MakeTestKernel(kDFTSlit);
+        ASSERT_TRUE(test::WriteTestModel(dir.File("slit.DF3"), kernel));
+        auto entry = std::make_unique<CDFTModelSpec>(kernel.header);
+        entry->path = CStr::FromUtf8(dir.File("slit.DF3"));
+        entry->headerValid = true;
+        entry->fileKind = 2;
+        CDFTModelList::Instance().RemoveAll();
+        CDFTModelList::Instance().Add(std::move(entry));
+    }
+    void TearDown() override { CDFTModelList::Instance().RemoveAll(); }
+
+    void Choose(CDFTReportType& type) const
+    {
+        static_cast<CDFTModelSpecBase&>(type.modelSpec) = kernel.header;
+        type.modelSpec.headerValid = false;
+    }
+
+    test::TempDir dir;
+    test::DFTTestKernel kernel;
+};
+
+TEST_F(DFTReportTest, KnownDistributionComesBack)
+{
+    CDFTPoreSizeReportType type;
+    Choose(type);
+    GADList list;
+    list.Add(MakeSet(kernel));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    ASSERT_EQ(type.GetCalcCount(), 1u);
+    ASSERT_EQ(type.GetCalc(0)->status, CDFTCalc::kOk) << type.GetCalc(0)->status;
+    EXPECT_FALSE(type.HasErrors());
+
+    // The exported distribution: widths and incremental pore volumes of the
+    // reported range equal the known one's within 3 %.
+    SReportResults results;
+    type.ExportResults(results, 0);
+    EXPECT_EQ(results.name, CStr(u"incremental distribution"));
+    ASSERT_GT(results.x.size(), 10u);
+    const CNumVector<double> truth = test::TestDistribution(kernel.widths);
+    std::uint32_t offset = 0;
+    while (offset < kernel.widths.GetSize() && kernel.widths[offset] != results.x[0])
+        ++offset;
+    ASSERT_LT(offset, kernel.widths.GetSize());
+    double fitted = 0.0, known = 0.0;
+    for (std::size_t i = 0; i < results.x.size(); ++i) {
+        fitted += results.y[i];
+        known += truth[offset + static_cast<std::uint32_t>(i)] / 2.0 * results.x[i] * 1e-4;
+    }
+    EXPECT_NEAR(fitted, known, 0.03 * known);
+
+    // Every plot kind with values fills equal columns over the widths; the
+    // others leave them empty.
+    for (unsigned kind = 0; kind <= 11; ++kind) {
+        CNumVector<double> x, y;
+        CDFTReportType::FillDistributionColumns(x, y, *type.GetCalc(0), kind);
+        const bool filled = (kind >= 2 && kind <= 7) || kind == 9 || kind == 10;
+        EXPECT_EQ(x.GetSize(), filled ? results.x.size() : 0u) << kind;
+        EXPECT_EQ(y.GetSize(), x.GetSize()) << kind;
+    }
+    // No data set: the no-data error and no result for data set 1.
+    SReportResults none(CStr(u"untouched"));
+    type.ExportResults(none, 1);
+    EXPECT_EQ(none.name, CStr(u"untouched"));
+    GADList empty;
+    EXPECT_FALSE(type.DoInitReport(empty, 1));
+}
+
+// A report whose calculation input is changed before the calculation.
+class CMutatedDFTReport : public CDFTPoreSizeReportType {
+public:
+    std::function<void(SDFTCalcInput&)> mutate;
+    void FillCalcInput(SDFTCalcInput& input, const GAD& set) const override
+    {
+        CDFTPoreSizeReportType::FillCalcInput(input, set);
+        if (mutate)
+            mutate(input);
+    }
+};
+
+TEST_F(DFTReportTest, FailedCalculationsBecomeErrorRows)
+{
+    // Every status has its own text; 0 none.
+    std::set<std::string> texts;
+    for (std::int32_t status = 1; status <= 8; ++status) {
+        if (status == 3)
+            continue;
+        const CStr text = CDFTReportType::StatusText(status, u"Test Slit");
+        EXPECT_FALSE(text.IsEmpty()) << status;
+        texts.insert(text.ToUtf8());
+    }
+    EXPECT_EQ(texts.size(), 7u);
+    EXPECT_TRUE(CDFTReportType::StatusText(0, u"x").IsEmpty());
+
+    const test::DFTTestKernel other = test::MakeTestKernel(kDFTSlit, 60, 30);
+    ASSERT_TRUE(test::WriteTestModel(dir.File("other.DF3"), other));
+    const std::string otherPath = dir.File("other.DF3");
+    struct Case {
+        const char* what;
+        std::int32_t status;
+        std::function<void(SDFTCalcInput&)> mutate;
+    };
+    const Case cases[] = {
+        {"no model", CDFTCalc::kModelNotLoaded, [](SDFTCalcInput& in) { in.modelSpec = CDFTModelSpecBase(); }},
+        {"dual models of different grids", CDFTCalc::kModelsNotCombined,
+         [&](SDFTCalcInput& in) {
+             in.dualModelSpec = other.header;
+             in.dualModelSpec.path = CStr::FromUtf8(otherPath);
+             in.dualModelSpec.headerValid = true;
+             in.dualPressures = in.pressures;
+             in.dualQuantities = in.quantities;
+             in.dualGas = in.gas;
+             in.dualBathTemperature = in.bathTemperature;
+         }},
+        {"other gas", CDFTCalc::kGasDiffers, [](SDFTCalcInput& in) { in.gas = u"Ar"; }},
+        {"other bath temperature", CDFTCalc::kTemperatureDiffers, [](SDFTCalcInput& in) { in.bathTemperature = 87.3; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMutatedDFTReport type;
+        Choose(type);
+        type.mutate = c.mutate;
+        GADList list;
+        list.Add(MakeSet(kernel));
+        list.Add(MakeSet(kernel));
+        ASSERT_TRUE(type.DoInitReport(list, 2));
+        EXPECT_EQ(type.GetCalc(0)->status, c.status);
+        // The main data set failed: the overlay is not calculated and the
+        // error table is the only item.
+        EXPECT_EQ(type.GetCalcCount(), 1u);
+        EXPECT_TRUE(type.HasErrors());
+        EXPECT_FALSE(type.IsMainResultValid());
+        EXPECT_EQ(type.GetItemCount(), 1u);
+        EXPECT_TRUE(HasError(type, CDFTReportType::StatusText(c.status, kernel.header.identifier)));
+        CReportModel model;
+        CReportTypeData report(u"DFT");
+        EXPECT_TRUE(dynamic_cast<CReportTableData*>(type.DoReport(0, model, report, list, nullptr)));
+    }
+    // A failed overlay stays in the list, is reported and the run goes on:
+    // the error table first, then every selected item.
+    CMutatedDFTReport type;
+    Choose(type);
+    int call = 0;
+    type.mutate = [&call](SDFTCalcInput& in) {
+        if (call++ == 1)
+            in.gas = u"Ar";
+    };
+    GADList list;
+    list.Add(MakeSet(kernel));
+    list.Add(MakeSet(kernel));
+    ASSERT_TRUE(type.DoInitReport(list, 2));
+    EXPECT_EQ(type.GetCalcCount(), 2u);
+    EXPECT_TRUE(type.IsMainResultValid());
+    EXPECT_EQ(type.GetItemCount(), 1u + 12u);
+    EXPECT_TRUE(type.GetItemName(0).Str().ends_with(CStr(8118).Str()));
+}
+
+TEST_F(DFTReportTest, StepwiseModeOneCalculationPerStep)
+{
+    CDFTPoreSizeReportType type;
+    Choose(type);
+    type.SetIncremental(true);
+    GADList list;
+    list.Add(MakeSet(kernel));
+    list.Add(MakeSet(kernel, 1e-4, 0.9));
+    ASSERT_EQ(type.GetUsedSampleCount(list), 2u);
+    for (int step = 1; step <= 4; ++step)
+        ASSERT_TRUE(type.DoInitReport(list, 2));
+    EXPECT_EQ(type.GetCalcCount(), 2u);
+    ASSERT_EQ(type.GetScanCount(), 2u);
+    EXPECT_DOUBLE_EQ(type.GetScanCalc(1)->regParam, 1e-5);
+    EXPECT_TRUE(type.GetErrors().empty()); // no texts in this mode
+
+    // Three scan entries: the nearest index never lies beyond them.
+    ASSERT_TRUE(type.DoInitReport(list, 2));
+    ASSERT_EQ(type.GetScanCount(), 3u);
+    for (double x : {0.0, 1e-6, 1e-5, 3.16e-5, 0.1, 10.0})
+        EXPECT_LE(type.NearestScanIndex(x), 2) << x;
+    EXPECT_EQ(type.NearestScanIndex(0.0), 0);
+
+    for (int step = 6; step <= 17; ++step)
+        ASSERT_TRUE(type.DoInitReport(list, 2));
+    ASSERT_EQ(type.GetScanCount(), 15u);
+    EXPECT_DOUBLE_EQ(type.GetScanCalc(14)->regParam, type.regularization.GetValue(14));
+    EXPECT_TRUE(type.IsCalculationComplete(list));
+
+    // The selected entry's scan calculation becomes the main one.
+    type.regularization.index = 5;
+    type.AdoptScanCalculation();
+    EXPECT_EQ(type.GetCalc(0), type.GetScanCalc(5));
+
+    // Complete: the next step starts over with data set 0.
+    ASSERT_TRUE(type.DoInitReport(list, 2));
+    EXPECT_EQ(type.GetCalcCount(), 1u);
+    EXPECT_EQ(type.GetScanCount(), 0u);
+}
+
+TEST_F(DFTReportTest, StoredFormsAndXml)
+{
+    CDFTPoreSizeReportType type;
+    Choose(type);
+    type.regularization.index = 3;
+    type.items[1].selected = 0;
+    type.dualSamplePath = u"/data/dual.SMP";
+    std::stringstream stream;
+    ASSERT_TRUE(type.Write(stream));
+    EXPECT_EQ(stream.str().size(), type.GetSize());
+    CDFTPoreSizeReportType copy;
+    ASSERT_TRUE(copy.Read(stream));
+    EXPECT_EQ(copy.regularization.index, 3);
+    EXPECT_EQ(copy.modelSpec.identifier, kernel.header.identifier);
+    EXPECT_EQ(copy.items[1].selected, 0);
+    EXPECT_EQ(copy.dualSamplePath, CStr(u"/data/dual.SMP"));
+
+    // Version 1: the old report head, then ten items mapped around the two
+    // graphs the older list lacks; the dual members take their defaults.
+    std::stringstream old;
+    bin::Write(old, std::uint8_t{1});
+    CStr(u"DFT").Write(old);
+    CStr(u"").Write(old);
+    bin::Write(old, std::uint32_t{0});
+    bin::Write(old, std::uint32_t{0});
+    type.regularization.Write(old);
+    type.modelSpec.Write(old);
+    type.GetPressureRange().Write(old);
+    bin::Write(old, std::uint16_t{10});
+    for (std::uint16_t i = 0; i < 10; ++i) {
+        bin::Write(old, std::uint8_t{1});
+        bin::Write(old, static_cast<std::uint16_t>(i == 1 ? 0 : 1)); // the isotherm table off
+    }
+    CDFTPoreSizeReportType v1;
+    v1.dualSamplePath = u"left over";
+    ASSERT_TRUE(v1.Read(old));
+    const std::uint16_t expected[12] = {1, 0, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1};
+    for (unsigned i = 0; i < 12; ++i)
+        EXPECT_EQ(v1.items[i].selected, expected[i]) << i;
+    EXPECT_TRUE(v1.dualSamplePath.IsEmpty());
+    EXPECT_DOUBLE_EQ(v1.dualRange.GetMinimum(), 1e-9);
+
+    // XML: "dft", the regularization value and the relative-pressure range.
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("root");
+    root.append_child("reportOptions");
+    type.WriteOptionsXml(root);
+    pugi::xml_node report = root.child("reportOptions").child("report");
+    EXPECT_STREQ(report.attribute("id").value(), "dft");
+    EXPECT_STREQ(report.child("regularization").child("value").text().get(), "0.0001");
+    EXPECT_TRUE(report.find_child_by_attribute("range", "id", "relativePressure"));
+    EXPECT_FALSE(report.find_child_by_attribute("range", "id", "dualRelativePressure"));
+
+    CDFTSurfaceEnergyReportType energy;
+    EXPECT_EQ(energy.items.size(), 7u);
+    EXPECT_EQ(energy.modelSpec.category, kDFTSurfaceEnergy);
+}
+
+TEST_F(DFTReportTest, PressureWarnings)
+{
+    struct Case {
+        double first, last;
+        bool poreWarns, energyWarns;
+    };
+    const Case cases[] = {
+        {0.1 / 760.0, 0.9, false, true},
+        {0.1 / 760.0, 0.6, false, false},
+        {0.1 / 760.0, 0.61, false, true},
+        {0.001, 0.5, true, true},
+        {1e-5, 0.95, true, true},
+    };
+    for (const Case& c : cases) {
+        GADList list;
+        list.Add(MakePoints({c.first, 0.3, c.last}));
+        CDFTPoreSizeReportType pore;
+        CDFTSurfaceEnergyReportType energy;
+        EXPECT_EQ(pore.CheckWarnings(list), c.poreWarns) << c.first << " " << c.last;
+        EXPECT_EQ(energy.CheckWarnings(list), c.energyWarns) << c.first << " " << c.last;
+    }
+}
+
+class KernelSample : public IReportSample {
+public:
+    KernelSample(const CReportListBase& prototypes, const test::DFTTestKernel& k) : m_options(&prototypes), m_k(k) {}
+    CFileSpec GetFileSpec() const override { return CFileSpec(CStr(u"/data/dft.SMP")); }
+    CReportOptionsBase* GetReportOptions() const override { return &m_options; }
+    int BuildDataSet(GAD& set) override
+    {
+        set.Reset();
+        FillSet(set, m_k, 1e-5, 0.95);
+        return 0;
+    }
+    CStr GetDataProblemText(int) const override { return CStr(); }
+    CStr GetIdentificationText() const override { return CStr(u"dft"); }
+    std::size_t GetCollectedPointCount() const override { return 0; }
+    void SetCollectedPointExcluded(std::size_t, std::uint16_t, bool) override {}
+
+    mutable CGasAdsReportOpt m_options;
+
+private:
+    const test::DFTTestKernel& m_k;
+};
+
+class NoOverlays : public IReportSampleOpener {
+public:
+    std::unique_ptr<IReportSample> OpenSample(const CFileSpec&) override { return nullptr; }
+};
+
+TEST_F(DFTReportTest, ReportRunFillsTheDocument)
+{
+    SetOptionKey(0);
+    InstallPoreSizeReportTypes();
+    CReportListBase prototypes;
+    BuildGasAdsReportList(prototypes);
+    KernelSample sample(prototypes, kernel);
+    auto* type = dynamic_cast<CDFTPoreSizeReportType*>(
+        sample.m_options.GetReportList().FindReport(ReportID::kDFTPoreSize));
+    ASSERT_TRUE(type);
+    Choose(*type);
+    ASSERT_TRUE(sample.m_options.AddSelectedReport(ReportID::kDFTPoreSize));
+    type->SetParameter(0);
+
+    NoOverlays opener;
+    CReportModel model;
+    CGasAdsReportGen run(sample, &model, opener);
+
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < model.GetReportCount(); ++i)
+        names.insert(model.GetReportAt(i)->GetName().ToUtf8());
+    ASSERT_EQ(type->GetItemCount(), 12u);
+    for (unsigned k = 0; k < type->GetItemCount(); ++k)
+        EXPECT_EQ(names.count(type->GetItemName(k).ToUtf8()), 1u) << type->GetItemName(k);
+    EXPECT_GT(type->GetTotalPoreVolume(), 0.0);
+    ClearOptionKey(0);
+}
+
+} // namespace
+
+namespace {
+
+// Opens one dual sample (of a kernel) at one path.
+class DualOpener : public IReportSampleOpener {
+public:
+    DualOpener(const CReportListBase& prototypes, const test::DFTTestKernel& k) : m_prototypes(prototypes), m_k(k) {}
+    bool FileExists(const CFileSpec& path) const override { return path.GetFullPath() == CStr(u"/data/dual.SMP"); }
+    std::unique_ptr<IReportSample> OpenSample(const CFileSpec& path) override
+    {
+        if (!FileExists(path))
+            return nullptr;
+        return std::make_unique<KernelSample>(m_prototypes, m_k);
+    }
+
+private:
+    const CReportListBase& m_prototypes;
+    const test::DFTTestKernel& m_k;
+};
+
+TEST_F(DFTReportTest, DualModelFitAndItsFailures)
+{
+    CReportListBase prototypes;
+    BuildGasAdsReportList(prototypes);
+    const test::DFTTestKernel other = test::MakeTestKernel(kDFTSlit, 60, 30);
+    ASSERT_TRUE(test::WriteTestModel(dir.File("other.DF3"), other));
+    auto entry = std::make_unique<CDFTModelSpec>(other.header);
+    entry->identifier = u"Other Grid";
+    entry->path = CStr::FromUtf8(dir.File("other.DF3"));
+    entry->headerValid = true;
+    CDFTModelList::Instance().Add(std::move(entry));
+    DualOpener opener(prototypes, kernel);
+    CDFTReportType::SetDualSampleOpener(&opener);
+
+    struct Case {
+        const char* what;
+        const char16_t* path;
+        const char16_t* dualModel;
+        std::int32_t status;
+        bool missingRow;
+    };
+    const Case cases[] = {
+        {"both samples, one model", u"/data/dual.SMP", u"Test Slit", CDFTCalc::kOk, false},
+        {"models of different grids", u"/data/dual.SMP", u"Other Grid", CDFTCalc::kModelsNotCombined, false},
+        {"dual sample missing", u"/data/none.SMP", u"Test Slit", CDFTCalc::kOk, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDFTDualModelReportType type;
+        Choose(type);
+        static_cast<CDFTModelSpecBase&>(type.dualModelSpec) = kernel.header;
+        type.dualModelSpec.identifier = c.dualModel;
+        type.dualSamplePath = c.path;
+        type.SetOverlaySamples(true);
+        EXPECT_FALSE(type.GetOverlaySamples());
+        GADList list;
+        list.Add(MakeSet(kernel));
+        ASSERT_TRUE(type.DoInitReport(list, 1));
+        const CDFTCalc& calc = *type.GetCalc(0);
+        EXPECT_EQ(calc.status, c.status);
+        EXPECT_EQ(calc.dual, !c.missingRow); // the dual form was tried
+        EXPECT_EQ(type.GetDualPoints().empty(), c.missingRow);
+        const CStr missing(FormatFromResource(7389) % CStr(c.path));
+        EXPECT_EQ(HasError(type, missing), c.missingRow);
+        EXPECT_EQ(type.HasErrors(), c.missingRow || c.status != CDFTCalc::kOk);
+        if (c.status != CDFTCalc::kOk) {
+            EXPECT_TRUE(HasError(type, CStr(7382)));
+            EXPECT_EQ(type.GetItemCount(), 1u);
+        }
+    }
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("root");
+    root.append_child("reportOptions");
+    CDFTDualModelReportType().WriteOptionsXml(root);
+    pugi::xml_node report = root.child("reportOptions").child("report");
+    EXPECT_STREQ(report.attribute("id").value(), "nldft");
+    EXPECT_TRUE(report.child("dualSampleId"));
+    EXPECT_TRUE(report.find_child_by_attribute("range", "id", "dualRelativePressure"));
+    CDFTReportType::SetDualSampleOpener(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DFTReportTest, SummaryBlockRowsFollowTheCalculation)
+{
+    CDFTPoreSizeReportType type;
+    Choose(type);
+    GADList list;
+    list.Add(MakeSet(kernel));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    const CDFTCalc& calc = *type.GetCalc(0);
+    ASSERT_EQ(calc.status, CDFTCalc::kOk);
+    CReportModel model;
+    CReportTypeData report(u"DFT");
+    auto* table = dynamic_cast<CReportTableData*>(type.AddSummaryBlock(report, model, nullptr));
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->GetColumnCount(), 5u);
+    // Two rows always, one more for each part outside the width range.
+    const std::size_t rows = 2 + (calc.hasVolumeBelow ? 1 : 0) + (calc.hasAreaAbove ? 1 : 0);
+    EXPECT_EQ(table->GetColumn(0)->GetRowCount(), rows);
+    const CStr total(FormatFromResource(7495) % CStr(CFormat(u"%0.5f") % calc.GetTotalPoreVolume()));
+    EXPECT_EQ(table->GetColumn(4)->GetCellText(calc.hasVolumeBelow ? 1 : 0), total);
+}
+
+} // namespace

@@ -980,8 +980,9 @@ bool CMainFrameBase::CFrameHostAdapter::OwnsFrame(const CContainer* container) c
 
 bool CMainFrameBase::CFrameHostAdapter::SaveUnnamedContainer(CContainer* container, bool)
 {
-    // The frame follows the document to its new file.
-    return m_frame.SaveUnnamedContainer(container, true);
+    // The document takes the new file and stays in its frame (no second
+    // frame on the saved file, which the frame would then duplicate).
+    return m_frame.SaveUnnamedContainer(container, false);
 }
 
 ui::SSize CMainFrameBase::CFrameHostAdapter::GetFrameAreaSize() const

@@ -58,6 +58,22 @@ TEST(MainFrameSampleFrame, AFrameClosingItselfLeavesTheListAndOneOpenAtTheEndGoe
     // Left open: the main frame deletes it with the document it shows.
 }
 
+TEST(MainFrameSampleFrame, AnUntitledFrameSavesUnderTheChosenNameAndStaysTheOneFrameOfIt)
+{
+    test::CSampleInMainWindow env;
+    CDocFrame* frame = env.OpenSample();
+    ASSERT_NE(frame, nullptr);
+    frame->SetUntitled(true);
+    frame->SetModified(true);
+    const CFileSpec target(CStr::FromUtf8(env.dir.File("SILICA-02.SMP")));
+    env.frame->saveAsPath = target;
+    EXPECT_EQ(frame->Save(false), 1);
+    EXPECT_TRUE(target.FileExists());
+    EXPECT_FALSE(frame->IsUntitled());
+    ASSERT_EQ(env.frame->GetContainers().size(), 1u);
+    EXPECT_EQ(env.frame->FindContainerByFile(target), frame);
+}
+
 TEST(MainFrameSampleFrame, TheMainFrameClosesItsFramesThroughTheirSaveQuestion)
 {
     test::CSampleInMainWindow env;

@@ -1025,8 +1025,14 @@ void CDocFrame::OnCloseFrame()
                        siblings.end());
         m_docParent = nullptr;
     }
-    if (m_mode == kTopLevel)
-        GetDocFrameHost().RemoveContainer(this);
+    if (m_mode == kTopLevel) {
+        // A host that owns the frame deletes it; it must not go twice.
+        CDocFrameHost& host = GetDocFrameHost();
+        const bool hostOwned = host.OwnsFrame(this);
+        host.RemoveContainer(this);
+        if (hostOwned)
+            return;
+    }
     ui::PostTask([alive = std::weak_ptr<bool>(m_alive), this]() {
         if (auto a = alive.lock(); a && *a)
             delete this;

@@ -21,8 +21,9 @@
 // Frame slots: 0 the tab strip, 1 the current editor, 2 the button bar.
 // A frame deletes the editor views it hosts when it rebuilds or closes them
 // (as destroying a view's window ends the view). A top-level frame that
-// closed deletes itself from the event loop; child frames are deleted by
-// their parent.
+// closed deletes itself from the event loop, unless its host owns it (the
+// main frame does: it deletes the frame once the close has returned); child
+// frames are deleted by their parent.
 
 #include "datafiles/Hub.h"
 #include "forms/CContainer.h"

@@ -5,6 +5,10 @@
 // frames live in, the repaint of the main window. The main frame installs
 // itself with SetDocFrameHost; without one a plain host answers (no list,
 // no Save As, a 1024 x 768 area), so frames work in tests and tools.
+//
+// Ownership of a closed top-level frame: a host that owns the frame
+// (OwnsFrame) deletes it once the close has returned; otherwise the frame
+// deletes itself from the event loop. Each frame has exactly one owner.
 
 #include "datafiles/CFileSpec.h"
 #include "platform/ui/UiTypes.h"
@@ -19,7 +23,9 @@ public:
 
     virtual void AddContainer(CContainer* container) { m_containers.push_back(container); }
     virtual void RemoveContainer(CContainer* container);
-    const std::vector<CContainer*>& GetContainers() const { return m_containers; }
+    virtual const std::vector<CContainer*>& GetContainers() const { return m_containers; }
+    // Whether the host deletes the frame (the frame must not delete itself).
+    virtual bool OwnsFrame(const CContainer* container) const { return false; }
     // Saves the frame's document under a name the user chooses; true when
     // saved. The plain host cannot ask for a name.
     virtual bool SaveUnnamedContainer(CContainer* container, bool interactive) { return false; }

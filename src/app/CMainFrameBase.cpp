@@ -1,6 +1,7 @@
 #include "app/CMainFrameBase.h"
 
 #include "app/CDefaults.h"
+#include "app/CDocFrame.h"
 #include "app/CMainFrameDialogs.h"
 #include "app/CProfileSettings.h"
 #include "datafiles/CCoordSubset.h"
@@ -78,6 +79,8 @@ CMainFrameBase* GetMainFrameBase()
 CMainFrameBase::CMainFrameBase(int frameResource) : m_frameResource(frameResource), m_defaultOpenPattern(u"*.SMP")
 {
     g_mainFrame = this;
+    // Document frames reach the main frame through its host answers.
+    SetDocFrameHost(&m_docFrameHost);
     // Browse combos leave out the files of the other product family.
     CComboAddBrowseCtrl::SetActiveFamilySource([]() {
         const CMainFrameBase* frame = GetMainFrameBase();
@@ -92,6 +95,9 @@ CMainFrameBase::~CMainFrameBase()
     RemoveOwnCommands();
     if (m_window)
         m_window->SetListener(nullptr);
+    // The frames deleted below no longer reach this frame's list.
+    if (&GetDocFrameHost() == &m_docFrameHost)
+        SetDocFrameHost(nullptr);
     // Frames go before the documents they show; they no longer tell the
     // frame list when they go. (Frames made elsewhere must leave through
     // their close, which takes them off the list.)
@@ -101,7 +107,7 @@ CMainFrameBase::~CMainFrameBase()
     for (auto& e : m_entries)
         e.ownedFrame.reset();
     m_entries.clear();
-    m_closedFrames.clear();
+    ReleaseClosedFrames();
     if (g_mainFrame == this) {
         g_mainFrame = nullptr;
         CComboAddBrowseCtrl::SetActiveFamilySource(nullptr);
@@ -758,15 +764,24 @@ void CMainFrameBase::SetDocumentFrameFactory(FrameFactory factory)
 CContainer* CMainFrameBase::CreateDocumentFrame(CCoordSubset& part, int flags)
 {
     std::unique_ptr<CContainer> frame;
-    if (g_frameFactory)
+    if (g_frameFactory) {
         frame = g_frameFactory(part, flags);
-    else
+    } else if (m_window) {
+        // A document frame with its tabs and buttons inside the main window.
+        // It registers itself here while it builds its views; a frame that
+        // failed to build has already deleted itself.
+        frame.reset(CDocFrame::OpenDocument(&part, false));
+    } else {
         frame = std::make_unique<CContainer>(part.GetFileSpec().GetFileName());
+    }
     if (!frame)
         return nullptr;
     CContainer* raw = frame.get();
     AddContainer(raw, &part);
-    FindEntry(raw)->ownedFrame = std::move(frame);
+    SFrameEntry* entry = FindEntry(raw);
+    if (!entry) // closed while it was built: it went with its close
+        return nullptr;
+    entry->ownedFrame = std::move(frame);
     part.SetShownInFrame(true);
     if (ui::IWindow* w = raw->GetWindow())
         w->Show(true);
@@ -947,4 +962,31 @@ bool CMainFrameBase::OnClose()
     GetServices().ShutdownInstrumentSystems();
     OnClosed();
     return true;
+}
+
+// ---------------------------------------------------------------- document frames' host
+
+void CMainFrameBase::CFrameHostAdapter::AddContainer(CContainer* container)
+{
+    const auto* docFrame = dynamic_cast<const CDocFrame*>(container);
+    m_frame.AddContainer(container, docFrame ? docFrame->GetSubset() : nullptr);
+}
+
+bool CMainFrameBase::CFrameHostAdapter::OwnsFrame(const CContainer* container) const
+{
+    const SFrameEntry* e = m_frame.FindEntry(container);
+    return e && e->ownedFrame.get() == container;
+}
+
+bool CMainFrameBase::CFrameHostAdapter::SaveUnnamedContainer(CContainer* container, bool)
+{
+    // The document takes the new file and stays in its frame (no second
+    // frame on the saved file, which the frame would then duplicate).
+    return m_frame.SaveUnnamedContainer(container, false);
+}
+
+ui::SSize CMainFrameBase::CFrameHostAdapter::GetFrameAreaSize() const
+{
+    const ui::SSize area = m_frame.m_window ? m_frame.m_window->GetClientAreaSize() : ui::SSize{};
+    return area.cx > 0 && area.cy > 0 ? area : CDocFrameHost::GetFrameAreaSize();
 }

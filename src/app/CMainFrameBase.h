@@ -14,6 +14,7 @@
 // CMainFrameDocuments.cpp; the conversion of older sample files in
 // CSampleFileConversion.
 
+#include "app/CDocFrameHost.h"
 #include "app/IMainFrame.h"
 #include "datafiles/CFAttrGroup.h"
 #include "datafiles/CFileSpec.h"
@@ -174,8 +175,10 @@ public:
     virtual bool CloseAllContainers(int number = 0);
     ui::SSize GetStatusStripSize() const;
     // Makes the document frame of a part (the document host's operation):
-    // the installed factory's, else a plain frame; registered here. The
-    // document stays its caller's unless handed over with AdoptDocument.
+    // the installed factory's, else a document frame (CDocFrame) inside the
+    // main window, else (no window: headless) a plain frame; registered and
+    // owned here. The document stays its caller's unless handed over with
+    // AdoptDocument.
     CContainer* CreateDocumentFrame(CCoordSubset& part, int flags);
     using FrameFactory = std::function<std::unique_ptr<CContainer>(CCoordSubset& part, int flags)>;
     static void SetDocumentFrameFactory(FrameFactory factory);
@@ -281,6 +284,25 @@ public:
     virtual bool OnFrameCommand(unsigned id);
 
 protected:
+    // What the document frames ask of the main frame, answered from its one
+    // list of frames (installed with SetDocFrameHost while the frame lives).
+    class CFrameHostAdapter : public CDocFrameHost {
+    public:
+        explicit CFrameHostAdapter(CMainFrameBase& frame) : m_frame(frame) {}
+        void AddContainer(CContainer* container) override;
+        void RemoveContainer(CContainer* container) override { m_frame.RemoveContainer(container); }
+        const std::vector<CContainer*>& GetContainers() const override { return m_frame.GetContainers(); }
+        bool OwnsFrame(const CContainer* container) const override;
+        bool SaveUnnamedContainer(CContainer* container, bool interactive) override;
+        void ForgetNewFile(const CFileSpec& path) override { m_frame.ForgetNewFile(path); }
+        int GetStatusStripSize() const override { return kStatusStripHeight; }
+        ui::SSize GetFrameAreaSize() const override;
+        void RepaintMainWindow() override { m_frame.UpdateWindowList(); }
+
+    private:
+        CMainFrameBase& m_frame;
+    };
+
     void InstallCommands();
     void RemoveOwnCommands();
     void ReleaseClosedFrames();
@@ -290,8 +312,9 @@ protected:
     struct SFrameEntry {
         CContainer* frame = nullptr;
         CCoordSubset* document = nullptr;
-        std::unique_ptr<CContainer> ownedFrame;
+        // Declared so that the frame goes before the document it shows.
         std::unique_ptr<CCoordSubset> ownedDocument;
+        std::unique_ptr<CContainer> ownedFrame;
     };
     SFrameEntry* FindEntry(const CContainer* container);
     const SFrameEntry* FindEntry(const CContainer* container) const;
@@ -317,6 +340,7 @@ protected:
     ui::IMainWindow* m_window = nullptr;
     CMainFrameServices* m_services = nullptr;
     CMainFrameServices m_noServices;
+    CFrameHostAdapter m_docFrameHost{*this};
     CStr m_programFolder;
     CStr m_title;
     int m_messageHandler = 0;

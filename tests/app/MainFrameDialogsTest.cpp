@@ -1,6 +1,8 @@
 // The main frame's dialogs and the program log's windows over real widgets
 // (offscreen), and pictures of the main window and the type chooser.
 #include "MainFrameTestSupport.h"
+#include "SampleInMainWindow.h"
+#include "app/CTabPanel.h"
 #include "app/CErrorLogFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CMainFrameDialogs.h"
@@ -175,43 +177,30 @@ TEST_F(MainFrameDialogs, LogWindowTrimsHidesOnCloseAndNoticesOpenByKind)
 
 TEST_F(MainFrameDialogs, MainWindowWithADocumentFramePicture)
 {
-    std::unique_ptr<ui::IMainWindow> window = ui::CreateMainWindow(u"Porosa");
-    ASSERT_NE(window, nullptr);
-    CMainFrameBase frame;
-    frame.SetMenuBar(CMainFrame::BuildProgramMenu());
-    frame.SetWindow(window.get());
-    window->SetGeometry(ui::SRect{0, 0, 900, 640});
-    window->Show(true);
-
-    // A document frame with one form (a plain frame and a small form).
-    ui::CTemplateBuilder(39901, 0, u"Sample")
-        .Static(0, 0, u"Description").Edit(10)
-        .Static(0, 0, u"Sample mass (g)").Edit(11)
-        .Static(0, 0, u"Operator").Edit(12)
-        .Register();
-    CContainer container(u"SAMPLE-0001.SMP");
-    ASSERT_NE(container.GetWindow(), nullptr);
-    CKVFormView view(&container, 39901);
-    container.GetWindow()->Resize(420, 220);
-    container.GetWindow()->Show(true);
-    frame.AddContainer(&container);
+    // A real sample opened with the open command: its document frame with
+    // the sample's tabs and buttons inside the main window.
+    test::CSampleInMainWindow env;
+    env.frame->SetMenuBar(CMainFrame::BuildProgramMenu());
+    CDocFrame* docFrame = env.OpenSample();
+    ASSERT_NE(docFrame, nullptr);
+    ASSERT_NE(docFrame->GetTabPanel(), nullptr);
+    EXPECT_GE(docFrame->GetTabPanel()->GetTabCount(), 2);
     ui::ProcessEvents();
 
     // The frame lives in the main window's area.
-    const std::vector<void*> children = window->GetChildrenByStacking();
+    const std::vector<void*> children = env.window->GetChildrenByStacking();
     ASSERT_EQ(children.size(), 1u);
-    EXPECT_EQ(children.front(), container.GetWindow()->GetNativeHandle());
-    EXPECT_EQ(frame.GetActiveContainer(), &container);
-    frame.UpdateWindowList();
-    EXPECT_EQ(frame.GetWindowList().size(), 1u);
+    EXPECT_EQ(children.front(), docFrame->GetWindow()->GetNativeHandle());
+    EXPECT_EQ(env.frame->GetActiveContainer(), docFrame);
+    env.frame->UpdateWindowList();
+    EXPECT_EQ(env.frame->GetWindowList().size(), 1u);
 
     const std::string png = std::string(POROSA_BUILD_DIR) + "/main_window.png";
-    EXPECT_TRUE(window->SaveImage(png));
+    EXPECT_TRUE(env.window->SaveImage(png));
     EXPECT_GT(os::FileSize(png), 0);
     // A frame leaves the list when it closes.
-    EXPECT_TRUE(container.Close());
-    EXPECT_TRUE(frame.GetContainers().empty());
-    frame.SetWindow(nullptr);
+    EXPECT_TRUE(docFrame->Close());
+    EXPECT_TRUE(env.frame->GetContainers().empty());
 }
 
 } // namespace

@@ -56,7 +56,16 @@ SStep StepDown(SStep s, bool linear)
     return {2, s.power - 1};
 }
 
-int DecadeOf(double x) { return static_cast<int>(std::floor(std::log10(std::fabs(x)))); }
+// The power of ten of x's leading digit; 0 for NaN. Zero and values past
+// the double range give the far ends (-400, 400), so they count as outside
+// any plain-number range instead of overflowing the conversion.
+int DecadeOf(double x)
+{
+    const double decade = std::floor(std::log10(std::fabs(x)));
+    if (decade != decade)
+        return 0;
+    return static_cast<int>(std::clamp(decade, -400.0, 400.0));
+}
 
 int ClampPixel(double v)
 {

@@ -30,6 +30,7 @@
 #include "instrument/CInitStartupType.h"
 #include "instrument/CInstInit5130.h"
 #include "instrument/CInstrumentSimpleFrame.h"
+#include "instrument/CSchedStartOrNotDlg.h"
 #include "platform/ui/Windows.h"
 #include "forms/WindowsLibraries.h"
 #include "foundation/CFormat.h"
@@ -182,6 +183,7 @@ void C5130App::ScheduleInstrumentStartup()
         return;
     // The units' windows open as child frames of the main window (none headless).
     InstallInstrumentFrames();
+    InstallScheduledStartDialog(nullptr);
     CInitStartupType::InstallStartHandler();
     CInitStartupType::ScheduleStart(CInstInit5130::StartupCallback, 0, kUnitMenuBase);
 }

@@ -1,9 +1,12 @@
 #include "forms/CInstrumentSystemFrame.h"
 
 #include "forms/CKVButtonField.h"
+#include "forms/CKVDrawView.h"
 #include "forms/CKVFrameInterface.h"
 #include "forms/CWizzardButtonView.h"
 #include "platform/ui/Windows.h"
+
+#include <algorithm>
 
 CInstrumentSystemFrame::CInstrumentSystemFrame(const CStr& title, int width, int height)
     : CKVViewFrame(title, width, height)
@@ -22,13 +25,22 @@ int CInstrumentSystemFrame::GetButtonBarHeight() const
     return m_buttonView ? ui::GetDialogLineHeight() + 8 + 12 : 0;
 }
 
+int CInstrumentSystemFrame::GetDrawViewHeight() const
+{
+    if (!m_drawView || !m_drawView->GetWnd())
+        return 0;
+    return m_drawView->GetWnd()->GetClientRect().Height();
+}
+
 ui::SRect CInstrumentSystemFrame::GetPageRect() const
 {
     ui::IWindow* w = GetWindow();
     if (!w)
         return ui::SRect{};
     const ui::SRect c = w->GetClientRect();
-    return ui::SRect{c.left, c.top + GetHeaderHeight(), c.right, c.bottom - GetButtonBarHeight()};
+    const int top = c.top + GetHeaderHeight();
+    const int bottom = std::max(top, c.bottom - GetDrawViewHeight() - GetButtonBarHeight());
+    return ui::SRect{c.left, top, c.right, bottom};
 }
 
 bool CInstrumentSystemFrame::CanClose()
@@ -53,8 +65,15 @@ void CInstrumentSystemFrame::RecalcLayout()
     const ui::SRect c = w->GetClientRect();
     if (m_header && m_header->GetWnd())
         m_header->GetWnd()->Move(ui::SRect{c.left, c.top, c.right, c.top + GetHeaderHeight()});
+    // From the bottom up: the draw view at its own height, then the button bar.
+    int bottom = c.bottom;
+    if (m_drawView && m_drawView->GetWnd()) {
+        const int d = GetDrawViewHeight();
+        m_drawView->SetWindowRect(ui::SRect{c.left, bottom - d, c.right, bottom});
+        bottom -= d;
+    }
     if (m_buttonView && m_buttonView->GetWnd()) {
-        m_buttonView->GetWnd()->Move(ui::SRect{c.left, c.bottom - GetButtonBarHeight(), c.right, c.bottom});
+        m_buttonView->GetWnd()->Move(ui::SRect{c.left, bottom - GetButtonBarHeight(), c.right, bottom});
         m_buttonView->LayoutFields();
     }
     if (auto* wv = dynamic_cast<CWizzardView*>(m_wizardView))

@@ -115,7 +115,9 @@ private:
 // frame factory.
 class CInstrumentSimpleController : public CInstrumentControllerBase {
 public:
-    // A view factory makes a view in a frame (the window layer's types).
+    // A view factory makes a view in a frame (the window layer's types: the
+    // frame is a CKVViewFrame*, the view a CKVFrameInterface* made on it,
+    // which the frame then owns; null leaves the pane empty).
     using ViewFactory = std::function<void*(CInstrumentSystemBase* system, void* frame)>;
     struct SPanes {
         ViewFactory main;

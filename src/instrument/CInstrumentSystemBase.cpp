@@ -522,6 +522,27 @@ void CInstrumentSystemBase::RunNow(int j)
     m_scheduledStart = std::make_unique<CScheduledStart>(*this, *m_scheduleData, *m_testRunner, j);
 }
 
+namespace {
+CScheduledStart::ViewFactory& ScheduledStartViewFactory()
+{
+    static CScheduledStart::ViewFactory factory;
+    return factory;
+}
+
+void CloseOfferView(IScheduledStartView*& view)
+{
+    if (IScheduledStartView* v = view) {
+        view = nullptr;
+        v->CloseView();
+    }
+}
+} // namespace
+
+void CScheduledStart::SetViewFactory(ViewFactory factory)
+{
+    ScheduledStartViewFactory() = std::move(factory);
+}
+
 CScheduledStart::CScheduledStart(CInstrumentSystemBase& system, CScheduleDiagnosticData& data,
                                  CScheduledTestRunner& runner, int schedule)
     : m_runner(runner), m_data(data), m_system(system), m_schedule(schedule)
@@ -532,17 +553,21 @@ CScheduledStart::CScheduledStart(CInstrumentSystemBase& system, CScheduleDiagnos
     m_text = (FormatFromResource(kMessageText) % CStr(kFirstScheduleName + schedule) % list % kMinutes).Str();
     m_countDown.SetHandler(this);
     m_countDown.Start(static_cast<std::uint32_t>(kMinutes) * 60000u);
+    if (ScheduledStartViewFactory())
+        m_view = ScheduledStartViewFactory()(*this);
 }
 
 CScheduledStart::~CScheduledStart()
 {
     m_countDown.Stop();
+    CloseOfferView(m_view);
 }
 
 void CScheduledStart::Finish()
 {
     m_done = true;
     m_countDown.Stop();
+    CloseOfferView(m_view);
     // A schedule that runs once is used up.
     auto& schedule = m_data.Schedule(m_schedule);
     if (m_schedule == 3 && schedule.runMark) {

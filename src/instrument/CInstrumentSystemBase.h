@@ -84,6 +84,15 @@ public:
     virtual void StartTests(CScheduleDiagnosticData& data, int schedule) = 0;
 };
 
+// The window that shows an offer (the window layer's count-down dialog). The
+// offer closes it when it ends on its own (count-down, system gone); a view
+// that answers (Accept, Cancel) or goes first detaches itself beforehand.
+class IScheduledStartView {
+public:
+    virtual ~IScheduledStartView() = default;
+    virtual void CloseView() = 0;
+};
+
 // The offer of a due schedule: the message with the tests, and a one-minute
 // count-down after which the tests start unless the user answered first (OK
 // starts them at once, Cancel looks at the schedule again). The window
@@ -97,6 +106,12 @@ public:
     CScheduledStart(CInstrumentSystemBase& system, CScheduleDiagnosticData& data, CScheduledTestRunner& runner,
                     int schedule);
     ~CScheduledStart() override;
+
+    // Makes the offer's window (none headless; the window belongs to itself).
+    using ViewFactory = std::function<IScheduledStartView*(CScheduledStart& start)>;
+    static void SetViewFactory(ViewFactory factory);
+    IScheduledStartView* GetView() const { return m_view; }
+    void DetachView() { m_view = nullptr; }
 
     const CStr& GetMessageText() const { return m_text; }
     int GetSchedule() const { return m_schedule; }
@@ -116,6 +131,7 @@ private:
     int m_schedule;
     CTimeOneShot m_countDown;
     bool m_done = false;
+    IScheduledStartView* m_view = nullptr;
 };
 
 class CInstrumentSystemBase : public CTimeOneShotEvH {

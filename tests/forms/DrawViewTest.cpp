@@ -1,5 +1,6 @@
 // Views that paint themselves: the progress bar and the painting of a drawn
 // view inside its frame.
+#include "forms/CInstrumentSystemFrame.h"
 #include "forms/CKVDrawView.h"
 #include "forms/CKVViewFrame.h"
 #include "platform/ui/Painting.h"
@@ -65,6 +66,28 @@ TEST(DrawView, ADrawnViewPaintsInItsFrameAndNeverTakesTheFocus)
         EXPECT_GE(view.draws, 1);
     }
     EXPECT_EQ(frame.GetViewInSlot(0), nullptr);  // the view left its frame
+    ui::ProcessEvents();
+}
+
+TEST(DrawView, AnInstrumentFrameKeepsItsDrawViewAtTheBottomAtItsOwnHeight)
+{
+    test::EnsureQtApp();
+    CInstrumentSystemFrame frame(u"Degas"_s, 400, 300);
+    ASSERT_NE(frame.GetWindow(), nullptr);
+    CBarView view(&frame);
+    view.SetWindowRect(ui::SRect{0, 0, 400, 40});
+    frame.SetDrawView(&view);
+    EXPECT_EQ(frame.GetRequestedHeight(), 0);
+    for (int height : {300, 200}) {
+        frame.GetWindow()->Resize(400, height);
+        frame.RecalcLayout();
+        const ui::SRect client = frame.GetWindow()->GetClientRect();
+        EXPECT_EQ(frame.GetDrawViewHeight(), 40) << height;
+        EXPECT_EQ(view.GetWnd()->GetClientRect().Width(), client.Width()) << height;
+        EXPECT_EQ(frame.GetPageRect().bottom, client.bottom - 40) << "the page ends above the draw view";
+    }
+    frame.SetDrawView(nullptr);
+    EXPECT_EQ(frame.GetPageRect().bottom, frame.GetWindow()->GetClientRect().bottom);
     ui::ProcessEvents();
 }
 

@@ -30,6 +30,8 @@
 #include "forms/zMenu.h"
 #include "instrument/CInitStartupType.h"
 #include "instrument/CInstInit5130.h"
+#include "instrument/CInstrumentSimpleFrame.h"
+#include "instrument/CSchedStartOrNotDlg.h"
 #include "platform/ui/Windows.h"
 #include "forms/WindowsLibraries.h"
 #include "foundation/CFormat.h"
@@ -194,6 +196,9 @@ void C5130App::ScheduleInstrumentStartup()
     // runs the model's start callback, which queues the configured units.
     if (!m_startsUnits)
         return;
+    // The units' windows open as child frames of the main window (none headless).
+    InstallInstrumentFrames();
+    InstallScheduledStartDialog(nullptr);
     CInitStartupType::InstallStartHandler();
     CInitStartupType::ScheduleStart(CInstInit5130::StartupCallback, 0, kUnitMenuBase);
 }

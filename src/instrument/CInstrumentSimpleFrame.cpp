@@ -1,0 +1,222 @@
+#include "instrument/CInstrumentSimpleFrame.h"
+
+#include "forms/CKVDrawView.h"
+#include "forms/CKVFrameInterface.h"
+#include "platform/ui/Painting.h"
+#include "platform/ui/Windows.h"
+
+#include <algorithm>
+
+namespace {
+
+int LinePixels()
+{
+    const ui::STextMetrics m = ui::GetDialogTextMetrics();
+    return std::max(1, m.height + m.externalLeading);
+}
+
+int CharPixels()
+{
+    return std::max(1, ui::GetDialogTextMetrics().aveCharWidth);
+}
+
+} // namespace
+
+CInstrumentSimpleFrame::CInstrumentSimpleFrame(CInstrumentSimpleController& controller)
+    : CInstrumentSystemFrame(CStr(), 480, 320)
+{
+    SetController(&controller);
+    const CInstrumentSimpleController::SPanes& panes = controller.GetPanes();
+    const int line = LinePixels();
+    m_requestedHeight = std::max(0, panes.mainHeight) * line;
+    m_requestedWidth = std::max(0, panes.mainWidth) * CharPixels();
+    m_middleHeight = panes.middle ? std::max(0, panes.middleHeight) * line : 0;
+    m_bottomHeight = panes.bottom ? std::max(0, panes.bottomHeight) * line : 0;
+
+    // Slots 1 to 3 as the other instrument frames number their page views.
+    m_main.reset(MakeView(panes.main, controller.GetSystem()));
+    m_middle.reset(MakeView(panes.middle, controller.GetSystem()));
+    m_bottom.reset(MakeView(panes.bottom, controller.GetSystem()));
+    SetView(m_main.get(), 1);
+    SetView(m_middle.get(), 2);
+    SetView(m_bottom.get(), 3);
+
+    const int width = m_requestedWidth > 0 ? m_requestedWidth : 480;
+    const int height = GetRequestedHeight() > 0 ? GetRequestedHeight() : 320;
+    MoveFrame(ui::SRect{kDefaultX, kDefaultY, kDefaultX + width, kDefaultY + height});
+    RecalcLayout();
+}
+
+CInstrumentSimpleFrame::~CInstrumentSimpleFrame()
+{
+    // The views leave the frame's lists as they go.
+    m_bottom.reset();
+    m_middle.reset();
+    m_main.reset();
+}
+
+CKVFrameInterface* CInstrumentSimpleFrame::MakeView(const CInstrumentSimpleController::ViewFactory& factory,
+                                                    CInstrumentSystemBase* system)
+{
+    if (!factory)
+        return nullptr;
+    CKVViewFrame* self = this;
+    return static_cast<CKVFrameInterface*>(factory(system, self));
+}
+
+int CInstrumentSimpleFrame::GetRequestedHeight() const
+{
+    // The main view's height plus the panes under it, so the main view gets
+    // all of its requested lines.
+    if (m_requestedHeight <= 0)
+        return 0;
+    return m_requestedHeight + m_middleHeight + m_bottomHeight;
+}
+
+void CInstrumentSimpleFrame::SetBottomPaneHeight(int height)
+{
+    m_bottomHeight = m_bottom ? std::max(0, height) : 0;
+    RecalcLayout();
+}
+
+void CInstrumentSimpleFrame::RecalcLayout()
+{
+    CInstrumentSystemFrame::RecalcLayout();
+    ui::IWindow* w = GetWindow();
+    if (!w)
+        return;
+    const ui::SRect c = w->GetClientRect();
+    const int width = c.Width();
+    const int height = c.Height();
+    // A pane taller than the window is cut from the main view first, then
+    // from the middle view.
+    const int bottom = std::min(m_bottomHeight, height);
+    const int middle = std::min(m_middleHeight, height - bottom);
+    const int mainBottom = height - bottom - middle;
+    if (m_main && m_main->GetWnd())
+        m_main->GetWnd()->Move(ui::SRect{0, 0, width, mainBottom});
+    if (m_middle && m_middle->GetWnd())
+        m_middle->GetWnd()->Move(ui::SRect{0, mainBottom, width, mainBottom + middle});
+    if (m_bottom) {
+        const ui::SRect band{0, height - bottom, width, height};
+        if (auto* draw = dynamic_cast<CKVDrawView*>(m_bottom.get()))
+            draw->SetWindowRect(band);
+        else if (m_bottom->GetWnd())
+            m_bottom->GetWnd()->Move(band);
+    }
+}
+
+void CInstrumentSimpleFrame::OnCloseFrame()
+{
+    // Closed by the user: the window stays closed at the next start.
+    if (CInstrumentControllerBase* controller = GetController()) {
+        SetController(nullptr);
+        controller->OnFrameClosedByUser();
+    }
+    DeleteLater();
+}
+
+void CInstrumentSimpleFrame::OnWindowDestroyed()
+{
+    // Destroyed with the main window: it opens again at the next start.
+    if (CInstrumentControllerBase* controller = GetController()) {
+        SetController(nullptr);
+        controller->OnFrameDestroyed();
+    }
+    DeleteLater();
+}
+
+void CInstrumentSimpleFrame::DeleteLater()
+{
+    if (m_deleting)
+        return;
+    m_deleting = true;
+    std::weak_ptr<bool> alive = m_alive;
+    ui::PostTask([this, alive]() {
+        if (auto a = alive.lock(); a && *a)
+            delete this;
+    });
+}
+
+void CInstrumentSimpleFrame::Destroy()
+{
+    // The controller has let go already; nothing is told.
+    SetController(nullptr);
+    delete this;
+}
+
+bool CInstrumentSimpleFrame::IsVisible() const
+{
+    ui::IWindow* w = GetWindow();
+    return w && w->IsVisible();
+}
+
+void CInstrumentSimpleFrame::SetTitle(const CStr& title)
+{
+    if (ui::IWindow* w = GetWindow())
+        w->SetTitle(title);
+}
+
+void CInstrumentSimpleFrame::ShowNormal()
+{
+    if (ui::IWindow* w = GetWindow())
+        w->Show(true);
+}
+
+void CInstrumentSimpleFrame::BringToTop()
+{
+    if (ui::IWindow* w = GetWindow()) {
+        w->Show(true);
+        w->SetFocus();
+    }
+}
+
+void CInstrumentSimpleFrame::MoveFrame(const ui::SRect& rect)
+{
+    m_rect = rect;
+    SetDefaultRect(rect);
+}
+
+bool CInstrumentSimpleFrame::GetPlacement(SWindowPlacement& placement)
+{
+    if (!GetWindow())
+        return false;
+    placement = SWindowPlacement{};
+    placement.length = static_cast<std::int32_t>(sizeof(SWindowPlacement));
+    placement.showCmd = IsVisible() ? kShowNormal : kShowHide;
+    placement.left = m_rect.left;
+    placement.top = m_rect.top;
+    placement.right = m_rect.right;
+    placement.bottom = m_rect.bottom;
+    return true;
+}
+
+void CInstrumentSimpleFrame::SetPlacement(const SWindowPlacement& placement)
+{
+    const ui::SRect r{placement.left, placement.top, placement.right, placement.bottom};
+    // A saved rectangle without area (an old or damaged value) keeps the default.
+    if (r.Width() > 0 && r.Height() > 0)
+        MoveFrame(r);
+}
+
+void CInstrumentSimpleFrame::Show(std::int32_t showCmd)
+{
+    if (ui::IWindow* w = GetWindow())
+        w->Show(showCmd != kShowHide);
+}
+
+void CInstrumentSimpleFrame::Update()
+{
+    if (ui::IWindow* w = GetWindow())
+        ui::RepaintWindow(w);
+}
+
+void InstallInstrumentFrames()
+{
+    if (!ui::HasApplication())
+        return;
+    CInstrumentSimpleController::SetFrameFactory(
+        [](CInstrumentSimpleController& controller) -> IInstrumentFrame* {
+            return new CInstrumentSimpleFrame(controller);
+        });
+}

@@ -1,0 +1,91 @@
+#pragma once
+// CInstrumentSimpleFrame: the child frame of a plain instrument window (the
+// instrument, status and log windows of a unit). It holds up to three views
+// made by its controller's view factories, stacked from the top: the main
+// view, the middle view and the bottom view; the middle and bottom views
+// keep their heights and the main view takes the rest. A bottom view that
+// paints itself (a draw view) places itself in its band.
+//
+// Sizes: the controller's pane sizes are in dialog-font lines (heights) and
+// average characters (width); the frame turns them into pixels with the
+// dialog font's metrics and asks for the client size that shows every pane
+// at its size.
+//
+// Lifetime: the frame is a window and owns itself. Closed by the user, it
+// tells its controller (the window stays closed at the next start) and goes
+// from the event loop; destroyed with the main window, it tells its
+// controller to keep the window open at the next start; `Destroy` (the
+// controller's release) deletes it at once. It owns the views its factories
+// made.
+//
+// A view factory is called with (instrument system, frame) where the frame
+// is this frame as a `CKVViewFrame*`; it returns the view it made on that
+// frame as a `CKVFrameInterface*`, or null for an empty pane.
+
+#include "app/CSavedWindowPlacement.h"
+#include "forms/CInstrumentSystemFrame.h"
+#include "instrument/CInstrumentControllerBase.h"
+
+#include <memory>
+
+class CInstrumentSimpleFrame : public CInstrumentSystemFrame, public IInstrumentFrame, public IPlacedWindow {
+public:
+    // Default placement of a new frame in the main window's client area.
+    static constexpr int kDefaultX = 50;
+    static constexpr int kDefaultY = 5;
+
+    explicit CInstrumentSimpleFrame(CInstrumentSimpleController& controller);
+    ~CInstrumentSimpleFrame() override;
+
+    // Views in their slots (null for an empty pane).
+    CKVFrameInterface* GetMainView() const { return m_main.get(); }
+    CKVFrameInterface* GetMiddleView() const { return m_middle.get(); }
+    CKVFrameInterface* GetBottomView() const { return m_bottom.get(); }
+    int GetBottomHeight() const { return m_bottomHeight; }
+    int GetMiddleHeight() const { return m_middleHeight; }
+
+    // CInstrumentSystemFrame
+    int GetRequestedHeight() const override;
+    int GetRequestedWidth() const override { return m_requestedWidth; }
+    void SetBottomPaneHeight(int height) override;
+    void RecalcLayout() override;
+    void OnCloseFrame() override;
+    void OnWindowDestroyed() override;
+
+    // IInstrumentFrame
+    IPlacedWindow* GetPlacedWindow() override { return this; }
+    bool IsMinimized() const override { return false; }
+    bool IsVisible() const override;
+    void SetTitle(const CStr& title) override;
+    void Restore() override { ShowNormal(); }
+    void ShowNormal() override;
+    void BringToTop() override;
+    void Destroy() override;
+
+    // IPlacedWindow: the normal rectangle is the one the frame was last
+    // moved to (the window layer keeps no minimised or maximised state for
+    // child frames).
+    bool GetPlacement(SWindowPlacement& placement) override;
+    void SetPlacement(const SWindowPlacement& placement) override;
+    void Show(std::int32_t showCmd) override;
+    void Update() override;
+
+private:
+    CKVFrameInterface* MakeView(const CInstrumentSimpleController::ViewFactory& factory, CInstrumentSystemBase* system);
+    void MoveFrame(const ui::SRect& rect);
+    void DeleteLater();
+
+    std::unique_ptr<CKVFrameInterface> m_main;
+    std::unique_ptr<CKVFrameInterface> m_middle;
+    std::unique_ptr<CKVFrameInterface> m_bottom;
+    int m_requestedHeight = 0;
+    int m_requestedWidth = 0;
+    int m_bottomHeight = 0;
+    int m_middleHeight = 0;
+    ui::SRect m_rect;
+    bool m_deleting = false;
+};
+
+// Makes the controllers' windows real frames (children of the main window
+// once it exists). Does nothing without a window platform.
+void InstallInstrumentFrames();

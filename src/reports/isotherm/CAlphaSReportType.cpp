@@ -21,7 +21,6 @@ namespace {
 constexpr std::int32_t kLeft = 75;
 constexpr std::int32_t kRight = 775;
 constexpr std::int32_t kGap = 12;
-constexpr std::size_t kOverlaySlots = 25;
 constexpr double kAlphaSLowLimit = 0.0;
 constexpr double kAlphaSHighLimit = 1000.0;
 

@@ -27,7 +27,6 @@ constexpr std::int32_t kLeft = 75;
 constexpr std::int32_t kRight = 775;
 constexpr std::int32_t kGap = 6;
 constexpr std::int32_t kTableGap = 12;
-constexpr std::size_t kOverlaySlots = 25;
 
 void Place(CReportDataItemBase& item, CReportDataItemBase* previous, std::int32_t gap)
 {

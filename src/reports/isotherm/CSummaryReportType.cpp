@@ -13,6 +13,7 @@
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/LegacyReportFlags.h"
 #include "reports/framework/ReportTableBuilders.h"
+#include "reports/framework/SummaryPoreSizeSource.h"
 #include "reports/isotherm/CBETReportType.h"
 #include "reports/isotherm/CLangmuirReportType.h"
 #include "reports/isotherm/CTPlotReportType.h"
@@ -253,7 +254,7 @@ bool CSummaryReportType::CalcSinglePointSurfaceArea(const GAD& set)
     return ok;
 }
 
-bool CSummaryReportType::CalcTotalPoreVolume(const GADList& list)
+bool CSummaryReportType::CalcTotalPoreVolume(const GADList& list, const CReportType* bjhAdsorption)
 {
     const GAD* set = list.GetAt(0);
     m_tpvWorking = m_tpvPressure;
@@ -268,9 +269,14 @@ bool CSummaryReportType::CalcTotalPoreVolume(const GADList& list)
             continue;
         m_tpvFound[b] = true;
         m_tpv[b] = set->GetDensityConversionFactor() * q;
-        // The pore width belonging to the pressure needs a pore-size model,
-        // which this library does not reach: it reads as not available.
-        m_widthAtPressure[b] = 0.0;
+        // Above 0.9998 the Kelvin width grows without bound: none is given.
+        double width = 0.0;
+        if (bjhAdsorption && !(m_tpvWorking[b] > kHighestWidthPressure)) {
+            const std::unique_ptr<CReportTypeBase> fresh = bjhAdsorption->Clone(nullptr);
+            if (const auto* model = dynamic_cast<const ISummaryPoreSizeSource*>(fresh.get()))
+                width = model->GetSummaryPoreWidthAtPressure(m_tpvWorking[b], set->GetAdsorptiveName());
+        }
+        m_widthAtPressure[b] = width;
     }
     return m_tpvFound[0] || m_tpvFound[1];
 }
@@ -315,7 +321,10 @@ CReportDataItemBase* CSummaryReportType::DoReport(unsigned k, CReportModel& mode
 
     // The sample's own report types, with their error collection off while
     // the summary makes them calculate.
-    static constexpr std::uint16_t kSources[] = {ReportID::kBET, ReportID::kLangmuir, ReportID::kTPlot};
+    static constexpr std::uint16_t kSources[] = {ReportID::kBET,           ReportID::kLangmuir,
+                                                 ReportID::kTPlot,         ReportID::kBJHAdsorption,
+                                                 ReportID::kBJHDesorption, ReportID::kDHAdsorption,
+                                                 ReportID::kDHDesorption};
     std::vector<std::pair<CReportType*, bool>> collecting;
     for (std::uint16_t id : kSources)
         if (CReportType* type = set ? set->FindReportType(id) : nullptr) {
@@ -332,6 +341,39 @@ CReportDataItemBase* CSummaryReportType::DoReport(unsigned k, CReportModel& mode
     const bool betOk = initialise(bet) && BETUsable(bet);
     const bool langmuirOk = initialise(langmuir) && LangmuirUsable(langmuir);
     const bool tplotOk = initialise(tplot);
+    // BJH adsorption, BJH desorption, Dollimore-Heal adsorption, desorption.
+    static constexpr std::uint16_t kPoreIds[] = {ReportID::kBJHAdsorption, ReportID::kBJHDesorption,
+                                                 ReportID::kDHAdsorption, ReportID::kDHDesorption};
+    std::array<const ISummaryPoreSizeSource*, 4> pore{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        CReportType* type = set ? set->FindReportType(kPoreIds[i]) : nullptr;
+        if (auto* source = dynamic_cast<const ISummaryPoreSizeSource*>(type); source && initialise(type))
+            pore[i] = source;
+    }
+    const CStr poreUnit = DPoreSize().GetUnitsText();
+    // A pore-size row pair: the label, then the interval and the value.
+    auto poreRows = [&](CReportOptionsTable& table, unsigned label, const ISummaryPoreSizeSource& source,
+                        const CStr& value) {
+        table.AddRow(label, CStr(u" "));
+        table.AddRow((FormatFromResource(6047) % WithUnit(DPoreSize(source.GetSummaryLowerLimit())) %
+                      WithUnit(DPoreSize(source.GetSummaryUpperLimit())) % poreUnit)
+                         .Str(),
+                     value);
+        table.AddBlankRow();
+    };
+    static constexpr int kPoreAreaValues[] = {5, 6, 25, 26};
+    static constexpr unsigned kPoreAreaTexts[] = {6045, 6046, 6048, 6049};
+    static constexpr int kPoreVolumeValues[] = {10, 11, 27, 28};
+    static constexpr unsigned kPoreVolumeTexts[] = {6057, 6058, 6059, 6060};
+    static constexpr int kPoreWidthValues[] = {13, 14, 29, 30};
+    static constexpr unsigned kPoreWidthTexts[] = {6070, 6071, 6078, 6079};
+    auto poreDue = [&](const int (&values)[4], std::size_t i) { return IsIncluded(values[i]) && pore[i] != nullptr; };
+    auto anyPoreDue = [&](const int (&values)[4]) {
+        for (std::size_t i = 0; i < 4; ++i)
+            if (poreDue(values, i))
+                return true;
+        return false;
+    };
 
     auto* prev = static_cast<CReportTableData*>(previous);
     CReportOptionsTable head(&report, previous ? &prev : nullptr, CStr(6200), kLeft, kRight, model);
@@ -345,7 +387,7 @@ CReportDataItemBase* CSummaryReportType::DoReport(unsigned k, CReportModel& mode
     const bool singlePoint = IsIncluded(0) && set && CalcSinglePointSurfaceArea(*set);
     const bool rows[] = {singlePoint,         IsIncluded(1) && betOk, IsIncluded(2) && langmuirOk,
                          IsIncluded(3) && tplotOk && tplot->GetMicroporeArea() >= 0.0, IsIncluded(4) && tplotOk};
-    if (std::find(std::begin(rows), std::end(rows), true) != std::end(rows)) {
+    if (std::find(std::begin(rows), std::end(rows), true) != std::end(rows) || anyPoreDue(kPoreAreaValues)) {
         auto table = block(6188);
         if (rows[0]) {
             table->AddRow((FormatFromResource(6040) % DPressureRel().GetUnitsText() %
@@ -366,14 +408,19 @@ CReportDataItemBase* CSummaryReportType::DoReport(unsigned k, CReportModel& mode
                 table->AddRow(values[i].first, WithUnit(DSurfaceArea(values[i].second)));
                 table->AddBlankRow();
             }
+        for (std::size_t i = 0; i < 4; ++i)
+            if (poreDue(kPoreAreaValues, i))
+                poreRows(*table, kPoreAreaTexts[i], *pore[i],
+                         WithUnit(DSurfaceArea(pore[i]->GetSummaryCumulativeArea())));
         last = table->GetTable();
     }
 
     // Pore volumes (calculated whether or not shown: the checks use them).
-    CalcTotalPoreVolume(list);
+    CalcTotalPoreVolume(list, set ? set->FindReportType(ReportID::kBJHAdsorption) : nullptr);
     const bool volumeRows[] = {IsIncluded(7) && m_tpv[0] > 0.0, IsIncluded(8) && m_tpv[1] > 0.0,
                                IsIncluded(9) && tplotOk};
-    if (std::find(std::begin(volumeRows), std::end(volumeRows), true) != std::end(volumeRows)) {
+    if (std::find(std::begin(volumeRows), std::end(volumeRows), true) != std::end(volumeRows) ||
+        anyPoreDue(kPoreVolumeValues)) {
         auto table = block(6189);
         for (std::size_t b = 0; b < 2; ++b) {
             if (!volumeRows[b])
@@ -391,6 +438,10 @@ CReportDataItemBase* CSummaryReportType::DoReport(unsigned k, CReportModel& mode
             table->AddRow(6056u, WithUnit(DPoreVolume(tplot->GetMicroporeVolume())));
             table->AddBlankRow();
         }
+        for (std::size_t i = 0; i < 4; ++i)
+            if (poreDue(kPoreVolumeValues, i))
+                poreRows(*table, kPoreVolumeTexts[i], *pore[i],
+                         WithUnit(DPoreVolume(pore[i]->GetSummaryCumulativeVolume())));
         last = table->GetTable();
     }
 
@@ -399,12 +450,18 @@ CReportDataItemBase* CSummaryReportType::DoReport(unsigned k, CReportModel& mode
         CalcAveragePoreWidth(list, betOk ? bet : nullptr, langmuirOk ? langmuir : nullptr);
     const bool widthRows[] = {IsIncluded(12) && m_averageValid[0] && m_tpv[0] > 0.0,
                               IsIncluded(12) && m_averageValid[1] && m_tpv[1] > 0.0};
-    if (widthRows[0] || widthRows[1]) {
+    if (widthRows[0] || widthRows[1] || anyPoreDue(kPoreWidthValues)) {
         auto table = block(6190);
         for (std::size_t b = 0; b < 2; ++b)
             if (widthRows[b]) {
                 table->AddRow((FormatFromResource(b == 0 ? 6061 : 6062) % m_areaSource).Str(),
                               WithUnit(DPoreSize(m_average[b])));
+                table->AddBlankRow();
+            }
+        for (std::size_t i = 0; i < 4; ++i)
+            if (poreDue(kPoreWidthValues, i)) {
+                table->AddRow((FormatFromResource(kPoreWidthTexts[i]) % poreUnit % CStr(6063)).Str(),
+                              WithUnit(DPoreSize(pore[i]->GetSummaryAverageWidth())));
                 table->AddBlankRow();
             }
         last = table->GetTable();
@@ -440,7 +497,17 @@ CReportDataItemBase* CSummaryReportType::DoReport(unsigned k, CReportModel& mode
             }
             case 9: take(tplotOk, tplotOk ? tplot->GetMicroporeVolume() : 0.0); break;
             case 12: take(m_averageValid[0], m_average[0]); break;
-            default: break; // read through the pore-size report types: not available here
+            default:
+                for (std::size_t i = 0; i < 4; ++i) {
+                    const int v = check.value;
+                    if (v == kPoreAreaValues[i])
+                        take(pore[i] != nullptr, pore[i] ? pore[i]->GetSummaryCumulativeArea() : 0.0);
+                    else if (v == kPoreVolumeValues[i])
+                        take(pore[i] != nullptr, pore[i] ? pore[i]->GetSummaryCumulativeVolume() : 0.0);
+                    else if (v == kPoreWidthValues[i])
+                        take(pore[i] != nullptr, pore[i] ? pore[i]->GetSummaryAverageWidth() : 0.0);
+                }
+                break; // the micropore types' values are not read yet: not available
             }
             AddPassFailRows(*table, check, value);
         }

@@ -91,7 +91,9 @@ public:
 
     // ---- calculations (working results of the last run)
     bool CalcSinglePointSurfaceArea(const GAD& set);
-    bool CalcTotalPoreVolume(const GADList& list);
+    // With a BJH adsorption report type, the pore width belonging to each
+    // pressure comes from a fresh one of its class (default options).
+    bool CalcTotalPoreVolume(const GADList& list, const CReportType* bjhAdsorption = nullptr);
     // Average pore widths 4V/A from the first valid of the BET, Langmuir and
     // single-point areas; any report type may be null.
     bool CalcAveragePoreWidth(const GADList& list, const CReportType* bet, const CReportType* langmuir);

@@ -145,6 +145,21 @@ TEST(SummaryReportType, SinglePointReferenceAndARunWithoutSourcesLeavesNothingSt
     run.Run();
     EXPECT_NEAR(run.Summary().GetSinglePointSurfaceArea(), 304.68, 0.005);
 
+    // A set pressure of 0.25 with the nearest point at 0.2498: calculated
+    // there, shown as the setting.
+    SummaryRun set;
+    set.data.Add({{0.1 * 760.0, 60.0}, {0.2498 * 760.0, 90.0}, {0.4 * 760.0, 110.0}});
+    set.Summary().SetSinglePointPressure(0.25);
+    set.Run();
+    EXPECT_NEAR(set.Summary().GetSinglePointSurfaceArea(), (1.0 - 0.2498) * 90.0 * 0.162 * 6.02214129e23 / 2.2414e22,
+                1e-9);
+    CReportTableData* areas = FindTable(set.report, CStr(6188));
+    ASSERT_NE(areas, nullptr);
+    EXPECT_FALSE(ValueOf(*areas, (FormatFromResource(6040) % DPressureRel().GetUnitsText() %
+                                  DPressureRel(0.25).GetEditText())
+                                     .Str())
+                     .IsEmpty());
+
     // The same object with every value and check off: head table and 6161,
     // and no working result of the previous run survives.
     run.Summary().SetAllItemsSelected(false);

@@ -14,9 +14,12 @@
 #include "reports/framework/LegacyReportFlags.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/framework/SummaryPoreSizeSource.h"
+#include "reports/isotherm/CAlphaSReportType.h"
 #include "reports/isotherm/CBETReportType.h"
+#include "reports/isotherm/CFreundlichReportType.h"
 #include "reports/isotherm/CLangmuirReportType.h"
 #include "reports/isotherm/CTPlotReportType.h"
+#include "reports/isotherm/CTemkinReportType.h"
 
 namespace {
 
@@ -324,7 +327,8 @@ CReportDataItemBase* CSummaryReportType::DoReport(unsigned k, CReportModel& mode
     static constexpr std::uint16_t kSources[] = {ReportID::kBET,           ReportID::kLangmuir,
                                                  ReportID::kTPlot,         ReportID::kBJHAdsorption,
                                                  ReportID::kBJHDesorption, ReportID::kDHAdsorption,
-                                                 ReportID::kDHDesorption};
+                                                 ReportID::kDHDesorption,  ReportID::kFreundlich,
+                                                 ReportID::kTemkin,        ReportID::kAlphaS};
     std::vector<std::pair<CReportType*, bool>> collecting;
     for (std::uint16_t id : kSources)
         if (CReportType* type = set ? set->FindReportType(id) : nullptr) {
@@ -465,6 +469,47 @@ CReportDataItemBase* CSummaryReportType::DoReport(unsigned k, CReportModel& mode
                 table->AddBlankRow();
             }
         last = table->GetTable();
+    }
+
+    // Freundlich, Temkin and alpha-s constants, each initialised only for
+    // its own block.
+    if (IsBlockIncluded(kFreundlich)) {
+        auto* freundlich = FindOwn<CFreundlichReportType>(set, ReportID::kFreundlich);
+        if (initialise(freundlich)) {
+            auto table = block(6191);
+            table->AddValueErrorRow(7216u, DVolumeAds(freundlich->GetFreundlichConstant()),
+                                    DVolumeAds(freundlich->GetFreundlichConstantError()),
+                                    DVolumeAds().GetUnitsText().GetWide());
+            table->AddBlankRow();
+            table->AddValueErrorRow(7214u, 4, freundlich->GetExponent(), freundlich->GetExponentError(), nullptr);
+            table->AddBlankRow();
+            last = table->GetTable();
+        }
+    }
+    if (IsBlockIncluded(kTemkin)) {
+        auto* temkin = FindOwn<CTemkinReportType>(set, ReportID::kTemkin);
+        if (initialise(temkin)) {
+            auto table = block(6192);
+            const CStr perQuantity = (FormatFromResource(7245) % DVolumeAds().GetUnitsText()).Str();
+            table->AddValueErrorRow(7244u, 6, temkin->GetTemkinA(), temkin->GetTemkinAError(), perQuantity.GetWide());
+            table->AddBlankRow();
+            table->AddValueErrorRow(7251u, 4, temkin->GetTemkinK(), temkin->GetTemkinKError(),
+                                    DPressureAbs().GetUnitsText().GetWide());
+            table->AddBlankRow();
+            last = table->GetTable();
+        }
+    }
+    if (IsBlockIncluded(kAlphaS)) {
+        auto* alphaS = FindOwn<CAlphaSReportType>(set, ReportID::kAlphaS);
+        if (initialise(alphaS)) {
+            auto table = block(6193);
+            if (alphaS->GetReferenceSurfaceArea() > 0.0) {
+                double area = 0.0;
+                table->AddRow(8153u, alphaS->GetAlphaSSurfaceArea(area) ? WithUnit(DSurfaceArea(area)) : CStr(8155));
+            }
+            table->AddRow(8154u, WithUnit(DPoreVolume(alphaS->GetFit().intercept * set->GetDensityConversionFactor())));
+            last = table->GetTable();
+        }
     }
 
     // Pass/fail checks: a value whose source is absent or failed is judged

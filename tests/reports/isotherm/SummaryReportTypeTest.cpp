@@ -126,6 +126,14 @@ TEST(SummaryReportType, ValuesEqualTheOwnReportsAndChecksAreJudged)
     EXPECT_NEAR(summary.GetAveragePoreWidth(CSummaryReportType::kAdsorption),
                 4.0 * 0.0015468 * q90 / bet.GetSurfaceArea() * 1e4, 1e-9);
 
+    // The Freundlich and Temkin constants come from their own types' fits.
+    CReportTableData* freundlich = FindTable(run.report, CStr(6191));
+    ASSERT_NE(freundlich, nullptr);
+    EXPECT_EQ(Column(*freundlich, 0).front(), CStr(7216));
+    CReportTableData* temkin = FindTable(run.report, CStr(6192));
+    ASSERT_NE(temkin, nullptr);
+    EXPECT_EQ(Column(*temkin, 0).front(), CStr(7244));
+
     CReportTableData* checks = FindTable(run.report, CStr(6163));
     ASSERT_NE(checks, nullptr);
     const std::vector<CStr> values = Column(*checks, 1);

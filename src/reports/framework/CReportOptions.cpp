@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/BinaryIO.h"
+#include "reports/framework/LegacyReportFlags.h"
 
 namespace {
 
@@ -187,6 +188,10 @@ std::uint32_t CReportOptionsBase::GetSize() const
 
 bool CReportOptionsBase::ReadBody(std::istream& is)
 {
+    // The report types of an older record leave their summary flags while
+    // they are read after this head; flags left by a previous file must not
+    // decide this one's.
+    legacy_flags::Clear();
     const std::uint16_t subVersion = GetVersionByte() > 2 ? bin::Read<std::uint16_t>(is) : 0;
     m_selectedCount = bin::Read<std::uint16_t>(is);
     for (std::uint16_t& id : m_selected)

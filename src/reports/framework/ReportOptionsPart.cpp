@@ -1,5 +1,7 @@
 #include "reports/framework/ReportOptionsPart.h"
 
+#include <vector>
+
 #include "datafiles/CDocumentHost.h"
 #include "datafiles/CFileKVI.h"
 #include "datafiles/CFileManager.h"
@@ -34,8 +36,20 @@ bool LoadReportTypeSections(CReportListBase& list, CSubsetFile* file)
 {
     if (!file)
         return false;
+    // The summary is read last: reading an older record it takes its include
+    // flags from what the other report types left in the legacy flags.
+    std::vector<CReportTypeBase*> order;
+    CReportTypeBase* summary = nullptr;
     for (std::uint16_t i = 0; i < list.GetCount(); ++i) {
         CReportTypeBase* type = list.GetAt(i);
+        if (type && type->GetReportId() == ReportID::kSummary && !summary)
+            summary = type;
+        else
+            order.push_back(type);
+    }
+    if (summary)
+        order.push_back(summary);
+    for (CReportTypeBase* type : order) {
         if (!type || type->GetSectionType() == 0)
             continue;
         if (!file->HasSubset(type->GetSectionType())) {

@@ -18,21 +18,11 @@
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
+#include "reports/framework/LegacyReportFlags.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/framework/ReportXml.h"
 
-namespace {
-
-std::uint16_t g_summaryParticipation = 0;
-std::uint16_t g_summarySelected = 0;
-
-
-} // namespace
-
 using namespace surfacearea;
-
-std::uint16_t CBETReportType::GetSummaryParticipation() { return g_summaryParticipation; }
-std::uint16_t CBETReportType::GetSummarySelected() { return g_summarySelected; }
 
 CBETReportType::CBETReportType(CBaseDataContainer* parent) : CReportType(parent, 0)
 {
@@ -46,7 +36,10 @@ bool CBETReportType::WantsOverlaySamples() const
     return (Switch(eTransformPlot) && Plot(eTransformOverlay)) || (Switch(eIsothermPlot) && Plot(eIsothermOverlay));
 }
 
-void CBETReportType::NotifySelected(bool selected) { g_summarySelected = selected ? 1 : 0; }
+void CBETReportType::NotifySelected(bool selected)
+{
+    legacy_flags::Set(legacy_flags::kSelected, legacy_flags::kBET, selected ? 1 : 0);
+}
 
 // ---------------------------------------------------------------- options
 
@@ -105,7 +98,7 @@ bool CBETReportType::ReadBody(std::istream& is)
         m_report[eIsothermPlot] = 0;
         m_report[eInSummaryReport] = 1;
     }
-    g_summaryParticipation = m_report[eInSummaryReport];
+    legacy_flags::Set(legacy_flags::kOwnRecord, legacy_flags::kBET, static_cast<std::int16_t>(m_report[eInSummaryReport]));
     ReadPoint(is, m_axes[eTransformMin]);
     ReadPoint(is, m_axes[eTransformMax]);
     if (v >= 4) {

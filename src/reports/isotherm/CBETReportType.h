@@ -149,11 +149,6 @@ public:
     const std::array<CKVPoint, 4>& AxisRanges() const { return m_axes; }
     const std::vector<double>& PressureTable() const { return m_table; }
 
-    // Program-wide summary links of the BET results: the in-summary switch
-    // as last read, and the selection told by NotifySelected.
-    static std::uint16_t GetSummaryParticipation();
-    static std::uint16_t GetSummarySelected();
-
     // The calculation input of one data set (relative pressures, quantities,
     // marks, cross-sectional area).
     SBETInput SelectPoints(const GAD& set);

@@ -1,5 +1,7 @@
 #include "reports/isotherm/CTPlotReportType.h"
 
+#include "reports/framework/LegacyReportFlags.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -102,13 +104,10 @@ void CTPlotReportType::SetDefaults()
     GetPressureRange().Set(0.05, 0.7, 1);
 }
 
-std::array<std::int16_t, 2>& CTPlotReportType::LegacyFlags()
+void CTPlotReportType::NotifySelected(bool selected)
 {
-    static std::array<std::int16_t, 2> flags{0, 0};
-    return flags;
+    legacy_flags::Set(legacy_flags::kSelected, legacy_flags::kTPlot, selected ? 1 : 0);
 }
-
-void CTPlotReportType::NotifySelected(bool selected) { LegacyFlags()[1] = selected ? 1 : 0; }
 
 std::unique_ptr<COldReportConverter> CTPlotReportType::CreateOldOptionsConverter()
 {
@@ -167,7 +166,7 @@ bool CTPlotReportType::ReadBody(std::istream& is)
         auto word = [&](int at) { return static_cast<std::int16_t>(block[at] | (block[at + 1] << 8)); };
         tabular = word(0);
         plotSwitch = word(2);
-        LegacyFlags()[0] = word(6);
+        legacy_flags::Set(legacy_flags::kOwnRecord, legacy_flags::kTPlot, word(6));
     }
     if (!is)
         return false;

@@ -130,10 +130,9 @@ public:
     std::int16_t areaSource = kAreaBET;
     double enteredArea = 1.0;
 
-    // Word set when a record older than version 3 is read (the legacy
-    // summary word) and the value last told by NotifySelected; shared by
-    // every t-plot object, read by the summary's conversion of old settings.
-    static std::array<std::int16_t, 2>& LegacyFlags();
+    // A record older than version 3 stores its summary word, and
+    // NotifySelected its selection, in entry 2 of the legacy report flags
+    // (reports/framework/LegacyReportFlags.h).
     void NotifySelected(bool selected) override;
 
 private:

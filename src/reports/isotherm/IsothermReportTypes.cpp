@@ -1,6 +1,7 @@
 #include "reports/isotherm/IsothermReportTypes.h"
 
 #include "reports/isotherm/CTPlotReportType.h"
+#include "reports/isotherm/CSummaryReportType.h"
 #include "reports/isotherm/InstallIsothermFamilyReportTypes.h"
 #include "reports/isotherm/SurfaceAreaReportTypes.h"
 
@@ -10,4 +11,5 @@ void InstallIsothermReportTypes()
     InstallIsothermFamilyReportTypes();
     InstallTPlotFamilyReportTypes();
     InstallSurfaceAreaReportTypes();
+    InstallSummaryReportType();
 }

@@ -7,6 +7,7 @@
 #include "calc/CXYInterpolator.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
+#include "reports/framework/LegacyReportFlags.h"
 #include "reports/framework/CDataSetColumn.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
@@ -23,13 +24,6 @@ namespace {
 
 const char16_t* const kAngstrom = u"\u00c5";
 
-// Program-wide summary flags, one pair per branch (user-interface thread only).
-struct SSummaryFlags {
-    std::uint16_t participation = 0;
-    std::uint16_t selected = 0;
-};
-SSummaryFlags g_adsorptionFlags;
-SSummaryFlags g_desorptionFlags;
 
 int AvailabilitySwitchOf(std::uint16_t reportId)
 {
@@ -248,8 +242,10 @@ bool CBJHBaseReportType::ReadBody(std::istream& is)
         ok = bin::ReadInto(is, s) && ok;
     ok = bin::ReadInto(is, intervalSource) && ok;
     if (bjh)
-        (GetReportId() == ReportID::kBJHAdsorption ? g_adsorptionFlags : g_desorptionFlags).participation =
-            itemSwitches[kBJHSummary];
+        legacy_flags::Set(legacy_flags::kOwnRecord,
+                          GetReportId() == ReportID::kBJHAdsorption ? legacy_flags::kBJHAdsorption
+                                                                    : legacy_flags::kBJHDesorption,
+                          static_cast<std::int16_t>(itemSwitches[kBJHSummary]));
     if (dh || v >= 2)
         ok = bin::ReadInto(is, smoothDerivative) && ok;
     if ((dh && v >= 7) || (bjh && v >= 5)) {
@@ -581,8 +577,8 @@ double CBJHBaseReportType::GetPoreDiameterAtPressure(double x, const CStr& adsor
 
 void CBJHBaseReportType::NotifySelected(bool selected)
 {
-    g_adsorptionFlags.selected = selected ? 1 : 0;
-    g_desorptionFlags.selected = selected ? 1 : 0;
+    legacy_flags::Set(legacy_flags::kSelected, legacy_flags::kBJHAdsorption, selected ? 1 : 0);
+    legacy_flags::Set(legacy_flags::kSelected, legacy_flags::kBJHDesorption, selected ? 1 : 0);
 }
 
 std::unique_ptr<COldReportConverter> CBJHBaseReportType::CreateOldOptionsConverter()
@@ -594,12 +590,14 @@ std::unique_ptr<COldReportConverter> CBJHBaseReportType::CreateOldOptionsConvert
 
 bool CBJHBaseReportType::GetSummaryParticipation(bool adsorption)
 {
-    return (adsorption ? g_adsorptionFlags : g_desorptionFlags).participation != 0;
+    return legacy_flags::Get(legacy_flags::kOwnRecord,
+                             adsorption ? legacy_flags::kBJHAdsorption : legacy_flags::kBJHDesorption) != 0;
 }
 
 bool CBJHBaseReportType::GetSummarySelected(bool adsorption)
 {
-    return (adsorption ? g_adsorptionFlags : g_desorptionFlags).selected != 0;
+    return legacy_flags::Get(legacy_flags::kSelected,
+                             adsorption ? legacy_flags::kBJHAdsorption : legacy_flags::kBJHDesorption) != 0;
 }
 
 // ---------------------------------------------------------------- items

@@ -30,6 +30,7 @@
 #include "calc/CBJHCalc.h"
 #include "calc/Equation.h"
 #include "reports/framework/CReportType.h"
+#include "reports/framework/SummaryPoreSizeSource.h"
 #include "reports/poresize/AdsParameters.h"
 #include "reports/poresize/BJHColumnArray.h"
 #include "reports/poresize/CBJHPlotData.h"
@@ -48,7 +49,7 @@ inline constexpr unsigned kBJHSwitches = 8;
 inline constexpr unsigned kBJHPlots = 6;
 inline constexpr unsigned kBJHMaxDataSets = 26;
 
-class CBJHBaseReportType : public CReportType {
+class CBJHBaseReportType : public CReportType, public ISummaryPoreSizeSource {
 public:
     static constexpr std::uint8_t kVersion = 8;
     // Item slot of the error report.
@@ -133,6 +134,16 @@ public:
     double GetAveragePoreDiameter() const { return AveragePoreDiameter(GetTotalPoreVolume(), GetTotalPoreArea()); }
     // 4 V / A in angstroms from V in cm3/g and A in m2/g; 0 without an area.
     static double AveragePoreDiameter(double volume, double area);
+    // The summary's view of the results.
+    double GetSummaryCumulativeArea() const override { return GetTotalPoreArea(); }
+    double GetSummaryCumulativeVolume() const override { return GetTotalPoreVolume(); }
+    double GetSummaryAverageWidth() const override { return GetAveragePoreDiameter(); }
+    double GetSummaryLowerLimit() const override { return poreSizeLower; }
+    double GetSummaryUpperLimit() const override { return poreSizeUpper; }
+    double GetSummaryPoreWidthAtPressure(double x, const CStr& adsorptive) const override
+    {
+        return GetPoreDiameterAtPressure(x, adsorptive);
+    }
     // 2 (-f / ln x + t(x)) with f the adsorptive's property factor; 0 when
     // the factor or the curve is not usable.
     double GetPoreDiameterAtPressure(double x, const CStr& adsorptive) const;

@@ -7,6 +7,7 @@
 #include "calc/SLinearFit.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
+#include "reports/framework/LegacyReportFlags.h"
 #include "reports/framework/CDataSetColumn.h"
 #include "reports/framework/CReportDataItemBase.h"
 #include "reports/framework/CReportGraphData.h"
@@ -21,12 +22,6 @@
 namespace {
 
 const char16_t* const kAngstrom = u"\u00c5";
-
-struct SSummaryFlags {
-    std::uint16_t participation = 0;
-    std::uint16_t selected = 0;
-};
-SSummaryFlags g_dubininFlags;
 
 // log10(1/x), 1e-9 standing in for the logarithm when 1/x is not positive.
 double Abscissa(double x)
@@ -139,7 +134,8 @@ bool CDubininReportType::ReadBody(std::istream& is)
         GetPressureRange().SetDefaults();
     else
         ok = GetPressureRange().Read(is) && ok;
-    g_dubininFlags.participation = reportSwitches[eDubInSummary];
+    legacy_flags::Set(legacy_flags::kOwnRecord, legacy_flags::kDubinin, static_cast<std::int16_t>(reportSwitches[eDubInSummary]));
+    legacy_flags::Set(legacy_flags::kOwnRecord, legacy_flags::kDubinin2, static_cast<std::int16_t>(reportSwitches[eDubInSummary]));
     return ok && static_cast<bool>(is);
 }
 
@@ -534,7 +530,11 @@ CReportDataItemBase* CDubininReportType::DoWarningReport(GADList& list, CReportT
     return table.GetTable();
 }
 
-void CDubininReportType::NotifySelected(bool selected) { g_dubininFlags.selected = selected ? 1 : 0; }
+void CDubininReportType::NotifySelected(bool selected)
+{
+    legacy_flags::Set(legacy_flags::kSelected, legacy_flags::kDubinin, selected ? 1 : 0);
+    legacy_flags::Set(legacy_flags::kSelected, legacy_flags::kDubinin2, selected ? 1 : 0);
+}
 
 void CDubininReportType::SetFitRange(bool astakhov, double lower, double upper)
 {

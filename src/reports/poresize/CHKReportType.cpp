@@ -5,6 +5,7 @@
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
+#include "reports/framework/LegacyReportFlags.h"
 #include "reports/framework/CDataSetColumn.h"
 #include "reports/framework/CReportDataItemBase.h"
 #include "reports/framework/CReportGraphData.h"
@@ -22,12 +23,6 @@
 namespace {
 
 const char16_t* const kAngstrom = u"\u00c5";
-
-struct SSummaryFlags {
-    std::uint16_t participation = 0;
-    std::uint16_t selected = 0;
-};
-SSummaryFlags g_hkFlags; // entry 5 of the summary tables
 
 // Digits of the table columns by choice.
 constexpr int kColumnDigits[7] = {6, 9, 5, 5, 3, 4, 4};
@@ -149,7 +144,7 @@ bool CHKReportType::ReadBody(std::istream& is)
         else if (v < 4)
             smoothDerivative = 0; // layouts without the switch never smoothed
     }
-    g_hkFlags.participation = reportSwitches[eHKInSummaryReport];
+    legacy_flags::Set(legacy_flags::kOwnRecord, legacy_flags::kHK, static_cast<std::int16_t>(reportSwitches[eHKInSummaryReport]));
     return ok && static_cast<bool>(is);
 }
 
@@ -397,7 +392,10 @@ CReportDataItemBase* CHKReportType::DoWarningReport(GADList& list, CReportTypeDa
     return table.GetTable();
 }
 
-void CHKReportType::NotifySelected(bool selected) { g_hkFlags.selected = selected ? 1 : 0; }
+void CHKReportType::NotifySelected(bool selected)
+{
+    legacy_flags::Set(legacy_flags::kSelected, legacy_flags::kHK, selected ? 1 : 0);
+}
 
 bool CHKReportType::WantsOverlaySamples() const
 {

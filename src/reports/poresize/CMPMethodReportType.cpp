@@ -6,6 +6,7 @@
 #include "calc/CPointInterpolator.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
+#include "reports/framework/LegacyReportFlags.h"
 #include "reports/framework/CDataSetColumn.h"
 #include "reports/framework/CReportDataItemBase.h"
 #include "reports/framework/CReportGraphData.h"
@@ -21,12 +22,6 @@
 namespace {
 
 const char16_t* const kAngstrom = u"\u00c5";
-
-struct SSummaryFlags {
-    std::uint16_t participation = 0;
-    std::uint16_t selected = 0;
-};
-SSummaryFlags g_mpFlags;
 
 // Variant of a title kind: 2 -> 1, 3 -> 2, 4 -> 3, others 0.
 unsigned TitleKindToVariant(unsigned t) { return t >= 2 && t <= 4 ? t - 1 : 0; }
@@ -107,7 +102,7 @@ bool CMPMethodReportType::ReadBody(std::istream& is)
         ok = GetPressureRange().Read(is) && ok;
     else
         GetPressureRange().SetDefaults();
-    g_mpFlags.participation = itemSwitches[5];
+    legacy_flags::Set(legacy_flags::kOwnRecord, legacy_flags::kMP, static_cast<std::int16_t>(itemSwitches[5]));
     return ok && static_cast<bool>(is);
 }
 
@@ -320,7 +315,10 @@ bool CMPMethodReportType::WantsOverlaySamples() const
     return false;
 }
 
-void CMPMethodReportType::NotifySelected(bool selected) { g_mpFlags.selected = selected ? 1 : 0; }
+void CMPMethodReportType::NotifySelected(bool selected)
+{
+    legacy_flags::Set(legacy_flags::kSelected, legacy_flags::kMP, selected ? 1 : 0);
+}
 
 // ---------------------------------------------------------------- items
 

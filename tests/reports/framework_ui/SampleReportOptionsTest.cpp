@@ -164,3 +164,52 @@ TEST_F(ReportOptionsFileTest, WithoutARegisteredSampleListNoFileIsMade)
 }
 
 } // namespace
+
+namespace {
+
+// A report type with a section of its own that notes when it is read.
+class COrderReportType : public CReportTypeBase {
+public:
+    COrderReportType(std::uint16_t id, std::uint16_t section, std::vector<std::uint16_t>* reads)
+        : m_id(id), m_section(section), m_reads(reads)
+    {
+    }
+    std::uint16_t GetReportId() const override { return m_id; }
+    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer*) const override
+    {
+        return std::make_unique<COrderReportType>(m_id, m_section, m_reads);
+    }
+    std::uint16_t GetSectionType() const override { return m_section; }
+    void SetDefaults() override {}
+    std::uint32_t GetSize() const override { return 1; }
+    bool ReadBody(std::istream&) override
+    {
+        m_reads->push_back(m_id);
+        return true;
+    }
+    bool WriteBody(std::ostream& os) const override { return static_cast<bool>(os); }
+
+private:
+    std::uint16_t m_id, m_section;
+    std::vector<std::uint16_t>* m_reads;
+};
+
+} // namespace
+
+TEST_F(ReportOptionsFileTest, TheSummaryIsReadAfterTheOtherReportTypes)
+{
+    // The summary of an older record takes its include flags from what the
+    // other report types left while they were read.
+    std::vector<std::uint16_t> reads;
+    CReportListBase prototypes;
+    prototypes.SetOwning(true);
+    prototypes.Add(new COrderReportType(ReportID::kSummary, 392, &reads));
+    prototypes.Add(new COrderReportType(ReportID::kBET, 393, &reads));
+    prototypes.Add(new COrderReportType(ReportID::kTPlot, 394, &reads));
+    CReportOptionsFile f(&prototypes, &m_manager, Path("order.RPO"), accessvalue::kEdit);
+    ASSERT_TRUE(f.Save(f.GetSubsetFile()));
+    reads.clear();
+    ASSERT_TRUE(f.Load(f.GetSubsetFile()));
+    const std::vector<std::uint16_t> expected = {ReportID::kBET, ReportID::kTPlot, ReportID::kSummary};
+    EXPECT_EQ(reads, expected);
+}

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "reports/framework/LegacyReportFlags.h"
+
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -395,7 +397,7 @@ TEST(TPlotReportType, RecordRoundTripsAndOldVersionsTakeDefaults)
     EXPECT_EQ(reader.thicknessType, CThicknessFunction::kHalsey);
     EXPECT_EQ(reader.tabular, 0);
     EXPECT_EQ(reader.plotSwitch, 1);
-    EXPECT_EQ(CTPlotReportType::LegacyFlags()[0], 1);
+    EXPECT_EQ(legacy_flags::Get(legacy_flags::kOwnRecord, legacy_flags::kTPlot), 1);
     EXPECT_EQ(reader.areaSource, CTPlotReportType::kAreaBET);
     EXPECT_DOUBLE_EQ(reader.enteredArea, 1.0);
     EXPECT_DOUBLE_EQ(reader.params[1], 4.8);

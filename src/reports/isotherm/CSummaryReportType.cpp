@@ -1,0 +1,584 @@
+#include "reports/isotherm/CSummaryReportType.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "calc/CNumBETCalculation.h"
+#include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
+#include "foundation/QuantityTypes.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/GAD.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/LegacyReportFlags.h"
+#include "reports/framework/ReportTableBuilders.h"
+#include "reports/framework/SummaryPoreSizeSource.h"
+#include "reports/isotherm/CAlphaSReportType.h"
+#include "reports/isotherm/CBETReportType.h"
+#include "reports/isotherm/CFreundlichReportType.h"
+#include "reports/isotherm/CLangmuirReportType.h"
+#include "reports/isotherm/CTPlotReportType.h"
+#include "reports/isotherm/CTemkinReportType.h"
+
+namespace {
+
+constexpr std::int32_t kLeft = 75;
+constexpr std::int32_t kRight = 775;
+constexpr std::int32_t kGap = 12;
+
+// Stored order of the include flags between the two pressures' groups.
+constexpr int kValuesAfterPressures[] = {9, 10, 11, 12, 13, 14};
+constexpr int kMicroporeValues[] = {23, 24, 18, 19, 16, 17, 20, 21, 22};
+constexpr int kPoreSizeValues[] = {25, 26, 27, 28, 29, 30};
+
+std::int16_t ReadFlag(std::istream& is) { return bin::Read<std::int16_t>(is); }
+
+// The BET result is usable for the summary: its own run succeeded for the
+// main data set and the fit is a physical one (C above 0).
+bool BETUsable(const CBETReportType* bet)
+{
+    if (!bet || !bet->IsCalculated() || bet->IsDataSetFailed(0))
+        return false;
+    const CNumBETCalculation& c = bet->GetCalculation(0);
+    return c.status != CNumBETCalculation::kNonPositiveC && c.IsUsable();
+}
+
+bool LangmuirUsable(const CLangmuirReportType* langmuir)
+{
+    return langmuir && langmuir->IsCalculated() && !langmuir->IsDataSetFailed(0);
+}
+
+template <typename T> T* FindOwn(const GAD* set, std::uint16_t id)
+{
+    return set ? dynamic_cast<T*>(set->FindReportType(id)) : nullptr;
+}
+
+CStr WithUnit(const TFormattedNumeric<double>& value) { return value.GetTextWithLabel(0); }
+
+} // namespace
+
+CSummaryReportType::CSummaryReportType(CBaseDataContainer* parent) : CReportType(parent, 0)
+{
+    if (const SReportIdInfo* info = FindReportIdInfo(kReportId))
+        SetParameter(info->availabilitySwitch);
+    SetDefaults();
+}
+
+// ---------------------------------------------------------------- settings
+
+void CSummaryReportType::SetDefaults()
+{
+    reportSwitch = 1;
+    m_include.fill(1);
+    m_blocks.fill(1);
+    m_singlePointPressure = 0.0;
+    m_singlePointUsed = 0.0;
+    m_tpvPressure = {0.95, 0.95};
+    m_tpvWorking = m_tpvPressure;
+    for (CSummaryPassFail& check : checks)
+        check.SetDefaults();
+}
+
+void CSummaryReportType::SetIncluded(int value, bool on)
+{
+    if (value >= 0 && value < kValueCount)
+        m_include[static_cast<std::size_t>(value)] = on ? 1 : 0;
+}
+
+void CSummaryReportType::SetBlockIncluded(int block, bool on)
+{
+    if (block >= 0 && block < kBlockCount)
+        m_blocks[static_cast<std::size_t>(block)] = on ? 1 : 0;
+}
+
+void CSummaryReportType::SetAllItemsSelected(bool on)
+{
+    m_include.fill(on ? 1 : 0);
+    m_blocks.fill(on ? 1 : 0);
+}
+
+void CSummaryReportType::SetSinglePointPressure(double p)
+{
+    m_singlePointPressure = p;
+    m_singlePointUsed = p;
+}
+
+std::uint32_t CSummaryReportType::GetSize() const
+{
+    std::uint32_t size = 101;
+    for (const CSummaryPassFail& check : checks)
+        size += check.GetSize();
+    return size;
+}
+
+bool CSummaryReportType::WriteBody(std::ostream& os) const
+{
+    auto flag = [&](int value) { bin::Write(os, m_include[static_cast<std::size_t>(value)]); };
+    bin::Write(os, reportSwitch);
+    flag(0);
+    bin::Write(os, m_singlePointPressure);
+    for (int v = 1; v <= 6; ++v)
+        flag(v);
+    flag(7);
+    bin::Write(os, m_tpvPressure[0]);
+    flag(8);
+    bin::Write(os, m_tpvPressure[1]);
+    for (int v : kValuesAfterPressures)
+        flag(v);
+    for (int b = kFreundlich; b <= kDFTSurfaceEnergy; ++b)
+        bin::Write(os, m_blocks[static_cast<std::size_t>(b)]);
+    flag(15);
+    for (int v : kMicroporeValues)
+        flag(v);
+    for (const CSummaryPassFail& check : checks)
+        if (!check.Write(os))
+            return false;
+    for (int v : kPoreSizeValues)
+        flag(v);
+    bin::Write(os, m_blocks[kDFTDualModel]);
+    return static_cast<bool>(os);
+}
+
+bool CSummaryReportType::ReadBody(std::istream& is)
+{
+    const std::uint8_t v = GetVersionByte();
+    if (v < 10 && !SkipLegacyReportHeader(is))
+        return false;
+    SetDefaults();
+    reportSwitch = ReadFlag(is);
+    if (v <= 1) {
+        ApplyLegacyReportFlags();
+        return static_cast<bool>(is);
+    }
+    auto flag = [&](int value) { m_include[static_cast<std::size_t>(value)] = ReadFlag(is); };
+    flag(0);
+    if (v >= 8)
+        m_singlePointPressure = bin::Read<double>(is);
+    else
+        m_singlePointPressure = m_include[0] != 0 ? 0.0 : 0.3;
+    m_singlePointUsed = m_singlePointPressure;
+    for (int value = 1; value <= 6; ++value)
+        flag(value);
+    flag(7);
+    m_tpvPressure[0] = bin::Read<double>(is);
+    flag(8);
+    m_tpvPressure[1] = bin::Read<double>(is);
+    m_tpvWorking = m_tpvPressure;
+    for (int value : kValuesAfterPressures)
+        flag(value);
+    if (v >= 3)
+        for (int b = kFreundlich; b <= kAlphaS; ++b)
+            m_blocks[static_cast<std::size_t>(b)] = ReadFlag(is);
+    if (v >= 4)
+        for (int b = kDFTPoreSize; b <= kDFTSurfaceEnergy; ++b)
+            m_blocks[static_cast<std::size_t>(b)] = ReadFlag(is);
+    if (v >= 6)
+        flag(15);
+    else
+        m_include[15] = 0;
+    for (int value : kMicroporeValues)
+        flag(value);
+    if (v >= 5) {
+        for (CSummaryPassFail& check : checks)
+            if (!is || !check.Read(is))
+                return false;
+    }
+    if (v >= 7) {
+        for (int value : kPoreSizeValues)
+            flag(value);
+    } else {
+        for (int value : kPoreSizeValues)
+            m_include[static_cast<std::size_t>(value)] = 0;
+    }
+    if (v >= 9)
+        m_blocks[kDFTDualModel] = ReadFlag(is);
+    else
+        m_blocks[kDFTDualModel] = 0;
+    return static_cast<bool>(is);
+}
+
+void CSummaryReportType::ApplyLegacyReportFlags()
+{
+    struct SEntry {
+        int entry;
+        std::array<int, 3> values;
+        int count;
+    };
+    static constexpr SEntry kMap[] = {
+        {0, {1, 0, 0}, 1},    {1, {2, 0, 0}, 1},    {2, {3, 4, 9}, 3},   {3, {5, 10, 13}, 3},  {4, {6, 11, 14}, 3},
+        {5, {23, 24, 0}, 2}, {6, {18, 19, 0}, 2}, {7, {16, 17, 0}, 2}, {8, {20, 21, 22}, 3},
+    };
+    for (const SEntry& e : kMap) {
+        const bool on = legacy_flags::Get(legacy_flags::kOwnRecord, e.entry) != 0 &&
+                        legacy_flags::Get(legacy_flags::kSelected, e.entry) != 0;
+        for (int i = 0; i < e.count; ++i)
+            SetIncluded(e.values[static_cast<std::size_t>(i)], on);
+    }
+}
+
+// ---------------------------------------------------------------- calculations
+
+void CSummaryReportType::ClearResults()
+{
+    m_areaSource = CStr();
+    m_singlePointUsed = m_singlePointPressure;
+    m_singlePointValid = false;
+    m_singlePointArea = 0.0;
+    m_tpvWorking = m_tpvPressure;
+    m_tpvFound = {false, false};
+    m_tpv = {0.0, 0.0};
+    m_widthAtPressure = {0.0, 0.0};
+    m_averageValid = {false, false};
+    m_average = {0.0, 0.0};
+}
+
+bool CSummaryReportType::CalcSinglePointSurfaceArea(const GAD& set)
+{
+    double p = m_singlePointPressure;
+    CPressureRange range(0.0, 1.0, 1);
+    const bool automatic = !(p > 0.0);
+    if (automatic) {
+        p = 0.3;
+        const auto* bet = dynamic_cast<const CBETReportType*>(set.FindReportType(ReportID::kBET));
+        if (!bet)
+            return false;
+        range = CPressureRange(std::max(bet->GetFitLower(), bet->GetPressureRange().GetMinimum()),
+                               std::min(bet->GetFitUpper(), bet->GetPressureRange().GetMaximum()), 1);
+    }
+    double q = 0.0;
+    bool ok = set.GetQuantityAtPressure(p, q, ReportID::kBET, range, 0, false);
+    if (ok && automatic)
+        m_singlePointUsed = p;
+    ok = ok && q > 0.0;
+    m_singlePointValid = ok;
+    // (1 - x) n sigma N_A / V_m: the one-point BET area, C taken as large.
+    m_singlePointArea = ok ? (1.0 - p) * q * set.GetCrossSectionalArea() * kAvogadro / kMolarVolume : 0.0;
+    return ok;
+}
+
+bool CSummaryReportType::CalcTotalPoreVolume(const GADList& list, const CReportType* bjhAdsorption)
+{
+    const GAD* set = list.GetAt(0);
+    m_tpvWorking = m_tpvPressure;
+    if (!set)
+        return false;
+    for (int branch : {kAdsorption, kDesorption}) {
+        const std::size_t b = Index(branch);
+        m_tpvFound[b] = false;
+        double q = 0.0;
+        if (!set->GetQuantityAtPressure(m_tpvWorking[b], q, kReportId, CPressureRange(0.0, 1.0, 1), branch, true) ||
+            !(q > 0.0))
+            continue;
+        m_tpvFound[b] = true;
+        m_tpv[b] = set->GetDensityConversionFactor() * q;
+        // Above 0.9998 the Kelvin width grows without bound: none is given.
+        double width = 0.0;
+        if (bjhAdsorption && !(m_tpvWorking[b] > kHighestWidthPressure)) {
+            const std::unique_ptr<CReportTypeBase> fresh = bjhAdsorption->Clone(nullptr);
+            if (const auto* model = dynamic_cast<const ISummaryPoreSizeSource*>(fresh.get()))
+                width = model->GetSummaryPoreWidthAtPressure(m_tpvWorking[b], set->GetAdsorptiveName());
+        }
+        m_widthAtPressure[b] = width;
+    }
+    return m_tpvFound[0] || m_tpvFound[1];
+}
+
+bool CSummaryReportType::CalcAveragePoreWidth(const GADList& list, const CReportType* bet,
+                                              const CReportType* langmuir)
+{
+    double area = 0.0;
+    if (const auto* b = dynamic_cast<const CBETReportType*>(bet); BETUsable(b)) {
+        area = b->GetSurfaceArea();
+        m_areaSource = CStr(6065);
+    }
+    if (!(area > 0.0))
+        if (const auto* l = dynamic_cast<const CLangmuirReportType*>(langmuir); LangmuirUsable(l)) {
+            area = l->GetSurfaceArea();
+            m_areaSource = CStr(6066);
+        }
+    if (!(area > 0.0) && m_singlePointValid) {
+        area = m_singlePointArea;
+        m_areaSource = CStr(6067);
+    }
+    if (!(area > 0.0))
+        return false;
+    if (!m_tpvFound[0] || !m_tpvFound[1])
+        CalcTotalPoreVolume(list);
+    for (std::size_t b = 0; b < 2; ++b) {
+        m_averageValid[b] = m_tpvFound[b];
+        // 4 V / A: cm3/g over m2/g gives m (x 1e-6), in angstrom (x 1e10).
+        m_average[b] = m_tpvFound[b] ? m_tpv[b] * 4.0 / area * 1e-6 * 1e10 : 0.0;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- output
+
+CReportDataItemBase* CSummaryReportType::DoReport(unsigned k, CReportModel& model, CReportTypeData& report,
+                                                  GADList& list, CReportDataItemBase* previous)
+{
+    (void)k;
+    ClearResults();
+    const GAD* set = list.GetAt(0);
+
+    // The sample's own report types, with their error collection off while
+    // the summary makes them calculate.
+    static constexpr std::uint16_t kSources[] = {ReportID::kBET,           ReportID::kLangmuir,
+                                                 ReportID::kTPlot,         ReportID::kBJHAdsorption,
+                                                 ReportID::kBJHDesorption, ReportID::kDHAdsorption,
+                                                 ReportID::kDHDesorption,  ReportID::kFreundlich,
+                                                 ReportID::kTemkin,        ReportID::kAlphaS};
+    std::vector<std::pair<CReportType*, bool>> collecting;
+    for (std::uint16_t id : kSources)
+        if (CReportType* type = set ? set->FindReportType(id) : nullptr) {
+            collecting.emplace_back(type, type->IsErrorCollectionOn());
+            type->SetErrorCollection(false);
+        }
+    auto initialise = [&](CReportType* type) {
+        return type && type->DoInitReport(list, type->GetUsedSampleCount(list));
+    };
+    auto* bet = FindOwn<CBETReportType>(set, ReportID::kBET);
+    auto* langmuir = FindOwn<CLangmuirReportType>(set, ReportID::kLangmuir);
+    auto* tplot = FindOwn<CTPlotReportType>(set, ReportID::kTPlot);
+    // A BET fit with C not above 0 has no area: it counts as absent.
+    const bool betOk = initialise(bet) && BETUsable(bet);
+    const bool langmuirOk = initialise(langmuir) && LangmuirUsable(langmuir);
+    const bool tplotOk = initialise(tplot);
+    // BJH adsorption, BJH desorption, Dollimore-Heal adsorption, desorption.
+    static constexpr std::uint16_t kPoreIds[] = {ReportID::kBJHAdsorption, ReportID::kBJHDesorption,
+                                                 ReportID::kDHAdsorption, ReportID::kDHDesorption};
+    std::array<const ISummaryPoreSizeSource*, 4> pore{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        CReportType* type = set ? set->FindReportType(kPoreIds[i]) : nullptr;
+        if (auto* source = dynamic_cast<const ISummaryPoreSizeSource*>(type); source && initialise(type))
+            pore[i] = source;
+    }
+    const CStr poreUnit = DPoreSize().GetUnitsText();
+    // A pore-size row pair: the label, then the interval and the value.
+    auto poreRows = [&](CReportOptionsTable& table, unsigned label, const ISummaryPoreSizeSource& source,
+                        const CStr& value) {
+        table.AddRow(label, CStr(u" "));
+        table.AddRow((FormatFromResource(6047) % WithUnit(DPoreSize(source.GetSummaryLowerLimit())) %
+                      WithUnit(DPoreSize(source.GetSummaryUpperLimit())) % poreUnit)
+                         .Str(),
+                     value);
+        table.AddBlankRow();
+    };
+    static constexpr int kPoreAreaValues[] = {5, 6, 25, 26};
+    static constexpr unsigned kPoreAreaTexts[] = {6045, 6046, 6048, 6049};
+    static constexpr int kPoreVolumeValues[] = {10, 11, 27, 28};
+    static constexpr unsigned kPoreVolumeTexts[] = {6057, 6058, 6059, 6060};
+    static constexpr int kPoreWidthValues[] = {13, 14, 29, 30};
+    static constexpr unsigned kPoreWidthTexts[] = {6070, 6071, 6078, 6079};
+    auto poreDue = [&](const int (&values)[4], std::size_t i) { return IsIncluded(values[i]) && pore[i] != nullptr; };
+    auto anyPoreDue = [&](const int (&values)[4]) {
+        for (std::size_t i = 0; i < 4; ++i)
+            if (poreDue(values, i))
+                return true;
+        return false;
+    };
+
+    auto* prev = static_cast<CReportTableData*>(previous);
+    CReportOptionsTable head(&report, previous ? &prev : nullptr, CStr(6200), kLeft, kRight, model);
+    CReportDataItemBase* last = head.GetTable();
+    auto block = [&](unsigned title) {
+        auto* p = static_cast<CReportTableData*>(last);
+        return std::make_unique<CReportOptionsTable>(&report, &p, CStr(title), kLeft, kRight, model);
+    };
+
+    // Surface areas.
+    const bool singlePoint = IsIncluded(0) && set && CalcSinglePointSurfaceArea(*set);
+    const bool rows[] = {singlePoint,         IsIncluded(1) && betOk, IsIncluded(2) && langmuirOk,
+                         IsIncluded(3) && tplotOk && tplot->GetMicroporeArea() >= 0.0, IsIncluded(4) && tplotOk};
+    if (std::find(std::begin(rows), std::end(rows), true) != std::end(rows) || anyPoreDue(kPoreAreaValues)) {
+        auto table = block(6188);
+        if (rows[0]) {
+            table->AddRow((FormatFromResource(6040) % DPressureRel().GetUnitsText() %
+                           DPressureRel(m_singlePointPressure > 0.0 ? m_singlePointPressure : m_singlePointUsed)
+                               .GetEditText())
+                              .Str(),
+                          WithUnit(DSurfaceArea(m_singlePointArea)));
+            table->AddBlankRow();
+        }
+        const std::pair<unsigned, double> values[] = {
+            {6041, betOk ? bet->GetSurfaceArea() : 0.0},
+            {6042, langmuirOk ? langmuir->GetSurfaceArea() : 0.0},
+            {6043, tplotOk ? tplot->GetMicroporeArea() : 0.0},
+            {6044, tplotOk ? tplot->GetExternalSurfaceArea() : 0.0},
+        };
+        for (std::size_t i = 0; i < 4; ++i)
+            if (rows[i + 1]) {
+                table->AddRow(values[i].first, WithUnit(DSurfaceArea(values[i].second)));
+                table->AddBlankRow();
+            }
+        for (std::size_t i = 0; i < 4; ++i)
+            if (poreDue(kPoreAreaValues, i))
+                poreRows(*table, kPoreAreaTexts[i], *pore[i],
+                         WithUnit(DSurfaceArea(pore[i]->GetSummaryCumulativeArea())));
+        last = table->GetTable();
+    }
+
+    // Pore volumes (calculated whether or not shown: the checks use them).
+    CalcTotalPoreVolume(list, set ? set->FindReportType(ReportID::kBJHAdsorption) : nullptr);
+    const bool volumeRows[] = {IsIncluded(7) && m_tpv[0] > 0.0, IsIncluded(8) && m_tpv[1] > 0.0,
+                               IsIncluded(9) && tplotOk};
+    if (std::find(std::begin(volumeRows), std::end(volumeRows), true) != std::end(volumeRows) ||
+        anyPoreDue(kPoreVolumeValues)) {
+        auto table = block(6189);
+        for (std::size_t b = 0; b < 2; ++b) {
+            if (!volumeRows[b])
+                continue;
+            table->AddRow(b == 0 ? 6050u : 6051u, CStr(u" "));
+            const CStr width =
+                m_widthAtPressure[b] > 0.0 ? WithUnit(DPoreSize(m_widthAtPressure[b])) : CStr(3140);
+            table->AddRow((FormatFromResource(6052) % width % DPressureRel().GetUnitsText() %
+                           DPressureRel(m_tpvWorking[b]).GetEditText())
+                              .Str(),
+                          WithUnit(DPoreVolume(m_tpv[b])));
+            table->AddBlankRow();
+        }
+        if (volumeRows[2]) {
+            table->AddRow(6056u, WithUnit(DPoreVolume(tplot->GetMicroporeVolume())));
+            table->AddBlankRow();
+        }
+        for (std::size_t i = 0; i < 4; ++i)
+            if (poreDue(kPoreVolumeValues, i))
+                poreRows(*table, kPoreVolumeTexts[i], *pore[i],
+                         WithUnit(DPoreVolume(pore[i]->GetSummaryCumulativeVolume())));
+        last = table->GetTable();
+    }
+
+    // Average pore widths (4V/A).
+    if (IsIncluded(12))
+        CalcAveragePoreWidth(list, betOk ? bet : nullptr, langmuirOk ? langmuir : nullptr);
+    const bool widthRows[] = {IsIncluded(12) && m_averageValid[0] && m_tpv[0] > 0.0,
+                              IsIncluded(12) && m_averageValid[1] && m_tpv[1] > 0.0};
+    if (widthRows[0] || widthRows[1] || anyPoreDue(kPoreWidthValues)) {
+        auto table = block(6190);
+        for (std::size_t b = 0; b < 2; ++b)
+            if (widthRows[b]) {
+                table->AddRow((FormatFromResource(b == 0 ? 6061 : 6062) % m_areaSource).Str(),
+                              WithUnit(DPoreSize(m_average[b])));
+                table->AddBlankRow();
+            }
+        for (std::size_t i = 0; i < 4; ++i)
+            if (poreDue(kPoreWidthValues, i)) {
+                table->AddRow((FormatFromResource(kPoreWidthTexts[i]) % poreUnit % CStr(6063)).Str(),
+                              WithUnit(DPoreSize(pore[i]->GetSummaryAverageWidth())));
+                table->AddBlankRow();
+            }
+        last = table->GetTable();
+    }
+
+    // Freundlich, Temkin and alpha-s constants, each initialised only for
+    // its own block.
+    if (IsBlockIncluded(kFreundlich)) {
+        auto* freundlich = FindOwn<CFreundlichReportType>(set, ReportID::kFreundlich);
+        if (initialise(freundlich)) {
+            auto table = block(6191);
+            table->AddValueErrorRow(7216u, DVolumeAds(freundlich->GetFreundlichConstant()),
+                                    DVolumeAds(freundlich->GetFreundlichConstantError()),
+                                    DVolumeAds().GetUnitsText().GetWide());
+            table->AddBlankRow();
+            table->AddValueErrorRow(7214u, 4, freundlich->GetExponent(), freundlich->GetExponentError(), nullptr);
+            table->AddBlankRow();
+            last = table->GetTable();
+        }
+    }
+    if (IsBlockIncluded(kTemkin)) {
+        auto* temkin = FindOwn<CTemkinReportType>(set, ReportID::kTemkin);
+        if (initialise(temkin)) {
+            auto table = block(6192);
+            const CStr perQuantity = (FormatFromResource(7245) % DVolumeAds().GetUnitsText()).Str();
+            table->AddValueErrorRow(7244u, 6, temkin->GetTemkinA(), temkin->GetTemkinAError(), perQuantity.GetWide());
+            table->AddBlankRow();
+            table->AddValueErrorRow(7251u, 4, temkin->GetTemkinK(), temkin->GetTemkinKError(),
+                                    DPressureAbs().GetUnitsText().GetWide());
+            table->AddBlankRow();
+            last = table->GetTable();
+        }
+    }
+    if (IsBlockIncluded(kAlphaS)) {
+        auto* alphaS = FindOwn<CAlphaSReportType>(set, ReportID::kAlphaS);
+        if (initialise(alphaS)) {
+            auto table = block(6193);
+            if (alphaS->GetReferenceSurfaceArea() > 0.0) {
+                double area = 0.0;
+                table->AddRow(8153u, alphaS->GetAlphaSSurfaceArea(area) ? WithUnit(DSurfaceArea(area)) : CStr(8155));
+            }
+            table->AddRow(8154u, WithUnit(DPoreVolume(alphaS->GetFit().intercept * set->GetDensityConversionFactor())));
+            last = table->GetTable();
+        }
+    }
+
+    // Pass/fail checks: a value whose source is absent or failed is judged
+    // not available, never as 0.
+    if (std::any_of(checks.begin(), checks.end(), [](const CSummaryPassFail& c) { return c.enabled != 0; })) {
+        auto table = block(6163);
+        for (const CSummaryPassFail& check : checks) {
+            if (!check.enabled)
+                continue;
+            SPassFailValue value;
+            auto take = [&](bool available, double v) {
+                value.available = available;
+                value.value = v;
+            };
+            switch (check.value) {
+            case 0: take(m_singlePointValid, m_singlePointArea); break;
+            case 1: take(betOk, betOk ? bet->GetSurfaceArea() : 0.0); break;
+            case 2: take(langmuirOk, langmuirOk ? langmuir->GetSurfaceArea() : 0.0); break;
+            case 3: take(tplotOk, tplotOk ? tplot->GetMicroporeArea() : 0.0); break;
+            case 4: take(tplotOk, tplotOk ? tplot->GetExternalSurfaceArea() : 0.0); break;
+            case 7:
+            case 8: {
+                const std::size_t b = check.value == 7 ? 0 : 1;
+                take(m_tpvFound[b], m_tpv[b]);
+                // Labelled with the pressure the volume was actually taken at.
+                value.labelSuffix = (FormatFromText(u" (%s %s)") % DPressureRel().GetUnitsText() %
+                                     DPressureRel(m_tpvWorking[b]).GetEditText())
+                                        .Str();
+                break;
+            }
+            case 9: take(tplotOk, tplotOk ? tplot->GetMicroporeVolume() : 0.0); break;
+            case 12: take(m_averageValid[0], m_average[0]); break;
+            default:
+                for (std::size_t i = 0; i < 4; ++i) {
+                    const int v = check.value;
+                    if (v == kPoreAreaValues[i])
+                        take(pore[i] != nullptr, pore[i] ? pore[i]->GetSummaryCumulativeArea() : 0.0);
+                    else if (v == kPoreVolumeValues[i])
+                        take(pore[i] != nullptr, pore[i] ? pore[i]->GetSummaryCumulativeVolume() : 0.0);
+                    else if (v == kPoreWidthValues[i])
+                        take(pore[i] != nullptr, pore[i] ? pore[i]->GetSummaryAverageWidth() : 0.0);
+                }
+                break; // the micropore types' values are not read yet: not available
+            }
+            AddPassFailRows(*table, check, value);
+        }
+        last = table->GetTable();
+    }
+
+    if (last == head.GetTable()) {
+        CReportTextData* text = report.AddText();
+        text->SetText(CStr(6161));
+        text->SetRect(SReportRect{kLeft, 0, kRight, 25});
+        text->PlaceBelow(last, kGap);
+        last = text;
+    }
+
+    for (auto& [type, on] : collecting)
+        type->SetErrorCollection(on);
+    return last;
+}
+
+// ---------------------------------------------------------------- installer
+
+namespace {
+std::unique_ptr<CReportType> MakeSummary(CBaseDataContainer* parent)
+{
+    return std::make_unique<CSummaryReportType>(parent);
+}
+} // namespace
+
+void InstallSummaryReportType() { SetGasAdsReportTypeFactory(ReportID::kSummary, &MakeSummary); }

@@ -1,0 +1,141 @@
+#pragma once
+// The summary report type (report id 100): one page of the key results the
+// sample's other report types calculate. It calculates nothing of its own
+// but the single-point surface area, the single-point total pore volumes
+// and the average pore widths (4V/A); everything else it gets by
+// initialising the sample's own report types (with their error collection
+// off) and reading their results, so its values follow their options.
+//
+// Summary values are numbered 0 to 30 (CSummaryPassFail::EPassFailType);
+// each has an include flag. Stored options (version 10, after the version
+// byte): report switch, value 0, single-point pressure (f64), values 1 to 6,
+// value 7, adsorption total-pore-volume pressure (f64), value 8, desorption
+// pressure (f64), values 9 to 14, the Freundlich, Temkin, alpha-s, DFT
+// pore-size and DFT surface-energy block flags, value 15, values 23, 24, 18,
+// 19, 16, 17, 20, 21, 22, the four checks (each with its own version byte),
+// values 25 to 30, the DFT dual-model flag; every flag 16-bit. 101 bytes
+// with the version byte, plus the checks.
+
+#include <array>
+#include <cstdint>
+
+#include "reports/framework/CReportType.h"
+#include "reports/isotherm/CSummaryPassFail.h"
+
+class CReportOptionsTable;
+
+class CSummaryReportType : public CReportType {
+public:
+    static constexpr std::uint16_t kSubsetType = 306;
+    static constexpr std::uint16_t kReportId = 100;
+    static constexpr std::uint8_t kVersion = 10;
+    static constexpr int kValueCount = 31;
+    // Avogadro's number and the molar volume of an ideal gas at standard
+    // conditions scaled to cm3 STP and nm2 (22414 cm3/mol x 1e18 nm2/m2).
+    static constexpr double kAvogadro = 6.02214129e23;
+    static constexpr double kMolarVolume = 2.2414e22;
+    // A total-pore-volume pressure above this gives no pore width.
+    static constexpr double kHighestWidthPressure = 0.9998;
+
+    enum EBlock : int { kFreundlich = 0, kTemkin, kAlphaS, kDFTPoreSize, kDFTSurfaceEnergy, kDFTDualModel, kBlockCount };
+    enum EBranch : int { kAdsorption = 0, kDesorption = 1 };
+
+    explicit CSummaryReportType(CBaseDataContainer* parent = nullptr);
+
+    std::uint16_t GetReportId() const override { return kReportId; }
+    std::uint16_t GetSubsetType() const { return kSubsetType; }
+    std::uint16_t GetEditorTemplateId() const override { return 5260; }
+    CStr GetDisplayName() const override { return CStr(6169); }
+    CStr GetName() const override { return CStr(6200); }
+    CStr GetClassText() const override { return CStr(u"SummaryReportType"); }
+    bool IsDataReduction() const override { return true; }
+    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
+    {
+        return std::make_unique<CSummaryReportType>(parent);
+    }
+    bool CheckWarnings(const GADList& list) const override
+    {
+        (void)list;
+        return false;
+    }
+    // Calculates inside DoReport.
+    bool DoInitReport(GADList& list, unsigned n) override
+    {
+        (void)list, (void)n;
+        return true;
+    }
+
+    // ---- settings
+    void SetDefaults() override;
+    std::uint32_t GetSize() const override;
+    bool ReadBody(std::istream& is) override;
+    bool WriteBody(std::ostream& os) const override;
+    std::uint8_t GetVersion() const override { return kVersion; }
+    // Include flags from the legacy report flags (a record of version 1 or
+    // lower): each flag is set when the owning type's record asked for the
+    // summary and the type was selected.
+    void ApplyLegacyReportFlags();
+
+    bool IsIncluded(int value) const { return value >= 0 && value < kValueCount && m_include[static_cast<std::size_t>(value)] != 0; }
+    void SetIncluded(int value, bool on);
+    bool IsBlockIncluded(int block) const { return block >= 0 && block < kBlockCount && m_blocks[static_cast<std::size_t>(block)] != 0; }
+    void SetBlockIncluded(int block, bool on);
+    void SetAllItemsSelected(bool on);
+    // 0 or less: automatic (the point nearest 0.3 inside the BET ranges).
+    double GetSinglePointPressureSetting() const { return m_singlePointPressure; }
+    void SetSinglePointPressure(double p);
+    double GetTotalPoreVolumePressureSetting(int branch) const { return m_tpvPressure[Index(branch)]; }
+    void SetTotalPoreVolumePressure(int branch, double p) { m_tpvPressure[Index(branch)] = p; }
+    std::int16_t reportSwitch = 1;
+    std::array<CSummaryPassFail, 4> checks;
+
+    // ---- calculations (working results of the last run)
+    bool CalcSinglePointSurfaceArea(const GAD& set);
+    // With a BJH adsorption report type, the pore width belonging to each
+    // pressure comes from a fresh one of its class (default options).
+    bool CalcTotalPoreVolume(const GADList& list, const CReportType* bjhAdsorption = nullptr);
+    // Average pore widths 4V/A from the first valid of the BET, Langmuir and
+    // single-point areas; any report type may be null.
+    bool CalcAveragePoreWidth(const GADList& list, const CReportType* bet, const CReportType* langmuir);
+    // Zeroes every working result; done at the start of every run so a
+    // value of an earlier run never shows in a later one.
+    void ClearResults();
+
+    bool IsSinglePointValid() const { return m_singlePointValid; }
+    double GetSinglePointSurfaceArea() const { return m_singlePointArea; }
+    double GetSinglePointPressureUsed() const { return m_singlePointUsed; }
+    bool IsTotalPoreVolumeFound(int branch) const { return m_tpvFound[Index(branch)]; }
+    double GetTotalPoreVolume(int branch) const { return m_tpv[Index(branch)]; }
+    double GetTotalPoreVolumePressure(int branch) const { return m_tpvWorking[Index(branch)]; }
+    double GetPoreWidthAtPressure(int branch) const { return m_widthAtPressure[Index(branch)]; }
+    bool IsAveragePoreWidthValid(int branch) const { return m_averageValid[Index(branch)]; }
+    double GetAveragePoreWidth(int branch) const { return m_average[Index(branch)]; }
+    const CStr& GetSurfaceAreaSourceText() const { return m_areaSource; }
+
+    // ---- output
+    unsigned GetItemCount() const override { return reportSwitch != 0 ? 1u : 0u; }
+    CReportDataItemBase* DoReport(unsigned k, CReportModel& model, CReportTypeData& report, GADList& list,
+                                  CReportDataItemBase* previous) override;
+
+private:
+    static std::size_t Index(int branch) { return branch == kDesorption ? 1u : 0u; }
+
+    std::array<std::int16_t, kValueCount> m_include{};
+    std::array<std::int16_t, kBlockCount> m_blocks{};
+    double m_singlePointPressure = 0.0;
+    std::array<double, 2> m_tpvPressure{0.95, 0.95};
+
+    CStr m_areaSource;
+    double m_singlePointUsed = 0.0;
+    bool m_singlePointValid = false;
+    double m_singlePointArea = 0.0;
+    std::array<double, 2> m_tpvWorking{0.95, 0.95};
+    std::array<bool, 2> m_tpvFound{};
+    std::array<double, 2> m_tpv{};
+    std::array<double, 2> m_widthAtPressure{};
+    std::array<bool, 2> m_averageValid{};
+    std::array<double, 2> m_average{};
+};
+
+// Installs the summary's maker into the gas-adsorption report list.
+void InstallSummaryReportType();

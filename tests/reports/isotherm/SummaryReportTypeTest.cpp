@@ -1,0 +1,292 @@
+// The summary report type: values read through the sample's own report
+// types, the single-point calculations, the pass/fail rows, its stored
+// options with the older layouts, and the legacy report flags.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
+#include "foundation/QuantityTypes.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/LegacyReportFlags.h"
+#include "reports/isotherm/CBETReportType.h"
+#include "reports/isotherm/CSummaryReportType.h"
+#include "reports/isotherm/CTPlotReportType.h"
+#include "SurfaceAreaTestData.h"
+
+using surfacearea_test::DataSets;
+
+namespace {
+
+// BET isotherm Q = Vm C x / ((1 - x)(1 + (C - 1) x)) at absolute pressures
+// over p0 = 760 mmHg.
+std::vector<std::pair<double, double>> BETPoints(const std::vector<double>& xs, double c = 100.0, double vm = 100.0)
+{
+    std::vector<std::pair<double, double>> points;
+    for (double x : xs)
+        points.emplace_back(x * 760.0, vm * c * x / ((1.0 - x) * (1.0 + (c - 1.0) * x)));
+    return points;
+}
+
+CReportTableData* FindTable(CReportTypeData& report, const CStr& title)
+{
+    for (auto& node : report.GetItemList().Nodes())
+        if (auto* table = dynamic_cast<CReportTableData*>(node.element); table && table->GetTitle() == title)
+            return table;
+    return nullptr;
+}
+
+std::vector<CStr> Column(CReportTableData& table, std::size_t position)
+{
+    std::vector<CStr> texts;
+    STableColumnInfo* column = table.GetColumn(position);
+    for (std::size_t r = 0; column && r < column->GetRowCount(); ++r)
+        texts.push_back(column->GetCellText(r));
+    return texts;
+}
+
+// The value cell of the row labelled label (empty when there is none).
+CStr ValueOf(CReportTableData& table, const CStr& label)
+{
+    const std::vector<CStr> labels = Column(table, 0), values = Column(table, 1);
+    for (std::size_t r = 0; r < labels.size() && r < values.size(); ++r)
+        if (labels[r] == label)
+            return values[r];
+    return CStr();
+}
+
+CStr WithUnit(const TFormattedNumeric<double>& v) { return v.GetTextWithLabel(0); }
+
+struct SummaryRun {
+    DataSets data;
+    CReportTypeData report;
+    CSummaryReportType& Summary() { return data.sample->Own<CSummaryReportType>(ReportID::kSummary); }
+    void Run() { Summary().DoReport(0, data.model, report, data.list, nullptr); }
+};
+
+} // namespace
+
+TEST(SummaryReportType, ValuesEqualTheOwnReportsAndChecksAreJudged)
+{
+    SummaryRun run;
+    run.data.Add(BETPoints({0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.5, 0.9}));
+    run.data.list.GetAt(0)->SetDensityConversionFactor(0.0015468);
+    CSummaryReportType& summary = run.Summary();
+    CSummaryPassFail& passes = summary.checks[0];
+    passes.enabled = 1;
+    passes.value = 1; // BET area
+    passes.ResetLimits(1);
+    passes.minimumOn = 1;
+    CSummaryPassFail& fails = summary.checks[1];
+    fails.enabled = 1;
+    fails.value = 1;
+    fails.ResetLimits(1);
+    fails.maximumOn = 1; // the default maximum 1.0 lies below the area
+    CSummaryPassFail& noLimits = summary.checks[2];
+    noLimits.enabled = 1;
+    noLimits.value = 3;
+    CSummaryPassFail& missing = summary.checks[3];
+    missing.enabled = 1;
+    missing.value = 5; // no pore-size value: never judged as passing
+    missing.maximumOn = 1;
+    run.Run();
+
+    auto& bet = run.data.sample->Own<CBETReportType>(ReportID::kBET);
+    auto& tplot = run.data.sample->Own<CTPlotReportType>(ReportID::kTPlot);
+    ASSERT_TRUE(bet.IsCalculated());
+    EXPECT_NEAR(bet.GetSurfaceArea(), 435.2578, 1e-4);
+    // The error collection of the sources is on again after the run.
+    EXPECT_TRUE(bet.IsErrorCollectionOn());
+
+    CReportTableData* areas = FindTable(run.report, CStr(6188));
+    ASSERT_NE(areas, nullptr);
+    EXPECT_EQ(ValueOf(*areas, CStr(6041)), WithUnit(DSurfaceArea(bet.GetSurfaceArea())));
+    // Single point at the point nearest 0.3 inside the BET ranges: x = 0.3.
+    const double q = 100.0 * 100.0 * 0.3 / (0.7 * (1.0 + 99.0 * 0.3));
+    const double single = 0.7 * q * 0.162 * 6.02214129e23 / 2.2414e22;
+    EXPECT_TRUE(summary.IsSinglePointValid());
+    EXPECT_DOUBLE_EQ(summary.GetSinglePointPressureUsed(), 0.3);
+    EXPECT_NEAR(summary.GetSinglePointSurfaceArea(), single, 1e-9);
+    const CStr singleLabel =
+        (FormatFromResource(6040) % DPressureRel().GetUnitsText() % DPressureRel(0.3).GetEditText()).Str();
+    EXPECT_EQ(ValueOf(*areas, singleLabel), WithUnit(DSurfaceArea(single)));
+
+    CReportTableData* volumes = FindTable(run.report, CStr(6189));
+    ASSERT_NE(volumes, nullptr);
+    EXPECT_EQ(ValueOf(*volumes, CStr(6056)), WithUnit(DPoreVolume(tplot.GetMicroporeVolume())));
+    // Total pore volume at 0.95 moves to the highest point, 0.9.
+    EXPECT_DOUBLE_EQ(summary.GetTotalPoreVolumePressure(CSummaryReportType::kAdsorption), 0.9);
+    const double q90 = 100.0 * 100.0 * 0.9 / (0.1 * (1.0 + 99.0 * 0.9));
+    EXPECT_NEAR(summary.GetTotalPoreVolume(CSummaryReportType::kAdsorption), 0.0015468 * q90, 1e-9);
+    // Average width 4V/A from the BET area, in angstrom.
+    EXPECT_EQ(summary.GetSurfaceAreaSourceText(), CStr(6065));
+    EXPECT_NEAR(summary.GetAveragePoreWidth(CSummaryReportType::kAdsorption),
+                4.0 * 0.0015468 * q90 / bet.GetSurfaceArea() * 1e4, 1e-9);
+
+    // The Freundlich and Temkin constants come from their own types' fits.
+    CReportTableData* freundlich = FindTable(run.report, CStr(6191));
+    ASSERT_NE(freundlich, nullptr);
+    EXPECT_EQ(Column(*freundlich, 0).front(), CStr(7216));
+    CReportTableData* temkin = FindTable(run.report, CStr(6192));
+    ASSERT_NE(temkin, nullptr);
+    EXPECT_EQ(Column(*temkin, 0).front(), CStr(7244));
+
+    CReportTableData* checks = FindTable(run.report, CStr(6163));
+    ASSERT_NE(checks, nullptr);
+    const std::vector<CStr> values = Column(*checks, 1);
+    ASSERT_EQ(values.size(), 5u); // passed; failed + blank text row; no limits; not available
+    EXPECT_EQ(values[0], CStr(6167));
+    EXPECT_NE(values[1], CStr(6167));
+    EXPECT_EQ(values[2], CStr(u" ")); // the failed maximum has no text of its own
+    EXPECT_EQ(values[3], CStr(6164));
+    EXPECT_EQ(values[4], CStr(6168));
+}
+
+TEST(SummaryReportType, SinglePointReferenceAndARunWithoutSourcesLeavesNothingStale)
+{
+    SummaryRun run;
+    // q = 100 cm3/g STP at x = 0.3, sigma 0.162 nm2: 0.7 x 100 x 0.162 x 26.868 = 304.68 m2/g.
+    run.data.Add({{0.1 * 760.0, 60.0}, {0.2 * 760.0, 80.0}, {0.3 * 760.0, 100.0}});
+    run.Run();
+    EXPECT_NEAR(run.Summary().GetSinglePointSurfaceArea(), 304.68, 0.005);
+
+    // A set pressure of 0.25 with the nearest point at 0.2498: calculated
+    // there, shown as the setting.
+    SummaryRun set;
+    set.data.Add({{0.1 * 760.0, 60.0}, {0.2498 * 760.0, 90.0}, {0.4 * 760.0, 110.0}});
+    set.Summary().SetSinglePointPressure(0.25);
+    set.Run();
+    EXPECT_NEAR(set.Summary().GetSinglePointSurfaceArea(), (1.0 - 0.2498) * 90.0 * 0.162 * 6.02214129e23 / 2.2414e22,
+                1e-9);
+    CReportTableData* areas = FindTable(set.report, CStr(6188));
+    ASSERT_NE(areas, nullptr);
+    EXPECT_FALSE(ValueOf(*areas, (FormatFromResource(6040) % DPressureRel().GetUnitsText() %
+                                  DPressureRel(0.25).GetEditText())
+                                     .Str())
+                     .IsEmpty());
+
+    // The same object with every value and check off: head table and 6161,
+    // and no working result of the previous run survives.
+    run.Summary().SetAllItemsSelected(false);
+    CReportTypeData second;
+    run.Summary().DoReport(0, run.data.model, second, run.data.list, nullptr);
+    EXPECT_FALSE(run.Summary().IsSinglePointValid());
+    EXPECT_EQ(run.Summary().GetSinglePointSurfaceArea(), 0.0);
+    std::vector<CReportDataItemBase*> items;
+    for (auto& node : second.GetItemList().Nodes())
+        items.push_back(node.element);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(dynamic_cast<CReportTableData*>(items[0])->GetTitle(), CStr(6200));
+    auto* text = dynamic_cast<CReportTextData*>(items[1]);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetText(), CStr(6161));
+}
+
+TEST(SummaryReportType, BETWithNonPositiveCIsNotAvailable)
+{
+    // x / (Q (1 - x)) = -0.001 + 0.01 x: a negative intercept, C below 0.
+    SummaryRun run;
+    std::vector<std::pair<double, double>> points;
+    for (double x : {0.15, 0.2, 0.25, 0.3})
+        points.emplace_back(x * 760.0, x / ((1.0 - x) * (-0.001 + 0.01 * x)));
+    run.data.Add(points);
+    CSummaryPassFail& check = run.Summary().checks[0];
+    check.enabled = 1;
+    check.value = 1;
+    check.ResetLimits(1);
+    check.maximumOn = 1;
+    check.maximum.SetValue(9999.0);
+    run.Run();
+    ASSERT_EQ(run.data.sample->Own<CBETReportType>(ReportID::kBET).GetCalculation(0).status,
+              CNumBETCalculation::kNonPositiveC);
+    CReportTableData* checks = FindTable(run.report, CStr(6163));
+    ASSERT_NE(checks, nullptr);
+    EXPECT_EQ(Column(*checks, 1), std::vector<CStr>{CStr(6168)});
+    if (CReportTableData* areas = FindTable(run.report, CStr(6188))) {
+        EXPECT_TRUE(ValueOf(*areas, CStr(6041)).IsEmpty());
+    }
+}
+
+TEST(SummaryReportType, StoredOptionsRoundTripAndOlderLayoutsConvert)
+{
+    CSummaryReportType written;
+    written.SetSinglePointPressure(0.25);
+    written.SetIncluded(15, false);
+    written.checks[2].enabled = 1;
+    std::stringstream current;
+    ASSERT_TRUE(written.Write(current));
+    std::uint32_t checksSize = 0;
+    for (const CSummaryPassFail& c : written.checks)
+        checksSize += c.GetSize();
+    EXPECT_EQ(current.str().size(), 101u + checksSize);
+    EXPECT_EQ(written.GetSize(), 101u + checksSize);
+    CSummaryReportType read;
+    ASSERT_TRUE(read.Read(current));
+    EXPECT_DOUBLE_EQ(read.GetSinglePointPressureSetting(), 0.25);
+    EXPECT_FALSE(read.IsIncluded(15));
+    EXPECT_TRUE(read.IsIncluded(30));
+    EXPECT_EQ(read.checks[2].enabled, 1);
+
+    // Version 5: an old head, no single-point pressure, no value 15, no
+    // values 25 to 30, checks present.
+    std::stringstream v5;
+    bin::Write<std::uint8_t>(v5, 5);
+    v5 << std::string(168, '\0');
+    bin::Write<std::int16_t>(v5, 1); // report switch
+    bin::Write<std::int16_t>(v5, 0); // value 0 off: pressure 0.3
+    for (int i = 1; i <= 6; ++i)
+        bin::Write<std::int16_t>(v5, 1);
+    bin::Write<std::int16_t>(v5, 1);
+    bin::Write<double>(v5, 0.9);
+    bin::Write<std::int16_t>(v5, 1);
+    bin::Write<double>(v5, 0.8);
+    for (int i = 0; i < 6 + 5 + 9; ++i)
+        bin::Write<std::int16_t>(v5, 1);
+    for (const CSummaryPassFail& c : CSummaryReportType().checks)
+        ASSERT_TRUE(c.Write(v5));
+    CSummaryReportType old;
+    ASSERT_TRUE(old.Read(v5));
+    EXPECT_DOUBLE_EQ(old.GetSinglePointPressureSetting(), 0.3);
+    EXPECT_DOUBLE_EQ(old.GetTotalPoreVolumePressureSetting(CSummaryReportType::kAdsorption), 0.9);
+    EXPECT_DOUBLE_EQ(old.GetTotalPoreVolumePressureSetting(CSummaryReportType::kDesorption), 0.8);
+    EXPECT_FALSE(old.IsIncluded(15));
+    for (int v = 25; v <= 30; ++v)
+        EXPECT_FALSE(old.IsIncluded(v)) << v;
+    EXPECT_TRUE(old.IsIncluded(23));
+    EXPECT_FALSE(old.IsBlockIncluded(CSummaryReportType::kDFTDualModel));
+}
+
+TEST(SummaryReportType, VersionOneTakesIncludeFlagsFromTheLegacyTable)
+{
+    legacy_flags::Clear();
+    // BET asked for the summary and was selected; the t-plot asked but was
+    // not selected; MP was selected without asking.
+    legacy_flags::Set(legacy_flags::kOwnRecord, legacy_flags::kBET, 1);
+    legacy_flags::Set(legacy_flags::kSelected, legacy_flags::kBET, 1);
+    legacy_flags::Set(legacy_flags::kOwnRecord, legacy_flags::kTPlot, 1);
+    legacy_flags::Set(legacy_flags::kSelected, legacy_flags::kMP, 1);
+    std::stringstream v1;
+    bin::Write<std::uint8_t>(v1, 1);
+    v1 << std::string(168, '\0');
+    bin::Write<std::int16_t>(v1, 0);
+    CSummaryReportType old;
+    ASSERT_TRUE(old.Read(v1));
+    EXPECT_EQ(old.reportSwitch, 0);
+    EXPECT_TRUE(old.IsIncluded(1));
+    for (int v : {2, 3, 4, 9, 20, 21, 22, 5, 10, 13})
+        EXPECT_FALSE(old.IsIncluded(v)) << v;
+    EXPECT_TRUE(old.IsIncluded(0)); // no legacy entry: keeps its default
+    legacy_flags::Set(legacy_flags::kOwnRecord, 12, 1); // out of range: ignored
+    EXPECT_EQ(legacy_flags::Get(legacy_flags::kOwnRecord, 12), 0);
+
+    // Reading a report-options head clears the table for the next file.
+    DataSets data;
+    std::stringstream head;
+    ASSERT_TRUE(data.sample->options.Write(head));
+    legacy_flags::Set(legacy_flags::kSelected, legacy_flags::kHK, 1);
+    ASSERT_TRUE(data.sample->options.Read(head));
+    EXPECT_EQ(legacy_flags::Snapshot(), legacy_flags::Table{});
+}

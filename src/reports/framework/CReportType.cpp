@@ -220,6 +220,39 @@ bool CReportType::AddOverlayNoteOnce(const CStr& label, std::span<CStr> remember
     return true;
 }
 
+bool CReportType::CalculateEachDataSet(GADList& list, unsigned n, std::span<std::uint8_t> failed,
+                                       bool& notGenerated, const std::function<bool(const GAD&)>& calculate)
+{
+    if (n == 0 || n > 65535 || list.GetCount() == 0) {
+        AddNoDataError();
+        return false;
+    }
+    notGenerated = false;
+    std::fill(failed.begin(), failed.end(), std::uint8_t{0});
+    const unsigned count = std::min<unsigned>(n, static_cast<unsigned>(list.GetCount()));
+    for (unsigned i = 0; i < count; ++i) {
+        const GAD& set = *list.GetAt(i);
+        if (i == 0) {
+            AddErrorId(5422);
+        } else {
+            AddErrorId(5417);
+            AddError(OverlayLabel(&set));
+        }
+        if (calculate(set)) {
+            AddErrorId(5420);
+        } else {
+            notGenerated = true;
+            if (i == 0)
+                return false;
+            if (i < failed.size())
+                failed[i] = 1;
+        }
+    }
+    if (count > 1)
+        calculate(*list.GetAt(0));
+    return true;
+}
+
 CReportDataItemBase* CReportType::AddNotGeneratedNote(GADList& list, CReportTypeData& report,
                                                       CReportDataItemBase* previous)
 {

@@ -36,6 +36,7 @@
 // Layout is in hundredths of an inch; tables span 75 to 775.
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <map>
 #include <memory>
@@ -234,6 +235,17 @@ public:
     // the first empty slot (none is remembered when every slot is taken).
     // True when recorded.
     bool AddOverlayNoteOnce(const CStr& label, std::span<CStr> remembered);
+    // The calculation of a report that fits each data set on its own, over
+    // the first n data sets (at most the list's): the main sample is noted
+    // (5422), each overlay with 5417 and its label; calculate answers
+    // whether the data set gave a usable result, noted "calculated" (5420).
+    // Any unusable data set sets notGenerated; an unusable main sample ends
+    // the run (false), an unusable overlay is marked in failed (one flag per
+    // data set). With overlays, calculate runs on the main sample again
+    // last, so the kept results answer for it. No data set: the no-data
+    // error and false.
+    bool CalculateEachDataSet(GADList& list, unsigned n, std::span<std::uint8_t> failed, bool& notGenerated,
+                              const std::function<bool(const GAD&)>& calculate);
 
     // ---- notes the report types add from DoReport
     // When DoInitReport fails again, a centred "%s not generated." note (0,

@@ -256,38 +256,11 @@ void CLangmuirReportType::CalculateFit(const GAD& set)
 
 bool CLangmuirReportType::DoInitReport(GADList& list, unsigned n)
 {
-    m_calculated = false;
-    if (n == 0 || n > 65535 || list.GetCount() == 0) {
-        AddNoDataError();
-        return false;
-    }
-    m_notGenerated = false;
-    m_failed.fill(0);
-    const unsigned count = std::min<unsigned>(n, static_cast<unsigned>(list.GetCount()));
-    for (unsigned i = 0; i < count; ++i) {
-        const GAD& set = *list.GetAt(i);
-        if (i == 0) {
-            AddError(CStr(5422));
-        } else {
-            AddErrorId(5417);
-            AddError(OverlayLabel(&set));
-        }
+    m_calculated = CalculateEachDataSet(list, n, m_failed, m_notGenerated, [this](const GAD& set) {
         CalculateFit(set);
-        if (m_reportPoints.size() > 1 && m_fit.valid) {
-            AddError(CStr(5420));
-        } else {
-            m_notGenerated = true;
-            if (i == 0)
-                return false;
-            if (i < m_failed.size())
-                m_failed[i] = 1;
-        }
-    }
-    // The kept results answer for the main sample.
-    if (count > 1)
-        CalculateFit(*list.GetAt(0));
-    m_calculated = true;
-    return true;
+        return m_reportPoints.size() > 1 && m_fit.valid;
+    });
+    return m_calculated;
 }
 
 bool CLangmuirReportType::CheckWarnings(const GADList& list) const

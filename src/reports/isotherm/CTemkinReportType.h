@@ -123,6 +123,6 @@ private:
     // Slope and line intercept in display units (for the fit line).
     double m_slopeDisplay = 0.0, m_interceptDisplay = 0.0;
 
-    std::array<std::uint16_t, 26> m_failed{};
+    std::array<std::uint8_t, 26> m_failed{};
     bool m_notGenerated = false;
 };

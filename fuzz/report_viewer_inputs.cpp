@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -52,7 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         axis.maximum = v[1];
         CRSGraphAxisView view(&axis);
         view.SetDataRange(v[0], v[1]);
-        view.ChooseScale(static_cast<int>(static_cast<std::uint32_t>(v[2]) % 40));
+        // Room for 0 to 39 ticks from the third value, whatever it holds.
+        const int room = std::isfinite(v[2]) ? static_cast<int>(std::fmod(std::fabs(v[2]), 40.0)) : 0;
+        view.ChooseScale(room);
         for (const STickLabel& l : view.GetMajorLabels())
             if (l.mantissa.IsEmpty())
                 std::abort();

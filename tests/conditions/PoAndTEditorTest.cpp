@@ -1,0 +1,179 @@
+// The Po and temperature pages of the analysis conditions and the
+// free-space page: what they show for the stored options, that opening
+// them changes nothing, what a choice writes and what undo restores.
+
+#include "PageEditorFixture.h"
+
+#include "conditions/ConditionsPageForms.h"
+#include "conditions/FreespaceEditor.h"
+#include "conditions/PoAndTEditors.h"
+#include "forms/CKVField.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using test::PageEditorTest;
+
+TEST(PoAndTChoiceMaps, OptionsAndChoicesRoundTrip)
+{
+    for (std::int32_t option = 0; option < 8; ++option)
+        EXPECT_EQ(PoOptionFromPoType(PoTypeFromPoOption(option)), option) << option;
+    EXPECT_EQ(PoOptionFromPoType(3), 6) << "port 3 has no option: shown as entered";
+    EXPECT_EQ(PoTypeFromPoOption(9), 0);
+    for (std::uint16_t sel = 0; sel <= 9; ++sel)
+        EXPECT_EQ(PoAndTDC::GetPoSelection(PoSelToTempType(sel), PoSelToPoType(sel)), sel) << sel;
+}
+
+TEST_F(PageEditorTest, CombinedPageShowsTheStoredPairWithoutWritingIt)
+{
+    struct SCase {
+        std::uint16_t poType, tempType;
+        bool absolute;
+        std::uint16_t shown;
+    };
+    const SCase cases[] = {
+        {2, 0, false, 0},  // Po from the Psat gas with an entered temperature: no button
+        {8, 0, false, 5},  // measured over the source: no code of its own
+        {5, 0, false, 8},
+        {2, 1, false, 0},
+        {4, 0, true, 5},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.poType << "/" << c.tempType << (c.absolute ? " absolute" : ""));
+        auto cond = NewConditions({});
+        cond->poAndT.PoType = c.poType;
+        cond->poAndT.temperatureType = c.tempType;
+        auto page = std::make_unique<CCombinedPoAndTEditor>(PoAndTEditorTemplate(*cond, false), *cond, &host,
+                                                            c.absolute);
+        ui::IWindow* w = page->GetWnd();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(page->GetSelection(), c.shown);
+        EXPECT_TRUE(Checked(w, 11710u + c.shown));
+        EXPECT_EQ(cond->poAndT.PoType, c.poType);
+        EXPECT_EQ(cond->poAndT.temperatureType, c.tempType);
+        EXPECT_FALSE(page->IsModified());
+        EXPECT_EQ(page->GetLockState(), 8) << "nobody else holds the file";
+        if (c.absolute) {
+            EXPECT_FALSE(Enabled(w, 11715));
+            EXPECT_FALSE(Visible(w, 11741));
+            EXPECT_EQ(Control(w, 11725)->GetText(), CStr(6270));
+        } else {
+            EXPECT_TRUE(Enabled(w, 11715));
+            EXPECT_EQ(Control(w, 11725)->GetText(), PoAndTDC::FormatPoLabel(5, false));
+        }
+    }
+}
+
+TEST_F(PageEditorTest, CombinedChoiceWritesItsPairAndUndoRestores)
+{
+    auto cond = NewConditions({});
+    cond->poAndT.PoType = 2;
+    cond->poAndT.temperatureType = 0;
+    auto page = std::make_unique<CCombinedPoAndTEditor>(5217, *cond, &host, false);
+    ui::IWindow* w = page->GetWnd();
+    ClickOn(w, 11713);  // Po calculated from the entered temperature
+    EXPECT_EQ(cond->poAndT.PoType, 7);
+    EXPECT_EQ(cond->poAndT.temperatureType, 0);
+    EXPECT_TRUE(page->IsModified());
+    EXPECT_TRUE(Visible(w, 11745)) << "the bath temperature is entered";
+    EXPECT_FALSE(Visible(w, 11741));
+    ClickOn(w, 11712);  // Po entered, temperature calculated
+    EXPECT_EQ(cond->poAndT.PoType, 0);
+    EXPECT_EQ(cond->poAndT.temperatureType, 1);
+    EXPECT_TRUE(Visible(w, 11741));
+    EXPECT_FALSE(Visible(w, 11745));
+    EXPECT_TRUE(w->SaveImage(Png("conditions_po_t_page.png")));
+    page->Undo();
+    EXPECT_EQ(cond->poAndT.PoType, 2);
+    EXPECT_EQ(cond->poAndT.temperatureType, 0);
+    EXPECT_EQ(page->GetSelection(), 0);
+
+    // The switch of the conditions editor does write: absolute pressures
+    // need an entered Po.
+    page->SetAbsolutePressureMode(true);
+    EXPECT_EQ(cond->poAndT.PoType, 0);
+    EXPECT_EQ(page->GetSelection(), 5);
+    EXPECT_FALSE(Enabled(w, 11710));
+}
+
+TEST_F(PageEditorTest, SeparatePageOptionsAndTemperature)
+{
+    auto cond = NewConditions({1054});
+    cond->poAndT.PoType = 5;
+    cond->poAndT.temperatureType = 1;
+    auto page = std::make_unique<CSeparatePoAndTEditor>(5216, *cond, &host, false);
+    ui::IWindow* w = page->GetWnd();
+    EXPECT_FALSE(Visible(w, 12600)) << "this model does not measure Po for each point";
+    EXPECT_EQ(cond->poAndT.PoType, 5) << "opening changes nothing";
+    EXPECT_FALSE(page->IsModified());
+    EXPECT_TRUE(Checked(w, 12611));
+    EXPECT_FALSE(Enabled(w, 11745));
+
+    ClickOn(w, 12605);  // Po from the temperature forces an entered temperature
+    EXPECT_EQ(cond->poAndT.PoType, 7);
+    EXPECT_EQ(cond->poAndT.temperatureType, 0);
+    EXPECT_TRUE(Checked(w, 12610));
+    EXPECT_FALSE(Enabled(w, 12611));
+    EXPECT_TRUE(Enabled(w, 11745));
+    EXPECT_TRUE(page->IsModified());
+
+    page->SetAbsolutePressureMode(true);
+    EXPECT_EQ(cond->poAndT.PoType, 7) << "from the temperature stays with absolute pressures";
+    for (unsigned id : {12601u, 12602u, 12603u, 12604u})
+        EXPECT_FALSE(Enabled(w, id)) << id;
+    EXPECT_TRUE(Enabled(w, 12605));
+    EXPECT_TRUE(Enabled(w, 12606));
+}
+
+TEST_F(PageEditorTest, SeparatePageKeepsPortThreeUntilChosen)
+{
+    auto cond = NewConditions({});
+    cond->poAndT.PoType = 3;
+    auto page = std::unique_ptr<CPoAndTEditor>(NewPoAndTEditor(5216, *cond, &host, false));
+    auto* separate = dynamic_cast<CSeparatePoAndTEditor*>(page.get());
+    ASSERT_NE(separate, nullptr);
+    EXPECT_EQ(separate->GetOption(), 6);
+    EXPECT_EQ(cond->poAndT.PoType, 3);
+    ClickOn(page->GetWnd(), 12606);
+    EXPECT_EQ(cond->poAndT.PoType, 0);
+}
+
+TEST_F(PageEditorTest, FreeSpacePageKeepsWhatItCannotShow)
+{
+    // The classic model: an analysis value of 45 shows as 0 and stays 45.
+    auto classic = NewConditions({1031});
+    classic->freeSpace.type = 6;
+    classic->freeSpace.enteredAnalysis.SetValue(45.0);
+    ASSERT_EQ(FreespaceEditorTemplate(*classic), conditionsforms::kFreeSpaceClassic);
+    auto page = std::make_unique<CGasAdsFreespaceEditor>(FreespaceEditorTemplate(*classic), *classic, &host);
+    ui::IWindow* w = page->GetWnd();
+    EXPECT_EQ(page->GetShownType(), 0) << "the form ends at 11525";
+    EXPECT_EQ(classic->freeSpace.type, 6);
+    EXPECT_EQ(classic->freeSpace.enteredAnalysis.GetValue(), 45.0);
+    EXPECT_FALSE(page->IsModified());
+    ClickOn(w, 11523);
+    EXPECT_EQ(classic->freeSpace.type, 2);
+    TypeInto(w, 11534, u"-2.5");
+    EXPECT_DOUBLE_EQ(classic->freeSpace.enteredAnalysis.GetValue(), -2.5);
+    TypeInto(w, 11534, u"12");
+    EXPECT_EQ(page->FindField(11534)->GetErrorKind(), feRange);
+    EXPECT_DOUBLE_EQ(classic->freeSpace.enteredAnalysis.GetValue(), -2.5);
+    page->Undo();
+    EXPECT_EQ(classic->freeSpace.enteredAnalysis.GetValue(), 45.0);
+    EXPECT_EQ(classic->freeSpace.type, 6);
+
+    // Presets: their fields follow the preset kind.
+    auto preset = NewConditions({1043});
+    auto second = std::make_unique<CGasAdsFreespaceEditor>(FreespaceEditorTemplate(*preset), *preset, &host);
+    ui::IWindow* w2 = second->GetWnd();
+    EXPECT_FALSE(Enabled(w2, 12520));
+    ClickOn(w2, 11522);
+    EXPECT_TRUE(Enabled(w2, 12520));
+    EXPECT_FALSE(Enabled(w2, 11531));
+    TypeInto(w2, 12520, u"17.5");
+    EXPECT_DOUBLE_EQ(preset->freeSpace.GetAmbientFreeSpace().GetValue(), 17.5);
+    EXPECT_TRUE(w2->SaveImage(Png("conditions_free_space_page.png")));
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "conditions/ConditionsPageForms.h"
 #include "conditions/FreespaceEditor.h"
 #include "conditions/PoAndTEditors.h"
+#include "datafiles/CodeRequest.h"
 #include "forms/CKVField.h"
 
 #include <gtest/gtest.h>
@@ -102,7 +103,7 @@ TEST_F(PageEditorTest, SeparatePageOptionsAndTemperature)
     auto cond = NewConditions({1054});
     cond->poAndT.PoType = 5;
     cond->poAndT.temperatureType = 1;
-    auto page = std::make_unique<CSeparatePoAndTEditor>(5216, *cond, &host, false);
+    auto page = std::make_unique<CSeparatePoAndTEditor>(5510, *cond, &host, false);
     ui::IWindow* w = page->GetWnd();
     EXPECT_FALSE(Visible(w, 12600)) << "this model does not measure Po for each point";
     EXPECT_EQ(cond->poAndT.PoType, 5) << "opening changes nothing";
@@ -130,7 +131,7 @@ TEST_F(PageEditorTest, SeparatePageKeepsPortThreeUntilChosen)
 {
     auto cond = NewConditions({});
     cond->poAndT.PoType = 3;
-    auto page = std::unique_ptr<CPoAndTEditor>(NewPoAndTEditor(5216, *cond, &host, false));
+    auto page = std::unique_ptr<CPoAndTEditor>(NewPoAndTEditor(5510, *cond, &host, false));
     auto* separate = dynamic_cast<CSeparatePoAndTEditor*>(page.get());
     ASSERT_NE(separate, nullptr);
     EXPECT_EQ(separate->GetOption(), 6);
@@ -174,6 +175,65 @@ TEST_F(PageEditorTest, FreeSpacePageKeepsWhatItCannotShow)
     TypeInto(w2, 12520, u"17.5");
     EXPECT_DOUBLE_EQ(preset->freeSpace.GetAmbientFreeSpace().GetValue(), 17.5);
     EXPECT_TRUE(w2->SaveImage(Png("conditions_free_space_page.png")));
+}
+
+} // namespace
+
+namespace {
+
+// Another holder of the conditions file that answers the state request.
+class CStateHolder : public CBaseKVI {
+public:
+    CStateHolder(Hub* hub, const CFileSpec& file, int answer, std::uint16_t state)
+        : CBaseKVI(hub), m_answer(answer), m_state(state)
+    {
+        hub->Register(this, 0, file.GetFullPath(), 1);
+    }
+    ~CStateHolder() override { GetHub()->Unregister(this); }
+    int OnHubRequest(const SHubKey&, CBaseRequest& request) override
+    {
+        if (auto* code = dynamic_cast<CodeRequest*>(&request); code && code->GetClass() == CodeRequest::kStatusQuery) {
+            code->SetCode(m_state);
+            return m_answer;
+        }
+        return 2;
+    }
+
+private:
+    int m_answer;
+    std::uint16_t m_state;
+};
+
+TEST_F(PageEditorTest, PagesFollowTheFileState)
+{
+    struct SCase {
+        std::vector<std::int32_t> flags;
+        int answer;
+        std::uint16_t state;
+        bool empty, choiceEnabled, intervalEnabled, freeSpaceEnabled;
+    };
+    const SCase cases[] = {
+        {{}, 0, 0, true, false, false, true},        // refused: the Po page stays empty
+        {{}, 1, 2, false, false, false, false},      // state 2 meets mask 7
+        {{8202}, 1, 2, false, false, true, true},    // mask 5: state 2 leaves the values, the choice stays locked
+        {{}, 1, 8, false, true, true, true},         // state 8 locks nothing
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.answer << "/" << c.state);
+        auto cond = NewConditions(c.flags);
+        cond->poAndT.PoType = PoMeasureInterval;
+        CStateHolder holder(cond->GetHub(), cond->GetFileSpec(), c.answer, c.state);
+        CCombinedPoAndTEditor page(5217, *cond, &host, false);
+        EXPECT_EQ(page.GetFields().empty() || page.GetSelectionField() == nullptr, c.empty);
+        if (!c.empty) {
+            ui::IWindow* w = page.GetWnd();
+            EXPECT_EQ(page.GetLockState(), c.state);
+            EXPECT_EQ(Enabled(w, 11714), c.choiceEnabled);
+            EXPECT_EQ(Enabled(w, 11748), c.intervalEnabled);
+        }
+        CGasAdsFreespaceEditor freeSpace(FreespaceEditorTemplate(*cond), *cond, &host);
+        EXPECT_EQ(Enabled(freeSpace.GetWnd(), 11521), c.freeSpaceEnabled);
+    }
 }
 
 } // namespace

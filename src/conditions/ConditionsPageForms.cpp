@@ -162,8 +162,8 @@ void RegisterConditionsPageTemplates()
         RegisterCombined(kPoAndTCombinedNoEach, 11710, 10);
         RegisterCombined(kPoAndTCombinedAlt, 11710, 10);
         RegisterCombined(kPoAndTShort, 11762, 9);
+        RegisterCombined(kPoAndTCombinedTable, 11710, 10);
         RegisterSeparate(kPoAndTSeparate);
-        RegisterSeparate(kPoAndTSeparateNew);
         RegisterFreeSpaceOptions(kFreeSpace, 8, false);
         RegisterFreeSpaceOptions(kFreeSpaceClassic, 5, false);
         RegisterFreeSpaceOptions(kFreeSpacePreset, 8, true);

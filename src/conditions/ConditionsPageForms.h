@@ -12,10 +12,12 @@ constexpr int kPoAndTCombined = 5217;
 constexpr int kPoAndTCombinedNoEach = 5219;
 constexpr int kPoAndTCombinedAlt = 5222;
 constexpr int kPoAndTShort = 5030;
+// 5216: the combined choice of the conditions' table editor and of the
+// collected data without further flags.
+constexpr int kPoAndTCombinedTable = 5216;
 // Po and temperature, separate Po option (12600 to 12607) and temperature
 // type (12610, 12611).
-constexpr int kPoAndTSeparate = 5216;
-constexpr int kPoAndTSeparateNew = 5510;
+constexpr int kPoAndTSeparate = 5510;
 // Free-space options: 5279 (flag 1031), 5491 (flag 1043), else 5294.
 constexpr int kFreeSpaceClassic = 5279;
 constexpr int kFreeSpacePreset = 5491;

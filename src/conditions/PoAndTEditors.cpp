@@ -1,5 +1,6 @@
 #include "conditions/PoAndTEditors.h"
 
+#include "conditions/AdsorptiveComboBox.h"
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "conditions/ConditionsPageForms.h"
 #include "conditions/PoAndTDC.h"
@@ -99,19 +100,19 @@ int PoAndTEditorTemplate(const CGasAdsAnalysisCond& conditions, bool tableEditor
     if (o.GetFieldFlag(1049)) {
         // The separate editor (flag 1044) needs the separate layout.
         if (o.GetFieldFlag(1044))
-            return kPoAndTSeparateNew;
+            return kPoAndTSeparate;
         return noEach ? kPoAndTCombinedNoEach : kPoAndTCombined;
     }
     if (o.GetFieldFlag(1032))
         return kPoAndTShort;
     if (o.GetFieldFlag(1024))
         return kPoAndTCombinedAlt;
-    return o.GetFieldFlag(1044) ? kPoAndTSeparateNew : kPoAndTSeparate;
+    return o.GetFieldFlag(1044) ? kPoAndTSeparate : kPoAndTCombinedTable;
 }
 
 bool IsSeparatePoAndTForm(int formId)
 {
-    return formId == conditionsforms::kPoAndTSeparate || formId == conditionsforms::kPoAndTSeparateNew;
+    return formId == conditionsforms::kPoAndTSeparate;
 }
 
 void SetPsatTableOpener(PsatTableOpener opener)
@@ -198,6 +199,39 @@ void CPoAndTEditor::AddPsatTableButton(std::uint16_t mask)
         OnEditPsatTable();
         return 0;
     });
+}
+
+void CPoAndTEditor::AddPsatGasCombo()
+{
+    if (!ConditionsFormHasControl(GetTemplateId(), 11751))
+        return;
+    m_psatGasCombo = new CAdsorptiveComboBox(11751, m_options->psatGasDescription, m_conditions->GetFileManager());
+    AddField(m_psatGasCombo);
+    m_psatGasCombo->AddCallback(evSelChanged, this, [this](zEvent*) {
+        OnPsatGasSelected();
+        return 0;
+    });
+}
+
+void CPoAndTEditor::OnPsatGasSelected()
+{
+    if (!m_psatGasCombo)
+        return;
+    PoAndTDC& o = *m_options;
+    if (CGasAdsAdsorptiveData* gas = m_psatGasCombo->GetSelectedAdsorptive()) {
+        o.psatGasName = gas->GetAdsorptiveName();
+        o.psatGasDescription = gas->GetDescription();
+        o.psatGasPsatVsT = gas->GetPsatVsTData();
+        o.psatGasManifoldPressure = gas->GetData().manifoldPressure.GetValue();
+        SetModified(true);
+    } else if (const int sel = m_psatGasCombo->GetSelection(); sel >= 0 && m_psatGasCombo->GetItemData(sel) < 0) {
+        o.psatGasName = m_savedPsatGasName;
+        o.psatGasDescription = m_savedPsatGasDescription;
+        o.psatGasPsatVsT = m_savedPsatGasPsatVsT;
+        o.psatGasManifoldPressure = m_savedPsatGasManifoldPressure;
+        SetModified(true);
+    }
+    UpdateRangeCaptions();
 }
 
 void CPoAndTEditor::OnEditPsatTable()
@@ -298,6 +332,7 @@ CCombinedPoAndTEditor::CCombinedPoAndTEditor(int formId, CGasAdsAnalysisCond& co
     AddValueField(11745, &o.enteredTemperature, 11746, 11747, mask);
     AddValueField(11777, &o.ambientTemperature, 11776, 11778, mask);
     AddPsatTableButton(mask);
+    AddPsatGasCombo();
     if (m_short)
         if (CKVField* po = FindField(11741))
             m_selectionField->EnableWhenSelected(po, 11767);

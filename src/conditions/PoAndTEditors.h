@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 
+class CAdsorptiveComboBox;
 class CGasAdsAnalysisCond;
 class CKVStaticField;
 class PoAndTDC;
@@ -40,9 +41,10 @@ inline std::uint16_t PoSelToTempType(std::uint16_t selection) { return selection
 // The page's form for the conditions' field flags. The full conditions
 // editor: 5222 (1024), 5030 (1029), 5219 (1054 or option switch 20), else
 // 5217. The table editor: with 1049 5219 or 5217, 1032 5030, 1024 5222,
-// 1044 5510, else 5216.
+// 1044 5510, else 5216. Flag 1044 chooses the separate editor, which has
+// the layout 5510 of its own (also with 1049).
 int PoAndTEditorTemplate(const CGasAdsAnalysisCond& conditions, bool tableEditor);
-// Forms with the separate layout (the Po option buttons).
+// The form with the separate layout (the Po option buttons): 5510.
 bool IsSeparatePoAndTForm(int formId);
 
 // Opens the Psat gas's saturation-pressure list (button 11754): the
@@ -68,6 +70,7 @@ public:
     void Undo() override;
 
     PoAndTDC& GetOptions() const { return *m_options; }
+    CAdsorptiveComboBox* GetPsatGasCombo() const { return m_psatGasCombo; }
     CGasAdsAnalysisCond& GetConditions() const { return *m_conditions; }
 
 protected:
@@ -81,6 +84,12 @@ protected:
                        std::uint16_t mask);
     void AddPoSymbolLabel(unsigned id, std::uint16_t mask);
     void AddPsatTableButton(std::uint16_t mask);
+    // The Psat gas combo on 11751 (when the form has it).
+    void AddPsatGasCombo();
+    // The user chose a Psat gas: its name, description, saturation-pressure
+    // list and manifold pressure; the first item (the gas the page was
+    // opened with) puts the saved ones back.
+    void OnPsatGasSelected();
     void UpdateRangeCaptions();
     void OnEditPsatTable();
     // The Po symbol in the title and the captions.
@@ -90,6 +99,7 @@ protected:
 
     CGasAdsAnalysisCond* m_conditions;
     PoAndTDC* m_options;
+    CAdsorptiveComboBox* m_psatGasCombo = nullptr;
     CStr m_savedPsatGasName;
     CStr m_savedPsatGasDescription;
     CPsatVsTDC m_savedPsatGasPsatVsT;

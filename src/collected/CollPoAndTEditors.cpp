@@ -47,7 +47,7 @@ bool CollPoHas(const CKVBaseView& view, unsigned id)
     return ConditionsFormHasControl(view.GetTemplateId(), id);
 }
 
-bool IsPoSymbolCategory(const CUnitCategory& category)
+bool CollPoIsSymbolCategory(const CUnitCategory& category)
 {
     return &category == &units::SatPressureLabel || &category == &units::GasPressureSym;
 }
@@ -282,7 +282,7 @@ void CGasCollPoAndTEditor::UpdateControls()
 
 void CGasCollPoAndTEditor::OnUnitChanged(const CUnitCategory& category, std::int16_t)
 {
-    if (!IsPoSymbolCategory(category))
+    if (!CollPoIsSymbolCategory(category))
         return;
     SetTitleFromPoSymbol();
     const unsigned first = m_selectionField->GetFirstId();
@@ -438,7 +438,7 @@ void CSeparateCollPoAndTEditor::UpdateControls()
 
 void CSeparateCollPoAndTEditor::OnUnitChanged(const CUnitCategory& category, std::int16_t)
 {
-    if (!IsPoSymbolCategory(category))
+    if (!CollPoIsSymbolCategory(category))
         return;
     SetTitleFromPoSymbol();
     const CStr symbol = PoSymbolText();

@@ -7,7 +7,7 @@
 
 namespace {
 
-bool IsAdsorptiveFileName(const CStr& name)
+bool AdsComboIsAdpFile(const CStr& name)
 {
     return CFileSpec(name).GetExtensionWithoutDot().CompareNoCase(u"ADP"_s) == 0;
 }
@@ -25,7 +25,7 @@ CAdsorptiveComboBox::CAdsorptiveComboBox(unsigned controlId, const CStr& boundTe
     if (m_manager && !m_folder.IsEmpty())
         m_manager->ListFileAttributes(CFileSpec(m_folder), rows, {}, {});
     for (SFileAttributeRow& row : rows)
-        if (IsAdsorptiveFileName(row.fileName))
+        if (AdsComboIsAdpFile(row.fileName))
             m_rows.push_back(std::move(row));
     int match = -1;
     for (std::size_t i = 0; i < m_rows.size() && match < 0; ++i)

@@ -22,6 +22,10 @@ constexpr int kPoAndTSeparate = 5510;
 constexpr int kFreeSpaceClassic = 5279;
 constexpr int kFreeSpacePreset = 5491;
 constexpr int kFreeSpace = 5294;
+// Preparation options: 5034 (flag 1029), 5482 (flag 1042), else 5212.
+constexpr int kPrepShort = 5034;
+constexpr int kPrepHeating = 5482;
+constexpr int kPrep = 5212;
 // Collected free space: 5462 (flag 1031), 5461, 5455.
 constexpr int kCollFreeSpaceClassic = 5462;
 constexpr int kCollFreeSpace = 5461;

@@ -45,7 +45,7 @@ public:
     void AddLogLine(const CStr&) override {}
 };
 
-class CountingObserver : public ICollectedDataObserver {
+class CollEdCountingObserver : public ICollectedDataObserver {
 public:
     int OnCollectedDataChanged(CGasAdsCollectedData&) override { return ++calls; }
     int calls = 0;
@@ -100,7 +100,7 @@ protected:
     test::TempDir dir;
     test::CFlagOwner owner;
     CGasAdsCollectedData data{&owner};
-    CountingObserver observer;
+    CollEdCountingObserver observer;
     CollBoxRecorder recorder;
     CContainer host{u"Collected"_s};
 };

@@ -7,6 +7,7 @@
 #include "conditions/ConditionsPageForms.h"
 #include "conditions/FreespaceEditor.h"
 #include "conditions/PoAndTEditors.h"
+#include "conditions/PrepEditor.h"
 #include "datafiles/CodeRequest.h"
 #include "forms/CKVField.h"
 
@@ -182,14 +183,14 @@ TEST_F(PageEditorTest, FreeSpacePageKeepsWhatItCannotShow)
 namespace {
 
 // Another holder of the conditions file that answers the state request.
-class CStateHolder : public CBaseKVI {
+class PageStateHolder : public CBaseKVI {
 public:
-    CStateHolder(Hub* hub, const CFileSpec& file, int answer, std::uint16_t state)
+    PageStateHolder(Hub* hub, const CFileSpec& file, int answer, std::uint16_t state)
         : CBaseKVI(hub), m_answer(answer), m_state(state)
     {
         hub->Register(this, 0, file.GetFullPath(), 1);
     }
-    ~CStateHolder() override { GetHub()->Unregister(this); }
+    ~PageStateHolder() override { GetHub()->Unregister(this); }
     int OnHubRequest(const SHubKey&, CBaseRequest& request) override
     {
         if (auto* code = dynamic_cast<CodeRequest*>(&request); code && code->GetClass() == CodeRequest::kStatusQuery) {
@@ -222,7 +223,7 @@ TEST_F(PageEditorTest, PagesFollowTheFileState)
         SCOPED_TRACE(testing::Message() << c.answer << "/" << c.state);
         auto cond = NewConditions(c.flags);
         cond->poAndT.PoType = PoMeasureInterval;
-        CStateHolder holder(cond->GetHub(), cond->GetFileSpec(), c.answer, c.state);
+        PageStateHolder holder(cond->GetHub(), cond->GetFileSpec(), c.answer, c.state);
         CCombinedPoAndTEditor page(5217, *cond, &host, false);
         EXPECT_EQ(page.GetFields().empty() || page.GetSelectionField() == nullptr, c.empty);
         if (!c.empty) {
@@ -234,6 +235,45 @@ TEST_F(PageEditorTest, PagesFollowTheFileState)
         CGasAdsFreespaceEditor freeSpace(FreespaceEditorTemplate(*cond), *cond, &host);
         EXPECT_EQ(Enabled(freeSpace.GetWnd(), 11521), c.freeSpaceEnabled);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PageEditorTest, PreparationPageFollowsItsSwitches)
+{
+    auto cond = NewConditions({1042, 1041});
+    CGasAdsAnalysisPrep& prep = cond->preparation;
+    prep.elevatorOperation = 3;
+    prep.heating = 0;
+    ASSERT_EQ(PrepEditorTemplate(*cond), conditionsforms::kPrepHeating);
+    CGasAdsAnalysisPrepEditor page(PrepEditorTemplate(*cond), *cond, &host);
+    ui::IWindow* w = page.GetWnd();
+    EXPECT_EQ(page.GetShownElevator(), 0u);
+    EXPECT_EQ(prep.elevatorOperation, 3u) << "opening changes nothing";
+    EXPECT_FALSE(page.IsModified());
+    for (unsigned id : {204u, 201u, 228u})
+        EXPECT_FALSE(Enabled(w, id)) << id;
+    ClickOn(w, 12509);
+    EXPECT_EQ(prep.heating, 1);
+    for (unsigned id : {204u, 201u, 228u})
+        EXPECT_TRUE(Enabled(w, id)) << id;
+
+    EXPECT_TRUE(Enabled(w, 11672));
+    ClickOn(w, 11671);  // fast evacuation: rate and pressure do not apply
+    EXPECT_FALSE(Enabled(w, 11672));
+    EXPECT_FALSE(Enabled(w, 11675));
+    TypeInto(w, 11601, u"2.5");
+    EXPECT_DOUBLE_EQ(prep.evacuationTime, 2.5);
+    ClickOn(w, 12512);
+    EXPECT_EQ(prep.elevatorOperation, 1u);
+
+    page.Undo();
+    EXPECT_EQ(prep.elevatorOperation, 3u);
+    EXPECT_EQ(prep.heating, 0);
+    EXPECT_DOUBLE_EQ(prep.evacuationTime, 0.1);
+    EXPECT_FALSE(Enabled(w, 204));
 }
 
 } // namespace

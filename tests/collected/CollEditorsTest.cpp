@@ -11,6 +11,7 @@
 #include "forms/CContainer.h"
 #include "forms/CKVField.h"
 #include "forms/CKVRadioField.h"
+#include "foundation/CFormat.h"
 #include "foundation/CLogUI.h"
 #include "foundation/CLogger.h"
 #include "gasprops/CGasCompressibilityTable.h"
@@ -202,6 +203,24 @@ TEST_F(CollEditorsTest, SeparateEditorOpensThroughTheFormIdAndForcesEnteredTempe
     EXPECT_FALSE(po.OpenEditor(4999, &host, data, false)) << "a form that does not exist";
 }
 
+TEST_F(CollEditorsTest, PsatChoiceWithoutAUsablePoFallsBackToEntered)
+{
+    RecordBoxes();
+    owner.UseFlags({1044});
+    CGasCollPoAndT& po = data.GetPoAndT();
+    ASSERT_TRUE(po.psatPoPoints.SetPoint(0, 700.0, 0));
+    data.SetPoint(0, 100.0, 5.0, 10, true);
+    CSeparateCollPoAndTEditor editor(conditionsforms::kPoAndTSeparate, data, &host, false);
+    ui::IWindow* w = editor.GetWnd();
+    ASSERT_TRUE(Enabled(w, 12604));
+    ClickOn(w, 12604);  // no analysis-gas data: the Psat gas gives no Po
+    EXPECT_EQ(po.PoType, PoEntered);
+    EXPECT_EQ(editor.GetOption(), 6);
+    EXPECT_TRUE(Checked(w, 12606));
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_GE(recorder.boxes[0].Find(PoSymbolText()), 0);
+}
+
 TEST_F(CollEditorsTest, FreeSpaceEditorKeepsWhatItCannotShow)
 {
     CGasCollFreespace& fs = data.GetFreeSpaceData();
@@ -259,7 +278,7 @@ TEST_F(CollEditorsTest, GasPropertyTableLoadsThroughATemporary)
 
     EXPECT_FALSE(editor.LoadGasPropertyTable(CFileSpec(CStr::FromUtf8(dir.File("bad.FPI")))));
     ASSERT_EQ(recorder.boxes.size(), 1u);
-    EXPECT_GE(recorder.boxes[0].Find(u"bad.FPI"_s), 0);
+    EXPECT_EQ(recorder.boxes[0], CStr(FormatFromResource(3304) % CStr::FromUtf8(dir.File("bad.FPI"))));
     EXPECT_EQ(data.GetFPIFileName(), goodPath.GetFullPath()) << "the failed file changes nothing";
     EXPECT_FALSE(data.GetCompressibilityContainer().GetTable().IsEmpty());
     EXPECT_EQ(Control(w, 11940)->GetText(), shown);

@@ -191,6 +191,11 @@ public:
         hub->Register(this, 0, file.GetFullPath(), 1);
     }
     ~PageStateHolder() override { GetHub()->Unregister(this); }
+    void OnHubNotify(const SHubKey&, const CBaseRequest& notification) override
+    {
+        if (notification.GetFlags() == CodeRequest::kFlags && notification.GetClass() == 6)
+            ++changes;
+    }
     int OnHubRequest(const SHubKey&, CBaseRequest& request) override
     {
         if (auto* code = dynamic_cast<CodeRequest*>(&request); code && code->GetClass() == CodeRequest::kStatusQuery) {
@@ -200,10 +205,22 @@ public:
         return 2;
     }
 
+    int changes = 0;
+
 private:
     int m_answer;
     std::uint16_t m_state;
 };
+
+TEST_F(PageEditorTest, ChoiceTellsTheOtherHolders)
+{
+    auto cond = NewConditions({});
+    PageStateHolder holder(cond->GetHub(), cond->GetFileSpec(), 2, 0);
+    CCombinedPoAndTEditor page(5217, *cond, &host, false);
+    EXPECT_EQ(holder.changes, 0) << "opening tells nobody";
+    ClickOn(page.GetWnd(), 11713);
+    EXPECT_GE(holder.changes, 1);
+}
 
 TEST_F(PageEditorTest, PagesFollowTheFileState)
 {

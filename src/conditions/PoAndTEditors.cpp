@@ -22,10 +22,18 @@ namespace {
 // data changed.
 constexpr std::int32_t kPoTDataChanged = 6;
 constexpr std::uint16_t kPoTLockMaskFixed = 7;
+// Form of the saturation-pressure list editor.
+constexpr int kPsatTableForm = 1379;
 
 PsatTableOpener& PsatOpenerSlot()
 {
     static PsatTableOpener opener;
+    return opener;
+}
+
+PsatAdsorptiveOpener& PsatAdsorptiveOpenerSlot()
+{
+    static PsatAdsorptiveOpener opener;
     return opener;
 }
 
@@ -123,6 +131,16 @@ void SetPsatTableOpener(PsatTableOpener opener)
 const PsatTableOpener& GetPsatTableOpener()
 {
     return PsatOpenerSlot();
+}
+
+void SetPsatAdsorptiveOpener(PsatAdsorptiveOpener opener)
+{
+    PsatAdsorptiveOpenerSlot() = std::move(opener);
+}
+
+const PsatAdsorptiveOpener& GetPsatAdsorptiveOpener()
+{
+    return PsatAdsorptiveOpenerSlot();
 }
 
 // ---- CPoAndTEditor
@@ -238,6 +256,14 @@ void CPoAndTEditor::OnEditPsatTable()
 {
     if (!ConditionsFormHasControl(GetTemplateId(), 11752) || !GetPsatTableOpener())
         return;
+    // The list's editor, when the document frame already shows it.
+    if (m_host) {
+        const int child = m_host->FindChildIndex(kPsatTableForm);
+        if (child >= 0) {
+            m_host->ShowChild(child, true);
+            return;
+        }
+    }
     GetPsatTableOpener()(*this, m_options->psatGasPsatVsT,
                          m_options->psatGasDescription.IsEmpty() ? CStr(3202) : m_options->psatGasDescription);
 }
@@ -519,6 +545,17 @@ CSeparatePoAndTEditor::CSeparatePoAndTEditor(int formId, CGasAdsAnalysisCond& co
         AddLockableField(gas, kPoTLockMaskFixed);
         m_optionField->EnableWhenSelected(gas, 12604);
     }
+    if (ConditionsFormHasControl(GetTemplateId(), 12615) && GetPsatAdsorptiveOpener()) {
+        auto* edit = new CKVButtonField(12615);
+        AddField(edit);
+        AddLockableField(edit, mask);
+        m_optionField->EnableWhenSelected(edit, 12604);
+        edit->AddCallback(evClicked, this, [this](zEvent*) {
+            if (GetPsatAdsorptiveOpener())
+                GetPsatAdsorptiveOpener()(*this, *m_conditions);
+            return 0;
+        });
+    }
     AddValueField(11741, &o.enteredPo, 11742, 11743, mask);
     AddValueField(11745, &o.enteredTemperature, 11746, 11747, mask);
     AddValueField(11777, &o.ambientTemperature, 11776, 11778, mask);
@@ -531,6 +568,8 @@ CSeparatePoAndTEditor::CSeparatePoAndTEditor(int formId, CGasAdsAnalysisCond& co
     InitializeFields();
     if (!interval)
         ShowControl(12607, false);
+    if (!FindField(12615))
+        ShowControl(12615, false);
     // A model without "measure for each point" hides that button; a stored
     // Po type 5 stays as it is until the user chooses.
     if (o.GetFieldFlag(1054) || IsOptionKeySet(20))

@@ -54,6 +54,13 @@ using PsatTableOpener = std::function<void(Editor& page, CPsatVsTDC& list, const
 void SetPsatTableOpener(PsatTableOpener opener);
 const PsatTableOpener& GetPsatTableOpener();
 
+// Opens the editor of the conditions' Psat adsorptive (button 12615 of the
+// separate form): the adsorptive editors install it; without one the
+// button is hidden.
+using PsatAdsorptiveOpener = std::function<void(Editor& page, CGasAdsAnalysisCond& conditions)>;
+void SetPsatAdsorptiveOpener(PsatAdsorptiveOpener opener);
+const PsatAdsorptiveOpener& GetPsatAdsorptiveOpener();
+
 class CPoAndTEditor : public CKVIEditor, public CUnitSelectionChangeNotify {
 public:
     ~CPoAndTEditor() override;

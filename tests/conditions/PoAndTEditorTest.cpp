@@ -141,6 +141,26 @@ TEST_F(PageEditorTest, SeparatePageKeepsPortThreeUntilChosen)
     EXPECT_EQ(cond->poAndT.PoType, 0);
 }
 
+TEST_F(PageEditorTest, SeparatePageOpensThePsatAdsorptiveThroughItsOpener)
+{
+    auto cond = NewConditions({});
+    {
+        CSeparatePoAndTEditor bare(5510, *cond, &host, false);
+        EXPECT_FALSE(Visible(bare.GetWnd(), 12615)) << "no adsorptive editor installed";
+    }
+    int opened = 0;
+    SetPsatAdsorptiveOpener([&](Editor&, CGasAdsAnalysisCond& c) { opened += &c == cond.get() ? 1 : 100; });
+    CSeparatePoAndTEditor page(5510, *cond, &host, false);
+    ui::IWindow* w = page.GetWnd();
+    EXPECT_FALSE(Enabled(w, 12615));
+    ClickOn(w, 12604);
+    EXPECT_EQ(cond->poAndT.PoType, PoCalculateFromPsat);
+    ASSERT_TRUE(Enabled(w, 12615));
+    ClickOn(w, 12615);
+    EXPECT_EQ(opened, 1);
+    SetPsatAdsorptiveOpener({});
+}
+
 TEST_F(PageEditorTest, FreeSpacePageKeepsWhatItCannotShow)
 {
     // The classic model: an analysis value of 45 shows as 0 and stays 45.

@@ -21,6 +21,8 @@
 namespace {
 
 constexpr unsigned kListId = 11651;
+// An unsorted single-selection list: the entries keep their order.
+constexpr int kUnsortedList = 0x0001;
 constexpr unsigned kPressureHeadingId = 11653;
 constexpr unsigned kIncrementHeadingId = 11654;
 constexpr unsigned kAddId = 11655;
@@ -96,7 +98,7 @@ CGasAdsDoseOptEditor::CGasAdsDoseOptEditor(int templateId, CContainer* host, CGa
         m_edit = new CKVButtonField(kEditId);
         m_reset = new CKVButtonField(kResetId);
         m_delete = new CKVButtonField(kDeleteId);
-        m_list = new CKVListBoxField(kListId);
+        m_list = new CKVListBoxField(kListId, kUnsortedList);
         for (CKVField* f : {static_cast<CKVField*>(m_add), static_cast<CKVField*>(m_edit),
                             static_cast<CKVField*>(m_reset), static_cast<CKVField*>(m_delete),
                             static_cast<CKVField*>(m_list)})
@@ -232,6 +234,8 @@ void CGasAdsDoseOptEditor::FillList()
 {
     if (!m_list)
         return;
+    // Showing the list is no edit of the page.
+    const bool modified = IsModified();
     m_list->ResetContent();
     m_shownDefault = m_options->GetEntryCount() == 0;
     if (m_shownDefault)
@@ -242,6 +246,8 @@ void CGasAdsDoseOptEditor::FillList()
     m_list->AddString(u" "_s);
     m_selected = count;
     m_list->SetSelection(m_selected, true);
+    if (!modified)
+        SetModified(false);
     UpdateButtons();
 }
 

@@ -132,12 +132,12 @@ protected:
         return set;
     }
     static ui::IControl* Control(Editor& e, unsigned id) { return e.GetWnd() ? e.GetWnd()->FindControl(id) : nullptr; }
-    static void TypeInto(ui::IWindow* w, unsigned id, const char16_t* text)
+    static void TypeInto(ui::IWindow* w, unsigned id, const CStr& text)
     {
         ui::IControl* c = w ? w->FindControl(id) : nullptr;
         ASSERT_NE(c, nullptr) << id;
         c->SendFocus(true);
-        c->ReplaceTextAsUser(CStr(text));
+        c->ReplaceTextAsUser(text);
         c->SendFocus(false);
     }
     static std::string Png(const char* name) { return std::string(POROSA_BUILD_DIR) + "/" + name; }

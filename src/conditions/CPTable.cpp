@@ -64,18 +64,18 @@ void CPTable::BuildColumns()
                                : (m_highAbsolute ? kTextRelativeUnitHigh : kTextRelativeUnit);
     const TFormatter<double>& pressure = PressureFormatter();
     if (m_kind == kTarget) {
-        m_startColumn = AddNumericColumn(PtHeading(kTextStart, sub), 12, pressure, CStr());
-        m_incrementColumn = AddNumericColumn(PtHeading(kTextIncrement, kTextIncrementUnit), 10, pressure, CStr());
+        m_startColumn = AddNumericColumn(PtHeading(kTextStart, sub), 14, pressure, CStr());
+        m_incrementColumn = AddNumericColumn(PtHeading(kTextIncrement, kTextIncrementUnit), 14, pressure, CStr());
         if (m_doseColumns) {
-            m_doseColumn = AddNumericColumn(PtHeading(kTextDose, kTextDoseUnit), 10,
+            m_doseColumn = AddNumericColumn(PtHeading(kTextDose, kTextDoseUnit), 12,
                                             DDoseIncrement::GetStaticFormatter(), CStr());
-            m_intervalColumn = AddNumericColumn(PtHeading(kTextInterval, kTextIntervalUnit), 8,
+            m_intervalColumn = AddNumericColumn(PtHeading(kTextInterval, kTextIntervalUnit), 10,
                                                 UIEquilibrationInterval::GetStaticFormatter(), CStr());
         }
-        m_endColumn = AddNumericColumn(PtHeading(kTextEnd, sub), 12, pressure, CStr());
+        m_endColumn = AddNumericColumn(PtHeading(kTextEnd, sub), 14, pressure, CStr());
     } else {
         m_endColumn = AddNumericColumn(PtHeading(m_absolute ? kTextAbsolutePressure : kTextRelativePressure, sub),
-                                       12, pressure, CStr());
+                                       14, pressure, CStr());
     }
     m_columnsBuilt = true;
 }

@@ -88,8 +88,18 @@ void CeConditionsHead(CTemplateBuilder& b, unsigned fileCombo)
     b.Static(129, 0, u"Adsorptive:"_s);
     b.Add(EControlKind::ComboBox, 130, 0, CStr(), true);
     b.Add(EControlKind::PushButton, 12672, 0, u"Edit..."_s, true);
-    b.Check(11515, 0, u"Absolute target pressures"_s);
+    b.Check(11515, 0, u"Absolute pressures"_s);
     b.Check(11500, 0, u"Second option"_s);
+}
+
+// Registers the template with its grid widened to show the target columns.
+void CeRegisterWideGrid(const CTemplateBuilder& b, unsigned gridId, int widthChars)
+{
+    ui::SDialogTemplate t = b.Get();
+    for (ui::SControlTemplate& c : t.controls)
+        if (c.id == gridId)
+            c.widthChars = widthChars;
+    ui::RegisterDialogTemplate(t);
 }
 
 void CePtEditor(int id)
@@ -100,7 +110,7 @@ void CePtEditor(int id)
     b.Add(EControlKind::Grid, 1479);
     CeRowButtons(b);
     CePageButtons(b, false);
-    b.Register();
+    CeRegisterWideGrid(b, 1479, 100);
 }
 
 } // namespace
@@ -111,8 +121,8 @@ void RegisterConditionsEditorTemplates()
         {
             CTemplateBuilder b(condforms::kFullEditor, 0, u"Analysis conditions"_s);
             CeConditionsHead(b, 11502);
-            b.Radio(11503, 0, u"Collect at target pressures"_s);
-            b.Add(EControlKind::RadioButton, 11504, 0, u"Collect by dosing"_s, true);
+            b.Radio(11503, 0, u"By target table"_s);
+            b.Add(EControlKind::RadioButton, 11504, 0, u"By dosing"_s, true);
             CePageButtons(b, true);
             b.Register();
         }
@@ -123,7 +133,7 @@ void RegisterConditionsEditorTemplates()
             CTemplateBuilder b(condforms::kTargetTable, 0, u"Target pressures"_s);
             b.Add(EControlKind::Grid, 1479);
             CeRowButtons(b);
-            b.Register();
+            CeRegisterWideGrid(b, 1479, 100);
         }
         {
             CTemplateBuilder b(condforms::kPressureOptions, 0, u"Pressure options"_s);

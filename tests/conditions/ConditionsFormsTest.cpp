@@ -156,6 +156,11 @@ TEST_F(ConditionsFormsTest, PicturesOfTheFormAndItsTablePage)
     Editor* table = editor.OpenTargetTable();
     ASSERT_NE(table, nullptr);
     ASSERT_NE(editor.GetWnd(), nullptr);
+    // The row buttons follow the focus cell.
+    auto* page = dynamic_cast<CGasAdsPressTableEditor*>(table);
+    ASSERT_NE(page, nullptr);
+    page->GetGrid()->GetGrid()->SetFocusCellAt(0, 0);
+    page->GetGrid()->UpdateRowButtons(true);
     EXPECT_TRUE(editor.GetWnd()->SaveImage(Png("conditions_editor.png")));
     EXPECT_TRUE(table->GetWnd()->SaveImage(Png("conditions_table_page.png")));
 

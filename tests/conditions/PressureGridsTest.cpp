@@ -236,6 +236,14 @@ TEST_F(PressureGridsTest, EquilibrationAbsolutePressures)
     page->SetAbsolutePressureMode(false);
     EXPECT_NEAR(page->GetTable()->GetCellValue(1, 0), 0.7, 1e-12);
     EXPECT_TRUE(Control(*page, 11604)->IsVisible());
+
+    // With field flag 8204 pressures above 1000 mmHg are shown and taken.
+    auto cond = Conditions({8204});
+    SetEquilRows(cond->equilibration, {0.5, 0.76});
+    auto high = EquilPage(cond->equilibration, host, true);
+    high->GetTable()->GetGrid()->EditCellAsUser(1, 0, u"2000"_s);
+    EXPECT_NEAR(cond->equilibration.GetPressure(1), 2.0, 1e-12);
+    EXPECT_NEAR(high->GetTable()->GetCellValue(1, 0), 2000.0, 1e-6);
 }
 
 } // namespace

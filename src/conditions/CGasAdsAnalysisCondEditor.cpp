@@ -79,8 +79,8 @@ void SetButtonCaption(Editor& editor, unsigned id, const CStr& caption)
             c->SetText(caption);
 }
 
-// The state-4 notification (the document holds entered data): entered free
-// space and Po/T as entered.
+// The status-changed notice with status 4 (the document holds entered
+// data): entered free space and Po/T as entered.
 void TakeEnteredState(CGasAdsAnalysisCond& conditions)
 {
     conditions.freeSpace.type = FreeSpaceEntered;
@@ -92,12 +92,12 @@ bool IsClosingNotice(const SHubKey& own, const SHubKey& key, const CBaseRequest&
 {
     if (key.id != own.id || key.name.CompareNoCase(own.name) != 0)
         return false;
-    if (request.GetClass() != 4 || request.GetFlags() != 4)
+    if (request.GetFlags() != CodeRequest::kFlags || request.GetClass() != CodeRequest::kStatusChanged)
         return false;
     const auto* code = dynamic_cast<const CodeRequest*>(&request);
-    if (!code || code->GetCode() != 10)
+    if (!code)
         return false;
-    state = code->GetCount() > 0 ? static_cast<std::uint16_t>(code->GetValue(0)) : 0;
+    state = code->GetCode();
     return true;
 }
 

@@ -170,6 +170,42 @@ TEST_F(ConditionsFormsTest, PicturesOfTheFormAndItsTablePage)
     EXPECT_TRUE(ptEditor.GetWnd()->SaveImage(Png("conditions_table_editor.png")));
 }
 
+TEST_F(ConditionsFormsTest, EnteredDataNoticeClosesPagesAndEntersValues)
+{
+    auto cond = Conditions({1028});
+    cond->freeSpace.type = FreeSpaceMeasured;
+    cond->poAndT.PoType = 2;
+    cond->poAndT.temperatureType = 1;
+    CGasAdsAnalysisCondEditor editor(condforms::kFullEditor, cond.get(), &frame);
+    ASSERT_NE(editor.OpenTargetTable(), nullptr);
+    ASSERT_NE(editor.OpenPressureOptions(), nullptr);
+    CodeRequest notice(0, CodeRequest::kStatusChanged);
+    notice.SetCode(4);
+    editor.OnFileStateNotify(editor.GetFileKey(), notice);
+    EXPECT_EQ(cond->freeSpace.type, FreeSpaceEntered);
+    EXPECT_EQ(cond->poAndT.PoType, 0);
+    EXPECT_EQ(cond->poAndT.temperatureType, 0);
+    EXPECT_LT(frame.FindChildIndex(condforms::kTargetTable), 0);
+    EXPECT_GE(frame.FindChildIndex(editor.GetPressureTemplate()), 0); // not a tracked page
+}
+
+TEST_F(ConditionsFormsTest, LowPressureDoseAndRangeDosingExcludeEachOther)
+{
+    auto cond = Conditions({1034});
+    CGasAdsPressureOptEditor page(condforms::kPressureOptions, &frame, &cond->pressureOptions, nullptr, CFileSpec(),
+                                  false);
+    Control(page, 11621)->Click();
+    EXPECT_EQ(cond->pressureOptions.lowPressureDoseSwitch, 1);
+    Control(page, 11635)->Click();
+    EXPECT_EQ(cond->pressureOptions.rangeDosing, 1);
+    EXPECT_EQ(cond->pressureOptions.lowPressureDoseSwitch, 0);
+    Control(page, 11621)->Click();
+    EXPECT_EQ(cond->pressureOptions.lowPressureDoseSwitch, 1);
+    EXPECT_EQ(cond->pressureOptions.rangeDosing, 0);
+    page.SetAbsolutePressureMode(true);
+    EXPECT_FALSE(Control(page, 11604)->IsVisible());
+}
+
 // ---------------------------------------------------------------------------
 // Seal prompt
 

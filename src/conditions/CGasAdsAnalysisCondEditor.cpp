@@ -31,6 +31,7 @@ namespace {
 
 constexpr std::int32_t kConditionsFileKind = 1;
 constexpr unsigned kAdsorptiveButtonId = 12672;
+constexpr unsigned kAdsorptiveComboId = 130;
 constexpr unsigned kPoAndTButtonId = 11512;
 constexpr int kTextPoAndTCaption = 6803;
 constexpr int kTextCloseModifiedPages = 6806;
@@ -213,6 +214,28 @@ void CConditionsPageHost::Close(int templateId)
         host->DestroyChild(index);
 }
 
+Editor* OpenAdsorptivePage(CConditionsPageHost& pages, CGasAdsAnalysisCond& conditions,
+                           CLocalAdsorptiveCombo* combo, bool comboWasEnabled)
+{
+    const int form = conditions.analysisAdsorptive.GetEditorTemplate();
+    const bool wasOpen = pages.Find(form) != nullptr;
+    Editor* page = pages.OpenFromFactory(EConditionsPage::Adsorptive, form);
+    if (!page || wasOpen)
+        return page;
+    page->SetTitle(CStr(kTextAdsorptivePage));
+    if (combo) {
+        combo->Disable();
+        page->AddCallback(evClosing, combo, [combo, comboWasEnabled](zEvent*) {
+            if (comboWasEnabled) {
+                combo->Rebuild();
+                combo->Enable(true);
+            }
+            return 0;
+        });
+    }
+    return page;
+}
+
 // ---------------------------------------------------------------------------
 // Copy from a file
 
@@ -308,6 +331,12 @@ CGasAdsAnalysisCondEditor::CGasAdsAnalysisCondEditor(int templateId, CGasAdsAnal
             CopyFromFile(path);
         return 0;
     });
+    if (HasFormControl(*this, kAdsorptiveComboId)) {
+        m_adsorptiveCombo = new CLocalAdsorptiveCombo(kAdsorptiveComboId,
+                                                      &conditions->analysisAdsorptive.GetAdsorptivePart());
+        AddField(m_adsorptiveCombo);
+        AddLockableField(m_adsorptiveCombo, 7);
+    }
     auto* adsorptiveButton = new CKVButtonField(kAdsorptiveButtonId);
     AddField(adsorptiveButton);
     adsorptiveButton->AddCallback(evClicked, this, [this](zEvent*) {
@@ -329,8 +358,12 @@ CGasAdsAnalysisCondEditor::CGasAdsAnalysisCondEditor(int templateId, CGasAdsAnal
             EnableField(id, false);
     }
     if (state == 4 && conditions->description.Find(CStr(kTextNativeModel)) >= 0 &&
-        conditions->description.Find(u"NIST"_s) >= 0)
+        conditions->description.Find(u"NIST"_s) >= 0) {
         m_fileCombo->Disable();
+        if (m_adsorptiveCombo)
+            m_adsorptiveCombo->Disable();
+    }
+    m_adsorptiveComboEnabled = !m_adsorptiveCombo || m_adsorptiveCombo->GetEnableState() != CKVField::kDisabled;
 }
 
 CGasAdsAnalysisCondEditor::~CGasAdsAnalysisCondEditor() = default;
@@ -411,10 +444,7 @@ Editor* CGasAdsAnalysisCondEditor::OpenPoAndT()
 
 Editor* CGasAdsAnalysisCondEditor::OpenAdsorptive()
 {
-    Editor* page = m_pages.OpenFromFactory(EConditionsPage::Adsorptive, m_conditions->analysisAdsorptive.GetEditorTemplate());
-    if (page)
-        page->SetTitle(CStr(kTextAdsorptivePage));
-    return page;
+    return OpenAdsorptivePage(m_pages, *m_conditions, m_adsorptiveCombo, m_adsorptiveComboEnabled);
 }
 
 void CGasAdsAnalysisCondEditor::OnCollectionTypeChanged()
@@ -519,6 +549,12 @@ CPTAnalysisCondEditor::CPTAnalysisCondEditor(int templateId, CGasAdsAnalysisCond
             CopyFromFile(path);
         return 0;
     });
+    if (HasFormControl(*this, kAdsorptiveComboId)) {
+        m_adsorptiveCombo = new CLocalAdsorptiveCombo(kAdsorptiveComboId,
+                                                      &conditions->analysisAdsorptive.GetAdsorptivePart());
+        AddField(m_adsorptiveCombo);
+        AddLockableField(m_adsorptiveCombo, 7);
+    }
     AddPageButton(kAdsorptiveButtonId, &CPTAnalysisCondEditor::OpenAdsorptive);
     if (HasFormControl(*this, 11551)) {
         auto* text = new CKVStaticField(11551);
@@ -639,10 +675,7 @@ Editor* CPTAnalysisCondEditor::OpenPoAndT()
 
 Editor* CPTAnalysisCondEditor::OpenAdsorptive()
 {
-    Editor* page = m_pages.OpenFromFactory(EConditionsPage::Adsorptive, m_conditions->analysisAdsorptive.GetEditorTemplate());
-    if (page)
-        page->SetTitle(CStr(kTextAdsorptivePage));
-    return page;
+    return OpenAdsorptivePage(m_pages, *m_conditions, m_adsorptiveCombo, m_adsorptiveComboEnabled);
 }
 
 void CPTAnalysisCondEditor::OnAbsolutePressureChanged()

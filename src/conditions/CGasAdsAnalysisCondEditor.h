@@ -30,6 +30,7 @@ class CFileSelectComboField;
 class CGasAdsAnalysisCond;
 class CKVCheckField;
 class CKVRadioField;
+class CLocalAdsorptiveCombo;
 class CSubEditor;
 
 // Opens and finds the pages of one conditions editor.
@@ -57,6 +58,12 @@ struct SConditionsPageTemplates {
     bool separatePoAndT = false;
 };
 SConditionsPageTemplates ConditionsPageTemplates(const CGasAdsAnalysisCond& conditions, bool tableEditor);
+
+// Opens the analysis adsorptive's editor page (from its factory), titled
+// text 8248; the adsorptive combo is disabled while the page is open and
+// reloads its list when the page closes.
+Editor* OpenAdsorptivePage(CConditionsPageHost& pages, CGasAdsAnalysisCond& conditions,
+                           CLocalAdsorptiveCombo* combo, bool comboWasEnabled);
 
 // Copies conditions of a file into the conditions (members, description and
 // the four adsorptives) through conditions of their own: on any failure the
@@ -104,6 +111,8 @@ private:
     CKVCheckField* m_absolute = nullptr;
     CKVCheckField* m_second = nullptr;
     CFileSelectComboField* m_fileCombo = nullptr;
+    CLocalAdsorptiveCombo* m_adsorptiveCombo = nullptr;
+    bool m_adsorptiveComboEnabled = true;
     CStr m_fileText;
     std::uint16_t m_shownType = 0;
     CConditionsPageHost m_pages;
@@ -137,6 +146,8 @@ private:
     CGasAdsAnalysisCond* m_conditions;
     CKVCheckField* m_absolute = nullptr;
     CFileSelectComboField* m_fileCombo = nullptr;
+    CLocalAdsorptiveCombo* m_adsorptiveCombo = nullptr;
+    bool m_adsorptiveComboEnabled = true;
     CStr m_fileText;
     CConditionsPageHost m_pages;
 };

@@ -13,6 +13,7 @@
 #include "conditions/CGasAdsPressureOptEditor.h"
 #include "conditions/CPTable.h"
 #include "foundation/CFormat.h"
+#include "platform/ui/DialogTemplate.h"
 #include "sample/CHostedEditors.h"
 
 #include <fstream>
@@ -47,6 +48,49 @@ TEST_F(ConditionsFormsTest, APageOpensOnce)
     // A page built elsewhere opens only through its factory.
     EXPECT_EQ(editor.OpenFreeSpace(), nullptr);
     EXPECT_EQ(frame.children.size(), 1u);
+}
+
+// A page of another library, for the factories; its form is registered
+// only while no library has registered one of that id.
+void EnsurePluggedTemplate(int id)
+{
+    if (!ui::FindDialogTemplate(id))
+        ui::CTemplateBuilder(id, 0, u"Plugged page"_s).Static(100, 0, u"Plugged"_s).Register();
+}
+
+TEST_F(ConditionsFormsTest, PluggedPagesOpenThroughTheirFactories)
+{
+    auto cond = Conditions({1028});
+    CGasAdsAnalysisCondEditor editor(condforms::kFullEditor, cond.get(), &frame);
+    const int freeSpaceForm = ConditionsPageTemplates(*cond, false).freeSpace;
+    const int adsorptiveForm = cond->analysisAdsorptive.GetEditorTemplate();
+    EnsurePluggedTemplate(freeSpaceForm);
+    EnsurePluggedTemplate(adsorptiveForm);
+    std::vector<SConditionsPageContext> made;
+    auto factory = [&made](const SConditionsPageContext& context) {
+        made.push_back(context);
+        return std::make_unique<Editor>(context.templateId, context.child, nullptr);
+    };
+    SetConditionsPageFactory(EConditionsPage::FreeSpace, factory);
+    SetConditionsPageFactory(EConditionsPage::Adsorptive, factory);
+    cond->absolutePressure = 1;
+    Editor* page = editor.OpenFreeSpace();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(editor.OpenFreeSpace(), page);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].templateId, freeSpaceForm);
+    EXPECT_EQ(made[0].conditions, cond.get());
+    EXPECT_TRUE(made[0].absolute);
+
+    ASSERT_NE(Control(editor, 130), nullptr);
+    Editor* adsorptive = editor.OpenAdsorptive();
+    ASSERT_NE(adsorptive, nullptr);
+    EXPECT_EQ(adsorptive->GetTitle(), CStr(8248));
+    EXPECT_FALSE(Control(editor, 130)->IsEnabled());
+    adsorptive->Close();
+    EXPECT_TRUE(Control(editor, 130)->IsEnabled());
+    SetConditionsPageFactory(EConditionsPage::FreeSpace, nullptr);
+    SetConditionsPageFactory(EConditionsPage::Adsorptive, nullptr);
 }
 
 TEST_F(ConditionsFormsTest, CollectionTypeChangeClosesThePagesOfTheOtherMode)

@@ -32,10 +32,11 @@ protected:
         }
         return options;
     }
-    std::unique_ptr<CGasAdsDoseOptEditor> Page(CGasAdsDoseOpt& options, bool absolute = false)
+    std::unique_ptr<CGasAdsDoseOptEditor> Page(CGasAdsDoseOpt& options, bool absolute = false, Hub* statusHub = nullptr)
     {
-        auto page = std::make_unique<CGasAdsDoseOptEditor>(condforms::kDosingList, &frame, &options, nullptr,
-                                                           CFileSpec(), absolute);
+        const CFileSpec file = statusHub ? CFileSpec(CStr::FromUtf8(m_dir.File("dosing.ANC"))) : CFileSpec();
+        auto page = std::make_unique<CGasAdsDoseOptEditor>(condforms::kDosingList, &frame, &options, statusHub, file,
+                                                           absolute);
         page->SetEntryDialog([this](CGasAdsDoseOptEntry& entry, bool first, bool) {
             m_firstFlags.push_back(first);
             if (m_nextPressure < 0)
@@ -177,6 +178,41 @@ TEST_F(DosingEditorTest, ButtonsFollowTheListAndAbsoluteEntriesShowInMmHg)
     absolutePage->SetAbsolutePressureMode(false);
     EXPECT_GE(absolutePage->GetList()->GetItemText(0).Find(DPressureRel(0.76).GetDisplayText().Trim()), 0)
         << absolutePage->GetList()->GetItemText(0).ToUtf8();
+}
+
+TEST_F(DosingEditorTest, ResetStartsAgainWithOneEntryWhenConfirmed)
+{
+    auto options = Options({0.1, 0.5, 0.3});
+    auto page = Page(*options);
+    presenter.answer = kAnswerNo;
+    page->OnReset();
+    EXPECT_EQ(options->GetEntryCount(), 3);
+    presenter.answer = kAnswerYes;
+    page->OnReset();
+    EXPECT_EQ(Pressures(*options), std::vector<double>({0.1}));
+    EXPECT_EQ(page->GetList()->GetItemCount(), 2);
+    EXPECT_TRUE(page->IsModified());
+    EXPECT_EQ(presenter.Count(6786), 2);
+}
+
+TEST_F(DosingEditorTest, LockedByTheDocumentStatus)
+{
+    struct SCase {
+        std::uint16_t code;
+        bool locked;
+    };
+    for (const SCase c : {SCase{1, true}, SCase{2, true}, SCase{4, false}, SCase{0, false}}) {
+        auto options = Options({0.1, 0.5});
+        hub.result = 1;
+        hub.code = c.code;
+        auto page = Page(*options, false, &hub);
+        EXPECT_EQ(page->IsLocked(), c.locked) << c.code;
+        EXPECT_EQ(Control(*page, 11655)->IsEnabled(), !c.locked) << c.code;
+        m_nextPressure = 0.3;
+        Select(*page, 2);
+        page->OnAdd();
+        EXPECT_EQ(options->GetEntryCount(), c.locked ? 2 : 3) << c.code;
+    }
 }
 
 TEST_F(DosingEditorTest, EntryDialogStoresAbsolutePressuresPerThousand)

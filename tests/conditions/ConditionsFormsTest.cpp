@@ -12,6 +12,7 @@
 #include "conditions/CGasAdsAnalysisCondEditor.h"
 #include "conditions/CGasAdsPressureOptEditor.h"
 #include "conditions/CPTable.h"
+#include "forms/CComboAddBrowseCtrl.h"
 #include "foundation/CFormat.h"
 #include "platform/ui/DialogTemplate.h"
 #include "sample/CHostedEditors.h"
@@ -248,6 +249,22 @@ TEST_F(ConditionsFormsTest, LowPressureDoseAndRangeDosingExcludeEachOther)
     EXPECT_EQ(cond->pressureOptions.rangeDosing, 0);
     page.SetAbsolutePressureMode(true);
     EXPECT_FALSE(Control(page, 11604)->IsVisible());
+}
+
+TEST_F(ConditionsFormsTest, SimpleFormsGetTheConditionsFileCombo)
+{
+    auto cond = Conditions({});
+    cond->description = u"Fast BET"_s;
+    Editor view(condforms::kTableEditor, &frame, nullptr);
+    CSubEditor* combo = NewAnlCondNoviceSubEditor(&view, cond.get(), 11478);
+    ASSERT_NE(combo, nullptr);
+    CKVField* field = view.FindField(11478);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(view.GetFocusedField(), field);
+    auto* fileCombo = dynamic_cast<CFileSelectComboField*>(field);
+    ASSERT_NE(fileCombo, nullptr);
+    EXPECT_EQ(fileCombo->GetBoundText(), u"Fast BET"_s);
+    EXPECT_EQ(NewAnlCondNoviceSubEditor(nullptr, cond.get(), 11478), nullptr);
 }
 
 // ---------------------------------------------------------------------------

@@ -54,7 +54,7 @@ int CRptRichEditCtrl::GetContentHeight() const
     // lazily, and not at all while hidden.
     QTextDocument* doc = document();
     const int frame = 2 * frameWidth();
-    const int width = viewport()->width() > 1 ? viewport()->width() : this->width() - frame;
+    const int width = this->width() - frame;
     doc->setTextWidth(lineWrapMode() == QTextEdit::NoWrap ? -1.0 : std::max(1, width));
     return static_cast<int>(doc->size().height() + 0.5) + frame;
 }
@@ -238,6 +238,17 @@ CReportTextData* CReportTextWin::GetText() const { return dynamic_cast<CReportTe
 void CReportTextWin::OnItemChanged(std::int32_t kind)
 {
     ApplyItemChange(kind);
+    OnTextChanged();
+    OnAlignmentChanged();
+    OnFontChanged();
+    OnOptionsChanged();
+}
+
+void CReportTextWin::CreateItemWindow(CReportDataItemBase* item, QWidget* parent)
+{
+    CReportItemWin::CreateItemWindow(item, parent);
+    const int e = EdgeSize();
+    m_edit->setGeometry(e, e, std::max(0, width() - 2 * e), std::max(0, height() - 2 * e));
     OnTextChanged();
     OnAlignmentChanged();
     OnFontChanged();

@@ -53,6 +53,9 @@ public:
     CReportTextData* GetText() const;
     CRptRichEditCtrl* GetControl() const { return m_edit; }
 
+    // Creates the control's window and loads the item into it at once, so
+    // the first fitting measures the item's text.
+    void CreateItemWindow(CReportDataItemBase* item, QWidget* parent) override;
     void OnItemChanged(std::int32_t kind) override;
     void FitToContent() override;
     void DrawPage(QPainter& painter, const IDeviceMetrics& device, const SPagePlacement& placement) override;

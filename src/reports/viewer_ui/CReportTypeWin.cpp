@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "foundation/CLogger.h"
+#include "reports/framework/CReportHeaderData.h"
 #include "reports/viewer_ui/CReportItemWin.h"
 
 CReportTypeWin::CReportTypeWin(int mode, QWidget* parent) : QAbstractScrollArea(parent), m_mode(mode)
@@ -139,7 +141,9 @@ void CReportTypeWin::ResolveAnchors()
         }
         const SReportAnchor& a = item->GetAnchor(0);
         CReportItemWin* anchor = FindItemWindow(a.id, a.name);
-        if (anchor == v)
+        // The body already stands below the header (the vertical offset):
+        // an item anchored to the header keeps its own place.
+        if (anchor == v || (anchor && anchor->GetItem() == GetReport()->GetHeader()))
             anchor = nullptr;
         link.anchor = anchor;
         link.vertical = anchor ? SItemLink::kBelow : SItemLink::kNone;
@@ -363,4 +367,56 @@ void CReportTypeWin::focusInEvent(QFocusEvent* event)
             e.window->TakeFocus();
             return;
         }
+}
+
+CReportItemWin* CReportTypeWin::WindowOfItem(const CReportDataItemBase* item) const
+{
+    for (const SEntry& e : m_entries)
+        if (item && e.window->GetItem() == item)
+            return e.window.get();
+    return nullptr;
+}
+
+int CReportTypeWin::PreparePages(const IDeviceMetrics& device, const SDeviceRect& pageRect)
+{
+    m_plan = SReportPagePlan{};
+    CReportTypeData* report = GetReport();
+    if (!report)
+        return 0;
+    m_plan = PlanReportPages(*report, device, pageRect);
+    if (!m_plan.usable) {
+        // A header band as tall as the page: nothing would fit below it.
+        CLogger::Instance().Show(u"The report \""_s + report->GetName() +
+                                     u"\" was not output: its header leaves no room on the page."_s,
+                                 EMessageKind::LogOnly);
+        return 0;
+    }
+    return m_plan.pageCount;
+}
+
+void CReportTypeWin::DrawPage(QPainter& painter, const IDeviceMetrics& device, int page, int number, int total)
+{
+    CReportTypeData* report = GetReport();
+    if (!report || !m_plan.usable || page < 0 || page >= m_plan.pageCount)
+        return;
+    if (CReportHeaderData* header = report->GetHeader()) {
+        if (CReportItemWin* win = WindowOfItem(header)) {
+            const CStr saved = GetPageCellText(*header);
+            SetPageNumber(*header, number + 1, total);
+            SPagePlacement band;
+            band.page = page;
+            band.dest = ItemToDeviceRect(header->GetRect(), device.PixelsPerInchX(), device.PixelsPerInchY(), 0);
+            band.dest.left += m_plan.layout.page.left;
+            band.dest.right += m_plan.layout.page.left;
+            band.dest.top += m_plan.layout.page.top;
+            band.dest.bottom += m_plan.layout.page.top;
+            win->DrawPage(painter, device, band);
+            SetPageCellText(*header, saved);
+        }
+    }
+    for (const SItemPages& item : m_plan.items)
+        for (const SPagePlacement& p : item.placements)
+            if (p.page == page)
+                if (CReportItemWin* win = WindowOfItem(item.item))
+                    win->DrawPage(painter, device, p);
 }

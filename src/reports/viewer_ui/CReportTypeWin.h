@@ -14,6 +14,9 @@
 
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/ReportLink.h"
+#include "reports/viewer/ReportPages.h"
+
+class QPainter;
 
 class CFocusItem;
 class CReportItemWin;
@@ -59,6 +62,19 @@ public:
     CReportItemWin* GetHeaderWindow() const { return m_headerWin; }
     // The window of the item with that id, else the last of that name.
     CReportItemWin* FindItemWindow(std::int32_t id, const CStr& name) const;
+    // The window showing the item (null when none does).
+    CReportItemWin* WindowOfItem(const CReportDataItemBase* item) const;
+
+    // Output pages (printing, PDF): lays the report out on pages of the
+    // device (page rectangle in device pixels) and answers the page count.
+    // A page whose header band leaves no body is refused: one error line in
+    // the log, 0 pages, nothing to draw.
+    int PreparePages(const IDeviceMetrics& device, const SDeviceRect& pageRect);
+    const SReportPagePlan& GetPagePlan() const { return m_plan; }
+    // Draws page `page` of this report: the header in the header band with
+    // "Page number of total" in its page cell (its own text put back
+    // afterwards), then every body item's share of the page.
+    void DrawPage(QPainter& painter, const IDeviceMetrics& device, int page, int number, int total);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -81,4 +97,5 @@ private:
     std::vector<SEntry> m_entries;
     CReportItemWin* m_headerWin = nullptr;
     bool m_inLayout = false;
+    SReportPagePlan m_plan;
 };

@@ -400,3 +400,10 @@ void CReportGraphStandInWin::PaintContent(QPainter& painter)
     painter.setPen(QPen(Qt::gray, 1));
     painter.drawRect(QRect(0, 0, width() - 2 * e - 1, height() - 2 * e - 1));
 }
+
+void CReportGraphStandInWin::DrawPage(QPainter& painter, const IDeviceMetrics&, const SPagePlacement& placement)
+{
+    painter.setPen(QPen(Qt::gray, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rview::ToQRect(placement.dest).adjusted(0, 0, -1, -1));
+}

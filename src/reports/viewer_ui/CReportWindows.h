@@ -83,6 +83,8 @@ class CReportGraphStandInWin : public CReportItemWin {
 public:
     CReportGraphStandInWin() : CReportItemWin(CReportDataItemBase::kGraph) {}
     bool FollowsWindowWidth() const override { return true; }
+    // Keeps the graph's place on a page, framed.
+    void DrawPage(QPainter& painter, const IDeviceMetrics& device, const SPagePlacement& placement) override;
 
 protected:
     void PaintContent(QPainter& painter) override;

@@ -101,7 +101,7 @@ inline std::shared_ptr<CReportModel> MakeFixtureDocument(const std::string& fold
     AddFixtureHeader(*summary, logo, u"Summary Report");
     CDataSetColumn* names = doc->GetOrAddColumn(3);
     CDataSetColumn* values = doc->GetOrAddColumn(4);
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 90; ++i) {
         names->AddString(CStr::FromUtf8("Parameter " + std::to_string(i + 1)));
         values->AppendValue(i * 12.345);
     }

@@ -1,13 +1,16 @@
 #include "reports/viewer_ui/CReportHeaderWin.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPainter>
 
 #include <algorithm>
 
 #include "reports/viewer/TableText.h"
 #include "reports/viewer_ui/CReportTextWin.h"
+#include "reports/viewer_ui/CReportTypeWin.h"
 #include "reports/viewer_ui/CReportWindows.h"
 #include "reports/viewer_ui/QtReportMetrics.h"
 
@@ -197,10 +200,100 @@ void CReportHeaderWin::WriteText(std::u16string& out) const
 
 void CReportHeaderWin::OnMenuCommand(int command)
 {
+    if (command == 34017)
+        EditHeader();
     if (command == 34018) {
         std::u16string text;
         WriteText(text);
         QGuiApplication::clipboard()->setText(rview::ToQ(CStr(text)));
     }
     TakeFocus();
+}
+
+SHeaderDialogValues CReportHeaderWin::GetHeaderDialogValues() const
+{
+    SHeaderDialogValues v;
+    const CReportHeaderData* header = GetHeader();
+    if (!header)
+        return v;
+    v.showTitle = header->GetShowTitle();
+    v.showLogo = header->GetShowLogo();
+    CReportItemWin* titleWin = header->GetTitleItem() ? FindChild(header->GetTitleItem()->GetName()) : nullptr;
+    if (v.showTitle && titleWin) {
+        v.font = header->GetTitleItem()->GetFont();
+    } else {
+        v.font = CReportFont::Styled(1);
+        v.font.face = u"Microsoft Sans Serif";
+        v.font.size = 13;
+    }
+    if (titleWin)
+        v.title = header->GetTitleItem()->GetText();
+    if (header->GetLogo()) {
+        v.logoPath = header->GetLogo()->GetPath();
+        if (CReportItemWin* logoWin = FindChild(header->GetLogo()->GetName()); logoWin && v.showLogo) {
+            const SReportRect r = logoWin->GetItemRect();
+            v.logoHeight = std::max(0.0, r.Height() / 100.0);
+            v.logoWidth = std::max(0.0, r.Width() / 100.0);
+        }
+    }
+    return v;
+}
+
+void CReportHeaderWin::ApplyHeaderDialog(const SHeaderDialogValues& v)
+{
+    CReportHeaderData* header = GetHeader();
+    if (!header)
+        return;
+    header->SetShowTitle(v.showTitle);
+    if (v.showTitle && header->GetTitleItem()) {
+        header->GetTitleItem()->SetText(v.title);
+        header->GetTitleItem()->SetFont(v.font);
+        if (CReportItemWin* titleWin = FindChild(header->GetTitleItem()->GetName()))
+            titleWin->SetItemRect({75, 25, 775, 50}, true);
+    }
+    header->SetShowLogo(v.showLogo);
+    if (v.showLogo && header->GetLogo()) {
+        if (CReportItemWin* logoWin = FindChild(header->GetLogo()->GetName())) {
+            if (!v.logoPath.IsEmpty()) {
+                header->GetLogo()->SetImageFile(v.logoPath);
+                logoWin->OnItemChanged(5);
+            }
+            // The logo item takes the size too: the header's layout takes
+            // a logo's height from its item, so the window's rectangle alone
+            // would lose the chosen height at the next layout.
+            header->SetLogoSize(v.logoHeight, v.logoWidth);
+            // Centred at 4.25 inches, below its previous top.
+            const std::int32_t top = logoWin->GetItemRect().top;
+            const auto half = static_cast<std::int32_t>(v.logoWidth * 50.0);
+            logoWin->SetItemRect({425 - half, top, 425 + half, top + static_cast<std::int32_t>(v.logoHeight * 100.0)},
+                                 true);
+        }
+    }
+    OnItemChanged(0);
+    if (CReportTypeWin* report = GetReportWindow())
+        report->Layout(0);
+}
+
+void CReportHeaderWin::EditHeader()
+{
+    if (!GetHeader())
+        return;
+    CRSHeaderDialog dialog(nullptr, GetHeaderDialogValues());
+    if (dialog.RunModal())
+        ApplyHeaderDialog(dialog.GetValues());
+    TakeFocus();
+}
+
+void CReportHeaderWin::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!IsSelectable())
+        return;
+    QMenu menu(this);
+    QAction* edit = menu.addAction(QStringLiteral("Edit Header..."));
+    QAction* copy = menu.addAction(QStringLiteral("Copy"));
+    QAction* chosen = menu.exec(event->globalPos());
+    if (chosen == edit)
+        OnMenuCommand(34017);
+    else if (chosen == copy)
+        OnMenuCommand(34018);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "reports/framework/CReportHeaderData.h"
+#include "reports/viewer_ui/CRSHeaderDialog.h"
 #include "reports/viewer_ui/CReportItemWin.h"
 
 class CReportHeaderWin : public CReportItemWin {
@@ -35,11 +36,20 @@ public:
     std::size_t GetChildCount() const { return m_children.size(); }
     CReportItemWin* GetChild(std::size_t i) const { return i < m_children.size() ? m_children[i].get() : nullptr; }
 
-    // Commands: 34018 copies the header's text form.
+    // Commands: 34017 edits the header in its dialog, 34018 copies the
+    // header's text form.
     void OnMenuCommand(int command);
+
+    // The header dialog: what it starts from, and what its OK applies (the
+    // show flags, the title text and font, the logo file and size, centred
+    // at 4.25 inches), then the header and the report window lay out again.
+    SHeaderDialogValues GetHeaderDialogValues() const;
+    void ApplyHeaderDialog(const SHeaderDialogValues& values);
+    void EditHeader();
 
 protected:
     void PaintContent(QPainter& painter) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // Whether the child of the sub-item is shown (a hidden logo or title

@@ -17,6 +17,7 @@
 #include "reports/framework/CReportDest.h"
 #include "reports/viewer/ReportExport.h"
 #include "reports/viewer/ReportListBar.h"
+#include "reports/viewer_ui/CRptDefStyleDialog.h"
 #include "reports/viewer_ui/CReportTypeWin.h"
 #include "reports/viewer_ui/CReportView.h"
 #include "reports/viewer_ui/QtReportMetrics.h"
@@ -242,7 +243,8 @@ bool CReportFrameWin::SaveReportsAs(const CStr& path)
 
 void CReportFrameWin::EditDefaultStyles()
 {
-    if (!FrameStylesHandler() || !FrameStylesHandler()(this))
+    const bool edited = FrameStylesHandler() ? FrameStylesHandler()(this) : ::EditDefaultStyles(nullptr);
+    if (!edited)
         return;
     // New styles take effect on the report shown again.
     if (CReportPaneWin* pane = m_view->GetPane())

@@ -2,6 +2,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -10,6 +12,7 @@
 #include <QTextDocumentFragment>
 
 #include "reports/viewer/ReportFonts.h"
+#include "reports/viewer_ui/CRSHeaderDialog.h"
 #include "reports/viewer_ui/QtReportMetrics.h"
 #include "reports/viewer_ui/RichTextRtf.h"
 
@@ -217,6 +220,12 @@ void CRptRichEditCtrl::keyPressEvent(QKeyEvent* event)
         FitHeight();
 }
 
+void CRptRichEditCtrl::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (onContextMenu)
+        onContextMenu(event->globalPos());
+}
+
 void CRptRichEditCtrl::focusOutEvent(QFocusEvent* event)
 {
     QTextCursor cursor = textCursor();
@@ -231,6 +240,19 @@ CReportTextWin::CReportTextWin() : CReportItemWin(CReportDataItemBase::kText), m
 {
     setFocusProxy(m_edit);
     m_edit->setPlainText(QStringLiteral("My Rich Edit Window"));
+    editFont = [this](CReportFont& font) { return EditReportFont(font, this); };
+    // Only selectable text items have a menu.
+    m_edit->onContextMenu = [this](const QPoint& at) {
+        if (!IsSelectable())
+            return;
+        QMenu menu(this);
+        const std::pair<int, const char*> entries[] = {
+            {34009, "Align Left"}, {34010, "Centre"}, {34011, "Align Right"}, {34012, "Font..."}, {34013, "Copy"}};
+        for (const auto& [id, text] : entries)
+            menu.addAction(QString::fromLatin1(text))->setData(id);
+        if (QAction* chosen = menu.exec(at))
+            OnMenuCommand(chosen->data().toInt());
+    };
 }
 
 CReportTextData* CReportTextWin::GetText() const { return dynamic_cast<CReportTextData*>(GetItem()); }
@@ -379,6 +401,12 @@ void CReportTextWin::OnMenuCommand(int command)
         item->AlignRight();
         OnAlignmentChanged();
         break;
+    case 34012: {
+        CReportFont font = item->GetFont();
+        if (editFont && editFont(font))
+            item->SetFont(font);
+        break;
+    }
     case 34013: {
         // With nothing selected the whole text is copied and the caret
         // stays where it was.

@@ -34,10 +34,13 @@ public:
 
     // Told after the height may have changed (with auto height on).
     std::function<void(int)> onHeightChanged;
+    // The owner's context menu at a point of the control (none: no menu).
+    std::function<void(const QPoint&)> onContextMenu;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void ChangeFormat(const std::function<void(QTextCharFormat&, const QTextCharFormat&)>& change);
@@ -69,8 +72,11 @@ public:
     void OnAlignmentChanged();
     void OnOptionsChanged();
 
-    // Commands: 34009 to 34011 align left, centre, right; 34013 copy.
+    // Commands: 34009 to 34011 align left, centre, right; 34012 the item's
+    // font; 34013 copy.
     void OnMenuCommand(int command);
+    // The font command's dialog (tests replace it).
+    std::function<bool(CReportFont&)> editFont;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,6 +1,8 @@
 #include "reports/viewer_ui/CReportWindows.h"
 
 #include <QImageReader>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QtGlobal>
 
@@ -8,6 +10,7 @@
 #include <cstring>
 #include <map>
 
+#include "forms/CFileSelector.h"
 #include "foundation/ResourceTexts.h"
 #include "reports/viewer/ReportFonts.h"
 #include "reports/viewer/TableCells.h"
@@ -332,6 +335,36 @@ QImage LoadReportImage(CReportImageData& image)
 }
 
 CReportImageWin::~CReportImageWin() { ReleaseHeld(); }
+
+void CReportImageWin::ChooseImageFile()
+{
+    auto* image = dynamic_cast<CReportImageData*>(GetItem());
+    if (!image)
+        return;
+    const CStr path = selectImageFile ? selectImageFile() : SelectImageFile().GetFullPath();
+    if (path.IsEmpty())
+        return;
+    // The kind follows the file's first two bytes.
+    image->SetImageFile(path);
+    OnItemChanged(5);
+    TakeFocus();
+}
+
+void CReportImageWin::mouseReleaseEvent(QMouseEvent* event)
+{
+    CReportItemWin::mouseReleaseEvent(event);
+    if (event->button() == Qt::RightButton)
+        ChooseImageFile();
+}
+
+void CReportImageWin::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F9 && (event->modifiers() & Qt::ShiftModifier)) {
+        ChooseImageFile();
+        return;
+    }
+    CReportItemWin::keyPressEvent(event);
+}
 
 void CReportImageWin::ReleaseHeld()
 {

@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include <functional>
 #include <memory>
 
 #include "reports/framework/CReportImageData.h"
@@ -59,9 +60,15 @@ public:
     void DrawPage(QPainter& painter, const IDeviceMetrics& device, const SPagePlacement& placement) override;
     // Stretches the picture over the rectangle.
     void DrawImage(QPainter& painter, const QRect& rect);
+    // The right button (or Shift+F9): another picture file for the item.
+    void ChooseImageFile();
+    // The file choice (tests replace it); empty: nothing changes.
+    std::function<CStr()> selectImageFile;
 
 protected:
     void PaintContent(QPainter& painter) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ReleaseHeld();

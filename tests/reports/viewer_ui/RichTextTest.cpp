@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -133,4 +135,35 @@ TEST(TextWindow, FormattingKeysToggleAndUniformModeKeepsTheSelection)
     for (int i = 0; i < 3; ++i)
         press(Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
     EXPECT_GT(edit.height(), before);
+}
+
+TEST(TextWindow, CommandsSetTheItemsFontAndCopyTheWholeText)
+{
+    test::EnsureQtApp();
+    CReportTypeData report(u"R");
+    CReportTextData* item = report.AddText();
+    item->SetText(u"one two");
+    CReportTextWin win;
+    win.SetScreenResolution(96, 96);
+    win.AttachItem(item);
+    win.OnItemChanged(0);
+    win.editFont = [](CReportFont& font) {
+        font.useStyle = 0;
+        font.size = 20;
+        return true;
+    };
+    win.OnMenuCommand(34012);
+    EXPECT_EQ(item->GetFont().size, 20);
+    EXPECT_EQ(item->GetFont().useStyle, 0);
+    win.OnMenuCommand(34011);
+    EXPECT_EQ(item->GetOptions() & CReportTextData::kAlignMask, CReportTextData::kAlignRight);
+    // Copy without a selection takes the whole text; the caret stays.
+    QTextCursor caret = win.GetControl()->textCursor();
+    caret.setPosition(3);
+    win.GetControl()->setTextCursor(caret);
+    win.OnMenuCommand(34013);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("one two"));
+    EXPECT_EQ(win.GetControl()->textCursor().position(), 3);
+    EXPECT_FALSE(win.GetControl()->textCursor().hasSelection());
+    win.DetachItem();
 }

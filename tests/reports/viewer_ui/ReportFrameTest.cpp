@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 
+#include "foundation/CLogger.h"
 #include "platform/ui/Windows.h"
 #include "reports/framework/CReportDest.h"
 #include "reports/framework/ReportDispatch.h"
@@ -205,4 +206,49 @@ TEST(ReportFrame, SplitBarDragIsStoredOnRelease)
     QCoreApplication::sendEvent(&pane, &elsewhere);
     QCoreApplication::sendEvent(&pane, &up);
     EXPECT_DOUBLE_EQ(pane.GetFraction(), 0.325);
+}
+
+TEST(ReportFrame, FileOutputThroughTheDispatchWritesEveryTypeAndReportsAFailedWrite)
+{
+    test::EnsureQtApp();
+    test::TempDir dir;
+    InstallReportViewer();
+    const struct {
+        std::uint16_t type;
+        const char* name;
+        const char* start; // the file's first bytes
+    } cases[] = {
+        {kFileText, "out.TXT", "\xFF\xFE"},
+        {kFileTableData, "out.ECD", ""},
+        {kFileXml, "out.XML", "\xEF\xBB\xBF"},
+        {kFileReport, "out.REP", "\x0F\x07\x06\x03"},
+        {kFileSpreadsheet, "out.XLS", "\xD0\xCF\x11\xE0"},
+    };
+    for (const auto& c : cases) {
+        CReportDest dest;
+        dest.SetDestination(kDestFile);
+        dest.SetFileType(c.type);
+        dest.SetPath(CStr::FromUtf8(dir.File(c.name)));
+        std::shared_ptr<IReportViewer> viewer =
+            SendReportToDestination(viewerui_test::MakeFixtureDocument(dir.Path()), dest, nullptr, 0);
+        ASSERT_NE(dynamic_cast<CQtReportViewer*>(viewer.get()), nullptr) << c.name;
+        const std::string bytes = test::ReadFileBytes(dir.File(c.name));
+        EXPECT_FALSE(bytes.empty()) << c.name;
+        EXPECT_EQ(bytes.rfind(c.start, 0), 0u) << c.name;
+        ui::ProcessEvents(); // the frame closes itself after file output
+    }
+    // A folder that does not exist: nothing is written and the error names
+    // the path.
+    CReportDest dest;
+    dest.SetDestination(kDestFile);
+    dest.SetFileType(kFileText);
+    const std::string missing = dir.File("no/such/folder/out.TXT");
+    dest.SetPath(CStr::FromUtf8(missing));
+    const std::size_t queued = CLogger::Instance().GetQueue().size();
+    SendReportToDestination(viewerui_test::MakeFixtureDocument(dir.Path()), dest, nullptr, 0);
+    EXPECT_TRUE(test::ReadFileBytes(missing).empty());
+    ASSERT_GT(CLogger::Instance().GetQueue().size(), queued);
+    EXPECT_NE(CLogger::Instance().GetQueue().back().text.ToUtf8().find("no/such/folder"), std::string::npos);
+    ui::ProcessEvents();
+    SetReportViewerFactory(nullptr);
 }

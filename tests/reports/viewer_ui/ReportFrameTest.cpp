@@ -14,6 +14,7 @@
 #include <QPixmap>
 
 #include "foundation/CLogger.h"
+#include "platform/ui/MainWindow.h"
 #include "platform/ui/Windows.h"
 #include "reports/framework/CReportDest.h"
 #include "reports/framework/ReportDispatch.h"
@@ -251,4 +252,33 @@ TEST(ReportFrame, FileOutputThroughTheDispatchWritesEveryTypeAndReportsAFailedWr
     EXPECT_NE(CLogger::Instance().GetQueue().back().text.ToUtf8().find("no/such/folder"), std::string::npos);
     ui::ProcessEvents();
     SetReportViewerFactory(nullptr);
+}
+
+TEST(ReportFrame, OpensAsAChildOfTheMainWindow)
+{
+    test::EnsureQtApp();
+    test::TempDir dir;
+    std::unique_ptr<ui::IMainWindow> main = ui::CreateMainWindow(u"Main");
+    ASSERT_NE(main, nullptr);
+    main->Show(true);
+    InstallReportViewer();
+    CReportDest dest;
+    dest.SetDestination(kDestScreen);
+    std::shared_ptr<IReportViewer> viewer =
+        SendReportToDestination(viewerui_test::MakeFixtureDocument(dir.Path()), dest, nullptr, 0);
+    auto* qt = dynamic_cast<CQtReportViewer*>(viewer.get());
+    ASSERT_NE(qt, nullptr);
+    QPointer<CReportFrameWin> frame = qt->GetFrame();
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_NE(frame->GetOuterWindow(), frame.data());
+    ui::ProcessEvents();
+    EXPECT_EQ(main->GetChildrenByStacking().size(), 1u);
+    // Closing the frame deletes it with its child window.
+    frame->GetOuterWindow()->close();
+    ui::ProcessEvents();
+    ui::ProcessEvents();
+    EXPECT_TRUE(frame.isNull());
+    SetReportViewerFactory(nullptr);
+    main->Destroy();
+    ui::ProcessEvents();
 }

@@ -268,6 +268,8 @@ void CReportView::resizeEvent(QResizeEvent* event)
 void CReportView::ShowNoReport()
 {
     m_pane.reset();
+    // Numbers of reports gone from the document are not kept.
+    std::erase_if(m_numbers, [this](const auto& entry) { return !InDocument(entry.second); });
     m_tabs->SetObserver(nullptr);
     m_tabs->RemoveAllTabs();
     m_tabs->InsertTab(-1, CStr(FindResourceText(3074)), 0);

@@ -147,6 +147,8 @@ protected:
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // Tab walks the ring of focusable items, not Qt's focus chain.
+    bool focusNextPrevChild(bool) override { return false; }
     // Moves and sizes the window to its display rectangle less the report
     // window's scroll position.
     void PlaceWindow(bool move, bool size);

@@ -345,8 +345,10 @@ bool CReportTypeWin::ScrollByKey(int key, bool ctrl)
 
 void CReportTypeWin::JoinFocusRing(CFocusItem& focus)
 {
+    // Appended at the ring's end (just before the focus item), so Tab
+    // walks the windows in report order.
     for (SEntry& e : m_entries)
-        focus.JoinRing(*e.window);
+        focus.Previous()->JoinRing(*e.window);
     Layout(0);
 }
 

@@ -43,6 +43,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    // Tab walks the ring of focusable items, not Qt's focus chain.
+    bool focusNextPrevChild(bool) override { return false; }
 
 private:
     void Mirror();

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QMouseEvent>
 #include <QPixmap>
 
@@ -281,4 +283,36 @@ TEST(ReportFrame, OpensAsAChildOfTheMainWindow)
     SetReportViewerFactory(nullptr);
     main->Destroy();
     ui::ProcessEvents();
+}
+
+TEST(ReportFrame, ScrollKeysAndTabWalkTheBody)
+{
+    test::EnsureQtApp();
+    test::TempDir dir;
+    std::shared_ptr<CReportModel> doc = viewerui_test::MakeFixtureDocument(dir.Path());
+    std::unique_ptr<CReportFrameWin> frame = OpenFixtureFrame(doc);
+    CReportTypeWin* body = frame->GetView()->GetPane()->GetBodyWindow();
+    ASSERT_GE(body->GetItemWindowCount(), 2u);
+    CReportItemWin* first = body->GetItemWindow(0);
+    CReportItemWin* second = body->GetItemWindow(1);
+    const auto press = [](QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QKeyEvent e(QEvent::KeyPress, key, mods);
+        QCoreApplication::sendEvent(w, &e);
+        ui::ProcessEvents();
+    };
+    press(first, Qt::Key_PageDown);
+    EXPECT_GT(body->ScrollY(), 0);
+    const int afterPage = body->ScrollY();
+    press(first, Qt::Key_Up);
+    EXPECT_LT(body->ScrollY(), afterPage);
+    press(first, Qt::Key_Home);
+    EXPECT_EQ(body->ScrollY(), body->verticalScrollBar()->minimum());
+    // Tab hands the ring's focus on to the next item window, Shift+Tab back.
+    first->TakeFocus();
+    ASSERT_TRUE(first->HasFocusMark());
+    press(first, Qt::Key_Tab);
+    EXPECT_TRUE(second->HasFocusMark());
+    EXPECT_FALSE(first->HasFocusMark());
+    press(second, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(first->HasFocusMark());
 }

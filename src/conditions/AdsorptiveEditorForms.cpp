@@ -89,8 +89,8 @@ void GasMixtureForm()
     CTemplateBuilder b(adsorptiveforms::kGasMixture, 0, u"Gas mixture"_s);
     for (unsigned i = 0; i < 5; ++i) {
         b.Add(EControlKind::ComboBox, 100 + i);
-        b.Add(EControlKind::Static, 110 + i, 0, u"%"_s, true);
         b.Edit(105 + i);
+        b.Add(EControlKind::Static, 110 + i, 0, u"%"_s, true);
     }
     b.Static(115, 0, u"The percentages do not add up to 100."_s);
     b.Static(116, 0, u"*"_s);

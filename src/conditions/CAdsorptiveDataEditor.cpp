@@ -371,7 +371,6 @@ CAdsorptiveDataEditor::CAdsorptiveDataEditor(int templateId, CAdsorptiveDataSubs
     }
     UpdateCorrectionFields();
     UpdateVaporTemperatureLimits();
-    OnVaporRelationChanged();
     EnableDoseOptions();
     m_constructing = false;
     QueryFieldLocks();

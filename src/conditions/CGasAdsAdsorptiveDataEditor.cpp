@@ -32,6 +32,9 @@ CGasAdsAdsorptiveDataEditor::CGasAdsAdsorptiveDataEditor(int templateId, CAdsorp
     else
         m_mixtureButton->Disable();
     InitializeFields();
+    // The group applies its rules when the user chooses; now, at opening.
+    if (m_dosingMode)
+        m_mixtureButton->Enable(subset->GetData().dosingMode == kDosingMixture);
     UpdateMixtureStatus();
     QueryFieldLocks();
 }

@@ -237,7 +237,10 @@ void RegisterPsatTableTemplate()
         b.Button(2162, 0, u"Insert"_s);
         b.Add(ui::EControlKind::PushButton, 2164, 0, u"Delete"_s, true);
         b.Add(ui::EControlKind::PushButton, 2160, 0, u"Clear"_s, true);
-        b.Register();
+        // Room for both columns with their captions.
+        ui::SDialogTemplate t = b.Get();
+        t.controls.front().widthChars = 60;
+        ui::RegisterDialogTemplate(t);
         return true;
     }();
     (void)registered;

@@ -11,13 +11,18 @@ bool AddGridColumnInfo(int column, const CStr& header, const CStr& hint, const T
 {
     if (!grid.IsAttached() || column < 0 || grid.GetColumnCount() != column)
         return false;
-    // Wide enough for the display width and a margin of two characters.
-    const int chars = std::max(8, formatter.GetDisplayFormat().width + 2);
-    const int added = grid.AddColumn(header, chars * std::max(1, ui::GetDialogTextWidth(u"X"_s)));
+    auto info = std::make_unique<CKVColumnInfo<double>>(column, formatter, header, hint);
+    const CStr caption = info->GetCaption();
+    // Wide enough for the display width and for the caption, with a margin
+    // of two characters.
+    const int charWidth = std::max(1, ui::GetDialogTextWidth(u"X"_s));
+    const int width = std::max((formatter.GetDisplayFormat().width + 2) * charWidth,
+                               ui::GetDialogTextWidth(caption) + 2 * charWidth);
+    const int added = grid.AddColumn(caption, width);
     if (added != column)
         return false;
-    grid.SetColumnInfo(column, std::make_unique<CKVColumnInfo<double>>(column, formatter, header, hint));
-    grid.SetHeaderText(column, grid.FindColumnInfo(column)->GetCaption());
+    grid.SetColumnInfo(column, std::move(info));
+    grid.SetHeaderText(column, caption);
     return true;
 }
 

@@ -1,0 +1,368 @@
+// The adsorptive editors: the min/max pair, the manifold-pressure and vapor
+// limits of the dosing modes, the component combos' filters, the gas-mixture
+// dialog, the backfill gas list and the folder it shares with the
+// adsorptive lookups.
+
+#include "conditions/AdsorptiveEditorForms.h"
+#include "conditions/BackfillGasList.h"
+#include "conditions/CAdsorptiveDataSubset.h"
+#include "conditions/CGasAdsAdsorptiveData.h"
+#include "conditions/CGasAdsAdsorptiveDataEditor.h"
+#include "conditions/CGasMixtureEditor.h"
+#include "conditions/CKVMinMaxSubEditor.h"
+#include "datafiles/CFileTypeData.h"
+#include "datafiles/CSubsetOptions.h"
+#include "forms/CContainer.h"
+#include "forms/CKVButtonField.h"
+#include "forms/CKVComboBoxField.h"
+#include "forms/CKVNumericEditField.h"
+#include "platform/ui/DialogTemplate.h"
+
+#include "GasFilesFixture.h"
+#include "support/QtTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+namespace {
+
+ui::IControl* AdsControl(ui::IWindow* w, unsigned id)
+{
+    return w ? w->FindControl(id) : nullptr;
+}
+
+// Types as the user: focus in, the text (each valid keystroke notifies),
+// and, unless asked to stay, focus out (the value is committed).
+void AdsType(ui::IWindow* w, unsigned id, const char16_t* text, bool leave = true)
+{
+    ui::IControl* c = AdsControl(w, id);
+    ASSERT_NE(c, nullptr) << id;
+    c->SendFocus(true);
+    c->ReplaceTextAsUser(CStr(text));
+    if (leave)
+        c->SendFocus(false);
+}
+
+bool AdsEnabled(ui::IWindow* w, unsigned id)
+{
+    ui::IControl* c = AdsControl(w, id);
+    return c && c->IsEnabled();
+}
+
+std::string AdsPng(const char* name)
+{
+    return std::string(POROSA_BUILD_DIR) + "/" + name;
+}
+
+// A form with two independent minimum/maximum pairs (controls 1-2, 3-4).
+constexpr int kTwoPairsForm = 9931;
+
+class CTwoPairsForm : public Editor {
+public:
+    explicit CTwoPairsForm(CContainer* host) : Editor(Register(), host, nullptr)
+    {
+        for (int i = 0; i < 4; ++i) {
+            fields[i] = new CKVNumericEditField<double>(static_cast<unsigned>(i + 1), &values[i], 8, 2);
+            fields[i]->SetLimits(0.0, 100.0);
+            AddField(fields[i]);
+        }
+        first = new CKVMinMaxSubEditor<double>(this, fields[0], fields[1], 0.0);
+        second = new CKVMinMaxSubEditor<double>(this, fields[2], fields[3], 0.0);
+        InitializeFields();
+    }
+    static int Register()
+    {
+        ui::CTemplateBuilder b(kTwoPairsForm, 0, u"Ranges"_s);
+        for (unsigned id = 1; id <= 4; ++id)
+            b.Edit(id, false);
+        b.Register();
+        return kTwoPairsForm;
+    }
+    double values[4] = {10.0, 10.0, 1.0, 2.0};
+    CKVNumericEditField<double>* fields[4] = {};
+    CKVMinMaxSubEditor<double>* first = nullptr;
+    CKVMinMaxSubEditor<double>* second = nullptr;
+};
+
+class AdsorptiveEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::EnsureQtApp();
+        RegisterAdsorptiveEditorTemplates();
+    }
+    void TearDown() override { ClearSubsetOptionsRegistry(); }
+    std::unique_ptr<CAdsorptiveDataSubset> Part(std::initializer_list<int> flags)
+    {
+        auto set = std::make_shared<CSubsetOptions>();
+        for (int id : flags)
+            set->SetFieldFlag(id, true);
+        RegisterSubsetOptions(u"editor"_s, set);
+        auto part = std::make_unique<CAdsorptiveDataSubset>(320);
+        part->UseSubsetOptions(u"editor"_s);
+        part->SetDefaults();
+        return part;
+    }
+    std::unique_ptr<CGasAdsAdsorptiveDataEditor> Open(CAdsorptiveDataSubset& part, int form, bool mixture = false)
+    {
+        return std::make_unique<CGasAdsAdsorptiveDataEditor>(form, &part, &m_host, mixture);
+    }
+    CContainer m_host{u"Adsorptive"_s};
+};
+
+TEST_F(AdsorptiveEditorTest, MinimumAndMaximumStayOrdered)
+{
+    CTwoPairsForm form(&m_host);
+    ui::IWindow* w = form.GetWnd();
+    EXPECT_EQ(form.fields[0]->GetErrorKind(), feNone) << "equal ends are valid";
+    EXPECT_EQ(form.fields[1]->GetErrorKind(), feNone);
+    AdsType(w, 1, u"12", false);
+    EXPECT_EQ(form.fields[0]->GetErrorKind(), feWarning) << "marked while typing";
+    AdsType(w, 1, u"9");
+    EXPECT_EQ(form.fields[0]->GetErrorKind(), feNone);
+    EXPECT_DOUBLE_EQ(form.values[0], 9.0);
+    AdsType(w, 2, u"5", false);
+    EXPECT_EQ(form.fields[1]->GetErrorKind(), feWarning);
+    EXPECT_EQ(form.fields[2]->GetErrorKind(), feNone) << "the other pair is left alone";
+    EXPECT_EQ(form.fields[3]->GetErrorKind(), feNone);
+    AdsType(w, 2, u"10");
+    EXPECT_EQ(form.fields[1]->GetErrorKind(), feNone);
+    AdsType(w, 3, u"500");
+    EXPECT_EQ(form.fields[2]->GetErrorKind(), feRange) << "out of range keeps its own error";
+    AdsType(w, 3, u"3", false);
+    EXPECT_EQ(form.fields[2]->GetErrorKind(), feWarning) << "3 above the stored maximum 2";
+    AdsType(w, 4, u"4");
+    EXPECT_EQ(form.fields[3]->GetErrorKind(), feNone);
+    EXPECT_EQ(form.fields[2]->GetErrorKind(), feNone) << "raising the maximum clears the minimum's mark";
+    EXPECT_EQ(form.fields[0]->GetErrorKind(), feNone);
+}
+
+TEST_F(AdsorptiveEditorTest, ManifoldLimitFollowsTheDosingMode)
+{
+    auto part = Part({8206, 8199});
+    part->GetData().manifoldPressure = 900.0;
+    auto editor = Open(*part, adsorptiveforms::kModelDefault);
+    ui::IWindow* w = editor->GetWnd();
+    EXPECT_EQ(part->GetData().manifoldPressure.GetValue(), 900.0) << "opening writes nothing";
+    EXPECT_FALSE(AdsEnabled(w, 143)) << "above 800 the vapor mode is not offered";
+    AdsType(w, 111, u"800.00");
+    EXPECT_TRUE(AdsEnabled(w, 143));
+    AdsType(w, 111, u"800.10");
+    EXPECT_FALSE(AdsEnabled(w, 143));
+    AdsType(w, 111, u"1050.00");
+    EXPECT_EQ(editor->GetManifoldField()->GetErrorKind(), feNone);
+    EXPECT_DOUBLE_EQ(part->GetData().manifoldPressure.GetValue(), 1050.0);
+    AdsType(w, 111, u"1050.01");
+    EXPECT_EQ(editor->GetManifoldField()->GetErrorKind(), feRange);
+    AdsType(w, 111, u"1000");
+    part->GetData().dosingMode = kDosingVapor;
+    editor->OnDosingModeChanged();
+    EXPECT_DOUBLE_EQ(editor->GetManifoldField()->GetUpper(), 800.0) << "the vapor mode lowers the limit at once";
+    EXPECT_EQ(editor->GetManifoldField()->GetErrorKind(), feRange);
+    EXPECT_TRUE(editor->IsVaporMode());
+}
+
+TEST_F(AdsorptiveEditorTest, RendersTheModelForm)
+{
+    auto part = Part({8192, 8194, 8196, 8197, 8198, 8199, 8200, 8205, 8206});
+    part->SetAdsorptiveName(u"N2"_s);
+    part->SetDescription(u"Nitrogen at 77 K"_s);
+    part->GetData().manifoldPressure = 760.0;
+    part->GetData().isDiluted = 1;
+    auto editor = Open(*part, adsorptiveforms::kModelProperties, true);
+    EXPECT_NE(editor->FindField(117), nullptr) << "non-ideality factor with flag 8205";
+    EXPECT_NE(editor->FindField(150), nullptr);
+    EXPECT_NE(editor->GetMixtureButton(), nullptr);
+    EXPECT_FALSE(AdsEnabled(editor->GetWnd(), CGasAdsAdsorptiveDataEditor::kMixtureButton))
+        << "only in the gas-mixture mode";
+    EXPECT_TRUE(AdsEnabled(editor->GetWnd(), 143));
+    EXPECT_TRUE(editor->GetWnd()->SaveImage(AdsPng("adsorptive_editor.png")));
+}
+
+TEST_F(AdsorptiveEditorTest, VaporTemperatureLimitFollowsTheVaporOption)
+{
+    auto part = Part({8199, 8208});
+    part->GetData().dosingMode = kDosingVapor;
+    part->GetData().manifoldPressure = 700.0;
+    auto editor = Open(*part, adsorptiveforms::kModelDefault);
+    ui::IWindow* w = editor->GetWnd();
+    // -150 °C in the user's temperature unit.
+    CStr typed = DVaporTemperature::GetStaticFormatter().FormatEdit(-150.0);
+    typed.Trim();
+    AdsType(w, 125, typed.Str().c_str());
+    EXPECT_EQ(editor->GetVaporTemperatureField()->GetErrorKind(), feNone);
+    EXPECT_NEAR(part->GetData().vaporTemperature.GetValue(), -150.0, 0.1) << "shown to 0.1 in the user's unit";
+    AdsControl(w, 101)->Click();
+    EXPECT_EQ(part->GetData().vaporOption, 1);
+    EXPECT_DOUBLE_EQ(editor->GetVaporTemperatureField()->GetLower(),
+                     DVaporTemperature::GetStaticFormatter().GetMinimum());
+    EXPECT_EQ(editor->GetVaporTemperatureField()->GetErrorKind(), feRange);
+}
+
+TEST_F(AdsorptiveEditorTest, OpeningChangesNothing)
+{
+    auto part = Part({8199, 8200, 8194});
+    SAdsorptiveData& d = part->GetData();
+    d.dosingMode = 1;
+    d.vaporOption = 1;  // left over from an earlier vapor mode
+    d.dosingOption1 = 1;
+    const SAdsorptiveData before = d;
+    auto editor = Open(*part, adsorptiveforms::kModelDefault);
+    EXPECT_EQ(d.vaporOption, before.vaporOption);
+    EXPECT_EQ(d.dosingOption1, before.dosingOption1);
+    EXPECT_EQ(d.dosingMode, before.dosingMode);
+    EXPECT_FALSE(editor->IsModified());
+}
+
+// A mass-spectrometer gas table of N2, Ar and He for the mixture dialog.
+class GasMixtureTest : public AdsorptiveEditorTest {
+protected:
+    void SetUp() override
+    {
+        AdsorptiveEditorTest::SetUp();
+        m_saved = GetMassSpecTable().GetList();
+        CMassSpecList& list = GetMassSpecTable().GetList();
+        list.Clear();
+        for (const char16_t* name : {u"N2", u"Ar", u"He"}) {
+            SMassSpecTableEntry e;
+            e.name = CStr(name);
+            e.masses[0] = 28;
+            e.intensities[0] = 1;
+            list.Append(e);
+        }
+    }
+    void TearDown() override
+    {
+        GetMassSpecTable().GetList() = m_saved;
+        AdsorptiveEditorTest::TearDown();
+    }
+    CMassSpecList m_saved;
+};
+
+TEST_F(GasMixtureTest, DuplicateGasesKeepOkDisabled)
+{
+    auto part = Part({8199, 8194});
+    auto editor = Open(*part, adsorptiveforms::kModelDefault, true);
+    SAdsorptiveData& d = part->GetData();
+    auto* dialog = new CGasMixtureEditor(editor.get(), &d.mixtureGases, &d.mixturePercents);
+    CModelessOwner owner(dialog);
+    ASSERT_TRUE(owner.Open(editor->GetWnd()));
+    ui::IWindow* w = dialog->GetWnd();
+    ASSERT_NE(w, nullptr);
+    // Table gases follow the empty entry: N2 1, Ar 2, He 3.
+    AdsControl(w, 100)->ChooseItem(1);
+    AdsControl(w, 102)->ChooseItem(1);
+    EXPECT_TRUE(dialog->HasDuplicate());
+    EXPECT_TRUE(dialog->IsRowMarked(0) && dialog->IsRowMarked(2));
+    EXPECT_EQ(w->GetStatusText(), CStr(3245));
+    EXPECT_FALSE(AdsEnabled(w, 1));
+    AdsControl(w, 101)->ChooseItem(1);
+    AdsControl(w, 101)->ChooseItem(3);
+    EXPECT_TRUE(dialog->HasDuplicate()) << "rows 1 and 3 still name N2";
+    EXPECT_FALSE(AdsEnabled(w, 1)) << "OK stays disabled while an older duplicate remains";
+    EXPECT_FALSE(dialog->CanAccept());
+    EXPECT_EQ(d.mixtureGases.GetCount(), 0);
+    AdsControl(w, 102)->ChooseItem(2);
+    EXPECT_FALSE(dialog->HasDuplicate());
+    EXPECT_TRUE(AdsEnabled(w, 1));
+    EXPECT_TRUE(w->SaveImage(AdsPng("gas_mixture_dialog.png")));
+}
+
+TEST_F(GasMixtureTest, StoresTheChosenRowsInOrder)
+{
+    auto part = Part({8199, 8194});
+    part->GetData().dosingMode = kDosingMixture;
+    auto editor = Open(*part, adsorptiveforms::kModelDefault, true);
+    EXPECT_TRUE(editor->IsMixtureMarked()) << "the mixture mode without a mixture";
+    EXPECT_EQ(editor->GetStatusText(), CStr(3246));
+    SAdsorptiveData& d = part->GetData();
+    auto* dialog = new CGasMixtureEditor(editor.get(), &d.mixtureGases, &d.mixturePercents);
+    CModelessOwner owner(dialog);
+    ASSERT_TRUE(owner.Open(editor->GetWnd()));
+    ui::IWindow* w = dialog->GetWnd();
+    AdsControl(w, 100)->ChooseItem(1);
+    AdsType(w, 105, u"30");
+    AdsControl(w, 102)->ChooseItem(2);
+    AdsType(w, 107, u"60");
+    EXPECT_TRUE(AdsControl(w, CGasMixtureEditor::kSumWarning)->IsVisible()) << "30 + 60 is not 100";
+    AdsType(w, 107, u"70");
+    EXPECT_FALSE(AdsControl(w, CGasMixtureEditor::kSumWarning)->IsVisible());
+    ASSERT_TRUE(dialog->IsModified());
+    ASSERT_TRUE(dialog->CanAccept());
+    ASSERT_EQ(d.mixtureGases.GetCount(), 2);
+    EXPECT_EQ(d.mixtureGases.GetAt(0).name, u"N2"_s);
+    EXPECT_EQ(d.mixtureGases.GetAt(1).name, u"Ar"_s);
+    ASSERT_EQ(d.mixturePercents.size(), 2u);
+    EXPECT_DOUBLE_EQ(d.mixturePercents[0], 30.0);
+    EXPECT_DOUBLE_EQ(d.mixturePercents[1], 70.0);
+    EXPECT_TRUE(editor->IsModified());
+    editor->UpdateMixtureStatus();
+    EXPECT_FALSE(editor->IsMixtureMarked());
+    EXPECT_TRUE(editor->GetStatusText().IsEmpty());
+}
+
+// Adsorptive files in the adsorptive folder of a file subsystem.
+class AdsorptiveEditorFilesTest : public test::GasFilesTest {
+protected:
+    void SetUp() override
+    {
+        test::GasFilesTest::SetUp();
+        test::EnsureQtApp();
+    }
+    void MakeGasFile(const char* file, const CStr& name, std::uint16_t diluted, std::uint16_t mode)
+    {
+        CGasAdsAdsorptiveData part(m_files->GetFileManager(), InFolder(file), accessvalue::kEdit, 320, u"N2"_s);
+        part.SetAdsorptiveName(name);
+        part.SetDescription(name + u" gas");
+        part.GetData().isDiluted = diluted;
+        part.GetData().dosingMode = mode;
+        ASSERT_TRUE(part.SaveAs(CFileSpec()));
+    }
+    static std::vector<CStr> Names(const std::vector<CStr>& paths)
+    {
+        std::vector<CStr> names;
+        for (const CStr& p : paths)
+            names.push_back(CFileSpec(p).GetFileName());
+        return names;
+    }
+    CContainer m_host{u"Adsorptive"_s};
+};
+
+TEST_F(AdsorptiveEditorFilesTest, ComponentCombosListOnlyPlainGases)
+{
+    MakeGasFile("plain.ADP", u"Ar"_s, 0, 0);
+    MakeGasFile("diluted.ADP", u"Mix"_s, 1, 0);
+    MakeGasFile("vapor.ADP", u"H2O"_s, 0, 3);
+    CGasAdsAdsorptiveData part(m_files->GetFileManager(), InFolder("edited.ADP"), accessvalue::kEdit, 320, u"N2"_s);
+    CAdsorptiveDataEditor editor(adsorptiveforms::kModelDefault, &part, &m_host, false);
+    for (CFileSelectComboField* combo : {editor.GetCarrierCombo(), editor.GetActiveCombo()}) {
+        ASSERT_NE(combo, nullptr);
+        combo->Refill(true);
+        const std::vector<CStr> listed = Names(combo->GetEntryPaths());
+        EXPECT_NE(std::find(listed.begin(), listed.end(), u"plain.ADP"_s), listed.end());
+        EXPECT_EQ(std::find(listed.begin(), listed.end(), u"diluted.ADP"_s), listed.end());
+        EXPECT_EQ(std::find(listed.begin(), listed.end(), u"vapor.ADP"_s), listed.end());
+    }
+}
+
+TEST_F(AdsorptiveEditorFilesTest, BackfillGasesComeFromTheAdsorptiveFolder)
+{
+    // The adsorptive files' kind and the gas-property tables share directory
+    // kind 7; the lookups, the combos and the backfill list all take it
+    // through library 0.
+    EXPECT_EQ(CFileTypeData::GetDirectoryKindOfFileKind(5), 7);
+    EXPECT_EQ(GetAdsorptiveFolder(), m_files->GetFolderForKind(0));
+    EXPECT_EQ(GetAdsorptiveFolder(), m_files->GetSelectorInfo(7).GetBrowseFolder());
+    MakeGasFile("argon.ADP", u"Ar"_s, 0, 0);
+    MakeGasFile("helium.ADP", u"HE"_s, 0, 0);
+    MakeGasFile("argon2.ADP", u"ar"_s, 0, 0);
+    const std::vector<CStr> names = ListBackfillGasNames(u"he"_s);
+    EXPECT_EQ(names, (std::vector<CStr>{u"He"_s, u"Ar"_s})) << "helium once, argon once";
+    const std::vector<CStr> withStored = ListBackfillGasNames(u"Kr"_s);
+    EXPECT_EQ(withStored, (std::vector<CStr>{u"He"_s, u"Kr"_s, u"Ar"_s}));
+}
+
+} // namespace

@@ -9,6 +9,8 @@
 #include "datafiles/CSubsetOptions.h"
 #include "datafiles/CodeRequest.h"
 #include "forms/CContainer.h"
+#include "forms/CFileSelector.h"
+#include "forms/SFileSelectParams.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CKVCheckField.h"
 #include "forms/CKVNumericEditField.h"
@@ -32,6 +34,9 @@ constexpr int kTextMixtureLabelFlow = 3362;
 constexpr int kTextMixtureLabel = 3363;
 constexpr int kTextPropertySource = 3364;
 constexpr int kTextPropertySourceOf = 3365;
+constexpr int kTextImportTitle = 3242;
+constexpr int kTextExportTitle = 3243;
+constexpr std::int32_t kGasPropertyDirectoryKind = 7;
 
 CFileSelectorInfo* AdsorptiveSelector()
 {
@@ -219,12 +224,20 @@ CAdsorptiveDataEditor::CAdsorptiveDataEditor(int templateId, CAdsorptiveDataSubs
         if (HasControl(110)) {
             auto* import = new CKVButtonField(110);
             AddLockable(import, mask);
+            import->AddCallback(evClicked, this, [this](zEvent*) {
+                ImportGasPropertyFile();
+                return 1;
+            });
             if (m_correctionMode)
                 m_correctionMode->EnableWhenSelected(import, 150);
         }
         if (HasControl(121)) {
             auto* exportButton = new CKVButtonField(121);
             AddField(exportButton);
+            exportButton->AddCallback(evClicked, this, [this](zEvent*) {
+                ExportGasPropertyFile();
+                return 1;
+            });
             if (m_correctionMode)
                 m_correctionMode->EnableWhenSelected(exportButton, 150);
         }
@@ -646,6 +659,68 @@ bool CAdsorptiveDataEditor::OnSourceFileSelected()
         UpdatePropertySourceText();
     }
     return true;
+}
+
+namespace {
+
+// The gas-property table file chosen in the folder of directory kind 7.
+CFileSpec ChooseGasPropertyFile(bool save, int title)
+{
+    SFileSelectParams params(save ? 2 : 1);
+    params.LoadTitle(title);
+    params.SetFilePattern(u"*.FPI"_s);
+    params.SetMultiSelect(false);
+    params.SetMustExist(!save);
+    CFileSelectorInfo* settings = nullptr;
+    if (CFileSubsystem* fs = GetFileSubsystem())
+        settings = &fs->GetSelectorInfo(kGasPropertyDirectoryKind);
+    CFileSelector selector(params, CFileSpec(), settings);
+    if (!selector.Run())
+        return CFileSpec();
+    return CFileSpec(selector.GetSelectedFile());
+}
+
+} // namespace
+
+void CAdsorptiveDataEditor::ImportGasPropertyFile()
+{
+    const CFileSpec path = ChooseGasPropertyFile(false, kTextImportTitle);
+    if (!path.IsEmpty())
+        ImportGasPropertyFile(path);
+}
+
+void CAdsorptiveDataEditor::ExportGasPropertyFile()
+{
+    if (m_subset->GetData().compressibilityData.IsEmpty())
+        return;
+    const CFileSpec path = ChooseGasPropertyFile(true, kTextExportTitle);
+    if (!path.IsEmpty())
+        ExportGasPropertyFile(path);
+}
+
+bool CAdsorptiveDataEditor::ImportGasPropertyFile(const CFileSpec& path)
+{
+    SAdsorptiveData& d = m_subset->GetData();
+    const bool taken = m_subset->ImportGasPropertyTable(path);
+    if (m_gasFactor && !(d.compressibilityData.GetTable().mfc > 0.0))
+        m_gasFactor->Disable();
+    if (!taken)
+        return false;
+    OnPropertyChanged();
+    for (unsigned id : {122u, 132u, 107u, 153u})
+        if (CKVField* f = FindField(id))
+            f->UpdateControl();
+    UpdatePropertySourceText();
+    SetModified(true);
+    return true;
+}
+
+bool CAdsorptiveDataEditor::ExportGasPropertyFile(const CFileSpec& path)
+{
+    CCompressibilityDataContainer& data = m_subset->GetData().compressibilityData;
+    if (data.IsEmpty())
+        return false;
+    return data.GetTable().SaveFile(path.GetFullPath()) == 0;
 }
 
 bool CAdsorptiveDataEditor::LoadComponentAdsorptive(std::unique_ptr<CAdsorptiveDataSubset>& slot,

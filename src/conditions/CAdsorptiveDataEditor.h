@@ -66,6 +66,17 @@ public:
     // Takes the values of the chosen adsorptive file; a file that cannot be
     // read is reported with its path and changes nothing.
     bool OnSourceFileSelected();
+    // Buttons 110 and 121: the file dialog in the gas-property folder
+    // (directory kind 7, "*.FPI"), then the import or export below.
+    void ImportGasPropertyFile();
+    void ExportGasPropertyFile();
+    // Imports a gas-property table file (the adsorptive's import: a file
+    // that does not load leaves the record's values alone); true when the
+    // values were taken over, which refreshes the form and marks it modified.
+    bool ImportGasPropertyFile(const CFileSpec& path);
+    // Writes the record's table to the file; false without a table or when
+    // it cannot be written.
+    bool ExportGasPropertyFile(const CFileSpec& path);
 
     CAdsorptiveDataSubset* GetSubset() const { return m_subset; }
     CKVRadioField* GetDosingModeGroup() const { return m_dosingMode; }

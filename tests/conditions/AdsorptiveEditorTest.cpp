@@ -13,6 +13,7 @@
 #include "datafiles/CFileTypeData.h"
 #include "datafiles/CSubsetOptions.h"
 #include "forms/CContainer.h"
+#include "gasprops/CGasCompressibilityTable.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CKVComboBoxField.h"
 #include "forms/CKVNumericEditField.h"
@@ -346,6 +347,41 @@ TEST_F(AdsorptiveEditorFilesTest, ComponentCombosListOnlyPlainGases)
         EXPECT_EQ(std::find(listed.begin(), listed.end(), u"diluted.ADP"_s), listed.end());
         EXPECT_EQ(std::find(listed.begin(), listed.end(), u"vapor.ADP"_s), listed.end());
     }
+}
+
+TEST_F(AdsorptiveEditorFilesTest, GasPropertyTableImportAndExport)
+{
+    CGasCompressibilityTable table;
+    table.hsd = 0.364;
+    table.molecularWeight = 39.95;
+    table.mfc = 1.4;
+    table.pressures = CNumVector<double>{10.0, 100.0};
+    table.temperatures = CNumVector<double>{77.0, 87.0};
+    table.z = CNumMatrix(2, 2);
+    for (std::uint32_t i = 0; i < 2; ++i)
+        for (std::uint32_t j = 0; j < 2; ++j)
+            table.z.At(i, j) = 1.0;
+    ASSERT_EQ(table.SaveFile(InFolder("argon.FPI").GetFullPath()), 0);
+    auto set = std::make_shared<CSubsetOptions>();
+    for (int id : {8193, 8196})
+        set->SetFieldFlag(id, true);
+    RegisterSubsetOptions(u"fpi"_s, set);
+    CAdsorptiveDataSubset part(320);
+    part.UseSubsetOptions(u"fpi"_s);
+    part.SetDefaults();
+    CAdsorptiveDataEditor editor(adsorptiveforms::kModelProperties, &part, &m_host, false);
+    EXPECT_FALSE(editor.ExportGasPropertyFile(InFolder("none.FPI"))) << "no table to write";
+    EXPECT_FALSE(editor.ImportGasPropertyFile(InFolder("missing.FPI")));
+    EXPECT_FALSE(editor.IsModified());
+    ASSERT_TRUE(editor.ImportGasPropertyFile(InFolder("argon.FPI")));
+    EXPECT_TRUE(editor.IsModified());
+    EXPECT_EQ(part.GetData().molecularWeight.GetValue(), 39.95);
+    EXPECT_EQ(editor.GetWnd()->FindControl(129)->GetText(), u"argon.FPI"_s) << "the property source";
+    ASSERT_TRUE(editor.ExportGasPropertyFile(InFolder("copy.FPI")));
+    CGasCompressibilityTable copy;
+    EXPECT_EQ(copy.LoadFile(InFolder("copy.FPI").GetFullPath()), 0);
+    EXPECT_EQ(copy.molecularWeight, 39.95);
+    ClearSubsetOptionsRegistry();
 }
 
 TEST_F(AdsorptiveEditorFilesTest, BackfillGasesComeFromTheAdsorptiveFolder)

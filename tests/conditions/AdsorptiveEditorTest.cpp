@@ -129,6 +129,9 @@ TEST_F(AdsorptiveEditorTest, MinimumAndMaximumStayOrdered)
     EXPECT_EQ(form.fields[1]->GetErrorKind(), feWarning);
     EXPECT_EQ(form.fields[2]->GetErrorKind(), feNone) << "the other pair is left alone";
     EXPECT_EQ(form.fields[3]->GetErrorKind(), feNone);
+    AdsType(w, 1, u"4", false);
+    EXPECT_EQ(form.fields[1]->GetErrorKind(), feNone) << "a valid minimum clears the maximum's mark too";
+    EXPECT_EQ(form.fields[0]->GetErrorKind(), feNone);
     AdsType(w, 2, u"10");
     EXPECT_EQ(form.fields[1]->GetErrorKind(), feNone);
     AdsType(w, 3, u"500");

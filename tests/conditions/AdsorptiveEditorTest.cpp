@@ -184,6 +184,17 @@ TEST_F(AdsorptiveEditorTest, RendersTheModelForm)
         << "only in the gas-mixture mode";
     EXPECT_TRUE(AdsEnabled(editor->GetWnd(), 143));
     EXPECT_TRUE(editor->GetWnd()->SaveImage(AdsPng("adsorptive_editor.png")));
+    part->GetData().isDiluted = 0;
+    part->GetData().dosingOption1 = 1;
+    AdsControl(editor->GetWnd(), 143)->Click();
+    EXPECT_EQ(part->GetData().dosingMode, kDosingVapor);
+    EXPECT_TRUE(editor->IsVaporMode());
+    EXPECT_DOUBLE_EQ(editor->GetManifoldField()->GetUpper(), 800.0);
+    EXPECT_EQ(part->GetData().dosingOption1, 0) << "the user's change of mode resets the dose options";
+    AdsControl(editor->GetWnd(), 144)->Click();
+    EXPECT_EQ(part->GetData().dosingMode, kDosingMixture);
+    EXPECT_TRUE(AdsEnabled(editor->GetWnd(), CGasAdsAdsorptiveDataEditor::kMixtureButton));
+    EXPECT_DOUBLE_EQ(editor->GetManifoldField()->GetUpper(), 1050.0);
 }
 
 TEST_F(AdsorptiveEditorTest, VaporTemperatureLimitFollowsTheVaporOption)

@@ -627,15 +627,20 @@ void CAdsorptiveDataEditor::OnPsatTableButton()
 
 bool CAdsorptiveDataEditor::OnSourceFileSelected()
 {
+    // The combo writes the chosen file's description into the bound text.
+    const CStr previous = m_subset->GetDescription();
     CFileSpec path;
-    if (!m_sourceCombo || !m_sourceCombo->GetSelectedFile(path) || path.IsEmpty())
+    if (!m_sourceCombo || !m_sourceCombo->GetSelectedFile(path) || path.IsEmpty()) {
+        m_subset->SetDescription(previous);
         return false;
+    }
     // Read into a part of its own: a file that cannot be read changes nothing.
     CAdsorptiveDataSubset loaded(m_subset->GetFileManager(), path, accessvalue::kRead,
                                  CAdsorptiveDataSubset::kAdsorptiveFileType, CStr(), false);
     if (!loaded.IsAttached() || !loaded.GetLastResult()) {
         ReportPartFileError(loaded, path);
-        m_sourceCombo->SetBoundText(m_subset->GetDescription());
+        m_subset->SetDescription(previous);
+        m_sourceCombo->SetBoundText(previous);
         return false;
     }
     m_subset->CopyFrom(loaded);
@@ -859,14 +864,18 @@ CNoviceAdsDataSubEditor::CNoviceAdsDataSubEditor(CKVBaseView* owner, CAdsorptive
     owner->AddLockableField(m_combo, 3);
     owner->InitializeFields();
     m_combo->AddCallback(evSelChanged, this, [this](zEvent*) {
+        const CStr previous = m_subset->GetDescription();
         CFileSpec path;
-        if (!m_combo->GetSelectedFile(path) || path.IsEmpty())
+        if (!m_combo->GetSelectedFile(path) || path.IsEmpty()) {
+            m_subset->SetDescription(previous);
             return 0;
+        }
         CAdsorptiveDataSubset loaded(m_subset->GetFileManager(), path, accessvalue::kRead,
                                      CAdsorptiveDataSubset::kAdsorptiveFileType, CStr(), false);
         if (!loaded.IsAttached() || !loaded.GetLastResult()) {
             ReportPartFileError(loaded, path);
-            m_combo->SetBoundText(m_subset->GetDescription());
+            m_subset->SetDescription(previous);
+            m_combo->SetBoundText(previous);
             return 0;
         }
         m_subset->CopyFrom(loaded);

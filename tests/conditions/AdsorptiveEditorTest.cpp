@@ -10,6 +10,7 @@
 #include "conditions/CGasAdsAdsorptiveDataEditor.h"
 #include "conditions/CGasMixtureEditor.h"
 #include "conditions/CKVMinMaxSubEditor.h"
+#include "conditions/PSatTableEditor.h"
 #include "datafiles/CFileTypeData.h"
 #include "datafiles/CSubsetOptions.h"
 #include "forms/CContainer.h"
@@ -232,6 +233,58 @@ TEST_F(AdsorptiveEditorTest, OpeningChangesNothing)
     EXPECT_FALSE(editor->IsModified());
 }
 
+// A frame that opens child frames for sub-editors.
+class CChildFrameHost : public CContainer {
+public:
+    CChildFrameHost() : CContainer(u"Adsorptive"_s) {}
+    ~CChildFrameHost() override
+    {
+        for (auto& child : children)
+            child->FireEvent(child.get(), evClosing, kMsgDestroy);
+    }
+    int AddChild(Editor*, CCoordSubset*) override
+    {
+        children.push_back(std::make_unique<CContainer>(u"Child"_s, this));
+        return static_cast<int>(children.size()) - 1;
+    }
+    int FindChildIndex(int templateId) const override
+    {
+        for (std::size_t i = 0; i < children.size(); ++i)
+            for (const Editor* e : children[i]->GetEditors())
+                if (e->GetTemplateId() == templateId)
+                    return static_cast<int>(i);
+        return -1;
+    }
+    CContainer* GetChildWindow(int index) const override
+    {
+        return index >= 0 && index < static_cast<int>(children.size()) ? children[static_cast<std::size_t>(index)].get()
+                                                                        : nullptr;
+    }
+    void ShowChild(int, bool) override { ++shown; }
+    std::vector<std::unique_ptr<CContainer>> children;
+    int shown = 0;
+};
+
+TEST_F(AdsorptiveEditorTest, PsatButtonOpensTheTableOnce)
+{
+    auto part = Part({});
+    part->SetDescription(u"Nitrogen"_s);
+    CChildFrameHost frame;
+    {
+        CGasAdsAdsorptiveDataEditor editor(adsorptiveforms::kModelDefault, part.get(), &frame, false);
+        AdsControl(editor.GetWnd(), 119)->Click();
+        ASSERT_EQ(frame.children.size(), 1u);
+        ASSERT_EQ(frame.children[0]->GetEditors().size(), 1u);
+        auto* psat = dynamic_cast<PSatTableEditor*>(frame.children[0]->GetEditors()[0]);
+        ASSERT_NE(psat, nullptr);
+        EXPECT_EQ(psat->GetTable()->GetRowCount(), static_cast<int>(part->GetData().psatVsT.GetCount()));
+        AdsControl(editor.GetWnd(), 119)->Click();
+        EXPECT_EQ(frame.children.size(), 1u) << "the open table is shown again";
+        EXPECT_EQ(frame.shown, 2);
+        frame.children[0]->FireEvent(frame.children[0].get(), evClosing, kMsgDestroy);
+    }
+}
+
 // A mass-spectrometer gas table of N2, Ar and He for the mixture dialog.
 class GasMixtureTest : public AdsorptiveEditorTest {
 protected:
@@ -361,6 +414,66 @@ TEST_F(AdsorptiveEditorFilesTest, ComponentCombosListOnlyPlainGases)
         EXPECT_EQ(std::find(listed.begin(), listed.end(), u"diluted.ADP"_s), listed.end());
         EXPECT_EQ(std::find(listed.begin(), listed.end(), u"vapor.ADP"_s), listed.end());
     }
+}
+
+// The combo item that lists the file, or -1.
+int AdsItemOf(CFileSelectComboField& combo, const char16_t* fileName)
+{
+    combo.Refill(true);
+    const std::vector<CStr>& paths = combo.GetEntryPaths();
+    for (int i = 0; i < combo.GetItemCount(); ++i) {
+        const std::int32_t at = combo.GetItemData(i);
+        if (at >= 0 && at < static_cast<std::int32_t>(paths.size()) &&
+            CFileSpec(paths[static_cast<std::size_t>(at)]).GetFileName() == CStr(fileName))
+            return i;
+    }
+    return -1;
+}
+
+// The simplified forms' adsorptive combo alone on a form.
+constexpr int kNoviceAdsForm = 9932;
+
+class CNoviceAdsForm : public Editor {
+public:
+    CNoviceAdsForm(CContainer* host, CAdsorptiveDataSubset* part) : Editor(Register(), host, nullptr)
+    {
+        sub = new CNoviceAdsDataSubEditor(this, part);
+    }
+    static int Register()
+    {
+        ui::CTemplateBuilder b(kNoviceAdsForm, 0, u"Sample"_s);
+        b.Add(ui::EControlKind::ComboBox, CNoviceAdsDataSubEditor::kDefaultControlId);
+        b.Register();
+        return kNoviceAdsForm;
+    }
+    CNoviceAdsDataSubEditor* sub = nullptr;
+};
+
+TEST_F(AdsorptiveEditorFilesTest, ChosenSourceFileIsTakenOver)
+{
+    MakeGasFile("argon.ADP", u"Ar"_s, 0, 0);
+    CGasAdsAdsorptiveData part(m_files->GetFileManager(), InFolder("edited.ADP"), accessvalue::kEdit, 320, u"N2"_s);
+    part.GetData().hardSphereDiameter = 1.5;
+    CAdsorptiveDataEditor editor(adsorptiveforms::kModelDefault, &part, &m_host, false);
+    ASSERT_NE(editor.FindField(130), nullptr);
+    auto* combo = dynamic_cast<CFileSelectComboField*>(editor.FindField(130));
+    ASSERT_NE(combo, nullptr);
+    const int item = AdsItemOf(*combo, u"argon.ADP");
+    ASSERT_GE(item, 0);
+    editor.GetWnd()->FindControl(130)->ChooseItem(item);
+    EXPECT_EQ(part.GetAdsorptiveName(), u"Ar"_s);
+    EXPECT_EQ(part.GetDescription(), u"Ar gas"_s);
+    EXPECT_NE(part.GetData().hardSphereDiameter, 1.5);
+    EXPECT_TRUE(editor.IsModified());
+
+    CGasAdsAdsorptiveData second(m_files->GetFileManager(), InFolder("other.ADP"), accessvalue::kEdit, 320,
+                                 u"N2"_s);
+    CNoviceAdsForm form(&m_host, &second);
+    const int novice = AdsItemOf(*form.sub->GetCombo(), u"argon.ADP");
+    ASSERT_GE(novice, 0);
+    form.GetWnd()->FindControl(CNoviceAdsDataSubEditor::kDefaultControlId)->ChooseItem(novice);
+    EXPECT_EQ(second.GetAdsorptiveName(), u"Ar"_s);
+    EXPECT_TRUE(form.IsModified());
 }
 
 TEST_F(AdsorptiveEditorFilesTest, GasPropertyTableImportAndExport)

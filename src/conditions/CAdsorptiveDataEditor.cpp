@@ -4,6 +4,7 @@
 #include "conditions/CAdsorptiveDataSubset.h"
 #include "conditions/CKVMinMaxSubEditor.h"
 #include "conditions/PSatTableEditor.h"
+#include "datafiles/CDocumentHost.h"
 #include "datafiles/CFileManager.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSubsetOptions.h"
@@ -64,6 +65,14 @@ public:
 private:
     CCompressibilityDataContainer& m_data;
 };
+
+// The file manager that opens other adsorptive files: the part's own, else
+// (a part held in memory) the documents' one.
+CFileManager* AdsorptiveFileManager(const CAdsorptiveDataSubset& subset)
+{
+    CFileManager* manager = subset.GetFileManager();
+    return manager ? manager : GetDocumentFileManager();
+}
 
 } // namespace
 
@@ -372,9 +381,9 @@ CAdsorptiveDataEditor::CAdsorptiveDataEditor(int templateId, CAdsorptiveDataSubs
     }
     if (d.isDiluted) {
         if (!d.activeGas.IsEmpty())
-            LoadComponentAdsorptive(m_activeGas, m_activeCombo, d.activeGas);
+            LoadComponentAdsorptive(m_activeGas, m_activeCombo, d.activeGas, true);
         if (!d.carrierGas.IsEmpty())
-            LoadComponentAdsorptive(m_carrierGas, m_carrierCombo, d.carrierGas);
+            LoadComponentAdsorptive(m_carrierGas, m_carrierCombo, d.carrierGas, true);
     }
     if (!m_manifold || !m_dosingMode) {
         OnVaporModeChanged();
@@ -635,7 +644,7 @@ bool CAdsorptiveDataEditor::OnSourceFileSelected()
         return false;
     }
     // Read into a part of its own: a file that cannot be read changes nothing.
-    CAdsorptiveDataSubset loaded(m_subset->GetFileManager(), path, accessvalue::kRead,
+    CAdsorptiveDataSubset loaded(AdsorptiveFileManager(*m_subset), path, accessvalue::kRead,
                                  CAdsorptiveDataSubset::kAdsorptiveFileType, CStr(), false);
     if (!loaded.IsAttached() || !loaded.GetLastResult()) {
         ReportPartFileError(loaded, path);
@@ -729,17 +738,35 @@ bool CAdsorptiveDataEditor::ExportGasPropertyFile(const CFileSpec& path)
 }
 
 bool CAdsorptiveDataEditor::LoadComponentAdsorptive(std::unique_ptr<CAdsorptiveDataSubset>& slot,
-                                                    CFileSelectComboField* combo, const CStr& fileName)
+                                                    CFileSelectComboField* combo, const CStr& fileName, bool byName)
 {
+    // The file chosen in the combo, else the listed file whose description
+    // is the stored name (a component named in the record when the editor
+    // opens).
+    if (!combo)
+        return slot != nullptr;
     CFileSpec path;
-    if (combo && combo->GetSelectedFile(path) && !path.IsEmpty()) {
-        // chosen in the combo
-    } else if (!fileName.IsEmpty()) {
-        return slot != nullptr;
+    if (byName) {
+        // The listed file whose description is the name.
+        const CStr name = fileName;
+        const std::vector<CStr>& paths = combo->GetEntryPaths();
+        for (int i = 0; i < combo->GetItemCount() && path.IsEmpty(); ++i) {
+            const std::int32_t at = combo->GetItemData(i);
+            if (at >= 0 && at < static_cast<std::int32_t>(paths.size()) && !name.IsEmpty() &&
+                combo->GetItemText(i) == name)
+                path.SetPath(paths[static_cast<std::size_t>(at)]);
+        }
     } else {
-        return slot != nullptr;
+        const CStr name = fileName;
+        if (!combo->GetSelectedFile(path))
+            path = CFileSpec();
+        // The combo writes the chosen entry's text into the bound name.
+        if (path.IsEmpty() && fileName != name)
+            combo->SetBoundText(name);
     }
-    auto part = std::make_unique<CAdsorptiveDataSubset>(m_subset->GetFileManager(), path, accessvalue::kRead,
+    if (path.IsEmpty())
+        return slot != nullptr;
+    auto part = std::make_unique<CAdsorptiveDataSubset>(AdsorptiveFileManager(*m_subset), path, accessvalue::kRead,
                                                         CAdsorptiveDataSubset::kAdsorptiveFileType, u"N2"_s, false);
     if (part->IsAttached())
         slot = std::move(part);
@@ -751,7 +778,7 @@ bool CAdsorptiveDataEditor::LoadComponentAdsorptive(std::unique_ptr<CAdsorptiveD
 void CAdsorptiveDataEditor::OnActiveGasSelected()
 {
     SAdsorptiveData& d = m_subset->GetData();
-    LoadComponentAdsorptive(m_activeGas, m_activeCombo, d.activeGas);
+    LoadComponentAdsorptive(m_activeGas, m_activeCombo, d.activeGas, false);
     if (d.isDiluted && m_activeGas)
         SAdsorptiveData::AssignKeepingIdentity(d, m_activeGas->GetData());
     if (d.isDiluted && m_activeGas && m_carrierGas)
@@ -767,7 +794,7 @@ void CAdsorptiveDataEditor::OnActiveGasSelected()
 void CAdsorptiveDataEditor::OnCarrierGasSelected()
 {
     SAdsorptiveData& d = m_subset->GetData();
-    LoadComponentAdsorptive(m_carrierGas, m_carrierCombo, d.carrierGas);
+    LoadComponentAdsorptive(m_carrierGas, m_carrierCombo, d.carrierGas, false);
     if (d.isDiluted && m_activeGas && m_carrierGas)
         m_subset->CalcMixtureProperties(*m_activeGas, *m_carrierGas);
     for (CKVField* f : {static_cast<CKVField*>(m_thermalConductivity), static_cast<CKVField*>(m_gasFactor)})
@@ -870,7 +897,7 @@ CNoviceAdsDataSubEditor::CNoviceAdsDataSubEditor(CKVBaseView* owner, CAdsorptive
             m_subset->SetDescription(previous);
             return 0;
         }
-        CAdsorptiveDataSubset loaded(m_subset->GetFileManager(), path, accessvalue::kRead,
+        CAdsorptiveDataSubset loaded(AdsorptiveFileManager(*m_subset), path, accessvalue::kRead,
                                      CAdsorptiveDataSubset::kAdsorptiveFileType, CStr(), false);
         if (!loaded.IsAttached() || !loaded.GetLastResult()) {
             ReportPartFileError(loaded, path);

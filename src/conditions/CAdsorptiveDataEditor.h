@@ -98,9 +98,12 @@ protected:
     // Asks the file's other holders for its state; 8 when none answers.
     std::uint16_t AskFileState();
     void AddLockable(CKVField* field, std::uint16_t mask);
-    // Loads a component adsorptive from its combo; true when one is held.
+    // Loads a component adsorptive from the file chosen in its combo (byName:
+    // the listed file of that description, as the record names it when the
+    // editor opens); a file that cannot be opened empties the slot. True
+    // when one is held.
     bool LoadComponentAdsorptive(std::unique_ptr<CAdsorptiveDataSubset>& slot, CFileSelectComboField* combo,
-                                 const CStr& fileName);
+                                 const CStr& fileName, bool byName);
     void LayoutDosingModes();
     void ShowMixtureGroup();
     void EnableDoseOptions();

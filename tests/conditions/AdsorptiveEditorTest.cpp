@@ -476,6 +476,61 @@ TEST_F(AdsorptiveEditorFilesTest, ChosenSourceFileIsTakenOver)
     EXPECT_TRUE(form.IsModified());
 }
 
+TEST_F(AdsorptiveEditorFilesTest, DilutedGasFollowsItsComponentsInMemory)
+{
+    const struct {
+        const char* file;
+        const char16_t* name;
+        double weight, diameter, conductivity, factor;
+    } gases[] = {{"argon.ADP", u"Ar", 39.95, 3.4, 0.2, 1.4}, {"helium.ADP", u"He", 4.0, 2.6, 1.5, 1.45}};
+    for (const auto& g : gases) {
+        CGasAdsAdsorptiveData gas(m_files->GetFileManager(), InFolder(g.file), accessvalue::kEdit, 320, u"N2"_s);
+        gas.SetAdsorptiveName(CStr(g.name));
+        gas.SetDescription(CStr(g.name) + u" gas");
+        SAdsorptiveData& d = gas.GetData();
+        d.molecularWeight = g.weight;
+        d.hardSphereDiameter = g.diameter;
+        d.thermalConductivity = g.conductivity;
+        d.mfcGasFactor = g.factor;
+        ASSERT_TRUE(gas.SaveAs(CFileSpec()));
+    }
+    auto set = std::make_shared<CSubsetOptions>();
+    for (int id : {8193, 8194})
+        set->SetFieldFlag(id, true);
+    RegisterSubsetOptions(u"diluted"_s, set);
+    CAdsorptiveDataSubset part(320);
+    part.UseSubsetOptions(u"diluted"_s);
+    part.SetDefaults();
+    SAdsorptiveData& d = part.GetData();
+    d.isDiluted = 1;
+    d.activeGasPercent = 10.0;
+    d.activeGas = u"Ar gas"_s;
+    d.carrierGas = u"He gas"_s;
+    d.molecularWeight = 39.95;
+    const double openingConductivity = d.thermalConductivity.GetValue();
+    CAdsorptiveDataEditor editor(adsorptiveforms::kModelDefault, &part, &m_host, false);
+    ASSERT_NE(editor.GetActiveGas(), nullptr);
+    ASSERT_NE(editor.GetCarrierGas(), nullptr);
+    EXPECT_EQ(d.thermalConductivity.GetValue(), openingConductivity) << "opening recalculates nothing";
+    const CStr typed = [] {
+        CStr t = DAdsorbateMolWeight::GetStaticFormatter().FormatEdit(45.0);
+        t.Trim();
+        return t;
+    }();
+    AdsType(editor.GetWnd(), 132, typed.Str().c_str());
+    EXPECT_NEAR(editor.GetActiveGas()->GetData().molecularWeight.GetValue(), 45.0, 0.01);
+    EXPECT_NE(d.thermalConductivity.GetValue(), openingConductivity) << "recalculated from the components";
+    // The record's constants go into the held copy, whose gas factor then
+    // mixes with the carrier's (10 % active gas).
+    const double ca = editor.GetActiveGas()->GetData().mfcGasFactor.GetValue();
+    EXPECT_NEAR(d.mfcGasFactor.GetValue(), ca * 1.45 / (ca * 0.9 + 1.45 * 0.1), 1e-9);
+    CAdsorptiveDataSubset file(m_files->GetFileManager(), InFolder("argon.ADP"), accessvalue::kRead, 320, u"N2"_s,
+                               false);
+    EXPECT_EQ(file.GetData().molecularWeight.GetValue(), 39.95) << "the active gas's file is not written";
+
+    ClearSubsetOptionsRegistry();
+}
+
 TEST_F(AdsorptiveEditorFilesTest, GasPropertyTableImportAndExport)
 {
     CGasCompressibilityTable table;

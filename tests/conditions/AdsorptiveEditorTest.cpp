@@ -14,6 +14,7 @@
 #include "datafiles/CFileTypeData.h"
 #include "datafiles/CSubsetOptions.h"
 #include "forms/CContainer.h"
+#include "sample/CHostedEditors.h"
 #include "gasprops/CGasCompressibilityTable.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CKVComboBoxField.h"
@@ -529,6 +530,20 @@ TEST_F(AdsorptiveEditorFilesTest, DilutedGasFollowsItsComponentsInMemory)
     EXPECT_EQ(file.GetData().molecularWeight.GetValue(), 39.95) << "the active gas's file is not written";
 
     ClearSubsetOptionsRegistry();
+}
+
+TEST_F(AdsorptiveEditorFilesTest, AdsorptiveDocumentOpensItsEditor)
+{
+    CGasAdsAdsorptiveData part(m_files->GetFileManager(), InFolder("doc.ADP"), accessvalue::kEdit, 320, u"N2"_s);
+    CContainer frame(u"Adsorptive"_s);
+    EXPECT_EQ(part.OpenEditor(nullptr), 0);
+    ASSERT_EQ(part.OpenEditor(&frame), 1);
+    EXPECT_EQ(CHostedEditors::CountFor(&frame), 1);
+    ASSERT_EQ(frame.GetEditors().size(), 1u);
+    EXPECT_NE(dynamic_cast<CGasAdsAdsorptiveDataEditor*>(frame.GetEditors()[0]), nullptr);
+    EXPECT_EQ(frame.GetEditors()[0]->GetTemplateId(), part.GetEditorTemplate());
+    frame.FireEvent(&frame, evClosing, kMsgDestroy);
+    EXPECT_EQ(CHostedEditors::CountFor(&frame), 0);
 }
 
 TEST_F(AdsorptiveEditorFilesTest, GasPropertyTableImportAndExport)

@@ -114,8 +114,8 @@ private:
         }
         auto* self = const_cast<CCellDelegate*>(this);
         QObject::connect(box, &QComboBox::activated, box, [self, box](int) {
-            emit self->commitData(box);
-            emit self->closeEditor(box);
+            Q_EMIT self->commitData(box);
+            Q_EMIT self->closeEditor(box);
         });
         return box;
     }

@@ -1,0 +1,80 @@
+#include "reports/viewer_ui/ReportSaveAs.h"
+
+#include <QPrinter>
+
+#include "foundation/CFormat.h"
+#include "foundation/CUserMessage.h"
+#include "reports/viewer/ReportExport.h"
+#include "reports/viewer_ui/PdfOutput.h"
+#include "reports/viewer_ui/ReportOutput.h"
+
+namespace {
+
+constexpr int kTextRetryNotWritable = 1405;
+constexpr int kTextReportNotWritten = 3069;
+constexpr int kTextPrintFailed = 3007;
+
+} // namespace
+
+std::vector<CStr> GetSaveAsFileTypes()
+{
+    std::vector<CStr> types;
+    if (IsPdfLibraryPresent())
+        types.push_back(u"*.PDF"_s);
+    for (const char16_t* t : {u"*.XLS", u"*.XML", u"*.TXT", u"*.REP"})
+        types.push_back(CStr(t));
+    return types;
+}
+
+bool SaveReportsAsFile(CReportModel& model, const CFileSpec& path, WindowHandle owner)
+{
+    const CStr full = path.GetFullPath();
+    while (!path.IsWritable(true)) {
+        CUserMessage ask;
+        ask.AskOkCancel(CFormat(CStr(kTextRetryNotWritable)) % path.GetCompactPath(54), owner);
+        if (!ask.IsYes())
+            return false;
+    }
+    if (path.GetExtension().CompareNoCase(u".PDF"_s) == 0) {
+        std::vector<CStr> names;
+        for (std::size_t i = 0; i < model.GetReportCount(); ++i)
+            if (const CReportTypeData* r = model.GetReportAt(i))
+                names.push_back(r->GetName());
+        return ExportReportsToPdf(model, names, full.ToUtf8());
+    }
+    std::string error;
+    CStr notice;
+    if (!SaveDocumentAs(model, full, &error, &notice)) {
+        CUserMessage::ShowError(CFormat(CStr(kTextReportNotWritten)) % full % CStr::FromUtf8(error), owner);
+        return false;
+    }
+    if (!notice.IsEmpty())
+        CUserMessage::ShowError(notice, owner);
+    return true;
+}
+
+void COutputReportViewer::PrintAll()
+{
+    if (!GetDocument())
+        return;
+    CStandInReportViewer::PrintAll();
+    QPrinter printer;
+    CReportOutputRun run(*GetDocument());
+    SGraphDrawOptions options;
+    options.rasterPrinter = printer.outputFormat() == QPrinter::NativeFormat;
+    options.monochrome = printer.colorMode() == QPrinter::GrayScale;
+    run.SetDrawOptions(options);
+    if (PrintOutputRun(run, printer) < 0)
+        CUserMessage::LogText(CFormat(CStr(kTextPrintFailed)) % CStr(std::u16string_view(reinterpret_cast<const char16_t*>(printer.printerName().utf16()),
+                                                        static_cast<std::size_t>(printer.printerName().size()))));
+}
+
+bool COutputReportViewer::SaveReportsAs(const CFileSpec& path)
+{
+    return GetDocument() && SaveReportsAsFile(*GetDocument(), path);
+}
+
+void InstallOutputReportViewer()
+{
+    SetReportViewerFactory([] { return std::make_unique<COutputReportViewer>(); });
+}

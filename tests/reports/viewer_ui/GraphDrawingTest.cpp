@@ -1,0 +1,188 @@
+// The graph drawn into a picture as the screen shows it: frame, axes,
+// curves, legend and title land where the layout put them; the graph
+// window's picture and clipboard copy; smoothing pieces and free marking
+// symbols.
+
+#include <gtest/gtest.h>
+
+#include "reports/viewer_ui/GraphPainter.h"
+#include "reports/viewer_ui/GraphWindow.h"
+#include "reports/viewer_ui/PaintDeviceMetrics.h"
+#include "reports/viewer_ui/OutputTestDocument.h"
+#include "support/QtTestApp.h"
+
+#include <QImage>
+#include <QMimeData>
+#include <QPainter>
+
+namespace {
+
+// Pixels of a colour (within a tolerance per channel) in a rectangle.
+int CountGraphColour(const QImage& image, const QRect& rect, QColor colour, int tolerance = 40)
+{
+    int n = 0;
+    const QRect r = rect.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) <= tolerance && std::abs(c.green() - colour.green()) <= tolerance &&
+                std::abs(c.blue() - colour.blue()) <= tolerance)
+                ++n;
+        }
+    return n;
+}
+
+int CountDarkPixels(const QImage& image, const QRect& rect)
+{
+    int n = 0;
+    const QRect r = rect.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                ++n;
+    return n;
+}
+
+QImage DrawGraphPicture(CReportGraphData& graph, CGraphPainter& painter, int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    const CPaintDeviceMetrics metrics(&image);
+    painter = CGraphPainter(&graph);
+    painter.DrawInto(p, metrics, {0, 0, w, h});
+    return image;
+}
+
+} // namespace
+
+TEST(GraphDrawing, LinearAndLogarithmicGraphsDrawWhereTheLayoutPutThem)
+{
+    test::EnsureQtApp();
+    for (bool logarithmic : {false, true}) {
+        SCOPED_TRACE(logarithmic ? "logarithmic" : "linear");
+        output_test::CGraphDocument doc;
+        CReportGraphData graph;
+        doc.FillGraph(graph, logarithmic);
+        CGraphPainter painter;
+        const QImage image = DrawGraphPicture(graph, painter, 640, 480);
+        image.save(QString::fromStdString(output_test::ArtefactDir() +
+                                          (logarithmic ? "/graph-logarithmic.png" : "/graph-linear.png")));
+        const SGraphLayout& l = painter.GetLayout();
+        ASSERT_GT(l.plot.right - l.plot.left, 200);
+        ASSERT_GT(l.plot.bottom - l.plot.top, 150);
+        // The frame runs along the plot's edges (black, the graph's pen).
+        const QRect plot(QPoint(l.plot.left, l.plot.top), QPoint(l.plot.right, l.plot.bottom));
+        EXPECT_GT(CountDarkPixels(image, QRect(plot.left(), plot.top() + 5, 1, plot.height() - 10)), plot.height() - 20);
+        EXPECT_GT(CountDarkPixels(image, QRect(plot.left() + 5, plot.bottom(), plot.width() - 10, 1)), plot.width() - 20);
+        // Both curves inside the plot: red with its squares, blue.
+        const QRect inside = plot.adjusted(2, 2, -2, -2);
+        EXPECT_GT(CountGraphColour(image, inside, Qt::red), 100);
+        EXPECT_GT(CountGraphColour(image, inside, Qt::blue), 100);
+        // Nothing of the curves outside the plot but the legend band below.
+        EXPECT_EQ(CountGraphColour(image, QRect(0, 0, 640, plot.top() - 1), Qt::red, 10), 0);
+        // Tick labels and the axis title below the plot, labels left of it.
+        EXPECT_GT(CountDarkPixels(image, QRect(plot.left(), plot.bottom() + 3, plot.width(), 30)), 30);
+        EXPECT_GT(CountDarkPixels(image, QRect(0, plot.top(), plot.left() - 3, plot.height())), 50);
+        // The title above the plot.
+        EXPECT_GT(CountDarkPixels(image, QRect(0, 0, 640, plot.top() - 2)), 30);
+        // The legend (position 5) stands below the bottom axis: its sample
+        // lines in the curves' colours.
+        const QRect legend(0, l.legendY, 640, l.legend.height);
+        EXPECT_GT(CountGraphColour(image, legend, Qt::red, 10), 5);
+        EXPECT_GT(CountGraphColour(image, legend, Qt::blue, 10), 5);
+    }
+}
+
+TEST(GraphDrawing, SmoothedLineSplitsWhereXTurnsAndAtBreaks)
+{
+    CRSGraphAxisData xAxis(CRSGraphAxisData::kBottom, 1), yAxis(CRSGraphAxisData::kLeft, 2);
+    CRSGraphAxisView x(&xAxis), y(&yAxis);
+    x.SetDataRange(0, 4);
+    y.SetDataRange(0, 4);
+    x.SetPlotRect(0, 400, 400, 0, false);
+    y.SetPlotRect(0, 400, 400, 0, false);
+    SGraphCurveView view;
+    view.x = &x;
+    view.y = &y;
+    view.points.x = {1, 2, 3, 2, 1};
+    view.points.y = {1, 2, 3, 2, 1};
+    std::vector<std::vector<SGraphPoint>> pieces = SmoothedPieces(view);
+    ASSERT_EQ(pieces.size(), 2u);
+    // The second piece starts where the first ended (x = 3), and both run
+    // one pixel column at a time.
+    EXPECT_EQ(pieces[0].back(), pieces[1].front());
+    EXPECT_EQ(pieces[0].front().x, x.ValueToPixel(1));
+    EXPECT_EQ(pieces[0].back().x, x.ValueToPixel(3));
+    EXPECT_EQ(static_cast<int>(pieces[0].size()), x.ValueToPixel(3) - x.ValueToPixel(1) + 1);
+    // A break at point 2 ends the first piece before it; two equal x give
+    // a vertical segment of their own.
+    view.points.breaks = {2};
+    pieces = SmoothedPieces(view);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].back().x, x.ValueToPixel(2));
+    EXPECT_EQ(pieces[1].front().x, x.ValueToPixel(3));
+    view.points = {};
+    view.points.x = {1, 1, 2};
+    view.points.y = {0, 3, 3};
+    pieces = SmoothedPieces(view);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].size(), 2u);
+    EXPECT_EQ(pieces[0][0].x, pieces[0][1].x);
+}
+
+TEST(GraphDrawing, MarkingIndexesAvoidSymbolsInUse)
+{
+    // Three line curves and a symbol curve with symbol 0: the line curves
+    // take free indexes in turn, never 0.
+    CRSGraphCurveData symbols, a, b, c;
+    symbols.drawType = 2;
+    symbols.symbol = 0;
+    for (CRSGraphCurveData* line : {&a, &b, &c})
+        line->drawType = 1;
+    std::vector<SGraphCurveView> views(4);
+    views[0].curve = &symbols;
+    views[1].curve = &a;
+    views[2].curve = &b;
+    views[3].curve = &c;
+    std::vector<int> got;
+    for (std::size_t i = 1; i < 4; ++i) {
+        views[i].marking = true;
+        views[i].markingSymbol = FreeStyleIndex(views, i);
+        got.push_back(views[i].markingSymbol);
+    }
+    EXPECT_EQ(got, (std::vector<int>{1, 2, 3}));
+    symbols.symbol = 9;
+    EXPECT_EQ(FreeStyleIndex(views, 0), 9);
+}
+
+TEST(GraphDrawing, GraphWindowPaintsAndCopiesPictureSvgAndText)
+{
+    test::EnsureQtApp();
+    output_test::CGraphDocument doc;
+    CReportGraphData graph;
+    doc.FillGraph(graph, false);
+    CReportGraphWin window;
+    window.resize(500, 400);
+    window.AttachGraph(&graph);
+    const QImage shot = window.grab().toImage();
+    shot.save(QString::fromStdString(output_test::ArtefactDir() + "/graph-window.png"));
+    EXPECT_GT(CountGraphColour(shot, shot.rect(), Qt::red), 100);
+    // A new size lays the graph out again.
+    const SPixelRect before = window.GetPainter().GetLayout().plot;
+    window.resize(700, 500);
+    window.RenderImage();
+    EXPECT_GT(window.GetPainter().GetLayout().plot.right, before.right);
+
+    std::unique_ptr<QMimeData> data(window.MakeCopyData());
+    ASSERT_TRUE(data->hasImage());
+    EXPECT_EQ(qvariant_cast<QImage>(data->imageData()).size(), QSize(700, 500));
+    const QByteArray svg = data->data(QStringLiteral("image/svg+xml"));
+    EXPECT_TRUE(svg.contains("<svg"));
+    EXPECT_TRUE(svg.contains("polyline") || svg.contains("path"));
+    // The text form: title first, the curves' points after.
+    EXPECT_TRUE(data->text().startsWith(QStringLiteral("Isotherm linear plot")));
+    EXPECT_TRUE(data->text().contains(QStringLiteral("Adsorption")));
+}

@@ -1,15 +1,19 @@
 #include "reports/viewer_ui/ReportSaveAs.h"
 
+#include <QFileDialog>
 #include <QPrinter>
 
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 #include "reports/viewer/ReportExport.h"
+#include "reports/viewer/ReportSystemSettings.h"
+#include "reports/viewer_ui/PaintDeviceMetrics.h"
 #include "reports/viewer_ui/PdfOutput.h"
 #include "reports/viewer_ui/ReportOutput.h"
 
 namespace {
 
+constexpr int kTextNotWritable = 1398;
 constexpr int kTextRetryNotWritable = 1405;
 constexpr int kTextReportNotWritten = 3069;
 constexpr int kTextPrintFailed = 3007;
@@ -50,6 +54,34 @@ bool SaveReportsAsFile(CReportModel& model, const CFileSpec& path, WindowHandle 
     }
     if (!notice.IsEmpty())
         CUserMessage::ShowError(notice, owner);
+    return true;
+}
+
+CStr ChooseSavePathWithDialog(const CFileSpec& proposal, const std::vector<CStr>& types)
+{
+    QStringList filters;
+    for (const CStr& t : types)
+        filters << ToReportQString(t.Mid(2)) + QStringLiteral(" (") + ToReportQString(t) + QStringLiteral(")");
+    const QString chosen = QFileDialog::getSaveFileName(nullptr, QString(), ToReportQString(proposal.GetFullPath()),
+                                                        filters.join(QStringLiteral(";;")));
+    return CStr(std::u16string_view(reinterpret_cast<const char16_t*>(chosen.utf16()),
+                                    static_cast<std::size_t>(chosen.size())));
+}
+
+bool RunSaveAsCommand(CReportModel& model, CFileSpec proposal, const FChooseSavePath& choose, WindowHandle owner)
+{
+    proposal.SetExtension(GetSaveAsExtension(ReadReportFileType()));
+    const CStr chosen = choose ? choose(proposal, GetSaveAsFileTypes()) : CStr();
+    if (chosen.IsEmpty())
+        return false;
+    const CFileSpec path(chosen);
+    if (!path.IsWritable(true)) {
+        CUserMessage::ShowError(CFormat(CStr(kTextNotWritable)) % path.GetFullPath(), owner);
+        return false;
+    }
+    if (!SaveReportsAsFile(model, path, owner))
+        return false;
+    WriteReportFileType(GetSaveAsExtension(path.GetFullPath()));
     return true;
 }
 

@@ -6,6 +6,7 @@
 // shown in an error box with the path. Also the report window used for the
 // printer and file destinations of a report run.
 
+#include <functional>
 #include <vector>
 
 // The report records name a member "slots", which Qt defines as a
@@ -30,6 +31,21 @@ std::vector<CStr> GetSaveAsFileTypes();
 // the document is written, shown or not. Answers whether the file was
 // written.
 bool SaveReportsAsFile(CReportModel& model, const CFileSpec& path, WindowHandle owner = nullptr);
+
+// The chooser of the Save As command: given the proposed path and the
+// offered types, the path chosen (empty when cancelled).
+using FChooseSavePath = std::function<CStr(const CFileSpec& proposal, const std::vector<CStr>& types)>;
+// The file dialog of the program (a save dialog with the types offered).
+CStr ChooseSavePathWithDialog(const CFileSpec& proposal, const std::vector<CStr>& types);
+
+// The Save As command: the proposal takes the extension of the remembered
+// type ("ReportFileType" of "rptsys.ini", normalised), the chooser runs;
+// cancelled or empty: nothing. A chosen path that is not writable shows
+// message 1398 with the path and writes nothing; otherwise the document is
+// saved and the type of the chosen path is remembered. Answers whether the
+// file was written.
+bool RunSaveAsCommand(CReportModel& model, CFileSpec proposal, const FChooseSavePath& choose,
+                      WindowHandle owner = nullptr);
 
 // The report window of the printer and file destinations: it writes every
 // file type itself and prints the whole document on the default printer.

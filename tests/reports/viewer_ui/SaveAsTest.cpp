@@ -9,6 +9,7 @@
 
 #include "reports/framework/CReportDest.h"
 #include "reports/framework/CReportTableData.h"
+#include "reports/viewer/ReportSystemSettings.h"
 #include "reports/viewer_ui/OutputMessages.h"
 #include "reports/viewer_ui/OutputTestDocument.h"
 #include "reports/viewer_ui/ReportSaveAs.h"
@@ -174,4 +175,40 @@ TEST(SaveAs, FileDestinationWritesEveryTypeAndTypesAreOfferedInOrder)
     }
     EXPECT_TRUE(messages.boxes.empty());
     SetReportViewerFactory(nullptr);
+}
+
+TEST(SaveAs, CommandProposesTheRememberedTypeAndRemembersTheChosenOne)
+{
+    test::EnsureQtApp();
+    output_test::COutputMessages messages;
+    SSaveAsDocument d;
+    test::TempDir dir;
+    const CStr kept = ReadReportFileType();
+    // A ".REP" saved before is remembered as "*.TXT" and proposed so.
+    ASSERT_TRUE(WriteReportFileType(u"*.REP"_s));
+    CStr proposed;
+    std::vector<CStr> offered;
+    const CStr chosen = CStr::FromUtf8(dir.File("saved.xml"));
+    EXPECT_TRUE(RunSaveAsCommand(d.doc.model, CFileSpec(CStr::FromUtf8(dir.File("Sample 12.pdf"))),
+                                 [&](const CFileSpec& proposal, const std::vector<CStr>& types) {
+                                     proposed = proposal.GetFullPath();
+                                     offered = types;
+                                     return chosen;
+                                 }));
+    EXPECT_EQ(proposed, CStr::FromUtf8(dir.File("Sample 12.TXT")));
+    EXPECT_EQ(offered.size(), 5u);
+    EXPECT_FALSE(test::ReadFileBytes(dir.File("saved.xml")).empty());
+    // A lower-case ".xml" is remembered as "*.XML".
+    EXPECT_EQ(ReadReportFileType(), CStr(u"*.XML"));
+    // Cancelled: nothing written, the type stays.
+    EXPECT_FALSE(RunSaveAsCommand(d.doc.model, CFileSpec(chosen), [](const CFileSpec&, const std::vector<CStr>&) {
+        return CStr();
+    }));
+    // A chosen path that cannot be written: message 1398 with the path.
+    const CStr bad = CStr::FromUtf8(dir.File("missing/out.XLS"));
+    EXPECT_FALSE(RunSaveAsCommand(d.doc.model, CFileSpec(chosen),
+                                  [&](const CFileSpec&, const std::vector<CStr>&) { return bad; }));
+    EXPECT_TRUE(messages.BoxShowed(dir.File("missing/out.XLS") + "\nThe file cannot be opened for writing"));
+    EXPECT_EQ(ReadReportFileType(), CStr(u"*.XML"));
+    WriteReportFileType(kept);
 }

@@ -167,6 +167,9 @@ std::vector<std::vector<SGraphPoint>> SmoothedPieces(const SGraphCurveView& view
         return out;
     auto isBreak = [&](std::size_t i) { return std::binary_search(pts.breaks.begin(), pts.breaks.end(), i); };
     auto at = [&](double x, double y) { return SGraphPoint{GraphPixel(*view.x, x), GraphPixel(*view.y, y)}; };
+    const auto xEnd = [&](double v) { return view.x->ValueToPixel(view.x->IsLinear() ? v : std::log10(v)); };
+    const int xLo = std::min(xEnd(view.x->GetMinimum()), xEnd(view.x->GetMaximum()));
+    const int xHi = std::max(xEnd(view.x->GetMinimum()), xEnd(view.x->GetMaximum()));
     std::size_t start = 0;
     while (start + 1 < n) {
         if (isBreak(start + 1)) {
@@ -199,11 +202,20 @@ std::vector<std::vector<SGraphPoint>> SmoothedPieces(const SGraphCurveView& view
         for (std::size_t i = 0; i + 1 < count; ++i) {
             const int a = GraphPixel(*view.x, xs[i]);
             const int b = GraphPixel(*view.x, xs[i + 1]);
-            const int step = a <= b ? 1 : -1;
-            for (int px = a + step; px != b; px += step) {
-                const double t = static_cast<double>(px - a) / (b - a);
-                const double xv = xs[i] + t * (xs[i + 1] - xs[i]);
-                line.push_back({px, GraphPixel(*view.y, interp.Evaluate(xv))});
+            // Only the columns within the drawn x range are visited: a pair
+            // wholly outside it is joined straight (the clip hides it), and
+            // a pair within one column has nothing in between.
+            const int lo = std::max(std::min(a, b), xLo), hi = std::min(std::max(a, b), xHi);
+            if (a != b && lo <= hi) {
+                const int step = a < b ? 1 : -1;
+                const int first = step > 0 ? lo : hi, last = step > 0 ? hi : lo;
+                for (int px = first; px != last + step; px += step) {
+                    if (px == a || px == b)
+                        continue;
+                    const double t = static_cast<double>(px - a) / (b - a);
+                    const double xv = xs[i] + t * (xs[i + 1] - xs[i]);
+                    line.push_back({px, GraphPixel(*view.y, interp.Evaluate(xv))});
+                }
             }
             line.push_back(at(xs[i + 1], ys[i + 1]));
         }

@@ -133,6 +133,35 @@ TEST(GraphDrawing, SmoothedLineSplitsWhereXTurnsAndAtBreaks)
     EXPECT_EQ(pieces[0][0].x, pieces[0][1].x);
 }
 
+TEST(GraphDrawing, SmoothedLineVisitsOnlyTheDrawnColumns)
+{
+    // Many points per pixel column, and a point far outside a fixed x
+    // range: every column inside the plot at most once per pair, nothing
+    // outside it.
+    CRSGraphAxisData xAxis(CRSGraphAxisData::kBottom, 1), yAxis(CRSGraphAxisData::kLeft, 2);
+    xAxis.autoMin = xAxis.autoMax = 0;
+    xAxis.minimum = 0;
+    xAxis.maximum = 10;
+    CRSGraphAxisView x(&xAxis), y(&yAxis);
+    y.SetDataRange(0, 10);
+    x.SetPlotRect(0, 100, 100, 0, false);
+    y.SetPlotRect(0, 100, 100, 0, false);
+    SGraphCurveView view;
+    view.x = &x;
+    view.y = &y;
+    for (int i = 0; i < 2000; ++i) {
+        view.points.x.push_back(i * 0.005);
+        view.points.y.push_back(i * 0.005);
+    }
+    view.points.x.push_back(1e9);
+    view.points.y.push_back(5);
+    const std::vector<std::vector<SGraphPoint>> pieces = SmoothedPieces(view);
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_LT(pieces[0].size(), 2000u + 200u);
+    for (std::size_t i = 0; i + 1 < pieces[0].size(); ++i)
+        EXPECT_TRUE(pieces[0][i].x <= 100 || i + 2 == pieces[0].size()) << i;
+}
+
 TEST(GraphDrawing, MarkingIndexesAvoidSymbolsInUse)
 {
     // Three line curves and a symbol curve with symbol 0: the line curves

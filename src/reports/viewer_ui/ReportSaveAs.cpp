@@ -10,13 +10,13 @@
 #include "reports/viewer_ui/PaintDeviceMetrics.h"
 #include "reports/viewer_ui/PdfOutput.h"
 #include "reports/viewer_ui/ReportOutput.h"
+#include "reports/viewer_ui/ReportPrinting.h"
 
 namespace {
 
 constexpr int kTextNotWritable = 1398;
 constexpr int kTextRetryNotWritable = 1405;
 constexpr int kTextReportNotWritten = 3069;
-constexpr int kTextPrintFailed = 3007;
 
 } // namespace
 
@@ -91,14 +91,8 @@ void COutputReportViewer::PrintAll()
         return;
     CStandInReportViewer::PrintAll();
     QPrinter printer;
-    CReportOutputRun run(*GetDocument());
-    SGraphDrawOptions options;
-    options.rasterPrinter = printer.outputFormat() == QPrinter::NativeFormat;
-    options.monochrome = printer.colorMode() == QPrinter::GrayScale;
-    run.SetDrawOptions(options);
-    if (PrintOutputRun(run, printer) < 0)
-        CUserMessage::LogText(CFormat(CStr(kTextPrintFailed)) % CStr(std::u16string_view(reinterpret_cast<const char16_t*>(printer.printerName().utf16()),
-                                                        static_cast<std::size_t>(printer.printerName().size()))));
+    CReportPrintCommand command;
+    command.PrintDirect(*GetDocument(), printer);
 }
 
 bool COutputReportViewer::SaveReportsAs(const CFileSpec& path)

@@ -10,6 +10,7 @@
 #include "reports/viewer_ui/PaintDeviceMetrics.h"
 #include "reports/viewer_ui/PdfOutput.h"
 #include "reports/viewer_ui/ReportOutput.h"
+#include "reports/viewer_ui/ReportPrinting.h"
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
 
@@ -220,4 +221,60 @@ TEST(ReportOutput, PdfWriterErrorsAreLoggedByTheirMessagesAndPagesGoOn)
     CPdfLibrary lib(MakeQtPdfBackend());
     EXPECT_EQ(lib.GetCanvasWidth(), 793);
     EXPECT_EQ(lib.GetCanvasHeight(), 1123);
+}
+
+TEST(ReportOutput, PrintChoiceNeedsOneReportAndDirectPrintingPrintsEvery)
+{
+    test::EnsureQtApp();
+    output_test::COutputMessages messages;
+    output_test::CGraphDocument doc;
+    doc.AddReport(u"A", 1);
+    doc.AddReport(u"B", 2);
+    doc.AddReport(u"C", 1);
+    CReportPrintChoice choice(doc.model);
+    ASSERT_EQ(choice.GetRowCount(), 3u);
+    // OK with nothing selected: message 3075, the dialog stays open.
+    EXPECT_FALSE(choice.Accept());
+    EXPECT_TRUE(messages.BoxShowed("Choose at least one report"));
+    struct SChoiceCase {
+        int how; // 0 all, 1 shown (A and C), 2 current (B)
+        std::vector<CStr> chosen;
+    };
+    const SChoiceCase cases[] = {{0, {u"A"_s, u"B"_s, u"C"_s}}, {1, {u"A"_s, u"C"_s}}, {2, {u"B"_s}}};
+    for (const SChoiceCase& c : cases) {
+        choice.SelectNone();
+        if (c.how == 0)
+            choice.SelectAll();
+        else if (c.how == 1)
+            choice.SelectShown([](const CStr& name) { return name != CStr(u"B"); });
+        else
+            choice.SelectCurrent(u"B"_s);
+        ASSERT_TRUE(choice.Accept());
+        EXPECT_EQ(choice.GetChosenNames(), c.chosen);
+    }
+    // The chosen reports print with their own numbering: A and C, 2 pages.
+    test::TempDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setResolution(100);
+    printer.setOutputFileName(QString::fromStdString(dir.File("chosen.pdf")));
+    CReportPrintCommand command;
+    choice.SelectShown([](const CStr& name) { return name != CStr(u"B"); });
+    ASSERT_TRUE(choice.Accept());
+    EXPECT_EQ(command.Print(doc.model, choice.GetChosenNames(), printer), 2);
+    // Direct printing prints every report, whatever was chosen.
+    printer.setOutputFileName(QString::fromStdString(dir.File("direct.pdf")));
+    EXPECT_EQ(command.PrintDirect(doc.model, printer), 4);
+    EXPECT_TRUE(command.IsDirect());
+    EXPECT_FALSE(command.IsPrinting());
+    if (HasPoppler()) {
+        EXPECT_EQ(PdfPageCount(dir.File("chosen.pdf")), 2);
+        EXPECT_NE(PdfPageText(dir.File("chosen.pdf"), 2).find("Page 2 of 2"), std::string::npos);
+        EXPECT_EQ(PdfPageCount(dir.File("direct.pdf")), 4);
+    }
+    // A printer that cannot be painted on: -1 and one log line.
+    printer.setOutputFileName(QString::fromStdString(dir.File("no such folder/x.pdf")));
+    EXPECT_EQ(command.PrintDirect(doc.model, printer), -1);
+    EXPECT_TRUE(messages.Logged("could not be printed"));
 }

@@ -96,6 +96,33 @@ TEST(GraphDrawing, LinearAndLogarithmicGraphsDrawWhereTheLayoutPutThem)
     }
 }
 
+TEST(GraphDrawing, OverlayLinesWidenTheAxisAndCrossThePlot)
+{
+    test::EnsureQtApp();
+    output_test::CGraphDocument doc;
+    CReportGraphData graph;
+    doc.FillGraph(graph, false);
+    graph.SetLegendStyle(0);
+    // A horizontal line at 137 above data reaching 100, and a marker line
+    // at x = 0.5, both green.
+    graph.AddLineOverlay(0.0, 137.0, 1, 2)->color = 0x00FF00;
+    graph.AddMarkerOverlay(0.5, 1, 2)->color = 0x00FF00;
+    CGraphPainter painter;
+    const QImage image = DrawGraphPicture(graph, painter, 640, 480);
+    image.save(QString::fromStdString(output_test::ArtefactDir() + "/graph-overlays.png"));
+    const CRSGraphAxisView* y = painter.FindAxisView(2);
+    const CRSGraphAxisView* x = painter.FindAxisView(1);
+    ASSERT_TRUE(x && y);
+    EXPECT_GE(y->GetMaximum(), 137.0);
+    const int row = y->ValueToPixel(137.0);
+    const int column = x->ValueToPixel(0.5);
+    const SPixelRect& plot = painter.GetLayout().plot;
+    EXPECT_GT(CountGraphColour(image, QRect(plot.left, row, plot.right - plot.left, 1), Qt::green, 10),
+              (plot.right - plot.left) * 9 / 10);
+    EXPECT_GT(CountGraphColour(image, QRect(column, plot.top, 1, plot.bottom - plot.top), Qt::green, 10),
+              (plot.bottom - plot.top) * 8 / 10);
+}
+
 TEST(GraphDrawing, SmoothedLineSplitsWhereXTurnsAndAtBreaks)
 {
     CRSGraphAxisData xAxis(CRSGraphAxisData::kBottom, 1), yAxis(CRSGraphAxisData::kLeft, 2);

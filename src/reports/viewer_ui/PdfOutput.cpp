@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr int kTextPdfSaved = 3004;
-constexpr int kTextPdfNotAvailable = 3005;
-constexpr int kTextFileNotWritten = 3069;
+constexpr int kPdfTextSaved = 3004;
+constexpr int kPdfTextNotAvailable = 3005;
+constexpr int kPdfTextFileNotWritten = 3069;
 
 // Qt's PDF writer drawing into memory: one painter over the whole
 // document, a new page begun when the next canvas is asked for.
@@ -162,7 +162,7 @@ bool CPdfLibrary::Save(const std::string& path)
 {
     const CStr shown = CStr::FromUtf8(path);
     if (!IsUsable()) {
-        CUserMessage::ShowError(CFormat(CStr(kTextPdfNotAvailable)) % CStr(u"PDF writer"));
+        CUserMessage::ShowError(CFormat(CStr(kPdfTextNotAvailable)) % CStr(u"PDF writer"));
         return false;
     }
     std::string bytes;
@@ -172,10 +172,10 @@ bool CPdfLibrary::Save(const std::string& path)
     }
     std::string error;
     if (!WriteExportFile(path, bytes, &error)) {
-        CUserMessage::ShowError(CFormat(CStr(kTextFileNotWritten)) % shown % CStr::FromUtf8(error));
+        CUserMessage::ShowError(CFormat(CStr(kPdfTextFileNotWritten)) % shown % CStr::FromUtf8(error));
         return false;
     }
-    CUserMessage::LogText(CFormat(CStr(kTextPdfSaved)) % shown);
+    CUserMessage::LogText(CFormat(CStr(kPdfTextSaved)) % shown);
     return true;
 }
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kTextOutputPageUnusable = 3006;
+constexpr int kOutputTextPageUnusable = 3006;
 
 FDrawOutputItem& DefaultOutputDrawer()
 {
@@ -90,7 +90,7 @@ int CReportOutputRun::Prepare(const IDeviceMetrics& device, const SDeviceRect& p
     for (CReportTypeData* report : m_reports) {
         SReportPagePlan plan = PlanReportPages(*report, device, pageRect);
         if (!plan.usable) {
-            CUserMessage::LogText(CFormat(CStr(kTextOutputPageUnusable)) % report->GetName());
+            CUserMessage::LogText(CFormat(CStr(kOutputTextPageUnusable)) % report->GetName());
             continue;
         }
         counts.push_back(std::max(plan.pageCount, 1));

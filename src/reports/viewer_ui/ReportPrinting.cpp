@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int kTextNoReportChosen = 3075;
-constexpr int kTextPrintingFailed = 3007;
+constexpr int kPrintTextNoReportChosen = 3075;
+constexpr int kPrintTextFailed = 3007;
 
 } // namespace
 
@@ -51,7 +51,7 @@ bool CReportPrintChoice::Accept(WindowHandle owner)
         if (m_selected[i])
             chosen.push_back(m_names[i]);
     if (chosen.empty()) {
-        CUserMessage::ShowErrorId(kTextNoReportChosen, owner);
+        CUserMessage::ShowErrorId(kPrintTextNoReportChosen, owner);
         return false;
     }
     m_chosen = std::move(chosen);
@@ -71,7 +71,7 @@ int CReportPrintCommand::Print(CReportModel& model, const std::vector<CStr>& nam
     const int pages = PrintOutputRun(run, printer);
     if (pages < 0) {
         const QString name = printer.printerName().isEmpty() ? printer.outputFileName() : printer.printerName();
-        CUserMessage::LogText(CFormat(CStr(kTextPrintingFailed)) %
+        CUserMessage::LogText(CFormat(CStr(kPrintTextFailed)) %
                               CStr(std::u16string_view(reinterpret_cast<const char16_t*>(name.utf16()),
                                                        static_cast<std::size_t>(name.size()))));
     }

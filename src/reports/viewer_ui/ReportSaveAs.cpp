@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr int kTextNotWritable = 1398;
-constexpr int kTextRetryNotWritable = 1405;
-constexpr int kTextReportNotWritten = 3069;
+constexpr int kSaveAsTextNotWritable = 1398;
+constexpr int kSaveAsTextRetry = 1405;
+constexpr int kSaveAsTextNotWritten = 3069;
 
 } // namespace
 
@@ -35,7 +35,7 @@ bool SaveReportsAsFile(CReportModel& model, const CFileSpec& path, WindowHandle 
     const CStr full = path.GetFullPath();
     while (!path.IsWritable(true)) {
         CUserMessage ask;
-        ask.AskOkCancel(CFormat(CStr(kTextRetryNotWritable)) % path.GetCompactPath(54), owner);
+        ask.AskOkCancel(CFormat(CStr(kSaveAsTextRetry)) % path.GetCompactPath(54), owner);
         if (!ask.IsYes())
             return false;
     }
@@ -49,7 +49,7 @@ bool SaveReportsAsFile(CReportModel& model, const CFileSpec& path, WindowHandle 
     std::string error;
     CStr notice;
     if (!SaveDocumentAs(model, full, &error, &notice)) {
-        CUserMessage::ShowError(CFormat(CStr(kTextReportNotWritten)) % full % CStr::FromUtf8(error), owner);
+        CUserMessage::ShowError(CFormat(CStr(kSaveAsTextNotWritten)) % full % CStr::FromUtf8(error), owner);
         return false;
     }
     if (!notice.IsEmpty())
@@ -76,7 +76,7 @@ bool RunSaveAsCommand(CReportModel& model, CFileSpec proposal, const FChooseSave
         return false;
     const CFileSpec path(chosen);
     if (!path.IsWritable(true)) {
-        CUserMessage::ShowError(CFormat(CStr(kTextNotWritable)) % path.GetFullPath(), owner);
+        CUserMessage::ShowError(CFormat(CStr(kSaveAsTextNotWritable)) % path.GetFullPath(), owner);
         return false;
     }
     if (!SaveReportsAsFile(model, path, owner))

@@ -333,8 +333,30 @@ void CGraphPainter::Draw(QPainter& p, const IDeviceMetrics& device, const SGraph
         v.marking = options.monochrome && lineCurves > 1 && v.curve->drawType == 1;
         v.markingSymbol = index;
     }
+    // A surface plot's depth axis: the back frame is the plot moved by the
+    // depth offsets at the axis minimum, joined to the front frame (moved
+    // by the offsets at its maximum) at the left corners now and at the
+    // right ones after the data.
+    const CRSGraphAxisView* depth = nullptr;
+    for (CRSGraphAxisView* a : axes)
+        if (a->IsDepth())
+            depth = a;
+    QPoint back, front;
+    if (depth) {
+        auto at = [&](double v) {
+            const double a = depth->IsLinear() ? v : std::log10(std::max(v, 1e-300));
+            return QPoint(depth->DepthOffsetX(a), depth->DepthOffsetY(a));
+        };
+        back = at(depth->GetMinimum());
+        front = at(depth->GetMaximum());
+        p.setPen(framePen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(plot.translated(back));
+        p.drawLine(plot.topLeft() + back, plot.topLeft() + front);
+        p.drawLine(plot.bottomLeft() + back, plot.bottomLeft() + front);
+    }
     p.save();
-    p.setClipRect(plot.adjusted(0, 0, 1, 1));
+    p.setClipRect(depth ? QRect() : plot.adjusted(0, 0, 1, 1), depth ? Qt::NoClip : Qt::ReplaceClip);
     for (std::size_t i : order)
         DrawCurve(p, device, m_curves[i], options);
     for (std::size_t i = 0; i < m_graph->GetOverlayCount(); ++i)
@@ -348,7 +370,13 @@ void CGraphPainter::Draw(QPainter& p, const IDeviceMetrics& device, const SGraph
     DrawLegend(p, device, options);
     p.setPen(framePen);
     p.setBrush(Qt::NoBrush);
-    p.drawRect(plot);
+    if (depth) {
+        p.drawRect(plot.translated(front));
+        p.drawLine(plot.topRight() + back, plot.topRight() + front);
+        p.drawLine(plot.bottomRight() + back, plot.bottomRight() + front);
+    } else {
+        p.drawRect(plot);
+    }
     p.restore();
 }
 

@@ -4,9 +4,8 @@
 // per inch) and saved as one PDF file.
 //
 // The writer is a backend behind CPdfLibrary: Qt's PDF writer, built in
-// (so the PDF type is always offered), or one a test injects. The outside
-// library error-code table maps a backend's error codes to messages for
-// the program log.
+// (so the PDF type is always offered), or one a test injects. A table
+// maps a writer's error codes to messages for the program log.
 
 #include <memory>
 #include <string>

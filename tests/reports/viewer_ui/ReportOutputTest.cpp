@@ -10,11 +10,14 @@
 #include "reports/viewer_ui/PaintDeviceMetrics.h"
 #include "reports/viewer_ui/PdfOutput.h"
 #include "reports/viewer_ui/ReportOutput.h"
+#include "reports/viewer_ui/ReportPrintDialog.h"
 #include "reports/viewer_ui/ReportPrinting.h"
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
 
 #include <QImage>
+#include <QListWidget>
+#include <QPushButton>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
@@ -277,4 +280,41 @@ TEST(ReportOutput, PrintChoiceNeedsOneReportAndDirectPrintingPrintsEvery)
     printer.setOutputFileName(QString::fromStdString(dir.File("no such folder/x.pdf")));
     EXPECT_EQ(command.PrintDirect(doc.model, printer), -1);
     EXPECT_TRUE(messages.Logged("could not be printed"));
+}
+
+TEST(ReportOutput, PrintDialogButtonsSelectRowsAndOkNeedsOne)
+{
+    test::EnsureQtApp();
+    output_test::COutputMessages messages;
+    output_test::CGraphDocument doc;
+    doc.AddReport(u"A", 1);
+    doc.AddReport(u"B", 1);
+    doc.AddReport(u"C", 1);
+    CReportPrintDialog dialog(doc.model, [](const CStr& name) { return name != CStr(u"A"); }, u"A"_s);
+    ASSERT_EQ(dialog.GetList()->count(), 3);
+    EXPECT_EQ(dialog.GetList()->item(1)->text(), QStringLiteral("B"));
+    auto selectedRows = [&] {
+        std::vector<int> rows;
+        for (int i = 0; i < dialog.GetList()->count(); ++i)
+            if (dialog.GetList()->item(i)->isSelected())
+                rows.push_back(i);
+        return rows;
+    };
+    const std::pair<int, std::vector<int>> clicks[] = {{0, {0, 1, 2}}, {1, {}}, {2, {1, 2}}, {3, {0}}};
+    for (const auto& [button, rows] : clicks) {
+        dialog.GetButton(button)->click();
+        EXPECT_EQ(selectedRows(), rows) << button;
+    }
+    // OK with nothing selected keeps the dialog open and shows 3075.
+    dialog.GetButton(1)->click();
+    dialog.open();
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(messages.BoxShowed("Choose at least one report"));
+    // A row picked by hand is taken.
+    dialog.GetList()->item(2)->setSelected(true);
+    dialog.accept();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.GetChoice().GetChosenNames(), (std::vector<CStr>{u"C"_s}));
 }

@@ -123,6 +123,36 @@ TEST(GraphDrawing, OverlayLinesWidenTheAxisAndCrossThePlot)
               (plot.bottom - plot.top) * 8 / 10);
 }
 
+TEST(GraphDrawing, PointLabelsStandBesideTheirPoints)
+{
+    test::EnsureQtApp();
+    output_test::CGraphDocument doc;
+    CReportGraphData graph;
+    doc.FillGraph(graph, false);
+    graph.SetLegendStyle(0);
+    CRSGraphCurveData* curve = graph.GetCurveAt(0);
+    curve->drawType = 2; // symbols only, so ink beside them is the labels'
+    CGraphPainter painter;
+    const QImage without = DrawGraphPicture(graph, painter, 640, 480);
+    CDataSetColumn labels(99);
+    for (int i = 1; i <= 20; ++i)
+        labels.AddString(CStr::FromUtf8("P" + std::to_string(i)));
+    curve->SetDataColumn(3, &labels, 0);
+    curve->fourthStyle = 8; // right of and below the point
+    const QImage with = DrawGraphPicture(graph, painter, 640, 480);
+    with.save(QString::fromStdString(output_test::ArtefactDir() + "/graph-point-labels.png"));
+    const SPixelRect& plot = painter.GetLayout().plot;
+    const QRect inside(QPoint(plot.left + 1, plot.top + 1), QPoint(plot.right - 1, plot.bottom - 1));
+    // Labels are drawn in the curve's line colour (red).
+    EXPECT_GT(CountGraphColour(with, inside, Qt::red, 60), CountGraphColour(without, inside, Qt::red, 60) + 100);
+    // The label of the fifth point starts right of and below it.
+    const CRSGraphAxisView* x = painter.FindAxisView(1);
+    const CRSGraphAxisView* y = painter.FindAxisView(2);
+    const int px = x->ValueToPixel(0.25), py = y->ValueToPixel(100.0 * 5 / 9.0);
+    EXPECT_GT(CountGraphColour(with, QRect(px + 3, py + 3, 20, 14), Qt::red, 60),
+              CountGraphColour(without, QRect(px + 3, py + 3, 20, 14), Qt::red, 60));
+}
+
 TEST(GraphDrawing, SmoothedLineSplitsWhereXTurnsAndAtBreaks)
 {
     CRSGraphAxisData xAxis(CRSGraphAxisData::kBottom, 1), yAxis(CRSGraphAxisData::kLeft, 2);

@@ -1,0 +1,47 @@
+#include "reports/viewer_ui/PaintDeviceMetrics.h"
+
+#include <QFontMetrics>
+#include <QPaintDevice>
+
+#include <algorithm>
+#include <cstdlib>
+
+QString ToReportQString(const CStr& text)
+{
+    return QString::fromUtf16(text.GetWide(), text.GetLength());
+}
+
+QFont ToReportQFont(const SDeviceFont& font)
+{
+    QFont f(font.face.IsEmpty() ? QStringLiteral("DejaVu Sans") : ToReportQString(font.face));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(std::max(1, std::abs(font.height)));
+    f.setWeight(font.weight >= 700 ? QFont::Bold : QFont::Normal);
+    f.setItalic(font.italic);
+    f.setUnderline(font.underline);
+    f.setStrikeOut(font.strikeOut);
+    return f;
+}
+
+CPaintDeviceMetrics::CPaintDeviceMetrics(const QPaintDevice* device) : m_device(device)
+{
+    if (device) {
+        m_ppiX = device->logicalDpiX() > 0 ? device->logicalDpiX() : 96;
+        m_ppiY = device->logicalDpiY() > 0 ? device->logicalDpiY() : 96;
+    }
+}
+
+STextSize CPaintDeviceMetrics::TextExtent(const SDeviceFont& font, const CStr& text) const
+{
+    // Pixel-sized fonts measure alike on every device, so the metrics need
+    // no device of their own (a paint device mid-page cannot always be
+    // asked).
+    const QFontMetrics fm(ToReportQFont(font));
+    return {fm.horizontalAdvance(ToReportQString(text)), fm.height()};
+}
+
+STextMetrics CPaintDeviceMetrics::FontMetrics(const SDeviceFont& font) const
+{
+    const QFontMetrics fm(ToReportQFont(font));
+    return {fm.height(), fm.leading()};
+}

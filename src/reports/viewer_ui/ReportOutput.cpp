@@ -1,0 +1,193 @@
+#include "reports/viewer_ui/ReportOutput.h"
+
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+
+#include "foundation/CFormat.h"
+#include "foundation/CUserMessage.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportHeaderData.h"
+#include "reports/framework/CReportImageData.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/viewer/ReportExport.h"
+#include "reports/viewer/TableText.h"
+#include "reports/viewer_ui/PaintDeviceMetrics.h"
+
+namespace {
+
+constexpr int kOutputTextPageUnusable = 3006;
+
+FDrawOutputItem& DefaultOutputDrawer()
+{
+    static FDrawOutputItem drawer;
+    return drawer;
+}
+
+QRect OutputQRect(const SDeviceRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)); }
+
+// The lines of a text form (CR LF or LF ends a line).
+QStringList OutputTextLines(const std::u16string& text)
+{
+    QString all = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    all.remove(QLatin1Char('\r'));
+    QStringList lines = all.split(QLatin1Char('\n'));
+    while (!lines.isEmpty() && lines.back().isEmpty())
+        lines.pop_back();
+    return lines;
+}
+
+// The built-in drawing of items the windows do not draw: the text form
+// line by line in a plain face of 0.11 inch, clipped to the rectangle.
+void DrawOutputTextLines(QPainter& p, const IDeviceMetrics& device, const QStringList& lines, const QRect& rect,
+                         int firstLine)
+{
+    SDeviceFont font;
+    font.face = u"DejaVu Sans";
+    font.height = -std::max(1, device.PixelsPerInchY() * 11 / 100);
+    p.save();
+    p.setClipRect(rect);
+    p.setFont(ToReportQFont(font));
+    p.setPen(Qt::black);
+    const QFontMetrics fm(p.font());
+    int y = rect.top();
+    for (int i = std::max(0, firstLine); i < lines.size() && y < rect.bottom(); ++i) {
+        p.drawText(rect.left(), y + fm.ascent(), lines[i]);
+        y += fm.height();
+    }
+    p.restore();
+}
+
+} // namespace
+
+void SetDefaultOutputItemDrawer(FDrawOutputItem drawer) { DefaultOutputDrawer() = std::move(drawer); }
+
+CReportOutputRun::CReportOutputRun(CReportModel& model, const std::vector<CStr>& names)
+    : m_model(model), m_drawer(DefaultOutputDrawer())
+{
+    if (names.empty()) {
+        for (std::size_t i = 0; i < model.GetReportCount(); ++i)
+            if (CReportTypeData* r = model.GetReportAt(i))
+                m_reports.push_back(r);
+        return;
+    }
+    for (const CStr& name : names)
+        for (std::size_t i = 0; i < model.GetReportCount(); ++i)
+            if (CReportTypeData* r = model.GetReportAt(i); r && r->GetName() == name) {
+                m_reports.push_back(r);
+                break;
+            }
+}
+
+int CReportOutputRun::Prepare(const IDeviceMetrics& device, const SDeviceRect& pageRect)
+{
+    m_pageRect = pageRect;
+    m_plans.clear();
+    m_pages.clear();
+    std::vector<int> counts;
+    std::vector<CReportTypeData*> kept;
+    for (CReportTypeData* report : m_reports) {
+        SReportPagePlan plan = PlanReportPages(*report, device, pageRect);
+        if (!plan.usable) {
+            CUserMessage::LogText(CFormat(CStr(kOutputTextPageUnusable)) % report->GetName());
+            continue;
+        }
+        counts.push_back(std::max(plan.pageCount, 1));
+        kept.push_back(report);
+        m_plans.push_back(std::move(plan));
+    }
+    m_reports = std::move(kept);
+    m_pages = NumberOutputPages(counts);
+    return GetPageCount();
+}
+
+CReportTypeData* CReportOutputRun::GetPageReport(int page) const
+{
+    if (page < 0 || page >= GetPageCount())
+        return nullptr;
+    return m_reports.at(m_pages[static_cast<std::size_t>(page)].report);
+}
+
+void CReportOutputRun::DrawItem(QPainter& p, const IDeviceMetrics& device, CReportDataItemBase& item,
+                                const SPagePlacement& at)
+{
+    if (m_drawer && m_drawer(p, device, item, at))
+        return;
+    const QRect rect = OutputQRect(at.dest);
+    if (auto* graph = dynamic_cast<CReportGraphData*>(&item)) {
+        CGraphPainter painter(graph);
+        p.save();
+        p.setClipRect(rect.adjusted(0, 0, 1, 1));
+        painter.DrawInto(p, device, {at.dest.left, at.dest.top, at.dest.right, at.dest.bottom}, m_options);
+        p.restore();
+        return;
+    }
+    std::u16string text;
+    int firstLine = 0;
+    if (auto* header = dynamic_cast<CReportHeaderData*>(&item)) {
+        WriteHeaderText(*header, text);
+    } else if (auto* table = dynamic_cast<CReportTableData*>(&item)) {
+        WriteTableText(*table, text);
+        firstLine = at.firstPart;
+    } else if (auto* textItem = dynamic_cast<CReportTextData*>(&item)) {
+        WriteTextItemText(*textItem, text);
+    } else if (dynamic_cast<CReportImageData*>(&item)) {
+        p.save();
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect);
+        p.restore();
+        return;
+    }
+    DrawOutputTextLines(p, device, OutputTextLines(text), rect, firstLine);
+}
+
+void CReportOutputRun::DrawPage(QPainter& p, const IDeviceMetrics& device, int page)
+{
+    if (page < 0 || page >= GetPageCount())
+        return;
+    const SOutputPage& out = m_pages[static_cast<std::size_t>(page)];
+    CReportTypeData* report = m_reports.at(out.report);
+    SReportPagePlan& plan = m_plans.at(out.report);
+    p.save();
+    p.setBackgroundMode(Qt::TransparentMode);
+    if (CReportHeaderData* header = report->GetHeader()) {
+        const CStr own = GetPageCellText(*header);
+        SetPageNumber(*header, out.number, out.total);
+        SPagePlacement band;
+        band.page = out.page;
+        band.dest = {plan.layout.page.left, plan.layout.page.top, plan.layout.page.right, plan.layout.body.top - 1};
+        DrawItem(p, device, *header, band);
+        SetPageCellText(*header, own);
+    }
+    for (const SItemPages& item : plan.items)
+        for (const SPagePlacement& at : item.placements)
+            if (at.page == out.page && item.item)
+                DrawItem(p, device, const_cast<CReportDataItemBase&>(*item.item), at);
+    p.restore();
+}
+
+SDeviceRect PagedDeviceRect(const QPagedPaintDevice& device)
+{
+    return {0, 0, std::max(0, device.width() - 1), std::max(0, device.height() - 1)};
+}
+
+int PrintOutputRun(CReportOutputRun& run, QPagedPaintDevice& device)
+{
+    const CPaintDeviceMetrics metrics(&device);
+    const int total = run.Prepare(metrics, PagedDeviceRect(device));
+    if (total == 0)
+        return 0;
+    QPainter painter;
+    if (!painter.begin(&device))
+        return -1;
+    for (int i = 0; i < total; ++i) {
+        if (i > 0 && !device.newPage()) {
+            painter.end();
+            return -1;
+        }
+        run.DrawPage(painter, metrics, i);
+    }
+    return painter.end() ? total : -1;
+}

@@ -1,0 +1,89 @@
+#include "reports/viewer_ui/ReportPrintDialog.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "reports/viewer_ui/PaintDeviceMetrics.h"
+
+namespace {
+
+constexpr int kPrintDialogReportsHeader = 3067;
+constexpr int kPrintDialogButtonTexts[4] = {3008, 3009, 3018, 3019};
+
+} // namespace
+
+CReportPrintDialog::CReportPrintDialog(const CReportModel& model, std::function<bool(const CStr&)> isShown,
+                                       CStr current, QWidget* parent)
+    : QDialog(parent), m_choice(model), m_isShown(std::move(isShown)), m_current(std::move(current))
+{
+    setWindowTitle(ToReportQString(CStr(kPrintDialogReportsHeader)));
+    auto* layout = new QVBoxLayout(this);
+    m_list = new QListWidget(this);
+    m_list->setSelectionMode(QAbstractItemView::MultiSelection);
+    for (std::size_t i = 0; i < m_choice.GetRowCount(); ++i)
+        m_list->addItem(ToReportQString(m_choice.GetRowName(i)));
+    layout->addWidget(m_list);
+    auto* row = new QHBoxLayout;
+    for (int i = 0; i < 4; ++i) {
+        m_buttons[i] = new QPushButton(ToReportQString(CStr(kPrintDialogButtonTexts[i])), this);
+        row->addWidget(m_buttons[i]);
+        connect(m_buttons[i], &QPushButton::clicked, this, [this, i] {
+            TakeSelection();
+            if (i == 0)
+                m_choice.SelectAll();
+            else if (i == 1)
+                m_choice.SelectNone();
+            else if (i == 2)
+                m_choice.SelectShown(m_isShown);
+            else
+                m_choice.SelectCurrent(m_current);
+            ShowChoice();
+        });
+    }
+    layout->addLayout(row);
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(box, &QDialogButtonBox::accepted, this, &CReportPrintDialog::accept);
+    connect(box, &QDialogButtonBox::rejected, this, &CReportPrintDialog::reject);
+    layout->addWidget(box);
+}
+
+void CReportPrintDialog::ShowChoice()
+{
+    for (int i = 0; i < m_list->count(); ++i)
+        m_list->item(i)->setSelected(m_choice.IsSelected(static_cast<std::size_t>(i)));
+}
+
+void CReportPrintDialog::TakeSelection()
+{
+    for (int i = 0; i < m_list->count(); ++i)
+        m_choice.Select(static_cast<std::size_t>(i), m_list->item(i)->isSelected());
+}
+
+void CReportPrintDialog::accept()
+{
+    TakeSelection();
+    // The message window takes its owner as a QWidget.
+    if (!m_choice.Accept(static_cast<QWidget*>(this)))
+        return;
+    QDialog::accept();
+}
+
+int PrintReportsWithDialog(CReportPrintCommand& command, CReportModel& model,
+                           std::function<bool(const CStr&)> isShown, const CStr& current, QWidget* parent)
+{
+    if (command.IsPrinting())
+        return 0;
+    CReportPrintDialog choice(model, std::move(isShown), current, parent);
+    if (choice.exec() != QDialog::Accepted)
+        return 0;
+    QPrinter printer;
+    QPrintDialog dialog(&printer, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    return command.Print(model, choice.GetChoice().GetChosenNames(), printer);
+}

@@ -1,0 +1,106 @@
+#include "reports/viewer_ui/ReportSaveAs.h"
+
+#include <QFileDialog>
+#include <QPrinter>
+
+#include "foundation/CFormat.h"
+#include "foundation/CUserMessage.h"
+#include "reports/viewer/ReportExport.h"
+#include "reports/viewer/ReportSystemSettings.h"
+#include "reports/viewer_ui/PaintDeviceMetrics.h"
+#include "reports/viewer_ui/PdfOutput.h"
+#include "reports/viewer_ui/ReportOutput.h"
+#include "reports/viewer_ui/ReportPrinting.h"
+
+namespace {
+
+constexpr int kSaveAsTextNotWritable = 1398;
+constexpr int kSaveAsTextRetry = 1405;
+constexpr int kSaveAsTextNotWritten = 3069;
+
+} // namespace
+
+std::vector<CStr> GetSaveAsFileTypes()
+{
+    std::vector<CStr> types;
+    if (IsPdfLibraryPresent())
+        types.push_back(u"*.PDF"_s);
+    for (const char16_t* t : {u"*.XLS", u"*.XML", u"*.TXT", u"*.REP"})
+        types.push_back(CStr(t));
+    return types;
+}
+
+bool SaveReportsAsFile(CReportModel& model, const CFileSpec& path, WindowHandle owner)
+{
+    const CStr full = path.GetFullPath();
+    while (!path.IsWritable(true)) {
+        CUserMessage ask;
+        ask.AskOkCancel(CFormat(CStr(kSaveAsTextRetry)) % path.GetCompactPath(54), owner);
+        if (!ask.IsYes())
+            return false;
+    }
+    if (path.GetExtension().CompareNoCase(u".PDF"_s) == 0) {
+        std::vector<CStr> names;
+        for (std::size_t i = 0; i < model.GetReportCount(); ++i)
+            if (const CReportTypeData* r = model.GetReportAt(i))
+                names.push_back(r->GetName());
+        return ExportReportsToPdf(model, names, full.ToUtf8());
+    }
+    std::string error;
+    CStr notice;
+    if (!SaveDocumentAs(model, full, &error, &notice)) {
+        CUserMessage::ShowError(CFormat(CStr(kSaveAsTextNotWritten)) % full % CStr::FromUtf8(error), owner);
+        return false;
+    }
+    if (!notice.IsEmpty())
+        CUserMessage::ShowError(notice, owner);
+    return true;
+}
+
+CStr ChooseSavePathWithDialog(const CFileSpec& proposal, const std::vector<CStr>& types)
+{
+    QStringList filters;
+    for (const CStr& t : types)
+        filters << ToReportQString(t.Mid(2)) + QStringLiteral(" (") + ToReportQString(t) + QStringLiteral(")");
+    const QString chosen = QFileDialog::getSaveFileName(nullptr, QString(), ToReportQString(proposal.GetFullPath()),
+                                                        filters.join(QStringLiteral(";;")));
+    return CStr(std::u16string_view(reinterpret_cast<const char16_t*>(chosen.utf16()),
+                                    static_cast<std::size_t>(chosen.size())));
+}
+
+bool RunSaveAsCommand(CReportModel& model, CFileSpec proposal, const FChooseSavePath& choose, WindowHandle owner)
+{
+    proposal.SetExtension(GetSaveAsExtension(ReadReportFileType()));
+    const CStr chosen = choose ? choose(proposal, GetSaveAsFileTypes()) : CStr();
+    if (chosen.IsEmpty())
+        return false;
+    const CFileSpec path(chosen);
+    if (!path.IsWritable(true)) {
+        CUserMessage::ShowError(CFormat(CStr(kSaveAsTextNotWritable)) % path.GetFullPath(), owner);
+        return false;
+    }
+    if (!SaveReportsAsFile(model, path, owner))
+        return false;
+    WriteReportFileType(GetSaveAsExtension(path.GetFullPath()));
+    return true;
+}
+
+void COutputReportViewer::PrintAll()
+{
+    if (!GetDocument())
+        return;
+    CStandInReportViewer::PrintAll();
+    QPrinter printer;
+    CReportPrintCommand command;
+    command.PrintDirect(*GetDocument(), printer);
+}
+
+bool COutputReportViewer::SaveReportsAs(const CFileSpec& path)
+{
+    return GetDocument() && SaveReportsAsFile(*GetDocument(), path);
+}
+
+void InstallOutputReportViewer()
+{
+    SetReportViewerFactory([] { return std::make_unique<COutputReportViewer>(); });
+}

@@ -1,0 +1,274 @@
+// The graph drawn into a picture as the screen shows it: frame, axes,
+// curves, legend and title land where the layout put them; the graph
+// window's picture and clipboard copy; smoothing pieces and free marking
+// symbols.
+
+#include <gtest/gtest.h>
+
+#include "reports/viewer_ui/GraphPainter.h"
+#include "reports/viewer_ui/GraphWindow.h"
+#include "reports/viewer_ui/PaintDeviceMetrics.h"
+#include "reports/viewer_ui/OutputTestDocument.h"
+#include "support/QtTestApp.h"
+
+#include <QImage>
+#include <QMimeData>
+#include <QPainter>
+
+namespace {
+
+// Pixels of a colour (within a tolerance per channel) in a rectangle.
+int CountGraphColour(const QImage& image, const QRect& rect, QColor colour, int tolerance = 40)
+{
+    int n = 0;
+    const QRect r = rect.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) <= tolerance && std::abs(c.green() - colour.green()) <= tolerance &&
+                std::abs(c.blue() - colour.blue()) <= tolerance)
+                ++n;
+        }
+    return n;
+}
+
+int CountDarkPixels(const QImage& image, const QRect& rect)
+{
+    int n = 0;
+    const QRect r = rect.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                ++n;
+    return n;
+}
+
+QImage DrawGraphPicture(CReportGraphData& graph, CGraphPainter& painter, int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    const CPaintDeviceMetrics metrics(&image);
+    painter = CGraphPainter(&graph);
+    painter.DrawInto(p, metrics, {0, 0, w, h});
+    return image;
+}
+
+} // namespace
+
+TEST(GraphDrawing, LinearAndLogarithmicGraphsDrawWhereTheLayoutPutThem)
+{
+    test::EnsureQtApp();
+    for (bool logarithmic : {false, true}) {
+        SCOPED_TRACE(logarithmic ? "logarithmic" : "linear");
+        output_test::CGraphDocument doc;
+        CReportGraphData graph;
+        doc.FillGraph(graph, logarithmic);
+        CGraphPainter painter;
+        const QImage image = DrawGraphPicture(graph, painter, 640, 480);
+        image.save(QString::fromStdString(output_test::ArtefactDir() +
+                                          (logarithmic ? "/graph-logarithmic.png" : "/graph-linear.png")));
+        const SGraphLayout& l = painter.GetLayout();
+        ASSERT_GT(l.plot.right - l.plot.left, 200);
+        ASSERT_GT(l.plot.bottom - l.plot.top, 150);
+        // The frame runs along the plot's edges (black, the graph's pen).
+        const QRect plot(QPoint(l.plot.left, l.plot.top), QPoint(l.plot.right, l.plot.bottom));
+        EXPECT_GT(CountDarkPixels(image, QRect(plot.left(), plot.top() + 5, 1, plot.height() - 10)), plot.height() - 20);
+        EXPECT_GT(CountDarkPixels(image, QRect(plot.left() + 5, plot.bottom(), plot.width() - 10, 1)), plot.width() - 20);
+        // Both curves inside the plot: red with its squares, blue.
+        const QRect inside = plot.adjusted(2, 2, -2, -2);
+        EXPECT_GT(CountGraphColour(image, inside, Qt::red), 100);
+        EXPECT_GT(CountGraphColour(image, inside, Qt::blue), 100);
+        // Nothing of the curves outside the plot but the legend band below.
+        EXPECT_EQ(CountGraphColour(image, QRect(0, 0, 640, plot.top() - 1), Qt::red, 10), 0);
+        // Tick labels and the axis title below the plot, labels left of it.
+        EXPECT_GT(CountDarkPixels(image, QRect(plot.left(), plot.bottom() + 3, plot.width(), 30)), 30);
+        EXPECT_GT(CountDarkPixels(image, QRect(0, plot.top(), plot.left() - 3, plot.height())), 50);
+        // The title above the plot.
+        EXPECT_GT(CountDarkPixels(image, QRect(0, 0, 640, plot.top() - 2)), 30);
+        // The legend (position 5) stands below the bottom axis: its sample
+        // lines in the curves' colours.
+        const QRect legend(0, l.legendY, 640, l.legend.height);
+        EXPECT_GT(CountGraphColour(image, legend, Qt::red, 10), 5);
+        EXPECT_GT(CountGraphColour(image, legend, Qt::blue, 10), 5);
+    }
+}
+
+TEST(GraphDrawing, OverlayLinesWidenTheAxisAndCrossThePlot)
+{
+    test::EnsureQtApp();
+    output_test::CGraphDocument doc;
+    CReportGraphData graph;
+    doc.FillGraph(graph, false);
+    graph.SetLegendStyle(0);
+    // A horizontal line at 137 above data reaching 100, and a marker line
+    // at x = 0.5, both green.
+    graph.AddLineOverlay(0.0, 137.0, 1, 2)->color = 0x00FF00;
+    graph.AddMarkerOverlay(0.5, 1, 2)->color = 0x00FF00;
+    CGraphPainter painter;
+    const QImage image = DrawGraphPicture(graph, painter, 640, 480);
+    image.save(QString::fromStdString(output_test::ArtefactDir() + "/graph-overlays.png"));
+    const CRSGraphAxisView* y = painter.FindAxisView(2);
+    const CRSGraphAxisView* x = painter.FindAxisView(1);
+    ASSERT_TRUE(x && y);
+    EXPECT_GE(y->GetMaximum(), 137.0);
+    const int row = y->ValueToPixel(137.0);
+    const int column = x->ValueToPixel(0.5);
+    const SPixelRect& plot = painter.GetLayout().plot;
+    EXPECT_GT(CountGraphColour(image, QRect(plot.left, row, plot.right - plot.left, 1), Qt::green, 10),
+              (plot.right - plot.left) * 9 / 10);
+    EXPECT_GT(CountGraphColour(image, QRect(column, plot.top, 1, plot.bottom - plot.top), Qt::green, 10),
+              (plot.bottom - plot.top) * 8 / 10);
+}
+
+TEST(GraphDrawing, PointLabelsStandBesideTheirPoints)
+{
+    test::EnsureQtApp();
+    output_test::CGraphDocument doc;
+    CReportGraphData graph;
+    doc.FillGraph(graph, false);
+    graph.SetLegendStyle(0);
+    CRSGraphCurveData* curve = graph.GetCurveAt(0);
+    curve->drawType = 2; // symbols only, so ink beside them is the labels'
+    CGraphPainter painter;
+    const QImage without = DrawGraphPicture(graph, painter, 640, 480);
+    CDataSetColumn labels(99);
+    for (int i = 1; i <= 20; ++i)
+        labels.AddString(CStr::FromUtf8("P" + std::to_string(i)));
+    curve->SetDataColumn(3, &labels, 0);
+    curve->fourthStyle = 8; // right of and below the point
+    const QImage with = DrawGraphPicture(graph, painter, 640, 480);
+    with.save(QString::fromStdString(output_test::ArtefactDir() + "/graph-point-labels.png"));
+    const SPixelRect& plot = painter.GetLayout().plot;
+    const QRect inside(QPoint(plot.left + 1, plot.top + 1), QPoint(plot.right - 1, plot.bottom - 1));
+    // Labels are drawn in the curve's line colour (red).
+    EXPECT_GT(CountGraphColour(with, inside, Qt::red, 60), CountGraphColour(without, inside, Qt::red, 60) + 100);
+    // The label of the fifth point starts right of and below it.
+    const CRSGraphAxisView* x = painter.FindAxisView(1);
+    const CRSGraphAxisView* y = painter.FindAxisView(2);
+    const int px = x->ValueToPixel(0.25), py = y->ValueToPixel(100.0 * 5 / 9.0);
+    EXPECT_GT(CountGraphColour(with, QRect(px + 3, py + 3, 20, 14), Qt::red, 60),
+              CountGraphColour(without, QRect(px + 3, py + 3, 20, 14), Qt::red, 60));
+}
+
+TEST(GraphDrawing, SmoothedLineSplitsWhereXTurnsAndAtBreaks)
+{
+    CRSGraphAxisData xAxis(CRSGraphAxisData::kBottom, 1), yAxis(CRSGraphAxisData::kLeft, 2);
+    CRSGraphAxisView x(&xAxis), y(&yAxis);
+    x.SetDataRange(0, 4);
+    y.SetDataRange(0, 4);
+    x.SetPlotRect(0, 400, 400, 0, false);
+    y.SetPlotRect(0, 400, 400, 0, false);
+    SGraphCurveView view;
+    view.x = &x;
+    view.y = &y;
+    view.points.x = {1, 2, 3, 2, 1};
+    view.points.y = {1, 2, 3, 2, 1};
+    std::vector<std::vector<SGraphPoint>> pieces = SmoothedPieces(view);
+    ASSERT_EQ(pieces.size(), 2u);
+    // The second piece starts where the first ended (x = 3), and both run
+    // one pixel column at a time.
+    EXPECT_EQ(pieces[0].back(), pieces[1].front());
+    EXPECT_EQ(pieces[0].front().x, x.ValueToPixel(1));
+    EXPECT_EQ(pieces[0].back().x, x.ValueToPixel(3));
+    EXPECT_EQ(static_cast<int>(pieces[0].size()), x.ValueToPixel(3) - x.ValueToPixel(1) + 1);
+    // A break at point 2 ends the first piece before it; two equal x give
+    // a vertical segment of their own.
+    view.points.breaks = {2};
+    pieces = SmoothedPieces(view);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].back().x, x.ValueToPixel(2));
+    EXPECT_EQ(pieces[1].front().x, x.ValueToPixel(3));
+    view.points = {};
+    view.points.x = {1, 1, 2};
+    view.points.y = {0, 3, 3};
+    pieces = SmoothedPieces(view);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].size(), 2u);
+    EXPECT_EQ(pieces[0][0].x, pieces[0][1].x);
+}
+
+TEST(GraphDrawing, SmoothedLineVisitsOnlyTheDrawnColumns)
+{
+    // Many points per pixel column, and a point far outside a fixed x
+    // range: every column inside the plot at most once per pair, nothing
+    // outside it.
+    CRSGraphAxisData xAxis(CRSGraphAxisData::kBottom, 1), yAxis(CRSGraphAxisData::kLeft, 2);
+    xAxis.autoMin = xAxis.autoMax = 0;
+    xAxis.minimum = 0;
+    xAxis.maximum = 10;
+    CRSGraphAxisView x(&xAxis), y(&yAxis);
+    y.SetDataRange(0, 10);
+    x.SetPlotRect(0, 100, 100, 0, false);
+    y.SetPlotRect(0, 100, 100, 0, false);
+    SGraphCurveView view;
+    view.x = &x;
+    view.y = &y;
+    for (int i = 0; i < 2000; ++i) {
+        view.points.x.push_back(i * 0.005);
+        view.points.y.push_back(i * 0.005);
+    }
+    view.points.x.push_back(1e9);
+    view.points.y.push_back(5);
+    const std::vector<std::vector<SGraphPoint>> pieces = SmoothedPieces(view);
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_LT(pieces[0].size(), 2000u + 200u);
+    for (std::size_t i = 0; i + 1 < pieces[0].size(); ++i)
+        EXPECT_TRUE(pieces[0][i].x <= 100 || i + 2 == pieces[0].size()) << i;
+}
+
+TEST(GraphDrawing, MarkingIndexesAvoidSymbolsInUse)
+{
+    // Three line curves and a symbol curve with symbol 0: the line curves
+    // take free indexes in turn, never 0.
+    CRSGraphCurveData symbols, a, b, c;
+    symbols.drawType = 2;
+    symbols.symbol = 0;
+    for (CRSGraphCurveData* line : {&a, &b, &c})
+        line->drawType = 1;
+    std::vector<SGraphCurveView> views(4);
+    views[0].curve = &symbols;
+    views[1].curve = &a;
+    views[2].curve = &b;
+    views[3].curve = &c;
+    std::vector<int> got;
+    for (std::size_t i = 1; i < 4; ++i) {
+        views[i].marking = true;
+        views[i].markingSymbol = FreeStyleIndex(views, i);
+        got.push_back(views[i].markingSymbol);
+    }
+    EXPECT_EQ(got, (std::vector<int>{1, 2, 3}));
+    symbols.symbol = 9;
+    EXPECT_EQ(FreeStyleIndex(views, 0), 9);
+}
+
+TEST(GraphDrawing, GraphWindowPaintsAndCopiesPictureSvgAndText)
+{
+    test::EnsureQtApp();
+    output_test::CGraphDocument doc;
+    CReportGraphData graph;
+    doc.FillGraph(graph, false);
+    CReportGraphWin window;
+    window.resize(500, 400);
+    window.AttachGraph(&graph);
+    const QImage shot = window.grab().toImage();
+    shot.save(QString::fromStdString(output_test::ArtefactDir() + "/graph-window.png"));
+    EXPECT_GT(CountGraphColour(shot, shot.rect(), Qt::red), 100);
+    // A new size lays the graph out again.
+    const SPixelRect before = window.GetPainter().GetLayout().plot;
+    window.resize(700, 500);
+    window.RenderImage();
+    EXPECT_GT(window.GetPainter().GetLayout().plot.right, before.right);
+
+    std::unique_ptr<QMimeData> data(window.MakeCopyData());
+    ASSERT_TRUE(data->hasImage());
+    EXPECT_EQ(qvariant_cast<QImage>(data->imageData()).size(), QSize(700, 500));
+    const QByteArray svg = data->data(QStringLiteral("image/svg+xml"));
+    EXPECT_TRUE(svg.contains("<svg"));
+    EXPECT_TRUE(svg.contains("polyline") || svg.contains("path"));
+    // The text form: title first, the curves' points after.
+    EXPECT_TRUE(data->text().startsWith(QStringLiteral("Isotherm linear plot")));
+    EXPECT_TRUE(data->text().contains(QStringLiteral("Adsorption")));
+}

@@ -1,0 +1,320 @@
+// Printing and PDF output as independent readers see them: the page count
+// (pdfinfo), "Page n of T" in every page's header (pdftotext), pages
+// rendered to PNG (pdftoppm, kept in the build folder) holding a header
+// band and never blank; the PDF writer's error messages and refusals.
+
+#include <gtest/gtest.h>
+
+#include "reports/viewer_ui/OutputMessages.h"
+#include "reports/viewer_ui/OutputTestDocument.h"
+#include "reports/viewer_ui/PaintDeviceMetrics.h"
+#include "reports/viewer_ui/PdfOutput.h"
+#include "reports/viewer_ui/ReportOutput.h"
+#include "reports/viewer_ui/ReportPrintDialog.h"
+#include "reports/viewer_ui/ReportPrinting.h"
+#include "support/QtTestApp.h"
+#include "support/TempDir.h"
+
+#include <QImage>
+#include <QListWidget>
+#include <QPushButton>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+
+namespace {
+
+bool HasPoppler()
+{
+    return output_test::HasTool("pdfinfo") && output_test::HasTool("pdftotext") && output_test::HasTool("pdftoppm");
+}
+
+int PdfPageCount(const std::string& pdf)
+{
+    bool ok = false;
+    const std::string info = output_test::RunTool("pdfinfo '" + pdf + "'", ok);
+    const std::size_t at = info.find("Pages:");
+    if (!ok || at == std::string::npos)
+        return -1;
+    return std::atoi(info.c_str() + at + 6);
+}
+
+std::string PdfPageText(const std::string& pdf, int page)
+{
+    bool ok = false;
+    const std::string n = std::to_string(page);
+    return output_test::RunTool("pdftotext -f " + n + " -l " + n + " '" + pdf + "' -", ok);
+}
+
+// Renders every page to <prefix>-<n>.png in the artefact folder and checks
+// each: not blank, and ink in the header band (the top inch).
+void CheckRenderedPages(const std::string& pdf, const std::string& prefix, int pages)
+{
+    const std::string base = output_test::ArtefactDir() + "/" + prefix;
+    bool ok = false;
+    output_test::RunTool("pdftoppm -r 48 -png '" + pdf + "' '" + base + "'", ok);
+    ASSERT_TRUE(ok);
+    for (int i = 1; i <= pages; ++i) {
+        SCOPED_TRACE(i);
+        // pdftoppm numbers with as many digits as the last page needs.
+        const QImage page(QString::fromStdString(base + "-" + std::to_string(i) + ".png"));
+        ASSERT_FALSE(page.isNull());
+        int ink = 0, headerInk = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (qGray(page.pixel(x, y)) < 160) {
+                    ++ink;
+                    headerInk += y < 48 ? 1 : 0;
+                }
+        EXPECT_GT(ink, 500);
+        EXPECT_GT(headerInk, 20);
+    }
+}
+
+// A writer that refuses chosen pages and answers a chosen error code,
+// drawing into a picture.
+class CRefusingPdfBackend : public IPdfBackend {
+public:
+    CRefusingPdfBackend(int code, int refusePage, int* taken = nullptr)
+        : m_code(code), m_refuse(refusePage), m_taken(taken ? taken : &m_ownCount)
+    {
+    }
+    bool Begin(int width, int height, double) override
+    {
+        m_image = QImage(width, height, QImage::Format_RGB32);
+        m_image.fill(Qt::white);
+        return true;
+    }
+    QPainter* GetCanvas() override
+    {
+        if (!m_painter.isActive())
+            m_painter.begin(&m_image);
+        return &m_painter;
+    }
+    bool AddFirstPage() override { return Take(); }
+    bool AddPage() override { return Take(); }
+    bool Finish(std::string& bytes) override
+    {
+        m_painter.end();
+        bytes = "%PDF-1.4 fake";
+        return m_refuse != -2;
+    }
+    int LastErrorCode() const override { return m_code; }
+
+private:
+    bool Take()
+    {
+        const int page = (*m_taken)++;
+        return page != m_refuse;
+    }
+    int m_code;
+    int m_refuse;
+    int m_ownCount = 0;
+    int* m_taken;
+    QImage m_image;
+    QPainter m_painter;
+};
+
+} // namespace
+
+TEST(ReportOutput, PdfOfReportsOfOneAndTwoPagesHasThreeNumberedPages)
+{
+    test::EnsureQtApp();
+    if (!HasPoppler())
+        GTEST_SKIP() << "poppler-utils not installed";
+    output_test::COutputMessages messages;
+    output_test::CGraphDocument doc;
+    doc.AddReport(u"Isotherm", 1);
+    doc.AddReport(u"Pore size", 2);
+    // A document of three reports outputs only the two named.
+    doc.AddReport(u"Not output", 1);
+    test::TempDir dir;
+    const std::string pdf = dir.File("reports.pdf");
+    ASSERT_TRUE(ExportReportsToPdf(doc.model, {u"Isotherm"_s, u"Pore size"_s}, pdf));
+    EXPECT_EQ(PdfPageCount(pdf), 3);
+    for (int page = 1; page <= 3; ++page)
+        EXPECT_NE(PdfPageText(pdf, page).find("Page " + std::to_string(page) + " of 3"), std::string::npos) << page;
+    EXPECT_TRUE(messages.Logged("The PDF file " + pdf + " was written."));
+    // The canvas of 8.27 by 11.7 inches is an A4 page to the writer.
+    bool ok = false;
+    const std::string info = output_test::RunTool("pdfinfo '" + pdf + "'", ok);
+    EXPECT_NE(info.find("595 x 842 pts"), std::string::npos) << info;
+    CheckRenderedPages(pdf, "pdf-page", 3);
+    // The page cells got their own text back.
+    EXPECT_EQ(GetPageCellText(*doc.model.GetReportAt(0)->GetHeader()), CStr());
+}
+
+TEST(ReportOutput, PrintingThreeReportsOfTwoOneAndThreePagesNumbersOneToSixOfSix)
+{
+    test::EnsureQtApp();
+    if (!HasPoppler())
+        GTEST_SKIP() << "poppler-utils not installed";
+    output_test::CGraphDocument doc;
+    doc.AddReport(u"A", 2);
+    doc.AddReport(u"B", 1);
+    doc.AddReport(u"C", 3);
+    test::TempDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(dir.File("printed.pdf")));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setResolution(150);
+    CReportOutputRun run(doc.model);
+    EXPECT_EQ(PrintOutputRun(run, printer), 6);
+    const std::string pdf = dir.File("printed.pdf");
+    ASSERT_EQ(PdfPageCount(pdf), 6);
+    for (int page = 1; page <= 6; ++page)
+        EXPECT_NE(PdfPageText(pdf, page).find("Page " + std::to_string(page) + " of 6"), std::string::npos) << page;
+    CheckRenderedPages(pdf, "printed-page", 6);
+}
+
+TEST(ReportOutput, HeaderFillingThePageLeavesTheReportOutWithOneLogLine)
+{
+    test::EnsureQtApp();
+    output_test::COutputMessages messages;
+    output_test::CGraphDocument doc;
+    doc.AddReport(u"Fits", 1);
+    doc.AddReport(u"Tall header", 1)->GetHeader()->SetRect({0, 0, 799, 1199}, false);
+    const CFixedPitchMetrics device(96);
+    CReportOutputRun run(doc.model);
+    EXPECT_EQ(run.Prepare(device, {0, 0, 792, 1122}), 1);
+    EXPECT_TRUE(messages.Logged("The report Tall header was not output"));
+    EXPECT_EQ(run.GetPageReport(0)->GetName(), CStr(u"Fits"));
+    EXPECT_EQ(run.GetPageReport(1), nullptr);
+}
+
+TEST(ReportOutput, PdfWriterErrorsAreLoggedByTheirMessagesAndPagesGoOn)
+{
+    // The writer's error-code table.
+    const std::pair<int, int> table[] = {{0, 2980},   {101, 2981}, {104, 2984}, {202, 2986}, {303, 2989}, {401, 2990},
+                                         {405, 2994}, {412, 3001}, {501, 3002}, {999, 3003}, {777, 0},    {105, 0}};
+    for (const auto& [code, message] : table)
+        EXPECT_EQ(PdfErrorMessage(code), message) << code;
+
+    test::EnsureQtApp();
+    output_test::COutputMessages messages;
+    output_test::CGraphDocument doc;
+    doc.AddReport(u"One", 1);
+    doc.AddReport(u"Two", 2);
+    test::TempDir dir;
+    // Page 2 refused with code 405: message 2994 logged, the export goes
+    // on with page 3 and saves.
+    int taken = 0;
+    EXPECT_TRUE(ExportReportsToPdf(doc.model, {u"One"_s, u"Two"_s}, dir.File("a.pdf"),
+                                   std::make_unique<CRefusingPdfBackend>(405, 1, &taken)));
+    EXPECT_EQ(taken, 3);
+    EXPECT_TRUE(messages.Logged(CStr(2994).ToUtf8()));
+    // An unlisted code logs nothing; a failed save leaves no file.
+    EXPECT_FALSE(ExportReportsToPdf(doc.model, {u"One"_s}, dir.File("b.pdf"),
+                                    std::make_unique<CRefusingPdfBackend>(777, -2)));
+    EXPECT_FALSE(test::ReadFileBytes(dir.File("b.pdf")).size() > 0);
+    EXPECT_FALSE(messages.Logged("b.pdf"));
+    // No reports named: no file, nothing logged or shown.
+    const std::string before = messages.LogText();
+    EXPECT_FALSE(ExportReportsToPdf(doc.model, {}, dir.File("c.pdf")));
+    EXPECT_EQ(messages.LogText(), before);
+    EXPECT_TRUE(messages.boxes.empty());
+    EXPECT_TRUE(test::ReadFileBytes(dir.File("c.pdf")).empty());
+    // A library without a writer shows message 3005 and writes nothing.
+    CPdfLibrary none(nullptr);
+    EXPECT_FALSE(none.IsUsable());
+    EXPECT_FALSE(none.Save(dir.File("d.pdf")));
+    EXPECT_TRUE(messages.BoxShowed("PDF output is not available"));
+    // The canvas at 96 pixels per inch.
+    CPdfLibrary lib(MakeQtPdfBackend());
+    EXPECT_EQ(lib.GetCanvasWidth(), 793);
+    EXPECT_EQ(lib.GetCanvasHeight(), 1123);
+}
+
+TEST(ReportOutput, PrintChoiceNeedsOneReportAndDirectPrintingPrintsEvery)
+{
+    test::EnsureQtApp();
+    output_test::COutputMessages messages;
+    output_test::CGraphDocument doc;
+    doc.AddReport(u"A", 1);
+    doc.AddReport(u"B", 2);
+    doc.AddReport(u"C", 1);
+    CReportPrintChoice choice(doc.model);
+    ASSERT_EQ(choice.GetRowCount(), 3u);
+    // OK with nothing selected: message 3075, the dialog stays open.
+    EXPECT_FALSE(choice.Accept());
+    EXPECT_TRUE(messages.BoxShowed("Choose at least one report"));
+    struct SChoiceCase {
+        int how; // 0 all, 1 shown (A and C), 2 current (B)
+        std::vector<CStr> chosen;
+    };
+    const SChoiceCase cases[] = {{0, {u"A"_s, u"B"_s, u"C"_s}}, {1, {u"A"_s, u"C"_s}}, {2, {u"B"_s}}};
+    for (const SChoiceCase& c : cases) {
+        choice.SelectNone();
+        if (c.how == 0)
+            choice.SelectAll();
+        else if (c.how == 1)
+            choice.SelectShown([](const CStr& name) { return name != CStr(u"B"); });
+        else
+            choice.SelectCurrent(u"B"_s);
+        ASSERT_TRUE(choice.Accept());
+        EXPECT_EQ(choice.GetChosenNames(), c.chosen);
+    }
+    // The chosen reports print with their own numbering: A and C, 2 pages.
+    test::TempDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setResolution(100);
+    printer.setOutputFileName(QString::fromStdString(dir.File("chosen.pdf")));
+    CReportPrintCommand command;
+    choice.SelectShown([](const CStr& name) { return name != CStr(u"B"); });
+    ASSERT_TRUE(choice.Accept());
+    EXPECT_EQ(command.Print(doc.model, choice.GetChosenNames(), printer), 2);
+    // Direct printing prints every report, whatever was chosen.
+    printer.setOutputFileName(QString::fromStdString(dir.File("direct.pdf")));
+    EXPECT_EQ(command.PrintDirect(doc.model, printer), 4);
+    EXPECT_TRUE(command.IsDirect());
+    EXPECT_FALSE(command.IsPrinting());
+    if (HasPoppler()) {
+        EXPECT_EQ(PdfPageCount(dir.File("chosen.pdf")), 2);
+        EXPECT_NE(PdfPageText(dir.File("chosen.pdf"), 2).find("Page 2 of 2"), std::string::npos);
+        EXPECT_EQ(PdfPageCount(dir.File("direct.pdf")), 4);
+    }
+    // A printer that cannot be painted on: -1 and one log line.
+    printer.setOutputFileName(QString::fromStdString(dir.File("no such folder/x.pdf")));
+    EXPECT_EQ(command.PrintDirect(doc.model, printer), -1);
+    EXPECT_TRUE(messages.Logged("could not be printed"));
+}
+
+TEST(ReportOutput, PrintDialogButtonsSelectRowsAndOkNeedsOne)
+{
+    test::EnsureQtApp();
+    output_test::COutputMessages messages;
+    output_test::CGraphDocument doc;
+    doc.AddReport(u"A", 1);
+    doc.AddReport(u"B", 1);
+    doc.AddReport(u"C", 1);
+    CReportPrintDialog dialog(doc.model, [](const CStr& name) { return name != CStr(u"A"); }, u"A"_s);
+    ASSERT_EQ(dialog.GetList()->count(), 3);
+    EXPECT_EQ(dialog.GetList()->item(1)->text(), QStringLiteral("B"));
+    auto selectedRows = [&] {
+        std::vector<int> rows;
+        for (int i = 0; i < dialog.GetList()->count(); ++i)
+            if (dialog.GetList()->item(i)->isSelected())
+                rows.push_back(i);
+        return rows;
+    };
+    const std::pair<int, std::vector<int>> clicks[] = {{0, {0, 1, 2}}, {1, {}}, {2, {1, 2}}, {3, {0}}};
+    for (const auto& [button, rows] : clicks) {
+        dialog.GetButton(button)->click();
+        EXPECT_EQ(selectedRows(), rows) << button;
+    }
+    // OK with nothing selected keeps the dialog open and shows 3075.
+    dialog.GetButton(1)->click();
+    dialog.open();
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(messages.BoxShowed("Choose at least one report"));
+    // A row picked by hand is taken.
+    dialog.GetList()->item(2)->setSelected(true);
+    dialog.accept();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.GetChoice().GetChosenNames(), (std::vector<CStr>{u"C"_s}));
+}

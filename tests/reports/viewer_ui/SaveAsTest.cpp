@@ -1,0 +1,214 @@
+// Save As and the file destination: every file type written whole and read
+// back by an independent reader (python3-xlrd, ElementTree, pdfinfo, a
+// UTF-16 decoder); failures answered by a question or an error box with
+// the path, never a partial file.
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include "reports/framework/CReportDest.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/viewer/ReportSystemSettings.h"
+#include "reports/viewer_ui/OutputMessages.h"
+#include "reports/viewer_ui/OutputTestDocument.h"
+#include "reports/viewer_ui/ReportSaveAs.h"
+#include "support/QtTestApp.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// A document of three reports: two of graphs, one of a table whose texts
+// hold characters outside 7-bit ASCII.
+struct SSaveAsDocument {
+    SSaveAsDocument()
+    {
+        doc.AddReport(u"Isotherm", 1);
+        doc.AddReport(u"Pore size", 2);
+        CReportTypeData* table = doc.model.AddReportTypeData(u"Summary [\u00b5m]");
+        table->AddHeader()->SetRect({0, 0, 799, 99}, false);
+        CDataSetColumn& names = doc.columns.emplace_back(900);
+        CDataSetColumn& values = doc.columns.emplace_back(901);
+        names.AddString(u"Pore width \u00b5m");
+        names.AddString(u"\u00c5ngstr\u00f6m");
+        values.AppendValue(1.5);
+        values.AppendValue(2.5);
+        CReportTableData* t = table->AddTable();
+        t->InsertColumn(-1, u"Quantity", &names);
+        t->InsertColumn(-1, u"Value", &values);
+        t->SetRect({0, 0, 699, 199}, false);
+    }
+    output_test::CGraphDocument doc;
+};
+
+std::vector<std::string> SaveAsFolderFiles(const std::string& dir)
+{
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (const dirent* e = readdir(d))
+            if (e->d_name[0] != '.')
+                names.emplace_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool HasPython() { return output_test::HasTool("python3"); }
+
+} // namespace
+
+TEST(SaveAs, EveryFileTypeIsWrittenWholeAndReadsBack)
+{
+    test::EnsureQtApp();
+    output_test::COutputMessages messages;
+    SSaveAsDocument d;
+    test::TempDir dir;
+    for (const char* name : {"doc.XLS", "doc.xml", "doc.TXT", "doc.ECD", "doc.REP", "doc.pdf"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(SaveReportsAsFile(d.doc.model, CFileSpec(CStr::FromUtf8(dir.File(name)))));
+        EXPECT_FALSE(test::ReadFileBytes(dir.File(name)).empty());
+    }
+    EXPECT_TRUE(messages.boxes.empty());
+    // Nothing but the six files: no temporary file left behind.
+    EXPECT_EQ(SaveAsFolderFiles(dir.Path()),
+              (std::vector<std::string>{"doc.ECD", "doc.REP", "doc.TXT", "doc.XLS", "doc.pdf", "doc.xml"}));
+
+    // Text: one byte-order mark, UTF-16LE, every line ending CR LF.
+    const std::string txt = test::ReadFileBytes(dir.File("doc.TXT"));
+    ASSERT_GE(txt.size(), 4u);
+    EXPECT_EQ(txt.substr(0, 2), std::string("\xFF\xFE"));
+    std::u16string text;
+    for (std::size_t i = 2; i + 1 < txt.size(); i += 2)
+        text.push_back(static_cast<char16_t>(static_cast<unsigned char>(txt[i]) | (static_cast<unsigned char>(txt[i + 1]) << 8)));
+    EXPECT_EQ(text.find(u'\uFEFF'), std::u16string::npos);
+    for (std::size_t i = text.find(u'\n'); i != std::u16string::npos; i = text.find(u'\n', i + 1))
+        EXPECT_EQ(text[i - 1], u'\r');
+    EXPECT_NE(text.find(u"Isotherm linear plot"), std::u16string::npos);
+    EXPECT_NE(text.find(u"\u00c5ngstr\u00f6m"), std::u16string::npos);
+    // ECD: Windows-1252, the table of the third report, rows ending CR LF.
+    const std::string ecd = test::ReadFileBytes(dir.File("doc.ECD"));
+    EXPECT_NE(ecd.find("Pore width \xB5m\t 1.50\r\n\xC5ngstr\xF6m\t 2.50\r\n"), std::string::npos) << ecd;
+    EXPECT_NE(ecd.find("\xC5ngstr\xF6m"), std::string::npos);
+    // PDF: every report's pages.
+    if (output_test::HasTool("pdfinfo")) {
+        bool ok = false;
+        const std::string info = output_test::RunTool("pdfinfo '" + dir.File("doc.pdf") + "'", ok);
+        EXPECT_NE(info.find("Pages:           4"), std::string::npos) << info;
+    }
+    if (!HasPython())
+        return;
+    // XML: parses, and holds every report.
+    bool ok = false;
+    const std::string xmlCheck = output_test::RunTool(
+        "python3 -c \"import sys,xml.etree.ElementTree as E; t=E.tostring(E.parse(sys.argv[1]).getroot(),"
+        " encoding='unicode'); print(all(n in t for n in ['Isotherm','Pore size','Summary']))\" '" +
+            dir.File("doc.xml") + "'",
+        ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(xmlCheck, "True\n");
+    // Workbook: three sheets named after the reports in order (the
+    // brackets replaced so readers open it).
+    const std::string dump = output_test::RunTool("python3 '" + std::string(porosa_test::DataDir()) +
+                                                      "/../../viewer/data/dump_workbook.py' '" + dir.File("doc.XLS") +
+                                                      "' 2>/dev/null",
+                                                  ok);
+    if (!ok)
+        return; // python3-xlrd missing
+    std::vector<std::string> sheets;
+    for (std::size_t at = dump.find("sheet\t"); at != std::string::npos; at = dump.find("sheet\t", at + 1))
+        sheets.push_back(dump.substr(at + 6, dump.find('\n', at) - at - 6));
+    EXPECT_EQ(sheets, (std::vector<std::string>{"Isotherm", "Pore size", "Summary _\xC2\xB5m_"}));
+}
+
+TEST(SaveAs, FailuresAskOrShowThePathAndLeaveNoPartialFile)
+{
+    test::EnsureQtApp();
+    output_test::COutputMessages messages;
+    SSaveAsDocument d;
+    test::TempDir dir;
+    // A folder that does not exist: question 1405 with the path; Cancel
+    // writes nothing.
+    const std::string missing = dir.File("no such folder/doc.TXT");
+    EXPECT_FALSE(SaveReportsAsFile(d.doc.model, CFileSpec(CStr::FromUtf8(missing))));
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_TRUE(messages.BoxShowed("no such folder"));
+    EXPECT_TRUE(messages.BoxShowed("choose OK to try again"));
+    // A target that cannot be replaced (a folder of that name): an error
+    // box naming the path, for every writer, and nothing left behind.
+    for (const char* name : {"busy.TXT", "busy.XLS", "busy.PDF", "busy.REP"}) {
+        SCOPED_TRACE(name);
+        messages.boxes.clear();
+        const std::string target = dir.File(name);
+        bool ok = false;
+        output_test::RunTool("mkdir -p '" + target + "'", ok);
+        EXPECT_FALSE(SaveReportsAsFile(d.doc.model, CFileSpec(CStr::FromUtf8(target))));
+        ASSERT_EQ(messages.boxes.size(), 1u);
+        EXPECT_TRUE(messages.BoxShowed(target));
+    }
+    EXPECT_EQ(SaveAsFolderFiles(dir.Path()), (std::vector<std::string>{"busy.PDF", "busy.REP", "busy.TXT", "busy.XLS"}));
+    // Another extension is refused with its reason.
+    messages.boxes.clear();
+    EXPECT_FALSE(SaveReportsAsFile(d.doc.model, CFileSpec(CStr::FromUtf8(dir.File("doc.DOC")))));
+    EXPECT_EQ(messages.boxes.size(), 1u);
+}
+
+TEST(SaveAs, FileDestinationWritesEveryTypeAndTypesAreOfferedInOrder)
+{
+    test::EnsureQtApp();
+    output_test::COutputMessages messages;
+    EXPECT_EQ(GetSaveAsFileTypes(), (std::vector<CStr>{u"*.PDF"_s, u"*.XLS"_s, u"*.XML"_s, u"*.TXT"_s, u"*.REP"_s}));
+    InstallOutputReportViewer();
+    test::TempDir dir;
+    for (auto [type, name] : {std::pair{kFileSpreadsheet, "run.XLS"}, std::pair{kFilePdf, "run.PDF"},
+                              std::pair{kFileText, "run.TXT"}}) {
+        SCOPED_TRACE(name);
+        auto d = std::make_shared<SSaveAsDocument>();
+        std::shared_ptr<CReportModel> model(d, &d->doc.model);
+        CReportDest dest;
+        dest.SetDestination(kDestFile);
+        dest.SetFileType(type);
+        dest.SetPath(CStr::FromUtf8(dir.File("run.*")));
+        std::shared_ptr<IReportViewer> viewer = SendReportToDestination(model, dest, nullptr, 0);
+        ASSERT_NE(viewer, nullptr);
+        EXPECT_FALSE(test::ReadFileBytes(dir.File(name)).empty());
+    }
+    EXPECT_TRUE(messages.boxes.empty());
+    SetReportViewerFactory(nullptr);
+}
+
+TEST(SaveAs, CommandProposesTheRememberedTypeAndRemembersTheChosenOne)
+{
+    test::EnsureQtApp();
+    output_test::COutputMessages messages;
+    SSaveAsDocument d;
+    test::TempDir dir;
+    const CStr kept = ReadReportFileType();
+    // A ".REP" saved before is remembered as "*.TXT" and proposed so.
+    ASSERT_TRUE(WriteReportFileType(u"*.REP"_s));
+    CStr proposed;
+    std::vector<CStr> offered;
+    const CStr chosen = CStr::FromUtf8(dir.File("saved.xml"));
+    EXPECT_TRUE(RunSaveAsCommand(d.doc.model, CFileSpec(CStr::FromUtf8(dir.File("Sample 12.pdf"))),
+                                 [&](const CFileSpec& proposal, const std::vector<CStr>& types) {
+                                     proposed = proposal.GetFullPath();
+                                     offered = types;
+                                     return chosen;
+                                 }));
+    EXPECT_EQ(proposed, CStr::FromUtf8(dir.File("Sample 12.TXT")));
+    EXPECT_EQ(offered.size(), 5u);
+    EXPECT_FALSE(test::ReadFileBytes(dir.File("saved.xml")).empty());
+    // A lower-case ".xml" is remembered as "*.XML".
+    EXPECT_EQ(ReadReportFileType(), CStr(u"*.XML"));
+    // Cancelled: nothing written, the type stays.
+    EXPECT_FALSE(RunSaveAsCommand(d.doc.model, CFileSpec(chosen), [](const CFileSpec&, const std::vector<CStr>&) {
+        return CStr();
+    }));
+    // A chosen path that cannot be written: message 1398 with the path.
+    const CStr bad = CStr::FromUtf8(dir.File("missing/out.XLS"));
+    EXPECT_FALSE(RunSaveAsCommand(d.doc.model, CFileSpec(chosen),
+                                  [&](const CFileSpec&, const std::vector<CStr>&) { return bad; }));
+    EXPECT_TRUE(messages.BoxShowed(dir.File("missing/out.XLS") + "\nThe file cannot be opened for writing"));
+    EXPECT_EQ(ReadReportFileType(), CStr(u"*.XML"));
+    WriteReportFileType(kept);
+}

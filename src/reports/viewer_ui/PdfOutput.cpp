@@ -84,8 +84,6 @@ private:
 
 std::unique_ptr<IPdfBackend> MakeQtPdfBackend() { return std::make_unique<CQtPdfBackend>(); }
 
-bool IsPdfLibraryPresent() { return true; }
-
 int PdfErrorMessage(int code)
 {
     struct SRange {

@@ -45,9 +45,6 @@ public:
 // The backend of Qt's PDF writer (drawing into memory).
 std::unique_ptr<IPdfBackend> MakeQtPdfBackend();
 
-// Whether a PDF writer is built in (always: Save As offers "*.PDF").
-bool IsPdfLibraryPresent();
-
 // The message of a writer error code: 0 2980; 101..104 2981..2984;
 // 201..202 2985..2986; 301..303 2987..2989; 401..412 2990..3001; 501 3002;
 // 999 3003; 0 (nothing to log) for any other code.

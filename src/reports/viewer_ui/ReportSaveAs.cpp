@@ -6,6 +6,7 @@
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 #include "reports/viewer/ReportExport.h"
+#include "reports/framework_ui/CReportDestSubEditor.h"
 #include "reports/viewer/ReportSystemSettings.h"
 #include "reports/viewer_ui/PaintDeviceMetrics.h"
 #include "reports/viewer_ui/PdfOutput.h"
@@ -102,5 +103,7 @@ bool COutputReportViewer::SaveReportsAs(const CFileSpec& path)
 
 void InstallOutputReportViewer()
 {
+    // Qt's PDF writer is built in: the file-type lists offer "*.PDF".
+    SetPdfLibraryPresent(true);
     SetReportViewerFactory([] { return std::make_unique<COutputReportViewer>(); });
 }

@@ -157,8 +157,9 @@ TEST(SaveAs, FileDestinationWritesEveryTypeAndTypesAreOfferedInOrder)
 {
     test::EnsureQtApp();
     output_test::COutputMessages messages;
-    EXPECT_EQ(GetSaveAsFileTypes(), (std::vector<CStr>{u"*.PDF"_s, u"*.XLS"_s, u"*.XML"_s, u"*.TXT"_s, u"*.REP"_s}));
+    // Installing the viewer says that the PDF writer is built in.
     InstallOutputReportViewer();
+    EXPECT_EQ(GetSaveAsFileTypes(), (std::vector<CStr>{u"*.PDF"_s, u"*.XLS"_s, u"*.XML"_s, u"*.TXT"_s, u"*.REP"_s}));
     test::TempDir dir;
     for (auto [type, name] : {std::pair{kFileSpreadsheet, "run.XLS"}, std::pair{kFilePdf, "run.PDF"},
                               std::pair{kFileText, "run.TXT"}}) {

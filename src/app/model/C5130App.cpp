@@ -28,6 +28,7 @@
 #include "forms/CFileFilterList.h"
 #include "forms/CUnitSelDlg.h"
 #include "forms/zMenu.h"
+#include "instrument/CCommInstInitDialog.h"
 #include "instrument/CInitStartupType.h"
 #include "instrument/CInstInit5130.h"
 #include "instrument/CInstrumentSimpleFrame.h"
@@ -196,8 +197,10 @@ void C5130App::ScheduleInstrumentStartup()
     // runs the model's start callback, which queues the configured units.
     if (!m_startsUnits)
         return;
-    // The units' windows open as child frames of the main window (none headless).
+    // The units' windows open as child frames of the main window, and each
+    // unit shows its start-up progress dialog (none of them headless).
     InstallInstrumentFrames();
+    InstallInitProgressDialog(nullptr);
     InstallScheduledStartDialog(nullptr);
     CInitStartupType::InstallStartHandler();
     CInitStartupType::ScheduleStart(CInstInit5130::StartupCallback, 0, kUnitMenuBase);

@@ -202,10 +202,14 @@ void CInstrumentSimpleFrame::ShowNormal()
 
 void CInstrumentSimpleFrame::BringToTop()
 {
-    if (ui::IWindow* w = GetWindow()) {
-        w->Show(true);
-        w->SetFocus();
-    }
+    ui::IWindow* w = GetWindow();
+    if (!w)
+        return;
+    w->Show(true);
+    // Activating a minimised or maximised child would restore it.
+    if (GetChildState() == ui::IMainWindow::kChildNormal)
+        ui::GetMainWindow()->ActivateChild(w->GetNativeHandle());
+    w->SetFocus();
 }
 
 void CInstrumentSimpleFrame::MoveFrame(const ui::SRect& rect)

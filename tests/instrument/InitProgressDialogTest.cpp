@@ -6,6 +6,7 @@
 #include "support/QtTestApp.h"
 
 #include "InstrumentTestSupport.h"
+#include "ModalWatch.h"
 #include "forms/CKVComboBoxField.h"
 #include "instrument/CCommInstInitDialog.h"
 #include "instrument/CAnalyzerAddressDlg.h"
@@ -19,10 +20,6 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/Windows.h"
-
-#include <QApplication>
-#include <QDialog>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -137,32 +134,6 @@ public:
     SDialogBinding GetDialogBinding() const override { return CInstInit5130::DialogBindingFor(config.get()); }
 };
 
-// Runs `act` on the modal dialog once one is open, from inside its own
-// modal loop (it polls every 5 ms); counts the dialogs it saw.
-class CModalWatch {
-public:
-    explicit CModalWatch(std::function<void(QDialog&)> act) : m_act(std::move(act))
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this]() {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || dialog == m_last)
-                return;
-            m_last = dialog;
-            ++seen;
-            titles.push_back(dialog->windowTitle().toStdString());
-            m_act(*dialog);
-        });
-        m_timer.start(5);
-    }
-    int seen = 0;
-    std::vector<std::string> titles;
-
-private:
-    std::function<void(QDialog&)> m_act;
-    QTimer m_timer;
-    QDialog* m_last = nullptr;
-};
-
 void SpinEvents()
 {
     for (int i = 0; i < 20; ++i)
@@ -202,7 +173,7 @@ TEST(InitProgressDialog, AddressAndBoardButtonsActOnlyWhileTheStartupLives)
 
     {
         // While the start-up lives, the board report opens over the main window.
-        CModalWatch watch([](QDialog& d) { d.reject(); });
+        insttest::CModalWatch watch([](QDialog& d) { d.reject(); });
         window->FindControl(IInitProgressView::kBoardReport)->Click();
         SpinEvents();
         ASSERT_EQ(watch.seen, 1);
@@ -211,7 +182,7 @@ TEST(InitProgressDialog, AddressAndBoardButtonsActOnlyWhileTheStartupLives)
     {
         // The start-up ends while the address dialog is open: OK closes it
         // and neither stores nor sends the address.
-        CModalWatch watch([&](QDialog& d) {
+        insttest::CModalWatch watch([&](QDialog& d) {
             endStartup();
             d.accept();
         });
@@ -233,7 +204,7 @@ TEST(InitProgressDialog, AddressAndBoardButtonsActOnlyWhileTheStartupLives)
     auto* window2 = static_cast<ui::IWindow*>(owner2->GetDialogWindow());
     ASSERT_NE(window2, nullptr);
     {
-        CModalWatch watch([](QDialog& d) { d.reject(); });
+        insttest::CModalWatch watch([](QDialog& d) { d.reject(); });
         window2->FindControl(IInitProgressView::kSetAddress)->Click();
         window2->FindControl(IInitProgressView::kBoardReport)->Click();
         exchange2.reset();

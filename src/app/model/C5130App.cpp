@@ -208,16 +208,26 @@ void C5130App::ScheduleInstrumentStartup()
 
 int RunPorosaApplication(ERunMode mode)
 {
-    const bool selfTest = mode == ERunMode::SelfTest;
     if (mode == ERunMode::Windowed && !ui::CreateApplication())
         return CBaseApp::kExitStartFailed;
+    std::unique_ptr<os::IEventLoop> loop = os::CreateQtEventLoop();
+    SPorosaRunOptions options;
+    options.crashHandler = true;
+    return RunPorosaApplicationOn(mode, *loop, options);
+}
+
+int RunPorosaApplicationOn(ERunMode mode, os::IEventLoop& loop, const SPorosaRunOptions& options)
+{
+    const bool selfTest = mode == ERunMode::SelfTest;
     C5130App::SetDefaultSampleFactory(MakeGasAdsDefaultSample);
     C5130App app;
     app.SetWindowed(mode == ERunMode::Windowed);
-    app.InstallCrashHandler();
-    std::unique_ptr<os::IEventLoop> loop = os::CreateQtEventLoop();
-    os::SetEventLoop(loop.get());
-    if (selfTest) {
+    if (options.crashHandler)
+        app.InstallCrashHandler();
+    os::SetEventLoop(&loop);
+    if (options.windowedJob && mode == ERunMode::Windowed) {
+        app.SetMainJob(options.windowedJob);
+    } else if (selfTest) {
         app.SetMainJob([](os::IEventLoop&) { return 0; });
     } else if (mode == ERunMode::Demo) {
         // The demonstration job holds the only link to its analyzer.
@@ -227,7 +237,7 @@ int RunPorosaApplication(ERunMode mode)
             return job.Run();
         });
     }
-    const int code = app.Main(*loop);
+    const int code = app.Main(loop);
     // The analyzer units go before the loop they run on.
     CInitStartupType::CloseAllSystems();
     CInstInit5130::ShutdownUnfinished();

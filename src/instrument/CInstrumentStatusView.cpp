@@ -50,7 +50,7 @@ void* MakeInstrumentStatusView(CInstrumentSystemBase* system, void* frame)
 
 void* MakePortStatusStandInView(CInstrumentSystemBase* system, void* frame)
 {
-    constexpr int kTextNoPortStatus = 2388;
+    constexpr int kTextNoPortStatus = 2394;
     CKVFrameInterface* view = new CInstrumentStatusView(static_cast<CKVViewFrame*>(frame), system, kTextNoPortStatus);
     return view;
 }

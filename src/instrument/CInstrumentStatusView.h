@@ -30,6 +30,6 @@ private:
 // The instrument window's main-view factory (a frame interface made on the
 // frame, as the simple controller's view factories return).
 void* MakeInstrumentStatusView(CInstrumentSystemBase* system, void* frame);
-// The status window's stand-in (text 2388: the ports' status display is
+// The status window's stand-in (text 2394: the ports' status display is
 // not available yet).
 void* MakePortStatusStandInView(CInstrumentSystemBase* system, void* frame);

@@ -7,6 +7,7 @@
 #include "instrument/CInstInit5130.h"
 #include "instrument/CInstrument.h"
 #include "instrument/CInstrumentStatusView.h"
+#include "instrument/CStandInControllers.h"
 #include "link/CCommPhysicalTCP.h"
 #include "link/WireBytes.h"
 #include "platform/os/CIniFile.h"
@@ -24,7 +25,7 @@ constexpr std::size_t kLogHeader = 16;
 constexpr int kMaxLogValues = 8;
 enum : int {
     kTextRunningSimulated = 2382, kTextRunning = 2383, kTextNotRunning = 2384, kTextBootBlock = 2385,
-    kTextApplication = 2386, kTextNoManualControl = 2387,
+    kTextApplication = 2386, kTextNoManualControl = 2393,
 };
 
 } // namespace
@@ -89,6 +90,7 @@ CInstrumentSystem5130::CInstrumentSystem5130(CInstrumentComBase* host, CInstInit
 CInstrumentSystem5130::~CInstrumentSystem5130()
 {
     ReleaseControllers();
+    m_evacuation.reset();
     m_gasConfig.reset();
     m_instrument.reset();
     m_modelConfig.reset();
@@ -107,6 +109,16 @@ void CInstrumentSystem5130::BuildComponents(std::unique_ptr<CInstrument> instrum
     // status window says that its display is not there yet.
     AddStandardWindows(&MakeInstrumentStatusView, sizes.mainHeightL, sizes.mainWidthC, &MakePortStatusStandInView,
                        sizes.statusHeightL, sizes.statusWidthC, {}, sizes.lastPointHeightL, {}, 0);
+    // The service tests, analyses and the evacuation come with their
+    // subsystems; their stand-ins take the commands and say so.
+    std::vector<std::shared_ptr<CStandInController>> standIns =
+        MakeStandInControllers(m_modelConfig, m_instrument && m_instrument->GetDegasScript());
+    if (!standIns.empty()) {
+        m_evacuation = standIns.back();
+        standIns.pop_back();
+    }
+    for (auto& controller : standIns)
+        AddController(controller);
     // Both open at the same place: the instrument window comes out on top.
     const auto& controllers = GetControllers();
     if (!controllers.empty())

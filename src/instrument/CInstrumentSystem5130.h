@@ -73,4 +73,6 @@ private:
     std::unique_ptr<CInstGasConfig> m_gasConfig;
     std::unique_ptr<CInstrument> m_instrument;
     CInstInit5130* m_startup;
+    // The evacuation's controller (not in the controller list).
+    std::shared_ptr<CInstrumentControllerBase> m_evacuation;
 };

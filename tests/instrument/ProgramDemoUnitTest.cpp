@@ -127,7 +127,7 @@ TEST(ProgramOnAFreshMachine, ShowsTheDemonstrationUnitRunningInItsInstrumentWind
         ASSERT_GE(lines.size(), 3u);
         EXPECT_EQ(lines[0], unitTitle);
         EXPECT_EQ(lines[1], CStr(2382)) << "running on the simulated analyzer";
-        EXPECT_EQ(lines.back(), CStr(2387));
+        EXPECT_EQ(lines.back(), CStr(2393));
         EXPECT_EQ(boxTexts.find("DEM001"), std::string::npos) << boxTexts;
 
         // The program's window-layer hooks go with it.

@@ -2,6 +2,7 @@
 
 #include "forms/CKVNumericEditField.h"
 #include "forms/CKVStaticField.h"
+#include "instrument/CCommInstInitBase.h"
 #include "instrument/CInstInitStartup.h"
 #include "platform/ui/DialogTemplate.h"
 
@@ -65,6 +66,32 @@ bool RunAnalyzerAddressDialog(ui::IWindow* parent, CInstInitStartup& startup)
     CAnalyzerAddressDlg dialog(parent, startup.GetReportedAddress(), startup.GetReportedNetmask(),
                                [&startup, &sent](const std::uint8_t address[4], const std::uint8_t netmask[4]) {
                                    sent = startup.SetAnalyzerAddress(address, netmask);
+                                   return sent;
+                               });
+    return dialog.RunModal() && sent;
+}
+
+namespace {
+CInstInitStartup* AddressDlgExchange(const std::weak_ptr<CCommInstInitBase*>& owner)
+{
+    const std::shared_ptr<CCommInstInitBase*> alive = owner.lock();
+    return alive && *alive ? (*alive)->GetStartupExchange() : nullptr;
+}
+} // namespace
+
+bool RunAnalyzerAddressDialog(ui::IWindow* parent, const std::weak_ptr<CCommInstInitBase*>& owner)
+{
+    CInstInitStartup* startup = AddressDlgExchange(owner);
+    if (!startup || !startup->CanSetAddress())
+        return false;
+    bool sent = false;
+    CAnalyzerAddressDlg dialog(parent, startup->GetReportedAddress(), startup->GetReportedNetmask(),
+                               [owner, &sent](const std::uint8_t address[4], const std::uint8_t netmask[4]) {
+                                   // Looked up again: the start-up may have ended meanwhile.
+                                   CInstInitStartup* now = AddressDlgExchange(owner);
+                                   if (!now)
+                                       return true;
+                                   sent = now->SetAnalyzerAddress(address, netmask);
                                    return sent;
                                });
     return dialog.RunModal() && sent;

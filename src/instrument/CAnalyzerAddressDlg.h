@@ -11,7 +11,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
+class CCommInstInitBase;
 class CInstInitStartup;
 
 class CAnalyzerAddressDlg : public CKVFormDialog {
@@ -39,3 +41,9 @@ private:
 // Runs the dialog modally for the start-up exchange; true when the new
 // address was accepted and sent.
 bool RunAnalyzerAddressDialog(ui::IWindow* parent, CInstInitStartup& startup);
+
+// The same for the progress dialog's button, through the start-up object's
+// weak handle: nothing opens when the start-up object or its exchange is
+// gone, and an OK after they went closes the dialog without storing or
+// sending anything. True when the address was accepted and sent.
+bool RunAnalyzerAddressDialog(ui::IWindow* parent, const std::weak_ptr<CCommInstInitBase*>& owner);

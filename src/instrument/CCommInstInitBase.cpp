@@ -8,7 +8,11 @@ CCommInstInitBase::ViewFactory& Factory()
 }
 } // namespace
 
-CCommInstInitBase::~CCommInstInitBase() = default;
+CCommInstInitBase::~CCommInstInitBase()
+{
+    m_alive.reset();
+    m_view.reset();
+}
 
 void CCommInstInitBase::SetViewFactory(ViewFactory factory)
 {

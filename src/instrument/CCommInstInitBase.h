@@ -17,6 +17,7 @@
 #include <memory>
 
 class CCommInstInitBase;
+class CInstInitStartup;
 
 // The progress dialog as the start-up object sees it.
 class IInitProgressView {
@@ -24,6 +25,10 @@ public:
     static constexpr int kFirstInfo = 1016;
     static constexpr int kSecondInfo = 1032;
     static constexpr int kStatus = 1044;
+    // The analyzer's controls: its address text and the two buttons.
+    static constexpr int kAddressText = 502;
+    static constexpr int kSetAddress = 500;
+    static constexpr int kBoardReport = 501;
     virtual ~IInitProgressView() = default;
     // False once the user closed the dialog.
     virtual bool IsOpen() const = 0;
@@ -39,8 +44,26 @@ public:
     static constexpr int kLinkTroubleLimit = 12;
     using ViewFactory = std::function<std::unique_ptr<IInitProgressView>(CCommInstInitBase& owner)>;
 
+    // What the progress dialog's analyzer controls show: the analyzer's
+    // address ("TCPAddr") and whether the set-address and board-report
+    // buttons work (neither does for a simulated unit).
+    struct SDialogBinding {
+        CStr address;
+        bool canSetAddress = false;
+        bool canShowBoardReport = false;
+    };
+
     CCommInstInitBase() = default;
     ~CCommInstInitBase() override;
+
+    // A weak handle that dies with this object. The progress dialog's
+    // buttons hold it: a button pressed (or a dialog it opened, still open)
+    // after the start-up ended finds nothing instead of a freed object.
+    std::weak_ptr<CCommInstInitBase*> GetAliveToken() const { return m_alive; }
+    // The start-up exchange on channel 0 while it exists (not before the
+    // connection is up).
+    virtual CInstInitStartup* GetStartupExchange() const { return nullptr; }
+    virtual SDialogBinding GetDialogBinding() const { return {}; }
 
     virtual CStr GetUnitName() const = 0;
     // The start-up exchange finished (with success or failure).
@@ -67,8 +90,15 @@ public:
     const CStr& GetFirstInfo() const { return m_first; }
     const CStr& GetSecondInfo() const { return m_second; }
 
+protected:
+    // Derived start-up objects end the handle first thing in their
+    // destructor, before their own parts go.
+    void ReleaseAliveToken() { m_alive.reset(); }
+
 private:
     void SetField(int controlId, const CStr& text);
+
+    std::shared_ptr<CCommInstInitBase*> m_alive = std::make_shared<CCommInstInitBase*>(this);
 
     std::unique_ptr<IInitProgressView> m_view;
     CStr m_status;

@@ -1,10 +1,36 @@
 #include "instrument/CCommInstInitDialog.h"
 
+#include "forms/CKVButtonField.h"
 #include "forms/CKVStaticField.h"
 #include "foundation/CFormat.h"
+#include "instrument/CAnalyzerAddressDlg.h"
+#include "instrument/CInstInitStartup.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/Windows.h"
+
+#include <functional>
 
 namespace {
+
+// A button of the progress dialog that runs its action on a click.
+class CInitProgressButton : public CKVButtonField {
+public:
+    CInitProgressButton(unsigned id, std::function<void()> action) : CKVButtonField(id), m_action(std::move(action)) {}
+    void OnClicked() override
+    {
+        if (m_action)
+            m_action();
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+CInstInitStartup* InitDialogExchange(const std::weak_ptr<CCommInstInitBase*>& owner)
+{
+    const std::shared_ptr<CCommInstInitBase*> alive = owner.lock();
+    return alive && *alive ? (*alive)->GetStartupExchange() : nullptr;
+}
 
 // The dialog as a start-up object's progress view; it notices when the user
 // closed the dialog (which then deletes itself).
@@ -43,19 +69,55 @@ private:
 } // namespace
 
 CCommInstInitDialog::CCommInstInitDialog(CCommInstInitBase* owner, ui::IWindow* parent)
-    : CKVFormDialog(parent, kTemplate), m_owner(owner)
+    : CKVFormDialog(parent, kTemplate)
 {
     RegisterTemplate();
+    if (owner) {
+        m_owner = owner->GetAliveToken();
+        m_binding = owner->GetDialogBinding();
+    }
     SetTitle((FormatFromResource(CCommInstInitBase::kTitleText) % (owner ? owner->GetUnitName() : CStr())).Str());
-    for (unsigned id : {IInitProgressView::kFirstInfo, IInitProgressView::kSecondInfo, IInitProgressView::kStatus})
-        AddField(new CKVStaticField(id));
+    for (int id : {IInitProgressView::kFirstInfo, IInitProgressView::kSecondInfo, IInitProgressView::kStatus,
+                   IInitProgressView::kAddressText})
+        AddField(new CKVStaticField(static_cast<unsigned>(id)));
+    const std::weak_ptr<CCommInstInitBase*> token = m_owner;
+    AddField(new CInitProgressButton(IInitProgressView::kSetAddress,
+                                     [token, parent]() { PostSetAddress(token, parent); }));
+    AddField(new CInitProgressButton(IInitProgressView::kBoardReport,
+                                     [token, parent]() { PostBoardReport(token, parent); }));
+}
+
+bool CCommInstInitDialog::OnInitDialog()
+{
+    const bool ok = CKVFormDialog::OnInitDialog();
+    if (CKVField* address = FindField(IInitProgressView::kAddressText))
+        address->SetText(m_binding.address);
+    if (CKVField* button = FindField(IInitProgressView::kSetAddress))
+        button->Enable(m_binding.canSetAddress);
+    if (CKVField* button = FindField(IInitProgressView::kBoardReport))
+        button->Enable(m_binding.canShowBoardReport);
+    return ok;
 }
 
 bool CCommInstInitDialog::CanCancel()
 {
-    if (m_owner)
-        m_owner->Abandon();
+    if (const std::shared_ptr<CCommInstInitBase*> alive = m_owner.lock(); alive && *alive)
+        (*alive)->Abandon();
     return true;
+}
+
+void CCommInstInitDialog::PostSetAddress(std::weak_ptr<CCommInstInitBase*> owner, ui::IWindow* parent)
+{
+    ui::PostTask([owner = std::move(owner), parent]() { RunAnalyzerAddressDialog(parent, owner); });
+}
+
+void CCommInstInitDialog::PostBoardReport(std::weak_ptr<CCommInstInitBase*> owner, ui::IWindow* parent)
+{
+    ui::PostTask([owner = std::move(owner), parent]() {
+        const CInstInitStartup* startup = InitDialogExchange(owner);
+        if (startup && startup->CanShowBoardReport())
+            startup->ShowBoardReport(parent); // the dialog keeps a copy of the report
+    });
 }
 
 void CCommInstInitDialog::RegisterTemplate()
@@ -68,12 +130,18 @@ void CCommInstInitDialog::RegisterTemplate()
         .Static(IInitProgressView::kFirstInfo)
         .Static(IInitProgressView::kSecondInfo)
         .Static(IInitProgressView::kStatus)
+        .Static(kAddressLabel, CAnalyzerAddressDlg::kAddressText)
+        .Add(ui::EControlKind::Static, IInitProgressView::kAddressText, 0, CStr(), true)
+        .Button(IInitProgressView::kSetAddress, kSetAddressText)
+        .Button(IInitProgressView::kBoardReport, kBoardReportText)
         .Cancel()
         .Register();
 }
 
 void InstallInitProgressDialog(ui::IWindow* parent)
 {
+    if (!ui::HasApplication())
+        return; // headless: the texts are only kept
     CCommInstInitBase::SetViewFactory([parent](CCommInstInitBase& owner) -> std::unique_ptr<IInitProgressView> {
         return std::make_unique<CDialogView>(owner, parent);
     });

@@ -23,9 +23,11 @@ constexpr unsigned kAppInfoLabel = 1317;
 } // namespace
 
 CConfigBoardID::CConfigBoardID(ui::IWindow* parent, const CInstInitStartup& startup)
-    : CKVFormDialog(parent, kTemplate), m_startup(startup)
+    : CKVFormDialog(parent, kTemplate)
 {
     RegisterTemplate();
+    for (std::size_t entry = 0; entry < m_fields.size(); ++entry)
+        startup.GetBoardFields(static_cast<int>(entry), m_fields[entry]);
     auto* list = new CKVComboBoxTypedField<std::int32_t>(kList, &m_entry);
     list->AddItem(CStr(kTextBackplane), 0, true);
     for (int slot = 1; slot <= CInstInitStartup::kSlots; ++slot)
@@ -86,9 +88,9 @@ void CConfigBoardID::Show(unsigned id, const CStr& text)
 
 void CConfigBoardID::OnSelect(int entry)
 {
-    CInstInitStartup::SBoardFields f;
-    if (!m_startup.GetBoardFields(entry, f))
+    if (entry < 0 || entry >= static_cast<int>(m_fields.size()))
         return;
+    const CInstInitStartup::SBoardFields& f = m_fields[static_cast<std::size_t>(entry)];
     Show(kVersion, f.version);
     Show(kDate, f.date);
     Show(kPart, f.partNumber);

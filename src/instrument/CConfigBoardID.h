@@ -5,9 +5,14 @@
 // version, date code, part number, revision, two labelled values (model and
 // serial number of the backplane, base address and block size of a slot)
 // and the application information.
+//
+// The dialog shows the report as it was when it opened (it keeps a copy):
+// the start-up exchange may end while the dialog is open.
 
 #include "forms/CKVFormDialog.h"
 #include "instrument/CInstInitStartup.h"
+
+#include <array>
 
 class CConfigBoardID : public CKVFormDialog {
 public:
@@ -27,6 +32,6 @@ private:
     int OnListChanged(zEvent* event);
     void Show(unsigned id, const CStr& text);
 
-    const CInstInitStartup& m_startup;
+    std::array<CInstInitStartup::SBoardFields, CInstInitStartup::kSlots + 1> m_fields;
     std::int32_t m_entry = 0;
 };

@@ -30,9 +30,6 @@ enum : int {
     kTextStartupFailed = 2017, kTextConnectFailed = 2367, kTextNoAnswer = 2369, kTextUnitStarted = 2532,
     kTextSignInRefused = 3154,
 };
-constexpr int kAddressTextId = 502;
-constexpr int kSetAddressId = 500;
-constexpr int kBoardReportId = 501;
 constexpr std::size_t kCalEntries = 15;
 constexpr std::size_t kCalEntryBase = 48;
 constexpr std::size_t kCalEntrySize = 32;
@@ -268,6 +265,7 @@ CInstInit5130::CInstInit5130(std::uint16_t unit, bool automatic) : m_automatic(a
 
 CInstInit5130::~CInstInit5130()
 {
+    ReleaseAliveToken();
     Live().erase(this);
     m_timer.Stop();
     m_startup.reset();
@@ -282,8 +280,21 @@ void CInstInit5130::CreateLinkAndExchange()
 {
     m_link = std::make_unique<CCommDataLink>(*m_physical);
     m_startup = std::make_unique<CInstInitStartup>(*m_link, this, m_config, m_system);
-    m_startup->SetControlIds(kAddressTextId, kSetAddressId, kBoardReportId);
+    m_startup->SetControlIds(IInitProgressView::kAddressText, IInitProgressView::kSetAddress,
+                              IInitProgressView::kBoardReport);
     m_startup->Start(false);
+}
+
+CCommInstInitBase::SDialogBinding CInstInit5130::DialogBindingFor(const CInstConfig5130* config)
+{
+    SDialogBinding binding;
+    if (!config)
+        return binding;
+    config->ReadUnitSetting("TCPAddr", binding.address, CStr(u"192.168.77.101"));
+    const bool real = !config->IsDemoSerial();
+    binding.canSetAddress = real && !config->IsBusy();
+    binding.canShowBoardReport = real;
+    return binding;
 }
 
 CStr CInstInit5130::GetUnitName() const

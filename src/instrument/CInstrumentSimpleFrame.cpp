@@ -2,6 +2,7 @@
 
 #include "forms/CKVDrawView.h"
 #include "forms/CKVFrameInterface.h"
+#include "platform/ui/MainWindow.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windows.h"
 
@@ -147,14 +148,50 @@ void CInstrumentSimpleFrame::Destroy()
 
 bool CInstrumentSimpleFrame::IsVisible() const
 {
+    // A minimised child shows as its title bar only, yet is open.
     ui::IWindow* w = GetWindow();
-    return w && w->IsVisible();
+    return w && (w->IsVisible() || IsMinimized());
 }
 
 void CInstrumentSimpleFrame::SetTitle(const CStr& title)
 {
     if (ui::IWindow* w = GetWindow())
         w->SetTitle(title);
+}
+
+int CInstrumentSimpleFrame::GetChildState() const
+{
+    ui::IWindow* w = GetWindow();
+    ui::IMainWindow* main = ui::GetMainWindow();
+    return w && main ? main->GetChildState(w->GetNativeHandle()) : ui::IMainWindow::kChildUnknown;
+}
+
+void CInstrumentSimpleFrame::SetChildState(int state)
+{
+    ui::IWindow* w = GetWindow();
+    if (!w)
+        return;
+    w->Show(true);
+    if (ui::IMainWindow* main = ui::GetMainWindow())
+        main->SetChildState(w->GetNativeHandle(), state);
+    // The title follows the state (a minimised window may have its own).
+    if (CInstrumentControllerBase* controller = GetController())
+        controller->UpdateTitle();
+}
+
+bool CInstrumentSimpleFrame::IsMinimized() const
+{
+    return GetChildState() == ui::IMainWindow::kChildMinimized;
+}
+
+bool CInstrumentSimpleFrame::IsMaximized() const
+{
+    return GetChildState() == ui::IMainWindow::kChildMaximized;
+}
+
+void CInstrumentSimpleFrame::Restore()
+{
+    SetChildState(ui::IMainWindow::kChildNormal);
 }
 
 void CInstrumentSimpleFrame::ShowNormal()
@@ -165,10 +202,14 @@ void CInstrumentSimpleFrame::ShowNormal()
 
 void CInstrumentSimpleFrame::BringToTop()
 {
-    if (ui::IWindow* w = GetWindow()) {
-        w->Show(true);
-        w->SetFocus();
-    }
+    ui::IWindow* w = GetWindow();
+    if (!w)
+        return;
+    w->Show(true);
+    // Activating a minimised or maximised child would restore it.
+    if (GetChildState() == ui::IMainWindow::kChildNormal)
+        ui::GetMainWindow()->ActivateChild(w->GetNativeHandle());
+    w->SetFocus();
 }
 
 void CInstrumentSimpleFrame::MoveFrame(const ui::SRect& rect)
@@ -183,7 +224,14 @@ bool CInstrumentSimpleFrame::GetPlacement(SWindowPlacement& placement)
         return false;
     placement = SWindowPlacement{};
     placement.length = static_cast<std::int32_t>(sizeof(SWindowPlacement));
-    placement.showCmd = IsVisible() ? kShowNormal : kShowHide;
+    if (IsMinimized())
+        placement.showCmd = kShowMinimized;
+    else if (!IsVisible())
+        placement.showCmd = kShowHide;
+    else if (IsMaximized())
+        placement.showCmd = kShowMaximized;
+    else
+        placement.showCmd = kShowNormal;
     placement.left = m_rect.left;
     placement.top = m_rect.top;
     placement.right = m_rect.right;
@@ -201,8 +249,28 @@ void CInstrumentSimpleFrame::SetPlacement(const SWindowPlacement& placement)
 
 void CInstrumentSimpleFrame::Show(std::int32_t showCmd)
 {
-    if (ui::IWindow* w = GetWindow())
-        w->Show(showCmd != kShowHide);
+    ui::IWindow* w = GetWindow();
+    if (!w)
+        return;
+    switch (showCmd) {
+    case kShowHide:
+        w->Show(false);
+        return;
+    case kShowMinimized:
+        SetChildState(ui::IMainWindow::kChildMinimized);
+        return;
+    case kShowMaximized:
+        SetChildState(ui::IMainWindow::kChildMaximized);
+        return;
+    default:
+        // A normal window that was minimised or maximised is restored; any
+        // other (unknown) command shows the window normally.
+        if (GetChildState() == ui::IMainWindow::kChildNormal || GetChildState() == ui::IMainWindow::kChildUnknown)
+            w->Show(true);
+        else
+            SetChildState(ui::IMainWindow::kChildNormal);
+        return;
+    }
 }
 
 void CInstrumentSimpleFrame::Update()

@@ -54,17 +54,18 @@ public:
 
     // IInstrumentFrame
     IPlacedWindow* GetPlacedWindow() override { return this; }
-    bool IsMinimized() const override { return false; }
+    bool IsMinimized() const override;
+    bool IsMaximized() const;
     bool IsVisible() const override;
     void SetTitle(const CStr& title) override;
-    void Restore() override { ShowNormal(); }
+    void Restore() override;
     void ShowNormal() override;
     void BringToTop() override;
     void Destroy() override;
 
     // IPlacedWindow: the normal rectangle is the one the frame was last
-    // moved to (the window layer keeps no minimised or maximised state for
-    // child frames).
+    // moved to; the show command is the child frame's state in the main
+    // window (hidden, normal, minimised or maximised), which `Show` restores.
     bool GetPlacement(SWindowPlacement& placement) override;
     void SetPlacement(const SWindowPlacement& placement) override;
     void Show(std::int32_t showCmd) override;
@@ -74,6 +75,8 @@ private:
     CKVFrameInterface* MakeView(const CInstrumentSimpleController::ViewFactory& factory, CInstrumentSystemBase* system);
     void MoveFrame(const ui::SRect& rect);
     void DeleteLater();
+    int GetChildState() const;
+    void SetChildState(int state);
 
     std::unique_ptr<CKVFrameInterface> m_main;
     std::unique_ptr<CKVFrameInterface> m_middle;

@@ -6,6 +6,8 @@
 #include "instrument/CInstGasConfig.h"
 #include "instrument/CInstInit5130.h"
 #include "instrument/CInstrument.h"
+#include "instrument/CInstrumentStatusView.h"
+#include "instrument/CStandInControllers.h"
 #include "link/CCommPhysicalTCP.h"
 #include "link/WireBytes.h"
 #include "platform/os/CIniFile.h"
@@ -21,6 +23,10 @@ constexpr std::int32_t kDegasLogOffset = 1100;
 constexpr std::uint16_t kAnalyzerPort = 1040;
 constexpr std::size_t kLogHeader = 16;
 constexpr int kMaxLogValues = 8;
+enum : int {
+    kTextRunningSimulated = 2382, kTextRunning = 2383, kTextNotRunning = 2384, kTextBootBlock = 2385,
+    kTextApplication = 2386, kTextNoManualControl = 2393,
+};
 
 } // namespace
 
@@ -84,6 +90,7 @@ CInstrumentSystem5130::CInstrumentSystem5130(CInstrumentComBase* host, CInstInit
 CInstrumentSystem5130::~CInstrumentSystem5130()
 {
     ReleaseControllers();
+    m_evacuation.reset();
     m_gasConfig.reset();
     m_instrument.reset();
     m_modelConfig.reset();
@@ -98,8 +105,45 @@ void CInstrumentSystem5130::BuildComponents(std::unique_ptr<CInstrument> instrum
     // control subsystems (sizes in dialog-font lines and characters; the
     // window layer scales them).
     const SStandardWindowSizes sizes = StandardWindowSizes(m_modelConfig ? m_modelConfig->GetNumPorts() : 0);
-    AddStandardWindows({}, sizes.mainHeightL, sizes.mainWidthC, {}, sizes.statusHeightL, sizes.statusWidthC, {},
-                       sizes.lastPointHeightL, {}, 0);
+    // Until then the instrument window shows the unit's status lines and the
+    // status window says that its display is not there yet.
+    AddStandardWindows(&MakeInstrumentStatusView, sizes.mainHeightL, sizes.mainWidthC, &MakePortStatusStandInView,
+                       sizes.statusHeightL, sizes.statusWidthC, {}, sizes.lastPointHeightL, {}, 0);
+    // The service tests, analyses and the evacuation come with their
+    // subsystems; their stand-ins take the commands and say so.
+    std::vector<std::shared_ptr<CStandInController>> standIns =
+        MakeStandInControllers(m_modelConfig, m_instrument && m_instrument->GetDegasScript());
+    if (!standIns.empty()) {
+        m_evacuation = standIns.back();
+        standIns.pop_back();
+    }
+    for (auto& controller : standIns)
+        AddController(controller);
+    // Both open at the same place: the instrument window comes out on top.
+    const auto& controllers = GetControllers();
+    if (!controllers.empty())
+        if (IInstrumentFrame* frame = controllers.front()->GetFrame())
+            frame->BringToTop();
+}
+
+std::vector<CStr> CInstrumentSystem5130::GetStatusLines() const
+{
+    std::vector<CStr> lines;
+    if (!m_modelConfig)
+        return lines;
+    lines.push_back(m_modelConfig->GetTitle());
+    if (m_instrument && m_instrument->IsHeartbeatRunning())
+        lines.push_back(CStr(m_modelConfig->IsDemoSerial() ? kTextRunningSimulated : kTextRunning));
+    else
+        lines.push_back(CStr(kTextNotRunning));
+    if (m_startup) {
+        if (!m_startup->GetFirstInfo().IsEmpty())
+            lines.push_back((FormatFromResource(kTextBootBlock) % m_startup->GetFirstInfo()).Str());
+        if (!m_startup->GetSecondInfo().IsEmpty())
+            lines.push_back((FormatFromResource(kTextApplication) % m_startup->GetSecondInfo()).Str());
+    }
+    lines.push_back(CStr(kTextNoManualControl));
+    return lines;
 }
 
 void CInstrumentSystem5130::ApplyConnectionSettings(const CStr& defaultModel, CCommPhysicalTCP& tcp,

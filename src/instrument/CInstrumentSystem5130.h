@@ -54,6 +54,11 @@ public:
     std::shared_ptr<CInstConfig5130> GetModelConfig() const { return m_modelConfig; }
     CInstInit5130* GetStartup() const { return m_startup; }
     CInstGasConfig* GetGasConfig() const { return m_gasConfig.get(); }
+    // What the instrument window shows until the manual-control view
+    // exists: the unit's title, whether it runs (the heartbeat), the boot
+    // block and application versions the start-up learnt, and that manual
+    // control is not available yet.
+    std::vector<CStr> GetStatusLines() const;
 
     // Reads (and writes back) "Model", "Serial", "TCPAddr" of the unit and
     // "PCIP", and configures the TCP layer with port 1040.
@@ -68,4 +73,6 @@ private:
     std::unique_ptr<CInstGasConfig> m_gasConfig;
     std::unique_ptr<CInstrument> m_instrument;
     CInstInit5130* m_startup;
+    // The evacuation's controller (not in the controller list).
+    std::shared_ptr<CInstrumentControllerBase> m_evacuation;
 };

@@ -25,6 +25,8 @@ constexpr int kTextInfoProgram = 2600;
 constexpr int kTextInfoSerial = 2601;
 constexpr int kTextInfoWritten = 2602;
 constexpr int kTextNoScheduleRunner = 3697;
+constexpr int kTextNoCalibrationFiles = 2402;
+constexpr int kTextNoServiceFunctions = 2404;
 constexpr int kSecondsPerHour = 3600;
 constexpr std::uint32_t kLongWaitMs = 7200000;
 
@@ -299,12 +301,14 @@ int CInstrumentSystemBase::OnToggleManualControl(zEvent*)
 int CInstrumentSystemBase::OnLoadCalibrationCommand(zEvent*)
 {
     // The calibration set and its file dialog come with the calibration
-    // subsystem; the command is taken so that nothing else acts on it.
+    // subsystem; until then the command says so.
+    CUserMessage::ShowErrorId(kTextNoCalibrationFiles);
     return 1;
 }
 
 int CInstrumentSystemBase::OnSaveCalibrationCommand(zEvent*)
 {
+    CUserMessage::ShowErrorId(kTextNoCalibrationFiles);
     return 1;
 }
 
@@ -312,6 +316,7 @@ int CInstrumentSystemBase::OnServiceCommand(zEvent*)
 {
     // The script-test sample commands and the problem report belong to the
     // service subsystem, which is not there yet.
+    CUserMessage::ShowErrorId(kTextNoServiceFunctions);
     return 1;
 }
 

@@ -192,6 +192,9 @@ public:
                             CInstrumentSimpleController::ViewFactory lastPoint, int lastPointHeight,
                             CInstrumentSimpleController::ViewFactory extra, int extraHeight);
     void ReleaseControllers();
+    // The system's controllers in the order they were added (the standard
+    // windows first: instrument, status, log).
+    const std::vector<std::shared_ptr<CInstrumentControllerBase>>& GetControllers() const { return m_controllers; }
     std::size_t GetControllerCount() const { return m_controllers.size(); }
 
     void BindServiceCommands();

@@ -1,11 +1,15 @@
 // The start-up progress dialog with real widgets: its title and texts, a
-// text set after the user closed it, and its button giving the start-up up.
+// text set after the user closed it, its button giving the start-up up, and
+// the set-address and board-report buttons, which act on the start-up only
+// while it lives.
 
 #include "support/QtTestApp.h"
 
 #include "InstrumentTestSupport.h"
+#include "ModalWatch.h"
 #include "forms/CKVComboBoxField.h"
 #include "instrument/CCommInstInitDialog.h"
+#include "instrument/CAnalyzerAddressDlg.h"
 #include "instrument/CConfigBoardID.h"
 #include "instrument/CInstInitStartup.h"
 #include "link/CCommDataLink.h"
@@ -18,6 +22,8 @@
 #include "platform/ui/Windows.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -116,6 +122,109 @@ TEST(BoardIdDialog, ListChoosesTheBackplaneOrASlot)
     EXPECT_TRUE(window->SaveImage(std::string(POROSA_BUILD_DIR) + "/board_id_dialog.png"));
     dialog->DestroyWindow();
     ui::ProcessEvents();
+}
+
+// A start-up object with its exchange, as the unit's start-up object has
+// once the connection is up; ending it deletes the exchange first.
+class CExchangeOwner : public COwner {
+public:
+    CInstInitStartup* exchange = nullptr;
+    std::shared_ptr<CInstConfig5130> config;
+    CInstInitStartup* GetStartupExchange() const override { return exchange; }
+    SDialogBinding GetDialogBinding() const override { return CInstInit5130::DialogBindingFor(config.get()); }
+};
+
+void SpinEvents()
+{
+    for (int i = 0; i < 20; ++i)
+        ui::ProcessEvents();
+}
+
+TEST(InitProgressDialog, AddressAndBoardButtonsActOnlyWhileTheStartupLives)
+{
+    test::EnsureQtApp();
+    os::CSteppedClock clock{1700000000000};
+    os::CTestEventLoop loop{clock};
+    insttest::CFakePresenter presenter;
+    insttest::SPresenterScope presenterScope(&presenter);
+    insttest::SetUnit(8, "A108");
+    os::GetSettingsFile().WriteString("Unit 8", "TCPAddr", "10.1.2.3");
+    InstallInitProgressDialog(nullptr);
+    CCommPhysicalLocal physical;
+    CCommDataLink link(physical);
+    insttest::CPeerChannel peer(physical.GetAnalyzerLink(), 0);
+
+    auto owner = std::make_unique<CExchangeOwner>();
+    owner->config = std::make_shared<CInstConfig5130>(8);
+    auto exchange = std::make_unique<CInstInitStartup>(link, owner.get(), owner->config, nullptr);
+    owner->exchange = exchange.get();
+    auto endStartup = [&]() {
+        exchange.reset();
+        owner.reset();
+    };
+    owner->ShowProgressDialog();
+    auto* window = static_cast<ui::IWindow*>(owner->GetDialogWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(ControlText(window, IInitProgressView::kAddressText), CStr(u"10.1.2.3"));
+    ASSERT_NE(window->FindControl(IInitProgressView::kSetAddress), nullptr);
+    EXPECT_TRUE(window->FindControl(IInitProgressView::kSetAddress)->IsEnabled());
+    EXPECT_TRUE(window->FindControl(IInitProgressView::kBoardReport)->IsEnabled());
+    EXPECT_TRUE(window->SaveImage(std::string(POROSA_BUILD_DIR) + "/init_progress_dialog_real_unit.png"));
+
+    {
+        // While the start-up lives, the board report opens over the main window.
+        insttest::CModalWatch watch([](QDialog& d) { d.reject(); });
+        window->FindControl(IInitProgressView::kBoardReport)->Click();
+        SpinEvents();
+        ASSERT_EQ(watch.seen, 1);
+        EXPECT_EQ(watch.titles[0], CStr(2603).ToUtf8());
+    }
+    {
+        // The start-up ends while the address dialog is open: OK closes it
+        // and neither stores nor sends the address.
+        insttest::CModalWatch watch([&](QDialog& d) {
+            endStartup();
+            d.accept();
+        });
+        window->FindControl(IInitProgressView::kSetAddress)->Click();
+        SpinEvents();
+        EXPECT_EQ(watch.seen, 1);
+        EXPECT_EQ(owner, nullptr);
+        EXPECT_EQ(os::GetSettingsFile().GetString("Unit 8", "TCPAddr", ""), "10.1.2.3");
+        EXPECT_TRUE(presenter.boxes.empty() && presenter.notices.empty()) << "no address-change notice";
+    }
+
+    // A button pressed just before the start-up ended: the posted work finds
+    // nothing and opens nothing.
+    auto owner2 = std::make_unique<CExchangeOwner>();
+    owner2->config = std::make_shared<CInstConfig5130>(8);
+    auto exchange2 = std::make_unique<CInstInitStartup>(link, owner2.get(), owner2->config, nullptr);
+    owner2->exchange = exchange2.get();
+    owner2->ShowProgressDialog();
+    auto* window2 = static_cast<ui::IWindow*>(owner2->GetDialogWindow());
+    ASSERT_NE(window2, nullptr);
+    {
+        insttest::CModalWatch watch([](QDialog& d) { d.reject(); });
+        window2->FindControl(IInitProgressView::kSetAddress)->Click();
+        window2->FindControl(IInitProgressView::kBoardReport)->Click();
+        exchange2.reset();
+        owner2.reset();
+        SpinEvents();
+        EXPECT_EQ(watch.seen, 0);
+    }
+
+    // A simulated unit: both buttons are disabled.
+    insttest::SetUnit(8, "DEM008");
+    CExchangeOwner simulated;
+    simulated.config = std::make_shared<CInstConfig5130>(8);
+    simulated.ShowProgressDialog();
+    auto* window3 = static_cast<ui::IWindow*>(simulated.GetDialogWindow());
+    ASSERT_NE(window3, nullptr);
+    EXPECT_FALSE(window3->FindControl(IInitProgressView::kSetAddress)->IsEnabled());
+    EXPECT_FALSE(window3->FindControl(IInitProgressView::kBoardReport)->IsEnabled());
+    simulated.CloseProgressDialog();
+    CCommInstInitBase::SetViewFactory({});
+    SpinEvents();
 }
 
 } // namespace

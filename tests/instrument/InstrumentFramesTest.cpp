@@ -233,4 +233,59 @@ TEST_F(InstrumentFrames, ReleasedByItsControllerAFrameWithoutViewsGoesAtOnceAndK
     ui::ProcessEvents();
 }
 
+TEST_F(InstrumentFrames, MinimisedAndMaximisedWindowsReopenInTheirStateAndRestoreOnTheirCommand)
+{
+    // A kind with a title of its own while minimised ("Unit %d").
+    const SInstrumentWindowDesc stateKind{61, 0, "FrameStateWindow", 2571, 2014, 2570};
+    os::GetSettingsFile().DeleteKey("Unit 2", "FrameStateWindow");
+    auto make = [&]() {
+        return std::make_unique<CInstrumentSimpleController>(config, nullptr, stateKind, ThreePanes(), false);
+    };
+    auto showCmdOf = [](CInstrumentSimpleFrame* frame) {
+        SWindowPlacement p;
+        return frame && frame->GetPlacement(p) ? p.showCmd : -1;
+    };
+    {
+        auto controller = make();
+        controller->ShowWindow();
+        CInstrumentSimpleFrame* frame = FrameOf(*controller);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(showCmdOf(frame), kShowNormal);
+        frame->Show(kShowMaximized);
+        EXPECT_TRUE(frame->IsMaximized());
+        EXPECT_EQ(showCmdOf(frame), kShowMaximized);
+        frame->Show(kShowMinimized);
+        EXPECT_TRUE(frame->IsMinimized());
+        EXPECT_EQ(showCmdOf(frame), kShowMinimized);
+        EXPECT_EQ(frame->GetWindow()->GetTitle(), controller->FormatTitle(true));
+        EXPECT_NE(controller->FormatTitle(true), controller->FormatTitle(false));
+    }
+    ui::ProcessEvents();
+    {
+        // Open at exit while minimised: it opens minimised, and its command
+        // restores it with its normal title.
+        auto controller = make();
+        CInstrumentSimpleFrame* frame = FrameOf(*controller);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->IsMinimized());
+        EXPECT_EQ(frame->GetWindow()->GetTitle(), controller->FormatTitle(true));
+        controller->ShowWindow();
+        EXPECT_FALSE(frame->IsMinimized());
+        EXPECT_FALSE(frame->IsMaximized());
+        EXPECT_EQ(frame->GetWindow()->GetTitle(), controller->FormatTitle(false));
+        frame->Show(kShowMaximized);
+    }
+    ui::ProcessEvents();
+    {
+        auto controller = make();
+        CInstrumentSimpleFrame* frame = FrameOf(*controller);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->IsMaximized()) << "a maximised window opens maximised";
+        frame->Show(kShowNormal);
+        EXPECT_FALSE(frame->IsMaximized());
+        EXPECT_EQ(showCmdOf(frame), kShowNormal);
+    }
+    ui::ProcessEvents();
+}
+
 } // namespace

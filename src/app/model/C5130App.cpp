@@ -29,6 +29,7 @@
 #include "forms/CFileFilterList.h"
 #include "forms/CUnitSelDlg.h"
 #include "forms/zMenu.h"
+#include "instrument/CCommInstInitDialog.h"
 #include "instrument/CInitStartupType.h"
 #include "instrument/CInstInit5130.h"
 #include "instrument/CInstrumentSimpleFrame.h"
@@ -200,8 +201,10 @@ void C5130App::ScheduleInstrumentStartup()
     // runs the model's start callback, which queues the configured units.
     if (!m_startsUnits)
         return;
-    // The units' windows open as child frames of the main window (none headless).
+    // The units' windows open as child frames of the main window, and each
+    // unit shows its start-up progress dialog (none of them headless).
     InstallInstrumentFrames();
+    InstallInitProgressDialog(nullptr);
     InstallScheduledStartDialog(nullptr);
     CInitStartupType::InstallStartHandler();
     CInitStartupType::ScheduleStart(CInstInit5130::StartupCallback, 0, kUnitMenuBase);
@@ -209,16 +212,26 @@ void C5130App::ScheduleInstrumentStartup()
 
 int RunPorosaApplication(ERunMode mode)
 {
-    const bool selfTest = mode == ERunMode::SelfTest;
     if (mode == ERunMode::Windowed && !ui::CreateApplication())
         return CBaseApp::kExitStartFailed;
+    std::unique_ptr<os::IEventLoop> loop = os::CreateQtEventLoop();
+    SPorosaRunOptions options;
+    options.crashHandler = true;
+    return RunPorosaApplicationOn(mode, *loop, options);
+}
+
+int RunPorosaApplicationOn(ERunMode mode, os::IEventLoop& loop, const SPorosaRunOptions& options)
+{
+    const bool selfTest = mode == ERunMode::SelfTest;
     C5130App::SetDefaultSampleFactory(MakeGasAdsDefaultSample);
     C5130App app;
     app.SetWindowed(mode == ERunMode::Windowed);
-    app.InstallCrashHandler();
-    std::unique_ptr<os::IEventLoop> loop = os::CreateQtEventLoop();
-    os::SetEventLoop(loop.get());
-    if (selfTest) {
+    if (options.crashHandler)
+        app.InstallCrashHandler();
+    os::SetEventLoop(&loop);
+    if (options.windowedJob && mode == ERunMode::Windowed) {
+        app.SetMainJob(options.windowedJob);
+    } else if (selfTest) {
         app.SetMainJob([](os::IEventLoop&) { return 0; });
     } else if (mode == ERunMode::Demo) {
         // The demonstration job holds the only link to its analyzer.
@@ -228,7 +241,7 @@ int RunPorosaApplication(ERunMode mode)
             return job.Run();
         });
     }
-    const int code = app.Main(*loop);
+    const int code = app.Main(loop);
     // The analyzer units go before the loop they run on.
     CInitStartupType::CloseAllSystems();
     CInstInit5130::ShutdownUnfinished();

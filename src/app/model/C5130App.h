@@ -52,3 +52,13 @@ private:
 // demonstration job runs headless.
 enum class ERunMode { SelfTest, Demo, Windowed };
 int RunPorosaApplication(ERunMode mode);
+
+// The same on a given event loop (the program: the window system's; tests:
+// a stepped one) once the window system, if any, exists. A windowed job
+// replaces the main window's own run (a test steps the loop in it and closes
+// the window); the crash handler is the program's only.
+struct SPorosaRunOptions {
+    CBaseApp::MainJob windowedJob;
+    bool crashHandler = false;
+};
+int RunPorosaApplicationOn(ERunMode mode, os::IEventLoop& loop, const SPorosaRunOptions& options);

@@ -72,6 +72,12 @@ public:
     virtual void* GetActiveChild() const = 0;
     // Activates and restores the child (nothing for an unknown handle).
     virtual void ActivateChild(void* child) = 0;
+    // A child frame's size state: kChildNormal, kChildMinimized or
+    // kChildMaximized (kChildUnknown for an unknown handle, where setting
+    // does nothing). Setting it also shows a hidden child.
+    enum EChildState { kChildUnknown = 0, kChildNormal = 1, kChildMinimized = 2, kChildMaximized = 3 };
+    virtual int GetChildState(void* child) const { return kChildUnknown; }
+    virtual void SetChildState(void* child, int state) {}
     virtual CStr GetChildTitle(void* child) const = 0;
     virtual void CascadeChildren() = 0;
     virtual void TileChildren() = 0;

@@ -225,6 +225,27 @@ public:
             m_area->setActiveSubWindow(sub);
         }
     }
+    int GetChildState(void* child) const override
+    {
+        const QMdiSubWindow* sub = FindSub(child);
+        if (!sub)
+            return kChildUnknown;
+        return sub->isMinimized() ? kChildMinimized : (sub->isMaximized() ? kChildMaximized : kChildNormal);
+    }
+    void SetChildState(void* child, int state) override
+    {
+        QMdiSubWindow* sub = FindSub(child);
+        if (!sub)
+            return;
+        if (sub->widget() && !sub->widget()->isVisible())
+            sub->widget()->show();
+        if (state == kChildMinimized)
+            sub->showMinimized();
+        else if (state == kChildMaximized)
+            sub->showMaximized();
+        else
+            sub->showNormal();
+    }
     CStr GetChildTitle(void* child) const override
     {
         QMdiSubWindow* sub = FindSub(child);

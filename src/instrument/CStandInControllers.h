@@ -1,0 +1,36 @@
+#pragma once
+// Stand-ins of the unit functions whose subsystems are not in this version
+// yet: the analyses (standard, high, krypton, micropore), the evacuation and
+// the service tests. Each binds the function's menu command as its own
+// controller would, has no window, and answers the command with a message
+// that says the function is not available yet (or, for an analysis kind the
+// analyzer lacks the hardware option of, that it needs that option). The
+// subsystems replace them in `CInstrumentSystem5130::BuildComponents`.
+
+#include "instrument/CInstrumentControllerBase.h"
+
+#include <memory>
+#include <vector>
+
+class CInstConfig5130;
+
+class CStandInController : public CInstrumentControllerBase {
+public:
+    CStandInController(std::shared_ptr<CInstConfigBase> config, const SInstrumentWindowDesc& kind, int messageText);
+
+    IInstrumentFrame* CreateFrame() override { return nullptr; }
+    // Shows the message (an error box); the command counts as handled.
+    int OnCommand(zEvent* event) override;
+    int GetMessageText() const { return m_messageText; }
+
+private:
+    int m_messageText;
+};
+
+// The stand-ins of a unit in the order its builder makes the real ones:
+// the service tests (user diagnostics, analysis, and degas when the unit
+// has a degas script channel), the analysis kinds 0 to 3 (kind 2 without
+// option A and kind 3 without option B or C say they need it), and last the
+// evacuation.
+std::vector<std::shared_ptr<CStandInController>> MakeStandInControllers(
+    const std::shared_ptr<CInstConfig5130>& config, bool hasDegasScript);

@@ -145,6 +145,10 @@ public:
     const std::vector<CKVPoint>& GetDualPoints() const { return m_dualPoints; }
 
     // ---- options
+    // Registers the member tables of the three DFT report types with the
+    // reflection layer (once, at start-up).
+    static bool RegisterMembers();
+
     CDFTRegularization regularization;
     CDFTModelSpec modelSpec;
     std::vector<SDFTItem> items;

@@ -109,6 +109,9 @@ public:
     CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
                                          const CExportOptions* exportOptions,
                                          CReportDataItemBase* lastTable) override;
+    // The transform plots' axis table of the options listing, below the last item.
+    CReportDataItemBase* AddTransformPlotListing(CReportTypeData* report, CReportModel& context,
+                                                 CReportDataItemBase* last) const;
 
     // ---- calculation protocol
     bool WantsOverlaySamples() const override;

@@ -169,6 +169,9 @@ public:
     }
     void NotifySelected(bool selected) override;
     std::unique_ptr<COldReportConverter> CreateOldOptionsConverter() override;
+    // Registers the member tables of the type, its column choice and its
+    // plot records with the reflection layer (once, at start-up).
+    static bool RegisterMembers();
 
     // The selected equation: Harkins-Jura for any type but 0.
     const Equation& GetThicknessCurve() const

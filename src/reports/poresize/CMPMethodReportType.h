@@ -27,6 +27,7 @@
 #include "reports/framework/CReportType.h"
 #include "reports/poresize/CBJHPlotData.h"
 #include "reports/poresize/CColumnArray.h"
+#include "reports/framework/SummaryPoreSizeSource.h"
 
 class CRSGraphCurveData;
 
@@ -123,7 +124,7 @@ struct SMPIntervalTable {
     double slopeArea = 0, totalArea = 0, totalVolume = 0, largestRadius = 0, smallestRadius = 0, averageRadius = 0;
 };
 
-class CMPMethodReportType : public CReportType {
+class CMPMethodReportType : public CReportType, public ISummaryMPSource {
 public:
     static constexpr std::uint8_t kVersion = 4;
     static constexpr unsigned kMaxDataSets = 26;
@@ -201,6 +202,11 @@ public:
     double GetAverageRadius() const { return Table0(&SMPIntervalTable::averageRadius); }
     double GetLargestRadius() const { return Table0(&SMPIntervalTable::largestRadius); }
     double GetSmallestRadius() const { return Table0(&SMPIntervalTable::smallestRadius); }
+    double GetSummaryMPArea() const override { return GetSurfaceArea(); }
+    double GetSummaryMPVolume() const override { return GetPoreVolume(); }
+    double GetSummaryMPSmallestRadius() const override { return GetSmallestRadius(); }
+    double GetSummaryMPLargestRadius() const override { return GetLargestRadius(); }
+    double GetSummaryMPAverageRadius() const override { return GetAverageRadius(); }
 
     // ---- options
     std::int32_t thicknessType = CThicknessFunction::kHarkinsJura;

@@ -725,3 +725,7 @@ std::unique_ptr<CReportType> MakeSummary(CBaseDataContainer* parent)
 } // namespace
 
 void InstallSummaryReportType() { SetGasAdsReportTypeFactory(ReportID::kSummary, &MakeSummary); }
+
+namespace {
+[[maybe_unused]] const bool s_summaryMembersRegistered = CSummaryReportType::RegisterMembers();
+} // namespace

@@ -63,7 +63,7 @@ CStr SummaryCheckValueText(std::int32_t v) { return SummaryItemLabel(v)(); }
 NMeta::Serializer SummaryFlag() { return NMeta::MakeFlagSerializer<std::int16_t>(); }
 
 // Yes/No texts of a flag row.
-unsigned OnOffText(bool on) { return on ? 1480u : 1481u; }
+unsigned SummaryOnOffText(bool on) { return on ? 1480u : 1481u; }
 
 } // namespace
 
@@ -234,7 +234,7 @@ CReportDataItemBase* CSummaryReportType::AddOptionsTable(CReportTypeData* report
         return t;
     };
     auto flagRow = [this](CReportOptionsTable& t, int v) {
-        t.AddRow(static_cast<unsigned>(6091 + v), OnOffText(IsIncluded(v)));
+        t.AddRow(static_cast<unsigned>(6091 + v), SummaryOnOffText(IsIncluded(v)));
     };
     auto pressureRow = [](CReportOptionsTable& t, double p) {
         t.AddRow(6129u, DPressureRel(p).GetTextWithLabel(0));
@@ -265,7 +265,7 @@ CReportDataItemBase* CSummaryReportType::AddOptionsTable(CReportTypeData* report
         const std::pair<unsigned, int> blocks[] = {{6124, kFreundlich}, {6125, kTemkin}, {6126, kAlphaS},
                                                    {6127, kDFTPoreSize}, {6128, kDFTSurfaceEnergy}};
         for (const auto& [label, b] : blocks)
-            t->AddRow(label, OnOffText(IsBlockIncluded(b)));
+            t->AddRow(label, SummaryOnOffText(IsBlockIncluded(b)));
         flagRow(*t, 15);
     }
     // The micropore values are listed only where the micropore option is on.

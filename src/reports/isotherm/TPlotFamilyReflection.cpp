@@ -53,7 +53,7 @@ NMeta::SMemberEntry TPlotCurveEntry(int type, int label)
         DescriberFromValue(label), NMeta::MakeGroupSerializer<Equation>());
 }
 
-NMeta::SMemberEntry RangeEntry(const CPressureRange& (*range)(const void*))
+NMeta::SMemberEntry TPlotFamilyRangeEntry(const CPressureRange& (*range)(const void*))
 {
     return NMeta::MakeMemberEntry([range](const void* o) -> const void* { return &range(o); },
                                   TPlotFamilyLabel2(3566, 3514), NMeta::MakeGroupSerializer<CPressureRange>());
@@ -81,7 +81,7 @@ bool CTPlotReportType::RegisterMembers()
                 NMeta::MakeMemberEntry(&T::plotSwitch, DescriberFromValue(3568),
                                        NMeta::MakeFlagSerializer<std::int16_t>()),
                 TPlotCurveEntry(2, 8772),
-                RangeEntry([](const void* o) -> const CPressureRange& {
+                TPlotFamilyRangeEntry([](const void* o) -> const CPressureRange& {
                     return static_cast<const T*>(o)->GetPressureRange();
                 }),
                 TPlotCurveEntry(3, 8773),
@@ -110,7 +110,7 @@ bool CAlphaSReportType::RegisterMembers()
                                                                                             surfacearea::RowIndexText)),
                 NMeta::MakeMemberEntry(&T::lowerBound, TPlotFamilyLabel2(3566, 3549), NMeta::MakeValueSerializerB()),
                 NMeta::MakeMemberEntry(&T::upperBound, TPlotFamilyLabel2(3566, 3550), NMeta::MakeValueSerializerB()),
-                RangeEntry([](const void* o) -> const CPressureRange& {
+                TPlotFamilyRangeEntry([](const void* o) -> const CPressureRange& {
                     return static_cast<const T*>(o)->GetPressureRange();
                 }),
                 NMeta::MakeMemberEntry(&T::tabular, DescriberFromValue(3567), NMeta::MakeFlagSerializer<std::int16_t>()),

@@ -571,7 +571,7 @@ bool HasSummaryRow(CReportTableData* table, const CStr& label, const CStr& value
     return false;
 }
 
-CStr Shown(const TFormattedNumeric<double>& v) { return v.GetTextWithLabel(0); }
+CStr SummaryShown(const TFormattedNumeric<double>& v) { return v.GetTextWithLabel(0); }
 
 } // namespace
 
@@ -618,20 +618,20 @@ TEST_F(DFTReportTest, SummaryShowsTheMicroporeAndDFTValues)
     ASSERT_GT(hk->GetTotalPoreVolume(), 0.0);
     CReportTableData* hkBlock = SummaryTable(report, CStr(6194));
     ASSERT_NE(hkBlock, nullptr);
-    EXPECT_TRUE(HasSummaryRow(hkBlock, CStr(6073), Shown(DPoreWidth3(hk->GetMedianPoreWidth()))));
+    EXPECT_TRUE(HasSummaryRow(hkBlock, CStr(6073), SummaryShown(DPoreWidth3(hk->GetMedianPoreWidth()))));
 
     ASSERT_GT(dub->GetAstakhovPoreVolume(), 0.0);
     EXPECT_EQ(SummaryTable(report, CStr(6195)), nullptr);
     CReportTableData* astakhov = SummaryTable(report, CStr(6198));
-    EXPECT_TRUE(HasSummaryRow(astakhov, CStr(6074), Shown(DSurfaceArea(dub->GetAstakhovSurfaceArea()))));
-    EXPECT_TRUE(HasSummaryRow(astakhov, CStr(6076), Shown(DPoreVolume(dub->GetAstakhovPoreVolume()))));
+    EXPECT_TRUE(HasSummaryRow(astakhov, CStr(6074), SummaryShown(DSurfaceArea(dub->GetAstakhovSurfaceArea()))));
+    EXPECT_TRUE(HasSummaryRow(astakhov, CStr(6076), SummaryShown(DPoreVolume(dub->GetAstakhovPoreVolume()))));
 
     CReportTableData* mpBlock = SummaryTable(report, CStr(6199));
     ASSERT_NE(mpBlock, nullptr);
-    EXPECT_TRUE(HasSummaryRow(mpBlock, CStr(6082), Shown(DLength(mp->GetAverageRadius()))));
+    EXPECT_TRUE(HasSummaryRow(mpBlock, CStr(6082), SummaryShown(DLength(mp->GetAverageRadius()))));
     const std::vector<std::pair<CStr, CStr>> mpRows = SummaryRows(*mpBlock);
     ASSERT_GE(mpRows.size(), 2u);
-    EXPECT_EQ(mpRows[1].second, Shown(DSurfaceArea(mp->GetSurfaceArea())));
+    EXPECT_EQ(mpRows[1].second, SummaryShown(DSurfaceArea(mp->GetSurfaceArea())));
 
     // The DFT pore-size summary table, titled with the report's name.
     EXPECT_TRUE(dft->HasSummaryResults());

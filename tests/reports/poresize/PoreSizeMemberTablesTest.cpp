@@ -15,7 +15,7 @@
 
 namespace {
 
-const NMeta::STypeValue* FindMemberNode(const NMeta::STypeValue& tree, const CStr& label)
+const NMeta::STypeValue* FindPoreSizeMemberNode(const NMeta::STypeValue& tree, const CStr& label)
 {
     for (const auto* list : {&tree.values, &tree.groups})
         for (const NMeta::STypeValue& node : *list)
@@ -38,17 +38,17 @@ TEST(PoreSizeMemberTables, MPListsItsSevenMembersInOrder)
     EXPECT_EQ(tree.values[0].value, u"5"_s);
     EXPECT_EQ(tree.values[0].text, CStr(8774)); // Kruk-Jaroniec-Sayari
 
-    const NMeta::STypeValue* halsey = FindMemberNode(tree, CStr(8770));
+    const NMeta::STypeValue* halsey = FindPoreSizeMemberNode(tree, CStr(8770));
     ASSERT_NE(halsey, nullptr);
     EXPECT_FALSE(halsey->values.empty()); // the equation's own table
 
-    const NMeta::STypeValue* switches = FindMemberNode(tree, CStr(3564));
+    const NMeta::STypeValue* switches = FindPoreSizeMemberNode(tree, CStr(3564));
     ASSERT_NE(switches, nullptr);
     ASSERT_EQ(switches->values.size(), 6u);
     EXPECT_EQ(switches->values[0].value, u"1"_s);
     EXPECT_EQ(switches->values[5].value, u"0"_s);
 
-    const NMeta::STypeValue* columns = FindMemberNode(tree, CStr(3589));
+    const NMeta::STypeValue* columns = FindPoreSizeMemberNode(tree, CStr(3589));
     ASSERT_NE(columns, nullptr);
     ASSERT_EQ(columns->groups.size(), 1u); // the column-array part, a record
     ASSERT_EQ(columns->groups[0].values.size(), 1u);
@@ -59,14 +59,14 @@ TEST(PoreSizeMemberTables, MPListsItsSevenMembersInOrder)
     EXPECT_TRUE(positions.values[0].label.Left(1) == u"0"_s); // "%u" of the position
     EXPECT_EQ(positions.values[2].text, CStr(3433));         // 7 is not listed
 
-    const NMeta::STypeValue* plots = FindMemberNode(tree, CStr(3559));
+    const NMeta::STypeValue* plots = FindPoreSizeMemberNode(tree, CStr(3559));
     ASSERT_NE(plots, nullptr);
     ASSERT_EQ(plots->values.size(), 4u);
     ASSERT_EQ(plots->values[1].values.size(), 2u); // kind, then overlay
     EXPECT_EQ(plots->values[1].values[0].value, u"3"_s);
     EXPECT_EQ(plots->values[1].values[1].text, CStr(3598));
 
-    const NMeta::STypeValue* range = FindMemberNode(tree, CStr(3566) + u" (" + CStr(3514) + u")");
+    const NMeta::STypeValue* range = FindPoreSizeMemberNode(tree, CStr(3566) + u" (" + CStr(3514) + u")");
     EXPECT_NE(range, nullptr);
 }
 
@@ -86,18 +86,18 @@ TEST(PoreSizeMemberTables, DFTTypesShareTheTableUnderTheirOwnLabels)
         EXPECT_EQ(NMeta::LabelText(entry.label), CStr(c.label));
         const NMeta::STypeValue tree = NMeta::DescribeObject(*c.type);
         EXPECT_EQ(tree.values.size() + tree.groups.size(), 7u);
-        const NMeta::STypeValue* items = FindMemberNode(tree, CStr(3564));
+        const NMeta::STypeValue* items = FindPoreSizeMemberNode(tree, CStr(3564));
         ASSERT_NE(items, nullptr);
         EXPECT_EQ(items->values.size(), c.type->items.size());
     }
     const NMeta::STypeValue tree = NMeta::DescribeObject(dual);
-    const NMeta::STypeValue* path = FindMemberNode(tree, CStr(3629) + u" (" + CStr(3563) + u")");
+    const NMeta::STypeValue* path = FindPoreSizeMemberNode(tree, CStr(3629) + u" (" + CStr(3563) + u")");
     ASSERT_NE(path, nullptr);
     EXPECT_EQ(path->value, u"/data/carbon.SMP"_s);
 }
 
 // Titles of the tables a listing added, in document order.
-std::vector<CStr> TableTitles(const CReportTypeData& report)
+std::vector<CStr> PoreSizeListingTitles(const CReportTypeData& report)
 {
     std::vector<CStr> titles;
     const auto& items = report.GetItemList();
@@ -137,7 +137,7 @@ TEST(PoreSizeOptionsListings, SwitchedOnPlotsListTheirRecordAndOverlay)
         CReportTypeData report(u"Options");
         auto* last = dynamic_cast<CReportTableData*>(c.type->AddReportLines(&report, &model, &labels, nullptr));
         ASSERT_NE(last, nullptr);
-        const std::vector<CStr> titles = TableTitles(report);
+        const std::vector<CStr> titles = PoreSizeListingTitles(report);
         ASSERT_GE(titles.size(), c.tail.size());
         EXPECT_EQ(std::vector<CStr>(titles.end() - static_cast<std::ptrdiff_t>(c.tail.size()), titles.end()), c.tail);
         EXPECT_EQ(last->GetTitle(), c.tail.back());

@@ -12,6 +12,9 @@
 #include "conditions/CAdsorptiveDataSubset.h"
 
 #include <memory>
+
+class CContainer;
+class Editor;
 #include <vector>
 
 class CGasAdsAdsorptiveData : public CAdsorptiveDataSubset {
@@ -27,6 +30,12 @@ public:
     }
     // The form template by instrument model (option switch 11 first).
     std::uint16_t GetEditorTemplate() const override;
+    // The adsorptive editor on the frame; null when the form's template
+    // cannot be made (message 1771).
+    std::unique_ptr<Editor> CreateEditor(CContainer* parent);
+    // Opens that editor in the frame (kept until the frame closes); 0 when
+    // none could be made.
+    int OpenEditor(CContainer* parent) override;
 };
 
 // The analysis gas of the analysis conditions (type 320).

@@ -58,6 +58,9 @@ public:
     void SetDescription(const CStr& text) override { description = text; }
     // The editor form by instrument model.
     std::uint16_t GetEditorTemplate() const;
+    // Opens the conditions editor of that form in the frame (full form with
+    // field flag 1028, else the target-table form); 0 when none was made.
+    int OpenEditor(CContainer* parent) override;
 
     // The dose a report header names: the range dose, else the low-pressure
     // dose, else (field flag 1047) the dose increment of the first target

@@ -64,7 +64,7 @@ TEST_F(GridComboCell, ChoosingAnOptionEndsTheEditWithItsText)
     EXPECT_EQ(grid->focused, (std::vector<std::pair<int, int>>{{0, 0}}));
 
     box->setCurrentIndex(1);
-    emit box->activated(1);
+    Q_EMIT box->activated(1);
     EXPECT_EQ(field->GetCellText(0, 0), u"Ar"_s);
     EXPECT_EQ(field->GetCellBack(0, 0), EGridCellBack::White);
     EXPECT_FALSE(field->HasError());
@@ -74,7 +74,7 @@ TEST_F(GridComboCell, ChoosingAnOptionEndsTheEditWithItsText)
     box = OpenEditor(0, 0);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->currentIndex(), 1);
-    emit box->activated(box->currentIndex());  // the same choice again: no edit
+    Q_EMIT box->activated(box->currentIndex());  // the same choice again: no edit
     EXPECT_EQ(field->GetCellText(0, 0), u"Ar"_s);
 
     // An editable combo opens on its own text and takes a typed one.
@@ -84,7 +84,7 @@ TEST_F(GridComboCell, ChoosingAnOptionEndsTheEditWithItsText)
     ASSERT_TRUE(box->isEditable());
     EXPECT_EQ(box->currentText(), QStringLiteral("He"));
     box->setEditText(QStringLiteral("Kr"));
-    emit box->activated(-1);
+    Q_EMIT box->activated(-1);
     EXPECT_EQ(field->GetCellText(1, 0), u"Kr"_s);
     EXPECT_FALSE(field->HasError());
 }

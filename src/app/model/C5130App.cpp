@@ -4,6 +4,7 @@
 #include "reports/isotherm/IsothermReportTypes.h"
 #include "reports/poresize/CDFTReportType.h"
 #include "reports/poresize/PoreSizeReportTypes.h"
+#include "reports/viewer_ui/CReportFrameWin.h"
 
 #include "app/CCommBalanceEditor.h"
 #include "app/CDefaults.h"
@@ -149,6 +150,9 @@ bool C5130App::AcceptFileSubsystem(CFileSubsystem& subsystem)
     CDFTReportType::SetDualSampleOpener(&dualOpener);
     RegisterGasAdsReportList(subsystem);
     RegisterImportedPoreDataSetType();
+    // Finished report documents open in report frames (headless runs keep
+    // the stand-in).
+    InstallReportViewer();
     return true;
 }
 

@@ -112,7 +112,7 @@ TEST(MainWindow, MenuItemsReachTheListenerWithTheirIds)
     ASSERT_NE(bar, nullptr);
     QMenu* menu = bar->actions().front()->menu();
     ASSERT_NE(menu, nullptr);
-    emit menu->aboutToShow();
+    Q_EMIT menu->aboutToShow();
     EXPECT_EQ(listener.openings, 1);
     ASSERT_EQ(menu->actions().size(), 2);
     EXPECT_FALSE(menu->actions()[1]->isEnabled());

@@ -1,0 +1,79 @@
+#pragma once
+// CPTable: the grid sub-editor of a pressure table, as the target pressure
+// table editor uses it. Kind 6 (the analysis target table) has five
+// columns: the range start (typed in row 0 only; every later row starts at
+// the end of the row before), the increment, the dose increment and the
+// equilibration interval (shown with the dose-and-equilibration flag) and
+// the end pressure (value 1). Kind 0 (plain) has one pressure column
+// (value 1). Pressures are relative, or absolute while the absolute display
+// is on: the grid then shows 1000 x the stored value (mmHg) through the
+// absolute formatter (the high-range one up to 7500 mmHg when asked for) and
+// stores typed values / 1000. Typed pressures are parsed by the formatter
+// that shows them.
+//
+// An empty table shows one first row (pressure 1e-9) without adding it to
+// the data; the row becomes part of the table when the user edits it or
+// adds rows. Opening the grid changes nothing.
+
+#include "forms/CKVGridSubEditor.h"
+
+class CPressureTable;
+class CPressureData;
+
+class CPTable : public CKVGridSubEditor {
+public:
+    enum EKind : int { kPlain = 0, kTarget = 6 };
+    static constexpr int kMaxTableRows = 2000;
+    static constexpr double kFirstValue = 1e-9;
+
+    // valueIndex: the row value the pressure column edits (1).
+    CPTable(CKVBaseView* view, unsigned gridControlId, int kind, CPressureTable* table, unsigned valueIndex,
+            bool highAbsolute);
+
+    void FillGrid() override;
+    void Refresh() override;
+    bool OnUnitsChanged() override;
+    bool ValidateText(int row, int column, const CStr& text) override;
+    void OnCellEdited(int row, int column, const CStr& text) override;
+    bool InsertRow(int row) override;
+    bool DeleteRow(int row) override;
+    void ClearRows() override;
+    bool AppendRow() override;
+
+    // The dose-increment and interval columns (kind 6) are shown only with it.
+    void SetDoseColumns(bool on);
+    // Shows absolute or relative pressures; the columns are built again.
+    void SetAbsolute(bool absolute);
+    bool IsAbsolute() const { return m_absolute; }
+    int GetKind() const { return m_kind; }
+    CPressureTable* GetTable() const { return m_table; }
+    // Grid columns by role; -1 when the kind or the flags have none.
+    int StartColumn() const { return m_startColumn; }
+    int IncrementColumn() const { return m_incrementColumn; }
+    int DoseColumn() const { return m_doseColumn; }
+    int IntervalColumn() const { return m_intervalColumn; }
+    int EndColumn() const { return m_endColumn; }
+    // The pressure formatter of the current display (base units).
+    const TFormatter<double>& PressureFormatter() const;
+    double Scale() const { return m_absolute ? 1000.0 : 1.0; }
+
+private:
+    void BuildColumns();
+    void FillRows();
+    void WriteRow(int row, const CPressureData& data);
+    // The shown first row of an empty table becomes a row of the table.
+    void MaterializeFirstRow();
+    double EndOf(int row) const;
+    double Lower() const { return m_absolute ? 5e-10 : kFirstValue; }
+    double Upper() const;
+
+    int m_kind;
+    CPressureTable* m_table;
+    unsigned m_valueIndex;
+    bool m_highAbsolute;
+    bool m_absolute = false;
+    bool m_doseColumns = false;
+    bool m_columnsBuilt = false;
+    bool m_shownOnly = false; // the grid shows a first row the table does not hold
+    int m_startColumn = -1, m_incrementColumn = -1, m_doseColumn = -1, m_intervalColumn = -1, m_endColumn = -1;
+};

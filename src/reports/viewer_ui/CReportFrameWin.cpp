@@ -1,0 +1,321 @@
+#include "reports/viewer_ui/CReportFrameWin.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "foundation/CLogger.h"
+#include "foundation/ResourceTexts.h"
+#include "platform/ui/Windows.h"
+#include "reports/framework/CReportDest.h"
+#include "reports/viewer/ReportExport.h"
+#include "reports/viewer/ReportListBar.h"
+#include "reports/viewer_ui/CRptDefStyleDialog.h"
+#include "reports/viewer_ui/CReportTypeWin.h"
+#include "reports/viewer_ui/CReportView.h"
+#include "reports/viewer_ui/QtReportMetrics.h"
+
+namespace ui {
+// The main window's multi-document area (QtMainWindow.cpp).
+QWidget* WrapInMainWindowArea(QWidget* frame);
+} // namespace ui
+
+namespace {
+
+FReportPrintHandler& FramePrintHandler()
+{
+    static FReportPrintHandler handler;
+    return handler;
+}
+FReportSaveHandler& FrameSaveHandler()
+{
+    static FReportSaveHandler handler;
+    return handler;
+}
+FReportSaveAsHandler& FrameSaveAsHandler()
+{
+    static FReportSaveAsHandler handler;
+    return handler;
+}
+FReportStylesHandler& FrameStylesHandler()
+{
+    static FReportStylesHandler handler;
+    return handler;
+}
+
+
+} // namespace
+
+void SetReportPrintHandler(FReportPrintHandler handler) { FramePrintHandler() = std::move(handler); }
+void SetReportSaveHandler(FReportSaveHandler handler) { FrameSaveHandler() = std::move(handler); }
+void SetReportSaveAsHandler(FReportSaveAsHandler handler) { FrameSaveAsHandler() = std::move(handler); }
+void SetReportStylesHandler(FReportStylesHandler handler) { FrameStylesHandler() = std::move(handler); }
+
+// ---------------------------------------------------------------------------
+// List bar
+
+CReportListBar::CReportListBar(CReportFrameWin& frame, QWidget* parent)
+    : QWidget(parent), m_frame(frame), m_list(new QListWidget(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setObjectName(QStringLiteral("1003"));
+    m_list->installEventFilter(this);
+    layout->addWidget(m_list, 1);
+    const std::pair<int, const char16_t*> buttons[] = {
+        {kShow, u"Show"}, {kDelete, u"Delete"}, {kHide, u"Hide"},           {kSaveAs, u"Save As..."},
+        {kPrint, u"Print..."}, {kStyles, u"Styles..."}, {kClose, u"Close"},
+    };
+    for (const auto& [id, text] : buttons) {
+        auto* b = new QPushButton(rview::ToQ(CStr(text)), this);
+        b->setObjectName(QString::number(id));
+        b->setAutoDefault(false);
+        m_buttons.emplace_back(id, b);
+        if (id == kClose)
+            layout->addStretch(0);
+        layout->addWidget(b);
+    }
+    QObject::connect(m_list, &QListWidget::itemDoubleClicked, this, [this]() { OnShow(); });
+    QObject::connect(GetButton(kShow), &QPushButton::clicked, this, [this]() { OnShow(); });
+    QObject::connect(GetButton(kDelete), &QPushButton::clicked, this, [this]() { OnDelete(); });
+    QObject::connect(GetButton(kHide), &QPushButton::clicked, this, [this]() { OnHide(); });
+    QObject::connect(GetButton(kSaveAs), &QPushButton::clicked, this, [this]() { m_frame.SaveAs(); });
+    QObject::connect(GetButton(kPrint), &QPushButton::clicked, this, [this]() { m_frame.Print(true); });
+    QObject::connect(GetButton(kStyles), &QPushButton::clicked, this, [this]() { m_frame.EditDefaultStyles(); });
+    QObject::connect(GetButton(kClose), &QPushButton::clicked, this,
+                     [this]() { QTimer::singleShot(0, &m_frame, [f = &m_frame]() { f->close(); }); });
+    confirmDelete = [this]() {
+        return CLogger::Instance().Show(u"Delete the selected reports?"_s, EMessageKind::OkCancel) == kAnswerYes;
+    };
+    setFixedWidth(150);
+}
+
+QPushButton* CReportListBar::GetButton(int id) const
+{
+    for (const auto& [i, b] : m_buttons)
+        if (i == id)
+            return b;
+    return nullptr;
+}
+
+void CReportListBar::Refresh()
+{
+    m_list->clear();
+    std::shared_ptr<CReportModel> doc = m_frame.GetDocument();
+    if (doc)
+        for (CReportTypeData* report : ReportListRows(*doc)) {
+            auto* row = new QListWidgetItem(rview::ToQ(report->GetName()), m_list);
+            row->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(report)));
+        }
+    GetButton(kSaveAs)->setEnabled(m_list->count() > 0);
+}
+
+std::vector<CReportTypeData*> CReportListBar::GetSelectedReports() const
+{
+    std::vector<CReportTypeData*> selected;
+    for (int i = 0; i < m_list->count(); ++i)
+        if (m_list->item(i)->isSelected())
+            selected.push_back(reinterpret_cast<CReportTypeData*>(m_list->item(i)->data(Qt::UserRole).value<quintptr>()));
+    return selected;
+}
+
+void CReportListBar::OnShow()
+{
+    const std::vector<CReportTypeData*> selected = GetSelectedReports();
+    for (CReportTypeData* report : selected)
+        m_frame.GetReports().ShowReport(report);
+    if (!selected.empty())
+        m_frame.GetView()->SelectReport(selected.front());
+}
+
+void CReportListBar::OnHide()
+{
+    for (CReportTypeData* report : GetSelectedReports())
+        m_frame.GetReports().HideReport(report);
+}
+
+void CReportListBar::OnDelete()
+{
+    std::vector<CReportTypeData*> selected = GetSelectedReports();
+    // Asked once, and only with something selected.
+    if (selected.empty() || !confirmDelete || !confirmDelete())
+        return;
+    for (CReportTypeData* report : selected)
+        m_frame.GetReports().DeleteReport(report);
+    Refresh();
+}
+
+void CReportListBar::keyPressEvent(QKeyEvent* event)
+{
+    // The bar never closes itself.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool CReportListBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        OnDelete();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+// Frame
+
+CReportFrameWin::CReportFrameWin(std::shared_ptr<CReportModel> document, const CStr& title)
+    : m_document(std::move(document))
+{
+    setWindowTitle(rview::ToQ(title));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_bar = new CReportListBar(*this, this);
+    m_view = new CReportView([this]() { return m_document; }, nullptr, this);
+    layout->addWidget(m_bar);
+    layout->addWidget(m_view, 1);
+    m_reports = std::make_unique<CReportFrameReports>(m_document, *m_view);
+    m_bar->Refresh();
+    if (m_document && m_document->IsMarked()) {
+        // A document locked against output is neither saved nor printed.
+        m_bar->GetButton(CReportListBar::kSaveAs)->setEnabled(false);
+        m_bar->GetButton(CReportListBar::kPrint)->setEnabled(false);
+    }
+    resize(900, 650);
+}
+
+CReportFrameWin::~CReportFrameWin() = default;
+
+void CReportFrameWin::Open(bool screen) { m_reports->Open(screen); }
+
+void CReportFrameWin::SaveAs()
+{
+    if (FrameSaveAsHandler()) {
+        FrameSaveAsHandler()(*this);
+        return;
+    }
+    const QString path = QFileDialog::getSaveFileName(this, QString(), rview::ToQ(m_savePath),
+                                                      QStringLiteral("Reports (*.REP);;Text (*.TXT);;"
+                                                                     "Table data (*.ECD);;XML (*.XML);;"
+                                                                     "Spreadsheet (*.XLS)"));
+    if (!path.isEmpty())
+        SaveReportsAs(rview::FromQ(path));
+}
+
+void CReportFrameWin::Print(bool withDialog)
+{
+    if (FramePrintHandler()) {
+        FramePrintHandler()(*this, withDialog);
+        return;
+    }
+    CLogger::Instance().Show(u"Printing is not available in this build."_s, EMessageKind::LogOnly);
+}
+
+bool CReportFrameWin::SaveReportsAs(const CStr& path)
+{
+    if (!m_document)
+        return false;
+    if (FrameSaveHandler())
+        return FrameSaveHandler()(*this, path);
+    std::string error;
+    CStr notice;
+    if (!SaveDocumentAs(*m_document, path, &error, &notice)) {
+        CLogger::Instance().Show(path + u": "_s + CStr::FromUtf8(error), EMessageKind::Error);
+        return false;
+    }
+    if (!notice.IsEmpty())
+        CLogger::Instance().Show(notice, EMessageKind::Notice);
+    return true;
+}
+
+void CReportFrameWin::EditDefaultStyles()
+{
+    const bool edited = FrameStylesHandler() ? FrameStylesHandler()(this) : ::EditDefaultStyles(nullptr);
+    if (!edited)
+        return;
+    // New styles take effect on the report shown again.
+    if (CReportPaneWin* pane = m_view->GetPane())
+        if (CReportTypeData* report = pane->GetReport())
+            m_view->ShowReport(report);
+}
+
+void CReportFrameWin::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    // The frame (and its sub-window) go once the close is handled.
+    QWidget* outer = GetOuterWindow();
+    QTimer::singleShot(0, outer, [outer]() { outer->deleteLater(); });
+}
+
+// ---------------------------------------------------------------------------
+// Dispatch handle
+
+bool CQtReportViewer::Open(std::shared_ptr<CReportModel> document, std::uint16_t destination, std::int32_t)
+{
+    if (!document)
+        return false;
+    const CStr title = destination != kDestScreen ? CStr(FindResourceText(3067)) : document->GetTitle();
+    auto* frame = new CReportFrameWin(std::move(document), title);
+    if (destination == kDestScreen)
+        if (QWidget* outer = ui::WrapInMainWindowArea(frame))
+            frame->SetOuterWindow(outer);
+    m_frame = frame;
+    frame->Open(destination == kDestScreen);
+    return true;
+}
+
+void CQtReportViewer::Show(const CStr& savePath)
+{
+    if (!m_frame)
+        return;
+    m_frame->SetSavePath(savePath);
+    QWidget* outer = m_frame->GetOuterWindow();
+    outer->show();
+    m_frame->show();
+    outer->raise();
+    outer->activateWindow();
+}
+
+void CQtReportViewer::PrintAll()
+{
+    if (m_frame)
+        m_frame->Print(false);
+}
+
+bool CQtReportViewer::SaveReportsAs(const CFileSpec& path)
+{
+    return m_frame && m_frame->SaveReportsAs(path.GetFullPath());
+}
+
+void CQtReportViewer::PostClose()
+{
+    if (!m_frame)
+        return;
+    QWidget* outer = m_frame->GetOuterWindow();
+    QTimer::singleShot(0, outer, [outer]() {
+        outer->close();
+        outer->deleteLater();
+    });
+}
+
+void InstallReportViewer()
+{
+    SetReportViewerFactory([]() -> std::unique_ptr<IReportViewer> {
+        if (!ui::HasApplication())
+            return std::make_unique<CStandInReportViewer>();
+        return std::make_unique<CQtReportViewer>();
+    });
+}

@@ -1,0 +1,131 @@
+#pragma once
+// The report frame: a report document in a child window of the main
+// window (a top-level window without one), the report list bar at its left
+// and the report view filling the rest. It keeps the document under shared
+// ownership and one shown flag per report (CReportFrameReports); the view
+// shows a tab per shown report.
+//
+// The frame is what the report dispatch opens: InstallReportViewer makes
+// the dispatch's viewer factory give a handle on a new frame (the stand-in
+// stays where no QApplication runs). Printing, the Save As dialog and file
+// types other than the headless writers' plug in through handlers.
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/ReportDispatch.h"
+#include "reports/framework/ReportFrameReports.h"
+
+class QListWidget;
+class QPushButton;
+class CReportFrameWin;
+class CReportView;
+
+// The list bar: one row per report of the document, buttons to show,
+// delete (asked once) and hide the selected reports, Save As, Print, the
+// default styles and Close. Enter and Escape never close it.
+class CReportListBar : public QWidget {
+public:
+    enum : int {
+        kList = 1003, kShow = 1004, kDelete = 1005, kHide = 1006, kSaveAs = 1025, kPrint = 1026, kStyles = 1027,
+        kClose = 1028
+    };
+    CReportListBar(CReportFrameWin& frame, QWidget* parent);
+
+    void Refresh();
+    QListWidget* GetList() const { return m_list; }
+    QPushButton* GetButton(int id) const;
+    std::vector<CReportTypeData*> GetSelectedReports() const;
+    // The button commands (also reachable from tests).
+    void OnShow();
+    void OnDelete();
+    void OnHide();
+
+    // Asks whether the selected reports are to be deleted (a test replaces
+    // the question).
+    std::function<bool()> confirmDelete;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    CReportFrameWin& m_frame;
+    QListWidget* m_list;
+    std::vector<std::pair<int, QPushButton*>> m_buttons;
+};
+
+class CReportFrameWin : public QWidget {
+public:
+    CReportFrameWin(std::shared_ptr<CReportModel> document, const CStr& title);
+    ~CReportFrameWin() override;
+
+    // Builds the tabs: every report shown; on the screen the first selected.
+    void Open(bool screen);
+    std::shared_ptr<CReportModel> GetDocument() const { return m_document; }
+    CReportView* GetView() const { return m_view; }
+    CReportListBar* GetListBar() const { return m_bar; }
+    CReportFrameReports& GetReports() { return *m_reports; }
+    // The window the frame sits in (the main window's child, or itself).
+    QWidget* GetOuterWindow() const { return m_outer ? m_outer.data() : const_cast<CReportFrameWin*>(this); }
+    void SetOuterWindow(QWidget* outer) { m_outer = outer; }
+
+    const CStr& GetSavePath() const { return m_savePath; }
+    void SetSavePath(const CStr& path) { m_savePath = path; }
+    // Commands of the bar: 57604 Save As, 57607 Print, 57608 print
+    // directly, the default-style dialog.
+    void SaveAs();
+    void Print(bool withDialog);
+    bool SaveReportsAs(const CStr& path);
+    void EditDefaultStyles();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    std::shared_ptr<CReportModel> m_document;
+    CReportView* m_view;
+    CReportListBar* m_bar;
+    std::unique_ptr<CReportFrameReports> m_reports;
+    QPointer<QWidget> m_outer;
+    CStr m_savePath;
+};
+
+// Printing of a frame's document: with the dialog (the Print command) or
+// directly on the default printer (every report, once).
+using FReportPrintHandler = std::function<void(CReportFrameWin& frame, bool withDialog)>;
+void SetReportPrintHandler(FReportPrintHandler handler);
+// Writing the document to a file: answers whether it was written; it
+// reports its own failures. Without a handler the headless writers serve
+// ".REP", ".TXT", ".ECD", ".XML" and ".XLS".
+using FReportSaveHandler = std::function<bool(CReportFrameWin& frame, const CStr& path)>;
+void SetReportSaveHandler(FReportSaveHandler handler);
+// The Save As command (its dialog and remembered type); without a handler
+// a plain file dialog asks for the path.
+using FReportSaveAsHandler = std::function<void(CReportFrameWin& frame)>;
+void SetReportSaveAsHandler(FReportSaveAsHandler handler);
+// The default-style dialog of the bar (1027).
+using FReportStylesHandler = std::function<bool(QWidget* parent)>;
+void SetReportStylesHandler(FReportStylesHandler handler);
+
+// The dispatch's report window on a frame.
+class CQtReportViewer : public IReportViewer {
+public:
+    bool Open(std::shared_ptr<CReportModel> document, std::uint16_t destination, std::int32_t fileGroup) override;
+    void Show(const CStr& savePath) override;
+    void PrintAll() override;
+    bool SaveReportsAs(const CFileSpec& path) override;
+    void PostClose() override;
+    CReportFrameWin* GetFrame() const { return m_frame.data(); }
+
+private:
+    QPointer<CReportFrameWin> m_frame;
+};
+
+// Opens report documents in report frames from now on (the stand-in where
+// no QApplication runs).
+void InstallReportViewer();

@@ -1,0 +1,86 @@
+#include "reports/viewer_ui/CReportSelectDlg.h"
+
+#include <algorithm>
+
+#include "datafiles/CReportListBase.h"
+#include "forms/CKVCheckListBoxField.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/Windows.h"
+#include "reports/framework/CReportOptions.h"
+
+int ReportSelectExtraWidth(int widestName, int listWidth)
+{
+    const int a = widestName + 30 - listWidth;
+    return a > 0 ? std::min(a, 600) : 0;
+}
+
+CReportSelectDlg::CReportSelectDlg(ui::IWindow* parent, CReportOptionsBase& options)
+    : CKVFormDialog(parent, kTemplate), m_options(options), m_list(new CKVCheckListBoxField(kList))
+{
+    RegisterTemplate();
+    AddField(m_list);
+    const CReportListBase& list = options.GetReportList();
+    for (std::uint16_t i = 0; i < list.GetCount(); ++i) {
+        const CReportTypeBase* type = list.GetAt(i);
+        const CStr name = type ? type->GetDisplayName() : CStr();
+        m_list->AddItem(name, i, type && options.IsReportSelected(type->GetReportId()));
+        m_names.push_back(name);
+    }
+    m_list->AddHandler(evItemChecked, this, &CReportSelectDlg::OnReportChecked);
+}
+
+void CReportSelectDlg::RegisterTemplate()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    ui::CTemplateBuilder b(kTemplate, 0, u"Select Reports"_s);
+    b.Add(ui::EControlKind::CheckList, kList).Ok().Cancel().Register();
+}
+
+bool CReportSelectDlg::InitializeFields()
+{
+    const bool ok = CKVFormDialog::InitializeFields();
+    ui::IWindow* w = GetWnd();
+    ui::IControl* list = w ? w->FindControl(kList) : nullptr;
+    if (!list)
+        return ok;
+    int widest = 0;
+    for (const CStr& name : m_names)
+        widest = std::max(widest, ui::GetDialogTextWidth(name));
+    const ui::SRect r = list->GetRect();
+    const int a = ReportSelectExtraWidth(widest, r.Width());
+    if (a > 0) {
+        list->SetRect({r.left, r.top, r.right + a, r.bottom});
+        const ui::SRect client = w->GetClientRect();
+        w->Resize(client.Width() + a, client.Height());
+    }
+    return ok;
+}
+
+int CReportSelectDlg::OnReportChecked(zEvent* event)
+{
+    const int index = event ? event->param : -1;
+    const CReportListBase& list = m_options.GetReportList();
+    if (index < 0 || index >= list.GetCount())
+        return 1;
+    const CReportTypeBase* type = list.GetAt(static_cast<std::uint16_t>(index));
+    if (!type)
+        return 1;
+    const bool checked = m_list->IsItemChecked(index);
+    if (m_options.IsReportSelected(type->GetReportId()) == checked)
+        return 1;
+    if (checked)
+        m_options.AddSelectedReport(type->GetReportId());
+    else
+        m_options.RemoveSelectedReport(type->GetReportId());
+    return 1;
+}
+
+bool RunReportSelectDialog(ui::IWindow* parent, CReportOptionsBase& options)
+{
+    CReportSelectDlg dialog(parent, options);
+    return dialog.RunModal();
+}

@@ -1,0 +1,442 @@
+#include "reports/viewer_ui/CReportWindows.h"
+
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "forms/CFileSelector.h"
+#include "foundation/ResourceTexts.h"
+#include "reports/viewer/ReportFonts.h"
+#include "reports/viewer/TableCells.h"
+#include "reports/viewer_ui/CReportHeaderWin.h"
+#include "reports/viewer_ui/CReportTextWin.h"
+#include "reports/viewer_ui/QtReportMetrics.h"
+
+using rview::ToQ;
+
+std::unique_ptr<CReportItemWin> CreateBuiltInItemView(std::int32_t kind)
+{
+    switch (kind) {
+    case CReportDataItemBase::kText:
+        return std::make_unique<CReportTextWin>();
+    case CReportDataItemBase::kTable:
+        return std::make_unique<CReportTableWin>();
+    case CReportDataItemBase::kGraph:
+        return std::make_unique<CReportGraphStandInWin>();
+    case CReportDataItemBase::kImage:
+        return std::make_unique<CReportImageWin>();
+    case CReportDataItemBase::kHeader:
+        return std::make_unique<CReportHeaderWin>();
+    default:
+        return nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Table window
+
+namespace {
+
+std::vector<STableColumnInfo*> TableWinShownColumns(CReportTableData& table)
+{
+    std::vector<STableColumnInfo*> shown;
+    for (std::size_t i = 0; i < table.GetColumnCount(); ++i)
+        if (STableColumnInfo* c = table.GetColumn(i); c && c->IsVisible())
+            shown.push_back(c);
+    return shown;
+}
+
+} // namespace
+
+CReportTableData* CReportTableWin::GetTable() const { return dynamic_cast<CReportTableData*>(GetItem()); }
+
+void CReportTableWin::AttachItem(CReportDataItemBase* item)
+{
+    CReportItemWin::AttachItem(item);
+    if (CReportTableData* table = GetTable())
+        for (std::size_t i = 0; i < table->GetColumnCount(); ++i)
+            if (STableColumnInfo* c = table->GetColumn(i); c && c->heading.Str().find(u'\b') != std::u16string::npos) {
+                std::u16string heading = c->heading.Str();
+                std::replace(heading.begin(), heading.end(), u'\b', u'\n');
+                c->heading = CStr(heading);
+            }
+}
+
+void CReportTableWin::OnItemChanged(std::int32_t kind)
+{
+    ApplyItemChange(kind);
+    CalcLayout();
+    update();
+}
+
+void CReportTableWin::CalcLayout()
+{
+    if (CReportTableData* table = GetTable()) {
+        const rview::CQtDeviceMetrics screen(ScreenResolutionX(), ScreenResolutionY());
+        m_layout = CalcTableLayout(*table, screen);
+    }
+}
+
+void CReportTableWin::FitToContent()
+{
+    if (!GetTable())
+        return;
+    CalcLayout();
+    SetDisplayHeight(TableContentHeight(m_layout, EdgeSize()), false);
+}
+
+void CReportTableWin::SetVisibleArea(int topClip, int visibleHeight, int, int)
+{
+    visibleHeight = std::min(visibleHeight, height());
+    if (topClip == m_visibleTop && visibleHeight == m_visibleHeight)
+        return;
+    m_visibleTop = topClip;
+    m_visibleHeight = visibleHeight;
+    update();
+}
+
+void CReportTableWin::resizeEvent(QResizeEvent* event)
+{
+    CReportItemWin::resizeEvent(event);
+    CalcLayout();
+    update();
+}
+
+void CReportTableWin::DrawTitle(QPainter& painter, const IDeviceMetrics& device, const QRect& rect)
+{
+    CReportTableData* table = GetTable();
+    painter.setPen(rview::ReportFontColor(table->GetTitleFont()));
+    rview::DrawWrappedText(painter, ToDeviceFont(table->GetTitleFont(), device), rect, table->GetTitle(),
+                           Qt::AlignHCenter);
+}
+
+void CReportTableWin::DrawHeadings(QPainter& painter, const IDeviceMetrics& device, int x, int y, int first, int n)
+{
+    CReportTableData* table = GetTable();
+    const SDeviceFont font = ToDeviceFont(table->GetHeadingFont(), device);
+    const QColor colour = rview::ReportFontColor(table->GetHeadingFont());
+    const std::vector<STableColumnInfo*> shown = TableWinShownColumns(*table);
+    for (int block = 0; block < std::max(1, m_layout.blocks); ++block) {
+        const int blockFirst = first + block * n;
+        for (STableColumnInfo* c : shown) {
+            const int w = ColumnPixels(*c, m_layout.resolutionX);
+            if (c->bound && blockFirst < static_cast<int>(c->GetRowCount())) {
+                const QRect r(x, y, ColumnDrawPixels(*c, m_layout.resolutionX), m_layout.headingHeight);
+                painter.setPen(colour);
+                rview::DrawWrappedText(painter, font, r, c->heading, Qt::AlignHCenter);
+                // The underline bar, its bottom resolution / 16 above the
+                // band's bottom.
+                const int barBottom = r.bottom() + 1 - m_layout.resolutionY / 16 - 1;
+                painter.fillRect(QRect(r.left() + 1, barBottom - 1, std::max(0, r.width() - 2), 1), colour);
+            }
+            x += w;
+        }
+        x += m_layout.blockGap;
+    }
+}
+
+void CReportTableWin::DrawRows(QPainter& painter, const IDeviceMetrics& device, int x, int y, int first, int n,
+                               bool opaque)
+{
+    CReportTableData* table = GetTable();
+    const SDeviceFont font = ToDeviceFont(table->GetDataFont(), device);
+    const std::vector<STableColumnInfo*> shown = TableWinShownColumns(*table);
+    painter.setPen(rview::ReportFontColor(table->GetDataFont()));
+    const QColor background = palette().color(QPalette::Base);
+    const auto drawCell = [&](STableColumnInfo& c, const SPixelRect& cell, int allowance, int row) {
+        if (opaque)
+            painter.fillRect(rview::ToQRect(cell), background);
+        if (row >= 0 && row < static_cast<int>(c.GetRowCount()))
+            rview::DrawCellRuns(painter, font,
+                                LayoutTableCell(device, font, cell, allowance, c, static_cast<std::size_t>(row)));
+    };
+    if (m_layout.variableRows) {
+        if (m_layout.rows == 0) {
+            if (m_partOfHeader)
+                return;
+            // A table without rows says so.
+            const int itemWidth = GetItemRect().Width() * m_layout.resolutionX / 100;
+            rview::DrawWrappedText(painter, font, QRect(x, y, itemWidth, 1000), CStr(FindResourceText(1929)),
+                                   Qt::AlignHCenter);
+            return;
+        }
+        for (int k = 0; k < n; ++k) {
+            const int r = first + k;
+            if (r >= m_layout.rows)
+                break;
+            const int h = m_layout.LineHeight(r);
+            int cx = x;
+            for (STableColumnInfo* c : shown) {
+                const SPixelRect cell{cx, y, cx + ColumnDrawPixels(*c, m_layout.resolutionX), y + h};
+                drawCell(*c, cell, m_layout.rowAllowances[static_cast<std::size_t>(r)], r);
+                cx += ColumnPixels(*c, m_layout.resolutionX);
+            }
+            y += h;
+        }
+        return;
+    }
+    for (int k = 0; k < n; ++k) {
+        int cx = x;
+        for (int block = 0; block < std::max(1, m_layout.blocks); ++block) {
+            const int row = first + k + block * n;
+            for (STableColumnInfo* c : shown) {
+                const SPixelRect cell{cx, y, cx + ColumnDrawPixels(*c, m_layout.resolutionX), y + m_layout.rowHeight};
+                drawCell(*c, cell, m_layout.allowance, row < m_layout.rows ? row : -1);
+                cx += ColumnPixels(*c, m_layout.resolutionX);
+            }
+            cx += m_layout.blockGap;
+        }
+        y += m_layout.rowHeight;
+    }
+}
+
+void CReportTableWin::PaintContent(QPainter& painter)
+{
+    CReportTableData* table = GetTable();
+    if (!table)
+        return;
+    painter.fillRect(QRect(0, 0, width(), height()), palette().color(QPalette::Base));
+    const rview::CQtDeviceMetrics screen(ScreenResolutionX(), ScreenResolutionY());
+    const bool headings = (table->GetDisplayFlags() & CReportTableData::kShowHeadings) != 0;
+    const bool title = (table->GetDisplayFlags() & CReportTableData::kShowTitle) != 0;
+    if (title && m_visibleTop < m_layout.titleHeight)
+        DrawTitle(painter, screen, QRect(0, 0, GetItemRect().Width() * m_layout.resolutionX / 100, 10000));
+    const SVisibleRows rows = VisibleTableRows(m_layout, headings, m_visibleTop, m_visibleHeight);
+    if (headings)
+        DrawHeadings(painter, screen, m_layout.leftMargin, rows.headingTop, rows.first, rows.count);
+    DrawRows(painter, screen, m_layout.leftMargin, rows.rowsTop, rows.first, rows.count, true);
+}
+
+void CReportTableWin::DrawPage(QPainter& painter, const IDeviceMetrics& device, const SPagePlacement& placement)
+{
+    CReportTableData* table = GetTable();
+    if (!table)
+        return;
+    // The layout of the output device, then back to the screen's.
+    m_layout = CalcTableLayout(*table, device);
+    const QRect dest = rview::ToQRect(placement.dest);
+    int y = dest.top();
+    if (table->GetDisplayFlags() & CReportTableData::kShowTitle) {
+        DrawTitle(painter, device, QRect(dest.left(), y, dest.width(), m_layout.titleHeight));
+        y += m_layout.titleHeight;
+    }
+    const int first = placement.firstPart * std::max(1, m_layout.blocks);
+    const int n = placement.endPart - placement.firstPart;
+    if (table->GetDisplayFlags() & CReportTableData::kShowHeadings) {
+        DrawHeadings(painter, device, m_layout.leftMargin + dest.left(), y, first, n);
+        y += m_layout.headingHeight;
+    }
+    DrawRows(painter, device, m_layout.leftMargin + dest.left(), y, first, n, false);
+    CalcLayout();
+}
+
+// ---------------------------------------------------------------------------
+// Pictures
+
+namespace {
+
+struct SSharedPicture {
+    int uses = 0;
+    QImage image;
+};
+
+std::map<std::u16string, SSharedPicture>& SharedPictures()
+{
+    static std::map<std::u16string, SSharedPicture> pictures;
+    return pictures;
+}
+
+// A bitmap file image in memory from an information header and its bits.
+QImage ImageFromBitmapParts(const std::uint8_t* info, const std::uint8_t* bits)
+{
+    if (!info || !bits)
+        return {};
+    const auto u32 = [](const std::uint8_t* p) {
+        return static_cast<std::uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24));
+    };
+    const std::uint32_t headerSize = u32(info);
+    const std::int32_t width = static_cast<std::int32_t>(u32(info + 4));
+    const std::int32_t height = static_cast<std::int32_t>(u32(info + 8));
+    const int bitCount = info[14] | (info[15] << 8);
+    const std::uint32_t used = u32(info + 32);
+    if (headerSize < 40 || headerSize > 4096 || width <= 0 || width > 30000 || height == 0 || height > 30000 ||
+        height < -30000 || bitCount == 0 || bitCount > 32)
+        return {};
+    const std::uint32_t colours = bitCount <= 8 ? (used ? std::min<std::uint32_t>(used, 256) : 1u << bitCount) : 0;
+    const std::uint32_t infoBytes = headerSize + colours * 4;
+    const std::uint32_t stride = ((static_cast<std::uint32_t>(width) * bitCount + 31) / 32) * 4;
+    const std::uint32_t bitBytes = stride * static_cast<std::uint32_t>(std::abs(height));
+    QByteArray file(static_cast<qsizetype>(14 + infoBytes + bitBytes), '\0');
+    auto* out = reinterpret_cast<std::uint8_t*>(file.data());
+    const auto put32 = [](std::uint8_t* p, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    out[0] = 'B';
+    out[1] = 'M';
+    put32(out + 2, static_cast<std::uint32_t>(file.size()));
+    put32(out + 10, 14 + infoBytes);
+    std::memcpy(out + 14, info, infoBytes);
+    std::memcpy(out + 14 + infoBytes, bits, bitBytes);
+    QImage image;
+    image.loadFromData(file, "BMP");
+    return image;
+}
+
+} // namespace
+
+void AcquireReportPicture(const CStr& path)
+{
+    SSharedPicture& p = SharedPictures()[path.Str()];
+    if (p.uses++ == 0) {
+        QImageReader reader(ToQ(path));
+        p.image = reader.read();
+        if (p.image.isNull())
+            qWarning("report picture %s not drawn: %s", qPrintable(ToQ(path)), qPrintable(reader.errorString()));
+    }
+}
+
+const QImage* FindReportPicture(const CStr& path)
+{
+    const auto it = SharedPictures().find(path.Str());
+    return it == SharedPictures().end() ? nullptr : &it->second.image;
+}
+
+void ReleaseReportPicture(const CStr& path)
+{
+    const auto it = SharedPictures().find(path.Str());
+    if (it != SharedPictures().end() && --it->second.uses <= 0)
+        SharedPictures().erase(it);
+}
+
+int GetReportPictureUses(const CStr& path)
+{
+    const auto it = SharedPictures().find(path.Str());
+    return it == SharedPictures().end() ? 0 : it->second.uses;
+}
+
+QImage LoadReportImage(CReportImageData& image)
+{
+    switch (image.GetType()) {
+    case CReportImageData::kBitmapData:
+        return ImageFromBitmapParts(image.GetBitmapInfo(), image.GetBits());
+    case CReportImageData::kBitmapFile:
+    case CReportImageData::kMetafile:
+        return QImageReader(ToQ(image.GetPath())).read();
+    default:
+        return {};
+    }
+}
+
+CReportImageWin::~CReportImageWin() { ReleaseHeld(); }
+
+void CReportImageWin::ChooseImageFile()
+{
+    auto* image = dynamic_cast<CReportImageData*>(GetItem());
+    if (!image)
+        return;
+    const CStr path = selectImageFile ? selectImageFile() : SelectImageFile().GetFullPath();
+    if (path.IsEmpty())
+        return;
+    // The kind follows the file's first two bytes.
+    image->SetImageFile(path);
+    OnItemChanged(5);
+    TakeFocus();
+}
+
+void CReportImageWin::mouseReleaseEvent(QMouseEvent* event)
+{
+    CReportItemWin::mouseReleaseEvent(event);
+    if (event->button() == Qt::RightButton)
+        ChooseImageFile();
+}
+
+void CReportImageWin::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F9 && (event->modifiers() & Qt::ShiftModifier)) {
+        ChooseImageFile();
+        return;
+    }
+    CReportItemWin::keyPressEvent(event);
+}
+
+void CReportImageWin::ReleaseHeld()
+{
+    if (m_held)
+        ReleaseReportPicture(m_heldPath);
+    m_held = false;
+}
+
+void CReportImageWin::OnItemChanged(std::int32_t kind)
+{
+    ApplyItemChange(kind);
+    // The next drawing loads the item's current file.
+    ReleaseHeld();
+    update();
+}
+
+void CReportImageWin::DrawImage(QPainter& painter, const QRect& rect)
+{
+    auto* image = dynamic_cast<CReportImageData*>(GetItem());
+    if (!image)
+        return;
+    const QImage* picture = nullptr;
+    QImage embedded;
+    if (image->GetType() == CReportImageData::kBitmapData) {
+        embedded = ImageFromBitmapParts(image->GetBitmapInfo(), image->GetBits());
+        picture = &embedded;
+    } else if (image->GetType() == CReportImageData::kBitmapFile || image->GetType() == CReportImageData::kMetafile) {
+        if (!m_held) {
+            m_heldPath = image->GetPath();
+            m_held = true;
+            AcquireReportPicture(m_heldPath);
+        }
+        picture = FindReportPicture(m_heldPath);
+    } else {
+        return;
+    }
+    if (picture && !picture->isNull()) {
+        painter.drawImage(rect, *picture);
+        return;
+    }
+    // A picture that cannot be drawn keeps its place, framed.
+    painter.setPen(QPen(Qt::gray, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+}
+
+void CReportImageWin::PaintContent(QPainter& painter)
+{
+    const int e = EdgeSize();
+    const QRect r(0, 0, width() - 2 * e, height() - 2 * e);
+    painter.fillRect(r, Qt::white);
+    DrawImage(painter, r);
+}
+
+void CReportImageWin::DrawPage(QPainter& painter, const IDeviceMetrics&, const SPagePlacement& placement)
+{
+    DrawImage(painter, rview::ToQRect(placement.dest));
+}
+
+// ---------------------------------------------------------------------------
+
+void CReportGraphStandInWin::PaintContent(QPainter& painter)
+{
+    const int e = EdgeSize();
+    painter.fillRect(QRect(0, 0, width() - 2 * e, height() - 2 * e), Qt::white);
+    painter.setPen(QPen(Qt::gray, 1));
+    painter.drawRect(QRect(0, 0, width() - 2 * e - 1, height() - 2 * e - 1));
+}
+
+void CReportGraphStandInWin::DrawPage(QPainter& painter, const IDeviceMetrics&, const SPagePlacement& placement)
+{
+    painter.setPen(QPen(Qt::gray, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rview::ToQRect(placement.dest).adjusted(0, 0, -1, -1));
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The item windows of tables and images, and the stand-in of a graph (an
+// empty framed window that follows the report window's width) until a
+// graph window is registered.
+
+#include <QImage>
+
+#include <functional>
+#include <memory>
+
+#include "reports/framework/CReportImageData.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/viewer/TableLayout.h"
+#include "reports/viewer_ui/CReportItemWin.h"
+
+// The built-in window of an item kind (0 to 4), null for another.
+std::unique_ptr<CReportItemWin> CreateBuiltInItemView(std::int32_t kind);
+
+class CReportTableWin : public CReportItemWin {
+public:
+    CReportTableWin() : CReportItemWin(CReportDataItemBase::kTable) {}
+
+    CReportTableData* GetTable() const;
+    void AttachItem(CReportDataItemBase* item) override;
+    void OnItemChanged(std::int32_t kind) override;
+    void FitToContent() override;
+    void SetVisibleArea(int topClip, int visibleHeight, int leftClip, int visibleWidth) override;
+    void DrawPage(QPainter& painter, const IDeviceMetrics& device, const SPagePlacement& placement) override;
+    // Lays the table out for the screen.
+    void CalcLayout();
+    const STableLayout& GetLayout() const { return m_layout; }
+    // A table of the header block keeps its place when empty, without the
+    // note that a table holds no rows.
+    void SetPartOfHeader(bool on) { m_partOfHeader = on; }
+
+protected:
+    void PaintContent(QPainter& painter) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void DrawTitle(QPainter& painter, const IDeviceMetrics& device, const QRect& rect);
+    void DrawHeadings(QPainter& painter, const IDeviceMetrics& device, int x, int y, int first, int n);
+    void DrawRows(QPainter& painter, const IDeviceMetrics& device, int x, int y, int first, int n, bool opaque);
+
+    STableLayout m_layout;
+    int m_visibleTop = 0;
+    int m_visibleHeight = 0;
+    bool m_partOfHeader = false;
+};
+
+// Pictures of image items: bitmaps (embedded or files) through Qt's
+// readers; a file Qt cannot read (an enhanced metafile) shows as a framed
+// empty rectangle, with one log line per file.
+class CReportImageWin : public CReportItemWin {
+public:
+    CReportImageWin() : CReportItemWin(CReportDataItemBase::kImage) {}
+    ~CReportImageWin() override;
+
+    void OnItemChanged(std::int32_t kind) override;
+    void DrawPage(QPainter& painter, const IDeviceMetrics& device, const SPagePlacement& placement) override;
+    // Stretches the picture over the rectangle.
+    void DrawImage(QPainter& painter, const QRect& rect);
+    // The right button (or Shift+F9): another picture file for the item.
+    void ChooseImageFile();
+    // The file choice (tests replace it); empty: nothing changes.
+    std::function<CStr()> selectImageFile;
+
+protected:
+    void PaintContent(QPainter& painter) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void ReleaseHeld();
+    bool m_held = false;
+    CStr m_heldPath;
+};
+
+// The picture of an image item (empty when it has none or Qt cannot read it).
+QImage LoadReportImage(CReportImageData& image);
+
+// The shared pictures of files, loaded once per path for every window that
+// shows them; the use count drops as windows let go.
+void AcquireReportPicture(const CStr& path);
+const QImage* FindReportPicture(const CStr& path);
+void ReleaseReportPicture(const CStr& path);
+int GetReportPictureUses(const CStr& path);
+
+class CReportGraphStandInWin : public CReportItemWin {
+public:
+    CReportGraphStandInWin() : CReportItemWin(CReportDataItemBase::kGraph) {}
+    bool FollowsWindowWidth() const override { return true; }
+    // Keeps the graph's place on a page, framed.
+    void DrawPage(QPainter& painter, const IDeviceMetrics& device, const SPagePlacement& placement) override;
+
+protected:
+    void PaintContent(QPainter& painter) override;
+};

@@ -1,0 +1,183 @@
+#include "reports/viewer_ui/CRptDefStyleDialog.h"
+
+// The curve defaults bring the graph record, which has a member named like
+// a Qt keyword: it comes before the Qt headers.
+#include "reports/viewer/CurveDefaults.h"
+
+#include <QFontDialog>
+
+#include "forms/CKVButtonField.h"
+#include "forms/CKVComboBoxField.h"
+#include "forms/CKVListBoxField.h"
+#include "forms/CKVNumericEditField.h"
+#include "foundation/CLogger.h"
+#include "foundation/ResourceTexts.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/IControl.h"
+#include "reports/viewer_ui/QtReportMetrics.h"
+
+namespace {
+
+// The platform's font dialog on a report style.
+bool EditStyleInFontDialog(SReportStyle& style)
+{
+    SDeviceFont device;
+    device.face = style.face;
+    device.height = -(96 * style.size / 100);
+    device.weight = (style.flags & CReportFont::kBold) ? 700 : 0;
+    device.italic = (style.flags & CReportFont::kItalic) != 0;
+    device.underline = (style.flags & CReportFont::kUnderline) != 0;
+    device.strikeOut = (style.flags & CReportFont::kStrikeOut) != 0;
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, rview::ToQFont(device));
+    if (!ok)
+        return false;
+    style.face = rview::FromQ(chosen.family());
+    const int pixels = chosen.pixelSize() > 0 ? chosen.pixelSize() : static_cast<int>(chosen.pointSizeF() * 96 / 72);
+    style.size = -SizeFromHeight(-pixels, 96);
+    const std::uint8_t keep = style.flags & (CReportFont::kProtected | CReportFont::kAutoColor);
+    style.flags = static_cast<std::uint8_t>(keep | (chosen.bold() ? CReportFont::kBold : 0) |
+                                            (chosen.italic() ? CReportFont::kItalic : 0) |
+                                            (chosen.underline() ? CReportFont::kUnderline : 0) |
+                                            (chosen.strikeOut() ? CReportFont::kStrikeOut : 0));
+    return true;
+}
+
+} // namespace
+
+CRptDefStyleDialog::CRptDefStyleDialog(ui::IWindow* parent) : CKVFormDialog(parent, kTemplate)
+{
+    RegisterTemplate();
+    const SCurveDefaults curves = GetCurveDefaults();
+    m_lineWidth = curves.lineWidth;
+    m_frameWidth = curves.frameWidth;
+    // In style order, not sorted by name (any style bit but "sorted").
+    m_list = new CKVListBoxField(kList, 0x0100);
+    AddField(m_list);
+    m_fill = new CKVComboBoxField(kFill);
+    AddField(m_fill);
+    for (auto [id, member] : {std::pair{kLineWidth, &m_lineWidth}, std::pair{kFrameWidth, &m_frameWidth}}) {
+        auto* f = new CKVNumericEditField<short>(id, member, 1, 0);
+        f->SetLimits(1, 9);
+        AddField(f);
+    }
+    for (unsigned id : {kModify, kSave, kClose})
+        AddField(new CKVButtonField(id))->AddHandler(evClicked, this, &CRptDefStyleDialog::OnButton);
+    m_list->AddHandler(evDoubleClicked, this, &CRptDefStyleDialog::OnButton);
+    editStyle = EditStyleInFontDialog;
+    showError = [](int text) { CLogger::Instance().Show(CStr(FindResourceText(text)), EMessageKind::Error); };
+}
+
+void CRptDefStyleDialog::RegisterTemplate()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    ui::CTemplateBuilder b(kTemplate, 0, u"Default Report Styles"_s);
+    b.Add(ui::EControlKind::ListBox, kList)
+        .Button(kModify, 0, u"Modify..."_s)
+        .Static(kLineWidth + 1000, 0, u"Curve line width:"_s)
+        .Edit(kLineWidth)
+        .Static(kFill + 1000, 0, u"Fill:"_s)
+        .Add(ui::EControlKind::ComboBox, kFill, 0, CStr(), true)
+        .Static(kFrameWidth + 1000, 0, u"Frame width:"_s)
+        .Edit(kFrameWidth)
+        .Button(kSave, 0, u"Save"_s)
+        .Button(kClose, 0, u"Close"_s)
+        .Register();
+}
+
+bool CRptDefStyleDialog::OnInitDialog()
+{
+    const bool ok = CKVFormDialog::OnInitDialog();
+    for (int i = 0; i < 9; ++i)
+        m_list->AddItem(CStr(FindResourceText(2770 + i)), i + 1, false);
+    m_list->SetSelection(0, true);
+    for (int i = 0; i < 7; ++i)
+        m_fill->AddString(CStr(FindResourceText(2881 + i)));
+    const int index = ComboIndexForFillHatch(GetCurveDefaults().fillHatch);
+    m_fill->SetSelection(index >= 0 && index <= 6 ? index : -1, true);
+    return ok;
+}
+
+int CRptDefStyleDialog::GetMarkedStyle() const
+{
+    const int row = m_list ? m_list->GetSelection() : -1;
+    return row < 0 ? 0 : static_cast<int>(m_list->GetItemData(row));
+}
+
+void CRptDefStyleDialog::Modify()
+{
+    const int index = GetMarkedStyle();
+    if (index < 1 || index > 9 || !editStyle)
+        return;
+    SReportStyle style = GetReportStyle(index);
+    if (editStyle(style))
+        SetReportStyle(index, style);
+}
+
+bool CRptDefStyleDialog::Save()
+{
+    const bool fonts = SaveReportFonts();
+    // The controls' values into the members.
+    for (CKVField* f : {FindField(kLineWidth), FindField(kFrameWidth)})
+        if (f && f->IsModified())
+            f->CommitChange();
+    SCurveDefaults curves = GetCurveDefaults();
+    curves.lineWidth = m_lineWidth;
+    curves.frameWidth = m_frameWidth;
+    const ui::IControl* fill = GetWnd() ? GetWnd()->FindControl(kFill) : nullptr;
+    curves.fillHatch = FillHatchForComboIndex(fill ? fill->GetCurSel() : m_fill->GetSelection());
+    SetCurveDefaults(curves);
+    const bool curveSaved = SaveCurveDefaults();
+    if (fonts && curveSaved) {
+        End();
+        return true;
+    }
+    if (showError)
+        showError(!fonts && !curveSaved ? 2769 : !fonts ? 2767 : 2768);
+    return false;
+}
+
+void CRptDefStyleDialog::CloseAndReload()
+{
+    LoadReportFonts();
+    End();
+}
+
+void CRptDefStyleDialog::End()
+{
+    if (ui::IWindow* w = GetWnd()) {
+        if (w->IsModal())
+            w->EndModal(kResultClosed);
+        else
+            DestroyWindow();
+    }
+}
+
+int CRptDefStyleDialog::OnButton(zEvent* event)
+{
+    switch (event->id) {
+    case kModify:
+    case kList:
+        Modify();
+        break;
+    case kSave:
+        Save();
+        break;
+    case kClose:
+        CloseAndReload();
+        break;
+    default:
+        return 0;
+    }
+    return 1;
+}
+
+bool EditDefaultStyles(ui::IWindow* parent)
+{
+    CRptDefStyleDialog dialog(parent);
+    dialog.RunModal();
+    return true;
+}

@@ -1,0 +1,101 @@
+#include "reports/viewer_ui/QtReportMetrics.h"
+
+#include <QFontMetrics>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <cstdlib>
+
+#include "reports/viewer/ReportFonts.h"
+
+namespace rview {
+
+QFont ToQFont(const SDeviceFont& font)
+{
+    QFont f;
+    // The stored face first; the packaged sans face when the system has no
+    // face of that name.
+    f.setFamilies({ToQ(font.face), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+    f.setPixelSize(std::max(1, std::abs(font.height)));
+    f.setBold(font.weight >= 700);
+    f.setItalic(font.italic);
+    f.setUnderline(font.underline);
+    f.setStrikeOut(font.strikeOut);
+    return f;
+}
+
+QColor ToQColor(ReportColor color)
+{
+    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                  static_cast<int>((color >> 16) & 0xFF));
+}
+
+QColor ReportFontColor(const CReportFont& font)
+{
+    const SResolvedFont resolved = ResolveReportFont(font);
+    if (resolved.flags & CReportFont::kAutoColor)
+        return Qt::black;
+    return ToQColor(resolved.color);
+}
+
+CQtDeviceMetrics::CQtDeviceMetrics(const QPaintDevice* device) : m_device(device)
+{
+    if (device) {
+        m_ppiX = device->logicalDpiX() > 0 ? device->logicalDpiX() : 96;
+        m_ppiY = device->logicalDpiY() > 0 ? device->logicalDpiY() : 96;
+    }
+}
+
+STextSize CQtDeviceMetrics::TextExtent(const SDeviceFont& font, const CStr& text) const
+{
+    const QFontMetrics fm(ToQFont(font), const_cast<QPaintDevice*>(m_device));
+    return STextSize{fm.horizontalAdvance(ToQ(text)), fm.height()};
+}
+
+STextMetrics CQtDeviceMetrics::FontMetrics(const SDeviceFont& font) const
+{
+    const QFontMetrics fm(ToQFont(font), const_cast<QPaintDevice*>(m_device));
+    return STextMetrics{fm.height(), std::max(0, fm.leading())};
+}
+
+int CQtDeviceMetrics::WrappedTextHeight(const SDeviceFont& font, const CStr& text, int width) const
+{
+    const QFontMetrics fm(ToQFont(font), const_cast<QPaintDevice*>(m_device));
+    return fm.boundingRect(QRect(0, 0, std::max(1, width), 100000), Qt::TextWordWrap, ToQ(text)).height();
+}
+
+void DrawCellRuns(QPainter& painter, const SDeviceFont& font, const std::vector<SCellRun>& runs)
+{
+    painter.setFont(ToQFont(font));
+    for (const SCellRun& run : runs) {
+        int flags = Qt::TextDontClip;
+        switch (run.format) {
+        case SCellRun::kSingleLeft:
+            flags |= Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+            break;
+        case SCellRun::kSingleRight:
+            flags |= Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine;
+            break;
+        case SCellRun::kWrapLeft:
+            flags |= Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+            break;
+        case SCellRun::kWrapRight:
+            flags |= Qt::AlignRight | Qt::AlignTop | Qt::TextWordWrap;
+            break;
+        case SCellRun::kWrapCentred:
+            flags |= Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+            break;
+        }
+        painter.drawText(ToQRect(run.box), flags, ToQ(run.text));
+    }
+}
+
+int DrawWrappedText(QPainter& painter, const SDeviceFont& font, const QRect& rect, const CStr& text, int alignment)
+{
+    painter.setFont(ToQFont(font));
+    QRect used;
+    painter.drawText(rect, alignment | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip, ToQ(text), &used);
+    return used.height();
+}
+
+} // namespace rview

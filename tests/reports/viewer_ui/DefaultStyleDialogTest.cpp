@@ -1,0 +1,63 @@
+// The default-style dialog: styles edited in memory, saved with the curve
+// defaults, or read back from the file on Close.
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/IControl.h"
+#include "platform/ui/Windows.h"
+#include "reports/viewer/CurveDefaults.h"
+#include "reports/viewer/ReportFonts.h"
+#include "reports/viewer_ui/CRptDefStyleDialog.h"
+#include "support/QtTestApp.h"
+
+TEST(DefaultStyleDialog, SaveWritesStylesAndCurveDefaultsCloseDropsUnsavedChanges)
+{
+    test::EnsureQtApp();
+    ResetReportStyles();
+    SetCurveDefaults(SCurveDefaults{});
+    auto* dialog = new CRptDefStyleDialog(nullptr);
+    dialog->editStyle = [](SReportStyle& style) {
+        style.size = 20;
+        style.flags |= CReportFont::kItalic;
+        return true;
+    };
+    std::vector<int> errors;
+    dialog->showError = [&errors](int text) { errors.push_back(text); };
+    ASSERT_TRUE(dialog->CreateModeless(nullptr));
+    ui::IWindow* w = dialog->GetWnd();
+    // Nine named styles, the first marked; the fill combo shows the stored
+    // hatch (code 0: index 5).
+    EXPECT_EQ(dialog->GetMarkedStyle(), 1);
+    EXPECT_EQ(w->FindControl(CRptDefStyleDialog::kFill)->GetCurSel(), 5);
+    w->FindControl(CRptDefStyleDialog::kModify)->Click();
+    EXPECT_EQ(GetReportStyle(1).size, 20);
+    // Solid fill (index 0) is stored as -1.
+    w->FindControl(CRptDefStyleDialog::kFill)->SetCurSel(0);
+    w->FindControl(CRptDefStyleDialog::kLineWidth)->SendFocus(true);
+    w->FindControl(CRptDefStyleDialog::kLineWidth)->ReplaceTextAsUser(u"4");
+    w->FindControl(CRptDefStyleDialog::kLineWidth)->SendFocus(false);
+    ASSERT_TRUE(dialog->Save());
+    EXPECT_TRUE(errors.empty());
+    ResetReportStyles();
+    SetCurveDefaults(SCurveDefaults{});
+    ASSERT_TRUE(LoadReportFonts());
+    ASSERT_TRUE(LoadCurveDefaults());
+    EXPECT_EQ(GetReportStyle(1).size, 20);
+    EXPECT_EQ(GetCurveDefaults().lineWidth, 4);
+    EXPECT_EQ(GetCurveDefaults().fillHatch, SCurveDefaults::kSolidFill);
+    ui::ProcessEvents();
+
+    // A modification closed without saving goes back to the file's styles.
+    auto* again = new CRptDefStyleDialog(nullptr);
+    again->editStyle = [](SReportStyle& style) {
+        style.size = 33;
+        return true;
+    };
+    ASSERT_TRUE(again->CreateModeless(nullptr));
+    again->Modify();
+    EXPECT_EQ(GetReportStyle(1).size, 33);
+    again->CloseAndReload();
+    EXPECT_EQ(GetReportStyle(1).size, 20);
+    ui::ProcessEvents();
+    ResetReportStyles();
+}

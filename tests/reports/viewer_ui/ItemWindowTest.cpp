@@ -1,0 +1,178 @@
+// The item window base: rectangles in pixels, held changes, fixed mode, the
+// focus ring; the item-window factory and its registration point; the tab
+// row.
+
+// The graph record has a member named like a Qt keyword: it comes first.
+#include "reports/framework/CReportGraphData.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "reports/framework/CReportModel.h"
+#include "reports/viewer_ui/CReportItemWin.h"
+#include "reports/viewer_ui/CReportView.h"
+#include "reports/viewer_ui/CReportWindows.h"
+#include "support/QtTestApp.h"
+
+namespace {
+
+// Records which change handlers ran.
+class CProbeItemWin : public CReportItemWin {
+public:
+    CProbeItemWin() : CReportItemWin(CReportDataItemBase::kImage) {}
+    void OnItemRectChanged() override { seen.push_back(3); }
+    void OnItemMoved() override { seen.push_back(1); }
+    void OnItemResized() override { seen.push_back(2); }
+    void InvalidateItem() override { seen.push_back(5); }
+    std::vector<int> seen;
+};
+
+} // namespace
+
+TEST(ItemWindow, DisplayRectangleOfAnItemBelowTheHeaderOffset)
+{
+    test::EnsureQtApp();
+    CReportTypeData report(u"R");
+    CReportDataItemBase* item = report.AddText();
+    // 1.00 to 1.99 inch from the top, 0.50 inch offset, 96 pixels per inch.
+    item->SetRect({0, 100, 99, 199}, false);
+    CProbeItemWin win;
+    win.SetScreenResolution(96, 96);
+    win.AttachItem(item);
+    win.SetVerticalOffset(50);
+    const SPixelRect r = win.GetDisplayRect();
+    EXPECT_EQ(r.top, 144);
+    EXPECT_EQ(r.bottom, 240);
+    // Going back through display pixels keeps the item where it was.
+    win.SetDisplayRect(r, false);
+    EXPECT_EQ(item->GetRect().top, 100);
+    win.DetachItem();
+}
+
+TEST(ItemWindow, HeldChangesReplayOnceEachInOrder)
+{
+    test::EnsureQtApp();
+    CProbeItemWin win;
+    win.SuspendChanges(true);
+    for (int kind : {2, 2, 2, 5})
+        win.OnItemChanged(kind);
+    EXPECT_TRUE(win.seen.empty());
+    win.SuspendChanges(false);
+    EXPECT_EQ(win.seen, (std::vector<int>{2, 5}));
+    // Unknown kinds do nothing.
+    win.OnItemChanged(9);
+    EXPECT_EQ(win.seen.size(), 2u);
+}
+
+TEST(ItemWindow, FixedWindowMovesWithItsSizeAndIgnoresItsOwnCorner)
+{
+    test::EnsureQtApp();
+    CReportTypeData report(u"R");
+    CReportDataItemBase* item = report.AddGraph();
+    item->SetRect({0, 0, 99, 49}, false);
+    CProbeItemWin win;
+    win.SetScreenResolution(100, 100);
+    win.AttachItem(item);
+    win.FreezeItemRect();
+    const SPixelRect before = win.GetDisplayRect();
+    win.seen.clear();
+    win.SetDisplayPosition(before.left, before.top, true);
+    EXPECT_TRUE(win.seen.empty());
+    win.SetDisplayPosition(30, 40, true);
+    const SPixelRect after = win.GetDisplayRect();
+    EXPECT_EQ(after.Width(), before.Width());
+    EXPECT_EQ(after.Height(), before.Height());
+    EXPECT_EQ(win.seen, (std::vector<int>{1}));
+    // The item keeps its own rectangle while the window is fixed.
+    EXPECT_EQ(item->GetRect(), (SReportRect{0, 0, 99, 49}));
+    win.ReleaseItemRect();
+    EXPECT_EQ(win.GetDisplayRect(), before);
+    win.DetachItem();
+}
+
+TEST(ItemWindow, TabWalksTheRingAndSkipsItemsThatCannotBeSelected)
+{
+    test::EnsureQtApp();
+    CReportTypeData report(u"R");
+    std::vector<std::unique_ptr<CProbeItemWin>> wins;
+    for (int i = 0; i < 3; ++i) {
+        CReportDataItemBase* item = report.AddText();
+        if (i == 1)
+            item->SetFlagBits(CReportDataItemBase::kFlagEditable, false);
+        wins.push_back(std::make_unique<CProbeItemWin>());
+        wins.back()->AttachItem(item);
+        if (i > 0)
+            wins[0]->Previous()->JoinRing(*wins.back());
+    }
+    wins[0]->CFocusItem::TakeFocus();
+    ASSERT_TRUE(wins[0]->HasFocusMark());
+    wins[0]->FocusNext();
+    EXPECT_TRUE(wins[2]->HasFocusMark());
+    EXPECT_FALSE(wins[0]->HasFocusMark());
+    // From the last back to the first; the unselectable one never holds it.
+    wins[2]->FocusNext();
+    EXPECT_TRUE(wins[0]->HasFocusMark());
+    wins[0]->FocusPrevious();
+    EXPECT_TRUE(wins[2]->HasFocusMark());
+    EXPECT_FALSE(wins[1]->HasFocusMark());
+    for (auto& w : wins)
+        w->DetachItem();
+}
+
+TEST(ItemWindow, FactoryMakesEachKindAndTakesARegisteredGraphWindow)
+{
+    test::EnsureQtApp();
+    for (std::int32_t kind = 0; kind <= 4; ++kind) {
+        std::unique_ptr<CReportItemWin> win = CreateReportItemView(kind, u"name");
+        ASSERT_NE(win, nullptr) << kind;
+        EXPECT_EQ(win->GetKind(), kind);
+        EXPECT_EQ(win->GetName(), CStr(u"name"));
+    }
+    EXPECT_EQ(CreateReportItemView(5, u"x"), nullptr);
+    EXPECT_EQ(CreateReportItemView(-1, u"x"), nullptr);
+    // Until a graph window plugs in, a graph is an empty framed window that
+    // follows the report window's width.
+    EXPECT_NE(dynamic_cast<CReportGraphStandInWin*>(CreateReportItemView(2, u"g").get()), nullptr);
+    int made = 0;
+    RegisterReportItemView(2, [&made]() {
+        ++made;
+        return std::make_unique<CProbeItemWin>();
+    });
+    EXPECT_NE(dynamic_cast<CProbeItemWin*>(CreateReportItemView(2, u"g").get()), nullptr);
+    EXPECT_EQ(made, 1);
+    RegisterReportItemView(2, nullptr);
+    EXPECT_NE(dynamic_cast<CReportGraphStandInWin*>(CreateReportItemView(2, u"g").get()), nullptr);
+}
+
+TEST(ReportTabControl, InsertingAndSelectingStayWithinTheTabs)
+{
+    test::EnsureQtApp();
+    CRptTabCtrl tabs;
+    int told = 0;
+    tabs.SetObserver([&told]() { ++told; });
+    EXPECT_EQ(tabs.FindTab(1), -1);
+    EXPECT_EQ(tabs.GetFocusedNumber(), 0);
+    for (int i = 1; i <= 3; ++i)
+        tabs.InsertTab(-1, CStr::FromUtf8("Report " + std::to_string(i)), i);
+    tabs.InsertTab(7, u"Appended", 4);
+    ASSERT_EQ(tabs.count(), 4);
+    EXPECT_EQ(tabs.tabText(3), QStringLiteral("Appended"));
+    tabs.RemoveAllTabs();
+    for (int i = 1; i <= 3; ++i)
+        tabs.InsertTab(-1, CStr::FromUtf8("Report " + std::to_string(i)), i * 10);
+    told = 0;
+    tabs.SelectTab(-5);
+    EXPECT_EQ(tabs.currentIndex(), 0);
+    tabs.SelectTab(9);
+    EXPECT_EQ(tabs.currentIndex(), 2);
+    EXPECT_EQ(tabs.GetFocusedNumber(), 30);
+    EXPECT_EQ(told, 2);
+    EXPECT_FALSE(tabs.SelectTabByNumber(99));
+    EXPECT_EQ(told, 2);
+    EXPECT_EQ(tabs.currentIndex(), 2);
+    // A click on a tab (the bar's own selection) tells the observer too.
+    tabs.setCurrentIndex(1);
+    EXPECT_EQ(told, 3);
+    EXPECT_EQ(tabs.GetFocusedNumber(), 20);
+}

@@ -1,0 +1,318 @@
+// The report frame as a person sees it: a document opened through the
+// report dispatch shows one tab per report, the header above a scrolling
+// column of item windows; screenshots of two tabs and of a scrolled body are
+// kept in the build folder. Then the list bar, the placeholder and the split
+// bar.
+
+#include "ViewerUiFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QMouseEvent>
+#include <QPixmap>
+
+#include "foundation/CLogger.h"
+#include "platform/ui/MainWindow.h"
+#include "platform/ui/Windows.h"
+#include "reports/framework/CReportDest.h"
+#include "reports/framework/ReportDispatch.h"
+#include "reports/viewer/ReportSystemSettings.h"
+#include "reports/viewer_ui/CReportFrameWin.h"
+#include "reports/viewer_ui/CReportHeaderWin.h"
+#include "reports/viewer_ui/CReportTypeWin.h"
+#include "reports/viewer_ui/CReportView.h"
+#include "reports/viewer_ui/CReportWindows.h"
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+std::unique_ptr<CReportFrameWin> OpenFixtureFrame(const std::shared_ptr<CReportModel>& doc)
+{
+    auto frame = std::make_unique<CReportFrameWin>(doc, doc->GetTitle());
+    frame->resize(1000, 720);
+    frame->Open(true);
+    frame->show();
+    ui::ProcessEvents();
+    return frame;
+}
+
+bool SaveFrameShot(QWidget& w, const char* name)
+{
+    ui::ProcessEvents();
+    return w.grab().save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/" + name));
+}
+
+template <class T>
+T* FindItemWindowOf(CReportTypeWin* win)
+{
+    for (std::size_t i = 0; win && i < win->GetItemWindowCount(); ++i)
+        if (auto* w = dynamic_cast<T*>(win->GetItemWindow(i)))
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(ReportFrame, DispatchOpensTheDocumentInAFrame)
+{
+    test::EnsureQtApp();
+    test::TempDir dir;
+    InstallReportViewer();
+    CReportDest dest;
+    dest.SetDestination(kDestScreen);
+    std::shared_ptr<IReportViewer> viewer =
+        SendReportToDestination(viewerui_test::MakeFixtureDocument(dir.Path()), dest, nullptr, 0);
+    auto* qt = dynamic_cast<CQtReportViewer*>(viewer.get());
+    ASSERT_NE(qt, nullptr);
+    CReportFrameWin* frame = qt->GetFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->GetView()->GetTabs()->count(), 2);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Fixture run"));
+    // Without a screen the stand-in still answers the dispatch.
+    SetReportViewerFactory(nullptr);
+    delete frame;
+}
+
+TEST(ReportFrame, ShowsTabsHeaderAndItemsAndScrolls)
+{
+    test::EnsureQtApp();
+    test::TempDir dir;
+    WriteSplitLocation(0.2);
+    std::shared_ptr<CReportModel> doc = viewerui_test::MakeFixtureDocument(dir.Path());
+    std::unique_ptr<CReportFrameWin> frame = OpenFixtureFrame(doc);
+    CReportView* view = frame->GetView();
+    CRptTabCtrl* tabs = view->GetTabs();
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Isotherm"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Summary"));
+    EXPECT_EQ(frame->GetListBar()->GetList()->count(), 2);
+
+    CReportPaneWin* pane = view->GetPane();
+    ASSERT_NE(pane->GetHeaderWindow(), nullptr);
+    EXPECT_EQ(pane->GetReport(), doc->GetReportAt(0));
+    // The header window shows only the header; its sub-items have windows
+    // of their own, the logo among them.
+    ASSERT_EQ(pane->GetHeaderWindow()->GetItemWindowCount(), 1u);
+    auto* header = dynamic_cast<CReportHeaderWin*>(pane->GetHeaderWindow()->GetHeaderWindow());
+    ASSERT_NE(header, nullptr);
+    EXPECT_GE(header->GetChildCount(), 4u);
+    // The body: table, text, image, graph; items stacked below one another.
+    CReportTypeWin* body = pane->GetBodyWindow();
+    ASSERT_EQ(body->GetItemWindowCount(), 4u);
+    int lastBottom = -1;
+    for (std::size_t i = 0; i < body->GetItemWindowCount(); ++i) {
+        const SPixelRect r = body->GetItemWindow(i)->GetDisplayRect();
+        EXPECT_GT(r.top, lastBottom) << i;
+        lastBottom = r.bottom - 1;
+    }
+    auto* table = FindItemWindowOf<CReportTableWin>(body);
+    ASSERT_NE(table, nullptr);
+    EXPECT_GE(table->GetLayout().blocks, 2);
+    // The graph stand-in follows the window's width.
+    auto* graph = FindItemWindowOf<CReportGraphStandInWin>(body);
+    ASSERT_NE(graph, nullptr);
+    EXPECT_GT(graph->width(), table->width() / 2);
+    EXPECT_TRUE(SaveFrameShot(*frame, "ReportFrame_Isotherm.png"));
+
+    // The second tab shows the second report.
+    tabs->setCurrentIndex(1);
+    ui::ProcessEvents();
+    EXPECT_EQ(view->GetPane()->GetReport(), doc->GetReportAt(1));
+    EXPECT_TRUE(SaveFrameShot(*frame, "ReportFrame_Summary.png"));
+
+    // Scrolled into the long table: its heading row stays at the top of
+    // the visible part.
+    CReportTypeWin* summaryBody = view->GetPane()->GetBodyWindow();
+    auto* longTable = FindItemWindowOf<CReportTableWin>(summaryBody);
+    ASSERT_NE(longTable, nullptr);
+    EXPECT_GT(longTable->height(), summaryBody->viewport()->height());
+    summaryBody->ScrollVerticallyTo(longTable->GetDisplayRect().top + 200);
+    ui::ProcessEvents();
+    EXPECT_GT(summaryBody->ScrollY(), 0);
+    EXPECT_LT(longTable->y(), 0);
+    EXPECT_TRUE(SaveFrameShot(*frame, "ReportFrame_SummaryScrolled.png"));
+
+    // Back to the first report: its windows are made afresh.
+    tabs->setCurrentIndex(0);
+    ui::ProcessEvents();
+    EXPECT_EQ(view->GetPane()->GetReport(), doc->GetReportAt(0));
+}
+
+TEST(ReportFrame, ListBarDeletesAfterOneQuestionAndHidingLeavesThePlaceholder)
+{
+    test::EnsureQtApp();
+    test::TempDir dir;
+    std::shared_ptr<CReportModel> doc = viewerui_test::MakeFixtureDocument(dir.Path());
+    std::unique_ptr<CReportFrameWin> frame = OpenFixtureFrame(doc);
+    CReportListBar* bar = frame->GetListBar();
+    int asked = 0;
+    bar->confirmDelete = [&asked]() {
+        ++asked;
+        return false;
+    };
+    bar->OnDelete();
+    EXPECT_EQ(asked, 0); // nothing selected, nothing asked
+    bar->GetList()->selectAll();
+    bar->OnHide();
+    ASSERT_EQ(frame->GetView()->GetTabs()->count(), 1);
+    EXPECT_EQ(frame->GetView()->GetTabs()->tabText(0), QStringLiteral("No report shown"));
+    EXPECT_EQ(frame->GetView()->GetPane()->GetBodyWindow()->objectName(), QStringLiteral("EmprtBottom"));
+    EXPECT_EQ(frame->GetView()->GetTabMode(), 0);
+    bar->OnShow();
+    EXPECT_EQ(frame->GetView()->GetTabs()->count(), 2);
+
+    bar->GetList()->selectAll();
+    bar->OnDelete();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(doc->GetReportCount(), 2u);
+    bar->confirmDelete = [&asked]() {
+        ++asked;
+        return true;
+    };
+    bar->GetList()->selectAll();
+    bar->OnDelete();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(doc->GetReportCount(), 0u);
+    EXPECT_EQ(bar->GetList()->count(), 0);
+    EXPECT_FALSE(bar->GetButton(CReportListBar::kSaveAs)->isEnabled());
+    EXPECT_EQ(frame->GetView()->GetTabs()->count(), 1);
+}
+
+TEST(ReportFrame, SplitBarDragIsStoredOnRelease)
+{
+    test::EnsureQtApp();
+    test::TempDir dir;
+    std::shared_ptr<CReportModel> doc = viewerui_test::MakeFixtureDocument(dir.Path());
+    WriteSplitLocation(0.2);
+    CReportPaneWin pane;
+    pane.resize(300, 405);
+    pane.CreatePanes(doc->GetReportAt(0));
+    // The bar's top at trunc(400 * 0.2) = 80.
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(10, 82), QPointF(10, 82), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&pane, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(10, 132), QPointF(10, 132), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QCoreApplication::sendEvent(&pane, &up);
+    EXPECT_DOUBLE_EQ(pane.GetFraction(), 0.325);
+    EXPECT_EQ(ReadReportSystemText(u"SplitLoc", u""), CStr(u"0.3250"));
+    EXPECT_EQ(pane.GetHeaderWindow()->geometry().bottom() + 1, 130);
+    // A press away from the bar drags nothing.
+    QMouseEvent elsewhere(QEvent::MouseButtonPress, QPointF(10, 300), QPointF(10, 300), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&pane, &elsewhere);
+    QCoreApplication::sendEvent(&pane, &up);
+    EXPECT_DOUBLE_EQ(pane.GetFraction(), 0.325);
+}
+
+TEST(ReportFrame, FileOutputThroughTheDispatchWritesEveryTypeAndReportsAFailedWrite)
+{
+    test::EnsureQtApp();
+    test::TempDir dir;
+    InstallReportViewer();
+    const struct {
+        std::uint16_t type;
+        const char* name;
+        const char* start; // the file's first bytes
+    } cases[] = {
+        {kFileText, "out.TXT", "\xFF\xFE"},
+        {kFileTableData, "out.ECD", ""},
+        {kFileXml, "out.XML", "\xEF\xBB\xBF"},
+        {kFileReport, "out.REP", "\x0F\x07\x06\x03"},
+        {kFileSpreadsheet, "out.XLS", "\xD0\xCF\x11\xE0"},
+    };
+    for (const auto& c : cases) {
+        CReportDest dest;
+        dest.SetDestination(kDestFile);
+        dest.SetFileType(c.type);
+        dest.SetPath(CStr::FromUtf8(dir.File(c.name)));
+        std::shared_ptr<IReportViewer> viewer =
+            SendReportToDestination(viewerui_test::MakeFixtureDocument(dir.Path()), dest, nullptr, 0);
+        ASSERT_NE(dynamic_cast<CQtReportViewer*>(viewer.get()), nullptr) << c.name;
+        const std::string bytes = test::ReadFileBytes(dir.File(c.name));
+        EXPECT_FALSE(bytes.empty()) << c.name;
+        EXPECT_EQ(bytes.rfind(c.start, 0), 0u) << c.name;
+        ui::ProcessEvents(); // the frame closes itself after file output
+    }
+    // A folder that does not exist: nothing is written and the error names
+    // the path.
+    CReportDest dest;
+    dest.SetDestination(kDestFile);
+    dest.SetFileType(kFileText);
+    const std::string missing = dir.File("no/such/folder/out.TXT");
+    dest.SetPath(CStr::FromUtf8(missing));
+    const std::size_t queued = CLogger::Instance().GetQueue().size();
+    SendReportToDestination(viewerui_test::MakeFixtureDocument(dir.Path()), dest, nullptr, 0);
+    EXPECT_TRUE(test::ReadFileBytes(missing).empty());
+    ASSERT_GT(CLogger::Instance().GetQueue().size(), queued);
+    EXPECT_NE(CLogger::Instance().GetQueue().back().text.ToUtf8().find("no/such/folder"), std::string::npos);
+    ui::ProcessEvents();
+    SetReportViewerFactory(nullptr);
+}
+
+TEST(ReportFrame, OpensAsAChildOfTheMainWindow)
+{
+    test::EnsureQtApp();
+    test::TempDir dir;
+    std::unique_ptr<ui::IMainWindow> main = ui::CreateMainWindow(u"Main");
+    ASSERT_NE(main, nullptr);
+    main->Show(true);
+    InstallReportViewer();
+    CReportDest dest;
+    dest.SetDestination(kDestScreen);
+    std::shared_ptr<IReportViewer> viewer =
+        SendReportToDestination(viewerui_test::MakeFixtureDocument(dir.Path()), dest, nullptr, 0);
+    auto* qt = dynamic_cast<CQtReportViewer*>(viewer.get());
+    ASSERT_NE(qt, nullptr);
+    QPointer<CReportFrameWin> frame = qt->GetFrame();
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_NE(frame->GetOuterWindow(), frame.data());
+    ui::ProcessEvents();
+    EXPECT_EQ(main->GetChildrenByStacking().size(), 1u);
+    // Closing the frame deletes it with its child window.
+    frame->GetOuterWindow()->close();
+    ui::ProcessEvents();
+    ui::ProcessEvents();
+    EXPECT_TRUE(frame.isNull());
+    SetReportViewerFactory(nullptr);
+    main->Destroy();
+    ui::ProcessEvents();
+}
+
+TEST(ReportFrame, ScrollKeysAndTabWalkTheBody)
+{
+    test::EnsureQtApp();
+    test::TempDir dir;
+    std::shared_ptr<CReportModel> doc = viewerui_test::MakeFixtureDocument(dir.Path());
+    std::unique_ptr<CReportFrameWin> frame = OpenFixtureFrame(doc);
+    CReportTypeWin* body = frame->GetView()->GetPane()->GetBodyWindow();
+    ASSERT_GE(body->GetItemWindowCount(), 2u);
+    CReportItemWin* first = body->GetItemWindow(0);
+    CReportItemWin* second = body->GetItemWindow(1);
+    const auto press = [](QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QKeyEvent e(QEvent::KeyPress, key, mods);
+        QCoreApplication::sendEvent(w, &e);
+        ui::ProcessEvents();
+    };
+    press(first, Qt::Key_PageDown);
+    EXPECT_GT(body->ScrollY(), 0);
+    const int afterPage = body->ScrollY();
+    press(first, Qt::Key_Up);
+    EXPECT_LT(body->ScrollY(), afterPage);
+    press(first, Qt::Key_Home);
+    EXPECT_EQ(body->ScrollY(), body->verticalScrollBar()->minimum());
+    // Tab hands the ring's focus on to the next item window, Shift+Tab back.
+    first->TakeFocus();
+    ASSERT_TRUE(first->HasFocusMark());
+    press(first, Qt::Key_Tab);
+    EXPECT_TRUE(second->HasFocusMark());
+    EXPECT_FALSE(first->HasFocusMark());
+    press(second, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(first->HasFocusMark());
+}

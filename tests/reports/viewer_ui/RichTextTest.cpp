@@ -1,0 +1,169 @@
+// The rich-text subset of text items and the text window's text output.
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "reports/framework/CReportModel.h"
+#include "reports/viewer_ui/CReportTextWin.h"
+#include "reports/viewer_ui/RichTextRtf.h"
+#include "support/QtTestApp.h"
+
+namespace {
+
+QTextCharFormat RtfFormatAt(QTextDocument& doc, int position)
+{
+    QTextCursor c(&doc);
+    c.setPosition(position + 1);
+    return c.charFormat();
+}
+
+} // namespace
+
+TEST(RichText, ReaderKeepsTheSubsetAndSkipsWhatItDoesNotKnow)
+{
+    test::EnsureQtApp();
+    QTextDocument doc;
+    ASSERT_TRUE(ReadRtfInto("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
+                            "{\\*\\generator Someone;}\\viewkind4\\pard\\qc {\\b Bold}\\par\n"
+                            "\\pard {\\i it}{\\ul u}{\\strike s}{\\fs40 big}{\\cf1 red}\\tab x\\'e9\\u181?m\\par "
+                            "a\\{b\\}c}",
+                            doc));
+    ASSERT_EQ(doc.blockCount(), 3);
+    EXPECT_EQ(doc.begin().text(), QStringLiteral("Bold"));
+    EXPECT_TRUE(doc.begin().blockFormat().alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(doc.begin().next().text(), QStringLiteral("itusbigred\tx\u00e9\u00b5m"));
+    EXPECT_EQ(doc.lastBlock().text(), QStringLiteral("a{b}c"));
+    EXPECT_EQ(RtfFormatAt(doc, 0).fontWeight(), QFont::Bold);
+    const int second = doc.begin().next().position();
+    EXPECT_TRUE(RtfFormatAt(doc, second).fontItalic());
+    EXPECT_TRUE(RtfFormatAt(doc, second + 2).fontUnderline());
+    EXPECT_TRUE(RtfFormatAt(doc, second + 3).fontStrikeOut());
+    EXPECT_DOUBLE_EQ(RtfFormatAt(doc, second + 4).fontPointSize(), 20.0);
+    EXPECT_EQ(RtfFormatAt(doc, second + 7).foreground().color(), QColor(255, 0, 0));
+    EXPECT_NE(RtfFormatAt(doc, second + 4).fontWeight(), QFont::Bold);
+    // Not RTF: the document stays as it was.
+    EXPECT_FALSE(ReadRtfInto("plain words", doc));
+    EXPECT_EQ(doc.blockCount(), 3);
+}
+
+TEST(RichText, WrittenTextReadsBackWithItsFormatting)
+{
+    test::EnsureQtApp();
+    QTextDocument doc;
+    ASSERT_TRUE(ReadRtfInto("{\\rtf1\\pard\\qr {\\b\\i B\\u8364?}{\\cf1 x}\\par {\\fs30 \\\\ end}}", doc));
+    const std::string rtf = WriteRtf(doc);
+    for (const char c : rtf)
+        EXPECT_LT(static_cast<unsigned char>(c), 0x80u); // survives 8-bit storage
+    QTextDocument back;
+    ASSERT_TRUE(ReadRtfInto(rtf, back));
+    ASSERT_EQ(back.blockCount(), 2);
+    EXPECT_EQ(back.begin().text(), QStringLiteral("B\u20acx"));
+    EXPECT_EQ(back.lastBlock().text(), QStringLiteral("\\ end"));
+    EXPECT_TRUE(back.begin().blockFormat().alignment() & Qt::AlignRight);
+    EXPECT_EQ(RtfFormatAt(back, 0).fontWeight(), QFont::Bold);
+    EXPECT_TRUE(RtfFormatAt(back, 1).fontItalic());
+    EXPECT_DOUBLE_EQ(RtfFormatAt(back, back.lastBlock().position()).fontPointSize(), 15.0);
+}
+
+TEST(TextWindow, TextOutputSeparatesParagraphsWhateverTheWidth)
+{
+    test::EnsureQtApp();
+    CReportTypeData report(u"R");
+    CReportTextData* item = report.AddText();
+    item->SetText(u"hello\r\n\r\nworld");
+    CReportTextWin win;
+    win.SetScreenResolution(96, 96);
+    win.AttachItem(item);
+    win.OnItemChanged(0);
+    for (int width : {40, 600}) {
+        win.resize(width, 100);
+        std::u16string out;
+        win.WriteText(out);
+        EXPECT_EQ(out, u"\r\nhello\r\nworld\r\n") << width;
+    }
+    // A rich text shows with its formatting; its text output is its words.
+    item->SetRichText(u"{\\rtf1 {\\b one}\\par two}");
+    win.OnItemChanged(0);
+    std::u16string out;
+    win.WriteText(out);
+    EXPECT_EQ(out, u"\r\none\r\ntwo\r\n");
+    win.DetachItem();
+}
+
+TEST(TextWindow, FormattingKeysToggleAndUniformModeKeepsTheSelection)
+{
+    test::EnsureQtApp();
+    CRptRichEditCtrl edit;
+    edit.setPlainText(QStringLiteral("alpha beta"));
+    QTextCursor c = edit.textCursor();
+    c.setPosition(0);
+    c.setPosition(5, QTextCursor::KeepAnchor);
+    edit.setTextCursor(c);
+    const auto press = [&edit](int key, Qt::KeyboardModifiers mods, bool repeat = false) {
+        QKeyEvent e(QEvent::KeyPress, key, mods, QString(), repeat);
+        QCoreApplication::sendEvent(&edit, &e);
+    };
+    press(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(edit.textCursor().charFormat().fontWeight(), QFont::Bold);
+    // A held key does not toggle again.
+    press(Qt::Key_B, Qt::ControlModifier, true);
+    EXPECT_EQ(edit.textCursor().charFormat().fontWeight(), QFont::Bold);
+    press(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_NE(edit.textCursor().charFormat().fontWeight(), QFont::Bold);
+    // Tab puts nothing into the text.
+    press(Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("alpha beta"));
+
+    edit.SetUniformFormat(true);
+    press(Qt::Key_I, Qt::ControlModifier);
+    QTextCursor all(edit.document());
+    all.setPosition(8);
+    EXPECT_TRUE(all.charFormat().fontItalic());
+    EXPECT_EQ(edit.textCursor().selectionStart(), 0);
+    EXPECT_EQ(edit.textCursor().selectionEnd(), 5);
+
+    // With the height following the content, a larger font makes it taller.
+    edit.resize(300, 10);
+    edit.SetAutoHeight(true);
+    const int before = edit.height();
+    for (int i = 0; i < 3; ++i)
+        press(Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_GT(edit.height(), before);
+}
+
+TEST(TextWindow, CommandsSetTheItemsFontAndCopyTheWholeText)
+{
+    test::EnsureQtApp();
+    CReportTypeData report(u"R");
+    CReportTextData* item = report.AddText();
+    item->SetText(u"one two");
+    CReportTextWin win;
+    win.SetScreenResolution(96, 96);
+    win.AttachItem(item);
+    win.OnItemChanged(0);
+    win.editFont = [](CReportFont& font) {
+        font.useStyle = 0;
+        font.size = 20;
+        return true;
+    };
+    win.OnMenuCommand(34012);
+    EXPECT_EQ(item->GetFont().size, 20);
+    EXPECT_EQ(item->GetFont().useStyle, 0);
+    win.OnMenuCommand(34011);
+    EXPECT_EQ(item->GetOptions() & CReportTextData::kAlignMask, CReportTextData::kAlignRight);
+    // Copy without a selection takes the whole text; the caret stays.
+    QTextCursor caret = win.GetControl()->textCursor();
+    caret.setPosition(3);
+    win.GetControl()->setTextCursor(caret);
+    win.OnMenuCommand(34013);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("one two"));
+    EXPECT_EQ(win.GetControl()->textCursor().position(), 3);
+    EXPECT_FALSE(win.GetControl()->textCursor().hasSelection());
+    win.DetachItem();
+}

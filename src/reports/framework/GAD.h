@@ -146,6 +146,8 @@ public:
     // lowest and highest saturation pressure of the adsorptive's
     // saturation-pressure-versus-temperature list (false without one).
     virtual std::vector<double> GetSaturationReadings() const { return {}; }
+    // The sample's density (g/cm3) from its sample information; 0 when not known.
+    virtual double GetSampleDensity() const { return 0.0; }
     virtual bool GetSaturationPressureLimits(double& low, double& high) const
     {
         (void)low, (void)high;

@@ -1,10 +1,16 @@
 #pragma once
-// What the summary report reads of a BJH or Dollimore-Heal report type
-// after initialising it, without the isotherm library linking the
-// pore-size library (found by a dynamic cast on the report type).
+// What the summary report reads of the pore-size report types after
+// initialising them, without the isotherm library linking the pore-size
+// library: each pore-size type implements the interface of its kind, and
+// the summary finds it by a dynamic cast on the report type of the sample's
+// report list.
 
 class CStr;
+class CReportDataItemBase;
+class CReportModel;
+class CReportTypeData;
 
+// BJH and Dollimore-Heal, adsorption and desorption.
 class ISummaryPoreSizeSource {
 public:
     virtual ~ISummaryPoreSizeSource() = default;
@@ -19,4 +25,50 @@ public:
     // Pore width (angstrom) at relative pressure x for an adsorptive; 0
     // when the model cannot give one.
     virtual double GetSummaryPoreWidthAtPressure(double x, const CStr& adsorptive) const = 0;
+};
+
+// Horvath-Kawazoe: of the main data set, the largest cumulative pore volume
+// (cm3/g), the relative pressure it is reached at and the median pore width
+// (angstrom).
+class ISummaryHKSource {
+public:
+    virtual ~ISummaryHKSource() = default;
+    virtual double GetSummaryHKPoreVolume() const = 0;
+    virtual double GetSummaryHKPressure() const = 0;
+    virtual double GetSummaryHKPoreWidth() const = 0;
+};
+
+// Dubinin: method 0 is the first method switch (Dubinin-Astakhov), method 1
+// the second (Dubinin-Radushkevich); micropore area m2/g, volume cm3/g
+// liquid, of the main data set.
+class ISummaryDubininSource {
+public:
+    virtual ~ISummaryDubininSource() = default;
+    virtual bool IsSummaryMethodOn(int method) const = 0;
+    virtual double GetSummaryMicroporeArea(int method) const = 0;
+    virtual double GetSummaryMicroporeVolume(int method) const = 0;
+};
+
+// MP method, of the main data set: cumulative area (m2/g) and volume
+// (cm3/g) with the hydraulic-radius interval they cover, and the average
+// hydraulic radius (angstrom).
+class ISummaryMPSource {
+public:
+    virtual ~ISummaryMPSource() = default;
+    virtual double GetSummaryMPArea() const = 0;
+    virtual double GetSummaryMPVolume() const = 0;
+    virtual double GetSummaryMPSmallestRadius() const = 0;
+    virtual double GetSummaryMPLargestRadius() const = 0;
+    virtual double GetSummaryMPAverageRadius() const = 0;
+};
+
+// DFT pore size, surface energy and dual model: whether the main data set
+// has a result to summarise, and the type's own summary table(s) below the
+// previous item (gives the last item added).
+class ISummaryDFTSource {
+public:
+    virtual ~ISummaryDFTSource() = default;
+    virtual bool HasSummaryResults() const = 0;
+    virtual CReportDataItemBase* AddSummaryBlock(CReportTypeData& report, CReportModel& model,
+                                                 CReportDataItemBase* previous) = 0;
 };

@@ -15,6 +15,7 @@
 #include "reports/framework/ReportDispatch.h"
 #include "reports/framework_ui/CSampleReportOptions.h"
 #include "sample/CGasAdsSample.h"
+#include "sample/CSampleInformation.h"
 
 namespace {
 
@@ -118,6 +119,12 @@ CStr CGasAdsReportSample::GetIdentificationText() const
 {
     const CSampleInformationBase* info = m_sample->GetSampleInfoConst();
     return info ? info->GetSampleText() : CStr();
+}
+
+double CGasAdsReportSample::GetSampleDensity() const
+{
+    const auto* info = dynamic_cast<const CSampleInformation*>(m_sample->GetSampleInfoConst());
+    return info ? info->GetDensity() : 0.0;
 }
 
 std::size_t CGasAdsReportSample::GetCollectedPointCount() const

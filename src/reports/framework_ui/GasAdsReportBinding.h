@@ -42,6 +42,7 @@ public:
     int BuildDataSet(GAD& set) override;
     CStr GetDataProblemText(int code) const override;
     CStr GetIdentificationText() const override;
+    double GetSampleDensity() const override;
     std::size_t GetCollectedPointCount() const override;
     void SetCollectedPointExcluded(std::size_t row, std::uint16_t reportId, bool excluded) override;
     bool GetCompressibility(double pressure, double temperature, double& z, double& temperatureUsed) const override;

@@ -473,3 +473,7 @@ void CAlphaSReportType::AddDataSetCurves(CReportModel& model, CReportGraphData& 
         curve->Show();
     }
 }
+
+namespace {
+[[maybe_unused]] const bool s_alphasreporttypeMembersRegistered = CAlphaSReportType::RegisterMembers();
+} // namespace

@@ -34,6 +34,9 @@ class CAlphaSReportType : public CReportType {
 public:
     static constexpr std::uint16_t kReportId = 116;
     static constexpr std::uint8_t kVersion = 6;
+    // Registers the member table of the type's options with the reflection
+    // layer (once, at start-up).
+    static bool RegisterMembers();
 
     explicit CAlphaSReportType(CBaseDataContainer* parent = nullptr);
 

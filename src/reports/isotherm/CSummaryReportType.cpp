@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "calc/CNumBETCalculation.h"
 #include "foundation/BinaryIO.h"
@@ -56,6 +57,38 @@ template <typename T> T* FindOwn(const GAD* set, std::uint16_t id)
 }
 
 CStr WithUnit(const TFormattedNumeric<double>& value) { return value.GetTextWithLabel(0); }
+
+// A report type of the sample that the summary reads through interface I,
+// initialised on first use (once per run): null when absent, of another
+// class, or its initialisation failed.
+template <typename I>
+struct SSummaryLazySource {
+    const GAD* set;
+    std::uint16_t id;
+    std::function<bool(CReportType*)> initialise;
+    bool done = false;
+    I* source = nullptr;
+
+    I* operator()()
+    {
+        if (!done) {
+            done = true;
+            CReportType* type = set ? set->FindReportType(id) : nullptr;
+            auto* candidate = dynamic_cast<I*>(type);
+            source = candidate && initialise(type) ? candidate : nullptr;
+        }
+        return source;
+    }
+};
+
+// Equivalent diameter of spherical particles of a surface area S (m2/g) and
+// density rho (g/cm3): d = 6 / (S rho), in micrometres, times 1e4 for
+// angstroms; 0 when S rho is not above 0.
+double NanoparticleSize(double area, double density)
+{
+    const double product = area * density;
+    return product > 0.0 ? 6.0 / product * 10000.0 : 0.0;
+}
 
 } // namespace
 
@@ -329,7 +362,10 @@ CReportDataItemBase* CSummaryReportType::DoReport(unsigned k, CReportModel& mode
                                                  ReportID::kTPlot,         ReportID::kBJHAdsorption,
                                                  ReportID::kBJHDesorption, ReportID::kDHAdsorption,
                                                  ReportID::kDHDesorption,  ReportID::kFreundlich,
-                                                 ReportID::kTemkin,        ReportID::kAlphaS};
+                                                 ReportID::kTemkin,        ReportID::kAlphaS,
+                                                 ReportID::kHorvathKawazoe, ReportID::kDubinin,
+                                                 ReportID::kMP,            ReportID::kDFTPoreSize,
+                                                 ReportID::kDFTSurfaceEnergy, ReportID::kDFTDualModel};
     std::vector<std::pair<CReportType*, bool>> collecting;
     for (std::uint16_t id : kSources)
         if (CReportType* type = set ? set->FindReportType(id) : nullptr) {
@@ -513,6 +549,95 @@ CReportDataItemBase* CSummaryReportType::DoReport(unsigned k, CReportModel& mode
         }
     }
 
+    // DFT summaries: each type's own table(s), when its block is included,
+    // it initialises and its main data set has a result.
+    static constexpr std::pair<int, std::uint16_t> kDFTBlocks[] = {
+        {kDFTPoreSize, ReportID::kDFTPoreSize},
+        {kDFTSurfaceEnergy, ReportID::kDFTSurfaceEnergy},
+        {kDFTDualModel, ReportID::kDFTDualModel}};
+    for (const auto& [blockIndex, id] : kDFTBlocks) {
+        if (!IsBlockIncluded(blockIndex))
+            continue;
+        CReportType* type = set ? set->FindReportType(id) : nullptr;
+        auto* dft = dynamic_cast<ISummaryDFTSource*>(type);
+        if (dft && initialise(type) && dft->HasSummaryResults())
+            last = dft->AddSummaryBlock(report, model, last);
+    }
+
+    // Nanoparticle size from the BET area and the sample's density.
+    const double density = set && set->GetSample() ? set->GetSample()->GetSampleDensity() : 0.0;
+    const double nanoparticle =
+        betOk ? NanoparticleSize(bet->GetSurfaceArea(), density) : 0.0;
+    if (IsIncluded(15) && betOk) {
+        auto table = block(6106);
+        table->AddRow(6162u, nanoparticle > 0.0 ? WithUnit(DNanoparticleSize(nanoparticle)) : CStr(3140));
+        table->AddBlankRow();
+        last = table->GetTable();
+    }
+
+    // Micropore types, each initialised once when a block or a check needs it.
+    SSummaryLazySource<ISummaryHKSource> hk{set, ReportID::kHorvathKawazoe, initialise};
+    SSummaryLazySource<ISummaryDubininSource> dubinin{set, ReportID::kDubinin, initialise};
+    SSummaryLazySource<ISummaryMPSource> mp{set, ReportID::kMP, initialise};
+    const CStr relUnit = DPressureRel().GetUnitsText();
+    if ((IsIncluded(23) || IsIncluded(24)) && hk()) {
+        auto table = block(6194);
+        if (IsIncluded(23)) {
+            table->AddRow((FormatFromResource(6072) % relUnit % DPressureRel(hk()->GetSummaryHKPressure()).GetEditText())
+                              .Str(),
+                          WithUnit(DPoreVolume(hk()->GetSummaryHKPoreVolume())));
+            table->AddBlankRow();
+        }
+        if (IsIncluded(24)) {
+            table->AddRow(6073u, WithUnit(DPoreWidth3(hk()->GetSummaryHKPoreWidth())));
+            table->AddBlankRow();
+        }
+        last = table->GetTable();
+    }
+    if ((IsIncluded(16) || IsIncluded(17) || IsIncluded(18) || IsIncluded(19)) && dubinin()) {
+        // The second method (Radushkevich) first, then the first (Astakhov);
+        // a method's values only while its switch is on.
+        const struct {
+            int method, areaValue, volumeValue;
+            unsigned title, volumeText;
+        } methods[] = {{1, 18, 19, 6195, 6075}, {0, 16, 17, 6198, 6076}};
+        for (const auto& m : methods) {
+            if (!dubinin()->IsSummaryMethodOn(m.method) || !(IsIncluded(m.areaValue) || IsIncluded(m.volumeValue)))
+                continue;
+            auto table = block(m.title);
+            if (IsIncluded(m.areaValue)) {
+                table->AddRow(6074u, WithUnit(DSurfaceArea(dubinin()->GetSummaryMicroporeArea(m.method))));
+                table->AddBlankRow();
+            }
+            if (IsIncluded(m.volumeValue)) {
+                table->AddRow(m.volumeText, WithUnit(DPoreVolume(dubinin()->GetSummaryMicroporeVolume(m.method))));
+                table->AddBlankRow();
+            }
+            last = table->GetTable();
+        }
+    }
+    if ((IsIncluded(20) || IsIncluded(21) || IsIncluded(22)) && mp()) {
+        auto table = block(6199);
+        const CStr interval = (FormatFromResource(6081) % WithUnit(DLength(mp()->GetSummaryMPSmallestRadius())) %
+                               WithUnit(DLength(mp()->GetSummaryMPLargestRadius())))
+                                  .Str();
+        if (IsIncluded(20)) {
+            table->AddRow(6077u, CStr(u" "));
+            table->AddRow(interval, WithUnit(DSurfaceArea(mp()->GetSummaryMPArea())));
+            table->AddBlankRow();
+        }
+        if (IsIncluded(21)) {
+            table->AddRow(6080u, CStr(u" "));
+            table->AddRow(interval, WithUnit(DPoreVolume(mp()->GetSummaryMPVolume())));
+            table->AddBlankRow();
+        }
+        if (IsIncluded(22)) {
+            table->AddRow(6082u, WithUnit(DLength(mp()->GetSummaryMPAverageRadius())));
+            table->AddBlankRow();
+        }
+        last = table->GetTable();
+    }
+
     // Pass/fail checks: a value whose source is absent or failed is judged
     // not available, never as 0.
     if (std::any_of(checks.begin(), checks.end(), [](const CSummaryPassFail& c) { return c.enabled != 0; })) {
@@ -543,6 +668,24 @@ CReportDataItemBase* CSummaryReportType::DoReport(unsigned k, CReportModel& mode
             }
             case 9: take(tplotOk, tplotOk ? tplot->GetMicroporeVolume() : 0.0); break;
             case 12: take(m_averageValid[0], m_average[0]); break;
+            case 15: take(nanoparticle > 0.0, nanoparticle); break;
+            case 16:
+            case 17:
+            case 18:
+            case 19: {
+                const int method = check.value <= 17 ? 0 : 1;
+                const bool on = dubinin() && dubinin()->IsSummaryMethodOn(method);
+                const bool area = check.value == 16 || check.value == 18;
+                take(on, !on ? 0.0
+                             : area ? dubinin()->GetSummaryMicroporeArea(method)
+                                    : dubinin()->GetSummaryMicroporeVolume(method));
+                break;
+            }
+            case 20: take(mp() != nullptr, mp() ? mp()->GetSummaryMPArea() : 0.0); break;
+            case 21: take(mp() != nullptr, mp() ? mp()->GetSummaryMPVolume() : 0.0); break;
+            case 22: take(mp() != nullptr, mp() ? mp()->GetSummaryMPAverageRadius() : 0.0); break;
+            case 23: take(hk() != nullptr, hk() ? hk()->GetSummaryHKPoreVolume() : 0.0); break;
+            case 24: take(hk() != nullptr, hk() ? hk()->GetSummaryHKPoreWidth() : 0.0); break;
             default:
                 for (std::size_t i = 0; i < 4; ++i) {
                     const int v = check.value;
@@ -553,7 +696,7 @@ CReportDataItemBase* CSummaryReportType::DoReport(unsigned k, CReportModel& mode
                     else if (v == kPoreWidthValues[i])
                         take(pore[i] != nullptr, pore[i] ? pore[i]->GetSummaryAverageWidth() : 0.0);
                 }
-                break; // the micropore types' values are not read yet: not available
+                break;
             }
             AddPassFailRows(*table, check, value);
         }
@@ -583,3 +726,7 @@ std::unique_ptr<CReportType> MakeSummary(CBaseDataContainer* parent)
 } // namespace
 
 void InstallSummaryReportType() { SetGasAdsReportTypeFactory(ReportID::kSummary, &MakeSummary); }
+
+namespace {
+[[maybe_unused]] const bool s_summaryMembersRegistered = CSummaryReportType::RegisterMembers();
+} // namespace

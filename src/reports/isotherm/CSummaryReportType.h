@@ -21,6 +21,7 @@
 
 #include "reports/framework/CReportType.h"
 #include "reports/isotherm/CSummaryPassFail.h"
+#include "foundation/NMeta.h"
 
 class CReportOptionsTable;
 
@@ -86,6 +87,26 @@ public:
     void SetSinglePointPressure(double p);
     double GetTotalPoreVolumePressureSetting(int branch) const { return m_tpvPressure[Index(branch)]; }
     void SetTotalPoreVolumePressure(int branch, double p) { m_tpvPressure[Index(branch)] = p; }
+    // Switches on the include flags that belong to a report type (ids
+    // without summary values change nothing).
+    void SelectItemsOfReport(std::uint16_t reportId);
+    // The single-point settings by kind: the adsorption and desorption total
+    // pore volumes and the single-point surface area. The getter answers the
+    // working copy (kind 0 for any unknown kind).
+    enum ESinglePointKind : int { kSinglePointAdsorption = 0, kSinglePointDesorption = 1, kSinglePointArea = 2 };
+    double GetSinglePointPressure(int kind) const;
+    void SetSinglePointPressure(int kind, double p);
+    void SetSinglePointIncluded(int kind, bool on);
+    void ResetSinglePointPressure();
+    std::unique_ptr<COldReportConverter> CreateOldOptionsConverter() override;
+    // The options listing of the options report; gives the last table.
+    using CDataContainer::AddOptionsTable;
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions,
+                                         CReportDataItemBase* lastTable) override;
+    // Registers the member tables of the settings and of the checks.
+    static bool RegisterMembers();
+
     std::int16_t reportSwitch = 1;
     std::array<CSummaryPassFail, 4> checks;
 
@@ -112,6 +133,10 @@ public:
     double GetAveragePoreWidth(int branch) const { return m_average[Index(branch)]; }
     const CStr& GetSurfaceAreaSourceText() const { return m_areaSource; }
 
+    // The single-point values (total pore volumes with their pressures and
+    // widths, the single-point area) as rows of the isotherm editor's table.
+    void WriteSinglePointTable(CReportOptionsTable& table, const GADList& list);
+
     // ---- output
     unsigned GetItemCount() const override { return reportSwitch != 0 ? 1u : 0u; }
     CReportDataItemBase* DoReport(unsigned k, CReportModel& model, CReportTypeData& report, GADList& list,
@@ -136,6 +161,9 @@ private:
     std::array<bool, 2> m_averageValid{};
     std::array<double, 2> m_average{};
 };
+
+// The label of summary value 0 to 30 (text 3433 for any other number).
+NMeta::LabelFn SummaryItemLabel(int value);
 
 // Installs the summary's maker into the gas-adsorption report list.
 void InstallSummaryReportType();

@@ -701,3 +701,7 @@ void CTPlotReportType::FillPlotData(CRSGraphCurveData& curve, std::size_t i) con
     curve.fit->color = color;
     curve.fit->visible = 1;
 }
+
+namespace {
+[[maybe_unused]] const bool s_tplotreporttypeMembersRegistered = CTPlotReportType::RegisterMembers();
+} // namespace

@@ -41,6 +41,9 @@ class CTPlotReportType : public CReportType, public IReportOptionsXmlSource {
 public:
     static constexpr std::uint16_t kReportId = 105;
     static constexpr std::uint8_t kVersion = 5;
+    // Registers the member table of the type's options with the reflection
+    // layer (once, at start-up).
+    static bool RegisterMembers();
 
     enum TPlotEnum : int { kLowerThickness = 0, kUpperThickness = 1, kCorrectionFactor = 2 };
     enum TPlotTotAreaEnum : std::int16_t { kAreaBET = 0, kAreaLangmuir = 1, kAreaEntered = 2 };

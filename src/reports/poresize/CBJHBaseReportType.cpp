@@ -20,6 +20,9 @@
 #include "reports/framework/ReportXml.h"
 #include "reports/poresize/COldBJHReportConverter.h"
 #include "reports/poresize/ImportedPoreCurves.h"
+#include "reports/poresize/PlotRecordListing.h"
+#include "reports/framework/CExportOptions.h"
+#include "foundation/UnitCategories.h"
 
 namespace {
 
@@ -329,13 +332,25 @@ void AddEquationRows(CReportOptionsTable& table, const Equation& equation)
     }
 }
 
+// The y unit of a BJH plot kind: 3 volume and 6 area per width, 5 and 7
+// the area plots, any other the pore-volume plots.
+CCompositeUnit BJHPlotQuantityUnit(std::uint32_t kind)
+{
+    switch (kind) {
+    case 3: return PoreSizeQuantityUnit(EPoreSizeQuantity::kVolumeDistribution);
+    case 6: return PoreSizeQuantityUnit(EPoreSizeQuantity::kAreaDistribution);
+    case 5:
+    case 7: return PoreSizeQuantityUnit(EPoreSizeQuantity::kArea);
+    default: return PoreSizeQuantityUnit(EPoreSizeQuantity::kVolume);
+    }
+}
+
 } // namespace
 
 CReportDataItemBase* CBJHBaseReportType::AddOptionsTable(CReportTypeData* report, CReportModel* context,
                                                          const CExportOptions* exportOptions,
                                                          CReportDataItemBase* lastTable)
 {
-    (void)exportOptions;
     if (!report || !context)
         return lastTable;
     CReportOptionsTable table(report, GetName(), 75, 775, *context);
@@ -365,9 +380,31 @@ CReportDataItemBase* CBJHBaseReportType::AddOptionsTable(CReportTypeData* report
                      itemSwitches[kBJHPlot1 + i] ? CStr(1480) : CStr(1481));
     table.AddBlankRow();
     CReportDataItemBase* last = table.GetTable();
-    if (!itemSwitches[kBJHTabular])
-        return last;
-    CReportOptionsTable cols(report, CStr(static_cast<int>(item)), 75, 775, *context);
+    if (itemSwitches[kBJHTabular])
+        last = AddColumnListing(report, *context, last);
+    // Each switched-on plot: its axis table (pore widths in the length unit
+    // as diameters or radii), then its overlay.
+    const bool labels = exportOptions && exportOptions->flag1 != 0;
+    for (unsigned i = 0; i < kBJHPlots; ++i) {
+        if (!itemSwitches[kBJHPlot1 + i])
+            continue;
+        const CBJHPlotData& plot = plotSettings[i];
+        SPlotRecordListing listing;
+        listing.name = GetOverlayName(plot.kind);
+        listing.xUnit = CCompositeUnit::FromPair(units::Length, units::BJHPoreDim);
+        listing.yUnit = BJHPlotQuantityUnit(plot.kind);
+        listing.overlayText = GetOverlayName(plot.overlay);
+        listing.showLabels = labels;
+        last = AddPlotRecordListing(plot, listing, report, *context, last);
+    }
+    return last;
+}
+
+CReportDataItemBase* CBJHBaseReportType::AddColumnListing(CReportTypeData* report, CReportModel& context,
+                                                          CReportDataItemBase* last) const
+{
+    const unsigned item = IsBJHMethod() ? 5270 : 7850;
+    CReportOptionsTable cols(report, CStr(static_cast<int>(item)), 75, 775, context);
     cols.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
     cols.AddRow(CStr(5526), intervalSource ? CStr(5530) : Fmt(5527, {kAngstrom}));
     cols.AddRow(CStr(6420), CStr());

@@ -84,6 +84,9 @@ public:
     CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
                                          const CExportOptions* exportOptions,
                                          CReportDataItemBase* lastTable) override;
+    // The column-choice table of the options listing, below the last item.
+    CReportDataItemBase* AddColumnListing(CReportTypeData* report, CReportModel& context,
+                                          CReportDataItemBase* last) const;
 
     // ---- XML (BJH only; Dollimore-Heal writes nothing)
     void WriteOptionsXml(pugi::xml_node root) const override;

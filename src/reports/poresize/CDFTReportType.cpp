@@ -19,6 +19,8 @@
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/framework/ReportXml.h"
+#include "foundation/Describers.h"
+#include "foundation/NMeta.h"
 
 namespace {
 
@@ -740,3 +742,58 @@ void InstallDFTReportTypes()
                                    return std::make_unique<CDFTSurfaceEnergyReportType>(parent);
                                });
 }
+
+// ---------------------------------------------------------------- member tables
+
+namespace {
+
+NMeta::LabelFn DFTLabel2(int a, int b) { return ComposeDescribers2(DescriberFromValue(a), DescriberFromValue(b)); }
+
+CStr DFTItemIndexText(std::size_t i) { return (CFormat(u"%u") % static_cast<unsigned>(i)).Str(); }
+
+// The item list: one child per item ("%u" of its position), its selected flag.
+NMeta::Serializer DFTItemListSerializer()
+{
+    const NMeta::Serializer selected = [](const NMeta::SMemberDesc& desc,
+                                          NMeta::STypeValue& parent) -> NMeta::STypeValue& {
+        const auto* item = static_cast<const SDFTItem*>(desc.data);
+        return NMeta::MakeFlagSerializer<std::uint16_t>()(
+            NMeta::SMemberDesc{item ? &item->selected : nullptr, desc.label}, parent);
+    };
+    return NMeta::MakeIterableSerializer<std::vector<SDFTItem>>(selected, DFTItemIndexText);
+}
+
+} // namespace
+
+bool CDFTReportType::RegisterMembers()
+{
+    using T = CDFTReportType;
+    const NMeta::MemberTable table{
+        NMeta::MakeMemberEntry(&T::regularization, DFTLabel2(3626, 3569),
+                               NMeta::MakeGroupSerializer<CDFTRegularization>()),
+        NMeta::MakeMemberEntry(&T::modelSpec, DFTLabel2(3614, 3628), NMeta::MakeGroupSerializer<CDFTModelSpec>()),
+        NMeta::MakeMemberEntry([](const void* o) -> const void* { return &static_cast<const T*>(o)->GetPressureRange(); },
+                               DFTLabel2(3514, 3566), NMeta::MakeGroupSerializer<CPressureRange>()),
+        NMeta::MakeMemberEntry(&T::items, DescriberFromValue(3564), DFTItemListSerializer()),
+        NMeta::MakeMemberEntry(&T::dualSamplePath, DFTLabel2(3629, 3563), NMeta::MakeValueSerializerC()),
+        NMeta::MakeMemberEntry(&T::dualModelSpec, DFTLabel2(3629, 3628), NMeta::MakeGroupSerializer<CDFTModelSpec>()),
+        NMeta::MakeMemberEntry(&T::dualRange,
+                               ComposeDescribers2(ComposeDescribers(DescriberFromValue(3629), DescriberFromValue(3514)),
+                                                  DescriberFromValue(3566)),
+                               NMeta::MakeGroupSerializer<CPressureRange>()),
+    };
+    // The three report types describe themselves by the base's table under
+    // their own labels (the tree is built from an object's run-time type).
+    const bool base = NMeta::RegisterType(typeid(T), NMeta::MakeStructDesc({}, table));
+    const bool poreSize = NMeta::RegisterType(typeid(CDFTPoreSizeReportType),
+                                              NMeta::MakeStructDesc(DescriberFromValue(3418), table));
+    const bool surfaceEnergy = NMeta::RegisterType(typeid(CDFTSurfaceEnergyReportType),
+                                                   NMeta::MakeStructDesc(DescriberFromValue(3419), table));
+    const bool dual = NMeta::RegisterType(typeid(CDFTDualModelReportType),
+                                          NMeta::MakeStructDesc(DescriberFromValue(3425), table));
+    return base && poreSize && surfaceEnergy && dual;
+}
+
+namespace {
+[[maybe_unused]] const bool s_dftMembersRegistered = CDFTReportType::RegisterMembers();
+} // namespace

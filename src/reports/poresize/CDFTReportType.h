@@ -33,6 +33,7 @@
 #include "foundation/CKVPoint.h"
 #include "reports/framework/CPressureRange.h"
 #include "reports/framework/CReportType.h"
+#include "reports/framework/SummaryPoreSizeSource.h"
 
 class CRSGraphCurveData;
 class IReportSample;
@@ -46,7 +47,7 @@ struct SDFTItem {
     std::uint16_t selected = 1;
 };
 
-class CDFTReportType : public CReportType {
+class CDFTReportType : public CReportType, public ISummaryDFTSource {
 public:
     static constexpr std::uint8_t kVersion = 3;
     static constexpr unsigned kScanCount = 15;
@@ -127,7 +128,10 @@ public:
 
     // The summary report's block: the pore summary (porosity types) or the
     // total surface area (surface-energy type) of data set 0; the last item.
-    CReportDataItemBase* AddSummaryBlock(CReportTypeData& report, CReportModel& model, CReportDataItemBase* previous);
+    CReportDataItemBase* AddSummaryBlock(CReportTypeData& report, CReportModel& model,
+                                         CReportDataItemBase* previous) override;
+    // True after a run whose main data set has a valid result.
+    bool HasSummaryResults() const override { return !m_calculations.empty() && IsMainResultValid(); }
     // Rows of five cells (text, relation, width, ":", value): the pore volume
     // below the smallest width (when held), the total pore volume, the area
     // above the largest width (when held), the total area.
@@ -145,6 +149,10 @@ public:
     const std::vector<CKVPoint>& GetDualPoints() const { return m_dualPoints; }
 
     // ---- options
+    // Registers the member tables of the three DFT report types with the
+    // reflection layer (once, at start-up).
+    static bool RegisterMembers();
+
     CDFTRegularization regularization;
     CDFTModelSpec modelSpec;
     std::vector<SDFTItem> items;

@@ -20,6 +20,9 @@
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/poresize/COldDubininReportConverter.h"
+#include "reports/framework/CExportOptions.h"
+#include "foundation/UnitCategories.h"
+#include "foundation/QuantityTypes.h"
 
 namespace {
 
@@ -165,7 +168,6 @@ CReportDataItemBase* CDubininReportType::AddOptionsTable(CReportTypeData* report
                                                          const CExportOptions* exportOptions,
                                                          CReportDataItemBase* lastTable)
 {
-    (void)exportOptions;
     if (!report || !context)
         return lastTable;
     CReportOptionsTable table(report, CStr(5626), 75, 775, *context);
@@ -209,7 +211,45 @@ CReportDataItemBase* CDubininReportType::AddOptionsTable(CReportTypeData* report
         }
         last = cols.GetTable();
     }
+    if (reportSwitches[eDubTransformPlots])
+        last = AddTransformPlotListing(report, *context, last);
+    if (da && reportSwitches[eDubPoreSizePlot]) {
+        // The distribution plot: widths in the length unit, dV/dw per width.
+        const bool labels = exportOptions && exportOptions->flag1 != 0;
+        auto* previous = dynamic_cast<CReportTableData*>(last);
+        CReportTableData* chained = previous;
+        CReportTableData* plot = poreSizePlot.AddOptionsTable(
+            report, *context, previous ? &chained : nullptr, CCompositeUnit::FromCategory(units::Length),
+            CCompositeUnit::FromCategory(units::DifferentialVolume), CStr(5632), true, true, labels);
+        if (!previous && last)
+            plot->PlaceBelow(last, CReportStdTable::kGap);
+        last = plot;
+    }
     return last;
+}
+
+CReportDataItemBase* CDubininReportType::AddTransformPlotListing(CReportTypeData* report, CReportModel& context,
+                                                                 CReportDataItemBase* last) const
+{
+    // The transform plots' axes: x the logarithmic abscissa (its text
+    // follows the saturation-pressure symbol), y the logarithm of the
+    // quantity adsorbed; both stored as plain numbers.
+    CReportOptionsTable table(report, CStr(5646), 75, 775, context);
+    if (last)
+        table.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
+    const CPlotData& plot = transformPlot;
+    table.AddYesNoRow(1909u, plot.overlays != 0);
+    table.AddYesNoRow(1907u, plot.xAuto != 0);
+    if (!plot.xAuto) {
+        const CStr unit(units::GasPressureSym.IsActiveUnit(38) ? 5688 : 5685);
+        AddRangeRow(table, CStr(1910), DGeneric1(plot.minimum.x), DGeneric1(plot.maximum.x), unit.GetWide());
+    }
+    table.AddYesNoRow(1908u, plot.yAuto != 0);
+    if (!plot.yAuto) {
+        const CStr unit(7225);
+        AddRangeRow(table, CStr(1911), DGeneric1(plot.minimum.y), DGeneric1(plot.maximum.y), unit.GetWide());
+    }
+    return table.GetTable();
 }
 
 // ---------------------------------------------------------------- calculations

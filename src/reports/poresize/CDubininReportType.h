@@ -29,6 +29,7 @@
 #include "foundation/CKVPoint.h"
 #include "reports/framework/CPlotData.h"
 #include "reports/framework/CReportType.h"
+#include "reports/framework/SummaryPoreSizeSource.h"
 #include "reports/poresize/AdsParameters.h"
 #include "reports/poresize/CDUBColumnArray.h"
 #include "reports/poresize/CDubXIsoPlotData.h"
@@ -75,7 +76,7 @@ struct SDubininResult {
 // 6.1.36 (absolute error below 3e-7).
 double DubininGamma(double t);
 
-class CDubininReportType : public CReportType {
+class CDubininReportType : public CReportType, public ISummaryDubininSource {
 public:
     static constexpr std::uint8_t kVersion = 5;
     static constexpr unsigned kMaxDataSets = 26;
@@ -109,6 +110,9 @@ public:
     CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
                                          const CExportOptions* exportOptions,
                                          CReportDataItemBase* lastTable) override;
+    // The transform plots' axis table of the options listing, below the last item.
+    CReportDataItemBase* AddTransformPlotListing(CReportTypeData* report, CReportModel& context,
+                                                 CReportDataItemBase* last) const;
 
     // ---- calculation protocol
     bool WantsOverlaySamples() const override;
@@ -146,6 +150,18 @@ public:
     double GetAstakhovPoreVolume() const { return Result0(&SDubininResult::daVolume); }
     double GetRadushkevichSurfaceArea() const { return Result0(&SDubininResult::drSurfaceArea); }
     double GetRadushkevichPoreVolume() const { return Result0(&SDubininResult::drVolume); }
+    bool IsSummaryMethodOn(int method) const override
+    {
+        return methodSwitches[method == 0 ? eDubAstakhov : eDubRadushkevich] != 0;
+    }
+    double GetSummaryMicroporeArea(int method) const override
+    {
+        return method == 0 ? GetAstakhovSurfaceArea() : GetRadushkevichSurfaceArea();
+    }
+    double GetSummaryMicroporeVolume(int method) const override
+    {
+        return method == 0 ? GetAstakhovPoreVolume() : GetRadushkevichPoreVolume();
+    }
     void SetFitRange(bool astakhov, double lower, double upper);
     double PressureToAbscissa(double x, bool astakhov) const;
     double AbscissaToPressure(double v, bool astakhov) const;

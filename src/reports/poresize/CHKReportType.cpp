@@ -20,6 +20,9 @@
 #include "reports/framework/ReportXml.h"
 #include "reports/poresize/AdsParameters.h"
 #include "reports/poresize/ImportedPoreCurves.h"
+#include "reports/poresize/PlotRecordListing.h"
+#include "reports/framework/CExportOptions.h"
+#include "foundation/UnitCategories.h"
 
 namespace {
 
@@ -193,7 +196,6 @@ CReportDataItemBase* CHKReportType::AddOptionsTable(CReportTypeData* report, CRe
                                                     const CExportOptions* exportOptions,
                                                     CReportDataItemBase* lastTable)
 {
-    (void)exportOptions;
     if (!report || !context)
         return lastTable;
     CReportOptionsTable table(report, CStr(5791), 75, 775, *context);
@@ -238,6 +240,27 @@ CReportDataItemBase* CHKReportType::AddOptionsTable(CReportTypeData* report, CRe
         for (unsigned i = 0; i < 6; ++i)
             cols.AddRow(CStr(static_cast<int>(6421 + i)), CStr(5810 + columns.GetColumn(i)));
         last = cols.GetTable();
+    }
+    // Each switched-on plot: its axis table without the curve-switch rows
+    // (the distribution plots draw one curve), then its overlay.
+    const bool labels = exportOptions && exportOptions->flag1 != 0;
+    for (unsigned i = 0; i < 2; ++i) {
+        if (!reportSwitches[eHKFirstPlot + i])
+            continue;
+        const HKPlotData& plot = plots[i];
+        SPlotRecordListing listing;
+        listing.name = plot.kind == eHKCumulativeVolume ? CStr(5797)
+                       : plot.kind == eHKDerivative    ? CStr(5798)
+                                                       : CStr(u"INTERNAL: Unspecified HK plot option.");
+        listing.xUnit = CCompositeUnit::FromCategory(units::Length);
+        listing.yUnit = plot.kind == eHKDerivative ? PoreSizeQuantityUnit(EPoreSizeQuantity::kVolumeDistribution)
+                        : plot.kind == eHKCumulativeVolume ? PoreSizeQuantityUnit(EPoreSizeQuantity::kVolume)
+                                                           : CCompositeUnit();
+        listing.overlayText = plot.overlay <= eHKImportedData ? CStr(static_cast<int>(5820 + plot.overlay))
+                                                              : CStr(3433);
+        listing.curveSwitches = false;
+        listing.showLabels = labels;
+        last = AddPlotRecordListing(plot, listing, report, *context, last);
     }
     return last;
 }

@@ -27,6 +27,7 @@
 #include "reports/framework/CReportType.h"
 #include "reports/poresize/CColumnArray.h"
 #include "reports/poresize/CBJHPlotData.h"
+#include "reports/framework/SummaryPoreSizeSource.h"
 
 class CRSGraphCurveData;
 
@@ -91,7 +92,7 @@ public:
     std::uint32_t kind = eHKCumulativeVolume;
 };
 
-class CHKReportType : public CReportType {
+class CHKReportType : public CReportType, public ISummaryHKSource {
 public:
     static constexpr std::uint8_t kVersion = 6;
     static constexpr unsigned kMaxDataSets = 26;
@@ -152,6 +153,9 @@ public:
     double GetTotalPoreVolume() const { return GetCalculation(0).maximumVolume; }
     double GetTotalVolumePressure() const { return GetCalculation(0).pressureAtMaximum; }
     double GetMedianPoreWidth() const { return GetCalculation(0).medianWidth; }
+    double GetSummaryHKPoreVolume() const override { return GetTotalPoreVolume(); }
+    double GetSummaryHKPressure() const override { return GetTotalVolumePressure(); }
+    double GetSummaryHKPoreWidth() const override { return GetMedianPoreWidth(); }
     // Whether a point of the main data set in range lies at 0.1 or above.
     bool CheckHKPressures(const GADList& list, class CReportOptionsTable* table) const;
     CStr BuildSubtitle(const CHKCalc& calc) const;

@@ -19,6 +19,12 @@
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/poresize/COldMPReportConverter.h"
 #include "reports/poresize/ImportedPoreCurves.h"
+#include "reports/poresize/PlotRecordListing.h"
+#include "reports/framework/CExportOptions.h"
+#include "foundation/UnitCategories.h"
+#include "foundation/Describers.h"
+#include "foundation/NMeta.h"
+#include "reports/framework/CPressureRange.h"
 
 namespace {
 
@@ -26,6 +32,18 @@ using poresym::kAngstrom;
 
 // Variant of a title kind: 2 -> 1, 3 -> 2, 4 -> 3, others 0.
 unsigned TitleKindToVariant(unsigned t) { return t >= 2 && t <= 4 ? t - 1 : 0; }
+
+// The quantity a plot kind draws (2 to 5: cumulative volume, volume
+// distribution, cumulative area, area distribution).
+EPoreSizeQuantity MPPlotQuantity(std::uint32_t kind)
+{
+    switch (kind) {
+    case eMPVolumeDistribution: return EPoreSizeQuantity::kVolumeDistribution;
+    case eMPCumulativeArea: return EPoreSizeQuantity::kArea;
+    case eMPAreaDistribution: return EPoreSizeQuantity::kAreaDistribution;
+    default: return EPoreSizeQuantity::kVolume;
+    }
+}
 
 CStr AxisTitle(unsigned variant)
 {
@@ -127,7 +145,6 @@ CReportDataItemBase* CMPMethodReportType::AddOptionsTable(CReportTypeData* repor
                                                           const CExportOptions* exportOptions,
                                                           CReportDataItemBase* lastTable)
 {
-    (void)exportOptions;
     if (!report || !context)
         return lastTable;
     CReportOptionsTable table(report, CStr(5951), 75, 775, *context);
@@ -148,15 +165,29 @@ CReportDataItemBase* CMPMethodReportType::AddOptionsTable(CReportTypeData* repor
         table.AddRow(i == 0 ? CStr(5960) : GetOverlayName(plotSettings[i - 1].kind),
                      itemSwitches[i] ? CStr(1480) : CStr(1481));
     CReportDataItemBase* last = table.GetTable();
-    if (!itemSwitches[0])
-        return last;
-    CReportOptionsTable cols(report, CStr(5960), 75, 775, *context);
-    cols.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
-    cols.AddRow(CStr(6421), CStr(5977));
-    cols.AddRow(CStr(6422), CStr(5967));
-    for (unsigned p = 2; p < 6; ++p)
-        cols.AddRow(CStr(static_cast<int>(6421 + p)), CStr(5970 + columns.GetColumn(p)));
-    return cols.GetTable();
+    if (itemSwitches[0]) {
+        CReportOptionsTable cols(report, CStr(5960), 75, 775, *context);
+        cols.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
+        cols.AddRow(CStr(6421), CStr(5977));
+        cols.AddRow(CStr(6422), CStr(5967));
+        for (unsigned p = 2; p < 6; ++p)
+            cols.AddRow(CStr(static_cast<int>(6421 + p)), CStr(5970 + columns.GetColumn(p)));
+        last = cols.GetTable();
+    }
+    const bool labels = exportOptions && exportOptions->flag1 != 0;
+    for (unsigned i = 0; i < 4; ++i) {
+        if (!itemSwitches[i + 1])
+            continue;
+        const MPPlotData& plot = plotSettings[i];
+        SPlotRecordListing listing;
+        listing.name = GetOverlayName(plot.kind);
+        listing.xUnit = CCompositeUnit::FromCategory(units::Length);
+        listing.yUnit = PoreSizeQuantityUnit(MPPlotQuantity(plot.kind));
+        listing.overlayText = GetOverlayName(plot.overlay);
+        listing.showLabels = labels;
+        last = AddPlotRecordListing(plot, listing, report, *context, last);
+    }
+    return last;
 }
 
 // ---------------------------------------------------------------- calculation
@@ -614,3 +645,160 @@ std::unique_ptr<COldReportConverter> CMPMethodReportType::CreateOldOptionsConver
 {
     return std::make_unique<COldMPReportConverter>(*this);
 }
+
+// ---------------------------------------------------------------- member tables
+
+namespace {
+
+// Label forms of the member tables: "A (B)" and "A (B, C)".
+NMeta::LabelFn MPLabel2(int a, int b) { return ComposeDescribers2(DescriberFromValue(a), DescriberFromValue(b)); }
+NMeta::LabelFn MPLabel3(int a, int b, int c)
+{
+    return ComposeDescribers2(DescriberFromValue(a), ComposeDescribers(DescriberFromValue(b), DescriberFromValue(c)));
+}
+
+CStr MPThicknessTypeText(std::int32_t v)
+{
+    static constexpr int kTexts[] = {8770, 8771, 8772, 8773, 3615, 8774};
+    return v >= 0 && v < 6 ? CStr(kTexts[v]) : CStr(3433);
+}
+
+// The four plotted quantities (switches 1 to 4 and plots 0 to 3).
+CStr MPQuantityText(std::size_t q)
+{
+    switch (q) {
+    case 0: return MPLabel3(3525, 3581, 3584)();
+    case 1: return MPLabel2(8777, 3581)();
+    case 2: return MPLabel3(3585, 3581, 3584)();
+    case 3: return MPLabel2(8779, 3581)();
+    default: return CStr(3433);
+    }
+}
+
+CStr MPReportSwitchText(std::size_t i)
+{
+    if (i == 0)
+        return CStr(3567);
+    if (i == 5)
+        return CStr(3578);
+    return i < 5 ? MPQuantityText(i - 1) : CStr(3433);
+}
+
+CStr MPOverlayText(std::int32_t v)
+{
+    switch (v) {
+    case 0: return CStr(3590);
+    case 1: return CStr(3434);
+    case 6: return CStr(3598);
+    default: return v >= 2 && v <= 5 ? MPQuantityText(static_cast<std::size_t>(v - 2)) : CStr(3433);
+    }
+}
+
+CStr MPColumnText(std::int32_t v)
+{
+    switch (v) {
+    case 0: return CStr(3590);
+    case 1: return MPLabel3(3525, 3581, 3532)();
+    case 2: return MPLabel3(3525, 3581, 3584)();
+    case 3: return MPLabel2(8777, 3581)();
+    case 4: return MPLabel3(3585, 3581, 3532)();
+    case 5: return MPLabel3(3585, 3581, 3584)();
+    case 6: return MPLabel2(8779, 3581)();
+    case 8: return MPLabel2(8819, 3581)();
+    case 9: return MPLabel3(8819, 3581, 3591)();
+    default: return CStr(3433);
+    }
+}
+
+CStr MPPositionText(std::size_t i) { return (CFormat(u"%u") % static_cast<unsigned>(i)).Str(); }
+
+using MPColumnBase = CColumnArray<MPColumnEnum, 6>;
+
+// The column choices: one child per position ("%u"), valued by its column text.
+NMeta::STypeValue& SerializeMPColumns(const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent)
+{
+    if (desc.data == nullptr)
+        return NMeta::AppendEmptyTypeValue(desc, parent);
+    const auto* columns = static_cast<const MPColumnBase*>(desc.data);
+    NMeta::STypeValue array(CStr(), CStr(), desc.label);
+    for (unsigned i = 0; i < MPColumnBase::kColumns; ++i) {
+        const CStr label = MPPositionText(i);
+        NMeta::SerializeEnumValue(columns->GetColumn(i), MPColumnText,
+                                  NMeta::SMemberDesc{desc.data, [label] { return label; }}, array);
+    }
+    parent.values.push_back(std::move(array));
+    return parent;
+}
+
+NMeta::Serializer MPEnumWord(NMeta::EnumFormatter texts)
+{
+    return NMeta::MakeEnumSerializer<std::uint16_t>(std::move(texts));
+}
+
+} // namespace
+
+bool CMPMethodReportType::RegisterMembers()
+{
+    using T = CMPMethodReportType;
+    const bool columnsBase = NMeta::RegisterType(
+        typeid(MPColumnBase),
+        NMeta::MakeStructDesc({}, {NMeta::MakeMemberEntry(NMeta::MemberAccessor{}, DescriberFromValue(3589),
+                                                         SerializeMPColumns)}));
+    const bool columnArray = NMeta::RegisterType(
+        typeid(MPColumnArray), NMeta::MakeStructDesc({}, {NMeta::MakeBaseEntry<MPColumnArray, MPColumnBase>()}));
+    const bool plotData = NMeta::RegisterType(
+        typeid(MPPlotData),
+        NMeta::MakeStructDesc(
+            {}, {NMeta::MakeMemberEntry(&MPPlotData::kind, MPLabel2(3597, 3465),
+                                        NMeta::MakeEnumSerializer<std::uint32_t>(MPOverlayText)),
+                 NMeta::MakeMemberEntry([](const void* o) -> const void* { return &static_cast<const MPPlotData*>(o)->overlay; },
+                                        DescriberFromValue(3465), MPEnumWord(MPOverlayText))}));
+    const NMeta::Serializer equation = NMeta::MakeGroupSerializer<Equation>();
+    const NMeta::Serializer plots = [](const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent) -> NMeta::STypeValue& {
+        const NMeta::ElementAccessor at = [](const void* a, std::size_t i) -> const void* {
+            return i < 4 ? static_cast<const MPPlotData*>(a) + i : nullptr;
+        };
+        const NMeta::Serializer record = [](const NMeta::SMemberDesc& d, NMeta::STypeValue& p) -> NMeta::STypeValue& {
+            return NMeta::SerializeNested(typeid(MPPlotData), d.data, NMeta::ENestForm::Value, d, p);
+        };
+        return NMeta::SerializeStructArray(4, at, record, MPQuantityText, desc, parent);
+    };
+    const bool type = NMeta::RegisterType(
+        typeid(T),
+        NMeta::MakeStructDesc(
+            DescriberFromValue(3410),
+            {
+                NMeta::MakeMemberEntry(&T::thicknessType, DescriberFromValue(8776),
+                                       NMeta::MakeEnumSerializer<std::int32_t>(MPThicknessTypeText)),
+                NMeta::MakeMemberEntry([](const void* o) -> const void* {
+                                           return static_cast<const Equation*>(&static_cast<const T*>(o)->halseyCurve);
+                                       },
+                                       DescriberFromValue(8770), equation),
+                NMeta::MakeMemberEntry([](const void* o) -> const void* {
+                                           return static_cast<const Equation*>(
+                                               &static_cast<const T*>(o)->harkinsJuraCurve);
+                                       },
+                                       DescriberFromValue(8771), equation),
+                NMeta::MakeMemberEntry([](const void* o) -> const void* {
+                                           return static_cast<const T*>(o)->itemSwitches.data();
+                                       },
+                                       DescriberFromValue(3564),
+                                       NMeta::MakeArraySerializer<std::uint16_t, 6>(
+                                           NMeta::MakeFlagSerializer<std::uint16_t>(), MPReportSwitchText)),
+                NMeta::MakeMemberEntry(&T::columns, DescriberFromValue(3589),
+                                       NMeta::MakeGroupSerializer<MPColumnArray>()),
+                NMeta::MakeMemberEntry([](const void* o) -> const void* {
+                                           return static_cast<const T*>(o)->plotSettings.data();
+                                       },
+                                       DescriberFromValue(3559), plots),
+                NMeta::MakeMemberEntry([](const void* o) -> const void* {
+                                           return &static_cast<const T*>(o)->GetPressureRange();
+                                       },
+                                       MPLabel2(3566, 3514), NMeta::MakeGroupSerializer<CPressureRange>()),
+            }));
+    return columnsBase && columnArray && plotData && type;
+}
+
+namespace {
+[[maybe_unused]] const bool s_mpMembersRegistered = CMPMethodReportType::RegisterMembers();
+} // namespace

@@ -27,6 +27,7 @@
 #include "reports/framework/CReportType.h"
 #include "reports/poresize/CBJHPlotData.h"
 #include "reports/poresize/CColumnArray.h"
+#include "reports/framework/SummaryPoreSizeSource.h"
 
 class CRSGraphCurveData;
 
@@ -123,7 +124,7 @@ struct SMPIntervalTable {
     double slopeArea = 0, totalArea = 0, totalVolume = 0, largestRadius = 0, smallestRadius = 0, averageRadius = 0;
 };
 
-class CMPMethodReportType : public CReportType {
+class CMPMethodReportType : public CReportType, public ISummaryMPSource {
 public:
     static constexpr std::uint8_t kVersion = 4;
     static constexpr unsigned kMaxDataSets = 26;
@@ -169,6 +170,9 @@ public:
     }
     void NotifySelected(bool selected) override;
     std::unique_ptr<COldReportConverter> CreateOldOptionsConverter() override;
+    // Registers the member tables of the type, its column choice and its
+    // plot records with the reflection layer (once, at start-up).
+    static bool RegisterMembers();
 
     // The selected equation: Harkins-Jura for any type but 0.
     const Equation& GetThicknessCurve() const
@@ -198,6 +202,11 @@ public:
     double GetAverageRadius() const { return Table0(&SMPIntervalTable::averageRadius); }
     double GetLargestRadius() const { return Table0(&SMPIntervalTable::largestRadius); }
     double GetSmallestRadius() const { return Table0(&SMPIntervalTable::smallestRadius); }
+    double GetSummaryMPArea() const override { return GetSurfaceArea(); }
+    double GetSummaryMPVolume() const override { return GetPoreVolume(); }
+    double GetSummaryMPSmallestRadius() const override { return GetSmallestRadius(); }
+    double GetSummaryMPLargestRadius() const override { return GetLargestRadius(); }
+    double GetSummaryMPAverageRadius() const override { return GetAverageRadius(); }
 
     // ---- options
     std::int32_t thicknessType = CThicknessFunction::kHarkinsJura;

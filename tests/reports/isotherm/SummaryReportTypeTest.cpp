@@ -290,3 +290,37 @@ TEST(SummaryReportType, VersionOneTakesIncludeFlagsFromTheLegacyTable)
     ASSERT_TRUE(data.sample->options.Read(head));
     EXPECT_EQ(legacy_flags::Snapshot(), legacy_flags::Table{});
 }
+
+TEST(SummaryReportType, NanoparticleSizeFromTheBETAreaAndTheSampleDensity)
+{
+    // d = 6 / (S rho) micrometres, in angstroms; a density that is not
+    // known shows "not available" and its check is not judged.
+    const struct {
+        double density;
+        bool available;
+    } cases[] = {{2.2, true}, {0.0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.density);
+        SummaryRun run;
+        run.data.Add(BETPoints({0.05, 0.1, 0.15, 0.2, 0.25, 0.3}));
+        run.data.sample->density = c.density;
+        CSummaryReportType& summary = run.Summary();
+        summary.SetIncluded(15, true);
+        CSummaryPassFail& check = summary.checks[0];
+        check.enabled = 1;
+        check.value = 15;
+        check.ResetLimits(15);
+        check.maximumOn = 1;
+        check.maximum.SetValue(1e12);
+        run.Run();
+        const double area = run.data.sample->Own<CBETReportType>(ReportID::kBET).GetSurfaceArea();
+        ASSERT_GT(area, 0.0);
+        CReportTableData* block = FindTable(run.report, CStr(6106));
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(ValueOf(*block, CStr(6162)),
+                  c.available ? WithUnit(DNanoparticleSize(6.0 / (area * c.density) * 1e4)) : CStr(3140));
+        CReportTableData* checks = FindTable(run.report, CStr(6163));
+        ASSERT_NE(checks, nullptr);
+        EXPECT_EQ(Column(*checks, 1).front() == CStr(6168), !c.available);
+    }
+}

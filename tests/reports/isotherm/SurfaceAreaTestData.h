@@ -25,6 +25,8 @@ public:
     CStr GetIdentificationText() const override { return CStr(u"ident"); }
     std::size_t GetCollectedPointCount() const override { return 0; }
     void SetCollectedPointExcluded(std::size_t, std::uint16_t, bool) override {}
+    double GetSampleDensity() const override { return density; }
+    double density = 0.0; // g/cm3; 0: not known
     template <typename T>
     T& Own(std::uint16_t id) const
     {

@@ -23,7 +23,13 @@
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "foundation/QuantityTypes.h"
+#include "reports/isotherm/CSummaryReportType.h"
+#include "reports/isotherm/IsothermReportTypes.h"
 #include "reports/poresize/CDFTReportType.h"
+#include "reports/poresize/CDubininReportType.h"
+#include "reports/poresize/CHKReportType.h"
+#include "reports/poresize/CMPMethodReportType.h"
 #include "reports/poresize/PoreSizeReportTypes.h"
 #include "support/TempDir.h"
 #include "support/ReportTestSupport.h"
@@ -521,3 +527,112 @@ TEST_F(DFTReportTest, SummaryBlockRowsFollowTheCalculation)
 }
 
 } // namespace
+
+namespace {
+
+// The value cells of a summary table, by their labels.
+std::vector<std::pair<CStr, CStr>> SummaryRows(CReportTableData& table)
+{
+    std::vector<std::pair<CStr, CStr>> rows;
+    STableColumnInfo* labels = table.GetColumn(0);
+    STableColumnInfo* values = table.GetColumn(1);
+    for (std::size_t r = 0; labels && values && r < labels->GetRowCount() && r < values->GetRowCount(); ++r)
+        rows.emplace_back(labels->GetCellText(r), values->GetCellText(r));
+    return rows;
+}
+
+CReportTableData* SummaryTable(CReportTypeData& report, const CStr& title)
+{
+    for (auto& node : report.GetItemList().Nodes())
+        if (auto* table = dynamic_cast<CReportTableData*>(node.element); table && table->GetTitle() == title)
+            return table;
+    return nullptr;
+}
+
+bool HasSummaryRow(CReportTableData* table, const CStr& label, const CStr& value)
+{
+    if (!table)
+        return false;
+    for (const auto& [l, v] : SummaryRows(*table))
+        if (l == label && v == value)
+            return true;
+    return false;
+}
+
+CStr SummaryShown(const TFormattedNumeric<double>& v) { return v.GetTextWithLabel(0); }
+
+} // namespace
+
+// The summary reads the Horvath-Kawazoe, Dubinin, MP and DFT results through
+// the sample's own report types: its rows and checks show what those report.
+TEST_F(DFTReportTest, SummaryShowsTheMicroporeAndDFTValues)
+{
+    InstallIsothermReportTypes();
+    InstallPoreSizeReportTypes();
+    CReportListBase prototypes;
+    BuildGasAdsReportList(prototypes);
+    KernelSample sample(prototypes, kernel);
+    CReportListBase& reports = sample.m_options.GetReportList();
+    auto* dft = dynamic_cast<CDFTPoreSizeReportType*>(reports.FindReport(ReportID::kDFTPoreSize));
+    auto* hk = dynamic_cast<CHKReportType*>(reports.FindReport(ReportID::kHorvathKawazoe));
+    auto* dub = dynamic_cast<CDubininReportType*>(reports.FindReport(ReportID::kDubinin));
+    auto* mp = dynamic_cast<CMPMethodReportType*>(reports.FindReport(ReportID::kMP));
+    auto* summary = dynamic_cast<CSummaryReportType*>(reports.FindReport(ReportID::kSummary));
+    ASSERT_TRUE(dft && hk && dub && mp && summary);
+    Choose(*dft);
+    dub->methodSwitches[eDubRadushkevich] = 0; // the second method off: its block never shows
+    summary->SetAllItemsSelected(false);
+    for (int v = 16; v <= 24; ++v)
+        summary->SetIncluded(v, true);
+    summary->SetBlockIncluded(CSummaryReportType::kDFTPoreSize, true);
+    const int checked[] = {18, 20, 23}; // second Dubinin method off: not available
+    for (std::size_t i = 0; i < 3; ++i) {
+        CSummaryPassFail& check = summary->checks[i];
+        check.enabled = 1;
+        check.value = checked[i];
+        check.ResetLimits(checked[i]);
+        check.maximumOn = 1;
+        check.maximum.SetValue(1e9);
+    }
+
+    GAD set(&sample);
+    ASSERT_EQ(sample.BuildDataSet(set), 0);
+    GADList list(false);
+    list.Add(&set);
+    CReportModel model;
+    CReportTypeData report;
+    summary->DoReport(0, model, report, list, nullptr);
+
+    ASSERT_GT(hk->GetTotalPoreVolume(), 0.0);
+    CReportTableData* hkBlock = SummaryTable(report, CStr(6194));
+    ASSERT_NE(hkBlock, nullptr);
+    EXPECT_TRUE(HasSummaryRow(hkBlock, CStr(6073), SummaryShown(DPoreWidth3(hk->GetMedianPoreWidth()))));
+
+    ASSERT_GT(dub->GetAstakhovPoreVolume(), 0.0);
+    EXPECT_EQ(SummaryTable(report, CStr(6195)), nullptr);
+    CReportTableData* astakhov = SummaryTable(report, CStr(6198));
+    EXPECT_TRUE(HasSummaryRow(astakhov, CStr(6074), SummaryShown(DSurfaceArea(dub->GetAstakhovSurfaceArea()))));
+    EXPECT_TRUE(HasSummaryRow(astakhov, CStr(6076), SummaryShown(DPoreVolume(dub->GetAstakhovPoreVolume()))));
+
+    CReportTableData* mpBlock = SummaryTable(report, CStr(6199));
+    ASSERT_NE(mpBlock, nullptr);
+    EXPECT_TRUE(HasSummaryRow(mpBlock, CStr(6082), SummaryShown(DLength(mp->GetAverageRadius()))));
+    const std::vector<std::pair<CStr, CStr>> mpRows = SummaryRows(*mpBlock);
+    ASSERT_GE(mpRows.size(), 2u);
+    EXPECT_EQ(mpRows[1].second, SummaryShown(DSurfaceArea(mp->GetSurfaceArea())));
+
+    // The DFT pore-size summary table, titled with the report's name.
+    EXPECT_TRUE(dft->HasSummaryResults());
+    EXPECT_NE(SummaryTable(report, dft->GetReportNameText()), nullptr);
+
+    CReportTableData* checks = SummaryTable(report, CStr(6163));
+    ASSERT_NE(checks, nullptr);
+    const std::vector<std::pair<CStr, CStr>> judged = SummaryRows(*checks);
+    ASSERT_EQ(judged.size(), 3u);
+    EXPECT_EQ(judged[0].second, CStr(6168)); // second method off
+    EXPECT_NE(judged[1].second, CStr(6168));
+    EXPECT_NE(judged[2].second, CStr(6168));
+    // Error collection is on again in every source.
+    EXPECT_TRUE(hk->IsErrorCollectionOn() && dub->IsErrorCollectionOn() && mp->IsErrorCollectionOn() &&
+                dft->IsErrorCollectionOn());
+}

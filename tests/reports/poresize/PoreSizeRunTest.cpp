@@ -183,6 +183,7 @@ TEST(PoreSizeRun, ImportedPoreDataOverlayTheVolumePlots)
 TEST(PoreSizeRun, OptionsListingsEndWithTheColumnTable)
 {
     CHKReportType hk;
+    hk.reportSwitches[eHKFirstPlot] = hk.reportSwitches[eHKSecondPlot] = 0; // plot listings follow otherwise
     CDubininReportType dub;
     CMPMethodReportType mp;
     const struct {

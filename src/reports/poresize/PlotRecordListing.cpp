@@ -1,0 +1,35 @@
+#include "reports/poresize/PlotRecordListing.h"
+
+#include "foundation/UnitCategories.h"
+#include "reports/framework/CPlotData.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/ReportTableBuilders.h"
+
+CReportTableData* AddPlotRecordListing(const CPlotData& plot, const SPlotRecordListing& listing,
+                                       CReportTypeData* report, CReportModel& model,
+                                       CReportDataItemBase* previous)
+{
+    // A previous item that is not a table is placed against by hand; a
+    // table chains (the builders place a chained table below it).
+    CReportTableData* last = dynamic_cast<CReportTableData*>(previous);
+    CReportTableData* axes = plot.AddOptionsTable(report, model, last ? &last : nullptr, listing.xUnit,
+                                                  listing.yUnit, listing.name, listing.curveSwitches, true,
+                                                  listing.showLabels);
+    if (!last && previous)
+        axes->PlaceBelow(previous, CReportStdTable::kGap);
+    last = axes;
+    CReportOptionsTable overlay(listing.showLabels, report, &last, listing.name + CStr(3073), 75, 775, model);
+    overlay.AddRow(6385u, listing.overlayText);
+    return overlay.GetTable();
+}
+
+CCompositeUnit PoreSizeQuantityUnit(EPoreSizeQuantity quantity)
+{
+    switch (quantity) {
+    case EPoreSizeQuantity::kArea: return CCompositeUnit::FromCategory(units::SpecificArea);
+    case EPoreSizeQuantity::kVolumeDistribution: return CCompositeUnit::FromCategory(units::DifferentialVolume);
+    case EPoreSizeQuantity::kAreaDistribution: return CCompositeUnit::FromCategory(units::DifferentialArea);
+    case EPoreSizeQuantity::kVolume: break;
+    }
+    return CCompositeUnit::FromCategory(units::VolumeSpecific);
+}

@@ -1,0 +1,56 @@
+// The summary's pass/fail check dialog over real widgets (offscreen).
+
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "platform/ui/IControl.h"
+#include "platform/ui/Windows.h"
+#include "reports/framework_ui/CSummaryPassFailEditor.h"
+#include "support/QtTestApp.h"
+
+namespace {
+
+TEST(SummaryPassFailEditor, AnotherValueResetsTheLimitsAndOnlyOkGivesTheCheckBack)
+{
+    test::EnsureQtApp();
+    RegisterSummaryPassFailTemplate();
+    CSummaryPassFail stored;
+    stored.enabled = 1;
+    stored.value = 1; // BET surface area
+    stored.ResetLimits(1);
+    stored.maximumOn = 1;
+    stored.maximum.SetValue(500.0);
+    const double volumeDefault = CSummaryPassFail::GetLimitFormat(7).GetDefault();
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok);
+        CSummaryPassFail check = stored;
+        bool modified = false;
+        CSummaryPassFailEditor dialog(nullptr, check, CSummaryPassFailEditor::kTemplate, 1, &modified);
+        QTimer::singleShot(0, [&]() {
+            ui::IWindow* w = dialog.GetWnd();
+            ASSERT_NE(w, nullptr);
+            // Opened with the stored limits; the minimum and the pressures off.
+            EXPECT_DOUBLE_EQ(dialog.GetEdited().maximum.GetValue(), 500.0);
+            EXPECT_TRUE(w->FindControl(CSummaryPassFailEditor::kMaximum)->IsEnabled());
+            EXPECT_FALSE(w->FindControl(CSummaryPassFailEditor::kMinimum)->IsEnabled());
+            EXPECT_FALSE(w->FindControl(CSummaryPassFailEditor::kAdsorptionPressure)->IsEnabled());
+            // The adsorption total pore volume: its pressure field opens and
+            // the limits take the pore-volume format's default.
+            w->FindControl(CSummaryPassFailEditor::kFirstValue + 7)->Click();
+            EXPECT_TRUE(w->FindControl(CSummaryPassFailEditor::kAdsorptionPressure)->IsEnabled());
+            EXPECT_DOUBLE_EQ(dialog.GetEdited().maximum.GetValue(), volumeDefault);
+            EXPECT_EQ(&dialog.GetEdited().maximum.GetFormatter(), &CSummaryPassFail::GetLimitFormat(7));
+            w->FindControl(CSummaryPassFailEditor::kMinimumOn)->Click();
+            EXPECT_TRUE(w->FindControl(CSummaryPassFailEditor::kMinimum)->IsEnabled());
+            w->FindControl(ok ? ui::kIdOk : ui::kIdCancel)->Click();
+        });
+        EXPECT_EQ(dialog.RunModal(), ok);
+        EXPECT_EQ(check.value, ok ? 7 : 1);
+        EXPECT_EQ(check.minimumOn, ok ? 1 : 0);
+        EXPECT_DOUBLE_EQ(check.maximum.GetValue(), ok ? volumeDefault : 500.0);
+        EXPECT_EQ(modified, ok);
+    }
+    ui::ProcessEvents();
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+// Member tables of the MP and DFT report types and the plot-record listings
+// inside the pore-size options listings.
+
+#include <gtest/gtest.h>
+
+#include "foundation/NMeta.h"
+#include "reports/framework/CExportOptions.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/poresize/CBJHBaseReportType.h"
+#include "reports/poresize/CDFTReportType.h"
+#include "reports/poresize/CDubininReportType.h"
+#include "reports/poresize/CHKReportType.h"
+#include "reports/poresize/CMPMethodReportType.h"
+
+namespace {
+
+const NMeta::STypeValue* FindPoreSizeMemberNode(const NMeta::STypeValue& tree, const CStr& label)
+{
+    for (const auto* list : {&tree.values, &tree.groups})
+        for (const NMeta::STypeValue& node : *list)
+            if (node.label == label)
+                return &node;
+    return nullptr;
+}
+
+TEST(PoreSizeMemberTables, MPListsItsSevenMembersInOrder)
+{
+    CMPMethodReportType mp;
+    mp.thicknessType = 5;
+    mp.columns.SetColumn(2, 7); // a choice the column texts do not list
+    mp.plotSettings[1].overlay = eMPImportedData;
+    const NMeta::STypeValue tree = NMeta::DescribeObject(mp);
+    // Values: type, switches, plots; groups: two equations, columns, range.
+    EXPECT_EQ(tree.values.size() + tree.groups.size(), 7u);
+    ASSERT_GE(tree.values.size(), 1u);
+    EXPECT_EQ(tree.values[0].label, CStr(8776));
+    EXPECT_EQ(tree.values[0].value, u"5"_s);
+    EXPECT_EQ(tree.values[0].text, CStr(8774)); // Kruk-Jaroniec-Sayari
+
+    const NMeta::STypeValue* halsey = FindPoreSizeMemberNode(tree, CStr(8770));
+    ASSERT_NE(halsey, nullptr);
+    EXPECT_FALSE(halsey->values.empty()); // the equation's own table
+
+    const NMeta::STypeValue* switches = FindPoreSizeMemberNode(tree, CStr(3564));
+    ASSERT_NE(switches, nullptr);
+    ASSERT_EQ(switches->values.size(), 6u);
+    EXPECT_EQ(switches->values[0].value, u"1"_s);
+    EXPECT_EQ(switches->values[5].value, u"0"_s);
+
+    const NMeta::STypeValue* columns = FindPoreSizeMemberNode(tree, CStr(3589));
+    ASSERT_NE(columns, nullptr);
+    ASSERT_EQ(columns->groups.size(), 1u); // the column-array part, a record
+    ASSERT_EQ(columns->groups[0].values.size(), 1u);
+    const NMeta::STypeValue& positions = columns->groups[0].values[0];
+    EXPECT_EQ(positions.label, CStr(3589));
+    ASSERT_EQ(positions.values.size(), 6u);
+    EXPECT_EQ(positions.values[0].value, u"8"_s);
+    EXPECT_TRUE(positions.values[0].label.Left(1) == u"0"_s); // "%u" of the position
+    EXPECT_EQ(positions.values[2].text, CStr(3433));         // 7 is not listed
+
+    const NMeta::STypeValue* plots = FindPoreSizeMemberNode(tree, CStr(3559));
+    ASSERT_NE(plots, nullptr);
+    ASSERT_EQ(plots->values.size(), 4u);
+    ASSERT_EQ(plots->values[1].values.size(), 2u); // kind, then overlay
+    EXPECT_EQ(plots->values[1].values[0].value, u"3"_s);
+    EXPECT_EQ(plots->values[1].values[1].text, CStr(3598));
+
+    const NMeta::STypeValue* range = FindPoreSizeMemberNode(tree, CStr(3566) + u" (" + CStr(3514) + u")");
+    EXPECT_NE(range, nullptr);
+}
+
+TEST(PoreSizeMemberTables, DFTTypesShareTheTableUnderTheirOwnLabels)
+{
+    CDFTPoreSizeReportType poreSize;
+    CDFTSurfaceEnergyReportType surfaceEnergy;
+    CDFTDualModelReportType dual;
+    dual.dualSamplePath = u"/data/carbon.SMP"_s;
+    const struct {
+        const CDFTReportType* type;
+        int label;
+    } cases[] = {{&poreSize, 3418}, {&surfaceEnergy, 3419}, {&dual, 3425}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto& entry = NMeta::FindTypeEntry(typeid(*c.type));
+        EXPECT_EQ(NMeta::LabelText(entry.label), CStr(c.label));
+        const NMeta::STypeValue tree = NMeta::DescribeObject(*c.type);
+        EXPECT_EQ(tree.values.size() + tree.groups.size(), 7u);
+        const NMeta::STypeValue* items = FindPoreSizeMemberNode(tree, CStr(3564));
+        ASSERT_NE(items, nullptr);
+        EXPECT_EQ(items->values.size(), c.type->items.size());
+    }
+    const NMeta::STypeValue tree = NMeta::DescribeObject(dual);
+    const NMeta::STypeValue* path = FindPoreSizeMemberNode(tree, CStr(3629) + u" (" + CStr(3563) + u")");
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->value, u"/data/carbon.SMP"_s);
+}
+
+// Titles of the tables a listing added, in document order.
+std::vector<CStr> PoreSizeListingTitles(const CReportTypeData& report)
+{
+    std::vector<CStr> titles;
+    const auto& items = report.GetItemList();
+    for (std::size_t i = 0; i < items.GetCount(); ++i)
+        if (const auto* table = dynamic_cast<const CReportTableData*>(items.GetAt(i)))
+            titles.push_back(table->GetTitle());
+    return titles;
+}
+
+TEST(PoreSizeOptionsListings, SwitchedOnPlotsListTheirRecordAndOverlay)
+{
+    CBJHAdReportType bjh;
+    bjh.itemSwitches[kBJHPlot1 + 1] = 1; // the second plot only
+    bjh.plotSettings[1].overlay = 1;
+    CHKReportType hk; // tabular report and both plots by default
+    CMPMethodReportType mp;
+    mp.itemSwitches = {0, 0, 0, 1, 0, 0}; // the cumulative-area plot only
+    mp.plotSettings[2].xAuto = 0;
+    CDubininReportType dub;
+    dub.reportSwitches = {0, 1, 1, 0};
+    const struct {
+        CReportType* type;
+        std::vector<CStr> tail; // titles the listing ends with
+    } cases[] = {
+        {&bjh, {CBJHBaseReportType::GetOverlayName(bjh.plotSettings[1].kind) + u" axis data",
+                CBJHBaseReportType::GetOverlayName(bjh.plotSettings[1].kind) + CStr(3073)}},
+        {&hk, {CStr(5796), CStr(5797) + u" axis data", CStr(5797) + CStr(3073), CStr(5798) + u" axis data",
+               CStr(5798) + CStr(3073)}},
+        {&mp, {CMPMethodReportType::GetOverlayName(4) + u" axis data", CMPMethodReportType::GetOverlayName(4) + CStr(3073)}},
+        {&dub, {CStr(5626), CStr(5646), CStr(5632) + u" axis data"}},
+    };
+    CExportOptions labels;
+    labels.flag1 = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type->GetClassText().ToUtf8());
+        CReportModel model;
+        CReportTypeData report(u"Options");
+        auto* last = dynamic_cast<CReportTableData*>(c.type->AddReportLines(&report, &model, &labels, nullptr));
+        ASSERT_NE(last, nullptr);
+        const std::vector<CStr> titles = PoreSizeListingTitles(report);
+        ASSERT_GE(titles.size(), c.tail.size());
+        EXPECT_EQ(std::vector<CStr>(titles.end() - static_cast<std::ptrdiff_t>(c.tail.size()), titles.end()), c.tail);
+        EXPECT_EQ(last->GetTitle(), c.tail.back());
+    }
+    // The BJH overlay row names the overlay choice; the MP plot with a fixed
+    // x axis lists its range (six rows: two curves, overlay, x auto, x range, y auto).
+    CReportModel model;
+    CReportTypeData report(u"Options");
+    auto* overlay = dynamic_cast<CReportTableData*>(bjh.AddReportLines(&report, &model, &labels, nullptr));
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->GetColumn(1)->bound->Texts(), std::vector<CStr>{CBJHBaseReportType::GetOverlayName(1)});
+    CReportTypeData mpReport(u"Options");
+    mp.AddReportLines(&mpReport, &model, &labels, nullptr);
+    const auto& items = mpReport.GetItemList();
+    auto* axes = dynamic_cast<CReportTableData*>(items.GetAt(items.GetCount() - 2));
+    ASSERT_NE(axes, nullptr);
+    EXPECT_EQ(axes->GetColumn(0)->bound->GetLength(), 6u);
+}
+
+} // namespace

@@ -38,6 +38,10 @@ public:
 
 class CReportModel;
 struct SHighPressureFile;
+namespace methodwizard {
+struct SConditionsPlan;
+struct SReportPlan;
+} // namespace methodwizard
 
 // What the high-pressure analyzer's files give the analysis conditions: the
 // two free spaces (cm3), the saturation pressure (mmHg) and the analysis
@@ -83,6 +87,10 @@ public:
                                  double poDivisor) {}
     virtual void ImportMgdRecord(CStr& messages, std::string_view record) {}
     virtual void ImportHighPressure(CStr& messages, const SHighPressureConditions& data) {}
+    // A new method from the method wizard: defaults, then the adsorptive
+    // file, the target rows, the free-space and Po choices of the plan.
+    // False when the conditions cannot take it (the stand-in cannot).
+    virtual bool FillFromMethodPlan(const methodwizard::SConditionsPlan& plan) { return false; }
 };
 
 // The report options of a sample (subset type 304).
@@ -109,6 +117,10 @@ public:
     // framework's options part implements both; nothing without it.
     virtual int GetSelectedReportCount() const { return 0; }
     virtual void GenerateReports(CCoordSubset& sample, CReportModel& report) {}
+    // A new method from the method wizard: defaults, then the reports of
+    // the plan selected with their settings. False when the options cannot
+    // take it (the stand-in cannot).
+    virtual bool FillFromMethodPlan(const methodwizard::SReportPlan& plan) { return false; }
 };
 
 // One point of a sample's report data set.

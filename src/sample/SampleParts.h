@@ -18,6 +18,8 @@
 namespace pugi {
 class xml_node;
 }
+class CKVBaseView;
+class CSubEditor;
 
 // The adsorptive data of a sample (subset type 320, 334 to 337 for further
 // adsorptives of the analysis conditions).
@@ -34,6 +36,9 @@ public:
     // Adds the adsorptive's elements to the sample's XML export (root: the
     // export's "root" element, which holds "sampleInformation").
     virtual void AddToSampleXml(pugi::xml_node& root) const {}
+    // The section's short field group on a simple form, on the control of
+    // that id (the view owns it); null when the section has none.
+    virtual CSubEditor* AttachSimpleEditor(CKVBaseView& view, unsigned controlId) { return nullptr; }
 };
 
 class CReportModel;
@@ -91,6 +96,9 @@ public:
     // file, the target rows, the free-space and Po choices of the plan.
     // False when the conditions cannot take it (the stand-in cannot).
     virtual bool FillFromMethodPlan(const methodwizard::SConditionsPlan& plan) { return false; }
+    // The section's short field group on a simple form, on the control of
+    // that id (the view owns it); null when the section has none.
+    virtual CSubEditor* AttachSimpleEditor(CKVBaseView& view, unsigned controlId) { return nullptr; }
 };
 
 // The report options of a sample (subset type 304).
@@ -121,6 +129,9 @@ public:
     // the plan selected with their settings. False when the options cannot
     // take it (the stand-in cannot).
     virtual bool FillFromMethodPlan(const methodwizard::SReportPlan& plan) { return false; }
+    // The section's short field group on a simple form, on the control of
+    // that id (the view owns it); null when the section has none.
+    virtual CSubEditor* AttachSimpleEditor(CKVBaseView& view, unsigned controlId) { return nullptr; }
 };
 
 // One point of a sample's report data set.

@@ -51,6 +51,9 @@ public:
     virtual void Activate(CContainer* container) = 0;
     // Opens a document frame on a document the caller keeps; null when none.
     virtual CContainer* OpenFrame(CCoordSubset& document) = 0;
+    // A new, untitled document of a kind in a new frame (the frame owns
+    // it); null when none could be made.
+    virtual CContainer* NewDocumentOfKind(std::uint16_t kind) { return nullptr; }
 };
 void SetAnalysisFrameHost(CAnalysisFrameHost* host);
 CAnalysisFrameHost* GetAnalysisFrameHost();

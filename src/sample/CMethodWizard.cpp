@@ -19,6 +19,7 @@
 #include "sample/CDegasCond.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CSampleInformation.h"
+#include "sample/NewSampleIDControl.h"
 #include "sample/SampleParts.h"
 
 #include <algorithm>
@@ -423,6 +424,10 @@ bool CGasMethodWizard::Finish()
     };
     if (!method || !method->GetSubsetFile())
         return refuse();
+    // New samples made from the method go to the sample folder.
+    if (NewSampleIDControl* generator = method->GetIdGenerator())
+        if (CFileSubsystem* files = GetFileSubsystem())
+            generator->SetFolder(files->GetSelectorInfoForFileKind(kMethodFileKind).GetFolder());
     if (m_sampleKind == 4)
         method->GetInfo()->GetSampleMass().Density = kCarbonBlackDensity;
     const methodwizard::ChoiceSet checks = ShownChecks();

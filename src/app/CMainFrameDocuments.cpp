@@ -31,7 +31,7 @@ enum : int {
     kMsgDefaultFile = 1772,
     kMsgSaveFailed = 2647,
     kMsgNotOpened = 2719,
-    kTextDefaultKindCaption = 2928,
+    kDocsTextDefaultKindCaption = 2928,
     kTextAllDataFiles = 1330,
     kTextReportTitle = 1618,
     kTextReportOk = 2245,
@@ -47,14 +47,14 @@ constexpr std::int32_t kDirParameters = 7;
 constexpr std::int32_t kAccessEdit = accessvalue::kEdit;
 constexpr int kCompactPath = 54;
 
-CStr Upper(CStr text)
+CStr UpperText(CStr text)
 {
     return text.MakeUpper();
 }
 
 CStr ExtensionPattern(const CFileSpec& path)
 {
-    return Upper(CStr(u"*") + path.GetExtension());
+    return UpperText(CStr(u"*") + path.GetExtension());
 }
 
 bool PatternHasExtensionOf(const CStr& pattern, const CFileSpec& path)

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr char kSection[] = "private";
+constexpr char kPasswordSection[] = "private";
 constexpr char kKey[] = "OptionPresentationPassword";
 // Longest stored value read (a hash is far shorter).
 constexpr std::size_t kMaxStored = 199;
@@ -26,9 +26,9 @@ COptionsPassword::COptionsPassword(ui::IWindow* owner, int mode)
 bool COptionsPassword::VerifyStoredPassword(const CStr& typed)
 {
     os::CIniFile& settings = os::GetSettingsFile();
-    if (!settings.HasKey(kSection, kKey))
+    if (!settings.HasKey(kPasswordSection, kKey))
         return false;
-    std::string stored = settings.GetString(kSection, kKey);
+    std::string stored = settings.GetString(kPasswordSection, kKey);
     if (stored.size() > kMaxStored)
         stored.resize(kMaxStored);
     if (os::HasPasswordHashPrefix(stored))
@@ -36,13 +36,13 @@ bool COptionsPassword::VerifyStoredPassword(const CStr& typed)
     // A plain value of an older settings file: answer this once, and keep
     // only its hash from now on.
     const bool match = typed.ToUtf8() == stored;
-    settings.WriteString(kSection, kKey, os::HashPassword(stored));
+    settings.WriteString(kPasswordSection, kKey, os::HashPassword(stored));
     return match;
 }
 
 bool COptionsPassword::StorePassword(const CStr& typed)
 {
-    return os::GetSettingsFile().WriteString(kSection, kKey, os::HashPassword(typed.ToUtf8()));
+    return os::GetSettingsFile().WriteString(kPasswordSection, kKey, os::HashPassword(typed.ToUtf8()));
 }
 
 bool COptionsPassword::OnInitDialog()

@@ -20,14 +20,14 @@ enum : int {
     kTextNotConverted = 1793,
 };
 
-constexpr std::uint16_t kTypeSample = 300;
+constexpr std::uint16_t kConversionTypeSample = 300;
 constexpr std::uint16_t kTypeFamilyA = 907;
 constexpr std::uint16_t kTypeFamilyB = 901;
 constexpr int kMaxIndex = 10000;
 constexpr int kMaxSamples = 9999;
 constexpr int kCompact = 54;
 constexpr std::int32_t kDirConvert = 15;
-constexpr std::int32_t kDirSamples = 1;
+constexpr std::int32_t kConversionDirSamples = 1;
 
 CSampleFileConversion::Importer g_importer;
 
@@ -67,7 +67,7 @@ std::uint16_t CSampleFileConversion::TargetTypeOf(const CFileSpec& source)
         return kTypeFamilyA;
     if (source.HasExtensionOf(u".ICCS"))
         return kTypeFamilyB;
-    return kTypeSample;
+    return kConversionTypeSample;
 }
 
 CStr CSampleFileConversion::FormatConvertLogLine(const CFileSpec& source, const CFileSpec& target, const CStr& error)
@@ -91,7 +91,7 @@ void CSampleFileConversion::Run()
     const CStr folder = chosen.front().GetFolder();
     if (files) {
         files->GetSelectorInfo(kDirConvert).SetFolder(folder);
-        files->GetSelectorInfo(kDirSamples).SetFolder(folder);
+        files->GetSelectorInfo(kConversionDirSamples).SetFolder(folder);
     }
     Convert(Collect(chosen, folder));
 }
@@ -186,7 +186,7 @@ int CSampleFileConversion::ConvertFile(const CFileSpec& source, int index, const
     if (!error.IsEmpty()) {
         m_error = true;
         m_log += FormatConvertLogLine(source, target, error);
-    } else if (saved && type == kTypeSample) {
+    } else if (saved && type == kConversionTypeSample) {
         m_log += FormatFromResource(kTextConverted) % source.GetCompactPath(kCompact) % target.GetCompactPath(kCompact);
         m_log += u"\r\n";
     }

@@ -6,16 +6,16 @@
 
 namespace {
 
-constexpr char kSection[] = "Selective Adsorption";
+constexpr char kSignalSection[] = "Selective Adsorption";
 constexpr char kSeparatorKey[] = "SuffixSeparator";
 constexpr int kMaxSeparator = 127;
 
 CStr ReadSetting(const std::string& key, const CStr& def, int maxChars)
 {
     os::CIniFile& settings = os::GetSettingsFile();
-    if (!settings.HasKey(kSection, key))
+    if (!settings.HasKey(kSignalSection, key))
         return def;
-    CStr value = CStr::FromUtf8(settings.GetString(kSection, key));
+    CStr value = CStr::FromUtf8(settings.GetString(kSignalSection, key));
     return value.GetLength() > maxChars ? value.Left(maxChars) : value;
 }
 
@@ -66,23 +66,23 @@ CStr JoinSignalTag(const CStr& tag, const CStr& separator, const CStr& suffix)
     return tag + separator + suffix;
 }
 
-void LoadSelectiveAdsSignals(SSelectiveAdsSignals& signals)
+void LoadSelectiveAdsSignals(SSelectiveAdsSignals& signalSet)
 {
-    signals.separator = ReadSetting(kSeparatorKey, CStr(), kMaxSeparator);
-    signals.signalList.clear();
+    signalSet.separator = ReadSetting(kSeparatorKey, CStr(), kMaxSeparator);
+    signalSet.signalList.clear();
     for (SSelectiveAdsSignal s : GetDefaultSelectiveAdsSignals()) {
         s.tag = ReadSetting(s.name.ToUtf8(), s.defaultTag, 1023);
-        SplitSignalTag(s.tag, s.suffix, signals.separator);
-        signals.signalList.push_back(s);
+        SplitSignalTag(s.tag, s.suffix, signalSet.separator);
+        signalSet.signalList.push_back(s);
     }
 }
 
-void SaveSelectiveAdsSignals(SSelectiveAdsSignals& signals)
+void SaveSelectiveAdsSignals(SSelectiveAdsSignals& signalSet)
 {
     os::CIniFile& settings = os::GetSettingsFile();
-    for (SSelectiveAdsSignal& s : signals.signalList) {
-        SplitSignalTag(s.tag, s.suffix, signals.separator);
-        settings.WriteString(kSection, s.name.ToUtf8(), JoinSignalTag(s.tag, signals.separator, s.suffix).ToUtf8());
+    for (SSelectiveAdsSignal& s : signalSet.signalList) {
+        SplitSignalTag(s.tag, s.suffix, signalSet.separator);
+        settings.WriteString(kSignalSection, s.name.ToUtf8(), JoinSignalTag(s.tag, signalSet.separator, s.suffix).ToUtf8());
     }
 }
 

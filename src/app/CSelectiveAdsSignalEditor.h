@@ -33,8 +33,8 @@ void SplitSignalTag(CStr& tag, CStr& suffix, const CStr& separator);
 // The stored value: tag, separator and suffix when both the tag and the
 // separator are not empty, else the tag alone.
 CStr JoinSignalTag(const CStr& tag, const CStr& separator, const CStr& suffix);
-void LoadSelectiveAdsSignals(SSelectiveAdsSignals& signals);
-void SaveSelectiveAdsSignals(SSelectiveAdsSignals& signals);
+void LoadSelectiveAdsSignals(SSelectiveAdsSignals& signalSet);
+void SaveSelectiveAdsSignals(SSelectiveAdsSignals& signalSet);
 
 class CSelectiveAdsSignalEditor : public CMessageFormDlg {
 public:

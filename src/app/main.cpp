@@ -20,7 +20,7 @@ constexpr int kTextUnknownOption = 38324;
 constexpr int kTextNoDataRoot = 38360;
 constexpr int kTextLogNotOpened = 38361;
 constexpr int kTextSelfTestPassed = 38362;
-constexpr int kTextOutputFailed = 38363;
+constexpr int kMainTextOutputFailed = 38363;
 constexpr int kTextNoDisplay = 38920;
 constexpr int kExitUsage = 2;
 
@@ -33,7 +33,7 @@ int PrintToStdout(const std::string& line)
     if (written && std::fflush(stdout) == 0)
         return CMainJob::kSuccess;
     const int error = errno != 0 ? errno : EIO;
-    std::fprintf(stderr, "%s\n", (FormatFromResource(kTextOutputFailed) % std::strerror(error)).StrUtf8().c_str());
+    std::fprintf(stderr, "%s\n", (FormatFromResource(kMainTextOutputFailed) % std::strerror(error)).StrUtf8().c_str());
     return CMainJob::kFailed;
 }
 

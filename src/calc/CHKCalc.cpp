@@ -1,4 +1,5 @@
 #include "calc/CHKCalc.h"
+#include "calc/PhysicalConstants.h"
 
 #include <array>
 #include <cmath>
@@ -8,7 +9,7 @@
 
 namespace {
 
-constexpr double kAvogadro = 6.02214129e23;
+using physconst::kAvogadro;
 constexpr double kGasConstant = 8.31441e7; // erg/(mol K)
 constexpr double kEpsilon = 2.220446049250313e-12;
 constexpr double kHighestPressure = 0.9999998807907104;

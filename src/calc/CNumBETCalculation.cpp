@@ -1,11 +1,12 @@
 #include "calc/CNumBETCalculation.h"
+#include "calc/PhysicalConstants.h"
 
 #include <cmath>
 
 #include "calc/CNumLinearRegression.h"
 
 namespace {
-constexpr double kAvogadro = 6.02214129e23;
+using physconst::kAvogadro;
 // 22414 cm3 STP per mole times 1e18 nm2 per m2 gives m2/g from cm3 STP/g and nm2.
 constexpr double kMolarVolumeTimesAreaScale = 2.2414e22;
 constexpr double kTiny = 1e-30;

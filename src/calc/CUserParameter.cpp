@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kDefaultNameText = 1677;
 
-[[maybe_unused]] const bool s_registered = NMeta::RegisterType(
+[[maybe_unused]] const bool s_userParameterRegistered = NMeta::RegisterType(
     typeid(CUserParameter),
     NMeta::MakeStructDesc(DescriberFromValue(3439),
                           {

@@ -112,6 +112,9 @@ public:
                                        const CTemperatureInfo& temperatures, bool ownTube) const;
     double GetNonIdealityFactor() const;
     bool IsPreset() const { return m_preset; }
+    // The editor's form (CollFreespaceEditor.h): 5462 with field flag 1031,
+    // else 5461 with 8206, else 5455.
+    std::uint16_t GetEditorTemplateId() const;
 
     // Port volume that a stored value leaves of the free spaces.
     static double PortVolumeRule(double stored)

@@ -13,7 +13,7 @@ constexpr double kDefaultBathTemperature = 77.3;
 // 295.15 K held in single precision.
 constexpr double kDefaultAmbient = static_cast<double>(295.15f);
 constexpr double kNoStoredAmbient = 298.0;
-constexpr std::int64_t kPointBytes = 10;
+constexpr std::int64_t kPoTPointBytes = 10;
 } // namespace
 
 bool PoPoint::ReadBody(std::istream& is)
@@ -38,7 +38,7 @@ bool PoTable::ReadBody(std::istream& is)
     const std::int64_t left = bin::BytesLeft(is);
     if (!is)
         return false;
-    if (left >= 0 && (std::int64_t(count) + 1) * kPointBytes + 2 > left) {
+    if (left >= 0 && (std::int64_t(count) + 1) * kPoTPointBytes + 2 > left) {
         is.setstate(std::ios::failbit);
         return false;
     }

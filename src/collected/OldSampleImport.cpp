@@ -90,7 +90,7 @@ constexpr std::size_t kMgdPo = 8524;
 constexpr std::size_t kMgdBlock = 9000;
 constexpr std::size_t kMgdMaxRows = 500;
 
-constexpr double kDefaultBathTemperature = 77.35;   // K
+constexpr double kImportDefaultBathTemperature = 77.35;   // K
 constexpr double kDefaultAmbientTemperature = 298.15; // K
 
 // A stored temperature or Po that is not above 0 (or not a number) is none.
@@ -165,7 +165,7 @@ void CGasAdsCollectedData::ImportOldPoints(std::string_view record, int kind, EO
     // Po and temperatures first: relative pressures need the Po.
     m_poAndT.ResetForOldSample();
     m_poAndT.ImportOldEnteredValues(OrDefault(in.At<float>(b + 846), 760.0),
-                                    OrDefault(in.At<float>(b + 838), kDefaultBathTemperature),
+                                    OrDefault(in.At<float>(b + 838), kImportDefaultBathTemperature),
                                     OrDefault(in.At<float>(b + 842), kDefaultAmbientTemperature));
     const std::size_t poCount = std::min<std::size_t>(in.At<std::uint16_t>(kHeadPoCount), kHeadMaxPo);
     const std::vector<float> po = in.Array<float>(kHeadPoValues, poCount);
@@ -211,7 +211,7 @@ void CGasAdsCollectedData::ImportMgdPoints(std::string_view record)
     const std::size_t b = kMgdBlock;
     m_poAndT.ResetForOldSample();
     m_poAndT.ImportOldEnteredValues(OrDefault(in.At<float>(kMgdPo), 760.0),
-                                    OrDefault(in.At<float>(b + 5588), kDefaultBathTemperature),
+                                    OrDefault(in.At<float>(b + 5588), kImportDefaultBathTemperature),
                                     OrDefault(in.At<float>(b + 5592), kDefaultAmbientTemperature));
     m_freeSpace.ImportOldRecordA(in.At<float>(b + 76), in.At<std::uint8_t>(b + 80) != 0, in.At<float>(b + 81));
     ConvertOldRecordA(ParseOldMgdPoints(record));
@@ -234,7 +234,7 @@ void CGasAdsCollectedData::ImportHighPressure(const SHighPressureFile& data, con
     r.analysisTime = doses.startTime;
 
     m_poAndT.ResetForOldSample();
-    m_poAndT.ImportOldEnteredValues(760.0, data.temperature > 0.0 ? data.temperature : kDefaultBathTemperature,
+    m_poAndT.ImportOldEnteredValues(760.0, data.temperature > 0.0 ? data.temperature : kImportDefaultBathTemperature,
                                     kDefaultAmbientTemperature);
     m_freeSpace.ImportOldRecordB(doses.analysisFreeSpace, doses.ambientFreeSpace, 0.0);
     ConvertOldRecordB(r);

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::uint32_t kMsPerMinute = 60000;
+constexpr std::uint32_t kSourcesMsPerMinute = 60000;
 
 double SaturationTemperature(CGasCompressibilityBase* gas, double pressure)
 {
@@ -127,9 +127,9 @@ double CMeasuredPo::InterpolateAt(std::uint32_t t) const
         ++i;
     if (i >= m_values.size())
         return m_values.back();
-    const double m = t / kMsPerMinute;
-    const std::uint32_t m0 = m_times[i - 1] / kMsPerMinute;
-    const std::uint32_t m1 = m_times[i] / kMsPerMinute;
+    const double m = t / kSourcesMsPerMinute;
+    const std::uint32_t m0 = m_times[i - 1] / kSourcesMsPerMinute;
+    const std::uint32_t m1 = m_times[i] / kSourcesMsPerMinute;
     if (m0 == m1)
         return m_values[i - 1];
     return m_values[i] + (m - m1) * (m_values[i] - m_values[i - 1]) / (double(m1) - double(m0));

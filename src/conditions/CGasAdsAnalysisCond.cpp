@@ -64,7 +64,7 @@ private:
 // target pressures.
 constexpr int kUnusablePoText = 6598;
 
-void AppendLog(CStr& log, const CStr& text)
+void AppendCondLog(CStr& log, const CStr& text)
 {
     log.AppendWithSeparator(text, u"\r\n"_s);
 }
@@ -396,7 +396,7 @@ bool CGasAdsAnalysisCond::AppendTargets(CStr& messages, const std::vector<double
     targetTable.SetPressureMode(0);
     if (!relative && !(std::isfinite(po) && po > 0.0)) {
         // Absolute pressures need a usable Po to become relative ones.
-        AppendLog(messages, CStr(kUnusablePoText));
+        AppendCondLog(messages, CStr(kUnusablePoText));
         return false;
     }
     for (double p : pressures) {
@@ -529,7 +529,7 @@ bool CGasAdsAnalysisCond::ImportSiSkCommon(CStr& messages, std::uint8_t kind, st
                 falling = true;
         }
         if (skipped || smallest != 0)
-            AppendLog(messages, CStr(1791));
+            AppendCondLog(messages, CStr(1791));
     } else {
         pressures = stored;
     }

@@ -33,12 +33,12 @@ NMeta::Serializer Count()
 }
 
 // An enumeration stored as a 16-bit value, with its texts.
-NMeta::Serializer Enum16(std::function<CStr(std::int32_t)> text)
+NMeta::Serializer CondEnum16(std::function<CStr(std::int32_t)> text)
 {
     return NMeta::MakeEnumSerializer<std::uint16_t>(std::move(text));
 }
 
-NMeta::EnumFormatter Texts(std::vector<int> texts)
+NMeta::EnumFormatter CondTexts(std::vector<int> texts)
 {
     return [texts = std::move(texts)](std::int32_t value) {
         return value >= 0 && static_cast<std::size_t>(value) < texts.size() ? CStr(texts[static_cast<std::size_t>(value)])
@@ -54,7 +54,7 @@ CStr ZeroBasedIndexText(std::size_t index)
 [[maybe_unused]] const bool s_freeSpace = NMeta::RegisterType(
     typeid(CGasAdsFreespace),
     NMeta::MakeStructDesc(L(8692), {
-        MakeMemberEntry(&CGasAdsFreespace::type, L(3465), Enum16([](std::int32_t v) { return EnumFreeSpaceTypeText(static_cast<std::uint16_t>(v)); })),
+        MakeMemberEntry(&CGasAdsFreespace::type, L(3465), CondEnum16([](std::int32_t v) { return EnumFreeSpaceTypeText(static_cast<std::uint16_t>(v)); })),
         MakeMemberEntry(&CGasAdsFreespace::evacuation, L(8715), Flag()),
         MakeMemberEntry(&CGasAdsFreespace::evacuationTime, L(8672), Q_<DEvacuationTime>()),
         MakeMemberEntry(&CGasAdsFreespace::outgasTest, L(8716), Flag()),
@@ -113,7 +113,7 @@ CStr ZeroBasedIndexText(std::size_t index)
                         NMeta::MakeArraySerializer<CGasAdsAnalysisEquil::SEquil, CGasAdsAnalysisEquil::kMaxRows>(
                             NMeta::MakeValueRecordSerializer<CGasAdsAnalysisEquil::SEquil>())),
         MakeMemberEntry(&CGasAdsAnalysisEquil::highPressureDelay, L(3538), Count()),
-        MakeMemberEntry(&CGasAdsAnalysisEquil::analysisMethod, L(3539), Enum16(Texts({8693, 3535}))),
+        MakeMemberEntry(&CGasAdsAnalysisEquil::analysisMethod, L(3539), CondEnum16(CondTexts({8693, 3535}))),
         MakeMemberEntry(&CGasAdsAnalysisEquil::secondMethodValue, L(3540), Count()),
     }));
 
@@ -121,7 +121,7 @@ CStr ZeroBasedIndexText(std::size_t index)
     typeid(CGasAdsDoseOptEntry),
     NMeta::MakeStructDesc({}, {
         MakeMemberEntry(&CGasAdsDoseOptEntry::relativePressure, P(3514, 3542), Q_<DPressureRel>()),
-        MakeMemberEntry(&CGasAdsDoseOptEntry::doseType, P(3471, 3465), Enum16(Texts({8707, 8749}))),
+        MakeMemberEntry(&CGasAdsDoseOptEntry::doseType, P(3471, 3465), CondEnum16(CondTexts({8707, 8749}))),
         MakeMemberEntry(&CGasAdsDoseOptEntry::doseIncrement, L(8707), Q_<DDoseIncrement>()),
         MakeMemberEntry(&CGasAdsDoseOptEntry::doseAmount, L(8749), Number()),
     }));
@@ -184,14 +184,14 @@ CStr ZeroBasedIndexText(std::size_t index)
         MakeMemberEntry(&CGasAdsAnalysisPrep::heatingHoldPressure, L(8674), Number()),
         MakeMemberEntry(&CGasAdsAnalysisPrep::degasSteps, L(8677), NMeta::MakeGroupSerializer<CPrepDegasTable>()),
         MakeMemberEntry(&CGasAdsAnalysisPrep::elevatorOperation, L(3534),
-                        NMeta::MakeEnumSerializer<std::uint32_t>(Texts({3454, 3456, 3457}))),
+                        NMeta::MakeEnumSerializer<std::uint32_t>(CondTexts({3454, 3456, 3457}))),
     }));
 
 [[maybe_unused]] const bool s_poAndT = NMeta::RegisterType(
     typeid(PoAndTDC),
     NMeta::MakeStructDesc(L(8680), {
-        MakeMemberEntry(&PoAndTDC::PoType, P(3582, 3465), Enum16(Texts({3460, 8750, 8751, 8752, 8753, 8754, 8755, 8756, 8757}))),
-        MakeMemberEntry(&PoAndTDC::temperatureType, P(3509, 3465), Enum16(Texts({3460, 3461}))),
+        MakeMemberEntry(&PoAndTDC::PoType, P(3582, 3465), CondEnum16(CondTexts({3460, 8750, 8751, 8752, 8753, 8754, 8755, 8756, 8757}))),
+        MakeMemberEntry(&PoAndTDC::temperatureType, P(3509, 3465), CondEnum16(CondTexts({3460, 3461}))),
         MakeMemberEntry(&PoAndTDC::poInterval, L(3536), Q_<DPoMeasurementInterval>()),
         MakeMemberEntry(&PoAndTDC::enteredPo, P(3582, 3460), Q_<DPoPress>()),
         MakeMemberEntry(&PoAndTDC::enteredTemperature, L(3509), Q_<DBathTemp>()),

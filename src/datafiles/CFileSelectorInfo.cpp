@@ -13,7 +13,6 @@
 namespace {
 
 // Option switch 8: the program runs under the secure account.
-constexpr int kSecureAccountSwitch = 8;
 constexpr std::int32_t kFolderMissingText = 1566;
 
 CStr& SecureRoot()

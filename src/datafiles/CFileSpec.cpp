@@ -19,7 +19,7 @@ namespace {
 
 // The path describes itself as one member, its full path text, labelled by
 // text 3613; its display text is the path in double quotes.
-[[maybe_unused]] const bool s_registered = NMeta::RegisterType(
+[[maybe_unused]] const bool s_fileSpecRegistered = NMeta::RegisterType(
     typeid(CFileSpec),
     NMeta::MakeStructDesc({}, {NMeta::MakeMemberEntry(
                                   [](const void* object) -> const void* {

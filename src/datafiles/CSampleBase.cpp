@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kSecureAccountSwitch = 8;
 constexpr int kCompactLength = 54;
 
 // Hub request classes the sample answers or sends.

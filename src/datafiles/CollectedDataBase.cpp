@@ -70,7 +70,7 @@ struct CollectedDataBaseMeta {
 };
 
 namespace {
-const bool s_registered = CollectedDataBaseMeta::Register();
+const bool s_collectedDataBaseRegistered = CollectedDataBaseMeta::Register();
 }
 
 CollectedDataBase::CollectedDataBase(CCoordSubset* parent) : CCoordSubset(parent)

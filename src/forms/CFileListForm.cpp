@@ -1,4 +1,5 @@
 #include "forms/CFileListForm.h"
+#include "platform/ui/QtText.h"
 
 #include "datafiles/CFileManager.h"
 #include "datafiles/CFileSubsystem.h"
@@ -21,6 +22,9 @@
 #include <cstdlib>
 
 namespace {
+
+using ui::FromQ;
+using ui::ToQ;
 
 constexpr int kTextFolderLabel = 1643;
 constexpr int kTextStatusLabel = 1644;
@@ -47,16 +51,12 @@ constexpr std::uint32_t kNameMask = 0x10200;
 constexpr std::uint32_t kCommentMask = 0x10020;
 constexpr int kCommentLength = 51;
 
-CFileListForm::FRowLister& Lister()
+CFileListForm::FRowLister& ListFormLister()
 {
     static CFileListForm::FRowLister lister;
     return lister;
 }
 
-CStr FromQ(const QString& s)
-{
-    return CStr(std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size())));
-}
 
 CStr Formatted(int textNumber, const CStr& a)
 {
@@ -107,7 +107,7 @@ CStr AfterLastSeparator(const CStr& text)
 
 } // namespace
 
-void CFileListForm::SetRowLister(FRowLister lister) { Lister() = std::move(lister); }
+void CFileListForm::SetRowLister(FRowLister lister) { ListFormLister() = std::move(lister); }
 
 CFileListForm::CFileListForm(CFileSelector& selector, ui::IWindow* parent)
     : CKVFormDialog(parent, kTemplateId), m_sel(selector)
@@ -283,8 +283,8 @@ void CFileListForm::RefreshFileRows()
     folder.SetFolder(m_sel.m_folder);
     const auto& incl = m_sel.m_rules.GetInclusion();
     const auto& excl = m_sel.m_rules.GetExclusion();
-    if (Lister()) {
-        Lister()(folder, m_rows, incl, excl);
+    if (ListFormLister()) {
+        ListFormLister()(folder, m_rows, incl, excl);
     } else if (CFileSubsystem* fs = GetFileSubsystem(); fs && fs->GetFileManager()) {
         fs->GetFileManager()->ListFileAttributes(folder, m_rows, incl, excl);
     }

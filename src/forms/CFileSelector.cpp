@@ -1,4 +1,5 @@
 #include "forms/CFileSelector.h"
+#include "platform/ui/QtText.h"
 
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CFileTypeData.h"
@@ -20,14 +21,17 @@
 
 namespace {
 
+using ui::FromQ;
+using ui::ToQ;
+
 constexpr int kTextFolderMissing = 1932;
 constexpr int kTextTypeNotOffered = 1423;
 constexpr int kTextWrongGroup = 1418;
 constexpr int kTextOtherFamily = 1383;
 constexpr int kTextCreateFile = 1501;
 constexpr int kTextOverwriteRefused = 1503;
-constexpr int kTextStatusRefused = 1523;
-constexpr int kTextFolderNotAllowed = 3690;
+constexpr int kSelectorTextStatusRefused = 1523;
+constexpr int kSelectorTextFolderNotAllowed = 3690;
 constexpr int kTextAllFiles = 1378;
 constexpr int kTextMultipleFiles = 1642;
 
@@ -37,13 +41,8 @@ CFileSelector::FDialogRunner& Runner()
     return runner;
 }
 
-QString ToQ(const CStr& s) { return QString::fromUtf16(s.Str().data(), static_cast<qsizetype>(s.Str().size())); }
-CStr FromQ(const QString& s)
-{
-    return CStr(std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size())));
-}
 
-CStr Formatted(int textNumber, const CStr& a, const CStr& b = CStr())
+CStr SelectorFormatted(int textNumber, const CStr& a, const CStr& b = CStr())
 {
     CFormat f{CStr(textNumber)};
     f % a;
@@ -102,7 +101,7 @@ public:
                 m_lastAllowed = dir;
                 return;
             }
-            CUserMessage::ShowErrorId(kTextFolderNotAllowed);
+            CUserMessage::ShowErrorId(kSelectorTextFolderNotAllowed);
             if (!m_lastAllowed.isEmpty())
                 setDirectory(m_lastAllowed);
         });
@@ -121,7 +120,7 @@ public:
                 if (!m_selector->CheckChoice(path))
                     return;  // the dialog stays open
             } else if (!IsInsideAllowedRoots(path)) {
-                CUserMessage::ShowErrorId(kTextFolderNotAllowed);
+                CUserMessage::ShowErrorId(kSelectorTextFolderNotAllowed);
                 return;
             }
             accepted.push_back(path.GetFullPath());
@@ -281,12 +280,12 @@ bool CFileSelector::CheckChoice(const CFileSpec& path)
     // Every returned path, also a full path typed into the name box, must
     // lie inside the allowed folders in secure-account mode.
     if (!IsInsideAllowedRoots(path)) {
-        CUserMessage::ShowErrorId(kTextFolderNotAllowed);
+        CUserMessage::ShowErrorId(kSelectorTextFolderNotAllowed);
         return false;
     }
     if (m_params.type < 14 && !m_params.IsFolderType()) {
         if (!path.FolderExists()) {
-            CUserMessage::ShowError(Formatted(kTextFolderMissing, path.GetFolder()));
+            CUserMessage::ShowError(SelectorFormatted(kTextFolderMissing, path.GetFolder()));
             return false;
         }
         if (m_params.mustExist && !m_rules.GetFilters().Matches(path)) {
@@ -299,22 +298,22 @@ bool CFileSelector::CheckChoice(const CFileSpec& path)
             CFileSubsystem* fs = GetFileSubsystem();
             if (fs && fs->IsFileOfGroup2(path))
                 group += CStr(kTextOtherFamily);
-            CUserMessage::ShowError(Formatted(kTextWrongGroup, path.GetFileName(), group));
+            CUserMessage::ShowError(SelectorFormatted(kTextWrongGroup, path.GetFileName(), group));
             return false;
         }
         if (m_params.type != 2 && !path.FileExists()) {
             CUserMessage question;
-            question.AskOkCancel(Formatted(kTextCreateFile, path.GetFileName()));
+            question.AskOkCancel(SelectorFormatted(kTextCreateFile, path.GetFileName()));
             if (question.IsCancel())
                 return false;
         }
         if (!m_rules.AcceptsStatus(path)) {
-            CUserMessage::ShowErrorId(kTextStatusRefused);
+            CUserMessage::ShowErrorId(kSelectorTextStatusRefused);
             return false;
         }
     }
     if (m_params.IsSaveType() && path.FileExists() && !m_params.allowOverwrite) {
-        CUserMessage::ShowError(Formatted(kTextOverwriteRefused, path.GetFileName()));
+        CUserMessage::ShowError(SelectorFormatted(kTextOverwriteRefused, path.GetFileName()));
         return false;
     }
     return true;

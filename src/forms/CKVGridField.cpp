@@ -1,4 +1,5 @@
 #include "forms/CKVGridField.h"
+#include "platform/ui/QtText.h"
 
 #include "forms/CKVBaseView.h"
 #include "forms/CKVGridSubEditor.h"
@@ -13,8 +14,8 @@
 
 namespace {
 
-QString ToQ(const CStr& s) { return QString::fromUtf16(s.Str().data(), static_cast<qsizetype>(s.Str().size())); }
-CStr FromQ(const QString& s) { return CStr(std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size()))); }
+using ui::FromQ;
+using ui::ToQ;
 
 // A table item that owns the program's cell object.
 class CCellItem : public QTableWidgetItem {

@@ -1,4 +1,5 @@
 #include "forms/CKVListCtrlField.h"
+#include "platform/ui/QtText.h"
 
 #include "forms/CKVBaseView.h"
 #include "platform/ui/Windows.h"
@@ -12,11 +13,9 @@
 
 namespace {
 
-QString ToQ(const CStr& s) { return QString::fromUtf16(s.Str().data(), static_cast<qsizetype>(s.Str().size())); }
-CStr FromQ(const QString& s)
-{
-    return CStr(std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size())));
-}
+using ui::FromQ;
+using ui::ToQ;
+
 constexpr int kDataRole = Qt::UserRole + 7;
 constexpr int kSelectedRole = Qt::UserRole + 8;  // only while sorting
 

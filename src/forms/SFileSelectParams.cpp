@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr int kSecureAccountSwitch = 8;
-
 // Built once; the empty-pattern rule is already applied to the literals.
 const SFileSelectTypeRow kRows[] = {
     {1, 0, 0, 2421, u"*.RPT", u"*.*", fsMultiSelect},

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kSecureAccountSwitch = 8;
 constexpr std::int32_t kLibraryFolderKind = 9;
 
 // Library file names by index.

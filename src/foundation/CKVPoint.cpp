@@ -8,7 +8,7 @@ namespace {
 
 // The point describes itself as one member, its coordinate pair, labelled by
 // text 3565; the coordinates are labelled 1 and 2.
-[[maybe_unused]] const bool s_registered = NMeta::RegisterType(
+[[maybe_unused]] const bool s_kVPointRegistered = NMeta::RegisterType(
     typeid(CKVPoint),
     NMeta::MakeStructDesc(
         {}, {NMeta::MakeMemberEntry(

@@ -29,6 +29,8 @@ private:
 };
 
 constexpr int kOptionKeyCount = 30;
+// Switch 8: secure accounts (sign-in and the audit trail guard files and reports).
+constexpr int kSecureAccountSwitch = 8;
 
 // Sets switch `number` and tells every observer (number, true).
 void SetOptionKey(int number);

@@ -367,7 +367,7 @@ bool IsLetter(char16_t c)
         return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
     return std::iswalpha(static_cast<wint_t>(c)) != 0 || c >= 0xC0;
 }
-bool IsSpace(char16_t c) { return c == u' ' || (c >= 0x09 && c <= 0x0D) || c == 0xA0; }
+bool IsFormatSpace(char16_t c) { return c == u' ' || (c >= 0x09 && c <= 0x0D) || c == 0xA0; }
 bool IsPunct(char16_t c)
 {
     return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) || (c >= 0x7B && c <= 0x7E);
@@ -390,7 +390,7 @@ bool IsCharAllowed(char16_t ch, std::uint32_t flags)
     if (ch == u'"')
         return false;
     if (flags & 0x01)
-        return IsLetter(ch) || IsSpace(ch) || IsPunct(ch);
+        return IsLetter(ch) || IsFormatSpace(ch) || IsPunct(ch);
     if (flags & 0x02)
         return IsDigit(ch) || ch == u'-' || ch == u'+';
     if (flags & 0x04)
@@ -406,10 +406,10 @@ bool IsCharAllowed(char16_t ch, std::uint32_t flags)
     if (flags & 0x40)
         return (IsPrintable(ch) && ch != u'{' && ch != u'}') || ch == u'\n' || ch == u'\r' || ch == u'\t';
     if (flags & 0x100)
-        return IsLetter(ch) || IsDigit(ch) || IsSpace(ch) || IsAsciiIn(ch, ".\\/:_-+=$'{}~!#&^[]%(),");
+        return IsLetter(ch) || IsDigit(ch) || IsFormatSpace(ch) || IsAsciiIn(ch, ".\\/:_-+=$'{}~!#&^[]%(),");
     if (flags & 0x200)
-        return IsLetter(ch) || IsDigit(ch) || IsSpace(ch) || IsAsciiIn(ch, ".\\/:_-+=$'{}~!#&^[]%(),*?");
+        return IsLetter(ch) || IsDigit(ch) || IsFormatSpace(ch) || IsAsciiIn(ch, ".\\/:_-+=$'{}~!#&^[]%(),*?");
     if (flags & 0x400)
-        return IsLetter(ch) || IsDigit(ch) || IsSpace(ch) || IsAsciiIn(ch, ":_-+=$'{}~!#&^[]%(),");
+        return IsLetter(ch) || IsDigit(ch) || IsFormatSpace(ch) || IsAsciiIn(ch, ":_-+=$'{}~!#&^[]%(),");
     return false;
 }

@@ -30,7 +30,7 @@ NMeta::Serializer PeakRowSerializer()
                                   NMeta::MakeMemberEntry(&SMassSpecTableEntry::masses, DescriberFromValue(3522),
                                                          PeakRowSerializer()),
                               }));
-[[maybe_unused]] const bool s_listRegistered = NMeta::RegisterType(
+[[maybe_unused]] const bool s_massSpecListRegistered = NMeta::RegisterType(
     typeid(CMassSpecList),
     NMeta::MakeIterableDesc<CMassSpecList>({}, NMeta::MakeElementSerializer<NMassSpecList::SMassSpecList>()));
 

@@ -20,7 +20,7 @@ namespace {
                                   NMeta::MakeMemberEntry(&NPsatVsT::SElement::temperature, {},
                                                          NMeta::MakeValueSerializerB()),
                               }));
-[[maybe_unused]] const bool s_listRegistered = NMeta::RegisterType(
+[[maybe_unused]] const bool s_psatVsTRegistered = NMeta::RegisterType(
     typeid(CPsatVsTDC),
     NMeta::MakeIterableDesc<CPsatVsTDC>(DescriberFromValue(3232), NMeta::MakeElementSerializer<NPsatVsT::SElement>()));
 

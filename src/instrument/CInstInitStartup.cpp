@@ -22,7 +22,7 @@ enum : int {
     kTextUpdating = 2372, kTextStarting = 2373, kTextDownloading = 2374, kTextAsking = 2375,
     kTextVersionOk = 2376, kTextAddressLater = 2346, kTextCounters1 = 2020, kTextCounters2 = 2021, kTextNotLocal = 3747,
 };
-enum : std::uint8_t { kInfoRequest = 4, kContinue = 11, kCountersAck = 13 };
+enum : std::uint8_t { kInitInfoRequest = 4, kContinue = 11, kCountersAck = 13 };
 
 constexpr std::uint32_t kQuestionDelayMs = 10;
 constexpr std::uint32_t kMaxBootImage = 4194304;
@@ -133,7 +133,7 @@ void CInstInitStartup::RequestInfo()
 void CInstInitStartup::NextStep(std::uint32_t wanted)
 {
     switch (wanted) {
-    case 0: Send(kInfoRequest, nullptr, 0); break;
+    case 0: Send(kInitInfoRequest, nullptr, 0); break;
     case 1: Send(kContinue, nullptr, 0); break;
     default: Fail(kTextRefused); break;
     }

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kSecureAccountSwitch = 8;
 constexpr int kTextInfoWriteFailed = 2596;
 constexpr int kTextInfoHeading = 2599;
 constexpr int kTextInfoProgram = 2600;

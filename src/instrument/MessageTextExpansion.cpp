@@ -27,7 +27,7 @@ std::vector<SRange>& Ranges()
     return ranges;
 }
 
-std::map<CStr, std::shared_ptr<CExpandType>, SNoCaseLess>& Registry()
+std::map<CStr, std::shared_ptr<CExpandType>, SNoCaseLess>& ExpansionRegistry()
 {
     static std::map<CStr, std::shared_ptr<CExpandType>, SNoCaseLess> registry;
     return registry;
@@ -101,8 +101,8 @@ std::optional<CStr> ExpandTag(const CStr& tag, CSource& source, const CExpandCon
             record->emplace_back(value);
         return seconds ? WholeSeconds(value) : WithDecimals(tag, value);
     }
-    const auto found = Registry().find(tag);
-    if (found == Registry().end())
+    const auto found = ExpansionRegistry().find(tag);
+    if (found == ExpansionRegistry().end())
         return std::nullopt;
     const CExpandType& type = *found->second;
     std::optional<CStr> text;
@@ -165,7 +165,7 @@ void RegisterExpandType(const CStr& tag, const std::shared_ptr<CExpandType>& typ
         return;
     CStr upper = tag;
     upper.MakeUpper();
-    Registry().emplace(upper, type->GetInstance());
+    ExpansionRegistry().emplace(upper, type->GetInstance());
 }
 
 void AddTextRange(std::int32_t first, std::int32_t end, std::int32_t firstText)
@@ -187,7 +187,7 @@ std::int32_t TextNumberFor(std::int32_t messageNumber)
 void ResetExpansionTables()
 {
     Ranges().clear();
-    Registry().clear();
+    ExpansionRegistry().clear();
 }
 
 SExpandedText ExpandTemplateFromValues(const CStr& pattern, const std::vector<double>& values,

@@ -51,7 +51,7 @@ struct SDegasCondMeta {
 };
 
 namespace {
-[[maybe_unused]] const bool s_registered = SDegasCondMeta::Register();
+[[maybe_unused]] const bool s_degasCondRegistered = SDegasCondMeta::Register();
 } // namespace
 
 CDegasCond::CDegasCond(CCoordSubset* parent, std::uint16_t typeCode) : CCoordSubset(parent), m_typeCode(typeCode)

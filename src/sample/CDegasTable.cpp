@@ -37,7 +37,7 @@ struct SDegasTableMeta {
 };
 
 namespace {
-[[maybe_unused]] const bool s_registered = SDegasTableMeta::Register();
+[[maybe_unused]] const bool s_degasTableRegistered = SDegasTableMeta::Register();
 } // namespace
 
 CDegasTableEntry& CDegasTableEntry::operator=(const CDegasTableEntry& other)

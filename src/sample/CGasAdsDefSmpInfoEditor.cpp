@@ -17,7 +17,6 @@ constexpr unsigned kFirstDataTypeId = 1074;
 constexpr unsigned kLastDataTypeId = 1075;
 constexpr unsigned kLogButtonId = 501;
 constexpr unsigned kLoadButtonId = 500;
-constexpr int kSecureAccountSwitch = 8;
 constexpr std::int32_t kSampleFileKind = 1;
 } // namespace
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kCompactPath = 60;
+constexpr int kExportCompactPath = 60;
 // The alpha-s reference divides by the quantity adsorbed at this relative pressure.
 constexpr double kAlphaSReferencePressure = 0.4;
 
@@ -109,7 +109,7 @@ bool CGasAdsSample::ExportAlphaSReference(const CFileSpec& path)
         m_collected && m_collected->BuildDataSet(set) ? set.Adsorption() : std::vector<SSamplePoint>();
     if (points.empty()) {
         CFormat text{CStr(kMessageNoAlphaSPoints)};
-        text % path.GetCompactPath(kCompactPath);
+        text % path.GetCompactPath(kExportCompactPath);
         CUserMessage::ShowError(text.Str());
         return false;
     }
@@ -136,7 +136,7 @@ bool CGasAdsSample::ExportAlphaSReference(const CFileSpec& path)
         // A reference that could not be written is reported, not passed off
         // as written.
         CFormat message{CStr(kMessageAlphaSWriteFailed)};
-        message % path.GetCompactPath(kCompactPath);
+        message % path.GetCompactPath(kExportCompactPath);
         CUserMessage::ShowError(message.Str());
         return false;
     }

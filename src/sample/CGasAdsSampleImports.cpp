@@ -12,8 +12,8 @@ namespace {
 
 constexpr std::size_t kMgdRecordSize = 19604;
 constexpr int kMessageUnknownSource = 6603;
-constexpr int kCompactPath = 60;
-constexpr std::uint16_t kStatusComplete = 1;
+constexpr int kImportCompactPath = 60;
+constexpr std::uint16_t kImportStatusComplete = 1;
 constexpr std::uint16_t kStatusEntered = 4;
 
 std::string ReadMgdRecord(const CFileSpec& path)
@@ -43,7 +43,7 @@ int CGasAdsSample::ImportFile(CStr& errorText, const CFileSpec& path, int dataSe
         m_info->ImportMgdRecord(record);
         m_conditions->ImportMgdRecord(errorText, record);
         m_reportOptions->ImportMgdRecord(record);
-        SetStatus(kStatusComplete);
+        SetStatus(kImportStatusComplete);
         m_collected->ImportMgdPoints(record);
     } else if (extension == u"HISH"_s) {
         const CVEXOSample source(path, dataSetIndex);
@@ -98,7 +98,7 @@ int CGasAdsSample::ImportFile(CStr& errorText, const CFileSpec& path, int dataSe
         m_conditions->ImportOldRecord(errorText, file, record.bytes, kind, record.ValueMean());
         m_reportOptions->ImportOldRecord(record.SampleText(), adsorptiveName);
         if (kind == 3) {
-            SetStatus(kStatusComplete);
+            SetStatus(kImportStatusComplete);
             m_collected->ImportOldPoints(record.bytes, kind, file);
         } else if (kind == 4) {
             SetStatus(kStatusEntered);
@@ -107,7 +107,7 @@ int CGasAdsSample::ImportFile(CStr& errorText, const CFileSpec& path, int dataSe
         }
     } else {
         errorText += CStr(kMessageUnknownSource);
-        errorText += path.GetCompactPath(kCompactPath);
+        errorText += path.GetCompactPath(kImportCompactPath);
         return 0;
     }
     m_collected->Recalculate();

@@ -30,7 +30,7 @@ struct SGasAdsSmpInfoMeta {
 };
 
 namespace {
-[[maybe_unused]] const bool s_registered = SGasAdsSmpInfoMeta::Register();
+[[maybe_unused]] const bool s_gasAdsSmpInfoRegistered = SGasAdsSmpInfoMeta::Register();
 } // namespace
 
 CStr RecordText(std::string_view record, std::size_t offset, std::size_t maxChars)

@@ -19,13 +19,12 @@ namespace {
 constexpr unsigned kTubeLabelId = 10000;
 constexpr unsigned kTubeComboId = 10001;
 constexpr unsigned kTubeButtonId = 12707;
-constexpr unsigned kFirstDataTypeId = 1074;
-constexpr unsigned kLastDataTypeId = 1075;
-constexpr unsigned kLogButtonId = 501;
-constexpr unsigned kLoadButtonId = 500;
-constexpr int kSecureAccountSwitch = 8;
-constexpr std::int32_t kTubeFileKind = 8;
-constexpr std::int32_t kSampleFileKind = 1;
+constexpr unsigned kInfoFirstDataTypeId = 1074;
+constexpr unsigned kInfoLastDataTypeId = 1075;
+constexpr unsigned kInfoLogButtonId = 501;
+constexpr unsigned kInfoLoadButtonId = 500;
+constexpr std::int32_t kInfoTubeFileKind = 8;
+constexpr std::int32_t kInfoSampleFileKind = 1;
 
 SampleLogDialogFn& LogDialog()
 {
@@ -73,7 +72,7 @@ CFileSelectComboField* AddTubeControls(Editor& editor, const CCoordSubset& secti
     if (HasFormControl(editor, kTubeComboId)) {
         CFileSubsystem* fs = GetFileSubsystem();
         const CFileManager* manager = section.GetFileManager();
-        combo = new CFileSelectComboField(kTubeComboId, fs ? &fs->GetSelectorInfoForFileKind(kTubeFileKind) : nullptr,
+        combo = new CFileSelectComboField(kTubeComboId, fs ? &fs->GetSelectorInfoForFileKind(kInfoTubeFileKind) : nullptr,
                                           &tube->GetData().Description, u"*.STB"_s, 0,
                                           manager ? manager->GetFileGroupName(CSampleTube::kSubsetType) : CStr());
         editor.AddField(combo);
@@ -175,8 +174,8 @@ CGasAdsSmpInfoEditor::CGasAdsSmpInfoEditor(int templateId, CGasAdsSmpInfo* secti
         *this, *section, tube, [this](const CFileSpec& path) { TakeTubeFile(path); },
         [this] { OpenTubeEditor(); });
 
-    m_dataType = new CKVRadioField(kFirstDataTypeId, kLastDataTypeId, section->CollectedDataTypeMember());
-    if (m_dataType->GetValue() > static_cast<int>(kLastDataTypeId - kFirstDataTypeId))
+    m_dataType = new CKVRadioField(kInfoFirstDataTypeId, kInfoLastDataTypeId, section->CollectedDataTypeMember());
+    if (m_dataType->GetValue() > static_cast<int>(kInfoLastDataTypeId - kInfoFirstDataTypeId))
         section->SetCollectedDataType(kAnalysisData);
     AddField(m_dataType);
     AddLockableField(m_dataType, kDataTypeLockMask);
@@ -184,15 +183,15 @@ CGasAdsSmpInfoEditor::CGasAdsSmpInfoEditor(int templateId, CGasAdsSmpInfo* secti
     if (IsOptionKeySet(kSecureAccountSwitch))
         m_dataType->Disable();
 
-    if (HasFormControl(*this, kLogButtonId)) {
-        auto* log = new CKVButtonField(kLogButtonId);
+    if (HasFormControl(*this, kInfoLogButtonId)) {
+        auto* log = new CKVButtonField(kInfoLogButtonId);
         AddField(log);
         log->AddHandler(evClicked, this, &CGasAdsSmpInfoEditor::OnLogButton);
         if (!HasSampleLogDialog() || !section->GetSampleLog())
             log->Disable();
     }
-    if (HasFormControl(*this, kLoadButtonId)) {
-        auto* load = new CKVButtonField(kLoadButtonId);
+    if (HasFormControl(*this, kInfoLoadButtonId)) {
+        auto* load = new CKVButtonField(kInfoLoadButtonId);
         AddField(load);
         AddLockableField(load, kLoadLockMask);
         load->AddHandler(evClicked, this, &CGasAdsSmpInfoEditor::OnLoadButton);
@@ -255,7 +254,7 @@ bool CGasAdsSmpInfoEditor::OpenTubeEditor()
 
 int CGasAdsSmpInfoEditor::OnLoadButton(zEvent*)
 {
-    const CFileSpec path = ChooseSampleFile(kSampleFileKind);
+    const CFileSpec path = ChooseSampleFile(kInfoSampleFileKind);
     if (!path.IsEmpty())
         LoadParametersFrom(path);
     return 0;

@@ -8,7 +8,7 @@
 #include "sample/SampleEditorSupport.h"
 
 namespace {
-constexpr std::int32_t kDegasFileKind = 9;
+constexpr std::int32_t kNoviceDegasFileKind = 9;
 constexpr std::uint16_t kComboLockMask = 35;
 constexpr std::uint16_t kStaticLockMask = 3;
 } // namespace
@@ -19,7 +19,7 @@ CNoviceDegasCondEditor::CNoviceDegasCondEditor(CKVBaseView* view, CDegasCond* co
 {
     CFileSubsystem* fs = GetFileSubsystem();
     const CFileManager* manager = conditions->GetFileManager();
-    m_combo = new CFileSelectComboField(comboId, fs ? &fs->GetSelectorInfoForFileKind(kDegasFileKind) : nullptr,
+    m_combo = new CFileSelectComboField(comboId, fs ? &fs->GetSelectorInfoForFileKind(kNoviceDegasFileKind) : nullptr,
                                         &m_fileText, u"*.DEG"_s, 0,
                                         manager ? manager->GetFileGroupName(CDegasCond::kSubsetType) : CStr());
     AddField(m_combo);

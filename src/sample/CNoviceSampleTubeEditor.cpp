@@ -7,7 +7,7 @@
 #include "sample/SampleEditorSupport.h"
 
 namespace {
-constexpr std::int32_t kTubeFileKind = 8;
+constexpr std::int32_t kNoviceTubeFileKind = 8;
 } // namespace
 
 CNoviceSampleTubeEditor::CNoviceSampleTubeEditor(CKVBaseView* view, CSampleTube* tube, unsigned comboId,
@@ -17,7 +17,7 @@ CNoviceSampleTubeEditor::CNoviceSampleTubeEditor(CKVBaseView* view, CSampleTube*
 {
     CFileSubsystem* fs = GetFileSubsystem();
     const CFileManager* manager = tube ? tube->GetFileManager() : nullptr;
-    m_combo = new CFileSelectComboField(comboId, fs ? &fs->GetSelectorInfoForFileKind(kTubeFileKind) : nullptr,
+    m_combo = new CFileSelectComboField(comboId, fs ? &fs->GetSelectorInfoForFileKind(kNoviceTubeFileKind) : nullptr,
                                         &m_description, u"*.STB"_s, 0,
                                         manager ? manager->GetFileGroupName(CSampleTube::kSubsetType) : CStr());
     AddField(m_combo);

@@ -11,8 +11,8 @@ namespace {
 
 constexpr std::int32_t kOpenForDegas = accessvalue::kAnalysisOwn;
 constexpr std::int32_t kOpenForRun = accessvalue::kAnalysis;
-constexpr std::uint16_t kStatusNoData = 8;
-constexpr std::uint16_t kStatusAnalysing = 2;
+constexpr std::uint16_t kGasStatusNoData = 8;
+constexpr std::uint16_t kGasStatusAnalysing = 2;
 
 void ShowPathError(int message, const CFileSpec& path)
 {
@@ -49,7 +49,7 @@ bool CPrendaluxSampleGas::ReadBody(std::istream& is)
         return false;
     m_sample.reset();
     if (!path.IsEmpty())
-        Reopen(path, kStatusAnalysing);
+        Reopen(path, kGasStatusAnalysing);
     return static_cast<bool>(is);
 }
 
@@ -81,7 +81,7 @@ bool CPrendaluxSampleGas::AttachSample(const CFileSpec& path)
     // Saving at once proves the file can be written.
     if (sample->GetSubsetFile() && sample->SaveAs(CFileSpec())) {
         const std::uint16_t status = sample->GetStatus();
-        if (status == kStatusNoData || status == kStatusDegassed) {
+        if (status == kGasStatusNoData || status == kStatusDegassed) {
             document.release();
             m_sample.reset(sample);
             m_sample->GetSubsetFile()->Reopen();

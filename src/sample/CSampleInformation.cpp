@@ -94,7 +94,7 @@ struct SSampleInformationMeta {
 };
 
 namespace {
-[[maybe_unused]] const bool s_registered = SSampleInformationMeta::Register();
+[[maybe_unused]] const bool s_sampleInformationRegistered = SSampleInformationMeta::Register();
 } // namespace
 
 CSampleInformation::CSampleInformation(CCoordSubset* parent) : CSampleInformationBase(parent)

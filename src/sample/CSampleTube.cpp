@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int kTextTubeDescription = 6961;
-constexpr int kLegacyDescriptionWidth = 51;
+constexpr int kTubeLegacyDescriptionWidth = 51;
 // Model options the reader follows.
 constexpr std::int32_t kOptionTubeTypeOne = 1025;
 constexpr std::int32_t kOptionTubeTypeZero = 1041;
@@ -23,7 +23,7 @@ std::uint16_t& DefaultTubeType()
     return type;
 }
 
-CStr EnumText(std::int32_t value, int first, int count)
+CStr TubeEnumText(std::int32_t value, int first, int count)
 {
     return CStr(value >= 0 && value < count ? first + value : 3433);
 }
@@ -62,7 +62,7 @@ bool RegisterTubeTables()
     NMeta::MemberTable table{
         NMeta::MakeMemberEntry(&D::Description, DescriberFromValue(3464), NMeta::MakeValueSerializerC()),
         NMeta::MakeMemberEntry(&D::StemSize, DescriberFromValue(8653), NMeta::MakeEnumSerializer<std::uint16_t>([](std::int32_t v) {
-                                   return EnumText(v, 7592, 3);
+                                   return TubeEnumText(v, 7592, 3);
                                })),
         NMeta::MakeMemberEntry(&D::TubeVolume, DescriberFromValue(3525), NMeta::MakeValueSerializerB()),
         NMeta::MakeMemberEntry(&D::FlagA, DescriberFromValue(8654), flag()),
@@ -87,7 +87,7 @@ bool RegisterTubeTables()
                                   DescriberFromValue(8650), NMeta::MakeGroupSerializer<D>())}));
 }
 
-[[maybe_unused]] const bool s_registered = RegisterTubeTables();
+[[maybe_unused]] const bool s_sampleTubeRegistered = RegisterTubeTables();
 
 } // namespace
 
@@ -215,7 +215,7 @@ bool CSampleTubeData::ReadBodyOfVersion(std::istream& is, std::uint8_t v)
     const CSampleTubeSystemData keptSystem = System;
 
     if (v <= 4)
-        Description.ReadLegacy(is, kLegacyDescriptionWidth);
+        Description.ReadLegacy(is, kTubeLegacyDescriptionWidth);
     else
         Description.Read(is);
     StemSize = bin::Read<std::uint16_t>(is);

@@ -11,7 +11,7 @@
 
 namespace {
 constexpr unsigned kChooserId = 101;
-constexpr unsigned kFileComboId = 10001;
+constexpr unsigned kTubeFileComboId = 10001;
 constexpr std::int32_t kTubeFileKind = 8;
 } // namespace
 
@@ -33,10 +33,10 @@ CSampleTubeEditor::CSampleTubeEditor(int formId, CSampleTube* tube, CContainer* 
     if (HasFormControl(*this, kChooserId))
         m_chooser = new CNoviceSampleTubeEditor(this, tube, kChooserId);
     m_dataEditor = new CSampleTubeDataEditor(this, &tube->GetData(), *tube);
-    if (HasFormControl(*this, kFileComboId)) {
+    if (HasFormControl(*this, kTubeFileComboId)) {
         CFileSubsystem* fs = GetFileSubsystem();
         const CFileManager* manager = tube->GetFileManager();
-        m_combo = new CFileSelectComboField(kFileComboId,
+        m_combo = new CFileSelectComboField(kTubeFileComboId,
                                             fs ? &fs->GetSelectorInfoForFileKind(kTubeFileKind) : nullptr,
                                             &tube->GetData().Description, u"*.STB"_s, 0,
                                             manager ? manager->GetFileGroupName(CSampleTube::kSubsetType) : CStr());

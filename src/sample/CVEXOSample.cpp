@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kCompactPath = 60;
+constexpr int kVexoCompactPath = 60;
 constexpr double kStandardTemperature = 273.15; // K
 // A point's values: manifold pressure, sample pressure, manifold pressure
 // before the dose (mmHg), then the manifold temperatures (K).
@@ -123,20 +123,20 @@ CStr CVEXOSample::GetErrorText() const
     case 1:
     case 2: {
         CFormat text{CStr(6638)};
-        text % m_companion.GetCompactPath(kCompactPath);
+        text % m_companion.GetCompactPath(kVexoCompactPath);
         return text.Str();
     }
     case 3:
     case 4: {
         CFormat text{CStr(6638)};
-        text % m_path.GetCompactPath(kCompactPath);
+        text % m_path.GetCompactPath(kVexoCompactPath);
         return text.Str();
     }
     case 5:
         return CStr(6637);
     default: {
         CFormat text{CStr(6639)};
-        text % m_companion.GetCompactPath(kCompactPath) % m_companionVersion;
+        text % m_companion.GetCompactPath(kVexoCompactPath) % m_companionVersion;
         return text.Str();
     }
     }

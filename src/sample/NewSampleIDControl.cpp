@@ -9,13 +9,13 @@
 
 namespace {
 
-constexpr int kSampleDirectoryKind = 1;
+constexpr int kIdControlSampleDirectoryKind = 1;
 
 CStr SampleFolder()
 {
     CFileSubsystem* subsystem = GetFileSubsystem();
-    return subsystem && subsystem->HasDirectoryKind(kSampleDirectoryKind)
-               ? subsystem->GetSelectorInfo(kSampleDirectoryKind).GetFolder()
+    return subsystem && subsystem->HasDirectoryKind(kIdControlSampleDirectoryKind)
+               ? subsystem->GetSelectorInfo(kIdControlSampleDirectoryKind).GetFolder()
                : CStr();
 }
 

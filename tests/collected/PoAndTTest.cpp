@@ -48,13 +48,13 @@ public:
     bool native = true;
 };
 
-using Owner = test::CFlagOwner;
+using PoTOwner = test::CFlagOwner;
 
 class CollPoAndTTest : public ::testing::Test {
 protected:
     void TearDown() override { ClearSubsetOptionsRegistry(); }
     void UseFlags(std::initializer_list<int> flags) { owner.UseFlags(flags); }
-    Owner owner;
+    PoTOwner owner;
     Gases gases;
     CGasCollPoAndT po{&owner, &gases};
 };

@@ -15,7 +15,7 @@
 
 namespace {
 
-using Owner = test::CFlagOwner;
+using ReductionOwner = test::CFlagOwner;
 
 // Z depends on the temperature only; at one (pressure, temperature) pair
 // there is no value.
@@ -86,7 +86,7 @@ protected:
         data.SetFreeSpaceFactor(0.003);
         data.SetNonIdealityCorrection(0.2);
     }
-    Owner owner;
+    ReductionOwner owner;
 };
 
 const std::vector<double> kPressures = {5.0, 40.0, 120.0, 400.0, 700.0};

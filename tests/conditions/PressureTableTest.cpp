@@ -162,14 +162,14 @@ CPressureTable TargetTable(std::initializer_list<std::pair<double, double>> rows
     return table;
 }
 
-struct Targets {
+struct TableTargets {
     std::vector<double> absolute, relative, dose, interval;
     std::uint16_t count = 0;
 };
 
-Targets Expand(const CPressureTable& table)
+TableTargets Expand(const CPressureTable& table)
 {
-    Targets t;
+    TableTargets t;
     table.ExpandTargets(t.absolute, t.relative, t.dose, t.interval, t.count);
     return t;
 }
@@ -178,7 +178,7 @@ Targets Expand(const CPressureTable& table)
 
 TEST(PressureTableTest, ExpandsRangesIntoTargets)
 {
-    const Targets t = Expand(TargetTable({{0.3, 0.05}}, 0.05));
+    const TableTargets t = Expand(TargetTable({{0.3, 0.05}}, 0.05));
     ASSERT_EQ(t.relative.size(), 6u);
     EXPECT_EQ(t.count, 6);
     EXPECT_DOUBLE_EQ(t.relative[1], 0.1);
@@ -187,15 +187,15 @@ TEST(PressureTableTest, ExpandsRangesIntoTargets)
     EXPECT_EQ(t.dose[0], 1.5);
     EXPECT_EQ(t.interval[0], 9.0);
 
-    const Targets legs = Expand(TargetTable({{0.3, 0}, {0.9, 0}, {0.5, 0}, {0.1, 0}}));
+    const TableTargets legs = Expand(TargetTable({{0.3, 0}, {0.9, 0}, {0.5, 0}, {0.1, 0}}));
     EXPECT_EQ(legs.relative, (std::vector<double>{0.3, 0.9, 0.5, 0.1}));
     EXPECT_EQ(legs.count, 2);
 
-    const Targets repeat = Expand(TargetTable({{0.3, 0}, {0.3, 0}, {0.2, 0}}));
+    const TableTargets repeat = Expand(TargetTable({{0.3, 0}, {0.3, 0}, {0.2, 0}}));
     EXPECT_EQ(repeat.relative, (std::vector<double>{0.3, 0.3, 0.2}));
     EXPECT_EQ(repeat.count, 1);
 
-    const Targets descending = Expand(TargetTable({{0.5, 0}, {0.2, 0.1}}));
+    const TableTargets descending = Expand(TargetTable({{0.5, 0}, {0.2, 0.1}}));
     ASSERT_EQ(descending.relative.size(), 4u);
     EXPECT_DOUBLE_EQ(descending.relative[1], 0.4);
     EXPECT_DOUBLE_EQ(descending.relative[2], 0.3);
@@ -206,10 +206,10 @@ TEST(PressureTableTest, ExpansionEndsOnBadIncrementsAndAtTheTargetLimit)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     for (double step : {-0.05, 0.0, nan}) {
         SCOPED_TRACE(step);
-        const Targets t = Expand(TargetTable({{0.3, step}, {0.1, step}}, 0.05));
+        const TableTargets t = Expand(TargetTable({{0.3, step}, {0.1, step}}, 0.05));
         EXPECT_EQ(t.relative, (std::vector<double>{0.05, 0.3, 0.1}));
     }
-    const Targets tiny = Expand(TargetTable({{0.9, 1e-7}}, 0.01));
+    const TableTargets tiny = Expand(TargetTable({{0.9, 1e-7}}, 0.01));
     EXPECT_EQ(tiny.relative.size(), CPressureTable::kMaxTargets);
     EXPECT_EQ(tiny.absolute.size(), CPressureTable::kMaxTargets);
 }

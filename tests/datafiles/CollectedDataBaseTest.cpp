@@ -13,7 +13,7 @@
 
 namespace {
 
-class CTestCollected : public CollectedDataBase {
+class CBaseTestCollected : public CollectedDataBase {
 public:
     using CollectedDataBase::CollectedDataBase;
     std::uint16_t GetSubsetType() const override { return 303; }
@@ -39,7 +39,7 @@ public:
     std::uint32_t GetSize() const override { return 1; }
     bool ReadBody(std::istream&) override { return true; }
     bool WriteBody(std::ostream&) const override { return true; }
-    CTestCollected data;
+    CBaseTestCollected data;
 };
 
 std::string Record(const CollectedDataBase& part)
@@ -51,7 +51,7 @@ std::string Record(const CollectedDataBase& part)
 
 TEST(CollectedDataBase, RoundTripsAndAnnouncesItsSize)
 {
-    CTestCollected a(nullptr);
+    CBaseTestCollected a(nullptr);
     a.SetInstrumentType(67);
     a.SetInstrumentNumber(513);
     a.SetAnalysisPort(3);
@@ -68,7 +68,7 @@ TEST(CollectedDataBase, RoundTripsAndAnnouncesItsSize)
     EXPECT_EQ(bytes.size(), a.GetSize());
     EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xE0);
 
-    CTestCollected b(nullptr);
+    CBaseTestCollected b(nullptr);
     std::istringstream is(bytes, std::ios::binary);
     ASSERT_TRUE(b.Read(is));
     EXPECT_EQ(Record(b), bytes);
@@ -138,7 +138,7 @@ TEST(CollectedDataBase, ReadsOlderLayouts)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        CTestCollected part(nullptr);
+        CBaseTestCollected part(nullptr);
         part.SetAnalyst(u"kept"_s);
         part.SetUploadInfo(1234, CTimeStamp(1650000000));
         part.SetAnalysisPort(9);
@@ -158,7 +158,7 @@ TEST(CollectedDataBase, ReadsOlderLayouts)
     // A record cut short fails (and the part falls back to its defaults).
     std::string cut = OldRecord(true, 4);
     cut.resize(cut.size() - 5);
-    CTestCollected part(nullptr);
+    CBaseTestCollected part(nullptr);
     std::istringstream is(cut, std::ios::binary);
     EXPECT_FALSE(part.Read(is));
 }
@@ -167,7 +167,7 @@ TEST(CollectedDataBase, InstrumentTypeLetters)
 {
     const std::pair<std::uint8_t, char16_t> cases[] = {{0, u'A'}, {5, u'F'},   {31, u'`'}, {32, u' '},
                                                        {65, u'A'}, {126, u'~'}, {127, u'Z'}, {200, u'Z'}};
-    CTestCollected part(nullptr);
+    CBaseTestCollected part(nullptr);
     for (const auto& [code, letter] : cases) {
         part.SetInstrumentType(code);
         EXPECT_EQ(part.GetInstrumentTypeLetter(), letter) << int(code);

@@ -10,7 +10,7 @@
 
 namespace {
 
-void ClearSettings()
+void ClearFindSettings()
 {
     os::CIniFile& ini = os::GetSettingsFile();
     for (const std::string& section : ini.GetSections())
@@ -35,7 +35,7 @@ void MakeFile(const CStr& folder, const char* name, const char16_t* value)
 
 TEST(FindFileByAttribute, FirstFileOfTheKindWhoseCachedAttributeEqualsTheText)
 {
-    ClearSettings();
+    ClearFindSettings();
     CFileSubsystem files(u"5135"_s);
     files.InitDirectoryKinds();
     files.GetFileManager()->SetCacheFileGroups({SFileGroupEntry(0, u"5135"_s, 2)});
@@ -72,5 +72,5 @@ TEST(FindFileByAttribute, FirstFileOfTheKindWhoseCachedAttributeEqualsTheText)
     SetFileSubsystem(&files);
     EXPECT_TRUE(FindFileByAttribute(0, 6, u"Argon"_s).IsSamePathAs(folder + u"argon.ADP"_s));
     SetFileSubsystem(nullptr);
-    ClearSettings();
+    ClearFindSettings();
 }

@@ -8,9 +8,9 @@
 namespace {
 
 // A holder that answers requests with a fixed value and counts what it gets.
-class CHolder : public CBaseKVI {
+class CHubHolder : public CBaseKVI {
 public:
-    CHolder(Hub* hub, int answer = 2) : CBaseKVI(hub), m_answer(answer) {}
+    CHubHolder(Hub* hub, int answer = 2) : CBaseKVI(hub), m_answer(answer) {}
     int OnHubRequest(const SHubKey&, CBaseRequest&) override
     {
         ++m_asked;
@@ -42,10 +42,10 @@ TEST(HubTest, RequestCombinesAnswersAndStopsAtTheFirstRefusal)
     };
     for (const auto& c : cases) {
         Hub hub;
-        CHolder asker(&hub);
-        std::vector<std::unique_ptr<CHolder>> holders;
+        CHubHolder asker(&hub);
+        std::vector<std::unique_ptr<CHubHolder>> holders;
         for (const int a : c.answers) {
-            holders.push_back(std::make_unique<CHolder>(&hub, 1));
+            holders.push_back(std::make_unique<CHubHolder>(&hub, 1));
             ASSERT_FALSE(hub.Register(holders.back().get(), 0, kPath, 3).IsNull()) << a;
         }
         for (std::size_t i = 0; i < holders.size(); ++i) {
@@ -62,8 +62,8 @@ TEST(HubTest, RequestCombinesAnswersAndStopsAtTheFirstRefusal)
 TEST(HubTest, RegistrationRules)
 {
     Hub hub;
-    CHolder first(&hub, 0); // refuses every newcomer
-    CHolder second(&hub);
+    CHubHolder first(&hub, 0); // refuses every newcomer
+    CHubHolder second(&hub);
 
     EXPECT_TRUE(hub.Register(&first, 0, kPath, 0).IsNull());
     EXPECT_EQ(hub.GetRegistrationCount(), 0u);
@@ -91,9 +91,9 @@ TEST(HubTest, RegistrationRules)
 TEST(HubTest, PassiveHoldersAreNeitherAskedNorTold)
 {
     Hub hub;
-    CHolder active(&hub, 1);
-    CHolder passive(&hub, 0);
-    CHolder sender(&hub);
+    CHubHolder active(&hub, 1);
+    CHubHolder passive(&hub, 0);
+    CHubHolder sender(&hub);
     const SHubKey key(0, kPath);
     hub.Register(&active, 0, kPath, 3);
     hub.Register(&passive, 0, kPath, 2);
@@ -111,16 +111,16 @@ TEST(HubTest, PassiveHoldersAreNeitherAskedNorTold)
     EXPECT_EQ(hub.Request(&sender, key, request), 1);
     EXPECT_EQ(passive.m_asked, 0);
 
-    CHolder stranger(&hub, 1);
+    CHubHolder stranger(&hub, 1);
     EXPECT_EQ(hub.NotifyIfRegistered(&stranger, key, request), 0);
 }
 
 TEST(HubTest, DestroyingAHolderRemovesAllItsRegistrations)
 {
     Hub hub;
-    CHolder stays(&hub);
+    CHubHolder stays(&hub);
     {
-        CHolder leaves(&hub);
+        CHubHolder leaves(&hub);
         hub.Register(&leaves, 0, kPath, 3);
         hub.Register(&leaves, 300, kPath, 1);
         hub.Register(&stays, 0, kPath, 3);
@@ -131,32 +131,32 @@ TEST(HubTest, DestroyingAHolderRemovesAllItsRegistrations)
 }
 
 // Removes another holder, and registers a third, while it is asked.
-class CMeddler : public CHolder {
+class CMeddler : public CHubHolder {
 public:
-    using CHolder::CHolder;
+    using CHubHolder::CHubHolder;
     int OnHubRequest(const SHubKey& key, CBaseRequest& request) override
     {
         if (m_victim) {
             GetHub()->Unregister(m_victim);
             m_victim = nullptr;
         }
-        if (CHolder* newcomer = m_newcomer) {
+        if (CHubHolder* newcomer = m_newcomer) {
             m_newcomer = nullptr; // its registration asks us again
             GetHub()->Register(newcomer, key.id, key.name, 3);
         }
-        return CHolder::OnHubRequest(key, request);
+        return CHubHolder::OnHubRequest(key, request);
     }
-    CHolder* m_victim = nullptr;
-    CHolder* m_newcomer = nullptr;
+    CHubHolder* m_victim = nullptr;
+    CHubHolder* m_newcomer = nullptr;
 };
 
 TEST(HubTest, HandlersMayChangeRegistrationsDuringAWalk)
 {
     Hub hub;
-    CHolder asker(&hub);
+    CHubHolder asker(&hub);
     CMeddler meddler(&hub, 1);
-    CHolder victim(&hub, 0);
-    CHolder newcomer(&hub, 1);
+    CHubHolder victim(&hub, 0);
+    CHubHolder newcomer(&hub, 1);
     const SHubKey key(0, kPath);
     hub.Register(&meddler, 0, kPath, 3);
     victim.m_answer = 1;

@@ -10,20 +10,20 @@
 
 namespace {
 
-os::CIniFile& Ini()
+os::CIniFile& UserIni()
 {
     return os::GetSettingsFile();
 }
 
-void ClearSettings()
+void ClearUserSettings()
 {
-    for (const std::string& section : Ini().GetSections())
-        Ini().DeleteSection(section);
+    for (const std::string& section : UserIni().GetSections())
+        UserIni().DeleteSection(section);
 }
 
 std::string Private(const std::string& key)
 {
-    return Ini().GetString("private", key, "<missing>");
+    return UserIni().GetString("private", key, "<missing>");
 }
 
 class CFakeUi : public CFileSubsystemUi {
@@ -57,7 +57,7 @@ class UserOptionsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ClearSettings();
+        ClearUserSettings();
         for (int n : {8, 27, 28})
             ClearOptionKey(n);
         CFileSubsystem::SetUi(&ui);
@@ -65,7 +65,7 @@ protected:
     void TearDown() override
     {
         CFileSubsystem::SetUi(nullptr);
-        ClearSettings();
+        ClearUserSettings();
         for (int n : {27, 28})
             ClearOptionKey(n);
     }
@@ -92,9 +92,9 @@ TEST_F(UserOptionsTest, LoadsStoredValuesWithTheirRules)
         {{{"ReportDest", "-1"}, {"AlwaysOpenEditView", "3"}}, 0, false, true, true, true, 2, 0},
     };
     for (const SCase& c : cases) {
-        ClearSettings();
+        ClearUserSettings();
         for (const auto& [key, value] : c.stored)
-            Ini().WriteString("private", key, value);
+            UserIni().WriteString("private", key, value);
         CFileSubsystem subsystem(u"5135"_s);
         subsystem.LoadOptions();
         SCOPED_TRACE(c.stored.size());
@@ -110,7 +110,7 @@ TEST_F(UserOptionsTest, LoadsStoredValuesWithTheirRules)
 
 TEST_F(UserOptionsTest, OptionalOptionsStayAbsentUntilTheirCommand)
 {
-    Ini().WriteString("private", "ShowAsphaltOption", "0");
+    UserIni().WriteString("private", "ShowAsphaltOption", "0");
     SetOptionKey(28); // set elsewhere: a stored 0 must not clear it
     {
         CFileSubsystem subsystem(u"5135"_s);
@@ -166,12 +166,12 @@ TEST_F(UserOptionsTest, UserTypeCommandsFollowThePasswordRules)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ClearSettings();
-        Ini().WriteString("private", "RestrictUser", c.restricted ? "1" : "0");
-        Ini().WriteString("private", "UserType", std::to_string(c.userType));
+        ClearUserSettings();
+        UserIni().WriteString("private", "RestrictUser", c.restricted ? "1" : "0");
+        UserIni().WriteString("private", "UserType", std::to_string(c.userType));
         CFileSubsystem subsystem(u"5135"_s);
         subsystem.LoadOptions();
-        Ini().DeleteSection("private"); // to see what the command writes
+        UserIni().DeleteSection("private"); // to see what the command writes
         ui.passwordModes.clear();
         ui.passwordAccepted = c.accepted;
         EXPECT_TRUE(subsystem.OnOptionCommand(c.command));
@@ -184,7 +184,7 @@ TEST_F(UserOptionsTest, UserTypeCommandsFollowThePasswordRules)
         } else {
             EXPECT_EQ(Private("UserType"), "<missing>");
         }
-        Ini().DeleteSection("private");
+        UserIni().DeleteSection("private");
     }
 }
 
@@ -193,7 +193,7 @@ TEST_F(UserOptionsTest, SimpleTogglesWriteAtOnce)
     CFileSubsystem subsystem(u"5135"_s);
     subsystem.LoadOptions();
 
-    Ini().WriteString("private", "ShowSplash", "3");
+    UserIni().WriteString("private", "ShowSplash", "3");
     subsystem.OnOptionCommand(CFileSubsystem::kCmdShowSplash);
     EXPECT_EQ(Private("ShowSplash"), "1");
     EXPECT_TRUE(IsSplashShown());
@@ -236,8 +236,8 @@ TEST_F(UserOptionsTest, RegistersObserversAndSavesEverythingAtExit)
     EXPECT_EQ(Private("WarnIfNoShield"), "0");
     EXPECT_EQ(Private("ListDest"), "1");
     EXPECT_EQ(Private("ExportDest"), "2");
-    EXPECT_EQ(Ini().GetString("SampleDirectoryInfo", "SortAscending"), "1");
-    EXPECT_TRUE(Ini().HasKey("SPCDirectoryInfo", "Directory"));
+    EXPECT_EQ(UserIni().GetString("SampleDirectoryInfo", "SortAscending"), "1");
+    EXPECT_TRUE(UserIni().HasKey("SPCDirectoryInfo", "Directory"));
 
     CFileSubsystem again(u"5135"_s);
     again.InitDirectoryKinds();

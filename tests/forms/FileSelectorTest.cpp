@@ -153,10 +153,10 @@ TEST(FileSelector, ToolkitDialogCarriesFiltersLabelsAndChecks)
 
 namespace {
 
-class CFakeDestination : public IFileDestination {
+class CFakeSelectorDestination : public IFileDestination {
 public:
-    explicit CFakeDestination(bool accept, int* dialogs) : m_accept(accept), m_dialogs(dialogs) {}
-    std::unique_ptr<IFileDestination> Clone() const override { return std::make_unique<CFakeDestination>(*this); }
+    explicit CFakeSelectorDestination(bool accept, int* dialogs) : m_accept(accept), m_dialogs(dialogs) {}
+    std::unique_ptr<IFileDestination> Clone() const override { return std::make_unique<CFakeSelectorDestination>(*this); }
     void SetPath(const CStr& path) override { m_path = path; }
     CStr GetPath() const override { return m_path; }
     bool RunDialog(bool, bool) override
@@ -180,7 +180,7 @@ TEST(FileSelector, DestinationFollowsTheChosenFiles)
         SFileSelectParams params(c.type);
         CFileSelector sel(params, CFileSpec(Inside("a.SMP")));
         int dialogs = 0;
-        sel.SetDestination(std::make_unique<CFakeDestination>(true, &dialogs));
+        sel.SetDestination(std::make_unique<CFakeSelectorDestination>(true, &dialogs));
         ScopedRunner runner([](CFileSelector&, std::vector<CStr>& chosen) {
             chosen = {Inside("a.SMP"), Inside("b.SMP")};
             return CFileSelector::kChosen;
@@ -197,7 +197,7 @@ TEST(FileSelector, CancelledDestinationDialogKeepsThePreviousDestination)
     SFileSelectParams params(5);
     CFileSelector sel(params, CFileSpec(Inside("a.SMP")));
     int dialogs = 0;
-    sel.SetDestination(std::make_unique<CFakeDestination>(false, &dialogs));
+    sel.SetDestination(std::make_unique<CFakeSelectorDestination>(false, &dialogs));
     ScopedRunner runner([](CFileSelector&, std::vector<CStr>& chosen) {
         chosen = {Inside("a.SMP")};
         return CFileSelector::kChosen;

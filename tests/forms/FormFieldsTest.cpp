@@ -17,13 +17,13 @@
 
 namespace {
 
-constexpr int kTemplate = 9101;
+constexpr int kFieldsTemplate = 9101;
 constexpr unsigned kNum = 101, kNumUnit = 102, kText = 110, kCheck = 120, kRadio0 = 130, kRadio2 = 132,
                    kTarget = 140, kTarget2 = 141;
 
 void RegisterTemplate()
 {
-    ui::CTemplateBuilder(kTemplate, 0, u"Test %s"_s)
+    ui::CTemplateBuilder(kFieldsTemplate, 0, u"Test %s"_s)
         .Static(100, 0, u"&Count"_s)
         .Edit(kNum)
         .Unit(kNumUnit)
@@ -53,7 +53,7 @@ struct SData {
 class CTestDialog : public CMessageFormDlg {
 public:
     explicit CTestDialog(SData& d, const CStr& caption = CStr())
-        : CMessageFormDlg(nullptr, kTemplate, false, caption), data(d)
+        : CMessageFormDlg(nullptr, kFieldsTemplate, false, caption), data(d)
     {
         count = new CKVNumericEditField<unsigned short>(kNum, &data.count, 5, 0, 0, kNumUnit);
         count->SetLimits(1, 10);
@@ -263,7 +263,7 @@ TEST_F(FormFields, RetypingTheShownValueStoresNothingButReportsTheCommit)
     struct CDoubleDialog : CKVFormDialog {
         double value = 5.04;  // shown as 5.0
         CKVNumericEditField<double>* field;
-        CDoubleDialog() : CKVFormDialog(nullptr, kTemplate)
+        CDoubleDialog() : CKVFormDialog(nullptr, kFieldsTemplate)
         {
             field = new CKVNumericEditField<double>(kNum, &value, 5, 1);
             AddField(field);

@@ -19,11 +19,11 @@
 
 namespace {
 
-constexpr int kTemplate = 9501;
+constexpr int kViewsTemplate = 9501;
 
 class CTextView : public CKVFormView {
 public:
-    CTextView(CKVViewFrame* frame, bool withField) : CKVFormView(frame, kTemplate)
+    CTextView(CKVViewFrame* frame, bool withField) : CKVFormView(frame, kViewsTemplate)
     {
         if (withField) {
             field = new CKVTextEditField(11, &text);
@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         test::EnsureQtApp();
-        ui::CTemplateBuilder(kTemplate).Static(10, 0, u"&Sample"_s).Edit(11).Button(12, 0, u"Sample"_s).Register();
+        ui::CTemplateBuilder(kViewsTemplate).Static(10, 0, u"&Sample"_s).Edit(11).Button(12, 0, u"Sample"_s).Register();
     }
     void TearDown() override
     {
@@ -51,7 +51,7 @@ protected:
 TEST_F(FormViews, EmptyRectangleTakesTheTemplateSize)
 {
     ui::SSize size;
-    ASSERT_TRUE(GetDialogTemplateSize(kTemplate, size));
+    ASSERT_TRUE(GetDialogTemplateSize(kViewsTemplate, size));
     CTextView v(nullptr, true);
     EXPECT_EQ(v.GetFormRect().Width(), size.cx);
     EXPECT_EQ(v.GetFormRect().Height(), size.cy);

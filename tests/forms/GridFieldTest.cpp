@@ -14,12 +14,12 @@ namespace {
 
 using test::CFormTestView;
 
-constexpr unsigned kGrid = 200, kInsert = 201, kDelete = 202, kAppend = 203, kClear = 204;
+constexpr unsigned kGridFieldGrid = 200, kInsert = 201, kDelete = 202, kAppend = 203, kClear = 204;
 
 ui::SDialogTemplate GridTemplate()
 {
     ui::CTemplateBuilder b(9201, 0, u"Grid"_s);
-    b.Add(ui::EControlKind::Grid, kGrid);
+    b.Add(ui::EControlKind::Grid, kGridFieldGrid);
     b.Button(kInsert, 0, u"Insert"_s).Button(kDelete, 0, u"Delete"_s);
     b.Button(kAppend, 0, u"Append"_s).Button(kClear, 0, u"Clear"_s);
     b.Ok().Cancel();
@@ -29,7 +29,7 @@ ui::SDialogTemplate GridTemplate()
 // A table of pressures with a text note column.
 class CPressureGrid : public CKVGridSubEditor {
 public:
-    CPressureGrid(CKVBaseView* view, int initialRows) : CKVGridSubEditor(view, kGrid), m_initialRows(initialRows) {}
+    CPressureGrid(CKVBaseView* view, int initialRows) : CKVGridSubEditor(view, kGridFieldGrid), m_initialRows(initialRows) {}
     void FillGrid() override
     {
         AddNumericColumn(u"Pressure (%Unit)"_s, 14, DPressureAbs::GetStaticFormatter(), u"From %min to %max %Unit"_s);

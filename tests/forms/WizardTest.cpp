@@ -162,17 +162,17 @@ TEST(Wizard, RestartEntryCountsRuns)
 }
 
 // A page with one edit field, for the frame test.
-constexpr int kPageTemplate = 9201;
+constexpr int kWizardPageTemplate = 9201;
 
-class CPage : public CKVFormView {
+class CWizardPage : public CKVFormView {
 public:
-    explicit CPage(CKVViewFrame* frame) : CKVFormView(frame, kPageTemplate) {}
+    explicit CWizardPage(CKVViewFrame* frame) : CKVFormView(frame, kWizardPageTemplate) {}
 };
 
-class CPagedState : public CWizzardState {
+class CWizardPagedState : public CWizzardState {
 public:
     using CWizzardState::CWizzardState;
-    CKVFrameInterface* CreatePage(CWizzardView* view) override { return new CPage(view->GetFrame()); }
+    CKVFrameInterface* CreatePage(CWizzardView* view) override { return new CWizardPage(view->GetFrame()); }
     void OnButton1() override
     {
         if (auto* m = dynamic_cast<CWizzardStateMgr*>(GetOwner()))
@@ -187,7 +187,7 @@ public:
         AddTransition(1, 1, 2);
         AddTransition(2, 1, 0);
     }
-    CWizzardState* CreateState(int) override { return new CPagedState(this); }
+    CWizzardState* CreateState(int) override { return new CWizardPagedState(this); }
 };
 
 class WizardFrame : public ::testing::Test {
@@ -195,7 +195,7 @@ protected:
     void SetUp() override
     {
         test::EnsureQtApp();
-        ui::CTemplateBuilder(kPageTemplate)
+        ui::CTemplateBuilder(kWizardPageTemplate)
             .Static(10, 0, u"Sample &name"_s)
             .Edit(11)
             .Static(12, 0, u"Port"_s)

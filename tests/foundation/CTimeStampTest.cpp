@@ -33,7 +33,7 @@ private:
 
 constexpr std::int64_t kExample = 1772892309; // 2026-03-07 14:05:09 UTC
 
-std::string Record(const CTimeStamp& t)
+std::string StampRecord(const CTimeStamp& t)
 {
     std::ostringstream os(std::ios::binary);
     t.Write(os);
@@ -46,7 +46,7 @@ TEST_F(CTimeStampTest, RecordAndTextOfAKnownMoment)
 {
     CTimeStamp t(kExample);
     const std::string expected("\x09\x00\x05\x00\x0E\x00\x07\x00\x02\x00\x7E\x00\x06\x00\x41\x00\x00\x00", 18);
-    EXPECT_EQ(Record(t), expected);
+    EXPECT_EQ(StampRecord(t), expected);
     EXPECT_EQ(t.GetText().Str(), u"03/07/26 14:05:09");
     EXPECT_EQ(t.GetTime64(), kExample);
     // The C locale's short date and time are the same fixed forms.

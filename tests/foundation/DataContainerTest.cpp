@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string Bytes(std::initializer_list<int> bytes)
+std::string ContainerBytes(std::initializer_list<int> bytes)
 {
     std::string s;
     for (int b : bytes)
@@ -55,7 +55,7 @@ public:
     int bodyVersionSeen = -1;
 };
 
-std::string Written(const CDataContainer& record)
+std::string ContainerWritten(const CDataContainer& record)
 {
     std::ostringstream os(std::ios::binary);
     EXPECT_TRUE(record.Write(os));
@@ -71,7 +71,7 @@ bool ReadFrom(CDataContainer& record, const std::string& bytes)
 // A record body of the test record: number 42, empty tagged text.
 std::string Body42()
 {
-    return Bytes({42, 0, 0, 0}) + Bytes({0xE0, 1, 0, 0, 0, 0, 0});
+    return ContainerBytes({42, 0, 0, 0}) + ContainerBytes({0xE0, 1, 0, 0, 0, 0, 0});
 }
 
 TEST(DataContainer, WritesVersionByteThenBody)
@@ -80,9 +80,9 @@ TEST(DataContainer, WritesVersionByteThenBody)
     record.number = 42;
     record.text = CStr();
     record.version = 3;
-    EXPECT_EQ(Written(record), Bytes({3}) + Body42());
+    EXPECT_EQ(ContainerWritten(record), ContainerBytes({3}) + Body42());
     EXPECT_EQ(record.GetVersionByte(), 3);
-    EXPECT_EQ(record.GetSize(), Written(record).size());
+    EXPECT_EQ(record.GetSize(), ContainerWritten(record).size());
 }
 
 TEST(DataContainer, VersionRules)
@@ -95,14 +95,14 @@ TEST(DataContainer, VersionRules)
         bool ok;
     };
     const Case cases[] = {
-        {"same version", 1, {}, Bytes({1}) + Body42(), true},
-        {"older version", 3, {}, Bytes({2}) + Body42(), true},
-        {"stored version 0", 1, {0}, Bytes({0}) + Body42(), false},
-        {"newer version refused", 1, {}, Bytes({2}) + Body42(), false},
-        {"newer version accepted", 1, {2}, Bytes({2}) + Body42(), true},
-        {"other newer version refused", 1, {2}, Bytes({3}) + Body42(), false},
+        {"same version", 1, {}, ContainerBytes({1}) + Body42(), true},
+        {"older version", 3, {}, ContainerBytes({2}) + Body42(), true},
+        {"stored version 0", 1, {0}, ContainerBytes({0}) + Body42(), false},
+        {"newer version refused", 1, {}, ContainerBytes({2}) + Body42(), false},
+        {"newer version accepted", 1, {2}, ContainerBytes({2}) + Body42(), true},
+        {"other newer version refused", 1, {2}, ContainerBytes({3}) + Body42(), false},
         {"empty stream", 1, {}, std::string(), false},
-        {"body cut short", 1, {}, Bytes({1, 42, 0}), false},
+        {"body cut short", 1, {}, ContainerBytes({1, 42, 0}), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,9 +128,9 @@ TEST(DataContainer, WriteAfterReadingOlderVersionWritesOwnVersion)
 {
     CTestRecord record;
     record.version = 4;
-    ASSERT_TRUE(ReadFrom(record, Bytes({2}) + Body42()));
+    ASSERT_TRUE(ReadFrom(record, ContainerBytes({2}) + Body42()));
     EXPECT_EQ(record.GetVersionByte(), 2);
-    EXPECT_EQ(static_cast<unsigned char>(Written(record)[0]), 4);
+    EXPECT_EQ(static_cast<unsigned char>(ContainerWritten(record)[0]), 4);
     EXPECT_EQ(record.GetVersionByte(), 4);
 }
 
@@ -220,7 +220,7 @@ TEST(DataContainer, CopyAndAssignmentTakeVersionButNoSnapshots)
 {
     CTestRecord source;
     source.version = 5;
-    Written(source); // version byte becomes 5
+    ContainerWritten(source); // version byte becomes 5
     source.PushSnapshot();
 
     CTestRecord copy(source);
@@ -261,9 +261,9 @@ TEST(BaseDataContainer, RecordIsTheBodyAloneAndFailedReadResets)
     record.value = 0x01020304;
     std::ostringstream os(std::ios::binary);
     ASSERT_TRUE(record.Write(os));
-    EXPECT_EQ(os.str(), Bytes({4, 3, 2, 1}));
+    EXPECT_EQ(os.str(), ContainerBytes({4, 3, 2, 1}));
 
-    std::istringstream cut(Bytes({4, 3}), std::ios::binary);
+    std::istringstream cut(ContainerBytes({4, 3}), std::ios::binary);
     EXPECT_FALSE(record.Read(cut));
     EXPECT_EQ(record.value, -1);
 }
@@ -291,7 +291,7 @@ TEST(DataContainer, DefaultBodyCoversOnlyTheNamedFixedBlock)
 {
     CFixedRecord record;
     std::memcpy(record.block.data(), "abcd", 4);
-    EXPECT_EQ(Written(record), std::string("\x01" "abcd"));
+    EXPECT_EQ(ContainerWritten(record), std::string("\x01" "abcd"));
 
     CFixedRecord read;
     EXPECT_TRUE(ReadFrom(read, std::string("\x01" "wxyz")));

@@ -85,7 +85,7 @@ NMeta::LabelFn L(const char16_t* text)
     return DescriberFromText(CStr(text));
 }
 
-const bool s_registered = [] {
+const bool s_nMetaTestRegistered = [] {
     using namespace NMeta;
     RegisterType(typeid(SInner), MakeStructDesc({}, {
         MakeMemberEntry(&SInner::count, L(u"C"), MakeValueSerializerA()),
@@ -133,7 +133,7 @@ STypeValue Group(const char16_t* label, std::vector<STypeValue> values)
 
 TEST(NMeta, TreeOfRecordWithNestedStructureAndContainer)
 {
-    ASSERT_TRUE(s_registered);
+    ASSERT_TRUE(s_nMetaTestRegistered);
     COuter outer;
     const STypeValue tree = NMeta::DescribeObject(outer);
 

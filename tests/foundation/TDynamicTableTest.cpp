@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string Written(const CDataContainer& table)
+std::string TableWritten(const CDataContainer& table)
 {
     std::ostringstream os(std::ios::binary);
     EXPECT_TRUE(table.Write(os));
@@ -21,7 +21,7 @@ std::string Written(const CDataContainer& table)
     return os.str();
 }
 
-bool ReadFrom(CDataContainer& table, const std::string& bytes)
+bool ReadTableFrom(CDataContainer& table, const std::string& bytes)
 {
     std::istringstream is(bytes, std::ios::binary);
     return table.Read(is);
@@ -71,27 +71,27 @@ TEST(TDynamicTable, PlainFormIsCountThenElements)
     TDynamicTable<std::int16_t> table;
     table.Append(0x0102);
     table.Append(-1);
-    const std::string bytes = Written(table);
+    const std::string bytes = TableWritten(table);
     EXPECT_EQ(bytes, std::string("\x01\x02\x00\x02\x01\xFF\xFF", 7));
 
     TDynamicTable<std::int16_t> read;
-    ASSERT_TRUE(ReadFrom(read, bytes));
+    ASSERT_TRUE(ReadTableFrom(read, bytes));
     EXPECT_EQ(read.GetCount(), 2);
     EXPECT_EQ(read.GetAt(1), -1);
 
     // Quantity values are stored as their bare value.
     TDynamicTable<DBathTemp> temperatures;
     temperatures.Append(DBathTemp(87.3));
-    const std::string stored = Written(temperatures);
+    const std::string stored = TableWritten(temperatures);
     EXPECT_EQ(stored.size(), 1u + 2 + 8);
     TDynamicTable<DBathTemp> temperaturesRead;
-    ASSERT_TRUE(ReadFrom(temperaturesRead, stored));
+    ASSERT_TRUE(ReadTableFrom(temperaturesRead, stored));
     EXPECT_EQ(temperaturesRead.GetAt(0).GetValue(), 87.3);
 
     TDynamicTable<CStr> texts;
     texts.Append(u"ab"_s);
     TDynamicTable<CStr> textsRead;
-    ASSERT_TRUE(ReadFrom(textsRead, Written(texts)));
+    ASSERT_TRUE(ReadTableFrom(textsRead, TableWritten(texts)));
     EXPECT_EQ(textsRead.GetAt(0), u"ab"_s);
 }
 
@@ -100,19 +100,19 @@ TEST(TDynamicTable, RecordWiseFormOfPoints)
     TDynamicTableDC<CKVPoint, 0, 1> table(CKVPoint(0, 0));
     table.Append(CKVPoint(1, 2));
     table.Append(CKVPoint(3, 4));
-    const std::string bytes = Written(table);
+    const std::string bytes = TableWritten(table);
     ASSERT_EQ(bytes.size(), 1u + 4 + 18 * 3);
     EXPECT_EQ(bytes.substr(0, 5), std::string("\x01\x02\x00\x00\x00", 5));
 
     TDynamicTableDC<CKVPoint, 0, 1> read;
-    ASSERT_TRUE(ReadFrom(read, bytes));
+    ASSERT_TRUE(ReadTableFrom(read, bytes));
     ASSERT_EQ(read.GetCount(), 2);
     EXPECT_EQ(read.GetAt(1), CKVPoint(3, 4));
 
     // A record cut inside the second point fails; the table is put back to
     // its defaults (every element to (0, 0)).
     TDynamicTableDC<CKVPoint, 0, 1> cut;
-    EXPECT_FALSE(ReadFrom(cut, bytes.substr(0, bytes.size() - 4)));
+    EXPECT_FALSE(ReadTableFrom(cut, bytes.substr(0, bytes.size() - 4)));
     for (const CKVPoint& p : cut)
         EXPECT_EQ(p, CKVPoint(0, 0));
 }
@@ -122,10 +122,10 @@ TEST(TDynamicTable, StoredCountIsCheckedBeforeAllocating)
     // 65535 points claimed by a record that holds one.
     TDynamicTableDC<CKVPoint, 0, 1> table;
     table.Append(CKVPoint(1, 1));
-    std::string bytes = Written(table);
+    std::string bytes = TableWritten(table);
     bytes[1] = '\xFF';
     bytes[2] = '\xFF';
-    EXPECT_FALSE(ReadFrom(table, bytes));
+    EXPECT_FALSE(ReadTableFrom(table, bytes));
     EXPECT_LE(table.GetCount(), 1);
 }
 
@@ -135,11 +135,11 @@ TEST(TDynamicTable, FixedSizeRecordWiseTableReadsItsOwnCount)
     TDynamicTableDC<CKVPoint, 0, 1> stored;
     for (int i = 0; i < 3; ++i)
         stored.Append(CKVPoint(i, i));
-    std::string bytes = Written(stored);
+    std::string bytes = TableWritten(stored);
     bytes[1] = 2;
 
     TDynamicTableDC<CKVPoint, 3, 0> fixed;
-    ASSERT_TRUE(ReadFrom(fixed, bytes));
+    ASSERT_TRUE(ReadTableFrom(fixed, bytes));
     EXPECT_EQ(fixed.GetCount(), 3);
     EXPECT_EQ(fixed.GetAt(2), CKVPoint(2, 2));
 }

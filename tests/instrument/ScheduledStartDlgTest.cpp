@@ -17,7 +17,7 @@
 
 namespace {
 
-class CFakeSchedule : public CScheduleDiagnosticData {
+class CDlgFakeSchedule : public CScheduleDiagnosticData {
 public:
     SSchedule schedules[kSchedules];
     bool Reload() override { return true; }
@@ -27,7 +27,7 @@ public:
     int GetWeekday() const override { return 0; }
 };
 
-class CFakeRunner : public CScheduledTestRunner {
+class CDlgFakeRunner : public CScheduledTestRunner {
 public:
     std::vector<int> offered;
     void StartTests(CScheduleDiagnosticData&, int schedule) override { offered.push_back(schedule); }
@@ -38,8 +38,8 @@ protected:
     os::CSteppedClock clock{0, 1709942400};
     os::CTestEventLoop loop{clock};
     std::unique_ptr<CInstrumentSystemBase> system;
-    CFakeSchedule data;
-    CFakeRunner runner;
+    CDlgFakeSchedule data;
+    CDlgFakeRunner runner;
 
     void SetUp() override
     {

@@ -31,7 +31,7 @@ struct Notify : CCommPhysicalTCPNotify {
     void OnClosed(CCommPhysicalTCP*) override { ++closed; }
 };
 
-struct FrameSink : CCommPhysicalEvH {
+struct TcpFrameSink : CCommPhysicalEvH {
     using CCommPhysicalEvH::CCommPhysicalEvH;
     std::vector<Bytes> frames;
     int sent = 0;
@@ -197,7 +197,7 @@ TEST_F(TcpLinkTest, ProbeThenConnectThenFramesBothWays)
 
     Notify notify;
     CCommPhysicalTCP layer(&notify);
-    FrameSink sink(layer);
+    TcpFrameSink sink(layer);
     sink.Attach();
     layer.Configure("5135", "000", "127.0.0.1", peer.server.Port());
     layer.Start();
@@ -283,7 +283,7 @@ TEST_F(TcpLinkTest, RefusedConnectIsAFailureNotAConnection)
     }
     Notify notify;
     CCommPhysicalTCP layer(&notify);
-    FrameSink sink(layer);
+    TcpFrameSink sink(layer);
     sink.Attach();
     layer.Configure("5135", "000", "127.0.0.1", closedPort);
     const std::uint8_t header[4] = {};

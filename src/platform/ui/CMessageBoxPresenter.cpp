@@ -1,4 +1,5 @@
 #include "platform/ui/CMessageBoxPresenter.h"
+#include "platform/ui/QtText.h"
 
 #include "platform/ui/Windows.h"
 
@@ -12,11 +13,6 @@
 namespace ui {
 
 namespace {
-
-QString ToQ(const CStr& s)
-{
-    return QString::fromUtf16(s.GetWide(), s.GetLength());
-}
 
 const QString kAppName = QStringLiteral("Porosa");
 

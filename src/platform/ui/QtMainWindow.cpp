@@ -1,6 +1,7 @@
 // The main window over QMainWindow with a QMdiArea, the splash picture and
 // the serial-device list.
 #include "platform/ui/MainWindow.h"
+#include "platform/ui/QtText.h"
 #include "platform/ui/Windows.h"
 
 #include <QApplication>
@@ -29,16 +30,6 @@
 namespace ui {
 
 namespace {
-
-QString ToQ(const CStr& s)
-{
-    return QString::fromUtf16(s.GetWide(), s.GetLength());
-}
-
-CStr FromQ(const QString& s)
-{
-    return CStr(std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size())));
-}
 
 // The multi-document area with the program's pictures behind the children.
 class CPictureMdiArea final : public QMdiArea {

@@ -1,6 +1,7 @@
 // Painting over QPainter: the painter of drawn views and the image used for
 // pictures and pixel checks.
 #include "platform/ui/Painting.h"
+#include "platform/ui/QtText.h"
 
 #include "platform/ui/IWindow.h"
 
@@ -16,11 +17,6 @@
 namespace ui {
 
 namespace {
-
-QColor ToQColour(SColour c)
-{
-    return QColor(c.r, c.g, c.b);
-}
 
 SColour FromQColour(const QColor& c)
 {

@@ -2,6 +2,7 @@
 // (button face, button shadow when selected, the error colour for a tab
 // whose item data is not 0), with multi-line titles.
 #include "platform/ui/TabStrip.h"
+#include "platform/ui/QtText.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -17,21 +18,6 @@
 namespace ui {
 
 namespace {
-
-QString ToQString(const CStr& s)
-{
-    return QString::fromUtf16(s.GetWide(), s.GetLength());
-}
-
-CStr FromQString(const QString& s)
-{
-    return CStr(std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size())));
-}
-
-QColor ToQColour(SColour c)
-{
-    return QColor(c.r, c.g, c.b);
-}
 
 class CQtTabBar final : public QTabBar {
 public:
@@ -118,13 +104,13 @@ public:
         if (!m_bar)
             return -1;
         ++m_bar->m_programmatic;
-        const int i = m_bar->addTab(ToQString(text));
+        const int i = m_bar->addTab(ToQ(text));
         m_bar->setTabData(i, 0);
         --m_bar->m_programmatic;
         return i;
     }
     int GetCount() const override { return m_bar ? m_bar->count() : 0; }
-    CStr GetTabText(int index) const override { return m_bar ? FromQString(m_bar->tabText(index)) : CStr(); }
+    CStr GetTabText(int index) const override { return m_bar ? FromQ(m_bar->tabText(index)) : CStr(); }
     void SetTabData(int index, int data) override
     {
         if (m_bar && index >= 0 && index < m_bar->count())

@@ -1,5 +1,6 @@
 // The window layer over Qt 6 Widgets: controls, dialogs, views and frames.
 #include "platform/ui/Windows.h"
+#include "platform/ui/QtText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,16 +38,6 @@ namespace ui {
 QWidget* WrapInMainWindowArea(QWidget* frame);
 
 namespace {
-
-QString ToQ(const CStr& s)
-{
-    return QString::fromUtf16(s.GetWide(), s.GetLength());
-}
-
-CStr FromQ(const QString& s)
-{
-    return CStr(std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size())));
-}
 
 class CQtWindow;
 

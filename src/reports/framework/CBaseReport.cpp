@@ -1,4 +1,5 @@
 #include "reports/framework/CBaseReport.h"
+#include "reports/framework/ReportTextIds.h"
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
@@ -12,8 +13,8 @@
 namespace {
 
 constexpr int kTextSubReports = 3067;
-constexpr int kTextYes = 1480;
-constexpr int kTextNo = 1481;
+using reporttext::kTextYes;
+using reporttext::kTextNo;
 
 // One member, the on/off flag (text 3633).
 [[maybe_unused]] const bool s_baseReportRegistered = NMeta::RegisterType(

@@ -6,7 +6,7 @@
 
 namespace {
 
-const CStr& PrivateSection()
+const CStr& ExportPrivateSection()
 {
     static const CStr section = CStr::FromUtf8(profile::kPrivate);
     return section;
@@ -14,7 +14,7 @@ const CStr& PrivateSection()
 
 std::int64_t ReadPrivate(const char16_t* key, std::int64_t def)
 {
-    return profile::ReadInt(PrivateSection(), CStr(key), def);
+    return profile::ReadInt(ExportPrivateSection(), CStr(key), def);
 }
 
 // The longest folder text "ExportDirectory" may give.
@@ -61,7 +61,7 @@ void CExportOptions::Load()
 void CExportOptions::Save()
 {
     OnSaving();
-    profile::WriteInt(PrivateSection(), u"ExportFlags"_s, static_cast<std::int32_t>(Pack()));
+    profile::WriteInt(ExportPrivateSection(), u"ExportFlags"_s, static_cast<std::int32_t>(Pack()));
 }
 
 void CExportOptions::LoadDest(CReportDest& destination)
@@ -72,7 +72,7 @@ void CExportOptions::LoadDest(CReportDest& destination)
         destination.SetDestination(static_cast<std::uint16_t>(shared));
 
     CFileSpec path = destination.GetFileSpec();
-    const CStr folder = profile::ReadText(PrivateSection(), u"ExportDirectory"_s, path.GetFolder());
+    const CStr folder = profile::ReadText(ExportPrivateSection(), u"ExportDirectory"_s, path.GetFolder());
     if (folder.GetLength() <= kMaxExportDirectory) {
         path.SetFolder(folder);
         destination.SetFileSpec(path);
@@ -92,13 +92,13 @@ void CExportOptions::SaveDest(const CReportDest& destination)
     // writing it now as well keeps the settings right after a crash.
     if (destination.GetDestination() <= kDestFile) {
         SharedExportDest() = static_cast<std::int16_t>(destination.GetDestination());
-        profile::WriteInt(PrivateSection(), u"ExportDest"_s, destination.GetDestination());
+        profile::WriteInt(ExportPrivateSection(), u"ExportDest"_s, destination.GetDestination());
     }
-    profile::WriteText(PrivateSection(), u"ExportDirectory"_s, destination.GetFileSpec().GetFolder());
+    profile::WriteText(ExportPrivateSection(), u"ExportDirectory"_s, destination.GetFileSpec().GetFolder());
     if (destination.GetFileType() <= kFileText)
-        profile::WriteInt(PrivateSection(), u"ExportType"_s, destination.GetFileType());
+        profile::WriteInt(ExportPrivateSection(), u"ExportType"_s, destination.GetFileType());
     if (destination.GetCopies() >= 1 && destination.GetCopies() <= 9)
-        profile::WriteInt(PrivateSection(), u"ExportCopies"_s, destination.GetCopies());
+        profile::WriteInt(ExportPrivateSection(), u"ExportCopies"_s, destination.GetCopies());
 }
 
 SExportFileKinds ClassifyExportPaths(const std::vector<CFileSpec>& paths)

@@ -1,4 +1,5 @@
 #include "reports/framework/CGasAdsReportGen.h"
+#include "reports/framework/ReportTextIds.h"
 
 #include "foundation/CFormat.h"
 #include "reports/framework/CGasAdsReportHeader.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr int kTextSampleFile = 2183;
+using reporttext::kTextSampleFile;
 constexpr int kTextOverlayMissing = 2629;
 constexpr int kTextMarkedTitle = 3658;
 constexpr int kTextErrorTable = 5072;

@@ -1,4 +1,5 @@
 #include "reports/framework/CGasAdsReportHeader.h"
+#include "reports/framework/ReportTextIds.h"
 
 #include "datafiles/CFileSpec.h"
 #include "foundation/CFormat.h"
@@ -11,10 +12,9 @@
 
 namespace {
 
-constexpr int kSecureAccountSwitch = 8;
-constexpr int kTextYes = 1480;
-constexpr int kTextNo = 1481;
-constexpr int kTextSampleFile = 2183;
+using reporttext::kTextYes;
+using reporttext::kTextNo;
+using reporttext::kTextSampleFile;
 constexpr int kTextProgramSuffix = 2557;
 constexpr int kTextSeconds = 10278;
 constexpr int kTextMinutesUnit = 10279;

@@ -5,7 +5,7 @@
 
 namespace {
 
-const CStr& PrivateSection()
+const CStr& DestPrivateSection()
 {
     static const CStr section = CStr::FromUtf8(profile::kPrivate);
     return section;
@@ -75,10 +75,10 @@ void CReportDest::SetDefaults()
     m_fileType = kFilePdf;
     m_exportKind = 0;
 
-    const std::int64_t destination = profile::ReadInt(PrivateSection(), u"ReportDestination"_s, m_destination);
+    const std::int64_t destination = profile::ReadInt(DestPrivateSection(), u"ReportDestination"_s, m_destination);
     if (destination >= kDestScreen && destination <= kDestFile)
         m_destination = static_cast<std::uint16_t>(destination);
-    const std::int64_t fileType = profile::ReadInt(PrivateSection(), u"ReportFileType"_s, m_fileType);
+    const std::int64_t fileType = profile::ReadInt(DestPrivateSection(), u"ReportFileType"_s, m_fileType);
     if (fileType >= kFileReport && fileType <= kFileText)
         m_fileType = static_cast<std::uint16_t>(fileType);
     m_path.Clear();

@@ -17,7 +17,6 @@ namespace {
 constexpr int kTextDefaultReport = 6461;
 constexpr int kTextWarningNote = 8054;
 constexpr std::int32_t kItemGap = 6;
-constexpr std::int32_t kSecureAccountSwitch = 8;
 
 // Per-id constants of the gas-adsorption report types; 0 where the class
 // keeps the value in a member (BET's type code, the BJH and Dollimore-Heal

@@ -40,5 +40,5 @@ bool RegisterImportedPoreDataSetType()
 }
 
 namespace {
-[[maybe_unused]] const bool s_registered = RegisterImportedPoreDataSetType();
+[[maybe_unused]] const bool s_importedPoreDataSetReflectionRegistered = RegisterImportedPoreDataSetType();
 }

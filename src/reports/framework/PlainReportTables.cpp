@@ -1,4 +1,5 @@
 #include "reports/framework/PlainReportTables.h"
+#include "reports/framework/ReportMargins.h"
 
 #include <string>
 
@@ -11,8 +12,8 @@
 
 namespace {
 
-constexpr std::int32_t kLeft = 75;
-constexpr std::int32_t kRight = 775;
+using reportpage::kTableLeft;
+using reportpage::kTableRight;
 
 // Chaining: a table below a table goes through the builder's own chain; below
 // any other item it is placed by hand.
@@ -37,7 +38,7 @@ CReportDataItemBase* AddPlainOptionsTable(CReportTypeData* report, CReportModel&
     if (!report || rows.empty())
         return last;
     SChain chain(last);
-    CReportOptionsTable table(showLabels, report, chain.Previous(), title, kLeft, kRight, model);
+    CReportOptionsTable table(showLabels, report, chain.Previous(), title, kTableLeft, kTableRight, model);
     chain.Place(table.GetTable());
     for (const auto& [label, value] : rows)
         table.AddRow(label, value);
@@ -52,7 +53,7 @@ CReportDataItemBase* AddPlainStandardTable(CReportTypeData* report, CReportModel
         return last;
     SChain chain(last);
     const auto count = static_cast<std::uint16_t>(columns.size());
-    CReportStdTable table(headings, report, chain.Previous(), title, count, kLeft, kRight, model);
+    CReportStdTable table(headings, report, chain.Previous(), title, count, kTableLeft, kTableRight, model);
     chain.Place(table.GetTable());
     for (std::uint16_t c = 0; c < count; ++c)
         table.SetColumnTitle(c, columns[c]);

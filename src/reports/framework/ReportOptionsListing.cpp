@@ -2,6 +2,8 @@
 // report print of them.
 
 #include "foundation/CFormat.h"
+#include "reports/framework/ReportTextIds.h"
+#include "reports/framework/ReportMargins.h"
 #include "reports/framework/CExportOptions.h"
 #include "reports/framework/CReportDataItemBase.h"
 #include "reports/framework/CReportModel.h"
@@ -19,12 +21,12 @@ constexpr int kTextLogoShown = 1900;
 constexpr int kTextLogoFile = 1901;
 constexpr int kTextLogoHeight = 1902;
 constexpr int kTextLogoWidth = 1903;
-constexpr int kTextYes = 1480;
-constexpr int kTextNo = 1481;
+using reporttext::kTextYes;
+using reporttext::kTextNo;
 constexpr int kTextInches = 10202;
 
-constexpr std::int32_t kLeft = 75;
-constexpr std::int32_t kRight = 775;
+using reportpage::kTableLeft;
+using reportpage::kTableRight;
 constexpr std::int32_t kLineGap = 6;
 // The item field that marks a text item as holding its text.
 constexpr std::uint8_t kTextPresent = 16;
@@ -46,7 +48,7 @@ CReportDataItemBase* CReportOptionsBase::AddOptionsTable(CReportTypeData* report
     const bool labels = exportOptions && exportOptions->flag1 != 0;
     auto* previousTable = dynamic_cast<CReportTableData*>(lastTable);
     CReportTableData* chained = previousTable;
-    CReportOptionsTable table(labels, report, previousTable ? &chained : nullptr, CStr(), kLeft, kRight, *context);
+    CReportOptionsTable table(labels, report, previousTable ? &chained : nullptr, CStr(), kTableLeft, kTableRight, *context);
     if (!previousTable && lastTable)
         table.GetTable()->PlaceBelow(lastTable, CReportStdTable::kGap);
 
@@ -78,7 +80,7 @@ CReportDataItemBase* CReportOptionsBase::AddOptionsTable(CReportTypeData* report
             line->ClearAnchors();
         line->SetFlagBits(kTextPresent, true);
         line->SetHeightForLines(1);
-        line->SetRect({30, 0, kRight, 25});
+        line->SetRect({30, 0, kTableRight, 25});
         const bool selected = IsReportSelected(type->GetReportId());
         CStr name = type->GetDisplayName();
         if (name.IsEmpty())

@@ -19,7 +19,7 @@ CReportTableData* MakeTable(CReportTypeData* owner, std::unique_ptr<CReportTable
     return detached.get();
 }
 
-void PrepareTable(CReportTableData& table, std::int32_t left, std::int32_t right, bool headings, const CStr& title)
+void PrepareBuiltTable(CReportTableData& table, std::int32_t left, std::int32_t right, bool headings, const CStr& title)
 {
     table.SetRect(SReportRect{left, 0, right, 50}, true);
     table.ClearAnchors();
@@ -53,7 +53,7 @@ CReportStdTable::CReportStdTable(CReportTypeData* owner, const CStr& title, std:
     : m_owner(owner), m_count(columns)
 {
     m_table = MakeTable(owner, m_detached);
-    PrepareTable(*m_table, left, right, true, title);
+    PrepareBuiltTable(*m_table, left, right, true, title);
     m_columns.reserve(columns);
     for (std::uint16_t i = 0; i < columns; ++i)
         m_columns.push_back(model.AddDataSetColumn()->element.get());
@@ -148,7 +148,7 @@ CReportOptionsTable::CReportOptionsTable(CReportTypeData* owner, const CStr& tit
                                          std::int32_t right, CReportModel& model)
 {
     m_table = MakeTable(owner, m_detached);
-    PrepareTable(*m_table, left, right, false, title);
+    PrepareBuiltTable(*m_table, left, right, false, title);
     m_width = right - left;
     m_label = model.AddDataSetColumn()->element.get();
     m_value = model.AddDataSetColumn()->element.get();

@@ -1,4 +1,5 @@
 #include "reports/isotherm/CAlphaSReportType.h"
+#include "reports/framework/ReportMargins.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,15 +19,15 @@
 
 namespace {
 
-constexpr std::int32_t kLeft = 75;
-constexpr std::int32_t kRight = 775;
-constexpr std::int32_t kGap = 12;
+using reportpage::kTableLeft;
+using reportpage::kTableRight;
+constexpr std::int32_t kAlphaSTableGap = 12;
 constexpr double kAlphaSLowLimit = 0.0;
 constexpr double kAlphaSHighLimit = 1000.0;
 
-double QuantityToDisplay(double q) { return DVolumeAds(q).GetDisplayValue(); }
+double AlphaSQuantityToDisplay(double q) { return DVolumeAds(q).GetDisplayValue(); }
 
-void ApplyAxisRange(CRSGraphAxisData& axis, bool automatic, double a, double b, bool swapAllowed)
+void ApplyAlphaSAxisRange(CRSGraphAxisData& axis, bool automatic, double a, double b, bool swapAllowed)
 {
     if (automatic) {
         axis.autoMin = 0;
@@ -144,9 +145,9 @@ CReportDataItemBase* CAlphaSReportType::AddOptionsTable(CReportTypeData* report,
         return (FormatFromText(u"%s %s") % v.GetDisplayText() % v.GetUnitsText()).Str();
     };
     const bool labels = !exportOptions || exportOptions->flag1 != 0;
-    CReportOptionsTable table(labels, report, nullptr, GetName(), kLeft, kRight, *context);
+    CReportOptionsTable table(labels, report, nullptr, GetName(), kTableLeft, kTableRight, *context);
     if (lastTable)
-        table.GetTable()->PlaceBelow(lastTable, kGap);
+        table.GetTable()->PlaceBelow(lastTable, kAlphaSTableGap);
     table.AddRow(7310u, referenceName);
     AddRangeRow(table, CStr(7311), DAlphaS(lowerBound), DAlphaS(upperBound), nullptr);
     table.AddRow(7316u, withUnit(DSurfaceArea0(referenceArea)));
@@ -348,13 +349,13 @@ CReportDataItemBase* CAlphaSReportType::AddTabular(CReportModel& model, CReportT
 {
     CReportTableData* last = nullptr;
     {
-        CReportOptionsTable results(&report, CStr(7287), kLeft, kRight, model);
+        CReportOptionsTable results(&report, CStr(7287), kTableLeft, kTableRight, model);
         if (previous)
-            results.GetTable()->PlaceBelow(previous, kGap);
+            results.GetTable()->PlaceBelow(previous, kAlphaSTableGap);
         AddResultRows(results, list);
         last = results.GetTable();
     }
-    CReportStdTable points(&report, &last, referenceName, 4, kLeft, kRight, model);
+    CReportStdTable points(&report, &last, referenceName, 4, kTableLeft, kTableRight, model);
     points.SetColumnTitle(0, (FormatFromResource(7293) % DPressureRel().GetUnitsText()).Str());
     points.SetColumnTitle(1, (FormatFromResource(7302) % DVolumeAds().GetUnitsText()).Str());
     points.SetColumnTitle(2, CStr(7303));
@@ -371,7 +372,7 @@ CReportDataItemBase* CAlphaSReportType::AddTabular(CReportModel& model, CReportT
         info->SetAlignment(STableColumnInfo::kAlignRight);
     for (std::size_t i = 0; i < m_samplePoints.size(); ++i) {
         points.AddNumber(0, DPressureRel(m_samplePoints[i].x).GetDisplayValue());
-        points.AddNumber(1, QuantityToDisplay(m_samplePoints[i].y));
+        points.AddNumber(1, AlphaSQuantityToDisplay(m_samplePoints[i].y));
         points.AddNumber(2, m_inReference[i] ? m_alphaPoints[i].x : std::numeric_limits<double>::quiet_NaN());
         points.AddCell(3, m_inFit[i] ? CStr(u"*") : CStr());
     }
@@ -383,15 +384,15 @@ CReportDataItemBase* CAlphaSReportType::AddGraph(CReportModel& model, CReportTyp
 {
     CReportGraphData* graph = report.AddGraph();
     graph->SetTitle(CStr(7290));
-    graph->SetRect(SReportRect{kLeft, 0, kRight, 650});
+    graph->SetRect(SReportRect{kTableLeft, 0, kTableRight, 650});
     if (previous)
-        graph->PlaceBelow(previous, kGap);
+        graph->PlaceBelow(previous, kAlphaSTableGap);
     CRSGraphAxisData* x = graph->AddAxis(CRSGraphAxisData::kBottom, 1, CStr(u"X-Axis"));
     CRSGraphAxisData* y = graph->AddAxis(CRSGraphAxisData::kLeft, 2, CStr(u"Y-Axis"));
     x->title = CStr(7291);
     y->title = (FormatFromResource(7292) % DVolumeAds().GetUnitsText()).Str();
-    ApplyAxisRange(*x, plot.xAuto != 0, plot.minimum.x, plot.maximum.x, true);
-    ApplyAxisRange(*y, plot.yAuto != 0, QuantityToDisplay(plot.minimum.y), QuantityToDisplay(plot.maximum.y), false);
+    ApplyAlphaSAxisRange(*x, plot.xAuto != 0, plot.minimum.x, plot.maximum.x, true);
+    ApplyAlphaSAxisRange(*y, plot.yAuto != 0, AlphaSQuantityToDisplay(plot.minimum.y), AlphaSQuantityToDisplay(plot.maximum.y), false);
     y->scaleOption = 0;
     graph->SetLegendStyle(2);
     const GAD* main = list.GetAt(0);
@@ -427,7 +428,7 @@ void CAlphaSReportType::AddDataSetCurves(CReportModel& model, CReportGraphData& 
         if (!m_inReference[j])
             continue;
         (m_inFit[j] ? cx : ax).push_back(m_alphaPoints[j].x);
-        (m_inFit[j] ? cy : ay).push_back(QuantityToDisplay(m_alphaPoints[j].y));
+        (m_inFit[j] ? cy : ay).push_back(AlphaSQuantityToDisplay(m_alphaPoints[j].y));
     }
     const ReportColor c = GetDefaultCurveColor(i);
     const ReportColor faded = ScaleColorSaturation(c, 0.4f);
@@ -444,7 +445,7 @@ void CAlphaSReportType::AddDataSetCurves(CReportModel& model, CReportGraphData& 
         fitCurve->SetSymbol(1);
         fitCurve->Show();
         if (std::fabs(m_fit.slope) != std::numeric_limits<double>::max()) {
-            fitCurve->SetFitLine(QuantityToDisplay(m_fit.slope), QuantityToDisplay(m_fit.intercept));
+            fitCurve->SetFitLine(AlphaSQuantityToDisplay(m_fit.slope), AlphaSQuantityToDisplay(m_fit.intercept));
             fitCurve->fit->color = static_cast<std::int32_t>(faded);
         }
     }

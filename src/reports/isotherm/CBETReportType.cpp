@@ -1,4 +1,5 @@
 #include "reports/isotherm/CBETReportType.h"
+#include "reports/isotherm/OldReportFields.h"
 
 #include "reports/isotherm/SurfaceAreaReflection.h"
 #include "reports/isotherm/SurfaceAreaReportHelpers.h"
@@ -820,25 +821,10 @@ namespace {
 
 namespace {
 
-// Little-endian fields of an older record; a field past its end is absent.
-bool Has(std::span<const std::uint8_t> r, std::size_t offset, std::size_t size) { return offset + size <= r.size(); }
-std::int16_t Byte(std::span<const std::uint8_t> r, std::size_t offset)
-{
-    return static_cast<std::int16_t>(static_cast<std::int8_t>(r[offset]));
-}
-std::uint16_t Word(std::span<const std::uint8_t> r, std::size_t offset)
-{
-    return static_cast<std::uint16_t>(r[offset] | (r[offset + 1] << 8));
-}
-double Float(std::span<const std::uint8_t> r, std::size_t offset)
-{
-    const std::uint32_t bits = static_cast<std::uint32_t>(r[offset]) | (static_cast<std::uint32_t>(r[offset + 1]) << 8) |
-                               (static_cast<std::uint32_t>(r[offset + 2]) << 16) |
-                               (static_cast<std::uint32_t>(r[offset + 3]) << 24);
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return static_cast<double>(f);
-}
+using oldfields::Byte;
+using oldfields::Float;
+using oldfields::Has;
+using oldfields::Word;
 
 } // namespace
 

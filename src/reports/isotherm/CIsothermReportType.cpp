@@ -1067,7 +1067,7 @@ NMeta::SMemberEntry Plot(std::size_t i, NMeta::LabelFn label)
         std::move(label), NMeta::MakeGroupSerializer<CPlotData>());
 }
 
-const bool s_registered = NMeta::RegisterType(
+const bool s_isothermReportTypeRegistered = NMeta::RegisterType(
     typeid(CIsothermReportType),
     NMeta::MakeStructDesc(
         L(3402),

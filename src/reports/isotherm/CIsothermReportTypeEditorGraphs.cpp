@@ -13,20 +13,20 @@
 namespace {
 
 constexpr int kTextGraphTitle = 5488;
-constexpr int kTextRelativeAxis = 5500;
-constexpr int kTextQuantityAxis = 5502;
-constexpr int kTextAbsoluteAxis = 8121;
-constexpr int kTextAdsorption = 5506;
-constexpr int kTextDesorption = 5507;
+constexpr int kEditorTextRelativeAxis = 5500;
+constexpr int kEditorTextQuantityAxis = 5502;
+constexpr int kEditorTextAbsoluteAxis = 8121;
+constexpr int kEditorTextAdsorption = 5506;
+constexpr int kEditorTextDesorption = 5507;
 
 CStr XTitle(bool absolute)
 {
     if (absolute)
-        return (CFormat(CStr(kTextAbsoluteAxis)) % DPressureAbs::GetStaticFormatter().GetUnitsText()).Str();
-    return (CFormat(CStr(kTextRelativeAxis)) % DPressureRel::GetStaticFormatter().GetUnitsText()).Str();
+        return (CFormat(CStr(kEditorTextAbsoluteAxis)) % DPressureAbs::GetStaticFormatter().GetUnitsText()).Str();
+    return (CFormat(CStr(kEditorTextRelativeAxis)) % DPressureRel::GetStaticFormatter().GetUnitsText()).Str();
 }
 
-CStr YTitle() { return (CFormat(CStr(kTextQuantityAxis)) % DVolumeAds::GetStaticFormatter().GetUnitsText()).Str(); }
+CStr YTitle() { return (CFormat(CStr(kEditorTextQuantityAxis)) % DVolumeAds::GetStaticFormatter().GetUnitsText()).Str(); }
 
 void FixLowerAtZero(CRSGraphAxisData& axis)
 {
@@ -37,7 +37,7 @@ void FixLowerAtZero(CRSGraphAxisData& axis)
 
 CStr BranchName(const GAD& set, bool adsorption)
 {
-    return set.FormatLabel() + CStr(u" : ") + CStr(adsorption ? kTextAdsorption : kTextDesorption);
+    return set.FormatLabel() + CStr(u" : ") + CStr(adsorption ? kEditorTextAdsorption : kEditorTextDesorption);
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "reports/isotherm/CLangmuirReportType.h"
+#include "reports/isotherm/OldReportFields.h"
+#include "calc/PhysicalConstants.h"
 
 #include <cmath>
 #include <cstring>
@@ -24,7 +26,7 @@ using namespace surfacearea;
 namespace {
 
 // Molecules per mole, and cm3 STP per mole times nm2 -> m2 (22414 x 1e18).
-constexpr double kAvogadro = 6.02214129e23;
+using physconst::kAvogadro;
 constexpr double kMolarVolumeScaled = 2.2414e22;
 
 double LangmuirQuantity(double b, double vm, double p)
@@ -654,16 +656,8 @@ CReportDataItemBase* CLangmuirReportType::AddOptionsTable(CReportTypeData* repor
 
 namespace {
 
-bool Has(std::span<const std::uint8_t> r, std::size_t offset, std::size_t size) { return offset + size <= r.size(); }
-double Float(std::span<const std::uint8_t> r, std::size_t offset)
-{
-    const std::uint32_t bits = static_cast<std::uint32_t>(r[offset]) | (static_cast<std::uint32_t>(r[offset + 1]) << 8) |
-                               (static_cast<std::uint32_t>(r[offset + 2]) << 16) |
-                               (static_cast<std::uint32_t>(r[offset + 3]) << 24);
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return static_cast<double>(f);
-}
+using oldfields::Float;
+using oldfields::Has;
 
 // An older axis block: x minimum, x maximum, y minimum, y maximum as
 // floats; an axis whose two floats are 0 is automatic.

@@ -16,19 +16,19 @@
 
 namespace {
 
-constexpr int kTextOverlayNote = 5417;
-constexpr int kTextOverlayStart = 5415;
-constexpr int kTextAccepted = 5420;
-constexpr int kTextNoPoints = 8147;
-constexpr int kTextMainNoPoints = 5071;
-constexpr int kTextErrorItem = 6494;
-constexpr int kTextRelativeAxis = 5500;
-constexpr int kTextQuantityAxis = 5502;
-constexpr int kTextAdsorption = 6491;
-constexpr int kTextDesorption = 6492;
-constexpr int kTextBox = 6493;
-constexpr int kTextLower = 6450;
-constexpr int kTextUpper = 6451;
+constexpr int kManuTextOverlayNote = 5417;
+constexpr int kManuTextOverlayStart = 5415;
+constexpr int kManuTextAccepted = 5420;
+constexpr int kManuTextNoPoints = 8147;
+constexpr int kManuTextMainNoPoints = 5071;
+constexpr int kManuTextErrorItem = 6494;
+constexpr int kManuTextRelativeAxis = 5500;
+constexpr int kManuTextQuantityAxis = 5502;
+constexpr int kManuTextAdsorption = 6491;
+constexpr int kManuTextDesorption = 6492;
+constexpr int kManuTextBox = 6493;
+constexpr int kManuTextLower = 6450;
+constexpr int kManuTextUpper = 6451;
 
 constexpr ReportColor kDataSetColours[16] = {
     MakeReportColor(255, 0, 0),   MakeReportColor(0, 255, 0),   MakeReportColor(0, 0, 255),
@@ -149,20 +149,20 @@ void CManuIsothermReport::BuildReferenceBlocks(const GADList& list)
         b0.xMin = 0.0, b0.xMax = 2.1, b0.yMin = -w, b0.yMax = w;
         for (const SBand& band : bands) {
             AddReferenceCurve(0, {{0, -band.a}, {1, -band.b}, {2, -band.c}}, band.colour,
-                              band.lastLabel ? 0 : kTextLower);
+                              band.lastLabel ? 0 : kManuTextLower);
             AddReferenceCurve(0, {{0, band.a}, {1, band.b}, {2, band.c}}, band.colour,
-                              band.lastLabel ? band.lastLabel : kTextUpper);
+                              band.lastLabel ? band.lastLabel : kManuTextUpper);
         }
         SBlock& b1 = m_blocks[1];
         b1.xMin = 0.4, b1.xMax = 1.6, b1.yMin = r1, b1.yMax = r2;
-        AddReferenceCurve(1, {{0.5, e}, {1.5, e}, {1.5, d}, {0.5, d}, {0.5, e}}, blue, kTextBox);
+        AddReferenceCurve(1, {{0.5, e}, {1.5, e}, {1.5, d}, {0.5, d}, {0.5, e}}, blue, kManuTextBox);
     }
     SBlock& b3 = m_blocks[3];
     b3.xMin = 0.0, b3.xMax = 0.35, b3.yMin = -0.0015, b3.yMax = 0.004;
     AddReferenceCurve(3, {{0.06, -0.0005}, {0.12, -0.0006}, {0.18, -0.0007}, {0.24, -0.001}, {0.30, -0.0012}}, blue,
-                      kTextLower);
+                      kManuTextLower);
     AddReferenceCurve(3, {{0.06, 0.0022}, {0.12, 0.0027}, {0.18, 0.0031}, {0.24, 0.0035}, {0.30, 0.0039}}, blue,
-                      kTextUpper);
+                      kManuTextUpper);
 }
 
 double CManuIsothermReport::GetPressureNormalizedQuantity(const SPointRecord& record, std::size_t k)
@@ -187,11 +187,11 @@ bool CManuIsothermReport::DoInitReport(GADList& list, unsigned n)
     for (std::size_t i = 0; i < count; ++i) {
         const GAD* set = list.GetAt(i);
         if (i == 1)
-            AddErrorId(kTextOverlayStart);
+            AddErrorId(kManuTextOverlayStart);
         if (i >= 1) {
-            AddErrorId(kTextOverlayNote);
+            AddErrorId(kManuTextOverlayNote);
             AddError(OverlayLabel(set));
-            AddErrorId(kTextOverlayNote);
+            AddErrorId(kManuTextOverlayNote);
         }
         auto record = std::make_unique<SPointRecord>();
         if (set) {
@@ -205,15 +205,15 @@ bool CManuIsothermReport::DoInitReport(GADList& list, unsigned n)
         }
         record->hasPoints = !record->relative.empty();
         if (!record->hasPoints) {
-            AddErrorId(kTextNoPoints);
+            AddErrorId(kManuTextNoPoints);
             if (i == 0) {
-                AddErrorId(kTextMainNoPoints);
+                AddErrorId(kManuTextMainNoPoints);
             } else {
                 m_skip[i] = true;
                 m_errorsPresent = true;
             }
         } else if (i >= 1) {
-            AddErrorId(kTextAccepted);
+            AddErrorId(kManuTextAccepted);
         }
         m_records[i] = std::move(record);
     }
@@ -232,7 +232,7 @@ CStr CManuIsothermReport::GetItemName(unsigned k) const
 {
     if (m_errorsPresent) {
         if (k == 0)
-            return CStr(kTextErrorItem);
+            return CStr(kManuTextErrorItem);
         --k;
     }
     for (std::size_t b = 0; b < blocks.size(); ++b)
@@ -270,7 +270,7 @@ CReportDataItemBase* CManuIsothermReport::DoReport(unsigned k, CReportModel& mod
     const auto& relFmt = DPressureRel::GetStaticFormatter();
     const auto& qtyFmt = DVolumeAds::GetStaticFormatter();
     CRSGraphAxisData* x =
-        graph->AddAxis(CRSGraphAxisData::kBottom, 1, (CFormat(CStr(kTextRelativeAxis)) % relFmt.GetUnitsText()).Str());
+        graph->AddAxis(CRSGraphAxisData::kBottom, 1, (CFormat(CStr(kManuTextRelativeAxis)) % relFmt.GetUnitsText()).Str());
     x->linear = 1;
     if (block->xMin != 0.0 || block->xMax != 0.0) {
         x->autoMin = x->autoMax = 0;
@@ -278,7 +278,7 @@ CReportDataItemBase* CManuIsothermReport::DoReport(unsigned k, CReportModel& mod
         x->maximum = block->xMax;
     }
     CRSGraphAxisData* y =
-        graph->AddAxis(CRSGraphAxisData::kLeft, 2, (CFormat(CStr(kTextQuantityAxis)) % qtyFmt.GetUnitsText()).Str());
+        graph->AddAxis(CRSGraphAxisData::kLeft, 2, (CFormat(CStr(kManuTextQuantityAxis)) % qtyFmt.GetUnitsText()).Str());
     y->linear = 1;
     if (block->yMin != 0.0 || block->yMax != 0.0) {
         const double f = block->scaled ? scale : 1.0;
@@ -317,7 +317,7 @@ CReportDataItemBase* CManuIsothermReport::DoReport(unsigned k, CReportModel& mod
                 ax->AppendValue(relFmt.ToDisplay(r.relative[i].x));
                 ay->AppendValue(quantity(i));
             }
-            style(graph->AddCurve(single ? CStr(kTextAdsorption) : path, ax, 1, ay, 2), true);
+            style(graph->AddCurve(single ? CStr(kManuTextAdsorption) : path, ax, 1, ay, 2), true);
             if (r.relative.size() > r.adsorptionCount) {
                 CDataSetColumn* dx = model.AddDataSetColumn()->element.get();
                 CDataSetColumn* dy = model.AddDataSetColumn()->element.get();
@@ -325,7 +325,7 @@ CReportDataItemBase* CManuIsothermReport::DoReport(unsigned k, CReportModel& mod
                     dx->AppendValue(relFmt.ToDisplay(2.000001 - r.relative[i].x));
                     dy->AppendValue(quantity(i));
                 }
-                style(graph->AddCurve(single ? CStr(kTextDesorption) : path, dx, 1, dy, 2), false);
+                style(graph->AddCurve(single ? CStr(kManuTextDesorption) : path, dx, 1, dy, 2), false);
             }
         }
     }
@@ -367,7 +367,7 @@ CStr BlockText(std::size_t i)
     return CStr(3465) + CStr(u" (") + CStr::FromUtf8(std::to_string(i + 1)) + CStr(u")");
 }
 
-const bool s_registered = NMeta::RegisterType(
+const bool s_manuIsothermRegistered = NMeta::RegisterType(
     typeid(CManuIsothermReport),
     NMeta::MakeStructDesc(
         DescriberFromValue(3411),

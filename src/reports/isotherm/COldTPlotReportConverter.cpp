@@ -10,7 +10,7 @@ namespace {
 
 using Bytes = std::span<const std::uint8_t>;
 
-std::optional<double> Float(Bytes b, std::size_t at)
+std::optional<double> OptFloat(Bytes b, std::size_t at)
 {
     if (at + 4 > b.size())
         return std::nullopt;
@@ -22,14 +22,14 @@ std::optional<double> Float(Bytes b, std::size_t at)
     return static_cast<double>(f);
 }
 
-std::optional<int> Byte(Bytes b, std::size_t at)
+std::optional<int> OptByte(Bytes b, std::size_t at)
 {
     if (at >= b.size())
         return std::nullopt;
     return b[at];
 }
 
-std::optional<int> Word(Bytes b, std::size_t at)
+std::optional<int> OptWord(Bytes b, std::size_t at)
 {
     if (at + 2 > b.size())
         return std::nullopt;
@@ -57,9 +57,9 @@ void SetSwitch(std::int16_t& target, std::optional<int> value)
 
 void ConvertWindow(CTPlotReportType& t, Bytes b, std::size_t lower, std::size_t upper, std::size_t factor)
 {
-    Store(t.params[CTPlotReportType::kLowerThickness], Float(b, lower));
-    Store(t.params[CTPlotReportType::kUpperThickness], Float(b, upper));
-    Store(t.params[CTPlotReportType::kCorrectionFactor], Float(b, factor));
+    Store(t.params[CTPlotReportType::kLowerThickness], OptFloat(b, lower));
+    Store(t.params[CTPlotReportType::kUpperThickness], OptFloat(b, upper));
+    Store(t.params[CTPlotReportType::kCorrectionFactor], OptFloat(b, factor));
 }
 
 } // namespace
@@ -75,8 +75,8 @@ COldTPlotReportConverter::COldTPlotReportConverter(CTPlotReportType& type) : m_t
 void COldTPlotReportConverter::ConvertMgdRecord(std::vector<CStr>& errors, Bytes record)
 {
     (void)errors;
-    const auto p8310 = Float(record, 8310), p8314 = Float(record, 8314), p8318 = Float(record, 8318);
-    switch (Byte(record, 8308).value_or(-1)) {
+    const auto p8310 = OptFloat(record, 8310), p8314 = OptFloat(record, 8314), p8318 = OptFloat(record, 8318);
+    switch (OptByte(record, 8308).value_or(-1)) {
     case 0:
         m_type.thicknessType = CThicknessFunction::kHarkinsJura;
         SetParams(m_type.GetEquation(CThicknessFunction::kHarkinsJura), p8310, p8314, p8318);
@@ -93,7 +93,7 @@ void COldTPlotReportConverter::ConvertMgdRecord(std::vector<CStr>& errors, Bytes
     default: break;
     }
     ConvertWindow(m_type, record, 8322, 8326, 8330);
-    SetSwitch(m_type.plotSwitch, Word(record, 8470));
+    SetSwitch(m_type.plotSwitch, OptWord(record, 8470));
     m_type.tabular = 1;
     m_type.plot.xAuto = 1;
     m_type.plot.yAuto = 1;
@@ -102,18 +102,18 @@ void COldTPlotReportConverter::ConvertMgdRecord(std::vector<CStr>& errors, Bytes
 void COldTPlotReportConverter::ConvertGasDatmRecord(std::vector<CStr>& errors, Bytes block, const CStr& adsorptive)
 {
     (void)errors, (void)adsorptive;
-    const auto selector = Byte(block, 110);
+    const auto selector = OptByte(block, 110);
     if (selector) {
         const auto type = *selector == 1 ? CThicknessFunction::kHarkinsJura : CThicknessFunction::kHalsey;
         m_type.thicknessType = type;
-        SetParams(m_type.GetEquation(type), Float(block, 111), Float(block, 115), Float(block, 119));
+        SetParams(m_type.GetEquation(type), OptFloat(block, 111), OptFloat(block, 115), OptFloat(block, 119));
     }
-    Store(m_type.params[CTPlotReportType::kLowerThickness], Float(block, 123));
-    Store(m_type.params[CTPlotReportType::kUpperThickness], Float(block, 127));
-    SetSwitch(m_type.tabular, Byte(block, 131));
-    Store(m_type.params[CTPlotReportType::kCorrectionFactor], Float(block, 132));
+    Store(m_type.params[CTPlotReportType::kLowerThickness], OptFloat(block, 123));
+    Store(m_type.params[CTPlotReportType::kUpperThickness], OptFloat(block, 127));
+    SetSwitch(m_type.tabular, OptByte(block, 131));
+    Store(m_type.params[CTPlotReportType::kCorrectionFactor], OptFloat(block, 132));
     if (block.size() > 136) {
-        SetSwitch(m_type.plotSwitch, Byte(block, 136));
+        SetSwitch(m_type.plotSwitch, OptByte(block, 136));
         const Bytes plot = block.subspan(136, std::min<std::size_t>(19, block.size() - 136));
         m_type.plot.ConvertOldPlotOptions(plot.data(), plot.size());
     }
@@ -122,23 +122,23 @@ void COldTPlotReportConverter::ConvertGasDatmRecord(std::vector<CStr>& errors, B
 void COldTPlotReportConverter::ConvertGasDatRecord(std::vector<CStr>& errors, Bytes block, const CStr& adsorptive)
 {
     (void)errors, (void)adsorptive;
-    const auto selector = Byte(block, 88);
+    const auto selector = OptByte(block, 88);
     if (selector) {
         if (*selector == 1) {
             m_type.thicknessType = CThicknessFunction::kHarkinsJura;
-            SetParams(m_type.GetEquation(CThicknessFunction::kHarkinsJura), Float(block, 89), Float(block, 93),
-                      Float(block, 97));
+            SetParams(m_type.GetEquation(CThicknessFunction::kHarkinsJura), OptFloat(block, 89), OptFloat(block, 93),
+                      OptFloat(block, 97));
         } else {
             m_type.thicknessType = CThicknessFunction::kHalsey;
-            SetParams(m_type.GetEquation(CThicknessFunction::kHalsey), Float(block, 93), Float(block, 89),
-                      Float(block, 97));
+            SetParams(m_type.GetEquation(CThicknessFunction::kHalsey), OptFloat(block, 93), OptFloat(block, 89),
+                      OptFloat(block, 97));
         }
     }
-    SetSwitch(m_type.tabular, Byte(block, 102));
-    Store(m_type.params[CTPlotReportType::kCorrectionFactor], Float(block, 103));
-    Store(m_type.params[CTPlotReportType::kLowerThickness], Float(block, 107));
-    Store(m_type.params[CTPlotReportType::kUpperThickness], Float(block, 111));
-    SetSwitch(m_type.plotSwitch, Byte(block, 115));
+    SetSwitch(m_type.tabular, OptByte(block, 102));
+    Store(m_type.params[CTPlotReportType::kCorrectionFactor], OptFloat(block, 103));
+    Store(m_type.params[CTPlotReportType::kLowerThickness], OptFloat(block, 107));
+    Store(m_type.params[CTPlotReportType::kUpperThickness], OptFloat(block, 111));
+    SetSwitch(m_type.plotSwitch, OptByte(block, 115));
     // The axis bounds through the plot settings' own old-record rule: a
     // 19-byte record with the floats at 2 to 17 and the curve choice
     // unchanged (these records hold none).

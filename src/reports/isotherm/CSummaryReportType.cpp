@@ -1,4 +1,5 @@
 #include "reports/isotherm/CSummaryReportType.h"
+#include "reports/framework/ReportMargins.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,9 +24,9 @@
 
 namespace {
 
-constexpr std::int32_t kLeft = 75;
-constexpr std::int32_t kRight = 775;
-constexpr std::int32_t kGap = 12;
+using reportpage::kTableLeft;
+using reportpage::kTableRight;
+constexpr std::int32_t kSummaryTableGap = 12;
 
 // Stored order of the include flags between the two pressures' groups.
 constexpr int kValuesAfterPressures[] = {9, 10, 11, 12, 13, 14};
@@ -380,11 +381,11 @@ CReportDataItemBase* CSummaryReportType::DoReport(unsigned k, CReportModel& mode
     };
 
     auto* prev = static_cast<CReportTableData*>(previous);
-    CReportOptionsTable head(&report, previous ? &prev : nullptr, CStr(6200), kLeft, kRight, model);
+    CReportOptionsTable head(&report, previous ? &prev : nullptr, CStr(6200), kTableLeft, kTableRight, model);
     CReportDataItemBase* last = head.GetTable();
     auto block = [&](unsigned title) {
         auto* p = static_cast<CReportTableData*>(last);
-        return std::make_unique<CReportOptionsTable>(&report, &p, CStr(title), kLeft, kRight, model);
+        return std::make_unique<CReportOptionsTable>(&report, &p, CStr(title), kTableLeft, kTableRight, model);
     };
 
     // Surface areas.
@@ -562,8 +563,8 @@ CReportDataItemBase* CSummaryReportType::DoReport(unsigned k, CReportModel& mode
     if (last == head.GetTable()) {
         CReportTextData* text = report.AddText();
         text->SetText(CStr(6161));
-        text->SetRect(SReportRect{kLeft, 0, kRight, 25});
-        text->PlaceBelow(last, kGap);
+        text->SetRect(SReportRect{kTableLeft, 0, kTableRight, 25});
+        text->PlaceBelow(last, kSummaryTableGap);
         last = text;
     }
 

@@ -1,4 +1,5 @@
 #include "reports/isotherm/CTPlotReportType.h"
+#include "reports/framework/ReportMargins.h"
 
 #include "reports/framework/LegacyReportFlags.h"
 
@@ -25,9 +26,9 @@ namespace {
 
 constexpr std::uint16_t kBETId = 103;
 constexpr std::uint16_t kLangmuirId = 104;
-constexpr std::int32_t kLeft = 75;
-constexpr std::int32_t kRight = 775;
-constexpr std::int32_t kGap = 6;
+using reportpage::kTableLeft;
+using reportpage::kTableRight;
+constexpr std::int32_t kTPlotTableGap = 6;
 constexpr std::int32_t kTableGap = 12;
 
 void Place(CReportDataItemBase& item, CReportDataItemBase* previous, std::int32_t gap)
@@ -249,7 +250,7 @@ CReportDataItemBase* CTPlotReportType::AddOptionsTable(CReportTypeData* report, 
     if (!context)
         return lastTable;
     const bool labels = !exportOptions || exportOptions->flag1 != 0;
-    CReportOptionsTable table(labels, report, nullptr, GetName(), kLeft, kRight, *context);
+    CReportOptionsTable table(labels, report, nullptr, GetName(), kTableLeft, kTableRight, *context);
     Place(*table.GetTable(), lastTable, kTableGap);
     table.AddYesNoRow(7120u, tabular != 0);
     table.AddYesNoRow(7121u, plotSwitch != 0);
@@ -467,7 +468,7 @@ CReportDataItemBase* CTPlotReportType::DoWarningReport(GADList& list, CReportTyp
     CReportDataItemBase* note = AddNotGeneratedNote(list, report, previous);
     if (note != previous)
         return note;
-    CReportOptionsTable table(&report, GetName(), kLeft, kRight, model);
+    CReportOptionsTable table(&report, GetName(), kTableLeft, kTableRight, model);
     Place(*table.GetTable(), previous, kTableGap);
     CheckExternalAreaWarning(&table);
     CheckMicroporeAreaWarning(&table);
@@ -536,7 +537,7 @@ CReportDataItemBase* CTPlotReportType::AddTabularReport(CReportModel& model, CRe
     const CTPlotCalc& w = GetCalc(0);
     CReportTableData* lastTable = nullptr;
     {
-        CReportOptionsTable results(&report, CStr(5542), kLeft, kRight, model);
+        CReportOptionsTable results(&report, CStr(5542), kTableLeft, kTableRight, model);
         Place(*results.GetTable(), last, kTableGap);
         AddResultRows(results, list);
         lastTable = results.GetTable();
@@ -551,7 +552,7 @@ CReportDataItemBase* CTPlotReportType::AddTabularReport(CReportModel& model, CRe
         info->SetAlignment(STableColumnInfo::kAlignCenter);
     };
     if (thicknessType == CThicknessFunction::kReference) {
-        CReportStdTable curve(&report, &lastTable, CStr(5620), 2, kLeft, kRight, model);
+        CReportStdTable curve(&report, &lastTable, CStr(5620), 2, kTableLeft, kTableRight, model);
         curve.SetColumnTitle(0, (FormatFromResource(5565) % pressureUnit).Str());
         curve.SetColumnTitle(1, (FormatFromResource(5566) % thicknessUnit).Str());
         centre(curve, 0, DPressureRel().GetFormatter().GetDisplayFormat());
@@ -562,11 +563,11 @@ CReportDataItemBase* CTPlotReportType::AddTabularReport(CReportModel& model, CRe
             curve.AddNumber(1, ThicknessToDisplay(table.referenceThicknesses[r]));
         }
     } else {
-        CReportOptionsTable curve(&report, &lastTable, CStr(5620), kLeft, kRight, model);
+        CReportOptionsTable curve(&report, &lastTable, CStr(5620), kTableLeft, kTableRight, model);
         curve.AddRow(CStr(), GetSelectedEquation().GetFormulaText());
     }
     {
-        CReportStdTable points(&report, &lastTable, (FormatFromResource(5073) % CStr(5542)).Str(), 4, kLeft, kRight, model);
+        CReportStdTable points(&report, &lastTable, (FormatFromResource(5073) % CStr(5542)).Str(), 4, kTableLeft, kTableRight, model);
         points.SetColumnTitle(0, (FormatFromResource(5565) % pressureUnit).Str());
         points.SetColumnTitle(1, (FormatFromResource(5566) % thicknessUnit).Str());
         points.SetColumnTitle(2, (FormatFromResource(5567) % DVolumeAds().GetUnitsText()).Str());
@@ -595,13 +596,13 @@ CReportDataItemBase* CTPlotReportType::AddTabularReport(CReportModel& model, CRe
     if (!(w.microporeVolume > 0.0) || !(w.totalSurfaceArea > w.externalArea)) {
         CReportTextData* foot = report.AddText();
         foot->SetText((FormatFromText(u"* %s") % CStr(5601)).Str());
-        foot->SetRect(SReportRect{kLeft, 0, kRight, 0});
-        foot->PlaceBelow(end, kGap);
+        foot->SetRect(SReportRect{kTableLeft, 0, kTableRight, 0});
+        foot->PlaceBelow(end, kTPlotTableGap);
         end = foot;
     }
     CReportTextData* closing = report.AddText();
     closing->SetText(CStr());
-    closing->PlaceBelow(end, kGap);
+    closing->PlaceBelow(end, kTPlotTableGap);
     return closing;
 }
 
@@ -619,8 +620,8 @@ CReportDataItemBase* CTPlotReportType::AddGraph(CReportModel& model, CReportType
     CReportGraphData* graph = report.AddGraph();
     graph->SetTitle(CStr(5612));
     graph->SetSubtitle(GetThicknessCurveName());
-    graph->SetRect(SReportRect{kLeft, 0, kRight, hadPrevious ? 630 : 650});
-    Place(*graph, last, kGap);
+    graph->SetRect(SReportRect{kTableLeft, 0, kTableRight, hadPrevious ? 630 : 650});
+    Place(*graph, last, kTPlotTableGap);
     CRSGraphAxisData* x = graph->AddAxis(CRSGraphAxisData::kBottom, 1, CStr(u"X-Axis"));
     CRSGraphAxisData* y = graph->AddAxis(CRSGraphAxisData::kLeft, 2, CStr(u"Y-Axis"));
     SetAxisTitles(x, y);

@@ -1,4 +1,5 @@
 #include "reports/poresize/CBJHBaseReportType.h"
+#include "reports/poresize/UnitSymbols.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +23,7 @@
 
 namespace {
 
-const char16_t* const kAngstrom = u"\u00c5";
+using poresym::kAngstrom;
 
 
 int AvailabilitySwitchOf(std::uint16_t reportId)

@@ -1,4 +1,5 @@
 #include "reports/poresize/CDFTReportType.h"
+#include "reports/poresize/UnitSymbols.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,7 @@
 
 namespace {
 
-const char16_t* const kAngstrom = u"\u00c5";
+using poresym::kAngstrom;
 // The lowest first relative pressure that needs no warning: 0.1 mmHg of 760.
 constexpr double kLowestFirstPressure = 0.1 / 760.0;
 

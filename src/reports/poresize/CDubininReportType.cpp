@@ -1,4 +1,6 @@
 #include "reports/poresize/CDubininReportType.h"
+#include "reports/poresize/UnitSymbols.h"
+#include "calc/PhysicalConstants.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -21,7 +23,7 @@
 
 namespace {
 
-const char16_t* const kAngstrom = u"\u00c5";
+using poresym::kAngstrom;
 
 // log10(1/x), 1e-9 standing in for the logarithm when 1/x is not positive.
 double Abscissa(double x)
@@ -40,7 +42,7 @@ double Decades(double lower, double upper)
     return hi - lo;
 }
 
-constexpr double kAvogadro = 6.02214129e23;
+using physconst::kAvogadro;
 constexpr double kMolarVolumeSTP = 2.2414e22; // molar volume at STP in the units of the area formula
 constexpr double kEnergyFactor = 0.01914808623; // 2.303 R in kJ/(mol K)
 constexpr double kK = 8969.0;                    // width-energy constant of the Astakhov distribution

@@ -1,4 +1,5 @@
 #include "reports/poresize/CHKReportType.h"
+#include "reports/poresize/UnitSymbols.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +23,7 @@
 
 namespace {
 
-const char16_t* const kAngstrom = u"\u00c5";
+using poresym::kAngstrom;
 
 // Digits of the table columns by choice.
 constexpr int kColumnDigits[7] = {6, 9, 5, 5, 3, 4, 4};

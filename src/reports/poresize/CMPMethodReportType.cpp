@@ -1,4 +1,5 @@
 #include "reports/poresize/CMPMethodReportType.h"
+#include "reports/poresize/UnitSymbols.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,7 @@
 
 namespace {
 
-const char16_t* const kAngstrom = u"\u00c5";
+using poresym::kAngstrom;
 
 // Variant of a title kind: 2 -> 1, 3 -> 2, 4 -> 3, others 0.
 unsigned TitleKindToVariant(unsigned t) { return t >= 2 && t <= 4 ? t - 1 : 0; }

@@ -3,34 +3,11 @@
 #include <cstring>
 
 #include "reports/poresize/CBJHBaseReportType.h"
+#include "reports/poresize/OldRecordFields.h"
 
-namespace {
-
-bool Float(std::span<const std::uint8_t> r, std::size_t at, double& out)
-{
-    if (at + 4 > r.size())
-        return false;
-    float f = 0.0f;
-    std::memcpy(&f, r.data() + at, 4);
-    out = f;
-    return true;
-}
-
-bool Word(std::span<const std::uint8_t> r, std::size_t at, std::uint16_t& out)
-{
-    if (at + 2 > r.size())
-        return false;
-    std::memcpy(&out, r.data() + at, 2);
-    return true;
-}
-
-// A signed byte widened; a byte past the end reads as off.
-std::int16_t Byte(std::span<const std::uint8_t> r, std::size_t at)
-{
-    return at < r.size() ? static_cast<std::int16_t>(static_cast<std::int8_t>(r[at])) : 0;
-}
-
-} // namespace
+using oldrecord::Byte;
+using oldrecord::Float;
+using oldrecord::Word;
 
 void COldBJHReportConverter::ConvertMgdRecord(std::vector<CStr>& errors, std::span<const std::uint8_t> record)
 {

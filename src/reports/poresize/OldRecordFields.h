@@ -19,6 +19,15 @@ inline bool Float(std::span<const std::uint8_t> r, std::size_t at, double& out)
     return true;
 }
 
+inline bool Word(std::span<const std::uint8_t> r, std::size_t at, std::uint16_t& out)
+{
+    if (at + 2 > r.size())
+        return false;
+    std::memcpy(&out, r.data() + at, 2);
+    return true;
+}
+
+// A signed byte widened.
 inline std::int16_t Byte(std::span<const std::uint8_t> r, std::size_t at)
 {
     return at < r.size() ? static_cast<std::int16_t>(static_cast<std::int8_t>(r[at])) : 0;

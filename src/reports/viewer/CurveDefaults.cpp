@@ -18,7 +18,7 @@ SCurveDefaults& Current()
     return defaults;
 }
 
-bool& LoadAttempted()
+bool& CurveFileLoadAttempted()
 {
     static bool attempted = false;
     return attempted;
@@ -67,8 +67,8 @@ bool WriteCurveDefaults(std::ostream& os, const SCurveDefaults& defaults)
 
 SCurveDefaults GetCurveDefaults()
 {
-    if (!LoadAttempted()) {
-        LoadAttempted() = true;
+    if (!CurveFileLoadAttempted()) {
+        CurveFileLoadAttempted() = true;
         LoadCurveDefaults();
     }
     return Current();
@@ -100,7 +100,7 @@ bool SaveCurveDefaults()
 void ResetCurveDefaults()
 {
     Current() = SCurveDefaults{};
-    LoadAttempted() = false;
+    CurveFileLoadAttempted() = false;
 }
 
 SSurfaceColumns ResolveSurfaceColumns(const CRSGraphSurfaceData& surface, const CDataSetColumnList& columns)

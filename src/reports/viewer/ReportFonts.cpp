@@ -21,7 +21,7 @@ ReportStyleTable& CurrentTable()
     return table;
 }
 
-bool& LoadAttempted()
+bool& FontFileLoadAttempted()
 {
     static bool attempted = false;
     return attempted;
@@ -56,7 +56,7 @@ void SetReportStyle(int index, const SReportStyle& style)
 void ResetReportStyles()
 {
     CurrentTable() = BuiltInReportStyles();
-    LoadAttempted() = false;
+    FontFileLoadAttempted() = false;
 }
 
 std::string GetReportFontsPath()
@@ -142,9 +142,9 @@ bool SaveReportFonts()
 
 void EnsureReportFontsLoaded()
 {
-    if (LoadAttempted())
+    if (FontFileLoadAttempted())
         return;
-    LoadAttempted() = true;
+    FontFileLoadAttempted() = true;
     LoadReportFonts();
 }
 

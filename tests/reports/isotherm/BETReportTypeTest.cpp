@@ -171,7 +171,7 @@ TEST_F(BETReport, DefaultsAndTheirRoundTrip)
 }
 
 // An older record: version byte, the old report head, then the body.
-std::string OldRecord(std::uint8_t version)
+std::string BETOldRecord(std::uint8_t version)
 {
     std::ostringstream os;
     bin::Write(os, version);
@@ -216,7 +216,7 @@ TEST_F(BETReport, OlderRecords)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
         CBETReportType type;
-        std::istringstream is(OldRecord(c.version));
+        std::istringstream is(BETOldRecord(c.version));
         ASSERT_TRUE(type.Read(is));
         EXPECT_EQ(type.ReportSwitches()[CBETReportType::eIsothermPlot], c.isothermPlot);
         EXPECT_EQ(type.ReportSwitches()[CBETReportType::eInSummaryReport], 1);

@@ -15,6 +15,7 @@
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/isotherm/IsothermReportTypes.h"
+#include "support/ReportTestSupport.h"
 
 namespace {
 
@@ -51,11 +52,6 @@ public:
         return true;
     }
     mutable CGasAdsReportOpt m_options;
-};
-
-class NoOverlays : public IReportSampleOpener {
-public:
-    std::unique_ptr<IReportSample> OpenSample(const CFileSpec&) override { return nullptr; }
 };
 
 TEST(IsothermReportRun, SelectedReportsGiveACompleteDocument)

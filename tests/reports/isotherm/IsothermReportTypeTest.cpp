@@ -79,7 +79,7 @@ public:
     CFileSpec m_path;
 };
 
-std::unique_ptr<GAD> MakeSet(IReportSample* sample, const std::vector<SPt>& pts, std::uint16_t ads,
+std::unique_ptr<GAD> MakeIsothermSet(IReportSample* sample, const std::vector<SPt>& pts, std::uint16_t ads,
                              std::uint16_t des)
 {
     auto set = std::make_unique<GAD>(sample);
@@ -179,7 +179,7 @@ TEST(IsothermOptions, DefaultsAndStoredFormRoundTrip)
 
 // A record of an older version: version byte, the old report-type head
 // (168 bytes), then the body the caller writes.
-std::string OldRecord(std::uint8_t version, const std::function<void(std::ostream&)>& body)
+std::string IsothermOldRecord(std::uint8_t version, const std::function<void(std::ostream&)>& body)
 {
     std::ostringstream os;
     bin::Write(os, version);
@@ -195,7 +195,7 @@ TEST(IsothermOptions, VersionOneScaleWordPicksTheLogarithmicGraph)
         CPlotData linear;
         linear.xAuto = 0;
         linear.minimum.x = 0.01;
-        const std::string record = OldRecord(1, [&](std::ostream& os) {
+        const std::string record = IsothermOldRecord(1, [&](std::ostream& os) {
             bin::Write(os, scale);
             linear.Write(os);
             bin::Write(os, std::int16_t{1});
@@ -228,7 +228,7 @@ TEST(IsothermOptions, OldVersionFlagFollowsTheStoredVersion)
         CIsothermReportType source;
         std::ostringstream body;
         source.WriteBody(body);
-        const std::string record = OldRecord(version, [&](std::ostream& os) { os << body.str(); });
+        const std::string record = IsothermOldRecord(version, [&](std::ostream& os) { os << body.str(); });
         CIsothermReportType type;
         std::istringstream is(record);
         ASSERT_TRUE(type.Read(is)) << int(version);
@@ -269,7 +269,7 @@ TEST_F(IsothermReport, DesorptionAloneNeedsTwoPointsForAGraph)
         if (des == 2)
             pts.push_back({0.15, 12.5});
         GADList list;
-        list.Add(MakeSet(&s, pts, 3, des));
+        list.Add(MakeIsothermSet(&s, pts, 3, des));
         CIsothermReportType type;
         type.branches[kIsoAdsorption] = 0;
         ASSERT_TRUE(type.DoInitReport(list, 1));
@@ -289,7 +289,7 @@ TEST_F(IsothermReport, MainDataSetWithoutPointsFailsAndOverlayWithoutPointsIsSki
     IsoSample& s = NewSample(u"/d/a.SMP");
     {
         GADList list;
-        list.Add(MakeSet(&s, {}, 0, 0));
+        list.Add(MakeIsothermSet(&s, {}, 0, 0));
         CIsothermReportType type;
         EXPECT_FALSE(type.DoInitReport(list, 1));
         EXPECT_TRUE(type.HasErrors());
@@ -303,8 +303,8 @@ TEST_F(IsothermReport, MainDataSetWithoutPointsFailsAndOverlayWithoutPointsIsSki
     }
     {
         GADList list;
-        list.Add(MakeSet(&s, kIsotherm, 4, 3));
-        list.Add(MakeSet(&NewSample(u"/d/empty.SMP"), {}, 0, 0));
+        list.Add(MakeIsothermSet(&s, kIsotherm, 4, 3));
+        list.Add(MakeIsothermSet(&NewSample(u"/d/empty.SMP"), {}, 0, 0));
         CIsothermReportType type;
         type.plots[0].overlays = 1;
         ASSERT_TRUE(type.DoInitReport(list, type.GetUsedSampleCount(list)));
@@ -322,8 +322,8 @@ TEST_F(IsothermReport, MainDataSetWithoutPointsFailsAndOverlayWithoutPointsIsSki
 TEST_F(IsothermReport, OverlayNotesAreRecordedOncePerFile)
 {
     GADList list;
-    list.Add(MakeSet(&NewSample(u"/d/a.SMP"), kIsotherm, 4, 3));
-    list.Add(MakeSet(&NewSample(u"/d/b.SMP"), kIsotherm, 4, 3));
+    list.Add(MakeIsothermSet(&NewSample(u"/d/a.SMP"), kIsotherm, 4, 3));
+    list.Add(MakeIsothermSet(&NewSample(u"/d/b.SMP"), kIsotherm, 4, 3));
     CIsothermReportType type;
     type.plots[0].overlays = 1;
     ASSERT_TRUE(type.DoInitReport(list, 2));
@@ -339,7 +339,7 @@ TEST_F(IsothermReport, ItemsAreNamedPlacedAndSized)
 {
     IsoSample& s = NewSample(u"/d/a.SMP");
     GADList list;
-    list.Add(MakeSet(&s, kIsotherm, 4, 3));
+    list.Add(MakeIsothermSet(&s, kIsotherm, 4, 3));
     CIsothermReportType type;
     const auto items = Run(type, list);
     ASSERT_FALSE(type.HasErrors());
@@ -365,7 +365,7 @@ TEST_F(IsothermReport, GraphAxesAndCurvesOfOneDataSet)
 {
     IsoSample& s = NewSample(u"/d/a.SMP");
     GADList list;
-    list.Add(MakeSet(&s, kIsotherm, 4, 3));
+    list.Add(MakeIsothermSet(&s, kIsotherm, 4, 3));
     CIsothermReportType type;
     type.plots[0].xAuto = 0;
     type.plots[0].minimum.x = 0.9;
@@ -399,8 +399,8 @@ TEST_F(IsothermReport, GraphAxesAndCurvesOfOneDataSet)
 TEST_F(IsothermReport, OverlaidCurvesAreNamedBySampleAndChained)
 {
     GADList list;
-    list.Add(MakeSet(&NewSample(u"/d/a.SMP"), kIsotherm, 4, 3));
-    list.Add(MakeSet(&NewSample(u"/d/b.SMP"), kIsotherm, 4, 3));
+    list.Add(MakeIsothermSet(&NewSample(u"/d/a.SMP"), kIsotherm, 4, 3));
+    list.Add(MakeIsothermSet(&NewSample(u"/d/b.SMP"), kIsotherm, 4, 3));
     CIsothermReportType type;
     type.items = {0, 1, 0, 0, 0, 0};
     type.plots[0].overlays = 1;
@@ -421,7 +421,7 @@ TEST_F(IsothermReport, TabularReportAndAreaBasis)
 {
     IsoSample& s = NewSample(u"/d/a.SMP");
     GADList list;
-    list.Add(MakeSet(&s, kIsotherm, 4, 3));
+    list.Add(MakeIsothermSet(&s, kIsotherm, 4, 3));
 
     struct Case {
         std::uint16_t basis;
@@ -468,7 +468,7 @@ TEST_F(IsothermReport, ScanningCyclesAreTitledByCycle)
     for (int c = 0; c < 4; ++c)
         for (SPt pt : {SPt{0.5, 2}, SPt{0.8, 2.8}, SPt{0.4, 2.2}, SPt{0.1, 1.4}})
             pts.push_back(pt);
-    auto set = MakeSet(&s, {pts.begin(), pts.begin() + 5}, 3, 3);
+    auto set = MakeIsothermSet(&s, {pts.begin(), pts.begin() + 5}, 3, 3);
     CReportPointTable all;
     for (const SPt& pt : pts) {
         SReportPoint row;
@@ -512,7 +512,7 @@ TEST_F(IsothermReport, PointOrderCheck)
     };
     for (const Case& c : cases) {
         GADList list;
-        list.Add(MakeSet(&NewSample(u"/d/a.SMP"), c.points, static_cast<std::uint16_t>(c.points.size()), 0));
+        list.Add(MakeIsothermSet(&NewSample(u"/d/a.SMP"), c.points, static_cast<std::uint16_t>(c.points.size()), 0));
         CIsothermReportType type;
         EXPECT_EQ(type.CheckPointOrder(list, nullptr), c.warns) << c.points.size();
     }
@@ -532,7 +532,7 @@ TEST_F(IsothermReport, DesorptionCheckComparesOnlyBelowPointFour)
     };
     for (const Case& c : cases) {
         GADList list;
-        list.Add(MakeSet(&NewSample(u"/d/a.SMP"), c.points, c.ads, 0));
+        list.Add(MakeIsothermSet(&NewSample(u"/d/a.SMP"), c.points, c.ads, 0));
         CIsothermReportType type;
         EXPECT_EQ(type.CheckDesorptionBranch(list, nullptr), c.warns);
         EXPECT_EQ(type.CheckWarnings(list), c.warns);
@@ -542,7 +542,7 @@ TEST_F(IsothermReport, DesorptionCheckComparesOnlyBelowPointFour)
 TEST_F(IsothermReport, WarningReportAndOptionsListingBuildTables)
 {
     GADList list;
-    list.Add(MakeSet(&NewSample(u"/d/a.SMP"), kIsotherm, 4, 2));
+    list.Add(MakeIsothermSet(&NewSample(u"/d/a.SMP"), kIsotherm, 4, 2));
     CIsothermReportType type;
     CReportTypeData* report = m_model.AddReportTypeData(u"w");
     CReportDataItemBase* item = type.DoWarningReport(list, *report, m_model, nullptr);
@@ -567,7 +567,7 @@ TEST_F(IsothermReport, EditorCurvesUseTheReportsRangeForCycleZero)
     IsoSample& s = NewSample(u"/d/a.SMP");
     s.Own().GetPressureRange().Set(0.0, 0.25, 1);
     GADList list;
-    list.Add(MakeSet(&s, kIsotherm, 4, 3));
+    list.Add(MakeIsothermSet(&s, kIsotherm, 4, 3));
     CIsothermReportType type;
     CReportGraphData graph;
     type.BuildReportGraph(m_model, graph, list, true, true, false);
@@ -587,7 +587,7 @@ TEST_F(IsothermReport, EditorAxesResetOnlyWhenTheKindChanges)
 {
     IsoSample& s = NewSample(u"/d/a.SMP");
     GADList list;
-    list.Add(MakeSet(&s, kIsotherm, 4, 3));
+    list.Add(MakeIsothermSet(&s, kIsotherm, 4, 3));
     CIsothermReportType type;
     CReportGraphData graph;
     type.BuildEditorGraph(m_model, graph, list, CIsothermReportType::kInterRelative, true);
@@ -610,7 +610,7 @@ TEST_F(IsothermReport, EditorGraphHasTwoCurvesPerCycle)
     for (int c = 0; c < 2; ++c)
         for (SPt pt : {SPt{0.5, 2}, SPt{0.8, 2.8}, SPt{0.4, 2.2}, SPt{0.1, 1.4}})
             pts.push_back(pt);
-    auto set = MakeSet(&s, {pts.begin(), pts.begin() + 5}, 3, 3);
+    auto set = MakeIsothermSet(&s, {pts.begin(), pts.begin() + 5}, 3, 3);
     CReportPointTable all;
     for (const SPt& pt : pts) {
         SReportPoint row;
@@ -716,7 +716,7 @@ TEST(IsothermChecks, FreeSpaceRatioAndSaturationPressures)
     prototypes.Add(new CIsothermReportType());
     IsoSample sample(prototypes, u"/d/c.SMP");
     GADList list;
-    list.Add(MakeSet(&sample, {{0.1, 10}, {0.2, 12}}, 2, 0));
+    list.Add(MakeIsothermSet(&sample, {{0.1, 10}, {0.2, 12}}, 2, 0));
     CIsothermReportType type;
 
     struct FreeSpace {

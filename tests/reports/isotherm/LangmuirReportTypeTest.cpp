@@ -24,9 +24,9 @@ namespace {
 
 double LangmuirQ(double p, double vm, double b) { return vm * b * p / (1.0 + b * p); }
 
-class Sample : public IReportSample {
+class LangmuirSample : public IReportSample {
 public:
-    explicit Sample(const CReportListBase& prototypes) : options(&prototypes) {}
+    explicit LangmuirSample(const CReportListBase& prototypes) : options(&prototypes) {}
     CFileSpec GetFileSpec() const override { return CFileSpec(CStr(u"/data/sample.SMP")); }
     CReportOptionsBase* GetReportOptions() const override { return &options; }
     int BuildDataSet(GAD&) override { return 0; }
@@ -47,7 +47,7 @@ protected:
     {
         InstallIsothermReportTypes();
         BuildGasAdsReportList(prototypes);
-        sample = std::make_unique<Sample>(prototypes);
+        sample = std::make_unique<LangmuirSample>(prototypes);
     }
 
     // A data set of (absolute pressure, quantity) adsorption points.
@@ -81,7 +81,7 @@ protected:
     }
 
     CReportListBase prototypes;
-    std::unique_ptr<Sample> sample;
+    std::unique_ptr<LangmuirSample> sample;
     std::vector<std::unique_ptr<GAD>> sets;
     GADList list{false};
     CReportModel model;

@@ -29,7 +29,7 @@ public:
     std::set<int> flags;
 };
 
-std::unique_ptr<GAD> MakeSet(IReportSample* sample)
+std::unique_ptr<GAD> MakeManuSet(IReportSample* sample)
 {
     auto set = std::make_unique<GAD>(sample);
     CReportPointTable table;
@@ -52,7 +52,7 @@ TEST(ManuIsotherm, DefaultsGiveOneGraphWithoutReferenceCurves)
 {
     FlagSample sample;
     GADList list;
-    list.Add(MakeSet(&sample));
+    list.Add(MakeManuSet(&sample));
     CManuIsothermReport type;
     ASSERT_TRUE(type.DoInitReport(list, 1));
     ASSERT_EQ(type.GetItemCount(), 1u);
@@ -76,7 +76,7 @@ TEST(ManuIsotherm, ScaledBlockBoxSitsJustOutsideItsCorners)
     FlagSample sample;
     sample.flags = {1058};
     GADList list;
-    list.Add(MakeSet(&sample));
+    list.Add(MakeManuSet(&sample));
     CManuIsothermReport type;
     type.blocks = {0, 1, 0, 0};
     type.drawDataSets = 0;
@@ -109,7 +109,7 @@ TEST(ManuIsotherm, ReferenceCurvesAreLimitedAndNamed)
 
     FlagSample sample;
     GADList list;
-    list.Add(MakeSet(&sample));
+    list.Add(MakeManuSet(&sample));
     type.drawDataSets = 0;
     // Block 2 keeps its curves: only blocks 0, 1 and 3 are rebuilt.
     ASSERT_TRUE(type.DoInitReport(list, 1));
@@ -140,7 +140,7 @@ TEST(ManuIsotherm, StoredFormAndErrors)
     // An overlay without points is skipped and brings the error item.
     FlagSample sample;
     GADList list;
-    list.Add(MakeSet(&sample));
+    list.Add(MakeManuSet(&sample));
     list.Add(std::make_unique<GAD>(&sample));
     ASSERT_TRUE(back.DoInitReport(list, 2));
     EXPECT_TRUE(back.HasErrors());

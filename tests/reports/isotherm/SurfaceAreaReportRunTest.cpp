@@ -18,14 +18,15 @@
 #include "reports/isotherm/CBETReportType.h"
 #include "reports/isotherm/CFPlotReportType.h"
 #include "reports/isotherm/IsothermReportTypes.h"
+#include "support/ReportTestSupport.h"
 
 namespace {
 
-double BETQuantity(double x) { return 100.0 * 100.0 * x / ((1.0 - x) * (1.0 + 99.0 * x)); }
+double RunBETQuantity(double x) { return 100.0 * 100.0 * x / ((1.0 - x) * (1.0 + 99.0 * x)); }
 
-class RunSample : public IReportSample {
+class SurfaceRunSample : public IReportSample {
 public:
-    explicit RunSample(const CReportListBase& prototypes) : options(&prototypes) {}
+    explicit SurfaceRunSample(const CReportListBase& prototypes) : options(&prototypes) {}
     CFileSpec GetFileSpec() const override { return CFileSpec(CStr(u"/data/smp/main.SMP")); }
     CReportOptionsBase* GetReportOptions() const override { return &options; }
     int BuildDataSet(GAD& set) override
@@ -37,7 +38,7 @@ public:
             SReportPoint row;
             row.values[SReportPoint::kRelative] = x;
             row.values[SReportPoint::kCorrected] = 760.0 * x;
-            row.values[SReportPoint::kAdsorbed] = BETQuantity(x);
+            row.values[SReportPoint::kAdsorbed] = RunBETQuantity(x);
             table.AddRow(row);
         }
         table.SetAdsorptionCount(static_cast<std::uint16_t>(table.GetCount()));
@@ -55,11 +56,6 @@ public:
     mutable CGasAdsReportOpt options;
 };
 
-class NoOverlays : public IReportSampleOpener {
-public:
-    std::unique_ptr<IReportSample> OpenSample(const CFileSpec&) override { return nullptr; }
-};
-
 std::vector<std::string> Names(const CReportModel& model)
 {
     std::vector<std::string> names;
@@ -74,7 +70,7 @@ TEST(SurfaceAreaReportRun, SelectedReportsGiveACompleteDocument)
     InstallIsothermReportTypes();
     CReportListBase prototypes;
     BuildGasAdsReportList(prototypes);
-    RunSample sample(prototypes);
+    SurfaceRunSample sample(prototypes);
     for (std::uint16_t id : {ReportID::kBET, ReportID::kLangmuir, ReportID::kFreundlich, ReportID::kTemkin,
                              ReportID::kFPlot})
         sample.options.AddSelectedReport(id);

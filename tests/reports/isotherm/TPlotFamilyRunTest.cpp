@@ -15,12 +15,13 @@
 #include "reports/isotherm/CAlphaSReportType.h"
 #include "reports/isotherm/CTPlotReportType.h"
 #include "reports/isotherm/IsothermReportTypes.h"
+#include "support/ReportTestSupport.h"
 
 namespace {
 
-class RunSample : public IReportSample {
+class TPlotRunSample : public IReportSample {
 public:
-    explicit RunSample(const CReportListBase& prototypes) : m_options(&prototypes) {}
+    explicit TPlotRunSample(const CReportListBase& prototypes) : m_options(&prototypes) {}
     CFileSpec GetFileSpec() const override { return CFileSpec(u"/data/smp/run.SMP"); }
     CReportOptionsBase* GetReportOptions() const override { return &m_options; }
     int BuildDataSet(GAD& set) override
@@ -49,11 +50,6 @@ public:
     mutable CGasAdsReportOpt m_options;
 };
 
-class NoOverlays : public IReportSampleOpener {
-public:
-    std::unique_ptr<IReportSample> OpenSample(const CFileSpec&) override { return nullptr; }
-};
-
 } // namespace
 
 TEST(TPlotFamilyRun, SelectedTypesWriteTheirItems)
@@ -62,7 +58,7 @@ TEST(TPlotFamilyRun, SelectedTypesWriteTheirItems)
     InstallIsothermReportTypes();
     CReportListBase prototypes;
     BuildGasAdsReportList(prototypes);
-    RunSample sample(prototypes);
+    TPlotRunSample sample(prototypes);
     auto& list = sample.m_options.GetReportList();
     auto* tplot = dynamic_cast<CTPlotReportType*>(list.FindReport(ReportID::kTPlot));
     auto* alpha = dynamic_cast<CAlphaSReportType*>(list.FindReport(ReportID::kAlphaS));

@@ -28,7 +28,7 @@ namespace {
 
 // A data set of adsorption points (relative pressure, quantity adsorbed),
 // without a sample: the t-plot then calculates with its own settings.
-std::unique_ptr<GAD> MakeSet(const std::vector<std::pair<double, double>>& points, double k1 = 0.0015468,
+std::unique_ptr<GAD> MakeTPlotSet(const std::vector<std::pair<double, double>>& points, double k1 = 0.0015468,
                              IReportSample* sample = nullptr)
 {
     auto set = std::make_unique<GAD>(sample);
@@ -65,7 +65,7 @@ std::vector<CReportDataItemBase*> Items(CReportTypeData& report)
     return items;
 }
 
-CReportTableData* FindTable(CReportTypeData& report, const CStr& title)
+CReportTableData* FindTPlotTable(CReportTypeData& report, const CStr& title)
 {
     for (CReportDataItemBase* item : Items(report))
         if (auto* table = dynamic_cast<CReportTableData*>(item); table && table->GetTitle() == title)
@@ -155,7 +155,7 @@ TEST(TPlotReportType, LineOverTheCurveGivesMicroporeVolumeAndExternalArea)
     type.enteredArea = 500.0;
     const double k1 = 0.0015468, a = 20.0, b = 15.0;
     GADList list;
-    list.Add(MakeSet(LineOverCurve(type, {0.1, 0.15, 0.2, 0.25, 0.5}, a, b), k1));
+    list.Add(MakeTPlotSet(LineOverCurve(type, {0.1, 0.15, 0.2, 0.25, 0.5}, a, b), k1));
 
     ASSERT_TRUE(type.DoInitReport(list, 1));
     const CTPlotCalc& calc = type.GetCalc(0);
@@ -195,7 +195,7 @@ TEST(TPlotReportType, StatusesDecideErrorsProblemFlagAndSuccess)
         CTPlotReportType type;
         type.areaSource = c.source;
         GADList list;
-        list.Add(MakeSet(LineOverCurve(type, c.pressures, 20.0, 15.0)));
+        list.Add(MakeTPlotSet(LineOverCurve(type, c.pressures, 20.0, 15.0)));
         EXPECT_EQ(type.DoInitReport(list, 1), c.ok);
         EXPECT_EQ(type.GetCalc(0).status, c.status);
         EXPECT_TRUE(type.HasProblem());
@@ -220,7 +220,7 @@ TEST(TPlotReportType, TotalAreaComesFromTheSamplesBETTypeAndNotesAreRecordedOnce
     ListSample sample(prototypes);
     CTPlotReportType type;
     GADList list;
-    list.Add(MakeSet(LineOverCurve(type, kWindowPressures, 20.0, 15.0), 0.0015468, &sample));
+    list.Add(MakeTPlotSet(LineOverCurve(type, kWindowPressures, 20.0, 15.0), 0.0015468, &sample));
 
     ASSERT_TRUE(type.DoInitReport(list, 1));
     EXPECT_DOUBLE_EQ(type.GetCalc(0).totalSurfaceArea, 400.0);
@@ -234,7 +234,7 @@ TEST(TPlotReportType, ItemsFollowProblemFlagAndSwitches)
     CTPlotReportType type;
     type.areaSource = CTPlotReportType::kAreaBET; // no BET area: status 1, the problem flag
     GADList list;
-    list.Add(MakeSet(LineOverCurve(type, kWindowPressures, 20.0, 15.0)));
+    list.Add(MakeTPlotSet(LineOverCurve(type, kWindowPressures, 20.0, 15.0)));
     ASSERT_TRUE(type.DoInitReport(list, 1));
     ASSERT_EQ(type.GetItemCount(), 3u);
     for (unsigned k = 0; k < 3; ++k)
@@ -245,7 +245,7 @@ TEST(TPlotReportType, ItemsFollowProblemFlagAndSwitches)
     CReportTypeData errors, tabular, graph;
     EXPECT_NE(dynamic_cast<CReportTableData*>(type.DoReport(0, model, errors, list, nullptr)), nullptr);
     type.DoReport(1, model, tabular, list, nullptr);
-    EXPECT_NE(FindTable(tabular, CStr(5542)), nullptr);
+    EXPECT_NE(FindTPlotTable(tabular, CStr(5542)), nullptr);
     EXPECT_NE(dynamic_cast<CReportGraphData*>(type.DoReport(2, model, graph, list, nullptr)), nullptr);
 
     type.tabular = 0;
@@ -267,13 +267,13 @@ TEST(TPlotReportType, PointsOnTheWindowLimitsAreFittedAndThoseWithoutThicknessAr
     auto points = LineOverCurve(type, {0.1, 0.2, 0.25, 0.6}, 20.0, 15.0);
     points.emplace_back(1.0, 300.0);
     GADList list;
-    list.Add(MakeSet(points));
+    list.Add(MakeTPlotSet(points));
     ASSERT_TRUE(type.DoInitReport(list, 1));
 
     CReportModel model;
     CReportTypeData report;
     type.DoReport(0, model, report, list, nullptr);
-    CReportTableData* table = FindTable(report, (FormatFromResource(5073) % CStr(5542)).Str());
+    CReportTableData* table = FindTPlotTable(report, (FormatFromResource(5073) % CStr(5542)).Str());
     ASSERT_NE(table, nullptr);
     const std::vector<CStr> marks = ColumnTexts(*table, 3);
     const std::vector<CStr> expected = {CStr(u"*"), CStr(u"*"), CStr(u"*"), CStr()};
@@ -295,12 +295,12 @@ TEST(TPlotReportType, NoMicroporeVolumeShowsAStarAndTheFootnote)
     CTPlotReportType type;
     type.areaSource = CTPlotReportType::kAreaEntered;
     GADList list;
-    list.Add(MakeSet(LineOverCurve(type, kWindowPressures, 0.0, 15.0)));
+    list.Add(MakeTPlotSet(LineOverCurve(type, kWindowPressures, 0.0, 15.0)));
     ASSERT_TRUE(type.DoInitReport(list, 1));
     CReportModel model;
     CReportTypeData report;
     type.DoReport(0, model, report, list, nullptr);
-    CReportTableData* results = FindTable(report, CStr(5542));
+    CReportTableData* results = FindTPlotTable(report, CStr(5542));
     ASSERT_NE(results, nullptr);
     EXPECT_EQ(ColumnTexts(*results, 1).at(1), CStr(u"*"));
     bool footnote = false;
@@ -320,7 +320,7 @@ TEST(TPlotReportType, OverlaysDrawOneCurvePairPerDataSet)
     type.plot.maximum.x = 3.5;
     GADList list;
     for (int i = 0; i < 3; ++i)
-        list.Add(MakeSet(LineOverCurve(type, kWindowPressures, 20.0 + i, 15.0)));
+        list.Add(MakeTPlotSet(LineOverCurve(type, kWindowPressures, 20.0 + i, 15.0)));
     ASSERT_TRUE(type.DoInitReport(list, 3));
     CReportModel model;
     CReportTypeData report;
@@ -340,11 +340,11 @@ TEST(TPlotReportType, WarningsFollowTheSignsOfTheResults)
     type.areaSource = CTPlotReportType::kAreaEntered;
     GADList list;
     // A falling line: negative slope, so a negative external area.
-    list.Add(MakeSet(LineOverCurve(type, kWindowPressures, 200.0, -15.0)));
+    list.Add(MakeTPlotSet(LineOverCurve(type, kWindowPressures, 200.0, -15.0)));
     ASSERT_TRUE(type.DoInitReport(list, 1));
     EXPECT_TRUE(type.CheckWarnings(list));
     list.RemoveAll();
-    list.Add(MakeSet(LineOverCurve(type, kWindowPressures, 20.0, 0.01)));
+    list.Add(MakeTPlotSet(LineOverCurve(type, kWindowPressures, 20.0, 0.01)));
     ASSERT_TRUE(type.DoInitReport(list, 1));
     EXPECT_FALSE(type.CheckWarnings(list));
 }
@@ -423,7 +423,7 @@ TEST(TPlotReportType, OptionsXmlMarksTheAreaSource)
 
 namespace {
 
-void PutFloat(std::vector<std::uint8_t>& record, std::size_t at, float value)
+void PutTPlotFloat(std::vector<std::uint8_t>& record, std::size_t at, float value)
 {
     std::memcpy(record.data() + at, &value, sizeof value);
 }
@@ -444,12 +444,12 @@ TEST(TPlotReportType, OldRecordsConvertCurveWindowAndSwitches)
 
     std::vector<std::uint8_t> mgd(8472, 0);
     mgd[8308] = 1;
-    PutFloat(mgd, 8310, 0.354f);
-    PutFloat(mgd, 8314, 5.0f);
-    PutFloat(mgd, 8318, 0.333f);
-    PutFloat(mgd, 8322, 3.0f);
-    PutFloat(mgd, 8326, 6.0f);
-    PutFloat(mgd, 8330, 1.5f);
+    PutTPlotFloat(mgd, 8310, 0.354f);
+    PutTPlotFloat(mgd, 8314, 5.0f);
+    PutTPlotFloat(mgd, 8318, 0.333f);
+    PutTPlotFloat(mgd, 8322, 3.0f);
+    PutTPlotFloat(mgd, 8326, 6.0f);
+    PutTPlotFloat(mgd, 8330, 1.5f);
     mgd[8470] = 0;
     std::vector<CStr> errors;
     type.tabular = 0;
@@ -476,9 +476,9 @@ TEST(TPlotReportType, OldRecordsConvertCurveWindowAndSwitches)
     // "SI" block with all axis floats 0: both axes automatic, ranges kept.
     std::vector<std::uint8_t> si(140, 0);
     si[88] = 1;
-    PutFloat(si, 89, 13.99f);
-    PutFloat(si, 93, 0.034f);
-    PutFloat(si, 97, 0.5f);
+    PutTPlotFloat(si, 89, 13.99f);
+    PutTPlotFloat(si, 93, 0.034f);
+    PutTPlotFloat(si, 97, 0.5f);
     type.plot.xAuto = 0;
     type.plot.maximum.x = 7.0;
     converter->ConvertGasDatRecord(errors, si, CStr(u"N2"));

@@ -17,9 +17,9 @@
 
 namespace {
 
-class ListSample : public IReportSample {
+class ValidationListSample : public IReportSample {
 public:
-    explicit ListSample(const CReportListBase& prototypes) : m_options(&prototypes) {}
+    explicit ValidationListSample(const CReportListBase& prototypes) : m_options(&prototypes) {}
     CFileSpec GetFileSpec() const override { return CFileSpec(CStr(u"/d/v.SMP")); }
     CReportOptionsBase* GetReportOptions() const override { return &m_options; }
     int BuildDataSet(GAD&) override { return 0; }
@@ -48,7 +48,7 @@ protected:
         m_prototypes.SetOwning(true);
         m_prototypes.Add(new CIsothermReportType());
         m_prototypes.Add(new CValidationReportType());
-        m_sample = std::make_unique<ListSample>(m_prototypes);
+        m_sample = std::make_unique<ValidationListSample>(m_prototypes);
         auto set = std::make_unique<GAD>(m_sample.get());
         CReportPointTable table;
         // The quantity drops while the pressure rises: the point-order check warns.
@@ -69,7 +69,7 @@ protected:
     std::size_t Items() const { return m_report->GetItemList().GetCount(); }
 
     CReportListBase m_prototypes;
-    std::unique_ptr<ListSample> m_sample;
+    std::unique_ptr<ValidationListSample> m_sample;
     GADList m_list;
     CReportModel m_model;
     CReportTypeData* m_report = nullptr;

@@ -20,6 +20,7 @@
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/poresize/CBJHBaseReportType.h"
 #include "reports/poresize/PoreSizeReportTypes.h"
+#include "support/ReportTestSupport.h"
 
 namespace {
 
@@ -119,14 +120,6 @@ double PeakDiameter(const CBJHCalc& calc)
         if (dvdd[i] > dvdd[best])
             best = i;
     return mean[best];
-}
-
-bool HasError(const CReport& report, const CStr& text)
-{
-    for (const CStr& e : report.GetErrors())
-        if (e.Equals(text))
-            return true;
-    return false;
 }
 
 // ---------------------------------------------------------------- records

@@ -26,6 +26,7 @@
 #include "reports/poresize/CDFTReportType.h"
 #include "reports/poresize/PoreSizeReportTypes.h"
 #include "support/TempDir.h"
+#include "support/ReportTestSupport.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ void FillSet(GAD& set, const test::DFTTestKernel& k, double pLow, double pHigh)
     set.SetAdsorptiveName(u"N2");
 }
 
-std::unique_ptr<GAD> MakeSet(const test::DFTTestKernel& k, double pLow = 1e-5, double pHigh = 0.95)
+std::unique_ptr<GAD> MakeDFTSet(const test::DFTTestKernel& k, double pLow = 1e-5, double pHigh = 0.95)
 {
     auto set = std::make_unique<GAD>();
     FillSet(*set, k, pLow, pHigh);
@@ -78,14 +79,6 @@ std::unique_ptr<GAD> MakePoints(const std::vector<double>& pressures)
     set->SetAnalysisTemperature(77.35);
     set->SetAdsorptiveName(u"N2");
     return set;
-}
-
-bool HasError(const CReport& report, const CStr& text)
-{
-    for (const CStr& e : report.GetErrors())
-        if (e.Equals(text))
-            return true;
-    return false;
 }
 
 // The process-wide model list holds one slit kernel of our own while a test runs.
@@ -119,7 +112,7 @@ TEST_F(DFTReportTest, KnownDistributionComesBack)
     CDFTPoreSizeReportType type;
     Choose(type);
     GADList list;
-    list.Add(MakeSet(kernel));
+    list.Add(MakeDFTSet(kernel));
     ASSERT_TRUE(type.DoInitReport(list, 1));
     ASSERT_EQ(type.GetCalcCount(), 1u);
     ASSERT_EQ(type.GetCalc(0)->status, CDFTCalc::kOk) << type.GetCalc(0)->status;
@@ -215,8 +208,8 @@ TEST_F(DFTReportTest, FailedCalculationsBecomeErrorRows)
         Choose(type);
         type.mutate = c.mutate;
         GADList list;
-        list.Add(MakeSet(kernel));
-        list.Add(MakeSet(kernel));
+        list.Add(MakeDFTSet(kernel));
+        list.Add(MakeDFTSet(kernel));
         ASSERT_TRUE(type.DoInitReport(list, 2));
         EXPECT_EQ(type.GetCalc(0)->status, c.status);
         // The main data set failed: the overlay is not calculated and the
@@ -240,8 +233,8 @@ TEST_F(DFTReportTest, FailedCalculationsBecomeErrorRows)
             in.gas = u"Ar";
     };
     GADList list;
-    list.Add(MakeSet(kernel));
-    list.Add(MakeSet(kernel));
+    list.Add(MakeDFTSet(kernel));
+    list.Add(MakeDFTSet(kernel));
     ASSERT_TRUE(type.DoInitReport(list, 2));
     EXPECT_EQ(type.GetCalcCount(), 2u);
     EXPECT_TRUE(type.IsMainResultValid());
@@ -255,8 +248,8 @@ TEST_F(DFTReportTest, StepwiseModeOneCalculationPerStep)
     Choose(type);
     type.SetIncremental(true);
     GADList list;
-    list.Add(MakeSet(kernel));
-    list.Add(MakeSet(kernel, 1e-4, 0.9));
+    list.Add(MakeDFTSet(kernel));
+    list.Add(MakeDFTSet(kernel, 1e-4, 0.9));
     ASSERT_EQ(type.GetUsedSampleCount(list), 2u);
     for (int step = 1; step <= 4; ++step)
         ASSERT_TRUE(type.DoInitReport(list, 2));
@@ -392,11 +385,6 @@ private:
     const test::DFTTestKernel& m_k;
 };
 
-class NoOverlays : public IReportSampleOpener {
-public:
-    std::unique_ptr<IReportSample> OpenSample(const CFileSpec&) override { return nullptr; }
-};
-
 TEST_F(DFTReportTest, ReportRunFillsTheDocument)
 {
     SetOptionKey(0);
@@ -482,7 +470,7 @@ TEST_F(DFTReportTest, DualModelFitAndItsFailures)
         type.SetOverlaySamples(true);
         EXPECT_FALSE(type.GetOverlaySamples());
         GADList list;
-        list.Add(MakeSet(kernel));
+        list.Add(MakeDFTSet(kernel));
         ASSERT_TRUE(type.DoInitReport(list, 1));
         const CDFTCalc& calc = *type.GetCalc(0);
         EXPECT_EQ(calc.status, c.status);
@@ -516,7 +504,7 @@ TEST_F(DFTReportTest, SummaryBlockRowsFollowTheCalculation)
     CDFTPoreSizeReportType type;
     Choose(type);
     GADList list;
-    list.Add(MakeSet(kernel));
+    list.Add(MakeDFTSet(kernel));
     ASSERT_TRUE(type.DoInitReport(list, 1));
     const CDFTCalc& calc = *type.GetCalc(0);
     ASSERT_EQ(calc.status, CDFTCalc::kOk);

@@ -14,6 +14,7 @@
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/GAD.h"
 #include "reports/poresize/CDubininReportType.h"
+#include "support/ReportTestSupport.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ std::vector<std::pair<double, double>> Isotherm(double q0, double e0, double n, 
     return points;
 }
 
-std::unique_ptr<GAD> MakeSet(const std::vector<std::pair<double, double>>& points, const CStr& adsorptive = u"N2")
+std::unique_ptr<GAD> MakeDubininSet(const std::vector<std::pair<double, double>>& points, const CStr& adsorptive = u"N2")
 {
     auto set = std::make_unique<GAD>();
     CReportPointTable table;
@@ -63,14 +64,6 @@ std::unique_ptr<GAD> MakeSet(const std::vector<std::pair<double, double>>& point
     return set;
 }
 
-bool HasError(const CReport& report, const CStr& text)
-{
-    for (const CStr& e : report.GetErrors())
-        if (e.Equals(text))
-            return true;
-    return false;
-}
-
 TEST(Dubinin, GammaPolynomialStaysNearTheGammaFunction)
 {
     for (int i = 0; i <= 100; ++i) {
@@ -82,7 +75,7 @@ TEST(Dubinin, GammaPolynomialStaysNearTheGammaFunction)
 TEST(Dubinin, RadushkevichGivesBackEnergyAndVolume)
 {
     GADList list;
-    list.Add(MakeSet(Isotherm(200.0, 20.0, 2.0)));
+    list.Add(MakeDubininSet(Isotherm(200.0, 20.0, 2.0)));
     CDubininReportType type;
     type.methodSwitches = {0, 1, 1};
     ASSERT_TRUE(type.DoInitReport(list, 1));
@@ -98,7 +91,7 @@ TEST(Dubinin, RadushkevichGivesBackEnergyAndVolume)
 TEST(Dubinin, AstakhovSearchFindsTheExponent)
 {
     GADList list;
-    list.Add(MakeSet(Isotherm(150.0, 18.0, 2.5)));
+    list.Add(MakeDubininSet(Isotherm(150.0, 18.0, 2.5)));
     CDubininReportType type;
     ASSERT_TRUE(type.DoInitReport(list, 1));
     const SDubininResult* r = type.GetResult(0);
@@ -119,7 +112,7 @@ TEST(Dubinin, AstakhovSearchFindsTheExponent)
 TEST(Dubinin, FixedExponentTwoIsTheRadushkevichLine)
 {
     GADList list;
-    list.Add(MakeSet(Isotherm(120.0, 16.0, 2.2)));
+    list.Add(MakeDubininSet(Isotherm(120.0, 16.0, 2.2)));
     CDubininReportType type;
     type.methodSwitches = {1, 1, 0};
     type.fixedExponent = 2.0;
@@ -137,7 +130,7 @@ TEST(Dubinin, FailuresOfTheFits)
     {
         // Two points: the calculation refuses before either fit.
         GADList list;
-        list.Add(MakeSet({{0.001, 50.0}, {0.01, 80.0}}));
+        list.Add(MakeDubininSet({{0.001, 50.0}, {0.01, 80.0}}));
         CDubininReportType type;
         EXPECT_FALSE(type.DoInitReport(list, 1));
         EXPECT_TRUE(HasError(type, m1011));
@@ -146,7 +139,7 @@ TEST(Dubinin, FailuresOfTheFits)
     {
         // Exactly three points in the Astakhov range: the search runs.
         GADList list;
-        list.Add(MakeSet(Isotherm(100.0, 20.0, 2.0, 0.001, 0.01, 3)));
+        list.Add(MakeDubininSet(Isotherm(100.0, 20.0, 2.0, 0.001, 0.01, 3)));
         CDubininReportType type;
         EXPECT_TRUE(type.DoInitReport(list, 1));
         EXPECT_NEAR(type.GetResult(0)->daExponent, 2.0, 1e-4);
@@ -154,7 +147,7 @@ TEST(Dubinin, FailuresOfTheFits)
     {
         // Two of four points in the range: 5756, 5757 with the range, 5770.
         GADList list;
-        list.Add(MakeSet({{0.001, 50.0}, {0.01, 80.0}, {0.2, 95.0}, {0.3, 99.0}}));
+        list.Add(MakeDubininSet({{0.001, 50.0}, {0.01, 80.0}, {0.2, 95.0}, {0.3, 99.0}}));
         CDubininReportType type;
         EXPECT_FALSE(type.DoInitReport(list, 1));
         EXPECT_TRUE(HasError(type, CStr(5756)));
@@ -164,7 +157,7 @@ TEST(Dubinin, FailuresOfTheFits)
     {
         // An adsorptive without an affinity coefficient.
         GADList list;
-        list.Add(MakeSet(Isotherm(100.0, 20.0, 2.0), u"Kr"));
+        list.Add(MakeDubininSet(Isotherm(100.0, 20.0, 2.0), u"Kr"));
         CDubininReportType type;
         EXPECT_FALSE(type.DoInitReport(list, 1));
         EXPECT_TRUE(HasError(type, CStr(5773)));
@@ -177,7 +170,7 @@ TEST(Dubinin, PointsOffTheLogarithmicAxesAreLeftOut)
     const auto clean = points.size();
     points.insert(points.begin(), {{0.0, 10.0}, {-0.001, 12.0}, {0.0002, 0.0}});
     GADList list;
-    list.Add(MakeSet(points, u"n2")); // names match without regard to case
+    list.Add(MakeDubininSet(points, u"n2")); // names match without regard to case
     CDubininReportType type;
     type.methodSwitches = {1, 1, 1};
     ASSERT_TRUE(type.DoInitReport(list, 1));
@@ -279,8 +272,8 @@ TEST(Dubinin, ItemsOfARun)
     EXPECT_EQ(type.GetItemKind(0), CDubininReportType::kDATable);
 
     GADList list;
-    list.Add(MakeSet(Isotherm(150.0, 18.0, 2.5)));
-    list.Add(MakeSet({{0.01, 5.0}})); // an overlay the report cannot use
+    list.Add(MakeDubininSet(Isotherm(150.0, 18.0, 2.5)));
+    list.Add(MakeDubininSet({{0.01, 5.0}})); // an overlay the report cannot use
     type.methodSwitches = {1, 1, 1};
     type.reportSwitches = {1, 1, 1, 0};
     ASSERT_TRUE(type.DoInitReport(list, 1));

@@ -16,10 +16,11 @@
 #include "reports/framework/GAD.h"
 #include "reports/poresize/AdsParameters.h"
 #include "reports/poresize/CHKReportType.h"
+#include "support/ReportTestSupport.h"
 
 namespace {
 
-std::unique_ptr<GAD> MakeSet(const std::vector<std::pair<double, double>>& points, const CStr& adsorptive = u"N2",
+std::unique_ptr<GAD> MakeHKSet(const std::vector<std::pair<double, double>>& points, const CStr& adsorptive = u"N2",
                              double temperature = 77.35)
 {
     auto set = std::make_unique<GAD>();
@@ -41,19 +42,11 @@ std::unique_ptr<GAD> MakeSet(const std::vector<std::pair<double, double>>& point
     return set;
 }
 
-bool HasError(const CReport& report, int text)
-{
-    for (const CStr& e : report.GetErrors())
-        if (e.Equals(CStr(text)))
-            return true;
-    return false;
-}
-
 // Filling pressures of chosen centre-to-centre widths, from the report's own
 // calculation input for nitrogen.
 std::vector<std::pair<double, double>> ForwardPoints(const CHKReportType& type, std::vector<double>& widths)
 {
-    auto probe = MakeSet({{1e-6, 100.0}, {1e-5, 110.0}});
+    auto probe = MakeHKSet({{1e-6, 100.0}, {1e-5, 110.0}});
     SHKCalcInput in;
     EXPECT_TRUE(type.FillCalcInput(in, *probe));
     const CHKCalc model(in);
@@ -159,7 +152,7 @@ TEST(HKReportType, ForwardWidthsThroughTheReport)
     const auto points = ForwardPoints(type, widths);
     ASSERT_GE(points.size(), 4u);
     GADList list;
-    list.Add(MakeSet(points));
+    list.Add(MakeHKSet(points));
     ASSERT_TRUE(type.DoInitReport(list, 1));
     const CHKCalc& c = type.GetCalculation(0);
     ASSERT_EQ(c.status, CHKCalc::kCalculated);
@@ -196,7 +189,7 @@ TEST(HKReportType, FailuresAndTheirTexts)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GADList list;
-        list.Add(MakeSet(c.points, c.adsorptive, c.temperature));
+        list.Add(MakeHKSet(c.points, c.adsorptive, c.temperature));
         CHKReportType type;
         EXPECT_FALSE(type.DoInitReport(list, 1));
         EXPECT_TRUE(HasError(type, c.text));
@@ -214,7 +207,7 @@ TEST(HKReportType, ChenYangCapacityWarnsAndKeepsTheCurves)
     CHKReportType type;
     type.applyChenYang = 1;
     type.GetPressureRange().SetMaximum(0.01);
-    auto probe = MakeSet({{1e-6, 100.0}, {1e-5, 110.0}});
+    auto probe = MakeHKSet({{1e-6, 100.0}, {1e-5, 110.0}});
     SHKCalcInput in;
     ASSERT_TRUE(type.FillCalcInput(in, *probe));
     const CHKCalc model(in);
@@ -225,7 +218,7 @@ TEST(HKReportType, ChenYangCapacityWarnsAndKeepsTheCurves)
     for (double p : {0.02, 0.05, 0.1, 0.15, 0.2})
         points.emplace_back(p, 200.0 * 50.0 * p / (1.0 + 50.0 * p));
     GADList list;
-    list.Add(MakeSet(points));
+    list.Add(MakeHKSet(points));
     ASSERT_TRUE(type.DoInitReport(list, 1));
     EXPECT_EQ(type.GetCalculation(0).status, CHKCalc::kChenYangCapacity);
     EXPECT_TRUE(HasError(type, 5934));
@@ -252,7 +245,7 @@ TEST(HKReportType, ItemsWarningsAndModels)
     auto points = ForwardPoints(type, widths);
     points.emplace_back(0.1, 200.0); // a point exactly at 0.1
     GADList list;
-    list.Add(MakeSet(points));
+    list.Add(MakeHKSet(points));
     type.plots[0].overlay = eHKCylinderModel;
     type.plots[1].overlay = eHKCumulativeVolume;
     ASSERT_TRUE(type.DoInitReport(list, 1));
@@ -283,7 +276,7 @@ TEST(HKReportType, ItemsWarningsAndModels)
 
     // Without a point at or above 0.1 in range there is no warning.
     GADList low;
-    low.Add(MakeSet(ForwardPoints(type, widths)));
+    low.Add(MakeHKSet(ForwardPoints(type, widths)));
     EXPECT_FALSE(type.CheckWarnings(low));
 }
 

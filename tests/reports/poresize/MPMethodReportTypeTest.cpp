@@ -14,6 +14,7 @@
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/GAD.h"
 #include "reports/poresize/CMPMethodReportType.h"
+#include "support/ReportTestSupport.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ void UseSimpleCurve(CMPMethodReportType& type)
 }
 
 // Points given as (thickness, quantity).
-std::unique_ptr<GAD> MakeSet(const std::vector<std::pair<double, double>>& tq)
+std::unique_ptr<GAD> MakeMPSet(const std::vector<std::pair<double, double>>& tq)
 {
     auto set = std::make_unique<GAD>();
     CReportPointTable table;
@@ -46,14 +47,6 @@ std::unique_ptr<GAD> MakeSet(const std::vector<std::pair<double, double>>& tq)
     return set;
 }
 
-bool HasError(const CReport& report, const CStr& text)
-{
-    for (const CStr& e : report.GetErrors())
-        if (e.Equals(text))
-            return true;
-    return false;
-}
-
 TEST(MPMethod, BoundariesAndEnvelope)
 {
     EXPECT_NEAR(CMPMethodReportType::FirstBoundaryAbove(4.0), 4.2, 1e-12);
@@ -64,7 +57,7 @@ TEST(MPMethod, BoundariesAndEnvelope)
     {
         // A concave t-plot: every point is on the envelope.
         GADList list;
-        list.Add(MakeSet({{3.5, 30.0}, {4.5, 35.0}, {6.0, 38.0}, {8.0, 40.0}}));
+        list.Add(MakeMPSet({{3.5, 30.0}, {4.5, 35.0}, {6.0, 38.0}, {8.0, 40.0}}));
         ASSERT_TRUE(type.DoInitReport(list, 1));
         const SMPIntervalTable* t = type.GetIntervalTable(0);
         ASSERT_NE(t, nullptr);
@@ -81,7 +74,7 @@ TEST(MPMethod, BoundariesAndEnvelope)
         // Falling quantities after the first point: one hull point, two
         // boundaries, no area.
         GADList list;
-        list.Add(MakeSet({{3.0, 30.0}, {4.0, 29.0}, {5.0, 28.0}}));
+        list.Add(MakeMPSet({{3.0, 30.0}, {4.0, 29.0}, {5.0, 28.0}}));
         ASSERT_TRUE(type.DoInitReport(list, 1));
         const SMPIntervalTable* t = type.GetIntervalTable(0);
         ASSERT_NE(t, nullptr);
@@ -99,14 +92,14 @@ TEST(MPMethod, Failures)
     UseSimpleCurve(type);
     {
         GADList list;
-        list.Add(MakeSet({{3.0, 30.0}}));
+        list.Add(MakeMPSet({{3.0, 30.0}}));
         EXPECT_FALSE(type.DoInitReport(list, 1));
         EXPECT_TRUE(HasError(type, CStr(5966)));
     }
     {
         // t1 = 2, tL = 250: (250 - 2) / 0.2 + 3 = 1243 boundaries overrun the table.
         GADList list;
-        list.Add(MakeSet({{2.0, 10.0}, {250.0, 20.0}}));
+        list.Add(MakeMPSet({{2.0, 10.0}, {250.0, 20.0}}));
         type.ClearErrors();
         ASSERT_TRUE(type.DoInitReport(list, 1));
         EXPECT_TRUE(HasError(type, u"1093-  INTERNAL: MP internal table overrun."));
@@ -122,7 +115,7 @@ TEST(MPMethod, Failures)
             many.emplace_back(t, 40.0 * (1.0 - std::exp(-t / 3.0)));
         }
         GADList list;
-        list.Add(MakeSet(many));
+        list.Add(MakeMPSet(many));
         ASSERT_TRUE(type.DoInitReport(list, 1));
         EXPECT_FALSE(type.HasFailed(0));
         EXPECT_GT(type.GetSurfaceArea(), 0.0);
@@ -163,8 +156,8 @@ TEST(MPMethod, ItemsOfARun)
     type.columns.SetColumn(4, 0);
     type.columns.SetColumn(5, 0);
     GADList list;
-    list.Add(MakeSet({{3.5, 30.0}, {4.5, 35.0}, {6.0, 38.0}, {8.0, 40.0}}));
-    list.Add(MakeSet({{3.0, 30.0}})); // an overlay without enough points
+    list.Add(MakeMPSet({{3.5, 30.0}, {4.5, 35.0}, {6.0, 38.0}, {8.0, 40.0}}));
+    list.Add(MakeMPSet({{3.0, 30.0}})); // an overlay without enough points
     type.plotSettings[0].overlay = eMPOverlaySamples;
     type.plotSettings[1].overlay = eMPCumulativeArea;
     ASSERT_TRUE(type.DoInitReport(list, 2));

@@ -23,6 +23,7 @@
 #include "reports/poresize/CHKReportType.h"
 #include "reports/poresize/CMPMethodReportType.h"
 #include "reports/poresize/PoreSizeReportTypes.h"
+#include "support/ReportTestSupport.h"
 
 namespace {
 
@@ -90,11 +91,6 @@ private:
         }
         return 0.3 * liquid / sum / 0.0015468;
     }
-};
-
-class NoOverlays : public IReportSampleOpener {
-public:
-    std::unique_ptr<IReportSample> OpenSample(const CFileSpec&) override { return nullptr; }
 };
 
 TEST(PoreSizeRun, EverySelectedReportFillsTheDocument)

@@ -1,0 +1,454 @@
+#include "collected/CollPoAndTEditors.h"
+
+#include "collected/CGasAdsCollectedData.h"
+#include "collected/CGasCollPoAndT.h"
+#include "conditions/ConditionsPageForms.h"
+#include "conditions/PoAndTEditors.h"
+#include "datafiles/CodeRequest.h"
+#include "forms/CContainer.h"
+#include "forms/CKVButtonField.h"
+#include "forms/CKVFormView.h"
+#include "forms/CKVNumericEditField.h"
+#include "forms/CKVStaticField.h"
+#include "forms/CUnitText.h"
+#include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
+#include "foundation/CUserMessage.h"
+#include "foundation/UnitCategories.h"
+
+#include <array>
+
+namespace {
+
+// Lock mask of the choice fields of the collected Po editors.
+constexpr std::uint16_t kCollPoLockMask = 4;
+
+void CollPoShow(CKVBaseView& view, std::initializer_list<unsigned> ids, bool show)
+{
+    for (unsigned id : ids)
+        view.ShowControl(id, show);
+}
+
+void CollPoEnable(CKVBaseView& view, std::initializer_list<unsigned> ids, bool enable)
+{
+    for (unsigned id : ids)
+        view.EnableControl(id, enable);
+}
+
+void CollPoText(CKVBaseView& view, unsigned id, const CStr& text)
+{
+    if (ui::IWindow* w = view.GetWnd())
+        if (ui::IControl* c = w->FindControl(id))
+            c->SetText(text);
+}
+
+bool CollPoHas(const CKVBaseView& view, unsigned id)
+{
+    return ConditionsFormHasControl(view.GetTemplateId(), id);
+}
+
+bool CollPoIsSymbolCategory(const CUnitCategory& category)
+{
+    return &category == &units::SatPressureLabel || &category == &units::GasPressureSym;
+}
+
+} // namespace
+
+// ---- CGasCollPoAndT's editor operations
+
+int CGasCollPoAndT::GetEditorFormId() const
+{
+    using namespace conditionsforms;
+    if (GetFieldFlag(1044))
+        return kPoAndTSeparate;
+    if (GetFieldFlag(1049))
+        return GetFieldFlag(1054) || IsOptionKeySet(20) ? kPoAndTCombinedNoEach : kPoAndTCombined;
+    if (GetFieldFlag(1032))
+        return kPoAndTShort;
+    if (GetFieldFlag(1024))
+        return kPoAndTCombinedAlt;
+    return kPoAndTCombinedTable;
+}
+
+bool CGasCollPoAndT::OpenEditor(int formId, CContainer* container, CGasAdsCollectedData& data, bool enteredOnly)
+{
+    if (container) {
+        const int index = container->FindChildIndex(formId);
+        if (index >= 0) {
+            container->ShowChild(index, true);
+            return true;
+        }
+    }
+    RegisterConditionsPageTemplates();
+    ui::SSize size;
+    if (!GetDialogTemplateSize(formId, size))
+        return false;
+    if (GetFieldFlag(1044) && IsSeparatePoAndTForm(formId))
+        new CSeparateCollPoAndTEditor(formId, data, container, enteredOnly);
+    else
+        new CGasCollPoAndTEditor(formId, data, container, enteredOnly);
+    return true;
+}
+
+// ---- CCollPoAndTEditorBase
+
+CCollPoAndTEditorBase::CCollPoAndTEditorBase(int formId, CGasAdsCollectedData& data, CContainer* host,
+                                             bool enteredOnly)
+    : CKVIEditor(WithConditionsPageTemplates(formId), host, &data.GetPoAndT(), data.GetHub(), data.GetFileSpec()),
+      m_data(&data), m_container(&data.GetPoAndT()), m_enteredOnly(enteredOnly)
+{
+}
+
+CCollPoAndTEditorBase::~CCollPoAndTEditorBase() = default;
+
+void CCollPoAndTEditorBase::Undo()
+{
+    CKVIEditor::Undo();
+    ShowStoredChoice();
+    NotifyData();
+}
+
+int CCollPoAndTEditorBase::QueryFileState(std::uint16_t& code)
+{
+    code = 0;
+    Hub* hub = m_observer.GetHub();
+    if (!hub || m_fileKey.IsNull())
+        return 1;
+    CodeRequest request(0, CodeRequest::kStatusQuery);
+    if (hub->NotifyIfRegistered(&m_observer, m_fileKey, request) == 0)
+        return 0;
+    code = request.GetCode();
+    return 1;
+}
+
+void CCollPoAndTEditorBase::ApplyFileLocks()
+{
+    std::uint16_t code = 0;
+    if (QueryFileState(code) != 0)
+        ApplyFieldLocks(code, true);
+}
+
+CKVField* CCollPoAndTEditorBase::AddNotifyingValue(unsigned id, TFormattedNumeric<double>* value, unsigned label,
+                                                   unsigned unit)
+{
+    if (!CollPoHas(*this, id))
+        return nullptr;
+    auto* field = new CKVNumericEditField<double>(id, value, label, unit);
+    AddField(field);
+    field->AddCallback(evValueCommitted, this, [this](zEvent*) {
+        OnValueChanged();
+        return 0;
+    });
+    return field;
+}
+
+void CCollPoAndTEditorBase::AddPoSymbolLabel()
+{
+    if (!CollPoHas(*this, 11742))
+        return;
+    const std::array<CUnitText::SUnitChoice, 3> choices{{{38, 10114}, {39, 10118}, {CUnitText::kNoUnit, 0}}};
+    AddField(new CUnitText(11742, &units::SatPressureLabel, choices));
+    if (CollPoHas(*this, 11744))
+        AddField(new CKVStaticField(11744));
+}
+
+void CCollPoAndTEditorBase::SetTitleFromPoSymbol()
+{
+    const CStr title = FormatFromResource(6247) % PoSymbolText();
+    SetTitle(title);
+    if (m_host && m_host->GetWindow())
+        m_host->GetWindow()->SetTitle(title);
+}
+
+void CCollPoAndTEditorBase::NotifyData()
+{
+    m_data->Notify();
+}
+
+// ---- CGasCollPoAndTEditor
+
+CGasCollPoAndTEditor::CGasCollPoAndTEditor(int formId, CGasAdsCollectedData& data, CContainer* host,
+                                           bool enteredOnly)
+    : CCollPoAndTEditorBase(formId, data, host, enteredOnly)
+{
+    CGasCollPoAndT& c = *m_container;
+    m_short = formId == conditionsforms::kPoAndTShort;
+    m_selection = ShownSelection();
+    PushUndoState();
+    const unsigned first = m_short ? 11762 : 11710;
+    const unsigned last = m_short ? 11770 : (c.GetFieldFlag(1049) ? 11715 : 11719);
+    m_selectionField = new CKVRadioField(first, last, &m_selection);
+    AddField(m_selectionField);
+    AddLockableField(m_selectionField, kCollPoLockMask);
+    m_selectionField->AddCallback(evClicked, this, [this](zEvent*) {
+        OnSelectionChanged();
+        return 0;
+    });
+    AddPoSymbolLabel();
+    AddNotifyingValue(11741, &c.enteredPo, 0, 11743);
+    AddNotifyingValue(11745, &c.enteredTemperature, 11746, 11747);
+    if (CollPoHas(*this, 11754)) {
+        auto* button = new CKVButtonField(11754);
+        AddField(button);
+        button->AddCallback(evClicked, this, [this](zEvent*) {
+            if (GetPsatTableOpener())
+                GetPsatTableOpener()(*this, m_container->psatGasPsatVsT, CStr(3202));
+            return 0;
+        });
+    }
+    if (CollPoHas(*this, 11752))
+        AddField(new CKVStaticField(11752));
+    if (c.GetFieldFlag(1051))
+        AddNotifyingValue(11777, &c.ambientTemperature, 11776, 11778);
+    InitializeFields();
+    CollPoShow(*this, {11748, 11749, 11750, 11755, 11756, 11757, 12617, 12618, 12619}, false);
+    if (!c.GetFieldFlag(1051))
+        CollPoShow(*this, {11776, 11777, 11778}, false);
+    if (auto* b = FindField(11754))
+        b->Enable(static_cast<bool>(GetPsatTableOpener()));
+    UpdateControls();
+    OnUnitChanged(units::SatPressureLabel, 0);
+}
+
+std::uint16_t CGasCollPoAndTEditor::ShownSelection() const
+{
+    const CGasCollPoAndT& c = *m_container;
+    std::uint16_t selection = PoAndTDC::GetPoSelection(c.temperatureType, c.PoType);
+    // An entered-only analysis shows a stored kind it cannot use as the
+    // entered one; the stored kind stays until the user chooses.
+    const bool usable = selection == 2 || selection == 3 || selection == 5 || (selection == 0 && c.HasDataForSelection(0));
+    if (m_enteredOnly && !usable)
+        selection = 5;
+    if (selection == 4 && !c.GetFieldFlag(1049) && !m_short)
+        selection = 8;
+    return selection;
+}
+
+void CGasCollPoAndTEditor::ShowStoredChoice()
+{
+    m_selection = ShownSelection();
+    if (m_selection > m_selectionField->GetLastId() - m_selectionField->GetFirstId())
+        m_selection = 0;
+    m_selectionField->UpdateControl();
+    UpdateControls();
+}
+
+void CGasCollPoAndTEditor::OnSelectionChanged()
+{
+    const std::uint16_t type = PoSelToPoType(m_selection);
+    const std::uint16_t temperature = PoSelToTempType(m_selection);
+    const bool write = m_container->PoType != type || m_container->temperatureType != temperature;
+    if (write) {
+        m_container->PoType = type;
+        m_container->temperatureType = temperature;
+        SetModified(true);
+    }
+    UpdateControls();
+    if (write)
+        NotifyData();
+}
+
+void CGasCollPoAndTEditor::UpdateControls()
+{
+    const CGasCollPoAndT& c = *m_container;
+    const bool calculated = m_selection <= 2;
+    const std::uint16_t type = PoSelToPoType(m_selection);
+    CollPoShow(*this, {11745, 11746, 11747}, !calculated);
+    if (c.GetFieldFlag(1032))
+        CollPoEnable(*this, {11741, 11742, 11743, 11744}, type == PoEntered);
+    else
+        CollPoShow(*this, {11741, 11742, 11743, 11744}, type == PoEntered);
+    const bool psat = m_selection == 0 || m_selection == 10;
+    CollPoShow(*this, {11754, 11752, 11753, 11740, 11751}, psat);
+    EnableControl(11751, false);
+    if (c.GetFieldFlag(1032)) {
+        const bool measured = !c.measuredPoPoints.IsEmpty();
+        m_selectionField->EnableButton(11766,
+                                       !m_enteredOnly && (c.intervalPoPoints.GetPoAtMinutes(0) > 0.0 || measured));
+        m_selectionField->EnableButton(11770, !m_enteredOnly && measured);
+        m_selectionField->EnableButton(11767, true);
+        if (m_enteredOnly)
+            m_selectionField->SetButtonText(11767, CStr(6270));
+    } else {
+        for (int i = 0; i <= 9; ++i) {
+            const bool always = i == 0 || i == 2 || i == 3 || i == 5;
+            const bool enable = (always || !m_enteredOnly) && c.HasDataForSelection(i);
+            m_selectionField->EnableButton(11710u + static_cast<unsigned>(i), enable);
+            EnableControl(11720u + static_cast<unsigned>(i), enable);
+        }
+    }
+    ApplyFileLocks();
+}
+
+void CGasCollPoAndTEditor::OnUnitChanged(const CUnitCategory& category, std::int16_t)
+{
+    if (!CollPoIsSymbolCategory(category))
+        return;
+    SetTitleFromPoSymbol();
+    const unsigned first = m_selectionField->GetFirstId();
+    const unsigned count = m_selectionField->GetLastId() - first + 1;
+    for (std::uint16_t i = 0; i <= 10; ++i) {
+        const CStr caption = m_enteredOnly && i == 5 ? CStr(6270) : PoAndTDC::FormatPoLabel(i, true);
+        CollPoText(*this, 11720u + i, caption);
+        if (i < count)
+            m_selectionField->SetButtonText(first + i, caption);
+    }
+}
+
+// ---- CSeparateCollPoAndTEditor
+
+CSeparateCollPoAndTEditor::CSeparateCollPoAndTEditor(int formId, CGasAdsCollectedData& data, CContainer* host,
+                                                     bool enteredOnly)
+    : CCollPoAndTEditorBase(formId, data, host, enteredOnly)
+{
+    CGasCollPoAndT& c = *m_container;
+    PushUndoState();
+    m_optionField = new CKVRadioField(12600, c.GetFieldFlag(1049) ? 12607 : 12606, &m_option);
+    AddField(m_optionField);
+    AddLockableField(m_optionField, kCollPoLockMask);
+    m_optionField->AddCallback(evClicked, this, [this](zEvent*) {
+        OnPoOptionChanged();
+        return 0;
+    });
+    m_temperatureField = new CKVRadioField(12610, 12611, &m_temperatureType);
+    AddField(m_temperatureField);
+    AddLockableField(m_temperatureField, kCollPoLockMask);
+    m_temperatureField->AddCallback(evClicked, this, [this](zEvent*) {
+        OnPoOptionChanged();
+        return 0;
+    });
+    if (CKVField* f = AddNotifyingValue(12613, &c.poOverSample, 12612, 12614))
+        f->Hide();
+    if (CollPoHas(*this, 12616)) {
+        auto* gas = new CKVStaticField(12616);
+        AddField(gas);
+        m_optionField->EnableWhenSelected(gas, 12604);
+    }
+    if (CKVField* po = AddNotifyingValue(11741, &c.enteredPo, 11742, 11743))
+        m_optionField->EnableWhenSelected(po, 12606);
+    AddNotifyingValue(11745, &c.enteredTemperature, 11746, 11747);
+    if (c.GetFieldFlag(1051))
+        AddNotifyingValue(11777, &c.ambientTemperature, 11776, 11778);
+    InitializeFields();
+    if (CollPoHas(*this, 12613))
+        m_optionField->SetButtonText(12601, CStr(8268));
+    CollPoShow(*this, {12612, 12613, 12614, 12617, 12618, 12619, 12615}, false);
+    if (!c.GetFieldFlag(1049))
+        ShowControl(12607, false);
+    if (!c.GetFieldFlag(1051))
+        CollPoShow(*this, {11776, 11777, 11778}, false);
+    OnUnitChanged(units::SatPressureLabel, 0);
+    ShowStoredChoice();
+}
+
+void CSeparateCollPoAndTEditor::ShowStoredChoice()
+{
+    const CGasCollPoAndT& c = *m_container;
+    // An entered-only analysis shows a measured kind as entered; the stored
+    // kind stays until the user chooses.
+    const bool unusable = m_enteredOnly && c.PoType != PoEntered && c.PoType != PoCalculateFromT;
+    m_option = PoOptionFromPoType(unusable ? std::uint16_t{PoEntered} : c.PoType);
+    m_temperatureType = c.temperatureType <= 1 ? c.temperatureType : 0;
+    UpdateControls();
+}
+
+void CSeparateCollPoAndTEditor::SetEnteredOnly(bool enteredOnly)
+{
+    m_enteredOnly = enteredOnly;
+    if (enteredOnly && m_container->PoType != PoEntered && m_container->PoType != PoCalculateFromT) {
+        m_container->PoType = PoEntered;
+        SetModified(true);
+    }
+    ShowStoredChoice();
+    NotifyData();
+}
+
+void CSeparateCollPoAndTEditor::OnPoOptionChanged()
+{
+    CGasCollPoAndT& c = *m_container;
+    const std::uint16_t type = PoTypeFromPoOption(m_option);
+    if (m_option == 5)
+        m_temperatureType = TempEntered;
+    if (c.PoType != type || c.temperatureType != m_temperatureType) {
+        c.PoType = type;
+        c.temperatureType = m_temperatureType;
+        SetModified(true);
+    }
+    CheckMeasuredValues();
+    UpdateControls();
+    NotifyData();
+}
+
+void CSeparateCollPoAndTEditor::OnValueChanged()
+{
+    CheckMeasuredValues();
+    NotifyData();
+}
+
+void CSeparateCollPoAndTEditor::CheckMeasuredValues()
+{
+    CGasCollPoAndT& c = *m_container;
+    if (c.PoType != PoCalculateFromPsat && c.temperatureType != TempCalculatedFromPo)
+        return;
+    const std::shared_ptr<CPoAndT> source = c.GetPoSource();
+    if (!source)
+        return;
+    if (c.PoType == PoCalculateFromPsat) {
+        const CGasCollPressTable& points = m_data->GetPressureTable();
+        for (std::uint16_t i = 0; i < points.GetCount(); ++i) {
+            const std::uint32_t ms = static_cast<std::uint32_t>(points.GetAt(i).GetMinutes()) * 60000u;
+            if (source->GetPoAt(&ms) > 0.0)
+                continue;
+            m_option = PoOptionFromPoType(PoEntered);
+            c.PoType = PoEntered;
+            m_optionField->UpdateControl();
+            const CStr bath = DBathTemp(source->GetAnalysisTemperature()).GetTextWithLabel(0);
+            CUserMessage::ShowError(FormatFromResource(6254) % PoSymbolText() % bath);
+            return;
+        }
+    }
+    if (c.temperatureType == TempCalculatedFromPo && source->GetAnalysisTemperature() <= 0.0) {
+        c.temperatureType = TempEntered;
+        m_temperatureType = TempEntered;
+        m_temperatureField->UpdateControl();
+        CUserMessage::ShowError(FormatFromResource(6255) % DPoPress(source->GetMeanPo()).GetTextWithLabel(0));
+    }
+}
+
+void CSeparateCollPoAndTEditor::UpdateControls()
+{
+    const CGasCollPoAndT& c = *m_container;
+    m_optionField->UpdateControl();
+    m_temperatureField->UpdateControl();
+    CollPoShow(*this, {11748, 11749, 11750}, false);
+    const bool measured = !c.measuredPoPoints.IsEmpty();
+    m_optionField->EnableButton(12600, measured || m_option == 0);
+    m_optionField->EnableButton(12601, c.havePoOverSample != 0 || m_option == 1);
+    m_optionField->EnableButton(12602, measured || m_option == 2);
+    m_optionField->EnableButton(12603, !c.overSourcePoPoints.IsEmpty() || m_option == 3);
+    m_optionField->EnableButton(12604, !c.psatPoPoints.IsEmpty() || m_option == 4);
+    m_optionField->EnableButton(12607, !c.intervalPoPoints.IsEmpty() || m_option == 7);
+    m_optionField->EnableButton(12605, true);
+    m_optionField->EnableButton(12606, true);
+    m_temperatureField->EnableButton(12611, m_option != 5);
+    m_temperatureField->EnableButton(12610, true);
+    EnableField(11745, m_temperatureType == TempEntered);
+    ApplyFileLocks();
+}
+
+void CSeparateCollPoAndTEditor::OnUnitChanged(const CUnitCategory& category, std::int16_t)
+{
+    if (!CollPoIsSymbolCategory(category))
+        return;
+    SetTitleFromPoSymbol();
+    const CStr symbol = PoSymbolText();
+    const CStr other = symbol == CStr(10114) ? CStr(10118) : CStr(10114);
+    ui::IWindow* w = GetWnd();
+    if (!w || other == symbol)
+        return;
+    for (ui::IControl* control : w->GetControls()) {
+        CStr text = control->GetText();
+        if (text.ReplaceFrom(other, symbol) > 0)
+            control->SetText(text);
+    }
+}

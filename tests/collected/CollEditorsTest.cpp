@@ -1,0 +1,289 @@
+// The editors of a sample's collected Po and temperature and of its
+// collected free space: what they show for the stored data, that opening
+// them changes nothing, what a choice writes and tells the observers, and
+// the gas-property table loaded through a temporary.
+
+#include "collected/CGasAdsCollectedData.h"
+#include "collected/CollFreespaceEditor.h"
+#include "collected/CollPoAndTEditors.h"
+#include "conditions/ConditionsPageForms.h"
+#include "conditions/PoAndTEditors.h"
+#include "forms/CContainer.h"
+#include "forms/CKVField.h"
+#include "forms/CKVRadioField.h"
+#include "foundation/CFormat.h"
+#include "foundation/CLogUI.h"
+#include "foundation/CLogger.h"
+#include "gasprops/CGasCompressibilityTable.h"
+#include "platform/ui/Windows.h"
+#include "support/QtTestApp.h"
+#include "support/TempDir.h"
+
+#include "FlagOwner.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class CollBoxRecorder : public CLogUIPresenter {
+public:
+    std::vector<CStr> boxes;
+    void RestoreMainWindow() override {}
+    bool IsNoticeShowing(const CStr&) override { return false; }
+    void ShowNotice(const CStr& text, int) override { boxes.push_back(text); }
+    bool ReplaceNoticeText(const CStr&, const CStr&) override { return false; }
+    int ShowBox(const CStr& text, EMessageKind, WindowHandle) override
+    {
+        boxes.push_back(text);
+        return 0;
+    }
+    void CreateLogWindow(const std::vector<CStr>&) override {}
+    void ShowLogWindow(bool) override {}
+    void AddLogLine(const CStr&) override {}
+};
+
+class CollEdCountingObserver : public ICollectedDataObserver {
+public:
+    int OnCollectedDataChanged(CGasAdsCollectedData&) override { return ++calls; }
+    int calls = 0;
+};
+
+class CollEditorsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::EnsureQtApp();
+        data.AddObserver(&observer);
+    }
+    void TearDown() override
+    {
+        data.RemoveObserver(&observer);
+        ui::ProcessEvents();
+        SetLogUIPresenter(nullptr);
+        CLogger::Instance().Shutdown();
+        ClearSubsetOptionsRegistry();
+    }
+    void RecordBoxes()
+    {
+        SetLogUIPresenter(&recorder);
+        ASSERT_TRUE(CLogger::Instance().OpenAt(dir.File("porosa.LOG"), dir.File("porosa.INI")));
+    }
+    static ui::IControl* Control(ui::IWindow* w, unsigned id) { return w ? w->FindControl(id) : nullptr; }
+    static bool Enabled(ui::IWindow* w, unsigned id)
+    {
+        ui::IControl* c = Control(w, id);
+        return c && c->IsEnabled();
+    }
+    static bool Checked(ui::IWindow* w, unsigned id)
+    {
+        ui::IControl* c = Control(w, id);
+        return c && c->GetCheck() == 1;
+    }
+    static void ClickOn(ui::IWindow* w, unsigned id)
+    {
+        ui::IControl* c = Control(w, id);
+        ASSERT_NE(c, nullptr) << id;
+        c->Click();
+    }
+    static void TypeInto(ui::IWindow* w, unsigned id, const char16_t* text)
+    {
+        ui::IControl* c = Control(w, id);
+        ASSERT_NE(c, nullptr) << id;
+        c->SendFocus(true);
+        c->ReplaceTextAsUser(CStr(text));
+        c->SendFocus(false);
+    }
+
+    test::TempDir dir;
+    test::CFlagOwner owner;
+    CGasAdsCollectedData data{&owner};
+    CollEdCountingObserver observer;
+    CollBoxRecorder recorder;
+    CContainer host{u"Collected"_s};
+};
+
+TEST_F(CollEditorsTest, CombinedEditorShowsTheStoredPairWithoutWritingIt)
+{
+    struct SCase {
+        std::uint16_t poType, tempType;
+        std::uint16_t shown;
+    };
+    const SCase cases[] = {{8, 0, 5}, {2, 0, 0}, {7, 0, 3}, {0, 1, 2}};
+    CGasCollPoAndT& po = data.GetPoAndT();
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.poType << "/" << c.tempType);
+        po.PoType = c.poType;
+        po.temperatureType = c.tempType;
+        ASSERT_EQ(po.GetEditorFormId(), conditionsforms::kPoAndTCombinedTable);
+        CGasCollPoAndTEditor editor(po.GetEditorFormId(), data, &host, false);
+        EXPECT_EQ(editor.GetSelection(), c.shown);
+        EXPECT_TRUE(Checked(editor.GetWnd(), 11710u + c.shown));
+        EXPECT_EQ(po.PoType, c.poType);
+        EXPECT_EQ(po.temperatureType, c.tempType);
+        EXPECT_FALSE(editor.IsModified());
+    }
+    EXPECT_EQ(observer.calls, 0) << "nothing is reduced again before the user chooses";
+}
+
+TEST_F(CollEditorsTest, EnteredOnlyLeavesTheEnteredChoices)
+{
+    CGasCollPoAndT& po = data.GetPoAndT();
+    po.PoType = PoMeasureInterval;
+    ASSERT_TRUE(po.intervalPoPoints.SetPoint(0, 755.0, 10));
+    ASSERT_TRUE(po.measuredPoPoints.SetPoint(0, 756.0, 10));
+    ASSERT_TRUE(po.psatPoPoints.SetPoint(0, 757.0, 10));
+    po.havePoOverSample = 1;
+    CGasCollPoAndTEditor editor(5216, data, &host, true);
+    ui::IWindow* w = editor.GetWnd();
+    EXPECT_EQ(editor.GetSelection(), 5);
+    EXPECT_EQ(po.PoType, PoMeasureInterval) << "the stored kind stays until the user chooses";
+    for (unsigned i = 0; i <= 9; ++i) {
+        const bool expected = i == 0 || i == 2 || i == 3 || i == 5;
+        EXPECT_EQ(Enabled(w, 11710 + i), expected) << i;
+    }
+    EXPECT_EQ(Control(w, 11725)->GetText(), CStr(6270));
+
+    // Without Psat points the choice of the Psat gas goes too.
+    po.psatPoPoints.Clear();
+    CGasCollPoAndTEditor second(5216, data, &host, true);
+    EXPECT_FALSE(Enabled(second.GetWnd(), 11710));
+    EXPECT_TRUE(Enabled(second.GetWnd(), 11712));
+}
+
+TEST_F(CollEditorsTest, ChoiceWritesTellsTheObserversAndUndoRestores)
+{
+    CGasCollPoAndT& po = data.GetPoAndT();
+    po.PoType = 8;
+    CGasCollPoAndTEditor editor(5216, data, &host, false);
+    ui::IWindow* w = editor.GetWnd();
+    ClickOn(w, 11712);
+    EXPECT_EQ(po.PoType, PoEntered);
+    EXPECT_EQ(po.temperatureType, TempCalculatedFromPo);
+    EXPECT_TRUE(editor.IsModified());
+    EXPECT_EQ(observer.calls, 1);
+    ClickOn(w, 11712);
+    EXPECT_EQ(observer.calls, 1) << "choosing the same again writes nothing";
+    TypeInto(w, 11741, u"750");
+    EXPECT_DOUBLE_EQ(po.enteredPo.GetValue(), 750.0);
+    EXPECT_EQ(observer.calls, 2);
+    editor.Undo();
+    EXPECT_EQ(po.PoType, 8);
+    EXPECT_EQ(po.temperatureType, TempEntered);
+    EXPECT_DOUBLE_EQ(po.enteredPo.GetValue(), 760.0);
+    EXPECT_EQ(editor.GetSelection(), 5);
+    EXPECT_EQ(observer.calls, 3);
+}
+
+TEST_F(CollEditorsTest, SeparateEditorOpensThroughTheFormIdAndForcesEnteredTemperature)
+{
+    owner.UseFlags({1044});
+    CGasCollPoAndT& po = data.GetPoAndT();
+    po.PoType = PoMeasurePort3;
+    po.temperatureType = TempCalculatedFromPo;
+    const int form = po.GetEditorFormId();
+    ASSERT_EQ(form, conditionsforms::kPoAndTSeparate);
+    ASSERT_TRUE(po.OpenEditor(form, &host, data, false));
+    ASSERT_FALSE(host.GetEditors().empty());
+    std::unique_ptr<Editor> owned(host.GetEditors().back());
+    auto* editor = dynamic_cast<CSeparateCollPoAndTEditor*>(owned.get());
+    ASSERT_NE(editor, nullptr);
+    ui::IWindow* w = editor->GetWnd();
+    EXPECT_EQ(editor->GetOption(), 6);
+    EXPECT_EQ(po.PoType, PoMeasurePort3);
+    EXPECT_FALSE(Enabled(w, 12600)) << "no Po measured for each point";
+    ClickOn(w, 12605);
+    EXPECT_EQ(po.PoType, PoCalculateFromT);
+    EXPECT_EQ(po.temperatureType, TempEntered);
+    EXPECT_FALSE(Enabled(w, 12611));
+    EXPECT_TRUE(Checked(w, 12610));
+    EXPECT_FALSE(po.OpenEditor(4999, &host, data, false)) << "a form that does not exist";
+}
+
+TEST_F(CollEditorsTest, PsatChoiceWithoutAUsablePoFallsBackToEntered)
+{
+    RecordBoxes();
+    owner.UseFlags({1044});
+    CGasCollPoAndT& po = data.GetPoAndT();
+    ASSERT_TRUE(po.psatPoPoints.SetPoint(0, 700.0, 0));
+    data.SetPoint(0, 100.0, 5.0, 10, true);
+    CSeparateCollPoAndTEditor editor(conditionsforms::kPoAndTSeparate, data, &host, false);
+    ui::IWindow* w = editor.GetWnd();
+    ASSERT_TRUE(Enabled(w, 12604));
+    ClickOn(w, 12604);  // no analysis-gas data: the Psat gas gives no Po
+    EXPECT_EQ(po.PoType, PoEntered);
+    EXPECT_EQ(editor.GetOption(), 6);
+    EXPECT_TRUE(Checked(w, 12606));
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_GE(recorder.boxes[0].Find(PoSymbolText()), 0);
+}
+
+TEST_F(CollEditorsTest, FreeSpaceEditorKeepsWhatItCannotShow)
+{
+    CGasCollFreespace& fs = data.GetFreeSpaceData();
+    fs.type = FreeSpaceMeasured;
+    fs.measuredAnalysisValid = 1;  // the analyzer reported the analysis value only
+    fs.measuredAnalysis.SetValue(30.0);
+    ASSERT_EQ(fs.GetEditorTemplateId(), conditionsforms::kCollFreeSpaceAlt);
+    CGasCollFreespaceEditor editor(fs.GetEditorTemplateId(), &host, data);
+    ui::IWindow* w = editor.GetWnd();
+    EXPECT_EQ(editor.GetShownType(), FreeSpaceMeasured);
+    EXPECT_FALSE(Enabled(w, 100)) << "both measured values are needed";
+    EXPECT_EQ(fs.type, FreeSpaceMeasured);
+    EXPECT_FALSE(editor.IsModified());
+    ClickOn(w, 102);
+    EXPECT_EQ(fs.type, FreeSpaceEntered);
+    TypeInto(w, 111, u"41.5");
+    EXPECT_DOUBLE_EQ(fs.enteredAnalysis.GetValue(), 41.5);
+    editor.Undo();
+    EXPECT_EQ(fs.type, FreeSpaceMeasured);
+
+    // The classic model's form: 45 shows as 0 and stays 45.
+    owner.UseFlags({1031});
+    fs.enteredAnalysis.SetValue(45.0);
+    ASSERT_EQ(fs.GetEditorTemplateId(), conditionsforms::kCollFreeSpaceClassic);
+    CGasCollFreespaceEditor classic(fs.GetEditorTemplateId(), &host, data);
+    EXPECT_EQ(Control(classic.GetWnd(), 111)->GetText().Trim(), CStr(u"0.0000"));
+    EXPECT_DOUBLE_EQ(fs.enteredAnalysis.GetValue(), 45.0);
+    classic.Undo();
+    EXPECT_DOUBLE_EQ(fs.enteredAnalysis.GetValue(), 45.0);
+}
+
+TEST_F(CollEditorsTest, GasPropertyTableLoadsThroughATemporary)
+{
+    RecordBoxes();
+    owner.UseFlags({8205, 8196});
+    const std::string good = "FPIv7\nnumber_of_atoms\t2\nMW\t28.0134\nMFC\t1\nKalrez\t0\nHSD\t0.364\nTC\t0.026\n"
+                             "specific_heat_capacity\t1.04\nTcrit\t126.192\nPcrit\t25388.1\nTtrip\t63.151\n"
+                             "Ptrip\t94.0\ntemperature\t70\t77.35\t87.3\npsat\t289.6\t760\t2174.4\n"
+                             "psub\t0\t0\t0\ngamma\t0\t0\t0\nvliquid\t33.4\t34.7\t36.1\n"
+                             "100\t0.9932\t0.9951\t0.9967\n500\t0.9650\t0.9752\t0.9830\n";
+    std::string bad = good;
+    bad.replace(bad.find("500\t"), 4, "50\t");  // pressures out of order: status 5
+    ASSERT_TRUE(test::WriteFileBytes(dir.File("good.FPI"), good));
+    ASSERT_TRUE(test::WriteFileBytes(dir.File("bad.FPI"), bad));
+
+    CGasCollFreespaceEditor editor(conditionsforms::kCollFreeSpace, &host, data);
+    ui::IWindow* w = editor.GetWnd();
+    const CFileSpec goodPath(CStr::FromUtf8(dir.File("good.FPI")));
+    ASSERT_TRUE(editor.LoadGasPropertyTable(goodPath));
+    EXPECT_EQ(data.GetFPIFileName(), goodPath.GetFullPath());
+    EXPECT_FALSE(data.GetCompressibilityContainer().GetTable().IsEmpty());
+    const CStr shown = Control(w, 11940)->GetText();
+    EXPECT_FALSE(shown.IsEmpty());
+    EXPECT_TRUE(Enabled(w, 11942));
+
+    EXPECT_FALSE(editor.LoadGasPropertyTable(CFileSpec(CStr::FromUtf8(dir.File("bad.FPI")))));
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(recorder.boxes[0], CStr(FormatFromResource(3304) % CStr::FromUtf8(dir.File("bad.FPI"))));
+    EXPECT_EQ(data.GetFPIFileName(), goodPath.GetFullPath()) << "the failed file changes nothing";
+    EXPECT_FALSE(data.GetCompressibilityContainer().GetTable().IsEmpty());
+    EXPECT_EQ(Control(w, 11940)->GetText(), shown);
+    EXPECT_TRUE(Enabled(w, 11942));
+    EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/collected_free_space_editor.png"));
+}
+
+} // namespace

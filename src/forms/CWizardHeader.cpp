@@ -73,13 +73,13 @@ CKVButtonField* CWizardHeader::AddHeaderButton(const CStr& caption, unsigned id,
     return b;
 }
 
-void CWizardHeader::ShowStandardPrompt(CAnalysisStateInterface* prompt, std::shared_ptr<CAnalysisSamplesData> samples)
+void CWizardHeader::ShowStandardPrompt(CAnalysisStateInterface* prompt, std::shared_ptr<CAnalysisPortList> samples)
 {
     ShowPrompt(prompt, std::move(samples), kStdIcons[0], kStdIcons[1], kStdIcons[2], kStdCaptions[0],
                kStdCaptions[1], kStdCaptions[2]);
 }
 
-void CWizardHeader::ShowPrompt(CAnalysisStateInterface* prompt, std::shared_ptr<CAnalysisSamplesData> samples,
+void CWizardHeader::ShowPrompt(CAnalysisStateInterface* prompt, std::shared_ptr<CAnalysisPortList> samples,
                                int icon1, int icon2, int icon3, int caption1, int caption2, int caption3)
 {
     m_prompt = prompt;
@@ -111,7 +111,7 @@ void CWizardHeader::ShowPrompt(CAnalysisStateInterface* prompt, std::shared_ptr<
     LayoutFields();
 }
 
-void CWizardHeader::UpdatePortButtons(const CAnalysisSamplesData& samples)
+void CWizardHeader::UpdatePortButtons(const CAnalysisPortList& samples)
 {
     const int count = samples.GetPortCount();
     if (!m_portButtonsMade) {
@@ -258,7 +258,7 @@ int CWizardHeader::OnPromptButton(zEvent*)
 
 CAnalysisStatePromptBase::CAnalysisStatePromptBase(ui::IWindow* parent, int mode, const CStr& text,
                                                    CWizardHeader* header, CAnalysisStateInterface* prompt,
-                                                   std::shared_ptr<CAnalysisSamplesData> samples)
+                                                   std::shared_ptr<CAnalysisPortList> samples)
     : CKVFormDialog(parent, kSingleTemplate), m_header(header), m_prompt(prompt), m_samples(std::move(samples)),
       m_mode(mode), m_text(text)
 {
@@ -302,7 +302,7 @@ CAnalysisStatePromptBase::~CAnalysisStatePromptBase() = default;
 
 std::unique_ptr<CModelessOwner> CAnalysisStatePromptBase::MakeStatePrompt(
     ui::IWindow* parent, int mode, const CStr& text, CWizardHeader* header, CAnalysisStateInterface* prompt,
-    std::shared_ptr<CAnalysisSamplesData> samples)
+    std::shared_ptr<CAnalysisPortList> samples)
 {
     return MakeModelessOwner(new CAnalysisStatePromptBase(parent, mode, text, header, prompt, std::move(samples)),
                              parent);

@@ -30,11 +30,11 @@ public:
                   std::shared_ptr<CInstrumentEventLog> logTarget);
     ~CWizardHeader() override;
 
-    void ShowStandardPrompt(CAnalysisStateInterface* prompt, std::shared_ptr<CAnalysisSamplesData> samples);
-    void ShowPrompt(CAnalysisStateInterface* prompt, std::shared_ptr<CAnalysisSamplesData> samples, int icon1,
+    void ShowStandardPrompt(CAnalysisStateInterface* prompt, std::shared_ptr<CAnalysisPortList> samples);
+    void ShowPrompt(CAnalysisStateInterface* prompt, std::shared_ptr<CAnalysisPortList> samples, int icon1,
                     int icon2, int icon3, int caption1, int caption2, int caption3);
     void HidePrompt();
-    void SetPromptSource(std::shared_ptr<CAnalysisSamplesData> samples) { m_samples = std::move(samples); }
+    void SetPromptSource(std::shared_ptr<CAnalysisPortList> samples) { m_samples = std::move(samples); }
     void ClearPromptSource() { m_samples.reset(); }
     void SetPromptObject(CPromptObject* object);
     void ShowPromptButton(bool show);
@@ -45,7 +45,7 @@ public:
     std::shared_ptr<CInstrumentEventLog> GetLogTarget() const { return m_logTarget; }
     std::shared_ptr<CInstrumentUnit> GetUnit() const { return m_unit; }
 
-    void UpdatePortButtons(const CAnalysisSamplesData& samples);
+    void UpdatePortButtons(const CAnalysisPortList& samples);
     // Opens the prompt dialog (closing one that was open); nothing without a prompt interface.
     void OpenPrompt(int mode, int textNumber);
     void ClosePrompt();
@@ -64,7 +64,7 @@ private:
     void EnableCommand(int index, bool enable);
 
     CAnalysisStateInterface* m_prompt = nullptr;
-    std::shared_ptr<CAnalysisSamplesData> m_samples;
+    std::shared_ptr<CAnalysisPortList> m_samples;
     CPromptObject* m_promptObject = nullptr;
     std::shared_ptr<CInstrumentUnit> m_unit;
     std::unique_ptr<CModelessOwner> m_promptDialog;
@@ -86,12 +86,12 @@ public:
     static constexpr unsigned kTextId = 2017;
 
     CAnalysisStatePromptBase(ui::IWindow* parent, int mode, const CStr& text, CWizardHeader* header,
-                             CAnalysisStateInterface* prompt, std::shared_ptr<CAnalysisSamplesData> samples);
+                             CAnalysisStateInterface* prompt, std::shared_ptr<CAnalysisPortList> samples);
     ~CAnalysisStatePromptBase() override;
 
     static std::unique_ptr<CModelessOwner> MakeStatePrompt(ui::IWindow* parent, int mode, const CStr& text,
                                                            CWizardHeader* header, CAnalysisStateInterface* prompt,
-                                                           std::shared_ptr<CAnalysisSamplesData> samples);
+                                                           std::shared_ptr<CAnalysisPortList> samples);
 
     bool OnInitDialog() override;
     bool CanAccept() override;
@@ -109,7 +109,7 @@ private:
 
     CWizardHeader* m_header;
     CAnalysisStateInterface* m_prompt;
-    std::shared_ptr<CAnalysisSamplesData> m_samples;
+    std::shared_ptr<CAnalysisPortList> m_samples;
     std::uint16_t m_dummy = 0;
     int m_mode;
     CStr m_text;

@@ -92,6 +92,9 @@ public:
     // conditions and the report options (which their libraries provide);
     // 1 when the information form and a shown degas form opened.
     int OpenEditor(CContainer* parent) override;
+    // The one-form editor of the sample, method or default sample; 0 when
+    // its template is missing or there is no frame.
+    int OpenSimpleEditor(CContainer* parent) override;
     bool IsReportable() const override;
     // The report run of the sample through its report options (the
     // selected report types, in report-list order, into the document); the

@@ -18,6 +18,8 @@
 namespace pugi {
 class xml_node;
 }
+class CKVBaseView;
+class CSubEditor;
 
 // The adsorptive data of a sample (subset type 320, 334 to 337 for further
 // adsorptives of the analysis conditions).
@@ -34,10 +36,17 @@ public:
     // Adds the adsorptive's elements to the sample's XML export (root: the
     // export's "root" element, which holds "sampleInformation").
     virtual void AddToSampleXml(pugi::xml_node& root) const {}
+    // The section's short field group on a simple form, on the control of
+    // that id (the view owns it); null when the section has none.
+    virtual CSubEditor* AttachSimpleEditor(CKVBaseView& view, unsigned controlId) { return nullptr; }
 };
 
 class CReportModel;
 struct SHighPressureFile;
+namespace methodwizard {
+struct SConditionsPlan;
+struct SReportPlan;
+} // namespace methodwizard
 
 // What the high-pressure analyzer's files give the analysis conditions: the
 // two free spaces (cm3), the saturation pressure (mmHg) and the analysis
@@ -83,6 +92,13 @@ public:
                                  double poDivisor) {}
     virtual void ImportMgdRecord(CStr& messages, std::string_view record) {}
     virtual void ImportHighPressure(CStr& messages, const SHighPressureConditions& data) {}
+    // A new method from the method wizard: defaults, then the adsorptive
+    // file, the target rows, the free-space and Po choices of the plan.
+    // False when the conditions cannot take it (the stand-in cannot).
+    virtual bool FillFromMethodPlan(const methodwizard::SConditionsPlan& plan) { return false; }
+    // The section's short field group on a simple form, on the control of
+    // that id (the view owns it); null when the section has none.
+    virtual CSubEditor* AttachSimpleEditor(CKVBaseView& view, unsigned controlId) { return nullptr; }
 };
 
 // The report options of a sample (subset type 304).
@@ -109,6 +125,13 @@ public:
     // framework's options part implements both; nothing without it.
     virtual int GetSelectedReportCount() const { return 0; }
     virtual void GenerateReports(CCoordSubset& sample, CReportModel& report) {}
+    // A new method from the method wizard: defaults, then the reports of
+    // the plan selected with their settings. False when the options cannot
+    // take it (the stand-in cannot).
+    virtual bool FillFromMethodPlan(const methodwizard::SReportPlan& plan) { return false; }
+    // The section's short field group on a simple form, on the control of
+    // that id (the view owns it); null when the section has none.
+    virtual CSubEditor* AttachSimpleEditor(CKVBaseView& view, unsigned controlId) { return nullptr; }
 };
 
 // One point of a sample's report data set.

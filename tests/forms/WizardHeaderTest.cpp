@@ -106,9 +106,9 @@ protected:
         delete wizard.GetButtonView();
         ui::ProcessEvents();
     }
-    std::shared_ptr<CAnalysisSamplesData> Samples(int ports)
+    std::shared_ptr<CAnalysisPortList> Samples(int ports)
     {
-        auto s = std::make_shared<CAnalysisSamplesData>(ports);
+        auto s = std::make_shared<CAnalysisPortList>(ports);
         for (int p = 0; p < ports; ++p) {
             samples.push_back(std::make_shared<CSample>(CStr(CFormat(u"/data/s%d.SMP"_s) % (p + 1))));
             s->SetSample(p, samples.back());

@@ -1,0 +1,134 @@
+#pragma once
+// CAnalysisSamplesSubEditor: the controls of a sample-selection page through
+// which the user fills an analysis sample list: per port a row to create,
+// browse, edit and clear the port's sample file, and an optional method
+// area that applies one method to every port. The rows follow the document
+// frames in which the same samples are edited.
+//
+// Files this editor generates (one sample file per port made from a chosen
+// method) are remembered per port: only those are deleted when a port is
+// cleared or another method is chosen. A file the user browsed is never
+// deleted without asking.
+//
+// Method mode (the page has the edit-method button 806): the list's method
+// file is the method of every port; while it is open in a frame every row
+// is locked and clear-all is disabled.
+
+#include "datafiles/CBaseEvtNotify.h"
+#include "datafiles/CFileSpec.h"
+#include "forms/CContainer.h"
+#include "forms/CKVBaseView.h"
+#include "foundation/CStr.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CAnalysisSamplesData;
+class CKVButtonField;
+class CKVTextEditField;
+class CMethodCombo;
+class CSampleBase;
+
+class CAnalysisSamplesSubEditor : public CSubEditor,
+                                  public CBaseEvtNotify<CSampleBase>,
+                                  public CContainer::CObserver {
+public:
+    enum : unsigned {
+        kNewBase = 550,
+        kBrowseBase = 600,
+        kEditBase = 650,
+        kClearBase = 700,
+        kFileNameBase = 750,
+        kDescriptionBase = 800,
+        kMethodComboId = 1169,
+        kEditMethodId = 806,
+        kClearAllId = 807,
+    };
+    enum : int {
+        kNoMethodText = 1834,
+        kQuestionMethodDiffers = 3732,
+        kQuestionDeleteFile = 3733,
+    };
+
+    CAnalysisSamplesSubEditor(CKVBaseView* view, std::shared_ptr<CAnalysisSamplesData> list, bool methodFlag);
+    ~CAnalysisSamplesSubEditor() override;
+
+    bool IsMethodMode() const { return m_methodMode; }
+    std::uint32_t GetPortCount() const;
+
+    // ---- the rows
+    void Refresh() override;
+    virtual void RefreshPort(std::uint32_t port);
+    virtual void CommitPort(std::uint32_t port);
+    void Commit();
+    virtual void UpdatePortControls(std::uint32_t port, bool hasSample, bool locked);
+    virtual void ClearPort(std::uint32_t port);
+    // Closes every port's frame (false at the first refusal), commits and
+    // saves every sample.
+    virtual bool CloseAndSavePorts();
+
+    // ---- what the buttons run (public for tests)
+    virtual void OnNewPort(std::uint32_t port);
+    virtual void OnBrowsePort(std::uint32_t port);
+    virtual void OnEditPort(std::uint32_t port);
+    void OnClearAll();
+    void OnEditMethod();
+    void OnMethodChosen(const CFileSpec& methodPath);
+
+    // ---- state
+    const CFileSpec& GetPendingNew(std::uint32_t port) const { return m_ports[port].pendingNew; }
+    const CFileSpec& GetSavedAs(std::uint32_t port) const { return m_ports[port].savedAs; }
+    const CFileSpec& GetGenerated(std::uint32_t port) const { return m_ports[port].generated; }
+    CStr GetMethodText() const { return m_methodText; }
+    CKVButtonField* GetEditMethodButton() const { return m_editMethod; }
+    CKVButtonField* GetClearAllButton() const { return m_clearAll; }
+    // Whether the row's browse button is enabled (false while locked).
+    bool IsPortLocked(std::uint32_t port) const { return m_ports[port].locked; }
+
+    // ---- container observer and sample-saved events
+    void OnContainerViewsCreated(CContainer* container) override;
+    void OnContainerClosing(CContainer* container) override;
+    void OnContainerSaved(CContainer* container) override;
+    void OnContainerFileChanged(CContainer* container) override;
+    void OnContainerReplaced(CContainer* oldContainer, CContainer* newContainer) override;
+    void OnEvent(const CFileSpec& samplePath, const CFileSpec& targetPath) override;
+
+protected:
+    // The document kind of the method (0: no method documents here).
+    virtual std::uint16_t GetMethodKind() const { return 0; }
+    virtual void PreparePortFile(const CFileSpec& path, const CFileSpec& methodPath) {}
+
+private:
+    struct SPortRow {
+        CKVButtonField* newButton = nullptr;
+        CKVButtonField* browse = nullptr;
+        CKVButtonField* edit = nullptr;
+        CKVButtonField* clear = nullptr;
+        CKVTextEditField* fileName = nullptr;
+        CKVTextEditField* description = nullptr;
+        CStr fileText;
+        CStr descriptionText;
+        CFileSpec pendingNew;
+        CFileSpec savedAs;
+        CFileSpec generated; // the file this editor made for the port
+        bool locked = false;
+    };
+    void UpdateMethodButtons();
+    void ObserveContainer(CContainer* container);
+    CContainer* FindContainer(const CFileSpec& path) const;
+    bool IsAnyPortOpen() const;
+    bool MethodFileExists() const;
+    CFileSpec MakePortFilePath(std::uint32_t port, const CFileSpec& methodPath) const;
+    void DeletePortFile(std::uint32_t port, const CFileSpec& path);
+    void ShowMethodText(const CStr& text);
+
+    std::shared_ptr<CAnalysisSamplesData> m_list;
+    std::vector<SPortRow> m_ports;
+    CMethodCombo* m_methodCombo = nullptr;
+    CKVButtonField* m_editMethod = nullptr;
+    CKVButtonField* m_clearAll = nullptr;
+    CStr m_methodText;
+    bool m_methodMode = false;
+    std::vector<CContainer*> m_observed;
+};

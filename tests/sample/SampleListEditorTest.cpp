@@ -1,0 +1,273 @@
+// The sample-selection rows of an analysis: generated and browsed files,
+// new samples in frames, and the method shared by every port.
+
+#include "EditorFixture.h"
+#include "forms/FormTestView.h"
+
+#include "forms/CKVButtonField.h"
+#include "sample/CAnalysisSamplesData.h"
+#include "sample/CAnalysisSamplesSubEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace {
+
+using test::EditorFixture;
+
+constexpr std::uint32_t kListPorts = 3;
+
+class CRowsList : public CAnalysisSamplesData {
+public:
+    CRowsList() : CAnalysisSamplesData(CGasAdsSample::kTypeCode, kListPorts, 5, 72) {}
+    std::vector<CFileSpec> answer;
+    bool allowedSeveral = false;
+
+protected:
+    bool ChooseFiles(const SSampleFileChoice& choice, std::vector<CFileSpec>& files) override
+    {
+        allowedSeveral = choice.allowSeveral;
+        files = answer;
+        return !files.empty();
+    }
+};
+
+class CRowsEditor : public CAnalysisSamplesSubEditor {
+public:
+    using CAnalysisSamplesSubEditor::CAnalysisSamplesSubEditor;
+
+protected:
+    std::uint16_t GetMethodKind() const override { return CGasAdsMethod::kTypeCode; }
+};
+
+// A frame whose closing the test fires.
+class CRowsFrame : public CContainer {
+public:
+    using CContainer::CContainer;
+    void FireClosing()
+    {
+        const auto observers = m_observers;
+        for (CObserver* o : observers)
+            o->OnContainerClosing(this);
+    }
+};
+
+// Frames as the rows see them; new documents are samples of the fixture.
+class CRowsFrames : public CAnalysisFrameHost {
+public:
+    struct SFrame {
+        std::unique_ptr<CRowsFrame> frame;
+        CCoordSubset* document = nullptr;
+        std::unique_ptr<CCoordSubset> owned;
+        bool closed = false;
+    };
+    std::deque<SFrame> frames;
+    std::function<std::unique_ptr<CCoordSubset>()> makeNew;
+
+    CRowsFrame* Add(CCoordSubset* document)
+    {
+        SFrame f;
+        f.frame = std::make_unique<CRowsFrame>(u"Frame"_s);
+        f.document = document;
+        frames.push_back(std::move(f));
+        return frames.back().frame.get();
+    }
+    SFrame* Find(CContainer* c)
+    {
+        for (SFrame& f : frames)
+            if (f.frame.get() == c)
+                return &f;
+        return nullptr;
+    }
+    void Close(CContainer* c)
+    {
+        SFrame* f = Find(c);
+        f->closed = true;
+        f->frame->FireClosing();
+    }
+    CContainer* FindContainerByFile(const CFileSpec& path) override
+    {
+        for (SFrame& f : frames)
+            if (!f.closed && f.document && f.document->GetFileSpec().IsSamePathAs(path))
+                return f.frame.get();
+        return nullptr;
+    }
+    CCoordSubset* GetDocumentOf(CContainer* c) override { return Find(c) ? Find(c)->document : nullptr; }
+    void SetOwnsDocument(CContainer* c, bool owns) override
+    {
+        SFrame* f = Find(c);
+        if (owns && !f->owned)
+            f->owned.reset(f->document);
+        else if (!owns)
+            (void)f->owned.release();
+    }
+    bool CloseIfAllowed(CContainer* c) override
+    {
+        Close(c);
+        return true;
+    }
+    void CloseAfterSaveQuery(CContainer* c) override { Close(c); }
+    void Activate(CContainer*) override {}
+    CContainer* OpenFrame(CCoordSubset& document) override { return Add(&document); }
+    CContainer* NewDocumentOfKind(std::uint16_t) override
+    {
+        std::unique_ptr<CCoordSubset> doc = makeNew();
+        CCoordSubset* raw = doc.get();
+        CRowsFrame* frame = Add(raw);
+        frames.back().owned = std::move(doc);
+        return frame;
+    }
+};
+
+class SampleListEditorTest : public EditorFixture {
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        RegisterGasAdsSubsetFactories(false);
+        SetAnalysisFrameHost(&m_frames);
+        m_frames.makeNew = [this] { return std::unique_ptr<CCoordSubset>(NewSample("untitled.SMP").release()); };
+        auto method = NewGasAdsMethod(Path("bet.MTH"), accessvalue::kEdit);
+        method->GetInfo()->SetSampleText(u"BET"_s);
+        ASSERT_TRUE(method->SaveAs(CFileSpec()));
+    }
+    void TearDown() override
+    {
+        m_editor.reset();
+        m_view.reset();
+        SetAnalysisFrameHost(nullptr);
+        ClearSubsetFactories();
+        EditorFixture::TearDown();
+    }
+    void Open(bool methodMode)
+    {
+        ui::CTemplateBuilder b(9541, 0, u"Samples"_s);
+        for (unsigned p = 0; p < kListPorts; ++p) {
+            b.Add(ui::EControlKind::Edit, 750 + p).Edit(800 + p);
+            for (unsigned base : {550u, 600u, 650u, 700u})
+                b.Add(ui::EControlKind::PushButton, base + p, 0, u"..."_s, true);
+        }
+        b.Add(ui::EControlKind::ComboBox, 1169);
+        if (methodMode)
+            b.Button(806, 0, u"Edit method"_s);
+        b.Button(807, 0, u"Clear all"_s);
+        m_view = std::make_unique<test::CFormTestView>();
+        ASSERT_TRUE(m_view->Open(b.Get()));
+        m_editor = std::make_unique<CRowsEditor>(m_view.get(), m_list, true);
+        m_view->InitializeFields();
+    }
+    CFileSpec MakeSampleFile(const char* name)
+    {
+        auto s = NewSample(name);
+        EXPECT_TRUE(s->SaveAs(CFileSpec()));
+        return Path(name);
+    }
+
+    CRowsFrames m_frames;
+    std::shared_ptr<CRowsList> m_list = std::make_shared<CRowsList>();
+    std::unique_ptr<test::CFormTestView> m_view;
+    std::unique_ptr<CRowsEditor> m_editor;
+};
+
+TEST_F(SampleListEditorTest, WithoutMethodModeGeneratedFilesGoButBrowsedFilesStay)
+{
+    Open(false);
+    EXPECT_FALSE(m_editor->IsMethodMode());
+    m_editor->OnMethodChosen(Path("bet.MTH"));
+    ASSERT_EQ(m_list->CountSamples(), kListPorts) << "one sample file per port";
+    std::vector<CFileSpec> generated;
+    for (std::uint32_t p = 0; p < kListPorts; ++p) {
+        generated.push_back(m_list->GetPortFile(p));
+        EXPECT_TRUE(generated.back().FileExists());
+        EXPECT_TRUE(m_editor->GetGenerated(p).IsSamePathAs(generated.back()));
+    }
+    EXPECT_FALSE(generated[0].IsSamePathAs(generated[1]));
+    m_editor->ClearPort(1);
+    EXPECT_FALSE(generated[1].FileExists()) << "the generated file goes with its port";
+
+    const CFileSpec own = MakeSampleFile("mine.SMP");
+    m_list->answer = {own};
+    m_editor->OnBrowsePort(1);
+    ASSERT_TRUE(m_list->GetPortFile(1).IsSamePathAs(own));
+    m_editor->ClearPort(1);
+    EXPECT_TRUE(own.FileExists()) << "a browsed file is never deleted by clearing";
+
+    // Another method asks before a browsed file is deleted; No keeps it.
+    OpenLogWithPresenter();
+    m_list->answer = {own};
+    m_editor->OnBrowsePort(1);
+    m_presenter.answer = kAnswerNo;
+    m_presenter.boxes.clear();
+    m_editor->OnMethodChosen(Path("bet.MTH"));
+    EXPECT_TRUE(own.FileExists());
+    ASSERT_EQ(m_presenter.boxes.size(), 1u) << "only the browsed file is asked about";
+    EXPECT_GE(m_presenter.boxes[0].text.Find(own.GetFullPath()), 0);
+    EXPECT_EQ(m_list->CountSamples(), kListPorts);
+    EXPECT_TRUE(m_editor->GetGenerated(1).FileExists()) << "port 1 now holds a generated file";
+}
+
+TEST_F(SampleListEditorTest, ANewSampleInAFrameLimitsBrowsingAndJoinsItsPortWhenSaved)
+{
+    Open(false);
+    m_list->answer = {MakeSampleFile("a.SMP")};
+    m_editor->OnBrowsePort(0);
+    EXPECT_TRUE(m_list->allowedSeveral);
+    m_editor->ClearPort(0);
+
+    m_editor->OnNewPort(0);
+    ASSERT_FALSE(m_editor->GetPendingNew(0).IsEmpty());
+    EXPECT_TRUE(m_editor->IsPortLocked(0));
+    m_list->answer = {Path("a.SMP")};
+    m_editor->OnBrowsePort(1);
+    EXPECT_FALSE(m_list->allowedSeveral) << "single selection while a new sample is pending";
+
+    // The user saves the new sample under a name (a new frame) and closes it.
+    CRowsFrames::SFrame& first = m_frames.frames.back();
+    CRowsFrame* oldFrame = first.frame.get();
+    ASSERT_NE(dynamic_cast<CSampleBase*>(first.document), nullptr);
+    MakeSampleFile("named.SMP");
+    auto saved = NewSample("named.SMP", accessvalue::kRead);
+    CRowsFrame* newFrame = m_frames.Add(saved.get());
+    oldFrame->NotifyReplaced(newFrame);
+    m_frames.Find(oldFrame)->closed = true;
+    EXPECT_TRUE(m_editor->GetSavedAs(0).IsSamePathAs(Path("named.SMP")));
+    saved.reset();
+    m_frames.Find(newFrame)->document = nullptr;
+    m_frames.Close(newFrame);
+    EXPECT_TRUE(m_list->GetPortFile(0).IsSamePathAs(Path("named.SMP")));
+    EXPECT_NE(m_list->LockSample(0), nullptr);
+    EXPECT_TRUE(m_editor->GetSavedAs(0).IsEmpty());
+}
+
+TEST_F(SampleListEditorTest, MethodModeLocksRowsWhileTheMethodIsEditedAndEndsWithTheLastSample)
+{
+    Open(true);
+    ASSERT_TRUE(m_editor->IsMethodMode());
+    EXPECT_FALSE(m_editor->GetEditMethodButton()->IsEnabled()) << "no method file yet";
+    m_editor->OnMethodChosen(Path("bet.MTH"));
+    const CFileSpec method = m_list->GetMethodFile();
+    ASSERT_TRUE(method.FileExists());
+    EXPECT_TRUE(m_editor->GetEditMethodButton()->IsEnabled());
+    EXPECT_TRUE(m_editor->GetClearAllButton()->IsEnabled());
+
+    m_editor->OnEditMethod();
+    CContainer* methodFrame = m_frames.FindContainerByFile(method);
+    ASSERT_NE(methodFrame, nullptr);
+    EXPECT_FALSE(m_editor->GetClearAllButton()->IsEnabled());
+    for (std::uint32_t p = 0; p < kListPorts; ++p)
+        EXPECT_TRUE(m_editor->IsPortLocked(p)) << p;
+    m_frames.Close(methodFrame);
+    EXPECT_TRUE(m_editor->GetClearAllButton()->IsEnabled());
+    for (std::uint32_t p = 0; p < kListPorts; ++p)
+        EXPECT_FALSE(m_editor->IsPortLocked(p)) << p;
+
+    for (std::uint32_t p = 0; p < kListPorts; ++p)
+        m_editor->ClearPort(p);
+    EXPECT_FALSE(method.FileExists()) << "the last sample takes the method with it";
+    EXPECT_EQ(m_editor->GetMethodText(), CStr(CAnalysisSamplesSubEditor::kNoMethodText));
+    EXPECT_FALSE(m_editor->GetEditMethodButton()->IsEnabled());
+    EXPECT_FALSE(m_editor->GetClearAllButton()->IsEnabled());
+}
+
+} // namespace

@@ -6,6 +6,9 @@
 #include "conditions/CGasAdsPressureOptEditor.h"
 #include "conditions/CPTable.h"
 #include "conditions/ConditionsEditorSupport.h"
+#include "conditions/FreespaceEditor.h"
+#include "conditions/PoAndTEditors.h"
+#include "conditions/PrepEditor.h"
 #include "datafiles/CFileManager.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSubsetOptions.h"
@@ -17,7 +20,6 @@
 #include "forms/CKVRadioField.h"
 #include "forms/CKVStaticField.h"
 #include "foundation/CFormat.h"
-#include "foundation/COptionKeyNotify.h"
 #include "foundation/CUnitCategory.h"
 #include "foundation/CUserMessage.h"
 #include "foundation/UnitCategories.h"
@@ -122,26 +124,14 @@ SConditionsPageTemplates ConditionsPageTemplates(const CGasAdsAnalysisCond& cond
     const CSubsetOptions& o = conditions.GetSubsetOptions();
     auto flag = [&o](std::int32_t id) { return o.GetFieldFlag(id); };
     SConditionsPageTemplates t;
-    t.preparation = flag(1029) ? condforms::kPreparation1029
-                    : flag(1042) ? condforms::kPreparation1042
-                                 : condforms::kPreparation;
-    t.freeSpace = flag(1031) ? condforms::kFreeSpace1031 : flag(1043) ? condforms::kFreeSpace1043 : condforms::kFreeSpace;
+    // The pages of this library choose their own forms: the host finds an
+    // open page by the form it was made with, so both must name the same.
+    t.preparation = PrepEditorTemplate(conditions);
+    t.freeSpace = FreespaceEditorTemplate(conditions);
     t.equilibration = flag(1029) ? condforms::kEquilibrationSingle : condforms::kEquilibrationTable;
     t.backfill = flag(tableEditor ? 1048 : 1047) ? condforms::kBackfillShort : condforms::kBackfill;
-    const bool measureEach = flag(1054) || IsOptionKeySet(20);
-    if (!tableEditor) {
-        t.poAndT = flag(1024)   ? condforms::kPoAndT5222
-                   : flag(1029) ? condforms::kPoAndT5030
-                   : measureEach ? condforms::kPoAndT5219
-                                 : condforms::kPoAndT5217;
-    } else {
-        t.poAndT = flag(1049)   ? (measureEach ? condforms::kPoAndT5219 : condforms::kPoAndT5217)
-                   : flag(1032) ? condforms::kPoAndT5030
-                   : flag(1024) ? condforms::kPoAndT5222
-                   : flag(1044) ? condforms::kPoAndTSeparate
-                                : condforms::kPoAndT;
-        t.separatePoAndT = flag(1044);
-    }
+    t.poAndT = PoAndTEditorTemplate(conditions, tableEditor);
+    t.separatePoAndT = IsSeparatePoAndTForm(t.poAndT);
     return t;
 }
 

@@ -40,3 +40,8 @@ struct SConditionsPageContext {
 using ConditionsPageFactory = std::function<std::unique_ptr<Editor>(const SConditionsPageContext&)>;
 void SetConditionsPageFactory(EConditionsPage page, ConditionsPageFactory factory);
 const ConditionsPageFactory& GetConditionsPageFactory(EConditionsPage page);
+
+// Installs the factories of the pages this library builds (preparation,
+// free space, Po and T) and registers their forms; the program calls it at
+// start, after the conditions parts. Calling it again changes nothing.
+void InstallConditionsPages();

@@ -12,6 +12,7 @@
 // entered temperature) until the user chooses; only a choice, a typed value
 // or the absolute-pressure switch of the conditions editor writes.
 
+#include "conditions/ConditionsPages.h"
 #include "forms/CKVRadioField.h"
 #include "forms/Editor.h"
 #include "foundation/CUnitSelectionChangeNotify.h"
@@ -61,12 +62,13 @@ using PsatAdsorptiveOpener = std::function<void(Editor& page, CGasAdsAnalysisCon
 void SetPsatAdsorptiveOpener(PsatAdsorptiveOpener opener);
 const PsatAdsorptiveOpener& GetPsatAdsorptiveOpener();
 
-class CPoAndTEditor : public CKVIEditor, public CUnitSelectionChangeNotify {
+class CPoAndTEditor : public CKVIEditor, public CUnitSelectionChangeNotify, public IAbsolutePressurePage {
 public:
     ~CPoAndTEditor() override;
 
-    // The absolute-pressure switch of the conditions changed.
-    virtual void SetAbsolutePressureMode(bool absolute) = 0;
+    // The absolute-pressure switch of the conditions changed (the
+    // conditions editors tell every open page that follows it).
+    void SetAbsolutePressureMode(bool absolute) override = 0;
 
     // Tells the file's other holders that the data changed, then marks.
     void SetModified(bool modified) override;

@@ -21,6 +21,7 @@
 #include "app/IMainFrame.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
+#include "conditions/ConditionsPages.h"
 #include "reports/framework_ui/CSampleReportOptions.h"
 #include "reports/framework_ui/GasAdsReportBinding.h"
 #include "calc/CDFTModelList.h"
@@ -93,6 +94,8 @@ void C5130App::ApplyStartupSettings()
     // The real analysis conditions and adsorptive parts replace the
     // sample's stand-ins.
     InstallConditionsParts();
+    // The conditions editors' preparation, free-space and Po/T pages.
+    InstallConditionsPages();
     // The collected data likewise replace the sample's collected-data
     // stand-in.
     InstallCollectedDataParts();

@@ -310,12 +310,3 @@ void CQtReportViewer::PostClose()
         outer->deleteLater();
     });
 }
-
-void InstallReportViewer()
-{
-    SetReportViewerFactory([]() -> std::unique_ptr<IReportViewer> {
-        if (!ui::HasApplication())
-            return std::make_unique<CStandInReportViewer>();
-        return std::make_unique<CQtReportViewer>();
-    });
-}

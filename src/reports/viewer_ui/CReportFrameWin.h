@@ -126,6 +126,10 @@ private:
     QPointer<CReportFrameWin> m_frame;
 };
 
-// Opens report documents in report frames from now on (the stand-in where
-// no QApplication runs).
+// The program's one report viewer: report documents open in report frames
+// from now on (the stand-in where no QApplication runs); graphs show in
+// graph windows; the list bar's Print and Save As and the printer, file
+// and PDF destinations reach the printing, Save As and file writers; output
+// pages draw every item kind as the report windows draw it; the PDF type
+// is offered.
 void InstallReportViewer();

@@ -9,6 +9,7 @@
 #include "foundation/CLogger.h"
 #include "reports/framework/CReportHeaderData.h"
 #include "reports/viewer_ui/CReportItemWin.h"
+#include "reports/viewer_ui/ReportOutput.h"
 
 CReportTypeWin::CReportTypeWin(int mode, QWidget* parent) : QAbstractScrollArea(parent), m_mode(mode)
 {
@@ -401,24 +402,10 @@ void CReportTypeWin::DrawPage(QPainter& painter, const IDeviceMetrics& device, i
     CReportTypeData* report = GetReport();
     if (!report || !m_plan.usable || page < 0 || page >= m_plan.pageCount)
         return;
-    if (CReportHeaderData* header = report->GetHeader()) {
-        if (CReportItemWin* win = WindowOfItem(header)) {
-            const CStr saved = GetPageCellText(*header);
-            SetPageNumber(*header, number + 1, total);
-            SPagePlacement band;
-            band.page = page;
-            band.dest = ItemToDeviceRect(header->GetRect(), device.PixelsPerInchX(), device.PixelsPerInchY(), 0);
-            band.dest.left += m_plan.layout.page.left;
-            band.dest.right += m_plan.layout.page.left;
-            band.dest.top += m_plan.layout.page.top;
-            band.dest.bottom += m_plan.layout.page.top;
-            win->DrawPage(painter, device, band);
-            SetPageCellText(*header, saved);
-        }
-    }
-    for (const SItemPages& item : m_plan.items)
-        for (const SPagePlacement& p : item.placements)
-            if (p.page == page)
-                if (CReportItemWin* win = WindowOfItem(item.item))
-                    win->DrawPage(painter, device, p);
+    // The same page drawing as printing and PDF, with this window's items.
+    DrawReportOutputPage(device, *report, m_plan, page, number + 1, total,
+                         [&](CReportDataItemBase& item, const SPagePlacement& at) {
+                             if (CReportItemWin* win = WindowOfItem(&item))
+                                 win->DrawPage(painter, device, at);
+                         });
 }

@@ -11,6 +11,7 @@
 
 #include "reports/viewer/ReportExport.h"
 #include "reports/viewer_ui/PaintDeviceMetrics.h"
+#include "reports/viewer_ui/ReportOutput.h"
 
 namespace {
 
@@ -135,4 +136,47 @@ void CReportGraphWin::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (event->size() != event->oldSize())
         Relayout();
+}
+
+// ---------------------------------------------------------------------------
+// Graph item window
+
+CReportGraphItemWin::CReportGraphItemWin()
+    : CReportItemWin(CReportDataItemBase::kGraph), m_graph(new CReportGraphWin(this))
+{
+    // Clicks, hover and keys belong to the item window (selection, focus).
+    m_graph->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_graph->setFocusPolicy(Qt::NoFocus);
+}
+
+void CReportGraphItemWin::AttachItem(CReportDataItemBase* item)
+{
+    CReportItemWin::AttachItem(item);
+    m_graph->AttachGraph(dynamic_cast<CReportGraphData*>(GetItem()));
+}
+
+void CReportGraphItemWin::Detach()
+{
+    m_graph->AttachGraph(nullptr);
+    CReportItemWin::Detach();
+}
+
+void CReportGraphItemWin::OnItemChanged(std::int32_t kind)
+{
+    CReportItemWin::OnItemChanged(kind);
+    if (kind == 5 && GetItem())
+        m_graph->OnGraphChanged();
+}
+
+void CReportGraphItemWin::DrawPage(QPainter& painter, const IDeviceMetrics& device, const SPagePlacement& placement)
+{
+    if (auto* graph = dynamic_cast<CReportGraphData*>(GetItem()))
+        DrawGraphOnPage(painter, device, *graph, placement.dest, SGraphDrawOptions{});
+}
+
+void CReportGraphItemWin::resizeEvent(QResizeEvent* event)
+{
+    CReportItemWin::resizeEvent(event);
+    const int e = EdgeSize();
+    m_graph->setGeometry(e, e, std::max(1, width() - 2 * e), std::max(1, height() - 2 * e));
 }

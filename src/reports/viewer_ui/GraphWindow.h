@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "reports/viewer/GraphCopy.h"
+#include "reports/viewer_ui/CReportItemWin.h"
 #include "reports/viewer_ui/GraphPainter.h"
 
 class QMimeData;
@@ -46,4 +47,26 @@ private:
 
     CGraphPainter m_painter;
     QSize m_laidOutSize;
+};
+
+// The graph item's window in a report window: the item window base (frame
+// band, focus, rectangle) with the graph window filling its client part;
+// it follows the report window's width. Output pages draw the graph
+// through the same page drawing as printing.
+class CReportGraphItemWin : public CReportItemWin {
+public:
+    CReportGraphItemWin();
+
+    void AttachItem(CReportDataItemBase* item) override;
+    void Detach() override;
+    void OnItemChanged(std::int32_t kind) override;
+    bool FollowsWindowWidth() const override { return true; }
+    void DrawPage(QPainter& painter, const IDeviceMetrics& device, const SPagePlacement& placement) override;
+    CReportGraphWin* GetGraphWindow() const { return m_graph; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    CReportGraphWin* m_graph;
 };

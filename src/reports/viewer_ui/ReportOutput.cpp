@@ -25,6 +25,12 @@ FDrawOutputItem& DefaultOutputDrawer()
     return drawer;
 }
 
+FMakeOutputItemDrawer& OutputDrawerFactory()
+{
+    static FMakeOutputItemDrawer factory;
+    return factory;
+}
+
 QRect OutputQRect(const SDeviceRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)); }
 
 // The lines of a text form (CR LF or LF ends a line).
@@ -63,6 +69,39 @@ void DrawOutputTextLines(QPainter& p, const IDeviceMetrics& device, const QStrin
 
 void SetDefaultOutputItemDrawer(FDrawOutputItem drawer) { DefaultOutputDrawer() = std::move(drawer); }
 
+void SetOutputItemDrawerFactory(FMakeOutputItemDrawer factory) { OutputDrawerFactory() = std::move(factory); }
+
+void DrawReportOutputPage(const IDeviceMetrics& device, CReportTypeData& report, const SReportPagePlan& plan,
+                          int page, int number, int total, const FDrawPlacedItem& drawItem)
+{
+    if (!plan.usable || page < 0 || page >= std::max(plan.pageCount, 1))
+        return;
+    if (CReportHeaderData* header = report.GetHeader()) {
+        const CStr own = GetPageCellText(*header);
+        SetPageNumber(*header, number, total);
+        SPagePlacement band;
+        band.page = page;
+        band.dest = ItemToDeviceRect(header->GetRect(), device.PixelsPerInchX(), device.PixelsPerInchY(), 0,
+                                     -plan.layout.page.left, -plan.layout.page.top);
+        drawItem(*header, band);
+        SetPageCellText(*header, own);
+    }
+    for (const SItemPages& item : plan.items)
+        for (const SPagePlacement& at : item.placements)
+            if (at.page == page && item.item)
+                drawItem(const_cast<CReportDataItemBase&>(*item.item), at);
+}
+
+void DrawGraphOnPage(QPainter& p, const IDeviceMetrics& device, CReportGraphData& graph, const SDeviceRect& dest,
+                     const SGraphDrawOptions& options)
+{
+    CGraphPainter painter(&graph);
+    p.save();
+    p.setClipRect(OutputQRect(dest).adjusted(0, 0, 1, 1));
+    painter.DrawInto(p, device, {dest.left, dest.top, dest.right, dest.bottom}, options);
+    p.restore();
+}
+
 CReportOutputRun::CReportOutputRun(CReportModel& model, const std::vector<CStr>& names)
     : m_model(model), m_drawer(DefaultOutputDrawer())
 {
@@ -85,9 +124,13 @@ int CReportOutputRun::Prepare(const IDeviceMetrics& device, const SDeviceRect& p
     m_pageRect = pageRect;
     m_plans.clear();
     m_pages.clear();
+    m_reportDrawers.clear();
     std::vector<int> counts;
     std::vector<CReportTypeData*> kept;
     for (CReportTypeData* report : m_reports) {
+        // The drawer first: the report windows it makes fit the header to
+        // its content, and the body starts below the fitted header.
+        FDrawOutputItem drawer = !m_ownDrawer && OutputDrawerFactory() ? OutputDrawerFactory()(*report) : m_drawer;
         SReportPagePlan plan = PlanReportPages(*report, device, pageRect);
         if (!plan.usable) {
             CUserMessage::LogText(CFormat(CStr(kOutputTextPageUnusable)) % report->GetName());
@@ -95,6 +138,7 @@ int CReportOutputRun::Prepare(const IDeviceMetrics& device, const SDeviceRect& p
         }
         counts.push_back(std::max(plan.pageCount, 1));
         kept.push_back(report);
+        m_reportDrawers.push_back(std::move(drawer));
         m_plans.push_back(std::move(plan));
     }
     m_reports = std::move(kept);
@@ -110,17 +154,13 @@ CReportTypeData* CReportOutputRun::GetPageReport(int page) const
 }
 
 void CReportOutputRun::DrawItem(QPainter& p, const IDeviceMetrics& device, CReportDataItemBase& item,
-                                const SPagePlacement& at)
+                                const SPagePlacement& at, const FDrawOutputItem& drawer)
 {
-    if (m_drawer && m_drawer(p, device, item, at))
+    if (drawer && drawer(p, device, item, at))
         return;
     const QRect rect = OutputQRect(at.dest);
     if (auto* graph = dynamic_cast<CReportGraphData*>(&item)) {
-        CGraphPainter painter(graph);
-        p.save();
-        p.setClipRect(rect.adjusted(0, 0, 1, 1));
-        painter.DrawInto(p, device, {at.dest.left, at.dest.top, at.dest.right, at.dest.bottom}, m_options);
-        p.restore();
+        DrawGraphOnPage(p, device, *graph, at.dest, m_options);
         return;
     }
     std::u16string text;
@@ -149,22 +189,13 @@ void CReportOutputRun::DrawPage(QPainter& p, const IDeviceMetrics& device, int p
         return;
     const SOutputPage& out = m_pages[static_cast<std::size_t>(page)];
     CReportTypeData* report = m_reports.at(out.report);
-    SReportPagePlan& plan = m_plans.at(out.report);
+    const FDrawOutputItem& drawer = m_reportDrawers.at(out.report);
     p.save();
     p.setBackgroundMode(Qt::TransparentMode);
-    if (CReportHeaderData* header = report->GetHeader()) {
-        const CStr own = GetPageCellText(*header);
-        SetPageNumber(*header, out.number, out.total);
-        SPagePlacement band;
-        band.page = out.page;
-        band.dest = {plan.layout.page.left, plan.layout.page.top, plan.layout.page.right, plan.layout.body.top - 1};
-        DrawItem(p, device, *header, band);
-        SetPageCellText(*header, own);
-    }
-    for (const SItemPages& item : plan.items)
-        for (const SPagePlacement& at : item.placements)
-            if (at.page == out.page && item.item)
-                DrawItem(p, device, const_cast<CReportDataItemBase&>(*item.item), at);
+    DrawReportOutputPage(device, *report, m_plans.at(out.report), out.page, out.number, out.total,
+                         [&](CReportDataItemBase& item, const SPagePlacement& at) {
+                             DrawItem(p, device, item, at, drawer);
+                         });
     p.restore();
 }
 

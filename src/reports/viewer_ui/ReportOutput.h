@@ -33,6 +33,25 @@ using FDrawOutputItem =
 // The drawer every output run starts with (none by default); the report
 // windows install theirs.
 void SetDefaultOutputItemDrawer(FDrawOutputItem drawer);
+// Makes the item drawer of one report of an output run (called once per
+// report a run lays out; the drawer lives as long as the run). Installed,
+// it takes the place of the default drawer; an empty factory removes it.
+using FMakeOutputItemDrawer = std::function<FDrawOutputItem(CReportTypeData& report)>;
+void SetOutputItemDrawerFactory(FMakeOutputItemDrawer factory);
+
+// The one drawing of an output page of a report, shared by the output run
+// and the report window of output mode: the header in the header band
+// (its item rectangle moved by the page's top left corner) with its page
+// cell set to "Page number of total" (the cell's own text put back
+// afterwards), then every body item's placement on page `page` of the
+// plan. drawItem draws one item into its placement.
+using FDrawPlacedItem = std::function<void(CReportDataItemBase& item, const SPagePlacement& placement)>;
+void DrawReportOutputPage(const IDeviceMetrics& device, CReportTypeData& report, const SReportPagePlan& plan,
+                          int page, int number, int total, const FDrawPlacedItem& drawItem);
+
+// A graph drawn into its page rectangle (clipped to it).
+void DrawGraphOnPage(QPainter& painter, const IDeviceMetrics& device, CReportGraphData& graph,
+                     const SDeviceRect& dest, const SGraphDrawOptions& options);
 
 class CReportOutputRun {
 public:
@@ -40,7 +59,12 @@ public:
     // skipped); empty: every report of the document in document order.
     CReportOutputRun(CReportModel& model, const std::vector<CStr>& names = {});
 
-    void SetItemDrawer(FDrawOutputItem drawer) { m_drawer = std::move(drawer); }
+    // A drawer for every item of the run (over the installed ones).
+    void SetItemDrawer(FDrawOutputItem drawer)
+    {
+        m_drawer = std::move(drawer);
+        m_ownDrawer = true;
+    }
     void SetDrawOptions(const SGraphDrawOptions& options) { m_options = options; }
 
     // Lays every report out on pages of pageRect (device pixels). A report
@@ -58,11 +82,14 @@ public:
     void DrawPage(QPainter& painter, const IDeviceMetrics& device, int page);
 
 private:
-    void DrawItem(QPainter& p, const IDeviceMetrics& device, CReportDataItemBase& item, const SPagePlacement& at);
+    void DrawItem(QPainter& p, const IDeviceMetrics& device, CReportDataItemBase& item, const SPagePlacement& at,
+                  const FDrawOutputItem& drawer);
 
     CReportModel& m_model;
     std::vector<CReportTypeData*> m_reports;
     std::vector<SReportPagePlan> m_plans;
+    std::vector<FDrawOutputItem> m_reportDrawers; // one per kept report (factory's)
+    bool m_ownDrawer = false;
     std::vector<SOutputPage> m_pages;
     SDeviceRect m_pageRect;
     FDrawOutputItem m_drawer;

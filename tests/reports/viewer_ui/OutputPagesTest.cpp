@@ -49,11 +49,11 @@ TEST(OutputPages, EveryPageCarriesTheHeaderAndItsNumber)
         counts.push_back(win->PreparePages(device, pageRect));
         windows.push_back(std::move(win));
     }
-    // The isotherm's items fit on one page; the summary's 90 rows run onto
-    // a second.
-    EXPECT_EQ(counts, (std::vector<int>{1, 2}));
+    // The isotherm's second graph runs onto a second page, as do the
+    // summary's 90 rows.
+    EXPECT_EQ(counts, (std::vector<int>{2, 2}));
     const std::vector<SOutputPage> pages = NumberOutputPages(counts);
-    ASSERT_EQ(pages.size(), 3u);
+    ASSERT_EQ(pages.size(), 4u);
     for (const SOutputPage& page : pages) {
         QImage image(pageRect.right + 1, pageRect.bottom + 1, QImage::Format_RGB32);
         image.setDotsPerMeterX(3780);

@@ -26,6 +26,7 @@
 #include "reports/viewer_ui/CReportTypeWin.h"
 #include "reports/viewer_ui/CReportView.h"
 #include "reports/viewer_ui/CReportWindows.h"
+#include "reports/viewer_ui/GraphWindow.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -62,7 +63,7 @@ TEST(ReportFrame, DispatchOpensTheDocumentInAFrame)
 {
     test::EnsureQtApp();
     test::TempDir dir;
-    InstallReportViewer();
+    viewerui_test::CInstalledReportViewer installed;
     CReportDest dest;
     dest.SetDestination(kDestScreen);
     std::shared_ptr<IReportViewer> viewer =
@@ -84,6 +85,8 @@ TEST(ReportFrame, ShowsTabsHeaderAndItemsAndScrolls)
     test::EnsureQtApp();
     test::TempDir dir;
     WriteSplitLocation(0.2);
+    // The program's viewer: graphs show in graph windows.
+    viewerui_test::CInstalledReportViewer installed;
     std::shared_ptr<CReportModel> doc = viewerui_test::MakeFixtureDocument(dir.Path());
     std::unique_ptr<CReportFrameWin> frame = OpenFixtureFrame(doc);
     CReportView* view = frame->GetView();
@@ -102,9 +105,10 @@ TEST(ReportFrame, ShowsTabsHeaderAndItemsAndScrolls)
     auto* header = dynamic_cast<CReportHeaderWin*>(pane->GetHeaderWindow()->GetHeaderWindow());
     ASSERT_NE(header, nullptr);
     EXPECT_GE(header->GetChildCount(), 4u);
-    // The body: table, text, image, graph; items stacked below one another.
+    // The body: table, text, image, two graphs; items stacked below one
+    // another.
     CReportTypeWin* body = pane->GetBodyWindow();
-    ASSERT_EQ(body->GetItemWindowCount(), 4u);
+    ASSERT_EQ(body->GetItemWindowCount(), 5u);
     int lastBottom = -1;
     for (std::size_t i = 0; i < body->GetItemWindowCount(); ++i) {
         const SPixelRect r = body->GetItemWindow(i)->GetDisplayRect();
@@ -114,11 +118,27 @@ TEST(ReportFrame, ShowsTabsHeaderAndItemsAndScrolls)
     auto* table = FindItemWindowOf<CReportTableWin>(body);
     ASSERT_NE(table, nullptr);
     EXPECT_GE(table->GetLayout().blocks, 2);
-    // The graph stand-in follows the window's width.
-    auto* graph = FindItemWindowOf<CReportGraphStandInWin>(body);
+    // The graph window follows the window's width and draws the graph:
+    // axes and both curves in their colours.
+    auto* graph = FindItemWindowOf<CReportGraphItemWin>(body);
     ASSERT_NE(graph, nullptr);
     EXPECT_GT(graph->width(), table->width() / 2);
+    const QImage drawn = graph->GetGraphWindow()->RenderImage();
+    int red = 0, blue = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb c = drawn.pixel(x, y);
+            red += qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80 ? 1 : 0;
+            blue += qBlue(c) > 200 && qRed(c) < 80 && qGreen(c) < 80 ? 1 : 0;
+        }
+    EXPECT_GT(red, 50);
+    EXPECT_GT(blue, 50);
     EXPECT_TRUE(SaveFrameShot(*frame, "ReportFrame_Isotherm.png"));
+    // Scrolled down to the graphs of the first report.
+    body->ScrollVerticallyTo(graph->GetDisplayRect().top);
+    ui::ProcessEvents();
+    EXPECT_GT(body->ScrollY(), 0);
+    EXPECT_TRUE(SaveFrameShot(*frame, "ReportFrame_IsothermGraphs.png"));
 
     // The second tab shows the second report.
     tabs->setCurrentIndex(1);
@@ -215,7 +235,7 @@ TEST(ReportFrame, FileOutputThroughTheDispatchWritesEveryTypeAndReportsAFailedWr
 {
     test::EnsureQtApp();
     test::TempDir dir;
-    InstallReportViewer();
+    viewerui_test::CInstalledReportViewer installed;
     const struct {
         std::uint16_t type;
         const char* name;
@@ -226,6 +246,7 @@ TEST(ReportFrame, FileOutputThroughTheDispatchWritesEveryTypeAndReportsAFailedWr
         {kFileXml, "out.XML", "\xEF\xBB\xBF"},
         {kFileReport, "out.REP", "\x0F\x07\x06\x03"},
         {kFileSpreadsheet, "out.XLS", "\xD0\xCF\x11\xE0"},
+        {kFilePdf, "out.PDF", "%PDF"},
     };
     for (const auto& c : cases) {
         CReportDest dest;
@@ -263,7 +284,7 @@ TEST(ReportFrame, OpensAsAChildOfTheMainWindow)
     std::unique_ptr<ui::IMainWindow> main = ui::CreateMainWindow(u"Main");
     ASSERT_NE(main, nullptr);
     main->Show(true);
-    InstallReportViewer();
+    viewerui_test::CInstalledReportViewer installed;
     CReportDest dest;
     dest.SetDestination(kDestScreen);
     std::shared_ptr<IReportViewer> viewer =

@@ -3,6 +3,8 @@
 // rendered to PNG (pdftoppm, kept in the build folder) holding a header
 // band and never blank; the PDF writer's error messages and refusals.
 
+#include "ViewerUiFixture.h"
+
 #include <gtest/gtest.h>
 
 #include "reports/viewer_ui/OutputMessages.h"
@@ -12,6 +14,7 @@
 #include "reports/viewer_ui/ReportOutput.h"
 #include "reports/viewer_ui/ReportPrintDialog.h"
 #include "reports/viewer_ui/ReportPrinting.h"
+#include "reports/viewer_ui/ReportSaveAs.h"
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
 
@@ -115,7 +118,78 @@ private:
     QPainter m_painter;
 };
 
+// Pixels of the rendered page near the colour (each channel within 40).
+int CountColouredPixels(const QImage& page, QColor colour)
+{
+    int n = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb c = page.pixel(x, y);
+            n += std::abs(qRed(c) - colour.red()) < 40 && std::abs(qGreen(c) - colour.green()) < 40 &&
+                         std::abs(qBlue(c) - colour.blue()) < 40
+                     ? 1
+                     : 0;
+        }
+    return n;
+}
+
 } // namespace
+
+// The program's viewer prints and exports every item kind as the report
+// windows draw it: the header with its logo on every page, the folding
+// table, the rich text, the picture and both graphs; printed to a PDF
+// printer and saved as ".PDF" alike.
+TEST(ReportOutput, FixtureDocumentPrintedAndExportedShowsEveryItemKind)
+{
+    test::EnsureQtApp();
+    if (!HasPoppler())
+        GTEST_SKIP() << "poppler-utils not installed";
+    viewerui_test::CInstalledReportViewer installed;
+    output_test::COutputMessages messages;
+    test::TempDir dir;
+    std::shared_ptr<CReportModel> doc = viewerui_test::MakeFixtureDocument(dir.Path());
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(dir.File("printed.pdf")));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setResolution(150);
+    CReportPrintCommand command;
+    const int printed = command.Print(*doc, {}, printer);
+    ASSERT_GT(printed, 2);
+    ASSERT_TRUE(SaveReportsAsFile(*doc, CFileSpec(CStr::FromUtf8(dir.File("exported.PDF")))));
+
+    for (const char* name : {"printed", "exported"}) {
+        SCOPED_TRACE(name);
+        const std::string pdf = dir.File(std::string(name) + (name[0] == 'p' ? ".pdf" : ".PDF"));
+        ASSERT_EQ(PdfPageCount(pdf), printed);
+        const std::string prefix = std::string("fixture-") + name;
+        CheckRenderedPages(pdf, prefix, printed);
+        const std::string text = PdfPageText(pdf, 1);
+        for (const char* seen : {"Isotherm Report", "Relative", "Summary", "Isotherm Linear Plot", "Adsorption"})
+            EXPECT_NE(text.find(seen), std::string::npos) << seen;
+        std::string all;
+        for (int page = 1; page <= printed; ++page) {
+            const std::string pageText = PdfPageText(pdf, page);
+            EXPECT_NE(pageText.find("Page " + std::to_string(page) + " of " + std::to_string(printed)),
+                      std::string::npos)
+                << page;
+            all += pageText;
+            // The logo (drawn by the header window) heads every page.
+            const QImage shot(QString::fromStdString(output_test::ArtefactDir() + "/" + prefix + "-" +
+                                                     std::to_string(page) + ".png"));
+            EXPECT_GT(CountColouredPixels(shot.copy(0, 0, shot.width(), 96), QColor(30, 80, 160)), 20) << page;
+        }
+        EXPECT_NE(all.find("Pore Size Distribution"), std::string::npos);
+        // The picture is drawn, not only framed.
+        int picture = 0;
+        for (int page = 1; page <= printed; ++page)
+            picture += CountColouredPixels(QImage(QString::fromStdString(output_test::ArtefactDir() + "/" + prefix +
+                                                                         "-" + std::to_string(page) + ".png")),
+                                           QColor(160, 60, 30));
+        EXPECT_GT(picture, 100);
+    }
+}
 
 TEST(ReportOutput, PdfOfReportsOfOneAndTwoPagesHasThreeNumberedPages)
 {

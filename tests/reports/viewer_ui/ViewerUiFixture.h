@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -18,9 +19,41 @@
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/viewer/TableLayout.h"
+#include "reports/viewer_ui/CReportFrameWin.h"
+#include "reports/viewer_ui/CReportItemWin.h"
+#include "reports/viewer_ui/ReportOutput.h"
 #include "support/QtTestApp.h"
 
 namespace viewerui_test {
+
+// A graph of two curves (a red line with squares and a blue line) over
+// columns firstColumn to firstColumn + 2 of the document, x linear from
+// 0.05 to 1 or logarithmic from 1 to 1000, legend below the plot.
+inline void FillFixtureGraph(CReportModel& doc, CReportGraphData& graph, std::uint32_t firstColumn, bool logarithmic)
+{
+    CDataSetColumn* x = doc.GetOrAddColumn(firstColumn);
+    CDataSetColumn* y = doc.GetOrAddColumn(firstColumn + 1);
+    CDataSetColumn* y2 = doc.GetOrAddColumn(firstColumn + 2);
+    for (int i = 1; i <= 20; ++i) {
+        x->AppendValue(logarithmic ? std::pow(10.0, i * 0.15) : i * 0.05);
+        y->AppendValue(100.0 * i / (i + 4.0));
+        y2->AppendValue(110.0 * i / (i + 3.0));
+    }
+    CRSGraphAxisData* bottom =
+        graph.AddAxis(CRSGraphAxisData::kBottom, 1, logarithmic ? u"Pore width (A)" : u"Relative pressure (P/Po)");
+    bottom->linear = logarithmic ? 0 : 1;
+    bottom->majorGrid = 2;
+    graph.AddAxis(CRSGraphAxisData::kLeft, 2, u"Quantity adsorbed (cm3/g STP)");
+    CRSGraphCurveData* a = graph.AddCurve(u"Adsorption", x, 1, y, 2);
+    a->lineColor = 0x0000FF; // red
+    a->drawType = 3;
+    a->symbol = 5;
+    CRSGraphCurveData* d = graph.AddCurve(u"Desorption", x, 1, y2, 2);
+    d->lineColor = 0xFF0000; // blue
+    d->drawType = 1;
+    graph.SetTitle(logarithmic ? u"Pore Size Distribution" : u"Isotherm Linear Plot");
+    graph.SetLegendStyle(5);
+}
 
 // A small picture file (a bitmap, whatever its extension).
 inline std::string WriteFixturePicture(const std::string& folder, const char* name, QColor colour)
@@ -93,9 +126,13 @@ inline std::shared_ptr<CReportModel> MakeFixtureDocument(const std::string& fold
     imageItem->PlaceBelow(text, 10);
 
     CReportGraphData* graph = iso->AddGraph();
-    graph->SetTitle(u"Isotherm Linear Plot");
-    graph->SetRect({75, 0, 774, 449}, false);
+    FillFixtureGraph(*doc, *graph, 10, false);
+    graph->SetRect({75, 0, 774, 349}, false);
     graph->PlaceBelow(imageItem, 10);
+    CReportGraphData* logGraph = iso->AddGraph();
+    FillFixtureGraph(*doc, *logGraph, 20, true);
+    logGraph->SetRect({75, 0, 774, 349}, false);
+    logGraph->PlaceBelow(graph, 10);
 
     CReportTypeData* summary = doc->AddReportTypeData(u"Summary");
     AddFixtureHeader(*summary, logo, u"Summary Report");
@@ -115,5 +152,23 @@ inline std::shared_ptr<CReportModel> MakeFixtureDocument(const std::string& fold
     long_table->PlaceBelow(summary->GetHeader(), 10);
     return doc;
 }
+
+// The program's report viewer installed for one test; the plug-in points
+// are emptied again afterwards, so later tests see the bare windows.
+class CInstalledReportViewer {
+public:
+    CInstalledReportViewer() { InstallReportViewer(); }
+    ~CInstalledReportViewer()
+    {
+        RegisterReportItemView(CReportDataItemBase::kGraph, nullptr);
+        SetOutputItemDrawerFactory(nullptr);
+        SetReportPrintHandler(nullptr);
+        SetReportSaveHandler(nullptr);
+        SetReportSaveAsHandler(nullptr);
+        SetReportViewerFactory(nullptr);
+    }
+    CInstalledReportViewer(const CInstalledReportViewer&) = delete;
+    CInstalledReportViewer& operator=(const CInstalledReportViewer&) = delete;
+};
 
 } // namespace viewerui_test

@@ -70,9 +70,8 @@ TEST(ProgramOnAFreshMachine, ShowsTheDemonstrationUnitRunningInItsInstrumentWind
         bool progressShown = false;
         std::vector<CStr> lines;
         bool imageSaved = false;
-        // Any box the program shows is answered (the test executable has no DFT
-        // model folder beside it, which the program reports); none may be
-        // about the unit.
+        // Any box the program shows is answered and kept: a fresh program
+        // shows none (its data root gets an empty DFT model folder).
         std::string boxTexts;
         insttest::CModalWatch modal([&boxTexts](QDialog& d) {
             for (const QLabel* label : d.findChildren<QLabel*>())
@@ -128,7 +127,7 @@ TEST(ProgramOnAFreshMachine, ShowsTheDemonstrationUnitRunningInItsInstrumentWind
         EXPECT_EQ(lines[0], unitTitle);
         EXPECT_EQ(lines[1], CStr(2382)) << "running on the simulated analyzer";
         EXPECT_EQ(lines.back(), CStr(2393));
-        EXPECT_EQ(boxTexts.find("DEM001"), std::string::npos) << boxTexts;
+        EXPECT_EQ(boxTexts, "") << "a fresh program shows no message box";
 
         // The program's window-layer hooks go with it.
         CInstrumentSimpleController::SetFrameFactory({});

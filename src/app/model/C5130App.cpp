@@ -44,6 +44,7 @@
 #include "platform/os/CIniFile.h"
 #include "platform/os/DataRoot.h"
 #include "platform/os/EventLoop.h"
+#include "platform/os/Files.h"
 
 #include <iostream>
 
@@ -187,6 +188,10 @@ void C5130App::ConfigureMainFrame(IMainFrame& mainFrame)
             manager->SetFileGroups({SFileGroupEntry(0, u"5135", 2), SFileGroupEntry(0, u"5130", 2),
                                     SFileGroupEntry(0, u"5160", 2)});
     }
+    // A fresh data root has no DFT model folder yet: make the empty folder
+    // that model files are put into, rather than greet every start with an
+    // error box; a DFT report still says that no model is there.
+    os::CreateDirectories(os::GetDataRoot() + "/models");
     LoadDftModelFolder(os::GetDataRoot());
     // The file dialog's status choices: (text number, status bit), ended by (0, -1).
     SetStatusList({{1506, 1}, {1507, 2}, {1508, 4}, {1510, 32}, {1511, 64}, {1509, 8}, {0, -1}});

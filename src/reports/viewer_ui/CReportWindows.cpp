@@ -1,5 +1,6 @@
 #include "reports/viewer_ui/CReportWindows.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -9,6 +10,8 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "forms/CFileSelector.h"
 #include "foundation/ResourceTexts.h"
@@ -16,6 +19,7 @@
 #include "reports/viewer/TableCells.h"
 #include "reports/viewer_ui/CReportHeaderWin.h"
 #include "reports/viewer_ui/CReportTextWin.h"
+#include "reports/viewer_ui/EmfPainter.h"
 #include "reports/viewer_ui/QtReportMetrics.h"
 
 using rview::ToQ;
@@ -244,7 +248,35 @@ namespace {
 struct SSharedPicture {
     int uses = 0;
     QImage image;
+    // An enhanced metafile that passed the player's check (Qt reads none).
+    std::vector<std::uint8_t> metafile;
 };
+
+// Metafiles past this size are not read (pictures of a report are small).
+constexpr qint64 kMaxReportMetafileBytes = 64 * 1024 * 1024;
+
+// The file's bytes when they are a metafile the player accepts; otherwise
+// empty, with the reason.
+std::vector<std::uint8_t> ReadReportMetafile(const QString& path, std::string& why)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        why = file.errorString().toStdString();
+        return {};
+    }
+    if (file.size() > kMaxReportMetafileBytes) {
+        why = "file too large";
+        return {};
+    }
+    const QByteArray data = file.readAll();
+    std::vector<std::uint8_t> bytes(data.begin(), data.end());
+    const SEmfResult checked = PlayEmf(bytes.data(), bytes.size(), nullptr);
+    if (!checked.ok) {
+        why = checked.error;
+        return {};
+    }
+    return bytes;
+}
 
 std::map<std::u16string, SSharedPicture>& SharedPictures()
 {
@@ -297,8 +329,13 @@ void AcquireReportPicture(const CStr& path)
     if (p.uses++ == 0) {
         QImageReader reader(ToQ(path));
         p.image = reader.read();
-        if (p.image.isNull())
-            qWarning("report picture %s not drawn: %s", qPrintable(ToQ(path)), qPrintable(reader.errorString()));
+        if (p.image.isNull()) {
+            std::string why;
+            p.metafile = ReadReportMetafile(ToQ(path), why);
+            if (p.metafile.empty())
+                qWarning("report picture %s not drawn: %s; not a metafile either: %s", qPrintable(ToQ(path)),
+                         qPrintable(reader.errorString()), why.c_str());
+        }
     }
 }
 
@@ -306,6 +343,12 @@ const QImage* FindReportPicture(const CStr& path)
 {
     const auto it = SharedPictures().find(path.Str());
     return it == SharedPictures().end() ? nullptr : &it->second.image;
+}
+
+const std::vector<std::uint8_t>* FindReportMetafile(const CStr& path)
+{
+    const auto it = SharedPictures().find(path.Str());
+    return it == SharedPictures().end() || it->second.metafile.empty() ? nullptr : &it->second.metafile;
 }
 
 void ReleaseReportPicture(const CStr& path)
@@ -327,8 +370,26 @@ QImage LoadReportImage(CReportImageData& image)
     case CReportImageData::kBitmapData:
         return ImageFromBitmapParts(image.GetBitmapInfo(), image.GetBits());
     case CReportImageData::kBitmapFile:
-    case CReportImageData::kMetafile:
-        return QImageReader(ToQ(image.GetPath())).read();
+    case CReportImageData::kMetafile: {
+        QImage read = QImageReader(ToQ(image.GetPath())).read();
+        if (!read.isNull())
+            return read;
+        // A metafile at the size of its bounds, on white.
+        std::string why;
+        const std::vector<std::uint8_t> bytes = ReadReportMetafile(ToQ(image.GetPath()), why);
+        if (bytes.empty())
+            return {};
+        const SEmfResult checked = PlayEmf(bytes.data(), bytes.size(), nullptr);
+        const std::int64_t w = std::int64_t(checked.bounds.right) - checked.bounds.left + 1;
+        const std::int64_t h = std::int64_t(checked.bounds.bottom) - checked.bounds.top + 1;
+        if (w > 8192 || h > 8192)
+            return {};
+        QImage drawn(int(w), int(h), QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        QPainter painter(&drawn);
+        DrawEmf(painter, QRectF(0, 0, double(w), double(h)), bytes);
+        return drawn;
+    }
     default:
         return {};
     }
@@ -387,6 +448,7 @@ void CReportImageWin::DrawImage(QPainter& painter, const QRect& rect)
     if (!image)
         return;
     const QImage* picture = nullptr;
+    const std::vector<std::uint8_t>* metafile = nullptr;
     QImage embedded;
     if (image->GetType() == CReportImageData::kBitmapData) {
         embedded = ImageFromBitmapParts(image->GetBitmapInfo(), image->GetBits());
@@ -398,6 +460,7 @@ void CReportImageWin::DrawImage(QPainter& painter, const QRect& rect)
             AcquireReportPicture(m_heldPath);
         }
         picture = FindReportPicture(m_heldPath);
+        metafile = FindReportMetafile(m_heldPath);
     } else {
         return;
     }
@@ -405,6 +468,8 @@ void CReportImageWin::DrawImage(QPainter& painter, const QRect& rect)
         painter.drawImage(rect, *picture);
         return;
     }
+    if (metafile && DrawEmf(painter, QRectF(rect), *metafile).ok)
+        return;
     // A picture that cannot be drawn keeps its place, framed.
     painter.setPen(QPen(Qt::gray, 1));
     painter.setBrush(Qt::NoBrush);

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "reports/framework/CReportImageData.h"
 #include "reports/framework/CReportTableData.h"
@@ -49,8 +50,11 @@ private:
 };
 
 // Pictures of image items: bitmaps (embedded or files) through Qt's
-// readers; a file Qt cannot read (an enhanced metafile) shows as a framed
-// empty rectangle, with one log line per file.
+// readers; a file Qt cannot read is played as an enhanced metafile
+// (reports/viewer/EmfPlayer.h: the basic drawing records, stretched over the
+// item's rectangle on the screen and on printed pages alike); a file the
+// player refuses too shows as a framed empty rectangle, with one log line
+// per file.
 class CReportImageWin : public CReportItemWin {
 public:
     CReportImageWin() : CReportItemWin(CReportDataItemBase::kImage) {}
@@ -83,6 +87,8 @@ QImage LoadReportImage(CReportImageData& image);
 // shows them; the use count drops as windows let go.
 void AcquireReportPicture(const CStr& path);
 const QImage* FindReportPicture(const CStr& path);
+// The bytes of a shared picture that is a metafile the player accepts.
+const std::vector<std::uint8_t>* FindReportMetafile(const CStr& path);
 void ReleaseReportPicture(const CStr& path);
 int GetReportPictureUses(const CStr& path);
 

@@ -38,8 +38,8 @@ enum : std::uint32_t {
 };
 
 constexpr std::uint32_t kEmfSignature = 0x464D4520;  // " EMF"
-constexpr std::uint32_t kStockBit = 0x80000000u;
-constexpr std::size_t kMaxSavedStates = 1024;
+constexpr std::uint32_t kEmfStockBit = 0x80000000u;
+constexpr std::size_t kEmfMaxSavedStates = 1024;
 
 std::uint32_t EmfU32(const std::uint8_t* p)
 {
@@ -201,8 +201,8 @@ void CEmfWalker::SendState()
 
 void CEmfWalker::Select(std::uint32_t handle)
 {
-    if (handle & kStockBit) {
-        switch (handle & ~kStockBit) {
+    if (handle & kEmfStockBit) {
+        switch (handle & ~kEmfStockBit) {
         case 0: m_state.brush = {0, 0xFFFFFF}; break;  // white brush
         case 1: m_state.brush = {0, 0xC0C0C0}; break;
         case 2: m_state.brush = {0, 0x808080}; break;
@@ -213,7 +213,7 @@ void CEmfWalker::Select(std::uint32_t handle)
         case 7: m_state.pen = {0, 0, 0x000000}; break;
         case 8: m_state.pen = {5, 0, 0}; break;         // null pen
         default:
-            if ((handle & ~kStockBit) >= 10 && (handle & ~kStockBit) <= 17)
+            if ((handle & ~kEmfStockBit) >= 10 && (handle & ~kEmfStockBit) <= 17)
                 m_state.font = {};  // stock fonts: the canvas default
             else
                 ++m_result.skipped;
@@ -337,7 +337,7 @@ bool CEmfWalker::Record(std::uint32_t type, const std::uint8_t* r, std::uint32_t
         break;
     }
     case kEmrSaveDc:
-        if (m_saved.size() >= kMaxSavedStates)
+        if (m_saved.size() >= kEmfMaxSavedStates)
             return false;
         m_saved.push_back(m_state);
         break;

@@ -8,6 +8,7 @@
 
 #include <QImage>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "reports/viewer/DeviceMetrics.h"

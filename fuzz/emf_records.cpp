@@ -28,7 +28,7 @@ public:
     void Polygon(const std::vector<SEmfPoint>& points) override { Polyline(points); }
     void Rectangle(SEmfPoint a, SEmfPoint b) override { Finite(a), Finite(b); }
     void Ellipse(SEmfPoint a, SEmfPoint b) override { Finite(a), Finite(b); }
-    void Text(SEmfPoint at, const std::u16string&) override { Finite(at); }
+    void Text(SEmfPoint at, const std::u16string&, std::uint32_t) override { Finite(at); }
 
 private:
     static void Finite(double v)

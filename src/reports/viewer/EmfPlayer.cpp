@@ -19,6 +19,7 @@ enum : std::uint32_t {
     kEmrEof = 14,
     kEmrSetMapMode = 17,
     kEmrSetBkMode = 18,
+    kEmrSetTextAlign = 22,
     kEmrSetTextColor = 24,
     kEmrSetBkColor = 25,
     kEmrMoveToEx = 27,
@@ -66,6 +67,7 @@ struct SEmfState {
     std::uint32_t textColor = 0;
     std::uint32_t bkColor = 0xFFFFFF;
     std::int32_t bkMode = 2;
+    std::uint32_t textAlign = 0;
     std::int32_t mapMode = 1;
     double winOrgX = 0, winOrgY = 0, winExtX = 1, winExtY = 1;
     double vpOrgX = 0, vpOrgY = 0, vpExtX = 1, vpExtY = 1;
@@ -274,7 +276,7 @@ bool CEmfWalker::Text(const std::uint8_t* r, std::uint32_t size)
     for (std::uint32_t i = 0; i < count; ++i)
         text.push_back(static_cast<char16_t>(r[offset + 2 * i] | (r[offset + 2 * i + 1] << 8)));
     if (m_canvas && count > 0)
-        m_canvas->Text(Map(x, y), text);
+        m_canvas->Text(Map(x, y), text, m_state.textAlign);
     return true;
 }
 
@@ -307,6 +309,11 @@ bool CEmfWalker::Record(std::uint32_t type, const std::uint8_t* r, std::uint32_t
         if (!need(12))
             return false;
         m_state.mapMode = EmfI32(r + 8);
+        break;
+    case kEmrSetTextAlign:
+        if (!need(12))
+            return false;
+        m_state.textAlign = EmfU32(r + 8) & 0x1E;  // horizontal and vertical bits
         break;
     case kEmrSetBkMode:
     case kEmrSetBkColor:

@@ -70,8 +70,9 @@ public:
     // Corners as mapped (not normalised).
     virtual void Rectangle(SEmfPoint a, SEmfPoint b) = 0;
     virtual void Ellipse(SEmfPoint a, SEmfPoint b) = 0;
-    // The top-left of the text's cell at `at`.
-    virtual void Text(SEmfPoint at, const std::u16string& text) = 0;
+    // Text at its reference point; `align` as stored: 0 the cell's top-left,
+    // bits 2 right / 6 centred horizontally, 8 bottom / 24 baseline.
+    virtual void Text(SEmfPoint at, const std::u16string& text, std::uint32_t align) = 0;
 };
 
 struct SEmfResult {

@@ -86,15 +86,24 @@ void CEmfPainter::Ellipse(SEmfPoint a, SEmfPoint b)
     m_painter.drawEllipse(QRectF(EmfQPoint(a), EmfQPoint(b)).normalized());
 }
 
-void CEmfPainter::Text(SEmfPoint at, const std::u16string& text)
+void CEmfPainter::Text(SEmfPoint at, const std::u16string& text, std::uint32_t align)
 {
     const QString s = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
     const QFontMetricsF metrics(m_font);
-    const QPointF top = EmfQPoint(at);
+    const double width = metrics.horizontalAdvance(s);
+    QPointF top = EmfQPoint(at);
+    if ((align & 6) == 6)
+        top.rx() -= width / 2;
+    else if (align & 2)
+        top.rx() -= width;
+    if ((align & 24) == 24)
+        top.ry() -= metrics.ascent();
+    else if (align & 8)
+        top.ry() -= metrics.height();
     m_painter.save();
     m_painter.setFont(m_font);
     if (m_opaque)
-        m_painter.fillRect(QRectF(top, QSizeF(metrics.horizontalAdvance(s), metrics.height())), m_bkColor);
+        m_painter.fillRect(QRectF(top, QSizeF(width, metrics.height())), m_bkColor);
     m_painter.setPen(m_textColor);
     m_painter.drawText(QPointF(top.x(), top.y() + metrics.ascent()), s);
     m_painter.restore();

@@ -27,7 +27,7 @@ public:
     void Polygon(const std::vector<SEmfPoint>& points) override;
     void Rectangle(SEmfPoint a, SEmfPoint b) override;
     void Ellipse(SEmfPoint a, SEmfPoint b) override;
-    void Text(SEmfPoint at, const std::u16string& text) override;
+    void Text(SEmfPoint at, const std::u16string& text, std::uint32_t align) override;
 
 private:
     QPainter& m_painter;

@@ -49,9 +49,11 @@ public:
     void Polygon(const std::vector<SEmfPoint>& pts) override { calls.push_back("polygon" + Join(pts)); }
     void Rectangle(SEmfPoint a, SEmfPoint b) override { calls.push_back("rect " + EmfPt(a) + " " + EmfPt(b)); }
     void Ellipse(SEmfPoint a, SEmfPoint b) override { calls.push_back("ellipse " + EmfPt(a) + " " + EmfPt(b)); }
-    void Text(SEmfPoint at, const std::u16string& text) override
+    void Text(SEmfPoint at, const std::u16string& text, std::uint32_t align) override
     {
         std::string s = "text " + EmfPt(at) + " ";
+        if (align != 0)
+            s += "align " + std::to_string(align) + " ";
         for (char16_t c : text)
             s += std::to_string(static_cast<int>(c)) + ";";
         calls.push_back(s);
@@ -134,6 +136,10 @@ TEST(EmfPlayer, MappingPolysAndSavedStates)
     // restore past the stack is skipped.
     cases.push_back({"save", emftest::CEmfFile(99, 49), {"pen 0 0 000000", "pen 5 0 000000", "pen 0 0 000000"}});
     cases.back().file.Add(33, {}).Add(37, {0x80000008}).Add(34, {-1}).Add(34, {-3}).End();
+    // Text alignment (baseline, centred) travels with the text; the update
+    // bit is dropped.
+    cases.push_back({"align", emftest::CEmfFile(99, 49), {"text 4,5 align 30 65;"}});
+    cases.back().file.Add(22, {24 | 6 | 1}).AddText(4, 5, u"A").End();
     for (SCase& c : cases) {
         SEmfResult r;
         std::vector<std::string> calls = EmfDrawCalls(c.file.bytes, std::string(c.name) == "save", &r);

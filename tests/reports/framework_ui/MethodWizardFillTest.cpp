@@ -18,7 +18,10 @@
 #include "reports/isotherm/CSummaryReportType.h"
 #include "reports/isotherm/CTPlotReportType.h"
 #include "reports/isotherm/IsothermReportTypes.h"
+#include "forms/CContainer.h"
+#include "forms/CComboAddBrowseCtrl.h"
 #include "sample/CGasAdsSample.h"
+#include "sample/CGasAdsSimpleSampleEditor.h"
 #include "sample/CMethodWizard.h"
 #include "sample/CSampleInformation.h"
 #include "sample/MethodWizardPlan.h"
@@ -220,6 +223,39 @@ TEST_F(MethodWizardFillTest, UnreadableAdsorptiveLeavesTheConditionsAlone)
     EXPECT_FALSE(cond.FillFromMethodPlan(plan));
     EXPECT_EQ(cond.targetTable.GetCount(), 0);
     EXPECT_FALSE(cond.FillFromMethodPlan(mwz::SConditionsPlan{}));
+}
+
+} // namespace
+
+namespace {
+
+// The simple form of a method made in the wizard: the conditions and the
+// adsorptive place their file combos, the report options have no group.
+TEST_F(MethodWizardFillTest, SimpleFormGetsTheConditionsAndAdsorptiveCombos)
+{
+    CGasMethodWizard wizard;
+    ASSERT_TRUE(wizard.CreateViews());
+    wizard.SelectSampleKind(6);
+    ASSERT_TRUE(wizard.Finish());
+    auto* method = dynamic_cast<CGasAdsSample*>(m_opened.get());
+    ASSERT_NE(method, nullptr);
+    RegisterSimpleEditorTemplates();
+    CContainer host{u"Simple"_s};
+    CGasAdsSimpleSampleEditor editor(CGasAdsSimpleSampleEditor::kSampleTemplate, method, &host);
+    auto* conditions = dynamic_cast<CFileSelectComboField*>(editor.FindField(CGasAdsSimpleSampleEditor::kConditionsId));
+    auto* adsorptive = dynamic_cast<CFileSelectComboField*>(editor.FindField(CGasAdsSimpleSampleEditor::kAdsorptiveId));
+    ASSERT_TRUE(conditions && adsorptive);
+    EXPECT_EQ(conditions->GetBoundText(), method->GetAnalysisConditions()->GetDescription());
+    EXPECT_EQ(adsorptive->GetBoundText(), u"Nitrogen"_s);
+    ui::IWindow* w = editor.GetWnd();
+    ASSERT_NE(w, nullptr);
+    for (const unsigned id : {CGasAdsSimpleSampleEditor::kConditionsId, CGasAdsSimpleSampleEditor::kAdsorptiveId}) {
+        ui::IControl* c = w->FindControl(id);
+        EXPECT_TRUE(c && c->IsEnabled()) << id;
+    }
+    ui::IControl* reports = w->FindControl(CGasAdsSimpleSampleEditor::kReportsId);
+    EXPECT_TRUE(reports && !reports->IsEnabled()) << "the report options have no simple group yet";
+    EXPECT_FALSE(editor.IsModified()) << "placing the groups changes nothing";
 }
 
 } // namespace

@@ -913,3 +913,8 @@ CNoviceAdsDataSubEditor::CNoviceAdsDataSubEditor(CKVBaseView* owner, CAdsorptive
 }
 
 CNoviceAdsDataSubEditor::~CNoviceAdsDataSubEditor() = default;
+
+CSubEditor* CAdsorptiveDataSubset::AttachSimpleEditor(CKVBaseView& view, unsigned controlId)
+{
+    return new CNoviceAdsDataSubEditor(&view, this, controlId);
+}

@@ -75,6 +75,8 @@ public:
     // was loaded (the description is the new-adsorptive text).
     void LoadDefaultGas(const CStr& name);
     void CopyFrom(const CAdsorptiveDataSubset& other) { *m_data = *other.m_data; }
+    // The simple forms' group: the adsorptive-file combo on that control.
+    CSubEditor* AttachSimpleEditor(CKVBaseView& view, unsigned controlId) override;
     void ClearCompressibilityTable();
 
     SAdsorptiveData& GetData() { return *m_data; }

@@ -100,6 +100,13 @@ public:
     {
         ImportFromHighPressureRecord(messages, data);
     }
+    // A new method from the method wizard: defaults, then the plan's
+    // adsorptive file (as the analysis and the Psat gas), target rows,
+    // largest dose, free-space and Po choices. False, with the conditions
+    // unchanged, when the adsorptive file cannot be read.
+    bool FillFromMethodPlan(const methodwizard::SConditionsPlan& plan) override;
+    // The simple forms' group: the conditions-file combo on that control.
+    CSubEditor* AttachSimpleEditor(CKVBaseView& view, unsigned controlId) override;
 
     // Members (the analysis and the sample read them directly).
     CAnalysisCondAdsorptiveData analysisAdsorptive{this};

@@ -746,6 +746,11 @@ CSubEditor* NewAnlCondNoviceSubEditor(CKVBaseView* view, CGasAdsAnalysisCond* co
     return view && conditions ? new CAnlCondNoviceSubEditor(view, conditions, controlId) : nullptr;
 }
 
+CSubEditor* CGasAdsAnalysisCond::AttachSimpleEditor(CKVBaseView& view, unsigned controlId)
+{
+    return NewAnlCondNoviceSubEditor(&view, this, controlId);
+}
+
 // ---------------------------------------------------------------------------
 // OpenEditor of the conditions
 

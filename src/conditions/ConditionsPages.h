@@ -42,6 +42,7 @@ void SetConditionsPageFactory(EConditionsPage page, ConditionsPageFactory factor
 const ConditionsPageFactory& GetConditionsPageFactory(EConditionsPage page);
 
 // Installs the factories of the pages this library builds (preparation,
-// free space, Po and T) and registers their forms; the program calls it at
+// free space, Po and T, backfill, the analysis adsorptive's editor) and
+// registers their forms; the program calls it at
 // start, after the conditions parts. Calling it again changes nothing.
 void InstallConditionsPages();

@@ -8,6 +8,8 @@
 
 #include "EditorsFixture.h"
 
+#include "conditions/CGasAdsAdsorptiveDataEditor.h"
+#include "conditions/CGasAdsAnalysisBackfEditor.h"
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "conditions/CGasAdsAnalysisCondEditor.h"
 #include "conditions/ConditionsPages.h"
@@ -42,7 +44,8 @@ void TypeIntoPage(ui::IWindow* w, unsigned id, const CStr& text)
 
 void ClearInstalledPages()
 {
-    for (EConditionsPage page : {EConditionsPage::Preparation, EConditionsPage::FreeSpace, EConditionsPage::PoAndT})
+    for (EConditionsPage page : {EConditionsPage::Preparation, EConditionsPage::FreeSpace, EConditionsPage::PoAndT,
+                                 EConditionsPage::Backfill, EConditionsPage::Adsorptive})
         SetConditionsPageFactory(page, nullptr);
 }
 
@@ -69,7 +72,7 @@ protected:
     int m_sets = 0;
 };
 
-enum class EPageKind { Preparation, FreeSpace, Combined, Separate };
+enum class EPageKind { Preparation, FreeSpace, Combined, Separate, Backfill, Adsorptive };
 
 bool IsKind(Editor* page, EPageKind kind)
 {
@@ -78,6 +81,8 @@ bool IsKind(Editor* page, EPageKind kind)
     case EPageKind::FreeSpace: return dynamic_cast<CGasAdsFreespaceEditor*>(page) != nullptr;
     case EPageKind::Combined: return dynamic_cast<CCombinedPoAndTEditor*>(page) != nullptr;
     case EPageKind::Separate: return dynamic_cast<CSeparatePoAndTEditor*>(page) != nullptr;
+    case EPageKind::Backfill: return dynamic_cast<CGasAdsAnalysisBackfEditor*>(page) != nullptr;
+    case EPageKind::Adsorptive: return dynamic_cast<CGasAdsAdsorptiveDataEditor*>(page) != nullptr;
     }
     return false;
 }
@@ -104,6 +109,16 @@ TEST_F(InstalledPagesTest, ButtonsOpenThePagesOnceInTheFormTheFlagsChoose)
         {{1044, 1049}, 11512, EPageKind::Separate, 5510},
         {{1043}, 11511, EPageKind::FreeSpace, 5491},
         {{1029}, 11510, EPageKind::Preparation, 5034},
+        // Backfill: the gas-name list, or the adsorptive selector with flag
+        // 1047 (1048 on the table form, which shows the button with 1027).
+        {{1028}, 11514, EPageKind::Backfill, 5215},
+        {{1028, 1047}, 11514, EPageKind::Backfill, 5580},
+        {{1027}, 11514, EPageKind::Backfill, 5215},
+        {{1027, 1048}, 11514, EPageKind::Backfill, 5580},
+        // The analysis adsorptive's editor on the form its flags choose.
+        {{1028}, 12672, EPageKind::Adsorptive, 5178},
+        {{1028, 8196}, 12672, EPageKind::Adsorptive, 5176},
+        {{}, 12672, EPageKind::Adsorptive, 5178},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "button " << c.button << " form " << c.form);

@@ -19,6 +19,7 @@
 #include "sample/CGasAdsSample.h"
 #include "sample/CGasAdsDefaultDocuments.h"
 #include "app/IMainFrame.h"
+#include "app/model/ModelFrameHosts.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "conditions/ConditionsPages.h"
@@ -105,6 +106,9 @@ void C5130App::ApplyStartupSettings()
     // The sample's report command: the report document, the run and the
     // dispatch (a main frame with its own hooks replaces them).
     InstallSampleReportHooks();
+    // The analysis sample list and the method wizard reach the document
+    // frames of the main frame (none until it exists).
+    InstallModelFrameHosts();
 }
 
 std::unique_ptr<IMainFrame> C5130App::CreateMainFrame()

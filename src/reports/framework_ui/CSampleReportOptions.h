@@ -28,6 +28,11 @@ public:
     // available report types, and the run into the document.
     int GetSelectedReportCount() const override;
     void GenerateReports(CCoordSubset& sample, CReportModel& report) override;
+    // A new method from the method wizard: the defaults, then the plan's
+    // reports selected (the result reports only beside a summary, which
+    // collects their values), reset where the plan says so, with the
+    // t-plot's area source and thickness range (Å) when the plan sets them.
+    bool FillFromMethodPlan(const methodwizard::SReportPlan& plan) override;
 };
 
 // The prototypes of a sample's report options: the list the file subsystem

@@ -2,7 +2,7 @@
 // and close protocol with its questions, child frames handing their changes
 // to their parent, the file hub's requests, and a picture of a frame.
 #include "DocFrameTestParts.h"
-#include "FakeMessagePresenter.h"
+#include "support/FakeMessagePresenter.h"
 #include "app/CDocFrame.h"
 #include "app/CDocFrameHost.h"
 #include "app/CParameterAudit.h"

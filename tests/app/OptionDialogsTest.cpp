@@ -1,6 +1,6 @@
 // The small option dialogs: the presentation password (kept only as a salted
 // hash), the balance settings and the selective-adsorption signal tags.
-#include "FakeMessagePresenter.h"
+#include "support/FakeMessagePresenter.h"
 #include "app/CCommBalanceEditor.h"
 #include "app/COptionsPassword.h"
 #include "app/CSelectiveAdsSignalEditor.h"

@@ -7,6 +7,7 @@
 #include "support/TempDir.h"
 
 #include <deque>
+#include <string>
 #include <vector>
 
 namespace test {
@@ -34,10 +35,11 @@ public:
     std::deque<int> answers;
     int defaultAnswer = kAnswerCancel;
     std::vector<SBox> boxes;
+    std::vector<CStr> notices;
 
     void RestoreMainWindow() override {}
     bool IsNoticeShowing(const CStr&) override { return false; }
-    void ShowNotice(const CStr&, int) override {}
+    void ShowNotice(const CStr& text, int) override { notices.push_back(text); }
     bool ReplaceNoticeText(const CStr&, const CStr&) override { return false; }
     int ShowBox(const CStr& text, EMessageKind kind, WindowHandle) override
     {
@@ -60,6 +62,18 @@ public:
                 return true;
         return false;
     }
+
+    // The program log's text (UTF-16LE after its byte-order mark) as UTF-8.
+    std::string LogText() const
+    {
+        const std::string bytes = ReadFileBytes(m_dir.File("porosa.LOG"));
+        std::u16string text;
+        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+            text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                                 (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+        return CStr(text).ToUtf8();
+    }
+    bool Logged(const std::string& part) const { return LogText().find(part) != std::string::npos; }
 
 private:
     TempDir m_dir;

@@ -129,6 +129,12 @@ CStr GetDefaultItemName(std::uint16_t reportId, unsigned k)
 
 // ---------------------------------------------------------------- CReportType
 
+std::uint16_t CReportType::GetSectionType() const
+{
+    const SReportIdInfo* info = FindReportIdInfo(GetReportId());
+    return info ? info->subsetType : 0;
+}
+
 CReportType::CReportType(CBaseDataContainer* parent, int availabilitySwitch)
     : CReport(availabilitySwitch), m_parent(parent)
 {

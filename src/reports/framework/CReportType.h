@@ -195,6 +195,10 @@ public:
     // the overlay-samples switch while interactive), else 1.
     virtual std::uint16_t GetUsedSampleCount(const GADList& list) const;
     virtual bool WantsOverlaySamples() const { return false; }
+    // The section the type's options are stored in, beside the report options
+    // of the same file: the type code of its report id (a class that keeps
+    // the code in a member answers that instead).
+    std::uint16_t GetSectionType() const override;
     // The name of output item k, the report's name in the document.
     virtual CStr GetItemName(unsigned k) const { return GetDefaultItemName(GetReportId(), k); }
     virtual void SetOverlaySamples(bool on) { m_overlaySamples = on ? 1 : 0; }

@@ -75,6 +75,9 @@ public:
         return std::make_unique<CStandInReportType>(m_reportId, parent);
     }
     CStr GetClassText() const override { return CStr(u"CStandInReportType"); }
+    // A stand-in has no options of its own: a section that a file holds for
+    // its report id is neither read nor rewritten.
+    std::uint16_t GetSectionType() const override { return 0; }
     CStr GetName() const override { return GetItemName(0); }
     CStr GetDisplayName() const override { return GetItemName(0); }
     unsigned GetItemCount() const override { return 0; }

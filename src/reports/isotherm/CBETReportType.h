@@ -58,6 +58,7 @@ public:
     // ---- identity
     std::uint16_t GetReportId() const override { return 103; }
     std::uint16_t GetSubsetType() const { return m_subsetType; }
+    std::uint16_t GetSectionType() const override { return m_subsetType; }
     std::uint16_t GetEditorTemplateId() const override { return 5112; }
     CStr GetDisplayName() const override { return CStr(5201); }
     CStr GetName() const override { return CStr(5169); }

@@ -168,26 +168,29 @@ TEST_F(MethodWizardFillTest, FinishedMethodsReopenWithTheirPlannedConditionsAndR
         EXPECT_DOUBLE_EQ(cond->pressureOptions.maxVolumeIncrement.GetValue(), c.maxVolumeIncrement);
 
         EXPECT_EQ(WizardFillSelected(reports->GetOptions()), c.reports);
-        // The summary collects the values of the result reports only. The
-        // report types keep no sections of their own in a sample yet, so
-        // their settings are checked on the method the wizard made.
-        const CGasAdsReportOpt& options = dynamic_cast<CSampleReportOptions&>(*made->GetReportOptions()).GetOptions();
-        CSummaryReportType expected;
-        expected.SetAllItemsSelected(false);
-        for (const std::uint16_t id : c.reports)
-            if (id != 100 && id != 102)
-                expected.SelectItemsOfReport(id);
-        auto* summary = dynamic_cast<CSummaryReportType*>(options.GetReportList().FindReport(100));
-        ASSERT_NE(summary, nullptr);
-        for (int v = 0; v < CSummaryReportType::kValueCount; ++v)
-            EXPECT_EQ(summary->IsIncluded(v), expected.IsIncluded(v)) << "summary value " << v;
-        auto* tplot = dynamic_cast<CTPlotReportType*>(options.GetReportList().FindReport(105));
-        ASSERT_NE(tplot, nullptr);
-        if (c.kind == 4) {
-            EXPECT_EQ(tplot->areaSource, 2);
-            EXPECT_DOUBLE_EQ(tplot->params[CTPlotReportType::kLowerThickness], 4.5);
-            EXPECT_DOUBLE_EQ(tplot->params[CTPlotReportType::kUpperThickness], 6.5);
-            EXPECT_DOUBLE_EQ(method->GetInfo()->GetSampleMass().Density, 1.9);
+        // The summary collects the values of the result reports only; the
+        // report types keep their settings in sections of their own, so the
+        // reopened method has them as the wizard made them.
+        for (const CGasAdsReportOpt* held :
+             {&dynamic_cast<CSampleReportOptions&>(*made->GetReportOptions()).GetOptions(), &reports->GetOptions()}) {
+            const CGasAdsReportOpt& options = *held;
+            CSummaryReportType expected;
+            expected.SetAllItemsSelected(false);
+            for (const std::uint16_t id : c.reports)
+                if (id != 100 && id != 102)
+                    expected.SelectItemsOfReport(id);
+            auto* summary = dynamic_cast<CSummaryReportType*>(options.GetReportList().FindReport(100));
+            ASSERT_NE(summary, nullptr);
+            for (int v = 0; v < CSummaryReportType::kValueCount; ++v)
+                EXPECT_EQ(summary->IsIncluded(v), expected.IsIncluded(v)) << "summary value " << v;
+            auto* tplot = dynamic_cast<CTPlotReportType*>(options.GetReportList().FindReport(105));
+            ASSERT_NE(tplot, nullptr);
+            if (c.kind == 4) {
+                EXPECT_EQ(tplot->areaSource, 2);
+                EXPECT_DOUBLE_EQ(tplot->params[CTPlotReportType::kLowerThickness], 4.5);
+                EXPECT_DOUBLE_EQ(tplot->params[CTPlotReportType::kUpperThickness], 6.5);
+                EXPECT_DOUBLE_EQ(method->GetInfo()->GetSampleMass().Density, 1.9);
+            }
         }
         m_opened.reset();
     }

@@ -1,5 +1,6 @@
 #include "conditions/CGasAdsDoseOptEditor.h"
 
+#include "conditions/CKVMinMaxSubEditor.h"
 #include "conditions/ConditionsEditorSupport.h"
 #include "conditions/PressureOrder.h"
 #include "datafiles/CSubsetOptions.h"
@@ -183,6 +184,9 @@ void CGasAdsDoseOptEditor::BuildRangeGroup()
     auto* maximum = new CKVNumericEditField<double>(11644, &m_options->rangeMaximum, 6, 2, 11645, 11646);
     maximum->SetLimits(0.0, 999.0);
     add(maximum);
+    // The range must not be inverted: the minimum may equal the maximum but
+    // not lie above it (gap 0). Owned by the form with its other sub-editors.
+    new CKVMinMaxSubEditor<double>(this, minimum, maximum, 0.0);
     for (CKVField* f : {static_cast<CKVField*>(dose), static_cast<CKVField*>(label),
                         static_cast<CKVField*>(minimum), static_cast<CKVField*>(maximum)})
         range->EnableWhenChecked(f);

@@ -5,7 +5,8 @@
 // edited in the entry dialog (CGasAdsDoseOptEntryDlg). Without it, the
 // fixed-dose form: the low-pressure dose and volume increment switches with
 // their values and the two pressure tolerances. Both show the range dosing
-// group when the form has it. Every field locks with mask 5.
+// group when the form has it; its minimum may not lie above its maximum
+// (CKVMinMaxSubEditor marks the edited field). Every field locks with mask 5.
 //
 // The list's pressures rise strictly and may then fall strictly (see
 // PressureOrder.h: equal means the same edit text); an edit that breaks the

@@ -6,6 +6,7 @@
 
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "conditions/CGasAdsDoseOptEditor.h"
+#include "forms/CKVField.h"
 #include "forms/CKVListBoxField.h"
 
 namespace {
@@ -230,6 +231,69 @@ TEST_F(DosingEditorTest, EntryDialogStoresAbsolutePressuresPerThousand)
     dialog->OnOK();
     ui::ProcessEvents();
     EXPECT_NEAR(entry.relativePressure.GetValue(), 0.7, 1e-9);
+}
+
+// The range dosing group keeps its minimum not above its maximum: the field
+// being typed into shows kind 5 while the range is inverted, a correction on
+// either field clears both marks, and an out-of-range error stays as it is.
+TEST_F(DosingEditorTest, RangeMinimumNotAboveMaximum)
+{
+    constexpr unsigned kMin = 11641;
+    constexpr unsigned kMax = 11644;
+    struct SStep {
+        unsigned id;
+        const char16_t* text;
+        bool leave;  // focus out: the value is committed
+        EFieldError minError, maxError;
+    };
+    struct SCase {
+        const char* name;
+        std::vector<SStep> steps;
+        double storedMin, storedMax;
+    };
+    const SCase cases[] = {
+        {"minimum above, then corrected",
+         {{kMin, u"12", false, feWarning, feNone}, {kMin, u"9", true, feNone, feNone}},
+         9.0, 10.0},
+        {"maximum below, minimum corrects both",
+         {{kMax, u"5", false, feNone, feWarning}, {kMin, u"4", true, feNone, feNone}},
+         4.0, 10.0},
+        {"minimum above, maximum raised to equal",
+         {{kMin, u"12", false, feWarning, feNone}, {kMax, u"10", true, feNone, feNone}},
+         10.0, 10.0},
+        {"out of range keeps its error",
+         {{kMin, u"1000", true, feRange, feNone}, {kMax, u"999", true, feRange, feNone}},
+         10.0, 999.0},
+    };
+    for (const SCase& c : cases) {
+        auto options = Options({0.1});
+        options->rangeDosing = 1;
+        options->rangeMinimum = 10.0;
+        options->rangeMaximum = 10.0;
+        auto page = std::make_unique<CGasAdsDoseOptEditor>(condforms::kDosingRange, &frame, options, nullptr,
+                                                           CFileSpec(), false);
+        ui::IWindow* w = page->GetWnd();
+        ASSERT_NE(w, nullptr) << c.name;
+        CKVField* minimum = page->FindField(kMin);
+        CKVField* maximum = page->FindField(kMax);
+        ASSERT_NE(minimum, nullptr);
+        ASSERT_NE(maximum, nullptr);
+        EXPECT_EQ(minimum->GetErrorKind(), feNone) << c.name << ": equal ends are valid";
+        EXPECT_EQ(maximum->GetErrorKind(), feNone) << c.name;
+        for (const SStep& s : c.steps) {
+            ui::IControl* control = w->FindControl(s.id);
+            ASSERT_NE(control, nullptr) << s.id;
+            ASSERT_TRUE(control->IsEnabled()) << c.name;
+            control->SendFocus(true);
+            control->ReplaceTextAsUser(CStr(s.text));
+            if (s.leave)
+                control->SendFocus(false);
+            EXPECT_EQ(minimum->GetErrorKind(), s.minError) << c.name << " after " << CStr(s.text).ToUtf8();
+            EXPECT_EQ(maximum->GetErrorKind(), s.maxError) << c.name << " after " << CStr(s.text).ToUtf8();
+        }
+        EXPECT_DOUBLE_EQ(options->rangeMinimum, c.storedMin) << c.name;
+        EXPECT_DOUBLE_EQ(options->rangeMaximum, c.storedMax) << c.name;
+    }
 }
 
 } // namespace

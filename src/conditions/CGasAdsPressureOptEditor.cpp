@@ -1,5 +1,6 @@
 #include "conditions/CGasAdsPressureOptEditor.h"
 
+#include "conditions/CKVMinMaxSubEditor.h"
 #include "conditions/ConditionsEditorSupport.h"
 #include "forms/CKVCheckField.h"
 #include "forms/CKVNumericEditField.h"
@@ -80,6 +81,9 @@ CGasAdsPressureOptEditor::CGasAdsPressureOptEditor(int templateId, CContainer* h
         auto* maximum = new CKVNumericEditField<double>(11644, &options->rangeMaximum, 6, 2, 11645, 11646);
         maximum->SetLimits(0.0, 999.0);
         rangeFields.push_back(add(maximum));
+        // As on the dosing page: the minimum may equal the maximum but not
+        // lie above it (gap 0).
+        new CKVMinMaxSubEditor<double>(this, minimum, maximum, 0.0);
     }
     if (m_rangeSwitch)
         for (CKVField* f : rangeFields) {

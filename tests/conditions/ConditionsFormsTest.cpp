@@ -13,7 +13,9 @@
 #include "conditions/CGasAdsPressureOptEditor.h"
 #include "conditions/CPTable.h"
 #include "forms/CComboAddBrowseCtrl.h"
+#include "forms/CKVField.h"
 #include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
 #include "platform/ui/DialogTemplate.h"
 #include "sample/CHostedEditors.h"
 
@@ -370,3 +372,32 @@ TEST_F(ConditionsCopyTest, OnlyAWholeReadIsTakenOver)
 }
 
 } // namespace
+
+// The pressure options page keeps the range minimum not above its maximum,
+// as the dosing page does: the typed field shows kind 5 while the range is
+// inverted, and a correction clears it.
+TEST_F(ConditionsFormsTest, PressurePageKeepsTheRangeMinimumNotAboveItsMaximum)
+{
+    SetOptionKey(1);
+    struct SClearOption1 {
+        ~SClearOption1() { ClearOptionKey(1); }
+    } clearOption1;
+    auto cond = Conditions({1028});
+    cond->pressureOptions.rangeDosing = 1;
+    cond->pressureOptions.rangeMinimum = 10.0;
+    cond->pressureOptions.rangeMaximum = 10.0;
+    auto page = std::make_unique<CGasAdsPressureOptEditor>(condforms::kPressureOptions, &frame, &cond->pressureOptions,
+                                                           nullptr, CFileSpec(), false);
+    CKVField* minimum = page->FindField(11641);
+    ASSERT_NE(minimum, nullptr) << "the range group shows with option switch 1";
+    ui::IControl* control = page->GetWnd()->FindControl(11641);
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(control->IsEnabled());
+    control->SendFocus(true);
+    control->ReplaceTextAsUser(CStr(u"12"));
+    EXPECT_EQ(minimum->GetErrorKind(), feWarning);
+    control->ReplaceTextAsUser(CStr(u"9"));
+    control->SendFocus(false);
+    EXPECT_EQ(minimum->GetErrorKind(), feNone);
+    EXPECT_DOUBLE_EQ(cond->pressureOptions.rangeMinimum, 9.0);
+}

@@ -12,6 +12,8 @@
 #include "foundation/CUserMessage.h"
 #include "platform/os/NumberedMessage.h"
 #include "sample/CAnalysisSamplesData.h"
+#include "sample/CMassFieldsSubEditor.h"
+#include "sample/CSampleInformation.h"
 #include "sample/SampleEditorSupport.h"
 
 #include <algorithm>
@@ -35,10 +37,17 @@ CStr SampleMethodText(const CSampleBase& sample)
     return info ? info->GetSampleText() : CStr();
 }
 
+// The sample's mass record, when its information has one.
+CSampleMass* SampleMassOf(CSampleBase& sample)
+{
+    auto* info = dynamic_cast<CSampleInformation*>(sample.GetSampleInfo());
+    return info ? &info->GetSampleMass() : nullptr;
+}
+
 } // namespace
 
 CAnalysisSamplesSubEditor::CAnalysisSamplesSubEditor(CKVBaseView* view, std::shared_ptr<CAnalysisSamplesData> list,
-                                                     bool methodFlag)
+                                                     bool withMassFields, bool methodFlag)
     : CSubEditor(view), m_list(std::move(list)), m_ports(m_list ? m_list->GetPortCount() : 0)
 {
     const auto button = [this](unsigned id, auto handler) -> CKVButtonField* {
@@ -66,6 +75,19 @@ CAnalysisSamplesSubEditor::CAnalysisSamplesSubEditor(CKVBaseView* view, std::sha
         if (HasFormControl(*m_view, kDescriptionBase + p)) {
             row.description = new CKVTextEditField(kDescriptionBase + p, &row.descriptionText, kPortDescriptionWidth);
             AddField(row.description);
+        }
+        if (withMassFields) {
+            // No type choice or display per row, and no labels: the ids
+            // beside each field are the neighbouring ports' fields.
+            CMassFieldsSubEditor::SIds ids;
+            ids.sampleMass = kSampleMassBase + p;
+            ids.density = kDensityBase + p;
+            ids.tare = kTareBase + p;
+            ids.gross = kGrossBase + p;
+            ids.display = 0;
+            ids.firstRadio = 0;
+            ids.labels = false;
+            row.mass = new CMassFieldsSubEditor(m_view, &row.massRecord, ids);
         }
         if (m_list->IsSelectable(p)) {
             m_list->LoadSample(p, m_list->GetPortFile(p), 4, true, 0);
@@ -162,6 +184,8 @@ void CAnalysisSamplesSubEditor::UpdatePortControls(std::uint32_t port, bool hasS
         row.clear->Enable(hasSample && !locked);
     if (row.description)
         row.description->Enable(hasSample && !locked);
+    if (row.mass)
+        row.mass->EnableFields(hasSample && !locked);
 }
 
 void CAnalysisSamplesSubEditor::RefreshPort(std::uint32_t port)
@@ -173,14 +197,21 @@ void CAnalysisSamplesSubEditor::RefreshPort(std::uint32_t port)
     if (sample) {
         row.fileText = sample->GetFileSpec().GetCompactPath(kPortPathWidth);
         row.descriptionText = sample->GetDescription();
+        if (const CSampleMass* mass = SampleMassOf(*sample))
+            row.massRecord = *mass;
+        else
+            row.massRecord.SetDefaults();
     } else {
         row.fileText.Empty();
         row.descriptionText.Empty();
+        row.massRecord.SetDefaults();
     }
     if (row.fileName)
         row.fileName->UpdateControl();
     if (row.description)
         row.description->UpdateControl();
+    if (row.mass)
+        row.mass->Refresh();
     bool locked = !row.pendingNew.GetFullPath().IsEmpty() || FindContainer(m_list->GetPortFile(port)) != nullptr;
     bool lockedByMethod = false;
     if (m_methodMode) {
@@ -213,8 +244,24 @@ void CAnalysisSamplesSubEditor::CommitPort(std::uint32_t port)
     }
     if (sample->GetFileSpec().DiffersFrom(m_list->GetPortFile(port)))
         m_list->AssignFile(port, sample->GetFileSpec());
+    if (row.mass) {
+        row.mass->CommitPending();
+        if (CSampleMass* mass = SampleMassOf(*sample))
+            *mass = row.massRecord;
+    }
     if (m_methodMode && MethodFileExists())
         m_list->OnMethodChanged(port);
+}
+
+bool CAnalysisSamplesSubEditor::CommitPortChecked(std::uint32_t port)
+{
+    if (port >= GetPortCount())
+        return false;
+    if (m_ports[port].mass && m_ports[port].mass->HasAnyError())
+        return false;
+    CommitPort(port);
+    UpdatePortControls(port, true, true);
+    return true;
 }
 
 void CAnalysisSamplesSubEditor::Commit()
@@ -371,9 +418,8 @@ void CAnalysisSamplesSubEditor::OnEditPort(std::uint32_t port)
         host->Activate(open);
         return;
     }
-    if (!m_list->LockSample(port))
+    if (!m_list->LockSample(port) || !CommitPortChecked(port))
         return;
-    CommitPort(port);
     m_list->OpenPortEditor(port);
     ObserveContainer(FindContainer(m_list->GetPortFile(port)));
     UpdatePortControls(port, true, true);

@@ -10,6 +10,11 @@
 // cleared or another method is chosen. A file the user browsed is never
 // deleted without asking.
 //
+// Mass fields (when built with them): per port the sample mass, density,
+// tare and gross mass on controls 260+p, 290+p, 270+p and 280+p. They edit
+// the port's own mass record, which is copied from the sample information
+// on refresh and back into it on commit.
+//
 // Method mode (the page has the edit-method button 806): the list's method
 // file is the method of every port; while it is open in a frame every row
 // is locked and clear-all is disabled.
@@ -19,6 +24,7 @@
 #include "forms/CContainer.h"
 #include "forms/CKVBaseView.h"
 #include "foundation/CStr.h"
+#include "sample/CSampleMass.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,6 +33,7 @@
 class CAnalysisSamplesData;
 class CKVButtonField;
 class CKVTextEditField;
+class CMassFieldsSubEditor;
 class CMethodCombo;
 class CSampleBase;
 
@@ -44,6 +51,10 @@ public:
         kMethodComboId = 1169,
         kEditMethodId = 806,
         kClearAllId = 807,
+        kSampleMassBase = 260,
+        kTareBase = 270,
+        kGrossBase = 280,
+        kDensityBase = 290,
     };
     enum : int {
         kNoMethodText = 1834,
@@ -51,7 +62,8 @@ public:
         kQuestionDeleteFile = 3733,
     };
 
-    CAnalysisSamplesSubEditor(CKVBaseView* view, std::shared_ptr<CAnalysisSamplesData> list, bool methodFlag);
+    CAnalysisSamplesSubEditor(CKVBaseView* view, std::shared_ptr<CAnalysisSamplesData> list, bool withMassFields,
+                              bool methodFlag);
     ~CAnalysisSamplesSubEditor() override;
 
     bool IsMethodMode() const { return m_methodMode; }
@@ -61,6 +73,9 @@ public:
     void Refresh() override;
     virtual void RefreshPort(std::uint32_t port);
     virtual void CommitPort(std::uint32_t port);
+    // False (nothing committed) while the port's mass fields hold an error;
+    // else commits the port and shows it locked.
+    virtual bool CommitPortChecked(std::uint32_t port);
     void Commit();
     virtual void UpdatePortControls(std::uint32_t port, bool hasSample, bool locked);
     virtual void ClearPort(std::uint32_t port);
@@ -85,6 +100,9 @@ public:
     CKVButtonField* GetClearAllButton() const { return m_clearAll; }
     // Whether the row's browse button is enabled (false while locked).
     bool IsPortLocked(std::uint32_t port) const { return m_ports[port].locked; }
+    // The port's mass fields (null without mass fields) and the record they edit.
+    CMassFieldsSubEditor* GetMassFields(std::uint32_t port) const { return m_ports[port].mass; }
+    const CSampleMass& GetPortMass(std::uint32_t port) const { return m_ports[port].massRecord; }
 
     // ---- container observer and sample-saved events
     void OnContainerViewsCreated(CContainer* container) override;
@@ -107,6 +125,8 @@ private:
         CKVButtonField* clear = nullptr;
         CKVTextEditField* fileName = nullptr;
         CKVTextEditField* description = nullptr;
+        CMassFieldsSubEditor* mass = nullptr; // owned by the view
+        CSampleMass massRecord;
         CStr fileText;
         CStr descriptionText;
         CFileSpec pendingNew;

@@ -10,8 +10,9 @@ namespace {
 // the other (stored) value stays a valid sample mass.
 class CMassDifferenceField : public CKVNumericEditField<double> {
 public:
-    CMassDifferenceField(unsigned id, CSampleMass* mass, bool tare)
-        : CKVNumericEditField<double>(id, tare ? &mass->TareMass : &mass->GrossMass, 9, 4, id - 1, id + 1),
+    CMassDifferenceField(unsigned id, CSampleMass* mass, bool tare, bool labels)
+        : CKVNumericEditField<double>(id, tare ? &mass->TareMass : &mass->GrossMass, 9, 4, labels ? id - 1 : 0,
+                                      labels ? id + 1 : 0),
           m_mass(mass), m_isTare(tare)
     {
         SetLimits(0.0, CSampleMass::kMaxMass + CSampleMass::kMaxMass);
@@ -57,8 +58,9 @@ CMassFieldsSubEditor::CMassFieldsSubEditor(CKVBaseView* view, CSampleMass* mass,
         AddField(m_type);
     }
     if (Has(ids.sampleMass)) {
-        m_sample = new CKVNumericEditField<double>(ids.sampleMass, &m_mass->SampleMass, 9, 4, ids.sampleMass - 1,
-                                                   ids.sampleMass + 1);
+        m_sample = new CKVNumericEditField<double>(ids.sampleMass, &m_mass->SampleMass, 9, 4,
+                                                   ids.labels ? ids.sampleMass - 1 : 0,
+                                                   ids.labels ? ids.sampleMass + 1 : 0);
         m_sample->SetLimits(CSampleMass::kMinMass, CSampleMass::kMaxMass);
         AddField(m_sample);
         m_sample->AddHandler(evValueCommitted, this, &CMassFieldsSubEditor::OnSampleMassChanged);
@@ -66,14 +68,14 @@ CMassFieldsSubEditor::CMassFieldsSubEditor(CKVBaseView* view, CSampleMass* mass,
             m_type->EnableWhenSelected(m_sample, ids.firstRadio);
     }
     if (Has(ids.tare)) {
-        m_tare = new CMassDifferenceField(ids.tare, m_mass, true);
+        m_tare = new CMassDifferenceField(ids.tare, m_mass, true, ids.labels);
         AddField(m_tare);
         m_tare->AddHandler(evValueCommitted, this, &CMassFieldsSubEditor::OnDifferenceChanged);
         if (m_type)
             m_type->EnableWhenSelected(m_tare, ids.firstRadio + 1);
     }
     if (Has(ids.gross)) {
-        m_gross = new CMassDifferenceField(ids.gross, m_mass, false);
+        m_gross = new CMassDifferenceField(ids.gross, m_mass, false, ids.labels);
         AddField(m_gross);
         m_gross->AddHandler(evValueCommitted, this, &CMassFieldsSubEditor::OnDifferenceChanged);
         if (m_type)
@@ -87,8 +89,9 @@ CMassFieldsSubEditor::CMassFieldsSubEditor(CKVBaseView* view, CSampleMass* mass,
         m_display->Disable();
     }
     if (Has(ids.density)) {
-        m_density = new CKVNumericEditField<double>(ids.density, &m_mass->Density, 9, 4, ids.density - 1,
-                                                    ids.density + 1);
+        m_density = new CKVNumericEditField<double>(ids.density, &m_mass->Density, 9, 4,
+                                                    ids.labels ? ids.density - 1 : 0,
+                                                    ids.labels ? ids.density + 1 : 0);
         m_density->SetLimits(CSampleMass::kMinDensity, CSampleMass::kMaxDensity);
         AddField(m_density);
         m_density->AddHandler(evValueCommitted, this, &CMassFieldsSubEditor::OnDensityChanged);

@@ -23,6 +23,9 @@ public:
         unsigned gross = 247;
         unsigned display = 250;
         unsigned firstRadio = 251;  // and the next id: entered, by difference
+        // Prompt and unit labels on the ids just before and after each
+        // field; off where the neighbouring ids are other fields (rows).
+        bool labels = true;
     };
 
     // Text of the field error of a tare or gross mass that leaves no mass.

@@ -7,6 +7,7 @@
 #include "forms/CKVButtonField.h"
 #include "sample/CAnalysisSamplesData.h"
 #include "sample/CAnalysisSamplesSubEditor.h"
+#include "sample/CSampleInformation.h"
 
 #include <gtest/gtest.h>
 
@@ -140,13 +141,15 @@ protected:
         ClearSubsetFactories();
         EditorFixture::TearDown();
     }
-    void Open(bool methodMode)
+    void Open(bool methodMode, bool massFields = false)
     {
         ui::CTemplateBuilder b(9541, 0, u"Samples"_s);
         for (unsigned p = 0; p < kListPorts; ++p) {
             b.Add(ui::EControlKind::Edit, 750 + p).Edit(800 + p);
             for (unsigned base : {550u, 600u, 650u, 700u})
                 b.Add(ui::EControlKind::PushButton, base + p, 0, u"..."_s, true);
+            if (massFields)
+                b.Edit(260 + p).Edit(290 + p).Edit(270 + p).Edit(280 + p);
         }
         b.Add(ui::EControlKind::ComboBox, 1169);
         if (methodMode)
@@ -154,7 +157,7 @@ protected:
         b.Button(807, 0, u"Clear all"_s);
         m_view = std::make_unique<test::CFormTestView>();
         ASSERT_TRUE(m_view->Open(b.Get()));
-        m_editor = std::make_unique<CRowsEditor>(m_view.get(), m_list, true);
+        m_editor = std::make_unique<CRowsEditor>(m_view.get(), m_list, massFields, true);
         m_view->InitializeFields();
     }
     CFileSpec MakeSampleFile(const char* name)
@@ -271,3 +274,42 @@ TEST_F(SampleListEditorTest, MethodModeLocksRowsWhileTheMethodIsEditedAndEndsWit
 }
 
 } // namespace
+
+TEST_F(SampleListEditorTest, MassFieldsShowEditAndGuardThePortsSampleMass)
+{
+    {
+        auto s = NewSample("weighed.SMP");
+        s->GetInfo()->GetSampleMass().SampleMass = 0.5;
+        s->GetInfo()->GetSampleMass().SyncGross();
+        ASSERT_TRUE(s->SaveAs(CFileSpec()));
+    }
+    Open(false, true);
+    ui::IWindow* w = m_view->GetWnd();
+    for (unsigned id : {260u, 261u, 270u, 280u, 290u})
+        EXPECT_FALSE(Enabled(w, id)) << id << ": no sample, no mass";
+
+    m_list->answer = {Path("weighed.SMP")};
+    m_editor->OnBrowsePort(0);
+    ASSERT_NE(m_list->LockSample(0), nullptr);
+    EXPECT_DOUBLE_EQ(m_editor->GetPortMass(0).SampleMass, 0.5);
+    EXPECT_GE(Control(w, 260)->GetText().Find(u"0.5"_s), 0) << "the port shows its sample's mass";
+    EXPECT_TRUE(Enabled(w, 260));
+    EXPECT_FALSE(Enabled(w, 261)) << "port 1 still has no sample";
+
+    auto massOfPort0 = [this] {
+        auto* info = dynamic_cast<CSampleInformation*>(m_list->LockSample(0)->GetSampleInfo());
+        return info ? info->GetSampleMass().SampleMass : -1.0;
+    };
+    TypeInto(w, 260, u"0.75");
+    EXPECT_DOUBLE_EQ(massOfPort0(), 0.5) << "typing alone leaves the sample alone";
+    m_editor->CommitPort(0);
+    EXPECT_DOUBLE_EQ(massOfPort0(), 0.75) << "commit writes the edited mass back";
+
+    TypeInto(w, 260, u"0");
+    EXPECT_FALSE(m_editor->CommitPortChecked(0)) << "a mass error stops the commit";
+    EXPECT_DOUBLE_EQ(massOfPort0(), 0.75);
+
+    m_editor->ClearPort(0);
+    EXPECT_FALSE(Enabled(w, 260));
+    EXPECT_DOUBLE_EQ(m_editor->GetPortMass(0).SampleMass, CSampleMass::kDefaultMass) << "reset without a sample";
+}

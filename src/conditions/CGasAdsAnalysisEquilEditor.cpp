@@ -48,9 +48,7 @@ CEquilIntTableEditor::CEquilIntTableEditor(CKVBaseView* view, unsigned gridContr
 
 const TFormatter<double>& CEquilIntTableEditor::PressureFormatter() const
 {
-    if (!m_absolute)
-        return DPressureRel::GetStaticFormatter();
-    return m_highAbsolute ? DPressureAbsHigh::GetStaticFormatter() : DPressureAbs::GetStaticFormatter();
+    return ShownPressureFormatter(m_absolute, m_highAbsolute);
 }
 
 void CEquilIntTableEditor::SetupColumns()

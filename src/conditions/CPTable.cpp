@@ -46,9 +46,7 @@ CPTable::CPTable(CKVBaseView* view, unsigned gridControlId, int kind, CPressureT
 
 const TFormatter<double>& CPTable::PressureFormatter() const
 {
-    if (!m_absolute)
-        return DPressureRel::GetStaticFormatter();
-    return m_highAbsolute ? DPressureAbsHigh::GetStaticFormatter() : DPressureAbs::GetStaticFormatter();
+    return ShownPressureFormatter(m_absolute, m_highAbsolute);
 }
 
 double CPTable::Upper() const

@@ -1,5 +1,7 @@
 #include "conditions/PressureOrder.h"
 
+#include "foundation/QuantityTypes.h"
+
 int ComparePressures(double a, double b, const TFormatter<double>& formatter, double scale)
 {
     if (formatter.FormatEdit(a * scale) == formatter.FormatEdit(b * scale))
@@ -15,4 +17,11 @@ bool RisesThenFalls(const std::vector<double>& values, const TFormatter<double>&
     while (i < values.size() && ComparePressures(values[i - 1], values[i], formatter, scale) > 0)
         ++i;
     return i >= values.size();
+}
+
+const TFormatter<double>& ShownPressureFormatter(bool absolute, bool highAbsolute)
+{
+    if (!absolute)
+        return DPressureRel::GetStaticFormatter();
+    return highAbsolute ? DPressureAbsHigh::GetStaticFormatter() : DPressureAbs::GetStaticFormatter();
 }

@@ -17,3 +17,8 @@ int ComparePressures(double a, double b, const TFormatter<double>& formatter, do
 // True when the values rise strictly and then fall strictly (either leg
 // may be empty); fewer than two values always hold.
 bool RisesThenFalls(const std::vector<double>& values, const TFormatter<double>& formatter, double scale);
+
+// The formatter that shows (and parses) a pressure column: relative
+// pressures, or absolute ones up to 1000 mmHg, or up to 7500 mmHg where the
+// high-pressure range is on.
+const TFormatter<double>& ShownPressureFormatter(bool absolute, bool highAbsolute);

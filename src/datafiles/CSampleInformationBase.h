@@ -7,6 +7,8 @@
 #include "datafiles/CCoordSubset.h"
 #include "foundation/CStr.h"
 
+#include <cstdint>
+
 class CSampleInformationBase : public CCoordSubset {
 public:
     using CCoordSubset::CCoordSubset;
@@ -18,4 +20,15 @@ public:
     virtual void SetSampleIdTexts(const CStr& id) = 0;
     virtual CStr GetSampleText() const = 0;
     virtual void SetSampleText(const CStr& text) = 0;
+
+    // What the sample-selection pages show of a sample besides its file:
+    // description n (1 to 4; empty when the kind has none), a text the
+    // information keeps for the operator, a 16-bit number and whether the
+    // sample needs the operator's confirmation before it runs. Only the
+    // script-test samples keep the last three; the other kinds answer
+    // empty, 0 and false.
+    virtual CStr GetDescriptionText(int n) const { return n == 1 ? GetDescription() : CStr(); }
+    virtual CStr GetOperatorText() const { return CStr(); }
+    virtual std::uint16_t GetInformationNumber() const { return 0; }
+    virtual bool NeedsConfirmation() const { return false; }
 };

@@ -43,6 +43,7 @@ public:
     void SetDescription(const CStr& text) override { m_description[0] = text; }
     // Descriptions 1 to 4; empty for any other number.
     CStr GetDescription(int n) const;
+    CStr GetDescriptionText(int n) const override { return GetDescription(n); }
     // Sets description n for 1, 2 or 3 and answers 0; any other n changes
     // nothing and answers n - 3.
     int SetDescriptionAt(int n, const CStr& text);

@@ -830,9 +830,18 @@ void CAdsorptiveDataEditor::MarkComponentCombos()
     if (!m_activeCombo || !m_carrierCombo)
         return;
     const bool diluted = m_subset->GetData().isDiluted != 0;
-    const std::pair<CFileSelectComboField*, bool> marks[] = {{m_activeCombo, !diluted || m_activeGas != nullptr},
-                                                             {m_carrierCombo, !diluted || m_carrierGas != nullptr}};
-    for (const auto& [combo, good] : marks) {
+    struct SMark {
+        CFileSelectComboField* combo;
+        unsigned caption;
+        bool good;
+    };
+    const SMark marks[] = {{m_activeCombo, 168, !diluted || m_activeGas != nullptr},
+                           {m_carrierCombo, 166, !diluted || m_carrierGas != nullptr}};
+    ui::IWindow* w = GetWnd();
+    for (const auto& [combo, caption, good] : marks) {
+        // The combo's caption turns red while the combo holds the error.
+        if (ui::IControl* c = w ? w->FindControl(caption) : nullptr)
+            c->SetColour(good ? ui::EControlColour::Normal : ui::EControlColour::Error);
         if (good) {
             combo->SetError(true, feNone, true);
             SetStatusText(CStr());

@@ -11,6 +11,7 @@
 #include "conditions/PrepEditor.h"
 #include "datafiles/CFileManager.h"
 #include "datafiles/CFileSubsystem.h"
+#include "datafiles/CSubsetFile.h"
 #include "datafiles/CSubsetOptions.h"
 #include "datafiles/CodeRequest.h"
 #include "forms/CComboAddBrowseCtrl.h"
@@ -102,6 +103,25 @@ bool IsClosingNotice(const SHubKey& own, const SHubKey& key, const CBaseRequest&
         return false;
     state = code->GetCode();
     return true;
+}
+
+constexpr int kTextOtherModelPoAndT = 1400;
+
+// False (after message 1400) when the program's model cannot run the Po and
+// T options of the edited file's model.
+bool PoAndTModelAllowed(const CCoordSubset& edited)
+{
+    CFileSubsystem* files = GetFileSubsystem();
+    const CCoordSubset* program = files ? files->GetDefaultDocument(0) : nullptr;
+    const CSubsetFile* programFile = program ? program->GetSubsetFile() : nullptr;
+    const CSubsetFile* file = edited.GetSubsetFile();
+    if (!programFile || !file)
+        return true;
+    const CStr programGroup = programFile->GetAttribute(0);
+    if (IsPoAndTPageAllowed(programGroup, file->GetAttribute(0)))
+        return true;
+    CUserMessage::ShowError(FormatFromResource(kTextOtherModelPoAndT) % programGroup);
+    return false;
 }
 
 } // namespace
@@ -429,6 +449,8 @@ Editor* CGasAdsAnalysisCondEditor::OpenBackfill()
 
 Editor* CGasAdsAnalysisCondEditor::OpenPoAndT()
 {
+    if (!PoAndTModelAllowed(*m_conditions))
+        return nullptr;
     return m_pages.OpenFromFactory(EConditionsPage::PoAndT, ConditionsPageTemplates(*m_conditions, false).poAndT);
 }
 
@@ -659,6 +681,8 @@ Editor* CPTAnalysisCondEditor::OpenBackfill()
 
 Editor* CPTAnalysisCondEditor::OpenPoAndT()
 {
+    if (!PoAndTModelAllowed(*m_conditions))
+        return nullptr;
     const auto t = ConditionsPageTemplates(*m_conditions, true);
     return m_pages.OpenFromFactory(EConditionsPage::PoAndT, t.poAndT, t.separatePoAndT);
 }
@@ -770,4 +794,19 @@ int CGasAdsAnalysisCond::OpenEditor(CContainer* parent)
     if (shown)
         parent->SetView(shown);
     return shown ? 1 : 0;
+}
+
+bool IsPoAndTPageAllowed(const CStr& programGroup, const CStr& fileGroup)
+{
+    // The Po and temperature options that the models of the second list
+    // write cannot be run by the models of the first.
+    static constexpr const char16_t* kProgramModels[] = {u"5130", u"5135"};
+    static constexpr const char16_t* kForeignModels[] = {u"Halvard", u"Oberglimmer"};
+    const auto among = [](const CStr& group, const auto& models) {
+        for (const char16_t* model : models)
+            if (group.CompareNoCaseText(model) == 0)
+                return true;
+        return false;
+    };
+    return !among(programGroup, kProgramModels) || !among(fileGroup, kForeignModels);
 }

@@ -156,3 +156,9 @@ private:
 // conditions from a file (a conditions-file combo on the control, lock 3,
 // focused first); the view's fields are initialised.
 CSubEditor* NewAnlCondNoviceSubEditor(CKVBaseView* view, CGasAdsAnalysisCond* conditions, unsigned controlId);
+
+// Whether a program whose default document belongs to programGroup opens the
+// Po and T page of a file of fileGroup: the programs of this product's
+// models cannot run the Po and T options that some other models write, so
+// they show message 1400 instead (group names compare without case).
+bool IsPoAndTPageAllowed(const CStr& programGroup, const CStr& fileGroup);

@@ -31,6 +31,7 @@ void CKVBaseGridCell::CopySettings(const CKVBaseGridCell& other)
     charMask = other.charMask;
     checkLimits = other.checkLimits;
     textLimit = other.textLimit;
+    rightAligned = other.rightAligned;
 }
 
 template <typename T>

@@ -41,6 +41,8 @@ public:
     std::uint32_t charMask = 8;
     bool checkLimits = true;
     int textLimit = 0;  // characters; 0 for none
+    // Numbers read best right-aligned (units under units); texts stay left.
+    bool rightAligned = false;
 };
 
 // A check-box cell: its state is the check mark, not a text.

@@ -396,9 +396,11 @@ void CKVGridField::ReplaceCell(int row, int column, std::unique_ptr<CKVBaseGridC
     QTableWidgetItem* old = t->item(row, column);
     const QString text = old ? old->text() : QString();
     const Qt::ItemFlags flags = old ? old->flags() : (Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
+    const bool right = cell->rightAligned;
     auto* item = new CCellItem(std::move(cell));
     item->setText(text);
     item->setFlags(flags);
+    item->setTextAlignment(right ? (Qt::AlignRight | Qt::AlignVCenter) : (Qt::AlignLeft | Qt::AlignVCenter));
     t->setItem(row, column, item);
     --m_impl->writing;
     UpdateBackColor(row, column);
@@ -417,6 +419,13 @@ void CKVGridField::SetCellReadOnly(int row, int column, bool readOnly)
     item->setFlags(readOnly ? (f & ~Qt::ItemIsEditable) : (f | Qt::ItemIsEditable));
     --m_impl->writing;
     UpdateBackColor(row, column);
+}
+
+bool CKVGridField::IsCellRightAligned(int row, int column) const
+{
+    QTableWidget* t = m_impl->table;
+    QTableWidgetItem* item = t ? t->item(row, column) : nullptr;
+    return item && (item->textAlignment() & Qt::AlignRight);
 }
 
 bool CKVGridField::IsCellReadOnly(int row, int column) const

@@ -65,6 +65,7 @@ public:
     void ReplaceCell(int row, int column, std::unique_ptr<CKVBaseGridCell> cell);
     void SetCellReadOnly(int row, int column, bool readOnly);
     bool IsCellReadOnly(int row, int column) const;
+    bool IsCellRightAligned(int row, int column) const;
     EGridCellBack GetCellBack(int row, int column) const;
     void UpdateBackColor(int row, int column);
     void SetCellTextLimit(int row, int column, int characters);

@@ -41,6 +41,7 @@ bool SetGridNumericCellDouble(int row, int column, CKVGridField& grid, double va
     if (const CKVBaseGridCell* old = grid.GetCell(row, column))
         cell->fixedColour = old->fixedColour;
     cell->emptyMeansZero = blankZero;
+    cell->rightAligned = true;
     grid.ReplaceCell(row, column, std::move(cell));
     grid.ReformatCell(row, column);
     grid.UpdateBackColor(row, column);

@@ -1,6 +1,9 @@
 #include "sample/CAnalysisSamplesSubEditor.h"
 
 #include "datafiles/CCoordSubset.h"
+#include "datafiles/CDocumentHost.h"
+#include "datafiles/CFileManager.h"
+#include "datafiles/CodeRequest.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSampleBase.h"
 #include "datafiles/CSampleInformationBase.h"
@@ -310,6 +313,7 @@ void CAnalysisSamplesSubEditor::ClearPort(std::uint32_t port)
     if (port >= GetPortCount())
         return;
     const CFileSpec file = m_list->GetPortFile(port);
+    UnregisterPortFile(file);
     m_list->ReleaseSample(port);
     // Only a file this editor generated from a method is removed with the port.
     SPortRow& row = m_ports[port];
@@ -356,6 +360,7 @@ void CAnalysisSamplesSubEditor::OnNewPort(std::uint32_t port)
     if (m_methodMode && sample && MethodFileExists()) {
         sample->ApplyMethodFile(m_list->GetMethodFile());
         container->RefreshViews();
+        RegisterPortFile(row.pendingNew);
         if (m_editMethod)
             m_editMethod->Disable();
         if (m_clearAll)
@@ -372,6 +377,8 @@ void CAnalysisSamplesSubEditor::OnBrowsePort(std::uint32_t port)
     if (!m_list->SelectFiles(port, !anyPending))
         return;
     for (std::uint32_t p = 0; p < GetPortCount(); ++p) {
+        if (const std::shared_ptr<CSampleBase> held = m_list->LockSample(p))
+            ShowSampleInfo(*held);
         if (!m_list->IsPortChanged(p))
             continue;
         // A browsed file is the user's own, whatever the port held before.
@@ -424,6 +431,8 @@ void CAnalysisSamplesSubEditor::OnEditPort(std::uint32_t port)
     ObserveContainer(FindContainer(m_list->GetPortFile(port)));
     UpdatePortControls(port, true, true);
     m_view->UpdateAllFields();
+    if (m_methodMode)
+        RegisterPortFile(m_list->GetPortFile(port));
 }
 
 void CAnalysisSamplesSubEditor::OnClearAll()
@@ -549,6 +558,7 @@ void CAnalysisSamplesSubEditor::OnContainerFileChanged(CContainer* container)
     CCoordSubset* document = host ? host->GetDocumentOf(container) : nullptr;
     if (!document)
         return;
+    bool shown = false;
     for (std::uint32_t p = 0; p < GetPortCount(); ++p) {
         SPortRow& row = m_ports[p];
         if (row.pendingNew.GetFullPath().IsEmpty() || !row.pendingNew.IsSamePathAs(document->GetFileSpec()))
@@ -557,7 +567,12 @@ void CAnalysisSamplesSubEditor::OnContainerFileChanged(CContainer* container)
         row.pendingNew.Clear();
         row.savedAs.Clear();
         RefreshPort(p);
-        UpdatePortControls(p, m_list->LockSample(p) != nullptr, true);
+        const std::shared_ptr<CSampleBase> sample = m_list->LockSample(p);
+        UpdatePortControls(p, sample != nullptr, true);
+        if (sample && !shown) {
+            ShowSampleInfo(*sample);
+            shown = true;
+        }
     }
     m_view->UpdateAllFields();
 }
@@ -605,8 +620,10 @@ void CAnalysisSamplesSubEditor::OnContainerClosing(CContainer* container)
             handled = true;
         }
         RefreshPort(p);
-        if (handled && m_list->LockSample(p))
+        if (const std::shared_ptr<CSampleBase> sample = handled ? m_list->LockSample(p) : nullptr) {
+            ShowSampleInfo(*sample);
             break;
+        }
     }
     const auto it = std::find(m_observed.begin(), m_observed.end(), container);
     if (it != m_observed.end()) {
@@ -644,4 +661,65 @@ void CAnalysisSamplesSubEditor::OnEvent(const CFileSpec& samplePath, const CFile
             row.savedAs = targetPath;
         }
     }
+}
+
+void CAnalysisSamplesSubEditor::ShowSampleInfo(const CSampleBase& sample)
+{
+    ui::IWindow* w = m_view->GetWnd();
+    const CSampleInformationBase* info = sample.GetSampleInfoConst();
+    if (!w || !info)
+        return;
+    const auto show = [w](unsigned id, const CStr& text) {
+        if (ui::IControl* c = w->FindControl(id))
+            c->SetText(text);
+    };
+    show(kInfoTextId, info->GetOperatorText());
+    show(kInfoDescriptionId, info->GetDescriptionText(2));
+    show(kInfoNumberId, CStr(CFormat(u"%u"_s) % static_cast<unsigned>(info->GetInformationNumber())));
+    show(kInfoConfirmId, info->NeedsConfirmation() ? CStr(kTextNeedsConfirmation) : u" "_s);
+}
+
+void CAnalysisSamplesSubEditor::RegisterPortFile(const CFileSpec& path)
+{
+    Hub* hub = GetDocumentFileManager();
+    if (!hub || path.GetFullPath().IsEmpty())
+        return;
+    if (!m_hubClient)
+        m_hubClient = std::make_unique<NotifyKVI<CAnalysisSamplesSubEditor>>(hub, this);
+    const SHubKey key = hub->Register(m_hubClient.get(), 0, path.GetFullPath(), 1);
+    if (key.IsNull())
+        return;
+    CodeRequest state(0, CodeRequest::kStatusChanged);
+    state.SetValues(kPortFileState, 0, nullptr);
+    hub->Notify(m_hubClient.get(), key, state);
+}
+
+void CAnalysisSamplesSubEditor::UnregisterPortFile(const CFileSpec& path)
+{
+    Hub* hub = m_hubClient ? m_hubClient->GetHub() : nullptr;
+    if (!hub || path.GetFullPath().IsEmpty())
+        return;
+    const SHubKey key(0, path.GetFullPath());
+    if (hub->IsRegistered(m_hubClient.get(), key))
+        hub->Remove(m_hubClient.get(), key);
+}
+
+int CAnalysisSamplesSubEditor::OnHubRequest(const SHubKey& key, CBaseRequest& request)
+{
+    auto* code = dynamic_cast<CodeRequest*>(&request);
+    if (!m_list || !code || request.GetClass() != CodeRequest::kStatusQuery || !m_hubClient)
+        return 2;
+    bool portFile = false;
+    for (std::uint32_t p = 0; p < GetPortCount() && !portFile; ++p) {
+        const CFileSpec file = m_list->GetPortFile(p);
+        portFile = !file.GetFullPath().IsEmpty() && SHubKey(key.id, file.GetFullPath()).Matches(key);
+    }
+    if (!portFile)
+        return 2;
+    CodeRequest state(0, CodeRequest::kStatusChanged);
+    state.SetValues(kPortFileState, 0, nullptr);
+    if (Hub* hub = m_hubClient->GetHub())
+        hub->Notify(m_hubClient.get(), key, state);
+    code->SetValues(kPortFileState, 0, nullptr);
+    return 1;
 }

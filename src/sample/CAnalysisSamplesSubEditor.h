@@ -17,12 +17,20 @@
 //
 // Method mode (the page has the edit-method button 806): the list's method
 // file is the method of every port; while it is open in a frame every row
-// is locked and clear-all is disabled.
+// is locked and clear-all is disabled. A port's sample opened from here in
+// method mode is registered with the file hub: the sample's editors learn
+// state 2 (the method governs its conditions) and lock those fields, and
+// any holder asking the state of a port file later gets the same answer.
+//
+// Pages that have them show the information of the last sample taken in
+// (1117 the operator text, 1043 description 2, 1670 its number, 1669 a
+// mark when the sample needs confirmation before it runs).
 
 #include "datafiles/CBaseEvtNotify.h"
 #include "datafiles/CFileSpec.h"
 #include "forms/CContainer.h"
 #include "forms/CKVBaseView.h"
+#include "forms/Editor.h"
 #include "foundation/CStr.h"
 #include "sample/CSampleMass.h"
 
@@ -55,12 +63,20 @@ public:
         kTareBase = 270,
         kGrossBase = 280,
         kDensityBase = 290,
+        kInfoTextId = 1117,
+        kInfoDescriptionId = 1043,
+        kInfoNumberId = 1670,
+        kInfoConfirmId = 1669,
     };
     enum : int {
         kNoMethodText = 1834,
         kQuestionMethodDiffers = 3732,
         kQuestionDeleteFile = 3733,
+        kTextNeedsConfirmation = 2168,
     };
+    // What the editor answers a status query about a port file (and tells
+    // the file's other holders): the sample belongs to an analysis list.
+    static constexpr std::uint16_t kPortFileState = 2;
 
     CAnalysisSamplesSubEditor(CKVBaseView* view, std::shared_ptr<CAnalysisSamplesData> list, bool withMassFields,
                               bool methodFlag);
@@ -112,6 +128,16 @@ public:
     void OnContainerReplaced(CContainer* oldContainer, CContainer* newContainer) override;
     void OnEvent(const CFileSpec& samplePath, const CFileSpec& targetPath) override;
 
+    // ---- file hub: a status query (code request class 4) about one of the
+    // list's port files is answered with kPortFileState, and the file's
+    // other holders are told the same; anything else is not our concern (2).
+    int OnHubRequest(const SHubKey& key, CBaseRequest& request);
+    // The hub client's entry points.
+    int OnFileRequest(const SHubKey& key, CBaseRequest& request) { return OnHubRequest(key, request); }
+    void OnFileStateNotify(const SHubKey&, const CBaseRequest&) {}
+    // The sample's information in the page's information controls.
+    void ShowSampleInfo(const CSampleBase& sample);
+
 protected:
     // The document kind of the method (0: no method documents here).
     virtual std::uint16_t GetMethodKind() const { return 0; }
@@ -142,6 +168,9 @@ private:
     CFileSpec MakePortFilePath(std::uint32_t port, const CFileSpec& methodPath) const;
     void DeletePortFile(std::uint32_t port, const CFileSpec& path);
     void ShowMethodText(const CStr& text);
+    // Registers the file with the hub and tells its other holders kPortFileState.
+    void RegisterPortFile(const CFileSpec& path);
+    void UnregisterPortFile(const CFileSpec& path);
 
     std::shared_ptr<CAnalysisSamplesData> m_list;
     std::vector<SPortRow> m_ports;
@@ -151,4 +180,5 @@ private:
     CStr m_methodText;
     bool m_methodMode = false;
     std::vector<CContainer*> m_observed;
+    std::unique_ptr<NotifyKVI<CAnalysisSamplesSubEditor>> m_hubClient;
 };

@@ -417,6 +417,29 @@ TEST_F(AdsorptiveEditorFilesTest, ComponentCombosListOnlyPlainGases)
     }
 }
 
+TEST_F(AdsorptiveEditorFilesTest, ACaptionTurnsRedWhileItsComponentIsMissing)
+{
+    MakeGasFile("plain.ADP", u"Ar"_s, 0, 0);
+    auto set = std::make_shared<CSubsetOptions>();
+    for (int id : {8193, 8194})
+        set->SetFieldFlag(id, true);
+    RegisterSubsetOptions(u"diluted"_s, set);
+    CAdsorptiveDataSubset part(320);
+    part.UseSubsetOptions(u"diluted"_s);
+    part.SetDefaults();
+    part.GetData().isDiluted = 1;
+    part.GetData().activeGas = u"Kr gas"_s;  // no such file
+    part.GetData().carrierGas = u"Ar gas"_s;
+    CAdsorptiveDataEditor editor(adsorptiveforms::kModelDefault, &part, &m_host, false);
+    ui::IWindow* w = editor.GetWnd();
+    ASSERT_NE(w->FindControl(168), nullptr);
+    editor.OnActiveGasSelected();  // as after the user's choice
+    EXPECT_EQ(w->FindControl(168)->GetColour(), ui::EControlColour::Error) << "the active gas is missing";
+    EXPECT_EQ(w->FindControl(166)->GetColour(), ui::EControlColour::Normal);
+    EXPECT_TRUE(w->SaveImage(AdsPng("adsorptive_missing_component.png")));
+    ClearSubsetOptionsRegistry();
+}
+
 // The combo item that lists the file, or -1.
 int AdsItemOf(CFileSelectComboField& combo, const char16_t* fileName)
 {

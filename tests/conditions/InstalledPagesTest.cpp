@@ -215,6 +215,21 @@ TEST_F(InstalledPagesTest, TheOpenPoAndTPageFollowsTheAbsolutePressureFlag)
     }
 }
 
+TEST(PoAndTModelCheck, OnlyTheForeignModelsFilesAreRefused)
+{
+    const struct {
+        const char16_t* program;
+        const char16_t* file;
+        bool allowed;
+    } cases[] = {
+        {u"5135", u"5135", true},   {u"5130", u"halvard", false}, {u"5135", u"Oberglimmer", false},
+        {u"5160", u"Halvard", true}, {u"5135", u"", true},          {u"", u"Halvard", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsPoAndTPageAllowed(CStr(c.program), CStr(c.file)), c.allowed)
+            << CStr(c.program).ToUtf8() << " / " << CStr(c.file).ToUtf8();
+}
+
 // The pages open in child frames of their own windows: the picture puts the
 // editor and its open pages side by side, as the document frame shows them.
 bool SavePicturesSideBySide(const std::vector<std::string>& parts, const std::string& path)

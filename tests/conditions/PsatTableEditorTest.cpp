@@ -169,6 +169,8 @@ TEST_F(PsatTableEditorTest, ColumnHelpersKeepTheColumnOrder)
     ASSERT_TRUE(SetGridNumericCellDouble(4, 2, *grid, 12.5));
     EXPECT_EQ(grid->GetRowCount(), 5) << "the grid grows to the row";
     EXPECT_EQ(grid->GetCellText(4, 2), u"12.500"_s);
+    EXPECT_TRUE(grid->IsCellRightAligned(4, 2));
+    EXPECT_TRUE(grid->IsCellRightAligned(0, 0)) << "the table's own numbers too";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "EditorFixture.h"
 #include "forms/FormTestView.h"
 
+#include "datafiles/CodeRequest.h"
 #include "forms/CKVButtonField.h"
 #include "sample/CAnalysisSamplesData.h"
 #include "sample/CAnalysisSamplesSubEditor.h"
@@ -141,9 +142,12 @@ protected:
         ClearSubsetFactories();
         EditorFixture::TearDown();
     }
-    void Open(bool methodMode, bool massFields = false)
+    void Open(bool methodMode, bool massFields = false, bool infoControls = false)
     {
         ui::CTemplateBuilder b(9541, 0, u"Samples"_s);
+        if (infoControls)
+            for (unsigned id : {1117u, 1043u, 1670u, 1669u})
+                b.Add(ui::EControlKind::Static, id, 0, u"?"_s);
         for (unsigned p = 0; p < kListPorts; ++p) {
             b.Add(ui::EControlKind::Edit, 750 + p).Edit(800 + p);
             for (unsigned base : {550u, 600u, 650u, 700u})
@@ -271,6 +275,71 @@ TEST_F(SampleListEditorTest, MethodModeLocksRowsWhileTheMethodIsEditedAndEndsWit
     EXPECT_EQ(m_editor->GetMethodText(), CStr(CAnalysisSamplesSubEditor::kNoMethodText));
     EXPECT_FALSE(m_editor->GetEditMethodButton()->IsEnabled());
     EXPECT_FALSE(m_editor->GetClearAllButton()->IsEnabled());
+}
+
+// Another holder of a sample file: it asks for the file's state and keeps
+// what it is told.
+class CStateWatcher : public CBaseKVI {
+public:
+    using CBaseKVI::CBaseKVI;
+    ~CStateWatcher() override { GetHub()->Unregister(this); }
+    std::vector<std::uint16_t> told;
+    void OnHubNotify(const SHubKey&, const CBaseRequest& n) override
+    {
+        if (const auto* code = dynamic_cast<const CodeRequest*>(&n); code && n.GetClass() == CodeRequest::kStatusChanged)
+            told.push_back(code->GetCode());
+    }
+    // The state answered to a status query, or -1 when nobody answered.
+    int Ask(const SHubKey& key)
+    {
+        CodeRequest query(0, CodeRequest::kStatusQuery);
+        return GetHub()->NotifyIfRegistered(this, key, query) == 1 ? query.GetCode() : -1;
+    }
+};
+
+TEST_F(SampleListEditorTest, InMethodModeThePortsFileIsHeldForTheListThroughTheHub)
+{
+    Open(true);
+    m_editor->OnMethodChosen(Path("bet.MTH"));
+    const CFileSpec port1 = m_list->GetPortFile(1);
+    const SHubKey key(0, port1.GetFullPath());
+    CStateWatcher other(&m_manager);
+    ASSERT_FALSE(m_manager.Register(&other, 0, port1.GetFullPath(), 1).IsNull());
+    EXPECT_EQ(other.Ask(key), 8) << "before the port is edited the sample answers its own status";
+
+    m_editor->OnEditPort(1);
+    EXPECT_EQ(other.told, std::vector<std::uint16_t>{2}) << "the holders learn that the list holds the file";
+    EXPECT_EQ(other.Ask(key), 2);
+    EXPECT_EQ(other.told.size(), 2u) << "each answer is also told to the other holders";
+
+    // Not a port file, or not a status query: not the editor's concern.
+    CodeRequest query(0, CodeRequest::kStatusQuery);
+    EXPECT_EQ(m_editor->OnHubRequest(SHubKey(0, Path("elsewhere.SMP").GetFullPath()), query), 2);
+    CodeRequest change(0, CodeRequest::kStatusChange);
+    EXPECT_EQ(m_editor->OnHubRequest(key, change), 2);
+
+    m_frames.Close(m_frames.FindContainerByFile(port1));
+    m_editor->ClearPort(1);
+    EXPECT_EQ(other.Ask(key), -1) << "a cleared port lets the file go";
+    EXPECT_EQ(other.told.size(), 2u);
+}
+
+TEST_F(SampleListEditorTest, TheInformationControlsShowTheLastSampleTakenIn)
+{
+    {
+        auto s = NewSample("lot.SMP");
+        s->GetInfo()->SetDescription(2, u"Lot 7"_s);
+        ASSERT_TRUE(s->SaveAs(CFileSpec()));
+    }
+    Open(false, false, true);
+    ui::IWindow* w = m_view->GetWnd();
+    EXPECT_EQ(Control(w, 1043)->GetText(), u"?"_s) << "nothing shown before a sample is taken in";
+    m_list->answer = {Path("lot.SMP")};
+    m_editor->OnBrowsePort(0);
+    EXPECT_EQ(Control(w, 1043)->GetText(), u"Lot 7"_s);
+    EXPECT_EQ(Control(w, 1670)->GetText(), u"0"_s);
+    EXPECT_EQ(Control(w, 1669)->GetText(), u" "_s) << "a gas-adsorption sample needs no confirmation";
+    EXPECT_EQ(Control(w, 1117)->GetText(), CStr());
 }
 
 } // namespace

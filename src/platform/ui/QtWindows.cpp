@@ -134,7 +134,11 @@ public:
         m_colour = colour;
         switch (colour) {
         case EControlColour::Error:
-            m_widget->setStyleSheet(QStringLiteral("background-color: #ff8080;"));
+            // A caption in error shows its text in red; an input control
+            // shows a red field.
+            m_widget->setStyleSheet(qobject_cast<QLabel*>(m_widget)
+                                        ? QStringLiteral("color: #ff0000; background: transparent;")
+                                        : QStringLiteral("background-color: #ff8080;"));
             break;
         case EControlColour::Warning:
             m_widget->setStyleSheet(QStringLiteral("background-color: #ffff80;"));

@@ -3,6 +3,7 @@
 #include "reports/framework_ui/CSampleReportOptions.h"
 
 #include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/MethodPlanTargets.h"
 #include "reports/isotherm/CSummaryReportType.h"
 #include "reports/isotherm/CTPlotReportType.h"
 #include "sample/MethodWizardPlan.h"
@@ -30,6 +31,10 @@ bool CSampleReportOptions::FillFromMethodPlan(const methodwizard::SReportPlan& p
             tplot->areaSource = choice.tplotChoice;
             tplot->SetThicknessRange(choice.tplotLow, choice.tplotHigh);
         }
+        if (auto* hk = dynamic_cast<IMethodPlanHKTarget*>(report); hk && choice.reportId == 108)
+            hk->ApplyMethodParameterSet(choice.hkParameterSet, choice.hkFlag);
+        if (auto* dft = dynamic_cast<IMethodPlanDFTTarget*>(report); dft && !choice.dftModelNames.empty())
+            dft->SelectModelContaining(choice.dftModelNames);
         if (summary && choice.addToSummary)
             summary->SelectItemsOfReport(choice.reportId);
     }

@@ -797,3 +797,17 @@ bool CDFTReportType::RegisterMembers()
 namespace {
 [[maybe_unused]] const bool s_dftMembersRegistered = CDFTReportType::RegisterMembers();
 } // namespace
+
+bool CDFTReportType::SelectModelContaining(const std::vector<CStr>& fragments)
+{
+    const CDFTModelList& models = CDFTModelList::Instance();
+    for (std::size_t i = 0; i < models.GetCount(); ++i) {
+        const CDFTModelSpec& model = models.GetAt(i);
+        for (const CStr& fragment : fragments)
+            if (!fragment.IsEmpty() && (model.identifier.Find(fragment) >= 0 || model.description.Find(fragment) >= 0)) {
+                modelSpec = model;
+                return true;
+            }
+    }
+    return false;
+}

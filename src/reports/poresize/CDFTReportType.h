@@ -33,6 +33,7 @@
 #include "foundation/CKVPoint.h"
 #include "reports/framework/CPressureRange.h"
 #include "reports/framework/CReportType.h"
+#include "reports/framework/MethodPlanTargets.h"
 #include "reports/framework/SummaryPoreSizeSource.h"
 
 class CRSGraphCurveData;
@@ -47,7 +48,7 @@ struct SDFTItem {
     std::uint16_t selected = 1;
 };
 
-class CDFTReportType : public CReportType, public ISummaryDFTSource {
+class CDFTReportType : public CReportType, public ISummaryDFTSource, public IMethodPlanDFTTarget {
 public:
     static constexpr std::uint8_t kVersion = 3;
     static constexpr unsigned kScanCount = 15;
@@ -59,6 +60,7 @@ public:
     // ---- the answers of the derived types
     virtual bool IsPorosityModel() const = 0;
     virtual bool IsDualModel() const { return false; }
+    bool SelectModelContaining(const std::vector<CStr>& fragments) override;
     virtual bool IsSurfaceEnergyModel() const = 0;
     virtual CStr GetReportNameText() const = 0;
 

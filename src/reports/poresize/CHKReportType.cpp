@@ -746,3 +746,10 @@ std::unique_ptr<COldReportConverter> CHKReportType::CreateOldOptionsConverter()
 {
     return std::make_unique<COldHKReportConverter>(*this);
 }
+
+void CHKReportType::ApplyMethodParameterSet(int parameterSet, int flag)
+{
+    if (parameterSet >= 0)
+        physicalParams.Select(static_cast<std::uint16_t>(parameterSet));
+    poreGeometry = flag != 0 ? CHKCalc::kCylinder : CHKCalc::kSlit;
+}

@@ -25,6 +25,7 @@
 #include "calc/CHKCalc.h"
 #include "reports/framework/CHKPhysicalParams.h"
 #include "reports/framework/CReportType.h"
+#include "reports/framework/MethodPlanTargets.h"
 #include "reports/poresize/CColumnArray.h"
 #include "reports/poresize/CBJHPlotData.h"
 #include "reports/framework/SummaryPoreSizeSource.h"
@@ -92,7 +93,7 @@ public:
     std::uint32_t kind = eHKCumulativeVolume;
 };
 
-class CHKReportType : public CReportType, public ISummaryHKSource {
+class CHKReportType : public CReportType, public ISummaryHKSource, public IMethodPlanHKTarget {
 public:
     static constexpr std::uint8_t kVersion = 6;
     static constexpr unsigned kMaxDataSets = 26;
@@ -111,6 +112,8 @@ public:
     CStr GetClassText() const override { return CStr(u"HKReportType"); }
     std::uint16_t GetEditorTemplateId() const override { return 5140; }
     bool IsDataReduction() const override { return true; }
+    // Adsorbent record n and pore shape (0 slit, 1 cylinder) of a new method.
+    void ApplyMethodParameterSet(int parameterSet, int flag) override;
     unsigned GetInteractiveEditorCount() const override { return 1; }
 
     void SetDefaults() override;

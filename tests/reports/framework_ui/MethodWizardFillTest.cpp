@@ -18,6 +18,10 @@
 #include "reports/isotherm/CSummaryReportType.h"
 #include "reports/isotherm/CTPlotReportType.h"
 #include "reports/isotherm/IsothermReportTypes.h"
+#include "reports/poresize/CDFTReportType.h"
+#include "reports/poresize/CHKReportType.h"
+#include "reports/poresize/PoreSizeReportTypes.h"
+#include "calc/CDFTModelList.h"
 #include "forms/CContainer.h"
 #include "forms/CComboAddBrowseCtrl.h"
 #include "sample/CGasAdsSample.h"
@@ -55,12 +59,25 @@ protected:
     {
         test::EnsureQtApp();
         InstallIsothermReportTypes();
+        InstallPoreSizeReportTypes();
+        // Two models in the order a model folder could list them.
+        CDFTModelList& models = CDFTModelList::Instance();
+        models.RemoveAll();
+        for (const char16_t* id : {u"N2 - Carbon Slit Pores by NLDFT", u"N2 - Tarazona NLDFT, Esf=30.0K"}) {
+            auto model = std::make_unique<CDFTModelSpec>();
+            model->Set(kDFTPorosity, kDFTTypeDFT, kDFTSlit, 77.35, u"N2"_s, CStr(id));
+            models.Add(std::move(model));
+        }
         m_files = std::make_unique<CFileSubsystem>(u"5135");
         m_files->InitDirectoryKinds();
         m_files->GetFileManager()->SetCacheFileGroups({SFileGroupEntry(0, u"5135", 2)});
         RegisterGasAdsReportList(*m_files);
     }
-    static void TearDownTestSuite() { m_files.reset(); }
+    static void TearDownTestSuite()
+    {
+        CDFTModelList::Instance().RemoveAll();
+        m_files.reset();
+    }
     void SetUp() override
     {
         SetFileSubsystem(m_files.get());
@@ -124,6 +141,8 @@ TEST_F(MethodWizardFillTest, FinishedMethodsReopenWithTheirPlannedConditionsAndR
         {4, 1, {1}, 0, 50.0, {100, 102, 105}},
         // Activated carbon: micropores without the desorption branch.
         {5, 2, {5}, 2, 50.0, {100, 102, 103, 105, 106, 108, 118}},
+        // Zeolite powder: every report.
+        {2, 0, {}, 2, 10.0, {100, 102, 103, 105, 106, 107, 108, 118}},
     };
     for (const SWizardFillCase& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -190,6 +209,21 @@ TEST_F(MethodWizardFillTest, FinishedMethodsReopenWithTheirPlannedConditionsAndR
                 EXPECT_DOUBLE_EQ(tplot->params[CTPlotReportType::kLowerThickness], 4.5);
                 EXPECT_DOUBLE_EQ(tplot->params[CTPlotReportType::kUpperThickness], 6.5);
                 EXPECT_DOUBLE_EQ(method->GetInfo()->GetSampleMass().Density, 1.9);
+            }
+            // Micropores: carbons get the graphite adsorbent with slit pores
+            // and the carbon-slit model; other solids the aluminosilicate
+            // with cylindrical pores and the Tarazona model.
+            auto* hk = dynamic_cast<CHKReportType*>(options.GetReportList().FindReport(108));
+            auto* dft = dynamic_cast<CDFTReportType*>(options.GetReportList().FindReport(118));
+            ASSERT_TRUE(hk && dft);
+            if (c.kind == 5) {
+                EXPECT_EQ(hk->physicalParams.GetSelected(), 2);
+                EXPECT_EQ(hk->poreGeometry, CHKCalc::kSlit);
+                EXPECT_EQ(dft->modelSpec.identifier, u"N2 - Carbon Slit Pores by NLDFT"_s);
+            } else if (c.kind == 2) {
+                EXPECT_EQ(hk->physicalParams.GetSelected(), 1);
+                EXPECT_EQ(hk->poreGeometry, CHKCalc::kCylinder);
+                EXPECT_EQ(dft->modelSpec.identifier, u"N2 - Tarazona NLDFT, Esf=30.0K"_s);
             }
         }
         m_opened.reset();

@@ -6,6 +6,7 @@
 
 #include "EditorsFixture.h"
 #include "GasFilesFixture.h"
+#include "support/QtTestApp.h"
 
 #include "conditions/CClosparPrompt.h"
 #include "conditions/CGasAdsAnalysisCond.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "sample/CHostedEditors.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -369,6 +371,31 @@ TEST_F(ConditionsCopyTest, OnlyAWholeReadIsTakenOver)
     EXPECT_DOUBLE_EQ(edited.pressureOptions.relativeTolerance, 5.0);
     EXPECT_EQ(edited.targetTable.GetCount(), 1);
     EXPECT_EQ(edited.analysisAdsorptive.GetAdsorptiveName(), u"Ar"_s);
+}
+
+TEST_F(ConditionsCopyTest, TheConditionsFileComboListsTheSavedConditionsFiles)
+{
+    test::EnsureQtApp();
+    RegisterConditionsEditorTemplates();
+    // Where a conditions file ("*.ANC") is kept.
+    const CStr folder = m_files->GetSelectorInfoForFileKind(4).GetFolder();
+    {
+        CGasAdsAnalysisCond stored(m_files->GetFileManager(), CFileSpec(folder + u"stored.ANC"), accessvalue::kEdit);
+        stored.description = u"Stored"_s;
+        ASSERT_TRUE(stored.SaveAs(CFileSpec()));
+    }
+    CGasAdsAnalysisCond edited(m_files->GetFileManager(), CFileSpec(), accessvalue::kEdit);
+    CContainer host(u"Conditions"_s);
+    Editor view(condforms::kTableEditor, &host, nullptr);
+    ASSERT_NE(NewAnlCondNoviceSubEditor(&view, &edited, 11478), nullptr);
+    auto* combo = dynamic_cast<CFileSelectComboField*>(view.FindField(11478));
+    ASSERT_NE(combo, nullptr);
+    combo->Refill(true);
+    std::vector<CStr> names;
+    for (const CStr& path : combo->GetEntryPaths())
+        names.push_back(CFileSpec(path).GetFileName());
+    EXPECT_NE(std::find(names.begin(), names.end(), u"stored.ANC"_s), names.end());
+    CFileSpec(folder + u"stored.ANC").Delete();
 }
 
 } // namespace

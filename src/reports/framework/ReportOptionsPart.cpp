@@ -1,5 +1,7 @@
 #include "reports/framework/ReportOptionsPart.h"
 
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "datafiles/CDocumentHost.h"
@@ -124,4 +126,48 @@ std::unique_ptr<CCoordSubset> NewGasAdsReportOptFile(const CFileSpec& path, std:
 void RegisterReportOptionsFileFactory()
 {
     RegisterSubsetFactory(CReportOptionsSubset::kSubsetType, NewGasAdsReportOptFile, 1);
+}
+
+bool CopyReportOptions(const CGasAdsReportOpt& source, CGasAdsReportOpt& target)
+{
+    // Every record is copied through its stored form, so the target keeps
+    // its own report-type objects; the target's records are kept first and
+    // put back when any copy fails, so a failed copy changes nothing.
+    CReportListBase& list = target.GetReportList();
+    std::vector<std::string> saved;
+    const auto keep = [&saved](const CDataContainer& record) {
+        std::ostringstream os(std::ios::binary);
+        const bool ok = record.Write(os);
+        saved.push_back(os.str());
+        return ok;
+    };
+    bool ok = keep(target);
+    for (std::uint16_t i = 0; i < list.GetCount() && ok; ++i)
+        ok = list.GetAt(i) && keep(*list.GetAt(i));
+    if (!ok)
+        return false;
+    const auto copy = [](const CDataContainer& from, CDataContainer& to) {
+        std::stringstream record(std::ios::in | std::ios::out | std::ios::binary);
+        return from.Write(record) && to.Read(record);
+    };
+    ok = copy(source, target);
+    for (std::uint16_t i = 0; i < list.GetCount() && ok; ++i) {
+        CReportTypeBase* type = list.GetAt(i);
+        // A report type the source does not list goes back to its defaults,
+        // as it does when a file lacks its section.
+        if (const CReportTypeBase* from = source.GetReportList().FindReport(type->GetReportId()))
+            ok = copy(*from, *type);
+        else
+            type->SetDefaults();
+    }
+    if (ok)
+        return true;
+    const auto restore = [](const std::string& bytes, CDataContainer& to) {
+        std::istringstream is(bytes, std::ios::binary);
+        to.Read(is);
+    };
+    restore(saved[0], target);
+    for (std::uint16_t i = 0; i < list.GetCount(); ++i)
+        restore(saved[i + 1u], *list.GetAt(i));
+    return false;
 }

@@ -105,3 +105,10 @@ public:
 std::unique_ptr<CCoordSubset> NewGasAdsReportOptFile(const CFileSpec& path, std::int32_t access);
 // Registers NewGasAdsReportOptFile as the document factory of kind 304.
 void RegisterReportOptionsFileFactory();
+
+// Makes the target's options those of the source: the options record
+// (selected reports, overlays, header, logo) and every report type's own
+// options, matched by report id (a type the source lacks takes its
+// defaults). All or nothing: false, with the target as it was, when a
+// record cannot be copied.
+bool CopyReportOptions(const CGasAdsReportOpt& source, CGasAdsReportOpt& target);

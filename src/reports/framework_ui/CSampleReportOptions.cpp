@@ -7,7 +7,11 @@
 #include "foundation/CUserMessage.h"
 #include "reports/framework/ForeignReportOptions.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "reports/framework_ui/CNoviceReportsSubEditor.h"
 #include "reports/framework_ui/GasAdsReportBinding.h"
+#include "reports/framework/ReportOptionsPart.h"
+#include "datafiles/CDocumentHost.h"
+#include "sample/SampleEditorSupport.h"
 #include "sample/CGasAdsSample.h"
 
 CSampleReportOptions::CSampleReportOptions(CCoordSubset& sample, const CReportListBase* prototypes)
@@ -39,6 +43,25 @@ void CSampleReportOptions::GenerateReports(CCoordSubset& sample, CReportModel& r
 {
     if (auto* gasAds = dynamic_cast<CGasAdsSample*>(&sample))
         GenerateGasAdsReports(*gasAds, report);
+}
+
+CSubEditor* CSampleReportOptions::AttachSimpleEditor(CKVBaseView& view, unsigned controlId)
+{
+    return new CNoviceReportsSubEditor(&view, this, controlId);
+}
+
+bool CSampleReportOptions::TakeOptionsFromFile(const CFileSpec& path)
+{
+    CFileManager* manager = GetFileManager() ? GetFileManager() : GetDocumentFileManager();
+    CReportOptionsFile loaded(GetSampleReportPrototypes(), manager, path, accessvalue::kRead);
+    // The stand-alone file is read first: only a whole read is taken over.
+    const bool read = loaded.IsValid() && loaded.GetLastResult() &&
+                      LoadReportTypeSections(loaded.GetOptions().GetReportList(), loaded.GetSubsetFile());
+    if (!read || !CopyReportOptions(loaded.GetOptions(), GetOptions())) {
+        ReportPartFileError(loaded, path);
+        return false;
+    }
+    return true;
 }
 
 const CReportListBase* GetSampleReportPrototypes()

@@ -14,6 +14,8 @@
 #include "foundation/CLogger.h"
 #include "platform/ui/Windows.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/ReportOptionsPart.h"
+#include "reports/framework_ui/CNoviceReportsSubEditor.h"
 #include "reports/framework_ui/CSampleReportOptions.h"
 #include "reports/isotherm/CSummaryReportType.h"
 #include "reports/isotherm/CTPlotReportType.h"
@@ -31,7 +33,10 @@
 #include "sample/MethodWizardPlan.h"
 #include "sample/SampleStandIns.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -291,8 +296,68 @@ TEST_F(MethodWizardFillTest, SimpleFormGetsTheConditionsAndAdsorptiveCombos)
         EXPECT_TRUE(c && c->IsEnabled()) << id;
     }
     ui::IControl* reports = w->FindControl(CGasAdsSimpleSampleEditor::kReportsId);
-    EXPECT_TRUE(reports && !reports->IsEnabled()) << "the report options have no simple group yet";
+    EXPECT_TRUE(reports && reports->IsEnabled());
+    EXPECT_NE(dynamic_cast<CFileSelectComboField*>(editor.FindField(CGasAdsSimpleSampleEditor::kReportsId)), nullptr);
     EXPECT_FALSE(editor.IsModified()) << "placing the groups changes nothing";
+}
+
+TEST_F(MethodWizardFillTest, SimpleFormTakesTheReportOptionsOfAChosenFile)
+{
+    const CStr folder = m_files->GetSelectorInfoForKind(4).GetFolder();
+    const CFileSpec good(folder + u"tplot.RPO");
+    const CFileSpec bad(folder + u"broken.RPO");
+    {
+        CReportOptionsFile file(GetSampleReportPrototypes(), m_files->GetFileManager(), good, accessvalue::kEdit);
+        file.SetDescription(u"t-plot only"_s);
+        ASSERT_TRUE(file.GetOptions().AddSelectedReport(105));
+        auto* tplot = dynamic_cast<CTPlotReportType*>(file.GetOptions().GetReportList().FindReport(105));
+        ASSERT_NE(tplot, nullptr);
+        tplot->SetThicknessRange(3.5, 5.0);
+        ASSERT_TRUE(file.SaveAs(CFileSpec()));
+        std::ofstream(bad.GetFullPath().ToUtf8(), std::ios::binary) << std::string(700, '\x33');
+    }
+    CGasMethodWizard wizard;
+    ASSERT_TRUE(wizard.CreateViews());
+    wizard.SelectSampleKind(0);
+    ASSERT_TRUE(wizard.Finish());
+    auto* method = dynamic_cast<CGasAdsSample*>(m_opened.get());
+    ASSERT_NE(method, nullptr);
+    auto* options = dynamic_cast<CSampleReportOptions*>(method->GetReportOptions());
+    ASSERT_NE(options, nullptr);
+    const std::string before = WizardFillBody(*options);
+    RegisterSimpleEditorTemplates();
+    CContainer host{u"Simple"_s};
+    CGasAdsSimpleSampleEditor editor(CGasAdsSimpleSampleEditor::kSampleTemplate, method, &host);
+    CNoviceReportsSubEditor* group = nullptr;
+    auto* combo = dynamic_cast<CFileSelectComboField*>(editor.FindField(CGasAdsSimpleSampleEditor::kReportsId));
+    ASSERT_NE(combo, nullptr);
+    std::vector<CStr> listed;
+    for (const CStr& path : combo->GetEntryPaths())
+        listed.push_back(CFileSpec(path).GetFileName());
+    EXPECT_NE(std::find(listed.begin(), listed.end(), u"tplot.RPO"_s), listed.end());
+    for (CSubEditor* sub : editor.GetSubEditors())
+        if (auto* g = dynamic_cast<CNoviceReportsSubEditor*>(sub))
+            group = g;
+    ASSERT_NE(group, nullptr);
+
+    CLogger::Instance().GetQueue();
+    EXPECT_FALSE(group->TakeFile(bad));
+    EXPECT_EQ(WizardFillBody(*options), before) << "an unreadable file changes nothing";
+    EXPECT_FALSE(editor.IsModified());
+    EXPECT_FALSE(CLogger::Instance().GetQueue().empty()) << "the error is reported";
+
+    ASSERT_TRUE(group->TakeFile(good));
+    EXPECT_TRUE(editor.IsModified());
+    EXPECT_EQ(WizardFillSelected(options->GetOptions()), std::vector<std::uint16_t>{105});
+    auto* tplot = dynamic_cast<CTPlotReportType*>(options->GetOptions().GetReportList().FindReport(105));
+    ASSERT_NE(tplot, nullptr);
+    EXPECT_DOUBLE_EQ(tplot->params[CTPlotReportType::kLowerThickness], 3.5);
+    EXPECT_DOUBLE_EQ(tplot->params[CTPlotReportType::kUpperThickness], 5.0);
+    EXPECT_EQ(combo->GetBoundText(), u"t-plot only"_s);
+    const char* dir = std::getenv("POROSA_BUILD_DIR");
+    EXPECT_TRUE(editor.GetWnd()->SaveImage(std::string(dir ? dir : ".") + "/simple_method_form.png"));
+    for (const CFileSpec& f : {good, bad})
+        f.Delete();
 }
 
 } // namespace

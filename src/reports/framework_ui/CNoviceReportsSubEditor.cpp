@@ -1,0 +1,46 @@
+#include "reports/framework_ui/CNoviceReportsSubEditor.h"
+
+#include "datafiles/CFileManager.h"
+#include "datafiles/CFileSubsystem.h"
+#include "forms/CComboAddBrowseCtrl.h"
+#include "reports/framework/CReportOptions.h"
+#include "reports/framework_ui/CSampleReportOptions.h"
+
+namespace {
+
+// The library index of the report-options files ("*.RPO").
+constexpr std::int32_t kReportOptionsLibrary = 4;
+
+} // namespace
+
+CNoviceReportsSubEditor::CNoviceReportsSubEditor(CKVBaseView* view, CSampleReportOptions* options,
+                                                 unsigned controlId)
+    : CSubEditor(view), m_options(options)
+{
+    CFileSubsystem* files = GetFileSubsystem();
+    const CFileManager* manager = options->GetFileManager();
+    m_text = options->GetDescription();
+    m_combo = new CFileSelectComboField(
+        controlId, files ? &files->GetSelectorInfoForKind(kReportOptionsLibrary) : nullptr, &m_text, u"*.RPO"_s, 0,
+        manager ? manager->GetFileGroupName(CReportOptionsSubset::kSubsetType) : CStr());
+    m_combo->SetBoundText(m_text);
+    AddField(m_combo);
+    m_combo->AddCallback(evSelChanged, this, [this](zEvent*) {
+        CFileSpec path;
+        if (m_combo->GetSelectedFile(path) && !path.IsEmpty())
+            TakeFile(path);
+        return 0;
+    });
+    view->InitializeFields();
+    m_combo->Refill(true);
+}
+
+bool CNoviceReportsSubEditor::TakeFile(const CFileSpec& path)
+{
+    if (!m_options->TakeOptionsFromFile(path))
+        return false;
+    m_combo->SetBoundText(m_options->GetDescription());
+    m_view->UpdateAllFields();
+    m_view->SetModified(true);
+    return true;
+}

@@ -2,9 +2,11 @@
 
 #include "datafiles/CDocumentHost.h"
 #include "datafiles/CFileManager.h"
+#include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/DataFileFormat.h"
 #include "datafiles/SScriptFlavour.h"
+#include "forms/CFileSelector.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 #include "sample/CAnalysisSamplesData.h"
@@ -376,4 +378,36 @@ CContainer* OpenScrConditionsDocument(std::int32_t flavour, const CFileSpec& pat
 CContainer* OpenScrReportOptionsDocument(std::int32_t flavour, const CFileSpec& path)
 {
     return OpenScriptDocumentInFrame(flavour, path, MakeScrReportOptionsDocument);
+}
+
+int OpenScriptFiles(std::int32_t flavour)
+{
+    const SScriptFlavour& kinds = GetScriptFlavour(flavour);
+    SFileSelectParams params(3);
+    params.LoadTitle(scrtext::kOpenTitle);
+    params.SetFilePattern(kinds.ServiceScriptPattern());
+    params.SetMultiSelect(true);
+    params.SetMustExist(true);
+    CFileSelectorInfo* settings = nullptr;
+    if (CFileSubsystem* fs = GetFileSubsystem(); fs && fs->HasDirectoryKind(3))
+        settings = &fs->GetSelectorInfo(3);
+    CFileSelector selector(params, CFileSpec(), settings);
+    // The flavour's own filters, then one that combines its three patterns.
+    selector.AddFileTypeFilters({kinds.ServiceScriptKind(), kinds.AnalysisScriptKind(), kinds.ReportScriptKind()},
+                                CStr(scrtext::kScriptFilesFilter));
+    if (!selector.Run())
+        return 0;
+    int shown = 0;
+    for (const CStr& chosen : selector.GetResults()) {
+        const CFileSpec path(chosen);
+        CContainer* frame = nullptr;
+        if (path.HasExtensionOf(kinds.ServiceScriptPattern()))
+            frame = OpenScrSampleDocument(flavour, path);
+        else if (path.HasExtensionOf(kinds.AnalysisScriptPattern()))
+            frame = OpenScrConditionsDocument(flavour, path);
+        else if (path.HasExtensionOf(kinds.ReportScriptPattern()))
+            frame = OpenScrReportOptionsDocument(flavour, path);
+        shown += frame ? 1 : 0;
+    }
+    return shown;
 }

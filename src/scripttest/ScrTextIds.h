@@ -31,4 +31,5 @@ constexpr int kReportsLabel = 9666;
 namespace scrtext {
 constexpr int kDefaultConditions = 9667;   // default description of the conditions
 constexpr int kDefaultReportOptions = 9668; // default description of the report options
+constexpr int kScriptFilesFilter = 1389;    // the filter of all three script patterns
 } // namespace scrtext

@@ -24,6 +24,17 @@ public:
     {
         SetLimits(CScrSampleInfo::kNumberMin, CScrSampleInfo::kNumberMax);
     }
+    // Attaching brings a stored value inside the limits; 0 stays 0.
+    bool Attach(CKVBaseView* view) override
+    {
+        const std::uint16_t held = *m_value;
+        const bool attached = CKVNumericEditField<unsigned short>::Attach(view);
+        if (held == 0 && *m_value != 0) {
+            *m_value = 0;
+            UpdateControl();
+        }
+        return attached;
+    }
     int ReadValue(unsigned short& out) override
     {
         if (TypedText().IsBlank()) {

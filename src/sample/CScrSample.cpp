@@ -11,6 +11,7 @@
 #include "foundation/CUserMessage.h"
 #include "sample/CAnalysisSamplesData.h"
 #include "sample/NewSampleIDControl.h"
+#include "sample/ScriptTestFileName.h"
 #include "scripttest/ScrTextIds.h"
 
 #include <cerrno>
@@ -243,6 +244,12 @@ std::unique_ptr<NewSampleIDControl> CScrSample::MakeSampleIdControl() const
 std::unique_ptr<CSampleIdControlBase> CScrSample::MakeIdGenerator(const CFileSpec&, const CFileSpec&)
 {
     return MakeSampleIdControl();
+}
+
+CFileSpec CScrSample::MakeResultFileName(const CStr& instrument, std::uint16_t& sequence, const CStr& folder) const
+{
+    const CStr prefix = m_info ? m_info->GetFileNamePrefix() : CStr();
+    return MakeSvtFileName(prefix, instrument, sequence, folder);
 }
 
 ScrReportRows CScrSample::GetReportRows() const

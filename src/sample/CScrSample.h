@@ -93,6 +93,10 @@ public:
     int SaveCollectedData(CSubsetFile* file) override;
     std::unique_ptr<NewSampleIDControl> MakeSampleIdControl() const;
     std::unique_ptr<CSampleIdControlBase> MakeIdGenerator(const CFileSpec& pattern, const CFileSpec& path) override;
+    // The name of a new result file of this test (MakeSvtFileName with the
+    // information's file-name prefix): the first free sequence number from
+    // the given one on; empty when refused.
+    CFileSpec MakeResultFileName(const CStr& instrument, std::uint16_t& sequence, const CStr& folder) const;
     // The report lines of the information, the conditions, the report
     // options and (once there are data) the collected data.
     ScrReportRows GetReportRows() const;

@@ -125,6 +125,31 @@ TEST_F(ScrSampleTest, SavesAndReopensWithTheScriptFrom3100)
     EXPECT_EQ(original->GetConditions()->GetScript().steps.size(), 2u) << "the old file keeps its script";
 }
 
+TEST_F(ScrSampleTest, NamesResultFilesWithItsPrefixAndListsItsParts)
+{
+    auto sample = Make("named.SVT");
+    sample->GetInfo()->SetFileNamePrefix(u"LK"_s);
+    std::uint16_t sequence = 41;
+    const CStr folder = CStr::FromUtf8(m_dir.Path());
+    CFileSpec first = sample->MakeResultFileName(u"ABC123"_s, sequence, folder);
+    EXPECT_EQ(first.GetFileName(), u"LKABC100041.SVT"_s);
+    ASSERT_TRUE(sample->SaveAs(first));
+    CFileSpec next = sample->MakeResultFileName(u"ABC123"_s, sequence, folder);
+    EXPECT_EQ(next.GetFileName(), u"LKABC100042.SVT"_s) << "a taken name moves on";
+
+    // The listing leaves the collected data out while there are none.
+    Fill(*sample);
+    auto hasRun = [&] {
+        for (const SScrReportRow& row : sample->GetReportRows())
+            if (row.value == u"Run 1"_s)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(hasRun()) << "status 8";
+    sample->SetStatus(1);
+    EXPECT_TRUE(hasRun());
+}
+
 TEST_F(ScrSampleTest, TakesParametersOnlyWithoutData)
 {
     {

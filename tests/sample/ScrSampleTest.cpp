@@ -150,6 +150,26 @@ TEST_F(ScrSampleTest, NamesResultFilesWithItsPrefixAndListsItsParts)
     EXPECT_TRUE(hasRun());
 }
 
+TEST_F(ScrSampleTest, SharedWithARunningScriptSavesOnlyWhatTheRunRecords)
+{
+    {
+        auto sample = Make("shared.SVT");
+        sample->GetInfo()->SetDescription(u"Set up"_s);
+        ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+    }
+    {
+        auto run = Make("shared.SVT", accessvalue::kAnalysis);
+        ASSERT_TRUE(run->IsComplete());
+        run->GetInfo()->SetDescription(u"Changed by the run"_s);
+        run->GetScrCollectedData()->SetRunIdentification(u"Run 9"_s);
+        ASSERT_TRUE(run->SaveAs(CFileSpec()));
+        EXPECT_EQ(run->SaveCollectedData(run->GetSubsetFile()), 1);
+    }
+    auto back = Make("shared.SVT", accessvalue::kRead);
+    EXPECT_EQ(back->GetScrCollectedData()->GetRunIdentification(), u"Run 9"_s);
+    EXPECT_EQ(back->GetInfo()->GetDescription(), u"Set up"_s) << "the set-up is not the run's to change";
+}
+
 TEST_F(ScrSampleTest, TakesParametersOnlyWithoutData)
 {
     {

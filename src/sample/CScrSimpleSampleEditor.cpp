@@ -84,6 +84,18 @@ void CScrSimpleSampleEditor::QueryFileState()
     ApplyFieldLocks(m_fileState, true);
 }
 
+void CScrSimpleSampleEditor::FollowDocumentFile()
+{
+    Hub* hub = m_observer.GetHub();
+    const CStr now = m_document->GetFileSpec().GetFullPath();
+    if (!hub || now.CompareNoCase(m_fileKey.name) == 0)
+        return;
+    if (!m_fileKey.IsNull())
+        hub->Remove(&m_observer, m_fileKey);
+    m_fileKey = hub->Register(&m_observer, 0, now, 1);
+    QueryFileState();
+}
+
 void CScrSimpleSampleEditor::OnFileStateNotify(const SHubKey& key, const CBaseRequest& request)
 {
     if (key.id == m_fileKey.id && key.name.CompareNoCase(m_fileKey.name) == 0
@@ -115,6 +127,8 @@ bool CScrSimpleSampleEditor::SaveSampleAs(const CFileSpec& path)
     const bool saved = m_document->SaveAs(path);
     if (!saved)
         CUserMessage::ShowError(CStr(scrtext::kSaveFailed));
+    else
+        FollowDocumentFile();
     UpdateAllFields();
     return saved;
 }

@@ -44,6 +44,9 @@ public:
 
 private:
     void QueryFileState();
+    // After a Save As that moved the document, the status notices of its
+    // new file are the ones to follow.
+    void FollowDocumentFile();
 
     CScrSample* m_document;
     std::uint16_t m_fileState = 0;

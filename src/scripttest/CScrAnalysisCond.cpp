@@ -161,7 +161,11 @@ bool CScrAnalysisCond::ReleaseScriptSegment(CSubsetFile* file)
 
 bool CScrAnalysisCond::SaveScript(CSubsetFile* file)
 {
-    ReleaseScriptSegment(file);
+    // The held id numbers a segment of the own file; in another file that
+    // id may belong to something else, which is left alone.
+    if (IsOwnFile(file))
+        ReleaseScriptSegment(file);
+    m_segmentId = 0;
     auto segment = file->OpenWriteSegment(SegmentOwner(file), kSegmentStartIndex);
     if (!segment || !segment->GetStatus().IsOk())
         return false;

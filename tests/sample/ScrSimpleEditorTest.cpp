@@ -105,6 +105,9 @@ TEST_F(ScrSimpleEditorTest, SaveAsButtonWritesACopyOrShowsItsFailure)
     ASSERT_TRUE(editor.OnSaveAs());
     EXPECT_EQ(m_asked, CStr(2087));
     EXPECT_TRUE(Path("copy.SVT").FileExists());
+    sample->SetStatus(2);
+    EXPECT_EQ(editor.GetFileState(), 2) << "the editor follows the document to its new file";
+    sample->SetStatus(8);
 
     test::TakeMessages();
     Answer(Path("no-such-folder/copy.SVT"));

@@ -69,10 +69,8 @@ CScrSample::CScrSample(std::int32_t flavour, CFileManager* manager, const CFileS
             m_reportOptions = std::make_unique<CScrReportOpt>(m_flavour, this);
         if (m_reportOptions && m_reportOptions->IsValid())
             m_collected = std::make_unique<CScrCollectedData>(this);
-        if (m_collected && m_collected->IsValid() && CreateSampleLog()) {
+        if (m_collected && m_collected->IsValid() && CreateSampleLog())
             m_info->SetSampleLog(GetSampleLog());
-            m_reportOptions->SetReportRange(m_conditions->GetReportRange());
-        }
     }
     InitFromFile();
     CSubsetFile* file = GetSubsetFile();
@@ -135,11 +133,12 @@ bool CScrSample::Save(CSubsetFile* file)
     if (!file || !IsComplete())
         return false;
     file->SetFirstStreamedId(kFirstStreamedId);
-    // The script goes into a new segment at every save; the old one of the
-    // own file is freed first (another file keeps what it holds).
-    if (IsOwnFile(file) && !m_conditions->ReleaseScriptSegment(file))
+    // The script and the report list go into new segments at every save;
+    // the old ones of the own file are freed first (another file keeps
+    // what it holds).
+    if (IsOwnFile(file) && !(m_conditions->ReleaseScriptSegment(file) && m_reportOptions->ReleaseListSegment(file)))
         return false;
-    const bool ok = m_reportOptions->ReleaseUnusedSections(file) && CCoordSubset::Save(file) && m_info->Save(file)
+    const bool ok = CCoordSubset::Save(file) && m_info->Save(file)
                     && m_conditions->Save(file) && m_reportOptions->Save(file) && m_collected->Save(file)
                     && (!GetSampleLog() || GetSampleLog()->Save(file));
     if (!ok)
@@ -171,10 +170,11 @@ bool CScrSample::SaveAs(const CFileSpec& path)
     CSubsetFile* now = GetSubsetFile();
     if (saved && now && now != file) {
         // The document moved to the new file: its segments are numbered
-        // from 3100 there too, and the conditions take the id of the
-        // script segment written into it.
+        // from 3100 there too, and the conditions and the report options
+        // take the ids of the segments written into it.
         now->SetFirstStreamedId(kFirstStreamedId);
         m_conditions->Load(now);
+        m_reportOptions->Load(now);
     }
     return saved;
 }
@@ -206,24 +206,28 @@ bool CScrSample::ApplyParametersFrom(const CFileSpec& path, bool force)
     // A part that fails to load resets itself; all three go back to what
     // they held, so a failed take-over loses no edit.
     const std::string info = RecordBytes(*m_info);
-    const std::string reports = RecordBytes(*m_reportOptions);
-    const CStr description = m_conditions->GetDescription();
-    const CScrScript script = m_conditions->GetScript();
+    const CStr conditionsText = m_conditions->GetDescription();
+    const CScrRawRecord script = m_conditions->GetScript();
+    const CStr reportsText = m_reportOptions->GetDescription();
+    const CScrRawRecord reportList = m_reportOptions->GetReportList();
     const std::int32_t read = accessvalue::kRead;
     const bool ok = m_info->LoadFrom(path, read) && m_conditions->LoadFrom(path, read)
                     && m_reportOptions->LoadFrom(path, read);
     if (!ok) {
         RestoreRecord(*m_info, info);
-        RestoreRecord(*m_reportOptions, reports);
-        m_conditions->SetDescription(description);
+        m_conditions->SetDescription(conditionsText);
         m_conditions->GetScript() = script;
+        m_reportOptions->SetDescription(reportsText);
+        m_reportOptions->GetReportList() = reportList;
     }
     return ok;
 }
 
 bool CScrSample::EditReportOptions()
 {
-    return m_reportOptions && m_reportOptions->EditOptions();
+    // The list dialog checks and unchecks the reports themselves, which the
+    // report layer reads; there is nothing to offer before it exists.
+    return false;
 }
 
 int CScrSample::GetSelectedReportCount() const

@@ -7,19 +7,20 @@
 // and the sample log (705) of the sample base. The flavour is fixed for
 // the document's life and gives its type code (1050 / 1620).
 //
-// Streamed segments of its file (the conditions' script) take ids from
-// 3100 on; the file's first streamed id is set to 3100 when the document
-// opens and before every save.
+// Streamed segments of its file (the conditions' script, the report list)
+// take ids from 3100 on; the file's first streamed id is set to 3100 when
+// the document opens and before every save, so the recorded blocks of the
+// collected data (2000 to 2999) count as sections of their own.
 //
 // A document that got no file remembers why: the file hub refused it (the
 // file is held by a running script or an editor; message 2060) or a file
 // error (message 2061 with the error number).
 
 #include "datafiles/CSampleBase.h"
+#include "sample/CScrSampleInfo.h"
 #include "scripttest/CScrAnalysisCond.h"
 #include "scripttest/CScrCollectedData.h"
 #include "scripttest/CScrReportOpt.h"
-#include "scripttest/CScrSampleInfo.h"
 
 #include <cstdint>
 #include <functional>
@@ -87,6 +88,8 @@ public:
     // report options from another script-test file, each after the previous
     // one. A failure puts all three back as they were.
     bool ApplyParametersFrom(const CFileSpec& path, bool force) override;
+    // The report list's dialog; false (nothing shown) until the report
+    // layer that reads the reports exists.
     bool EditReportOptions();
     int GetSelectedReportCount() const;
     int GetReportCount() const override { return GetSelectedReportCount(); }

@@ -157,10 +157,10 @@ void RegisterScrSimpleEditorTemplate()
         b.Static(1000).Edit(1012);
         b.Static(1031).Edit(1043);
         b.Static(503, 0, u"File name prefix:"_s).Edit(504);
-        b.Static(1671, 0, u"Number:"_s).Edit(1670);
+        b.Static(1671, 0, u"Count:"_s).Edit(1670);
         b.Check(1669, scrtext::kNeedsConfirmation);
-        b.Static(1501, 0, u"Conditions:"_s).Edit(1500);
-        b.Static(1503, 0, u"Script steps:"_s).Add(EControlKind::Static, 1502, 0, CStr(), true);
+        b.Static(1503, 0, u"Conditions:"_s).Add(EControlKind::ComboBox, 1501, 0, CStr(), true);
+        b.Static(1511, 0, u"Report options:"_s).Add(EControlKind::ComboBox, 1513, 0, CStr(), true);
         b.Static(1681, 0, u"Reports:"_s).Add(EControlKind::Static, 1680, 0, CStr(), true);
         b.Button(CScrSimpleSampleEditor::kOpenId, 0, u"Open..."_s);
         b.Button(CScrSimpleSampleEditor::kSaveAsId, 0, u"Save As..."_s);

@@ -2,63 +2,18 @@
 
 #include "datafiles/CDocumentHost.h"
 #include "datafiles/CFileManager.h"
-#include "datafiles/CSeqFileSegment.h"
 #include "datafiles/CSubsetFile.h"
-#include "forms/CKVBaseView.h"
-#include "forms/CKVTextEditField.h"
+#include "datafiles/SScriptFlavour.h"
 #include "foundation/BinaryIO.h"
-#include "foundation/CFormat.h"
-#include "scripttest/ScrFormFields.h"
+#include "scripttest/ScrFileCombo.h"
+#include "scripttest/ScrSegments.h"
 #include "scripttest/ScrTextIds.h"
 
-#include <istream>
-#include <ostream>
+namespace {
 
-// ---------------------------------------------------------------- script record
+constexpr int kLegacyConditionsDescription = 41;
 
-void CScrScript::SetDefaults()
-{
-    steps.clear();
-    range = SScrReportRange{};
-}
-
-std::uint32_t CScrScript::GetSize() const
-{
-    std::uint32_t n = 1 + 2 + 4;
-    for (const CStr& s : steps)
-        n += s.GetStreamSize();
-    return n;
-}
-
-bool CScrScript::ReadBody(std::istream& is)
-{
-    const std::uint16_t count = bin::Read<std::uint16_t>(is);
-    if (!is || count > kMaxSteps)
-        return false;
-    steps.clear();
-    for (std::uint16_t i = 0; i < count && is; ++i) {
-        CStr step;
-        step.Read(is);
-        steps.push_back(step);
-    }
-    range.first = bin::Read<std::uint16_t>(is);
-    range.last = bin::Read<std::uint16_t>(is);
-    return static_cast<bool>(is);
-}
-
-bool CScrScript::WriteBody(std::ostream& os) const
-{
-    if (steps.size() > kMaxSteps)
-        return false;
-    bin::Write<std::uint16_t>(os, static_cast<std::uint16_t>(steps.size()));
-    for (const CStr& s : steps)
-        s.Write(os);
-    bin::Write<std::uint16_t>(os, range.first);
-    bin::Write<std::uint16_t>(os, range.last);
-    return static_cast<bool>(os);
-}
-
-// ---------------------------------------------------------------- section
+} // namespace
 
 CScrAnalysisCond::CScrAnalysisCond(std::int32_t flavour, CCoordSubset* sample)
     : CCoordSubset(sample), m_flavour(flavour == 1 ? 1 : 0)
@@ -89,6 +44,7 @@ void CScrAnalysisCond::SetDefaults()
     m_description = CStr(scrtext::kDefaultConditions);
     m_script.SetDefaults();
     m_segmentId = 0;
+    m_scriptInline = false;
 }
 
 std::uint32_t CScrAnalysisCond::GetSize() const
@@ -98,11 +54,20 @@ std::uint32_t CScrAnalysisCond::GetSize() const
 
 bool CScrAnalysisCond::ReadBody(std::istream& is)
 {
-    // The layouts before 3 (a script kept in the section, a fixed-width
-    // description) are not written by this program.
-    if (GetVersionByte() < kVersion)
+    const std::uint8_t v = GetVersionByte();
+    m_scriptInline = false;
+    if (v >= 3)
+        m_description.Read(is);
+    else
+        m_description.ReadLegacy(is, kLegacyConditionsDescription);
+    if (!is)
         return false;
-    m_description.Read(is);
+    if (v == 1) {
+        // The script's record follows in place of the segment id.
+        m_segmentId = 0;
+        m_scriptInline = true;
+        return m_script.Read(is);
+    }
     m_segmentId = bin::Read<std::uint16_t>(is);
     return static_cast<bool>(is);
 }
@@ -126,26 +91,21 @@ bool CScrAnalysisCond::LoadScript(CSubsetFile* file)
 {
     if (!file)
         return false;
+    if (m_scriptInline)
+        return true; // read with the section
     if (m_segmentId == 0) {
         m_script.SetDefaults(); // a section saved without a script
         return true;
     }
-    auto segment = file->OpenReadSegment(SegmentOwner(file), m_segmentId, true);
-    if (!segment || !segment->GetStatus().IsOk())
-        return false;
-    CSeqSegmentStreambuff buffer(segment, segment->GetSize());
-    std::istream is(&buffer);
-    return m_script.Read(is);
+    return scrsegment::ReadRecord(*file, SegmentOwner(file), m_segmentId, m_script);
 }
 
 bool CScrAnalysisCond::Load(CSubsetFile* file)
 {
     const std::uint16_t held = m_segmentId;
-    bool ok = CCoordSubset::Load(file) && LoadScript(file);
-    if (!ok) {
+    const bool ok = CCoordSubset::Load(file) && LoadScript(file);
+    if (!ok)
         SetDefaults();
-        ok = false;
-    }
     if (!IsOwnFile(file))
         m_segmentId = held;
     return ok;
@@ -165,18 +125,9 @@ bool CScrAnalysisCond::SaveScript(CSubsetFile* file)
     // id may belong to something else, which is left alone.
     if (IsOwnFile(file))
         ReleaseScriptSegment(file);
-    m_segmentId = 0;
-    auto segment = file->OpenWriteSegment(SegmentOwner(file), kSegmentStartIndex);
-    if (!segment || !segment->GetStatus().IsOk())
-        return false;
-    m_segmentId = segment->GetId();
-    bool written = false;
-    {
-        CSeqSegmentStreambuff buffer(segment, m_script.GetSize());
-        std::ostream os(&buffer);
-        written = m_script.Write(os) && static_cast<bool>(os.flush()) && buffer.FlushPending();
-    }
-    return written && segment->GetStatus().IsOk();
+    m_segmentId = scrsegment::WriteRecord(*file, SegmentOwner(file), m_script);
+    m_scriptInline = false;
+    return m_segmentId != 0;
 }
 
 bool CScrAnalysisCond::Save(CSubsetFile* file)
@@ -191,29 +142,18 @@ bool CScrAnalysisCond::Save(CSubsetFile* file)
         return saved;
     // A file of its own carries its attributes even when a write failed.
     SetRootAttributes(file, u"AnlCond"_s);
-    file->SetNumberAttribute(8);
     return file->Commit() && saved;
 }
 
 void CScrAnalysisCond::AddReportRows(ScrReportRows& rows) const
 {
-    rows.push_back({CStr(scrtext::kDescription), m_description});
-    rows.push_back({CStr(scrtext::kSteps), (CFormat(u"%u"_s) % static_cast<unsigned>(m_script.steps.size())).Str()});
-    if (m_script.range.first != 0 || m_script.range.last != 0)
-        rows.push_back({CStr(scrtext::kReportsLabel), (CFormat(CStr(scrtext::kReportRange))
-                                                       % static_cast<unsigned>(m_script.range.first)
-                                                       % static_cast<unsigned>(m_script.range.last))
-                                                          .Str()});
+    rows.push_back({CStr(scrtext::kConditionsLabel), m_description});
 }
 
 CSubEditor* CScrAnalysisCond::AttachSimpleFields(CKVBaseView& view)
 {
-    auto* group = new CSubEditor(&view);
-    CKVField* description = group->AddField(new CKVTextEditField(1500, &m_description, kDescriptionLength));
-    view.AddLockableField(description, 3);
-    group->AddField(new CScrComputedText(
-        1502, [this] { return (CFormat(u"%u"_s) % static_cast<unsigned>(m_script.steps.size())).Str(); }));
-    return group;
+    return AttachScriptFileCombo(view, *this, 1501, &m_description,
+                                 GetScriptFlavour(m_flavour).AnalysisScriptPattern());
 }
 
 std::unique_ptr<CCoordSubset> NewScrConditionsFile(std::int32_t flavour, const CFileSpec& path, std::int32_t access)

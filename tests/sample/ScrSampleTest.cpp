@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -71,10 +72,10 @@ protected:
     {
         s.GetInfo()->SetDescription(u"Leak test"_s);
         s.GetInfo()->SetFileNamePrefix(u"LK"_s);
-        ASSERT_TRUE(s.GetInfo()->SetInformationNumber(12));
-        s.GetConditions()->GetScript().steps = {u"EVACUATE"_s, u"HOLD 600"_s};
-        ASSERT_TRUE(s.GetReportOptions()->AddItem({1, u"Rise"_s, 0}));
-        s.GetScrCollectedData()->SetRunIdentification(u"Run 1"_s);
+        ASSERT_TRUE(s.GetInfo()->SetOptionCount(12));
+        s.GetConditions()->GetScript().SetBody(1, "EVACUATE;HOLD 600");
+        s.GetReportOptions()->GetReportList().SetBody(1, std::string("\x01\x00\x02\x00\x01\x07", 6));
+        s.GetScrCollectedData()->SetDescription(u"Run 1"_s);
         s.AddLogEntry(CTimeStamp(1700000000), u"made"_s);
     }
     static bool SameParts(CScrSample& a, CScrSample& b)
@@ -82,9 +83,9 @@ protected:
         return a.GetInfo()->GetDescription() == b.GetInfo()->GetDescription()
                && a.GetInfo()->GetFileNamePrefix() == b.GetInfo()->GetFileNamePrefix()
                && a.GetInfo()->GetInformationNumber() == b.GetInfo()->GetInformationNumber()
-               && a.GetConditions()->GetScript().steps == b.GetConditions()->GetScript().steps
-               && a.GetReportOptions()->GetItems() == b.GetReportOptions()->GetItems()
-               && a.GetScrCollectedData()->GetRunIdentification() == b.GetScrCollectedData()->GetRunIdentification();
+               && a.GetConditions()->GetScript() == b.GetConditions()->GetScript()
+               && a.GetReportOptions()->GetReportList() == b.GetReportOptions()->GetReportList()
+               && a.GetScrCollectedData()->GetDescription() == b.GetScrCollectedData()->GetDescription();
     }
 };
 
@@ -115,14 +116,14 @@ TEST_F(ScrSampleTest, SavesAndReopensWithTheScriptFrom3100)
     // Save As moves the document; its script stays readable there, also
     // after a further save in place.
     ASSERT_TRUE(sample->SaveAs(Path("copy.SVT")));
-    sample->GetConditions()->GetScript().steps.push_back(u"VENT"_s);
+    sample->GetConditions()->GetScript().SetBody(1, "EVACUATE;HOLD 600;VENT");
     ASSERT_TRUE(sample->SaveAs(CFileSpec()));
     sample.reset();
     auto copy = Make("copy.SVT", accessvalue::kRead);
     ASSERT_TRUE(copy->IsComplete());
-    EXPECT_EQ(copy->GetConditions()->GetScript().steps.size(), 3u);
+    EXPECT_EQ(copy->GetConditions()->GetScript().GetBody(), "EVACUATE;HOLD 600;VENT");
     auto original = Make("run.SVT", accessvalue::kRead);
-    EXPECT_EQ(original->GetConditions()->GetScript().steps.size(), 2u) << "the old file keeps its script";
+    EXPECT_EQ(original->GetConditions()->GetScript().GetBody(), "EVACUATE;HOLD 600") << "the old file keeps its script";
 }
 
 TEST_F(ScrSampleTest, NamesResultFilesWithItsPrefixAndListsItsParts)
@@ -161,12 +162,12 @@ TEST_F(ScrSampleTest, SharedWithARunningScriptSavesOnlyWhatTheRunRecords)
         auto run = Make("shared.SVT", accessvalue::kAnalysis);
         ASSERT_TRUE(run->IsComplete());
         run->GetInfo()->SetDescription(u"Changed by the run"_s);
-        run->GetScrCollectedData()->SetRunIdentification(u"Run 9"_s);
+        run->GetScrCollectedData()->SetDescription(u"Run 9"_s);
         ASSERT_TRUE(run->SaveAs(CFileSpec()));
         EXPECT_EQ(run->SaveCollectedData(run->GetSubsetFile()), 1);
     }
     auto back = Make("shared.SVT", accessvalue::kRead);
-    EXPECT_EQ(back->GetScrCollectedData()->GetRunIdentification(), u"Run 9"_s);
+    EXPECT_EQ(back->GetScrCollectedData()->GetDescription(), u"Run 9"_s);
     EXPECT_EQ(back->GetInfo()->GetDescription(), u"Set up"_s) << "the set-up is not the run's to change";
 }
 
@@ -175,7 +176,7 @@ TEST_F(ScrSampleTest, TakesParametersOnlyWithoutData)
     {
         auto source = Make("source.SVT");
         source->GetInfo()->SetDescription(u"From source"_s);
-        source->GetConditions()->GetScript().steps = {u"S1"_s};
+        source->GetConditions()->GetScript().SetBody(1, "S1");
         ASSERT_TRUE(source->SaveAs(CFileSpec()));
     }
     struct SCase {
@@ -201,14 +202,14 @@ TEST_F(ScrSampleTest, TakesParametersOnlyWithoutData)
     }
     auto sample = Make("target2.SVT");
     Fill(*sample);
-    const std::vector<CStr> steps = sample->GetConditions()->GetScript().steps;
+    const std::string script = sample->GetConditions()->GetScript().GetBody();
     EXPECT_FALSE(sample->ApplyParametersFrom(Path("partial.SVT"), false));
     EXPECT_EQ(sample->GetInfo()->GetDescription(), u"Leak test"_s);
-    EXPECT_EQ(sample->GetConditions()->GetScript().steps, steps);
+    EXPECT_EQ(sample->GetConditions()->GetScript().GetBody(), script);
     EXPECT_FALSE(sample->ApplyParametersFrom(Path("missing.SVT"), false));
     EXPECT_EQ(sample->GetInfo()->GetDescription(), u"Leak test"_s);
-    EXPECT_EQ(sample->GetConditions()->GetScript().steps, steps);
-    EXPECT_EQ(sample->GetReportOptions()->GetItems().size(), 1u);
+    EXPECT_EQ(sample->GetConditions()->GetScript().GetBody(), script);
+    EXPECT_EQ(sample->GetReportOptions()->GetReportCount(), 1);
 }
 
 TEST_F(ScrSampleTest, ReportsWhyItGotNoFile)
@@ -268,7 +269,7 @@ TEST_F(ScrSampleTest, RegisteredKindsOpenScriptFiles)
     auto opened = OpenDocument(Path("open.SVT"), accessvalue::kRead, 0);
     auto* sample = dynamic_cast<CScrSample*>(opened.get());
     ASSERT_NE(sample, nullptr) << "the sample's kind wins over its sections' kinds";
-    EXPECT_EQ(sample->GetConditions()->GetScript().steps.size(), 2u);
+    EXPECT_EQ(sample->GetConditions()->GetScript().GetBody(), "EVACUATE;HOLD 600");
     opened.reset();
 
     // Through the open dialog: a "-067" analysis script opens as conditions

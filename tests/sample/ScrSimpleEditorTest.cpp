@@ -68,7 +68,8 @@ TEST_F(ScrSimpleEditorTest, OpenButtonTakesTheParametersOfAChosenFile)
         auto source = Make("source.SVT");
         source->GetInfo()->SetDescription(u"From the source"_s);
         source->GetInfo()->SetPrompt(1, u"Procedure"_s);
-        source->GetConditions()->GetScript().steps = {u"A"_s, u"B"_s, u"C"_s};
+        source->GetConditions()->SetDescription(u"Source conditions"_s);
+        source->GetReportOptions()->GetReportList().SetBody(1, std::string("\x03\x00", 2));
         ASSERT_TRUE(source->SaveAs(CFileSpec()));
     }
     auto sample = Make("target.SVT");
@@ -85,7 +86,8 @@ TEST_F(ScrSimpleEditorTest, OpenButtonTakesTheParametersOfAChosenFile)
     ASSERT_TRUE(editor.OnOpen());
     EXPECT_EQ(Control(w, 1012)->GetText(), u"From the source"_s);
     EXPECT_EQ(Control(w, 1000)->GetText(), u"Procedure"_s);
-    EXPECT_EQ(Control(w, 1502)->GetText(), u"3"_s);
+    EXPECT_EQ(Control(w, 1680)->GetText(), u"3"_s) << "the reports of the source";
+    EXPECT_EQ(sample->GetConditions()->GetDescription(), u"Source conditions"_s);
     EXPECT_TRUE(editor.IsModified());
 
     test::TakeMessages();
@@ -137,18 +139,20 @@ TEST_F(ScrSimpleEditorTest, LocksFollowTheStatusTheHoldersAnnounce)
     EXPECT_TRUE(Enabled(w, 504));
 }
 
-TEST_F(ScrSimpleEditorTest, NumberFieldKeepsZeroAsNotSet)
+TEST_F(ScrSimpleEditorTest, InformationFieldsEditTheOptions)
 {
     auto sample = Make("number.SVT");
     CScrSimpleSampleEditor editor(sample.get(), &host);
     ui::IWindow* w = editor.GetWnd();
-    EXPECT_EQ(Control(w, 1670)->GetText(), CStr());
-    EXPECT_FALSE(editor.HasErrors()) << "an unset number is no error";
+    EXPECT_EQ(Control(w, 1670)->GetText(), u"60"_s) << "the default count";
+    EXPECT_EQ(Control(w, 1000)->GetText(), u"Test"_s);
+    EXPECT_EQ(Control(w, 1031)->GetText(), u"Operator"_s);
+    EXPECT_FALSE(editor.HasErrors());
     struct SCase {
         const char16_t* typed;
         bool error;
         std::uint16_t stored;
-    } const cases[] = {{u"12", false, 12}, {u"5001", true, 12}, {u"5000", false, 5000}, {u"", false, 0}};
+    } const cases[] = {{u"12", false, 12}, {u"5001", true, 12}, {u"0", true, 12}, {u"5000", false, 5000}};
     for (const SCase& c : cases) {
         TypeInto(w, 1670, c.typed);
         EXPECT_EQ(editor.FindField(1670)->GetErrorKind() != 0, c.error) << CStr(c.typed);
@@ -169,17 +173,17 @@ TEST_F(ScrSimpleEditorTest, DocumentOpensItAndItRenders)
     sample->GetInfo()->SetDescription(u"Manifold leak check"_s);
     sample->GetInfo()->SetDescription(2, u"Service"_s);
     sample->GetInfo()->SetFileNamePrefix(u"LK"_s);
-    ASSERT_TRUE(sample->GetInfo()->SetInformationNumber(60));
+    ASSERT_TRUE(sample->GetInfo()->SetOptionCount(25));
     sample->GetConditions()->SetDescription(u"Leak rate"_s);
-    sample->GetConditions()->GetScript().steps = {u"EVACUATE"_s, u"HOLD 600"_s};
-    ASSERT_TRUE(sample->GetReportOptions()->AddItem({1, u"Pressure rise"_s, 0}));
-    ASSERT_TRUE(sample->GetReportOptions()->AddItem({0, u"Raw data"_s, 0}));
+    sample->GetReportOptions()->GetReportList().SetBody(1, std::string("\x02\x00", 2));
     ASSERT_EQ(sample->OpenEditor(&host), 1);
     ASSERT_EQ(CHostedEditors::CountFor(&host), 1);
     EXPECT_EQ(sample->OpenSimpleEditor(nullptr), 0);
     Editor* editor = host.GetEditors().front();
     ASSERT_NE(editor->GetWnd(), nullptr);
-    EXPECT_EQ(Control(editor->GetWnd(), 1680)->GetText(), (CFormat(CStr(9662)) % 1 % 2).Str());
+    EXPECT_EQ(Control(editor->GetWnd(), 1680)->GetText(), u"2"_s);
+    EXPECT_FALSE(Visible(editor->GetWnd(), 1066)) << "description 3 is hidden";
+    EXPECT_EQ(Control(editor->GetWnd(), 1501)->GetText(), u"Leak rate"_s) << "the conditions' description";
     EXPECT_TRUE(editor->GetWnd()->SaveImage(Png("scr_simple_sample_editor.png")));
     host.Close();
     ui::ProcessEvents();

@@ -1,30 +1,35 @@
 // The sections of a script-test file on their own: each keeps what it was
-// given through its file, the conditions keep their script in a streamed
-// segment from 3100 on, and the analysis-script file stands alone.
+// given through its file, the script and the report list go into streamed
+// segments from 3100 on, older layouts are read, recorded blocks follow the
+// sample into another file, and the analysis-script file stands alone.
 
 #include "datafiles/CDocumentHost.h"
 #include "datafiles/CFileManager.h"
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/TestParts.h"
+#include "foundation/BinaryIO.h"
 #include "foundation/CStr.h"
 #include "scripttest/CScrAnalysisCond.h"
 #include "scripttest/CScrCollectedData.h"
 #include "scripttest/CScrReportOpt.h"
-#include "scripttest/CScrSampleInfo.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
+#include <string>
 
 namespace {
 
-// A root that owns the four sections, as the script-test sample does.
+// A root that owns the three sections, as the script-test sample does
+// (its file's streamed segments from 3100 on).
 class CScrTestRoot : public CCoordSubset {
 public:
     CScrTestRoot(CFileManager* manager, const CFileSpec& path, std::int32_t flavour)
         : CCoordSubset(manager, path, accessvalue::kEdit, 1)
     {
-        info = std::make_unique<CScrSampleInfo>(flavour, this);
+        if (CSubsetFile* file = GetSubsetFile())
+            file->SetFirstStreamedId(3100);
         conditions = std::make_unique<CScrAnalysisCond>(flavour, this);
         reports = std::make_unique<CScrReportOpt>(flavour, this);
         collected = std::make_unique<CScrCollectedData>(this);
@@ -35,7 +40,6 @@ public:
         collected.reset();
         reports.reset();
         conditions.reset();
-        info.reset();
     }
     std::uint16_t GetSubsetType() const override { return 1050; }
     void SetDefaults() override {}
@@ -44,13 +48,21 @@ public:
     bool WriteBody(std::ostream&) const override { return true; }
     bool Save(CSubsetFile* file) override
     {
-        if (file == GetSubsetFile())
+        file->SetFirstStreamedId(3100);
+        if (file == GetSubsetFile()) {
             conditions->ReleaseScriptSegment(file);
-        return CCoordSubset::Save(file) && info->Save(file) && conditions->Save(file) && reports->Save(file)
-               && collected->Save(file) && file->Commit();
+            reports->ReleaseListSegment(file);
+        }
+        return CCoordSubset::Save(file) && conditions->Save(file) && reports->Save(file) && collected->Save(file)
+               && file->Commit();
+    }
+    // Writes a section of raw bytes (version byte 1) into the own file.
+    bool WriteRaw(std::uint16_t type, const std::string& body)
+    {
+        test::CPayloadPart part(GetHub(), type, body);
+        return GetSubsetFile()->WriteSubset(part) && GetSubsetFile()->Commit();
     }
 
-    std::unique_ptr<CScrSampleInfo> info;
     std::unique_ptr<CScrAnalysisCond> conditions;
     std::unique_ptr<CScrReportOpt> reports;
     std::unique_ptr<CScrCollectedData> collected;
@@ -58,21 +70,32 @@ public:
 
 class ScrSectionsTest : public test::DocumentHostTest {};
 
-void Fill(CScrTestRoot& root)
+// A report list of two reports (count, then kind and a record each).
+std::string TwoReportList()
 {
-    root.info->SetDescription(u"Leak test $"_s);
-    root.info->SetDescription(2, u"J. Doe"_s);
-    root.info->SetFileNamePrefix(u"LKX"_s);
-    root.info->SetOperatorText(u"Close valve 3 first."_s);
-    ASSERT_TRUE(root.info->SetInformationNumber(42));
-    root.info->SetNeedsConfirmation(true);
+    std::ostringstream os;
+    bin::Write<std::uint16_t>(os, 2);
+    for (std::uint16_t kind : {1, 0}) {
+        bin::Write<std::uint16_t>(os, kind);
+        bin::Write<std::uint8_t>(os, 1);
+        bin::Write<std::uint32_t>(os, 0xABCD0000u + kind);
+    }
+    return os.str();
+}
+
+void FillSections(CScrTestRoot& root)
+{
     root.conditions->SetDescription(u"Manifold leak"_s);
-    root.conditions->GetScript().steps = {u"EVACUATE 10"_s, u"HOLD 600"_s, u"RECORD P1"_s};
-    root.conditions->GetScript().range = {2, 3};
-    ASSERT_TRUE(root.reports->AddItem({1, u"Pressure rise"_s, 3}));
-    ASSERT_TRUE(root.reports->AddItem({0, u"Table"_s, 1}));
-    root.collected->SetRunIdentification(u"Run 17"_s);
+    root.conditions->GetScript().SetBody(4, "EVACUATE;HOLD 600;RECORD P1");
+    root.reports->SetDescription(u"Leak reports"_s);
+    root.reports->GetReportList().SetBody(1, TwoReportList());
+    root.collected->SetDescription(u"Run 17"_s);
     root.collected->SetStartTime(1700000000);
+    root.collected->SetEndTime(1700003600);
+    root.collected->GetTable(3).valuesPerRecord = 2;
+    root.collected->GetTable(3).recordCount = 5;
+    root.collected->GetTable(3).blocks = {{2000, 5}};
+    root.collected->GetRunConditions() = {{7, 1}, {12, 300}};
 }
 
 TEST_F(ScrSectionsTest, EverySectionReadsBackWhatWasSaved)
@@ -81,100 +104,135 @@ TEST_F(ScrSectionsTest, EverySectionReadsBackWhatWasSaved)
         const CFileSpec path = Path(flavour == 0 ? "a.SVT" : "a.SVT-067");
         {
             CScrTestRoot root(&m_manager, path, flavour);
-            Fill(root);
+            FillSections(root);
             ASSERT_TRUE(root.SaveAs(CFileSpec())) << flavour;
-            EXPECT_EQ(root.conditions->GetScriptSegmentId(), 3100) << "the script's segment starts at 3100";
-            // A second save writes the script again, into the freed id.
+            EXPECT_EQ(root.conditions->GetScriptSegmentId(), 3100) << "segments start at 3100";
+            EXPECT_EQ(root.reports->GetListSegmentId(), 3101);
+            // A second save writes both again, into the freed ids.
             ASSERT_TRUE(root.SaveAs(CFileSpec()));
             EXPECT_EQ(root.conditions->GetScriptSegmentId(), 3100);
+            EXPECT_EQ(root.reports->GetListSegmentId(), 3101);
+            EXPECT_FALSE(root.GetSubsetFile()->HasSubset(3102)) << "no segment left behind";
         }
         CScrTestRoot back(&m_manager, path, flavour);
         EXPECT_EQ(back.conditions->GetSubsetType(), flavour == 0 ? 1052 : 1621);
         EXPECT_EQ(back.reports->GetSubsetType(), flavour == 0 ? 1053 : 1622);
-        EXPECT_EQ(back.info->GetDescription(), u"Leak test $"_s);
-        EXPECT_EQ(back.info->GetDescriptionText(2), u"J. Doe"_s);
-        EXPECT_EQ(back.info->GetFileNamePrefix(), u"LK"_s) << "two characters are kept";
-        EXPECT_EQ(back.info->GetOperatorText(), u"Close valve 3 first."_s);
-        EXPECT_EQ(back.info->GetInformationNumber(), 42);
-        EXPECT_TRUE(back.info->NeedsConfirmation());
         EXPECT_EQ(back.conditions->GetDescription(), u"Manifold leak"_s);
-        ASSERT_EQ(back.conditions->GetScript().steps.size(), 3u);
-        EXPECT_EQ(back.conditions->GetScript().steps[2], u"RECORD P1"_s);
-        EXPECT_EQ(back.conditions->GetReportRange(), (SScrReportRange{2, 3}));
-        ASSERT_EQ(back.reports->GetItems().size(), 2u);
-        EXPECT_EQ(back.reports->GetSelectedReportCount(), 1);
-        EXPECT_EQ(back.reports->GetItems()[0], (SScrReportItem{1, u"Pressure rise"_s, 3}));
-        EXPECT_EQ(back.collected->GetRunIdentification(), u"Run 17"_s);
+        EXPECT_EQ(back.conditions->GetScript().GetBody(), "EVACUATE;HOLD 600;RECORD P1");
+        EXPECT_EQ(back.conditions->GetScript().GetVersion(), 4) << "the script's own version stays";
+        EXPECT_EQ(back.reports->GetDescription(), u"Leak reports"_s);
+        EXPECT_EQ(back.reports->GetReportList().GetBody(), TwoReportList());
+        EXPECT_EQ(back.reports->GetReportCount(), 2);
+        EXPECT_EQ(back.collected->GetDescription(), u"Run 17"_s);
+        EXPECT_EQ(back.collected->GetStartTime().GetTime64(), 1700000000);
+        EXPECT_EQ(back.collected->GetEndTime().GetTime64(), 1700003600);
         EXPECT_TRUE(back.collected->HasRun());
-        EXPECT_TRUE(back.reports->GetItems()[0].HasData(*back.collected));
+        EXPECT_EQ(back.collected->GetTable(3).blocks, (std::vector<CScrCollTableData::SBlock>{{2000, 5}}));
+        EXPECT_EQ(back.collected->GetTable(3).recordCount, 5u);
+        EXPECT_EQ(back.collected->GetTable(3).valuesPerRecord, 2);
+        EXPECT_EQ(back.collected->GetRunConditions().at(12), 300);
+        EXPECT_EQ(&back.collected->GetTable(200), &back.collected->GetTable(0)) << "past 127: table 0";
     }
 }
 
-TEST_F(ScrSectionsTest, InformationNumberAndIdentifierRules)
+TEST_F(ScrSectionsTest, DefaultsAreThoseOfAFreshTest)
 {
-    CScrTestRoot root(&m_manager, Path("n.SVT"), 0);
-    CScrSampleInfo& info = *root.info;
-    EXPECT_EQ(info.GetInformationNumber(), 0) << "not set by default";
-    EXPECT_FALSE(info.NeedsConfirmation());
-    struct SCase {
-        std::uint16_t number;
-        bool taken;
-    } const cases[] = {{1, true}, {5000, true}, {0, true}, {5001, false}, {65535, false}};
-    for (const SCase& c : cases) {
-        ASSERT_TRUE(info.SetInformationNumber(7));
-        EXPECT_EQ(info.SetInformationNumber(c.number), c.taken) << c.number;
-        EXPECT_EQ(info.GetInformationNumber(), c.taken ? c.number : 7) << c.number;
-    }
-    info.SetDescription(u"S-$"_s);
-    info.SetDescription(3, u"$/$"_s);
-    info.SetDescription(4, u"$"_s);
-    info.SetSampleIdTexts(u"0042"_s);
-    EXPECT_EQ(info.GetDescriptionText(1), u"S-0042"_s);
-    EXPECT_EQ(info.GetDescriptionText(3), u"0042/0042"_s);
-    EXPECT_EQ(info.GetDescriptionText(4), u"$"_s) << "description 4 keeps its text";
-    // Hidden descriptions stay out of the report lines.
-    ScrReportRows rows;
-    info.AddReportRows(rows);
-    for (const SScrReportRow& row : rows)
-        EXPECT_NE(row.value, u"0042/0042"_s) << "description 3 is hidden by default";
+    CScrTestRoot root(&m_manager, Path("fresh.SVT"), 0);
+    EXPECT_EQ(root.conditions->GetDescription(), u"Script Test Conditions"_s);
+    EXPECT_EQ(root.reports->GetDescription(), u"Script Test Report Options"_s);
+    EXPECT_EQ(root.reports->GetReportCount(), 0);
+    EXPECT_FALSE(root.collected->HasRun());
 }
 
-TEST_F(ScrSectionsTest, LoadingFromAnotherFileKeepsTheOwnScriptSegment)
+TEST_F(ScrSectionsTest, LoadingFromAnotherFileKeepsTheOwnSegments)
 {
     {
         CScrTestRoot other(&m_manager, Path("other.SVT"), 0);
-        other.conditions->GetScript().steps = {u"A"_s};
-        // Occupy 3100 first, so the other file's script lies in 3101.
-        CSubsetFile* file = other.GetSubsetFile();
-        ASSERT_NE(file, nullptr);
+        other.conditions->GetScript().SetBody(1, "A");
         ASSERT_TRUE(other.SaveAs(CFileSpec()));
+        // Write the script once more without freeing 3100: it lies in 3102.
         other.conditions->ReleaseScriptSegment(nullptr);
-        ASSERT_TRUE(other.conditions->Save(file));
-        ASSERT_TRUE(file->Commit());
-        ASSERT_EQ(other.conditions->GetScriptSegmentId(), 3101);
+        ASSERT_TRUE(other.conditions->Save(other.GetSubsetFile()));
+        ASSERT_TRUE(other.GetSubsetFile()->Commit());
+        ASSERT_EQ(other.conditions->GetScriptSegmentId(), 3102);
     }
     {
         CScrTestRoot root(&m_manager, Path("own.SVT"), 0);
-        root.conditions->GetScript().steps = {u"B"_s, u"C"_s};
+        root.conditions->GetScript().SetBody(1, "BC");
         ASSERT_TRUE(root.SaveAs(CFileSpec()));
         ASSERT_EQ(root.conditions->GetScriptSegmentId(), 3100);
         ASSERT_TRUE(root.conditions->LoadFrom(Path("other.SVT"), accessvalue::kRead));
-        EXPECT_EQ(root.conditions->GetScript().steps, std::vector<CStr>{u"A"_s});
+        EXPECT_EQ(root.conditions->GetScript().GetBody(), "A");
         EXPECT_EQ(root.conditions->GetScriptSegmentId(), 3100) << "the own file's id stays";
         ASSERT_TRUE(root.SaveAs(CFileSpec()));
     }
     CScrTestRoot back(&m_manager, Path("own.SVT"), 0);
-    EXPECT_EQ(back.conditions->GetScript().steps, std::vector<CStr>{u"A"_s});
+    EXPECT_EQ(back.conditions->GetScript().GetBody(), "A");
 }
 
-TEST_F(ScrSectionsTest, AnalysisScriptFileStandsAlone)
+TEST_F(ScrSectionsTest, OlderLayoutsCarryTheirRecordInline)
+{
+    // Version 1: a 41-character description, then the record itself.
+    const auto legacy = [](const char* description, const std::string& record) {
+        std::string body(41, '\0');
+        body.replace(0, std::char_traits<char>::length(description), description);
+        return body + record;
+    };
+    const std::string script = std::string(1, '\x02') + "S1";  // version 2, body "S1"
+    const std::string list = std::string(1, '\x01') + std::string("\x01\x00\x00\x00", 4);
+    {
+        CScrTestRoot root(&m_manager, Path("old.SVT"), 0);
+        ASSERT_TRUE(root.WriteRaw(1052, legacy("Old conditions", script)));
+        ASSERT_TRUE(root.WriteRaw(1053, legacy("Old reports", list)));
+    }
+    {
+        CScrTestRoot root(&m_manager, Path("old.SVT"), 0);
+        EXPECT_EQ(root.conditions->GetDescription(), u"Old conditions"_s);
+        EXPECT_EQ(root.conditions->GetScript().GetBody(), "S1");
+        EXPECT_EQ(root.reports->GetDescription(), u"Old reports"_s);
+        EXPECT_EQ(root.reports->GetReportCount(), 1);
+        ASSERT_TRUE(root.SaveAs(CFileSpec()));
+        EXPECT_NE(root.conditions->GetScriptSegmentId(), 0) << "written back with a segment";
+    }
+    CScrTestRoot back(&m_manager, Path("old.SVT"), 0);
+    EXPECT_EQ(back.conditions->GetScript().GetBody(), "S1");
+    EXPECT_EQ(back.conditions->GetScript().GetVersion(), 2);
+    EXPECT_EQ(back.reports->GetReportCount(), 1);
+}
+
+TEST_F(ScrSectionsTest, RecordedBlocksFollowIntoAnotherFile)
+{
+    {
+        CScrTestRoot root(&m_manager, Path("rec.SVT"), 0);
+        FillSections(root);
+        ASSERT_TRUE(root.WriteRaw(2000, "five records"));
+        ASSERT_TRUE(root.SaveAs(CFileSpec()));
+        ASSERT_TRUE(root.SaveAs(Path("rec-copy.SVT")));
+    }
+    ASSERT_TRUE(Path("rec-copy.SVT").FileExists());
+    CScrTestRoot copy(&m_manager, Path("rec-copy.SVT"), 0);
+    ASSERT_NE(copy.GetSubsetFile(), nullptr) << m_manager.GetLastError();
+    test::CPayloadPart block(copy.GetHub(), 2000);
+    ASSERT_TRUE(copy.GetSubsetFile()->ReadSubsetDirect(block));
+    EXPECT_EQ(block.m_payload, "five records");
+    EXPECT_EQ(copy.conditions->GetScript().GetBody(), "EVACUATE;HOLD 600;RECORD P1");
+
+    // A block listed by a table but missing from the file fails the copy.
+    CScrTestRoot broken(&m_manager, Path("broken.SVT"), 0);
+    broken.collected->GetTable(0).blocks = {{2001, 1}};
+    ASSERT_TRUE(broken.SaveAs(CFileSpec()));
+    EXPECT_FALSE(broken.SaveAs(Path("broken-copy.SVT")));
+    EXPECT_FALSE(Path("broken-copy.SVT").FileExists());
+}
+
+TEST_F(ScrSectionsTest, ScriptFilesStandAlone)
 {
     const CFileSpec path = Path("leak.SAC-067");
     {
         CScrAnalysisCond file(1, &m_manager, path, accessvalue::kEdit);
         ASSERT_TRUE(file.IsValid());
         file.SetDescription(u"Degas unit leak"_s);
-        file.GetScript().steps = {u"OPEN V1"_s};
+        file.GetScript().SetBody(1, "OPEN V1");
         ASSERT_TRUE(file.SaveAs(CFileSpec()));
         EXPECT_EQ(file.GetSubsetFile()->GetAttribute(2), u"AnlCond"_s);
         EXPECT_EQ(file.GetSubsetFile()->GetAttribute(4), u"Degas unit leak"_s);
@@ -182,40 +240,25 @@ TEST_F(ScrSectionsTest, AnalysisScriptFileStandsAlone)
     CScrAnalysisCond back(1, &m_manager, path, accessvalue::kRead);
     EXPECT_EQ(back.GetSubsetType(), 1621);
     EXPECT_EQ(back.GetDescription(), u"Degas unit leak"_s);
-    EXPECT_EQ(back.GetScript().steps, std::vector<CStr>{u"OPEN V1"_s});
+    EXPECT_EQ(back.GetScript().GetBody(), "OPEN V1");
+    {
+        CScrReportOpt reports(0, &m_manager, Path("r.SRO"), accessvalue::kEdit);
+        reports.GetReportList().SetBody(1, TwoReportList());
+        ASSERT_TRUE(reports.SaveAs(CFileSpec()));
+        EXPECT_EQ(reports.GetSubsetFile()->GetAttribute(2), u"ROpts"_s);
+    }
+    CScrReportOpt reports(0, &m_manager, Path("r.SRO"), accessvalue::kRead);
+    EXPECT_EQ(reports.GetReportCount(), 2);
 
     // A section whose script segment is gone fails to load and keeps nothing
     // half-read.
-    {
-        CScrAnalysisCond broken(1, &m_manager, path, accessvalue::kEdit);
-        CSubsetFile* file = broken.GetSubsetFile();
-        file->RemoveSubset(broken.GetScriptSegmentId());
-        ASSERT_TRUE(file->Commit());
-        EXPECT_FALSE(broken.Load(file));
-        EXPECT_TRUE(broken.GetScript().steps.empty());
-    }
-}
-
-TEST_F(ScrSectionsTest, ReportOptionsFileAndLimits)
-{
-    const CFileSpec path = Path("r.SRO");
-    {
-        CScrReportOpt file(0, &m_manager, path, accessvalue::kEdit);
-        for (int i = 0; i < 3; ++i)
-            ASSERT_TRUE(file.AddItem({static_cast<std::uint16_t>(i % 2), CStr(u"Item"), 0}));
-        file.SetReportRange({1, 9});
-        ASSERT_TRUE(file.SaveAs(CFileSpec()));
-        EXPECT_EQ(file.GetSubsetFile()->GetAttribute(2), u"ROpts"_s);
-    }
-    CScrReportOpt back(0, &m_manager, path, accessvalue::kRead);
-    EXPECT_EQ(back.GetItems().size(), 3u);
-    EXPECT_EQ(back.GetSelectedReportCount(), 1);
-    EXPECT_EQ(back.GetReportRange(), (SScrReportRange{1, 9}));
-    EXPECT_FALSE(back.EditOptions()) << "no dialog installed";
-    CScrReportOpt::SetOptionsDialog([](CScrReportOpt& options) { return options.AddItem({1, u"New"_s, 0}); });
-    EXPECT_TRUE(back.EditOptions());
-    CScrReportOpt::SetOptionsDialog(nullptr);
-    EXPECT_EQ(back.GetSelectedReportCount(), 2);
+    CScrAnalysisCond broken(1, &m_manager, path, accessvalue::kEdit);
+    CSubsetFile* file = broken.GetSubsetFile();
+    file->RemoveSubset(broken.GetScriptSegmentId());
+    ASSERT_TRUE(file->Commit());
+    EXPECT_FALSE(broken.Load(file));
+    EXPECT_EQ(broken.GetDescription(), u"Script Test Conditions"_s);
+    EXPECT_TRUE(broken.GetScript().GetBody().empty());
 }
 
 } // namespace

@@ -18,7 +18,6 @@
 #include "platform/ui/MainWindow.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CScrSample.h"
-#include "scripttest/CScrReportOptionsDlg.h"
 #include "sample/CGasAdsDefaultDocuments.h"
 #include "app/IMainFrame.h"
 #include "app/model/ModelFrameHosts.h"
@@ -115,8 +114,6 @@ void C5130App::ApplyStartupSettings()
     // report scripts) are registered when the instrument's script layer
     // asks for them; their document types go to the main frame.
     InstallScriptDocumentKinds();
-    if (m_windowed)
-        InstallScrReportOptionsDialog();
     SetScrDocumentTypeSink([](std::uint16_t templateNumber, std::uint16_t type, const CStr& pattern) {
         if (CMainFrameBase* frame = GetMainFrameBase())
             frame->RegisterDocumentType(templateNumber, type, pattern, false, false);

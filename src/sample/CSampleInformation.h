@@ -65,6 +65,7 @@ public:
     const CStr& GetComment() const { return m_comment; }
     void SetComment(const CStr& text) { m_comment = text; }
     const CStr& GetShortText() const { return m_shortText; }
+    void SetShortText(const CStr& text) { m_shortText = text; }
     std::uint16_t GetDegasFlag() const { return m_degasFlag; }
     void SetDegasFlag(std::uint16_t flag) { m_degasFlag = flag; }
     CollectedDataType GetCollectedDataType() const { return m_collectedDataType; }
@@ -80,6 +81,7 @@ public:
     CStr* PromptMember(int n) { return n >= 1 && n <= 4 ? &m_prompt[n - 1] : nullptr; }
     std::uint16_t* DescriptionKindMember(int n) { return n >= 2 && n <= 4 ? &m_kind[n - 2] : nullptr; }
     CStr* CommentMember() { return &m_comment; }
+    CStr* ShortTextMember() { return &m_shortText; }
     CStr* MethodNameMember() { return &m_methodName; }
     CollectedDataType* CollectedDataTypeMember() { return &m_collectedDataType; }
 

@@ -342,3 +342,30 @@ TEST_F(CSubsetFileTest, MissingSectionComesFromTheDefaultFile)
 }
 
 } // namespace
+
+// A script-test sample file keeps its recorded blocks as sections 2000 to
+// 3099 (the first streamed id 3100 is set by its document, not stored). A
+// block shorter than a segment header is no streamed segment: such a file
+// opens, with 3100; a file sound with 2000 keeps 2000.
+TEST_F(CSubsetFileTest, FileWithSmallSectionsBelow3100Opens)
+{
+    {
+        CSubsetFile file(&m_manager, Path("run.SVT"), SHubKey(), 2);
+        ASSERT_TRUE(file.IsLoaded());
+        file.SetFirstStreamedId(kScriptTestFirstStreamedId);
+        CBytesPart block(nullptr, 2000, "7 bytes");
+        ASSERT_TRUE(file.WriteSubset(block));
+        file.Commit();
+    }
+    CSubsetFile reopened(&m_manager, Path("run.SVT"), SHubKey(), 1);
+    ASSERT_TRUE(reopened.IsLoaded());
+    EXPECT_EQ(reopened.GetDirectory()->GetFirstStreamedId(), kScriptTestFirstStreamedId);
+    CBytesPart block(nullptr, 2000);
+    ASSERT_TRUE(reopened.ReadSubsetDirect(block));
+    EXPECT_EQ(block.m_payload, "7 bytes");
+
+    MakeFile("plain.SMP", {{302, std::string(9, 'x')}});
+    CSubsetFile plain(&m_manager, Path("plain.SMP"), SHubKey(), 1);
+    ASSERT_TRUE(plain.IsLoaded());
+    EXPECT_EQ(plain.GetDirectory()->GetFirstStreamedId(), kFirstStreamedId);
+}

@@ -17,6 +17,7 @@
 #include "forms/CMenuFileSubsystemUi.h"
 #include "platform/ui/MainWindow.h"
 #include "sample/CGasAdsSample.h"
+#include "sample/CScrSample.h"
 #include "sample/CGasAdsDefaultDocuments.h"
 #include "app/IMainFrame.h"
 #include "app/model/ModelFrameHosts.h"
@@ -109,6 +110,14 @@ void C5130App::ApplyStartupSettings()
     // The analysis sample list and the method wizard reach the document
     // frames of the main frame (none until it exists).
     InstallModelFrameHosts();
+    // The script kinds of a flavour (script-test samples, analysis and
+    // report scripts) are registered when the instrument's script layer
+    // asks for them; their document types go to the main frame.
+    InstallScriptDocumentKinds();
+    SetScrDocumentTypeSink([](std::uint16_t templateNumber, std::uint16_t type, const CStr& pattern) {
+        if (CMainFrameBase* frame = GetMainFrameBase())
+            frame->RegisterDocumentType(templateNumber, type, pattern, false, false);
+    });
 }
 
 std::unique_ptr<IMainFrame> C5130App::CreateMainFrame()

@@ -1,0 +1,264 @@
+// The sections of a script-test file on their own: each keeps what it was
+// given through its file, the script and the report list go into streamed
+// segments from 3100 on, older layouts are read, recorded blocks follow the
+// sample into another file, and the analysis-script file stands alone.
+
+#include "datafiles/CDocumentHost.h"
+#include "datafiles/CFileManager.h"
+#include "datafiles/CSubsetFile.h"
+#include "datafiles/TestParts.h"
+#include "foundation/BinaryIO.h"
+#include "foundation/CStr.h"
+#include "scripttest/CScrAnalysisCond.h"
+#include "scripttest/CScrCollectedData.h"
+#include "scripttest/CScrReportOpt.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// A root that owns the three sections, as the script-test sample does
+// (its file's streamed segments from 3100 on).
+class CScrTestRoot : public CCoordSubset {
+public:
+    CScrTestRoot(CFileManager* manager, const CFileSpec& path, std::int32_t flavour)
+        : CCoordSubset(manager, path, accessvalue::kEdit, 1)
+    {
+        if (CSubsetFile* file = GetSubsetFile())
+            file->SetFirstStreamedId(3100);
+        conditions = std::make_unique<CScrAnalysisCond>(flavour, this);
+        reports = std::make_unique<CScrReportOpt>(flavour, this);
+        collected = std::make_unique<CScrCollectedData>(this);
+        InitFromFile();
+    }
+    ~CScrTestRoot() override
+    {
+        collected.reset();
+        reports.reset();
+        conditions.reset();
+    }
+    std::uint16_t GetSubsetType() const override { return 1050; }
+    void SetDefaults() override {}
+    std::uint32_t GetSize() const override { return 1; }
+    bool ReadBody(std::istream&) override { return true; }
+    bool WriteBody(std::ostream&) const override { return true; }
+    bool Save(CSubsetFile* file) override
+    {
+        file->SetFirstStreamedId(3100);
+        if (file == GetSubsetFile()) {
+            conditions->ReleaseScriptSegment(file);
+            reports->ReleaseListSegment(file);
+        }
+        return CCoordSubset::Save(file) && conditions->Save(file) && reports->Save(file) && collected->Save(file)
+               && file->Commit();
+    }
+    // Writes a section of raw bytes (version byte 1) into the own file.
+    bool WriteRaw(std::uint16_t type, const std::string& body)
+    {
+        test::CPayloadPart part(GetHub(), type, body);
+        return GetSubsetFile()->WriteSubset(part) && GetSubsetFile()->Commit();
+    }
+
+    std::unique_ptr<CScrAnalysisCond> conditions;
+    std::unique_ptr<CScrReportOpt> reports;
+    std::unique_ptr<CScrCollectedData> collected;
+};
+
+class ScrSectionsTest : public test::DocumentHostTest {};
+
+// A report list of two reports (count, then kind and a record each).
+std::string TwoReportList()
+{
+    std::ostringstream os;
+    bin::Write<std::uint16_t>(os, 2);
+    for (std::uint16_t kind : {1, 0}) {
+        bin::Write<std::uint16_t>(os, kind);
+        bin::Write<std::uint8_t>(os, 1);
+        bin::Write<std::uint32_t>(os, 0xABCD0000u + kind);
+    }
+    return os.str();
+}
+
+void FillSections(CScrTestRoot& root)
+{
+    root.conditions->SetDescription(u"Manifold leak"_s);
+    root.conditions->GetScript().SetBody(4, "EVACUATE;HOLD 600;RECORD P1");
+    root.reports->SetDescription(u"Leak reports"_s);
+    root.reports->GetReportList().SetBody(1, TwoReportList());
+    root.collected->SetDescription(u"Run 17"_s);
+    root.collected->SetStartTime(1700000000);
+    root.collected->SetEndTime(1700003600);
+    root.collected->GetTable(3).valuesPerRecord = 2;
+    root.collected->GetTable(3).recordCount = 5;
+    root.collected->GetTable(3).blocks = {{2000, 5}};
+    root.collected->GetRunConditions() = {{7, 1}, {12, 300}};
+}
+
+TEST_F(ScrSectionsTest, EverySectionReadsBackWhatWasSaved)
+{
+    for (const std::int32_t flavour : {0, 1}) {
+        const CFileSpec path = Path(flavour == 0 ? "a.SVT" : "a.SVT-067");
+        {
+            CScrTestRoot root(&m_manager, path, flavour);
+            FillSections(root);
+            ASSERT_TRUE(root.SaveAs(CFileSpec())) << flavour;
+            EXPECT_EQ(root.conditions->GetScriptSegmentId(), 3100) << "segments start at 3100";
+            EXPECT_EQ(root.reports->GetListSegmentId(), 3101);
+            // A second save writes both again, into the freed ids.
+            ASSERT_TRUE(root.SaveAs(CFileSpec()));
+            EXPECT_EQ(root.conditions->GetScriptSegmentId(), 3100);
+            EXPECT_EQ(root.reports->GetListSegmentId(), 3101);
+            EXPECT_FALSE(root.GetSubsetFile()->HasSubset(3102)) << "no segment left behind";
+        }
+        CScrTestRoot back(&m_manager, path, flavour);
+        EXPECT_EQ(back.conditions->GetSubsetType(), flavour == 0 ? 1052 : 1621);
+        EXPECT_EQ(back.reports->GetSubsetType(), flavour == 0 ? 1053 : 1622);
+        EXPECT_EQ(back.conditions->GetDescription(), u"Manifold leak"_s);
+        EXPECT_EQ(back.conditions->GetScript().GetBody(), "EVACUATE;HOLD 600;RECORD P1");
+        EXPECT_EQ(back.conditions->GetScript().GetVersion(), 4) << "the script's own version stays";
+        EXPECT_EQ(back.reports->GetDescription(), u"Leak reports"_s);
+        EXPECT_EQ(back.reports->GetReportList().GetBody(), TwoReportList());
+        EXPECT_EQ(back.reports->GetReportCount(), 2);
+        EXPECT_EQ(back.collected->GetDescription(), u"Run 17"_s);
+        EXPECT_EQ(back.collected->GetStartTime().GetTime64(), 1700000000);
+        EXPECT_EQ(back.collected->GetEndTime().GetTime64(), 1700003600);
+        EXPECT_TRUE(back.collected->HasRun());
+        EXPECT_EQ(back.collected->GetTable(3).blocks, (std::vector<CScrCollTableData::SBlock>{{2000, 5}}));
+        EXPECT_EQ(back.collected->GetTable(3).recordCount, 5u);
+        EXPECT_EQ(back.collected->GetTable(3).valuesPerRecord, 2);
+        EXPECT_EQ(back.collected->GetRunConditions().at(12), 300);
+        EXPECT_EQ(&back.collected->GetTable(200), &back.collected->GetTable(0)) << "past 127: table 0";
+    }
+}
+
+TEST_F(ScrSectionsTest, DefaultsAreThoseOfAFreshTest)
+{
+    CScrTestRoot root(&m_manager, Path("fresh.SVT"), 0);
+    EXPECT_EQ(root.conditions->GetDescription(), u"Script Test Conditions"_s);
+    EXPECT_EQ(root.reports->GetDescription(), u"Script Test Report Options"_s);
+    EXPECT_EQ(root.reports->GetReportCount(), 0);
+    EXPECT_FALSE(root.collected->HasRun());
+}
+
+TEST_F(ScrSectionsTest, LoadingFromAnotherFileKeepsTheOwnSegments)
+{
+    {
+        CScrTestRoot other(&m_manager, Path("other.SVT"), 0);
+        other.conditions->GetScript().SetBody(1, "A");
+        ASSERT_TRUE(other.SaveAs(CFileSpec()));
+        // Write the script once more without freeing 3100: it lies in 3102.
+        other.conditions->ReleaseScriptSegment(nullptr);
+        ASSERT_TRUE(other.conditions->Save(other.GetSubsetFile()));
+        ASSERT_TRUE(other.GetSubsetFile()->Commit());
+        ASSERT_EQ(other.conditions->GetScriptSegmentId(), 3102);
+    }
+    {
+        CScrTestRoot root(&m_manager, Path("own.SVT"), 0);
+        root.conditions->GetScript().SetBody(1, "BC");
+        ASSERT_TRUE(root.SaveAs(CFileSpec()));
+        ASSERT_EQ(root.conditions->GetScriptSegmentId(), 3100);
+        ASSERT_TRUE(root.conditions->LoadFrom(Path("other.SVT"), accessvalue::kRead));
+        EXPECT_EQ(root.conditions->GetScript().GetBody(), "A");
+        EXPECT_EQ(root.conditions->GetScriptSegmentId(), 3100) << "the own file's id stays";
+        ASSERT_TRUE(root.SaveAs(CFileSpec()));
+    }
+    CScrTestRoot back(&m_manager, Path("own.SVT"), 0);
+    EXPECT_EQ(back.conditions->GetScript().GetBody(), "A");
+}
+
+TEST_F(ScrSectionsTest, OlderLayoutsCarryTheirRecordInline)
+{
+    // Version 1: a 41-character description, then the record itself.
+    const auto legacy = [](const char* description, const std::string& record) {
+        std::string body(41, '\0');
+        body.replace(0, std::char_traits<char>::length(description), description);
+        return body + record;
+    };
+    const std::string script = std::string(1, '\x02') + "S1";  // version 2, body "S1"
+    const std::string list = std::string(1, '\x01') + std::string("\x01\x00\x00\x00", 4);
+    {
+        CScrTestRoot root(&m_manager, Path("old.SVT"), 0);
+        ASSERT_TRUE(root.WriteRaw(1052, legacy("Old conditions", script)));
+        ASSERT_TRUE(root.WriteRaw(1053, legacy("Old reports", list)));
+    }
+    {
+        CScrTestRoot root(&m_manager, Path("old.SVT"), 0);
+        EXPECT_EQ(root.conditions->GetDescription(), u"Old conditions"_s);
+        EXPECT_EQ(root.conditions->GetScript().GetBody(), "S1");
+        EXPECT_EQ(root.reports->GetDescription(), u"Old reports"_s);
+        EXPECT_EQ(root.reports->GetReportCount(), 1);
+        ASSERT_TRUE(root.SaveAs(CFileSpec()));
+        EXPECT_NE(root.conditions->GetScriptSegmentId(), 0) << "written back with a segment";
+    }
+    CScrTestRoot back(&m_manager, Path("old.SVT"), 0);
+    EXPECT_EQ(back.conditions->GetScript().GetBody(), "S1");
+    EXPECT_EQ(back.conditions->GetScript().GetVersion(), 2);
+    EXPECT_EQ(back.reports->GetReportCount(), 1);
+}
+
+TEST_F(ScrSectionsTest, RecordedBlocksFollowIntoAnotherFile)
+{
+    {
+        CScrTestRoot root(&m_manager, Path("rec.SVT"), 0);
+        FillSections(root);
+        ASSERT_TRUE(root.WriteRaw(2000, "five records"));
+        ASSERT_TRUE(root.SaveAs(CFileSpec()));
+        ASSERT_TRUE(root.SaveAs(Path("rec-copy.SVT")));
+    }
+    ASSERT_TRUE(Path("rec-copy.SVT").FileExists());
+    CScrTestRoot copy(&m_manager, Path("rec-copy.SVT"), 0);
+    ASSERT_NE(copy.GetSubsetFile(), nullptr) << m_manager.GetLastError();
+    test::CPayloadPart block(copy.GetHub(), 2000);
+    ASSERT_TRUE(copy.GetSubsetFile()->ReadSubsetDirect(block));
+    EXPECT_EQ(block.m_payload, "five records");
+    EXPECT_EQ(copy.conditions->GetScript().GetBody(), "EVACUATE;HOLD 600;RECORD P1");
+
+    // A block listed by a table but missing from the file fails the copy.
+    CScrTestRoot broken(&m_manager, Path("broken.SVT"), 0);
+    broken.collected->GetTable(0).blocks = {{2001, 1}};
+    ASSERT_TRUE(broken.SaveAs(CFileSpec()));
+    EXPECT_FALSE(broken.SaveAs(Path("broken-copy.SVT")));
+    EXPECT_FALSE(Path("broken-copy.SVT").FileExists());
+}
+
+TEST_F(ScrSectionsTest, ScriptFilesStandAlone)
+{
+    const CFileSpec path = Path("leak.SAC-067");
+    {
+        CScrAnalysisCond file(1, &m_manager, path, accessvalue::kEdit);
+        ASSERT_TRUE(file.IsValid());
+        file.SetDescription(u"Degas unit leak"_s);
+        file.GetScript().SetBody(1, "OPEN V1");
+        ASSERT_TRUE(file.SaveAs(CFileSpec()));
+        EXPECT_EQ(file.GetSubsetFile()->GetAttribute(2), u"AnlCond"_s);
+        EXPECT_EQ(file.GetSubsetFile()->GetAttribute(4), u"Degas unit leak"_s);
+    }
+    CScrAnalysisCond back(1, &m_manager, path, accessvalue::kRead);
+    EXPECT_EQ(back.GetSubsetType(), 1621);
+    EXPECT_EQ(back.GetDescription(), u"Degas unit leak"_s);
+    EXPECT_EQ(back.GetScript().GetBody(), "OPEN V1");
+    {
+        CScrReportOpt reports(0, &m_manager, Path("r.SRO"), accessvalue::kEdit);
+        reports.GetReportList().SetBody(1, TwoReportList());
+        ASSERT_TRUE(reports.SaveAs(CFileSpec()));
+        EXPECT_EQ(reports.GetSubsetFile()->GetAttribute(2), u"ROpts"_s);
+    }
+    CScrReportOpt reports(0, &m_manager, Path("r.SRO"), accessvalue::kRead);
+    EXPECT_EQ(reports.GetReportCount(), 2);
+
+    // A section whose script segment is gone fails to load and keeps nothing
+    // half-read.
+    CScrAnalysisCond broken(1, &m_manager, path, accessvalue::kEdit);
+    CSubsetFile* file = broken.GetSubsetFile();
+    file->RemoveSubset(broken.GetScriptSegmentId());
+    ASSERT_TRUE(file->Commit());
+    EXPECT_FALSE(broken.Load(file));
+    EXPECT_EQ(broken.GetDescription(), u"Script Test Conditions"_s);
+    EXPECT_TRUE(broken.GetScript().GetBody().empty());
+}
+
+} // namespace

@@ -9,6 +9,8 @@
 #include "sample/CAnalysisSamplesData.h"
 #include "sample/CAnalysisSamplesSubEditor.h"
 #include "sample/CSampleInformation.h"
+#include "sample/CScrSample.h"
+#include "sample/CScrSampleInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -340,6 +342,19 @@ TEST_F(SampleListEditorTest, TheInformationControlsShowTheLastSampleTakenIn)
     EXPECT_EQ(Control(w, 1670)->GetText(), u"0"_s);
     EXPECT_EQ(Control(w, 1669)->GetText(), u" "_s) << "a gas-adsorption sample needs no confirmation";
     EXPECT_EQ(Control(w, 1117)->GetText(), CStr());
+
+    // A script-test sample keeps what the page shows besides description 2.
+    auto test = CreateScrSample(0, &m_manager, Path("check.SVT"), accessvalue::kEdit);
+    ASSERT_NE(test, nullptr);
+    test->GetInfo()->SetDescription(2, u"Service"_s);
+    test->GetInfo()->SetComment(u"Close the valve first."_s);
+    ASSERT_TRUE(test->GetInfo()->SetOptionCount(12));
+    test->GetInfo()->SetOptionFlag(true);
+    m_editor->ShowSampleInfo(*test);
+    EXPECT_EQ(Control(w, 1043)->GetText(), u"Service"_s);
+    EXPECT_EQ(Control(w, 1117)->GetText(), u"Close the valve first."_s);
+    EXPECT_EQ(Control(w, 1670)->GetText(), u"12"_s);
+    EXPECT_EQ(Control(w, 1669)->GetText(), CStr(2168));
 }
 
 } // namespace

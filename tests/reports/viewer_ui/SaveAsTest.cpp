@@ -182,6 +182,9 @@ TEST(SaveAs, CommandProposesTheRememberedTypeAndRemembersTheChosenOne)
 {
     test::EnsureQtApp();
     output_test::COutputMessages messages;
+    // The PDF writer is offered once the viewer is installed, whichever
+    // test ran before.
+    InstallOutputReportViewer();
     SSaveAsDocument d;
     test::TempDir dir;
     const CStr kept = ReadReportFileType();
@@ -212,4 +215,5 @@ TEST(SaveAs, CommandProposesTheRememberedTypeAndRemembersTheChosenOne)
     EXPECT_TRUE(messages.BoxShowed(dir.File("missing/out.XLS") + "\nThe file cannot be opened for writing"));
     EXPECT_EQ(ReadReportFileType(), CStr(u"*.XML"));
     WriteReportFileType(kept);
+    SetReportViewerFactory(nullptr);
 }

@@ -1,0 +1,140 @@
+#include "scripttest/CScrSegmentSection.h"
+
+#include "datafiles/CSubsetFile.h"
+#include "foundation/BinaryIO.h"
+#include "scripttest/ScrSegments.h"
+
+namespace {
+
+constexpr int kLegacySectionDescription = 41;
+
+} // namespace
+
+CScrSegmentSection::CScrSegmentSection(std::int32_t flavour, const SKind& kind, CCoordSubset* sample)
+    : CCoordSubset(sample), m_flavour(flavour == 1 ? 1 : 0), m_type(kind.type),
+      m_defaultDescription(kind.defaultDescription), m_fileTag(kind.fileTag), m_content(kind.emptyContent)
+{
+    ReadFromFile();
+}
+
+CScrSegmentSection::CScrSegmentSection(std::int32_t flavour, const SKind& kind, CFileManager* manager,
+                                       const CFileSpec& path, std::int32_t access)
+    : CCoordSubset(manager, path, access, 1), m_flavour(flavour == 1 ? 1 : 0), m_type(kind.type),
+      m_defaultDescription(kind.defaultDescription), m_fileTag(kind.fileTag), m_content(kind.emptyContent)
+{
+    ReadFromFile();
+}
+
+void CScrSegmentSection::ReadFromFile()
+{
+    SetDefaults();
+    InitFromFile();
+    if (GetLastResult() && !LoadContent(GetSubsetFile()))
+        SetDefaults();
+}
+
+void CScrSegmentSection::SetDefaults()
+{
+    m_description = CStr(m_defaultDescription);
+    m_content.SetDefaults();
+    m_segmentId = 0;
+    m_contentInline = false;
+}
+
+std::uint32_t CScrSegmentSection::GetSize() const
+{
+    return 1 + m_description.GetStreamSize() + 2;
+}
+
+bool CScrSegmentSection::ReadBody(std::istream& is)
+{
+    const std::uint8_t v = GetVersionByte();
+    m_contentInline = false;
+    if (v >= 3)
+        m_description.Read(is);
+    else
+        m_description.ReadLegacy(is, kLegacySectionDescription);
+    if (!is)
+        return false;
+    if (v == 1) {
+        // The content's record follows in place of the segment id.
+        m_segmentId = 0;
+        m_contentInline = true;
+        return m_content.Read(is);
+    }
+    m_segmentId = bin::Read<std::uint16_t>(is);
+    return static_cast<bool>(is);
+}
+
+bool CScrSegmentSection::WriteBody(std::ostream& os) const
+{
+    m_description.Write(os);
+    bin::Write<std::uint16_t>(os, m_segmentId);
+    return static_cast<bool>(os);
+}
+
+CBaseKVI* CScrSegmentSection::SegmentOwner(CSubsetFile* file)
+{
+    Hub* hub = GetHub();
+    if (hub && file && hub->IsRegistered(this, file->GetFileKey()))
+        return this;
+    return GetRootSubset();
+}
+
+bool CScrSegmentSection::LoadContent(CSubsetFile* file)
+{
+    if (!file)
+        return false;
+    if (m_contentInline)
+        return true; // read with the section
+    if (m_segmentId == 0) {
+        m_content.SetDefaults(); // a section saved without content
+        return true;
+    }
+    return scrsegment::ReadRecord(*file, SegmentOwner(file), m_segmentId, m_content);
+}
+
+bool CScrSegmentSection::Load(CSubsetFile* file)
+{
+    const std::uint16_t held = m_segmentId;
+    const bool ok = CCoordSubset::Load(file) && LoadContent(file);
+    if (!ok)
+        SetDefaults();
+    if (!IsOwnFile(file))
+        m_segmentId = held;
+    return ok;
+}
+
+bool CScrSegmentSection::ReleaseSegment(CSubsetFile* file)
+{
+    if (file && m_segmentId != 0)
+        file->RemoveSubset(m_segmentId);
+    m_segmentId = 0;
+    return true;
+}
+
+bool CScrSegmentSection::SaveContent(CSubsetFile* file)
+{
+    // The held id numbers a segment of the own file; in another file that
+    // id may belong to something else, which is left alone.
+    if (IsOwnFile(file))
+        ReleaseSegment(file);
+    m_segmentId = scrsegment::WriteRecord(*file, SegmentOwner(file), m_content);
+    m_contentInline = false;
+    return m_segmentId != 0;
+}
+
+bool CScrSegmentSection::Save(CSubsetFile* file)
+{
+    if (!file)
+        return false;
+    const std::uint16_t held = m_segmentId;
+    const bool saved = SaveContent(file) && CCoordSubset::Save(file);
+    if (!IsOwnFile(file))
+        m_segmentId = held;
+    if (GetParent())
+        return saved;
+    // A file of its own carries its attributes even when a write failed.
+    SetRootAttributes(file, CStr(m_fileTag));
+    return file->Commit() && saved;
+}

@@ -432,13 +432,8 @@ void CAdsorptiveDataEditor::AddLockable(CKVField* field, std::uint16_t mask)
 
 std::uint16_t CAdsorptiveDataEditor::AskFileState()
 {
-    Hub* hub = m_observer.GetHub();
-    if (!hub || m_fileKey.IsNull())
-        return kStateUnanswered;
-    CodeRequest request(0, CodeRequest::kStatusQuery);
-    if (hub->NotifyIfRegistered(&m_observer, m_fileKey, request) != 1)
-        return kStateUnanswered;
-    return request.GetCode();
+    std::uint16_t state = 0;
+    return AskHolders(state) == 1 ? state : kStateUnanswered;
 }
 
 void CAdsorptiveDataEditor::UpdateAllFields()

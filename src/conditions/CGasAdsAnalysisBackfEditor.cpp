@@ -123,11 +123,8 @@ void CGasAdsAnalysisBackfEditor::UpdateSelector()
 {
     if (!m_selector)
         return;
-    Hub* hub = m_observer.GetHub();
-    if (!hub || m_fileKey.IsNull())
-        return;
-    CodeRequest request(0, CodeRequest::kStatusQuery);
-    if (hub->NotifyIfRegistered(&m_observer, m_fileKey, request) == 1 && (request.GetCode() & 2) == 0)
+    std::uint16_t state = 0;
+    if (AskHolders(state) == 1 && (state & 2) == 0)
         m_selector->Enable(m_backfill->terminationBackfill != 0);
 }
 

@@ -113,13 +113,9 @@ CGasAdsFreespaceEditor::CGasAdsFreespaceEditor(int formId, CGasAdsAnalysisCond& 
         if (auto* f = dynamic_cast<CKVEditField*>(FindField(11534)); f && !classic)
             f->SetLabelText(CStr(8190));
     }
-    Hub* hub = m_observer.GetHub();
-    if (hub && !m_fileKey.IsNull()) {
-        CodeRequest request(0, CodeRequest::kStatusQuery);
-        const int answer = hub->NotifyIfRegistered(&m_observer, m_fileKey, request);
-        if (answer == 1 || answer == 2)
-            ApplyFieldLocks(request.GetCode(), true);
-    }
+    std::uint16_t state = 0;
+    if (const int answer = AskHolders(state); answer == 1 || answer == 2)
+        ApplyFieldLocks(state, true);
 }
 
 void CGasAdsFreespaceEditor::OnTypeChosen()

@@ -164,15 +164,12 @@ std::uint16_t CPoAndTEditor::LockMask() const
 
 int CPoAndTEditor::QueryFileState(std::uint16_t& code)
 {
-    Hub* hub = m_observer.GetHub();
-    if (!hub || m_fileKey.IsNull())
-        return 2;
-    CodeRequest request(0, CodeRequest::kStatusQuery);
-    const int answer = hub->NotifyIfRegistered(&m_observer, m_fileKey, request);
+    std::uint16_t state = 0;
+    const int answer = AskHolders(state);
     if (answer == 0)
         return 0;
     if (answer == 1) {
-        code = request.GetCode();
+        code = state;
         return 1;
     }
     return 2;

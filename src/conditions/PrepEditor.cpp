@@ -120,13 +120,9 @@ CGasAdsAnalysisPrepEditor::CGasAdsAnalysisPrepEditor(int formId, CGasAdsAnalysis
             ShowControl(id, false);
     if (p.GetFieldFlag(1042))
         ApplyHeatingRule();
-    Hub* hub = m_observer.GetHub();
-    if (hub && !m_fileKey.IsNull()) {
-        CodeRequest request(0, CodeRequest::kStatusQuery);
-        const int answer = hub->NotifyIfRegistered(&m_observer, m_fileKey, request);
-        if (answer == 1 || answer == 2)
-            ApplyFieldLocks(request.GetCode(), true);
-    }
+    std::uint16_t state = 0;
+    if (const int answer = AskHolders(state); answer == 1 || answer == 2)
+        ApplyFieldLocks(state, true);
 }
 
 void CGasAdsAnalysisPrepEditor::ApplyHeatingRule()

@@ -216,14 +216,23 @@ void CKVIEditor::ApplyFieldLocks(std::uint16_t status, bool leaveUnlocked)
     }
 }
 
-void CKVIEditor::QueryFieldLocks()
+int CKVIEditor::AskHolders(std::uint16_t& code)
 {
+    code = 0;
     Hub* hub = m_observer.GetHub();
     if (!hub || m_fileKey.IsNull())
-        return;
+        return -1;
     CodeRequest request(0, CodeRequest::kStatusQuery);
-    if (hub->NotifyIfRegistered(&m_observer, m_fileKey, request) == 1)
-        ApplyFieldLocks(request.GetCode(), true);
+    const int answer = hub->NotifyIfRegistered(&m_observer, m_fileKey, request);
+    code = request.GetCode();
+    return answer;
+}
+
+void CKVIEditor::QueryFieldLocks()
+{
+    std::uint16_t code = 0;
+    if (AskHolders(code) == 1)
+        ApplyFieldLocks(code, true);
 }
 
 void CKVIEditor::OnFileStateNotify(const SHubKey& key, const CBaseRequest& request)

@@ -104,6 +104,11 @@ public:
     void AddLockableField(CKVField* field, std::uint16_t lockMask) override;
     void ApplyFieldLocks(std::uint16_t status, bool leaveUnlocked);
     void QueryFieldLocks();
+    // Asks the other holders of the editor's file for its state (a status
+    // query): the hub's answer (0 refused, 1 answered, 2 nobody concerned),
+    // -1 when the editor holds no file; code is the answered state (0
+    // unless answered).
+    int AskHolders(std::uint16_t& code);
     void SetTitleFormat(const CStr& format, const std::vector<const CUnitCategory*>& units);
     void UpdateTitle();
     const SHubKey& GetFileKey() const { return m_fileKey; }

@@ -221,13 +221,9 @@ void CDegasCondEditor::AddPrepUnitCombos()
 void CDegasCondEditor::ApplyInitialLocks()
 {
     UpdateAllFields();
-    Hub* hub = m_observer.GetHub();
-    if (!hub || m_fileKey.IsNull())
+    std::uint16_t state = 0;
+    if (AskHolders(state) != 1)
         return;
-    CodeRequest request(0, CodeRequest::kStatusQuery);
-    if (hub->NotifyIfRegistered(&m_observer, m_fileKey, request) != 1)
-        return;
-    const std::uint16_t state = request.GetCode();
     ApplyFieldLocks(state, false);
     if (m_backfillType && m_conditions->Backfill == 0)
         m_backfillType->Disable();

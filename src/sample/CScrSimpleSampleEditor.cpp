@@ -73,13 +73,10 @@ CScrSimpleSampleEditor::CScrSimpleSampleEditor(CScrSample* document, CContainer*
 
 void CScrSimpleSampleEditor::QueryFileState()
 {
-    Hub* hub = m_observer.GetHub();
-    if (!hub || m_fileKey.IsNull())
+    std::uint16_t state = 0;
+    if (AskHolders(state) != 1)
         return;
-    CodeRequest request(0, CodeRequest::kStatusQuery);
-    if (hub->NotifyIfRegistered(&m_observer, m_fileKey, request) != 1)
-        return;
-    m_fileState = request.GetCode();
+    m_fileState = state;
     m_hasFileState = true;
     ApplyFieldLocks(m_fileState, true);
 }

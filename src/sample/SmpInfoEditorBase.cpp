@@ -79,13 +79,10 @@ void SmpInfoEditorBase::RefreshPrompts()
 
 bool SmpInfoEditorBase::QueryStatus(std::uint16_t& status)
 {
-    Hub* hub = m_observer.GetHub();
-    if (!hub || m_fileKey.IsNull())
+    std::uint16_t state = 0;
+    if (AskHolders(state) != 1)
         return false;
-    CodeRequest request(0, CodeRequest::kStatusQuery);
-    if (hub->NotifyIfRegistered(&m_observer, m_fileKey, request) != 1)
-        return false;
-    status = request.GetCode();
+    status = state;
     return true;
 }
 

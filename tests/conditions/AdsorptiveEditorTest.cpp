@@ -397,6 +397,18 @@ protected:
             names.push_back(CFileSpec(p).GetFileName());
         return names;
     }
+    // The model options of a gas diluted in a carrier (mass-flow
+    // controller, component combos), registered as "diluted"; the part
+    // takes them and its defaults.
+    static void UseDilutedGasOptions(CAdsorptiveDataSubset& part)
+    {
+        auto set = std::make_shared<CSubsetOptions>();
+        for (int id : {8193, 8194})
+            set->SetFieldFlag(id, true);
+        RegisterSubsetOptions(u"diluted"_s, set);
+        part.UseSubsetOptions(u"diluted"_s);
+        part.SetDefaults();
+    }
     CContainer m_host{u"Adsorptive"_s};
 };
 
@@ -420,13 +432,8 @@ TEST_F(AdsorptiveEditorFilesTest, ComponentCombosListOnlyPlainGases)
 TEST_F(AdsorptiveEditorFilesTest, ACaptionTurnsRedWhileItsComponentIsMissing)
 {
     MakeGasFile("plain.ADP", u"Ar"_s, 0, 0);
-    auto set = std::make_shared<CSubsetOptions>();
-    for (int id : {8193, 8194})
-        set->SetFieldFlag(id, true);
-    RegisterSubsetOptions(u"diluted"_s, set);
     CAdsorptiveDataSubset part(320);
-    part.UseSubsetOptions(u"diluted"_s);
-    part.SetDefaults();
+    UseDilutedGasOptions(part);
     part.GetData().isDiluted = 1;
     part.GetData().activeGas = u"Kr gas"_s;  // no such file
     part.GetData().carrierGas = u"Ar gas"_s;
@@ -518,13 +525,8 @@ TEST_F(AdsorptiveEditorFilesTest, DilutedGasFollowsItsComponentsInMemory)
         d.mfcGasFactor = g.factor;
         ASSERT_TRUE(gas.SaveAs(CFileSpec()));
     }
-    auto set = std::make_shared<CSubsetOptions>();
-    for (int id : {8193, 8194})
-        set->SetFieldFlag(id, true);
-    RegisterSubsetOptions(u"diluted"_s, set);
     CAdsorptiveDataSubset part(320);
-    part.UseSubsetOptions(u"diluted"_s);
-    part.SetDefaults();
+    UseDilutedGasOptions(part);
     SAdsorptiveData& d = part.GetData();
     d.isDiluted = 1;
     d.activeGasPercent = 10.0;

@@ -216,6 +216,35 @@ Editor* CConditionsPageHost::OpenFromFactory(EConditionsPage page, int templateI
     });
 }
 
+Editor* CConditionsPageHost::OpenInstalledPage(EConditionsPage page, bool tableEditor)
+{
+    const SConditionsPageTemplates t = ConditionsPageTemplates(*m_conditions, tableEditor);
+    switch (page) {
+    case EConditionsPage::Preparation:
+        return OpenFromFactory(page, t.preparation);
+    case EConditionsPage::FreeSpace:
+        return OpenFromFactory(page, t.freeSpace);
+    case EConditionsPage::Backfill:
+        return OpenFromFactory(page, t.backfill);
+    case EConditionsPage::PoAndT:
+        if (!PoAndTModelAllowed(*m_conditions))
+            return nullptr;
+        return OpenFromFactory(page, t.poAndT, t.separatePoAndT);
+    default:
+        return nullptr;
+    }
+}
+
+Editor* CConditionsPageHost::OpenEquilibration(bool tableEditor)
+{
+    const int form = ConditionsPageTemplates(*m_conditions, tableEditor).equilibration;
+    return Open(form, [this, form](CContainer* child) -> std::unique_ptr<Editor> {
+        return std::make_unique<CGasAdsAnalysisEquilEditor>(form, child, &m_conditions->equilibration,
+                                                            m_conditions->GetHub(), m_conditions->GetFileSpec(),
+                                                            m_conditions->absolutePressure != 0);
+    });
+}
+
 void CConditionsPageHost::Close(int templateId)
 {
     CContainer* host = m_opener->GetHost();
@@ -424,34 +453,27 @@ Editor* CGasAdsAnalysisCondEditor::OpenDosing()
 
 Editor* CGasAdsAnalysisCondEditor::OpenEquilibration()
 {
-    const int form = ConditionsPageTemplates(*m_conditions, false).equilibration;
-    return m_pages.Open(form, [this, form](CContainer* child) -> std::unique_ptr<Editor> {
-        return std::make_unique<CGasAdsAnalysisEquilEditor>(form, child, &m_conditions->equilibration,
-                                                            m_conditions->GetHub(), m_conditions->GetFileSpec(),
-                                                            m_conditions->absolutePressure != 0);
-    });
+    return m_pages.OpenEquilibration(false);
 }
 
 Editor* CGasAdsAnalysisCondEditor::OpenPreparation()
 {
-    return m_pages.OpenFromFactory(EConditionsPage::Preparation, ConditionsPageTemplates(*m_conditions, false).preparation);
+    return m_pages.OpenInstalledPage(EConditionsPage::Preparation, false);
 }
 
 Editor* CGasAdsAnalysisCondEditor::OpenFreeSpace()
 {
-    return m_pages.OpenFromFactory(EConditionsPage::FreeSpace, ConditionsPageTemplates(*m_conditions, false).freeSpace);
+    return m_pages.OpenInstalledPage(EConditionsPage::FreeSpace, false);
 }
 
 Editor* CGasAdsAnalysisCondEditor::OpenBackfill()
 {
-    return m_pages.OpenFromFactory(EConditionsPage::Backfill, ConditionsPageTemplates(*m_conditions, false).backfill);
+    return m_pages.OpenInstalledPage(EConditionsPage::Backfill, false);
 }
 
 Editor* CGasAdsAnalysisCondEditor::OpenPoAndT()
 {
-    if (!PoAndTModelAllowed(*m_conditions))
-        return nullptr;
-    return m_pages.OpenFromFactory(EConditionsPage::PoAndT, ConditionsPageTemplates(*m_conditions, false).poAndT);
+    return m_pages.OpenInstalledPage(EConditionsPage::PoAndT, false);
 }
 
 Editor* CGasAdsAnalysisCondEditor::OpenAdsorptive()
@@ -656,35 +678,27 @@ Editor* CPTAnalysisCondEditor::OpenPressureOrDosing()
 
 Editor* CPTAnalysisCondEditor::OpenEquilibration()
 {
-    const int form = ConditionsPageTemplates(*m_conditions, true).equilibration;
-    return m_pages.Open(form, [this, form](CContainer* child) -> std::unique_ptr<Editor> {
-        return std::make_unique<CGasAdsAnalysisEquilEditor>(form, child, &m_conditions->equilibration,
-                                                            m_conditions->GetHub(), m_conditions->GetFileSpec(),
-                                                            m_conditions->absolutePressure != 0);
-    });
+    return m_pages.OpenEquilibration(true);
 }
 
 Editor* CPTAnalysisCondEditor::OpenPreparation()
 {
-    return m_pages.OpenFromFactory(EConditionsPage::Preparation, ConditionsPageTemplates(*m_conditions, true).preparation);
+    return m_pages.OpenInstalledPage(EConditionsPage::Preparation, true);
 }
 
 Editor* CPTAnalysisCondEditor::OpenFreeSpace()
 {
-    return m_pages.OpenFromFactory(EConditionsPage::FreeSpace, ConditionsPageTemplates(*m_conditions, true).freeSpace);
+    return m_pages.OpenInstalledPage(EConditionsPage::FreeSpace, true);
 }
 
 Editor* CPTAnalysisCondEditor::OpenBackfill()
 {
-    return m_pages.OpenFromFactory(EConditionsPage::Backfill, ConditionsPageTemplates(*m_conditions, true).backfill);
+    return m_pages.OpenInstalledPage(EConditionsPage::Backfill, true);
 }
 
 Editor* CPTAnalysisCondEditor::OpenPoAndT()
 {
-    if (!PoAndTModelAllowed(*m_conditions))
-        return nullptr;
-    const auto t = ConditionsPageTemplates(*m_conditions, true);
-    return m_pages.OpenFromFactory(EConditionsPage::PoAndT, t.poAndT, t.separatePoAndT);
+    return m_pages.OpenInstalledPage(EConditionsPage::PoAndT, true);
 }
 
 Editor* CPTAnalysisCondEditor::OpenAdsorptive()

@@ -43,6 +43,12 @@ public:
     // null when none could be shown or made.
     Editor* Open(int templateId, const std::function<std::unique_ptr<Editor>(CContainer* child)>& make);
     Editor* OpenFromFactory(EConditionsPage page, int templateId, bool separatePoAndT = false);
+    // An installed page (preparation, free space, backfill, Po/T) or the
+    // equilibration page on the template the conditions' flags choose for
+    // the table editor or the full editor. The Po/T page first passes the
+    // instrument-model check (message 1400 when refused).
+    Editor* OpenInstalledPage(EConditionsPage page, bool tableEditor);
+    Editor* OpenEquilibration(bool tableEditor);
     // The open page of a template, or null.
     Editor* Find(int templateId) const;
     void Close(int templateId);

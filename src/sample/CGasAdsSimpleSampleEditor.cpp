@@ -115,9 +115,7 @@ bool CGasAdsSimpleSampleEditor::OnMethodFileChosen(const CFileSpec& path)
         ReportPartFileError(*m_document, path);
         return false;
     }
-    RefreshHostViews(*this);
-    RefreshPrompts();
-    SetModified(true);
+    ShowTakenParameters();
     return true;
 }
 
@@ -127,9 +125,7 @@ bool CGasAdsSimpleSampleEditor::TakeParametersFrom(const CFileSpec& path)
         ReportPartFileError(*m_document, path);
         return false;
     }
-    RefreshHostViews(*this);
-    RefreshPrompts();
-    SetModified(true);
+    ShowTakenParameters();
     return true;
 }
 
@@ -137,6 +133,13 @@ void CGasAdsSimpleSampleEditor::OnSampleLog()
 {
     if (RunSampleLogDialog(m_document->GetSampleLog().get(), GetWnd()))
         SetModified(true);
+}
+
+void CGasAdsSimpleSampleEditor::ShowTakenParameters()
+{
+    RefreshHostViews(*this);
+    RefreshPrompts();
+    SetModified(true);
 }
 
 void CGasAdsSimpleSampleEditor::RefreshPrompts()

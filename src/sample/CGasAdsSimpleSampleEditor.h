@@ -52,6 +52,9 @@ public:
 
 protected:
     void RefreshPrompts();
+    // After a method or another file's parameters were taken: the frame's
+    // views and the prompts show them, and the form is modified.
+    void ShowTakenParameters();
 
     CGasAdsSample* m_document;
     CMethodCombo* m_methodFile = nullptr;

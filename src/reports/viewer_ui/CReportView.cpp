@@ -289,12 +289,7 @@ void CReportView::AddReportTab(CReportTypeData* report)
     const std::int32_t number = NumberOf(report);
     if (m_tabMode != 0 && m_tabs->FindTab(number) >= 0)
         return;
-    if (m_tabMode == 0) {
-        m_tabs->SetObserver(nullptr);
-        m_tabs->RemoveAllTabs();
-        m_tabs->SetObserver([this]() { OnReportTabChanged(); });
-        m_tabMode = 1;
-    }
+    EnterReportTabMode();
     // At the report's place in the document (past the end appends).
     const CReportModel& model = GetModel();
     int position = 0;
@@ -304,16 +299,22 @@ void CReportView::AddReportTab(CReportTypeData* report)
     m_tabs->InsertTab(position, report->GetName(), number);
 }
 
+void CReportView::EnterReportTabMode()
+{
+    // The strip leaves the document's tab list for one tab per shown report.
+    if (m_tabMode != 0)
+        return;
+    m_tabs->SetObserver(nullptr);
+    m_tabs->RemoveAllTabs();
+    m_tabs->SetObserver([this]() { OnReportTabChanged(); });
+    m_tabMode = 1;
+}
+
 void CReportView::SelectReport(CReportTypeData* report)
 {
     if (!InDocument(report))
         return;
-    if (m_tabMode == 0) {
-        m_tabs->SetObserver(nullptr);
-        m_tabs->RemoveAllTabs();
-        m_tabs->SetObserver([this]() { OnReportTabChanged(); });
-        m_tabMode = 1;
-    }
+    EnterReportTabMode();
     const std::int32_t number = NumberOf(report);
     if (m_tabs->FindTab(number) < 0)
         m_tabs->InsertTab(-1, report->GetName(), number);

@@ -99,6 +99,7 @@ public:
 
     void ShowNoReport();
     void AddReportTab(CReportTypeData* report);
+    void EnterReportTabMode();
     void ShowReport(CReportTypeData* report);
     CReportModel& GetModel() const;
 

@@ -11,7 +11,7 @@
 // path at all: every file path is then empty and HasUsableSerial is false.
 //
 // The service token of the results-upload service is a secret and is never
-// read from the settings file here (see docs/architecture.md).
+// read from the settings file here (see docs/instrument.md).
 
 #include "foundation/CStr.h"
 

@@ -1,9 +1,10 @@
 // The host's link over TCP on 127.0.0.1 to an analyzer stand-in that is
 // killed and replaced by a fresh one, or only loses its connection, while a
 // large message is under way in either direction. The host runs its real TCP
-// layer and data link; the stand-in runs the same data link on its end of
-// the connection. A piece of a message must never arrive as a message; every
-// message is delivered whole or handed back; the link works afterwards.
+// layer and data link; the stand-in is written apart from the link, as an
+// analyzer's own firmware is. A piece of a message must never arrive as a
+// message; every message is delivered whole or handed back; the link works
+// afterwards.
 #include "LinkTestSupport.h"
 
 #include "link/CCommDataLink.h"
@@ -16,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -210,22 +210,6 @@ private:
     SAssembly m_assembly[2];
 };
 
-// A channel that, when asked, sends a message handed back once more, as the
-// analysis layers do with what they must get across.
-class CPeerChannel : public CRecordingChannel {
-public:
-    using CRecordingChannel::CRecordingChannel;
-    bool resendWhenNotSent = false;
-
-protected:
-    void OnMessageNotSent(std::uint8_t id, const void* data, std::uint32_t size) override
-    {
-        CRecordingChannel::OnMessageNotSent(id, data, size);
-        if (resendWhenNotSent)
-            Send(id, data, size);
-    }
-};
-
 Bytes Pattern(std::size_t size, unsigned seed)
 {
     Bytes b(size);
@@ -286,8 +270,8 @@ protected:
         host = std::make_unique<CHostTcp>();
         host->Configure("5135", "000", "127.0.0.1", server->Port());
         hostLink = std::make_unique<CCommDataLink>(*host);
-        hostCh0 = std::make_unique<CPeerChannel>(*hostLink, 0);
-        hostCh3 = std::make_unique<CPeerChannel>(*hostLink, 3);
+        hostCh0 = std::make_unique<CRecordingChannel>(*hostLink, 0);
+        hostCh3 = std::make_unique<CRecordingChannel>(*hostLink, 3);
         host->Start();
         ASSERT_EQ(host->GetState(), CCommPhysicalTCP::kProbeSent);
         Step(CCommPhysicalTCP::kProbeWaitMs);
@@ -366,8 +350,8 @@ protected:
     std::unique_ptr<CAnalyzerStandIn> analyzer;
     std::unique_ptr<CHostTcp> host;
     std::unique_ptr<CCommDataLink> hostLink;
-    std::unique_ptr<CPeerChannel> hostCh0;
-    std::unique_ptr<CPeerChannel> hostCh3;
+    std::unique_ptr<CRecordingChannel> hostCh0;
+    std::unique_ptr<CRecordingChannel> hostCh3;
     std::vector<SMessage> analyzerGot;
     std::vector<SMessage> analyzerGotElse;
 };

@@ -214,7 +214,12 @@ void CCommTransport::OnLinkReset()
 void CCommTransport::HandBack(const SQueueItem& item)
 {
     const bool outer = m_notSentMayHaveArrived;
-    m_notSentMayHaveArrived = item.handedOut == static_cast<std::int64_t>(item.size);
+    // Over a reliable layer a frame not yet reported sent has not arrived;
+    // over the others the last piece may be there with its acknowledgement lost.
+    m_notSentMayHaveArrived =
+        item.handedOut == static_cast<std::int64_t>(item.size) && !GetLink().GetPhysical().IsReliable();
+    if (m_notSentMayHaveArrived)
+        linklog::LogText((CFormat(CStr(38107)) % GetChannel() % unsigned(item.id)).StrUtf8());
     OnMessageNotSent(item.id, item.data, item.size);
     m_notSentMayHaveArrived = outer;
 }

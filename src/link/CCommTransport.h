@@ -16,10 +16,10 @@
 // A link reset gives back every queued message, and so does a dropped
 // connection (the link resets itself then, see CCommDataLink.h): a message
 // is never finished on a later connection, so neither side takes the rest of
-// a message for a message of its own. A message given back once all its
-// bytes were framed may nevertheless have arrived (its last piece can reach
-// the analyzer while the acknowledgement is lost with the connection);
-// during OnMessageNotSent, NotSentMayHaveArrived() tells so. A message being
+// a message for a message of its own. Over a layer that acknowledges frames,
+// a message given back once all its bytes were framed may nevertheless have
+// arrived (its last piece can reach the analyzer while the acknowledgement is
+// lost); during OnMessageNotSent, NotSentMayHaveArrived() tells so. A message being
 // received is discarded (OnReceiveAbandoned) at a reset and at a break.
 
 #include "link/CCommDataLink.h"
@@ -94,7 +94,8 @@ protected:
     // when that is true.
     virtual void OnMessageNotSent(std::uint8_t id, const void* data, std::uint32_t size) {}
     // Inside OnMessageNotSent: true when the link had framed every byte of
-    // the message before it was given back, so that it may have arrived.
+    // the message before it was given back and the physical layer is not
+    // reliable, so that it may have arrived (the hand-back is also logged).
     bool NotSentMayHaveArrived() const { return m_notSentMayHaveArrived; }
     virtual void* GetSendFragment(std::uint8_t id, unsigned length) { return nullptr; }
     virtual void ReleaseSendFragment(std::uint8_t id, void* buffer) {}

@@ -667,24 +667,47 @@ TEST(DataLinkReconnectTest, ABreakHandsBackWhatIsUnderWayAndTheNextConnectionNum
     }
 }
 
-// A message handed back after all its bytes were framed may have arrived (its
-// acknowledgement can be lost with the connection); one not framed to its
-// end cannot have, and the channel is told which is which.
+// A message handed back after all its bytes were framed may have arrived when
+// the layer acknowledges frames (the acknowledgement can be lost with the
+// connection); one not framed to its end cannot have, and over a reliable
+// layer a frame not yet reported sent has not arrived either. The channel is
+// told which is which, and the first kind is logged.
 TEST_F(DataLinkTest, AMessageGivenBackSaysWhetherItMayHaveArrived)
 {
-    CRecordingChannel& ch = AddChannel(3);
+    std::vector<std::string> logged;
+    linklog::SetSink([&](const std::string& line) { logged.push_back(line); });
     static const Bytes whole(10, 1);
     static const Bytes longBody(5000, 2); // five fragments
-    ch.Send(1, whole.data(), 10);
-    ch.Send(2, longBody.data(), 5000);
-    ch.Send(3, whole.data(), 10);
-    loop.RunPending(3); // message 1 and the first fragments of message 2
-    ASSERT_GE(link->GetOutstanding(), 2);
-    ASSERT_LT(link->GetOutstanding(), 6);
-    link->OnDisconnected();
-    EXPECT_EQ(ch.notSentIds, (std::vector<std::uint8_t>{1, 2, 3}));
-    EXPECT_EQ(ch.notSentMayHaveArrived, (std::vector<bool>{true, false, false}));
-    EXPECT_TRUE(link->IsDisconnected());
+    struct SCase {
+        bool reliable;
+        std::vector<bool> mayHaveArrived;
+        std::size_t lines;
+    };
+    const SCase cases[] = {{false, {true, false, false}, 1}, {true, {false, false, false}, 0}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.reliable);
+        logged.clear();
+        wire.a.reliable = c.reliable;
+        wire.a.refusesWhileDisconnected = c.reliable; // no sent report, as over TCP
+        CRecordingChannel& ch = AddChannel(c.reliable ? 4 : 3);
+        ch.Send(1, whole.data(), 10);
+        ch.Send(2, longBody.data(), 5000);
+        ch.Send(3, whole.data(), 10);
+        loop.RunPending(3); // message 1, and over the unreliable wire the first fragments of 2
+        link->OnDisconnected();
+        EXPECT_EQ(ch.notSentIds, (std::vector<std::uint8_t>{1, 2, 3}));
+        EXPECT_EQ(ch.notSentMayHaveArrived, c.mayHaveArrived);
+        ASSERT_EQ(logged.size(), c.lines);
+        if (c.lines) {
+            EXPECT_EQ(logged[0], "Channel 3: message 1 was given back after all of it had been sent; the analyzer may have received it");
+        }
+        EXPECT_TRUE(link->IsDisconnected());
+        link->OnConnected();
+        EXPECT_TRUE(link->IsResetPending()); // the numbering had been in use
+        Inject(CCommDataLink::kResetAck);
+        ASSERT_FALSE(link->IsResetPending());
+    }
+    linklog::SetSink(nullptr);
 }
 
 TEST(DataLinkReliableTest, OverAReliableLayerNoChecksumNoCompressionNoBareAcks)

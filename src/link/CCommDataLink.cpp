@@ -1,5 +1,9 @@
 #include "link/CCommDataLink.h"
 
+#include "foundation/CFormat.h"
+#include "foundation/CStr.h"
+#include "link/LinkLog.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -168,16 +172,22 @@ void CCommDataLink::Reset(bool notifyChannels)
     m_lastChannel = kChannels - 1;
     m_monitorBusy = false;
     m_inert = false;
+    m_numbered = false;
+    m_resetOwed = false;
     for (auto& slot : m_sendSlots) {
         slot.length = 0;
         slot.channel = 0;
         slot.hasData = false;
     }
-    if (notifyChannels) {
-        for (int ch = 0; ch < kChannels; ++ch) {
-            if (CCommDataLinkChannel* channel = m_channels[ch])
-                channel->OnLinkReset();
-        }
+    if (notifyChannels)
+        NotifyChannelsReset();
+}
+
+void CCommDataLink::NotifyChannelsReset()
+{
+    for (int ch = 0; ch < kChannels; ++ch) {
+        if (CCommDataLinkChannel* channel = m_channels[ch])
+            channel->OnLinkReset();
     }
 }
 
@@ -187,11 +197,26 @@ void CCommDataLink::Restart()
         m_restartRequested = true;
         return;
     }
-    Reset(true);
+    BeginResetHandshake();
+    m_physical->Restart();
+}
+
+void CCommDataLink::BeginResetHandshake()
+{
+    // The channels hear of the reset last: what they send again from their
+    // hooks must find the handshake under way, not a link ready to frame.
+    Reset(false);
     m_resetPending = true;
     SendControl(kResetRequest);
     StartTimer(0);
-    m_physical->Restart();
+    NotifyChannelsReset();
+}
+
+void CCommDataLink::OnResetDone()
+{
+    Reset(true);
+    if (m_monitor)
+        m_monitor->OnLinkUp();
 }
 
 bool CCommDataLink::AskMonitor()
@@ -302,7 +327,15 @@ void CCommDataLink::ProcessFrame()
 
     if (m_resetPending) {
         if (sendNumber == 31 && ack == 31) {
-            Reset(true);
+            OnResetDone();
+        } else if (sendNumber == 31 && ack == 0) {
+            // Both sides asked at once (both saw the connection come back):
+            // the peer reset itself when it asked, so answering it brings
+            // both sides to the same fresh numbering. The answer goes out
+            // before the channels may queue anything again.
+            Reset(false);
+            SendControl(kResetAck);
+            NotifyChannelsReset();
             if (m_monitor)
                 m_monitor->OnLinkUp();
         }
@@ -329,9 +362,20 @@ void CCommDataLink::ProcessFrame()
         }
     }
 
+    if (reliable && payloadLength > 0 && sendNumber != m_receiveNumber) {
+        // Nothing is sent again over a reliable layer, so the frames in
+        // between are lost for good, or the peer began numbering afresh.
+        // Waiting for the numbers to come round would take a later piece of
+        // a message for the start of one.
+        linklog::LogText((CFormat(CStr(38106)) % unsigned(sendNumber) % unsigned(m_receiveNumber)).StrUtf8());
+        BeginResetHandshake();
+        return;
+    }
+
     if (sendNumber == m_receiveNumber) {
         if (payloadLength == 0)
             return;
+        m_numbered = true;
         m_receiveNumber = (m_receiveNumber + 1) % kSlots;
         if (!reliable)
             m_ackOwed = true;
@@ -345,7 +389,7 @@ void CCommDataLink::ProcessFrame()
 
 bool CCommDataLink::TrySend()
 {
-    if (m_resetPending)
+    if (m_resetPending || m_disconnected)
         return false;
     if (m_nextTransmit != m_nextFree) {
         const int slot = m_nextTransmit;
@@ -378,6 +422,7 @@ bool CCommDataLink::TrySend()
             s.length = length1 + length2;
             s.channel = ch;
             s.hasData = true;
+            m_numbered = true;
             m_nextFree = (m_nextFree + 1) % kSlots;
             ++m_outstanding;
             m_nextTransmit = m_nextFree;
@@ -485,9 +530,16 @@ void CCommDataLink::RewindToWindowStart()
 
 void CCommDataLink::OnConnected()
 {
-    // A new connection has nothing in flight: what is still unacknowledged
-    // goes out again from the link's own copies.
+    // A new connection has nothing in flight. Whether the peer kept its
+    // numbering is unknown, so when the numbering was in use the sides agree
+    // on it again before any data frame goes out.
     RewindToWindowStart();
+    m_disconnected = false;
+    if (!m_inert && (m_resetOwed || m_resetPending)) {
+        if (m_resetOwed)
+            linklog::LogText(CStr(38105).ToUtf8());
+        BeginResetHandshake();
+    }
     for (int ch = 0; ch < kChannels; ++ch) {
         if (CCommDataLinkChannel* channel = m_channels[ch])
             channel->OnLinkConnected();
@@ -497,14 +549,19 @@ void CCommDataLink::OnConnected()
 
 void CCommDataLink::OnDisconnected()
 {
-    // The sequence state stays; the frame that was on its way is gone with
-    // the connection.
-    RewindToWindowStart();
-    for (int ch = 0; ch < kChannels; ++ch) {
-        if (CCommDataLinkChannel* channel = m_channels[ch])
-            channel->OnLinkDisconnected();
-    }
+    // The frame that was on its way is gone with the connection, and no
+    // message under way can be finished on the next one (see the header):
+    // the channels hand back what they have not delivered and drop what they
+    // were receiving now, not at the next connection.
+    m_disconnected = true;
     m_streamMode = false;
+    if (m_inert) {
+        RewindToWindowStart();
+        return;
+    }
+    const bool owed = m_numbered || m_resetPending || m_resetOwed;
+    Reset(true);
+    m_resetOwed = owed;
 }
 
 void CCommDataLink::OnTimeOut()

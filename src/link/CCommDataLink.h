@@ -13,8 +13,25 @@
 //
 // Each fragment is copied into its send slot when it is framed, and every
 // (re)transmission reads that copy: the link never reads a channel's memory
-// after NextFragment returned. A dropped connection keeps the sequence state;
-// the frames still unacknowledged go out again once the connection is back.
+// after NextFragment returned.
+//
+// A piece of a message is never delivered as a message. A message is cut
+// into frames that carry no mark of where a message begins, so the two sides
+// must agree on the numbering whenever a message is under way; the link
+// cannot learn whether the peer kept its numbering across a break (a
+// restarted analyzer begins at 0 and silently drops every frame out of order,
+// and over TCP frames counted as sent can be lost with the connection). So:
+// - a dropped connection resets the link's state: every channel hands back
+//   what it has not delivered and discards a message it was receiving, and
+//   nothing is framed until the connection is back;
+// - a new connection, when the numbering had been in use (or a reset was
+//   pending), begins with the reset handshake before any data frame, so both
+//   sides number afresh;
+// - over a reliable layer (no retransmission) a data frame out of order means
+//   frames were lost for good: the link starts its numbering afresh with the
+//   reset handshake instead of waiting for the numbers to come round;
+// - reset requests that cross (both sides start the handshake at once) are
+//   each answered, and either one brings the link up.
 
 #include "link/CCommPhysical.h"
 #include "link/CLinkCompressor.h"
@@ -34,12 +51,9 @@ public:
     CCommDataLinkChannel(const CCommDataLinkChannel&) = delete;
     CCommDataLinkChannel& operator=(const CCommDataLinkChannel&) = delete;
 
-    // The link was reset: everything in flight is lost.
+    // The link was reset, or the connection dropped: everything in flight
+    // is lost, and a message being received will not be finished.
     virtual void OnLinkReset() = 0;
-    // The connection dropped. The link keeps its sequence state and sends
-    // the fragments it has framed again after the reconnect; only what it
-    // has not framed may be given up. By default treated as a reset.
-    virtual void OnLinkDisconnected() { OnLinkReset(); }
     // The oldest fragment in flight of this channel was delivered.
     virtual void OnFragmentDelivered() = 0;
     // The payload of one data frame, in order.
@@ -139,6 +153,8 @@ public:
     int GetNextFreeSlot() const { return m_nextFree; }
     int GetTimeoutCount() const { return m_timeoutCount; }
     bool IsFrameInFlight() const { return m_frameInFlight; }
+    // The connection dropped and has not come back.
+    bool IsDisconnected() const { return m_disconnected; }
     void GetStateText(std::string& text) const;
 
 private:
@@ -170,6 +186,12 @@ private:
     void ReleaseWindowStart();
     std::uint16_t AckNumber() const { return static_cast<std::uint16_t>((m_receiveNumber + kSlots - 1) % kSlots); }
     void StopAllTimers();
+    // Resets the link and sends the reset request, leaving the physical
+    // connection as it is (Restart also rebuilds it).
+    void BeginResetHandshake();
+    void NotifyChannelsReset();
+    // The peer acknowledged the reset (or crossed it with its own request).
+    void OnResetDone();
     bool AskMonitor();
 
     bool m_streamMode = false;
@@ -187,6 +209,13 @@ private:
     bool m_resetPending = false;
     bool m_restartRequested = false;
     bool m_inert = false;
+    // A data frame was framed or taken since the last reset: the numbering
+    // is in use and must be agreed again after a break.
+    bool m_numbered = false;
+    // The connection dropped while the numbering was in use: the next
+    // connection begins with the reset handshake.
+    bool m_resetOwed = false;
+    bool m_disconnected = false;
     int m_windowStart = 0;
     int m_nextFree = 0;
     int m_nextTransmit = 0;

@@ -328,11 +328,13 @@ void CCommOperation::OnMessage(std::uint8_t id, void* rawBuffer, std::uint32_t s
             return;
         // The block holds 2000 records whatever its counts say: counts above
         // that are cut to what is there, and the table is still handed over.
+        // The adsorption records are among the records present, so their
+        // count never exceeds the record count.
         const unsigned adsorption = wire::U16(p, 0);
         const unsigned total = wire::U16(p, 2);
-        if (adsorption > kMaxRecords || total > kMaxRecords) {
-            const unsigned keptAdsorption = std::min<unsigned>(adsorption, kMaxRecords);
-            const unsigned keptTotal = std::min<unsigned>(total, kMaxRecords);
+        const unsigned keptTotal = std::min<unsigned>(total, kMaxRecords);
+        const unsigned keptAdsorption = std::min<unsigned>(adsorption, keptTotal);
+        if (keptAdsorption != adsorption || keptTotal != total) {
             linklog::LogText((CFormat(CStr(38103)) % unsigned(port) % adsorption % total % keptAdsorption % keptTotal)
                                  .StrUtf8());
             wire::Put<std::uint16_t>(reply.data(), 0, static_cast<std::uint16_t>(keptAdsorption));
@@ -352,8 +354,15 @@ void CCommOperation::OnMessage(std::uint8_t id, void* rawBuffer, std::uint32_t s
     }
     case kMsgReplyPoTable: {
         const int port = p[kReplyPoTablePort];
-        if (port >= kPorts || wire::U16(p, 0) > kMaxRecords)
+        if (port >= kPorts)
             return;
+        // As with the data table: the block holds 2000 values, a larger count
+        // is cut to them and the requester still gets its answer.
+        const unsigned count = wire::U16(p, 0);
+        if (count > kMaxRecords) {
+            linklog::LogText((CFormat(CStr(38104)) % unsigned(port) % count % unsigned(kMaxRecords)).StrUtf8());
+            wire::Put<std::uint16_t>(reply.data(), 0, static_cast<std::uint16_t>(kMaxRecords));
+        }
         if (CCommOperationNotify* r = TakeRequester(port))
             r->OnPoTable(p);
         break;

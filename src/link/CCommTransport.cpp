@@ -100,8 +100,12 @@ bool CCommTransport::Send(std::uint8_t id, const void* data, std::uint32_t lengt
     }
     const unsigned next = (m_nextQueueItem + 1) % kQueueSize;
     if (next == m_currentItem) {
-        // Full: the caller still gets its data back.
+        // Full: the caller still gets its data back (never framed, so it
+        // cannot have arrived, even when called from a hand-back).
+        const bool outer = m_notSentMayHaveArrived;
+        m_notSentMayHaveArrived = false;
         OnMessageNotSent(id, data, length);
+        m_notSentMayHaveArrived = outer;
         return false;
     }
     SQueueItem& item = m_queue[m_nextQueueItem];
@@ -200,36 +204,24 @@ void CCommTransport::OnLinkReset()
     RestartStream();
 
     // Every queued message goes back unsent, in queue order.
-    DrainQueue([this](const SQueueItem& item) { OnMessageNotSent(item.id, item.data, item.size); });
+    DrainQueue([this](const SQueueItem& item) { HandBack(item); });
 
     Abandon(m_linkRx);
     Abandon(m_streamRx);
     m_streamHeaderBytes = 0;
 }
 
-void CCommTransport::OnLinkDisconnected()
+void CCommTransport::HandBack(const SQueueItem& item)
 {
-    RestartStream();
-
-    // The oldest messages the link has begun to frame stay queued, in order;
-    // from the first message not begun on, everything goes back unsent (a
-    // later message is never begun before an earlier one).
-    unsigned firstNotBegun = m_currentItem;
-    while (firstNotBegun != m_nextQueueItem && m_queue[firstNotBegun].handedOut >= 0)
-        firstNotBegun = (firstNotBegun + 1) % kQueueSize;
-    const unsigned end = m_nextQueueItem;
-    SQueueItem pending[kQueueSize];
-    unsigned count = 0;
-    for (unsigned i = firstNotBegun; i != end; i = (i + 1) % kQueueSize)
-        pending[count++] = m_queue[i];
-    m_nextQueueItem = firstNotBegun;
-    for (unsigned k = 0; k < count; ++k)
-        OnMessageNotSent(pending[k].id, pending[k].data, pending[k].size);
-
-    // A message arriving through the link goes on where it stopped: the
-    // receive number is kept too. The stream starts a new byte stream.
-    Abandon(m_streamRx);
-    m_streamHeaderBytes = 0;
+    const bool outer = m_notSentMayHaveArrived;
+    // Over a reliable layer a frame not yet reported sent has not arrived;
+    // over the others the last piece may be there with its acknowledgement lost.
+    m_notSentMayHaveArrived =
+        item.handedOut == static_cast<std::int64_t>(item.size) && !GetLink().GetPhysical().IsReliable();
+    if (m_notSentMayHaveArrived)
+        linklog::LogText((CFormat(CStr(38107)) % GetChannel() % unsigned(item.id)).StrUtf8());
+    OnMessageNotSent(item.id, item.data, item.size);
+    m_notSentMayHaveArrived = outer;
 }
 
 void CCommTransport::OnLinkConnected()

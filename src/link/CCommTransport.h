@@ -13,11 +13,14 @@
 // delivered or given back unsent, never both. A receive buffer handed out by
 // GetReceiveBuffer comes back in OnMessage or OnReceiveAbandoned.
 //
-// A link reset gives back every queued message. A dropped connection gives
-// back only the messages the link has not begun to frame; a begun message
-// stays queued and is completed after the reconnect (the link keeps its
-// sequence state and its copies of the framed fragments), so the analyzer
-// never sees half a message followed by the next one.
+// A link reset gives back every queued message, and so does a dropped
+// connection (the link resets itself then, see CCommDataLink.h): a message
+// is never finished on a later connection, so neither side takes the rest of
+// a message for a message of its own. Over a layer that acknowledges frames,
+// a message given back once all its bytes were framed may nevertheless have
+// arrived (its last piece can reach the analyzer while the acknowledgement is
+// lost); during OnMessageNotSent, NotSentMayHaveArrived() tells so. A message being
+// received is discarded (OnReceiveAbandoned) at a reset and at a break.
 
 #include "link/CCommDataLink.h"
 #include "link/CTCPTermFE.h"
@@ -69,7 +72,6 @@ public:
 
     // CCommDataLinkChannel
     void OnLinkReset() override;
-    void OnLinkDisconnected() override;
     void OnFragmentDelivered() override;
     void OnReceiveBytes(const std::uint8_t* data, unsigned length) override;
     bool HasDataToSend() override;
@@ -86,7 +88,15 @@ public:
 protected:
     // Hooks of the channel classes; empty here.
     virtual void OnMessageSent(std::uint8_t id, const void* data, std::uint32_t size) {}
+    // The message was not delivered and is the caller's again. Not sent is
+    // not the same as not arrived: see NotSentMayHaveArrived. A channel that
+    // sends the message again must expect the analyzer to get it twice
+    // when that is true.
     virtual void OnMessageNotSent(std::uint8_t id, const void* data, std::uint32_t size) {}
+    // Inside OnMessageNotSent: true when the link had framed every byte of
+    // the message before it was given back and the physical layer is not
+    // reliable, so that it may have arrived (the hand-back is also logged).
+    bool NotSentMayHaveArrived() const { return m_notSentMayHaveArrived; }
     virtual void* GetSendFragment(std::uint8_t id, unsigned length) { return nullptr; }
     virtual void ReleaseSendFragment(std::uint8_t id, void* buffer) {}
     // A buffer of at least size bytes for an incoming message, or null (its
@@ -131,7 +141,10 @@ private:
     // after giving back the fragments it still has out on the link.
     void DrainQueue(const std::function<void(const SQueueItem&)>& handOver);
 
+    void HandBack(const SQueueItem& item);
+
     std::unique_ptr<CTCPTermFE> m_stream;
+    bool m_notSentMayHaveArrived = false;
     bool m_connectRequested = false;
     SQueueItem m_queue[kQueueSize];
     unsigned m_nextQueueItem = 0;

@@ -5,6 +5,7 @@
 
 #include "link/CCommDataLink.h"
 #include "link/CLinkCompressor.h"
+#include "link/LinkLog.h"
 #include "platform/os/Clock.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +231,41 @@ TEST_F(DataLinkTest, ResetHandshakeDropsEverythingButTheAcknowledge)
     EXPECT_EQ(monitor.up, 1);
     Inject(Data(4, 0, 30), {5, 5});
     EXPECT_EQ(ch.received.size(), 1u);
+}
+
+// Over a reliable layer nothing is sent again, so a data frame out of order
+// means frames were lost for good (or the peer numbers afresh): the link
+// takes nothing from it, logs it, and agrees on the numbering again with the
+// reset handshake. A peer's reset request that crosses the link's own is
+// answered and brings the link up.
+TEST_F(DataLinkTest, OverAReliableLayerAGapStartsTheNumberingAfresh)
+{
+    std::vector<std::string> logged;
+    linklog::SetSink([&](const std::string& line) { logged.push_back(line); });
+    wire.a.reliable = true;
+    Monitor monitor(*link);
+    monitor.Attach();
+    CRecordingChannel& ch = AddChannel(3);
+    Inject(Data(3, 0, 30), {7});
+    ASSERT_EQ(ch.received.size(), 1u);
+    wire.a.sent.clear();
+
+    Inject(Data(3, 2, 30), {8, 1, 2}); // number 1 never came
+    EXPECT_EQ(ch.received.size(), 1u);
+    EXPECT_TRUE(link->IsResetPending());
+    ASSERT_EQ(wire.a.sent.size(), 1u);
+    EXPECT_EQ(ControlWord(wire.a.sent[0]), CCommDataLink::kResetRequest);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("number 2 came, 1 was due"), std::string::npos) << logged[0];
+
+    Inject(CCommDataLink::kResetRequest); // the peer asked at the same time
+    EXPECT_FALSE(link->IsResetPending());
+    EXPECT_EQ(monitor.up, 1);
+    EXPECT_EQ(ControlWord(wire.a.sent.back()), CCommDataLink::kResetAck);
+    Inject(Data(3, 0, 30), {9});
+    ASSERT_EQ(ch.received.size(), 2u);
+    EXPECT_EQ(ch.received[1].id, 9);
+    linklog::SetSink(nullptr);
 }
 
 TEST_F(DataLinkTest, PeerResetRequestIsAnsweredAlsoInStreamMode)
@@ -559,12 +595,15 @@ private:
     std::map<const void*, std::unique_ptr<Bytes>> m_live;
 };
 
-// The connection drops while a long message is on its way: the link sends
-// again what it had framed (from its own copies), the rest of that message
-// follows after the reconnect, and only the messages it had not begun come
-// back unsent. Each message is either delivered once or given back, never
-// both, and the peer receives exactly the bytes that were sent.
-TEST(DataLinkReconnectTest, FramedFragmentsGoAgainAndOnlyUnframedMessagesComeBack)
+// The connection drops while a long message is on its way. Neither side can
+// know whether the other kept its numbering, so the break resets both: every
+// message not delivered comes back unsent (none is finished on the next
+// connection), the peer drops the part it had received, nothing is framed
+// during the break, and the next connection begins with the reset handshake
+// (here both sides ask at once and each answers the other). Afterwards
+// messages go through whole, and no piece of the old one ever arrives as a
+// message of its own.
+TEST(DataLinkReconnectTest, ABreakHandsBackWhatIsUnderWayAndTheNextConnectionNumbersAfresh)
 {
     for (bool reliable : {false, true}) {
         SCOPED_TRACE(reliable);
@@ -587,6 +626,7 @@ TEST(DataLinkReconnectTest, FramedFragmentsGoAgainAndOnlyUnframedMessagesComeBac
         owner.SendCopy(2, shortBody);
         owner.SendCopy(3, shortBody);
         loop.RunPending(25); // part of the long message gets across
+        ASSERT_GT(right.GetReceiveNumber(), 0);
         wire.connected = false;
         loop.RunPending(10); // more is framed and lost: unacknowledged
 
@@ -596,20 +636,78 @@ TEST(DataLinkReconnectTest, FramedFragmentsGoAgainAndOnlyUnframedMessagesComeBac
             end->ResetSend();
         left.OnDisconnected();
         right.OnDisconnected();
-        EXPECT_EQ(owner.notSent, (std::map<std::uint8_t, int>{{2, 1}, {3, 1}}));
+        EXPECT_EQ(owner.notSent, (std::map<std::uint8_t, int>{{1, 1}, {2, 1}, {3, 1}}));
         EXPECT_TRUE(owner.sent.empty());
-        loop.Advance(3000); // retransmissions into the void
+        EXPECT_EQ(peer.abandonedIds, std::vector<std::uint8_t>{1});
+        EXPECT_TRUE(peer.received.empty());
+
+        // Nothing is framed while the connection is down.
+        owner.SendCopy(4, shortBody);
+        const std::size_t framedBefore = wire.a.sent.size();
+        loop.Advance(3000);
+        EXPECT_EQ(wire.a.sent.size(), framedBefore);
+
         wire.connected = true;
         left.OnConnected();
         right.OnConnected();
-        owner.SendCopy(4, shortBody);
-        loop.Advance(60000);
+        ASSERT_GT(wire.a.sent.size(), framedBefore);
+        EXPECT_EQ(ControlWord(wire.a.sent[framedBefore]), CCommDataLink::kResetRequest);
+        loop.Advance(100);
+        EXPECT_FALSE(left.IsResetPending());
+        EXPECT_FALSE(right.IsResetPending());
+        // Queued until the link was up again: given back with the rest.
+        EXPECT_EQ(owner.notSent[4], 1);
 
-        EXPECT_EQ(peer.received, (std::vector<SMessage>{{1, longBody}, {4, shortBody}}));
-        EXPECT_EQ(owner.sent, (std::map<std::uint8_t, int>{{1, 1}, {4, 1}}));
-        EXPECT_EQ(owner.notSent, (std::map<std::uint8_t, int>{{2, 1}, {3, 1}}));
+        owner.SendCopy(5, shortBody);
+        owner.SendCopy(6, longBody);
+        loop.Advance(60000);
+        EXPECT_EQ(peer.received, (std::vector<SMessage>{{5, shortBody}, {6, longBody}}));
+        EXPECT_EQ(owner.sent, (std::map<std::uint8_t, int>{{5, 1}, {6, 1}}));
         EXPECT_EQ(owner.GetQueuedCount(), 0u);
     }
+}
+
+// A message handed back after all its bytes were framed may have arrived when
+// the layer acknowledges frames (the acknowledgement can be lost with the
+// connection); one not framed to its end cannot have, and over a reliable
+// layer a frame not yet reported sent has not arrived either. The channel is
+// told which is which, and the first kind is logged.
+TEST_F(DataLinkTest, AMessageGivenBackSaysWhetherItMayHaveArrived)
+{
+    std::vector<std::string> logged;
+    linklog::SetSink([&](const std::string& line) { logged.push_back(line); });
+    static const Bytes whole(10, 1);
+    static const Bytes longBody(5000, 2); // five fragments
+    struct SCase {
+        bool reliable;
+        std::vector<bool> mayHaveArrived;
+        std::size_t lines;
+    };
+    const SCase cases[] = {{false, {true, false, false}, 1}, {true, {false, false, false}, 0}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.reliable);
+        logged.clear();
+        wire.a.reliable = c.reliable;
+        wire.a.refusesWhileDisconnected = c.reliable; // no sent report, as over TCP
+        CRecordingChannel& ch = AddChannel(c.reliable ? 4 : 3);
+        ch.Send(1, whole.data(), 10);
+        ch.Send(2, longBody.data(), 5000);
+        ch.Send(3, whole.data(), 10);
+        loop.RunPending(3); // message 1, and over the unreliable wire the first fragments of 2
+        link->OnDisconnected();
+        EXPECT_EQ(ch.notSentIds, (std::vector<std::uint8_t>{1, 2, 3}));
+        EXPECT_EQ(ch.notSentMayHaveArrived, c.mayHaveArrived);
+        ASSERT_EQ(logged.size(), c.lines);
+        if (c.lines) {
+            EXPECT_EQ(logged[0], "Channel 3: message 1 was given back after all of it had been sent; the analyzer may have received it");
+        }
+        EXPECT_TRUE(link->IsDisconnected());
+        link->OnConnected();
+        EXPECT_TRUE(link->IsResetPending()); // the numbering had been in use
+        Inject(CCommDataLink::kResetAck);
+        ASSERT_FALSE(link->IsResetPending());
+    }
+    linklog::SetSink(nullptr);
 }
 
 TEST(DataLinkReliableTest, OverAReliableLayerNoChecksumNoCompressionNoBareAcks)

@@ -96,6 +96,8 @@ public:
     std::vector<std::uint8_t> sentIds;
     std::vector<std::uint8_t> notSentIds;
     std::vector<const void*> notSentData;
+    // Per message given back: whether the channel was told it may have arrived.
+    std::vector<bool> notSentMayHaveArrived;
     std::vector<std::uint8_t> abandonedIds;
     std::vector<std::pair<std::uint8_t, Bytes>> raw;
     bool giveBuffers = true;
@@ -113,6 +115,7 @@ protected:
     {
         notSentIds.push_back(id);
         notSentData.push_back(data);
+        notSentMayHaveArrived.push_back(NotSentMayHaveArrived());
     }
     void* GetReceiveBuffer(std::uint8_t id, std::uint32_t size) override
     {

@@ -328,6 +328,74 @@ TEST_F(OperationChannel, OversizedCountsAreCutAndWrongLengthsRefusedWithALogLine
     linklog::SetSink(nullptr);
 }
 
+// Each count a reply brings is held to the records present, the requester is
+// answered, and the cut is logged: a saturation-pressure table (104) with
+// more than its 2000 values, and a data table (102) whose adsorption count
+// exceeds its record count (the adsorption records are among them).
+TEST_F(OperationChannel, CountsBeyondTheRecordsPresentAreCutAndLogged)
+{
+    std::vector<std::string> logLines;
+    linklog::SetSink([&](const std::string& line) { logLines.push_back(line); });
+    Make(6);
+    struct CTableKeeper : CCommOperationNotify {
+        std::vector<std::vector<std::uint8_t>> tables;
+        void OnDataTable(const std::uint8_t* block) override { tables.emplace_back(block, block + kReplyTableSize); }
+        void OnPoTable(const std::uint8_t* block) override { tables.emplace_back(block, block + kReplyPoTableSize); }
+    };
+    struct SCase {
+        const char* what;
+        std::uint8_t reply;
+        std::uint16_t adsorption; // data table only
+        std::uint16_t count;      // records (102) or values (104)
+        std::uint16_t keptAdsorption;
+        std::uint16_t keptCount;
+        const char* logged; // empty: nothing logged
+    };
+    const SCase cases[] = {
+        {"adsorption over the records", kMsgReplyTable, 65535, 4, 4, 4,
+         "data table of port 1 counts 65535 adsorption and 4 total records; handed over as 4 and 4"},
+        {"adsorption over the records, both over 2000", kMsgReplyTable, 3000, 2500, 2000, 2000,
+         "counts 3000 adsorption and 2500 total records; handed over as 2000 and 2000"},
+        {"adsorption equal to the records", kMsgReplyTable, 4, 4, 4, 4, ""},
+        {"saturation-pressure values over 2000", kMsgReplyPoTable, 0, 2001, 0, 2000,
+         "saturation-pressure table of port 1 counts 2001 values; handed over as 2000"},
+        {"2000 saturation-pressure values", kMsgReplyPoTable, 0, 2000, 0, 2000, ""},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        logLines.clear();
+        CTableKeeper requester;
+        const bool po = c.reply == kMsgReplyPoTable;
+        std::vector<std::uint8_t> table(po ? kReplyPoTableSize : kReplyTableSize, 0);
+        if (po) {
+            wire::Put<std::uint16_t>(table.data(), 0, c.count);
+            table[kReplyPoTablePort] = 1;
+            channel->RequestPoTable(1, &requester);
+        } else {
+            wire::Put<std::uint16_t>(table.data(), 0, c.adsorption);
+            wire::Put<std::uint16_t>(table.data(), 2, c.count);
+            table[kReplyTablePort] = 1;
+            channel->RequestDataTable(1, &requester);
+        }
+        Deliver(c.reply, table);
+        ASSERT_EQ(requester.tables.size(), 1u) << "the requester is answered";
+        const std::uint8_t* got = requester.tables[0].data();
+        if (po) {
+            EXPECT_EQ(wire::U16(got, 0), c.keptCount);
+        } else {
+            EXPECT_EQ(wire::U16(got, 0), c.keptAdsorption);
+            EXPECT_EQ(wire::U16(got, 2), c.keptCount);
+        }
+        if (*c.logged) {
+            ASSERT_EQ(logLines.size(), 1u);
+            EXPECT_NE(logLines[0].find(c.logged), std::string::npos) << logLines[0];
+        } else {
+            EXPECT_TRUE(logLines.empty());
+        }
+    }
+    linklog::SetSink(nullptr);
+}
+
 TEST_F(OperationChannel, CommandsCarryTheirBytes)
 {
     Make(2);

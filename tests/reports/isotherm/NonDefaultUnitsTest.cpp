@@ -1,0 +1,177 @@
+// Report results in display units other than the base units: the base
+// units convert with factor 1 and would hide a factor applied the wrong way
+// round. Thickness in nm (0.1 per angstrom) and quantity adsorbed in mmol/g
+// (1/22.414 per cm3/g STP).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+#include "foundation/CFormat.h"
+#include "foundation/QuantityTypes.h"
+#include "foundation/UnitCategories.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/GAD.h"
+#include "reports/isotherm/CTPlotReportType.h"
+
+namespace {
+
+constexpr double kMmolPerCm3Stp = 0.04461477373617499;
+constexpr double kNmPerAngstrom = 0.1;
+
+class ScopedDisplayUnit {
+public:
+    ScopedDisplayUnit(const CUnitCategory& category, std::int16_t code)
+        : m_category(category), m_previous(category.GetActiveUnit())
+    {
+        m_category.SetDefaultUnit(code);
+    }
+    ~ScopedDisplayUnit() { m_category.SetDefaultUnit(m_previous); }
+    ScopedDisplayUnit(const ScopedDisplayUnit&) = delete;
+    ScopedDisplayUnit& operator=(const ScopedDisplayUnit&) = delete;
+
+private:
+    const CUnitCategory& m_category;
+    std::int16_t m_previous;
+};
+
+// The leading number of a cell or value text ("6.692216 ± 0.000000 unit").
+double LeadingNumber(const CStr& text)
+{
+    const std::string s = text.ToUtf8();
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    EXPECT_NE(end, s.c_str()) << s;
+    return v;
+}
+
+std::vector<CReportDataItemBase*> ReportItems(CReportTypeData& report)
+{
+    std::vector<CReportDataItemBase*> items;
+    for (auto& node : report.GetItemList().Nodes())
+        items.push_back(node.element);
+    return items;
+}
+
+CReportTableData* TableTitled(CReportTypeData& report, const CStr& title)
+{
+    for (CReportDataItemBase* item : ReportItems(report))
+        if (auto* table = dynamic_cast<CReportTableData*>(item); table && table->GetTitle() == title)
+            return table;
+    return nullptr;
+}
+
+std::vector<CStr> CellTexts(CReportTableData& table, std::size_t column)
+{
+    std::vector<CStr> texts;
+    STableColumnInfo* info = table.GetColumn(column);
+    for (std::size_t r = 0; info && r < info->GetRowCount(); ++r)
+        texts.push_back(info->GetCellText(r));
+    return texts;
+}
+
+// Q = a + b t(x) on the t-plot's curve: a in cm3/g STP, b in cm3/g STP per angstrom.
+std::unique_ptr<GAD> LineOverThickness(const CTPlotReportType& type, const std::vector<double>& xs, double a,
+                                       double b)
+{
+    auto set = std::make_unique<GAD>();
+    CReportPointTable table;
+    for (double x : xs) {
+        SReportPoint row;
+        row.values[SReportPoint::kRelative] = x;
+        row.values[SReportPoint::kCorrected] = x * 760.0;
+        row.values[SReportPoint::kAdsorbed] = a + b * type.GetSelectedEquation().GetThickness(x);
+        table.AddRow(row);
+    }
+    table.SetAdsorptionCount(static_cast<std::uint16_t>(xs.size()));
+    set->CopyPoints(table);
+    set->SetCounts(static_cast<std::uint16_t>(xs.size()), 0);
+    set->SetDensityConversionFactor(0.0015468);
+    return set;
+}
+
+} // namespace
+
+TEST(NonDefaultUnits, TPlotResultsPointsAndLineInNanometresAndMillimoles)
+{
+    ScopedDisplayUnit nm(units::Length, 0);
+    ScopedDisplayUnit mmol(units::GasAdsorbed, 26);
+    ASSERT_NEAR(DThickness(10.0).GetDisplayValue(), 1.0, 1e-12);
+    ASSERT_NEAR(DVolumeAds(1.0).GetDisplayValue(), kMmolPerCm3Stp, 1e-15);
+
+    CTPlotReportType type;
+    type.areaSource = CTPlotReportType::kAreaEntered;
+    type.enteredArea = 500.0;
+    const double a = 20.0, b = 15.0;
+    const std::vector<double> xs = {0.1, 0.15, 0.2, 0.25};
+    GADList list;
+    list.Add(LineOverThickness(type, xs, a, b));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    // Results in base units do not depend on the display units.
+    EXPECT_NEAR(type.GetMicroporeVolume(), 0.0015468 * a, 1e-9);
+    EXPECT_NEAR(type.GetExternalSurfaceArea(), 0.0015468 * b * 1e4, 1e-6);
+
+    CReportModel model;
+    CReportTypeData report;
+    type.DoReport(0, model, report, list, nullptr);
+
+    // Results: slope in mmol/g per nm, intercept in mmol/g.
+    CReportTableData* results = TableTitled(report, CStr(5542));
+    ASSERT_NE(results, nullptr);
+    std::map<CStr, CStr> values;
+    const std::vector<CStr> labels = CellTexts(*results, 0), texts = CellTexts(*results, 1);
+    ASSERT_EQ(labels.size(), texts.size());
+    for (std::size_t r = 0; r < labels.size(); ++r)
+        values[labels[r]] = texts[r];
+    const struct {
+        int label;
+        double expected;
+        double tolerance;
+    } rows[] = {
+        {5550, b * kMmolPerCm3Stp / kNmPerAngstrom, 2e-6},
+        {5551, a * kMmolPerCm3Stp, 2e-6},
+        {5543, 0.0015468 * a, 2e-6},        // micropore volume, cm3/g
+        {5545, 0.0015468 * b * 1e4, 2e-4},  // external area, m2/g
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        ASSERT_EQ(values.count(CStr(row.label)), 1u);
+        EXPECT_NEAR(LeadingNumber(values[CStr(row.label)]), row.expected, row.tolerance)
+            << values[CStr(row.label)].ToUtf8();
+    }
+
+    // The point table: thickness in nm, quantity in mmol/g.
+    CReportTableData* points = TableTitled(report, (FormatFromResource(5073) % CStr(5542)).Str());
+    ASSERT_NE(points, nullptr);
+    const std::vector<CStr> thickness = CellTexts(*points, 1), quantity = CellTexts(*points, 2);
+    ASSERT_EQ(thickness.size(), xs.size());
+    ASSERT_EQ(quantity.size(), xs.size());
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        SCOPED_TRACE(i);
+        const double t = type.GetSelectedEquation().GetThickness(xs[i]);
+        EXPECT_NEAR(LeadingNumber(thickness[i]), t * kNmPerAngstrom, 1e-4);
+        EXPECT_NEAR(LeadingNumber(quantity[i]), (a + b * t) * kMmolPerCm3Stp, 1e-4);
+    }
+
+    // The plot: its points in nm and mmol/g, and the fitted line through them.
+    CReportTypeData plot;
+    auto* graph = dynamic_cast<CReportGraphData*>(type.DoReport(1, model, plot, list, nullptr));
+    ASSERT_NE(graph, nullptr);
+    ASSERT_GE(graph->GetCurveCount(), 1u);
+    CRSGraphCurveData* curve = graph->GetCurveAt(0);
+    ASSERT_NE(curve->fit, nullptr);
+    const CDataSetColumn* x = curve->slots[0].bound;
+    const CDataSetColumn* y = curve->slots[1].bound;
+    ASSERT_EQ(x->GetLength(), xs.size());
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        SCOPED_TRACE(i);
+        const double t = type.GetSelectedEquation().GetThickness(xs[i]);
+        EXPECT_NEAR(x->Values()[i], t * kNmPerAngstrom, 1e-9);
+        EXPECT_NEAR(y->Values()[i], (a + b * t) * kMmolPerCm3Stp, 1e-9);
+        EXPECT_NEAR(curve->fit->line.Evaluate(x->Values()[i]), y->Values()[i], 1e-9);
+    }
+}

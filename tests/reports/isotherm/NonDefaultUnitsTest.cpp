@@ -15,8 +15,12 @@
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
+#include "reports/framework/CReportOptions.h"
 #include "reports/framework/GAD.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/isotherm/CBETReportType.h"
 #include "reports/isotherm/CTPlotReportType.h"
+#include "reports/isotherm/IsothermReportTypes.h"
 
 namespace {
 
@@ -93,6 +97,20 @@ std::unique_ptr<GAD> LineOverThickness(const CTPlotReportType& type, const std::
     set->SetDensityConversionFactor(0.0015468);
     return set;
 }
+
+// A sample whose report options hold the installed report list.
+class UnitsSample : public IReportSample {
+public:
+    explicit UnitsSample(const CReportListBase& prototypes) : options(&prototypes) {}
+    CFileSpec GetFileSpec() const override { return CFileSpec(CStr(u"/data/units.SMP")); }
+    CReportOptionsBase* GetReportOptions() const override { return &options; }
+    int BuildDataSet(GAD&) override { return 0; }
+    CStr GetDataProblemText(int) const override { return CStr(); }
+    CStr GetIdentificationText() const override { return CStr(); }
+    std::size_t GetCollectedPointCount() const override { return 0; }
+    void SetCollectedPointExcluded(std::size_t, std::uint16_t, bool) override {}
+    mutable CGasAdsReportOpt options;
+};
 
 } // namespace
 
@@ -173,5 +191,78 @@ TEST(NonDefaultUnits, TPlotResultsPointsAndLineInNanometresAndMillimoles)
         EXPECT_NEAR(x->Values()[i], t * kNmPerAngstrom, 1e-9);
         EXPECT_NEAR(y->Values()[i], (a + b * t) * kMmolPerCm3Stp, 1e-9);
         EXPECT_NEAR(curve->fit->line.Evaluate(x->Values()[i]), y->Values()[i], 1e-9);
+    }
+}
+
+TEST(NonDefaultUnits, BETPlotsInMillimoles)
+{
+    ScopedDisplayUnit mmol(units::GasAdsorbed, 26);
+    ScopedDisplayUnit perMmol(units::GasAdsorbed_Inv, 26);
+    // The BET isotherm with C = 100 and Vm = 100 cm3/g STP.
+    auto quantity = [](double x) { return 100.0 * 100.0 * x / ((1.0 - x) * (1.0 + 99.0 * x)); };
+    InstallIsothermReportTypes();
+    CReportListBase prototypes;
+    BuildGasAdsReportList(prototypes);
+    UnitsSample sample(prototypes);
+    auto set = std::make_unique<GAD>(&sample);
+    CReportPointTable table;
+    std::vector<double> xs;
+    for (int i = 0; i <= 5; ++i) {
+        xs.push_back(0.05 + 0.05 * i);
+        SReportPoint row;
+        row.values[SReportPoint::kRelative] = xs.back();
+        row.values[SReportPoint::kAdsorbed] = quantity(xs.back());
+        table.AddRow(row);
+    }
+    table.SetAdsorptionCount(static_cast<std::uint16_t>(xs.size()));
+    set->CopyPoints(table);
+    set->SetCounts(static_cast<std::uint16_t>(xs.size()), 0);
+    set->SetCrossSectionalArea(0.162);
+    GADList list;
+    list.Add(std::move(set));
+
+    CBETReportType type;
+    type.ReportSwitches() = {1, 1, 1, 0};
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    ASSERT_EQ(type.GetItemCount(), 3u);
+    EXPECT_NEAR(type.GetCalculation(0).monolayerCapacity, 100.0, 1e-8);
+    CReportModel model;
+    CReportTypeData summary;  // items come in order: the summary first
+    type.DoReport(0, model, summary, list, nullptr);
+
+    // The transform plot: the fitted line runs through the transformed
+    // points as drawn.
+    CReportTypeData transform;
+    auto* graph = dynamic_cast<CReportGraphData*>(type.DoReport(1, model, transform, list, nullptr));
+    ASSERT_NE(graph, nullptr);
+    const CRSGraphCurveData* fitted = graph->GetCurveAt(0);
+    ASSERT_NE(fitted->fit, nullptr);
+    const CDataSetColumn* tx = fitted->slots[0].bound;
+    const CDataSetColumn* ty = fitted->slots[1].bound;
+    ASSERT_EQ(tx->GetLength(), xs.size());
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        SCOPED_TRACE(i);
+        const double base = 1.0 / (quantity(xs[i]) * (1.0 / xs[i] - 1.0));
+        EXPECT_NEAR(ty->Values()[i], base / kMmolPerCm3Stp, 1e-6 * ty->Values()[i]);
+        EXPECT_NEAR(fitted->fit->line.Evaluate(tx->Values()[i]), ty->Values()[i], 1e-6 * ty->Values()[i]);
+    }
+
+    // The isotherm plot: measured and BET quantities in mmol/g.
+    CReportTypeData isotherm;
+    type.DoReport(2, model, isotherm, list, nullptr);
+    graph = nullptr;
+    for (CReportDataItemBase* item : ReportItems(isotherm))
+        if (!graph)
+            graph = dynamic_cast<CReportGraphData*>(item);
+    ASSERT_NE(graph, nullptr) << type.GetItemName(2).ToUtf8();
+    ASSERT_GE(graph->GetCurveCount(), 1u);
+    const CRSGraphCurveData* measured = graph->GetCurveAt(0);
+    const CDataSetColumn* qx = measured->slots[0].bound;
+    const CDataSetColumn* qy = measured->slots[1].bound;
+    ASSERT_GE(qx->GetLength(), xs.size());
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(qx->Values()[i], xs[i], 1e-12);
+        EXPECT_NEAR(qy->Values()[i], quantity(xs[i]) * kMmolPerCm3Stp, 1e-9);
     }
 }

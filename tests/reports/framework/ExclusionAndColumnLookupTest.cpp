@@ -131,6 +131,37 @@ TEST(ReportPointExclusions, EveryBitPositionSetsAndClearsAlone)
     EXPECT_EQ(table.Row(0).excluded, 0x7FFFFFFFu);
 }
 
+TEST(ReportPointExclusions, DesorptionSelectionsStartAtTheSharedTopPoint)
+{
+    // Six rows; four adsorption and three desorption points add up to
+    // seven: the branches share row 3, where the desorption branch starts.
+    MarkingSample sample;
+    GAD set(&sample);
+    FillSixPoints(set);
+    set.SetCounts(4, 3);
+    ASSERT_EQ(set.GetBranchFirstPoint(false), 3u);
+    set.SetPointSelections(false, ReportID::kLangmuir, {1, 0, 1});
+    const struct {
+        bool adsorption;
+        std::vector<std::uint16_t> flags;
+    } cases[] = {{true, {0, 0, 0, 1}}, {false, {1, 0, 1}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.adsorption);
+        std::vector<std::uint16_t> flags;
+        set.GetPointSelections(c.adsorption, ReportID::kLangmuir, flags);
+        EXPECT_EQ(flags, c.flags);
+    }
+    EXPECT_TRUE((sample.marks[{3, ReportID::kLangmuir}]));
+    EXPECT_TRUE((sample.marks[{5, ReportID::kLangmuir}]));
+    EXPECT_EQ(sample.marks.count({2, ReportID::kLangmuir}), 0u);
+    // Separate counts (no shared point): the desorption branch starts after it.
+    set.SetCounts(3, 3);
+    EXPECT_EQ(set.GetBranchFirstPoint(false), 3u);
+    std::vector<std::uint16_t> flags;
+    set.GetPointSelections(true, ReportID::kLangmuir, flags);
+    EXPECT_EQ(flags, (std::vector<std::uint16_t>{0, 0, 0}));
+}
+
 TEST(DataSetColumnLookup, IdAndNameFindTheNamedColumnAmongThoseSharingTheId)
 {
     CDataSetColumnList list;

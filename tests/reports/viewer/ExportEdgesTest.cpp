@@ -113,6 +113,9 @@ TEST(ExportEdges, UnicodeEscapesAboveTheSignedRangeGiveTheirCharacter)
         {"{\\rtf1 \\u-1?}", u"\uFFFF"},
         {"{\\rtf1 \\u-4?}", u"\uFFFC"},
         {"{\\rtf1\\uc2 \\u-30050??y\\uc0 \\u-30050z}", u"\u8A9Ey\u8A9Ez"},
+        // A fallback written as a hex escape is dropped like any other.
+        {"{\\rtf1 \\u8364\\'80x\\u-3913\\'b7y}", u"\u20ACx\uF0B7y"},
+        {"{\\rtf1 \\'80\\'9f}", u"\u20AC\u0178"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rtf);

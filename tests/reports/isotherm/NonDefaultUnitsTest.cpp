@@ -12,6 +12,7 @@
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
 #include "foundation/UnitCategories.h"
+#include "reports/framework/CExportOptions.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
@@ -19,6 +20,7 @@
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/isotherm/CBETReportType.h"
+#include "reports/isotherm/CLangmuirReportType.h"
 #include "reports/isotherm/CTPlotReportType.h"
 #include "reports/isotherm/IsothermReportTypes.h"
 
@@ -264,5 +266,114 @@ TEST(NonDefaultUnits, BETPlotsInMillimoles)
         SCOPED_TRACE(i);
         EXPECT_NEAR(qx->Values()[i], xs[i], 1e-12);
         EXPECT_NEAR(qy->Values()[i], quantity(xs[i]) * kMmolPerCm3Stp, 1e-9);
+    }
+}
+
+namespace {
+
+// The values of a listing's rows with that label, in order.
+std::vector<std::string> RowsLabelled(CReportDataItemBase* item, int label)
+{
+    std::vector<std::string> found;
+    auto* table = dynamic_cast<CReportTableData*>(item);
+    if (!table)
+        return found;
+    const std::vector<CStr>& names = table->GetColumn(0)->bound->Texts();
+    const std::vector<CStr>& values = table->GetColumn(1)->bound->Texts();
+    for (std::size_t r = 0; r < names.size() && r < values.size(); ++r)
+        if (names[r] == CStr(label))
+            found.push_back(values[r].ToUtf8());
+    return found;
+}
+
+struct SListedRange {
+    const char* name;
+    double low;
+    std::string unit;
+};
+
+void ExpectRanges(const std::vector<std::string>& ranges, const std::vector<SListedRange>& expected)
+{
+    ASSERT_EQ(ranges.size(), expected.size());
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        const std::string& text = ranges[i];
+        ASSERT_FALSE(expected[i].unit.empty());
+        ASSERT_GE(text.size(), expected[i].unit.size());
+        EXPECT_EQ(text.substr(text.size() - expected[i].unit.size()), expected[i].unit) << text;
+        EXPECT_NEAR(LeadingNumber(CStr::FromUtf8(text)), expected[i].low, 1e-3 * expected[i].low) << text;
+    }
+}
+
+} // namespace
+
+TEST(NonDefaultUnits, LangmuirListingGivesTheFixedRangesInTheirAxesUnits)
+{
+    ScopedDisplayUnit kPa(units::GasPressure, 32);
+    ScopedDisplayUnit mmol(units::GasAdsorbed, 26);
+    ScopedDisplayUnit perMmol(units::GasAdsorbed_Inv, 26);
+    CLangmuirReportType type;
+    type.IsothermPlotItem() = 1;
+    for (CPlotData* plot : {&type.TransformPlot(), &type.IsothermPlot()}) {
+        plot->xAuto = 0;
+        plot->yAuto = 0;
+        plot->minimum = {100.0, 5.0};
+        plot->maximum = {700.0, 50.0};
+    }
+    CReportModel model;
+    CReportTypeData report;
+    CExportOptions labels;
+    labels.flag1 = 1;
+    CReportDataItemBase* listing = type.AddOptionsTable(&report, &model, &labels, nullptr);
+    const double kPaPerMmHg = units::GasPressure.ToDisplay(1.0);
+    ASSERT_NEAR(kPaPerMmHg, 0.1333224, 1e-7);
+    const std::string pressureUnit = DPressureAbs().GetUnitsText().ToUtf8();
+    ExpectRanges(RowsLabelled(listing, 7080), {{"transform x", 100.0 * kPaPerMmHg, pressureUnit},
+                                               {"isotherm x", 100.0 * kPaPerMmHg, pressureUnit}});
+    ExpectRanges(RowsLabelled(listing, 7081),
+                 {{"transform y", 5.0 * kPaPerMmHg / kMmolPerCm3Stp, DLangmuirTransform().GetUnitsText().ToUtf8()},
+                  {"isotherm y", 5.0 * kMmolPerCm3Stp, DVolumeAds().GetUnitsText().ToUtf8()}});
+}
+
+TEST(NonDefaultUnits, BETListingGivesTheFixedYRangesInTheirAxesUnits)
+{
+    ScopedDisplayUnit mmol(units::GasAdsorbed, 26);
+    ScopedDisplayUnit perMmol(units::GasAdsorbed_Inv, 26);
+    CBETReportType type;
+    type.ReportSwitches()[CBETReportType::eIsothermPlot] = 1;
+    type.PlotSwitches()[CBETReportType::eTransformYAuto] = 0;
+    type.PlotSwitches()[CBETReportType::eIsothermYAuto] = 0;
+    type.AxisRanges()[CBETReportType::eTransformMin].y = 0.001;
+    type.AxisRanges()[CBETReportType::eTransformMax].y = 0.01;
+    type.AxisRanges()[CBETReportType::eIsothermMin].y = 10.0;
+    type.AxisRanges()[CBETReportType::eIsothermMax].y = 200.0;
+    CReportModel model;
+    CReportTypeData report;
+    CExportOptions labels;
+    labels.flag1 = 1;
+    auto* table = dynamic_cast<CReportTableData*>(type.AddOptionsTable(&report, &model, &labels, nullptr));
+    ASSERT_NE(table, nullptr);
+    const std::vector<CStr>& names = table->GetColumn(0)->bound->Texts();
+    const std::vector<CStr>& values = table->GetColumn(1)->bound->Texts();
+    std::vector<std::string> ranges;
+    for (std::size_t r = 0; r < names.size() && r < values.size(); ++r)
+        if (names[r] == CStr(7081))
+            ranges.push_back(values[r].ToUtf8());
+    ASSERT_EQ(ranges.size(), 2u);
+    const struct {
+        const char* name;
+        double low;
+        std::string unit;
+    } rows[] = {
+        {"transform", 0.001 / kMmolPerCm3Stp, DBETTransform().GetUnitsText().ToUtf8()},
+        {"isotherm", 10.0 * kMmolPerCm3Stp, DVolumeAds().GetUnitsText().ToUtf8()},
+    };
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(rows[i].name);
+        const std::string& text = ranges[i];
+        ASSERT_FALSE(rows[i].unit.empty());
+        ASSERT_GE(text.size(), rows[i].unit.size());
+        EXPECT_EQ(text.substr(text.size() - rows[i].unit.size()), rows[i].unit) << text;
+        EXPECT_NEAR(LeadingNumber(CStr::FromUtf8(text)), rows[i].low, 1e-3 * rows[i].low) << text;
     }
 }

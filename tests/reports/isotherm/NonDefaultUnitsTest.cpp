@@ -20,6 +20,7 @@
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/isotherm/CBETReportType.h"
+#include "reports/isotherm/CIsothermReportType.h"
 #include "reports/isotherm/CLangmuirReportType.h"
 #include "reports/isotherm/CTPlotReportType.h"
 #include "reports/isotherm/IsothermReportTypes.h"
@@ -375,5 +376,53 @@ TEST(NonDefaultUnits, BETListingGivesTheFixedYRangesInTheirAxesUnits)
         ASSERT_GE(text.size(), rows[i].unit.size());
         EXPECT_EQ(text.substr(text.size() - rows[i].unit.size()), rows[i].unit) << text;
         EXPECT_NEAR(LeadingNumber(CStr::FromUtf8(text)), rows[i].low, 1e-3 * rows[i].low) << text;
+    }
+}
+
+TEST(NonDefaultUnits, IsothermTableInKilopascalAndMillimoles)
+{
+    ScopedDisplayUnit kPa(units::GasPressure, 32);
+    ScopedDisplayUnit mmol(units::GasAdsorbed, 26);
+    const double kPaPerMmHg = units::GasPressure.ToDisplay(1.0);
+    ASSERT_NEAR(kPaPerMmHg, 0.1333224, 1e-7);
+    const std::vector<std::pair<double, double>> points = {{0.05, 10.0}, {0.1, 12.0}, {0.3, 16.0}};
+    auto set = std::make_unique<GAD>();
+    CReportPointTable table;
+    for (const auto& [p, q] : points) {
+        SReportPoint row;
+        row.values[SReportPoint::kRelative] = p;
+        row.values[SReportPoint::kCorrected] = p * 760.0;
+        row.values[SReportPoint::kAdsorbed] = q;
+        table.AddRow(row);
+    }
+    table.SetAdsorptionCount(static_cast<std::uint16_t>(points.size()));
+    set->CopyPoints(table);
+    set->SetCounts(static_cast<std::uint16_t>(points.size()), 0);
+    set->SetAnalysisTemperature(77.35);
+    GADList list;
+    list.Add(std::move(set));
+
+    CIsothermReportType type;
+    type.basis = kIsoPerGram;
+    type.items = {1, 0, 0, 0, 0, 0};
+    type.tableColumns[kIsoWeightColumn] = 1;
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    CReportModel model;
+    CReportTypeData report;
+    CReportDataItemBase* previous = nullptr;
+    for (unsigned k = 0; k < type.GetItemCount(); ++k)
+        previous = type.DoReport(k, model, report, list, previous);
+    auto* tabular = dynamic_cast<CReportTableData*>(previous);
+    ASSERT_NE(tabular, nullptr);
+    ASSERT_EQ(tabular->GetColumnCount(), 4u);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto [p, q] = points[i];
+        EXPECT_NEAR(tabular->GetColumn(0)->bound->Values().at(i), p, 1e-12);
+        EXPECT_NEAR(tabular->GetColumn(1)->bound->Values().at(i), p * 760.0 * kPaPerMmHg, 1e-9);
+        EXPECT_NEAR(tabular->GetColumn(2)->bound->Values().at(i), q * kMmolPerCm3Stp, 1e-12);
+        // Weight percent is a mass ratio: the same whatever unit shows the quantity.
+        EXPECT_NEAR(tabular->GetColumn(3)->bound->Values().at(i), q / 22414.0 * type.GetMolecularWeightOption() * 100.0,
+                    1e-12);
     }
 }

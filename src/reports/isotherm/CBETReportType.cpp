@@ -917,7 +917,9 @@ CReportDataItemBase* CBETReportType::AddOptionsTable(CReportTypeData* report, CR
     if (!previousTable && lastTable)
         table.GetTable()->PlaceBelow(lastTable, CReportStdTable::kGap);
 
-    auto plotRows = [this, &table](int overlay, int xAuto, int yAuto, int minCorner, int maxCorner) {
+    // The y range in the quantity of the plot's own y axis (the transform,
+    // or the quantity adsorbed), so that it reads in the axis's unit.
+    auto plotRows = [this, &table](int overlay, int xAuto, int yAuto, int minCorner, int maxCorner, bool transform) {
         table.AddYesNoRow(7068u, Plot(overlay));
         table.AddYesNoRow(7066u, Plot(xAuto));
         const CKVPoint& lo = m_axes[static_cast<std::size_t>(minCorner)];
@@ -925,17 +927,21 @@ CReportDataItemBase* CBETReportType::AddOptionsTable(CReportTypeData* report, CR
         if (!Plot(xAuto))
             AddRangeRow(table, CStr(7080), DPressureRel(lo.x), DPressureRel(hi.x), nullptr);
         table.AddYesNoRow(7067u, Plot(yAuto));
-        if (!Plot(yAuto))
-            AddRangeRow(table, CStr(7081), DPressureRel(lo.y), DPressureRel(hi.y), nullptr);
+        if (Plot(yAuto))
+            return;
+        if (transform)
+            AddRangeRow(table, CStr(7081), DBETTransform(lo.y), DBETTransform(hi.y), nullptr);
+        else
+            AddRangeRow(table, CStr(7081), DVolumeAds(lo.y), DVolumeAds(hi.y), nullptr);
     };
     table.AddYesNoRow(7062u, Switch(eSummary));
     table.AddYesNoRow(7063u, Switch(eTransformPlot));
     if (Switch(eTransformPlot))
-        plotRows(eTransformOverlay, eTransformXAuto, eTransformYAuto, eTransformMin, eTransformMax);
+        plotRows(eTransformOverlay, eTransformXAuto, eTransformYAuto, eTransformMin, eTransformMax, true);
     table.AddBlankRow();
     table.AddYesNoRow(7064u, Switch(eIsothermPlot));
     if (Switch(eIsothermPlot))
-        plotRows(eIsothermOverlay, eIsothermXAuto, eIsothermYAuto, eIsothermMin, eIsothermMax);
+        plotRows(eIsothermOverlay, eIsothermXAuto, eIsothermYAuto, eIsothermMin, eIsothermMax, false);
     table.AddBlankRow();
     AddRangeRow(table, CStr(7105), DPressureRel(m_fitLower), DPressureRel(m_fitUpper), nullptr);
     table.AddBlankRow();

@@ -629,23 +629,30 @@ CReportDataItemBase* CLangmuirReportType::AddOptionsTable(CReportTypeData* repor
     CReportOptionsTable table(labels, report, previousTable ? &chained : nullptr, GetName(), 75, 775, *context);
     if (!previousTable && lastTable)
         table.GetTable()->PlaceBelow(lastTable, CReportStdTable::kGap);
-    auto plotRows = [&table](const CPlotData& plot) {
+    // Ranges in the quantities of the plots' own axes: absolute pressure
+    // across, the transform or the quantity adsorbed up.
+    auto plotRows = [&table](const CPlotData& plot, bool transform) {
         table.AddYesNoRow(7068u, plot.overlays != 0);
         table.AddYesNoRow(7066u, plot.xAuto != 0);
         if (!plot.xAuto)
-            AddRangeRow(table, CStr(7080), DPressureRel(plot.minimum.x), DPressureRel(plot.maximum.x), nullptr);
+            AddRangeRow(table, CStr(7080), DPressureAbs(plot.minimum.x), DPressureAbs(plot.maximum.x), nullptr);
         table.AddYesNoRow(7067u, plot.yAuto != 0);
-        if (!plot.yAuto)
-            AddRangeRow(table, CStr(7081), DPressureRel(plot.minimum.y), DPressureRel(plot.maximum.y), nullptr);
+        if (plot.yAuto)
+            return;
+        if (transform)
+            AddRangeRow(table, CStr(7081), DLangmuirTransform(plot.minimum.y), DLangmuirTransform(plot.maximum.y),
+                        nullptr);
+        else
+            AddRangeRow(table, CStr(7081), DVolumeAds(plot.minimum.y), DVolumeAds(plot.maximum.y), nullptr);
     };
     table.AddYesNoRow(7062u, m_resultsItem != 0);
     table.AddYesNoRow(7063u, m_transformItem != 0);
     if (m_transformItem)
-        plotRows(m_transformPlot);
+        plotRows(m_transformPlot, true);
     table.AddBlankRow();
     table.AddYesNoRow(7064u, m_isothermItem != 0);
     if (m_isothermItem)
-        plotRows(m_isothermPlot);
+        plotRows(m_isothermPlot, false);
     table.AddBlankRow();
     AddRangeRow(table, CStr(7105), DPressureAbs(m_fitLower), DPressureAbs(m_fitUpper), nullptr);
     table.AddBlankRow();

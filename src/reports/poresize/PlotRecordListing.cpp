@@ -31,5 +31,8 @@ CCompositeUnit PoreSizeQuantityUnit(EPoreSizeQuantity quantity)
     case EPoreSizeQuantity::kAreaDistribution: return CCompositeUnit::FromCategory(units::DifferentialArea);
     case EPoreSizeQuantity::kVolume: break;
     }
-    return CCompositeUnit::FromCategory(units::VolumeSpecific);
+    // The fixed cm3/g category, as the plots show pore volumes; the
+    // selectable specific-volume category would list the stored range in
+    // another unit than the plot's axis.
+    return CCompositeUnit::FromCategory(units::SpecificVolume);
 }

@@ -879,13 +879,18 @@ void CNumNNLS::KeepCrossProducts(const double* g) const
     const std::size_t values = n * n;
     if (static_cast<std::size_t>(m_rows) * n > kGramCacheLimit || values > kGramCacheLimit)
         return;
+    GramCache& cache = SharedGramCache();
+    {
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        if (!cache.enabled)
+            return;
+    }
     GramCacheEntry entry;
     entry.columns = m_cols;
-    entry.rows.resize(static_cast<std::size_t>(m_rows) * n);
+    entry.rows.reserve(static_cast<std::size_t>(m_rows) * n);
     for (std::uint32_t r = 0; r < m_rows; ++r)
-        std::copy_n((*m_a)[r].data(), n, entry.rows.data() + r * n);
+        entry.rows.insert(entry.rows.end(), (*m_a)[r].data(), (*m_a)[r].data() + n);
     entry.gram.assign(g, g + values);
-    GramCache& cache = SharedGramCache();
     std::lock_guard<std::mutex> lock(cache.mutex);
     if (!cache.enabled)
         return;

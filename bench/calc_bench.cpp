@@ -1,6 +1,9 @@
 // Speed of the isotherm reduction engines on a 200-point isotherm.
-// Goals on one core: BET, t-plot, BJH and Dollimore-Heal under 0.1 ms each,
-// Horvath-Kawazoe under 1 ms.
+// Goals per call on one core (each benchmark also carries its goal as its
+// label): BET 1.4 us (held where it is), t-plot with its thickness curve
+// 2 us, BJH 10 us, Dollimore-Heal 10 us, Horvath-Kawazoe slit 50 us and
+// cylinder 100 us (the sphere has no goal of its own). Where each stands,
+// and what the arithmetic itself needs: docs/calc-performance.md.
 
 #include <benchmark/benchmark.h>
 
@@ -65,6 +68,7 @@ void BM_BET(benchmark::State& state)
     in.crossSectionalArea = 0.162;
     for (double x : in.relativePressures)
         in.pointFlags.Append(x >= 0.05 && x <= 0.3 ? 6 : 2);
+    state.SetLabel("goal 1.4 us (held)");
     for (auto _ : state) {
         CNumBETCalculation bet(in);
         benchmark::DoNotOptimize(bet.surfaceArea);
@@ -83,6 +87,7 @@ void BM_TPlot(benchmark::State& state)
     in.thicknessMinimum = 3.5;
     in.thicknessMaximum = 5.0;
     in.totalSurfaceArea = 400.0;
+    state.SetLabel("goal 2 us");
     for (auto _ : state) {
         CTPlotCalc tp(in);
         benchmark::DoNotOptimize(tp.externalArea);
@@ -103,6 +108,7 @@ void BJHCase(benchmark::State& state, bool bjh)
     in.adsorbatePropertyFactor = kA;
     in.upperDiameter = 3000.0;
     in.lowerDiameter = 17.0;
+    state.SetLabel("goal 10 us");
     for (auto _ : state) {
         CBJHCalc calc(in);
         benchmark::DoNotOptimize(calc.totalPoreVolume);
@@ -135,6 +141,9 @@ void BM_HorvathKawazoe(benchmark::State& state)
         in.relativePressures.Append(x);
         in.quantities.Append(150.0 + 20.0 * std::log10(x));
     }
+    state.SetLabel(state.range(0) == CHKCalc::kSlit       ? "goal 50 us"
+                   : state.range(0) == CHKCalc::kCylinder ? "goal 100 us"
+                                                          : "no goal of its own");
     for (auto _ : state) {
         CHKCalc hk(in);
         benchmark::DoNotOptimize(hk.medianWidth);

@@ -1,6 +1,9 @@
 // DFT fit speed: a 200 x 200 kernel (200 relative pressures, 200 widths)
-// over a 200-point isotherm, with and without regularization. Goal: one fit
-// in under 2 ms on one core.
+// over a 200-point isotherm, with and without regularization. Goal per call
+// on one core: the fit (system and solution) 0.2 ms, also carried as each
+// benchmark's label. The solver keeps A^T A of recent systems, so a fit
+// repeated on the same kernel, grid and weight (cached:1) skips forming it;
+// cached:0 forms it every time. Where the fit stands: docs/calc-performance.md.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -49,16 +52,22 @@ void BM_DFTFit(benchmark::State& state)
 {
     Fixture& f = Shared();
     const double reg = state.range(0) == 0 ? 0.0 : 0.0316;
+    CNumNNLS::SetCrossProductCacheEnabled(state.range(1) != 0);
     CNumMatrix a;
     CNumVector<double> b, x;
+    state.SetLabel("goal 0.2 ms");
     for (auto _ : state) {
         CDFTCalc::BuildSystem(f.model, reg, true, a, b);
         benchmark::DoNotOptimize(CDFTCalc::SolveSystem(a, b, x));
     }
+    CNumNNLS::SetCrossProductCacheEnabled(true);
     state.counters["rows"] = a.GetRowCount();
     state.counters["columns"] = a.GetColumnCount();
 }
-BENCHMARK(BM_DFTFit)->Arg(0)->Arg(1)->ArgName("regularized")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DFTFit)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"regularized", "cached"})
+    ->Unit(benchmark::kMillisecond);
 
 // The solver alone on the fit's system with the fit's settings, by the
 // Householder QR path (crossProducts 0) and the cross-product path (1).
@@ -72,6 +81,7 @@ void BM_DFTSolverPath(benchmark::State& state)
     double largest = 0.0;
     for (double v : b)
         largest = std::max(largest, v);
+    CNumNNLS::SetCrossProductCacheEnabled(false);
     for (auto _ : state) {
         CNumNNLS solver(a, b);
         solver.crossProducts = state.range(1) != 0;
@@ -82,6 +92,7 @@ void BM_DFTSolverPath(benchmark::State& state)
         solver.Run();
         benchmark::DoNotOptimize(solver.x.data());
     }
+    CNumNNLS::SetCrossProductCacheEnabled(true);
 }
 BENCHMARK(BM_DFTSolverPath)
     ->ArgsProduct({{0, 1}, {0, 1}})
@@ -96,12 +107,18 @@ void BM_DFTCalc(benchmark::State& state)
     SDFTCalcInput input = f.input;
     input.regParam = state.range(0) == 0 ? 0.0 : 0.0316;
     input.logWidthSmoothing = true;
+    CNumNNLS::SetCrossProductCacheEnabled(state.range(1) != 0);
+    state.SetLabel("goal 0.2 ms for the fit within");
     for (auto _ : state) {
         CDFTCalc calc(input);
         benchmark::DoNotOptimize(calc.status);
     }
+    CNumNNLS::SetCrossProductCacheEnabled(true);
 }
-BENCHMARK(BM_DFTCalc)->Arg(0)->Arg(1)->ArgName("regularized")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DFTCalc)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"regularized", "cached"})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,7 +2,8 @@
 // micropore uptake and a mesopore population, 100 adsorption and 100
 // desorption points) with two overlay samples, every report type of the
 // gas-adsorption report list selected, all output into the report
-// document model. Goal: under 30 ms per run on one core.
+// document model. Goal: 5 ms CPU per run on one core (also the
+// benchmark's label). Where it stands: docs/calc-performance.md.
 
 #include <benchmark/benchmark.h>
 
@@ -174,6 +175,7 @@ void BM_FullReportSet(benchmark::State& state)
 {
     ReportSetFixture f;
     std::size_t reports = 0, items = 0;
+    state.SetLabel("goal 5 ms");
     for (auto _ : state) {
         CReportModel model;
         CGasAdsReportGen run(*f.sample, &model, *f.opener);

@@ -41,6 +41,9 @@ CBJHCalc::CBJHCalc(const SBJHInput& input)
         return;
     }
     const std::uint32_t n = std::min(input.relativePressures.GetSize(), input.quantities.GetSize());
+    // Room for the end point (0, 0) that PreparePoints appends.
+    pressures.Reserve(input.relativePressures.GetSize() + 1);
+    quantities.Reserve(input.quantities.GetSize() + 1);
     pressures = input.relativePressures;
     quantities = input.quantities;
     pressures.Resize(n);
@@ -48,15 +51,20 @@ CBJHCalc::CBJHCalc(const SBJHInput& input)
     if (!PreparePoints())
         return;
 
-    // Boundary 0 at the highest pressure.
+    EvaluatePoints();
+    // Boundary 0 at the highest pressure; at most one interval per point.
     const double x0 = pressures[0];
+    const std::uint32_t most = pressures.GetSize();
     boundaryPressures.Clear();
     boundaryDiameters.Clear();
     meanDiameters.Clear();
     poreLengths.Clear();
+    boundaryPressures.Reserve(most);
+    boundaryDiameters.Reserve(most);
+    meanDiameters.Reserve(most);
+    poreLengths.Reserve(most);
     boundaryPressures.Append(x0);
-    boundaryDiameters.Append(bjh && correction == kFaas ? 2.0 * GetKelvinRadius(x0)
-                                                        : 2.0 * (T(x0) + GetKelvinRadius(x0)));
+    boundaryDiameters.Append(bjh && correction == kFaas ? 2.0 * m_kelvin[0] : 2.0 * (m_thickness[0] + m_kelvin[0]));
     if (!bjh)
         BuildDollimoreHeal();
     else if (correction == kFaas)
@@ -120,13 +128,7 @@ double CBJHCalc::GetKelvinRadius(double x) const
 {
     if (x < 1e-30)
         return 0.0;
-    double r = -adsorbatePropertyFactor / std::log(x);
-    if (bjh) {
-        r /= poreFraction + 1.0;
-        if (correction == kKrukJaroniecSayari)
-            r += 3.0;
-    }
-    return r;
+    return KelvinRadiusFromLog(std::log(x));
 }
 
 double CBJHCalc::GetKelvinPressure(double D) const
@@ -140,6 +142,38 @@ double CBJHCalc::GetKelvinPressure(double D) const
     if (c >= 11.51292)
         return 99999.0;
     return std::exp(c);
+}
+
+void CBJHCalc::EvaluatePoints()
+{
+    // Both the Halsey film and the Kelvin radius take ln x: one logarithm
+    // serves both (the same value each would compute for itself).
+    const std::uint32_t J = pressures.GetSize();
+    m_thickness.SetSizeDiscard(J);
+    m_kelvin.SetSizeDiscard(J);
+    const bool shareLog = m_curve->GetType() == CThicknessFunction::kHalsey;
+    for (std::uint32_t k = 0; k < J; ++k) {
+        const double x = pressures[k];
+        if (shareLog && x >= 1e-30) {
+            const double lnx = std::log(x);
+            m_thickness[k] = m_curve->GetThickness(x, lnx);
+            m_kelvin[k] = KelvinRadiusFromLog(lnx);
+        } else {
+            m_thickness[k] = T(x);
+            m_kelvin[k] = GetKelvinRadius(x);
+        }
+    }
+}
+
+double CBJHCalc::KelvinRadiusFromLog(double lnx) const
+{
+    double r = -adsorbatePropertyFactor / lnx;
+    if (bjh) {
+        r /= poreFraction + 1.0;
+        if (correction == kKrukJaroniecSayari)
+            r += 3.0;
+    }
+    return r;
 }
 
 double CBJHCalc::MeanKelvinRadius(double ra, double rb) const
@@ -214,12 +248,11 @@ void CBJHCalc::BuildDollimoreHeal()
     double SL = 0.0;
     double Vprev = V(0);
     for (std::uint32_t k = 0; k + 3 <= J; ++k) {
-        const double xk = pressures[k];
         const double xk1 = pressures[k + 1];
-        const double tk = T(xk);
-        const double tk1 = T(xk1);
-        const double rk0 = GetKelvinRadius(xk);
-        const double rk1 = GetKelvinRadius(xk1);
+        const double tk = m_thickness[k];
+        const double tk1 = m_thickness[k + 1];
+        const double rk0 = m_kelvin[k];
+        const double rk1 = m_kelvin[k + 1];
         const double boundary = 2.0 * (tk1 + rk1);
         const double D = (boundaryDiameters[k] + boundary) / 2.0;
         const double dt = tk - tk1;
@@ -247,13 +280,8 @@ void CBJHCalc::BuildDollimoreHeal()
 void CBJHCalc::BuildStandard()
 {
     const std::uint32_t J = pressures.GetSize();
-    // Film thickness and Kelvin radius of every prepared point, once.
-    CNumVector<double> t(J);
-    CNumVector<double> r(J);
-    for (std::uint32_t k = 0; k < J; ++k) {
-        t[k] = T(pressures[k]);
-        r[k] = GetKelvinRadius(pressures[k]);
-    }
+    const CNumVector<double>& t = m_thickness;
+    const CNumVector<double>& r = m_kelvin;
     // The core volume the thinning film frees in the pores already emptied,
     // pi 1e-16 sum L ((D/2 - tj)^2 - (D/2 - ti)^2), expands to
     // pi 1e-16 ((tj^2 - ti^2) sum L - (tj - ti) sum L D): two running sums.
@@ -292,9 +320,8 @@ void CBJHCalc::BuildFaas()
     const std::uint32_t J = pressures.GetSize();
     for (std::uint32_t k = 0; k + 2 <= J; ++k) {
         const std::uint32_t nb = meanDiameters.GetSize();
-        const double xk = pressures[k];
         const double xk1 = pressures[k + 1];
-        const double dt = T(xk) - T(xk1);
+        const double dt = m_thickness[k] - m_thickness[k + 1];
         double S = 0.0;
         double W = 0.0;
         for (std::uint32_t m = 0; m < nb; ++m) {
@@ -310,14 +337,14 @@ void CBJHCalc::BuildFaas()
                 step = dV * 1e-6 / (W * 1e-10);
         } else if (k + 2 < J) {
             const double excess = dV - S;
-            const double ra = GetKelvinRadius(xk);
-            const double rb = GetKelvinRadius(xk1);
+            const double ra = m_kelvin[k];
+            const double rb = m_kelvin[k + 1];
             const double DK = 2.0 * MeanKelvinRadius(ra, rb);
-            const double dtk = T(GetKelvinPressure(DK)) - T(xk1);
+            const double dtk = T(GetKelvinPressure(DK)) - m_thickness[k + 1];
             const double half = DK / 2.0;
             const double denom = kPi * ((half + dtk) * (half + dtk) - half * half) * 1e-16 + kPi * half * half * 1e-16;
             const double L = denom != 0.0 ? excess / denom : 0.0;
-            AddInterval(xk1, 2.0 * GetKelvinRadius(xk1), DK + 2.0 * dtk, L);
+            AddInterval(xk1, 2.0 * rb, DK + 2.0 * dtk, L);
         }
         for (std::uint32_t m = 0; m < nb; ++m)
             meanDiameters[m] += 2.0 * step;

@@ -107,11 +107,17 @@ private:
     void KeepDescendingPoints();
     double T(double x) const { return m_curve->GetThickness(x); }
     double V(std::uint32_t k) const { return quantities[k] * densityConversionFactor; }
+    double KelvinRadiusFromLog(double lnx) const;
     double MeanKelvinRadius(double ra, double rb) const;
+    // Film thickness and Kelvin radius of every prepared point, once per
+    // calculation (each method reads every point's values up to twice).
+    void EvaluatePoints();
     void BuildDollimoreHeal();
     void BuildStandard();
     void BuildFaas();
     void AddInterval(double boundaryPressure, double boundaryDiameter, double meanDiameter, double length);
 
     const CThicknessFunction* m_curve = nullptr;
+    CNumVector<double> m_thickness; // t of every prepared point
+    CNumVector<double> m_kelvin;    // Kelvin radius of every prepared point
 };

@@ -19,6 +19,8 @@ constexpr int kMaxSearchSteps = 100000;
 struct SSeries {
     std::array<double, kSeriesTerms> alpha{};
     std::array<double, kSeriesTerms> beta{};
+    std::array<double, kSeriesTerms> alpha21{}; // alpha * 21, the product each term starts with
+    std::array<double, kSeriesTerms> divisor{}; // k + 1
     SSeries()
     {
         alpha[0] = beta[0] = 1.0;
@@ -28,8 +30,17 @@ struct SSeries {
             alpha[k] = a * a * alpha[k - 1];
             beta[k] = b * b * beta[k - 1];
         }
+        for (int k = 0; k < kSeriesTerms; ++k) {
+            alpha21[k] = alpha[k] * 21.0;
+            divisor[k] = k + 1;
+        }
     }
 };
+
+// Bounds of the search's acceptance test |P/x - 1| <= 0.001 on the
+// logarithmic scale: ln 0.999 and ln 1.001.
+const double kLogAcceptLow = std::log(0.999);
+const double kLogAcceptHigh = std::log(1.001);
 
 const SSeries& Series()
 {
@@ -90,6 +101,7 @@ CHKCalc::CHKCalc(const SHKInput& input)
     if (input.chenYang)
         chenYangInForce = ComputeChenYangCapacity(input);
 
+    PrepareSearch();
     const double smallest = dsum * 1.001;
     minimumPressure = std::exp(GetLogRelativePressure(smallest));
 
@@ -136,16 +148,77 @@ CHKCalc::CHKCalc(const SHKInput& input)
     FindMaximumAndMedian();
 }
 
+void CHKCalc::PrepareSearch()
+{
+    const double s2 = sigma * sigma;
+    m_search.s4 = s2 * s2;
+    m_search.s10 = m_search.s4 * m_search.s4 * s2;
+    const double d3 = d0 * d0 * d0;
+    m_search.slitWall4 = m_search.s4 / (3.0 * d3);
+    m_search.slitWall10 = m_search.s10 / (9.0 * d3 * d3 * d3);
+}
+
+double CHKCalc::SearchLogRelativePressure(double w) const
+{
+    switch (geometry) {
+    case kSlit: {
+        const double g = w - d0;
+        const double g3 = g * g * g;
+        return (m_search.s4 / (3.0 * g3) - m_search.s10 / (9.0 * g3 * g3 * g3) - m_search.slitWall4 +
+                m_search.slitWall10) *
+               slitConstant / (w - dsum);
+    }
+    case kCylinder: {
+        // The series of GetLogRelativePressure term by term; (a 21 b10) / 32
+        // equals a 21 (b10 / 32) exactly while b10 / 32 is a normal number
+        // (a division by a power of two), which saves a product per term.
+        const SSeries& series = Series();
+        const double b = d0 / (w / 2.0);
+        const double b10 = std::pow(b, 10);
+        if (!(b10 >= 1e-280))
+            return GetLogRelativePressure(w);
+        const double q = (1.0 - b) * (1.0 - b);
+        const double b4 = std::pow(b, 4);
+        const double b10s = b10 * 0.03125;
+        double sum = 0.0;
+        double qk = 1.0;
+        for (int k = 0; k < kSeriesTerms; ++k) {
+            const double term = qk * (series.alpha21[k] * b10s - series.beta[k] * b4) / series.divisor[k];
+            sum += term;
+            if (std::fabs(term) < 1e-7 * std::fabs(sum))
+                break;
+            qk *= q;
+        }
+        return cylinderConstant * sum;
+    }
+    default:
+        return GetLogRelativePressure(w);
+    }
+}
+
 bool CHKCalc::SearchWidth(double x, double c, double& W) const
 {
+    // Steps of a tenth of the width, reversed and cut tenfold whenever the
+    // filling pressure P(W) crosses x, until P(W) is within 0.1 % of x or
+    // the step falls below 1e-5 of the starting width.
+    //
+    // The comparisons of P = exp(ln P) with x are made on the logarithmic
+    // scale, ln P - ln x against ln 0.999 and ln 1.001, wherever that
+    // difference is clear of those bounds by far more than its rounding (a
+    // few units in the last place of ln P and ln x; the margin is 1e-9
+    // relative): there every comparison of P with x comes out as it would
+    // with P itself, so the search takes the same steps. Near a bound, P is
+    // formed and compared as such.
     const double floor = dsum * 1.001;
     double s = W * 0.1;
     const double e = W * 1e-5;
-    double p = 0.0;
+    const double lx = std::log(x);
+    const bool logScale = std::isfinite(lx);
+    int side = -1; // the sign of P - x; P starts at 0
     for (int step = 0; step < kMaxSearchSteps; ++step) {
-        if (p < x && s < 0.0)
+        if (side < 0 && s < 0.0)
             s = -0.1 * s;
-        if (p > x && s > 0.0)
+        if (side > 0 && s > 0.0)
             s = -0.1 * s;
         if (std::fabs(s) < e)
             return true;
@@ -156,9 +229,25 @@ bool CHKCalc::SearchWidth(double x, double c, double& W) const
                 return true;
         }
         W += s;
-        p = std::exp(GetLogRelativePressure(W) - c);
+        const double y = SearchLogRelativePressure(W) - c;
+        if (logScale) {
+            const double d = y - lx;
+            const double margin = 1e-9 * (1.0 + std::fabs(y) + std::fabs(lx));
+            if (d > kLogAcceptHigh + margin) {
+                side = 1;
+                continue;
+            }
+            if (d < kLogAcceptLow - margin) {
+                side = -1;
+                continue;
+            }
+            if (d > kLogAcceptLow + margin && d < kLogAcceptHigh - margin)
+                return true;
+        }
+        const double p = std::exp(y);
         if (std::fabs(p / x - 1.0) <= 0.001)
             return true;
+        side = p < x ? -1 : (p > x ? 1 : 0);
     }
     return false;
 }

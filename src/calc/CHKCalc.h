@@ -105,8 +105,23 @@ public:
     double minimumPressure = 0.0;
 
 private:
+    // The parts of the filling-pressure formula that do not depend on the
+    // width, worked out once per calculation in the order the formula
+    // itself evaluates them (so the search sees the same bits).
+    struct SSearchConstants {
+        double s4 = 0.0;        // sigma^4 (slit)
+        double s10 = 0.0;       // sigma^10 (slit)
+        double slitWall4 = 0.0; // sigma^4 / (3 d0^3)
+        double slitWall10 = 0.0; // sigma^10 / (9 d0^9)
+    };
+
     bool ComputeChenYangCapacity(const SHKInput& input);
+    void PrepareSearch();
+    // GetLogRelativePressure(w) from the prepared constants: the same value.
+    double SearchLogRelativePressure(double w) const;
     bool SearchWidth(double x, double c, double& W) const;
     void FormVolumes();
     void FindMaximumAndMedian();
+
+    SSearchConstants m_search;
 };

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <limits>
+#include <list>
+#include <mutex>
 
 namespace {
 
@@ -234,6 +237,47 @@ void KeepArea(std::vector<double>& area, std::vector<double>& kept)
     if (area.capacity() > kept.capacity() && area.capacity() <= kKeptAreaLimit)
         kept.swap(area);
     std::vector<double>().swap(area);
+}
+
+// The cross products A^T A of recent problems. The same system matrix comes
+// back whenever one DFT kernel, grid and regularization weight are fitted
+// again: another sample measured over the same pressure grid (only b
+// differs), a report refreshed, the reports of one sample set. A^T A is
+// most of the set-up cost of a fit, so it is kept with the exact rows it came
+// from and taken again only when every row of the new A is bit for bit the
+// same (a changed model file, which changes the rows, is never served from
+// here), which gives the same bits as forming it afresh.
+struct GramCacheEntry {
+    std::uint32_t columns = 0;
+    std::vector<double> rows;   // every row of A, one after the other
+    std::vector<double> gram;   // upper triangle of A^T A, n x n
+};
+
+constexpr std::size_t kGramCacheEntries = 4;
+constexpr std::size_t kGramCacheLimit = std::size_t{1} << 19;   // values per vector (4 MB)
+
+struct GramCache {
+    std::mutex mutex;
+    std::list<GramCacheEntry> entries;   // most recently used first
+    std::uint64_t hits = 0;
+    bool enabled = true;
+};
+
+GramCache& SharedGramCache()
+{
+    static GramCache cache;
+    return cache;
+}
+
+bool SameRows(const GramCacheEntry& entry, const CNumMatrix& a, std::uint32_t rows, std::uint32_t n)
+{
+    if (entry.columns != n || entry.rows.size() != static_cast<std::size_t>(rows) * n)
+        return false;
+    const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(double);
+    for (std::uint32_t r = 0; r < rows; ++r)
+        if (std::memcmp(entry.rows.data() + static_cast<std::size_t>(r) * n, a[r].data(), bytes) != 0)
+            return false;
+    return true;
 }
 
 struct Kernels {
@@ -782,15 +826,21 @@ bool CNumNNLS::FormCrossProducts()
             m_sparseValues.push_back(row[j]);
         }
         m_sparseStart.push_back(static_cast<std::uint32_t>(m_sparseColumns.size()));
-        for (std::size_t a = 0; a < nonZero.size(); ++a) {
-            const std::uint32_t i = nonZero[a];
-            const double ai = row[i];
-            double* gi = g + i * nn;
-            for (std::size_t c = a; c < nonZero.size(); ++c)
-                gi[nonZero[c]] += ai * row[nonZero[c]];
-        }
     }
-    GetKernels().gram(dense.data(), dense.size(), n, g);
+    if (!CachedCrossProducts(g)) {
+        // The sparse rows' pairs in row order, then the dense rows as blocks.
+        for (std::size_t k = 0; k < m_sparseRows.size(); ++k) {
+            for (std::uint32_t a = m_sparseStart[k]; a < m_sparseStart[k + 1]; ++a) {
+                const std::uint32_t i = m_sparseColumns[a];
+                const double ai = m_sparseValues[a];
+                double* gi = g + i * nn;
+                for (std::uint32_t c = a; c < m_sparseStart[k + 1]; ++c)
+                    gi[m_sparseColumns[c]] += ai * m_sparseValues[c];
+            }
+        }
+        GetKernels().gram(dense.data(), dense.size(), n, g);
+        KeepCrossProducts(g);
+    }
     for (std::uint32_t i = 1; i < n; ++i)
         for (std::uint32_t j = 0; j < i; ++j)
             g[i * nn + j] = g[j * nn + i];
@@ -804,6 +854,65 @@ bool CNumNNLS::FormCrossProducts()
         largest = std::max(largest, g[i * nn + i]);
     }
     return largest == 0.0 || largest > 1e-250;
+}
+
+bool CNumNNLS::CachedCrossProducts(double* g) const
+{
+    GramCache& cache = SharedGramCache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    if (!cache.enabled)
+        return false;
+    for (auto it = cache.entries.begin(); it != cache.entries.end(); ++it) {
+        if (!SameRows(*it, *m_a, m_rows, m_cols))
+            continue;
+        std::copy(it->gram.begin(), it->gram.end(), g);
+        cache.entries.splice(cache.entries.begin(), cache.entries, it);
+        ++cache.hits;
+        return true;
+    }
+    return false;
+}
+
+void CNumNNLS::KeepCrossProducts(const double* g) const
+{
+    const std::size_t n = m_cols;
+    const std::size_t values = n * n;
+    if (static_cast<std::size_t>(m_rows) * n > kGramCacheLimit || values > kGramCacheLimit)
+        return;
+    GramCache& cache = SharedGramCache();
+    {
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        if (!cache.enabled)
+            return;
+    }
+    GramCacheEntry entry;
+    entry.columns = m_cols;
+    entry.rows.reserve(static_cast<std::size_t>(m_rows) * n);
+    for (std::uint32_t r = 0; r < m_rows; ++r)
+        entry.rows.insert(entry.rows.end(), (*m_a)[r].data(), (*m_a)[r].data() + n);
+    entry.gram.assign(g, g + values);
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    if (!cache.enabled)
+        return;
+    cache.entries.push_front(std::move(entry));
+    if (cache.entries.size() > kGramCacheEntries)
+        cache.entries.pop_back();
+}
+
+void CNumNNLS::SetCrossProductCacheEnabled(bool enabled)
+{
+    GramCache& cache = SharedGramCache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    cache.enabled = enabled;
+    if (!enabled)
+        cache.entries.clear();
+}
+
+std::uint64_t CNumNNLS::GetCrossProductCacheHits()
+{
+    GramCache& cache = SharedGramCache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    return cache.hits;
 }
 
 long CNumNNLS::FindMaxDualCrossProducts()

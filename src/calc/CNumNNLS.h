@@ -95,6 +95,14 @@ public:
     unsigned short cycleHistoryLength = 0;
     bool crossProducts = true;      // allow the cross-product path where the tolerance permits it
 
+    // The cross products A^T A of recent problems are kept (process-wide, a
+    // few problems) and taken again for a problem whose A is bit for bit the
+    // same, such as one DFT kernel, grid and regularization weight fitted to
+    // several samples: the solution is the same bits either way. Switching
+    // the cache off empties it; the hit count is for tests.
+    static void SetCrossProductCacheEnabled(bool enabled);
+    static std::uint64_t GetCrossProductCacheHits();
+
     // True while (or after) a run solves its sub-problems from A^T A.
     bool UsesCrossProducts() const { return m_crossPath; }
 
@@ -108,6 +116,8 @@ private:
     long FindMaxDual();
     void MainIteration();
     bool FormCrossProducts();
+    bool CachedCrossProducts(double* g) const;
+    void KeepCrossProducts(const double* g) const;
     void SolveCrossProducts();
     long FindMaxDualCrossProducts();
     template <class Gradient, class SquaredNorm>

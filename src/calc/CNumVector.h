@@ -104,6 +104,19 @@ public:
         m_size = n;
     }
 
+    // Makes room for n elements without changing the size, so that a known
+    // number of Appends does not reallocate.
+    void Reserve(std::uint32_t n)
+    {
+        if (n <= m_capacity)
+            return;
+        auto fresh = std::make_unique<T[]>(n);
+        if (m_size != 0)
+            std::copy(m_data.get(), m_data.get() + m_size, fresh.get());
+        m_data = std::move(fresh);
+        m_capacity = n;
+    }
+
     // Appends one element (growing the capacity geometrically).
     void Append(const T& value)
     {

@@ -127,6 +127,14 @@ double CThicknessFunction::GetThickness(double x) const
     }
 }
 
+double CThicknessFunction::GetThickness(double x, double lnx) const
+{
+    if (m_type != kHalsey || std::isnan(x) || x < 1e-10 || x >= 1.0)
+        return GetThickness(x);
+    const double t = param1 * std::pow(param0 / lnx, param2);
+    return std::isfinite(t) ? t : -1.0;
+}
+
 double CThicknessFunction::SolveBroekhoffDeBoer(double x) const
 {
     const double c = std::log10(std::max(x, 1e-10));

@@ -42,6 +42,10 @@ public:
     CThicknessFunction& operator=(const CThicknessFunction&) = default;
 
     double GetThickness(double x) const;
+    // GetThickness(x) for a caller that already holds lnx = std::log(x) (that
+    // exact value): the Halsey form takes it instead of its own logarithm,
+    // which gives the same bits; the other forms ignore it.
+    double GetThickness(double x, double lnx) const;
 
     // Default parameters of the current type; the reference type keeps its
     // table and only rebuilds the interpolator.

@@ -187,6 +187,55 @@ TEST_F(DFTCalcTest, FastSolverAgreesWithQRSolver)
     }
 }
 
+TEST_F(DFTCalcTest, CachedCrossProductsGiveTheSameFitBitForBit)
+{
+    // Fits whose system matrix was seen before take A^T A from the solver's
+    // cache: a second sample on the same kernel and grid, with and without
+    // smoothing rows, must come out exactly as with the cache switched off,
+    // and a model file rewritten with other values must not be served the
+    // old products.
+    auto same = [](const CDFTCalc& a, const CDFTCalc& b) {
+        ASSERT_EQ(a.status, CDFTCalc::kOk);
+        ASSERT_EQ(b.status, CDFTCalc::kOk);
+        EXPECT_TRUE(a.incrementalArea == b.incrementalArea);
+        EXPECT_TRUE(a.incrementalVolume == b.incrementalVolume);
+        EXPECT_TRUE(a.fitCalculated == b.fitCalculated);
+        EXPECT_EQ(a.roughness, b.roughness);
+        EXPECT_EQ(a.solverConverged, b.solverConverged);
+    };
+    SDFTCalcInput first = Input(slit, "slit.DF3");
+    SDFTCalcInput second = first;
+    for (std::uint32_t i = 0; i < second.quantities.GetSize(); ++i)
+        second.quantities[i] *= 1.0 + 0.02 * std::sin(0.7 * i);
+    for (double reg : {0.0, 0.0316}) {
+        SCOPED_TRACE(reg);
+        first.regParam = second.regParam = reg;
+        first.logWidthSmoothing = second.logWidthSmoothing = true;
+        CNumNNLS::SetCrossProductCacheEnabled(false);
+        const CDFTCalc plain(second);
+        CNumNNLS::SetCrossProductCacheEnabled(true);
+        const CDFTCalc fill(first);
+        const std::uint64_t hits = CNumNNLS::GetCrossProductCacheHits();
+        const CDFTCalc cached(second);
+        EXPECT_EQ(CNumNNLS::GetCrossProductCacheHits(), hits + 1);
+        same(cached, plain);
+    }
+
+    // The same file name with other kernel values.
+    test::DFTTestKernel changed = slit;
+    for (std::uint32_t r = 0; r < changed.kernel.GetRowCount(); ++r)
+        for (std::uint32_t c = 0; c < changed.kernel.GetColumnCount(); ++c)
+            changed.kernel.At(r, c) *= 1.0 + 0.1 * std::cos(0.3 * (r + c));
+    ASSERT_TRUE(test::WriteTestModel(dir.File("slit.DF3"), changed));
+    const std::uint64_t hits = CNumNNLS::GetCrossProductCacheHits();
+    const CDFTCalc afterChange(second);
+    EXPECT_EQ(CNumNNLS::GetCrossProductCacheHits(), hits);
+    CNumNNLS::SetCrossProductCacheEnabled(false);
+    const CDFTCalc plainAfterChange(second);
+    CNumNNLS::SetCrossProductCacheEnabled(true);
+    same(afterChange, plainAfterChange);
+}
+
 TEST_F(DFTCalcTest, SystemRows)
 {
     CDFTModel model(CStr::FromUtf8(dir.File("slit.DF3")));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "calc/CHKCalc.h"
@@ -63,6 +64,63 @@ TEST(HKCalc, RecoversWidthsFromItsOwnFillingPressures)
                                            (hk.poreWidths[1] - hk.poreWidths[0]), 1e-12);
         EXPECT_GT(hk.medianWidth, hk.poreWidths[0]);
         EXPECT_LT(hk.medianWidth, hk.poreWidths[last]);
+    }
+}
+
+namespace {
+
+// The width search in its plain form: steps of a tenth of the width,
+// reversed and cut tenfold whenever P = exp(ln P(W)) crosses x, until P is
+// within 0.1 % of x or the step is below 1e-5 of the starting width.
+double PlainSearch(const CHKCalc& model, double x, double W)
+{
+    const double floor = model.dsum * 1.001;
+    double s = W * 0.1;
+    const double e = W * 1e-5;
+    double p = 0.0;
+    for (int step = 0; step < 100000; ++step) {
+        if ((p < x && s < 0.0) || (p > x && s > 0.0))
+            s = -0.1 * s;
+        if (std::fabs(s) < e)
+            return W;
+        if (W + s < floor) {
+            s = 0.1 * std::fabs(s);
+            W = floor;
+            if (s < e)
+                return W;
+        }
+        W += s;
+        p = std::exp(model.GetLogRelativePressure(W));
+        if (std::fabs(p / x - 1.0) <= 0.001)
+            return W;
+    }
+    return -1.0;
+}
+
+} // namespace
+
+TEST(HKCalc, SearchTakesTheStepsOfThePlainPressureComparison)
+{
+    // The engine compares pressures on the logarithmic scale where that is
+    // safe; every width must come out bit for bit as the plain search's.
+    for (std::int32_t geometry : {CHKCalc::kSlit, CHKCalc::kCylinder, CHKCalc::kSphere}) {
+        SCOPED_TRACE(geometry);
+        SHKInput in = CarbonNitrogen(geometry);
+        const CHKCalc model(in);
+        in.relativePressures.Clear();
+        in.quantities.Clear();
+        for (int i = 0; i < 400; ++i) {
+            const double x = std::max(model.minimumPressure, 1e-7) * std::pow(0.6 / 1e-7, i / 399.0);
+            in.relativePressures.Append(x);
+            in.quantities.Append(100.0 + i);
+        }
+        const CHKCalc hk(in);
+        ASSERT_EQ(hk.status, CHKCalc::kCalculated);
+        double W = 0.0;
+        for (std::uint32_t l = 0; l < in.relativePressures.GetSize(); ++l) {
+            W = PlainSearch(model, in.relativePressures[l], W != 0.0 ? W : model.dsum * 1.5);
+            ASSERT_EQ(hk.poreWidths[l], W - 3.4) << l;
+        }
     }
 }
 

@@ -164,9 +164,17 @@ void CReportModel::RemoveReport(CReportTypeData* report) { m_reports.Remove(repo
 
 std::uint32_t CReportModel::GetFreeColumnId() const
 {
-    for (std::uint32_t i = 0;; ++i)
-        if (!m_columns.Contains(i))
-            return i;
+    // The lowest id not in use, in one pass over the columns: of the ids
+    // 0 .. count at least one is free. (Asking the list id by id cost a
+    // report set with a few hundred columns millions of steps.)
+    std::vector<std::uint8_t> used(m_columns.GetCount() + 1, 0);
+    for (const auto& node : m_columns.Nodes())
+        if (node.key < used.size())
+            used[node.key] = 1;
+    std::uint32_t id = 0;
+    while (used[id] != 0)
+        ++id;
+    return id;
 }
 
 CDataSetColumnList::Node* CReportModel::AddDataSetColumn() { return m_columns.Add(GetFreeColumnId()); }

@@ -130,6 +130,8 @@ void CMainFrameBase::SetTitle(const CStr& title)
 
 void CMainFrameBase::SetWindow(ui::IMainWindow* window)
 {
+    if (window != m_window)
+        m_placement.Release();
     if (m_window)
         m_window->SetListener(nullptr);
     m_window = window;
@@ -166,13 +168,7 @@ void CMainFrameBase::RestorePlacementAndShow()
 {
     if (!m_window)
         return;
-    // "MainWinPos": left, top, right, bottom of the outer frame.
-    CStr saved;
-    Settings().ReadStringInSection(CProfileSettings::kPrivate, u"MainWinPos", saved, 256, CStr());
-    int values[4] = {};
-    if (std::sscanf(saved.ToUtf8().c_str(), "%d %d %d %d", &values[0], &values[1], &values[2], &values[3]) == 4)
-        m_window->SetGeometry(ui::SRect{values[0], values[1], values[2], values[3]});
-    m_window->Show(true);
+    m_placement.RestoreAndShow(*m_window, CFileSpec(CStr::FromUtf8(os::GetSettingsFile().Path())));
 }
 
 void CMainFrameBase::ListenToNumberedMessages()
@@ -944,11 +940,8 @@ bool CMainFrameBase::OnClose()
 {
     if (g_closing)
         return true;
-    if (m_window) {
-        const ui::SRect r = m_window->GetGeometry();
-        Settings().WriteStringInSection(CProfileSettings::kPrivate, u"MainWinPos",
-                                        CFormat("%d %d %d %d") % r.left % r.top % r.right % r.bottom);
-    }
+    // Where the window stands is kept even when the close is refused.
+    m_placement.Save();
     if (m_forcedClose && m_forcedCloseMessage != 0)
         CUserMessage::ShowErrorId(m_forcedCloseMessage);
     if (!CloseAllContainers() && !m_forcedClose)
@@ -956,6 +949,7 @@ bool CMainFrameBase::OnClose()
     if (!GetServices().QueryCloseInstrumentSystems() && !m_forcedClose)
         return false;
     g_closing = true;
+    m_placement.Detach();
     if (CDefaults* defaults = GetDefaults())
         defaults->WriteGraphSettings();
     RemoveOwnCommands();

@@ -15,6 +15,7 @@
 // CSampleFileConversion.
 
 #include "app/CDocFrameHost.h"
+#include "app/CMainWindowPlacement.h"
 #include "app/IMainFrame.h"
 #include "datafiles/CFAttrGroup.h"
 #include "datafiles/CFileSpec.h"
@@ -338,6 +339,7 @@ protected:
     std::map<std::uint16_t, std::map<CStr, std::uint16_t>> m_templates;
     ui::SMenuNode m_menuBar;
     ui::IMainWindow* m_window = nullptr;
+    CMainWindowPlacement m_placement;
     CMainFrameServices* m_services = nullptr;
     CMainFrameServices m_noServices;
     CFrameHostAdapter m_docFrameHost{*this};

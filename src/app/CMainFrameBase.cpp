@@ -16,6 +16,7 @@
 #include "foundation/CUserMessage.h"
 #include "link/CCommDataLink.h"
 #include "platform/os/CIniFile.h"
+#include "platform/os/EventLoop.h"
 #include "platform/os/NumberedMessage.h"
 #include "platform/ui/IWindow.h"
 #include "platform/ui/Windows.h"
@@ -29,6 +30,7 @@ namespace {
 CMainFrameBase* g_mainFrame = nullptr;
 bool g_closing = false;
 CMainFrameBase::FrameFactory g_frameFactory;
+std::function<bool()> g_instrumentCloseQuery;
 
 constexpr int kTextShellFailed = 1402;
 constexpr int kTextWebFailed = 1953;
@@ -63,6 +65,16 @@ CStr Upper(CStr text)
 }
 
 } // namespace
+
+void SetInstrumentCloseQuery(std::function<bool()> query)
+{
+    g_instrumentCloseQuery = std::move(query);
+}
+
+bool CMainFrameServices::QueryCloseInstrumentSystems()
+{
+    return g_instrumentCloseQuery ? g_instrumentCloseQuery() : true;
+}
 
 bool HasFullFileAccess()
 {
@@ -148,6 +160,21 @@ void CMainFrameBase::SetMenuBar(const ui::SMenuNode& bar)
     m_menuBar = bar;
     if (m_window)
         m_window->SetMenuBar(MenuBarWithStates());
+}
+
+void CMainFrameBase::SetMenuBarLater(const ui::SMenuNode& bar)
+{
+    m_menuBar = bar;
+    os::IEventLoop* loop = os::GetEventLoop();
+    if (!loop) {
+        SetMenuBar(m_menuBar);
+        return;
+    }
+    loop->Post([alive = std::weak_ptr<bool>(m_alive)]() {
+        CMainFrameBase* frame = GetMainFrameBase();
+        if (alive.lock() && frame && frame->m_window)
+            frame->m_window->SetMenuBar(frame->MenuBarWithStates());
+    });
 }
 
 WindowHandle CMainFrameBase::GetHandle() const

@@ -50,7 +50,9 @@ public:
     virtual ~CMainFrameServices() = default;
     // Instrument systems (index 0 the analyzer, 1 the prep unit).
     virtual void StartInstrumentSystem(int index) {}
-    virtual bool QueryCloseInstrumentSystems() { return true; }
+    // Whether the units may close; by default the installed close query's
+    // answer (yes without one).
+    virtual bool QueryCloseInstrumentSystems();
     virtual void ShutdownInstrumentSystems() {}
     // Reports and exports: false when nothing was produced.
     virtual bool OpenReportFile(const CFileSpec& path) { return false; }
@@ -63,6 +65,11 @@ public:
     // Closes every report window.
     virtual void CloseReportWindows() {}
 };
+
+// The instrument layer's answer to every close of the program, whatever
+// services object the main frame has: whether its units may close (it tells
+// the user why not, or asks). Null removes it.
+void SetInstrumentCloseQuery(std::function<bool()> query);
 
 class CMainFrameBase : public CEventServer, public IMainFrame, public ui::IMainWindowListener {
 public:
@@ -134,6 +141,10 @@ public:
     CMainFrameServices& GetServices() { return m_services ? *m_services : m_noServices; }
     // The menu bar (resource 128): pop-ups with their items.
     void SetMenuBar(const ui::SMenuNode& bar);
+    // The same, shown from the event loop: a change made while a command of
+    // the menu runs (a unit's menu leaving with its unit) must not pull the
+    // menu from under that command.
+    void SetMenuBarLater(const ui::SMenuNode& bar);
     const ui::SMenuNode& GetMenuBar() const { return m_menuBar; }
     // The program's folder ("menu.txt", the pictures, the manual).
     void SetProgramFolder(const CStr& folder) { m_programFolder = folder; }
@@ -348,6 +359,7 @@ protected:
     int m_messageHandler = 0;
     bool m_commandsInstalled = false;
     bool m_fileCommandsInstalled = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 // Whether the current account may open every document kind (outside

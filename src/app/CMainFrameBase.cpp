@@ -110,20 +110,28 @@ CMainFrameBase::~CMainFrameBase()
     // The frames deleted below no longer reach this frame's list.
     if (&GetDocFrameHost() == &m_docFrameHost)
         SetDocFrameHost(nullptr);
-    // Frames go before the documents they show; they no longer tell the
-    // frame list when they go. (Frames made elsewhere must leave through
-    // their close, which takes them off the list.)
-    for (auto& e : m_entries)
-        if (e.ownedFrame)
-            e.ownedFrame->RemoveObserverOf(this, evClosing, kMsgDestroy);
-    for (auto& e : m_entries)
-        e.ownedFrame.reset();
-    m_entries.clear();
-    ReleaseClosedFrames();
+    ReleaseDocumentFrames();
     if (g_mainFrame == this) {
         g_mainFrame = nullptr;
         CComboAddBrowseCtrl::SetActiveFamilySource(nullptr);
     }
+}
+
+void CMainFrameBase::ReleaseDocumentFrames()
+{
+    // Frames go before the documents they show; they no longer tell the
+    // frame list when they go. (Frames made elsewhere must leave through
+    // their close, which takes them off the list.)
+    std::vector<SFrameEntry> entries = std::move(m_entries);
+    m_entries.clear();
+    m_containers.clear();
+    for (auto& e : entries)
+        if (e.ownedFrame)
+            e.ownedFrame->RemoveObserverOf(this, evClosing, kMsgDestroy);
+    for (auto& e : entries)
+        e.ownedFrame.reset();
+    entries.clear();
+    ReleaseClosedFrames();
 }
 
 // ---------------------------------------------------------------- start-up

@@ -131,6 +131,7 @@ public:
     bool Initialize() override { return InitFrame(); }
     void RestorePlacementAndShow() override;
     WindowHandle GetHandle() const override;
+    void ReleaseDocumentFrames() override;
 
     // ---- set-up
     virtual bool InitFrame();

@@ -289,6 +289,8 @@ int CBaseApp::ExitInstance()
         CDebugShowState::Destroy();
         m_debugStateCreated = false;
     }
+    if (m_mainFrame)
+        m_mainFrame->ReleaseDocumentFrames();
     DeleteFileSubsystem();
     FreeScriptFlavours();
     DeleteDefaults();

@@ -1133,8 +1133,12 @@ void CDocFrame::LayoutAll(bool resize)
     if (resize) {
         const ui::SSize size = ComputeFrameSize();
         w->Resize(size.cx + 4, size.cy + 4);
+        if (IsChild() && !m_placed)
+            PlaceBesideParent();
     }
     w->Show(true);
+    if (resize)
+        FitIntoFrameArea();
     const ui::SRect client = w->GetClientRect();
     LayoutPanes(client.Width(), client.Height());
     if (m_tabs && m_tabs->GetStrip())

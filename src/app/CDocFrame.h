@@ -195,6 +195,14 @@ public:
     void SetStatusText(const CStr& text) override;
     // The frame's size for the current views and presentation.
     ui::SSize ComputeFrameSize() const;
+    // Inside the main window: the frame is made to fit the main window's
+    // area (smaller, then moved in), so that its buttons stay in sight.
+    void FitIntoFrameArea();
+    // A child frame first stands beside its parent, at the child offset from
+    // the parent's top-left corner, and follows the parent's moves.
+    void PlaceBesideParent();
+    ui::SSize GetChildOffset() const { return m_childOffset; }
+    void OnWindowMoved() override;
 
 protected:
     virtual bool CreateViews();
@@ -256,6 +264,9 @@ private:
     bool m_closeAfterSave = false;
     bool m_closing = false;
     bool m_queryAnswered = false;
+    ui::SSize m_childOffset{0, 0};
+    bool m_placed = false;
+    bool m_followingParent = false;
     SizeProvider m_sizeProvider;
     SizeKeeper m_sizeKeeper;
     std::unique_ptr<NMeta::STypeValue> m_snapshot;

@@ -16,6 +16,7 @@
 #include "foundation/CUserMessage.h"
 #include "link/CCommDataLink.h"
 #include "platform/os/CIniFile.h"
+#include "platform/os/EventLoop.h"
 #include "platform/os/NumberedMessage.h"
 #include "platform/ui/IWindow.h"
 #include "platform/ui/Windows.h"
@@ -29,6 +30,7 @@ namespace {
 CMainFrameBase* g_mainFrame = nullptr;
 bool g_closing = false;
 CMainFrameBase::FrameFactory g_frameFactory;
+std::function<bool()> g_instrumentCloseQuery;
 
 constexpr int kTextShellFailed = 1402;
 constexpr int kTextWebFailed = 1953;
@@ -64,6 +66,16 @@ CStr Upper(CStr text)
 
 } // namespace
 
+void SetInstrumentCloseQuery(std::function<bool()> query)
+{
+    g_instrumentCloseQuery = std::move(query);
+}
+
+bool CMainFrameServices::QueryCloseInstrumentSystems()
+{
+    return g_instrumentCloseQuery ? g_instrumentCloseQuery() : true;
+}
+
 bool HasFullFileAccess()
 {
     // Outside secure-account mode every account has full file access.
@@ -98,20 +110,28 @@ CMainFrameBase::~CMainFrameBase()
     // The frames deleted below no longer reach this frame's list.
     if (&GetDocFrameHost() == &m_docFrameHost)
         SetDocFrameHost(nullptr);
-    // Frames go before the documents they show; they no longer tell the
-    // frame list when they go. (Frames made elsewhere must leave through
-    // their close, which takes them off the list.)
-    for (auto& e : m_entries)
-        if (e.ownedFrame)
-            e.ownedFrame->RemoveObserverOf(this, evClosing, kMsgDestroy);
-    for (auto& e : m_entries)
-        e.ownedFrame.reset();
-    m_entries.clear();
-    ReleaseClosedFrames();
+    ReleaseDocumentFrames();
     if (g_mainFrame == this) {
         g_mainFrame = nullptr;
         CComboAddBrowseCtrl::SetActiveFamilySource(nullptr);
     }
+}
+
+void CMainFrameBase::ReleaseDocumentFrames()
+{
+    // Frames go before the documents they show; they no longer tell the
+    // frame list when they go. (Frames made elsewhere must leave through
+    // their close, which takes them off the list.)
+    std::vector<SFrameEntry> entries = std::move(m_entries);
+    m_entries.clear();
+    m_containers.clear();
+    for (auto& e : entries)
+        if (e.ownedFrame)
+            e.ownedFrame->RemoveObserverOf(this, evClosing, kMsgDestroy);
+    for (auto& e : entries)
+        e.ownedFrame.reset();
+    entries.clear();
+    ReleaseClosedFrames();
 }
 
 // ---------------------------------------------------------------- start-up
@@ -130,6 +150,8 @@ void CMainFrameBase::SetTitle(const CStr& title)
 
 void CMainFrameBase::SetWindow(ui::IMainWindow* window)
 {
+    if (window != m_window)
+        m_placement.Release();
     if (m_window)
         m_window->SetListener(nullptr);
     m_window = window;
@@ -146,6 +168,21 @@ void CMainFrameBase::SetMenuBar(const ui::SMenuNode& bar)
     m_menuBar = bar;
     if (m_window)
         m_window->SetMenuBar(MenuBarWithStates());
+}
+
+void CMainFrameBase::SetMenuBarLater(const ui::SMenuNode& bar)
+{
+    m_menuBar = bar;
+    os::IEventLoop* loop = os::GetEventLoop();
+    if (!loop) {
+        SetMenuBar(m_menuBar);
+        return;
+    }
+    loop->Post([alive = std::weak_ptr<bool>(m_alive)]() {
+        CMainFrameBase* frame = GetMainFrameBase();
+        if (alive.lock() && frame && frame->m_window)
+            frame->m_window->SetMenuBar(frame->MenuBarWithStates());
+    });
 }
 
 WindowHandle CMainFrameBase::GetHandle() const
@@ -166,13 +203,7 @@ void CMainFrameBase::RestorePlacementAndShow()
 {
     if (!m_window)
         return;
-    // "MainWinPos": left, top, right, bottom of the outer frame.
-    CStr saved;
-    Settings().ReadStringInSection(CProfileSettings::kPrivate, u"MainWinPos", saved, 256, CStr());
-    int values[4] = {};
-    if (std::sscanf(saved.ToUtf8().c_str(), "%d %d %d %d", &values[0], &values[1], &values[2], &values[3]) == 4)
-        m_window->SetGeometry(ui::SRect{values[0], values[1], values[2], values[3]});
-    m_window->Show(true);
+    m_placement.RestoreAndShow(*m_window, CFileSpec(CStr::FromUtf8(os::GetSettingsFile().Path())));
 }
 
 void CMainFrameBase::ListenToNumberedMessages()
@@ -944,11 +975,8 @@ bool CMainFrameBase::OnClose()
 {
     if (g_closing)
         return true;
-    if (m_window) {
-        const ui::SRect r = m_window->GetGeometry();
-        Settings().WriteStringInSection(CProfileSettings::kPrivate, u"MainWinPos",
-                                        CFormat("%d %d %d %d") % r.left % r.top % r.right % r.bottom);
-    }
+    // Where the window stands is kept even when the close is refused.
+    m_placement.Save();
     if (m_forcedClose && m_forcedCloseMessage != 0)
         CUserMessage::ShowErrorId(m_forcedCloseMessage);
     if (!CloseAllContainers() && !m_forcedClose)
@@ -956,6 +984,7 @@ bool CMainFrameBase::OnClose()
     if (!GetServices().QueryCloseInstrumentSystems() && !m_forcedClose)
         return false;
     g_closing = true;
+    m_placement.Detach();
     if (CDefaults* defaults = GetDefaults())
         defaults->WriteGraphSettings();
     RemoveOwnCommands();

@@ -15,6 +15,7 @@
 // CSampleFileConversion.
 
 #include "app/CDocFrameHost.h"
+#include "app/CMainWindowPlacement.h"
 #include "app/IMainFrame.h"
 #include "datafiles/CFAttrGroup.h"
 #include "datafiles/CFileSpec.h"
@@ -49,7 +50,9 @@ public:
     virtual ~CMainFrameServices() = default;
     // Instrument systems (index 0 the analyzer, 1 the prep unit).
     virtual void StartInstrumentSystem(int index) {}
-    virtual bool QueryCloseInstrumentSystems() { return true; }
+    // Whether the units may close; by default the installed close query's
+    // answer (yes without one).
+    virtual bool QueryCloseInstrumentSystems();
     virtual void ShutdownInstrumentSystems() {}
     // Reports and exports: false when nothing was produced.
     virtual bool OpenReportFile(const CFileSpec& path) { return false; }
@@ -62,6 +65,11 @@ public:
     // Closes every report window.
     virtual void CloseReportWindows() {}
 };
+
+// The instrument layer's answer to every close of the program, whatever
+// services object the main frame has: whether its units may close (it tells
+// the user why not, or asks). Null removes it.
+void SetInstrumentCloseQuery(std::function<bool()> query);
 
 class CMainFrameBase : public CEventServer, public IMainFrame, public ui::IMainWindowListener {
 public:
@@ -123,6 +131,7 @@ public:
     bool Initialize() override { return InitFrame(); }
     void RestorePlacementAndShow() override;
     WindowHandle GetHandle() const override;
+    void ReleaseDocumentFrames() override;
 
     // ---- set-up
     virtual bool InitFrame();
@@ -133,6 +142,10 @@ public:
     CMainFrameServices& GetServices() { return m_services ? *m_services : m_noServices; }
     // The menu bar (resource 128): pop-ups with their items.
     void SetMenuBar(const ui::SMenuNode& bar);
+    // The same, shown from the event loop: a change made while a command of
+    // the menu runs (a unit's menu leaving with its unit) must not pull the
+    // menu from under that command.
+    void SetMenuBarLater(const ui::SMenuNode& bar);
     const ui::SMenuNode& GetMenuBar() const { return m_menuBar; }
     // The program's folder ("menu.txt", the pictures, the manual).
     void SetProgramFolder(const CStr& folder) { m_programFolder = folder; }
@@ -338,6 +351,7 @@ protected:
     std::map<std::uint16_t, std::map<CStr, std::uint16_t>> m_templates;
     ui::SMenuNode m_menuBar;
     ui::IMainWindow* m_window = nullptr;
+    CMainWindowPlacement m_placement;
     CMainFrameServices* m_services = nullptr;
     CMainFrameServices m_noServices;
     CFrameHostAdapter m_docFrameHost{*this};
@@ -346,6 +360,7 @@ protected:
     int m_messageHandler = 0;
     bool m_commandsInstalled = false;
     bool m_fileCommandsInstalled = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 // Whether the current account may open every document kind (outside

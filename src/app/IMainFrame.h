@@ -17,6 +17,11 @@ public:
     // Restores the saved placement ("MainWinPos") and shows the frame.
     virtual void RestorePlacementAndShow() = 0;
     virtual WindowHandle GetHandle() const = 0;
+    // At the end of the program, before the file subsystem goes: the
+    // document frames still open (a forced close passes frames that refused
+    // to close) and the documents they own are deleted while the files they
+    // are registered with still exist.
+    virtual void ReleaseDocumentFrames() {}
 };
 
 // The stand-in main frame: no window; it keeps its title.

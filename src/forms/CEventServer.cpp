@@ -37,6 +37,16 @@ void CEventServer::RemoveObserverOf(const void* owner, std::int32_t kind, std::u
     m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), matches), m_entries.end());
 }
 
+bool CEventServer::HasObserverFor(std::int32_t kind, std::uint32_t id) const
+{
+    if (kind == 0 || id == 0)
+        return false;
+    for (const SObserverEntry& e : m_entries)
+        if (e.kind == kind && e.firstId != 0 && (e.firstId == id || (e.firstId < id && id <= e.lastId)))
+            return true;
+    return false;
+}
+
 bool CEventServer::FireEvent(void* sender, std::int32_t kind, std::uint32_t id, std::int32_t param, std::int32_t value)
 {
     if (m_entries.empty() || !m_enabled)

@@ -98,6 +98,10 @@ public:
     bool IsEventServerEnabled() const { return m_enabled; }
     void EnableEventServer(bool enabled) { m_enabled = enabled; }
     std::size_t GetObserverCount() const { return m_entries.size(); }
+    // Whether an observer of the kind was registered for this very id (by
+    // its first id or its range; observers of any id do not count): a menu
+    // lists only the commands someone handles.
+    bool HasObserverFor(std::int32_t kind, std::uint32_t id) const;
 
 private:
     std::vector<SObserverEntry> m_entries;

@@ -316,6 +316,11 @@ void CKVView::OnInitialUpdate()
     LayoutFields();
 }
 
+void CKVView::OnWindowDestroyed()
+{
+    UnsubclassFields();
+}
+
 void CKVView::OnWindowFocusIn()
 {
     if (m_frame)

@@ -106,6 +106,10 @@ public:
     // ui::IWindowListener
     void OnWindowResized(int width, int height) override { OnSizeHook(0, width, height); }
     void OnWindowFocusIn() override;
+    // The toolkit deleted the window with its parent (a frame closing): the
+    // fields forget their controls now, while they are still there, so that
+    // nothing reaches them once they are gone.
+    void OnWindowDestroyed() override;
 
 protected:
     std::unique_ptr<ui::IWindow> m_window;

@@ -21,6 +21,7 @@
 #include "sample/CGasAdsDefaultDocuments.h"
 #include "app/IMainFrame.h"
 #include "app/model/ModelFrameHosts.h"
+#include "app/model/CMainFrameInstrumentShell.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "conditions/ConditionsPages.h"
@@ -225,6 +226,8 @@ void C5130App::ScheduleInstrumentStartup()
     // The units' windows open as child frames of the main window, and each
     // unit shows its start-up progress dialog (none of them headless).
     InstallInstrumentFrames();
+    // The main frame's instrument shell: the units' menus in the menu bar, the close questions.
+    InstallMainFrameInstrumentShell();
     InstallInitProgressDialog(nullptr);
     InstallScheduledStartDialog(nullptr);
     CInitStartupType::InstallStartHandler();

@@ -27,6 +27,8 @@ public:
     virtual void OnWindowDestroyed() {}
     virtual void OnWindowResized(int /*width*/, int /*height*/) {}
     virtual void OnWindowFocusIn() {}
+    // A frame window inside the main window was moved (by the user or by code).
+    virtual void OnWindowMoved() {}
 };
 
 class IWindow {
@@ -53,7 +55,11 @@ public:
     virtual void SetFocus() = 0;
     virtual SRect GetClientRect() const = 0;
     virtual void Resize(int width, int height) = 0;
+    // Sets the outer rectangle: a frame inside the main window with its
+    // title bar and border, in the main window area's coordinates.
     virtual void Move(const SRect& rect) = 0;
+    // The outer rectangle as Move takes it (empty once the window is gone).
+    virtual SRect GetFrameRect() const { return SRect{}; }
     // The window's status line (created on first use).
     virtual void SetStatusText(const CStr& text) = 0;
     virtual CStr GetStatusText() const = 0;

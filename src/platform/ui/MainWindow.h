@@ -58,6 +58,11 @@ public:
     virtual void SetGeometry(const SRect& rect) = 0;
     // The client size of the multi-document area.
     virtual SSize GetClientAreaSize() const = 0;
+    // The maximised state, and the rectangle the window returns to from it
+    // (the geometry itself when not maximised).
+    virtual bool IsMaximized() const { return false; }
+    virtual SRect GetNormalGeometry() const { return GetGeometry(); }
+    virtual void ShowMaximized() { Show(true); }
 
     // Pictures behind the children: the background stretched over the area
     // (missing: the system's dark shadow colour) and the centre picture
@@ -95,6 +100,10 @@ public:
 std::unique_ptr<IMainWindow> CreateMainWindow(const CStr& title);
 // The main window, or nullptr.
 IMainWindow* GetMainWindow();
+
+// The part of the primary screen that windows may take (without task bars
+// and panels); empty without a window system.
+SRect GetAvailableScreenArea();
 
 // Creates the program's QApplication (once); false when the platform has
 // no display to show windows on.

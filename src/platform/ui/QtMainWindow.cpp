@@ -23,6 +23,8 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPointer>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QSerialPortInfo>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -180,6 +182,20 @@ public:
     {
         if (m_widget && !rect.IsEmpty())
             m_widget->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+    }
+    bool IsMaximized() const override { return m_widget && m_widget->isMaximized(); }
+    SRect GetNormalGeometry() const override
+    {
+        if (!m_widget)
+            return SRect{};
+        const QRect g = m_widget->isMaximized() && m_widget->normalGeometry().isValid() ? m_widget->normalGeometry()
+                                                                                        : m_widget->geometry();
+        return SRect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+    }
+    void ShowMaximized() override
+    {
+        if (m_widget)
+            m_widget->showMaximized();
     }
     SSize GetClientAreaSize() const override
     {
@@ -407,6 +423,17 @@ std::unique_ptr<IMainWindow> CreateMainWindow(const CStr& title)
 IMainWindow* GetMainWindow()
 {
     return g_mainWindow;
+}
+
+SRect GetAvailableScreenArea()
+{
+    if (!HasApplication())
+        return SRect{};
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return SRect{};
+    const QRect a = screen->availableGeometry();
+    return SRect{a.left(), a.top(), a.left() + a.width(), a.top() + a.height()};
 }
 
 bool CreateApplication()

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <functional>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -386,6 +387,29 @@ private:
 class CQtDialogWidget;
 class CQtFrameWidget;
 
+// Tells of the moves of a frame's outer window in the main window's area;
+// a child of that window, so it goes with it.
+class CMoveWatch final : public QObject {
+public:
+    CMoveWatch(QObject* watched, std::function<void()> moved) : QObject(watched), m_moved(std::move(moved))
+    {
+        watched->installEventFilter(this);
+    }
+    // The window object lets go of its widgets: no more calls.
+    void Stop() { m_moved = nullptr; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Move && m_moved)
+            m_moved();
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    std::function<void()> m_moved;
+};
+
 class CQtWindow final : public IWindow {
 public:
     enum class EType { Dialog, FormView, Plain, Frame };
@@ -491,6 +515,14 @@ public:
         if (w)
             w->setGeometry(rect.left, rect.top, std::max(0, rect.Width()), std::max(0, rect.Height()));
     }
+    SRect GetFrameRect() const override
+    {
+        const QWidget* w = m_outer ? m_outer.data() : m_top.data();
+        if (!w)
+            return SRect{};
+        const QRect g = w->geometry();
+        return SRect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+    }
     void SetStatusText(const CStr& text) override
     {
         if (!m_top)
@@ -535,6 +567,8 @@ public:
     {
         // The toolkit deleted the top widget (e.g. with its parent).
         m_top = nullptr;
+        if (m_moveWatch)
+            m_moveWatch->Stop();
         m_controls.clear();
         if (m_listener) {
             IWindowListener* l = m_listener;
@@ -561,6 +595,7 @@ private:
     IWindowListener* m_listener = nullptr;
     bool m_modal = false;
     QMetaObject::Connection m_destroyedConn;
+    QPointer<CMoveWatch> m_moveWatch;
 };
 
 class CQtDialogWidget final : public QDialog {
@@ -733,6 +768,11 @@ CQtWindow::CQtWindow(EType type, const SDialogTemplate* tmpl, IWindow* parent, c
     }
     if (type == EType::Frame)
         m_outer = WrapInMainWindowArea(m_top);
+    if (m_outer)
+        m_moveWatch = new CMoveWatch(m_outer, [this]() {
+            if (m_listener)
+                m_listener->OnWindowMoved();
+        });
     if (!rect.IsEmpty())
         Move(rect);
     if (type == EType::FormView || type == EType::Plain) {
@@ -940,6 +980,8 @@ void CQtWindow::DestroyWidgets(bool tell)
     if (!m_top)
         return;
     QObject::disconnect(m_destroyedConn);
+    if (m_moveWatch)
+        m_moveWatch->Stop();
     for (auto* c : m_controls)
         c->SetListener(nullptr);
     m_controls.clear();

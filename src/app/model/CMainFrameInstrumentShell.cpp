@@ -1,0 +1,180 @@
+#include "app/model/CMainFrameInstrumentShell.h"
+
+#include "app/CMainFrameBase.h"
+#include "forms/CEventServer.h"
+#include "forms/zMenu.h"
+#include "foundation/CUserMessage.h"
+#include "instrument/CInitStartupType.h"
+#include "instrument/CInstConfigBase.h"
+#include "instrument/CInstInit5130.h"
+#include "instrument/CInstrumentSystemBase.h"
+#include "platform/os/EventLoop.h"
+#include "platform/os/NumberedMessage.h"
+
+#include <algorithm>
+
+namespace {
+
+// The unit menu: command offsets from the unit's command base with their
+// texts; 0 text marks a separator.
+struct SUnitMenuItem {
+    std::int32_t offset;
+    int text;
+};
+
+using S = CInstrumentSystemBase;
+constexpr SUnitMenuItem kUnitMenuItems[] = {
+    {S::kCmdInstrumentWindow, 38940},
+    {2, 38941},   // status window
+    {4, 38942},   // instrument log
+    {15, 38943},  // all readings
+    {72, 38944},  // diagnostics view
+    {0, 0},
+    {30, 38945},  // standard analysis
+    {32, 38946},  // high analysis
+    {31, 38947},  // krypton analysis
+    {33, 38948},  // micropore analysis
+    {36, 38949},  // evacuation
+    {0, 0},
+    {S::kCmdManualControl, 38950},
+    {CInstConfigBase::kConfigCommand, 38951},
+    {S::kCmdLoadCalibration, 38952},
+    {S::kCmdSaveCalibration, 38953},
+    {0, 0},
+    {7, 38954},   // analysis service test
+    {13, 38955},  // degas service test
+    {12, 38956},  // user diagnostics
+    {S::kCmdSchedule, 38957},
+    {S::kCmdProblemReport, 38958},
+    {S::kCmdOpenScriptSample, 38959},
+    {S::kCmdSpreadsheet0, 38960},
+    {S::kCmdSpreadsheet1, 38961},
+    {S::kCmdExport, 38962},
+    {S::kCmdList, 38963},
+};
+
+CMainFrameInstrumentShell g_shell;
+bool g_installed = false;
+
+} // namespace
+
+ui::SMenuNode CMainFrameInstrumentShell::BuildUnitMenu(int menuResource, const CStr& caption)
+{
+    ui::SMenuNode popup;
+    popup.text = caption;
+    const int unitIndex = menuResource - CInstInit5130::kUnitMenuBase;
+    if (unitIndex < 0 || unitIndex >= CInitStartupType::kSlots)
+        return popup;
+    const auto base = static_cast<unsigned>(CInstConfigBase::kMenuCommandBase + unitIndex * 100);
+    const zMenu& menu = GetProgramMenu();
+    bool separatorDue = false;
+    for (const SUnitMenuItem& item : kUnitMenuItems) {
+        if (item.text == 0) {
+            separatorDue = !popup.children.empty();
+            continue;
+        }
+        const unsigned id = base + static_cast<unsigned>(item.offset);
+        if (!menu.HasObserverFor(evCommand, id))
+            continue;
+        if (separatorDue) {
+            ui::SMenuNode separator;
+            separator.separator = true;
+            popup.children.push_back(separator);
+            separatorDue = false;
+        }
+        ui::SMenuNode node;
+        node.id = id;
+        node.text = CStr(item.text);
+        popup.children.push_back(node);
+    }
+    return popup;
+}
+
+bool CMainFrameInstrumentShell::HasMainWindow() const
+{
+    const CMainFrameBase* frame = GetMainFrameBase();
+    return frame && frame->GetWindow();
+}
+
+void CMainFrameInstrumentShell::InsertUnitMenu(int position, int menuResource, const CStr& caption)
+{
+    CMainFrameBase* frame = GetMainFrameBase();
+    if (!frame)
+        return;
+    // The menus of an earlier main frame (a program run before) are gone.
+    if (frame != m_frame)
+        m_menus.clear();
+    m_frame = frame;
+    ui::SMenuNode bar = frame->GetMenuBar();
+    position = std::clamp(position, 0, static_cast<int>(bar.children.size()));
+    for (SUnitMenu& m : m_menus)
+        if (m.position >= position)
+            ++m.position;
+    m_menus.push_back(SUnitMenu{position, menuResource, caption});
+    bar.children.insert(bar.children.begin() + position, BuildUnitMenu(menuResource, caption));
+    frame->SetMenuBarLater(bar);
+}
+
+void CMainFrameInstrumentShell::RemoveMenuAt(int position)
+{
+    CMainFrameBase* frame = GetMainFrameBase();
+    auto it = std::find_if(m_menus.begin(), m_menus.end(), [position](const SUnitMenu& m) {
+        return m.position == position;
+    });
+    if (it != m_menus.end())
+        m_menus.erase(it);
+    for (SUnitMenu& m : m_menus)
+        if (m.position > position)
+            --m.position;
+    if (!frame)
+        return;
+    ui::SMenuNode bar = frame->GetMenuBar();
+    if (position >= 0 && position < static_cast<int>(bar.children.size()))
+        bar.children.erase(bar.children.begin() + position);
+    frame->SetMenuBarLater(bar);
+}
+
+void CMainFrameInstrumentShell::RedrawMenuBar()
+{
+    CMainFrameBase* frame = GetMainFrameBase();
+    if (!frame)
+        return;
+    // The unit's commands are registered by now: each unit menu lists them.
+    ui::SMenuNode bar = frame->GetMenuBar();
+    for (const SUnitMenu& m : m_menus)
+        if (m.position >= 0 && m.position < static_cast<int>(bar.children.size()) &&
+            bar.children[static_cast<std::size_t>(m.position)].text == m.caption)
+            bar.children[static_cast<std::size_t>(m.position)] = BuildUnitMenu(m.resource, m.caption);
+    frame->SetMenuBarLater(bar);
+}
+
+void CMainFrameInstrumentShell::PostCommand(unsigned commandId)
+{
+    os::IEventLoop* loop = os::GetEventLoop();
+    if (!loop)
+        return;
+    loop->Post([commandId]() {
+        if (CMainFrameBase* frame = GetMainFrameBase())
+            frame->OnCommand(commandId, 0);
+    });
+}
+
+void CMainFrameInstrumentShell::CloseWithMessage(int textNumber)
+{
+    if (!HasMainWindow())
+        return;
+    CUserMessage::ShowErrorId(textNumber);
+    // The ordinary close from the event loop: the documents are asked.
+    os::PostNumberedMessage(kMsgClose);
+}
+
+void InstallMainFrameInstrumentShell()
+{
+    if (g_installed)
+        return;
+    g_installed = true;
+    SetInstrumentShell(&g_shell);
+    // Every close of the program asks the units first (message 1987 for a
+    // busy unit, question 1988 while a wizard runs).
+    SetInstrumentCloseQuery([]() { return CInitStartupType::CanCloseInstruments(0); });
+}

@@ -75,7 +75,10 @@ TEST(CFreeList, MergesAndTakesFirstFit)
         std::vector<SFreeBlock> expected;
     };
     const SCase cases[] = {
-        {{{100, 50}, {168, 10}}, {{100, 78}}},          // a gap of 18 is absorbed
+        {{{100, 50}, {150, 10}}, {{100, 60}}},                  // touching blocks merge
+        {{{100, 50}, {168, 10}}, {{100, 50}, {168, 10}}},       // 18 bytes between: an empty stream's room
+        {{{100, 50}, {151, 10}}, {{100, 50}, {151, 10}}},       // any gap keeps them apart
+        {{{168, 10}, {100, 50}, {150, 18}}, {{100, 78}}},       // the room between freed too
         {{{100, 50}, {169, 10}}, {{100, 50}, {169, 10}}},
         {{{200, 30}, {200, 50}}, {{200, 50}}},
         {{{300, 10}, {100, 10}, {200, 0}}, {{100, 10}, {300, 10}}}, // sorted; size 0 ignored

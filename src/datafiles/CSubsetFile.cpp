@@ -514,7 +514,8 @@ bool CSubsetFile::SwitchDirectory(std::vector<SFreeBlock> freed)
     // The freed rooms are dead now; marking them is for the record only (the
     // directory just switched to lists them as free, and nothing reads the
     // markers). A marker that cannot be written fails nothing: the switch is
-    // done. The next commit tells its caller, and the log has one line.
+    // done. The commit under way, or else the next one, tells its caller,
+    // and the log has one line.
     bool marked = true;
     errno = 0;
     for (const auto& b : freed)
@@ -661,7 +662,9 @@ bool CSubsetFile::CheckFreeSpace(std::string* why) const
     const auto span = [](std::uint64_t from, std::uint64_t to) {
         return "[" + std::to_string(from) + ", " + std::to_string(to) + ")";
     };
-    const auto& blocks = m_directory->GetFreeList().GetBlocks();
+    std::vector<SFreeBlock> blocks = m_directory->GetFreeList().GetBlocks();
+    std::sort(blocks.begin(), blocks.end(),
+              [](const SFreeBlock& a, const SFreeBlock& b) { return a.offset < b.offset; });
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const std::uint64_t from = blocks[i].offset;
         const std::uint64_t to = from + blocks[i].size;
@@ -672,14 +675,11 @@ bool CSubsetFile::CheckFreeSpace(std::string* why) const
                 return false;
             }
         }
-        for (std::size_t j = i + 1; j < blocks.size(); ++j) {
-            const std::uint64_t otherFrom = blocks[j].offset;
-            const std::uint64_t otherTo = otherFrom + blocks[j].size;
-            if (from < otherTo && otherFrom < to) {
-                if (why)
-                    *why = "free block " + span(from, to) + " overlaps free block " + span(otherFrom, otherTo);
-                return false;
-            }
+        if (i + 1 < blocks.size() && blocks[i + 1].offset < to) {
+            if (why)
+                *why = "free block " + span(from, to) + " overlaps free block "
+                     + span(blocks[i + 1].offset, std::uint64_t(blocks[i + 1].offset) + blocks[i + 1].size);
+            return false;
         }
     }
     return true;

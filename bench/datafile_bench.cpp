@@ -48,8 +48,8 @@ public:
     ~CFlushCount() { os::ClearWriteFaults(); }
     void Report(benchmark::State& state, std::int64_t items) const
     {
-        state.counters["flushes"] =
-            benchmark::Counter(static_cast<double>(os::CountedFileOps()) / static_cast<double>(items > 0 ? items : 1));
+        const double per = static_cast<double>(os::CountedFileOps()) / static_cast<double>(items > 0 ? items : 1);
+        state.counters["flushes"] = benchmark::Counter(per);
     }
 };
 

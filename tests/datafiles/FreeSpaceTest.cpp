@@ -200,7 +200,8 @@ TEST_F(FreeSpaceTest, AFailedFreeMarkerLeavesTheCommitDoneAndSaysSo)
         calls.push_back(op.call);
     ASSERT_GE(calls.size(), 7u);
     calls.resize(7);
-    EXPECT_EQ(calls, (std::vector<std::string>{"pwrite", "pwrite", "fdatasync", "pwrite", "fdatasync", "pwrite", "pwrite"}));
+    const std::vector<std::string> order{"pwrite", "pwrite", "fdatasync", "pwrite", "fdatasync", "pwrite", "pwrite"};
+    EXPECT_EQ(calls, order);
 
     // What the caller hears: committed, with free space left unmarked.
     EXPECT_TRUE(result.committed);

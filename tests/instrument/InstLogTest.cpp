@@ -168,7 +168,8 @@ TEST(InstLog, TheDailyRewriteFlushesItsCopyBeforeTheRename)
     SUnit unit(26, "LOGF");
     os::CreateDirectories(os::GetDataRoot() + "/Hardware");
     ASSERT_TRUE(test::WriteFileBytes(unit.path, Record(2, "old", 2, kBase)));
-    const auto ops = test::RecordFileOps([&] { unit.log->LogText(2, CTimeStamp(kBase + 1), CStr(u"new"), 0); });
+    const auto ops =
+        test::RecordFileOps([&] { unit.log->LogText(2, CTimeStamp(kBase + 1), CStr(u"new"), 0); });
     EXPECT_EQ(test::CheckFlushedBeforeRename(ops, unit.path), "");
     EXPECT_EQ(StoredCategories(unit.path), (std::vector<std::uint16_t>{2, 2}));
 }

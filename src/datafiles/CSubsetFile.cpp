@@ -23,9 +23,9 @@ int ErrnoOr(int fallback)
     return errno != 0 ? errno : fallback;
 }
 
-// Program-log lines of the data file.
+// Program-log lines of the data file (2721: the free-space check of a
+// build with assertions, in Commit).
 constexpr int kTextFreeSpaceUnmarked = 2720;
-constexpr int kTextFreeSpaceOverlap = 2721;
 
 } // namespace
 
@@ -615,6 +615,7 @@ SCommitResult CSubsetFile::Commit()
     // make it; a failure is logged and answered, and the session goes on
     // safely without the offending blocks.
     if (std::string overlap; !CheckFreeSpace(&overlap)) {
+        constexpr int kTextFreeSpaceOverlap = 2721;
         CUserMessage::LogText(CStr(FormatFromResource(kTextFreeSpaceOverlap) % m_path.GetFullPath() % overlap));
         SanitizeFreeList();
         ok = false;

@@ -138,6 +138,23 @@ TEST(CFreeList, RecordRoundTripsAndRejectsBadCounts)
     EXPECT_TRUE(rejected.GetBlocks().empty());
     std::istringstream truncated(ss.str().substr(0, 100), std::ios::binary);
     EXPECT_FALSE(rejected.Read(truncated));
+
+    // A record whose slots are all used (another writer may fill it to its
+    // capacity) ending right after its last slot reads whole.
+    CFreeList full;
+    for (std::uint32_t i = 0; i < 48; ++i)
+        full.AddBlock(1000 + 100 * i, 10);
+    std::stringstream fs(std::ios::in | std::ios::out | std::ios::binary);
+    ASSERT_TRUE(full.Write(fs));
+    std::string fullBytes = fs.str().substr(0, 1 + 4 + 50 * 8);
+    fullBytes[1] = 50; // capacity 50 = used slots (48 blocks and the two markers)
+    fullBytes[2] = 0;
+    ASSERT_EQ(static_cast<unsigned char>(fullBytes[3]), 50u);
+    std::istringstream exact(fullBytes, std::ios::binary);
+    CFreeList back50;
+    ASSERT_TRUE(back50.Read(exact));
+    EXPECT_EQ(back50.GetBlocks(), full.GetBlocks());
+    EXPECT_EQ(back50.GetCapacity(), 50);
 }
 
 TEST(CDirectory, EntriesEndOfDataAndRecord)

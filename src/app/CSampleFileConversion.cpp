@@ -177,7 +177,9 @@ int CSampleFileConversion::ConvertFile(const CFileSpec& source, int index, const
     document.reset();
     if (saved) {
         std::string why;
-        if (!os::ReplaceFile(temp.GetNarrowPath(), target.GetNarrowPath(), &why)) {
+        // The document closed its file: flushed by name before the rename.
+        if (!os::SyncFileByName(temp.GetNarrowPath(), &why)
+            || !os::ReplaceFile(temp.GetNarrowPath(), target.GetNarrowPath(), &why)) {
             error += CStr::FromUtf8(why);
             saved = false;
         }

@@ -3,9 +3,11 @@
 #include "datafiles/SegmentReader.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
+#include "platform/os/WriteFaults.h"
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -301,6 +303,9 @@ int CAttributeCache::Load()
     }
     for (const auto& name : vanished)
         DeleteFile(name);
+    // What the database holds for a stale file is not to be trusted.
+    for (const auto& name : m_stale)
+        m_entries.erase(name);
     return 0;
 }
 
@@ -326,6 +331,15 @@ bool CAttributeCache::DeleteFile(const CStr& fileName)
 
 bool CAttributeCache::StoreRecord(const SCachedFile& entry)
 {
+    // The write-fault seam fails an update here as the database would (a
+    // full disk, an I/O error): reported the same way, nothing stored.
+    if (const os::faults::SDecision d = os::faults::Next(os::EFileOp::kCacheUpdate); d.error != 0) {
+        if (d.crash)
+            os::faults::Crash();
+        m_lastCode = SQLITE_IOERR;
+        CUserMessage::LogText(CStr(FormatFromResource(2492) % m_dbPath.GetFullPath() % std::strerror(d.error)));
+        return false;
+    }
     if (!m_db || !Exec("BEGIN IMMEDIATE TRANSACTION"))
         return false;
     auto rollback = [&]() {
@@ -372,7 +386,55 @@ bool CAttributeCache::StoreRecord(const SCachedFile& entry)
         return rollback();
     if (!Exec("COMMIT"))
         return rollback();
-    m_entries[entry.fileName] = entry;
+    SCachedFile stored = entry;
+    stored.lastWriteTime = time; // as the database holds it
+    m_entries[entry.fileName] = stored;
+    m_stale.erase(entry.fileName);
+    return true;
+}
+
+void CAttributeCache::MarkStale(const CFileSpec& path)
+{
+    m_entries.erase(path.GetFileName());
+    m_stale.insert(path.GetFileName());
+}
+
+bool CAttributeCache::IsStale(const CFileSpec& path) const
+{
+    return m_stale.count(path.GetFileName()) != 0;
+}
+
+bool CAttributeCache::CurrentEntry(const CFileSpec& path, SCachedFile& entry)
+{
+    if (m_usable)
+        Load();
+    const CStr name = path.GetFileName();
+    const auto it = m_entries.find(name);
+    const bool stale = m_stale.count(name) != 0;
+    std::int64_t time = 0;
+    const bool present = FileInFolder(path.NativeFolder(), name, &time);
+    if (!stale) {
+        if (it == m_entries.end())
+            return false;
+        if (!present || it->second.lastWriteTime == time) {
+            entry = it->second;
+            return true;
+        }
+    }
+    if (!present)
+        return false;
+    // Stale, or the file was written since it was cached: the file answers.
+    std::ifstream in(path.NativePath(), std::ios::in | std::ios::binary);
+    if (!in)
+        return false;
+    const SHeaderAndAttributes attrs = ReadFileHeaderAndAttributes(in);
+    if (!attrs.success)
+        return false;
+    entry = SCachedFile{};
+    entry.fileName = name;
+    entry.lastWriteTime = time;
+    entry.group = attrs.group;
+    entry.present = true;
     return true;
 }
 
@@ -389,20 +451,16 @@ CStr CAttributeCache::GetAttribute(const CFileSpec& path, std::uint16_t id)
         const auto& source = NewFileSource();
         return source ? source(path, id) : CStr();
     }
-    if (m_usable)
-        Load();
-    const auto it = m_entries.find(path.GetFileName());
-    return it == m_entries.end() ? CStr() : it->second.group.GetAttribute(id);
+    SCachedFile entry;
+    return CurrentEntry(path, entry) ? entry.group.GetAttribute(id) : CStr();
 }
 
 std::vector<SFileGroupEntry>& CAttributeCache::GetAttributeGroup(const CFileSpec& path,
                                                                    std::vector<SFileGroupEntry>& list)
 {
-    if (m_usable)
-        Load();
-    const auto it = m_entries.find(path.GetFileName());
-    if (it != m_entries.end())
-        for (const auto& a : it->second.group.ListAttributes())
+    SCachedFile entry;
+    if (CurrentEntry(path, entry))
+        for (const auto& a : entry.group.ListAttributes())
             if (a.id != 5)
                 list.push_back(a);
     return list;
@@ -410,10 +468,8 @@ std::vector<SFileGroupEntry>& CAttributeCache::GetAttributeGroup(const CFileSpec
 
 std::int64_t CAttributeCache::GetLastWriteTime(const CFileSpec& path)
 {
-    if (m_usable)
-        Load();
-    const auto it = m_entries.find(path.GetFileName());
-    return it == m_entries.end() ? 0 : it->second.lastWriteTime;
+    SCachedFile entry;
+    return CurrentEntry(path, entry) ? entry.lastWriteTime : 0;
 }
 
 bool CAttributeCache::SetAttribute(const CFileSpec& path, std::uint16_t id, const CStr& text)

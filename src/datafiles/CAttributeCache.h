@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 struct sqlite3;
@@ -70,8 +71,15 @@ public:
     std::int64_t GetLastWriteTime(const CFileSpec& path);
     bool SetAttribute(const CFileSpec& path, std::uint16_t id, const CStr& text);
     bool SetAttributes(const CFileSpec& path, const std::vector<SFileGroupEntry>& list);
-    // Replaces the cached entry of the file by the group and time.
+    // Replaces the cached entry of the file by the group and time; a stale
+    // mark on the file ends when this succeeds.
     bool StoreFile(const CFileSpec& path, const CFAttrGroup& group, std::int64_t lastWriteTime);
+    // Forgets what the cache holds for the file (in memory; the database is
+    // not touched, it may be what failed): until an update of the file's
+    // entry succeeds, its attributes are read from the file itself and a
+    // listing reads the file again.
+    void MarkStale(const CFileSpec& path);
+    bool IsStale(const CFileSpec& path) const;
     // 1 folder missing; otherwise loads, refreshes and builds the rows:
     // 0 done, 5 cache not usable.
     int ListFolder(std::vector<SFileAttributeRow>& rows, const std::vector<SFileGroupEntry>& inclusion,
@@ -109,6 +117,10 @@ private:
     bool DeleteRows(const char* sql, const CStr& fileName);
     void ReportDatabaseError(bool asNotice);
     bool LastErrorIsCorruption() const;
+    // The entry of a file present in the folder: the cached one, or what the
+    // file itself holds when the entry is marked stale or the file changed
+    // on the disk since it was cached. False when there is none.
+    bool CurrentEntry(const CFileSpec& path, SCachedFile& entry);
 
     CFileManagerBase* m_manager;
     CFileSpec m_dbPath;
@@ -118,4 +130,5 @@ private:
     sqlite3* m_db = nullptr;
     int m_lastCode = 0;
     std::vector<SFileGroupEntry> m_fileGroups;
+    std::set<CStr> m_stale; // file names whose cached entry is not to be trusted
 };

@@ -1,5 +1,6 @@
 #include "datafiles/CCoordSubset.h"
 
+#include "datafiles/CAttributeCache.h"
 #include "datafiles/CDocumentHost.h"
 #include "datafiles/CFileManager.h"
 #include "datafiles/CSubsetFile.h"
@@ -356,6 +357,18 @@ void CCoordSubset::Rekey(const CStr& fullPath)
         child->Rekey(fullPath);
 }
 
+namespace {
+
+// A file saved whose attributes could not be read back for the folder's
+// cache: what the cache holds for it is older than the file.
+void MarkSavedFileCacheStale(CFileManager* manager, const CFileSpec& path)
+{
+    if (CAttributeCache* cache = manager->GetCache(path))
+        cache->MarkStale(path);
+}
+
+} // namespace
+
 bool CCoordSubset::SaveAsFile(const CFileSpec& path, bool clear)
 {
     if (!m_attached)
@@ -422,6 +435,9 @@ bool CCoordSubset::SaveAsFile(const CFileSpec& path, bool clear)
             }
             return false;
         }
+        // From here on the file is saved whatever happens. A cache that
+        // cannot take its attributes marks its entry stale (readers then go
+        // to the file), as a save in place does: the save is not failed for it.
         if (m_parent || IsDefaultDocumentFile()) {
             // A copy was written; keep the folder's cache in step with it.
             CSubsetFile* copy =
@@ -429,12 +445,16 @@ bool CCoordSubset::SaveAsFile(const CFileSpec& path, bool clear)
             if (copy) {
                 copy->UpdateAttributeCache();
                 manager->ReleaseFile(nullptr, copy);
+            } else {
+                MarkSavedFileCacheStale(manager, path);
             }
             return true;
         }
         target = manager->OpenFileForWrite(this, path, accessvalue::kEdit, true);
-        if (!target)
+        if (!target) {
+            MarkSavedFileCacheStale(manager, path);
             return true; // the file was written; the part stays on its old file
+        }
         target->UpdateAttributeCache();
     } else if (!saved) {
         // A new file that could not be written whole is not kept, and the

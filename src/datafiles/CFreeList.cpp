@@ -35,6 +35,12 @@ void CFreeList::AddBlock(std::uint32_t offset, std::uint32_t size)
     if (size == 0)
         return;
     m_blocks.push_back({offset, size});
+    MergeOverlapping();
+    m_capacity = std::max(m_capacity, CapacityFor(m_blocks.size()));
+}
+
+void CFreeList::MergeOverlapping()
+{
     SortBlocks();
     std::vector<SFreeBlock> merged;
     merged.reserve(m_blocks.size());
@@ -42,7 +48,7 @@ void CFreeList::AddBlock(std::uint32_t offset, std::uint32_t size)
         if (!merged.empty()) {
             auto& cur = merged.back();
             const std::uint64_t curEnd = std::uint64_t(cur.offset) + cur.size;
-            if (b.offset <= curEnd + datafile::kSegmentHeaderSize) {
+            if (b.offset <= curEnd) {
                 const std::uint64_t end = std::max<std::uint64_t>(curEnd, std::uint64_t(b.offset) + b.size);
                 cur.size = static_cast<std::uint32_t>(std::min<std::uint64_t>(end - cur.offset, 0xFFFFFFFFu));
                 continue;
@@ -51,7 +57,6 @@ void CFreeList::AddBlock(std::uint32_t offset, std::uint32_t size)
         merged.push_back(b);
     }
     m_blocks = std::move(merged);
-    m_capacity = std::max(m_capacity, CapacityFor(m_blocks.size()));
 }
 
 std::uint32_t CFreeList::TakeBlock(std::uint32_t n)

@@ -6,9 +6,11 @@
 // shrinking), used slots (blocks + 2), a start marker slot (0xFFFFFFFF, 0),
 // the blocks in ascending offset order, an end marker slot (0x7FFFFFFF, 0),
 // then zero slots up to the capacity. A block's size counts every byte of it,
-// segment header included. After every addition no two blocks lie within 18
-// bytes of each other: closer blocks are merged. Space is reused first fit in
-// offset order.
+// segment header included. After every addition no two blocks overlap or
+// touch: such blocks are merged. Blocks with any gap between them stay apart,
+// however small the gap: an empty streamed segment is just its 18-byte
+// header, and a merge across it would hand live data out as free room. Space
+// is reused first fit in offset order.
 
 #include "datafiles/DataFileFormat.h"
 #include "foundation/CDataContainer.h"
@@ -26,7 +28,8 @@ public:
     bool WriteBody(std::ostream& os) const override;
     std::uint8_t GetVersion() const override { return 1; }
 
-    // Records a free block, merges neighbours, may raise the capacity.
+    // Records a free block, merges it with blocks it overlaps or touches, may
+    // raise the capacity.
     void AddBlock(std::uint32_t offset, std::uint32_t size);
     // Takes n bytes from the front of the first block large enough; 0 when none.
     std::uint32_t TakeBlock(std::uint32_t n);
@@ -34,6 +37,9 @@ public:
     void DropFrom(std::uint32_t offset);
     // Raises the capacity so that n more blocks fit without another raise.
     void Reserve(std::size_t n);
+    // Merges blocks that overlap or touch (a list read from a file may hold
+    // such blocks; handing out both would give the same bytes twice).
+    void MergeOverlapping();
     // Removes every block that overlaps [offset, offset + size).
     void DropOverlapping(std::uint64_t offset, std::uint64_t size);
     // Removes exactly [offset, offset + size) from the blocks (a block that

@@ -23,6 +23,10 @@ int ErrnoOr(int fallback)
     return errno != 0 ? errno : fallback;
 }
 
+// Program-log lines of the data file (2721: the free-space check of a
+// build with assertions, in Commit).
+constexpr int kTextFreeSpaceUnmarked = 2720;
+
 } // namespace
 
 CSubsetFile::CSubsetFile(CFileManagerBase* manager, const CFileSpec& path, const SHubKey& key, int openKind)
@@ -183,8 +187,10 @@ std::uint64_t CSubsetFile::StreamSize()
 
 void CSubsetFile::SanitizeFreeList()
 {
-    // Free blocks read from the file must never cover live data.
+    // Free blocks read from the file must never cover live data, nor each
+    // other (the same bytes would be handed out twice).
     CFreeList& free = m_directory->GetFreeList();
+    free.MergeOverlapping();
     free.DropOverlapping(0, kFileHeaderSize);
     if (HasDirectoryPlace())
         free.DropOverlapping(m_header.directoryOffset, std::uint64_t(kSegmentHeaderSize) + m_header.directoryLength);
@@ -193,6 +199,8 @@ void CSubsetFile::SanitizeFreeList()
         const auto& e = data.entries[static_cast<std::size_t>(i)];
         free.DropOverlapping(e.offset, m_directory->SegmentSpan(e));
     }
+    for (const auto& b : m_removedRooms)
+        free.DropOverlapping(b.offset, b.size);
 }
 
 bool CSubsetFile::Flush()
@@ -503,13 +511,22 @@ bool CSubsetFile::SwitchDirectory(std::vector<SFreeBlock> freed)
     m_header = header;
     m_removedRooms.clear();
     m_directoryDirty = false;
-    // The freed rooms are dead now; marking them is for the record only.
+    // The freed rooms are dead now; marking them is for the record only (the
+    // directory just switched to lists them as free, and nothing reads the
+    // markers). A marker that cannot be written fails nothing: the switch is
+    // done. The commit under way, or else the next one, tells its caller,
+    // and the log has one line.
     bool marked = true;
+    errno = 0;
     for (const auto& b : freed)
         if (b.size >= kSegmentHeaderSize)
             marked = WriteFreeHeader(b.offset, b.size - kSegmentHeaderSize) && marked;
-    if (!marked)
-        WriteFailed(m_stream->LastError() != 0 ? m_stream->LastError() : EIO);
+    if (!marked) {
+        const int code = m_stream->LastError() != 0 ? m_stream->LastError() : ErrnoOr(EIO);
+        m_stream->clear();
+        m_unmarked = true;
+        CUserMessage::LogText(CStr(FormatFromResource(kTextFreeSpaceUnmarked) % m_path.GetFullPath() % code));
+    }
     return true;
 }
 
@@ -577,10 +594,11 @@ bool CSubsetFile::WriteSubset(CFileKVI& part)
     return ok;
 }
 
-bool CSubsetFile::Commit()
+SCommitResult CSubsetFile::Commit()
 {
+    SCommitResult result;
     if (!m_stream || m_readOnly || !m_attributes)
-        return false;
+        return result;
     // A write that failed since the last commit fails this one too, also
     // when its caller let the failure pass.
     bool ok = !m_failedWrite;
@@ -591,9 +609,81 @@ bool CSubsetFile::Commit()
     if (m_directoryDirty)
         ok = WriteSubset(*m_directory) && ok;
     ok = Flush() && ok;
+#ifndef NDEBUG
+    // A free block over live data would let the next write destroy it. The
+    // check costs a pass over the directory, so only builds with assertions
+    // make it; a failure is logged and answered, and the session goes on
+    // safely without the offending blocks.
+    if (std::string overlap; !CheckFreeSpace(&overlap)) {
+        constexpr int kTextFreeSpaceOverlap = 2721;
+        CUserMessage::LogText(CStr(FormatFromResource(kTextFreeSpaceOverlap) % m_path.GetFullPath() % overlap));
+        SanitizeFreeList();
+        ok = false;
+    }
+#endif
     m_commitFailed = !ok || m_failedWrite;
     m_failedWrite = false;
-    return UpdateAttributeCache() && ok;
+    result.committed = !m_commitFailed;
+    if (result.committed) {
+        result.freeSpaceUnmarked = m_unmarked;
+        m_unmarked = false;
+        result.cacheStale = !UpdateAttributeCache();
+    } else if (!m_temporary && m_manager) {
+        // The disk may hold the old attributes or part of the new ones:
+        // readers of the cache go to the file.
+        if (CAttributeCache* cache = m_manager->GetCache(m_path))
+            cache->MarkStale(m_path);
+    }
+    return result;
+}
+
+bool CSubsetFile::CheckFreeSpace(std::string* why) const
+{
+    if (!m_directory)
+        return true;
+    struct SSpan {
+        std::uint64_t from;
+        std::uint64_t to;
+        std::string what;
+    };
+    std::vector<SSpan> live;
+    live.push_back({0, kFileHeaderSize, "the file header"});
+    if (HasDirectoryPlace())
+        live.push_back({m_header.directoryOffset,
+                        std::uint64_t(m_header.directoryOffset) + kSegmentHeaderSize + m_header.directoryLength,
+                        "the directory"});
+    const auto& data = m_directory->GetData();
+    for (int i = 0; i < data.count; ++i) {
+        const auto& e = data.entries[static_cast<std::size_t>(i)];
+        live.push_back({e.offset, std::uint64_t(e.offset) + m_directory->SegmentSpan(e),
+                        (m_directory->IsStreamed(e.id) ? "streamed segment " : "section ") + std::to_string(e.id)});
+    }
+    for (const auto& b : m_removedRooms)
+        live.push_back({b.offset, std::uint64_t(b.offset) + b.size, "a removed section's room"});
+    const auto span = [](std::uint64_t from, std::uint64_t to) {
+        return "[" + std::to_string(from) + ", " + std::to_string(to) + ")";
+    };
+    std::vector<SFreeBlock> blocks = m_directory->GetFreeList().GetBlocks();
+    std::sort(blocks.begin(), blocks.end(),
+              [](const SFreeBlock& a, const SFreeBlock& b) { return a.offset < b.offset; });
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const std::uint64_t from = blocks[i].offset;
+        const std::uint64_t to = from + blocks[i].size;
+        for (const auto& l : live) {
+            if (from < l.to && l.from < to) {
+                if (why)
+                    *why = "free block " + span(from, to) + " overlaps " + l.what + " at " + span(l.from, l.to);
+                return false;
+            }
+        }
+        if (i + 1 < blocks.size() && blocks[i + 1].offset < to) {
+            if (why)
+                *why = "free block " + span(from, to) + " overlaps free block "
+                     + span(blocks[i + 1].offset, std::uint64_t(blocks[i + 1].offset) + blocks[i + 1].size);
+            return false;
+        }
+    }
+    return true;
 }
 
 CStr CSubsetFile::GetAttribute(std::uint16_t id) const
@@ -629,8 +719,13 @@ bool CSubsetFile::UpdateAttributeCache()
         return true; // the file is renamed first; its final name is recorded then
     CAttributeCache* cache = m_manager ? m_manager->GetCache(m_path) : nullptr;
     if (!cache)
-        return false;
-    return cache->StoreFile(m_path, GetAttributeGroup(), m_path.GetLastWriteTime());
+        return true; // no cache to keep in step
+    if (cache->StoreFile(m_path, GetAttributeGroup(), m_path.GetLastWriteTime()))
+        return true;
+    // The cache said why (its own log line); what it holds for the file is
+    // older than the file, so its readers are sent to the file.
+    cache->MarkStale(m_path);
+    return false;
 }
 
 void CSubsetFile::RemoveSubset(std::uint16_t id)

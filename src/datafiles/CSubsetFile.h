@@ -31,10 +31,29 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 class CFileKVI;
 class CFileManagerBase;
+
+// What a commit tells its caller. Most callers need one answer, whether the
+// commit is on the disk, and the result converts to it; the two flags say
+// what else a caller (and the program log, which gets one line for each)
+// should know about a commit that did succeed.
+struct SCommitResult {
+    // The attributes and the directory are on the disk.
+    bool committed = false;
+    // Rooms freed since the last commit kept their old segment header: the
+    // FREE marker written after the directory switch failed. The directory,
+    // which lists them as free, is on the disk; nothing reads the markers.
+    bool freeSpaceUnmarked = false;
+    // The folder's attribute cache did not take the file's attributes; its
+    // entry for the file is marked stale, so readers go to the file.
+    bool cacheStale = false;
+
+    operator bool() const { return committed; }
+};
 
 class CSubsetFile : public CBaseKVI, public CSubsetFileErrorNotifyInterface {
 public:
@@ -70,7 +89,10 @@ public:
     // Writes a part's section; the part's write result.
     bool WriteSubset(CFileKVI& part);
     // Writes the attribute subset, flushes and updates the attribute cache.
-    bool Commit();
+    // In a build with assertions (NDEBUG not defined) it also checks the free
+    // list (CheckFreeSpace); a failed check is logged, the offending blocks are
+    // dropped and the commit answers not committed.
+    SCommitResult Commit();
     bool Flush();
     // Writes what is pending and starts the stream afresh (the open
     // descriptor is kept: a file is never opened again by name).
@@ -80,7 +102,13 @@ public:
     bool SyncToDisk();
     // True when a write failed (and was reported) since the last Commit, or
     // the writes of the last Commit failed.
+    // A FREE marker that could not be written is no failed write (see
+    // SCommitResult).
     bool HasFailedWrite() const { return m_failedWrite || m_commitFailed; }
+    // Whether no free block overlaps another, the header, the directory on
+    // the disk, a listed section or streamed segment, or a room that stays
+    // live until the next directory switch. why gets the first overlap found.
+    bool CheckFreeSpace(std::string* why = nullptr) const;
     void OnFileError(int code) override;
 
     // Attributes
@@ -91,6 +119,9 @@ public:
     // Attribute 3 as a decimal number.
     void SetNumberAttribute(std::uint16_t n);
     void SetStatusAttribute(std::uint16_t status) { SetNumberAttribute(status); }
+    // Stores the file's attributes in its folder's cache. True when the cache
+    // holds them, or when there is no cache to keep in step; false when the
+    // cache could not take them, its entry for the file then marked stale.
     bool UpdateAttributeCache();
 
     // Directory
@@ -188,4 +219,5 @@ private:
     bool m_commitFailed = false;                    // the last Commit's writes
     bool m_writesStopped = false;                   // a header write failed: the state on disk is unknown
     bool m_temporary = false;                       // a Save As copy: not in the attribute cache
+    bool m_unmarked = false;                        // a FREE marker failed since the last commit
 };

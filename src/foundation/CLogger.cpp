@@ -2,6 +2,7 @@
 
 #include "foundation/CFormat.h"
 #include "foundation/CTimeStamp.h"
+#include "platform/os/CDiskFile.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DataRoot.h"
@@ -22,38 +23,37 @@ int ErrnoOr(int fallback)
 }
 
 // Writes a copy file beside `path` and renames it over `path`. The copy is
-// the byte-order mark followed by what `fill` writes. On failure the log is
+// the byte-order mark followed by what `fill` writes; it is flushed to the
+// disk (fsync) before the rename, so a power cut never leaves the log's name
+// on a copy whose bytes had not reached the disk. On failure the log is
 // untouched and the partial copy removed; the result is 0 or an errno.
 template <typename Fill>
 int ReplaceWithCopy(const std::string& path, Fill fill)
 {
     errno = 0;
-    const std::string tmp = os::MakeTempFileBeside(path);
-    if (tmp.empty())
+    std::string tmp;
+    const int fd = os::CreateTempFileBeside(path, tmp);
+    if (fd < 0)
         return ErrnoOr(EIO);
-    std::ofstream copy(tmp, std::ios::binary | std::ios::trunc);
-    if (!copy) {
-        const int err = ErrnoOr(EIO);
-        os::RemoveFile(tmp);
-        return err;
-    }
+    os::CDiskFile copy;
+    copy.Adopt(fd, true); // held open (and locked) until after the rename
     errno = 0;
     copy.write("\xFF\xFE", 2);
     const bool filled = fill(copy);
-    copy.flush();
-    const bool ok = filled && static_cast<bool>(copy);
-    copy.close();
-    if (!ok || copy.fail()) {
-        const int err = ErrnoOr(EIO);
+    if (!filled || !copy || !copy.SyncAll()) {
+        const int err = copy.LastError() != 0 ? copy.LastError() : ErrnoOr(EIO);
+        copy.Close();
         os::RemoveFile(tmp);
         return err;
     }
     errno = 0;
     if (!os::ReplaceFile(tmp, path)) {
         const int err = ErrnoOr(EIO);
+        copy.Close();
         os::RemoveFile(tmp);
         return err;
     }
+    copy.Close();
     return 0;
 }
 
@@ -142,7 +142,7 @@ int CLogger::ConvertOldLog(const std::string& path)
 {
     m_stream.clear();
     m_stream.seekg(0, std::ios::beg);
-    const int err = ReplaceWithCopy(path, [this](std::ofstream& copy) {
+    const int err = ReplaceWithCopy(path, [this](std::ostream& copy) {
         std::vector<char> in(kCopyChunk);
         std::vector<char> out;
         while (m_stream) {
@@ -188,7 +188,7 @@ int CLogger::CutFile(const std::string& path, std::int64_t size, std::uint32_t l
     }
     m_stream.clear();
     m_stream.seekg(after, std::ios::beg);
-    const int err = ReplaceWithCopy(path, [this](std::ofstream& copy) {
+    const int err = ReplaceWithCopy(path, [this](std::ostream& copy) {
         std::vector<char> buf(kCopyChunk);
         while (m_stream) {
             m_stream.read(buf.data(), static_cast<std::streamsize>(buf.size()));

@@ -9,6 +9,7 @@
 #include "forms/zMenu.h"
 #include "foundation/CFormat.h"
 #include "platform/os/Files.h"
+#include "support/FileOpOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,19 @@ TEST_F(MainFrameConversion, ASourceWithThreeSamplesGivesThreeNumberedFiles)
     // The log is shown once, as a notice.
     ASSERT_EQ(m_presenter.notices.size(), 1u);
     EXPECT_NE(m_presenter.notices[0].Find(u"One.SMP"), -1);
+}
+
+TEST_F(MainFrameConversion, AConvertedFileIsFlushedWholeBeforeItsRename)
+{
+    MakeSample("new/Old.SMP", "replaced");
+    m_presenter.answers = {kAnswerYes};
+    CSampleFileConversion conversion(*m_frame);
+    const auto ops = test::RecordFileOps([&] {
+        conversion.Convert(conversion.Collect({Source("Fresh", 1), Source("Old", 1)}, Path("new/").GetFolder()));
+    });
+    EXPECT_EQ(test::CheckFlushedBeforeRename(ops, m_dir.File("new/Fresh.SMP")), "");
+    EXPECT_EQ(test::CheckFlushedBeforeRename(ops, m_dir.File("new/Old.SMP")), "");
+    EXPECT_EQ(TextIn("new/Old.SMP", 300), "Old:0");
 }
 
 TEST_F(MainFrameConversion, CancelOnTheThirdOfFiveConvertsTwo)

@@ -10,6 +10,9 @@
 #include <sqlite3.h>
 #include <sys/time.h>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <string>
 
 using test::CBytesPart;
@@ -219,6 +222,54 @@ TEST_F(CAttributeCacheTest, CommitStoresTheAttributesAndSettersWriteThrough)
     EXPECT_EQ(again.GetAttribute(Path("new.SMP"), 4), u"unsaved"_s);
     CAttributeCache::SetNewFileAttributeSource(nullptr);
     EXPECT_TRUE(again.GetAttribute(Path("new.SMP"), 4).IsEmpty());
+}
+
+TEST_F(CAttributeCacheTest, AnEntryOlderThanItsFileIsAnsweredFromTheFile)
+{
+    // An earlier session cached the file; the file was written since (by a
+    // save whose cache update failed, or by another program).
+    const CFileSpec path = Path("moved.SMP");
+    MakeDataFile("moved.SMP", u"Porosa", u"cached");
+    {
+        CAttributeCache cache(&m_manager, m_folder, {});
+        std::vector<SFileAttributeRow> rows;
+        ASSERT_EQ(cache.ListFolder(rows, {}, {}), 0);
+        ASSERT_EQ(cache.GetAttribute(path, 4), u"cached"_s);
+    }
+    MakeDataFile("moved.SMP", u"Porosa", u"on the disk");
+    const auto written = std::filesystem::last_write_time(m_dir.File("moved.SMP"));
+    std::filesystem::last_write_time(m_dir.File("moved.SMP"), written + std::chrono::seconds(5));
+    CAttributeCache cache(&m_manager, m_folder, {});
+    EXPECT_EQ(cache.GetAttribute(path, 4), u"on the disk"_s);
+    std::vector<SFileGroupEntry> group;
+    cache.GetAttributeGroup(path, group);
+    EXPECT_TRUE(std::any_of(group.begin(), group.end(),
+                            [](const SFileGroupEntry& a) { return a.id == 4 && a.text == u"on the disk"_s; }));
+    EXPECT_EQ(cache.GetLastWriteTime(path), path.GetLastWriteTime());
+
+    // A stale mark holds until an update succeeds, also when the database,
+    // read again, holds an entry of the same second as the file.
+    std::vector<SFileAttributeRow> rows;
+    ASSERT_EQ(cache.ListFolder(rows, {}, {}), 0); // stores "on the disk" at the file's time
+    const auto stored = std::filesystem::last_write_time(m_dir.File("moved.SMP"));
+    MakeDataFile("moved.SMP", u"Porosa", u"saved, cache not updated");
+    std::filesystem::last_write_time(m_dir.File("moved.SMP"), stored);
+    cache.MarkStale(path);
+    EXPECT_TRUE(cache.IsStale(path));
+    TouchFolder(3); // the next read loads the database again
+    EXPECT_EQ(cache.GetAttribute(path, 4), u"saved, cache not updated"_s);
+    rows = List(cache); // a listing reads the file again
+    const auto row = std::find_if(rows.begin(), rows.end(),
+                                  [](const SFileAttributeRow& r) { return r.fileName == u"moved.SMP"_s; });
+    ASSERT_NE(row, rows.end());
+    EXPECT_EQ(row->description, u"saved, cache not updated"_s);
+    EXPECT_FALSE(cache.IsStale(path)); // and stored it
+    cache.MarkStale(path);
+    CFAttrGroup group4;
+    group4.SetAttribute(4, u"stored"_s);
+    ASSERT_TRUE(cache.StoreFile(path, group4, path.GetLastWriteTime()));
+    EXPECT_FALSE(cache.IsStale(path));
+    EXPECT_EQ(cache.GetAttribute(path, 4), u"stored"_s);
 }
 
 } // namespace

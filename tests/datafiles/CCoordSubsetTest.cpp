@@ -1,12 +1,14 @@
 #include "datafiles/CCoordSubset.h"
 
 #include "TestParts.h"
+#include "datafiles/CAttributeCache.h"
 #include "datafiles/CDocumentHost.h"
 #include "datafiles/CFileManager.h"
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/CSubsetOptions.h"
 #include "foundation/BinaryIO.h"
 #include "platform/os/WriteFaults.h"
+#include "support/FileOpOrder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -396,6 +398,7 @@ TEST_F(CCoordSubsetTest, SaveAsFailingAtAnyFileOperationLeavesTheTargetWhole)
         const std::uint64_t operations = os::CountedFileOps();
         ASSERT_EQ(ReadText(target, 302), "my conditions");
         ASSERT_GT(operations, 6u);
+        int unmarked = 0;
         for (std::uint64_t n = 1; n <= operations; ++n) {
             SCOPED_TRACE(n);
             if (existing)
@@ -408,8 +411,18 @@ TEST_F(CCoordSubsetTest, SaveAsFailingAtAnyFileOperationLeavesTheTargetWhole)
             os::SetWriteFaultPlan(plan);
             const bool saved = doc->Child()->SaveAs(Path(target));
             os::ClearWriteFaults();
-            EXPECT_FALSE(saved);
-            EXPECT_FALSE(test::TakeMessages().empty()); // reported
+            const auto messages = test::TakeMessages();
+            EXPECT_FALSE(messages.empty()); // reported
+            if (saved) {
+                // Only a FREE marker written after a switch of the copy's
+                // directory fails no save: the copy is whole, the log says so.
+                ASSERT_EQ(messages.size(), 1u);
+                EXPECT_GE(messages[0].text.Find(u"could not be marked as free"_s), 0);
+                EXPECT_EQ(ReadText(target, 302), "my conditions");
+                EXPECT_EQ(CountFiles(), files + (existing ? 0 : 1));
+                ++unmarked;
+                continue;
+            }
             // Only the flush of the folder comes after the rename.
             if (n == operations)
                 EXPECT_EQ(ReadText(target, 302), "my conditions");
@@ -419,7 +432,88 @@ TEST_F(CCoordSubsetTest, SaveAsFailingAtAnyFileOperationLeavesTheTargetWhole)
                 EXPECT_FALSE(std::filesystem::exists(m_dir.File(target)));
             EXPECT_EQ(CountFiles(), files + (!existing && n == operations ? 1 : 0)); // no temporary file left
         }
+        // The copy's first section and its commit each free the room of the
+        // directory before them.
+        EXPECT_EQ(unmarked, 2);
         EXPECT_TRUE(doc->GetFileSpec().IsSamePathAs(Path("own.SMP")));
+    }
+}
+
+TEST_F(CCoordSubsetTest, SaveAsFlushesTheWholeCopyBeforeItsRename)
+{
+    MakeFile("own.SMP", {{300, "mine"}, {302, "my conditions"}});
+    MakeFile("target.SMP", {{300, "old sample"}});
+    auto doc = Create(300, "own.SMP", 4);
+    ASSERT_TRUE(doc && doc->IsAttached());
+    // A copy (the child stays), a new file, and an existing file replaced
+    // by the document, which moves there.
+    struct SCase {
+        const char* target;
+        CCoordSubset* part;
+    };
+    const SCase cases[] = {{"copy.ANC", doc->Child()}, {"fresh.SMP", doc.get()}, {"target.SMP", doc.get()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        const auto ops = test::RecordFileOps([&] { EXPECT_TRUE(c.part->SaveAs(Path(c.target))); });
+        EXPECT_EQ(test::CheckFlushedBeforeRename(ops, m_dir.File(c.target)), "");
+    }
+    EXPECT_EQ(ReadText("target.SMP", 302), "my conditions");
+}
+
+TEST_F(CCoordSubsetTest, ASaveWhoseCacheUpdateFailsIsDoneAndReadersGoToTheFile)
+{
+    MakeFile("own.SMP", {{300, "mine"}});
+    {
+        CSubsetFile target(nullptr, Path("target.SMP"), SHubKey(), 2);
+        CTextSection part(static_cast<CFileManager*>(nullptr), Path("target.SMP"), 0, 300);
+        ASSERT_TRUE(target.WriteSubset(part));
+        target.SetAttribute(4, u"old description"_s);
+        ASSERT_TRUE(target.Commit());
+    }
+    CAttributeCache* cache = m_manager.GetCache(Path("target.SMP"));
+    ASSERT_NE(cache, nullptr);
+    std::vector<SFileAttributeRow> rows;
+    ASSERT_EQ(cache->ListFolder(rows, {}, {}), 0);
+    ASSERT_EQ(cache->GetAttribute(Path("target.SMP"), 4), u"old description"_s);
+    auto doc = Create(300, "own.SMP", 4);
+    ASSERT_TRUE(doc && doc->IsAttached());
+
+    // Save As onto the listed file, then a save in place there: each time
+    // the cache's update fails (the write seam fails it as the database
+    // would). The save is done and says so; the log has the cache's line.
+    struct SCase {
+        const char* what;
+        CFileSpec path; // empty: in place
+        const char16_t* description;
+    };
+    const SCase cases[] = {{"save as", Path("target.SMP"), u"saved as"}, {"save", CFileSpec(), u"saved in place"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = std::filesystem::last_write_time(m_dir.File("target.SMP"));
+        doc->SetDescription(c.description);
+        os::SWriteFaultPlan plan;
+        plan.failAt = 1;
+        plan.mask = static_cast<unsigned>(os::EFileOp::kCacheUpdate);
+        os::SetWriteFaultPlan(plan);
+        const bool saved = doc->SaveAs(c.path);
+        const std::uint64_t updates = os::CountedFileOps();
+        os::ClearWriteFaults();
+        EXPECT_TRUE(saved);
+        EXPECT_GE(updates, 1u);
+        EXPECT_TRUE(doc->GetFileSpec().IsSamePathAs(Path("target.SMP")));
+        const auto messages = test::TakeMessages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].kind, EMessageKind::LogOnly);
+        EXPECT_GE(messages[0].text.Find(u"ZULDIR.DB3"_s), 0);
+        // Saved within the second the cache last read the file: only the
+        // stale mark keeps the cache from answering with what it held.
+        std::filesystem::last_write_time(m_dir.File("target.SMP"), before);
+        EXPECT_TRUE(cache->IsStale(Path("target.SMP")));
+        EXPECT_EQ(cache->GetAttribute(Path("target.SMP"), 4), CStr(c.description));
+        // The next listing reads the file again and stores it; the mark ends.
+        ASSERT_EQ(cache->ListFolder(rows, {}, {}), 0);
+        EXPECT_FALSE(cache->IsStale(Path("target.SMP")));
+        EXPECT_EQ(cache->GetAttribute(Path("target.SMP"), 4), CStr(c.description));
     }
 }
 

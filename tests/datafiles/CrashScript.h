@@ -193,12 +193,24 @@ inline bool MakeBaseFiles(const std::string& folder)
     return make(kMainName, base.sections, true) && make(kExistingName, base.copies.at(kExistingName), false);
 }
 
+// Whether the program log got the line of a FREE marker that could not be
+// written (the one failed write that fails no step: the switch it follows is
+// done, and the next commit's result says so).
+inline bool LoggedUnmarkedFreeSpace()
+{
+    for (const auto& m : CLogger::Instance().GetQueue())
+        if (m.text.Find(u"could not be marked as free"_s) >= 0)
+            return true;
+    return false;
+}
+
 // Runs the session; after each step that succeeded whole, progress(i) is
 // called with its number (from 1). The session stops at the first step that
 // reports a failure (also one reported by the file after the step itself
-// succeeded); returns 1 then, else 0.
+// succeeded); returns 1 then, else 0. unmarked (when given) tells whether a
+// FREE marker failed, as the log reported it.
 template <typename Progress>
-int RunScript(const std::string& folder, const std::vector<SStep>& script, Progress progress)
+int RunScript(const std::string& folder, const std::vector<SStep>& script, Progress progress, bool* unmarked = nullptr)
 {
     CManager manager;
     CPayloadPart owner(&manager, 300);
@@ -265,6 +277,8 @@ int RunScript(const std::string& folder, const std::vector<SStep>& script, Progr
     }
     writer.reset();
     manager.ReleaseAllFiles(&owner);
+    if (unmarked)
+        *unmarked = LoggedUnmarkedFreeSpace();
     CLogger::Instance().Shutdown();
     return failures;
 }
@@ -482,10 +496,11 @@ inline SRun FailRun(const std::string& folder, const std::vector<SStep>& script,
     plan.partial = partial;
     os::SetWriteFaultPlan(plan);
     int lastDone = 0;
-    const int failures = RunScript(folder, script, [&](int step) { lastDone = step; });
+    bool unmarked = false;
+    const int failures = RunScript(folder, script, [&](int step) { lastDone = step; }, &unmarked);
     const bool reached = os::CountedFileOps() >= n;
     os::ClearWriteFaults();
-    if (reached && failures == 0) {
+    if (reached && failures == 0 && !unmarked) {
         run.problem = "a failed file operation was reported as success";
         return run;
     }

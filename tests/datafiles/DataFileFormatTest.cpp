@@ -75,7 +75,10 @@ TEST(CFreeList, MergesAndTakesFirstFit)
         std::vector<SFreeBlock> expected;
     };
     const SCase cases[] = {
-        {{{100, 50}, {168, 10}}, {{100, 78}}},          // a gap of 18 is absorbed
+        {{{100, 50}, {150, 10}}, {{100, 60}}},                  // touching blocks merge
+        {{{100, 50}, {168, 10}}, {{100, 50}, {168, 10}}},       // 18 bytes between: an empty stream's room
+        {{{100, 50}, {151, 10}}, {{100, 50}, {151, 10}}},       // any gap keeps them apart
+        {{{168, 10}, {100, 50}, {150, 18}}, {{100, 78}}},       // the room between freed too
         {{{100, 50}, {169, 10}}, {{100, 50}, {169, 10}}},
         {{{200, 30}, {200, 50}}, {{200, 50}}},
         {{{300, 10}, {100, 10}, {200, 0}}, {{100, 10}, {300, 10}}}, // sorted; size 0 ignored
@@ -135,6 +138,23 @@ TEST(CFreeList, RecordRoundTripsAndRejectsBadCounts)
     EXPECT_TRUE(rejected.GetBlocks().empty());
     std::istringstream truncated(ss.str().substr(0, 100), std::ios::binary);
     EXPECT_FALSE(rejected.Read(truncated));
+
+    // A record whose slots are all used (another writer may fill it to its
+    // capacity) ending right after its last slot reads whole.
+    CFreeList full;
+    for (std::uint32_t i = 0; i < 48; ++i)
+        full.AddBlock(1000 + 100 * i, 10);
+    std::stringstream fs(std::ios::in | std::ios::out | std::ios::binary);
+    ASSERT_TRUE(full.Write(fs));
+    std::string fullBytes = fs.str().substr(0, 1 + 4 + 50 * 8);
+    fullBytes[1] = 50; // capacity 50 = used slots (48 blocks and the two markers)
+    fullBytes[2] = 0;
+    ASSERT_EQ(static_cast<unsigned char>(fullBytes[3]), 50u);
+    std::istringstream exact(fullBytes, std::ios::binary);
+    CFreeList back50;
+    ASSERT_TRUE(back50.Read(exact));
+    EXPECT_EQ(back50.GetBlocks(), full.GetBlocks());
+    EXPECT_EQ(back50.GetCapacity(), 50);
 }
 
 TEST(CDirectory, EntriesEndOfDataAndRecord)

@@ -3,6 +3,7 @@
 #include "foundation/CUserMessage.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Files.h"
+#include "support/FileOpOrder.h"
 #include "support/ScopedTimeZone.h"
 #include "support/TempDir.h"
 
@@ -307,6 +308,29 @@ TEST_F(CLoggerTest, WritingCutsTheFileWhenItGrowsPastTheThreshold)
     const std::string tail = Line(u"A") + Line(u"B");
     EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
     EXPECT_EQ(log.substr(2, 200), Utf16(std::u16string(99, u'x') + u"\n")) << "the cut did not start at a line";
+}
+
+TEST_F(CLoggerTest, TheCutAndTheConversionFlushTheirCopyBeforeTheRename)
+{
+    std::string longLog = kBom;
+    while (longLog.size() < 400 * 1024 + 50000)
+        longLog += Utf16(std::u16string(99, u'q') + u"\n");
+    struct SCase {
+        const char* what;
+        std::string content;
+        std::string after;
+    };
+    const SCase cases[] = {{"cut", longLog, kBom + longLog.substr(longLog.size() - 400 * 1024 + 200)},
+                           {"conversion", "an older log\n", kBom + Utf16(u"an older log\n")}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::WriteFileBytes(m_logPath, c.content);
+        const auto ops = test::RecordFileOps([&] { EXPECT_TRUE(Open()); });
+        EXPECT_EQ(test::CheckFlushedBeforeRename(ops, m_logPath), "");
+        EXPECT_EQ(LogBytes().size(), c.after.size());
+        EXPECT_EQ(LogBytes(), c.after);
+        CLogger::Instance().Shutdown();
+    }
 }
 
 TEST_F(CLoggerTest, AFailedCopyNeverLosesTheLog)

@@ -5,6 +5,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/DataRoot.h"
 #include "platform/os/Files.h"
+#include "support/FileOpOrder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +161,17 @@ TEST(InstLog, FirstAppendOfTheNextDayRewritesAgain)
     os::SetClock(nullptr);
     EXPECT_EQ(StoredCategories(unit.path), (std::vector<std::uint16_t>{0, 2})); // rewritten
     EXPECT_NE(os::GetSettingsFile().GetString("Unit 25", "LogFileUpdate"), firstDay);
+}
+
+TEST(InstLog, TheDailyRewriteFlushesItsCopyBeforeTheRename)
+{
+    SUnit unit(26, "LOGF");
+    os::CreateDirectories(os::GetDataRoot() + "/Hardware");
+    ASSERT_TRUE(test::WriteFileBytes(unit.path, Record(2, "old", 2, kBase)));
+    const auto ops =
+        test::RecordFileOps([&] { unit.log->LogText(2, CTimeStamp(kBase + 1), CStr(u"new"), 0); });
+    EXPECT_EQ(test::CheckFlushedBeforeRename(ops, unit.path), "");
+    EXPECT_EQ(StoredCategories(unit.path), (std::vector<std::uint16_t>{2, 2}));
 }
 
 TEST(InstLog, RewriteLeavesAFileItCannotReadWhole)

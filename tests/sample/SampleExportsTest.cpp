@@ -1,6 +1,7 @@
 // The sample's XML export, alpha-s reference file and script values.
 
 #include "SampleFixture.h"
+#include "support/FileOpOrder.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -110,6 +111,17 @@ TEST_F(SampleExportsTest, AlphaSReferenceIsOneAtPointFour)
     EXPECT_EQ(lines[0], "0.1\t0.4"); // 2 / 5
     EXPECT_FALSE(sample->ExportToFile(Path("ref.XYZ")));
     EXPECT_FALSE(CFileSpec(Path("ref.XYZ")).FileExists());
+}
+
+TEST_F(SampleExportsTest, TheExportedFileIsFlushedWholeBeforeItsRename)
+{
+    auto sample = NewSample("x.SMP");
+    SetIsotherm(*sample, {0.1, 0.2, 0.4, 0.6});
+    for (int round = 0; round < 2; ++round) { // a new file, then one replaced
+        SCOPED_TRACE(round);
+        const auto ops = test::RecordFileOps([&] { EXPECT_TRUE(sample->ExportToFile(Path("ref.ALS"))); });
+        EXPECT_EQ(test::CheckFlushedBeforeRename(ops, m_dir.File("ref.ALS")), "");
+    }
 }
 
 TEST_F(SampleExportsTest, AlphaSReferenceReportsWhatWentWrong)

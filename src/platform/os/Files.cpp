@@ -151,6 +151,22 @@ bool ReplaceFile(const std::string& from, const std::string& to, std::string* er
     return true;
 }
 
+bool SyncFileByName(const std::string& path, std::string* error)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        SetError(error, ErrnoText("cannot open", path));
+        return false;
+    }
+    const bool ok = SyncFileAll(fd);
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    if (!ok)
+        SetError(error, ErrnoText("cannot flush", path));
+    return ok;
+}
+
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error)
 {
     bytes.clear();

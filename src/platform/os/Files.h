@@ -11,8 +11,15 @@ namespace os {
 // On failure the old file is untouched and the reason is in *error.
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error = nullptr);
 
-// Renames a finished temporary file over a target in the same folder.
+// Renames a finished temporary file over a target in the same folder, then
+// flushes the folder. The caller has flushed the file itself (fsync) first:
+// otherwise a power cut can leave the target's name on a file whose bytes
+// never reached the disk.
 bool ReplaceFile(const std::string& from, const std::string& to, std::string* error = nullptr);
+
+// Flushes a finished file, size included, to the disk (fsync), opening it by
+// name: for a file whose writer closed its descriptor before the rename.
+bool SyncFileByName(const std::string& path, std::string* error = nullptr);
 
 // Reads a whole file; false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error = nullptr);

@@ -13,6 +13,8 @@ SWriteFaultPlan g_plan;
 bool g_planSet = false;
 std::uint64_t g_count = 0;
 bool g_diskFlushes = true;
+bool g_recording = false;
+std::vector<SRecordedFileOp> g_recorded;
 
 constexpr std::uint64_t kBoundary = 4096;
 
@@ -40,6 +42,19 @@ void ClearWriteFaults()
 std::uint64_t CountedFileOps()
 {
     return g_count;
+}
+
+void RecordFileOps(bool enabled)
+{
+    g_recording = enabled;
+    g_recorded.clear();
+}
+
+std::vector<SRecordedFileOp> TakeRecordedFileOps()
+{
+    std::vector<SRecordedFileOp> out;
+    out.swap(g_recorded);
+    return out;
 }
 
 namespace faults {
@@ -98,6 +113,26 @@ bool RawWrite(int fd, const char* p, std::uint64_t length, std::uint64_t offset)
     return true;
 }
 
+std::string AbsolutePath(const std::string& path)
+{
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+    return ec ? path : p.string();
+}
+
+std::string PathOfDescriptor(int fd)
+{
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+    return ec ? "fd " + std::to_string(fd) : p.string();
+}
+
+void Record(EFileOp op, const char* call, std::string path, std::string to = {})
+{
+    if (g_recording)
+        g_recorded.push_back({op, call, std::move(path), std::move(to)});
+}
+
 bool Fail(const faults::SDecision& d)
 {
     if (d.crash)
@@ -113,6 +148,8 @@ bool WriteAt(int fd, const void* data, std::uint64_t length, std::uint64_t offse
     if (length == 0)
         return true;
     const EFileOp op = offset + length > fileSize ? EFileOp::kGrow : EFileOp::kWrite;
+    if (g_recording)
+        Record(op, "pwrite", PathOfDescriptor(fd));
     const faults::SDecision d = faults::Next(op, offset, length);
     if (d.error != 0) {
         if (d.keepBytes > 0)
@@ -124,6 +161,8 @@ bool WriteAt(int fd, const void* data, std::uint64_t length, std::uint64_t offse
 
 bool SyncFileData(int fd)
 {
+    if (g_recording)
+        Record(EFileOp::kFlush, "fdatasync", PathOfDescriptor(fd));
     const faults::SDecision d = faults::Next(EFileOp::kFlush);
     if (d.error != 0)
         return Fail(d);
@@ -132,6 +171,8 @@ bool SyncFileData(int fd)
 
 bool SyncFileAll(int fd)
 {
+    if (g_recording)
+        Record(EFileOp::kFlush, "fsync", PathOfDescriptor(fd));
     const faults::SDecision d = faults::Next(EFileOp::kFlush);
     if (d.error != 0)
         return Fail(d);
@@ -140,6 +181,8 @@ bool SyncFileAll(int fd)
 
 bool SyncFolderOf(const std::string& path)
 {
+    if (g_recording)
+        Record(EFileOp::kFlush, "fsync folder", std::filesystem::path(AbsolutePath(path)).parent_path().string());
     const faults::SDecision d = faults::Next(EFileOp::kFlush);
     if (d.error != 0)
         return Fail(d);
@@ -162,6 +205,8 @@ bool SyncFolderOf(const std::string& path)
 
 bool RenameFile(const std::string& from, const std::string& to)
 {
+    if (g_recording)
+        Record(EFileOp::kRename, "rename", AbsolutePath(from), AbsolutePath(to));
     const faults::SDecision d = faults::Next(EFileOp::kRename);
     if (d.error != 0)
         return Fail(d);

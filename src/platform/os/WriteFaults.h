@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace os {
 
@@ -19,6 +20,11 @@ enum class EFileOp : unsigned {
     kGrow = 1u << 1,   // bytes written (partly) past the file's end
     kFlush = 1u << 2,  // a flush to the disk (file data or a folder)
     kRename = 1u << 3, // a file renamed over another
+    // An update of a folder's attribute cache (a database the file layer
+    // keeps beside the data files). Not among kAllFileOps: only a plan whose
+    // mask names it counts or fails it, so the counts of the file operations
+    // stay as they are.
+    kCacheUpdate = 1u << 4,
 };
 constexpr unsigned kAllFileOps = 0xFu;
 
@@ -62,6 +68,23 @@ SDecision Next(EFileOp op, std::uint64_t offset = 0, std::uint64_t length = 0);
 [[noreturn]] void Crash();
 
 } // namespace faults
+
+// A record of the durable steps, for tests that check their order (a kill
+// test cannot see a missing flush: the kernel keeps what a killed process
+// wrote). While recording is on, every write, growth, flush and rename the
+// helpers below are asked for is appended, failed or not.
+struct SRecordedFileOp {
+    EFileOp op = EFileOp::kWrite;
+    // "pwrite", "fdatasync", "fsync", "fsync folder" or "rename".
+    std::string call;
+    // The file (an absolute path, found from its descriptor), the folder of a
+    // folder flush, or the source of a rename.
+    std::string path;
+    std::string to; // the target of a rename
+};
+void RecordFileOps(bool enabled);
+// The operations recorded since recording was turned on or last taken.
+std::vector<SRecordedFileOp> TakeRecordedFileOps();
 
 // Whether flushes reach the disk (on by default). Tests that end processes
 // to simulate crashes turn them off: the kernel keeps what a killed process

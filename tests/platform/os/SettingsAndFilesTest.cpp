@@ -2,11 +2,16 @@
 #include "platform/os/Clock.h"
 #include "platform/os/DataRoot.h"
 #include "platform/os/Files.h"
+#include "platform/os/WriteFaults.h"
+#include "support/FileOpOrder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <unistd.h>
 
 TEST(CIniFile, ProfileSemanticsSurviveAReopen)
 {
@@ -51,6 +56,54 @@ TEST(Files, AtomicWriteReplacesAndLeavesNoTemporaryFile)
     for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.Path()))
         ++entries;
     EXPECT_EQ(entries, 1);
+}
+
+TEST(Files, AReplacedFileIsFlushedWholeBeforeItsRename)
+{
+    // The helper every whole-file replacement goes through, the settings
+    // file that uses it, and a file whose writer closed it before the
+    // rename (flushed by name first).
+    test::TempDir dir;
+    const std::string data = dir.File("data.bin");
+    const std::string settings = dir.File("s.INI");
+    const std::string closed = dir.File("closed.bin");
+    struct SCase {
+        const char* what;
+        const std::string& target;
+        std::function<bool()> replace;
+    };
+    const SCase cases[] = {
+        {"atomic write", data, [&] { return os::WriteFileAtomic(data, "new bytes"); }},
+        {"settings", settings, [&] { return os::CIniFile(settings).WriteString("public", "LogSize", "512"); }},
+        {"closed temporary file", closed,
+         [&] {
+             const std::string tmp = os::MakeTempFileBeside(closed);
+             std::string text = "written, closed";
+             const int fd = ::open(tmp.c_str(), O_WRONLY | O_CLOEXEC);
+             const bool written = fd >= 0 && os::WriteAt(fd, text.data(), text.size(), 0, 0);
+             if (fd >= 0)
+                 ::close(fd);
+             return written && os::SyncFileByName(tmp) && os::ReplaceFile(tmp, closed);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto ops = test::RecordFileOps([&] { EXPECT_TRUE(c.replace()); });
+        EXPECT_EQ(test::CheckFlushedBeforeRename(ops, c.target), "");
+    }
+    EXPECT_EQ(test::ReadFileBytes(closed), "written, closed");
+    EXPECT_EQ(os::CIniFile(settings).GetInt("public", "LogSize", 0), 512);
+
+    // The check itself: a rename without the flush is caught.
+    const std::string tmp = os::MakeTempFileBeside(data);
+    const auto unflushed = test::RecordFileOps([&] {
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        EXPECT_TRUE(os::WriteAt(fd, "x", 1, 0, 0));
+        ::close(fd);
+        EXPECT_TRUE(os::ReplaceFile(tmp, data));
+    });
+    EXPECT_NE(test::CheckFlushedBeforeRename(unflushed, data).find("without an fsync"), std::string::npos);
 }
 
 TEST(Files, FailedWriteKeepsTheOldFile)

@@ -12,6 +12,7 @@
 #include "reports/framework/CReportHeaderData.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/viewer/ReportExport.h"
+#include "support/FileOpOrder.h"
 #include "support/TempDir.h"
 
 TEST(ReportExport, RememberedFileTypeByExtension)
@@ -173,7 +174,10 @@ TEST(ReportExport, SaveAsWritesByExtension)
     report->AddTable()->InsertColumn(-1, u"h", &c);
     std::string error;
     for (const char* name : {"a.REP", "b.txt", "c.Ecd", "d.xml", "e.xls"}) {
-        EXPECT_TRUE(SaveDocumentAs(model, CStr::FromUtf8(dir.File(name)), &error)) << name << error;
+        // Each kind goes to the disk whole before its name is taken.
+        const auto ops = test::RecordFileOps(
+            [&] { EXPECT_TRUE(SaveDocumentAs(model, CStr::FromUtf8(dir.File(name)), &error)) << name << error; });
+        EXPECT_EQ(test::CheckFlushedBeforeRename(ops, dir.File(name)), "") << name;
         EXPECT_GT(os::FileSize(dir.File(name)), 0) << name;
     }
     EXPECT_EQ(test::ReadFileBytes(dir.File("c.Ecd")), "v\r\n");

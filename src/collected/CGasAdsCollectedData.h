@@ -127,6 +127,10 @@ public:
     // Mean Po and analysis temperature of the Po source; 0 without one.
     double GetPo() const;
     double GetAnalysisTemperature() const;
+    // The ambient and analysis free spaces the reduction uses (cm3 STP),
+    // as the sample report lists them; both 0 and false without a Po source
+    // or a complete free space.
+    bool GetFreeSpaces(double& ambient, double& analysis);
     bool HasNoBranchSplit() const { return GetAdsorptionPointCount() == 0 || m_pressures.GetCount() == 0; }
     const std::vector<std::vector<double>>& GetSignalMatrix() const { return m_signals; }
     std::vector<std::vector<double>>& GetSignalMatrix() { return m_signals; }

@@ -105,7 +105,8 @@ void CGasAdsReportHeader::FillGeneral(CReportHeaderData& header) const
                         f.option1046 ? f.analysisPort : 0);
     header.SetHeaderNumber(1);
     for (const SReportHeaderFacts::SDescription& d : f.descriptions)
-        header.AddFileTableRow(d.label, d.text);
+        if (!d.label.IsEmpty() || !d.text.IsEmpty())
+            header.AddFileTableRow(d.label, d.text);
     header.AddFileLine(f.samplePath.IsEmpty() ? m_sample.GetFileSpec().GetFullPath() : f.samplePath,
                        Text(kTextSampleFile));
 }
@@ -159,8 +160,11 @@ void CGasAdsReportHeader::FillFreeSpace(CReportHeaderData& header) const
         if (f.option8206)
             header.AddInfoPair(Text(6944), f.portVolume);
     } else if (f.analysisFreeSpace != 0.0) {
+        // Without a quantity label of its own the value and method stand alone.
         header.AddInfoPair(analysisLabel,
-                           (CFormat(u"%s %s %s") % f.freeSpaceLabel % f.analysisFreeSpaceText % method).Str());
+                           f.freeSpaceLabel.IsEmpty()
+                               ? (CFormat(u"%s %s") % f.analysisFreeSpaceText % method).Str()
+                               : (CFormat(u"%s %s %s") % f.freeSpaceLabel % f.analysisFreeSpaceText % method).Str());
     } else {
         header.AddInfoPair(Text(6873), Text(kTextNone));
         header.AddInfoPair(Text(6874), Text(kTextNone));

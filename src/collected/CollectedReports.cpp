@@ -151,6 +151,17 @@ void CGasAdsCollectedData::AddFreeSpaceReportLines(SReportTables& out, bool list
         m_freeSpace.AddReportTables(out, listing);
 }
 
+CStr CGasAdsCollectedData::DescribeRecalculation(int status) const
+{
+    switch (status) {
+    case kReduceOk: return CStr();
+    case kReduceNegativeTemperature:
+    case kReduceIncompletePo: return GetPressureCaption(1);
+    case kReduceSmoothingFailed: return CStr(kTextSmoothingFailed);
+    default: return CStr(kTextCannotReduce);
+    }
+}
+
 CStr CGasAdsCollectedData::GetPressureCaption(int kind) const
 {
     switch (kind) {

@@ -103,4 +103,8 @@ void ImportGasDatRecord(CReportOptionsSubset& options, std::vector<CStr>& errors
 void ImportHishRecord(CReportOptionsSubset& options, std::vector<CStr>& /*errors*/, std::span<const std::uint8_t> record)
 {
     Select(options, {{true, ReportID::kIsotherm}, {On(record, 504), ReportID::kBET}, {true, ReportID::kLangmuir}});
+    CReportListBase& list = options.GetReportList();
+    for (std::uint16_t i = 0; i < list.GetCount(); ++i)
+        if (auto* source = dynamic_cast<IHighPressureOptionsSource*>(list.GetAt(i)))
+            source->ImportHighPressureOptions(record);
 }

@@ -35,6 +35,7 @@ SReportPoint PointOf(const CPressureData& row, const std::vector<std::uint16_t>&
     SReportPoint point;
     for (unsigned v = 0; v < point.values.size(); ++v)
         point.values[v] = row.ValueAtConst(v);
+    point.minutes = row.GetMinutes();
     for (std::size_t k = 0; k < collectedReports.size() && k < CPressureData::kMaxReportIds; ++k) {
         if (!row.TestFlag(static_cast<std::uint16_t>(k)))
             continue;
@@ -164,6 +165,45 @@ bool CGasAdsReportSample::GetCompressibility(double pressure, double temperature
         return false;
     z = source->GetZ(pressure, temperature, &temperatureUsed);
     return true;
+}
+
+bool CGasAdsReportSample::GetSubsetOptionFlag(int flag) const
+{
+    return m_sample->GetSubsetOptions().GetFieldFlag(flag);
+}
+
+bool CGasAdsReportSample::GetFreeSpaces(double& ambient, double& analysis) const
+{
+    CGasAdsCollectedData* collected = Collected();
+    return collected && collected->GetFreeSpaces(ambient, analysis);
+}
+
+std::vector<SSaturationReading> CGasAdsReportSample::GetTimedSaturationReadings() const
+{
+    std::vector<SSaturationReading> readings;
+    const CGasAdsCollectedData* collected = Collected();
+    if (!collected)
+        return readings;
+    std::vector<double> po;
+    std::vector<std::uint32_t> ms;
+    collected->GetPoAndT().GetPoPoints(po, ms);
+    for (std::size_t i = 0; i < po.size() && i < ms.size(); ++i)
+        readings.push_back({po[i], ms[i]});
+    return readings;
+}
+
+std::vector<double> CGasAdsReportSample::GetSaturationReadings() const
+{
+    std::vector<double> values;
+    for (const SSaturationReading& r : GetTimedSaturationReadings())
+        values.push_back(r.pressure);
+    return values;
+}
+
+int CGasAdsReportSample::GetSampleModeSwitch() const
+{
+    const CGasAdsSmpInfo* info = m_sample->GetInfo();
+    return info && info->GetCollectedDataType() == kEnteredData ? 1 : 0;
 }
 
 void CGasAdsReportSample::FillHeaderFacts(SReportHeaderFacts& facts) const

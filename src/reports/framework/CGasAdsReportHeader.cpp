@@ -64,6 +64,10 @@ void CGasAdsReportHeader::Fill(CReportHeaderData& header) const
         const CStr headings[4] = {Text(8325), (FormatFromResource(8326) % f.temperatureUnit).Str(),
                                   (FormatFromResource(8327) % f.temperatureUnit).Str(), Text(8328)};
         CReportTableData* table = header.GetPrepTable();
+        // The degas table is read by its headings (step, temperatures with
+        // their unit, hold time); the header's other tables have none.
+        if (table)
+            table->ShowColumnHeadings(true);
         for (std::size_t c = 0; c < 4 && table; ++c)
             if (STableColumnInfo* info = table->GetColumn(table->GetColumnCount() - 4 + c))
                 info->heading = headings[c];

@@ -40,6 +40,13 @@ TEST(HighPressureImport, TheIsothermReportTakesItsGraphChoicesFromTheRecord)
         EXPECT_EQ(isotherm.items[kIsoLinearRelative], c.relativePlots);
         EXPECT_EQ(isotherm.items[kIsoLinearAbsolute], 1);
         EXPECT_EQ(isotherm.imported, c.imported);
+        // Absolute pressures up to 200 bar for the user-defined report
+        // when the record holds no relative pressures.
+        const auto& user = dynamic_cast<const CReportType&>(*options.GetReportList().FindReport(ReportID::kUserDefined));
+        EXPECT_EQ(user.GetPressureRange().IsRelative(), c.relative != 0);
+        if (c.relative == 0) {
+            EXPECT_DOUBLE_EQ(user.GetPressureRange().GetMaximum(), 150012.312261);
+        }
     }
 }
 

@@ -127,6 +127,10 @@ public:
     // Mean Po and analysis temperature of the Po source; 0 without one.
     double GetPo() const;
     double GetAnalysisTemperature() const;
+    // The ambient and analysis free spaces the reduction uses (cm3 STP),
+    // as the sample report lists them; both 0 and false without a Po source
+    // or a complete free space.
+    bool GetFreeSpaces(double& ambient, double& analysis);
     bool HasNoBranchSplit() const { return GetAdsorptionPointCount() == 0 || m_pressures.GetCount() == 0; }
     const std::vector<std::vector<double>>& GetSignalMatrix() const { return m_signals; }
     std::vector<std::vector<double>>& GetSignalMatrix() { return m_signals; }
@@ -164,7 +168,13 @@ public:
     int RecalculateWithStatus();
     // The sample's recalculation (no result in the sample's interface): the
     // status is kept for GetReductionStatus.
-    void Recalculate() override { RecalculateWithStatus(); }
+    static constexpr int kTextSmoothingFailed = 8226;
+    static constexpr int kTextCannotReduce = 8227;
+    int Recalculate() override { return RecalculateWithStatus(); }
+    // A reduction status as a message: a Po that was not usable (text 6255
+    // with the mean Po), a failed smoothing (8226), a reduction that could
+    // not be done (8227); empty for kReduceOk.
+    CStr DescribeRecalculation(int status) const override;
     // Status of the last reduction (kReduceOk before the first).
     int GetReductionStatus() const { return m_reductionStatus; }
     // Reduces, then copies values 3, 1 and 4 of every row; the row count.

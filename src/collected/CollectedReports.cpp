@@ -86,6 +86,21 @@ void CGasAdsCollectedData::AddReportLines(SReportTables& out, const SCollectedRe
     m_pressures.Rows().AddPointsReportTable(out, m_poAndT.havePoOverSample != 0, content.flags);
 }
 
+bool CGasAdsCollectedData::GetFreeSpaces(double& ambient, double& analysis)
+{
+    ambient = analysis = 0.0;
+    const std::shared_ptr<CPoAndT> po = m_poAndT.GetPoSource();
+    if (!po)
+        return false;
+    CIsothermReduction reduction(*this, GetReductionInputs(false));
+    const std::shared_ptr<CFreeSpace> fs = reduction.FreeSpaceSource(po.get());
+    if (!fs || !fs->IsComplete())
+        return false;
+    ambient = fs->GetAmbient(true);
+    analysis = fs->GetAnalysis(true);
+    return true;
+}
+
 void CGasAdsCollectedData::AddFreeSpaceReportLines(SReportTables& out, bool listing)
 {
     const bool native = UsesNativeModelRules();
@@ -93,14 +108,10 @@ void CGasAdsCollectedData::AddFreeSpaceReportLines(SReportTables& out, bool list
     const int ambientLabel = native ? 6720 : 6693;
     const int analysisLabel = native ? 6721 : classic ? 8252 : 6694;
     DFreespaceVolume ambient, analysis;
-    const std::shared_ptr<CPoAndT> po = m_poAndT.GetPoSource();
-    if (po) {
-        CIsothermReduction reduction(*this, GetReductionInputs(false));
-        if (const std::shared_ptr<CFreeSpace> fs = reduction.FreeSpaceSource(po.get()); fs && fs->IsComplete()) {
-            ambient.SetValue(fs->GetAmbient(true));
-            analysis.SetValue(fs->GetAnalysis(true));
-        }
-    }
+    double ambientValue = 0.0, analysisValue = 0.0;
+    GetFreeSpaces(ambientValue, analysisValue);
+    ambient.SetValue(ambientValue);
+    analysis.SetValue(analysisValue);
     SReportTable& table = NewOptionsTable(out, CStr(6730), listing);
     const auto kindRow = [&](int text) { table.AddRow(CStr(), CStr(text)); };
     const auto ambientRow = [&](bool shown) {
@@ -138,6 +149,17 @@ void CGasAdsCollectedData::AddFreeSpaceReportLines(SReportTables& out, bool list
         table.AddValue(8148, m_freeSpace.portVolume);
     if (m_freeSpace.type == kQuasiHalvardFreeSpace)
         m_freeSpace.AddReportTables(out, listing);
+}
+
+CStr CGasAdsCollectedData::DescribeRecalculation(int status) const
+{
+    switch (status) {
+    case kReduceOk: return CStr();
+    case kReduceNegativeTemperature:
+    case kReduceIncompletePo: return GetPressureCaption(1);
+    case kReduceSmoothingFailed: return CStr(kTextSmoothingFailed);
+    default: return CStr(kTextCannotReduce);
+    }
 }
 
 CStr CGasAdsCollectedData::GetPressureCaption(int kind) const

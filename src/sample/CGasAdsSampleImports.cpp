@@ -110,7 +110,15 @@ int CGasAdsSample::ImportFile(CStr& errorText, const CFileSpec& path, int dataSe
         errorText += path.GetCompactPath(kImportCompactPath);
         return 0;
     }
-    m_collected->Recalculate();
+    // A reduction that failed leaves the import standing (the points are
+    // kept as read) but is said, not dropped.
+    const int status = m_collected->Recalculate();
+    const CStr problem = m_collected->DescribeRecalculation(status);
+    if (!problem.IsEmpty()) {
+        if (!errorText.IsEmpty())
+            errorText += CStr(u"\n");
+        errorText += problem;
+    }
     m_reportOptions->InitPointSelections();
     return 1;
 }

@@ -177,8 +177,12 @@ public:
     virtual void ImportOldPoints(std::string_view record, int kind, EOldSampleFile file) {}
     virtual void ImportMgdPoints(std::string_view record) {}
     virtual void ImportHighPressure(const SHighPressureFile& data, const SHighPressureDoses& doses) {}
-    // Recomputes the derived values after new points came in.
-    virtual void Recalculate() {}
+    // Recomputes the derived values after new points came in; 0 when that
+    // went well, else a status the part describes (DescribeRecalculation),
+    // so an import can say its points were not reduced.
+    virtual int Recalculate() { return 0; }
+    // What a status of Recalculate means for the user; empty for 0.
+    virtual CStr DescribeRecalculation(int status) const { return CStr(); }
     // Takes the sample's tube data and adsorptive again: the sample calls it
     // once its parts exist, after every load and after parameters were
     // applied (stored data of some versions take the adsorptive's gas

@@ -64,6 +64,10 @@ void CGasAdsReportHeader::Fill(CReportHeaderData& header) const
         const CStr headings[4] = {Text(8325), (FormatFromResource(8326) % f.temperatureUnit).Str(),
                                   (FormatFromResource(8327) % f.temperatureUnit).Str(), Text(8328)};
         CReportTableData* table = header.GetPrepTable();
+        // The degas table is read by its headings (step, temperatures with
+        // their unit, hold time); the header's other tables have none.
+        if (table)
+            table->ShowColumnHeadings(true);
         for (std::size_t c = 0; c < 4 && table; ++c)
             if (STableColumnInfo* info = table->GetColumn(table->GetColumnCount() - 4 + c))
                 info->heading = headings[c];
@@ -105,7 +109,8 @@ void CGasAdsReportHeader::FillGeneral(CReportHeaderData& header) const
                         f.option1046 ? f.analysisPort : 0);
     header.SetHeaderNumber(1);
     for (const SReportHeaderFacts::SDescription& d : f.descriptions)
-        header.AddFileTableRow(d.label, d.text);
+        if (!d.label.IsEmpty() || !d.text.IsEmpty())
+            header.AddFileTableRow(d.label, d.text);
     header.AddFileLine(f.samplePath.IsEmpty() ? m_sample.GetFileSpec().GetFullPath() : f.samplePath,
                        Text(kTextSampleFile));
 }
@@ -159,8 +164,11 @@ void CGasAdsReportHeader::FillFreeSpace(CReportHeaderData& header) const
         if (f.option8206)
             header.AddInfoPair(Text(6944), f.portVolume);
     } else if (f.analysisFreeSpace != 0.0) {
+        // Without a quantity label of its own the value and method stand alone.
         header.AddInfoPair(analysisLabel,
-                           (CFormat(u"%s %s %s") % f.freeSpaceLabel % f.analysisFreeSpaceText % method).Str());
+                           f.freeSpaceLabel.IsEmpty()
+                               ? (CFormat(u"%s %s") % f.analysisFreeSpaceText % method).Str()
+                               : (CFormat(u"%s %s %s") % f.freeSpaceLabel % f.analysisFreeSpaceText % method).Str());
     } else {
         header.AddInfoPair(Text(6873), Text(kTextNone));
         header.AddInfoPair(Text(6874), Text(kTextNone));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/BinaryIO.h"
+#include "reports/framework/CReportType.h"
 #include "reports/framework/LegacyReportFlags.h"
 
 namespace {
@@ -294,6 +295,9 @@ bool CReportOptionsSubset::WriteBody(std::ostream& os) const
 
 bool CReportOptionsSubset::ReadOldBody(std::istream& is)
 {
+    // This older layout is read instead of the base body, so it clears the
+    // flags a previous file left itself.
+    legacy_flags::Clear();
     const auto count = bin::Read<std::uint16_t>(is);
     std::array<std::uint16_t, kMaxSelected> ids{};
     for (std::uint16_t& id : ids)
@@ -301,6 +305,15 @@ bool CReportOptionsSubset::ReadOldBody(std::istream& is)
     ClearSelectedReports();
     for (std::uint16_t i = 0; i < std::min<std::uint16_t>(count, kMaxSelected); ++i)
         AddSelectedReport(ids[i]);
+    // The selected report types note their selection for the summary, which
+    // reads its own older record after every other report type's section
+    // (LoadReportTypeSections) and takes its include flags from both rows
+    // then; taking them here, before any report type's record was read,
+    // would switch every include flag off.
+    CReportListBase& list = GetReportList();
+    for (std::uint16_t i = 0; i < list.GetCount(); ++i)
+        if (auto* type = dynamic_cast<CReportType*>(list.GetAt(i)); type && IsReportSelected(type->GetReportId()))
+            type->NotifySelected(true);
     CStr description;
     CStr header;
     description.ReadLegacy(is, 41);

@@ -238,13 +238,16 @@ bool CReportType::CalculateEachDataSet(GADList& list, unsigned n, std::span<std:
     for (unsigned i = 0; i < count; ++i) {
         const GAD& set = *list.GetAt(i);
         if (i == 0) {
-            AddErrorId(5422);
+            if (!m_mainNoted)
+                AddErrorId(5422);
+            m_mainNoted = true;
         } else {
-            AddErrorId(5417);
-            AddError(OverlayLabel(&set));
+            AddOverlayNoteOnce(OverlayLabel(&set), m_overlayNotes);
         }
         if (calculate(set)) {
-            AddErrorId(5420);
+            if (!m_calculatedNoted)
+                AddErrorId(5420);
+            m_calculatedNoted = true;
         } else {
             notGenerated = true;
             if (i == 0)

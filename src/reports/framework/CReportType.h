@@ -35,6 +35,7 @@
 //
 // Layout is in hundredths of an inch; tables span 75 to 775.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <istream>
@@ -247,7 +248,8 @@ public:
     // the run (false), an unusable overlay is marked in failed (one flag per
     // data set). With overlays, calculate runs on the main sample again
     // last, so the kept results answer for it. No data set: the no-data
-    // error and false.
+    // error and false. Each note is added once in the object's life (a
+    // second calculation, such as the not-generated note's, repeats none).
     bool CalculateEachDataSet(GADList& list, unsigned n, std::span<std::uint8_t> failed, bool& notGenerated,
                               const std::function<bool(const GAD&)>& calculate);
 
@@ -287,6 +289,10 @@ private:
     CReportDataItemBase* AddNote(const CStr& text, CReportTypeData& report, CReportDataItemBase* previous);
 
     CBaseDataContainer* m_parent;
+    // The notes CalculateEachDataSet added already.
+    bool m_mainNoted = false;
+    bool m_calculatedNoted = false;
+    std::array<CStr, 25> m_overlayNotes;
     CPressureRange m_range{0.0, 1.0, 1};
     std::uint8_t m_overlaySamples = 1;
     std::uint8_t m_overlayImported = 1;

@@ -16,7 +16,9 @@
 //     selection from bytes 36 to 43 and 66 to 90.
 //   "SI"/"SK" block: description as above, switch off, diameter unchanged;
 //     selection from bytes 25 to 33 and 52 to 71.
-//   ".HIsh" record (520 bytes): isotherm, BET when byte 504 is on, Langmuir.
+//   ".HIsh" record (520 bytes): isotherm, BET when byte 504 is on, Langmuir;
+//     the report types that read such a record (IHighPressureOptionsSource)
+//     take their settings from it.
 
 #include <cstdint>
 #include <memory>
@@ -45,6 +47,14 @@ class IOldOptionsSource {
 public:
     virtual ~IOldOptionsSource() = default;
     virtual std::unique_ptr<COldReportConverter> CreateOldOptionsConverter() = 0;
+};
+
+// What a report type implements when it takes its settings from the
+// high-pressure analyzer's 520-byte sample record (".HIsh").
+class IHighPressureOptionsSource {
+public:
+    virtual ~IHighPressureOptionsSource() = default;
+    virtual void ImportHighPressureOptions(std::span<const std::uint8_t> record) = 0;
 };
 
 // The size of the description field of the "SM", "SI" and "SK" blocks.

@@ -52,6 +52,15 @@ struct SReportPoint {
     std::array<double, 5> values{};
     // Bit i set: the report at position i of the table's report list leaves the point out.
     std::uint32_t excluded = 0;
+    // Elapsed minutes from the start of the analysis when the point was taken.
+    std::uint16_t minutes = 0;
+};
+
+// One measured saturation pressure (mmHg) and when it was read, in
+// milliseconds from the start of the analysis.
+struct SSaturationReading {
+    double pressure = 0.0;
+    std::uint32_t milliseconds = 0;
 };
 
 // The point table of a data set: rows, the adsorption count and the report
@@ -146,6 +155,11 @@ public:
     // lowest and highest saturation pressure of the adsorptive's
     // saturation-pressure-versus-temperature list (false without one).
     virtual std::vector<double> GetSaturationReadings() const { return {}; }
+    // The same readings with their times, for the isotherm table.
+    virtual std::vector<SSaturationReading> GetTimedSaturationReadings() const { return {}; }
+    // 1 when the sample's points were entered rather than measured (they
+    // carry no times), else 0.
+    virtual int GetSampleModeSwitch() const { return 0; }
     // The sample's density (g/cm3) from its sample information; 0 when not known.
     virtual double GetSampleDensity() const { return 0.0; }
     virtual bool GetSaturationPressureLimits(double& low, double& high) const

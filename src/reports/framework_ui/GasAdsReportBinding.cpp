@@ -5,6 +5,10 @@
 
 #include "collected/CGasAdsCollectedData.h"
 #include "collected/IsothermReduction.h"
+#include "conditions/CGasAdsAnalysisCond.h"
+#include "foundation/CFormat.h"
+#include "foundation/CTimeStamp.h"
+#include "foundation/QuantityTypes.h"
 #include "datafiles/CReportListBase.h"
 #include "gasprops/CGasCompressibilityBase.h"
 #include "reports/framework/CGasAdsReportGen.h"
@@ -15,9 +19,13 @@
 #include "reports/framework/ReportDispatch.h"
 #include "reports/framework_ui/CSampleReportOptions.h"
 #include "sample/CGasAdsSample.h"
+#include "sample/CDegasCond.h"
+#include "sample/CGasAdsSmpInfo.h"
 #include "sample/CSampleInformation.h"
 
 namespace {
+
+constexpr int kTextProgramName = 38879;
 
 // Values 0 to 4 of a collected row, in the data set's order (measured,
 // relative, dosed, corrected, adsorbed: the same indices).
@@ -27,6 +35,7 @@ SReportPoint PointOf(const CPressureData& row, const std::vector<std::uint16_t>&
     SReportPoint point;
     for (unsigned v = 0; v < point.values.size(); ++v)
         point.values[v] = row.ValueAtConst(v);
+    point.minutes = row.GetMinutes();
     for (std::size_t k = 0; k < collectedReports.size() && k < CPressureData::kMaxReportIds; ++k) {
         if (!row.TestFlag(static_cast<std::uint16_t>(k)))
             continue;
@@ -158,19 +167,126 @@ bool CGasAdsReportSample::GetCompressibility(double pressure, double temperature
     return true;
 }
 
+bool CGasAdsReportSample::GetSubsetOptionFlag(int flag) const
+{
+    return m_sample->GetSubsetOptions().GetFieldFlag(flag);
+}
+
+bool CGasAdsReportSample::GetFreeSpaces(double& ambient, double& analysis) const
+{
+    CGasAdsCollectedData* collected = Collected();
+    return collected && collected->GetFreeSpaces(ambient, analysis);
+}
+
+std::vector<SSaturationReading> CGasAdsReportSample::GetTimedSaturationReadings() const
+{
+    std::vector<SSaturationReading> readings;
+    const CGasAdsCollectedData* collected = Collected();
+    if (!collected)
+        return readings;
+    std::vector<double> po;
+    std::vector<std::uint32_t> ms;
+    collected->GetPoAndT().GetPoPoints(po, ms);
+    for (std::size_t i = 0; i < po.size() && i < ms.size(); ++i)
+        readings.push_back({po[i], ms[i]});
+    return readings;
+}
+
+std::vector<double> CGasAdsReportSample::GetSaturationReadings() const
+{
+    std::vector<double> values;
+    for (const SSaturationReading& r : GetTimedSaturationReadings())
+        values.push_back(r.pressure);
+    return values;
+}
+
+int CGasAdsReportSample::GetSampleModeSwitch() const
+{
+    const CGasAdsSmpInfo* info = m_sample->GetInfo();
+    return info && info->GetCollectedDataType() == kEnteredData ? 1 : 0;
+}
+
 void CGasAdsReportSample::FillHeaderFacts(SReportHeaderFacts& facts) const
 {
-    facts.samplePath = m_sample->GetFileSpec().GetFullPath();
-    facts.sampleStatus = m_sample->GetStatus();
-    facts.instrumentNumber = m_sample->GetInstrumentNumber();
-    const char16_t letter = m_sample->GetInstrumentTypeLetter();
+    const CGasAdsSample& sample = *m_sample;
+    facts.programName = CStr(kTextProgramName);
+    facts.samplePath = sample.GetFileSpec().GetFullPath();
+    facts.sampleStatus = sample.GetStatus();
+    facts.instrumentNumber = sample.GetInstrumentNumber();
+    const char16_t letter = sample.GetInstrumentTypeLetter();
     facts.instrumentTypeLetter = static_cast<char>(letter < 0x80 ? letter : u'?');
-    facts.startTime = m_sample->GetAnalysisStartText();
-    facts.endTime = m_sample->GetAnalysisEndText();
-    if (const CSampleAdsorptivePart* adsorptive = m_sample->GetAdsorptiveData())
+    facts.startTime = sample.GetAnalysisStartText();
+    facts.endTime = sample.GetAnalysisEndText();
+    CTimeStamp now;
+    facts.presentTime = now.GetLocaleText();
+    // The marker the analysis or an edit of the points leaves on the
+    // collected data (the sample's report flag), not the presence of points.
+    facts.collectedMarker = sample.GetReportFlag() != 0;
+    if (const CSampleAdsorptivePart* adsorptive = sample.GetAdsorptiveData())
         facts.adsorptiveName = adsorptive->GetAdsorptiveName();
-    if (const CGasAdsCollectedData* collected = Collected())
-        facts.collectedMarker = collected->GetPointCount() > 0;
+
+    const CSubsetOptions& model = sample.GetSubsetOptions();
+    facts.option1030 = model.GetFieldFlag(1030);
+    facts.option1046 = model.GetFieldFlag(1046);
+    facts.option1047 = model.GetFieldFlag(1047);
+    facts.option1056 = model.GetFieldFlag(1056);
+    facts.option8206 = model.GetFieldFlag(8206);
+    facts.option8209 = model.GetFieldFlag(8209);
+
+    if (const CGasAdsSmpInfo* info = sample.GetInfo()) {
+        for (int n = 1; n <= 4; ++n) {
+            // A description line the sample does not use stays out of the header.
+            const CStr text = info->GetDescription(n);
+            if (info->GetDescriptionKind(n) != 0 && text.IsEmpty())
+                continue;
+            facts.descriptions[static_cast<std::size_t>(n - 1)] = {info->GetPrompt(n), text};
+        }
+        facts.remark = info->GetComment();
+        facts.sampleMass = DSampleMass(info->GetMass()).GetTextWithLabel(0);
+        facts.density = DSampleDensity(info->GetDensity()).GetTextWithLabel(0);
+        facts.degasTableShown = info->GetDegasFlag() != 0;
+    }
+    if (const CDegasCond* degas = sample.GetDegasConditions()) {
+        // Layouts 2 and 3 differ only by the heating mantle.
+        facts.degasKind = std::min(degas->GetLayout(), 2);
+        facts.temperatureUnit = DSoakTemp().GetUnitsText();
+        const CDegasTable& table = degas->GetTable();
+        for (std::uint16_t i = 0; i < table.GetCount(); ++i)
+            facts.degasSteps.push_back({DSoakTemp(degas->GetSoakTemp(i)).GetEditText(),
+                                        DPrepRampRate(degas->GetRampRate(i)).GetEditText(),
+                                        (CFormat(u"%d") % int(degas->GetSoakTime(i))).Str()});
+    }
+
+    if (const auto* conditions = dynamic_cast<const CGasAdsAnalysisCond*>(sample.GetAnalysisConditions())) {
+        std::uint16_t smallest = 0, largest = 0;
+        conditions->GetEquilibrationRange(smallest, largest);
+        facts.smallestInterval = smallest;
+        facts.largestInterval = largest;
+        facts.lowPressureDose = conditions->GetReportedDose();
+        facts.lowPressureDoseText = DLowPressDose(facts.lowPressureDose).GetTextWithLabel(0);
+        facts.evacuationRate = DEvacRate(conditions->preparation.evacuationRate).GetTextWithLabel(0);
+    }
+
+    if (CGasAdsCollectedData* collected = Collected()) {
+        facts.instrumentText = collected->GetModelId();
+        if (facts.instrumentText.IsEmpty())
+            facts.instrumentText = GetSampleFileGroupName(sample);
+        facts.instrumentModelText = collected->GetSerialNumber();
+        facts.analysisPort = collected->GetAnalysisPort();
+        facts.secureModeText = collected->GetAnalyst();
+        facts.bathTemperature = DBathTemp(collected->GetAnalysisTemperature()).GetTextWithLabel(0);
+        facts.saturationPressure = DPoPress(collected->GetPo()).GetTextWithLabel(0);
+        collected->GetFreeSpaces(facts.ambientFreeSpace, facts.analysisFreeSpace);
+        facts.ambientFreeSpaceText = DFreespaceVolume(facts.ambientFreeSpace).GetTextWithLabel(0);
+        facts.analysisFreeSpaceText = DFreespaceVolume(facts.analysisFreeSpace).GetTextWithLabel(0);
+        const CGasCollFreespace& freeSpace = collected->GetFreeSpaceData();
+        facts.freeSpaceMethod = freeSpace.type;
+        facts.bothMeasuredValues = freeSpace.measuredAmbientValid != 0 && freeSpace.measuredAnalysisValid != 0;
+        facts.nativeModelRules = collected->UsesNativeModelRules();
+        facts.portVolume = DPortVolume(freeSpace.portVolume.GetValue()).GetTextWithLabel(0);
+    } else {
+        facts.instrumentText = GetSampleFileGroupName(sample);
+    }
 }
 
 // ---------------------------------------------------------------- opener

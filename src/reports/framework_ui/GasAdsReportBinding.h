@@ -47,6 +47,13 @@ public:
     void SetCollectedPointExcluded(std::size_t row, std::uint16_t reportId, bool excluded) override;
     bool GetCompressibility(double pressure, double temperature, double& z, double& temperatureUsed) const override;
     void FillHeaderFacts(SReportHeaderFacts& facts) const override;
+    bool GetSubsetOptionFlag(int flag) const override;
+    bool GetFreeSpaces(double& ambient, double& analysis) const override;
+    // The measured Po points of the collected data's Po type.
+    std::vector<double> GetSaturationReadings() const override;
+    std::vector<SSaturationReading> GetTimedSaturationReadings() const override;
+    // 1 for entered isotherm points (the sample information's collected-data type).
+    int GetSampleModeSwitch() const override;
 
     // The data-problem code of a reduction status (see above).
     static int DataProblemOfStatus(int status);

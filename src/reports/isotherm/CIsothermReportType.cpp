@@ -40,6 +40,9 @@ constexpr int kTextReportName = 5517;
 constexpr int kTextMainNoPoints = 5071;
 constexpr int kTextAbsoluteHeading = 7610;
 constexpr int kTextQuantityHeading = 7611;
+constexpr int kTextElapsedHeading = 7612;
+constexpr int kTextIntervalHeading = 7613;
+constexpr int kTextSaturationHeading = 7614;
 constexpr int kTextLinearRelative = 7615;
 constexpr int kTextLogRelative = 7616;
 constexpr int kTextAbsoluteAxis = 8121;
@@ -510,12 +513,16 @@ CReportDataItemBase* CIsothermReportType::AddTabularReport(CReportTypeData& repo
     table->SetDisplayFlag2(false);
     PlaceItem(*table, note);
 
-    enum { kRel, kAbs, kQty, kWeight, kCount };
+    enum { kRel, kAbs, kQty, kWeight, kElapsed, kInterval, kSaturation, kCount };
     CDataSetColumn* columns[kCount];
     for (CDataSetColumn*& c : columns)
         c = model.AddDataSetColumn()->element.get();
 
     const GAD* set = list.GetAt(0);
+    const IReportSample* sample = set ? set->GetSample() : nullptr;
+    const int mode = sample ? sample->GetSampleModeSwitch() : 0;
+    const std::vector<SSaturationReading> readings =
+        sample ? sample->GetTimedSaturationReadings() : std::vector<SSaturationReading>();
     double factor = 0.0;
     const bool haveFactor = GetSurfaceAreaFactor(list, 0, factor);
     if (!haveFactor && basis != kIsoPerGram)
@@ -526,10 +533,27 @@ CReportDataItemBase* CIsothermReportType::AddTabularReport(CReportTypeData& repo
     const auto& relFmt = DPressureRel::GetStaticFormatter();
     const auto& absFmt = DPressureAbs::GetStaticFormatter();
     const auto& qtyFmt = DVolumeAds::GetStaticFormatter();
-    double lastRel = 0.0, lastAbs = 0.0, lastQty = 0.0;
+    double lastRel = 0.0, lastAbs = 0.0, lastQty = 0.0, lastSaturation = 0.0;
+    std::size_t nextReading = 0;
+    long previousMinute = 0;
+    auto readingMinute = [&](std::size_t r) { return static_cast<long>(readings[r].milliseconds / 60000u); };
+    auto interval = [](long minutes) { return (CFormat(u"%04d") % minutes).Str(); };
     for (std::size_t j = 0; points && j < points->GetCount(); ++j) {
         if (points->IsExcluded(j, kReportId))
             continue;
+        const long t = points->Row(j).minutes;
+        // Readings taken before this point (all of them for entered points)
+        // stand on rows of their own.
+        while (nextReading < readings.size() && (readingMinute(nextReading) < t || mode == 1)) {
+            const long m = readingMinute(nextReading);
+            for (int c : {kRel, kAbs, kQty, kWeight})
+                columns[c]->AppendValue(kNaN);
+            columns[kElapsed]->AddString(FormatElapsedMinutes(m));
+            columns[kInterval]->AddString(previousMinute != 0 ? interval(m - previousMinute) : CStr());
+            lastSaturation = absFmt.ToDisplay(readings[nextReading++].pressure);
+            columns[kSaturation]->AppendValue(lastSaturation);
+            previousMinute = m;
+        }
         const double p = points->GetValue(j, SReportPoint::kRelative);
         const double pa = points->GetValue(j, SReportPoint::kCorrected);
         const double q = points->GetValue(j, SReportPoint::kAdsorbed);
@@ -544,6 +568,16 @@ CReportDataItemBase* CIsothermReportType::AddTabularReport(CReportTypeData& repo
         // Weight percent is a mass ratio: it comes from the per-gram quantity
         // whatever the basis of the quantity column.
         columns[kWeight]->AppendValue(WeightPercent(q, molWeight));
+        columns[kElapsed]->AddString(FormatElapsedMinutes(t));
+        columns[kInterval]->AddString(interval(t - previousMinute));
+        // A reading of the same minute belongs to the point's row.
+        if (nextReading < readings.size() && readingMinute(nextReading) == t) {
+            lastSaturation = absFmt.ToDisplay(readings[nextReading++].pressure);
+            columns[kSaturation]->AppendValue(lastSaturation);
+        } else {
+            columns[kSaturation]->AppendValue(kNaN);
+        }
+        previousMinute = t;
     }
 
     const CStr suffix = basis != kIsoPerGram ? CStr(u"/(m²/g)") : CStr();
@@ -560,12 +594,24 @@ CReportDataItemBase* CIsothermReportType::AddTabularReport(CReportTypeData& repo
     insert(columns[kAbs], (CFormat(CStr(kTextAbsoluteHeading)) % AbsoluteUnit()).Str(), &f);
     f = qtyFmt.GetDisplayFormatForValue(std::isnan(lastQty) ? 0.0 : lastQty);
     insert(columns[kQty], (CFormat(CStr(kTextQuantityHeading)) % QuantityUnit() % suffix).Str(), &f);
-    if (tableColumns[kIsoWeightColumn] != 0) {
-        STableColumnInfo* info =
-            insert(columns[kWeight], (CFormat(CStr(kTextWeightHeading)) % DAdsorbateMolWeight(molWeight).GetEditText()).Str(),
-                   nullptr);
-        info->notation = STableColumnInfo::kFixed;
-        info->digits = 3;
+    // Entered points carry no times: no weight, time or interval columns.
+    if (mode == 0) {
+        if (tableColumns[kIsoWeightColumn] != 0) {
+            STableColumnInfo* info = insert(
+                columns[kWeight],
+                (CFormat(CStr(kTextWeightHeading)) % DAdsorbateMolWeight(molWeight).GetEditText()).Str(), nullptr);
+            info->notation = STableColumnInfo::kFixed;
+            info->digits = 3;
+        }
+        if (tableColumns[kIsoElapsedTime] != 0)
+            insert(columns[kElapsed], CStr(kTextElapsedHeading), nullptr);
+        if (tableColumns[kIsoInterval] != 0)
+            insert(columns[kInterval], CStr(kTextIntervalHeading), nullptr);
+    }
+    // The measured saturation pressures, when the sample has any.
+    if (!readings.empty()) {
+        f = absFmt.GetDisplayFormatForValue(lastSaturation);
+        insert(columns[kSaturation], (CFormat(CStr(kTextSaturationHeading)) % AbsoluteUnit()).Str(), &f);
     }
     return table;
 }

@@ -52,7 +52,7 @@ CStr IsothermBasisText(int value);
 // "hh:mm" of elapsed minutes; empty for 0.
 CStr FormatElapsedMinutes(long minutes);
 
-class CIsothermReportType : public CReportType {
+class CIsothermReportType : public CReportType, public IHighPressureOptionsSource {
 public:
     static constexpr std::uint16_t kReportId = 102;
     static constexpr std::uint16_t kSubsetType = 313;
@@ -126,6 +126,7 @@ public:
     // Takes the choices of an older sample record (520 bytes): the relative
     // graphs follow its byte 504; marks the options as imported when it is 0.
     void ImportOptions(std::span<const std::uint8_t> record);
+    void ImportHighPressureOptions(std::span<const std::uint8_t> record) override { ImportOptions(record); }
     std::unique_ptr<COldReportConverter> CreateOldOptionsConverter() override;
     double GetMolecularWeightOption() const { return m_molWeight; }
 

@@ -615,6 +615,10 @@ double CBJHBaseReportType::GetPoreDiameterAtPressure(double x, const CStr& adsor
 
 void CBJHBaseReportType::NotifySelected(bool selected)
 {
+    // The summary's BJH entries belong to the BJH method; a Dollimore-Heal
+    // selection says nothing about them.
+    if (!IsBJHMethod())
+        return;
     legacy_flags::Set(legacy_flags::kSelected, legacy_flags::kBJHAdsorption, selected ? 1 : 0);
     legacy_flags::Set(legacy_flags::kSelected, legacy_flags::kBJHDesorption, selected ? 1 : 0);
 }

@@ -437,7 +437,7 @@ TEST_F(IsothermReport, TabularReportAndAreaBasis)
         CIsothermReportType type;
         type.basis = c.basis;
         type.items = {1, 0, 0, 0, 0, 0};
-        type.tableColumns[kIsoWeightColumn] = 1;
+        type.tableColumns = {0, 0, 1}; // weight percent, no time columns
         const auto items = Run(type, list);
         auto* table = dynamic_cast<CReportTableData*>(items.back());
         ASSERT_NE(table, nullptr);

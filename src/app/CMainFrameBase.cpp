@@ -836,6 +836,16 @@ void CMainFrameBase::AdoptDocument(CContainer* container, std::unique_ptr<CCoord
 
 bool CMainFrameBase::SaveContainer(CContainer& container)
 {
+    // A document frame saves through its own protocol (field errors, a
+    // document without a file, its editors' modified state); saving only
+    // the document left the editors modified, and closing the frame then
+    // asked to save what had just been saved.
+    if (auto* docFrame = dynamic_cast<CDocFrame*>(&container)) {
+        if (docFrame->Save(true) == 0)
+            return false;
+        ForgetNewFile(docFrame->GetSubset() ? docFrame->GetSubset()->GetFileSpec() : CFileSpec());
+        return true;
+    }
     CCoordSubset* document = GetDocumentOf(&container);
     if (!document)
         return false;

@@ -21,6 +21,7 @@
 #include "reports/poresize/CBJHBaseReportType.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "sample/CGasAdsSample.h"
+#include "sample/CMethodWizard.h"
 
 namespace {
 
@@ -82,6 +83,45 @@ TEST(ProgramWiring, EverySeamHoldsTheProgramsRealObjectAfterStartUp)
     EXPECT_TRUE(checked);
     // The program's exit takes its objects back: nothing points at them.
     EXPECT_NE(GetSampleReportHooks(), &C5130App::GetProgramReportHooks());
+}
+
+} // namespace
+
+namespace {
+
+// The commands whose subsystem is not built, and the method wizard (command
+// 1310) on a data root without a nitrogen adsorptive file, each say so in
+// one box rather than doing nothing.
+TEST(ProgramWiring, CommandsThatCannotRunSaySo)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_NE(frame, nullptr);
+        const struct {
+            unsigned command;
+            int text;
+            bool chooses;
+        } cases[] = {{CMainFrameBase::kCmdAuditTrail, 38968, false},
+                     {CMainFrameBase::kCmdListFiles, 38967, true},
+                     // A fresh data root has no nitrogen adsorptive file.
+                     {CMainFrameBase::kCmdCustomFrame, CGasMethodWizard::kMsgNoN2, false}};
+        for (const auto& c : cases) {
+            answers.boxes.clear();
+            if (c.chooses)
+                answers.paths.push_back(os::GetSettingsFile().Path());
+            frame->OnCommand(c.command, 0);
+            progtest::Settle(loop);
+            ASSERT_EQ(answers.boxes.size(), 1u) << c.command;
+            EXPECT_NE(answers.boxes.front().find(CStr(c.text).ToUtf8()), std::string::npos)
+                << c.command << ": " << answers.boxes.front();
+        }
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
 }
 
 } // namespace

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int kMsgNoReportInFile = 1568;
-constexpr int kMsgWizardCannotStart = 38969;
 
 } // namespace
 
@@ -105,10 +104,10 @@ bool CProgramServices::OpenCustomFrame(int)
     }
     m_wizard.reset();
     auto wizard = std::make_unique<CGasMethodWizard>();
-    if (!wizard->CreateViews()) {
-        CUserMessage::ShowErrorId(kMsgWizardCannotStart);
+    // A wizard that cannot start (no method folder, no nitrogen adsorptive
+    // file) has told the user why.
+    if (!wizard->CreateViews())
         return false;
-    }
     m_wizard = std::move(wizard);
     return true;
 }

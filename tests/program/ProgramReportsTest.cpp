@@ -160,6 +160,8 @@ TEST(ProgramReports, ASampleWithDataReportsExportsPrintsAndReopensItsReports)
         EXPECT_TRUE(answers.boxes.empty()) << "after the Report button";
         ASSERT_EQ(GetOpenReportFrames().size(), 1u) << "the Report button opened no report frame";
         CReportFrameWin* byButton = GetOpenReportFrames().front();
+        // The frame opens big enough to show a report beside its list.
+        EXPECT_GE(byButton->GetView()->width(), 500) << "the report frame shows no report";
         const std::vector<std::string> names = ReportNames(*byButton->GetDocument());
         std::string all;
         for (const std::string& name : names)

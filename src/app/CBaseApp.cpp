@@ -181,8 +181,9 @@ bool CBaseApp::InitInstance()
     }
     if (!m_mainFrame->Initialize())
         return false;
-    ConfigureMainFrame(*m_mainFrame);
     m_fileUi = std::make_unique<CMenuFileSubsystemUi>(menu);
+    WireProgram(*m_mainFrame, *m_fileUi);
+    ConfigureMainFrame(*m_mainFrame);
     ConfigureFileSubsystemUi(*m_fileUi);
     CFileSubsystem::SetUi(m_fileUi.get());
     m_fileSubsystem->RegisterCommands();

@@ -117,6 +117,11 @@ public:
     virtual std::unique_ptr<IMainFrame> CreateMainFrame() = 0;
     virtual std::unique_ptr<CFileSubsystem> CreateFileSubsystem() = 0;
     virtual bool AcceptFileSubsystem(CFileSubsystem& subsystem);
+    // The model's composition root: once the main frame, the file subsystem
+    // and the file commands' user interface exist, and before the main frame
+    // is configured and any default document is made, every seam between
+    // the libraries is set here, in one place.
+    virtual void WireProgram(IMainFrame& frame, CMenuFileSubsystemUi& fileUi) {}
     virtual void ConfigureMainFrame(IMainFrame& frame) = 0;
     virtual void ScheduleInstrumentStartup() = 0;
     virtual bool UsesSecureAccount() const { return false; }

@@ -124,19 +124,13 @@ ui::SMenuNode CMainFrame::BuildProgramMenu()
     return bar;
 }
 
-CMainFrame::CMainFrame()
-{
-    SetServices(&m_windowServices);
-}
-
-bool CMainFrame::CWindowServices::OpenShellTarget(const CStr& target)
-{
-    return ui::OpenShellTarget(target);
-}
+CMainFrame::CMainFrame() = default;
 
 CMainFrame::~CMainFrame()
 {
-    UninstallMainFrameHooks();
+    // The document host the program installed answers from this frame: the
+    // file subsystem's own host takes over again.
+    UninstallMainFrameDocumentHost();
     // The log's windows live in the main window: they go first.
     m_log.reset();
     SetWindow(nullptr);
@@ -160,13 +154,6 @@ bool CMainFrame::Load(int)
     m_log->SetMainWindow(m_ownWindow->GetNativeHandle());
     ListenToNumberedMessages();
     return true;
-}
-
-bool CMainFrame::InitFrame()
-{
-    // The file subsystem exists now: documents reach their frames here.
-    InstallMainFrameHooks();
-    return CMainFrameBase::InitFrame();
 }
 
 void CMainFrame::OnClosed()

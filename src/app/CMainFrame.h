@@ -17,7 +17,6 @@ public:
     ~CMainFrame() override;
 
     bool Load(int resourceId) override;
-    bool InitFrame() override;
     void OnClosed() override;
     CMainFrameLogPresenter* GetLogPresenter() const { return m_log.get(); }
 
@@ -25,12 +24,6 @@ public:
     static ui::SMenuNode BuildProgramMenu();
 
 private:
-    // The window layer's part of the commands' services (shell links).
-    class CWindowServices : public CMainFrameServices {
-    public:
-        bool OpenShellTarget(const CStr& target) override;
-    };
-    CWindowServices m_windowServices;
     std::unique_ptr<ui::IMainWindow> m_ownWindow;
     std::unique_ptr<CMainFrameLogPresenter> m_log;
 };

@@ -34,7 +34,11 @@ std::function<bool()> g_instrumentCloseQuery;
 
 constexpr int kTextShellFailed = 1402;
 constexpr int kTextWebFailed = 1953;
-constexpr int kMsgNoReport = 1568;
+constexpr int kTextListFilesNotAvailable = 38967;
+constexpr int kTextAuditTrailNotAvailable = 38968;
+constexpr int kTextReportsNotAvailable = 38970;
+constexpr int kTextExportNotAvailable = 38971;
+constexpr int kTextWizardNotAvailable = 38972;
 constexpr int kTextOpenReportTitle = 1590;
 constexpr int kTextMoreWindows = 38871;
 constexpr int kCommTimeoutDefault = 10;
@@ -565,8 +569,7 @@ int CMainFrameBase::OnOpenReport(zEvent*)
     if (!ChooseFiles(params, start, kDirReports, chosen))
         return 1;
     for (const CFileSpec& path : chosen)
-        if (!GetServices().OpenReportFile(path))
-            CUserMessage::ShowError(FormatFromResource(kMsgNoReport) % path.GetFullPath());
+        GetServices().OpenReportFile(path);
     return 1;
 }
 
@@ -639,7 +642,42 @@ int CMainFrameBase::OnAuditTrail(zEvent*)
 
 int CMainFrameBase::OnCustomFrame(zEvent*)
 {
+    GetServices().OpenCustomFrame(static_cast<int>(kCmdCustomFrame));
     return 1;
+}
+
+// ---------------------------------------------------------------- stand-in services
+
+void CMainFrameServices::OpenReportFile(const CFileSpec&)
+{
+    CUserMessage::ShowErrorId(kTextReportsNotAvailable);
+}
+
+bool CMainFrameServices::ExportFiles(int, const std::vector<CFileSpec>&)
+{
+    CUserMessage::ShowErrorId(kTextExportNotAvailable);
+    return false;
+}
+
+void CMainFrameServices::ReportFiles(const std::vector<CFileSpec>&, bool)
+{
+    CUserMessage::ShowErrorId(kTextReportsNotAvailable);
+}
+
+void CMainFrameServices::ListFiles(const std::vector<CFileSpec>&)
+{
+    CUserMessage::ShowErrorId(kTextListFilesNotAvailable);
+}
+
+void CMainFrameServices::AuditTrail()
+{
+    CUserMessage::ShowErrorId(kTextAuditTrailNotAvailable);
+}
+
+bool CMainFrameServices::OpenCustomFrame(int)
+{
+    CUserMessage::ShowErrorId(kTextWizardNotAvailable);
+    return false;
 }
 
 int CMainFrameBase::OnStartInstrument(zEvent* e)
@@ -829,6 +867,16 @@ void CMainFrameBase::AdoptDocument(CContainer* container, std::unique_ptr<CCoord
 
 bool CMainFrameBase::SaveContainer(CContainer& container)
 {
+    // A document frame saves through its own protocol (field errors, a
+    // document without a file, its editors' modified state); saving only
+    // the document left the editors modified, and closing the frame then
+    // asked to save what had just been saved.
+    if (auto* docFrame = dynamic_cast<CDocFrame*>(&container)) {
+        if (docFrame->Save(true) == 0)
+            return false;
+        ForgetNewFile(docFrame->GetSubset() ? docFrame->GetSubset()->GetFileSpec() : CFileSpec());
+        return true;
+    }
     CCoordSubset* document = GetDocumentOf(&container);
     if (!document)
         return false;
@@ -913,9 +961,13 @@ std::uint32_t CMainFrameBase::GetReportStatusMask(std::uint16_t templateNumber) 
 
 void CMainFrameBase::AddExportEntry(std::uint16_t fileGroup, int textNumber)
 {
+    // The command is registered with the first entry. (Taking an earlier
+    // registration off by id is not possible: the menu removes an owner's
+    // command observers all at once, which took every command of the frame.)
+    const bool first = m_exportEntries.empty();
     m_exportEntries[fileGroup] = textNumber;
-    GetProgramMenu().RemoveObserverOf(this, evCommand, kCmdExport);
-    GetProgramMenu().AddCommandHandler(this, &CMainFrameBase::OnExport, kCmdExport);
+    if (first)
+        GetProgramMenu().AddCommandHandler(this, &CMainFrameBase::OnExport, kCmdExport);
 }
 
 int CMainFrameBase::GetFamilyIcon(int familyCode)

@@ -43,8 +43,10 @@ public:
     virtual void DeliverIfExpected(std::uint32_t message) = 0;
 };
 
-// What the commands need of subsystems built later; every answer is
-// "nothing there" until they install their own.
+// What the commands need of the subsystems above the shell (reports,
+// exports, instrument systems). The program installs its own; this base is
+// the stand-in of a program without them: each command it cannot carry out
+// says that it is not available in this version rather than doing nothing.
 class CMainFrameServices {
 public:
     virtual ~CMainFrameServices() = default;
@@ -54,16 +56,22 @@ public:
     // answer (yes without one).
     virtual bool QueryCloseInstrumentSystems();
     virtual void ShutdownInstrumentSystems() {}
-    // Reports and exports: false when nothing was produced.
-    virtual bool OpenReportFile(const CFileSpec& path) { return false; }
-    virtual bool ExportFiles(int fileGroup, const std::vector<CFileSpec>& paths) { return false; }
-    virtual void ReportFiles(const std::vector<CFileSpec>& paths, bool singleFile) {}
-    virtual void ListFiles(const std::vector<CFileSpec>& paths) {}
-    virtual void AuditTrail() {}
+    // Opens a saved report document ("*.REP") in a report window; tells the
+    // user itself why a file did not open.
+    virtual void OpenReportFile(const CFileSpec& path);
+    // Exports the files of one file group; false stops the export command.
+    virtual bool ExportFiles(int fileGroup, const std::vector<CFileSpec>& paths);
+    // Reports the chosen sample files (singleFile: exactly one was chosen).
+    virtual void ReportFiles(const std::vector<CFileSpec>& paths, bool singleFile);
+    virtual void ListFiles(const std::vector<CFileSpec>& paths);
+    virtual void AuditTrail();
     // Opens a page or file in its default program; false on failure.
     virtual bool OpenShellTarget(const CStr& target) { return false; }
-    // Closes every report window.
+    // Closes every report window (none without a report viewer).
     virtual void CloseReportWindows() {}
+    // The custom frame of command 1310 (the method wizard); false when none
+    // opened.
+    virtual bool OpenCustomFrame(int number);
 };
 
 // The instrument layer's answer to every close of the program, whatever

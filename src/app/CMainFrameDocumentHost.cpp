@@ -37,34 +37,22 @@ CContainer* CMainFrameDocumentHost::CreateDocumentFrame(CCoordSubset& part, int 
     return frame ? frame->CreateDocumentFrame(part, flags) : nullptr;
 }
 
-std::uint32_t CMainFrameReportHooks::GetStatusMask() const
-{
-    const CMainFrameBase* frame = GetMainFrameBase();
-    const std::uint32_t mask = frame ? frame->GetReportStatusUnion() : 0;
-    return mask != 0 ? mask : 0xFFFFFFFFu;
-}
-
-bool CMainFrameReportHooks::IsDocumentFrameModified(const CFileSpec& path) const
-{
-    const CMainFrameBase* frame = GetMainFrameBase();
-    return frame && frame->IsDocumentFrameModified(path);
-}
-
 namespace {
 CMainFrameDocumentHost g_host;
-CMainFrameReportHooks g_hooks;
 } // namespace
 
-void InstallMainFrameHooks()
+CMainFrameDocumentHost& GetMainFrameDocumentHost()
 {
-    SetDocumentHost(&g_host);
-    SetSampleReportHooks(&g_hooks);
+    return g_host;
 }
 
-void UninstallMainFrameHooks()
+void InstallMainFrameDocumentHost()
+{
+    SetDocumentHost(&g_host);
+}
+
+void UninstallMainFrameDocumentHost()
 {
     if (GetDocumentHost() == &g_host)
         SetDocumentHost(GetFileSubsystem());
-    if (GetSampleReportHooks() == &g_hooks)
-        SetSampleReportHooks(nullptr);
 }

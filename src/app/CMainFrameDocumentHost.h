@@ -1,12 +1,9 @@
 #pragma once
-// What documents and samples ask of the shell once the main frame exists:
-// the document host (the file subsystem's answers, plus document frames
-// made in the main window) and the sample's report hooks (the main frame's
-// report status filter and the modified state of a file's frame; reports
-// themselves are not produced yet: those operations answer "none").
+// What documents ask of the shell once the main frame exists: the document
+// host (the file subsystem's answers, plus document frames made in the main
+// window).
 
 #include "datafiles/CDocumentHost.h"
-#include "datafiles/CSampleBase.h"
 
 class CMainFrameDocumentHost : public CDocumentHost {
 public:
@@ -18,25 +15,10 @@ public:
     CContainer* CreateDocumentFrame(CCoordSubset& part, int flags) override;
 };
 
-class CMainFrameReportHooks : public CSampleReportHooks {
-public:
-    std::shared_ptr<CReportModel> CreateReportModel(const CStr&) override { return nullptr; }
-    bool HasReport(const CReportModel&) const override { return false; }
-    void SetMarked(CReportModel&) override {}
-    bool GetExportPath(const CReportDest&, CFileSpec&) const override { return false; }
-    void SendReportToDestination(const std::shared_ptr<CReportModel>&, const CReportDest*, const CFileSpec&,
-                                 std::int32_t) override
-    {
-    }
-    void AddReportTitle(int, CReportTypeData&, CReportDataItemBase*) override {}
-    // The union of the main frame's report status masks (every status
-    // passes while none is registered).
-    std::uint32_t GetStatusMask() const override;
-    bool IsDocumentFrameModified(const CFileSpec& path) const override;
-};
-
-// Installs both (the host replaces the file subsystem's own, so it is
-// installed once the file subsystem exists); the objects live for the
-// process. Uninstalling removes what is still installed.
-void InstallMainFrameHooks();
-void UninstallMainFrameHooks();
+// Installs the host over the file subsystem's own (so only once the file
+// subsystem exists); the object lives for the process. Uninstalling puts
+// the file subsystem's host back when this one is still installed.
+void InstallMainFrameDocumentHost();
+void UninstallMainFrameDocumentHost();
+// The host object (what the program's wiring installs).
+CMainFrameDocumentHost& GetMainFrameDocumentHost();

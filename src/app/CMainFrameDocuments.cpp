@@ -292,8 +292,8 @@ bool CMainFrameBase::ChooseFiles(SFileSelectParams& params, const CFileSpec& sta
     if (!ui::HasApplication())
         return false;
     CFileSubsystem* files = GetFileSubsystem();
-    CFileSelector selector(params, start, files ? &files->GetSelectorInfo(directoryKind) : nullptr, 0, CStr(),
-                           nullptr);
+    CFileSelector selector(params, start, files ? &files->GetSelectorInfo(directoryKind) : nullptr,
+                           params.statusMask, CStr(), nullptr);
     std::vector<std::int32_t> kinds;
     for (const auto& [type, record] : m_types) {
         const std::int32_t kind = CFileTypeData::FindFileTypeDataByPattern(record.pattern).kind;
@@ -498,8 +498,18 @@ int CMainFrameBase::OnReport(zEvent*)
     params.SetMultiSelect(true);
     params.SetColumn1(true);
     params.SetColumn2(true);
+    // The report status masks are the list's status filter; the active
+    // sample is proposed when its status is one its template reports.
+    params.statusMask = m_statusUnion;
+    CFileSpec start = SamplesStart(u"*.SMP");
+    if (CContainer* active = GetActiveContainer()) {
+        const auto* sample = dynamic_cast<const CSampleBase*>(GetDocumentOf(active));
+        const std::uint16_t templateNumber = sample ? FindTemplateOfKind(sample->GetSubsetType()) : 0;
+        if (sample && (GetReportStatusMask(templateNumber) & sample->GetStatus()) != 0)
+            start = sample->GetFileSpec();
+    }
     std::vector<CFileSpec> chosen;
-    if (ChooseFiles(params, SamplesStart(u"*.SMP"), kDirSamples, chosen))
+    if (ChooseFiles(params, start, kDirSamples, chosen))
         GetServices().ReportFiles(chosen, chosen.size() == 1);
     return 1;
 }

@@ -633,22 +633,41 @@ void CSampleBase::ReportToDestination(std::unique_ptr<CSampleBase> sample, const
 
 void CSampleBase::ShowReport(const CReportDest* settings)
 {
+    // The document frame's Report button: the sample as it stands in its
+    // editor (saved or not) runs its reports. A sample with no report
+    // chosen, or whose run produced none, says so rather than doing nothing.
     CSampleReportHooks* hooks = Hooks();
-    if (!hooks)
+    if (!hooks) {
+        CUserMessage::ShowError(Formatted(kTextNoReport, GetFileSpec().GetFullPath()));
         return;
+    }
+    if (GetReportCount() == 0) {
+        CUserMessage::PostNotice(Formatted(kTextNothingToReport, GetFileSpec().GetFileName()), 2);
+        return;
+    }
     const CStr title = Formatted(kTextSampleReportTitle, GetFileSpec().GetFileName());
     std::shared_ptr<CReportModel> report = hooks->CreateReportModel(title);
-    if (!report)
+    if (report)
+        FillReport(title, *report, settings);
+    if (!report || !hooks->HasReport(*report)) {
+        CUserMessage::ShowError(Formatted(kTextNoReport, GetFileSpec().GetFullPath()));
         return;
-    FillReport(title, *report, settings);
+    }
+    // The sample's own path goes along: a file destination completes its
+    // target name from it, the screen proposes it (as "*.REP") for Save As.
     CFileSpec exportPath = GetFileSpec();
     if (settings && hooks->GetExportPath(*settings, exportPath))
         exportPath.SetBaseName(exportPath.GetBaseName() + CStr(kTextSampleReportSuffix));
-    else
+    else if (settings)
         exportPath = CFileSpec();
     CFileSubsystem* subsystem = GetFileSubsystem();
     const std::int32_t group = subsystem ? subsystem->FindGroupOfName(GetFileGroupName()) : 0;
     hooks->SendReportToDestination(report, settings, exportPath, group);
+}
+
+void CSampleBase::FillReport(const CStr& /*title*/, CReportModel& report, const CReportDest* /*settings*/)
+{
+    GenerateReports(report);
 }
 
 void AddReportTitle(int textNumber, CReportTypeData& report, CReportDataItemBase* below)

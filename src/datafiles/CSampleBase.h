@@ -109,7 +109,9 @@ public:
     // offers its report presentations only then).
     virtual bool IsReportable() const { return MatchesStatusFilter(); }
     virtual int GetReportCount() const { return 0; }
-    virtual void FillReport(const CStr& title, CReportModel& report, const CReportDest* settings) {}
+    // Fills the document of the frame's Report command: the sample's report
+    // run (GenerateReports) unless a kind has a report of its own.
+    virtual void FillReport(const CStr& title, CReportModel& report, const CReportDest* settings);
     virtual const CScriptData* GetScriptData() const = 0;
     // Saves only the collected data (used while an analysis holds the sample).
     virtual int SaveCollectedData(CSubsetFile* file) = 0;

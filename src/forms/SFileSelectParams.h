@@ -36,6 +36,9 @@ struct SFileSelectParams {
     bool column1 = false;           // group-name column
     bool column2 = false;           // sample-text column
     std::int32_t acceptAnyGroup = 0;
+    // Sample status bits that make a file the list's default choice (the
+    // report command's status filter); 0 for none.
+    std::uint32_t statusMask = 0;
 
     void SetTitle(const CStr& text) { title = text; }
     void LoadTitle(int textNumber) { title = CStr(textNumber); }

@@ -299,7 +299,9 @@ void CMassSpecTable::SetDefaults()
 bool CMassSpecTable::LoadOrCreate(const std::string& path)
 {
     bool loaded = false;
-    {
+    // A missing table is made from the defaults; only an existing one is
+    // read (opening a missing file for reading reports it as an error).
+    if (os::FileExists(path)) {
         CSubsetFile file(nullptr, CFileSpec(CStr::FromUtf8(path)), SHubKey(), 3);
         if (file.IsLoaded() && file.HasSubset(kSubsetType))
             loaded = file.ReadSubsetDirect(*this);

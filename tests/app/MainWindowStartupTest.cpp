@@ -6,6 +6,7 @@
 #include "app/CDefaults.h"
 #include "app/CErrorLogFrame.h"
 #include "app/CMainFrame.h"
+#include "app/CMainFrameDocumentHost.h"
 #include "datafiles/CDocumentHost.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSampleBase.h"
@@ -38,6 +39,9 @@ public:
     {
         return std::make_unique<CFileSubsystem>(u"5135");
     }
+    // The test's wiring: documents reach their frames through the main
+    // frame's document host.
+    void WireProgram(IMainFrame&, CMenuFileSubsystemUi&) override { InstallMainFrameDocumentHost(); }
     void ConfigureMainFrame(IMainFrame& frame) override
     {
         static_cast<CMainFrameBase&>(frame).RegisterDocumentType(300, 300, u"*.SMP", true, true);

@@ -20,6 +20,7 @@
 #include "sample/CScrSample.h"
 #include "sample/CGasAdsDefaultDocuments.h"
 #include "app/IMainFrame.h"
+#include "app/model/CProgramServices.h"
 #include "app/model/ModelFrameHosts.h"
 #include "app/model/CMainFrameInstrumentShell.h"
 #include "collected/CGasAdsCollectedData.h"
@@ -53,24 +54,14 @@
 
 namespace {
 
-// Opens the dual sample of a DFT dual-model report read-only.
-class CDFTDualSampleOpener : public IReportSampleOpener {
-public:
-    std::unique_ptr<IReportSample> OpenSample(const CFileSpec& path) override
-    {
-        std::unique_ptr<CGasAdsSample> sample = NewGasAdsSample(path, accessvalue::kRead);
-        if (!sample || !sample->IsAttached())
-            return nullptr;
-        return std::make_unique<CGasAdsReportSample>(std::move(sample));
-    }
-};
-
 C5130App::DefaultSampleFactory g_defaultSampleFactory;
 
 constexpr int kDocumentTemplateSpc = 580;
 constexpr int kUnitMenuBase = 1020;
 constexpr int kTextStartFailed = 38341;
 constexpr int kUnitDialogTemplate = 5375;
+constexpr std::uint32_t kReportStatusMask = 7;
+constexpr std::uint16_t kExportFileGroup = 2;
 
 } // namespace
 
@@ -94,31 +85,9 @@ void C5130App::ApplyStartupSettings()
 {
     for (int option : {0, 1, 26})
         SetOptionKey(option);
+    // The sample document kinds of the model "5135" (their sections are
+    // wired in WireProgram).
     PrepareSampleDocuments(u"5135");
-    // The real analysis conditions and adsorptive parts replace the
-    // sample's stand-ins.
-    InstallConditionsParts();
-    // The conditions editors' preparation, free-space and Po/T pages.
-    InstallConditionsPages();
-    // The collected data likewise replace the sample's collected-data
-    // stand-in.
-    InstallCollectedDataParts();
-    // And the report options (with the report-options file kind).
-    InstallReportOptionsParts();
-    // The sample's report command: the report document, the run and the
-    // dispatch (a main frame with its own hooks replaces them).
-    InstallSampleReportHooks();
-    // The analysis sample list and the method wizard reach the document
-    // frames of the main frame (none until it exists).
-    InstallModelFrameHosts();
-    // The script kinds of a flavour (script-test samples, analysis and
-    // report scripts) are registered when the instrument's script layer
-    // asks for them; their document types go to the main frame.
-    InstallScriptDocumentKinds();
-    SetScrDocumentTypeSink([](std::uint16_t templateNumber, std::uint16_t type, const CStr& pattern) {
-        if (CMainFrameBase* frame = GetMainFrameBase())
-            frame->RegisterDocumentType(templateNumber, type, pattern, false, false);
-    });
 }
 
 std::unique_ptr<IMainFrame> C5130App::CreateMainFrame()
@@ -126,20 +95,6 @@ std::unique_ptr<IMainFrame> C5130App::CreateMainFrame()
     if (m_windowed && ui::HasApplication())
         return std::make_unique<CMainFrame>();
     return std::make_unique<CPlainMainFrame>();
-}
-
-void C5130App::ConfigureFileSubsystemUi(CMenuFileSubsystemUi& ui)
-{
-    if (!m_windowed)
-        return;
-    // The small option dialogs: the presentation password, the balance
-    // (offering the serial ports the platform knows) and the signals.
-    CCommBalanceEditor::SetPortListProvider(&ui::ListSerialPorts);
-    InstallOptionDialogs(ui);
-    ui.onRestrictedMenus = [](bool) {
-        if (CMainFrameBase* frame = GetMainFrameBase())
-            frame->UpdateMenuAccess();
-    };
 }
 
 void C5130App::ShowSplash()
@@ -154,25 +109,6 @@ std::unique_ptr<CFileSubsystem> C5130App::CreateFileSubsystem()
     if (CFileManager* manager = subsystem->GetFileManager())
         manager->AddFileGroupName(kDocumentTemplateSpc, u"5135");
     return subsystem;
-}
-
-bool C5130App::AcceptFileSubsystem(CFileSubsystem& subsystem)
-{
-    // The model's acceptance gives the file subsystem its report list (the
-    // report types of a sample, in report order) and registers the record
-    // descriptions the report options name. The report-type libraries
-    // install their types first, so the list holds them in place of the
-    // stand-ins.
-    InstallIsothermReportTypes();
-    InstallPoreSizeReportTypes();
-    static CDFTDualSampleOpener dualOpener;
-    CDFTReportType::SetDualSampleOpener(&dualOpener);
-    RegisterGasAdsReportList(subsystem);
-    RegisterImportedPoreDataSetType();
-    // Finished report documents open in report frames (headless runs keep
-    // the stand-in).
-    InstallReportViewer();
-    return true;
 }
 
 void C5130App::ConfigureMainFrame(IMainFrame& mainFrame)
@@ -213,8 +149,12 @@ void C5130App::ConfigureMainFrame(IMainFrame& mainFrame)
     const std::vector<SUnitDialogEntry> units = GetStandardUnitDialogEntries();
     InstallUnitsMenuCommand(GetProgramMenu(), kUnitDialogTemplate, units.size(), units.data(), nullptr);
     RegisterLibraries({0, 1, 2, 3, 4, 5, 8}, true);
-    if (ui::HasApplication())
-        CDefaults::SetGraphSettingsDialog([](CDefaults& defaults) { return RunGraphSettingsDialog(defaults, nullptr); });
+    if (auto* frame = dynamic_cast<CMainFrameBase*>(&mainFrame)) {
+        // Samples of these statuses are the report command's default
+        // choice; the samples' file group exports as a listing.
+        frame->SetReportStatusMask(300, kReportStatusMask);
+        frame->AddExportEntry(kExportFileGroup, CProgramServices::kExportTitleText);
+    }
 }
 
 void C5130App::ScheduleInstrumentStartup()

@@ -9,6 +9,9 @@
 #include <functional>
 #include <memory>
 
+class CProgramServices;
+class CSampleReportHooks;
+
 class C5130App : public CBaseApp {
 public:
     // Makes the gas-adsorption default sample (the sample library's default
@@ -23,8 +26,10 @@ public:
     void ApplyStartupSettings() override;
     std::unique_ptr<IMainFrame> CreateMainFrame() override;
     std::unique_ptr<CFileSubsystem> CreateFileSubsystem() override;
-    bool AcceptFileSubsystem(CFileSubsystem& subsystem) override;
+    // The composition root (C5130AppWiring.cpp): every seam, in order.
+    void WireProgram(IMainFrame& frame, CMenuFileSubsystemUi& fileUi) override;
     void ConfigureMainFrame(IMainFrame& frame) override;
+    int ExitInstance() override;
     void ScheduleInstrumentStartup() override;
     // Whether start-up starts the configured analyzer units (on by default).
     // The headless job turns it off: it owns unit 1's link itself, and a
@@ -34,15 +39,19 @@ public:
     // are made (start-up would otherwise fail with message 3355).
     bool MakesDefaultDocuments() const override { return HasDefaultSampleFactory(); }
     void ShowSplash() override;
-    void ConfigureFileSubsystemUi(CMenuFileSubsystemUi& ui) override;
 
     // With a window the program runs in its main window; without one (the
     // demonstration job, the self-test, tests) the stand-in frame is used.
     void SetWindowed(bool windowed) { m_windowed = windowed; }
 
+    // What the wiring installed (tests check the seams against these).
+    CProgramServices* GetProgramServices() const { return m_services.get(); }
+    static CSampleReportHooks& GetProgramReportHooks();
+
 private:
     bool m_windowed = false;
     bool m_startsUnits = true;
+    std::unique_ptr<CProgramServices> m_services;
 };
 
 // The program: opens nothing itself (main has opened the log), runs the

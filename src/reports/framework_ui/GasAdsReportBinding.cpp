@@ -338,9 +338,17 @@ void CSampleReportRunHooks::SendReportToDestination(const std::shared_ptr<CRepor
 {
     if (!report)
         return;
-    const CReportDest screen;
-    const CReportDest& where = destination ? *destination : screen;
-    ::SendReportToDestination(report, where, exportPath.GetFullPath().IsEmpty() ? nullptr : &exportPath, group);
+    const bool hasPath = !exportPath.GetFullPath().IsEmpty();
+    if (destination) {
+        ::SendReportToDestination(report, *destination, hasPath ? &exportPath : nullptr, group);
+        return;
+    }
+    // No destination (the document frame's Report button): the screen,
+    // whose Save As proposes the sample's own name as a report file.
+    CReportDest screen;
+    if (hasPath)
+        screen.SetFileSpec(exportPath);
+    ::SendReportToDestination(report, screen, hasPath ? &exportPath : nullptr, group);
 }
 
 void InstallSampleReportHooks()

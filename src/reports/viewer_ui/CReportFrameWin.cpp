@@ -176,9 +176,39 @@ bool CReportListBar::eventFilter(QObject* watched, QEvent* event)
 // ---------------------------------------------------------------------------
 // Frame
 
+namespace {
+
+// The size a report frame opens at (smaller where the main window is).
+constexpr int kFrameWidth = 900;
+constexpr int kFrameHeight = 650;
+
+// The report frames open now, in the order they were made.
+std::vector<CReportFrameWin*>& OpenFrames()
+{
+    static std::vector<CReportFrameWin*> frames;
+    return frames;
+}
+
+} // namespace
+
+std::vector<CReportFrameWin*> GetOpenReportFrames()
+{
+    return OpenFrames();
+}
+
+void CloseAllReportFrames()
+{
+    // Closing a frame's window (its own, or the main window's sub-window
+    // around it) closes the frame, which deletes itself once the close has
+    // been handled.
+    for (CReportFrameWin* frame : GetOpenReportFrames())
+        frame->GetOuterWindow()->close();
+}
+
 CReportFrameWin::CReportFrameWin(std::shared_ptr<CReportModel> document, const CStr& title)
     : m_document(std::move(document))
 {
+    OpenFrames().push_back(this);
     setWindowTitle(rview::ToQ(title));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -194,10 +224,14 @@ CReportFrameWin::CReportFrameWin(std::shared_ptr<CReportModel> document, const C
         m_bar->GetButton(CReportListBar::kSaveAs)->setEnabled(false);
         m_bar->GetButton(CReportListBar::kPrint)->setEnabled(false);
     }
-    resize(900, 650);
+    resize(kFrameWidth, kFrameHeight);
 }
 
-CReportFrameWin::~CReportFrameWin() = default;
+CReportFrameWin::~CReportFrameWin()
+{
+    auto& frames = OpenFrames();
+    frames.erase(std::remove(frames.begin(), frames.end(), this), frames.end());
+}
 
 void CReportFrameWin::Open(bool screen) { m_reports->Open(screen); }
 
@@ -270,8 +304,16 @@ bool CQtReportViewer::Open(std::shared_ptr<CReportModel> document, std::uint16_t
     const CStr title = destination != kDestScreen ? CStr(FindResourceText(3067)) : document->GetTitle();
     auto* frame = new CReportFrameWin(std::move(document), title);
     if (destination == kDestScreen)
-        if (QWidget* outer = ui::WrapInMainWindowArea(frame))
+        if (QWidget* outer = ui::WrapInMainWindowArea(frame)) {
             frame->SetOuterWindow(outer);
+            // The sub-window starts at its child's smallest size, which
+            // shows the list bar and no report: give the report its room,
+            // within the main window's area.
+            QSize size(kFrameWidth, kFrameHeight);
+            if (const QWidget* area = outer->parentWidget())
+                size = size.boundedTo(area->size());
+            outer->resize(size);
+        }
     m_frame = frame;
     frame->Open(destination == kDestScreen);
     return true;

@@ -112,6 +112,12 @@ void SetReportSaveAsHandler(FReportSaveAsHandler handler);
 using FReportStylesHandler = std::function<bool(QWidget* parent)>;
 void SetReportStylesHandler(FReportStylesHandler handler);
 
+// The report frames that exist now (a closed frame leaves the list when it
+// is deleted, just after its close), and the Close Reports command: every
+// one of them closes.
+std::vector<CReportFrameWin*> GetOpenReportFrames();
+void CloseAllReportFrames();
+
 // The dispatch's report window on a frame.
 class CQtReportViewer : public IReportViewer {
 public:

@@ -1,0 +1,141 @@
+// The program's composition root: C5130App::WireProgram sets every seam
+// between the libraries in one place, in the order their users need them.
+// Nothing later replaces what is installed here; the program's exit takes
+// back what would otherwise outlive the objects it points to.
+
+#include "app/model/C5130App.h"
+
+#include "app/CCommBalanceEditor.h"
+#include "app/CDefaults.h"
+#include "app/CGraphSettingsDlg.h"
+#include "app/CMainFrameBase.h"
+#include "app/CMainFrameDocumentHost.h"
+#include "app/OptionDialogHooks.h"
+#include "app/model/CProgramServices.h"
+#include "app/model/ModelFrameHosts.h"
+#include "collected/CGasAdsCollectedData.h"
+#include "conditions/CGasAdsAnalysisCond.h"
+#include "conditions/ConditionsPages.h"
+#include "datafiles/CFileSubsystem.h"
+#include "forms/CMenuFileSubsystemUi.h"
+#include "platform/ui/Windows.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/ImportedPoreDataSetReflection.h"
+#include "reports/framework_ui/CSampleReportOptions.h"
+#include "reports/framework_ui/GasAdsReportBinding.h"
+#include "reports/isotherm/IsothermReportTypes.h"
+#include "reports/poresize/CDFTReportType.h"
+#include "reports/poresize/PoreSizeReportTypes.h"
+#include "reports/viewer_ui/CReportFrameWin.h"
+#include "sample/CGasAdsSample.h"
+#include "sample/CScrSample.h"
+
+namespace {
+
+// Opens the dual sample of a DFT dual-model report read-only.
+class CDFTDualSampleOpener : public IReportSampleOpener {
+public:
+    std::unique_ptr<IReportSample> OpenSample(const CFileSpec& path) override
+    {
+        std::unique_ptr<CGasAdsSample> sample = NewGasAdsSample(path, accessvalue::kRead);
+        if (!sample || !sample->IsAttached())
+            return nullptr;
+        return std::make_unique<CGasAdsReportSample>(std::move(sample));
+    }
+};
+
+CDFTDualSampleOpener g_dualSampleOpener;
+CProgramReportHooks g_sampleReportHooks;
+
+} // namespace
+
+CSampleReportHooks& C5130App::GetProgramReportHooks()
+{
+    return g_sampleReportHooks;
+}
+
+void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
+{
+    // The main window's frame; null for the stand-in frame of a program
+    // without windows (the demonstration job, the self-test).
+    auto* frame = dynamic_cast<CMainFrameBase*>(&mainFrame);
+    const bool windowed = m_windowed && frame && ui::HasApplication();
+
+    // 1. Sample documents: their real sections in place of the sample's stand-ins.
+    InstallConditionsParts();      // analysis conditions and adsorptive data
+    InstallConditionsPages();      // the conditions editors' preparation, free-space and Po/T pages
+    InstallCollectedDataParts();   // collected data (measured and entered points)
+    InstallReportOptionsParts();   // report options, with the report-options file kind
+    InstallScriptDocumentKinds();  // script-test samples, analysis and report scripts
+    SetScrDocumentTypeSink([](std::uint16_t templateNumber, std::uint16_t type, const CStr& pattern) {
+        if (CMainFrameBase* main = GetMainFrameBase())
+            main->RegisterDocumentType(templateNumber, type, pattern, false, false);
+    });
+
+    // 2. Report types, then the report list that names them in report order.
+    InstallIsothermReportTypes();                             // isotherm, BET, t-plot, ... in place of stand-ins
+    InstallPoreSizeReportTypes();                             // BJH, DFT, HK, MP, Dubinin
+    CDFTReportType::SetDualSampleOpener(&g_dualSampleOpener); // DFT dual-model overlay samples
+    if (CFileSubsystem* files = GetFileSubsystem())
+        RegisterGasAdsReportList(*files);                     // the file subsystem's report list
+    RegisterImportedPoreDataSetType();                        // imported pore data sets in report options
+
+    // 3. Finished report documents open in report frames (the output-only
+    //    stand-in where no window system runs).
+    InstallReportViewer();
+
+    // 4. The sample's report command: report run, dispatch, and the main
+    //    frame's status masks and frame states.
+    SetSampleReportHooks(&g_sampleReportHooks);
+
+    // 5. Documents reach their frames in the main window: the main frame's
+    //    document host over the file subsystem's own.
+    if (frame)
+        InstallMainFrameDocumentHost();
+
+    // 6. The analysis sample list and the method wizard reach the main
+    //    frame's document frames.
+    InstallModelFrameHosts();
+
+    // 7. The main frame's commands that need reports, exports and the
+    //    method wizard.
+    if (frame) {
+        m_services = std::make_unique<CProgramServices>();
+        frame->SetServices(m_services.get());
+    }
+
+    // 8. The instrument shell: each unit's popup menu in the menu bar and the
+    //    units' close questions. (Installed here once the main frame's
+    //    instrument shell exists.)
+
+    // 9. The small option dialogs (presentation password, balance with the
+    //    serial ports the platform knows, signals) and the menus that
+    //    follow a restricted user.
+    if (windowed) {
+        CCommBalanceEditor::SetPortListProvider(&ui::ListSerialPorts);
+        InstallOptionDialogs(fileUi);
+        fileUi.onRestrictedMenus = [](bool) {
+            if (CMainFrameBase* main = GetMainFrameBase())
+                main->UpdateMenuAccess();
+        };
+    }
+
+    // 10. The graph settings dialog (command 1031), wherever windows exist.
+    if (ui::HasApplication())
+        CDefaults::SetGraphSettingsDialog([](CDefaults& defaults) { return RunGraphSettingsDialog(defaults, nullptr); });
+}
+
+int C5130App::ExitInstance()
+{
+    // The method wizard goes before the main window it lives in; the main
+    // frame's commands fall back to their stand-ins before the services go.
+    if (m_services) {
+        if (CMainFrameBase* frame = GetMainFrameBase())
+            frame->SetServices(nullptr);
+        m_services.reset();
+    }
+    const int code = CBaseApp::ExitInstance();
+    if (GetSampleReportHooks() == &g_sampleReportHooks)
+        SetSampleReportHooks(nullptr);
+    return code;
+}

@@ -1,0 +1,113 @@
+#include "app/model/CProgramServices.h"
+
+#include "foundation/CFormat.h"
+#include "foundation/CUserMessage.h"
+#include "platform/os/Files.h"
+#include "platform/ui/Windows.h"
+#include "reports/framework/CExportOptions.h"
+#include "reports/framework/CReportDest.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/ReportDispatch.h"
+#include "reports/framework_ui/CExportOptionsEditor.h"
+#include "reports/viewer_ui/CReportFrameWin.h"
+#include "sample/CMethodWizard.h"
+
+#include <sstream>
+
+namespace {
+
+constexpr int kMsgNoReportInFile = 1568;
+
+} // namespace
+
+// ---------------------------------------------------------------- report hooks
+
+std::uint32_t CProgramReportHooks::GetStatusMask() const
+{
+    const CMainFrameBase* frame = GetMainFrameBase();
+    const std::uint32_t mask = frame ? frame->GetReportStatusUnion() : 0;
+    return mask != 0 ? mask : 0xFFFFFFFFu;
+}
+
+bool CProgramReportHooks::IsDocumentFrameModified(const CFileSpec& path) const
+{
+    const CMainFrameBase* frame = GetMainFrameBase();
+    return frame && frame->IsDocumentFrameModified(path);
+}
+
+// ---------------------------------------------------------------- services
+
+CProgramServices::CProgramServices() = default;
+CProgramServices::~CProgramServices() = default;
+
+std::shared_ptr<CReportModel> ReadReportDocumentFile(const CFileSpec& path, CStr& error)
+{
+    std::string bytes;
+    std::string why;
+    if (!os::ReadWholeFile(path.NativePath(), bytes, &why)) {
+        error = CStr::FromUtf8(why);
+        return nullptr;
+    }
+    auto document = std::make_shared<CReportModel>();
+    std::istringstream in(bytes, std::ios::binary);
+    if (!document->ReadBinary(in) && document->GetReportCount() == 0)
+        return nullptr;
+    return document;
+}
+
+void CProgramServices::OpenReportFile(const CFileSpec& path)
+{
+    CStr error;
+    std::shared_ptr<CReportModel> document = ReadReportDocumentFile(path, error);
+    if (!document || document->GetReportCount() == 0) {
+        CUserMessage::ShowError(FormatFromResource(kMsgNoReportInFile) % path.GetFullPath());
+        return;
+    }
+    // On the screen, with the file it came from as what Save As proposes.
+    CReportDest screen;
+    screen.SetFileSpec(path);
+    SendReportToDestination(document, screen, &path, 0);
+}
+
+bool CProgramServices::ExportFiles(int, const std::vector<CFileSpec>& paths)
+{
+    CReportDest destination;
+    CExportOptions options;
+    // Part headings until the settings hold a remembered choice.
+    options.Unpack(65537u);
+    return ExportDocuments(paths, destination, options, kExportTemplate, CStr(kExportTitleText));
+}
+
+void CProgramServices::ReportFiles(const std::vector<CFileSpec>& paths, bool singleFile)
+{
+    CReportDest screen;
+    for (const CFileSpec& path : paths)
+        OpenSampleFile(path, &screen, singleFile);
+}
+
+bool CProgramServices::OpenShellTarget(const CStr& target)
+{
+    return ui::OpenShellTarget(target);
+}
+
+void CProgramServices::CloseReportWindows()
+{
+    CloseAllReportFrames();
+}
+
+bool CProgramServices::OpenCustomFrame(int)
+{
+    if (m_wizard && !m_wizard->IsClosed()) {
+        if (ui::IWindow* window = m_wizard->GetWindow())
+            window->Show(true);
+        return true;
+    }
+    m_wizard.reset();
+    auto wizard = std::make_unique<CGasMethodWizard>();
+    // A wizard that cannot start (no method folder, no nitrogen adsorptive
+    // file) has told the user why.
+    if (!wizard->CreateViews())
+        return false;
+    m_wizard = std::move(wizard);
+    return true;
+}

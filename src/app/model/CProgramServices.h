@@ -1,0 +1,55 @@
+#pragma once
+// The program's own answers to what the main frame and the sample documents
+// ask of the subsystems above the shell:
+//
+// - CProgramReportHooks: the sample's report hooks (the report run, its
+//   dispatch to screen, printer or file) with the main frame's report status
+//   filter and the modified state of a file's document frame;
+// - CProgramServices: the main frame's commands that need reports, exports
+//   and the method wizard (Report, Close Reports, Open Report, Export, the
+//   custom frame), plus shell links. The list and audit-trail reports are
+//   not built: their stand-ins (the base class) say so.
+
+#include "app/CMainFrameBase.h"
+#include "reports/framework_ui/GasAdsReportBinding.h"
+
+#include <memory>
+
+class CGasMethodWizard;
+
+class CProgramReportHooks : public CSampleReportRunHooks {
+public:
+    // The union of the main frame's report status masks; every status
+    // passes without a main frame or while none is registered.
+    std::uint32_t GetStatusMask() const override;
+    bool IsDocumentFrameModified(const CFileSpec& path) const override;
+};
+
+class CProgramServices : public CMainFrameServices {
+public:
+    // The export options dialog of the main frame's export command and its
+    // title.
+    static constexpr int kExportTemplate = 1128;
+    static constexpr int kExportTitleText = 38966;
+
+    CProgramServices();
+    ~CProgramServices() override;
+
+    void OpenReportFile(const CFileSpec& path) override;
+    bool ExportFiles(int fileGroup, const std::vector<CFileSpec>& paths) override;
+    void ReportFiles(const std::vector<CFileSpec>& paths, bool singleFile) override;
+    bool OpenShellTarget(const CStr& target) override;
+    void CloseReportWindows() override;
+    // Command 1310: the method wizard (one at a time; a second command
+    // brings the open one to the front).
+    bool OpenCustomFrame(int number) override;
+
+    CGasMethodWizard* GetMethodWizard() const { return m_wizard.get(); }
+
+private:
+    std::unique_ptr<CGasMethodWizard> m_wizard;
+};
+
+// Reads a saved report document; null (with the reason in error) when the
+// file cannot be read or is not a report document.
+std::shared_ptr<CReportModel> ReadReportDocumentFile(const CFileSpec& path, CStr& error);

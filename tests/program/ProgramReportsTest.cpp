@@ -1,0 +1,275 @@
+// A sample with measured data in the running program: the document frame's
+// Report button and File > Report open report frames with the isotherm,
+// BET, t-plot and BJH reports of the committed synthetic sample, whose BET
+// area and BJH peak are known; File > Export writes the chosen file's
+// listing; a report saved as "*.REP" opens again with File > Open Report;
+// Close Reports closes every report frame; printing to a PDF file gives
+// pages that pdftoppm renders.
+
+#include "ProgramTestSupport.h"
+#include "SyntheticIsotherm.h"
+
+#include "app/CDocFrame.h"
+#include "datafiles/CFileSubsystem.h"
+#include "sample/CGasAdsSample.h"
+#include "forms/CKVButtonField.h"
+#include "platform/os/Files.h"
+#include "platform/ui/MainWindow.h"
+#include "reports/framework/CReportDest.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework_ui/CExportOptionsEditor.h"
+#include "reports/framework_ui/CReportDestSubEditor.h"
+#include "reports/viewer_ui/CReportFrameWin.h"
+#include "reports/viewer_ui/CReportView.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+constexpr std::int32_t kDirSamples = 1;
+
+std::vector<std::string> ReportNames(const CReportModel& document)
+{
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < document.GetReportCount(); ++i)
+        names.push_back(document.GetReportAt(i)->GetName().ToUtf8());
+    return names;
+}
+
+// A report text file (UTF-16 with a byte-order mark) as UTF-8.
+std::string ReadReportText(const std::string& path)
+{
+    const std::string bytes = test::ReadFileBytes(path);
+    std::u16string units;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+        units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                              (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+    return CStr(units.c_str()).ToUtf8();
+}
+
+// The document written as text, as the report frame's Save As writes it.
+std::string DocumentText(CReportFrameWin& frame, const std::string& path)
+{
+    EXPECT_TRUE(frame.SaveReportsAs(CStr::FromUtf8(path)));
+    return ReadReportText(path);
+}
+
+// The first number after a label in the text; NaN when missing.
+double NumberAfter(const std::string& text, const std::string& label)
+{
+    const std::size_t at = text.find(label);
+    if (at == std::string::npos)
+        return std::nan("");
+    std::smatch m;
+    const std::string rest = text.substr(at + label.size(), 200);
+    if (!std::regex_search(rest, m, std::regex(R"([-+]?[0-9]+\.?[0-9]*)")))
+        return std::nan("");
+    return std::stod(m.str());
+}
+
+// The diameter (in the table's unit, Å) of the largest dV/dD of the BJH
+// dV/dD plot's data; NaN when there is none.
+double PeakDiameter(const std::string& text)
+{
+    const std::size_t at = text.find("dV/dD Pore Volume (per");
+    if (at == std::string::npos)
+        return std::nan("");
+    std::istringstream rows(text.substr(text.find('\n', at) + 1));
+    std::string line;
+    double best = -1.0, diameter = std::nan("");
+    while (std::getline(rows, line)) {
+        std::istringstream cells(line);
+        double d = 0.0, v = 0.0;
+        if (!(cells >> d >> v))
+            break;
+        if (v > best) {
+            best = v;
+            diameter = d;
+        }
+    }
+    return diameter;
+}
+
+void SaveWindowImage(QWidget* widget, const std::string& name)
+{
+    ASSERT_NE(widget, nullptr);
+    widget->repaint();
+    ui::ProcessEvents();
+    EXPECT_TRUE(widget->grab().save(QString::fromStdString(progtest::OutputFile(name))));
+}
+
+TEST(ProgramReports, RemakeTheSyntheticFixtureWhenAsked)
+{
+    // POROSA_REMAKE_FIXTURES=1 writes the fixture into the source tree
+    // (tests/program/data/fixtures) with the program's own code.
+    if (!std::getenv("POROSA_REMAKE_FIXTURES"))
+        GTEST_SKIP() << "set POROSA_REMAKE_FIXTURES=1 to remake the fixture";
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        test::TempDir dir("synthetic");
+        const CFileSpec made(CStr::FromUtf8(dir.File("SYNTHETIC.SMP")));
+        std::string why;
+        ASSERT_TRUE(synth::WriteSyntheticSample(made, why)) << why;
+        ASSERT_TRUE(test::WriteFileBytes(synth::FixturePath().NativePath(), test::ReadFileBytes(made.NativePath())));
+    });
+    EXPECT_EQ(code, 0);
+}
+
+TEST(ProgramReports, ASampleWithDataReportsExportsPrintsAndReopensItsReports)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_NE(frame, nullptr);
+        ui::IMainWindow* main = ui::GetMainWindow();
+        ASSERT_NE(main, nullptr);
+        main->SetGeometry(ui::SRect{0, 0, 1400, 950});
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        const std::string samples = files->GetSelectorInfo(kDirSamples).GetFolder().ToUtf8();
+        os::CreateDirectories(samples);
+        const std::string samplePath = samples + "/SYNTHETIC.SMP";
+        // The fixture comes into the samples folder through the program's
+        // own Save As, so the folder's attribute cache knows it (a file
+        // copied in from outside has no cached group and is not exported).
+        {
+            std::unique_ptr<CGasAdsSample> fixture = NewGasAdsSample(synth::FixturePath(), accessvalue::kRead);
+            ASSERT_TRUE(fixture && fixture->IsAttached());
+            ASSERT_TRUE(fixture->SaveAs(CFileSpec(CStr::FromUtf8(samplePath))));
+        }
+        const CFileSpec sample(CStr::FromUtf8(samplePath));
+
+        // File > Open, then the frame's Report button.
+        answers.paths.push_back(samplePath);
+        frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
+        progtest::Settle(loop);
+        auto* docFrame = dynamic_cast<CDocFrame*>(frame->FindContainerByFile(sample));
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample; frames " << frame->GetContainers().size()
+                                     << ", unanswered " << answers.paths.size() << ", selectors " << answers.statusMasks.size() << ", closing " << CMainFrameBase::IsClosing() << ", boxes " << answers.boxes.size()
+                                     << (answers.boxes.empty() ? std::string() : answers.boxes.front());
+        ASSERT_NE(docFrame->GetReportButton(), nullptr);
+        EXPECT_TRUE(docFrame->GetReportButton()->IsEnabled()) << "a sample with entered data is reportable";
+        docFrame->GetReportButton()->OnClicked();
+        progtest::Settle(loop, 10);
+        EXPECT_TRUE(answers.boxes.empty()) << "after the Report button";
+        ASSERT_EQ(GetOpenReportFrames().size(), 1u) << "the Report button opened no report frame";
+        CReportFrameWin* byButton = GetOpenReportFrames().front();
+        // The frame opens big enough to show a report beside its list.
+        EXPECT_GE(byButton->GetView()->width(), 500) << "the report frame shows no report";
+        const std::vector<std::string> names = ReportNames(*byButton->GetDocument());
+        std::string all;
+        for (const std::string& name : names)
+            all += name + "; ";
+        // Every chosen report type gave its reports.
+        for (const char* kind : {"Isotherm", "BET", "t-Plot", "BJH Adsorption"})
+            EXPECT_NE(all.find(kind), std::string::npos) << kind << " missing from " << all;
+        SaveWindowImage(main ? QApplication::activeWindow() : nullptr, "program_report_button_main.png");
+        // One picture of each kind of report: the frame showing it.
+        const struct {
+            const char* kind;
+            const char* file;
+        } shown[] = {{"Isotherm Linear Plot", "program_report_isotherm.png"},
+                     {"BET Surface Area T", "program_report_bet.png"},
+                     {"t-Plot Report - Plot", "program_report_tplot.png"},
+                     {"BJH Adsorption dV/dD", "program_report_bjh.png"}};
+        for (const auto& s : shown) {
+            CReportModel& doc = *byButton->GetDocument();
+            for (std::size_t i = 0; i < doc.GetReportCount(); ++i)
+                if (doc.GetReportAt(i)->GetName().ToUtf8().rfind(s.kind, 0) == 0) {
+                    byButton->GetView()->SelectReport(doc.GetReportAt(i));
+                    progtest::Settle(loop);
+                    SaveWindowImage(byButton->GetOuterWindow(), s.file);
+                    break;
+                }
+        }
+
+        // The known answers. BET: the points below 0.35 are the BET equation
+        // itself, so the area is the monolayer's to the rounding of the
+        // entered quantities (0.5 %). BJH: the pores condense over a narrow
+        // band; the peak's diameter is read at the resolution of the points
+        // (0.01 in relative pressure is about 0.3 nm there) and the BJH
+        // thickness and Kelvin curves differ a little from the generator's
+        // (10 %).
+        const std::string text = DocumentText(*byButton, progtest::OutputFile("program_report.TXT"));
+        const double bet = NumberAfter(text, "BET Surface Area:");
+        EXPECT_NEAR(bet, synth::kKnownBetArea, synth::kKnownBetArea * 0.005);
+        const double peak = PeakDiameter(text) / 10.0;
+        EXPECT_NEAR(peak, synth::kKnownPoreDiameter, synth::kKnownPoreDiameter * 0.12);
+
+        // File > Report of the chosen sample file.
+        answers.paths.push_back(samplePath);
+        frame->OnCommand(CMainFrameBase::kCmdReport, 0);
+        progtest::Settle(loop, 10);
+        ASSERT_EQ(GetOpenReportFrames().size(), 2u) << "File > Report opened no report frame";
+        EXPECT_EQ(answers.statusMasks.back(), 7u) << "the report list filters by the report status masks";
+        CReportFrameWin* byMenu = GetOpenReportFrames().back();
+        EXPECT_EQ(ReportNames(*byMenu->GetDocument()), names);
+        SaveWindowImage(byMenu->GetOuterWindow(), "program_file_report_frame.png");
+
+        // A report saved as "*.REP" opens again with File > Open Report.
+        const std::string rep = samples + "/SYNTHETIC-REPORT.REP";
+        ASSERT_TRUE(byMenu->SaveReportsAs(CStr::FromUtf8(rep)));
+        answers.paths.push_back(rep);
+        frame->OnCommand(CMainFrameBase::kCmdOpenReport, 0);
+        progtest::Settle(loop, 10);
+        ASSERT_EQ(GetOpenReportFrames().size(), 3u) << "File > Open Report opened nothing";
+        EXPECT_EQ(ReportNames(*GetOpenReportFrames().back()->GetDocument()), names);
+
+        // Printing to a PDF file: pages that pdftoppm renders.
+        const std::string pdf = progtest::OutputFile("program_report.PDF");
+        std::filesystem::remove(pdf);
+        ASSERT_TRUE(byButton->SaveReportsAs(CStr::FromUtf8(pdf)));
+        const std::string pages = progtest::OutputFile("program_report_page");
+        const std::string command = "pdftoppm -r 50 -png '" + pdf + "' '" + pages + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        EXPECT_TRUE(std::filesystem::exists(pages + "-1.png") || std::filesystem::exists(pages + "-01.png"));
+
+        // The sample's frame closes (File > Close); then File > Export
+        // writes the chosen file's listing as a text file.
+        frame->ActivateContainer(*docFrame);
+        frame->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        EXPECT_EQ(frame->FindContainerByFile(sample), nullptr);
+        const std::string exportFolder = samples + "/export";
+        os::CreateDirectories(exportFolder);
+        bool asked = false;
+        SetExportOptionsRunner([&](CExportOptionsEditor& editor) {
+            asked = true;
+            CReportDest* dest = editor.GetDestinationEditor()->GetDestination();
+            dest->SetDestination(kDestFile);
+            dest->SetFileType(kFileText);
+            dest->SetPath(CStr::FromUtf8(exportFolder + "/*.TXT"));
+            return true;
+        });
+        answers.paths.push_back(samplePath);
+        frame->OnCommand(CMainFrameBase::kCmdExport, 0);
+        progtest::Settle(loop, 10);
+        EXPECT_TRUE(answers.boxes.empty()) << "after Export";
+        SetExportOptionsRunner({});
+        std::vector<std::string> exported;
+        for (const auto& e : std::filesystem::directory_iterator(exportFolder))
+            exported.push_back(e.path().filename().string());
+        EXPECT_TRUE(asked) << "no export options were asked";
+        ASSERT_EQ(exported.size(), 1u);
+        EXPECT_EQ(exported.front(), "SYNTHETIC" + CStr(3746).ToUtf8() + ".TXT");
+        EXPECT_NE(ReadReportText(exportFolder + "/" + exported.front()).find("SYNTHETIC.SMP"), std::string::npos);
+
+        // Close Reports closes them all.
+        frame->OnCommand(CMainFrameBase::kCmdCloseReports, 0);
+        progtest::Settle(loop, 10);
+        EXPECT_TRUE(GetOpenReportFrames().empty());
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+    for (const std::string& box : answers.boxes)
+        ADD_FAILURE() << "a box was shown: " << box;
+}
+
+} // namespace

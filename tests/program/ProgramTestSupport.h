@@ -1,0 +1,126 @@
+#pragma once
+// The program started the way main starts it (windowed, on the offscreen
+// platform, a fresh data root holding the shipped settings file), with a
+// job that steps the program and then closes it; and a watcher that answers
+// the program's modal dialogs (file dialogs get the next queued path).
+
+#include "support/QtTestApp.h"
+#include "support/TempDir.h"
+
+#include "app/CMainFrameBase.h"
+#include "app/model/C5130App.h"
+#include "forms/CFileSelector.h"
+#include "foundation/CUserMessage.h"
+#include "platform/os/CIniFile.h"
+#include "platform/os/Clock.h"
+#include "platform/os/DataRoot.h"
+#include "platform/os/EventLoop.h"
+#include "platform/ui/Windows.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+
+namespace progtest {
+
+inline std::string SourceFile(const std::string& relative)
+{
+    std::string source = porosa_test::DataDir();
+    source.erase(source.rfind("/tests/"));
+    return source + "/" + relative;
+}
+
+inline std::string OutputFile(const std::string& name)
+{
+    return std::string(porosa_test::BuildDir()) + "/" + name;
+}
+
+// Answers the program's file dialogs (each takes the next queued path, or
+// is cancelled when none is queued; the status filter each was given is
+// kept) and every other modal dialog (message boxes are kept and closed).
+class CDialogAnswers {
+public:
+    CDialogAnswers()
+    {
+        test::EnsureQtApp();
+        CFileSelector::SetDialogRunner([this](CFileSelector& selector, std::vector<CStr>& chosen) {
+            statusMasks.push_back(selector.GetRules().GetStatusMask());
+            if (paths.empty())
+                return CFileSelector::kCancelled;
+            chosen.push_back(CStr::FromUtf8(paths.front()));
+            paths.pop_front();
+            return CFileSelector::kChosen;
+        });
+        QObject::connect(&m_timer, &QTimer::timeout, [this]() {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || dialog == m_last)
+                return;
+            m_last = dialog;
+            std::string text = dialog->windowTitle().toStdString();
+            for (const QLabel* label : dialog->findChildren<QLabel*>())
+                text += "\n" + label->text().toStdString();
+            boxes.push_back(text);
+            dialog->reject();
+        });
+        m_timer.start(5);
+    }
+    ~CDialogAnswers() { CFileSelector::SetDialogRunner({}); }
+    std::deque<std::string> paths;
+    std::vector<std::uint32_t> statusMasks;
+    std::vector<std::string> boxes;
+
+private:
+    QTimer m_timer;
+    QDialog* m_last = nullptr;
+};
+
+// Runs the program on a fresh data root; job runs inside it with the main
+// frame up and answers whether to close the program normally.
+inline int RunProgram(const std::function<void(os::CTestEventLoop& loop)>& job)
+{
+    test::EnsureQtApp();
+    const std::string previousRoot = os::GetDataRoot();
+    int code = -1;
+    {
+        test::TempDir fresh("porosa-program");
+        os::SetDataRootOverride(fresh.Path());
+        test::WriteFileBytes(os::GetSettingsFile().Path(), test::ReadFileBytes(SourceFile("resources/porosa.INI")));
+        os::GetSettingsFile().Reload();
+        EXPECT_TRUE(CUserMessage::IsLogOpen() || CUserMessage::OpenLog());
+        os::CSteppedClock clock{1700000000000};
+        os::CTestEventLoop loop{clock};
+        SPorosaRunOptions options;
+        options.windowedJob = [&](os::IEventLoop&) -> int {
+            loop.RunPending();
+            ui::ProcessEvents();
+            job(loop);
+            CMainFrameBase* frame = GetMainFrameBase();
+            return frame && frame->OnClose() ? 0 : 1;
+        };
+        code = RunPorosaApplicationOn(ERunMode::Windowed, loop, options);
+        CMainFrameBase::ResetClosingFlag();
+        ui::ProcessEvents();
+        os::SetDataRootOverride(previousRoot);
+        os::GetSettingsFile().Reload();
+    }
+    return code;
+}
+
+// Steps the loop and the window system a little.
+inline void Settle(os::CTestEventLoop& loop, int rounds = 5)
+{
+    for (int i = 0; i < rounds; ++i) {
+        loop.Advance(20);
+        loop.RunPending();
+        ui::ProcessEvents();
+    }
+}
+
+} // namespace progtest

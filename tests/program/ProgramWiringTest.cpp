@@ -1,0 +1,127 @@
+// The program's seams after start-up: started as main starts it, every seam
+// between the libraries holds the program's real object, never a stand-in
+// where the real one is built.
+
+#include "ProgramTestSupport.h"
+
+#include "app/CMainFrameDocumentHost.h"
+#include "app/model/CProgramServices.h"
+#include "collected/CGasAdsCollectedData.h"
+#include "conditions/CGasAdsAnalysisCond.h"
+#include "datafiles/CDocumentHost.h"
+#include "datafiles/CFileSubsystem.h"
+#include "datafiles/CSampleBase.h"
+#include "forms/CMenuFileSubsystemUi.h"
+#include "reports/framework/CReportDest.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/ReportDispatch.h"
+#include "reports/framework_ui/CSampleReportOptions.h"
+#include "reports/isotherm/CBETReportType.h"
+#include "reports/poresize/CBJHBaseReportType.h"
+#include "reports/viewer_ui/CReportFrameWin.h"
+#include "sample/CGasAdsSample.h"
+#include "sample/CMethodWizard.h"
+
+namespace {
+
+TEST(ProgramWiring, EverySeamHoldsTheProgramsRealObjectAfterStartUp)
+{
+    progtest::CDialogAnswers answers;
+    bool checked = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_NE(frame, nullptr);
+
+        // The document host: the main frame's, over the file subsystem's.
+        EXPECT_EQ(GetDocumentHost(), &GetMainFrameDocumentHost());
+        // The sample report hooks: the program's report run and dispatch
+        // (not a stand-in that makes no report document).
+        EXPECT_EQ(GetSampleReportHooks(), &C5130App::GetProgramReportHooks());
+        EXPECT_NE(dynamic_cast<CProgramReportHooks*>(GetSampleReportHooks()), nullptr);
+        ASSERT_NE(GetSampleReportHooks(), nullptr);
+        EXPECT_NE(GetSampleReportHooks()->CreateReportModel(u"t"_s), nullptr);
+        // The main frame's services: the program's reports, exports and
+        // method wizard.
+        EXPECT_NE(dynamic_cast<CProgramServices*>(&frame->GetServices()), nullptr);
+        // The report viewer: a screen report opens a report frame.
+        auto document = std::make_shared<CReportModel>();
+        document->AddReportTypeData(u"Seam"_s);
+        const CReportDest screen;
+        std::shared_ptr<IReportViewer> viewer = SendReportToDestination(document, screen, nullptr, 0);
+        EXPECT_NE(dynamic_cast<CQtReportViewer*>(viewer.get()), nullptr) << "the report viewer is the stand-in";
+        CloseAllReportFrames();
+        progtest::Settle(loop);
+        EXPECT_TRUE(GetOpenReportFrames().empty());
+        // The option dialogs of the file commands.
+        auto* fileUi = dynamic_cast<CMenuFileSubsystemUi*>(CFileSubsystem::GetUi());
+        ASSERT_NE(fileUi, nullptr);
+        EXPECT_TRUE(fileUi->onPassword && fileUi->onBalanceOptions && fileUi->onSelectiveAdsSignal &&
+                    fileUi->onRestrictedMenus);
+        // A new sample's sections and report types are the real ones.
+        test::TempDir dir("wiring-sample");
+        std::unique_ptr<CGasAdsSample> sample =
+            NewGasAdsSample(CFileSpec(CStr::FromUtf8(dir.File("S.SMP"))), accessvalue::kEdit);
+        ASSERT_TRUE(sample && sample->IsComplete());
+        EXPECT_NE(dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions()), nullptr);
+        EXPECT_NE(dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData()), nullptr);
+        auto* options = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+        ASSERT_NE(options, nullptr);
+        CGasAdsReportOpt& o = options->GetOptions();
+        o.ClearSelectedReports();
+        ASSERT_TRUE(o.AddSelectedReport(ReportID::kBET));
+        ASSERT_TRUE(o.AddSelectedReport(ReportID::kBJHAdsorption));
+        EXPECT_NE(dynamic_cast<CBETReportType*>(o.GetSelectedReport(0)), nullptr);
+        EXPECT_NE(dynamic_cast<CBJHBaseReportType*>(o.GetSelectedReport(1)), nullptr);
+        // The report command and the export command are the main frame's.
+        EXPECT_EQ(frame->GetReportStatusMask(300), 7u);
+        sample.reset();
+        checked = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(checked);
+    // The program's exit takes its objects back: nothing points at them.
+    EXPECT_NE(GetSampleReportHooks(), &C5130App::GetProgramReportHooks());
+}
+
+} // namespace
+
+namespace {
+
+// The commands whose subsystem is not built, and the method wizard (command
+// 1310) on a data root without a nitrogen adsorptive file, each say so in
+// one box rather than doing nothing.
+TEST(ProgramWiring, CommandsThatCannotRunSaySo)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_NE(frame, nullptr);
+        const struct {
+            unsigned command;
+            int text;
+            bool chooses;
+        } cases[] = {{CMainFrameBase::kCmdAuditTrail, 38968, false},
+                     {CMainFrameBase::kCmdListFiles, 38967, true},
+                     // A fresh data root has no nitrogen adsorptive file.
+                     {CMainFrameBase::kCmdCustomFrame, CGasMethodWizard::kMsgNoN2, false}};
+        for (const auto& c : cases) {
+            answers.boxes.clear();
+            if (c.chooses)
+                answers.paths.push_back(os::GetSettingsFile().Path());
+            frame->OnCommand(c.command, 0);
+            progtest::Settle(loop);
+            ASSERT_EQ(answers.boxes.size(), 1u) << c.command;
+            EXPECT_NE(answers.boxes.front().find(CStr(c.text).ToUtf8()), std::string::npos)
+                << c.command << ": " << answers.boxes.front();
+        }
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+} // namespace

@@ -163,13 +163,8 @@ void C5130App::ScheduleInstrumentStartup()
     // runs the model's start callback, which queues the configured units.
     if (!m_startsUnits)
         return;
-    // The units' windows open as child frames of the main window, and each
-    // unit shows its start-up progress dialog (none of them headless).
-    InstallInstrumentFrames();
-    // The main frame's instrument shell: the units' menus in the menu bar, the close questions.
-    InstallMainFrameInstrumentShell();
-    InstallInitProgressDialog(nullptr);
-    InstallScheduledStartDialog(nullptr);
+    // Their windows, menus and dialogs were installed with the program's
+    // other seams (WireProgram, step 8).
     CInitStartupType::InstallStartHandler();
     CInitStartupType::ScheduleStart(CInstInit5130::StartupCallback, 0, kUnitMenuBase);
 }

@@ -11,6 +11,7 @@
 #include "app/CMainFrameBase.h"
 #include "app/CMainFrameDocumentHost.h"
 #include "app/OptionDialogHooks.h"
+#include "app/model/CMainFrameInstrumentShell.h"
 #include "app/model/CProgramServices.h"
 #include "app/model/ModelFrameHosts.h"
 #include "collected/CGasAdsCollectedData.h"
@@ -18,6 +19,9 @@
 #include "conditions/ConditionsPages.h"
 #include "datafiles/CFileSubsystem.h"
 #include "forms/CMenuFileSubsystemUi.h"
+#include "instrument/CCommInstInitDialog.h"
+#include "instrument/CInstrumentSimpleFrame.h"
+#include "instrument/CSchedStartOrNotDlg.h"
 #include "platform/ui/Windows.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ImportedPoreDataSetReflection.h"
@@ -104,9 +108,17 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
         frame->SetServices(m_services.get());
     }
 
-    // 8. The instrument shell: each unit's popup menu in the menu bar and the
-    //    units' close questions. (Installed here once the main frame's
-    //    instrument shell exists.)
+    // 8. The analyzer units, where the program starts them: their windows
+    //    open as child frames of the main window; the main frame's
+    //    instrument shell puts each unit's popup menu in the menu bar and
+    //    asks the units on every close of the program (1987, 1988); each
+    //    unit shows its start-up progress and scheduled-start dialogs.
+    if (m_startsUnits) {
+        InstallInstrumentFrames();
+        InstallMainFrameInstrumentShell();
+        InstallInitProgressDialog(nullptr);
+        InstallScheduledStartDialog(nullptr);
+    }
 
     // 9. The small option dialogs (presentation password, balance with the
     //    serial ports the platform knows, signals) and the menus that

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 
 namespace {
 
@@ -22,6 +23,7 @@ constexpr int kTextLogNotOpened = 38361;
 constexpr int kTextSelfTestPassed = 38362;
 constexpr int kMainTextOutputFailed = 38363;
 constexpr int kTextNoDisplay = 38920;
+constexpr int kTextNoOffscreen = 38354;
 constexpr int kExitUsage = 2;
 
 // Writes a line to the standard output; a write that fails (a closed pipe, a
@@ -78,6 +80,18 @@ int main(int argc, char** argv)
     if (mode == ERunMode::Windowed && !ui::CreateApplication()) {
         std::fprintf(stderr, "%s\n", CStr(kTextNoDisplay).ToUtf8().c_str());
         return CMainJob::kFailed;
+    }
+    if (mode == ERunMode::Demo) {
+        // The demonstration job shows no window, but it draws its report
+        // pages for the PDF file with the window layer's painting: it runs
+        // on the offscreen platform, with or without a display, unless the
+        // caller chose a platform.
+        if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        if (!ui::CreateApplication()) {
+            std::fprintf(stderr, "%s\n", CStr(kTextNoOffscreen).ToUtf8().c_str());
+            return CMainJob::kFailed;
+        }
     }
     const int code = RunPorosaApplication(mode);
     if (selfTest && code == CMainJob::kSuccess) {

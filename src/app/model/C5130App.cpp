@@ -20,6 +20,7 @@
 #include "sample/CScrSample.h"
 #include "sample/CGasAdsDefaultDocuments.h"
 #include "app/IMainFrame.h"
+#include "app/model/CDemoSampleRecorder.h"
 #include "app/model/ModelFrameHosts.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
@@ -259,6 +260,9 @@ int RunPorosaApplicationOn(ERunMode mode, os::IEventLoop& loop, const SPorosaRun
         app.SetStartsUnits(false);
         app.SetMainJob([](os::IEventLoop& running) {
             CMainJob job(running, os::GetSettingsFile(), std::cout, std::cerr);
+            // The run becomes a sample with its report as PDF.
+            CDemoSampleRecorder recorder;
+            job.SetRecorder(&recorder);
             return job.Run();
         });
     }

@@ -112,8 +112,8 @@ bool CDemoSampleRecorder::Record(const CUnitLinkChoice& unit, const SAnalysisRun
         return false;
     }
     AssignNewSampleIdentifier(*sample);
-    sample->GetInfo()->SetDescriptionAt(
-        2, (FormatFromResource(kDemoTextDescription) % unit.unitNumber % unit.serial % (settings.port + 1)).Str());
+    sample->GetInfo()->SetComment(
+        (FormatFromResource(kDemoTextDescription) % unit.unitNumber % unit.serial % (settings.port + 1)).Str());
     TakeRunConditions(*conditions, settings);
     if (!TakeRunData(*data, *conditions, unit, settings, points)) {
         why = Why(kDemoTextNotMade, path.GetFullPath());

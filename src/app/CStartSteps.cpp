@@ -51,14 +51,20 @@ bool CStartSteps::Parse(const std::string& list, std::string& bad)
     return true;
 }
 
+void CStartSteps::OpenFiles() const
+{
+    CMainFrameBase* frame = GetMainFrameBase();
+    if (!frame || m_files.empty())
+        return;
+    std::vector<CFileSpec> paths;
+    for (const std::string& file : m_files)
+        paths.emplace_back(CStr::FromUtf8(file));
+    frame->OpenFiles(paths, false);
+}
+
 int CStartSteps::Run(os::IEventLoop& loop)
 {
-    if (CMainFrameBase* frame = GetMainFrameBase(); frame && !m_files.empty()) {
-        std::vector<CFileSpec> paths;
-        for (const std::string& file : m_files)
-            paths.emplace_back(CStr::FromUtf8(file));
-        frame->OpenFiles(paths, false);
-    }
+    OpenFiles();
     int code = 0;
     for (const SStep& step : m_steps) {
         switch (step.kind) {

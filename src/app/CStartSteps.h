@@ -36,6 +36,8 @@ public:
     const std::vector<std::string>& GetFiles() const { return m_files; }
     bool IsEmpty() const { return m_files.empty() && m_steps.empty(); }
 
+    // Opens the named files in the main frame, as File > Open opens them.
+    void OpenFiles() const;
     // Opens the files and runs the steps on the loop; then, unless a quit
     // ended the program, runs the loop until the main window closes.
     // Answers the exit code: 0, or 1 when a picture could not be saved

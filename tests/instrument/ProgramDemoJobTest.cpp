@@ -2,6 +2,7 @@
 // the analysis on the simulated analyzer ends in a sample file in the
 // samples folder that opens with the measured points, and in a PDF of the
 // sample's isotherm and BET reports beside it; both paths end the output.
+// The windowed program then opens that sample named on its command line.
 
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
@@ -19,7 +20,10 @@
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
 #include "platform/os/Files.h"
+#include "platform/ui/MainWindow.h"
 #include "platform/ui/Windows.h"
+#include "app/CStartSteps.h"
+#include "forms/CContainer.h"
 #include "sample/CGasAdsDefaultDocuments.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CSampleInformation.h"
@@ -146,6 +150,32 @@ TEST(ProgramDemoJob, KeepsTheRunAsASampleWithItsReportAsPdfBesideIt)
         const std::string prefix = std::string(POROSA_BUILD_DIR) + "/program_demo_job_report";
         const std::string command = "pdftoppm -r 60 -png -f 1 -l 1 '" + reportPath + "' '" + prefix + "'";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    // The windowed program on another fresh data root opens the sample
+    // named on its command line in a document frame.
+    {
+        test::TempDir second("porosa-demo-window");
+        os::SetDataRootOverride(second.Path());
+        ASSERT_TRUE(test::WriteFileBytes(os::GetSettingsFile().Path(), test::ReadFileBytes(Shipped("porosa.INI"))));
+        os::GetSettingsFile().Reload();
+        CStartSteps named;
+        named.SetFiles({samplePath});
+        bool opened = false;
+        SPorosaRunOptions options;
+        options.windowedJob = [&](os::IEventLoop&) -> int {
+            named.OpenFiles();
+            ui::ProcessEvents();
+            CMainFrameBase* frame = GetMainFrameBase();
+            CContainer* shown = frame ? frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(samplePath))) : nullptr;
+            auto* sample = shown ? dynamic_cast<CGasAdsSample*>(frame->GetDocumentOf(shown)) : nullptr;
+            opened = sample && sample->GetGasAdsCollectedData() && sample->GetGasAdsCollectedData()->GetPointCount() == 6;
+            if (ui::IMainWindow* window = ui::GetMainWindow())
+                window->SaveImage(std::string(POROSA_BUILD_DIR) + "/program_demo_job_sample_opened.png");
+            return frame && frame->OnClose() ? 0 : 1;
+        };
+        EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
+        EXPECT_TRUE(opened) << "the named sample opens with its points";
     }
 
     CInstrumentSimpleController::SetFrameFactory({});

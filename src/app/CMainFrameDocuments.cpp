@@ -4,6 +4,7 @@
 
 #include "app/CMainFrameDialogs.h"
 #include "app/CSampleFileConversion.h"
+#include "app/NewSampleIdentifier.h"
 #include "datafiles/CCoordSubset.h"
 #include "datafiles/CFileManager.h"
 #include "datafiles/CFileSubsystem.h"
@@ -19,6 +20,8 @@
 #include "platform/ui/Windows.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 
 namespace {
 
@@ -68,6 +71,67 @@ CFileSpec SamplesStart(const CStr& pattern)
     if (CFileSubsystem* files = GetFileSubsystem())
         start = CFileSpec(files->GetSelectorInfo(kDirSamples).GetFolder() + pattern);
     return start;
+}
+
+// The model names the files of this program's family carry: the earlier
+// name of this model is renamed to its successor when such a file opens;
+// files of the older analyzers of other lines are read with their own
+// options but were written by another instrument model, which is said.
+constexpr const char16_t* kEarlierModelName = u"5130";
+constexpr const char16_t* kSuccessorModelName = u"5135";
+constexpr const char16_t* kFamilyModels[] = {u"5130", u"5135"};
+constexpr const char16_t* kOtherLineModels[] = {u"Halvard", u"Oberglimmer"};
+constexpr int kMsgOtherModel = 1400;
+constexpr std::uint16_t kAttributeGroup = 0;
+constexpr std::uint16_t kAttributeStatus = 3;
+constexpr const char16_t* kStatusStated = u"8";
+
+template <std::size_t N>
+bool NamesOneOf(const CStr& name, const char16_t* const (&names)[N])
+{
+    return std::any_of(std::begin(names), std::end(names), [&](const char16_t* n) { return name.CompareNoCase(CStr(n)) == 0; });
+}
+
+// A stored status attribute as a number; text that is no number reads 0.
+std::uint16_t StatusAttributeValue(const CStr& text)
+{
+    const std::string narrow = text.ToUtf8();
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(narrow.data(), narrow.data() + narrow.size(), value);
+    return error == std::errc() && end == narrow.data() + narrow.size() && value <= 0xFFFF
+               ? static_cast<std::uint16_t>(value)
+               : 0;
+}
+
+void MarkUnstatedPartFile(CCoordSubset& document, const CFileSpec& path)
+{
+    // A part file (conditions, adsorptive, ...) that carries no status
+    // gets status 8, so the file lists show it with a status like the
+    // others; samples keep theirs.
+    CSubsetFile* file = document.GetSubsetFile();
+    if (!file || PatternHasExtensionOf(u"*.SMP", path) || StatusAttributeValue(file->GetAttribute(kAttributeStatus)) != 0)
+        return;
+    file->SetAttribute(kAttributeStatus, CStr(kStatusStated));
+    file->Commit();
+    file->Flush();
+}
+
+void CheckFileModelName(CCoordSubset& document)
+{
+    CSubsetFile* file = document.GetSubsetFile();
+    if (!file)
+        return;
+    const CStr group = file->GetAttribute(kAttributeGroup);
+    if (group.CompareNoCase(CStr(kEarlierModelName)) == 0)
+        file->SetAttribute(kAttributeGroup, CStr(kSuccessorModelName));
+    CFileSubsystem* files = GetFileSubsystem();
+    const CCoordSubset* program = files ? files->GetDefaultDocument(0) : nullptr;
+    const CSubsetFile* programFile = program ? program->GetSubsetFile() : nullptr;
+    if (!programFile)
+        return;
+    const CStr programModel = programFile->GetAttribute(kAttributeGroup);
+    if (NamesOneOf(programModel, kFamilyModels) && NamesOneOf(group, kOtherLineModels))
+        CUserMessage::ShowError(FormatFromResource(kMsgOtherModel) % programModel);
 }
 
 } // namespace
@@ -180,6 +244,7 @@ std::unique_ptr<CCoordSubset> CMainFrameBase::NewDocumentOfKind(std::uint16_t ty
         CUserMessage::ShowError(FormatFromResource(kMsgNotCreated) % path.GetBaseName());
         return nullptr;
     }
+    AssignNewSampleIdentifier(*document);
     return document;
 }
 
@@ -237,7 +302,7 @@ int CMainFrameBase::OnOpenFiles(zEvent*)
     return 1;
 }
 
-void CMainFrameBase::OpenFiles(const std::vector<CFileSpec>& paths, bool)
+void CMainFrameBase::OpenFiles(const std::vector<CFileSpec>& paths, bool nameAccepted)
 {
     for (const CFileSpec& path : paths) {
         ReleaseClosedFrames();
@@ -260,6 +325,7 @@ void CMainFrameBase::OpenFiles(const std::vector<CFileSpec>& paths, bool)
                 CUserMessage::ShowError(FormatFromResource(kMsgNotOpened) % path.GetCompactPath(kCompactPath));
                 continue;
             }
+            MarkUnstatedPartFile(*document, path);
         } else {
             bool decided = false;
             const std::uint16_t type = ChooseDocumentKind(path, false, decided);
@@ -270,8 +336,17 @@ void CMainFrameBase::OpenFiles(const std::vector<CFileSpec>& paths, bool)
                 continue;
             RememberNewFile(path, document->GetSubsetFile()->GetAttributeGroup());
         }
+        // The proposed name (the default document's next identifier) was
+        // taken as it stood: the sample becomes that new sample.
+        if (nameAccepted && files) {
+            const CCoordSubset* numbering = files->GetDefaultDocument(0);
+            if (numbering && document->IsSubsetType(numbering->GetSubsetType()))
+                AssignNewSampleIdentifier(*document);
+        }
         CCoordSubset* raw = document.get();
         CContainer* frame = raw->GetSubsetFile() ? raw->OpenDocumentFrame() : nullptr;
+        if (frame)
+            CheckFileModelName(*raw);
         if (!frame) {
             if (auto* sample = dynamic_cast<CSampleBase*>(raw); sample && !sample->IsValid())
                 CUserMessage::ShowError(FormatFromResource(kMsgNotCreated) % path.GetBaseName());

@@ -20,6 +20,10 @@ constexpr int kTextConnectFailed = 38327;
 constexpr int kTextRunFailed = 38330;
 constexpr int kTextOutputFailed = 38363;
 constexpr int kTextClosedAtOnce = 38364;
+constexpr int kTextSampleWritten = 38331;
+constexpr int kTextReportWritten = 38332;
+constexpr int kTextNotRecorded = 38333;
+constexpr int kTextReportsWritten = 38334;
 
 // Model designation the analyzer's probe expects.
 constexpr const char* kAnalyzerModel = "5135";
@@ -115,9 +119,21 @@ int CMainJob::Run()
         points = run.GetPoints();
     }
 
-    const CDemoRunReport report(unit, m_run.port, std::move(points));
+    const CDemoRunReport report(unit, m_run.port, points);
     for (const std::string& line : report.Lines())
         Print(line);
+    if (m_recorder) {
+        SDemoRunFiles files;
+        std::string why;
+        if (!m_recorder->Record(unit, m_run, points, files, why))
+            return Failure((FormatFromResource(kTextNotRecorded) % why).StrUtf8());
+        std::string names;
+        for (const std::string& name : files.reports)
+            names += (names.empty() ? "" : ", ") + name;
+        Print((FormatFromResource(kTextReportsWritten) % names).StrUtf8());
+        Print((FormatFromResource(kTextSampleWritten) % files.sample).StrUtf8());
+        Print((FormatFromResource(kTextReportWritten) % files.report).StrUtf8());
+    }
     if (m_outError != 0) {
         // The report is in the program log, but whoever reads the output
         // did not get it: that is a failure, not a success.

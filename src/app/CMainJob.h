@@ -5,13 +5,15 @@
 // port 1 over the current event loop, reduces the points with the BET method
 // and writes the report to the output stream and the program log. Progress
 // lines go to the output too; a failure goes to the error stream and the log.
-// An output that cannot be written (a closed pipe, a full device) makes the
-// job fail once it has ended.
+// With a recorder the run is then kept as a sample file with its reports
+// as PDF, and both paths end the output. An output that cannot be written
+// (a closed pipe, a full device) makes the job fail once it has ended.
 
 #include <cstdint>
 #include <iosfwd>
 
 #include "app/CDemoAnalysisRun.h"
+#include "app/IDemoRunRecorder.h"
 
 namespace os {
 class CIniFile;
@@ -30,6 +32,8 @@ public:
     // The analyzer's TCP port (the analyzer's own port unless a test points
     // the job at a loopback peer).
     void SetAnalyzerPort(std::uint16_t port) { m_analyzerPort = port; }
+    // Keeps the finished run (null: the text report only).
+    void SetRecorder(IDemoRunRecorder* recorder) { m_recorder = recorder; }
     // Runs the job to its end; returns the exit code.
     int Run();
 
@@ -46,4 +50,5 @@ private:
     // runs to its end and logs everything, then fails.
     int m_outError = 0;
     std::uint16_t m_analyzerPort;
+    IDemoRunRecorder* m_recorder = nullptr;
 };

@@ -13,6 +13,7 @@ constexpr char kPasswordSection[] = "private";
 constexpr char kKey[] = "OptionPresentationPassword";
 // Longest stored value read (a hash is far shorter).
 constexpr std::size_t kMaxStored = 199;
+constexpr int kTextNoPasswordSet = 38479;
 
 } // namespace
 
@@ -33,6 +34,16 @@ bool COptionsPassword::VerifyStoredPassword(const CStr& typed)
         stored.resize(kMaxStored);
     if (os::HasPasswordHashPrefix(stored))
         return os::VerifyPasswordHash(typed.ToUtf8(), stored);
+    if (stored.empty()) {
+        // No password was set: only an empty text passes, as it always
+        // did, and the value stays empty rather than turning into a hash
+        // that reads like a chosen secret. The log says the options are
+        // unguarded, so it does not pass unnoticed.
+        if (!typed.IsEmpty())
+            return false;
+        CUserMessage::LogText(CStr(kTextNoPasswordSet));
+        return true;
+    }
     // A plain value of an older settings file: answer this once, and keep
     // only its hash from now on.
     const bool match = typed.ToUtf8() == stored;
@@ -42,6 +53,10 @@ bool COptionsPassword::VerifyStoredPassword(const CStr& typed)
 
 bool COptionsPassword::StorePassword(const CStr& typed)
 {
+    // An empty password is no secret: it is stored as the empty value, so
+    // the file keeps saying that no password is set.
+    if (typed.IsEmpty())
+        return os::GetSettingsFile().WriteString(kPasswordSection, kKey, std::string());
     return os::GetSettingsFile().WriteString(kPasswordSection, kKey, os::HashPassword(typed.ToUtf8()));
 }
 

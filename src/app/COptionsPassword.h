@@ -7,7 +7,10 @@
 // holds only a salted hash of the password. A plain value written by an
 // older program is still accepted once and is replaced by its hash the
 // first time it is read. A missing key verifies nothing, not even an empty
-// password: deleting the key must not open the options.
+// password: deleting the key must not open the options. An empty value
+// means that no password was set (an older program stored it so, and
+// setting an empty password stores it so): only an empty text passes, the
+// value is never replaced by a hash, and each pass is noted in the log.
 
 #include "forms/CKVFormDialog.h"
 #include "foundation/CStr.h"

@@ -17,8 +17,9 @@ class CIniFile;
 class CUnitLinkChoice {
 public:
     // Serial used when the unit has none configured: a demonstration unit, so
-    // that a fresh installation runs on the simulated analyzer.
-    static constexpr const char* kDefaultSerial = "DEMO";
+    // that a fresh installation runs on the simulated analyzer; the same
+    // serial the shipped settings file gives unit 1.
+    static constexpr const char* kDefaultSerial = "DEM001";
     static constexpr const char* kAnyAddress = "0.0.0.0";
 
     // The unit configuration's rule (link/DemoSerial.h): at least three

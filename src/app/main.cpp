@@ -11,6 +11,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
 namespace {
 
@@ -22,6 +27,9 @@ constexpr int kTextLogNotOpened = 38361;
 constexpr int kTextSelfTestPassed = 38362;
 constexpr int kMainTextOutputFailed = 38363;
 constexpr int kTextNoDisplay = 38920;
+constexpr int kTextNoOffscreen = 38354;
+constexpr int kTextFilesNeedWindow = 38357;
+constexpr int kTextUnknownStep = 38358;
 constexpr int kExitUsage = 2;
 
 // Writes a line to the standard output; a write that fails (a closed pipe, a
@@ -47,6 +55,8 @@ int main(int argc, char** argv)
 
     bool selfTest = false;
     bool demo = false;
+    CStartSteps startSteps;
+    std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--self-test") == 0) {
             selfTest = true;
@@ -54,11 +64,27 @@ int main(int argc, char** argv)
             demo = true;
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             return PrintToStdout(CStr(kTextUsage).GetNarrow());
+        } else if (std::strcmp(argv[i], "--steps") == 0 && i + 1 < argc) {
+            std::string bad;
+            if (!startSteps.Parse(argv[++i], bad)) {
+                std::fprintf(stderr, "%s\n", (FormatFromResource(kTextUnknownStep) % bad).StrUtf8().c_str());
+                return kExitUsage;
+            }
+        } else if (argv[i][0] != '-') {
+            // A file to open: taken against the folder porosa starts in.
+            std::error_code error;
+            const std::filesystem::path absolute = std::filesystem::absolute(argv[i], error);
+            files.push_back(error ? std::string(argv[i]) : absolute.lexically_normal().string());
         } else {
             std::fprintf(stderr, "%s\n", (FormatFromResource(kTextUnknownOption) % argv[i]).StrUtf8().c_str());
             return kExitUsage;
         }
     }
+    if ((selfTest || demo) && (!files.empty() || !startSteps.GetSteps().empty())) {
+        std::fprintf(stderr, "%s\n", CStr(kTextFilesNeedWindow).ToUtf8().c_str());
+        return kExitUsage;
+    }
+    startSteps.SetFiles(files);
 
     // The data root is created on first use; the program log lives there.
     const std::string root = os::GetDataRoot();
@@ -79,7 +105,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", CStr(kTextNoDisplay).ToUtf8().c_str());
         return CMainJob::kFailed;
     }
-    const int code = RunPorosaApplication(mode);
+    if (mode == ERunMode::Demo) {
+        // The demonstration job shows no window, but it draws its report
+        // pages for the PDF file with the window layer's painting: it runs
+        // on the offscreen platform, with or without a display, unless the
+        // caller chose a platform.
+        if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        if (!ui::CreateApplication()) {
+            std::fprintf(stderr, "%s\n", CStr(kTextNoOffscreen).ToUtf8().c_str());
+            return CMainJob::kFailed;
+        }
+    }
+    const int code = RunPorosaApplication(mode, startSteps);
     if (selfTest && code == CMainJob::kSuccess) {
         const CStr passed = (FormatFromResource(kTextSelfTestPassed) % root % CUserMessage::GetLogFileSpec()).Str();
         CUserMessage::LogText(passed);

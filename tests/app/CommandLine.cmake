@@ -54,6 +54,12 @@ file(WRITE "${work}/plain-file" "")
 run("root below a file" 1 "^$" "no usable data root: ${work}/plain-file/root: Not a directory"
     ENV POROSA_HOME=${work}/plain-file/root ARGS --self-test)
 
+# Files and steps belong to the main window: with the headless modes they
+# are refused as usage errors, as is a step porosa does not know.
+run("files with --demo" 2 "^$" "files are opened in the main window" ENV ${home} ARGS --demo sample.SMP)
+run("steps with --self-test" 2 "^$" "files are opened in the main window" ENV ${home} ARGS --self-test --steps quit)
+run("unknown step" 2 "^$" "unknown step \"jump\" in --steps" ENV ${home} ARGS --steps wait=10,jump)
+
 # Without options the main window opens; without a display that is refused
 # with the way out named.
 run("no display" 1 "^$" "no display to open the main window on.*--demo"

@@ -63,7 +63,7 @@ TEST_F(MainJob, FreshSettingsRunTheSimulatedAnalyzerAndReportBETToOutputAndLog)
     ASSERT_EQ(RunJob(), CMainJob::kSuccess) << err.str();
     EXPECT_EQ(err.str(), "");
     const std::string text = out.str();
-    EXPECT_TRUE(Contains(text, "Unit 1, serial DEMO (simulated analyzer), port 1\n")) << text;
+    EXPECT_TRUE(Contains(text, "Unit 1, serial DEM001 (simulated analyzer), port 1\n")) << text;
     EXPECT_TRUE(Contains(text, "Port 1: 6 of 6 points measured.\n")) << text;
     // The simulator reports P = x * 760 mmHg and Q = P * 120 / 760 on port 1.
     EXPECT_TRUE(Contains(text, "   1    0.05000      6.0000\n"

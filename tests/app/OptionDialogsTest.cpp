@@ -87,13 +87,34 @@ TEST_F(OptionDialogs, APlainPasswordOfAnOlderFileIsReplacedByItsHashOnFirstUse)
         const char16_t* typed;
         bool accepted;
     };
-    const SCase cases[] = {{"lab2019", u"lab2019", true}, {"lab2019", u"wrong", false}, {"", u"", true}};
+    const SCase cases[] = {{"lab2019", u"lab2019", true}, {"lab2019", u"wrong", false}};
     for (const SCase& c : cases) {
         Settings().WriteString(kPrivate, kPasswordKey, c.stored);
         EXPECT_EQ(COptionsPassword::VerifyStoredPassword(CStr(c.typed)), c.accepted) << c.stored;
         EXPECT_TRUE(os::IsPasswordHash(StoredPassword())) << c.stored;
         // From now on the hash answers, the same way.
         EXPECT_TRUE(COptionsPassword::VerifyStoredPassword(CStr::FromUtf8(c.stored))) << c.stored;
+    }
+}
+
+// An empty value (an older file's, or an empty password set here) means no
+// password: an empty text passes as stored files expect, nothing else does,
+// and the value never becomes a hash that would read like a chosen secret.
+TEST_F(OptionDialogs, AnEmptyStoredPasswordStaysEmptyAndPassesOnlyAnEmptyText)
+{
+    for (const bool setHere : {false, true}) {
+        SCOPED_TRACE(setHere);
+        if (setHere)
+            ASSERT_TRUE(COptionsPassword::StorePassword(CStr()));
+        else
+            Settings().WriteString(kPrivate, kPasswordKey, "");
+        ASSERT_TRUE(Settings().HasKey(kPrivate, kPasswordKey));
+        EXPECT_FALSE(COptionsPassword::VerifyStoredPassword(u"guess"_s));
+        EXPECT_TRUE(COptionsPassword::VerifyStoredPassword(CStr()));
+        EXPECT_EQ(StoredPassword(), "");
+        EXPECT_FALSE(COptionsPassword::VerifyStoredPassword(u" "_s));
+        EXPECT_TRUE(COptionsPassword::VerifyStoredPassword(CStr()));
+        EXPECT_EQ(StoredPassword(), "");
     }
 }
 

@@ -21,8 +21,8 @@
 #include "sample/CGasAdsDefaultDocuments.h"
 #include "app/IMainFrame.h"
 #include "app/model/CProgramServices.h"
+#include "app/model/CDemoSampleRecorder.h"
 #include "app/model/ModelFrameHosts.h"
-#include "app/model/CMainFrameInstrumentShell.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "conditions/ConditionsPages.h"
@@ -169,13 +169,14 @@ void C5130App::ScheduleInstrumentStartup()
     CInitStartupType::ScheduleStart(CInstInit5130::StartupCallback, 0, kUnitMenuBase);
 }
 
-int RunPorosaApplication(ERunMode mode)
+int RunPorosaApplication(ERunMode mode, const CStartSteps& startSteps)
 {
     if (mode == ERunMode::Windowed && !ui::CreateApplication())
         return CBaseApp::kExitStartFailed;
     std::unique_ptr<os::IEventLoop> loop = os::CreateQtEventLoop();
     SPorosaRunOptions options;
     options.crashHandler = true;
+    options.startSteps = startSteps;
     return RunPorosaApplicationOn(mode, *loop, options);
 }
 
@@ -190,6 +191,10 @@ int RunPorosaApplicationOn(ERunMode mode, os::IEventLoop& loop, const SPorosaRun
     os::SetEventLoop(&loop);
     if (options.windowedJob && mode == ERunMode::Windowed) {
         app.SetMainJob(options.windowedJob);
+    } else if (mode == ERunMode::Windowed && !options.startSteps.IsEmpty()) {
+        // The named files open, then the steps run, in the main window.
+        const CStartSteps& steps = options.startSteps;
+        app.SetMainJob([&steps](os::IEventLoop& running) { return CStartSteps(steps).Run(running); });
     } else if (selfTest) {
         app.SetMainJob([](os::IEventLoop&) { return 0; });
     } else if (mode == ERunMode::Demo) {
@@ -197,6 +202,9 @@ int RunPorosaApplicationOn(ERunMode mode, os::IEventLoop& loop, const SPorosaRun
         app.SetStartsUnits(false);
         app.SetMainJob([](os::IEventLoop& running) {
             CMainJob job(running, os::GetSettingsFile(), std::cout, std::cerr);
+            // The run becomes a sample with its report as PDF.
+            CDemoSampleRecorder recorder;
+            job.SetRecorder(&recorder);
             return job.Run();
         });
     }

@@ -5,6 +5,7 @@
 // model "5135" and the main frame's configuration.
 
 #include "app/CBaseApp.h"
+#include "app/CStartSteps.h"
 
 #include <functional>
 #include <memory>
@@ -59,8 +60,10 @@ private:
 // start-up. Returns the exit code.
 // In windowed mode the main window runs until it is closed; otherwise the
 // demonstration job runs headless.
+// Windowed, the files named on the command line open once the main window
+// is up and the steps of "--steps" run (CStartSteps).
 enum class ERunMode { SelfTest, Demo, Windowed };
-int RunPorosaApplication(ERunMode mode);
+int RunPorosaApplication(ERunMode mode, const CStartSteps& startSteps = CStartSteps());
 
 // The same on a given event loop (the program: the window system's; tests:
 // a stepped one) once the window system, if any, exists. A windowed job
@@ -69,5 +72,6 @@ int RunPorosaApplication(ERunMode mode);
 struct SPorosaRunOptions {
     CBaseApp::MainJob windowedJob;
     bool crashHandler = false;
+    CStartSteps startSteps;
 };
 int RunPorosaApplicationOn(ERunMode mode, os::IEventLoop& loop, const SPorosaRunOptions& options);

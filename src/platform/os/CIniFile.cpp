@@ -49,6 +49,7 @@ void CIniFile::Reload()
 void CIniFile::LoadLocked()
 {
     m_sections.clear();
+    m_unsaved = false;
     std::string bytes;
     if (!ReadWholeFile(m_path, bytes))
         return;
@@ -178,6 +179,13 @@ bool CIniFile::WriteString(const std::string& section, const std::string& key, c
     bool found = false;
     for (auto& e : s.entries)
         if (EqualNoCase(e.key, key)) {
+            // The file already holds this value: replacing it (a temporary
+            // file, a flush to the disk, a rename) would change nothing. The
+            // program writes many keys unchanged (placements, selections,
+            // options at start and exit), and each replacement costs a disk
+            // flush.
+            if (e.value == clean && !m_unsaved && FileExists(m_path))
+                return true;
             e.value = clean;
             found = true;
             break;
@@ -232,7 +240,10 @@ bool CIniFile::Save() const
             out += e.key + "=" + e.value + "\n";
         out += "\n";
     }
-    return WriteFileAtomic(m_path, out);
+    // A failed save leaves the file behind the memory: the next write saves
+    // even an unchanged value.
+    m_unsaved = !WriteFileAtomic(m_path, out);
+    return !m_unsaved;
 }
 
 namespace {

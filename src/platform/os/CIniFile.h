@@ -6,8 +6,10 @@
 // The program's settings file is GetSettingsFile() ("porosa.INI" in the data
 // root); the stand-in for the registry keys is GetRegistryFile()
 // ("registry.INI", a key path as the section name). Both are process-wide
-// objects used on the user-interface thread. Each write is saved at once by
-// writing a temporary file beside the file and renaming it over the old one.
+// objects used on the user-interface thread. Each write that changes the
+// file is saved at once by writing a temporary file beside the file and
+// renaming it over the old one; a write of the value the file already holds
+// saves nothing (unless the last save failed).
 
 #include <cstdint>
 #include <map>
@@ -61,6 +63,7 @@ private:
     std::string m_path;
     std::vector<SSection> m_sections;
     mutable std::mutex m_mutex;
+    mutable bool m_unsaved = false; // the last save failed
 };
 
 // The program's settings file ("porosa.INI" in the data root).

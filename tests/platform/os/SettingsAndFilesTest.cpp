@@ -13,6 +13,8 @@
 #include <functional>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 TEST(CIniFile, ProfileSemanticsSurviveAReopen)
 {
     test::TempDir dir;
@@ -32,6 +34,42 @@ TEST(CIniFile, ProfileSemanticsSurviveAReopen)
     EXPECT_EQ(ini.GetString("x", "multi"), "a b");             // one line per value
     EXPECT_TRUE(ini.WriteString("private", "Pressure", "kPa"));
     EXPECT_EQ(ini.GetKeys("private").size(), 2u);               // overwritten, not duplicated
+}
+
+// A write of the value the file holds replaces nothing (each replacement is
+// a new file renamed over the old one: a new inode); a changed value, a
+// file gone from the disk and a file left behind by a failed save are
+// written.
+TEST(CIniFile, AnUnchangedValueIsNotWrittenAgainUnlessTheFileIsBehind)
+{
+    test::TempDir dir;
+    const std::string path = dir.File("s.INI");
+    auto inode = [&path] {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    os::CIniFile ini(path);
+    ASSERT_TRUE(ini.WriteString("private", "Units", "1"));
+    const ino_t first = inode();
+    ASSERT_NE(first, ino_t(0));
+    EXPECT_TRUE(ini.WriteString("PRIVATE", "units", "1"));
+    EXPECT_EQ(inode(), first) << "unchanged: not replaced";
+    EXPECT_TRUE(ini.WriteString("private", "Units", "2"));
+    EXPECT_NE(inode(), first) << "changed: replaced";
+
+    std::filesystem::remove(path);
+    EXPECT_TRUE(ini.WriteString("private", "Units", "2"));
+    EXPECT_EQ(test::ReadFileBytes(path), "[private]\nUnits=2\n\n");
+
+    // A save that fails (a folder stands where the file goes) leaves the
+    // file behind: once the old file is back, the same value is saved.
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    EXPECT_FALSE(ini.WriteString("private", "Units", "3"));
+    std::filesystem::remove(path);
+    ASSERT_TRUE(test::WriteFileBytes(path, "[private]\nUnits=2\n\n"));
+    EXPECT_TRUE(ini.WriteString("private", "Units", "3"));
+    EXPECT_EQ(test::ReadFileBytes(path), "[private]\nUnits=3\n\n");
 }
 
 TEST(CIniFile, NonNumbersGiveTheDefault)

@@ -1,0 +1,50 @@
+#pragma once
+// CStartSteps: what the windowed program does once its main window is up,
+// before it runs for the user: the files named on its command line are
+// opened as File > Open opens them, then the steps of "--steps" run in
+// order. The steps are there for scripted runs of the real program (the
+// run under a virtual X server in the tests): wait a while, save a picture
+// of the main window, quit as File > Exit does. A new step is one row of
+// the step table (CStartSteps.cpp) and one case of Run.
+//
+// "--steps" takes a comma-separated list: "wait=MS" serves events for MS
+// milliseconds (0 to 600000), "shot=PATH" saves the main window as a PNG
+// file, "quit" closes the program (its close questions are asked as for
+// File > Exit; a refused close leaves it running).
+
+#include <string>
+#include <vector>
+
+namespace os {
+class IEventLoop;
+}
+
+class CStartSteps {
+public:
+    enum class EKind { Wait, Shot, Quit };
+    struct SStep {
+        EKind kind = EKind::Wait;
+        int milliseconds = 0;
+        std::string path;
+    };
+
+    // Reads a "--steps" list; false (with the offending step in bad) for an
+    // unknown step, a wait out of range or a picture without a path.
+    bool Parse(const std::string& list, std::string& bad);
+    void SetFiles(std::vector<std::string> files) { m_files = std::move(files); }
+    const std::vector<SStep>& GetSteps() const { return m_steps; }
+    const std::vector<std::string>& GetFiles() const { return m_files; }
+    bool IsEmpty() const { return m_files.empty() && m_steps.empty(); }
+
+    // Opens the named files in the main frame, as File > Open opens them.
+    void OpenFiles() const;
+    // Opens the files and runs the steps on the loop; then, unless a quit
+    // ended the program, runs the loop until the main window closes.
+    // Answers the exit code: 0, or 1 when a picture could not be saved
+    // (the program then still runs to its end).
+    int Run(os::IEventLoop& loop);
+
+private:
+    std::vector<std::string> m_files;
+    std::vector<SStep> m_steps;
+};

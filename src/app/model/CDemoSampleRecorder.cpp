@@ -1,0 +1,154 @@
+#include "app/model/CDemoSampleRecorder.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/framework_ui/CSampleReportOptions.h"
+#include "reports/viewer_ui/ReportSaveAs.h"
+
+#include "app/NewSampleIdentifier.h"
+#include "collected/CGasAdsCollectedData.h"
+#include "conditions/CGasAdsAnalysisCond.h"
+#include "datafiles/CFileManager.h"
+#include "datafiles/CFileSubsystem.h"
+#include "foundation/CFormat.h"
+#include "platform/os/Clock.h"
+#include "platform/os/Files.h"
+#include "sample/CGasAdsSample.h"
+#include "sample/CSampleInformation.h"
+
+#include <memory>
+
+namespace {
+
+constexpr std::int32_t kSamplesFolderKind = 1;
+// The sample status of a sample holding the points of an analysis.
+constexpr std::uint16_t kStatusCollected = 1;
+constexpr int kDemoTextNoFolder = 38335;
+constexpr int kDemoTextNotMade = 38336;
+constexpr int kDemoTextNotSaved = 38337;
+constexpr int kDemoTextNoReport = 38338;
+constexpr int kDemoTextReportNotWritten = 38339;
+constexpr int kDemoTextDescription = 38353;
+// The sample's report title and the suffix a file destination appends to
+// the sample's name (as the sample's report command uses them).
+constexpr int kDemoTextReportTitle = 2656;
+constexpr int kDemoTextReportSuffix = 3745;
+constexpr int kDemoCompactPath = 54;
+// The report types adsorption points of the BET range support: the
+// isotherm itself and the BET surface area. (Pore sizes need a desorption
+// branch or higher pressures; a t-plot needs points beyond the monolayer.)
+constexpr std::uint16_t kDemoReports[] = {ReportID::kIsotherm, ReportID::kBET};
+
+std::string Why(int text, const CStr& path)
+{
+    return (FormatFromResource(text) % path).StrUtf8();
+}
+
+// The run's targets and Po in the conditions; the free space as entered
+// values (the analyzer's records carry none).
+void TakeRunConditions(CGasAdsAnalysisCond& conditions, const SAnalysisRunSettings& settings)
+{
+    conditions.collectionType = CGasAdsAnalysisCond::kByTargetTable;
+    conditions.targetTable.Clear();
+    conditions.targetTable.SetPressureMode(0);
+    for (const double p : settings.targets) {
+        CPressureData row;
+        row.ValueAt(1) = p;
+        conditions.targetTable.Append(row);
+    }
+    conditions.poAndT.PoType = PoEntered;
+    conditions.poAndT.enteredPo.SetValue(settings.saturationPressure);
+    conditions.freeSpace.type = FreeSpaceEntered;
+}
+
+// The conditions' settings as an analysis takes them into the collected
+// data, the unit, port and times of the run, then the points.
+bool TakeRunData(CGasAdsCollectedData& data, const CGasAdsAnalysisCond& conditions, const CUnitLinkChoice& unit,
+                 const SAnalysisRunSettings& settings, const std::vector<SMeasuredPoint>& points)
+{
+    data.GetPoAndT().ApplyAnalysisSettings(conditions.poAndT);
+    data.GetFreeSpaceData().ApplyFreeSpaceSettings(conditions.freeSpace.type,
+                                                   conditions.freeSpace.GetAnalysisFreeSpace().GetValue(),
+                                                   conditions.freeSpace.GetAmbientFreeSpace().GetValue(), false, 0.0,
+                                                   0.0);
+    data.SetInstrumentNumber(static_cast<std::uint16_t>(unit.unitNumber));
+    data.SetAnalysisPort(static_cast<std::uint16_t>(settings.port + 1));
+    data.SetSerialNumber(CStr::FromUtf8(unit.serial));
+    const std::int64_t end = os::GetClock().NowUnix();
+    const std::int64_t took = points.empty() ? 0 : static_cast<std::int64_t>(points.back().elapsedSeconds);
+    data.SetStartTime(end - took);
+    data.SetEndTime(end);
+    std::vector<double> pressures, quantities;
+    for (const SMeasuredPoint& p : points) {
+        pressures.push_back(p.pressure);
+        quantities.push_back(p.quantity);
+    }
+    return data.StoreEnteredPoints(false, pressures, quantities);
+}
+
+} // namespace
+
+bool CDemoSampleRecorder::Record(const CUnitLinkChoice& unit, const SAnalysisRunSettings& settings,
+                                 const std::vector<SMeasuredPoint>& points, SDemoRunFiles& files, std::string& why)
+{
+    CFileSubsystem* subsystem = GetFileSubsystem();
+    const CStr folder = subsystem ? subsystem->GetSelectorInfo(kSamplesFolderKind).GetFolder() : CStr();
+    if (folder.IsEmpty() || !os::CreateDirectories(folder.ToUtf8())) {
+        why = CStr(kDemoTextNoFolder).ToUtf8();
+        return false;
+    }
+    // Named and numbered as File > New Sample does it.
+    CFileSpec path(folder + u"*.SMP");
+    MakeFileNameForKind(path, CGasAdsSample::kTypeCode);
+    if (CFileManager* manager = GetDocumentFileManager())
+        manager->ReloadDefaultFile(CGasAdsSample::kTypeCode);
+    std::unique_ptr<CCoordSubset> document =
+        CreateDocumentForKind(CGasAdsSample::kTypeCode, path, accessvalue::kEdit, 0);
+    auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
+    auto* conditions = sample ? dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions()) : nullptr;
+    auto* data = sample ? dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData()) : nullptr;
+    auto* options = sample ? dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions()) : nullptr;
+    if (!sample || !sample->GetSubsetFile() || !conditions || !data || !options) {
+        why = Why(kDemoTextNotMade, path.GetFullPath());
+        return false;
+    }
+    AssignNewSampleIdentifier(*sample);
+    sample->GetInfo()->SetComment(
+        (FormatFromResource(kDemoTextDescription) % unit.unitNumber % unit.serial % (settings.port + 1)).Str());
+    TakeRunConditions(*conditions, settings);
+    if (!TakeRunData(*data, *conditions, unit, settings, points)) {
+        why = Why(kDemoTextNotMade, path.GetFullPath());
+        return false;
+    }
+    CGasAdsReportOpt& selected = options->GetOptions();
+    selected.ClearSelectedReports();
+    for (const std::uint16_t id : kDemoReports)
+        selected.AddSelectedReport(id);
+    sample->SetStatus(kStatusCollected);
+    if (!sample->SaveAs(CFileSpec())) {
+        why = Why(kDemoTextNotSaved, path.GetFullPath());
+        return false;
+    }
+    files.sample = path.GetFullPath().ToUtf8();
+
+    // The sample's report run, as its report command runs it.
+    CSampleReportHooks* hooks = GetSampleReportHooks();
+    const CStr title = CStr(kDemoTextReportTitle) + path.GetCompactPath(kDemoCompactPath);
+    std::shared_ptr<CReportModel> model = hooks ? hooks->CreateReportModel(title) : nullptr;
+    if (model)
+        sample->GenerateReports(*model);
+    if (!model || model->GetReportCount() == 0) {
+        why = Why(kDemoTextNoReport, path.GetFullPath());
+        return false;
+    }
+    CFileSpec pdf = path;
+    pdf.SetBaseName(path.GetBaseName() + CStr(kDemoTextReportSuffix));
+    pdf.SetExtension(u".PDF"_s);
+    if (!SaveReportsAsFile(*model, pdf)) {
+        why = Why(kDemoTextReportNotWritten, pdf.GetFullPath());
+        return false;
+    }
+    files.report = pdf.GetFullPath().ToUtf8();
+    for (std::size_t i = 0; i < model->GetReportCount(); ++i)
+        files.reports.push_back(model->GetReportAt(i)->GetName().ToUtf8());
+    return true;
+}

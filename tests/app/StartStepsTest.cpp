@@ -1,0 +1,46 @@
+// The "--steps" list of scripted runs of the main window.
+#include "app/CStartSteps.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(StartSteps, ListsAreReadInOrderAndABadStepRefusesTheWholeList)
+{
+    using K = CStartSteps::EKind;
+    CStartSteps steps;
+    std::string bad;
+    EXPECT_FALSE(steps.Parse("wait=2500,shot=/tmp/a,b.png,quit", bad));
+    // A comma ends a step, so a path cannot hold one: "b.png" is no step.
+    EXPECT_EQ(bad, "b.png");
+    EXPECT_TRUE(steps.GetSteps().empty());
+
+    ASSERT_TRUE(steps.Parse("wait=2500,shot=/tmp/main window.png,wait=0,quit", bad));
+    const auto& list = steps.GetSteps();
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0].kind, K::Wait);
+    EXPECT_EQ(list[0].milliseconds, 2500);
+    EXPECT_EQ(list[1].kind, K::Shot);
+    EXPECT_EQ(list[1].path, "/tmp/main window.png");
+    EXPECT_EQ(list[2].milliseconds, 0);
+    EXPECT_EQ(list[3].kind, K::Quit);
+
+    struct SCase {
+        const char* list;
+        const char* bad;
+    };
+    const SCase refused[] = {
+        {"wait=-1", "wait=-1"},         {"wait=600001", "wait=600001"}, {"wait=1s", "wait=1s"},
+        {"wait=", "wait="},             {"shot=", "shot="},             {"quit,", ""},
+        {"QUIT", "QUIT"},               {"", ""},
+    };
+    for (const SCase& c : refused) {
+        std::string why = "unset";
+        EXPECT_FALSE(steps.Parse(c.list, why)) << c.list;
+        EXPECT_EQ(why, c.bad) << c.list;
+        EXPECT_TRUE(steps.GetSteps().empty()) << c.list;
+    }
+    EXPECT_TRUE(steps.Parse("wait=600000", bad));
+}
+
+} // namespace

@@ -1,0 +1,190 @@
+// The demonstration job as `porosa --demo` runs it, on a fresh data root:
+// the analysis on the simulated analyzer ends in a sample file in the
+// samples folder that opens with the measured points, and in a PDF of the
+// sample's isotherm and BET reports beside it; both paths end the output.
+// The windowed program then opens that sample named on its command line.
+
+#include "support/QtTestApp.h"
+#include "support/TempDir.h"
+
+#include "InstrumentTestSupport.h"
+#include "app/CMainFrameBase.h"
+#include "app/model/C5130App.h"
+#include "collected/CGasAdsCollectedData.h"
+#include "conditions/CGasAdsAnalysisCond.h"
+#include "datafiles/CFileManager.h"
+#include "datafiles/CSubsetOptions.h"
+#include "instrument/CCommInstInitBase.h"
+#include "instrument/CInstrumentSimpleFrame.h"
+#include "link/CCommDataLink.h"
+#include "platform/os/Clock.h"
+#include "platform/os/EventLoop.h"
+#include "platform/os/Files.h"
+#include "platform/ui/MainWindow.h"
+#include "platform/ui/Windows.h"
+#include "app/CStartSteps.h"
+#include "forms/CContainer.h"
+#include "sample/CGasAdsDefaultDocuments.h"
+#include "sample/CGasAdsSample.h"
+#include "sample/CSampleInformation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Shipped(const char* name)
+{
+    std::string source = porosa_test::DataDir();
+    source.erase(source.rfind("/tests/"));
+    return source + "/resources/" + name;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The text after a prefix on the line that starts with it ("" when none).
+std::string After(const std::vector<std::string>& lines, const std::string& prefix)
+{
+    for (const std::string& line : lines)
+        if (line.rfind(prefix, 0) == 0)
+            return line.substr(prefix.size());
+    return std::string();
+}
+
+// Pages of a PDF file: its page objects ("/Type /Page", not "/Pages").
+int PdfPageCount(const std::string& bytes)
+{
+    int pages = 0;
+    for (std::size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
+        if (bytes.compare(at, 12, "/Type /Pages") != 0)
+            ++pages;
+    return pages;
+}
+
+TEST(ProgramDemoJob, KeepsTheRunAsASampleWithItsReportAsPdfBesideIt)
+{
+    test::EnsureQtApp();
+    const std::string previousRoot = os::GetDataRoot();
+    test::TempDir fresh("porosa-demo-home");
+    os::SetDataRootOverride(fresh.Path());
+    ASSERT_TRUE(test::WriteFileBytes(os::GetSettingsFile().Path(), test::ReadFileBytes(Shipped("porosa.INI"))));
+    os::GetSettingsFile().Reload();
+    ASSERT_TRUE(CUserMessage::IsLogOpen() || CUserMessage::OpenLog());
+
+    os::CSteppedClock clock{1700000000000};
+    os::CTestEventLoop loop{clock};
+    std::ostringstream out;
+    std::streambuf* kept = std::cout.rdbuf(out.rdbuf());
+    const int code = RunPorosaApplicationOn(ERunMode::Demo, loop, SPorosaRunOptions());
+    std::cout.rdbuf(kept);
+    ASSERT_EQ(code, 0) << out.str();
+
+    // The two paths end the output.
+    const std::vector<std::string> lines = Lines(out.str());
+    ASSERT_GE(lines.size(), 2u);
+    const std::string samplePath = After(lines, "Sample file: ");
+    const std::string reportPath = After(lines, "Report (PDF): ");
+    EXPECT_EQ(lines[lines.size() - 2], "Sample file: " + samplePath);
+    EXPECT_EQ(lines.back(), "Report (PDF): " + reportPath);
+    EXPECT_EQ(samplePath, fresh.Path() + "/data/000-000.SMP");
+    EXPECT_EQ(reportPath, fresh.Path() + "/data/000-000-report.PDF");
+    EXPECT_NE(After(lines, "Reports: ").find("BET"), std::string::npos);
+
+    // The sample opens with the measured points, named and identified as a
+    // new sample, its conditions holding the run's targets.
+    {
+        PrepareSampleDocuments(u"5135"_s);
+        InstallConditionsParts();
+        InstallCollectedDataParts();
+        CFileManager manager{u"5135"_s, true};
+        auto sample = NewGasAdsSampleIn(&manager, CFileSpec(CStr::FromUtf8(samplePath)), accessvalue::kRead);
+        ASSERT_TRUE(sample && sample->IsAttached());
+        EXPECT_EQ(sample->GetInfo()->GetDescription(1), u"000-000"_s);
+        auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions());
+        ASSERT_NE(conditions, nullptr);
+        EXPECT_EQ(conditions->targetTable.GetCount(), 6u);
+        auto* data = dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData());
+        ASSERT_NE(data, nullptr);
+        ASSERT_EQ(data->GetPointCount(), 6u);
+        EXPECT_EQ(data->GetInstrumentNumber(), 1);
+        std::vector<double> corrected, relative, adsorbed;
+        ASSERT_EQ(data->GetReducedPoints(corrected, relative, adsorbed, false), 6);
+        // Each printed point (number, P/Po, quantity) is a row of the sample
+        // whose reduction gives the analyzer's quantity back.
+        std::size_t heading = 0;
+        while (heading < lines.size() && lines[heading].rfind("Points (", 0) != 0)
+            ++heading;
+        ASSERT_LT(heading + 6, lines.size());
+        for (std::size_t i = 0; i < 6; ++i) {
+            const std::string line = lines[heading + 1 + i];
+            int number = 0;
+            double p = 0, q = 0;
+            ASSERT_EQ(std::sscanf(line.c_str(), "%d %lf %lf", &number, &p, &q), 3) << line;
+            EXPECT_EQ(number, static_cast<int>(i + 1));
+            EXPECT_NEAR(relative[i], p, 1e-5) << line;
+            EXPECT_NEAR(adsorbed[i], q, 1e-3) << line;
+        }
+        ClearSubsetFactories();
+        ClearSubsetOptionsRegistry();
+    }
+
+    // The PDF has a page for each report (isotherm plots and table, BET
+    // table and plot); its first BET page is rendered for a look.
+    const std::string pdf = test::ReadFileBytes(reportPath);
+    EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+    EXPECT_GE(PdfPageCount(pdf), 2);
+    if (std::system("command -v pdftoppm > /dev/null 2>&1") == 0) {
+        const std::string prefix = std::string(POROSA_BUILD_DIR) + "/program_demo_job_report";
+        const std::string command = "pdftoppm -r 60 -png -f 1 -l 1 '" + reportPath + "' '" + prefix + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    // The windowed program on another fresh data root opens the sample
+    // named on its command line in a document frame.
+    {
+        test::TempDir second("porosa-demo-window");
+        os::SetDataRootOverride(second.Path());
+        ASSERT_TRUE(test::WriteFileBytes(os::GetSettingsFile().Path(), test::ReadFileBytes(Shipped("porosa.INI"))));
+        os::GetSettingsFile().Reload();
+        CStartSteps named;
+        named.SetFiles({samplePath});
+        bool opened = false;
+        SPorosaRunOptions options;
+        options.windowedJob = [&](os::IEventLoop&) -> int {
+            named.OpenFiles();
+            ui::ProcessEvents();
+            CMainFrameBase* frame = GetMainFrameBase();
+            CContainer* shown = frame ? frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(samplePath))) : nullptr;
+            auto* sample = shown ? dynamic_cast<CGasAdsSample*>(frame->GetDocumentOf(shown)) : nullptr;
+            opened = sample && sample->GetGasAdsCollectedData() && sample->GetGasAdsCollectedData()->GetPointCount() == 6;
+            if (ui::IMainWindow* window = ui::GetMainWindow())
+                window->SaveImage(std::string(POROSA_BUILD_DIR) + "/program_demo_job_sample_opened.png");
+            return frame && frame->OnClose() ? 0 : 1;
+        };
+        EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
+        EXPECT_TRUE(opened) << "the named sample opens with its points";
+    }
+
+    CInstrumentSimpleController::SetFrameFactory({});
+    CCommInstInitBase::SetViewFactory({});
+    CMainFrameBase::ResetClosingFlag();
+    CCommDataLink::SetRetransmitTimeout(2000);
+    insttest::ResetUnits();
+    ui::ProcessEvents();
+    os::SetDataRootOverride(previousRoot);
+}
+
+} // namespace

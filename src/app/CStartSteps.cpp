@@ -39,6 +39,8 @@ bool CStartSteps::Parse(const std::string& list, std::string& bad)
         } else if (step.rfind("shot=", 0) == 0 && step.size() > 5) {
             parsed.kind = EKind::Shot;
             parsed.path = step.substr(5);
+        } else if (step == "report") {
+            parsed.kind = EKind::Report;
         } else if (step == "quit") {
             parsed.kind = EKind::Quit;
         } else {
@@ -84,6 +86,14 @@ int CStartSteps::Run(os::IEventLoop& loop)
             }
             break;
         }
+        case EKind::Report:
+            if (CMainFrameBase* frame = GetMainFrameBase(); frame && !m_files.empty()) {
+                std::vector<CFileSpec> paths;
+                for (const std::string& file : m_files)
+                    paths.emplace_back(CStr::FromUtf8(file));
+                frame->GetServices().ReportFiles(paths, paths.size() == 1);
+            }
+            break;
         case EKind::Quit:
             if (CMainFrameBase* frame = GetMainFrameBase(); !frame || frame->OnClose())
                 return code;

@@ -4,12 +4,14 @@
 // opened as File > Open opens them, then the steps of "--steps" run in
 // order. The steps are there for scripted runs of the real program (the
 // run under a virtual X server in the tests): wait a while, save a picture
-// of the main window, quit as File > Exit does. A new step is one row of
+// of the main window, report the named files as File > Report does, quit
+// as File > Exit does. A new step is one row of
 // the step table (CStartSteps.cpp) and one case of Run.
 //
 // "--steps" takes a comma-separated list: "wait=MS" serves events for MS
 // milliseconds (0 to 600000), "shot=PATH" saves the main window as a PNG
-// file, "quit" closes the program (its close questions are asked as for
+// file, "report" runs the reports of the files named on the command line
+// and shows them in report windows, "quit" closes the program (its close questions are asked as for
 // File > Exit; a refused close leaves it running).
 
 #include <string>
@@ -21,7 +23,7 @@ class IEventLoop;
 
 class CStartSteps {
 public:
-    enum class EKind { Wait, Shot, Quit };
+    enum class EKind { Wait, Shot, Report, Quit };
     struct SStep {
         EKind kind = EKind::Wait;
         int milliseconds = 0;

@@ -15,15 +15,16 @@ TEST(StartSteps, ListsAreReadInOrderAndABadStepRefusesTheWholeList)
     EXPECT_EQ(bad, "b.png");
     EXPECT_TRUE(steps.GetSteps().empty());
 
-    ASSERT_TRUE(steps.Parse("wait=2500,shot=/tmp/main window.png,wait=0,quit", bad));
+    ASSERT_TRUE(steps.Parse("wait=2500,shot=/tmp/main window.png,wait=0,quit,report", bad));
     const auto& list = steps.GetSteps();
-    ASSERT_EQ(list.size(), 4u);
+    ASSERT_EQ(list.size(), 5u);
     EXPECT_EQ(list[0].kind, K::Wait);
     EXPECT_EQ(list[0].milliseconds, 2500);
     EXPECT_EQ(list[1].kind, K::Shot);
     EXPECT_EQ(list[1].path, "/tmp/main window.png");
     EXPECT_EQ(list[2].milliseconds, 0);
     EXPECT_EQ(list[3].kind, K::Quit);
+    EXPECT_EQ(list[4].kind, K::Report);
 
     struct SCase {
         const char* list;
@@ -32,7 +33,7 @@ TEST(StartSteps, ListsAreReadInOrderAndABadStepRefusesTheWholeList)
     const SCase refused[] = {
         {"wait=-1", "wait=-1"},         {"wait=600001", "wait=600001"}, {"wait=1s", "wait=1s"},
         {"wait=", "wait="},             {"shot=", "shot="},             {"quit,", ""},
-        {"QUIT", "QUIT"},               {"", ""},
+        {"QUIT", "QUIT"},               {"reports", "reports"},               {"", ""},
     };
     for (const SCase& c : refused) {
         std::string why = "unset";

@@ -8,7 +8,9 @@
 #
 # Files: the samples to open (default: the sample the demonstration job
 # makes, in a data root of its own). Steps: porosa's --steps (wait=MS,
-# shot=PATH, quit, ...); default: wait=3000 shot=PICTURE quit. Exit 77
+# shot=PATH, report, quit, ...); default: wait=3000 report wait=3000
+# shot=PICTURE quit (the sample's reports open in report windows before the
+# picture is taken). Exit 77
 # (skipped) without xvfb-run.
 set -euo pipefail
 porosa=$1
@@ -23,7 +25,8 @@ files=()
 steps=()
 for arg in "$@"; do
   case "$arg" in
-    file=*) files+=("${arg#file=}") ;;
+    # A copy, so the run never changes a file of the source tree.
+    file=*) mkdir -p "$work/in"; cp "${arg#file=}" "$work/in/"; files+=("$work/in/$(basename "${arg#file=}")") ;;
     *) steps+=("$arg") ;;
   esac
 done
@@ -33,7 +36,7 @@ if [ ${#files[@]} -eq 0 ]; then
   [ -f "$sample" ] || { echo "the demonstration job made no sample:"; cat "$work/demo.out"; exit 1; }
   files=("$sample")
 fi
-[ ${#steps[@]} -gt 0 ] || steps=(wait=3000 "shot=$picture" quit)
+[ ${#steps[@]} -gt 0 ] || steps=(wait=3000 report wait=3000 "shot=$picture" quit)
 list=$(IFS=,; echo "${steps[*]}")
 
 rm -f "$picture"

@@ -95,10 +95,14 @@ int main(int argc, char** argv)
         const std::string folder = files->GetSelectorInfo(1).GetFolder().ToUtf8();
         std::filesystem::create_directories(folder);
         const CFileSpec path(CStr::FromUtf8(folder + "/SYNTHETIC.SMP"));
+        // Opened from a copy: a data file opened in a folder gives that
+        // folder an attribute cache, and the source tree must stay as it is.
+        const std::string copy = folder + "/incoming/SYNTHETIC.SMP";
+        std::filesystem::create_directories(folder + "/incoming");
+        std::filesystem::copy_file(std::string(POROSA_SOURCE_DIR) + "/tests/program/data/fixtures/SYNTHETIC.SMP", copy,
+                                   std::filesystem::copy_options::overwrite_existing);
         {
-            auto fixture = NewGasAdsSample(
-                CFileSpec(CStr::FromUtf8(std::string(POROSA_SOURCE_DIR) + "/tests/program/data/fixtures/SYNTHETIC.SMP")),
-                accessvalue::kRead);
+            auto fixture = NewGasAdsSample(CFileSpec(CStr::FromUtf8(copy)), accessvalue::kRead);
             if (!fixture || !fixture->IsAttached() || !fixture->SaveAs(path))
                 return 1;
         }

@@ -14,6 +14,7 @@
 #include "app/model/C5130App.h"
 #include "app/model/CMainFrameInstrumentShell.h"
 #include "forms/CWizzardState.h"
+#include "forms/zMenu.h"
 #include "foundation/CFormat.h"
 #include "instrument/CCommInstInitBase.h"
 #include "instrument/CInstrument.h"

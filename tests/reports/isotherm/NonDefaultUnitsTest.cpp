@@ -405,6 +405,7 @@ TEST(NonDefaultUnits, IsothermTableInKilopascalAndMillimoles)
     CIsothermReportType type;
     type.basis = kIsoPerGram;
     type.items = {1, 0, 0, 0, 0, 0};
+    type.tableColumns[kIsoElapsedTime] = 0;  // the time columns have tests of their own
     type.tableColumns[kIsoWeightColumn] = 1;
     ASSERT_TRUE(type.DoInitReport(list, 1));
     CReportModel model;

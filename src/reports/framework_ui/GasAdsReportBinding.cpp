@@ -5,11 +5,11 @@
 
 #include "collected/CGasAdsCollectedData.h"
 #include "collected/IsothermReduction.h"
+#include "datafiles/CReportDest.h"
 #include "datafiles/CReportListBase.h"
 #include "gasprops/CGasCompressibilityBase.h"
 #include "reports/framework/CGasAdsReportGen.h"
 #include "reports/framework/CGasAdsReportHeader.h"
-#include "reports/framework/CReportDest.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/ReportDispatch.h"

@@ -2,7 +2,7 @@
 // options record, the report destination record and the report settings of
 // foreign sample files. No crash, no read outside the input; a record read
 // whole writes back and reads back with the same selection.
-#include "reports/framework/CReportDest.h"
+#include "datafiles/CReportDest.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/ForeignReportOptions.h"
 #include "reports/framework/GasAdsReportList.h"

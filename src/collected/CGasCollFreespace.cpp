@@ -1,5 +1,6 @@
 #include "collected/CGasCollFreespace.h"
 
+#include "conditions/ConditionsPageForms.h"
 #include "foundation/CFormat.h"
 
 #include "collected/PoSources.h"
@@ -368,4 +369,11 @@ void CGasCollFreespace::AddReportTables(SReportTables& out, bool headings) const
                                pressure.GetDisplayText(), amount.GetDisplayText()});
     }
     AddTubeReportLines(out, headings);
+}
+
+std::uint16_t CGasCollFreespace::GetEditorTemplateId() const
+{
+    if (GetFieldFlag(1031))
+        return conditionsforms::kCollFreeSpaceClassic;
+    return GetFieldFlag(kFlagPortVolume) ? conditionsforms::kCollFreeSpace : conditionsforms::kCollFreeSpaceAlt;
 }

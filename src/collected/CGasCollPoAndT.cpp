@@ -1,7 +1,9 @@
 #include "collected/CGasCollPoAndT.h"
 
+#include "conditions/ConditionsPageForms.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
 #include "gasprops/CGasCompressibilityBase.h"
 
 #include <cmath>
@@ -463,4 +465,18 @@ void CGasCollPoAndT::AddReportTables(SReportTables& out, bool listing) const
         list.lines.push_back({(CFormat(u"%d") % (i + 1)).Str(), (CFormat(u"%lu") % points->GetAt(i).GetMinutes()).Str(),
                               value.GetEditText()});
     }
+}
+
+int CGasCollPoAndT::GetEditorFormId() const
+{
+    using namespace conditionsforms;
+    if (GetFieldFlag(1044))
+        return kPoAndTSeparate;
+    if (GetFieldFlag(1049))
+        return GetFieldFlag(1054) || IsOptionKeySet(20) ? kPoAndTCombinedNoEach : kPoAndTCombined;
+    if (GetFieldFlag(1032))
+        return kPoAndTShort;
+    if (GetFieldFlag(1024))
+        return kPoAndTCombinedAlt;
+    return kPoAndTCombinedTable;
 }

@@ -149,11 +149,8 @@ public:
     // The editor's form for the owner's field flags: with 1049 5219 (1054 or
     // option switch 20) or 5217, 1032 5030, 1024 5222, 1044 5510, else
     // 5216; with 1044 always the separate layout 5510.
+    // The editors themselves are windows (collected_ui/CollPoAndTEditors.h).
     int GetEditorFormId() const;
-    // Shows the container's child of that form, or builds the editor there
-    // (the separate one with flag 1044); false when the form does not exist.
-    // The editors live in CollPoAndTEditors.cpp.
-    bool OpenEditor(int formId, CContainer* container, CGasAdsCollectedData& data, bool enteredOnly);
 
     // The Po table of the sample report: Po type, mean Po, temperature type,
     // analysis temperature (and the stored ambient one with flag 1051),

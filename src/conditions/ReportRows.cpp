@@ -1,8 +1,8 @@
 #include "conditions/ReportRows.h"
 
+#include "datafiles/CExportOptions.h"
+#include "datafiles/CReportTableHooks.h"
 #include "foundation/CFormat.h"
-#include "reports/framework/CExportOptions.h"
-#include "reports/framework/PlainReportTables.h"
 
 void SReportTable::AddNumber(int labelText, int decimals, double value, int unitText)
 {
@@ -52,15 +52,18 @@ SReportExportFlags SReportExportFlags::From(const CExportOptions* options)
 CReportDataItemBase* AddReportTablesToReport(const SReportTables& tables, CReportTypeData* report,
                                              CReportModel& model, CReportDataItemBase* last)
 {
+    CReportTableHooks* builder = GetReportTableHooks();
+    if (!builder)
+        return last;
     for (const SReportTable& t : tables) {
         if (t.standard) {
-            last = AddPlainStandardTable(report, model, last, t.title, t.showLabels, t.columns, t.lines);
+            last = builder->AddStandardTable(report, model, last, t.title, t.showLabels, t.columns, t.lines);
         } else {
             std::vector<std::pair<CStr, CStr>> rows;
             rows.reserve(t.rows.size());
             for (const SReportRow& r : t.rows)
                 rows.emplace_back(r.label, r.value);
-            last = AddPlainOptionsTable(report, model, last, t.title, t.showLabels, rows);
+            last = builder->AddOptionsTable(report, model, last, t.title, t.showLabels, rows);
         }
     }
     return last;

@@ -24,7 +24,9 @@
 
 #include "foundation/CBaseDataContainer.h"
 
-// Report-layer types the report hooks pass along; defined by the report framework.
+// Report-layer types the report hooks pass along: the report model's are
+// defined by the report framework, the export options and the destination
+// by the data-file layer.
 class CReportTypeData;
 class CReportModel;
 class CExportOptions;

@@ -5,8 +5,8 @@
 #include "forms/CKVNumericEditField.h"
 #include "forms/CKVTextEditField.h"
 #include "foundation/BinaryIO.h"
-#include "scripttest/ScrFormFields.h"
 #include "scripttest/ScrTextIds.h"
+#include "scripttest_ui/ScrFormFields.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "sample/CScrSample.h"
 #include "sample/SampleEditorSupport.h"
 #include "scripttest/ScrTextIds.h"
+#include "scripttest_ui/ScrFileCombo.h"
 
 #include <cerrno>
 
@@ -50,9 +51,9 @@ CScrSimpleSampleEditor::CScrSimpleSampleEditor(CScrSample* document, CContainer*
     if (CScrSampleInfo* info = document->GetInfo())
         info->AttachSimpleFields(*this);
     if (CScrAnalysisCond* conditions = document->GetConditions())
-        conditions->AttachSimpleFields(*this);
+        ::AttachSimpleFields(*this, *conditions);
     if (CScrReportOpt* reports = document->GetReportOptions())
-        reports->AttachSimpleFields(*this);
+        ::AttachSimpleFields(*this, *reports);
 
     auto* open = new CKVButtonField(kOpenId);
     AddField(open);

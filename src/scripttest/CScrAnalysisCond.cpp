@@ -3,7 +3,6 @@
 #include "datafiles/CDocumentHost.h"
 #include "datafiles/CFileManager.h"
 #include "datafiles/SScriptFlavour.h"
-#include "scripttest/ScrFileCombo.h"
 #include "scripttest/ScrTextIds.h"
 
 namespace {
@@ -34,12 +33,6 @@ std::uint16_t CScrAnalysisCond::TypeForFlavour(std::int32_t flavour)
 void CScrAnalysisCond::AddReportRows(ScrReportRows& rows) const
 {
     rows.push_back({CStr(scrtext::kConditionsLabel), GetDescription()});
-}
-
-CSubEditor* CScrAnalysisCond::AttachSimpleFields(CKVBaseView& view)
-{
-    return AttachScriptFileCombo(view, *this, 1501, &Description(),
-                                 GetScriptFlavour(GetFlavour()).AnalysisScriptPattern());
 }
 
 std::unique_ptr<CCoordSubset> NewScrConditionsFile(std::int32_t flavour, const CFileSpec& path, std::int32_t access)

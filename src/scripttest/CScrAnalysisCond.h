@@ -14,9 +14,6 @@
 #include <cstdint>
 #include <memory>
 
-class CKVBaseView;
-class CSubEditor;
-
 class CScrAnalysisCond : public CScrSegmentSection {
 public:
     static constexpr int kDescriptionLength = 41;
@@ -35,10 +32,7 @@ public:
 
     // The description.
     void AddReportRows(ScrReportRows& rows) const;
-    // Its group on a form: a combo of the flavour's analysis-script files
-    // (1501, showing the description, locked while the file is held);
-    // choosing one loads the section from it.
-    CSubEditor* AttachSimpleFields(CKVBaseView& view);
+    // Its group on a form: AttachSimpleFields (scripttest_ui/ScrFileCombo.h).
 };
 
 // The document factory of the analysis-script files (flavour 0 and 1).

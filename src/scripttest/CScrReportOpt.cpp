@@ -3,10 +3,7 @@
 #include "datafiles/CDocumentHost.h"
 #include "datafiles/CFileManager.h"
 #include "datafiles/SScriptFlavour.h"
-#include "forms/CKVBaseView.h"
 #include "foundation/CFormat.h"
-#include "scripttest/ScrFileCombo.h"
-#include "scripttest/ScrFormFields.h"
 #include "scripttest/ScrTextIds.h"
 
 namespace {
@@ -47,14 +44,6 @@ void CScrReportOpt::AddReportRows(ScrReportRows& rows) const
 {
     rows.push_back({CStr(scrtext::kReportOptionsLabel), GetDescription()});
     rows.push_back({CStr(scrtext::kReportsLabel), (CFormat(u"%d"_s) % GetReportCount()).Str()});
-}
-
-CSubEditor* CScrReportOpt::AttachSimpleFields(CKVBaseView& view)
-{
-    CSubEditor* group = AttachScriptFileCombo(view, *this, 1513, &Description(),
-                                              GetScriptFlavour(GetFlavour()).ReportScriptPattern());
-    group->AddField(new CScrComputedText(1680, [this] { return (CFormat(u"%d"_s) % GetReportCount()).Str(); }));
-    return group;
 }
 
 std::unique_ptr<CCoordSubset> NewScrReportOptionsFile(std::int32_t flavour, const CFileSpec& path,

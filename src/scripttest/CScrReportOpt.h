@@ -15,9 +15,6 @@
 #include <cstdint>
 #include <memory>
 
-class CKVBaseView;
-class CSubEditor;
-
 class CScrReportOpt : public CScrSegmentSection {
 public:
     CScrReportOpt(std::int32_t flavour, CCoordSubset* sample);
@@ -37,10 +34,7 @@ public:
 
     // The description and the number of reports.
     void AddReportRows(ScrReportRows& rows) const;
-    // Its group on a form: a combo of the flavour's report-options files
-    // (1513, showing the description) and the number of reports (static
-    // 1680).
-    CSubEditor* AttachSimpleFields(CKVBaseView& view);
+    // Its group on a form: AttachSimpleFields (scripttest_ui/ScrFileCombo.h).
 };
 
 std::unique_ptr<CCoordSubset> NewScrReportOptionsFile(std::int32_t flavour, const CFileSpec& path,

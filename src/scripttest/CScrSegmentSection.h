@@ -49,6 +49,8 @@ public:
     bool ReleaseSegment(CSubsetFile* file);
 
     std::int32_t GetFlavour() const { return m_flavour; }
+    // The description itself, for the field a form binds to it.
+    CStr& Description() { return m_description; }
     std::uint16_t GetSegmentId() const { return m_segmentId; }
 
 protected:
@@ -58,7 +60,6 @@ protected:
     CScrSegmentSection(std::int32_t flavour, const SKind& kind, CFileManager* manager, const CFileSpec& path,
                        std::int32_t access);
 
-    CStr& Description() { return m_description; }
     const CScrRawRecord& Content() const { return m_content; }
     CScrRawRecord& Content() { return m_content; }
 

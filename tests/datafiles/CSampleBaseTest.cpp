@@ -5,7 +5,7 @@
 #include "datafiles/CFileManager.h"
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/CodeRequest.h"
-#include "reports/framework/CReportDest.h"
+#include "datafiles/CReportDest.h"
 #include "reports/framework/CReportModel.h"
 #include "datafiles/CollectedDataBase.h"
 #include "foundation/COptionKeyNotify.h"

@@ -16,7 +16,7 @@
 #include "platform/os/DataRoot.h"
 #include "platform/os/Files.h"
 #include "platform/ui/MainWindow.h"
-#include "reports/framework/CReportDest.h"
+#include "datafiles/CReportDest.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework_ui/CExportOptionsEditor.h"
 #include "reports/framework_ui/CReportDestSubEditor.h"

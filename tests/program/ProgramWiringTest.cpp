@@ -12,7 +12,7 @@
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSampleBase.h"
 #include "forms/CMenuFileSubsystemUi.h"
-#include "reports/framework/CReportDest.h"
+#include "datafiles/CReportDest.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ReportDispatch.h"

@@ -1,11 +1,11 @@
 #include "reports/framework/CBaseReport.h"
 #include "reports/framework/ReportTextIds.h"
 
+#include "datafiles/CExportOptions.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/Describers.h"
 #include "foundation/NMeta.h"
-#include "reports/framework/CExportOptions.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/ReportTableBuilders.h"

@@ -8,6 +8,7 @@
 #include "foundation/BinaryIO.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportTableData.h"
+#include "reports/framework/PlainReportTables.h"
 
 CReportTypeData::CReportTypeData(const CStr& name) : CReportVersionCtrl(kTag, kVersion), m_name(name) {}
 
@@ -140,6 +141,11 @@ void CReportTypeData::WriteXml(pugi::xml_node parent) const
 }
 
 // ---------------------------------------------------------------------------
+
+CReportModel::CReportModel()
+{
+    InstallPlainReportTables();
+}
 
 CReportModel::~CReportModel()
 {

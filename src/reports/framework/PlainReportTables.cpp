@@ -3,8 +3,9 @@
 
 #include <string>
 
+#include "datafiles/CExportOptions.h"
+#include "datafiles/CReportTableHooks.h"
 #include "foundation/CFormat.h"
-#include "reports/framework/CExportOptions.h"
 #include "reports/framework/CReportDataItemBase.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
@@ -29,7 +30,30 @@ struct SChain {
     CReportTableData* table;
 };
 
+class CPlainReportTableBuilder : public CReportTableHooks {
+public:
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel& model, CReportDataItemBase* last,
+                                         const CStr& title, bool showLabels,
+                                         const std::vector<std::pair<CStr, CStr>>& rows) override
+    {
+        return AddPlainOptionsTable(report, model, last, title, showLabels, rows);
+    }
+    CReportDataItemBase* AddStandardTable(CReportTypeData* report, CReportModel& model, CReportDataItemBase* last,
+                                          const CStr& title, bool headings, const std::vector<CStr>& columns,
+                                          const std::vector<std::vector<CStr>>& lines) override
+    {
+        return AddPlainStandardTable(report, model, last, title, headings, columns, lines);
+    }
+};
+
 } // namespace
+
+void InstallPlainReportTables()
+{
+    static CPlainReportTableBuilder builder;
+    if (GetReportTableHooks() != &builder)
+        SetReportTableHooks(&builder);
+}
 
 CReportDataItemBase* AddPlainOptionsTable(CReportTypeData* report, CReportModel& model, CReportDataItemBase* last,
                                           const CStr& title, bool showLabels,

@@ -16,6 +16,12 @@ class CReportDataItemBase;
 class CReportModel;
 class CReportTypeData;
 
+// Installs the builder of plain report tables for the libraries below the
+// report framework (datafiles/CReportTableHooks.h): the two functions below.
+// Every report model installs it when it is made; calling it again changes
+// nothing.
+void InstallPlainReportTables();
+
 // A label/value options table; without labels the title is hidden and every
 // label blank. Gives the new table (the last item when there are no rows).
 CReportDataItemBase* AddPlainOptionsTable(CReportTypeData* report, CReportModel& model, CReportDataItemBase* last,

@@ -5,10 +5,10 @@
 
 #include <pugixml.hpp>
 
+#include "datafiles/CReportDest.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 #include "platform/os/Files.h"
-#include "reports/framework/CReportDest.h"
 #include "reports/framework/CReportModel.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "foundation/CFormat.h"
 #include "reports/framework/ReportTextIds.h"
 #include "reports/framework/ReportMargins.h"
-#include "reports/framework/CExportOptions.h"
+#include "datafiles/CExportOptions.h"
 #include "reports/framework/CReportDataItemBase.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportOptions.h"

@@ -6,8 +6,8 @@
 // destination like any report.
 
 #include "forms/CKVFormDialog.h"
-#include "reports/framework/CExportOptions.h"
-#include "reports/framework/CReportDest.h"
+#include "datafiles/CExportOptions.h"
+#include "datafiles/CReportDest.h"
 
 #include <array>
 #include <cstdint>

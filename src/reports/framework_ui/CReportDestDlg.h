@@ -14,8 +14,8 @@
 // CExportDestDlg (template 1266): an export destination with a file-name
 // field; it writes no settings.
 
+#include "datafiles/CReportDest.h"
 #include "forms/CKVFormDialog.h"
-#include "reports/framework/CReportDest.h"
 
 class CExportDestSubEditor;
 class CReportDestSubEditor;

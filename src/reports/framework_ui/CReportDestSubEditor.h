@@ -21,9 +21,9 @@
 #include <memory>
 #include <vector>
 
+#include "datafiles/CReportDest.h"
 #include "forms/CKVBaseView.h"
 #include "forms/NKVActionField.h"
-#include "reports/framework/CReportDest.h"
 
 class CKVCheckField;
 class CKVComboBoxField;

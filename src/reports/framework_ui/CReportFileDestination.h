@@ -6,8 +6,8 @@
 
 #include <memory>
 
+#include "datafiles/CReportDest.h"
 #include "forms/IFileDestination.h"
-#include "reports/framework/CReportDest.h"
 
 class CReportFileDestination : public IFileDestination {
 public:

@@ -8,7 +8,7 @@
 #include "foundation/QuantityTypes.h"
 #include "foundation/CCompositeUnit.h"
 #include "foundation/UnitCategories.h"
-#include "reports/framework/CExportOptions.h"
+#include "datafiles/CExportOptions.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"

@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "calc/CPointInterpolator.h"
+#include "datafiles/CReportDest.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
-#include "reports/framework/CReportDest.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportHeaderData.h"
 #include "reports/framework/CReportModel.h"

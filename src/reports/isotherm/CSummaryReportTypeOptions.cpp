@@ -6,12 +6,12 @@
 #include <initializer_list>
 #include <vector>
 
+#include "datafiles/CExportOptions.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/Describers.h"
 #include "foundation/NMeta.h"
 #include "foundation/QuantityTypes.h"
-#include "reports/framework/CExportOptions.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"

@@ -21,7 +21,7 @@
 #include "reports/poresize/COldBJHReportConverter.h"
 #include "reports/poresize/ImportedPoreCurves.h"
 #include "reports/poresize/PlotRecordListing.h"
-#include "reports/framework/CExportOptions.h"
+#include "datafiles/CExportOptions.h"
 #include "foundation/UnitCategories.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/poresize/COldDubininReportConverter.h"
-#include "reports/framework/CExportOptions.h"
+#include "datafiles/CExportOptions.h"
 #include "foundation/UnitCategories.h"
 #include "foundation/QuantityTypes.h"
 

@@ -20,7 +20,7 @@
 #include "reports/poresize/COldMPReportConverter.h"
 #include "reports/poresize/ImportedPoreCurves.h"
 #include "reports/poresize/PlotRecordListing.h"
-#include "reports/framework/CExportOptions.h"
+#include "datafiles/CExportOptions.h"
 #include "foundation/UnitCategories.h"
 #include "foundation/Describers.h"
 #include "foundation/NMeta.h"

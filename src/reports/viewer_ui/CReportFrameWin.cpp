@@ -14,7 +14,7 @@
 #include "foundation/CLogger.h"
 #include "foundation/ResourceTexts.h"
 #include "platform/ui/Windows.h"
-#include "reports/framework/CReportDest.h"
+#include "datafiles/CReportDest.h"
 #include "reports/viewer/ReportExport.h"
 #include "reports/viewer/ReportListBar.h"
 #include "reports/viewer_ui/CRptDefStyleDialog.h"

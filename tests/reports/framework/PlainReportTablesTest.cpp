@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "calc/Equation.h"
-#include "reports/framework/CExportOptions.h"
+#include "datafiles/CExportOptions.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/PlainReportTables.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "datafiles/CFileSpec.h"
-#include "reports/framework/CReportDest.h"
+#include "datafiles/CReportDest.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/ReportDispatch.h"
 #include "support/TempDir.h"

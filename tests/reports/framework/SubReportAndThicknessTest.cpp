@@ -7,10 +7,10 @@
 #include <sstream>
 #include <string>
 
+#include "datafiles/CExportOptions.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "reports/framework/CBaseReport.h"
-#include "reports/framework/CExportOptions.h"
 #include "reports/framework/CReportDocumentHooks.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"

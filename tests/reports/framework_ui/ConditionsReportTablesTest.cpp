@@ -5,7 +5,7 @@
 
 #include "conditions/CAdsorptiveDataSubset.h"
 #include "conditions/CGasAdsAnalysisCond.h"
-#include "reports/framework/CExportOptions.h"
+#include "datafiles/CExportOptions.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 

@@ -13,8 +13,8 @@
 
 #include <pugixml.hpp>
 
+#include "datafiles/CExportOptions.h"
 #include "foundation/BinaryIO.h"
-#include "reports/framework/CExportOptions.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportOptions.h"

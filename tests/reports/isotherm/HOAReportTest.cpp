@@ -8,8 +8,8 @@
 #include <map>
 #include <vector>
 
+#include "datafiles/CReportDest.h"
 #include "foundation/CFormat.h"
-#include "reports/framework/CReportDest.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/GAD.h"

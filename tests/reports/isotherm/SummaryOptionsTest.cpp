@@ -9,7 +9,7 @@
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/NMeta.h"
 #include "foundation/QuantityTypes.h"
-#include "reports/framework/CExportOptions.h"
+#include "datafiles/CExportOptions.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/isotherm/CSummaryReportType.h"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "datafiles/CExportOptions.h"
 #include "foundation/NMeta.h"
-#include "reports/framework/CExportOptions.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/poresize/CBJHBaseReportType.h"

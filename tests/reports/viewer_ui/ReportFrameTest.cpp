@@ -15,10 +15,10 @@
 #include <QMouseEvent>
 #include <QPixmap>
 
+#include "datafiles/CReportDest.h"
 #include "foundation/CLogger.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Windows.h"
-#include "reports/framework/CReportDest.h"
 #include "reports/framework/ReportDispatch.h"
 #include "reports/viewer/ReportSystemSettings.h"
 #include "reports/viewer_ui/CReportFrameWin.h"

@@ -7,7 +7,7 @@
 
 #include <dirent.h>
 
-#include "reports/framework/CReportDest.h"
+#include "datafiles/CReportDest.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/viewer/ReportSystemSettings.h"
 #include "reports/viewer_ui/OutputMessages.h"

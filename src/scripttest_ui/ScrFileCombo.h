@@ -12,7 +12,17 @@
 class CCoordSubset;
 class CFileSpec;
 class CKVBaseView;
+class CScrAnalysisCond;
+class CScrReportOpt;
 class CSubEditor;
+
+// The conditions' group: a combo of the flavour's analysis-script files
+// (1501, showing the description, locked while the file is held);
+// choosing one loads the section from it.
+CSubEditor* AttachSimpleFields(CKVBaseView& view, CScrAnalysisCond& conditions);
+// The report options' group: a combo of the flavour's report-options files
+// (1513, showing the description) and the number of reports (static 1680).
+CSubEditor* AttachSimpleFields(CKVBaseView& view, CScrReportOpt& reports);
 
 CSubEditor* AttachScriptFileCombo(CKVBaseView& view, CCoordSubset& section, unsigned controlId, CStr* description,
                                   const CStr& pattern);

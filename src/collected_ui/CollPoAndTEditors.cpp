@@ -1,4 +1,4 @@
-#include "collected/CollPoAndTEditors.h"
+#include "collected_ui/CollPoAndTEditors.h"
 
 #include "collected/CGasAdsCollectedData.h"
 #include "collected/CGasCollPoAndT.h"
@@ -12,7 +12,6 @@
 #include "forms/CKVStaticField.h"
 #include "forms/CUnitText.h"
 #include "foundation/CFormat.h"
-#include "foundation/COptionKeyNotify.h"
 #include "foundation/CUserMessage.h"
 #include "foundation/UnitCategories.h"
 
@@ -54,23 +53,10 @@ bool CollPoIsSymbolCategory(const CUnitCategory& category)
 
 } // namespace
 
-// ---- CGasCollPoAndT's editor operations
+// ---- opening an editor
 
-int CGasCollPoAndT::GetEditorFormId() const
-{
-    using namespace conditionsforms;
-    if (GetFieldFlag(1044))
-        return kPoAndTSeparate;
-    if (GetFieldFlag(1049))
-        return GetFieldFlag(1054) || IsOptionKeySet(20) ? kPoAndTCombinedNoEach : kPoAndTCombined;
-    if (GetFieldFlag(1032))
-        return kPoAndTShort;
-    if (GetFieldFlag(1024))
-        return kPoAndTCombinedAlt;
-    return kPoAndTCombinedTable;
-}
-
-bool CGasCollPoAndT::OpenEditor(int formId, CContainer* container, CGasAdsCollectedData& data, bool enteredOnly)
+bool OpenCollPoAndTEditor(CGasCollPoAndT& po, int formId, CContainer* container, CGasAdsCollectedData& data,
+                          bool enteredOnly)
 {
     if (container) {
         const int index = container->FindChildIndex(formId);
@@ -83,7 +69,7 @@ bool CGasCollPoAndT::OpenEditor(int formId, CContainer* container, CGasAdsCollec
     ui::SSize size;
     if (!GetDialogTemplateSize(formId, size))
         return false;
-    if (GetFieldFlag(1044) && IsSeparatePoAndTForm(formId))
+    if (po.GetFieldFlag(1044) && IsSeparatePoAndTForm(formId))
         new CSeparateCollPoAndTEditor(formId, data, container, enteredOnly);
     else
         new CGasCollPoAndTEditor(formId, data, container, enteredOnly);

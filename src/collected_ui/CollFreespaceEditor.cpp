@@ -1,4 +1,4 @@
-#include "collected/CollFreespaceEditor.h"
+#include "collected_ui/CollFreespaceEditor.h"
 
 #include "collected/CGasAdsCollectedData.h"
 #include "collected/CGasCollFreespace.h"
@@ -33,13 +33,6 @@ void CollFsText(CKVBaseView& view, unsigned id, const CStr& text)
 }
 
 } // namespace
-
-std::uint16_t CGasCollFreespace::GetEditorTemplateId() const
-{
-    if (GetFieldFlag(1031))
-        return conditionsforms::kCollFreeSpaceClassic;
-    return GetFieldFlag(kFlagPortVolume) ? conditionsforms::kCollFreeSpace : conditionsforms::kCollFreeSpaceAlt;
-}
 
 CGasCollFreespaceEditor::CGasCollFreespaceEditor(int templateId, CContainer* host, CGasAdsCollectedData& data)
     : CKVIEditor(WithConditionsPageTemplates(templateId), host, &data.GetFreeSpaceData(), data.GetHub(),

@@ -1,4 +1,4 @@
-#include "reports/framework/CReportDest.h"
+#include "datafiles/CReportDest.h"
 
 #include "datafiles/ProfileSettings.h"
 #include "foundation/BinaryIO.h"

@@ -1,10 +1,15 @@
-#include "scripttest/ScrFileCombo.h"
+#include "scripttest_ui/ScrFileCombo.h"
 
 #include "datafiles/CCoordSubset.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/DataFileMessages.h"
+#include "datafiles/SScriptFlavour.h"
 #include "forms/CComboAddBrowseCtrl.h"
 #include "forms/CKVBaseView.h"
+#include "foundation/CFormat.h"
+#include "scripttest/CScrAnalysisCond.h"
+#include "scripttest/CScrReportOpt.h"
+#include "scripttest_ui/ScrFormFields.h"
 
 #include <cerrno>
 
@@ -47,5 +52,20 @@ CSubEditor* AttachScriptFileCombo(CKVBaseView& view, CCoordSubset& section, unsi
             LoadScriptSectionFrom(view, section, path);
         return 0;
     });
+    return group;
+}
+
+CSubEditor* AttachSimpleFields(CKVBaseView& view, CScrAnalysisCond& conditions)
+{
+    return AttachScriptFileCombo(view, conditions, 1501, &conditions.Description(),
+                                 GetScriptFlavour(conditions.GetFlavour()).AnalysisScriptPattern());
+}
+
+CSubEditor* AttachSimpleFields(CKVBaseView& view, CScrReportOpt& reports)
+{
+    CSubEditor* group = AttachScriptFileCombo(view, reports, 1513, &reports.Description(),
+                                              GetScriptFlavour(reports.GetFlavour()).ReportScriptPattern());
+    group->AddField(
+        new CScrComputedText(1680, [&reports] { return (CFormat(u"%d"_s) % reports.GetReportCount()).Str(); }));
     return group;
 }

@@ -1,8 +1,8 @@
-#include "reports/framework/CExportOptions.h"
+#include "datafiles/CExportOptions.h"
 
 #include "datafiles/CFileSubsystem.h"
+#include "datafiles/CReportDest.h"
 #include "datafiles/ProfileSettings.h"
-#include "reports/framework/CReportDest.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ const CStr& ExportPrivateSection()
     return section;
 }
 
-std::int64_t ReadPrivate(const char16_t* key, std::int64_t def)
+std::int64_t ReadExportPrivate(const char16_t* key, std::int64_t def)
 {
     return profile::ReadInt(ExportPrivateSection(), CStr(key), def);
 }
@@ -53,7 +53,7 @@ void CExportOptions::SetFixedFlags(bool any)
 
 void CExportOptions::Load()
 {
-    const std::int64_t stored = ReadPrivate(u"ExportFlags", Pack());
+    const std::int64_t stored = ReadExportPrivate(u"ExportFlags", Pack());
     Unpack(static_cast<std::uint32_t>(stored));
     OnLoaded();
 }
@@ -77,10 +77,10 @@ void CExportOptions::LoadDest(CReportDest& destination)
         path.SetFolder(folder);
         destination.SetFileSpec(path);
     }
-    const std::int64_t type = ReadPrivate(u"ExportType", destination.GetFileType());
+    const std::int64_t type = ReadExportPrivate(u"ExportType", destination.GetFileType());
     if (type >= kFileReport && type <= kFileText)
         destination.SetFileType(static_cast<std::uint16_t>(type));
-    const std::int64_t copies = ReadPrivate(u"ExportCopies", destination.GetCopies());
+    const std::int64_t copies = ReadExportPrivate(u"ExportCopies", destination.GetCopies());
     if (copies >= 1 && copies <= 9)
         destination.SetCopies(static_cast<std::int16_t>(copies));
 }

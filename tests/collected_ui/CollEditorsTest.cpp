@@ -4,8 +4,8 @@
 // the gas-property table loaded through a temporary.
 
 #include "collected/CGasAdsCollectedData.h"
-#include "collected/CollFreespaceEditor.h"
-#include "collected/CollPoAndTEditors.h"
+#include "collected_ui/CollFreespaceEditor.h"
+#include "collected_ui/CollPoAndTEditors.h"
 #include "conditions/ConditionsPageForms.h"
 #include "conditions/PoAndTEditors.h"
 #include "forms/CContainer.h"
@@ -19,7 +19,7 @@
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
 
-#include "FlagOwner.h"
+#include "collected/FlagOwner.h"
 
 #include <gtest/gtest.h>
 
@@ -186,7 +186,7 @@ TEST_F(CollEditorsTest, SeparateEditorOpensThroughTheFormIdAndForcesEnteredTempe
     po.temperatureType = TempCalculatedFromPo;
     const int form = po.GetEditorFormId();
     ASSERT_EQ(form, conditionsforms::kPoAndTSeparate);
-    ASSERT_TRUE(po.OpenEditor(form, &host, data, false));
+    ASSERT_TRUE(OpenCollPoAndTEditor(po, form, &host, data, false));
     ASSERT_FALSE(host.GetEditors().empty());
     std::unique_ptr<Editor> owned(host.GetEditors().back());
     auto* editor = dynamic_cast<CSeparateCollPoAndTEditor*>(owned.get());
@@ -200,7 +200,7 @@ TEST_F(CollEditorsTest, SeparateEditorOpensThroughTheFormIdAndForcesEnteredTempe
     EXPECT_EQ(po.temperatureType, TempEntered);
     EXPECT_FALSE(Enabled(w, 12611));
     EXPECT_TRUE(Checked(w, 12610));
-    EXPECT_FALSE(po.OpenEditor(4999, &host, data, false)) << "a form that does not exist";
+    EXPECT_FALSE(OpenCollPoAndTEditor(po, 4999, &host, data, false)) << "a form that does not exist";
 }
 
 TEST_F(CollEditorsTest, PsatChoiceWithoutAUsablePoFallsBackToEntered)

@@ -17,8 +17,15 @@
 
 #include <cstdint>
 
+class CContainer;
 class CGasAdsCollectedData;
 class CGasCollPoAndT;
+
+// Shows the container's child of that form, or builds the Po editor of the
+// collected data there (the separate one with field flag 1044); false when
+// the form does not exist.
+bool OpenCollPoAndTEditor(CGasCollPoAndT& po, int formId, CContainer* container, CGasAdsCollectedData& data,
+                          bool enteredOnly);
 
 class CCollPoAndTEditorBase : public CKVIEditor, public CUnitSelectionChangeNotify {
 public:

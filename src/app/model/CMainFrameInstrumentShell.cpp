@@ -47,10 +47,10 @@ constexpr SUnitMenuItem kUnitMenuItems[] = {
     {S::kCmdSchedule, 38957},
     {S::kCmdProblemReport, 38958},
     {S::kCmdOpenScriptSample, 38959},
-    {S::kCmdSpreadsheet0, 38960},
-    {S::kCmdSpreadsheet1, 38961},
-    {S::kCmdExport, 38962},
-    {S::kCmdList, 38963},
+    {S::kCmdSpreadsheet0, 38974},
+    {S::kCmdSpreadsheet1, 38975},
+    {S::kCmdExport, 38976},
+    {S::kCmdList, 38977},
 };
 
 CMainFrameInstrumentShell g_shell;

@@ -4,13 +4,18 @@
 // and after File > Close and File > Open the sample shows them unchanged.
 // The frame switches between the simple view and the full view (the
 // sections under tabs) as often as asked; the analysis conditions edited
-// on the full view's tab are saved with the rest.
+// on the full view's tab are saved with the rest. A sample with measured
+// points offers the presentation list, whose every entry the user may pick.
 
 #include "ProgramTestSupport.h"
+#include "SyntheticIsotherm.h"
 
 #include "app/CDocFrame.h"
 #include "app/CTabPanel.h"
 #include "conditions/CGasAdsAnalysisCond.h"
+#include "datafiles/CFileSubsystem.h"
+#include "forms/CKVFormView.h"
+#include "platform/os/Files.h"
 #include "forms/Editor.h"
 #include "platform/ui/IWindow.h"
 #include "platform/ui/MainWindow.h"
@@ -210,6 +215,64 @@ TEST(ProgramSamples, TheConditionsEditedInTheFullViewSurviveEveryViewSwitchAndSa
         EXPECT_FALSE(reopened->IsModified()) << "switching views changes nothing";
         frame->OnCommand(CMainFrameBase::kCmdClose, 0);
         progtest::Settle(loop);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+    for (const std::string& box : answers.boxes)
+        ADD_FAILURE() << "a box was shown: " << box;
+}
+
+TEST(ProgramSamples, ASampleWithPointsShowsEveryPresentationChosenFromItsList)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_NE(frame, nullptr);
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        const std::string samples = files->GetSelectorInfo(1).GetFolder().ToUtf8();
+        os::CreateDirectories(samples);
+        const std::string samplePath = samples + "/SYNTHETIC.SMP";
+        {
+            std::unique_ptr<CGasAdsSample> fixture = NewGasAdsSample(synth::FixturePath(), accessvalue::kRead);
+            ASSERT_TRUE(fixture && fixture->IsAttached());
+            ASSERT_TRUE(fixture->SaveAs(CFileSpec(CStr::FromUtf8(samplePath))));
+        }
+        answers.paths.push_back(samplePath);
+        frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
+        progtest::Settle(loop);
+        auto* docFrame = dynamic_cast<CDocFrame*>(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(samplePath))));
+        ASSERT_NE(docFrame, nullptr);
+        ASSERT_TRUE(docFrame->HasPresentationList());
+        ui::IControl* list = docFrame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId);
+        ASSERT_NE(list, nullptr);
+        const auto entries = docFrame->GetPresentationEntries();
+        ASSERT_GE(entries.size(), 2u);
+        EXPECT_EQ(list->GetItemCount(), static_cast<int>(entries.size()));
+        const int first = docFrame->GetPresentation();
+        // Every entry, each followed by the full view and the simple view.
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            for (int item : {static_cast<int>(i), 1, 0}) {
+                list->ChooseItem(item);
+                progtest::Settle(loop);
+                EXPECT_EQ(docFrame->GetPresentation(), entries[static_cast<std::size_t>(item)].second)
+                    << entries[static_cast<std::size_t>(item)].first.ToUtf8();
+                EXPECT_FALSE(docFrame->GetViewList().empty()) << entries[static_cast<std::size_t>(item)].first.ToUtf8();
+            }
+        }
+        list->ChooseItem(1);
+        progtest::Settle(loop);
+        ASSERT_NE(docFrame->GetTabPanel(), nullptr);
+        docFrame->GetWindow()->SaveImage(progtest::OutputFile("program_sample_with_points_full_view.png"));
+        list->ChooseItem(first);
+        progtest::Settle(loop);
+        EXPECT_FALSE(docFrame->IsModified()) << "choosing views changes nothing";
+        frame->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        EXPECT_TRUE(frame->GetContainers().empty());
         ran = true;
     });
     EXPECT_EQ(code, 0);

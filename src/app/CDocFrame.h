@@ -19,8 +19,9 @@
 // frame answers the file hub when another holder wants the file.
 //
 // Frame slots: 0 the tab strip, 1 the current editor, 2 the button bar.
-// A frame deletes the editor views it hosts when it rebuilds or closes them
-// (as destroying a view's window ends the view). A top-level frame that
+// A frame owns the editor views made on it (OwnsEditors): it deletes them
+// when it rebuilds its views (a presentation switch) and when it is
+// deleted; nothing else deletes them. A top-level frame that
 // closed deletes itself from the event loop, unless its host owns it (the
 // main frame does: it deletes the frame once the close has returned); child
 // frames are deleted by their parent.
@@ -109,6 +110,7 @@ public:
     // ---- views and presentations
     void AddView(Editor* editor) override;
     void RemoveEditor(Editor* editor) override;
+    bool OwnsEditors() const override { return true; }
     void SelectView(int index, bool focus);
     void SetPresentation(int presentation);
     int GetPresentation() const { return m_presentation; }

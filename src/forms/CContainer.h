@@ -32,6 +32,11 @@ public:
 
     // Called by every editor view's constructor and destructor.
     virtual void AddView(Editor* editor);
+    // Whether the frame deletes the editors made on it (when it rebuilds its
+    // views or goes). An editor has exactly one owner: such a frame, or else
+    // whoever made it; the frame's editor list only refers to them and
+    // loses an editor when the editor goes. The base frame owns none.
+    virtual bool OwnsEditors() const { return false; }
     virtual void RemoveEditor(Editor* editor);
     // Called by an editor's destructor: child frames it opened go.
     virtual void CloseChildrenOf(Editor* editor) {}

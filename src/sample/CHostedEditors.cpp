@@ -25,6 +25,11 @@ Editor* CHostedEditors::Adopt(CContainer* host, std::unique_ptr<Editor> editor)
     Editor* raw = editor.get();
     if (!host || !raw)
         return nullptr;
+    // The frame that owns its editors already lists this one (the editor's
+    // constructor told it) and deletes it; a second owner here would delete
+    // it again, or read it after the frame rebuilt its views.
+    if (host->OwnsEditors() && raw->GetHost() == host)
+        return editor.release();
     auto& list = Kept()[host];
     // A frame destroyed without being closed left its forms here (they have
     // forgotten it); a new frame may now have its address. Those forms are

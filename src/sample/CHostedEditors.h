@@ -1,9 +1,11 @@
 #pragma once
-// CHostedEditors: who owns the editors that the sample's sections open in a
-// document frame. A frame never deletes its views; the editors a section's
-// OpenEditor makes are kept here, one list per frame, and deleted when
-// their frame has closed (event 11, id 2), while the frame still exists.
-// A frame must therefore be closed before it is destroyed.
+// CHostedEditors: the owner of the editors that the sample's sections open
+// on a frame that does not own its editors (a plain CContainer, as the
+// subsystems' own frames and tests use): one list per frame, deleted when
+// the frame has closed (event 11, id 2), while the frame still exists.
+// A frame that owns its editors (CContainer::OwnsEditors: the document
+// frame, which deletes them when it rebuilds its views or goes) takes the
+// editor instead; nothing is kept here for it, so no editor has two owners.
 
 #include <memory>
 
@@ -12,8 +14,9 @@ class Editor;
 
 class CHostedEditors {
 public:
-    // Keeps the editor until its frame closes; returns it.
+    // Hands the editor (made on host) to its owner: the host when it owns
+    // its editors, else this list until the host closes. Returns it.
     static Editor* Adopt(CContainer* host, std::unique_ptr<Editor> editor);
-    // The number of editors kept for the frame.
+    // The number of editors kept here for the frame.
     static int CountFor(const CContainer* host);
 };

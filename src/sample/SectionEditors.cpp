@@ -1,6 +1,7 @@
 // The OpenEditor operations of the sample's sections: each makes its form
-// on the frame (a CContainer) and hands it to CHostedEditors, which deletes
-// it when the frame has closed. A form whose template cannot be made
+// on the frame (a CContainer) and hands it to CHostedEditors, which gives
+// it to its one owner (the document frame, or the list kept until a plain
+// frame has closed). A form whose template cannot be made
 // (message 1771) opens nothing and answers 0.
 
 #include "datafiles/CFileSubsystem.h"

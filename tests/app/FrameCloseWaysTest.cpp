@@ -4,10 +4,13 @@
 // loop (as the running program's loop does between two user actions); the
 // frame, its editors and its button bar go later, when the main frame
 // releases its closed frames (the next command or menu). Nothing may touch
-// a widget that is gone: the sanitizers see every such use.
+// a widget that is gone: the sanitizers see every such use. The same holds
+// for a frame whose views were rebuilt by a switch of its presentation
+// (full view to simple view and back) before it closes.
 #include "SampleInMainWindow.h"
 
 #include "app/CDocFrameHost.h"
+#include "app/CTabPanel.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -83,9 +86,48 @@ TEST_P(FrameCloseWays, TheFrameGoesOnceAndTheNextMenuFindsNothingDangling)
     EXPECT_EQ(env.frame->GetContainers().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Program, FrameCloseWays,
-    ::testing::Values(
+// The sample has no measured points, so its frame offers no presentation
+// list: the switch is the frame's own, as the full-editor setting asks it.
+void SwitchPresentation(CDocFrame& frame, int presentation)
+{
+    frame.SetPresentation(presentation);
+    RunLoopOnce();
+    ASSERT_EQ(frame.GetPresentation(), presentation);
+}
+
+class FrameCloseWaysAfterViewSwitch : public ::testing::TestWithParam<SCloseWay> {};
+
+TEST_P(FrameCloseWaysAfterViewSwitch, TheRebuiltViewsGoOnceWithTheFrame)
+{
+    test::CSampleInMainWindow env;
+    CDocFrame* frame = env.OpenSample();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->GetPresentation(), 1) << "the full-editor user opens the full view";
+    const std::size_t sections = frame->GetViewList().size();
+    SwitchPresentation(*frame, 0);
+    EXPECT_EQ(frame->GetViewList().size(), 1u) << "the simple view is one form";
+    SwitchPresentation(*frame, 1);
+    EXPECT_EQ(frame->GetViewList().size(), sections) << "the full view again shows every section";
+    ASSERT_NE(frame->GetTabPanel(), nullptr);
+    EXPECT_EQ(frame->GetTabPanel()->GetTabCount(), static_cast<int>(sections));
+    EXPECT_FALSE(frame->IsModified()) << "switching views changes nothing";
+
+    GetParam().close(env, *frame);
+    RunLoopOnce();
+    EXPECT_TRUE(env.frame->GetContainers().empty()) << GetParam().name;
+    env.frame->OnMenuOpening(0);
+    RunLoopOnce();
+    EXPECT_TRUE(env.presenter.boxes.empty()) << "an unchanged sample closes without a question";
+
+    // A new frame on the file switches its views as well.
+    CDocFrame* again = env.OpenSample();
+    ASSERT_NE(again, nullptr);
+    SwitchPresentation(*again, 0);
+    SwitchPresentation(*again, 1);
+    EXPECT_EQ(again->GetViewList().size(), sections);
+}
+
+const auto kCloseWays = ::testing::Values(
         SCloseWay{"its Close button",
                   [](test::CSampleInMainWindow&, CDocFrame& frame) { BarButton(frame, CDocFrame::kCloseId)->click(); }},
         SCloseWay{"its title bar's close box",
@@ -102,14 +144,19 @@ INSTANTIATE_TEST_SUITE_P(
         SCloseWay{"File > Close All",
                   [](test::CSampleInMainWindow& env, CDocFrame&) {
                       env.frame->OnCommand(CMainFrameBase::kCmdCloseAll, 0);
-                  }}),
-    [](const ::testing::TestParamInfo<SCloseWay>& info) {
-        std::string name;
-        for (const char* c = info.param.name; *c; ++c)
-            if (std::isalnum(static_cast<unsigned char>(*c)))
-                name += *c;
-        return name;
-    });
+                  }});
+
+std::string CloseWayName(const ::testing::TestParamInfo<SCloseWay>& info)
+{
+    std::string name;
+    for (const char* c = info.param.name; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c)))
+            name += *c;
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, FrameCloseWays, kCloseWays, CloseWayName);
+INSTANTIATE_TEST_SUITE_P(Program, FrameCloseWaysAfterViewSwitch, kCloseWays, CloseWayName);
 
 // Closing the main window closes every frame through its question; the
 // frames go with the close, before the window they live in.

@@ -2,10 +2,20 @@
 // with a file name from the identifier template; the description and mass
 // typed into the frame's editor are saved (File > Save asks for the file),
 // and after File > Close and File > Open the sample shows them unchanged.
+// The frame switches between the simple view and the full view (the
+// sections under tabs) as often as asked; the analysis conditions edited
+// on the full view's tab are saved with the rest. A sample with measured
+// points offers the presentation list, whose every entry the user may pick.
 
 #include "ProgramTestSupport.h"
+#include "SyntheticIsotherm.h"
 
 #include "app/CDocFrame.h"
+#include "app/CTabPanel.h"
+#include "conditions/CGasAdsAnalysisCond.h"
+#include "datafiles/CFileSubsystem.h"
+#include "forms/CKVFormView.h"
+#include "platform/os/Files.h"
 #include "forms/Editor.h"
 #include "platform/ui/IWindow.h"
 #include "platform/ui/MainWindow.h"
@@ -29,6 +39,28 @@ CDocFrame* LastDocumentFrame(CMainFrameBase& frame)
 
 constexpr unsigned kDescriptionEdit = 1012;
 constexpr unsigned kMassEdit = 241;
+constexpr unsigned kAbsolutePressureCheck = 11515;
+constexpr unsigned kEquilibrationButton = 11513;
+
+// A sample without measured points offers no presentation list; the frame
+// shows the presentation the user's settings choose (the full view for the
+// advanced user). The switch is the frame's own.
+void SwitchPresentation(os::CTestEventLoop& loop, CDocFrame& frame, int presentation)
+{
+    frame.SetPresentation(presentation);
+    progtest::Settle(loop);
+    ASSERT_EQ(frame.GetPresentation(), presentation);
+}
+
+// Selects the full view's conditions tab; its editor, or null.
+Editor* ShowConditionsTab(CDocFrame& frame, const CGasAdsAnalysisCond& conditions)
+{
+    const int index = frame.IndexOfView(frame.FindViewByTemplate(conditions.GetEditorTemplate()));
+    if (index < 0 || !frame.GetTabPanel())
+        return nullptr;
+    frame.GetTabPanel()->OnTabSelected(index);
+    return frame.GetCurrentView();
+}
 
 TEST(ProgramSamples, ANewSampleKeepsWhatWasTypedThroughSaveCloseAndReopen)
 {
@@ -80,6 +112,167 @@ TEST(ProgramSamples, ANewSampleKeepsWhatWasTypedThroughSaveCloseAndReopen)
         main->SaveImage(progtest::OutputFile("program_new_sample_reopened.png"));
         frame->OnCommand(CMainFrameBase::kCmdClose, 0);
         progtest::Settle(loop);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+    for (const std::string& box : answers.boxes)
+        ADD_FAILURE() << "a box was shown: " << box;
+}
+
+TEST(ProgramSamples, TheConditionsEditedInTheFullViewSurviveEveryViewSwitchAndSaveCloseAndReopen)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_NE(frame, nullptr);
+        ui::IMainWindow* main = ui::GetMainWindow();
+        ASSERT_NE(main, nullptr);
+        main->SetGeometry(ui::SRect{0, 0, 1400, 950});
+
+        frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
+        progtest::Settle(loop);
+        CDocFrame* docFrame = LastDocumentFrame(*frame);
+        ASSERT_NE(docFrame, nullptr) << "File > New Sample opened no frame";
+        auto* sample = dynamic_cast<CGasAdsSample*>(frame->GetDocumentOf(docFrame));
+        ASSERT_NE(sample, nullptr);
+        auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions());
+        ASSERT_NE(conditions, nullptr);
+        const CFileSpec path = sample->GetFileSpec();
+        ASSERT_EQ(docFrame->GetPresentation(), 0) << "a new sample opens in the simple view";
+        EXPECT_FALSE(docFrame->HasPresentationList()) << "a sample without points offers no list";
+        ASSERT_NE(docFrame->GetCurrentView(), nullptr);
+        TypeInto(docFrame->GetCurrentView()->GetWnd(), kDescriptionEdit, u"Alumina, lot 3"_s);
+        progtest::Settle(loop);
+        ASSERT_NE(docFrame->GetWindow(), nullptr);
+        docFrame->GetWindow()->SaveImage(progtest::OutputFile("program_sample_simple_view.png"));
+
+        // Simple to full: the sections under tabs, the typed text kept.
+        SwitchPresentation(loop, *docFrame, 1);
+        ASSERT_NE(docFrame->GetTabPanel(), nullptr);
+        EXPECT_GE(docFrame->GetTabPanel()->GetTabCount(), 2);
+        EXPECT_EQ(sample->GetInfo()->GetDescription(1), u"Alumina, lot 3"_s);
+        EXPECT_TRUE(docFrame->IsModified()) << "switching keeps the unsaved change";
+        Editor* editor = ShowConditionsTab(*docFrame, *conditions);
+        ASSERT_NE(editor, nullptr) << "the full view has a conditions tab";
+        ASSERT_NE(editor->GetWnd(), nullptr);
+        const std::uint16_t before = conditions->absolutePressure;
+        ui::IControl* absolute = editor->GetWnd()->FindControl(kAbsolutePressureCheck);
+        ASSERT_NE(absolute, nullptr);
+        absolute->Click();
+        progtest::Settle(loop);
+        ASSERT_NE(conditions->absolutePressure, before) << "the check changed the conditions";
+        const std::uint16_t chosen = conditions->absolutePressure;
+        // A page of the conditions opens in a child frame of the frame.
+        ui::IControl* equilibration = editor->GetWnd()->FindControl(kEquilibrationButton);
+        ASSERT_NE(equilibration, nullptr);
+        equilibration->Click();
+        progtest::Settle(loop);
+        EXPECT_EQ(docFrame->GetChildCount(), 1) << "the equilibration page opened";
+        docFrame->GetWindow()->SaveImage(progtest::OutputFile("program_sample_full_view.png"));
+        main->SaveImage(progtest::OutputFile("program_sample_full_view_with_page.png"));
+        editor->GetWnd()->SaveImage(progtest::OutputFile("program_sample_conditions_editor.png"));
+
+        // Full back to simple (the page goes with the full view's editors),
+        // and once more to the full view and back.
+        SwitchPresentation(loop, *docFrame, 0);
+        EXPECT_EQ(docFrame->GetTabPanel(), nullptr);
+        EXPECT_EQ(docFrame->GetChildCount(), 0);
+        SwitchPresentation(loop, *docFrame, 1);
+        Editor* shownAgain = ShowConditionsTab(*docFrame, *conditions);
+        ASSERT_NE(shownAgain, nullptr);
+        EXPECT_EQ(shownAgain->GetWnd()->FindControl(kAbsolutePressureCheck)->GetCheck(), chosen != 0 ? 1 : 0);
+        SwitchPresentation(loop, *docFrame, 0);
+        EXPECT_EQ(conditions->absolutePressure, chosen);
+
+        frame->OnCommand(CMainFrameBase::kCmdSave, 0);
+        progtest::Settle(loop);
+        EXPECT_TRUE(path.FileExists()) << "File > Save wrote no file";
+        frame->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        EXPECT_EQ(frame->FindContainerByFile(path), nullptr) << "File > Close left the frame";
+
+        answers.paths.push_back(path.GetFullPath().ToUtf8());
+        frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
+        progtest::Settle(loop);
+        auto* reopened = dynamic_cast<CDocFrame*>(frame->FindContainerByFile(path));
+        ASSERT_NE(reopened, nullptr) << "File > Open did not open the saved sample";
+        auto* again = dynamic_cast<CGasAdsSample*>(frame->GetDocumentOf(reopened));
+        ASSERT_NE(again, nullptr);
+        auto* reread = dynamic_cast<CGasAdsAnalysisCond*>(again->GetAnalysisConditions());
+        ASSERT_NE(reread, nullptr);
+        EXPECT_EQ(reread->absolutePressure, chosen);
+        EXPECT_EQ(again->GetInfo()->GetDescription(1), u"Alumina, lot 3"_s);
+        // The reopened sample's full view shows the saved conditions; back
+        // to the simple view, then the frame closes.
+        SwitchPresentation(loop, *reopened, 1);
+        Editor* reopenedEditor = ShowConditionsTab(*reopened, *reread);
+        ASSERT_NE(reopenedEditor, nullptr);
+        EXPECT_EQ(reopenedEditor->GetWnd()->FindControl(kAbsolutePressureCheck)->GetCheck(), chosen != 0 ? 1 : 0);
+        SwitchPresentation(loop, *reopened, 0);
+        EXPECT_FALSE(reopened->IsModified()) << "switching views changes nothing";
+        frame->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+    for (const std::string& box : answers.boxes)
+        ADD_FAILURE() << "a box was shown: " << box;
+}
+
+TEST(ProgramSamples, ASampleWithPointsShowsEveryPresentationChosenFromItsList)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_NE(frame, nullptr);
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        const std::string samples = files->GetSelectorInfo(1).GetFolder().ToUtf8();
+        os::CreateDirectories(samples);
+        const std::string samplePath = samples + "/SYNTHETIC.SMP";
+        {
+            std::unique_ptr<CGasAdsSample> fixture = NewGasAdsSample(synth::FixturePath(), accessvalue::kRead);
+            ASSERT_TRUE(fixture && fixture->IsAttached());
+            ASSERT_TRUE(fixture->SaveAs(CFileSpec(CStr::FromUtf8(samplePath))));
+        }
+        answers.paths.push_back(samplePath);
+        frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
+        progtest::Settle(loop);
+        auto* docFrame = dynamic_cast<CDocFrame*>(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(samplePath))));
+        ASSERT_NE(docFrame, nullptr);
+        ASSERT_TRUE(docFrame->HasPresentationList());
+        ui::IControl* list = docFrame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId);
+        ASSERT_NE(list, nullptr);
+        const auto entries = docFrame->GetPresentationEntries();
+        ASSERT_GE(entries.size(), 2u);
+        EXPECT_EQ(list->GetItemCount(), static_cast<int>(entries.size()));
+        const int first = docFrame->GetPresentation();
+        // Every entry, each followed by the full view and the simple view.
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            for (int item : {static_cast<int>(i), 1, 0}) {
+                list->ChooseItem(item);
+                progtest::Settle(loop);
+                EXPECT_EQ(docFrame->GetPresentation(), entries[static_cast<std::size_t>(item)].second)
+                    << entries[static_cast<std::size_t>(item)].first.ToUtf8();
+                EXPECT_FALSE(docFrame->GetViewList().empty()) << entries[static_cast<std::size_t>(item)].first.ToUtf8();
+            }
+        }
+        list->ChooseItem(1);
+        progtest::Settle(loop);
+        ASSERT_NE(docFrame->GetTabPanel(), nullptr);
+        docFrame->GetWindow()->SaveImage(progtest::OutputFile("program_sample_with_points_full_view.png"));
+        list->ChooseItem(first);
+        progtest::Settle(loop);
+        EXPECT_FALSE(docFrame->IsModified()) << "choosing views changes nothing";
+        frame->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        EXPECT_TRUE(frame->GetContainers().empty());
         ran = true;
     });
     EXPECT_EQ(code, 0);

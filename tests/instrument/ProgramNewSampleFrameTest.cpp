@@ -6,6 +6,7 @@
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
 
+#include "FreshProgramRoot.h"
 #include "InstrumentTestSupport.h"
 #include "ModalWatch.h"
 #include "app/CDocFrame.h"
@@ -29,25 +30,12 @@
 
 namespace {
 
-std::string ShippedResource(const char* name)
-{
-    std::string source = porosa_test::DataDir();
-    source.erase(source.rfind("/tests/"));
-    return source + "/resources/" + name;
-}
-
 TEST(ProgramNewSampleFrame, TheFirstStartFillsTheScreenAndANewSampleFrameStandsWholeInIt)
 {
     test::EnsureQtApp();
-    const std::string previousRoot = os::GetDataRoot();
     {
-        test::TempDir fresh("porosa-new-sample");
-        os::SetDataRootOverride(fresh.Path());
-        ASSERT_TRUE(test::WriteFileBytes(os::GetSettingsFile().Path(),
-                                         test::ReadFileBytes(ShippedResource("porosa.INI"))));
-        os::GetSettingsFile().Reload();
-        insttest::WriteFirmware(1, test::ReadFileBytes(ShippedResource("porosa.BIN")));
-        ASSERT_TRUE(CUserMessage::IsLogOpen() || CUserMessage::OpenLog());
+        insttest::CFreshProgramRoot fresh("porosa-new-sample");
+        ASSERT_TRUE(fresh.Ready());
         os::CSteppedClock clock{1700000000000};
         os::CTestEventLoop loop{clock};
         std::vector<std::string> titles;
@@ -122,14 +110,7 @@ TEST(ProgramNewSampleFrame, TheFirstStartFillsTheScreenAndANewSampleFrameStandsW
         // Closed, the program stored where its window stood.
         EXPECT_EQ(os::GetSettingsFile().GetString("private", "MainWinPos").substr(0, 6), "1 0 3 ");
 
-        CInstrumentSimpleController::SetFrameFactory({});
-        CCommInstInitBase::SetViewFactory({});
-        CScheduledStart::SetViewFactory({});
-        CMainFrameBase::ResetClosingFlag();
-        CCommDataLink::SetRetransmitTimeout(2000);
-        insttest::ResetUnits();
-        ui::ProcessEvents();
-        os::SetDataRootOverride(previousRoot);
+        fresh.Restore();
     }
     ui::ProcessEvents();
 }
@@ -140,15 +121,9 @@ TEST(ProgramNewSampleFrame, TheFirstStartFillsTheScreenAndANewSampleFrameStandsW
 TEST(ProgramNewSampleFrame, AForcedCloseEndsTheProgramCleanlyWithAFrameThatRefused)
 {
     test::EnsureQtApp();
-    const std::string previousRoot = os::GetDataRoot();
     {
-        test::TempDir fresh("porosa-forced-close");
-        os::SetDataRootOverride(fresh.Path());
-        ASSERT_TRUE(test::WriteFileBytes(os::GetSettingsFile().Path(),
-                                         test::ReadFileBytes(ShippedResource("porosa.INI"))));
-        os::GetSettingsFile().Reload();
-        insttest::WriteFirmware(1, test::ReadFileBytes(ShippedResource("porosa.BIN")));
-        ASSERT_TRUE(CUserMessage::IsLogOpen() || CUserMessage::OpenLog());
+        insttest::CFreshProgramRoot fresh("porosa-forced-close");
+        ASSERT_TRUE(fresh.Ready());
         os::CSteppedClock clock{1700000000000};
         os::CTestEventLoop loop{clock};
         int questions = 0;
@@ -180,14 +155,7 @@ TEST(ProgramNewSampleFrame, AForcedCloseEndsTheProgramCleanlyWithAFrameThatRefus
         EXPECT_GE(questions, 1) << "the new sample's save question";
         EXPECT_TRUE(frameOpenAtTheEnd) << "the forced close passed the refusing frame";
 
-        CInstrumentSimpleController::SetFrameFactory({});
-        CCommInstInitBase::SetViewFactory({});
-        CScheduledStart::SetViewFactory({});
-        CMainFrameBase::ResetClosingFlag();
-        CCommDataLink::SetRetransmitTimeout(2000);
-        insttest::ResetUnits();
-        ui::ProcessEvents();
-        os::SetDataRootOverride(previousRoot);
+        fresh.Restore();
     }
     ui::ProcessEvents();
 }

@@ -8,6 +8,7 @@
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
 
+#include "FreshProgramRoot.h"
 #include "InstrumentTestSupport.h"
 #include "ModalWatch.h"
 #include "app/CMainFrameBase.h"
@@ -36,13 +37,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string ShippedProgramFile(const char* name)
-{
-    std::string source = porosa_test::DataDir();
-    source.erase(source.rfind("/tests/"));
-    return source + "/resources/" + name;
-}
 
 QMenuBar* MainMenuBar()
 {
@@ -76,14 +70,9 @@ class CRunningWizard : public CWizzardHandler {};
 TEST(ProgramUnitMenu, TheUnitsMenuStandsInTheMenuBarAndClosingAsksAboutABusyUnitOrARunningWizard)
 {
     test::EnsureQtApp();
-    const std::string previousRoot = os::GetDataRoot();
     {
-        test::TempDir fresh("porosa-unit-menu");
-        os::SetDataRootOverride(fresh.Path());
-        ASSERT_TRUE(test::WriteFileBytes(os::GetSettingsFile().Path(), test::ReadFileBytes(ShippedProgramFile("porosa.INI"))));
-        os::GetSettingsFile().Reload();
-        insttest::WriteFirmware(1, test::ReadFileBytes(ShippedProgramFile("porosa.BIN")));
-        ASSERT_TRUE(CUserMessage::IsLogOpen() || CUserMessage::OpenLog());
+        insttest::CFreshProgramRoot fresh("porosa-unit-menu");
+        ASSERT_TRUE(fresh.Ready());
 
         os::CSteppedClock clock{1700000000000};
         os::CTestEventLoop loop{clock};
@@ -182,14 +171,7 @@ TEST(ProgramUnitMenu, TheUnitsMenuStandsInTheMenuBarAndClosingAsksAboutABusyUnit
         EXPECT_TRUE(refusedKeptAll) << "a refused close keeps the window, the unit and its menu";
         EXPECT_TRUE(closed);
 
-        CInstrumentSimpleController::SetFrameFactory({});
-        CCommInstInitBase::SetViewFactory({});
-        CScheduledStart::SetViewFactory({});
-        CMainFrameBase::ResetClosingFlag();
-        CCommDataLink::SetRetransmitTimeout(2000);
-        insttest::ResetUnits();
-        ui::ProcessEvents();
-        os::SetDataRootOverride(previousRoot);
+        fresh.Restore();
     }
     ui::ProcessEvents();
 }
@@ -200,15 +182,9 @@ TEST(ProgramUnitMenu, TheUnitsMenuStandsInTheMenuBarAndClosingAsksAboutABusyUnit
 TEST(ProgramUnitMenu, WhenTheLastAnalyzerLeavesTheProgramSaysSoAndCloses)
 {
     test::EnsureQtApp();
-    const std::string previousRoot = os::GetDataRoot();
     {
-        test::TempDir fresh("porosa-last-unit");
-        os::SetDataRootOverride(fresh.Path());
-        ASSERT_TRUE(test::WriteFileBytes(os::GetSettingsFile().Path(),
-                                         test::ReadFileBytes(ShippedProgramFile("porosa.INI"))));
-        os::GetSettingsFile().Reload();
-        insttest::WriteFirmware(1, test::ReadFileBytes(ShippedProgramFile("porosa.BIN")));
-        ASSERT_TRUE(CUserMessage::IsLogOpen() || CUserMessage::OpenLog());
+        insttest::CFreshProgramRoot fresh("porosa-last-unit");
+        ASSERT_TRUE(fresh.Ready());
         os::CSteppedClock clock{1700000000000};
         os::CTestEventLoop loop{clock};
         std::vector<std::string> boxes;
@@ -253,14 +229,7 @@ TEST(ProgramUnitMenu, WhenTheLastAnalyzerLeavesTheProgramSaysSoAndCloses)
         EXPECT_EQ(boxes[0], CStr(1990).ToUtf8());
         EXPECT_TRUE(closing) << "the program closes";
 
-        CInstrumentSimpleController::SetFrameFactory({});
-        CCommInstInitBase::SetViewFactory({});
-        CScheduledStart::SetViewFactory({});
-        CMainFrameBase::ResetClosingFlag();
-        CCommDataLink::SetRetransmitTimeout(2000);
-        insttest::ResetUnits();
-        ui::ProcessEvents();
-        os::SetDataRootOverride(previousRoot);
+        fresh.Restore();
     }
     ui::ProcessEvents();
 }

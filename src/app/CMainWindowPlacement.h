@@ -36,6 +36,7 @@ public:
     bool GetPlacement(SWindowPlacement& placement) override;
     void SetPlacement(const SWindowPlacement& placement) override;
     void Show(std::int32_t showCmd) override;
+    // Qt repaints the main window by itself once its placement changed.
     void Update() override {}
 
 private:

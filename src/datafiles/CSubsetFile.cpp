@@ -843,7 +843,12 @@ std::shared_ptr<CWriteSegment> CSubsetFile::OpenWriteSegment(CBaseKVI* owner, st
     if (!m_directory || m_directory->IsFull())
         return std::make_shared<CWriteSegment>(SSegmentStatus::kNoFreeId);
     std::uint16_t id = 0;
-    for (std::uint32_t candidate = std::uint32_t(kFirstStreamedId) + startIndex; candidate <= kLastStreamedId; ++candidate) {
+    // Ids below the file's own first streamed id are fixed sections in this
+    // file (a script-test sample keeps them up to 3099): a stream opened
+    // under one would be measured as a section and overlap its neighbours.
+    const std::uint32_t first = std::max<std::uint32_t>(std::uint32_t(kFirstStreamedId) + startIndex,
+                                                        m_directory->GetFirstStreamedId());
+    for (std::uint32_t candidate = first; candidate <= kLastStreamedId; ++candidate) {
         if (!m_directory->HasEntry(static_cast<std::uint16_t>(candidate))) {
             id = static_cast<std::uint16_t>(candidate);
             break;
@@ -858,7 +863,8 @@ std::shared_ptr<CWriteSegment> CSubsetFile::OpenWriteSegmentWithId(std::uint16_t
 {
     if (auto refused = RefuseWriter())
         return refused;
-    if (!m_directory || !IsStreamedId(id) || m_directory->HasEntry(id) || m_directory->IsFull())
+    if (!m_directory || !IsStreamedId(id) || !m_directory->IsStreamed(id) || m_directory->HasEntry(id) ||
+        m_directory->IsFull())
         return std::make_shared<CWriteSegment>(SSegmentStatus::kNoFreeId);
     if (!PlaceStreamedSegment(id))
         return std::make_shared<CWriteSegment>(SSegmentStatus::kStreamFailed);

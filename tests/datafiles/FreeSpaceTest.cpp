@@ -256,4 +256,30 @@ TEST_F(FreeSpaceTest, AMarkerFailingInASectionWriteFailsNeitherTheWriteNorTheCom
     EXPECT_EQ(back.m_payload, std::string(100, 'A'));
 }
 
+// A script-test sample file keeps its recorded blocks as sections 2000 to
+// 3099: a stream opened on it takes an id from 3100 on, whatever start index
+// its caller gives, and growing it never meets the sections or the free
+// space. (A stream given id 2001 there was measured as a section, 18 bytes
+// longer than it is, and the free space handed out room over it.)
+TEST_F(FreeSpaceTest, StreamsOfAFileWithSectionsBelow3100TakeIdsFrom3100)
+{
+    auto file = Open(2);
+    ASSERT_TRUE(file->IsLoaded());
+    file->SetFirstStreamedId(kScriptTestFirstStreamedId);
+    CBytesPart block(nullptr, 2000, "");
+    ASSERT_TRUE(file->WriteSubset(block));
+    EXPECT_EQ(file->OpenWriteSegmentWithId(2001, &m_owner)->GetStatus().GetCode(), SSegmentStatus::kNoFreeId)
+        << "2001 is a section id in this file";
+    const std::uint16_t id = AddStream(*file, "abc");
+    EXPECT_GE(id, kScriptTestFirstStreamedId);
+    std::string why;
+    EXPECT_TRUE(file->CheckFreeSpace(&why)) << why;
+    ASSERT_TRUE(file->Commit());
+    file.reset();
+
+    auto again = Open(1);
+    ASSERT_TRUE(again->IsLoaded()) << again->GetLastError();
+    EXPECT_TRUE(again->CheckFreeSpace(&why)) << why;
+}
+
 } // namespace

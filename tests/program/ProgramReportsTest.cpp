@@ -139,17 +139,7 @@ TEST(ProgramReports, ASampleWithDataReportsExportsPrintsAndReopensItsReports)
         // The fixture comes into the samples folder through the program's
         // own Save As, so the folder's attribute cache knows it (a file
         // copied in from outside has no cached group and is not exported).
-        // Opened from a copy: a data file opened in a folder gives that
-        // folder an attribute cache, and the source tree must stay as it is.
-        const std::string incoming = os::GetDataRoot() + "/incoming";
-        os::CreateDirectories(incoming);
-        const std::string copy = incoming + "/SYNTHETIC.SMP";
-        ASSERT_TRUE(test::WriteFileBytes(copy, test::ReadFileBytes(synth::FixturePath().NativePath())));
-        {
-            std::unique_ptr<CGasAdsSample> fixture = NewGasAdsSample(CFileSpec(CStr::FromUtf8(copy)), accessvalue::kRead);
-            ASSERT_TRUE(fixture && fixture->IsAttached());
-            ASSERT_TRUE(fixture->SaveAs(CFileSpec(CStr::FromUtf8(samplePath))));
-        }
+        ASSERT_TRUE(synth::SaveFixtureAs(samplePath));
         const CFileSpec sample(CStr::FromUtf8(samplePath));
 
         // File > Open, then the frame's Report button.

@@ -236,11 +236,7 @@ TEST(ProgramSamples, ASampleWithPointsShowsEveryPresentationChosenFromItsList)
         const std::string samples = files->GetSelectorInfo(1).GetFolder().ToUtf8();
         os::CreateDirectories(samples);
         const std::string samplePath = samples + "/SYNTHETIC.SMP";
-        {
-            std::unique_ptr<CGasAdsSample> fixture = NewGasAdsSample(synth::FixturePath(), accessvalue::kRead);
-            ASSERT_TRUE(fixture && fixture->IsAttached());
-            ASSERT_TRUE(fixture->SaveAs(CFileSpec(CStr::FromUtf8(samplePath))));
-        }
+        ASSERT_TRUE(synth::SaveFixtureAs(samplePath));
         answers.paths.push_back(samplePath);
         frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
         progtest::Settle(loop);

@@ -6,6 +6,9 @@
 #include "reports/poresize/CBJHBaseReportType.h"
 #include "reports/framework_ui/CSampleReportOptions.h"
 #include "sample/CGasAdsSample.h"
+#include "platform/os/DataRoot.h"
+#include "platform/os/Files.h"
+#include "support/TempDir.h"
 
 #include <cmath>
 #include <sstream>
@@ -153,6 +156,17 @@ bool WriteSyntheticSample(const CFileSpec& path, std::string& why)
 CFileSpec FixturePath()
 {
     return CFileSpec(CStr::FromUtf8(std::string(porosa_test::DataDir()) + "/fixtures/SYNTHETIC.SMP"));
+}
+
+bool SaveFixtureAs(const std::string& target)
+{
+    const std::string incoming = os::GetDataRoot() + "/incoming";
+    os::CreateDirectories(incoming);
+    const std::string copy = incoming + "/SYNTHETIC.SMP";
+    if (!test::WriteFileBytes(copy, test::ReadFileBytes(FixturePath().NativePath())))
+        return false;
+    std::unique_ptr<CGasAdsSample> fixture = NewGasAdsSample(CFileSpec(CStr::FromUtf8(copy)), accessvalue::kRead);
+    return fixture && fixture->IsAttached() && fixture->SaveAs(CFileSpec(CStr::FromUtf8(target)));
 }
 
 } // namespace synth

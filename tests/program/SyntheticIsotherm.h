@@ -34,4 +34,10 @@ bool WriteSyntheticSample(const CFileSpec& path, std::string& why);
 // The committed fixture's path in the source tree.
 CFileSpec FixturePath();
 
+// Brings the fixture into a program's folder through the program's own
+// Save As (so the folder's attribute cache knows it), opening it from a copy
+// under the data root: a data file opened in a folder gives that folder an
+// attribute cache, and the source tree must stay as it is.
+bool SaveFixtureAs(const std::string& target);
+
 } // namespace synth

@@ -41,6 +41,7 @@ enum : int {
     kTextExportTitle = 1602,
     kTextExportOk = 2427,
     kTextListTitle = 1603,
+    kTextNotExported = 38978,
 };
 
 constexpr std::uint16_t kTemplateNeverOffered = 907;
@@ -549,6 +550,7 @@ int CMainFrameBase::OnExport(zEvent*)
     if (!ChooseFiles(params, SamplesStart(u"*.SMP"), kDirSamples, chosen))
         return 1;
     std::map<std::int32_t, std::vector<CFileSpec>> byGroup;
+    std::vector<CFileSpec> skipped;
     CFileSubsystem* files = GetFileSubsystem();
     for (const CFileSpec& path : chosen) {
         std::int32_t group = 0;
@@ -558,10 +560,22 @@ int CMainFrameBase::OnExport(zEvent*)
         }
         if (m_exportEntries.count(static_cast<std::uint16_t>(group)))
             byGroup[group].push_back(path);
+        else
+            skipped.push_back(path);
     }
     for (const auto& [group, list] : byGroup)
         if (!GetServices().ExportFiles(group, list))
             break;
+    // A chosen file that no export takes is named, never passed over in silence.
+    if (!skipped.empty()) {
+        CStr names;
+        for (const CFileSpec& path : skipped) {
+            if (!names.IsEmpty())
+                names.Append(u", ");
+            names.Append(path.GetFileName());
+        }
+        CUserMessage::ShowError(FormatFromResource(kTextNotExported) % names);
+    }
     return 1;
 }
 

@@ -257,6 +257,17 @@ TEST(ProgramReports, ASampleWithDataReportsExportsPrintsAndReopensItsReports)
         EXPECT_EQ(exported.front(), "SYNTHETIC" + CStr(3746).ToUtf8() + ".TXT");
         EXPECT_NE(ReadReportText(exportFolder + "/" + exported.front()).find("SYNTHETIC.SMP"), std::string::npos);
 
+        // A file of a kind no export is set up for is not passed over in
+        // silence: the user is told which files were not exported.
+        const std::string stray = samples + "/STRAY.SMP";
+        ASSERT_TRUE(test::WriteFileBytes(stray, "not a data file"));
+        answers.paths.push_back(stray);
+        frame->OnCommand(CMainFrameBase::kCmdExport, 0);
+        progtest::Settle(loop, 10);
+        ASSERT_EQ(answers.boxes.size(), 1u) << "a file that was not exported must be named";
+        EXPECT_NE(answers.boxes.front().find("STRAY.SMP"), std::string::npos) << answers.boxes.front();
+        answers.boxes.clear();
+
         // Close Reports closes them all.
         frame->OnCommand(CMainFrameBase::kCmdCloseReports, 0);
         progtest::Settle(loop, 10);

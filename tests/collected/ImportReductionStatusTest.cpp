@@ -3,6 +3,7 @@
 
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
+#include "CollectedSampleFixture.h"
 #include "sample/SampleFixture.h"
 
 #include <gtest/gtest.h>
@@ -44,22 +45,7 @@ std::string ReductionHead(float mass)
     return r;
 }
 
-class ImportReductionStatusTest : public test::SampleFixture {
-protected:
-    void SetUp() override
-    {
-        RegisterGasAdsSubsetFactories(false);
-        InstallConditionsParts();
-        InstallCollectedDataParts();
-        test::SampleFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        test::SampleFixture::TearDown();
-        SetSamplePartFactories({});
-        ClearSubsetFactories();
-    }
-};
+class ImportReductionStatusTest : public test::CollectedSampleFixture {};
 
 } // namespace
 

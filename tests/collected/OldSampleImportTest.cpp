@@ -11,6 +11,7 @@
 
 #include "CollectedFixture.h"
 #include "conditions/Bytes.h"
+#include "CollectedSampleFixture.h"
 #include "sample/SampleFixture.h"
 
 #include <gtest/gtest.h>
@@ -217,22 +218,7 @@ TEST_F(OldSampleImportTest, StoredDosesUpgradedOnceUnderTheClassicRule)
 
 namespace {
 
-class SampleImportTest : public test::SampleFixture {
-protected:
-    void SetUp() override
-    {
-        RegisterGasAdsSubsetFactories(false);
-        InstallConditionsParts();
-        InstallCollectedDataParts();
-        test::SampleFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        test::SampleFixture::TearDown();
-        SetSamplePartFactories({});
-        ClearSubsetFactories();
-    }
-};
+class SampleImportTest : public test::CollectedSampleFixture {};
 
 } // namespace
 

@@ -10,28 +10,15 @@
 #include "datafiles/CSubsetFile.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "CollectedSampleFixture.h"
 #include "sample/SampleFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class SampleCollectedDataTest : public test::SampleFixture {
+class SampleCollectedDataTest : public test::CollectedSampleFixture {
 protected:
-    void SetUp() override
-    {
-        RegisterGasAdsSubsetFactories(false);
-        InstallConditionsParts();
-        InstallCollectedDataParts();
-        test::SampleFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        test::SampleFixture::TearDown();
-        SetSamplePartFactories({});
-        ClearSubsetFactories();
-    }
-
     static CGasAdsCollectedData& Collected(CGasAdsSample& sample)
     {
         return dynamic_cast<CGasAdsCollectedData&>(*sample.GetGasAdsCollectedData());

@@ -8,7 +8,7 @@
 #include "datafiles/CFileManager.h"
 #include "datafiles/SScriptFlavour.h"
 #include "forms/CMenuFileSubsystemUi.h"
-#include "forms/zMenu.h"
+#include "foundation/zMenu.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/CUserMessage.h"

@@ -1,7 +1,7 @@
 #include "app/CDefaults.h"
 
 #include "app/CBaseApp.h"
-#include "forms/zMenu.h"
+#include "foundation/zMenu.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/CUnitCategory.h"
 #include "foundation/CUserMessage.h"
@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int kMsgNoSettingsFile = 1563;
-constexpr int kOptionServiceMode = 6;
+constexpr int kOptionServiceMode = kServiceModeOptionKey;
 constexpr int kOptionServiceNoPassword1 = 4;
 constexpr int kOptionServiceNoPassword2 = 5;
 
@@ -224,6 +224,12 @@ void CDefaults::ReadGraphSettings()
     m_firmwareCompatible = value != 0 ? 1 : 0;
     settings.ReadInt(kPrivate, u"StartServiceMode", value, 0);
     m_serviceMode = value != 0 ? 1 : 0;
+    // Started in service mode, the switch says so too, as after the
+    // service-mode command: whoever asks the switch (the units' service
+    // commands) sees the mode the menu shows. No 73-hour timer: a program
+    // the settings start in service mode stays in it until the command ends it.
+    if (m_serviceMode)
+        SetOptionKey(kOptionServiceMode);
 }
 
 void CDefaults::WriteGraphSettings()

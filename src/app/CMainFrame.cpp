@@ -3,7 +3,7 @@
 #include "app/CErrorLogFrame.h"
 #include "app/CMainFrameDocumentHost.h"
 #include "datafiles/CFileSpec.h"
-#include "forms/zMenu.h"
+#include "foundation/zMenu.h"
 #include "platform/os/DataRoot.h"
 #include "platform/os/EventLoop.h"
 #include "platform/os/Files.h"

@@ -19,7 +19,7 @@
 #include "app/IMainFrame.h"
 #include "datafiles/CFAttrGroup.h"
 #include "datafiles/CFileSpec.h"
-#include "forms/CEventServer.h"
+#include "foundation/CEventServer.h"
 #include "forms/SFileSelectParams.h"
 #include "platform/ui/MainWindow.h"
 

@@ -1,7 +1,7 @@
 #include "app/CMainFrameDialogs.h"
 
 #include "app/CFileVersionInfo.h"
-#include "app/CProfileSettings.h"
+#include "datafiles/CProfileSettings.h"
 #include "datafiles/CFileSpec.h"
 #include "forms/CKVDirSelectEditField.h"
 #include "forms/CKVStaticField.h"

@@ -13,7 +13,7 @@
 #include "datafiles/CSubsetFile.h"
 #include "forms/CContainer.h"
 #include "forms/CFileSelector.h"
-#include "forms/zMenu.h"
+#include "foundation/zMenu.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/CUserMessage.h"

@@ -1,6 +1,6 @@
 #include "app/CMainWindowPlacement.h"
 
-#include "app/CProfileSettings.h"
+#include "datafiles/CProfileSettings.h"
 #include "platform/ui/MainWindow.h"
 
 #include <algorithm>

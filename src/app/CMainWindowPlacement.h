@@ -6,7 +6,7 @@
 // nothing saved, it fills the available area. An older settings file that
 // holds the four-number form (left, top, right, bottom) is read as such.
 
-#include "app/CSavedWindowPlacement.h"
+#include "datafiles/CSavedWindowPlacement.h"
 #include "datafiles/CFileSpec.h"
 #include "platform/ui/UiTypes.h"
 

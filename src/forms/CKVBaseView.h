@@ -8,7 +8,7 @@
 // CSubEditor groups the fields that edit one part of the data so that the
 // group can be enabled, disabled, hidden and queried as one.
 
-#include "forms/CEventServer.h"
+#include "foundation/CEventServer.h"
 #include "foundation/CStr.h"
 #include "platform/ui/IWindow.h"
 

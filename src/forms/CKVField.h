@@ -11,7 +11,7 @@
 // which owns them. The control is reached through ui::IControl once the form's
 // window exists (Attach); until then every operation works on remembered state.
 
-#include "forms/CEventServer.h"
+#include "foundation/CEventServer.h"
 #include "foundation/CStr.h"
 #include "platform/ui/IControl.h"
 

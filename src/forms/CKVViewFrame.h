@@ -7,7 +7,7 @@
 // status text and fires event 11 when it closes (id 16 before it closes,
 // id 2 when it is destroyed). It never deletes the views it lists.
 
-#include "forms/CEventServer.h"
+#include "foundation/CEventServer.h"
 #include "foundation/CStr.h"
 #include "platform/ui/IWindow.h"
 

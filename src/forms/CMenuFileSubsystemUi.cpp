@@ -1,6 +1,6 @@
 #include "forms/CMenuFileSubsystemUi.h"
 
-#include "forms/zMenu.h"
+#include "foundation/zMenu.h"
 
 CMenuFileSubsystemUi::CMenuFileSubsystemUi(zMenu& menu) : m_menu(menu) {}
 

@@ -6,7 +6,7 @@
 // CAnalysisStatePromptBase: that confirmation prompt (modeless): per port a
 // check box (template 1261) or a single question (template 1132).
 
-#include "forms/CAnalysisSamplesData.h"
+#include "foundation/CAnalysisSamplesData.h"
 #include "forms/CKVFormDialog.h"
 #include "forms/CWizardFrameBase.h"
 

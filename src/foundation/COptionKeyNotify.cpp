@@ -77,3 +77,8 @@ bool IsOptionKeySet(int number)
 {
     return IsValidNumber(number) && g_optionKeys[static_cast<std::size_t>(number)];
 }
+
+bool IsServiceMode()
+{
+    return IsOptionKeySet(kServiceModeOptionKey);
+}

@@ -29,6 +29,11 @@ private:
 };
 
 constexpr int kOptionKeyCount = 30;
+// Switch 6: service mode (the service engineer's commands and fields). The
+// program's defaults set it when the service-mode command turns the mode on
+// and when the settings start the program in it, and clear it when the mode
+// ends.
+constexpr int kServiceModeOptionKey = 6;
 // Switch 8: secure accounts (sign-in and the audit trail guard files and reports).
 constexpr int kSecureAccountSwitch = 8;
 
@@ -41,3 +46,5 @@ bool IsOptionKeySet(int number);
 // Tells every observer (number, state), newest first. An observer that is
 // destroyed by an earlier observer's callback is skipped.
 void NotifyOptionKeyObservers(int number, bool state);
+// Whether service mode is on (switch 6).
+bool IsServiceMode();

@@ -1,6 +1,5 @@
 #include "instrument/CInitStartupType.h"
 
-#include "forms/CWizzardState.h"
 #include "foundation/CFormat.h"
 #include "foundation/CTimeStamp.h"
 #include "foundation/CUserMessage.h"
@@ -148,7 +147,7 @@ bool CInitStartupType::CanCloseInstruments(int questionText, const std::function
             result = false;
             continue;
         }
-        const bool wizard = isAnyWizardRunning ? isAnyWizardRunning() : IsAnyWizardRunning();
+        const bool wizard = isAnyWizardRunning ? isAnyWizardRunning() : GetInstrumentShell().IsAnyWizardRunning();
         if (!wizard)
             continue;
         CUserMessage question;
@@ -174,7 +173,7 @@ void CInitStartupType::CloseAllSystems()
             delete system;
         }
     }
-    ReleaseWizardRegistry();
+    GetInstrumentShell().ReleaseWizardRegistry();
 }
 
 void CInitStartupType::ShutdownAtExit()

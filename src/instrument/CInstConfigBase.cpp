@@ -1,7 +1,7 @@
 #include "instrument/CInstConfigBase.h"
 #include "link/DemoSerial.h"
 
-#include "forms/zMenu.h"
+#include "foundation/zMenu.h"
 #include "foundation/CFormat.h"
 #include "foundation/CTimeStamp.h"
 #include "foundation/CUserMessage.h"

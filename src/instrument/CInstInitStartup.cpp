@@ -3,7 +3,6 @@
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 #include "instrument/CCommInstInitBase.h"
-#include "instrument/CConfigBoardID.h"
 #include "instrument/CInstConfig5130.h"
 #include "link/WireBytes.h"
 #include "platform/os/CIniFile.h"
@@ -407,10 +406,4 @@ bool CInstInitStartup::SetAnalyzerAddress(const std::uint8_t address[4], const s
         return false;
     CUserMessage::ShowErrorId(kTextAddressLater);
     return true;
-}
-
-void CInstInitStartup::ShowBoardReport(ui::IWindow* parent) const
-{
-    CConfigBoardID dialog(parent, *this);
-    dialog.RunModal();
 }

@@ -24,9 +24,6 @@
 class CCommInstInitBase;
 class CInstConfig5130;
 class CInstrumentSystemBase;
-namespace ui {
-class IWindow;
-}
 
 class CInstInitStartup : public CCommStartupFE, public CTimeOneShotEvH, public CInstConfigData {
 public:
@@ -48,8 +45,6 @@ public:
     // real unit whose configuration is not busy; the board report a real unit.
     bool CanSetAddress() const;
     bool CanShowBoardReport() const;
-    // The board-report button: the board identification dialog, modally.
-    void ShowBoardReport(ui::IWindow* parent) const;
     // The analyzer's address and netmask as last reported (4 bytes each).
     const std::uint8_t* GetReportedAddress() const { return m_addressAndMask.data(); }
     const std::uint8_t* GetReportedNetmask() const { return m_addressAndMask.data() + 4; }

@@ -7,7 +7,7 @@
 // that leaves more than 30 heartbeats in a row unanswered is declared lost
 // once (the unit is stopped and its start retried); a simulated unit never.
 
-#include "forms/CAnalysisSamplesData.h"
+#include "foundation/CAnalysisSamplesData.h"
 #include "link/CCommOperationNotify.h"
 #include "link/CManualSnk.h"
 #include "link/CTimeOneShot.h"

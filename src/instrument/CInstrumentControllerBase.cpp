@@ -1,7 +1,7 @@
 #include "instrument/CInstrumentControllerBase.h"
 
-#include "forms/CEventServer.h"
-#include "forms/zMenu.h"
+#include "foundation/CEventServer.h"
+#include "foundation/zMenu.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 #include "instrument/CInstConfigBase.h"

@@ -11,7 +11,7 @@
 // factory the window layer installs. Headless there is no factory and the
 // controller keeps only its command and placement.
 
-#include "app/CSavedWindowPlacement.h"
+#include "datafiles/CSavedWindowPlacement.h"
 #include "foundation/CStr.h"
 
 #include <cstdint>

@@ -1,12 +1,11 @@
 #include "instrument/CInstrumentSystem5130.h"
 
-#include "forms/zMenu.h"
+#include "foundation/zMenu.h"
 #include "foundation/CFormat.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstGasConfig.h"
 #include "instrument/CInstInit5130.h"
 #include "instrument/CInstrument.h"
-#include "instrument/CInstrumentStatusView.h"
 #include "instrument/CStandInControllers.h"
 #include "link/CCommPhysicalTCP.h"
 #include "link/WireBytes.h"
@@ -14,8 +13,16 @@
 #include "platform/os/DataRoot.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
+
+// The installed views of the instrument and status windows.
+std::pair<CInstrumentSimpleController::ViewFactory, CInstrumentSimpleController::ViewFactory>& StatusViewFactories()
+{
+    static std::pair<CInstrumentSimpleController::ViewFactory, CInstrumentSimpleController::ViewFactory> factories;
+    return factories;
+}
 
 constexpr int kTextBoardHeading = 2603;
 constexpr int kFirstLogCodeText = 30310;
@@ -96,6 +103,12 @@ CInstrumentSystem5130::~CInstrumentSystem5130()
     m_modelConfig.reset();
 }
 
+void CInstrumentSystem5130::SetStatusViewFactories(CInstrumentSimpleController::ViewFactory instrumentView,
+                                                   CInstrumentSimpleController::ViewFactory statusView)
+{
+    StatusViewFactories() = {std::move(instrumentView), std::move(statusView)};
+}
+
 void CInstrumentSystem5130::BuildComponents(std::unique_ptr<CInstrument> instrument)
 {
     // The manual-command channel has no message for the inlet names yet, so
@@ -107,7 +120,7 @@ void CInstrumentSystem5130::BuildComponents(std::unique_ptr<CInstrument> instrum
     const SStandardWindowSizes sizes = StandardWindowSizes(m_modelConfig ? m_modelConfig->GetNumPorts() : 0);
     // Until then the instrument window shows the unit's status lines and the
     // status window says that its display is not there yet.
-    AddStandardWindows(&MakeInstrumentStatusView, sizes.mainHeightL, sizes.mainWidthC, &MakePortStatusStandInView,
+    AddStandardWindows(StatusViewFactories().first, sizes.mainHeightL, sizes.mainWidthC, StatusViewFactories().second,
                        sizes.statusHeightL, sizes.statusWidthC, {}, sizes.lastPointHeightL, {}, 0);
     // The service tests, analyses and the evacuation come with their
     // subsystems; their stand-ins take the commands and say so.

@@ -68,6 +68,13 @@ public:
     void UpdateMenu() override;
     void ScheduleRetry() override;
 
+    // The views of the instrument window (the status lines) and of the
+    // status window (its stand-in), which the window library installs;
+    // without them (headless) the windows get no main view. Systems built
+    // afterwards take them.
+    static void SetStatusViewFactories(CInstrumentSimpleController::ViewFactory instrumentView,
+                                       CInstrumentSimpleController::ViewFactory statusView);
+
 private:
     std::shared_ptr<CInstConfig5130> m_modelConfig;
     std::unique_ptr<CInstGasConfig> m_gasConfig;

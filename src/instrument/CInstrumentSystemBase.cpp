@@ -1,8 +1,7 @@
 #include "instrument/CInstrumentSystemBase.h"
 
-#include "app/CDefaults.h"
-#include "forms/CEventServer.h"
-#include "forms/zMenu.h"
+#include "foundation/CEventServer.h"
+#include "foundation/zMenu.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/CTimeStamp.h"
@@ -280,8 +279,7 @@ void CInstrumentSystemBase::UpdateMenu()
     menu.EnableItem(b + kCmdSaveCalibration, !busy);
     menu.EnableItem(b + kCmdLoadCalibration, !busy);
     if (m_serviceBound) {
-        const CDefaults* defaults = GetDefaults();
-        const bool service = defaults && defaults->IsServiceMode();
+        const bool service = IsServiceMode();
         for (std::int32_t offset : {kCmdOpenScriptSample, kCmdSpreadsheet0, kCmdExport, kCmdList})
             menu.EnableItem(b + static_cast<unsigned>(offset), service);
     }

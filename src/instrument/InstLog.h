@@ -16,7 +16,7 @@
 //   u16 category
 //   18-byte stamp: nine i16 fields of local broken-down time
 
-#include "forms/CAnalysisSamplesData.h"
+#include "foundation/CAnalysisSamplesData.h"
 #include "foundation/CStr.h"
 #include "foundation/CTimeStamp.h"
 #include "foundation/TFormatter.h"

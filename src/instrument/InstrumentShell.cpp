@@ -1,6 +1,6 @@
 #include "instrument/InstrumentShell.h"
 
-#include "forms/zMenu.h"
+#include "foundation/zMenu.h"
 #include "platform/os/EventLoop.h"
 
 namespace {

@@ -1,10 +1,12 @@
 #pragma once
-// IInstrumentShell: what the instrument systems need of the main window: the
-// units' popup menus in the menu bar, posting a menu command, and closing the
-// program when no analyzer is left. The main window installs its own; without
-// one (headless runs, tests) the plain shell stands in: menu changes do
-// nothing, a posted command is fired on the program's menu from the event
-// loop, and there is no main window to close.
+// IInstrumentShell: what the instrument systems need of the main window and
+// the application object: the units' popup menus in the menu bar, posting a
+// menu command, closing the program when no analyzer is left, the program's
+// name and the window layer's running wizards. The main window installs its
+// own; without one (headless runs, tests) the plain shell stands in: menu
+// changes do nothing, a posted command is fired on the program's menu from
+// the event loop, there is no main window to close, the name is empty and
+// no wizard runs.
 
 #include "foundation/CStr.h"
 
@@ -26,6 +28,14 @@ public:
     // close sequence, in which a document that refuses to close (Cancel, a
     // failed save) keeps the program open.
     virtual void CloseWithMessage(int textNumber) {}
+    // The application's name (the title of the units' dialogs); empty when
+    // no application object answers.
+    virtual CStr GetApplicationName() const { return CStr(); }
+    // Whether a wizard (analysis, service test) runs in a window: closing
+    // the units then asks the user first.
+    virtual bool IsAnyWizardRunning() const { return false; }
+    // Lets go of the wizards' registry once every unit is closed.
+    virtual void ReleaseWizardRegistry() {}
 };
 
 // The installed shell, or the plain one; the caller keeps ownership of what

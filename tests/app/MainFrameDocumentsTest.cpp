@@ -6,7 +6,7 @@
 #include "app/CSampleFileConversion.h"
 #include "forms/CComboAddBrowseCtrl.h"
 #include "forms/CContainer.h"
-#include "forms/zMenu.h"
+#include "foundation/zMenu.h"
 #include "foundation/CFormat.h"
 #include "platform/os/Files.h"
 #include "support/FileOpOrder.h"

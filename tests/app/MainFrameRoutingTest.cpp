@@ -2,7 +2,7 @@
 // menu, the user menu file and the instrument start's retransmit time-out.
 #include "MainFrameTestSupport.h"
 
-#include "forms/zMenu.h"
+#include "foundation/zMenu.h"
 #include "link/CCommDataLink.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/DataRoot.h"

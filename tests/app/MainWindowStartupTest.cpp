@@ -11,7 +11,7 @@
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSampleBase.h"
 #include "platform/os/Clock.h"
-#include "forms/zMenu.h"
+#include "foundation/zMenu.h"
 #include "foundation/CUserMessage.h"
 #include "link/CCommDataLink.h"
 #include "platform/os/EventLoop.h"

@@ -6,7 +6,7 @@
 #include "app/CSelectiveAdsSignalEditor.h"
 #include "app/OptionDialogHooks.h"
 #include "forms/CMenuFileSubsystemUi.h"
-#include "forms/zMenu.h"
+#include "foundation/zMenu.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/PasswordHash.h"
 #include "platform/ui/ControlOptions.h"

@@ -1,8 +1,8 @@
 // The settings accessor, saved window placements and the program defaults.
 #include "app/CDefaults.h"
-#include "app/CProfileSettings.h"
-#include "app/CSavedWindowPlacement.h"
-#include "forms/zMenu.h"
+#include "datafiles/CProfileSettings.h"
+#include "datafiles/CSavedWindowPlacement.h"
+#include "foundation/zMenu.h"
 #include "foundation/COptionKeyNotify.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/Clock.h"
@@ -290,14 +290,21 @@ TEST(Defaults, StartServiceModeTurnsItOnAndLetsItBeEnteredWithoutPassword)
     SetSettingsFile("[private]\nStartServiceMode=1\nFillHist=5\n");
     os::CSteppedClock clock;
     os::CTestEventLoop loop(clock);
+    ClearOptionKey(kServiceModeOptionKey);
     CDefaults defaults;
+    // The switch agrees with the defaults from the start (the units' service
+    // commands ask the switch).
     EXPECT_TRUE(defaults.IsServiceMode());
+    EXPECT_TRUE(IsServiceMode());
     EXPECT_EQ(defaults.GetFillHistogram(), 1);
     EXPECT_TRUE(defaults.OnCommand(CDefaults::kCmdServiceMode)); // leave
     EXPECT_FALSE(defaults.IsServiceMode());
+    EXPECT_FALSE(IsServiceMode());
     EXPECT_TRUE(defaults.OnCommand(CDefaults::kCmdServiceMode)); // enter again, no password
     EXPECT_TRUE(defaults.IsServiceMode());
+    EXPECT_TRUE(IsServiceMode());
     defaults.ToggleServiceMode();
+    EXPECT_FALSE(IsServiceMode());
     EXPECT_FALSE(defaults.OnCommand(1033));
 }
 

@@ -7,7 +7,7 @@
 #include "forms/CKVFormView.h"
 #include "forms/CKVViewFrame.h"
 #include "forms/CMenuFileSubsystemUi.h"
-#include "forms/zMenu.h"
+#include "foundation/zMenu.h"
 #include "platform/os/DataRoot.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Windows.h"

@@ -3,7 +3,7 @@
 
 #include "InstrumentTestSupport.h"
 
-#include "forms/zMenu.h"
+#include "foundation/zMenu.h"
 #include "instrument/CInstrumentControllerBase.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "forms/zMenu.h"
+#include "foundation/zMenu.h"
 #include "instrument/CInstConfig5130.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/DataRoot.h"

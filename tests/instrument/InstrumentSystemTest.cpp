@@ -3,7 +3,8 @@
 
 #include "InstrumentTestSupport.h"
 
-#include "forms/zMenu.h"
+#include "foundation/COptionKeyNotify.h"
+#include "foundation/zMenu.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "instrument/InstLog.h"
 #include "instrument/InstrumentShell.h"
@@ -98,6 +99,25 @@ TEST_F(InstrumentSystem, ServiceCommandsAreBoundOnce)
     system->UnbindServiceCommands();
     system->UnbindServiceCommands();
     EXPECT_EQ(GetProgramMenu().GetObserverCount(), before);
+}
+
+TEST_F(InstrumentSystem, ServiceCommandsAreEnabledOnlyInServiceMode)
+{
+    std::unique_ptr<CInstrumentSystemBase> system(MakeSystem(1));
+    system->BindServiceCommands();
+    const unsigned b = static_cast<unsigned>(system->GetConfig()->GetCommandBase());
+    const unsigned service[] = {b + CInstrumentSystemBase::kCmdOpenScriptSample, b + CInstrumentSystemBase::kCmdExport,
+                                b + CInstrumentSystemBase::kCmdList};
+    for (bool on : {true, false}) {
+        if (on)
+            SetOptionKey(kServiceModeOptionKey);
+        else
+            ClearOptionKey(kServiceModeOptionKey);
+        GetProgramMenu().FireMenuOpening();
+        for (unsigned id : service)
+            EXPECT_EQ(GetProgramMenu().IsItemEnabled(id), on) << id << (on ? " in" : " out of") << " service mode";
+    }
+    system->UnbindServiceCommands();
 }
 
 TEST_F(InstrumentSystem, CalibrationNameAndInformationFile)

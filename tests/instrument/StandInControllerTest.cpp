@@ -4,7 +4,7 @@
 
 #include "InstrumentTestSupport.h"
 
-#include "forms/zMenu.h"
+#include "foundation/zMenu.h"
 #include "instrument/CStandInControllers.h"
 
 #include <gtest/gtest.h>

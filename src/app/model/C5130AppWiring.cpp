@@ -19,9 +19,10 @@
 #include "conditions/ConditionsPages.h"
 #include "datafiles/CFileSubsystem.h"
 #include "forms/CMenuFileSubsystemUi.h"
-#include "instrument/CCommInstInitDialog.h"
-#include "instrument/CInstrumentSimpleFrame.h"
-#include "instrument/CSchedStartOrNotDlg.h"
+#include "instrument_ui/CCommInstInitDialog.h"
+#include "instrument_ui/CInstrumentSimpleFrame.h"
+#include "instrument_ui/CInstrumentStatusView.h"
+#include "instrument_ui/CSchedStartOrNotDlg.h"
 #include "platform/ui/Windows.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ImportedPoreDataSetReflection.h"
@@ -114,10 +115,11 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     //    asks the units on every close of the program (1987, 1988); each
     //    unit shows its start-up progress and scheduled-start dialogs.
     if (m_startsUnits) {
-        InstallInstrumentFrames();
-        InstallMainFrameInstrumentShell();
-        InstallInitProgressDialog(nullptr);
-        InstallScheduledStartDialog(nullptr);
+        InstallInstrumentFrames();             // the units' windows: MDI children of the main window
+        InstallInstrumentStatusViews();        // their instrument and status views (status lines, stand-in)
+        InstallMainFrameInstrumentShell();     // unit menus, posted commands, close, program name, wizards
+        InstallInitProgressDialog(nullptr);    // the start-up progress dialog (address, board report)
+        InstallScheduledStartDialog(nullptr);  // the scheduled diagnostics' count-down dialog
     }
 
     // 9. The small option dialogs (presentation password, balance with the

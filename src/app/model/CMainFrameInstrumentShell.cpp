@@ -1,8 +1,10 @@
 #include "app/model/CMainFrameInstrumentShell.h"
 
+#include "app/CBaseApp.h"
 #include "app/CMainFrameBase.h"
-#include "forms/CEventServer.h"
-#include "forms/zMenu.h"
+#include "forms/CWizzardState.h"
+#include "foundation/CEventServer.h"
+#include "foundation/zMenu.h"
 #include "foundation/CUserMessage.h"
 #include "instrument/CInitStartupType.h"
 #include "instrument/CInstConfigBase.h"
@@ -166,6 +168,22 @@ void CMainFrameInstrumentShell::CloseWithMessage(int textNumber)
     CUserMessage::ShowErrorId(textNumber);
     // The ordinary close from the event loop: the documents are asked.
     os::PostNumberedMessage(kMsgClose);
+}
+
+CStr CMainFrameInstrumentShell::GetApplicationName() const
+{
+    CBaseApp* app = GetApp();
+    return app ? app->GetApplicationName() : CStr();
+}
+
+bool CMainFrameInstrumentShell::IsAnyWizardRunning() const
+{
+    return ::IsAnyWizardRunning();
+}
+
+void CMainFrameInstrumentShell::ReleaseWizardRegistry()
+{
+    ::ReleaseWizardRegistry();
 }
 
 void InstallMainFrameInstrumentShell()

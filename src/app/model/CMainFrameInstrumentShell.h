@@ -25,6 +25,11 @@ public:
     bool IsActiveChildMaximized() const override { return false; }
     void PostCommand(unsigned commandId) override;
     void CloseWithMessage(int textNumber) override;
+    // The application object's name.
+    CStr GetApplicationName() const override;
+    // The form framework's registry of running wizards.
+    bool IsAnyWizardRunning() const override;
+    void ReleaseWizardRegistry() override;
 
     // The unit menu of a menu resource (the unit's position is the resource
     // number's distance from the first unit menu): the commands of the

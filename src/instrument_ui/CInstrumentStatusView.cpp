@@ -1,4 +1,4 @@
-#include "instrument/CInstrumentStatusView.h"
+#include "instrument_ui/CInstrumentStatusView.h"
 
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstrumentSystem5130.h"
@@ -53,4 +53,9 @@ void* MakePortStatusStandInView(CInstrumentSystemBase* system, void* frame)
     constexpr int kTextNoPortStatus = 2394;
     CKVFrameInterface* view = new CInstrumentStatusView(static_cast<CKVViewFrame*>(frame), system, kTextNoPortStatus);
     return view;
+}
+
+void InstallInstrumentStatusViews()
+{
+    CInstrumentSystem5130::SetStatusViewFactories(&MakeInstrumentStatusView, &MakePortStatusStandInView);
 }

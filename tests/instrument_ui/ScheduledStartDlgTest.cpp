@@ -4,8 +4,8 @@
 
 #include "support/QtTestApp.h"
 
-#include "InstrumentTestSupport.h"
-#include "instrument/CSchedStartOrNotDlg.h"
+#include "instrument/InstrumentTestSupport.h"
+#include "instrument_ui/CSchedStartOrNotDlg.h"
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
 #include "platform/ui/IControl.h"

@@ -33,3 +33,5 @@ void* MakeInstrumentStatusView(CInstrumentSystemBase* system, void* frame);
 // The status window's stand-in (text 2394: the ports' status display is
 // not available yet).
 void* MakePortStatusStandInView(CInstrumentSystemBase* system, void* frame);
+// Makes these two the views of every unit's instrument and status windows.
+void InstallInstrumentStatusViews();

@@ -7,7 +7,7 @@
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
 
-#include "InstrumentTestSupport.h"
+#include "instrument/InstrumentTestSupport.h"
 #include "app/CMainFrameBase.h"
 #include "app/model/C5130App.h"
 #include "collected/CGasAdsCollectedData.h"
@@ -15,7 +15,7 @@
 #include "datafiles/CFileManager.h"
 #include "datafiles/CSubsetOptions.h"
 #include "instrument/CCommInstInitBase.h"
-#include "instrument/CInstrumentSimpleFrame.h"
+#include "instrument_ui/CInstrumentSimpleFrame.h"
 #include "link/CCommDataLink.h"
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"

@@ -5,7 +5,7 @@
 // keeps each item's text, check mark and enabled state by command id, for
 // the window that shows it.
 
-#include "forms/CEventServer.h"
+#include "foundation/CEventServer.h"
 #include "foundation/CStr.h"
 
 #include <map>

@@ -1,4 +1,4 @@
-#include "app/CProfileSettings.h"
+#include "datafiles/CProfileSettings.h"
 
 #include "datafiles/ProfileSettings.h"
 #include "platform/os/CIniFile.h"

@@ -1,6 +1,6 @@
-#include "app/CSavedWindowPlacement.h"
+#include "datafiles/CSavedWindowPlacement.h"
 
-#include "app/CProfileSettings.h"
+#include "datafiles/CProfileSettings.h"
 
 #include <cerrno>
 #include <cstdio>

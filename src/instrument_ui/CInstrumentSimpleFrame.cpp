@@ -1,4 +1,4 @@
-#include "instrument/CInstrumentSimpleFrame.h"
+#include "instrument_ui/CInstrumentSimpleFrame.h"
 
 #include "forms/CKVDrawView.h"
 #include "forms/CKVFrameInterface.h"

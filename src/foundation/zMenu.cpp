@@ -1,4 +1,4 @@
-#include "forms/zMenu.h"
+#include "foundation/zMenu.h"
 
 void zMenu::Attach(const std::vector<SItem>& items)
 {

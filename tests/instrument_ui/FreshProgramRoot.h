@@ -9,7 +9,7 @@
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
-#include "InstrumentTestSupport.h"
+#include "instrument/InstrumentTestSupport.h"
 #include "app/CMainFrameBase.h"
 #include "foundation/CUserMessage.h"
 #include "instrument/CCommInstInitBase.h"

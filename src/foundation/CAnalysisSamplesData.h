@@ -5,7 +5,7 @@
 // instrument event log and the graph view the prompt button acts on. The
 // analysis subsystem derives the real ones.
 
-#include "forms/CAnalysisPortList.h"
+#include "foundation/CAnalysisPortList.h"
 #include "foundation/CStr.h"
 #include "foundation/CTimeStamp.h"
 

@@ -1,4 +1,4 @@
-#include "instrument/CAnalyzerAddressDlg.h"
+#include "instrument_ui/CAnalyzerAddressDlg.h"
 
 #include "forms/CKVNumericEditField.h"
 #include "forms/CKVStaticField.h"

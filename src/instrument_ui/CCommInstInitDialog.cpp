@@ -1,9 +1,10 @@
-#include "instrument/CCommInstInitDialog.h"
+#include "instrument_ui/CCommInstInitDialog.h"
 
 #include "forms/CKVButtonField.h"
 #include "forms/CKVStaticField.h"
 #include "foundation/CFormat.h"
-#include "instrument/CAnalyzerAddressDlg.h"
+#include "instrument_ui/CAnalyzerAddressDlg.h"
+#include "instrument_ui/CConfigBoardID.h"
 #include "instrument/CInstInitStartup.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Windows.h"
@@ -116,7 +117,7 @@ void CCommInstInitDialog::PostBoardReport(std::weak_ptr<CCommInstInitBase*> owne
     ui::PostTask([owner = std::move(owner), parent]() {
         const CInstInitStartup* startup = InitDialogExchange(owner);
         if (startup && startup->CanShowBoardReport())
-            startup->ShowBoardReport(parent); // the dialog keeps a copy of the report
+            ShowBoardReport(parent, *startup); // the dialog keeps a copy of the report
     });
 }
 

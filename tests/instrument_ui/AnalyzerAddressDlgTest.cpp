@@ -4,7 +4,7 @@
 
 #include "support/QtTestApp.h"
 
-#include "instrument/CAnalyzerAddressDlg.h"
+#include "instrument_ui/CAnalyzerAddressDlg.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/Windows.h"

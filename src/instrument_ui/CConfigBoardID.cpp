@@ -1,4 +1,4 @@
-#include "instrument/CConfigBoardID.h"
+#include "instrument_ui/CConfigBoardID.h"
 
 #include "forms/CKVComboBoxField.h"
 #include "forms/CKVStaticField.h"
@@ -100,4 +100,10 @@ void CConfigBoardID::OnSelect(int entry)
     Show(kLabel2, f.label2);
     Show(kValue2, f.value2);
     Show(kAppInfo, f.appInfo);
+}
+
+void ShowBoardReport(ui::IWindow* parent, const CInstInitStartup& startup)
+{
+    CConfigBoardID dialog(parent, startup);
+    dialog.RunModal();
 }

@@ -35,3 +35,7 @@ private:
     std::array<CInstInitStartup::SBoardFields, CInstInitStartup::kSlots + 1> m_fields;
     std::int32_t m_entry = 0;
 };
+
+// The progress dialog's board-report button: the board identification
+// dialog of the start-up object, modally.
+void ShowBoardReport(ui::IWindow* parent, const CInstInitStartup& startup);

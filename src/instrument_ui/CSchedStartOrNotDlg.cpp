@@ -1,7 +1,7 @@
-#include "instrument/CSchedStartOrNotDlg.h"
+#include "instrument_ui/CSchedStartOrNotDlg.h"
 
-#include "app/CBaseApp.h"
 #include "forms/CKVStaticField.h"
+#include "instrument/InstrumentShell.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Windows.h"
 
@@ -9,8 +9,8 @@ CSchedStartOrNotDlg::CSchedStartOrNotDlg(ui::IWindow* parent, CScheduledStart& s
     : CKVFormDialog(parent, kTemplate), m_start(&start), m_text(start.GetMessageText())
 {
     RegisterTemplate();
-    if (CBaseApp* app = GetApp(); app && !app->GetApplicationName().IsEmpty())
-        SetTitle(app->GetApplicationName());
+    if (const CStr name = GetInstrumentShell().GetApplicationName(); !name.IsEmpty())
+        SetTitle(name);
     AddField(new CKVStaticField(kMessage));
 }
 

@@ -22,7 +22,7 @@
 // is this frame as a `CKVViewFrame*`; it returns the view it made on that
 // frame as a `CKVFrameInterface*`, or null for an empty pane.
 
-#include "app/CSavedWindowPlacement.h"
+#include "datafiles/CSavedWindowPlacement.h"
 #include "forms/CInstrumentSystemFrame.h"
 #include "instrument/CInstrumentControllerBase.h"
 

@@ -4,10 +4,10 @@
 
 #include "support/QtTestApp.h"
 
-#include "InstrumentTestSupport.h"
+#include "instrument/InstrumentTestSupport.h"
 #include "forms/CKVDrawView.h"
-#include "forms/zMenu.h"
-#include "instrument/CInstrumentSimpleFrame.h"
+#include "foundation/zMenu.h"
+#include "instrument_ui/CInstrumentSimpleFrame.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windows.h"

@@ -1,4 +1,4 @@
-#include "forms/CEventServer.h"
+#include "foundation/CEventServer.h"
 
 #include <gtest/gtest.h>
 

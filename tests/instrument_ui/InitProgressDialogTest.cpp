@@ -5,12 +5,12 @@
 
 #include "support/QtTestApp.h"
 
-#include "InstrumentTestSupport.h"
+#include "instrument/InstrumentTestSupport.h"
 #include "ModalWatch.h"
 #include "forms/CKVComboBoxField.h"
-#include "instrument/CCommInstInitDialog.h"
-#include "instrument/CAnalyzerAddressDlg.h"
-#include "instrument/CConfigBoardID.h"
+#include "instrument_ui/CCommInstInitDialog.h"
+#include "instrument_ui/CAnalyzerAddressDlg.h"
+#include "instrument_ui/CConfigBoardID.h"
 #include "instrument/CInstInitStartup.h"
 #include "link/CCommDataLink.h"
 #include "link/CCommPhysicalLocal.h"

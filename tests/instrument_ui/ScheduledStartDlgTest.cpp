@@ -5,6 +5,7 @@
 #include "support/QtTestApp.h"
 
 #include "instrument/InstrumentTestSupport.h"
+#include "instrument/InstrumentShell.h"
 #include "instrument_ui/CSchedStartOrNotDlg.h"
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
@@ -112,6 +113,27 @@ TEST_F(ScheduledStartDlg, ShowsTheOfferAndItsAnswersReachTheOffer)
         }
         ui::ProcessEvents();  // the closed dialog deletes itself
     }
+}
+
+// The dialog takes its title from the application object through the
+// instrument shell; the plain shell knows no name and leaves the title alone.
+TEST_F(ScheduledStartDlg, IsTitledWithTheNameTheShellGives)
+{
+    class CNamedShell : public IInstrumentShell {
+    public:
+        CStr GetApplicationName() const override { return CStr(u"Porosa"); }
+    } named;
+    for (bool withShell : {true, false}) {
+        SetInstrumentShell(withShell ? &named : nullptr);
+        auto start = Offer();
+        CSchedStartOrNotDlg* dlg = DialogOf(*start);
+        ASSERT_NE(dlg, nullptr);
+        ASSERT_NE(dlg->GetWnd(), nullptr);
+        EXPECT_EQ(dlg->GetWnd()->GetTitle() == CStr(u"Porosa"), withShell);
+        dlg->OnCancel();
+        ui::ProcessEvents();
+    }
+    SetInstrumentShell(nullptr);
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "app/CDefaults.h"
 
 #include "app/CBaseApp.h"
-#include "foundation/zMenu.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/CUnitCategory.h"
 #include "foundation/CUserMessage.h"
+#include "foundation/zMenu.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DataRoot.h"
 #include "platform/os/EventLoop.h"

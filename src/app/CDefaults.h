@@ -14,8 +14,8 @@
 // Service mode ends 262800 s (73 hours) after it was entered, measured on
 // the monotonic clock, so setting the calendar clock back cannot keep it on.
 
-#include "datafiles/CProfileSettings.h"
 #include "datafiles/CFileSpec.h"
+#include "datafiles/CProfileSettings.h"
 #include "foundation/CStr.h"
 
 #include <cstdint>

@@ -19,8 +19,8 @@
 #include "app/IMainFrame.h"
 #include "datafiles/CFAttrGroup.h"
 #include "datafiles/CFileSpec.h"
-#include "foundation/CEventServer.h"
 #include "forms/SFileSelectParams.h"
+#include "foundation/CEventServer.h"
 #include "platform/ui/MainWindow.h"
 
 #include <cstdint>

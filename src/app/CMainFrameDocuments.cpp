@@ -13,10 +13,10 @@
 #include "datafiles/CSubsetFile.h"
 #include "forms/CContainer.h"
 #include "forms/CFileSelector.h"
-#include "foundation/zMenu.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/CUserMessage.h"
+#include "foundation/zMenu.h"
 #include "platform/ui/Windows.h"
 
 #include <algorithm>

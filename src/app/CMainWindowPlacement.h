@@ -6,8 +6,8 @@
 // nothing saved, it fills the available area. An older settings file that
 // holds the four-number form (left, top, right, bottom) is read as such.
 
-#include "datafiles/CSavedWindowPlacement.h"
 #include "datafiles/CFileSpec.h"
+#include "datafiles/CSavedWindowPlacement.h"
 #include "platform/ui/UiTypes.h"
 
 namespace ui {

@@ -6,9 +6,9 @@
 // CAnalysisStatePromptBase: that confirmation prompt (modeless): per port a
 // check box (template 1261) or a single question (template 1132).
 
-#include "foundation/CAnalysisSamplesData.h"
 #include "forms/CKVFormDialog.h"
 #include "forms/CWizardFrameBase.h"
+#include "foundation/CAnalysisSamplesData.h"
 
 #include <array>
 #include <memory>

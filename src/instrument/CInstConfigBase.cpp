@@ -1,10 +1,10 @@
 #include "instrument/CInstConfigBase.h"
 #include "link/DemoSerial.h"
 
-#include "foundation/zMenu.h"
 #include "foundation/CFormat.h"
 #include "foundation/CTimeStamp.h"
 #include "foundation/CUserMessage.h"
+#include "foundation/zMenu.h"
 #include "instrument/InstLog.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/DataRoot.h"

@@ -1,9 +1,9 @@
 #include "instrument/CInstrumentControllerBase.h"
 
 #include "foundation/CEventServer.h"
-#include "foundation/zMenu.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
+#include "foundation/zMenu.h"
 #include "instrument/CInstConfigBase.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/DataRoot.h"

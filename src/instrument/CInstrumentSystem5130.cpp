@@ -1,7 +1,7 @@
 #include "instrument/CInstrumentSystem5130.h"
 
-#include "foundation/zMenu.h"
 #include "foundation/CFormat.h"
+#include "foundation/zMenu.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstGasConfig.h"
 #include "instrument/CInstInit5130.h"

@@ -1,11 +1,11 @@
 #include "instrument/CInstrumentSystemBase.h"
 
 #include "foundation/CEventServer.h"
-#include "foundation/zMenu.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/CTimeStamp.h"
 #include "foundation/CUserMessage.h"
+#include "foundation/zMenu.h"
 #include "instrument/CInitStartupType.h"
 #include "instrument/CInstConfigBase.h"
 #include "instrument/InstLog.h"

@@ -3,9 +3,9 @@
 #include "forms/CKVButtonField.h"
 #include "forms/CKVStaticField.h"
 #include "foundation/CFormat.h"
+#include "instrument/CInstInitStartup.h"
 #include "instrument_ui/CAnalyzerAddressDlg.h"
 #include "instrument_ui/CConfigBoardID.h"
-#include "instrument/CInstInitStartup.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Windows.h"
 

@@ -6,8 +6,8 @@
 #include "app/CSampleFileConversion.h"
 #include "forms/CComboAddBrowseCtrl.h"
 #include "forms/CContainer.h"
-#include "foundation/zMenu.h"
 #include "foundation/CFormat.h"
+#include "foundation/zMenu.h"
 #include "platform/os/Files.h"
 #include "support/FileOpOrder.h"
 

@@ -1,6 +1,5 @@
 // The small option dialogs: the presentation password (kept only as a salted
 // hash), the balance settings and the selective-adsorption signal tags.
-#include "support/FakeMessagePresenter.h"
 #include "app/CCommBalanceEditor.h"
 #include "app/COptionsPassword.h"
 #include "app/CSelectiveAdsSignalEditor.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/ControlOptions.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/Windows.h"
+#include "support/FakeMessagePresenter.h"
 #include "support/QtTestApp.h"
 
 #include <QApplication>

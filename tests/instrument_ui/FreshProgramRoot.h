@@ -9,12 +9,12 @@
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
-#include "instrument/InstrumentTestSupport.h"
 #include "app/CMainFrameBase.h"
 #include "foundation/CUserMessage.h"
 #include "instrument/CCommInstInitBase.h"
 #include "instrument/CInstrumentControllerBase.h"
 #include "instrument/CInstrumentSystemBase.h"
+#include "instrument/InstrumentTestSupport.h"
 #include "link/CCommDataLink.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/DataRoot.h"

@@ -5,13 +5,13 @@
 
 #include "support/QtTestApp.h"
 
-#include "instrument/InstrumentTestSupport.h"
 #include "ModalWatch.h"
 #include "forms/CKVComboBoxField.h"
-#include "instrument_ui/CCommInstInitDialog.h"
-#include "instrument_ui/CAnalyzerAddressDlg.h"
-#include "instrument_ui/CConfigBoardID.h"
 #include "instrument/CInstInitStartup.h"
+#include "instrument/InstrumentTestSupport.h"
+#include "instrument_ui/CAnalyzerAddressDlg.h"
+#include "instrument_ui/CCommInstInitDialog.h"
+#include "instrument_ui/CConfigBoardID.h"
 #include "link/CCommDataLink.h"
 #include "link/CCommPhysicalLocal.h"
 #include "link/WireBytes.h"

@@ -4,9 +4,9 @@
 
 #include "support/QtTestApp.h"
 
-#include "instrument/InstrumentTestSupport.h"
 #include "forms/CKVDrawView.h"
 #include "foundation/zMenu.h"
+#include "instrument/InstrumentTestSupport.h"
 #include "instrument_ui/CInstrumentSimpleFrame.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Painting.h"

@@ -4,8 +4,8 @@
 
 #include "support/QtTestApp.h"
 
-#include "instrument/InstrumentTestSupport.h"
 #include "instrument/InstrumentShell.h"
+#include "instrument/InstrumentTestSupport.h"
 #include "instrument_ui/CSchedStartOrNotDlg.h"
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"

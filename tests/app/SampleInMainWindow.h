@@ -15,7 +15,7 @@
 #include "platform/ui/Windows.h"
 #include "sample/CGasAdsDefaultDocuments.h"
 #include "sample/CGasAdsSample.h"
-#include "sample/SampleEditorSupport.h"
+#include "sample_ui/SampleEditorSupport.h"
 #include "support/QtTestApp.h"
 
 #include <gtest/gtest.h>

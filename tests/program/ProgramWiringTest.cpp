@@ -21,7 +21,7 @@
 #include "reports/poresize/CBJHBaseReportType.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "sample/CGasAdsSample.h"
-#include "sample/CMethodWizard.h"
+#include "sample_ui/CMethodWizard.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "app/model/ModelFrameHosts.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
-#include "conditions/ConditionsPages.h"
+#include "conditions_ui/ConditionsPages.h"
 #include "reports/framework_ui/CSampleReportOptions.h"
 #include "reports/framework_ui/GasAdsReportBinding.h"
 #include "calc/CDFTModelList.h"

@@ -16,7 +16,7 @@
 #include "app/model/ModelFrameHosts.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
-#include "conditions/ConditionsPages.h"
+#include "conditions_ui/ConditionsPages.h"
 #include "datafiles/CFileSubsystem.h"
 #include "forms/CMenuFileSubsystemUi.h"
 #include "instrument/CCommInstInitDialog.h"
@@ -33,6 +33,7 @@
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CScrSample.h"
+#include "sample_ui/SampleEditorSupport.h"
 
 namespace {
 
@@ -67,6 +68,8 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
 
     // 1. Sample documents: their real sections in place of the sample's stand-ins.
     InstallConditionsParts();      // analysis conditions and adsorptive data
+    InstallSampleEditors();        // the sections' editors, simple forms and the sample list's file dialog
+    InstallConditionsEditors();    // the conditions' and adsorptive data's editors and simple-form groups
     InstallConditionsPages();      // the conditions editors' preparation, free-space and Po/T pages
     InstallCollectedDataParts();   // collected data (measured and entered points)
     InstallReportOptionsParts();   // report options, with the report-options file kind

@@ -11,7 +11,7 @@
 #include "reports/framework_ui/GasAdsReportBinding.h"
 #include "reports/framework/ReportOptionsPart.h"
 #include "datafiles/CDocumentHost.h"
-#include "sample/SampleEditorSupport.h"
+#include "sample_ui/SampleEditorSupport.h"
 #include "sample/CGasAdsSample.h"
 
 CSampleReportOptions::CSampleReportOptions(CCoordSubset& sample, const CReportListBase* prototypes)

@@ -16,7 +16,7 @@
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ReportDispatch.h"
-#include "reports/framework_ui/CSampleReportOptions.h"
+#include "reports/binding/CSampleReportOptions.h"
 #include "reports/isotherm/CBETReportType.h"
 #include "reports/poresize/CBJHBaseReportType.h"
 #include "reports/viewer_ui/CReportFrameWin.h"

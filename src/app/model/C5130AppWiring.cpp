@@ -25,8 +25,9 @@
 #include "platform/ui/Windows.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ImportedPoreDataSetReflection.h"
-#include "reports/framework_ui/CSampleReportOptions.h"
-#include "reports/framework_ui/GasAdsReportBinding.h"
+#include "reports/binding/CSampleReportOptions.h"
+#include "reports/binding/GasAdsReportBinding.h"
+#include "reports/framework_ui/CNoviceReportsSubEditor.h"
 #include "reports/isotherm/IsothermReportTypes.h"
 #include "reports/poresize/CDFTReportType.h"
 #include "reports/poresize/PoreSizeReportTypes.h"
@@ -73,6 +74,7 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     InstallConditionsPages();      // the conditions editors' preparation, free-space and Po/T pages
     InstallCollectedDataParts();   // collected data (measured and entered points)
     InstallReportOptionsParts();   // report options, with the report-options file kind
+    InstallReportOptionsEditors(); // the report options' group on the simple sample forms
     InstallScriptDocumentKinds();  // script-test samples, analysis and report scripts
     SetScrDocumentTypeSink([](std::uint16_t templateNumber, std::uint16_t type, const CStr& pattern) {
         if (CMainFrameBase* main = GetMainFrameBase())

@@ -1,6 +1,6 @@
 // The report options of a new method from the method wizard's plan.
 
-#include "reports/framework_ui/CSampleReportOptions.h"
+#include "reports/binding/CSampleReportOptions.h"
 
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/MethodPlanTargets.h"

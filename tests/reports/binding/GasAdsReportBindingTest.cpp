@@ -22,8 +22,8 @@
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ReportDispatch.h"
-#include "reports/framework_ui/CSampleReportOptions.h"
-#include "reports/framework_ui/GasAdsReportBinding.h"
+#include "reports/binding/CSampleReportOptions.h"
+#include "reports/binding/GasAdsReportBinding.h"
 #include "sample/SampleFixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "foundation/BinaryIO.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ReportOptionsPart.h"
-#include "reports/framework_ui/CSampleReportOptions.h"
+#include "reports/binding/CSampleReportOptions.h"
 #include "sample/SampleFixture.h"
 
 namespace {

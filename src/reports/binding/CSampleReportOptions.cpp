@@ -1,5 +1,6 @@
-#include "reports/framework_ui/CSampleReportOptions.h"
+#include "reports/binding/CSampleReportOptions.h"
 
+#include <cerrno>
 #include <span>
 #include <vector>
 
@@ -7,11 +8,11 @@
 #include "foundation/CUserMessage.h"
 #include "reports/framework/ForeignReportOptions.h"
 #include "reports/framework/GasAdsReportList.h"
-#include "reports/framework_ui/CNoviceReportsSubEditor.h"
-#include "reports/framework_ui/GasAdsReportBinding.h"
+#include "reports/binding/GasAdsReportBinding.h"
 #include "reports/framework/ReportOptionsPart.h"
 #include "datafiles/CDocumentHost.h"
-#include "sample_ui/SampleEditorSupport.h"
+#include "datafiles/DataFileMessages.h"
+#include "sample/SectionEditorHooks.h"
 #include "sample/CGasAdsSample.h"
 
 CSampleReportOptions::CSampleReportOptions(CCoordSubset& sample, const CReportListBase* prototypes)
@@ -47,7 +48,7 @@ void CSampleReportOptions::GenerateReports(CCoordSubset& sample, CReportModel& r
 
 CSubEditor* CSampleReportOptions::AttachSimpleEditor(CKVBaseView& view, unsigned controlId)
 {
-    return new CNoviceReportsSubEditor(&view, this, controlId);
+    return AttachSectionFields(typeid(CSampleReportOptions), *this, view, controlId);
 }
 
 bool CSampleReportOptions::TakeOptionsFromFile(const CFileSpec& path)
@@ -58,7 +59,10 @@ bool CSampleReportOptions::TakeOptionsFromFile(const CFileSpec& path)
     const bool read = loaded.IsValid() && loaded.GetLastResult() &&
                       LoadReportTypeSections(loaded.GetOptions().GetReportList(), loaded.GetSubsetFile());
     if (!read || !CopyReportOptions(loaded.GetOptions(), GetOptions())) {
-        ReportPartFileError(loaded, path);
+        // The file's own error, else an input and output error: a failure
+        // never passes in silence.
+        const int error = loaded.GetFileError();
+        ReportErrnoPath(error != 0 ? error : EIO, path);
         return false;
     }
     return true;

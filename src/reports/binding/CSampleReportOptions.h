@@ -33,7 +33,9 @@ public:
     // collects their values), reset where the plan says so, with the
     // t-plot's area source and thickness range (Å) when the plan sets them.
     bool FillFromMethodPlan(const methodwizard::SReportPlan& plan) override;
-    // The short group of the simple forms: the report-options file combo.
+    // The short group of the simple forms: the report-options file combo
+    // (the editor hook the report framework's windows install,
+    // InstallReportOptionsEditors).
     CSubEditor* AttachSimpleEditor(CKVBaseView& view, unsigned controlId) override;
     // The options of a report-options file ("*.RPO") replace these; a file
     // that cannot be read whole is reported with its path and changes

@@ -1,4 +1,4 @@
-#include "reports/framework_ui/GasAdsReportBinding.h"
+#include "reports/binding/GasAdsReportBinding.h"
 
 #include <algorithm>
 #include <utility>
@@ -17,7 +17,7 @@
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/ReportDispatch.h"
-#include "reports/framework_ui/CSampleReportOptions.h"
+#include "reports/binding/CSampleReportOptions.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CDegasCond.h"
 #include "sample/CGasAdsSmpInfo.h"

@@ -141,6 +141,7 @@ public:
     // The number of samples the source holds (".HIsh") or 1; 0 on failure,
     // with the reason appended to the error text.
     int ImportFile(CStr& errorText, const CFileSpec& path, int dataSetIndex);
+    using CCoordSubset::ImportFile; // the plain import of a path stays callable
 
     // Which document this is (the editors choose their forms by it).
     enum class EKind { Sample, Method, Default };

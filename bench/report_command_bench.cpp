@@ -28,7 +28,7 @@
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Windows.h"
 #include "reports/framework/GasAdsReportList.h"
-#include "reports/framework_ui/CSampleReportOptions.h"
+#include "reports/binding/CSampleReportOptions.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "sample/CGasAdsSample.h"
 

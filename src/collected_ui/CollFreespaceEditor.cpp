@@ -3,7 +3,7 @@
 #include "collected/CGasAdsCollectedData.h"
 #include "collected/CGasCollFreespace.h"
 #include "conditions/CAdsorptiveDataSubset.h"
-#include "conditions/ConditionsPageForms.h"
+#include "conditions_ui/ConditionsPageTemplates.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CodeRequest.h"
 #include "forms/CFileSelector.h"

@@ -2,8 +2,8 @@
 
 #include "collected/CGasAdsCollectedData.h"
 #include "collected/CGasCollPoAndT.h"
-#include "conditions/ConditionsPageForms.h"
-#include "conditions/PoAndTEditors.h"
+#include "conditions_ui/ConditionsPageTemplates.h"
+#include "conditions_ui/PoAndTEditors.h"
 #include "datafiles/CodeRequest.h"
 #include "forms/CContainer.h"
 #include "forms/CKVButtonField.h"

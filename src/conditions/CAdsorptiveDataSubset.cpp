@@ -11,6 +11,7 @@
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 #include "gasprops/CCompressibilityData.h"
+#include "sample/SectionEditorHooks.h"
 #include "gasprops/CGasCompressibilityBase.h"
 
 #include <algorithm>
@@ -716,4 +717,9 @@ void CAdsorptiveDataSubset::ImportOldGasCodeWithDiameter(CStr& log, int code, do
         ImportByCode(log, longName, shortName, true);
     }
     m_data->hardSphereDiameter = diameter;
+}
+
+CSubEditor* CAdsorptiveDataSubset::AttachSimpleEditor(CKVBaseView& view, unsigned controlId)
+{
+    return AttachSectionFields(typeid(CAdsorptiveDataSubset), *this, view, controlId);
 }

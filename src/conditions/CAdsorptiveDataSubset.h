@@ -25,7 +25,7 @@
 #include "conditions/ReportRows.h"
 #include "conditions/SAdsorptiveData.h"
 #include "sample/SampleParts.h"
-#include "forms/IAdsorptivePart.h"
+#include "datafiles/IAdsorptivePart.h"
 
 #include <memory>
 #include <vector>

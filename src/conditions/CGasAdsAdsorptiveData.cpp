@@ -4,6 +4,7 @@
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/CSubsetOptions.h"
 #include "foundation/COptionKeyNotify.h"
+#include "sample/SectionEditorHooks.h"
 
 std::uint16_t CGasAdsAdsorptiveData::GetEditorTemplate() const
 {
@@ -66,4 +67,9 @@ std::vector<std::shared_ptr<CGasAdsAdsorptiveData>> ListAdsorptiveFiles(CFileMan
             list.push_back(std::move(part));
     }
     return list;
+}
+
+int CGasAdsAdsorptiveData::OpenEditor(CContainer* parent)
+{
+    return OpenSectionWindow(typeid(CGasAdsAdsorptiveData), ESectionWindow::Editor, *this, parent);
 }

@@ -14,7 +14,6 @@
 #include <memory>
 
 class CContainer;
-class Editor;
 #include <vector>
 
 class CGasAdsAdsorptiveData : public CAdsorptiveDataSubset {
@@ -30,11 +29,10 @@ public:
     }
     // The form template by instrument model (option switch 11 first).
     std::uint16_t GetEditorTemplate() const override;
-    // The adsorptive editor on the frame; null when the form's template
-    // cannot be made (message 1771).
-    std::unique_ptr<Editor> CreateEditor(CContainer* parent);
-    // Opens that editor in the frame (kept until the frame closes); 0 when
-    // none could be made.
+    // Opens the adsorptive editor in the frame (kept until the frame
+    // closes) through the editor hook of the window library
+    // (conditions_ui/CGasAdsAdsorptiveDataEditor.h); 0 when none could be
+    // made or no window library is installed.
     int OpenEditor(CContainer* parent) override;
 };
 

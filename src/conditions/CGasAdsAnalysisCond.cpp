@@ -7,6 +7,7 @@
 #include "datafiles/CSubsetOptions.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
+#include "sample/SectionEditorHooks.h"
 
 #include <cmath>
 #include <cstring>
@@ -647,4 +648,14 @@ bool CGasAdsAnalysisCond::ImportFromSmRecord(CStr& messages, std::uint8_t kind, 
     }
     targetTable.SelectFromLegacyFlagsA(selection);
     return true;
+}
+
+int CGasAdsAnalysisCond::OpenEditor(CContainer* parent)
+{
+    return OpenSectionWindow(typeid(CGasAdsAnalysisCond), ESectionWindow::Editor, *this, parent);
+}
+
+CSubEditor* CGasAdsAnalysisCond::AttachSimpleEditor(CKVBaseView& view, unsigned controlId)
+{
+    return AttachSectionFields(typeid(CGasAdsAnalysisCond), *this, view, controlId);
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The form templates of the Po/T and free-space pages of the analysis
-// conditions and of the collected data's Po/T and free-space editors,
-// declared in code and registered once per process (the editors register
-// them before they build their window, so every page works on its own).
+// The form ids of the Po/T and free-space pages of the analysis conditions
+// and of the collected data's Po/T and free-space editors.
+// The ids are data the sections choose their forms by; the templates
+// themselves are window code (conditions_ui/ConditionsPageTemplates.h).
 
 namespace conditionsforms {
 // Po and temperature, combined choice: 5217 (5219 under flag 1054 or
@@ -32,9 +32,3 @@ constexpr int kCollFreeSpace = 5461;
 constexpr int kCollFreeSpaceAlt = 5455;
 } // namespace conditionsforms
 
-// Registers the templates above (once; later calls do nothing).
-void RegisterConditionsPageTemplates();
-// Registers them and answers the form id (for constructor initialisers).
-int WithConditionsPageTemplates(int formId);
-// True when the form has a control with that id.
-bool ConditionsFormHasControl(int formId, unsigned controlId);

@@ -4,7 +4,7 @@
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CFileTypeData.h"
 #include "forms/CFileSelector.h"
-#include "forms/IAdsorptivePart.h"
+#include "datafiles/IAdsorptivePart.h"
 #include "forms/WindowsLibraries.h"
 #include "foundation/CFormat.h"
 

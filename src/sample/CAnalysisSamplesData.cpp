@@ -7,8 +7,6 @@
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/CSubsetOptions.h"
 #include "datafiles/CDocumentHost.h"
-#include "forms/CFileSelector.h"
-#include "forms/SFileSelectParams.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
@@ -23,10 +21,14 @@ namespace {
 
 CAnalysisFrameHost* g_analysisFrameHost = nullptr;
 
+SampleFileChooser& SampleFileChooserSlot()
+{
+    static SampleFileChooser chooser;
+    return chooser;
+}
+
 constexpr std::uint8_t kSamplesBodyVersion = 1;
-constexpr int kSamplesTitleText = 1626;
 constexpr std::int32_t kSampleFolderKind = 1;
-constexpr std::int32_t kListDialogType = 3;
 
 void ShowSamplesError(int number, const CStr& argument)
 {
@@ -358,24 +360,15 @@ void CAnalysisSamplesData::LoadSample(std::uint32_t port, const CFileSpec& path,
     SetSample(port, std::move(sample));
 }
 
+void SetSampleFileChooser(SampleFileChooser chooser)
+{
+    SampleFileChooserSlot() = std::move(chooser);
+}
+
 bool CAnalysisSamplesData::ChooseFiles(const SSampleFileChoice& choice, std::vector<CFileSpec>& files)
 {
-    SFileSelectParams params(kListDialogType);
-    params.LoadTitle(kSamplesTitleText);
-    params.SetFilePattern(u"*.SMP"_s);
-    params.SetMultiSelect(choice.allowSeveral);
-    params.SetMustExist(false);
-    CFileSelectorInfo* settings = nullptr;
-    if (CFileSubsystem* subsystem = GetFileSubsystem())
-        settings = &subsystem->GetSelectorInfo(kSampleFolderKind);
-    CFileSelector selector(params, choice.suggestedPath, settings, choice.acceptedMask);
-    for (const CStr& group : choice.acceptedGroups)
-        selector.IncludeGroupName(group);
-    if (!selector.Run() || selector.IsCancelled())
-        return false;
-    for (const CStr& path : selector.GetResults())
-        files.emplace_back(path);
-    return !files.empty();
+    const SampleFileChooser& choose = SampleFileChooserSlot();
+    return choose && choose(choice, files) && !files.empty();
 }
 
 bool CAnalysisSamplesData::SelectFiles(std::uint32_t firstPort, bool allowSeveral)

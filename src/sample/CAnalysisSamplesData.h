@@ -25,6 +25,7 @@
 #include "foundation/CStr.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -65,6 +66,13 @@ struct SSampleFileChoice {
     std::uint32_t acceptedMask = 0;
     std::set<CStr> acceptedGroups;
 };
+
+// Runs the file dialog of SelectFiles: true with the chosen files, false
+// when cancelled. The window library installs the sample-file dialog
+// (sample_ui/SampleFileDialog.h); without a chooser (no windows) the choice
+// counts as cancelled.
+using SampleFileChooser = std::function<bool(const SSampleFileChoice& choice, std::vector<CFileSpec>& files)>;
+void SetSampleFileChooser(SampleFileChooser chooser);
 
 class CAnalysisSamplesData : public CDataContainer {
 public:
@@ -152,8 +160,8 @@ public:
     virtual bool OnMethodChanged(std::uint32_t port) { return false; }
 
 protected:
-    // Runs the file dialog; false when cancelled. Tests and other front ends
-    // override it.
+    // Runs the installed file chooser; false when cancelled or without one.
+    // Tests and other front ends override it.
     virtual bool ChooseFiles(const SSampleFileChoice& choice, std::vector<CFileSpec>& files);
 
 private:

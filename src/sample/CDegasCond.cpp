@@ -1,4 +1,5 @@
 #include "sample/CDegasCond.h"
+#include "sample/SectionEditorHooks.h"
 
 #include "datafiles/CDocumentHost.h"
 #include "datafiles/CSubsetFile.h"
@@ -255,4 +256,9 @@ std::unique_ptr<CCoordSubset> NewDegasCondFile(const CFileSpec& path, std::int32
     if (!manager)
         return nullptr;
     return std::make_unique<CDegasCond>(manager, path, access);
+}
+
+int CDegasCond::OpenEditor(CContainer* parent)
+{
+    return OpenSectionWindow(typeid(CDegasCond), ESectionWindow::Editor, *this, parent);
 }

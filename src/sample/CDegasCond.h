@@ -23,8 +23,6 @@
 #include <cstdint>
 #include <memory>
 
-class CKVBaseView;
-class CNoviceDegasCondEditor;
 
 class CDegasCond : public CCoordSubset {
 public:
@@ -48,11 +46,10 @@ public:
     void SetDescription(const CStr& text) override { m_description = text; }
     // A file of its own also gets its attributes (tag "DgCond", status 8).
     bool Save(CSubsetFile* file) override;
-    // The form of the degas layout (CDegasCondEditor); 1 when it opened.
+    // The form of the degas layout (CDegasCondEditor, through the editor
+    // hook the window library installs); 1 when it opened. The short form
+    // is NewNoviceDegasCondEditor (sample_ui/CNoviceDegasCondEditor.h).
     int OpenEditor(CContainer* parent) override;
-    // The short form (a conditions-file combo, an optional static text) on
-    // a view's control; the view owns it.
-    CNoviceDegasCondEditor* CreateNoviceEditor(CKVBaseView* view, unsigned comboId, unsigned staticId = 0);
 
     // Ramp kind and layout from the model options.
     int GetRampKind() const { return m_rampKind; }

@@ -10,6 +10,7 @@
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/CUserMessage.h"
 #include "sample/SampleStandIns.h"
+#include "sample/SectionEditorHooks.h"
 
 #include <sstream>
 
@@ -396,6 +397,16 @@ void CGasAdsSample::GenerateReports(CReportModel& report)
 {
     if (m_reportOptions)
         m_reportOptions->GenerateReports(*this, report);
+}
+
+int CGasAdsSample::OpenEditor(CContainer* parent)
+{
+    return OpenSectionWindow(typeid(CGasAdsSample), ESectionWindow::Editor, *this, parent);
+}
+
+int CGasAdsSample::OpenSimpleEditor(CContainer* parent)
+{
+    return OpenSectionWindow(typeid(CGasAdsSample), ESectionWindow::SimpleEditor, *this, parent);
 }
 
 int CGasAdsSample::GetInteractiveEditorCount() const

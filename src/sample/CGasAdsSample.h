@@ -141,10 +141,13 @@ public:
     // The number of samples the source holds (".HIsh") or 1; 0 on failure,
     // with the reason appended to the error text.
     int ImportFile(CStr& errorText, const CFileSpec& path, int dataSetIndex);
+    using CCoordSubset::ImportFile; // the plain import of a path stays callable
 
-protected:
+    // Which document this is (the editors choose their forms by it).
     enum class EKind { Sample, Method, Default };
     virtual EKind GetKind() const { return EKind::Sample; }
+
+protected:
     bool LoadParts(CSubsetFile* file);
     bool SaveParts(CSubsetFile* file);
 
@@ -175,15 +178,12 @@ public:
     using CGasAdsSample::CGasAdsSample;
     std::uint16_t GetTypeCode() const override { return kTypeCode; }
 
-protected:
     EKind GetKind() const override { return EKind::Method; }
 };
 
 class CGasAdsDefaultSample : public CGasAdsSample {
 public:
     using CGasAdsSample::CGasAdsSample;
-
-protected:
     EKind GetKind() const override { return EKind::Default; }
 };
 

@@ -1,4 +1,5 @@
 #include "sample/CGasAdsSmpInfo.h"
+#include "sample/SectionEditorHooks.h"
 
 #include "foundation/BinaryIO.h"
 #include "foundation/Describers.h"
@@ -154,4 +155,9 @@ void CGasAdsSmpInfo::ImportHighPressure(const CStr& description1, const CStr& de
     SetCollectedDataType(kEnteredData);
     m_mass.MassType = CSampleMass::Direct;
     m_mass.SampleMass = mass;
+}
+
+int CGasAdsSmpInfo::OpenEditor(CContainer* parent)
+{
+    return OpenSectionWindow(typeid(CGasAdsSmpInfo), ESectionWindow::Editor, *this, parent);
 }

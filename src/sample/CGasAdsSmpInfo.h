@@ -45,17 +45,18 @@ public:
     double GetBlankAmbientFreeSpace() const;
     double GetBlankAnalysisFreeSpace() const;
 
-    // The information form of a sample (template 5364); 1 when it opened.
+    // The information form of a sample (template 5364, the editor hook of
+    // the window library, sample/SectionEditorHooks.h); 1 when it opened.
+    // The default sample's (5363) and the method's (5540) forms open from
+    // the sample's own editor hook.
     int OpenEditor(CContainer* parent) override;
-    // The form of the default sample (5363) and of a method (5540, kind of
-    // collected data fixed to analysis data); 1 when it opened.
-    int OpenDefaultEditor(CContainer* parent, CGasAdsSample* document, NewSampleIDControl* generator);
-    int OpenMethodEditor(CContainer* parent, CGasAdsSample* document, NewSampleIDControl* generator);
 
     // The fields the simple sample forms take from the section: descriptions
     // 1 and 2 (1012, 1043), prompts 1 and 2 on 1000 and 1031 (edited where
     // the form has edit controls there, shown where it has labels) and the
     // mass fields. Returns the descriptions' sub-editor (the view owns it).
+    // Window code, defined in the window library (sample_ui/SectionEditors.cpp)
+    // beside its only caller, the simple editor.
     CSubEditor* AttachSimpleFields(CKVBaseView& view);
 
     // The section's part of the sample XML export.

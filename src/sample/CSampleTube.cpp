@@ -1,4 +1,5 @@
 #include "sample/CSampleTube.h"
+#include "sample/SectionEditorHooks.h"
 
 #include "datafiles/CDocumentHost.h"
 #include "datafiles/CSubsetFile.h"
@@ -323,4 +324,9 @@ std::unique_ptr<CCoordSubset> NewSampleTubeFile(const CFileSpec& path, std::int3
     if (!manager)
         return nullptr;
     return std::make_unique<CSampleTube>(manager, path, access);
+}
+
+int CSampleTube::OpenEditor(CContainer* parent)
+{
+    return OpenSectionWindow(typeid(CSampleTube), ESectionWindow::Editor, *this, parent);
 }

@@ -6,12 +6,12 @@
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/DataFileFormat.h"
 #include "datafiles/SScriptFlavour.h"
-#include "forms/CFileSelector.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 #include "sample/CAnalysisSamplesData.h"
 #include "sample/NewSampleIDControl.h"
 #include "sample/ScriptTestFileName.h"
+#include "sample/SectionEditorHooks.h"
 #include "scripttest/ScrTextIds.h"
 
 #include <cerrno>
@@ -230,6 +230,16 @@ bool CScrSample::EditReportOptions()
     return false;
 }
 
+int CScrSample::OpenEditor(CContainer* parent)
+{
+    return OpenSectionWindow(typeid(CScrSample), ESectionWindow::Editor, *this, parent);
+}
+
+int CScrSample::OpenSimpleEditor(CContainer* parent)
+{
+    return OpenSectionWindow(typeid(CScrSample), ESectionWindow::SimpleEditor, *this, parent);
+}
+
 int CScrSample::GetSelectedReportCount() const
 {
     return m_reportOptions ? m_reportOptions->GetSelectedReportCount() : 0;
@@ -389,36 +399,4 @@ CContainer* OpenScrConditionsDocument(std::int32_t flavour, const CFileSpec& pat
 CContainer* OpenScrReportOptionsDocument(std::int32_t flavour, const CFileSpec& path)
 {
     return OpenScriptDocumentInFrame(flavour, path, MakeScrReportOptionsDocument);
-}
-
-int OpenScriptFiles(std::int32_t flavour)
-{
-    const SScriptFlavour& kinds = GetScriptFlavour(flavour);
-    SFileSelectParams params(3);
-    params.LoadTitle(scrtext::kOpenTitle);
-    params.SetFilePattern(kinds.ServiceScriptPattern());
-    params.SetMultiSelect(true);
-    params.SetMustExist(true);
-    CFileSelectorInfo* settings = nullptr;
-    if (CFileSubsystem* fs = GetFileSubsystem(); fs && fs->HasDirectoryKind(3))
-        settings = &fs->GetSelectorInfo(3);
-    CFileSelector selector(params, CFileSpec(), settings);
-    // The flavour's own filters, then one that combines its three patterns.
-    selector.AddFileTypeFilters({kinds.ServiceScriptKind(), kinds.AnalysisScriptKind(), kinds.ReportScriptKind()},
-                                CStr(scrtext::kScriptFilesFilter));
-    if (!selector.Run())
-        return 0;
-    int shown = 0;
-    for (const CStr& chosen : selector.GetResults()) {
-        const CFileSpec path(chosen);
-        CContainer* frame = nullptr;
-        if (path.HasExtensionOf(kinds.ServiceScriptPattern()))
-            frame = OpenScrSampleDocument(flavour, path);
-        else if (path.HasExtensionOf(kinds.AnalysisScriptPattern()))
-            frame = OpenScrConditionsDocument(flavour, path);
-        else if (path.HasExtensionOf(kinds.ReportScriptPattern()))
-            frame = OpenScrReportOptionsDocument(flavour, path);
-        shown += frame ? 1 : 0;
-    }
-    return shown;
 }

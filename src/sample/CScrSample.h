@@ -147,6 +147,4 @@ CStr GetExternalDegasGroupName();
 CContainer* OpenScrSampleDocument(std::int32_t flavour, const CFileSpec& path);
 CContainer* OpenScrConditionsDocument(std::int32_t flavour, const CFileSpec& path);
 CContainer* OpenScrReportOptionsDocument(std::int32_t flavour, const CFileSpec& path);
-// The open dialog for the flavour's script files (several may be chosen);
-// each chosen file opens by its pattern. The number of frames shown.
-int OpenScriptFiles(std::int32_t flavour);
+

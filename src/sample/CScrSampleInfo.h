@@ -59,7 +59,8 @@ public:
     // characters) with prompt 2 (static 1031), description 3 and its label
     // (1066, 1056) hidden, the prefix (504, locked while the file is held),
     // the confirmation check box (1669) and the option count (1670). The
-    // view owns the group.
+    // view owns the group. Window code, defined in the window library
+    // (sample_ui/CScrSampleInfoFields.cpp) beside its only caller.
     CSubEditor* AttachSimpleFields(CKVBaseView& view);
 
 protected:

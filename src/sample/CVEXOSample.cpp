@@ -88,7 +88,6 @@ void CVEXOSample::Compute(const HighPressureGasProperties& gas)
 {
     double running = 0.0;
     double previousPressure = 0.0;
-    double sumQuantity = 0.0;
     for (std::size_t i = 0; i < m_data.points.size(); ++i) {
         const auto& v = m_data.points[i].values;
         const double t = v[kManifoldTemperature];
@@ -101,7 +100,6 @@ void CVEXOSample::Compute(const HighPressureGasProperties& gas)
         if (i > 0 && m_data.version == 6)
             pressure -= previousPressure * kCarryOver;
         const double dosed = Amount(m_data.manifoldVolumes[0], v[kStartPressure] - v[kManifoldPressure], t, z);
-        sumQuantity += dosed;
         // The pressure list holds the equilibrium pressure of each point and
         // the increment list the quantity dosed at it; the running sum of
         // the increments is the cumulative dose the reduction needs.

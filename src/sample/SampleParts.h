@@ -120,6 +120,7 @@ public:
     virtual CStr GetInteractiveEditorName(int index) const { return CStr(); }
     virtual bool HasIsothermReport() const { return false; }
     virtual int OpenInteractiveEditor(CCoordSubset& sample, int index, CContainer* parent) { return 0; }
+    using CCoordSubset::OpenInteractiveEditor; // the section's own (index, frame) form stays callable
     // The report run: the number of selected report types, and the run of
     // the sample (the part's parent) into a report document. The report
     // framework's options part implements both; nothing without it.

@@ -15,7 +15,7 @@
 #include "platform/ui/Windows.h"
 #include "sample/CGasAdsDefaultDocuments.h"
 #include "sample/CGasAdsSample.h"
-#include "sample/SampleEditorSupport.h"
+#include "sample_ui/SampleEditorSupport.h"
 #include "support/QtTestApp.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +31,7 @@ public:
         m_settings = os::GetSettingsFile().Path();
         TakeMessages();
         RegisterSampleEditorTemplates();
+        InstallSampleEditors(); // the sections open their forms as in the program
         PrepareSampleDocuments(u"5135"_s);
         // The full-editor user: a sample opens with its sections under tabs.
         files.SetUserType(1);

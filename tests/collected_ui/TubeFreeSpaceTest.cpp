@@ -7,9 +7,9 @@
 #include "conditions/CGasAdsAnalysisCond.h"
 
 #include "sample/CSampleTube.h"
-#include "sample/CSampleTubeDataEditor.h"
-#include "sample/CSampleTubeEditor.h"
-#include "sample/EditorFixture.h"
+#include "sample_ui/CSampleTubeDataEditor.h"
+#include "sample_ui/CSampleTubeEditor.h"
+#include "sample_ui/EditorFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "forms/CComboAddBrowseCtrl.h"
 #include "forms/CFileSelector.h"
 #include "forms/CKVListCtrlField.h"
-#include "forms/IAdsorptivePart.h"
+#include "datafiles/IAdsorptivePart.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "datafiles/CFileManager.h"
 #include "foundation/BinaryIO.h"
 #include "sample/CAnalysisSamplesData.h"
-#include "sample/CMethodWizard.h"
+#include "sample_ui/CMethodWizard.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -16,12 +16,12 @@
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ReportDispatch.h"
-#include "reports/framework_ui/CSampleReportOptions.h"
+#include "reports/binding/CSampleReportOptions.h"
 #include "reports/isotherm/CBETReportType.h"
 #include "reports/poresize/CBJHBaseReportType.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "sample/CGasAdsSample.h"
-#include "sample/CMethodWizard.h"
+#include "sample_ui/CMethodWizard.h"
 
 namespace {
 

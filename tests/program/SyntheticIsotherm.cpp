@@ -4,7 +4,7 @@
 #include "conditions/CAdsorptiveDataSubset.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/poresize/CBJHBaseReportType.h"
-#include "reports/framework_ui/CSampleReportOptions.h"
+#include "reports/binding/CSampleReportOptions.h"
 #include "sample/CGasAdsSample.h"
 #include "platform/os/DataRoot.h"
 #include "platform/os/Files.h"

@@ -16,7 +16,7 @@
 #include "app/model/ModelFrameHosts.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
-#include "conditions/ConditionsPages.h"
+#include "conditions_ui/ConditionsPages.h"
 #include "datafiles/CFileSubsystem.h"
 #include "forms/CMenuFileSubsystemUi.h"
 #include "instrument_ui/CCommInstInitDialog.h"
@@ -26,14 +26,16 @@
 #include "platform/ui/Windows.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ImportedPoreDataSetReflection.h"
-#include "reports/framework_ui/CSampleReportOptions.h"
-#include "reports/framework_ui/GasAdsReportBinding.h"
+#include "reports/binding/CSampleReportOptions.h"
+#include "reports/binding/GasAdsReportBinding.h"
+#include "reports/framework_ui/CNoviceReportsSubEditor.h"
 #include "reports/isotherm/IsothermReportTypes.h"
 #include "reports/poresize/CDFTReportType.h"
 #include "reports/poresize/PoreSizeReportTypes.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CScrSample.h"
+#include "sample_ui/SampleEditorSupport.h"
 
 namespace {
 
@@ -68,9 +70,12 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
 
     // 1. Sample documents: their real sections in place of the sample's stand-ins.
     InstallConditionsParts();      // analysis conditions and adsorptive data
+    InstallSampleEditors();        // the sections' editors, simple forms and the sample list's file dialog
+    InstallConditionsEditors();    // the conditions' and adsorptive data's editors and simple-form groups
     InstallConditionsPages();      // the conditions editors' preparation, free-space and Po/T pages
     InstallCollectedDataParts();   // collected data (measured and entered points)
     InstallReportOptionsParts();   // report options, with the report-options file kind
+    InstallReportOptionsEditors(); // the report options' group on the simple sample forms
     InstallScriptDocumentKinds();  // script-test samples, analysis and report scripts
     SetScrDocumentTypeSink([](std::uint16_t templateNumber, std::uint16_t type, const CStr& pattern) {
         if (CMainFrameBase* main = GetMainFrameBase())

@@ -1,7 +1,7 @@
 #include "app/model/CDemoSampleRecorder.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/GasAdsReportList.h"
-#include "reports/framework_ui/CSampleReportOptions.h"
+#include "reports/binding/CSampleReportOptions.h"
 #include "reports/viewer_ui/ReportSaveAs.h"
 
 #include "app/NewSampleIdentifier.h"

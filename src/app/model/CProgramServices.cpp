@@ -10,7 +10,7 @@
 #include "reports/framework/ReportDispatch.h"
 #include "reports/framework_ui/CExportOptionsEditor.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
-#include "sample/CMethodWizard.h"
+#include "sample_ui/CMethodWizard.h"
 
 #include <sstream>
 

@@ -11,7 +11,7 @@
 //   not built: their stand-ins (the base class) say so.
 
 #include "app/CMainFrameBase.h"
-#include "reports/framework_ui/GasAdsReportBinding.h"
+#include "reports/binding/GasAdsReportBinding.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 #include "app/CMainFrameBase.h"
 #include "datafiles/CCoordSubset.h"
 #include "sample/CAnalysisSamplesData.h"
-#include "sample/CMethodWizard.h"
+#include "sample_ui/CMethodWizard.h"
 
 #include <memory>
 

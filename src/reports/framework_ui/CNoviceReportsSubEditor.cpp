@@ -4,7 +4,8 @@
 #include "datafiles/CFileSubsystem.h"
 #include "forms/CComboAddBrowseCtrl.h"
 #include "reports/framework/CReportOptions.h"
-#include "reports/framework_ui/CSampleReportOptions.h"
+#include "reports/binding/CSampleReportOptions.h"
+#include "sample/SectionEditorHooks.h"
 
 namespace {
 
@@ -43,4 +44,12 @@ bool CNoviceReportsSubEditor::TakeFile(const CFileSpec& path)
     m_view->UpdateAllFields();
     m_view->SetModified(true);
     return true;
+}
+
+void InstallReportOptionsEditors()
+{
+    SetSectionFieldsAttacher(typeid(CSampleReportOptions), [](CCoordSubset& section, CKVBaseView& view, unsigned id) {
+        return static_cast<CSubEditor*>(
+            new CNoviceReportsSubEditor(&view, &static_cast<CSampleReportOptions&>(section), id));
+    });
 }

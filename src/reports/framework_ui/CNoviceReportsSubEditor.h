@@ -27,3 +27,8 @@ private:
     CFileSelectComboField* m_combo = nullptr;
     CStr m_text;
 };
+
+// Makes this group the report options' part of the simple sample forms
+// (CSampleReportOptions::AttachSimpleEditor asks the section editor hook,
+// sample/SectionEditorHooks.h). The program calls it once at start.
+void InstallReportOptionsEditors();

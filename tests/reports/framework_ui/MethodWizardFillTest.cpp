@@ -16,7 +16,7 @@
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ReportOptionsPart.h"
 #include "reports/framework_ui/CNoviceReportsSubEditor.h"
-#include "reports/framework_ui/CSampleReportOptions.h"
+#include "reports/binding/CSampleReportOptions.h"
 #include "reports/isotherm/CSummaryReportType.h"
 #include "reports/isotherm/CTPlotReportType.h"
 #include "reports/isotherm/IsothermReportTypes.h"
@@ -27,8 +27,10 @@
 #include "forms/CContainer.h"
 #include "forms/CComboAddBrowseCtrl.h"
 #include "sample/CGasAdsSample.h"
-#include "sample/CGasAdsSimpleSampleEditor.h"
-#include "sample/CMethodWizard.h"
+#include "sample_ui/CGasAdsSimpleSampleEditor.h"
+#include "sample_ui/CMethodWizard.h"
+#include "sample_ui/SampleEditorSupport.h"
+#include "conditions_ui/ConditionsPages.h"
 #include "sample/CSampleInformation.h"
 #include "sample/MethodWizardPlan.h"
 #include "sample/SampleStandIns.h"
@@ -91,6 +93,10 @@ protected:
         RegisterGasAdsSubsetFactories(false);
         InstallConditionsParts();
         InstallReportOptionsParts();
+        // The windows of the sections, as the program installs them.
+        InstallSampleEditors();
+        InstallConditionsEditors();
+        InstallReportOptionsEditors();
         const CStr adsorptives = m_files->GetFolderForKind(0);
         const CStr methods = m_files->GetSelectorInfoForFileKind(1).GetFolder();
         for (const CStr& folder : {adsorptives, methods})

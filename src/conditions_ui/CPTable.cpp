@@ -1,0 +1,306 @@
+#include "conditions_ui/CPTable.h"
+
+#include "conditions/CPressureTable.h"
+#include "conditions/PressureOrder.h"
+#include "foundation/QuantityTypes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Headings: column text, then the pressure sub-heading (relative, absolute;
+// the high-range absolute form).
+constexpr int kTextStart = 8624;
+constexpr int kTextEnd = 8625;
+constexpr int kTextIncrement = 8626;
+constexpr int kTextDose = 8239;
+constexpr int kTextInterval = 8240;
+constexpr int kTextIncrementUnit = 8241;
+constexpr int kTextDoseUnit = 8242;
+constexpr int kTextIntervalUnit = 8243;
+constexpr int kTextRelativePressure = 6351;
+constexpr int kTextAbsolutePressure = 6352;
+constexpr int kTextRelativeUnit = 6304;
+constexpr int kTextAbsoluteUnit = 6306;
+constexpr int kTextRelativeUnitHigh = 6314;
+constexpr int kTextAbsoluteUnitHigh = 6315;
+
+CStr PtHeading(int text, int sub)
+{
+    CStr caption(text);
+    caption.Append(u"\n"_s);
+    caption.Append(CStr(sub));
+    return caption;
+}
+
+} // namespace
+
+CPTable::CPTable(CKVBaseView* view, unsigned gridControlId, int kind, CPressureTable* table, unsigned valueIndex,
+                 bool highAbsolute)
+    : CKVGridSubEditor(view, gridControlId), m_kind(kind), m_table(table), m_valueIndex(valueIndex),
+      m_highAbsolute(highAbsolute)
+{
+    SetMaxRows(kMaxTableRows);
+}
+
+const TFormatter<double>& CPTable::PressureFormatter() const
+{
+    return ShownPressureFormatter(m_absolute, m_highAbsolute);
+}
+
+double CPTable::Upper() const
+{
+    return m_absolute ? PressureFormatter().GetMaximum() / 1000.0 : 1.0;
+}
+
+void CPTable::BuildColumns()
+{
+    TruncateColumns(0);
+    m_startColumn = m_incrementColumn = m_doseColumn = m_intervalColumn = m_endColumn = -1;
+    const int sub = m_absolute ? (m_highAbsolute ? kTextAbsoluteUnitHigh : kTextAbsoluteUnit)
+                               : (m_highAbsolute ? kTextRelativeUnitHigh : kTextRelativeUnit);
+    const TFormatter<double>& pressure = PressureFormatter();
+    if (m_kind == kTarget) {
+        m_startColumn = AddNumericColumn(PtHeading(kTextStart, sub), 14, pressure, CStr());
+        m_incrementColumn = AddNumericColumn(PtHeading(kTextIncrement, kTextIncrementUnit), 14, pressure, CStr());
+        if (m_doseColumns) {
+            m_doseColumn = AddNumericColumn(PtHeading(kTextDose, kTextDoseUnit), 12,
+                                            DDoseIncrement::GetStaticFormatter(), CStr());
+            m_intervalColumn = AddNumericColumn(PtHeading(kTextInterval, kTextIntervalUnit), 10,
+                                                UIEquilibrationInterval::GetStaticFormatter(), CStr());
+        }
+        m_endColumn = AddNumericColumn(PtHeading(kTextEnd, sub), 14, pressure, CStr());
+    } else {
+        m_endColumn = AddNumericColumn(PtHeading(m_absolute ? kTextAbsolutePressure : kTextRelativePressure, sub),
+                                       14, pressure, CStr());
+    }
+    m_columnsBuilt = true;
+}
+
+void CPTable::FillGrid()
+{
+    BuildColumns();
+    FillRows();
+}
+
+void CPTable::Refresh()
+{
+    if (!m_columnsBuilt)
+        return;
+    FillRows();
+}
+
+bool CPTable::OnUnitsChanged()
+{
+    if (!m_columnsBuilt)
+        return false;
+    BuildColumns();
+    FillRows();
+    return true;
+}
+
+void CPTable::SetDoseColumns(bool on)
+{
+    if (on == m_doseColumns)
+        return;
+    m_doseColumns = on;
+    if (m_columnsBuilt)
+        FillGrid();
+}
+
+void CPTable::SetAbsolute(bool absolute)
+{
+    m_absolute = absolute;
+    if (m_columnsBuilt)
+        FillGrid();
+}
+
+double CPTable::EndOf(int row) const
+{
+    return m_table->GetAt(static_cast<std::uint16_t>(row)).ValueAtConst(m_valueIndex);
+}
+
+void CPTable::WriteRow(int row, const CPressureData& data)
+{
+    const double scale = Scale();
+    if (m_startColumn >= 0) {
+        const double start = row == 0 ? data.rangeStart : EndOf(row - 1);
+        SetCellValue(row, m_startColumn, start * scale);
+    }
+    if (m_incrementColumn >= 0)
+        SetCellValue(row, m_incrementColumn, data.increment.GetValue() * scale);
+    if (m_doseColumn >= 0)
+        SetCellValue(row, m_doseColumn, data.doseIncrement.GetValue());
+    if (m_intervalColumn >= 0)
+        SetCellValue(row, m_intervalColumn, data.interval.GetValue());
+    SetCellValue(row, m_endColumn, data.ValueAtConst(m_valueIndex) * scale);
+    SetRowHeader(row);
+}
+
+void CPTable::FillRows()
+{
+    m_grid->DeleteAllRows();
+    m_shownOnly = m_table->GetCount() == 0;
+    if (m_shownOnly) {
+        CPressureData first;
+        first.ValueAt(m_valueIndex) = kFirstValue;
+        AddRows(1);
+        WriteRow(0, first);
+    } else {
+        AddRows(m_table->GetCount());
+        for (std::uint16_t i = 0; i < m_table->GetCount(); ++i)
+            WriteRow(i, m_table->GetAt(i));
+    }
+    ApplyReadOnly(AreCellsReadOnly());
+    if (m_startColumn >= 0)
+        for (int r = 1; r < GetRowCount(); ++r)
+            SetCellReadOnly(r, m_startColumn);
+}
+
+void CPTable::MaterializeFirstRow()
+{
+    if (!m_shownOnly)
+        return;
+    m_shownOnly = false;
+    CPressureData first;
+    first.ValueAt(m_valueIndex) = kFirstValue;
+    m_table->Append(first);
+}
+
+bool CPTable::ValidateText(int row, int column, const CStr& text)
+{
+    if (column != m_endColumn || row < 0)
+        return true;
+    const std::uint16_t count = m_shownOnly ? 1 : m_table->GetCount();
+    if (row >= count)
+        return true;
+    double parsed = 0;
+    if (!PressureFormatter().ParseText(text, parsed))
+        return false;
+    const double v = parsed / Scale();
+    if (v + 1.1920928955078125e-7 / Scale() < kFirstValue)
+        return false;
+    if (row == 0 && m_kind == kTarget) {
+        const double start = m_shownOnly ? 0.0 : m_table->GetAt(0).rangeStart;
+        if (ComparePressures(v, start, PressureFormatter(), Scale()) <= 0)
+            return false;
+    }
+    std::vector<double> ends;
+    for (std::uint16_t i = 0; i < count; ++i)
+        ends.push_back(i == row ? v : (m_shownOnly ? kFirstValue : EndOf(i)));
+    return RisesThenFalls(ends, PressureFormatter(), Scale());
+}
+
+void CPTable::OnCellEdited(int row, int column, const CStr&)
+{
+    if (row < 0)
+        return;
+    MaterializeFirstRow();
+    if (row >= m_table->GetCount())
+        return;
+    CPressureData& data = m_table->GetAt(static_cast<std::uint16_t>(row));
+    const double value = GetCellValue(row, column);
+    if (column == m_startColumn && row == 0) {
+        data.rangeStart = value / Scale();
+    } else if (column == m_incrementColumn) {
+        data.increment = std::clamp(value / Scale(), 0.0, Upper());
+    } else if (column == m_doseColumn) {
+        data.doseIncrement = value;
+    } else if (column == m_intervalColumn) {
+        data.interval = static_cast<unsigned short>(std::lround(value));
+    } else if (column == m_endColumn) {
+        data.ValueAt(m_valueIndex) = value / Scale();
+        if (m_startColumn >= 0 && row + 1 < m_table->GetCount()) {
+            m_table->GetAt(static_cast<std::uint16_t>(row + 1)).rangeStart = data.ValueAt(m_valueIndex);
+            SetCellValue(row + 1, m_startColumn, value);
+        }
+    } else {
+        return;
+    }
+    m_view->SetModified(true);
+}
+
+bool CPTable::InsertRow(int row)
+{
+    MaterializeFirstRow();
+    const int count = m_table->GetCount();
+    if (count >= kMaxTableRows)
+        return false;
+    const int a = std::clamp(row, 0, count);
+    CPressureData added;
+    double value = Upper();
+    if (count == 1) {
+        value = EndOf(0) / 2;
+    } else if (count > 1 && a > 0) {
+        const CPressureData& before = m_table->GetAt(static_cast<std::uint16_t>(a - 1));
+        value = a < count ? (EndOf(a - 1) + EndOf(a)) / 2 : EndOf(a - 1);
+        added.doseIncrement = before.doseIncrement;
+        added.interval = before.interval;
+    } else if (count > 1) {
+        const double f = EndOf(0), s = EndOf(1);
+        const double e = 2 * f - s;
+        value = e > Upper() ? s : (e < Lower() ? f / 2 : e);
+        added.doseIncrement = m_table->GetAt(0).doseIncrement;
+        added.interval = m_table->GetAt(0).interval;
+    }
+    added.ValueAt(m_valueIndex) = PressureFormatter().RoundToDisplay(value * Scale()) / Scale();
+    added.rangeStart = a > 0 ? EndOf(a - 1) : (count > 0 ? m_table->GetAt(0).rangeStart : 0.0);
+    m_table->Append(added);
+    for (int i = m_table->GetCount() - 1; i > a; --i)
+        std::swap(m_table->GetAt(static_cast<std::uint16_t>(i)), m_table->GetAt(static_cast<std::uint16_t>(i - 1)));
+    if (a == 0 && m_table->GetCount() > 1)
+        m_table->GetAt(1).rangeStart = 0;
+    FillRows();
+    m_view->SetModified(true);
+    return true;
+}
+
+bool CPTable::AppendRow()
+{
+    MaterializeFirstRow();
+    const int count = m_table->GetCount();
+    if (count >= kMaxTableRows)
+        return false;
+    CPressureData added;
+    double value = Upper();
+    if (count > 0) {
+        const double p1 = EndOf(count - 1);
+        const double p2 = count > 1 ? EndOf(count - 2) : 0.0;
+        value = 2 * p1 - p2;
+        if (value <= Lower())
+            value = std::max(Lower(), p1 / 2);
+        if (value > Upper())
+            value = count > 1 ? p2 : p1 / 2;
+        const CPressureData& last = m_table->GetAt(static_cast<std::uint16_t>(count - 1));
+        added.doseIncrement = last.doseIncrement;
+        added.interval = last.interval;
+        added.rangeStart = p1;
+    }
+    added.ValueAt(m_valueIndex) = PressureFormatter().RoundToDisplay(value * Scale()) / Scale();
+    m_table->Append(added);
+    FillRows();
+    m_grid->SetFocusCellAt(m_table->GetCount() - 1, m_endColumn);
+    m_view->SetModified(true);
+    return true;
+}
+
+bool CPTable::DeleteRow(int row)
+{
+    if (m_table->GetCount() < 2 || row < 0 || row >= m_table->GetCount())
+        return false;
+    m_table->RemoveAt(static_cast<std::uint16_t>(row));
+    if (row > 0 && row < m_table->GetCount())
+        m_table->GetAt(static_cast<std::uint16_t>(row)).rangeStart = EndOf(row - 1);
+    FillRows();
+    m_view->SetModified(true);
+    return true;
+}
+
+void CPTable::ClearRows()
+{
+    m_table->Clear();
+    CKVGridSubEditor::ClearRows();
+    FillRows();
+    m_view->SetModified(true);
+}

@@ -1,0 +1,89 @@
+// The conditions pages this library builds itself (preparation, free space,
+// Po and T, backfill, the analysis adsorptive's editor) installed as the
+// conditions editors' page factories. The page host asks for the form's
+// size before it calls a factory, so the page forms are registered here as
+// well. And the editor hooks of the conditions' own sections (their forms
+// and their groups on the simple sample forms).
+
+#include "conditions_ui/ConditionsPages.h"
+
+#include "conditions_ui/AdsorptiveEditorForms.h"
+#include "conditions_ui/CAdsorptiveDataEditor.h"
+#include "conditions_ui/CGasAdsAdsorptiveDataEditor.h"
+#include "conditions_ui/CGasAdsAnalysisCondEditor.h"
+#include "conditions_ui/CGasAdsAnalysisBackfEditor.h"
+#include "conditions/CGasAdsAnalysisCond.h"
+#include "conditions_ui/ConditionsPageTemplates.h"
+#include "conditions_ui/FreespaceEditor.h"
+#include "conditions_ui/PoAndTEditors.h"
+#include "conditions_ui/PrepEditor.h"
+#include "sample/SectionEditorHooks.h"
+
+void InstallConditionsEditors()
+{
+    SetSectionEditorOpener(typeid(CGasAdsAnalysisCond), ESectionWindow::Editor,
+                           [](CCoordSubset& section, CContainer* parent) {
+                               return OpenAnalysisConditionsEditor(static_cast<CGasAdsAnalysisCond&>(section), parent);
+                           });
+    SetSectionFieldsAttacher(typeid(CGasAdsAnalysisCond), [](CCoordSubset& section, CKVBaseView& view, unsigned id) {
+        return NewAnlCondNoviceSubEditor(&view, &static_cast<CGasAdsAnalysisCond&>(section), id);
+    });
+    SetSectionEditorOpener(typeid(CGasAdsAdsorptiveData), ESectionWindow::Editor,
+                           [](CCoordSubset& section, CContainer* parent) {
+                               return OpenAdsorptiveDataEditor(static_cast<CGasAdsAdsorptiveData&>(section), parent);
+                           });
+    SetSectionFieldsAttacher(typeid(CAdsorptiveDataSubset), [](CCoordSubset& section, CKVBaseView& view, unsigned id) {
+        return NewNoviceAdsDataSubEditor(view, static_cast<CAdsorptiveDataSubset&>(section), id);
+    });
+}
+
+void InstallConditionsPages()
+{
+    RegisterConditionsPageTemplates();
+    RegisterBackfillPageTemplates();
+    RegisterAdsorptiveEditorTemplates();
+    SetConditionsPageFactory(EConditionsPage::Preparation,
+                             [](const SConditionsPageContext& c) -> std::unique_ptr<Editor> {
+                                 if (!c.conditions || !c.child)
+                                     return nullptr;
+                                 return std::make_unique<CGasAdsAnalysisPrepEditor>(c.templateId, *c.conditions,
+                                                                                    c.child);
+                             });
+    SetConditionsPageFactory(EConditionsPage::FreeSpace,
+                             [](const SConditionsPageContext& c) -> std::unique_ptr<Editor> {
+                                 if (!c.conditions || !c.child)
+                                     return nullptr;
+                                 return std::make_unique<CGasAdsFreespaceEditor>(c.templateId, *c.conditions,
+                                                                                 c.child);
+                             });
+    // The Po/T page follows the absolute-pressure flag (IAbsolutePressurePage):
+    // it opens in the mode the conditions are in and hears every change.
+    SetConditionsPageFactory(EConditionsPage::PoAndT, [](const SConditionsPageContext& c) -> std::unique_ptr<Editor> {
+        if (!c.conditions || !c.child)
+            return nullptr;
+        return std::unique_ptr<Editor>(NewPoAndTEditor(c.templateId, *c.conditions, c.child, c.absolute));
+    });
+    // The backfill page: the form with the adsorptive selector edits the
+    // termination-backfill adsorptive as well; the gas-list form only names
+    // the gas.
+    SetConditionsPageFactory(EConditionsPage::Backfill,
+                             [](const SConditionsPageContext& c) -> std::unique_ptr<Editor> {
+                                 if (!c.conditions || !c.child)
+                                     return nullptr;
+                                 CGasAdsAdsorptiveData* termGas =
+                                     c.templateId == CGasAdsAnalysisBackfEditor::kTemplateSelector
+                                         ? &c.conditions->termBackfillAdsorptive
+                                         : nullptr;
+                                 return std::make_unique<CGasAdsAnalysisBackfEditor>(
+                                     c.templateId, &c.conditions->backfill, termGas, c.child,
+                                     c.conditions->GetHub(), c.conditions->GetFileSpec());
+                             });
+    // The analysis adsorptive's editor, on the form the adsorptive chooses.
+    SetConditionsPageFactory(EConditionsPage::Adsorptive,
+                             [](const SConditionsPageContext& c) -> std::unique_ptr<Editor> {
+                                 if (!c.conditions || !c.child)
+                                     return nullptr;
+                                 return std::make_unique<CGasAdsAdsorptiveDataEditor>(
+                                     c.templateId, &c.conditions->analysisAdsorptive, c.child, false);
+                             });
+}

@@ -1,0 +1,653 @@
+#include "conditions_ui/PoAndTEditors.h"
+
+#include "conditions_ui/AdsorptiveComboBox.h"
+#include "conditions/CGasAdsAnalysisCond.h"
+#include "conditions_ui/ConditionsPageTemplates.h"
+#include "conditions/PoAndTDC.h"
+#include "datafiles/CodeRequest.h"
+#include "forms/CContainer.h"
+#include "forms/CKVButtonField.h"
+#include "forms/CKVNumericEditField.h"
+#include "forms/CKVStaticField.h"
+#include "forms/CUnitText.h"
+#include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
+#include "foundation/UnitCategories.h"
+
+#include <array>
+
+namespace {
+
+// Request kind by which an editor tells the file's other holders that the
+// data changed.
+constexpr std::int32_t kPoTDataChanged = 6;
+constexpr std::uint16_t kPoTLockMaskFixed = 7;
+// Form of the saturation-pressure list editor.
+constexpr int kPsatTableForm = 1379;
+
+PsatTableOpener& PsatOpenerSlot()
+{
+    static PsatTableOpener opener;
+    return opener;
+}
+
+PsatAdsorptiveOpener& PsatAdsorptiveOpenerSlot()
+{
+    static PsatAdsorptiveOpener opener;
+    return opener;
+}
+
+void PoTShow(CKVBaseView& view, std::initializer_list<unsigned> ids, bool show)
+{
+    for (unsigned id : ids)
+        view.ShowControl(id, show);
+}
+
+void PoTSetControlText(CKVBaseView& view, unsigned id, const CStr& text)
+{
+    if (ui::IWindow* w = view.GetWnd())
+        if (ui::IControl* c = w->FindControl(id))
+            c->SetText(text);
+}
+
+bool PoTIsMeasuredCalcType(std::uint16_t poType)
+{
+    return poType == 1 || poType == 2 || poType == 3 || poType == 5 || poType == 6 || poType == 8;
+}
+
+} // namespace
+
+std::uint16_t PoTypeFromPoOption(std::int32_t option)
+{
+    static constexpr std::array<std::uint16_t, 8> kTypes{5, 4, 6, 8, 2, 7, 0, 1};
+    return option >= 0 && option < 8 ? kTypes[static_cast<std::size_t>(option)] : 0;
+}
+
+std::int32_t PoOptionFromPoType(std::uint16_t poType)
+{
+    switch (poType) {
+    case 5: return 0;
+    case 4: return 1;
+    case 6: return 2;
+    case 8: return 3;
+    case 2: return 4;
+    case 7: return 5;
+    case 1: return 7;
+    default: return 6;
+    }
+}
+
+std::uint16_t PoSelToPoType(std::uint16_t selection)
+{
+    switch (selection) {
+    case 0:
+    case 10: return 2;
+    case 1:
+    case 4: return 1;
+    case 3: return 7;
+    case 6: return 4;
+    case 7: return 3;
+    case 8: return 5;
+    case 9: return 6;
+    default: return 0;
+    }
+}
+
+int PoAndTEditorTemplate(const CGasAdsAnalysisCond& conditions, bool tableEditor)
+{
+    using namespace conditionsforms;
+    const CSubsetOptions& o = conditions.GetSubsetOptions();
+    const bool noEach = o.GetFieldFlag(1054) || IsOptionKeySet(20);
+    if (!tableEditor) {
+        if (o.GetFieldFlag(1024))
+            return kPoAndTCombinedAlt;
+        if (o.GetFieldFlag(1029))
+            return kPoAndTShort;
+        return noEach ? kPoAndTCombinedNoEach : kPoAndTCombined;
+    }
+    if (o.GetFieldFlag(1049)) {
+        // The separate editor (flag 1044) needs the separate layout.
+        if (o.GetFieldFlag(1044))
+            return kPoAndTSeparate;
+        return noEach ? kPoAndTCombinedNoEach : kPoAndTCombined;
+    }
+    if (o.GetFieldFlag(1032))
+        return kPoAndTShort;
+    if (o.GetFieldFlag(1024))
+        return kPoAndTCombinedAlt;
+    return o.GetFieldFlag(1044) ? kPoAndTSeparate : kPoAndTCombinedTable;
+}
+
+bool IsSeparatePoAndTForm(int formId)
+{
+    return formId == conditionsforms::kPoAndTSeparate;
+}
+
+void SetPsatTableOpener(PsatTableOpener opener)
+{
+    PsatOpenerSlot() = std::move(opener);
+}
+
+const PsatTableOpener& GetPsatTableOpener()
+{
+    return PsatOpenerSlot();
+}
+
+void SetPsatAdsorptiveOpener(PsatAdsorptiveOpener opener)
+{
+    PsatAdsorptiveOpenerSlot() = std::move(opener);
+}
+
+const PsatAdsorptiveOpener& GetPsatAdsorptiveOpener()
+{
+    return PsatAdsorptiveOpenerSlot();
+}
+
+// ---- CPoAndTEditor
+
+CPoAndTEditor::CPoAndTEditor(int formId, CGasAdsAnalysisCond& conditions, CContainer* host)
+    : CKVIEditor(WithConditionsPageTemplates(formId), host, &conditions.poAndT, conditions.GetHub(),
+                 conditions.GetFileSpec()),
+      m_conditions(&conditions), m_options(&conditions.poAndT), m_savedPsatGasName(conditions.poAndT.psatGasName),
+      m_savedPsatGasDescription(conditions.poAndT.psatGasDescription),
+      m_savedPsatGasPsatVsT(conditions.poAndT.psatGasPsatVsT),
+      m_savedPsatGasManifoldPressure(conditions.poAndT.psatGasManifoldPressure)
+{
+}
+
+CPoAndTEditor::~CPoAndTEditor() = default;
+
+std::uint16_t CPoAndTEditor::LockMask() const
+{
+    return m_options->GetFieldFlag(8202) ? 5 : 7;
+}
+
+int CPoAndTEditor::QueryFileState(std::uint16_t& code)
+{
+    std::uint16_t state = 0;
+    const int answer = AskHolders(state);
+    if (answer == 0)
+        return 0;
+    if (answer == 1) {
+        code = state;
+        return 1;
+    }
+    return 2;
+}
+
+void CPoAndTEditor::AddValueField(unsigned id, TFormattedNumeric<double>* value, unsigned label, unsigned unit,
+                                  std::uint16_t mask)
+{
+    if (!ConditionsFormHasControl(GetTemplateId(), id))
+        return;
+    auto* field = new CKVNumericEditField<double>(id, value, label, unit);
+    AddField(field);
+    AddLockableField(field, mask);
+}
+
+void CPoAndTEditor::AddPoSymbolLabel(unsigned id, std::uint16_t mask)
+{
+    if (!ConditionsFormHasControl(GetTemplateId(), id))
+        return;
+    const std::array<CUnitText::SUnitChoice, 3> choices{
+        {{38, 10114}, {39, 10118}, {CUnitText::kNoUnit, 0}}};
+    auto* label = new CUnitText(id, &units::SatPressureLabel, choices);
+    AddField(label);
+    AddLockableField(label, mask);
+    if (ConditionsFormHasControl(GetTemplateId(), 11744)) {
+        auto* equals = new CKVStaticField(11744);
+        AddField(equals);
+        AddLockableField(equals, mask);
+    }
+}
+
+void CPoAndTEditor::AddPsatTableButton(std::uint16_t mask)
+{
+    if (ConditionsFormHasControl(GetTemplateId(), 11752))
+        AddField(new CKVStaticField(11752));
+    if (!ConditionsFormHasControl(GetTemplateId(), 11754))
+        return;
+    auto* button = new CKVButtonField(11754);
+    AddField(button);
+    AddLockableField(button, mask);
+    button->AddCallback(evClicked, this, [this](zEvent*) {
+        OnEditPsatTable();
+        return 0;
+    });
+}
+
+void CPoAndTEditor::AddPsatGasCombo()
+{
+    if (!ConditionsFormHasControl(GetTemplateId(), 11751))
+        return;
+    m_psatGasCombo = new CAdsorptiveComboBox(11751, m_options->psatGasDescription, m_conditions->GetFileManager());
+    AddField(m_psatGasCombo);
+    m_psatGasCombo->AddCallback(evSelChanged, this, [this](zEvent*) {
+        OnPsatGasSelected();
+        return 0;
+    });
+}
+
+void CPoAndTEditor::OnPsatGasSelected()
+{
+    if (!m_psatGasCombo)
+        return;
+    PoAndTDC& o = *m_options;
+    if (CGasAdsAdsorptiveData* gas = m_psatGasCombo->GetSelectedAdsorptive()) {
+        o.psatGasName = gas->GetAdsorptiveName();
+        o.psatGasDescription = gas->GetDescription();
+        o.psatGasPsatVsT = gas->GetPsatVsTData();
+        o.psatGasManifoldPressure = gas->GetData().manifoldPressure.GetValue();
+        SetModified(true);
+    } else if (const int sel = m_psatGasCombo->GetSelection(); sel >= 0 && m_psatGasCombo->GetItemData(sel) < 0) {
+        o.psatGasName = m_savedPsatGasName;
+        o.psatGasDescription = m_savedPsatGasDescription;
+        o.psatGasPsatVsT = m_savedPsatGasPsatVsT;
+        o.psatGasManifoldPressure = m_savedPsatGasManifoldPressure;
+        SetModified(true);
+    }
+    UpdateRangeCaptions();
+}
+
+void CPoAndTEditor::OnEditPsatTable()
+{
+    if (!ConditionsFormHasControl(GetTemplateId(), 11752) || !GetPsatTableOpener())
+        return;
+    // The list's editor, when the document frame already shows it.
+    if (m_host) {
+        const int child = m_host->FindChildIndex(kPsatTableForm);
+        if (child >= 0) {
+            m_host->ShowChild(child, true);
+            return;
+        }
+    }
+    GetPsatTableOpener()(*this, m_options->psatGasPsatVsT,
+                         m_options->psatGasDescription.IsEmpty() ? CStr(3202) : m_options->psatGasDescription);
+}
+
+void CPoAndTEditor::UpdateRangeCaptions()
+{
+    const CPsatVsTDC& list = m_options->psatGasPsatVsT;
+    const std::uint32_t n = list.GetCount();
+    const double firstP = n ? list.GetPsat(0) : 0.0;
+    const double lastP = n ? list.GetPsat(n - 1) : 0.0;
+    const double firstT = n ? list.GetTemperature(0) : 0.0;
+    const double lastT = n ? list.GetTemperature(n - 1) : 0.0;
+    PoTSetControlText(*this, 11755,
+                      FormatFromResource(6250) % DPoPress(firstP).GetDisplayText().Trim() %
+                          DPoPress(lastP).GetDisplayText().Trim() % DPoPress().GetUnitsText());
+    PoTSetControlText(*this, 11756,
+                      FormatFromResource(6251) % DBathTemp(firstT).GetDisplayText().Trim() %
+                          DBathTemp(lastT).GetDisplayText().Trim() % DBathTemp().GetUnitsText());
+    PoTSetControlText(*this, 11752, m_options->psatGasName);
+}
+
+void CPoAndTEditor::SetModified(bool modified)
+{
+    if (modified) {
+        if (Hub* hub = m_observer.GetHub(); hub && !m_fileKey.IsNull()) {
+            CodeRequest changed(0, kPoTDataChanged);
+            hub->Notify(&m_observer, m_fileKey, changed);
+        }
+    }
+    CKVIEditor::SetModified(modified);
+}
+
+void CPoAndTEditor::OnFileStateNotify(const SHubKey& key, const CBaseRequest& request)
+{
+    if (request.GetFlags() == CodeRequest::kFlags && request.GetClass() == kPoTDataChanged)
+        UpdateRangeCaptions();
+    CKVIEditor::OnFileStateNotify(key, request);
+}
+
+void CPoAndTEditor::OnUnitChanged(const CUnitCategory& category, std::int16_t)
+{
+    if (&category == &units::GasPressure || &category == &units::AbsAnlTemp) {
+        UpdateRangeCaptions();
+        return;
+    }
+    if (&category == &units::SatPressureLabel || &category == &units::GasPressureSym)
+        UpdatePoCaptions();
+}
+
+void CPoAndTEditor::Undo()
+{
+    CKVIEditor::Undo();
+    ShowStoredChoice();
+}
+
+// ---- CCombinedPoAndTEditor
+
+CCombinedPoAndTEditor::CCombinedPoAndTEditor(int formId, CGasAdsAnalysisCond& conditions, CContainer* host,
+                                             bool absolute)
+    : CPoAndTEditor(formId, conditions, host), m_absolute(absolute)
+{
+    PoAndTDC& o = *m_options;
+    m_short = o.GetFieldFlag(1032);
+    // The page shows the stored pair's choice; an absolute-pressure
+    // analysis has an entered Po and temperature (the conditions editor
+    // wrote them when the switch changed).
+    m_selection = absolute ? 5 : PoAndTDC::GetPoSelection(o.temperatureType, o.PoType);
+    PushUndoState();
+    std::uint16_t code = 0;
+    const int answer = QueryFileState(code);
+    if (answer == 0) {
+        InitializeFields();  // another holder refused: the page stays empty
+        return;
+    }
+    m_lockState = answer == 2 ? 8 : code;
+    const std::uint16_t mask = m_short ? kPoTLockMaskFixed : LockMask();
+    const unsigned first = m_short ? 11762 : 11710;
+    const unsigned last = m_short ? 11770 : 11719;
+    // The field clamps a code it has no button for (10, or 9 and 10 in the
+    // short form) to 0 in the editor's own copy; the options keep their pair.
+    m_selectionField = new CKVRadioField(first, last, &m_selection);
+    AddField(m_selectionField);
+    AddLockableField(m_selectionField, mask);
+    m_selectionField->AddCallback(evClicked, this, [this](zEvent*) {
+        OnSelectionChanged();
+        return 0;
+    });
+    AddValueField(11741, &o.enteredPo, 0, 11743, mask);
+    AddValueField(12618, &o.calcTempPo, 12617, 12619, mask);
+    AddPoSymbolLabel(11742, mask);
+    AddValueField(11748, &o.poInterval, 11749, 11750, mask);
+    AddValueField(11745, &o.enteredTemperature, 11746, 11747, mask);
+    AddValueField(11777, &o.ambientTemperature, 11776, 11778, mask);
+    AddPsatTableButton(mask);
+    AddPsatGasCombo();
+    if (m_short)
+        if (CKVField* po = FindField(11741))
+            m_selectionField->EnableWhenSelected(po, 11767);
+    InitializeFields();
+    if (!o.GetFieldFlag(1051))
+        PoTShow(*this, {11776, 11777, 11778}, false);
+    if (CKVButtonField* b = dynamic_cast<CKVButtonField*>(FindField(11754)))
+        b->Enable(static_cast<bool>(GetPsatTableOpener()));
+    UpdateControls();
+    ApplyFieldLocks(m_lockState, true);
+    if (Locked()) {
+        m_selectionField->Disable();
+        EnableField(11741, false);
+        EnableField(11745, false);
+        if (ConditionsFormHasControl(GetTemplateId(), 11752))
+            for (unsigned id : {11740u, 11751u, 11752u})
+                EnableControl(id, false);
+        for (unsigned id = 11710; id <= 11729; ++id)
+            EnableControl(id, false);
+    }
+    UpdateRangeCaptions();
+    UpdatePoCaptions();
+}
+
+void CCombinedPoAndTEditor::OnSelectionChanged()
+{
+    if (m_selection <= 9) {
+        const std::uint16_t poType = PoSelToPoType(m_selection);
+        const std::uint16_t tempType = PoSelToTempType(m_selection);
+        if (m_options->PoType != poType || m_options->temperatureType != tempType) {
+            m_options->PoType = poType;
+            m_options->temperatureType = tempType;
+            SetModified(true);
+        }
+    }
+    UpdateControls();
+}
+
+void CCombinedPoAndTEditor::UpdateControls()
+{
+    if (!m_selectionField)
+        return;
+    for (unsigned id = 11740; id <= 11757; ++id)
+        ShowControl(id, false);
+    PoTShow(*this, {12617, 12618, 12619}, false);
+    if (Locked() || m_absolute)
+        m_selectionField->Disable();
+    else
+        m_selectionField->Enable(true);
+    const bool flag1029 = m_options->GetFieldFlag(1029);
+    auto poGroup = [this] { PoTShow(*this, {11741, 11742, 11743, 11744}, true); };
+    auto bathGroup = [this] { PoTShow(*this, {11745, 11746, 11747}, true); };
+    auto intervalGroup = [this] { PoTShow(*this, {11748, 11749, 11750}, true); };
+    bool calcGroup = false;
+    switch (m_selection) {
+    case 0:
+        PoTShow(*this, {11751, 11752, 11753, 11754, 11755, 11756, 11740}, true);
+        calcGroup = true;
+        break;
+    case 1:
+        intervalGroup();
+        calcGroup = true;
+        break;
+    case 2:
+        poGroup();
+        ShowControl(11757, true);
+        calcGroup = true;
+        break;
+    case 3:
+        bathGroup();
+        ShowControl(11757, true);
+        break;
+    case 4:
+        if (flag1029)
+            poGroup();
+        else
+            intervalGroup();
+        bathGroup();
+        break;
+    case 5:
+    case 6:
+        poGroup();
+        bathGroup();
+        break;
+    case 8:
+        bathGroup();
+        if (flag1029)
+            PoTShow(*this, {11741, 11742}, true);
+        break;
+    case 7:
+    case 9:
+        bathGroup();
+        break;
+    default:
+        break;
+    }
+    if (calcGroup) {
+        const bool shown = m_options->IsCalculatedTemperaturePo();
+        PoTShow(*this, {12617, 12618, 12619}, shown);
+        if (shown && !Locked())
+            EnableField(12618, true);
+    }
+    if (m_absolute)
+        PoTShow(*this, {11741, 11742, 11743, 11744}, false);
+}
+
+void CCombinedPoAndTEditor::SetAbsolutePressureMode(bool absolute)
+{
+    m_absolute = absolute;
+    if (absolute) {
+        m_options->PoType = PoEntered;
+        m_options->temperatureType = TempEntered;
+        m_selection = 5;
+    } else {
+        m_selection = PoAndTDC::GetPoSelection(m_options->temperatureType, m_options->PoType);
+    }
+    if (m_selectionField) {
+        if (m_selection > m_selectionField->GetLastId() - m_selectionField->GetFirstId())
+            m_selection = 0;
+        m_selectionField->UpdateControl();
+    }
+    UpdateControls();
+    UpdatePoCaptions();
+}
+
+void CCombinedPoAndTEditor::ShowStoredChoice()
+{
+    m_selection = m_absolute ? 5 : PoAndTDC::GetPoSelection(m_options->temperatureType, m_options->PoType);
+    if (!m_selectionField)
+        return;
+    if (m_selection > m_selectionField->GetLastId() - m_selectionField->GetFirstId())
+        m_selection = 0;
+    m_selectionField->UpdateControl();
+    UpdateControls();
+}
+
+void CCombinedPoAndTEditor::UpdatePoCaptions()
+{
+    const CStr title = FormatFromResource(6247) % PoSymbolText();
+    SetTitle(title);
+    if (m_host && m_host->GetWindow())
+        m_host->GetWindow()->SetTitle(title);
+    for (std::uint16_t i = 0; i <= 10; ++i) {
+        const CStr caption = m_absolute && i == 5 ? CStr(6270) : PoAndTDC::FormatPoLabel(i, false);
+        PoTSetControlText(*this, 11720u + i, caption);
+        if (m_selectionField && i <= m_selectionField->GetLastId() - m_selectionField->GetFirstId())
+            m_selectionField->SetButtonText(m_selectionField->GetFirstId() + i, caption);
+    }
+}
+
+// ---- CSeparatePoAndTEditor
+
+CSeparatePoAndTEditor::CSeparatePoAndTEditor(int formId, CGasAdsAnalysisCond& conditions, CContainer* host,
+                                             bool absolute)
+    : CPoAndTEditor(formId, conditions, host), m_absolute(absolute)
+{
+    PoAndTDC& o = *m_options;
+    const bool enteredOnly = absolute && o.PoType != PoEntered && o.PoType != PoCalculateFromT;
+    m_option = PoOptionFromPoType(enteredOnly ? std::uint16_t{PoEntered} : o.PoType);
+    m_temperatureType = o.temperatureType <= 1 ? o.temperatureType : 0;
+    PushUndoState();
+    const std::uint16_t mask = LockMask();
+    const bool interval = o.GetFieldFlag(1049);
+    m_optionField = new CKVRadioField(12600, interval ? 12607 : 12606, &m_option);
+    AddField(m_optionField);
+    AddLockableField(m_optionField, kPoTLockMaskFixed);
+    m_optionField->AddCallback(evClicked, this, [this](zEvent*) {
+        OnPoOptionChanged();
+        return 0;
+    });
+    AddValueField(11748, &o.poInterval, 11749, 11750, kPoTLockMaskFixed);
+    m_temperatureField = new CKVRadioField(12610, 12611, &m_temperatureType);
+    AddField(m_temperatureField);
+    AddLockableField(m_temperatureField, mask);
+    m_temperatureField->AddCallback(evClicked, this, [this](zEvent*) {
+        OnPoOptionChanged();
+        return 0;
+    });
+    AddValueField(12613, &o.samplePo, 12612, 12614, mask);
+    AddValueField(12618, &o.calcTempPo, 12617, 12619, mask);
+    if (ConditionsFormHasControl(GetTemplateId(), 12616)) {
+        auto* gas = new CKVStaticField(12616);
+        AddField(gas);
+        AddLockableField(gas, kPoTLockMaskFixed);
+        m_optionField->EnableWhenSelected(gas, 12604);
+    }
+    if (ConditionsFormHasControl(GetTemplateId(), 12615) && GetPsatAdsorptiveOpener()) {
+        auto* edit = new CKVButtonField(12615);
+        AddField(edit);
+        AddLockableField(edit, mask);
+        m_optionField->EnableWhenSelected(edit, 12604);
+        edit->AddCallback(evClicked, this, [this](zEvent*) {
+            if (GetPsatAdsorptiveOpener())
+                GetPsatAdsorptiveOpener()(*this, *m_conditions);
+            return 0;
+        });
+    }
+    AddValueField(11741, &o.enteredPo, 11742, 11743, mask);
+    AddValueField(11745, &o.enteredTemperature, 11746, 11747, mask);
+    AddValueField(11777, &o.ambientTemperature, 11776, 11778, mask);
+    if (CKVField* f = FindField(11748))
+        m_optionField->EnableWhenSelected(f, 12607);
+    if (CKVField* f = FindField(12613))
+        m_optionField->EnableWhenSelected(f, 12601);
+    if (CKVField* f = FindField(11741))
+        m_optionField->EnableWhenSelected(f, 12606);
+    InitializeFields();
+    if (!interval)
+        ShowControl(12607, false);
+    if (!FindField(12615))
+        ShowControl(12615, false);
+    // A model without "measure for each point" hides that button; a stored
+    // Po type 5 stays as it is until the user chooses.
+    if (o.GetFieldFlag(1054) || IsOptionKeySet(20))
+        m_optionField->ShowButton(12600, false);
+    if (!o.GetFieldFlag(1051))
+        PoTShow(*this, {11776, 11777, 11778}, false);
+    PoTSetControlText(*this, 12616, o.psatGasDescription);
+    UpdateControls();
+    UpdatePoCaptions();
+}
+
+void CSeparatePoAndTEditor::OnPoOptionChanged()
+{
+    const std::uint16_t poType = PoTypeFromPoOption(m_option);
+    if (m_option == 5)
+        m_temperatureType = TempEntered;
+    if (m_options->PoType != poType || m_options->temperatureType != m_temperatureType) {
+        m_options->PoType = poType;
+        m_options->temperatureType = m_temperatureType;
+        SetModified(true);
+    }
+    UpdateControls();
+}
+
+void CSeparatePoAndTEditor::UpdateControls()
+{
+    m_optionField->UpdateControl();
+    m_temperatureField->UpdateControl();
+    for (unsigned id : {12600u, 12607u, 12601u, 12602u, 12603u, 12604u})
+        m_optionField->EnableButton(id, !m_absolute);
+    m_optionField->EnableButton(12605, true);
+    m_optionField->EnableButton(12606, true);
+    m_temperatureField->EnableButton(12611, m_option != 5);
+    m_temperatureField->EnableButton(12610, true);
+    EnableField(11745, m_temperatureType == TempEntered);
+    const bool calc = m_temperatureType == TempCalculatedFromPo && PoTIsMeasuredCalcType(PoTypeFromPoOption(m_option));
+    EnableField(12618, calc);
+    std::uint16_t code = 0;
+    if (QueryFileState(code) != 0)
+        ApplyFieldLocks(code, true);
+}
+
+void CSeparatePoAndTEditor::SetAbsolutePressureMode(bool absolute)
+{
+    m_absolute = absolute;
+    if (absolute && m_options->PoType != PoEntered && m_options->PoType != PoCalculateFromT)
+        m_options->PoType = PoEntered;
+    m_option = PoOptionFromPoType(m_options->PoType);
+    UpdateControls();
+}
+
+void CSeparatePoAndTEditor::ShowStoredChoice()
+{
+    m_option = PoOptionFromPoType(m_options->PoType);
+    m_temperatureType = m_options->temperatureType <= 1 ? m_options->temperatureType : 0;
+    UpdateControls();
+}
+
+void CSeparatePoAndTEditor::UpdatePoCaptions()
+{
+    const CStr symbol = PoSymbolText();
+    const CStr title = FormatFromResource(6247) % symbol;
+    SetTitle(title);
+    if (m_host && m_host->GetWindow())
+        m_host->GetWindow()->SetTitle(title);
+    // The labels name Po with the other symbol until the user's choice
+    // replaces it.
+    const CStr other = symbol == CStr(10114) ? CStr(10118) : CStr(10114);
+    ui::IWindow* w = GetWnd();
+    if (!w || other == symbol)
+        return;
+    for (ui::IControl* c : w->GetControls()) {
+        CStr text = c->GetText();
+        if (text.ReplaceFrom(other, symbol) > 0)
+            c->SetText(text);
+    }
+}
+
+CPoAndTEditor* NewPoAndTEditor(int formId, CGasAdsAnalysisCond& conditions, CContainer* host, bool absolute)
+{
+    if (IsSeparatePoAndTForm(formId))
+        return new CSeparatePoAndTEditor(formId, conditions, host, absolute);
+    return new CCombinedPoAndTEditor(formId, conditions, host, absolute);
+}

@@ -1,0 +1,169 @@
+#pragma once
+// The Po and temperature page of the analysis conditions, in two forms:
+// CCombinedPoAndTEditor offers one choice (EPoSel) that fixes the Po type
+// and the temperature type together; CSeparatePoAndTEditor offers the Po
+// option and the temperature type side by side. CPoAndTEditor holds what
+// both share: the edited options, the saved Psat gas the page was opened
+// with, the title that follows the Po symbol, and the announcement of every
+// change to the file's other holders.
+//
+// Opening a page changes nothing: the options keep their stored pair (also
+// one the form has no button for, such as Po type 8 or Po type 2 with an
+// entered temperature) until the user chooses; only a choice, a typed value
+// or the absolute-pressure switch of the conditions editor writes.
+
+#include "conditions_ui/ConditionsPages.h"
+#include "forms/CKVRadioField.h"
+#include "forms/Editor.h"
+#include "foundation/CUnitSelectionChangeNotify.h"
+#include "foundation/TFormattedNumeric.h"
+#include "gasprops/CPsatVsTDC.h"
+
+#include <cstdint>
+#include <functional>
+
+class CAdsorptiveComboBox;
+class CGasAdsAnalysisCond;
+class CKVStaticField;
+class PoAndTDC;
+
+// The Po option of the separate forms (buttons 12600 + code): 0 measure
+// each (Po type 5), 1 over the sample (4), 2 measure and adjust (6), 3 over
+// the source (8), 4 from the Psat gas (2), 5 from the temperature (7), 6
+// entered (0), 7 at an interval (1).
+std::uint16_t PoTypeFromPoOption(std::int32_t option);
+std::int32_t PoOptionFromPoType(std::uint16_t poType);
+// The pair a combined choice writes: codes 0 and 10 Po type 2, 1 and 4
+// type 1, 3 type 7, 6 type 4, 7 type 3, 8 type 5, 9 type 6, else 0; the
+// temperature is calculated for codes 0, 1 and 2.
+std::uint16_t PoSelToPoType(std::uint16_t selection);
+inline std::uint16_t PoSelToTempType(std::uint16_t selection) { return selection <= 2 ? 1 : 0; }
+
+// The page's form for the conditions' field flags. The full conditions
+// editor: 5222 (1024), 5030 (1029), 5219 (1054 or option switch 20), else
+// 5217. The table editor: with 1049 5219 or 5217, 1032 5030, 1024 5222,
+// 1044 5510, else 5216. Flag 1044 chooses the separate editor, which has
+// the layout 5510 of its own (also with 1049).
+int PoAndTEditorTemplate(const CGasAdsAnalysisCond& conditions, bool tableEditor);
+// The form with the separate layout (the Po option buttons): 5510.
+bool IsSeparatePoAndTForm(int formId);
+
+// Opens the Psat gas's saturation-pressure list (button 11754): the
+// saturation-pressure table editor installs it; without one the button is
+// disabled.
+using PsatTableOpener = std::function<void(Editor& page, CPsatVsTDC& list, const CStr& title)>;
+void SetPsatTableOpener(PsatTableOpener opener);
+const PsatTableOpener& GetPsatTableOpener();
+
+// Opens the editor of the conditions' Psat adsorptive (button 12615 of the
+// separate form): the adsorptive editors install it; without one the
+// button is hidden.
+using PsatAdsorptiveOpener = std::function<void(Editor& page, CGasAdsAnalysisCond& conditions)>;
+void SetPsatAdsorptiveOpener(PsatAdsorptiveOpener opener);
+const PsatAdsorptiveOpener& GetPsatAdsorptiveOpener();
+
+class CPoAndTEditor : public CKVIEditor, public CUnitSelectionChangeNotify, public IAbsolutePressurePage {
+public:
+    ~CPoAndTEditor() override;
+
+    // The absolute-pressure switch of the conditions changed (the
+    // conditions editors tell every open page that follows it).
+    void SetAbsolutePressureMode(bool absolute) override = 0;
+
+    // Tells the file's other holders that the data changed, then marks.
+    void SetModified(bool modified) override;
+    void OnFileStateNotify(const SHubKey& key, const CBaseRequest& request) override;
+    void OnUnitChanged(const CUnitCategory& category, std::int16_t newCode) override;
+    void OnUnitsReset() override {}
+    // Restores the snapshot taken when the page opened and shows its choice.
+    void Undo() override;
+
+    PoAndTDC& GetOptions() const { return *m_options; }
+    CAdsorptiveComboBox* GetPsatGasCombo() const { return m_psatGasCombo; }
+    CGasAdsAnalysisCond& GetConditions() const { return *m_conditions; }
+
+protected:
+    CPoAndTEditor(int formId, CGasAdsAnalysisCond& conditions, CContainer* host);
+    // 8202 gives mask 5, else 7.
+    std::uint16_t LockMask() const;
+    // Asks the other holders for the file's state: 0 when one refused, 2
+    // when nobody answered, else 1 with the state in code.
+    int QueryFileState(std::uint16_t& code);
+    void AddValueField(unsigned id, TFormattedNumeric<double>* value, unsigned label, unsigned unit,
+                       std::uint16_t mask);
+    void AddPoSymbolLabel(unsigned id, std::uint16_t mask);
+    void AddPsatTableButton(std::uint16_t mask);
+    // The Psat gas combo on 11751 (when the form has it).
+    void AddPsatGasCombo();
+    // The user chose a Psat gas: its name, description, saturation-pressure
+    // list and manifold pressure; the first item (the gas the page was
+    // opened with) puts the saved ones back.
+    void OnPsatGasSelected();
+    void UpdateRangeCaptions();
+    void OnEditPsatTable();
+    // The Po symbol in the title and the captions.
+    virtual void UpdatePoCaptions() = 0;
+    // The choice of the options as they are now.
+    virtual void ShowStoredChoice() = 0;
+
+    CGasAdsAnalysisCond* m_conditions;
+    PoAndTDC* m_options;
+    CAdsorptiveComboBox* m_psatGasCombo = nullptr;
+    CStr m_savedPsatGasName;
+    CStr m_savedPsatGasDescription;
+    CPsatVsTDC m_savedPsatGasPsatVsT;
+    double m_savedPsatGasManifoldPressure;
+};
+
+class CCombinedPoAndTEditor : public CPoAndTEditor {
+public:
+    CCombinedPoAndTEditor(int formId, CGasAdsAnalysisCond& conditions, CContainer* host, bool absolute);
+
+    void SetAbsolutePressureMode(bool absolute) override;
+    // The user chose a code: writes its pair (codes 0 to 9) and updates the controls.
+    void OnSelectionChanged();
+
+    std::uint16_t GetSelection() const { return m_selection; }
+    std::uint16_t GetLockState() const { return m_lockState; }
+    CKVRadioField* GetSelectionField() const { return m_selectionField; }
+
+private:
+    void UpdateControls();
+    void UpdatePoCaptions() override;
+    void ShowStoredChoice() override;
+    bool Locked() const { return m_lockState == 1 || m_lockState == 2 || m_lockState == 4; }
+
+    std::uint16_t m_selection = 5;
+    std::uint16_t m_lockState = 8;
+    bool m_absolute = false;
+    bool m_short = false;
+    CKVRadioField* m_selectionField = nullptr;
+};
+
+class CSeparatePoAndTEditor : public CPoAndTEditor {
+public:
+    CSeparatePoAndTEditor(int formId, CGasAdsAnalysisCond& conditions, CContainer* host, bool absolute);
+
+    void SetAbsolutePressureMode(bool absolute) override;
+    // The user chose a Po option or a temperature type.
+    void OnPoOptionChanged();
+
+    std::int32_t GetOption() const { return m_option; }
+    CKVRadioField* GetOptionField() const { return m_optionField; }
+    CKVRadioField* GetTemperatureField() const { return m_temperatureField; }
+
+private:
+    void UpdateControls();
+    void UpdatePoCaptions() override;
+    void ShowStoredChoice() override;
+
+    std::int32_t m_option = 6;
+    std::uint16_t m_temperatureType = 0;
+    bool m_absolute = false;
+    CKVRadioField* m_optionField = nullptr;
+    CKVRadioField* m_temperatureField = nullptr;
+};
+
+// The page for a form: the separate editor for separate forms, else the
+// combined one.
+CPoAndTEditor* NewPoAndTEditor(int formId, CGasAdsAnalysisCond& conditions, CContainer* host, bool absolute);

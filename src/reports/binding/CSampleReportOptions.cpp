@@ -1,0 +1,95 @@
+#include "reports/binding/CSampleReportOptions.h"
+
+#include <cerrno>
+#include <span>
+#include <vector>
+
+#include "datafiles/CFileSubsystem.h"
+#include "foundation/CUserMessage.h"
+#include "reports/framework/ForeignReportOptions.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/binding/GasAdsReportBinding.h"
+#include "reports/framework/ReportOptionsPart.h"
+#include "datafiles/CDocumentHost.h"
+#include "datafiles/DataFileMessages.h"
+#include "sample/SectionEditorHooks.h"
+#include "sample/CGasAdsSample.h"
+
+CSampleReportOptions::CSampleReportOptions(CCoordSubset& sample, const CReportListBase* prototypes)
+    : TReportOptionsPart(prototypes, &sample)
+{
+    InitFromFile();
+    LoadOwnReportTypes();
+    GetOptions().InitOverlaySelection(std::nullopt);
+}
+
+void CSampleReportOptions::ImportMgdRecord(std::string_view record)
+{
+    std::vector<CStr> errors;
+    ::ImportMgdRecord(GetOptions(), errors,
+                      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(record.data()),
+                                                    record.size()));
+    for (const CStr& e : errors)
+        CUserMessage::LogText(e);
+}
+
+bool CSampleReportOptions::HasIsothermReport() const
+{
+    return GetOptions().GetReportList().FindReport(ReportID::kIsotherm) != nullptr;
+}
+
+int CSampleReportOptions::GetSelectedReportCount() const { return CountGasAdsReports(GetOptions()); }
+
+void CSampleReportOptions::GenerateReports(CCoordSubset& sample, CReportModel& report)
+{
+    if (auto* gasAds = dynamic_cast<CGasAdsSample*>(&sample))
+        GenerateGasAdsReports(*gasAds, report);
+}
+
+CSubEditor* CSampleReportOptions::AttachSimpleEditor(CKVBaseView& view, unsigned controlId)
+{
+    return AttachSectionFields(typeid(CSampleReportOptions), *this, view, controlId);
+}
+
+bool CSampleReportOptions::TakeOptionsFromFile(const CFileSpec& path)
+{
+    CFileManager* manager = GetFileManager() ? GetFileManager() : GetDocumentFileManager();
+    CReportOptionsFile loaded(GetSampleReportPrototypes(), manager, path, accessvalue::kRead);
+    // The stand-alone file is read first: only a whole read is taken over.
+    const bool read = loaded.IsValid() && loaded.GetLastResult() &&
+                      LoadReportTypeSections(loaded.GetOptions().GetReportList(), loaded.GetSubsetFile());
+    if (!read || !CopyReportOptions(loaded.GetOptions(), GetOptions())) {
+        // The file's own error, else an input and output error: a failure
+        // never passes in silence.
+        const int error = loaded.GetFileError();
+        ReportErrnoPath(error != 0 ? error : EIO, path);
+        return false;
+    }
+    return true;
+}
+
+const CReportListBase* GetSampleReportPrototypes()
+{
+    CFileSubsystem* files = GetFileSubsystem();
+    if (const CReportListBase* registered = files ? files->FindReportList(kGasAdsDocumentType) : nullptr)
+        return registered;
+    // Without a registered list (tools and tests without a file subsystem)
+    // the sample kind's own list stands in: options read with an empty list
+    // would drop every selected report, and a save would lose them.
+    static const CReportListBase* const fallback = [] {
+        auto* list = new CReportListBase;
+        BuildGasAdsReportList(*list);
+        return list;
+    }();
+    return fallback;
+}
+
+void InstallReportOptionsParts()
+{
+    SSamplePartFactories factories = GetSamplePartFactories();
+    factories.reportOptions = [](CCoordSubset& sample) -> std::unique_ptr<CSampleReportOptionsPart> {
+        return std::make_unique<CSampleReportOptions>(sample, GetSampleReportPrototypes());
+    };
+    SetSamplePartFactories(std::move(factories));
+    RegisterReportOptionsFileFactory();
+}

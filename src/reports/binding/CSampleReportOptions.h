@@ -1,0 +1,53 @@
+#pragma once
+// The report options of a gas-adsorption sample, method or default sample:
+// the sample library's report-options part (section "ROpts", subset type
+// 304) holding a CGasAdsReportOpt whose report list is copied from the
+// list registered for the sample kind (300). Installed into the sample
+// document with InstallReportOptionsParts, which the program calls at start
+// after the sample library prepared its documents.
+//
+// A report run reaches the options of a sample through its report-options
+// part: dynamic_cast<CSampleReportOptions*>(sample.GetReportOptions()).
+
+#include <memory>
+#include <string_view>
+
+#include "reports/framework/ReportOptionsPart.h"
+#include "sample/SampleParts.h"
+
+class CSampleReportOptions : public TReportOptionsPart<CSampleReportOptionsPart> {
+public:
+    // Part of the sample, loaded from the sample's file when it has one.
+    CSampleReportOptions(CCoordSubset& sample, const CReportListBase* prototypes);
+
+    // An older one-sample record ("*.MGD"): the report selections it holds;
+    // problems go to the program log.
+    void ImportMgdRecord(std::string_view record) override;
+    bool HasIsothermReport() const override;
+    // The report run of the sample (GasAdsReportBinding.h): the selected,
+    // available report types, and the run into the document.
+    int GetSelectedReportCount() const override;
+    void GenerateReports(CCoordSubset& sample, CReportModel& report) override;
+    // A new method from the method wizard: the defaults, then the plan's
+    // reports selected (the result reports only beside a summary, which
+    // collects their values), reset where the plan says so, with the
+    // t-plot's area source and thickness range (Å) when the plan sets them.
+    bool FillFromMethodPlan(const methodwizard::SReportPlan& plan) override;
+    // The short group of the simple forms: the report-options file combo
+    // (the editor hook the report framework's windows install,
+    // InstallReportOptionsEditors).
+    CSubEditor* AttachSimpleEditor(CKVBaseView& view, unsigned controlId) override;
+    // The options of a report-options file ("*.RPO") replace these; a file
+    // that cannot be read whole is reported with its path and changes
+    // nothing.
+    bool TakeOptionsFromFile(const CFileSpec& path);
+};
+
+// The prototypes of a sample's report options: the list the file subsystem
+// holds for the sample kind, or, when it holds none, a program-wide list of
+// the sample kind's report types in their fixed order.
+const CReportListBase* GetSampleReportPrototypes();
+
+// Makes the sample document create CSampleReportOptions for its report
+// options, and registers the report-options file ("*.RPO", kind 304).
+void InstallReportOptionsParts();

@@ -1,0 +1,183 @@
+#include "sample_ui/CScrSimpleSampleEditor.h"
+
+#include "datafiles/CFileSubsystem.h"
+#include "datafiles/DataFileMessages.h"
+#include "datafiles/SScriptFlavour.h"
+#include "forms/CContainer.h"
+#include "forms/CFileSelector.h"
+#include "forms/CKVButtonField.h"
+#include "forms/CKVFormView.h"
+#include "foundation/CUserMessage.h"
+#include "platform/ui/DialogTemplate.h"
+#include "sample_ui/CHostedEditors.h"
+#include "sample/CScrSample.h"
+#include "sample_ui/SampleEditorSupport.h"
+#include "scripttest/ScrTextIds.h"
+#include "scripttest_ui/ScrFileCombo.h"
+
+#include <cerrno>
+
+namespace {
+
+// Directory kinds of the two dialogs: the script folder, and the folder of
+// script copies saved under a new name.
+constexpr std::int32_t kScriptDirectoryKind = 3;
+constexpr std::int32_t kScriptSaveAsDirectoryKind = 15;
+
+// One file from a dialog of the type in the kind's folder; empty when
+// cancelled.
+CFileSpec ChooseScriptFile(int dialogType, int title, int okLabel, std::int32_t directoryKind, const CStr& pattern)
+{
+    SFileSelectParams params(dialogType);
+    params.LoadTitle(title);
+    params.LoadOkLabel(okLabel);
+    params.SetFilePattern(pattern);
+    params.SetMultiSelect(false);
+    params.SetMustExist(dialogType == 3);
+    CFileSelectorInfo* settings = nullptr;
+    if (CFileSubsystem* fs = GetFileSubsystem(); fs && fs->HasDirectoryKind(directoryKind))
+        settings = &fs->GetSelectorInfo(directoryKind);
+    CFileSelector selector(params, CFileSpec(), settings);
+    if (!selector.Run())
+        return CFileSpec();
+    return CFileSpec(selector.GetSelectedFile());
+}
+
+} // namespace
+
+CScrSimpleSampleEditor::CScrSimpleSampleEditor(CScrSample* document, CContainer* host)
+    : CKVIEditor(kTemplate, host, document, document->GetHub(), document->GetFileSpec()), m_document(document)
+{
+    if (CScrSampleInfo* info = document->GetInfo())
+        info->AttachSimpleFields(*this);
+    if (CScrAnalysisCond* conditions = document->GetConditions())
+        ::AttachSimpleFields(*this, *conditions);
+    if (CScrReportOpt* reports = document->GetReportOptions())
+        ::AttachSimpleFields(*this, *reports);
+
+    auto* open = new CKVButtonField(kOpenId);
+    AddField(open);
+    AddLockableField(open, scrtypes::kHeldLockMask);
+    open->AddCallback(evClicked, this, [this](zEvent*) {
+        OnOpen();
+        return 0;
+    });
+    auto* saveAs = new CKVButtonField(kSaveAsId);
+    AddField(saveAs);
+    saveAs->AddCallback(evClicked, this, [this](zEvent*) {
+        OnSaveAs();
+        return 0;
+    });
+    InitializeFields();
+    QueryFileState();
+}
+
+void CScrSimpleSampleEditor::QueryFileState()
+{
+    std::uint16_t state = 0;
+    if (AskHolders(state) != 1)
+        return;
+    m_fileState = state;
+    m_hasFileState = true;
+    ApplyFieldLocks(m_fileState, true);
+}
+
+void CScrSimpleSampleEditor::FollowDocumentFile()
+{
+    Hub* hub = m_observer.GetHub();
+    const CStr now = m_document->GetFileSpec().GetFullPath();
+    if (!hub || now.CompareNoCase(m_fileKey.name) == 0)
+        return;
+    if (!m_fileKey.IsNull())
+        hub->Remove(&m_observer, m_fileKey);
+    m_fileKey = hub->Register(&m_observer, 0, now, 1);
+    QueryFileState();
+}
+
+void CScrSimpleSampleEditor::OnFileStateNotify(const SHubKey& key, const CBaseRequest& request)
+{
+    if (key.id == m_fileKey.id && key.name.CompareNoCase(m_fileKey.name) == 0
+        && request.GetFlags() == CodeRequest::kFlags && request.GetClass() == CodeRequest::kStatusChanged)
+        if (const auto* code = dynamic_cast<const CodeRequest*>(&request)) {
+            m_fileState = code->GetCode();
+            m_hasFileState = true;
+        }
+    CKVIEditor::OnFileStateNotify(key, request);
+}
+
+bool CScrSimpleSampleEditor::TakeParametersFrom(const CFileSpec& path)
+{
+    if (path.IsEmpty())
+        return false;
+    if (!m_document->ApplyParametersFrom(path, false)) {
+        ReportPartFileError(*m_document, path);
+        return false;
+    }
+    RefreshHostViews(*this);
+    SetModified(true);
+    return true;
+}
+
+bool CScrSimpleSampleEditor::SaveSampleAs(const CFileSpec& path)
+{
+    if (path.IsEmpty())
+        return false;
+    const bool saved = m_document->SaveAs(path);
+    if (!saved)
+        CUserMessage::ShowError(CStr(scrtext::kSaveFailed));
+    else
+        FollowDocumentFile();
+    UpdateAllFields();
+    return saved;
+}
+
+bool CScrSimpleSampleEditor::OnOpen()
+{
+    const CStr pattern = GetScriptFlavour(m_document->GetFlavour()).ServiceScriptPattern();
+    const CFileSpec path =
+        ChooseScriptFile(3, scrtext::kOpenTitle, scrtext::kSelectLabel, kScriptDirectoryKind, pattern);
+    return !path.IsEmpty() && TakeParametersFrom(path);
+}
+
+bool CScrSimpleSampleEditor::OnSaveAs()
+{
+    const CStr pattern = GetScriptFlavour(m_document->GetFlavour()).ServiceScriptPattern();
+    const CFileSpec path =
+        ChooseScriptFile(16, scrtext::kSaveAsTitle, scrtext::kSaveLabel, kScriptSaveAsDirectoryKind, pattern);
+    return !path.IsEmpty() && SaveSampleAs(path);
+}
+
+void RegisterScrSimpleEditorTemplate()
+{
+    static const bool registered = [] {
+        using ui::EControlKind;
+        ui::CTemplateBuilder b(CScrSimpleSampleEditor::kTemplate, 0, u"Script test"_s);
+        b.Static(1000).Edit(1012);
+        b.Static(1031).Edit(1043);
+        b.Static(503, 0, u"File name prefix:"_s).Edit(504);
+        b.Static(1671, 0, u"Count:"_s).Edit(1670);
+        b.Check(1669, scrtext::kNeedsConfirmation);
+        b.Static(1503, 0, u"Conditions:"_s).Add(EControlKind::ComboBox, 1501, 0, CStr(), true);
+        b.Static(1511, 0, u"Report options:"_s).Add(EControlKind::ComboBox, 1513, 0, CStr(), true);
+        b.Static(1681, 0, u"Reports:"_s).Add(EControlKind::Static, 1680, 0, CStr(), true);
+        b.Button(CScrSimpleSampleEditor::kOpenId, 0, u"Open..."_s);
+        b.Button(CScrSimpleSampleEditor::kSaveAsId, 0, u"Save As..."_s);
+        b.Register();
+        return true;
+    }();
+    (void)registered;
+}
+
+// ---------------------------------------------------------------- document editors
+
+int OpenScrSimpleEditor(CScrSample& sample, CContainer* parent)
+{
+    RegisterScrSimpleEditorTemplate();
+    ui::SSize size;
+    if (!parent || !sample.IsComplete() || !GetDialogTemplateSize(CScrSimpleSampleEditor::kTemplate, size))
+        return 0;
+    Editor* kept = CHostedEditors::Adopt(parent, std::make_unique<CScrSimpleSampleEditor>(&sample, parent));
+    if (kept)
+        parent->SetView(kept);
+    return kept ? 1 : 0;
+}

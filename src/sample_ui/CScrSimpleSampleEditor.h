@@ -1,0 +1,62 @@
+#pragma once
+// CScrSimpleSampleEditor: the one-form editor of a script-test sample
+// (template 1120): the groups of its sample information, conditions and
+// report options, and two buttons. Open (1661) takes the parameters of
+// another script-test file (only while the sample holds no data; locked
+// while a script or an analysis holds the file); Save As (1663) writes the
+// sample into another file.
+//
+// At construction the editor asks the file's holders for the sample's
+// status (a status query through the file hub) and keeps the answer; a
+// status-changed notice for the same file replaces it (and moves the
+// locks).
+
+#include "forms/Editor.h"
+
+#include <cstdint>
+
+class CContainer;
+class CFileSpec;
+class CScrSample;
+
+class CScrSimpleSampleEditor : public CKVIEditor {
+public:
+    static constexpr int kTemplate = 1120;
+    enum : unsigned {
+        kOpenId = 1661,
+        kSaveAsId = 1663,
+    };
+
+    CScrSimpleSampleEditor(CScrSample* document, CContainer* host);
+
+    // What the buttons run after their file dialog (public for tests).
+    bool TakeParametersFrom(const CFileSpec& path);
+    bool SaveSampleAs(const CFileSpec& path);
+    // The buttons' whole paths, dialog included; false when cancelled or
+    // failed.
+    bool OnOpen();
+    bool OnSaveAs();
+
+    CScrSample* GetDocument() const { return m_document; }
+    // The last status the file's holders gave (0 while none answered).
+    std::uint16_t GetFileState() const { return m_fileState; }
+    bool HasFileState() const { return m_hasFileState; }
+    void OnFileStateNotify(const SHubKey& key, const CBaseRequest& request) override;
+
+private:
+    void QueryFileState();
+    // After a Save As that moved the document, the status notices of its
+    // new file are the ones to follow.
+    void FollowDocumentFile();
+
+    CScrSample* m_document;
+    std::uint16_t m_fileState = 0;
+    bool m_hasFileState = false;
+};
+
+// Declares template 1120 (once per process).
+void RegisterScrSimpleEditorTemplate();
+// The script-test sample's editor (its OpenEditor and OpenSimpleEditor
+// hooks): 1 when it opened; 0 without a frame, for a sample that is not
+// complete or when the template is missing.
+int OpenScrSimpleEditor(CScrSample& sample, CContainer* parent);

@@ -1,0 +1,33 @@
+#include "sample_ui/SampleFileDialog.h"
+
+#include "datafiles/CFileSubsystem.h"
+#include "forms/CFileSelector.h"
+#include "forms/SFileSelectParams.h"
+
+namespace {
+
+constexpr int kSamplesTitleText = 1626;
+constexpr std::int32_t kSampleFolderKind = 1;
+constexpr std::int32_t kListDialogType = 3;
+
+} // namespace
+
+bool RunSampleFileDialog(const SSampleFileChoice& choice, std::vector<CFileSpec>& files)
+{
+    SFileSelectParams params(kListDialogType);
+    params.LoadTitle(kSamplesTitleText);
+    params.SetFilePattern(u"*.SMP"_s);
+    params.SetMultiSelect(choice.allowSeveral);
+    params.SetMustExist(false);
+    CFileSelectorInfo* settings = nullptr;
+    if (CFileSubsystem* subsystem = GetFileSubsystem())
+        settings = &subsystem->GetSelectorInfo(kSampleFolderKind);
+    CFileSelector selector(params, choice.suggestedPath, settings, choice.acceptedMask);
+    for (const CStr& group : choice.acceptedGroups)
+        selector.IncludeGroupName(group);
+    if (!selector.Run() || selector.IsCancelled())
+        return false;
+    for (const CStr& path : selector.GetResults())
+        files.emplace_back(path);
+    return !files.empty();
+}

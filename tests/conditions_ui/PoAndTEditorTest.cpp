@@ -1,0 +1,316 @@
+// The Po and temperature pages of the analysis conditions and the
+// free-space page: what they show for the stored options, that opening
+// them changes nothing, what a choice writes and what undo restores.
+
+#include "PageEditorFixture.h"
+
+#include "conditions_ui/ConditionsPageTemplates.h"
+#include "conditions_ui/FreespaceEditor.h"
+#include "conditions_ui/PoAndTEditors.h"
+#include "conditions_ui/PrepEditor.h"
+#include "datafiles/CodeRequest.h"
+#include "forms/CKVField.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using test::PageEditorTest;
+
+TEST(PoAndTChoiceMaps, OptionsAndChoicesRoundTrip)
+{
+    for (std::int32_t option = 0; option < 8; ++option)
+        EXPECT_EQ(PoOptionFromPoType(PoTypeFromPoOption(option)), option) << option;
+    EXPECT_EQ(PoOptionFromPoType(3), 6) << "port 3 has no option: shown as entered";
+    EXPECT_EQ(PoTypeFromPoOption(9), 0);
+    for (std::uint16_t sel = 0; sel <= 9; ++sel)
+        EXPECT_EQ(PoAndTDC::GetPoSelection(PoSelToTempType(sel), PoSelToPoType(sel)), sel) << sel;
+}
+
+TEST_F(PageEditorTest, CombinedPageShowsTheStoredPairWithoutWritingIt)
+{
+    struct SCase {
+        std::uint16_t poType, tempType;
+        bool absolute;
+        std::uint16_t shown;
+    };
+    const SCase cases[] = {
+        {2, 0, false, 0},  // Po from the Psat gas with an entered temperature: no button
+        {8, 0, false, 5},  // measured over the source: no code of its own
+        {5, 0, false, 8},
+        {2, 1, false, 0},
+        {4, 0, true, 5},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.poType << "/" << c.tempType << (c.absolute ? " absolute" : ""));
+        auto cond = NewConditions({});
+        cond->poAndT.PoType = c.poType;
+        cond->poAndT.temperatureType = c.tempType;
+        auto page = std::make_unique<CCombinedPoAndTEditor>(PoAndTEditorTemplate(*cond, false), *cond, &host,
+                                                            c.absolute);
+        ui::IWindow* w = page->GetWnd();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(page->GetSelection(), c.shown);
+        EXPECT_TRUE(Checked(w, 11710u + c.shown));
+        EXPECT_EQ(cond->poAndT.PoType, c.poType);
+        EXPECT_EQ(cond->poAndT.temperatureType, c.tempType);
+        EXPECT_FALSE(page->IsModified());
+        EXPECT_EQ(page->GetLockState(), 8) << "nobody else holds the file";
+        if (c.absolute) {
+            EXPECT_FALSE(Enabled(w, 11715));
+            EXPECT_FALSE(Visible(w, 11741));
+            EXPECT_EQ(Control(w, 11725)->GetText(), CStr(6270));
+        } else {
+            EXPECT_TRUE(Enabled(w, 11715));
+            EXPECT_EQ(Control(w, 11725)->GetText(), PoAndTDC::FormatPoLabel(5, false));
+        }
+    }
+}
+
+TEST_F(PageEditorTest, CombinedChoiceWritesItsPairAndUndoRestores)
+{
+    auto cond = NewConditions({});
+    cond->poAndT.PoType = 2;
+    cond->poAndT.temperatureType = 0;
+    auto page = std::make_unique<CCombinedPoAndTEditor>(5217, *cond, &host, false);
+    ui::IWindow* w = page->GetWnd();
+    ClickOn(w, 11713);  // Po calculated from the entered temperature
+    EXPECT_EQ(cond->poAndT.PoType, 7);
+    EXPECT_EQ(cond->poAndT.temperatureType, 0);
+    EXPECT_TRUE(page->IsModified());
+    EXPECT_TRUE(Visible(w, 11745)) << "the bath temperature is entered";
+    EXPECT_FALSE(Visible(w, 11741));
+    ClickOn(w, 11712);  // Po entered, temperature calculated
+    EXPECT_EQ(cond->poAndT.PoType, 0);
+    EXPECT_EQ(cond->poAndT.temperatureType, 1);
+    EXPECT_TRUE(Visible(w, 11741));
+    EXPECT_FALSE(Visible(w, 11745));
+    EXPECT_TRUE(w->SaveImage(Png("conditions_po_t_page.png")));
+    page->Undo();
+    EXPECT_EQ(cond->poAndT.PoType, 2);
+    EXPECT_EQ(cond->poAndT.temperatureType, 0);
+    EXPECT_EQ(page->GetSelection(), 0);
+
+    // The switch of the conditions editor does write: absolute pressures
+    // need an entered Po.
+    page->SetAbsolutePressureMode(true);
+    EXPECT_EQ(cond->poAndT.PoType, 0);
+    EXPECT_EQ(page->GetSelection(), 5);
+    EXPECT_FALSE(Enabled(w, 11710));
+}
+
+TEST_F(PageEditorTest, SeparatePageOptionsAndTemperature)
+{
+    auto cond = NewConditions({1054});
+    cond->poAndT.PoType = 5;
+    cond->poAndT.temperatureType = 1;
+    auto page = std::make_unique<CSeparatePoAndTEditor>(5510, *cond, &host, false);
+    ui::IWindow* w = page->GetWnd();
+    EXPECT_FALSE(Visible(w, 12600)) << "this model does not measure Po for each point";
+    EXPECT_EQ(cond->poAndT.PoType, 5) << "opening changes nothing";
+    EXPECT_FALSE(page->IsModified());
+    EXPECT_TRUE(Checked(w, 12611));
+    EXPECT_FALSE(Enabled(w, 11745));
+
+    ClickOn(w, 12605);  // Po from the temperature forces an entered temperature
+    EXPECT_EQ(cond->poAndT.PoType, 7);
+    EXPECT_EQ(cond->poAndT.temperatureType, 0);
+    EXPECT_TRUE(Checked(w, 12610));
+    EXPECT_FALSE(Enabled(w, 12611));
+    EXPECT_TRUE(Enabled(w, 11745));
+    EXPECT_TRUE(page->IsModified());
+
+    page->SetAbsolutePressureMode(true);
+    EXPECT_EQ(cond->poAndT.PoType, 7) << "from the temperature stays with absolute pressures";
+    for (unsigned id : {12601u, 12602u, 12603u, 12604u})
+        EXPECT_FALSE(Enabled(w, id)) << id;
+    EXPECT_TRUE(Enabled(w, 12605));
+    EXPECT_TRUE(Enabled(w, 12606));
+}
+
+TEST_F(PageEditorTest, SeparatePageKeepsPortThreeUntilChosen)
+{
+    auto cond = NewConditions({});
+    cond->poAndT.PoType = 3;
+    auto page = std::unique_ptr<CPoAndTEditor>(NewPoAndTEditor(5510, *cond, &host, false));
+    auto* separate = dynamic_cast<CSeparatePoAndTEditor*>(page.get());
+    ASSERT_NE(separate, nullptr);
+    EXPECT_EQ(separate->GetOption(), 6);
+    EXPECT_EQ(cond->poAndT.PoType, 3);
+    ClickOn(page->GetWnd(), 12606);
+    EXPECT_EQ(cond->poAndT.PoType, 0);
+}
+
+TEST_F(PageEditorTest, SeparatePageOpensThePsatAdsorptiveThroughItsOpener)
+{
+    auto cond = NewConditions({});
+    {
+        CSeparatePoAndTEditor bare(5510, *cond, &host, false);
+        EXPECT_FALSE(Visible(bare.GetWnd(), 12615)) << "no adsorptive editor installed";
+    }
+    int opened = 0;
+    SetPsatAdsorptiveOpener([&](Editor&, CGasAdsAnalysisCond& c) { opened += &c == cond.get() ? 1 : 100; });
+    CSeparatePoAndTEditor page(5510, *cond, &host, false);
+    ui::IWindow* w = page.GetWnd();
+    EXPECT_FALSE(Enabled(w, 12615));
+    ClickOn(w, 12604);
+    EXPECT_EQ(cond->poAndT.PoType, PoCalculateFromPsat);
+    ASSERT_TRUE(Enabled(w, 12615));
+    ClickOn(w, 12615);
+    EXPECT_EQ(opened, 1);
+    SetPsatAdsorptiveOpener({});
+}
+
+TEST_F(PageEditorTest, FreeSpacePageKeepsWhatItCannotShow)
+{
+    // The classic model: an analysis value of 45 shows as 0 and stays 45.
+    auto classic = NewConditions({1031});
+    classic->freeSpace.type = 6;
+    classic->freeSpace.enteredAnalysis.SetValue(45.0);
+    ASSERT_EQ(FreespaceEditorTemplate(*classic), conditionsforms::kFreeSpaceClassic);
+    auto page = std::make_unique<CGasAdsFreespaceEditor>(FreespaceEditorTemplate(*classic), *classic, &host);
+    ui::IWindow* w = page->GetWnd();
+    EXPECT_EQ(page->GetShownType(), 0) << "the form ends at 11525";
+    EXPECT_EQ(classic->freeSpace.type, 6);
+    EXPECT_EQ(classic->freeSpace.enteredAnalysis.GetValue(), 45.0);
+    EXPECT_FALSE(page->IsModified());
+    ClickOn(w, 11523);
+    EXPECT_EQ(classic->freeSpace.type, 2);
+    TypeInto(w, 11534, u"-2.5");
+    EXPECT_DOUBLE_EQ(classic->freeSpace.enteredAnalysis.GetValue(), -2.5);
+    TypeInto(w, 11534, u"12");
+    EXPECT_EQ(page->FindField(11534)->GetErrorKind(), feRange);
+    EXPECT_DOUBLE_EQ(classic->freeSpace.enteredAnalysis.GetValue(), -2.5);
+    page->Undo();
+    EXPECT_EQ(classic->freeSpace.enteredAnalysis.GetValue(), 45.0);
+    EXPECT_EQ(classic->freeSpace.type, 6);
+
+    // Presets: their fields follow the preset kind.
+    auto preset = NewConditions({1043});
+    auto second = std::make_unique<CGasAdsFreespaceEditor>(FreespaceEditorTemplate(*preset), *preset, &host);
+    ui::IWindow* w2 = second->GetWnd();
+    EXPECT_FALSE(Enabled(w2, 12520));
+    ClickOn(w2, 11522);
+    EXPECT_TRUE(Enabled(w2, 12520));
+    EXPECT_FALSE(Enabled(w2, 11531));
+    TypeInto(w2, 12520, u"17.5");
+    EXPECT_DOUBLE_EQ(preset->freeSpace.GetAmbientFreeSpace().GetValue(), 17.5);
+    EXPECT_TRUE(w2->SaveImage(Png("conditions_free_space_page.png")));
+}
+
+} // namespace
+
+namespace {
+
+// Another holder of the conditions file that answers the state request.
+class PageStateHolder : public CBaseKVI {
+public:
+    PageStateHolder(Hub* hub, const CFileSpec& file, int answer, std::uint16_t state)
+        : CBaseKVI(hub), m_answer(answer), m_state(state)
+    {
+        hub->Register(this, 0, file.GetFullPath(), 1);
+    }
+    ~PageStateHolder() override { GetHub()->Unregister(this); }
+    void OnHubNotify(const SHubKey&, const CBaseRequest& notification) override
+    {
+        if (notification.GetFlags() == CodeRequest::kFlags && notification.GetClass() == 6)
+            ++changes;
+    }
+    int OnHubRequest(const SHubKey&, CBaseRequest& request) override
+    {
+        if (auto* code = dynamic_cast<CodeRequest*>(&request); code && code->GetClass() == CodeRequest::kStatusQuery) {
+            code->SetCode(m_state);
+            return m_answer;
+        }
+        return 2;
+    }
+
+    int changes = 0;
+
+private:
+    int m_answer;
+    std::uint16_t m_state;
+};
+
+TEST_F(PageEditorTest, ChoiceTellsTheOtherHolders)
+{
+    auto cond = NewConditions({});
+    PageStateHolder holder(cond->GetHub(), cond->GetFileSpec(), 2, 0);
+    CCombinedPoAndTEditor page(5217, *cond, &host, false);
+    EXPECT_EQ(holder.changes, 0) << "opening tells nobody";
+    ClickOn(page.GetWnd(), 11713);
+    EXPECT_GE(holder.changes, 1);
+}
+
+TEST_F(PageEditorTest, PagesFollowTheFileState)
+{
+    struct SCase {
+        std::vector<std::int32_t> flags;
+        int answer;
+        std::uint16_t state;
+        bool empty, choiceEnabled, intervalEnabled, freeSpaceEnabled;
+    };
+    const SCase cases[] = {
+        {{}, 0, 0, true, false, false, true},        // refused: the Po page stays empty
+        {{}, 1, 2, false, false, false, false},      // state 2 meets mask 7
+        {{8202}, 1, 2, false, false, true, true},    // mask 5: state 2 leaves the values, the choice stays locked
+        {{}, 1, 8, false, true, true, true},         // state 8 locks nothing
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.answer << "/" << c.state);
+        auto cond = NewConditions(c.flags);
+        cond->poAndT.PoType = PoMeasureInterval;
+        PageStateHolder holder(cond->GetHub(), cond->GetFileSpec(), c.answer, c.state);
+        CCombinedPoAndTEditor page(5217, *cond, &host, false);
+        EXPECT_EQ(page.GetFields().empty() || page.GetSelectionField() == nullptr, c.empty);
+        if (!c.empty) {
+            ui::IWindow* w = page.GetWnd();
+            EXPECT_EQ(page.GetLockState(), c.state);
+            EXPECT_EQ(Enabled(w, 11714), c.choiceEnabled);
+            EXPECT_EQ(Enabled(w, 11748), c.intervalEnabled);
+        }
+        CGasAdsFreespaceEditor freeSpace(FreespaceEditorTemplate(*cond), *cond, &host);
+        EXPECT_EQ(Enabled(freeSpace.GetWnd(), 11521), c.freeSpaceEnabled);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PageEditorTest, PreparationPageFollowsItsSwitches)
+{
+    auto cond = NewConditions({1042, 1041});
+    CGasAdsAnalysisPrep& prep = cond->preparation;
+    prep.elevatorOperation = 3;
+    prep.heating = 0;
+    ASSERT_EQ(PrepEditorTemplate(*cond), conditionsforms::kPrepHeating);
+    CGasAdsAnalysisPrepEditor page(PrepEditorTemplate(*cond), *cond, &host);
+    ui::IWindow* w = page.GetWnd();
+    EXPECT_EQ(page.GetShownElevator(), 0u);
+    EXPECT_EQ(prep.elevatorOperation, 3u) << "opening changes nothing";
+    EXPECT_FALSE(page.IsModified());
+    for (unsigned id : {204u, 201u, 228u})
+        EXPECT_FALSE(Enabled(w, id)) << id;
+    ClickOn(w, 12509);
+    EXPECT_EQ(prep.heating, 1);
+    for (unsigned id : {204u, 201u, 228u})
+        EXPECT_TRUE(Enabled(w, id)) << id;
+
+    EXPECT_TRUE(Enabled(w, 11672));
+    ClickOn(w, 11671);  // fast evacuation: rate and pressure do not apply
+    EXPECT_FALSE(Enabled(w, 11672));
+    EXPECT_FALSE(Enabled(w, 11675));
+    TypeInto(w, 11601, u"2.5");
+    EXPECT_DOUBLE_EQ(prep.evacuationTime, 2.5);
+    ClickOn(w, 12512);
+    EXPECT_EQ(prep.elevatorOperation, 1u);
+
+    page.Undo();
+    EXPECT_EQ(prep.elevatorOperation, 3u);
+    EXPECT_EQ(prep.heating, 0);
+    EXPECT_DOUBLE_EQ(prep.evacuationTime, 0.1);
+    EXPECT_FALSE(Enabled(w, 204));
+}
+
+} // namespace

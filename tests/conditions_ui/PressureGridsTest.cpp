@@ -1,0 +1,249 @@
+// The grids of the conditions editors: the target pressure table page (its
+// lock states, its columns, absolute pressures, the first row of an empty
+// table) and the equilibration interval grid (new rows, the order rule,
+// absolute pressures).
+
+#include "EditorsFixture.h"
+
+#include "conditions/CGasAdsAnalysisCond.h"
+#include "conditions_ui/CGasAdsAnalysisEquilEditor.h"
+#include "conditions_ui/CGasAdsPressTableEditor.h"
+#include "conditions_ui/CPTable.h"
+#include "forms/CKVButtonField.h"
+#include "forms/CKVGridField.h"
+
+#include <cmath>
+
+namespace {
+
+using condtest::EditorsTest;
+
+class PressureGridsTest : public EditorsTest {
+protected:
+    std::unique_ptr<CGasAdsAnalysisCond> Conditions(const std::vector<std::int32_t>& flags)
+    {
+        // One registered set per conditions: a name is registered once.
+        const CStr name = CStr::FromUtf8("grids" + std::to_string(++m_sets));
+        RegisterSubsetOptions(name, Flags(flags));
+        auto cond = std::make_unique<CGasAdsAnalysisCond>(nullptr, CFileSpec(), 0);
+        cond->UseSubsetOptions(name);
+        return cond;
+    }
+    int m_sets = 0;
+    CFileSpec File() const { return CFileSpec(CStr::FromUtf8(m_dir.File("grid.ANC"))); }
+    std::unique_ptr<CGasAdsPressTableEditor> TablePage(CGasAdsAnalysisCond* cond, CPressureTable* table)
+    {
+        return std::make_unique<CGasAdsPressTableEditor>(condforms::kTargetTable, &frame, table, &hub, File(), cond);
+    }
+    static void AddTarget(CPressureTable& table, double start, double end)
+    {
+        CPressureData row;
+        row.rangeStart = start;
+        row.ValueAt(1) = end;
+        table.Append(row);
+    }
+    static std::unique_ptr<CGasAdsAnalysisEquilEditor> EquilPage(CGasAdsAnalysisEquil& equil, CContainer& host,
+                                                                 bool absolute)
+    {
+        return std::make_unique<CGasAdsAnalysisEquilEditor>(condforms::kEquilibrationTable, &host, &equil, nullptr,
+                                                            CFileSpec(), absolute);
+    }
+    static void SetEquilRows(CGasAdsAnalysisEquil& equil, const std::vector<double>& pressures)
+    {
+        auto rows = equil.GetRows();
+        for (std::size_t i = 0; i < pressures.size(); ++i)
+            rows[i] = {5, pressures[i]};
+        ASSERT_TRUE(equil.SetRows(rows, static_cast<std::uint16_t>(pressures.size())));
+    }
+    static std::vector<double> EquilPressures(const CGasAdsAnalysisEquil& equil)
+    {
+        std::vector<double> p;
+        for (std::uint16_t i = 0; i < equil.GetRowCount(); ++i)
+            p.push_back(equil.GetPressure(i));
+        return p;
+    }
+};
+
+TEST_F(PressureGridsTest, TablePageLocksByTheAnsweredStatus)
+{
+    struct SCase {
+        bool flag8202;
+        int result;
+        std::uint16_t code;
+        std::uint16_t lockState;
+        bool readOnly;
+    };
+    const SCase cases[] = {
+        {false, 0, 2, 0, false}, // nobody answered: nothing changes
+        {false, 2, 0, 8, false}, // the holder takes no part: status 8, grid editable
+        {false, 1, 2, 2, true},  {true, 1, 2, 2, false}, // flag 8202 keeps a status-2 grid editable
+        {false, 1, 4, 4, true},  {true, 1, 4, 4, true},
+        {false, 1, 1, 1, true},
+    };
+    for (const SCase& c : cases) {
+        auto cond = Conditions(c.flag8202 ? std::vector<std::int32_t>{8202} : std::vector<std::int32_t>{});
+        AddTarget(cond->targetTable, 0, 0.2);
+        hub.result = c.result;
+        hub.code = c.code;
+        auto page = TablePage(cond.get(), &cond->targetTable);
+        EXPECT_EQ(page->GetLockState(), c.lockState) << c.result << "/" << c.code;
+        EXPECT_EQ(page->GetGrid()->AreCellsReadOnly(), c.readOnly) << c.flag8202 << "/" << c.result << "/" << c.code;
+    }
+}
+
+TEST_F(PressureGridsTest, TablePageKindsColumnsAndDeleteButton)
+{
+    CPressureTable plain;
+    AddTarget(plain, 0, 0.3);
+    auto plainPage = TablePage(nullptr, &plain);
+    EXPECT_EQ(plainPage->GetGrid()->GetKind(), CPTable::kPlain);
+    EXPECT_EQ(plainPage->GetGrid()->GetGrid()->GetColumnCount(), 1);
+    EXPECT_FALSE(plainPage->GetGrid()->IsAbsolute());
+
+    auto cond = Conditions({1047});
+    AddTarget(cond->targetTable, 0.01, 0.2);
+    hub.result = 1;
+    hub.code = 0;
+    auto page = TablePage(cond.get(), &cond->targetTable);
+    CPTable* grid = page->GetGrid();
+    EXPECT_EQ(grid->GetKind(), CPTable::kTarget);
+    EXPECT_EQ(grid->GetGrid()->GetColumnCount(), 5);
+    auto* remove = dynamic_cast<CKVButtonField*>(page->FindField(2164));
+    ASSERT_NE(remove, nullptr);
+    page->ApplyPressureMode(false);
+    EXPECT_FALSE(Control(*page, 2164)->IsEnabled());
+    AddTarget(cond->targetTable, 0.2, 0.4);
+    page->UpdateAllFields();
+    EXPECT_TRUE(Control(*page, 2164)->IsEnabled());
+    // Without the dose-column flag the target grid has three columns.
+    auto three = Conditions({});
+    auto threePage = TablePage(three.get(), &three->targetTable);
+    EXPECT_EQ(threePage->GetGrid()->GetGrid()->GetColumnCount(), 3);
+}
+
+TEST_F(PressureGridsTest, EmptyTableShowsAFirstRowWithoutChangingTheData)
+{
+    auto cond = Conditions({});
+    auto page = TablePage(cond.get(), &cond->targetTable);
+    CPTable* grid = page->GetGrid();
+    EXPECT_EQ(grid->GetRowCount(), 1);
+    EXPECT_EQ(cond->targetTable.GetCount(), 0);
+    EXPECT_FALSE(page->IsModified());
+    grid->GetGrid()->EditCellAsUser(0, grid->EndColumn(), u"0.25"_s);
+    ASSERT_EQ(cond->targetTable.GetCount(), 1);
+    EXPECT_NEAR(cond->targetTable.GetAt(0).ValueAt(1), 0.25, 1e-12);
+    EXPECT_TRUE(page->IsModified());
+    // Appending continues the step: 2 x 0.25 - 0.
+    ASSERT_TRUE(grid->AppendRow());
+    EXPECT_NEAR(cond->targetTable.GetAt(1).ValueAt(1), 0.5, 1e-9);
+    EXPECT_NEAR(cond->targetTable.GetAt(1).rangeStart, 0.25, 1e-12);
+}
+
+TEST_F(PressureGridsTest, AbsoluteTargetsShowAndParseWithTheirFormatter)
+{
+    // The high-range formatter (field flag 8204) both shows and parses.
+    for (const bool high : {false, true}) {
+        auto cond = Conditions(high ? std::vector<std::int32_t>{8204} : std::vector<std::int32_t>{});
+        cond->absolutePressure = 1;
+        AddTarget(cond->targetTable, 0, 0.76);
+        AddTarget(cond->targetTable, 0.76, 0.9);
+        auto page = TablePage(cond.get(), &cond->targetTable);
+        CPTable* grid = page->GetGrid();
+        ASSERT_TRUE(grid->IsAbsolute());
+        EXPECT_NEAR(grid->GetCellValue(0, grid->EndColumn()), 760.0, 1e-6);
+        grid->GetGrid()->EditCellAsUser(1, grid->EndColumn(), u"2000"_s);
+        EXPECT_NEAR(cond->targetTable.GetAt(1).ValueAt(1), high ? 2.0 : 0.9, 1e-9) << high;
+        grid->GetGrid()->EditCellAsUser(1, grid->EndColumn(), u"380"_s);
+        EXPECT_NEAR(cond->targetTable.GetAt(1).ValueAt(1), 0.38, 1e-9) << "falls after the rise";
+        EXPECT_NEAR(grid->GetCellValue(1, grid->StartColumn()), 760.0, 1e-6);
+    }
+}
+
+TEST_F(PressureGridsTest, EquilibrationRowsComeBetweenTheirNeighbours)
+{
+    struct SCase {
+        std::vector<double> before;
+        const char* command; // "append" or "insert N"
+        std::vector<double> after;
+    };
+    const SCase cases[] = {
+        {{1.0}, "append", {1.0, 0.5}},
+        {{1.0, 0.5}, "append", {1.0, 0.5, 0.25}},
+        {{0.1, 0.3}, "append", {0.1, 0.3, 0.65}},
+        {{0.2, 0.4}, "insert 0", {0.1, 0.2, 0.4}},
+        {{0.1, 0.3}, "insert 1", {0.1, 0.2, 0.3}},
+    };
+    for (const SCase& c : cases) {
+        CGasAdsAnalysisEquil equil(nullptr);
+        SetEquilRows(equil, c.before);
+        CContainer host(u"Equilibration"_s);
+        auto page = EquilPage(equil, host, false);
+        ASSERT_NE(page->GetTable(), nullptr);
+        const std::string command = c.command;
+        if (command == "append")
+            ASSERT_TRUE(page->GetTable()->AppendRow());
+        else
+            ASSERT_TRUE(page->GetTable()->InsertRow(command.back() - '0'));
+        const std::vector<double> got = EquilPressures(equil);
+        ASSERT_EQ(got.size(), c.after.size()) << command;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_NEAR(got[i], c.after[i], 1e-12) << command << " row " << i;
+        EXPECT_EQ(equil.GetInterval(static_cast<std::uint16_t>(got.size() - 1)) > 0, true);
+        EXPECT_EQ(page->GetTable()->GetRowCount(), static_cast<int>(got.size()));
+    }
+}
+
+TEST_F(PressureGridsTest, EquilibrationPressuresRiseThenFall)
+{
+    struct SCase {
+        int row;
+        const char16_t* text;
+        bool accepted;
+    };
+    // Rows 0.1, 0.5, 0.3, 0.2.
+    const SCase cases[] = {
+        {3, u"0.4", false},  // rises again after the fall began
+        {2, u"0.5", false},  // equal neighbours
+        {2, u"0.6", true},   // the peak moves up
+        {3, u"0.25", true},
+        {1, u"0.1000000001", false}, // equal to its neighbour as the user reads it
+    };
+    for (const SCase& c : cases) {
+        CGasAdsAnalysisEquil equil(nullptr);
+        SetEquilRows(equil, {0.1, 0.5, 0.3, 0.2});
+        CContainer host(u"Equilibration"_s);
+        auto page = EquilPage(equil, host, false);
+        const double before = equil.GetPressure(static_cast<std::uint16_t>(c.row));
+        page->GetTable()->GetGrid()->EditCellAsUser(c.row, 0, CStr(c.text));
+        const double after = equil.GetPressure(static_cast<std::uint16_t>(c.row));
+        EXPECT_EQ(after != before, c.accepted) << c.row << " " << CStr(c.text).ToUtf8();
+        if (c.accepted) {
+            EXPECT_TRUE(page->IsModified());
+        }
+    }
+}
+
+TEST_F(PressureGridsTest, EquilibrationAbsolutePressures)
+{
+    CGasAdsAnalysisEquil equil(nullptr);
+    SetEquilRows(equil, {0.5, 0.76});
+    CContainer host(u"Equilibration"_s);
+    auto page = EquilPage(equil, host, true);
+    EXPECT_NEAR(page->GetTable()->GetCellValue(1, 0), 760.0, 1e-6);
+    page->GetTable()->GetGrid()->EditCellAsUser(1, 0, u"700"_s);
+    EXPECT_NEAR(equil.GetPressure(1), 0.7, 1e-12);
+    EXPECT_FALSE(Control(*page, 11604)->IsVisible());
+    page->SetAbsolutePressureMode(false);
+    EXPECT_NEAR(page->GetTable()->GetCellValue(1, 0), 0.7, 1e-12);
+    EXPECT_TRUE(Control(*page, 11604)->IsVisible());
+
+    // With field flag 8204 pressures above 1000 mmHg are shown and taken.
+    auto cond = Conditions({8204});
+    SetEquilRows(cond->equilibration, {0.5, 0.76});
+    auto high = EquilPage(cond->equilibration, host, true);
+    high->GetTable()->GetGrid()->EditCellAsUser(1, 0, u"2000"_s);
+    EXPECT_NEAR(cond->equilibration.GetPressure(1), 2.0, 1e-12);
+    EXPECT_NEAR(high->GetTable()->GetCellValue(1, 0), 2000.0, 1e-6);
+}
+
+} // namespace

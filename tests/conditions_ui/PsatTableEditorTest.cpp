@@ -1,0 +1,176 @@
+// The saturation-pressure table editor: proposed values of new rows, the
+// pressure order, the limits of 2 and 10 points, the blank-zero numeric
+// cell, and opening an editor that changes nothing.
+
+#include "conditions_ui/PSatTableEditor.h"
+#include "datafiles/CFileSpec.h"
+#include "forms/CContainer.h"
+#include "forms/CKVBaseGridCell.h"
+#include "forms/CKVGridField.h"
+#include "forms/GridNumericCells.h"
+#include "foundation/QuantityTypes.h"
+#include "gasprops/CPsatVsTDC.h"
+#include "support/QtTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+CPsatVsTDC PsatList(const std::vector<std::pair<double, double>>& points)
+{
+    CPsatVsTDC list;
+    list.Clear();
+    for (const auto& [p, t] : points)
+        list.AddPoint(p, t);
+    return list;
+}
+
+class PsatTableEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::EnsureQtApp(); }
+    std::unique_ptr<PSatTableEditor> Open(CPsatVsTDC& list)
+    {
+        return std::make_unique<PSatTableEditor>(&m_host, &list, u"Nitrogen"_s, nullptr, CFileSpec());
+    }
+    static std::vector<std::pair<double, double>> Points(const CPsatVsT& list)
+    {
+        std::vector<std::pair<double, double>> out;
+        for (const SPsatPoint& p : list)
+            out.emplace_back(p.psat, p.temperature);
+        return out;
+    }
+    CContainer m_host{u"Adsorptive"_s};
+};
+
+TEST(PsatNewPointValues, ProposedValuesOfNewRows)
+{
+    struct SCase {
+        std::vector<std::pair<double, double>> points;
+        std::uint32_t before;
+        double psat, temperature;
+    };
+    const SCase cases[] = {
+        {{}, 0, 0.1, 0.0},
+        {{{700, 77}}, 1, 700.1, 77},
+        {{{700, 77}, {760, 77.4}}, 2, 820, 77.8},       // appended: extrapolated
+        {{{700, 77}, {760, 77.4}}, 0, 640, 76.6},       // before the first
+        {{{700, 77}, {760, 77.4}}, 1, 730, 77.2},       // between: the mean
+        {{{700, 10}, {760, 4}}, 2, 820, 2},             // a negative temperature: half the last
+        {{{0.2, 5}, {700, 6}}, 0, 0.1, 4},              // the pressure minimum holds
+        {{{1, 900}, {2, 998}}, 2, 3, 999},              // the temperature maximum holds
+        {{{999000, 7}, {999990, 8}}, 2, 999999, 9},     // the pressure maximum holds
+    };
+    for (const SCase& c : cases) {
+        const CPsatVsTDC list = PsatList(c.points);
+        const SPsatPoint p = CPSatVTTable::NewPointValues(list, c.before);
+        EXPECT_NEAR(p.psat, c.psat, 1e-9) << c.points.size() << " before " << c.before;
+        EXPECT_NEAR(p.temperature, c.temperature, 1e-9) << c.points.size() << " before " << c.before;
+    }
+}
+
+TEST_F(PsatTableEditorTest, RowsAppendInsertAndTheirLimits)
+{
+    CPsatVsTDC list = PsatList({{700, 77}, {760, 77.4}});
+    auto editor = Open(list);
+    CPSatVTTable* table = editor->GetTable();
+    ASSERT_EQ(table->GetRowCount(), 2);
+    ASSERT_TRUE(table->AppendRow());
+    ASSERT_TRUE(table->InsertRow(0));
+    const std::vector<std::pair<double, double>> expected{{640, 76.6}, {700, 77}, {760, 77.4}, {820, 77.8}};
+    ASSERT_EQ(Points(list).size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(Points(list)[i].first, expected[i].first, 1e-9);
+        EXPECT_NEAR(Points(list)[i].second, expected[i].second, 1e-9);
+        EXPECT_NEAR(table->GetCellValue(static_cast<int>(i), 0), expected[i].first, 1e-9);
+    }
+    while (list.GetCount() < 10)
+        ASSERT_TRUE(table->AppendRow());
+    EXPECT_FALSE(table->AppendRow()) << "at most ten points";
+    EXPECT_FALSE(table->InsertRow(3));
+    table->ClearRows();
+    EXPECT_EQ(list.GetCount(), 2u) << "clear keeps the first two points";
+    EXPECT_NEAR(list.GetPsat(0), 640, 1e-9);
+    EXPECT_FALSE(table->DeleteRow(0)) << "at least two points";
+    EXPECT_EQ(table->GetRowCount(), 2);
+}
+
+TEST_F(PsatTableEditorTest, PressuresStayAscendingTemperaturesAreFree)
+{
+    CPsatVsTDC list = PsatList({{700, 77}, {760, 77.4}, {820, 77.8}});
+    auto editor = Open(list);
+    CKVGridField* grid = editor->GetTable()->GetGrid();
+    grid->EditCellAsUser(0, 0, u"760"_s);
+    EXPECT_EQ(grid->GetCell(0, 0)->errorCode, gcRefused) << "equal to the next row's pressure";
+    EXPECT_DOUBLE_EQ(list.GetPsat(0), 700);
+    grid->EditCellAsUser(2, 0, u"760"_s);
+    EXPECT_EQ(grid->GetCell(2, 0)->errorCode, gcRefused) << "equal to the previous row's pressure";
+    EXPECT_DOUBLE_EQ(list.GetPsat(2), 820);
+    grid->EditCellAsUser(1, 0, u"750"_s);
+    EXPECT_EQ(grid->GetCell(1, 0)->errorCode, gcValid);
+    EXPECT_DOUBLE_EQ(list.GetPsat(1), 750);
+    grid->EditCellAsUser(0, 1, u"77.4"_s);
+    EXPECT_EQ(grid->GetCell(0, 1)->errorCode, gcValid) << "temperatures are not compared";
+    EXPECT_DOUBLE_EQ(list.GetTemperature(0), 77.4);
+    EXPECT_TRUE(editor->IsModified());
+}
+
+TEST_F(PsatTableEditorTest, OpeningShowsDefaultRowsWithoutWritingThem)
+{
+    CPsatVsTDC list = PsatList({});
+    auto editor = Open(list);
+    CPSatVTTable* table = editor->GetTable();
+    ASSERT_EQ(table->GetRowCount(), 2);
+    EXPECT_DOUBLE_EQ(table->GetCellValue(0, 0), 0.1);
+    EXPECT_DOUBLE_EQ(table->GetCellValue(1, 0), 0.2);
+    EXPECT_DOUBLE_EQ(table->GetCellValue(1, 1), 0.2);
+    EXPECT_EQ(list.GetCount(), 0u) << "the view's rows are not the data's";
+    EXPECT_FALSE(editor->IsModified());
+    table->GetGrid()->EditCellAsUser(1, 0, u"5"_s);
+    EXPECT_EQ(list.GetCount(), 2u) << "the first edit takes the shown rows over";
+    EXPECT_DOUBLE_EQ(list.GetPsat(1), 5);
+    EXPECT_DOUBLE_EQ(list.GetTemperature(1), 0.2);
+    EXPECT_TRUE(editor->IsModified());
+    EXPECT_TRUE(editor->GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/psat_table_editor.png"));
+}
+
+TEST(GridNumericCells, BlankZeroAndColumnHelpers)
+{
+    const TFormatter<double>& f = DPoPress::GetStaticFormatter();
+    CKVNumericGridCell<double> blank(&f, 0.0);
+    blank.emptyMeansZero = true;
+    CStr text = u"x"_s;
+    ASSERT_TRUE(blank.Reformat(text));
+    EXPECT_TRUE(text.IsEmpty());
+    blank.value = 5;
+    EXPECT_EQ(blank.ValidateText(u"  "_s), gcValid);
+    EXPECT_EQ(blank.value, 0.0);
+    CKVNumericGridCell<double> plain(&f, 0.0);
+    EXPECT_EQ(plain.ValidateText(u""_s), gcEmpty);
+    EXPECT_EQ(plain.ValidateText(u"12x"_s), gcNotANumber);
+    EXPECT_EQ(plain.ValidateText(u"0.01"_s), gcRange);
+}
+
+TEST_F(PsatTableEditorTest, ColumnHelpersKeepTheColumnOrder)
+{
+    CPsatVsTDC list = PsatList({{700, 77}, {760, 77.4}});
+    auto editor = Open(list);
+    CKVGridField* grid = editor->GetTable()->GetGrid();
+    ASSERT_EQ(grid->GetColumnCount(), 2);
+    const TFormatter<double>& f = DPoPress::GetStaticFormatter();
+    EXPECT_FALSE(AddGridColumnInfo(1, u"P"_s, u""_s, f, *grid)) << "column 1 exists already";
+    EXPECT_FALSE(AddGridColumnInfo(3, u"P"_s, u""_s, f, *grid)) << "column 2 is missing";
+    ASSERT_TRUE(AddGridColumnInfo(2, u"P (%Unit)"_s, u""_s, f, *grid));
+    EXPECT_EQ(grid->GetHeaderText(2), u"P (mmHg)"_s);
+    EXPECT_FALSE(SetGridNumericCellDouble(-1, 2, *grid, 1.0)) << "no default cell";
+    ASSERT_TRUE(SetGridNumericCellDouble(4, 2, *grid, 12.5));
+    EXPECT_EQ(grid->GetRowCount(), 5) << "the grid grows to the row";
+    EXPECT_EQ(grid->GetCellText(4, 2), u"12.500"_s);
+    EXPECT_TRUE(grid->IsCellRightAligned(4, 2));
+    EXPECT_TRUE(grid->IsCellRightAligned(0, 0)) << "the table's own numbers too";
+}
+
+} // namespace

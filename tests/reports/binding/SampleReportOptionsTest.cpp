@@ -1,0 +1,215 @@
+// The report options as a file-backed part: inside a sample, and as a
+// report-options file with the report types' own sections beside it.
+
+#include <gtest/gtest.h>
+
+#include "collected/CGasAdsCollectedData.h"
+#include "conditions/CGasAdsAnalysisCond.h"
+#include "datafiles/CSubsetFile.h"
+#include "foundation/BinaryIO.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/ReportOptionsPart.h"
+#include "reports/binding/CSampleReportOptions.h"
+#include "sample/SampleFixture.h"
+
+namespace {
+
+// A report type that keeps one 16-bit value in a section of its own.
+class CSectionReportType : public CReportTypeBase {
+public:
+    static constexpr std::uint16_t kSection = 391;
+    explicit CSectionReportType(std::uint16_t id) : m_id(id) {}
+    std::uint16_t GetReportId() const override { return m_id; }
+    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer*) const override
+    {
+        return std::make_unique<CSectionReportType>(m_id);
+    }
+    std::uint16_t GetSectionType() const override { return kSection; }
+    void SetDefaults() override { value = 7; }
+    std::uint32_t GetSize() const override { return 3; }
+    bool ReadBody(std::istream& is) override { return bin::ReadInto(is, value); }
+    bool WriteBody(std::ostream& os) const override
+    {
+        bin::Write(os, value);
+        return static_cast<bool>(os);
+    }
+    std::uint16_t value = 7;
+
+private:
+    std::uint16_t m_id;
+};
+
+class SampleReportOptionsTest : public test::SampleFixture {
+protected:
+    void SetUp() override
+    {
+        RegisterGasAdsSubsetFactories(false);
+        InstallConditionsParts();
+        InstallCollectedDataParts();
+        InstallReportOptionsParts();
+        test::SampleFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        test::SampleFixture::TearDown();
+        SetSamplePartFactories({});
+        ClearSubsetFactories();
+    }
+    static CGasAdsReportOpt& Options(CGasAdsSample& sample)
+    {
+        return dynamic_cast<CSampleReportOptions&>(*sample.GetReportOptions()).GetOptions();
+    }
+};
+
+TEST_F(SampleReportOptionsTest, SampleKeepsItsOptionsAcrossSaveAndReopen)
+{
+    {
+        auto sample = NewSample("source.SMP");
+        CGasAdsReportOpt& o = Options(*sample);
+        // The sample's options carry the sample kind's 24 report types.
+        ASSERT_EQ(o.GetReportList().GetCount(), kGasAdsReportOrder.size());
+        o.ClearSelectedReports();
+        ASSERT_TRUE(o.AddSelectedReport(ReportID::kIsotherm));
+        ASSERT_TRUE(o.AddSelectedReport(ReportID::kSummary));
+        o.SetHeaderText(u"Lab 4"_s);
+        o.GetOverlayList().SetName(3, u"other.SMP"_s);
+        ASSERT_TRUE(o.SetTubeInsideDiameter(6.5));
+        o.SetUseThermTransCorrection(1);
+        ASSERT_TRUE(sample->SaveAs(Path("X.SMP")));
+    }
+    {
+        CSubsetFile file(nullptr, Path("X.SMP"), SHubKey(), 3);
+        EXPECT_TRUE(file.HasSubset(CReportOptionsSubset::kSubsetType));
+    }
+    auto back = NewSample("X.SMP", accessvalue::kRead);
+    const CGasAdsReportOpt& o = Options(*back);
+    ASSERT_EQ(o.GetSelectedIdCount(), 2);
+    EXPECT_EQ(o.GetSelectedId(0), ReportID::kIsotherm);
+    EXPECT_EQ(o.GetSelectedId(1), ReportID::kSummary);
+    // Report-list order, not selection order.
+    ASSERT_NE(o.GetSelectedReport(0), nullptr);
+    EXPECT_EQ(o.GetSelectedReport(0)->GetReportId(), ReportID::kSummary);
+    EXPECT_EQ(o.GetHeaderText().ToUtf8(), "Lab 4");
+    EXPECT_EQ(o.GetOverlayList().GetName(3).ToUtf8(), "other.SMP");
+    EXPECT_DOUBLE_EQ(o.GetTubeInsideDiameter(), 6.5);
+    EXPECT_EQ(o.GetUseThermTransCorrection(), 1);
+    EXPECT_TRUE(back->GetReportOptions()->HasIsothermReport());
+}
+
+class ReportOptionsFileTest : public test::DocumentHostTest {
+protected:
+    ReportOptionsFileTest()
+    {
+        m_prototypes.SetOwning(true);
+        m_prototypes.Add(new CStandInReportType(ReportID::kSummary));
+        m_prototypes.Add(new CSectionReportType(ReportID::kBET));
+    }
+    std::unique_ptr<CReportOptionsFile> Open(const char* name, std::int32_t access = accessvalue::kEdit)
+    {
+        return std::make_unique<CReportOptionsFile>(&m_prototypes, &m_manager, Path(name), access);
+    }
+    static CSectionReportType& Typed(CReportOptionsFile& f)
+    {
+        return dynamic_cast<CSectionReportType&>(*f.GetOptions().GetReportList().FindReport(ReportID::kBET));
+    }
+    CReportListBase m_prototypes;
+};
+
+TEST_F(ReportOptionsFileTest, ReportTypesSectionsAreSavedBesideTheOptions)
+{
+    {
+        auto f = Open("a.RPO");
+        ASSERT_TRUE(f->IsAttached());
+        f->GetOptions().SetDescription(u"Routine BET"_s);
+        ASSERT_TRUE(f->GetOptions().AddSelectedReport(ReportID::kBET));
+        Typed(*f).value = 42;
+        ASSERT_TRUE(f->SaveAs(CFileSpec()));
+    }
+    {
+        CSubsetFile file(nullptr, Path("a.RPO"), SHubKey(), 3);
+        EXPECT_TRUE(file.HasSubset(CReportOptionsSubset::kSubsetType));
+        EXPECT_TRUE(file.HasSubset(CSectionReportType::kSection));
+        EXPECT_EQ(file.GetAttribute(1).ToUtf8(), "V01.00");
+        EXPECT_EQ(file.GetAttribute(2).ToUtf8(), "ROpts");
+        EXPECT_EQ(file.GetAttribute(4).ToUtf8(), "Routine BET");
+    }
+    auto back = Open("a.RPO", accessvalue::kRead);
+    EXPECT_TRUE(back->GetOptions().IsReportSelected(ReportID::kBET));
+    EXPECT_EQ(Typed(*back).value, 42);
+    EXPECT_EQ(back->GetDescription().ToUtf8(), "Routine BET");
+}
+
+TEST_F(ReportOptionsFileTest, AMissingReportSectionGivesDefaultsAndAnUnreadableOneFailsTheLoad)
+{
+    auto f = Open("b.RPO");
+    Typed(*f).value = 42;
+    ASSERT_TRUE(f->Save(f->GetSubsetFile()));
+    f->GetSubsetFile()->RemoveSubset(CSectionReportType::kSection);
+    Typed(*f).value = 99;
+    ASSERT_TRUE(f->Load(f->GetSubsetFile()));
+    EXPECT_EQ(Typed(*f).value, 7) << "missing section: the report type's defaults";
+
+    // A record of a version the report type does not know.
+    struct CNewerRecord : test::CPayloadPart {
+        using CPayloadPart::CPayloadPart;
+        std::uint8_t GetVersion() const override { return 9; }
+    } bad(nullptr, CSectionReportType::kSection, std::string("\x01\x02", 2));
+    ASSERT_TRUE(f->GetSubsetFile()->WriteSubset(bad));
+    EXPECT_FALSE(f->Load(f->GetSubsetFile()));
+}
+
+TEST_F(ReportOptionsFileTest, WithoutARegisteredSampleListNoFileIsMade)
+{
+    EXPECT_EQ(NewGasAdsReportOptFile(Path("c.RPO"), accessvalue::kEdit), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A report type with a section of its own that notes when it is read.
+class COrderReportType : public CReportTypeBase {
+public:
+    COrderReportType(std::uint16_t id, std::uint16_t section, std::vector<std::uint16_t>* reads)
+        : m_id(id), m_section(section), m_reads(reads)
+    {
+    }
+    std::uint16_t GetReportId() const override { return m_id; }
+    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer*) const override
+    {
+        return std::make_unique<COrderReportType>(m_id, m_section, m_reads);
+    }
+    std::uint16_t GetSectionType() const override { return m_section; }
+    void SetDefaults() override {}
+    std::uint32_t GetSize() const override { return 1; }
+    bool ReadBody(std::istream&) override
+    {
+        m_reads->push_back(m_id);
+        return true;
+    }
+    bool WriteBody(std::ostream& os) const override { return static_cast<bool>(os); }
+
+private:
+    std::uint16_t m_id, m_section;
+    std::vector<std::uint16_t>* m_reads;
+};
+
+} // namespace
+
+TEST_F(ReportOptionsFileTest, TheSummaryIsReadAfterTheOtherReportTypes)
+{
+    // The summary of an older record takes its include flags from what the
+    // other report types left while they were read.
+    std::vector<std::uint16_t> reads;
+    CReportListBase prototypes;
+    prototypes.SetOwning(true);
+    prototypes.Add(new COrderReportType(ReportID::kSummary, 392, &reads));
+    prototypes.Add(new COrderReportType(ReportID::kBET, 393, &reads));
+    prototypes.Add(new COrderReportType(ReportID::kTPlot, 394, &reads));
+    CReportOptionsFile f(&prototypes, &m_manager, Path("order.RPO"), accessvalue::kEdit);
+    ASSERT_TRUE(f.Save(f.GetSubsetFile()));
+    reads.clear();
+    ASSERT_TRUE(f.Load(f.GetSubsetFile()));
+    const std::vector<std::uint16_t> expected = {ReportID::kBET, ReportID::kTPlot, ReportID::kSummary};
+    EXPECT_EQ(reads, expected);
+}

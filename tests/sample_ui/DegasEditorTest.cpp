@@ -1,0 +1,219 @@
+// The degas-conditions forms: which fields each degas layout shows, the
+// vacuum set point, the step grid's limits, loading a conditions file and
+// taking (and giving back) the conditions of a prep unit's port.
+
+#include "EditorFixture.h"
+
+#include "datafiles/CSubsetOptions.h"
+#include "forms/CKVGridField.h"
+#include "foundation/CCompositeUnit.h"
+#include "foundation/CFormat.h"
+#include "foundation/UnitCategories.h"
+#include "sample_ui/CDegasCondEditor.h"
+#include "sample_ui/CDegasTableEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using test::EditorFixture;
+
+using test::OptionsWith;
+
+// Prep unit 2 (index 1) of two systems holds conditions for its third port.
+class CFakePrepUnits : public CPrepUnitDegasSource {
+public:
+    CFakePrepUnits() : port3(nullptr, CFileSpec(), accessvalue::kRead)
+    {
+        port3.EvacTime = 77;
+        CDegasTableEntry step;
+        step.PrepRamp = 2.5;
+        port3.GetTable().GetStep(0) = step;
+        port3.GetTable().Insert(step, 0);
+        port3.GetTable().Insert(step, 0);
+        port3.GetTable().SetRampKind(4);
+    }
+    int GetUnitCount() const override { return 2; }
+    bool IsPrepUnit(int index) const override { return index == 1; }
+    const CDegasCond* GetPortConditions(int unit, int port) const override
+    {
+        return unit == 1 && port == 2 ? &port3 : nullptr;
+    }
+    CDegasCond port3;
+};
+
+class DegasEditorTest : public EditorFixture {
+protected:
+    void TearDown() override
+    {
+        SetPrepUnitDegasSource(nullptr);
+        ClearSubsetOptionsRegistry();
+        EditorFixture::TearDown();
+    }
+    std::unique_ptr<CDegasCond> NewConditions(const char* name, const std::vector<std::int32_t>& options)
+    {
+        RegisterSubsetOptions(CStr::FromUtf8(name), OptionsWith(options));
+        auto cond = std::make_unique<CDegasCond>(&m_manager, Path(name), accessvalue::kEdit);
+        cond->UseSubsetOptions(CStr::FromUtf8(name));
+        return cond;
+    }
+    std::unique_ptr<CDegasCondEditor> Open(CDegasCond& cond)
+    {
+        return std::make_unique<CDegasCondEditor>(DegasEditorTemplate(cond), &cond, &host);
+    }
+    CContainer host{u"Degas"_s};
+};
+
+TEST_F(DegasEditorTest, LayoutsChooseTemplateAndFields)
+{
+    struct SCase {
+        const char* name;
+        std::vector<std::int32_t> options;
+        int form;
+        bool grid, heating, evacuation, backfillType, prepUnit;
+    };
+    const SCase cases[] = {
+        {"none.DEG", {}, 5051, false, false, false, false, false},
+        {"fine.DEG", {3073}, 5051, false, true, true, false, false},
+        {"steps.DEG", {3072, 3073}, 5052, true, false, true, true, false},
+        {"prep.DEG", {3072}, 5050, true, false, true, true, true},
+        {"mantle.DEG", {3072, 3076}, 5053, true, false, false, false, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto cond = NewConditions(c.name, c.options);
+        ASSERT_EQ(DegasEditorTemplate(*cond), c.form);
+        auto editor = Open(*cond);
+        EXPECT_NE(editor->FindField(99), nullptr) << "the file combo is always there";
+        EXPECT_EQ(editor->GetStepGrid() != nullptr, c.grid);
+        EXPECT_EQ(editor->FindField(219) != nullptr, c.heating);
+        EXPECT_EQ(editor->FindField(201) != nullptr, c.evacuation);
+        EXPECT_EQ(editor->FindField(230) != nullptr, c.evacuation);
+        EXPECT_EQ(editor->FindField(231) != nullptr, c.backfillType);
+        EXPECT_EQ(editor->GetPrepUnitCombo() != nullptr, c.prepUnit);
+        if (c.prepUnit) {
+            EXPECT_FALSE(Enabled(editor->GetWnd(), 233)) << "no prep unit installed";
+            EXPECT_FALSE(Enabled(editor->GetWnd(), 234));
+        }
+    }
+}
+
+TEST_F(DegasEditorTest, VacuumSetPointAndBackfillType)
+{
+    auto cond = NewConditions("vac.DEG", {3073});
+    cond->VacuumLevel = 0.01;
+    auto editor = Open(*cond);
+    ui::IWindow* w = editor->GetWnd();
+    EXPECT_EQ(Control(w, 213)->GetText(), u"10"_s);
+    TypeInto(w, 213, u"20");
+    EXPECT_DOUBLE_EQ(cond->VacuumLevel, 0.02);
+    EXPECT_TRUE(w->SaveImage(Png("degas_conditions_editor.png")));
+    TypeInto(w, 213, u"600");
+    EXPECT_EQ(editor->FindField(213)->GetErrorKind(), feRange);
+    EXPECT_DOUBLE_EQ(cond->VacuumLevel, 0.02);
+
+    auto steps = NewConditions("bf.DEG", {3072, 3073});
+    steps->Backfill = 0;
+    auto second = Open(*steps);
+    EXPECT_FALSE(Enabled(second->GetWnd(), 231)) << "no backfill, no backfill gas";
+    Control(second->GetWnd(), 230)->Click();
+    EXPECT_TRUE(Enabled(second->GetWnd(), 231));
+}
+
+TEST_F(DegasEditorTest, StepGridKeepsOneToFiveSteps)
+{
+    auto cond = NewConditions("grid.DEG", {3072, 3073});
+    cond->GetTable().Clear();
+    auto editor = Open(*cond);
+    CDegasTableEditor* grid = editor->GetStepGrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(cond->GetTable().GetCount(), 1) << "an empty table shows one default step";
+    EXPECT_EQ(grid->GetRowCount(), 1);
+    for (int i = 0; i < 6; ++i) {
+        grid->GetGrid()->SetFocusCellAt(0, 0);
+        Control(editor->GetWnd(), 2163)->Click();
+    }
+    EXPECT_EQ(cond->GetTable().GetCount(), 5);
+    EXPECT_EQ(grid->GetRowCount(), 5);
+    // Temperatures are typed in the user's unit.
+    const CCompositeUnit celsius = CCompositeUnit::FromCategory(units::AbsTempInternalC);
+    auto typed = [&](double c) { return CStr(CFormat(u"%.2f") % celsius.ToDisplay(c)); };
+    grid->GetGrid()->EditCellAsUser(1, 0, typed(200));
+    EXPECT_NEAR(cond->GetTable().GetStep(1).SoakTemp, 200.0, 1e-3);
+    grid->GetGrid()->EditCellAsUser(1, 0, typed(500));
+    EXPECT_NEAR(cond->GetTable().GetStep(1).SoakTemp, 200.0, 1e-3) << "outside the limits: not stored";
+    grid->GetGrid()->EditCellAsUser(2, grid->HoldColumn(), u"45"_s);
+    EXPECT_EQ(cond->GetTable().GetStep(2).SoakTime, 45);
+    for (int i = 0; i < 6; ++i) {
+        grid->GetGrid()->SetFocusCellAt(0, 0);
+        Control(editor->GetWnd(), 2164)->Click();
+    }
+    EXPECT_EQ(cond->GetTable().GetCount(), 1) << "the last step stays";
+    EXPECT_TRUE(editor->IsModified());
+}
+
+TEST_F(DegasEditorTest, PortOfAPrepUnitThenNoneRestoresTheConditions)
+{
+    CFakePrepUnits units;
+    SetPrepUnitDegasSource(&units);
+    auto cond = NewConditions("port.DEG", {3072});
+    cond->EvacTime = 10;
+    const int rampKind = cond->GetRampKind();
+    auto editor = Open(*cond);
+    ui::IWindow* w = editor->GetWnd();
+    ASSERT_TRUE(Enabled(w, 233));
+    EXPECT_EQ(Control(w, 233)->GetItemText(0), u"2"_s);
+    EXPECT_EQ(Control(w, 234)->GetItemCount(), 7) << "none and six ports";
+
+    Control(w, 234)->ChooseItem(5);
+    EXPECT_EQ(editor->GetChosenPort(), 0) << "a port without conditions changes nothing";
+    EXPECT_DOUBLE_EQ(cond->EvacTime, 10.0);
+
+    Control(w, 234)->ChooseItem(3);
+    EXPECT_EQ(editor->GetChosenPort(), 3);
+    EXPECT_DOUBLE_EQ(cond->EvacTime, 77.0);
+    EXPECT_EQ(cond->GetTable().GetCount(), 3);
+    EXPECT_EQ(editor->GetStepGrid()->GetRowCount(), 3);
+    EXPECT_DOUBLE_EQ(editor->GetStepGrid()->GetCellValue(2, 1), 2.5) << "the port's ramp kind";
+    EXPECT_EQ(Control(w, 216)->GetText(), u"77"_s);
+    EXPECT_TRUE(w->SaveImage(Png("degas_conditions_steps_editor.png")));
+
+    Control(w, 234)->ChooseItem(0);
+    EXPECT_EQ(editor->GetChosenPort(), 0);
+    EXPECT_DOUBLE_EQ(cond->EvacTime, 10.0);
+    EXPECT_EQ(cond->GetTable().GetCount(), 1);
+    EXPECT_EQ(cond->GetRampKind(), rampKind);
+    EXPECT_EQ(editor->GetStepGrid()->GetRowCount(), 1);
+    EXPECT_EQ(Control(w, 216)->GetText(), u"10"_s);
+    EXPECT_FALSE(editor->HasUndoState()) << "one undo step, used up";
+}
+
+TEST_F(DegasEditorTest, ConditionsFileLoadsOrReportsItsPath)
+{
+    {
+        auto other = NewConditions("quick.DEG", {3073});
+        other->SetDescription(u"Quick"_s);
+        other->EvacTime = 33;
+        ASSERT_TRUE(other->SaveAs(CFileSpec()));
+    }
+    auto cond = NewConditions("mine.DEG", {3073});
+    auto editor = Open(*cond);
+    test::TakeMessages();
+    EXPECT_TRUE(editor->LoadFromFile(Path("quick.DEG")));
+    EXPECT_DOUBLE_EQ(cond->EvacTime, 33.0);
+    EXPECT_EQ(cond->GetDescription(), u"Quick"_s);
+    EXPECT_EQ(Control(editor->GetWnd(), 216)->GetText(), u"33"_s);
+    EXPECT_TRUE(editor->IsModified());
+
+    EXPECT_FALSE(editor->LoadFromFile(Path("missing.DEG")));
+    EXPECT_DOUBLE_EQ(cond->EvacTime, 33.0);
+    bool named = false;
+    for (const auto& m : test::TakeMessages())
+        named = named || m.text.Find(Path("missing.DEG").GetFullPath()) >= 0;
+    EXPECT_TRUE(named) << "the error names the file";
+}
+
+} // namespace

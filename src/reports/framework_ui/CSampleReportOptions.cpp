@@ -4,7 +4,11 @@
 #include <vector>
 
 #include "datafiles/CFileSubsystem.h"
+#include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
+#include "forms/CContainer.h"
+#include "reports/framework_ui/CGasAdsReportOptEditor.h"
+#include "sample/CHostedEditors.h"
 #include "reports/framework/ForeignReportOptions.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework_ui/CNoviceReportsSubEditor.h"
@@ -13,6 +17,11 @@
 #include "datafiles/CDocumentHost.h"
 #include "sample/SampleEditorSupport.h"
 #include "sample/CGasAdsSample.h"
+
+namespace {
+// An options file of another file group.
+constexpr int kTextOtherFileGroup = 1418;
+} // namespace
 
 CSampleReportOptions::CSampleReportOptions(CCoordSubset& sample, const CReportListBase* prototypes)
     : TReportOptionsPart(prototypes, &sample)
@@ -55,6 +64,15 @@ bool CSampleReportOptions::TakeOptionsFromFile(const CFileSpec& path)
     CFileManager* manager = GetFileManager() ? GetFileManager() : GetDocumentFileManager();
     CReportOptionsFile loaded(GetSampleReportPrototypes(), manager, path, accessvalue::kRead);
     // The stand-alone file is read first: only a whole read is taken over.
+    // Options of another file group are not taken (the group decides which
+    // report types and settings the file holds).
+    const CStr ownGroup = GetFileGroupName();
+    const CStr fileGroup = loaded.IsValid() ? loaded.GetFileGroupName() : CStr();
+    if (!ownGroup.IsEmpty() && !fileGroup.IsEmpty() && ownGroup.CompareNoCase(fileGroup) != 0) {
+        const CStr name = path.GetFileName();
+        CUserMessage::ShowError((CFormat(CStr(kTextOtherFileGroup)) % name % fileGroup).Str());
+        return false;
+    }
     const bool read = loaded.IsValid() && loaded.GetLastResult() &&
                       LoadReportTypeSections(loaded.GetOptions().GetReportList(), loaded.GetSubsetFile());
     if (!read || !CopyReportOptions(loaded.GetOptions(), GetOptions())) {
@@ -62,6 +80,19 @@ bool CSampleReportOptions::TakeOptionsFromFile(const CFileSpec& path)
         return false;
     }
     return true;
+}
+
+int CSampleReportOptions::OpenEditor(CContainer* parent)
+{
+    if (parent == nullptr)
+        return 0;
+    RegisterReportOptionsTemplate();
+    Editor* editor = CHostedEditors::Adopt(
+        parent, std::make_unique<CGasAdsReportOptEditor>(CGasAdsReportOptEditor::kTemplate, parent, &GetOptions(), this));
+    if (editor == nullptr)
+        return 0;
+    parent->SetView(editor);
+    return 1;
 }
 
 const CReportListBase* GetSampleReportPrototypes()

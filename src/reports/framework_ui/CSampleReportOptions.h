@@ -39,6 +39,8 @@ public:
     // that cannot be read whole is reported with its path and changes
     // nothing.
     bool TakeOptionsFromFile(const CFileSpec& path);
+    // The full editor of the options (a page of the sample's editor).
+    int OpenEditor(CContainer* parent) override;
 };
 
 // The prototypes of a sample's report options: the list the file subsystem

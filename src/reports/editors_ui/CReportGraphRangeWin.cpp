@@ -75,9 +75,9 @@ double CReportGraphRangeWin::XToValue(int x) const
     const SPixelRect& plot = GetPainter().GetLayout().plot;
     const int pinned = std::clamp(x, std::min(plot.left, plot.right), std::max(plot.left, plot.right));
     const double value = axis->PixelToValue(pinned);
-    // Pinned to the drawn ends of the axis (a log axis answers plain values).
-    const double lo = axis->IsLinear() ? axis->GetMinimum() : std::pow(10.0, axis->GetMinimum());
-    const double hi = axis->IsLinear() ? axis->GetMaximum() : std::pow(10.0, axis->GetMaximum());
+    // Pinned to the drawn ends of the axis (plain values on either kind).
+    const double lo = axis->GetMinimum();
+    const double hi = axis->GetMaximum();
     return std::clamp(value, std::min(lo, hi), std::max(lo, hi));
 }
 

@@ -16,6 +16,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/CReportType.h"
+#include "reports/framework_ui/CFileListSelector.h"
 #include "reports/framework_ui/CGasAdsReportOptEditor.h"
 #include "reports/framework_ui/CSampleReportOptions.h"
 #include "reports/framework_ui/ReportOptionsEditorRegistry.h"
@@ -28,6 +29,8 @@ constexpr int kTextCaption = 1222;
 constexpr unsigned kLogoHeightLabel = 1180, kLogoHeightUnit = 1200;
 constexpr unsigned kLogoWidthLabel = 1211, kLogoWidthUnit = 1212;
 constexpr unsigned kTemplateDiameterLabel = 11161, kTemplateDiameterUnit = 11162;
+// The samples folder (directory kind 1), where overlay files are picked.
+constexpr std::int32_t kSampleFolderKind = 1;
 // Options files: "*.SPC" options use kind 9, every other kind 4.
 constexpr std::int32_t kOptionsFileKind = 4, kSpcOptionsFileKind = 9;
 // The lock-state notice of the file hub.
@@ -50,6 +53,7 @@ void RegisterReportOptionsTemplate()
     b.Static(0, static_cast<int>(CROBaseEditor::kReportList));
     b.Add(ui::EControlKind::CheckList, CROBaseEditor::kReportList);
     b.Button(CROBaseEditor::kEditReport, static_cast<int>(CROBaseEditor::kEditReport));
+    b.Button(CROBaseEditor::kOverlays, static_cast<int>(CROBaseEditor::kOverlays));
     b.Check(CROBaseEditor::kHeaderShown, static_cast<int>(CROBaseEditor::kHeaderShown))
         .Edit(CROBaseEditor::kHeaderText);
     b.Check(CROBaseEditor::kLogoShown, static_cast<int>(CROBaseEditor::kLogoShown)).Edit(CROBaseEditor::kLogoText);
@@ -297,5 +301,8 @@ bool CROBaseEditor::LoadOptionsFrom(const CFileSpec& path)
 
 bool CROBaseEditor::ChooseOverlays()
 {
-    return false;
+    CFileSubsystem* fs = GetFileSubsystem();
+    const CStr folder = fs != nullptr ? fs->GetSelectorInfo(kSampleFolderKind).GetFolder() : CStr();
+    return selectOverlays ? selectOverlays(m_options->GetOverlayList(), folder)
+                          : SelectOverlayFiles(m_options->GetOverlayList(), folder);
 }

@@ -9,6 +9,7 @@
 // the report list: the editor keeps the list position of every row and
 // ticks, selection and opening go through it.
 
+#include <functional>
 #include <vector>
 
 #include "forms/Editor.h"
@@ -18,6 +19,7 @@ class CKVButtonField;
 class CKVCheckListBoxField;
 class CKVField;
 class CReportOptionsBase;
+class OverlayList;
 class CReportTypeBase;
 
 class CROBaseEditor : public CKVIEditor {
@@ -59,8 +61,11 @@ public:
     // Loads the options from another file; false (with a message) when it
     // belongs to another file group or cannot be read.
     virtual bool LoadOptionsFrom(const CFileSpec& path);
-    // Chooses the overlay files; true when the list changed.
+    // Chooses the overlay files (button 1217, the multi-file picker over
+    // the samples folder); true when the list changed.
     virtual bool ChooseOverlays();
+    // The picker (tests replace it); answers whether the list changed.
+    std::function<bool(OverlayList&, const CStr& folder)> selectOverlays;
 
     CReportOptionsBase* GetOptions() const { return m_options; }
     CKVCheckListBoxField* GetReportListField() const { return m_list; }

@@ -18,6 +18,7 @@
 #include "reports/framework/CReportType.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ReportOptionsPart.h"
+#include "reports/framework_ui/CFileListSelector.h"
 #include "reports/framework_ui/CGasAdsReportOptEditor.h"
 #include "reports/framework_ui/CSampleReportOptions.h"
 #include "reports/framework_ui/ReportOptionsEditorRegistry.h"
@@ -193,4 +194,38 @@ TEST_F(ReportOptionsEditorTest, Picture)
     const std::string folder = std::string(dir ? dir : ".") + "/test-artefacts/reports_framework_ui";
     QDir().mkpath(QString::fromStdString(folder));
     EXPECT_TRUE(editor.GetWnd()->SaveImage(folder + "/report-options-editor.png"));
+}
+
+TEST_F(ReportOptionsEditorTest, OverlayPickerKeepsToTwentyFiveFiles)
+{
+    std::vector<CStr> folder, chosen;
+    for (int i = 0; i < 30; ++i)
+        folder.push_back(CStr::FromUtf8("/data/S" + std::to_string(100 + i) + ".SMP"));
+    chosen.assign(folder.begin(), folder.begin() + 24);
+    auto* picker = new CFileListSelector(nullptr, folder, chosen, 25);
+    std::vector<CStr> messages;
+    picker->showMessage = [&](const CStr& text) { messages.push_back(text); };
+    ASSERT_TRUE(picker->CreateModeless(nullptr));
+    ui::IWindow* w = picker->GetWnd();
+    EXPECT_EQ(w->FindControl(CFileListSelector::kFolderList)->GetItemCount(), 6) << "chosen files are not listed";
+    picker->AddFolderRow(0);
+    picker->AddFolderRow(0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages.front().ToUtf8().find("25"), std::string::npos);
+    EXPECT_EQ(picker->GetSelection().GetChosen().size(), 25u);
+    EXPECT_FALSE(w->FindControl(CFileListSelector::kAdd)->IsEnabled());
+    picker->RemoveChosenRow(0);
+    EXPECT_TRUE(w->FindControl(CFileListSelector::kAdd)->IsEnabled());
+    picker->DestroyWindow();
+
+    // The editor's overlay button runs the picker on the options' list.
+    CGasAdsReportOptEditor editor(CGasAdsReportOptEditor::kTemplate, &host, &Options(), part);
+    editor.selectOverlays = [](OverlayList& overlays, const CStr&) {
+        overlays.SetName(0, u"/data/S100.SMP"_s);
+        return true;
+    };
+    ASSERT_NE(editor.GetWnd()->FindControl(CROBaseEditor::kOverlays), nullptr);
+    editor.GetWnd()->FindControl(CROBaseEditor::kOverlays)->Click();
+    EXPECT_EQ(Options().GetOverlayName(0), u"/data/S100.SMP"_s);
+    EXPECT_TRUE(editor.IsModified());
 }

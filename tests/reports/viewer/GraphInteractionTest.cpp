@@ -126,3 +126,17 @@ TEST(GraphInteraction, AxisDialogScaleChoice)
     EXPECT_EQ(axis.linear, 1);
     EXPECT_EQ(axis.majorGrid, 2);
 }
+
+TEST(GraphInteraction, PickLineDraggedPastThePlotPinsToItsEdge)
+{
+    CRSGraphAxisData bottom(CRSGraphAxisData::kBottom, 1);
+    bottom.autoMin = bottom.autoMax = 0;
+    bottom.minimum = 0.0;
+    bottom.maximum = 1.0;
+    CRSGraphAxisView view(&bottom);
+    view.SetDataRange(0.0, 1.0);
+    view.SetPlotRect(100, 300, 500, 50, false);
+    EXPECT_DOUBLE_EQ(PinnedPickValue(view, 900, 100, 500), view.PixelToValue(500));
+    EXPECT_DOUBLE_EQ(PinnedPickValue(view, -40, 100, 500), view.PixelToValue(100));
+    EXPECT_NEAR(PinnedPickValue(view, 300, 100, 500), 0.5, 0.01);
+}

@@ -121,7 +121,7 @@ void CInteractiveReport::Initialize(bool liveRange)
     m_rangeWindow = new CReportGraphRangeWin(GetHost());
     m_rangeWindow->setWindowTitle(QString::fromStdU16String(m_rangeGraph->GetName().Str()));
     m_rangeWindow->AttachGraph(m_rangeGraph.get(), &GetReportModel().GetColumns());
-    m_rangeWindow->SetRange(lower, upper, this, kRangeWindowId);
+    m_rangeWindow->SetRangeAndSelection(lower, upper, m_pointSelections, this, kRangeWindowId);
     m_rangeWindow->AddContext(this);
     m_rangeWindow->show();
     OnRangeChanged(kRangeWindowId, true, lower, upper);
@@ -142,6 +142,15 @@ void CInteractiveReport::OnRangeChanged(int id, bool final, double lower, double
     SelectPointsInRange(*m_rangeGraph, 0, lower, upper, m_pointSelections);
     if (m_rangeWindow)
         m_rangeWindow->update();
+}
+
+void CInteractiveReport::OnReportRangeChanged(int id, bool final, double lower, double upper,
+                                              const std::vector<std::uint16_t>& selection)
+{
+    if (id != kRangeWindowId)
+        return;
+    m_pointSelections = selection;
+    OnRangeChanged(id, final, lower, upper);
 }
 
 void CInteractiveReport::ApplyRange(double lower, double upper, const std::vector<std::uint16_t>& selections)

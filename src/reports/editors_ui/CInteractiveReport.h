@@ -47,6 +47,10 @@ public:
 
     // The isotherm range window's notification (its id is kRangeWindowId).
     void OnRangeChanged(int id, bool final, double lower, double upper) override;
+    // A point marked on the isotherm: the selections become the report's.
+    void OnReportRangeChanged(int id, bool final, double lower, double upper,
+                              const std::vector<std::uint16_t>& selection) override;
+    const std::vector<std::uint16_t>& GetPointSelections() const { return m_pointSelections; }
     // Stores a range (display units when absolute), the selections, redraws,
     // marks the editor modified.
     virtual void ApplyRange(double lower, double upper, const std::vector<std::uint16_t>& selections);

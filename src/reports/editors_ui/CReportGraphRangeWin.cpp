@@ -11,6 +11,7 @@
 #include "reports/editors_ui/CContext.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/viewer/GraphAxisView.h"
+#include "reports/viewer/GraphInteraction.h"
 
 CReportGraphRangeWin::CReportGraphRangeWin(QWidget* parent) : CReportGraphWin(parent)
 {
@@ -28,6 +29,49 @@ void CReportGraphRangeWin::SetRange(double lower, double upper, CReportGraphRang
         m_id = id;
     }
     update();
+}
+
+void CReportGraphRangeWin::SetRangeAndSelection(double lower, double upper, const std::vector<std::uint16_t>& selection,
+                                                CReportGraphRangeWinNotify* notify, int id)
+{
+    m_selection = selection;
+    SetRange(lower, upper, notify, id);
+}
+
+bool CReportGraphRangeWin::MarkPointAt(const QPoint& at)
+{
+    const CReportGraphData* graph = GetGraph();
+    const CRSGraphCurveData* curve = graph != nullptr ? graph->GetCurveAt(0) : nullptr;
+    const CRSGraphAxisView* h = HorizontalAxis();
+    const CRSGraphAxisView* v = nullptr;
+    for (const CRSGraphAxisView* view : GetPainter().GetAxisViews())
+        if (view != nullptr && view->IsVertical() && v == nullptr)
+            v = view;
+    if (curve == nullptr || h == nullptr || v == nullptr || curve->slots[0].bound == nullptr ||
+        curve->slots[1].bound == nullptr)
+        return false;
+    const std::vector<double>& xs = curve->slots[0].bound->Values();
+    const std::vector<double>& ys = curve->slots[1].bound->Values();
+    const std::size_t n = std::min(xs.size(), ys.size());
+    std::vector<std::pair<int, int>> pixels;
+    for (std::size_t i = 0; i < n; ++i) {
+        bool inX = false, inY = false;
+        const int px = h->ValueToPixelChecked(xs[i], inX);
+        const int py = v->ValueToPixelChecked(ys[i], inY);
+        // A point off the axes can never be marked.
+        pixels.emplace_back(inX ? px : -100000, inY ? py : -100000);
+    }
+    const SPixelRect& plot = GetPainter().GetLayout().plot;
+    const int hit = NearestMarkablePoint(pixels, at.x(), at.y(), plot.left, plot.top, plot.right, plot.bottom);
+    if (hit < 0)
+        return false;
+    if (m_selection.size() != xs.size())
+        m_selection.assign(xs.size(), 0);
+    m_selection[static_cast<std::size_t>(hit)] ^= 1;
+    if (m_notify != nullptr)
+        m_notify->OnReportRangeChanged(m_id, true, m_lower, m_upper, m_selection);
+    update();
+    return true;
 }
 
 bool CReportGraphRangeWin::AcceptsMouse() const
@@ -115,6 +159,10 @@ void CReportGraphRangeWin::mousePressEvent(QMouseEvent* event)
     setFocus(Qt::MouseFocusReason);
     if (event->button() != Qt::LeftButton || !AcceptsMouse() || HorizontalAxis() == nullptr) {
         CReportGraphWin::mousePressEvent(event);
+        return;
+    }
+    if ((event->modifiers() & Qt::ControlModifier) != 0) {
+        MarkPointAt(event->position().toPoint());
         return;
     }
     const int x = event->position().toPoint().x();

@@ -24,6 +24,13 @@ public:
     virtual ~CReportGraphRangeWinNotify() = default;
     // id: the number the window was given with its range (the pane index).
     virtual void OnRangeChanged(int id, bool final, double lower, double upper) = 0;
+    // A point was marked or unmarked (Ctrl+click): one flag per point of the
+    // graph's first curve (1 = left out).
+    virtual void OnReportRangeChanged(int id, bool final, double lower, double upper,
+                                      const std::vector<std::uint16_t>& selection)
+    {
+        (void)id, (void)final, (void)lower, (void)upper, (void)selection;
+    }
 };
 
 class CReportGraphRangeWin : public CReportGraphWin {
@@ -34,6 +41,14 @@ public:
     explicit CReportGraphRangeWin(QWidget* parent = nullptr);
 
     void SetRange(double lower, double upper, CReportGraphRangeWinNotify* notify = nullptr, int id = 0);
+    // The range with the points' flags; Ctrl+click on a point inverts its
+    // flag and tells the observer (OnReportRangeChanged).
+    void SetRangeAndSelection(double lower, double upper, const std::vector<std::uint16_t>& selection,
+                              CReportGraphRangeWinNotify* notify, int id);
+    const std::vector<std::uint16_t>& GetSelection() const { return m_selection; }
+    // Marks the point nearest to the window position; false when none is
+    // within reach.
+    bool MarkPointAt(const QPoint& at);
     double GetLower() const { return m_lower; }
     double GetUpper() const { return m_upper; }
     // Whether the graph lets the mouse change the range (item flag 0x08).
@@ -68,4 +83,5 @@ private:
     int m_id = 0;
     enum class EDrag { kNone, kLower, kUpper } m_drag = EDrag::kNone;
     std::vector<CContext*> m_contexts;
+    std::vector<std::uint16_t> m_selection;
 };

@@ -117,6 +117,28 @@ double PinnedPickValue(const CRSGraphAxisView& axis, int x, int plotLeft, int pl
     return axis.PixelToValue(std::clamp(x, std::min(plotLeft, plotRight), std::max(plotLeft, plotRight)));
 }
 
+int NearestMarkablePoint(const std::vector<std::pair<int, int>>& points, int x, int y, int plotLeft, int plotTop,
+                         int plotRight, int plotBottom)
+{
+    constexpr int kReach = 9;
+    int best = -1;
+    long long bestDistance = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const long long dx = points[i].first - x, dy = points[i].second - y;
+        const long long d = dx * dx + dy * dy;
+        if (best < 0 || d < bestDistance) {
+            best = static_cast<int>(i);
+            bestDistance = d;
+        }
+    }
+    if (best < 0)
+        return -1;
+    const auto [px, py] = points[static_cast<std::size_t>(best)];
+    const bool inside = px >= std::min(plotLeft, plotRight) && px <= std::max(plotLeft, plotRight) &&
+                        py >= std::min(plotTop, plotBottom) && py <= std::max(plotTop, plotBottom);
+    return inside && std::abs(px - x) <= kReach && std::abs(py - y) <= kReach ? best : -1;
+}
+
 void RangeWindowPreset(double low, double high, bool logarithmic, double& minimum, double& maximum)
 {
     if (logarithmic && low == 0.0)

@@ -63,6 +63,12 @@ void AutoScaleAxes(const std::vector<CRSGraphAxisView*>& views);
 // A pick line dragged to pixel x: the value at x pinned to the plot's left
 // and right.
 double PinnedPickValue(const CRSGraphAxisView& axis, int x, int plotLeft, int plotRight);
+// The point a Ctrl+click marks: the nearest of the points (pixel
+// positions, squared distance) that lies inside the plot and within 9
+// pixels of the click both horizontally and vertically; -1 for none.
+int NearestMarkablePoint(const std::vector<std::pair<int, int>>& points, int x, int y, int plotLeft, int plotTop,
+                         int plotRight, int plotBottom);
+
 // The range a range window adds to the automatic x range: low and high, or
 // both the high value on a logarithmic axis whose low value is 0.
 void RangeWindowPreset(double low, double high, bool logarithmic, double& minimum, double& maximum);

@@ -18,6 +18,7 @@
 #include "platform/os/CIniFile.h"
 #include "reports/editors_ui/CInteractiveReport.h"
 #include "reports/framework/CReportGraphData.h"
+#include "reports/viewer/GraphAxisView.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/isotherm/CBETReportType.h"
 #include "reports/isotherm/CIsothermReportType.h"
@@ -301,4 +302,32 @@ TEST_F(InteractiveEditor, ShellPicture)
     EXPECT_TRUE(editor.IsPaneErrorShown(2));
     editor.HidePaneError(2);
     EXPECT_FALSE(editor.IsPaneErrorShown(2));
+}
+
+TEST_F(InteractiveEditor, CtrlClickOnAnIsothermPointTogglesItsSelection)
+{
+    ShellEditor editor(&Bet(), &Isotherm(), sets);
+    editor.LayoutPanes(1250, 800);
+    CReportGraphRangeWin* range = editor.GetRangeWindow();
+    range->OnGraphChanged();
+    range->RenderImage();
+    const CRSGraphCurveData* curve = range->GetGraph()->GetCurveAt(0);
+    ASSERT_NE(curve, nullptr);
+    const double x = curve->slots[0].bound->Values().at(2);
+    const double y = curve->slots[1].bound->Values().at(2);
+    int px = 0;
+    ASSERT_TRUE(range->ValueToX(x, px));
+    const CRSGraphAxisView* yView = nullptr;
+    for (const CRSGraphAxisView* v : range->GetPainter().GetAxisViews())
+        if (v->IsVertical() && yView == nullptr)
+            yView = v;
+    ASSERT_NE(yView, nullptr);
+    bool inside = false;
+    const int py = yView->ValueToPixelChecked(y, inside);
+    ASSERT_TRUE(inside);
+    EXPECT_TRUE(range->MarkPointAt(QPoint(px + 3, py - 2)));
+    ASSERT_GT(editor.GetPointSelections().size(), 2u);
+    EXPECT_EQ(editor.GetPointSelections()[2], 1) << "the point is left out";
+    EXPECT_TRUE(range->MarkPointAt(QPoint(px, py)));
+    EXPECT_EQ(editor.GetPointSelections()[2], 0) << "a second Ctrl+click takes it back";
 }

@@ -140,3 +140,13 @@ TEST(GraphInteraction, PickLineDraggedPastThePlotPinsToItsEdge)
     EXPECT_DOUBLE_EQ(PinnedPickValue(view, -40, 100, 500), view.PixelToValue(100));
     EXPECT_NEAR(PinnedPickValue(view, 300, 100, 500), 0.5, 0.01);
 }
+
+TEST(GraphInteraction, CtrlClickMarksOnlyAPointWithinNinePixels)
+{
+    const std::vector<std::pair<int, int>> points{{120, 200}, {200, 150}, {300, 100}};
+    EXPECT_EQ(NearestMarkablePoint(points, 205, 146, 100, 50, 500, 300), 1);
+    EXPECT_EQ(NearestMarkablePoint(points, 210, 150, 100, 50, 500, 300), -1) << "10 pixels from every point";
+    EXPECT_EQ(NearestMarkablePoint(points, 209, 150, 100, 50, 500, 300), 1);
+    EXPECT_EQ(NearestMarkablePoint(points, 120, 200, 130, 50, 500, 300), -1) << "outside the plot";
+    EXPECT_EQ(NearestMarkablePoint({}, 0, 0, 0, 0, 10, 10), -1);
+}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "datafiles/CFileSubsystem.h"
+#include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 #include "reports/framework/ForeignReportOptions.h"
 #include "reports/framework/GasAdsReportList.h"
@@ -14,6 +15,11 @@
 #include "datafiles/DataFileMessages.h"
 #include "sample/SectionEditorHooks.h"
 #include "sample/CGasAdsSample.h"
+
+namespace {
+// An options file of another file group.
+constexpr int kTextOtherFileGroup = 1418;
+} // namespace
 
 CSampleReportOptions::CSampleReportOptions(CCoordSubset& sample, const CReportListBase* prototypes)
     : TReportOptionsPart(prototypes, &sample)
@@ -56,6 +62,15 @@ bool CSampleReportOptions::TakeOptionsFromFile(const CFileSpec& path)
     CFileManager* manager = GetFileManager() ? GetFileManager() : GetDocumentFileManager();
     CReportOptionsFile loaded(GetSampleReportPrototypes(), manager, path, accessvalue::kRead);
     // The stand-alone file is read first: only a whole read is taken over.
+    // Options of another file group are not taken (the group decides which
+    // report types and settings the file holds).
+    const CStr ownGroup = GetFileGroupName();
+    const CStr fileGroup = loaded.IsValid() ? loaded.GetFileGroupName() : CStr();
+    if (!ownGroup.IsEmpty() && !fileGroup.IsEmpty() && ownGroup.CompareNoCase(fileGroup) != 0) {
+        const CStr name = path.GetFileName();
+        CUserMessage::ShowError((CFormat(CStr(kTextOtherFileGroup)) % name % fileGroup).Str());
+        return false;
+    }
     const bool read = loaded.IsValid() && loaded.GetLastResult() &&
                       LoadReportTypeSections(loaded.GetOptions().GetReportList(), loaded.GetSubsetFile());
     if (!read || !CopyReportOptions(loaded.GetOptions(), GetOptions())) {
@@ -66,6 +81,11 @@ bool CSampleReportOptions::TakeOptionsFromFile(const CFileSpec& path)
         return false;
     }
     return true;
+}
+
+int CSampleReportOptions::OpenEditor(CContainer* parent)
+{
+    return OpenSectionWindow(typeid(CSampleReportOptions), ESectionWindow::Editor, *this, parent);
 }
 
 const CReportListBase* GetSampleReportPrototypes()

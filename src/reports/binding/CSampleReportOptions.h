@@ -41,6 +41,9 @@ public:
     // that cannot be read whole is reported with its path and changes
     // nothing.
     bool TakeOptionsFromFile(const CFileSpec& path);
+    // The full editor of the options (a page of the sample's editor; the
+    // hook InstallReportOptionsEditors installs).
+    int OpenEditor(CContainer* parent) override;
 };
 
 // The prototypes of a sample's report options: the list the file subsystem

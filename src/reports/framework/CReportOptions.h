@@ -132,6 +132,13 @@ public:
     double GetLogoHeight() const { return m_logoHeight; }
     double GetLogoWidth() const { return m_logoWidth; }
     void SetLogo(std::uint16_t shown, const CStr& file, double height, double width);
+    // The members themselves, for the fields of the options editor.
+    std::uint16_t& HeaderTextShownRef() { return m_headerShown; }
+    CStr& HeaderTextRef() { return m_headerText; }
+    std::uint16_t& LogoShownRef() { return m_logoShown; }
+    CStr& LogoFileRef() { return m_logoFile; }
+    double& LogoHeightRef() { return m_logoHeight; }
+    double& LogoWidthRef() { return m_logoWidth; }
 
 protected:
     // The record's 16-bit sub-version, written as 3.
@@ -173,6 +180,10 @@ public:
     // Stores only 1.0 to 12.0 (millimetres); gives whether it stored.
     bool SetTubeInsideDiameter(double value);
     std::uint16_t GetUseThermTransCorrection() const { return m_thermTrans; }
+    // The members themselves, for the fields of the options editor (the
+    // diameter field keeps to 1.0 to 12.0 by its limits).
+    std::uint16_t& ThermTransRef() { return m_thermTrans; }
+    double& TubeDiameterRef() { return m_tubeDiameter; }
     void SetUseThermTransCorrection(std::uint16_t value) { m_thermTrans = value; }
     CImportedPoreDataSetList& GetImportedPoreDataSets() { return m_imported; }
     const CImportedPoreDataSetList& GetImportedPoreDataSets() const { return m_imported; }

@@ -3,9 +3,15 @@
 #include "datafiles/CFileManager.h"
 #include "datafiles/CFileSubsystem.h"
 #include "forms/CComboAddBrowseCtrl.h"
+#include "forms/CContainer.h"
 #include "reports/framework/CReportOptions.h"
+#include "reports/framework_ui/CGasAdsReportOptEditor.h"
+#include "reports/framework_ui/CROBaseEditor.h"
+#include "sample_ui/CHostedEditors.h"
 #include "reports/binding/CSampleReportOptions.h"
 #include "sample/SectionEditorHooks.h"
+
+#include <memory>
 
 namespace {
 
@@ -48,6 +54,20 @@ bool CNoviceReportsSubEditor::TakeFile(const CFileSpec& path)
 
 void InstallReportOptionsEditors()
 {
+    SetSectionEditorOpener(typeid(CSampleReportOptions), ESectionWindow::Editor, [](CCoordSubset& section,
+                                                                                  CContainer* parent) {
+        if (parent == nullptr)
+            return 0;
+        RegisterReportOptionsTemplate();
+        auto& options = static_cast<CSampleReportOptions&>(section);
+        Editor* editor = CHostedEditors::Adopt(
+            parent, std::make_unique<CGasAdsReportOptEditor>(CGasAdsReportOptEditor::kTemplate, parent,
+                                                             &options.GetOptions(), &options));
+        if (editor == nullptr)
+            return 0;
+        parent->SetView(editor);
+        return 1;
+    });
     SetSectionFieldsAttacher(typeid(CSampleReportOptions), [](CCoordSubset& section, CKVBaseView& view, unsigned id) {
         return static_cast<CSubEditor*>(
             new CNoviceReportsSubEditor(&view, &static_cast<CSampleReportOptions&>(section), id));

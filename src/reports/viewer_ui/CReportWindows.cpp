@@ -1,7 +1,10 @@
 #include "reports/viewer_ui/CReportWindows.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImageReader>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,6 +20,9 @@
 #include "foundation/ResourceTexts.h"
 #include "reports/viewer/ReportFonts.h"
 #include "reports/viewer/TableCells.h"
+#include "reports/viewer/TableText.h"
+#include "reports/viewer_ui/CRSHeaderDialog.h"
+#include "reports/viewer_ui/CRSTableDialogs.h"
 #include "reports/viewer_ui/CReportHeaderWin.h"
 #include "reports/viewer_ui/CReportTextWin.h"
 #include "reports/viewer_ui/EmfPainter.h"
@@ -215,6 +221,307 @@ void CReportTableWin::PaintContent(QPainter& painter)
     if (headings)
         DrawHeadings(painter, screen, m_layout.leftMargin, rows.headingTop, rows.first, rows.count);
     DrawRows(painter, screen, m_layout.leftMargin, rows.rowsTop, rows.first, rows.count, true);
+    // The selected column's heading, highlighted.
+    if (headings && m_selection.column >= 0) {
+        const auto [l, r] = GetColumnExtent(m_selection.column, m_selection.block);
+        if (r > l) {
+            QColor mark = palette().color(QPalette::Highlight);
+            mark.setAlpha(70);
+            painter.fillRect(QRect(l, rows.headingTop, r - l, m_layout.headingHeight), mark);
+        }
+    }
+}
+
+std::vector<int> CReportTableWin::ColumnWidths() const
+{
+    std::vector<int> widths;
+    if (CReportTableData* table = GetTable())
+        for (std::size_t i = 0; i < table->GetColumnCount(); ++i)
+            widths.push_back(table->GetColumn(i) ? table->GetColumn(i)->columnWidth : 0);
+    return widths;
+}
+
+std::vector<bool> CReportTableWin::ShownColumns() const
+{
+    std::vector<bool> shown;
+    if (CReportTableData* table = GetTable())
+        for (std::size_t i = 0; i < table->GetColumnCount(); ++i)
+            shown.push_back(table->GetColumn(i) && table->GetColumn(i)->IsVisible());
+    return shown;
+}
+
+STableSelection CReportTableWin::ColumnAtX(int x) const
+{
+    return TableColumnAtX(ColumnWidths(), ShownColumns(), std::max(1, m_layout.blocks), m_layout.blockGap,
+                          m_layout.leftMargin, m_layout.resolutionX, x);
+}
+
+std::pair<int, int> CReportTableWin::GetColumnExtent(int column, int block) const
+{
+    return TableColumnExtent(ColumnWidths(), ShownColumns(), std::max(1, m_layout.blocks), m_layout.blockGap,
+                             m_layout.leftMargin, m_layout.resolutionX, {column, block});
+}
+
+void CReportTableWin::SelectColumn(int column, int block)
+{
+    const STableSelection next{column, block};
+    if (next == m_selection)
+        return;
+    m_selection = next;
+    update();
+    // Scroll so that the selected column is in view.
+    if (CReportTypeWin* report = GetReportWindow()) {
+        const auto [l, r] = GetColumnExtent(column, block);
+        const int left = report->ScrollX() - x();
+        const int visible = report->viewport() ? report->viewport()->width() : width();
+        if (l < left)
+            report->ScrollHorizontallyBy(l - left);
+        else if (r > left + visible)
+            report->ScrollHorizontallyBy(r - (left + visible));
+    }
+}
+
+void CReportTableWin::RefreshTable()
+{
+    FitToContent();
+    OnItemChanged(0);
+    update();
+}
+
+void CReportTableWin::mouseReleaseEvent(QMouseEvent* event)
+{
+    CReportItemWin::mouseReleaseEvent(event);
+    if (!IsSelectable())
+        return;
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) {
+        const STableSelection hit = ColumnAtX(at.x() - EdgeSize());
+        SelectColumn(hit.column, hit.block);
+    }
+    if (event->button() == Qt::RightButton)
+        ShowContextMenu(at);
+}
+
+void CReportTableWin::keyPressEvent(QKeyEvent* event)
+{
+    if (IsSelectable()) {
+        if (event->key() == Qt::Key_F9 && (event->modifiers() & Qt::ShiftModifier) != 0) {
+            ShowContextMenu(QPoint(0, 0));
+            return;
+        }
+        if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
+            const STableSelection next = WalkTableColumn(ShownColumns(), std::max(1, m_layout.blocks), m_selection,
+                                                         event->key() == Qt::Key_Left ? -1 : +1);
+            SelectColumn(next.column, next.block);
+            return;
+        }
+    }
+    CReportItemWin::keyPressEvent(event);
+}
+
+void CReportTableWin::focusInEvent(QFocusEvent* event)
+{
+    CReportItemWin::focusInEvent(event);
+    if (IsSelectable())
+        SelectColumn(0, 0);
+}
+
+void CReportTableWin::focusOutEvent(QFocusEvent* event)
+{
+    CReportItemWin::focusOutEvent(event);
+    SelectColumn(-1, 0);
+}
+
+void CReportTableWin::FillContextMenu(QMenu& menu)
+{
+    CReportTableData* table = GetTable();
+    if (table == nullptr)
+        return;
+    const bool headings = (table->GetDisplayFlags() & CReportTableData::kShowHeadings) != 0;
+    const bool titled = (table->GetDisplayFlags() & CReportTableData::kShowTitle) != 0;
+    const int n = static_cast<int>(table->GetColumnCount());
+    const bool selected = m_selection.column >= 0 && m_selection.column < n;
+    auto add = [](QMenu& m, unsigned command, const QString& text, bool enabled = true) {
+        QAction* a = m.addAction(text);
+        a->setData(command);
+        a->setEnabled(enabled);
+        return a;
+    };
+    add(menu, kCmdTableColumnName, QStringLiteral("Column heading..."), headings && selected);
+    add(menu, kCmdTableColumnWidth, QStringLiteral("Column width..."), headings && selected);
+    QMenu* move = menu.addMenu(QStringLiteral("Move column"));
+    move->setEnabled(headings && selected);
+    add(*move, kCmdTableColumnLeft, QStringLiteral("Left"), selected && m_selection.column > 0);
+    add(*move, kCmdTableColumnRight, QStringLiteral("Right"), selected && m_selection.column + 1 < n);
+    QMenu* align = menu.addMenu(QStringLiteral("Align column"));
+    align->setEnabled(headings && selected);
+    add(*align, kCmdTableAlignLeft, QStringLiteral("Left"));
+    add(*align, kCmdTableAlignRight, QStringLiteral("Right"));
+    add(*align, kCmdTableAlignCentre, QStringLiteral("Centre"));
+    menu.addSeparator();
+    QMenu* columns = menu.addMenu(QStringLiteral("Show columns"));
+    columns->setEnabled(headings);
+    std::vector<CStr> names;
+    for (int i = 0; i < n; ++i)
+        names.push_back(table->GetColumn(static_cast<std::size_t>(i))->heading);
+    for (const STableColumnMenuItem& item : BuildTableColumnMenu(names, ShownColumns())) {
+        QAction* a = add(*columns, item.command, QString::fromStdU16String(item.caption.Str()));
+        a->setCheckable(true);
+        a->setChecked(item.checked);
+    }
+    menu.addSeparator();
+    add(menu, kCmdTableBodyFont, QStringLiteral("Body font..."), headings);
+    add(menu, kCmdTableHeadingFont, QStringLiteral("Heading font..."), headings);
+    add(menu, kCmdTableTitle, QStringLiteral("Title..."), titled);
+    menu.addSeparator();
+    add(menu, kCmdTableCopy, QStringLiteral("Copy"));
+}
+
+void CReportTableWin::ShowContextMenu(const QPoint& at)
+{
+    if (!IsSelectable() || GetTable() == nullptr)
+        return;
+    QMenu menu(this);
+    FillContextMenu(menu);
+    unsigned command = 0;
+    if (runMenu) {
+        command = runMenu(menu);
+    } else if (QAction* chosen = menu.exec(mapToGlobal(at)); chosen != nullptr) {
+        command = chosen->data().toUInt();
+    }
+    if (command != 0)
+        OnCommand(command);
+}
+
+bool CReportTableWin::OnCommand(unsigned command)
+{
+    CReportTableData* table = GetTable();
+    if (table == nullptr)
+        return false;
+    const int n = static_cast<int>(table->GetColumnCount());
+    const int c = m_selection.column;
+    STableColumnInfo* column = c >= 0 && c < n ? table->GetColumn(static_cast<std::size_t>(c)) : nullptr;
+    auto runFont = [&](CReportFont& font) { return editFont ? editFont(font) : EditReportFont(font, this); };
+    bool handled = true;
+    switch (command) {
+    case kCmdTableColumnName:
+        if (column != nullptr) {
+            CStr heading = column->heading;
+            if (editColumnName ? editColumnName(heading) : RunColumnNameDialog(heading)) {
+                column->heading = heading;
+                RefreshTable();
+            }
+        }
+        break;
+    case kCmdTableColumnLeft:
+        if (column != nullptr && c > 0) {
+            table->MoveColumn(c - 1, c);
+            CalcLayout();
+            update();
+        }
+        break;
+    case kCmdTableColumnRight:
+        if (column != nullptr && c + 1 < n) {
+            table->MoveColumn(c, c + 1);
+            CalcLayout();
+            update();
+        }
+        break;
+    case kCmdTableAlignLeft:
+    case kCmdTableAlignRight:
+    case kCmdTableAlignCentre:
+        if (column != nullptr) {
+            column->SetAlignment(command == kCmdTableAlignLeft    ? STableColumnInfo::kAlignLeft
+                                 : command == kCmdTableAlignRight ? STableColumnInfo::kAlignRight
+                                                                  : STableColumnInfo::kAlignDecimal);
+            CalcLayout();
+            update();
+        }
+        break;
+    case kCmdTableBodyFont: {
+        CReportFont font = table->GetDataFont();
+        if (runFont(font)) {
+            table->SetDataFont(font);
+            RefreshTable();
+        }
+        break;
+    }
+    case kCmdTableHeadingFont: {
+        CReportFont font = table->GetHeadingFont();
+        if (runFont(font)) {
+            table->SetHeadingFont(font);
+            RefreshTable();
+        }
+        break;
+    }
+    case kCmdTableCopy:
+        if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+            std::u16string text;
+            WriteTableText(*table, text);
+            clipboard->setText(QString::fromStdU16String(text));
+        }
+        break;
+    case kCmdTableColumnWidth:
+        if (column != nullptr) {
+            double inches = column->columnWidth / 100.0;
+            if ((editColumnWidth ? editColumnWidth(inches) : RunColumnWidthDialog(inches)) &&
+                (column->flags & STableColumnInfo::kAdjustable) != 0) {
+                table->SetColumnWidth(c, static_cast<std::int32_t>(inches * 100.0));
+                RefreshTable();
+            }
+        }
+        break;
+    case kCmdTableTitle: {
+        CStr title = table->GetTitle();
+        CReportFont font = table->GetTitleFont();
+        if (editTitle ? editTitle(title, font) : RunTableTitleDialog(title, font)) {
+            table->SetTitle(title);
+            table->SetTitleFont(font);
+            RefreshTable();
+        }
+        break;
+    }
+    default:
+        handled = false;
+        break;
+    }
+    if (!handled && command >= kCmdTableHideColumn && command < kCmdTableHideColumn + static_cast<unsigned>(n)) {
+        const int i = static_cast<int>(command - kCmdTableHideColumn);
+        table->GetColumn(static_cast<std::size_t>(i))->flags &= static_cast<std::uint8_t>(~STableColumnInfo::kVisible);
+        RefreshTable();
+        // The selection moves on to the next shown column.
+        const STableSelection next = WalkTableColumn(ShownColumns(), std::max(1, m_layout.blocks), m_selection, +1);
+        SelectColumn(next.column, next.block);
+        handled = true;
+    } else if (!handled && command >= kCmdTableShowColumn &&
+               command < kCmdTableShowColumn + static_cast<unsigned>(n)) {
+        table->GetColumn(command - kCmdTableShowColumn)->flags |= STableColumnInfo::kVisible;
+        RefreshTable();
+        handled = true;
+    }
+    if (handled)
+        TakeFocus();
+    return handled;
+}
+
+CStr CReportTableWin::GetTextCell(int row, int column) const
+{
+    CReportTableData* table = GetTable();
+    STableColumnInfo* c = table && column >= 0 ? table->GetColumn(static_cast<std::size_t>(column)) : nullptr;
+    if (c == nullptr || c->bound == nullptr || !c->bound->IsText() || row < 0 ||
+        row >= static_cast<int>(c->bound->Texts().size()))
+        return CStr();
+    return c->bound->Texts()[static_cast<std::size_t>(row)];
+}
+
+void CReportTableWin::SetTextCell(int row, int column, const CStr& text)
+{
+    CReportTableData* table = GetTable();
+    STableColumnInfo* c = table && column >= 0 ? table->GetColumn(static_cast<std::size_t>(column)) : nullptr;
+    if (c == nullptr || c->bound == nullptr || !c->bound->IsText() || row < 0 ||
+        row >= static_cast<int>(c->bound->Texts().size()))
+        return;
+    c->bound->Texts()[static_cast<std::size_t>(row)] = text;
 }
 
 void CReportTableWin::DrawPage(QPainter& painter, const IDeviceMetrics& device, const SPagePlacement& placement)

@@ -11,8 +11,11 @@
 
 #include "reports/framework/CReportImageData.h"
 #include "reports/framework/CReportTableData.h"
+#include "reports/viewer/TableColumnWalk.h"
 #include "reports/viewer/TableLayout.h"
 #include "reports/viewer_ui/CReportItemWin.h"
+
+class QMenu;
 
 // The built-in window of an item kind (0 to 4), null for another.
 std::unique_ptr<CReportItemWin> CreateBuiltInItemView(std::int32_t kind);
@@ -34,19 +37,53 @@ public:
     // note that a table holds no rows.
     void SetPartOfHeader(bool on) { m_partOfHeader = on; }
 
+    // ---- column selection and the context menu (selectable tables)
+    // One column of one block is selected (column -1: none); clicks select,
+    // the arrows walk over shown columns across blocks, the focus selects
+    // the first column and losing it clears the selection.
+    void SelectColumn(int column, int block);
+    STableSelection GetSelection() const { return m_selection; }
+    STableSelection ColumnAtX(int x) const;
+    std::pair<int, int> GetColumnExtent(int column, int block) const;
+    void ShowContextMenu(const QPoint& at);
+    void FillContextMenu(QMenu& menu);
+    // Runs a table command (34000..34016, 1244 + i hide, 1345 + i show);
+    // false for another.
+    bool OnCommand(unsigned command);
+    // The text of a text column's row (the header window's page number).
+    CStr GetTextCell(int row, int column) const;
+    void SetTextCell(int row, int column, const CStr& text);
+
+    // The dialogs and the menu; tests replace them. Each answers whether
+    // the user accepted.
+    std::function<bool(CStr&)> editColumnName;
+    std::function<bool(double&)> editColumnWidth; // inches
+    std::function<bool(CStr&, CReportFont&)> editTitle;
+    std::function<bool(CReportFont&)> editFont;
+    std::function<unsigned(QMenu&)> runMenu;
+
 protected:
     void PaintContent(QPainter& painter) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void DrawTitle(QPainter& painter, const IDeviceMetrics& device, const QRect& rect);
     void DrawHeadings(QPainter& painter, const IDeviceMetrics& device, int x, int y, int first, int n);
     void DrawRows(QPainter& painter, const IDeviceMetrics& device, int x, int y, int first, int n, bool opaque);
 
+    std::vector<int> ColumnWidths() const;
+    std::vector<bool> ShownColumns() const;
+    void RefreshTable();
+
     STableLayout m_layout;
     int m_visibleTop = 0;
     int m_visibleHeight = 0;
     bool m_partOfHeader = false;
+    STableSelection m_selection;
 };
 
 // Pictures of image items: bitmaps (embedded or files) through Qt's

@@ -3,13 +3,23 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSvgGenerator>
 
+#include "reports/framework/CReportGraphData.h"
+#include "reports/viewer/GraphAxisView.h"
+#include "reports/viewer/GraphInteraction.h"
 #include "reports/viewer/ReportExport.h"
+#include "reports/viewer_ui/CRSGraphAxisDlg.h"
+#include "reports/viewer_ui/CRSGraphCurveDlg.h"
+#include "reports/viewer_ui/CRSGraphLegendDlg.h"
+#include "reports/viewer_ui/CRSGraphTitleDlg.h"
 #include "reports/viewer_ui/PaintDeviceMetrics.h"
 #include "reports/viewer_ui/ReportOutput.h"
 
@@ -129,6 +139,276 @@ void CReportGraphWin::paintEvent(QPaintEvent*)
     const QImage image = RenderImage();
     QPainter p(this);
     p.drawImage(0, 0, image);
+    // The band and the cursors over the picture, in the inverting pen the
+    // screen shows them with.
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.setPen(QPen(Qt::white, 1, Qt::DotLine));
+    if (m_bandActive)
+        p.drawRect(QRect(m_bandStart, m_bandEnd).normalized());
+    const QRect plot = PlotRect();
+    for (int k = 0; k < 2; ++k) {
+        if (!m_cursorShown[k])
+            continue;
+        p.setPen(QPen(Qt::white, 1, Qt::SolidLine));
+        p.drawLine(plot.left(), m_cursor[k].y(), plot.right(), m_cursor[k].y());
+        p.drawLine(m_cursor[k].x(), plot.top(), m_cursor[k].x(), plot.bottom());
+    }
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    for (int k = 0; k < 2; ++k) {
+        double x = 0, y = 0;
+        if (!m_cursorShown[k] || !CursorValues(k, x, y))
+            continue;
+        // The readout box beside the cursor.
+        const QString text = QStringLiteral("%1, %2").arg(x, 0, 'g', 5).arg(y, 0, 'g', 5);
+        const QRect box = p.fontMetrics().boundingRect(text).adjusted(-3, -2, 3, 2);
+        QRect at = box.translated(m_cursor[k] + QPoint(6, -6) - box.bottomLeft());
+        if (at.right() > width())
+            at.moveRight(m_cursor[k].x() - 6);
+        if (at.top() < 0)
+            at.moveTop(m_cursor[k].y() + 6);
+        p.fillRect(at, QColor(255, 255, 225));
+        p.setPen(Qt::black);
+        p.drawRect(at.adjusted(0, 0, -1, -1));
+        p.drawText(at, Qt::AlignCenter, text);
+    }
+}
+
+QRect CReportGraphWin::PlotRect() const
+{
+    const SPixelRect& plot = m_painter.GetLayout().plot;
+    return QRect(QPoint(std::min(plot.left, plot.right), std::min(plot.top, plot.bottom)),
+                 QPoint(std::max(plot.left, plot.right), std::max(plot.top, plot.bottom)));
+}
+
+void CReportGraphWin::Rebuild()
+{
+    m_painter.BuildViews();
+    m_laidOutSize = QSize();
+    Relayout();
+    update();
+}
+
+void CReportGraphWin::BeginBand(const QPoint& at)
+{
+    if (!m_painter.GetGraph() || !m_painter.IsLaidOut() || !PlotRect().contains(at))
+        return;
+    m_bandActive = true;
+    m_bandStart = m_bandEnd = at;
+    update();
+}
+
+void CReportGraphWin::MoveBand(const QPoint& at)
+{
+    if (!m_bandActive)
+        return;
+    const QRect plot = PlotRect();
+    m_bandEnd = QPoint(std::clamp(at.x(), plot.left(), plot.right()), std::clamp(at.y(), plot.top(), plot.bottom()));
+    update();
+}
+
+void CReportGraphWin::EndBand(const QPoint& at, bool shift, bool ctrl)
+{
+    if (shift && !ctrl) {
+        PlaceCursor(1, at, true);
+        return;
+    }
+    if (shift || ctrl)
+        return;
+    if (!m_bandActive) {
+        HideCursors();
+        return;
+    }
+    MoveBand(at);
+    m_bandActive = false;
+    const QRect band(m_bandStart, m_bandEnd);
+    if (IsZoomBand(m_bandEnd.x() - m_bandStart.x(), m_bandEnd.y() - m_bandStart.y())) {
+        ZoomAxesToBand(m_painter.GetAxisViews(), m_bandStart.x(), m_bandStart.y(), m_bandEnd.x(), m_bandEnd.y());
+        HideCursors();
+        Rebuild();
+        return;
+    }
+    (void)band;
+    PlaceCursor(0, at, true);
+    PlaceCursor(1, at, false);
+    update();
+}
+
+void CReportGraphWin::PlaceCursor(int k, const QPoint& at, bool show)
+{
+    if (k < 0 || k > 1)
+        return;
+    const bool shown = show && PlotRect().contains(at);
+    if (!shown && !m_cursorShown[k])
+        return;
+    m_cursorShown[k] = shown;
+    m_cursor[k] = at;
+    update();
+}
+
+void CReportGraphWin::HideCursors()
+{
+    PlaceCursor(0, QPoint(), false);
+    PlaceCursor(1, QPoint(), false);
+}
+
+bool CReportGraphWin::CursorValues(int k, double& x, double& y) const
+{
+    if (!IsCursorShown(k))
+        return false;
+    const CRSGraphAxisView* h = nullptr;
+    const CRSGraphAxisView* v = nullptr;
+    for (const CRSGraphAxisView* view : m_painter.GetAxisViews()) {
+        if (view == nullptr)
+            continue;
+        if (h == nullptr && view->IsHorizontal())
+            h = view;
+        if (v == nullptr && view->IsVertical())
+            v = view;
+    }
+    if (h == nullptr || v == nullptr)
+        return false;
+    x = h->PixelToValue(m_cursor[k].x());
+    y = v->PixelToValue(m_cursor[k].y());
+    return true;
+}
+
+std::vector<CRSGraphAxisView*> CReportGraphWin::GetNumberedAxes() const
+{
+    return NumberGraphAxes(m_painter.GetAxisViews());
+}
+
+void CReportGraphWin::FillContextMenu(QMenu& menu)
+{
+    CReportGraphData* graph = m_painter.GetGraph();
+    if (graph == nullptr)
+        return;
+    auto add = [](QMenu& m, unsigned command, const QString& text, bool checkable = false, bool checked = false) {
+        QAction* a = m.addAction(text);
+        a->setData(command);
+        a->setCheckable(checkable);
+        a->setChecked(checked);
+        return a;
+    };
+    auto text = [](const CStr& t) { return QString::fromStdU16String(t.Str()); };
+    add(menu, kCmdGraphAutoScale, QStringLiteral("Autoscale"));
+    add(menu, kCmdGraphDefaultScale, QStringLiteral("Default scale"));
+    menu.addSeparator();
+    QMenu* curves = menu.addMenu(QStringLiteral("Show curves"));
+    for (const SGraphMenuItem& item : BuildCurveToggleMenu(*graph))
+        add(*curves, item.command, text(item.caption), true, item.checked);
+    menu.addSeparator();
+    QMenu* curveProps = menu.addMenu(QStringLiteral("Curve properties"));
+    for (const SGraphMenuItem& item : BuildCurveDialogMenu(*graph))
+        add(*curveProps, item.command, text(item.caption));
+    QMenu* axes = menu.addMenu(QStringLiteral("Axis properties"));
+    const std::vector<CRSGraphAxisView*> numbered = GetNumberedAxes();
+    for (std::size_t n = 0; n < numbered.size(); ++n) {
+        const CRSGraphAxisData* axis = numbered[n]->GetAxis();
+        add(*axes, kCmdGraphAxisDialog + static_cast<unsigned>(n),
+            axis != nullptr ? text(axis->title) : QStringLiteral("Axis %1").arg(n + 1));
+    }
+    if (numbered.empty()) {
+        axes->setEnabled(false);
+        curveProps->setEnabled(false);
+    }
+    add(menu, kCmdGraphTitle, QStringLiteral("Title..."));
+    add(menu, kCmdGraphLegend, QStringLiteral("Legend..."));
+    menu.addSeparator();
+    add(menu, kCmdGraphCopyPicture, QStringLiteral("Copy"));
+    add(menu, kCmdGraphCopyText, QStringLiteral("Copy as text"));
+}
+
+void CReportGraphWin::ShowContextMenu(const QPoint& at)
+{
+    if (m_bandActive || m_painter.GetGraph() == nullptr)
+        return;
+    QMenu menu(this);
+    FillContextMenu(menu);
+    unsigned command = 0;
+    if (runMenu) {
+        command = runMenu(menu);
+    } else if (QAction* chosen = menu.exec(mapToGlobal(at)); chosen != nullptr) {
+        command = chosen->data().toUInt();
+    }
+    if (command != 0)
+        OnCommand(command);
+}
+
+bool CReportGraphWin::OnCommand(unsigned command)
+{
+    CReportGraphData* graph = m_painter.GetGraph();
+    if (graph == nullptr)
+        return false;
+    switch (command) {
+    case kCmdGraphAutoScale:
+        AutoScaleAxes(m_painter.GetAxisViews());
+        HideCursors();
+        Rebuild();
+        return true;
+    case kCmdGraphDefaultScale:
+        for (std::size_t i = 0; i < graph->GetAxisCount(); ++i)
+            graph->GetAxisAt(i)->RestoreDefaults();
+        HideCursors();
+        Rebuild();
+        return true;
+    case kCmdGraphTitle: {
+        const bool ok = editTitle ? editTitle(*graph) : RunGraphTitleDialog(*graph, this);
+        if (ok) {
+            HideCursors();
+            Rebuild();
+        }
+        return true;
+    }
+    case kCmdGraphLegend: {
+        const bool ok = editLegend ? editLegend(*graph) : RunGraphLegendDialog(*graph, this);
+        if (ok) {
+            HideCursors();
+            Rebuild();
+        }
+        return true;
+    }
+    case kCmdGraphCopyPicture:
+        CopyToClipboard();
+        return true;
+    case kCmdGraphCopyText:
+        if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+            std::u16string text;
+            WriteGraphText(*graph, text);
+            clipboard->setText(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+        }
+        return true;
+    default:
+        break;
+    }
+    if (command >= kCmdGraphShowCurve && command < kCmdGraphCurveDialog) {
+        if (CRSGraphCurveData* curve = FindCurveOfCommand(*graph, command)) {
+            curve->SetVisible(command < kCmdGraphHideCurve);
+            HideCursors();
+            Rebuild();
+        }
+        return true;
+    }
+    if (command >= kCmdGraphCurveDialog && command < kCmdGraphAxisDialog) {
+        CRSGraphCurveData* curve = FindCurveOfCommand(*graph, command);
+        if (curve != nullptr && (editCurve ? editCurve(*curve) : RunGraphCurveDialog(*curve, this))) {
+            HideCursors();
+            Rebuild();
+        }
+        return true;
+    }
+    if (command >= kCmdGraphAxisDialog && command < kCmdGraphAxisDialog + 100) {
+        const std::vector<CRSGraphAxisView*> numbered = GetNumberedAxes();
+        const std::size_t n = command - kCmdGraphAxisDialog;
+        if (n >= numbered.size() || numbered[n]->GetAxis() == nullptr)
+            return true;
+        CRSGraphAxisView* view = numbered[n];
+        if (editAxis ? editAxis(*view->GetAxis(), view) : RunGraphAxisDialog(*view->GetAxis(), view, this)) {
+            Rebuild();
+            HideCursors();
+        }
+        return true;
+    }
+    return false;
 }
 
 void CReportGraphWin::resizeEvent(QResizeEvent* event)
@@ -172,6 +452,51 @@ void CReportGraphItemWin::DrawPage(QPainter& painter, const IDeviceMetrics& devi
 {
     if (auto* graph = dynamic_cast<CReportGraphData*>(GetItem()))
         DrawGraphOnPage(painter, device, *graph, placement.dest, SGraphDrawOptions{});
+}
+
+void CReportGraphItemWin::mousePressEvent(QMouseEvent* event)
+{
+    CReportItemWin::mousePressEvent(event);
+    if (!IsSelectable() || event->button() != Qt::LeftButton)
+        return;
+    if ((event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) != 0)
+        return;
+    m_graph->BeginBand(m_graph->mapFrom(this, event->position().toPoint()));
+}
+
+void CReportGraphItemWin::mouseMoveEvent(QMouseEvent* event)
+{
+    CReportItemWin::mouseMoveEvent(event);
+    if (m_graph->IsBandActive())
+        m_graph->MoveBand(m_graph->mapFrom(this, event->position().toPoint()));
+}
+
+void CReportGraphItemWin::mouseReleaseEvent(QMouseEvent* event)
+{
+    CReportItemWin::mouseReleaseEvent(event);
+    if (!IsSelectable())
+        return;
+    const QPoint at = m_graph->mapFrom(this, event->position().toPoint());
+    if (event->button() == Qt::RightButton) {
+        m_graph->ShowContextMenu(at);
+        return;
+    }
+    if (event->button() == Qt::LeftButton)
+        m_graph->EndBand(at, (event->modifiers() & Qt::ShiftModifier) != 0,
+                         (event->modifiers() & Qt::ControlModifier) != 0);
+}
+
+void CReportGraphItemWin::keyPressEvent(QKeyEvent* event)
+{
+    if (IsSelectable() && event->key() == Qt::Key_F9 && (event->modifiers() & Qt::ShiftModifier) != 0) {
+        m_graph->ShowContextMenu(QPoint(0, 0));
+        return;
+    }
+    if (IsSelectable() && (event->modifiers() & Qt::ControlModifier) != 0 && event->key() == Qt::Key_C) {
+        m_graph->CopyToClipboard();
+        return;
+    }
+    CReportItemWin::keyPressEvent(event);
 }
 
 void CReportGraphItemWin::resizeEvent(QResizeEvent* event)

@@ -8,11 +8,18 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
+#include <vector>
+
 #include "reports/viewer/GraphCopy.h"
 #include "reports/viewer_ui/CReportItemWin.h"
 #include "reports/viewer_ui/GraphPainter.h"
 
+class QMenu;
 class QMimeData;
+class CRSGraphAxisData;
+class CRSGraphAxisView;
+class CRSGraphCurveData;
 
 class CReportGraphWin : public QWidget {
     Q_OBJECT
@@ -38,15 +45,57 @@ public:
 
     const CGraphPainter& GetPainter() const { return m_painter; }
 
+    // ---- interaction (window coordinates), reached through the item
+    // window while the item is selectable. A drag larger than 4 x 4 pixels
+    // zooms every axis to the band; a smaller one is a click that places
+    // crosshair cursor 0 (Shift: cursor 1); a release without a band hides
+    // both. The band and the cursors are drawn over the cached picture.
+    void BeginBand(const QPoint& at);
+    void MoveBand(const QPoint& at);
+    void EndBand(const QPoint& at, bool shift, bool ctrl);
+    bool IsBandActive() const { return m_bandActive; }
+    // Crosshair cursor k (0 or 1); a point outside the plot hides it.
+    void PlaceCursor(int k, const QPoint& at, bool show);
+    void HideCursors();
+    bool IsCursorShown(int k) const { return k >= 0 && k < 2 && m_cursorShown[k]; }
+    QPoint GetCursor(int k) const { return k >= 0 && k < 2 ? m_cursor[k] : QPoint(); }
+    // The readout of cursor k: the values of the first horizontal and
+    // vertical axis at its position.
+    bool CursorValues(int k, double& x, double& y) const;
+
+    // Context menu (right button, Shift+F9 at the top-left corner).
+    void ShowContextMenu(const QPoint& at);
+    void FillContextMenu(QMenu& menu);
+    // Runs a graph command (34019..34024, curve and axis commands); false
+    // for another.
+    bool OnCommand(unsigned command);
+    // The axes in the menu's numbering (34400 + n).
+    std::vector<CRSGraphAxisView*> GetNumberedAxes() const;
+
+    // The property dialogs and the menu; tests replace them. Each answers
+    // whether the user accepted.
+    std::function<bool(CRSGraphAxisData&, CRSGraphAxisView*)> editAxis;
+    std::function<bool(CReportGraphData&)> editLegend;
+    std::function<bool(CReportGraphData&)> editTitle;
+    std::function<bool(CRSGraphCurveData&)> editCurve;
+    std::function<unsigned(QMenu&)> runMenu;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void Relayout();
+    QRect PlotRect() const;
+    // Views rebuilt from the axis records, laid out again, repainted.
+    void Rebuild();
 
     CGraphPainter m_painter;
     QSize m_laidOutSize;
+    bool m_bandActive = false;
+    QPoint m_bandStart, m_bandEnd;
+    bool m_cursorShown[2] = {false, false};
+    QPoint m_cursor[2];
 };
 
 // The graph item's window in a report window: the item window base (frame
@@ -66,6 +115,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     CReportGraphWin* m_graph;

@@ -1,0 +1,357 @@
+#include "reports/editors_ui/CInteractive.h"
+
+#include <QMenu>
+
+#include <algorithm>
+#include <limits>
+
+#include "datafiles/CFileSubsystem.h"
+#include "foundation/CFormat.h"
+#include "reports/editors/InteractiveReportRules.h"
+#include "reports/framework/CDataSetColumn.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/ReportTableBuilders.h"
+#include "reports/viewer_ui/CReportTypeWin.h"
+
+namespace {
+constexpr int kTableRight = 450;
+constexpr double kErrorLabelShare = 0.2;
+constexpr std::uint8_t kItemFlagFocusable = 0x08;
+} // namespace
+
+CInteractive::CInteractive(QWidget* host) : m_host(host), m_model(std::make_unique<CReportModel>())
+{
+    if (host != nullptr)
+        m_layout.SetTemplateSize(host->width(), host->height());
+}
+
+CInteractive::~CInteractive()
+{
+    // Windows first: they observe the graphs and reports released below.
+    for (SPane& pane : m_panes) {
+        delete pane.window.data();
+        delete pane.errorWindow.data();
+    }
+    delete m_table.window.data();
+    delete m_secondTable.window.data();
+}
+
+bool CInteractive::MouseAllowed()
+{
+    const CFileSubsystem* files = GetFileSubsystem();
+    return files == nullptr || !files->IsRestricted();
+}
+
+void CInteractive::OnRangeChanged(int pane, bool final, double lower, double upper)
+{
+    if (pane < 0 || pane >= kPaneCount)
+        return;
+    if (m_panes[pane].live || final)
+        OnPaneRangeChanged(pane, lower, upper);
+}
+
+void CInteractive::CreateRangeGraphPane(int pane, bool live)
+{
+    if (pane < 0 || pane >= kPaneCount)
+        return;
+    m_panes[pane].live = live;
+    m_panes[pane].graph = std::make_unique<CReportGraphData>();
+    FinishGraphPane(pane, new CReportGraphRangeWin(m_host));
+}
+
+void CInteractive::CreateGraphPane(int pane, bool live)
+{
+    if (pane < 0 || pane >= kPaneCount)
+        return;
+    m_panes[pane].live = live;
+    m_panes[pane].graph = std::make_unique<CReportGraphData>();
+    FinishGraphPane(pane, new CReportGraphWin(m_host));
+}
+
+void CInteractive::FinishGraphPane(int pane, CReportGraphWin* window)
+{
+    CreateErrorPane(pane, CStr(kTextError));
+    CReportGraphData& graph = *m_panes[pane].graph;
+    graph.ClearAnchors();
+    graph.SetFlagBits(CReportGraphRangeWin::kMouseFlag, MouseAllowed());
+    InitPaneGraph(pane, *m_model, graph);
+    m_panes[pane].window = window;
+    window->setWindowTitle(QString::fromStdU16String(graph.GetName().Str()));
+    window->AttachGraph(&graph, &m_model->GetColumns());
+    if (auto* range = dynamic_cast<CReportGraphRangeWin*>(window))
+        range->AddContext(this);
+    window->show();
+    window->OnGraphChanged();
+}
+
+void CInteractive::CreateTablePane(int pane, double labelShare)
+{
+    CreateTablePane(pane, labelShare, CStr(kTextTableTitle));
+}
+
+void CInteractive::CreateTablePane(int pane, double labelShare, const CStr& title)
+{
+    if (pane < 0 || pane >= kPaneCount)
+        return;
+    CreateErrorPane(pane, title);
+    m_table.pane = pane;
+    CReportTypeData* report = m_model->AddReportTypeData(title);
+    m_table.window = new CReportTypeWin(CReportTypeWin::kBody, m_host);
+    if (report != nullptr) {
+        m_table.table = std::make_unique<CReportOptionsTable>(report, title, 0, kTableRight, *m_model);
+        m_table.table->SetLabelShare(labelShare);
+        if (CReportTableData* t = m_table.table->GetTable())
+            t->SetFlagBits(kItemFlagFocusable, true);
+        m_table.window->SetReport(report);
+        m_table.window->setWindowTitle(QString::fromStdU16String(report->GetName().Str()));
+    } else {
+        m_table.window->setWindowTitle(QStringLiteral("eEmptyTop"));
+    }
+    m_table.window->show();
+}
+
+void CInteractive::CreateSecondTablePane(int pane, double labelShare, const CStr& title)
+{
+    if (pane < 0 || pane >= kPaneCount)
+        return;
+    m_secondTable.pane = pane;
+    CReportTypeData* report = m_model->AddReportTypeData(title);
+    m_secondTable.window = new CReportTypeWin(CReportTypeWin::kBody, m_host);
+    if (report != nullptr) {
+        m_secondTable.table = std::make_unique<CReportOptionsTable>(report, title, 0, kTableRight, *m_model);
+        m_secondTable.table->SetLabelShare(labelShare);
+        m_secondTable.window->SetReport(report);
+    }
+    m_secondTable.window->show();
+}
+
+void CInteractive::CreateErrorPane(int pane, const CStr& message)
+{
+    if (pane < 0 || pane >= kPaneCount)
+        return;
+    SPane& p = m_panes[pane];
+    const CStr name = (CFormat(u"%s%d") % CStr(kTextError) % pane).Str();
+    delete p.errorWindow.data();
+    p.errorTable.reset();
+    if (CReportTypeData* old = m_model->FindReport(name))
+        m_model->RemoveReport(old);
+    CReportTypeData* report = m_model->AddReportTypeData(name);
+    p.errorWindow = new CReportTypeWin(CReportTypeWin::kBody, m_host);
+    if (report != nullptr) {
+        p.errorTable = std::make_unique<CReportOptionsTable>(report, message, 0, kTableRight, *m_model);
+        if (CReportTableData* t = p.errorTable->GetTable())
+            t->SetFlagBits(kItemFlagFocusable, false);
+        p.errorTable->SetLabelShare(kErrorLabelShare);
+        p.errorWindow->SetReport(report);
+        p.errorWindow->setWindowTitle(QString::fromStdU16String(name.Str()));
+    } else {
+        p.errorWindow->setWindowTitle(QStringLiteral("EmptyError"));
+    }
+    p.errorWindow->hide();
+    p.errorShown = false;
+}
+
+void CInteractive::ShowPaneError(const CStr& message, const CStr& title, int pane)
+{
+    if (pane < 0 || pane >= kPaneCount)
+        return;
+    SPane& p = m_panes[pane];
+    p.errorShown = true;
+    if (p.errorTable) {
+        p.errorTable->ClearColumns();
+        if (message.Str().empty()) {
+            p.errorTable->SetTitle(CStr());
+            p.errorTable->AddRow(CStr(), CStr());
+        } else {
+            p.errorTable->SetTitle(title);
+            p.errorTable->AddRow(static_cast<unsigned>(kTextError), message);
+        }
+    }
+    if (p.errorWindow) {
+        p.errorWindow->Layout(5);
+        p.errorWindow->Layout(0);
+        p.errorWindow->show();
+        p.errorWindow->raise();
+        p.errorWindow->update();
+    }
+    if (QWidget* own = GetPaneWindow(pane); own != nullptr && own != p.errorWindow.data())
+        own->hide();
+}
+
+void CInteractive::HidePaneError(int pane)
+{
+    if (pane < 0 || pane >= kPaneCount || !m_panes[pane].errorShown)
+        return;
+    SPane& p = m_panes[pane];
+    p.errorShown = false;
+    if (p.errorWindow)
+        p.errorWindow->hide();
+    if (QWidget* own = GetPaneWindow(pane)) {
+        own->show();
+        own->update();
+    }
+}
+
+void CInteractive::SetPaneRange(int pane, double lower, double upper)
+{
+    if (pane < 0 || pane >= kPaneCount)
+        return;
+    if (auto* range = dynamic_cast<CReportGraphRangeWin*>(m_panes[pane].window.data())) {
+        range->SetRange(lower, upper, this, pane);
+        range->OnGraphChanged();
+    }
+}
+
+QWidget* CInteractive::GetPaneWindow(int pane) const
+{
+    if (pane < 0 || pane >= kPaneCount)
+        return nullptr;
+    if (pane == m_table.pane)
+        return m_table.window.data();
+    if (pane == m_secondTable.pane)
+        return m_secondTable.window.data();
+    return m_panes[pane].window.data();
+}
+
+CReportGraphData* CInteractive::GetPaneGraph(int pane) const
+{
+    return pane >= 0 && pane < kPaneCount ? m_panes[pane].graph.get() : nullptr;
+}
+
+void CInteractive::SetOverrideWindow(int pane, QWidget* window)
+{
+    if (pane >= 0 && pane < kPaneCount)
+        m_panes[pane].override = window;
+}
+
+void CInteractive::AddAnchoredGroup(std::vector<QWidget*> windows, int mode)
+{
+    std::vector<QPointer<QWidget>> held(windows.begin(), windows.end());
+    m_groups.emplace_back(std::move(held), mode);
+}
+
+bool CInteractive::IsPaneWindow(const QWidget* w) const
+{
+    for (const SPane& p : m_panes)
+        if (w == p.window.data() || w == p.errorWindow.data() || w == p.override.data())
+            return true;
+    return w == m_table.window.data() || w == m_secondTable.window.data();
+}
+
+void CInteractive::LayoutPanes(int cx, int cy, const std::array<QWidget*, kPaneCount>& extra)
+{
+    if (!m_host)
+        return;
+    // The window of each quadrant.
+    std::array<QWidget*, kPaneCount> windows = extra;
+    if (windows[3] == nullptr)
+        windows[3] = GetMainRangeWindow();
+    if (m_table.pane < kPaneCount)
+        windows[m_table.pane] = m_table.window.data();
+    if (m_secondTable.pane < kPaneCount)
+        windows[m_secondTable.pane] = m_secondTable.window.data();
+    for (int i = 0; i < kPaneCount; ++i) {
+        if (m_panes[i].window)
+            windows[i] = m_panes[i].window.data();
+        SPane& p = m_panes[i];
+        if (windows[i] != nullptr)
+            windows[i]->setVisible(!p.errorShown);
+        if (p.errorWindow)
+            p.errorWindow->setVisible(p.errorShown);
+        if (p.override)
+            windows[i] = p.override.data();
+    }
+
+    const SInteractiveSplit split = m_layout.Layout(cx, cy);
+    for (int i = 0; i < kPaneCount; ++i) {
+        const SInteractiveRect r = CInteractiveLayout::GetPaneRect(i, split.width, split.height, split.x, split.y);
+        const QRect rect(r.left, r.top, r.Width(), r.Height());
+        if (windows[i] != nullptr)
+            windows[i]->setGeometry(rect);
+        if (m_panes[i].errorWindow)
+            m_panes[i].errorWindow->setGeometry(rect);
+    }
+
+    auto moveBy = [](QWidget* w, int mx, int my) {
+        if (w != nullptr && !w->geometry().isEmpty() && (mx != 0 || my != 0))
+            w->move(w->x() + mx, w->y() + my);
+    };
+    if (!m_groups.empty()) {
+        if (split.dx == 0 && split.dy == 0)
+            return;
+        for (const auto& [group, mode] : m_groups) {
+            int mx = 0, my = 0;
+            CInteractiveLayout::AnchorMove(mode, split, mx, my);
+            for (const QPointer<QWidget>& w : group)
+                if (w && !IsPaneWindow(w.data()) && std::find(windows.begin(), windows.end(), w.data()) == windows.end())
+                    moveBy(w.data(), mx, my);
+        }
+    } else if (split.dx != 0) {
+        for (QObject* child : m_host->children()) {
+            auto* w = qobject_cast<QWidget*>(child);
+            if (w != nullptr && !w->isWindow() && !IsPaneWindow(w) &&
+                std::find(windows.begin(), windows.end(), w) == windows.end())
+                moveBy(w, split.dx, 0);
+        }
+    }
+    if (m_host->minimumWidth() < split.width || m_host->minimumHeight() < split.height)
+        m_host->setMinimumSize(split.width, split.height);
+}
+
+void CInteractive::Refresh()
+{
+    auto refreshTable = [](STablePane& t, auto&& fill) {
+        if (t.pane >= kPaneCount || !t.table || !t.window)
+            return;
+        t.table->ClearColumns();
+        fill(*t.table);
+        t.window->Layout(5);
+        t.window->Layout(0);
+        t.window->update();
+    };
+    refreshTable(m_table, [this](CReportOptionsTable& t) { FillTable(t); });
+    refreshTable(m_secondTable, [this](CReportOptionsTable& t) { FillSecondTable(t); });
+    for (int i = 0; i < kPaneCount; ++i) {
+        SPane& p = m_panes[i];
+        if (!p.window || !p.graph)
+            continue;
+        FillPaneGraph(i, *p.graph);
+        p.graph->StoreAxisDefaults();
+        p.window->OnGraphChanged();
+    }
+    for (SPane& p : m_panes)
+        if (p.errorWindow) {
+            p.errorWindow->Layout(5);
+            p.errorWindow->Layout(0);
+            p.errorWindow->update();
+        }
+}
+
+void CInteractive::OnUnitsReset()
+{
+    if (m_secondTable.pane < kPaneCount && m_secondTable.table && m_secondTable.window) {
+        RebuildSecondTable(*m_secondTable.table);
+        m_secondTable.window->Layout(0);
+    }
+    Refresh();
+}
+
+void CInteractive::SelectPointsInRange(CReportGraphData& graph, std::size_t curve, double lower, double upper,
+                                       const std::vector<std::uint16_t>& exclusions)
+{
+    CRSGraphCurveData* data = graph.GetCurveAt(curve);
+    if (data == nullptr)
+        return;
+    const CDataSetColumn* x = data->slots[0].bound;
+    if (x == nullptr || x->Values().empty())
+        return;
+    constexpr int kSelectionSlot = 4;
+    CDataSetColumn* selection = data->slots[kSelectionSlot].bound;
+    if (selection == nullptr)
+        selection = m_model->AddDataSetColumn()->element.get();
+    const std::vector<double> marks = ::SelectPointsInRange(x->Values(), lower, upper, exclusions);
+    selection->Clear();
+    selection->SetValues(marks.data(), marks.size());
+    data->SetDataColumn(kSelectionSlot, selection, 0);
+}

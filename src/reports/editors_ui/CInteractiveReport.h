@@ -1,0 +1,110 @@
+#pragma once
+// CInteractiveReport: the base that turns a report-option editor into an
+// interactive one. Beside the editor's fields it shows the sample's
+// isotherm in a range window on which the user drags a pressure range;
+// each applied range is stored in the edited report type (base units; an
+// absolute range for the Langmuir report and for the user-defined report
+// of an absolute-pressure adsorptive), the point selections go into the
+// main data set, and the editor recalculates and redraws.
+//
+// While it exists both report types are in interactive mode (their used
+// sample count follows the overlay-samples switch alone). A sample without
+// overlay files opens with the overlay switch off; the imported-data
+// overlay is switched off except for pore-size reports whose options hold
+// imported data. The editor's frame size is remembered under
+// "PhysiReportSize" (950 x 700 at first). For a restricted user
+// ("RestrictUser") the range cannot be dragged.
+//
+// The range window's context menu (34025 to 34030) toggles the report's
+// selection and overlays and runs the overlay-file and imported-data
+// choices (hooks of the editor; a missing one does nothing).
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "reports/editors/CInteractiveSize.h"
+#include "reports/editors/InteractiveReportRules.h"
+#include "reports/editors_ui/CInteractive.h"
+
+class CIsothermReportType;
+class CReportOptionsBase;
+class CReportType;
+class GAD;
+class GADList;
+
+class CInteractiveReport : public CInteractive {
+public:
+    // editor: the form window (the panes' host); frame: the window whose
+    // size is remembered (null: none). adsorptiveAbsolute: the main
+    // sample's adsorptive asks for absolute pressures.
+    CInteractiveReport(CReportType* reportType, CIsothermReportType* isothermType, std::shared_ptr<GADList> dataSets,
+                       QWidget* frame, QWidget* editor, bool adsorptiveAbsolute = false);
+    ~CInteractiveReport() override;
+
+    // Called once at the end of the editor's construction, after its panes.
+    void Initialize(bool liveRange);
+
+    // The isotherm range window's notification (its id is kRangeWindowId).
+    void OnRangeChanged(int id, bool final, double lower, double upper) override;
+    // A point marked on the isotherm: the selections become the report's.
+    void OnReportRangeChanged(int id, bool final, double lower, double upper,
+                              const std::vector<std::uint16_t>& selection) override;
+    const std::vector<std::uint16_t>& GetPointSelections() const { return m_pointSelections; }
+    // Stores a range (display units when absolute), the selections, redraws,
+    // marks the editor modified.
+    virtual void ApplyRange(double lower, double upper, const std::vector<std::uint16_t>& selections);
+    // The editor's recalculation and redraw; the base redraws the panes and
+    // the isotherm.
+    virtual void Redraw();
+    void Refresh() override { Redraw(); }
+    void SetEditing(bool on) override { SetInteractiveMode(on); }
+    void SetInteractiveMode(bool on);
+    QWidget* GetMainRangeWindow() override;
+    CReportGraphRangeWin* GetRangeWindow() const { return m_rangeWindow.data(); }
+    CReportGraphData& GetRangeGraph() { return *m_rangeGraph; }
+
+    int AddMenuItems(QMenu& menu, int position) override;
+    bool OnMenuCommand(unsigned command) override;
+    void OnUnitsReset() override;
+
+    const SInteractiveReportFlags& GetFlags() const { return m_flags; }
+    CReportType* GetReportType() const { return m_reportType; }
+    CIsothermReportType* GetIsothermReportType() const { return m_isothermType; }
+    GADList& GetDataSets() { return *m_dataSets; }
+    GAD* GetMainDataSet() const;
+    CReportOptionsBase* GetMainReportOptions() const;
+    bool IsPoreSizeReport() const { return m_flags.poreSize; }
+    bool IsModified() const { return m_modified; }
+    CInteractiveSize* GetWindowSize() const { return m_windowSize.get(); }
+    // The frame reports its new size.
+    void OnFrameResized(int cx, int cy);
+
+    // Hooks of the context commands; each answers whether it changed
+    // anything. Unset: nothing changes.
+    std::function<bool()> selectOverlayFiles; // 34027
+    std::function<bool()> pasteImportedData;  // 34028
+    std::function<bool()> editImportedData;   // 34030
+    // Re-creates the editor with data sets that match the new overlays.
+    std::function<void()> rebuildView;
+    // Told when the editor becomes modified.
+    std::function<void()> onModified;
+
+    static constexpr int kRangeWindowId = 100;
+
+protected:
+    void SetModified();
+    void Rebuild();
+
+private:
+    CReportType* m_reportType;
+    CIsothermReportType* m_isothermType;
+    std::shared_ptr<GADList> m_dataSets;
+    std::vector<std::uint16_t> m_pointSelections;
+    bool m_liveRange = true;
+    SInteractiveReportFlags m_flags;
+    std::unique_ptr<CReportGraphData> m_rangeGraph;
+    QPointer<CReportGraphRangeWin> m_rangeWindow;
+    std::unique_ptr<CInteractiveSize> m_windowSize;
+    bool m_modified = false;
+};

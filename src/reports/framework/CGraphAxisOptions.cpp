@@ -1,0 +1,63 @@
+#include "reports/framework/CGraphAxisOptions.h"
+
+#include "foundation/BinaryIO.h"
+
+CGraphAxisOptions::CGraphAxisOptions() = default;
+
+CGraphAxisOptions::CGraphAxisOptions(const TFormattedNumeric<double>& quantity)
+    : minimum(quantity), maximum(quantity), m_defaultBuilt(false)
+{
+}
+
+CGraphAxisOptions::CGraphAxisOptions(const CGraphAxisOptions& other)
+    : CDataContainer(other), automatic(other.automatic), minimum(other.minimum), maximum(other.maximum),
+      scaleChoice(other.scaleChoice), m_defaultBuilt(other.m_defaultBuilt)
+{
+}
+
+CGraphAxisOptions& CGraphAxisOptions::operator=(const CGraphAxisOptions& other)
+{
+    if (this == &other)
+        return *this;
+    CDataContainer::operator=(other);
+    automatic = other.automatic;
+    minimum = other.minimum;
+    maximum = other.maximum;
+    scaleChoice = other.scaleChoice;
+    m_defaultBuilt = other.m_defaultBuilt;
+    return *this;
+}
+
+void CGraphAxisOptions::SetDefaults()
+{
+    automatic = 1;
+    minimum.SetValueClamped(minimum.GetFormatter().GetMinimum());
+    maximum.SetValueClamped(maximum.GetFormatter().GetMaximum());
+    scaleChoice = 0;
+}
+
+bool CGraphAxisOptions::ReadBody(std::istream& is)
+{
+    const auto automaticRead = bin::Read<std::int16_t>(is);
+    const double lower = bin::Read<double>(is);
+    const double upper = bin::Read<double>(is);
+    std::int16_t choice = 0;
+    if (GetVersionByte() >= 2)
+        choice = bin::Read<std::int16_t>(is);
+    if (!is)
+        return false;
+    automatic = automaticRead;
+    minimum.SetValue(lower);
+    maximum.SetValue(upper);
+    scaleChoice = choice;
+    return true;
+}
+
+bool CGraphAxisOptions::WriteBody(std::ostream& os) const
+{
+    bin::Write(os, automatic);
+    bin::Write(os, minimum.GetValue());
+    bin::Write(os, maximum.GetValue());
+    bin::Write(os, scaleChoice);
+    return static_cast<bool>(os);
+}

@@ -1,0 +1,36 @@
+#include "reports/framework_ui/ReportOptionsEditorRegistry.h"
+
+#include <map>
+
+#include "forms/Editor.h"
+#include "reports/framework/CReportType.h"
+
+namespace {
+std::map<std::uint16_t, ReportOptionsEditorFactory>& Factories()
+{
+    static std::map<std::uint16_t, ReportOptionsEditorFactory> factories;
+    return factories;
+}
+} // namespace
+
+void RegisterReportOptionsEditor(std::uint16_t reportId, ReportOptionsEditorFactory factory)
+{
+    if (factory)
+        Factories()[reportId] = std::move(factory);
+    else
+        Factories().erase(reportId);
+}
+
+bool HasReportOptionsEditor(const CReportTypeBase* type)
+{
+    const auto* report = dynamic_cast<const CReportType*>(type);
+    return report != nullptr && report->HasOptionsEditor() && Factories().count(report->GetReportId()) != 0;
+}
+
+std::unique_ptr<Editor> CreateReportOptionsEditor(CReportTypeBase* type, CContainer* parent)
+{
+    auto* report = dynamic_cast<CReportType*>(type);
+    if (report == nullptr || !HasReportOptionsEditor(type))
+        return nullptr;
+    return Factories()[report->GetReportId()](*report, parent);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The axis dialog of a shown graph (template 1052): automatic ends, the
+// fixed ends (the range on screen for an automatic end), reversed, title,
+// linear or logarithmic scale, major and minor grid, and the title and
+// label fonts. The numeric ends are enabled while their automatic box is
+// clear. On OK everything is written to the axis (the axis colour follows
+// the label font's colour).
+
+#include <functional>
+
+#include "forms/CKVFormDialog.h"
+#include "reports/framework/ReportBasics.h"
+#include "reports/viewer/GraphInteraction.h"
+
+class CKVComboBoxField;
+class CRSGraphAxisData;
+class CRSGraphAxisView;
+class QWidget;
+
+class CRSGraphAxisDlg : public CKVFormDialog {
+public:
+    static constexpr int kTemplate = 1052;
+    enum : unsigned {
+        kTitle = 1513, kScaleLinear = 1502, kScaleLog = 1503, kTitleFont = 1523, kLabelFont = 1524,
+        kMajorGrid = 1525, kMinorGrid = 1526, kReversed = 1527, kAutoMaximum = 1528, kMaximum = 1529,
+        kAutoMinimum = 1531, kMinimum = 1532
+    };
+
+    CRSGraphAxisDlg(ui::IWindow* parent, const CRSGraphAxisData& axis, const CRSGraphAxisView* view);
+    static void RegisterTemplate();
+    bool OnInitDialog() override;
+    bool CanAccept() override;
+    // Writes the accepted values into the axis.
+    void Apply(CRSGraphAxisData& axis, CRSGraphAxisView* view) const;
+
+    SAxisDialogState& State() { return m_state; }
+    std::function<bool(CReportFont&)> editFont;
+
+private:
+    SAxisDialogState m_state;
+    bool m_autoMaximum = false, m_autoMinimum = false, m_reversed = false;
+    std::uint16_t m_scale = 0;
+    CReportFont m_titleFont, m_labelFont;
+    CKVComboBoxField* m_major = nullptr;
+    CKVComboBoxField* m_minor = nullptr;
+};
+
+// Runs the dialog for the axis; true when the axis was changed.
+bool RunGraphAxisDialog(CRSGraphAxisData& axis, CRSGraphAxisView* view, QWidget* parent);

@@ -1,0 +1,333 @@
+// The interactive editor bases on real widgets: the pane layout and the
+// form's controls, the isotherm range window and what a dragged range
+// stores, the context commands, the restricted user, the remembered size;
+// and a picture of a BET-like editor shell.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include <cmath>
+
+#include "datafiles/CFileSubsystem.h"
+#include "foundation/QuantityTypes.h"
+#include "platform/os/CIniFile.h"
+#include "reports/editors_ui/CInteractiveReport.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/viewer/GraphAxisView.h"
+#include "reports/framework/ReportTableBuilders.h"
+#include "reports/isotherm/CBETReportType.h"
+#include "reports/isotherm/CIsothermReportType.h"
+#include "reports/isotherm/CLangmuirReportType.h"
+#include "reports/isotherm/SurfaceAreaTestData.h"
+#include "support/QtTestApp.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+// A BET-like editor shell over the real report types: the transform plot
+// as a live range pane (0), a result table (1), and the isotherm range
+// window of the interactive report (3). The hooks count their calls.
+class ShellEditor : public QWidget, public CInteractiveReport {
+public:
+    ShellEditor(CReportType* type, CIsothermReportType* isotherm, std::shared_ptr<GADList> sets, bool live = true)
+        : QWidget(nullptr), CInteractiveReport(type, isotherm, std::move(sets), this, this)
+    {
+        resize(1250, 800);
+        label = new QLabel(QStringLiteral("Fit range"), this);
+        label->setGeometry(10, 10, 120, 24);
+        GetLayout().SetTemplateSize(400, 300);
+        CreateRangeGraphPane(0, live);
+        CreateTablePane(1, 0.6);
+        Initialize(true);
+        SetPaneRange(0, GetReportType()->GetPressureRange().GetMinimum(),
+                     GetReportType()->GetPressureRange().GetMaximum());
+    }
+    ~ShellEditor() override
+    {
+        // The panes are children of this window: the base lets them go first.
+    }
+    void InitPaneGraph(int pane, CReportModel& model, CReportGraphData& graph) override
+    {
+        (void)pane;
+        graph.SetName(CStr(u"BET transform"));
+        graph.AddAxis(CRSGraphAxisData::kBottom, 1, CStr(u"Relative Pressure (p/p°)"));
+        graph.AddAxis(CRSGraphAxisData::kLeft, 2, CStr(u"1/[Q(p°/p - 1)]"));
+        x = model.AddDataSetColumn()->element.get();
+        y = model.AddDataSetColumn()->element.get();
+        graph.AddCurve(CStr(u"Transform"), x, 1, y, 2);
+    }
+    void FillPaneGraph(int pane, CReportGraphData& graph) override
+    {
+        (void)graph;
+        ++fills[pane];
+        x->Clear();
+        y->Clear();
+        const GAD* main = GetMainDataSet();
+        for (std::size_t i = 0; main != nullptr && i < main->GetIsothermPoints().GetCount(); ++i) {
+            const double p = main->GetIsothermPoints().GetValue(i, SReportPoint::kRelative);
+            const double q = main->GetIsothermPoints().GetValue(i, SReportPoint::kAdsorbed);
+            if (p <= 0 || p >= 0.35 || q <= 0)
+                continue;
+            x->AppendValue(p);
+            y->AppendValue(1.0 / (q * (1.0 / p - 1.0)));
+        }
+    }
+    void FillTable(CReportOptionsTable& table) override
+    {
+        const CPressureRange& r = GetReportType()->GetPressureRange();
+        table.AddNumberRow(CStr(u"Lower bound"), 4, r.GetMinimum(), u"");
+        table.AddNumberRow(CStr(u"Upper bound"), 4, r.GetMaximum(), u"");
+    }
+    void OnPaneRangeChanged(int pane, double lower, double upper) override
+    {
+        paneCalls.push_back({pane, lower, upper});
+    }
+    void resizeEvent(QResizeEvent*) override { LayoutPanes(width(), height()); }
+
+    struct Call {
+        int pane;
+        double lower, upper;
+    };
+    std::vector<Call> paneCalls;
+    int fills[4] = {0, 0, 0, 0};
+    QLabel* label = nullptr;
+    CDataSetColumn* x = nullptr;
+    CDataSetColumn* y = nullptr;
+};
+
+class InteractiveEditor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::EnsureQtApp();
+        data.Add({{38, 1.9}, {76, 2.2}, {114, 2.45}, {152, 2.7}, {190, 2.95}, {228, 3.2}, {380, 4.1}, {608, 6.5}});
+        sets = std::shared_ptr<GADList>(&data.list, [](GADList*) {});
+    }
+    CBETReportType& Bet() { return data.sample->Own<CBETReportType>(103); }
+    CLangmuirReportType& Langmuir() { return data.sample->Own<CLangmuirReportType>(104); }
+    CIsothermReportType& Isotherm() { return data.sample->Own<CIsothermReportType>(102); }
+
+    static void Drag(QWidget* w, int fromX, int toX, int y)
+    {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(fromX, y), w->mapToGlobal(QPointF(fromX, y)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QMouseEvent move(QEvent::MouseMove, QPointF(toX, y), w->mapToGlobal(QPointF(toX, y)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(toX, y), w->mapToGlobal(QPointF(toX, y)),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &release);
+    }
+
+    surfacearea_test::DataSets data;
+    std::shared_ptr<GADList> sets;
+};
+
+std::string ArtefactDir()
+{
+    const std::string dir = std::string(porosa_test::BuildDir()) + "/test-artefacts/reports_editors_ui";
+    QDir().mkpath(QString::fromStdString(dir));
+    return dir;
+}
+
+} // namespace
+
+TEST_F(InteractiveEditor, PanesTakeTheQuadrantsAndTheFormFollowsTheSplit)
+{
+    ShellEditor editor(&Bet(), &Isotherm(), sets);
+    editor.LayoutPanes(1250, 800);
+    EXPECT_EQ(editor.GetPaneWindow(0)->geometry(), QRect(0, 0, 800, 400));
+    EXPECT_EQ(editor.GetPaneWindow(1)->geometry(), QRect(800, 0, 450, 400));
+    EXPECT_EQ(editor.GetRangeWindow()->geometry(), QRect(800, 400, 450, 400));
+    // The first layout moved the label by the whole split, this one by its change.
+    EXPECT_EQ(editor.label->x(), 810);
+    editor.LayoutPanes(1500, 800);
+    EXPECT_EQ(editor.label->x(), 970);
+    EXPECT_EQ(editor.GetPaneWindow(0)->width(), 960);
+}
+
+TEST_F(InteractiveEditor, OneDataSetSwitchesOverlaysOffAndInteractiveModeLastsTheEditorsLife)
+{
+    Bet().SetOverlaySamples(true);
+    Bet().SetOverlayImportedData(true);
+    {
+        ShellEditor editor(&Bet(), &Isotherm(), sets);
+        EXPECT_FALSE(Bet().GetOverlaySamples());
+        EXPECT_FALSE(Bet().GetOverlayImportedData());
+        EXPECT_TRUE(Bet().IsInteractive());
+        EXPECT_TRUE(Isotherm().IsInteractive());
+    }
+    EXPECT_FALSE(Bet().IsInteractive());
+    EXPECT_FALSE(Isotherm().IsInteractive());
+}
+
+TEST_F(InteractiveEditor, DraggedRangeOnTheIsothermIsStoredAndRedrawn)
+{
+    ShellEditor editor(&Bet(), &Isotherm(), sets);
+    editor.LayoutPanes(1250, 800);
+    const int fillsBefore = editor.fills[0];
+    CReportGraphRangeWin* range = editor.GetRangeWindow();
+    range->GetGraph()->SetFlagBits(CReportGraphRangeWin::kMouseFlag, true);
+    range->OnGraphChanged();
+    int a = 0, b = 0;
+    ASSERT_TRUE(range->ValueToX(0.1, a));
+    ASSERT_TRUE(range->ValueToX(0.25, b));
+    Drag(range, a, b, range->height() / 2);
+    EXPECT_NEAR(Bet().GetPressureRange().GetMinimum(), 0.1, 0.01);
+    EXPECT_NEAR(Bet().GetPressureRange().GetMaximum(), 0.25, 0.01);
+    EXPECT_TRUE(Bet().GetPressureRange().IsRelative());
+    EXPECT_GT(editor.fills[0], fillsBefore);
+    EXPECT_TRUE(editor.IsModified());
+    // Dragged past the right end: pinned to the axis end.
+    Drag(range, a, range->width() + 200, range->height() / 2);
+    int end = 0;
+    EXPECT_TRUE(range->ValueToX(range->GetUpper(), end));
+}
+
+TEST_F(InteractiveEditor, LangmuirRangeIsStoredAsBaseAbsolutePressures)
+{
+    ShellEditor editor(&Langmuir(), &Isotherm(), sets);
+    EXPECT_TRUE(editor.GetFlags().absolutePressure);
+    const TFormatter<double>& abs = DPressureAbs::GetStaticFormatter();
+    editor.OnRangeChanged(CInteractiveReport::kRangeWindowId, true, abs.ToDisplay(50.0), abs.ToDisplay(300.0));
+    EXPECT_NEAR(Langmuir().GetPressureRange().GetMinimum(), 50.0, 1e-9);
+    EXPECT_NEAR(Langmuir().GetPressureRange().GetMaximum(), 300.0, 1e-9);
+    EXPECT_FALSE(Langmuir().GetPressureRange().IsRelative());
+}
+
+TEST_F(InteractiveEditor, PanesThatAreNotLiveWaitForTheRelease)
+{
+    ShellEditor editor(&Bet(), &Isotherm(), sets, false);
+    editor.OnRangeChanged(0, false, 0.1, 0.2);
+    EXPECT_TRUE(editor.paneCalls.empty());
+    editor.OnRangeChanged(0, true, 0.1, 0.2);
+    ASSERT_EQ(editor.paneCalls.size(), 1u);
+    EXPECT_EQ(editor.paneCalls[0].pane, 0);
+}
+
+TEST_F(InteractiveEditor, ContextCommands)
+{
+    ShellEditor editor(&Bet(), &Isotherm(), sets);
+    CReportOptionsBase* options = editor.GetMainReportOptions();
+    ASSERT_NE(options, nullptr);
+    const bool selected = options->IsReportSelected(103);
+    EXPECT_TRUE(editor.OnMenuCommand(0x00010000u | 34026u)); // a notification: swallowed
+    EXPECT_EQ(options->IsReportSelected(103), selected);
+    EXPECT_FALSE(editor.OnMenuCommand(34031));
+    EXPECT_TRUE(editor.OnMenuCommand(34026));
+    EXPECT_NE(options->IsReportSelected(103), selected);
+
+    // The menu of the range window lists the entries with their ticks.
+    CReportGraphRangeWin* range = editor.GetRangeWindow();
+    QStringList captions;
+    unsigned overlay = 0;
+    range->runMenu = [&](QMenu& menu) -> unsigned {
+        for (QAction* action : menu.actions())
+            if (!action->isSeparator())
+                captions << action->text();
+        return overlay = 34025;
+    };
+    const bool before = Bet().GetOverlaySamples();
+    range->ShowContextMenu(QPoint(0, 0));
+    EXPECT_EQ(captions.size(), 3);
+    EXPECT_NE(Bet().GetOverlaySamples(), before);
+}
+
+TEST_F(InteractiveEditor, RestrictedUserCannotDragTheRange)
+{
+    CFileSubsystem files(u"5135"_s);
+    SetFileSubsystem(&files);
+    files.SetRestricted(true);
+    {
+        ShellEditor editor(&Bet(), &Isotherm(), sets);
+        editor.LayoutPanes(1250, 800);
+        CReportGraphRangeWin* range = editor.GetRangeWindow();
+        EXPECT_FALSE(range->AcceptsMouse());
+        const double lower = Bet().GetPressureRange().GetMinimum();
+        Drag(range, 10, range->width() - 10, range->height() / 2);
+        EXPECT_EQ(Bet().GetPressureRange().GetMinimum(), lower);
+    }
+    files.SetRestricted(false);
+    SetFileSubsystem(nullptr);
+}
+
+TEST_F(InteractiveEditor, HorvathKawazooAndDftShowTheIsothermOnALogAxis)
+{
+    // A stand-in report type of id 108 is enough: the axis depends on the id.
+    class Hk : public CLangmuirReportType {
+    public:
+        std::uint16_t GetReportId() const override { return 108; }
+    } hk;
+    ShellEditor editor(&hk, &Isotherm(), sets);
+    const CRSGraphAxisData* axis = editor.GetRangeGraph().FindAxis(1);
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->linear, 0);
+    EXPECT_DOUBLE_EQ(axis->minimum, 1e-10);
+    EXPECT_DOUBLE_EQ(axis->maximum, 1.0);
+}
+
+TEST_F(InteractiveEditor, UnchangedFrameSizeWritesNothing)
+{
+    os::CIniFile& ini = os::GetSettingsFile();
+    ini.DeleteKey("private", "PhysiReportSize");
+    {
+        ShellEditor editor(&Bet(), &Isotherm(), sets);
+        EXPECT_EQ(editor.GetWindowSize()->GetInitialSize(), (SInteractiveSize{950, 700}));
+    }
+    EXPECT_FALSE(ini.HasKey("private", "PhysiReportSize"));
+    {
+        ShellEditor editor(&Bet(), &Isotherm(), sets);
+        editor.OnFrameResized(1200, 820);
+    }
+    EXPECT_EQ(ini.GetString("private", "PhysiReportSize"), "1200 820");
+    ini.DeleteKey("private", "PhysiReportSize");
+}
+
+TEST_F(InteractiveEditor, ShellPicture)
+{
+    ShellEditor editor(&Bet(), &Isotherm(), sets);
+    editor.resize(1250, 800);
+    editor.LayoutPanes(1250, 800);
+    editor.Refresh();
+    editor.ShowPaneError(CStr(u"No points in the range"), CStr(u"Error"), 2);
+    const QImage image = editor.grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(QString::fromStdString(ArtefactDir() + "/interactive-editor-shell.png")));
+    EXPECT_TRUE(editor.IsPaneErrorShown(2));
+    editor.HidePaneError(2);
+    EXPECT_FALSE(editor.IsPaneErrorShown(2));
+}
+
+TEST_F(InteractiveEditor, CtrlClickOnAnIsothermPointTogglesItsSelection)
+{
+    ShellEditor editor(&Bet(), &Isotherm(), sets);
+    editor.LayoutPanes(1250, 800);
+    CReportGraphRangeWin* range = editor.GetRangeWindow();
+    range->OnGraphChanged();
+    range->RenderImage();
+    const CRSGraphCurveData* curve = range->GetGraph()->GetCurveAt(0);
+    ASSERT_NE(curve, nullptr);
+    const double x = curve->slots[0].bound->Values().at(2);
+    const double y = curve->slots[1].bound->Values().at(2);
+    int px = 0;
+    ASSERT_TRUE(range->ValueToX(x, px));
+    const CRSGraphAxisView* yView = nullptr;
+    for (const CRSGraphAxisView* v : range->GetPainter().GetAxisViews())
+        if (v->IsVertical() && yView == nullptr)
+            yView = v;
+    ASSERT_NE(yView, nullptr);
+    bool inside = false;
+    const int py = yView->ValueToPixelChecked(y, inside);
+    ASSERT_TRUE(inside);
+    EXPECT_TRUE(range->MarkPointAt(QPoint(px + 3, py - 2)));
+    ASSERT_GT(editor.GetPointSelections().size(), 2u);
+    EXPECT_EQ(editor.GetPointSelections()[2], 1) << "the point is left out";
+    EXPECT_TRUE(range->MarkPointAt(QPoint(px, py)));
+    EXPECT_EQ(editor.GetPointSelections()[2], 0) << "a second Ctrl+click takes it back";
+}

@@ -1,0 +1,72 @@
+// The reference-table thickness-curve editor on real widgets: the shown
+// first row, the row buttons, import and export of "*.THK" files.
+
+#include <gtest/gtest.h>
+
+#include "calc/Equation.h"
+#include "foundation/QuantityTypes.h"
+#include "forms/CContainer.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
+#include "platform/os/Files.h"
+#include "reports/editors_ui/CTCurveFileEditor.h"
+#include "support/QtTestApp.h"
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
+
+#include <QDir>
+
+namespace {
+
+std::vector<CKVPoint> Rows(const UserDefinedEquation& table)
+{
+    std::vector<CKVPoint> points;
+    table.GetPoints(points);
+    return points;
+}
+
+} // namespace
+
+TEST(ThicknessCurveEditor, RowsButtonsImportAndExport)
+{
+    test::EnsureQtApp();
+    test::TempDir dir;
+    UserDefinedEquation curve;
+    curve.ClearTable();
+    CContainer host{u"Thickness"_s};
+    CTCurveFileEditor editor(&curve, &host, u"Reference curve"_s, CFileSpec());
+    ui::IWindow* w = editor.GetWnd();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(Rows(curve).size(), 1u) << "a new table shows (1e-9, 0.001)";
+    EXPECT_DOUBLE_EQ(Rows(curve)[0].x, 1e-9);
+    int changes = 0;
+    editor.onChanged = [&]() { ++changes; };
+    std::vector<CStr> messages;
+    editor.GetTable()->showMessage = [&](const CStr& m) { messages.push_back(m); };
+    EXPECT_FALSE(editor.GetTable()->InsertRow(0)) << "nothing below the lower bounds";
+    EXPECT_EQ(messages.size(), 1u);
+
+    const std::string file = dir.File("curve.THK");
+    ASSERT_TRUE(os::WriteFileAtomic(file, "0.1\t3\r\n0.2 4\n0.5,-1\n"));
+    ASSERT_TRUE(editor.Import(CStr::FromUtf8(file)));
+    ASSERT_EQ(Rows(curve).size(), 2u);
+    EXPECT_TRUE(editor.IsModified());
+    EXPECT_GT(changes, 0);
+    ASSERT_TRUE(editor.GetTable()->AppendRow());
+    // A typed thickness that is not a number is refused and changes nothing.
+    EXPECT_FALSE(editor.GetTable()->ValidateText(1, editor.GetTable()->ThicknessColumn(), u"abc"_s));
+    EXPECT_TRUE(editor.GetTable()->ValidateText(1, editor.GetTable()->ThicknessColumn(),
+                                                DThickness::GetStaticFormatter().FormatEdit(4.5)));
+    ASSERT_EQ(Rows(curve).size(), 3u);
+    EXPECT_NEAR(Rows(curve)[2].y, 5.0, 1e-12);
+
+    const std::string out = dir.File("out.THK");
+    ASSERT_TRUE(editor.Export(CStr::FromUtf8(out)));
+    EXPECT_EQ(test::ReadFileBytes(out), "0.1\t3\r\n0.2\t4\r\n0.3\t5\r\n");
+    EXPECT_FALSE(editor.Import(CStr::FromUtf8(dir.File("missing.THK"))));
+    EXPECT_EQ(Rows(curve).size(), 3u) << "an unreadable file changes nothing";
+
+    const std::string folder = std::string(porosa_test::BuildDir()) + "/test-artefacts/reports_editors_ui";
+    QDir().mkpath(QString::fromStdString(folder));
+    EXPECT_TRUE(w->SaveImage(folder + "/thickness-curve-editor.png"));
+}

@@ -1,0 +1,231 @@
+// The full report-options editor of a sample: the report check list (rows
+// are the available report types only), the header and logo rules, the
+// thermal transpiration fields and the options file of another group.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "collected/CGasAdsCollectedData.h"
+#include "conditions/CGasAdsAnalysisCond.h"
+#include "datafiles/CodeRequest.h"
+#include "datafiles/CSubsetOptions.h"
+#include "forms/CContainer.h"
+#include "forms/CKVButtonField.h"
+#include "forms/CKVCheckListBoxField.h"
+#include "forms/CKVNumericEditField.h"
+#include "platform/ui/Windows.h"
+#include "reports/framework/CReportType.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/ReportOptionsPart.h"
+#include "reports/framework_ui/CFileListSelector.h"
+#include "reports/framework_ui/CGasAdsReportOptEditor.h"
+#include "reports/binding/CSampleReportOptions.h"
+#include "reports/framework_ui/ReportOptionsEditorRegistry.h"
+#include "foundation/COptionKeyNotify.h"
+#include "sample/SampleFixture.h"
+#include "support/QtTestApp.h"
+
+namespace {
+
+class ReportOptionsEditorTest : public test::SampleFixture {
+protected:
+    void SetUp() override
+    {
+        test::EnsureQtApp();
+        for (int k = 0; k < kOptionKeyCount; ++k)
+            keys[k] = IsOptionKeySet(k);
+        RegisterGasAdsSubsetFactories(false);
+        InstallConditionsParts();
+        InstallCollectedDataParts();
+        InstallReportOptionsParts();
+        test::SampleFixture::SetUp();
+        RegisterReportOptionsTemplate();
+        sample = NewSample("editor.SMP");
+        part = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+        ASSERT_NE(part, nullptr);
+    }
+    void TearDown() override
+    {
+        for (int k = 0; k < kOptionKeyCount; ++k)
+            keys[k] ? SetOptionKey(k) : ClearOptionKey(k);
+        sample.reset();
+        test::SampleFixture::TearDown();
+        SetSamplePartFactories({});
+        ClearSubsetFactories();
+    }
+    CGasAdsReportOpt& Options() { return part->GetOptions(); }
+
+    // Every report type available but those of one switch that an early
+    // report type needs: the check list then skips a row.
+    void MakeEarlyReportUnavailable()
+    {
+        for (int k = 0; k < kOptionKeyCount; ++k)
+            SetOptionKey(k);
+        const CReportListBase& list = Options().GetReportList();
+        for (std::uint16_t i = 0; i + 1 < list.GetCount(); ++i) {
+            const int s = list.GetAt(i)->GetAvailabilitySwitch();
+            if (s != 0 && list.GetAt(static_cast<std::uint16_t>(list.GetCount() - 1))->GetAvailabilitySwitch() != s) {
+                ClearOptionKey(s);
+                return;
+            }
+        }
+    }
+
+    std::unique_ptr<CGasAdsSample> sample;
+    CSampleReportOptions* part = nullptr;
+    bool keys[kOptionKeyCount] = {};
+    CContainer host{u"Report options"_s};
+};
+
+} // namespace
+
+TEST_F(ReportOptionsEditorTest, TicksGoToTheReportOfTheRowNotTheRowNumber)
+{
+    // An unavailable report type early in the list: the rows shift.
+    MakeEarlyReportUnavailable();
+    const CReportListBase& list = Options().GetReportList();
+    std::vector<int> available;
+    for (std::uint16_t i = 0; i < list.GetCount(); ++i)
+        if (list.GetAt(i)->IsAvailable())
+            available.push_back(i);
+    ASSERT_FALSE(available.empty());
+    ASSERT_LT(available.size(), list.GetCount());
+    Options().ClearSelectedReports();
+    CGasAdsReportOptEditor editor(CGasAdsReportOptEditor::kTemplate, &host, &Options(), part);
+    for (std::size_t row = 0; row < available.size(); ++row)
+        EXPECT_EQ(editor.PositionOfRow(static_cast<int>(row)), available[row]);
+    EXPECT_EQ(editor.PositionOfRow(static_cast<int>(available.size())), -1);
+
+    // The last row: with any unavailable type before it, the row number is
+    // not the position.
+    const int row = static_cast<int>(available.size()) - 1;
+    editor.GetReportListField()->SetCheckAndNotify(row, true);
+    const std::uint16_t id = list.GetAt(static_cast<std::uint16_t>(available.back()))->GetReportId();
+    EXPECT_TRUE(Options().IsReportSelected(id));
+    EXPECT_EQ(Options().GetSelectedIdCount(), 1);
+    EXPECT_TRUE(editor.IsModified());
+    editor.GetReportListField()->SetCheckAndNotify(row, false);
+    EXPECT_FALSE(Options().IsReportSelected(id));
+}
+
+TEST_F(ReportOptionsEditorTest, EditButtonOnlyForReportTypesWithAnEditor)
+{
+    MakeEarlyReportUnavailable();
+    CGasAdsReportOptEditor editor(CGasAdsReportOptEditor::kTemplate, &host, &Options(), part);
+    const CReportTypeBase* first = Options().GetReportList().GetAt(static_cast<std::uint16_t>(editor.PositionOfRow(0)));
+    ASSERT_NE(first, nullptr);
+    editor.OnRowSelected(0);
+    EXPECT_FALSE(editor.GetEditButton()->IsEnabled());
+    EXPECT_FALSE(editor.OpenSelectedReport());
+
+    // An editor registered for the report id enables the button.
+    RegisterReportOptionsEditor(first->GetReportId(), [](CReportType&, CContainer*) { return nullptr; });
+    editor.OnRowSelected(0);
+    EXPECT_TRUE(editor.GetEditButton()->IsEnabled());
+    RegisterReportOptionsEditor(first->GetReportId(), nullptr);
+    editor.OnRowSelected(0);
+    EXPECT_FALSE(editor.GetEditButton()->IsEnabled());
+}
+
+TEST_F(ReportOptionsEditorTest, LogoFieldsStayDisabledAfterALockNoticeWhileTheLogoIsOff)
+{
+    Options().LogoShownRef() = 0;
+    Options().HeaderTextShownRef() = 1;
+    CGasAdsReportOptEditor editor(CGasAdsReportOptEditor::kTemplate, &host, &Options(), part);
+    const unsigned logo[] = {CROBaseEditor::kLogoText, CROBaseEditor::kLogoImage, CROBaseEditor::kLogoHeight,
+                             CROBaseEditor::kLogoWidth, CROBaseEditor::kLogoLayout};
+    for (unsigned id : logo) {
+        ASSERT_NE(editor.FindField(id), nullptr) << id;
+        EXPECT_FALSE(editor.FindField(id)->IsEnabled()) << id;
+    }
+    // The file's lock state changes to "nothing locked": every lockable
+    // field is enabled again, but the logo fields keep to their box.
+    CodeRequest notice(0, CodeRequest::kStatusChanged);
+    editor.OnFileStateNotify(editor.GetFileKey(), notice);
+    for (unsigned id : logo)
+        EXPECT_FALSE(editor.FindField(id)->IsEnabled()) << id;
+    EXPECT_TRUE(editor.FindField(CROBaseEditor::kHeaderText)->IsEnabled());
+}
+
+TEST_F(ReportOptionsEditorTest, ThermalTranspirationFieldsFollowTheFlagAndTheDiameterLimits)
+{
+    const bool shown = sample->GetSubsetOptions().GetFieldFlag(CGasAdsReportOptEditor::kThermTransFlag);
+    Options().ThermTransRef() = 0;
+    CGasAdsReportOptEditor editor(CGasAdsReportOptEditor::kTemplate, &host, &Options(), part);
+    auto* diameter = dynamic_cast<CKVNumericEditField<double>*>(editor.GetDiameterField());
+    ASSERT_NE(diameter, nullptr);
+    ASSERT_NE(editor.GetThermTransField(), nullptr);
+    EXPECT_EQ(editor.GetThermTransField()->IsVisible(), shown);
+    EXPECT_EQ(diameter->IsVisible(), shown);
+    EXPECT_FALSE(diameter->IsEnabled()) << "off while the correction is off";
+    const double before = Options().GetTubeInsideDiameter();
+    for (const CStr& text : {u"12.5"_s, u"0.5"_s}) {
+        diameter->SetText(text);
+        diameter->CommitChange();
+        EXPECT_DOUBLE_EQ(Options().GetTubeInsideDiameter(), before) << text.ToUtf8();
+    }
+    for (const CStr& text : {u"12"_s, u"1"_s, u"6.35"_s}) {
+        diameter->SetText(text);
+        diameter->CommitChange();
+        EXPECT_DOUBLE_EQ(Options().GetTubeInsideDiameter(), std::stod(text.ToUtf8())) << text.ToUtf8();
+    }
+}
+
+TEST_F(ReportOptionsEditorTest, OptionsOfAnotherFileGroupChangeNothing)
+{
+    CGasAdsReportOptEditor editor(CGasAdsReportOptEditor::kTemplate, &host, &Options(), part);
+    const CStr before = Options().GetHeaderText();
+    // A file that is no options file of this group at all.
+    const CFileSpec other = Path("other.RPO");
+    EXPECT_FALSE(editor.LoadOptionsFrom(other));
+    EXPECT_EQ(Options().GetHeaderText(), before);
+    EXPECT_FALSE(editor.IsModified());
+}
+
+TEST_F(ReportOptionsEditorTest, Picture)
+{
+    MakeEarlyReportUnavailable();
+    Options().ClearSelectedReports();
+    Options().AddSelectedReport(ReportID::kIsotherm);
+    Options().AddSelectedReport(ReportID::kBET);
+    CGasAdsReportOptEditor editor(CGasAdsReportOptEditor::kTemplate, &host, &Options(), part);
+    const char* dir = std::getenv("POROSA_BUILD_DIR");
+    const std::string folder = std::string(dir ? dir : ".") + "/test-artefacts/reports_framework_ui";
+    QDir().mkpath(QString::fromStdString(folder));
+    EXPECT_TRUE(editor.GetWnd()->SaveImage(folder + "/report-options-editor.png"));
+}
+
+TEST_F(ReportOptionsEditorTest, OverlayPickerKeepsToTwentyFiveFiles)
+{
+    std::vector<CStr> folder, chosen;
+    for (int i = 0; i < 30; ++i)
+        folder.push_back(CStr::FromUtf8("/data/S" + std::to_string(100 + i) + ".SMP"));
+    chosen.assign(folder.begin(), folder.begin() + 24);
+    auto* picker = new CFileListSelector(nullptr, folder, chosen, 25);
+    std::vector<CStr> messages;
+    picker->showMessage = [&](const CStr& text) { messages.push_back(text); };
+    ASSERT_TRUE(picker->CreateModeless(nullptr));
+    ui::IWindow* w = picker->GetWnd();
+    EXPECT_EQ(w->FindControl(CFileListSelector::kFolderList)->GetItemCount(), 6) << "chosen files are not listed";
+    picker->AddFolderRow(0);
+    picker->AddFolderRow(0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages.front().ToUtf8().find("25"), std::string::npos);
+    EXPECT_EQ(picker->GetSelection().GetChosen().size(), 25u);
+    EXPECT_FALSE(w->FindControl(CFileListSelector::kAdd)->IsEnabled());
+    picker->RemoveChosenRow(0);
+    EXPECT_TRUE(w->FindControl(CFileListSelector::kAdd)->IsEnabled());
+    picker->DestroyWindow();
+
+    // The editor's overlay button runs the picker on the options' list.
+    CGasAdsReportOptEditor editor(CGasAdsReportOptEditor::kTemplate, &host, &Options(), part);
+    editor.selectOverlays = [](OverlayList& overlays, const CStr&) {
+        overlays.SetName(0, u"/data/S100.SMP"_s);
+        return true;
+    };
+    ASSERT_NE(editor.GetWnd()->FindControl(CROBaseEditor::kOverlays), nullptr);
+    editor.GetWnd()->FindControl(CROBaseEditor::kOverlays)->Click();
+    EXPECT_EQ(Options().GetOverlayName(0), u"/data/S100.SMP"_s);
+    EXPECT_TRUE(editor.IsModified());
+}

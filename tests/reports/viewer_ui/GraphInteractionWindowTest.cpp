@@ -1,0 +1,171 @@
+// The graph window's interaction: a small drag places a cursor, a band
+// zooms, the context menu hides and shows curves and opens the dialogs;
+// the axis, legend and curve dialogs on real widgets.
+
+#include <gtest/gtest.h>
+
+#include <QMenu>
+
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
+#include "reports/viewer/GraphAxisView.h"
+#include "reports/viewer/GraphInteraction.h"
+#include "reports/viewer_ui/CRSGraphAxisDlg.h"
+#include "reports/viewer_ui/CRSGraphCurveDlg.h"
+#include "reports/viewer_ui/CRSGraphLegendDlg.h"
+#include "reports/viewer_ui/GraphWindow.h"
+#include "reports/viewer_ui/OutputTestDocument.h"
+#include "support/QtTestApp.h"
+
+namespace {
+
+struct QtFirst {
+    QtFirst() { test::EnsureQtApp(); }
+};
+
+struct ShownGraph {
+    ShownGraph()
+    {
+        for (int i = 0; i <= 10; ++i) {
+            x.AppendValue(i * 0.1);
+            y.AppendValue(i * i * 1.0);
+        }
+        graph.SetTitle(CStr(u"Isotherm"));
+        graph.AddAxis(CRSGraphAxisData::kBottom, 1, CStr(u"Relative pressure"));
+        graph.AddAxis(CRSGraphAxisData::kLeft, 2, CStr(u"Quantity"));
+        for (const char16_t* t : {u"first", u"second", u"third"})
+            graph.AddCurve(CStr(t), &x, 1, &y, 2);
+        window.resize(600, 400);
+        window.AttachGraph(&graph);
+        window.RenderImage();
+    }
+    QRect Plot() const
+    {
+        const SPixelRect& p = window.GetPainter().GetLayout().plot;
+        return QRect(QPoint(p.left, std::min(p.top, p.bottom)), QPoint(p.right, std::max(p.top, p.bottom)));
+    }
+    QtFirst qt;
+    CReportGraphData graph;
+    CDataSetColumn x{1}, y{2};
+    CReportGraphWin window;
+};
+
+} // namespace
+
+TEST(GraphWindowInteraction, SmallDragPlacesCursorZeroAndDoesNotZoom)
+{
+    ShownGraph g;
+    const QPoint start = g.Plot().center();
+    g.window.BeginBand(start);
+    g.window.MoveBand(start + QPoint(4, 30));
+    g.window.EndBand(start + QPoint(4, 30), false, false);
+    EXPECT_TRUE(g.window.IsCursorShown(0));
+    EXPECT_FALSE(g.window.IsCursorShown(1));
+    EXPECT_EQ(g.graph.FindAxis(1)->autoMin, 1) << "no zoom";
+    double cx = 0, cy = 0;
+    EXPECT_TRUE(g.window.CursorValues(0, cx, cy));
+    // A release without a band hides the cursors.
+    g.window.EndBand(start, false, false);
+    EXPECT_FALSE(g.window.IsCursorShown(0));
+}
+
+TEST(GraphWindowInteraction, BandZoomsEveryAxisToItsValues)
+{
+    ShownGraph g;
+    const QRect plot = g.Plot();
+    const QPoint a = plot.topLeft() + QPoint(plot.width() / 4, plot.height() / 4);
+    const QPoint b = plot.topLeft() + QPoint(plot.width() / 2, plot.height() / 2);
+    const CRSGraphAxisView* xView = g.window.GetNumberedAxes().back();
+    const double x0 = xView->PixelToValue(a.x()), x1 = xView->PixelToValue(b.x());
+    g.window.BeginBand(a);
+    g.window.MoveBand(b);
+    g.window.EndBand(b, false, false);
+    const CRSGraphAxisData* xAxis = g.graph.FindAxis(1);
+    EXPECT_EQ(xAxis->autoMin, 0);
+    EXPECT_NEAR(xAxis->minimum, std::min(x0, x1), 1e-9);
+    EXPECT_NEAR(xAxis->maximum, std::max(x0, x1), 1e-9);
+    EXPECT_EQ(g.graph.FindAxis(2)->autoMax, 0);
+    // Autoscale from the menu puts the data range back.
+    EXPECT_TRUE(g.window.OnCommand(kCmdGraphAutoScale));
+    EXPECT_EQ(g.graph.FindAxis(1)->autoMin, 1);
+}
+
+TEST(GraphWindowInteraction, ContextMenuHidesAndShowsCurves)
+{
+    ShownGraph g;
+    g.graph.GetCurveAt(1)->Hide();
+    QStringList checked, unchecked;
+    g.window.runMenu = [&](QMenu& menu) -> unsigned {
+        for (QAction* a : menu.actions())
+            if (QMenu* sub = a->menu(); sub != nullptr && a->text() == QStringLiteral("Show curves"))
+                for (QAction* c : sub->actions())
+                    (c->isChecked() ? checked : unchecked) << QStringLiteral("%1 %2").arg(c->text()).arg(c->data().toUInt());
+        return 34201; // hide the third
+    };
+    g.window.ShowContextMenu(QPoint(0, 0));
+    EXPECT_EQ(checked, (QStringList{u"first 34200"_qs, u"third 34201"_qs}));
+    EXPECT_EQ(unchecked, QStringList{u"second 34100"_qs});
+    EXPECT_FALSE(g.graph.GetCurveAt(2)->visible);
+    EXPECT_TRUE(g.window.OnCommand(34100));
+    EXPECT_TRUE(g.graph.GetCurveAt(1)->visible);
+}
+
+TEST(GraphWindowInteraction, AxisCommandOpensTheAxisOfItsNumber)
+{
+    ShownGraph g;
+    CRSGraphAxisData* opened = nullptr;
+    g.window.editAxis = [&](CRSGraphAxisData& axis, CRSGraphAxisView*) {
+        opened = &axis;
+        axis.linear = 0;
+        return true;
+    };
+    EXPECT_TRUE(g.window.OnCommand(kCmdGraphAxisDialog + 1));
+    EXPECT_EQ(opened, g.graph.FindAxis(1)) << "vertical axes first: 34401 is the x axis";
+    EXPECT_EQ(g.graph.FindAxis(1)->linear, 0);
+    g.window.editLegend = [](CReportGraphData& graph) {
+        graph.SetLegendStyle(0);
+        return true;
+    };
+    EXPECT_TRUE(g.window.OnCommand(kCmdGraphLegend));
+    EXPECT_EQ(g.window.GetPainter().GetLayout().legend.width, 0) << "position 0 hides the legend";
+}
+
+TEST(GraphDialogs, AxisDialogAutomaticBoxesDisableTheEnds)
+{
+    test::EnsureQtApp();
+    CRSGraphAxisData axis(CRSGraphAxisData::kBottom, 1, CStr(u"x"));
+    axis.autoMin = 1;
+    axis.autoMax = 0;
+    axis.linear = 0;
+    auto* dialog = new CRSGraphAxisDlg(nullptr, axis, nullptr);
+    ASSERT_TRUE(dialog->CreateModeless(nullptr));
+    ui::IWindow* w = dialog->GetWnd();
+    EXPECT_FALSE(w->FindControl(CRSGraphAxisDlg::kMinimum)->IsEnabled());
+    EXPECT_TRUE(w->FindControl(CRSGraphAxisDlg::kMaximum)->IsEnabled());
+    EXPECT_EQ(dialog->State().scale, 1);
+    EXPECT_TRUE(w->FindControl(CRSGraphAxisDlg::kScaleLog)->GetCheck() != 0);
+    w->FindControl(CRSGraphAxisDlg::kAutoMaximum)->Click();
+    EXPECT_FALSE(w->FindControl(CRSGraphAxisDlg::kMaximum)->IsEnabled());
+    w->FindControl(CRSGraphAxisDlg::kScaleLinear)->Click();
+    ASSERT_TRUE(dialog->CanAccept());
+    dialog->Apply(axis, nullptr);
+    EXPECT_EQ(axis.linear, 1) << "choosing the first radio makes the axis linear";
+    EXPECT_EQ(axis.autoMax, 1);
+    dialog->DestroyWindow();
+}
+
+TEST(GraphDialogs, CurveDialogPicture)
+{
+    ShownGraph g;
+    CRSGraphCurveData& curve = *g.graph.GetCurveAt(0);
+    curve.SetDrawType(0);
+    curve.extraColor = -1;
+    auto* dialog = new CRSGraphCurveDlg(nullptr, curve);
+    ASSERT_TRUE(dialog->CreateModeless(nullptr));
+    ui::IWindow* w = dialog->GetWnd();
+    EXPECT_EQ(w->FindControl(CRSGraphCurveDlg::kPattern)->GetCurSel(), 0);
+    EXPECT_FALSE(w->FindControl(CRSGraphCurveDlg::kSymbol)->IsEnabled()) << "bars";
+    EXPECT_TRUE(w->FindControl(CRSGraphCurveDlg::kDefaultPattern)->IsEnabled());
+    EXPECT_TRUE(w->SaveImage(output_test::ArtefactDir() + "/graph-curve-dialog.png"));
+    dialog->DestroyWindow();
+}

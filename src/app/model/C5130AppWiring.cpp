@@ -33,6 +33,8 @@
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CScrSample.h"
+#include "userreports/CUDRType.h"
+#include "userreports_ui/UserReportWindows.h"
 
 namespace {
 
@@ -80,6 +82,7 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     InstallIsothermReportTypes();                             // isotherm, BET, t-plot, ... in place of stand-ins
     InstallPoreSizeReportTypes();                             // BJH, DFT, HK, MP, Dubinin
     CDFTReportType::SetDualSampleOpener(&g_dualSampleOpener); // DFT dual-model overlay samples
+    InstallUserDefinedReportType();                           // user-defined reports: Python scripts (124)
     if (CFileSubsystem* files = GetFileSubsystem())
         RegisterGasAdsReportList(*files);                     // the file subsystem's report list
     RegisterImportedPoreDataSetType();                        // imported pore data sets in report options
@@ -132,7 +135,13 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
         };
     }
 
-    // 10. The graph settings dialog (command 1031), wherever windows exist.
+    // 10. A report script that came inside a file asks before it runs, and a
+    //     running script shows its progress with Cancel (windows only;
+    //     without them such a script never runs).
+    if (windowed)
+        InstallUserReportWindows();
+
+    // 11. The graph settings dialog (command 1031), wherever windows exist.
     if (ui::HasApplication())
         CDefaults::SetGraphSettingsDialog([](CDefaults& defaults) { return RunGraphSettingsDialog(defaults, nullptr); });
 }
@@ -146,6 +155,7 @@ int C5130App::ExitInstance()
             frame->SetServices(nullptr);
         m_services.reset();
     }
+    RemoveUserReportWindows();
     const int code = CBaseApp::ExitInstance();
     if (GetSampleReportHooks() == &g_sampleReportHooks)
         SetSampleReportHooks(nullptr);

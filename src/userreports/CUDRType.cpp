@@ -439,6 +439,66 @@ bool RunUDRScriptInteractive(NGasAds::CUDRType& type, CReport& report, bool inte
     return true;
 }
 
+bool RemoveUDRScript(SUDRState& state, std::uint32_t id)
+{
+    if (id == 0 || !state.scripts->Remove(id))
+        return false;
+    for (auto& config : state.configs)
+        if (config->scriptId == id) {
+            config->enabled = 0;
+            config->scriptId = 0;
+        }
+    return true;
+}
+
+bool ReplaceUDRScript(SUDRState& state, std::uint32_t oldId, std::uint32_t newId)
+{
+    if (oldId == 0 || newId == 0 || !state.scripts->Contains(newId))
+        return false;
+    const CStr name = state.scripts->GetName(oldId);
+    state.scripts->Remove(oldId);
+    state.scripts->SetName(newId, name);
+    for (auto& config : state.configs)
+        if (config->scriptId == oldId)
+            config->scriptId = newId;
+    return true;
+}
+
+std::vector<std::uint32_t> ImportUDRScripts(SUDRState& state, const std::vector<std::string>& paths,
+                                            std::uint32_t replaceId, bool single, std::int32_t& code)
+{
+    CUDRScripts& library = *state.scripts;
+    const std::uint32_t free =
+        library.GetCapacity() > library.GetCount() ? library.GetCapacity() - static_cast<std::uint32_t>(library.GetCount()) : 0;
+    const std::uint32_t limit = single ? 1 : free;
+    std::vector<CStr> names, texts;
+    std::vector<std::string> chosen = paths;
+    if (limit == 0)
+        chosen.clear();
+    else if (chosen.size() > limit)
+        chosen.resize(limit);
+    code = ReadUDRScriptFile(chosen, names, texts, limit);
+    if (code == kUDRImportBadUtf8 || code == kUDRImportUnsupported || code == kUDRImportTooLarge)
+        return {};
+    std::vector<std::uint32_t> ids;
+    const CStr oldName = library.GetName(replaceId);
+    if (replaceId != 0 && !texts.empty())
+        library.Remove(replaceId);
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const std::uint32_t id = library.Add(names[k], texts[k]);
+        if (id != 0)
+            TrustUDRScript(texts[k]);
+        ids.push_back(id);
+    }
+    if (replaceId != 0 && ids.size() == 1 && ids[0] != 0) {
+        library.SetName(ids[0], oldName);
+        for (auto& config : state.configs)
+            if (config->scriptId == replaceId)
+                config->scriptId = ids[0];
+    }
+    return ids;
+}
+
 namespace {
 std::unique_ptr<CReportType> MakeUserDefined(CBaseDataContainer* parent)
 {

@@ -158,5 +158,19 @@ private:
 // (their errors are the slots' report lines).
 bool RunUDRScriptInteractive(NGasAds::CUDRType& type, CReport& report, bool interactive, GADList& list);
 
+// The library's edits as the editor makes them. Removing a script switches
+// off every slot that used it (script id 0); replacing one moves those
+// slots to the new script, which keeps the old name. Both false when
+// nothing changed.
+bool RemoveUDRScript(SUDRState& state, std::uint32_t id);
+bool ReplaceUDRScript(SUDRState& state, std::uint32_t oldId, std::uint32_t newId);
+// Imports script files into the library (at most its free places, or one
+// file when single; replacing replaceId when not 0). Imported scripts are
+// the user's own choice and become trusted. Returns the new ids (0 for a
+// script refused because the library was full); empty when the import
+// stopped (code 1, 3 or 4) or nothing was read. code is ReadUDRScriptFile's.
+std::vector<std::uint32_t> ImportUDRScripts(SUDRState& state, const std::vector<std::string>& paths,
+                                            std::uint32_t replaceId, bool single, std::int32_t& code);
+
 // Installs the report type's maker for report id 124.
 void InstallUserDefinedReportType();

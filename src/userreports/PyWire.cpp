@@ -63,6 +63,13 @@ SValue SValue::Floats(const std::vector<double>& v)
 }
 SValue& SValue::Set(SValue key, SValue value)
 {
+    // As a Python dictionary: a key already there takes the new value.
+    for (auto& [k, v] : entries)
+        if (k.kind == key.kind && k.s == key.s && k.i == key.i && k.b == key.b && k.f == key.f &&
+            k.kind != kList && k.kind != kTuple && k.kind != kDict) {
+            v = std::move(value);
+            return *this;
+        }
     entries.emplace_back(std::move(key), std::move(value));
     return *this;
 }

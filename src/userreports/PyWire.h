@@ -56,7 +56,7 @@ struct SValue {
     static SValue Tuple(std::vector<SValue> v);
     static SValue Dict();
     static SValue Floats(const std::vector<double>& v);
-    // Appends a dictionary entry (no check for a repeated key).
+    // Sets a dictionary entry (a plain key already there takes the value).
     SValue& Set(SValue key, SValue value);
     SValue& Set(const std::string& key, SValue value) { return Set(Str(key), std::move(value)); }
     // The entry of a text key; null when absent or not a dictionary.

@@ -20,6 +20,8 @@ namespace {
 constexpr int kConsentTemplate = 3078;
 constexpr unsigned kIdMessage = 3101;
 constexpr unsigned kIdScript = 3102;
+constexpr unsigned kIdWarning = 3103;
+constexpr unsigned kIdAdvice = 3104;
 constexpr unsigned kIdRunOnce = 3081;
 constexpr unsigned kIdAlwaysTrust = 3082;
 
@@ -27,6 +29,8 @@ void RegisterConsentTemplate()
 {
     ui::CTemplateBuilder builder(kConsentTemplate, 3078);
     builder.Static(kIdMessage, 0, CStr(u" "))
+        .Static(kIdWarning, 3086)
+        .Static(kIdAdvice, 3087)
         .Add(ui::EControlKind::MultiLineEdit, kIdScript)
         .Button(kIdRunOnce, 3081)
         .Button(kIdAlwaysTrust, 3082)

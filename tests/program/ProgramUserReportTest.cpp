@@ -1,6 +1,6 @@
 // A user-defined report in the running program: the synthetic sample opened
-// with File > Open gets the user-defined report in its report options with
-// a script that came along with the file (never imported here). The
+// with File > Open takes a report-options file ("*.RPO") that chooses the
+// user-defined report with a script inside the file (never imported here). The
 // document frame's Report button asks before running it; closing the
 // question ("Don't run") leaves an error line in the report and the script
 // unrun. Once the script is trusted, the report frame shows its graph,
@@ -17,6 +17,7 @@
 #include "platform/ui/MainWindow.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/ReportOptionsPart.h"
 #include "reports/framework_ui/CSampleReportOptions.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "reports/viewer_ui/CReportView.h"
@@ -68,12 +69,9 @@ TEST(ProgramUserReport, ASampleReportsAScriptsGraphTableAndSummaryOnlyOnceTruste
         auto* options = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
         ASSERT_NE(options, nullptr);
 
-        // The sample's report options choose the user-defined report, whose
-        // slot 1 holds a script as a file would bring it.
-        auto* type = dynamic_cast<NGasAds::CUDRType*>(options->GetOptions().GetReportList().FindReport(ReportID::kUserDefined));
-        ASSERT_NE(type, nullptr) << "report id 124 is still a stand-in";
-        options->GetOptions().ClearSelectedReports();
-        options->GetOptions().AddSelectedReport(ReportID::kUserDefined);
+        // A report-options file ("*.RPO") chooses the user-defined report,
+        // whose slot 1 holds a script that travels inside the file; the
+        // sample takes it as picking it in its report-options combo does.
         const CStr script = CStr::FromUtf8(
             "import zul\n"
             "open(" "'" + marker + "', 'w').write('ran')\n"
@@ -84,9 +82,25 @@ TEST(ProgramUserReport, ASampleReportsAScriptsGraphTableAndSummaryOnlyOnceTruste
             "zul.table('Points by script').addtable('Adsorption')\n"
             "zul.table.addcolumn('p/p0', p[:n]).addcolumn('Quantity', q[:n])\n"
             "zul.summary('Summary by script').add('BET', ['BET surface area', 'Points'], [area, n])\n");
-        SUDRState& state = *type->GetState();
-        state.configs[0]->enabled = 1;
-        state.configs[0]->scriptId = state.scripts->Add(CStr(u"synthetic check"), script);
+        const CFileSpec rpo(files->GetSelectorInfoForKind(4).GetFolder() + u"SCRIPTED.RPO");
+        {
+            CReportOptionsFile file(GetSampleReportPrototypes(), files->GetFileManager(), rpo, accessvalue::kEdit);
+            file.SetDescription(u"scripted report"_s);
+            file.GetOptions().ClearSelectedReports();
+            ASSERT_TRUE(file.GetOptions().AddSelectedReport(ReportID::kUserDefined));
+            auto* type =
+                dynamic_cast<NGasAds::CUDRType*>(file.GetOptions().GetReportList().FindReport(ReportID::kUserDefined));
+            ASSERT_NE(type, nullptr) << "report id 124 is still a stand-in";
+            SUDRState& state = *type->GetState();
+            state.configs[0]->enabled = 1;
+            state.configs[0]->scriptId = state.scripts->Add(CStr(u"synthetic check"), script);
+            ASSERT_TRUE(file.SaveAs(CFileSpec()));
+        }
+        ASSERT_TRUE(options->TakeOptionsFromFile(rpo));
+        auto* type = dynamic_cast<NGasAds::CUDRType*>(options->GetOptions().GetReportList().FindReport(ReportID::kUserDefined));
+        ASSERT_NE(type, nullptr);
+        ASSERT_EQ(type->GetState()->scripts->GetText(1), script) << "the script came through the file";
+        ASSERT_TRUE(options->GetOptions().IsReportSelected(ReportID::kUserDefined));
         ASSERT_FALSE(IsUDRScriptTrusted(script));
 
         // The Report button: the question comes up and is closed (Don't run).

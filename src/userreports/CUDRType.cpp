@@ -148,6 +148,18 @@ CUDRType::CUDRType(CBaseDataContainer* parent) : CReportType(parent, 0), m_state
         SetParameter(info->availabilitySwitch);
 }
 
+namespace {
+CUDRType::EditorOpener& Opener()
+{
+    static CUDRType::EditorOpener opener;
+    return opener;
+}
+} // namespace
+
+void CUDRType::SetEditorOpener(EditorOpener opener) { Opener() = std::move(opener); }
+
+bool CUDRType::Edit() { return Opener() ? Opener()(*m_state) : false; }
+
 std::unique_ptr<CReportTypeBase> CUDRType::Clone(CBaseDataContainer* parent) const
 {
     return std::make_unique<CUDRType>(parent);

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -109,6 +110,12 @@ public:
     bool ReadBody(std::istream& is) override;
     bool WriteBody(std::ostream& os) const override;
     std::uint8_t GetVersion() const override { return 2; }
+
+    // The options editor (slot rows and script library) through the opener
+    // the program installs; false without one (no window system).
+    bool Edit();
+    using EditorOpener = std::function<bool(SUDRState& state)>;
+    static void SetEditorOpener(EditorOpener opener);
 
     const std::shared_ptr<SUDRState>& GetState() const { return m_state; }
     // The built-in reports the slots' scripts name ('bet', ...): id and name.

@@ -6,6 +6,8 @@
 #include "platform/ui/IWindow.h"
 #include "platform/ui/Windows.h"
 #include "userreports/CPyManager.h"
+#include "userreports/CUDRType.h"
+#include "userreports_ui/CUDREditorDialog.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -119,10 +121,12 @@ void InstallUserReportWindows()
 {
     SetUDRConsentAsker([](const SUDRConsentRequest& request) { return RunUDRConsentDialog(request, nullptr); });
     SetPyJobWaiter(&WaitWithProgress);
+    NGasAds::CUDRType::SetEditorOpener([](SUDRState& state) { return RunUDREditorDialog(state, nullptr); });
 }
 
 void RemoveUserReportWindows()
 {
     SetUDRConsentAsker({});
     SetPyJobWaiter({});
+    NGasAds::CUDRType::SetEditorOpener({});
 }

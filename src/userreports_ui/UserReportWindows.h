@@ -14,8 +14,8 @@ class IWindow;
 // also Escape and closing), "Run once" and "Always trust this script".
 EUDRConsent RunUDRConsentDialog(const SUDRConsentRequest& request, ui::IWindow* parent = nullptr);
 
-// Installs the consent dialog as the consent asker and the progress wait
-// as the job waiter (windowed program only); RemoveUserReportWindows takes
-// both back at exit.
+// Installs the consent dialog as the consent asker, the progress wait as
+// the job waiter and the options editor as the report type's editor
+// (windowed program only); RemoveUserReportWindows takes them back at exit.
 void InstallUserReportWindows();
 void RemoveUserReportWindows();

@@ -147,6 +147,14 @@ TEST(ProgramUserReport, ASampleReportsAScriptsGraphTableAndSummaryOnlyOnceTruste
         ASSERT_NE(at, std::string::npos) << text.substr(0, 2000);
         const double area = std::stod(text.substr(text.find_first_of("0123456789", at)));
         EXPECT_NEAR(area, synth::kKnownBetArea, synth::kKnownBetArea * 0.005) << "the script read the BET report";
+
+        // The report type's options editor is installed in the program: it
+        // opens (and, closed, changes nothing).
+        const std::size_t before = answers.boxes.size();
+        EXPECT_FALSE(type->Edit());
+        ASSERT_GT(answers.boxes.size(), before) << "the options editor did not open";
+        EXPECT_NE(answers.boxes.back().find("User-Defined Report"), std::string::npos) << answers.boxes.back();
+        EXPECT_EQ(type->GetState()->scripts->GetCount(), 1u);
     });
     EXPECT_EQ(code, 0);
 }

@@ -419,7 +419,8 @@ void Run(const SRequest& request, const py::object& zulCode, SReply& reply)
             reply.standardOutput = Captured(zul, "_stdout");
             reply.standardError = Captured(zul, "_stderr");
             if (!reply.standardError.empty()) {
-                reply.lastError = Text(zul.attr("_lastError"), "_lastError");
+                // The module's last error counts only with an error pending,
+                // which ends a run on the error path instead.
                 reply.status = EStatus::kComplaint;
                 return;
             }

@@ -3,6 +3,7 @@
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
+#include "reports/framework/CReportOptions.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "userreports/AddUDRResultsToReport.h"
@@ -286,6 +287,19 @@ CPyScript::CPyScript(std::shared_ptr<CUDRSubReport> output, const CStr& prefix, 
             results.push_back(std::move(r));
         }
         m_results.push_back(std::move(results));
+    }
+    // The imported pore data sets of the reported sample's report options
+    // (at most 25): pore sizes and incremental pore volumes, by description.
+    const IReportSample* sample = first ? first->GetSample() : nullptr;
+    if (const auto* options = sample ? dynamic_cast<const CReportOptionsSubset*>(sample->GetReportOptions()) : nullptr) {
+        const CImportedPoreDataSetList& sets = options->GetImportedPoreDataSets();
+        for (std::size_t k = 0; k < sets.GetCount(); ++k) {
+            CNumVector<double> x, y;
+            sets.GetDataSet(k).GetPoreData(x, y);
+            m_imports.emplace_back(CStr(u"imported data"), sets.GetDataSet(k).GetDescription(),
+                                   std::vector<double>(x.data(), x.data() + x.size()),
+                                   std::vector<double>(y.data(), y.data() + y.size()));
+        }
     }
 }
 

@@ -1,11 +1,13 @@
 #include "userreports/CUDRType.h"
 
+#include "datafiles/CExportOptions.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/ReportTableBuilders.h"
 #include "userreports/AddUDRResultsToReport.h"
 #include "userreports/CPyManager.h"
 #include "userreports/UDRTrust.h"
@@ -212,6 +214,28 @@ bool CUDRType::WriteBody(std::ostream& os) const
         if (!c->Write(os))
             return false;
     return m_state->scripts->Write(os);
+}
+
+CReportDataItemBase* CUDRType::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                              const CExportOptions* exportOptions, CReportDataItemBase* lastTable)
+{
+    if (!context)
+        return lastTable;
+    const bool labels = !exportOptions || exportOptions->flag1 != 0;
+    CReportOptionsTable table(labels, report, nullptr, GetName(), 75, 775, *context);
+    if (lastTable)
+        table.GetTable()->PlaceBelow(lastTable, 12);
+    for (int slot = 0; slot < SUDRState::kSlots; ++slot) {
+        const SUDRConfig& config = *m_state->configs[static_cast<std::size_t>(slot)];
+        table.AddYesNoRow(CStr(FormatFromResource(3063) % (slot + 1)), config.enabled != 0);
+        if (config.enabled) {
+            table.AddRow(CStr(3064), config.title);
+            table.AddRow(CStr(3065), m_state->scripts->GetName(config.scriptId));
+            table.AddYesNoRow(1896u, config.overlays != 0);
+        }
+        table.AddBlankRow();
+    }
+    return table.GetTable();
 }
 
 unsigned CUDRType::GetSlotDataSetCount(int slot, const GADList& list) const

@@ -110,6 +110,10 @@ public:
     bool ReadBody(std::istream& is) override;
     bool WriteBody(std::ostream& os) const override;
     std::uint8_t GetVersion() const override { return 2; }
+    // The options listing: per slot whether it is on; for a slot that is
+    // on, its title, its script's name and whether overlays go with it.
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions, CReportDataItemBase* lastTable) override;
 
     // The options editor (slot rows and script library) through the opener
     // the program installs; false without one (no window system).

@@ -312,6 +312,16 @@ TEST(UDRType, SlotsNeededReportsPointsAndRecord)
     EXPECT_EQ(read.GetState()->configs[2]->title.ToUtf8(), "Mine");
     EXPECT_EQ(read.GetState()->scripts->GetText(quoted), state.scripts->GetText(quoted));
     EXPECT_EQ(read.GetDisplayText(2).ToUtf8(), "Mine");
+
+    // The options listing: five switch rows, three more for the slot that is on.
+    state.configs[2]->scriptId = quoted;
+    CReportModel model;
+    CReportTypeData* data = model.AddReportTypeData(CStr(u"options"));
+    auto* listing = dynamic_cast<CReportTableData*>(type.AddOptionsTable(data, &model, nullptr, nullptr));
+    ASSERT_NE(listing, nullptr);
+    EXPECT_EQ(listing->GetTitle().ToUtf8(), CStr(3040).ToUtf8());
+    ASSERT_GE(listing->GetColumnCount(), 1u);
+    EXPECT_EQ(listing->GetColumn(0)->GetRowCount(), 5u + 3u + 5u) << "switch rows, the slot's three, blank rows";
 }
 
 TEST(UDRTrust, AScriptFromAFileNeverRunsUnaskedAndRunsOnceWithConsent)

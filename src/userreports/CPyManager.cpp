@@ -201,6 +201,8 @@ bool HasPythonPackages()
     return probe->present;
 }
 
+void ForgetPythonPackagesAnswer() { g_packagesPresent = false; }
+
 // ---------------------------------------------------------------- waiting
 
 void CPyJobSignal::Set()

@@ -87,6 +87,8 @@ private:
 // Whether the helper starts and both numpy and scipy import in it (a broken
 // install counts as missing). A positive answer is kept for the process.
 bool HasPythonPackages();
+// Forgets a positive answer (after the helper's path changed).
+void ForgetPythonPackagesAnswer();
 
 // A job's completion signal: set once, by OnSucceeded or OnFailed.
 class CPyJobSignal {

@@ -4,6 +4,8 @@
 // script from a file from running unasked.
 
 #include "userreports/AddUDRResultsToReport.h"
+#include "userreports/CPyHostProcess.h"
+#include "userreports/CPyManager.h"
 #include "userreports/CUDRScripts.h"
 #include "userreports/CUDRType.h"
 #include "userreports/Sha256.h"
@@ -376,4 +378,35 @@ TEST(UDRTrust, AScriptFromAFileNeverRunsUnaskedAndRunsOnceWithConsent)
     EXPECT_EQ(std::filesystem::status(GetUDRTrustFilePath()).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     SetUDRConsentAsker({});
+}
+
+TEST(UDRType, WithoutPythonNothingRunsAndTheReportSaysWhy)
+{
+    // A helper that cannot start counts as Python without NumPy and SciPy:
+    // the running helper ends (a script ends it), and the next start finds
+    // no helper program.
+    CDataRootScope root;
+    NGasAds::CUDRType type;
+    SUDRState& state = *type.GetState();
+    const CStr ending(u"import os\nos._exit(0)\n");
+    ASSERT_TRUE(TrustUDRScript(ending));
+    state.configs[0]->enabled = 1;
+    state.configs[0]->scriptId = state.scripts->Add(CStr(u"s"), ending);
+    GADList empty;
+    EXPECT_TRUE(type.DoInitReport(empty, 0));
+    const std::string helper = CPyHostProcess::GetExecutablePath();
+    CPyHostProcess::SetExecutablePath("/nonexistent/porosa_pyhost");
+    ForgetPythonPackagesAnswer();
+    EXPECT_FALSE(type.DoInitReport(empty, 0));
+    ASSERT_EQ(type.GetErrors().size(), 1u);
+    EXPECT_EQ(type.GetErrors().front().ToUtf8().rfind("1770-", 0), 0u) << type.GetErrors().front().ToUtf8();
+    // The earlier run's output becomes the report's error table, not items.
+    CReportModel model;
+    CReportTypeData* data = model.AddReportTypeData(CStr(u"r"));
+    auto* table = dynamic_cast<CReportTableData*>(type.DoReport(0, model, *data, empty, nullptr));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetTitle(), type.GetName());
+    CPyHostProcess::SetExecutablePath(helper);
+    ForgetPythonPackagesAnswer();
+    EXPECT_TRUE(HasPythonPackages());
 }

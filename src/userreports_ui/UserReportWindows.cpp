@@ -99,6 +99,7 @@ void WaitWithProgress(const std::function<bool()>& done, const std::function<voi
     QElapsedTimer elapsed;
     elapsed.start();
     std::unique_ptr<QProgressDialog> progress;
+    bool cancelled = false;
     while (!done()) {
         if (!progress && elapsed.elapsed() >= 1000) {
             progress = std::make_unique<QProgressDialog>(QString::fromStdU16String(std::u16string(CStr(3085).GetWide())),
@@ -106,10 +107,14 @@ void WaitWithProgress(const std::function<bool()>& done, const std::function<voi
                                                          QApplication::activeWindow());
             progress->setWindowModality(Qt::ApplicationModal);
             progress->setMinimumDuration(0);
-            QObject::connect(progress.get(), &QProgressDialog::canceled, [cancel] { cancel(); });
             progress->show();
         }
         QCoreApplication::processEvents(progress ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents, 10);
+        // However the dialog was cancelled (its button, Escape, closing).
+        if (progress && progress->wasCanceled() && !cancelled) {
+            cancelled = true;
+            cancel();
+        }
         if (!done())
             QThread::msleep(5);
     }

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
@@ -31,7 +32,8 @@ void OnNextDialog(const std::function<void(QDialog&)>& act)
     auto* timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
+        // The progress of a slow helper start is not the dialog asked for.
+        if (!dialog || !dialog->isVisible() || qobject_cast<QProgressDialog*>(dialog))
             return;
         timer->stop();
         timer->deleteLater();

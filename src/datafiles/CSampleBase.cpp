@@ -1,4 +1,6 @@
 #include "datafiles/CSampleBase.h"
+#include "datafiles/CReportDest.h"
+#include "datafiles/ReportRunPurpose.h"
 
 #include "datafiles/CFAttrGroup.h"
 #include "datafiles/CFileManager.h"
@@ -613,8 +615,12 @@ void CSampleBase::ReportToDestination(std::unique_ptr<CSampleBase> sample, const
     std::shared_ptr<CReportModel> report = hooks ? hooks->CreateReportModel(title) : nullptr;
     if (report && marked)
         hooks->SetMarked(*report);
-    if (report)
+    if (report) {
+        // Only a report for the screen may ask the user anything while it is made.
+        const bool screen = !destination || destination->GetDestination() == kDestScreen;
+        CReportRunPurposeScope purpose(screen ? EReportRunPurpose::kScreen : EReportRunPurpose::kUnattended);
         sample->GenerateReports(*report);
+    }
     if (!report || !hooks->HasReport(*report)) {
         CUserMessage::ShowError(Formatted(kTextNoReport, path.GetFullPath()));
         return;
@@ -647,8 +653,11 @@ void CSampleBase::ShowReport(const CReportDest* settings)
     }
     const CStr title = Formatted(kTextSampleReportTitle, GetFileSpec().GetFileName());
     std::shared_ptr<CReportModel> report = hooks->CreateReportModel(title);
-    if (report)
+    if (report) {
+        const bool screen = !settings || settings->GetDestination() == kDestScreen;
+        CReportRunPurposeScope purpose(screen ? EReportRunPurpose::kScreen : EReportRunPurpose::kUnattended);
         FillReport(title, *report, settings);
+    }
     if (!report || !hooks->HasReport(*report)) {
         CUserMessage::ShowError(Formatted(kTextNoReport, GetFileSpec().GetFullPath()));
         return;

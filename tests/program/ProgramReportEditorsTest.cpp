@@ -196,3 +196,57 @@ TEST(ProgramReportEditors, ReportOptionsPageTicksAReportAndTheShownGraphZoomsAnd
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(ran);
 }
+
+// The user-defined report edits its slots and script library in a dialog of
+// its own: on the sample's report-options page its row's Edit button is
+// enabled and runs that dialog (closed here: nothing changes).
+TEST(ProgramReportEditors, TheUserDefinedReportsRowOpensItsOptionsDialogFromTheEditButton)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_NE(frame, nullptr);
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        const std::string samples = files->GetSelectorInfo(kSampleFolderKind).GetFolder().ToUtf8();
+        os::CreateDirectories(samples);
+        const std::string samplePath = samples + "/SYNTHETIC.SMP";
+        ASSERT_TRUE(synth::SaveFixtureAs(samplePath));
+        answers.paths.push_back(samplePath);
+        frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
+        progtest::Settle(loop);
+        auto* docFrame = dynamic_cast<CDocFrame*>(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(samplePath))));
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
+        docFrame->SetPresentation(1);
+        progtest::Settle(loop);
+        auto* page = dynamic_cast<CGasAdsReportOptEditor*>(docFrame->FindViewByTemplate(CGasAdsReportOptEditor::kTemplate));
+        ASSERT_NE(page, nullptr) << "the full editor shows no report-options page";
+        docFrame->GetTabPanel()->OnTabSelected(docFrame->IndexOfView(page));
+        progtest::Settle(loop);
+
+        CReportOptionsBase* options = page->GetOptions();
+        int udrRow = -1;
+        for (int row = 0; page->PositionOfRow(row) >= 0; ++row)
+            if (options->GetReportList().GetAt(static_cast<std::uint16_t>(page->PositionOfRow(row)))->GetReportId() ==
+                ReportID::kUserDefined)
+                udrRow = row;
+        ASSERT_GE(udrRow, 0) << "the user-defined report is not listed";
+        EXPECT_FALSE(page->IsModified()) << "opening the page changed the options";
+        const bool documentModified = docFrame->IsModified();
+        // A click on the row, as the list control reports it.
+        page->GetReportListField()->OnControlSelChanged(udrRow);
+        const std::size_t before = answers.boxes.size();
+        const bool modifiedBefore = page->IsModified();
+        EXPECT_TRUE(page->OpenSelectedReport());
+        progtest::Settle(loop);
+        ASSERT_GT(answers.boxes.size(), before) << "the Edit button opened no dialog";
+        EXPECT_NE(answers.boxes.back().find("User-Defined Report"), std::string::npos) << answers.boxes.back();
+        EXPECT_EQ(page->IsModified(), modifiedBefore) << "a dialog closed without OK changed the options";
+        EXPECT_EQ(docFrame->IsModified(), documentModified) << "a dialog closed without OK changed the sample";
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}

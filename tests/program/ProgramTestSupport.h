@@ -2,7 +2,8 @@
 // The program started the way main starts it (windowed, on the offscreen
 // platform, a fresh data root holding the shipped settings file), with a
 // job that steps the program and then closes it; and a watcher that answers
-// the program's modal dialogs (file dialogs get the next queued path).
+// the program's modal dialogs (file dialogs get the next queued path;
+// progress dialogs are left to finish).
 
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -60,7 +62,9 @@ public:
         });
         QObject::connect(&m_timer, &QTimer::timeout, [this]() {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || dialog == m_last)
+            // A progress dialog asks nothing; closing it would cancel the
+            // work it shows (a report script running longer than a second).
+            if (!dialog || dialog == m_last || qobject_cast<QProgressDialog*>(dialog))
                 return;
             m_last = dialog;
             std::string text = dialog->windowTitle().toStdString();

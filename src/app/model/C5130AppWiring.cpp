@@ -29,6 +29,7 @@
 #include "reports/binding/CSampleReportOptions.h"
 #include "reports/binding/GasAdsReportBinding.h"
 #include "reports/framework_ui/CNoviceReportsSubEditor.h"
+#include "reports/framework_ui/ReportOptionsEditorRegistry.h"
 #include "reports/isotherm/IsothermReportTypes.h"
 #include "reports/poresize/CDFTReportType.h"
 #include "reports/poresize/PoreSizeReportTypes.h"
@@ -36,6 +37,8 @@
 #include "sample/CGasAdsSample.h"
 #include "sample/CScrSample.h"
 #include "sample_ui/SampleEditorSupport.h"
+#include "userreports/CUDRType.h"
+#include "userreports_ui/UserReportWindows.h"
 
 namespace {
 
@@ -86,6 +89,7 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     InstallIsothermReportTypes();                             // isotherm, BET, t-plot, ... in place of stand-ins
     InstallPoreSizeReportTypes();                             // BJH, DFT, HK, MP, Dubinin
     CDFTReportType::SetDualSampleOpener(&g_dualSampleOpener); // DFT dual-model overlay samples
+    InstallUserDefinedReportType();                           // user-defined reports: Python scripts (124)
     if (CFileSubsystem* files = GetFileSubsystem())
         RegisterGasAdsReportList(*files);                     // the file subsystem's report list
     RegisterImportedPoreDataSetType();                        // imported pore data sets in report options
@@ -139,7 +143,20 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
         };
     }
 
-    // 10. The graph settings dialog (command 1031), wherever windows exist.
+    // 10. A report script that came inside a file asks before it runs, and a
+    //     running script shows its progress with Cancel (windows only;
+    //     without them such a script never runs).
+    //     Its slots and script library are edited in a dialog of their own,
+    //     which the report options editor's Edit button runs.
+    if (windowed) {
+        InstallUserReportWindows();
+        RegisterReportOptionsDialog(NGasAds::CUDRType::kReportId, [](CReportType& type) {
+            auto* udr = dynamic_cast<NGasAds::CUDRType*>(&type);
+            return udr != nullptr && udr->Edit();
+        });
+    }
+
+    // 11. The graph settings dialog (command 1031), wherever windows exist.
     if (ui::HasApplication())
         CDefaults::SetGraphSettingsDialog([](CDefaults& defaults) { return RunGraphSettingsDialog(defaults, nullptr); });
 }
@@ -153,6 +170,8 @@ int C5130App::ExitInstance()
             frame->SetServices(nullptr);
         m_services.reset();
     }
+    RemoveUserReportWindows();
+    RegisterReportOptionsDialog(NGasAds::CUDRType::kReportId, {});
     const int code = CBaseApp::ExitInstance();
     if (GetSampleReportHooks() == &g_sampleReportHooks)
         SetSampleReportHooks(nullptr);

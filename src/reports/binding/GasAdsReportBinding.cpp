@@ -136,6 +136,12 @@ double CGasAdsReportSample::GetSampleDensity() const
     return info ? info->GetDensity() : 0.0;
 }
 
+double CGasAdsReportSample::GetSampleMass() const
+{
+    const auto* info = dynamic_cast<const CSampleInformation*>(m_sample->GetSampleInfoConst());
+    return info ? info->GetMass() : 0.0;
+}
+
 std::size_t CGasAdsReportSample::GetCollectedPointCount() const
 {
     const CGasAdsCollectedData* collected = Collected();

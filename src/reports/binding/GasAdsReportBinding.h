@@ -43,6 +43,7 @@ public:
     CStr GetDataProblemText(int code) const override;
     CStr GetIdentificationText() const override;
     double GetSampleDensity() const override;
+    double GetSampleMass() const override;
     std::size_t GetCollectedPointCount() const override;
     void SetCollectedPointExcluded(std::size_t row, std::uint16_t reportId, bool excluded) override;
     bool GetCompressibility(double pressure, double temperature, double& z, double& temperatureUsed) const override;

@@ -162,6 +162,8 @@ public:
     virtual int GetSampleModeSwitch() const { return 0; }
     // The sample's density (g/cm3) from its sample information; 0 when not known.
     virtual double GetSampleDensity() const { return 0.0; }
+    // The sample's mass (g) from its sample information; 0 when not known.
+    virtual double GetSampleMass() const { return 0.0; }
     virtual bool GetSaturationPressureLimits(double& low, double& high) const
     {
         (void)low, (void)high;

@@ -261,7 +261,14 @@ bool CROBaseEditor::OpenSelectedReport()
     if (position < 0)
         return false;
     CReportTypeBase* type = m_options->GetReportList().GetAt(static_cast<std::uint16_t>(position));
-    if (type == nullptr || !HasReportOptionsEditor(type) || type->GetResourceId() == 0)
+    if (type == nullptr || !HasReportOptionsEditor(type))
+        return false;
+    if (HasReportOptionsDialog(type)) {
+        if (RunReportOptionsDialog(type))
+            SetModified(true);
+        return true;
+    }
+    if (type->GetResourceId() == 0)
         return false;
     CContainer* host = GetHost();
     if (host == nullptr)

@@ -5,6 +5,7 @@
 // type without a registered editor has none: its edit button stays
 // disabled.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -16,6 +17,14 @@ class Editor;
 using ReportOptionsEditorFactory = std::function<std::unique_ptr<Editor>(CReportType& type, CContainer* parent)>;
 
 void RegisterReportOptionsEditor(std::uint16_t reportId, ReportOptionsEditorFactory factory);
+// A report type whose options are edited in a dialog of its own instead of
+// a child window (the user-defined report's slots and script library): the
+// dialog runs modal and answers whether it changed the options.
+using ReportOptionsDialogRunner = std::function<bool(CReportType& type)>;
+void RegisterReportOptionsDialog(std::uint16_t reportId, ReportOptionsDialogRunner runner);
+// Runs the type's options dialog; false when it has none or nothing changed.
+bool RunReportOptionsDialog(CReportTypeBase* type);
+bool HasReportOptionsDialog(const CReportTypeBase* type);
 // Whether the report type has an options editor to open.
 bool HasReportOptionsEditor(const CReportTypeBase* type);
 // The editor of the report type in that frame; null when it has none.

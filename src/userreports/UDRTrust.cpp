@@ -1,0 +1,131 @@
+#include "userreports/UDRTrust.h"
+
+#include "datafiles/ReportRunPurpose.h"
+#include "platform/os/DataRoot.h"
+#include "userreports/Sha256.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char kHeading[] = "# porosa trusted report scripts: SHA-256 of each script's UTF-8 text";
+
+std::mutex g_mutex;
+UDRConsentAsker g_asker;
+
+std::set<std::string> ReadDigests(const std::string& path)
+{
+    std::set<std::string> digests;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.size() == 64 && line.find_first_not_of("0123456789abcdef") == std::string::npos)
+            digests.insert(line);
+    }
+    return digests;
+}
+
+// Written to a temporary file made for the user alone, flushed, then
+// renamed over the trust file.
+bool WriteDigests(const std::string& path, const std::set<std::string>& digests)
+{
+    const std::filesystem::path file(path);
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    ::chmod(file.parent_path().c_str(), 0700);
+    const std::string temp = path + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    std::string text = std::string(kHeading) + "\n";
+    for (const std::string& d : digests)
+        text += d + "\n";
+    const char* p = text.data();
+    std::size_t n = text.size();
+    bool ok = true;
+    while (n > 0 && ok) {
+        const ssize_t put = ::write(fd, p, n);
+        if (put < 0 && errno == EINTR)
+            continue;
+        ok = put > 0;
+        if (ok) {
+            p += put;
+            n -= static_cast<std::size_t>(put);
+        }
+    }
+    ok = ok && ::fchmod(fd, 0600) == 0 && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string UDRScriptDigest(const CStr& text) { return Sha256Hex(text.ToUtf8()); }
+
+std::string GetUDRTrustFilePath()
+{
+    const std::string root = os::GetDataRoot();
+    return root.empty() ? std::string() : root + "/security/trusted-report-scripts";
+}
+
+bool IsUDRScriptTrusted(const CStr& text)
+{
+    const std::string path = GetUDRTrustFilePath();
+    if (path.empty())
+        return false;
+    std::lock_guard lock(g_mutex);
+    return ReadDigests(path).count(UDRScriptDigest(text)) != 0;
+}
+
+bool TrustUDRScript(const CStr& text)
+{
+    const std::string path = GetUDRTrustFilePath();
+    if (path.empty())
+        return false;
+    std::lock_guard lock(g_mutex);
+    std::set<std::string> digests = ReadDigests(path);
+    digests.insert(UDRScriptDigest(text));
+    return WriteDigests(path, digests);
+}
+
+void SetUDRConsentAsker(UDRConsentAsker asker)
+{
+    std::lock_guard lock(g_mutex);
+    g_asker = std::move(asker);
+}
+
+bool MayRunUDRScript(const SUDRConsentRequest& request)
+{
+    if (IsUDRScriptTrusted(request.text))
+        return true;
+    if (GetReportRunPurpose() != EReportRunPurpose::kScreen)
+        return false;
+    UDRConsentAsker asker;
+    {
+        std::lock_guard lock(g_mutex);
+        asker = g_asker;
+    }
+    if (!asker)
+        return false;
+    switch (asker(request)) {
+    case EUDRConsent::kAlwaysTrust:
+        TrustUDRScript(request.text);
+        return true;
+    case EUDRConsent::kRunOnce:
+        return true;
+    case EUDRConsent::kDontRun:
+        break;
+    }
+    return false;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Which report scripts may run.
+//
+// A script is known by the SHA-256 of its UTF-8 text, never by its name:
+// changing one character makes it a different, untrusted script. Trusted
+// digests live in the data root's "security/trusted-report-scripts" file
+// (one lower-case hexadecimal digest a line after a heading line; the file
+// is readable and writable by the user only, the folder likewise), never
+// in a sample, method or report-options file, so a file cannot vouch for
+// itself.
+//
+// A script the user imports into a library is trusted at import. A script
+// met in an opened file whose digest is not trusted runs only with the
+// user's consent, asked through the installed asker (the window layer's
+// dialog), and only while reports are made for the screen; printing,
+// export, automatic and headless runs never ask and never run it.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "foundation/CStr.h"
+
+std::string UDRScriptDigest(const CStr& text);
+std::string GetUDRTrustFilePath();
+bool IsUDRScriptTrusted(const CStr& text);
+// Adds the script's digest to the trust file; false when it cannot be written.
+bool TrustUDRScript(const CStr& text);
+
+enum class EUDRConsent { kDontRun, kRunOnce, kAlwaysTrust };
+
+struct SUDRConsentRequest {
+    CStr scriptName;
+    CStr sourceFile; // the file whose report options hold the script
+    std::size_t size = 0; // bytes of UTF-8
+    CStr text;
+};
+
+using UDRConsentAsker = std::function<EUDRConsent(const SUDRConsentRequest&)>;
+// Installed once by the program's wiring; none: never run untrusted scripts.
+void SetUDRConsentAsker(UDRConsentAsker asker);
+
+// Whether the script may run now: trusted, or the user consented (and, for
+// "Always trust", it is trusted from now on).
+bool MayRunUDRScript(const SUDRConsentRequest& request);

@@ -1,0 +1,137 @@
+#include "userreports_ui/UserReportWindows.h"
+
+#include "foundation/CFormat.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
+#include "platform/ui/Windows.h"
+#include "userreports/CPyManager.h"
+#include "userreports/CUDRType.h"
+#include "userreports_ui/CUDREditorDialog.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+constexpr int kConsentTemplate = 3078;
+constexpr unsigned kIdMessage = 3101;
+constexpr unsigned kIdScript = 3102;
+constexpr unsigned kIdWarning = 3103;
+constexpr unsigned kIdAdvice = 3104;
+constexpr unsigned kIdRunOnce = 3081;
+constexpr unsigned kIdAlwaysTrust = 3082;
+
+void RegisterConsentTemplate()
+{
+    ui::CTemplateBuilder builder(kConsentTemplate, 3078);
+    builder.Static(kIdMessage, 0, CStr(u" "))
+        .Static(kIdWarning, 3086)
+        .Static(kIdAdvice, 3087)
+        .Add(ui::EControlKind::MultiLineEdit, kIdScript)
+        .Button(kIdRunOnce, 3081)
+        .Button(kIdAlwaysTrust, 3082)
+        .Add(ui::EControlKind::DefPushButton, ui::kIdCancel, 3080);
+    builder.Register();
+}
+
+class CConsentListener : public ui::IWindowListener, public ui::IControlListener {
+public:
+    CConsentListener(ui::IWindow& window, unsigned id) : m_window(window), m_id(id) {}
+    void OnWindowOk() override { m_window.EndModal(ui::kIdCancel); }
+    void OnWindowCancel() override { m_window.EndModal(ui::kIdCancel); }
+    void OnControlClicked() override { m_window.EndModal(static_cast<int>(m_id)); }
+
+private:
+    ui::IWindow& m_window;
+    unsigned m_id;
+};
+
+} // namespace
+
+EUDRConsent RunUDRConsentDialog(const SUDRConsentRequest& request, ui::IWindow* parent)
+{
+    if (!ui::HasApplication())
+        return EUDRConsent::kDontRun;
+    RegisterConsentTemplate();
+    std::unique_ptr<ui::IWindow> window = ui::CreateDialogWindow(kConsentTemplate, parent);
+    if (!window)
+        return EUDRConsent::kDontRun;
+    CConsentListener closing(*window, ui::kIdCancel);
+    CConsentListener once(*window, kIdRunOnce);
+    CConsentListener always(*window, kIdAlwaysTrust);
+    window->SetListener(&closing);
+    if (ui::IControl* message = window->FindControl(kIdMessage))
+        message->SetText(FormatFromResource(3079) % request.sourceFile % request.scriptName %
+                         CStr::FromUtf8(std::to_string(request.size)));
+    if (ui::IControl* script = window->FindControl(kIdScript)) {
+        script->SetText(request.text);
+        script->SetReadOnly(true);
+    }
+    if (ui::IControl* button = window->FindControl(kIdRunOnce))
+        button->SetListener(&once);
+    if (ui::IControl* button = window->FindControl(kIdAlwaysTrust))
+        button->SetListener(&always);
+    window->Resize(720, 520);
+    const int result = window->RunModal();
+    for (unsigned id : {kIdRunOnce, kIdAlwaysTrust})
+        if (ui::IControl* button = window->FindControl(id))
+            button->SetListener(nullptr);
+    window->SetListener(nullptr);
+    if (result == static_cast<int>(kIdRunOnce))
+        return EUDRConsent::kRunOnce;
+    if (result == static_cast<int>(kIdAlwaysTrust))
+        return EUDRConsent::kAlwaysTrust;
+    return EUDRConsent::kDontRun;
+}
+
+namespace {
+
+// Serves timers and sockets while the script runs, but no user input; once
+// the script has run for a second a modal progress dialog offers Cancel.
+void WaitWithProgress(const std::function<bool()>& done, const std::function<void()>& cancel)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    std::unique_ptr<QProgressDialog> progress;
+    bool cancelled = false;
+    while (!done()) {
+        if (!progress && elapsed.elapsed() >= 1000) {
+            progress = std::make_unique<QProgressDialog>(QString::fromStdU16String(std::u16string(CStr(3085).GetWide())),
+                                                         QCoreApplication::translate("porosa", "Cancel"), 0, 0,
+                                                         QApplication::activeWindow());
+            progress->setWindowModality(Qt::ApplicationModal);
+            progress->setMinimumDuration(0);
+            progress->show();
+        }
+        QCoreApplication::processEvents(progress ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents, 10);
+        // However the dialog was cancelled (its button, Escape, closing).
+        if (progress && progress->wasCanceled() && !cancelled) {
+            cancelled = true;
+            cancel();
+        }
+        if (!done())
+            QThread::msleep(5);
+    }
+}
+
+} // namespace
+
+void InstallUserReportWindows()
+{
+    SetUDRConsentAsker([](const SUDRConsentRequest& request) { return RunUDRConsentDialog(request, nullptr); });
+    SetPyJobWaiter(&WaitWithProgress);
+    NGasAds::CUDRType::SetEditorOpener([](SUDRState& state) { return RunUDREditorDialog(state, nullptr); });
+}
+
+void RemoveUserReportWindows()
+{
+    SetUDRConsentAsker({});
+    SetPyJobWaiter({});
+    NGasAds::CUDRType::SetEditorOpener({});
+}

@@ -1,0 +1,160 @@
+// A user-defined report in the running program: the synthetic sample opened
+// with File > Open takes a report-options file ("*.RPO") that chooses the
+// user-defined report with a script inside the file (never imported here). The
+// document frame's Report button asks before running it; closing the
+// question ("Don't run") leaves an error line in the report and the script
+// unrun. Once the script is trusted, the report frame shows its graph,
+// table and summary, with the BET area the script read from the built-in
+// report. The picture is udr_report.png.
+
+#include "ProgramTestSupport.h"
+#include "SyntheticIsotherm.h"
+
+#include "app/CDocFrame.h"
+#include "datafiles/CFileSubsystem.h"
+#include "forms/CKVButtonField.h"
+#include "platform/os/Files.h"
+#include "platform/ui/MainWindow.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/ReportOptionsPart.h"
+#include "reports/binding/CSampleReportOptions.h"
+#include "reports/viewer_ui/CReportFrameWin.h"
+#include "reports/viewer_ui/CReportView.h"
+#include "sample/CGasAdsSample.h"
+#include "userreports/CUDRType.h"
+#include "userreports/UDRTrust.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr std::int32_t kUdrDirSamples = 1;
+
+std::string UdrReportNames(const CReportModel& document)
+{
+    std::string names;
+    for (std::size_t i = 0; i < document.GetReportCount(); ++i)
+        names += document.GetReportAt(i)->GetName().ToUtf8() + "; ";
+    return names;
+}
+
+} // namespace
+
+TEST(ProgramUserReport, ASampleReportsAScriptsGraphTableAndSummaryOnlyOnceTrusted)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_NE(frame, nullptr);
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1400, 950});
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        const std::string samples = files->GetSelectorInfo(kUdrDirSamples).GetFolder().ToUtf8();
+        os::CreateDirectories(samples);
+        const std::string samplePath = samples + "/SYNTHETIC.SMP";
+        ASSERT_TRUE(synth::SaveFixtureAs(samplePath));
+        const std::string marker = samples + "/script-ran";
+
+        // File > Open.
+        answers.paths.push_back(samplePath);
+        frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
+        progtest::Settle(loop);
+        auto* docFrame = dynamic_cast<CDocFrame*>(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(samplePath))));
+        ASSERT_NE(docFrame, nullptr);
+        auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
+        ASSERT_NE(sample, nullptr);
+        auto* options = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+        ASSERT_NE(options, nullptr);
+
+        // A report-options file ("*.RPO") chooses the user-defined report,
+        // whose slot 1 holds a script that travels inside the file; the
+        // sample takes it as picking it in its report-options combo does.
+        const CStr script = CStr::FromUtf8(
+            "import zul\n"
+            "open(" "'" + marker + "', 'w').write('ran')\n"
+            "p, q, n, warm, cold, mass, description = zul.isotherm()\n"
+            "area = zul.report('bet', 'surface area')\n"
+            "zul.graph('Isotherm by script', 'Relative Pressure', 'Quantity Adsorbed')\n"
+            "zul.graph.add('adsorption', p[:n], q[:n], color='#4169e1')\n"
+            "zul.table('Points by script').addtable('Adsorption')\n"
+            "zul.table.addcolumn('p/p0', p[:n]).addcolumn('Quantity', q[:n])\n"
+            "zul.summary('Summary by script').add('BET', ['BET surface area', 'Points'], [area, n])\n");
+        const CFileSpec rpo(files->GetSelectorInfoForKind(4).GetFolder() + u"SCRIPTED.RPO");
+        {
+            CReportOptionsFile file(GetSampleReportPrototypes(), files->GetFileManager(), rpo, accessvalue::kEdit);
+            file.SetDescription(u"scripted report"_s);
+            file.GetOptions().ClearSelectedReports();
+            ASSERT_TRUE(file.GetOptions().AddSelectedReport(ReportID::kUserDefined));
+            auto* type =
+                dynamic_cast<NGasAds::CUDRType*>(file.GetOptions().GetReportList().FindReport(ReportID::kUserDefined));
+            ASSERT_NE(type, nullptr) << "report id 124 is still a stand-in";
+            SUDRState& state = *type->GetState();
+            state.configs[0]->enabled = 1;
+            state.configs[0]->scriptId = state.scripts->Add(CStr(u"synthetic check"), script);
+            ASSERT_TRUE(file.SaveAs(CFileSpec()));
+        }
+        ASSERT_TRUE(options->TakeOptionsFromFile(rpo));
+        auto* type = dynamic_cast<NGasAds::CUDRType*>(options->GetOptions().GetReportList().FindReport(ReportID::kUserDefined));
+        ASSERT_NE(type, nullptr);
+        ASSERT_EQ(type->GetState()->scripts->GetText(1), script) << "the script came through the file";
+        ASSERT_TRUE(options->GetOptions().IsReportSelected(ReportID::kUserDefined));
+        ASSERT_FALSE(IsUDRScriptTrusted(script));
+
+        // The Report button: the question comes up and is closed (Don't run).
+        docFrame->GetReportButton()->OnClicked();
+        progtest::Settle(loop, 10);
+        ASSERT_FALSE(answers.boxes.empty()) << "no consent question came up";
+        EXPECT_NE(answers.boxes.back().find("synthetic check"), std::string::npos) << answers.boxes.back();
+        EXPECT_FALSE(std::filesystem::exists(marker)) << "the untrusted script ran";
+        ASSERT_EQ(GetOpenReportFrames().size(), 1u);
+        EXPECT_NE(UdrReportNames(*GetOpenReportFrames().back()->GetDocument()).find("Errors"), std::string::npos)
+            << UdrReportNames(*GetOpenReportFrames().back()->GetDocument());
+
+        // Trusted (as "Always trust this script" records it): the script runs.
+        ASSERT_TRUE(TrustUDRScript(script));
+        const std::size_t boxes = answers.boxes.size();
+        docFrame->GetReportButton()->OnClicked();
+        progtest::Settle(loop, 10);
+        EXPECT_EQ(answers.boxes.size(), boxes) << "a trusted script is not asked about";
+        EXPECT_TRUE(std::filesystem::exists(marker));
+        ASSERT_EQ(GetOpenReportFrames().size(), 2u);
+        CReportFrameWin* report = GetOpenReportFrames().back();
+        const std::string names = UdrReportNames(*report->GetDocument());
+        for (const char* kind : {"Isotherm by script", "Points by script", "Summary by script"})
+            EXPECT_NE(names.find(kind), std::string::npos) << kind << " missing from " << names;
+        CReportModel& doc = *report->GetDocument();
+        for (std::size_t i = 0; i < doc.GetReportCount(); ++i)
+            if (doc.GetReportAt(i)->GetName().ToUtf8().find("Isotherm by script") != std::string::npos) {
+                report->GetView()->SelectReport(doc.GetReportAt(i));
+                progtest::Settle(loop);
+                QWidget* window = report->GetOuterWindow();
+                ASSERT_NE(window, nullptr);
+                window->repaint();
+                ui::ProcessEvents();
+                EXPECT_TRUE(window->grab().save(QString::fromStdString(progtest::OutputFile("udr_report.png"))));
+            }
+        ASSERT_TRUE(report->SaveReportsAs(CStr::FromUtf8(samples + "/UDR.TXT")));
+        const std::string bytes = test::ReadFileBytes(samples + "/UDR.TXT");
+        std::u16string units;
+        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+            units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                                  (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+        const std::string text = CStr(units.c_str()).ToUtf8();
+        const std::size_t at = text.find("BET surface area");
+        ASSERT_NE(at, std::string::npos) << text.substr(0, 2000);
+        const double area = std::stod(text.substr(text.find_first_of("0123456789", at)));
+        EXPECT_NEAR(area, synth::kKnownBetArea, synth::kKnownBetArea * 0.005) << "the script read the BET report";
+
+        // The report type's options editor is installed in the program: it
+        // opens (and, closed, changes nothing).
+        const std::size_t before = answers.boxes.size();
+        EXPECT_FALSE(type->Edit());
+        ASSERT_GT(answers.boxes.size(), before) << "the options editor did not open";
+        EXPECT_NE(answers.boxes.back().find("User-Defined Report"), std::string::npos) << answers.boxes.back();
+        EXPECT_EQ(type->GetState()->scripts->GetCount(), 1u);
+    });
+    EXPECT_EQ(code, 0);
+}

@@ -1,0 +1,217 @@
+// Script jobs through the interpreter thread and the Python helper process:
+// the helper is started once and reused, jobs run in posting order, a
+// looping script ends at the time limit and a dying helper fails only its
+// own job; the three ways a run ends; the read-back of results and its
+// limits. The whole suite starts Python three times.
+
+#include "userreports/CPyManager.h"
+#include "userreports/CUDRScript.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <vector>
+
+namespace {
+
+class CTestScript : public CUDRScript {
+public:
+    CTestScript(const std::string& script, std::vector<int>* order = nullptr, int tag = 0)
+        : CUDRScript(std::make_shared<CUDRSubReport>(), CStr(u"P: "), CStr::FromUtf8(script)), m_order(order),
+          m_tag(tag)
+    {
+    }
+    CStr GetDataType() const override { return CStr(u"Physisorption"); }
+    bool FillParams(pywire::SValue& params) override
+    {
+        params.Set("SampleInfo", pywire::SValue::Dict());
+        return fill;
+    }
+    void OnSucceeded() override
+    {
+        Note(1);
+        CUDRScript::OnSucceeded();
+    }
+    void OnFailed() override
+    {
+        Note(-1);
+        CUDRScript::OnFailed();
+    }
+    bool fill = true;
+
+private:
+    void Note(int sign)
+    {
+        if (!m_order)
+            return;
+        static std::mutex mutex;
+        std::lock_guard lock(mutex);
+        m_order->push_back(sign * m_tag);
+    }
+    std::vector<int>* m_order;
+    int m_tag;
+};
+
+bool Succeeded(const std::shared_ptr<CTestScript>& job, bool& ran)
+{
+    ran = job->GetSignal().IsSet();
+    return job->GetErrorText().IsEmpty();
+}
+
+} // namespace
+
+TEST(PyJobs, HelperIsReusedJobsRunInOrderAndRunawayOrDyingScriptsFailAlone)
+{
+    const int starts = CPyManager::Instance().GetHelperStartCount();
+    std::vector<int> order;
+    auto first = std::make_shared<CTestScript>("import zul\nzul.summary('a').add('s', ['l'], [1])\n", &order, 1);
+    auto second = std::make_shared<CTestScript>("raise ValueError('no')\n", &order, 2);
+    auto third = std::make_shared<CTestScript>("", &order, 3);
+    CPyManager::Instance().PostJob(first);
+    CPyManager::Instance().PostJob(second);
+    CPyManager::Instance().PostJob(third);
+    // The poster drops its reference to the third job: the queue's keeps it.
+    CPyJobSignal& lastSignal = third->GetSignal();
+    std::weak_ptr<CTestScript> weakThird = third;
+    auto keepAlive = third;
+    third.reset();
+    WaitForPyJob(first->GetSignal());
+    WaitForPyJob(second->GetSignal());
+    WaitForPyJob(lastSignal);
+    EXPECT_EQ(order, (std::vector<int>{1, -2, 3})) << "posting order, and OnFailed for the failing job only";
+    EXPECT_EQ(first->GetOutput()->size(), 1u);
+    EXPECT_EQ(CPyManager::Instance().GetHelperStartCount(), starts + 1) << "one helper for all three jobs";
+
+    // A script that never ends is stopped at the limit; the program goes on
+    // and the next job gets a fresh helper.
+    CPyManager::SetTimeLimitOverrideMs(1500);
+    auto runaway = std::make_shared<CTestScript>("while True:\n    pass\n");
+    RunUDRJob(runaway);
+    CPyManager::SetTimeLimitOverrideMs(0);
+    EXPECT_NE(runaway->GetErrorText().ToUtf8().find("did not finish within 1 s"), std::string::npos)
+        << runaway->GetErrorText().ToUtf8();
+    auto after = std::make_shared<CTestScript>("x = 1\n");
+    RunUDRJob(after);
+    bool ran = false;
+    EXPECT_TRUE(Succeeded(after, ran));
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(CPyManager::Instance().GetHelperStartCount(), starts + 2);
+
+    // A helper that dies fails its own job only.
+    auto dying = std::make_shared<CTestScript>("import os\nos._exit(7)\n");
+    RunUDRJob(dying);
+    EXPECT_NE(dying->GetErrorText().ToUtf8().find("exit code 7"), std::string::npos) << dying->GetErrorText().ToUtf8();
+    auto next = std::make_shared<CTestScript>("import zul\nzul.table('t').addtable('a').addcolumn('h', [1])\n");
+    RunUDRJob(next);
+    EXPECT_TRUE(next->GetErrorText().IsEmpty()) << next->GetErrorText().ToUtf8();
+    EXPECT_EQ(next->GetOutput()->size(), 1u);
+}
+
+TEST(PyJobs, TheThreeEndsOfARunAndFreshModuleGlobals)
+{
+    struct SCase {
+        const char* name;
+        std::string script;
+        bool ok;
+        bool errorText;
+        std::size_t records;
+    } cases[] = {
+        {"empty script", "", true, false, 0},
+        {"prints only to standard output", "print('hello')\n", true, false, 0},
+        {"raises the module's exception", "import zul\nraise zul._ZulException('bad')\n", false, true, 0},
+        {"writes to standard error", "import sys\nprint('out')\nsys.stderr.write('err')\n", false, false, 1},
+        {"non-ASCII text is handed over as UTF-8", "t = 'Å ü ¹'\nimport zul\nzul.summary(t).add('s', [t], [t])\n", true,
+         false, 1},
+    };
+    for (const SCase& c : cases) {
+        auto job = std::make_shared<CTestScript>(c.script);
+        bool ok = false;
+        CPyManager::Instance().PostJob(job);
+        WaitForPyJob(job->GetSignal());
+        ok = job->GetErrorText().IsEmpty() && (job->GetOutput()->empty() || job->GetOutput()->back().GetKind() != 0);
+        EXPECT_EQ(ok, c.ok) << c.name;
+        EXPECT_EQ(!job->GetErrorText().IsEmpty(), c.errorText) << c.name << ": " << job->GetErrorText().ToUtf8();
+        EXPECT_EQ(job->GetOutput()->size(), c.records) << c.name;
+        if (c.errorText) {
+            const std::string text = job->GetErrorText().ToUtf8();
+            EXPECT_NE(text.find("Traceback"), std::string::npos);
+            for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+                EXPECT_EQ(text[at - 1], '\r') << c.name << ": every line ends in CR LF";
+        }
+        if (c.records == 1 && !c.ok) {
+            const SUDRResult& out = job->GetOutput()->back();
+            ASSERT_EQ(out.GetKind(), SUDRResult::kOutput);
+            EXPECT_EQ(out.output->message.ToUtf8(), "out\nerr");
+            EXPECT_EQ(out.output->title.ToUtf8(), "P:  - Errors");
+        }
+        if (c.ok && c.records == 1) {
+            EXPECT_EQ(job->GetOutput()->front().GetTitle().ToUtf8(), "P: Å ü ¹");
+        }
+    }
+
+    // A global of one run is gone in the next, in the script and in the module.
+    RunUDRJob(std::make_shared<CTestScript>("import zul\nkept = 1\nzul.kept = 2\n"));
+    auto second = std::make_shared<CTestScript>(
+        "import zul\nfor name in ('kept',):\n    if name in globals() or hasattr(zul, name):\n        raise "
+        "RuntimeError('left over')\n");
+    RunUDRJob(second);
+    EXPECT_TRUE(second->GetErrorText().IsEmpty()) << second->GetErrorText().ToUtf8();
+
+    // Params that cannot be filled stop the run before the script.
+    auto unfilled = std::make_shared<CTestScript>("raise RuntimeError('ran')\n");
+    unfilled->fill = false;
+    RunUDRJob(unfilled);
+    EXPECT_TRUE(unfilled->GetErrorText().IsEmpty());
+    EXPECT_TRUE(unfilled->GetOutput()->empty());
+}
+
+TEST(PyJobs, ReadBackIsStrictAboutTypesAndLenientAboutContent)
+{
+    // The script appends to the module's lists directly, past its checks.
+    const std::string graph =
+        "import zul\n"
+        "zul._graph.append({'title': 'G', 'xlabel': 'x', 'ylabel': 'y', 'yylabel': '', 'xbars_id': '',\n"
+        "  'xlinear': True, 'ylinear': False, 'yylinear': True, 'xrange': (None, 5.0), 'yrange': (None, None),\n"
+        "  'yyrange': (None, None), 'graph': [\n"
+        "   {'name': 'c', 'x': [1, 2, 3, 4, 5], 'y': [1, 2, 3], 'yaxis': True, 'color': -1, 'linestyle': 7,\n"
+        "    'marker': -1, 'graphtype': 4, 'lininterp': True},\n"
+        "   {'name': 'empty', 'x': [], 'y': [1], 'yaxis': True, 'color': -1, 'linestyle': 0,\n"
+        "    'marker': 0, 'graphtype': 0, 'lininterp': True}]})\n"
+        "zul._graph.append({'title': 'no points', 'xlabel': 'x', 'ylabel': 'y', 'yylabel': '', 'xbars_id': '',\n"
+        "  'xlinear': True, 'ylinear': True, 'yylinear': True, 'xrange': (None, None), 'yrange': (None, None),\n"
+        "  'yyrange': (None, None), 'graph': [{'name': 'c', 'x': [], 'y': [], 'yaxis': True, 'color': -1,\n"
+        "  'linestyle': 0, 'marker': 0, 'graphtype': 0, 'lininterp': True}]})\n"
+        "zul._table.append({'title': 'T', 'tables': [{'name': 'n', 'columns': [[]]}]})\n";
+    auto job = std::make_shared<CTestScript>(graph);
+    RunUDRJob(job);
+    ASSERT_TRUE(job->GetErrorText().IsEmpty()) << job->GetErrorText().ToUtf8();
+    ASSERT_EQ(job->GetOutput()->size(), 1u) << "a graph without points and a table without cells are dropped";
+    const SUDRGraph& g = *job->GetOutput()->front().graph;
+    ASSERT_EQ(g.curves.size(), 1u);
+    EXPECT_EQ(g.curves[0].points.size(), 3u);
+    EXPECT_EQ(g.curves[0].lineStyle, 0);
+    EXPECT_EQ(g.curves[0].marker, 10);
+    EXPECT_EQ(g.curves[0].graphType, 3);
+    EXPECT_FALSE(g.curves[0].smoothed);
+    EXPECT_FALSE(g.yLinear);
+    EXPECT_TRUE(g.xRange.lowAuto);
+    EXPECT_FALSE(g.xRange.highAuto);
+    EXPECT_EQ(g.xRange.high, 5.0);
+
+    const struct {
+        const char* script;
+        const char* error;
+    } refusals[] = {
+        {"import zul\nzul._summary.append({'title': 3, 'summaries': []})\n", "TypeError"},
+        {"import zul\nzul._graph.append({'title': 'G', 'xlabel': 'x', 'ylabel': 'y', 'yylabel': ''})\n", "KeyError"},
+        {"import zul\nfor i in range(11):\n    zul._summary.append({'title': 'S', 'summaries': [{'name': 'n', "
+         "'labels': ['a'], 'values': ['b']}]})\n",
+         "more summary reports than the support module allows"},
+    };
+    for (const auto& r : refusals) {
+        auto refused = std::make_shared<CTestScript>(r.script);
+        RunUDRJob(refused);
+        EXPECT_NE(refused->GetErrorText().ToUtf8().find(r.error), std::string::npos)
+            << r.error << " in " << refused->GetErrorText().ToUtf8();
+    }
+}

@@ -1,0 +1,412 @@
+// The user-defined report type without windows: report items from script
+// results, the script library and its import, output item names, controls,
+// the slots' data and needed reports, and the trust rule that keeps a
+// script from a file from running unasked.
+
+#include "userreports/AddUDRResultsToReport.h"
+#include "userreports/CPyHostProcess.h"
+#include "userreports/CPyManager.h"
+#include "userreports/CUDRScripts.h"
+#include "userreports/CUDRType.h"
+#include "userreports/Sha256.h"
+#include "userreports/UDRControls.h"
+#include "userreports/UDRTrust.h"
+
+#include "datafiles/ReportRunPurpose.h"
+#include "platform/os/DataRoot.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/CurveStyles.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+SUDRResult GraphEntry(std::vector<SUDRCurve> curves)
+{
+    auto g = std::make_shared<SUDRGraph>();
+    g->title = CStr(u"G");
+    g->xLabel = CStr(u"x");
+    g->yLabel = CStr(u"y");
+    g->yyLabel = CStr(u"yy");
+    g->curves = std::move(curves);
+    SUDRResult r;
+    r.graph = g;
+    return r;
+}
+
+SUDRCurve Curve(std::int32_t color, std::uint8_t marker = 10, bool left = true)
+{
+    SUDRCurve c;
+    c.name = CStr(u"c");
+    c.color = color;
+    c.marker = marker;
+    c.leftAxis = left;
+    c.points = {{1.0, 2.0}};
+    return c;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A data root of its own for the trust file.
+class CDataRootScope {
+public:
+    CDataRootScope() : m_previous(os::GetDataRoot()) { os::SetDataRootOverride(m_dir.Path()); }
+    ~CDataRootScope() { os::SetDataRootOverride(m_previous); }
+    std::string Path() const { return m_dir.Path(); }
+
+private:
+    test::TempDir m_dir{"udr-root"};
+    std::string m_previous;
+};
+
+} // namespace
+
+TEST(UDRItems, GraphsTablesAndSummariesBecomeItemsBelowEachOther)
+{
+    NGasAds::CUDRType type;
+    CReportModel model;
+    CReportTypeData* data = model.AddReportTypeData(CStr(u"r"));
+
+    std::vector<SUDRCurve> curves = {Curve(-1), Curve(-1), Curve(-1), Curve(-5), Curve(-1, 10, false)};
+    for (int i = 5; i < 9; ++i)
+        curves.push_back(Curve(-1));
+    CReportDataItemBase* first = AddUDRResultsToReport(type, GraphEntry(curves), model, *data, nullptr);
+    auto* graph = dynamic_cast<CReportGraphData*>(first);
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->GetRect(), (SReportRect{75, 0, 775, 650}));
+    EXPECT_EQ(graph->GetAxisCount(), 3u) << "one curve on the second y axis adds the third axis";
+    EXPECT_EQ(graph->GetCurveAt(0)->lineColor, static_cast<std::int32_t>(ScaleColorSaturation(GetDefaultCurveColor(0), 0.4f)));
+    EXPECT_EQ(graph->GetCurveAt(1)->lineColor, static_cast<std::int32_t>(GetDefaultCurveColor(1)));
+    EXPECT_EQ(graph->GetCurveAt(3)->lineColor, static_cast<std::int32_t>(GetDefaultCurveColor(3))) << "-5 is not -1";
+
+    CReportDataItemBase* second =
+        AddUDRResultsToReport(type, GraphEntry({Curve(0x123456), Curve(-1, 4)}), model, *data, first);
+    EXPECT_EQ(second->GetRect().bottom - second->GetRect().top, 630) << "a later graph is shorter";
+    EXPECT_EQ(second->GetAnchor(0).gap, 6) << "6 below the first graph";
+    auto* g2 = dynamic_cast<CReportGraphData*>(second);
+    EXPECT_EQ(g2->GetAxisCount(), 2u);
+    EXPECT_EQ(g2->GetCurveAt(0)->lineColor, 0x123456);
+    EXPECT_EQ(g2->GetCurveAt(1)->symbol, 4);
+
+    // A marker of 10 on curve index 11 takes the default symbol 11 mod 9.
+    std::vector<SUDRCurve> many(12, Curve(-1));
+    auto* g3 = dynamic_cast<CReportGraphData*>(AddUDRResultsToReport(type, GraphEntry(many), model, *data, second));
+    EXPECT_EQ(g3->GetCurveAt(11)->symbol, 2);
+
+    auto table = std::make_shared<SUDRTable>();
+    table->title = CStr(u"T");
+    table->tables = {SUDRSubTable{CStr(u"one"), {{CStr(u"h"), CStr(u"1"), CStr(u"2")}}},
+                     SUDRSubTable{CStr(u"two"), {{CStr(u"a"), CStr(u"3")}, {CStr(u"b"), CStr(u"4")}}}};
+    SUDRResult tableEntry;
+    tableEntry.table = table;
+    CReportDataItemBase* lastTable = AddUDRResultsToReport(type, tableEntry, model, *data, g3);
+    ASSERT_NE(lastTable, g3);
+    EXPECT_EQ(dynamic_cast<CReportTableData*>(lastTable)->GetTitle().ToUtf8(), "two");
+
+    SUDRResult quiet;
+    quiet.output = std::make_shared<SUDROutput>();
+    EXPECT_EQ(AddUDRResultsToReport(type, quiet, model, *data, lastTable), lastTable);
+    EXPECT_TRUE(type.GetErrors().empty()) << "an output record without message adds no error";
+    SUDRResult loud;
+    loud.output = std::make_shared<SUDROutput>();
+    loud.output->message = CStr(u"it failed");
+    EXPECT_NE(AddUDRResultsToReport(type, loud, model, *data, lastTable), lastTable);
+    ASSERT_EQ(type.GetErrors().size(), 1u);
+}
+
+TEST(UDRLibrary, CapacityIdsRecordAndImport)
+{
+    CDataRootScope root;
+    test::TempDir dir("udr-import");
+    SUDRState state;
+    CUDRScripts& library = *state.scripts;
+    for (int i = 0; i < 8; ++i)
+        library.Add(CStr(u"s"), CStr(u"x = 1"));
+    WriteFile(dir.File("a.py"), "a = 1\nb = 2\rc = 3\r\n");
+    WriteFile(dir.File("b.py"), "\xEF\xBB\xBFt = '\xC3\xA9'\n");
+    WriteFile(dir.File("c.py"), "c = 1\n");
+    std::int32_t code = -1;
+    const std::vector<std::uint32_t> ids =
+        ImportUDRScripts(state, {dir.File("a.py"), dir.File("b.py"), dir.File("c.py")}, 0, false, code);
+    EXPECT_EQ(ids, (std::vector<std::uint32_t>{9, 10})) << "two free places take the first two files";
+    EXPECT_EQ(code, kUDRImportNotAscii) << "an accented letter behind the UTF-8 mark imports with a notice";
+    EXPECT_EQ(library.GetName(9).ToUtf8(), "a");
+    EXPECT_EQ(library.GetText(9).ToUtf8(), "a = 1\r\nb = 2\r\nc = 3\r\n") << "LF and CR alone become CR LF";
+    EXPECT_EQ(library.GetText(10).ToUtf8(), "t = '\xC3\xA9'\r\n");
+    EXPECT_TRUE(IsUDRScriptTrusted(library.GetText(9))) << "an imported script is trusted";
+    EXPECT_EQ(library.Add(CStr(u"full"), CStr()), 0u);
+
+    // One unsupported file stops the whole import.
+    WriteFile(dir.File("be.py"), "\xFE\xFF\x00x");
+    SUDRState other;
+    EXPECT_TRUE(ImportUDRScripts(other, {dir.File("c.py"), dir.File("be.py")}, 0, false, code).empty());
+    EXPECT_EQ(code, kUDRImportUnsupported);
+    EXPECT_EQ(other.scripts->GetCount(), 0u);
+    CStr text;
+    EXPECT_EQ(DecodeUDRScriptBytes("\xEF\xBB\xBFplain\n", text), kUDRImportOk);
+    EXPECT_EQ(DecodeUDRScriptBytes("\xEF\xBB\xBF\xC3(", text), kUDRImportBadUtf8);
+    EXPECT_EQ(DecodeUDRScriptBytes("caf\xE9", text), kUDRImportOk);
+    EXPECT_EQ(text.ToUtf8(), "caf\xC3\xA9") << "no mark and not UTF-8: read as Windows-1252";
+
+    // Removing switches the slots that used the script off; ids are not reused.
+    state.configs[1]->enabled = 1;
+    state.configs[1]->scriptId = 9;
+    EXPECT_TRUE(RemoveUDRScript(state, 9));
+    EXPECT_EQ(state.configs[1]->enabled, 0);
+    EXPECT_EQ(state.configs[1]->scriptId, 0u);
+    EXPECT_EQ(library.Add(CStr(u"n"), CStr()), 11u);
+
+    // The record keeps next id, names, texts and the format word.
+    std::stringstream stream;
+    ASSERT_TRUE(library.Write(stream));
+    EXPECT_EQ(stream.str().size(), library.GetSize());
+    CUDRScripts read;
+    ASSERT_TRUE(read.Read(stream));
+    EXPECT_EQ(read.GetCount(), library.GetCount());
+    EXPECT_EQ(read.GetText(10), library.GetText(10));
+    EXPECT_EQ(read.Add(CStr(u"m"), CStr()), 0u) << "ten scripts fill the library";
+    read.Remove(10);
+    EXPECT_EQ(read.Add(CStr(u"m"), CStr()), 12u) << "the next id survives the record";
+}
+
+TEST(UDRLibrary, OutputItemNamesTellSharedTitlesApart)
+{
+    SUDRState state;
+    auto add = [&](int slot, int kind, const char16_t* title) {
+        SUDRResult r;
+        switch (kind) {
+        case 0:
+            r.output = std::make_shared<SUDROutput>();
+            r.output->title = CStr(title);
+            break;
+        case 1:
+            r.graph = std::make_shared<SUDRGraph>();
+            r.graph->title = CStr(title);
+            break;
+        default:
+            r.table = std::make_shared<SUDRTable>();
+            r.table->title = CStr(title);
+        }
+        state.outputs[static_cast<std::size_t>(slot)]->push_back(r);
+    };
+    add(0, 0, u"T");
+    add(0, 1, u"T");
+    add(2, 2, u"U");
+    add(2, 2, u"U");
+    add(2, 1, u"U");
+    add(4, 1, u"only");
+    const std::vector<std::string> expected = {"T ()",      "T (Graph)",  "U (Table 1)",
+                                               "U (Table 2)", "U (Graph)", "only"};
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(GetUDROutputItemName(state, k).ToUtf8(), expected[static_cast<std::size_t>(k)]) << k;
+    EXPECT_EQ(GetUDROutputItem(state, 6).GetKind(), SUDRResult::kEmpty);
+}
+
+TEST(UDRControls, KindsItemIdsAndHeaderDefaults)
+{
+    EXPECT_EQ(UDRControlKindOfType(CStr(u"Numeric")), 0);
+    EXPECT_EQ(UDRControlKindOfType(CStr(u"dft model")), 10);
+    using pywire::SValue;
+    auto control = [](const char* type, const char* id) {
+        SValue c = SValue::Dict();
+        c.Set("type", SValue::Str(type));
+        c.Set("id", SValue::Str(id));
+        c.Set("value", SValue::Str(""));
+        c.Set("label", SValue::Str("l"));
+        c.Set("default description", SValue::Str("d"));
+        c.Set("subtype", SValue::Str("physisorption"));
+        return c;
+    };
+    SUDRControlSet set;
+    std::string error;
+    BuildUDRControl(set, control("file select", "f1"), error);
+    BuildUDRControl(set, control("file select", "f2"), error);
+    SValue sample = control("sample", "s");
+    sample.Set("value", SValue::Dict().Set("sample description", SValue::Str("mine")));
+    EXPECT_TRUE(BuildUDRControl(set, sample, error)) << error;
+    EXPECT_TRUE(error.empty()) << error;
+    EXPECT_EQ(set.FindControl(CStr(u"f1"))->controlId, 2570u);
+    EXPECT_EQ(set.FindControl(CStr(u"s"))->controlId, 2572u);
+    EXPECT_EQ(set.FindControl(CStr(u"s"))->secondId, 2577u);
+    EXPECT_EQ(set.FindControl(CStr(u"s"))->description.ToUtf8(), "mine");
+    SValue dft = control("dft model", "m");
+    dft.Set("value", SValue::Dict());
+    dft.Set("sample id", SValue::Str("s"));
+    BuildUDRControl(set, dft, error);
+    EXPECT_EQ(set.FindControl(CStr(u"m"))->dftIds, (std::vector<std::uint32_t>{0, 2586, 2578, 2587}));
+    EXPECT_EQ(set.idOrder.size(), 4u);
+    // The same id again updates and keeps its item ids and place.
+    BuildUDRControl(set, control("file select", "f1"), error);
+    EXPECT_EQ(set.FindControl(CStr(u"f1"))->controlId, 2570u);
+    EXPECT_EQ(set.idOrder.size(), 4u);
+    EXPECT_EQ(set.GetBitmapWidth(), 2.0);
+    EXPECT_EQ(set.GetBitmapHeight(), 0.25);
+    SValue width = control("numeric", "bitmap width");
+    width.Set("value", SValue::Float(3.5));
+    width.Set("min", SValue::Float(0.0));
+    width.Set("max", SValue::None());
+    BuildUDRControl(set, width, error);
+    EXPECT_EQ(set.GetBitmapWidth(), 3.5);
+    EXPECT_EQ(set.FindControl(CStr(u"bitmap width"))->maximum, 1000.0) << "a limit that is None gives the defaults";
+    SValue bars = control("xbar", "x");
+    bars.Set("value", SValue::Tuple({SValue::Float(3.0), SValue::Float(1.0)}));
+    BuildUDRControl(set, bars, error);
+    EXPECT_EQ(set.FindControl(CStr(u"x"))->mode, 1);
+    EXPECT_EQ(set.FindControl(CStr(u"x"))->low, 1.0);
+    EXPECT_FALSE(BuildUDRControl(set, control("Numeric", "n"), error));
+    EXPECT_EQ(set.FindControl(CStr(u"n")), nullptr);
+}
+
+TEST(UDRType, SlotsNeededReportsPointsAndRecord)
+{
+    NGasAds::CUDRType type;
+    SUDRState& state = *type.GetState();
+    GADList empty;
+    // Five slots off: nothing runs, no items.
+    EXPECT_TRUE(type.DoInitReport(empty, 0));
+    EXPECT_EQ(type.GetItemCount(), 0u);
+
+    const std::uint32_t quoted = state.scripts->Add(CStr(u"q"), CStr(u"zul.report('bet')\nzul.report('bjhads')\n"));
+    const std::uint32_t doubled = state.scripts->Add(CStr(u"d"), CStr(u"zul.report(\"bet\")\n"));
+    state.configs[0]->scriptId = doubled;
+    state.configs[3]->scriptId = quoted;
+    type.CollectUDRReportResults(empty);
+    ASSERT_EQ(type.GetNeededReports().size(), 2u);
+    EXPECT_EQ(type.GetNeededReports()[0].second.ToUtf8(), "bet");
+    EXPECT_EQ(type.GetNeededReports()[1].second.ToUtf8(), "bjhads");
+    state.configs[3]->scriptId = 0;
+    type.CollectUDRReportResults(empty);
+    EXPECT_TRUE(type.GetNeededReports().empty()) << "a name in double quotes asks for nothing";
+
+    // The range keeps only the points inside it, in either order.
+    GAD set;
+    for (double p : {0.01, 0.05, 0.1, 0.2, 0.3, 0.4}) {
+        SReportPoint row;
+        row.values = {p * 760, p, 1.0, p * 760, 10 * p};
+        set.GetIsothermPoints().AddRow(row);
+    }
+    set.SetCounts(6, 0);
+    for (const auto& [low, high] : {std::pair{0.05, 0.3}, std::pair{0.3, 0.05}}) {
+        const NGasAds::CPyScript::SData data =
+            NGasAds::CPyScript::FillUDRSampleInfo(set, CPressureRange(low, high, 1));
+        EXPECT_EQ(data.relative, (std::vector<double>{0.05, 0.1, 0.2, 0.3}));
+        EXPECT_EQ(data.adsorptionCount, 4);
+    }
+
+    // The slot settings and the library travel in the options record.
+    state.configs[2]->enabled = 1;
+    state.configs[2]->title = CStr(u"Mine");
+    std::stringstream stream;
+    ASSERT_TRUE(type.Write(stream));
+    EXPECT_EQ(stream.str().size(), type.GetSize());
+    NGasAds::CUDRType read;
+    ASSERT_TRUE(read.Read(stream));
+    EXPECT_EQ(read.GetState()->configs[2]->title.ToUtf8(), "Mine");
+    EXPECT_EQ(read.GetState()->scripts->GetText(quoted), state.scripts->GetText(quoted));
+    EXPECT_EQ(read.GetDisplayText(2).ToUtf8(), "Mine");
+
+    // The options listing: five switch rows, three more for the slot that is on.
+    state.configs[2]->scriptId = quoted;
+    CReportModel model;
+    CReportTypeData* data = model.AddReportTypeData(CStr(u"options"));
+    auto* listing = dynamic_cast<CReportTableData*>(type.AddOptionsTable(data, &model, nullptr, nullptr));
+    ASSERT_NE(listing, nullptr);
+    EXPECT_EQ(listing->GetTitle().ToUtf8(), CStr(3040).ToUtf8());
+    ASSERT_GE(listing->GetColumnCount(), 1u);
+    EXPECT_EQ(listing->GetColumn(0)->GetRowCount(), 5u + 3u + 5u) << "switch rows, the slot's three, blank rows";
+}
+
+TEST(UDRTrust, AScriptFromAFileNeverRunsUnaskedAndRunsOnceWithConsent)
+{
+    CDataRootScope root;
+    EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    const std::string marker = root.Path() + "/ran";
+    NGasAds::CUDRType type;
+    SUDRState& state = *type.GetState();
+    const CStr script = CStr::FromUtf8("open(" + std::string("'") + marker + "', 'w').write('x')\n");
+    // As read from a file: in the library, but never imported here.
+    state.configs[0]->enabled = 1;
+    state.configs[0]->scriptId = state.scripts->Add(CStr(u"from file"), script);
+    int asked = 0;
+    EUDRConsent answer = EUDRConsent::kRunOnce;
+    SetUDRConsentAsker([&](const SUDRConsentRequest& request) {
+        ++asked;
+        EXPECT_EQ(request.text, script);
+        return answer;
+    });
+    GADList empty;
+
+    // Printing, export and automatic reports never ask and never run it.
+    ASSERT_TRUE(RunUDRScriptInteractive(type, type, false, empty));
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "an untrusted script ran unattended";
+    ASSERT_EQ(state.outputs[0]->size(), 1u);
+    EXPECT_NE(state.outputs[0]->front().output->message.ToUtf8().find("3077-"), std::string::npos);
+
+    {
+        CReportRunPurposeScope screen(EReportRunPurpose::kScreen);
+        answer = EUDRConsent::kDontRun;
+        RunUDRScriptInteractive(type, type, false, empty);
+        EXPECT_EQ(asked, 1);
+        EXPECT_FALSE(std::filesystem::exists(marker));
+        answer = EUDRConsent::kRunOnce;
+        RunUDRScriptInteractive(type, type, false, empty);
+        EXPECT_EQ(asked, 2);
+        EXPECT_TRUE(std::filesystem::exists(marker)) << "Run once runs it";
+        EXPECT_FALSE(IsUDRScriptTrusted(script)) << "Run once trusts nothing";
+        answer = EUDRConsent::kAlwaysTrust;
+        RunUDRScriptInteractive(type, type, false, empty);
+        EXPECT_TRUE(IsUDRScriptTrusted(script));
+    }
+    // Trusted now: it runs unattended too, without asking; one character
+    // more and it is a stranger again.
+    std::filesystem::remove(marker);
+    RunUDRScriptInteractive(type, type, false, empty);
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(std::filesystem::exists(marker));
+    EXPECT_FALSE(IsUDRScriptTrusted(CStr::FromUtf8(script.ToUtf8() + " ")));
+    EXPECT_EQ(std::filesystem::status(GetUDRTrustFilePath()).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    SetUDRConsentAsker({});
+}
+
+TEST(UDRType, WithoutPythonNothingRunsAndTheReportSaysWhy)
+{
+    // A helper that cannot start counts as Python without NumPy and SciPy:
+    // the running helper ends (a script ends it), and the next start finds
+    // no helper program.
+    CDataRootScope root;
+    NGasAds::CUDRType type;
+    SUDRState& state = *type.GetState();
+    const CStr ending(u"import os\nos._exit(0)\n");
+    ASSERT_TRUE(TrustUDRScript(ending));
+    state.configs[0]->enabled = 1;
+    state.configs[0]->scriptId = state.scripts->Add(CStr(u"s"), ending);
+    GADList empty;
+    EXPECT_TRUE(type.DoInitReport(empty, 0));
+    const std::string helper = CPyHostProcess::GetExecutablePath();
+    CPyHostProcess::SetExecutablePath("/nonexistent/porosa_pyhost");
+    ForgetPythonPackagesAnswer();
+    EXPECT_FALSE(type.DoInitReport(empty, 0));
+    ASSERT_EQ(type.GetErrors().size(), 1u);
+    EXPECT_EQ(type.GetErrors().front().ToUtf8().rfind("1770-", 0), 0u) << type.GetErrors().front().ToUtf8();
+    // The earlier run's output becomes the report's error table, not items.
+    CReportModel model;
+    CReportTypeData* data = model.AddReportTypeData(CStr(u"r"));
+    auto* table = dynamic_cast<CReportTableData*>(type.DoReport(0, model, *data, empty, nullptr));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetTitle(), type.GetName());
+    CPyHostProcess::SetExecutablePath(helper);
+    ForgetPythonPackagesAnswer();
+    EXPECT_TRUE(HasPythonPackages());
+}

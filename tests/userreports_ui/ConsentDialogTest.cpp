@@ -1,0 +1,116 @@
+// The consent dialog for a report script that came inside a file, on real
+// widgets (offscreen): it shows the script's name, source and whole text,
+// "Don't run" is what closing it means, and "Run once" lets the report run
+// the script; the picture is udr_consent_dialog.png.
+
+#include "userreports_ui/UserReportWindows.h"
+
+#include "datafiles/ReportRunPurpose.h"
+#include "platform/os/DataRoot.h"
+#include "support/QtTestApp.h"
+#include "support/TempDir.h"
+#include "userreports/CUDRType.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+// Acts on the next modal dialog once it is up.
+void OnNextDialog(const std::function<void(QDialog&)>& act)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        // The progress of a slow helper start is not the dialog asked for.
+        if (!dialog || !dialog->isVisible() || qobject_cast<QProgressDialog*>(dialog))
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(*dialog);
+    });
+    timer->start(10);
+}
+
+QPushButton* ButtonTitled(QDialog& dialog, const QString& text)
+{
+    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+QString AllText(QDialog& dialog)
+{
+    QString text;
+    for (QLabel* l : dialog.findChildren<QLabel*>())
+        text += l->text() + "\n";
+    for (QPlainTextEdit* e : dialog.findChildren<QPlainTextEdit*>())
+        text += e->toPlainText() + "\n";
+    for (QTextEdit* e : dialog.findChildren<QTextEdit*>())
+        text += e->toPlainText() + "\n";
+    return text;
+}
+
+} // namespace
+
+TEST(UDRConsentDialog, ShowsTheScriptAndRunOnceRunsItFromTheReport)
+{
+    test::EnsureQtApp();
+    test::TempDir root("udr-consent");
+    const std::string previous = os::GetDataRoot();
+    os::SetDataRootOverride(root.Path());
+    InstallUserReportWindows();
+
+    const std::string marker = root.File("ran");
+    NGasAds::CUDRType type;
+    SUDRState& state = *type.GetState();
+    const CStr script = CStr::FromUtf8("# writes a marker\nopen('" + marker + "', 'w').write('x')\n");
+    state.configs[0]->enabled = 1;
+    state.configs[0]->scriptId = state.scripts->Add(CStr(u"surface check"), script);
+    GADList empty;
+    CReportRunPurposeScope screen(EReportRunPurpose::kScreen);
+
+    // Closing the dialog is "Don't run".
+    QString shown;
+    OnNextDialog([&](QDialog& dialog) {
+        shown = AllText(dialog);
+        dialog.reject();
+    });
+    RunUDRScriptInteractive(type, type, false, empty);
+    EXPECT_TRUE(shown.contains("surface check")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("writes a marker")) << "the whole script is shown";
+    EXPECT_FALSE(std::filesystem::exists(marker));
+
+    bool clicked = false;
+    OnNextDialog([&](QDialog& dialog) {
+        dialog.resize(720, 520);
+        dialog.repaint();
+        EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(porosa_test::BuildDir()) +
+                                                               "/udr_consent_dialog.png")));
+        QPushButton* once = ButtonTitled(dialog, "Run once");
+        ASSERT_NE(once, nullptr);
+        EXPECT_NE(ButtonTitled(dialog, "Always trust this script"), nullptr);
+        EXPECT_TRUE(ButtonTitled(dialog, "Don't run") && ButtonTitled(dialog, "Don't run")->isDefault())
+            << "not running is the default";
+        clicked = true;
+        once->click();
+    });
+    RunUDRScriptInteractive(type, type, false, empty);
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(std::filesystem::exists(marker)) << "Run once ran the script";
+    EXPECT_FALSE(IsUDRScriptTrusted(script));
+
+    RemoveUserReportWindows();
+    os::SetDataRootOverride(previous);
+}

@@ -1,0 +1,101 @@
+// The user-defined report's options editor on real widgets: Add imports the
+// chosen files into the library and trusts them, a slot takes a script from
+// its combo, Remove switches the slot off again, OK writes back and Cancel
+// leaves everything as it was. The picture is udr_editor.png.
+
+#include "userreports_ui/CUDREditorDialog.h"
+
+#include "platform/os/DataRoot.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
+#include "support/QtTestApp.h"
+#include "support/TempDir.h"
+#include "userreports/CUDRType.h"
+#include "userreports/UDRTrust.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+void Click(ui::IWindow& window, unsigned id)
+{
+    ui::IControl* c = window.FindControl(id);
+    ASSERT_NE(c, nullptr) << id;
+    ASSERT_NE(c->GetListener(), nullptr) << id;
+    c->GetListener()->OnControlClicked();
+}
+
+void Select(ui::IWindow& window, unsigned id, int index)
+{
+    ui::IControl* c = window.FindControl(id);
+    ASSERT_NE(c, nullptr);
+    c->SetCurSel(index);
+    if (c->GetListener())
+        c->GetListener()->OnControlSelChanged(index);
+}
+
+} // namespace
+
+TEST(UDREditorDialog, AddChooseRemoveAndWriteBackOnOk)
+{
+    test::EnsureQtApp();
+    test::TempDir root("udr-editor");
+    const std::string previous = os::GetDataRoot();
+    os::SetDataRootOverride(root.Path());
+    std::ofstream(root.File("isotherm_plot.py")) << "import zul\nzul.graph('g')\n";
+    std::ofstream(root.File("summary_table.py")) << "import zul\nzul.summary('s')\n";
+    SetUDRScriptFileChooser([&](int, bool several) {
+        EXPECT_TRUE(several);
+        return std::vector<std::string>{root.File("isotherm_plot.py"), root.File("summary_table.py")};
+    });
+
+    SUDRState state;
+    // Cancel: nothing changes, although the dialog imported a script.
+    SetUDREditorShownHook([](ui::IWindow& window) {
+        Click(window, 2591);
+        window.EndModal(ui::kIdCancel);
+    });
+    EXPECT_FALSE(RunUDREditorDialog(state));
+    EXPECT_EQ(state.scripts->GetCount(), 0u);
+
+    // OK writes back what the dialog did.
+    SetUDREditorShownHook([&](ui::IWindow& window) {
+        Click(window, 2591);
+        EXPECT_EQ(window.FindControl(2566)->GetItemCount(), 3) << "None and the two scripts";
+        EXPECT_FALSE(window.FindControl(2551)->IsEnabled()) << "a slot without a script has its title off";
+        Select(window, 2566, 2);
+        window.FindControl(2551)->SetText(CStr(u"Summary of the run"));
+        Select(window, 2565, 1);
+        Select(window, 2597, 0);
+        Click(window, 2594);
+        EXPECT_EQ(window.FindControl(2565)->GetCurSel(), 0) << "the removed script's slot is off";
+        EXPECT_FALSE(window.FindControl(2550)->IsEnabled());
+        auto* widget = static_cast<QWidget*>(window.GetNativeHandle());
+        if (widget) {
+            widget->repaint();
+            EXPECT_TRUE(widget->grab().save(QString::fromStdString(std::string(porosa_test::BuildDir()) +
+                                                                   "/udr_editor.png")));
+        }
+        for (QPushButton* button : widget->findChildren<QPushButton*>())
+            if (button->text() == "OK")
+                button->click();
+    });
+    EXPECT_TRUE(RunUDREditorDialog(state));
+    ASSERT_EQ(state.scripts->GetCount(), 1u);
+    EXPECT_EQ(state.scripts->GetScripts().front().name.ToUtf8(), "summary_table");
+    EXPECT_TRUE(IsUDRScriptTrusted(state.scripts->GetScripts().front().text)) << "imported scripts are trusted";
+    EXPECT_EQ(state.configs[1]->enabled, 1);
+    EXPECT_EQ(state.configs[1]->scriptId, state.scripts->GetScripts().front().id);
+    EXPECT_EQ(state.configs[1]->title.ToUtf8(), "Summary of the run");
+    EXPECT_EQ(state.configs[0]->enabled, 0);
+
+    SetUDREditorShownHook({});
+    SetUDRScriptFileChooser({});
+    os::SetDataRootOverride(previous);
+}

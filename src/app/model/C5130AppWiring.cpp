@@ -5,6 +5,8 @@
 
 #include "app/model/C5130App.h"
 
+#include "accounts/CAccountInfo.h"
+#include "accounts_ui/ProgramAccounts.h"
 #include "app/CCommBalanceEditor.h"
 #include "app/CDefaults.h"
 #include "app/CGraphSettingsDlg.h"
@@ -22,6 +24,7 @@
 #include "instrument/CCommInstInitDialog.h"
 #include "instrument/CInstrumentSimpleFrame.h"
 #include "instrument/CSchedStartOrNotDlg.h"
+#include "instlog_ui/CInstLogView.h"
 #include "platform/ui/Windows.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ImportedPoreDataSetReflection.h"
@@ -107,6 +110,18 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
         m_services = std::make_unique<CProgramServices>();
         frame->SetServices(m_services.get());
     }
+
+    // 7a. The accounts: the file access and the document frames' questions
+    //     answered by the account; the units' sign-in to the results
+    //     service (option switch 21); windowed, service mode (1097) asks for
+    //     the access code and a results page opens in the browser.
+    SetFullFileAccessQuery([]() { return GetAccountInfo().HasFullFileAccess(); });
+    InstallAccounts(windowed);
+
+    // 7b. Each unit's log gets its log window (window kind 0), wherever
+    //     windows exist.
+    if (ui::HasApplication())
+        InstallInstLogWindow();
 
     // 8. The analyzer units, where the program starts them: their windows
     //    open as child frames of the main window; the main frame's

@@ -98,9 +98,10 @@ void RegisterInstLogViewTemplate()
     ui::RegisterDialogTemplate(t);
 }
 
-CInstLogView::CInstLogView(CKVViewFrame* frame, NInstLog::CInstLogBase& log, std::shared_ptr<CInstConfigBase> config,
+CInstLogView::CInstLogView(CKVViewFrame* frame, std::shared_ptr<NInstLog::CInstLogBase> log,
+                           std::shared_ptr<CInstConfigBase> config,
                            const std::array<bool, NInstLogView::kCategoryCount>& offered, bool wideColumns)
-    : CKVFormView(frame, (RegisterInstLogViewTemplate(), kTemplate)), m_log(&log), m_config(std::move(config)),
+    : CKVFormView(frame, (RegisterInstLogViewTemplate(), kTemplate)), m_log(log), m_config(std::move(config)),
       m_offered(offered), m_wide(wideColumns)
 {
     m_settings.LoadFrom(m_config ? m_config->GetSetupFileSpec() : std::string());
@@ -115,13 +116,14 @@ CInstLogView::CInstLogView(CKVViewFrame* frame, NInstLog::CInstLogBase& log, std
     AddField(m_commentField);
     AddField(new CCallbackButton(this, kAddComment, [this]() { AddComment(); }));
     AddField(new CCallbackButton(this, kReportButton, [this]() { OnReportButton(); }));
-    m_log->AddObserver(this);
+    if (log)
+        log->AddObserver(this);
 }
 
 CInstLogView::~CInstLogView()
 {
-    if (m_log)
-        m_log->RemoveObserver(this);
+    if (auto log = m_log.lock())
+        log->RemoveObserver(this);
 }
 
 void CInstLogView::ApplyOfferRule()
@@ -252,12 +254,14 @@ void CInstLogView::AddComment()
         if (ui::IControl* add = w->FindControl(kAddComment))
             add->Enable(false);
     }
-    m_log->LogText(NInstLog::kCategoryMessage, CTimeStamp(), text, 1);
+    if (auto log = m_log.lock())
+        log->LogText(NInstLog::kCategoryMessage, CTimeStamp(), text, 1);
 }
 
 void CInstLogView::Refill()
 {
-    if (m_refilling || !m_list)
+    const std::shared_ptr<NInstLog::CInstLogBase> log = m_log.lock();
+    if (m_refilling || !m_list || !log)
         return;
     m_refilling = true;
     m_list->ResetContent();
@@ -266,12 +270,12 @@ void CInstLogView::Refill()
     selection.offered = m_offered;
     selection.pattern = m_settings.pattern;
     std::vector<NInstLog::EventDescPtr> descs;
-    m_log->GetEventDescs(descs);
+    log->GetEventDescs(descs);
     CStr error;
     m_filter = NInstLogView::BuildFilter(selection, descs, error);
     if (!error.IsEmpty())
         CUserMessage::ShowError((FormatFromResource(NInstLogView::kTextBadPattern) % error).Str());
-    NInstLog::IteratorPtr it = m_log->CreateIterator(NInstLogView::kMaxRows, m_filter);
+    NInstLog::IteratorPtr it = log->CreateIterator(NInstLogView::kMaxRows, m_filter);
     for (; it && !it->AtEnd(); it->Next())
         AddRow(NInstLogView::FormatRow(it->Current(), m_wide), true);
     m_refilling = false;
@@ -317,9 +321,12 @@ void CInstLogView::OnReportButton()
 
 void CInstLogView::ReportLog(std::int64_t start)
 {
+    const std::shared_ptr<NInstLog::CInstLogBase> log = m_log.lock();
+    if (!log)
+        return;
     const NInstLog::SFilter& filter = m_filter;
     const NLogReports::SLogLists lists =
-        NLogReports::CollectLogEntries(*m_log, filter, start, m_settings.destination.GetDestination(), m_wide);
+        NLogReports::CollectLogEntries(*log, filter, start, m_settings.destination.GetDestination(), m_wide);
     const CFileSpec source(CStr::FromUtf8(m_settings.GetPath()));
     NLogReports::BuildLogListReport(lists, source, m_settings.destination, CStr(), GetReportProgramName(),
                                     m_config ? m_config->GetSerial() : CStr(),
@@ -338,7 +345,7 @@ void CInstLogViewFactory::SetCategory(int category, bool on)
         m_offered[static_cast<std::size_t>(category)] = on;
 }
 
-void* CInstLogViewFactory::CreateView(NInstLog::CInstLogBase& log, void* parentFrame)
+void* CInstLogViewFactory::CreateView(const std::shared_ptr<NInstLog::CInstLogBase>& log, void* parentFrame)
 {
     auto* frame = static_cast<CKVViewFrame*>(parentFrame);
     auto* view = new CInstLogView(frame, log, m_config, m_offered, m_wideColumns);

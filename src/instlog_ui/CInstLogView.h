@@ -34,9 +34,10 @@ public:
     static constexpr int kMaxText = 128;
     enum : int { kTextCheckFirst = 2232, kTextReport = 2238, kTextAddComment = 2266, kTextCommentLabel = 39414 };
 
-    // The offered categories come from the factory; the log is not owned and
-    // must outlive the window (the instrument system holds both).
-    CInstLogView(CKVViewFrame* frame, NInstLog::CInstLogBase& log, std::shared_ptr<CInstConfigBase> config,
+    // The offered categories come from the factory. The log is held weakly:
+    // the window's frame may go after the unit's system and its log.
+    CInstLogView(CKVViewFrame* frame, std::shared_ptr<NInstLog::CInstLogBase> log,
+                 std::shared_ptr<CInstConfigBase> config,
                  const std::array<bool, NInstLogView::kCategoryCount>& offered, bool wideColumns);
     ~CInstLogView() override;
 
@@ -67,7 +68,7 @@ private:
     void ApplyOfferRule();
     void Layout(int width, int height);
 
-    NInstLog::CInstLogBase* m_log;
+    std::weak_ptr<NInstLog::CInstLogBase> m_log;
     std::shared_ptr<CInstConfigBase> m_config;
     std::array<bool, NInstLogView::kCategoryCount> m_offered;
     bool m_wide;
@@ -86,7 +87,7 @@ class CInstLogViewFactory : public NInstLog::CViewFactory {
 public:
     explicit CInstLogViewFactory(std::shared_ptr<CInstConfigBase> config);
     void SetCategory(int category, bool on);
-    void* CreateView(NInstLog::CInstLogBase& log, void* parentFrame) override;
+    void* CreateView(const std::shared_ptr<NInstLog::CInstLogBase>& log, void* parentFrame) override;
     const std::array<bool, NInstLogView::kCategoryCount>& GetOffered() const { return m_offered; }
 
 private:

@@ -76,8 +76,9 @@ bool CReportLogDlg::OnInitDialog()
     m_date->setObjectName(QStringLiteral("date-1000"));
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    // The layout hands back the placeholder's item, which is ours to delete.
     if (widget->parentWidget()->layout())
-        widget->parentWidget()->layout()->replaceWidget(widget, m_date);
+        delete widget->parentWidget()->layout()->replaceWidget(widget, m_date);
     else
         m_date->setGeometry(widget->geometry());
     widget->hide();

@@ -196,7 +196,7 @@ void CInstrumentSystemBase::AddStandardWindows(CInstrumentSimpleController::View
         if (!log || !log->GetConfig())
             return nullptr;
         const std::shared_ptr<NInstLog::CViewFactory> factory = log->GetConfig()->GetViewFactory(0).lock();
-        return factory ? factory->CreateView(*log, frame) : nullptr;
+        return factory ? factory->CreateView(log, frame) : nullptr;
     };
     logPanes.mainHeight = mainHeight;
     logPanes.mainWidth = mainWidth;

@@ -143,10 +143,11 @@ class CInstLogBase;
 // A log window kind's maker (the log window supplies it). The view is made
 // on a frame of the window layer (a CKVViewFrame*) and returned as the
 // frame interface the frame then owns (a CKVFrameInterface*); null: none.
+// The view may outlive the log (its frame goes later): it holds it weakly.
 class CViewFactory {
 public:
     virtual ~CViewFactory() = default;
-    virtual void* CreateView(CInstLogBase& log, void* parentFrame) { return nullptr; }
+    virtual void* CreateView(const std::shared_ptr<CInstLogBase>& log, void* parentFrame) { return nullptr; }
 };
 // Gives each new log's configuration its window kind 0 (the log window of
 // the window layer); none installed: the log window opens empty.

@@ -67,8 +67,9 @@ TEST(InstLogFilter, PatternsBecomeAnchoredAlternations)
 TEST(InstLogFilter, CheckedCategoriesAndDescriptorsDecideTheRows)
 {
     CStr error;
-    // Category 5 comes in through its descriptor when 2 is checked.
-    const auto descs = Descs({{0, 0}, {1, 0}, {2, 0}, {5, 0}, {9, 2}});
+    // Category 5 comes in through its descriptor when 2 is checked; the
+    // descriptors of 3 and 4 do not bring theirs in.
+    const auto descs = Descs({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {9, 2}});
     EXPECT_EQ(Passing(BuildFilter(Checked({0, 2}), descs, error)), (std::vector<int>{0, 2, 5}));
     EXPECT_TRUE(error.IsEmpty());
     // Unchecked: nothing, whatever the pattern.

@@ -42,3 +42,11 @@ void InstallAccounts(bool windowed)
         [](const CStr& appName, const CStr& scope) { return RequestServicePassword(nullptr, appName, scope); });
     CUploadResults::SetResultsPageOpener([](const CStr& address) { return ui::OpenShellTarget(address); });
 }
+
+void UninstallAccounts()
+{
+    CDocFrame::SetAccountHooks({});
+    SetResultsUploadSignIn(nullptr);
+    CDefaults::SetServicePasswordCheck({});
+    CUploadResults::SetResultsPageOpener({});
+}

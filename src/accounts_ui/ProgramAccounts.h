@@ -20,3 +20,6 @@ public:
 // dialogs and the browser; otherwise only the questions that need no
 // window).
 void InstallAccounts(bool windowed);
+// Takes all of it back (the program's exit): a later program run in the
+// same process, or code without the program, meets none of its dialogs.
+void UninstallAccounts();

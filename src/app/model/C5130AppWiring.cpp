@@ -25,6 +25,7 @@
 #include "instrument/CInstrumentSimpleFrame.h"
 #include "instrument/CSchedStartOrNotDlg.h"
 #include "instlog_ui/CInstLogView.h"
+#include "instrument/InstLog.h"
 #include "platform/ui/Windows.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ImportedPoreDataSetReflection.h"
@@ -164,5 +165,10 @@ int C5130App::ExitInstance()
     const int code = CBaseApp::ExitInstance();
     if (GetSampleReportHooks() == &g_sampleReportHooks)
         SetSampleReportHooks(nullptr);
+    // The accounts' dialogs and questions and the log windows' maker go
+    // with the program (the units and their logs have gone by now).
+    UninstallAccounts();
+    SetFullFileAccessQuery({});
+    NInstLog::SetViewFactoryMaker({});
     return code;
 }

@@ -80,8 +80,23 @@ bool CMainFrameServices::QueryCloseInstrumentSystems()
     return g_instrumentCloseQuery ? g_instrumentCloseQuery() : true;
 }
 
+namespace {
+std::function<bool()>& FullFileAccessQuery()
+{
+    static std::function<bool()> query;
+    return query;
+}
+} // namespace
+
+void SetFullFileAccessQuery(std::function<bool()> query)
+{
+    FullFileAccessQuery() = std::move(query);
+}
+
 bool HasFullFileAccess()
 {
+    if (FullFileAccessQuery())
+        return FullFileAccessQuery()();
     // Outside secure-account mode every account has full file access.
     CFileSubsystem* files = GetFileSubsystem();
     return !IsOptionKeySet(8) || (files && files->HasFullAccess());

@@ -374,6 +374,9 @@ protected:
 // Whether the current account may open every document kind (outside
 // secure-account mode: yes).
 bool HasFullFileAccess();
+// The account layer's answer to HasFullFileAccess (null: the file
+// subsystem's full-access flag, outside secure-account mode always true).
+void SetFullFileAccessQuery(std::function<bool()> query);
 
 // The program's main frame, or null while none exists.
 CMainFrameBase* GetMainFrameBase();

@@ -107,6 +107,13 @@ public:
     // The points in measuring order (relative pressure, quantity adsorbed,
     // quantity dosed, measured pressure, minutes); false without points.
     bool BuildDataSet(SSampleDataSet& set) const override;
+    // The results service's record of the uploaded sample: its id and the
+    // modification stamp of its reply (fields as given); saved and copied
+    // with the collected data.
+    void SetUploadRecord(std::uint64_t sampleId, const CTimeStamp& modified)
+    {
+        SetUploadInfo(static_cast<std::int64_t>(sampleId), modified);
+    }
     // The results service's identifier of the uploaded sample.
     std::uint64_t GetSampleId() const override { return static_cast<std::uint64_t>(GetUploadId()); }
     // The points are the pressure table: both forms empty it.

@@ -241,7 +241,7 @@ CInstInit5130::CInstInit5130(std::uint16_t unit, bool automatic) : m_automatic(a
     ProvideShippedFirmware(*m_config);
     m_system = new CInstrumentSystem5130(this, this, m_config);
 
-    if (IsOptionKeySet(kSignInSwitch) && !(g_signIn && g_signIn->AcceptUnit(unit))) {
+    if (IsOptionKeySet(kSignInSwitch) && !(g_signIn && g_signIn->AcceptUnit(unit, *m_config))) {
         CUserMessage::ShowErrorId(kTextSignInRefused);
         m_step = kNone;
         m_timer.Stop();

@@ -31,6 +31,7 @@
 class CCommDataLink;
 class CCommPhysical;
 class CInstConfig5130;
+class CInstConfigBase;
 class CInstInit5130;
 class CInstInitStartup;
 class CInstrument;
@@ -44,6 +45,9 @@ class IResultsUploadSignIn {
 public:
     virtual ~IResultsUploadSignIn() = default;
     virtual bool AcceptUnit(int unitNumber) = 0;
+    // With the unit's configuration (its serial number and settings
+    // section), which the service's sign-in needs.
+    virtual bool AcceptUnit(int unitNumber, const CInstConfigBase& config) { return AcceptUnit(unitNumber); }
 };
 void SetResultsUploadSignIn(IResultsUploadSignIn* signIn);
 

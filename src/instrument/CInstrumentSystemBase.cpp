@@ -187,8 +187,16 @@ void CInstrumentSystemBase::AddStandardWindows(CInstrumentSimpleController::View
     statusPanes.bottomHeight = extraHeight;
     AddSimpleWindow(NInstrumentWindows::kStatusWindow, statusPanes);
 
-    // The log window's view is the event log's own (the log window comes with it).
+    // The log window's view is the event log's own: window kind 0 of the
+    // log's configuration makes it on the frame.
     CInstrumentSimpleController::SPanes logPanes;
+    logPanes.main = [](CInstrumentSystemBase* system, void* frame) -> void* {
+        const std::shared_ptr<NInstLog::CInstLog> log = system ? system->GetEventLog() : nullptr;
+        if (!log || !log->GetConfig())
+            return nullptr;
+        const std::shared_ptr<NInstLog::CViewFactory> factory = log->GetConfig()->GetViewFactory(0).lock();
+        return factory ? factory->CreateView(log, frame) : nullptr;
+    };
     logPanes.mainHeight = mainHeight;
     logPanes.mainWidth = mainWidth;
     AddSimpleWindow(NInstrumentWindows::kLogWindow, logPanes);

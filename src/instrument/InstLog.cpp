@@ -17,8 +17,8 @@ namespace {
 
 constexpr int kOptionLogToProgramLog = 8; // program option switch: copy flagged entries to the program log
 constexpr int kTextEntryInProgramLog = 3675;
-constexpr int kTextAppendFailed = 3693;
-constexpr int kTextRewriteFailed = 3694;
+constexpr int kTextAppendFailed = 39400;
+constexpr int kTextRewriteFailed = 39401;
 constexpr std::int64_t kSecondsPerDay = 86400;
 
 struct SRetention {
@@ -449,9 +449,24 @@ void CInstLog::Notify(const SEntry& entry, std::int32_t param)
     }
 }
 
+namespace {
+ViewFactoryMaker& FactoryMaker()
+{
+    static ViewFactoryMaker maker;
+    return maker;
+}
+} // namespace
+
+void SetViewFactoryMaker(ViewFactoryMaker maker)
+{
+    FactoryMaker() = std::move(maker);
+}
+
 std::shared_ptr<CInstLog> MakeInstLog(const std::shared_ptr<CInstConfigBase>& instConfig)
 {
     auto config = std::make_shared<CInstLogConfig>(instConfig);
+    if (FactoryMaker())
+        config->SetViewFactory(0, FactoryMaker()(instConfig));
     config->SetLogFile(std::make_shared<CInstLogFile>(config));
     return std::make_shared<CInstLog>(config);
 }

@@ -23,6 +23,7 @@
 #include "instrument/MessageTextExpansion.h"
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <list>
 #include <map>
@@ -137,11 +138,21 @@ public:
     virtual void OnEntry(const SEntry& entry, std::int32_t param) {}
 };
 
-// A log window kind's maker (the log window supplies it).
+class CInstLogBase;
+
+// A log window kind's maker (the log window supplies it). The view is made
+// on a frame of the window layer (a CKVViewFrame*) and returned as the
+// frame interface the frame then owns (a CKVFrameInterface*); null: none.
+// The view may outlive the log (its frame goes later): it holds it weakly.
 class CViewFactory {
 public:
     virtual ~CViewFactory() = default;
+    virtual void* CreateView(const std::shared_ptr<CInstLogBase>& log, void* parentFrame) { return nullptr; }
 };
+// Gives each new log's configuration its window kind 0 (the log window of
+// the window layer); none installed: the log window opens empty.
+using ViewFactoryMaker = std::function<std::shared_ptr<CViewFactory>(const std::shared_ptr<CInstConfigBase>&)>;
+void SetViewFactoryMaker(ViewFactoryMaker maker);
 
 class CData;
 

@@ -89,9 +89,10 @@ TEST(ProgramWiring, EverySeamHoldsTheProgramsRealObjectAfterStartUp)
 
 namespace {
 
-// The commands whose subsystem is not built, and the method wizard (command
-// 1310) on a data root without a nitrogen adsorptive file, each say so in
-// one box rather than doing nothing.
+// The method wizard (command 1310) on a data root without a nitrogen
+// adsorptive file says so in one box rather than doing nothing. (The file
+// list and the audit trail, once stand-ins that said so, are built:
+// ProgramInstLogTest.)
 TEST(ProgramWiring, CommandsThatCannotRunSaySo)
 {
     progtest::CDialogAnswers answers;
@@ -104,9 +105,7 @@ TEST(ProgramWiring, CommandsThatCannotRunSaySo)
             unsigned command;
             int text;
             bool chooses;
-        } cases[] = {{CMainFrameBase::kCmdAuditTrail, 38968, false},
-                     {CMainFrameBase::kCmdListFiles, 38967, true},
-                     // A fresh data root has no nitrogen adsorptive file.
+        } cases[] = {// A fresh data root has no nitrogen adsorptive file.
                      {CMainFrameBase::kCmdCustomFrame, CGasMethodWizard::kMsgNoN2, false}};
         for (const auto& c : cases) {
             answers.boxes.clear();

@@ -5,6 +5,8 @@
 
 #include "app/model/C5130App.h"
 
+#include "accounts/CAccountInfo.h"
+#include "accounts_ui/ProgramAccounts.h"
 #include "app/CCommBalanceEditor.h"
 #include "app/CDefaults.h"
 #include "app/CGraphSettingsDlg.h"
@@ -23,6 +25,8 @@
 #include "instrument_ui/CInstrumentSimpleFrame.h"
 #include "instrument_ui/CInstrumentStatusView.h"
 #include "instrument_ui/CSchedStartOrNotDlg.h"
+#include "instlog_ui/CInstLogView.h"
+#include "instrument/InstLog.h"
 #include "platform/ui/Windows.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ImportedPoreDataSetReflection.h"
@@ -118,6 +122,18 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
         frame->SetServices(m_services.get());
     }
 
+    // 7a. The accounts: the file access and the document frames' questions
+    //     answered by the account; the units' sign-in to the results
+    //     service (option switch 21); windowed, service mode (1097) asks for
+    //     the access code and a results page opens in the browser.
+    SetFullFileAccessQuery([]() { return GetAccountInfo().HasFullFileAccess(); });
+    InstallAccounts(windowed);
+
+    // 7b. Each unit's log gets its log window (window kind 0), wherever
+    //     windows exist.
+    if (ui::HasApplication())
+        InstallInstLogWindow();
+
     // 8. The analyzer units, where the program starts them: their windows
     //    open as child frames of the main window; the main frame's
     //    instrument shell puts each unit's popup menu in the menu bar and
@@ -175,5 +191,10 @@ int C5130App::ExitInstance()
     const int code = CBaseApp::ExitInstance();
     if (GetSampleReportHooks() == &g_sampleReportHooks)
         SetSampleReportHooks(nullptr);
+    // The accounts' dialogs and questions and the log windows' maker go
+    // with the program (the units and their logs have gone by now).
+    UninstallAccounts();
+    SetFullFileAccessQuery({});
+    NInstLog::SetViewFactoryMaker({});
     return code;
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/Windows.h"
 #include "datafiles/CExportOptions.h"
 #include "datafiles/CReportDest.h"
+#include "instlog_ui/LogCommands.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/ReportDispatch.h"
 #include "reports/framework_ui/CExportOptionsEditor.h"
@@ -88,6 +89,16 @@ void CProgramServices::ReportFiles(const std::vector<CFileSpec>& paths, bool sin
 bool CProgramServices::OpenShellTarget(const CStr& target)
 {
     return ui::OpenShellTarget(target);
+}
+
+void CProgramServices::ListFiles(const std::vector<CFileSpec>& paths)
+{
+    RunFileListCommand(paths);
+}
+
+void CProgramServices::AuditTrail()
+{
+    RunAuditTrailCommand(nullptr);
 }
 
 void CProgramServices::CloseReportWindows()

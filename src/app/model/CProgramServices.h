@@ -7,8 +7,7 @@
 //   filter and the modified state of a file's document frame;
 // - CProgramServices: the main frame's commands that need reports, exports
 //   and the method wizard (Report, Close Reports, Open Report, Export, the
-//   custom frame), plus shell links. The list and audit-trail reports are
-//   not built: their stand-ins (the base class) say so.
+//   custom frame, the file list and the audit trail), plus shell links.
 
 #include "app/CMainFrameBase.h"
 #include "reports/binding/GasAdsReportBinding.h"
@@ -40,6 +39,11 @@ public:
     void ReportFiles(const std::vector<CFileSpec>& paths, bool singleFile) override;
     bool OpenShellTarget(const CStr& target) override;
     void CloseReportWindows() override;
+    // File > List files (1011): the file list on the screen.
+    void ListFiles(const std::vector<CFileSpec>& paths) override;
+    // Options > Audit trail (1295): start date and destination, then the
+    // audit trail of the program log.
+    void AuditTrail() override;
     // Command 1310: the method wizard (one at a time; a second command
     // brings the open one to the front).
     bool OpenCustomFrame(int number) override;

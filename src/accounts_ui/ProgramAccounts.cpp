@@ -1,0 +1,52 @@
+#include "accounts_ui/ProgramAccounts.h"
+
+#include "accounts/CAccountInfo.h"
+#include "accounts/CCredentialStore.h"
+#include "accounts/CUploadResults.h"
+#include "accounts/CWebAccount.h"
+#include "accounts_ui/CTestPasswordDlg.h"
+#include "app/CDefaults.h"
+#include "app/CDocFrame.h"
+#include "instrument/CInstConfigBase.h"
+#include "platform/ui/MainWindow.h"
+
+namespace {
+
+CResultsUploadSignIn g_signIn;
+
+} // namespace
+
+bool CResultsUploadSignIn::AcceptUnit(int, const CInstConfigBase& config)
+{
+    const CStr token = CStr::FromUtf8(
+        GetCredentialStore().GetString(config.GetSectionName().ToUtf8(), CCredentialStore::kTokenKey));
+    CWebAccount& account = GetWebAccount();
+    if (!account.IsSignedIn())
+        return WebSignIn(nullptr, config.GetSerial(), token);
+    return account.CheckSignIn(config.GetSerial(), token);
+}
+
+void InstallAccounts(bool windowed)
+{
+    // The document frames ask the account (secure-account mode only).
+    CDocFrame::SAccountHooks hooks;
+    hooks.isAnalyst = []() { return GetAccountInfo().IsAnalystAccount(); };
+    hooks.mayWriteKind = [](std::uint16_t kind) { return GetAccountInfo().MayOpenDocumentKind(kind); };
+    hooks.roleText = []() { return GetAccountInfo().GetAccountRoleText(); };
+    CDocFrame::SetAccountHooks(std::move(hooks));
+    SetResultsUploadSignIn(&g_signIn);
+    if (!windowed)
+        return;
+    // Service mode (command 1097) asks for the access code.
+    CDefaults::SetServicePasswordCheck(
+        [](const CStr& appName, const CStr& scope) { return RequestServicePassword(nullptr, appName, scope); });
+    CUploadResults::SetResultsPageOpener([](const CStr& address) { return ui::OpenShellTarget(address); });
+}
+
+void UninstallAccounts()
+{
+    CDocFrame::SetAccountHooks({});
+    SetResultsUploadSignIn(nullptr);
+    CDefaults::SetServicePasswordCheck({});
+    CUploadResults::SetResultsPageOpener({});
+}

@@ -1,0 +1,361 @@
+#include "instlog_ui/CInstLogView.h"
+
+#include "app/CBaseApp.h"
+#include "forms/CKVButtonField.h"
+#include "forms/CKVCheckField.h"
+#include "forms/CKVEditField.h"
+#include "forms/CKVListBoxField.h"
+#include "forms/CKVViewFrame.h"
+#include "foundation/CFormat.h"
+#include "foundation/CTimeStamp.h"
+#include "foundation/CUserMessage.h"
+#include "instlog/LogReports.h"
+#include "instlog_ui/CReportLogDlg.h"
+#include "instlog_ui/LogCommands.h"
+#include "instrument/CInstConfigBase.h"
+#include "platform/os/Clock.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
+#include "platform/ui/Windows.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+constexpr unsigned kCommentLabelId = 113;
+constexpr int kReportTemplate = 1267;
+
+class CCallbackCheck : public CKVCheckField {
+public:
+    CCallbackCheck(unsigned id, std::uint16_t* member, std::function<void()> changed)
+        : CKVCheckField(id, member), m_changed(std::move(changed))
+    {
+    }
+    void OnClicked() override
+    {
+        CKVCheckField::OnClicked();
+        if (m_changed)
+            m_changed();
+    }
+
+private:
+    std::function<void()> m_changed;
+};
+
+class CCallbackText : public CKVTextEditField {
+public:
+    CCallbackText(unsigned id, CStr* member, int maxLength, std::function<void()> edited)
+        : CKVTextEditField(id, member, maxLength), m_edited(std::move(edited))
+    {
+    }
+    void OnControlTextEdited() override
+    {
+        CKVTextEditField::OnControlTextEdited();
+        if (m_edited)
+            m_edited();
+    }
+
+private:
+    std::function<void()> m_edited;
+};
+
+class CCallbackButton : public CKVButtonField {
+public:
+    CCallbackButton(CKVBaseView* owner, unsigned id, std::function<void()> clicked)
+        : CKVButtonField(owner, id), m_clicked(std::move(clicked))
+    {
+    }
+    void OnClicked() override
+    {
+        if (m_clicked)
+            m_clicked();
+    }
+
+private:
+    std::function<void()> m_clicked;
+};
+
+} // namespace
+
+void RegisterInstLogViewTemplate()
+{
+    if (ui::FindDialogTemplate(CInstLogView::kTemplate))
+        return;
+    ui::CTemplateBuilder b(CInstLogView::kTemplate, 0, CStr());
+    for (unsigned c = 0; c < NInstLogView::kCategoryCount; ++c)
+        b.Add(ui::EControlKind::CheckBox, CInstLogView::kFirstCheck + c, CInstLogView::kTextCheckFirst + static_cast<int>(c),
+              CStr(), c > 0);
+    b.Add(ui::EControlKind::Edit, CInstLogView::kPattern, 0, CStr(), true);
+    b.Add(ui::EControlKind::ListBox, CInstLogView::kList);
+    b.Static(kCommentLabelId, CInstLogView::kTextCommentLabel);
+    b.Add(ui::EControlKind::Edit, CInstLogView::kComment, 0, CStr(), true);
+    b.Add(ui::EControlKind::PushButton, CInstLogView::kAddComment, CInstLogView::kTextAddComment, CStr(), true);
+    b.Add(ui::EControlKind::PushButton, CInstLogView::kReportButton, CInstLogView::kTextReport, CStr(), true);
+    ui::SDialogTemplate t = b.Get();
+    t.buttonRow = false;
+    ui::RegisterDialogTemplate(t);
+}
+
+CInstLogView::CInstLogView(CKVViewFrame* frame, std::shared_ptr<NInstLog::CInstLogBase> log,
+                           std::shared_ptr<CInstConfigBase> config,
+                           const std::array<bool, NInstLogView::kCategoryCount>& offered, bool wideColumns)
+    : CKVFormView(frame, (RegisterInstLogViewTemplate(), kTemplate)), m_log(log), m_config(std::move(config)),
+      m_offered(offered), m_wide(wideColumns)
+{
+    m_settings.LoadFrom(m_config ? m_config->GetSetupFileSpec() : std::string());
+    ApplyOfferRule();
+    for (unsigned c = 0; c < NInstLogView::kCategoryCount; ++c)
+        AddField(new CCallbackCheck(kFirstCheck + c, &m_settings.checked[c], [this]() { OnCheckChanged(); }));
+    m_patternField = new CCallbackText(kPattern, &m_settings.pattern, kMaxText, [this]() { OnPatternChanged(); });
+    AddField(m_patternField);
+    m_list = new CKVListBoxField(kList, 0x1000);
+    AddField(m_list);
+    m_commentField = new CCallbackText(kComment, &m_comment, kMaxText, [this]() { OnCommentEdited(); });
+    AddField(m_commentField);
+    AddField(new CCallbackButton(this, kAddComment, [this]() { AddComment(); }));
+    AddField(new CCallbackButton(this, kReportButton, [this]() { OnReportButton(); }));
+    if (log)
+        log->AddObserver(this);
+}
+
+CInstLogView::~CInstLogView()
+{
+    if (auto log = m_log.lock())
+        log->RemoveObserver(this);
+}
+
+void CInstLogView::ApplyOfferRule()
+{
+    for (std::size_t c = 0; c < m_offered.size(); ++c)
+        if (!m_offered[c])
+            m_settings.checked[c] = 0;
+}
+
+void CInstLogView::OnInitialUpdate()
+{
+    if (m_initialised)
+        return;
+    CKVFormView::OnInitialUpdate();
+    if (ui::IWindow* w = GetWnd()) {
+        for (unsigned c = 0; c < NInstLogView::kCategoryCount; ++c)
+            if (ui::IControl* box = w->FindControl(kFirstCheck + c))
+                box->Enable(m_offered[c]);
+        if (ui::IControl* pattern = w->FindControl(kPattern))
+            pattern->Enable(m_offered[5]);
+        if (ui::IControl* add = w->FindControl(kAddComment))
+            add->Enable(false);
+        Layout(w->GetClientRect().Width(), w->GetClientRect().Height());
+    }
+    Refill();
+}
+
+void CInstLogView::OnFormSize(int, int width, int height)
+{
+    Layout(width, height);
+}
+
+void CInstLogView::Layout(int width, int height)
+{
+    ui::IWindow* w = GetWnd();
+    if (!w || width <= 0 || height <= 0)
+        return;
+    const ui::STextMetrics metrics = ui::GetDialogTextMetrics();
+    const int line = std::max(12, metrics.height + metrics.externalLeading);
+    const int charWidth = std::max(4, metrics.aveCharWidth);
+    const int margin = 10;
+    // The check boxes in a row at the top, spread over the width.
+    int x = margin;
+    const int top = margin;
+    const int boxHeight = line + 8;
+    for (unsigned c = 0; c < NInstLogView::kCategoryCount; ++c) {
+        ui::IControl* box = w->FindControl(kFirstCheck + c);
+        if (!box)
+            continue;
+        const int boxWidth = box->MeasureText(box->GetText()) + 32;
+        box->SetRect(ui::SRect{x, top, x + boxWidth, top + boxHeight});
+        x += boxWidth + charWidth;
+    }
+    if (ui::IControl* pattern = w->FindControl(kPattern))
+        pattern->SetRect(ui::SRect{x, top, std::max(x + 8 * charWidth, width - margin), top + boxHeight});
+    // The bottom row: comment label and field, add-comment and report buttons.
+    const int buttonHeight = line + 10;
+    const int bottomTop = height - margin - buttonHeight;
+    const int buttonWidth = 16 * charWidth;
+    int right = width - margin;
+    if (ui::IControl* report = w->FindControl(kReportButton)) {
+        report->SetRect(ui::SRect{right - buttonWidth, bottomTop, right, bottomTop + buttonHeight});
+        right -= buttonWidth + charWidth;
+    }
+    if (ui::IControl* add = w->FindControl(kAddComment)) {
+        add->SetRect(ui::SRect{right - buttonWidth, bottomTop, right, bottomTop + buttonHeight});
+        right -= buttonWidth + charWidth;
+    }
+    int left = margin;
+    if (ui::IControl* label = w->FindControl(kCommentLabelId)) {
+        const int labelWidth = label->MeasureText(label->GetText()) + charWidth;
+        label->SetRect(ui::SRect{left, bottomTop, left + labelWidth, bottomTop + buttonHeight});
+        left += labelWidth;
+    }
+    if (ui::IControl* comment = w->FindControl(kComment))
+        comment->SetRect(ui::SRect{left, bottomTop, std::max(left + 8 * charWidth, right), bottomTop + buttonHeight});
+    if (ui::IControl* list = w->FindControl(kList))
+        list->SetRect(ui::SRect{margin, top + boxHeight + margin, width - margin, bottomTop - margin});
+}
+
+void CInstLogView::OnCheckChanged()
+{
+    if (ui::IWindow* w = GetWnd())
+        for (unsigned c = 0; c < NInstLogView::kCategoryCount; ++c)
+            if (ui::IControl* box = w->FindControl(kFirstCheck + c))
+                m_settings.checked[c] = static_cast<std::uint16_t>(box->GetCheck() != 0 ? 1 : 0);
+    ApplyOfferRule();
+    Refill();
+    m_settings.Save();
+}
+
+void CInstLogView::OnPatternChanged()
+{
+    if (ui::IWindow* w = GetWnd())
+        if (ui::IControl* pattern = w->FindControl(kPattern))
+            m_settings.pattern = pattern->GetText().Left(kMaxText);
+    if (m_settings.checked[5] != 0) {
+        Refill();
+        m_settings.Save();
+    }
+}
+
+void CInstLogView::OnCommentEdited()
+{
+    ui::IWindow* w = GetWnd();
+    if (!w)
+        return;
+    ui::IControl* comment = w->FindControl(kComment);
+    if (comment)
+        m_comment = comment->GetText();
+    if (ui::IControl* add = w->FindControl(kAddComment))
+        add->Enable(!m_comment.IsEmpty());
+}
+
+void CInstLogView::AddComment()
+{
+    ui::IWindow* w = GetWnd();
+    if (w)
+        if (ui::IControl* comment = w->FindControl(kComment))
+            m_comment = comment->GetText();
+    if (m_comment.IsEmpty())
+        return;
+    const CStr text = m_comment;
+    m_comment = CStr();
+    if (w) {
+        if (ui::IControl* comment = w->FindControl(kComment))
+            comment->SetText(CStr());
+        if (ui::IControl* add = w->FindControl(kAddComment))
+            add->Enable(false);
+    }
+    if (auto log = m_log.lock())
+        log->LogText(NInstLog::kCategoryMessage, CTimeStamp(), text, 1);
+}
+
+void CInstLogView::Refill()
+{
+    const std::shared_ptr<NInstLog::CInstLogBase> log = m_log.lock();
+    if (m_refilling || !m_list || !log)
+        return;
+    m_refilling = true;
+    m_list->ResetContent();
+    NInstLogView::SSelection selection;
+    selection.checked = m_settings.checked;
+    selection.offered = m_offered;
+    selection.pattern = m_settings.pattern;
+    std::vector<NInstLog::EventDescPtr> descs;
+    log->GetEventDescs(descs);
+    CStr error;
+    m_filter = NInstLogView::BuildFilter(selection, descs, error);
+    if (!error.IsEmpty())
+        CUserMessage::ShowError((FormatFromResource(NInstLogView::kTextBadPattern) % error).Str());
+    NInstLog::IteratorPtr it = log->CreateIterator(NInstLogView::kMaxRows, m_filter);
+    for (; it && !it->AtEnd(); it->Next())
+        AddRow(NInstLogView::FormatRow(it->Current(), m_wide), true);
+    m_refilling = false;
+}
+
+void CInstLogView::AddRow(const CStr& row, bool append)
+{
+    const int count = m_list->GetItemCount();
+    if (count >= static_cast<int>(NInstLogView::kMaxRows)) {
+        if (append)
+            return;
+        m_list->DeleteString(count - 1);
+    }
+    if (append)
+        m_list->AddString(row);
+    else
+        m_list->InsertString(0, row);
+}
+
+void CInstLogView::OnEntry(const NInstLog::SEntry& entry, std::int32_t)
+{
+    if (NInstLogView::AcceptsLiveEntry(m_filter, entry))
+        AddRow(NInstLogView::FormatRow(entry, m_wide), false);
+}
+
+int CInstLogView::GetRowCount() const
+{
+    return m_list ? m_list->GetItemCount() : 0;
+}
+
+CStr CInstLogView::GetRow(int index) const
+{
+    return m_list ? m_list->GetItemText(index) : CStr();
+}
+
+void CInstLogView::OnReportButton()
+{
+    m_settings.destination.SetFileSpec(CFileSpec(CStr::FromUtf8(m_settings.GetPath())));
+    CReportLogDlg dialog(GetWnd(), kReportTemplate, m_settings.destination, m_config);
+    if (dialog.RunModal())
+        ReportLog(dialog.GetTime());
+}
+
+void CInstLogView::ReportLog(std::int64_t start)
+{
+    const std::shared_ptr<NInstLog::CInstLogBase> log = m_log.lock();
+    if (!log)
+        return;
+    const NInstLog::SFilter& filter = m_filter;
+    const NLogReports::SLogLists lists =
+        NLogReports::CollectLogEntries(*log, filter, start, m_settings.destination.GetDestination(), m_wide);
+    const CFileSpec source(CStr::FromUtf8(m_settings.GetPath()));
+    NLogReports::BuildLogListReport(lists, source, m_settings.destination, CStr(), GetReportProgramName(),
+                                    m_config ? m_config->GetSerial() : CStr(),
+                                    m_config ? m_config->GetUnitNumber() : 0, m_wide);
+}
+
+CInstLogViewFactory::CInstLogViewFactory(std::shared_ptr<CInstConfigBase> config) : m_config(std::move(config))
+{
+    // The built-in configuration offers categories 0, 1 and 2.
+    m_offered[0] = m_offered[1] = m_offered[2] = true;
+}
+
+void CInstLogViewFactory::SetCategory(int category, bool on)
+{
+    if (category >= 0 && category < NInstLogView::kCategoryCount)
+        m_offered[static_cast<std::size_t>(category)] = on;
+}
+
+void* CInstLogViewFactory::CreateView(const std::shared_ptr<NInstLog::CInstLogBase>& log, void* parentFrame)
+{
+    auto* frame = static_cast<CKVViewFrame*>(parentFrame);
+    auto* view = new CInstLogView(frame, log, m_config, m_offered, m_wideColumns);
+    view->OnInitialUpdate();
+    return static_cast<CKVFrameInterface*>(view);
+}
+
+void InstallInstLogWindow()
+{
+    NInstLog::SetViewFactoryMaker([](const std::shared_ptr<CInstConfigBase>& config) {
+        return std::make_shared<CInstLogViewFactory>(config);
+    });
+}

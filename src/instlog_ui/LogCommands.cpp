@@ -1,0 +1,42 @@
+#include "instlog_ui/LogCommands.h"
+
+#include "app/CBaseApp.h"
+#include "instlog/LogReports.h"
+#include "instlog_ui/CReportLogDlg.h"
+#include "platform/os/DataRoot.h"
+
+CStr GetReportProgramName()
+{
+    CBaseApp* app = GetApp();
+    return app ? app->GetApplicationName() : CStr::FromUtf8(os::GetProgramName());
+}
+
+CReportDest MakeAuditTrailDestination()
+{
+    CReportDest destination;
+    destination.SetDestination(kDestScreen);
+    destination.SetFileType(kFileReport);
+    CFileSpec path;
+    path.SetFolder(CStr::FromUtf8(os::GetDataRoot()) + u"/");
+    path.SetFileName(u"audit-trail.*"_s);
+    destination.SetFileSpec(path);
+    return destination;
+}
+
+bool RunAuditTrailCommand(ui::IWindow* parent)
+{
+    CReportDest destination = MakeAuditTrailDestination();
+    CReportLogDlg dialog(parent, CReportLogDlg::kTemplate, destination, nullptr, NLogReports::kTextAuditTrail);
+    if (!dialog.RunModal())
+        return false;
+    NLogReports::BuildAuditTrailReport(destination, dialog.GetTime(), GetReportProgramName());
+    return true;
+}
+
+void RunFileListCommand(const std::vector<CFileSpec>& paths)
+{
+    CReportDest screen;
+    screen.SetDestination(kDestScreen);
+    NLogReports::BuildFileListReport(CStr(NLogReports::kTextFileList), paths, screen, NLogReports::FileStatusName(),
+                                     GetReportProgramName());
+}

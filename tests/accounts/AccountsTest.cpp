@@ -1,0 +1,176 @@
+// Accounts: the role decision over group membership, file access, the
+// authentication log's size rule, the credentials file and the service
+// access code.
+#include "accounts/AuthLog.h"
+#include "accounts/CAccountInfo.h"
+#include "accounts/CCredentialStore.h"
+#include "accounts/ServiceAccessCode.h"
+#include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
+#include "platform/os/CIniFile.h"
+#include "platform/os/DataRoot.h"
+#include "platform/os/Files.h"
+#include "platform/os/PasswordHash.h"
+#include "support/FakeMessagePresenter.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+class Accounts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_previousRoot = os::GetDataRoot();
+        os::SetDataRootOverride(m_dir.Path());
+        os::SetPasswordHashIterations(1000);
+    }
+    void TearDown() override
+    {
+        ClearOptionKey(CAccountInfo::kSecureAccountSwitch);
+        GetAccountInfo().SetMembershipQuery(nullptr);
+        os::SetPasswordHashIterations(os::kPasswordHashIterations);
+        os::SetDataRootOverride(m_previousRoot);
+    }
+    test::TempDir m_dir{"porosa-accounts"};
+    std::string m_previousRoot;
+};
+
+// Members as "group:user" pairs.
+CAccountInfo::MembershipQuery Members(std::set<std::string> pairs)
+{
+    return [pairs](const CStr& group, const CStr& user) {
+        return pairs.count(group.ToUtf8() + ":" + user.ToUtf8()) != 0;
+    };
+}
+
+TEST_F(Accounts, StatusAndRoleFollowTheConfirmationGroups)
+{
+    struct SCase {
+        std::set<std::string> members;
+        std::int32_t status;
+        std::int32_t role;
+        int text; // status text, or role text when the status is 3
+    };
+    const SCase cases[] = {
+        {{"dev:ann", "ana:ann"}, CAccountInfo::kBothGroups, CAccountInfo::kUndecided, 3693},
+        {{}, CAccountInfo::kNoGroup, CAccountInfo::kUndecided, 3694},
+        {{"dev:ann", "ana:svc"}, CAccountInfo::kApplicationInGroup, CAccountInfo::kUndecided, 3709},
+        {{"ana:ann", "dev:svc"}, CAccountInfo::kApplicationInGroup, CAccountInfo::kUndecided, 3709},
+        {{"dev:ann"}, CAccountInfo::kNoProblem, CAccountInfo::kDeveloper, 3721},
+        {{"ana:ann"}, CAccountInfo::kNoProblem, CAccountInfo::kAnalyst, 3722},
+    };
+    for (const SCase& c : cases) {
+        CAccountInfo account;
+        account.SetMembershipQuery(Members(c.members));
+        account.SetAccount(u"ann"_s, u"lab"_s, u"svc"_s, u"lab"_s, u"dev"_s, u"ana"_s, u"/repo"_s);
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(account.GetStatus(), c.status);
+        EXPECT_EQ(account.GetRole(), c.role);
+        if (c.status == CAccountInfo::kNoProblem) {
+            EXPECT_TRUE(account.GetStatusText().IsEmpty());
+            EXPECT_EQ(account.GetAccountRoleText(), (FormatFromResource(c.text) % u"ann"_s).Str());
+        } else {
+            const CStr who = c.status == CAccountInfo::kApplicationInGroup ? u"svc"_s : u"ann"_s;
+            EXPECT_EQ(account.GetStatusText(), (FormatFromResource(c.text) % who).Str());
+        }
+        EXPECT_TRUE(account.IsDailyCheckRunning());
+    }
+}
+
+TEST_F(Accounts, FileAccessFollowsTheRoleOnlyInSecureAccountMode)
+{
+    CAccountInfo analyst;
+    analyst.SetMembershipQuery(Members({"ana:ann"}));
+    analyst.SetAccount(u"ann"_s, u""_s, u"svc"_s, u""_s, u"dev"_s, u"ana"_s, u""_s);
+    CAccountInfo developer;
+    developer.SetMembershipQuery(Members({"dev:ann"}));
+    developer.SetAccount(u"ann"_s, u""_s, u"svc"_s, u""_s, u"dev"_s, u"ana"_s, u""_s);
+
+    EXPECT_TRUE(analyst.HasFullFileAccess());
+    SetOptionKey(CAccountInfo::kSecureAccountSwitch);
+    EXPECT_FALSE(analyst.HasFullFileAccess());
+    EXPECT_TRUE(developer.HasFullFileAccess());
+    EXPECT_TRUE(analyst.MayOpenDocumentKind(300));
+    EXPECT_FALSE(analyst.MayOpenDocumentKind(338));
+    EXPECT_TRUE(developer.MayOpenDocumentKind(338));
+    // Not decided: the user name alone, or text 3723 without one.
+    CAccountInfo undecided;
+    EXPECT_EQ(undecided.GetAccountRoleText(), (FormatFromResource(3723) % CStr()).Str());
+}
+
+TEST_F(Accounts, TheLocalGroupsAnswerForUnknownNames)
+{
+    EXPECT_FALSE(IsLocalGroupMember(u"no-such-group-porosa"_s, u"root"_s));
+    EXPECT_FALSE(IsLocalGroupMember(u"root"_s, u""_s));
+    // root's primary group is root.
+    EXPECT_TRUE(IsLocalGroupMember(u"root"_s, u"root"_s));
+}
+
+TEST_F(Accounts, ConfirmingAUserIsRefusedVisiblyWithoutAPrompt)
+{
+    test::CFakeMessagePresenter presenter;
+    EXPECT_FALSE(ConfirmLoggedInUser(u"ann"_s, u"lab"_s, nullptr));
+    ASSERT_EQ(presenter.boxes.size(), 1u);
+    EXPECT_EQ(presenter.boxes[0].text, CStr(39409));
+}
+
+TEST_F(Accounts, TheAuthenticationLogStartsAnewFrom50001Bytes)
+{
+    const std::string path = GetAuthLogPath();
+    for (const std::int64_t size : {std::int64_t{50000}, std::int64_t{50001}}) {
+        ASSERT_TRUE(os::WriteFileAtomic(path, std::string(static_cast<std::size_t>(size), 'x')));
+        ASSERT_TRUE(WriteAuthLog(u"check failed"_s));
+        std::string bytes;
+        ASSERT_TRUE(os::ReadWholeFile(path, bytes));
+        const std::string entry = size == 50000 ? bytes.substr(50000) : bytes;
+        SCOPED_TRACE(size);
+        EXPECT_EQ(bytes.size() == 50000 + entry.size(), size == 50000);
+        // "Www Mmm dd hh:mm:ss yyyy\n", two blanks, the message.
+        ASSERT_EQ(entry.size(), 25u + 2u + 12u);
+        EXPECT_EQ(entry[24], '\n');
+        EXPECT_EQ(entry.substr(25), "  check failed");
+    }
+}
+
+TEST_F(Accounts, TheCredentialsFileIsTheOwnersOnlyAndTakesSingleLines)
+{
+    CCredentialStore& store = GetCredentialStore();
+    ASSERT_TRUE(store.WriteString("private", "WEBLogin", "ann"));
+    struct stat info {};
+    ASSERT_EQ(::stat(store.GetPath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    // A loosened mode is tightened again by the next write.
+    ::chmod(store.GetPath().c_str(), 0644);
+    ASSERT_TRUE(store.WriteString("private", "WEBPassword", "s3cret"));
+    ASSERT_EQ(::stat(store.GetPath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_FALSE(store.WriteString("private", "WEBLogin", "ann\n[private]\nWEBPassword=x"));
+    EXPECT_EQ(store.GetString("private", "WEBLogin"), "ann");
+    EXPECT_EQ(store.GetString("private", "WEBPassword"), "s3cret");
+    // Nothing of it reaches the settings file.
+    EXPECT_FALSE(os::GetSettingsFile().HasKey("private", "WEBPassword"));
+}
+
+TEST_F(Accounts, TheServiceAccessCodeIsKeptAsAHashAndCanBeChanged)
+{
+    EXPECT_FALSE(CheckServiceAccessCode(u"pqv.ta"_s));
+    EXPECT_TRUE(CheckServiceAccessCode(u"pqv.tam"_s));
+    const std::string stored = GetCredentialStore().GetString("private", "ServiceAccessCode");
+    EXPECT_TRUE(os::IsPasswordHash(stored));
+    EXPECT_EQ(stored.find("pqv"), std::string::npos);
+    ASSERT_TRUE(SetServiceAccessCode(u"n3w-code"_s));
+    EXPECT_FALSE(CheckServiceAccessCode(u"pqv.tam"_s));
+    EXPECT_TRUE(CheckServiceAccessCode(u"n3w-code"_s));
+    // A code typed into the file in the clear is not taken.
+    ASSERT_TRUE(GetCredentialStore().WriteString("private", "ServiceAccessCode", "plain"));
+    EXPECT_FALSE(CheckServiceAccessCode(u"plain"_s));
+}
+
+} // namespace

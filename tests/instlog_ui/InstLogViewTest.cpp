@@ -1,0 +1,243 @@
+// The instrument log window on a log in memory: the check boxes and the
+// pattern choose the rows, new entries come in at the top, comments go to
+// the log; and the log report dialog's date.
+#include "instlog_ui/CInstLogView.h"
+#include "instlog_ui/CReportLogDlg.h"
+#include "instrument/CInstConfig5130.h"
+#include "platform/os/CIniFile.h"
+#include "platform/os/Clock.h"
+#include "platform/os/DataRoot.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
+#include "platform/ui/Windows.h"
+#include "support/FakeMessagePresenter.h"
+#include "support/QtTestApp.h"
+#include "support/TempDir.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// A log in memory: newest first, filtered as the file's reader filters.
+class CMemoryLog : public NInstLog::CInstLogBase {
+public:
+    class CIterator : public NInstLog::CIteratorImpl {
+    public:
+        explicit CIterator(std::vector<NInstLog::SEntry> entries) : m_entries(std::move(entries)) {}
+        void Next() override { ++m_at; }
+        bool AtEnd() const override { return m_at >= m_entries.size(); }
+        const NInstLog::SEntry& Current() const override { return m_entries[m_at]; }
+
+    private:
+        std::vector<NInstLog::SEntry> m_entries;
+        std::size_t m_at = 0;
+    };
+
+    CMemoryLog()
+    {
+        for (int c = 0; c <= 5; ++c) {
+            auto d = std::make_shared<NInstLog::SEventDesc>();
+            d->category = c;
+            m_descs.push_back(d);
+        }
+    }
+    void LogEvent(const NInstLog::EventDescPtr&, const CTimeStamp&, const std::vector<CFmtNum::SExpandItem>&,
+                  std::int32_t) override
+    {
+    }
+    void LogText(std::int32_t category, const CTimeStamp& stamp, const CStr& text, std::int32_t param) override
+    {
+        NInstLog::SEntry e;
+        e.desc = m_descs[static_cast<std::size_t>(std::clamp(category, 0, 5))];
+        e.text = text;
+        e.stamp = stamp;
+        entries.push_back(e);
+        const std::vector<NInstLog::CObserver*> observers = m_observers;
+        for (NInstLog::CObserver* o : observers)
+            o->OnEntry(e, param);
+    }
+    NInstLog::IteratorPtr CreateIterator(std::size_t maxCount, const NInstLog::SFilter& filter) const override
+    {
+        std::vector<NInstLog::SEntry> out;
+        for (auto it = entries.rbegin(); it != entries.rend() && out.size() < maxCount; ++it)
+            if (NInstLog::Accepts(it->GetCategory(), it->stamp, filter))
+                out.push_back(*it);
+        return std::make_shared<CIterator>(std::move(out));
+    }
+    void GetEventDescs(std::vector<NInstLog::EventDescPtr>& list) const override { list = m_descs; }
+    void AddObserver(NInstLog::CObserver* o) override { m_observers.push_back(o); }
+    void RemoveObserver(NInstLog::CObserver* o) override
+    {
+        m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), o), m_observers.end());
+    }
+    std::size_t ObserverCount() const { return m_observers.size(); }
+    std::vector<NInstLog::SEntry> entries;
+
+private:
+    std::vector<NInstLog::EventDescPtr> m_descs;
+    std::vector<NInstLog::CObserver*> m_observers;
+};
+
+class InstLogWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::EnsureQtApp();
+        m_previousRoot = os::GetDataRoot();
+        os::SetDataRootOverride(m_dir.Path());
+        os::GetSettingsFile().Reload();
+        for (int c = 0; c <= 5; ++c)
+            log.LogText(c, CTimeStamp(1700000000 + c * 60), CStr::FromUtf8("entry of category " + std::to_string(c)), 0);
+    }
+    void TearDown() override
+    {
+        ui::ProcessEvents();
+        os::SetDataRootOverride(m_previousRoot);
+        os::GetSettingsFile().Reload();
+    }
+    std::vector<std::string> Categories(const CInstLogView& view) const
+    {
+        std::vector<std::string> found;
+        for (int i = 0; i < view.GetRowCount(); ++i) {
+            const std::string row = view.GetRow(i).ToUtf8();
+            found.push_back(row.substr(row.find_last_of(" \t") + 1));
+        }
+        return found;
+    }
+    static ui::IControl* Control(CInstLogView& view, unsigned id) { return view.GetWnd()->FindControl(id); }
+
+    test::TempDir m_dir{"porosa-logwindow"};
+    std::string m_previousRoot;
+    std::shared_ptr<CMemoryLog> logPtr = std::make_shared<CMemoryLog>();
+    CMemoryLog& log = *logPtr;
+    std::array<bool, 6> builtIn{true, true, true, false, false, false};
+    std::array<bool, 6> all{true, true, true, true, true, true};
+};
+
+TEST_F(InstLogWindow, CheckBoxesChooseTheRowsNewestFirst)
+{
+    CInstLogView view(nullptr, logPtr, nullptr, builtIn, false);
+    view.OnInitialUpdate();
+    // Categories 3 to 5 are not offered: their boxes are off and disabled.
+    EXPECT_FALSE(Control(view, 103)->IsEnabled());
+    EXPECT_FALSE(Control(view, 112)->IsEnabled());
+    // 0, 1, 2 checked: 0, 1, 2 and (through its descriptor) 5.
+    EXPECT_EQ(Categories(view), (std::vector<std::string>{"5", "2", "1", "0"}));
+    Control(view, 101)->Click();
+    EXPECT_EQ(Categories(view), (std::vector<std::string>{"5", "2", "0"}));
+    for (unsigned id : {100u, 102u})
+        Control(view, id)->Click();
+    EXPECT_TRUE(Categories(view).empty());
+    EXPECT_EQ(log.ObserverCount(), 1u);
+}
+
+TEST_F(InstLogWindow, APatternNarrowsTheFurtherCategories)
+{
+    test::CFakeMessagePresenter presenter;
+    CInstLogView view(nullptr, logPtr, nullptr, all, false);
+    view.OnInitialUpdate();
+    log.LogText(5, CTimeStamp(1700001000), u"further"_s, 0);
+    Control(view, 112)->ReplaceTextAsUser(u"3, 5*"_s);
+    EXPECT_TRUE(view.GetFilter().useExpression);
+    EXPECT_EQ(Categories(view), (std::vector<std::string>{"further", "5", "3"}));
+    Control(view, 112)->ReplaceTextAsUser(u"regex:(3"_s);
+    ASSERT_EQ(presenter.boxes.size(), 1u);
+    EXPECT_EQ(presenter.boxes[0].text.Left(20), CStr(3366).Left(20));
+    EXPECT_FALSE(view.GetFilter().useExpression);
+    EXPECT_EQ(view.GetRowCount(), 7);
+}
+
+TEST_F(InstLogWindow, ACommentGoesToTheLogAndShowsAtTheTop)
+{
+    CInstLogView view(nullptr, logPtr, nullptr, builtIn, false);
+    view.OnInitialUpdate();
+    ui::IControl* add = Control(view, CInstLogView::kAddComment);
+    EXPECT_FALSE(add->IsEnabled());
+    Control(view, CInstLogView::kComment)->ReplaceTextAsUser(u"Filter changed"_s);
+    EXPECT_TRUE(add->IsEnabled());
+    add->Click();
+    ASSERT_EQ(log.entries.size(), 7u);
+    EXPECT_EQ(log.entries.back().GetCategory(), 2);
+    EXPECT_EQ(log.entries.back().text, u"Filter changed"_s);
+    EXPECT_TRUE(view.GetRow(0).ToUtf8().find("Filter changed") != std::string::npos);
+    EXPECT_TRUE(Control(view, CInstLogView::kComment)->GetText().IsEmpty());
+    EXPECT_FALSE(add->IsEnabled());
+    view.GetWnd()->Move(ui::SRect{0, 0, 760, 420});
+    ui::ProcessEvents();
+    EXPECT_TRUE(view.GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/instlog_window.png"));
+}
+
+TEST_F(InstLogWindow, AtAThousandRowsANewEntryPushesOutTheBottomRow)
+{
+    log.entries.clear();
+    for (int i = 0; i < 1000; ++i)
+        log.LogText(0, CTimeStamp(1700000000 + i), CStr::FromUtf8("old " + std::to_string(i)), 0);
+    CInstLogView view(nullptr, logPtr, nullptr, builtIn, false);
+    view.OnInitialUpdate();
+    ASSERT_EQ(view.GetRowCount(), 1000);
+    EXPECT_TRUE(view.GetRow(999).ToUtf8().find("old 0") != std::string::npos);
+    log.LogText(0, CTimeStamp(1700009999), u"newest"_s, 0);
+    EXPECT_EQ(view.GetRowCount(), 1000);
+    EXPECT_TRUE(view.GetRow(0).ToUtf8().find("newest") != std::string::npos);
+    EXPECT_TRUE(view.GetRow(999).ToUtf8().find("old 1") != std::string::npos);
+}
+
+// Accepts the next modal dialog with the date field set (or as it is).
+void AcceptDialog(QDate date, QDate* shown)
+{
+    QTimer::singleShot(10, [date, shown]() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            AcceptDialog(date, shown);
+            return;
+        }
+        auto* field = modal->findChild<QDateEdit*>(QStringLiteral("date-1000"));
+        ASSERT_NE(field, nullptr);
+        *shown = field->date();
+        if (date.isValid())
+            field->setDate(date);
+        modal->findChild<QPushButton*>(QString::number(ui::kIdOk))->click();
+    });
+}
+
+TEST_F(InstLogWindow, TheReportDialogRemembersTheChosenDatePerUnit)
+{
+    auto config = std::make_shared<CInstConfig5130>(4);
+    CReportDest destination;
+    QDate shown;
+    const QDate today = QDate::currentDate();
+    {
+        CReportLogDlg dialog(nullptr, CReportLogDlg::kTemplate, destination, config);
+        AcceptDialog(QDate(2024, 3, 9), &shown);
+        ASSERT_TRUE(dialog.RunModal());
+        EXPECT_EQ(dialog.GetTime(), CReportLogDlg::LocalMidnight(2024, 3, 9));
+    }
+    // The first report offered 31 days back.
+    EXPECT_EQ(shown, QDateTime::fromSecsSinceEpoch(os::GetClock().NowUnix() - 2678400).date());
+    {
+        CReportLogDlg dialog(nullptr, CReportLogDlg::kTemplate, destination, config);
+        AcceptDialog(QDate(), &shown);
+        ASSERT_TRUE(dialog.RunModal());
+    }
+    EXPECT_EQ(shown, QDate(2024, 3, 9));
+    // The audit trail's dialog offers today and keeps nothing.
+    const std::string before = os::GetSettingsFile().GetString(config->GetSectionName().ToUtf8(), "LogStartDate");
+    {
+        CReportLogDlg dialog(nullptr, CReportLogDlg::kTemplate, destination, nullptr, 3674);
+        AcceptDialog(QDate(2020, 1, 1), &shown);
+        ASSERT_TRUE(dialog.RunModal());
+        EXPECT_EQ(dialog.GetTime(), CReportLogDlg::LocalMidnight(2020, 1, 1));
+    }
+    EXPECT_EQ(shown, today);
+    EXPECT_EQ(os::GetSettingsFile().GetString(config->GetSectionName().ToUtf8(), "LogStartDate"), before);
+    EXPECT_EQ(CReportLogDlg::LocalMidnight(2023, 2, 30), -1);
+    EXPECT_EQ(CReportLogDlg::LocalMidnight(1899, 12, 31), -1);
+}
+
+} // namespace

@@ -1,11 +1,11 @@
 #include "analysis/CAnalysisState.h"
 
+#include "analysis/AnalysisSampleParts.h"
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "analysis/SAnalysisRequest.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "datafiles/CFileSpec.h"
-#include "forms/CAnalysisSamplesData.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/CTimeStamp.h"
@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kCompactPath = 54;
 constexpr std::uint16_t kReviewVersion = 1;
 
 CTimeStamp Now()
@@ -31,16 +30,6 @@ CTimeStamp Now()
     CTimeStamp t;
     t.SetFromTime64(os::GetClock().NowUnix());
     return t;
-}
-
-CGasAdsAnalysisCond* ConditionsOf(CGasAdsSample& s)
-{
-    return dynamic_cast<CGasAdsAnalysisCond*>(s.GetAnalysisConditions());
-}
-
-CGasAdsCollectedData* CollectedOf(CGasAdsSample& s)
-{
-    return dynamic_cast<CGasAdsCollectedData*>(s.GetGasAdsCollectedData());
 }
 
 // Po points are stored in the measured-Psat list when Po is calculated
@@ -87,6 +76,12 @@ public:
         m_state.OnPoValue(port, index, value, stamp);
     }
     void OnPoTable(const std::uint8_t* block) override { m_state.OnPoTable(block); }
+    // A resume before the channel had any status waits for the first one.
+    void OnStatusComplete() override
+    {
+        if (GetChannel() && GetChannel()->HasStatus())
+            m_state.m_resuming = false;
+    }
 
 private:
     CAnalysisState& m_state;
@@ -152,7 +147,7 @@ void CAnalysisState::Announce(int port, bool update)
         return;
     const CStr name = sample->GetFileSpec().GetBaseName();
     const CStr description = sample->GetInfo() ? sample->GetInfo()->GetDescription() : CStr();
-    const CGasAdsAnalysisCond* c = ConditionsOf(*sample);
+    const CGasAdsAnalysisCond* c = AnalysisConditionsOf(*sample);
     const std::uint8_t absolute = c && c->absolutePressure != 0 ? 1 : 0;
     if (update)
         channel->UpdatePortSample(port, name, description, absolute);
@@ -165,7 +160,7 @@ std::vector<int> CAnalysisState::CheckRequestGases(std::uint8_t port) const
     std::vector<int> failures;
     auto sample = m_samples->GetGasSample(port);
     const CInstConfig5130* config = Config();
-    CGasAdsAnalysisCond* c = sample ? ConditionsOf(*sample) : nullptr;
+    CGasAdsAnalysisCond* c = sample ? AnalysisConditionsOf(*sample) : nullptr;
     if (!c || !config)
         return failures;
     if (!config->IsKnownGas(c->analysisAdsorptive.GetAdsorptiveName()))
@@ -182,7 +177,7 @@ std::vector<std::uint8_t> CAnalysisState::BuildAnalysisRequest(std::uint8_t port
 {
     NAnalysisRequest::SRequestInputs in;
     auto sample = m_samples->GetGasSample(port);
-    CGasAdsAnalysisCond* c = sample ? ConditionsOf(*sample) : nullptr;
+    CGasAdsAnalysisCond* c = sample ? AnalysisConditionsOf(*sample) : nullptr;
     if (!c)
         return NAnalysisRequest::BuildAnalysisRequest(in);
     CInstConfig5130* config = Config();
@@ -253,15 +248,15 @@ bool CAnalysisState::Start()
         auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(p));
         if (!sample)
             continue;
-        CGasAdsAnalysisCond* c = ConditionsOf(*sample);
-        CGasAdsCollectedData* data = CollectedOf(*sample);
+        CGasAdsAnalysisCond* c = AnalysisConditionsOf(*sample);
+        CGasAdsCollectedData* data = AnalysisCollectedOf(*sample);
         if (!c || !data)
             continue;
         Announce(p, false);
         m_savedStatus[up] = sample->GetStatus();
         sample->SetStatus(kStatusAnalysing);
 
-        const CStr path = sample->GetFileSpec().GetCompactPath(kCompactPath);
+        const CStr path = sample->GetFileSpec().GetCompactPath(kAnalysisCompactPath);
         const CStr serialText = (FormatFromResource(kTextSerial) % (config ? config->GetSerial() : CStr())).Str();
         const CStr user = data->GetAnalyst();
         const CStr startText = user.IsEmpty()
@@ -341,8 +336,11 @@ bool CAnalysisState::Resume()
         Announce(p, false);
     }
     // Attaching replays every status item: the state catches up at once.
+    // A channel without a status yet (the program has just connected)
+    // replays nothing worth reading: the first status completes the resume.
     m_observer->Attach();
-    m_resuming = false;
+    if (Channel() && Channel()->HasStatus())
+        m_resuming = false;
     return true;
 }
 
@@ -381,6 +379,9 @@ bool CAnalysisState::Load(std::istream& is)
 
 bool CAnalysisState::Ignored(int port) const
 {
+    // An image before the analyzer's first status holds nothing real.
+    if (!Channel() || !Channel()->HasStatus())
+        return true;
     return port < 0 || port >= m_portCount || !m_samples->HasSample(static_cast<std::uint32_t>(port)) ||
            GetPortValue(port) == kFinished;
 }
@@ -411,8 +412,8 @@ void CAnalysisState::RequestMissingData()
         const std::uint16_t value = GetPortValue(p);
         if (!sample || value == kStarted || value == kFinished)
             continue;
-        CGasAdsCollectedData* data = CollectedOf(*sample);
-        CGasAdsAnalysisCond* c = ConditionsOf(*sample);
+        CGasAdsCollectedData* data = AnalysisCollectedOf(*sample);
+        CGasAdsAnalysisCond* c = AnalysisConditionsOf(*sample);
         if (!data || !c)
             continue;
         const auto up = static_cast<std::size_t>(p);
@@ -478,7 +479,7 @@ void CAnalysisState::OnDataRecord(int port, int index, const std::uint8_t* recor
     ReplyArrived(port);
     if (!Ignored(port) && index >= 0 && index < oprec::kMaxRecords) {
         auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port));
-        if (CGasAdsCollectedData* data = sample ? CollectedOf(*sample) : nullptr) {
+        if (CGasAdsCollectedData* data = sample ? AnalysisCollectedOf(*sample) : nullptr) {
             data->SuspendNotifications();
             data->SetPoint(static_cast<std::uint16_t>(index), wire::F32(record, oprec::kRecPressure),
                            wire::F32(record, oprec::kRecQuantity), Minutes(wire::U32(record, oprec::kRecTime)),
@@ -497,7 +498,7 @@ void CAnalysisState::OnDataTable(const std::uint8_t* block)
     ReplyArrived(port);
     if (!Ignored(port)) {
         auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port));
-        if (CGasAdsCollectedData* data = sample ? CollectedOf(*sample) : nullptr) {
+        if (CGasAdsCollectedData* data = sample ? AnalysisCollectedOf(*sample) : nullptr) {
             const int ads = wire::U16(block, 0);
             const int count = std::min<int>(wire::U16(block, 2), oprec::kMaxRecords);
             data->SuspendNotifications();
@@ -516,8 +517,8 @@ void CAnalysisState::OnDataTable(const std::uint8_t* block)
 
 bool CAnalysisState::StorePo(CGasAdsSample& sample, int index, double value, std::int32_t stamp)
 {
-    CGasAdsCollectedData* data = CollectedOf(sample);
-    CGasAdsAnalysisCond* c = ConditionsOf(sample);
+    CGasAdsCollectedData* data = AnalysisCollectedOf(sample);
+    CGasAdsAnalysisCond* c = AnalysisConditionsOf(sample);
     if (!data || !c || index < 0 || index >= oprec::kMaxRecords)
         return false;
     const auto i = static_cast<std::uint16_t>(index);
@@ -530,9 +531,9 @@ void CAnalysisState::OnPoValue(int port, int index, float value, std::int32_t st
     ReplyArrived(port);
     if (!Ignored(port))
         if (auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port))) {
-            CollectedOf(*sample)->SuspendNotifications();
+            AnalysisCollectedOf(*sample)->SuspendNotifications();
             StorePo(*sample, index, value, stamp);
-            CollectedOf(*sample)->ResumeNotifications();
+            AnalysisCollectedOf(*sample)->ResumeNotifications();
             SaveSample(*sample);
         }
     RequestMissingData();
@@ -545,12 +546,12 @@ void CAnalysisState::OnPoTable(const std::uint8_t* block)
     if (!Ignored(port))
         if (auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port))) {
             const int count = std::min<int>(wire::U16(block, 0), oprec::kMaxRecords);
-            CollectedOf(*sample)->SuspendNotifications();
+            AnalysisCollectedOf(*sample)->SuspendNotifications();
             for (int i = 0; i < count; ++i) {
                 const std::uint8_t* r = block + oprec::kReplyBody + oprec::kPoRecordSize * static_cast<std::size_t>(i);
                 StorePo(*sample, i, wire::F32(r, 0), wire::Get<std::int32_t>(r, 4));
             }
-            CollectedOf(*sample)->ResumeNotifications();
+            AnalysisCollectedOf(*sample)->ResumeNotifications();
             SaveSample(*sample);
         }
     RequestMissingData();
@@ -561,7 +562,7 @@ void CAnalysisState::OnPoOverSample(int port, float value, std::uint16_t stamp)
     if (Ignored(port) || value == 0.0f)
         return;
     auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port));
-    if (CGasAdsCollectedData* data = CollectedOf(*sample)) {
+    if (CGasAdsCollectedData* data = AnalysisCollectedOf(*sample)) {
         data->SetMeasuredPo(value, stamp);
         SaveSample(*sample);
     }
@@ -572,7 +573,7 @@ void CAnalysisState::OnFreeSpace(int port, float value, std::uint16_t stamp, boo
     if (Ignored(port) || value == 0.0f)
         return;
     auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port));
-    CGasAdsCollectedData* data = CollectedOf(*sample);
+    CGasAdsCollectedData* data = AnalysisCollectedOf(*sample);
     if (!data)
         return;
     CGasCollFreespace& fs = data->GetFreeSpaceData();
@@ -590,6 +591,8 @@ void CAnalysisState::OnPortProgress(int port, int kind, bool flag)
 {
     // The analyzer frees a port (kind 0) only after the host finished it:
     // that report must reach the end-of-analysis check, finished or not.
+    if (!Channel() || !Channel()->HasStatus())
+        return;
     if (kind == 0 && port >= 0 && port < m_portCount && GetPortValue(port) == kFinished &&
         m_samples->HasSample(static_cast<std::uint32_t>(port))) {
         if (AllSampledFinished()) {
@@ -667,7 +670,7 @@ void CAnalysisState::FinishPort(int port)
         m_owner.SaveState();
         return;
     }
-    CGasAdsCollectedData* data = CollectedOf(*sample);
+    CGasAdsCollectedData* data = AnalysisCollectedOf(*sample);
     const CTimeStamp t = Now();
     const std::int64_t now = os::GetClock().NowUnix();
     if (data && data->GetPressureTable().GetCount() > 0) {
@@ -679,7 +682,7 @@ void CAnalysisState::FinishPort(int port)
             data->SetDefaults();
     }
     const CStr text = (FormatFromResource(GetPortValue(port) == kEnded3 ? kTextEnded3 : kTextEnded4) %
-                       sample->GetFileSpec().GetCompactPath(kCompactPath) % (port + 1))
+                       sample->GetFileSpec().GetCompactPath(kAnalysisCompactPath) % (port + 1))
                           .Str();
     if (data) {
         if (CInstConfig5130* config = Config())
@@ -793,11 +796,11 @@ void CAnalysisState::OnSampleFileChanged(const CStr& path)
         auto sample = m_samples->GetGasSample(up);
         if (!sample)
             continue;
-        if (CGasAdsCollectedData* data = CollectedOf(*sample))
+        if (CGasAdsCollectedData* data = AnalysisCollectedOf(*sample))
             data->SuspendNotifications();
         if (SendRequest(p))
             Announce(p, true);
-        if (CGasAdsCollectedData* data = CollectedOf(*sample)) {
+        if (CGasAdsCollectedData* data = AnalysisCollectedOf(*sample)) {
             data->Recalculate();
             data->ResumeNotifications();
         }

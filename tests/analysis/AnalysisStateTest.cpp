@@ -12,16 +12,8 @@
 namespace {
 
 using analysistest::AnalysisFixture;
-
-const std::vector<double> kTargets{0.05, 0.10, 0.15, 0.20, 0.25, 0.30};
-
-std::uint16_t PointsOnDisk(const CFileSpec& path)
-{
-    std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(300, path, accessvalue::kRead, 0);
-    auto* sample = dynamic_cast<CGasAdsSample*>(doc.get());
-    auto* data = sample ? dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData()) : nullptr;
-    return data ? data->GetPressureTable().GetCount() : 0xFFFF;
-}
+using analysistest::kTargets;
+using analysistest::PointsOnDisk;
 
 TEST_F(AnalysisFixture, RunsAPortToItsEndWithEveryPointInTheFileAsSoonAsItIsFetched)
 {

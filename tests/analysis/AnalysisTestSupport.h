@@ -8,11 +8,15 @@
 
 #include "analysis/CAnalysisState.h"
 #include "analysis/CGasAnalysisSamplesData.h"
+#include "foundation/CFormat.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstrument.h"
 #include "link/CCommDataLink.h"
 #include "link/CDemoPhysical5130.h"
+#include "platform/os/CIniFile.h"
 #include "platform/os/Clock.h"
+#include "platform/os/DataRoot.h"
+#include "platform/os/Files.h"
 #include "platform/os/EventLoop.h"
 #include "sample/CSampleInformation.h"
 
@@ -20,6 +24,17 @@
 #include <vector>
 
 namespace analysistest {
+
+inline const std::vector<double> kTargets{0.05, 0.10, 0.15, 0.20, 0.25, 0.30};
+
+// The points of the sample file on disk, read afresh (0xFFFF: unreadable).
+inline std::uint16_t PointsOnDisk(const CFileSpec& path)
+{
+    std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(300, path, accessvalue::kRead, 0);
+    auto* sample = dynamic_cast<CGasAdsSample*>(doc.get());
+    auto* data = sample ? dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData()) : nullptr;
+    return data ? data->GetPressureTable().GetCount() : 0xFFFF;
+}
 
 class CRecordingOwner : public IAnalysisStateOwner {
 public:
@@ -46,6 +61,8 @@ protected:
     void SetUp() override
     {
         test::CollectedSampleFixture::SetUp();
+        os::GetSettingsFile().WriteString("Unit 1", "Serial", "DEM100");
+        os::RemoveFile(CInstConfig5130(1).GetConfigDataFileSpec());
         config = std::make_shared<CInstConfig5130>(1);
         config->SetGasPortName(0, u"N2"_s);
         config->SetGasPortName(1, u"He"_s);

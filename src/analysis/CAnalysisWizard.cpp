@@ -420,7 +420,7 @@ bool CAnalysisWizard::ChoosePort(int port)
         if (m_instrument && m_instrument->GetOperation())
             m_instrument->GetOperation()->SetPortSample(m_chosenPort, CStr(), CStr(), 0);
     }
-    m_samples->SetDefaults();
+    m_samples->ForgetPortFile(static_cast<std::uint32_t>(m_chosenPort));
     m_chosenPort = port;
     if (had)
         return AssignFile(port, file.GetFullPath());
@@ -449,6 +449,24 @@ bool CAnalysisWizard::AssignFile(int port, const CStr& path)
     if (m_view)
         m_view->OnWizardStateChanged(m_stateId);
     return true;
+}
+
+void CAnalysisWizard::ClearPort(int port)
+{
+    if (m_stateId != kStateSelect || port < 0 || port >= m_portCount)
+        return;
+    const auto up = static_cast<std::uint32_t>(port);
+    if (m_samples->GetPortFile(up).GetFullPath().IsEmpty())
+        return;
+    m_samples->ReleaseSample(up);
+    m_samples->ForgetPortFile(up);
+    if (CInstConfig5130* config = GetConfig(); config && m_kind == 0)
+        config->ClearPortInUse(port);
+    if (m_instrument && m_instrument->GetOperation())
+        m_instrument->GetOperation()->SetPortSample(port, CStr(), CStr(), 0);
+    SaveState();
+    if (m_view)
+        m_view->OnWizardStateChanged(m_stateId);
 }
 
 // ---- checks ---------------------------------------------------------------

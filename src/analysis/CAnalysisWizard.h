@@ -102,8 +102,10 @@ public:
     // busy mark along.
     int GetChosenPort() const { return m_chosenPort; }
     bool ChoosePort(int port);
-    // The sample file of the chosen port (kind 0) or of a port.
+    // The sample file of the chosen port (kind 0) or of a port; Clear
+    // takes it off again (busy mark and announcement with it).
     bool AssignFile(int port, const CStr& path);
+    void ClearPort(int port);
 
     // The checks. ValidateSelection fills errors and warnings (texts joined
     // by "\r\n" under a port header) and answers whether it may start.

@@ -51,3 +51,14 @@ void CGasAnalysisSamplesData::GetExcludedRun(std::uint32_t port, std::uint32_t& 
     first = port < m_excluded.size() ? m_excluded[port].first : 0;
     count = port < m_excluded.size() ? m_excluded[port].count : 0;
 }
+
+bool CGasAnalysisSamplesData::ChooseSampleFile(CFileSpec& path)
+{
+    SSampleFileChoice choice;
+    choice.acceptedMask = GetAcceptedMask();
+    std::vector<CFileSpec> files;
+    if (!ChooseFiles(choice, files) || files.empty())
+        return false;
+    path = files.front();
+    return true;
+}

@@ -26,6 +26,10 @@ public:
     // Ports that hold a sample, in port order.
     bool HasSample(std::uint32_t port) const { return LockSample(port) != nullptr; }
 
+    // The sample-file dialog (one existing or new "*.SMP" file of the
+    // samples folder); false when cancelled.
+    bool ChooseSampleFile(CFileSpec& path);
+
     // The per-port run of targets left out of the request (empty: none).
     void SetExcludedRun(std::uint32_t port, std::uint32_t first, std::uint32_t count);
     void GetExcludedRun(std::uint32_t port, std::uint32_t& first, std::uint32_t& count) const;

@@ -28,7 +28,14 @@ enum : int {
     kTextApplication = 2386, kTextNoManualControl = 2393,
 };
 
+AnalysisControllerFactory g_analysisControllers;
+
 } // namespace
+
+void SetAnalysisControllerFactory(AnalysisControllerFactory factory)
+{
+    g_analysisControllers = std::move(factory);
+}
 
 SStandardWindowSizes StandardWindowSizes(int numPorts)
 {
@@ -111,14 +118,18 @@ void CInstrumentSystem5130::BuildComponents(std::unique_ptr<CInstrument> instrum
                        sizes.statusHeightL, sizes.statusWidthC, {}, sizes.lastPointHeightL, {}, 0);
     // The service tests, analyses and the evacuation come with their
     // subsystems; their stand-ins take the commands and say so.
+    const bool analysesBuilt = static_cast<bool>(g_analysisControllers);
     std::vector<std::shared_ptr<CStandInController>> standIns =
-        MakeStandInControllers(m_modelConfig, m_instrument && m_instrument->GetDegasScript());
+        MakeStandInControllers(m_modelConfig, m_instrument && m_instrument->GetDegasScript(), analysesBuilt);
     if (!standIns.empty()) {
         m_evacuation = standIns.back();
         standIns.pop_back();
     }
     for (auto& controller : standIns)
         AddController(controller);
+    if (analysesBuilt)
+        for (auto& controller : g_analysisControllers(*this))
+            AddController(controller);
     // Both open at the same place: the instrument window comes out on top.
     const auto& controllers = GetControllers();
     if (!controllers.empty())

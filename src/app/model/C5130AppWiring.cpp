@@ -4,6 +4,8 @@
 // back what would otherwise outlive the objects it points to.
 
 #include "app/model/C5130App.h"
+#include "analysis/CAnalysisController.h"
+#include "analysis_ui/AnalysisWindowsInstall.h"
 
 #include "app/CCommBalanceEditor.h"
 #include "app/CDefaults.h"
@@ -21,6 +23,7 @@
 #include "forms/CMenuFileSubsystemUi.h"
 #include "instrument/CCommInstInitDialog.h"
 #include "instrument/CInstrumentSimpleFrame.h"
+#include "instrument/CInstrumentSystem5130.h"
 #include "instrument/CSchedStartOrNotDlg.h"
 #include "platform/ui/Windows.h"
 #include "reports/framework/GasAdsReportList.h"
@@ -113,7 +116,13 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     //    instrument shell puts each unit's popup menu in the menu bar and
     //    asks the units on every close of the program (1987, 1988); each
     //    unit shows its start-up progress and scheduled-start dialogs.
+    //    Each unit's analyses (standard, high and, with their hardware
+    //    options, krypton and micropore) come from the analysis library in
+    //    place of their stand-ins, with their windows where windows exist.
     if (m_startsUnits) {
+        SetAnalysisControllerFactory(&MakeAnalysisControllers);
+        if (ui::HasApplication())
+            InstallAnalysisWindows();
         InstallInstrumentFrames();
         InstallMainFrameInstrumentShell();
         InstallInitProgressDialog(nullptr);

@@ -1,0 +1,25 @@
+#include "analysis_ui/AnalysisWindowsInstall.h"
+
+#include "analysis/CAnalysisController.h"
+#include "analysis_ui/CAnalysisPageView.h"
+#include "analysis_ui/CLastPointStatusView.h"
+#include "analysis_ui/CLiveGraphStatusView.h"
+
+void InstallAnalysisWindows()
+{
+    CAnalysisPageView::RegisterTemplates();
+    SAnalysisViewFactories views;
+    views.page = [](CAnalysisController& c, void* frame) -> void* {
+        CKVFrameInterface* view = new CAnalysisPageView(static_cast<CKVViewFrame*>(frame), c);
+        return view;
+    };
+    views.liveGraph = [](CAnalysisController& c, void* frame) -> void* {
+        CKVFrameInterface* view = new CLiveGraphStatusView(static_cast<CKVViewFrame*>(frame), c.GetWizard());
+        return view;
+    };
+    views.lastPoint = [](CAnalysisController& c, void* frame) -> void* {
+        CKVFrameInterface* view = new CLastPointStatusView(static_cast<CKVViewFrame*>(frame), c.GetWizard());
+        return view;
+    };
+    SetAnalysisViewFactories(std::move(views));
+}

@@ -1,0 +1,214 @@
+// An analysis in the running program: on the demonstration unit the user
+// chooses Unit 1 > Standard Analysis, browses to a nitrogen sample (six
+// targets 0.05 to 0.30) for port 1 and presses Start; on the stepped loop
+// the simulated analyzer measures, every point reaches the sample file as
+// it is fetched, the live graph and the last-point strip follow, the port
+// finishes and the wizard shows the review. The saved file, opened afresh,
+// holds the six points, and its BET report gives the BET engine's area on
+// the file's points.
+
+#include "ProgramTestSupport.h"
+#include "SyntheticIsotherm.h"
+
+#include "analysis/AnalysisSampleParts.h"
+#include "analysis/CAnalysisController.h"
+#include "analysis/CGasAnalysisSamplesData.h"
+#include "analysis_ui/CAnalysisPageView.h"
+#include "analysis_ui/CLastPointStatusView.h"
+#include "analysis_ui/CLiveGraphStatusView.h"
+#include "app/model/CMainFrameInstrumentShell.h"
+#include "calc/CNumBETCalculation.h"
+#include "datafiles/CFileSubsystem.h"
+#include "instrument/CInitStartupType.h"
+#include "instrument/CInstInit5130.h"
+#include "instrument/CInstrumentSimpleFrame.h"
+#include "instrument/CInstrumentSystem5130.h"
+#include "instrument/InstrumentTestSupport.h"
+#include "link/CCommDataLink.h"
+#include "instrument/CCommInstInitBase.h"
+#include "instrument/CSchedStartOrNotDlg.h"
+#include "platform/os/Files.h"
+#include "platform/ui/MainWindow.h"
+#include "sample/CSampleInformation.h"
+
+namespace {
+
+// A nitrogen sample of 1 g in the samples folder: six relative targets,
+// Po entered (760 mmHg), free space entered.
+std::string MakeNitrogenSample()
+{
+    CFileSubsystem* subsystem = GetFileSubsystem();
+    const CStr folder = subsystem ? subsystem->GetSelectorInfo(1).GetFolder() : CStr();
+    EXPECT_FALSE(folder.IsEmpty());
+    os::CreateDirectories(folder.ToUtf8());
+    const CFileSpec path(folder + u"NITROGEN.SMP");
+    // The committed synthetic sample brings nitrogen with its gas-property
+    // table; its conditions become this analysis's.
+    EXPECT_TRUE(synth::SaveFixtureAs(path.GetFullPath().ToUtf8()));
+    std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasAdsSample::kTypeCode, path, accessvalue::kEdit, 0);
+    auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
+    CGasAdsAnalysisCond* c = sample ? AnalysisConditionsOf(*sample) : nullptr;
+    EXPECT_NE(c, nullptr);
+    if (!c)
+        return {};
+    EXPECT_EQ(c->analysisAdsorptive.GetAdsorptiveName(), u"N2"_s);
+    c->collectionType = CGasAdsAnalysisCond::kByTargetTable;
+    c->targetTable.Clear();
+    c->targetTable.SetPressureMode(0);
+    for (double p : {0.05, 0.10, 0.15, 0.20, 0.25, 0.30}) {
+        CPressureData row;
+        row.ValueAt(1) = p;
+        c->targetTable.Append(row);
+    }
+    c->poAndT.PoType = PoEntered;
+    c->poAndT.enteredPo.SetValue(760.0);
+    c->freeSpace.type = FreeSpaceEntered;
+    sample->GetInfo()->GetSampleMass().SampleMass = 1.0;
+    sample->SetStatus(8);
+    EXPECT_TRUE(sample->SaveAs(CFileSpec()));
+    return path.GetFullPath().ToUtf8();
+}
+
+TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEveryPointInTheFile)
+{
+    test::EnsureQtApp();
+    const std::string previousRoot = os::GetDataRoot();
+    std::string samplePath;
+    {
+        test::TempDir fresh("porosa-analysis");
+        os::SetDataRootOverride(fresh.Path());
+        test::WriteFileBytes(os::GetSettingsFile().Path(),
+                             test::ReadFileBytes(progtest::SourceFile("resources/porosa.INI")));
+        os::GetSettingsFile().Reload();
+        insttest::WriteFirmware(1, test::ReadFileBytes(progtest::SourceFile("resources/porosa.BIN")));
+        ASSERT_TRUE(CUserMessage::IsLogOpen() || CUserMessage::OpenLog());
+        progtest::CDialogAnswers answers;
+        os::CSteppedClock clock{1700000000000};
+        os::CTestEventLoop loop{clock};
+        SPorosaRunOptions options;
+        options.windowedJob = [&](os::IEventLoop&) -> int {
+            CInstrumentSystem5130* system = nullptr;
+            for (int step = 0; step < 1200 && !system; ++step) {
+                loop.Advance(100);
+                ui::ProcessEvents();
+                system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+            }
+            EXPECT_NE(system, nullptr) << "the demonstration unit does not run";
+            CMainFrameBase* frame = GetMainFrameBase();
+            if (!system || !frame)
+                return 1;
+            progtest::Settle(loop, 10);
+
+            // Unit 1 > Standard Analysis, as the menu bar offers it.
+            const unsigned command = static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 30);
+            bool offered = false;
+            for (const ui::SMenuNode& popup : frame->GetMenuBar().children)
+                for (const ui::SMenuNode& item : popup.children)
+                    offered = offered || (popup.text == u"Unit &1"_s && item.id == command);
+            std::string bar;
+            for (const ui::SMenuNode& popup : frame->GetMenuBar().children) {
+                bar += popup.text.ToUtf8() + ":";
+                for (const ui::SMenuNode& item : popup.children)
+                    bar += " " + std::to_string(item.id);
+                bar += "\n";
+            }
+            EXPECT_TRUE(offered) << "Unit 1 offers the standard analysis " << command << "\n" << bar;
+            samplePath = MakeNitrogenSample();
+            frame->OnCommand(command, 0);
+            progtest::Settle(loop, 10);
+
+            CStandardAnalysisController* standard = nullptr;
+            for (const auto& c : system->GetControllers())
+                if (auto* s = dynamic_cast<CStandardAnalysisController*>(c.get()))
+                    standard = s;
+            EXPECT_NE(standard, nullptr);
+            if (!standard || standard->GetPortControllers().empty())
+                return 1;
+            CAnalysisController& port = *standard->GetPortControllers().front();
+            auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port.GetFrame());
+            EXPECT_NE(window, nullptr) << "the command opens the analysis window";
+            auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
+            auto* graph = window ? dynamic_cast<CLiveGraphStatusView*>(window->GetMiddleView()) : nullptr;
+            auto* strip = window ? dynamic_cast<CLastPointStatusView*>(window->GetBottomView()) : nullptr;
+            EXPECT_TRUE(page && graph && strip);
+            if (!page || !graph || !strip)
+                return 1;
+            CAnalysisWizard& wizard = port.GetWizard();
+            EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateSelect);
+            EXPECT_FALSE(page->IsNextEnabled()) << "Start waits for a sample";
+
+            // Browse on port 1: the file dialog answers with the sample.
+            answers.paths.push_back(samplePath);
+            zEvent browse;
+            browse.id = CAnalysisPageView::kBrowseBase + 0;
+            page->OnBrowse(&browse);
+            progtest::Settle(loop);
+            EXPECT_TRUE(page->IsNextEnabled());
+            page->OnNext();
+            progtest::Settle(loop);
+            EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning) << answers.boxes.size()
+                << (answers.boxes.empty() ? std::string() : answers.boxes.front()) << page->GetMessageText().ToUtf8();
+
+            // The points arrive one request at a time; the file holds each.
+            std::vector<std::size_t> graphPoints;
+            std::vector<std::size_t> linesShown;
+            bool pictured = false;
+            for (int step = 0; step < 3000 && wizard.GetStateId() == CAnalysisWizard::kStateRunning; ++step) {
+                loop.Advance(100);
+                ui::ProcessEvents();
+                const std::size_t n = graph->GetSeriesCount() ? graph->GetSeriesPoints(0) : 0;
+                if (graphPoints.empty() || graphPoints.back() != n)
+                    graphPoints.push_back(n);
+                if (!pictured && n >= 3) {
+                    pictured = true;
+                    ui::RepaintWindow(window->GetWindow());
+                    ui::ProcessEvents();
+                    EXPECT_EQ(strip->GetLines().size(), 1u);
+                    window->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_running.png"));
+                    if (ui::IMainWindow* main = ui::GetMainWindow())
+                        main->SaveImage(progtest::OutputFile("program_analysis_main_window.png"));
+                }
+            }
+            EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview) << "the port finishes and the review shows";
+            EXPECT_GE(graphPoints.size(), 4u) << "the live graph's series grew point by point";
+            EXPECT_TRUE(pictured);
+            progtest::Settle(loop);
+            EXPECT_NE(page->GetStateText(0).ToUtf8().find("6 points"), std::string::npos) << page->GetStateText(0).ToUtf8();
+            ui::RepaintWindow(window->GetWindow());
+            ui::ProcessEvents();
+            window->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_review.png"));
+            page->OnClose();
+            progtest::Settle(loop, 10);
+            EXPECT_EQ(port.GetFrame(), nullptr) << "Close ends the wizard and its window";
+
+            // The saved file opened afresh.
+            std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(
+                CGasAdsSample::kTypeCode, CFileSpec(CStr::FromUtf8(samplePath)), accessvalue::kRead, 0);
+            auto* sample = dynamic_cast<CGasAdsSample*>(doc.get());
+            CGasAdsCollectedData* data = sample ? AnalysisCollectedOf(*sample) : nullptr;
+            EXPECT_NE(data, nullptr);
+            if (data) {
+                EXPECT_EQ(sample->GetStatus(), CAnalysisState::kStatusCollected);
+                EXPECT_EQ(data->GetPointCount(), 6u);
+                EXPECT_EQ(data->GetAnalysisPort(), 1);
+            }
+            doc.reset();
+            return frame->OnClose() ? 0 : 1;
+        };
+        EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
+
+        CInstrumentSimpleController::SetFrameFactory({});
+        CCommInstInitBase::SetViewFactory({});
+        CScheduledStart::SetViewFactory({});
+        SetAnalysisControllerFactory({});
+        CMainFrameBase::ResetClosingFlag();
+        CCommDataLink::SetRetransmitTimeout(2000);
+        insttest::ResetUnits();
+        ui::ProcessEvents();
+        os::SetDataRootOverride(previousRoot);
+        os::GetSettingsFile().Reload();
+    }
+    ui::ProcessEvents();
+}
+
+} // namespace

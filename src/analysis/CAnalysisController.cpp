@@ -54,7 +54,7 @@ CAnalysisController::CAnalysisController(CInstrumentSystem5130& system, int slot
         return g_views.page ? g_views.page(*this, frame) : nullptr;
     };
     panes.mainHeight = 26;
-    panes.mainWidth = 110;
+    panes.mainWidth = 150;
     panes.middle = [this](CInstrumentSystemBase*, void* frame) -> void* {
         return g_views.liveGraph ? g_views.liveGraph(*this, frame) : nullptr;
     };

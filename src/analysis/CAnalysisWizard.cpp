@@ -302,6 +302,12 @@ void CAnalysisWizard::SetState(int id)
             MarkPortsBusy(false);
         m_samples->ReleaseAllSamples();
         m_samples->ReloadAllSamples(accessvalue::kRead);
+        // The review shows reduced points: the read-only copies are reduced
+        // as loaded (nothing is written back).
+        for (std::uint32_t p = 0; p < m_samples->GetPortCount(); ++p)
+            if (auto sample = m_samples->GetGasSample(p))
+                if (CGasAdsCollectedData* data = AnalysisCollectedOf(*sample))
+                    data->Recalculate();
         break;
     default: break;
     }

@@ -18,6 +18,10 @@
 #include "analysis_ui/CLiveGraphStatusView.h"
 #include "app/model/CMainFrameInstrumentShell.h"
 #include "calc/CNumBETCalculation.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/framework_ui/CSampleReportOptions.h"
+#include "reports/isotherm/CBETReportType.h"
 #include "datafiles/CFileSubsystem.h"
 #include "instrument/CInitStartupType.h"
 #include "instrument/CInstInit5130.h"
@@ -191,6 +195,40 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                 EXPECT_EQ(sample->GetStatus(), CAnalysisState::kStatusCollected);
                 EXPECT_EQ(data->GetPointCount(), 6u);
                 EXPECT_EQ(data->GetAnalysisPort(), 1);
+                // The sample's BET report, as its report command makes it,
+                // against the BET engine on the file's adsorption points.
+                auto* options = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+                CSampleReportHooks* hooks = GetSampleReportHooks();
+                EXPECT_TRUE(options && hooks);
+                if (options && hooks) {
+                    options->GetOptions().ClearSelectedReports();
+                    EXPECT_TRUE(options->GetOptions().AddSelectedReport(ReportID::kBET));
+                    std::shared_ptr<CReportModel> model = hooks->CreateReportModel(CStr(u"BET"));
+                    sample->GenerateReports(*model);
+                    auto* bet = dynamic_cast<CBETReportType*>(options->GetOptions().GetSelectedReport(0));
+                    EXPECT_NE(bet, nullptr);
+                    std::vector<double> corrected, relative, adsorbed;
+                    data->GetPressureTable().GetReducedColumns(corrected, relative, adsorbed);
+                    const std::size_t n = data->GetAdsorptionPointCount();
+                    SBETInput in;
+                    in.relativePressures = CNumVector<double>(n);
+                    in.quantities = CNumVector<double>(n);
+                    in.pointFlags = CNumVector<unsigned short>(n);
+                    for (std::size_t i = 0; i < n; ++i) {
+                        in.relativePressures[i] = relative[i];
+                        in.quantities[i] = adsorbed[i];
+                        in.pointFlags[i] = CBETReportType::kMarkPoint | CBETReportType::kMarkUsed | CBETReportType::kMarkFit;
+                    }
+                    if (bet) {
+                        const CNumBETCalculation& shown = bet->GetCalculation(0);
+                        in.crossSectionalArea = shown.crossSectionalArea;
+                        const CNumBETCalculation engine(in);
+                        EXPECT_GT(shown.surfaceArea, 0.0);
+                        EXPECT_NEAR(shown.surfaceArea, engine.surfaceArea, 1e-9 * engine.surfaceArea);
+                        EXPECT_NEAR(shown.C, engine.C, 1e-9 * std::abs(engine.C));
+                        EXPECT_NEAR(shown.monolayerCapacity, engine.monolayerCapacity, 1e-9 * engine.monolayerCapacity);
+                    }
+                }
             }
             doc.reset();
             return frame->OnClose() ? 0 : 1;

@@ -2,6 +2,8 @@
 
 #include "analysis/CAnalysisController.h"
 #include "analysis_ui/CAnalysisPageView.h"
+#include "analysis_ui/CFullStatusView.h"
+#include "instrument/CInstrumentSystem5130.h"
 #include "analysis_ui/CLastPointStatusView.h"
 #include "analysis_ui/CLiveGraphStatusView.h"
 
@@ -22,4 +24,6 @@ void InstallAnalysisWindows()
         return view;
     };
     SetAnalysisViewFactories(std::move(views));
+    // The status window shows every port's state and last point.
+    SetPortStatusViewFactory(&MakeFullStatusView);
 }

@@ -29,12 +29,18 @@ enum : int {
 };
 
 AnalysisControllerFactory g_analysisControllers;
+CInstrumentSimpleController::ViewFactory g_portStatusView;
 
 } // namespace
 
 void SetAnalysisControllerFactory(AnalysisControllerFactory factory)
 {
     g_analysisControllers = std::move(factory);
+}
+
+void SetPortStatusViewFactory(CInstrumentSimpleController::ViewFactory factory)
+{
+    g_portStatusView = std::move(factory);
 }
 
 SStandardWindowSizes StandardWindowSizes(int numPorts)
@@ -114,7 +120,8 @@ void CInstrumentSystem5130::BuildComponents(std::unique_ptr<CInstrument> instrum
     const SStandardWindowSizes sizes = StandardWindowSizes(m_modelConfig ? m_modelConfig->GetNumPorts() : 0);
     // Until then the instrument window shows the unit's status lines and the
     // status window says that its display is not there yet.
-    AddStandardWindows(&MakeInstrumentStatusView, sizes.mainHeightL, sizes.mainWidthC, &MakePortStatusStandInView,
+    AddStandardWindows(&MakeInstrumentStatusView, sizes.mainHeightL, sizes.mainWidthC,
+                       g_portStatusView ? g_portStatusView : CInstrumentSimpleController::ViewFactory(&MakePortStatusStandInView),
                        sizes.statusHeightL, sizes.statusWidthC, {}, sizes.lastPointHeightL, {}, 0);
     // The service tests, analyses and the evacuation come with their
     // subsystems; their stand-ins take the commands and say so.

@@ -51,6 +51,9 @@ class CInstrumentSystem5130;
 using AnalysisControllerFactory =
     std::function<std::vector<std::shared_ptr<CInstrumentControllerBase>>(CInstrumentSystem5130& system)>;
 void SetAnalysisControllerFactory(AnalysisControllerFactory factory);
+// The analysis library's view of the status window (every port's state and
+// last point); without it the window says its display is not there yet.
+void SetPortStatusViewFactory(CInstrumentSimpleController::ViewFactory factory);
 
 class CInstrumentSystem5130 : public CInstrumentSystemBase {
 public:

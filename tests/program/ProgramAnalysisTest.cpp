@@ -14,6 +14,7 @@
 #include "analysis/CAnalysisController.h"
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "analysis_ui/CAnalysisPageView.h"
+#include "analysis_ui/CFullStatusView.h"
 #include "analysis_ui/CLastPointStatusView.h"
 #include "analysis_ui/CLiveGraphStatusView.h"
 #include "app/model/CMainFrameInstrumentShell.h"
@@ -153,6 +154,17 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
             EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning) << answers.boxes.size()
                 << (answers.boxes.empty() ? std::string() : answers.boxes.front()) << page->GetMessageText().ToUtf8();
 
+            // Unit 1 > Status window follows every port.
+            const unsigned statusCommand = static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 2);
+            frame->OnCommand(statusCommand, 0);
+            progtest::Settle(loop, 10);
+            CInstrumentSimpleFrame* statusWindow = nullptr;
+            for (const auto& c : system->GetControllers())
+                if (c->GetCommandId() == statusCommand)
+                    statusWindow = dynamic_cast<CInstrumentSimpleFrame*>(c->GetFrame());
+            auto* statusView = statusWindow ? dynamic_cast<CFullStatusView*>(statusWindow->GetMainView()) : nullptr;
+            EXPECT_NE(statusView, nullptr) << "the status window shows the ports' status view";
+
             // The points arrive one request at a time; the file holds each.
             std::vector<std::size_t> graphPoints;
             std::vector<std::size_t> linesShown;
@@ -168,6 +180,13 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                     ui::RepaintWindow(window->GetWindow());
                     ui::ProcessEvents();
                     EXPECT_EQ(strip->GetLines().size(), 1u);
+                    if (statusView) {
+                        EXPECT_EQ(statusView->GetData().GetPort(0)->sampleName, u"NITROGEN"_s);
+                        EXPECT_FALSE(statusView->GetData().GetPort(0)->relativeText.IsEmpty());
+                        ui::RepaintWindow(statusWindow->GetWindow());
+                        ui::ProcessEvents();
+                        statusWindow->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_status_window.png"));
+                    }
                     window->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_running.png"));
                     if (ui::IMainWindow* main = ui::GetMainWindow())
                         main->SaveImage(progtest::OutputFile("program_analysis_main_window.png"));

@@ -1,5 +1,7 @@
 #include "analysis/CAnalysisController.h"
 
+#include "analysis/CAnalysisEvacController.h"
+
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/CUserMessage.h"
 #include "instrument/CInstConfig5130.h"
@@ -216,6 +218,7 @@ std::vector<std::shared_ptr<CInstrumentControllerBase>> MakeAnalysisControllers(
 {
     std::vector<std::shared_ptr<CInstrumentControllerBase>> made;
     const auto config = system.GetModelConfig();
+    made.push_back(std::make_shared<CAnalysisEvacController>(system));
     made.push_back(std::make_shared<CStandardAnalysisController>(system));
     made.push_back(std::make_shared<CAnalysisController>(system, 6));
     if (config && config->HasOptionA())

@@ -1,7 +1,9 @@
 #include "analysis_ui/AnalysisWindowsInstall.h"
 
 #include "analysis/CAnalysisController.h"
+#include "analysis/CAnalysisEvacController.h"
 #include "analysis_ui/CAnalysisPageView.h"
+#include "analysis_ui/CEvacPageView.h"
 #include "analysis_ui/CFullStatusView.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "analysis_ui/CLastPointStatusView.h"
@@ -26,4 +28,9 @@ void InstallAnalysisWindows()
     SetAnalysisViewFactories(std::move(views));
     // The status window shows every port's state and last point.
     SetPortStatusViewFactory(&MakeFullStatusView);
+    CEvacPageView::RegisterTemplate();
+    SetEvacuationPageFactory([](CAnalysisEvacPortController& c, void* frame) -> void* {
+        CKVFrameInterface* view = new CEvacPageView(static_cast<CKVViewFrame*>(frame), c);
+        return view;
+    });
 }

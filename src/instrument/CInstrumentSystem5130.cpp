@@ -128,7 +128,8 @@ void CInstrumentSystem5130::BuildComponents(std::unique_ptr<CInstrument> instrum
     const bool analysesBuilt = static_cast<bool>(g_analysisControllers);
     std::vector<std::shared_ptr<CStandInController>> standIns =
         MakeStandInControllers(m_modelConfig, m_instrument && m_instrument->GetDegasScript(), analysesBuilt);
-    if (!standIns.empty()) {
+    // The evacuation's stand-in comes last (none when the analyses are built).
+    if (!standIns.empty() && !analysesBuilt) {
         m_evacuation = standIns.back();
         standIns.pop_back();
     }

@@ -58,6 +58,7 @@ std::vector<std::shared_ptr<CStandInController>> MakeStandInControllers(
         add(kStandInKryptonAnalysis, optionA ? kTextNoAnalysis : kTextNeedsOptionA);
     if (!analysesBuilt || !optionBOrC)
         add(kStandInMicroporeAnalysis, optionBOrC ? kTextNoAnalysis : kTextNeedsOptionBOrC);
-    add(kStandInEvacuation, kTextNoEvacuation);
+    if (!analysesBuilt)
+        add(kStandInEvacuation, kTextNoEvacuation);
     return made;
 }

@@ -12,6 +12,8 @@
 
 #include "analysis/AnalysisSampleParts.h"
 #include "analysis/CAnalysisController.h"
+#include "analysis/CAnalysisEvacController.h"
+#include "analysis_ui/CEvacPageView.h"
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "analysis_ui/CAnalysisPageView.h"
 #include "analysis_ui/CFullStatusView.h"
@@ -250,6 +252,38 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                 }
             }
             doc.reset();
+
+            // Unit 1 > Evacuation: a window on the first free port; Start
+            // evacuates it on the analyzer until the run ends.
+            const unsigned evacCommand = static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 36);
+            frame->OnCommand(evacCommand, 0);
+            progtest::Settle(loop, 10);
+            CAnalysisEvacController* evac = nullptr;
+            for (const auto& c : system->GetControllers())
+                if (auto* e = dynamic_cast<CAnalysisEvacController*>(c.get()))
+                    evac = e;
+            EXPECT_NE(evac, nullptr);
+            if (evac) {
+                CAnalysisEvacPortController& slot = *evac->GetPortControllers().front();
+                auto* evacWindow = dynamic_cast<CInstrumentSimpleFrame*>(slot.GetFrame());
+                auto* evacPage = evacWindow ? dynamic_cast<CEvacPageView*>(evacWindow->GetMainView()) : nullptr;
+                EXPECT_NE(evacPage, nullptr) << "the evacuation window opens";
+                EXPECT_EQ(slot.GetWizard().GetPort(), 0);
+                if (evacPage) {
+                    evacPage->OnStart();
+                    for (int step = 0; step < 600 && slot.GetWizard().GetState() != CAnalysisEvacWizard::kIdle; ++step) {
+                        loop.Advance(100);
+                        ui::ProcessEvents();
+                        if (step == 5) {
+                            ui::RepaintWindow(evacWindow->GetWindow());
+                            evacWindow->GetWindow()->SaveImage(progtest::OutputFile("program_evacuation.png"));
+                        }
+                    }
+                    EXPECT_EQ(slot.GetWizard().GetState(), CAnalysisEvacWizard::kIdle) << "the evacuation ran out";
+                    evacPage->OnClose();
+                    progtest::Settle(loop, 10);
+                }
+            }
             return frame->OnClose() ? 0 : 1;
         };
         EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);

@@ -17,10 +17,10 @@ TEST(AnalysisControllers, PortControllersAndKindsFollowThePortsAndTheOptions)
     struct SCase {
         int ports;
         bool a, b, c;
-        std::vector<unsigned> commands;   // the analysis kinds made, unit 3's base is 4200
+        std::vector<unsigned> commands;   // evacuation, then the analysis kinds made; unit 3's base is 4200
     };
-    for (const SCase& k : {SCase{6, false, false, false, {4230, 4232}}, SCase{6, true, false, false, {4230, 4232, 4231}},
-                           SCase{6, false, true, false, {4230, 4232, 4233}}, SCase{6, true, false, true, {4230, 4232, 4231, 4233}}}) {
+    for (const SCase& k : {SCase{6, false, false, false, {4236, 4230, 4232}}, SCase{6, true, false, false, {4236, 4230, 4232, 4231}},
+                           SCase{6, false, true, false, {4236, 4230, 4232, 4233}}, SCase{6, true, false, true, {4236, 4230, 4232, 4231, 4233}}}) {
         SCOPED_TRACE(k.ports);
         auto config = std::make_shared<CInstConfig5130>(3);
         config->SetNumPorts(k.ports);
@@ -33,7 +33,7 @@ TEST(AnalysisControllers, PortControllersAndKindsFollowThePortsAndTheOptions)
         for (const auto& c : made)
             commands.push_back(c->GetCommandId());
         EXPECT_EQ(commands, k.commands);
-        auto* standard = dynamic_cast<CStandardAnalysisController*>(made.front().get());
+        auto* standard = dynamic_cast<CStandardAnalysisController*>(made[1].get());
         ASSERT_NE(standard, nullptr);
         EXPECT_EQ(standard->GetPortControllers().size(), static_cast<std::size_t>(k.ports));
 

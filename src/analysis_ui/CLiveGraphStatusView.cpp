@@ -3,6 +3,8 @@
 #include "analysis/AnalysisSampleParts.h"
 #include "analysis/CAnalysisWizard.h"
 #include "analysis/CGasAnalysisSamplesData.h"
+#include "analysis/LiveGraphOptions.h"
+#include "instrument/CInstConfig5130.h"
 #include "foundation/CFormat.h"
 #include "instrument/CInstrument.h"
 #include "platform/ui/IWindow.h"
@@ -12,7 +14,7 @@
 #include <QWidget>
 
 namespace {
-enum : int { kTextGraphX = 39516, kTextGraphY = 39517, kTextGraphTitle = 39518 };
+enum : int { kTextGraphX = 39516, kTextGraphY = 39517, kTextGraphTitle = 39518, kTextGraphAbsolute = 39519 };
 constexpr std::uint32_t kXAxis = 1;
 constexpr std::uint32_t kYAxis = 2;
 // Series colours by port (red | green << 8 | blue << 16).
@@ -57,18 +59,25 @@ void CLiveGraphStatusView::Rebuild()
     const auto& samples = m_wizard.GetSamplesData();
     const bool showing = m_wizard.GetStateId() == CAnalysisWizard::kStateRunning ||
                          m_wizard.GetStateId() == CAnalysisWizard::kStateReview;
-    for (std::uint32_t p = 0; showing && p < samples->GetPortCount(); ++p) {
-        auto sample = samples->GetGasSample(p);
+    const CInstConfig5130* config = m_wizard.GetConfig();
+    const SLiveGraphOptions options = ReadLiveGraphOptions(config ? config->GetUnitNumber() : 1);
+    if (!options.relative)
+        if (CRSGraphAxisData* x = graph->FindAxis(kXAxis))
+            x->title = CStr(kTextGraphAbsolute);
+    if (CRSGraphAxisData* x = graph->FindAxis(kXAxis))
+        x->linear = options.linear ? 1 : 0;
+    // One series per port (series index = port), empty without a sample.
+    for (std::uint32_t p = 0; p < samples->GetPortCount(); ++p) {
+        auto sample = showing ? samples->GetGasSample(p) : nullptr;
         CGasAdsCollectedData* data = sample ? AnalysisCollectedOf(*sample) : nullptr;
-        if (!data)
-            continue;
         std::vector<double> corrected, relative, adsorbed;
-        const std::uint16_t n = data->GetPressureTable().GetReducedColumns(corrected, relative, adsorbed);
+        const std::uint16_t n = data ? data->GetPressureTable().GetReducedColumns(corrected, relative, adsorbed) : 0;
+        const std::vector<double>& xs = options.relative ? relative : corrected;
         auto x = std::make_unique<CDataSetColumn>(static_cast<std::uint32_t>(2 * p + 1));
         auto y = std::make_unique<CDataSetColumn>(static_cast<std::uint32_t>(2 * p + 2));
-        x->AppendValues(relative.data(), n);
+        x->AppendValues(xs.data(), n);
         y->AppendValues(adsorbed.data(), n);
-        const CStr title = sample->GetFileSpec().GetBaseName();
+        const CStr title = sample ? sample->GetFileSpec().GetBaseName() : CStr();
         if (CRSGraphCurveData* curve = graph->AddCurve(title, x.get(), kXAxis, y.get(), kYAxis)) {
             curve->SetDrawType(3);
             curve->SetSymbol(static_cast<std::uint8_t>(p));

@@ -25,7 +25,9 @@ public:
     void Rebuild();
     CReportGraphData* GetGraph() const { return m_graph.get(); }
     CReportGraphWin* GetGraphWindow() const { return m_window; }
-    // Points of series n (the n-th port with a sample).
+    // Points of series n (port n; 0 without a sample). The x axis follows
+    // the unit's live-graph options (relative or absolute pressure, linear
+    // or logarithmic).
     std::size_t GetSeriesPoints(std::size_t n) const;
     std::size_t GetSeriesCount() const { return m_series.size(); }
     // The graph window fills the view (it paints itself).

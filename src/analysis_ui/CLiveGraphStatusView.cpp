@@ -4,6 +4,8 @@
 #include "analysis/CAnalysisWizard.h"
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "analysis/LiveGraphOptions.h"
+#include "app/CDefaults.h"
+#include "platform/os/NumberedMessage.h"
 #include "instrument/CInstConfig5130.h"
 #include "foundation/CFormat.h"
 #include "instrument/CInstrument.h"
@@ -34,10 +36,18 @@ CLiveGraphStatusView::CLiveGraphStatusView(CKVViewFrame* frame, CAnalysisWizard&
         }
     Rebuild();
     Attach();
+    // Every live graph redraws with the new grid (no handler takes the
+    // message for itself).
+    m_gridHandler = os::AddMessageHandler(CDefaults::kMsgGraphSettingsChanged, [this](const os::SNumberedMessage&) {
+        ++m_gridChanges;
+        Rebuild();
+        return false;
+    });
 }
 
 CLiveGraphStatusView::~CLiveGraphStatusView()
 {
+    os::RemoveMessageHandler(m_gridHandler);
     Detach();
     if (m_window)
         m_window->AttachGraph(nullptr);
@@ -66,6 +76,16 @@ void CLiveGraphStatusView::Rebuild()
             x->title = CStr(kTextGraphAbsolute);
     if (CRSGraphAxisData* x = graph->FindAxis(kXAxis))
         x->linear = options.linear ? 1 : 0;
+    // The grid of the graph settings (horizontal lines on the quantity
+    // axis, vertical lines on the pressure axis).
+    if (const CDefaults* defaults = GetDefaults())
+        for (const auto& [id, horizontal] : {std::pair{kYAxis, true}, std::pair{kXAxis, false}})
+            if (CRSGraphAxisData* axis = graph->FindAxis(id)) {
+                SGridAxis grid;
+                horizontal ? defaults->ApplyHorzGridDefaults(grid) : defaults->ApplyVertGridDefaults(grid);
+                axis->majorGrid = static_cast<std::uint8_t>(grid.majorLines);
+                axis->minorGrid = static_cast<std::uint8_t>(grid.minorLines);
+            }
     // One series per port (series index = port), empty without a sample.
     for (std::uint32_t p = 0; p < samples->GetPortCount(); ++p) {
         auto sample = showing ? samples->GetGasSample(p) : nullptr;

@@ -34,6 +34,8 @@ public:
     void Draw(ui::IPainter& painter, int width, int height) override;
     void OnSized(int type, int width, int height) override;
     void OnStatusComplete() override { Rebuild(); }
+    // Rebuilds after the graph grid settings changed (message 1324).
+    int GetGridChanges() const { return m_gridChanges; }
 
 private:
     CAnalysisWizard& m_wizard;
@@ -41,4 +43,6 @@ private:
     std::vector<std::unique_ptr<CDataSetColumn>> m_columns;
     std::vector<std::size_t> m_series;
     CReportGraphWin* m_window = nullptr;   // a child of the view's window
+    int m_gridHandler = 0;
+    int m_gridChanges = 0;
 };

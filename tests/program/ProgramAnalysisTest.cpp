@@ -19,7 +19,9 @@
 #include "analysis_ui/CFullStatusView.h"
 #include "analysis_ui/CLastPointStatusView.h"
 #include "analysis_ui/CLiveGraphStatusView.h"
+#include "app/CDefaults.h"
 #include "app/model/CMainFrameInstrumentShell.h"
+#include "platform/os/NumberedMessage.h"
 #include "calc/CNumBETCalculation.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/GasAdsReportList.h"
@@ -182,6 +184,10 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                     ui::RepaintWindow(window->GetWindow());
                     ui::ProcessEvents();
                     EXPECT_EQ(strip->GetLines().size(), 1u);
+                    // A change of the graph grid settings redraws the live graph.
+                    const int before = graph->GetGridChanges();
+                    os::DispatchNumberedMessage(os::SNumberedMessage{CDefaults::kMsgGraphSettingsChanged, 0, 0});
+                    EXPECT_EQ(graph->GetGridChanges(), before + 1);
                     if (statusView) {
                         EXPECT_EQ(statusView->GetData().GetPort(0)->sampleName, u"NITROGEN"_s);
                         EXPECT_FALSE(statusView->GetData().GetPort(0)->relativeText.IsEmpty());

@@ -152,6 +152,19 @@ TEST_F(StateOverChannel, TwoMissingPointsAskTheTableOneMissingPointAsksThatRecor
     }
 }
 
+TEST_F(StateOverChannel, AReplyThatNeverComesIsAskedForAgain)
+{
+    Resume("LOST.SMP", 3, CAnalysisState::kStatusAnalysing);
+    Status(5, 1);
+    ASSERT_EQ(DataRequests(), std::vector<std::string>{"2:0"});
+    // The reply is lost; before the time-out nothing more goes out, after
+    // it the table is asked for again.
+    loop.Advance(CAnalysisState::kReplyTimeoutMs - 500);
+    EXPECT_EQ(DataRequests().size(), 1u);
+    loop.Advance(1000);
+    EXPECT_EQ(DataRequests(), (std::vector<std::string>{"2:0", "2:0"}));
+}
+
 TEST_F(StateOverChannel, EndedPortsGetTheirEndTextAndAPortWithoutPointsItsOldStatus)
 {
     for (const auto& [runState, portValue, text] :

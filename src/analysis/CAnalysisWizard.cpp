@@ -11,6 +11,7 @@
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
+#include "foundation/CUserMessage.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstrument.h"
 #include "platform/os/EventLoop.h"
@@ -43,6 +44,9 @@ constexpr STransition kTransitions[] = {{0, 0, 1}, {1, 3, 0}, {1, 1, 2}, {2, 2, 
 
 IConfirmLoggedInUser g_refuseConfirm;
 IConfirmLoggedInUser* g_confirm = nullptr;
+IStartUpload g_refuseUpload;
+IStartUpload* g_upload = nullptr;
+constexpr int kTextNoUpload = 39531;
 
 } // namespace
 
@@ -54,6 +58,22 @@ void SetConfirmLoggedInUser(IConfirmLoggedInUser* confirm)
 IConfirmLoggedInUser& GetConfirmLoggedInUser()
 {
     return g_confirm ? *g_confirm : g_refuseConfirm;
+}
+
+bool IStartUpload::StartUpload(CGasAdsSample&)
+{
+    CUserMessage::LogText(CStr(kTextNoUpload));
+    return false;
+}
+
+void SetStartUpload(IStartUpload* upload)
+{
+    g_upload = upload;
+}
+
+IStartUpload& GetStartUpload()
+{
+    return g_upload ? *g_upload : g_refuseUpload;
 }
 
 // The wizard's section in the unit's configuration data file.
@@ -649,8 +669,10 @@ bool CAnalysisWizard::ValidateSelection(CStr& errors, CStr& warnings)
     return errors.IsEmpty();
 }
 
-void CAnalysisWizard::FinishSampleOutput(CGasAdsSample&)
+void CAnalysisWizard::FinishSampleOutput(CGasAdsSample& sample)
 {
-    // The upload (option switch 21) and the report destinations are the
-    // accounts' and the report windows' part; the window side installs them.
+    // Each port's sample once, when the running state ends. The report
+    // destinations at the end of a port are not built yet.
+    if (IsOptionKeySet(kUploadSwitch))
+        GetStartUpload().StartUpload(sample);
 }

@@ -32,6 +32,7 @@ class CInstConfig5130;
 class CInstrument;
 class CInstrumentEventLog;
 class CSampleBase;
+class CGasAdsSample;
 
 // What the wizard's window shows; every call has a headless default.
 class IAnalysisWizardView {
@@ -56,6 +57,17 @@ public:
 void SetConfirmLoggedInUser(IConfirmLoggedInUser* confirm);
 IConfirmLoggedInUser& GetConfirmLoggedInUser();
 
+// The results upload of a finished sample (option switch 21), the
+// accounts module's operation; until it installs its own the default
+// refuses and says so in the program log (text 39531).
+class IStartUpload {
+public:
+    virtual ~IStartUpload() = default;
+    virtual bool StartUpload(CGasAdsSample& sample);
+};
+void SetStartUpload(IStartUpload* upload);
+IStartUpload& GetStartUpload();
+
 class CAnalysisWizard : public IAnalysisStateOwner {
 public:
     static constexpr int kStateNone = -1;
@@ -65,6 +77,7 @@ public:
     static constexpr int kStateReview = 3;
     static constexpr std::uint8_t kVersion = 2;
     static constexpr int kSecureAccountsSwitch = 8;
+    static constexpr int kUploadSwitch = 21;
 
     CAnalysisWizard(int kind, int slot, CInstrument* instrument, CInstrumentEventLog* eventLog);
     ~CAnalysisWizard() override;

@@ -6,6 +6,7 @@
 
 #include "analysis/CAnalysisWizard.h"
 #include "collected/CGasAdsCollectedData.h"
+#include "foundation/COptionKeyNotify.h"
 #include "link/CSimulateOperation.h"
 
 
@@ -112,6 +113,32 @@ TEST_F(AnalysisFixture, SelectionCheckErrorsKeepTheWizardOnTheSelectionPage)
     EXPECT_FALSE(config->IsPortInUse(4));
     EXPECT_FALSE(config->IsInstrumentFree()) << "the other analysis keeps its reservation";
     config->RemoveAnalysis();
+}
+
+TEST_F(AnalysisFixture, LeavingTheRunningStateUploadsEachSampleOnceWithTheUploadSwitch)
+{
+    struct CUploads : IStartUpload {
+        bool StartUpload(CGasAdsSample&) override
+        {
+            ++count;
+            return true;
+        }
+        int count = 0;
+    } uploads;
+    SetStartUpload(&uploads);
+    SetOptionKey(CAnalysisWizard::kUploadSwitch);
+    const CFileSpec path = MakeSample("UPLOAD.SMP", kTargets);
+    {
+        CAnalysisWizard wizard(0, 3, instrument.get(), nullptr);
+        wizard.Start();
+        ASSERT_TRUE(wizard.AssignFile(0, path.GetFullPath()));
+        wizard.OnButton1();
+        ASSERT_TRUE(StepUntil([&] { return wizard.GetStateId() == CAnalysisWizard::kStateReview; }));
+        wizard.OnButton3();
+    }
+    ClearOptionKey(CAnalysisWizard::kUploadSwitch);
+    SetStartUpload(nullptr);
+    EXPECT_EQ(uploads.count, 1);
 }
 
 TEST(DoseAmountWarnings, WarnBelowTheSinglePrecisionLeastDose)

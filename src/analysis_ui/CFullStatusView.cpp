@@ -44,7 +44,7 @@ void CFullStatusView::Draw(ui::IPainter& painter, int width, int height)
                               CStr(kTextCountsCaption),
                               (FormatFromResource(kTextPressureCaption) % u"mmHg"_s).Str(),
                               CStr(kTextRelativeCaption),
-                              (FormatFromResource(kTextQuantityCaption) % u"cm3/g STP"_s).Str(),
+                              (FormatFromResource(kTextQuantityCaption) % u"cm3/g"_s).Str(),
                               (FormatFromResource(kTextPoCaption) % u"mmHg"_s).Str(),
                               CStr(kTextTimeCaption)};
     for (int port : m_data.GetListedPorts()) {

@@ -223,12 +223,16 @@ void CAnalysisState::LogToSample(int port, int text)
 
 bool CAnalysisState::Start()
 {
+    // The remembered files first: a port whose file fails to load forgets it.
+    std::vector<CFileSpec> files;
+    for (std::uint32_t p = 0; p < m_samples->GetPortCount(); ++p)
+        files.push_back(m_samples->GetPortFile(p));
     m_samples->ReleaseAllSamples();
     m_samples->ReloadAllSamples(accessvalue::kEdit);
     // Every port with a remembered file must have loaded before anything
     // changes: a port that fails ends the start with nothing sent.
     for (int p = 0; p < static_cast<int>(m_samples->GetPortCount()); ++p) {
-        const CFileSpec file = m_samples->GetPortFile(static_cast<std::uint32_t>(p));
+        const CFileSpec& file = files[static_cast<std::size_t>(p)];
         if (!m_samples->HasSample(static_cast<std::uint32_t>(p)) && !file.GetFullPath().IsEmpty()) {
             CUserMessage::PostNotice((FormatFromResource(kTextFileGone) % file.GetFullPath()).Str());
             m_owner.PostTransition(0);

@@ -52,4 +52,24 @@ TEST_F(AnalysisFixture, RunsAPortToItsEndWithEveryPointInTheFileAsSoonAsItIsFetc
     EXPECT_EQ(data->GetAdsorptionPointCount(), 5);
 }
 
+TEST_F(AnalysisFixture, APortWhoseFileIsGoneStopsTheStartBeforeAnyPortChanges)
+{
+    const CFileSpec first = MakeSample("FIRST.SMP", kTargets);
+    const CFileSpec second = MakeSample("SECOND.SMP", kTargets);
+    ASSERT_TRUE(samples->AssignFile(0, first));
+    ASSERT_TRUE(samples->AssignFile(2, second));
+    samples->ReleaseAllSamples();
+    ASSERT_TRUE(os::RemoveFile(second.GetFullPath().ToUtf8()));
+    CAnalysisState state(*owner, samples, instrument.get(), nullptr, 1);
+    EXPECT_FALSE(second.FileExists());
+    EXPECT_FALSE(state.Start());
+    EXPECT_EQ(owner->keys, std::vector<int>{0}) << "the wizard goes back";
+    loop.Advance(2000);
+    EXPECT_FALSE(physical->Operation().IsRunning(0)) << "nothing was sent";
+    std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(300, first, accessvalue::kRead, 0);
+    auto* sample = dynamic_cast<CGasAdsSample*>(doc.get());
+    ASSERT_NE(sample, nullptr);
+    EXPECT_NE(sample->GetStatus(), CAnalysisState::kStatusAnalysing) << "the first port's sample was left as it was";
+}
+
 } // namespace

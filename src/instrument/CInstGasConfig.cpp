@@ -37,8 +37,11 @@ CInstGasConfig::CInstGasConfig(CInstConfig5130* config, std::shared_ptr<void> ow
             SetDefaults();
             CUserMessage::LogText(CStr(CFormat(CStr(kTextReadFailed)) % CStr::FromUtf8(path)));
         } else {
-            // A new unit: create the section with six empty names.
+            // A new unit: create the section with six empty names; the
+            // simulated analyzer's inlets carry its gases.
             SetDefaults();
+            if (config->IsDemoSerial())
+                m_names = {u"N2"_s, u"He"_s, u"Ar"_s, u"Kr"_s, u"CO2"_s, u"O2"_s};
             SetAttached(true);
             os::CreateDirectories(config->GetHardwareFolder());
             if (!SaveNames()) {

@@ -65,6 +65,11 @@ int CInstrumentControllerBase::OnCommand(zEvent*)
     return 1;
 }
 
+void CInstrumentControllerBase::EnableCommand(bool enable)
+{
+    GetProgramMenu().EnableItem(m_commandId, enable);
+}
+
 int CInstrumentControllerBase::OnUpdateCommand(zEvent*)
 {
     UpdateMenuItem(m_commandId);
@@ -158,14 +163,21 @@ void CInstrumentSimpleController::SetFrameFactory(FrameFactory factory)
 CInstrumentSimpleController::CInstrumentSimpleController(std::shared_ptr<CInstConfigBase> config,
                                                          CInstrumentSystemBase* system,
                                                          const SInstrumentWindowDesc& kind, SPanes panes,
-                                                         bool absoluteIds)
-    : CInstrumentControllerBase(std::move(config), kind, absoluteIds), m_system(system), m_panes(std::move(panes))
+                                                         bool absoluteIds, bool bindNow)
+    : CInstrumentControllerBase(std::move(config), kind, absoluteIds), m_system(system)
 {
+    SetPanes(std::move(panes));
+    if (bindNow)
+        BindCommands();
+}
+
+void CInstrumentSimpleController::SetPanes(SPanes panes)
+{
+    m_panes = std::move(panes);
     if (!m_panes.bottom)
         m_panes.bottomHeight = 0;
     if (!m_panes.middle)
         m_panes.middleHeight = 0;
-    BindCommands();
 }
 
 CInstrumentSimpleController::~CInstrumentSimpleController()

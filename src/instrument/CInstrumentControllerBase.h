@@ -92,6 +92,8 @@ public:
     void Release();
 
     unsigned GetCommandId() const { return m_commandId; }
+    // Enables or grays the command's menu item.
+    void EnableCommand(bool enable);
     IInstrumentFrame* GetFrame() const { return m_frame; }
     bool IsOpenAtStart() const { return m_placement.GetExtra() != 0; }
     const std::shared_ptr<CInstConfigBase>& GetConfig() const { return m_config; }
@@ -131,13 +133,17 @@ public:
     using FrameFactory = std::function<IInstrumentFrame*(CInstrumentSimpleController& controller)>;
     static void SetFrameFactory(FrameFactory factory);
 
+    // Without bindNow the derived controller binds its command itself (once
+    // it can make its frame).
     CInstrumentSimpleController(std::shared_ptr<CInstConfigBase> config, CInstrumentSystemBase* system,
-                                const SInstrumentWindowDesc& kind, SPanes panes, bool absoluteIds);
+                                const SInstrumentWindowDesc& kind, SPanes panes, bool absoluteIds,
+                                bool bindNow = true);
     ~CInstrumentSimpleController() override;
 
     IInstrumentFrame* CreateFrame() override;
     CInstrumentSystemBase* GetSystem() const { return m_system; }
     const SPanes& GetPanes() const { return m_panes; }
+    void SetPanes(SPanes panes);
 
 private:
     CInstrumentSystemBase* m_system;

@@ -35,7 +35,20 @@ enum : int {
     kTextApplication = 2386, kTextNoManualControl = 2393,
 };
 
+AnalysisControllerFactory g_analysisControllers;
+CInstrumentSimpleController::ViewFactory g_portStatusView;
+
 } // namespace
+
+void SetAnalysisControllerFactory(AnalysisControllerFactory factory)
+{
+    g_analysisControllers = std::move(factory);
+}
+
+void SetPortStatusViewFactory(CInstrumentSimpleController::ViewFactory factory)
+{
+    g_portStatusView = std::move(factory);
+}
 
 SStandardWindowSizes StandardWindowSizes(int numPorts)
 {
@@ -120,18 +133,24 @@ void CInstrumentSystem5130::BuildComponents(std::unique_ptr<CInstrument> instrum
     const SStandardWindowSizes sizes = StandardWindowSizes(m_modelConfig ? m_modelConfig->GetNumPorts() : 0);
     // Until then the instrument window shows the unit's status lines and the
     // status window says that its display is not there yet.
-    AddStandardWindows(StatusViewFactories().first, sizes.mainHeightL, sizes.mainWidthC, StatusViewFactories().second,
+    AddStandardWindows(StatusViewFactories().first, sizes.mainHeightL, sizes.mainWidthC,
+                       g_portStatusView ? g_portStatusView : StatusViewFactories().second,
                        sizes.statusHeightL, sizes.statusWidthC, {}, sizes.lastPointHeightL, {}, 0);
     // The service tests, analyses and the evacuation come with their
     // subsystems; their stand-ins take the commands and say so.
+    const bool analysesBuilt = static_cast<bool>(g_analysisControllers);
     std::vector<std::shared_ptr<CStandInController>> standIns =
-        MakeStandInControllers(m_modelConfig, m_instrument && m_instrument->GetDegasScript());
-    if (!standIns.empty()) {
+        MakeStandInControllers(m_modelConfig, m_instrument && m_instrument->GetDegasScript(), analysesBuilt);
+    // The evacuation's stand-in comes last (none when the analyses are built).
+    if (!standIns.empty() && !analysesBuilt) {
         m_evacuation = standIns.back();
         standIns.pop_back();
     }
     for (auto& controller : standIns)
         AddController(controller);
+    if (analysesBuilt)
+        for (auto& controller : g_analysisControllers(*this))
+            AddController(controller);
     // Both open at the same place: the instrument window comes out on top.
     const auto& controllers = GetControllers();
     if (!controllers.empty())

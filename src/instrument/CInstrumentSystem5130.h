@@ -10,6 +10,7 @@
 #include "instrument/CInstrumentSystemBase.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,16 @@ struct SScriptLogText {
 // count comes from the record's length, bounded by the bytes there are.
 SScriptLogText FormatScriptLogItem(const std::uint8_t* record, std::size_t available,
                                    const CInstConfig5130* config);
+
+class CInstrumentSystem5130;
+// The analysis library's controllers of a unit (the analysis kinds it has),
+// installed by the program's wiring; without it the stand-ins answer.
+using AnalysisControllerFactory =
+    std::function<std::vector<std::shared_ptr<CInstrumentControllerBase>>(CInstrumentSystem5130& system)>;
+void SetAnalysisControllerFactory(AnalysisControllerFactory factory);
+// The analysis library's view of the status window (every port's state and
+// last point); without it the window says its display is not there yet.
+void SetPortStatusViewFactory(CInstrumentSimpleController::ViewFactory factory);
 
 class CInstrumentSystem5130 : public CInstrumentSystemBase {
 public:

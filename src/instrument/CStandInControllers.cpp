@@ -37,7 +37,7 @@ int CStandInController::OnCommand(zEvent*)
 }
 
 std::vector<std::shared_ptr<CStandInController>> MakeStandInControllers(
-    const std::shared_ptr<CInstConfig5130>& config, bool hasDegasScript)
+    const std::shared_ptr<CInstConfig5130>& config, bool hasDegasScript, bool analysesBuilt)
 {
     std::vector<std::shared_ptr<CStandInController>> made;
     auto add = [&made, &config](const SInstrumentWindowDesc& kind, int text) {
@@ -47,12 +47,18 @@ std::vector<std::shared_ptr<CStandInController>> MakeStandInControllers(
     add(kStandInServiceAnalysis, kTextNoServiceTests);
     if (hasDegasScript)
         add(kStandInServiceDegas, kTextNoServiceTests);
-    add(kStandInStandardAnalysis, kTextNoAnalysis);
-    add(kStandInHighAnalysis, kTextNoAnalysis);
     const bool optionA = config && config->HasOptionA();
     const bool optionBOrC = config && config->HasOptionBOrC();
-    add(kStandInKryptonAnalysis, optionA ? kTextNoAnalysis : kTextNeedsOptionA);
-    add(kStandInMicroporeAnalysis, optionBOrC ? kTextNoAnalysis : kTextNeedsOptionBOrC);
-    add(kStandInEvacuation, kTextNoEvacuation);
+    if (!analysesBuilt) {
+        add(kStandInStandardAnalysis, kTextNoAnalysis);
+        add(kStandInHighAnalysis, kTextNoAnalysis);
+    }
+    // Without the option there is no such analysis: the unit says so.
+    if (!analysesBuilt || !optionA)
+        add(kStandInKryptonAnalysis, optionA ? kTextNoAnalysis : kTextNeedsOptionA);
+    if (!analysesBuilt || !optionBOrC)
+        add(kStandInMicroporeAnalysis, optionBOrC ? kTextNoAnalysis : kTextNeedsOptionBOrC);
+    if (!analysesBuilt)
+        add(kStandInEvacuation, kTextNoEvacuation);
     return made;
 }

@@ -31,6 +31,7 @@ private:
 // the service tests (user diagnostics, analysis, and degas when the unit
 // has a degas script channel), the analysis kinds 0 to 3 (kind 2 without
 // option A and kind 3 without option B or C say they need it), and last the
-// evacuation.
+// evacuation. With analysesBuilt the analysis kinds the unit has come from
+// the analysis library and get no stand-in.
 std::vector<std::shared_ptr<CStandInController>> MakeStandInControllers(
-    const std::shared_ptr<CInstConfig5130>& config, bool hasDegasScript);
+    const std::shared_ptr<CInstConfig5130>& config, bool hasDegasScript, bool analysesBuilt = false);

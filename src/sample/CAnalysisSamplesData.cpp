@@ -312,6 +312,15 @@ bool CAnalysisSamplesData::AssignFile(std::uint32_t port, const CFileSpec& path)
     return true;
 }
 
+void CAnalysisSamplesData::ForgetPortFile(std::uint32_t port)
+{
+    if (!IsSelectable(port))
+        return;
+    ReleaseSample(port);
+    m_portFiles[port] = CFileSpec();
+    m_changed[port] = false;
+}
+
 void CAnalysisSamplesData::LoadSample(std::uint32_t port, const CFileSpec& path, std::int32_t openMode,
                                       bool requireExisting, std::uint16_t kind)
 {

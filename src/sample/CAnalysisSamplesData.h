@@ -119,6 +119,8 @@ public:
     CContainer* FindPortContainer(std::uint32_t port) const;
     void OpenPortEditor(std::uint32_t port);
     bool AssignFile(std::uint32_t port, const CFileSpec& path);
+    // Releases the port's sample and forgets its file.
+    void ForgetPortFile(std::uint32_t port);
     std::uint32_t CountSamples() const;
     bool IsReady() const { return m_ready != 0; }
     bool IsPortChanged(std::uint32_t port) const;

@@ -97,7 +97,9 @@ inline int RunProgram(const std::function<void(os::CTestEventLoop& loop)>& job)
         os::SetDataRootOverride(fresh.Path());
         test::WriteFileBytes(os::GetSettingsFile().Path(), test::ReadFileBytes(SourceFile("resources/porosa.INI")));
         os::GetSettingsFile().Reload();
-        EXPECT_TRUE(CUserMessage::IsLogOpen() || CUserMessage::OpenLog());
+        // The program log of this run lives in its own data root, as a
+        // freshly started program's does (an earlier run's log is gone).
+        EXPECT_TRUE(CUserMessage::OpenLog());
         os::CSteppedClock clock{1700000000000};
         os::CTestEventLoop loop{clock};
         SPorosaRunOptions options;

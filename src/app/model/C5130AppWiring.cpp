@@ -4,6 +4,8 @@
 // back what would otherwise outlive the objects it points to.
 
 #include "app/model/C5130App.h"
+#include "analysis/CAnalysisController.h"
+#include "analysis_ui/AnalysisWindowsInstall.h"
 
 #include "accounts/CAccountInfo.h"
 #include "accounts_ui/ProgramAccounts.h"
@@ -27,6 +29,7 @@
 #include "instrument_ui/CSchedStartOrNotDlg.h"
 #include "instlog_ui/CInstLogView.h"
 #include "instrument/InstLog.h"
+#include "instrument/CInstrumentSystem5130.h"
 #include "platform/ui/Windows.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ImportedPoreDataSetReflection.h"
@@ -139,7 +142,14 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     //    instrument shell puts each unit's popup menu in the menu bar and
     //    asks the units on every close of the program (1987, 1988); each
     //    unit shows its start-up progress and scheduled-start dialogs.
+    //    Each unit's analyses (standard, high and, with their hardware
+    //    options, krypton and micropore) come from the analysis library in
+    //    place of their stand-ins, with their windows where windows exist.
     if (m_startsUnits) {
+        // The analyses: the units' analysis controllers, and their windows.
+        SetAnalysisControllerFactory(&MakeAnalysisControllers);
+        if (ui::HasApplication())
+            InstallAnalysisWindows();
         InstallInstrumentFrames();             // the units' windows: MDI children of the main window
         InstallInstrumentStatusViews();        // their instrument and status views (status lines, stand-in)
         InstallMainFrameInstrumentShell();     // unit menus, posted commands, close, program name, wizards

@@ -1,0 +1,229 @@
+#include "analysis/CAnalysisController.h"
+
+#include "analysis/CAnalysisEvacController.h"
+
+#include "foundation/COptionKeyNotify.h"
+#include "foundation/CUserMessage.h"
+#include "instrument/CInstConfig5130.h"
+#include "instrument/CInstrumentSystem5130.h"
+#include "instrument/InstLog.h"
+#include "platform/os/EventLoop.h"
+
+namespace {
+
+constexpr int kDemoSettingsSwitch = 16;
+constexpr int kAnalysisIcon = 4070;
+
+// Slots 0 to 5 share command offset 70; slots 6 to 8 are kinds 1 to 3.
+const SAnalysisWindowDesc kAnalysisWindows[] = {
+    {0, 0, {70, 0, "StandardAnalysisWindow1", 30156, kAnalysisIcon, 30187}},
+    {1, 0, {70, 0, "StandardAnalysisWindow2", 30156, kAnalysisIcon, 30187}},
+    {2, 0, {70, 0, "StandardAnalysisWindow3", 30156, kAnalysisIcon, 30187}},
+    {3, 0, {70, 0, "StandardAnalysisWindow4", 30156, kAnalysisIcon, 30187}},
+    {4, 0, {70, 0, "StandardAnalysisWindow5", 30156, kAnalysisIcon, 30187}},
+    {5, 0, {70, 0, "StandardAnalysisWindow6", 30156, kAnalysisIcon, 30187}},
+    {6, 1, {32, 0, "HighAnalysisWindow", 30157, kAnalysisIcon, 30188}},
+    {7, 2, {31, 0, "KryptonAnalysisWindow", 30158, kAnalysisIcon, 30189}},
+    {8, 3, {33, 0, "MicroporeAnalysisWindow", 30159, kAnalysisIcon, 30190}},
+};
+
+SAnalysisViewFactories g_views;
+
+
+} // namespace
+
+const SInstrumentWindowDesc kStandardAnalysisWindow{30, 0, "StandardAnalysisWindow", 30156, kAnalysisIcon, 30187};
+
+const SAnalysisWindowDesc& AnalysisWindowDesc(int slot)
+{
+    return kAnalysisWindows[slot >= 0 && slot < 9 ? slot : 0];
+}
+
+void SetAnalysisViewFactories(SAnalysisViewFactories factories)
+{
+    g_views = std::move(factories);
+}
+
+CAnalysisController::CAnalysisController(CInstrumentSystem5130& system, int slot)
+    : CInstrumentSimpleController(system.GetConfig(), &system, AnalysisWindowDesc(slot).window, {}, false, false),
+      m_unit(system),
+      m_slot(slot)
+{
+    // Page over live graph over the last-point strip (dialog-font lines and
+    // characters).
+    SPanes panes;
+    panes.main = [this](CInstrumentSystemBase*, void* frame) -> void* {
+        return g_views.page ? g_views.page(*this, frame) : nullptr;
+    };
+    panes.mainHeight = 26;
+    panes.mainWidth = 150;
+    panes.middle = [this](CInstrumentSystemBase*, void* frame) -> void* {
+        return g_views.liveGraph ? g_views.liveGraph(*this, frame) : nullptr;
+    };
+    panes.middleHeight = 18;
+    panes.bottom = [this](CInstrumentSystemBase*, void* frame) -> void* {
+        return g_views.lastPoint ? g_views.lastPoint(*this, frame) : nullptr;
+    };
+    panes.bottomHeight = 4;
+    SetPanes(std::move(panes));
+    const SAnalysisWindowDesc& desc = AnalysisWindowDesc(slot);
+    NInstLog::CInstLog* log = system.GetEventLog().get();
+    m_wizard = std::make_unique<CAnalysisWizard>(desc.kind, slot, system.GetInstrument(), log);
+    m_wizard->SetView(this);
+    // A wizard that came back running reopens its window where it was.
+    Bind(m_wizard->IsActive());
+}
+
+CAnalysisController::~CAnalysisController()
+{
+    m_wizard->SetView(nullptr);
+    Release();
+    m_wizard.reset();
+}
+
+bool CAnalysisController::IsCommandEnabled() const
+{
+    const auto config = m_unit.GetModelConfig();
+    bool c = !config || config->IsInstrumentFree() || m_wizard->IsActive();
+    if (IsOptionKeySet(kDemoSettingsSwitch))
+        return c;
+    if (m_slot == 7)
+        return c && config && config->HasOptionA();
+    if (m_slot == 8)
+        return c && config && config->HasOptionD();
+    return c;
+}
+
+void CAnalysisController::UpdateMenuItem(unsigned)
+{
+    EnableCommand(IsCommandEnabled());
+}
+
+IInstrumentFrame* CAnalysisController::CreateFrame()
+{
+    if (!m_wizard->IsActive())
+        m_wizard->Start();
+    return CInstrumentSimpleController::CreateFrame();
+}
+
+void CAnalysisController::OnWindowOpened(bool restored) {}
+
+void CAnalysisController::OnWizardStateChanged(int stateId)
+{
+    if (m_page)
+        m_page->OnWizardStateChanged(stateId);
+}
+
+void CAnalysisController::ShowSelectionErrors(const CStr& text)
+{
+    if (m_page)
+        m_page->ShowSelectionErrors(text);
+    else
+        CUserMessage::PostNotice(text);
+}
+
+bool CAnalysisController::ConfirmSelectionWarnings(const CStr& text)
+{
+    return m_page ? m_page->ConfirmSelectionWarnings(text) : true;
+}
+
+void CAnalysisController::OnWizardClosed()
+{
+    // The window goes once the current call (a button of it) has returned.
+    os::IEventLoop* loop = os::GetEventLoop();
+    IInstrumentFrame* frame = GetFrame();
+    if (!frame)
+        return;
+    m_page = nullptr;
+    if (!loop) {
+        Release();
+        return;
+    }
+    std::weak_ptr<CInstrumentSystemBase*> alive = m_unit.GetAliveToken();
+    loop->Post([this, alive, frame]() {
+        if (alive.lock() && GetFrame() == frame)
+            Release();
+    });
+}
+
+// ---- the standard analysis ----------------------------------------------
+
+CStandardAnalysisController::CStandardAnalysisController(CInstrumentSystem5130& system)
+    : CInstrumentControllerBase(system.GetConfig(), kStandardAnalysisWindow, false), m_unit(system)
+{
+    const auto config = system.GetModelConfig();
+    const int ports = config ? std::clamp(config->GetNumPorts(), 0, 6) : 0;
+    for (int p = 0; p < ports; ++p)
+        m_ports.push_back(std::make_shared<CAnalysisController>(system, p));
+    Bind(false);
+}
+
+CStandardAnalysisController::~CStandardAnalysisController()
+{
+    m_ports.clear();
+}
+
+bool CStandardAnalysisController::IsCommandEnabled() const
+{
+    const auto config = m_unit.GetModelConfig();
+    if (!config || config->IsInstrumentFree())
+        return true;
+    if (config->IsAnalysisRunning())
+        for (const auto& c : m_ports)
+            if (!c->GetWizard().IsAnalysisRunning())
+                return true;
+    return false;
+}
+
+void CStandardAnalysisController::UpdateMenuItem(unsigned)
+{
+    EnableCommand(IsCommandEnabled());
+}
+
+CAnalysisController* CStandardAnalysisController::ChoosePortController() const
+{
+    // A window in review (active, not analysing) is offered first.
+    for (const auto& c : m_ports)
+        if (c->GetWizard().IsActive() && !c->GetWizard().IsAnalysisRunning())
+            return c.get();
+    const auto config = m_unit.GetModelConfig();
+    bool allBusy = true;
+    for (int p = 0; p < static_cast<int>(m_ports.size()); ++p)
+        allBusy = allBusy && config && config->IsPortInUse(p);
+    if (allBusy)
+        return nullptr;
+    for (const auto& c : m_ports)
+        if (!c->GetWizard().IsActive())
+            return c.get();
+    return nullptr;
+}
+
+int CStandardAnalysisController::OnCommand(zEvent*)
+{
+    UpdateMenuItem(GetCommandId());
+    if (!IsCommandEnabled()) {
+        OnUnavailable(GetCommandId());
+        return 1;
+    }
+    CAnalysisController* c = ChoosePortController();
+    if (!c) {
+        CUserMessage::PostNoticeId(kTextAllPortsBusy);
+        return 1;
+    }
+    c->ShowWindow();
+    return 1;
+}
+
+std::vector<std::shared_ptr<CInstrumentControllerBase>> MakeAnalysisControllers(CInstrumentSystem5130& system)
+{
+    std::vector<std::shared_ptr<CInstrumentControllerBase>> made;
+    const auto config = system.GetModelConfig();
+    made.push_back(std::make_shared<CAnalysisEvacController>(system));
+    made.push_back(std::make_shared<CStandardAnalysisController>(system));
+    made.push_back(std::make_shared<CAnalysisController>(system, 6));
+    if (config && config->HasOptionA())
+        made.push_back(std::make_shared<CAnalysisController>(system, 7));
+    if (config && config->HasOptionBOrC())
+        made.push_back(std::make_shared<CAnalysisController>(system, 8));
+    return made;
+}

@@ -1,0 +1,90 @@
+#include "analysis/CAnalysisEvacController.h"
+
+#include "foundation/CUserMessage.h"
+#include "instrument/CInstConfig5130.h"
+#include "instrument/CInstrumentSystem5130.h"
+#include "instrument/InstLog.h"
+
+namespace {
+
+constexpr int kEvacIcon = 4071;
+const SInstrumentWindowDesc kEvacuationWindow{36, 0, "AnalysisEvacWindow", 30172, kEvacIcon, 0};
+const SInstrumentWindowDesc kEvacuationPortWindow{71, 0, "AnalysisEvacWindowUnused", 30172, kEvacIcon, 0};
+
+std::function<void*(CAnalysisEvacPortController&, void*)> g_page;
+
+} // namespace
+
+void SetEvacuationPageFactory(std::function<void*(CAnalysisEvacPortController& controller, void* frame)> factory)
+{
+    g_page = std::move(factory);
+}
+
+CAnalysisEvacPortController::CAnalysisEvacPortController(CInstrumentSystem5130& system, int slot)
+    : CInstrumentSimpleController(system.GetConfig(), &system, kEvacuationPortWindow, {}, false, false)
+{
+    m_wizard = std::make_unique<CAnalysisEvacWizard>(slot, system.GetInstrument(), system.GetEventLog().get());
+    SPanes panes;
+    panes.main = [this](CInstrumentSystemBase*, void* frame) -> void* { return g_page ? g_page(*this, frame) : nullptr; };
+    panes.mainHeight = 14;
+    panes.mainWidth = 100;
+    SetPanes(std::move(panes));
+    Bind(false);
+}
+
+CAnalysisEvacPortController::~CAnalysisEvacPortController()
+{
+    Release();
+    m_wizard.reset();
+}
+
+IInstrumentFrame* CAnalysisEvacPortController::CreateFrame()
+{
+    if (m_wizard->GetState() == CAnalysisEvacWizard::kIdle && !m_wizard->Start())
+        return nullptr;
+    return CInstrumentSimpleController::CreateFrame();
+}
+
+CAnalysisEvacController::CAnalysisEvacController(CInstrumentSystem5130& system)
+    : CInstrumentControllerBase(system.GetConfig(), kEvacuationWindow, false), m_unit(system)
+{
+    for (int slot = 0; slot < 6; ++slot)
+        m_ports.push_back(std::make_shared<CAnalysisEvacPortController>(system, slot));
+    Bind(false);
+}
+
+CAnalysisEvacController::~CAnalysisEvacController()
+{
+    m_ports.clear();
+}
+
+void CAnalysisEvacController::UpdateMenuItem(unsigned)
+{
+    // Free, or held by standard analyses only (their free ports may be
+    // evacuated); grayed while another analysis kind or a calibration runs.
+    const auto config = m_unit.GetModelConfig();
+    EnableCommand(!config || config->IsInstrumentFree() || config->IsAnalysisRunning());
+}
+
+int CAnalysisEvacController::OnCommand(zEvent*)
+{
+    for (const auto& c : m_ports)
+        if (c->GetWizard().GetState() == CAnalysisEvacWizard::kSetUp) {
+            c->ShowWindow();
+            return 1;
+        }
+    const auto config = m_unit.GetModelConfig();
+    bool anyFree = false;
+    for (int p = 0; config && p < config->GetNumPorts(); ++p)
+        anyFree = anyFree || !config->IsPortInUse(p);
+    if (!anyFree) {
+        CUserMessage::ShowErrorId(CAnalysisEvacWizard::kTextNoFreePort);
+        return 1;
+    }
+    for (const auto& c : m_ports)
+        if (c->GetWizard().GetState() == CAnalysisEvacWizard::kIdle) {
+            c->ShowWindow();
+            return 1;
+        }
+    return 1;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The evacuation's controllers: Unit N > Evacuation (command base + 36)
+// shows the first evacuation window that is set up but not started, else
+// the first idle one (which starts on the first free port); with every
+// port busy it says so (30180). Six evacuation windows, one per slot, each
+// owning its CAnalysisEvacWizard.
+
+#include "analysis/CAnalysisEvacWizard.h"
+#include "instrument/CInstrumentControllerBase.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CInstrumentSystem5130;
+class CAnalysisEvacPortController;
+
+// The window library's page of an evacuation window.
+void SetEvacuationPageFactory(std::function<void*(CAnalysisEvacPortController& controller, void* frame)> factory);
+
+class CAnalysisEvacPortController : public CInstrumentSimpleController {
+public:
+    CAnalysisEvacPortController(CInstrumentSystem5130& system, int slot);
+    ~CAnalysisEvacPortController() override;
+    CAnalysisEvacWizard& GetWizard() { return *m_wizard; }
+    IInstrumentFrame* CreateFrame() override;
+
+private:
+    std::unique_ptr<CAnalysisEvacWizard> m_wizard;
+};
+
+class CAnalysisEvacController : public CInstrumentControllerBase {
+public:
+    explicit CAnalysisEvacController(CInstrumentSystem5130& system);
+    ~CAnalysisEvacController() override;
+    IInstrumentFrame* CreateFrame() override { return nullptr; }
+    void UpdateMenuItem(unsigned commandId) override;
+    int OnCommand(zEvent* event) override;
+    const std::vector<std::shared_ptr<CAnalysisEvacPortController>>& GetPortControllers() const { return m_ports; }
+
+private:
+    CInstrumentSystem5130& m_unit;
+    std::vector<std::shared_ptr<CAnalysisEvacPortController>> m_ports;
+};

@@ -1,0 +1,224 @@
+#include "analysis/CAnalysisEvacWizard.h"
+
+#include "datafiles/CCoordSubset.h"
+#include "datafiles/CFileSpec.h"
+#include "datafiles/CSubsetFile.h"
+#include "datafiles/Hub.h"
+#include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
+#include "foundation/CTimeStamp.h"
+#include "foundation/CUserMessage.h"
+#include "instrument/CInstConfig5130.h"
+#include "instrument/CInstrument.h"
+#include "link/CCommOperation.h"
+#include "link/WireBytes.h"
+#include "platform/os/Clock.h"
+#include "platform/os/Files.h"
+
+class CEvacSection : public CCoordSubset {
+public:
+    explicit CEvacSection(CAnalysisEvacWizard& w) : CCoordSubset(static_cast<CFileManager*>(nullptr)), m_w(w)
+    {
+        SetAttached(true);
+    }
+    std::uint16_t GetSubsetType() const override { return m_w.GetSectionType(); }
+    void SetDefaults() override {}
+    std::uint32_t GetSize() const override { return 1 + m_w.GetRecordSize(); }
+    bool ReadBody(std::istream& is) override { return m_w.ReadRecord(is); }
+    bool WriteBody(std::ostream& os) const override { return m_w.WriteRecord(os); }
+    int OnHubRequest(const SHubKey& key, CBaseRequest& request) override
+    {
+        const auto* data = dynamic_cast<CDataRequest*>(&request);
+        if (!data || !data->HasStream())
+            return 1;
+        return CCoordSubset::OnHubRequest(key, request);
+    }
+
+private:
+    CAnalysisEvacWizard& m_w;
+};
+
+CAnalysisEvacWizard::CAnalysisEvacWizard(int slot, CInstrument* instrument, CInstrumentEventLog* log)
+    : CCommOperationNotify(instrument ? instrument->GetOperation() : nullptr),
+      m_slot(slot),
+      m_instrument(instrument),
+      m_log(log),
+      m_section(std::make_unique<CEvacSection>(*this))
+{
+    Attach();
+}
+
+CAnalysisEvacWizard::~CAnalysisEvacWizard()
+{
+    Detach();
+}
+
+CInstConfig5130* CAnalysisEvacWizard::Config() const
+{
+    return m_instrument ? m_instrument->GetConfig().get() : nullptr;
+}
+
+void CAnalysisEvacWizard::Log(int text)
+{
+    if (!m_log)
+        return;
+    CTimeStamp t;
+    t.SetFromTime64(os::GetClock().NowUnix());
+    m_log->LogInstrumentEvent(t, (FormatFromResource(text) % (GetPort() + 1)).Str());
+}
+
+bool CAnalysisEvacWizard::Start()
+{
+    CInstConfig5130* config = Config();
+    if (!config)
+        return false;
+    for (int p = 0; p < config->GetNumPorts(); ++p)
+        if (!config->IsPortInUse(p)) {
+            m_port = static_cast<std::uint8_t>(p);
+            config->SetPortInUse(p);
+            m_state = kSetUp;
+            m_hold = false;
+            Save();
+            return true;
+        }
+    CUserMessage::ShowErrorId(kTextNoFreePort);
+    return false;
+}
+
+bool CAnalysisEvacWizard::ChoosePort(int port)
+{
+    CInstConfig5130* config = Config();
+    if (m_state != kSetUp || !config || port < 0 || port >= config->GetNumPorts() ||
+        (port != GetPort() && config->IsPortInUse(port)))
+        return false;
+    if (GetPort() >= 0)
+        config->ClearPortInUse(GetPort());
+    m_port = static_cast<std::uint8_t>(port);
+    config->SetPortInUse(port);
+    Save();
+    return true;
+}
+
+std::vector<std::uint8_t> CAnalysisEvacWizard::BuildRequest() const
+{
+    std::vector<std::uint8_t> b(kRequestSize, 0);
+    wire::Put<float>(b.data(), 0, static_cast<float>(rate));
+    wire::Put<float>(b.data(), 4, static_cast<float>(pressure));
+    wire::Put<float>(b.data(), 8, static_cast<float>(vacuumSet));
+    b[12] = m_port;
+    const CInstConfig5130* config = Config();
+    b[13] = config && !backfillGas.IsEmpty() ? static_cast<std::uint8_t>(config->FindGasPort(backfillGas)) : 0;
+    b[14] = preparation != 0 ? 1 : 0;
+    return b;
+}
+
+bool CAnalysisEvacWizard::StartEvacuation()
+{
+    CInstConfig5130* config = Config();
+    CCommOperation* channel = GetChannel();
+    if (m_state != kSetUp || !config || !channel || GetPort() < 0)
+        return false;
+    // An unknown backfill gas would go out as inlet 0, the first inlet.
+    if (!config->IsKnownGas(backfillGas)) {
+        CUserMessage::ShowErrorId(6592);
+        return false;
+    }
+    Log(kTextStarted);
+    const std::vector<std::uint8_t> block = BuildRequest();
+    channel->SendEvacuation(block.data());
+    m_state = kEvacuating;
+    m_hold = false;
+    m_sawRunning = false;
+    Save();
+    return true;
+}
+
+void CAnalysisEvacWizard::Command(ECommand command)
+{
+    CCommOperation* channel = GetChannel();
+    if (m_state != kEvacuating || !channel)
+        return;
+    switch (command) {
+    case kStop: channel->SendAbortPort(GetPort()); break;
+    case kHold:
+        channel->SendSuspendPort(GetPort());
+        Log(kTextHeld);
+        break;
+    case kContinue:
+        channel->SendResumePort(GetPort());
+        Log(kTextContinued);
+        break;
+    case kCancel:
+        channel->SendStopPort(GetPort());
+        Log(kTextCancelled);
+        break;
+    }
+}
+
+void CAnalysisEvacWizard::OnPortRunState(int port, std::int8_t kind, bool held)
+{
+    if (m_state != kEvacuating || port != GetPort())
+        return;
+    m_hold = held;
+    if (kind != 2 && kind != 3)
+        return;
+    if (CCommOperation* channel = GetChannel())
+        channel->SendDataComplete(port);
+    Log(kind == 3 ? kTextStopped : kTextDone);
+    Close();
+}
+
+void CAnalysisEvacWizard::Close()
+{
+    if (CInstConfig5130* config = Config(); config && GetPort() >= 0)
+        config->ClearPortInUse(GetPort());
+    m_port = kNoPort;
+    m_state = kIdle;
+    Save();
+}
+
+std::uint32_t CAnalysisEvacWizard::GetRecordSize() const
+{
+    return 2 + 2 + 24 + backfillGas.GetStreamSize() + 1;
+}
+
+bool CAnalysisEvacWizard::WriteRecord(std::ostream& os) const
+{
+    bin::Write<std::uint16_t>(os, static_cast<std::uint16_t>(m_state));
+    bin::Write<std::uint16_t>(os, preparation);
+    bin::Write<double>(os, rate);
+    bin::Write<double>(os, pressure);
+    bin::Write<double>(os, vacuumSet);
+    backfillGas.Write(os);
+    bin::Write<std::uint8_t>(os, m_port);
+    return static_cast<bool>(os);
+}
+
+bool CAnalysisEvacWizard::ReadRecord(std::istream& is)
+{
+    std::uint16_t state = 0;
+    std::uint8_t port = kNoPort;
+    if (!bin::ReadInto(is, state) || !bin::ReadInto(is, preparation) || !bin::ReadInto(is, rate) ||
+        !bin::ReadInto(is, pressure) || !bin::ReadInto(is, vacuumSet))
+        return false;
+    backfillGas.Read(is);
+    if (!bin::ReadInto(is, port))
+        return false;
+    m_state = state;
+    m_port = port;
+    return true;
+}
+
+void CAnalysisEvacWizard::Save()
+{
+    CInstConfig5130* config = Config();
+    const std::string path = config ? config->GetConfigDataFileSpec() : std::string();
+    if (path.empty())
+        return;
+    os::CreateDirectories(config->GetHardwareFolder());
+    CSubsetFile file(nullptr, CFileSpec(CStr::FromUtf8(path)), SHubKey(), 2);
+    if (file.IsLoaded() && file.WriteSubset(*m_section)) {
+        file.Commit();
+        file.Flush();
+    }
+}

@@ -1,0 +1,88 @@
+#pragma once
+// CAnalysisEvacWizard: the evacuation of one sample on one analysis port,
+// headless. State 0 idle, 1 set up (its port reserved through the port
+// flag), 2 evacuating (request sent, message 7). While evacuating it
+// follows the port's run state: 3 (stopped) or 2 (done) send message 14,
+// write the closing entry (30177 or 30178) and end the wizard. Stop, hold,
+// continue and cancel go out as messages 13, 11, 12 and 10 once the user
+// confirmed them.
+//
+// Start takes the first free configured port; with none it refuses (text
+// 30180) instead of marking a port that does not exist. Stored section
+// 1368 + slot (version 1): state, preparation switch, rate, pressure,
+// vacuum set point (f64), backfill gas, port (255 none).
+
+#include "foundation/CStr.h"
+#include "link/CCommOperationNotify.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CEvacSection;
+class CInstConfig5130;
+class CInstrument;
+class CInstrumentEventLog;
+
+class CAnalysisEvacWizard : public CCommOperationNotify {
+public:
+    enum EState : int { kIdle = 0, kSetUp = 1, kEvacuating = 2 };
+    enum ECommand : int { kStop = 0, kHold = 1, kContinue = 2, kCancel = 3 };
+    enum : int {
+        kTextCancelled = 30173, kTextHeld = 30174, kTextContinued = 30175, kTextStarted = 30176,
+        kTextStopped = 30177, kTextDone = 30178, kTextNoFreePort = 30180,
+    };
+    static constexpr std::uint8_t kNoPort = 255;
+    static constexpr std::size_t kRequestSize = 16;
+
+    CAnalysisEvacWizard(int slot, CInstrument* instrument, CInstrumentEventLog* log);
+    ~CAnalysisEvacWizard() override;
+
+    int GetState() const { return m_state; }
+    int GetPort() const { return m_port == kNoPort ? -1 : m_port; }
+    bool IsHeld() const { return m_hold; }
+
+    // Set up: the first free port, reserved. False (text 30180) when no
+    // configured port is free.
+    bool Start();
+    // Another port while setting up (free ports only).
+    bool ChoosePort(int port);
+    // Sends the request; false unless set up, or when the backfill gas
+    // named is not one of the analyzer's inlets (text 6592).
+    bool StartEvacuation();
+    // A confirmed port command while evacuating.
+    void Command(ECommand command);
+    // Ends the wizard (frees its port).
+    void Close();
+
+    // The 16-byte request.
+    std::vector<std::uint8_t> BuildRequest() const;
+
+    double rate = 5.0;         // mmHg/s
+    double pressure = 5.0;     // mmHg
+    double vacuumSet = 0.01;   // mmHg
+    std::uint16_t preparation = 0;
+    CStr backfillGas = u"N2"_s;
+
+    void OnPortRunState(int port, std::int8_t kind, bool held) override;
+
+    std::uint16_t GetSectionType() const { return static_cast<std::uint16_t>(1368 + m_slot); }
+    bool WriteRecord(std::ostream& os) const;
+    bool ReadRecord(std::istream& is);
+    std::uint32_t GetRecordSize() const;
+
+private:
+    CInstConfig5130* Config() const;
+    void Log(int text);
+    void Save();
+
+    int m_slot;
+    CInstrument* m_instrument;
+    CInstrumentEventLog* m_log;
+    int m_state = kIdle;
+    std::uint8_t m_port = kNoPort;
+    bool m_hold = false;
+    bool m_sawRunning = false;
+    std::unique_ptr<CEvacSection> m_section;
+};

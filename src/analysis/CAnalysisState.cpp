@@ -1,0 +1,813 @@
+#include "analysis/CAnalysisState.h"
+
+#include "analysis/AnalysisSampleParts.h"
+#include "analysis/CGasAnalysisSamplesData.h"
+#include "analysis/SAnalysisRequest.h"
+#include "collected/CGasAdsCollectedData.h"
+#include "conditions/CGasAdsAnalysisCond.h"
+#include "datafiles/CFileSpec.h"
+#include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
+#include "foundation/CTimeStamp.h"
+#include "foundation/CUserMessage.h"
+#include "instrument/CInstConfig5130.h"
+#include "instrument/CInstrument.h"
+#include "link/CCommOperation.h"
+#include "link/OperationRecord.h"
+#include "link/WireBytes.h"
+#include "platform/os/Clock.h"
+#include "sample/CGasAdsSample.h"
+#include "sample/CSampleInformation.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::uint16_t kReviewVersion = 1;
+
+CTimeStamp Now()
+{
+    CTimeStamp t;
+    t.SetFromTime64(os::GetClock().NowUnix());
+    return t;
+}
+
+// Po points are stored in the measured-Psat list when Po is calculated
+// from a Psat gas whose temperature is calculated from Po.
+bool UsesPsatList(const CGasAdsAnalysisCond& c)
+{
+    return c.poAndT.PoType == PoCalculateFromPsat && c.poAndT.temperatureType == TempCalculatedFromPo;
+}
+
+std::uint16_t Minutes(std::int64_t v)
+{
+    return static_cast<std::uint16_t>(std::clamp<std::int64_t>(v, 0, 65535));
+}
+
+} // namespace
+
+class CAnalysisState::CObserver : public CCommOperationNotify {
+public:
+    CObserver(CCommOperation* channel, CAnalysisState& state) : CCommOperationNotify(channel), m_state(state) {}
+    void OnPortCounts(int port, std::uint16_t records, std::uint16_t ads, std::uint16_t po, std::uint16_t stamp) override
+    {
+        m_state.OnPortCounts(port, records, ads, po, stamp);
+    }
+    void OnPortRunState(int port, std::int8_t kind, bool suspended) override
+    {
+        m_state.OnPortProgress(port, kind, suspended);
+    }
+    void OnPortPo(int port, float value, std::uint16_t stamp) override { m_state.OnPoOverSample(port, value, stamp); }
+    void OnPortFreeSpaceA(int port, float value, std::uint16_t stamp) override
+    {
+        m_state.OnFreeSpace(port, value, stamp, true);
+    }
+    void OnPortFreeSpaceB(int port, float value, std::uint16_t stamp) override
+    {
+        m_state.OnFreeSpace(port, value, stamp, false);
+    }
+    void OnDataRecord(int port, int index, const std::uint8_t* record) override
+    {
+        m_state.OnDataRecord(port, index, record);
+    }
+    void OnDataTable(const std::uint8_t* block) override { m_state.OnDataTable(block); }
+    void OnPoValue(int port, int index, float value, std::int32_t stamp) override
+    {
+        m_state.OnPoValue(port, index, value, stamp);
+    }
+    void OnPoTable(const std::uint8_t* block) override { m_state.OnPoTable(block); }
+    // A resume before the channel had any status waits for the first one.
+    void OnStatusComplete() override
+    {
+        if (GetChannel() && GetChannel()->HasStatus())
+            m_state.m_resuming = false;
+    }
+
+private:
+    CAnalysisState& m_state;
+};
+
+CAnalysisState::CAnalysisState(IAnalysisStateOwner& owner, std::shared_ptr<CGasAnalysisSamplesData> samples,
+                               CInstrument* instrument, CInstrumentEventLog* eventLog, std::uint16_t startMode)
+    : m_owner(owner),
+      m_samples(std::move(samples)),
+      m_instrument(instrument),
+      m_eventLog(eventLog),
+      m_startMode(startMode),
+      m_portCount(instrument && instrument->GetConfig() ? instrument->GetConfig()->GetNumPorts() : 0)
+{
+    m_savedStatus.fill(kNoStatus);
+    m_portCount = std::clamp(m_portCount, 0, 6);
+    m_observer = std::make_unique<CObserver>(instrument ? instrument->GetOperation() : nullptr, *this);
+    m_replyTimer.SetHandler(this);
+}
+
+CAnalysisState::~CAnalysisState()
+{
+    m_replyTimer.Stop();
+    m_replyTimer.SetHandler(nullptr);
+    m_observer.reset();
+    if (m_samples)
+        m_samples->ReleaseAllSamples();
+}
+
+CCommOperation* CAnalysisState::Channel() const
+{
+    return m_instrument ? m_instrument->GetOperation() : nullptr;
+}
+
+CInstConfig5130* CAnalysisState::Config() const
+{
+    return m_instrument ? m_instrument->GetConfig().get() : nullptr;
+}
+
+std::uint16_t CAnalysisState::GetPortValue(int port) const
+{
+    return m_samples ? m_samples->GetPortValue(static_cast<std::uint32_t>(port)) : 0;
+}
+
+void CAnalysisState::SetPortValue(int port, std::uint16_t value)
+{
+    if (m_samples)
+        m_samples->SetPortValue(static_cast<std::uint32_t>(port), value);
+}
+
+void CAnalysisState::SaveSample(CGasAdsSample& sample, bool commit)
+{
+    sample.SaveAs(CFileSpec());
+    if (commit)
+        sample.FlushFile();
+}
+
+void CAnalysisState::Announce(int port, bool update)
+{
+    CCommOperation* channel = Channel();
+    auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port));
+    if (!channel || !sample)
+        return;
+    const CStr name = sample->GetFileSpec().GetBaseName();
+    const CStr description = sample->GetInfo() ? sample->GetInfo()->GetDescription() : CStr();
+    const CGasAdsAnalysisCond* c = AnalysisConditionsOf(*sample);
+    const std::uint8_t absolute = c && c->absolutePressure != 0 ? 1 : 0;
+    if (update)
+        channel->UpdatePortSample(port, name, description, absolute);
+    else
+        channel->SetPortSample(port, name, description, absolute);
+}
+
+std::vector<int> CAnalysisState::CheckRequestGases(std::uint8_t port) const
+{
+    std::vector<int> failures;
+    auto sample = m_samples->GetGasSample(port);
+    const CInstConfig5130* config = Config();
+    CGasAdsAnalysisCond* c = sample ? AnalysisConditionsOf(*sample) : nullptr;
+    if (!c || !config)
+        return failures;
+    if (!config->IsKnownGas(c->analysisAdsorptive.GetAdsorptiveName()))
+        failures.push_back(kTextUnknownGas);
+    if ((c->backfill.backfill != 0 || c->backfill.terminationBackfill != 0) && !config->IsKnownGas(c->backfill.gasName))
+        failures.push_back(kTextUnknownBackfill);
+    if ((c->freeSpace.type == FreeSpaceMeasured || c->freeSpace.type == FreeSpaceMeasuredPreset) &&
+        !config->IsKnownGas(CStr(u"He")))
+        failures.push_back(kTextNoHelium);
+    return failures;
+}
+
+std::vector<std::uint8_t> CAnalysisState::BuildAnalysisRequest(std::uint8_t port)
+{
+    NAnalysisRequest::SRequestInputs in;
+    auto sample = m_samples->GetGasSample(port);
+    CGasAdsAnalysisCond* c = sample ? AnalysisConditionsOf(*sample) : nullptr;
+    if (!c)
+        return NAnalysisRequest::BuildAnalysisRequest(in);
+    CInstConfig5130* config = Config();
+    // The first analysis sets the analysis gas from its sample.
+    if (config && config->GetAnalysisGas().IsEmpty()) {
+        CStr ignored;
+        m_owner.CheckSampleGases(*sample, ignored);
+    }
+    in.conditions = c;
+    in.adsorptive = &c->analysisAdsorptive;
+    in.config = config;
+    in.mass = sample->GetInfo() ? sample->GetInfo()->GetMass() : 0.0;
+    in.port = port;
+    in.startMode = m_startMode;
+    m_samples->GetExcludedRun(port, in.excludedFirst, in.excludedCount);
+    return NAnalysisRequest::BuildAnalysisRequest(in);
+}
+
+bool CAnalysisState::SendRequest(int port)
+{
+    const std::vector<int> failures = CheckRequestGases(static_cast<std::uint8_t>(port));
+    if (!failures.empty()) {
+        CStr text;
+        for (int t : failures)
+            text += (FormatFromResource(t) % (port + 1)).Str() + u"\r\n";
+        CUserMessage::PostNotice(text);
+        return false;
+    }
+    const std::vector<std::uint8_t> block = BuildAnalysisRequest(static_cast<std::uint8_t>(port));
+    if (CCommOperation* channel = Channel())
+        channel->SendAnalysisRequest(block.data());
+    return true;
+}
+
+void CAnalysisState::LogToSample(int port, int text)
+{
+    auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port));
+    if (!sample)
+        return;
+    sample->AddLogEntry(Now(), (FormatFromResource(text) % (port + 1)).Str());
+    SaveSample(*sample);
+}
+
+bool CAnalysisState::Start()
+{
+    // The remembered files first: a port whose file fails to load forgets it.
+    std::vector<CFileSpec> files;
+    for (std::uint32_t p = 0; p < m_samples->GetPortCount(); ++p)
+        files.push_back(m_samples->GetPortFile(p));
+    m_samples->ReleaseAllSamples();
+    m_samples->ReloadAllSamples(accessvalue::kEdit);
+    // Every port with a remembered file must have loaded before anything
+    // changes: a port that fails ends the start with nothing sent.
+    for (int p = 0; p < static_cast<int>(m_samples->GetPortCount()); ++p) {
+        const CFileSpec& file = files[static_cast<std::size_t>(p)];
+        if (!m_samples->HasSample(static_cast<std::uint32_t>(p)) && !file.GetFullPath().IsEmpty()) {
+            CUserMessage::PostNotice((FormatFromResource(kTextFileGone) % file.GetFullPath()).Str());
+            m_owner.PostTransition(0);
+            return false;
+        }
+    }
+    m_owner.SaveState();
+    std::array<std::uint8_t, 6> flags{};
+    int startPort = 6;
+    CInstConfig5130* config = Config();
+    const double fsFactor = CGasAdsCollectedData::DefaultFreeSpaceFactor();
+    for (int p = 0; p < static_cast<int>(m_samples->GetPortCount()) && p < 6; ++p) {
+        const auto up = static_cast<std::size_t>(p);
+        m_savedStatus[up] = kNoStatus;
+        m_dataCount[up] = m_adsCount[up] = m_poCount[up] = m_lastPoStamp[up] = 0;
+        SetPortValue(p, kStarted);
+        auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(p));
+        if (!sample)
+            continue;
+        CGasAdsAnalysisCond* c = AnalysisConditionsOf(*sample);
+        CGasAdsCollectedData* data = AnalysisCollectedOf(*sample);
+        if (!c || !data)
+            continue;
+        Announce(p, false);
+        m_savedStatus[up] = sample->GetStatus();
+        sample->SetStatus(kStatusAnalysing);
+
+        const CStr path = sample->GetFileSpec().GetCompactPath(kAnalysisCompactPath);
+        const CStr serialText = (FormatFromResource(kTextSerial) % (config ? config->GetSerial() : CStr())).Str();
+        const CStr user = data->GetAnalyst();
+        const CStr startText = user.IsEmpty()
+                                   ? (FormatFromResource(kTextStart) % serialText % path % (p + 1)).Str()
+                                   : (FormatFromResource(kTextStartUser) % user % serialText % path % (p + 1)).Str();
+
+        const CTimeStamp t = Now();
+        data->SetDefaults();
+        data->SetStartTime(os::GetClock().NowUnix());
+        data->SetEndTime(0);
+        if (config) {
+            data->SetProgramName(config->GetApplicationName());
+            data->SetInstrumentType(static_cast<std::uint8_t>(config->GetInstrumentTypeCode()));
+            data->SetInstrumentNumber(config->GetUnitNumber());
+            data->SetSerialNumber(config->GetSerial());
+        }
+        data->SetAnalysisPort(static_cast<std::uint16_t>(p + 1));
+        data->SetFreeSpaceFactor(fsFactor);
+        CAdsorptiveDataSubset& a = c->analysisAdsorptive;
+        data->ApplyAnalysisSettings(c->poAndT, c->freeSpace.type, c->freeSpace.GetAnalysisFreeSpace().GetValue(),
+                                    c->freeSpace.GetAmbientFreeSpace().GetValue(), a.UsesNonIdealityFactor(),
+                                    a.GetNonIdealityFactor(), a.GetFpiFileName(), a.GetCompressibilityData(), 0.0);
+        SaveSample(*sample);
+        sample->AddLogEntry(t, startText);
+        SaveSample(*sample);
+        if (m_eventLog)
+            m_eventLog->LogInstrumentEvent(t, startText);
+        if (CCommOperation* channel = Channel())
+            channel->FireItem(oprec::kItemMarked + p);
+        if (!SendRequest(p))
+            continue;
+        if (m_startMode == 0)
+            startPort = p;
+        else
+            flags[up] = 1;
+    }
+    m_owner.SaveState();
+    m_observer->Attach();
+    if (CCommOperation* channel = Channel()) {
+        switch (m_startMode) {
+        case 0: channel->SendStartPort(startPort); break;
+        case 1:
+        case 3: channel->SendStartPortsA(flags.data()); break;
+        case 2: channel->SendStartPortsB(flags.data()); break;
+        default: break;
+        }
+    }
+    return true;
+}
+
+void CAnalysisState::Stop()
+{
+    m_replyTimer.Stop();
+    m_observer->Detach();
+    if (CCommOperation* channel = Channel())
+        for (int p = 0; p < m_portCount; ++p)
+            if (m_samples->HasSample(static_cast<std::uint32_t>(p)))
+                channel->SetPortSample(p, CStr(), CStr(), 0);
+    for (int p = 0; p < m_portCount; ++p)
+        if (auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(p)))
+            m_owner.FinishSampleOutput(*sample);
+    m_samples->ReleaseAllSamples();
+}
+
+bool CAnalysisState::Resume()
+{
+    m_samples->ReleaseAllSamples();
+    if (!m_samples->ReloadAllSamples(accessvalue::kEdit))
+        return false;
+    m_resuming = true;
+    for (int p = 0; p < m_portCount; ++p) {
+        auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(p));
+        if (!sample)
+            continue;
+        CStr ignored;
+        m_owner.CheckSampleGases(*sample, ignored);
+        Announce(p, false);
+    }
+    // Attaching replays every status item: the state catches up at once.
+    // A channel without a status yet (the program has just connected)
+    // replays nothing worth reading: the first status completes the resume.
+    m_observer->Attach();
+    if (Channel() && Channel()->HasStatus())
+        m_resuming = false;
+    return true;
+}
+
+void CAnalysisState::Save(std::ostream& os) const
+{
+    bin::Write<std::uint16_t>(os, kReviewVersion);
+    for (const auto* a : {&m_savedStatus, &m_dataCount, &m_adsCount, &m_poCount, &m_lastPoStamp})
+        for (std::uint16_t v : *a)
+            bin::Write<std::uint16_t>(os, v);
+    for (int p = 0; p < 6; ++p)
+        bin::Write<std::uint16_t>(os, p < static_cast<int>(m_samples->GetPortCount()) ? GetPortValue(p) : 0);
+}
+
+bool CAnalysisState::Load(std::istream& is)
+{
+    std::uint16_t version = 0;
+    if (!bin::ReadInto(is, version) || version != kReviewVersion) {
+        is.setstate(std::ios::badbit);
+        return false;
+    }
+    for (auto* a : {&m_savedStatus, &m_dataCount, &m_adsCount, &m_poCount, &m_lastPoStamp})
+        for (std::uint16_t& v : *a)
+            if (!bin::ReadInto(is, v))
+                return false;
+    for (int p = 0; p < 6; ++p) {
+        std::uint16_t v = 0;
+        if (!bin::ReadInto(is, v))
+            return false;
+        if (p < static_cast<int>(m_samples->GetPortCount()))
+            SetPortValue(p, v);
+    }
+    return true;
+}
+
+// ---- following the analyzer ----------------------------------------------
+
+bool CAnalysisState::Ignored(int port) const
+{
+    // An image before the analyzer's first status holds nothing real.
+    if (!Channel() || !Channel()->HasStatus())
+        return true;
+    return port < 0 || port >= m_portCount || !m_samples->HasSample(static_cast<std::uint32_t>(port)) ||
+           GetPortValue(port) == kFinished;
+}
+
+void CAnalysisState::OnPortCounts(int port, std::uint16_t records, std::uint16_t adsorption, std::uint16_t poCount,
+                                  std::uint16_t stamp)
+{
+    if (Ignored(port))
+        return;
+    const auto p = static_cast<std::size_t>(port);
+    m_dataCount[p] = records;
+    m_adsCount[p] = adsorption;
+    m_poCount[p] = poCount;
+    m_lastPoStamp[p] = stamp;
+    m_owner.SaveState();
+    RequestMissingData();
+}
+
+void CAnalysisState::RequestMissingData()
+{
+    if (m_pending)
+        return;
+    CCommOperation* channel = Channel();
+    if (!channel)
+        return;
+    for (int p = 0; p < m_portCount; ++p) {
+        auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(p));
+        const std::uint16_t value = GetPortValue(p);
+        if (!sample || value == kStarted || value == kFinished)
+            continue;
+        CGasAdsCollectedData* data = AnalysisCollectedOf(*sample);
+        CGasAdsAnalysisCond* c = AnalysisConditionsOf(*sample);
+        if (!data || !c)
+            continue;
+        const auto up = static_cast<std::size_t>(p);
+        const PoTable& list = UsesPsatList(*c) ? data->GetPoAndT().psatPoPoints : data->GetPoAndT().measuredPoPoints;
+        const int hostPo = list.GetCount();
+        const std::uint16_t hostStamp = list.GetCount() ? list[list.GetCount() - 1].GetMinutes() : 0;
+        const int n = m_poCount[up];
+        auto pend = [this, p]() {
+            m_pending = true;
+            m_pendingPort = p;
+            m_replyTimer.Start(kReplyTimeoutMs);
+        };
+        if (n > hostPo + 1 || (n == hostPo && n > 0 && m_lastPoStamp[up] != hostStamp)) {
+            pend();
+            channel->RequestPoTable(p, m_observer.get());
+            return;
+        }
+        if (n == hostPo + 1) {
+            pend();
+            channel->RequestPoValue(p, n - 1, m_observer.get());
+            return;
+        }
+        const int d = m_dataCount[up];
+        const int e = data->GetPressureTable().GetCount();
+        if (d > e + 1) {
+            pend();
+            channel->RequestDataTable(p, m_observer.get());
+            return;
+        }
+        if (d == e + 1) {
+            pend();
+            channel->RequestDataRecord(p, d - 1, m_observer.get());
+            return;
+        }
+        if (value == kEnded3 || value == kEnded4) {
+            FinishPort(p);
+            channel->SendDataComplete(p);
+            return;
+        }
+    }
+}
+
+void CAnalysisState::ReplyArrived(int port)
+{
+    // Any reply to the port asked clears the pending flag, stored or not.
+    if (m_pending && port == m_pendingPort) {
+        m_pending = false;
+        m_pendingPort = -1;
+        m_replyTimer.Stop();
+    }
+}
+
+void CAnalysisState::OnTimeOut()
+{
+    // The reply was lost (a link reset): ask again.
+    m_pending = false;
+    m_pendingPort = -1;
+    RequestMissingData();
+}
+
+void CAnalysisState::OnDataRecord(int port, int index, const std::uint8_t* record)
+{
+    ReplyArrived(port);
+    if (!Ignored(port) && index >= 0 && index < oprec::kMaxRecords) {
+        auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port));
+        if (CGasAdsCollectedData* data = sample ? AnalysisCollectedOf(*sample) : nullptr) {
+            data->SuspendNotifications();
+            data->SetPoint(static_cast<std::uint16_t>(index), wire::F32(record, oprec::kRecPressure),
+                           wire::F32(record, oprec::kRecQuantity), Minutes(wire::U32(record, oprec::kRecTime)),
+                           index < m_adsCount[static_cast<std::size_t>(port)]);
+            data->Recalculate();
+            data->ResumeNotifications();
+            SaveSample(*sample);
+        }
+    }
+    RequestMissingData();
+}
+
+void CAnalysisState::OnDataTable(const std::uint8_t* block)
+{
+    const int port = block[oprec::kReplyTablePort];
+    ReplyArrived(port);
+    if (!Ignored(port)) {
+        auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port));
+        if (CGasAdsCollectedData* data = sample ? AnalysisCollectedOf(*sample) : nullptr) {
+            const int ads = wire::U16(block, 0);
+            const int count = std::min<int>(wire::U16(block, 2), oprec::kMaxRecords);
+            data->SuspendNotifications();
+            for (int i = 0; i < count; ++i) {
+                const std::uint8_t* r = block + oprec::kReplyBody + oprec::kDataRecordSize * static_cast<std::size_t>(i);
+                data->SetPoint(static_cast<std::uint16_t>(i), wire::F32(r, oprec::kRecPressure),
+                               wire::F32(r, oprec::kRecQuantity), Minutes(wire::U32(r, oprec::kRecTime)), i < ads);
+            }
+            data->Recalculate();
+            data->ResumeNotifications();
+            SaveSample(*sample);
+        }
+    }
+    RequestMissingData();
+}
+
+bool CAnalysisState::StorePo(CGasAdsSample& sample, int index, double value, std::int32_t stamp)
+{
+    CGasAdsCollectedData* data = AnalysisCollectedOf(sample);
+    CGasAdsAnalysisCond* c = AnalysisConditionsOf(sample);
+    if (!data || !c || index < 0 || index >= oprec::kMaxRecords)
+        return false;
+    const auto i = static_cast<std::uint16_t>(index);
+    return UsesPsatList(*c) ? data->SetSecondaryPoPoint(i, value, Minutes(stamp))
+                            : data->SetPoPoint(i, value, Minutes(stamp));
+}
+
+void CAnalysisState::OnPoValue(int port, int index, float value, std::int32_t stamp)
+{
+    ReplyArrived(port);
+    if (!Ignored(port))
+        if (auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port))) {
+            AnalysisCollectedOf(*sample)->SuspendNotifications();
+            StorePo(*sample, index, value, stamp);
+            AnalysisCollectedOf(*sample)->ResumeNotifications();
+            SaveSample(*sample);
+        }
+    RequestMissingData();
+}
+
+void CAnalysisState::OnPoTable(const std::uint8_t* block)
+{
+    const int port = block[oprec::kReplyPoTablePort];
+    ReplyArrived(port);
+    if (!Ignored(port))
+        if (auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port))) {
+            const int count = std::min<int>(wire::U16(block, 0), oprec::kMaxRecords);
+            AnalysisCollectedOf(*sample)->SuspendNotifications();
+            for (int i = 0; i < count; ++i) {
+                const std::uint8_t* r = block + oprec::kReplyBody + oprec::kPoRecordSize * static_cast<std::size_t>(i);
+                StorePo(*sample, i, wire::F32(r, 0), wire::Get<std::int32_t>(r, 4));
+            }
+            AnalysisCollectedOf(*sample)->ResumeNotifications();
+            SaveSample(*sample);
+        }
+    RequestMissingData();
+}
+
+void CAnalysisState::OnPoOverSample(int port, float value, std::uint16_t stamp)
+{
+    if (Ignored(port) || value == 0.0f)
+        return;
+    auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port));
+    if (CGasAdsCollectedData* data = AnalysisCollectedOf(*sample)) {
+        data->SetMeasuredPo(value, stamp);
+        SaveSample(*sample);
+    }
+}
+
+void CAnalysisState::OnFreeSpace(int port, float value, std::uint16_t stamp, bool ambient)
+{
+    if (Ignored(port) || value == 0.0f)
+        return;
+    auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port));
+    CGasAdsCollectedData* data = AnalysisCollectedOf(*sample);
+    if (!data)
+        return;
+    CGasCollFreespace& fs = data->GetFreeSpaceData();
+    // Stored once per analysis: later reports are ignored.
+    if (ambient ? fs.measuredAmbientValid != 0 : fs.measuredAnalysisValid != 0)
+        return;
+    if (ambient)
+        data->SetMeasuredAmbientFreeSpace(value, stamp);
+    else
+        data->SetMeasuredAnalysisFreeSpace(value, stamp);
+    SaveSample(*sample);
+}
+
+void CAnalysisState::OnPortProgress(int port, int kind, bool flag)
+{
+    // The analyzer frees a port (kind 0) only after the host finished it:
+    // that report must reach the end-of-analysis check, finished or not.
+    if (!Channel() || !Channel()->HasStatus())
+        return;
+    if (kind == 0 && port >= 0 && port < m_portCount && GetPortValue(port) == kFinished &&
+        m_samples->HasSample(static_cast<std::uint32_t>(port))) {
+        if (AllSampledFinished()) {
+            m_owner.SaveState();
+            m_owner.PostTransition(1);
+        } else {
+            RequestMissingData();
+        }
+        return;
+    }
+    if (Ignored(port))
+        return;
+    const std::uint16_t value = GetPortValue(port);
+    if (value == kHeld && !flag) {
+        SetPortValue(port, kRunning);
+        LogToSample(port, kTextResumed);
+    } else if (value == kRunning && flag) {
+        SetPortValue(port, kHeld);
+        LogToSample(port, kTextHeld);
+    }
+    switch (kind) {
+    case 0:
+        if (GetPortValue(port) != kStarted) {
+            if (m_resuming)
+                FinishPort(port);
+            if (AllSampledFinished()) {
+                m_owner.SaveState();
+                m_owner.PostTransition(1);
+                return;
+            }
+            RequestMissingData();
+        }
+        break;
+    case 1:
+        if (!flag && GetPortValue(port) == kStarted)
+            SetPortValue(port, kRunning);
+        RequestMissingData();
+        break;
+    case 2:
+        SetPortValue(port, kEnded4);
+        RequestMissingData();
+        break;
+    case 3:
+        SetPortValue(port, kEnded3);
+        RequestMissingData();
+        break;
+    default: break;
+    }
+    m_owner.SaveState();
+}
+
+bool CAnalysisState::AllSampledFinished() const
+{
+    bool any = false;
+    for (int p = 0; p < m_portCount; ++p) {
+        if (!m_samples->HasSample(static_cast<std::uint32_t>(p)))
+            continue;
+        any = true;
+        if (GetPortValue(p) != kFinished)
+            return false;
+    }
+    return any;
+}
+
+void CAnalysisState::FinishPort(int port)
+{
+    auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port));
+    if (!sample || GetPortValue(port) == kFinished)
+        return;
+    if (sample->GetStatus() != kStatusAnalysing) {
+        // Already finished (a resumed state): value 5 all the same, or every
+        // scan would finish it again and stop there.
+        sample->SetStatus(kStatusCollected);
+        SetPortValue(port, kFinished);
+        m_owner.SaveState();
+        return;
+    }
+    CGasAdsCollectedData* data = AnalysisCollectedOf(*sample);
+    const CTimeStamp t = Now();
+    const std::int64_t now = os::GetClock().NowUnix();
+    if (data && data->GetPressureTable().GetCount() > 0) {
+        sample->SetStatus(kStatusCollected);
+        data->SetEndTime(now);
+    } else {
+        sample->SetStatus(m_savedStatus[static_cast<std::size_t>(port)]);
+        if (data)
+            data->SetDefaults();
+    }
+    const CStr text = (FormatFromResource(GetPortValue(port) == kEnded3 ? kTextEnded3 : kTextEnded4) %
+                       sample->GetFileSpec().GetCompactPath(kAnalysisCompactPath) % (port + 1))
+                          .Str();
+    if (data) {
+        if (CInstConfig5130* config = Config())
+            data->SetProgramName(config->GetApplicationName());
+        if (data->GetPressureTable().GetCount() > 0)
+            data->SetEndTime(now);
+    }
+    if (m_eventLog)
+        m_eventLog->LogInstrumentEvent(t, text);
+    sample->AddLogEntry(t, text);
+    SaveSample(*sample);
+    SetPortValue(port, kFinished);
+    m_owner.SaveState();
+}
+
+// ---- commands ---------------------------------------------------------
+
+bool CAnalysisState::IsCommandAllowed(int command, int port) const
+{
+    const std::uint16_t v = GetPortValue(port);
+    switch (command) {
+    case 0: return v == kRunning || v == kHeld;
+    case 1:
+    case 3: return v == kRunning;
+    case 2: return v == kHeld;
+    default: return false;
+    }
+}
+
+void CAnalysisState::SendCommand13()
+{
+    CCommOperation* channel = Channel();
+    for (int p = 0; p < m_portCount; ++p) {
+        const std::uint16_t v = GetPortValue(p);
+        if (channel && m_samples->IsPortFlagSet(static_cast<std::uint32_t>(p)) && (v == kRunning || v == kHeld))
+            channel->SendAbortPort(p);
+    }
+    if (AllSampledFinished())
+        m_owner.PostTransition(2);
+}
+
+void CAnalysisState::SendCommand11()
+{
+    CCommOperation* channel = Channel();
+    if (!channel)
+        return;
+    if (m_startMode == 2) {
+        channel->SendSuspendPort(oprec::kAllPorts);
+        return;
+    }
+    for (int p = 0; p < m_portCount; ++p)
+        if (m_samples->IsPortFlagSet(static_cast<std::uint32_t>(p)))
+            channel->SendSuspendPort(p);
+}
+
+void CAnalysisState::SendCommand12()
+{
+    CCommOperation* channel = Channel();
+    if (!channel)
+        return;
+    if (m_startMode == 2) {
+        channel->SendResumePort(oprec::kAllPorts);
+        return;
+    }
+    for (int p = 0; p < m_portCount; ++p)
+        if (m_samples->IsPortFlagSet(static_cast<std::uint32_t>(p)))
+            channel->SendResumePort(p);
+}
+
+void CAnalysisState::SendCommand10()
+{
+    CCommOperation* channel = Channel();
+    if (!channel)
+        return;
+    if (m_startMode == 2)
+        channel->SendStopPort(oprec::kAllPorts);
+    for (int p = 0; p < m_portCount; ++p) {
+        if (!m_samples->IsPortFlagSet(static_cast<std::uint32_t>(p)))
+            continue;
+        if (m_startMode != 2)
+            channel->SendStopPort(p);
+        LogToSample(p, kTextAborted);
+    }
+}
+
+void CAnalysisState::OnSealPromptAccepted(std::uint32_t portMask)
+{
+    CCommOperation* channel = Channel();
+    if (!channel)
+        return;
+    if (m_startMode == 2) {
+        channel->SendStopPort(oprec::kAllPorts);
+        return;
+    }
+    for (int p = 0; p < m_portCount; ++p)
+        if (m_samples->HasSample(static_cast<std::uint32_t>(p)) && (portMask & (1u << p)) && GetPortValue(p) == kRunning)
+            channel->SendStopPort(p);
+}
+
+void CAnalysisState::OnSampleFileChanged(const CStr& path)
+{
+    if (m_inFileChange)
+        return;
+    m_inFileChange = true;
+    for (int p = 0; p < m_portCount; ++p) {
+        const auto up = static_cast<std::uint32_t>(p);
+        if (!m_samples->HasSample(up) || m_samples->GetPortFile(up).GetFullPath().CompareNoCase(path) != 0)
+            continue;
+        m_samples->ReleaseSample(up);
+        m_samples->ReloadAllSamples(accessvalue::kEdit);
+        auto sample = m_samples->GetGasSample(up);
+        if (!sample)
+            continue;
+        if (CGasAdsCollectedData* data = AnalysisCollectedOf(*sample))
+            data->SuspendNotifications();
+        if (SendRequest(p))
+            Announce(p, true);
+        if (CGasAdsCollectedData* data = AnalysisCollectedOf(*sample)) {
+            data->Recalculate();
+            data->ResumeNotifications();
+        }
+    }
+    m_inFileChange = false;
+}

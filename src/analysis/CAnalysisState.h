@@ -1,0 +1,160 @@
+#pragma once
+// CAnalysisState: the running state of an analysis. It starts the ports
+// (each port's sample is checked, reset, stamped, saved, announced and its
+// request block sent; then one start message by start mode), follows the
+// analyzer through the operation channel's status items, keeps each port's
+// sample file in step with what the analyzer measured (one data or Po
+// request outstanding at a time over all ports; the file saved after every
+// reply), finishes each port when its data are complete, and carries the
+// per-port commands (stop 13, suspend 11, resume 12, abort 10) to the
+// analyzer. It saves its counts and port values through its owner, so that
+// a restarted program resumes it and catches up.
+//
+// Port value (kept in the samples data): 0 started, 1 running, 2 held, 3
+// and 4 ended on the analyzer, 5 finished on the host.
+//
+// Faults of the older design mended here: every port is loaded before any
+// is changed (a later port that fails to load no longer leaves earlier ports
+// reset and "analysing"); a port finished on a sample that is not analysing
+// still gets value 5 (it was finished again on every scan); a reply that
+// never comes is asked for again after kReplyTimeoutMs; stop with every
+// sampled port finished counts only the ports that have a sample; a named
+// gas that is not one of the analyzer's inlets sends no request.
+
+#include "foundation/CStr.h"
+#include "link/CCommOperationNotify.h"
+#include "link/CTimeOneShot.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <memory>
+#include <ostream>
+
+class CGasAnalysisSamplesData;
+class CGasAdsSample;
+class CInstConfig5130;
+class CInstrument;
+class CInstrumentEventLog;
+class CCommOperation;
+class CSampleBase;
+
+// What the running state needs of its wizard.
+class IAnalysisStateOwner {
+public:
+    virtual ~IAnalysisStateOwner() = default;
+    // Writes the wizard's section now.
+    virtual void SaveState() = 0;
+    // Moves the wizard by a key (after the current call has returned).
+    virtual void PostTransition(int key) = 0;
+    // The gas check of a sample (adds texts to message; false on a conflict).
+    virtual bool CheckSampleGases(CSampleBase& sample, CStr& message) = 0;
+    // The upload of a finished sample and the report destinations (none by default).
+    virtual void FinishSampleOutput(CGasAdsSample& sample) {}
+};
+
+class CAnalysisState : public CTimeOneShotEvH {
+public:
+    static constexpr int kStateNumber = 74;
+    static constexpr std::uint16_t kStatusAnalysing = 2;
+    static constexpr std::uint16_t kStatusCollected = 1;
+    static constexpr std::uint16_t kNoStatus = 8;
+    static constexpr std::uint32_t kReplyTimeoutMs = 10000;
+    static constexpr std::size_t kSavedSize = 2 + 60 + 12;   // review version, five arrays, port values
+    enum EPortValue : std::uint16_t { kStarted = 0, kRunning = 1, kHeld = 2, kEnded3 = 3, kEnded4 = 4, kFinished = 5 };
+    enum : int {
+        kTextFileGone = 3021, kTextStart = 30161, kTextStartUser = 30200, kTextSerial = 2542,
+        kTextEnded4 = 30162, kTextEnded3 = 30163, kTextAborted = 30168, kTextHeld = 30169, kTextResumed = 30170,
+        kTextUnknownGas = 6590, kTextUnknownBackfill = 6592, kTextNoHelium = 6593,
+    };
+
+    CAnalysisState(IAnalysisStateOwner& owner, std::shared_ptr<CGasAnalysisSamplesData> samples, CInstrument* instrument,
+                   CInstrumentEventLog* eventLog, std::uint16_t startMode);
+    ~CAnalysisState() override;
+    CAnalysisState(const CAnalysisState&) = delete;
+    CAnalysisState& operator=(const CAnalysisState&) = delete;
+
+    // Loads every port's sample, then starts the ports; false (nothing
+    // sent, nothing changed) when a remembered file does not load.
+    bool Start();
+    void Stop();
+    // After Load: reload the samples and attach (the channel replays its
+    // status items). False when no port has a sample.
+    bool Resume();
+    void Save(std::ostream& os) const;
+    bool Load(std::istream& is);
+
+    // Port commands of the analysis views.
+    void SendCommand13();   // stop
+    void SendCommand11();   // suspend
+    void SendCommand12();   // resume
+    void SendCommand10();   // abort
+    bool IsCommandAllowed(int command, int port) const;
+    bool CanCommandSinglePorts() const { return m_startMode != 2; }
+
+    // A sample file saved elsewhere: that port's request goes out again.
+    void OnSampleFileChanged(const CStr& path);
+    // The analyzer's seal prompt for ports (mask bit p), accepted.
+    void OnSealPromptAccepted(std::uint32_t portMask);
+
+    // The request block for one port (all zero without a sample).
+    std::vector<std::uint8_t> BuildAnalysisRequest(std::uint8_t port);
+    // Checks the named gases of a port's sample; the text numbers of the
+    // failures (6590 analysis gas, 6592 backfill gas, 6593 no helium inlet).
+    std::vector<int> CheckRequestGases(std::uint8_t port) const;
+
+    std::uint16_t GetStartMode() const { return m_startMode; }
+    std::uint16_t GetPortValue(int port) const;
+    bool IsRequestPending() const { return m_pending; }
+    bool IsResuming() const { return m_resuming; }
+    const std::shared_ptr<CGasAnalysisSamplesData>& GetSamplesData() const { return m_samples; }
+    CInstrument* GetInstrument() const { return m_instrument; }
+
+    void OnTimeOut() override;
+
+private:
+    class CObserver;
+    friend class CObserver;
+
+    CCommOperation* Channel() const;
+    CInstConfig5130* Config() const;
+    void SetPortValue(int port, std::uint16_t value);
+    void Announce(int port, bool update);
+    bool SendRequest(int port);
+    void RequestMissingData();
+    void FinishPort(int port);
+    bool AllSampledFinished() const;
+    void SaveSample(CGasAdsSample& sample, bool commit = true);
+    void LogToSample(int port, int text);
+    bool Ignored(int port) const;
+    void ReplyArrived(int port);
+
+    void OnPortCounts(int port, std::uint16_t records, std::uint16_t adsorption, std::uint16_t poCount, std::uint16_t stamp);
+    void OnPortProgress(int port, int kind, bool flag);
+    void OnPoOverSample(int port, float value, std::uint16_t stamp);
+    void OnFreeSpace(int port, float value, std::uint16_t stamp, bool ambient);
+    void OnDataRecord(int port, int index, const std::uint8_t* record);
+    void OnDataTable(const std::uint8_t* block);
+    void OnPoValue(int port, int index, float value, std::int32_t stamp);
+    void OnPoTable(const std::uint8_t* block);
+    bool StorePo(CGasAdsSample& sample, int index, double value, std::int32_t stamp);
+
+    IAnalysisStateOwner& m_owner;
+    std::shared_ptr<CGasAnalysisSamplesData> m_samples;
+    CInstrument* m_instrument;
+    CInstrumentEventLog* m_eventLog;
+    std::uint16_t m_startMode;
+    int m_portCount;
+    std::array<std::uint16_t, 6> m_savedStatus{};
+    std::array<std::uint16_t, 6> m_dataCount{};
+    std::array<std::uint16_t, 6> m_adsCount{};
+    std::array<std::uint16_t, 6> m_poCount{};
+    std::array<std::uint16_t, 6> m_lastPoStamp{};
+    bool m_pending = false;
+    int m_pendingPort = -1;
+    bool m_resuming = false;
+    bool m_inFileChange = false;
+    std::unique_ptr<CObserver> m_observer;
+    CTimeOneShot m_replyTimer;
+};

@@ -1,0 +1,678 @@
+#include "analysis/CAnalysisWizard.h"
+
+#include "analysis/AnalysisSampleParts.h"
+#include "analysis/CGasAnalysisSamplesData.h"
+#include "collected/CGasAdsCollectedData.h"
+#include "conditions/CGasAdsAnalysisCond.h"
+#include "datafiles/CCoordSubset.h"
+#include "datafiles/CFileSpec.h"
+#include "datafiles/CSubsetFile.h"
+#include "datafiles/Hub.h"
+#include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
+#include "foundation/CUserMessage.h"
+#include "instrument/CInstConfig5130.h"
+#include "instrument/CInstrument.h"
+#include "platform/os/EventLoop.h"
+#include "platform/os/Files.h"
+#include "sample/CGasAdsSample.h"
+#include "sample/CSampleInformation.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+constexpr int kOpenReadOnly = 3;
+constexpr int kOpenForWriting = 2;
+enum : int {
+    kTextPortHeader = 2633, kTextNoTargets = 2637, kTextNoDoses = 2638, kTextRecordFlag = 6614,
+    kTextKindCode = 30153, kTextKryptonCode = 30154, kTextKryptonMixed = 30439, kTextKryptonLast = 30440,
+    kTextKryptonDosing = 30437, kTextUnknownBackfill = 6592, kTextMode3Only = 30147, kTextMode3Needs = 30148,
+    kTextFalling = 6594, kTextAboveHalf = 6595, kTextNoBackfill = 6606, kTextNoHelium = 6593,
+    kTextUnknownGas = 6590, kTextUnknownPsatGas = 6591, kTextGasConflict = 30151, kTextPsatConflict = 30155,
+    kTextNoTable = 30436, kTextTooManyPressures = 6617, kTextTooManyTemperatures = 6630, kTextSmallDose = 30438,
+    kTextPortLine = 8207,
+};
+const CStr kCrLf(u"\r\n");
+
+struct STransition {
+    int from, key, to;
+};
+constexpr STransition kTransitions[] = {{0, 0, 1}, {1, 3, 0}, {1, 1, 2}, {2, 2, 3}, {2, 1, 3}, {3, 1, 1}, {3, 3, 0}};
+
+IConfirmLoggedInUser g_refuseConfirm;
+IConfirmLoggedInUser* g_confirm = nullptr;
+IStartUpload g_refuseUpload;
+IStartUpload* g_upload = nullptr;
+constexpr int kTextNoUpload = 39531;
+
+} // namespace
+
+void SetConfirmLoggedInUser(IConfirmLoggedInUser* confirm)
+{
+    g_confirm = confirm;
+}
+
+IConfirmLoggedInUser& GetConfirmLoggedInUser()
+{
+    return g_confirm ? *g_confirm : g_refuseConfirm;
+}
+
+bool IStartUpload::StartUpload(CGasAdsSample&)
+{
+    CUserMessage::LogText(CStr(kTextNoUpload));
+    return false;
+}
+
+void SetStartUpload(IStartUpload* upload)
+{
+    g_upload = upload;
+}
+
+IStartUpload& GetStartUpload()
+{
+    return g_upload ? *g_upload : g_refuseUpload;
+}
+
+// The wizard's section in the unit's configuration data file.
+class CAnalysisWizardSection : public CCoordSubset {
+public:
+    explicit CAnalysisWizardSection(CAnalysisWizard& wizard)
+        : CCoordSubset(static_cast<CFileManager*>(nullptr)), m_wizard(wizard)
+    {
+        SetAttached(true);
+    }
+    std::uint16_t GetSubsetType() const override { return m_wizard.GetSectionType(); }
+    void SetDefaults() override { m_wizard.SetDefaults(); }
+    std::uint32_t GetSize() const override { return 1 + m_wizard.GetRecordSize(); }
+    std::uint8_t GetVersion() const override { return CAnalysisWizard::kVersion; }
+    bool CanReadVersion(std::uint8_t version) const override { return version == CAnalysisWizard::kVersion; }
+    bool ReadBody(std::istream& is) override { return m_wizard.ReadRecord(is); }
+    bool WriteBody(std::ostream& os) const override { return m_wizard.WriteRecord(os); }
+    int OnHubRequest(const SHubKey& key, CBaseRequest& request) override
+    {
+        const auto* data = dynamic_cast<CDataRequest*>(&request);
+        if (!data || !data->HasStream())
+            return 1;
+        return CCoordSubset::OnHubRequest(key, request);
+    }
+
+private:
+    CAnalysisWizard& m_wizard;
+};
+
+CAnalysisWizard::CAnalysisWizard(int kind, int slot, CInstrument* instrument, CInstrumentEventLog* eventLog)
+    : m_kind(kind), m_slot(slot), m_instrument(instrument), m_eventLog(eventLog)
+{
+    CInstConfig5130* config = GetConfig();
+    m_portCount = config ? std::clamp(config->GetNumPorts(), 0, 6) : 6;
+    m_samples = std::make_shared<CGasAnalysisSamplesData>(static_cast<std::uint32_t>(m_portCount));
+    m_section = std::make_unique<CAnalysisWizardSection>(*this);
+    m_loading = true;
+    SetDefaults();
+    ReadSection();
+    if (m_stateId == kStateRunning && m_analysis) {
+        // A running analysis of the last program run resumes.
+        if (m_analysis->Resume()) {
+            ReserveInstrument(true);
+            if (m_kind == 0)
+                MarkPortsBusy(true);
+        } else {
+            m_analysis.reset();
+            m_stateId = kStateIdle;
+            m_samples->SetDefaults();
+        }
+    } else {
+        m_stateId = kStateIdle;
+        m_analysis.reset();
+    }
+    m_loading = false;
+    WriteSection();
+}
+
+CAnalysisWizard::~CAnalysisWizard()
+{
+    *m_alive = false;
+    if (m_analysis)
+        m_analysis->Stop();
+    m_analysis.reset();
+    if (m_samples)
+        m_samples->ReleaseAllSamples();
+    if (m_reserved)
+        ReserveInstrument(false);
+}
+
+CInstConfig5130* CAnalysisWizard::GetConfig() const
+{
+    return m_instrument ? m_instrument->GetConfig().get() : nullptr;
+}
+
+std::uint16_t CAnalysisWizard::GetSectionType() const
+{
+    switch (m_kind) {
+    case 0: return static_cast<std::uint16_t>(1359 + std::clamp(m_slot, 0, 5));
+    case 1: return 1365;
+    case 2: return 1366;
+    default: return 1374;
+    }
+}
+
+// ---- the record ------------------------------------------------------
+
+void CAnalysisWizard::SetDefaults()
+{
+    m_samples->SetDefaults();
+    m_po = 760.0;
+    m_bathTemperature = 77.3;
+}
+
+std::uint32_t CAnalysisWizard::GetRecordSize() const
+{
+    std::uint32_t size = m_samples->GetSize() + 8 + 8 + 2;
+    if (m_stateId == kStateRunning && m_analysis)
+        size += CAnalysisState::kSavedSize;
+    return size;
+}
+
+bool CAnalysisWizard::WriteRecord(std::ostream& os) const
+{
+    m_samples->Write(os);
+    bin::Write<double>(os, m_po);
+    bin::Write<double>(os, m_bathTemperature);
+    const int id = m_stateId == kStateRunning && !m_analysis ? kStateIdle : m_stateId;
+    bin::Write<std::uint16_t>(os, static_cast<std::uint16_t>(id < 0 ? kStateIdle : id));
+    if (id == kStateRunning)
+        m_analysis->Save(os);
+    return static_cast<bool>(os);
+}
+
+bool CAnalysisWizard::ReadRecord(std::istream& is)
+{
+    if (!m_samples->Read(is))
+        return false;
+    std::uint16_t id = 0;
+    if (!bin::ReadInto(is, m_po) || !bin::ReadInto(is, m_bathTemperature) || !bin::ReadInto(is, id))
+        return false;
+    m_stateId = id;
+    if (id == kStateRunning) {
+        m_analysis = std::make_unique<CAnalysisState>(*this, m_samples, m_instrument, m_eventLog,
+                                                      static_cast<std::uint16_t>(m_kind));
+        if (!m_analysis->Load(is)) {
+            m_analysis.reset();
+            m_stateId = kStateIdle;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CAnalysisWizard::WriteSection()
+{
+    CInstConfig5130* config = GetConfig();
+    const std::string path = config ? config->GetConfigDataFileSpec() : std::string();
+    if (m_loading || path.empty())
+        return false;
+    os::CreateDirectories(config->GetHardwareFolder());
+    CSubsetFile file(nullptr, CFileSpec(CStr::FromUtf8(path)), SHubKey(), kOpenForWriting);
+    if (!file.IsLoaded() || !file.WriteSubset(*m_section))
+        return false;
+    file.Commit();
+    return file.Flush() && !file.HasFailedWrite();
+}
+
+bool CAnalysisWizard::ReadSection()
+{
+    CInstConfig5130* config = GetConfig();
+    const std::string path = config ? config->GetConfigDataFileSpec() : std::string();
+    if (path.empty() || !os::FileExists(path))
+        return false;
+    CSubsetFile file(nullptr, CFileSpec(CStr::FromUtf8(path)), SHubKey(), kOpenReadOnly);
+    if (!file.IsLoaded() || !file.HasSubset(GetSectionType()))
+        return false;
+    if (!file.ReadSubsetDirect(*m_section)) {
+        SetDefaults();
+        m_stateId = kStateIdle;
+        m_analysis.reset();
+        return false;
+    }
+    return true;
+}
+
+void CAnalysisWizard::SaveState()
+{
+    if (!m_loading)
+        WriteSection();
+}
+
+// ---- states ---------------------------------------------------------------
+
+void CAnalysisWizard::ReserveInstrument(bool on)
+{
+    CInstConfig5130* config = GetConfig();
+    // Only a reservation this wizard made is released (never below 0).
+    if (!config || on == m_reserved)
+        return;
+    m_reserved = on;
+    switch (m_kind) {
+    case 0: on ? config->AddAnalysis() : config->RemoveAnalysis(); break;
+    case 1: on ? config->SetKind1Reserved() : config->ClearKind1Reserved(); break;
+    case 2: on ? config->SetKind2Reserved() : config->ClearKind2Reserved(); break;
+    default: on ? config->SetKind3Reserved() : config->ClearKind3Reserved(); break;
+    }
+}
+
+void CAnalysisWizard::MarkPortsBusy(bool on)
+{
+    CInstConfig5130* config = GetConfig();
+    if (!config)
+        return;
+    // By the remembered files: the samples may be released already.
+    for (int p = 0; p < m_portCount; ++p)
+        if (!m_samples->GetPortFile(static_cast<std::uint32_t>(p)).GetFullPath().IsEmpty())
+            on ? config->SetPortInUse(p) : config->ClearPortInUse(p);
+}
+
+void CAnalysisWizard::ClearGasesIfFree()
+{
+    if (CInstConfig5130* config = GetConfig(); config && config->IsInstrumentFree()) {
+        config->ClearAnalysisGas();
+        config->ClearSecondGas();
+    }
+}
+
+void CAnalysisWizard::LeaveState()
+{
+    if (m_analysis) {
+        m_analysis->Stop();
+        m_analysis.reset();
+    }
+}
+
+void CAnalysisWizard::SetState(int id)
+{
+    LeaveState();
+    m_stateId = id;
+    switch (id) {
+    case kStateSelect: {
+        m_samples->SetDefaults();
+        // A standard analysis starts on the first port no one uses.
+        m_chosenPort = 0;
+        if (CInstConfig5130* config = GetConfig(); config && m_kind == 0)
+            for (int p = 0; p < m_portCount; ++p)
+                if (!config->IsPortInUse(p)) {
+                    m_chosenPort = p;
+                    break;
+                }
+        break;
+    }
+    case kStateRunning:
+        if (m_kind == 0)
+            MarkPortsBusy(true);
+        m_analysis = std::make_unique<CAnalysisState>(*this, m_samples, m_instrument, m_eventLog,
+                                                      static_cast<std::uint16_t>(m_kind));
+        for (int p = 0; p < m_portCount; ++p)
+            m_samples->SetPortFlag(static_cast<std::uint32_t>(p), m_samples->HasSample(static_cast<std::uint32_t>(p)) ? 1 : 0);
+        SaveState();
+        m_analysis->Start();
+        break;
+    case kStateReview:
+        if (m_kind == 0)
+            MarkPortsBusy(false);
+        m_samples->ReleaseAllSamples();
+        m_samples->ReloadAllSamples(accessvalue::kRead);
+        // The review shows reduced points: the read-only copies are reduced
+        // as loaded (nothing is written back).
+        for (std::uint32_t p = 0; p < m_samples->GetPortCount(); ++p)
+            if (auto sample = m_samples->GetGasSample(p))
+                if (CGasAdsCollectedData* data = AnalysisCollectedOf(*sample))
+                    data->Recalculate();
+        break;
+    default: break;
+    }
+    SaveState();
+    if (m_view)
+        m_view->OnWizardStateChanged(m_stateId);
+}
+
+void CAnalysisWizard::Start()
+{
+    if (IsActive())
+        return;
+    m_samples->SetDefaults();
+    ClearGasesIfFree();
+    SetState(kStateSelect);
+    ReserveInstrument(true);
+    SaveState();
+}
+
+void CAnalysisWizard::Close()
+{
+    const bool wasActive = IsActive();
+    LeaveState();
+    if (m_kind == 0 && m_stateId == kStateSelect)
+        MarkPortsBusy(false);
+    m_stateId = kStateNone;
+    m_samples->ReleaseAllSamples();
+    m_samples->SetDefaults();
+    ReserveInstrument(false);
+    m_stateId = kStateIdle;
+    SaveState();
+    ClearGasesIfFree();
+    if (wasActive && m_view)
+        m_view->OnWizardClosed();
+}
+
+void CAnalysisWizard::OnButtonKey(int key)
+{
+    for (const STransition& t : kTransitions) {
+        if (t.from != m_stateId || t.key != key)
+            continue;
+        if (t.to == 0)
+            Close();
+        else
+            SetState(t.to);
+        return;
+    }
+}
+
+void CAnalysisWizard::PostTransition(int key)
+{
+    os::IEventLoop* loop = os::GetEventLoop();
+    if (!loop) {
+        OnButtonKey(key);
+        return;
+    }
+    std::weak_ptr<bool> alive = m_alive;
+    loop->Post([this, alive, key]() {
+        if (auto a = alive.lock(); a && *a)
+            OnButtonKey(key);
+    });
+}
+
+bool CAnalysisWizard::CanGoNext() const
+{
+    return m_stateId != kStateSelect || m_samples->CountSamples() > 0;
+}
+
+void CAnalysisWizard::OnButton1()
+{
+    if (m_stateId == kStateSelect) {
+        if (!m_samples->ClosePortContainers())
+            return;
+        CStr errors, warnings;
+        const bool ok = ValidateSelection(errors, warnings);
+        if (!errors.IsEmpty()) {
+            if (m_view)
+                m_view->ShowSelectionErrors(errors);
+            return;
+        }
+        if (!ok)
+            return;
+        if (!warnings.IsEmpty() && m_view && !m_view->ConfirmSelectionWarnings(warnings))
+            return;
+        if (IsOptionKeySet(kSecureAccountsSwitch) && !GetConfirmLoggedInUser().ConfirmLoggedInUser())
+            return;
+        if (m_kind == 0)
+            MarkPortsBusy(false);
+    }
+    OnButtonKey(1);
+}
+
+void CAnalysisWizard::OnButton3()
+{
+    if (m_stateId == kStateRunning)
+        return;   // the running page's cancel button stays disabled
+    if (m_kind == 0 && m_stateId == kStateSelect)
+        MarkPortsBusy(false);
+    m_samples->ReleaseAllSamples();
+    m_samples->SetDefaults();
+    SaveState();
+    OnButtonKey(3);
+}
+
+bool CAnalysisWizard::ChoosePort(int port)
+{
+    CInstConfig5130* config = GetConfig();
+    if (m_kind != 0 || port < 0 || port >= m_portCount || (config && config->IsPortInUse(port) && port != m_chosenPort))
+        return false;
+    const CFileSpec file = m_samples->GetPortFile(static_cast<std::uint32_t>(m_chosenPort));
+    const bool had = m_samples->HasSample(static_cast<std::uint32_t>(m_chosenPort));
+    if (had) {
+        m_samples->ReleaseSample(static_cast<std::uint32_t>(m_chosenPort));
+        if (config)
+            config->ClearPortInUse(m_chosenPort);
+        if (m_instrument && m_instrument->GetOperation())
+            m_instrument->GetOperation()->SetPortSample(m_chosenPort, CStr(), CStr(), 0);
+    }
+    m_samples->ForgetPortFile(static_cast<std::uint32_t>(m_chosenPort));
+    m_chosenPort = port;
+    if (had)
+        return AssignFile(port, file.GetFullPath());
+    return true;
+}
+
+bool CAnalysisWizard::AssignFile(int port, const CStr& path)
+{
+    if (m_stateId != kStateSelect)
+        return false;
+    if (m_kind == 0)
+        port = m_chosenPort;
+    if (!m_samples->AssignFile(static_cast<std::uint32_t>(port), CFileSpec(path)))
+        return false;
+    auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port));
+    if (m_kind == 0)
+        if (CInstConfig5130* config = GetConfig())
+            config->SetPortInUse(port);
+    if (sample && m_instrument && m_instrument->GetOperation()) {
+        auto* c = AnalysisConditionsOf(*sample);
+        m_instrument->GetOperation()->SetPortSample(port, sample->GetFileSpec().GetBaseName(),
+                                                    sample->GetInfo() ? sample->GetInfo()->GetDescription() : CStr(),
+                                                    c && c->absolutePressure != 0 ? 1 : 0);
+    }
+    SaveState();
+    if (m_view)
+        m_view->OnWizardStateChanged(m_stateId);
+    return true;
+}
+
+void CAnalysisWizard::ClearPort(int port)
+{
+    if (m_stateId != kStateSelect || port < 0 || port >= m_portCount)
+        return;
+    const auto up = static_cast<std::uint32_t>(port);
+    if (m_samples->GetPortFile(up).GetFullPath().IsEmpty())
+        return;
+    m_samples->ReleaseSample(up);
+    m_samples->ForgetPortFile(up);
+    if (CInstConfig5130* config = GetConfig(); config && m_kind == 0)
+        config->ClearPortInUse(port);
+    if (m_instrument && m_instrument->GetOperation())
+        m_instrument->GetOperation()->SetPortSample(port, CStr(), CStr(), 0);
+    SaveState();
+    if (m_view)
+        m_view->OnWizardStateChanged(m_stateId);
+}
+
+// ---- checks ---------------------------------------------------------------
+
+CStr CAnalysisWizard::DoseAmountWarnings(const CGasAdsDoseOpt& doses, double mass)
+{
+    CStr out;
+    // The least dose is compared in single precision, as the analyzer does.
+    const double least = static_cast<double>(0.2f);
+    for (std::uint16_t i = 0; i < doses.GetEntryCount(); ++i) {
+        const CGasAdsDoseOptEntry& e = doses.GetEntry(i);
+        if (e.doseType != CGasAdsDoseOptEntry::kByIncrement)
+            continue;
+        const double amount = e.doseIncrement.GetValue() * mass;
+        if (amount < least)
+            out += (FormatFromResource(kTextSmallDose) % (i + 1) % amount % 0.2).Str() + kCrLf;
+    }
+    return out;
+}
+
+bool CAnalysisWizard::CheckSampleGases(CSampleBase& sample, CStr& message)
+{
+    auto* gas = dynamic_cast<CGasAdsSample*>(&sample);
+    CGasAdsAnalysisCond* c = gas ? AnalysisConditionsOf(*gas) : nullptr;
+    CInstConfig5130* config = GetConfig();
+    if (!c || !config)
+        return false;
+    bool ok = true;
+    const CStr g = c->analysisAdsorptive.GetAdsorptiveName();
+    if (!config->IsKnownGas(g))
+        message += CStr(kTextUnknownGas) + kCrLf;
+    if (config->GetAnalysisGas().IsEmpty()) {
+        config->SetAnalysisGas(g);
+    } else if (config->GetAnalysisGas().CompareNoCase(g) != 0) {
+        message += (FormatFromResource(kTextGasConflict) % g % config->GetAnalysisGas()).Str() + kCrLf;
+        ok = false;
+    }
+    const std::uint16_t poType = c->poAndT.PoType;
+    const CStr psatSymbol(u"Po");
+    if (poType == PoMeasureSample || poType == PoMeasureEach || poType == PoMeasureAndAdjust) {
+        if (config->GetSecondGas().IsEmpty()) {
+            config->SetSecondGas(config->GetAnalysisGas());
+        } else if (config->GetSecondGas().CompareNoCase(config->GetAnalysisGas()) != 0) {
+            message += (FormatFromResource(kTextPsatConflict) % psatSymbol % psatSymbol).Str() + kCrLf;
+            ok = false;
+        }
+    } else if (poType == PoCalculateFromPsat && c->poAndT.temperatureType == TempCalculatedFromPo) {
+        const CStr q = c->poAndT.psatGasName;
+        if (!config->IsKnownGas(q))
+            message += CStr(kTextUnknownPsatGas) + kCrLf;
+        if (config->GetSecondGas().IsEmpty()) {
+            config->SetSecondGas(q);
+        } else if (config->GetSecondGas().CompareNoCase(q) != 0) {
+            message += (FormatFromResource(kTextPsatConflict) % psatSymbol % psatSymbol).Str() + kCrLf;
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool CAnalysisWizard::ValidateSelection(CStr& errors, CStr& warnings)
+{
+    errors.Empty();
+    warnings.Empty();
+    const std::uint32_t n = m_samples->CountSamples();
+    if (n == 0 || n > static_cast<std::uint32_t>(m_portCount) || (m_kind == 0 && n > 1))
+        return false;
+    CInstConfig5130* config = GetConfig();
+    if (!config)
+        return false;
+    // This selection sets the gases when it runs alone.
+    if (m_kind != 0 || config->CountPortsInUse() <= 1) {
+        config->ClearAnalysisGas();
+        config->ClearSecondGas();
+    }
+    bool haveReference = false;
+    std::uint16_t reference = 0;
+    int lastPort = -1;
+    for (int p = 0; p < m_portCount; ++p)
+        if (m_samples->HasSample(static_cast<std::uint32_t>(p)))
+            lastPort = p;
+    for (int p = 0; p < m_portCount; ++p) {
+        auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(p));
+        CGasAdsAnalysisCond* c = sample ? AnalysisConditionsOf(*sample) : nullptr;
+        if (!c)
+            continue;
+        const CStr header = (FormatFromResource(kTextPortHeader) % sample->GetFileSpec().GetCompactPath(kAnalysisCompactPath)).Str();
+        CStr e, w;
+        auto err = [&e](const CStr& t) { e += t + kCrLf; };
+        auto warn = [&w](const CStr& t) { w += t + kCrLf; };
+        CAdsorptiveDataSubset& a = c->analysisAdsorptive;
+        // The gas-property table must fit the request block.
+        if (!a.UsesNonIdealityFactor()) {
+            const CGasCompressibilityTable& table = a.GetCompressibilityTable();
+            CStr lines;
+            bool passed = true;
+            if (table.IsEmpty())
+                lines += (FormatFromResource(kTextNoTable) % a.GetAdsorptiveName()).Str() + kCrLf;
+            if (table.GetPressureCount() > 250) {
+                lines += (FormatFromResource(kTextTooManyPressures) % static_cast<int>(table.GetPressureCount()) % 250).Str() + kCrLf;
+                passed = false;
+            }
+            if (table.GetTemperatureCount() > 150) {
+                lines += (FormatFromResource(kTextTooManyTemperatures) % static_cast<int>(table.GetTemperatureCount()) % 150).Str() + kCrLf;
+                passed = false;
+            }
+            if (!lines.IsEmpty())
+                {
+                const CStr block = a.GetAdsorptiveName() + kCrLf + lines;
+                passed ? warn(block) : err(block);
+            }
+        }
+        const std::uint16_t m = a.GetDosingMode();
+        if (!haveReference) {
+            reference = m;
+            haveReference = true;
+        }
+        if (m_kind == 2) {
+            if (m != 0 && m != 1)
+                err(CStr(kTextKryptonCode));
+            if (m != reference)
+                err(CStr(kTextKryptonMixed));
+            if (p == lastPort && m == 1)
+                err(CStr(kTextKryptonLast));
+        } else if (m != 0) {
+            err(CStr(kTextKindCode));
+        }
+        const bool tableMode = c->collectionType == CGasAdsAnalysisCond::kByTargetTable;
+        if (tableMode) {
+            if (c->targetTable.GetCount() == 0)
+                err((FormatFromResource(kTextNoTargets) % header).Str());
+        } else if (m_kind == 2) {
+            err(CStr(kTextKryptonDosing));
+        } else {
+            if (c->dosingOptions.GetEntryCount() == 0)
+                err((FormatFromResource(kTextNoDoses) % header).Str());
+        }
+        if (!tableMode)
+            w += DoseAmountWarnings(c->dosingOptions, sample->GetInfo() ? sample->GetInfo()->GetMass() : 0.0);
+        if ((c->backfill.backfill != 0 || c->backfill.terminationBackfill != 0) && !config->IsKnownGas(c->backfill.gasName))
+            err(CStr(kTextUnknownBackfill));
+        const bool s = (!tableMode && c->dosingOptions.rangeDosing != 0) || (tableMode && c->pressureOptions.rangeDosing != 0);
+        if (s && m_kind != 3)
+            warn(CStr(kTextMode3Only));
+        if (!s && m_kind == 3)
+            warn(CStr(kTextMode3Needs));
+        if (m_kind == 2) {
+            std::vector<double> abs, rel, dose, interval;
+            std::uint16_t count = 0;
+            c->targetTable.ExpandTargets(abs, rel, dose, interval, count);
+            for (std::size_t i = 1; i < rel.size(); ++i) {
+                if (rel[i - 1] > rel[i]) {
+                    warn(CStr(kTextFalling));
+                    break;
+                }
+                if (rel[i] > 0.5) {
+                    warn(CStr(kTextAboveHalf));
+                    break;
+                }
+            }
+        }
+        if (c->backfill.backfill == 0)
+            warn((FormatFromResource(kTextNoBackfill) % header).Str());
+        if ((c->freeSpace.type == FreeSpaceMeasured || c->freeSpace.type == FreeSpaceMeasuredPreset) &&
+            !config->IsKnownGas(CStr(u"He")))
+            err((FormatFromResource(kTextNoHelium) % CStr(u"He")).Str());
+        CheckSampleGases(*sample, e);
+        const CStr portLine = (FormatFromResource(kTextPortLine) % (p + 1)).Str();
+        if (!w.IsEmpty())
+            warnings += portLine + kCrLf + header + kCrLf + w;
+        if (!e.IsEmpty())
+            errors += portLine + kCrLf + header + kCrLf + e;
+    }
+    return errors.IsEmpty();
+}
+
+void CAnalysisWizard::FinishSampleOutput(CGasAdsSample& sample)
+{
+    // Each port's sample once, when the running state ends. The report
+    // destinations at the end of a port are not built yet.
+    if (IsOptionKeySet(kUploadSwitch))
+        GetStartUpload().StartUpload(sample);
+}

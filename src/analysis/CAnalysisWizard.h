@@ -1,0 +1,165 @@
+#pragma once
+// CAnalysisWizard: the wizard of one analysis window, headless. It owns the
+// per-port samples data and moves between the sample selection (state 1),
+// the running analysis (state 2, CAnalysisState) and the review (state 3);
+// state 0 is idle and -1 none. Around the states it checks the selection
+// (errors block, warnings ask), keeps the analysis gases shared by the
+// analyses that run at the same time, reserves the instrument for its kind,
+// marks the ports of a standard analysis busy, and writes itself as a
+// section of the unit's configuration data file after every change, so
+// that a running analysis is resumed when the program starts again.
+//
+// Transitions (from, key, to; to 0 closes): 0-0-1, 1-3-0, 1-1-2, 2-2-3,
+// 2-1-3, 3-1-1, 3-3-0. Key transitions asked for from inside a channel or
+// timer call are posted to the event loop and run after that call.
+//
+// Stored section (type 1359 + slot for kind 0, 1365, 1366, 1374 for kinds
+// 1 to 3), version 2: the samples data's record, Po (f64, mmHg), bath
+// temperature (f64, K), the state id (u16) and, in state 2, the running
+// state's record.
+
+#include "analysis/CAnalysisState.h"
+#include "foundation/CStr.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CAnalysisWizardSection;
+class CGasAnalysisSamplesData;
+class CInstConfig5130;
+class CInstrument;
+class CInstrumentEventLog;
+class CSampleBase;
+class CGasAdsSample;
+
+// What the wizard's window shows; every call has a headless default.
+class IAnalysisWizardView {
+public:
+    virtual ~IAnalysisWizardView() = default;
+    virtual void OnWizardStateChanged(int stateId) {}
+    // Errors of the selection check (a modeless report): the wizard stays.
+    virtual void ShowSelectionErrors(const CStr& text) {}
+    // Warnings only: true to start anyway.
+    virtual bool ConfirmSelectionWarnings(const CStr& text) { return true; }
+    virtual void OnWizardClosed() {}
+};
+
+// The operation that confirms the signed-in user's credentials before an
+// analysis starts under secure accounts (option switch 8). The accounts
+// module installs the real one; until then it refuses.
+class IConfirmLoggedInUser {
+public:
+    virtual ~IConfirmLoggedInUser() = default;
+    virtual bool ConfirmLoggedInUser() { return false; }
+};
+void SetConfirmLoggedInUser(IConfirmLoggedInUser* confirm);
+IConfirmLoggedInUser& GetConfirmLoggedInUser();
+
+// The results upload of a finished sample (option switch 21), the
+// accounts module's operation; until it installs its own the default
+// refuses and says so in the program log (text 39531).
+class IStartUpload {
+public:
+    virtual ~IStartUpload() = default;
+    virtual bool StartUpload(CGasAdsSample& sample);
+};
+void SetStartUpload(IStartUpload* upload);
+IStartUpload& GetStartUpload();
+
+class CAnalysisWizard : public IAnalysisStateOwner {
+public:
+    static constexpr int kStateNone = -1;
+    static constexpr int kStateIdle = 0;
+    static constexpr int kStateSelect = 1;
+    static constexpr int kStateRunning = 2;
+    static constexpr int kStateReview = 3;
+    static constexpr std::uint8_t kVersion = 2;
+    static constexpr int kSecureAccountsSwitch = 8;
+    static constexpr int kUploadSwitch = 21;
+
+    CAnalysisWizard(int kind, int slot, CInstrument* instrument, CInstrumentEventLog* eventLog);
+    ~CAnalysisWizard() override;
+    CAnalysisWizard(const CAnalysisWizard&) = delete;
+    CAnalysisWizard& operator=(const CAnalysisWizard&) = delete;
+
+    int GetKind() const { return m_kind; }
+    int GetSlot() const { return m_slot; }
+    int GetStateId() const { return m_stateId; }
+    bool IsActive() const { return m_stateId != kStateIdle && m_stateId != kStateNone; }
+    bool IsAnalysisRunning() const { return m_stateId == kStateRunning; }
+    std::uint16_t GetSectionType() const;
+    const std::shared_ptr<CGasAnalysisSamplesData>& GetSamplesData() const { return m_samples; }
+    CAnalysisState* GetAnalysisState() const { return m_analysis.get(); }
+    CInstrument* GetInstrument() const { return m_instrument; }
+    CInstConfig5130* GetConfig() const;
+    double GetPo() const { return m_po; }
+    double GetBathTemperature() const { return m_bathTemperature; }
+    void SetView(IAnalysisWizardView* view) { m_view = view; }
+
+    // The wizard becomes active: selection state, instrument reserved.
+    void Start();
+    // Ends the wizard (a close transition or the window's close).
+    void Close();
+    // The wizard's buttons: 1 next/start, 2 (running page) the port
+    // commands' prompt, 3 cancel/close.
+    void OnButton1();
+    void OnButton3();
+    void OnButtonKey(int key);
+    // Button 1 of the selection page is enabled only with a sample.
+    bool CanGoNext() const;
+
+    // Single-port choice of a standard analysis: the port that holds its
+    // sample (the first free one to begin with); a move takes sample and
+    // busy mark along.
+    int GetChosenPort() const { return m_chosenPort; }
+    bool ChoosePort(int port);
+    // The sample file of the chosen port (kind 0) or of a port; Clear
+    // takes it off again (busy mark and announcement with it).
+    bool AssignFile(int port, const CStr& path);
+    void ClearPort(int port);
+
+    // The checks. ValidateSelection fills errors and warnings (texts joined
+    // by "\r\n" under a port header) and answers whether it may start.
+    bool ValidateSelection(CStr& errors, CStr& warnings);
+    bool CheckSampleGases(CSampleBase& sample, CStr& message) override;
+    // Warnings of the dose amounts for a sample mass (g).
+    static CStr DoseAmountWarnings(const class CGasAdsDoseOpt& doses, double mass);
+
+    void SaveState() override;
+    void PostTransition(int key) override;
+    void FinishSampleOutput(CGasAdsSample& sample) override;
+
+    // The section: write now / read (at construction).
+    bool WriteSection();
+    bool ReadSection();
+    void SetDefaults();
+    std::uint32_t GetRecordSize() const;
+    bool WriteRecord(std::ostream& os) const;
+    bool ReadRecord(std::istream& is);
+
+private:
+    void SetState(int id);
+    void LeaveState();
+    void ReserveInstrument(bool on);
+    void MarkPortsBusy(bool on);
+    void ClearGasesIfFree();
+
+    int m_kind;
+    int m_slot;
+    CInstrument* m_instrument;
+    CInstrumentEventLog* m_eventLog;
+    int m_portCount;
+    std::shared_ptr<CGasAnalysisSamplesData> m_samples;
+    std::unique_ptr<CAnalysisState> m_analysis;
+    std::unique_ptr<CAnalysisWizardSection> m_section;
+    int m_stateId = kStateIdle;
+    int m_chosenPort = 0;
+    double m_po = 760.0;
+    double m_bathTemperature = 77.3;
+    bool m_loading = false;
+    bool m_reserved = false;
+    IAnalysisWizardView* m_view = nullptr;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};

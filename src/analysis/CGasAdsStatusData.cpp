@@ -1,0 +1,140 @@
+#include "analysis/CGasAdsStatusData.h"
+
+#include "foundation/CFormat.h"
+
+namespace {
+enum : int { kTextCounts2 = 8236, kTextCounts1 = 8237, kTextFirstState = 39520 };
+} // namespace
+
+CGasAdsStatusData::CGasAdsStatusData(int portCount)
+{
+    for (int p = 0; p < portCount; ++p) {
+        m_ports.push_back(std::make_unique<SPortData>());
+        m_ports.back()->port = p;
+    }
+}
+
+CGasAdsStatusData::CGasAdsStatusData(int portCount, const std::vector<int>& listed)
+{
+    m_ports.resize(static_cast<std::size_t>(std::max(portCount, 0)));
+    for (int p : listed)
+        if (p >= 0 && p < portCount) {
+            m_ports[static_cast<std::size_t>(p)] = std::make_unique<SPortData>();
+            m_ports[static_cast<std::size_t>(p)]->port = p;
+        }
+}
+
+void CGasAdsStatusData::SetSinglePort(int port)
+{
+    for (auto& p : m_ports)
+        p.reset();
+    if (port >= 0 && port < GetPortCount()) {
+        m_ports[static_cast<std::size_t>(port)] = std::make_unique<SPortData>();
+        m_ports[static_cast<std::size_t>(port)]->port = port;
+    }
+}
+
+const CGasAdsStatusData::SPortData* CGasAdsStatusData::GetPort(int port) const
+{
+    return port >= 0 && port < GetPortCount() ? m_ports[static_cast<std::size_t>(port)].get() : nullptr;
+}
+
+CGasAdsStatusData::SPortData* CGasAdsStatusData::Port(int port)
+{
+    return port >= 0 && port < GetPortCount() ? m_ports[static_cast<std::size_t>(port)].get() : nullptr;
+}
+
+std::vector<int> CGasAdsStatusData::GetListedPorts() const
+{
+    std::vector<int> out;
+    for (const auto& p : m_ports)
+        if (p)
+            out.push_back(p->port);
+    return out;
+}
+
+void CGasAdsStatusData::Changed()
+{
+    if (m_changed)
+        m_changed();
+}
+
+void CGasAdsStatusData::SetSampleName(int port, const CStr& name)
+{
+    if (SPortData* d = Port(port)) {
+        d->sampleName = name;
+        Changed();
+    }
+}
+
+void CGasAdsStatusData::SetPortState(int port, int state, bool error, std::uint16_t percent)
+{
+    SPortData* d = Port(port);
+    if (!d)
+        return;
+    // States 0 to 3 are the analyzer's phases; any other shows as idle.
+    const int s = state >= 0 && state <= 3 ? state : 0;
+    d->state = s;
+    d->error = error;
+    d->percent = percent;
+    d->stateText = CStr(error ? kTextError : kTextFirstState + s);
+    Changed();
+}
+
+void CGasAdsStatusData::SetPointCounts(int port, bool valid, std::uint16_t first, std::uint16_t second)
+{
+    if (SPortData* d = Port(port)) {
+        d->countsText = !valid ? CStr()
+                        : second > 0 ? (FormatFromResource(kTextCounts2) % first % second).Str()
+                                     : (FormatFromResource(kTextCounts1) % first).Str();
+        Changed();
+    }
+}
+
+void CGasAdsStatusData::SetPressure(int port, bool valid, double mmHg)
+{
+    if (SPortData* d = Port(port)) {
+        d->pressureText = valid ? (CFormat(u"%.3f"_s) % mmHg).Str() : CStr();
+        Changed();
+    }
+}
+
+void CGasAdsStatusData::SetRelativePressure(int port, bool valid, double value)
+{
+    if (SPortData* d = Port(port)) {
+        d->relativeText = valid ? (CFormat(u"%.6f"_s) % value).Str() : CStr();
+        Changed();
+    }
+}
+
+void CGasAdsStatusData::SetQuantityAdsorbed(int port, bool valid, double value)
+{
+    if (SPortData* d = Port(port)) {
+        d->quantityText = valid ? (CFormat(u"%.4f"_s) % value).Str() : CStr();
+        Changed();
+    }
+}
+
+void CGasAdsStatusData::SetSaturationPressure(int port, bool valid, double mmHg)
+{
+    if (SPortData* d = Port(port)) {
+        d->poText = valid ? (CFormat(u"%.2f"_s) % mmHg).Str() : CStr();
+        Changed();
+    }
+}
+
+void CGasAdsStatusData::SetElapsedTime(int port, bool valid, std::uint16_t seconds)
+{
+    if (SPortData* d = Port(port)) {
+        d->timeText = valid ? (CFormat(u"%d:%02d"_s) % (seconds / 60) % (seconds % 60)).Str() : CStr();
+        Changed();
+    }
+}
+
+void CGasAdsStatusData::SetMessage(int port, const CStr& text)
+{
+    if (SPortData* d = Port(port)) {
+        d->message = text;
+        Changed();
+    }
+}

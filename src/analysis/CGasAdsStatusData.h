@@ -1,0 +1,58 @@
+#pragma once
+// CGasAdsStatusData: what the analysis status views show of each listed
+// port: sample name, state (0 to 3 and its percentage, error flag), point
+// counts, the last point (pressure, relative pressure, quantity adsorbed),
+// Po, elapsed time and the port's message, as display texts. The views draw
+// it; CStatusViewSnk fills it from the operation channel.
+//
+// The port list has one entry per port index; only listed ports hold a
+// record and every operation on another port does nothing.
+
+#include "foundation/CStr.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CGasAdsStatusData {
+public:
+    struct SPortData {
+        int port = 0;
+        CStr sampleName, stateText, countsText, pressureText, relativeText, quantityText, poText, timeText, message;
+        bool error = false;
+        int state = 0;             // analyzer state 0 to 3; other states show as 0
+        std::uint16_t percent = 0; // of the current phase
+    };
+    enum : int { kTextError = 2024, kTextIdle = 39520, kTextNotice = 2023 };
+
+    // Lists ports 0 to portCount-1, or only the given indexes.
+    explicit CGasAdsStatusData(int portCount);
+    CGasAdsStatusData(int portCount, const std::vector<int>& listed);
+    // Lists only that port (a single-port analysis).
+    void SetSinglePort(int port);
+
+    const SPortData* GetPort(int port) const;
+    std::vector<int> GetListedPorts() const;
+    int GetPortCount() const { return static_cast<int>(m_ports.size()); }
+
+    void SetSampleName(int port, const CStr& name);
+    void SetPortState(int port, int state, bool error, std::uint16_t percent);
+    void SetPointCounts(int port, bool valid, std::uint16_t first, std::uint16_t second);
+    void SetPressure(int port, bool valid, double mmHg);
+    void SetRelativePressure(int port, bool valid, double value);
+    void SetQuantityAdsorbed(int port, bool valid, double value);
+    void SetSaturationPressure(int port, bool valid, double mmHg);
+    void SetElapsedTime(int port, bool valid, std::uint16_t seconds);
+    void SetMessage(int port, const CStr& text);
+
+    // Called after every change (the view repaints).
+    void SetChanged(std::function<void()> changed) { m_changed = std::move(changed); }
+
+private:
+    SPortData* Port(int port);
+    void Changed();
+
+    std::vector<std::unique_ptr<SPortData>> m_ports;
+    std::function<void()> m_changed;
+};

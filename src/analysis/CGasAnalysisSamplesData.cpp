@@ -1,0 +1,64 @@
+#include "analysis/CGasAnalysisSamplesData.h"
+
+#include "sample/CGasAdsSample.h"
+
+#include <istream>
+#include <ostream>
+
+CGasAnalysisSamplesData::CGasAnalysisSamplesData(std::uint32_t portCount)
+    : CAnalysisSamplesData(kSampleKind, portCount, kCollectedMask, kAcceptedMask), m_excluded(portCount)
+{
+}
+
+std::uint32_t CGasAnalysisSamplesData::GetSize() const
+{
+    return CAnalysisSamplesData::GetSize() + 1;
+}
+
+bool CGasAnalysisSamplesData::ReadBody(std::istream& is)
+{
+    if (!CAnalysisSamplesData::ReadBody(is))
+        return false;
+    char mark = 0;
+    if (!is.get(mark) || mark != 1) {
+        is.setstate(std::ios::badbit);
+        return false;
+    }
+    return true;
+}
+
+bool CGasAnalysisSamplesData::WriteBody(std::ostream& os) const
+{
+    if (!CAnalysisSamplesData::WriteBody(os))
+        return false;
+    os.put(1);
+    return static_cast<bool>(os);
+}
+
+std::shared_ptr<CGasAdsSample> CGasAnalysisSamplesData::GetGasSample(std::uint32_t port) const
+{
+    return std::dynamic_pointer_cast<CGasAdsSample>(LockSample(port));
+}
+
+void CGasAnalysisSamplesData::SetExcludedRun(std::uint32_t port, std::uint32_t first, std::uint32_t count)
+{
+    if (port < m_excluded.size())
+        m_excluded[port] = SRun{first, count};
+}
+
+void CGasAnalysisSamplesData::GetExcludedRun(std::uint32_t port, std::uint32_t& first, std::uint32_t& count) const
+{
+    first = port < m_excluded.size() ? m_excluded[port].first : 0;
+    count = port < m_excluded.size() ? m_excluded[port].count : 0;
+}
+
+bool CGasAnalysisSamplesData::ChooseSampleFile(CFileSpec& path)
+{
+    SSampleFileChoice choice;
+    choice.acceptedMask = GetAcceptedMask();
+    std::vector<CFileSpec> files;
+    if (!ChooseFiles(choice, files) || files.empty())
+        return false;
+    path = files.front();
+    return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// CGasAnalysisSamplesData: the per-port sample list of one gas-adsorption
+// analysis (samples of document kind 300; statuses 5 and 72 accepted), kept
+// with the analysis wizard so that a running analysis survives a restart of
+// the program. Stored form: the list's own record, then one byte of value 1;
+// any other byte there fails the read.
+
+#include "sample/CAnalysisSamplesData.h"
+
+class CGasAdsSample;
+
+class CGasAnalysisSamplesData : public CAnalysisSamplesData {
+public:
+    static constexpr std::uint16_t kSampleKind = 300;
+    static constexpr std::uint32_t kCollectedMask = 5;
+    static constexpr std::uint32_t kAcceptedMask = 72;
+
+    explicit CGasAnalysisSamplesData(std::uint32_t portCount);
+
+    std::uint32_t GetSize() const override;
+    bool ReadBody(std::istream& is) override;
+    bool WriteBody(std::ostream& os) const override;
+
+    // The port's sample as a gas-adsorption sample (null when none).
+    std::shared_ptr<CGasAdsSample> GetGasSample(std::uint32_t port) const;
+    // Ports that hold a sample, in port order.
+    bool HasSample(std::uint32_t port) const { return LockSample(port) != nullptr; }
+
+    // The sample-file dialog (one existing or new "*.SMP" file of the
+    // samples folder); false when cancelled.
+    bool ChooseSampleFile(CFileSpec& path);
+
+    // The per-port run of targets left out of the request (empty: none).
+    void SetExcludedRun(std::uint32_t port, std::uint32_t first, std::uint32_t count);
+    void GetExcludedRun(std::uint32_t port, std::uint32_t& first, std::uint32_t& count) const;
+
+private:
+    struct SRun {
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+    };
+    std::vector<SRun> m_excluded;
+};

@@ -1,0 +1,36 @@
+#include "analysis_ui/AnalysisWindowsInstall.h"
+
+#include "analysis/CAnalysisController.h"
+#include "analysis/CAnalysisEvacController.h"
+#include "analysis_ui/CAnalysisPageView.h"
+#include "analysis_ui/CEvacPageView.h"
+#include "analysis_ui/CFullStatusView.h"
+#include "instrument/CInstrumentSystem5130.h"
+#include "analysis_ui/CLastPointStatusView.h"
+#include "analysis_ui/CLiveGraphStatusView.h"
+
+void InstallAnalysisWindows()
+{
+    CAnalysisPageView::RegisterTemplates();
+    SAnalysisViewFactories views;
+    views.page = [](CAnalysisController& c, void* frame) -> void* {
+        CKVFrameInterface* view = new CAnalysisPageView(static_cast<CKVViewFrame*>(frame), c);
+        return view;
+    };
+    views.liveGraph = [](CAnalysisController& c, void* frame) -> void* {
+        CKVFrameInterface* view = new CLiveGraphStatusView(static_cast<CKVViewFrame*>(frame), c.GetWizard());
+        return view;
+    };
+    views.lastPoint = [](CAnalysisController& c, void* frame) -> void* {
+        CKVFrameInterface* view = new CLastPointStatusView(static_cast<CKVViewFrame*>(frame), c.GetWizard());
+        return view;
+    };
+    SetAnalysisViewFactories(std::move(views));
+    // The status window shows every port's state and last point.
+    SetPortStatusViewFactory(&MakeFullStatusView);
+    CEvacPageView::RegisterTemplate();
+    SetEvacuationPageFactory([](CAnalysisEvacPortController& c, void* frame) -> void* {
+        CKVFrameInterface* view = new CEvacPageView(static_cast<CKVViewFrame*>(frame), c);
+        return view;
+    });
+}

@@ -1,0 +1,245 @@
+#include "analysis_ui/CAnalysisPageView.h"
+
+#include "analysis/AnalysisSampleParts.h"
+#include "analysis/CAnalysisController.h"
+#include "analysis/CGasAnalysisSamplesData.h"
+#include "foundation/CEventServer.h"
+#include "forms/CKVButtonField.h"
+#include "forms/CKVStaticField.h"
+#include "foundation/CFormat.h"
+#include "foundation/CUserMessage.h"
+#include "instrument/CInstConfig5130.h"
+#include "instrument/CInstrument.h"
+#include "platform/ui/DialogTemplate.h"
+
+namespace {
+
+enum : int {
+    kTextPort = 39500, kTextBrowse = 39501, kTextClear = 39502, kTextNoSample = 39503, kTextSample = 39504,
+    kTextStarting = 39505, kTextRunning = 39506, kTextHeld = 39507, kTextEnded = 39508, kTextFinished = 39509,
+    kTextSelectHeading = 39510, kTextRunHeading = 39511, kTextReviewHeading = 39512, kTextStop = 39513,
+    kTextStart = 2030, kTextNext = 2026, kTextClose = 2028, kTextTitle = 30156,
+};
+
+void RegisterPage(int id, bool portButtons)
+{
+    using K = ui::EControlKind;
+    ui::CTemplateBuilder b(id, kTextTitle);
+    b.Static(CAnalysisPageView::kHeading, kTextSelectHeading);
+    // One row per port: [Port n] state text, Browse, Clear; the file's full
+    // path under it.
+    for (unsigned p = 0; p < 6; ++p) {
+        if (portButtons)
+            b.Button(CAnalysisPageView::kPortBase + p, 0, (FormatFromResource(kTextPort) % (p + 1)).Str());
+        b.Add(K::Static, CAnalysisPageView::kStateBase + p, 0, CStr(), portButtons);
+        b.Add(K::PushButton, CAnalysisPageView::kBrowseBase + p, kTextBrowse, CStr(), true);
+        b.Add(K::PushButton, CAnalysisPageView::kClearBase + p, kTextClear, CStr(), true);
+        b.Static(CAnalysisPageView::kFileBase + p);
+    }
+    b.Static(CAnalysisPageView::kMessage);
+    b.Button(CAnalysisPageView::kNext, kTextStart);
+    b.Add(K::PushButton, CAnalysisPageView::kStop, kTextStop, CStr(), true);
+    b.Add(K::PushButton, CAnalysisPageView::kClose, kTextClose, CStr(), true);
+    b.Register();
+}
+
+} // namespace
+
+void CAnalysisPageView::RegisterTemplates()
+{
+    RegisterPage(kTemplateSingle, true);
+    RegisterPage(kTemplateMulti, false);
+}
+
+CAnalysisPageView::CAnalysisPageView(CKVViewFrame* frame, CAnalysisController& controller)
+    : CKVFormView(frame, controller.GetWizard().GetKind() == 0 ? kTemplateSingle : kTemplateMulti),
+      CCommOperationNotify(controller.GetWizard().GetInstrument() ? controller.GetWizard().GetInstrument()->GetOperation()
+                                                                   : nullptr),
+      m_controller(controller),
+      m_wizard(controller.GetWizard())
+{
+    const CInstConfig5130* config = m_wizard.GetConfig();
+    m_ports = config ? std::clamp(config->GetNumPorts(), 0, 6) : 6;
+    const bool single = m_wizard.GetKind() == 0;
+    for (unsigned p = 0; p < 6; ++p) {
+        if (single) {
+            m_port[p] = new CKVButtonField(kPortBase + p);
+            AddField(m_port[p]);
+            m_port[p]->AddHandler(evClicked, this, &CAnalysisPageView::OnPort);
+        }
+        m_file[p] = new CKVStaticField(kFileBase + p);
+        m_browse[p] = new CKVButtonField(kBrowseBase + p);
+        m_clear[p] = new CKVButtonField(kClearBase + p);
+        m_state[p] = new CKVStaticField(kStateBase + p);
+        AddField(m_file[p]);
+        AddField(m_browse[p]);
+        AddField(m_clear[p]);
+        AddField(m_state[p]);
+        m_browse[p]->AddHandler(evClicked, this, &CAnalysisPageView::OnBrowse);
+        m_clear[p]->AddHandler(evClicked, this, &CAnalysisPageView::OnClear);
+    }
+    m_heading = new CKVStaticField(kHeading);
+    m_message = new CKVStaticField(kMessage);
+    m_next = new CKVButtonField(kNext);
+    m_stop = new CKVButtonField(kStop);
+    m_close = new CKVButtonField(kClose);
+    for (CKVField* f : {static_cast<CKVField*>(m_heading), static_cast<CKVField*>(m_message),
+                        static_cast<CKVField*>(m_next), static_cast<CKVField*>(m_stop), static_cast<CKVField*>(m_close)})
+        AddField(f);
+    m_next->AddHandler(evClicked, this, &CAnalysisPageView::OnNext);
+    m_stop->AddHandler(evClicked, this, &CAnalysisPageView::OnStop);
+    m_close->AddHandler(evClicked, this, &CAnalysisPageView::OnClose);
+    m_controller.SetPageView(this);
+    Refresh();
+    Attach();
+}
+
+CAnalysisPageView::~CAnalysisPageView()
+{
+    Detach();
+    m_controller.SetPageView(nullptr);
+}
+
+CStr CAnalysisPageView::GetStateText(int p) const
+{
+    const auto& samples = m_wizard.GetSamplesData();
+    const auto up = static_cast<std::uint32_t>(p);
+    const CFileSpec file = samples->GetPortFile(up);
+    if (file.GetFullPath().IsEmpty())
+        return (FormatFromResource(kTextNoSample) % (p + 1)).Str();
+    const CStr name = file.GetFileName();
+    if (m_wizard.GetStateId() == CAnalysisWizard::kStateSelect)
+        return (FormatFromResource(kTextSample) % (p + 1) % name).Str();
+    int points = 0;
+    if (auto sample = samples->GetGasSample(up))
+        if (CGasAdsCollectedData* data = AnalysisCollectedOf(*sample))
+            points = data->GetPressureTable().GetCount();
+    if (m_wizard.GetStateId() == CAnalysisWizard::kStateReview)
+        return (FormatFromResource(kTextFinished) % (p + 1) % name % points).Str();
+    int text = kTextStarting;
+    switch (samples->GetPortValue(up)) {
+    case CAnalysisState::kRunning: text = kTextRunning; break;
+    case CAnalysisState::kHeld: text = kTextHeld; break;
+    case CAnalysisState::kEnded3:
+    case CAnalysisState::kEnded4: text = kTextEnded; break;
+    case CAnalysisState::kFinished: text = kTextFinished; break;
+    default: break;
+    }
+    if (text == kTextStarting)
+        return (FormatFromResource(text) % (p + 1) % name).Str();
+    return (FormatFromResource(text) % (p + 1) % name % points).Str();
+}
+
+CStr CAnalysisPageView::GetMessageText() const
+{
+    return m_messageText;
+}
+
+bool CAnalysisPageView::IsNextEnabled() const
+{
+    const int id = m_wizard.GetStateId();
+    return (id == CAnalysisWizard::kStateSelect && m_wizard.CanGoNext()) || id == CAnalysisWizard::kStateReview;
+}
+
+void CAnalysisPageView::Refresh()
+{
+    const int id = m_wizard.GetStateId();
+    const bool selecting = id == CAnalysisWizard::kStateSelect;
+    const bool single = m_wizard.GetKind() == 0;
+    const CInstConfig5130* config = m_wizard.GetConfig();
+    m_heading->SetText(CStr(selecting ? kTextSelectHeading
+                                      : id == CAnalysisWizard::kStateRunning ? kTextRunHeading : kTextReviewHeading));
+    for (int p = 0; p < 6; ++p) {
+        const auto up = static_cast<std::size_t>(p);
+        const bool exists = p < m_ports;
+        // A standard analysis edits the chosen port's row only.
+        const bool row = exists && (!single || p == m_wizard.GetChosenPort() || !selecting);
+        if (m_port[up]) {
+            m_port[up]->Show(exists);
+            m_port[up]->Enable(selecting && p != m_wizard.GetChosenPort() && !(config && config->IsPortInUse(p)));
+        }
+        // The state text names the file; the path line shows while choosing.
+        m_file[up]->Show(exists && selecting);
+        m_file[up]->SetText(m_wizard.GetSamplesData()->GetPortFile(static_cast<std::uint32_t>(p)).GetFullPath());
+        m_browse[up]->Show(exists);
+        m_clear[up]->Show(exists);
+        m_browse[up]->Enable(selecting && row);
+        m_clear[up]->Enable(selecting && row && m_wizard.GetSamplesData()->HasSample(static_cast<std::uint32_t>(p)));
+        m_state[up]->Show(exists);
+        m_state[up]->SetText(exists ? GetStateText(p) : CStr());
+    }
+    m_next->SetText(CStr(id == CAnalysisWizard::kStateReview ? kTextNext : kTextStart));
+    m_next->Show(id != CAnalysisWizard::kStateRunning);
+    m_next->Enable(IsNextEnabled());
+    m_stop->Show(id == CAnalysisWizard::kStateRunning);
+    m_stop->Enable(id == CAnalysisWizard::kStateRunning);
+    m_close->Enable(id != CAnalysisWizard::kStateRunning);
+    m_message->SetText(m_messageText);
+}
+
+void CAnalysisPageView::ShowSelectionErrors(const CStr& text)
+{
+    m_messageText = text;
+    Refresh();
+    CUserMessage::PostNotice(text);
+}
+
+bool CAnalysisPageView::ConfirmSelectionWarnings(const CStr& text)
+{
+    m_messageText = text;
+    Refresh();
+    CUserMessage ask;
+    ask.AskOkCancel(text);
+    return !ask.IsCancel();
+}
+
+int CAnalysisPageView::OnNext(zEvent*)
+{
+    m_messageText.Empty();
+    m_wizard.OnButton1();
+    Refresh();
+    return 1;
+}
+
+int CAnalysisPageView::OnStop(zEvent*)
+{
+    if (CAnalysisState* state = m_wizard.GetAnalysisState())
+        state->SendCommand13();
+    return 1;
+}
+
+int CAnalysisPageView::OnClose(zEvent*)
+{
+    m_wizard.OnButton3();
+    return 1;
+}
+
+int CAnalysisPageView::OnBrowse(zEvent* event)
+{
+    const int p = event ? static_cast<int>(event->id) - static_cast<int>(kBrowseBase) : -1;
+    if (p < 0 || p >= m_ports)
+        return 1;
+    CFileSpec path;
+    if (m_wizard.GetSamplesData()->ChooseSampleFile(path))
+        m_wizard.AssignFile(p, path.GetFullPath());
+    Refresh();
+    return 1;
+}
+
+int CAnalysisPageView::OnClear(zEvent* event)
+{
+    const int p = event ? static_cast<int>(event->id) - static_cast<int>(kClearBase) : -1;
+    if (p < 0 || p >= m_ports)
+        return 1;
+    m_wizard.ClearPort(p);
+    Refresh();
+    return 1;
+}
+
+int CAnalysisPageView::OnPort(zEvent* event)
+{
+    const int p = event ? static_cast<int>(event->id) - static_cast<int>(kPortBase) : -1;
+    m_wizard.ChoosePort(p);
+    Refresh();
+    return 1;
+}

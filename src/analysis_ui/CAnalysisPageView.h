@@ -1,0 +1,72 @@
+#pragma once
+// CAnalysisPageView: the page of an analysis window. It follows its
+// wizard: on the selection page each port row shows the port's sample file
+// with Browse and Clear (a standard analysis shows one row per port and a
+// Port button to move the sample; the chosen port's row is the one used);
+// the running page shows each port's state and the Stop button; the review
+// shows the finished samples. The wizard buttons sit at the foot of the
+// page: Next/Start (2001), Stop (2002, running page only) and Close (2003).
+//
+// Template 30025 (one port at a time) and 30010 (all ports), controls by id:
+// 102+p port choice, 750+p file, 600+p Browse, 700+p Clear, 2200+p the
+// port's state text, 2136 the page heading, 8225 the check's message line.
+
+#include "analysis/CAnalysisWizard.h"
+#include "forms/CKVFormView.h"
+#include "link/CCommOperationNotify.h"
+
+#include <array>
+
+class CAnalysisController;
+class CKVButtonField;
+class CKVStaticField;
+struct zEvent;
+
+class CAnalysisPageView : public CKVFormView, public IAnalysisWizardView, public CCommOperationNotify {
+public:
+    static constexpr int kTemplateSingle = 30025;
+    static constexpr int kTemplateMulti = 30010;
+    enum : unsigned {
+        kPortBase = 102, kFileBase = 750, kBrowseBase = 600, kClearBase = 700, kStateBase = 2200,
+        kNext = 2001, kStop = 2002, kClose = 2003, kHeading = 2136, kMessage = 8225,
+    };
+    static void RegisterTemplates();
+
+    CAnalysisPageView(CKVViewFrame* frame, CAnalysisController& controller);
+    ~CAnalysisPageView() override;
+
+    // Refreshes every control from the wizard.
+    void Refresh();
+    // The buttons (tests press them as a user does).
+    int OnNext(zEvent* = nullptr);
+    int OnStop(zEvent* = nullptr);
+    int OnClose(zEvent* = nullptr);
+    int OnBrowse(zEvent* event);
+    int OnClear(zEvent* event);
+    int OnPort(zEvent* event);
+    CStr GetStateText(int port) const;
+    CStr GetMessageText() const;
+    bool IsNextEnabled() const;
+
+    void OnWizardStateChanged(int stateId) override { Refresh(); }
+    // Every status of the analyzer refreshes the ports' state texts.
+    void OnStatusComplete() override { Refresh(); }
+    void ShowSelectionErrors(const CStr& text) override;
+    bool ConfirmSelectionWarnings(const CStr& text) override;
+
+private:
+    CAnalysisController& m_controller;
+    CAnalysisWizard& m_wizard;
+    int m_ports;
+    std::array<CKVButtonField*, 6> m_port{};
+    std::array<CKVStaticField*, 6> m_file{};
+    std::array<CKVButtonField*, 6> m_browse{};
+    std::array<CKVButtonField*, 6> m_clear{};
+    std::array<CKVStaticField*, 6> m_state{};
+    CKVButtonField* m_next = nullptr;
+    CKVButtonField* m_stop = nullptr;
+    CKVButtonField* m_close = nullptr;
+    CKVStaticField* m_heading = nullptr;
+    CKVStaticField* m_message = nullptr;
+    CStr m_messageText;
+};

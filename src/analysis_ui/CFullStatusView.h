@@ -1,0 +1,31 @@
+#pragma once
+// CFullStatusView: the unit's status window: for every analysis port a
+// block with the port number, four progress boxes (preparation, free space,
+// Po, analysis; red with the error flag), the sample name, a caption row
+// and a value row (state, points, pressure, P/Po, quantity, Po, time) and
+// the port's message. It draws off-screen and is fed by its sink from the
+// operation channel; every change repaints it.
+
+#include "analysis/CGasAdsStatusData.h"
+#include "analysis/CStatusViewSnk.h"
+#include "forms/CKVDrawView.h"
+
+#include <memory>
+
+class CInstrument;
+
+class CFullStatusView : public CKVDrawView {
+public:
+    CFullStatusView(CKVViewFrame* frame, CInstrument* instrument, int portCount);
+    ~CFullStatusView() override;
+    const CGasAdsStatusData& GetData() const { return m_data; }
+    const CStatusViewSnk& GetSink() const { return *m_sink; }
+    void Draw(ui::IPainter& painter, int width, int height) override;
+
+private:
+    CGasAdsStatusData m_data;
+    std::unique_ptr<CStatusViewSnk> m_sink;
+};
+
+// The status window's view factory (the instrument system's pane factory).
+void* MakeFullStatusView(CInstrumentSystemBase* system, void* frame);

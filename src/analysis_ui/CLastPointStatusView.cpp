@@ -1,0 +1,68 @@
+#include "analysis_ui/CLastPointStatusView.h"
+
+#include "analysis/AnalysisSampleParts.h"
+#include "analysis/CAnalysisWizard.h"
+#include "analysis/CGasAnalysisSamplesData.h"
+#include "foundation/CFormat.h"
+#include "instrument/CInstrument.h"
+#include "platform/ui/Windows.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int kTextLastPoint = 39514;
+constexpr int kTextWaiting = 39515;
+} // namespace
+
+CLastPointStatusView::CLastPointStatusView(CKVViewFrame* frame, CAnalysisWizard& wizard)
+    : CKVDrawView(frame, ui::SRect{}, ui::SColour{255, 255, 255}),
+      CCommOperationNotify(wizard.GetInstrument() ? wizard.GetInstrument()->GetOperation() : nullptr),
+      m_wizard(wizard)
+{
+    Attach();
+}
+
+CLastPointStatusView::~CLastPointStatusView()
+{
+    Detach();
+}
+
+std::vector<CStr> CLastPointStatusView::GetLines() const
+{
+    std::vector<CStr> lines;
+    const auto& samples = m_wizard.GetSamplesData();
+    if (m_wizard.GetStateId() != CAnalysisWizard::kStateRunning && m_wizard.GetStateId() != CAnalysisWizard::kStateReview)
+        return lines;
+    for (std::uint32_t p = 0; p < samples->GetPortCount(); ++p) {
+        auto sample = samples->GetGasSample(p);
+        CGasAdsCollectedData* data = sample ? AnalysisCollectedOf(*sample) : nullptr;
+        if (!data)
+            continue;
+        std::vector<double> corrected, relative, adsorbed;
+        const std::uint16_t n = data->GetPressureTable().GetReducedColumns(corrected, relative, adsorbed);
+        if (n == 0) {
+            lines.push_back((FormatFromResource(kTextWaiting) % static_cast<int>(p + 1)).Str());
+            continue;
+        }
+        lines.push_back((FormatFromResource(kTextLastPoint) % static_cast<int>(p + 1) % relative.back() %
+                         adsorbed.back() % static_cast<int>(n))
+                            .Str());
+    }
+    return lines;
+}
+
+void CLastPointStatusView::Draw(ui::IPainter& painter, int width, int height)
+{
+    const ui::STextMetrics m = ui::GetDialogTextMetrics();
+    const int line = std::max(1, m.height + m.externalLeading) + 2;
+    const int margin = std::max(4, m.aveCharWidth);
+    painter.SetTransparentBackground(true);
+    painter.SetTextColour(ui::SColour{0, 0, 0});
+    int y = 2;
+    for (const CStr& text : GetLines()) {
+        if (y >= height)
+            break;
+        painter.DrawText(ui::SRect{margin, y, width - margin, y + line}, text, ui::kTextSingleLine);
+        y += line;
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+// CLastPointStatusView: the strip under an analysis window's page: per port
+// of the analysis (the one port of a standard analysis) the last measured
+// point (relative pressure, quantity adsorbed) and the number of points, or
+// that the port waits for its first point. It repaints on every status of
+// the operation channel.
+
+#include "forms/CKVDrawView.h"
+#include "link/CCommOperationNotify.h"
+
+#include <vector>
+
+class CAnalysisWizard;
+
+class CLastPointStatusView : public CKVDrawView, public CCommOperationNotify {
+public:
+    CLastPointStatusView(CKVViewFrame* frame, CAnalysisWizard& wizard);
+    ~CLastPointStatusView() override;
+    // The lines it paints, top to bottom.
+    std::vector<CStr> GetLines() const;
+    void Draw(ui::IPainter& painter, int width, int height) override;
+    void OnStatusComplete() override { Invalidate(); }
+
+private:
+    CAnalysisWizard& m_wizard;
+};

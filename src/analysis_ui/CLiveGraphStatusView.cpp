@@ -1,0 +1,130 @@
+#include "analysis_ui/CLiveGraphStatusView.h"
+
+#include "analysis/AnalysisSampleParts.h"
+#include "analysis/CAnalysisWizard.h"
+#include "analysis/CGasAnalysisSamplesData.h"
+#include "analysis/LiveGraphOptions.h"
+#include "app/CDefaults.h"
+#include "platform/os/NumberedMessage.h"
+#include "instrument/CInstConfig5130.h"
+#include "foundation/CFormat.h"
+#include "instrument/CInstrument.h"
+#include "platform/ui/IWindow.h"
+#include "reports/framework/CDataSetColumn.h"
+#include "reports/viewer_ui/GraphWindow.h"
+
+#include <QWidget>
+
+namespace {
+enum : int { kTextGraphX = 39516, kTextGraphY = 39517, kTextGraphTitle = 39518, kTextGraphAbsolute = 39519 };
+constexpr std::uint32_t kXAxis = 1;
+constexpr std::uint32_t kYAxis = 2;
+// Series colours by port (red | green << 8 | blue << 16).
+constexpr std::int32_t kColours[6] = {0x0000C0, 0xC00000, 0x008000, 0x8000C0, 0x0080C0, 0x404040};
+} // namespace
+
+CLiveGraphStatusView::CLiveGraphStatusView(CKVViewFrame* frame, CAnalysisWizard& wizard)
+    : CKVDrawView(frame, ui::SRect{}, ui::SColour{255, 255, 255}),
+      CCommOperationNotify(wizard.GetInstrument() ? wizard.GetInstrument()->GetOperation() : nullptr),
+      m_wizard(wizard)
+{
+    if (m_window == nullptr && CKVDrawView::m_window)
+        if (auto* parent = static_cast<QWidget*>(CKVDrawView::m_window->GetNativeHandle())) {
+            m_window = new CReportGraphWin(parent);
+            m_window->setGeometry(0, 0, parent->width(), parent->height());
+            m_window->show();
+        }
+    Rebuild();
+    Attach();
+    // Every live graph redraws with the new grid (no handler takes the
+    // message for itself).
+    m_gridHandler = os::AddMessageHandler(CDefaults::kMsgGraphSettingsChanged, [this](const os::SNumberedMessage&) {
+        ++m_gridChanges;
+        Rebuild();
+        return false;
+    });
+}
+
+CLiveGraphStatusView::~CLiveGraphStatusView()
+{
+    os::RemoveMessageHandler(m_gridHandler);
+    Detach();
+    if (m_window)
+        m_window->AttachGraph(nullptr);
+}
+
+std::size_t CLiveGraphStatusView::GetSeriesPoints(std::size_t n) const
+{
+    return n < m_series.size() ? m_series[n] : 0;
+}
+
+void CLiveGraphStatusView::Rebuild()
+{
+    auto graph = std::make_unique<CReportGraphData>();
+    std::vector<std::unique_ptr<CDataSetColumn>> columns;
+    graph->SetTitle(CStr(kTextGraphTitle));
+    graph->AddAxis(CRSGraphAxisData::kBottom, kXAxis, CStr(kTextGraphX));
+    graph->AddAxis(CRSGraphAxisData::kLeft, kYAxis, CStr(kTextGraphY));
+    m_series.clear();
+    const auto& samples = m_wizard.GetSamplesData();
+    const bool showing = m_wizard.GetStateId() == CAnalysisWizard::kStateRunning ||
+                         m_wizard.GetStateId() == CAnalysisWizard::kStateReview;
+    const CInstConfig5130* config = m_wizard.GetConfig();
+    const SLiveGraphOptions options = ReadLiveGraphOptions(config ? config->GetUnitNumber() : 1);
+    if (!options.relative)
+        if (CRSGraphAxisData* x = graph->FindAxis(kXAxis))
+            x->title = CStr(kTextGraphAbsolute);
+    if (CRSGraphAxisData* x = graph->FindAxis(kXAxis))
+        x->linear = options.linear ? 1 : 0;
+    // The grid of the graph settings (horizontal lines on the quantity
+    // axis, vertical lines on the pressure axis).
+    if (const CDefaults* defaults = GetDefaults())
+        for (const auto& [id, horizontal] : {std::pair{kYAxis, true}, std::pair{kXAxis, false}})
+            if (CRSGraphAxisData* axis = graph->FindAxis(id)) {
+                SGridAxis grid;
+                horizontal ? defaults->ApplyHorzGridDefaults(grid) : defaults->ApplyVertGridDefaults(grid);
+                axis->majorGrid = static_cast<std::uint8_t>(grid.majorLines);
+                axis->minorGrid = static_cast<std::uint8_t>(grid.minorLines);
+            }
+    // One series per port (series index = port), empty without a sample.
+    for (std::uint32_t p = 0; p < samples->GetPortCount(); ++p) {
+        auto sample = showing ? samples->GetGasSample(p) : nullptr;
+        CGasAdsCollectedData* data = sample ? AnalysisCollectedOf(*sample) : nullptr;
+        std::vector<double> corrected, relative, adsorbed;
+        const std::uint16_t n = data ? data->GetPressureTable().GetReducedColumns(corrected, relative, adsorbed) : 0;
+        const std::vector<double>& xs = options.relative ? relative : corrected;
+        auto x = std::make_unique<CDataSetColumn>(static_cast<std::uint32_t>(2 * p + 1));
+        auto y = std::make_unique<CDataSetColumn>(static_cast<std::uint32_t>(2 * p + 2));
+        x->AppendValues(xs.data(), n);
+        y->AppendValues(adsorbed.data(), n);
+        const CStr title = sample ? sample->GetFileSpec().GetBaseName() : CStr();
+        if (CRSGraphCurveData* curve = graph->AddCurve(title, x.get(), kXAxis, y.get(), kYAxis)) {
+            curve->SetDrawType(3);
+            curve->SetSymbol(static_cast<std::uint8_t>(p));
+            curve->SetLineColor(kColours[p % 6]);
+            curve->SetSymbolColor(kColours[p % 6]);
+            curve->Show();
+        }
+        m_series.push_back(n);
+        columns.push_back(std::move(x));
+        columns.push_back(std::move(y));
+    }
+    if (m_window)
+        m_window->AttachGraph(graph.get());
+    m_graph = std::move(graph);
+    m_columns = std::move(columns);
+    if (m_window)
+        m_window->OnGraphChanged();
+}
+
+void CLiveGraphStatusView::OnSized(int, int width, int height)
+{
+    if (m_window)
+        m_window->setGeometry(0, 0, width, height);
+}
+
+void CLiveGraphStatusView::Draw(ui::IPainter&, int width, int height)
+{
+    if (m_window && (m_window->width() != width || m_window->height() != height))
+        m_window->setGeometry(0, 0, width, height);
+}

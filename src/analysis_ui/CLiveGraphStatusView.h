@@ -1,0 +1,48 @@
+#pragma once
+// CLiveGraphStatusView: the live graph of an analysis window: the isotherm
+// of every port of the analysis so far (quantity adsorbed against relative
+// pressure), one series per port in port order, drawn by the report
+// viewer's graph window from a report graph it rebuilds on every status of
+// the operation channel. It reads the samples' reduced columns and never
+// reduces the samples again itself.
+
+#include "forms/CKVDrawView.h"
+#include "link/CCommOperationNotify.h"
+
+#include <memory>
+#include <vector>
+
+class CAnalysisWizard;
+class CDataSetColumn;
+class CReportGraphData;
+class CReportGraphWin;
+
+class CLiveGraphStatusView : public CKVDrawView, public CCommOperationNotify {
+public:
+    CLiveGraphStatusView(CKVViewFrame* frame, CAnalysisWizard& wizard);
+    ~CLiveGraphStatusView() override;
+    // Builds the graph from the samples now and repaints.
+    void Rebuild();
+    CReportGraphData* GetGraph() const { return m_graph.get(); }
+    CReportGraphWin* GetGraphWindow() const { return m_window; }
+    // Points of series n (port n; 0 without a sample). The x axis follows
+    // the unit's live-graph options (relative or absolute pressure, linear
+    // or logarithmic).
+    std::size_t GetSeriesPoints(std::size_t n) const;
+    std::size_t GetSeriesCount() const { return m_series.size(); }
+    // The graph window fills the view (it paints itself).
+    void Draw(ui::IPainter& painter, int width, int height) override;
+    void OnSized(int type, int width, int height) override;
+    void OnStatusComplete() override { Rebuild(); }
+    // Rebuilds after the graph grid settings changed (message 1324).
+    int GetGridChanges() const { return m_gridChanges; }
+
+private:
+    CAnalysisWizard& m_wizard;
+    std::unique_ptr<CReportGraphData> m_graph;
+    std::vector<std::unique_ptr<CDataSetColumn>> m_columns;
+    std::vector<std::size_t> m_series;
+    CReportGraphWin* m_window = nullptr;   // a child of the view's window
+    int m_gridHandler = 0;
+    int m_gridChanges = 0;
+};

@@ -1,0 +1,131 @@
+// The analysis request block: fields at their offsets, the target limits
+// and the excluded run, the dosing layout, the Po codes.
+
+#include "analysis/SAnalysisRequest.h"
+#include "conditions/CGasAdsAnalysisCond.h"
+#include "instrument/CInstConfig5130.h"
+#include "link/WireBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using namespace NAnalysisRequest;
+
+bool AllZero(const std::vector<std::uint8_t>& b, std::size_t from, std::size_t to)
+{
+    return std::all_of(b.begin() + static_cast<std::ptrdiff_t>(from), b.begin() + static_cast<std::ptrdiff_t>(to),
+                       [](std::uint8_t v) { return v == 0; });
+}
+
+struct RequestBlock : ::testing::Test {
+    CGasAdsAnalysisCond conditions{static_cast<CCoordSubset*>(nullptr)};
+    CInstConfig5130 config{1};
+    SRequestInputs in;
+    void SetUp() override
+    {
+        config.SetGasPortName(0, u"N2"_s);
+        config.SetGasPortName(3, u"He"_s);
+        config.SetAnalysisGas(u"N2"_s);
+        in.conditions = &conditions;
+        in.config = &config;
+        in.port = 2;
+        in.mass = 1.5;
+    }
+    void Targets(int n)
+    {
+        conditions.collectionType = CGasAdsAnalysisCond::kByTargetTable;
+        conditions.targetTable.Clear();
+        conditions.targetTable.SetPressureMode(0);
+        for (int i = 0; i < n; ++i) {
+            CPressureData row;
+            row.ValueAt(1) = 0.01 + 0.9 * i / std::max(1, n);
+            conditions.targetTable.Append(row);
+        }
+    }
+};
+
+TEST_F(RequestBlock, APortWithoutASampleSendsZeros)
+{
+    SRequestInputs none;
+    const auto b = BuildAnalysisRequest(none);
+    ASSERT_EQ(b.size(), 166380u);
+    EXPECT_TRUE(AllZero(b, 0, b.size()));
+}
+
+TEST_F(RequestBlock, HeaderFieldsAndTargetsAtTheirOffsets)
+{
+    Targets(6);
+    conditions.freeSpace.type = FreeSpaceMeasured;
+    conditions.freeSpace.enteredAmbient.SetValue(16.0);
+    conditions.freeSpace.enteredAnalysis.SetValue(45.0);
+    const auto b = BuildAnalysisRequest(in);
+    EXPECT_FLOAT_EQ(wire::F32(b.data(), kMass), 1.5f);
+    EXPECT_EQ(b[kPort], 2);
+    EXPECT_EQ(b[kHeliumInlet], 3);
+    EXPECT_EQ(b[kTableMode], 1);
+    // Free space measured (type 0): flag 27 with the entered values.
+    EXPECT_EQ(b[kMeasureFreeSpace], 1);
+    EXPECT_FLOAT_EQ(wire::F32(b.data(), kAmbientFreeSpace), 16.0f);
+    EXPECT_FLOAT_EQ(wire::F32(b.data(), kAnalysisFreeSpace), 45.0f);
+    EXPECT_EQ(wire::U16(b.data(), kTargetCount), 6);
+    EXPECT_FLOAT_EQ(wire::F32(b.data(), kTargets), 0.01f);
+}
+
+TEST_F(RequestBlock, OnlyTheFirst2000TargetsCountAndAnExcludedRunDropsItsTargets)
+{
+    Targets(2500);
+    auto b = BuildAnalysisRequest(in);
+    EXPECT_EQ(wire::U16(b.data(), kTargetCount), 2000);
+
+    Targets(20);
+    std::vector<float> all;
+    b = BuildAnalysisRequest(in);
+    for (int i = 0; i < 20; ++i)
+        all.push_back(wire::F32(b.data(), kTargets + 4u * i));
+    in.excludedFirst = 10;
+    in.excludedCount = 3;
+    b = BuildAnalysisRequest(in);
+    EXPECT_EQ(wire::U16(b.data(), kTargetCount), 17);
+    EXPECT_EQ(wire::U16(b.data(), kAdsorptionCount), 10);
+    EXPECT_FLOAT_EQ(wire::F32(b.data(), kTargets + 4u * 9), all[9]);
+    EXPECT_FLOAT_EQ(wire::F32(b.data(), kTargets + 4u * 10), all[13]) << "targets 10 to 12 left out, the rest move up";
+}
+
+TEST_F(RequestBlock, DosingModeLeavesTheTargetAreaZero)
+{
+    conditions.collectionType = CGasAdsAnalysisCond::kByDosing;
+    for (std::uint16_t i = 0; i < 3; ++i) {
+        auto e = std::make_unique<CGasAdsDoseOptEntry>();
+        e->relativePressure.SetValue(i == 2 ? 0.1 : 0.2 * (i + 1));
+        ASSERT_TRUE(conditions.dosingOptions.InsertEntry(std::move(e), i));
+    }
+    const auto b = BuildAnalysisRequest(in);
+    EXPECT_EQ(b[kTableMode], 0);
+    EXPECT_TRUE(AllZero(b, kDosingEnd, 12260));
+    EXPECT_EQ(wire::U32(b.data(), kDoseCount), 3u);
+    EXPECT_EQ(wire::U32(b.data(), kDoseAdsorptionCount), 2u) << "the pressures fall after the second entry";
+}
+
+TEST_F(RequestBlock, PoModeCodesAndTheAbsoluteMode)
+{
+    const std::uint8_t expected[] = {1, 0, 2, 0, 3, 0, 4, 5, 0};
+    Targets(2);
+    for (std::uint16_t type = 0; type < 9; ++type) {
+        SCOPED_TRACE(type);
+        conditions.poAndT.PoType = type;
+        conditions.poAndT.enteredPo.SetValue(755.0);
+        const auto b = BuildAnalysisRequest(in);
+        EXPECT_EQ(b[kPoMode], expected[type]);
+        EXPECT_FLOAT_EQ(wire::F32(b.data(), kPo), 755.0f);
+    }
+    conditions.absolutePressure = 1;
+    conditions.poAndT.PoType = 4;
+    const auto b = BuildAnalysisRequest(in);
+    EXPECT_EQ(b[kPoMode], 1);
+    EXPECT_FLOAT_EQ(wire::F32(b.data(), kPo), 1000.0f);
+}
+
+} // namespace

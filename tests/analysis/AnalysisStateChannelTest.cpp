@@ -1,0 +1,211 @@
+// The running state against a recording analyzer end: which request goes
+// out for the counts the analyzer reports, the end texts, a port that ended
+// without points, and the saved record.
+
+#include "collected/CollectedSampleFixture.h"
+
+#include "analysis/CAnalysisState.h"
+#include "analysis/CGasAnalysisSamplesData.h"
+#include "collected/CGasAdsCollectedData.h"
+#include "foundation/CFormat.h"
+#include "instrument/CInstConfig5130.h"
+#include "instrument/CInstrument.h"
+#include "link/CCommDataLink.h"
+#include "link/CCommPhysicalLocal.h"
+#include "link/LinkTestSupport.h"
+#include "link/OperationRecord.h"
+#include "link/WireBytes.h"
+#include "platform/os/Clock.h"
+#include "platform/os/EventLoop.h"
+#include "sample/CSampleInformation.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using namespace oprec;
+
+class COwner : public IAnalysisStateOwner {
+public:
+    void SaveState() override {}
+    void PostTransition(int key) override { keys.push_back(key); }
+    bool CheckSampleGases(CSampleBase&, CStr&) override { return true; }
+    std::vector<int> keys;
+};
+
+class CEvents : public CInstrumentEventLog {
+public:
+    void LogInstrumentEvent(const CTimeStamp&, const CStr& text) override { lines.push_back(text); }
+    std::vector<CStr> lines;
+};
+
+class StateOverChannel : public test::CollectedSampleFixture {
+protected:
+    void SetUp() override
+    {
+        test::CollectedSampleFixture::SetUp();
+        config->SetGasPortName(0, u"N2"_s);
+        instrument = std::make_unique<CInstrument>(*link, config);
+    }
+    void TearDown() override
+    {
+        state.reset();
+        samples.reset();
+        instrument.reset();
+        test::CollectedSampleFixture::TearDown();
+    }
+    // A sample on port 0 holding `points` points, with the given status;
+    // the state resumes with port value 1 and saved status 8.
+    void Resume(const char* name, int points, std::uint16_t status)
+    {
+        // A fresh host side: the channel's image starts empty.
+        state.reset();
+        instrument = std::make_unique<CInstrument>(*link, config);
+        auto sample = NewSample(name);
+        auto* data = dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData());
+        auto* c = dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions());
+        ASSERT_TRUE(data && c);
+        c->analysisAdsorptive.SetAdsorptiveName(u"N2"_s);
+        c->freeSpace.type = FreeSpaceEntered;
+        c->backfill.backfill = c->backfill.terminationBackfill = 0;
+        for (int i = 0; i < points; ++i)
+            data->SetPoint(static_cast<std::uint16_t>(i), 40.0 + 40 * i, 10.0 + i, 5, true);
+        sample->SetStatus(8);
+        ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+        sample.reset();
+        samples = std::make_shared<CGasAnalysisSamplesData>(6);
+        ASSERT_TRUE(samples->AssignFile(0, Path(name)));
+        // As the start left it.
+        samples->GetGasSample(0)->SetStatus(status);
+        ASSERT_TRUE(samples->GetGasSample(0)->SaveAs(CFileSpec()));
+        state = std::make_unique<CAnalysisState>(owner, samples, instrument.get(), &events, 0);
+        std::stringstream record;
+        Saved(record, 1);
+        ASSERT_TRUE(state->Load(record));
+        ASSERT_TRUE(state->Resume());
+    }
+    static void Saved(std::ostream& os, std::uint16_t portValue0)
+    {
+        auto put = [&os](std::uint16_t v) { os.write(reinterpret_cast<const char*>(&v), 2); };
+        put(1);
+        for (int i = 0; i < 6; ++i)
+            put(8);
+        for (int i = 0; i < 24; ++i)
+            put(0);
+        put(portValue0);
+        for (int i = 1; i < 6; ++i)
+            put(0);
+    }
+    void Status(std::uint16_t records, std::int8_t runState)
+    {
+        std::vector<std::uint8_t> s(kStatusSize, 0);
+        s[Counters(0) + kCRunState] = static_cast<std::uint8_t>(runState);
+        wire::Put<std::uint16_t>(s.data(), Counters(0) + kCRecordCount, records);
+        wire::Put<std::uint16_t>(s.data(), Counters(0) + kCAdsCount, records);
+        m_keep.push_back(std::move(s));
+        peer.Send(kMsgStatus, m_keep.back().data(), kStatusSize);
+        for (int i = 0; i < 5; ++i)
+            loop.Advance(20);
+    }
+    // The data requests the analyzer end received, as "id:port:index".
+    std::vector<std::string> DataRequests() const
+    {
+        std::vector<std::string> out;
+        for (const linktest::SMessage& m : peer.received) {
+            if (m.id == kMsgDataRecord && m.data.size() >= 3)
+                out.push_back("1:" + std::to_string(m.data[2]) + ":" + std::to_string(wire::U16(m.data.data(), 0)));
+            if (m.id == kMsgDataTable && !m.data.empty())
+                out.push_back("2:" + std::to_string(m.data[0]));
+        }
+        return out;
+    }
+
+    os::CSteppedClock clock{1700000000000};
+    os::CTestEventLoop loop{clock};
+    CCommPhysicalLocal physical;
+    std::unique_ptr<CCommDataLink> link = std::make_unique<CCommDataLink>(physical);
+    linktest::CRecordingChannel peer{physical.GetAnalyzerLink(), 3};
+    std::shared_ptr<CInstConfig5130> config = std::make_shared<CInstConfig5130>(1);
+    std::unique_ptr<CInstrument> instrument;
+    COwner owner;
+    CEvents events;
+    std::shared_ptr<CGasAnalysisSamplesData> samples;
+    std::unique_ptr<CAnalysisState> state;
+    std::vector<std::vector<std::uint8_t>> m_keep;
+};
+
+TEST_F(StateOverChannel, TwoMissingPointsAskTheTableOneMissingPointAsksThatRecord)
+{
+    struct SCase {
+        std::uint16_t analyzer;
+        std::string request;
+    };
+    for (const SCase& c : {SCase{5, "2:0"}, SCase{4, "1:0:3"}}) {
+        SCOPED_TRACE(c.analyzer);
+        peer.received.clear();
+        Resume(c.analyzer == 5 ? "CHAN5.SMP" : "CHAN4.SMP", 3, CAnalysisState::kStatusAnalysing);
+        Status(c.analyzer, 1);
+        EXPECT_EQ(DataRequests(), std::vector<std::string>{c.request});
+        EXPECT_TRUE(state->IsRequestPending()) << "one request at a time";
+    }
+}
+
+TEST_F(StateOverChannel, AReplyThatNeverComesIsAskedForAgain)
+{
+    Resume("LOST.SMP", 3, CAnalysisState::kStatusAnalysing);
+    Status(5, 1);
+    ASSERT_EQ(DataRequests(), std::vector<std::string>{"2:0"});
+    // The reply is lost; before the time-out nothing more goes out, after
+    // it the table is asked for again.
+    loop.Advance(CAnalysisState::kReplyTimeoutMs - 500);
+    EXPECT_EQ(DataRequests().size(), 1u);
+    loop.Advance(1000);
+    EXPECT_EQ(DataRequests(), (std::vector<std::string>{"2:0", "2:0"}));
+}
+
+TEST_F(StateOverChannel, EndedPortsGetTheirEndTextAndAPortWithoutPointsItsOldStatus)
+{
+    for (const auto& [runState, portValue, text] :
+         std::vector<std::tuple<std::int8_t, int, int>>{{3, 3, 30163}, {2, 4, 30162}}) {
+        SCOPED_TRACE(text);
+        events.lines.clear();
+        const std::string name = "END" + std::to_string(text) + ".SMP";
+        Resume(name.c_str(), 3, CAnalysisState::kStatusAnalysing);
+        Status(3, runState);
+        EXPECT_EQ(state->GetPortValue(0), CAnalysisState::kFinished);
+        ASSERT_EQ(events.lines.size(), 1u);
+        const CStr expected = (FormatFromResource(text) % Path(name.c_str()).GetCompactPath(54) % 1).Str();
+        EXPECT_EQ(events.lines[0], expected);
+        (void)portValue;
+    }
+
+    // Ended with no points: the status before the start (8) comes back.
+    Resume("EMPTY.SMP", 0, CAnalysisState::kStatusAnalysing);
+    Status(0, 2);
+    EXPECT_EQ(state->GetPortValue(0), CAnalysisState::kFinished);
+    state.reset();
+    samples.reset();
+    auto sample = NewSample("EMPTY.SMP", accessvalue::kRead);
+    EXPECT_EQ(sample->GetStatus(), 8);
+}
+
+TEST_F(StateOverChannel, TheSavedRecordComesBackWithItsPortValues)
+{
+    Resume("SAVED.SMP", 2, CAnalysisState::kStatusAnalysing);
+    Status(2, 1);
+    std::stringstream first;
+    state->Save(first);
+    EXPECT_EQ(first.str().size(), CAnalysisState::kSavedSize);
+    CAnalysisState again(owner, samples, instrument.get(), nullptr, 0);
+    ASSERT_TRUE(again.Load(first));
+    std::stringstream second;
+    again.Save(second);
+    std::stringstream original;
+    state->Save(original);
+    EXPECT_EQ(second.str(), original.str());
+    EXPECT_EQ(again.GetPortValue(0), CAnalysisState::kRunning);
+}
+
+} // namespace

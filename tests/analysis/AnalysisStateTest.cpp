@@ -1,0 +1,75 @@
+// The running analysis over the simulated analyzer: start, the fetch of
+// every point into the sample file, the end of the port.
+
+#include "AnalysisTestSupport.h"
+
+#include "collected/CGasAdsCollectedData.h"
+#include "link/CCommOperation.h"
+#include "link/CSimulateOperation.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using analysistest::AnalysisFixture;
+using analysistest::kTargets;
+using analysistest::PointsOnDisk;
+
+TEST_F(AnalysisFixture, RunsAPortToItsEndWithEveryPointInTheFileAsSoonAsItIsFetched)
+{
+    const CFileSpec path = MakeSample("RUN1.SMP", kTargets);
+    ASSERT_TRUE(samples->AssignFile(0, path));
+    CAnalysisState state(*owner, samples, instrument.get(), nullptr, 0);
+    ASSERT_TRUE(state.Start());
+    ASSERT_TRUE(StepUntil([&] { return physical->Operation().IsRunning(0); }, 5000))
+        << "request and start message reach the analyzer";
+
+    // The file on disk never lags the fetched points by more than the one
+    // point being fetched.
+    std::vector<std::uint16_t> seen;
+    ASSERT_TRUE(StepUntil([&] {
+        const std::uint16_t n = PointsOnDisk(path);
+        if (seen.empty() || seen.back() != n)
+            seen.push_back(n);
+        return !owner->keys.empty();
+    })) << "port value " << state.GetPortValue(0) << ", points " << PointsOnDisk(path) << ", pending "
+        << state.IsRequestPending();
+    EXPECT_EQ(owner->keys, std::vector<int>{1}) << "every sampled port finished: the wizard moves to the review";
+    EXPECT_EQ(state.GetPortValue(0), CAnalysisState::kFinished);
+    EXPECT_EQ(PointsOnDisk(path), 6);
+    EXPECT_GE(seen.size(), 3u) << "points reached the file one request at a time";
+    // The finished port is released on the analyzer (message 14).
+    EXPECT_FALSE(physical->Operation().IsRunning(0));
+
+    std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(300, path, accessvalue::kRead, 0);
+    auto* sample = dynamic_cast<CGasAdsSample*>(doc.get());
+    ASSERT_NE(sample, nullptr);
+    EXPECT_EQ(sample->GetStatus(), CAnalysisState::kStatusCollected);
+    auto* data = dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData());
+    EXPECT_EQ(data->GetAnalysisPort(), 1);
+    // The host sends six adsorption targets at 12222; the simulated
+    // analyzer reads that field as the adsorption count plus one.
+    EXPECT_EQ(data->GetAdsorptionPointCount(), 5);
+}
+
+TEST_F(AnalysisFixture, APortWhoseFileIsGoneStopsTheStartBeforeAnyPortChanges)
+{
+    const CFileSpec first = MakeSample("FIRST.SMP", kTargets);
+    const CFileSpec second = MakeSample("SECOND.SMP", kTargets);
+    ASSERT_TRUE(samples->AssignFile(0, first));
+    ASSERT_TRUE(samples->AssignFile(2, second));
+    samples->ReleaseAllSamples();
+    ASSERT_TRUE(os::RemoveFile(second.GetFullPath().ToUtf8()));
+    CAnalysisState state(*owner, samples, instrument.get(), nullptr, 1);
+    EXPECT_FALSE(second.FileExists());
+    EXPECT_FALSE(state.Start());
+    EXPECT_EQ(owner->keys, std::vector<int>{0}) << "the wizard goes back";
+    loop.Advance(2000);
+    EXPECT_FALSE(physical->Operation().IsRunning(0)) << "nothing was sent";
+    std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(300, first, accessvalue::kRead, 0);
+    auto* sample = dynamic_cast<CGasAdsSample*>(doc.get());
+    ASSERT_NE(sample, nullptr);
+    EXPECT_NE(sample->GetStatus(), CAnalysisState::kStatusAnalysing) << "the first port's sample was left as it was";
+}
+
+} // namespace

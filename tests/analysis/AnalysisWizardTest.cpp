@@ -1,0 +1,156 @@
+// The analysis wizard over the simulated analyzer: selection, the running
+// analysis and the review; a program that ends mid-analysis and starts
+// again resumes from the wizard's section and completes.
+
+#include "AnalysisTestSupport.h"
+
+#include "analysis/CAnalysisWizard.h"
+#include "collected/CGasAdsCollectedData.h"
+#include "foundation/COptionKeyNotify.h"
+#include "link/CSimulateOperation.h"
+
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using analysistest::AnalysisFixture;
+using analysistest::kTargets;
+using analysistest::PointsOnDisk;
+
+class RecordingView : public IAnalysisWizardView {
+public:
+    void OnWizardStateChanged(int id) override { states.push_back(id); }
+    void ShowSelectionErrors(const CStr& text) override { errors = text; }
+    std::vector<int> states;
+    CStr errors;
+};
+
+TEST_F(AnalysisFixture, WizardRunsTheStandardAnalysisFromSelectionToReview)
+{
+    const CFileSpec path = MakeSample("WIZ1.SMP", kTargets);
+    CAnalysisWizard wizard(0, 0, instrument.get(), nullptr);
+    RecordingView view;
+    wizard.SetView(&view);
+    EXPECT_FALSE(wizard.IsActive());
+    wizard.Start();
+    EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateSelect);
+    EXPECT_FALSE(config->IsInstrumentFree()) << "the standard analysis reserves the instrument";
+    EXPECT_FALSE(wizard.CanGoNext()) << "no sample yet";
+    ASSERT_TRUE(wizard.AssignFile(0, path.GetFullPath()));
+    EXPECT_TRUE(config->IsPortInUse(0));
+    EXPECT_TRUE(wizard.CanGoNext());
+
+    wizard.OnButton1();
+    EXPECT_EQ(view.errors, CStr());
+    ASSERT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning);
+    EXPECT_EQ(config->GetAnalysisGas(), u"N2"_s) << "the first analysis sets the analysis gas";
+    ASSERT_TRUE(StepUntil([&] { return wizard.GetStateId() == CAnalysisWizard::kStateReview; }));
+    EXPECT_EQ(PointsOnDisk(path), 6);
+    EXPECT_FALSE(config->IsPortInUse(0)) << "the review frees the port";
+
+    wizard.OnButton3();
+    EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateIdle);
+    EXPECT_TRUE(config->IsInstrumentFree());
+    EXPECT_TRUE(config->GetAnalysisGas().IsEmpty()) << "the last analysis gone: the gases are cleared";
+}
+
+TEST_F(AnalysisFixture, AProgramRestartedMidAnalysisResumesFromTheWizardSectionAndCompletes)
+{
+    const CFileSpec path = MakeSample("RESUME.SMP", kTargets);
+    {
+        CAnalysisWizard wizard(0, 2, instrument.get(), nullptr);
+        wizard.Start();
+        ASSERT_TRUE(wizard.AssignFile(0, path.GetFullPath()));
+        wizard.OnButton1();
+        ASSERT_TRUE(StepUntil([&] { return PointsOnDisk(path) >= 2; }));
+        // The program ends here; the analyzer keeps running.
+    }
+    // The host side goes (its channels and wizard); the connection to the
+    // analyzer stays.
+    instrument.reset();
+    auto restarted = std::make_shared<CInstConfig5130>(1);
+    restarted->SetGasPortName(0, u"N2"_s);
+    instrument = std::make_unique<CInstrument>(*link, restarted);
+    CAnalysisWizard wizard(0, 2, instrument.get(), nullptr);
+    EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning) << "the section brought the running state back";
+    EXPECT_FALSE(restarted->IsInstrumentFree());
+    ASSERT_TRUE(StepUntil([&] { return wizard.GetStateId() == CAnalysisWizard::kStateReview; }))
+        << "points " << PointsOnDisk(path);
+    EXPECT_EQ(PointsOnDisk(path), 6);
+}
+
+TEST_F(AnalysisFixture, SelectionCheckErrorsKeepTheWizardOnTheSelectionPage)
+{
+    // An argon sample while a nitrogen analysis runs: a conflict, and the
+    // analysis gas stays nitrogen.
+    const CFileSpec argon = MakeSample("ARGON.SMP", kTargets, u"Ar"_s);
+    config->AddAnalysis();
+    config->SetAnalysisGas(u"N2"_s);
+    config->SetPortInUse(0);
+    config->SetPortInUse(1);
+    CAnalysisWizard wizard(0, 1, instrument.get(), nullptr);
+    RecordingView view;
+    wizard.SetView(&view);
+    wizard.Start();
+    EXPECT_EQ(wizard.GetChosenPort(), 2) << "the first port nobody uses";
+    EXPECT_FALSE(wizard.ChoosePort(1)) << "a busy port cannot be chosen";
+    ASSERT_TRUE(wizard.AssignFile(2, argon.GetFullPath()));
+    wizard.OnButton1();
+    EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateSelect);
+    EXPECT_NE(view.errors.Str().find(CStr((FormatFromResource(30151) % u"Ar"_s % u"N2"_s).Str()).Str()),
+              std::u16string::npos)
+        << view.errors.ToUtf8();
+    EXPECT_EQ(config->GetAnalysisGas(), u"N2"_s);
+
+    // Moving to another free port takes sample and busy mark along.
+    ASSERT_TRUE(wizard.ChoosePort(4));
+    EXPECT_FALSE(config->IsPortInUse(2));
+    EXPECT_TRUE(config->IsPortInUse(4));
+    EXPECT_TRUE(wizard.GetSamplesData()->HasSample(4));
+    EXPECT_FALSE(wizard.GetSamplesData()->HasSample(2));
+    wizard.Close();
+    EXPECT_FALSE(config->IsPortInUse(4));
+    EXPECT_FALSE(config->IsInstrumentFree()) << "the other analysis keeps its reservation";
+    config->RemoveAnalysis();
+}
+
+TEST_F(AnalysisFixture, LeavingTheRunningStateUploadsEachSampleOnceWithTheUploadSwitch)
+{
+    struct CUploads : IStartUpload {
+        bool StartUpload(CGasAdsSample&) override
+        {
+            ++count;
+            return true;
+        }
+        int count = 0;
+    } uploads;
+    SetStartUpload(&uploads);
+    SetOptionKey(CAnalysisWizard::kUploadSwitch);
+    const CFileSpec path = MakeSample("UPLOAD.SMP", kTargets);
+    {
+        CAnalysisWizard wizard(0, 3, instrument.get(), nullptr);
+        wizard.Start();
+        ASSERT_TRUE(wizard.AssignFile(0, path.GetFullPath()));
+        wizard.OnButton1();
+        ASSERT_TRUE(StepUntil([&] { return wizard.GetStateId() == CAnalysisWizard::kStateReview; }));
+        wizard.OnButton3();
+    }
+    ClearOptionKey(CAnalysisWizard::kUploadSwitch);
+    SetStartUpload(nullptr);
+    EXPECT_EQ(uploads.count, 1);
+}
+
+TEST(DoseAmountWarnings, WarnBelowTheSinglePrecisionLeastDose)
+{
+    CGasAdsDoseOpt doses(nullptr);
+    ASSERT_TRUE(doses.InsertEntry(std::make_unique<CGasAdsDoseOptEntry>(), 0));
+    doses.GetEntry(0).doseType = CGasAdsDoseOptEntry::kByIncrement;
+    doses.GetEntry(0).doseIncrement.SetValue(0.05);
+    for (const auto& [mass, warns] : std::vector<std::pair<double, bool>>{{2.0, true}, {4.0, true}, {5.0, false}}) {
+        SCOPED_TRACE(mass);
+        EXPECT_EQ(!CAnalysisWizard::DoseAmountWarnings(doses, mass).IsEmpty(), warns);
+    }
+}
+
+} // namespace

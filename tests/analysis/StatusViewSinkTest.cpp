@@ -1,0 +1,105 @@
+// The status views' sink: a view made while a port runs shows it at once;
+// states, the error flag and the absolute-pressure mode kept per port.
+
+#include "analysis/CGasAdsStatusData.h"
+#include "analysis/CStatusViewSnk.h"
+#include "link/CCommDataLink.h"
+#include "link/CCommOperation.h"
+#include "link/CCommPhysicalLocal.h"
+#include "link/LinkTestSupport.h"
+#include "link/OperationRecord.h"
+#include "link/WireBytes.h"
+#include "platform/os/Clock.h"
+#include "platform/os/EventLoop.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace oprec;
+
+class StatusSink : public ::testing::Test {
+protected:
+    void Deliver(const std::vector<std::uint8_t>& status)
+    {
+        m_keep.push_back(status);
+        peer.Send(kMsgStatus, m_keep.back().data(), kStatusSize);
+        loop.RunPending();
+    }
+    static std::vector<std::uint8_t> Running(int port, std::int8_t phase, std::uint8_t percent, double relative)
+    {
+        std::vector<std::uint8_t> s(kStatusSize, 0);
+        std::uint8_t* b = s.data() + Block(port);
+        b[kBPhase] = static_cast<std::uint8_t>(phase);
+        b[kBPhaseValue] = percent;
+        b[kBValidFlag] = 1;
+        wire::Put<double>(b, kBPressure, 380.0);
+        wire::Put<double>(b, kBPressure2, relative);
+        wire::Put<double>(b, kBQuantity, 12.5);
+        wire::Put<double>(b, kBPo, 760.0);
+        wire::Put<std::uint32_t>(b, kBPoValid, 1);
+        return s;
+    }
+
+    os::CSteppedClock clock{0};
+    os::CTestEventLoop loop{clock};
+    CCommPhysicalLocal physical;
+    CCommDataLink link{physical};
+    linktest::CRecordingChannel peer{physical.GetAnalyzerLink(), 3};
+    CCommOperation channel{link, nullptr};
+    std::vector<std::vector<std::uint8_t>> m_keep;
+};
+
+TEST_F(StatusSink, AViewMadeWhileAPortRunsShowsItAtOnceWithAnEmptyMessage)
+{
+    channel.SetPortSample(1, u"RUN"_s, u"first"_s, 0);
+    Deliver(Running(1, 3, 40, 0.25));
+    CGasAdsStatusData data(6);
+    CStatusViewSnk sink(&channel, data);
+    const CGasAdsStatusData::SPortData* port = data.GetPort(1);
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(port->sampleName, u"RUN"_s);
+    EXPECT_EQ(port->state, 3);
+    EXPECT_EQ(port->percent, 40);
+    EXPECT_FALSE(port->relativeText.IsEmpty());
+    EXPECT_TRUE(port->message.IsEmpty());
+}
+
+TEST_F(StatusSink, StatesOutsideZeroToThreeShowAsIdleAndTheErrorFlagShowsItsText)
+{
+    CGasAdsStatusData data(2);
+    struct SCase {
+        int state;
+        bool error;
+        int shown;
+        int text;
+    };
+    for (const SCase& c : {SCase{3, false, 3, 39523}, SCase{4, false, 0, 39520}, SCase{-1, false, 0, 39520},
+                           SCase{2, true, 2, 2024}}) {
+        SCOPED_TRACE(c.state);
+        data.SetPortState(0, c.state, c.error, 50);
+        EXPECT_EQ(data.GetPort(0)->state, c.shown);
+        EXPECT_EQ(data.GetPort(0)->stateText, CStr(c.text));
+    }
+}
+
+TEST_F(StatusSink, TheAbsolutePressureModeIsEachPortsOwn)
+{
+    // Port 0 absolute, port 1 relative; port 0 is reported last.
+    channel.SetPortSample(1, u"REL"_s, CStr(), 0);
+    channel.SetPortSample(0, u"ABS"_s, CStr(), 1);
+    auto status = Running(0, 3, 10, 0.2);
+    const auto second = Running(1, 3, 10, 0.3);
+    std::copy(second.begin() + static_cast<std::ptrdiff_t>(Block(1)),
+              second.begin() + static_cast<std::ptrdiff_t>(Block(1) + 80), status.begin() + static_cast<std::ptrdiff_t>(Block(1)));
+    Deliver(status);
+    CGasAdsStatusData data(6);
+    CStatusViewSnk sink(&channel, data);
+    EXPECT_TRUE(data.GetPort(0)->relativeText.IsEmpty()) << "absolute mode: no relative pressure";
+    EXPECT_TRUE(data.GetPort(0)->poText.IsEmpty());
+    EXPECT_FALSE(data.GetPort(0)->pressureText.IsEmpty());
+    EXPECT_FALSE(data.GetPort(1)->relativeText.IsEmpty()) << "the relative port keeps its relative pressure";
+    EXPECT_FALSE(data.GetPort(1)->poText.IsEmpty());
+}
+
+} // namespace

@@ -1,0 +1,311 @@
+// An analysis in the running program: on the demonstration unit the user
+// chooses Unit 1 > Standard Analysis, browses to a nitrogen sample (six
+// targets 0.05 to 0.30) for port 1 and presses Start; on the stepped loop
+// the simulated analyzer measures, every point reaches the sample file as
+// it is fetched, the live graph and the last-point strip follow, the port
+// finishes and the wizard shows the review. The saved file, opened afresh,
+// holds the six points, and its BET report gives the BET engine's area on
+// the file's points.
+
+#include "ProgramTestSupport.h"
+#include "SyntheticIsotherm.h"
+
+#include "analysis/AnalysisSampleParts.h"
+#include "analysis/CAnalysisController.h"
+#include "analysis/CAnalysisEvacController.h"
+#include "analysis_ui/CEvacPageView.h"
+#include "analysis/CGasAnalysisSamplesData.h"
+#include "analysis_ui/CAnalysisPageView.h"
+#include "analysis_ui/CFullStatusView.h"
+#include "analysis_ui/CLastPointStatusView.h"
+#include "analysis_ui/CLiveGraphStatusView.h"
+#include "app/CDefaults.h"
+#include "app/model/CMainFrameInstrumentShell.h"
+#include "platform/os/NumberedMessage.h"
+#include "calc/CNumBETCalculation.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/binding/CSampleReportOptions.h"
+#include "reports/isotherm/CBETReportType.h"
+#include "datafiles/CFileSubsystem.h"
+#include "instrument/CInitStartupType.h"
+#include "instrument/CInstInit5130.h"
+#include "instrument_ui/CInstrumentSimpleFrame.h"
+#include "instrument/CInstrumentSystem5130.h"
+#include "instrument/InstrumentTestSupport.h"
+#include "link/CCommDataLink.h"
+#include "instrument/CCommInstInitBase.h"
+#include "instrument_ui/CSchedStartOrNotDlg.h"
+#include "platform/os/Files.h"
+#include "platform/ui/MainWindow.h"
+#include "sample/CSampleInformation.h"
+
+namespace {
+
+// A nitrogen sample of 1 g in the samples folder: six relative targets,
+// Po entered (760 mmHg), free space entered.
+std::string MakeNitrogenSample()
+{
+    CFileSubsystem* subsystem = GetFileSubsystem();
+    const CStr folder = subsystem ? subsystem->GetSelectorInfo(1).GetFolder() : CStr();
+    EXPECT_FALSE(folder.IsEmpty());
+    os::CreateDirectories(folder.ToUtf8());
+    const CFileSpec path(folder + u"NITROGEN.SMP");
+    // The committed synthetic sample brings nitrogen with its gas-property
+    // table; its conditions become this analysis's.
+    EXPECT_TRUE(synth::SaveFixtureAs(path.GetFullPath().ToUtf8()));
+    std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasAdsSample::kTypeCode, path, accessvalue::kEdit, 0);
+    auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
+    CGasAdsAnalysisCond* c = sample ? AnalysisConditionsOf(*sample) : nullptr;
+    EXPECT_NE(c, nullptr);
+    if (!c)
+        return {};
+    EXPECT_EQ(c->analysisAdsorptive.GetAdsorptiveName(), u"N2"_s);
+    c->collectionType = CGasAdsAnalysisCond::kByTargetTable;
+    c->targetTable.Clear();
+    c->targetTable.SetPressureMode(0);
+    for (double p : {0.05, 0.10, 0.15, 0.20, 0.25, 0.30}) {
+        CPressureData row;
+        row.ValueAt(1) = p;
+        c->targetTable.Append(row);
+    }
+    c->poAndT.PoType = PoEntered;
+    c->poAndT.enteredPo.SetValue(760.0);
+    c->freeSpace.type = FreeSpaceEntered;
+    sample->GetInfo()->GetSampleMass().SampleMass = 1.0;
+    sample->SetStatus(8);
+    EXPECT_TRUE(sample->SaveAs(CFileSpec()));
+    return path.GetFullPath().ToUtf8();
+}
+
+TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEveryPointInTheFile)
+{
+    test::EnsureQtApp();
+    const std::string previousRoot = os::GetDataRoot();
+    std::string samplePath;
+    {
+        test::TempDir fresh("porosa-analysis");
+        os::SetDataRootOverride(fresh.Path());
+        test::WriteFileBytes(os::GetSettingsFile().Path(),
+                             test::ReadFileBytes(progtest::SourceFile("resources/porosa.INI")));
+        os::GetSettingsFile().Reload();
+        insttest::WriteFirmware(1, test::ReadFileBytes(progtest::SourceFile("resources/porosa.BIN")));
+        ASSERT_TRUE(CUserMessage::IsLogOpen() || CUserMessage::OpenLog());
+        progtest::CDialogAnswers answers;
+        os::CSteppedClock clock{1700000000000};
+        os::CTestEventLoop loop{clock};
+        SPorosaRunOptions options;
+        options.windowedJob = [&](os::IEventLoop&) -> int {
+            CInstrumentSystem5130* system = nullptr;
+            for (int step = 0; step < 1200 && !system; ++step) {
+                loop.Advance(100);
+                ui::ProcessEvents();
+                system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+            }
+            EXPECT_NE(system, nullptr) << "the demonstration unit does not run";
+            CMainFrameBase* frame = GetMainFrameBase();
+            if (!system || !frame)
+                return 1;
+            progtest::Settle(loop, 10);
+
+            // Unit 1 > Standard Analysis, as the menu bar offers it.
+            const unsigned command = static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 30);
+            bool offered = false;
+            for (const ui::SMenuNode& popup : frame->GetMenuBar().children)
+                for (const ui::SMenuNode& item : popup.children)
+                    offered = offered || (popup.text == u"Unit &1"_s && item.id == command);
+            std::string bar;
+            for (const ui::SMenuNode& popup : frame->GetMenuBar().children) {
+                bar += popup.text.ToUtf8() + ":";
+                for (const ui::SMenuNode& item : popup.children)
+                    bar += " " + std::to_string(item.id);
+                bar += "\n";
+            }
+            EXPECT_TRUE(offered) << "Unit 1 offers the standard analysis " << command << "\n" << bar;
+            samplePath = MakeNitrogenSample();
+            frame->OnCommand(command, 0);
+            progtest::Settle(loop, 10);
+
+            CStandardAnalysisController* standard = nullptr;
+            for (const auto& c : system->GetControllers())
+                if (auto* s = dynamic_cast<CStandardAnalysisController*>(c.get()))
+                    standard = s;
+            EXPECT_NE(standard, nullptr);
+            if (!standard || standard->GetPortControllers().empty())
+                return 1;
+            CAnalysisController& port = *standard->GetPortControllers().front();
+            auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port.GetFrame());
+            EXPECT_NE(window, nullptr) << "the command opens the analysis window";
+            auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
+            auto* graph = window ? dynamic_cast<CLiveGraphStatusView*>(window->GetMiddleView()) : nullptr;
+            auto* strip = window ? dynamic_cast<CLastPointStatusView*>(window->GetBottomView()) : nullptr;
+            EXPECT_TRUE(page && graph && strip);
+            if (!page || !graph || !strip)
+                return 1;
+            CAnalysisWizard& wizard = port.GetWizard();
+            EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateSelect);
+            EXPECT_FALSE(page->IsNextEnabled()) << "Start waits for a sample";
+
+            // Browse on port 1: the file dialog answers with the sample.
+            answers.paths.push_back(samplePath);
+            zEvent browse;
+            browse.id = CAnalysisPageView::kBrowseBase + 0;
+            page->OnBrowse(&browse);
+            progtest::Settle(loop);
+            EXPECT_TRUE(page->IsNextEnabled());
+            page->OnNext();
+            progtest::Settle(loop);
+            EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning) << answers.boxes.size()
+                << (answers.boxes.empty() ? std::string() : answers.boxes.front()) << page->GetMessageText().ToUtf8();
+
+            // Unit 1 > Status window follows every port.
+            const unsigned statusCommand = static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 2);
+            frame->OnCommand(statusCommand, 0);
+            progtest::Settle(loop, 10);
+            CInstrumentSimpleFrame* statusWindow = nullptr;
+            for (const auto& c : system->GetControllers())
+                if (c->GetCommandId() == statusCommand)
+                    statusWindow = dynamic_cast<CInstrumentSimpleFrame*>(c->GetFrame());
+            auto* statusView = statusWindow ? dynamic_cast<CFullStatusView*>(statusWindow->GetMainView()) : nullptr;
+            EXPECT_NE(statusView, nullptr) << "the status window shows the ports' status view";
+
+            // The points arrive one request at a time; the file holds each.
+            std::vector<std::size_t> graphPoints;
+            std::vector<std::size_t> linesShown;
+            bool pictured = false;
+            for (int step = 0; step < 3000 && wizard.GetStateId() == CAnalysisWizard::kStateRunning; ++step) {
+                loop.Advance(100);
+                ui::ProcessEvents();
+                const std::size_t n = graph->GetSeriesCount() ? graph->GetSeriesPoints(0) : 0;
+                if (graphPoints.empty() || graphPoints.back() != n)
+                    graphPoints.push_back(n);
+                if (!pictured && n >= 3) {
+                    pictured = true;
+                    ui::RepaintWindow(window->GetWindow());
+                    ui::ProcessEvents();
+                    EXPECT_EQ(strip->GetLines().size(), 1u);
+                    // A change of the graph grid settings redraws the live graph.
+                    const int before = graph->GetGridChanges();
+                    os::DispatchNumberedMessage(os::SNumberedMessage{CDefaults::kMsgGraphSettingsChanged, 0, 0});
+                    EXPECT_EQ(graph->GetGridChanges(), before + 1);
+                    if (statusView) {
+                        EXPECT_EQ(statusView->GetData().GetPort(0)->sampleName, u"NITROGEN"_s);
+                        EXPECT_FALSE(statusView->GetData().GetPort(0)->relativeText.IsEmpty());
+                        ui::RepaintWindow(statusWindow->GetWindow());
+                        ui::ProcessEvents();
+                        statusWindow->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_status_window.png"));
+                    }
+                    window->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_running.png"));
+                    if (ui::IMainWindow* main = ui::GetMainWindow())
+                        main->SaveImage(progtest::OutputFile("program_analysis_main_window.png"));
+                }
+            }
+            EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview) << "the port finishes and the review shows";
+            EXPECT_GE(graphPoints.size(), 4u) << "the live graph's series grew point by point";
+            EXPECT_TRUE(pictured);
+            progtest::Settle(loop);
+            EXPECT_NE(page->GetStateText(0).ToUtf8().find("6 points"), std::string::npos) << page->GetStateText(0).ToUtf8();
+            ui::RepaintWindow(window->GetWindow());
+            ui::ProcessEvents();
+            window->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_review.png"));
+            page->OnClose();
+            progtest::Settle(loop, 10);
+            EXPECT_EQ(port.GetFrame(), nullptr) << "Close ends the wizard and its window";
+
+            // The saved file opened afresh.
+            std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(
+                CGasAdsSample::kTypeCode, CFileSpec(CStr::FromUtf8(samplePath)), accessvalue::kRead, 0);
+            auto* sample = dynamic_cast<CGasAdsSample*>(doc.get());
+            CGasAdsCollectedData* data = sample ? AnalysisCollectedOf(*sample) : nullptr;
+            EXPECT_NE(data, nullptr);
+            if (data) {
+                EXPECT_EQ(sample->GetStatus(), CAnalysisState::kStatusCollected);
+                EXPECT_EQ(data->GetPointCount(), 6u);
+                EXPECT_EQ(data->GetAnalysisPort(), 1);
+                // The sample's BET report, as its report command makes it,
+                // against the BET engine on the file's adsorption points.
+                auto* options = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+                CSampleReportHooks* hooks = GetSampleReportHooks();
+                EXPECT_TRUE(options && hooks);
+                if (options && hooks) {
+                    options->GetOptions().ClearSelectedReports();
+                    EXPECT_TRUE(options->GetOptions().AddSelectedReport(ReportID::kBET));
+                    std::shared_ptr<CReportModel> model = hooks->CreateReportModel(CStr(u"BET"));
+                    sample->GenerateReports(*model);
+                    auto* bet = dynamic_cast<CBETReportType*>(options->GetOptions().GetSelectedReport(0));
+                    EXPECT_NE(bet, nullptr);
+                    std::vector<double> corrected, relative, adsorbed;
+                    data->GetPressureTable().GetReducedColumns(corrected, relative, adsorbed);
+                    const std::size_t n = data->GetAdsorptionPointCount();
+                    SBETInput in;
+                    in.relativePressures = CNumVector<double>(n);
+                    in.quantities = CNumVector<double>(n);
+                    in.pointFlags = CNumVector<unsigned short>(n);
+                    for (std::size_t i = 0; i < n; ++i) {
+                        in.relativePressures[i] = relative[i];
+                        in.quantities[i] = adsorbed[i];
+                        in.pointFlags[i] = CBETReportType::kMarkPoint | CBETReportType::kMarkUsed | CBETReportType::kMarkFit;
+                    }
+                    if (bet) {
+                        const CNumBETCalculation& shown = bet->GetCalculation(0);
+                        in.crossSectionalArea = shown.crossSectionalArea;
+                        const CNumBETCalculation engine(in);
+                        EXPECT_GT(shown.surfaceArea, 0.0);
+                        EXPECT_NEAR(shown.surfaceArea, engine.surfaceArea, 1e-9 * engine.surfaceArea);
+                        EXPECT_NEAR(shown.C, engine.C, 1e-9 * std::abs(engine.C));
+                        EXPECT_NEAR(shown.monolayerCapacity, engine.monolayerCapacity, 1e-9 * engine.monolayerCapacity);
+                    }
+                }
+            }
+            doc.reset();
+
+            // Unit 1 > Evacuation: a window on the first free port; Start
+            // evacuates it on the analyzer until the run ends.
+            const unsigned evacCommand = static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 36);
+            frame->OnCommand(evacCommand, 0);
+            progtest::Settle(loop, 10);
+            CAnalysisEvacController* evac = nullptr;
+            for (const auto& c : system->GetControllers())
+                if (auto* e = dynamic_cast<CAnalysisEvacController*>(c.get()))
+                    evac = e;
+            EXPECT_NE(evac, nullptr);
+            if (evac) {
+                CAnalysisEvacPortController& slot = *evac->GetPortControllers().front();
+                auto* evacWindow = dynamic_cast<CInstrumentSimpleFrame*>(slot.GetFrame());
+                auto* evacPage = evacWindow ? dynamic_cast<CEvacPageView*>(evacWindow->GetMainView()) : nullptr;
+                EXPECT_NE(evacPage, nullptr) << "the evacuation window opens";
+                EXPECT_EQ(slot.GetWizard().GetPort(), 0);
+                if (evacPage) {
+                    evacPage->OnStart();
+                    for (int step = 0; step < 600 && slot.GetWizard().GetState() != CAnalysisEvacWizard::kIdle; ++step) {
+                        loop.Advance(100);
+                        ui::ProcessEvents();
+                        if (step == 5) {
+                            ui::RepaintWindow(evacWindow->GetWindow());
+                            evacWindow->GetWindow()->SaveImage(progtest::OutputFile("program_evacuation.png"));
+                        }
+                    }
+                    EXPECT_EQ(slot.GetWizard().GetState(), CAnalysisEvacWizard::kIdle) << "the evacuation ran out";
+                    evacPage->OnClose();
+                    progtest::Settle(loop, 10);
+                }
+            }
+            return frame->OnClose() ? 0 : 1;
+        };
+        EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
+
+        CInstrumentSimpleController::SetFrameFactory({});
+        CCommInstInitBase::SetViewFactory({});
+        CScheduledStart::SetViewFactory({});
+        SetAnalysisControllerFactory({});
+        CMainFrameBase::ResetClosingFlag();
+        CCommDataLink::SetRetransmitTimeout(2000);
+        insttest::ResetUnits();
+        ui::ProcessEvents();
+        os::SetDataRootOverride(previousRoot);
+        os::GetSettingsFile().Reload();
+    }
+    ui::ProcessEvents();
+}
+
+} // namespace

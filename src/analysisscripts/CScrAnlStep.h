@@ -89,6 +89,9 @@ public:
     virtual std::unique_ptr<CScrAnlStep> Clone() const = 0;
     virtual void PrepareCompile(SScrCompileContext* context) { (void)context; }
     virtual bool CanInsertAt(const CScrStepArray& steps, std::size_t position) const;
+    // Whether the windows layer installed an editor for this step; a step
+    // whose editor is not built yet is inserted with its defaults.
+    virtual bool HasEditorRunner() const { return HasStepEditorRunner(GetKind()); }
     // Runs the kind's editor (the installed runner); true when accepted.
     virtual bool Edit(void* parent, bool editable, CScrRecordSet& set, bool isNew, const CScrStepArray& steps,
                       std::size_t index);

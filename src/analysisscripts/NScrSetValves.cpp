@@ -187,6 +187,11 @@ bool CStep::Edit(void* parent, bool editable, CScrRecordSet&, bool, const CScrSt
     return SetValvesRunnerSlot()(*this, previous.get(), parent, editable);
 }
 
+bool CStep::HasEditorRunner() const
+{
+    return static_cast<bool>(SetValvesRunnerSlot());
+}
+
 void SetEditorRunner(SetValvesEditorRunner runner)
 {
     SetValvesRunnerSlot() = std::move(runner);

@@ -106,6 +106,7 @@ public:
     std::uint16_t GetKind() const override { return m_config->GetKind(); }
     std::unique_ptr<CScrAnlStep> Clone() const override { return std::make_unique<CStep>(*this); }
     bool HasEditor() const override { return true; }
+    bool HasEditorRunner() const override;
     // Runs the editor with the state of the nearest preceding step of the
     // same group.
     bool Edit(void* parent, bool editable, CScrRecordSet& set, bool isNew, const CScrStepArray& steps,

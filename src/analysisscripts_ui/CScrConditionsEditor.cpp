@@ -1,0 +1,85 @@
+#include "analysisscripts_ui/CScrConditionsEditor.h"
+
+#include "analysisscripts/CScrAnlCommentStep.h"
+#include "analysisscripts/CScrAnlWaitStep.h"
+#include "analysisscripts_ui/CScrAnlScriptSubedit.h"
+#include "analysisscripts_ui/CWaitStepEditor.h"
+#include "forms/CContainer.h"
+#include "forms/CKVEditField.h"
+#include "platform/ui/DialogTemplate.h"
+#include "scripttest/CScrAnalysisCond.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kDescriptionLength = 40;
+
+// Editors on a frame that does not own its editors (tests' plain
+// containers) stay here until the program ends.
+std::vector<std::unique_ptr<Editor>>& Kept()
+{
+    static auto* kept = new std::vector<std::unique_ptr<Editor>>;
+    return *kept;
+}
+
+int OpenConditionsEditor(CScrAnalysisCond& conditions, CContainer* parent)
+{
+    RegisterConditionsEditorTemplate();
+    auto editor = std::make_unique<CScrConditionsEditor>(&conditions, parent, conditions.IsEditable());
+    Editor* raw = editor.get();
+    if (parent->OwnsEditors() && raw->GetHost() == parent)
+        (void)editor.release(); // the frame deletes it
+    else
+        Kept().push_back(std::move(editor));
+    parent->SetView(raw);
+    return 1;
+}
+
+} // namespace
+
+CScrConditionsEditor::CScrConditionsEditor(CScrAnalysisCond* conditions, CContainer* host, bool editable)
+    : CKVIEditor(kTemplate, host, conditions, conditions->GetHub(), conditions->GetFileSpec()),
+      m_conditions(conditions)
+{
+    AddField(new CKVTextEditField(kDescription, &conditions->Description(), kDescriptionLength, 0, 0, 0u));
+    m_steps = new CScrAnlScriptSubedit(this, conditions->GetScript(), editable);
+    InitializeFields();
+    m_steps->Refresh();
+}
+
+void RegisterConditionsEditorTemplate()
+{
+    if (ui::FindDialogTemplate(CScrConditionsEditor::kTemplate))
+        return;
+    using ui::EControlKind;
+    ui::CTemplateBuilder b(CScrConditionsEditor::kTemplate, 0, u"Analysis Script"_s);
+    b.Static(1499, 0, u"Description:"_s).Edit(CScrConditionsEditor::kDescription);
+    b.Add(EControlKind::ListBox, CScrAnlScriptSubedit::kList);
+    b.Add(EControlKind::Static, CScrAnlScriptSubedit::kDetail, 0, u" "_s);
+    b.Button(CScrAnlScriptSubedit::kInsert, 0, u"Insert..."_s);
+    b.Button(CScrAnlScriptSubedit::kEdit, 2164);
+    b.Button(CScrAnlScriptSubedit::kDelete, 0, u"Delete"_s);
+    b.Button(CScrAnlScriptSubedit::kCopy, 0, u"Copy"_s);
+    b.Button(CScrAnlScriptSubedit::kMoveUp, 0, u"Move Up"_s);
+    b.Button(CScrAnlScriptSubedit::kMoveDown, 0, u"Move Down"_s);
+    b.Button(CScrAnlScriptSubedit::kClear, 0, u"Clear All"_s);
+    b.Register();
+}
+
+void InstallAnalysisScriptEditors()
+{
+    CScrAnalysisCond::SetEditorOpener(&OpenConditionsEditor);
+    CScrAnlStep::SetStepEditorRunner(scrkind::kWait, [](CScrAnlStep& step, void* parent, bool editable,
+                                                         CScrRecordSet&, bool, const CScrStepArray&, std::size_t) {
+        return RunWaitStepEditor(static_cast<CScrAnlWaitStep&>(step), static_cast<ui::IWindow*>(parent), editable);
+    });
+    CScrAnlStep::SetStepEditorRunner(scrkind::kComment, [](CScrAnlStep& step, void* parent, bool editable,
+                                                            CScrRecordSet&, bool, const CScrStepArray&,
+                                                            std::size_t) {
+        return RunCommentStepEditor(static_cast<CScrAnlCommentStep&>(step), static_cast<ui::IWindow*>(parent),
+                                    editable);
+    });
+}

@@ -1,0 +1,115 @@
+// The step editors and the conditions' script editor on real widgets
+// (offscreen): a cancelled editor leaves its step unchanged, the wait
+// editor enables the fields of its kind, and the script editor lists,
+// inserts and deletes steps with their blocks.
+
+#include "analysisscripts/CScrAnlBlockSteps.h"
+#include "analysisscripts/CScrAnlWaitStep.h"
+#include "analysisscripts_ui/CScrAnlScriptSubedit.h"
+#include "analysisscripts_ui/CScrConditionsEditor.h"
+#include "analysisscripts_ui/CWaitStepEditor.h"
+#include "datafiles/TestParts.h"
+#include "forms/CContainer.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/Windows.h"
+#include "scripttest/CScrAnalysisCond.h"
+#include "support/QtTestApp.h"
+
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+std::string Bytes(const CDataContainer& record)
+{
+    std::ostringstream os;
+    record.Write(os);
+    return os.str();
+}
+
+class ScrStepEditors : public test::DocumentHostTest {
+protected:
+    void SetUp() override
+    {
+        test::DocumentHostTest::SetUp();
+        test::EnsureQtApp();
+        RegisterStandardScriptSteps();
+        InstallAnalysisScriptEditors();
+    }
+};
+
+TEST_F(ScrStepEditors, WaitEditorCancelRestoresAndKindsEnableTheirFields)
+{
+    CScrAnlWaitStep step;
+    step.Kind = CScrAnlWaitStep::kPressureSlope;
+    const std::string before = Bytes(step);
+    bool checked = false;
+    {
+        RegisterStepEditorTemplates();
+        CWaitStepEditor editor(nullptr, step, true);
+        QTimer::singleShot(0, [&]() {
+            ui::IWindow* w = editor.GetWnd();
+            ASSERT_NE(w, nullptr);
+            auto enabled = [&](unsigned id) { return w->FindControl(id)->IsEnabled(); };
+            EXPECT_TRUE(enabled(CWaitStepEditor::kPressureSlope));
+            EXPECT_TRUE(enabled(CWaitStepEditor::kGaugeFirst));
+            EXPECT_FALSE(enabled(CWaitStepEditor::kSlopeTimeLimit));
+            EXPECT_FALSE(enabled(CWaitStepEditor::kMinutes));
+            w->FindControl(CWaitStepEditor::ButtonOfKind(6))->Click();
+            EXPECT_TRUE(enabled(CWaitStepEditor::kSlopeTimeLimit)) << "kind 6 adds its time limit";
+            EXPECT_TRUE(enabled(CWaitStepEditor::kPressureSlope));
+            w->FindControl(CWaitStepEditor::kMinutes)->Type(u"12"_s);
+            w->FindControl(CWaitStepEditor::ButtonOfKind(0))->Click();
+            EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/wait_step_editor.png"));
+            checked = true;
+            w->FindControl(ui::kIdCancel)->Click();
+        });
+        EXPECT_FALSE(editor.RunModal());
+    }
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(Bytes(step), before) << "a cancelled editor leaves the step as it was";
+    EXPECT_FALSE(step.HasSnapshot());
+
+    // Not editable: OK disabled, the answer is false.
+    CWaitStepEditor readOnly(nullptr, step, false);
+    QTimer::singleShot(0, [&]() {
+        ui::IWindow* w = readOnly.GetWnd();
+        ASSERT_NE(w, nullptr);
+        EXPECT_FALSE(w->FindControl(ui::kIdOk)->IsEnabled());
+        w->FindControl(ui::kIdCancel)->Click();
+    });
+    EXPECT_FALSE(readOnly.RunModal());
+}
+
+TEST_F(ScrStepEditors, ConditionsEditorListsInsertsAndDeletesSteps)
+{
+    const CFileSpec path = Path("edit.SAC");
+    CScrAnalysisCond conditions(0, &m_manager, path, accessvalue::kEdit);
+    CScrAnlScript& script = conditions.GetScript();
+    script.InsertNewStep(script.CreateStep(scrkind::kRepeatStart), 0);
+    script.InsertNewStep(script.CreateStep(scrkind::kComment), 1);
+
+    CContainer frame(u"edit.SAC"_s);
+    ASSERT_EQ(conditions.OpenEditor(&frame), 1);
+    ASSERT_FALSE(frame.GetViews().empty());
+    auto* editor = dynamic_cast<CScrConditionsEditor*>(frame.GetViews().front());
+    ASSERT_NE(editor, nullptr);
+    CScrAnlScriptSubedit& steps = *editor->GetSteps();
+    ASSERT_EQ(steps.GetRowCount(), 4) << "three steps and the empty row";
+    EXPECT_EQ(steps.GetRowText(1), script.GetRowText(1));
+
+    steps.SelectRow(3);
+    ASSERT_TRUE(steps.InsertKind(scrkind::kRepeatStart)) << "a kind without an editor runner goes in with defaults";
+    EXPECT_EQ(script.GetStepCount(), 5);
+    EXPECT_TRUE(script.GetStep(4)->IsRepeatStop());
+    steps.SelectRow(4);
+    ASSERT_TRUE(steps.DeleteSelected());
+    EXPECT_EQ(script.GetStepCount(), 3) << "deleting an end takes its start";
+    ui::IWindow* w = editor->GetWnd();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/script_editor.png"));
+}
+
+} // namespace

@@ -166,8 +166,9 @@ bool ReadFixedText(std::istream& is, CStr& text, int n);
 
 // The standard flavour's step library: registers the show-if versions and
 // the sixteen prototypes with flavour 0 (library "5130", version 1), which
-// also registers the script document kinds. Once per process; later calls
-// do nothing.
+// also registers the script document kinds. The library is made once per
+// process; a later call registers the document kinds again (a program wired
+// anew).
 void RegisterStandardScriptSteps();
 // The flavour's prototype of a kind, or null.
 const CScrAnlStep* GetStepPrototype(std::int32_t flavour, std::uint16_t kind);

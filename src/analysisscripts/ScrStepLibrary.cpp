@@ -29,8 +29,11 @@ std::uint16_t GetStepKindCount(std::int32_t flavour)
 void RegisterStandardScriptSteps()
 {
     SScriptFlavour& flavour = GetScriptFlavour(0);
-    if (!flavour.palette.empty())
+    if (!flavour.palette.empty()) {
+        // The library stays; the document kinds go to the program wired now.
+        RegisterScriptDocumentKinds(0);
         return;
+    }
     // A new condition has eight inputs; version 1 stored seven.
     RegisterShowIfVersions(0, {0, 7, 8});
     RegisterShowIfNames(0, 30383, 8);

@@ -2,7 +2,10 @@
 
 #include "analysisscripts/CScrAnlCommentStep.h"
 #include "analysisscripts/CScrAnlWaitStep.h"
+#include "analysisscripts/CScrAnlBlockSteps.h"
+#include "analysisscripts/CScrAnlServoSteps.h"
 #include "analysisscripts_ui/CScrAnlScriptSubedit.h"
+#include "analysisscripts_ui/CScrAnlServoStepEditors.h"
 #include "analysisscripts_ui/CWaitStepEditor.h"
 #include "forms/CContainer.h"
 #include "forms/CKVEditField.h"
@@ -81,5 +84,23 @@ void InstallAnalysisScriptEditors()
                                                             std::size_t) {
         return RunCommentStepEditor(static_cast<CScrAnlCommentStep&>(step), static_cast<ui::IWindow*>(parent),
                                     editable);
+    });
+    CScrAnlStep::SetStepEditorRunner(scrkind::kAnalysisServo, [](CScrAnlStep& step, void* parent, bool editable,
+                                                                  CScrRecordSet&, bool, const CScrStepArray&,
+                                                                  std::size_t) {
+        return RunAnalysisServoEditor(static_cast<CScrAnlAnalysisSetServoStep&>(step),
+                                      static_cast<ui::IWindow*>(parent), editable);
+    });
+    CScrAnlStep::SetStepEditorRunner(scrkind::kDegasServo, [](CScrAnlStep& step, void* parent, bool editable,
+                                                               CScrRecordSet&, bool, const CScrStepArray&,
+                                                               std::size_t) {
+        return RunDegasServoEditor(static_cast<CScrAnlDegasSetServoStep&>(step), static_cast<ui::IWindow*>(parent),
+                                   editable);
+    });
+    CScrAnlStep::SetStepEditorRunner(scrkind::kRecordStart, [](CScrAnlStep& step, void* parent, bool editable,
+                                                                CScrRecordSet& set, bool isNew, const CScrStepArray&,
+                                                                std::size_t) {
+        return RunRecordStartEditor(static_cast<CScrAnlRecordStart&>(step), set, isNew,
+                                    static_cast<ui::IWindow*>(parent), editable);
     });
 }

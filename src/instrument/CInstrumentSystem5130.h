@@ -18,6 +18,7 @@ class CInstGasConfig;
 class CInstInit5130;
 class CInstrument;
 class CCommPhysicalTCP;
+class CScrLogMonitor;
 
 // Window sizes of the unit's standard windows, in dialog-font line heights
 // (L) plus pixels and average character widths (C).
@@ -75,4 +76,7 @@ private:
     CInstInit5130* m_startup;
     // The evacuation's controller (not in the controller list).
     std::shared_ptr<CInstrumentControllerBase> m_evacuation;
+    // The script log monitors of the analysis- and degas-script channels.
+    std::unique_ptr<CScrLogMonitor> m_analysisLog;
+    std::unique_ptr<CScrLogMonitor> m_degasLog;
 };

@@ -4,6 +4,7 @@
 #include "analysisscripts/CScrAnlWaitStep.h"
 #include "analysisscripts/CScrAnlBlockSteps.h"
 #include "analysisscripts/CScrAnlServoSteps.h"
+#include "analysisscripts_ui/CScrAnlBlockStepEditors.h"
 #include "analysisscripts_ui/CScrAnlScriptSubedit.h"
 #include "analysisscripts_ui/CScrAnlServoStepEditors.h"
 #include "analysisscripts_ui/CWaitStepEditor.h"
@@ -96,6 +97,23 @@ void InstallAnalysisScriptEditors()
                                                                std::size_t) {
         return RunDegasServoEditor(static_cast<CScrAnlDegasSetServoStep&>(step), static_cast<ui::IWindow*>(parent),
                                    editable);
+    });
+    CScrAnlStep::SetStepEditorRunner(scrkind::kRepeatStart, [](CScrAnlStep& step, void* parent, bool editable,
+                                                                CScrRecordSet&, bool, const CScrStepArray&,
+                                                                std::size_t) {
+        return RunRepeatStartEditor(static_cast<CScrAnlRepeatStart&>(step), static_cast<ui::IWindow*>(parent),
+                                    editable);
+    });
+    CScrAnlStep::SetStepEditorRunner(scrkind::kDoIfStart, [](CScrAnlStep& step, void* parent, bool editable,
+                                                              CScrRecordSet&, bool, const CScrStepArray&,
+                                                              std::size_t) {
+        return RunDoIfStartEditor(static_cast<CScrAnlDoIfStart&>(step), static_cast<ui::IWindow*>(parent), editable);
+    });
+    CScrAnlStep::SetStepEditorRunner(scrkind::kStoreRecording, [](CScrAnlStep& step, void* parent, bool editable,
+                                                                   CScrRecordSet& set, bool isNew,
+                                                                   const CScrStepArray&, std::size_t) {
+        return RunStoreRecordingEditor(static_cast<CScrAnlStoreRecording&>(step), set, isNew,
+                                       static_cast<ui::IWindow*>(parent), editable);
     });
     CScrAnlStep::SetStepEditorRunner(scrkind::kRecordStart, [](CScrAnlStep& step, void* parent, bool editable,
                                                                 CScrRecordSet& set, bool isNew, const CScrStepArray&,

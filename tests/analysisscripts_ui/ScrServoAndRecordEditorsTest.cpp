@@ -6,6 +6,7 @@
 #include "analysisscripts/CScrAnlBlockSteps.h"
 #include "analysisscripts/CScrAnlScript.h"
 #include "analysisscripts/CScrAnlServoSteps.h"
+#include "analysisscripts_ui/CScrAnlBlockStepEditors.h"
 #include "analysisscripts_ui/CScrAnlServoStepEditors.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/Windows.h"
@@ -53,6 +54,7 @@ protected:
         test::EnsureQtApp();
         RegisterStandardScriptSteps();
         RegisterServoAndRecordTemplates();
+        RegisterBlockStepTemplates();
     }
     test::CFakeMessagePresenter messages;
 };
@@ -141,6 +143,25 @@ TEST_F(ScrServoAndRecordEditors, RecordingChannelsAndCancelOfAnExistingStart)
     ASSERT_EQ(script.GetRecordSet().GetCount(), 1);
     EXPECT_EQ(script.GetRecordSet().GetAt(0)->references, 1) << "registered as before";
     EXPECT_EQ(script.GetRecordSet().GetAt(0)->channels, std::vector<std::uint16_t>{2});
+}
+
+TEST_F(ScrServoAndRecordEditors, StoreRecordingChannels33And34ExcludeEachOther)
+{
+    CScrRecordSet set;
+    CScrAnlStoreRecording step;
+    CScrAnlStoreRecordingEdit editor(nullptr, step, set, true, true);
+    EXPECT_FALSE(RunWith(editor, [&](ui::IWindow& w) {
+        using E = CScrAnlStoreRecordingEdit;
+        EXPECT_FALSE(w.FindControl(E::kText33)->IsEnabled());
+        w.FindControl(E::kFirstChannel + 33)->Click();
+        EXPECT_TRUE(w.FindControl(E::kText33)->IsEnabled()) << "its text follows the channel";
+        w.FindControl(E::kFirstChannel + 34)->Click();
+        EXPECT_EQ(w.FindControl(E::kFirstChannel + 33)->GetCheck(), 0) << "34 clears 33";
+        w.FindControl(E::kFirstChannel + 34)->Click(); // no channel left
+    })) << "no channel: OK refused";
+    ASSERT_FALSE(messages.boxes.empty());
+    EXPECT_EQ(messages.boxes.back().text, CStr(30097));
+    EXPECT_TRUE(set.GetCount() == 0) << "a cancelled new step is not registered";
 }
 
 } // namespace

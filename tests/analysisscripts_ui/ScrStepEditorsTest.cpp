@@ -101,12 +101,13 @@ TEST_F(ScrStepEditors, ConditionsEditorListsInsertsAndDeletesSteps)
     EXPECT_EQ(steps.GetRowText(1), script.GetRowText(1));
 
     steps.SelectRow(3);
-    ASSERT_TRUE(steps.InsertKind(scrkind::kRepeatStart)) << "a kind without an editor runner goes in with defaults";
-    EXPECT_EQ(script.GetStepCount(), 5);
-    EXPECT_TRUE(script.GetStep(4)->IsRepeatStop());
-    steps.SelectRow(4);
+    ASSERT_TRUE(steps.InsertKind(scrkind::kElevator)) << "a kind whose editor is not built goes in with defaults";
+    EXPECT_EQ(script.GetStepCount(), 4);
+    EXPECT_EQ(steps.GetRowCount(), 5);
+    steps.SelectRow(2);
     ASSERT_TRUE(steps.DeleteSelected());
-    EXPECT_EQ(script.GetStepCount(), 3) << "deleting an end takes its start";
+    EXPECT_EQ(script.GetStepCount(), 2) << "deleting an end takes its start";
+    EXPECT_EQ(script.GetStep(0)->GetKind(), scrkind::kComment);
     ui::IWindow* w = editor->GetWnd();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/script_editor.png"));

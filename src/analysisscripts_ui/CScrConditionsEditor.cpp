@@ -8,6 +8,7 @@
 #include "analysisscripts_ui/CScrAnlScriptSubedit.h"
 #include "analysisscripts_ui/CScrAnlServoStepEditors.h"
 #include "analysisscripts_ui/CWaitStepEditor.h"
+#include "analysisscripts_ui/NScrValveDialogs.h"
 #include "forms/CContainer.h"
 #include "forms/CKVEditField.h"
 #include "platform/ui/DialogTemplate.h"
@@ -21,12 +22,37 @@ namespace {
 
 constexpr int kDescriptionLength = 40;
 
-// Editors on a frame that does not own its editors (tests' plain
-// containers) stay here until the program ends.
-std::vector<std::unique_ptr<Editor>>& Kept()
+// Editors on a frame that does not own its editors (a plain container, as
+// tests use) are kept here per frame and deleted when the frame closes,
+// while it still exists. Never destroyed: at exit a form whose frame went
+// without closing must not tell the gone frame.
+std::map<const CContainer*, std::vector<std::unique_ptr<Editor>>>& Kept()
 {
-    static auto* kept = new std::vector<std::unique_ptr<Editor>>;
+    static auto* kept = new std::map<const CContainer*, std::vector<std::unique_ptr<Editor>>>;
     return *kept;
+}
+
+int g_keeper = 0; // the observer identity on every frame
+
+void Keep(CContainer* host, std::unique_ptr<Editor> editor)
+{
+    auto& list = Kept()[host];
+    if (list.empty()) {
+        host->AddCallback(evClosing, &g_keeper, [host](zEvent* e) {
+            if (e->id != kMsgDestroy)
+                return 0;
+            auto it = Kept().find(host);
+            if (it == Kept().end())
+                return 0;
+            std::vector<std::unique_ptr<Editor>> editors = std::move(it->second);
+            Kept().erase(it);
+            host->RemoveObserverOf(&g_keeper, evClosing, 0);
+            while (!editors.empty())
+                editors.pop_back();
+            return 0;
+        });
+    }
+    list.push_back(std::move(editor));
 }
 
 int OpenConditionsEditor(CScrAnalysisCond& conditions, CContainer* parent)
@@ -37,7 +63,7 @@ int OpenConditionsEditor(CScrAnalysisCond& conditions, CContainer* parent)
     if (parent->OwnsEditors() && raw->GetHost() == parent)
         (void)editor.release(); // the frame deletes it
     else
-        Kept().push_back(std::move(editor));
+        Keep(parent, std::move(editor));
     parent->SetView(raw);
     return 1;
 }
@@ -76,6 +102,7 @@ void RegisterConditionsEditorTemplate()
 void InstallAnalysisScriptEditors()
 {
     CScrAnalysisCond::SetEditorOpener(&OpenConditionsEditor);
+    InstallValveEditors();
     CScrAnlStep::SetStepEditorRunner(scrkind::kWait, [](CScrAnlStep& step, void* parent, bool editable,
                                                          CScrRecordSet&, bool, const CScrStepArray&, std::size_t) {
         return RunWaitStepEditor(static_cast<CScrAnlWaitStep&>(step), static_cast<ui::IWindow*>(parent), editable);

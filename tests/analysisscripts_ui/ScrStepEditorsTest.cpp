@@ -8,6 +8,7 @@
 #include "analysisscripts_ui/CScrAnlScriptSubedit.h"
 #include "analysisscripts_ui/CScrConditionsEditor.h"
 #include "analysisscripts_ui/CWaitStepEditor.h"
+#include "analysisscripts_ui/NScrValveDialogs.h"
 #include "datafiles/TestParts.h"
 #include "forms/CContainer.h"
 #include "platform/ui/IControl.h"
@@ -111,6 +112,54 @@ TEST_F(ScrStepEditors, ConditionsEditorListsInsertsAndDeletesSteps)
     ui::IWindow* w = editor->GetWnd();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/script_editor.png"));
+    frame.Close(); // the editor goes with its frame, before the conditions it edits
+}
+
+} // namespace
+
+namespace {
+
+// The valve-setting editor writes back only on OK and offers the previous
+// step's states; the selection editor disables its valves in mode 1.
+TEST_F(ScrStepEditors, ValveEditorsWriteBackOnOkOnly)
+{
+    RegisterValveDialogTemplates();
+    auto made = GetStepPrototype(0, scrkind::kAnalysisValves)->Clone();
+    auto& step = dynamic_cast<NScrSetValves::CStep&>(*made);
+    NScrSetValves::SScrState previous;
+    previous.states.assign(25, NScrSetValves::kClose);
+    previous.extra = NScrSetValves::kOpen;
+    for (bool ok : {false, true}) {
+        NScrSetValves::CEditor editor(step.Config(), step, &previous, nullptr, true);
+        QTimer::singleShot(0, [&]() {
+            ui::IWindow* w = editor.GetWnd();
+            ASSERT_NE(w, nullptr);
+            w->FindControl(NScrSetValves::CEditor::kPrevious)->Click();
+            w->FindControl(1091 + 3 * 4)->Click(); // valve 5 open
+            if (ok) {
+                EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/set_valves_editor.png"));
+            }
+            w->FindControl(ok ? ui::kIdOk : ui::kIdCancel)->Click();
+        });
+        EXPECT_EQ(editor.RunModal(), ok);
+        EXPECT_EQ(step.States[0], ok ? NScrSetValves::kClose : NScrSetValves::kUnchanged);
+        EXPECT_EQ(step.States[4], ok ? NScrSetValves::kOpen : NScrSetValves::kUnchanged);
+        EXPECT_EQ(step.Extra, ok ? NScrSetValves::kOpen : NScrSetValves::kUnchanged);
+    }
+
+    auto selectMade = GetStepPrototype(0, scrkind::kSelectValve)->Clone();
+    auto& select = dynamic_cast<NScrSelectValve::CStep&>(*selectMade);
+    NScrSelectValve::CEditor editor(select.Config(), select, nullptr, true);
+    QTimer::singleShot(0, [&]() {
+        ui::IWindow* w = editor.GetWnd();
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->FindControl(NScrSelectValve::CEditor::kFirstValve)->IsEnabled());
+        w->FindControl(NScrSelectValve::CEditor::kMode)->Click();
+        EXPECT_FALSE(w->FindControl(NScrSelectValve::CEditor::kFirstValve)->IsEnabled());
+        w->FindControl(ui::kIdOk)->Click();
+    });
+    EXPECT_TRUE(editor.RunModal());
+    EXPECT_EQ(select.Mode, 1);
 }
 
 } // namespace

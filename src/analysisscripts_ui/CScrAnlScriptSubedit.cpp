@@ -3,7 +3,13 @@
 #include "analysisscripts/CScrAnlScript.h"
 #include "analysisscripts_ui/CScrAnlSelStep.h"
 #include "forms/CKVButtonField.h"
+#include "datafiles/CDocumentHost.h"
+#include "datafiles/CFileSpec.h"
+#include "datafiles/SScriptFlavour.h"
+#include "forms/CFileSelector.h"
 #include "forms/CKVStaticField.h"
+#include "foundation/CFormat.h"
+#include "scripttest/CScrAnalysisCond.h"
 #include "foundation/CUserMessage.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
@@ -14,6 +20,10 @@ constexpr std::uint32_t kBlockColour = 0x00FF0000; // blue, 0x00BBGGRR
 constexpr int kTextClearQuestion = 2387;
 constexpr int kTextEdit = 2164;
 constexpr int kTextView = 2165;
+constexpr int kTextImportInsideBlock = 2562;
+constexpr int kTextImportDiffers = 2563;
+constexpr int kTextImportUnreadable = 2564;
+constexpr int kTextImportTitle = 2082;
 
 } // namespace
 
@@ -48,6 +58,7 @@ CScrAnlScriptSubedit::CScrAnlScriptSubedit(CKVBaseView* form, CScrAnlScript& scr
         }
     });
     button(kCopy, [this] { CopySelected(); });
+    button(kImport, [this] { Import(); });
     button(kMoveUp, [this] { Move(true); });
     button(kMoveDown, [this] { Move(false); });
     m_list = new CScrStepsListCtrl(form, kList, *this);
@@ -135,6 +146,7 @@ void CScrAnlScriptSubedit::UpdateControls()
         if (ui::IControl* c = w->FindControl(kEdit))
             c->SetText(CStr(m_editable ? kTextEdit : kTextView));
     enable(kInsert, m_editable);
+    enable(kImport, m_editable);
     enable(kEdit, step && step->HasEditor() && step->HasEditorRunner());
     enable(kDelete, m_editable && step);
     enable(kClear, m_editable);
@@ -209,5 +221,57 @@ bool CScrAnlScriptSubedit::Move(bool up)
     if (!m_editable || row < 0 || !m_script.MoveStep(static_cast<std::size_t>(row), up))
         return false;
     Changed(up ? row - 1 : row + 1);
+    return true;
+}
+
+bool CScrAnlScriptSubedit::Import()
+{
+    if (!m_editable)
+        return false;
+    if (m_script.BlockBalanceBefore(InsertPosition()) != 0) {
+        CUserMessage::ShowErrorId(kTextImportInsideBlock);
+        return false;
+    }
+    const SScriptFlavour& kinds = GetScriptFlavour(m_script.GetFlavour());
+    SFileSelectParams params(1);
+    params.LoadTitle(kTextImportTitle);
+    params.SetFilePattern(kinds.ServiceScriptPattern());
+    params.SetExtraPattern(kinds.AnalysisScriptPattern());
+    params.SetMultiSelect(false);
+    params.SetMustExist(true);
+    CFileSelector selector(params, CFileSpec());
+    if (!selector.Run())
+        return false;
+    return ImportFrom(CFileSpec(selector.GetSelectedFile()));
+}
+
+bool CScrAnlScriptSubedit::ImportFrom(const CFileSpec& path)
+{
+    if (!m_editable || path.IsEmpty())
+        return false;
+    const std::size_t position = InsertPosition();
+    if (m_script.BlockBalanceBefore(position) != 0) {
+        CUserMessage::ShowErrorId(kTextImportInsideBlock);
+        return false;
+    }
+    // Analysis-script files and service-test files both hold the
+    // conditions section with its script; it is read on its own.
+    CScrAnalysisCond source(m_script.GetFlavour(), GetDocumentFileManager(), path, accessvalue::kRead);
+    if (!path.FileExists() || !source.IsValid() || !source.GetLastResult()
+        || source.GetScript().HoldsUnreadBytes()) {
+        CUserMessage::ShowError(FormatFromResource(kTextImportUnreadable) % path.GetFullPath());
+        return false;
+    }
+    CStr refused;
+    const int result = m_script.ImportSteps(source.GetScript(), position, refused);
+    if (result == kTextImportDiffers) {
+        CUserMessage::ShowError(FormatFromResource(kTextImportDiffers) % refused);
+        return false;
+    }
+    if (result != 0) {
+        CUserMessage::ShowErrorId(result);
+        return false;
+    }
+    Changed(static_cast<int>(position + source.GetScript().GetStepCount()));
     return true;
 }

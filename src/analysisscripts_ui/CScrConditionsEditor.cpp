@@ -93,6 +93,7 @@ void RegisterConditionsEditorTemplate()
     b.Button(CScrAnlScriptSubedit::kEdit, 2164);
     b.Button(CScrAnlScriptSubedit::kDelete, 0, u"Delete"_s);
     b.Button(CScrAnlScriptSubedit::kCopy, 0, u"Copy"_s);
+    b.Button(CScrAnlScriptSubedit::kImport, 0, u"Import..."_s);
     b.Button(CScrAnlScriptSubedit::kMoveUp, 0, u"Move Up"_s);
     b.Button(CScrAnlScriptSubedit::kMoveDown, 0, u"Move Down"_s);
     b.Button(CScrAnlScriptSubedit::kClear, 0, u"Clear All"_s);

@@ -14,6 +14,7 @@
 #include "platform/ui/IControl.h"
 #include "platform/ui/Windows.h"
 #include "scripttest/CScrAnalysisCond.h"
+#include "support/FakeMessagePresenter.h"
 #include "support/QtTestApp.h"
 
 #include <QTimer>
@@ -160,6 +161,53 @@ TEST_F(ScrStepEditors, ValveEditorsWriteBackOnOkOnly)
     });
     EXPECT_TRUE(editor.RunModal());
     EXPECT_EQ(select.Mode, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Import takes another file's steps at the selected row; an unreadable file
+// is named in one error and nothing changes; inside a block it is refused.
+TEST_F(ScrStepEditors, ImportTakesStepsAndNamesAnUnreadableFile)
+{
+    test::CFakeMessagePresenter messages;
+    const CFileSpec sourcePath = Path("source.SAC");
+    {
+        CScrAnalysisCond source(0, &m_manager, sourcePath, accessvalue::kEdit);
+        CScrAnlScript& s = source.GetScript();
+        s.InsertNewStep(s.CreateStep(scrkind::kWait), 0);
+        s.InsertNewStep(s.CreateStep(scrkind::kComment), 1);
+        ASSERT_TRUE(source.Save(source.GetSubsetFile()));
+    }
+    const CFileSpec junk = Path("junk.SAC");
+    test::WriteFileBytes(junk.GetFullPath().ToUtf8(), "not a data file at all");
+
+    CScrAnalysisCond target(0, &m_manager, Path("target.SAC"), accessvalue::kEdit);
+    CScrAnlScript& script = target.GetScript();
+    script.InsertNewStep(script.CreateStep(scrkind::kRepeatStart), 0);
+    CContainer frame(u"target.SAC"_s);
+    ASSERT_EQ(target.OpenEditor(&frame), 1);
+    auto* editor = dynamic_cast<CScrConditionsEditor*>(frame.GetViews().front());
+    ASSERT_NE(editor, nullptr);
+    CScrAnlScriptSubedit& steps = *editor->GetSteps();
+
+    steps.SelectRow(1);
+    EXPECT_FALSE(steps.ImportFrom(sourcePath));
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes.back().text, CStr(2562)) << "inside the repeat block";
+
+    steps.SelectRow(2);
+    EXPECT_FALSE(steps.ImportFrom(junk));
+    ASSERT_EQ(messages.boxes.size(), 2u) << "one message, from this editor";
+    EXPECT_NE(messages.boxes.back().text.Find(junk.GetFullPath()), -1) << "it names the file";
+    EXPECT_EQ(script.GetStepCount(), 2);
+
+    ASSERT_TRUE(steps.ImportFrom(sourcePath));
+    ASSERT_EQ(script.GetStepCount(), 4);
+    EXPECT_EQ(script.GetStep(2)->GetKind(), scrkind::kWait);
+    EXPECT_EQ(script.GetStep(3)->GetKind(), scrkind::kComment);
+    frame.Close();
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "instrument/CInstrumentSystem5130.h"
 
 #include "analysisscripts/CScrLogMonitor.h"
-#include "datafiles/CDocumentHost.h"
+#include "datafiles/CFileManager.h"
 #include "instrument/InstLog.h"
 #include "link/CScrCommTransport.h"
 
@@ -104,6 +104,7 @@ CInstrumentSystem5130::~CInstrumentSystem5130()
     }
     m_analysisLog.reset();
     m_degasLog.reset();
+    m_logFiles.reset();
     m_evacuation.reset();
     m_gasConfig.reset();
     m_instrument.reset();
@@ -140,7 +141,9 @@ void CInstrumentSystem5130::BuildComponents(std::unique_ptr<CInstrument> instrum
         if (!channel)
             return nullptr;
         const std::string& file = m_modelConfig ? m_modelConfig->GetConfigDataFileSpec() : std::string();
-        CFileManager* manager = file.empty() ? nullptr : GetDocumentFileManager();
+        if (!file.empty() && !m_logFiles)
+            m_logFiles = std::make_unique<CFileManager>(u"5130"_s, true);
+        CFileManager* manager = file.empty() ? nullptr : m_logFiles.get();
         const CStr name = m_modelConfig ? m_modelConfig->GetTitle() : CStr();
         std::shared_ptr<CInstConfig5130> config = m_modelConfig;
         auto monitor = std::make_unique<CScrLogMonitor>(

@@ -15,6 +15,7 @@
 #include "instrument/CInstrument.h"
 #include "instrument/CInstrumentSimpleFrame.h"
 #include "instrument/CInstrumentStatusView.h"
+#include "analysisscripts/CScrLogMonitor.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "link/CCommDataLink.h"
 #include "platform/os/Clock.h"
@@ -96,6 +97,14 @@ TEST(ProgramOnAFreshMachine, ShowsTheDemonstrationUnitRunningInItsInstrumentWind
                 ui::ProcessEvents();
                 EXPECT_TRUE(system->GetInstrument() && system->GetInstrument()->IsHeartbeatRunning());
                 EXPECT_FALSE(TopLevelWindowShows(progressTitle)) << "the progress dialog closes at the hand-over";
+                CScrLogMonitor* analysisLog = system->GetScriptLogMonitor(false);
+                EXPECT_NE(analysisLog, nullptr) << "the analysis script's log monitor";
+                if (analysisLog) {
+                    EXPECT_EQ(analysisLog->GetSubsetType(), CScrLogMonitor::kAnalysisType);
+                }
+                if (CScrLogMonitor* degas = system->GetScriptLogMonitor(true)) {
+                    EXPECT_EQ(degas->GetSubsetType(), CScrLogMonitor::kDegasType);
+                }
                 const auto& controllers = system->GetControllers();
                 auto* frame = controllers.empty()
                                   ? nullptr

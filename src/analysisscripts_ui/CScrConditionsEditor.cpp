@@ -5,6 +5,9 @@
 #include "analysisscripts/CScrAnlBlockSteps.h"
 #include "analysisscripts/CScrAnlServoSteps.h"
 #include "analysisscripts_ui/CScrAnlBlockStepEditors.h"
+#include "analysisscripts/CScrAnlMoveElevatorStep.h"
+#include "analysisscripts/CScrAnlSetDegasTempStep.h"
+#include "analysisscripts_ui/CScrAnlOutputStepEditors.h"
 #include "analysisscripts_ui/CScrAnlScriptSubedit.h"
 #include "analysisscripts_ui/CScrAnlServoStepEditors.h"
 #include "analysisscripts_ui/CWaitStepEditor.h"
@@ -142,6 +145,17 @@ void InstallAnalysisScriptEditors()
                                                                    const CScrStepArray&, std::size_t) {
         return RunStoreRecordingEditor(static_cast<CScrAnlStoreRecording&>(step), set, isNew,
                                        static_cast<ui::IWindow*>(parent), editable);
+    });
+    CScrAnlStep::SetStepEditorRunner(scrkind::kElevator, [](CScrAnlStep& step, void* parent, bool editable,
+                                                             CScrRecordSet&, bool, const CScrStepArray&, std::size_t) {
+        return RunElevatorEditor(static_cast<CScrAnlMoveElevatorStep&>(step), static_cast<ui::IWindow*>(parent),
+                                 editable);
+    });
+    CScrAnlStep::SetStepEditorRunner(scrkind::kDegasTemp, [](CScrAnlStep& step, void* parent, bool editable,
+                                                              CScrRecordSet&, bool, const CScrStepArray&,
+                                                              std::size_t) {
+        return RunDegasTempEditor(static_cast<CScrAnlSetDegasTempStep&>(step), static_cast<ui::IWindow*>(parent),
+                                  editable);
     });
     CScrAnlStep::SetStepEditorRunner(scrkind::kRecordStart, [](CScrAnlStep& step, void* parent, bool editable,
                                                                 CScrRecordSet& set, bool isNew, const CScrStepArray&,

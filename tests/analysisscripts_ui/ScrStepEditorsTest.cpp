@@ -4,6 +4,9 @@
 // inserts and deletes steps with their blocks.
 
 #include "analysisscripts/CScrAnlBlockSteps.h"
+#include "analysisscripts/CScrAnlMoveElevatorStep.h"
+#include "analysisscripts/CScrAnlSetDegasTempStep.h"
+#include "analysisscripts_ui/CScrAnlOutputStepEditors.h"
 #include "analysisscripts/CScrAnlWaitStep.h"
 #include "analysisscripts_ui/CScrAnlScriptSubedit.h"
 #include "analysisscripts_ui/CScrConditionsEditor.h"
@@ -17,6 +20,8 @@
 #include "support/FakeMessagePresenter.h"
 #include "support/QtTestApp.h"
 
+#include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -103,7 +108,19 @@ TEST_F(ScrStepEditors, ConditionsEditorListsInsertsAndDeletesSteps)
     EXPECT_EQ(steps.GetRowText(1), script.GetRowText(1));
 
     steps.SelectRow(3);
-    ASSERT_TRUE(steps.InsertKind(scrkind::kElevator)) << "a kind whose editor is not built goes in with defaults";
+    bool answered = false;
+    QTimer::singleShot(0, [&]() {
+        ui::IWindow* w = nullptr;
+        if (QWidget* modal = QApplication::activeModalWidget())
+            for (QPushButton* b : modal->findChildren<QPushButton*>())
+                if (b->text().remove('&') == "OK") {
+                    b->click();
+                    answered = true;
+                }
+        (void)w;
+    });
+    ASSERT_TRUE(steps.InsertKind(scrkind::kElevator)) << "the elevator editor accepted";
+    EXPECT_TRUE(answered);
     EXPECT_EQ(script.GetStepCount(), 4);
     EXPECT_EQ(steps.GetRowCount(), 5);
     steps.SelectRow(2);
@@ -208,6 +225,51 @@ TEST_F(ScrStepEditors, ImportTakesStepsAndNamesAnUnreadableFile)
     EXPECT_EQ(script.GetStep(2)->GetKind(), scrkind::kWait);
     EXPECT_EQ(script.GetStep(3)->GetKind(), scrkind::kComment);
     frame.Close();
+}
+
+} // namespace
+
+namespace {
+
+// The elevator and degas-temperature editors enable what belongs to a
+// ticked port, and a cancel gives the step back as it was.
+TEST_F(ScrStepEditors, ElevatorAndDegasTemperatureEditors)
+{
+    RegisterOutputStepTemplates();
+    CScrAnlMoveElevatorStep elevator;
+    const std::string before = Bytes(elevator);
+    CScrAnlMoveElevatorStepEdit elevatorEditor(nullptr, elevator, true);
+    QTimer::singleShot(0, [&]() {
+        ui::IWindow* w = elevatorEditor.GetWnd();
+        ASSERT_NE(w, nullptr);
+        using E = CScrAnlMoveElevatorStepEdit;
+        EXPECT_TRUE(w->FindControl(E::kFirstAction + 3)->IsEnabled());
+        w->FindControl(E::kFirstMove + 1)->Click();
+        EXPECT_FALSE(w->FindControl(E::kFirstAction + 3)->IsEnabled()) << "elevator 2 not moved: no action";
+        w->FindControl(E::kAllRaise)->Click();
+        EXPECT_TRUE(w->FindControl(E::kFirstAction + 3)->IsEnabled());
+        w->FindControl(ui::kIdCancel)->Click();
+    });
+    EXPECT_FALSE(elevatorEditor.RunModal());
+    EXPECT_EQ(Bytes(elevator), before);
+
+    CScrAnlSetDegasTempStep temps;
+    CScrAnlSetDegasTempStepEdit tempEditor(nullptr, temps, true);
+    QTimer::singleShot(0, [&]() {
+        ui::IWindow* w = tempEditor.GetWnd();
+        ASSERT_NE(w, nullptr);
+        using E = CScrAnlSetDegasTempStepEdit;
+        w->FindControl(E::kFirstHeatOn + 2)->Click();
+        EXPECT_FALSE(w->FindControl(E::kFirstTarget + 2)->IsEnabled()) << "port 3 not heating";
+        EXPECT_TRUE(w->FindControl(E::kFirstTarget + 3)->IsEnabled());
+        w->FindControl(E::kClearAll)->Click();
+        EXPECT_FALSE(w->FindControl(E::kFirstHeatOn + 3)->IsEnabled()) << "no port selected";
+        EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/degas_temperature_editor.png"));
+        w->FindControl(ui::kIdOk)->Click();
+    });
+    EXPECT_TRUE(tempEditor.RunModal());
+    EXPECT_EQ(temps.Ports[3].Selected, 0);
+    EXPECT_EQ(temps.Ports[2].HeatOn, 0);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "analysisscripts/CScrAnlServoSteps.h"
 #include "analysisscripts_ui/CScrAnlBlockStepEditors.h"
 #include "analysisscripts_ui/CScrAnlServoStepEditors.h"
+#include "analysisscripts_ui/CalibrationDisplayRows.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/Windows.h"
 #include "support/FakeMessagePresenter.h"
@@ -162,6 +163,38 @@ TEST_F(ScrServoAndRecordEditors, StoreRecordingChannels33And34ExcludeEachOther)
     ASSERT_FALSE(messages.boxes.empty());
     EXPECT_EQ(messages.boxes.back().text, CStr(30097));
     EXPECT_TRUE(set.GetCount() == 0) << "a cancelled new step is not registered";
+}
+
+} // namespace
+
+namespace {
+
+// A calibration display row's items move between rows in client
+// coordinates, and read back where they were put.
+TEST_F(ScrServoAndRecordEditors, CalibrationRowItemsMoveInClientCoordinates)
+{
+    CScrAnlRecordStart step;
+    CScrRecordSet set;
+    CScrAnlRecordStartEdit dialog(nullptr, step, set, true, true);
+    QTimer::singleShot(0, [&]() {
+        ui::IWindow* w = dialog.GetWnd();
+        ASSERT_NE(w, nullptr);
+        const SCalRowIds first{15005, 15006, 15007, 15008, 15009};
+        const SCalRowIds second{15010, 15011, 15012, 15013, 15014};
+        SCalRowRects a, b;
+        ASSERT_TRUE(GetCalibrationItemRects(*w, a, first));
+        ASSERT_TRUE(GetCalibrationItemRects(*w, b, second));
+        EXPECT_LT(a[0].top, b[0].top);
+        MoveCalibrationItems(*w, b, first);
+        SCalRowRects moved;
+        GetCalibrationItemRects(*w, moved, first);
+        for (std::size_t i = 0; i < 5; ++i)
+            EXPECT_EQ(moved[i].top, b[i].top) << i;
+        SCalRowRects none;
+        EXPECT_FALSE(GetCalibrationItemRects(*w, none, SCalRowIds{1, 2, 3, 4, 5}));
+        w->FindControl(ui::kIdCancel)->Click();
+    });
+    dialog.RunModal();
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/ReportTableBuilders.h"
 
 #include <algorithm>
 
@@ -195,6 +197,22 @@ std::vector<std::pair<CStr, CStr>> CScrAnlScript::GetListingRows() const
     if (rows.empty())
         rows.emplace_back(CStr(), CStr());
     return rows;
+}
+
+CReportTableData* CScrAnlScript::AddListingTable(CReportTypeData* report, CReportModel& model) const
+{
+    CReportStdTable table(report, CStr(), 2, 75, 775, model);
+    table.SetColumnTitle(0, CStr(2094));
+    table.SetColumnTitle(1, CStr(2095));
+    if (STableColumnInfo* c = table.GetColumnInfo(0))
+        c->columnWidth = 100;
+    if (STableColumnInfo* c = table.GetColumnInfo(1))
+        c->columnWidth = 600;
+    for (const auto& row : GetListingRows()) {
+        table.AddCell(0, row.first);
+        table.AddCell(1, row.second);
+    }
+    return table.GetTable();
 }
 
 // ---------------------------------------------------------------- editing rules

@@ -17,6 +17,10 @@
 #include <functional>
 #include <memory>
 
+class CReportModel;
+class CReportTableData;
+class CReportTypeData;
+
 class CScrAnlScript : public CDataContainer {
 public:
     static constexpr std::uint16_t kMaxBlocks = 128;
@@ -56,6 +60,9 @@ public:
     // The printed listing: (step number, report text) per step; one row of
     // two empty cells for an empty script.
     std::vector<std::pair<CStr, CStr>> GetListingRows() const;
+    // The listing as a report table of two columns (texts 2094 and 2095,
+    // 100 and 600 units wide); the new table.
+    CReportTableData* AddListingTable(CReportTypeData* report, CReportModel& model) const;
 
     // ---- editing rules (the script editor's) ----
     // Row text of step i: the number right-aligned in three columns, two

@@ -1,6 +1,8 @@
 #include "analysisscripts/CScrShowIfData.h"
 
 #include "foundation/BinaryIO.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/ReportTableBuilders.h"
 
 #include <algorithm>
 
@@ -160,4 +162,10 @@ std::vector<std::pair<CStr, CStr>> CScrShowIfData::DescribeRows() const
     if (!notSet.IsEmpty())
         rows.emplace_back(CStr(2707), notSet);
     return rows;
+}
+
+void AddShowIfText(const CScrShowIfData& condition, CReportOptionsTable& table)
+{
+    for (const auto& row : condition.DescribeRows())
+        table.AddRow(row.first, row.second);
 }

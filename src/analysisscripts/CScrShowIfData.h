@@ -58,6 +58,10 @@ public:
     std::int32_t flavour = 0;
 };
 
+class CReportOptionsTable;
+// Adds the condition's description rows to a report options table.
+void AddShowIfText(const CScrShowIfData& condition, CReportOptionsTable& table);
+
 // Registers a flavour's table of choice counts per stored version.
 void RegisterShowIfVersions(std::int32_t flavour, std::vector<std::uint16_t> counts);
 // The flavour's names of its show-if variables (text numbers from a base).

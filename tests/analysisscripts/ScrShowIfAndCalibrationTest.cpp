@@ -4,7 +4,10 @@
 #include "analysisscripts/CScrAnlStep.h"
 #include "analysisscripts/CScrCalibrationMerge.h"
 #include "analysisscripts/CScrShowIfData.h"
+#include "analysisscripts/CScrAnlScript.h"
 #include "foundation/BinaryIO.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +54,32 @@ TEST(ScrShowIf, OlderVersionEvaluationAndDescription)
     const auto rows = either.DescribeRows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].first, CStr(2709));
+}
+
+// The printed listing: step number and report text per step, one row of
+// empty cells for an empty script.
+TEST(ScrListing, ReportTableOfTheSteps)
+{
+    RegisterStandardScriptSteps();
+    CReportModel model;
+    CReportTypeData* report = model.AddReportTypeData(u"R"_s);
+    CScrAnlScript empty(0);
+    CReportTableData* none = empty.AddListingTable(report, model);
+    ASSERT_NE(none, nullptr);
+    ASSERT_NE(none->GetColumn(1), nullptr);
+    ASSERT_EQ(none->GetColumn(1)->GetRowCount(), 1u);
+    EXPECT_TRUE(none->GetColumn(1)->GetCellText(0).IsEmpty());
+
+    CScrAnlScript script(0);
+    script.InsertNewStep(script.CreateStep(scrkind::kComment), 0);
+    script.InsertNewStep(script.CreateStep(scrkind::kAnalysisServo), 1);
+    CReportTableData* table = script.AddListingTable(report, model);
+    ASSERT_EQ(table->GetColumn(0)->GetRowCount(), 2u);
+    EXPECT_EQ(table->GetColumn(0)->GetCellText(1), u"2"_s);
+    EXPECT_EQ(table->GetColumn(1)->GetCellText(0), u"Comment: Comment"_s);
+    EXPECT_EQ(table->GetColumn(1)->GetCellText(1), script.GetStep(1)->GetReportText());
+    EXPECT_EQ(table->GetColumn(0)->columnWidth, 100);
+    EXPECT_EQ(table->GetColumn(1)->columnWidth, 600);
 }
 
 TEST(ScrCalibration, MergeByTimeStampAndRowsPerPort)

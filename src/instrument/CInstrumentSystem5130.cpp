@@ -1,5 +1,10 @@
 #include "instrument/CInstrumentSystem5130.h"
 
+#include "analysisscripts/CScrLogMonitor.h"
+#include "datafiles/CFileManager.h"
+#include "instrument/InstLog.h"
+#include "link/CScrCommTransport.h"
+#include "foundation/zMenu.h"
 #include "foundation/CFormat.h"
 #include "foundation/zMenu.h"
 #include "instrument/CInstConfig5130.h"
@@ -14,6 +19,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <cstring>
 
 namespace {
 
@@ -110,6 +116,15 @@ CInstrumentSystem5130::CInstrumentSystem5130(CInstrumentComBase* host, CInstInit
 CInstrumentSystem5130::~CInstrumentSystem5130()
 {
     ReleaseControllers();
+    // The monitors leave their channels before the channels go.
+    if (m_instrument) {
+        for (CScrCommTransport* channel : {m_instrument->GetAnalysisScript(), m_instrument->GetDegasScript()})
+            if (channel)
+                channel->SetRecordingLog(nullptr);
+    }
+    m_analysisLog.reset();
+    m_degasLog.reset();
+    m_logFiles.reset();
     m_evacuation.reset();
     m_gasConfig.reset();
     m_instrument.reset();
@@ -151,6 +166,47 @@ void CInstrumentSystem5130::BuildComponents(std::unique_ptr<CInstrument> instrum
     if (analysesBuilt)
         for (auto& controller : g_analysisControllers(*this))
             AddController(controller);
+    // The script log monitors: their counters are sections 1056 and 1057 of
+    // the unit's configuration data file (in memory without one); each
+    // record's text goes where its flags say.
+    auto makeMonitor = [this](CScrCommTransport* channel, std::uint16_t type) -> std::unique_ptr<CScrLogMonitor> {
+        if (!channel)
+            return nullptr;
+        const std::string& file = m_modelConfig ? m_modelConfig->GetConfigDataFileSpec() : std::string();
+        if (!file.empty() && !m_logFiles)
+            m_logFiles = std::make_unique<CFileManager>(u"5130"_s, true);
+        CFileManager* manager = file.empty() ? nullptr : m_logFiles.get();
+        const CStr name = m_modelConfig ? m_modelConfig->GetTitle() : CStr();
+        std::shared_ptr<CInstConfig5130> config = m_modelConfig;
+        auto monitor = std::make_unique<CScrLogMonitor>(
+            channel, type, manager, CFileSpec(CStr::FromUtf8(file)), SScrLogUnit{name, false},
+            [config](const std::uint8_t* record, CScrLogMonitor& m) {
+                std::uint16_t length = 0;
+                std::memcpy(&length, record, 2);
+                const SScriptLogText item = FormatScriptLogItem(record, length, config.get());
+                if (!item.valid)
+                    return;
+                if (item.flags & (1u << 12))
+                    m.ShowMessage(item.text);
+                if (item.flags & (1u << 13))
+                    m.WriteInstrumentLog(item.time, item.text);
+                for (int port = 0; port < CScrLogMonitor::kPortLogs; ++port)
+                    if (item.flags & (1u << port))
+                        m.WritePortLog(port, item.time, item.text);
+            });
+        std::weak_ptr<NInstLog::CInstLog> log = GetEventLog();
+        monitor->SetInstrumentLog([log](std::int64_t time, const CStr& text) {
+            if (auto l = log.lock())
+                l->LogText(NInstLog::kCategoryMessage, CTimeStamp(time), text, 0);
+        });
+        monitor->Start();
+        channel->SetRecordingLog(monitor.get());
+        return monitor;
+    };
+    if (m_instrument) {
+        m_analysisLog = makeMonitor(m_instrument->GetAnalysisScript(), CScrLogMonitor::kAnalysisType);
+        m_degasLog = makeMonitor(m_instrument->GetDegasScript(), CScrLogMonitor::kDegasType);
+    }
     // Both open at the same place: the instrument window comes out on top.
     const auto& controllers = GetControllers();
     if (!controllers.empty())

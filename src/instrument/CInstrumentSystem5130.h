@@ -19,6 +19,8 @@ class CInstGasConfig;
 class CInstInit5130;
 class CInstrument;
 class CCommPhysicalTCP;
+class CScrLogMonitor;
+class CFileManager;
 
 // Window sizes of the unit's standard windows, in dialog-font line heights
 // (L) plus pixels and average character widths (C).
@@ -65,6 +67,8 @@ public:
     std::shared_ptr<CInstConfig5130> GetModelConfig() const { return m_modelConfig; }
     CInstInit5130* GetStartup() const { return m_startup; }
     CInstGasConfig* GetGasConfig() const { return m_gasConfig.get(); }
+    // The script log monitor of the analysis- or degas-script channel.
+    CScrLogMonitor* GetScriptLogMonitor(bool degas) const { return degas ? m_degasLog.get() : m_analysisLog.get(); }
     // What the instrument window shows until the manual-control view
     // exists: the unit's title, whether it runs (the heartbeat), the boot
     // block and application versions the start-up learnt, and that manual
@@ -93,4 +97,10 @@ private:
     CInstInit5130* m_startup;
     // The evacuation's controller (not in the controller list).
     std::shared_ptr<CInstrumentControllerBase> m_evacuation;
+    // The script log monitors of the analysis- and degas-script channels,
+    // on a file manager of their own: the program's document file manager
+    // goes before the analyzer units at exit.
+    std::unique_ptr<CFileManager> m_logFiles;
+    std::unique_ptr<CScrLogMonitor> m_analysisLog;
+    std::unique_ptr<CScrLogMonitor> m_degasLog;
 };

@@ -5,10 +5,18 @@
 #include "link/CInitItemNotify.h"
 #include "link/CScrLogHooks.h"
 #include "link/CScrRecordBlock.h"
+#include "link/LinkLog.h"
 #include "link/WireBytes.h"
 #include "platform/os/Clock.h"
 
 using namespace scrrec;
+
+namespace {
+
+// A log record's head: 16-bit length, 16-bit number, 32-bit milliseconds.
+constexpr std::size_t kMinLogRecord = 8;
+
+} // namespace
 
 // ---- observers -----------------------------------------------------------
 
@@ -353,8 +361,13 @@ void CScrCommTransport::OnDataRecords(const std::uint8_t* p, std::size_t size)
     std::size_t pos = 0;
     while (pos + 4 <= size) {
         const std::size_t length = wire::U16(p, pos);
-        if (length < 4 || pos + length > size)
-            break;   // a damaged length ends the walk
+        if (length < kMinLogRecord || pos + length > size) {
+            // A damaged length ends the walk: a record shorter than its
+            // 8-byte head (length, number, milliseconds) would make its
+            // reader take bytes of the next record for its time and message.
+            linklog::LogText("script log record with a damaged length ended its batch");
+            break;
+        }
         receiver->OnRecord(p + pos);
         const std::uint16_t type = wire::U16(p, pos + 2);
         for (CScrDataNotify* d : m_dataObservers) {

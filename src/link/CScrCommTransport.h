@@ -8,7 +8,8 @@
 //
 // Messages 11 to 13 longer than 65535 bytes are refused (no buffer), a
 // status shorter than its entries is dropped, and the walk over data records
-// stops at a record whose length is below 4 or runs past the message.
+// stops at a record whose length is below 8 (its head) or runs past the
+// message; such a record is logged and reaches no receiver.
 
 #include <array>
 #include <cstdint>

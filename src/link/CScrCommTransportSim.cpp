@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "link/CScr5130Types.h"
 #include "link/CScrStepSim.h"
 #include "link/WireBytes.h"
 #include "platform/os/Clock.h"
@@ -297,6 +298,12 @@ void CScrCommTransportSim::OnStep()
         m_repeatCount = slot32(0);
         m_repeatStart = m_pos;
         break;
+    case CScr5130Types::kRepeatCondition:
+        // The slope conditions are the analyzer's to judge: the simulated
+        // analyzer runs such a block once.
+        m_repeatCount = 1;
+        m_repeatStart = m_pos;
+        break;
     case kOpRepeatEnd:
         if (m_repeatCount > 1) {
             --m_repeatCount;
@@ -307,14 +314,22 @@ void CScrCommTransportSim::OnStep()
     case kOpNoOpB:
         break;
     case kOpChannelCount:
-        SetChannelCount(static_cast<int>(std::min<std::uint32_t>(slot32(0), 0x7FFFFFFF)));
+        SetChannelCount(length >= 2 ? wire::U16(payload, 0) : 0);
         break;
     case kOpStartChannel:
+        if (length == 8) {
+            // A compiled script's block columns: 16-bit block index at 0,
+            // 16-bit column count at 2 in one slot.
+            StartChannel(wire::U16(payload, 0), wire::U16(payload, 2));
+            break;
+        }
         StartChannel(static_cast<int>(std::min<std::uint32_t>(slot32(0), 0x7FFFFFFF)),
                      static_cast<int>(std::min<std::uint32_t>(slot32(1), 0x7FFFFFFF)));
         break;
     case kOpRecord: {
-        const int channel = static_cast<int>(std::min<std::uint32_t>(slot32(0), 0x7FFFFFFF));
+        // The block index is the first 16-bit word; a compiled script puts
+        // the channel count beside it.
+        const int channel = length >= 2 ? wire::U16(payload, 0) : 0;
         const int n = m_blocks.ValueCount(channel);
         if (n <= 0)
             break;

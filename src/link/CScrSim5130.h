@@ -4,16 +4,18 @@
 // degas heaters, elevators, simulated recordings) on the simulated manual
 // status, and sends the manual status after every change.
 //
-// Payloads are read as consecutive 8-byte slots; a record shorter than the
+// The payload layouts are those of CScr5130Types, shared with the writer of
+// script buffers. Payloads are read as consecutive 8-byte slots; a record shorter than the
 // slots its opcode reads is ignored.
 
 #include <cstdint>
 
+#include "link/CScr5130Types.h"
 #include "link/CScrStepSim.h"
 
 class CSimulateManual;
 
-class CScrSim5130 : public CScrStepSim {
+class CScrSim5130 : public CScr5130Types, public CScrStepSim {
 public:
     explicit CScrSim5130(CSimulateManual* manual = nullptr) : m_manual(manual) {}
     void SetManual(CSimulateManual* manual) { m_manual = manual; }

@@ -207,7 +207,7 @@ bool CScrSample::ApplyParametersFrom(const CFileSpec& path, bool force)
     // they held, so a failed take-over loses no edit.
     const std::string info = RecordBytes(*m_info);
     const CStr conditionsText = m_conditions->GetDescription();
-    const CScrRawRecord script = m_conditions->GetScript();
+    const CScrConditionsScript script = m_conditions->GetScript();
     const CStr reportsText = m_reportOptions->GetDescription();
     const CScrRawRecord reportList = m_reportOptions->GetReportList();
     const std::int32_t read = accessvalue::kRead;

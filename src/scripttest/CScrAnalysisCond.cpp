@@ -7,9 +7,16 @@
 
 namespace {
 
+CScrAnalysisCond::EditorOpener& Opener()
+{
+    static CScrAnalysisCond::EditorOpener opener;
+    return opener;
+}
+
 CScrSegmentSection::SKind ConditionsKind(std::int32_t flavour)
 {
-    return {CScrAnalysisCond::TypeForFlavour(flavour), scrtext::kDefaultConditions, u"AnlCond", {}};
+    return {CScrAnalysisCond::TypeForFlavour(flavour), scrtext::kDefaultConditions, u"AnlCond", {},
+            [flavour] { return std::make_unique<CScrConditionsScript>(flavour); }};
 }
 
 } // namespace
@@ -28,6 +35,16 @@ CScrAnalysisCond::CScrAnalysisCond(std::int32_t flavour, CFileManager* manager, 
 std::uint16_t CScrAnalysisCond::TypeForFlavour(std::int32_t flavour)
 {
     return flavour == 1 ? scrtypes::kConditions067 : scrtypes::kConditions;
+}
+
+void CScrAnalysisCond::SetEditorOpener(EditorOpener opener)
+{
+    Opener() = std::move(opener);
+}
+
+int CScrAnalysisCond::OpenEditor(CContainer* parent)
+{
+    return Opener() && parent ? Opener()(*this, parent) : 0;
 }
 
 void CScrAnalysisCond::AddReportRows(ScrReportRows& rows) const

@@ -5,13 +5,15 @@
 // "*.SAC-067", tag "AnlCond"). The script lives in a segment of the file
 // (CScrSegmentSection).
 //
-// The script itself is the analysis-script layer's record (compiled and
-// run there); this section keeps it as its stored bytes.
+// The script is the analysis-script layer's record (CScrAnlScript); one
+// that cannot be read is kept as its stored bytes (CScrConditionsScript).
 
+#include "scripttest/CScrConditionsScript.h"
 #include "scripttest/CScrSegmentSection.h"
 #include "scripttest/ScrReportRows.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class CScrAnalysisCond : public CScrSegmentSection {
@@ -26,12 +28,19 @@ public:
     static std::uint16_t TypeForFlavour(std::int32_t flavour);
 
     bool ReleaseScriptSegment(CSubsetFile* file) { return ReleaseSegment(file); }
-    const CScrRawRecord& GetScript() const { return Content(); }
-    CScrRawRecord& GetScript() { return Content(); }
+    const CScrConditionsScript& GetScript() const { return static_cast<const CScrConditionsScript&>(Content()); }
+    CScrConditionsScript& GetScript() { return static_cast<CScrConditionsScript&>(Content()); }
     std::uint16_t GetScriptSegmentId() const { return GetSegmentId(); }
 
     // The description.
     void AddReportRows(ScrReportRows& rows) const;
+
+    // The conditions' editor (description and the script's steps) on a
+    // frame: the opener the windows layer installed; 0 without one.
+    int OpenEditor(CContainer* parent) override;
+    int OpenSimpleEditor(CContainer* parent) override { return OpenEditor(parent); }
+    using EditorOpener = std::function<int(CScrAnalysisCond& conditions, CContainer* parent)>;
+    static void SetEditorOpener(EditorOpener opener);
     // Its group on a form: AttachSimpleFields (scripttest_ui/ScrFileCombo.h).
 };
 

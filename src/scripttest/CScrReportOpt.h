@@ -23,8 +23,8 @@ public:
     static std::uint16_t TypeForFlavour(std::int32_t flavour);
 
     bool ReleaseListSegment(CSubsetFile* file) { return ReleaseSegment(file); }
-    const CScrRawRecord& GetReportList() const { return Content(); }
-    CScrRawRecord& GetReportList() { return Content(); }
+    const CScrRawRecord& GetReportList() const { return static_cast<const CScrRawRecord&>(Content()); }
+    CScrRawRecord& GetReportList() { return static_cast<CScrRawRecord&>(Content()); }
     std::uint16_t GetListSegmentId() const { return GetSegmentId(); }
     // The number of reports in the list (0 for a list that is too short).
     int GetReportCount() const;

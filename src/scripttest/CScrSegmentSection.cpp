@@ -8,11 +8,19 @@ namespace {
 
 constexpr int kLegacySectionDescription = 41;
 
+std::unique_ptr<CDataContainer> MakeContent(const CScrSegmentSection::SKind& kind)
+{
+    if (kind.makeContent)
+        if (auto content = kind.makeContent())
+            return content;
+    return std::make_unique<CScrRawRecord>(kind.emptyContent);
+}
+
 } // namespace
 
 CScrSegmentSection::CScrSegmentSection(std::int32_t flavour, const SKind& kind, CCoordSubset* sample)
     : CCoordSubset(sample), m_flavour(flavour == 1 ? 1 : 0), m_type(kind.type),
-      m_defaultDescription(kind.defaultDescription), m_fileTag(kind.fileTag), m_content(kind.emptyContent)
+      m_defaultDescription(kind.defaultDescription), m_fileTag(kind.fileTag), m_content(MakeContent(kind))
 {
     ReadFromFile();
 }
@@ -20,7 +28,7 @@ CScrSegmentSection::CScrSegmentSection(std::int32_t flavour, const SKind& kind, 
 CScrSegmentSection::CScrSegmentSection(std::int32_t flavour, const SKind& kind, CFileManager* manager,
                                        const CFileSpec& path, std::int32_t access)
     : CCoordSubset(manager, path, access, 1), m_flavour(flavour == 1 ? 1 : 0), m_type(kind.type),
-      m_defaultDescription(kind.defaultDescription), m_fileTag(kind.fileTag), m_content(kind.emptyContent)
+      m_defaultDescription(kind.defaultDescription), m_fileTag(kind.fileTag), m_content(MakeContent(kind))
 {
     ReadFromFile();
 }
@@ -36,7 +44,7 @@ void CScrSegmentSection::ReadFromFile()
 void CScrSegmentSection::SetDefaults()
 {
     m_description = CStr(m_defaultDescription);
-    m_content.SetDefaults();
+    m_content->SetDefaults();
     m_segmentId = 0;
     m_contentInline = false;
 }
@@ -60,7 +68,7 @@ bool CScrSegmentSection::ReadBody(std::istream& is)
         // The content's record follows in place of the segment id.
         m_segmentId = 0;
         m_contentInline = true;
-        return m_content.Read(is);
+        return m_content->Read(is);
     }
     m_segmentId = bin::Read<std::uint16_t>(is);
     return static_cast<bool>(is);
@@ -88,10 +96,10 @@ bool CScrSegmentSection::LoadContent(CSubsetFile* file)
     if (m_contentInline)
         return true; // read with the section
     if (m_segmentId == 0) {
-        m_content.SetDefaults(); // a section saved without content
+        m_content->SetDefaults(); // a section saved without content
         return true;
     }
-    return scrsegment::ReadRecord(*file, SegmentOwner(file), m_segmentId, m_content);
+    return scrsegment::ReadRecord(*file, SegmentOwner(file), m_segmentId, *m_content);
 }
 
 bool CScrSegmentSection::Load(CSubsetFile* file)
@@ -119,7 +127,7 @@ bool CScrSegmentSection::SaveContent(CSubsetFile* file)
     // id may belong to something else, which is left alone.
     if (IsOwnFile(file))
         ReleaseSegment(file);
-    m_segmentId = scrsegment::WriteRecord(*file, SegmentOwner(file), m_content);
+    m_segmentId = scrsegment::WriteRecord(*file, SegmentOwner(file), *m_content);
     m_contentInline = false;
     return m_segmentId != 0;
 }

@@ -16,6 +16,8 @@
 #include "scripttest/ScrRawRecord.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 class CScrSegmentSection : public CCoordSubset {
@@ -26,7 +28,10 @@ public:
         std::uint16_t type;        // the subset type of the section's flavour
         int defaultDescription;    // text number
         const char16_t* fileTag;   // the tag attribute of a file of its own
-        std::string emptyContent;  // the body of a new content record
+        std::string emptyContent;  // the body of a new content record (stored bytes)
+        // Makes the content record; without it the content is kept as its
+        // stored bytes (CScrRawRecord with emptyContent).
+        std::function<std::unique_ptr<CDataContainer>()> makeContent = {};
     };
 
     std::uint16_t GetSubsetType() const override { return m_type; }
@@ -60,8 +65,8 @@ protected:
     CScrSegmentSection(std::int32_t flavour, const SKind& kind, CFileManager* manager, const CFileSpec& path,
                        std::int32_t access);
 
-    const CScrRawRecord& Content() const { return m_content; }
-    CScrRawRecord& Content() { return m_content; }
+    const CDataContainer& Content() const { return *m_content; }
+    CDataContainer& Content() { return *m_content; }
 
 private:
     void ReadFromFile();
@@ -78,7 +83,7 @@ private:
     int m_defaultDescription;
     const char16_t* m_fileTag;
     CStr m_description;
-    CScrRawRecord m_content;
+    std::unique_ptr<CDataContainer> m_content;
     std::uint16_t m_segmentId = 0;
     bool m_contentInline = false; // a version-1 body carried the content
 };

@@ -58,7 +58,7 @@ void RegisterTemplate()
     b.Group(kLibraryGroup, 3092);
     b.Add(ui::EControlKind::ListBox, kList).InGroup(kLibraryGroup);
     b.Button(kAdd, 3088).InGroup(kLibraryGroup);
-    b.Add(ui::EControlKind::PushButton, kReplace, 3089, CStr(), true).InGroup(kLibraryGroup);
+    b.Add(ui::EControlKind::PushButton, kReplace, 39603, CStr(), true).InGroup(kLibraryGroup);
     b.Add(ui::EControlKind::PushButton, kRemove, 3090, CStr(), true).InGroup(kLibraryGroup);
     b.Ok().Cancel();
     b.Register();

@@ -19,6 +19,9 @@
 
 namespace {
 
+// The progress dialog's text while a report script runs.
+constexpr int kTextRunningScript = 39600;
+
 constexpr int kConsentTemplate = 3078;
 constexpr unsigned kIdMessage = 3101;
 constexpr unsigned kIdScript = 3102;
@@ -31,8 +34,8 @@ void RegisterConsentTemplate()
 {
     ui::CTemplateBuilder builder(kConsentTemplate, 3078);
     builder.Static(kIdMessage, 0, CStr(u" "))
-        .Static(kIdWarning, 3086)
-        .Static(kIdAdvice, 3087)
+        .Static(kIdWarning, 39601)
+        .Static(kIdAdvice, 39602)
         .Add(ui::EControlKind::MultiLineEdit, kIdScript)
         .Button(kIdRunOnce, 3081)
         .Button(kIdAlwaysTrust, 3082)
@@ -102,7 +105,7 @@ void WaitWithProgress(const std::function<bool()>& done, const std::function<voi
     bool cancelled = false;
     while (!done()) {
         if (!progress && elapsed.elapsed() >= 1000) {
-            progress = std::make_unique<QProgressDialog>(QString::fromStdU16String(std::u16string(CStr(3085).GetWide())),
+            progress = std::make_unique<QProgressDialog>(QString::fromStdU16String(std::u16string(CStr(kTextRunningScript).GetWide())),
                                                          QCoreApplication::translate("porosa", "Cancel"), 0, 0,
                                                          QApplication::activeWindow());
             progress->setWindowModality(Qt::ApplicationModal);

@@ -12,6 +12,7 @@
 #include "foundation/CFormat.h"
 #include "instrument/CCommInstInitBase.h"
 #include "instrument/CInstrument.h"
+#include "analysisscripts/CScrLogMonitor.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "instrument/InstrumentTestSupport.h"
 #include "instrument_ui/CInstrumentSimpleFrame.h"
@@ -96,6 +97,14 @@ TEST(ProgramOnAFreshMachine, ShowsTheDemonstrationUnitRunningInItsInstrumentWind
                 ui::ProcessEvents();
                 EXPECT_TRUE(system->GetInstrument() && system->GetInstrument()->IsHeartbeatRunning());
                 EXPECT_FALSE(TopLevelWindowShows(progressTitle)) << "the progress dialog closes at the hand-over";
+                CScrLogMonitor* analysisLog = system->GetScriptLogMonitor(false);
+                EXPECT_NE(analysisLog, nullptr) << "the analysis script's log monitor";
+                if (analysisLog) {
+                    EXPECT_EQ(analysisLog->GetSubsetType(), CScrLogMonitor::kAnalysisType);
+                }
+                if (CScrLogMonitor* degas = system->GetScriptLogMonitor(true)) {
+                    EXPECT_EQ(degas->GetSubsetType(), CScrLogMonitor::kDegasType);
+                }
                 const auto& controllers = system->GetControllers();
                 auto* frame = controllers.empty()
                                   ? nullptr

@@ -272,8 +272,12 @@ TEST_F(ScriptChannel, RecordWalkStopsAtDamagedLengthsAndServesOneRequest)
     std::vector<std::uint8_t> pastEnd = records({8, 8});
     wire::Put<std::uint16_t>(pastEnd.data(), 8, 40);
     const SCase cases[] = {
-        {"whole", records({8, 12, 4}), {8, 12, 4}},
+        {"whole", records({8, 12, 8}), {8, 12, 8}},
         {"zero length", records({8, 0, 8}), {8}},
+        // A record shorter than its head (length, number, milliseconds)
+        // would hand its reader the next record's bytes.
+        {"shorter than its head", records({8, 4, 8}), {8}},
+        {"seven bytes", records({8, 12, 7, 8}), {8, 12}},
         {"runs past the end", pastEnd, {8}},
     };
     for (const SCase& c : cases) {

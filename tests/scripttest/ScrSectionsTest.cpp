@@ -9,6 +9,7 @@
 #include "datafiles/TestParts.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CStr.h"
+#include "analysisscripts/CScrAnlStep.h"
 #include "scripttest/CScrAnalysisCond.h"
 #include "scripttest/CScrCollectedData.h"
 #include "scripttest/CScrReportOpt.h"
@@ -258,7 +259,30 @@ TEST_F(ScrSectionsTest, ScriptFilesStandAlone)
     ASSERT_TRUE(file->Commit());
     EXPECT_FALSE(broken.Load(file));
     EXPECT_EQ(broken.GetDescription(), u"Script Test Conditions"_s);
-    EXPECT_TRUE(broken.GetScript().GetBody().empty());
+    EXPECT_EQ(broken.GetScript().GetStepCount(), 0);
+    EXPECT_FALSE(broken.GetScript().HoldsUnreadBytes());
+}
+
+// The conditions hold the script itself: its steps are read from the
+// file's segment and written back as the same bytes.
+TEST_F(ScrSectionsTest, ConditionsHoldTheScriptAndWriteItBackUnchanged)
+{
+    RegisterStandardScriptSteps();
+    const CFileSpec path = Path("steps.SAC");
+    std::string stored;
+    {
+        CScrAnalysisCond file(0, &m_manager, path, accessvalue::kEdit);
+        CScrAnlScript& script = file.GetScript();
+        script.InsertNewStep(script.CreateStep(scrkind::kRepeatStart), 0);
+        script.InsertNewStep(script.CreateStep(scrkind::kWait), 1);
+        stored = file.GetScript().GetBody();
+        ASSERT_TRUE(file.Save(file.GetSubsetFile()));
+    }
+    CScrAnalysisCond back(0, &m_manager, path, accessvalue::kEdit);
+    ASSERT_EQ(back.GetScript().GetStepCount(), 3);
+    EXPECT_TRUE(back.GetScript().GetStep(2)->IsRepeatStop());
+    EXPECT_FALSE(back.GetScript().HoldsUnreadBytes());
+    EXPECT_EQ(back.GetScript().GetBody(), stored);
 }
 
 } // namespace

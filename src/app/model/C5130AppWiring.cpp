@@ -17,6 +17,8 @@
 #include "app/OptionDialogHooks.h"
 #include "app/model/CMainFrameInstrumentShell.h"
 #include "app/model/CProgramServices.h"
+#include "analysisscripts/CScrAnlStep.h"
+#include "analysisscripts_ui/CScrConditionsEditor.h"
 #include "app/model/ModelFrameHosts.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
@@ -91,6 +93,8 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
         if (CMainFrameBase* main = GetMainFrameBase())
             main->RegisterDocumentType(templateNumber, type, pattern, false, false);
     });
+    InstallAnalysisScriptEditors(); // the analysis script's editor, step chooser and step editors
+    RegisterStandardScriptSteps();  // the 5130 step library; registers the "*.SAC" and "*.SVT" kinds
 
     // 2. Report types, then the report list that names them in report order.
     InstallIsothermReportTypes();                             // isotherm, BET, t-plot, ... in place of stand-ins

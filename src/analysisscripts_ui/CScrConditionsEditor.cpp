@@ -1,0 +1,166 @@
+#include "analysisscripts_ui/CScrConditionsEditor.h"
+
+#include "analysisscripts/CScrAnlCommentStep.h"
+#include "analysisscripts/CScrAnlWaitStep.h"
+#include "analysisscripts/CScrAnlBlockSteps.h"
+#include "analysisscripts/CScrAnlServoSteps.h"
+#include "analysisscripts_ui/CScrAnlBlockStepEditors.h"
+#include "analysisscripts/CScrAnlMoveElevatorStep.h"
+#include "analysisscripts/CScrAnlSetDegasTempStep.h"
+#include "analysisscripts_ui/CScrAnlOutputStepEditors.h"
+#include "analysisscripts_ui/CScrAnlScriptSubedit.h"
+#include "analysisscripts_ui/CScrAnlServoStepEditors.h"
+#include "analysisscripts_ui/CWaitStepEditor.h"
+#include "analysisscripts_ui/NScrValveDialogs.h"
+#include "forms/CContainer.h"
+#include "forms/CKVEditField.h"
+#include "platform/ui/DialogTemplate.h"
+#include "scripttest/CScrAnalysisCond.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kDescriptionLength = 40;
+
+// Editors on a frame that does not own its editors (a plain container, as
+// tests use) are kept here per frame and deleted when the frame closes,
+// while it still exists. Never destroyed: at exit a form whose frame went
+// without closing must not tell the gone frame.
+std::map<const CContainer*, std::vector<std::unique_ptr<Editor>>>& Kept()
+{
+    static auto* kept = new std::map<const CContainer*, std::vector<std::unique_ptr<Editor>>>;
+    return *kept;
+}
+
+int g_keeper = 0; // the observer identity on every frame
+
+void Keep(CContainer* host, std::unique_ptr<Editor> editor)
+{
+    auto& list = Kept()[host];
+    if (list.empty()) {
+        host->AddCallback(evClosing, &g_keeper, [host](zEvent* e) {
+            if (e->id != kMsgDestroy)
+                return 0;
+            auto it = Kept().find(host);
+            if (it == Kept().end())
+                return 0;
+            std::vector<std::unique_ptr<Editor>> editors = std::move(it->second);
+            Kept().erase(it);
+            host->RemoveObserverOf(&g_keeper, evClosing, 0);
+            while (!editors.empty())
+                editors.pop_back();
+            return 0;
+        });
+    }
+    list.push_back(std::move(editor));
+}
+
+int OpenConditionsEditor(CScrAnalysisCond& conditions, CContainer* parent)
+{
+    RegisterConditionsEditorTemplate();
+    auto editor = std::make_unique<CScrConditionsEditor>(&conditions, parent, conditions.IsEditable());
+    Editor* raw = editor.get();
+    if (parent->OwnsEditors() && raw->GetHost() == parent)
+        (void)editor.release(); // the frame deletes it
+    else
+        Keep(parent, std::move(editor));
+    parent->SetView(raw);
+    return 1;
+}
+
+} // namespace
+
+CScrConditionsEditor::CScrConditionsEditor(CScrAnalysisCond* conditions, CContainer* host, bool editable)
+    : CKVIEditor(kTemplate, host, conditions, conditions->GetHub(), conditions->GetFileSpec()),
+      m_conditions(conditions)
+{
+    AddField(new CKVTextEditField(kDescription, &conditions->Description(), kDescriptionLength, 0, 0, 0u));
+    m_steps = new CScrAnlScriptSubedit(this, conditions->GetScript(), editable);
+    InitializeFields();
+    m_steps->Refresh();
+}
+
+void RegisterConditionsEditorTemplate()
+{
+    if (ui::FindDialogTemplate(CScrConditionsEditor::kTemplate))
+        return;
+    using ui::EControlKind;
+    ui::CTemplateBuilder b(CScrConditionsEditor::kTemplate, 0, u"Analysis Script"_s);
+    b.Static(1499, 0, u"Description:"_s).Edit(CScrConditionsEditor::kDescription);
+    b.Add(EControlKind::ListBox, CScrAnlScriptSubedit::kList);
+    b.Add(EControlKind::Static, CScrAnlScriptSubedit::kDetail, 0, u" "_s);
+    b.Button(CScrAnlScriptSubedit::kInsert, 0, u"Insert..."_s);
+    b.Button(CScrAnlScriptSubedit::kEdit, 2164);
+    b.Button(CScrAnlScriptSubedit::kDelete, 0, u"Delete"_s);
+    b.Button(CScrAnlScriptSubedit::kCopy, 0, u"Copy"_s);
+    b.Button(CScrAnlScriptSubedit::kImport, 0, u"Import..."_s);
+    b.Button(CScrAnlScriptSubedit::kMoveUp, 0, u"Move Up"_s);
+    b.Button(CScrAnlScriptSubedit::kMoveDown, 0, u"Move Down"_s);
+    b.Button(CScrAnlScriptSubedit::kClear, 0, u"Clear All"_s);
+    b.Register();
+}
+
+void InstallAnalysisScriptEditors()
+{
+    CScrAnalysisCond::SetEditorOpener(&OpenConditionsEditor);
+    InstallValveEditors();
+    CScrAnlStep::SetStepEditorRunner(scrkind::kWait, [](CScrAnlStep& step, void* parent, bool editable,
+                                                         CScrRecordSet&, bool, const CScrStepArray&, std::size_t) {
+        return RunWaitStepEditor(static_cast<CScrAnlWaitStep&>(step), static_cast<ui::IWindow*>(parent), editable);
+    });
+    CScrAnlStep::SetStepEditorRunner(scrkind::kComment, [](CScrAnlStep& step, void* parent, bool editable,
+                                                            CScrRecordSet&, bool, const CScrStepArray&,
+                                                            std::size_t) {
+        return RunCommentStepEditor(static_cast<CScrAnlCommentStep&>(step), static_cast<ui::IWindow*>(parent),
+                                    editable);
+    });
+    CScrAnlStep::SetStepEditorRunner(scrkind::kAnalysisServo, [](CScrAnlStep& step, void* parent, bool editable,
+                                                                  CScrRecordSet&, bool, const CScrStepArray&,
+                                                                  std::size_t) {
+        return RunAnalysisServoEditor(static_cast<CScrAnlAnalysisSetServoStep&>(step),
+                                      static_cast<ui::IWindow*>(parent), editable);
+    });
+    CScrAnlStep::SetStepEditorRunner(scrkind::kDegasServo, [](CScrAnlStep& step, void* parent, bool editable,
+                                                               CScrRecordSet&, bool, const CScrStepArray&,
+                                                               std::size_t) {
+        return RunDegasServoEditor(static_cast<CScrAnlDegasSetServoStep&>(step), static_cast<ui::IWindow*>(parent),
+                                   editable);
+    });
+    CScrAnlStep::SetStepEditorRunner(scrkind::kRepeatStart, [](CScrAnlStep& step, void* parent, bool editable,
+                                                                CScrRecordSet&, bool, const CScrStepArray&,
+                                                                std::size_t) {
+        return RunRepeatStartEditor(static_cast<CScrAnlRepeatStart&>(step), static_cast<ui::IWindow*>(parent),
+                                    editable);
+    });
+    CScrAnlStep::SetStepEditorRunner(scrkind::kDoIfStart, [](CScrAnlStep& step, void* parent, bool editable,
+                                                              CScrRecordSet&, bool, const CScrStepArray&,
+                                                              std::size_t) {
+        return RunDoIfStartEditor(static_cast<CScrAnlDoIfStart&>(step), static_cast<ui::IWindow*>(parent), editable);
+    });
+    CScrAnlStep::SetStepEditorRunner(scrkind::kStoreRecording, [](CScrAnlStep& step, void* parent, bool editable,
+                                                                   CScrRecordSet& set, bool isNew,
+                                                                   const CScrStepArray&, std::size_t) {
+        return RunStoreRecordingEditor(static_cast<CScrAnlStoreRecording&>(step), set, isNew,
+                                       static_cast<ui::IWindow*>(parent), editable);
+    });
+    CScrAnlStep::SetStepEditorRunner(scrkind::kElevator, [](CScrAnlStep& step, void* parent, bool editable,
+                                                             CScrRecordSet&, bool, const CScrStepArray&, std::size_t) {
+        return RunElevatorEditor(static_cast<CScrAnlMoveElevatorStep&>(step), static_cast<ui::IWindow*>(parent),
+                                 editable);
+    });
+    CScrAnlStep::SetStepEditorRunner(scrkind::kDegasTemp, [](CScrAnlStep& step, void* parent, bool editable,
+                                                              CScrRecordSet&, bool, const CScrStepArray&,
+                                                              std::size_t) {
+        return RunDegasTempEditor(static_cast<CScrAnlSetDegasTempStep&>(step), static_cast<ui::IWindow*>(parent),
+                                  editable);
+    });
+    CScrAnlStep::SetStepEditorRunner(scrkind::kRecordStart, [](CScrAnlStep& step, void* parent, bool editable,
+                                                                CScrRecordSet& set, bool isNew, const CScrStepArray&,
+                                                                std::size_t) {
+        return RunRecordStartEditor(static_cast<CScrAnlRecordStart&>(step), set, isNew,
+                                    static_cast<ui::IWindow*>(parent), editable);
+    });
+}

@@ -1,0 +1,327 @@
+// Script steps: the bytes they compile at the records' offsets, reading of
+// older stored versions, the block rules of the step library, and the
+// script document's editing rules.
+
+#include "analysisscripts/CScrAnlBlockSteps.h"
+#include "analysisscripts/CScrAnlCommentStep.h"
+#include "analysisscripts/CScrAnlScript.h"
+#include "analysisscripts/CScrAnlWaitStep.h"
+#include "analysisscripts/NScrSetValves.h"
+#include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+
+namespace {
+
+struct SRecord {
+    std::uint32_t opcode;
+    std::vector<std::uint8_t> payload;
+};
+
+std::vector<SRecord> Records(CScrScript5130& buffer)
+{
+    const std::vector<std::uint8_t> bytes = buffer.DetachBuffer();
+    std::vector<SRecord> out;
+    for (std::size_t pos = 0; pos + 8 <= bytes.size();) {
+        std::uint32_t op = 0, len = 0;
+        std::memcpy(&op, bytes.data() + pos, 4);
+        std::memcpy(&len, bytes.data() + pos + 4, 4);
+        out.push_back({op, std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(pos + 8),
+                                                     bytes.begin() + static_cast<std::ptrdiff_t>(pos + 8 + len))});
+        pos += 8 + len;
+    }
+    return out;
+}
+
+std::vector<SRecord> CompileStep(CScrAnlStep& step, std::uint16_t prompt = 0, CScrRecordSet* set = nullptr)
+{
+    CScrRecordSet local;
+    CScrScript5130 buffer(4096);
+    step.Compile(buffer, prompt, set ? *set : local, nullptr);
+    return Records(buffer);
+}
+
+template <typename T>
+T ReadAt(const std::vector<std::uint8_t>& b, std::size_t offset)
+{
+    T v{};
+    std::memcpy(&v, b.data() + offset, sizeof(T));
+    return v;
+}
+
+class ScrSteps : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterStandardScriptSteps(); }
+    void TearDown() override { ClearOptionKey(16); }
+};
+
+TEST_F(ScrSteps, PromptIndexesCountCommentsAndWaits)
+{
+    CScrAnlScript script(0);
+    script.InsertNewStep(std::make_unique<CScrAnlCommentStep>(), 0);
+    auto wait = std::make_unique<CScrAnlWaitStep>();
+    wait->Kind = CScrAnlWaitStep::kPromptKind;
+    wait->Prompt = u"Open the gas";
+    script.InsertNewStep(std::move(wait), 1);
+    script.InsertNewStep(std::make_unique<CScrAnlCommentStep>(), 2);
+    CScrScript5130 buffer(4096);
+    script.Compile(buffer, nullptr);
+    const auto records = Records(buffer);
+    // start, marker 0, marker 1, prompt, marker 2
+    ASSERT_EQ(records.size(), 5u);
+    EXPECT_EQ(records[3].opcode, 1u);
+    EXPECT_EQ(ReadAt<std::uint16_t>(records[3].payload, 8), 1) << "the wait is prompt 1";
+    EXPECT_EQ(script.GetPromptText(1), u"Open the gas"_s);
+    EXPECT_EQ(script.GetPromptText(2), u"Comment"_s);
+    EXPECT_EQ(script.GetStepTitle(1), CStr(u"2. ") + script.GetStep(1)->GetListText());
+
+    CScrAnlBlockEnd end(CScrAnlBlockEnd::ERole::Repeat, scrkind::kRepeatStop);
+    EXPECT_EQ(end.GetSize(), 1u);
+    const auto endRecords = CompileStep(end);
+    ASSERT_EQ(endRecords.size(), 1u);
+    EXPECT_EQ(endRecords[0].opcode, 32755u);
+    EXPECT_TRUE(endRecords[0].payload.empty());
+}
+
+TEST_F(ScrSteps, DegasVariantAndRecordingBlocksLimitWhatIsOffered)
+{
+    CScrAnlScript script(0);
+    auto offered = [&](std::size_t position, std::uint16_t kind) {
+        const auto kinds = script.GetInsertableKinds(position);
+        return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+    };
+    EXPECT_TRUE(offered(0, scrkind::kDegasServo));
+    SetOptionKey(16);
+    EXPECT_FALSE(offered(0, scrkind::kDegasServo));
+    EXPECT_FALSE(offered(0, scrkind::kDegasTemp));
+    EXPECT_FALSE(script.CreateStep(scrkind::kDegasTemp)->HasEditor());
+    ClearOptionKey(16);
+
+    script.InsertNewStep(script.CreateStep(scrkind::kRecordStart), 0);
+    ASSERT_EQ(script.GetStepCount(), 2) << "a recording start comes with its end";
+    EXPECT_FALSE(offered(1, scrkind::kRecordStart)) << "not inside a recording block";
+    EXPECT_TRUE(offered(1, scrkind::kRepeatStart));
+    EXPECT_TRUE(offered(2, scrkind::kRecordStart));
+    EXPECT_FALSE(offered(1, scrkind::kRepeatStop)) << "ends are never offered";
+    const auto kinds = script.GetInsertableKinds(0);
+    for (std::size_t i = 1; i < kinds.size(); ++i)
+        EXPECT_LT(GetStepPrototype(0, kinds[i - 1])->GetKindName().Str(),
+                  GetStepPrototype(0, kinds[i])->GetKindName().Str());
+}
+
+TEST_F(ScrSteps, WaitStepCompilesAndReadsOlderVersions)
+{
+    CScrAnlWaitStep wait;
+    wait.Kind = 11;
+    EXPECT_TRUE(CompileStep(wait).empty()) << "an unknown kind sends nothing";
+    EXPECT_TRUE(wait.GetListText().IsEmpty());
+    std::stringstream kept;
+    wait.Write(kept);
+    CScrAnlWaitStep back;
+    ASSERT_TRUE(back.Read(kept));
+    EXPECT_EQ(back.Kind, 11);
+
+    wait.Kind = CScrAnlWaitStep::kHeater;
+    for (auto [heater, byte] : {std::pair{1, 0}, std::pair{12, 11}}) {
+        wait.Heater = static_cast<std::uint16_t>(heater);
+        const auto r = CompileStep(wait);
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0].opcode, 4u);
+        EXPECT_EQ(r[0].payload[13], byte);
+    }
+
+    wait.Kind = CScrAnlWaitStep::kSeconds;
+    for (auto [seconds, ms] : {std::pair{0.5, 500u}, std::pair{0.01, 10u}, std::pair{1.0005, 1000u}}) {
+        wait.Seconds = seconds;
+        EXPECT_EQ(ReadAt<std::uint32_t>(CompileStep(wait)[0].payload, 0), ms) << seconds;
+    }
+    wait.Kind = CScrAnlWaitStep::kMinutes;
+    wait.Minutes = 99999.99;
+    EXPECT_EQ(ReadAt<std::uint32_t>(CompileStep(wait)[0].payload, 0), 4294967295u)
+        << "a wait past the 32-bit field is clamped, not wrapped";
+
+    for (auto [stored, read] : {std::pair{4, 5}, std::pair{9, 8}, std::pair{3, 3}}) {
+        CScrAnlWaitStep v3;
+        v3.Kind = static_cast<std::uint16_t>(stored);
+        std::stringstream body;
+        v3.WriteBody(body); // a version-2 body: the prompt as 128 narrow characters, no CStr record
+        std::string bytes = body.str();
+        bytes.resize(bytes.size() - v3.Prompt.GetStreamSize());
+        std::string v2 = std::string(1, '\x02') + bytes + std::string(128, '\0');
+        std::stringstream in(v2);
+        CScrAnlWaitStep old;
+        ASSERT_TRUE(old.Read(in));
+        EXPECT_EQ(old.Kind, read) << "stored " << stored;
+    }
+}
+
+TEST_F(ScrSteps, BlockStepsCompileTheirControlRecords)
+{
+    CScrAnlRepeatStart repeat;
+    auto r = CompileStep(repeat);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].opcode, 32754u);
+    EXPECT_EQ(ReadAt<std::uint16_t>(r[0].payload, 0), 1);
+    repeat.RepeatKind = 1;
+    r = CompileStep(repeat);
+    ASSERT_EQ(r[0].opcode, 32757u);
+    ASSERT_EQ(r[0].payload.size(), 24u);
+    EXPECT_EQ(ReadAt<std::uint16_t>(r[0].payload, 0), 1);
+    EXPECT_EQ(ReadAt<std::uint16_t>(r[0].payload, 2), 0);
+    EXPECT_EQ(ReadAt<float>(r[0].payload, 8), 100.0f);
+    EXPECT_EQ(ReadAt<std::uint16_t>(r[0].payload, 12), 1);
+    EXPECT_EQ(ReadAt<std::uint16_t>(r[0].payload, 14), 11);
+    EXPECT_EQ(ReadAt<std::int32_t>(r[0].payload, 16), 0);
+
+    auto doIf = GetStepPrototype(0, scrkind::kDoIfStart)->Clone();
+    auto& condition = dynamic_cast<CScrAnlDoIfStart&>(*doIf).Condition;
+    ASSERT_EQ(condition.choices.size(), 8u);
+    condition.condition = 0;
+    r = CompileStep(*doIf);
+    ASSERT_EQ(r[0].opcode, 32758u);
+    ASSERT_EQ(r[0].payload.size(), 40u);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(ReadAt<std::int32_t>(r[0].payload, 8 + 4 * static_cast<std::size_t>(i)), 2);
+    condition.choices[3] = 1;
+    EXPECT_EQ(ReadAt<std::int32_t>(CompileStep(*doIf)[0].payload, 8 + 12), 1);
+    condition.condition = 1;
+    EXPECT_EQ(ReadAt<std::int32_t>(CompileStep(*doIf)[0].payload, 8 + 12), 2) << "always: every input ignored";
+}
+
+TEST_F(ScrSteps, RecordingStepsShareTheirNamedBlock)
+{
+    CScrAnlScript script(0);
+    for (int i = 0; i < 2; ++i) {
+        auto start = std::make_unique<CScrAnlRecordStart>();
+        start->Data.Record[1] = 1;
+        script.InsertNewStep(std::move(start), script.GetStepCount());
+    }
+    ASSERT_EQ(script.GetRecordSet().GetCount(), 1);
+    EXPECT_EQ(script.GetRecordSet().GetAt(0)->references, 2);
+    std::size_t first = 0, last = 0;
+    script.DeleteBlockAware(0, first, last);
+    ASSERT_EQ(script.GetRecordSet().GetCount(), 1);
+    EXPECT_EQ(script.GetRecordSet().GetAt(0)->references, 1);
+
+    CScrAnlStoreRecording other;
+    other.Data.RecordName = u"Continuous";
+    other.Data.Record[2] = 1;
+    EXPECT_FALSE(other.CanAttachRecord(script.GetRecordSet())) << "same name, other channels";
+
+    CScrAnlScript many(0);
+    for (int i = 0; i < 129; ++i) {
+        auto store = std::make_unique<CScrAnlStoreRecording>();
+        store->Data.RecordName = CStr(FormatFromText(u"B%03d") % i);
+        store->Data.Record[0] = 1;
+        many.InsertNewStep(std::move(store), many.GetStepCount());
+    }
+    CScrScript5130 buffer(CScrScript5130::kScriptCapacity);
+    EXPECT_EQ(many.Compile(buffer, nullptr), 129);
+    EXPECT_TRUE(buffer.IsBlockLimitExceeded());
+}
+
+TEST_F(ScrSteps, ValveStepsCompileTheirLists)
+{
+    auto step = GetStepPrototype(0, scrkind::kAnalysisValves)->Clone();
+    auto& valves = dynamic_cast<NScrSetValves::CStep&>(*step);
+    valves.States[0] = NScrSetValves::kOpen;
+    valves.States[18] = NScrSetValves::kClose;
+    auto r = CompileStep(valves);
+    ASSERT_EQ(r.size(), 1u);
+    ASSERT_EQ(r[0].opcode, 10u);
+    const auto& p = r[0].payload;
+    EXPECT_EQ(p[0], 0);
+    EXPECT_EQ(p[1], 25);
+    EXPECT_EQ(p[32], 18);
+    EXPECT_EQ(p[33], 25);
+    EXPECT_EQ(p[64], 25);
+    EXPECT_EQ(p[96], 2);
+    std::fill(valves.States.begin(), valves.States.end(), std::uint16_t{NScrSetValves::kOpen});
+    r = CompileStep(valves);
+    EXPECT_EQ(r[0].payload[24], 24);
+    EXPECT_EQ(r[0].payload[25], 25);
+    EXPECT_EQ(r[0].payload[32], 25);
+
+    auto select = GetStepPrototype(0, scrkind::kSelectValve)->Clone();
+    dynamic_cast<NScrSelectValve::CStep&>(*select).Mode = 1;
+    r = CompileStep(*select);
+    ASSERT_EQ(r[0].opcode, 11u);
+    EXPECT_EQ(r[0].payload[0], 1);
+    EXPECT_EQ(select->GetDetailText(), CStr(3013));
+
+    // Editing the third analysis step starts from the second one's states,
+    // whatever lies between.
+    CScrStepArray steps;
+    for (int i = 0; i < 2; ++i) {
+        auto s = GetStepPrototype(0, scrkind::kAnalysisValves)->Clone();
+        dynamic_cast<NScrSetValves::CStep&>(*s).States[5] = static_cast<std::uint16_t>(i);
+        steps.push_back(std::move(s));
+        steps.push_back(GetStepPrototype(0, scrkind::kDegasValves)->Clone());
+    }
+    const auto previous = NScrSetValves::CStep::FindPreviousState(steps, 4, scrkind::kAnalysisValves);
+    ASSERT_TRUE(previous);
+    EXPECT_EQ(previous->states[5], 1);
+    EXPECT_FALSE(NScrSetValves::CStep::FindPreviousState(steps, 0, scrkind::kAnalysisValves));
+}
+
+TEST_F(ScrSteps, ScriptEditorKeepsBlocksBalanced)
+{
+    CScrAnlScript script(0);
+    script.InsertNewStep(script.CreateStep(scrkind::kRepeatStart), 0);
+    script.InsertNewStep(script.CreateStep(scrkind::kWait), 1);
+    EXPECT_EQ(script.GetRowText(0), CStr(u"  1  ") + script.GetStep(0)->GetListText());
+    EXPECT_EQ(script.GetRowText(1), CStr(u"  2    ") + script.GetStep(1)->GetListText());
+    EXPECT_EQ(script.GetRowText(2), CStr(u"  3  ") + script.GetStep(2)->GetListText());
+
+    CScrAnlScript lone(0);
+    lone.InsertStep(script.GetStep(2)->Clone(), 0);
+    EXPECT_EQ(lone.GetRowText(0), CStr(u"  1  ") + lone.GetStep(0)->GetListText()) << "depth never below 0";
+
+    // repeat { if { wait } } : deleting the repeat's end takes its start only.
+    CScrAnlScript nested(0);
+    nested.InsertNewStep(nested.CreateStep(scrkind::kRepeatStart), 0);
+    nested.InsertNewStep(nested.CreateStep(scrkind::kDoIfStart), 1);
+    nested.InsertNewStep(nested.CreateStep(scrkind::kWait), 2);
+    ASSERT_EQ(nested.GetStepCount(), 5);
+    std::size_t first = 0, last = 0;
+    nested.DeleteBlockAware(4, first, last);
+    ASSERT_EQ(nested.GetStepCount(), 3);
+    EXPECT_TRUE(nested.GetStep(0)->IsDoIfStart());
+    EXPECT_TRUE(nested.GetStep(2)->IsDoIfStop());
+    EXPECT_EQ(first, 0u);
+
+    // A repeat end moves up past a plain step, never past a conditional end.
+    CScrAnlScript moves(0);
+    moves.InsertNewStep(moves.CreateStep(scrkind::kRepeatStart), 0);   // 0 repeat, 1 end
+    moves.InsertNewStep(moves.CreateStep(scrkind::kDoIfStart), 1);     // 1 if, 2 end-if, 3 end
+    moves.InsertNewStep(moves.CreateStep(scrkind::kComment), 3);       // 3 comment, 4 end
+    EXPECT_TRUE(moves.MoveStep(4, true));
+    EXPECT_TRUE(moves.GetStep(3)->IsRepeatStop());
+    EXPECT_FALSE(moves.MoveStep(3, true)) << "past the conditional end";
+
+    CStr refused;
+    const CScrAnlScript before(script);
+    EXPECT_EQ(script.ImportSteps(lone, 1, refused), 2562);
+    EXPECT_EQ(script.GetStepCount(), before.GetStepCount());
+}
+
+TEST_F(ScrSteps, ScriptOfAnotherLibraryIsNotRead)
+{
+    std::stringstream s;
+    bin::Write<std::uint8_t>(s, 2);
+    CStr(u"9999").Write(s);
+    bin::Write<std::uint16_t>(s, 1);
+    bin::Write<std::uint16_t>(s, 0);
+    CScrAnlScript script(0);
+    script.InsertNewStep(script.CreateStep(scrkind::kComment), 0);
+    EXPECT_FALSE(script.Read(s));
+    EXPECT_EQ(script.GetStepCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,200 @@
+// The servo and recording-start editors on real widgets (offscreen): the
+// time and interval limits, channels 17 and 18 excluding each other, a
+// recording start without channels refused, and a cancelled edit of a
+// recording start in a script restoring its channels and its data block.
+
+#include "analysisscripts/CScrAnlBlockSteps.h"
+#include "analysisscripts/CScrAnlScript.h"
+#include "analysisscripts/CScrAnlServoSteps.h"
+#include "analysisscripts_ui/CScrAnlBlockStepEditors.h"
+#include "analysisscripts_ui/CScrAnlServoStepEditors.h"
+#include "analysisscripts_ui/CalibrationDisplayRows.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/Windows.h"
+#include "support/FakeMessagePresenter.h"
+#include "support/QtTestApp.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Runs the dialog; while it is open, `act` works its window, then OK is
+// clicked, and Cancel when OK left the dialog open. True when accepted.
+bool RunWith(CKVFormDialog& dialog, const std::function<void(ui::IWindow&)>& act)
+{
+    QTimer::singleShot(0, [&]() {
+        ui::IWindow* w = dialog.GetWnd();
+        ASSERT_NE(w, nullptr);
+        act(*w);
+        w->FindControl(ui::kIdOk)->Click();
+        // A refused OK leaves the dialog open: it is cancelled then.
+        if (QApplication::activeModalWidget())
+            w->FindControl(ui::kIdCancel)->Click();
+    });
+    return dialog.RunModal();
+}
+
+// Types as the user: focus in, the text, focus out (the value is committed
+// when the field takes it).
+void Retype(ui::IWindow& w, unsigned id, const char16_t* text)
+{
+    ui::IControl* c = w.FindControl(id);
+    c->SendFocus(true);
+    c->ReplaceTextAsUser(CStr(text));
+    c->SendFocus(false);
+}
+
+class ScrServoAndRecordEditors : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::EnsureQtApp();
+        RegisterStandardScriptSteps();
+        RegisterServoAndRecordTemplates();
+        RegisterBlockStepTemplates();
+    }
+    test::CFakeMessagePresenter messages;
+};
+
+TEST_F(ScrServoAndRecordEditors, ServoTimeAndRecordingIntervalLimits)
+{
+    struct {
+        const char16_t* text;
+        bool accepted;
+        double value;
+    } times[] = {{u"100000", false, 1.0}, {u"99999.99", true, 99999.99}};
+    for (const auto& t : times) {
+        CScrAnlAnalysisSetServoStep step;
+        CScrAnlAnalysisSetServoStepEditor editor(nullptr, step, true);
+        EXPECT_EQ(RunWith(editor, [&](ui::IWindow& w) { Retype(w, CScrAnlAnalysisSetServoStepEditor::kTime, t.text); }),
+                  t.accepted);
+        EXPECT_DOUBLE_EQ(step.Time, t.value);
+    }
+    struct {
+        const char16_t* text;
+        bool accepted;
+    } intervals[] = {{u"0.005", false}, {u"1000", false}, {u"0.01", true}, {u"999.99", true}};
+    for (const auto& i : intervals) {
+        CScrRecordSet set;
+        CScrAnlRecordStart step;
+        step.Data.Record[1] = 1;
+        CScrAnlRecordStartEdit editor(nullptr, step, set, true, true);
+        EXPECT_EQ(RunWith(editor, [&](ui::IWindow& w) { Retype(w, CScrAnlRecordStartEdit::kInterval, i.text); }),
+                  i.accepted)
+            << CStr(i.text).ToUtf8();
+    }
+}
+
+TEST_F(ScrServoAndRecordEditors, ServoOffGreysItsValues)
+{
+    CScrAnlAnalysisSetServoStep step;
+    CScrAnlAnalysisSetServoStepEditor editor(nullptr, step, true);
+    bool seen = false;
+    RunWith(editor, [&](ui::IWindow& w) {
+        EXPECT_TRUE(w.FindControl(CScrAnlAnalysisSetServoStepEditor::kTarget)->IsEnabled());
+        w.FindControl(CScrAnlAnalysisSetServoStepEditor::kOff)->Click();
+        EXPECT_FALSE(w.FindControl(CScrAnlAnalysisSetServoStepEditor::kTarget)->IsEnabled());
+        EXPECT_FALSE(w.FindControl(CScrAnlAnalysisSetServoStepEditor::kOption)->IsEnabled());
+        EXPECT_FALSE(w.FindControl(CScrAnlAnalysisSetServoStepEditor::kEvacuate)->IsEnabled());
+        EXPECT_TRUE(w.SaveImage(std::string(POROSA_BUILD_DIR) + "/analysis_servo_editor.png"));
+        seen = true;
+    });
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(step.Enabled, 0);
+}
+
+TEST_F(ScrServoAndRecordEditors, RecordingChannelsAndCancelOfAnExistingStart)
+{
+    {
+        CScrRecordSet set;
+        CScrAnlRecordStart step;
+        CScrAnlRecordStartEdit editor(nullptr, step, set, true, true);
+        EXPECT_FALSE(RunWith(editor, [&](ui::IWindow& w) {
+            w.FindControl(CScrAnlRecordStartEdit::kFirstChannel + 17)->Click();
+            w.FindControl(CScrAnlRecordStartEdit::kFirstChannel + 18)->Click();
+            EXPECT_EQ(w.FindControl(CScrAnlRecordStartEdit::kFirstChannel + 17)->GetCheck(), 0) << "18 clears 17";
+            w.FindControl(CScrAnlRecordStartEdit::kFirstChannel + 17)->Click();
+            EXPECT_EQ(w.FindControl(CScrAnlRecordStartEdit::kFirstChannel + 18)->GetCheck(), 0) << "17 clears 18";
+            w.FindControl(CScrAnlRecordStartEdit::kFirstChannel + 17)->Click(); // none left
+            EXPECT_TRUE(w.SaveImage(std::string(POROSA_BUILD_DIR) + "/record_start_editor.png"));
+        })) << "no channel: OK refused";
+        ASSERT_FALSE(messages.boxes.empty());
+        EXPECT_EQ(messages.boxes.back().text, CStr(30097));
+    }
+
+    CScrAnlScript script(0);
+    auto start = std::make_unique<CScrAnlRecordStart>();
+    start->Data.Record[2] = 1;
+    script.InsertNewStep(std::move(start), 0);
+    auto& step = dynamic_cast<CScrAnlRecordStart&>(*script.GetStep(0));
+    CScrAnlRecordStartEdit editor(nullptr, step, script.GetRecordSet(), false, true);
+    QTimer::singleShot(0, [&]() {
+        ui::IWindow* w = editor.GetWnd();
+        ASSERT_NE(w, nullptr);
+        w->FindControl(CScrAnlRecordStartEdit::kFirstChannel + 5)->Click();
+        w->FindControl(CScrAnlRecordStartEdit::kFirstChannel + 2)->Click();
+        w->FindControl(ui::kIdCancel)->Click();
+    });
+    EXPECT_FALSE(editor.RunModal());
+    EXPECT_EQ(step.Data.GetSelectedChannels(), std::vector<std::uint16_t>{2});
+    ASSERT_EQ(script.GetRecordSet().GetCount(), 1);
+    EXPECT_EQ(script.GetRecordSet().GetAt(0)->references, 1) << "registered as before";
+    EXPECT_EQ(script.GetRecordSet().GetAt(0)->channels, std::vector<std::uint16_t>{2});
+}
+
+TEST_F(ScrServoAndRecordEditors, StoreRecordingChannels33And34ExcludeEachOther)
+{
+    CScrRecordSet set;
+    CScrAnlStoreRecording step;
+    CScrAnlStoreRecordingEdit editor(nullptr, step, set, true, true);
+    EXPECT_FALSE(RunWith(editor, [&](ui::IWindow& w) {
+        using E = CScrAnlStoreRecordingEdit;
+        EXPECT_FALSE(w.FindControl(E::kText33)->IsEnabled());
+        w.FindControl(E::kFirstChannel + 33)->Click();
+        EXPECT_TRUE(w.FindControl(E::kText33)->IsEnabled()) << "its text follows the channel";
+        w.FindControl(E::kFirstChannel + 34)->Click();
+        EXPECT_EQ(w.FindControl(E::kFirstChannel + 33)->GetCheck(), 0) << "34 clears 33";
+        w.FindControl(E::kFirstChannel + 34)->Click(); // no channel left
+    })) << "no channel: OK refused";
+    ASSERT_FALSE(messages.boxes.empty());
+    EXPECT_EQ(messages.boxes.back().text, CStr(30097));
+    EXPECT_TRUE(set.GetCount() == 0) << "a cancelled new step is not registered";
+}
+
+} // namespace
+
+namespace {
+
+// A calibration display row's items move between rows in client
+// coordinates, and read back where they were put.
+TEST_F(ScrServoAndRecordEditors, CalibrationRowItemsMoveInClientCoordinates)
+{
+    CScrAnlRecordStart step;
+    CScrRecordSet set;
+    CScrAnlRecordStartEdit dialog(nullptr, step, set, true, true);
+    QTimer::singleShot(0, [&]() {
+        ui::IWindow* w = dialog.GetWnd();
+        ASSERT_NE(w, nullptr);
+        const SCalRowIds first{15005, 15006, 15007, 15008, 15009};
+        const SCalRowIds second{15010, 15011, 15012, 15013, 15014};
+        SCalRowRects a, b;
+        ASSERT_TRUE(GetCalibrationItemRects(*w, a, first));
+        ASSERT_TRUE(GetCalibrationItemRects(*w, b, second));
+        EXPECT_LT(a[0].top, b[0].top);
+        MoveCalibrationItems(*w, b, first);
+        SCalRowRects moved;
+        GetCalibrationItemRects(*w, moved, first);
+        for (std::size_t i = 0; i < 5; ++i)
+            EXPECT_EQ(moved[i].top, b[i].top) << i;
+        SCalRowRects none;
+        EXPECT_FALSE(GetCalibrationItemRects(*w, none, SCalRowIds{1, 2, 3, 4, 5}));
+        w->FindControl(ui::kIdCancel)->Click();
+    });
+    dialog.RunModal();
+}
+
+} // namespace

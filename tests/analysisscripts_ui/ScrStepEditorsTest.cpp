@@ -1,0 +1,275 @@
+// The step editors and the conditions' script editor on real widgets
+// (offscreen): a cancelled editor leaves its step unchanged, the wait
+// editor enables the fields of its kind, and the script editor lists,
+// inserts and deletes steps with their blocks.
+
+#include "analysisscripts/CScrAnlBlockSteps.h"
+#include "analysisscripts/CScrAnlMoveElevatorStep.h"
+#include "analysisscripts/CScrAnlSetDegasTempStep.h"
+#include "analysisscripts_ui/CScrAnlOutputStepEditors.h"
+#include "analysisscripts/CScrAnlWaitStep.h"
+#include "analysisscripts_ui/CScrAnlScriptSubedit.h"
+#include "analysisscripts_ui/CScrConditionsEditor.h"
+#include "analysisscripts_ui/CWaitStepEditor.h"
+#include "analysisscripts_ui/NScrValveDialogs.h"
+#include "datafiles/TestParts.h"
+#include "forms/CContainer.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/Windows.h"
+#include "scripttest/CScrAnalysisCond.h"
+#include "support/FakeMessagePresenter.h"
+#include "support/QtTestApp.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+std::string Bytes(const CDataContainer& record)
+{
+    std::ostringstream os;
+    record.Write(os);
+    return os.str();
+}
+
+class ScrStepEditors : public test::DocumentHostTest {
+protected:
+    void SetUp() override
+    {
+        test::DocumentHostTest::SetUp();
+        test::EnsureQtApp();
+        RegisterStandardScriptSteps();
+        InstallAnalysisScriptEditors();
+    }
+};
+
+TEST_F(ScrStepEditors, WaitEditorCancelRestoresAndKindsEnableTheirFields)
+{
+    CScrAnlWaitStep step;
+    step.Kind = CScrAnlWaitStep::kPressureSlope;
+    const std::string before = Bytes(step);
+    bool checked = false;
+    {
+        RegisterStepEditorTemplates();
+        CWaitStepEditor editor(nullptr, step, true);
+        QTimer::singleShot(0, [&]() {
+            ui::IWindow* w = editor.GetWnd();
+            ASSERT_NE(w, nullptr);
+            auto enabled = [&](unsigned id) { return w->FindControl(id)->IsEnabled(); };
+            EXPECT_TRUE(enabled(CWaitStepEditor::kPressureSlope));
+            EXPECT_TRUE(enabled(CWaitStepEditor::kGaugeFirst));
+            EXPECT_FALSE(enabled(CWaitStepEditor::kSlopeTimeLimit));
+            EXPECT_FALSE(enabled(CWaitStepEditor::kMinutes));
+            w->FindControl(CWaitStepEditor::ButtonOfKind(6))->Click();
+            EXPECT_TRUE(enabled(CWaitStepEditor::kSlopeTimeLimit)) << "kind 6 adds its time limit";
+            EXPECT_TRUE(enabled(CWaitStepEditor::kPressureSlope));
+            w->FindControl(CWaitStepEditor::kMinutes)->Type(u"12"_s);
+            w->FindControl(CWaitStepEditor::ButtonOfKind(0))->Click();
+            EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/wait_step_editor.png"));
+            checked = true;
+            w->FindControl(ui::kIdCancel)->Click();
+        });
+        EXPECT_FALSE(editor.RunModal());
+    }
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(Bytes(step), before) << "a cancelled editor leaves the step as it was";
+    EXPECT_FALSE(step.HasSnapshot());
+
+    // Not editable: OK disabled, the answer is false.
+    CWaitStepEditor readOnly(nullptr, step, false);
+    QTimer::singleShot(0, [&]() {
+        ui::IWindow* w = readOnly.GetWnd();
+        ASSERT_NE(w, nullptr);
+        EXPECT_FALSE(w->FindControl(ui::kIdOk)->IsEnabled());
+        w->FindControl(ui::kIdCancel)->Click();
+    });
+    EXPECT_FALSE(readOnly.RunModal());
+}
+
+TEST_F(ScrStepEditors, ConditionsEditorListsInsertsAndDeletesSteps)
+{
+    const CFileSpec path = Path("edit.SAC");
+    CScrAnalysisCond conditions(0, &m_manager, path, accessvalue::kEdit);
+    CScrAnlScript& script = conditions.GetScript();
+    script.InsertNewStep(script.CreateStep(scrkind::kRepeatStart), 0);
+    script.InsertNewStep(script.CreateStep(scrkind::kComment), 1);
+
+    CContainer frame(u"edit.SAC"_s);
+    ASSERT_EQ(conditions.OpenEditor(&frame), 1);
+    ASSERT_FALSE(frame.GetViews().empty());
+    auto* editor = dynamic_cast<CScrConditionsEditor*>(frame.GetViews().front());
+    ASSERT_NE(editor, nullptr);
+    CScrAnlScriptSubedit& steps = *editor->GetSteps();
+    ASSERT_EQ(steps.GetRowCount(), 4) << "three steps and the empty row";
+    EXPECT_EQ(steps.GetRowText(1), script.GetRowText(1));
+
+    steps.SelectRow(3);
+    bool answered = false;
+    QTimer::singleShot(0, [&]() {
+        ui::IWindow* w = nullptr;
+        if (QWidget* modal = QApplication::activeModalWidget())
+            for (QPushButton* b : modal->findChildren<QPushButton*>())
+                if (b->text().remove('&') == "OK") {
+                    b->click();
+                    answered = true;
+                }
+        (void)w;
+    });
+    ASSERT_TRUE(steps.InsertKind(scrkind::kElevator)) << "the elevator editor accepted";
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(script.GetStepCount(), 4);
+    EXPECT_EQ(steps.GetRowCount(), 5);
+    steps.SelectRow(2);
+    ASSERT_TRUE(steps.DeleteSelected());
+    EXPECT_EQ(script.GetStepCount(), 2) << "deleting an end takes its start";
+    EXPECT_EQ(script.GetStep(0)->GetKind(), scrkind::kComment);
+    ui::IWindow* w = editor->GetWnd();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/script_editor.png"));
+    frame.Close(); // the editor goes with its frame, before the conditions it edits
+}
+
+} // namespace
+
+namespace {
+
+// The valve-setting editor writes back only on OK and offers the previous
+// step's states; the selection editor disables its valves in mode 1.
+TEST_F(ScrStepEditors, ValveEditorsWriteBackOnOkOnly)
+{
+    RegisterValveDialogTemplates();
+    auto made = GetStepPrototype(0, scrkind::kAnalysisValves)->Clone();
+    auto& step = dynamic_cast<NScrSetValves::CStep&>(*made);
+    NScrSetValves::SScrState previous;
+    previous.states.assign(25, NScrSetValves::kClose);
+    previous.extra = NScrSetValves::kOpen;
+    for (bool ok : {false, true}) {
+        NScrSetValves::CEditor editor(step.Config(), step, &previous, nullptr, true);
+        QTimer::singleShot(0, [&]() {
+            ui::IWindow* w = editor.GetWnd();
+            ASSERT_NE(w, nullptr);
+            w->FindControl(NScrSetValves::CEditor::kPrevious)->Click();
+            w->FindControl(1091 + 3 * 4)->Click(); // valve 5 open
+            if (ok) {
+                EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/set_valves_editor.png"));
+            }
+            w->FindControl(ok ? ui::kIdOk : ui::kIdCancel)->Click();
+        });
+        EXPECT_EQ(editor.RunModal(), ok);
+        EXPECT_EQ(step.States[0], ok ? NScrSetValves::kClose : NScrSetValves::kUnchanged);
+        EXPECT_EQ(step.States[4], ok ? NScrSetValves::kOpen : NScrSetValves::kUnchanged);
+        EXPECT_EQ(step.Extra, ok ? NScrSetValves::kOpen : NScrSetValves::kUnchanged);
+    }
+
+    auto selectMade = GetStepPrototype(0, scrkind::kSelectValve)->Clone();
+    auto& select = dynamic_cast<NScrSelectValve::CStep&>(*selectMade);
+    NScrSelectValve::CEditor editor(select.Config(), select, nullptr, true);
+    QTimer::singleShot(0, [&]() {
+        ui::IWindow* w = editor.GetWnd();
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->FindControl(NScrSelectValve::CEditor::kFirstValve)->IsEnabled());
+        w->FindControl(NScrSelectValve::CEditor::kMode)->Click();
+        EXPECT_FALSE(w->FindControl(NScrSelectValve::CEditor::kFirstValve)->IsEnabled());
+        w->FindControl(ui::kIdOk)->Click();
+    });
+    EXPECT_TRUE(editor.RunModal());
+    EXPECT_EQ(select.Mode, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Import takes another file's steps at the selected row; an unreadable file
+// is named in one error and nothing changes; inside a block it is refused.
+TEST_F(ScrStepEditors, ImportTakesStepsAndNamesAnUnreadableFile)
+{
+    test::CFakeMessagePresenter messages;
+    const CFileSpec sourcePath = Path("source.SAC");
+    {
+        CScrAnalysisCond source(0, &m_manager, sourcePath, accessvalue::kEdit);
+        CScrAnlScript& s = source.GetScript();
+        s.InsertNewStep(s.CreateStep(scrkind::kWait), 0);
+        s.InsertNewStep(s.CreateStep(scrkind::kComment), 1);
+        ASSERT_TRUE(source.Save(source.GetSubsetFile()));
+    }
+    const CFileSpec junk = Path("junk.SAC");
+    test::WriteFileBytes(junk.GetFullPath().ToUtf8(), "not a data file at all");
+
+    CScrAnalysisCond target(0, &m_manager, Path("target.SAC"), accessvalue::kEdit);
+    CScrAnlScript& script = target.GetScript();
+    script.InsertNewStep(script.CreateStep(scrkind::kRepeatStart), 0);
+    CContainer frame(u"target.SAC"_s);
+    ASSERT_EQ(target.OpenEditor(&frame), 1);
+    auto* editor = dynamic_cast<CScrConditionsEditor*>(frame.GetViews().front());
+    ASSERT_NE(editor, nullptr);
+    CScrAnlScriptSubedit& steps = *editor->GetSteps();
+
+    steps.SelectRow(1);
+    EXPECT_FALSE(steps.ImportFrom(sourcePath));
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes.back().text, CStr(2562)) << "inside the repeat block";
+
+    steps.SelectRow(2);
+    EXPECT_FALSE(steps.ImportFrom(junk));
+    ASSERT_EQ(messages.boxes.size(), 2u) << "one message, from this editor";
+    EXPECT_NE(messages.boxes.back().text.Find(junk.GetFullPath()), -1) << "it names the file";
+    EXPECT_EQ(script.GetStepCount(), 2);
+
+    ASSERT_TRUE(steps.ImportFrom(sourcePath));
+    ASSERT_EQ(script.GetStepCount(), 4);
+    EXPECT_EQ(script.GetStep(2)->GetKind(), scrkind::kWait);
+    EXPECT_EQ(script.GetStep(3)->GetKind(), scrkind::kComment);
+    frame.Close();
+}
+
+} // namespace
+
+namespace {
+
+// The elevator and degas-temperature editors enable what belongs to a
+// ticked port, and a cancel gives the step back as it was.
+TEST_F(ScrStepEditors, ElevatorAndDegasTemperatureEditors)
+{
+    RegisterOutputStepTemplates();
+    CScrAnlMoveElevatorStep elevator;
+    const std::string before = Bytes(elevator);
+    CScrAnlMoveElevatorStepEdit elevatorEditor(nullptr, elevator, true);
+    QTimer::singleShot(0, [&]() {
+        ui::IWindow* w = elevatorEditor.GetWnd();
+        ASSERT_NE(w, nullptr);
+        using E = CScrAnlMoveElevatorStepEdit;
+        EXPECT_TRUE(w->FindControl(E::kFirstAction + 3)->IsEnabled());
+        w->FindControl(E::kFirstMove + 1)->Click();
+        EXPECT_FALSE(w->FindControl(E::kFirstAction + 3)->IsEnabled()) << "elevator 2 not moved: no action";
+        w->FindControl(E::kAllRaise)->Click();
+        EXPECT_TRUE(w->FindControl(E::kFirstAction + 3)->IsEnabled());
+        w->FindControl(ui::kIdCancel)->Click();
+    });
+    EXPECT_FALSE(elevatorEditor.RunModal());
+    EXPECT_EQ(Bytes(elevator), before);
+
+    CScrAnlSetDegasTempStep temps;
+    CScrAnlSetDegasTempStepEdit tempEditor(nullptr, temps, true);
+    QTimer::singleShot(0, [&]() {
+        ui::IWindow* w = tempEditor.GetWnd();
+        ASSERT_NE(w, nullptr);
+        using E = CScrAnlSetDegasTempStepEdit;
+        w->FindControl(E::kFirstHeatOn + 2)->Click();
+        EXPECT_FALSE(w->FindControl(E::kFirstTarget + 2)->IsEnabled()) << "port 3 not heating";
+        EXPECT_TRUE(w->FindControl(E::kFirstTarget + 3)->IsEnabled());
+        w->FindControl(E::kClearAll)->Click();
+        EXPECT_FALSE(w->FindControl(E::kFirstHeatOn + 3)->IsEnabled()) << "no port selected";
+        EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/degas_temperature_editor.png"));
+        w->FindControl(ui::kIdOk)->Click();
+    });
+    EXPECT_TRUE(tempEditor.RunModal());
+    EXPECT_EQ(temps.Ports[3].Selected, 0);
+    EXPECT_EQ(temps.Ports[2].HeatOn, 0);
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+// An analysis-script file in the running program: File > Open shows its
+// steps in the document frame, a wait step is inserted through the
+// editor's Insert button (the step chooser and the wait editor), File >
+// Save writes it, and File > Open shows the same script again.
+
+#include "ProgramTestSupport.h"
+
+#include "analysisscripts/CScrAnlScript.h"
+#include "analysisscripts/CScrAnlWaitStep.h"
+#include "analysisscripts_ui/CScrAnlScriptSubedit.h"
+#include "analysisscripts_ui/CScrConditionsEditor.h"
+#include "app/CDocFrame.h"
+#include "datafiles/CCoordSubset.h"
+#include "platform/ui/IControl.h"
+#include "scripttest/CScrAnalysisCond.h"
+#include "support/TempDir.h"
+
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+CDocFrame* FrameOf(CMainFrameBase& frame, const CFileSpec& path)
+{
+    return dynamic_cast<CDocFrame*>(frame.FindContainerByFile(path));
+}
+
+CScrConditionsEditor* EditorOf(CDocFrame* docFrame)
+{
+    return docFrame ? dynamic_cast<CScrConditionsEditor*>(docFrame->GetCurrentView()) : nullptr;
+}
+
+// In the modal dialog now open: picks the list row with the text (when
+// given), then clicks the button with the caption.
+bool AnswerModal(const QString& row, const QString& button)
+{
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog)
+        return false;
+    if (!row.isEmpty()) {
+        auto* list = dialog->findChild<QListWidget*>();
+        if (!list)
+            return false;
+        const auto found = list->findItems(row, Qt::MatchExactly);
+        if (found.isEmpty())
+            return false;
+        list->setCurrentItem(found.front());
+    }
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->text().remove('&') == button) {
+            b->click();
+            return true;
+        }
+    return false;
+}
+
+TEST(ProgramScripts, AnAnalysisScriptOpensTakesAWaitStepAndReopensUnchanged)
+{
+    // File dialogs take queued paths; no other modal dialog is answered
+    // blindly here: the test answers the step chooser and the wait editor.
+    std::deque<std::string> paths;
+    CFileSelector::SetDialogRunner([&](CFileSelector&, std::vector<CStr>& chosen) {
+        if (paths.empty())
+            return CFileSelector::kCancelled;
+        chosen.push_back(CStr::FromUtf8(paths.front()));
+        paths.pop_front();
+        return CFileSelector::kChosen;
+    });
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_NE(frame, nullptr);
+        ui::IMainWindow* main = ui::GetMainWindow();
+        ASSERT_NE(main, nullptr);
+        main->SetGeometry(ui::SRect{0, 0, 1200, 850});
+
+        // An analysis-script file of two steps, written as the program writes it.
+        test::TempDir dir("porosa-scripts");
+        const CFileSpec path(CStr::FromUtf8(dir.File("Leak test.SAC")));
+        {
+            auto file = NewScrConditionsFile(0, path, accessvalue::kEdit);
+            auto* conditions = dynamic_cast<CScrAnalysisCond*>(file.get());
+            ASSERT_NE(conditions, nullptr);
+            CScrAnlScript& script = conditions->GetScript();
+            script.InsertNewStep(script.CreateStep(scrkind::kComment), 0);
+            script.InsertNewStep(script.CreateStep(scrkind::kRepeatStart), 1);
+            ASSERT_TRUE(conditions->Save(conditions->GetSubsetFile()));
+        }
+
+        paths.push_back(path.GetFullPath().ToUtf8());
+        frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
+        progtest::Settle(loop);
+        CDocFrame* docFrame = FrameOf(*frame, path);
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the analysis script";
+        CScrConditionsEditor* editor = EditorOf(docFrame);
+        ASSERT_NE(editor, nullptr) << "the frame shows no script editor";
+        CScrAnlScriptSubedit& steps = *editor->GetSteps();
+        ASSERT_EQ(steps.GetRowCount(), 4) << "three steps listed and the empty row";
+        EXPECT_EQ(steps.GetRowText(1), editor->GetConditions()->GetScript().GetRowText(1));
+
+        // Insert on the empty last row: the chooser offers "Wait", its
+        // editor accepts the defaults.
+        steps.SelectRow(3);
+        bool chose = false, accepted = false;
+        QTimer::singleShot(0, [&]() {
+            QTimer::singleShot(0, [&]() { accepted = AnswerModal(QString(), "OK"); });
+            chose = AnswerModal("Wait", "OK");
+        });
+        ui::IWindow* editorWindow = editor->GetWnd();
+        ASSERT_NE(editorWindow, nullptr);
+        editorWindow->FindControl(CScrAnlScriptSubedit::kInsert)->Click();
+        progtest::Settle(loop);
+        EXPECT_TRUE(chose);
+        EXPECT_TRUE(accepted);
+        const CScrAnlScript& edited = editor->GetConditions()->GetScript();
+        ASSERT_EQ(edited.GetStepCount(), 4);
+        EXPECT_EQ(edited.GetStep(3)->GetKind(), scrkind::kWait);
+        const std::string expected = editor->GetConditions()->GetScript().GetBody();
+        main->SaveImage(progtest::OutputFile("program_script_editor.png"));
+
+        frame->OnCommand(CMainFrameBase::kCmdSave, 0);
+        progtest::Settle(loop);
+        frame->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        EXPECT_EQ(frame->FindContainerByFile(path), nullptr) << "File > Close left the frame";
+
+        paths.push_back(path.GetFullPath().ToUtf8());
+        frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
+        progtest::Settle(loop);
+        CScrConditionsEditor* again = EditorOf(FrameOf(*frame, path));
+        ASSERT_NE(again, nullptr) << "File > Open did not open the saved script";
+        EXPECT_EQ(again->GetSteps()->GetRowCount(), 5);
+        EXPECT_EQ(again->GetConditions()->GetScript().GetBody(), expected) << "the script reads back unchanged";
+        frame->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        ran = true;
+    });
+    CFileSelector::SetDialogRunner({});
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+} // namespace

@@ -299,6 +299,12 @@ bool CPrendalux::OnIdentity(const std::string& second, const std::string& first,
         refusal = m_identity.IsEmpty() ? unittext::kWrongModel : unittext::kWrongModelWithId;
     if (refusal != 0) {
         m_connection = kRefused;
+        // A unit that did not answer at all has not refused anything: it is
+        // silent, which the chain's watchdog reports when it gives up.
+        if (m_channel && m_channel->IdentificationTimedOut()) {
+            m_statusTimedOut = true;
+            return false;
+        }
         // A TCP chain's unit that was never accepted is refused silently:
         // the analyzer may have no degas unit on its line at all.
         if (!m_chain.IsTcp() || m_acceptedOnce) {
@@ -380,9 +386,16 @@ void CPrendalux::OnIdle(int port, std::uint16_t)
     const bool linked = m_links->GetLink(port) != nullptr;
     if (p.startState != 0 || (p.activity == kIdle && !linked))
         return;
-    if (linked)
-        ReleasePortSample(port);
+    // The degas has ended. The sample is let go at the end of the port's
+    // report once no message is left (OnPortStatusEnd): the end message
+    // that comes in the same reply (F: finished) still goes into its log.
+    const char message = p.message;
+    const std::uint16_t messageStep = p.messageStep;
+    const std::uint16_t messageMinutes = p.messageMinutes;
     ResetPort(port, false);
+    p.message = message;
+    p.messageStep = messageStep;
+    p.messageMinutes = messageMinutes;
     ShowStatus(port);
 }
 

@@ -69,7 +69,9 @@ void CSimpleComChannel::OnTimeout()
     case kAskIdentity:
     case kAskQuery:
     case kAskAgain:
+        m_identTimedOut = true;
         OnIdentity(std::string(), std::string(), m_identity);
+        m_identTimedOut = false;
         m_ident = kUnidentified;
         break;
     case kReady:

@@ -48,6 +48,8 @@ public:
     int GetIdentState() const { return m_ident; }
     const std::string& GetIdentity() const { return m_identity; }
     int GetQueuedCount() const;
+    // The last identification ended because the unit did not answer.
+    bool IdentificationTimedOut() const { return m_identTimedOut; }
     const SEntry* Head() const;
 
     void QueueCommand(const std::string& text, std::uint32_t pauseMs);
@@ -85,4 +87,5 @@ private:
     int m_write = 0;
     std::string m_identity = "---";
     int m_timeouts = 0;
+    bool m_identTimedOut = false;
 };

@@ -49,6 +49,9 @@ int CSerialPort::Configure()
 void CSerialPort::Close()
 {
     if (m_fd >= 0) {
+        // The exclusive mark belongs to the device, not to this descriptor:
+        // left set, it would refuse the next open of the same line.
+        ::ioctl(m_fd, TIOCNXCL);
         ::close(m_fd);
         m_fd = -1;
     }

@@ -54,46 +54,42 @@ TEST(SimulateDegasHeater, EvacuationPumpsDownUntilBelowTheLimit)
     EXPECT_FLOAT_EQ(e.values[3], 473.15f);
 }
 
-// A run to its end, state by state: the program, the messages sent before
-// the steps, and the states and first values the steps report.
-struct SRun {
-    const char* name;
-    std::vector<std::pair<float, std::uint16_t>> steps;
-    bool hold;
-    std::vector<std::int8_t> states;   // after each status step once heating began
-    std::vector<float> value1;
-};
-
-class HeaterRuns : public ::testing::TestWithParam<SRun> {};
-
-TEST_P(HeaterRuns, ReportTheirStatesStepByStep)
+// Runs to their ends, state by state: the program, then the states and
+// first values the status steps report once evacuation has ended (a limit
+// of 400 above the start pressure ends it at the first step).
+TEST(SimulateDegasHeater, RunsReportTheirStatesStepByStep)
 {
-    const SRun& run = GetParam();
-    H heater;
-    // Limit 400 above the start pressure: one status step leaves evacuation.
-    const auto program = Program(5.0f, 400, run.steps, run.hold);
-    heater.Start(program.data());
-    std::vector<std::int8_t> states;
-    std::vector<float> value1;
-    for (std::size_t i = 0; i < run.states.size(); ++i) {
-        const SDegasStatusEntry e = heater.Step();
-        states.push_back(e.state);
-        value1.push_back(e.values[0]);
-    }
-    EXPECT_EQ(states, run.states);
-    for (std::size_t i = 0; i < run.value1.size(); ++i)
-        EXPECT_NEAR(value1[i], run.value1[i], 1e-4) << "step " << i;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Programs, HeaterRuns,
-    ::testing::Values(
+    struct SRun {
+        const char* name;
+        std::vector<std::pair<float, std::uint16_t>> steps;
+        bool hold;
+        std::vector<std::int8_t> states;
+        std::vector<float> value1;
+    };
+    const SRun runs[] = {
         // No steps: heating with value 2 = 0, cooling at the next step.
-        SRun{"NoSteps", {}, false, {12, 14, 2}, {1.0f, 0.0f, 20.0f}},
+        {"NoSteps", {}, false, {12, 14, 2}, {1.0f, 0.0f, 20.0f}},
         // One step: 1 -> 1.35 passes the count 1, so value 1 = 1 and cooling.
-        SRun{"OneStep", {{8.0f, 100}}, false, {12, 14, 2}, {1.0f, 1.0f, 20.0f}},
-        SRun{"OneStepHold", {{8.0f, 100}}, true, {12, 14, 15, 15}, {1.0f, 1.0f, 20.0f, 20.0f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+        {"OneStep", {{8.0f, 100}}, false, {12, 14, 2}, {1.0f, 1.0f, 20.0f}},
+        {"OneStepHold", {{8.0f, 100}}, true, {12, 14, 15, 15}, {1.0f, 1.0f, 20.0f, 20.0f}},
+    };
+    for (const SRun& run : runs) {
+        SCOPED_TRACE(run.name);
+        H heater;
+        const auto program = Program(5.0f, 400, run.steps, run.hold);
+        heater.Start(program.data());
+        std::vector<std::int8_t> states;
+        std::vector<float> value1;
+        for (std::size_t i = 0; i < run.states.size(); ++i) {
+            const SDegasStatusEntry e = heater.Step();
+            states.push_back(e.state);
+            value1.push_back(e.values[0]);
+        }
+        EXPECT_EQ(states, run.states);
+        for (std::size_t i = 0; i < run.value1.size(); ++i)
+            EXPECT_NEAR(value1[i], run.value1[i], 1e-4) << "step " << i;
+    }
+}
 
 TEST(SimulateDegasHeater, SecondStepTakesItsRampAndSoakWhileValuesThreeAndFourStay)
 {

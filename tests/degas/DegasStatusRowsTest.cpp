@@ -129,7 +129,7 @@ TEST_F(DegasStatusRows, AHoldingPositionBlinksUntilAnotherStateComes)
     }
     EXPECT_NE(shown[0], shown[1]);
     EXPECT_NE(shown[1], shown[2]);
-    position4->state = 3;
+    position4->state = 12;
     EXPECT_TRUE(loop.RunUntil([&] { return !rows->IsBlinking(4); }, 5000));
     loop.Advance(1500);
     EXPECT_FALSE(rows->GetRow(4).state.IsEmpty());

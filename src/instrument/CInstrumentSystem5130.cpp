@@ -87,8 +87,27 @@ CInstrumentSystem5130::CInstrumentSystem5130(CInstrumentComBase* host, CInstInit
         m_gasConfig = std::make_unique<CInstGasConfig>(config.get(), config);
 }
 
+namespace {
+std::vector<CInstrumentSystem5130::ComponentBuilder>& Builders()
+{
+    static std::vector<CInstrumentSystem5130::ComponentBuilder> builders;
+    return builders;
+}
+} // namespace
+
+void CInstrumentSystem5130::AddComponentBuilder(ComponentBuilder builder)
+{
+    if (builder)
+        Builders().push_back(std::move(builder));
+}
+
+void CInstrumentSystem5130::ClearComponentBuilders() { Builders().clear(); }
+
 CInstrumentSystem5130::~CInstrumentSystem5130()
 {
+    // Newest first: a part may use one built before it.
+    while (!m_components.empty())
+        m_components.pop_back();
     ReleaseControllers();
     m_evacuation.reset();
     m_gasConfig.reset();
@@ -119,6 +138,8 @@ void CInstrumentSystem5130::BuildComponents(std::unique_ptr<CInstrument> instrum
     }
     for (auto& controller : standIns)
         AddController(controller);
+    for (const ComponentBuilder& builder : Builders())
+        builder(*this);
     // Both open at the same place: the instrument window comes out on top.
     const auto& controllers = GetControllers();
     if (!controllers.empty())

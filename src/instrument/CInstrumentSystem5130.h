@@ -10,6 +10,7 @@
 #include "instrument/CInstrumentSystemBase.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,15 @@ public:
     ~CInstrumentSystem5130() override;
 
     void BuildComponents(std::unique_ptr<CInstrument> instrument);
+    // The parts that subsystems above the instrument bring to a unit (the
+    // degas positions, ...): the program installs one builder per
+    // subsystem; BuildComponents calls each after the unit's own windows.
+    using ComponentBuilder = std::function<void(CInstrumentSystem5130& system)>;
+    static void AddComponentBuilder(ComponentBuilder builder);
+    static void ClearComponentBuilders();
+    // A built part, kept until the system goes (released first, before the
+    // controllers and the instrument).
+    void AddComponent(std::shared_ptr<void> component) { m_components.push_back(std::move(component)); }
     CInstrument* GetInstrument() const { return m_instrument.get(); }
     std::shared_ptr<CInstConfig5130> GetModelConfig() const { return m_modelConfig; }
     CInstInit5130* GetStartup() const { return m_startup; }
@@ -75,4 +85,5 @@ private:
     CInstInit5130* m_startup;
     // The evacuation's controller (not in the controller list).
     std::shared_ptr<CInstrumentControllerBase> m_evacuation;
+    std::vector<std::shared_ptr<void>> m_components;
 };

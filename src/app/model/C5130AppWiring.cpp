@@ -18,6 +18,7 @@
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "conditions/ConditionsPages.h"
 #include "datafiles/CFileSubsystem.h"
+#include "degas_ui/DegasComponents.h"
 #include "forms/CMenuFileSubsystemUi.h"
 #include "instrument/CCommInstInitDialog.h"
 #include "instrument/CInstrumentSimpleFrame.h"
@@ -112,9 +113,12 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     //    open as child frames of the main window; the main frame's
     //    instrument shell puts each unit's popup menu in the menu bar and
     //    asks the units on every close of the program (1987, 1988); each
-    //    unit shows its start-up progress and scheduled-start dialogs.
+    //    unit shows its start-up progress and scheduled-start dialogs; a
+    //    unit with degas positions gets its degas system, status window
+    //    and degas commands.
     if (m_startsUnits) {
         InstallInstrumentFrames();
+        InstallDegasComponents();
         InstallMainFrameInstrumentShell();
         InstallInitProgressDialog(nullptr);
         InstallScheduledStartDialog(nullptr);
@@ -139,6 +143,9 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
 
 int C5130App::ExitInstance()
 {
+    // The degas positions' sections and samples are files of the file
+    // subsystem, which goes with the application; the units close later.
+    ReleaseDegasComponents();
     // The method wizard goes before the main window it lives in; the main
     // frame's commands fall back to their stand-ins before the services go.
     if (m_services) {

@@ -433,7 +433,7 @@ void CCommOperation::ParseStatus(const std::uint8_t* rec)
         if (changed) {
             float values[4];
             ReadFloats4(nd + kDValues, values);
-            m_degas[d].statusText = m_config->BuildStatusText(DegasStateText(static_cast<std::int8_t>(nd[kDCode])), values);
+            m_degas[d].statusText = m_config->BuildStatusText(static_cast<std::int8_t>(nd[kDCode]) + 1000, values);
             marks[kItemDegas + d] = true;
         }
     }

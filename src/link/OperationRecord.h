@@ -105,11 +105,6 @@ constexpr std::size_t kBPoValid = 72;       // u32
 constexpr std::size_t kDValues = 0;         // 4 x f32
 constexpr std::size_t kDCode = 16;          // i8
 
-// The text of a degas position's state code: 1000 + code, except idle (0)
-// and ended by a skip (1), whose numbers 1000 and 1001 name start-up
-// messages of the program.
-constexpr int DegasStateText(int code) { return code == 0 ? 30208 : (code == 1 ? 30209 : 1000 + code); }
-
 // Data record (16 bytes): the measured absolute pressure, the quantity
 // dosed, the elapsed time as one 32-bit integer and the point kind (1 marks
 // a regular point). Host and simulated analyzer share this layout.

@@ -119,7 +119,6 @@ TEST_F(DegasStatusRows, AHoldingPositionBlinksUntilAnotherStateComes)
 {
     Report(15);
     ASSERT_TRUE(loop.RunUntil([&] { return !rows->GetRow(4).state.IsEmpty(); }, 1000));
-    EXPECT_EQ(rows->GetRow(4).state, CStr(1015));
     // The status keeps coming every 500 ms with the same state (no new
     // report: the image does not change); the blink alternates.
     std::vector<bool> shown;

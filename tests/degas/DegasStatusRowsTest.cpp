@@ -5,6 +5,7 @@
 #include "DegasPositionsFixture.h"
 
 #include "degas/CDegasStatusRows.h"
+#include "instrument/MessageTextExpansion.h"
 #include "link/CSimulateOperation.h"
 
 namespace degastest {
@@ -34,6 +35,9 @@ protected:
     void SetUp() override
     {
         DegasPositions::SetUp();
+        // The analyzer's message numbers and their texts, as the program
+        // registers them at start-up.
+        RegisterReadingExpansions();
         auto model = std::make_unique<CScriptedPosition>();
         position4 = model.get();
         demo->Operation().SetDegasPort(4, std::move(model));

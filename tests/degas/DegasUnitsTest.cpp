@@ -6,6 +6,7 @@
 #include "degas/CPrendaluxSampleArray.h"
 #include "degas/CPrendaluxWindows.h"
 #include "degas/CSimpleComRS232.h"
+#include "degas/PrendaluxStart.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DataRoot.h"
@@ -251,6 +252,43 @@ TEST_F(DegasUnits, TheWatchdogReopensThreeTimesAndThenGivesUp)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].Str().find(u"stopped answering"), std::u16string::npos);
     EXPECT_NE(shown[0].Str().find(u"line 3 "), std::u16string::npos) << "the unit whose status timed out";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DegasUnits, TheStartDialogsBrowseGivesOneFileToEachPortFromTheClickedOne)
+{
+    std::vector<CFileSpec> files;
+    for (const char* name : {"f1.SMP", "f2.SMP", "f3.SMP", "f4.SMP", "f5.SMP", "f6.SMP", "f7.SMP"})
+        files.push_back(MakeSampleFile(name, {{120, 10, 30}}));
+    auto entriesWithBusy = [&](int busyPort) {
+        PrendaluxStartEntries entries;
+        for (int p = 0; p < 6; ++p) {
+            auto& e = entries[static_cast<std::size_t>(p)];
+            e.link = std::make_shared<CPrendaluxSampleGas>();
+            e.busy = p == busyPort;
+        }
+        return entries;
+    };
+    // Seven files for five free ports: notice 8403 with 5, nothing taken.
+    PrendaluxStartEntries entries = entriesWithBusy(3);
+    std::array<bool, 6> chosen{};
+    Shown();
+    EXPECT_FALSE(AssignStartFiles(entries, chosen, 0, files));
+    const auto shown = Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].Str().find(u"at most 5"), std::u16string::npos);
+    EXPECT_EQ(chosen, (std::array<bool, 6>{}));
+    // Three files on the first port with the second port busy.
+    PrendaluxStartEntries second = entriesWithBusy(1);
+    chosen = {};
+    EXPECT_TRUE(AssignStartFiles(second, chosen, 0, {files[0], files[1], files[2]}));
+    EXPECT_EQ(chosen, (std::array<bool, 6>{true, false, true, false, false, false}));
+    CFileSpec third;
+    second[2].link->GetPath(third);
+    EXPECT_EQ(third.GetFullPath(), files[2].GetFullPath());
 }
 
 } // namespace

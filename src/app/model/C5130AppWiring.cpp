@@ -19,6 +19,7 @@
 #include "conditions/ConditionsPages.h"
 #include "datafiles/CFileSubsystem.h"
 #include "degas_ui/DegasComponents.h"
+#include "degas_ui/DegasUnitChain.h"
 #include "forms/CMenuFileSubsystemUi.h"
 #include "instrument/CCommInstInitDialog.h"
 #include "instrument/CInstrumentSimpleFrame.h"
@@ -115,10 +116,12 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     //    asks the units on every close of the program (1987, 1988); each
     //    unit shows its start-up progress and scheduled-start dialogs; a
     //    unit with degas positions gets its degas system, status window
-    //    and degas commands.
+    //    and degas commands; the external degas units configured in the
+    //    registry get their serial chain and menu.
     if (m_startsUnits) {
         InstallInstrumentFrames();
         InstallDegasComponents();
+        InstallDegasUnitChain();
         InstallMainFrameInstrumentShell();
         InstallInitProgressDialog(nullptr);
         InstallScheduledStartDialog(nullptr);
@@ -143,9 +146,11 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
 
 int C5130App::ExitInstance()
 {
-    // The degas positions' sections and samples are files of the file
-    // subsystem, which goes with the application; the units close later.
+    // The degas positions' sections and samples and the degas units'
+    // description files are files of the file subsystem, which goes with
+    // the application; the units close later.
     ReleaseDegasComponents();
+    ReleaseDegasUnitChain();
     // The method wizard goes before the main window it lives in; the main
     // frame's commands fall back to their stand-ins before the services go.
     if (m_services) {

@@ -99,7 +99,7 @@ TEST(ProgramDegasUnits, AConfiguredUnitIsReachedFromItsMenu)
             if (units) {
                 units->popup(QPoint(40, 30));
                 ui::ProcessEvents();
-                units->grab().save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/degas_unit_window.png"));
+                units->grab().save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/degas_units_menu.png"));
                 units->hide();
             }
             CFileSubsystem* files = GetFileSubsystem();

@@ -1,6 +1,7 @@
 #include "degas_ui/CDegasProgramHost.h"
 
 #include "datafiles/CFileSubsystem.h"
+#include "degas_ui/CDegasStartEvac.h"
 #include "degas/CDegasSample.h"
 #include "forms/CFileSelector.h"
 #include "forms/CWizzardState.h"
@@ -12,9 +13,11 @@ constexpr int kTextSelectFile = 1613;
 constexpr std::int32_t kSampleFileKind = 1;
 } // namespace
 
-CDegasProgramHost::CDegasProgramHost(std::shared_ptr<CInstrumentSimpleController> statusWindow)
-    : m_statusWindow(std::move(statusWindow))
+CDegasProgramHost::CDegasProgramHost(std::shared_ptr<CInstrumentSimpleController> statusWindow,
+                                     std::shared_ptr<CInstConfig5130> config)
+    : m_statusWindow(std::move(statusWindow)), m_config(std::move(config))
 {
+    CDegasStartEvac::RegisterTemplate();
 }
 
 std::vector<CStr> CDegasProgramHost::ChooseFiles(bool several)
@@ -66,10 +69,13 @@ bool CDegasProgramHost::RunStartPositions(SampleSlots& samples, std::array<std::
     return true;
 }
 
-bool CDegasProgramHost::RunStartEvacuation(degasmsg::SEvacuation&)
+bool CDegasProgramHost::RunStartEvacuation(degasmsg::SEvacuation& settings)
 {
-    CUserMessage::PostNoticeId(kTextNoEvacuationDialog);
-    return false;
+    CDegasStartEvac dialog(nullptr, m_config, CDegasStartEvac::DefaultSettings());
+    if (!dialog.RunModal())
+        return false;
+    settings = dialog.GetAccepted();
+    return true;
 }
 
 void CDegasProgramHost::OpenStatusWindow()

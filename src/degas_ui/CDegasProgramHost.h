@@ -17,13 +17,13 @@
 #include "degas/CDegasSystemHost.h"
 #include "platform/ui/IWindow.h"
 
+class CInstConfig5130;
 class CInstrumentSimpleController;
 
 class CDegasProgramHost : public CDegasSystemHost {
 public:
-    static constexpr int kTextNoEvacuationDialog = 30206;
-
-    explicit CDegasProgramHost(std::shared_ptr<CInstrumentSimpleController> statusWindow);
+    CDegasProgramHost(std::shared_ptr<CInstrumentSimpleController> statusWindow,
+                      std::shared_ptr<CInstConfig5130> config);
 
     bool RunStartSingle(CDegasCond& conditions, CDegasSample& sample, std::uint16_t& position) override;
     bool RunStartPositions(SampleSlots& samples, std::array<std::uint16_t, 12>& chosen) override;
@@ -40,5 +40,6 @@ private:
     std::vector<CStr> ChooseFiles(bool several);
 
     std::shared_ptr<CInstrumentSimpleController> m_statusWindow;
+    std::shared_ptr<CInstConfig5130> m_config;
     FileChooser m_choose;
 };

@@ -26,7 +26,7 @@ const SInstrumentWindowDesc kDegasStatusWindow{CDegasSystem::kCmdDegasStatus, 0,
 class CDegasComponents {
 public:
     CDegasComponents(CInstrumentSystem5130& system, std::shared_ptr<CInstrumentSimpleController> statusWindow)
-        : m_system(system), m_host(std::move(statusWindow))
+        : m_system(system), m_host(std::move(statusWindow), system.GetModelConfig())
     {
         CInstrument* instrument = system.GetInstrument();
         auto log = system.GetEventLog();

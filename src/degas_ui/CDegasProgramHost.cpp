@@ -2,6 +2,7 @@
 
 #include "datafiles/CFileSubsystem.h"
 #include "degas_ui/CDegasStartEvac.h"
+#include "degas_ui/CDegasStartSingle.h"
 #include "degas/CDegasSample.h"
 #include "forms/CFileSelector.h"
 #include "forms/CWizzardState.h"
@@ -18,6 +19,7 @@ CDegasProgramHost::CDegasProgramHost(std::shared_ptr<CInstrumentSimpleController
     : m_statusWindow(std::move(statusWindow)), m_config(std::move(config))
 {
     CDegasStartEvac::RegisterTemplate();
+    CDegasStartSingle::RegisterTemplate();
 }
 
 std::vector<CStr> CDegasProgramHost::ChooseFiles(bool several)
@@ -42,13 +44,12 @@ std::vector<CStr> CDegasProgramHost::ChooseFiles(bool several)
     return selector.GetResults();
 }
 
-bool CDegasProgramHost::RunStartSingle(CDegasCond&, CDegasSample& sample, std::uint16_t& position)
+bool CDegasProgramHost::RunStartSingle(CDegasCond& conditions, CDegasSample& sample, std::uint16_t& position)
 {
-    const std::vector<CStr> files = ChooseFiles(false);
-    if (files.empty())
+    CDegasStartSingle dialog(nullptr, m_config, conditions, sample, [this](bool several) { return ChooseFiles(several); });
+    if (!dialog.RunModal())
         return false;
-    sample.ChooseFile(CFileSpec(files.front()));
-    (void)position;   // the first free position, as preselected
+    position = dialog.GetPosition();
     return sample.HasDocument();
 }
 

@@ -80,7 +80,7 @@ void CDegasStartEvac::RegisterTemplate()
 CDegasStartEvac::CDegasStartEvac(ui::IWindow* parent, std::shared_ptr<CInstConfig5130> config,
                                  const degasmsg::SEvacuation& defaults)
     : CMessageFormDlg(parent, kTemplate, false,
-                      (FormatFromResource(kCaption) % (config ? config->GetTitle() : CStr())).Str(), true),
+                      config ? config->GetTitle() : CStr(), true),
       m_config(std::move(config)),
       m_values(defaults)
 {

@@ -18,6 +18,7 @@
 #include "degas_ui/CDegasStatusView.h"
 #include "degas_ui/DegasComponents.h"
 #include "foundation/CFormat.h"
+#include "instrument/CInstConfig5130.h"
 #include "instrument/CInstrument.h"
 #include "instrument/CInstrumentSimpleFrame.h"
 #include "instrument/CInstrumentSystem5130.h"
@@ -28,12 +29,14 @@
 #include "platform/ui/Windows.h"
 #include "sample/CGasAdsSample.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -78,10 +81,31 @@ TEST(ProgramDegas, TheUnitMenuOpensTheDegasStatusAndDegassesASampleToItsEnd)
         os::CTestEventLoop loop{clock};
         std::string samplePath;
         std::vector<std::string> boxes;
+        const std::string startTitle = (FormatFromResource(30279) % CInstConfig5130(1).GetTitle()).StrUtf8();
         insttest::CModalWatch modal([&](QDialog& d) {
             if (auto* files = qobject_cast<QFileDialog*>(&d)) {
                 files->selectFile(QString::fromStdString(samplePath));
                 d.accept();
+                return;
+            }
+            if (d.windowTitle().toStdString() == startTitle) {
+                // The start dialog: Browse (the file dialog above answers
+                // it), a look, then OK on the preselected position. Run
+                // from the dialog's own loop, so that the watch sees the
+                // file dialog that Browse opens.
+                QDialog* start = &d;
+                QTimer::singleShot(0, start, [start]() {
+                    auto click = [start](const char* text) {
+                        for (QAbstractButton* b : start->findChildren<QAbstractButton*>())
+                            if (b->text().remove('&') == text) {
+                                b->click();
+                                return;
+                            }
+                    };
+                    click("Browse...");
+                    start->grab().save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/degas_start_single.png"));
+                    click("OK");
+                });
                 return;
             }
             std::string text;
@@ -173,6 +197,7 @@ TEST(ProgramDegas, TheUnitMenuOpensTheDegasStatusAndDegassesASampleToItsEnd)
         EXPECT_EQ(finalStatus, 64);
         for (const std::string& b : boxes)
             ADD_FAILURE() << "unexpected box: " << b;
+
         fresh.Restore();
     }
     ui::ProcessEvents();

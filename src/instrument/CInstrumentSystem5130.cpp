@@ -113,8 +113,27 @@ CInstrumentSystem5130::CInstrumentSystem5130(CInstrumentComBase* host, CInstInit
         m_gasConfig = std::make_unique<CInstGasConfig>(config.get(), config);
 }
 
+namespace {
+std::vector<CInstrumentSystem5130::ComponentBuilder>& Builders()
+{
+    static std::vector<CInstrumentSystem5130::ComponentBuilder> builders;
+    return builders;
+}
+} // namespace
+
+void CInstrumentSystem5130::AddComponentBuilder(ComponentBuilder builder)
+{
+    if (builder)
+        Builders().push_back(std::move(builder));
+}
+
+void CInstrumentSystem5130::ClearComponentBuilders() { Builders().clear(); }
+
 CInstrumentSystem5130::~CInstrumentSystem5130()
 {
+    // Newest first: a part may use one built before it.
+    while (!m_components.empty())
+        m_components.pop_back();
     ReleaseControllers();
     // The monitors leave their channels before the channels go.
     if (m_instrument) {
@@ -207,6 +226,8 @@ void CInstrumentSystem5130::BuildComponents(std::unique_ptr<CInstrument> instrum
         m_analysisLog = makeMonitor(m_instrument->GetAnalysisScript(), CScrLogMonitor::kAnalysisType);
         m_degasLog = makeMonitor(m_instrument->GetDegasScript(), CScrLogMonitor::kDegasType);
     }
+    for (const ComponentBuilder& builder : Builders())
+        builder(*this);
     // Both open at the same place: the instrument window comes out on top.
     const auto& controllers = GetControllers();
     if (!controllers.empty())

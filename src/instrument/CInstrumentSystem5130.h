@@ -63,6 +63,15 @@ public:
     ~CInstrumentSystem5130() override;
 
     void BuildComponents(std::unique_ptr<CInstrument> instrument);
+    // The parts that subsystems above the instrument bring to a unit (the
+    // degas positions, ...): the program installs one builder per
+    // subsystem; BuildComponents calls each after the unit's own windows.
+    using ComponentBuilder = std::function<void(CInstrumentSystem5130& system)>;
+    static void AddComponentBuilder(ComponentBuilder builder);
+    static void ClearComponentBuilders();
+    // A built part, kept until the system goes (released first, before the
+    // controllers and the instrument).
+    void AddComponent(std::shared_ptr<void> component) { m_components.push_back(std::move(component)); }
     CInstrument* GetInstrument() const { return m_instrument.get(); }
     std::shared_ptr<CInstConfig5130> GetModelConfig() const { return m_modelConfig; }
     CInstInit5130* GetStartup() const { return m_startup; }
@@ -103,4 +112,5 @@ private:
     std::unique_ptr<CFileManager> m_logFiles;
     std::unique_ptr<CScrLogMonitor> m_analysisLog;
     std::unique_ptr<CScrLogMonitor> m_degasLog;
+    std::vector<std::shared_ptr<void>> m_components;
 };

@@ -152,7 +152,7 @@ void CCommOperation::SendCopy(std::uint8_t id, const std::uint8_t* block, std::s
 void CCommOperation::SendAnalysisRequest(const std::uint8_t* block) { SendCopy(kMsgAnalysisRequest, block, kAnalysisRequestSize); }
 void CCommOperation::SendEvacuation(const std::uint8_t* block) { SendCopy(kMsgEvacuation, block, kEvacuationSize); }
 void CCommOperation::SendDegasStart(const std::uint8_t* block) { SendCopy(kMsgDegasStart, block, kDegasStartSize); }
-void CCommOperation::SendDegasChange(const std::uint8_t* block) { SendCopy(kMsgDegasChange, block, kDegasChangeSize); }
+void CCommOperation::SendDegasEvacuation(const std::uint8_t* block) { SendCopy(kMsgDegasChange, block, kDegasChangeSize); }
 
 void CCommOperation::SendStartFlags(std::uint8_t id, std::array<std::uint8_t, 6>& block, const std::uint8_t* flags)
 {
@@ -178,10 +178,10 @@ void CCommOperation::SendSuspendPort(int port) { SendPortByte(kMsgSuspendPort, p
 void CCommOperation::SendResumePort(int port) { SendPortByte(kMsgResumePort, port, kAllPorts); }
 void CCommOperation::SendAbortPort(int port) { SendPortByte(kMsgAbortPort, port, kAllPorts); }
 void CCommOperation::SendDataComplete(int port) { SendPortByte(kMsgDataComplete, port, kAllPorts); }
-void CCommOperation::SendDegasPortStart(int d) { SendPortByte(kMsgDegasPortStart, d, kDegasPorts - 1); }
-void CCommOperation::SendDegasPortStop(int d) { SendPortByte(kMsgDegasPortStop, d, kDegasPorts - 1); }
-void CCommOperation::SendDegasPortResume(int d) { SendPortByte(kMsgDegasPortResume, d, kDegasPorts - 1); }
-void CCommOperation::SendDegasPortHold(int d) { SendPortByte(kMsgDegasPortHold, d, kDegasPorts - 1); }
+void CCommOperation::SendDegasCancel(int d) { SendPortByte(kMsgDegasCancel, d, kDegasPorts - 1); }
+void CCommOperation::SendDegasAcknowledge(int d) { SendPortByte(kMsgDegasAcknowledge, d, kDegasPorts - 1); }
+void CCommOperation::SendDegasSkip(int d) { SendPortByte(kMsgDegasSkip, d, kDegasPorts - 1); }
+void CCommOperation::SendDegasCommand20(int d) { SendPortByte(kMsgDegasSuspend, d, kDegasPorts - 1); }
 
 // ---- texts and log targets ---------------------------------------------------
 

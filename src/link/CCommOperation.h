@@ -67,11 +67,13 @@ public:
     void SendAbortPort(int port);
     void SendDataComplete(int port);
     void SendDegasStart(const std::uint8_t* block);             // 984 bytes
-    void SendDegasChange(const std::uint8_t* block);            // 28 bytes
-    void SendDegasPortStart(int degasPort);
-    void SendDegasPortStop(int degasPort);
-    void SendDegasPortResume(int degasPort);
-    void SendDegasPortHold(int degasPort);
+    void SendDegasEvacuation(const std::uint8_t* block);        // 28 bytes
+    // One byte, the degas position: 17 cancel, 18 acknowledge an end, 19
+    // skip (or resume), 20 the state action the status view offers.
+    void SendDegasCancel(int degasPort);
+    void SendDegasAcknowledge(int degasPort);
+    void SendDegasSkip(int degasPort);
+    void SendDegasCommand20(int degasPort);
 
     // Per-port sample texts (reported as item port+1).
     void SetPortSample(int port, const CStr& sample, const CStr& second, std::uint8_t flag);

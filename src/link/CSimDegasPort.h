@@ -1,30 +1,31 @@
 #pragma once
-// CSimDegasPort: one of the simulated analyzer's twelve built-in degas ports.
-// This plain model starts an evacuation from 350 and lowers it step by step;
-// the degas subsystem may give the simulated analyzer a fuller model through
-// the same operations.
+// CSimDegasPort: what the simulated analyzer asks of the model of one of its
+// twelve degas positions. It turns the host's degas messages (15 to 20) into
+// a position state and four values, and hands back the position's 24-byte
+// status entry on every status request. CSimulateDegasHeater is the model
+// the simulated analyzer makes; a test may put another in its place
+// (CSimulateOperation::SetDegasPort).
 
+#include <array>
 #include <cstdint>
+
+// A degas position's status entry as the status message carries it.
+struct SDegasStatusEntry {
+    float values[4] = {};
+    std::int8_t state = 0;
+};
 
 class CSimDegasPort {
 public:
-    static constexpr std::uint8_t kIdle = 0;
-    static constexpr std::uint8_t kEvacuating = 9;
-
     virtual ~CSimDegasPort() = default;
-    // Starts with an 80-byte degas program record.
-    virtual void Start(const std::uint8_t* program);
-    // Replaces the evacuation values and restarts the evacuation phase.
-    virtual void Change(float rate, std::uint16_t limit, std::uint16_t setPoint);
-    // One status period: writes the state code and four values.
-    virtual void Step(std::int8_t& code, float values[4]);
-    virtual void Stop();
-    virtual void Resume();
-    virtual void Hold();
-
-protected:
-    std::uint8_t m_state = kIdle;
-    bool m_held = false;
-    float m_values[4] = {};
-    float m_rate = 10.0f;
+    // Message 15: the 80-byte degas entry of this position.
+    virtual void Start(const std::uint8_t* entry) = 0;
+    // Message 16: evacuation rate, unrestricted-evacuation limit, set point.
+    virtual void Evacuate(float rate, std::uint16_t limit, std::uint16_t setPoint) = 0;
+    virtual void Cancel() = 0;        // message 17
+    virtual void Acknowledge() = 0;   // message 18
+    virtual void Skip() = 0;          // message 19
+    virtual void Suspend() = 0;       // message 20
+    // One status period (message 0): the entry after the step.
+    virtual SDegasStatusEntry Step() = 0;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "link/CSimulateDegasHeater.h"
 #include "link/WireBytes.h"
 #include "platform/os/Clock.h"
 
@@ -48,7 +49,7 @@ void CSimulateOperation::Init(std::uint32_t seed)
         m_ports[p].poTable[kReplyPoTablePort] = static_cast<std::uint8_t>(p);
     }
     for (auto& d : m_degas)
-        d = std::make_unique<CSimDegasPort>();
+        d = std::make_unique<CSimulateDegasHeater>();
     wire::Put<float>(m_evacuation.data(), 0, 5.0f);
     wire::Put<float>(m_evacuation.data(), 4, 5.0f);
     wire::Put<float>(m_evacuation.data(), 8, 10.0f);
@@ -257,26 +258,26 @@ void CSimulateOperation::OnMessage(std::uint8_t id, void* buffer, std::uint32_t 
         for (int k = 0; k < count; ++k) {
             const int d = m_degasChange[8 + static_cast<std::size_t>(k)];
             if (d < kDegasPorts)
-                m_degas[d]->Change(wire::F32(m_degasChange.data(), 20), wire::U16(m_degasChange.data(), 24),
-                                   wire::U16(m_degasChange.data(), 26));
+                m_degas[d]->Evacuate(wire::F32(m_degasChange.data(), 20), wire::U16(m_degasChange.data(), 24),
+                                     wire::U16(m_degasChange.data(), 26));
         }
         break;
     }
-    case kMsgDegasPortStart:
-    case kMsgDegasPortStop:
-    case kMsgDegasPortResume:
-    case kMsgDegasPortHold: {
+    case kMsgDegasCancel:
+    case kMsgDegasAcknowledge:
+    case kMsgDegasSkip:
+    case kMsgDegasSuspend: {
         if (port < 0 || port >= kDegasPorts)
             break;
         CSimDegasPort& d = *m_degas[port];
-        if (id == kMsgDegasPortStart)
-            d.Start(nullptr);
-        else if (id == kMsgDegasPortStop)
-            d.Stop();
-        else if (id == kMsgDegasPortResume)
-            d.Resume();
+        if (id == kMsgDegasCancel)
+            d.Cancel();
+        else if (id == kMsgDegasAcknowledge)
+            d.Acknowledge();
+        else if (id == kMsgDegasSkip)
+            d.Skip();
         else
-            d.Hold();
+            d.Suspend();
         break;
     }
     default:
@@ -350,13 +351,11 @@ void CSimulateOperation::CompletePort(int p)
 void CSimulateOperation::Step()
 {
     for (int d = 0; d < kDegasPorts; ++d) {
-        std::int8_t code = 0;
-        float values[4] = {};
-        m_degas[d]->Step(code, values);
+        const SDegasStatusEntry entry = m_degas[d]->Step();
         std::uint8_t* e = m_status.data() + Degas(d);
         for (int i = 0; i < 4; ++i)
-            wire::Put<float>(e, kDValues + 4 * static_cast<std::size_t>(i), values[i]);
-        e[kDCode] = static_cast<std::uint8_t>(code);
+            wire::Put<float>(e, kDValues + 4 * static_cast<std::size_t>(i), entry.values[i]);
+        e[kDCode] = static_cast<std::uint8_t>(entry.state);
     }
     m_statusOut = m_status;
     Send(kMsgStatus, m_statusOut.data(), kStatusSize);

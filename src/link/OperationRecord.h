@@ -30,11 +30,11 @@ enum : std::uint8_t {
     kMsgAbortPort = 13,
     kMsgDataComplete = 14,
     kMsgDegasStart = 15,
-    kMsgDegasChange = 16,
-    kMsgDegasPortStart = 17,
-    kMsgDegasPortStop = 18,
-    kMsgDegasPortResume = 19,
-    kMsgDegasPortHold = 20,
+    kMsgDegasChange = 16,       // evacuation of listed positions
+    kMsgDegasCancel = 17,
+    kMsgDegasAcknowledge = 18,  // the host saw the end state
+    kMsgDegasSkip = 19,         // next step, or resume a suspended position
+    kMsgDegasSuspend = 20,
 };
 // Analyzer to host.
 enum : std::uint8_t {

@@ -92,6 +92,11 @@ bool CPrendaluxSampleGas::AttachSample(const CFileSpec& path)
     return HasSample();
 }
 
+void CPrendaluxSampleGas::AdoptSample(std::unique_ptr<CGasAdsSample> sample)
+{
+    m_sample = std::move(sample);
+}
+
 void CPrendaluxSampleGas::ReleaseSample()
 {
     m_sample.reset();

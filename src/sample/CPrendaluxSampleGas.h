@@ -78,6 +78,10 @@ public:
     std::uint32_t GetStartTime() const { return m_startTime; }
     CGasAdsSample* GetSample() const { return m_sample.get(); }
 
+protected:
+    // Holds a sample that a derived link opened and checked itself.
+    void AdoptSample(std::unique_ptr<CGasAdsSample> sample);
+
 private:
     bool LogAt(std::int64_t seconds, const CStr& text);
     void Reopen(const CFileSpec& path, std::uint16_t status);

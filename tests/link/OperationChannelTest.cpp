@@ -403,8 +403,8 @@ TEST_F(OperationChannel, CommandsCarryTheirBytes)
     channel->SendStartPortsA(flags);
     channel->SendStopPort(6);
     channel->SendStopPort(7);        // not a port: nothing sent
-    channel->SendDegasPortHold(11);
-    channel->SendDegasPortHold(12);  // not a degas port
+    channel->SendDegasCommand20(11);
+    channel->SendDegasCommand20(12);  // not a degas port
     std::vector<std::uint8_t> evac(kEvacuationSize, 0);
     evac[12] = 1;
     channel->SendEvacuation(evac.data());
@@ -412,7 +412,7 @@ TEST_F(OperationChannel, CommandsCarryTheirBytes)
     ASSERT_EQ(peer->received.size(), 4u);
     EXPECT_EQ(peer->received[0].data, (std::vector<std::uint8_t>{1, 1, 0, 0, 0, 0}));
     EXPECT_EQ(peer->received[1].data, std::vector<std::uint8_t>{6});
-    EXPECT_EQ(peer->received[2].id, kMsgDegasPortHold);
+    EXPECT_EQ(peer->received[2].id, kMsgDegasSuspend);
     EXPECT_EQ(peer->received[2].data, std::vector<std::uint8_t>{11});
     EXPECT_EQ(peer->received[3].data, evac);
 }

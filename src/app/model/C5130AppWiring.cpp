@@ -24,6 +24,8 @@
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "conditions_ui/ConditionsPages.h"
 #include "datafiles/CFileSubsystem.h"
+#include "degas_ui/DegasComponents.h"
+#include "degas_ui/DegasUnitChain.h"
 #include "forms/CMenuFileSubsystemUi.h"
 #include "instrument_ui/CCommInstInitDialog.h"
 #include "instrument_ui/CInstrumentSimpleFrame.h"
@@ -148,7 +150,10 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     //    unit shows its start-up progress and scheduled-start dialogs.
     //    Each unit's analyses (standard, high and, with their hardware
     //    options, krypton and micropore) come from the analysis library in
-    //    place of their stand-ins, with their windows where windows exist.
+    //    place of their stand-ins, with their windows where windows exist;
+    //    a unit with degas positions gets its degas system, status window
+    //    and degas commands; the external degas units configured in the
+    //    registry get their serial chain and menu.
     if (m_startsUnits) {
         // The analyses: the units' analysis controllers, and their windows.
         SetAnalysisControllerFactory(&MakeAnalysisControllers);
@@ -156,6 +161,8 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
             InstallAnalysisWindows();
         InstallInstrumentFrames();             // the units' windows: MDI children of the main window
         InstallInstrumentStatusViews();        // their instrument and status views (status lines, stand-in)
+        InstallDegasComponents();              // each unit's degas positions, their status window and commands
+        InstallDegasUnitChain();               // the external degas units of the registry, their menu
         InstallMainFrameInstrumentShell();     // unit menus, posted commands, close, program name, wizards
         InstallInitProgressDialog(nullptr);    // the start-up progress dialog (address, board report)
         InstallScheduledStartDialog(nullptr);  // the scheduled diagnostics' count-down dialog
@@ -193,6 +200,11 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
 
 int C5130App::ExitInstance()
 {
+    // The degas positions' sections and samples and the degas units'
+    // description files are files of the file subsystem, which goes with
+    // the application; the units close later.
+    ReleaseDegasComponents();
+    ReleaseDegasUnitChain();
     // The method wizard goes before the main window it lives in; the main
     // frame's commands fall back to their stand-ins before the services go.
     if (m_services) {

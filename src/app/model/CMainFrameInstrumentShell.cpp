@@ -38,6 +38,11 @@ constexpr SUnitMenuItem kUnitMenuItems[] = {
     {33, 38948},  // micropore analysis
     {36, 38949},  // evacuation
     {0, 0},
+    {34, 38982},  // start degas on a degas position
+    {35, 38983},  // start degas on several positions
+    {37, 38984},  // evacuate degas positions
+    {39, 38985},  // degas status window
+    {0, 0},
     {S::kCmdManualControl, 38950},
     {CInstConfigBase::kConfigCommand, 38951},
     {S::kCmdLoadCalibration, 38952},

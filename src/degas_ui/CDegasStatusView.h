@@ -1,0 +1,49 @@
+#pragma once
+// CDegasStatusView: the window in which the user follows the analyzer's
+// twelve degas positions: one row per position (number, sample file, state
+// text) with the cancel, skip and state-action buttons of CDegasStatusRows.
+// Rows are 3 dialog-font lines high; the labels take 6 average character
+// widths, the values 16; the buttons sit 45, 30 and 15 character widths
+// from the right edge (action, skip, cancel), 12 wide. The view never
+// draws smaller than 120 characters by 36 lines plus 2 pixels.
+
+#include "degas/CDegasStatusRows.h"
+#include "forms/CKVDrawView.h"
+#include "platform/ui/IControl.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CCommOperation;
+
+class CDegasStatusView : public CKVDrawView {
+public:
+    CDegasStatusView(CKVViewFrame* frame, CCommOperation* channel);
+    ~CDegasStatusView() override;
+
+    static int GetMinWidth();
+    static int GetMinHeight();
+    void Draw(ui::IPainter& painter, int width, int height) override;
+    void OnSized(int type, int width, int height) override;
+
+    CDegasStatusRows& GetRows() { return *m_rows; }
+    // Presses a button as the user would (tests); questions go to the user.
+    void PressButton(unsigned id);
+    // Answers the questions in tests instead of a message box.
+    void SetQuestionHandler(std::function<bool(const CStr&)> ask) { m_ask = std::move(ask); }
+
+private:
+    class CButtonListener;
+    void Layout(int width, int height);
+    void UpdateButtons();
+
+    std::unique_ptr<CDegasStatusRows> m_rows;
+    std::vector<std::unique_ptr<CButtonListener>> m_listeners;
+    std::function<bool(const CStr&)> m_ask;
+    int m_width = 0;
+    int m_height = 0;
+};
+
+// The status window's view factory (a frame interface made on the frame).
+void* MakeDegasStatusView(CCommOperation* channel, void* frame);

@@ -1,0 +1,133 @@
+#include "degas_ui/DegasComponents.h"
+
+#include <map>
+#include <memory>
+
+#include "datafiles/CDocumentHost.h"
+#include "degas/CDegasSystem.h"
+#include "degas_ui/CDegasProgramHost.h"
+#include "degas_ui/CDegasStatusView.h"
+#include "foundation/CEventServer.h"
+#include "foundation/zMenu.h"
+#include "instrument/CInstConfig5130.h"
+#include "instrument/CInstrument.h"
+#include "instrument/CInstrumentControllerBase.h"
+#include "instrument/CInstrumentSystem5130.h"
+#include "instrument/InstLog.h"
+#include "foundation/CUserMessage.h"
+
+namespace {
+
+constexpr int kTitleDegasStatus = 30205;
+const SInstrumentWindowDesc kDegasStatusWindow{CDegasSystem::kCmdDegasStatus, 0, "DegasStatusWindow",
+                                               kTitleDegasStatus, 0, 0};
+
+// The degas parts of one unit, kept by the unit's system.
+class CDegasComponents {
+public:
+    CDegasComponents(CInstrumentSystem5130& system, std::shared_ptr<CInstrumentSimpleController> statusWindow)
+        : m_system(system), m_host(std::move(statusWindow), system.GetModelConfig())
+    {
+        CInstrument* instrument = system.GetInstrument();
+        auto log = system.GetEventLog();
+        m_degas = std::make_unique<CDegasSystem>(GetDocumentFileManager(), *instrument,
+                                                 dynamic_cast<NInstLog::CInstLogBase*>(log.get()), m_host);
+        const auto base = static_cast<std::uint32_t>(system.GetConfig()->GetCommandBase());
+        zMenu& menu = GetProgramMenu();
+        menu.AddCallback(evCommand, this, [this](zEvent*) { return Run(&CDegasSystem::OnStartDegas); },
+                         base + CDegasSystem::kCmdStartDegas);
+        menu.AddCallback(evCommand, this, [this](zEvent*) { return Run(&CDegasSystem::OnStartDegasPositions); },
+                         base + CDegasSystem::kCmdStartPositions);
+        menu.AddCallback(evCommand, this, [this](zEvent*) { return Run(&CDegasSystem::OnStartEvacuation); },
+                         base + CDegasSystem::kCmdStartEvacuation);
+        menu.AddCallback(evMenuOpening, this, [this, base](zEvent*) {
+            const bool on = m_degas && m_degas->IsStartEnabled();
+            zMenu& m = GetProgramMenu();
+            for (const int offset : {CDegasSystem::kCmdStartDegas, CDegasSystem::kCmdStartPositions,
+                                     CDegasSystem::kCmdStartEvacuation})
+                m.EnableItem(base + static_cast<std::uint32_t>(offset), on);
+            return 0;
+        }, base + CDegasSystem::kCmdStartDegas, base + CDegasSystem::kCmdStartEvacuation);
+        Registry()[&system] = m_degas.get();
+        Components()[&system] = this;
+    }
+    ~CDegasComponents()
+    {
+        Components().erase(&m_system);
+        Registry().erase(&m_system);
+        GetProgramMenu().RemoveObserverOf(this, evCommand);
+        GetProgramMenu().RemoveObserverOf(this, evMenuOpening);
+        m_degas.reset();
+    }
+    void Release()
+    {
+        Registry().erase(&m_system);
+        m_degas.reset();
+    }
+    static std::map<const CInstrumentSystem5130*, CDegasComponents*>& Components()
+    {
+        static std::map<const CInstrumentSystem5130*, CDegasComponents*> components;
+        return components;
+    }
+    static std::map<const CInstrumentSystem5130*, CDegasSystem*>& Registry()
+    {
+        static std::map<const CInstrumentSystem5130*, CDegasSystem*> registry;
+        return registry;
+    }
+
+private:
+    int Run(void (CDegasSystem::*command)())
+    {
+        if (!m_degas || !m_degas->IsStartEnabled()) {
+            constexpr int kTextUnavailable = 1994;
+            CUserMessage::ShowErrorId(kTextUnavailable);
+            return 1;
+        }
+        (m_degas.get()->*command)();
+        return 1;
+    }
+
+    CInstrumentSystem5130& m_system;
+    CDegasProgramHost m_host;
+    std::unique_ptr<CDegasSystem> m_degas;
+};
+
+void BuildDegasComponents(CInstrumentSystem5130& system)
+{
+    const auto config = system.GetModelConfig();
+    CInstrument* instrument = system.GetInstrument();
+    if (!config || !config->HasDegasPorts() || !instrument || !instrument->GetOperation())
+        return;
+    CCommOperation* channel = instrument->GetOperation();
+    CInstrumentSimpleController::SPanes panes;
+    panes.main = [channel](CInstrumentSystemBase*, void* frame) { return MakeDegasStatusView(channel, frame); };
+    panes.mainHeight = 36;
+    panes.mainWidth = 120;
+    auto statusWindow = system.AddSimpleWindow(kDegasStatusWindow, panes);
+    system.AddComponent(std::make_shared<CDegasComponents>(system, statusWindow));
+}
+
+} // namespace
+
+void InstallDegasComponents()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    CInstrumentSystem5130::AddComponentBuilder(&BuildDegasComponents);
+}
+
+void ReleaseDegasComponents()
+{
+    const auto components = CDegasComponents::Components();
+    for (const auto& entry : components)
+        entry.second->Release();
+}
+
+CDegasSystem* FindDegasSystem(const CInstrumentSystem5130& system)
+{
+    const auto& registry = CDegasComponents::Registry();
+    const auto it = registry.find(&system);
+    return it == registry.end() ? nullptr : it->second;
+}

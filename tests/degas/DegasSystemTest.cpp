@@ -1,0 +1,180 @@
+// The analyzer's degas positions end to end on the simulated analyzer: a
+// single start to the end, a multi-position start, evacuation, the end
+// notices and a restart in the middle of two runs.
+
+#include "DegasPositionsFixture.h"
+
+#include "degas/DegasTexts.h"
+#include "link/CCommOperation.h"
+#include "sample/SampleStandIns.h"
+
+namespace degastest {
+namespace {
+
+bool Contains(const std::vector<CStr>& texts, const std::u16string& part)
+{
+    for (const CStr& t : texts)
+        if (t.Str().find(part) != std::u16string::npos)
+            return true;
+    return false;
+}
+
+TEST_F(DegasPositions, SingleStartRunsOnTheFirstFreePositionToItsEnd)
+{
+    const CFileSpec file = MakeSampleFile("one.SMP");
+    MakeSystem();
+    config->SetPortBusy(0);
+    config->SetPortBusy(1);
+    host.singleFile = file;
+    system->OnStartDegas();
+
+    EXPECT_EQ(host.preselected, 2) << "positions 0 and 1 are busy";
+    ASSERT_NE(system->GetSamples().GetSample(2), nullptr);
+    EXPECT_TRUE(config->IsPortBusy(2));
+    EXPECT_EQ(host.begun, 1);
+    EXPECT_EQ(host.windows, 1);
+    EXPECT_EQ(FileStatus(file), CPrendaluxSampleGas::kStatusDegassing);
+    EXPECT_EQ(instrument->GetOperation()->GetDegasStatusText(2), CStr()) << "no status yet";
+
+    // The heartbeat asks for the status every 500 ms; the simulated run
+    // evacuates, heats, cools and ends; the host acknowledges the end.
+    ASSERT_TRUE(loop.RunUntil([&] { return PositionState(2) == 9; }, 5000));
+    ASSERT_TRUE(loop.RunUntil([&] { return !config->IsPortBusy(2); }, 600000));
+    EXPECT_EQ(system->GetSamples().GetSample(2), nullptr);
+    EXPECT_EQ(PositionState(2), 0);
+    EXPECT_EQ(host.ended, 1);
+    EXPECT_EQ(FileStatus(file), CPrendaluxSampleGas::kStatusDegassed);
+    auto sample = NewGasAdsSample(file, accessvalue::kRead);
+    const auto& log = dynamic_cast<CSampleLogStandIn&>(*sample->GetSampleLog()).GetEntries();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_NE(log[0].second.Str().find(u"started on degas position 3"), std::u16string::npos);
+    EXPECT_NE(log[1].second.Str().find(u"has ended"), std::u16string::npos);
+    EXPECT_TRUE(Contains(Notices(), u"degas position 3 is free"));
+    EXPECT_TRUE(Contains(Notices(), u"is complete")) << "state 2 then 0";
+    // The section no longer lists the position.
+    system.reset();
+    MakeSystem();
+    EXPECT_EQ(system->GetSamples().GetSample(2), nullptr);
+}
+
+TEST_F(DegasPositions, ASkippedRunEndsWithTheStoppedNotice)
+{
+    const CFileSpec file = MakeSampleFile("skip.SMP");
+    MakeSystem();
+    host.singleFile = file;
+    system->OnStartDegas();
+    ASSERT_TRUE(loop.RunUntil([&] { return PositionState(0) == 9; }, 5000));
+    instrument->GetOperation()->SendDegasSkip(0);
+    ASSERT_TRUE(loop.RunUntil([&] { return !config->IsPortBusy(0); }, 20000));
+    EXPECT_TRUE(Contains(Notices(), u"stopped before its end"));
+    EXPECT_FALSE(Contains(Notices(), u"is complete"));
+}
+
+TEST_F(DegasPositions, ThePositionChosenIsCheckedAgainOnOk)
+{
+    const CFileSpec file = MakeSampleFile("late.SMP");
+    MakeSystem();
+    host.singleFile = file;
+    // The preselected position becomes busy while the dialog is open.
+    host.whileOpen = [&] { config->SetPortBusy(0); };
+    system->OnStartDegas();
+    EXPECT_EQ(system->GetSamples().GetSample(0), nullptr);
+    EXPECT_EQ(host.begun, 0);
+    EXPECT_EQ(FileStatus(file), 8) << "a refused start leaves the file as it was";
+    EXPECT_TRUE(Contains(Errors(), u"No degas position is free"));
+    loop.Advance(2000);
+    EXPECT_EQ(PositionState(0), 0) << "nothing was sent";
+}
+
+TEST_F(DegasPositions, NoFreePositionRefusesBothStartsAndAllBusyRefusesEvacuation)
+{
+    MakeSystem();
+    for (int p = 0; p < 12; ++p)
+        config->SetPortBusy(p);
+    system->OnStartDegas();
+    system->OnStartDegasPositions();
+    system->OnStartEvacuation();
+    EXPECT_EQ(host.windows, 0);
+    ASSERT_EQ(Errors().size(), 3u);
+    EXPECT_EQ(Errors()[0], CStr(degastext::kNoFreePosition));
+    EXPECT_EQ(Errors()[1], CStr(degastext::kNoFreePosition));
+    EXPECT_EQ(Errors()[2], CStr(degastext::kAllBusy));
+}
+
+TEST_F(DegasPositions, MultiStartSendsEachSampleWithItsOwnConditionsAndOneNoticeForTheRamps)
+{
+    const CFileSpec a = MakeSampleFile("a.SMP", 8, 12.0);
+    const CFileSpec b = MakeSampleFile("b.SMP", 64, 12.0);
+    const CFileSpec used = MakeSampleFile("used.SMP", 2);
+    MakeSystem();
+    host.files = {{4, a}, {7, b}, {9, used}, {10, a}};
+    system->OnStartDegasPositions();
+    EXPECT_NE(system->GetSamples().GetSample(4), nullptr);
+    EXPECT_NE(system->GetSamples().GetSample(7), nullptr);
+    EXPECT_EQ(system->GetSamples().GetSample(9), nullptr) << "a file with data is refused";
+    EXPECT_EQ(system->GetSamples().GetSample(10), nullptr) << "a file held by another position is refused";
+    EXPECT_TRUE(Contains(Errors(), u"already chosen for another degas position"));
+    EXPECT_EQ(FileStatus(used), 2) << "the refused file is not written";
+    EXPECT_EQ(host.begun, 2);
+    // One notice, the clamped ramp listed once.
+    int rampNotices = 0;
+    for (const CStr& n : Notices())
+        if (n.Str().find(u"12.0") != std::u16string::npos) {
+            ++rampNotices;
+            EXPECT_EQ(n.Str().find(u"12.0"), n.Str().rfind(u"12.0"));
+        }
+    EXPECT_EQ(rampNotices, 1);
+    ASSERT_TRUE(loop.RunUntil([&] { return PositionState(4) == 9 && PositionState(7) == 9; }, 5000));
+}
+
+TEST_F(DegasPositions, EvacuationListsTheTickedPositionsThatAreStillFree)
+{
+    MakeSystem();
+    host.evacuation.ticked[1] = 1;
+    host.evacuation.ticked[5] = 1;
+    host.evacuation.ticked[3] = 1;
+    host.evacuation.unrestrictedLimit = 100;   // 21 status steps of evacuation
+    host.whileOpen = [&] { config->SetPortBusy(3); };
+    system->OnStartEvacuation();
+    EXPECT_TRUE(config->IsPortBusy(1));
+    EXPECT_TRUE(config->IsPortBusy(5));
+    EXPECT_EQ(host.begun, 2);
+    ASSERT_TRUE(loop.RunUntil([&] { return PositionState(1) == 9; }, 5000));
+    EXPECT_EQ(PositionState(3), 0) << "busy while the dialog was open: left out";
+    // Evacuation ends in 2, is acknowledged, and the positions come free.
+    ASSERT_TRUE(loop.RunUntil([&] { return !config->IsPortBusy(1) && !config->IsPortBusy(5); }, 20000));
+    EXPECT_EQ(host.ended, 2);
+}
+
+TEST_F(DegasPositions, ARestartWhileTwoPositionsDegasTakesBothUp)
+{
+    const CFileSpec a = MakeSampleFile("r1.SMP");
+    const CFileSpec b = MakeSampleFile("r2.SMP");
+    MakeSystem();
+    host.files = {{3, a}, {7, b}};
+    system->OnStartDegasPositions();
+    ASSERT_TRUE(loop.RunUntil([&] { return PositionState(3) == 9; }, 5000));
+
+    // The program stops (the analyzer runs on) and starts again.
+    system.reset();
+    instrument.reset();
+    config->ClearPortBusy(3);
+    config->ClearPortBusy(7);
+    CScriptedHost restarted;
+    host.begun = 0;
+    instrument = std::make_unique<CInstrument>(*dataLink, config);
+    system = std::make_unique<CDegasSystem>(&m_manager, *instrument, nullptr, restarted);
+    EXPECT_TRUE(config->IsPortBusy(3));
+    EXPECT_TRUE(config->IsPortBusy(7));
+    EXPECT_EQ(restarted.begun, 2);
+    ASSERT_NE(system->GetSamples().GetSample(3), nullptr);
+    EXPECT_TRUE(system->GetSamples().GetSample(3)->HasDocument());
+    EXPECT_EQ(FileStatus(a), CPrendaluxSampleGas::kStatusDegassing);
+    // The runs go on to their ends under the new program.
+    ASSERT_TRUE(loop.RunUntil([&] { return !config->IsPortBusy(3) && !config->IsPortBusy(7); }, 600000));
+    EXPECT_EQ(restarted.ended, 2);
+    EXPECT_EQ(FileStatus(b), CPrendaluxSampleGas::kStatusDegassed);
+}
+
+} // namespace
+} // namespace degastest

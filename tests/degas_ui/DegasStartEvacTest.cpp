@@ -1,0 +1,61 @@
+// The evacuation dialog of the degas positions, a real dialog offscreen:
+// its starting values, the busy positions' boxes, and OK refused while no
+// position is ticked.
+
+#include "support/QtTestApp.h"
+
+#include "degas_ui/CDegasStartEvac.h"
+#include "foundation/CLogger.h"
+#include "instrument/CInstConfig5130.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/Windows.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DegasStartEvac, StartsFromTheDefaultsFollowsBusyPositionsAndWantsATick)
+{
+    test::EnsureQtApp();
+    CDegasStartEvac::RegisterTemplate();
+    auto config = std::make_shared<CInstConfig5130>(1);
+    config->SetPortBusy(2);
+    degasmsg::SEvacuation defaults;
+    defaults.rate = 5.0;
+    defaults.unrestrictedLimit = 40.0;   // above the limit: shown as 30
+    defaults.setPoint = 0.01 * 1000.0;
+    auto* dialog = new CDegasStartEvac(nullptr, config, defaults);
+    ASSERT_TRUE(dialog->CreateModeless(nullptr));
+    ui::IWindow* w = dialog->GetWnd();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->FindControl(104)->GetText(), u"10.0"_s) << "the vacuum level 0.01 as the set point";
+    EXPECT_EQ(w->FindControl(101)->GetText(), u"30.0"_s);
+    EXPECT_FALSE(w->FindControl(CDegasStartEvac::kFirstBox + 2)->IsEnabled());
+    EXPECT_TRUE(w->FindControl(CDegasStartEvac::kFirstBox + 3)->IsEnabled());
+
+    // Nothing ticked: OK is refused with 30204.
+    CLogger::Instance().Shutdown();
+    EXPECT_FALSE(dialog->CanAccept());
+    const auto queued = CLogger::Instance().GetQueue();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].text, CStr(30204));
+    CLogger::Instance().Shutdown();
+
+    // A position that becomes busy while the dialog is open loses its box.
+    config->SetPortBusy(5);
+    EXPECT_FALSE(w->FindControl(CDegasStartEvac::kFirstBox + 5)->IsEnabled());
+    w->FindControl(CDegasStartEvac::kFirstBox + 3)->SetCheck(1);
+    w->FindControl(CDegasStartEvac::kFirstBox + 7)->SetCheck(1);
+    ui::ProcessEvents();
+    w->SaveImage(std::string(POROSA_BUILD_DIR) + "/degas_start_evac.png");
+    EXPECT_TRUE(dialog->CanAccept());
+    const degasmsg::SEvacuation accepted = dialog->GetAccepted();
+    EXPECT_EQ(accepted.ticked[3], 1);
+    EXPECT_EQ(accepted.ticked[7], 1);
+    EXPECT_EQ(accepted.ticked[0], 0);
+    EXPECT_DOUBLE_EQ(accepted.unrestrictedLimit, 30.0);
+    dialog->DestroyWindow();
+    ui::ProcessEvents();
+}
+
+} // namespace

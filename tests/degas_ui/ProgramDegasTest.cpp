@@ -1,0 +1,206 @@
+// The degas positions in the running program, tried as a new user would:
+// the program started the way main starts it on a fresh data root; once
+// the demonstration unit runs, its menu offers the degas commands; Degas
+// Status opens the status window, Start Degas takes a sample file from the
+// file dialog and the simulated analyzer degasses it on the first position
+// to its end.
+
+#include "support/QtTestApp.h"
+#include "support/TempDir.h"
+
+#include "instrument_ui/FreshProgramRoot.h"
+#include "instrument_ui/ModalWatch.h"
+#include "app/CMainFrameBase.h"
+#include "app/model/C5130App.h"
+#include "datafiles/CDocumentHost.h"
+#include "datafiles/CFileSubsystem.h"
+#include "degas/CDegasSystem.h"
+#include "degas_ui/CDegasStatusView.h"
+#include "degas_ui/DegasComponents.h"
+#include "foundation/CFormat.h"
+#include "instrument/CInstConfig5130.h"
+#include "instrument/CInstrument.h"
+#include "instrument_ui/CInstrumentSimpleFrame.h"
+#include "instrument/CInstrumentSystem5130.h"
+#include "link/CCommDataLink.h"
+#include "platform/os/Clock.h"
+#include "platform/os/EventLoop.h"
+#include "platform/ui/MainWindow.h"
+#include "platform/ui/Windows.h"
+#include "sample/CGasAdsSample.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QMenu* MenuTitled(const std::string& title)
+{
+    ui::IMainWindow* main = ui::GetMainWindow();
+    auto* widget = main ? static_cast<QMainWindow*>(main->GetNativeHandle()) : nullptr;
+    if (widget)
+        for (QAction* a : widget->menuBar()->actions())
+            if (a->text().toStdString() == title)
+                return a->menu();
+    return nullptr;
+}
+
+QAction* ItemTexted(QMenu* menu, int text)
+{
+    if (menu)
+        for (QAction* a : menu->actions())
+            if (a->text().toStdString() == CStr(text).ToUtf8())
+                return a;
+    return nullptr;
+}
+
+CDegasStatusView* FindStatusView(CInstrumentSystem5130& system)
+{
+    for (const auto& controller : system.GetControllers())
+        if (auto* frame = dynamic_cast<CInstrumentSimpleFrame*>(controller->GetFrame()))
+            if (auto* view = dynamic_cast<CDegasStatusView*>(frame->GetMainView()))
+                return view;
+    return nullptr;
+}
+
+TEST(ProgramDegas, TheUnitMenuOpensTheDegasStatusAndDegassesASampleToItsEnd)
+{
+    test::EnsureQtApp();
+    {
+        insttest::CFreshProgramRoot fresh("porosa-degas");
+        ASSERT_TRUE(fresh.Ready());
+        os::CSteppedClock clock{1700000000000};
+        os::CTestEventLoop loop{clock};
+        std::string samplePath;
+        std::vector<std::string> boxes;
+        const std::string startTitle = (FormatFromResource(30279) % CInstConfig5130(1).GetTitle()).StrUtf8();
+        insttest::CModalWatch modal([&](QDialog& d) {
+            if (auto* files = qobject_cast<QFileDialog*>(&d)) {
+                files->selectFile(QString::fromStdString(samplePath));
+                d.accept();
+                return;
+            }
+            if (d.windowTitle().toStdString() == startTitle) {
+                // The start dialog: Browse (the file dialog above answers
+                // it), a look, then OK on the preselected position. Run
+                // from the dialog's own loop, so that the watch sees the
+                // file dialog that Browse opens.
+                QDialog* start = &d;
+                QTimer::singleShot(0, start, [start]() {
+                    auto click = [start](const char* text) {
+                        for (QAbstractButton* b : start->findChildren<QAbstractButton*>())
+                            if (b->text().remove('&') == text) {
+                                b->click();
+                                return;
+                            }
+                    };
+                    click("Browse...");
+                    start->grab().save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/degas_start_single.png"));
+                    click("OK");
+                });
+                return;
+            }
+            std::string text;
+            for (const QLabel* label : d.findChildren<QLabel*>())
+                text += label->text().toStdString();
+            boxes.push_back(text);
+            d.reject();
+        });
+        auto step = [&](int times) {
+            for (int i = 0; i < times; ++i) {
+                loop.Advance(100);
+                ui::ProcessEvents();
+            }
+        };
+        const std::string unitMenuTitle = (FormatFromResource(2016) % 1).StrUtf8();
+        bool statusOpened = false;
+        bool running = false;
+        bool ended = false;
+        std::uint16_t finalStatus = 0;
+        SPorosaRunOptions options;
+        options.windowedJob = [&](os::IEventLoop&) -> int {
+            CInstrumentSystem5130* system = nullptr;
+            for (int i = 0; i < 1200 && !system; ++i) {
+                step(1);
+                system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+            }
+            EXPECT_NE(system, nullptr) << "the demonstration unit does not run";
+            if (!system)
+                return 1;
+            step(10);
+            QMenu* unitMenu = MenuTitled(unitMenuTitle);
+            EXPECT_NE(unitMenu, nullptr);
+            if (unitMenu) {
+                unitMenu->popup(QPoint(40, 30));
+                ui::ProcessEvents();
+                unitMenu->grab().save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/program_unit_menu.png"));
+                unitMenu->hide();
+            }
+            QAction* status = ItemTexted(unitMenu, 38985);
+            QAction* start = ItemTexted(unitMenu, 38982);
+            EXPECT_NE(status, nullptr) << "Degas Status is in the unit's menu";
+            EXPECT_NE(start, nullptr) << "Start Degas is in the unit's menu";
+            EXPECT_NE(ItemTexted(unitMenu, 38983), nullptr);
+            EXPECT_NE(ItemTexted(unitMenu, 38984), nullptr);
+            if (!status || !start)
+                return 1;
+            status->trigger();
+            step(5);
+            CDegasStatusView* view = FindStatusView(*system);
+            statusOpened = view != nullptr;
+
+            // A sample file without data in the sample folder.
+            CFileSubsystem* files = GetFileSubsystem();
+            const CStr folder = files ? files->GetSelectorInfo(1).GetFolder() : CStr();
+            samplePath = folder.ToUtf8() + "/degas-me.SMP";
+            {
+                auto sample = NewGasAdsSampleIn(GetDocumentFileManager(), CFileSpec(CStr::FromUtf8(samplePath)),
+                                                accessvalue::kEdit);
+                sample->SetStatus(8);
+                EXPECT_TRUE(sample->SaveAs(CFileSpec()));
+            }
+            start->trigger();
+            for (int i = 0; i < 100 && !running; ++i) {
+                step(1);
+                running = view && !view->GetRows().GetRow(0).file.IsEmpty();
+            }
+            if (view && view->GetWnd()) {
+                step(40);
+                ui::RepaintWindow(view->GetWnd());
+                ui::ProcessEvents();
+                view->GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/degas_status_view.png");
+            }
+            CDegasSystem* degas = FindDegasSystem(*system);
+            for (int i = 0; i < 1200 && degas && !ended; ++i) {
+                step(1);
+                ended = running && degas->GetSamples().GetSample(0) == nullptr &&
+                        !system->GetModelConfig()->IsPortBusy(0);
+            }
+            auto done = NewGasAdsSampleIn(GetDocumentFileManager(), CFileSpec(CStr::FromUtf8(samplePath)),
+                                          accessvalue::kRead);
+            finalStatus = done ? done->GetStatus() : 0;
+            CMainFrameBase* frame = GetMainFrameBase();
+            return frame && frame->OnClose() ? 0 : 1;
+        };
+        EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
+        EXPECT_TRUE(statusOpened) << "Degas Status opens the status window";
+        EXPECT_TRUE(running) << "the chosen sample degasses on position 1";
+        EXPECT_TRUE(ended) << "the simulated analyzer ends the degas and the position comes free";
+        EXPECT_EQ(finalStatus, 64);
+        for (const std::string& b : boxes)
+            ADD_FAILURE() << "unexpected box: " << b;
+
+        fresh.Restore();
+    }
+    ui::ProcessEvents();
+}
+
+} // namespace

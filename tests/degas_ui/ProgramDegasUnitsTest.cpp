@@ -1,0 +1,133 @@
+// The external degas units in the running program: with one unit configured
+// in the registry stand-in on a serial line (here a pseudo-terminal served
+// by a fake unit), the menu bar offers "Degas Units", the unit identifies
+// itself, and Start Degas from its menu sends the degas program of the
+// sample file chosen in the file dialog.
+
+#include "support/FakeDegasUnits.h"
+#include "support/QtTestApp.h"
+
+#include "instrument_ui/FreshProgramRoot.h"
+#include "instrument_ui/ModalWatch.h"
+#include "app/CMainFrameBase.h"
+#include "app/model/C5130App.h"
+#include "datafiles/CDocumentHost.h"
+#include "datafiles/CFileSubsystem.h"
+#include "degas/CPrendaluxChain.h"
+#include "degas_ui/DegasUnitChain.h"
+#include "instrument/CInstrumentSystem5130.h"
+#include "platform/os/CIniFile.h"
+#include "platform/os/Clock.h"
+#include "platform/os/EventLoop.h"
+#include "platform/ui/MainWindow.h"
+#include "platform/ui/Windows.h"
+#include "sample/CGasAdsSample.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QAction* FindAction(QMenu* menu, const std::string& text)
+{
+    if (!menu)
+        return nullptr;
+    for (QAction* a : menu->actions()) {
+        if (a->text().toStdString() == text)
+            return a;
+        if (QAction* inner = FindAction(a->menu(), text))
+            return inner;
+    }
+    return nullptr;
+}
+
+TEST(ProgramDegasUnits, AConfiguredUnitIsReachedFromItsMenu)
+{
+    test::EnsureQtApp();
+    {
+        insttest::CFreshProgramRoot fresh("porosa-degas-units");
+        ASSERT_TRUE(fresh.Ready());
+        os::CSteppedClock clock{1700000000000};
+        os::CTestEventLoop loop{clock};
+        test::CFakeDegasLine fake;
+        ASSERT_TRUE(fake.OpenPseudoTerminal());
+        fake.units[0];
+        os::GetRegistryFile().WriteString("Dorvaquenthal\\5135\\Prendalux", "Port", "COM3");
+        os::GetRegistryFile().WriteString("Dorvaquenthal\\5135\\Prendalux", "Devices", "1");
+        os::GetSettingsFile().WriteString("DegasUnits", "Device3", fake.GetDevice());
+
+        std::string samplePath;
+        insttest::CModalWatch modal([&](QDialog& d) {
+            if (auto* files = qobject_cast<QFileDialog*>(&d)) {
+                files->selectFile(QString::fromStdString(samplePath));
+                d.accept();
+                return;
+            }
+            d.reject();
+        });
+        auto step = [&](int times) {
+            for (int i = 0; i < times; ++i) {
+                loop.Advance(100);
+                ui::ProcessEvents();
+            }
+        };
+        bool menuShown = false;
+        bool accepted = false;
+        bool programSent = false;
+        SPorosaRunOptions options;
+        options.windowedJob = [&](os::IEventLoop&) -> int {
+            step(20);
+            ui::IMainWindow* main = ui::GetMainWindow();
+            auto* widget = main ? static_cast<QMainWindow*>(main->GetNativeHandle()) : nullptr;
+            QMenu* units = nullptr;
+            if (widget)
+                for (QAction* a : widget->menuBar()->actions())
+                    if (a->text().toStdString() == CStr(8372).ToUtf8())
+                        units = a->menu();
+            menuShown = units != nullptr;
+            CPrendaluxChain* chain = GetDegasUnitChain();
+            for (int i = 0; i < 300 && chain && !accepted; ++i) {
+                step(1);
+                accepted = chain->GetUnits()[0]->GetConnection() == 1;
+            }
+            if (units) {
+                units->popup(QPoint(40, 30));
+                ui::ProcessEvents();
+                units->grab().save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/degas_units_menu.png"));
+                units->hide();
+            }
+            CFileSubsystem* files = GetFileSubsystem();
+            samplePath = (files ? files->GetSelectorInfo(1).GetFolder() : CStr()).ToUtf8() + "/unit-sample.SMP";
+            {
+                auto sample = NewGasAdsSampleIn(GetDocumentFileManager(), CFileSpec(CStr::FromUtf8(samplePath)),
+                                                accessvalue::kEdit);
+                sample->SetStatus(8);
+                EXPECT_TRUE(sample->SaveAs(CFileSpec()));
+            }
+            if (QAction* start = FindAction(units, CStr(8374).ToUtf8()))
+                start->trigger();
+            for (int i = 0; i < 100 && !programSent; ++i) {
+                step(1);
+                programSent = fake.written.find(";0DEG0") != std::string::npos;
+            }
+            CMainFrameBase* frame = GetMainFrameBase();
+            return frame && frame->OnClose() ? 0 : 1;
+        };
+        EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
+        EXPECT_TRUE(menuShown) << "the menu bar offers the degas units";
+        EXPECT_TRUE(accepted) << "the unit identified itself";
+        EXPECT_TRUE(programSent) << "Start Degas sent the degas program of the chosen file";
+        os::GetRegistryFile().DeleteKey("Dorvaquenthal\\5135\\Prendalux", "Port");
+        os::GetRegistryFile().DeleteKey("Dorvaquenthal\\5135\\Prendalux", "Devices");
+        fresh.Restore();
+    }
+    ui::ProcessEvents();
+}
+
+} // namespace

@@ -15,9 +15,9 @@
 #include "forms/CContainer.h"
 #include "forms/CKVEditField.h"
 #include "platform/ui/DialogTemplate.h"
+#include "sample_ui/CHostedEditors.h"
 #include "scripttest/CScrAnalysisCond.h"
 
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -25,48 +25,15 @@ namespace {
 
 constexpr int kDescriptionLength = 40;
 
-// Editors on a frame that does not own its editors (a plain container, as
-// tests use) are kept here per frame and deleted when the frame closes,
-// while it still exists. Never destroyed: at exit a form whose frame went
-// without closing must not tell the gone frame.
-std::map<const CContainer*, std::vector<std::unique_ptr<Editor>>>& Kept()
-{
-    static auto* kept = new std::map<const CContainer*, std::vector<std::unique_ptr<Editor>>>;
-    return *kept;
-}
-
-int g_keeper = 0; // the observer identity on every frame
-
-void Keep(CContainer* host, std::unique_ptr<Editor> editor)
-{
-    auto& list = Kept()[host];
-    if (list.empty()) {
-        host->AddCallback(evClosing, &g_keeper, [host](zEvent* e) {
-            if (e->id != kMsgDestroy)
-                return 0;
-            auto it = Kept().find(host);
-            if (it == Kept().end())
-                return 0;
-            std::vector<std::unique_ptr<Editor>> editors = std::move(it->second);
-            Kept().erase(it);
-            host->RemoveObserverOf(&g_keeper, evClosing, 0);
-            while (!editors.empty())
-                editors.pop_back();
-            return 0;
-        });
-    }
-    list.push_back(std::move(editor));
-}
-
 int OpenConditionsEditor(CScrAnalysisCond& conditions, CContainer* parent)
 {
     RegisterConditionsEditorTemplate();
     auto editor = std::make_unique<CScrConditionsEditor>(&conditions, parent, conditions.IsEditable());
-    Editor* raw = editor.get();
-    if (parent->OwnsEditors() && raw->GetHost() == parent)
-        (void)editor.release(); // the frame deletes it
-    else
-        Keep(parent, std::move(editor));
+    // The frame deletes it when it owns its editors, else the hosted-editor
+    // keeper does when the frame closes.
+    Editor* raw = CHostedEditors::Adopt(parent, std::move(editor));
+    if (raw == nullptr)
+        return 0;
     parent->SetView(raw);
     return 1;
 }

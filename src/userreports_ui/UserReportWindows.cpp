@@ -8,6 +8,11 @@
 #include "userreports/CPyManager.h"
 #include "userreports/CUDRType.h"
 #include "userreports_ui/CUDREditorDialog.h"
+#include "userreports_ui/CUDRInteractiveEdit.h"
+
+#include "forms/CContainer.h"
+#include "reports/framework/GAD.h"
+#include "reports/isotherm/CIsothermReportType.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -130,6 +135,21 @@ void InstallUserReportWindows()
     SetUDRConsentAsker([](const SUDRConsentRequest& request) { return RunUDRConsentDialog(request, nullptr); });
     SetPyJobWaiter(&WaitWithProgress);
     NGasAds::CUDRType::SetEditorOpener([](SUDRState& state) { return RunUDREditorDialog(state, nullptr); });
+    NGasAds::CUDRType::SetInteractiveEditorOpener(
+        [](NGasAds::CUDRType& type, int slot, CContainer* parent, std::shared_ptr<GADList> data) {
+            const GAD* main = data ? data->GetAt(0) : nullptr;
+            auto* isotherm = main != nullptr ? dynamic_cast<CIsothermReportType*>(main->FindReportType(
+                                                   CIsothermReportType::kReportId))
+                                             : nullptr;
+            // A window of its own that closes with the document's frame.
+            ui::IWindow* frame = parent != nullptr ? parent->GetWindow() : nullptr;
+            auto* owner = frame != nullptr ? static_cast<QWidget*>(frame->GetNativeHandle()) : nullptr;
+            auto* editor = new CUDRInteractiveEdit(&type, isotherm, slot, std::move(data), owner);
+            editor->setWindowFlag(Qt::Window);
+            editor->setAttribute(Qt::WA_DeleteOnClose);
+            editor->show();
+            return true;
+        });
 }
 
 void RemoveUserReportWindows()
@@ -137,4 +157,5 @@ void RemoveUserReportWindows()
     SetUDRConsentAsker({});
     SetPyJobWaiter({});
     NGasAds::CUDRType::SetEditorOpener({});
+    NGasAds::CUDRType::SetInteractiveEditorOpener({});
 }

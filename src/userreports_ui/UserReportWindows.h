@@ -15,7 +15,8 @@ class IWindow;
 EUDRConsent RunUDRConsentDialog(const SUDRConsentRequest& request, ui::IWindow* parent = nullptr);
 
 // Installs the consent dialog as the consent asker, the progress wait as
-// the job waiter and the options editor as the report type's editor
+// the job waiter, the options editor as the report type's editor and the
+// interactive editor of a slot as its interactive editors
 // (windowed program only); RemoveUserReportWindows takes them back at exit.
 void InstallUserReportWindows();
 void RemoveUserReportWindows();

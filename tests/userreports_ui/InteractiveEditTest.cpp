@@ -1,0 +1,152 @@
+// The interactive editor of one script slot on real widgets, with the real
+// Python helper: which pane shows a graph, a table or its message, what a
+// dragged range does to the slot and to the next run of its script, and
+// what closing the editor gives back. The picture is udr_interactive.png.
+
+#include "userreports_ui/CUDRInteractiveEdit.h"
+#include "userreports_ui/UserReportWindows.h"
+
+#include "platform/os/DataRoot.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/isotherm/CIsothermReportType.h"
+#include "reports/isotherm/SurfaceAreaTestData.h"
+#include "support/QtTestApp.h"
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
+#include "userreports/UDRTrust.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Graph i has the title "G<i>" and the points the script sees.
+std::string Script(int graphs, const char* table)
+{
+    std::string s = "import zul\np, q, n, warm, cold, mass, description = zul.isotherm()\n";
+    for (int i = 1; i <= graphs; ++i)
+        s += "zul.graph('G" + std::to_string(i) + "', 'Relative Pressure', 'Quantity')\n"
+             "zul.graph.add('adsorption', p[:n], q[:n])\n";
+    return s + table;
+}
+
+class UDRInteractiveEdit : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::EnsureQtApp();
+        previousRoot = os::GetDataRoot();
+        os::SetDataRootOverride(root.Path());
+        // p in mmHg at 760 mmHg saturation: p/p0 0.05, 0.1, ..., 0.8.
+        data.Add({{38, 1.9}, {76, 2.2}, {114, 2.45}, {152, 2.7}, {190, 2.95}, {228, 3.2}, {380, 4.1}, {608, 6.5}});
+        sets = std::shared_ptr<GADList>(&data.list, [](GADList*) {});
+        for (auto& config : type.GetState()->configs)
+            config->enabled = 1; // every slot on: the editor must run its own only
+    }
+    void TearDown() override { os::SetDataRootOverride(previousRoot); }
+
+    void UseScript(int slot, const std::string& text)
+    {
+        const CStr script = CStr::FromUtf8(text);
+        ASSERT_TRUE(TrustUDRScript(script));
+        SUDRState& state = *type.GetState();
+        state.configs[static_cast<std::size_t>(slot)]->scriptId = state.scripts->Add(CStr(u"s"), script);
+    }
+    CIsothermReportType& Isotherm() { return data.sample->Own<CIsothermReportType>(CIsothermReportType::kReportId); }
+    static const CReportGraphData* PaneGraph(const CUDRInteractiveEdit& editor, int pane)
+    {
+        const CReportTypeData* items = editor.GetShownItems(pane);
+        if (editor.GetShownWindow(pane) == nullptr || items == nullptr)
+            return nullptr;
+        for (const auto& node : items->GetItemList().Nodes())
+            if (const auto* graph = dynamic_cast<const CReportGraphData*>(node.element))
+                return graph;
+        return nullptr;
+    }
+
+    test::TempDir root{"udr-interactive"};
+    std::string previousRoot;
+    surfacearea_test::DataSets data;
+    std::shared_ptr<GADList> sets;
+    NGasAds::CUDRType type;
+};
+
+} // namespace
+
+TEST_F(UDRInteractiveEdit, MissingGraphsAndTablesShowTheirMessagesAndClosingGivesTheSlotBack)
+{
+    // One graph, and a tabular report whose only table has no columns.
+    UseScript(0, Script(1, ""));
+    UseScript(1, Script(1, "zul.table('T').addtable('empty')\n"));
+    const auto& config = *type.GetState()->configs[1];
+    {
+        CUDRInteractiveEdit editor(&type, &Isotherm(), 1, sets);
+        editor.show();
+        QApplication::processEvents();
+        EXPECT_EQ(config.inEdit, 1);
+        EXPECT_TRUE(type.IsInteractive());
+        EXPECT_TRUE(type.GetState()->outputs[0]->empty()) << "another slot's script ran";
+        EXPECT_TRUE(editor.GetMessage(0).IsEmpty()) << editor.GetMessage(0).ToUtf8();
+        ASSERT_NE(PaneGraph(editor, 0), nullptr);
+        EXPECT_EQ(PaneGraph(editor, 0)->GetTitleItem()->GetText().ToUtf8(), "User Report 2: G1");
+        EXPECT_EQ(editor.GetMessage(1), CStr(CUDRInteractiveEdit::kTextNoGraph));
+        EXPECT_EQ(editor.GetMessage(2), CStr(CUDRInteractiveEdit::kTextNoTable));
+        EXPECT_EQ(editor.GetMessage(1).ToUtf8(), "No graph");
+        editor.repaint();
+        EXPECT_TRUE(editor.grab().save(QString::fromStdString(std::string(porosa_test::BuildDir()) +
+                                                              "/udr_interactive.png")));
+    }
+    EXPECT_EQ(config.inEdit, 0) << "closing leaves the in-edit mark";
+    EXPECT_FALSE(type.IsInteractive());
+    // The next report calculation runs every switched-on slot again.
+    type.GetState()->outputs[1]->clear();
+    type.DoInitReport(data.list, type.GetUsedSampleCount(data.list));
+    EXPECT_FALSE(type.GetState()->outputs[0]->empty());
+    EXPECT_FALSE(type.GetState()->outputs[1]->empty());
+}
+
+TEST_F(UDRInteractiveEdit, TwoOfThreeGraphsAndTheFirstTableFollowADraggedRange)
+{
+    UseScript(2, Script(3, "zul.table('T').addtable('first').addcolumn('p', p[:n])\n"
+                           "zul.table.addtable('second').addcolumn('q', q[:n])\n"));
+    CUDRInteractiveEdit editor(&type, &Isotherm(), 2, sets);
+    for (int pane = 0; pane < CUDRInteractiveEdit::kMessagePanes; ++pane)
+        EXPECT_TRUE(editor.GetMessage(pane).IsEmpty()) << pane << ": " << editor.GetMessage(pane).ToUtf8();
+    ASSERT_NE(PaneGraph(editor, 0), nullptr);
+    ASSERT_NE(PaneGraph(editor, 1), nullptr);
+    EXPECT_EQ(PaneGraph(editor, 0)->GetTitleItem()->GetText().ToUtf8(), "User Report 3: G1");
+    EXPECT_EQ(PaneGraph(editor, 1)->GetTitleItem()->GetText().ToUtf8(), "User Report 3: G2");
+    ASSERT_NE(editor.GetShownWindow(2), nullptr);
+    EXPECT_EQ(editor.GetShownItems(2)->GetItemList().GetCount(), 1u) << "only the first table";
+
+    // A range dragged on the isotherm becomes the slot's, and its script
+    // sees only those points (0.12 to 0.28: 0.15, 0.2 and 0.25).
+    editor.ApplyRange(0.12, 0.28, editor.GetPointSelections());
+    const CPressureRange& range = type.GetState()->configs[2]->range;
+    EXPECT_DOUBLE_EQ(range.GetMinimum(), 0.12);
+    EXPECT_DOUBLE_EQ(range.GetMaximum(), 0.28);
+    const auto& first = type.GetState()->outputs[2]->front();
+    ASSERT_TRUE(first.graph);
+    EXPECT_EQ(first.graph->curves.front().points.size(), 3u);
+}
+
+TEST_F(UDRInteractiveEdit, TheReportTypeOpensTheEditorOfASlot)
+{
+    UseScript(4, Script(1, ""));
+    EXPECT_FALSE(type.OpenInteractiveEditor(4, nullptr, sets)) << "no opener without windows";
+    InstallUserReportWindows();
+    EXPECT_FALSE(type.OpenInteractiveEditor(5, nullptr, sets));
+    ASSERT_TRUE(type.OpenInteractiveEditor(4, nullptr, sets));
+    CUDRInteractiveEdit* opened = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* e = dynamic_cast<CUDRInteractiveEdit*>(w); e != nullptr && e->isVisible())
+            opened = e;
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->GetSlot(), 4);
+    EXPECT_EQ(type.GetState()->configs[4]->inEdit, 1);
+    opened->close(); // deletes itself
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(type.GetState()->configs[4]->inEdit, 0);
+    RemoveUserReportWindows();
+}

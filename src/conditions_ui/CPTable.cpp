@@ -46,19 +46,36 @@ CPTable::CPTable(CKVBaseView* view, unsigned gridControlId, int kind, CPressureT
 
 const TFormatter<double>& CPTable::PressureFormatter() const
 {
-    return ShownPressureFormatter(m_absolute, m_highAbsolute);
+    return ShownPressureFormatter(m_absolute || m_kind == kInterpAbsolute, m_highAbsolute);
+}
+
+double CPTable::Lower() const
+{
+    if (m_kind == kInterpAbsolute)
+        return PressureFormatter().GetMinimum();
+    return m_absolute ? 5e-10 : kFirstValue;
 }
 
 double CPTable::Upper() const
 {
+    if (m_kind == kInterpAbsolute)
+        return PressureFormatter().GetMaximum();
     return m_absolute ? PressureFormatter().GetMaximum() / 1000.0 : 1.0;
+}
+
+void CPTable::StoreEnd(CPressureData& data, double value) const
+{
+    data.ValueAt(m_valueIndex) = value;
+    if (m_kind == kInterpAbsolute)
+        data.ValueAt(0) = value;
 }
 
 void CPTable::BuildColumns()
 {
     TruncateColumns(0);
     m_startColumn = m_incrementColumn = m_doseColumn = m_intervalColumn = m_endColumn = -1;
-    const int sub = m_absolute ? (m_highAbsolute ? kTextAbsoluteUnitHigh : kTextAbsoluteUnit)
+    const bool absolute = m_absolute || m_kind == kInterpAbsolute;
+    const int sub = absolute ? (m_highAbsolute ? kTextAbsoluteUnitHigh : kTextAbsoluteUnit)
                                : (m_highAbsolute ? kTextRelativeUnitHigh : kTextRelativeUnit);
     const TFormatter<double>& pressure = PressureFormatter();
     if (m_kind == kTarget) {
@@ -72,7 +89,7 @@ void CPTable::BuildColumns()
         }
         m_endColumn = AddNumericColumn(PtHeading(kTextEnd, sub), 14, pressure, CStr());
     } else {
-        m_endColumn = AddNumericColumn(PtHeading(m_absolute ? kTextAbsolutePressure : kTextRelativePressure, sub),
+        m_endColumn = AddNumericColumn(PtHeading(absolute ? kTextAbsolutePressure : kTextRelativePressure, sub),
                                        14, pressure, CStr());
     }
     m_columnsBuilt = true;
@@ -144,7 +161,7 @@ void CPTable::FillRows()
     m_shownOnly = m_table->GetCount() == 0;
     if (m_shownOnly) {
         CPressureData first;
-        first.ValueAt(m_valueIndex) = kFirstValue;
+        StoreEnd(first, FirstValue());
         AddRows(1);
         WriteRow(0, first);
     } else {
@@ -164,7 +181,7 @@ void CPTable::MaterializeFirstRow()
         return;
     m_shownOnly = false;
     CPressureData first;
-    first.ValueAt(m_valueIndex) = kFirstValue;
+    StoreEnd(first, FirstValue());
     m_table->Append(first);
 }
 
@@ -179,7 +196,7 @@ bool CPTable::ValidateText(int row, int column, const CStr& text)
     if (!PressureFormatter().ParseText(text, parsed))
         return false;
     const double v = parsed / Scale();
-    if (v + 1.1920928955078125e-7 / Scale() < kFirstValue)
+    if (v + 1.1920928955078125e-7 / Scale() < FirstValue())
         return false;
     if (row == 0 && m_kind == kTarget) {
         const double start = m_shownOnly ? 0.0 : m_table->GetAt(0).rangeStart;
@@ -188,7 +205,7 @@ bool CPTable::ValidateText(int row, int column, const CStr& text)
     }
     std::vector<double> ends;
     for (std::uint16_t i = 0; i < count; ++i)
-        ends.push_back(i == row ? v : (m_shownOnly ? kFirstValue : EndOf(i)));
+        ends.push_back(i == row ? v : (m_shownOnly ? FirstValue() : EndOf(i)));
     return RisesThenFalls(ends, PressureFormatter(), Scale());
 }
 
@@ -210,7 +227,7 @@ void CPTable::OnCellEdited(int row, int column, const CStr&)
     } else if (column == m_intervalColumn) {
         data.interval = static_cast<unsigned short>(std::lround(value));
     } else if (column == m_endColumn) {
-        data.ValueAt(m_valueIndex) = value / Scale();
+        StoreEnd(data, value / Scale());
         if (m_startColumn >= 0 && row + 1 < m_table->GetCount()) {
             m_table->GetAt(static_cast<std::uint16_t>(row + 1)).rangeStart = data.ValueAt(m_valueIndex);
             SetCellValue(row + 1, m_startColumn, value);
@@ -244,7 +261,7 @@ bool CPTable::InsertRow(int row)
         added.doseIncrement = m_table->GetAt(0).doseIncrement;
         added.interval = m_table->GetAt(0).interval;
     }
-    added.ValueAt(m_valueIndex) = PressureFormatter().RoundToDisplay(value * Scale()) / Scale();
+    StoreEnd(added, PressureFormatter().RoundToDisplay(value * Scale()) / Scale());
     added.rangeStart = a > 0 ? EndOf(a - 1) : (count > 0 ? m_table->GetAt(0).rangeStart : 0.0);
     m_table->Append(added);
     for (int i = m_table->GetCount() - 1; i > a; --i)
@@ -277,7 +294,7 @@ bool CPTable::AppendRow()
         added.interval = last.interval;
         added.rangeStart = p1;
     }
-    added.ValueAt(m_valueIndex) = PressureFormatter().RoundToDisplay(value * Scale()) / Scale();
+    StoreEnd(added, PressureFormatter().RoundToDisplay(value * Scale()) / Scale());
     m_table->Append(added);
     FillRows();
     m_grid->SetFocusCellAt(m_table->GetCount() - 1, m_endColumn);

@@ -5,7 +5,12 @@
 // the end of the row before), the increment, the dose increment and the
 // equilibration interval (shown with the dose-and-equilibration flag) and
 // the end pressure (value 1). Kind 0 (plain) has one pressure column
-// (value 1). Pressures are relative, or absolute while the absolute display
+// (value 1); so has kind 5, the relative pressures a report interpolates
+// at. Kind 4, the absolute interpolation pressures, has one absolute
+// pressure column (value 3, base units, copied into value 0 on every
+// store), shown and parsed by the absolute formatter whatever the absolute
+// display, with its bounds the formatter's limits; its empty table shows
+// 1e-6. Pressures are relative, or absolute while the absolute display
 // is on: the grid then shows 1000 x the stored value (mmHg) through the
 // absolute formatter (the high-range one up to 7500 mmHg when asked for) and
 // stores typed values / 1000. Typed pressures are parsed by the formatter
@@ -22,11 +27,11 @@ class CPressureData;
 
 class CPTable : public CKVGridSubEditor {
 public:
-    enum EKind : int { kPlain = 0, kTarget = 6 };
+    enum EKind : int { kPlain = 0, kInterpAbsolute = 4, kInterpRelative = 5, kTarget = 6 };
     static constexpr int kMaxTableRows = 2000;
     static constexpr double kFirstValue = 1e-9;
 
-    // valueIndex: the row value the pressure column edits (1).
+    // valueIndex: the row value the pressure column edits (1; 3 for kind 4).
     CPTable(CKVBaseView* view, unsigned gridControlId, int kind, CPressureTable* table, unsigned valueIndex,
             bool highAbsolute);
 
@@ -55,7 +60,9 @@ public:
     int EndColumn() const { return m_endColumn; }
     // The pressure formatter of the current display (base units).
     const TFormatter<double>& PressureFormatter() const;
-    double Scale() const { return m_absolute ? 1000.0 : 1.0; }
+    double Scale() const { return m_absolute && m_kind != kInterpAbsolute ? 1000.0 : 1.0; }
+    // The value of the row an empty table shows: 1e-6 for kind 4, else 1e-9.
+    double FirstValue() const { return m_kind == kInterpAbsolute ? 1e-6 : kFirstValue; }
 
 private:
     void BuildColumns();
@@ -64,7 +71,9 @@ private:
     // The shown first row of an empty table becomes a row of the table.
     void MaterializeFirstRow();
     double EndOf(int row) const;
-    double Lower() const { return m_absolute ? 5e-10 : kFirstValue; }
+    // Stores a row's pressure (kind 4 also into value 0).
+    void StoreEnd(CPressureData& data, double value) const;
+    double Lower() const;
     double Upper() const;
 
     int m_kind;

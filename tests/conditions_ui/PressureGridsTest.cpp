@@ -11,6 +11,7 @@
 #include "conditions_ui/CPTable.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CKVGridField.h"
+#include "platform/ui/DialogTemplate.h"
 
 #include <cmath>
 
@@ -247,3 +248,76 @@ TEST_F(PressureGridsTest, EquilibrationAbsolutePressures)
 }
 
 } // namespace
+
+// The interpolation lists of the reports: relative pressures (kind 5, value
+// 1) and absolute pressures (kind 4, value 3 mirrored into value 0, in base
+// units through the absolute formatter).
+TEST_F(PressureGridsTest, InterpolationListsNewRowsAndTypedValues)
+{
+    static const bool registered = [] {
+        ui::CTemplateBuilder b(90417, 0, u"Interpolation pressures"_s);
+        b.Add(ui::EControlKind::Grid, 1479);
+        b.Register();
+        return true;
+    }();
+    (void)registered;
+    struct SCase {
+        const char* what;
+        int kind;
+        std::vector<double> rows;
+        char command; // 'n' none, 'a' append, 'i' insert at row 0
+        std::vector<double> expected;
+    } cases[] = {
+        {"empty relative list", CPTable::kInterpRelative, {}, 'n', {1e-9}},
+        {"empty absolute list", CPTable::kInterpAbsolute, {}, 'n', {1e-6}},
+        {"relative step continues", CPTable::kInterpRelative, {0.05, 0.10}, 'a', {0.05, 0.10, 0.15}},
+        {"one relative row halves", CPTable::kInterpRelative, {0.9}, 'a', {0.9, 0.45}},
+        {"relative insert at row 0", CPTable::kInterpRelative, {0.1, 0.2}, 'i', {0.05, 0.1, 0.2}},
+        {"absolute step continues", CPTable::kInterpAbsolute, {100, 200}, 'a', {100, 200, 300}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const unsigned value = c.kind == CPTable::kInterpAbsolute ? 3 : 1;
+        CPressureTable table;
+        for (double p : c.rows) {
+            CPressureData row;
+            row.ValueAt(value) = p;
+            row.ValueAt(0) = value == 3 ? p : 0.0;
+            table.Append(row);
+        }
+        CContainer host{u"Interpolation"_s};
+        CKVIEditor editor(90417, &host, &table, nullptr, CFileSpec());
+        auto* grid = new CPTable(&editor, 1479, c.kind, &table, value, false);
+        editor.InitializeFields();
+        grid->FillGrid();
+        if (c.command == 'a') {
+            ASSERT_TRUE(grid->AppendRow());
+        } else if (c.command == 'i') {
+            ASSERT_TRUE(grid->InsertRow(0));
+        }
+        ASSERT_EQ(grid->GetRowCount(), static_cast<int>(c.expected.size()));
+        for (std::size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_NEAR(grid->GetCellValue(static_cast<int>(i), grid->EndColumn()), c.expected[i],
+                        1e-9 * c.expected[i])
+                << i;
+        for (std::uint16_t i = 0; i < table.GetCount(); ++i) {
+            if (value == 3) {
+                EXPECT_EQ(table.GetAt(i).ValueAt(0), table.GetAt(i).ValueAt(3)) << i;
+            }
+        }
+    }
+
+    // A typed absolute pressure is stored in base units in both values; one
+    // below the first-row value 1e-6 is refused.
+    CPressureTable table;
+    CContainer host{u"Interpolation"_s};
+    CKVIEditor editor(90417, &host, &table, nullptr, CFileSpec());
+    auto* grid = new CPTable(&editor, 1479, CPTable::kInterpAbsolute, &table, 3, false);
+    editor.InitializeFields();
+    grid->FillGrid();
+    EXPECT_FALSE(grid->ValidateText(0, grid->EndColumn(), u"0"_s));
+    grid->GetGrid()->EditCellAsUser(0, grid->EndColumn(), u"150"_s);
+    ASSERT_EQ(table.GetCount(), 1);
+    EXPECT_NEAR(table.GetAt(0).ValueAt(3), 150.0, 1e-9);
+    EXPECT_NEAR(table.GetAt(0).ValueAt(0), 150.0, 1e-9);
+}

@@ -90,6 +90,14 @@ public:
     // in UTF-16 code-unit order.
     std::vector<std::uint16_t> GetInsertableKinds(std::size_t position) const;
     // A new step of a kind, cloned from the flavour's prototype.
+    // The run-time window of the step at index (the valve selection's
+    // prompt); none for an index out of range or a step without one.
+    std::shared_ptr<IScrModeless> CreateStepModeless(std::size_t index, void* mainWindow,
+                                                     const SScrRunArgs& args) const
+    {
+        CScrAnlStep* step = GetStep(index);
+        return step ? step->CreateModeless(mainWindow, args) : nullptr;
+    }
     std::unique_ptr<CScrAnlStep> CreateStep(std::uint16_t kind) const;
 
 private:

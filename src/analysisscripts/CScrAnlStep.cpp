@@ -3,6 +3,7 @@
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
+#include "link/CScrCommTransport.h"
 
 #include <cmath>
 #include <map>
@@ -100,3 +101,11 @@ bool ReadFixedText(std::istream& is, CStr& text, int n)
 }
 
 } // namespace scrstep
+
+void SendPromptReply(CScrCommTransport& channel, const SScrPromptReply& reply)
+{
+    if (reply.abort)
+        channel.SendAbort();
+    else
+        channel.SendPromptValue(reply.value);
+}

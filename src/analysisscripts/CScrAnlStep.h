@@ -71,6 +71,38 @@ enum : std::uint16_t {
 // heaters (their steps are neither offered nor edited).
 bool IsScrDegasVariant();
 
+// The operator's answer to a run-time prompt: a value (OK) or an abort
+// (Cancel). The script channel takes it as message 5 (the value as a
+// 32-bit float) or message 9.
+struct SScrPromptReply {
+    bool abort = false;
+    float value = -1.0f;
+};
+class CScrCommTransport;
+// Sends an answer on a script channel.
+void SendPromptReply(CScrCommTransport& channel, const SScrPromptReply& reply);
+
+// What a step's run-time window needs from the run that opens it.
+struct SScrRunArgs {
+    CStr caption;
+    // Where the answer goes (usually SendPromptReply on the script's
+    // channel); empty: the prompt answers nothing, as when no run listens.
+    std::function<void(const SScrPromptReply&)> answer;
+    // The run's description; after OK each "#" in it is replaced by the
+    // operator's choice and the result handed to describe (if set).
+    CStr description;
+    std::function<void(const CStr&)> describe;
+};
+
+// The owner's handle on a step's run-time window; dropping the last
+// handle closes a window still open.
+class IScrModeless {
+public:
+    virtual ~IScrModeless() = default;
+    virtual bool IsOpen() const = 0;
+    virtual void Close() = 0;
+};
+
 class CScrAnlStep : public CDataContainer, public CScrStepPrototype {
 public:
     // The modal editor of a kind: (step, parent window, editable, record
@@ -113,6 +145,15 @@ public:
     virtual std::uint16_t GetPromptCount() const { return 0; }
     virtual CStr GetPromptText(std::uint16_t index) const { (void)index; return {}; }
     virtual CStr GetChannelText(std::uint16_t channel) const { (void)channel; return {}; }
+    // The step's run-time window under the main window (the valve
+    // selection's prompt); none for every other kind, and none while the
+    // windows layer has not installed it.
+    virtual std::shared_ptr<IScrModeless> CreateModeless(void* mainWindow, const SScrRunArgs& args)
+    {
+        (void)mainWindow;
+        (void)args;
+        return {};
+    }
     virtual bool GetWaitSeconds(double& seconds) const { (void)seconds; return false; }
     virtual bool GetWaitMinutes(double& minutes) const { (void)minutes; return false; }
     void Compile(CScrScript5130& buffer, std::uint16_t promptIndex, CScrRecordSet& set, SScrCompileContext* context)

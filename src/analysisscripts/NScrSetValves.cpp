@@ -3,6 +3,8 @@
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 
+#include <cmath>
+
 namespace NScrSetValves {
 
 namespace {
@@ -252,6 +254,70 @@ CStr CStep::GetDetailText() const
 std::unique_ptr<CScrAnlStep> MakeSelectValveStep(std::unique_ptr<CConfig> config)
 {
     return std::make_unique<CStep>(std::shared_ptr<const CConfig>(std::move(config)));
+}
+
+namespace {
+PromptMaker& PromptMakerSlot()
+{
+    static PromptMaker maker;
+    return maker;
+}
+} // namespace
+
+void SetPromptMaker(PromptMaker maker)
+{
+    PromptMakerSlot() = std::move(maker);
+}
+
+std::shared_ptr<IScrModeless> CStep::CreateModeless(void* mainWindow, const SScrRunArgs& args)
+{
+    const PromptMaker& maker = PromptMakerSlot();
+    return maker ? maker(*this, mainWindow, args) : nullptr;
+}
+
+CPromptChoice::CPromptChoice(const CConfig& config, const std::vector<std::uint16_t>& offered)
+    : m_config(config), m_offered(offered)
+{
+    m_offered.resize(m_config.GetValveCount(), 0);
+    for (std::size_t i = 0; i < m_offered.size(); ++i) {
+        if (m_offered[i] != 0) {
+            m_chosen = static_cast<std::uint16_t>(i);
+            m_hasChoice = true;
+            break;
+        }
+    }
+}
+
+bool CPromptChoice::IsOffered(std::uint16_t valve) const
+{
+    return valve < m_offered.size() && m_offered[valve] != 0;
+}
+
+bool CPromptChoice::Choose(std::uint16_t valve)
+{
+    if (!IsOffered(valve))
+        return false;
+    m_chosen = valve;
+    m_hasChoice = true;
+    return true;
+}
+
+CStr CPromptChoice::Describe(const CStr& text) const
+{
+    const double rounded = std::floor(GetValue() + 0.5);
+    CStr name;
+    if (rounded >= 0.0 && rounded <= 65535.0)
+        name = m_config.GetValveName(static_cast<std::uint16_t>(rounded));
+    if (name.IsEmpty())
+        name = u"???"_s;
+    CStr out;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        if (text.GetAt(i) == u'#')
+            out += name;
+        else
+            out.AppendChar(text.GetAt(i));
+    }
+    return out;
 }
 
 } // namespace NScrSelectValve

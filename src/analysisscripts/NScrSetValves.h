@@ -173,6 +173,8 @@ public:
     CStr GetDetailText() const override;
     CStr GetReportText() const override { return GetDetailText(); }
     CStr GetChannelText(std::uint16_t) const override { return Prompt; }
+    // The prompt that asks the operator for one of the offered valves.
+    std::shared_ptr<IScrModeless> CreateModeless(void* mainWindow, const SScrRunArgs& args) override;
     void CompileStep(CScrScript5130& buffer, std::uint16_t, CScrRecordSet&) override
     {
         buffer.WriteSelectValve(Mode != 0);
@@ -188,5 +190,38 @@ private:
 };
 
 std::unique_ptr<CScrAnlStep> MakeSelectValveStep(std::unique_ptr<CConfig> config);
+
+// The operator's choice in the run-time prompt: the valves the step offers
+// (flags missing past the end of the list count as not offered), the first
+// of them chosen at the start; none chosen when nothing is offered.
+class CPromptChoice {
+public:
+    CPromptChoice(const CConfig& config, const std::vector<std::uint16_t>& offered);
+    bool IsOffered(std::uint16_t valve) const;
+    bool HasChoice() const { return m_hasChoice; }
+    std::uint16_t GetChosen() const { return m_chosen; }
+    // Chooses an offered valve; false (and no change) for any other.
+    bool Choose(std::uint16_t valve);
+    // The value the analyzer gets: the chosen valve's number, -1 for none.
+    double GetValue() const { return m_hasChoice ? static_cast<double>(m_chosen) : -1.0; }
+    SScrPromptReply Accept() const { return {false, static_cast<float>(GetValue())}; }
+    static SScrPromptReply Cancel() { return {true, 0.0f}; }
+    // The text with each "#" replaced by the chosen valve's name: the value
+    // rounded to a valve number; "???" when that valve has no name (none
+    // chosen, or a number outside the table).
+    CStr Describe(const CStr& text) const;
+
+private:
+    const CConfig& m_config;
+    std::vector<std::uint16_t> m_offered;
+    std::uint16_t m_chosen = 0;
+    bool m_hasChoice = false;
+};
+
+// The maker of the run-time prompt (installed by the windows layer):
+// (step, main window, run arguments) -> the owner's handle.
+using PromptMaker = std::function<std::shared_ptr<IScrModeless>(const CStep& step, void* mainWindow,
+                                                                const SScrRunArgs& args)>;
+void SetPromptMaker(PromptMaker maker);
 
 } // namespace NScrSelectValve

@@ -4,6 +4,7 @@
 #include "forms/CKVCheckField.h"
 #include "forms/CKVEditField.h"
 #include "forms/CKVRadioField.h"
+#include "forms/CKVStaticField.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
@@ -106,6 +107,82 @@ bool CEditor::CanAccept()
     return true;
 }
 
+CDataPrompt::CDataPrompt(ui::IWindow* parent, const CStep& step, SScrRunArgs args)
+    : CMessageFormDlg(parent, step.Config().GetPromptTemplate(), false, args.caption),
+      m_choice(step.Config(), step.Offered), m_args(std::move(args)), m_prompt(step.Prompt),
+      m_index(m_choice.GetChosen()), m_count(static_cast<std::uint16_t>(step.Config().GetValveCount()))
+{
+    AddField(new CKVStaticField(kPromptText));
+    // Without an offered valve no button may look chosen, so the group gets
+    // no field (a radio field always shows one of its buttons).
+    if (m_choice.HasChoice())
+        AddField(new CKVRadioField(kFirstValve, kFirstValve + m_count - 1u,
+                                   &m_index));
+}
+
+bool CDataPrompt::OnInitDialog()
+{
+    const bool ok = CMessageFormDlg::OnInitDialog();
+    if (ui::IWindow* w = GetWnd())
+        if (ui::IControl* text = w->FindControl(kPromptText))
+            text->SetText(m_prompt);
+    for (std::uint16_t v = 0; v < m_count; ++v) {
+        const unsigned id = kFirstValve + v;
+        if (!EnableField(id, m_choice.IsOffered(v)))
+            EnableControl(id, m_choice.IsOffered(v));
+    }
+    return ok;
+}
+
+bool CDataPrompt::CanAccept()
+{
+    if (!CMessageFormDlg::CanAccept())
+        return false;
+    if (m_choice.HasChoice())
+        m_choice.Choose(m_index);
+    if (m_args.answer)
+        m_args.answer(m_choice.Accept());
+    if (m_args.describe)
+        m_args.describe(m_choice.Describe(m_args.description));
+    return true;
+}
+
+bool CDataPrompt::CanCancel()
+{
+    if (m_args.answer)
+        m_args.answer(CPromptChoice::Cancel());
+    return true;
+}
+
+CPromptHandle::CPromptHandle(std::unique_ptr<CModelessOwner> owner) : m_owner(std::move(owner)) {}
+
+CPromptHandle::~CPromptHandle() = default;
+
+bool CPromptHandle::IsOpen() const
+{
+    return m_owner->GetDialog() != nullptr;
+}
+
+void CPromptHandle::Close()
+{
+    m_owner->Close();
+}
+
+CDataPrompt* CPromptHandle::GetDialog() const
+{
+    return static_cast<CDataPrompt*>(m_owner->GetDialog());
+}
+
+std::shared_ptr<IScrModeless> CreateSelectValvePrompt(ui::IWindow* mainWindow, const CStep& step,
+                                                      const SScrRunArgs& args)
+{
+    RegisterValveDialogTemplates();
+    auto handle = std::make_shared<CPromptHandle>(MakeModelessOwner(new CDataPrompt(mainWindow, step, args), mainWindow));
+    if (!handle->IsOpen())
+        return nullptr;
+    return handle;
+}
+
 } // namespace NScrSelectValve
 
 namespace {
@@ -152,6 +229,17 @@ void RegisterValveDialogTemplates()
                     select.GetValveName(static_cast<std::uint16_t>(i)));
         b.Ok().Cancel().Register();
     }
+    if (!ui::FindDialogTemplate(select.GetPromptTemplate())) {
+        ui::CTemplateBuilder b(select.GetPromptTemplate(), 3011);
+        b.Static(NScrSelectValve::CDataPrompt::kPromptText);
+        // Five valves to a row, so the 25 fit on a screen of any height. The
+        // 25 buttons follow each other in the template: consecutive radio
+        // buttons are one group, so nothing may sit between them.
+        for (std::size_t i = 0; i < select.GetValveCount(); ++i)
+            b.Add(ui::EControlKind::RadioButton, NScrSelectValve::CDataPrompt::kFirstValve + static_cast<unsigned>(i),
+                  0, select.GetValveName(static_cast<std::uint16_t>(i)), i % 5 != 0);
+        b.Ok().Cancel().Register();
+    }
 }
 
 void InstallValveEditors()
@@ -169,5 +257,9 @@ void InstallValveEditors()
         auto& select = static_cast<NScrSelectValve::CStep&>(step);
         NScrSelectValve::CEditor editor(select.Config(), select, static_cast<ui::IWindow*>(parent), editable);
         return editor.RunModal() && editable;
+    });
+    NScrSelectValve::SetPromptMaker([](const NScrSelectValve::CStep& step, void* mainWindow,
+                                       const SScrRunArgs& args) {
+        return NScrSelectValve::CreateSelectValvePrompt(static_cast<ui::IWindow*>(mainWindow), step, args);
     });
 }

@@ -115,4 +115,34 @@ TEST(ScrScriptRun, RepeatBlockValvesAndStoreRecordingOnTheSimulatedAnalyzer)
     EXPECT_EQ(first.size(), script.GetSize());
 }
 
+// The valve prompt's Cancel reaches the analyzer as an abort: a running
+// script ends with the aborted state.
+TEST(ScrScriptRun, PromptCancelAbortsTheRunningScript)
+{
+    RegisterStandardScriptSteps();
+    CScrAnlScript script(0);
+    auto wait = std::make_unique<CScrAnlWaitStep>();
+    wait->Kind = CScrAnlWaitStep::kSeconds;
+    wait->Seconds = 20.0;
+    script.InsertNewStep(std::move(wait), 0);
+    CScrScript5130 buffer(CScrScript5130::kScriptCapacity);
+    script.PrepareCompile(nullptr);
+    script.Compile(buffer, nullptr);
+    ASSERT_FALSE(buffer.IsOverflow());
+
+    os::CSteppedClock clock{0};
+    os::CTestEventLoop loop{clock};
+    CDemoPhysical5130 demo(1);
+    CCommDataLink link(demo);
+    CScrCommTransport channel(link, 4);
+    channel.SendScript(buffer.DetachBuffer(), script.GetStepCount());
+    loop.RunPending();
+    loop.Advance(2000);
+    ASSERT_EQ(channel.GetScriptState(), scrrec::kStateRunning);
+    SendPromptReply(channel, NScrSelectValve::CPromptChoice::Cancel());
+    loop.RunPending();
+    loop.Advance(1100);
+    EXPECT_EQ(channel.GetScriptState(), scrrec::kStateAborted);
+}
+
 } // namespace

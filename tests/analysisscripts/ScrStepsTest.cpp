@@ -270,6 +270,67 @@ TEST_F(ScrSteps, ValveStepsCompileTheirLists)
     EXPECT_FALSE(NScrSetValves::CStep::FindPreviousState(steps, 0, scrkind::kAnalysisValves));
 }
 
+// The run-time valve prompt: which valve starts chosen, what the answer
+// sends, and the description it completes.
+TEST_F(ScrSteps, ValvePromptChoosesAnOfferedValveAndDescribesIt)
+{
+    const NScrSelectValve::CConfig config;
+    auto offer = [](std::initializer_list<std::uint16_t> valves) {
+        std::vector<std::uint16_t> flags(25, 0);
+        for (std::uint16_t v : valves)
+            flags[v] = 1;
+        return flags;
+    };
+    const struct {
+        std::vector<std::uint16_t> offered;
+        double value;     // the first offered valve, -1 for none
+        const char16_t* described; // "A#b#" after OK
+    } cases[] = {
+        {offer({}), -1.0, u"A???b???"},
+        {offer({0}), 0.0, u"A1b1"},
+        {offer({18, 3}), 3.0, u"A4b4"},
+        {offer({24}), 24.0, u"A26b26"},
+        {offer({19}), 19.0, u"A21b21"},
+        {std::vector<std::uint16_t>{0, 0, 1}, 2.0, u"A3b3"}, // a short list: the rest not offered
+    };
+    for (const auto& c : cases) {
+        const NScrSelectValve::CPromptChoice choice(config, c.offered);
+        EXPECT_DOUBLE_EQ(choice.GetValue(), c.value);
+        EXPECT_EQ(choice.HasChoice(), c.value >= 0.0);
+        EXPECT_EQ(choice.Describe(u"A#b#"_s), CStr(c.described)) << c.value;
+        const SScrPromptReply ok = choice.Accept();
+        EXPECT_FALSE(ok.abort);
+        EXPECT_FLOAT_EQ(ok.value, static_cast<float>(c.value));
+    }
+    EXPECT_TRUE(NScrSelectValve::CPromptChoice::Cancel().abort);
+
+    // Only an offered valve can be chosen.
+    NScrSelectValve::CPromptChoice choice(config, offer({3, 18}));
+    EXPECT_FALSE(choice.Choose(4));
+    EXPECT_FALSE(choice.Choose(25));
+    EXPECT_EQ(choice.GetChosen(), 3);
+    EXPECT_TRUE(choice.Choose(18));
+    EXPECT_EQ(choice.Describe(u"#"_s), u"Cal 19"_s);
+    EXPECT_FLOAT_EQ(choice.Accept().value, 18.0f);
+
+    // The script hands out the prompt only for a valve selection, and only
+    // once the windows layer made one.
+    CScrAnlScript script(0);
+    script.InsertNewStep(GetStepPrototype(0, scrkind::kSelectValve)->Clone(), 0);
+    script.InsertNewStep(GetStepPrototype(0, scrkind::kComment)->Clone(), 1);
+    int made = 0;
+    NScrSelectValve::SetPromptMaker([&](const NScrSelectValve::CStep&, void*, const SScrRunArgs&) {
+        ++made;
+        return std::shared_ptr<IScrModeless>();
+    });
+    script.CreateStepModeless(0, nullptr, {});
+    script.CreateStepModeless(1, nullptr, {});
+    script.CreateStepModeless(2, nullptr, {});
+    EXPECT_EQ(made, 1);
+    NScrSelectValve::SetPromptMaker(nullptr);
+    EXPECT_FALSE(script.CreateStepModeless(0, nullptr, {}));
+}
+
 TEST_F(ScrSteps, ScriptEditorKeepsBlocksBalanced)
 {
     CScrAnlScript script(0);

@@ -180,6 +180,71 @@ TEST_F(ScrStepEditors, ValveEditorsWriteBackOnOkOnly)
     EXPECT_EQ(select.Mode, 1);
 }
 
+// The run-time valve prompt: only offered valves can be chosen, the first
+// starts chosen; OK sends the chosen valve and completes the description,
+// Cancel aborts, closing through the handle answers nothing.
+TEST_F(ScrStepEditors, ValvePromptAnswersTheRunningScript)
+{
+    auto made = GetStepPrototype(0, scrkind::kSelectValve)->Clone();
+    auto& select = dynamic_cast<NScrSelectValve::CStep&>(*made);
+    select.Offered[3] = 1;
+    select.Offered[18] = 1;
+    select.Prompt = u"Choose the port the sample tube sits on"_s;
+    CScrAnlScript script(0);
+    script.InsertNewStep(std::move(made), 0);
+
+    std::vector<SScrPromptReply> replies;
+    std::vector<CStr> described;
+    SScrRunArgs args;
+    args.caption = u"Sample port"_s;
+    args.answer = [&](const SScrPromptReply& r) { replies.push_back(r); };
+    args.description = u"Tube on port #"_s;
+    args.describe = [&](const CStr& text) { described.push_back(text); };
+
+    const unsigned first = NScrSelectValve::CDataPrompt::kFirstValve;
+    for (const char* end : {"ok", "cancel", "close"}) {
+        replies.clear();
+        described.clear();
+        std::shared_ptr<IScrModeless> prompt = script.CreateStepModeless(0, nullptr, args);
+        ASSERT_TRUE(prompt);
+        ASSERT_TRUE(prompt->IsOpen());
+        auto handle = std::dynamic_pointer_cast<NScrSelectValve::CPromptHandle>(prompt);
+        ASSERT_TRUE(handle && handle->GetDialog());
+        ui::IWindow* w = handle->GetDialog()->GetWnd();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->FindControl(NScrSelectValve::CDataPrompt::kPromptText)->GetText(), select.Prompt);
+        EXPECT_TRUE(w->FindControl(first + 3)->IsEnabled());
+        EXPECT_TRUE(w->FindControl(first + 18)->IsEnabled());
+        EXPECT_FALSE(w->FindControl(first + 4)->IsEnabled());
+        EXPECT_FALSE(w->FindControl(first)->IsEnabled());
+        EXPECT_EQ(w->FindControl(first + 3)->GetCheck(), 1) << "the first offered valve starts chosen";
+        if (std::string(end) == "ok") {
+            w->FindControl(first + 18)->Click();
+            ui::ProcessEvents();
+            EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/select_valve_prompt.png"));
+            w->FindControl(ui::kIdOk)->Click();
+        } else if (std::string(end) == "cancel") {
+            w->FindControl(ui::kIdCancel)->Click();
+        } else {
+            prompt->Close();
+        }
+        ui::ProcessEvents();
+        EXPECT_FALSE(prompt->IsOpen()) << end;
+        if (std::string(end) == "ok") {
+            ASSERT_EQ(replies.size(), 1u);
+            EXPECT_FALSE(replies[0].abort);
+            EXPECT_FLOAT_EQ(replies[0].value, 18.0f);
+            EXPECT_EQ(described, std::vector<CStr>{u"Tube on port Cal 19"_s});
+        } else if (std::string(end) == "cancel") {
+            ASSERT_EQ(replies.size(), 1u);
+            EXPECT_TRUE(replies[0].abort);
+            EXPECT_TRUE(described.empty());
+        } else {
+            EXPECT_TRUE(replies.empty()) << "the run moved on: nothing to answer";
+        }
+    }
+}
+
 } // namespace
 
 namespace {

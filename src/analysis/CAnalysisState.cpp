@@ -321,7 +321,7 @@ void CAnalysisState::Stop()
                 channel->SetPortSample(p, CStr(), CStr(), 0);
     for (int p = 0; p < m_portCount; ++p)
         if (auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(p)))
-            m_owner.FinishSampleOutput(*sample);
+            m_owner.FinishSampleOutput(sample);
     m_samples->ReleaseAllSamples();
 }
 

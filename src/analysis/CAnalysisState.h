@@ -51,7 +51,7 @@ public:
     // The gas check of a sample (adds texts to message; false on a conflict).
     virtual bool CheckSampleGases(CSampleBase& sample, CStr& message) = 0;
     // The upload of a finished sample and the report destinations (none by default).
-    virtual void FinishSampleOutput(CGasAdsSample& sample) {}
+    virtual void FinishSampleOutput(const std::shared_ptr<CGasAdsSample>& sample) {}
 };
 
 class CAnalysisState : public CTimeOneShotEvH {

@@ -60,7 +60,7 @@ IConfirmLoggedInUser& GetConfirmLoggedInUser()
     return g_confirm ? *g_confirm : g_refuseConfirm;
 }
 
-bool IStartUpload::StartUpload(CGasAdsSample&)
+bool IStartUpload::StartUpload(std::shared_ptr<CGasAdsSample>, const CStr&)
 {
     CUserMessage::LogText(CStr(kTextNoUpload));
     return false;
@@ -669,10 +669,13 @@ bool CAnalysisWizard::ValidateSelection(CStr& errors, CStr& warnings)
     return errors.IsEmpty();
 }
 
-void CAnalysisWizard::FinishSampleOutput(CGasAdsSample& sample)
+void CAnalysisWizard::FinishSampleOutput(const std::shared_ptr<CGasAdsSample>& sample)
 {
     // Each port's sample once, when the running state ends. The report
-    // destinations at the end of a port are not built yet.
-    if (IsOptionKeySet(kUploadSwitch))
-        GetStartUpload().StartUpload(sample);
+    // destinations at the end of a port are not built yet. Without a unit
+    // configuration there is no token to upload with.
+    if (!IsOptionKeySet(kUploadSwitch))
+        return;
+    const CInstConfig5130* config = GetConfig();
+    GetStartUpload().StartUpload(sample, config ? config->GetSectionName() : CStr());
 }

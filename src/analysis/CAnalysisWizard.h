@@ -59,11 +59,15 @@ IConfirmLoggedInUser& GetConfirmLoggedInUser();
 
 // The results upload of a finished sample (option switch 21), the
 // accounts module's operation; until it installs its own the default
-// refuses and says so in the program log (text 39531).
+// refuses and says so in the program log (text 39531). The sample is
+// shared because the upload outlives the analysis (it saves the service's
+// record into the sample when the service answers); unitSection is the
+// section name of the unit that measured it, which selects the unit's
+// upload token.
 class IStartUpload {
 public:
     virtual ~IStartUpload() = default;
-    virtual bool StartUpload(CGasAdsSample& sample);
+    virtual bool StartUpload(std::shared_ptr<CGasAdsSample> sample, const CStr& unitSection);
 };
 void SetStartUpload(IStartUpload* upload);
 IStartUpload& GetStartUpload();
@@ -129,7 +133,7 @@ public:
 
     void SaveState() override;
     void PostTransition(int key) override;
-    void FinishSampleOutput(CGasAdsSample& sample) override;
+    void FinishSampleOutput(const std::shared_ptr<CGasAdsSample>& sample) override;
 
     // The section: write now / read (at construction).
     bool WriteSection();

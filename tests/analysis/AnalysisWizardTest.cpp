@@ -117,13 +117,23 @@ TEST_F(AnalysisFixture, SelectionCheckErrorsKeepTheWizardOnTheSelectionPage)
 
 TEST_F(AnalysisFixture, LeavingTheRunningStateUploadsEachSampleOnceWithTheUploadSwitch)
 {
+    // The upload gets the finished sample itself (it saves the service's
+    // record into it later) and the section of the unit that measured it,
+    // whose token it sends.
     struct CUploads : IStartUpload {
-        bool StartUpload(CGasAdsSample&) override
+        bool StartUpload(std::shared_ptr<CGasAdsSample> sample, const CStr& unitSection) override
         {
             ++count;
+            section = unitSection;
+            if (sample)
+                path = sample->GetFileSpec().GetFullPath();
+            held = sample;
             return true;
         }
         int count = 0;
+        CStr section;
+        CStr path;
+        std::shared_ptr<CGasAdsSample> held;
     } uploads;
     SetStartUpload(&uploads);
     SetOptionKey(CAnalysisWizard::kUploadSwitch);
@@ -139,6 +149,10 @@ TEST_F(AnalysisFixture, LeavingTheRunningStateUploadsEachSampleOnceWithTheUpload
     ClearOptionKey(CAnalysisWizard::kUploadSwitch);
     SetStartUpload(nullptr);
     EXPECT_EQ(uploads.count, 1);
+    EXPECT_EQ(uploads.section, instrument->GetConfig()->GetSectionName());
+    EXPECT_EQ(uploads.path, path.GetFullPath());
+    ASSERT_NE(uploads.held, nullptr);
+    EXPECT_EQ(uploads.held->GetStatus(), CAnalysisState::kStatusCollected) << "the sample is handed over finished";
 }
 
 TEST(DoseAmountWarnings, WarnBelowTheSinglePrecisionLeastDose)

@@ -1,7 +1,8 @@
 // Option switch 21 in the running program: the demonstration unit's start
 // signs in to the results service (an HTTPS server on 127.0.0.1) with the
 // credentials file's account, and a finished sample uploads, its file then
-// holding the service's id and modification date.
+// holding the service's id and modification date. An analysis finished on
+// the unit hands its sample over to the upload with the unit's own token.
 #include "ProgramTestSupport.h"
 #include "SyntheticIsotherm.h"
 
@@ -10,6 +11,16 @@
 #include "accounts/CUploadResults.h"
 #include "accounts/CWebAccount.h"
 #include "accounts_ui/CTestPasswordDlg.h"
+#include "analysis/AnalysisSampleParts.h"
+#include "analysis/CAnalysisController.h"
+#include "app/CMainFrameBase.h"
+#include "datafiles/CFileSubsystem.h"
+#include "instrument/CCommInstInitBase.h"
+#include "instrument/CInstrumentSystem5130.h"
+#include "instrument/InstrumentTestSupport.h"
+#include "instrument_ui/CInstrumentSimpleFrame.h"
+#include "instrument_ui/CSchedStartOrNotDlg.h"
+#include "link/CCommDataLink.h"
 #include "datafiles/CollectedDataBase.h"
 #include "foundation/COptionKeyNotify.h"
 #include "instrument/CInitStartupType.h"
@@ -118,6 +129,144 @@ TEST(ProgramResultsUpload, AFinishedSampleUploadsToTheServiceWithSwitch21)
     ResetWebSignIn();
     CInitStartupType::CloseAllSystems();
     CInitStartupType::ShutdownAtExit();
+}
+
+// A nitrogen sample of 1 g for the analysis: six relative targets 0.05 to
+// 0.30, Po and free space entered.
+std::string MakeUploadAnalysisSample(const std::string& path)
+{
+    EXPECT_TRUE(synth::SaveFixtureAs(path));
+    std::unique_ptr<CCoordSubset> document =
+        CreateDocumentForKind(CGasAdsSample::kTypeCode, CFileSpec(CStr::FromUtf8(path)), accessvalue::kEdit, 0);
+    auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
+    CGasAdsAnalysisCond* c = sample ? AnalysisConditionsOf(*sample) : nullptr;
+    EXPECT_NE(c, nullptr);
+    if (!c)
+        return {};
+    c->collectionType = CGasAdsAnalysisCond::kByTargetTable;
+    c->targetTable.Clear();
+    c->targetTable.SetPressureMode(0);
+    for (double p : {0.05, 0.10, 0.15, 0.20, 0.25, 0.30}) {
+        CPressureData row;
+        row.ValueAt(1) = p;
+        c->targetTable.Append(row);
+    }
+    c->poAndT.PoType = PoEntered;
+    c->poAndT.enteredPo.SetValue(760.0);
+    c->freeSpace.type = FreeSpaceEntered;
+    sample->GetInfo()->GetSampleMass().SampleMass = 1.0;
+    sample->SetStatus(8);
+    EXPECT_TRUE(sample->SaveAs(CFileSpec()));
+    return path;
+}
+
+TEST(ProgramResultsUpload, AnAnalysisFinishedWithSwitch21UploadsItsSampleWithTheUnitsToken)
+{
+    test::TempDir certs("porosa-analysis-upload-ca");
+    test::CLoopbackHttpsServer server(certs.File("ca.pem"), [](const test::CLoopbackHttpsServer::SRequest& r) {
+        if (r.path == "/api/v1/Instrument/UserAuthenticate")
+            return std::string(R"({"IsAuthenticated": true, "Success": true, "UserId": 78})");
+        if (r.path == "/api/v1/Instrument/SampleUpload")
+            return std::string(R"({"Success": true, "SampleId": 4000000002})");
+        if (r.path == "/api/v1/Instrument/getsample/4000000002")
+            return std::string(R"({"Success": true, "Payload": {"ModifiedDate": "2024-02-29T23:59:00"}})");
+        return std::string(R"({"Success": false, "ResponseMessage": "unknown call"})");
+    });
+    ASSERT_TRUE(server.IsRunning());
+    auto* curl = dynamic_cast<CCurlWebTransport*>(&GetWebTransport());
+    ASSERT_NE(curl, nullptr);
+    curl->SetCaFile(certs.File("ca.pem"));
+    GetWebAccount().Reset();
+    ResetWebSignIn();
+
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::CDialogAnswers answers;
+        SetOptionKey(kUploadSwitch);
+        os::GetSettingsFile().WriteString("private", "VeltraneEduURL", server.BaseUrl());
+        CInstConfig5130 unit(1);
+        CCredentialStore& store = GetCredentialStore();
+        ASSERT_TRUE(store.WriteString("private", "WEBLogin", "analyst"));
+        ASSERT_TRUE(store.WriteString("private", "WEBPassword", "s3cret"));
+        ASSERT_TRUE(store.WriteString(unit.GetSectionName().ToUtf8(), "XAPIToken", "unit-1-analysis-token"));
+        os::CreateDirectories(unit.GetHardwareFolder());
+        ASSERT_TRUE(os::WriteFileAtomic(unit.GetFirmwareFileSpec(),
+                                        test::ReadFileBytes(progtest::SourceFile("resources/porosa.BIN"))));
+        CInstrumentSystem5130* system = nullptr;
+        for (int step = 0; step < 1200 && !system; ++step) {
+            loop.Advance(100);
+            ui::ProcessEvents();
+            system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+        }
+        ASSERT_NE(system, nullptr) << "the unit did not start with switch 21";
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_NE(frame, nullptr);
+        progtest::Settle(loop, 10);
+
+        // Unit 1 > Standard Analysis, the sample on port 1, Start.
+        const std::string samplePath = MakeUploadAnalysisSample(os::GetDataRoot() + "/ANALYSED.SMP");
+        frame->OnCommand(static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 30), 0);
+        progtest::Settle(loop, 10);
+        CStandardAnalysisController* standard = nullptr;
+        for (const auto& c : system->GetControllers())
+            if (auto* s = dynamic_cast<CStandardAnalysisController*>(c.get()))
+                standard = s;
+        ASSERT_TRUE(standard && !standard->GetPortControllers().empty());
+        CAnalysisWizard& wizard = standard->GetPortControllers().front()->GetWizard();
+        ASSERT_TRUE(wizard.AssignFile(0, CStr::FromUtf8(samplePath)));
+        wizard.OnButton1();
+        progtest::Settle(loop);
+        ASSERT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning);
+        for (int step = 0; step < 3000 && wizard.GetStateId() == CAnalysisWizard::kStateRunning; ++step) {
+            loop.Advance(100);
+            ui::ProcessEvents();
+        }
+        ASSERT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview);
+        wizard.OnButton3();
+        for (int step = 0; step < 3000 && (server.Requests().size() < 3 || CUploadResults::CountRunning() > 0);
+             ++step) {
+            loop.Advance(20);
+            ui::ProcessEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(CUploadResults::CountRunning(), 0u);
+
+        // The analysed file holds its points and the service's record.
+        std::unique_ptr<CGasAdsSample> reread =
+            NewGasAdsSample(CFileSpec(CStr::FromUtf8(samplePath)), accessvalue::kRead);
+        ASSERT_TRUE(reread && reread->GetCollectedData());
+        EXPECT_EQ(reread->GetCollectedData()->GetUploadId(), 4000000002);
+        EXPECT_EQ(reread->GetCollectedData()->GetUploadTime().Day(), 29);
+        CGasAdsCollectedData* data = AnalysisCollectedOf(*reread);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->GetPointCount(), 6u);
+        reread.reset();
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+
+    const auto requests = server.Requests();
+    ASSERT_GE(requests.size(), 3u);
+    EXPECT_EQ(requests[0].path, "/api/v1/Instrument/UserAuthenticate");
+    EXPECT_EQ(requests[1].path, "/api/v1/Instrument/SampleUpload");
+    const auto token = requests[1].headers.find("x-api-token");
+    ASSERT_NE(token, requests[1].headers.end()) << "the upload went without a token";
+    EXPECT_EQ(token->second, "unit-1-analysis-token") << "the measuring unit's token";
+    EXPECT_NE(requests[1].body.find("filename=\"ANALYSED.xml\""), std::string::npos);
+
+    ClearOptionKey(kUploadSwitch);
+    curl->SetCaFile(std::string());
+    GetWebAccount().Reset();
+    ResetWebSignIn();
+    CInitStartupType::CloseAllSystems();
+    CInitStartupType::ShutdownAtExit();
+    CInstrumentSimpleController::SetFrameFactory({});
+    CCommInstInitBase::SetViewFactory({});
+    CScheduledStart::SetViewFactory({});
+    SetAnalysisControllerFactory({});
+    CCommDataLink::SetRetransmitTimeout(2000);
+    insttest::ResetUnits();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // back what would otherwise outlive the objects it points to.
 
 #include "app/model/C5130App.h"
+#include "app/model/CAnalysisAccountHooks.h"
 #include "analysis/CAnalysisController.h"
 #include "analysis_ui/AnalysisWindowsInstall.h"
 
@@ -67,6 +68,7 @@ public:
 
 CDFTDualSampleOpener g_dualSampleOpener;
 CProgramReportHooks g_sampleReportHooks;
+CAnalysisAccountHooks g_analysisAccounts;
 
 } // namespace
 
@@ -137,6 +139,8 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     //     the access code and a results page opens in the browser.
     SetFullFileAccessQuery([]() { return GetAccountInfo().HasFullFileAccess(); });
     InstallAccounts(windowed);
+    SetConfirmLoggedInUser(&g_analysisAccounts); // an analysis start under secure accounts confirms the user
+    SetStartUpload(&g_analysisAccounts);         // a finished sample uploads with its unit's token (switch 21)
 
     // 7b. Each unit's log gets its log window (window kind 0), wherever
     //     windows exist.
@@ -220,6 +224,8 @@ int C5130App::ExitInstance()
     // The accounts' dialogs and questions and the log windows' maker go
     // with the program (the units and their logs have gone by now).
     UninstallAccounts();
+    SetConfirmLoggedInUser(nullptr);
+    SetStartUpload(nullptr);
     SetFullFileAccessQuery({});
     NInstLog::SetViewFactoryMaker({});
     return code;

@@ -37,6 +37,23 @@ namespace {
 
 constexpr int kUploadSwitch = 21;
 
+// Switch 21, the service's address, the web account and the unit's upload
+// token in the credentials file, and the unit's firmware: what a unit needs
+// to sign in at its start.
+void PrepareUploadUnit(const CInstConfig5130& unit, const std::string& serviceUrl, const std::string& login,
+                       const std::string& token)
+{
+    SetOptionKey(kUploadSwitch);
+    os::GetSettingsFile().WriteString("private", "VeltraneEduURL", serviceUrl);
+    CCredentialStore& store = GetCredentialStore();
+    ASSERT_TRUE(store.WriteString("private", "WEBLogin", login));
+    ASSERT_TRUE(store.WriteString("private", "WEBPassword", "s3cret"));
+    ASSERT_TRUE(store.WriteString(unit.GetSectionName().ToUtf8(), "XAPIToken", token));
+    os::CreateDirectories(unit.GetHardwareFolder());
+    ASSERT_TRUE(os::WriteFileAtomic(unit.GetFirmwareFileSpec(),
+                                    test::ReadFileBytes(progtest::SourceFile("resources/porosa.BIN"))));
+}
+
 TEST(ProgramResultsUpload, AFinishedSampleUploadsToTheServiceWithSwitch21)
 {
     test::TempDir certs("porosa-upload-ca");
@@ -60,16 +77,10 @@ TEST(ProgramResultsUpload, AFinishedSampleUploadsToTheServiceWithSwitch21)
     std::string samplePath;
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
         progtest::CDialogAnswers answers;
-        SetOptionKey(kUploadSwitch);
-        os::GetSettingsFile().WriteString("private", "VeltraneEduURL", server.BaseUrl());
         CInstConfig5130 unit(1);
-        CCredentialStore& store = GetCredentialStore();
-        ASSERT_TRUE(store.WriteString("private", "WEBLogin", "analyst \"one\""));
-        ASSERT_TRUE(store.WriteString("private", "WEBPassword", "s3cret"));
-        ASSERT_TRUE(store.WriteString(unit.GetSectionName().ToUtf8(), "XAPIToken", "unit-1-token"));
-        os::CreateDirectories(unit.GetHardwareFolder());
-        ASSERT_TRUE(os::WriteFileAtomic(unit.GetFirmwareFileSpec(),
-                                        test::ReadFileBytes(progtest::SourceFile("resources/porosa.BIN"))));
+        PrepareUploadUnit(unit, server.BaseUrl(), "analyst \"one\"", "unit-1-token");
+        if (::testing::Test::HasFatalFailure())
+            return;
 
         // The unit starts only once the service accepted the account.
         CInstrumentSystemBase* system = nullptr;
@@ -182,16 +193,10 @@ TEST(ProgramResultsUpload, AnAnalysisFinishedWithSwitch21UploadsItsSampleWithThe
     bool ran = false;
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
         progtest::CDialogAnswers answers;
-        SetOptionKey(kUploadSwitch);
-        os::GetSettingsFile().WriteString("private", "VeltraneEduURL", server.BaseUrl());
         CInstConfig5130 unit(1);
-        CCredentialStore& store = GetCredentialStore();
-        ASSERT_TRUE(store.WriteString("private", "WEBLogin", "analyst"));
-        ASSERT_TRUE(store.WriteString("private", "WEBPassword", "s3cret"));
-        ASSERT_TRUE(store.WriteString(unit.GetSectionName().ToUtf8(), "XAPIToken", "unit-1-analysis-token"));
-        os::CreateDirectories(unit.GetHardwareFolder());
-        ASSERT_TRUE(os::WriteFileAtomic(unit.GetFirmwareFileSpec(),
-                                        test::ReadFileBytes(progtest::SourceFile("resources/porosa.BIN"))));
+        PrepareUploadUnit(unit, server.BaseUrl(), "analyst", "unit-1-analysis-token");
+        if (::testing::Test::HasFatalFailure())
+            return;
         CInstrumentSystem5130* system = nullptr;
         for (int step = 0; step < 1200 && !system; ++step) {
             loop.Advance(100);

@@ -77,6 +77,8 @@ public:
     static constexpr int kTextAllPortsBusy = 30149;
     explicit CStandardAnalysisController(CInstrumentSystem5130& system);
     ~CStandardAnalysisController() override;
+    // This controller only takes the menu command and hands it to a port
+    // controller (ChoosePortController), whose window it opens.
     IInstrumentFrame* CreateFrame() override { return nullptr; }
     void UpdateMenuItem(unsigned commandId) override;
     int OnCommand(zEvent* event) override;

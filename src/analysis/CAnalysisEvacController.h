@@ -33,6 +33,8 @@ class CAnalysisEvacController : public CInstrumentControllerBase {
 public:
     explicit CAnalysisEvacController(CInstrumentSystem5130& system);
     ~CAnalysisEvacController() override;
+    // The Evacuation command's owner: each evacuation runs in the window of
+    // the port controller it starts on.
     IInstrumentFrame* CreateFrame() override { return nullptr; }
     void UpdateMenuItem(unsigned commandId) override;
     int OnCommand(zEvent* event) override;

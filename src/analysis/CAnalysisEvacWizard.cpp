@@ -22,7 +22,7 @@ public:
         SetAttached(true);
     }
     std::uint16_t GetSubsetType() const override { return m_w.GetSectionType(); }
-    void SetDefaults() override {}
+    void SetDefaults() override {} // the record is the wizard's; it has its own defaults
     std::uint32_t GetSize() const override { return 1 + m_w.GetRecordSize(); }
     bool ReadBody(std::istream& is) override { return m_w.ReadRecord(is); }
     bool WriteBody(std::ostream& os) const override { return m_w.WriteRecord(os); }

@@ -22,6 +22,8 @@ public:
     CStr GetReportText() const override;
     std::uint16_t GetPromptCount() const override { return 1; }
     CStr GetPromptText(std::uint16_t) const override { return Text; }
+    // A comment is for the reader of the script (and its prompt index): the
+    // analyzer runs nothing for it.
     void CompileStep(CScrScript5130&, std::uint16_t, CScrRecordSet&) override {}
 
     CStr Text;

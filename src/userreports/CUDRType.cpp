@@ -163,23 +163,6 @@ void CUDRType::SetEditorOpener(EditorOpener opener) { Opener() = std::move(opene
 
 bool CUDRType::Edit() { return Opener() ? Opener()(*m_state) : false; }
 
-namespace {
-CUDRType::InteractiveEditorOpener& InteractiveOpener()
-{
-    static CUDRType::InteractiveEditorOpener opener;
-    return opener;
-}
-} // namespace
-
-void CUDRType::SetInteractiveEditorOpener(InteractiveEditorOpener opener) { InteractiveOpener() = std::move(opener); }
-
-bool CUDRType::OpenInteractiveEditor(unsigned n, CContainer* parent, std::shared_ptr<GADList> data)
-{
-    if (n >= SUDRState::kSlots || !InteractiveOpener())
-        return false;
-    return InteractiveOpener()(*this, static_cast<int>(n), parent, std::move(data));
-}
-
 std::unique_ptr<CReportTypeBase> CUDRType::Clone(CBaseDataContainer* parent) const
 {
     return std::make_unique<CUDRType>(parent);

@@ -120,13 +120,9 @@ public:
     bool Edit();
     using EditorOpener = std::function<bool(SUDRState& state)>;
     static void SetEditorOpener(EditorOpener opener);
-    // Interactive editor n is the one of slot n (0 to 4), opened through the
-    // opener the program installs; false without one or for n past the
-    // last slot.
-    bool OpenInteractiveEditor(unsigned n, CContainer* parent, std::shared_ptr<GADList> data) override;
-    using InteractiveEditorOpener =
-        std::function<bool(CUDRType& type, int slot, CContainer* parent, std::shared_ptr<GADList> data)>;
-    static void SetInteractiveEditorOpener(InteractiveEditorOpener opener);
+    // Interactive editor n is the one of slot n (0 to 4); the windows'
+    // library registers its opener under report id 124
+    // (InteractiveEditorRegistry.h).
 
     const std::shared_ptr<SUDRState>& GetState() const { return m_state; }
     // The built-in reports the slots' scripts name ('bet', ...): id and name.

@@ -9,9 +9,11 @@
 #include "userreports/CUDRType.h"
 #include "userreports_ui/CUDREditorDialog.h"
 #include "userreports_ui/CUDRInteractiveEdit.h"
+#include "reports/editors_ui/CWidgetEditorView.h"
 
 #include "forms/CContainer.h"
 #include "reports/framework/GAD.h"
+#include "reports/framework/InteractiveEditorRegistry.h"
 #include "reports/isotherm/CIsothermReportType.h"
 
 #include <QApplication>
@@ -28,6 +30,8 @@ namespace {
 constexpr int kTextRunningScript = 39600;
 
 constexpr int kConsentTemplate = 3078;
+// The form of a slot's interactive editor in a sample's frame.
+constexpr int kInteractiveTemplate = 1352;
 constexpr unsigned kIdMessage = 3101;
 constexpr unsigned kIdScript = 3102;
 constexpr unsigned kIdWarning = 3103;
@@ -132,19 +136,35 @@ void WaitWithProgress(const std::function<bool()>& done, const std::function<voi
 
 void InstallUserReportWindows()
 {
+    CWidgetEditorView::RegisterTemplate(kInteractiveTemplate, 3043);
     SetUDRConsentAsker([](const SUDRConsentRequest& request) { return RunUDRConsentDialog(request, nullptr); });
     SetPyJobWaiter(&WaitWithProgress);
     NGasAds::CUDRType::SetEditorOpener([](SUDRState& state) { return RunUDREditorDialog(state, nullptr); });
-    NGasAds::CUDRType::SetInteractiveEditorOpener(
-        [](NGasAds::CUDRType& type, int slot, CContainer* parent, std::shared_ptr<GADList> data) {
+    RegisterInteractiveEditor(
+        NGasAds::CUDRType::kReportId,
+        [](CReportType& base, unsigned slot, CContainer* parent, std::shared_ptr<GADList> data) {
+            auto* udr = dynamic_cast<NGasAds::CUDRType*>(&base);
+            if (udr == nullptr)
+                return false;
+            NGasAds::CUDRType& type = *udr;
             const GAD* main = data ? data->GetAt(0) : nullptr;
             auto* isotherm = main != nullptr ? dynamic_cast<CIsothermReportType*>(main->FindReportType(
                                                    CIsothermReportType::kReportId))
                                              : nullptr;
-            // A window of its own that closes with the document's frame.
-            ui::IWindow* frame = parent != nullptr ? parent->GetWindow() : nullptr;
-            auto* owner = frame != nullptr ? static_cast<QWidget*>(frame->GetNativeHandle()) : nullptr;
-            auto* editor = new CUDRInteractiveEdit(&type, isotherm, slot, std::move(data), owner);
+            // In a document frame the editor is one of the frame's views: it
+            // goes when the frame rebuilds its views or closes, before the
+            // sample whose data sets it holds. Without such a frame it is a
+            // window of its own.
+            if (parent != nullptr && parent->OwnsEditors()) {
+                auto* view = new CWidgetEditorView(kInteractiveTemplate, parent, &type, ui::SRect{0, 0, 900, 620});
+                auto* editor = new CUDRInteractiveEdit(&type, isotherm, static_cast<int>(slot), std::move(data));
+                if (view->Adopt(editor))
+                    return true;
+                delete editor;
+                delete view;
+                return false;
+            }
+            auto* editor = new CUDRInteractiveEdit(&type, isotherm, static_cast<int>(slot), std::move(data), nullptr);
             editor->setWindowFlag(Qt::Window);
             editor->setAttribute(Qt::WA_DeleteOnClose);
             editor->show();
@@ -157,5 +177,5 @@ void RemoveUserReportWindows()
     SetUDRConsentAsker({});
     SetPyJobWaiter({});
     NGasAds::CUDRType::SetEditorOpener({});
-    NGasAds::CUDRType::SetInteractiveEditorOpener({});
+    RegisterInteractiveEditor(NGasAds::CUDRType::kReportId, {});
 }

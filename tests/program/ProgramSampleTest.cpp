@@ -250,10 +250,14 @@ TEST(ProgramSamples, ASampleWithPointsShowsEveryPresentationChosenFromItsList)
         EXPECT_EQ(list->GetItemCount(), static_cast<int>(entries.size()));
         const int first = docFrame->GetPresentation();
         // Every entry, each followed by the full view and the simple view.
+        // Choosing a view needs no time to pass: the stepped clock stays, so
+        // the start-up's close of a program without analyzer units (a few
+        // seconds in) does not come while the many entries are gone through.
         for (std::size_t i = 0; i < entries.size(); ++i) {
             for (int item : {static_cast<int>(i), 1, 0}) {
                 list->ChooseItem(item);
-                progtest::Settle(loop);
+                loop.RunPending();
+                ui::ProcessEvents();
                 EXPECT_EQ(docFrame->GetPresentation(), entries[static_cast<std::size_t>(item)].second)
                     << entries[static_cast<std::size_t>(item)].first.ToUtf8();
                 EXPECT_FALSE(docFrame->GetViewList().empty()) << entries[static_cast<std::size_t>(item)].first.ToUtf8();

@@ -24,6 +24,9 @@
 #include "sample/CGasAdsSample.h"
 #include "userreports/CUDRType.h"
 #include "userreports/UDRTrust.h"
+#include "userreports_ui/CUDRInteractiveEdit.h"
+#include "reports/editors_ui/CWidgetEditorView.h"
+#include "platform/ui/IControl.h"
 
 #include <filesystem>
 
@@ -147,6 +150,35 @@ TEST(ProgramUserReport, ASampleReportsAScriptsGraphTableAndSummaryOnlyOnceTruste
         ASSERT_NE(at, std::string::npos) << text.substr(0, 2000);
         const double area = std::stod(text.substr(text.find_first_of("0123456789", at)));
         EXPECT_NEAR(area, synth::kKnownBetArea, synth::kKnownBetArea * 0.005) << "the script read the BET report";
+
+        // The slot's interactive editor is one of the sample's presentations:
+        // chosen in the frame's list it becomes the frame's view, shows the
+        // script's graph, and goes with the frame (before the sample).
+        ASSERT_TRUE(docFrame->HasPresentationList());
+        const auto entries = docFrame->GetPresentationEntries();
+        ASSERT_EQ(sample->GetInteractiveEditorCount(), 5) << "one editor per script slot";
+        int slotEntry = -1;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].second == 2)
+                slotEntry = static_cast<int>(i);
+        ASSERT_GE(slotEntry, 0);
+        ui::IControl* list = docFrame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId);
+        ASSERT_NE(list, nullptr);
+        // From the simple view, so the editor opens now, on the trusted script.
+        list->ChooseItem(0);
+        progtest::Settle(loop);
+        list->ChooseItem(slotEntry);
+        progtest::Settle(loop, 10);
+        ASSERT_EQ(docFrame->GetViewList().size(), 1u);
+        auto* view = dynamic_cast<CWidgetEditorView*>(docFrame->GetViewList().front());
+        ASSERT_NE(view, nullptr) << "the interactive editor is not the frame's view";
+        auto* editor = dynamic_cast<CUDRInteractiveEdit*>(view->GetWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->GetSlot(), 0);
+        EXPECT_TRUE(editor->GetMessage(0).IsEmpty()) << editor->GetMessage(0).ToUtf8();
+        const ui::SRect client = docFrame->GetWindow()->GetClientRect();
+        EXPECT_GE(client.Width(), 600) << "the frame is not sized for the editor";
+        docFrame->GetWindow()->SaveImage(progtest::OutputFile("udr_interactive_editor.png"));
 
         // The report type's options editor is installed in the program: it
         // opens (and, closed, changes nothing).

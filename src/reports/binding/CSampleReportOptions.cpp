@@ -7,6 +7,7 @@
 #include "datafiles/CFileSubsystem.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
+#include "reports/framework/CReportType.h"
 #include "reports/framework/ForeignReportOptions.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/binding/GasAdsReportBinding.h"
@@ -42,6 +43,53 @@ void CSampleReportOptions::ImportMgdRecord(std::string_view record)
 bool CSampleReportOptions::HasIsothermReport() const
 {
     return GetOptions().GetReportList().FindReport(ReportID::kIsotherm) != nullptr;
+}
+
+CReportType* CSampleReportOptions::OwnerOfEditor(int index, unsigned& local) const
+{
+    if (index < 0)
+        return nullptr;
+    const CReportListBase& list = GetOptions().GetReportList();
+    unsigned remaining = static_cast<unsigned>(index);
+    for (std::uint16_t i = 0; i < list.GetCount(); ++i) {
+        auto* type = dynamic_cast<CReportType*>(list.GetAt(i));
+        if (!type || !type->HasInteractiveEditor())
+            continue;
+        const unsigned count = type->GetInteractiveEditorCount();
+        if (remaining < count) {
+            local = remaining;
+            return type;
+        }
+        remaining -= count;
+    }
+    return nullptr;
+}
+
+int CSampleReportOptions::GetInteractiveEditorCount() const
+{
+    const CReportListBase& list = GetOptions().GetReportList();
+    int n = 0;
+    for (std::uint16_t i = 0; i < list.GetCount(); ++i)
+        if (const auto* type = dynamic_cast<const CReportType*>(list.GetAt(i)); type && type->HasInteractiveEditor())
+            n += static_cast<int>(type->GetInteractiveEditorCount());
+    return n;
+}
+
+CStr CSampleReportOptions::GetInteractiveEditorName(int index) const
+{
+    unsigned local = 0;
+    const CReportType* type = OwnerOfEditor(index, local);
+    return type ? type->GetDisplayText(local) : CStr();
+}
+
+int CSampleReportOptions::OpenInteractiveEditor(CCoordSubset& sample, int index, CContainer* parent)
+{
+    auto* gasAds = dynamic_cast<CGasAdsSample*>(&sample);
+    unsigned local = 0;
+    CReportType* type = OwnerOfEditor(index, local);
+    if (!gasAds || !type)
+        return 0;
+    return type->OpenInteractiveEditor(local, parent, BuildGasAdsDataSets(*gasAds)) ? 1 : 0;
 }
 
 int CSampleReportOptions::GetSelectedReportCount() const { return CountGasAdsReports(GetOptions()); }

@@ -15,6 +15,8 @@
 #include "reports/framework/ReportOptionsPart.h"
 #include "sample/SampleParts.h"
 
+class CReportType;
+
 class CSampleReportOptions : public TReportOptionsPart<CSampleReportOptionsPart> {
 public:
     // Part of the sample, loaded from the sample's file when it has one.
@@ -24,6 +26,16 @@ public:
     // problems go to the program log.
     void ImportMgdRecord(std::string_view record) override;
     bool HasIsothermReport() const override;
+    // The interactive editors of the report list's types, counted across
+    // the types in list order; a type counts only when this program can
+    // open its editors (CReportType::HasInteractiveEditor), so a sample's
+    // frame never starts on an editor that cannot be shown. A name past the
+    // end is empty; opening builds the sample's data sets and asks the type
+    // owning the index (1 when its editor opened, else 0).
+    int GetInteractiveEditorCount() const override;
+    CStr GetInteractiveEditorName(int index) const override;
+    int OpenInteractiveEditor(CCoordSubset& sample, int index, CContainer* parent) override;
+    using CSampleReportOptionsPart::OpenInteractiveEditor;
     // The report run of the sample (GasAdsReportBinding.h): the selected,
     // available report types, and the run into the document.
     int GetSelectedReportCount() const override;
@@ -44,6 +56,11 @@ public:
     // The full editor of the options (a page of the sample's editor; the
     // hook InstallReportOptionsEditors installs).
     int OpenEditor(CContainer* parent) override;
+
+private:
+    // The report type owning editor index and its local index; null past
+    // the end.
+    CReportType* OwnerOfEditor(int index, unsigned& local) const;
 };
 
 // The prototypes of a sample's report options: the list the file subsystem

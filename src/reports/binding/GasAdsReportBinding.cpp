@@ -316,6 +316,23 @@ void GenerateGasAdsReports(CGasAdsSample& sample, CReportModel& report)
     CGasAdsReportGen run(binding, &report, opener);
 }
 
+namespace {
+// The generator without a document builds only the data sets; it refers to
+// the binding and the opener, which therefore live beside it.
+struct SGasAdsDataSets {
+    explicit SGasAdsDataSets(CGasAdsSample& sample) : binding(sample), opener(sample), sets(binding, nullptr, opener) {}
+    CGasAdsReportSample binding;
+    CGasAdsSampleOpener opener;
+    CGasAdsReportGen sets;
+};
+} // namespace
+
+std::shared_ptr<GADList> BuildGasAdsDataSets(CGasAdsSample& sample)
+{
+    auto holder = std::make_shared<SGasAdsDataSets>(sample);
+    return std::shared_ptr<GADList>(holder, &holder->sets);
+}
+
 int CountGasAdsReports(const CReportOptionsBase& options)
 {
     const CReportListBase& list = options.GetReportList();

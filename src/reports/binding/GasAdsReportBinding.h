@@ -83,6 +83,12 @@ private:
 // options.
 void GenerateGasAdsReports(CGasAdsSample& sample, CReportModel& report);
 
+// The data sets of the sample and its overlays, as a report run builds
+// them (no report calculated), for an interactive editor that keeps them
+// while it is open: the list holds the binding of the sample, which must
+// outlive it.
+std::shared_ptr<GADList> BuildGasAdsDataSets(CGasAdsSample& sample);
+
 // The selected report types of the sample's options that are available,
 // in report-list order (what a run produces reports for).
 int CountGasAdsReports(const CReportOptionsBase& options);

@@ -1,5 +1,7 @@
 #include "reports/framework/CReportType.h"
 
+#include "reports/framework/InteractiveEditorRegistry.h"
+
 #include <algorithm>
 #include <array>
 
@@ -177,9 +179,15 @@ CReportDataItemBase* CReportType::DoReport(unsigned k, CReportModel& model, CRep
 
 bool CReportType::OpenInteractiveEditor(unsigned n, CContainer* parent, std::shared_ptr<GADList> data)
 {
-    (void)n, (void)parent;
-    data.reset();
-    return false;
+    const InteractiveEditorOpener* opener = FindInteractiveEditor(GetReportId());
+    if (!opener || n >= GetInteractiveEditorCount())
+        return false;
+    return (*opener)(*this, n, parent, std::move(data));
+}
+
+bool CReportType::HasInteractiveEditor() const
+{
+    return GetInteractiveEditorCount() > 0 && FindInteractiveEditor(GetReportId()) != nullptr;
 }
 
 CReportDataItemBase* CReportType::DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,

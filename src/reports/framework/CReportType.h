@@ -204,8 +204,13 @@ public:
     virtual CStr GetItemName(unsigned k) const { return GetDefaultItemName(GetReportId(), k); }
     virtual void SetOverlaySamples(bool on) { m_overlaySamples = on ? 1 : 0; }
     virtual void SetOverlayImportedData(bool on) { m_overlayImported = on ? 1 : 0; }
-    // Opens interactive editor n on the data sets; none here (false).
+    // Opens interactive editor n on the data sets: the editor registered for
+    // the report id (InteractiveEditorRegistry.h); false when none is.
     virtual bool OpenInteractiveEditor(unsigned n, CContainer* parent, std::shared_ptr<GADList> data);
+    // Whether this program can open the type's interactive editors: an
+    // opener is registered for its report id. A type with its own opener
+    // answers for it.
+    virtual bool HasInteractiveEditor() const;
     // Adds the report's warning output; nothing here.
     virtual CReportDataItemBase* DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
                                                  CReportDataItemBase* previous);

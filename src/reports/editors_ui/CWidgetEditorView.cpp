@@ -1,0 +1,44 @@
+#include "reports/editors_ui/CWidgetEditorView.h"
+
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/IWindow.h"
+
+CWidgetEditorView::CWidgetEditorView(int templateId, CContainer* host, CDataContainer* data, const ui::SRect& rect)
+    : Editor(templateId, host, data, rect), m_size{rect.Width(), rect.Height()}
+{
+    EnableUndo(false);
+}
+
+CWidgetEditorView::~CWidgetEditorView() { delete m_widget.data(); }
+
+bool CWidgetEditorView::Adopt(QWidget* widget)
+{
+    ui::IWindow* window = GetWnd();
+    auto* area = window ? static_cast<QWidget*>(window->GetNativeHandle()) : nullptr;
+    if (!area || !widget)
+        return false;
+    auto* layout = qobject_cast<QVBoxLayout*>(area->layout());
+    if (!layout) {
+        delete area->layout();
+        layout = new QVBoxLayout(area);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    widget->setWindowFlags(Qt::Widget);
+    layout->addWidget(widget);
+    widget->show();
+    m_widget = widget;
+    return true;
+}
+
+ui::SSize CWidgetEditorView::GetTemplateSize() const { return m_size; }
+
+void CWidgetEditorView::RegisterTemplate(int templateId, int captionText)
+{
+    ui::CTemplateBuilder builder(templateId, captionText);
+    ui::SDialogTemplate t = builder.Get();
+    t.buttonRow = false;
+    ui::RegisterDialogTemplate(t);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// A view of a document frame that holds one Qt widget filling it.
+//
+// The interactive report editors are widgets of their own (their panes
+// are drawn graph windows, not template controls). Opened from a sample's
+// presentation list they must be a view of the sample's frame like every
+// other editor: the frame lays them out, and deletes them when it rebuilds
+// its views or closes, which is before the sample and its data sets go.
+//
+// The view's template is an empty form registered under the given id; the
+// widget is put into the view's window and takes its whole area.
+
+#include <QPointer>
+#include <QWidget>
+
+#include "forms/Editor.h"
+
+class CWidgetEditorView : public Editor {
+public:
+    // rect: the view's size in the frame (pixels); data: the data container
+    // the widget edits (its undo snapshots), may be null.
+    CWidgetEditorView(int templateId, CContainer* host, CDataContainer* data, const ui::SRect& rect);
+    ~CWidgetEditorView() override;
+
+    // Puts the widget into the view's window; the view deletes it when it
+    // goes (a form window may outlive its view inside the frame's window).
+    // False without a window (no window system): the caller keeps it.
+    bool Adopt(QWidget* widget);
+    QWidget* GetWidget() const { return m_widget; }
+    // The size the view was made with: the empty form measures nothing, and
+    // the frame sizes an interactive presentation from its view's form.
+    ui::SSize GetTemplateSize() const override;
+
+    // Registers the empty form of that id once (before the first view).
+    static void RegisterTemplate(int templateId, int captionText);
+
+private:
+    QPointer<QWidget> m_widget;
+    ui::SSize m_size;
+};

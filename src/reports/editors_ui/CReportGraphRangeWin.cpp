@@ -18,12 +18,21 @@ CReportGraphRangeWin::CReportGraphRangeWin(QWidget* parent) : CReportGraphWin(pa
     setMouseTracking(false);
     setFocusPolicy(Qt::StrongFocus);
     setContextMenuPolicy(Qt::PreventContextMenu);
+    // The range is part of the automatic x range once one is set (both
+    // ends the high value on a logarithmic axis whose low end is 0).
+    SetPresetRange([this](const CRSGraphAxisView& axis, double& minimum, double& maximum) {
+        if (!m_rangeSet)
+            return false;
+        RangeWindowPreset(m_lower, m_upper, !axis.IsLinear(), minimum, maximum);
+        return true;
+    });
 }
 
 void CReportGraphRangeWin::SetRange(double lower, double upper, CReportGraphRangeWinNotify* notify, int id)
 {
     m_lower = std::min(lower, upper);
     m_upper = std::max(lower, upper);
+    m_rangeSet = true;
     if (notify != nullptr) {
         m_notify = notify;
         m_id = id;

@@ -10,7 +10,8 @@
 // it for a restricted user.
 //
 // The right button and Shift+F9 open the context menu, which the
-// registered contributors fill.
+// registered contributors fill. Once a range is set it is part of the
+// graph's automatic x range, so a range beyond the data stays in view.
 
 #include <functional>
 #include <vector>
@@ -79,6 +80,7 @@ private:
     void Notify(bool final);
 
     double m_lower = 0.0, m_upper = 0.0;
+    bool m_rangeSet = false;
     CReportGraphRangeWinNotify* m_notify = nullptr;
     int m_id = 0;
     enum class EDrag { kNone, kLower, kUpper } m_drag = EDrag::kNone;

@@ -278,6 +278,20 @@ void CGraphPainter::BuildViews()
         }
     }
     AutoscaleAxisViews(*m_graph, GetAxisViews(), m_columns);
+    if (m_preset) {
+        CRSGraphAxisView* pickX = nullptr;
+        bool hasLeft = false;
+        for (CRSGraphAxisView* view : GetAxisViews()) {
+            if (view && view->GetKind() == CRSGraphAxisData::kBottom && !pickX)
+                pickX = view;
+            if (view && view->GetKind() == CRSGraphAxisData::kLeft)
+                hasLeft = true;
+        }
+        double lo = 0.0, hi = 0.0;
+        if (pickX && hasLeft && m_preset(*pickX, lo, hi))
+            pickX->SetDataRange(std::min(pickX->GetDataMinimum(), std::min(lo, hi)),
+                                std::max(pickX->GetDataMaximum(), std::max(lo, hi)));
+    }
     m_legend = CollectLegendEntries(*m_graph);
 }
 

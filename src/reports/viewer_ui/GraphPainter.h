@@ -11,6 +11,7 @@
 // headless viewer core's; this class only builds the views from the graph
 // item, asks the core where things go and draws them.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -85,6 +86,14 @@ public:
     void DrawInto(QPainter& painter, const IDeviceMetrics& device, const SPixelRect& rect,
                   const SGraphDrawOptions& options = {});
 
+    // A window that draws pick lines or range handles over the graph adds
+    // their values to the automatic range of the pick axis (the first
+    // bottom axis, when a first left axis is shown too): the answer of the
+    // preset, merged into the data range after every scaling from the data.
+    using PresetRange = std::function<bool(const CRSGraphAxisView& axis, double& minimum, double& maximum)>;
+    void SetPresetRange(PresetRange preset) { m_preset = std::move(preset); }
+    const PresetRange& GetPresetRange() const { return m_preset; }
+
     CReportGraphData* GetGraph() const { return m_graph; }
     const SGraphLayout& GetLayout() const { return m_layout; }
     std::vector<CRSGraphAxisView*> GetAxisViews() const;
@@ -111,4 +120,5 @@ private:
     SPixelRect m_rect;
     bool m_built = false;
     bool m_laidOut = false;
+    PresetRange m_preset;
 };

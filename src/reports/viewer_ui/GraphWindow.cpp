@@ -44,7 +44,10 @@ CReportGraphWin::CReportGraphWin(QWidget* parent) : QWidget(parent)
 
 void CReportGraphWin::AttachGraph(CReportGraphData* graph, const CDataSetColumnList* columns)
 {
-    m_painter = CGraphPainter(graph, columns);
+    // A new painter for the new graph keeps the window's preset range.
+    CGraphPainter painter(graph, columns);
+    painter.SetPresetRange(m_painter.GetPresetRange());
+    m_painter = std::move(painter);
     m_painter.BuildViews();
     m_laidOutSize = QSize();
     Relayout();

@@ -44,6 +44,8 @@ public:
     SPictureFrame GetPictureFrame() const;
 
     const CGraphPainter& GetPainter() const { return m_painter; }
+    // Pick and range windows add their values to the automatic x range.
+    void SetPresetRange(CGraphPainter::PresetRange preset) { m_painter.SetPresetRange(std::move(preset)); }
 
     // ---- interaction (window coordinates), reached through the item
     // window while the item is selectable. A drag larger than 4 x 4 pixels

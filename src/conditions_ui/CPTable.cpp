@@ -25,6 +25,8 @@ constexpr int kTextRelativeUnit = 6304;
 constexpr int kTextAbsoluteUnit = 6306;
 constexpr int kTextRelativeUnitHigh = 6314;
 constexpr int kTextAbsoluteUnitHigh = 6315;
+constexpr int kTextQuantityAdsorbed = 6353;
+constexpr int kTextReportCheckUnit = 5068;
 
 CStr PtHeading(int text, int sub)
 {
@@ -78,6 +80,34 @@ void CPTable::BuildColumns()
     const int sub = absolute ? (m_highAbsolute ? kTextAbsoluteUnitHigh : kTextAbsoluteUnit)
                                : (m_highAbsolute ? kTextRelativeUnitHigh : kTextRelativeUnit);
     const TFormatter<double>& pressure = PressureFormatter();
+    m_relativeColumn = m_quantityColumn = m_firstReportColumn = -1;
+    if (m_kind == kReportPoints) {
+        const int absSub = m_highAbsolute ? kTextAbsoluteUnitHigh : kTextAbsoluteUnit;
+        const int relSub = m_highAbsolute ? kTextRelativeUnitHigh : kTextRelativeUnit;
+        m_endColumn = AddNumericColumn(PtHeading(kTextAbsolutePressure, absSub), 14,
+                                       ShownPressureFormatter(true, m_highAbsolute), CStr());
+        m_relativeColumn = AddNumericColumn(PtHeading(kTextRelativePressure, relSub), 14,
+                                            ShownPressureFormatter(false, m_highAbsolute), CStr());
+        m_quantityColumn = AddNumericColumn(PtHeading(kTextQuantityAdsorbed, kTextReportCheckUnit), 12,
+                                            DVolumeAds::GetStaticFormatter(), CStr());
+        const std::vector<std::uint16_t>& reports = m_table->GetReportList();
+        m_reportWidths.resize(reports.size(), 0);
+        for (std::size_t r = 0; r < reports.size(); ++r) {
+            // The report's name over its column, one word per line.
+            CStr name = r < m_reportCaptions.size() ? m_reportCaptions[r] : CStr::FromUtf8(std::to_string(reports[r]));
+            std::u16string words = name.Str();
+            std::replace(words.begin(), words.end(), u' ', u'\n');
+            CStr caption(words.c_str());
+            caption.Append(u"\n"_s);
+            caption.Append(CStr(kTextReportCheckUnit));
+            const int column = AddTextColumn(caption, m_reportWidths[r], CStr());
+            if (r == 0)
+                m_firstReportColumn = column;
+            SetColumnWidthChars(column, m_reportWidths[r]);
+        }
+        m_columnsBuilt = true;
+        return;
+    }
     if (m_kind == kTarget) {
         m_startColumn = AddNumericColumn(PtHeading(kTextStart, sub), 14, pressure, CStr());
         m_incrementColumn = AddNumericColumn(PtHeading(kTextIncrement, kTextIncrementUnit), 14, pressure, CStr());
@@ -140,6 +170,17 @@ double CPTable::EndOf(int row) const
 
 void CPTable::WriteRow(int row, const CPressureData& data)
 {
+    if (m_kind == kReportPoints) {
+        SetCellValue(row, m_endColumn, data.ValueAtConst(3));
+        SetCellValue(row, m_relativeColumn, data.ValueAtConst(1));
+        SetCellValue(row, m_quantityColumn, data.ValueAtConst(4));
+        if (m_firstReportColumn >= 0)
+            for (std::size_t r = 0; r < m_table->GetReportList().size(); ++r)
+                SetCellCheck(row, m_firstReportColumn + static_cast<int>(r),
+                             data.TestFlag(static_cast<std::uint16_t>(r)));
+        SetRowHeader(row);
+        return;
+    }
     const double scale = Scale();
     if (m_startColumn >= 0) {
         const double start = row == 0 ? data.rangeStart : EndOf(row - 1);
@@ -158,6 +199,18 @@ void CPTable::WriteRow(int row, const CPressureData& data)
 void CPTable::FillRows()
 {
     m_grid->DeleteAllRows();
+    if (m_kind == kReportPoints) {
+        // Measured points: no shown first row, only the check cells change.
+        m_shownOnly = false;
+        AddRows(m_table->GetCount());
+        for (std::uint16_t i = 0; i < m_table->GetCount(); ++i)
+            WriteRow(i, m_table->GetAt(i));
+        ApplyReadOnly(AreCellsReadOnly());
+        for (int column : {m_endColumn, m_relativeColumn, m_quantityColumn})
+            if (column >= 0)
+                SetColumnReadOnly(column);
+        return;
+    }
     m_shownOnly = m_table->GetCount() == 0;
     if (m_shownOnly) {
         CPressureData first;
@@ -187,7 +240,7 @@ void CPTable::MaterializeFirstRow()
 
 bool CPTable::ValidateText(int row, int column, const CStr& text)
 {
-    if (column != m_endColumn || row < 0)
+    if (m_kind == kReportPoints || column != m_endColumn || row < 0)
         return true;
     const std::uint16_t count = m_shownOnly ? 1 : m_table->GetCount();
     if (row >= count)
@@ -213,6 +266,15 @@ void CPTable::OnCellEdited(int row, int column, const CStr&)
 {
     if (row < 0)
         return;
+    if (m_kind == kReportPoints) {
+        const int r = m_firstReportColumn >= 0 ? column - m_firstReportColumn : -1;
+        if (r < 0 || r >= static_cast<int>(m_table->GetReportList().size()) || row >= m_table->GetCount())
+            return;
+        m_table->GetAt(static_cast<std::uint16_t>(row))
+            .SetFlag(static_cast<std::uint16_t>(r), m_grid->GetCellCheckState(row, column) == 1);
+        m_view->SetModified(true);
+        return;
+    }
     MaterializeFirstRow();
     if (row >= m_table->GetCount())
         return;
@@ -240,6 +302,8 @@ void CPTable::OnCellEdited(int row, int column, const CStr&)
 
 bool CPTable::InsertRow(int row)
 {
+    if (m_kind == kReportPoints)
+        return false;
     MaterializeFirstRow();
     const int count = m_table->GetCount();
     if (count >= kMaxTableRows)
@@ -275,6 +339,8 @@ bool CPTable::InsertRow(int row)
 
 bool CPTable::AppendRow()
 {
+    if (m_kind == kReportPoints)
+        return false;
     MaterializeFirstRow();
     const int count = m_table->GetCount();
     if (count >= kMaxTableRows)
@@ -304,7 +370,7 @@ bool CPTable::AppendRow()
 
 bool CPTable::DeleteRow(int row)
 {
-    if (m_table->GetCount() < 2 || row < 0 || row >= m_table->GetCount())
+    if (m_kind == kReportPoints || m_table->GetCount() < 2 || row < 0 || row >= m_table->GetCount())
         return false;
     m_table->RemoveAt(static_cast<std::uint16_t>(row));
     if (row > 0 && row < m_table->GetCount())
@@ -316,8 +382,42 @@ bool CPTable::DeleteRow(int row)
 
 void CPTable::ClearRows()
 {
+    if (m_kind == kReportPoints)
+        return;
     m_table->Clear();
     CKVGridSubEditor::ClearRows();
     FillRows();
     m_view->SetModified(true);
+}
+
+int CPTable::ReportColumn(std::uint16_t reportId) const
+{
+    const std::vector<std::uint16_t>& reports = m_table->GetReportList();
+    const auto it = std::find(reports.begin(), reports.end(), reportId);
+    if (m_kind != kReportPoints || m_firstReportColumn < 0 || it == reports.end() ||
+        it - reports.begin() >= CPressureData::kMaxReportIds)
+        return -1;
+    return m_firstReportColumn + static_cast<int>(it - reports.begin());
+}
+
+bool CPTable::SelectAllForReport(std::uint16_t reportId, bool leaveOut)
+{
+    const int column = ReportColumn(reportId);
+    if (column < 0)
+        return false;
+    const auto bit = static_cast<std::uint16_t>(column - m_firstReportColumn);
+    for (std::uint16_t i = 0; i < m_table->GetCount(); ++i)
+        m_table->GetAt(i).SetFlag(bit, leaveOut);
+    m_view->SetModified(true);
+    Refresh();
+    return true;
+}
+
+void CPTable::SetReportColumnWidth(std::uint16_t reportId, int widthChars)
+{
+    const int column = ReportColumn(reportId);
+    if (column < 0)
+        return;
+    m_reportWidths[static_cast<std::size_t>(column - m_firstReportColumn)] = widthChars;
+    SetColumnWidthChars(column, widthChars);
 }

@@ -19,15 +19,25 @@
 // An empty table shows one first row (pressure 1e-9) without adding it to
 // the data; the row becomes part of the table when the user edits it or
 // adds rows. Opening the grid changes nothing.
+//
+// Kind 1 shows the measured points of a sample: absolute pressure (value
+// 3), relative pressure (value 1) and quantity adsorbed (value 4), all
+// read-only, then one check column per report of the table's report list
+// (in list order; hidden until given a width). A ticked cell sets the
+// row's selection bit of that report: the report leaves the point out. An
+// empty kind-1 table shows no rows, and has no row commands.
 
 #include "forms/CKVGridSubEditor.h"
+
+#include <cstdint>
+#include <vector>
 
 class CPressureTable;
 class CPressureData;
 
 class CPTable : public CKVGridSubEditor {
 public:
-    enum EKind : int { kPlain = 0, kInterpAbsolute = 4, kInterpRelative = 5, kTarget = 6 };
+    enum EKind : int { kPlain = 0, kReportPoints = 1, kInterpAbsolute = 4, kInterpRelative = 5, kTarget = 6 };
     static constexpr int kMaxTableRows = 2000;
     static constexpr double kFirstValue = 1e-9;
 
@@ -44,6 +54,19 @@ public:
     bool DeleteRow(int row) override;
     void ClearRows() override;
     bool AppendRow() override;
+
+    // Kind 1: the captions of the check columns, one per report id of the
+    // table's report list in list order (a missing caption shows the id).
+    // Takes effect at the next FillGrid.
+    void SetReportCaptions(std::vector<CStr> captions) { m_reportCaptions = std::move(captions); }
+    // Kind 1: every row's bit of that report set to the value; the view is
+    // marked modified. False when the table keeps no bit for the report.
+    bool SelectAllForReport(std::uint16_t reportId, bool leaveOut);
+    // Kind 1: the check column of that report gets a width in average
+    // characters (0 hides it).
+    void SetReportColumnWidth(std::uint16_t reportId, int widthChars);
+    // Kind 1: the grid column of a report's check cells, -1 for none.
+    int ReportColumn(std::uint16_t reportId) const;
 
     // The dose-increment and interval columns (kind 6) are shown only with it.
     void SetDoseColumns(bool on);
@@ -85,4 +108,8 @@ private:
     bool m_columnsBuilt = false;
     bool m_shownOnly = false; // the grid shows a first row the table does not hold
     int m_startColumn = -1, m_incrementColumn = -1, m_doseColumn = -1, m_intervalColumn = -1, m_endColumn = -1;
+    // Kind 1: the measured-point columns and the first check column.
+    int m_relativeColumn = -1, m_quantityColumn = -1, m_firstReportColumn = -1;
+    std::vector<CStr> m_reportCaptions;
+    std::vector<int> m_reportWidths;
 };

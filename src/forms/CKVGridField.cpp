@@ -288,7 +288,11 @@ bool CKVGridField::DeleteColumn(int column)
 
 void CKVGridField::SetColumnWidth(int column, int widthPixels)
 {
-    if (m_impl->table)
+    if (!m_impl->table)
+        return;
+    // A width of 0 hides the column (its cells keep their data).
+    m_impl->table->setColumnHidden(column, widthPixels <= 0);
+    if (widthPixels > 0)
         m_impl->table->setColumnWidth(column, widthPixels);
 }
 

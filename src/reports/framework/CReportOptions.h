@@ -68,6 +68,8 @@ private:
     std::int32_t m_selectorFlags = 128;
 };
 
+class CCoordSubset;
+
 class CReportOptionsBase : public CDataContainer {
 public:
     static constexpr int kMaxSelected = 30;
@@ -102,6 +104,11 @@ public:
 
     CReportListBase& GetReportList() { return m_reportList; }
     const CReportListBase& GetReportList() const { return m_reportList; }
+    // The document part that holds these options (a sample's report-options
+    // part), or null for options of their own file: the way from a report
+    // type to the sample whose points its dialogs show.
+    CCoordSubset* GetOwnerPart() const { return m_ownerPart; }
+    void SetOwnerPart(CCoordSubset* part) { m_ownerPart = part; }
     OverlayList& GetOverlayList() { return m_overlays; }
     const OverlayList& GetOverlayList() const { return m_overlays; }
     // Overlay file name n of the 25; empty for any other n.
@@ -149,6 +156,7 @@ protected:
     static bool SkipOldReportBlock(std::istream& is);
 
 private:
+    CCoordSubset* m_ownerPart = nullptr;
     CReportListBase m_reportList;
     std::uint16_t m_selectedCount = 0;
     std::array<std::uint16_t, kMaxSelected> m_selected{};

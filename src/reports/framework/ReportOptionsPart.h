@@ -46,6 +46,7 @@ public:
     explicit TReportOptionsPart(const CReportListBase* prototypes, BaseArgs&&... baseArgs)
         : PartBase(std::forward<BaseArgs>(baseArgs)...), m_options(prototypes)
     {
+        m_options.SetOwnerPart(this);
     }
 
     CGasAdsReportOpt& GetOptions() { return m_options; }

@@ -4,6 +4,7 @@
 #include "analysis/CAnalysisEvacController.h"
 #include "analysis_ui/CAnalysisPageView.h"
 #include "analysis_ui/CEvacPageView.h"
+#include "analysis_ui/CLiveGraphOptionsDlg.h"
 #include "analysis_ui/CFullStatusView.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "analysis_ui/CLastPointStatusView.h"
@@ -12,6 +13,7 @@
 void InstallAnalysisWindows()
 {
     CAnalysisPageView::RegisterTemplates();
+    CLiveGraphOptionsDlg::RegisterTemplate();
     SAnalysisViewFactories views;
     views.page = [](CAnalysisController& c, void* frame) -> void* {
         CKVFrameInterface* view = new CAnalysisPageView(static_cast<CKVViewFrame*>(frame), c);

@@ -21,7 +21,24 @@ constexpr std::uint32_t kXAxis = 1;
 constexpr std::uint32_t kYAxis = 2;
 // Series colours by port (red | green << 8 | blue << 16).
 constexpr std::int32_t kColours[6] = {0x0000C0, 0xC00000, 0x008000, 0x8000C0, 0x0080C0, 0x404040};
+// The open live graphs (user-interface thread only).
+std::vector<CLiveGraphStatusView*>& OpenLiveGraphs()
+{
+    static std::vector<CLiveGraphStatusView*> open;
+    return open;
+}
+
 } // namespace
+
+void CLiveGraphStatusView::RebuildUnit(int unitNumber)
+{
+    const std::vector<CLiveGraphStatusView*> open = OpenLiveGraphs();
+    for (CLiveGraphStatusView* view : open) {
+        const CInstConfig5130* config = view->m_wizard.GetConfig();
+        if ((config ? config->GetUnitNumber() : 1) == unitNumber)
+            view->Rebuild();
+    }
+}
 
 CLiveGraphStatusView::CLiveGraphStatusView(CKVViewFrame* frame, CAnalysisWizard& wizard)
     : CKVDrawView(frame, ui::SRect{}, ui::SColour{255, 255, 255}),
@@ -34,6 +51,7 @@ CLiveGraphStatusView::CLiveGraphStatusView(CKVViewFrame* frame, CAnalysisWizard&
             m_window->setGeometry(0, 0, parent->width(), parent->height());
             m_window->show();
         }
+    OpenLiveGraphs().push_back(this);
     Rebuild();
     Attach();
     // Every live graph redraws with the new grid (no handler takes the
@@ -48,6 +66,7 @@ CLiveGraphStatusView::CLiveGraphStatusView(CKVViewFrame* frame, CAnalysisWizard&
 CLiveGraphStatusView::~CLiveGraphStatusView()
 {
     os::RemoveMessageHandler(m_gridHandler);
+    std::erase(OpenLiveGraphs(), this);
     Detach();
     if (m_window)
         m_window->AttachGraph(nullptr);
@@ -70,7 +89,9 @@ void CLiveGraphStatusView::Rebuild()
     const bool showing = m_wizard.GetStateId() == CAnalysisWizard::kStateRunning ||
                          m_wizard.GetStateId() == CAnalysisWizard::kStateReview;
     const CInstConfig5130* config = m_wizard.GetConfig();
-    const SLiveGraphOptions options = ReadLiveGraphOptions(config ? config->GetUnitNumber() : 1);
+    const bool transpirationAvailable = IsLiveGraphThermTransAvailable(*samples);
+    const SLiveGraphOptions options = ReadLiveGraphOptions(config ? config->GetUnitNumber() : 1, transpirationAvailable);
+    m_options = options;
     if (!options.relative)
         if (CRSGraphAxisData* x = graph->FindAxis(kXAxis))
             x->title = CStr(kTextGraphAbsolute);
@@ -91,7 +112,15 @@ void CLiveGraphStatusView::Rebuild()
         auto sample = showing ? samples->GetGasSample(p) : nullptr;
         CGasAdsCollectedData* data = sample ? AnalysisCollectedOf(*sample) : nullptr;
         std::vector<double> corrected, relative, adsorbed;
-        const std::uint16_t n = data ? data->GetPressureTable().GetReducedColumns(corrected, relative, adsorbed) : 0;
+        std::uint16_t n = 0;
+        if (data && options.thermalTranspiration && transpirationAvailable) {
+            // Reduced with the correction for the drawing, then put back
+            // with the sample's own choice (no notice fires in between).
+            n = data->GetReducedPoints(corrected, relative, adsorbed, true);
+            data->RecalculateWithStatus();
+        } else if (data) {
+            n = data->GetPressureTable().GetReducedColumns(corrected, relative, adsorbed);
+        }
         const std::vector<double>& xs = options.relative ? relative : corrected;
         auto x = std::make_unique<CDataSetColumn>(static_cast<std::uint32_t>(2 * p + 1));
         auto y = std::make_unique<CDataSetColumn>(static_cast<std::uint32_t>(2 * p + 2));

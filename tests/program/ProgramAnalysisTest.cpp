@@ -18,7 +18,9 @@
 #include "analysis_ui/CAnalysisPageView.h"
 #include "analysis_ui/CFullStatusView.h"
 #include "analysis_ui/CLastPointStatusView.h"
+#include "analysis/LiveGraphOptions.h"
 #include "analysis_ui/CLiveGraphStatusView.h"
+#include "reports/framework/CReportGraphData.h"
 #include "app/CDefaults.h"
 #include "app/model/CMainFrameInstrumentShell.h"
 #include "platform/os/NumberedMessage.h"
@@ -198,6 +200,39 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                     window->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_running.png"));
                     if (ui::IMainWindow* main = ui::GetMainWindow())
                         main->SaveImage(progtest::OutputFile("program_analysis_main_window.png"));
+
+                    // Graph Options: absolute pressure on a logarithmic
+                    // axis; the graph redraws at once and the unit keeps
+                    // the choice in its settings.
+                    bool optionsShown = false;
+                    answers.handler = [&](QDialog& d) {
+                        if (d.windowTitle().toStdString() != CStr(39533).ToUtf8())
+                            return false;
+                        optionsShown = true;
+                        for (QAbstractButton* b : d.findChildren<QAbstractButton*>()) {
+                            const std::string text = b->text().remove('&').toStdString();
+                            if (text == "Absolute pressure" || text == "Logarithmic")
+                                b->click();
+                        }
+                        d.grab().save(QString::fromStdString(progtest::OutputFile("program_live_graph_options.png")));
+                        for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+                            if (b->text().remove('&') == "OK") {
+                                b->click();
+                                break;
+                            }
+                        return true;
+                    };
+                    page->OnGraphOptions();
+                    answers.handler = {};
+                    EXPECT_TRUE(optionsShown) << "Graph Options opens the live graph's options";
+                    EXPECT_FALSE(graph->GetOptions().relative);
+                    EXPECT_FALSE(graph->GetOptions().linear);
+                    EXPECT_EQ(ReadLiveGraphOptions(1), (SLiveGraphOptions{false, false, false}));
+                    const CRSGraphAxisData* x = graph->GetGraph() ? graph->GetGraph()->FindAxis(1) : nullptr;
+                    EXPECT_TRUE(x && x->title == CStr(39519) && x->linear == 0);
+                    ui::RepaintWindow(window->GetWindow());
+                    ui::ProcessEvents();
+                    window->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_live_graph_absolute.png"));
                 }
             }
             EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview) << "the port finishes and the review shows";

@@ -76,6 +76,10 @@ public:
         m_state.OnPoValue(port, index, value, stamp);
     }
     void OnPoTable(const std::uint8_t* block) override { m_state.OnPoTable(block); }
+    void OnPortPrompt(int port, bool flag, std::uint8_t count, const std::uint8_t* ports) override
+    {
+        m_state.OnSealPromptRequest(port, flag, count, ports);
+    }
     // A resume before the channel had any status waits for the first one.
     void OnStatusComplete() override
     {
@@ -314,6 +318,10 @@ bool CAnalysisState::Start()
 void CAnalysisState::Stop()
 {
     m_replyTimer.Stop();
+    if (m_sealPromptOpen) {
+        m_sealPromptOpen = false;
+        m_owner.CloseSealPrompt();
+    }
     m_observer->Detach();
     if (CCommOperation* channel = Channel())
         for (int p = 0; p < m_portCount; ++p)
@@ -719,11 +727,17 @@ bool CAnalysisState::IsCommandAllowed(int command, int port) const
 void CAnalysisState::SendCommand13()
 {
     CCommOperation* channel = Channel();
+    std::uint32_t stopped = 0;
     for (int p = 0; p < m_portCount; ++p) {
         const std::uint16_t v = GetPortValue(p);
-        if (channel && m_samples->IsPortFlagSet(static_cast<std::uint32_t>(p)) && (v == kRunning || v == kHeld))
+        if (channel && m_samples->IsPortFlagSet(static_cast<std::uint32_t>(p)) && (v == kRunning || v == kHeld)) {
             channel->SendAbortPort(p);
+            stopped |= 1u << p;
+        }
     }
+    // A stopped port no longer waits for its seal.
+    if (m_sealPromptOpen && stopped != 0)
+        m_owner.RemoveSealPromptPorts(stopped);
     if (AllSampledFinished())
         m_owner.PostTransition(2);
 }
@@ -772,10 +786,27 @@ void CAnalysisState::SendCommand10()
     }
 }
 
+void CAnalysisState::OnSealPromptRequest(int port, bool flag, std::uint8_t count, const std::uint8_t* ports)
+{
+    if (!flag || count == 0 || port < 0 || port >= m_portCount || !m_samples->HasSample(static_cast<std::uint32_t>(port)))
+        return;
+    std::uint32_t mask = 0;
+    for (int i = 0; i < count && i < 6; ++i)
+        if (ports[i] < m_portCount)
+            mask |= 1u << ports[i];
+    if (mask == 0)
+        return;
+    m_sealPromptOpen = true;
+    m_owner.ShowSealPrompt(mask, m_portCount);
+}
+
 void CAnalysisState::OnSealPromptAccepted(std::uint32_t portMask)
 {
+    m_sealPromptOpen = false;
     CCommOperation* channel = Channel();
-    if (!channel)
+    // Every port left the prompt by a stop: nothing waits any more (the
+    // older rule sent "all ports" in start mode 2 even then).
+    if (!channel || portMask == 0)
         return;
     if (m_startMode == 2) {
         channel->SendStopPort(oprec::kAllPorts);

@@ -76,6 +76,47 @@ IStartUpload& GetStartUpload()
     return g_upload ? *g_upload : g_refuseUpload;
 }
 
+namespace {
+SealPromptFactory& SealPrompts()
+{
+    static SealPromptFactory factory;
+    return factory;
+}
+} // namespace
+
+void SetSealPromptFactory(SealPromptFactory factory)
+{
+    SealPrompts() = std::move(factory);
+}
+
+void CAnalysisWizard::ShowSealPrompt(std::uint32_t portMask, int portCount)
+{
+    // A second request replaces the open prompt.
+    m_sealPrompt.reset();
+    if (!SealPrompts())
+        return;
+    const CInstConfig5130* config = GetConfig();
+    std::weak_ptr<bool> alive = m_alive;
+    m_sealPrompt = SealPrompts()(portMask, portCount, config ? config->GetTitle() : CStr(),
+                                 [this, alive](std::uint32_t waiting) {
+                                     if (alive.expired() || !*alive.lock())
+                                         return;
+                                     if (m_analysis)
+                                         m_analysis->OnSealPromptAccepted(waiting);
+                                 });
+}
+
+void CAnalysisWizard::RemoveSealPromptPorts(std::uint32_t portMask)
+{
+    if (m_sealPrompt)
+        m_sealPrompt->RemovePorts(portMask);
+}
+
+void CAnalysisWizard::CloseSealPrompt()
+{
+    m_sealPrompt.reset();
+}
+
 // The wizard's section in the unit's configuration data file.
 class CAnalysisWizardSection : public CCoordSubset {
 public:
@@ -135,6 +176,7 @@ CAnalysisWizard::CAnalysisWizard(int kind, int slot, CInstrument* instrument, CI
 CAnalysisWizard::~CAnalysisWizard()
 {
     *m_alive = false;
+    m_sealPrompt.reset();
     if (m_analysis)
         m_analysis->Stop();
     m_analysis.reset();

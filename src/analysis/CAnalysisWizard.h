@@ -72,6 +72,20 @@ public:
 void SetStartUpload(IStartUpload* upload);
 IStartUpload& GetStartUpload();
 
+// The seal prompt of a running analysis (the window library's modeless
+// prompt; headless there is none and the analyzer waits). Made by the
+// installed factory with the ports that wait (mask bit p: port p), the
+// unit's port count, the unit's title and the acceptance, which gets the
+// ports still waiting (an empty mask when every port left by a stop).
+class ISealPrompt {
+public:
+    virtual ~ISealPrompt() = default;
+    virtual void RemovePorts(std::uint32_t portMask) = 0;
+};
+using SealPromptFactory = std::function<std::unique_ptr<ISealPrompt>(
+    std::uint32_t portMask, int portCount, const CStr& title, std::function<void(std::uint32_t)> accepted)>;
+void SetSealPromptFactory(SealPromptFactory factory);
+
 class CAnalysisWizard : public IAnalysisStateOwner {
 public:
     static constexpr int kStateNone = -1;
@@ -134,6 +148,11 @@ public:
     void SaveState() override;
     void PostTransition(int key) override;
     void FinishSampleOutput(const std::shared_ptr<CGasAdsSample>& sample) override;
+    // The seal prompt lives with the wizard, so it outlives a closed window.
+    void ShowSealPrompt(std::uint32_t portMask, int portCount) override;
+    void RemoveSealPromptPorts(std::uint32_t portMask) override;
+    void CloseSealPrompt() override;
+    ISealPrompt* GetSealPrompt() const { return m_sealPrompt.get(); }
 
     // The section: write now / read (at construction).
     bool WriteSection();
@@ -165,5 +184,6 @@ private:
     bool m_loading = false;
     bool m_reserved = false;
     IAnalysisWizardView* m_view = nullptr;
+    std::unique_ptr<ISealPrompt> m_sealPrompt;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -5,6 +5,7 @@
 #include "analysis_ui/CAnalysisPageView.h"
 #include "analysis_ui/CEvacPageView.h"
 #include "analysis_ui/CLiveGraphOptionsDlg.h"
+#include "analysis_ui/CSealPromptWindow.h"
 #include "analysis_ui/CFullStatusView.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "analysis_ui/CLastPointStatusView.h"
@@ -30,6 +31,8 @@ void InstallAnalysisWindows()
     SetAnalysisViewFactories(std::move(views));
     // The status window shows every port's state and last point.
     SetPortStatusViewFactory(&MakeFullStatusView);
+    // The seal prompt of a running analysis.
+    SetSealPromptFactory(&CSealPromptWindow::Make);
     CEvacPageView::RegisterTemplate();
     SetEvacuationPageFactory([](CAnalysisEvacPortController& c, void* frame) -> void* {
         CKVFrameInterface* view = new CEvacPageView(static_cast<CKVViewFrame*>(frame), c);

@@ -20,6 +20,7 @@
 #include "analysis_ui/CLastPointStatusView.h"
 #include "analysis/LiveGraphOptions.h"
 #include "analysis_ui/CLiveGraphStatusView.h"
+#include "analysis_ui/CSealPromptWindow.h"
 #include "reports/framework/CReportGraphData.h"
 #include "app/CDefaults.h"
 #include "app/model/CMainFrameInstrumentShell.h"
@@ -233,6 +234,26 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                     ui::RepaintWindow(window->GetWindow());
                     ui::ProcessEvents();
                     window->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_live_graph_absolute.png"));
+                    WriteLiveGraphOptions(1, SLiveGraphOptions{});
+
+                    // The analyzer's seal request for port 1, as the running
+                    // state passes it on: the prompt names the port; Cancel
+                    // keeps it open; the state's end closes it.
+                    wizard.ShowSealPrompt(0b1u, 6);
+                    auto* seal = dynamic_cast<CSealPromptWindow*>(wizard.GetSealPrompt());
+                    CClosparPrompt* prompt = seal ? seal->GetPrompt() : nullptr;
+                    EXPECT_TRUE(prompt && prompt->GetWnd()) << "the seal prompt opens";
+                    if (prompt && prompt->GetWnd()) {
+                        EXPECT_EQ(prompt->GetWnd()->FindControl(CClosparPrompt::kTextId)->GetText(),
+                                  CClosparPrompt::MakePromptText(PortSet{true, false, false, false, false, false}));
+                        prompt->OnCancel();
+                        ui::ProcessEvents();
+                        EXPECT_EQ(seal->GetPrompt(), prompt) << "Cancel keeps the prompt open";
+                        prompt->GetWnd()->SaveImage(progtest::OutputFile("program_analysis_seal_prompt.png"));
+                    }
+                    wizard.CloseSealPrompt();
+                    ui::ProcessEvents();
+                    EXPECT_EQ(wizard.GetSealPrompt(), nullptr);
                 }
             }
             EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview) << "the port finishes and the review shows";

@@ -11,6 +11,7 @@
 #include "foundation/CTimeStamp.h"
 #include "foundation/CUserMessage.h"
 #include "instrument/CInstConfig5130.h"
+#include "instrument/CDiagData5130.h"
 #include "instrument/CInstrument.h"
 #include "link/CCommOperation.h"
 #include "link/OperationRecord.h"
@@ -296,6 +297,8 @@ bool CAnalysisState::Start()
             channel->FireItem(oprec::kItemMarked + p);
         if (!SendRequest(p))
             continue;
+        if (CDiagData5130* diag = Diagnostics())
+            diag->CountAnalysisStarted();
         if (m_startMode == 0)
             startPort = p;
         else
@@ -527,6 +530,26 @@ void CAnalysisState::OnDataTable(const std::uint8_t* block)
     RequestMissingData();
 }
 
+CDiagData5130* CAnalysisState::Diagnostics() const
+{
+    return m_instrument ? m_instrument->GetDiagData().get() : nullptr;
+}
+
+bool CAnalysisState::IsNewNitrogenPo(CGasAdsSample& sample, int index)
+{
+    // A Po measured at every point (or measured and adjusted) of a
+    // nitrogen analysis, not yet held: one value of the unit's record of
+    // nitrogen saturation pressures.
+    CGasAdsCollectedData* data = AnalysisCollectedOf(sample);
+    CGasAdsAnalysisCond* c = AnalysisConditionsOf(sample);
+    if (!data || !c || index < 0)
+        return false;
+    const std::uint16_t type = c->poAndT.PoType;
+    return (type == PoMeasureEach || type == PoMeasureAndAdjust) &&
+           c->analysisAdsorptive.GetAdsorptiveName().CompareNoCase(CStr(u"N2")) == 0 &&
+           index >= data->GetPoAndT().measuredPoPoints.GetCount();
+}
+
 bool CAnalysisState::StorePo(CGasAdsSample& sample, int index, double value, std::int32_t stamp)
 {
     CGasAdsCollectedData* data = AnalysisCollectedOf(sample);
@@ -543,10 +566,13 @@ void CAnalysisState::OnPoValue(int port, int index, float value, std::int32_t st
     ReplyArrived(port);
     if (!Ignored(port))
         if (auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port))) {
+            const bool newNitrogenPo = IsNewNitrogenPo(*sample, index);
             AnalysisCollectedOf(*sample)->SuspendNotifications();
             StorePo(*sample, index, value, stamp);
             AnalysisCollectedOf(*sample)->ResumeNotifications();
             SaveSample(*sample);
+            if (CDiagData5130* diag = Diagnostics(); diag && newNitrogenPo)
+                diag->AddNitrogenP0(value);
         }
     RequestMissingData();
 }
@@ -688,6 +714,8 @@ void CAnalysisState::FinishPort(int port)
     if (data && data->GetPressureTable().GetCount() > 0) {
         sample->SetStatus(kStatusCollected);
         data->SetEndTime(now);
+        if (CDiagData5130* diag = Diagnostics())
+            diag->CountAnalysisCompleted();
     } else {
         sample->SetStatus(m_savedStatus[static_cast<std::size_t>(port)]);
         if (data)

@@ -38,6 +38,7 @@ class CInstConfig5130;
 class CInstrument;
 class CInstrumentEventLog;
 class CCommOperation;
+class CDiagData5130;
 class CSampleBase;
 
 // What the running state needs of its wizard.
@@ -155,6 +156,9 @@ private:
     void OnPoValue(int port, int index, float value, std::int32_t stamp);
     void OnPoTable(const std::uint8_t* block);
     bool StorePo(CGasAdsSample& sample, int index, double value, std::int32_t stamp);
+    static bool IsNewNitrogenPo(CGasAdsSample& sample, int index);
+    // The unit's diagnostic counts (none until the program made them).
+    CDiagData5130* Diagnostics() const;
 
     IAnalysisStateOwner& m_owner;
     std::shared_ptr<CGasAnalysisSamplesData> m_samples;

@@ -14,11 +14,13 @@
 // timer call are posted to the event loop and run after that call.
 //
 // Stored section (type 1359 + slot for kind 0, 1365, 1366, 1374 for kinds
-// 1 to 3), version 2: the samples data's record, Po (f64, mmHg), bath
+// 1 to 3), version 2: the samples data's record, the export destination's
+// record, the report destination's record, Po (f64, mmHg), bath
 // temperature (f64, K), the state id (u16) and, in state 2, the running
 // state's record.
 
 #include "analysis/CAnalysisState.h"
+#include "datafiles/CReportDest.h"
 #include "foundation/CStr.h"
 
 #include <cstdint>
@@ -148,6 +150,11 @@ public:
     void SaveState() override;
     void PostTransition(int key) override;
     void FinishSampleOutput(const std::shared_ptr<CGasAdsSample>& sample) override;
+    // Where each finished sample's reports go (report flag set) and where
+    // its export goes (export flag set); saved with the wizard.
+    const CReportDest& GetReportDest() const { return m_reportDest; }
+    const CReportDest& GetExportDest() const { return m_exportDest; }
+    void SetDestinations(const CReportDest& report, const CReportDest& exportDest);
     // The seal prompt lives with the wizard, so it outlives a closed window.
     void ShowSealPrompt(std::uint32_t portMask, int portCount) override;
     void RemoveSealPromptPorts(std::uint32_t portMask) override;
@@ -179,6 +186,8 @@ private:
     std::unique_ptr<CAnalysisWizardSection> m_section;
     int m_stateId = kStateIdle;
     int m_chosenPort = 0;
+    CReportDest m_reportDest;
+    CReportDest m_exportDest;
     double m_po = 760.0;
     double m_bathTemperature = 77.3;
     bool m_loading = false;

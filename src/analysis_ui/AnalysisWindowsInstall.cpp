@@ -6,6 +6,7 @@
 #include "analysis_ui/CEvacPageView.h"
 #include "analysis_ui/CLiveGraphOptionsDlg.h"
 #include "analysis_ui/CSealPromptWindow.h"
+#include "reports/framework_ui/CReportDestDlg.h"
 #include "analysis_ui/CFullStatusView.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "analysis_ui/CLastPointStatusView.h"
@@ -15,6 +16,7 @@ void InstallAnalysisWindows()
 {
     CAnalysisPageView::RegisterTemplates();
     CLiveGraphOptionsDlg::RegisterTemplate();
+    RegisterDestinationTemplates();
     SAnalysisViewFactories views;
     views.page = [](CAnalysisController& c, void* frame) -> void* {
         CKVFrameInterface* view = new CAnalysisPageView(static_cast<CKVViewFrame*>(frame), c);

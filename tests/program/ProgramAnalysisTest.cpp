@@ -42,6 +42,9 @@
 #include "platform/os/Files.h"
 #include "platform/ui/MainWindow.h"
 #include "sample/CSampleInformation.h"
+#include "datafiles/CReportDest.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -156,6 +159,32 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
             page->OnBrowse(&browse);
             progtest::Settle(loop);
             EXPECT_TRUE(page->IsNextEnabled());
+            // Report Destinations: the two destinations' dialog; OK keeps
+            // them. The finished sample's reports then go to a text file
+            // beside it.
+            bool destinationsShown = false;
+            answers.handler = [&](QDialog& d) {
+                if (d.findChildren<QAbstractButton*>().size() < 4)
+                    return false;
+                destinationsShown = true;
+                d.grab().save(QString::fromStdString(progtest::OutputFile("program_analysis_destinations.png")));
+                for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+                    if (b->text().remove('&') == "OK") {
+                        b->click();
+                        break;
+                    }
+                return true;
+            };
+            page->OnDestinations();
+            answers.handler = {};
+            EXPECT_TRUE(destinationsShown) << "Report Destinations opens the destinations' dialog";
+            {
+                CReportDest report = wizard.GetReportDest();
+                report.SetReportFlag(1);
+                report.SetDestination(kDestFile);
+                report.SetFileType(kFileText);
+                wizard.SetDestinations(report, wizard.GetExportDest());
+            }
             page->OnNext();
             progtest::Settle(loop);
             EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning) << answers.boxes.size()
@@ -257,6 +286,17 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                 }
             }
             EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview) << "the port finishes and the review shows";
+            // The finished sample's reports went to their file destination.
+            {
+                std::vector<std::string> reports;
+                const auto folder = std::filesystem::path(samplePath).parent_path();
+                for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                    const std::string name = entry.path().filename().string();
+                    if (name.rfind("NITROGEN", 0) == 0 && name.find(".SMP") == std::string::npos)
+                        reports.push_back(name);
+                }
+                EXPECT_EQ(reports.size(), 1u) << "one report file beside the sample";
+            }
             EXPECT_GE(graphPoints.size(), 4u) << "the live graph's series grew point by point";
             EXPECT_TRUE(pictured);
             progtest::Settle(loop);

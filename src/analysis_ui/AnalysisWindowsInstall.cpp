@@ -3,6 +3,7 @@
 #include "analysis/CAnalysisController.h"
 #include "analysis/CAnalysisEvacController.h"
 #include "analysis_ui/CAnalysisPageView.h"
+#include "analysis_ui/CAnalysisTabsView.h"
 #include "analysis_ui/CEvacPageView.h"
 #include "analysis_ui/CLiveGraphOptionsDlg.h"
 #include "analysis_ui/CSealPromptWindow.h"
@@ -23,7 +24,8 @@ void InstallAnalysisWindows()
         return view;
     };
     views.liveGraph = [](CAnalysisController& c, void* frame) -> void* {
-        CKVFrameInterface* view = new CLiveGraphStatusView(static_cast<CKVViewFrame*>(frame), c.GetWizard());
+        // The live graph with the log, manual-control and status tabs.
+        CKVFrameInterface* view = new CAnalysisTabsView(static_cast<CKVViewFrame*>(frame), c);
         return view;
     };
     views.lastPoint = [](CAnalysisController& c, void* frame) -> void* {

@@ -16,6 +16,7 @@
 #include "analysis_ui/CEvacPageView.h"
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "analysis_ui/CAnalysisPageView.h"
+#include "analysis_ui/CAnalysisTabsView.h"
 #include "analysis_ui/CFullStatusView.h"
 #include "analysis_ui/CLastPointStatusView.h"
 #include "analysis/LiveGraphOptions.h"
@@ -143,7 +144,8 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
             auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port.GetFrame());
             EXPECT_NE(window, nullptr) << "the command opens the analysis window";
             auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
-            auto* graph = window ? dynamic_cast<CLiveGraphStatusView*>(window->GetMiddleView()) : nullptr;
+            auto* tabs = window ? dynamic_cast<CAnalysisTabsView*>(window->GetMiddleView()) : nullptr;
+            auto* graph = tabs ? tabs->GetLiveGraph() : nullptr;
             auto* strip = window ? dynamic_cast<CLastPointStatusView*>(window->GetBottomView()) : nullptr;
             EXPECT_TRUE(page && graph && strip);
             if (!page || !graph || !strip)
@@ -264,6 +266,28 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                     ui::ProcessEvents();
                     window->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_live_graph_absolute.png"));
                     WriteLiveGraphOptions(1, SLiveGraphOptions{});
+
+                    // The tabs under the page: live graph, the unit's log,
+                    // manual control (not here) and every port's status.
+                    EXPECT_EQ(tabs->GetTabCount(), 4);
+                    EXPECT_EQ(tabs->GetTabText(CAnalysisTabsView::kTabLog), CStr(39542));
+                    EXPECT_NE(tabs->GetTabView(CAnalysisTabsView::kTabLog), nullptr) << "the log tab shows the unit's log";
+                    EXPECT_EQ(tabs->GetTabView(CAnalysisTabsView::kTabManualControl), nullptr);
+                    auto* portStatus = dynamic_cast<CFullStatusView*>(tabs->GetTabView(CAnalysisTabsView::kTabStatus));
+                    EXPECT_NE(portStatus, nullptr) << "the status tab shows every port";
+                    if (portStatus) {
+                        EXPECT_EQ(portStatus->GetData().GetPort(0)->sampleName, u"NITROGEN"_s);
+                    }
+                    for (const auto& [tab, picture] : {std::pair{CAnalysisTabsView::kTabLog, "program_analysis_tab_log.png"},
+                                                       std::pair{CAnalysisTabsView::kTabManualControl, "program_analysis_tab_manual.png"},
+                                                       std::pair{CAnalysisTabsView::kTabStatus, "program_analysis_tab_status.png"}}) {
+                        tabs->SelectTab(tab);
+                        ui::RepaintWindow(window->GetWindow());
+                        ui::ProcessEvents();
+                        window->GetWindow()->SaveImage(progtest::OutputFile(picture));
+                    }
+                    tabs->SelectTab(CAnalysisTabsView::kTabLiveGraph);
+                    ui::ProcessEvents();
 
                     // The analyzer's seal request for port 1, as the running
                     // state passes it on: the prompt names the port; Cancel

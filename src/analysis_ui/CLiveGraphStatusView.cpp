@@ -19,8 +19,14 @@ namespace {
 enum : int { kTextGraphX = 39516, kTextGraphY = 39517, kTextGraphTitle = 39518, kTextGraphAbsolute = 39519 };
 constexpr std::uint32_t kXAxis = 1;
 constexpr std::uint32_t kYAxis = 2;
-// Series colours by port (red | green << 8 | blue << 16).
-constexpr std::int32_t kColours[6] = {0x0000C0, 0xC00000, 0x008000, 0x8000C0, 0x0080C0, 0x404040};
+// Series colours by series index mod 16 (red | green << 8 | blue << 16):
+// red, green, blue, teal, purple, olive, navy blue, grey, cyan, magenta,
+// light cyan, yellow, dark teal, dark purple, dark green, dark blue.
+constexpr std::int32_t kColours[16] = {0x0000FF, 0x00E100, 0xE10000, 0x9E9E00, 0x9E009E, 0x009E9E,
+                                       0x783C00, 0x9E9E9E, 0xCDCD00, 0xFF00FF, 0xFFFF00, 0x00FFFF,
+                                       0x808000, 0x800080, 0x008000, 0x800000};
+// Nine symbol shapes, by series index mod 9.
+constexpr std::uint32_t kSymbols = 9;
 // The open live graphs (user-interface thread only).
 std::vector<CLiveGraphStatusView*>& OpenLiveGraphs()
 {
@@ -129,9 +135,9 @@ void CLiveGraphStatusView::Rebuild()
         const CStr title = sample ? sample->GetFileSpec().GetBaseName() : CStr();
         if (CRSGraphCurveData* curve = graph->AddCurve(title, x.get(), kXAxis, y.get(), kYAxis)) {
             curve->SetDrawType(3);
-            curve->SetSymbol(static_cast<std::uint8_t>(p));
-            curve->SetLineColor(kColours[p % 6]);
-            curve->SetSymbolColor(kColours[p % 6]);
+            curve->SetSymbol(static_cast<std::uint8_t>(p % kSymbols));
+            curve->SetLineColor(kColours[p % 16]);
+            curve->SetSymbolColor(kColours[p % 16]);
             curve->Show();
         }
         m_series.push_back(n);

@@ -1,5 +1,8 @@
 #include "analysis/CAnalysisController.h"
 
+#include "instrument/CDiagData5130.h"
+#include "instrument/CInstrument.h"
+
 #include "analysis/CAnalysisEvacController.h"
 
 #include "foundation/COptionKeyNotify.h"
@@ -218,6 +221,10 @@ std::vector<std::shared_ptr<CInstrumentControllerBase>> MakeAnalysisControllers(
 {
     std::vector<std::shared_ptr<CInstrumentControllerBase>> made;
     const auto config = system.GetModelConfig();
+    // The analyses count into the unit's diagnostic records (started,
+    // completed, nitrogen Po), which come with them.
+    if (CInstrument* instrument = system.GetInstrument(); instrument && !instrument->GetDiagData())
+        instrument->SetDiagData(std::make_shared<CDiagData5130>(*instrument));
     made.push_back(std::make_shared<CAnalysisEvacController>(system));
     made.push_back(std::make_shared<CStandardAnalysisController>(system));
     made.push_back(std::make_shared<CAnalysisController>(system, 6));

@@ -94,5 +94,7 @@ private:
 
 // The unit's analysis controllers, as the unit's builder keeps them: the
 // standard analysis (with one port controller per analysis port) and kind
-// 1 always, kind 2 with hardware option A, kind 3 with option B or C.
+// 1 always, kind 2 with hardware option A, kind 3 with option B or C. The
+// unit's diagnostic records are made here too when it has none, since
+// the analyses are what counts into them.
 std::vector<std::shared_ptr<CInstrumentControllerBase>> MakeAnalysisControllers(CInstrumentSystem5130& system);

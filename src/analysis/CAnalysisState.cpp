@@ -11,6 +11,7 @@
 #include "foundation/CTimeStamp.h"
 #include "foundation/CUserMessage.h"
 #include "instrument/CInstConfig5130.h"
+#include "instrument/CDiagData5130.h"
 #include "instrument/CInstrument.h"
 #include "link/CCommOperation.h"
 #include "link/OperationRecord.h"
@@ -76,6 +77,10 @@ public:
         m_state.OnPoValue(port, index, value, stamp);
     }
     void OnPoTable(const std::uint8_t* block) override { m_state.OnPoTable(block); }
+    void OnPortPrompt(int port, bool flag, std::uint8_t count, const std::uint8_t* ports) override
+    {
+        m_state.OnSealPromptRequest(port, flag, count, ports);
+    }
     // A resume before the channel had any status waits for the first one.
     void OnStatusComplete() override
     {
@@ -292,6 +297,8 @@ bool CAnalysisState::Start()
             channel->FireItem(oprec::kItemMarked + p);
         if (!SendRequest(p))
             continue;
+        if (CDiagData5130* diag = Diagnostics())
+            diag->CountAnalysisStarted();
         if (m_startMode == 0)
             startPort = p;
         else
@@ -314,6 +321,10 @@ bool CAnalysisState::Start()
 void CAnalysisState::Stop()
 {
     m_replyTimer.Stop();
+    if (m_sealPromptOpen) {
+        m_sealPromptOpen = false;
+        m_owner.CloseSealPrompt();
+    }
     m_observer->Detach();
     if (CCommOperation* channel = Channel())
         for (int p = 0; p < m_portCount; ++p)
@@ -519,6 +530,26 @@ void CAnalysisState::OnDataTable(const std::uint8_t* block)
     RequestMissingData();
 }
 
+CDiagData5130* CAnalysisState::Diagnostics() const
+{
+    return m_instrument ? m_instrument->GetDiagData().get() : nullptr;
+}
+
+bool CAnalysisState::IsNewNitrogenPo(CGasAdsSample& sample, int index)
+{
+    // A Po measured at every point (or measured and adjusted) of a
+    // nitrogen analysis, not yet held: one value of the unit's record of
+    // nitrogen saturation pressures.
+    CGasAdsCollectedData* data = AnalysisCollectedOf(sample);
+    CGasAdsAnalysisCond* c = AnalysisConditionsOf(sample);
+    if (!data || !c || index < 0)
+        return false;
+    const std::uint16_t type = c->poAndT.PoType;
+    return (type == PoMeasureEach || type == PoMeasureAndAdjust) &&
+           c->analysisAdsorptive.GetAdsorptiveName().CompareNoCase(CStr(u"N2")) == 0 &&
+           index >= data->GetPoAndT().measuredPoPoints.GetCount();
+}
+
 bool CAnalysisState::StorePo(CGasAdsSample& sample, int index, double value, std::int32_t stamp)
 {
     CGasAdsCollectedData* data = AnalysisCollectedOf(sample);
@@ -535,10 +566,13 @@ void CAnalysisState::OnPoValue(int port, int index, float value, std::int32_t st
     ReplyArrived(port);
     if (!Ignored(port))
         if (auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port))) {
+            const bool newNitrogenPo = IsNewNitrogenPo(*sample, index);
             AnalysisCollectedOf(*sample)->SuspendNotifications();
             StorePo(*sample, index, value, stamp);
             AnalysisCollectedOf(*sample)->ResumeNotifications();
             SaveSample(*sample);
+            if (CDiagData5130* diag = Diagnostics(); diag && newNitrogenPo)
+                diag->AddNitrogenP0(value);
         }
     RequestMissingData();
 }
@@ -680,6 +714,8 @@ void CAnalysisState::FinishPort(int port)
     if (data && data->GetPressureTable().GetCount() > 0) {
         sample->SetStatus(kStatusCollected);
         data->SetEndTime(now);
+        if (CDiagData5130* diag = Diagnostics())
+            diag->CountAnalysisCompleted();
     } else {
         sample->SetStatus(m_savedStatus[static_cast<std::size_t>(port)]);
         if (data)
@@ -719,11 +755,17 @@ bool CAnalysisState::IsCommandAllowed(int command, int port) const
 void CAnalysisState::SendCommand13()
 {
     CCommOperation* channel = Channel();
+    std::uint32_t stopped = 0;
     for (int p = 0; p < m_portCount; ++p) {
         const std::uint16_t v = GetPortValue(p);
-        if (channel && m_samples->IsPortFlagSet(static_cast<std::uint32_t>(p)) && (v == kRunning || v == kHeld))
+        if (channel && m_samples->IsPortFlagSet(static_cast<std::uint32_t>(p)) && (v == kRunning || v == kHeld)) {
             channel->SendAbortPort(p);
+            stopped |= 1u << p;
+        }
     }
+    // A stopped port no longer waits for its seal.
+    if (m_sealPromptOpen && stopped != 0)
+        m_owner.RemoveSealPromptPorts(stopped);
     if (AllSampledFinished())
         m_owner.PostTransition(2);
 }
@@ -772,10 +814,27 @@ void CAnalysisState::SendCommand10()
     }
 }
 
+void CAnalysisState::OnSealPromptRequest(int port, bool flag, std::uint8_t count, const std::uint8_t* ports)
+{
+    if (!flag || count == 0 || port < 0 || port >= m_portCount || !m_samples->HasSample(static_cast<std::uint32_t>(port)))
+        return;
+    std::uint32_t mask = 0;
+    for (int i = 0; i < count && i < 6; ++i)
+        if (ports[i] < m_portCount)
+            mask |= 1u << ports[i];
+    if (mask == 0)
+        return;
+    m_sealPromptOpen = true;
+    m_owner.ShowSealPrompt(mask, m_portCount);
+}
+
 void CAnalysisState::OnSealPromptAccepted(std::uint32_t portMask)
 {
+    m_sealPromptOpen = false;
     CCommOperation* channel = Channel();
-    if (!channel)
+    // Every port left the prompt by a stop: nothing waits any more (the
+    // older rule sent "all ports" in start mode 2 even then).
+    if (!channel || portMask == 0)
         return;
     if (m_startMode == 2) {
         channel->SendStopPort(oprec::kAllPorts);

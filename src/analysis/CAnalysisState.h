@@ -38,6 +38,7 @@ class CInstConfig5130;
 class CInstrument;
 class CInstrumentEventLog;
 class CCommOperation;
+class CDiagData5130;
 class CSampleBase;
 
 // What the running state needs of its wizard.
@@ -52,6 +53,14 @@ public:
     virtual bool CheckSampleGases(CSampleBase& sample, CStr& message) = 0;
     // The upload of a finished sample and the report destinations (none by default).
     virtual void FinishSampleOutput(const std::shared_ptr<CGasAdsSample>& sample) {}
+    // The analyzer asks the user to seal the sample tubes of the ports in
+    // the mask (bit p: port p): a prompt opens (an open one is replaced);
+    // its acceptance comes back as CAnalysisState::OnSealPromptAccepted.
+    virtual void ShowSealPrompt(std::uint32_t portMask, int portCount) {}
+    // Ports that stopped waiting (a stop was sent for them).
+    virtual void RemoveSealPromptPorts(std::uint32_t portMask) {}
+    // The state ends: an open prompt closes without answering.
+    virtual void CloseSealPrompt() {}
 };
 
 class CAnalysisState : public CTimeOneShotEvH {
@@ -95,8 +104,16 @@ public:
 
     // A sample file saved elsewhere: that port's request goes out again.
     void OnSampleFileChanged(const CStr& path);
-    // The analyzer's seal prompt for ports (mask bit p), accepted.
+    // The analyzer's seal prompt for ports (mask bit p), accepted: message
+    // 10 for every port of the mask that has a sample and runs (start mode
+    // 2: for all ports at once). An empty mask (every port left the prompt
+    // by a stop) sends nothing.
     void OnSealPromptAccepted(std::uint32_t portMask);
+    // The analyzer's seal prompt request of item 97 + port: the flag set,
+    // the port has a sample and at least one port is listed (0-based port
+    // numbers; numbers past the port count are ignored).
+    void OnSealPromptRequest(int port, bool flag, std::uint8_t count, const std::uint8_t* ports);
+    bool IsSealPromptOpen() const { return m_sealPromptOpen; }
 
     // The request block for one port (all zero without a sample).
     std::vector<std::uint8_t> BuildAnalysisRequest(std::uint8_t port);
@@ -139,6 +156,9 @@ private:
     void OnPoValue(int port, int index, float value, std::int32_t stamp);
     void OnPoTable(const std::uint8_t* block);
     bool StorePo(CGasAdsSample& sample, int index, double value, std::int32_t stamp);
+    static bool IsNewNitrogenPo(CGasAdsSample& sample, int index);
+    // The unit's diagnostic counts (none until the program made them).
+    CDiagData5130* Diagnostics() const;
 
     IAnalysisStateOwner& m_owner;
     std::shared_ptr<CGasAnalysisSamplesData> m_samples;
@@ -155,6 +175,7 @@ private:
     int m_pendingPort = -1;
     bool m_resuming = false;
     bool m_inFileChange = false;
+    bool m_sealPromptOpen = false;
     std::unique_ptr<CObserver> m_observer;
     CTimeOneShot m_replyTimer;
 };

@@ -6,6 +6,7 @@
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "datafiles/CCoordSubset.h"
 #include "datafiles/CFileSpec.h"
+#include "datafiles/CSampleBase.h"
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/Hub.h"
 #include "foundation/BinaryIO.h"
@@ -76,6 +77,47 @@ IStartUpload& GetStartUpload()
     return g_upload ? *g_upload : g_refuseUpload;
 }
 
+namespace {
+SealPromptFactory& SealPrompts()
+{
+    static SealPromptFactory factory;
+    return factory;
+}
+} // namespace
+
+void SetSealPromptFactory(SealPromptFactory factory)
+{
+    SealPrompts() = std::move(factory);
+}
+
+void CAnalysisWizard::ShowSealPrompt(std::uint32_t portMask, int portCount)
+{
+    // A second request replaces the open prompt.
+    m_sealPrompt.reset();
+    if (!SealPrompts())
+        return;
+    const CInstConfig5130* config = GetConfig();
+    std::weak_ptr<bool> alive = m_alive;
+    m_sealPrompt = SealPrompts()(portMask, portCount, config ? config->GetTitle() : CStr(),
+                                 [this, alive](std::uint32_t waiting) {
+                                     if (alive.expired() || !*alive.lock())
+                                         return;
+                                     if (m_analysis)
+                                         m_analysis->OnSealPromptAccepted(waiting);
+                                 });
+}
+
+void CAnalysisWizard::RemoveSealPromptPorts(std::uint32_t portMask)
+{
+    if (m_sealPrompt)
+        m_sealPrompt->RemovePorts(portMask);
+}
+
+void CAnalysisWizard::CloseSealPrompt()
+{
+    m_sealPrompt.reset();
+}
+
 // The wizard's section in the unit's configuration data file.
 class CAnalysisWizardSection : public CCoordSubset {
 public:
@@ -135,6 +177,7 @@ CAnalysisWizard::CAnalysisWizard(int kind, int slot, CInstrument* instrument, CI
 CAnalysisWizard::~CAnalysisWizard()
 {
     *m_alive = false;
+    m_sealPrompt.reset();
     if (m_analysis)
         m_analysis->Stop();
     m_analysis.reset();
@@ -164,13 +207,15 @@ std::uint16_t CAnalysisWizard::GetSectionType() const
 void CAnalysisWizard::SetDefaults()
 {
     m_samples->SetDefaults();
+    m_reportDest.SetDefaults();
+    m_exportDest.SetDefaults();
     m_po = 760.0;
     m_bathTemperature = 77.3;
 }
 
 std::uint32_t CAnalysisWizard::GetRecordSize() const
 {
-    std::uint32_t size = m_samples->GetSize() + 8 + 8 + 2;
+    std::uint32_t size = m_samples->GetSize() + m_exportDest.GetSize() + m_reportDest.GetSize() + 8 + 8 + 2;
     if (m_stateId == kStateRunning && m_analysis)
         size += CAnalysisState::kSavedSize;
     return size;
@@ -179,6 +224,8 @@ std::uint32_t CAnalysisWizard::GetRecordSize() const
 bool CAnalysisWizard::WriteRecord(std::ostream& os) const
 {
     m_samples->Write(os);
+    m_exportDest.Write(os);
+    m_reportDest.Write(os);
     bin::Write<double>(os, m_po);
     bin::Write<double>(os, m_bathTemperature);
     const int id = m_stateId == kStateRunning && !m_analysis ? kStateIdle : m_stateId;
@@ -190,7 +237,7 @@ bool CAnalysisWizard::WriteRecord(std::ostream& os) const
 
 bool CAnalysisWizard::ReadRecord(std::istream& is)
 {
-    if (!m_samples->Read(is))
+    if (!m_samples->Read(is) || !m_exportDest.Read(is) || !m_reportDest.Read(is))
         return false;
     std::uint16_t id = 0;
     if (!bin::ReadInto(is, m_po) || !bin::ReadInto(is, m_bathTemperature) || !bin::ReadInto(is, id))
@@ -671,11 +718,26 @@ bool CAnalysisWizard::ValidateSelection(CStr& errors, CStr& warnings)
 
 void CAnalysisWizard::FinishSampleOutput(const std::shared_ptr<CGasAdsSample>& sample)
 {
-    // Each port's sample once, when the running state ends. The report
-    // destinations at the end of a port are not built yet. Without a unit
-    // configuration there is no token to upload with.
-    if (!IsOptionKeySet(kUploadSwitch))
+    // Each port's sample once, when the running state ends: the upload
+    // (without a unit configuration there is no token to upload with),
+    // then the reports of the saved file to the report destination and to
+    // the export destination, each when it is set to produce output.
+    if (!sample)
         return;
-    const CInstConfig5130* config = GetConfig();
-    GetStartUpload().StartUpload(sample, config ? config->GetSectionName() : CStr());
+    if (IsOptionKeySet(kUploadSwitch)) {
+        const CInstConfig5130* config = GetConfig();
+        GetStartUpload().StartUpload(sample, config ? config->GetSectionName() : CStr());
+    }
+    const CFileSpec path = sample->GetFileSpec();
+    if (m_reportDest.GetReportFlag() != 0)
+        OpenSampleFile(path, &m_reportDest, false);
+    if (m_exportDest.GetExportFlag() != 0)
+        OpenSampleFile(path, &m_exportDest, false);
+}
+
+void CAnalysisWizard::SetDestinations(const CReportDest& report, const CReportDest& exportDest)
+{
+    m_reportDest = report;
+    m_exportDest = exportDest;
+    SaveState();
 }

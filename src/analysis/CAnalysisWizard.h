@@ -14,11 +14,13 @@
 // timer call are posted to the event loop and run after that call.
 //
 // Stored section (type 1359 + slot for kind 0, 1365, 1366, 1374 for kinds
-// 1 to 3), version 2: the samples data's record, Po (f64, mmHg), bath
+// 1 to 3), version 2: the samples data's record, the export destination's
+// record, the report destination's record, Po (f64, mmHg), bath
 // temperature (f64, K), the state id (u16) and, in state 2, the running
 // state's record.
 
 #include "analysis/CAnalysisState.h"
+#include "datafiles/CReportDest.h"
 #include "foundation/CStr.h"
 
 #include <cstdint>
@@ -71,6 +73,20 @@ public:
 };
 void SetStartUpload(IStartUpload* upload);
 IStartUpload& GetStartUpload();
+
+// The seal prompt of a running analysis (the window library's modeless
+// prompt; headless there is none and the analyzer waits). Made by the
+// installed factory with the ports that wait (mask bit p: port p), the
+// unit's port count, the unit's title and the acceptance, which gets the
+// ports still waiting (an empty mask when every port left by a stop).
+class ISealPrompt {
+public:
+    virtual ~ISealPrompt() = default;
+    virtual void RemovePorts(std::uint32_t portMask) = 0;
+};
+using SealPromptFactory = std::function<std::unique_ptr<ISealPrompt>(
+    std::uint32_t portMask, int portCount, const CStr& title, std::function<void(std::uint32_t)> accepted)>;
+void SetSealPromptFactory(SealPromptFactory factory);
 
 class CAnalysisWizard : public IAnalysisStateOwner {
 public:
@@ -134,6 +150,16 @@ public:
     void SaveState() override;
     void PostTransition(int key) override;
     void FinishSampleOutput(const std::shared_ptr<CGasAdsSample>& sample) override;
+    // Where each finished sample's reports go (report flag set) and where
+    // its export goes (export flag set); saved with the wizard.
+    const CReportDest& GetReportDest() const { return m_reportDest; }
+    const CReportDest& GetExportDest() const { return m_exportDest; }
+    void SetDestinations(const CReportDest& report, const CReportDest& exportDest);
+    // The seal prompt lives with the wizard, so it outlives a closed window.
+    void ShowSealPrompt(std::uint32_t portMask, int portCount) override;
+    void RemoveSealPromptPorts(std::uint32_t portMask) override;
+    void CloseSealPrompt() override;
+    ISealPrompt* GetSealPrompt() const { return m_sealPrompt.get(); }
 
     // The section: write now / read (at construction).
     bool WriteSection();
@@ -160,10 +186,13 @@ private:
     std::unique_ptr<CAnalysisWizardSection> m_section;
     int m_stateId = kStateIdle;
     int m_chosenPort = 0;
+    CReportDest m_reportDest;
+    CReportDest m_exportDest;
     double m_po = 760.0;
     double m_bathTemperature = 77.3;
     bool m_loading = false;
     bool m_reserved = false;
     IAnalysisWizardView* m_view = nullptr;
+    std::unique_ptr<ISealPrompt> m_sealPrompt;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

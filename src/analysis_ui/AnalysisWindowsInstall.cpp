@@ -3,7 +3,11 @@
 #include "analysis/CAnalysisController.h"
 #include "analysis/CAnalysisEvacController.h"
 #include "analysis_ui/CAnalysisPageView.h"
+#include "analysis_ui/CAnalysisTabsView.h"
 #include "analysis_ui/CEvacPageView.h"
+#include "analysis_ui/CLiveGraphOptionsDlg.h"
+#include "analysis_ui/CSealPromptWindow.h"
+#include "reports/framework_ui/CReportDestDlg.h"
 #include "analysis_ui/CFullStatusView.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "analysis_ui/CLastPointStatusView.h"
@@ -12,13 +16,16 @@
 void InstallAnalysisWindows()
 {
     CAnalysisPageView::RegisterTemplates();
+    CLiveGraphOptionsDlg::RegisterTemplate();
+    RegisterDestinationTemplates();
     SAnalysisViewFactories views;
     views.page = [](CAnalysisController& c, void* frame) -> void* {
         CKVFrameInterface* view = new CAnalysisPageView(static_cast<CKVViewFrame*>(frame), c);
         return view;
     };
     views.liveGraph = [](CAnalysisController& c, void* frame) -> void* {
-        CKVFrameInterface* view = new CLiveGraphStatusView(static_cast<CKVViewFrame*>(frame), c.GetWizard());
+        // The live graph with the log, manual-control and status tabs.
+        CKVFrameInterface* view = new CAnalysisTabsView(static_cast<CKVViewFrame*>(frame), c);
         return view;
     };
     views.lastPoint = [](CAnalysisController& c, void* frame) -> void* {
@@ -28,6 +35,8 @@ void InstallAnalysisWindows()
     SetAnalysisViewFactories(std::move(views));
     // The status window shows every port's state and last point.
     SetPortStatusViewFactory(&MakeFullStatusView);
+    // The seal prompt of a running analysis.
+    SetSealPromptFactory(&CSealPromptWindow::Make);
     CEvacPageView::RegisterTemplate();
     SetEvacuationPageFactory([](CAnalysisEvacPortController& c, void* frame) -> void* {
         CKVFrameInterface* view = new CEvacPageView(static_cast<CKVViewFrame*>(frame), c);

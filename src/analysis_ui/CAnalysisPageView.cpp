@@ -3,6 +3,8 @@
 #include "analysis/AnalysisSampleParts.h"
 #include "analysis/CAnalysisController.h"
 #include "analysis/CGasAnalysisSamplesData.h"
+#include "analysis_ui/CLiveGraphOptionsDlg.h"
+#include "reports/framework_ui/CReportDestDlg.h"
 #include "foundation/CEventServer.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CKVStaticField.h"
@@ -18,7 +20,7 @@ enum : int {
     kTextPort = 39500, kTextBrowse = 39501, kTextClear = 39502, kTextNoSample = 39503, kTextSample = 39504,
     kTextStarting = 39505, kTextRunning = 39506, kTextHeld = 39507, kTextEnded = 39508, kTextFinished = 39509,
     kTextSelectHeading = 39510, kTextRunHeading = 39511, kTextReviewHeading = 39512, kTextStop = 39513,
-    kTextStart = 2030, kTextNext = 2026, kTextClose = 2028, kTextTitle = 30156,
+    kTextGraphOptions = 39532, kTextDestinations = 39541, kTextStart = 2030, kTextNext = 2026, kTextClose = 2028, kTextTitle = 30156,
 };
 
 void RegisterPage(int id, bool portButtons)
@@ -40,6 +42,8 @@ void RegisterPage(int id, bool portButtons)
     b.Button(CAnalysisPageView::kNext, kTextStart);
     b.Add(K::PushButton, CAnalysisPageView::kStop, kTextStop, CStr(), true);
     b.Add(K::PushButton, CAnalysisPageView::kClose, kTextClose, CStr(), true);
+    b.Add(K::PushButton, CAnalysisPageView::kGraphOptions, kTextGraphOptions, CStr(), true);
+    b.Add(K::PushButton, CAnalysisPageView::kDestinations, kTextDestinations, CStr(), true);
     b.Register();
 }
 
@@ -83,12 +87,17 @@ CAnalysisPageView::CAnalysisPageView(CKVViewFrame* frame, CAnalysisController& c
     m_next = new CKVButtonField(kNext);
     m_stop = new CKVButtonField(kStop);
     m_close = new CKVButtonField(kClose);
+    m_graphOptions = new CKVButtonField(kGraphOptions);
+    m_destinations = new CKVButtonField(kDestinations);
     for (CKVField* f : {static_cast<CKVField*>(m_heading), static_cast<CKVField*>(m_message),
-                        static_cast<CKVField*>(m_next), static_cast<CKVField*>(m_stop), static_cast<CKVField*>(m_close)})
+                        static_cast<CKVField*>(m_next), static_cast<CKVField*>(m_stop), static_cast<CKVField*>(m_close),
+                        static_cast<CKVField*>(m_graphOptions), static_cast<CKVField*>(m_destinations)})
         AddField(f);
     m_next->AddHandler(evClicked, this, &CAnalysisPageView::OnNext);
     m_stop->AddHandler(evClicked, this, &CAnalysisPageView::OnStop);
     m_close->AddHandler(evClicked, this, &CAnalysisPageView::OnClose);
+    m_graphOptions->AddHandler(evClicked, this, &CAnalysisPageView::OnGraphOptions);
+    m_destinations->AddHandler(evClicked, this, &CAnalysisPageView::OnDestinations);
     m_controller.SetPageView(this);
     Refresh();
     Attach();
@@ -174,6 +183,8 @@ void CAnalysisPageView::Refresh()
     m_stop->Show(id == CAnalysisWizard::kStateRunning);
     m_stop->Enable(id == CAnalysisWizard::kStateRunning);
     m_close->Enable(id != CAnalysisWizard::kStateRunning);
+    m_destinations->Show(selecting);
+    m_destinations->Enable(selecting);
     m_message->SetText(m_messageText);
 }
 
@@ -211,6 +222,30 @@ int CAnalysisPageView::OnStop(zEvent*)
 int CAnalysisPageView::OnClose(zEvent*)
 {
     m_wizard.OnButton3();
+    return 1;
+}
+
+int CAnalysisPageView::OnGraphOptions(zEvent*)
+{
+    // The dialog has no parent window: it outlives this page when the
+    // analysis window is closed while it is open, and writes only the
+    // settings and the live graphs that are still open.
+    const CInstConfig5130* config = m_wizard.GetConfig();
+    const auto samples = m_wizard.GetSamplesData();
+    ShowLiveGraphOptions(config ? config->GetUnitNumber() : 1, *samples);
+    return 1;
+}
+
+int CAnalysisPageView::OnDestinations(zEvent*)
+{
+    if (m_wizard.GetStateId() != CAnalysisWizard::kStateSelect)
+        return 1;
+    // The dialog edits copies; the wizard takes them (and saves) on OK.
+    CReportDest report = m_wizard.GetReportDest();
+    CReportDest exportDest = m_wizard.GetExportDest();
+    CReportDestDlg dialog(nullptr, &report, &exportDest);
+    if (dialog.Run())
+        m_wizard.SetDestinations(report, exportDest);
     return 1;
 }
 

@@ -5,7 +5,10 @@
 // Port button to move the sample; the chosen port's row is the one used);
 // the running page shows each port's state and the Stop button; the review
 // shows the finished samples. The wizard buttons sit at the foot of the
-// page: Next/Start (2001), Stop (2002, running page only) and Close (2003).
+// page: Next/Start (2001), Stop (2002, running page only), Close (2003) and
+// Graph Options (2004: the unit's live-graph options, in every state);
+// Report Destinations (1460, selection page: where each finished sample's
+// reports and export go).
 //
 // Template 30025 (one port at a time) and 30010 (all ports), controls by id:
 // 102+p port choice, 750+p file, 600+p Browse, 700+p Clear, 2200+p the
@@ -28,7 +31,7 @@ public:
     static constexpr int kTemplateMulti = 30010;
     enum : unsigned {
         kPortBase = 102, kFileBase = 750, kBrowseBase = 600, kClearBase = 700, kStateBase = 2200,
-        kNext = 2001, kStop = 2002, kClose = 2003, kHeading = 2136, kMessage = 8225,
+        kNext = 2001, kStop = 2002, kClose = 2003, kGraphOptions = 2004, kDestinations = 1460, kHeading = 2136, kMessage = 8225,
     };
     static void RegisterTemplates();
 
@@ -41,6 +44,8 @@ public:
     int OnNext(zEvent* = nullptr);
     int OnStop(zEvent* = nullptr);
     int OnClose(zEvent* = nullptr);
+    int OnGraphOptions(zEvent* = nullptr);
+    int OnDestinations(zEvent* = nullptr);
     int OnBrowse(zEvent* event);
     int OnClear(zEvent* event);
     int OnPort(zEvent* event);
@@ -66,6 +71,8 @@ private:
     CKVButtonField* m_next = nullptr;
     CKVButtonField* m_stop = nullptr;
     CKVButtonField* m_close = nullptr;
+    CKVButtonField* m_graphOptions = nullptr;
+    CKVButtonField* m_destinations = nullptr;
     CKVStaticField* m_heading = nullptr;
     CKVStaticField* m_message = nullptr;
     CStr m_messageText;

@@ -19,9 +19,32 @@ namespace {
 enum : int { kTextGraphX = 39516, kTextGraphY = 39517, kTextGraphTitle = 39518, kTextGraphAbsolute = 39519 };
 constexpr std::uint32_t kXAxis = 1;
 constexpr std::uint32_t kYAxis = 2;
-// Series colours by port (red | green << 8 | blue << 16).
-constexpr std::int32_t kColours[6] = {0x0000C0, 0xC00000, 0x008000, 0x8000C0, 0x0080C0, 0x404040};
+// Series colours by series index mod 16 (red | green << 8 | blue << 16):
+// red, green, blue, teal, purple, olive, navy blue, grey, cyan, magenta,
+// light cyan, yellow, dark teal, dark purple, dark green, dark blue.
+constexpr std::int32_t kColours[16] = {0x0000FF, 0x00E100, 0xE10000, 0x9E9E00, 0x9E009E, 0x009E9E,
+                                       0x783C00, 0x9E9E9E, 0xCDCD00, 0xFF00FF, 0xFFFF00, 0x00FFFF,
+                                       0x808000, 0x800080, 0x008000, 0x800000};
+// Nine symbol shapes, by series index mod 9.
+constexpr std::uint32_t kSymbols = 9;
+// The open live graphs (user-interface thread only).
+std::vector<CLiveGraphStatusView*>& OpenLiveGraphs()
+{
+    static std::vector<CLiveGraphStatusView*> open;
+    return open;
+}
+
 } // namespace
+
+void CLiveGraphStatusView::RebuildUnit(int unitNumber)
+{
+    const std::vector<CLiveGraphStatusView*> open = OpenLiveGraphs();
+    for (CLiveGraphStatusView* view : open) {
+        const CInstConfig5130* config = view->m_wizard.GetConfig();
+        if ((config ? config->GetUnitNumber() : 1) == unitNumber)
+            view->Rebuild();
+    }
+}
 
 CLiveGraphStatusView::CLiveGraphStatusView(CKVViewFrame* frame, CAnalysisWizard& wizard)
     : CKVDrawView(frame, ui::SRect{}, ui::SColour{255, 255, 255}),
@@ -34,6 +57,7 @@ CLiveGraphStatusView::CLiveGraphStatusView(CKVViewFrame* frame, CAnalysisWizard&
             m_window->setGeometry(0, 0, parent->width(), parent->height());
             m_window->show();
         }
+    OpenLiveGraphs().push_back(this);
     Rebuild();
     Attach();
     // Every live graph redraws with the new grid (no handler takes the
@@ -48,6 +72,7 @@ CLiveGraphStatusView::CLiveGraphStatusView(CKVViewFrame* frame, CAnalysisWizard&
 CLiveGraphStatusView::~CLiveGraphStatusView()
 {
     os::RemoveMessageHandler(m_gridHandler);
+    std::erase(OpenLiveGraphs(), this);
     Detach();
     if (m_window)
         m_window->AttachGraph(nullptr);
@@ -70,7 +95,9 @@ void CLiveGraphStatusView::Rebuild()
     const bool showing = m_wizard.GetStateId() == CAnalysisWizard::kStateRunning ||
                          m_wizard.GetStateId() == CAnalysisWizard::kStateReview;
     const CInstConfig5130* config = m_wizard.GetConfig();
-    const SLiveGraphOptions options = ReadLiveGraphOptions(config ? config->GetUnitNumber() : 1);
+    const bool transpirationAvailable = IsLiveGraphThermTransAvailable(*samples);
+    const SLiveGraphOptions options = ReadLiveGraphOptions(config ? config->GetUnitNumber() : 1, transpirationAvailable);
+    m_options = options;
     if (!options.relative)
         if (CRSGraphAxisData* x = graph->FindAxis(kXAxis))
             x->title = CStr(kTextGraphAbsolute);
@@ -91,7 +118,15 @@ void CLiveGraphStatusView::Rebuild()
         auto sample = showing ? samples->GetGasSample(p) : nullptr;
         CGasAdsCollectedData* data = sample ? AnalysisCollectedOf(*sample) : nullptr;
         std::vector<double> corrected, relative, adsorbed;
-        const std::uint16_t n = data ? data->GetPressureTable().GetReducedColumns(corrected, relative, adsorbed) : 0;
+        std::uint16_t n = 0;
+        if (data && options.thermalTranspiration && transpirationAvailable) {
+            // Reduced with the correction for the drawing, then put back
+            // with the sample's own choice (no notice fires in between).
+            n = data->GetReducedPoints(corrected, relative, adsorbed, true);
+            data->RecalculateWithStatus();
+        } else if (data) {
+            n = data->GetPressureTable().GetReducedColumns(corrected, relative, adsorbed);
+        }
         const std::vector<double>& xs = options.relative ? relative : corrected;
         auto x = std::make_unique<CDataSetColumn>(static_cast<std::uint32_t>(2 * p + 1));
         auto y = std::make_unique<CDataSetColumn>(static_cast<std::uint32_t>(2 * p + 2));
@@ -100,9 +135,9 @@ void CLiveGraphStatusView::Rebuild()
         const CStr title = sample ? sample->GetFileSpec().GetBaseName() : CStr();
         if (CRSGraphCurveData* curve = graph->AddCurve(title, x.get(), kXAxis, y.get(), kYAxis)) {
             curve->SetDrawType(3);
-            curve->SetSymbol(static_cast<std::uint8_t>(p));
-            curve->SetLineColor(kColours[p % 6]);
-            curve->SetSymbolColor(kColours[p % 6]);
+            curve->SetSymbol(static_cast<std::uint8_t>(p % kSymbols));
+            curve->SetLineColor(kColours[p % 16]);
+            curve->SetSymbolColor(kColours[p % 16]);
             curve->Show();
         }
         m_series.push_back(n);

@@ -3,10 +3,15 @@
 // of every port of the analysis so far (quantity adsorbed against relative
 // pressure), one series per port in port order, drawn by the report
 // viewer's graph window from a report graph it rebuilds on every status of
-// the operation channel. It reads the samples' reduced columns and never
-// reduces the samples again itself.
+// the operation channel. It reads the samples' reduced columns. With the
+// unit's thermal-transpiration option on (and the samples' options
+// allowing it) a sample is reduced with the correction for the drawing and
+// then reduced again with its own choice, before anything else can read or
+// save it: the graph never changes what the file holds, and no notice of
+// the collected data fires.
 
 #include "forms/CKVDrawView.h"
+#include "analysis/LiveGraphOptions.h"
 #include "link/CCommOperationNotify.h"
 
 #include <memory>
@@ -36,6 +41,10 @@ public:
     void OnStatusComplete() override { Rebuild(); }
     // Rebuilds after the graph grid settings changed (message 1324).
     int GetGridChanges() const { return m_gridChanges; }
+    // The options the graph was last drawn with.
+    const SLiveGraphOptions& GetOptions() const { return m_options; }
+    // Every open live graph of the unit redraws (its options changed).
+    static void RebuildUnit(int unitNumber);
 
 private:
     CAnalysisWizard& m_wizard;
@@ -45,4 +54,5 @@ private:
     CReportGraphWin* m_window = nullptr;   // a child of the view's window
     int m_gridHandler = 0;
     int m_gridChanges = 0;
+    SLiveGraphOptions m_options;
 };

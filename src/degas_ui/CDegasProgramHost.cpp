@@ -1,6 +1,7 @@
 #include "degas_ui/CDegasProgramHost.h"
 
 #include "datafiles/CFileSubsystem.h"
+#include "degas_ui/CDegasStart.h"
 #include "degas_ui/CDegasStartEvac.h"
 #include "degas_ui/CDegasStartSingle.h"
 #include "degas/CDegasSample.h"
@@ -18,6 +19,7 @@ CDegasProgramHost::CDegasProgramHost(std::shared_ptr<CInstrumentSimpleController
                                      std::shared_ptr<CInstConfig5130> config)
     : m_statusWindow(std::move(statusWindow)), m_config(std::move(config))
 {
+    CDegasStart::RegisterTemplate();
     CDegasStartEvac::RegisterTemplate();
     CDegasStartSingle::RegisterTemplate();
 }
@@ -55,18 +57,10 @@ bool CDegasProgramHost::RunStartSingle(CDegasCond& conditions, CDegasSample& sam
 
 bool CDegasProgramHost::RunStartPositions(SampleSlots& samples, std::array<std::uint16_t, 12>& chosen)
 {
-    const std::vector<CStr> files = ChooseFiles(true);
-    if (files.empty())
+    CDegasStart dialog(nullptr, m_config, samples, [this](bool several) { return ChooseFiles(several); });
+    if (!dialog.RunModal())
         return false;
-    std::size_t next = 0;
-    for (std::size_t p = 0; p < samples.size() && next < files.size(); ++p) {
-        if (samples[p])
-            continue;
-        samples[p] = std::make_unique<CDegasSample>();
-        if (samples[p]->ChooseFileUnique(CFileSpec(files[next]), samples))
-            chosen[p] = 1;
-        ++next;
-    }
+    chosen = dialog.GetChosen();
     return true;
 }
 

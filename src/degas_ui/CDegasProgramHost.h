@@ -3,12 +3,9 @@
 // the start choices, the degas status window (the unit's window kind
 // "DegasStatusWindow") and the restart entry of the form framework.
 //
-// The start dialogs offer what the program has of them so far: the single
-// start and the multi-position start choose sample files through the
-// program's file dialog (the single start runs on the first free position
-// with the default conditions, the multi-position start gives the files to
-// the free positions in ascending order); the evacuation dialog is not
-// built yet and says so.
+// The start dialogs: the single start (one file, one position), the
+// multi-position start (a file per position, each chosen with Browse in
+// the program's file dialog) and the evacuation settings.
 
 #include <functional>
 #include <memory>

@@ -22,6 +22,8 @@ class CCommOperation;
 class CInstConfig5130;
 class CScrCommTransport;
 
+class CDiagData5130;
+
 class CInstrument : public CTimeOneShotEvH, public CManualSnk, public CCommOperationNotify, public CInstrumentUnit {
 public:
     static constexpr std::uint32_t kHeartbeatMs = 500;
@@ -40,6 +42,9 @@ public:
     std::uint32_t GetMissCount() const { return m_misses; }
     bool IsHeartbeatRunning() const { return m_timer.IsActive(); }
     std::uint32_t GetRunningMs() const { return m_running.Elapsed(); }
+    // The unit's diagnostic records (none until the program makes them).
+    std::shared_ptr<CDiagData5130> GetDiagData() const { return m_diagData; }
+    void SetDiagData(std::shared_ptr<CDiagData5130> data) { m_diagData = std::move(data); }
     // Replaces the lost-instrument call (by default StopUnit with retry).
     void SetLostHandler(LostHandler handler) { m_lost = std::move(handler); }
 
@@ -62,4 +67,5 @@ private:
     CElapsedTicks m_running;
     std::uint32_t m_misses = 0;
     LostHandler m_lost;
+    std::shared_ptr<CDiagData5130> m_diagData;
 };

@@ -32,7 +32,13 @@ public:
     void SaveState() override {}
     void PostTransition(int key) override { keys.push_back(key); }
     bool CheckSampleGases(CSampleBase&, CStr&) override { return true; }
+    void ShowSealPrompt(std::uint32_t mask, int count) override { prompts.push_back(mask); }
+    void RemoveSealPromptPorts(std::uint32_t mask) override { removed.push_back(mask); }
+    void CloseSealPrompt() override { ++closed; }
     std::vector<int> keys;
+    std::vector<std::uint32_t> prompts;
+    std::vector<std::uint32_t> removed;
+    int closed = 0;
 };
 
 class CEvents : public CInstrumentEventLog {
@@ -98,9 +104,17 @@ protected:
         for (int i = 1; i < 6; ++i)
             put(0);
     }
-    void Status(std::uint16_t records, std::int8_t runState)
+    // A status; a seal prompt request on `promptPort` lists `promptPorts`.
+    void Status(std::uint16_t records, std::int8_t runState, int promptPort = -1,
+                std::vector<std::uint8_t> promptPorts = {})
     {
         std::vector<std::uint8_t> s(kStatusSize, 0);
+        if (promptPort >= 0) {
+            s[Block(promptPort) + kBPromptFlag] = 1;
+            s[Block(promptPort) + kBPromptCount] = static_cast<std::uint8_t>(promptPorts.size());
+            for (std::size_t i = 0; i < promptPorts.size(); ++i)
+                s[Block(promptPort) + kBPromptList + i] = promptPorts[i];
+        }
         s[Counters(0) + kCRunState] = static_cast<std::uint8_t>(runState);
         wire::Put<std::uint16_t>(s.data(), Counters(0) + kCRecordCount, records);
         wire::Put<std::uint16_t>(s.data(), Counters(0) + kCAdsCount, records);
@@ -108,6 +122,15 @@ protected:
         peer.Send(kMsgStatus, m_keep.back().data(), kStatusSize);
         for (int i = 0; i < 5; ++i)
             loop.Advance(20);
+    }
+    // The ports of the port messages `id` the analyzer end received.
+    std::vector<int> PortMessages(std::uint16_t id) const
+    {
+        std::vector<int> out;
+        for (const linktest::SMessage& m : peer.received)
+            if (m.id == id && !m.data.empty())
+                out.push_back(m.data[0]);
+        return out;
     }
     // The data requests the analyzer end received, as "id:port:index".
     std::vector<std::string> DataRequests() const
@@ -189,6 +212,44 @@ TEST_F(StateOverChannel, EndedPortsGetTheirEndTextAndAPortWithoutPointsItsOldSta
     samples.reset();
     auto sample = NewSample("EMPTY.SMP", accessvalue::kRead);
     EXPECT_EQ(sample->GetStatus(), 8);
+}
+
+TEST_F(StateOverChannel, TheSealPromptOpensForTheListedPortsAndItsAnswerGoesToTheWaitingPortsOnly)
+{
+    Resume("SEAL.SMP", 3, CAnalysisState::kStatusAnalysing);
+    // A request on a port without a sample asks nothing.
+    Status(3, 1, 2, {0});
+    EXPECT_TRUE(owner.prompts.empty());
+    // Port 1 asks for ports 1 and 4 (and a number past the port count).
+    Status(3, 1, 0, {0, 3, 9});
+    ASSERT_EQ(owner.prompts, std::vector<std::uint32_t>{0b1001u});
+    EXPECT_TRUE(state->IsSealPromptOpen());
+
+    // Accepted: message 10 only for the port that has a sample and runs.
+    peer.received.clear();
+    state->OnSealPromptAccepted(0b1001u);
+    loop.Advance(20);
+    EXPECT_EQ(PortMessages(kMsgStopPort), std::vector<int>{0});
+
+    // A stop takes the stopped port out of an open prompt; when the prompt
+    // then accepts with nobody left, nothing goes out. (The channel reports
+    // a request when its flag changes.)
+    Status(3, 1);
+    Status(3, 1, 0, {0});
+    ASSERT_EQ(owner.prompts.size(), 2u);
+    samples->SetPortFlag(0, 1);   // port 1 selected on the running page
+    state->SendCommand13();
+    EXPECT_EQ(owner.removed, std::vector<std::uint32_t>{0b1u});
+    peer.received.clear();
+    state->OnSealPromptAccepted(0);
+    loop.Advance(20);
+    EXPECT_TRUE(PortMessages(kMsgStopPort).empty());
+
+    // The state's end closes an open prompt.
+    Status(3, 1);
+    Status(3, 1, 0, {0});
+    state->Stop();
+    EXPECT_EQ(owner.closed, 1);
 }
 
 TEST_F(StateOverChannel, TheSavedRecordComesBackWithItsPortValues)

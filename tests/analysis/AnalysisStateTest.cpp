@@ -3,6 +3,8 @@
 
 #include "AnalysisTestSupport.h"
 
+#include "instrument/CDiagData5130.h"
+
 #include "collected/CGasAdsCollectedData.h"
 #include "link/CCommOperation.h"
 #include "link/CSimulateOperation.h"
@@ -19,8 +21,11 @@ TEST_F(AnalysisFixture, RunsAPortToItsEndWithEveryPointInTheFileAsSoonAsItIsFetc
 {
     const CFileSpec path = MakeSample("RUN1.SMP", kTargets);
     ASSERT_TRUE(samples->AssignFile(0, path));
+    instrument->SetDiagData(std::make_shared<CDiagData5130>(*instrument));
     CAnalysisState state(*owner, samples, instrument.get(), nullptr, 0);
     ASSERT_TRUE(state.Start());
+    EXPECT_EQ(instrument->GetDiagData()->GetStarted(), 1) << "the request sent counts one analysis started";
+    EXPECT_EQ(instrument->GetDiagData()->GetCompleted(), 0);
     ASSERT_TRUE(StepUntil([&] { return physical->Operation().IsRunning(0); }, 5000))
         << "request and start message reach the analyzer";
 
@@ -40,6 +45,11 @@ TEST_F(AnalysisFixture, RunsAPortToItsEndWithEveryPointInTheFileAsSoonAsItIsFetc
     EXPECT_GE(seen.size(), 3u) << "points reached the file one request at a time";
     // The finished port is released on the analyzer (message 14).
     EXPECT_FALSE(physical->Operation().IsRunning(0));
+    // One analysis completed, kept in the unit's file for the next start.
+    EXPECT_EQ(instrument->GetDiagData()->GetCompleted(), 1);
+    const CDiagData5130 again(*instrument);
+    EXPECT_EQ(again.GetStarted(), 1);
+    EXPECT_EQ(again.GetCompleted(), 1);
 
     std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(300, path, accessvalue::kRead, 0);
     auto* sample = dynamic_cast<CGasAdsSample*>(doc.get());

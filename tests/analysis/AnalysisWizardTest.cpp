@@ -62,6 +62,15 @@ TEST_F(AnalysisFixture, AProgramRestartedMidAnalysisResumesFromTheWizardSectionA
         CAnalysisWizard wizard(0, 2, instrument.get(), nullptr);
         wizard.Start();
         ASSERT_TRUE(wizard.AssignFile(0, path.GetFullPath()));
+        // The destinations go into the section with everything else.
+        CReportDest report;
+        report.SetReportFlag(1);
+        report.SetDestination(kDestPrinter);
+        report.SetCopies(3);
+        CReportDest exportDest;
+        exportDest.SetExportFlag(1);
+        exportDest.SetFileType(kFileXml);
+        wizard.SetDestinations(report, exportDest);
         wizard.OnButton1();
         ASSERT_TRUE(StepUntil([&] { return PointsOnDisk(path) >= 2; }));
         // The program ends here; the analyzer keeps running.
@@ -74,6 +83,11 @@ TEST_F(AnalysisFixture, AProgramRestartedMidAnalysisResumesFromTheWizardSectionA
     instrument = std::make_unique<CInstrument>(*link, restarted);
     CAnalysisWizard wizard(0, 2, instrument.get(), nullptr);
     EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning) << "the section brought the running state back";
+    EXPECT_EQ(wizard.GetReportDest().GetReportFlag(), 1);
+    EXPECT_EQ(wizard.GetReportDest().GetDestination(), kDestPrinter);
+    EXPECT_EQ(wizard.GetReportDest().GetCopies(), 3);
+    EXPECT_EQ(wizard.GetExportDest().GetExportFlag(), 1);
+    EXPECT_EQ(wizard.GetExportDest().GetFileType(), kFileXml);
     EXPECT_FALSE(restarted->IsInstrumentFree());
     ASSERT_TRUE(StepUntil([&] { return wizard.GetStateId() == CAnalysisWizard::kStateReview; }))
         << "points " << PointsOnDisk(path);

@@ -30,6 +30,12 @@ TEST(LiveGraphOptions, ReadTheUnitsKeysAndSurviveARestart)
     WriteLiveGraphOptions(5, chosen);
     ini.Reload();
     EXPECT_EQ(ReadLiveGraphOptions(5), chosen);
+
+    // Without the correction available the key is neither read nor written.
+    EXPECT_FALSE(ReadLiveGraphOptions(5, false).thermalTranspiration);
+    WriteLiveGraphOptions(5, SLiveGraphOptions{true, true, false}, false);
+    EXPECT_EQ(ini.GetInt("Unit 5", "LiveGraphThermTrans", -1), 1) << "the stored choice stays";
+    EXPECT_TRUE(ReadLiveGraphOptions(5).relative);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "app/model/C5130App.h"
 #include "datafiles/CDocumentHost.h"
 #include "datafiles/CFileSubsystem.h"
+#include "degas/CDegasSample.h"
 #include "degas/CDegasSystem.h"
 #include "degas_ui/CDegasStatusView.h"
 #include "degas_ui/DegasComponents.h"
@@ -198,6 +199,108 @@ TEST(ProgramDegas, TheUnitMenuOpensTheDegasStatusAndDegassesASampleToItsEnd)
         for (const std::string& b : boxes)
             ADD_FAILURE() << "unexpected box: " << b;
 
+        fresh.Restore();
+    }
+    ui::ProcessEvents();
+}
+
+// Unit 1 > Start Degas on Positions: the dialog of the twelve positions, a
+// file chosen with the third position's Browse, OK: the simulated analyzer
+// degasses it on position 3.
+TEST(ProgramDegas, StartDegasOnPositionsOpensThePositionsDialogAndStartsTheChosenPosition)
+{
+    test::EnsureQtApp();
+    {
+        insttest::CFreshProgramRoot fresh("porosa-degas-positions");
+        ASSERT_TRUE(fresh.Ready());
+        os::CSteppedClock clock{1700000000000};
+        os::CTestEventLoop loop{clock};
+        std::string samplePath;
+        std::vector<std::string> boxes;
+        int browseButtons = 0;
+        const std::string startTitle = (FormatFromResource(30279) % CInstConfig5130(1).GetTitle()).StrUtf8();
+        insttest::CModalWatch modal([&](QDialog& d) {
+            if (auto* files = qobject_cast<QFileDialog*>(&d)) {
+                files->selectFile(QString::fromStdString(samplePath));
+                d.accept();
+                return;
+            }
+            if (d.windowTitle().toStdString() == startTitle) {
+                QDialog* start = &d;
+                QTimer::singleShot(0, start, [start, &browseButtons]() {
+                    std::vector<QAbstractButton*> browse;
+                    QAbstractButton* ok = nullptr;
+                    for (QAbstractButton* b : start->findChildren<QAbstractButton*>()) {
+                        if (b->text().remove('&') == "Browse...")
+                            browse.push_back(b);
+                        if (b->text().remove('&') == "OK")
+                            ok = b;
+                    }
+                    browseButtons = static_cast<int>(browse.size());
+                    if (browse.size() > 2)
+                        browse[2]->click();
+                    start->grab().save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/program_degas_start_positions.png"));
+                    if (ok)
+                        ok->click();
+                    else
+                        start->reject();
+                });
+                return;
+            }
+            std::string text;
+            for (const QLabel* label : d.findChildren<QLabel*>())
+                text += label->text().toStdString();
+            boxes.push_back(text);
+            d.reject();
+        });
+        auto step = [&](int times) {
+            for (int i = 0; i < times; ++i) {
+                loop.Advance(100);
+                ui::ProcessEvents();
+            }
+        };
+        const std::string unitMenuTitle = (FormatFromResource(2016) % 1).StrUtf8();
+        bool running = false;
+        SPorosaRunOptions options;
+        options.windowedJob = [&](os::IEventLoop&) -> int {
+            CInstrumentSystem5130* system = nullptr;
+            for (int i = 0; i < 1200 && !system; ++i) {
+                step(1);
+                system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+            }
+            EXPECT_NE(system, nullptr) << "the demonstration unit does not run";
+            if (!system)
+                return 1;
+            step(10);
+            QAction* positions = ItemTexted(MenuTitled(unitMenuTitle), 38983);
+            EXPECT_NE(positions, nullptr) << "Start Degas on Positions is in the unit's menu";
+            if (!positions)
+                return 1;
+            CFileSubsystem* files = GetFileSubsystem();
+            const CStr folder = files ? files->GetSelectorInfo(1).GetFolder() : CStr();
+            samplePath = folder.ToUtf8() + "/position-three.SMP";
+            {
+                auto sample = NewGasAdsSampleIn(GetDocumentFileManager(), CFileSpec(CStr::FromUtf8(samplePath)),
+                                                accessvalue::kEdit);
+                sample->SetStatus(8);
+                EXPECT_TRUE(sample->SaveAs(CFileSpec()));
+            }
+            positions->trigger();
+            CDegasSystem* degas = FindDegasSystem(*system);
+            for (int i = 0; i < 100 && degas && !running; ++i) {
+                step(1);
+                const CDegasSample* held = degas->GetSamples().GetSample(2);
+                running = held && held->GetFileSpec().GetFileName() == u"position-three.SMP"_s &&
+                          system->GetModelConfig()->IsPortBusy(2);
+            }
+            CMainFrameBase* frame = GetMainFrameBase();
+            return frame && frame->OnClose() ? 0 : 1;
+        };
+        EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
+        EXPECT_EQ(browseButtons, 12) << "one Browse per position";
+        EXPECT_TRUE(running) << "the chosen file degasses on position 3";
+        for (const std::string& b : boxes)
+            ADD_FAILURE() << "unexpected box: " << b;
         fresh.Restore();
     }
     ui::ProcessEvents();

@@ -16,9 +16,13 @@
 #include "analysis_ui/CEvacPageView.h"
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "analysis_ui/CAnalysisPageView.h"
+#include "analysis_ui/CAnalysisTabsView.h"
 #include "analysis_ui/CFullStatusView.h"
 #include "analysis_ui/CLastPointStatusView.h"
+#include "analysis/LiveGraphOptions.h"
 #include "analysis_ui/CLiveGraphStatusView.h"
+#include "analysis_ui/CSealPromptWindow.h"
+#include "reports/framework/CReportGraphData.h"
 #include "app/CDefaults.h"
 #include "app/model/CMainFrameInstrumentShell.h"
 #include "platform/os/NumberedMessage.h"
@@ -39,6 +43,9 @@
 #include "platform/os/Files.h"
 #include "platform/ui/MainWindow.h"
 #include "sample/CSampleInformation.h"
+#include "datafiles/CReportDest.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -137,7 +144,8 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
             auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port.GetFrame());
             EXPECT_NE(window, nullptr) << "the command opens the analysis window";
             auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
-            auto* graph = window ? dynamic_cast<CLiveGraphStatusView*>(window->GetMiddleView()) : nullptr;
+            auto* tabs = window ? dynamic_cast<CAnalysisTabsView*>(window->GetMiddleView()) : nullptr;
+            auto* graph = tabs ? tabs->GetLiveGraph() : nullptr;
             auto* strip = window ? dynamic_cast<CLastPointStatusView*>(window->GetBottomView()) : nullptr;
             EXPECT_TRUE(page && graph && strip);
             if (!page || !graph || !strip)
@@ -153,6 +161,32 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
             page->OnBrowse(&browse);
             progtest::Settle(loop);
             EXPECT_TRUE(page->IsNextEnabled());
+            // Report Destinations: the two destinations' dialog; OK keeps
+            // them. The finished sample's reports then go to a text file
+            // beside it.
+            bool destinationsShown = false;
+            answers.handler = [&](QDialog& d) {
+                if (d.findChildren<QAbstractButton*>().size() < 4)
+                    return false;
+                destinationsShown = true;
+                d.grab().save(QString::fromStdString(progtest::OutputFile("program_analysis_destinations.png")));
+                for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+                    if (b->text().remove('&') == "OK") {
+                        b->click();
+                        break;
+                    }
+                return true;
+            };
+            page->OnDestinations();
+            answers.handler = {};
+            EXPECT_TRUE(destinationsShown) << "Report Destinations opens the destinations' dialog";
+            {
+                CReportDest report = wizard.GetReportDest();
+                report.SetReportFlag(1);
+                report.SetDestination(kDestFile);
+                report.SetFileType(kFileText);
+                wizard.SetDestinations(report, wizard.GetExportDest());
+            }
             page->OnNext();
             progtest::Settle(loop);
             EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning) << answers.boxes.size()
@@ -198,9 +232,95 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                     window->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_running.png"));
                     if (ui::IMainWindow* main = ui::GetMainWindow())
                         main->SaveImage(progtest::OutputFile("program_analysis_main_window.png"));
+
+                    // Graph Options: absolute pressure on a logarithmic
+                    // axis; the graph redraws at once and the unit keeps
+                    // the choice in its settings.
+                    bool optionsShown = false;
+                    answers.handler = [&](QDialog& d) {
+                        if (d.windowTitle().toStdString() != CStr(39533).ToUtf8())
+                            return false;
+                        optionsShown = true;
+                        for (QAbstractButton* b : d.findChildren<QAbstractButton*>()) {
+                            const std::string text = b->text().remove('&').toStdString();
+                            if (text == "Absolute pressure" || text == "Logarithmic")
+                                b->click();
+                        }
+                        d.grab().save(QString::fromStdString(progtest::OutputFile("program_live_graph_options.png")));
+                        for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+                            if (b->text().remove('&') == "OK") {
+                                b->click();
+                                break;
+                            }
+                        return true;
+                    };
+                    page->OnGraphOptions();
+                    answers.handler = {};
+                    EXPECT_TRUE(optionsShown) << "Graph Options opens the live graph's options";
+                    EXPECT_FALSE(graph->GetOptions().relative);
+                    EXPECT_FALSE(graph->GetOptions().linear);
+                    EXPECT_EQ(ReadLiveGraphOptions(1), (SLiveGraphOptions{false, false, false}));
+                    const CRSGraphAxisData* x = graph->GetGraph() ? graph->GetGraph()->FindAxis(1) : nullptr;
+                    EXPECT_TRUE(x && x->title == CStr(39519) && x->linear == 0);
+                    ui::RepaintWindow(window->GetWindow());
+                    ui::ProcessEvents();
+                    window->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_live_graph_absolute.png"));
+                    WriteLiveGraphOptions(1, SLiveGraphOptions{});
+
+                    // The tabs under the page: live graph, the unit's log,
+                    // manual control (not here) and every port's status.
+                    EXPECT_EQ(tabs->GetTabCount(), 4);
+                    EXPECT_EQ(tabs->GetTabText(CAnalysisTabsView::kTabLog), CStr(39542));
+                    EXPECT_NE(tabs->GetTabView(CAnalysisTabsView::kTabLog), nullptr) << "the log tab shows the unit's log";
+                    EXPECT_EQ(tabs->GetTabView(CAnalysisTabsView::kTabManualControl), nullptr);
+                    auto* portStatus = dynamic_cast<CFullStatusView*>(tabs->GetTabView(CAnalysisTabsView::kTabStatus));
+                    EXPECT_NE(portStatus, nullptr) << "the status tab shows every port";
+                    if (portStatus) {
+                        EXPECT_EQ(portStatus->GetData().GetPort(0)->sampleName, u"NITROGEN"_s);
+                    }
+                    for (const auto& [tab, picture] : {std::pair{CAnalysisTabsView::kTabLog, "program_analysis_tab_log.png"},
+                                                       std::pair{CAnalysisTabsView::kTabManualControl, "program_analysis_tab_manual.png"},
+                                                       std::pair{CAnalysisTabsView::kTabStatus, "program_analysis_tab_status.png"}}) {
+                        tabs->SelectTab(tab);
+                        ui::RepaintWindow(window->GetWindow());
+                        ui::ProcessEvents();
+                        window->GetWindow()->SaveImage(progtest::OutputFile(picture));
+                    }
+                    tabs->SelectTab(CAnalysisTabsView::kTabLiveGraph);
+                    ui::ProcessEvents();
+
+                    // The analyzer's seal request for port 1, as the running
+                    // state passes it on: the prompt names the port; Cancel
+                    // keeps it open; the state's end closes it.
+                    wizard.ShowSealPrompt(0b1u, 6);
+                    auto* seal = dynamic_cast<CSealPromptWindow*>(wizard.GetSealPrompt());
+                    CClosparPrompt* prompt = seal ? seal->GetPrompt() : nullptr;
+                    EXPECT_TRUE(prompt && prompt->GetWnd()) << "the seal prompt opens";
+                    if (prompt && prompt->GetWnd()) {
+                        EXPECT_EQ(prompt->GetWnd()->FindControl(CClosparPrompt::kTextId)->GetText(),
+                                  CClosparPrompt::MakePromptText(PortSet{true, false, false, false, false, false}));
+                        prompt->OnCancel();
+                        ui::ProcessEvents();
+                        EXPECT_EQ(seal->GetPrompt(), prompt) << "Cancel keeps the prompt open";
+                        prompt->GetWnd()->SaveImage(progtest::OutputFile("program_analysis_seal_prompt.png"));
+                    }
+                    wizard.CloseSealPrompt();
+                    ui::ProcessEvents();
+                    EXPECT_EQ(wizard.GetSealPrompt(), nullptr);
                 }
             }
             EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview) << "the port finishes and the review shows";
+            // The finished sample's reports went to their file destination.
+            {
+                std::vector<std::string> reports;
+                const auto folder = std::filesystem::path(samplePath).parent_path();
+                for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                    const std::string name = entry.path().filename().string();
+                    if (name.rfind("NITROGEN", 0) == 0 && name.find(".SMP") == std::string::npos)
+                        reports.push_back(name);
+                }
+                EXPECT_EQ(reports.size(), 1u) << "one report file beside the sample";
+            }
             EXPECT_GE(graphPoints.size(), 4u) << "the live graph's series grew point by point";
             EXPECT_TRUE(pictured);
             progtest::Settle(loop);

@@ -18,6 +18,7 @@
 #include "platform/os/EventLoop.h"
 #include "platform/ui/Windows.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -67,6 +68,8 @@ public:
             if (!dialog || dialog == m_last || qobject_cast<QProgressDialog*>(dialog))
                 return;
             m_last = dialog;
+            if (handler && handler(*dialog))
+                return;
             std::string text = dialog->windowTitle().toStdString();
             for (const QLabel* label : dialog->findChildren<QLabel*>())
                 text += "\n" + label->text().toStdString();
@@ -77,6 +80,8 @@ public:
     }
     ~CDialogAnswers() { CFileSelector::SetDialogRunner({}); }
     std::deque<std::string> paths;
+    // A test's own answer to a dialog it expects: true when it took it.
+    std::function<bool(QDialog&)> handler;
     std::vector<std::uint32_t> statusMasks;
     std::vector<std::string> boxes;
 

@@ -1,0 +1,155 @@
+// The multi-position degas start dialog, a real dialog offscreen over sample
+// files in a temporary folder: busy positions' buttons, choosing and
+// removing files with OK following them, a file chosen twice, a position
+// that becomes busy while the dialog is open (checked again on OK) and
+// Cancel giving every file back.
+
+#include "support/QtTestApp.h"
+
+#include "degas/CDegasSample.h"
+#include "degas_ui/CDegasStart.h"
+#include "foundation/CFormat.h"
+#include "instrument/CInstConfig5130.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/Windows.h"
+#include "sample/SampleFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DegasStartTest : public test::SampleFixture {
+protected:
+    void SetUp() override
+    {
+        test::SampleFixture::SetUp();
+        test::EnsureQtApp();
+        CDegasStart::RegisterTemplate();
+        for (const char* name : {"a.SMP", "b.SMP"}) {
+            auto sample = NewSample(name);
+            sample->SetStatus(8);
+            ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+        }
+        auto measured = NewSample("measured.SMP");
+        measured->SetStatus(1);
+        ASSERT_TRUE(measured->SaveAs(CFileSpec()));
+    }
+    void TearDown() override
+    {
+        // A modeless dialog deletes itself once its window is gone.
+        if (dialog)
+            dialog->DestroyWindow();
+        ui::ProcessEvents();
+        slots = {};
+        test::SampleFixture::TearDown();
+    }
+    void Open()
+    {
+        dialog = new CDegasStart(nullptr, config, slots, [this](bool) {
+            return next.IsEmpty() ? std::vector<CStr>{} : std::vector<CStr>{next};
+        });
+        ASSERT_TRUE(dialog->CreateModeless(nullptr));
+    }
+    ui::IControl* Control(unsigned id) const { return dialog->GetWnd()->FindControl(id); }
+    ui::IControl* Browse(int k) const { return Control(CDegasStart::kFirstBrowse + 7 * static_cast<unsigned>(k)); }
+    ui::IControl* Remove(int k) const { return Control(CDegasStart::kFirstRemove + 7 * static_cast<unsigned>(k)); }
+    ui::IControl* File(int k) const { return Control(CDegasStart::kFirstFile + 7 * static_cast<unsigned>(k)); }
+    bool OkEnabled() const { return Control(ui::kIdOk)->IsEnabled(); }
+    void Choose(int k, const char* name)
+    {
+        next = Path(name).GetFullPath();
+        dialog->OnBrowse(k);
+    }
+    std::vector<CStr> Errors()
+    {
+        std::vector<CStr> out;
+        for (const auto& m : test::TakeMessages())
+            out.push_back(m.text);
+        return out;
+    }
+
+    std::shared_ptr<CInstConfig5130> config = std::make_shared<CInstConfig5130>(1);
+    CDegasSystemHost::SampleSlots slots;
+    CDegasStart* dialog = nullptr;
+    CStr next;
+};
+
+TEST_F(DegasStartTest, BusyPositionsHaveTheirButtonsDisabledAndFollowChangesWhileOpen)
+{
+    config->SetPortBusy(0);
+    config->SetPortBusy(11);
+    Open();
+    for (unsigned id : {303u, 304u, 380u, 381u})
+        EXPECT_FALSE(Control(id)->IsEnabled()) << id;
+    for (int k = 1; k < 11; ++k)
+        EXPECT_TRUE(Browse(k)->IsEnabled() && Remove(k)->IsEnabled()) << k;
+    EXPECT_EQ(dialog->GetChosen(), CDegasStart::Chosen{});
+    EXPECT_FALSE(OkEnabled()) << "nothing chosen yet";
+
+    config->ClearPortBusy(11);
+    config->SetPortBusy(4);
+    EXPECT_TRUE(Browse(11)->IsEnabled() && Remove(11)->IsEnabled());
+    EXPECT_FALSE(Browse(4)->IsEnabled() || Remove(4)->IsEnabled());
+    EXPECT_EQ(CDegasStart::PositionOf(381), 11);
+    EXPECT_EQ(CDegasStart::PositionOf(384), -1);
+}
+
+TEST_F(DegasStartTest, ChoosingAndRemovingFilesDrivesOkAndTheMarks)
+{
+    Open();
+    Choose(2, "a.SMP");
+    EXPECT_EQ(dialog->GetChosen()[2], 1);
+    EXPECT_EQ(File(2)->GetText(), Path("a.SMP").GetCompactPath(54));
+    EXPECT_TRUE(OkEnabled());
+
+    // The same file for another position is refused (30201): unmarked.
+    Choose(5, "a.SMP");
+    EXPECT_EQ(dialog->GetChosen()[5], 0);
+    EXPECT_TRUE(File(5)->GetText().IsEmpty());
+    const auto refused = Errors();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0], (FormatFromResource(30201) % Path("a.SMP").GetFullPath()).Str());
+
+    Choose(5, "b.SMP");
+    EXPECT_EQ(dialog->GetChosen()[5], 1);
+    dialog->OnRemove(2);
+    EXPECT_EQ(dialog->GetChosen()[2], 0);
+    EXPECT_TRUE(File(2)->GetText().IsEmpty());
+    EXPECT_TRUE(OkEnabled()) << "position 6 still has its file";
+    ui::ProcessEvents();
+    dialog->GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/degas_start_positions.png");
+    dialog->OnRemove(5);
+    EXPECT_FALSE(OkEnabled()) << "the only chosen file removed";
+
+    // A re-choice that fails (a file with data, refused with 30246)
+    // leaves the position empty and unmarked.
+    Choose(7, "a.SMP");
+    ASSERT_EQ(dialog->GetChosen()[7], 1);
+    Choose(7, "measured.SMP");
+    EXPECT_EQ(dialog->GetChosen()[7], 0);
+    EXPECT_TRUE(File(7)->GetText().IsEmpty());
+    EXPECT_FALSE(OkEnabled());
+    Errors();
+}
+
+TEST_F(DegasStartTest, APositionThatBecameBusyIsCheckedAgainOnOkAndCancelGivesEveryFileBack)
+{
+    Open();
+    Choose(1, "a.SMP");
+    Choose(3, "b.SMP");
+    config->SetPortBusy(3);
+    EXPECT_FALSE(Browse(3)->IsEnabled());
+    EXPECT_FALSE(dialog->CanAccept()) << "position 4 is busy now";
+    const auto shown = Errors();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], (FormatFromResource(30208) % u"4"_s).Str());
+    EXPECT_EQ(dialog->GetChosen()[3], 0);
+    EXPECT_FALSE(slots[3]->HasDocument()) << "its file was given back";
+    EXPECT_TRUE(dialog->CanAccept()) << "position 2 still goes";
+
+    dialog->OnCancel();
+    EXPECT_EQ(dialog->GetChosen(), CDegasStart::Chosen{});
+    EXPECT_FALSE(slots[1]->HasDocument());
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 // from 3100 on), taking parameters only without data, the reasons a
 // document gets no file, and the registration of the script kinds.
 
+#include "sample/CSampleLog.h"
 #include "sample/SampleFixture.h"
 
 #include "datafiles/CSubsetFile.h"
@@ -109,7 +110,7 @@ TEST_F(ScrSampleTest, SavesAndReopensWithTheScriptFrom3100)
         ASSERT_TRUE(back->IsComplete());
         EXPECT_TRUE(SameParts(*sample, *back));
         EXPECT_EQ(back->GetStatus(), 8);
-        auto* log = dynamic_cast<CSampleLogStandIn*>(back->GetSampleLog().get());
+        auto* log = dynamic_cast<CSampleLog*>(back->GetSampleLog().get());
         ASSERT_NE(log, nullptr);
         EXPECT_EQ(log->GetEntries().size(), 1u);
     }

@@ -49,6 +49,7 @@
 #include "sample/CGasAdsSample.h"
 #include "sample/CScrSample.h"
 #include "sample_ui/SampleEditorSupport.h"
+#include "sample_ui/SampleLogDialog.h"
 #include "userreports/CUDRType.h"
 #include "userreports_ui/UserReportWindows.h"
 
@@ -87,6 +88,7 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     // 1. Sample documents: their real sections in place of the sample's stand-ins.
     InstallConditionsParts();      // analysis conditions and adsorptive data
     InstallSampleEditors();        // the sections' editors, simple forms and the sample list's file dialog
+    InstallSampleLogDialog();      // the sample log's comment dialog (buttons 501 and 1664)
     InstallConditionsEditors();    // the conditions' and adsorptive data's editors and simple-form groups
     InstallConditionsPages();      // the conditions editors' preparation, free-space and Po/T pages
     InstallCollectedDataParts();   // collected data (measured and entered points)

@@ -12,7 +12,7 @@ CSampleLogDialog* g_current = nullptr;
 } // namespace
 
 CSampleLogDialog::CSampleLogDialog(ui::IWindow* parent, CStr* text)
-    : CMessageFormDlg(parent, kTemplate, false, CStr(kCaption))
+    : CMessageFormDlg(parent, kTemplate, false, u"Add to Sample Log"_s)
 {
     AddField(new CKVTextEditField(kText, text, kCommentLength, 0, 0, 0u));
     g_current = this;
@@ -33,8 +33,8 @@ void RegisterSampleLogDialogTemplate()
 {
     if (ui::FindDialogTemplate(CSampleLogDialog::kTemplate))
         return;
-    ui::CTemplateBuilder b(CSampleLogDialog::kTemplate, CSampleLogDialog::kCaption);
-    b.Static(1016, 9670).Edit(CSampleLogDialog::kText);
+    ui::CTemplateBuilder b(CSampleLogDialog::kTemplate, 0, u"Add to Sample Log"_s);
+    b.Static(1016, 0, u"Comment:"_s).Edit(CSampleLogDialog::kText);
     b.Ok().Cancel().Register();
 }
 

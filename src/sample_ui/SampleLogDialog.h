@@ -10,7 +10,6 @@ class CSampleLogDialog : public CMessageFormDlg {
 public:
     static constexpr int kTemplate = 1109;
     static constexpr unsigned kText = 1017;
-    static constexpr int kCaption = 9669; // "Add to Sample Log"
 
     CSampleLogDialog(ui::IWindow* parent, CStr* text);
     ~CSampleLogDialog() override;

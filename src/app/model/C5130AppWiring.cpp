@@ -49,6 +49,7 @@
 #include "sample/CGasAdsSample.h"
 #include "sample/CScrSample.h"
 #include "sample_ui/SampleEditorSupport.h"
+#include "sample_ui/OpenScriptFiles.h"
 #include "sample_ui/SampleLogDialog.h"
 #include "userreports/CUDRType.h"
 #include "userreports_ui/UserReportWindows.h"
@@ -172,6 +173,8 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
         InstallMainFrameInstrumentShell();     // unit menus, posted commands, close, program name, wizards
         InstallInitProgressDialog(nullptr);    // the start-up progress dialog (address, board report)
         InstallScheduledStartDialog(nullptr);  // the scheduled diagnostics' count-down dialog
+        if (windowed)                          // service command B+6: open script-test files
+            CInstrumentSystemBase::SetScriptFileOpener(&OpenScriptFiles);
     }
 
     // 9. The small option dialogs (presentation password, balance with the
@@ -230,5 +233,6 @@ int C5130App::ExitInstance()
     SetStartUpload(nullptr);
     SetFullFileAccessQuery({});
     NInstLog::SetViewFactoryMaker({});
+    CInstrumentSystemBase::SetScriptFileOpener({});
     return code;
 }

@@ -51,6 +51,7 @@
 #include "sample_ui/SampleEditorSupport.h"
 #include "sample_ui/OpenScriptFiles.h"
 #include "sample_ui/SampleLogDialog.h"
+#include "scripttest_ui/ScrPrompts.h"
 #include "userreports/CUDRType.h"
 #include "userreports_ui/UserReportWindows.h"
 
@@ -173,8 +174,10 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
         InstallMainFrameInstrumentShell();     // unit menus, posted commands, close, program name, wizards
         InstallInitProgressDialog(nullptr);    // the start-up progress dialog (address, board report)
         InstallScheduledStartDialog(nullptr);  // the scheduled diagnostics' count-down dialog
-        if (windowed)                          // service command B+6: open script-test files
-            CInstrumentSystemBase::SetScriptFileOpener(&OpenScriptFiles);
+        if (windowed) {
+            CInstrumentSystemBase::SetScriptFileOpener(&OpenScriptFiles); // service command B+6: script-test files
+            InstallScriptPrompts();            // a running script's operator and data prompts (non-modal)
+        }
     }
 
     // 9. The small option dialogs (presentation password, balance with the
@@ -234,5 +237,6 @@ int C5130App::ExitInstance()
     SetFullFileAccessQuery({});
     NInstLog::SetViewFactoryMaker({});
     CInstrumentSystemBase::SetScriptFileOpener({});
+    RemoveScriptPrompts();
     return code;
 }

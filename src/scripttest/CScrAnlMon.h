@@ -204,8 +204,10 @@ private:
     bool m_controlAttached = false;
     bool m_controlFinished = false;
     // log part
-    std::uint16_t m_announced = 0;
-    std::uint16_t m_received = 0;
+    // Record numbers; 0xFFFF (one before record 0) while none is announced
+    // or received, so a run whose log holds no record finishes its log.
+    std::uint16_t m_announced = 0xFFFF;
+    std::uint16_t m_received = 0xFFFF;
     int m_logPhase = 0;
     // table part
     std::array<std::array<std::uint16_t, kTables>, 5> m_words{};

@@ -60,7 +60,8 @@ public:
     const CSampleInformationBase* GetSampleInfoConst() const override { return m_info.get(); }
     CollectedDataBase* GetCollectedData() override { return m_collected.get(); }
     const CollectedDataBase* GetCollectedDataConst() const override { return m_collected.get(); }
-    const CScriptData* GetScriptData() const override { return nullptr; }
+    // The recorded tables of the collected data.
+    const CScriptData* GetScriptData() const override { return m_collected.get(); }
 
     // ---- file protocol
     void SetDefaults() override;

@@ -520,3 +520,29 @@ void CScrCollectedData::AddReportRows(ScrReportRows& rows) const
     rows.push_back({CStr(scrtext::kStartTime), GetStartText()});
     rows.push_back({CStr(scrtext::kEndTime), GetEndText()});
 }
+
+std::uint32_t CScrCollectedData::GetTableRecordCount(std::size_t table) const
+{
+    return table < kTableCount ? m_tables[table].recordCount : 0;
+}
+
+std::uint16_t CScrCollectedData::GetTableValueCount(std::size_t table) const
+{
+    return table < kTableCount ? m_tables[table].valuesPerRecord : 0;
+}
+
+bool CScrCollectedData::GetTableRecord(std::size_t table, std::uint32_t n, std::uint32_t& time,
+                                       std::vector<float>& values) const
+{
+    time = 0;
+    values.clear();
+    if (table >= kTableCount)
+        return false;
+    // Reading may bring the record's block into memory; the data stay as they are.
+    SScrRecordView view = const_cast<CScrCollTableData&>(m_tables[table]).GetRecord(n);
+    if (view.IsEmpty())
+        return false;
+    time = view.time;
+    values = std::move(view.values);
+    return true;
+}

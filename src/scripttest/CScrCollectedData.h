@@ -21,6 +21,7 @@
 // entries and tables and a 64-character description (1), the 64-character
 // description (2), no run conditions (1 to 3).
 
+#include "datafiles/CScriptData.h"
 #include "datafiles/CollectedDataBase.h"
 #include "foundation/CDataContainer.h"
 #include "scripttest/ScrReportRows.h"
@@ -129,7 +130,7 @@ private:
     std::vector<CScrCollTableDataNotify*> m_observers;
 };
 
-class CScrCollectedData : public CollectedDataBase {
+class CScrCollectedData : public CollectedDataBase, public CScriptData {
 public:
     static constexpr std::uint16_t kSubsetType = scrtypes::kCollectedData;
     static constexpr std::size_t kTableCount = 128;
@@ -162,6 +163,13 @@ public:
 
     // The description, the start and the end time.
     void AddReportRows(ScrReportRows& rows) const;
+
+    // The recorded tables for the user-defined report scripts.
+    std::size_t GetTableCount() const override { return kTableCount; }
+    std::uint32_t GetTableRecordCount(std::size_t table) const override;
+    std::uint16_t GetTableValueCount(std::size_t table) const override;
+    bool GetTableRecord(std::size_t table, std::uint32_t n, std::uint32_t& time,
+                        std::vector<float>& values) const override;
 
     // What taking a data block did.
     enum class EBlockResult {

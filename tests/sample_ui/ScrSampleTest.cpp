@@ -104,6 +104,8 @@ TEST_F(ScrSampleTest, SavesAndReopensWithTheScriptFrom3100)
     EXPECT_EQ(sample->GetConditions()->GetScriptSegmentId(), 3100);
     EXPECT_TRUE(file->HasSubset(3100));
     EXPECT_FALSE(file->HasSubset(2000)) << "no segment below 3100";
+    EXPECT_EQ(sample->GetScriptData(), static_cast<const CScriptData*>(sample->GetScrCollectedData()))
+        << "the report scripts read the recorded tables";
     ASSERT_TRUE(sample->SaveAs(CFileSpec())) << "a second save writes anew, then frees the old segments";
     EXPECT_EQ(sample->GetConditions()->GetScriptSegmentId(), 3102);
     EXPECT_EQ(sample->GetReportOptions()->GetListSegmentId(), 3100) << "the list takes the script's freed id";

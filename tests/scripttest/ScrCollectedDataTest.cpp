@@ -159,6 +159,15 @@ TEST_F(ScrCollectedDataTest, RecordsRollIntoBlocksThatReadBackAndFollowASaveAs)
         EXPECT_EQ(table.GetRecord(7040).Value(0), 7040.0f);
         EXPECT_EQ(table.FindRecordByTime(1000 * 7041), 7041u);
         EXPECT_EQ(back.collected->GetSequence(0), 8) << "eight complete blocks taken";
+        // What the user-defined report scripts read.
+        const CScriptData& scriptData = *back.collected;
+        std::uint32_t time = 0;
+        std::vector<float> values;
+        EXPECT_TRUE(scriptData.GetTableRecord(0, 7040, time, values));
+        EXPECT_EQ(time, 7040000u);
+        EXPECT_EQ(values, std::vector<float>{7040.0f});
+        EXPECT_FALSE(scriptData.GetTableRecord(0, kRecords, time, values));
+        EXPECT_EQ(scriptData.GetTableRecordCount(200), 0u);
     }
 }
 

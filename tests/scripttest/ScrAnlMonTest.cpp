@@ -111,7 +111,7 @@ public:
     int finished = 0;
 };
 
-std::vector<std::uint8_t> Block(std::uint16_t table, bool complete, std::uint16_t sequence, std::uint16_t count)
+std::vector<std::uint8_t> MonBlock(std::uint16_t table, bool complete, std::uint16_t sequence, std::uint16_t count)
 {
     std::ostringstream os;
     for (std::uint16_t w : {table, std::uint16_t(1), std::uint16_t(complete ? 1 : 0), sequence, count,
@@ -153,28 +153,28 @@ TEST_F(ScrAnlMonTest, StartSendsTheScriptAndFetchesTheLargestBacklogFirst)
     // Tables 2 and 5 are three blocks ahead each: table 2 first.
     monitor.OnTableStatus(5, 0, 3, 10);
     ASSERT_EQ(channel.Messages().back(), "2:5,0") << "the only backlog";
-    Reply(monitor, Block(5, true, 0, 10));
+    Reply(monitor, MonBlock(5, true, 0, 10));
     // Now both behind by 3 and 2: table 2 is furthest behind.
     channel.sent.clear();
     monitor.OnTableStatus(2, 0, 3, 10);
     EXPECT_TRUE(channel.sent.empty()) << "one request at a time";
-    Reply(monitor, Block(5, true, 1, 10));
+    Reply(monitor, MonBlock(5, true, 1, 10));
     ASSERT_FALSE(channel.sent.empty());
     EXPECT_EQ(channel.Messages().front(), "2:2,0");
     // A reply for another table or sequence counts nothing but asks again.
     channel.sent.clear();
-    Reply(monitor, Block(5, true, 2, 10));
+    Reply(monitor, MonBlock(5, true, 2, 10));
     EXPECT_EQ(monitor.GetTableWord(CScrAnlMon::kHostSequence, 5), 2);
     EXPECT_EQ(channel.Messages(), (std::vector<std::string>{"2:2,0"})) << "asked for again";
     // The oldest available block bounds what is asked for; equal backlogs
     // go by the lower table number.
-    Reply(monitor, Block(2, true, 0, 10));
+    Reply(monitor, MonBlock(2, true, 0, 10));
     channel.sent.clear();
     monitor.OnTableStatus(7, 1, 2, 1);
-    Reply(monitor, Block(2, true, 1, 10));
-    Reply(monitor, Block(7, true, 1, 1));
-    Reply(monitor, Block(2, true, 2, 10));
-    Reply(monitor, Block(5, true, 2, 10));
+    Reply(monitor, MonBlock(2, true, 1, 10));
+    Reply(monitor, MonBlock(7, true, 1, 1));
+    Reply(monitor, MonBlock(2, true, 2, 10));
+    Reply(monitor, MonBlock(5, true, 2, 10));
     EXPECT_EQ(channel.Messages(), (std::vector<std::string>{"2:7,1", "2:2,2", "2:5,2"}));
     ASSERT_EQ(monitor.taken_.size(), 7u);
     EXPECT_EQ(monitor.taken_[0], (std::array<int, 4>{5, 0, 10, 0}));
@@ -192,7 +192,7 @@ TEST_F(ScrAnlMonTest, AGrowingBlockIsFetchedAfterFiveSecondsWhileRunningAndAtOnc
     loop.Advance(300);
     ASSERT_EQ(channel.Messages(), (std::vector<std::string>{"2:0,0"}));
     EXPECT_GE(channel.sent[0].first, 5000);
-    Reply(monitor, Block(0, false, 0, 4));
+    Reply(monitor, MonBlock(0, false, 0, 4));
 
     // More records, just fetched: nothing until the script ends; two
     // seconds later the monitor finishes and takes them at once.
@@ -204,7 +204,7 @@ TEST_F(ScrAnlMonTest, AGrowingBlockIsFetchedAfterFiveSecondsWhileRunningAndAtOnc
     EXPECT_EQ(monitor.GetTableMode(), CScrAnlMon::EMode::Finishing);
     ASSERT_EQ(channel.Messages(), (std::vector<std::string>{"2:0,0"}));
     EXPECT_LT(channel.sent[0].first, 5000 + 2300) << "at once, not after another 5 s";
-    Reply(monitor, Block(0, false, 0, 6));
+    Reply(monitor, MonBlock(0, false, 0, 6));
     EXPECT_EQ(monitor.taken_.back(), (std::array<int, 4>{0, 0, 6, 4})) << "the block comes with what was taken";
 }
 
@@ -213,7 +213,7 @@ TEST_F(ScrAnlMonTest, AnEmptyCompleteBlockMovesTheTableOn)
     CTestMonitor monitor(channel, &ports, 0);
     monitor.Start();
     monitor.OnTableStatus(1, 0, 2, 0);
-    Reply(monitor, Block(1, true, 0, 0));
+    Reply(monitor, MonBlock(1, true, 0, 0));
     EXPECT_EQ(monitor.GetTableWord(CScrAnlMon::kHostSequence, 1), 1);
     EXPECT_EQ(channel.Messages().back(), "2:1,1") << "the next block, not the empty one again";
     EXPECT_TRUE(monitor.taken_.empty());
@@ -299,7 +299,7 @@ TEST_F(ScrAnlMonTest, TheRunEndsWithStopRecordingOnceEverythingIsFetched)
     // Log done at once, control done; the table still has a block to give.
     EXPECT_EQ(monitor.GetFinishCount(), 1);
     EXPECT_EQ(channel.Messages(), (std::vector<std::string>{"2:0,0"}));
-    Reply(monitor, Block(0, false, 0, 3));
+    Reply(monitor, MonBlock(0, false, 0, 3));
     EXPECT_EQ(channel.Messages().back(), "10") << "stop recording once nothing is left";
     EXPECT_EQ(monitor.GetFinishCount(), 0);
     // The derived finish waits for the analyzer to report no script.

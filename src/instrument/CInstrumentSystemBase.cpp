@@ -234,13 +234,16 @@ void CInstrumentSystemBase::AddMenu(int unitNumber, int position, int menuResour
     menu.AddHandler(evCommand, this, &CInstrumentSystemBase::OnLoadCalibrationCommand, b + kCmdLoadCalibration);
     // Script-test samples open from the unit menu in service mode, once the
     // program installed their file dialog.
-    if (ScriptFileOpenerSlot())
+    if (ScriptFileOpenerSlot()) {
         menu.AddHandler(evCommand, this, &CInstrumentSystemBase::OnOpenScriptSampleCommand, b + kCmdOpenScriptSample);
+        m_openScriptBound = true;
+    }
 }
 
 void CInstrumentSystemBase::RemoveMenu(int position)
 {
     UnbindServiceCommands();
+    m_openScriptBound = false;
     zMenu& menu = GetProgramMenu();
     menu.RemoveObserverOf(this, evMenuOpening);
     menu.RemoveObserverOf(this, evCommand);
@@ -254,6 +257,8 @@ void CInstrumentSystemBase::BindServiceCommands()
     m_serviceBound = true;
     const auto b = static_cast<std::uint32_t>(m_config->GetCommandBase());
     zMenu& menu = GetProgramMenu();
+    if (!m_openScriptBound)
+        menu.AddHandler(evCommand, this, &CInstrumentSystemBase::OnOpenScriptSampleCommand, b + kCmdOpenScriptSample);
     for (std::int32_t offset : {kCmdSpreadsheet0, kCmdExport, kCmdList, kCmdSpreadsheet1, kCmdProblemReport})
         menu.AddHandler(evCommand, this, &CInstrumentSystemBase::OnServiceCommand,
                         b + static_cast<std::uint32_t>(offset));

@@ -245,6 +245,8 @@ public:
     int OnSaveCalibrationCommand(zEvent* event);
     int OnServiceCommand(zEvent* event);
     int OnOpenScriptSampleCommand(zEvent* event);
+    // B+6 bound with the unit's menu (the program installed the script-file opener).
+    bool m_openScriptBound = false;
     int OnScheduleCommand(zEvent* event);
 
 protected:

@@ -35,7 +35,7 @@ CFileSpec ChooseScriptFile(int dialogType, int title, int okLabel, std::int32_t 
     params.LoadOkLabel(okLabel);
     params.SetFilePattern(pattern);
     params.SetMultiSelect(false);
-    params.SetMustExist(dialogType == 3);
+    params.SetMustExist(dialogType == 3 || dialogType == 4);
     CFileSelectorInfo* settings = nullptr;
     if (CFileSubsystem* fs = GetFileSubsystem(); fs && fs->HasDirectoryKind(directoryKind))
         settings = &fs->GetSelectorInfo(directoryKind);

@@ -372,6 +372,7 @@ TEST_F(ScrStepEditors, ConditionsEditorExportsAndImportsAnAnalysisScriptFile)
     EXPECT_EQ(conditions.GetDescription(), u"Two steps"_s);
     EXPECT_EQ(editor->GetSteps()->GetRowCount(), 3);
     EXPECT_TRUE(editor->IsModified());
+    EXPECT_TRUE(editor->GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/scr_conditions_editor.png"));
 
     test::TakeMessages();
     EXPECT_FALSE(editor->ImportScript(Path("missing.SAC")));

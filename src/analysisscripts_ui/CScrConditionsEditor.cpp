@@ -13,7 +13,13 @@
 #include "analysisscripts_ui/CWaitStepEditor.h"
 #include "analysisscripts_ui/NScrValveDialogs.h"
 #include "forms/CContainer.h"
+#include "datafiles/SScriptFlavour.h"
+#include "forms/CKVButtonField.h"
 #include "forms/CKVEditField.h"
+#include "foundation/CUserMessage.h"
+#include "sample_ui/CScrSimpleSampleEditor.h"
+#include "sample_ui/SampleEditorSupport.h"
+#include "scripttest/ScrTextIds.h"
 #include "platform/ui/DialogTemplate.h"
 #include "sample_ui/CHostedEditors.h"
 #include "scripttest/CScrAnalysisCond.h"
@@ -24,6 +30,9 @@
 namespace {
 
 constexpr int kDescriptionLength = 40;
+constexpr std::int32_t kScriptFolderKind = 3;
+constexpr int kTextExportConditionsTitle = 2088;
+constexpr int kTextImportConditionsTitle = 2082;
 
 int OpenConditionsEditor(CScrAnalysisCond& conditions, CContainer* parent)
 {
@@ -46,8 +55,65 @@ CScrConditionsEditor::CScrConditionsEditor(CScrAnalysisCond* conditions, CContai
 {
     AddField(new CKVTextEditField(kDescription, &conditions->Description(), kDescriptionLength, 0, 0, 0u));
     m_steps = new CScrAnlScriptSubedit(this, conditions->GetScript(), editable);
+    if (HasFormControl(*this, kImport)) {
+        auto* import = new CKVButtonField(kImport);
+        AddField(import);
+        AddLockableField(import, scrtypes::kHeldLockMask);
+        import->AddCallback(evClicked, this, [this](zEvent*) {
+            OnImportScript();
+            return 0;
+        });
+    }
+    if (HasFormControl(*this, kExport)) {
+        auto* exportButton = new CKVButtonField(kExport);
+        AddField(exportButton);
+        exportButton->AddCallback(evClicked, this, [this](zEvent*) {
+            OnExportScript();
+            return 0;
+        });
+    }
     InitializeFields();
+    if (!editable)
+        EnableControl(kImport, false);
     m_steps->Refresh();
+}
+
+bool CScrConditionsEditor::ImportScript(const CFileSpec& path)
+{
+    if (path.IsEmpty())
+        return false;
+    if (!m_conditions->LoadFrom(path, accessvalue::kRead)) {
+        ReportPartFileError(*m_conditions, path);
+        return false;
+    }
+    RefreshHostViews(*this);
+    m_steps->Refresh();
+    SetModified(true);
+    return true;
+}
+
+bool CScrConditionsEditor::ExportScript(const CFileSpec& path)
+{
+    if (path.IsEmpty())
+        return false;
+    if (!m_conditions->SaveAs(path)) {
+        CUserMessage::ShowErrorId(scrtext::kSaveFailed);
+        SetModified(true);
+        return false;
+    }
+    return true;
+}
+
+bool CScrConditionsEditor::OnImportScript()
+{
+    const CStr pattern = GetScriptFlavour(m_conditions->GetFlavour()).AnalysisScriptPattern();
+    return ImportScript(ChooseScriptFile(4, kTextImportConditionsTitle, scrtext::kSelectLabel, kScriptFolderKind, pattern));
+}
+
+bool CScrConditionsEditor::OnExportScript()
+{
+    const CStr pattern = GetScriptFlavour(m_conditions->GetFlavour()).AnalysisScriptPattern();
+    return ExportScript(ChooseScriptFile(16, kTextExportConditionsTitle, scrtext::kSaveLabel, kScriptFolderKind, pattern));
 }
 
 void RegisterConditionsEditorTemplate()
@@ -67,6 +133,8 @@ void RegisterConditionsEditorTemplate()
     b.Button(CScrAnlScriptSubedit::kMoveUp, 0, u"Move Up"_s);
     b.Button(CScrAnlScriptSubedit::kMoveDown, 0, u"Move Down"_s);
     b.Button(CScrAnlScriptSubedit::kClear, 0, u"Clear All"_s);
+    b.Button(CScrConditionsEditor::kImport, 0, u"Import Script..."_s);
+    b.Button(CScrConditionsEditor::kExport, 0, u"Export Script..."_s);
     b.Register();
 }
 

@@ -212,6 +212,14 @@ void CInstrumentSystemBase::ReleaseControllers()
     m_controllers.clear();
 }
 
+namespace {
+CInstrumentSystemBase::ScriptFileOpener& ScriptFileOpenerSlot()
+{
+    static CInstrumentSystemBase::ScriptFileOpener opener;
+    return opener;
+}
+} // namespace
+
 void CInstrumentSystemBase::AddMenu(int unitNumber, int position, int menuResource)
 {
     GetInstrumentShell().InsertUnitMenu(position, menuResource,
@@ -224,11 +232,18 @@ void CInstrumentSystemBase::AddMenu(int unitNumber, int position, int menuResour
     menu.AddHandler(evCommand, this, &CInstrumentSystemBase::OnToggleManualControl, b + kCmdManualControl);
     menu.AddHandler(evCommand, this, &CInstrumentSystemBase::OnSaveCalibrationCommand, b + kCmdSaveCalibration);
     menu.AddHandler(evCommand, this, &CInstrumentSystemBase::OnLoadCalibrationCommand, b + kCmdLoadCalibration);
+    // Script-test samples open from the unit menu in service mode, once the
+    // program installed their file dialog.
+    if (ScriptFileOpenerSlot()) {
+        menu.AddHandler(evCommand, this, &CInstrumentSystemBase::OnOpenScriptSampleCommand, b + kCmdOpenScriptSample);
+        m_openScriptBound = true;
+    }
 }
 
 void CInstrumentSystemBase::RemoveMenu(int position)
 {
     UnbindServiceCommands();
+    m_openScriptBound = false;
     zMenu& menu = GetProgramMenu();
     menu.RemoveObserverOf(this, evMenuOpening);
     menu.RemoveObserverOf(this, evCommand);
@@ -242,8 +257,9 @@ void CInstrumentSystemBase::BindServiceCommands()
     m_serviceBound = true;
     const auto b = static_cast<std::uint32_t>(m_config->GetCommandBase());
     zMenu& menu = GetProgramMenu();
-    for (std::int32_t offset : {kCmdOpenScriptSample, kCmdSpreadsheet0, kCmdExport, kCmdList, kCmdSpreadsheet1,
-                                kCmdProblemReport})
+    if (!m_openScriptBound)
+        menu.AddHandler(evCommand, this, &CInstrumentSystemBase::OnOpenScriptSampleCommand, b + kCmdOpenScriptSample);
+    for (std::int32_t offset : {kCmdSpreadsheet0, kCmdExport, kCmdList, kCmdSpreadsheet1, kCmdProblemReport})
         menu.AddHandler(evCommand, this, &CInstrumentSystemBase::OnServiceCommand,
                         b + static_cast<std::uint32_t>(offset));
     menu.AddHandler(evCommand, this, &CInstrumentSystemBase::OnScheduleCommand, b + kCmdSchedule);
@@ -286,11 +302,11 @@ void CInstrumentSystemBase::UpdateMenu()
     }
     menu.EnableItem(b + kCmdSaveCalibration, !busy);
     menu.EnableItem(b + kCmdLoadCalibration, !busy);
-    if (m_serviceBound) {
-        const bool service = IsServiceMode();
-        for (std::int32_t offset : {kCmdOpenScriptSample, kCmdSpreadsheet0, kCmdExport, kCmdList})
+    const bool service = IsServiceMode();
+    menu.EnableItem(b + kCmdOpenScriptSample, service);
+    if (m_serviceBound)
+        for (std::int32_t offset : {kCmdSpreadsheet0, kCmdExport, kCmdList})
             menu.EnableItem(b + static_cast<unsigned>(offset), service);
-    }
 }
 
 int CInstrumentSystemBase::OnToggleManualControl(zEvent*)
@@ -323,6 +339,24 @@ int CInstrumentSystemBase::OnServiceCommand(zEvent*)
     // The script-test sample commands and the problem report belong to the
     // service subsystem, which is not there yet.
     CUserMessage::ShowErrorId(kTextNoServiceFunctions);
+    return 1;
+}
+
+void CInstrumentSystemBase::SetScriptFileOpener(ScriptFileOpener opener)
+{
+    ScriptFileOpenerSlot() = std::move(opener);
+}
+
+int CInstrumentSystemBase::OnOpenScriptSampleCommand(zEvent* event)
+{
+    // A service function: outside service mode the command does nothing
+    // (its menu item is disabled). The analyzer runs the standard scripts
+    // (flavour 0).
+    if (!IsServiceMode())
+        return 1;
+    if (!ScriptFileOpenerSlot())
+        return OnServiceCommand(event);
+    ScriptFileOpenerSlot()(0);
     return 1;
 }
 

@@ -136,6 +136,12 @@ private:
 
 class CInstrumentSystemBase : public CTimeOneShotEvH {
 public:
+    // What the service command B+6 runs: the open dialog of the script
+    // files of a script flavour (0, the analyzer's); the number of files
+    // shown. Installed by the program's wiring; without it the command
+    // says the service functions are not there (2404).
+    using ScriptFileOpener = std::function<int(std::int32_t flavour)>;
+    static void SetScriptFileOpener(ScriptFileOpener opener);
     // Offsets of the unit commands from the command base.
     enum : std::int32_t {
         kCmdManualControl = 0,
@@ -238,6 +244,9 @@ public:
     int OnLoadCalibrationCommand(zEvent* event);
     int OnSaveCalibrationCommand(zEvent* event);
     int OnServiceCommand(zEvent* event);
+    int OnOpenScriptSampleCommand(zEvent* event);
+    // B+6 bound with the unit's menu (the program installed the script-file opener).
+    bool m_openScriptBound = false;
     int OnScheduleCommand(zEvent* event);
 
 protected:

@@ -3,7 +3,7 @@
 #include "sample/CGasAdsSample.h"
 #include "sample/CSampleTube.h"
 #include "sample/InstrumentModelOptions.h"
-#include "sample/SampleStandIns.h"
+#include "sample/CSampleLog.h"
 
 namespace {
 // The tube type of this program's own instrument models.
@@ -14,7 +14,7 @@ void PrepareSampleDocuments(const CStr& groupName)
 {
     SelectInstrumentModel(groupName);
     SetDefaultTubeType(kProgramTubeType);
-    InstallSampleLogStandIn();
+    InstallSampleLog();
     RegisterGasAdsSubsetFactories(false);
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/CUserMessage.h"
+#include "sample/CSampleLog.h"
 #include "sample/SampleStandIns.h"
 #include "sample/SectionEditorHooks.h"
 
@@ -48,7 +49,7 @@ int SectionLabel(std::uint16_t type)
         return 3437;
     case CGasAdsCollectedDataPart::kSubsetType:
         return 3438;
-    case CSampleLogStandIn::kSubsetType:
+    case CSampleLog::kSubsetType:
         return 9653;
     case NewSampleIDControl::kSubsetType:
         return 9654;

@@ -134,10 +134,8 @@ bool CScrSample::Save(CSubsetFile* file)
         return false;
     file->SetFirstStreamedId(kFirstStreamedId);
     // The script and the report list go into new segments at every save;
-    // the old ones of the own file are freed first (another file keeps
-    // what it holds).
-    if (IsOwnFile(file) && !(m_conditions->ReleaseScriptSegment(file) && m_reportOptions->ReleaseListSegment(file)))
-        return false;
+    // each section frees its old segment of the own file only once the new
+    // one is written (another file keeps what it holds).
     const bool ok = CCoordSubset::Save(file) && m_info->Save(file)
                     && m_conditions->Save(file) && m_reportOptions->Save(file) && m_collected->Save(file)
                     && (!GetSampleLog() || GetSampleLog()->Save(file));

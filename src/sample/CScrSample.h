@@ -60,7 +60,8 @@ public:
     const CSampleInformationBase* GetSampleInfoConst() const override { return m_info.get(); }
     CollectedDataBase* GetCollectedData() override { return m_collected.get(); }
     const CollectedDataBase* GetCollectedDataConst() const override { return m_collected.get(); }
-    const CScriptData* GetScriptData() const override { return nullptr; }
+    // The recorded tables of the collected data.
+    const CScriptData* GetScriptData() const override { return m_collected.get(); }
 
     // ---- file protocol
     void SetDefaults() override;
@@ -77,8 +78,8 @@ public:
     void ReportFileError() override;
 
     // ---- editors
-    // The editors of the parts; the parts have no full editors of their own
-    // yet, so the one-form editor opens in their place.
+    // The full editors of the parts: the information (template 1121), then
+    // the conditions with the script's steps (1122).
     int OpenEditor(CContainer* parent) override;
     // The one-form editor (template 1120); 0 without a frame.
     int OpenSimpleEditor(CContainer* parent) override;

@@ -48,6 +48,9 @@ public:
     // 1 to 5000; anything else is refused (false).
     bool SetOptionCount(std::uint16_t count);
     void SetOptionFlag(bool on) { m_optionFlag = on ? 1 : 0; }
+    // The two values themselves, for the fields a form binds to them.
+    std::uint16_t* OptionFlagMember() { return &m_optionFlag; }
+    std::uint16_t* OptionCountMember() { return &m_optionCount; }
     void SetSampleLog(std::shared_ptr<CSampleLogBase> log) { m_log = std::move(log); }
     const std::shared_ptr<CSampleLogBase>& GetSampleLog() const { return m_log; }
 

@@ -13,7 +13,6 @@ SSamplePartFactories& Factories()
 
 // Points kept per collected-data section at most (a bound for reading).
 constexpr std::uint32_t kMaxPoints = 100000;
-constexpr std::uint32_t kMaxLogEntries = 100000;
 
 } // namespace
 
@@ -176,58 +175,4 @@ void CCollectedDataStandIn::SetPoints(std::vector<SSamplePoint> points, std::siz
 {
     m_points = std::move(points);
     m_adsorptionCount = std::min(adsorptionCount, m_points.size());
-}
-
-// ---------------------------------------------------------------- log
-
-CSampleLogStandIn::CSampleLogStandIn(CCoordSubset* sample) : CSampleLogBase(sample)
-{
-    InitFromFile();
-}
-
-std::uint32_t CSampleLogStandIn::GetSize() const
-{
-    std::uint32_t size = 5;
-    for (const auto& entry : m_entries)
-        size += 8 + entry.second.GetStreamSize();
-    return size;
-}
-
-bool CSampleLogStandIn::ReadBody(std::istream& is)
-{
-    m_entries.clear();
-    const auto count = bin::Read<std::uint32_t>(is);
-    if (!is || count > kMaxLogEntries)
-        return false;
-    for (std::uint32_t i = 0; i < count && is; ++i) {
-        const auto time = bin::Read<std::int64_t>(is);
-        CStr text;
-        text.Read(is);
-        if (is)
-            m_entries.emplace_back(time, text);
-    }
-    return static_cast<bool>(is);
-}
-
-bool CSampleLogStandIn::WriteBody(std::ostream& os) const
-{
-    bin::Write<std::uint32_t>(os, static_cast<std::uint32_t>(m_entries.size()));
-    for (const auto& entry : m_entries) {
-        bin::Write<std::int64_t>(os, entry.first);
-        entry.second.Write(os);
-    }
-    return static_cast<bool>(os);
-}
-
-void CSampleLogStandIn::AddEntry(const CTimeStamp& time, const CStr& text)
-{
-    if (!text.IsEmpty())
-        m_entries.emplace_back(time.GetTime64(), text);
-}
-
-void InstallSampleLogStandIn()
-{
-    SetSampleLogFactory([](CSampleBase& sample) -> std::shared_ptr<CSampleLogBase> {
-        return std::make_shared<CSampleLogStandIn>(&sample);
-    });
 }

@@ -3,10 +3,8 @@
 // conditions, adsorptive and report-options stand-ins keep their section's
 // bytes exactly as read and write them back, so a sample saved before the
 // real section exists loses nothing. The collected-data stand-in keeps the
-// shared collected-data record followed by a plain point list; the log
-// stand-in keeps (time, text) entries.
+// shared collected-data record followed by a plain point list.
 
-#include "datafiles/CSampleLogBase.h"
 #include "sample/SampleParts.h"
 
 #include <string>
@@ -93,25 +91,3 @@ private:
     std::size_t m_adsorptionCount = 0;
     std::vector<SSamplePoint> m_points;
 };
-
-// Record: 32-bit entry count, then per entry the time (64-bit seconds since
-// 1970) and the text.
-class CSampleLogStandIn : public CSampleLogBase {
-public:
-    static constexpr std::uint16_t kSubsetType = 705;
-    explicit CSampleLogStandIn(CCoordSubset* sample);
-    std::uint16_t GetSubsetType() const override { return kSubsetType; }
-    void SetDefaults() override { m_entries.clear(); }
-    std::uint32_t GetSize() const override;
-    bool ReadBody(std::istream& is) override;
-    bool WriteBody(std::ostream& os) const override;
-    void AddEntry(const CTimeStamp& time, const CStr& text) override;
-    const std::vector<std::pair<std::int64_t, CStr>>& GetEntries() const { return m_entries; }
-
-private:
-    std::vector<std::pair<std::int64_t, CStr>> m_entries;
-};
-
-// Installs the log stand-in as the sample-log factory. The application calls
-// it before installing the real log's factory (which then replaces it).
-void InstallSampleLogStandIn();

@@ -24,6 +24,8 @@ namespace {
 constexpr std::int32_t kScriptDirectoryKind = 3;
 constexpr std::int32_t kScriptSaveAsDirectoryKind = 15;
 
+} // namespace
+
 // One file from a dialog of the type in the kind's folder; empty when
 // cancelled.
 CFileSpec ChooseScriptFile(int dialogType, int title, int okLabel, std::int32_t directoryKind, const CStr& pattern)
@@ -33,7 +35,7 @@ CFileSpec ChooseScriptFile(int dialogType, int title, int okLabel, std::int32_t 
     params.LoadOkLabel(okLabel);
     params.SetFilePattern(pattern);
     params.SetMultiSelect(false);
-    params.SetMustExist(dialogType == 3);
+    params.SetMustExist(dialogType == 3 || dialogType == 4);
     CFileSelectorInfo* settings = nullptr;
     if (CFileSubsystem* fs = GetFileSubsystem(); fs && fs->HasDirectoryKind(directoryKind))
         settings = &fs->GetSelectorInfo(directoryKind);
@@ -42,8 +44,6 @@ CFileSpec ChooseScriptFile(int dialogType, int title, int okLabel, std::int32_t 
         return CFileSpec();
     return CFileSpec(selector.GetSelectedFile());
 }
-
-} // namespace
 
 CScrSimpleSampleEditor::CScrSimpleSampleEditor(CScrSample* document, CContainer* host)
     : CKVIEditor(kTemplate, host, document, document->GetHub(), document->GetFileSpec()), m_document(document)

@@ -17,6 +17,7 @@
 
 class CContainer;
 class CFileSpec;
+class CStr;
 class CScrSample;
 
 class CScrSimpleSampleEditor : public CKVIEditor {
@@ -53,6 +54,11 @@ private:
     std::uint16_t m_fileState = 0;
     bool m_hasFileState = false;
 };
+
+// One file chosen in a file dialog of the type (3 open, 16 save) with the
+// title and OK-button texts, starting in the directory kind's folder;
+// empty when cancelled.
+CFileSpec ChooseScriptFile(int dialogType, int title, int okLabel, std::int32_t directoryKind, const CStr& pattern);
 
 // Declares template 1120 (once per process).
 void RegisterScrSimpleEditorTemplate();

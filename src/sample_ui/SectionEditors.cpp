@@ -24,6 +24,7 @@
 #include "sample/SectionEditorHooks.h"
 #include "sample_ui/CGasAdsSimpleSampleEditor.h"
 #include "sample_ui/CScrSimpleSampleEditor.h"
+#include "sample_ui/CScrSmpInfoEditor.h"
 #include "sample_ui/SampleFileDialog.h"
 #include "sample_ui/CSampleTubeEditor.h"
 #include "sample_ui/SampleEditorSupport.h"
@@ -142,7 +143,7 @@ void InstallSampleEditors()
                                return OpenGasAdsSimpleEditor(static_cast<CGasAdsSample&>(section), parent);
                            });
     SetSectionEditorOpener(typeid(CScrSample), ESectionWindow::Editor, [](CCoordSubset& section, CContainer* parent) {
-        return OpenScrSimpleEditor(static_cast<CScrSample&>(section), parent);
+        return OpenScrSampleEditors(static_cast<CScrSample&>(section), parent);
     });
     SetSectionEditorOpener(typeid(CScrSample), ESectionWindow::SimpleEditor,
                            [](CCoordSubset& section, CContainer* parent) {

@@ -123,13 +123,15 @@ bool CScrSegmentSection::ReleaseSegment(CSubsetFile* file)
 
 bool CScrSegmentSection::SaveContent(CSubsetFile* file)
 {
-    // The held id numbers a segment of the own file; in another file that
-    // id may belong to something else, which is left alone.
-    if (IsOwnFile(file))
-        ReleaseSegment(file);
-    m_segmentId = scrsegment::WriteRecord(*file, SegmentOwner(file), *m_content);
+    // The content goes into a new segment while the held one still holds
+    // the last content saved: a write that fails leaves the file with its
+    // old content and the section naming it.
+    const std::uint16_t written = scrsegment::WriteRecord(*file, SegmentOwner(file), *m_content);
+    if (written == 0)
+        return false;
+    m_segmentId = written;
     m_contentInline = false;
-    return m_segmentId != 0;
+    return true;
 }
 
 bool CScrSegmentSection::Save(CSubsetFile* file)
@@ -138,8 +140,19 @@ bool CScrSegmentSection::Save(CSubsetFile* file)
         return false;
     const std::uint16_t held = m_segmentId;
     const bool saved = SaveContent(file) && CCoordSubset::Save(file);
-    if (!IsOwnFile(file))
+    if (IsOwnFile(file)) {
+        // The segment no longer named is freed only after the section names
+        // its successor; a failed save drops the new one and keeps the old.
+        const std::uint16_t stale = saved ? held : m_segmentId;
+        if (stale != 0 && stale != (saved ? m_segmentId : held))
+            file->RemoveSubset(stale);
+        if (!saved)
+            m_segmentId = held;
+    } else {
+        // The held id numbers a segment of the own file; in another file
+        // that id may belong to something else, which is left alone.
         m_segmentId = held;
+    }
     if (GetParent())
         return saved;
     // A file of its own carries its attributes even when a write failed.

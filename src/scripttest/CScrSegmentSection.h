@@ -8,7 +8,9 @@
 // holds the content's record. Version 2 stores the description as 41
 // narrow characters; version 1 also carries the content's record in place
 // of the id. The content goes into a new segment at every save (ids from
-// 3100 on); the owning sample frees the old one first (ReleaseSegment). A
+// 3100 on); the old one of the own file is freed only after the new one
+// and the section naming it are written, so a failed save keeps the file's
+// last content. A
 // load or save through another file keeps the own file's id, since that id
 // may number something else in the other file.
 

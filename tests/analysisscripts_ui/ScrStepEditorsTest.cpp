@@ -338,3 +338,49 @@ TEST_F(ScrStepEditors, ElevatorAndDegasTemperatureEditors)
 }
 
 } // namespace
+
+namespace {
+
+// The conditions' editor exports its script as an analysis-script file and
+// imports one: the steps come back, the form is modified, and an
+// unreadable file is named to the user.
+TEST_F(ScrStepEditors, ConditionsEditorExportsAndImportsAnAnalysisScriptFile)
+{
+    const CFileSpec path = Path("source.SAC");
+    CScrAnalysisCond conditions(0, &m_manager, path, accessvalue::kEdit);
+    CScrAnlScript& script = conditions.GetScript();
+    script.InsertNewStep(script.CreateStep(scrkind::kComment), 0);
+    script.InsertNewStep(script.CreateStep(scrkind::kWait), 1);
+    conditions.SetDescription(u"Two steps"_s);
+
+    CContainer frame(u"source.SAC"_s);
+    ASSERT_EQ(conditions.OpenEditor(&frame), 1);
+    auto* editor = dynamic_cast<CScrConditionsEditor*>(frame.GetViews().front());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_NE(editor->GetWnd()->FindControl(CScrConditionsEditor::kImport), nullptr);
+    ASSERT_TRUE(editor->ExportScript(Path("exported.SAC")));
+    const std::string exported = Bytes(script);
+
+    std::size_t first = 0;
+    std::size_t last = 0;
+    script.DeleteBlockAware(0, first, last);
+    ASSERT_EQ(script.GetStepCount(), 1);
+    conditions.SetDescription(u"Changed"_s);
+    ASSERT_TRUE(editor->ImportScript(Path("exported.SAC")));
+    EXPECT_EQ(script.GetStepCount(), 2);
+    EXPECT_EQ(Bytes(script), exported);
+    EXPECT_EQ(conditions.GetDescription(), u"Two steps"_s);
+    EXPECT_EQ(editor->GetSteps()->GetRowCount(), 3);
+    EXPECT_TRUE(editor->IsModified());
+    EXPECT_TRUE(editor->GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/scr_conditions_editor.png"));
+
+    test::TakeMessages();
+    EXPECT_FALSE(editor->ImportScript(Path("missing.SAC")));
+    bool named = false;
+    for (const auto& m : test::TakeMessages())
+        named = named || m.text.Find(u"missing.SAC"_s) >= 0;
+    EXPECT_TRUE(named) << "the unreadable file is named";
+    frame.Close();
+}
+
+} // namespace

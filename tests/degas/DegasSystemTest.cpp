@@ -6,6 +6,7 @@
 
 #include "degas/DegasTexts.h"
 #include "link/CCommOperation.h"
+#include "sample/CSampleLog.h"
 #include "sample/SampleStandIns.h"
 
 namespace degastest {
@@ -45,10 +46,10 @@ TEST_F(DegasPositions, SingleStartRunsOnTheFirstFreePositionToItsEnd)
     EXPECT_EQ(host.ended, 1);
     EXPECT_EQ(FileStatus(file), CPrendaluxSampleGas::kStatusDegassed);
     auto sample = NewGasAdsSample(file, accessvalue::kRead);
-    const auto& log = dynamic_cast<CSampleLogStandIn&>(*sample->GetSampleLog()).GetEntries();
+    const auto& log = dynamic_cast<CSampleLog&>(*sample->GetSampleLog()).GetEntries();
     ASSERT_EQ(log.size(), 2u);
-    EXPECT_NE(log[0].second.Str().find(u"started on degas position 3"), std::u16string::npos);
-    EXPECT_NE(log[1].second.Str().find(u"has ended"), std::u16string::npos);
+    EXPECT_NE(log[0].text.Str().find(u"started on degas position 3"), std::u16string::npos);
+    EXPECT_NE(log[1].text.Str().find(u"has ended"), std::u16string::npos);
     EXPECT_TRUE(Contains(Notices(), u"degas position 3 is free"));
     EXPECT_TRUE(Contains(Notices(), u"is complete")) << "state 2 then 0";
     // The section no longer lists the position.

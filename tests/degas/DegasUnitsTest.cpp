@@ -12,6 +12,7 @@
 #include "platform/os/DataRoot.h"
 #include "platform/os/EventLoop.h"
 #include "platform/os/Files.h"
+#include "sample/CSampleLog.h"
 #include "sample/CPrendaluxSampleGas.h"
 #include "sample/SampleFixture.h"
 #include "sample/SampleStandIns.h"
@@ -188,9 +189,9 @@ TEST_F(DegasUnits, TwoUnitsOnOneLineRunADegasProgramToIdle)
     EXPECT_EQ(fake.written.find("CAN"), std::string::npos) << "no unit cancels another unit's degas";
     auto done = NewGasAdsSample(a, accessvalue::kRead);
     EXPECT_EQ(done->GetStatus(), CPrendaluxSampleGas::kStatusDegassed);
-    const auto& log = dynamic_cast<CSampleLogStandIn&>(*done->GetSampleLog()).GetEntries();
+    const auto& log = dynamic_cast<CSampleLog&>(*done->GetSampleLog()).GetEntries();
     ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.back().second, CStr(8382)) << "the finished message is logged";
+    EXPECT_EQ(log.back().text, CStr(8382)) << "the finished message is logged";
     EXPECT_EQ(u0.GetPort(2).activity, CPrendalux::kIdle);
     // The description files were saved without the ports.
     const CFileSpec description = u1.GetDescriptionPath();

@@ -3,6 +3,7 @@
 #include "SampleFixture.h"
 #include "datafiles/CSubsetFile.h"
 #include "platform/os/Clock.h"
+#include "sample/CSampleLog.h"
 #include "sample/CPrendaluxSampleGas.h"
 
 #include <gtest/gtest.h>
@@ -55,9 +56,9 @@ TEST_F(DegasLinkTest, DegasRunIsLoggedIntoTheSample)
 
     m_clock.Advance(5000);
     EXPECT_TRUE(port.LogAtMinute(30, u"heating done"_s));
-    const auto& entries = dynamic_cast<CSampleLogStandIn&>(*port.GetSample()->GetSampleLog()).GetEntries();
+    const auto& entries = dynamic_cast<CSampleLog&>(*port.GetSample()->GetSampleLog()).GetEntries();
     ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].first, 1700000000 + 1800);
+    EXPECT_EQ(entries[0].time.GetTime64(), 1700000000 + 1800);
 
     // The record keeps the path; reading it re-attaches the running sample.
     std::ostringstream os;

@@ -29,7 +29,7 @@ std::string ReadAll(const std::string& path)
 
 std::size_t LogSize(CGasAdsSample& sample)
 {
-    return dynamic_cast<CSampleLogStandIn&>(*sample.GetSampleLog()).GetEntries().size();
+    return dynamic_cast<CSampleLog&>(*sample.GetSampleLog()).GetEntries().size();
 }
 
 TEST_F(GasAdsSampleTest, MethodCarriesTheDefaultSamplesEmptyDataSampleItsOwn)
@@ -60,7 +60,7 @@ TEST_F(GasAdsSampleTest, MethodCarriesTheDefaultSamplesEmptyDataSampleItsOwn)
         {
             CSubsetFile file(nullptr, Path(c.name), SHubKey(), 3);
             EXPECT_TRUE(file.HasSubset(CGasAdsCollectedDataPart::kSubsetType));
-            EXPECT_TRUE(file.HasSubset(CSampleLogStandIn::kSubsetType));
+            EXPECT_TRUE(file.HasSubset(CSampleLog::kSubsetType));
         }
         auto back = NewSample(c.name, accessvalue::kRead);
         EXPECT_EQ(back->GetGasAdsCollectedData()->GetPointCount(), c.points);

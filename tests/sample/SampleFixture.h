@@ -4,6 +4,7 @@
 
 #include "datafiles/CSubsetOptions.h"
 #include "datafiles/TestParts.h"
+#include "sample/CSampleLog.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/SampleStandIns.h"
 
@@ -17,7 +18,7 @@ protected:
     void SetUp() override
     {
         DocumentHostTest::SetUp();
-        InstallSampleLogStandIn();
+        InstallSampleLog();
         m_default = NewGasAdsDefaultSample(&m_manager, Path("porosa.SMP"), u"5135"_s, accessvalue::kEdit);
         ASSERT_TRUE(m_default->IsComplete());
         SetDefaultGasAdsSample(m_default.get());

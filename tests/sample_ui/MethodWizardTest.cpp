@@ -15,6 +15,7 @@
 #include "platform/os/CIniFile.h"
 #include "platform/os/Files.h"
 #include "platform/ui/Windows.h"
+#include "sample/CSampleLog.h"
 #include "sample/CDegasCond.h"
 #include "sample/CGasAdsSample.h"
 #include "sample_ui/CMethodWizard.h"
@@ -173,7 +174,7 @@ protected:
     {
         SetFileSubsystem(m_files.get());
         SetDocumentHost(m_files.get());
-        InstallSampleLogStandIn();
+        InstallSampleLog();
         RegisterGasAdsSubsetFactories(false);
         SSamplePartFactories parts;
         parts.conditions = [](CCoordSubset& sample) { return std::make_unique<CPlanConditions>(&sample); };

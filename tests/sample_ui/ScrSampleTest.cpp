@@ -2,6 +2,7 @@
 // from 3100 on), taking parameters only without data, the reasons a
 // document gets no file, and the registration of the script kinds.
 
+#include "sample/CSampleLog.h"
 #include "sample/SampleFixture.h"
 
 #include "datafiles/CSubsetFile.h"
@@ -9,6 +10,7 @@
 #include "forms/CContainer.h"
 #include "forms/CFileSelector.h"
 #include "foundation/CFormat.h"
+#include "platform/os/WriteFaults.h"
 #include "sample/CAnalysisSamplesData.h"
 #include "sample/CScrSample.h"
 #include "sample_ui/OpenScriptFiles.h"
@@ -102,14 +104,18 @@ TEST_F(ScrSampleTest, SavesAndReopensWithTheScriptFrom3100)
     EXPECT_EQ(sample->GetConditions()->GetScriptSegmentId(), 3100);
     EXPECT_TRUE(file->HasSubset(3100));
     EXPECT_FALSE(file->HasSubset(2000)) << "no segment below 3100";
-    ASSERT_TRUE(sample->SaveAs(CFileSpec())) << "a second save reuses the freed id";
-    EXPECT_EQ(sample->GetConditions()->GetScriptSegmentId(), 3100);
+    EXPECT_EQ(sample->GetScriptData(), static_cast<const CScriptData*>(sample->GetScrCollectedData()))
+        << "the report scripts read the recorded tables";
+    ASSERT_TRUE(sample->SaveAs(CFileSpec())) << "a second save writes anew, then frees the old segments";
+    EXPECT_EQ(sample->GetConditions()->GetScriptSegmentId(), 3102);
+    EXPECT_EQ(sample->GetReportOptions()->GetListSegmentId(), 3100) << "the list takes the script's freed id";
+    EXPECT_FALSE(file->HasSubset(3101));
     {
         auto back = Make("run.SVT", accessvalue::kRead);
         ASSERT_TRUE(back->IsComplete());
         EXPECT_TRUE(SameParts(*sample, *back));
         EXPECT_EQ(back->GetStatus(), 8);
-        auto* log = dynamic_cast<CSampleLogStandIn*>(back->GetSampleLog().get());
+        auto* log = dynamic_cast<CSampleLog*>(back->GetSampleLog().get());
         ASSERT_NE(log, nullptr);
         EXPECT_EQ(log->GetEntries().size(), 1u);
     }
@@ -125,6 +131,32 @@ TEST_F(ScrSampleTest, SavesAndReopensWithTheScriptFrom3100)
     EXPECT_EQ(copy->GetConditions()->GetScript().GetBody(), "EVACUATE;HOLD 600;VENT");
     auto original = Make("run.SVT", accessvalue::kRead);
     EXPECT_EQ(original->GetConditions()->GetScript().GetBody(), "EVACUATE;HOLD 600") << "the old file keeps its script";
+}
+
+TEST_F(ScrSampleTest, AFailedSaveKeepsTheScriptItSavedLast)
+{
+    auto sample = Make("fault.SVT");
+    Fill(*sample);
+    ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+    const std::uint16_t held = sample->GetConditions()->GetScriptSegmentId();
+    CSubsetFile* file = sample->GetSubsetFile();
+    sample->GetConditions()->GetScript().SetBody(1, "EVACUATE;HOLD 600;VENT");
+    // Every write of this save fails (a full disk).
+    os::SWriteFaultPlan plan;
+    plan.failAt = 1;
+    plan.failFromThenOn = true;
+    os::SetWriteFaultPlan(plan);
+    EXPECT_FALSE(sample->SaveAs(CFileSpec()));
+    os::ClearWriteFaults();
+    test::TakeMessages();
+    EXPECT_EQ(sample->GetConditions()->GetScriptSegmentId(), held) << "the section still names its segment";
+    EXPECT_TRUE(file->HasSubset(held)) << "and the file still holds it";
+    EXPECT_NE(sample->GetReportOptions()->GetListSegmentId(), 0);
+    EXPECT_TRUE(file->HasSubset(sample->GetReportOptions()->GetListSegmentId()));
+    sample.reset();
+    auto back = Make("fault.SVT", accessvalue::kRead);
+    ASSERT_TRUE(back->IsComplete());
+    EXPECT_EQ(back->GetConditions()->GetScript().GetBody(), "EVACUATE;HOLD 600");
 }
 
 TEST_F(ScrSampleTest, NamesResultFilesWithItsPrefixAndListsItsParts)

@@ -176,7 +176,7 @@ TEST_F(ScrSimpleEditorTest, DocumentOpensItAndItRenders)
     ASSERT_TRUE(sample->GetInfo()->SetOptionCount(25));
     sample->GetConditions()->SetDescription(u"Leak rate"_s);
     sample->GetReportOptions()->GetReportList().SetBody(1, std::string("\x02\x00", 2));
-    ASSERT_EQ(sample->OpenEditor(&host), 1);
+    ASSERT_EQ(sample->OpenSimpleEditor(&host), 1);
     ASSERT_EQ(CHostedEditors::CountFor(&host), 1);
     EXPECT_EQ(sample->OpenSimpleEditor(nullptr), 0);
     Editor* editor = host.GetEditors().front();

@@ -49,6 +49,9 @@
 #include "sample/CGasAdsSample.h"
 #include "sample/CScrSample.h"
 #include "sample_ui/SampleEditorSupport.h"
+#include "sample_ui/OpenScriptFiles.h"
+#include "sample_ui/SampleLogDialog.h"
+#include "scripttest_ui/ScrPrompts.h"
 #include "userreports/CUDRType.h"
 #include "userreports_ui/UserReportWindows.h"
 
@@ -87,6 +90,7 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     // 1. Sample documents: their real sections in place of the sample's stand-ins.
     InstallConditionsParts();      // analysis conditions and adsorptive data
     InstallSampleEditors();        // the sections' editors, simple forms and the sample list's file dialog
+    InstallSampleLogDialog();      // the sample log's comment dialog (buttons 501 and 1664)
     InstallConditionsEditors();    // the conditions' and adsorptive data's editors and simple-form groups
     InstallConditionsPages();      // the conditions editors' preparation, free-space and Po/T pages
     InstallCollectedDataParts();   // collected data (measured and entered points)
@@ -170,6 +174,10 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
         InstallMainFrameInstrumentShell();     // unit menus, posted commands, close, program name, wizards
         InstallInitProgressDialog(nullptr);    // the start-up progress dialog (address, board report)
         InstallScheduledStartDialog(nullptr);  // the scheduled diagnostics' count-down dialog
+        if (windowed) {
+            CInstrumentSystemBase::SetScriptFileOpener(&OpenScriptFiles); // service command B+6: script-test files
+            InstallScriptPrompts();            // a running script's operator and data prompts (non-modal)
+        }
     }
 
     // 9. The small option dialogs (presentation password, balance with the
@@ -228,5 +236,7 @@ int C5130App::ExitInstance()
     SetStartUpload(nullptr);
     SetFullFileAccessQuery({});
     NInstLog::SetViewFactoryMaker({});
+    CInstrumentSystemBase::SetScriptFileOpener({});
+    RemoveScriptPrompts();
     return code;
 }

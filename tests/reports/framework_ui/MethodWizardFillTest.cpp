@@ -26,6 +26,7 @@
 #include "calc/CDFTModelList.h"
 #include "forms/CContainer.h"
 #include "forms/CComboAddBrowseCtrl.h"
+#include "sample/CSampleLog.h"
 #include "sample/CGasAdsSample.h"
 #include "sample_ui/CGasAdsSimpleSampleEditor.h"
 #include "sample_ui/CMethodWizard.h"
@@ -89,7 +90,7 @@ protected:
     {
         SetFileSubsystem(m_files.get());
         SetDocumentHost(m_files.get());
-        InstallSampleLogStandIn();
+        InstallSampleLog();
         RegisterGasAdsSubsetFactories(false);
         InstallConditionsParts();
         InstallReportOptionsParts();

@@ -1,0 +1,237 @@
+// The sample log: every stored form it reads, the entries it adds and
+// tells about, the shared-file save that keeps other holders' entries, and
+// the rows of its report table.
+
+#include "SampleFixture.h"
+#include "datafiles/CSubsetFile.h"
+#include "foundation/BinaryIO.h"
+#include "foundation/COptionKeyNotify.h"
+#include "support/PayloadPart.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using SampleLogTest = test::SampleFixture;
+
+// A stored section of a chosen version byte.
+class CVersionedPart : public test::CPayloadPart {
+public:
+    CVersionedPart(std::uint16_t type, std::uint8_t version, std::string body)
+        : CPayloadPart(nullptr, type, std::move(body)), m_version(version) {}
+    std::uint8_t GetVersion() const override { return m_version; }
+
+private:
+    std::uint8_t m_version;
+};
+
+void WriteStamp(std::ostream& os, std::int64_t t)
+{
+    CTimeStamp(t).Write(os);
+}
+
+std::string Tagged(const char16_t* text)
+{
+    std::ostringstream os;
+    CStr(text).Write(os);
+    return os.str();
+}
+
+std::string Legacy(const std::string& text)
+{
+    std::ostringstream os;
+    bin::Write<std::uint16_t>(os, static_cast<std::uint16_t>(text.size()));
+    os << text;
+    return os.str();
+}
+
+class CCountingObserver : public CSampleLogNotify {
+public:
+    void OnLogChanged() override { ++calls; }
+    int calls = 0;
+};
+
+CSampleLog& Log(CGasAdsSample& sample)
+{
+    return dynamic_cast<CSampleLog&>(*sample.GetSampleLog());
+}
+
+std::vector<CStr> Texts(const CSampleLog& log)
+{
+    std::vector<CStr> texts;
+    for (const SSampleLogEntry& e : log.GetEntries())
+        texts.push_back(e.text);
+    return texts;
+}
+
+TEST_F(SampleLogTest, EveryStoredFormReadsAndTheNextSaveWritesVersionThree)
+{
+    // version 1: reserved word, 16-bit count, entries (tagged and legacy text)
+    std::ostringstream v1;
+    bin::Write<std::uint16_t>(v1, 7);
+    bin::Write<std::uint16_t>(v1, 2);
+    WriteStamp(v1, 1700000000);
+    v1 << Tagged(u"weighed");
+    WriteStamp(v1, 1700000600);
+    v1 << Legacy("degassed");
+    // version 2: reserved word, 2 legacy sub-sections 1100 and 1101
+    std::ostringstream v2;
+    bin::Write<std::uint16_t>(v2, 0);
+    bin::Write<std::uint16_t>(v2, 2);
+    std::ostringstream sub0;
+    bin::Write<std::uint16_t>(sub0, 1);
+    WriteStamp(sub0, 1700000000);
+    sub0 << Legacy("weighed");
+    std::ostringstream sub1;
+    bin::Write<std::uint16_t>(sub1, 1);
+    WriteStamp(sub1, 1700000600);
+    sub1 << Tagged(u"degassed");
+    // the early form of this program (version 1, 32-bit count, 64-bit times)
+    std::ostringstream early;
+    bin::Write<std::uint32_t>(early, 2);
+    bin::Write<std::int64_t>(early, 1700000000);
+    early << Tagged(u"weighed");
+    bin::Write<std::int64_t>(early, 1700000600);
+    early << Tagged(u"degassed");
+
+    struct SCase {
+        const char* name;
+        std::uint8_t version;
+        std::string body;
+        std::vector<std::pair<std::uint16_t, std::string>> subsections;
+        std::uint16_t reserved;
+    };
+    const SCase cases[] = {
+        {"v1.SMP", 1, v1.str(), {}, 7},
+        {"v2.SMP", 2, v2.str(), {{1100, sub0.str()}, {1101, sub1.str()}}, 0},
+        {"early.SMP", 1, early.str(), {}, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(NewSample(c.name)->SaveAs(CFileSpec()));
+        {
+            CSubsetFile file(nullptr, Path(c.name), SHubKey(), 0);
+            CVersionedPart log(CSampleLog::kSubsetType, c.version, c.body);
+            ASSERT_TRUE(file.WriteSubset(log));
+            for (const auto& [type, body] : c.subsections) {
+                CVersionedPart sub(type, 1, body);
+                ASSERT_TRUE(file.WriteSubset(sub));
+            }
+            ASSERT_TRUE(file.Flush());
+        }
+        auto sample = NewSample(c.name);
+        const std::vector<CStr> expected = {u"weighed"_s, u"degassed"_s};
+        EXPECT_EQ(Texts(Log(*sample)), expected);
+        ASSERT_EQ(Log(*sample).GetEntries().size(), 2u);
+        EXPECT_EQ(Log(*sample).GetEntries()[1].time.GetTime64(), 1700000600);
+        EXPECT_EQ(Log(*sample).GetReserved(), c.reserved);
+
+        ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+        sample.reset();
+        {
+            CSubsetFile file(nullptr, Path(c.name), SHubKey(), 3);
+            CVersionedPart stored(CSampleLog::kSubsetType, 3, {});
+            ASSERT_TRUE(file.ReadSubsetDirect(stored));
+            EXPECT_EQ(stored.GetVersionByte(), 3);
+            EXPECT_FALSE(file.HasSubset(1100)) << "the legacy sub-sections went into the body";
+        }
+        auto back = NewSample(c.name, accessvalue::kRead);
+        EXPECT_EQ(Texts(Log(*back)), expected);
+        EXPECT_EQ(Log(*back).GetReserved(), c.reserved) << "the reserved word is kept";
+    }
+}
+
+TEST_F(SampleLogTest, EmptyTextAddsNothingOtherTextsTellEachObserverOnce)
+{
+    auto sample = NewSample("obs.SMP");
+    CSampleLog& log = Log(*sample);
+    CCountingObserver a;
+    CCountingObserver b;
+    log.AddObserver(&a);
+    log.AddObserver(&a); // listed already
+    log.AddObserver(&b);
+    log.AddEntry(CTimeStamp(1700000000), CStr());
+    EXPECT_TRUE(log.GetEntries().empty());
+    EXPECT_EQ(a.calls, 0);
+    log.AddEntry(CTimeStamp(1700000000), u"weighed"_s);
+    EXPECT_EQ(a.calls, 1);
+    EXPECT_EQ(b.calls, 1);
+    log.RemoveObserver(&a);
+    log.AddEntry(CTimeStamp(1700000000), u"again"_s);
+    EXPECT_EQ(a.calls, 1);
+    EXPECT_EQ(b.calls, 2);
+}
+
+TEST_F(SampleLogTest, CommentDialogAddsTheFormattedTextOnlyWhenSomethingWasTyped)
+{
+    auto sample = NewSample("dlg.SMP");
+    CSampleLog& log = Log(*sample);
+    EXPECT_FALSE(log.AddEntryByDialog(nullptr)) << "no prompt installed";
+    struct SCase {
+        bool confirmed;
+        const char16_t* typed;
+        bool added;
+    };
+    for (const SCase c : {SCase{false, u"ignored", false}, SCase{true, u"", false}, SCase{true, u"tube cracked", true}}) {
+        CSampleLog::SetCommentPrompt([&](void*, CStr& text) {
+            text = CStr(c.typed);
+            return c.confirmed;
+        });
+        EXPECT_EQ(log.AddEntryByDialog(nullptr), c.added);
+    }
+    CSampleLog::SetCommentPrompt({});
+    ASSERT_EQ(log.GetEntries().size(), 1u);
+    EXPECT_EQ(log.GetEntries()[0].text, u"Comment: tube cracked"_s);
+    EXPECT_FALSE(log.GetEntries()[0].time.IsNull());
+}
+
+TEST_F(SampleLogTest, SavingASharedFileKeepsWhatAnotherHolderStored)
+{
+    auto sample = NewSample("shared.SMP");
+    sample->AddLogEntry(CTimeStamp(1700000000), u"weighed"_s);
+    ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+    ASSERT_EQ(sample->GetAccessState(), accessvalue::kEdit);
+
+    // Another holder of the file (an analysis) stores its log with one more
+    // entry, then this holder adds its own and saves.
+    {
+        std::ostringstream body;
+        bin::Write<std::uint16_t>(body, 0);
+        bin::Write<std::uint32_t>(body, 2);
+        WriteStamp(body, 1700000000);
+        CStr(u"weighed"_s).Write(body);
+        WriteStamp(body, 1700000300);
+        CStr(u"analysis started"_s).Write(body);
+        CVersionedPart other(CSampleLog::kSubsetType, 3, body.str());
+        ASSERT_TRUE(sample->GetSubsetFile()->WriteSubset(other));
+    }
+    sample->AddLogEntry(CTimeStamp(1700000400), u"comment"_s);
+    ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+    const std::vector<CStr> expected = {u"weighed"_s, u"analysis started"_s, u"comment"_s};
+    EXPECT_EQ(Texts(Log(*sample)), expected);
+    // A second save adds nothing twice.
+    ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+    EXPECT_EQ(Texts(Log(*sample)), expected);
+    sample.reset();
+    EXPECT_EQ(Texts(Log(*NewSample("shared.SMP", accessvalue::kRead))), expected);
+}
+
+TEST_F(SampleLogTest, ReportRowsShowTheNewest2000EntriesOldestFirst)
+{
+    auto sample = NewSample("rows.SMP");
+    CSampleLog& log = Log(*sample);
+    const auto empty = log.GetReportRows();
+    ASSERT_EQ(empty.size(), 1u);
+    EXPECT_TRUE(empty[0][2].IsEmpty());
+    for (int i = 1; i <= 2001; ++i)
+        log.AddEntry(CTimeStamp(1700000000 + i), CStr::FromUtf8(std::to_string(i)));
+    const auto rows = log.GetReportRows();
+    ASSERT_EQ(rows.size(), 2000u);
+    EXPECT_EQ(rows.front()[2], u"2"_s);
+    EXPECT_EQ(rows.back()[2], u"2001"_s);
+    EXPECT_EQ(CSampleLog::GetReportTitleId(), IsOptionKeySet(kSecureAccountSwitch) ? 3724 : 3313);
+}
+
+} // namespace

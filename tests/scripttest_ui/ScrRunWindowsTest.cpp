@@ -1,0 +1,205 @@
+// The windows of a running script: the operator prompts a monitor opens
+// (OK acknowledges, Cancel aborts, a prompt the analyzer stopped waiting
+// for closes without aborting, a data prompt takes only numbers of its
+// variable's format) and the status window's drawing.
+
+#include "analysisscripts/CScrAnlScript.h"
+#include "analysisscripts/CScrAnlStep.h"
+#include "analysisscripts/CScrAnlWaitStep.h"
+#include "datafiles/SScriptFlavour.h"
+#include "forms/CKVViewFrame.h"
+#include "platform/os/Clock.h"
+#include "platform/os/EventLoop.h"
+#include "platform/ui/IWindow.h"
+#include "platform/ui/Windows.h"
+#include "scripttest/CScrAnlMon.h"
+#include "scripttest/CScrWndStatus.h"
+#include "scripttest_ui/CScrStatusView.h"
+#include "scripttest_ui/ScrPrompts.h"
+#include "support/QtTestApp.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class CSentLog : public IScrMonTransport {
+public:
+    void SendScript(std::vector<std::uint8_t>, std::int32_t) override { sent.push_back("3"); }
+    void SendRequest(std::uint16_t, std::uint16_t) override { sent.push_back("2"); }
+    void SendAcknowledge() override { sent.push_back("4"); }
+    void SendPromptValue(float v) override { sent.push_back("5:" + std::to_string(static_cast<int>(v))); }
+    void SendAbort() override { sent.push_back("9"); }
+    void SendStopAndSaveLog() override { sent.push_back("10"); }
+    std::int32_t GetScriptState() const override { return 1; }
+    std::uint16_t GetStepIndex() const override { return 2; }
+    void Attach(CScrAnlMon&, EScrMonPart) override {}
+    void Detach(CScrAnlMon&, EScrMonPart) override {}
+    std::vector<std::string> sent;
+};
+
+class CPromptingMonitor : public CScrAnlMon {
+public:
+    using CScrAnlMon::CScrAnlMon;
+    CStr GetTitle() const override { return u"Leak test"_s; }
+    CStr GetPromptText(std::uint16_t, std::uint16_t) const override { return u"Close valve 3, then press OK."_s; }
+    bool CompileScript(std::vector<std::uint8_t>&, std::int32_t& steps) override
+    {
+        steps = 1;
+        return true;
+    }
+    void TakeDataBlock(const std::uint8_t*, std::size_t, std::uint16_t) override {}
+    void OnFinished() override {}
+    CStr GetDataPromptText(std::uint16_t, std::uint16_t) const override { return u"Enter the ambient pressure."_s; }
+};
+
+// The open prompt of that caption, or null.
+QDialog* OpenPrompt(const QString& caption)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->windowTitle() == caption)
+            return d;
+    return nullptr;
+}
+
+// Keys as the user types them, over the whole text.
+void TypeAsUser(QLineEdit* field, const QString& text)
+{
+    field->setFocus();
+    field->selectAll();
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(field, &del);
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(field, &press);
+    }
+    ui::ProcessEvents();
+}
+
+void Click(QDialog* dialog, int id)
+{
+    if (auto* b = dialog->findChild<QPushButton*>(QString::number(id)))
+        b->click();
+    ui::ProcessEvents();
+}
+
+class ScrRunWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::EnsureQtApp();
+        InstallScriptPrompts();
+    }
+    void TearDown() override
+    {
+        RemoveScriptPrompts();
+        ui::ProcessEvents();
+    }
+    os::CSteppedClock clock{1700000000000};
+    os::CTestEventLoop loop{clock};
+    CSentLog channel;
+};
+
+TEST_F(ScrRunWindowsTest, TheOperatorPromptAnswersOkOrCancelAndClosesQuietlyWhenCleared)
+{
+    CPromptingMonitor monitor(channel, nullptr, 0);
+    struct SCase {
+        int button;
+        const char* message;
+    };
+    for (const SCase c : {SCase{ui::kIdOk, "4"}, SCase{ui::kIdCancel, "9"}}) {
+        channel.sent.clear();
+        monitor.OnPromptState(true, 0, 0);
+        ui::ProcessEvents();
+        QDialog* prompt = OpenPrompt("Leak test");
+        ASSERT_NE(prompt, nullptr);
+        EXPECT_FALSE(prompt->isModal()) << "the program goes on while the prompt waits";
+        if (c.button == ui::kIdOk) {
+            EXPECT_TRUE(prompt->grab().save(QString::fromStdString(std::string(POROSA_BUILD_DIR) +
+                                                                   "/scr_operator_prompt.png")));
+        }
+        Click(prompt, c.button);
+        EXPECT_EQ(channel.sent, (std::vector<std::string>{c.message}));
+        EXPECT_EQ(OpenPrompt("Leak test"), nullptr);
+    }
+    // The analyzer stops waiting: the prompt goes, nothing is aborted.
+    channel.sent.clear();
+    monitor.OnPromptState(true, 0, 0);
+    ui::ProcessEvents();
+    ASSERT_NE(OpenPrompt("Leak test"), nullptr);
+    monitor.OnPromptState(false, 0, 0);
+    ui::ProcessEvents();
+    EXPECT_EQ(OpenPrompt("Leak test"), nullptr);
+    EXPECT_TRUE(channel.sent.empty());
+}
+
+TEST_F(ScrRunWindowsTest, TheDataPromptTakesOnlyNumbersOfTheVariablesFormat)
+{
+    // Variable 0: four digits, no decimals.
+    static const SScriptVariableFormat formats[] = {{0, 4, 0, 0}};
+    SScriptFlavour& flavour = GetScriptFlavour(1);
+    const std::uint16_t oldCount = flavour.formatCount;
+    const SScriptVariableFormat* oldFormats = flavour.formats;
+    flavour.SetVariableFormats(1, formats, nullptr);
+
+    CPromptingMonitor monitor(channel, nullptr, 1);
+    monitor.OnDataPromptState(true, 0);
+    ui::ProcessEvents();
+    QDialog* prompt = OpenPrompt("Leak test");
+    ASSERT_NE(prompt, nullptr);
+    auto* field = prompt->findChild<QLineEdit*>(QString::number(CScrWaitPromptDataDefault::kValue));
+    ASSERT_NE(field, nullptr);
+    struct SCase {
+        const char* typed;
+        bool sent;
+    };
+    for (const SCase c : {SCase{"10000", false}, SCase{"9999", true}}) {
+        TypeAsUser(field, QString::fromUtf8(c.typed));
+        Click(prompt, ui::kIdOk);
+        if (!c.sent) {
+            EXPECT_TRUE(channel.sent.empty()) << c.typed;
+            EXPECT_NE(OpenPrompt("Leak test"), nullptr) << "the prompt stays for a valid number";
+        } else {
+            EXPECT_EQ(channel.sent, (std::vector<std::string>{"5:9999"}));
+        }
+    }
+    flavour.SetVariableFormats(oldCount, oldFormats, nullptr);
+}
+
+TEST_F(ScrRunWindowsTest, TheStatusWindowDrawsTheScriptTheStepAndTheProgress)
+{
+    RegisterStandardScriptSteps();
+    CScrAnlScript script(0);
+    for (int i = 0; i < 4; ++i)
+        script.InsertNewStep(script.CreateStep(i == 1 ? scrkind::kWait : scrkind::kComment),
+                             static_cast<std::size_t>(i));
+    static_cast<CScrAnlWaitStep*>(script.GetStep(1))->Kind = CScrAnlWaitStep::kSeconds;
+    static_cast<CScrAnlWaitStep*>(script.GetStep(1))->Seconds = 90;
+
+    CKVViewFrame frame(u"Script Status"_s, CScrStatusView::GetMinWidth(), CScrStatusView::GetMinHeight() + 20);
+    CScrWndStatus status;
+    CScrStatusView view(&frame, status);
+    view.SetWindowRect(ui::SRect{0, 0, CScrStatusView::GetMinWidth(), CScrStatusView::GetMinHeight() + 20});
+    status.OnScriptState(CScrWndStatus::kRunning);
+    status.OnStepCount(4);
+    status.OnScript(u"Manifold leak check"_s, &script);
+    status.OnStep(1);
+    status.Refresh();
+    loop.Advance(30000);
+    ui::ProcessEvents();
+    EXPECT_EQ(status.GetPercent(), 25);
+    EXPECT_EQ(status.GetValue(1), u"Step 2: 30 of 90 seconds"_s);
+    ui::IWindow* w = frame.GetWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/scr_status_window.png"));
+}
+
+} // namespace

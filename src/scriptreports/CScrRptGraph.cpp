@@ -184,6 +184,9 @@ void CScrRptGraph::BuildGraph(CReportGraphData& graph, CReportModel& model) cons
             a->maximum = maximum[p];
         }
         a->linear = linear[p] ? 1 : 0;
+        // A position switched off keeps its axis (its title names the
+        // stored variable) but the axis is not drawn.
+        a->SetEnabled(p < 2 || enabled[p] != 0);
     }
     SetFontColour(x->titleFont, 0);
     SetFontColour(x->scaleFont, kGray);

@@ -564,7 +564,9 @@ CScrRptDataEdit::CScrRptDataEdit(ui::IWindow* parent, CScrRptData& report, const
     AddField(new CKVTextEditField(kTitle, &m_title, 32));
     m_table = new CKVComboBoxField(kTable);
     AddField(m_table);
-    m_list = new CKVListBoxField(kList);
+    // In item order (a list box sorts unless given a style without it).
+    constexpr int kUnsortedList = 0x1000;
+    m_list = new CKVListBoxField(kList, kUnsortedList);
     AddField(m_list);
     const std::pair<unsigned, CScrRptItem::EKind> adds[] = {{kAddTable, CScrRptItem::kTable},
                                                             {kAddGraph, CScrRptItem::kGraph},

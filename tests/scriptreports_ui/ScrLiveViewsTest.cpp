@@ -170,9 +170,14 @@ TEST_F(ScrLiveViews, TheDataReportEditorReordersDeletesAndRestoresOnCancel)
     m_report.Write(after);
     EXPECT_EQ(after.str(), before) << "cancel restores the report";
 
-    // The editor's actions on the report.
+    // The editor's actions on the report; the list shows the items in
+    // their order and ends with the empty entry.
     CScrRptDataEdit editor(nullptr, m_report, m_tables);
     QTimer::singleShot(0, [&]() {
+        ui::IControl* list = editor.GetWnd()->FindControl(CScrRptDataEdit::kList);
+        ASSERT_EQ(list->GetItemCount(), 5);
+        EXPECT_EQ(list->GetItemText(1), CStr(2153));
+        EXPECT_EQ(list->GetItemText(4), CStr());
         editor.Move(true);  // entry 0 selected: the first item stays first
         EXPECT_EQ(m_report.GetItem(0)->GetKind(), CScrRptItem::kGraph);
         editor.Move(false);

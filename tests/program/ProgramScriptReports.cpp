@@ -1,7 +1,8 @@
 // A script-test sample's data report in the running program: a sample
 // with a recording script, recorded blocks and a data report (a graph and
 // statistics) is opened through File > Open, and the document frame's
-// Report button shows its report in a report frame.
+// Report button shows its report in a report frame; File > Report of the
+// file shows the same report.
 
 #include "ProgramTestSupport.h"
 
@@ -111,7 +112,16 @@ TEST(ProgramScriptReports, TheReportButtonShowsAScriptTestSamplesDataReport)
         ui::ProcessEvents();
         EXPECT_TRUE(outer->grab().save(QString::fromStdString(progtest::OutputFile("scr_data_report.png"))));
 
-        reports->close();
+        // File > Report of the same file gives the same report.
+        answers.paths.push_back(path.GetFullPath().ToUtf8());
+        frame->OnCommand(CMainFrameBase::kCmdReport, 0);
+        progtest::Settle(loop, 10);
+        ASSERT_EQ(GetOpenReportFrames().size(), 2u) << "File > Report opened no report frame";
+        CReportModel& byMenu = *GetOpenReportFrames().back()->GetDocument();
+        ASSERT_EQ(byMenu.GetReportCount(), 1u);
+        EXPECT_EQ(byMenu.GetReportAt(0)->GetName(), u"Leak rate - 1"_s);
+
+        CloseAllReportFrames();
         frame->OnCommand(CMainFrameBase::kCmdClose, 0);
         progtest::Settle(loop);
         ran = true;

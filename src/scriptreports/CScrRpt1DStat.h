@@ -49,6 +49,10 @@ public:
                                   const ScrVariableList& variables, const CScrTableRecords& records,
                                   const std::shared_ptr<CSampleLogBase>& log) override;
     SStyledText CheckLimits(const ScrVariableList& variables, const CScrTableRecords& records) const override;
+    // The item's settings in the report-options listing: a table below
+    // lastTable (title, show-if rows, the kind's own rows); that table.
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions, CReportDataItemBase* lastTable) override;
 
     // The running statistics of the variable at position k, and the
     // largest range within windows of N minutes (a window starts at a

@@ -66,6 +66,10 @@ public:
                                   const ScrVariableList& variables, const CScrTableRecords& records,
                                   const std::shared_ptr<CSampleLogBase>& log) override;
     SStyledText CheckLimits(const ScrVariableList& variables, const CScrTableRecords& records) const override;
+    // The item's settings in the report-options listing: a table below
+    // lastTable (title, show-if rows, the kind's own rows); that table.
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions, CReportDataItemBase* lastTable) override;
 
     // Collects the points of the table (false when the variables are not
     // recorded), then the band pass.

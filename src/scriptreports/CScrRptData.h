@@ -41,6 +41,10 @@ public:
                                   const std::shared_ptr<CSampleLogBase>& log) override;
     bool HasShownItems(const CScrRunRecords& run) const override;
     SStyledTextList CheckLimits(const CScrRecordSetPool& tables, CScrRunRecords& run) const override;
+    // The report's settings in the report-options listing (then each
+    // item's table below the one before); the last table.
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions, CReportDataItemBase* lastTable) override;
 
     std::int32_t GetFlavour() const { return m_flavour; }
     const CStr& GetTableName() const { return m_tableName; }
@@ -83,6 +87,10 @@ public:
                                   const std::shared_ptr<CSampleLogBase>& log) override;
     bool HasShownItems(const CScrRunRecords&) const override { return true; }
     SStyledTextList CheckLimits(const CScrRecordSetPool&, CScrRunRecords&) const override { return {}; }
+    // The report's settings in the report-options listing (then each
+    // item's table below the one before); the last table.
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions, CReportDataItemBase* lastTable) override;
 
 private:
     CStr m_title;

@@ -37,6 +37,10 @@ public:
     CReportDataItemBase* Generate(CReportTypeData& report, CReportModel& model, CReportDataItemBase* previous,
                                   const ScrVariableList& variables, const CScrTableRecords& records,
                                   const std::shared_ptr<CSampleLogBase>& log) override;
+    // The item's settings in the report-options listing: a table below
+    // lastTable (title, show-if rows, the kind's own rows); that table.
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions, CReportDataItemBase* lastTable) override;
 
     // Title, axes (x id 1; positions 1 to 6 ids 2 to 7, every one whether
     // on or not), scales, colours and the curves with their columns.

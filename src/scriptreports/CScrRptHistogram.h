@@ -33,6 +33,10 @@ public:
     CReportDataItemBase* Generate(CReportTypeData& report, CReportModel& model, CReportDataItemBase* previous,
                                   const ScrVariableList& variables, const CScrTableRecords& records,
                                   const std::shared_ptr<CSampleLogBase>& log) override;
+    // The item's settings in the report-options listing: a table below
+    // lastTable (title, show-if rows, the kind's own rows); that table.
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions, CReportDataItemBase* lastTable) override;
 
     void BuildGraph(CReportGraphData& graph, CReportModel& model) const;
     void FillBins(CReportGraphData& graph, const ScrVariableList& variables, const CScrTableRecords& records) const;

@@ -28,6 +28,7 @@
 
 class CReportDataItemBase;
 class CReportModel;
+class CReportOptionsTable;
 class CReportTypeData;
 class CSampleLogBase;
 class CScrCollectedData;
@@ -129,6 +130,10 @@ protected:
     void WriteShowIf(std::ostream& os) const;
     std::uint32_t ShowIfSize() const { return m_showIf.GetSize(); }
     void ResetShowIf();
+    // An options-listing table below lastTable headed by the kind's text,
+    // with the title row and the show-if rows.
+    std::unique_ptr<CReportOptionsTable> BeginOptionsTable(CReportTypeData* report, CReportModel* model,
+                                                           CReportDataItemBase* lastTable, int heading) const;
 
     std::int32_t m_flavour;
     CStr m_title;

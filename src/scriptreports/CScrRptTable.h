@@ -33,6 +33,10 @@ public:
     CReportDataItemBase* Generate(CReportTypeData& report, CReportModel& model, CReportDataItemBase* previous,
                                   const ScrVariableList& variables, const CScrTableRecords& records,
                                   const std::shared_ptr<CSampleLogBase>& log) override;
+    // The item's settings in the report-options listing: a table below
+    // lastTable (title, show-if rows, the kind's own rows); that table.
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions, CReportDataItemBase* lastTable) override;
 
     // The columns shown for a variable list: (column index, variable
     // position; the position only for kind 2).

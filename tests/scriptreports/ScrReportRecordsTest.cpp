@@ -4,6 +4,7 @@
 
 #include "foundation/BinaryIO.h"
 #include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
 #include "scriptreports/CScrRpt1DStat.h"
 #include "scriptreports/CScrRpt2DStat.h"
 #include "scriptreports/CScrRptData.h"
@@ -275,6 +276,55 @@ TEST_F(ScrReportRecords, ReportListStopsAtAKindItCannotRead)
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[1]->GetKind(), CScrRpt::kLog);
     EXPECT_EQ(reports[1]->GetTitle(), CStr(3313));
+}
+
+} // namespace
+
+namespace {
+
+// Label and value texts of every table of a report, in order.
+std::vector<std::pair<std::string, std::string>> Rows(CReportTypeData& report)
+{
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (std::size_t i = 0; i < report.GetItemList().GetCount(); ++i)
+        if (auto* table = dynamic_cast<CReportTableData*>(report.GetItemList().GetAt(i))) {
+            STableColumnInfo* labels = table->GetColumn(0);
+            STableColumnInfo* values = table->GetColumn(1);
+            for (std::size_t r = 0; labels && values && r < labels->GetRowCount(); ++r)
+                rows.emplace_back(labels->GetCellText(r).ToUtf8(), values->GetCellText(r).ToUtf8());
+        }
+    return rows;
+}
+
+TEST_F(ScrReportRecords, OptionsListingNamesEveryItemsSettings)
+{
+    CScrRptData report(0);
+    auto stat = std::make_unique<CScrRpt1DStat>(0);
+    stat->Limits().show[0] = 1;
+    stat->Limits().decimals[0] = u"2"_s;
+    stat->Limits().upperFailOn[0] = 1;
+    stat->Limits().upperFail[0] = 3.5;
+    report.InsertItem(std::move(stat), 0);
+    auto table = std::make_unique<CScrRptTable>(0);
+    table->kind[1] = CScrRptTable::kNoColumn;
+    report.InsertItem(std::move(table), 1);
+    CReportModel model;
+    CReportTypeData* r = model.AddReportTypeData(u"Options"_s);
+    CReportDataItemBase* last = report.AddOptionsTable(r, &model, nullptr, nullptr);
+    ASSERT_NE(last, nullptr);
+    const auto rows = Rows(*r);
+    const auto has = [&](const std::string& label, const std::string& value) {
+        for (const auto& row : rows)
+            if (row.first.find(label) != std::string::npos && row.second.find(value) != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has(CStr(2097).ToUtf8(), "Continuous"));
+    EXPECT_TRUE(has(CStr(2111).ToUtf8(), CStr(1483).ToUtf8() + "2")) << "mean shown with its decimals";
+    EXPECT_TRUE(has("", "3.50")) << "its upper failure limit";
+    EXPECT_TRUE(has(CStr(2112).ToUtf8(), CStr(1481).ToUtf8())) << "a statistic not shown";
+    EXPECT_TRUE(has(CStr(2709).ToUtf8(), "")) << "the show-if row";
+    EXPECT_TRUE(has("Column 1", CStr(2101).ToUtf8()));
 }
 
 } // namespace

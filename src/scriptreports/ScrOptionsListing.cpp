@@ -43,7 +43,7 @@ std::unique_ptr<CReportOptionsTable> ListingTable(CReportTypeData* report, CRepo
 
 // " " without a limit, else the pair of limits as 1540, 1541 or 1542 give it.
 template <typename Format>
-CStr LimitsText(bool lowerOn, bool upperOn, double lower, double upper, const CStr& unit, const Format& format)
+CStr ListingLimitsText(bool lowerOn, bool upperOn, double lower, double upper, const CStr& unit, const Format& format)
 {
     if (lowerOn && upperOn)
         return FormatFromResource(kTextLimitsBoth) % format(lower) % format(upper) % unit;
@@ -68,11 +68,11 @@ void AddStatisticRows(CReportOptionsTable& table, const Item& item, std::size_t 
     table.AddRow(label, value);
     const auto format = [&](double x) { return item.FormatValue(n, x); };
     const CStr unit = item.GetUnitText(n);
-    const CStr failures = LimitsText(l.lowerFailOn[n] != 0, l.upperFailOn[n] != 0, l.lowerFail[n], l.upperFail[n],
+    const CStr failures = ListingLimitsText(l.lowerFailOn[n] != 0, l.upperFailOn[n] != 0, l.lowerFail[n], l.upperFail[n],
                                      unit, format);
     if (failures.GetLength() > 1)
         table.AddRow(CStr(), CStr(FormatFromResource(kTextFailLimits) % failures));
-    const CStr warnings = LimitsText(l.lowerWarnOn[n] != 0, l.upperWarnOn[n] != 0, l.lowerWarn[n], l.upperWarn[n],
+    const CStr warnings = ListingLimitsText(l.lowerWarnOn[n] != 0, l.upperWarnOn[n] != 0, l.lowerWarn[n], l.upperWarn[n],
                                      unit, format);
     if (warnings.GetLength() > 1)
         table.AddRow(CStr(), CStr(FormatFromResource(kTextWarnLimits) % warnings));

@@ -1,6 +1,8 @@
 #include "scriptreports_ui/ScrReportEditors.h"
 
+#include "analysisscripts/CScrAnlBlockSteps.h"
 #include "analysisscripts/CScrAnlStep.h"
+#include "analysisscripts_ui/CScrAnlBlockStepEditors.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CKVCheckField.h"
 #include "forms/CKVComboBoxField.h"
@@ -110,6 +112,7 @@ void AddSelectionControls(ui::CTemplateBuilder& b)
 void AddTitleControls(ui::CTemplateBuilder& b)
 {
     b.Static(1549, 0, u"Title"_s).Edit(1551);
+    b.Button(2308, 0, u"Show If..."_s);
 }
 
 class CScrItemEditor : public CMessageFormDlg {
@@ -120,6 +123,12 @@ public:
         m_item.PushSnapshot();
         m_title = item.GetTitle();
         AddField(new CKVTextEditField(1551, &m_title, 32));
+        m_showIf = new CKVButtonField(kShowIfButton);
+        AddField(m_showIf);
+        m_showIf->AddCallback(evClicked, this, [this](zEvent*) {
+            EditShowIf();
+            return 0;
+        });
     }
     ~CScrItemEditor() override { m_item.PopSnapshot(); }
 
@@ -127,7 +136,18 @@ public:
     {
         const bool ok = CMessageFormDlg::OnInitDialog();
         FillChoices();
+        // Without conditions of the flavour there is nothing to choose.
+        EnableField(kShowIfButton, !m_item.GetShowIf().choices.empty());
         return ok;
+    }
+    // The conditional-block step's editor on a copy of the item's
+    // condition; the copy replaces it when the user confirms.
+    void EditShowIf()
+    {
+        CScrAnlDoIfStart51 step(m_item.GetFlavour(), CScrAnlDoIfStart::SSettings{});
+        step.Condition = m_item.GetShowIf();
+        if (RunDoIfStartEditor(step, GetWnd(), true))
+            m_item.GetShowIf() = step.Condition;
     }
     void OnOK() override
     {
@@ -154,9 +174,11 @@ protected:
         return combo;
     }
 
+    static constexpr unsigned kShowIfButton = 2308;
     CScrRptItem& m_item;
     std::vector<SScrVariableChoice> m_vars;
     CStr m_title;
+    CKVButtonField* m_showIf = nullptr;
 };
 
 // ---------------------------------------------------------------- table (1126)

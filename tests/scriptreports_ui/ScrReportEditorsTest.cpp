@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -98,6 +99,31 @@ TEST_F(ScrReportEditors, CancelKeepsTheItemAsItWas)
     EXPECT_FALSE(RunScrItemEditor(graph, nullptr, nullptr));
     EXPECT_EQ(graph.lines, 1);
     EXPECT_EQ(graph.enabled[2], 0);
+}
+
+TEST_F(ScrReportEditors, ShowIfButtonSetsTheConditionThroughTheConditionalBlockEditor)
+{
+    CScrRptHistogram histogram(0);
+    bool inner = false;
+    QTimer::singleShot(0, [&]() {
+        QTimer::singleShot(0, [&]() {
+            // The conditional-block editor: not always, input 3 must be set.
+            auto* always = Control<QCheckBox>(1362);
+            auto* set = Control<QRadioButton>(1364 + 4 * 2);
+            ASSERT_TRUE(always && set);
+            always->click();
+            set->click();
+            inner = ClickInModal("OK");
+        });
+        Control<QPushButton>(2308)->click();
+        ClickInModal("OK");
+    });
+    EXPECT_TRUE(RunScrItemEditor(histogram, nullptr, nullptr));
+    EXPECT_TRUE(inner);
+    EXPECT_EQ(histogram.GetShowIf().condition, 0);
+    EXPECT_EQ(histogram.GetShowIf().choices[2], CScrShowIfData::kSet);
+    const ScrRunConditions clear;
+    EXPECT_FALSE(histogram.IsShown(&clear));
 }
 
 TEST_F(ScrReportEditors, AddingOnTheClosingEntryAppends)

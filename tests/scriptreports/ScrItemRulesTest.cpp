@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace {
 
 class ScrItemRules : public ::testing::Test {
@@ -130,6 +132,30 @@ TEST_F(ScrItemRules, AnEleventhViewIsNotRegistered)
     EXPECT_EQ(views[10].calls, 0);
     records.RemoveObserver(&views[0]);
     EXPECT_EQ(records.GetObserverCount(), 9u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScrRecordedBlock, ACountBeyondTheSectionIsRefused)
+{
+    const auto block = [](std::uint16_t count, std::uint16_t values, std::size_t records) {
+        std::string bytes(1, '\x01');
+        bytes.append(reinterpret_cast<const char*>(&count), 2);
+        bytes.append(reinterpret_cast<const char*>(&values), 2);
+        bytes.append(records * (4 + 4 * values), '\0');
+        return bytes;
+    };
+    CScrRecordedBlock read(nullptr, 2000);
+    std::istringstream whole(block(3, 2, 3));
+    ASSERT_TRUE(read.Read(whole));
+    CScrTableRecords records(2);
+    read.AppendTo(records);
+    EXPECT_EQ(records.GetRecordCount(), 3u);
+    std::istringstream short_(block(100, 2, 3));
+    EXPECT_FALSE(read.Read(short_)) << "100 records claimed, 3 stored";
+    EXPECT_EQ(read.GetRecordCount(), 0);
 }
 
 } // namespace

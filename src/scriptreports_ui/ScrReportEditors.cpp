@@ -57,6 +57,16 @@ void FillCombo(CKVComboBoxField& combo, const std::vector<CStr>& fixed, const st
     combo.SetSelection(std::max(select, 0), true);
 }
 
+// The unit names of a variable (one without a unit table), unit 'select' chosen.
+void FillUnits(CKVComboBoxField& combo, std::int32_t flavour, std::uint16_t id, int select)
+{
+    combo.ResetContent();
+    const int units = scrvars::GetUnitCount(flavour, id);
+    for (int u = 0; u < units; ++u)
+        combo.AddItem(scrvars::GetUnitText(flavour, id, u), u, false);
+    combo.SetSelection(select >= 0 && select < units ? select : 0, true);
+}
+
 // The entry of a variable id among the variables (after the fixed ones).
 int EntryOf(const std::vector<SScrVariableChoice>& vars, std::uint16_t id, int fixed, int fallback)
 {
@@ -420,24 +430,37 @@ public:
         : CScrStatEditor(parent, 1134, item, variables)
     {
         m_variable = Combo(1570);
+        m_unit = Combo(1578);
         auto* window = new CKVNumericEditField<unsigned short>(1577, &item.Selection().windowMinutes, 3, 0);
         window->SetLimits(1, 999);
         AddField(window);
+        // Another variable offers its own units, from its first.
+        m_variable->AddCallback(evSelChanged, this, [this](zEvent*) {
+            FillUnits(*m_unit, m_stat.GetFlavour(), ChosenVariable(), 0);
+            return 0;
+        });
     }
 
 private:
+    std::uint16_t ChosenVariable() const
+    {
+        const int e = m_variable->GetSelection();
+        return e >= 0 && static_cast<std::size_t>(e) < m_vars.size() ? m_vars[static_cast<std::size_t>(e)].id
+                                                                     : m_stat.Selection().variable;
+    }
     void FillChoices() override
     {
         FillCombo(*m_variable, {}, m_vars, EntryOf(m_vars, m_stat.Selection().variable, 0, 0));
+        FillUnits(*m_unit, m_stat.GetFlavour(), ChosenVariable(), m_stat.Selection().unit);
     }
     void TakeChoices() override
     {
-        const int e = m_variable->GetSelection();
-        if (e >= 0 && static_cast<std::size_t>(e) < m_vars.size())
-            m_stat.Selection().variable = m_vars[static_cast<std::size_t>(e)].id;
+        m_stat.Selection().variable = ChosenVariable();
+        m_stat.Selection().unit = static_cast<std::uint16_t>(std::max(m_unit->GetSelection(), 0));
     }
 
     CKVComboBoxField* m_variable = nullptr;
+    CKVComboBoxField* m_unit = nullptr;
 };
 
 class CScr2DStatEditor : public CScrStatEditor<CScrRpt2DStat> {
@@ -447,6 +470,8 @@ public:
     {
         m_x = Combo(1571);
         m_y = Combo(1580);
+        m_xUnit = Combo(1579);
+        m_yUnit = Combo(1581);
         AddField(new CKVCheckField(1572, &item.Selection().xRangeOn));
         for (const auto& [id, value] :
              {std::pair{1574u, &item.Selection().xMin}, std::pair{1575u, &item.Selection().xMax}}) {
@@ -454,15 +479,44 @@ public:
             bound->SetLimits(-999999.999999999, 999999.999999999);
             AddField(bound);
         }
+        // Another x or y offers its own units, from its first.
+        m_x->AddCallback(evSelChanged, this, [this](zEvent*) {
+            FillXUnits(0);
+            return 0;
+        });
+        m_y->AddCallback(evSelChanged, this, [this](zEvent*) {
+            FillUnits(*m_yUnit, m_stat.GetFlavour(), ChosenY(), 0);
+            return 0;
+        });
     }
 
 private:
+    std::uint16_t ChosenY() const
+    {
+        const int y = m_y->GetSelection();
+        return y >= 0 && static_cast<std::size_t>(y) < m_vars.size() ? m_vars[static_cast<std::size_t>(y)].id
+                                                                     : m_stat.Selection().yVariable;
+    }
+    // Time has the one unit "min"; a variable its own units.
+    void FillXUnits(int select)
+    {
+        const int x = m_x->GetSelection();
+        if (x >= 2 && static_cast<std::size_t>(x - 2) < m_vars.size()) {
+            FillUnits(*m_xUnit, m_stat.GetFlavour(), m_vars[static_cast<std::size_t>(x - 2)].id, select);
+        } else {
+            m_xUnit->ResetContent();
+            m_xUnit->AddItem(CStr(scrrpttext::kMinutes), 0, false);
+            m_xUnit->SetSelection(0, true);
+        }
+    }
     void FillChoices() override
     {
         const SScr2DSelection& s = m_stat.Selection();
         const int x = s.xMode == 2 ? EntryOf(m_vars, s.xVariable, 2, 1) : s.xMode;
         FillCombo(*m_x, {CStr(scrrpttext::kRecordTime), CStr(scrrpttext::kTimeFromFirst)}, m_vars, x);
         FillCombo(*m_y, {}, m_vars, EntryOf(m_vars, s.yVariable, 0, 0));
+        FillXUnits(s.xUnit);
+        FillUnits(*m_yUnit, m_stat.GetFlavour(), ChosenY(), s.yUnit);
     }
     void TakeChoices() override
     {
@@ -474,13 +528,15 @@ private:
             s.xMode = 2;
             s.xVariable = m_vars[static_cast<std::size_t>(x - 2)].id;
         }
-        const int y = m_y->GetSelection();
-        if (y >= 0 && static_cast<std::size_t>(y) < m_vars.size())
-            s.yVariable = m_vars[static_cast<std::size_t>(y)].id;
+        s.yVariable = ChosenY();
+        s.xUnit = static_cast<std::uint16_t>(std::max(m_xUnit->GetSelection(), 0));
+        s.yUnit = static_cast<std::uint16_t>(std::max(m_yUnit->GetSelection(), 0));
     }
 
     CKVComboBoxField* m_x = nullptr;
     CKVComboBoxField* m_y = nullptr;
+    CKVComboBoxField* m_xUnit = nullptr;
+    CKVComboBoxField* m_yUnit = nullptr;
 };
 
 void RegisterItemTemplates()
@@ -523,15 +579,27 @@ void RegisterItemTemplates()
         AddTitleControls(b);
         if (id == 1134) {
             b.Static(1569, 0, u"Variable"_s).Add(EControlKind::ComboBox, 1570, 0, CStr(), true);
+            b.Static(1568, 0, u"Unit"_s).Add(EControlKind::ComboBox, 1578, 0, CStr(), true);
             b.Static(1576, 0, u"Window (min)"_s).Edit(1577);
         } else {
             b.Static(1569, 0, u"x"_s).Add(EControlKind::ComboBox, 1571, 0, CStr(), true);
+            b.Add(EControlKind::ComboBox, 1579, 0, CStr(), true);
             b.Static(1573, 0, u"y"_s).Add(EControlKind::ComboBox, 1580, 0, CStr(), true);
+            b.Add(EControlKind::ComboBox, 1581, 0, CStr(), true);
             b.Check(1572, 0, u"x range"_s).Edit(1574).Edit(1575);
         }
-        for (unsigned n = 0; n < count; ++n)
-            b.Check(1820 + n, firstLabel + static_cast<int>(n)).Edit(1840 + n).Edit(1860 + n).Button(1880 + n, 0,
-                                                                                                   u"Limits..."_s);
+        b.Static(1819, 0, u"Statistic"_s);
+        b.Add(EControlKind::Static, 1839, 0, u"Decimals"_s, true);
+        b.Add(EControlKind::Static, 1859, 0, u"Label"_s, true);
+        for (unsigned n = 0; n < count; ++n) {
+            // The window's length is the editor's own field above.
+            if (id == 1134 && n == CScrRpt1DStat::kWindowRange)
+                b.Check(1820 + n, 0, u"Largest range within the window"_s);
+            else
+                b.Check(1820 + n, firstLabel + static_cast<int>(n));
+            b.Edit(1840 + n).Edit(1860 + n);
+            b.Add(EControlKind::PushButton, 1880 + n, 0, u"Limits..."_s, true);
+        }
         b.Ok().Cancel().Register();
     };
     statTemplate(1134, CStr(scrrpttext::kStat1DTitle), CScrRpt1DStat::kStatistics, scrrpttext::kStat1DLabelFirst);

@@ -6,10 +6,12 @@
 
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
+#include "scriptreports/CScrRpt1DStat.h"
 #include "scriptreports/CScrRptData.h"
 #include "scriptreports/CScrRptGraph.h"
 #include "scriptreports/CScrRptHistogram.h"
 #include "scriptreports/CScrRptTable.h"
+#include "scriptreports/ScrVariables.h"
 #include "scriptreports_ui/ScrReportEditors.h"
 
 #include <QApplication>
@@ -145,6 +147,32 @@ TEST_F(ScrReportEditors, AddingOnTheClosingEntryAppends)
     EXPECT_TRUE(editor.RunModal());
     ASSERT_EQ(report.GetItemCount(), 2u);
     EXPECT_EQ(report.GetItem(1)->GetKind(), CScrRptItem::kHistogram);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScrReportEditors, TheUnitChoiceFollowsTheVariable)
+{
+    scrvars::SetUnitTable(0, 1, {{10076, 1.0}, {10126, 1000.0}});
+    CScrRpt1DStat stat(0);
+    const ScrVariableList variables{0, 1};
+    QTimer::singleShot(0, [&]() {
+        auto* units = Control<QComboBox>(1578);
+        ASSERT_NE(units, nullptr);
+        EXPECT_EQ(units->count(), 1) << "variable 0 has its own unit only";
+        Choose(1570, 1);
+        EXPECT_EQ(units->count(), 2) << "variable 1 offers its unit table";
+        Choose(1578, 1);
+        QApplication::activeModalWidget()->grab().save(
+            QString::fromStdString(std::string(porosa_test::BuildDir()) + "/scr_stat_editor.png"));
+        ClickInModal("OK");
+    });
+    EXPECT_TRUE(RunScrItemEditor(stat, nullptr, &variables));
+    EXPECT_EQ(stat.Selection().variable, 1);
+    EXPECT_EQ(stat.Selection().unit, 1);
+    scrvars::SetUnitTable(0, 1, {});
 }
 
 } // namespace

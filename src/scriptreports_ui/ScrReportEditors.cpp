@@ -12,6 +12,8 @@
 #include "forms/CKVRadioField.h"
 #include "foundation/CFormat.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
 #include "scriptreports/CScrRpt1DStat.h"
 #include "scriptreports/CScrRpt2DStat.h"
 #include "scriptreports/CScrRptData.h"
@@ -148,6 +150,13 @@ public:
         FillChoices();
         // Without conditions of the flavour there is nothing to choose.
         EnableField(kShowIfButton, !m_item.GetShowIf().choices.empty());
+        for (const unsigned id : m_switches)
+            if (CKVField* field = FindField(id))
+                field->AddCallback(evClicked, this, [this](zEvent*) {
+                    ApplyEnables();
+                    return 0;
+                });
+        ApplyEnables();
         return ok;
     }
     // The conditional-block step's editor on a copy of the item's
@@ -177,6 +186,28 @@ public:
 protected:
     virtual void FillChoices() {}
     virtual void TakeChoices() {}
+    // Fields that depend on a check or a radio button follow it.
+    virtual void ApplyEnables() {}
+    bool IsOn(unsigned id) const
+    {
+        ui::IWindow* w = GetWnd();
+        ui::IControl* c = w ? w->FindControl(id) : nullptr;
+        return c && c->GetCheck() != 0;
+    }
+    void Enable(unsigned id, bool on)
+    {
+        if (!EnableField(id, on))
+            EnableControl(id, on);
+    }
+    // The record selection's edits follow their checks and range buttons.
+    void ApplySelectionEnables()
+    {
+        Enable(2003, IsOn(2001));
+        Enable(2004, IsOn(2002));
+        Enable(2011, IsOn(2009));
+        Enable(2012, IsOn(2010));
+    }
+    std::vector<unsigned> m_switches;
     CKVComboBoxField* Combo(unsigned id)
     {
         auto* combo = new CKVComboBoxField(id);
@@ -201,9 +232,11 @@ public:
         AddSelection(*this, item.selection, m_counts);
         for (unsigned k = 0; k < CScrRptTable::kColumns; ++k)
             m_combos[k] = Combo(1800 + k);
+        m_switches = {2001, 2002, 2009, 2010};
     }
 
 private:
+    void ApplyEnables() override { ApplySelectionEnables(); }
     void FillChoices() override
     {
         const std::vector<CStr> fixed{CStr(scrrpttext::kOff), CStr(scrrpttext::kRecordTime),
@@ -262,10 +295,25 @@ public:
             auto* hi = new CKVNumericEditField<double>(1750 + i, &item.maximum[i], 14, 6);
             hi->SetLimits(-1e99, 1e99);
             AddField(hi);
+            // The first button of each pair is linear.
+            m_scale[i] = item.linear[i] ? 0 : 1;
+            AddField(new CKVRadioField(1770 + 3 * i, 1771 + 3 * i, &m_scale[i]));
+            m_switches.push_back(1720 + i);
         }
+        for (const unsigned id : {2001u, 2002u, 2009u, 2010u})
+            m_switches.push_back(id);
     }
 
 private:
+    void ApplyEnables() override
+    {
+        ApplySelectionEnables();
+        // A fixed range is edited only while the axis is not automatic.
+        for (unsigned i = 0; i < CScrRptGraph::kPositions; ++i) {
+            Enable(1730 + i, !IsOn(1720 + i));
+            Enable(1750 + i, !IsOn(1720 + i));
+        }
+    }
     void FillChoices() override
     {
         const int x = m_graph.xMode == 2 ? EntryOf(m_vars, m_graph.variable[0], 2, 0) : m_graph.xMode;
@@ -280,6 +328,7 @@ private:
         m_graph.selection.firstCount = static_cast<std::uint32_t>(m_counts.firstCount);
         m_graph.selection.lastCount = static_cast<std::uint32_t>(m_counts.lastCount);
         for (unsigned i = 0; i < CScrRptGraph::kPositions; ++i) {
+            m_graph.linear[i] = m_scale[i] == 0 ? 1 : 0;
             m_graph.enabled[i] = 1;
             const int e = m_combos[i]->GetSelection();
             if (i == 0) {
@@ -300,6 +349,7 @@ private:
     CScrRptGraph& m_graph;
     SSelectionFields m_counts;
     std::array<CKVComboBoxField*, CScrRptGraph::kPositions> m_combos{};
+    std::array<std::uint16_t, CScrRptGraph::kPositions> m_scale{};
 };
 
 // ---------------------------------------------------------------- histogram (1210)

@@ -88,6 +88,29 @@ TEST_F(ScrReportEditors, TableColumnsTakeTheChosenEntries)
     EXPECT_EQ(table.variable[2], 1);
 }
 
+TEST_F(ScrReportEditors, GraphRangesAndScalesFollowTheirSwitches)
+{
+    CScrRptGraph graph(0);
+    QTimer::singleShot(0, [&]() {
+        auto* minimum = Control<QWidget>(1731);
+        auto* start = Control<QWidget>(2003);
+        ASSERT_TRUE(minimum && start);
+        EXPECT_FALSE(minimum->isEnabled()) << "an automatic axis has no fixed range to edit";
+        EXPECT_FALSE(start->isEnabled()) << "no start limit";
+        Control<QCheckBox>(1721)->click();
+        Control<QCheckBox>(2001)->click();
+        EXPECT_TRUE(minimum->isEnabled());
+        EXPECT_TRUE(start->isEnabled());
+        Control<QRadioButton>(1771 + 3)->click();  // position 1 logarithmic
+        ClickInModal("OK");
+    });
+    EXPECT_TRUE(RunScrItemEditor(graph, nullptr, nullptr));
+    EXPECT_EQ(graph.autoscale[1], 0);
+    EXPECT_EQ(graph.linear[1], 0);
+    EXPECT_EQ(graph.linear[0], 1);
+    EXPECT_EQ(graph.selection.startOn, 1);
+}
+
 TEST_F(ScrReportEditors, CancelKeepsTheItemAsItWas)
 {
     CScrRptGraph graph(0);

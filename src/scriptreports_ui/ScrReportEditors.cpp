@@ -448,6 +448,7 @@ public:
         SScrStatLimits& l = item.Limits();
         for (unsigned n = 0; n < l.Count(); ++n) {
             AddField(new CKVCheckField(1820 + n, &l.show[n]));
+            m_switches.push_back(1820 + n);
             AddField(new CKVTextEditField(1840 + n, &l.decimals[n], 1));
             AddField(new CKVTextEditField(1860 + n, &l.label[n], 16));
             auto* limits = new CKVButtonField(1880 + n);
@@ -460,6 +461,14 @@ public:
                 dialog.RunModal();
                 return 0;
             });
+        }
+    }
+    // A statistic's decimals and label are edited while it is shown.
+    void ApplyEnables() override
+    {
+        for (unsigned n = 0; n < m_stat.Limits().Count(); ++n) {
+            Enable(1840 + n, IsOn(1820 + n));
+            Enable(1860 + n, IsOn(1820 + n));
         }
     }
     void OnOK() override
@@ -492,6 +501,12 @@ public:
     }
 
 private:
+    // The window length matters only to the largest range within windows.
+    void ApplyEnables() override
+    {
+        CScrStatEditor::ApplyEnables();
+        Enable(1577, IsOn(1820 + CScrRpt1DStat::kWindowRange));
+    }
     std::uint16_t ChosenVariable() const
     {
         const int e = m_variable->GetSelection();

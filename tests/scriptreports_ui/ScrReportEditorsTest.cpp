@@ -185,6 +185,10 @@ TEST_F(ScrReportEditors, TheUnitChoiceFollowsTheVariable)
         auto* units = Control<QComboBox>(1578);
         ASSERT_NE(units, nullptr);
         EXPECT_EQ(units->count(), 1) << "variable 0 has its own unit only";
+        EXPECT_FALSE(Control<QWidget>(1577)->isEnabled()) << "no window range shown";
+        EXPECT_FALSE(Control<QWidget>(1840)->isEnabled()) << "the mean is not shown";
+        Control<QCheckBox>(1826)->click();
+        EXPECT_TRUE(Control<QWidget>(1577)->isEnabled());
         Choose(1570, 1);
         EXPECT_EQ(units->count(), 2) << "variable 1 offers its unit table";
         Choose(1578, 1);

@@ -11,6 +11,7 @@
 #include "sample/CAnalysisSamplesData.h"
 #include "sample/NewSampleIDControl.h"
 #include "sample/ScriptTestFileName.h"
+#include "sample/ScrSampleReports.h"
 #include "sample/SectionEditorHooks.h"
 #include "scripttest/ScrTextIds.h"
 
@@ -241,6 +242,18 @@ int CScrSample::OpenSimpleEditor(CContainer* parent)
 int CScrSample::GetSelectedReportCount() const
 {
     return m_reportOptions ? m_reportOptions->GetSelectedReportCount() : 0;
+}
+
+int CScrSample::GetReportCount() const
+{
+    IScrSampleReports* reports = GetScrSampleReports();
+    return reports ? reports->CountReports(*this) : 0;
+}
+
+void CScrSample::GenerateReports(CReportModel& report)
+{
+    if (IScrSampleReports* reports = GetScrSampleReports())
+        reports->GenerateReports(*this, report);
 }
 
 int CScrSample::SaveCollectedData(CSubsetFile* file)

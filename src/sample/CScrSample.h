@@ -93,7 +93,10 @@ public:
     // layer that reads the reports exists.
     bool EditReportOptions();
     int GetSelectedReportCount() const;
-    int GetReportCount() const override { return GetSelectedReportCount(); }
+    // The reports the Report command produces (the installed script-report
+    // provider's count; 0 without one) and their generation.
+    int GetReportCount() const override;
+    void GenerateReports(CReportModel& report) override;
     int SaveCollectedData(CSubsetFile* file) override;
     std::unique_ptr<NewSampleIDControl> MakeSampleIdControl() const;
     std::unique_ptr<CSampleIdControlBase> MakeIdGenerator(const CFileSpec& pattern, const CFileSpec& path) override;

@@ -52,6 +52,8 @@
 #include "sample_ui/OpenScriptFiles.h"
 #include "sample_ui/SampleLogDialog.h"
 #include "scripttest_ui/ScrPrompts.h"
+#include "scriptreports/ScrSampleReportRun.h"
+#include "scriptreports_ui/ScrReportWindows.h"
 #include "userreports/CUDRType.h"
 #include "userreports_ui/UserReportWindows.h"
 
@@ -109,6 +111,8 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     InstallPoreSizeReportTypes();                             // BJH, DFT, HK, MP, Dubinin
     CDFTReportType::SetDualSampleOpener(&g_dualSampleOpener); // DFT dual-model overlay samples
     InstallUserDefinedReportType();                           // user-defined reports: Python scripts (124)
+    InstallScrSampleReports();                                // script-test samples: their data or log report
+    InstallScrReportWindows();                                // script reports' live item views and editors
     if (CFileSubsystem* files = GetFileSubsystem())
         RegisterGasAdsReportList(*files);                     // the file subsystem's report list
     RegisterImportedPoreDataSetType();                        // imported pore data sets in report options

@@ -42,6 +42,10 @@ public:
     virtual bool SaveReportsAs(const CFileSpec& path) = 0;
     // Closes the window once the current message has been handled.
     virtual void PostClose() = 0;
+    // The document changed in place (a live run added records to its
+    // items): the window lays out and redraws the report it shows, keeping
+    // which report that is and where it is scrolled.
+    virtual void Refill() = 0;
 };
 
 using FReportViewerFactory = std::function<std::unique_ptr<IReportViewer>()>;
@@ -78,8 +82,10 @@ public:
     void PrintAll() override { ++m_printed; }
     bool SaveReportsAs(const CFileSpec& path) override;
     void PostClose() override { m_closed = true; }
+    void Refill() override { ++m_refills; }
 
     const std::shared_ptr<CReportModel>& GetDocument() const { return m_document; }
+    int GetRefillCount() const { return m_refills; }
     const CStr& GetTitle() const { return m_title; }
     const CStr& GetSavePath() const { return m_savePath; }
     int GetPrintedCopies() const { return m_printed; }
@@ -93,6 +99,7 @@ private:
     CStr m_savePath;
     std::vector<CStr> m_saved;
     int m_printed = 0;
+    int m_refills = 0;
     bool m_shown = false;
     bool m_closed = false;
 };

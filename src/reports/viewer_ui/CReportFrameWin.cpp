@@ -342,6 +342,19 @@ bool CQtReportViewer::SaveReportsAs(const CFileSpec& path)
     return m_frame && m_frame->SaveReportsAs(path.GetFullPath());
 }
 
+void CQtReportViewer::Refill()
+{
+    if (!m_frame)
+        return;
+    m_frame->GetListBar()->Refresh();
+    if (CReportPaneWin* pane = m_frame->GetView()->GetPane())
+        for (CReportTypeWin* window : {pane->GetHeaderWindow(), pane->GetBodyWindow()})
+            if (window) {
+                window->Layout(0);
+                window->viewport()->update();
+            }
+}
+
 void CQtReportViewer::PostClose()
 {
     if (!m_frame)

@@ -126,6 +126,7 @@ public:
     void PrintAll() override;
     bool SaveReportsAs(const CFileSpec& path) override;
     void PostClose() override;
+    void Refill() override;
     CReportFrameWin* GetFrame() const { return m_frame.data(); }
 
 private:

@@ -1,0 +1,122 @@
+#include "scriptreports/CScrRpt.h"
+
+#include "datafiles/CSampleLogBase.h"
+#include "datafiles/SScriptFlavour.h"
+#include "scripttest/CScrCollectedData.h"
+#include "scriptreports/CScrRptData.h"
+#include "scriptreports/CScrTableRecords.h"
+
+bool SStyledTextList::HasContent() const
+{
+    for (const SStyledText& v : verdicts)
+        if (v.HasFlag())
+            return true;
+    return false;
+}
+
+// ---------------------------------------------------------------- run records
+
+CScrRunRecords::CScrRunRecords(const CScrCollectedData* data) : m_data(data) {}
+
+CScrRunRecords::~CScrRunRecords() = default;
+
+const ScrRunConditions* CScrRunRecords::GetRunConditions() const
+{
+    if (m_ownConditions)
+        return &m_conditions;
+    return m_data ? &m_data->GetRunConditions() : nullptr;
+}
+
+void CScrRunRecords::SetRunConditions(ScrRunConditions conditions)
+{
+    m_conditions = std::move(conditions);
+    m_ownConditions = true;
+}
+
+CScrTableRecords& CScrRunRecords::GetTable(std::size_t n)
+{
+    auto& slot = m_tables[n];
+    if (!slot) {
+        slot = std::make_unique<CScrTableRecords>();
+        if (m_data && n < CScrCollectedData::kTableCount)
+            slot->LoadFromBlocks(*m_data, n);
+    }
+    return *slot;
+}
+
+const SScrRecordSet* FindScrTable(const CScrRecordSetPool& tables, const CStr& name)
+{
+    return tables.FindSet(name);
+}
+
+// ---------------------------------------------------------------- report
+
+std::unique_ptr<CScrRptView> CScrRpt::CreateView(void* host, const CScrRecordSetPool& tables, CScrRunRecords& run,
+                                                 const std::shared_ptr<CSampleLogBase>& log)
+{
+    return std::make_unique<CScrRptView>(*this, host, tables, run, log);
+}
+
+// ---------------------------------------------------------------- view
+
+CScrRptView::CScrRptView(CScrRpt& report, void* host, const CScrRecordSetPool& tables, CScrRunRecords& run,
+                         const std::shared_ptr<CSampleLogBase>& log)
+    : m_report(report), m_host(host), m_tables(tables), m_run(run), m_log(log)
+{
+}
+
+CScrRptView::~CScrRptView()
+{
+    CloseItemView();
+}
+
+int CScrRptView::FillItemList(std::vector<CStr>& entries) const
+{
+    entries.clear();
+    if (const auto* data = dynamic_cast<const CScrRptData*>(&m_report)) {
+        for (std::size_t i = 0; i < data->GetItemCount(); ++i)
+            entries.push_back(data->GetItem(i)->GetTitle());
+    } else {
+        entries.push_back(m_report.GetTitle());
+    }
+    return static_cast<int>(entries.size());
+}
+
+void CScrRptView::ShowItem(int i)
+{
+    IScrItemWindowFactory* windows = GetScrItemWindowFactory();
+    if (auto* data = dynamic_cast<CScrRptData*>(&m_report)) {
+        if (i < 0 || static_cast<std::size_t>(i) >= data->GetItemCount())
+            return;
+        const SScrRecordSet* table = FindScrTable(m_tables, data->GetTableName());
+        if (!table)
+            return;
+        CloseItemView();
+        const auto n = static_cast<std::size_t>(m_tables.IndexOfSet(data->GetTableName()));
+        CScrTableRecords& records = m_run.GetTable(n);
+        m_itemView = data->GetItem(static_cast<std::size_t>(i))->CreateView(m_host, table->channels, records);
+        return;
+    }
+    if (auto* log = dynamic_cast<CScrRptLog*>(&m_report)) {
+        if (i != 0)
+            return;
+        CloseItemView();
+        // An expired log gives an empty view.
+        if (windows)
+            m_itemView = windows->CreateLogView(*log, m_host, m_log.lock());
+    }
+}
+
+void CScrRptView::CloseItemView()
+{
+    if (m_itemView) {
+        m_itemView->Close();
+        m_itemView.reset();
+    }
+}
+
+void CScrRptView::LayoutItemView()
+{
+    if (m_itemView)
+        m_itemView->Layout();
+}

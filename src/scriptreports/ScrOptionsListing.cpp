@@ -1,0 +1,213 @@
+// The report-options listing of the script reports and their items: what
+// each is set to, one label/value table per report and per item.
+
+#include "foundation/CFormat.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/ReportTableBuilders.h"
+#include "scriptreports/CScrRpt1DStat.h"
+#include "scriptreports/CScrRpt2DStat.h"
+#include "scriptreports/CScrRptData.h"
+#include "scriptreports/CScrRptGraph.h"
+#include "scriptreports/CScrRptHistogram.h"
+#include "scriptreports/CScrRptTable.h"
+#include "scriptreports/ScrReportLayout.h"
+#include "scriptreports/ScrReportTexts.h"
+#include "scriptreports/ScrVariables.h"
+
+namespace {
+
+enum : int {
+    kTextDecimals = 1483, kTextLabel = 1484, kTextFailLimits = 1485, kTextWarnLimits = 1486,
+    kTextLimitsBoth = 1540, kTextLimitLower = 1541, kTextLimitUpper = 1542,
+    kTextTitleRow = 2096, kTextTableRow = 2097, kTextSelectedRow = 2098,
+    kTextColumnRow = 2100, kTextNoColumn = 2101, kTextRecordTimeColumn = 2102,
+    kTextGraphHeading = 2103, kTextSymbolsRow = 2104, kTextLinesRow = 2105, kTextPositionRow = 2107,
+    kText1DHeading = 2109, kTextVariableRow = 2110, kText2DHeading = 2120, kTextXRow = 2121, kTextYRow = 2122,
+    kTextHistogramHeading = 2166,
+};
+
+// A table of the listing below the last one (12 below a table, else 6).
+std::unique_ptr<CReportOptionsTable> ListingTable(CReportTypeData* report, CReportModel& model,
+                                                  CReportDataItemBase* lastTable, const CStr& title)
+{
+    auto* previous = dynamic_cast<CReportTableData*>(lastTable);
+    std::unique_ptr<CReportOptionsTable> table =
+        previous ? std::make_unique<CReportOptionsTable>(report, &previous, title, 75, 775, model)
+                 : std::make_unique<CReportOptionsTable>(report, title, 75, 775, model);
+    if (!previous)
+        PlaceScrItemBelow(table->GetTable(), lastTable);
+    table->SetLabelShare(0.5);
+    return table;
+}
+
+// " " without a limit, else the pair of limits as 1540, 1541 or 1542 give it.
+template <typename Format>
+CStr ListingLimitsText(bool lowerOn, bool upperOn, double lower, double upper, const CStr& unit, const Format& format)
+{
+    if (lowerOn && upperOn)
+        return FormatFromResource(kTextLimitsBoth) % format(lower) % format(upper) % unit;
+    if (lowerOn)
+        return FormatFromResource(kTextLimitLower) % format(lower) % unit;
+    if (upperOn)
+        return FormatFromResource(kTextLimitUpper) % format(upper) % unit;
+    return u" "_s;
+}
+
+// The rows of one shown statistic: its settings, then its failure and
+// warning limits when any is on.
+template <typename Item>
+void AddStatisticRows(CReportOptionsTable& table, const Item& item, std::size_t n, const CStr& label)
+{
+    const SScrStatLimits& l = item.Limits();
+    CStr value(scrrpttext::kYes);
+    if (!l.decimals[n].IsEmpty())
+        value += CStr(kTextDecimals) + l.decimals[n];
+    if (!l.label[n].IsEmpty())
+        value += CStr(kTextLabel) + l.label[n];
+    table.AddRow(label, value);
+    const auto format = [&](double x) { return item.FormatValue(n, x); };
+    const CStr unit = item.GetUnitText(n);
+    const CStr failures = ListingLimitsText(l.lowerFailOn[n] != 0, l.upperFailOn[n] != 0, l.lowerFail[n], l.upperFail[n],
+                                     unit, format);
+    if (failures.GetLength() > 1)
+        table.AddRow(CStr(), CStr(FormatFromResource(kTextFailLimits) % failures));
+    const CStr warnings = ListingLimitsText(l.lowerWarnOn[n] != 0, l.upperWarnOn[n] != 0, l.lowerWarn[n], l.upperWarn[n],
+                                     unit, format);
+    if (warnings.GetLength() > 1)
+        table.AddRow(CStr(), CStr(FormatFromResource(kTextWarnLimits) % warnings));
+}
+
+CStr VariableOrOff(std::int32_t flavour, std::uint16_t id, bool on)
+{
+    return on ? scrvars::GetName(flavour, id) : CStr(scrrpttext::kOff);
+}
+
+} // namespace
+
+std::unique_ptr<CReportOptionsTable> CScrRptItem::BeginOptionsTable(CReportTypeData* report, CReportModel* model,
+                                                                    CReportDataItemBase* lastTable, int heading) const
+{
+    if (!report || !model)
+        return nullptr;
+    std::unique_ptr<CReportOptionsTable> table = ListingTable(report, *model, lastTable, CStr(heading));
+    table->AddRow(kTextTitleRow, m_title);
+    AddShowIfText(m_showIf, *table);
+    return table;
+}
+
+CReportDataItemBase* CScrRpt1DStat::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                                    const CExportOptions*, CReportDataItemBase* lastTable)
+{
+    auto table = BeginOptionsTable(report, context, lastTable, kText1DHeading);
+    if (!table)
+        return lastTable;
+    table->AddRow(kTextVariableRow, scrvars::GetName(m_flavour, m_selection.variable));
+    for (std::size_t n = 0; n < kStatistics; ++n) {
+        const CStr label = n == kWindowRange ? CStr(FormatFromResource(scrrpttext::kStat1DWindowRange) %
+                                                    static_cast<int>(m_selection.windowMinutes))
+                                             : CStr(scrrpttext::kStat1DLabelFirst + static_cast<int>(n));
+        if (m_limits.show[n])
+            AddStatisticRows(*table, *this, n, label);
+        else
+            table->AddRow(label, CStr(scrrpttext::kNo));
+    }
+    return table->GetTable();
+}
+
+CReportDataItemBase* CScrRpt2DStat::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                                    const CExportOptions*, CReportDataItemBase* lastTable)
+{
+    auto table = BeginOptionsTable(report, context, lastTable, kText2DHeading);
+    if (!table)
+        return lastTable;
+    table->AddRow(kTextXRow, GetXLabel());
+    table->AddRow(kTextYRow, scrvars::GetName(m_flavour, m_selection.yVariable));
+    for (std::size_t n = 0; n < kStatistics; ++n) {
+        const CStr label(scrrpttext::kStat2DLabelFirst + static_cast<int>(n));
+        // Spreads and extremes have no limits: only whether they are shown.
+        const bool withLimits = !(n == 4 || n == 5 || (n >= 7 && n <= 10));
+        if (withLimits && m_limits.show[n])
+            AddStatisticRows(*table, *this, n, label);
+        else
+            table->AddYesNoRow(label, m_limits.show[n] != 0);
+    }
+    return table->GetTable();
+}
+
+CReportDataItemBase* CScrRptGraph::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                                   const CExportOptions*, CReportDataItemBase* lastTable)
+{
+    auto table = BeginOptionsTable(report, context, lastTable, kTextGraphHeading);
+    if (!table)
+        return lastTable;
+    table->AddYesNoRow(kTextSymbolsRow, symbols != 0);
+    table->AddYesNoRow(kTextLinesRow, lines != 0);
+    table->AddRow(kTextXRow, xMode == 0   ? CStr(scrrpttext::kRecordTime)
+                             : xMode == 1 ? CStr(scrrpttext::kTimeFromFirst)
+                                          : scrvars::GetName(m_flavour, variable[0]));
+    for (std::size_t p = 1; p < kPositions; ++p)
+        table->AddRow(CStr(FormatFromResource(kTextPositionRow) % static_cast<int>(p)),
+                      VariableOrOff(m_flavour, variable[p], enabled[p] != 0));
+    return table->GetTable();
+}
+
+CReportDataItemBase* CScrRptHistogram::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                                       const CExportOptions*, CReportDataItemBase* lastTable)
+{
+    auto table = BeginOptionsTable(report, context, lastTable, kTextHistogramHeading);
+    if (!table)
+        return lastTable;
+    for (std::size_t p = 0; p < kPositions; ++p)
+        table->AddRow(CStr(FormatFromResource(kTextPositionRow) % static_cast<int>(p)),
+                      VariableOrOff(m_flavour, variable[p], enabled[p] != 0));
+    return table->GetTable();
+}
+
+CReportDataItemBase* CScrRptTable::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                                   const CExportOptions*, CReportDataItemBase* lastTable)
+{
+    auto table = BeginOptionsTable(report, context, lastTable, scrrpttext::kTableItemHeading);
+    if (!table)
+        return lastTable;
+    for (std::size_t c = 0; c < kColumns; ++c) {
+        const CStr label = FormatFromResource(kTextColumnRow) % static_cast<int>(c);
+        switch (kind[c]) {
+        case kNoColumn: table->AddRow(label, CStr(kTextNoColumn)); break;
+        case kRecordTime: table->AddRow(label, CStr(kTextRecordTimeColumn)); break;
+        case kVariable: table->AddRow(label, scrvars::GetName(m_flavour, variable[c])); break;
+        case kTimeFromFirst: table->AddRow(label, CStr(scrrpttext::kTimeFromFirst)); break;
+        default: table->AddRow(CStr(), CStr()); break;
+        }
+    }
+    return table->GetTable();
+}
+
+CReportDataItemBase* CScrRptData::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                                  const CExportOptions* exportOptions, CReportDataItemBase* lastTable)
+{
+    if (!report || !context)
+        return lastTable;
+    CReportDataItemBase* last = nullptr;
+    {
+        auto table = ListingTable(report, *context, lastTable, CStr());
+        table->AddRow(kTextTitleRow, m_title);
+        table->AddRow(kTextTableRow, m_tableName);
+        table->AddYesNoRow(kTextSelectedRow, m_selected != 0);
+        last = table->GetTable();
+    }
+    for (const auto& item : m_items)
+        last = item->AddOptionsTable(report, context, exportOptions, last);
+    return last;
+}
+
+CReportDataItemBase* CScrRptLog::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                                 const CExportOptions*, CReportDataItemBase* lastTable)
+{
+    if (!report || !context)
+        return lastTable;
+    auto table = ListingTable(report, *context, lastTable, CStr());
+    table->AddRow(kTextTitleRow, m_title);
+    table->AddYesNoRow(kTextSelectedRow, m_selected != 0);
+    return table->GetTable();
+}

@@ -1,0 +1,113 @@
+#include "scriptreports/ScrVariables.h"
+
+#include "datafiles/SScriptFlavour.h"
+
+#include <cstdio>
+#include <map>
+#include <utility>
+
+namespace {
+
+constexpr std::uint16_t kChannels = 45;
+constexpr int kFirstChannelText = 30391;
+// Units the analyzer reports its channels in.
+constexpr int kTextMmHg = 10076;
+constexpr int kTextMicronHg = 10126;
+constexpr int kTextPercent = 10014;
+
+int Flavour(std::int32_t flavour)
+{
+    return flavour == 1 ? 1 : 0;
+}
+
+std::map<std::pair<int, std::uint16_t>, std::vector<SScrUnit>>& UnitTables()
+{
+    static std::map<std::pair<int, std::uint16_t>, std::vector<SScrUnit>> tables;
+    return tables;
+}
+
+const std::vector<SScrUnit>* FindUnits(std::int32_t flavour, std::uint16_t id)
+{
+    const auto& tables = UnitTables();
+    const auto it = tables.find({Flavour(flavour), id});
+    return it == tables.end() || it->second.empty() ? nullptr : &it->second;
+}
+
+} // namespace
+
+namespace scrvars {
+
+std::uint16_t GetVariableCount(std::int32_t)
+{
+    return kChannels;
+}
+
+CStr GetName(std::int32_t flavour, std::uint16_t id)
+{
+    return id < GetVariableCount(flavour) ? CStr(kFirstChannelText + id) : CStr();
+}
+
+int GetOwnUnitTextId(std::int32_t flavour, std::uint16_t id)
+{
+    if (id >= GetVariableCount(flavour))
+        return 0;
+    // Pressure transducers and the degas transducer read in mmHg, the
+    // vacuum gauges in µmHg, the servo valves as a percentage open.
+    if (id <= 2 || id == 5)
+        return kTextMmHg;
+    if (id <= 4)
+        return kTextMicronHg;
+    if (id <= 7)
+        return kTextPercent;
+    return 0;
+}
+
+int GetUnitCount(std::int32_t flavour, std::uint16_t id)
+{
+    const std::vector<SScrUnit>* units = FindUnits(flavour, id);
+    return units ? static_cast<int>(units->size()) : 1;
+}
+
+int GetUnitTextId(std::int32_t flavour, std::uint16_t id, int unit)
+{
+    const std::vector<SScrUnit>* units = FindUnits(flavour, id);
+    if (units && unit >= 0 && unit < static_cast<int>(units->size()))
+        return (*units)[static_cast<std::size_t>(unit)].textId;
+    return GetOwnUnitTextId(flavour, id);
+}
+
+CStr GetUnitText(std::int32_t flavour, std::uint16_t id, int unit)
+{
+    int text = GetUnitTextId(flavour, id, unit);
+    if (text == 0)
+        text = GetOwnUnitTextId(flavour, id);
+    return text == 0 ? CStr() : CStr(text);
+}
+
+double GetUnitFactor(std::int32_t flavour, std::uint16_t id, int unit)
+{
+    const std::vector<SScrUnit>* units = FindUnits(flavour, id);
+    if (units && unit >= 0 && unit < static_cast<int>(units->size()))
+        return (*units)[static_cast<std::size_t>(unit)].factor;
+    return 1.0;
+}
+
+CStr FormatValue(std::int32_t flavour, std::uint16_t id, double value)
+{
+    CStr text = FormatScriptValue(id, flavour, value);
+    if (!text.IsEmpty())
+        return text;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.4f", value);
+    return CStr::FromUtf8(buf);
+}
+
+void SetUnitTable(std::int32_t flavour, std::uint16_t id, std::vector<SScrUnit> units)
+{
+    if (units.empty())
+        UnitTables().erase({Flavour(flavour), id});
+    else
+        UnitTables()[{Flavour(flavour), id}] = std::move(units);
+}
+
+} // namespace scrvars

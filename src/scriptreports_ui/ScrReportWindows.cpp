@@ -1,0 +1,114 @@
+#include "scriptreports_ui/ScrReportWindows.h"
+
+#include "datafiles/CSampleLogBase.h"
+#include "platform/ui/IWindow.h"
+#include "reports/viewer_ui/CReportTypeWin.h"
+#include "scriptreports/CScrRpt1DStat.h"
+#include "scriptreports/CScrRpt2DStat.h"
+#include "scriptreports/CScrRptData.h"
+#include "scriptreports/CScrRptGraph.h"
+#include "scriptreports/CScrRptHistogram.h"
+#include "scriptreports/CScrRptTable.h"
+#include "scriptreports_ui/ScrItemViews.h"
+#include "scriptreports_ui/ScrReportEditors.h"
+
+#include <QWidget>
+
+namespace {
+
+class CScrReportWindows : public IScrItemWindowFactory {
+public:
+    std::unique_ptr<CScrRptItemView> CreateView(CScrRptItem& item, void* host, const ScrVariableList& variables,
+                                                CScrTableRecords& records) override
+    {
+        auto* widget = static_cast<QWidget*>(host);
+        if (!widget)
+            return nullptr;
+        switch (item.GetKind()) {
+        case CScrRptItem::kGraph:
+            return std::make_unique<CScrRptGraphView>(static_cast<CScrRptGraph&>(item), widget, variables, records);
+        case CScrRptItem::kHistogram:
+            return std::make_unique<CScrRptHistogramView>(static_cast<CScrRptHistogram&>(item), widget, variables,
+                                                          records);
+        case CScrRptItem::kStat1D:
+            return std::make_unique<CScrRptStatView>(static_cast<CScrRpt1DStat&>(item), widget, variables, records);
+        case CScrRptItem::kStat2D:
+            return std::make_unique<CScrRptStatView>(static_cast<CScrRpt2DStat&>(item), widget, variables, records);
+        case CScrRptItem::kTable:
+            return std::make_unique<CScrRptTableView>(static_cast<CScrRptTable&>(item), widget, variables, records);
+        }
+        return nullptr;
+    }
+    bool Edit(CScrRptItem& item, void* parent, const ScrVariableList* variables, const CScrRecordSetPool*) override
+    {
+        return RunScrItemEditor(item, static_cast<ui::IWindow*>(parent), variables);
+    }
+    std::unique_ptr<CScrRptItemView> CreateLogView(CScrRptLog& report, void* host,
+                                                   const std::shared_ptr<CSampleLogBase>& log) override
+    {
+        auto* widget = static_cast<QWidget*>(host);
+        return widget ? std::make_unique<CScrRptLogView>(report, widget, log) : nullptr;
+    }
+    bool EditDataReport(CScrRptData& report, void* parent, const CScrRecordSetPool& tables) override
+    {
+        CScrRptDataEdit editor(static_cast<ui::IWindow*>(parent), report, tables);
+        return editor.RunModal();
+    }
+};
+
+} // namespace
+
+CScrRptLogView::CScrRptLogView(CScrRptLog& report, QWidget* host, const std::shared_ptr<CSampleLogBase>& log)
+    : m_host(host), m_log(log)
+{
+    m_model.SetTitle(u"SVT Log Report Model");
+    m_report = m_model.AddReportTypeData(report.GetTitle());
+    m_window = new CReportTypeWin(2, host);
+    Refill();
+    m_window->SetReport(m_report);
+    m_window->setGeometry(host->rect());
+    m_window->show();
+    m_window->Layout(0);
+}
+
+CScrRptLogView::~CScrRptLogView()
+{
+    Close();
+}
+
+void CScrRptLogView::Refill()
+{
+    // An expired log leaves an empty report window.
+    std::shared_ptr<CSampleLogBase> log = m_log.lock();
+    if (!log)
+        return;
+    while (m_report->GetItemList().GetCount() > 0)
+        m_report->GetItemList().Remove(m_report->GetItemList().GetAt(0));
+    log->AddItemTable(m_report, &m_model, nullptr);
+    if (m_window) {
+        m_window->Layout(0);
+        m_window->viewport()->update();
+    }
+}
+
+void CScrRptLogView::Layout()
+{
+    if (m_window && m_host) {
+        m_window->setGeometry(m_host->rect());
+        m_window->Layout(0);
+    }
+}
+
+void CScrRptLogView::Close()
+{
+    if (m_window) {
+        m_window->SetReport(nullptr);
+        delete m_window.data();
+    }
+}
+
+void InstallScrReportWindows()
+{
+    static CScrReportWindows windows;
+    SetScrItemWindowFactory(&windows);
+}

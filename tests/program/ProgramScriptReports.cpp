@@ -1,0 +1,133 @@
+// A script-test sample's data report in the running program: a sample
+// with a recording script, recorded blocks and a data report (a graph and
+// statistics) is opened through File > Open, and the document frame's
+// Report button shows its report in a report frame; File > Report of the
+// file shows the same report.
+
+#include "ProgramTestSupport.h"
+
+#include "analysisscripts/CScrAnlStep.h"
+#include "app/CDocFrame.h"
+#include "datafiles/CDocumentHost.h"
+#include "forms/CKVButtonField.h"
+#include "reports/framework/CDataSetColumn.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/viewer_ui/CReportFrameWin.h"
+#include "reports/viewer_ui/CReportView.h"
+#include "sample/CScrSample.h"
+#include "scriptreports/CScrRpt1DStat.h"
+#include "scriptreports/CScrRptData.h"
+#include "scriptreports/CScrRptGraph.h"
+#include "scriptreports/ScrReportFixture.h"
+#include "support/TempDir.h"
+
+#include <cmath>
+
+namespace {
+
+// A leak-rate test: the 1000 mmHg transducer (channel 0) rising slowly
+// from 1.2 mmHg and the 10 mmHg transducer (channel 1) with some noise,
+// recorded every 5 s for an hour.
+void WriteFixture(const CFileSpec& path)
+{
+    auto sample = CreateScrSample(0, GetDocumentFileManager(), path, accessvalue::kEdit);
+    ASSERT_TRUE(sample && sample->IsComplete());
+    sample->GetInfo()->SetDescription(u"Leak test port 1"_s);
+    scrtest::AddRecording(sample->GetConditions()->GetScript(), {0, 1});
+    CScrRptData report(0);
+    report.SetTitle(u"Leak rate"_s);
+    auto graph = std::make_unique<CScrRptGraph>(0);
+    graph->enabled[2] = 1;
+    graph->variable[2] = 1;
+    graph->selection.lastCount = 720;
+    auto stat = std::make_unique<CScrRpt1DStat>(0);
+    for (const std::size_t n : {CScrRpt1DStat::kMean, CScrRpt1DStat::kStdDev, CScrRpt1DStat::kMax,
+                                CScrRpt1DStat::kDuration})
+        stat->Limits().show[n] = 1;
+    stat->Limits().upperFailOn[CScrRpt1DStat::kMax] = 1;
+    stat->Limits().upperFail[CScrRpt1DStat::kMax] = 2.0;
+    report.InsertItem(std::move(graph), 0);
+    report.InsertItem(std::move(stat), 1);
+    sample->GetReportOptions()->GetReportList().SetBody(2, WriteScrReportList({&report}));
+    ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+    auto records = scrtest::MakeRecords(2, 720, [](std::uint32_t i) { return 2000u + i * 5000u; },
+                                        [](std::uint32_t i, std::size_t k) {
+                                            const float minutes = static_cast<float>(i) / 12.0f;
+                                            return k == 0 ? 1.2f + 0.004f * minutes
+                                                          : 0.5f + 0.02f * std::sin(static_cast<float>(i) * 0.02f);
+                                        });
+    ASSERT_TRUE(scrtest::StoreRecords(*sample->GetScrCollectedData(), 0, *records));
+    sample->GetScrCollectedData()->SetDescription(u"Leak test, unit 1, port 1"_s);
+    sample->GetScrCollectedData()->SetStartTime(1700000000);
+    sample->GetScrCollectedData()->SetEndTime(1700003600);
+    ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+}
+
+TEST(ProgramScriptReports, TheReportButtonShowsAScriptTestSamplesDataReport)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_NE(frame, nullptr);
+        ui::IMainWindow* main = ui::GetMainWindow();
+        ASSERT_NE(main, nullptr);
+        main->SetGeometry(ui::SRect{0, 0, 1400, 950});
+
+        test::TempDir dir("porosa-script-reports");
+        const CFileSpec path(CStr::FromUtf8(dir.File("LK51300001.SVT")));
+        WriteFixture(path);
+        ASSERT_FALSE(HasFatalFailure());
+
+        answers.paths.push_back(path.GetFullPath().ToUtf8());
+        frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
+        progtest::Settle(loop);
+        auto* docFrame = dynamic_cast<CDocFrame*>(frame->FindContainerByFile(path));
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the script-test sample";
+        ASSERT_NE(docFrame->GetReportButton(), nullptr);
+        docFrame->GetReportButton()->OnClicked();
+        progtest::Settle(loop, 10);
+        EXPECT_TRUE(answers.boxes.empty()) << answers.boxes.front();
+        ASSERT_EQ(GetOpenReportFrames().size(), 1u) << "the Report button opened no report frame";
+        CReportFrameWin* reports = GetOpenReportFrames().front();
+        CReportModel& document = *reports->GetDocument();
+        ASSERT_EQ(document.GetReportCount(), 1u);
+        CReportTypeData* report = document.GetReportAt(0);
+        EXPECT_EQ(report->GetName(), u"Leak rate - 1"_s);
+        CReportGraphData* graph = nullptr;
+        for (std::size_t i = 0; i < report->GetItemList().GetCount() && !graph; ++i)
+            graph = dynamic_cast<CReportGraphData*>(report->GetItemList().GetAt(i));
+        ASSERT_NE(graph, nullptr) << "the data report has its graph";
+        ASSERT_EQ(graph->GetCurveCount(), 2u);
+        EXPECT_EQ(graph->GetCurveAt(0)->slots[1].bound->GetLength(), 720u);
+
+        reports->GetView()->SelectReport(report);
+        progtest::Settle(loop);
+        QWidget* outer = reports->GetOuterWindow();
+        outer->resize(1100, 900);
+        progtest::Settle(loop);
+        outer->repaint();
+        ui::ProcessEvents();
+        EXPECT_TRUE(outer->grab().save(QString::fromStdString(progtest::OutputFile("scr_data_report.png"))));
+
+        // File > Report of the same file gives the same report.
+        answers.paths.push_back(path.GetFullPath().ToUtf8());
+        frame->OnCommand(CMainFrameBase::kCmdReport, 0);
+        progtest::Settle(loop, 10);
+        ASSERT_EQ(GetOpenReportFrames().size(), 2u) << "File > Report opened no report frame";
+        CReportModel& byMenu = *GetOpenReportFrames().back()->GetDocument();
+        ASSERT_EQ(byMenu.GetReportCount(), 1u);
+        EXPECT_EQ(byMenu.GetReportAt(0)->GetName(), u"Leak rate - 1"_s);
+
+        CloseAllReportFrames();
+        frame->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+} // namespace

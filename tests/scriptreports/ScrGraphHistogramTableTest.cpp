@@ -1,0 +1,174 @@
+// The graph, histogram and table items: which records they take, how they
+// place them, and the texts of the table's times.
+
+#include "reports/framework/CDataSetColumn.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
+#include "scriptreports/CScrRptGraph.h"
+#include "scriptreports/CScrRptHistogram.h"
+#include "scriptreports/CScrRptTable.h"
+#include "scriptreports/ScrReportFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using Records = std::unique_ptr<CScrTableRecords>;
+
+Records Values(std::uint16_t n, const std::vector<std::uint32_t>& times, float value = 1.0f)
+{
+    return scrtest::MakeRecords(n, static_cast<std::uint32_t>(times.size()), [&](std::uint32_t i) { return times[i]; },
+                                [&](std::uint32_t i, std::size_t k) { return value + static_cast<float>(i + k); });
+}
+
+struct SGraph {
+    CReportModel model;
+    CReportGraphData* graph = nullptr;
+    std::vector<double> Column(std::size_t curve, int slot) const
+    {
+        const CRSGraphCurveData* c = graph->GetCurveAt(curve);
+        return c && c->slots[slot].bound ? c->slots[slot].bound->Values() : std::vector<double>{};
+    }
+};
+
+void Generate(CScrRptItem& item, SGraph& g, const ScrVariableList& variables, const CScrTableRecords& records)
+{
+    CReportTypeData* report = g.model.AddReportTypeData(u"r"_s);
+    g.graph = dynamic_cast<CReportGraphData*>(item.Generate(*report, g.model, nullptr, variables, records, nullptr));
+    ASSERT_NE(g.graph, nullptr);
+}
+
+TEST(ScrGraphItem, DefaultsDrawTimeFromTheFirstRecordWithLines)
+{
+    CScrRptGraph graph(0);
+    EXPECT_EQ(graph.xMode, 1);
+    EXPECT_EQ(graph.DrawType(), 1);
+    graph.lines = 0;
+    EXPECT_EQ(graph.DrawType(), 3) << "neither lines nor symbols draws both";
+    // 90000 ms with t0 = 30000 ms.
+    graph.xMode = 0;
+    EXPECT_DOUBLE_EQ(graph.TimeX(90000, 30000), 1.5);
+    graph.xMode = 1;
+    EXPECT_DOUBLE_EQ(graph.TimeX(90000, 30000), 1.0);
+}
+
+TEST(ScrGraphItem, TakesEveryStepOfTheSelection)
+{
+    CScrRptGraph item(0);
+    item.selection.step = 3;
+    Records records = Values(2, {0, 60000, 120000, 180000, 240000, 300000, 360000, 420000, 480000, 540000});
+    SGraph g;
+    Generate(item, g, {0, 1}, *records);
+    EXPECT_EQ(g.Column(0, 0), (std::vector<double>{0.0, 3.0, 6.0})) << "records 0, 3 and 6";
+    EXPECT_EQ(g.Column(0, 1), (std::vector<double>{1.0, 4.0, 7.0})) << "variable 0 of those records";
+    EXPECT_EQ(g.graph->GetAxisCount(), 7u) << "every position has its axis";
+}
+
+TEST(ScrGraphItem, AMissingVariableEmptiesTheWholeGraph)
+{
+    CScrRptGraph item(0);
+    item.enabled[3] = 1;
+    item.variable[3] = 9;
+    Records records = Values(2, {0, 1000, 2000});
+    SGraph g;
+    Generate(item, g, {0, 1}, *records);
+    ASSERT_EQ(g.graph->GetCurveCount(), 2u);
+    EXPECT_TRUE(g.Column(0, 0).empty());
+    EXPECT_TRUE(g.Column(0, 1).empty()) << "the curve whose variable exists is empty too";
+}
+
+TEST(ScrGraphItem, RefillAfterMoreRecordsReplacesThePoints)
+{
+    CScrRptGraph item(0);
+    Records records = Values(2, {0, 1000});
+    SGraph g;
+    Generate(item, g, {0, 1}, *records);
+    const float row[2] = {7.0f, 8.0f};
+    records->AddRecord(2000, row, 2);
+    item.FillCurves(*g.graph, g.model, {0, 1}, *records);
+    EXPECT_EQ(g.Column(0, 1).size(), 3u);
+}
+
+std::vector<double> Histogram(CScrRptHistogram& item, const std::vector<float>& values)
+{
+    Records records = scrtest::MakeRecords(1, static_cast<std::uint32_t>(values.size()),
+                                           [](std::uint32_t i) { return i; },
+                                           [&](std::uint32_t i, std::size_t) { return values[i]; });
+    SGraph g;
+    Generate(item, g, {0}, *records);
+    return g.Column(0, 1);
+}
+
+TEST(ScrHistogramItem, LinearBinsAndTheirOutsides)
+{
+    CScrRptHistogram item(0);
+    const std::vector<double> counts =
+        Histogram(item, {0.5f, 1.0f, std::numeric_limits<float>::quiet_NaN(), -0.1f, 0.0f});
+    ASSERT_EQ(counts.size(), 128u);
+    EXPECT_EQ(counts[64], 1.0) << "0.5 in bin 64";
+    EXPECT_EQ(counts[0], 1.0) << "0 in bin 0; -0.1 below is not drawn";
+    double total = 0;
+    for (const double c : counts)
+        total += c;
+    EXPECT_EQ(total, 2.0) << "1.0 and NaN count above the range, never in a bin";
+}
+
+TEST(ScrHistogramItem, LogarithmicCentres)
+{
+    CScrRptHistogram item(0);
+    item.linear = 0;
+    item.lower = 1;
+    item.upper = 100;
+    item.bins = 2;
+    Records records = Values(1, {0, 1, 2});
+    SGraph g;
+    Generate(item, g, {0}, *records);
+    const std::vector<double> centres = g.Column(0, 0);
+    ASSERT_EQ(centres.size(), 2u);
+    EXPECT_NEAR(centres[0], 3.1623, 1e-4);
+    EXPECT_NEAR(centres[1], 31.623, 1e-3);
+    const std::vector<double> counts = Histogram(item, {5.0f, 50.0f, 100.0f});
+    EXPECT_EQ(counts, (std::vector<double>{1.0, 1.0}));
+}
+
+TEST(ScrHistogramItem, CountsTheFirst65535Records)
+{
+    CScrRptHistogram item(0);
+    const std::vector<double> counts = Histogram(item, std::vector<float>(70000, 0.25f));
+    EXPECT_EQ(counts[32], 65535.0);
+}
+
+TEST(ScrTableItem, TimesAsHoursMinutesSecondsHundredths)
+{
+    EXPECT_EQ(CScrRptTable::FormatTime(3723456), u"1:02:03.45"_s);
+    EXPECT_EQ(CScrRptTable::FormatTime(360000000), u"100:00:00.00"_s);
+    EXPECT_EQ(CScrRptTable::FormatTime(3723456 - 3600000), u"0:02:03.45"_s);
+}
+
+TEST(ScrTableItem, RowsOfEveryStepAndOnlyRecordedColumns)
+{
+    CScrRptTable item(0);
+    item.selection.step = 2;
+    item.selection.rangeMode = 0;
+    item.selection.firstCount = 3;
+    Records records = Values(2, {0, 1000, 2000, 3000, 4000, 5000, 6000, 7000});
+    CReportModel model;
+    CReportTypeData* report = model.AddReportTypeData(u"r"_s);
+    auto* table = dynamic_cast<CReportTableData*>(item.Generate(*report, model, nullptr, {0, 1}, *records, nullptr));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->GetColumnCount(), 3u) << "time from the first record and the two recorded variables";
+    EXPECT_EQ(table->GetColumn(0)->GetRowCount(), 3u) << "records 0, 2 and 4";
+    EXPECT_EQ(table->GetColumn(0)->GetCellText(2), u"0:00:04.00"_s);
+
+    CScrRptTable none(0);
+    none.kind.fill(CScrRptTable::kVariable);
+    none.variable.fill(40);
+    CReportDataItemBase* text = none.Generate(*report, model, nullptr, {0, 1}, *records, nullptr);
+    EXPECT_EQ(text->GetKind(), CReportDataItemBase::kText) << "no column: an error line";
+}
+
+} // namespace

@@ -1,0 +1,330 @@
+// Stored forms of the script reports and their items: every kind round
+// trips, older versions read as they were written, and the data report's
+// generation and verdicts for a missing or empty table.
+
+#include "foundation/BinaryIO.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
+#include "scriptreports/CScrRpt1DStat.h"
+#include "scriptreports/CScrRpt2DStat.h"
+#include "scriptreports/CScrRptData.h"
+#include "scriptreports/CScrRptGraph.h"
+#include "scriptreports/CScrRptHistogram.h"
+#include "scriptreports/CScrRptTable.h"
+#include "scriptreports/ScrReportFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+class ScrReportRecords : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterShowIfVersions(0, {0, 7, 8}); }
+};
+
+std::string Bytes(const CDataContainer& c)
+{
+    std::ostringstream os;
+    EXPECT_TRUE(c.Write(os));
+    return os.str();
+}
+
+TEST_F(ScrReportRecords, EveryItemKindRoundTrips)
+{
+    for (std::uint16_t kind = 0; kind <= 4; ++kind) {
+        std::unique_ptr<CScrRptItem> item = CreateScrRptItem(kind, 0);
+        ASSERT_NE(item, nullptr);
+        item->SetTitle(u"Ramp check"_s);
+        item->GetShowIf().condition = 0;
+        item->GetShowIf().choices[1] = CScrShowIfData::kNotSet;
+        if (auto* g = dynamic_cast<CScrRptGraph*>(item.get())) {
+            g->selection.firstCount = 70000;
+            g->enabled[4] = 1;
+            g->maximum[2] = 12.5;
+        } else if (auto* s = dynamic_cast<CScrRpt1DStat*>(item.get())) {
+            s->Limits().upperFailMsg[6] = u"Drift"_s;
+            s->Selection().windowMinutes = 7;
+        } else if (auto* s2 = dynamic_cast<CScrRpt2DStat*>(item.get())) {
+            s2->Limits().label[14] = u"dx"_s;
+            s2->Selection().xMax = 3.25;
+        } else if (auto* h = dynamic_cast<CScrRptHistogram*>(item.get())) {
+            h->bins = 333;
+        } else if (auto* t = dynamic_cast<CScrRptTable*>(item.get())) {
+            t->kind[7] = CScrRptTable::kRecordTime;
+        }
+        const std::string stored = Bytes(*item);
+        EXPECT_EQ(stored.size(), item->GetSize()) << "kind " << kind;
+        std::istringstream is(stored);
+        std::unique_ptr<CScrRptItem> back = CreateScrRptItem(kind, 0);
+        ASSERT_TRUE(back->Read(is)) << "kind " << kind;
+        EXPECT_EQ(Bytes(*back), stored) << "kind " << kind;
+        EXPECT_FALSE(back->IsShown(nullptr) && back->GetShowIf().condition == 1) << "condition kept";
+    }
+}
+
+// A graph record of version 5 or 2 written field by field.
+std::string OldGraph(std::uint8_t version, std::uint32_t condition, std::uint16_t oldX)
+{
+    std::ostringstream os;
+    bin::Write<std::uint8_t>(os, version);
+    if (version == 5)
+        bin::Write<std::uint32_t>(os, condition);
+    SScrRecordSelection selection;
+    selection.Write(os, false);
+    bin::Write<std::uint16_t>(os, 0);  // symbols
+    bin::Write<std::uint16_t>(os, 1);  // lines
+    const std::uint16_t ids[7] = {3, 4, 5, 5, 5, 5, 5};
+    for (const std::uint16_t id : ids)
+        bin::Write<std::uint16_t>(os, id);
+    for (int i = 0; i < 14; ++i)
+        bin::Write<std::uint16_t>(os, 1);
+    for (int i = 0; i < 14; ++i)
+        bin::Write<double>(os, 2.0);
+    if (version <= 2) {
+        bin::Write<std::uint16_t>(os, oldX);
+    } else {
+        bin::Write<std::uint16_t>(os, 1);
+        bin::Write<std::uint16_t>(os, 1);
+    }
+    if (version <= 3) {
+        std::string title(64, '\0');
+        title.replace(0, 6, "Legacy");
+        os.write(title.data(), 64);
+    } else {
+        CStr(u"Five"_s).Write(os);
+    }
+    for (int i = 0; i < 7; ++i)
+        bin::Write<std::uint16_t>(os, i < 2 ? 1 : 0);
+    return os.str();
+}
+
+TEST_F(ScrReportRecords, OlderGraphRecords)
+{
+    {
+        CScrRptGraph graph(0);
+        std::istringstream is(OldGraph(5, 2, 0));
+        ASSERT_TRUE(graph.Read(is));
+        EXPECT_EQ(graph.GetShowIf().condition, 0) << "a condition number clears the always flag";
+        EXPECT_EQ(graph.GetShowIf().choices[1], CScrShowIfData::kSet) << "and requires condition n - 1";
+        EXPECT_EQ(graph.GetTitle(), u"Five"_s);
+        EXPECT_EQ(graph.variable[1], 4);
+    }
+    {
+        CScrRptGraph graph(0);
+        std::istringstream is(OldGraph(5, 0, 0));
+        ASSERT_TRUE(graph.Read(is));
+        EXPECT_EQ(graph.GetShowIf().condition, 1) << "0 means always shown";
+    }
+    {
+        CScrRptGraph graph(0);
+        std::istringstream is(OldGraph(2, 0, 0));
+        ASSERT_TRUE(graph.Read(is));
+        EXPECT_EQ(graph.xMode, 2) << "old x value 0: the x variable";
+        EXPECT_EQ(graph.selection.relative, 0);
+        EXPECT_EQ(graph.GetTitle(), u"Legacy"_s);
+    }
+}
+
+TEST_F(ScrReportRecords, OlderStatisticsAndTableRecords)
+{
+    {
+        // One-variable statistics, version 1: five show flags, narrow title.
+        std::ostringstream os;
+        bin::Write<std::uint8_t>(os, 1);
+        bin::Write<std::uint16_t>(os, 3);
+        for (int i = 0; i < 5; ++i)
+            bin::Write<std::uint16_t>(os, 1);
+        std::string title(64, '\0');
+        title.replace(0, 3, "Old");
+        os.write(title.data(), 64);
+        CScrRpt1DStat item(0);
+        std::istringstream is(os.str());
+        ASSERT_TRUE(item.Read(is));
+        EXPECT_EQ(item.Selection().variable, 3);
+        EXPECT_EQ(item.Limits().show, (std::vector<std::uint16_t>{1, 1, 1, 1, 1, 0, 0}));
+        EXPECT_EQ(item.GetTitle(), u"Old"_s);
+    }
+    {
+        // Table, version 1: 16-bit counts, narrow title, no relative flag.
+        std::ostringstream os;
+        bin::Write<std::uint8_t>(os, 1);
+        SScrRecordSelection selection;
+        selection.firstCount = 500;
+        selection.Write(os, false);
+        for (int i = 0; i < 8; ++i)
+            bin::Write<std::uint16_t>(os, 2);
+        for (int i = 0; i < 8; ++i)
+            bin::Write<std::uint16_t>(os, static_cast<std::uint16_t>(i));
+        std::string title(64, '\0');
+        title.replace(0, 4, "Rows");
+        os.write(title.data(), 64);
+        CScrRptTable item(0);
+        std::istringstream is(os.str());
+        ASSERT_TRUE(item.Read(is));
+        EXPECT_EQ(item.selection.firstCount, 500u);
+        EXPECT_EQ(item.selection.relative, 0);
+        EXPECT_EQ(item.GetTitle(), u"Rows"_s);
+    }
+    {
+        // Two-variable statistics, version 5: the old flag 1 gives x mode 0.
+        CScrRpt2DStat fresh(0);
+        std::ostringstream os;
+        bin::Write<std::uint8_t>(os, 5);
+        bin::Write<std::uint16_t>(os, 1);
+        for (int i = 0; i < 3; ++i)
+            bin::Write<std::uint16_t>(os, 0);
+        bin::Write<double>(os, 0.0);
+        bin::Write<double>(os, 1.0);
+        for (int i = 0; i < 15; ++i)
+            bin::Write<std::uint16_t>(os, 0);
+        os.write(std::string(64, '\0').data(), 64);
+        for (int i = 0; i < 30; ++i)
+            bin::Write<std::uint16_t>(os, 0);
+        for (int i = 0; i < 30; ++i)
+            bin::Write<double>(os, 0.0);
+        bin::Write<std::uint16_t>(os, 0);
+        bin::Write<std::uint16_t>(os, 0);
+        for (int i = 0; i < 30; ++i)
+            bin::Write<std::uint16_t>(os, 0);
+        for (int i = 0; i < 30; ++i)
+            bin::Write<double>(os, 0.0);
+        os.write(std::string(15 * 2 + 15 * 16, '\0').data(), 15 * 2 + 15 * 16);
+        for (int i = 0; i < 60; ++i)
+            CStr().Write(os);
+        std::istringstream is(os.str());
+        ASSERT_TRUE(fresh.Read(is));
+        EXPECT_EQ(fresh.Selection().xMode, 0);
+    }
+}
+
+TEST_F(ScrReportRecords, DataReportRoundTripsAndRefusesUnknownItems)
+{
+    CScrRptData report(0);
+    report.SetTitle(u"Leak rate"_s);
+    report.InsertItem(CreateScrRptItem(CScrRptItem::kGraph, 0), 0);
+    report.InsertItem(CreateScrRptItem(CScrRptItem::kStat1D, 0), 1);
+    const std::string stored = Bytes(report);
+    EXPECT_EQ(stored.size(), report.GetSize());
+    std::unique_ptr<CScrRpt> copy = report.Clone();
+    EXPECT_EQ(Bytes(*copy), stored);
+
+    // Kind code 7 in place of the second item: no items are left.
+    std::string broken = stored;
+    const std::size_t second = 1 + report.GetTitle().GetStreamSize() + CStr(u"Continuous"_s).GetStreamSize() + 4 + 2 +
+                               report.GetItem(0)->GetSize();
+    broken[second] = 7;
+    CScrRptData back(0);
+    std::istringstream is(broken);
+    back.Read(is);
+    EXPECT_EQ(back.GetItemCount(), 0u);
+
+    // Version 1: narrow title and table name.
+    std::ostringstream old;
+    bin::Write<std::uint8_t>(old, 1);
+    std::string title(64, '\0');
+    title.replace(0, 5, "Drift");
+    std::string table(64, '\0');
+    table.replace(0, 5, "Fast1");
+    old.write(title.data(), 64);
+    old.write(table.data(), 64);
+    bin::Write<std::uint16_t>(old, 0);
+    bin::Write<std::uint16_t>(old, 0);
+    std::istringstream oldIs(old.str());
+    ASSERT_TRUE(back.Read(oldIs));
+    EXPECT_EQ(back.GetTitle(), u"Drift"_s);
+    EXPECT_EQ(back.GetTableName(), u"Fast1"_s);
+    EXPECT_FALSE(back.IsSelected());
+}
+
+TEST_F(ScrReportRecords, MissingOrEmptyTableGivesOneErrorLine)
+{
+    CScrRecordSetPool tables;
+    tables.AddSet(u"Fast"_s)->channels = {0, 1};
+    tables.AddSet(u"Slow"_s)->channels = {0};
+    CScrRunRecords run;
+    CScrRptData report(0);
+    report.InsertItem(CreateScrRptItem(CScrRptItem::kGraph, 0), 0);
+
+    CReportModel model;
+    CReportTypeData* r = model.AddReportTypeData(u"r"_s);
+    auto* text = dynamic_cast<CReportTextData*>(report.Generate(*r, model, nullptr, tables, run, nullptr));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetText(), CStr(u"Error:"_s) + CStr(2204) + u" :  Continuous");
+
+    report.SetTableName(u"Slow"_s);
+    text = dynamic_cast<CReportTextData*>(report.Generate(*r, model, nullptr, tables, run, nullptr));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetText(), CStr(u"Error:"_s) + CStr(2210) + u" :  Slow");
+    const SStyledTextList verdicts = report.CheckLimits(tables, run);
+    ASSERT_EQ(verdicts.verdicts.size(), 1u);
+    EXPECT_EQ(verdicts.verdicts[0].text, u"Slow"_s);
+    EXPECT_EQ(verdicts.verdicts[0].flags, (std::array<std::uint8_t, 4>{0, 0, 0, 1}));
+}
+
+TEST_F(ScrReportRecords, ReportListStopsAtAKindItCannotRead)
+{
+    CScrRptData data(0);
+    CScrRptLog log;
+    CScrRptData after(0);
+    std::string body = WriteScrReportList({&data, &log, &after});
+    // The third report claims the summary kind.
+    const std::size_t third = 2 + 2 + data.GetSize() + 2 + log.GetSize();
+    body[third] = 2;
+    const auto reports = ReadScrReportList(0, body);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[1]->GetKind(), CScrRpt::kLog);
+    EXPECT_EQ(reports[1]->GetTitle(), CStr(3313));
+}
+
+} // namespace
+
+namespace {
+
+// Label and value texts of every table of a report, in order.
+std::vector<std::pair<std::string, std::string>> Rows(CReportTypeData& report)
+{
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (std::size_t i = 0; i < report.GetItemList().GetCount(); ++i)
+        if (auto* table = dynamic_cast<CReportTableData*>(report.GetItemList().GetAt(i))) {
+            STableColumnInfo* labels = table->GetColumn(0);
+            STableColumnInfo* values = table->GetColumn(1);
+            for (std::size_t r = 0; labels && values && r < labels->GetRowCount(); ++r)
+                rows.emplace_back(labels->GetCellText(r).ToUtf8(), values->GetCellText(r).ToUtf8());
+        }
+    return rows;
+}
+
+TEST_F(ScrReportRecords, OptionsListingNamesEveryItemsSettings)
+{
+    CScrRptData report(0);
+    auto stat = std::make_unique<CScrRpt1DStat>(0);
+    stat->Limits().show[0] = 1;
+    stat->Limits().decimals[0] = u"2"_s;
+    stat->Limits().upperFailOn[0] = 1;
+    stat->Limits().upperFail[0] = 3.5;
+    report.InsertItem(std::move(stat), 0);
+    auto table = std::make_unique<CScrRptTable>(0);
+    table->kind[1] = CScrRptTable::kNoColumn;
+    report.InsertItem(std::move(table), 1);
+    CReportModel model;
+    CReportTypeData* r = model.AddReportTypeData(u"Options"_s);
+    CReportDataItemBase* last = report.AddOptionsTable(r, &model, nullptr, nullptr);
+    ASSERT_NE(last, nullptr);
+    const auto rows = Rows(*r);
+    const auto has = [&](const std::string& label, const std::string& value) {
+        for (const auto& row : rows)
+            if (row.first.find(label) != std::string::npos && row.second.find(value) != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has(CStr(2097).ToUtf8(), "Continuous"));
+    EXPECT_TRUE(has(CStr(2111).ToUtf8(), CStr(1483).ToUtf8() + "2")) << "mean shown with its decimals";
+    EXPECT_TRUE(has("", "3.50")) << "its upper failure limit";
+    EXPECT_TRUE(has(CStr(2112).ToUtf8(), CStr(1481).ToUtf8())) << "a statistic not shown";
+    EXPECT_TRUE(has(CStr(2709).ToUtf8(), "")) << "the show-if row";
+    EXPECT_TRUE(has("Column 1", CStr(2101).ToUtf8()));
+}
+
+} // namespace

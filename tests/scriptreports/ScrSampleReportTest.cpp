@@ -1,0 +1,109 @@
+// End to end without windows: a script-test sample with a recording script,
+// recorded blocks and a data report in its report list is saved, reopened
+// with every record, and its report run generates a report document with
+// the header, a graph of every record and the statistics.
+
+#include "sample/SampleFixture.h"
+
+#include "analysisscripts/CScrAnlStep.h"
+#include "reports/framework/CDataSetColumn.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
+#include "sample/CScrSample.h"
+#include "sample/ScrSampleReports.h"
+#include "scriptreports/CScrRpt1DStat.h"
+#include "scriptreports/CScrRptData.h"
+#include "scriptreports/CScrRptGraph.h"
+#include "scriptreports/ScrReportFixture.h"
+#include "scriptreports/ScrSampleReportRun.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ScrSampleReport : public test::SampleFixture {
+protected:
+    void SetUp() override
+    {
+        SampleFixture::SetUp();
+        RegisterStandardScriptSteps();
+        InstallScrSampleReports();
+    }
+    void TearDown() override
+    {
+        SetScrSampleReports(nullptr);
+        SampleFixture::TearDown();
+    }
+
+    // A sample recording channels 0 and 1 into "Continuous" every 30 s,
+    // with a data report of a graph and the mean and SD of channel 1.
+    void MakeSample(const char* name, std::uint32_t records, bool selected = true)
+    {
+        auto sample = CreateScrSample(0, &m_manager, Path(name), accessvalue::kEdit);
+        ASSERT_TRUE(sample->IsComplete());
+        scrtest::AddRecording(sample->GetConditions()->GetScript(), {0, 1});
+        CScrRptData report(0);
+        report.SetTitle(u"Leak check"_s);
+        report.SetSelected(selected);
+        auto stat = std::make_unique<CScrRpt1DStat>(0);
+        stat->Selection().variable = 1;
+        stat->Limits().show[CScrRpt1DStat::kMean] = 1;
+        stat->Limits().show[CScrRpt1DStat::kStdDev] = 1;
+        report.InsertItem(std::make_unique<CScrRptGraph>(0), 0);
+        report.InsertItem(std::move(stat), 1);
+        sample->GetReportOptions()->GetReportList().SetBody(2, WriteScrReportList({&report}));
+        ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+        auto data = scrtest::MakeRecords(2, records, [](std::uint32_t i) { return i * 30000u; },
+                                         [](std::uint32_t i, std::size_t k) { return k == 0 ? 760.0f : 2.0f + (i % 2); });
+        ASSERT_TRUE(scrtest::StoreRecords(*sample->GetScrCollectedData(), 0, *data));
+        ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+    }
+};
+
+TEST_F(ScrSampleReport, ReopenedSampleGeneratesItsDataReport)
+{
+    // 6000 records of 12 bytes: more than one 56320-byte block.
+    MakeSample("leak.SVT", 6000);
+    auto sample = CreateScrSample(0, &m_manager, Path("leak.SVT"), accessvalue::kRead);
+    ASSERT_TRUE(sample->IsComplete());
+    EXPECT_GT(sample->GetScrCollectedData()->GetTable(0).blocks.size(), 1u);
+    EXPECT_EQ(sample->GetReportCount(), 1);
+
+    CReportModel model;
+    sample->GenerateReports(model);
+    ASSERT_EQ(model.GetReportCount(), 1u);
+    CReportTypeData* report = model.GetReportAt(0);
+    EXPECT_EQ(report->GetName(), u"Leak check - 1"_s);
+    EXPECT_NE(report->GetHeader(), nullptr);
+    CReportGraphData* graph = nullptr;
+    CReportTableData* stats = nullptr;
+    for (std::size_t i = 0; i < report->GetItemList().GetCount(); ++i) {
+        CReportDataItemBase* item = report->GetItemList().GetAt(i);
+        if (!graph)
+            graph = dynamic_cast<CReportGraphData*>(item);
+        if (!stats)
+            stats = dynamic_cast<CReportTableData*>(item);
+    }
+    ASSERT_NE(graph, nullptr);
+    ASSERT_NE(stats, nullptr);
+    // The graph keeps its default last 2000 records, from every block.
+    ASSERT_EQ(graph->GetCurveAt(0)->slots[1].bound->GetLength(), 2000u);
+    EXPECT_DOUBLE_EQ(graph->GetCurveAt(0)->slots[0].bound->Values().back(), 5999 * 0.5);
+    const std::vector<CStr>& values = stats->GetColumn(1)->bound->Texts();
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_EQ(values[1].Find(u"2.5"_s), 0) << values[1].ToUtf8();
+    EXPECT_EQ(values[2].Find(u"0.5"_s), 0) << values[2].ToUtf8();
+}
+
+TEST_F(ScrSampleReport, NothingToGenerateWithoutASelectedReport)
+{
+    MakeSample("off.SVT", 10, false);
+    auto sample = CreateScrSample(0, &m_manager, Path("off.SVT"), accessvalue::kRead);
+    EXPECT_EQ(sample->GetReportCount(), 0);
+    CReportModel model;
+    sample->GenerateReports(model);
+    EXPECT_EQ(model.GetReportCount(), 0u);
+}
+
+} // namespace

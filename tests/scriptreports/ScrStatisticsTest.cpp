@@ -1,0 +1,181 @@
+// One- and two-variable statistics: the values, the windows, the verdicts
+// against limits, unit scaling and the texts for too few points.
+
+#include "reports/framework/CDataSetColumn.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/ReportTableBuilders.h"
+#include "scriptreports/CScrRpt1DStat.h"
+#include "scriptreports/CScrRpt2DStat.h"
+#include "scriptreports/ScrReportFixture.h"
+#include "scriptreports/ScrVariables.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using StatRecords = std::unique_ptr<CScrTableRecords>;
+
+// StatRecords of one variable with values at times (seconds).
+StatRecords Series(const std::vector<std::pair<double, float>>& points)
+{
+    return scrtest::MakeRecords(1, static_cast<std::uint32_t>(points.size()),
+                                [&](std::uint32_t i) { return static_cast<std::uint32_t>(points[i].first * 1000); },
+                                [&](std::uint32_t i, std::size_t) { return points[i].second; });
+}
+
+double Stat1D(std::size_t n, const CScrTableRecords& records, std::uint16_t window = 60)
+{
+    CRunningStats stats;
+    const double range = CScrRpt1DStat::AccumulateTable(stats, records, 0, window);
+    double value = -1;
+    EXPECT_TRUE(CScrRpt1DStat::ComputeStatistic(n, stats, records, range, value));
+    return value;
+}
+
+TEST(ScrStatistics, OneVariableValues)
+{
+    struct SCase {
+        const char* what;
+        std::vector<std::pair<double, float>> points;
+        std::uint16_t window;
+        std::size_t n;
+        double expected;
+    };
+    const SCase cases[] = {
+        {"one value: mean", {{0, 5}}, 60, CScrRpt1DStat::kMean, 5},
+        {"one value: SD", {{0, 5}}, 60, CScrRpt1DStat::kStdDev, 0},
+        {"one value: CV", {{0, 5}}, 60, CScrRpt1DStat::kCV, 0},
+        {"one value: range", {{0, 5}}, 60, CScrRpt1DStat::kWindowRange, 0},
+        {"one value: duration", {{0, 5}}, 60, CScrRpt1DStat::kDuration, 0},
+        {"31 s rounds to a minute", {{0, 1}, {30, 1}, {31, 1}}, 60, CScrRpt1DStat::kDuration, 1},
+        {"30 s rounds down", {{0, 1}, {30, 1}}, 60, CScrRpt1DStat::kDuration, 0},
+        {"record at 70 s opens a window", {{0, 1}, {30, 5}, {70, 2}}, 1, CScrRpt1DStat::kWindowRange, 4},
+        {"a negative mean gives CV 0", {{0, -1}, {1, -3}}, 60, CScrRpt1DStat::kCV, 0},
+        {"SD with divisor n", {{0, 1}, {1, 3}}, 60, CScrRpt1DStat::kStdDev, 1},
+    };
+    for (const SCase& c : cases) {
+        StatRecords records = Series(c.points);
+        EXPECT_NEAR(Stat1D(c.n, *records, c.window), c.expected, 1e-12) << c.what;
+    }
+}
+
+TEST(ScrStatistics, VerdictsAgainstLimits)
+{
+    CScrRpt1DStat item(0);
+    SScrStatLimits& l = item.Limits();
+    l.upperFailOn[0] = 1;
+    l.upperFail[0] = 10;
+    EXPECT_EQ(item.Evaluate(0, 10.0).code, 0) << "equal to the limit passes";
+    l.upperWarnOn[0] = 1;
+    l.upperWarn[0] = 8;
+    l.upperFailMsg[0] = u"Too high"_s;
+    const SScrStatResult r = item.Evaluate(0, 10.5);
+    EXPECT_EQ(r.code, 1) << "the failure wins over the warning";
+    EXPECT_EQ(r.second.Find(u"Too high"_s), 0) << r.second.ToUtf8();
+    EXPECT_EQ(item.Evaluate(0, 9.0).code, 2);
+    l.upperFailOn[0] = l.upperWarnOn[0] = 0;
+    EXPECT_EQ(item.Evaluate(0, 9.0).code, 3) << "no limit on";
+}
+
+TEST(ScrStatistics, UnitFactorScalesPrintingAndComparing)
+{
+    scrvars::SetUnitTable(0, 0, {{10076, 1.0}, {10126, 1000.0}});
+    CScrRpt1DStat item(0);
+    item.Selection().unit = 1;
+    item.Limits().decimals[0] = u"1"_s;
+    item.Limits().upperFailOn[0] = 1;
+    item.Limits().upperFail[0] = 1.5;
+    const SScrStatResult r = item.Evaluate(0, 0.002);
+    EXPECT_EQ(r.code, 1) << "compared as 2, above 1.5";
+    EXPECT_NE(r.second.Find(u"2.0"_s), -1) << r.second.ToUtf8();
+    EXPECT_EQ(item.Evaluate(CScrRpt1DStat::kCV, 0.002).code, 3);
+    EXPECT_EQ(item.FormatValue(CScrRpt1DStat::kDuration, 3), u"3"_s) << "duration is not scaled";
+    scrvars::SetUnitTable(0, 0, {});
+}
+
+TEST(ScrStatistics, DecimalsTextChoosesTheFormat)
+{
+    CScrRpt1DStat item(0);
+    item.Limits().decimals[0] = u"3"_s;
+    EXPECT_EQ(item.FormatValue(0, 1.23456), u"1.235"_s);
+    item.Limits().decimals[0] = u"x"_s;
+    EXPECT_EQ(item.FormatValue(0, 1.23456), scrvars::FormatValue(0, 0, 1.23456));
+}
+
+SScr2DPoints Points(CScrRpt2DStat& item, const std::vector<std::pair<float, float>>& xy)
+{
+    item.Selection().xMode = 2;
+    item.Selection().xVariable = 0;
+    item.Selection().yVariable = 1;
+    StatRecords records = scrtest::MakeRecords(2, static_cast<std::uint32_t>(xy.size()),
+                                           [](std::uint32_t i) { return i * 1000u; },
+                                           [&](std::uint32_t i, std::size_t k) { return k == 0 ? xy[i].first : xy[i].second; });
+    SScr2DPoints p;
+    EXPECT_TRUE(item.CollectPoints({0, 1}, *records, p));
+    return p;
+}
+
+TEST(ScrStatistics, TwoVariableLine)
+{
+    CScrRpt2DStat item(0);
+    const SScr2DPoints p = Points(item, {{0, 1}, {1, 3}, {2, 5}});
+    const std::pair<std::size_t, double> expected[] = {
+        {0, 2.0}, {1, 1.0}, {2, -0.5}, {3, 1.0}, {6, 4.0 / 3.0}, {11, 0.0}, {14, 3.0},
+    };
+    for (const auto& [n, value] : expected) {
+        double v = 0;
+        bool needsTwo = false;
+        ASSERT_TRUE(CScrRpt2DStat::ComputeStatistic(n, p, v, needsTwo));
+        EXPECT_NEAR(v, value, 1e-12) << "statistic " << n;
+    }
+}
+
+TEST(ScrStatistics, CovarianceScalesByBothUnitFactors)
+{
+    scrvars::SetUnitTable(0, 0, {{10076, 10.0}});
+    scrvars::SetUnitTable(0, 1, {{10076, 1000.0}});
+    CScrRpt2DStat item(0);
+    item.Selection().xMode = 2;
+    item.Selection().xVariable = 0;
+    item.Selection().yVariable = 1;
+    EXPECT_DOUBLE_EQ(item.UnitFactor(6), 10000.0);
+    EXPECT_DOUBLE_EQ(item.UnitFactor(0), 100.0) << "the slope: y over x";
+    scrvars::SetUnitTable(0, 0, {});
+    scrvars::SetUnitTable(0, 1, {});
+}
+
+TEST(ScrStatistics, OnePointGivesTheTooFewTexts)
+{
+    CScrRpt2DStat item(0);
+    for (std::size_t n = 0; n < CScrRpt2DStat::kStatistics; ++n)
+        item.Limits().show[n] = 1;
+    item.Selection().xMode = 2;
+    item.Selection().xVariable = 0;
+    item.Selection().yVariable = 1;
+    StatRecords records = scrtest::MakeRecords(2, 1, [](std::uint32_t) { return 0u; },
+                                           [](std::uint32_t, std::size_t k) { return k == 0 ? 2.0f : 7.0f; });
+    CReportModel model;
+    CReportTypeData* report = model.AddReportTypeData(u"r"_s);
+    CReportOptionsTable table(report, u"t"_s, 75, 775, model);
+    item.FillResultTable(table, {0, 1}, *records);
+    const std::vector<CStr>& values = table.GetValueColumn()->Texts();
+    ASSERT_EQ(values.size(), 1u + CScrRpt2DStat::kStatistics);
+    for (const std::size_t n : {0, 1, 2, 3, 6, 11})
+        EXPECT_EQ(values[1 + n], CStr(2220)) << "statistic " << n;
+    for (const std::size_t n : {12, 13})
+        EXPECT_NE(values[1 + n].Find(CStr(2140).Left(10)), -1) << "statistic " << n << ": " << values[1 + n].ToUtf8();
+    EXPECT_NE(values[1 + 7].Find(u"2"_s), -1) << "minimum x is computed";
+}
+
+TEST(ScrStatistics, AVariableNotRecordedCannotBeEvaluated)
+{
+    CScrRpt1DStat item(0);
+    item.Selection().variable = 5;
+    StatRecords records = Series({{0, 1}});
+    const SStyledText verdict = item.CheckLimits({0}, *records);
+    EXPECT_EQ(verdict.flags, (std::array<std::uint8_t, 4>{0, 0, 0, 1}));
+}
+
+} // namespace

@@ -1,0 +1,205 @@
+// The item editors as a user drives them: the table editor's column
+// choices, Cancel restoring the item, and adding an item from the data
+// report's editor while the closing empty entry is chosen.
+
+#include "support/QtTestApp.h"
+
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
+#include "scriptreports/CScrRpt1DStat.h"
+#include "scriptreports/CScrRptData.h"
+#include "scriptreports/CScrRptGraph.h"
+#include "scriptreports/CScrRptHistogram.h"
+#include "scriptreports/CScrRptTable.h"
+#include "scriptreports/ScrVariables.h"
+#include "scriptreports_ui/ScrReportEditors.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The modal dialog now open: its button with the caption is clicked.
+bool ClickInModal(const QString& caption)
+{
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog)
+        return false;
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->text().remove('&') == caption) {
+            b->click();
+            return true;
+        }
+    return false;
+}
+
+// A control of the modal dialog now open, by its id.
+template <typename T>
+T* Control(unsigned id)
+{
+    QWidget* dialog = QApplication::activeModalWidget();
+    return dialog ? dialog->findChild<T*>(QString::number(id)) : nullptr;
+}
+
+// Chooses a combo entry as the user does.
+void Choose(unsigned id, int index)
+{
+    auto* combo = Control<QComboBox>(id);
+    ASSERT_NE(combo, nullptr) << id;
+    combo->setCurrentIndex(index);
+    Q_EMIT combo->activated(index);
+}
+
+class ScrReportEditors : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::EnsureQtApp();
+        RegisterShowIfVersions(0, {0, 7, 8});
+    }
+};
+
+TEST_F(ScrReportEditors, TableColumnsTakeTheChosenEntries)
+{
+    CScrRptTable table(0);
+    const ScrVariableList variables{0, 1};
+    bool driven = false;
+    QTimer::singleShot(0, [&]() {
+        auto* first = Control<QComboBox>(1800);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->count(), 5) << "off, record time, time from first, two variables";
+        Choose(1800, 0);
+        Choose(1801, 1);
+        Choose(1802, 4);
+        driven = ClickInModal("OK");
+    });
+    EXPECT_TRUE(RunScrItemEditor(table, nullptr, &variables));
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(table.kind[0], CScrRptTable::kNoColumn);
+    EXPECT_EQ(table.kind[1], CScrRptTable::kRecordTime);
+    EXPECT_EQ(table.kind[2], CScrRptTable::kVariable);
+    EXPECT_EQ(table.variable[2], 1);
+}
+
+TEST_F(ScrReportEditors, GraphRangesAndScalesFollowTheirSwitches)
+{
+    CScrRptGraph graph(0);
+    QTimer::singleShot(0, [&]() {
+        auto* minimum = Control<QWidget>(1731);
+        auto* start = Control<QWidget>(2003);
+        ASSERT_TRUE(minimum && start);
+        EXPECT_FALSE(minimum->isEnabled()) << "an automatic axis has no fixed range to edit";
+        EXPECT_FALSE(start->isEnabled()) << "no start limit";
+        Control<QCheckBox>(1721)->click();
+        Control<QCheckBox>(2001)->click();
+        EXPECT_TRUE(minimum->isEnabled());
+        EXPECT_TRUE(start->isEnabled());
+        Control<QRadioButton>(1771 + 3)->click();  // position 1 logarithmic
+        ClickInModal("OK");
+    });
+    EXPECT_TRUE(RunScrItemEditor(graph, nullptr, nullptr));
+    EXPECT_EQ(graph.autoscale[1], 0);
+    EXPECT_EQ(graph.linear[1], 0);
+    EXPECT_EQ(graph.linear[0], 1);
+    EXPECT_EQ(graph.selection.startOn, 1);
+}
+
+TEST_F(ScrReportEditors, CancelKeepsTheItemAsItWas)
+{
+    CScrRptGraph graph(0);
+    QTimer::singleShot(0, [&]() {
+        auto* lines = Control<QCheckBox>(1710);
+        ASSERT_NE(lines, nullptr);
+        lines->click();
+        Choose(1762, 1);
+        ClickInModal("Cancel");
+    });
+    EXPECT_FALSE(RunScrItemEditor(graph, nullptr, nullptr));
+    EXPECT_EQ(graph.lines, 1);
+    EXPECT_EQ(graph.enabled[2], 0);
+}
+
+TEST_F(ScrReportEditors, ShowIfButtonSetsTheConditionThroughTheConditionalBlockEditor)
+{
+    CScrRptHistogram histogram(0);
+    bool inner = false;
+    QTimer::singleShot(0, [&]() {
+        QTimer::singleShot(0, [&]() {
+            // The conditional-block editor: not always, input 3 must be set.
+            auto* always = Control<QCheckBox>(1362);
+            auto* set = Control<QRadioButton>(1364 + 4 * 2);
+            ASSERT_TRUE(always && set);
+            always->click();
+            set->click();
+            inner = ClickInModal("OK");
+        });
+        Control<QPushButton>(2308)->click();
+        ClickInModal("OK");
+    });
+    EXPECT_TRUE(RunScrItemEditor(histogram, nullptr, nullptr));
+    EXPECT_TRUE(inner);
+    EXPECT_EQ(histogram.GetShowIf().condition, 0);
+    EXPECT_EQ(histogram.GetShowIf().choices[2], CScrShowIfData::kSet);
+    const ScrRunConditions clear;
+    EXPECT_FALSE(histogram.IsShown(&clear));
+}
+
+TEST_F(ScrReportEditors, AddingOnTheClosingEntryAppends)
+{
+    CScrRecordSetPool tables;
+    tables.AddSet(u"Continuous"_s)->channels = {0, 1};
+    CScrRptData report(0);
+    report.InsertItem(std::make_unique<CScrRptGraph>(0), 0);
+    CScrRptDataEdit editor(nullptr, report, tables);
+    QTimer::singleShot(0, [&]() {
+        ui::IWindow* w = editor.GetWnd();
+        w->FindControl(CScrRptDataEdit::kList)->ChooseItem(1);  // the closing empty entry
+        QTimer::singleShot(0, [&]() { ClickInModal("OK"); });   // the histogram's editor
+        w->FindControl(CScrRptDataEdit::kAddHistogram)->Click();
+        w->FindControl(CScrRptDataEdit::kList)->ChooseItem(-1);
+        w->FindControl(CScrRptDataEdit::kAddTable)->Click();  // nothing chosen: nothing added
+        editor.GetWnd()->FindControl(ui::kIdOk)->Click();
+    });
+    EXPECT_TRUE(editor.RunModal());
+    ASSERT_EQ(report.GetItemCount(), 2u);
+    EXPECT_EQ(report.GetItem(1)->GetKind(), CScrRptItem::kHistogram);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScrReportEditors, TheUnitChoiceFollowsTheVariable)
+{
+    scrvars::SetUnitTable(0, 1, {{10076, 1.0}, {10126, 1000.0}});
+    CScrRpt1DStat stat(0);
+    const ScrVariableList variables{0, 1};
+    QTimer::singleShot(0, [&]() {
+        auto* units = Control<QComboBox>(1578);
+        ASSERT_NE(units, nullptr);
+        EXPECT_EQ(units->count(), 1) << "variable 0 has its own unit only";
+        EXPECT_FALSE(Control<QWidget>(1577)->isEnabled()) << "no window range shown";
+        EXPECT_FALSE(Control<QWidget>(1840)->isEnabled()) << "the mean is not shown";
+        Control<QCheckBox>(1826)->click();
+        EXPECT_TRUE(Control<QWidget>(1577)->isEnabled());
+        Choose(1570, 1);
+        EXPECT_EQ(units->count(), 2) << "variable 1 offers its unit table";
+        Choose(1578, 1);
+        QApplication::activeModalWidget()->grab().save(
+            QString::fromStdString(std::string(porosa_test::BuildDir()) + "/scr_stat_editor.png"));
+        ClickInModal("OK");
+    });
+    EXPECT_TRUE(RunScrItemEditor(stat, nullptr, &variables));
+    EXPECT_EQ(stat.Selection().variable, 1);
+    EXPECT_EQ(stat.Selection().unit, 1);
+    scrvars::SetUnitTable(0, 1, {});
+}
+
+} // namespace

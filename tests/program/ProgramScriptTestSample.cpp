@@ -9,6 +9,7 @@
 #include "app/CDocFrame.h"
 #include "analysisscripts_ui/CScrConditionsEditor.h"
 #include "datafiles/CFileSubsystem.h"
+#include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
 #include "instrument/CInitStartupType.h"
 #include "instrument/CInstrumentSystem5130.h"

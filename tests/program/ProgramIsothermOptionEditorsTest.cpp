@@ -1,10 +1,13 @@
 // The surface-area options editors in the running program: a sample opened
 // with File > Open, its report options page (Report Options tab) ticks the
 // summary and Langmuir reports, and the Edit button opens the summary's
-// options editor and the Langmuir one beside the page.
+// options editor and the Langmuir one beside the page; File > Heat of
+// Adsorption runs the heat-of-adsorption editor.
 
 #include "ProgramTestSupport.h"
 #include "SyntheticIsotherm.h"
+
+#include <QTimer>
 
 #include "app/CDocFrame.h"
 #include "app/CTabPanel.h"
@@ -18,6 +21,7 @@
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework_ui/CGasAdsReportOptEditor.h"
 #include "reports/isotherm/CSummaryReportType.h"
+#include "reports/isotherm_ui/CHOAReportEditor.h"
 #include "reports/isotherm_ui/CLangmuirEditor.h"
 #include "reports/isotherm_ui/CSummaryEditor.h"
 
@@ -109,6 +113,26 @@ TEST(ProgramIsothermOptionEditors, TheReportOptionsPageOpensTheSummaryAndLangmui
         EXPECT_FALSE(static_cast<const CSummaryReportType*>(summary)->IsIncluded(1));
         frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
         progtest::Settle(loop);
+
+        // File > Heat of Adsorption (command 1178) runs the heat-of-adsorption
+        // editor; it writes its state file when it opens.
+        std::string fileItem;
+        for (const ui::SMenuNode& popup : frame->GetMenuBar().children)
+            for (const ui::SMenuNode& node : popup.children)
+                if (node.id == CHOAReportEditor::kMenuCommand)
+                    fileItem = popup.text.ToUtf8() + " > " + node.text.ToUtf8();
+        EXPECT_NE(fileItem.find("Heat of Adsorption"), std::string::npos) << "the menu has no heat-of-adsorption command";
+        bool pictured = false;
+        QTimer::singleShot(0, [&]() {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                dialog->resize(1000, 800);
+                pictured = dialog->grab().save(QString::fromStdString(progtest::OutputFile("program_hoa_editor.png")));
+            }
+        });
+        frame->OnCommand(CHOAReportEditor::kMenuCommand, 0);
+        progtest::Settle(loop);
+        EXPECT_TRUE(pictured) << "no modal editor opened";
+        EXPECT_TRUE(os::FileExists(CHOAReportEditor::StateFilePath()));
         ran = true;
     });
     std::string shown;

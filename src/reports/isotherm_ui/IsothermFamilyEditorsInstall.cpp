@@ -12,6 +12,8 @@
 #include "reports/isotherm/CTemkinReportType.h"
 #include "reports/isotherm/CValidationReportType.h"
 #include "reports/isotherm_ui/CFPlotEditor.h"
+#include "reports/isotherm_ui/CHOAReportEditor.h"
+#include "reports/isotherm_ui/CHOAVolumeEditor.h"
 #include "reports/isotherm_ui/CFreundlichEditor.h"
 #include "reports/isotherm_ui/CLangmuirEditor.h"
 #include "reports/isotherm_ui/CLangmuirInteractiveEditor.h"
@@ -202,6 +204,8 @@ void RegisterIsothermFamilyEditorTemplates()
     RegisterSummaryTemplate();
     RegisterSummaryPassFailTemplate();
     RegisterLangmuirInteractiveTemplate();
+    RegisterHOAReportTemplate();
+    RegisterHOAVolumeTemplates();
 }
 
 void InstallIsothermFamilyEditors()
@@ -215,6 +219,7 @@ void InstallIsothermFamilyEditors()
     RegisterEditor<CFreundlichReportType, CFreundlichEditor>(113);
     RegisterEditor<CSummaryReportType, CSummaryEditor>(CSummaryReportType::kReportId);
     CLangmuirReportType::SetInteractiveEditorOpener(&OpenLangmuirInteractiveEditor);
+    SetupHOAReportMenu(true);
 }
 
 void RemoveIsothermFamilyEditors()
@@ -222,4 +227,5 @@ void RemoveIsothermFamilyEditors()
     for (std::uint16_t id : {104, 114, 111, 122, 117, 113, 100})
         RegisterReportOptionsEditor(id, {});
     CLangmuirReportType::SetInteractiveEditorOpener({});
+    SetupHOAReportMenu(false);
 }

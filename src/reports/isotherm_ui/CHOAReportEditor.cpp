@@ -30,14 +30,14 @@
 
 namespace {
 
-constexpr unsigned kHiddenControls[] = {145, 146};
+constexpr unsigned kHOAHiddenControls[] = {145, 146};
 constexpr int kTextHOAQuantityUnit = 7155, kTextHOAClear = 7166, kTextHOAAddTitle = 7152;
 constexpr int kTextHOAOpenTitle = 7203, kTextHOASaveTitle = 7204, kTextHOASampleHeading = 7149,
               kTextHOATemperatureHeading = 7150;
 
-CStr DefaultLogoPath() { return CStr::FromUtf8(os::GetDataRoot() + "/") + CStr(kHOADefaultLogo); }
+CStr HOADefaultLogoPath() { return CStr::FromUtf8(os::GetDataRoot() + "/") + CStr(kHOADefaultLogo); }
 
-std::string ReadWholeFile(const std::string& path, bool& opened)
+std::string ReadHOAFileBytes(const std::string& path, bool& opened)
 {
     std::ifstream in(path, std::ios::binary);
     opened = static_cast<bool>(in);
@@ -175,7 +175,7 @@ void CHOAReportEditor::ReadText(const std::string& text)
         m_readFailure = true;
         CUserMessage::ShowErrorId(kTextHOAReadError);
         m_state.titleText = CStr(kTextHOADefaultTitle);
-        m_state.logoPath = DefaultLogoPath();
+        m_state.logoPath = HOADefaultLogoPath();
         if (m_state.quantities.empty())
             hoaquantities::Reset(m_state.quantities);
         break;
@@ -190,13 +190,13 @@ void CHOAReportEditor::ReadText(const std::string& text)
 void CHOAReportEditor::LoadState()
 {
     bool opened = false;
-    const std::string text = ReadWholeFile(StateFilePath(), opened);
+    const std::string text = ReadHOAFileBytes(StateFilePath(), opened);
     if (opened) {
         ReadText(text);
     } else {
         hoaquantities::Reset(m_state.quantities);
         m_state.titleText = CStr(kTextHOADefaultTitle);
-        m_state.logoPath = DefaultLogoPath();
+        m_state.logoPath = HOADefaultLogoPath();
     }
     if (m_grid == nullptr)
         m_grid = new CHOAGrid(this, &m_state);
@@ -269,7 +269,7 @@ bool CHOAReportEditor::InitializeFields()
     if (auto* table = static_cast<QWidget*>(m_grid->GetGrid()->GetNativeTable()))
         table->setMinimumHeight(200);
     ShowQuantityUnit();
-    for (unsigned id : kHiddenControls)
+    for (unsigned id : kHOAHiddenControls)
         ShowControl(id, false);
     SaveState(false);
     return ok;
@@ -301,7 +301,7 @@ void CHOAReportEditor::SaveState(bool closeAfter)
 {
     m_state.copies = static_cast<std::uint16_t>(m_destination.GetCopies());
     m_state.destinationKind = m_destination.GetDestination();
-    os::WriteFileAtomic(StateFilePath(), WriteHOAText(m_state, CStr(kTextHOADefaultTitle), DefaultLogoPath()));
+    os::WriteFileAtomic(StateFilePath(), WriteHOAText(m_state, CStr(kTextHOADefaultTitle), HOADefaultLogoPath()));
     if (closeAfter) {
         if (ui::IWindow* w = GetWnd(); w != nullptr && w->IsModal())
             w->EndModal(1);
@@ -443,7 +443,7 @@ int CHOAReportEditor::OnBrowseLogo()
 bool CHOAReportEditor::OpenHoaFile(const CStr& path)
 {
     bool opened = false;
-    const std::string text = ReadWholeFile(path.ToUtf8(), opened);
+    const std::string text = ReadHOAFileBytes(path.ToUtf8(), opened);
     if (!opened) {
         CUserMessage::ShowError((CFormat(CStr(kTextHOAOpenError)) % path).Str());
         return false;
@@ -459,7 +459,7 @@ bool CHOAReportEditor::SaveHoaFile(const CStr& path)
     SetTitle(path);
     m_state.copies = static_cast<std::uint16_t>(m_destination.GetCopies());
     m_state.destinationKind = m_destination.GetDestination();
-    return os::WriteFileAtomic(path.ToUtf8(), WriteHOAText(m_state, CStr(kTextHOADefaultTitle), DefaultLogoPath()));
+    return os::WriteFileAtomic(path.ToUtf8(), WriteHOAText(m_state, CStr(kTextHOADefaultTitle), HOADefaultLogoPath()));
 }
 
 int CHOAReportEditor::OnOpenHoaFile()

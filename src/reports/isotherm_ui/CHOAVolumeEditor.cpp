@@ -20,7 +20,7 @@
 
 namespace {
 
-const TFormatter<double>& QuantityFormat() { return DVolumeAds::GetStaticFormatter(); }
+const TFormatter<double>& HOAQuantityFormat() { return DVolumeAds::GetStaticFormatter(); }
 
 // The range dialog: start, end (held in order) and the number of points.
 class CHOAVolumeRangeDialog : public CMessageFormDlg {
@@ -28,7 +28,7 @@ public:
     CHOAVolumeRangeDialog(ui::IWindow* parent, double& start, double& end, unsigned short& points)
         : CMessageFormDlg(parent, CHOAVolumeEditor::kRangeTemplate)
     {
-        const TFormatter<double>& q = QuantityFormat();
+        const TFormatter<double>& q = HOAQuantityFormat();
         auto* from = new isoeditors::CBoundedField(CHOAVolumeEditor::kRangeStart, &start, 10, 4, q.GetMinimum(),
                                                    q.GetMaximum(), 0, 173, q.GetUnit());
         auto* to = new isoeditors::CBoundedField(CHOAVolumeEditor::kRangeEnd, &end, 10, 4, q.GetMinimum(),
@@ -81,8 +81,8 @@ void CHOAVolumeGrid::FillGrid()
         SetMinRows(1);
         CStr caption(7151);
         caption.Append(u"\n"_s);
-        caption.Append((CFormat(CStr(7153)) % QuantityFormat().GetUnitsText()).Str());
-        m_column = AddNumericColumn(caption, 18, QuantityFormat(), CStr());
+        caption.Append((CFormat(CStr(7153)) % HOAQuantityFormat().GetUnitsText()).Str());
+        m_column = AddNumericColumn(caption, 18, HOAQuantityFormat(), CStr());
     }
     FillRows();
 }
@@ -103,12 +103,12 @@ void CHOAVolumeGrid::FillRows()
 
 double CHOAVolumeGrid::Parse(const CStr& text) const
 {
-    double v = QuantityFormat().GetDefault();
+    double v = HOAQuantityFormat().GetDefault();
     CStr trimmed(text);
     trimmed.Trim();
-    if (double shown = 0.0; QuantityFormat().ParseText(trimmed, shown))
-        v = QuantityFormat().FromDisplay(shown);
-    return std::clamp(v, QuantityFormat().GetMinimum(), QuantityFormat().GetMaximum());
+    if (double shown = 0.0; HOAQuantityFormat().ParseText(trimmed, shown))
+        v = HOAQuantityFormat().FromDisplay(shown);
+    return std::clamp(v, HOAQuantityFormat().GetMinimum(), HOAQuantityFormat().GetMaximum());
 }
 
 bool CHOAVolumeGrid::ValidateText(int row, int column, const CStr& text)
@@ -165,7 +165,7 @@ std::function<bool(double&, double&, unsigned short&)>& CHOAVolumeEditor::RangeR
 
 CHOAVolumeEditor::CHOAVolumeEditor(ui::IWindow* parent, std::vector<double>& list)
     : CMessageFormDlg((RegisterHOAVolumeTemplates(), parent), kTemplate), m_list(list), m_copy(list),
-      m_rangeStart(QuantityFormat().GetDefault()), m_rangeEnd(QuantityFormat().GetDefault())
+      m_rangeStart(HOAQuantityFormat().GetDefault()), m_rangeEnd(HOAQuantityFormat().GetDefault())
 {
     SetMinimumSize(ui::SSize{420, 520});
     m_grid = new CHOAVolumeGrid(this, &m_list);

@@ -11,7 +11,7 @@
 #include "reports/isotherm/CLangmuirReportType.h"
 
 namespace {
-constexpr int kTransformPane = 0, kTablePane = 1;
+constexpr int kLangmuirTransformPane = 0, kLangmuirTablePane = 1;
 } // namespace
 
 void RegisterLangmuirInteractiveTemplate()
@@ -29,8 +29,8 @@ CLangmuirInteractiveEditor::CLangmuirInteractiveEditor(CLangmuirReportType& type
     GADList& sets = GetDataSets();
     m_type.DoInitReport(sets, m_type.GetUsedSampleCount(sets));
     GetLayout().SetTemplateSize(450, 300);
-    CreateTablePane(kTablePane, 0.5);
-    CreateRangeGraphPane(kTransformPane, true);
+    CreateTablePane(kLangmuirTablePane, 0.5);
+    CreateRangeGraphPane(kLangmuirTransformPane, true);
     ShowFitRange();
     const SInteractiveSize size =
         GetWindowSize() != nullptr ? GetWindowSize()->GetInitialSize() : CInteractiveSize::kReportDefaultSize;
@@ -43,7 +43,7 @@ CLangmuirInteractiveEditor::~CLangmuirInteractiveEditor() = default;
 void CLangmuirInteractiveEditor::ShowFitRange()
 {
     const TFormatter<double>& pressure = DPressureAbs::GetStaticFormatter();
-    SetPaneRange(kTransformPane, pressure.ToDisplay(m_type.GetFitLower()), pressure.ToDisplay(m_type.GetFitUpper()));
+    SetPaneRange(kLangmuirTransformPane, pressure.ToDisplay(m_type.GetFitLower()), pressure.ToDisplay(m_type.GetFitUpper()));
 }
 
 void CLangmuirInteractiveEditor::Redraw()
@@ -55,13 +55,13 @@ void CLangmuirInteractiveEditor::Redraw()
 
 void CLangmuirInteractiveEditor::InitPaneGraph(int pane, CReportModel& model, CReportGraphData& graph)
 {
-    if (pane == kTransformPane)
+    if (pane == kLangmuirTransformPane)
         m_type.BuildInteractivePlot(model, graph, GetDataSets());
 }
 
 void CLangmuirInteractiveEditor::FillPaneGraph(int pane, CReportGraphData& graph)
 {
-    if (pane == kTransformPane)
+    if (pane == kLangmuirTransformPane)
         m_type.RefreshInteractivePlot(graph, GetDataSets());
 }
 
@@ -72,7 +72,7 @@ void CLangmuirInteractiveEditor::FillTable(CReportOptionsTable& table)
 
 void CLangmuirInteractiveEditor::OnPaneRangeChanged(int pane, double lower, double upper)
 {
-    if (pane != kTransformPane)
+    if (pane != kLangmuirTransformPane)
         return;
     // The graph shows the user's pressure unit; the options keep base units.
     const TFormatter<double>& pressure = DPressureAbs::GetStaticFormatter();

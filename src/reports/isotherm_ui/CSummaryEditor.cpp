@@ -18,20 +18,20 @@
 using namespace isoeditors;
 
 namespace {
-using B = CSummaryReportType;
-constexpr int kBlk = CSummaryEditor::kBlockBase;
+using SummaryType = CSummaryReportType;
+constexpr int kSummaryBlockBase = CSummaryEditor::kBlockBase;
 // The unit labels of the pore-width rows: the pore dimension the user shows
 // (width, radius or diameter).
-constexpr unsigned kPoreDimLabels[] = {11536, 11537, 11550, 11551};
+constexpr unsigned kSummaryPoreDimLabels[] = {11536, 11537, 11550, 11551};
 } // namespace
 
 const CSummaryEditor::SIncludeControl CSummaryEditor::kIncludes[37] = {
     {11501, 0},  {11502, 1},  {11503, 2},  {11504, 3},  {11505, 4},  {11506, 5},  {11507, 6},  {11526, 25},
     {11527, 26}, {11508, 7},  {11509, 8},  {11510, 9},  {11511, 10}, {11512, 11}, {11528, 27}, {11529, 28},
     {11513, 12}, {11514, 13}, {11515, 14}, {11530, 29}, {11531, 30},
-    {11538, kBlk + B::kFreundlich}, {11539, kBlk + B::kTemkin}, {11540, kBlk + B::kAlphaS},
-    {11541, kBlk + B::kDFTPoreSize}, {11649, kBlk + B::kDFTSurfaceEnergy}, {11516, 15},
-    {11556, kBlk + B::kDFTDualModel}, {11524, 23}, {11525, 24}, {11519, 18}, {11520, 19}, {11517, 16}, {11518, 17},
+    {11538, kSummaryBlockBase + SummaryType::kFreundlich}, {11539, kSummaryBlockBase + SummaryType::kTemkin}, {11540, kSummaryBlockBase + SummaryType::kAlphaS},
+    {11541, kSummaryBlockBase + SummaryType::kDFTPoreSize}, {11649, kSummaryBlockBase + SummaryType::kDFTSurfaceEnergy}, {11516, 15},
+    {11556, kSummaryBlockBase + SummaryType::kDFTDualModel}, {11524, 23}, {11525, 24}, {11519, 18}, {11520, 19}, {11517, 16}, {11518, 17},
     {11521, 20}, {11522, 21}, {11523, 22},
 };
 
@@ -62,7 +62,7 @@ CSummaryEditor::CSummaryEditor(int templateId, CSummaryReportType& type, CContai
             AddField(p);
         }
     }
-    for (unsigned id : kPoreDimLabels)
+    for (unsigned id : kSummaryPoreDimLabels)
         AddField(new CUnitText(id, &units::BJHPoreDim,
                                {{{29, 10107}, {30, 10011}, {31, 10009}}}));
     if (HasControl(*this, kSelectAll) && HasControl(*this, kSelectNone)) {

@@ -28,7 +28,7 @@ namespace {
 using ui::CTemplateBuilder;
 
 // Captions of the recurring plot controls.
-void PlotBlockControls(CTemplateBuilder& b, bool second, const CStr& name)
+void IsoFamilyPlotBlockControls(CTemplateBuilder& b, bool second, const CStr& name)
 {
     const unsigned base = second ? 1u : 0u;
     b.Check(second ? 11015 : 11014, 0, name);
@@ -46,8 +46,8 @@ void RegisterLangmuirTemplate()
 {
     CTemplateBuilder b(5113, 5131);
     b.Check(11016, 0, u"Tabular report"_s);
-    PlotBlockControls(b, false, CStr(5132));
-    PlotBlockControls(b, true, CStr(8265).Trim());
+    IsoFamilyPlotBlockControls(b, false, CStr(5132));
+    IsoFamilyPlotBlockControls(b, true, CStr(8265).Trim());
     b.Static(0, 0, u"Fit pressure range:"_s).Edit(CLangmuirEditor::kFitLower).Edit(CLangmuirEditor::kFitUpper);
     b.Unit(CLangmuirEditor::kFitUnit);
     b.Register();
@@ -61,8 +61,8 @@ void RegisterTemkinTemplate()
     b.Static(105, 0, u"Heat of adsorption:"_s).Edit(104);
     b.Check(11930, 0, u"Temkin constants table"_s).Check(11931, 0, u"Fit residuals"_s).Check(11932, 0, u"Fit statistics"_s);
     b.Check(11016, 0, u"Summary"_s);
-    PlotBlockControls(b, false, u"Temkin plot"_s);
-    PlotBlockControls(b, true, CStr(8265).Trim());
+    IsoFamilyPlotBlockControls(b, false, u"Temkin plot"_s);
+    IsoFamilyPlotBlockControls(b, true, CStr(8265).Trim());
     b.Register();
 }
 
@@ -92,7 +92,7 @@ void RegisterFPlotTemplate()
     b.Static(0, 0, u"Reference sample:"_s).Add(ui::EControlKind::Static, CFPlotEditor::kReferencePath, 0, u" "_s, true);
     b.Button(CFPlotEditor::kChooseReference, 0, u"&Reference..."_s);
     b.Check(11016, 0, u"Tabular report"_s);
-    PlotBlockControls(b, false, u"Plot"_s);
+    IsoFamilyPlotBlockControls(b, false, u"Plot"_s);
     b.Register();
 }
 
@@ -102,8 +102,8 @@ void RegisterFreundlichTemplate()
     b.Check(100, 0, u"Use entered monolayer capacity"_s).Edit(101).Unit(102);
     b.Check(11930, 0, u"Freundlich constants table"_s).Check(11931, 0, u"Fit residuals"_s).Check(11932, 0, u"Fit statistics"_s);
     b.Check(11016, 0, u"Results table"_s);
-    PlotBlockControls(b, false, u"Log plot"_s);
-    PlotBlockControls(b, true, CStr(8265).Trim());
+    IsoFamilyPlotBlockControls(b, false, u"Log plot"_s);
+    IsoFamilyPlotBlockControls(b, true, CStr(8265).Trim());
     b.Register();
 }
 
@@ -179,7 +179,7 @@ void RegisterSummaryTemplate()
 }
 
 template <class TType, class TEditor>
-void RegisterEditor(std::uint16_t reportId)
+void RegisterIsoFamilyEditor(std::uint16_t reportId)
 {
     RegisterReportOptionsEditor(reportId, [](CReportType& type, CContainer* parent) -> std::unique_ptr<Editor> {
         auto* typed = dynamic_cast<TType*>(&type);
@@ -211,13 +211,13 @@ void RegisterIsothermFamilyEditorTemplates()
 void InstallIsothermFamilyEditors()
 {
     RegisterIsothermFamilyEditorTemplates();
-    RegisterEditor<CLangmuirReportType, CLangmuirEditor>(104);
-    RegisterEditor<CTemkinReportType, CTemkinEditor>(114);
-    RegisterEditor<CManuIsothermReport, CManuIsothermEditor>(CManuIsothermReport::kReportId);
-    RegisterEditor<CValidationReportType, CValidationEditor>(CValidationReportType::kReportId);
-    RegisterEditor<CFPlotReportType, CFPlotEditor>(117);
-    RegisterEditor<CFreundlichReportType, CFreundlichEditor>(113);
-    RegisterEditor<CSummaryReportType, CSummaryEditor>(CSummaryReportType::kReportId);
+    RegisterIsoFamilyEditor<CLangmuirReportType, CLangmuirEditor>(104);
+    RegisterIsoFamilyEditor<CTemkinReportType, CTemkinEditor>(114);
+    RegisterIsoFamilyEditor<CManuIsothermReport, CManuIsothermEditor>(CManuIsothermReport::kReportId);
+    RegisterIsoFamilyEditor<CValidationReportType, CValidationEditor>(CValidationReportType::kReportId);
+    RegisterIsoFamilyEditor<CFPlotReportType, CFPlotEditor>(117);
+    RegisterIsoFamilyEditor<CFreundlichReportType, CFreundlichEditor>(113);
+    RegisterIsoFamilyEditor<CSummaryReportType, CSummaryEditor>(CSummaryReportType::kReportId);
     CLangmuirReportType::SetInteractiveEditorOpener(&OpenLangmuirInteractiveEditor);
     SetupHOAReportMenu(true);
 }

@@ -40,7 +40,7 @@ protected:
 };
 
 // Ticks or clears a check cell as the user's click does.
-void Tick(CHOAReportEditor& editor, int row, int quantity, bool on)
+void TickHOACell(CHOAReportEditor& editor, int row, int quantity, bool on)
 {
     auto* table = static_cast<QTableWidget*>(editor.GetGrid()->GetGrid()->GetNativeTable());
     QTableWidgetItem* item = table->item(row, CHOAGrid::kFirstQuantityColumn + quantity);
@@ -73,12 +73,12 @@ TEST_F(HOAEditors, StateFileTicksAndCancel)
         EXPECT_EQ(editor.GetGrid()->GetRowCount(), 2);
 
         // A tick reaches the selection at once; an isostere needs two samples.
-        Tick(editor, 1, 2, false);
+        TickHOACell(editor, 1, 2, false);
         EXPECT_FALSE(editor.IsTicked(1, 2));
         EXPECT_FALSE(editor.IsQuantityUsable(2));
-        Tick(editor, 1, 2, true);
+        TickHOACell(editor, 1, 2, true);
         EXPECT_TRUE(editor.IsQuantityUsable(2));
-        Tick(editor, 1, 2, false);
+        TickHOACell(editor, 1, 2, false);
 
         // A grown quantity list rebuilds the grid: the user's tick stays,
         // the added quantity is ticked.

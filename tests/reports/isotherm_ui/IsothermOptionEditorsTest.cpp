@@ -46,7 +46,7 @@
 
 namespace {
 
-std::string ArtefactDir()
+std::string IsoEditorArtefactDir()
 {
     const std::string folder = std::string(porosa_test::BuildDir()) + "/test-artefacts/reports_isotherm_ui";
     QDir().mkpath(QString::fromStdString(folder));
@@ -117,7 +117,7 @@ TEST_F(IsothermOptionEditors, LangmuirLimitsAndPlotSwitches)
     EXPECT_TRUE(editor.HasErrors());
     Type(editor, 11036, u"-99999.999");
     EXPECT_DOUBLE_EQ(type.TransformPlot().minimum.y, -99999.999);
-    EXPECT_TRUE(editor.GetWnd()->SaveImage(ArtefactDir() + "/langmuir-options.png"));
+    EXPECT_TRUE(editor.GetWnd()->SaveImage(IsoEditorArtefactDir() + "/langmuir-options.png"));
 }
 
 TEST_F(IsothermOptionEditors, TemkinExtraSwitchesOnlyWithTheirControls)
@@ -134,7 +134,7 @@ TEST_F(IsothermOptionEditors, TemkinExtraSwitchesOnlyWithTheirControls)
     CTemkinEditor editor(5272, type, &host);
     Click(editor, 11931);
     EXPECT_EQ(type.ExtraSwitches()[1], 1);
-    EXPECT_TRUE(editor.GetWnd()->SaveImage(ArtefactDir() + "/temkin-options.png"));
+    EXPECT_TRUE(editor.GetWnd()->SaveImage(IsoEditorArtefactDir() + "/temkin-options.png"));
 }
 
 TEST_F(IsothermOptionEditors, ReferenceParameterAndValidationSwitches)
@@ -225,7 +225,7 @@ TEST_F(IsothermOptionEditors, SummarySelectAllAndNoneTouchOnlyTheIncludeSwitches
     type.checks[2].enabled = 1;
     type.SetTotalPoreVolumePressure(0, 0.9);
     CSummaryEditor editor(5260, type, &host);
-    EXPECT_TRUE(editor.GetWnd()->SaveImage(ArtefactDir() + "/summary-options.png"));
+    EXPECT_TRUE(editor.GetWnd()->SaveImage(IsoEditorArtefactDir() + "/summary-options.png"));
     Click(editor, CSummaryEditor::kSelectNone);
     for (const auto& c : CSummaryEditor::kIncludes) {
         const bool on = c.item >= CSummaryEditor::kBlockBase ? type.IsBlockIncluded(c.item - CSummaryEditor::kBlockBase)
@@ -331,7 +331,7 @@ TEST_F(IsothermOptionEditors, ADraggedLangmuirRangeIsStoredInBaseUnits)
         EXPECT_TRUE(editor.IsModified());
         editor.resize(1200, 800);
         QImage image = editor.grab().toImage();
-        EXPECT_TRUE(image.save(QString::fromStdString(ArtefactDir() + "/langmuir-interactive.png")));
+        EXPECT_TRUE(image.save(QString::fromStdString(IsoEditorArtefactDir() + "/langmuir-interactive.png")));
     }
     units::GasPressure.SetActiveUnit(unit);
 }

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPixmap>
 
 #include "datafiles/CFileSpec.h"
@@ -32,6 +34,8 @@
 #include "reports/isotherm/CTemkinReportType.h"
 #include "reports/isotherm/CValidationReportType.h"
 #include "reports/isotherm/SurfaceAreaTestData.h"
+#include "reports/editors_ui/CReportGraphRangeWin.h"
+#include "reports/framework/CReportGraphData.h"
 #include "reports/isotherm_ui/CFPlotEditor.h"
 #include "reports/isotherm_ui/CFreundlichEditor.h"
 #include "reports/isotherm_ui/CLangmuirEditor.h"
@@ -316,23 +320,51 @@ TEST_F(IsothermOptionEditors, ADraggedLangmuirRangeIsStoredInBaseUnits)
     surfacearea_test::DataSets data;
     data.Add({{38, 1.9}, {76, 2.2}, {114, 2.45}, {152, 2.7}, {190, 2.95}, {228, 3.2}, {380, 4.1}, {608, 6.5}});
     auto sets = std::shared_ptr<GADList>(&data.list, [](GADList*) {});
-    CLangmuirReportType type;
-    EXPECT_FALSE(type.OpenInteractiveEditor(0, nullptr, sets)) << "no opener yet";
+    // The sample's own Langmuir options, which its data set's fit reads.
+    CLangmuirReportType& type = data.sample->Own<CLangmuirReportType>(104);
+    EXPECT_FALSE(type.OpenInteractiveEditor(0, nullptr, sets)) << "no opener installed";
 
     const std::int16_t unit = units::GasPressure.GetActiveUnit();
     units::GasPressure.SetActiveUnit(32); // kPa
-    {
-        CLangmuirInteractiveEditor editor(type, nullptr, sets);
-        // A range dragged from 10 to 50 kPa on the transform plot.
-        editor.OnPaneRangeChanged(0, 10.0, 50.0);
-        const double mmHgPerKPa = 1.0 / 0.1333224;
-        EXPECT_NEAR(type.GetFitLower(), 10.0 * mmHgPerKPa, 1e-6);
-        EXPECT_NEAR(type.GetFitUpper(), 50.0 * mmHgPerKPa, 1e-6);
-        EXPECT_TRUE(editor.IsModified());
-        editor.resize(1200, 800);
-        QImage image = editor.grab().toImage();
-        EXPECT_TRUE(image.save(QString::fromStdString(IsoEditorArtefactDir() + "/langmuir-interactive.png")));
+    CLangmuirReportType::SetInteractiveEditorOpener(&OpenLangmuirInteractiveEditor);
+    EXPECT_FALSE(type.OpenInteractiveEditor(1, nullptr, sets)) << "the type has one interactive editor";
+    ASSERT_TRUE(type.OpenInteractiveEditor(0, nullptr, sets));
+    const double areaBefore = type.GetSurfaceArea();
+    CLangmuirInteractiveEditor* editor = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* e = dynamic_cast<CLangmuirInteractiveEditor*>(w))
+            editor = e;
+    ASSERT_NE(editor, nullptr);
+    editor->resize(1200, 800);
+    editor->LayoutPanes(1200, 800);
+
+    // A range dragged from 10 to 50 kPa on the transform plot.
+    auto* pane = dynamic_cast<CReportGraphRangeWin*>(editor->GetPaneWindow(0));
+    ASSERT_NE(pane, nullptr);
+    pane->GetGraph()->SetFlagBits(CReportGraphRangeWin::kMouseFlag, true);
+    pane->OnGraphChanged();
+    int a = 0, b = 0;
+    ASSERT_TRUE(pane->ValueToX(10.0, a));
+    ASSERT_TRUE(pane->ValueToX(50.0, b));
+    const int y = pane->height() / 2;
+    for (auto [kind, from, to, button, buttons] :
+         {std::tuple{QEvent::MouseButtonPress, a, a, Qt::LeftButton, Qt::MouseButtons(Qt::LeftButton)},
+          std::tuple{QEvent::MouseMove, a, b, Qt::NoButton, Qt::MouseButtons(Qt::LeftButton)},
+          std::tuple{QEvent::MouseButtonRelease, b, b, Qt::LeftButton, Qt::MouseButtons(Qt::NoButton)}}) {
+        (void)from;
+        QMouseEvent e(kind, QPointF(to, y), pane->mapToGlobal(QPointF(to, y)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(pane, &e);
     }
+    const double mmHgPerKPa = 1.0 / 0.1333224;
+    EXPECT_NEAR(type.GetFitLower(), 10.0 * mmHgPerKPa, 0.03 * 10.0 * mmHgPerKPa);
+    EXPECT_NEAR(type.GetFitUpper(), 50.0 * mmHgPerKPa, 0.03 * 50.0 * mmHgPerKPa);
+    EXPECT_TRUE(editor->IsModified());
+    EXPECT_NE(type.GetSurfaceArea(), areaBefore) << "the report was fitted again over the dragged range";
+    EXPECT_TRUE(editor->grab().toImage().save(
+        QString::fromStdString(IsoEditorArtefactDir() + "/langmuir-interactive.png")));
+    editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CLangmuirReportType::SetInteractiveEditorOpener({});
     units::GasPressure.SetActiveUnit(unit);
 }
 

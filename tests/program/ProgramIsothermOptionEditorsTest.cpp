@@ -20,7 +20,9 @@
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework_ui/CGasAdsReportOptEditor.h"
+#include "reports/isotherm/CFPlotReportType.h"
 #include "reports/isotherm/CSummaryReportType.h"
+#include "reports/isotherm_ui/CFPlotEditor.h"
 #include "reports/isotherm_ui/CHOAReportEditor.h"
 #include "reports/isotherm_ui/CLangmuirEditor.h"
 #include "reports/isotherm_ui/CSummaryEditor.h"
@@ -63,7 +65,7 @@ TEST(ProgramIsothermOptionEditors, TheReportOptionsPageOpensTheSummaryAndLangmui
         CReportOptionsBase* options = page->GetOptions();
         ASSERT_NE(options, nullptr);
 
-        for (std::uint16_t id : {std::uint16_t(100), std::uint16_t(ReportID::kLangmuir)}) {
+        for (std::uint16_t id : {std::uint16_t(100), std::uint16_t(ReportID::kLangmuir), std::uint16_t(117)}) {
             SCOPED_TRACE(id);
             int row = -1;
             for (int r = 0; page->PositionOfRow(r) >= 0; ++r)
@@ -81,7 +83,7 @@ TEST(ProgramIsothermOptionEditors, TheReportOptionsPageOpensTheSummaryAndLangmui
             ASSERT_TRUE(edit->IsEnabled()) << "no editor for the report";
             edit->Click();
             progtest::Settle(loop);
-            const int templateId = id == 100 ? 5260 : 5113;
+            const int templateId = id == 100 ? 5260 : id == 117 ? 5277 : 5113;
             // A child window of the sample's frame, found by its template.
             const int child = docFrame->FindChildIndex(templateId);
             ASSERT_GE(child, 0) << "the Edit button opened no editor";
@@ -98,6 +100,23 @@ TEST(ProgramIsothermOptionEditors, TheReportOptionsPageOpensTheSummaryAndLangmui
                 summary->GetWnd()->FindControl(CSummaryEditor::kSelectNone)->Click();
                 EXPECT_FALSE(summary->GetWnd()->FindControl(11502)->GetCheck() == 1);
                 EXPECT_TRUE(summary->GetWnd()->SaveImage(progtest::OutputFile("program_summary_options_editor.png")));
+            } else if (id == 117) {
+                // The f-plot takes a reference sample's isotherm (relative
+                // pressure, quantity adsorbed) into its options.
+                auto* fplot = dynamic_cast<CFPlotEditor*>(opened);
+                ASSERT_NE(fplot, nullptr);
+                ASSERT_TRUE(fplot->TakeReference(sample));
+                const CReportTypeBase* type = nullptr;
+                for (std::uint16_t i = 0; i < options->GetReportList().GetCount(); ++i)
+                    if (options->GetReportList().GetAt(i)->GetReportId() == 117)
+                        type = options->GetReportList().GetAt(i);
+                auto* fplotType = dynamic_cast<const CFPlotReportType*>(type);
+                ASSERT_NE(fplotType, nullptr);
+                auto& points = const_cast<CFPlotReportType*>(fplotType)->ReferencePoints();
+                ASSERT_GT(points.size(), 5u);
+                for (const CKVPoint& p : points)
+                    EXPECT_TRUE(p.x > 0.0 && p.x < 1.0 && p.y > 0.0) << p.x << " " << p.y;
+                EXPECT_TRUE(fplot->GetWnd()->SaveImage(progtest::OutputFile("program_fplot_options_editor.png")));
             } else {
                 ASSERT_NE(dynamic_cast<CLangmuirEditor*>(opened), nullptr);
                 EXPECT_TRUE(opened->GetWnd()->SaveImage(progtest::OutputFile("program_langmuir_options_editor.png")));

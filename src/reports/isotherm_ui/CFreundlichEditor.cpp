@@ -2,7 +2,6 @@
 
 #include "datafiles/CFileSpec.h"
 #include "forms/CKVCheckField.h"
-#include "forms/CUnitText.h"
 #include "foundation/QuantityTypes.h"
 #include "foundation/UnitCategories.h"
 #include "reports/isotherm/CFreundlichReportType.h"
@@ -33,7 +32,7 @@ CFreundlichEditor::CFreundlichEditor(int templateId, CFreundlichReportType& type
     AddPlotBlock(*this, log, &type.LogPlotItem(), type.LogPlot(),
                  SAxisFormat{7, 5, -5.0, 3.0, CCompositeUnit({&units::GasPressure_Log})},
                  SAxisFormat{6, 4, -4.0, 4.0, CCompositeUnit({&units::GasAdsorbed_Log})}, false, true);
-    AddField(new CUnitText(11051, &units::GasPressureSym, {{{38, 7234}, {39, 7235}, {CUnitText::kNoUnit, 0}}}));
+    AddField(new CPressureSymbolLabel(11051, 7234, 7235));
     AddPlotBlock(*this, kPlot2, &type.IsothermPlotItem(), type.IsothermPlot(),
                  SAxisFormat{11, 6, 0.0, 1000.0, CCompositeUnit({&units::GasPressure})},
                  SAxisFormat{10, 4, -10000.0, 10000.0, CCompositeUnit({&units::GasAdsorbed})}, true, true, false);

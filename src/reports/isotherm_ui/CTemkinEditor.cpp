@@ -4,7 +4,6 @@
 
 #include "datafiles/CFileSpec.h"
 #include "forms/CKVCheckField.h"
-#include "forms/CUnitText.h"
 #include "foundation/QuantityTypes.h"
 #include "foundation/UnitCategories.h"
 #include "reports/isotherm/CTemkinReportType.h"
@@ -48,8 +47,7 @@ CTemkinEditor::CTemkinEditor(int templateId, CTemkinReportType& type, CContainer
     plot1.maxXUnit = 0;
     AddPlotBlock(*this, plot1, &type.ShowTemkinPlot(), type.TemkinPlot(), SAxisFormat{9, 5, -12.0, 7.0, {}},
                  SAxisFormat{9, 4, -10000.0, 10000.0, quantity});
-    AddField(new CUnitText(11051, &units::GasPressure,
-                           {{{38, 7281}, {39, 7282}, {CUnitText::kNoUnit, 0}}}));
+    AddField(new CPressureSymbolLabel(11051, 7281, 7282));
     AddPlotBlock(*this, kPlot2, &type.ShowIsothermPlot(), type.IsothermPlot(),
                  SAxisFormat{11, 6, 0.0, 1000.0, CCompositeUnit({&units::GasPressure})},
                  SAxisFormat{9, 4, -10000.0, 10000.0, quantity});

@@ -27,6 +27,20 @@ namespace {
 
 using ui::CTemplateBuilder;
 
+// Registers a template with room for its numbers (12 characters per edit)
+// and for a full path in a static that shows one.
+void RegisterIsoFamilyTemplate(const CTemplateBuilder& b, unsigned pathStatic = 0)
+{
+    ui::SDialogTemplate t = b.Get();
+    for (ui::SControlTemplate& c : t.controls) {
+        if (c.kind == ui::EControlKind::Edit)
+            c.widthChars = 12;
+        else if (pathStatic != 0 && c.id == pathStatic)
+            c.widthChars = 60;
+    }
+    ui::RegisterDialogTemplate(t);
+}
+
 // Captions of the recurring plot controls.
 void IsoFamilyPlotBlockControls(CTemplateBuilder& b, bool second, const CStr& name)
 {
@@ -50,7 +64,7 @@ void RegisterLangmuirTemplate()
     IsoFamilyPlotBlockControls(b, true, CStr(8265).Trim());
     b.Static(0, 0, u"Fit pressure range:"_s).Edit(CLangmuirEditor::kFitLower).Edit(CLangmuirEditor::kFitUpper);
     b.Unit(CLangmuirEditor::kFitUnit);
-    b.Register();
+    RegisterIsoFamilyTemplate(b);
 }
 
 void RegisterTemkinTemplate()
@@ -63,7 +77,7 @@ void RegisterTemkinTemplate()
     b.Check(11016, 0, u"Summary"_s);
     IsoFamilyPlotBlockControls(b, false, u"Temkin plot"_s);
     IsoFamilyPlotBlockControls(b, true, CStr(8265).Trim());
-    b.Register();
+    RegisterIsoFamilyTemplate(b);
 }
 
 void RegisterManuIsothermTemplate()
@@ -75,7 +89,7 @@ void RegisterManuIsothermTemplate()
     b.Check(11453, 0, u"Reference block 3"_s);
     b.Check(11454, 0, u"Reference block 4"_s);
     b.Check(11460, 0, u"Draw the data sets"_s);
-    b.Register();
+    RegisterIsoFamilyTemplate(b);
 }
 
 void RegisterValidationTemplate()
@@ -83,7 +97,7 @@ void RegisterValidationTemplate()
     CTemplateBuilder b(5356, 7991);
     for (int i = 0; i < 22; ++i)
         b.Check(CValidationEditor::kFirstSwitch + static_cast<unsigned>(i), 0, ValidationSwitchText(i));
-    b.Register();
+    RegisterIsoFamilyTemplate(b);
 }
 
 void RegisterFPlotTemplate()
@@ -93,7 +107,7 @@ void RegisterFPlotTemplate()
     b.Button(CFPlotEditor::kChooseReference, 0, u"&Reference..."_s);
     b.Check(11016, 0, u"Tabular report"_s);
     IsoFamilyPlotBlockControls(b, false, u"Plot"_s);
-    b.Register();
+    RegisterIsoFamilyTemplate(b, CFPlotEditor::kReferencePath);
 }
 
 void RegisterFreundlichTemplate()
@@ -104,7 +118,7 @@ void RegisterFreundlichTemplate()
     b.Check(11016, 0, u"Results table"_s);
     IsoFamilyPlotBlockControls(b, false, u"Log plot"_s);
     IsoFamilyPlotBlockControls(b, true, CStr(8265).Trim());
-    b.Register();
+    RegisterIsoFamilyTemplate(b);
 }
 
 // The caption of an include switch: the row the switch selects in the
@@ -175,7 +189,7 @@ void RegisterSummaryTemplate()
         b.Check(CSummaryEditor::kFirstCheckSwitch + k, 0, u" "_s).InGroup(11585);
         b.Add(ui::EControlKind::PushButton, CSummaryEditor::kFirstCheckButton + k, 0, u"Edit..."_s, true).InGroup(11585);
     }
-    b.Register();
+    RegisterIsoFamilyTemplate(b);
 }
 
 template <class TType, class TEditor>

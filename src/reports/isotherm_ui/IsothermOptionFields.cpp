@@ -8,6 +8,7 @@
 #include "forms/Editor.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IWindow.h"
+#include "foundation/UnitCategories.h"
 #include "reports/framework/CPlotData.h"
 
 namespace isoeditors {
@@ -40,6 +41,33 @@ void CBoundedField::KeepInside(double before)
     // The limits are in base units; a value outside them is refused.
     if (!(*m_member >= m_lowest && *m_member <= m_highest))
         *m_member = before;
+}
+
+CPressureSymbolLabel::CPressureSymbolLabel(unsigned controlId, int degreeText, int plainText)
+    : CKVStaticField(controlId), m_degreeText(degreeText), m_plainText(plainText)
+{
+}
+
+bool CPressureSymbolLabel::Attach(CKVBaseView* view)
+{
+    if (m_control)
+        return true;
+    if (!CKVStaticField::Attach(view))
+        return false;
+    UpdateControl();
+    return true;
+}
+
+CStr CPressureSymbolLabel::GetLabelText() const
+{
+    // Unit 38 writes the saturation pressure P°, 39 (the default) Po.
+    return CStr(units::GasPressureSym.GetActiveUnit() == 38 ? m_degreeText : m_plainText);
+}
+
+void CPressureSymbolLabel::UpdateControl()
+{
+    if (m_owner)
+        SetText(GetLabelText());
 }
 
 bool HasControl(const CKVBaseView& view, unsigned controlId)

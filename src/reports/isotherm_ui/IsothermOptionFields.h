@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "forms/CKVNumericEditField.h"
+#include "forms/CKVStaticField.h"
+#include "foundation/CUnitSelectionChangeNotify.h"
 #include "foundation/CCompositeUnit.h"
 #include "foundation/CStr.h"
 
@@ -31,6 +33,21 @@ private:
     void KeepInside(double before);
     double* m_member;
     double m_lowest, m_highest;
+};
+
+// A label that follows the pressure-symbol unit (P° or Po): one text for
+// each; the second also when no symbol unit is chosen (its default).
+class CPressureSymbolLabel : public CKVStaticField, public CUnitSelectionChangeNotify {
+public:
+    CPressureSymbolLabel(unsigned controlId, int degreeText, int plainText);
+    bool Attach(CKVBaseView* view) override;
+    void UpdateControl() override;
+    void OnUnitChanged(const CUnitCategory& category, std::int16_t newCode) override { UpdateControl(); }
+    void OnUnitsReset() override { UpdateControl(); }
+    CStr GetLabelText() const;
+
+private:
+    int m_degreeText, m_plainText;
 };
 
 struct SAxisFormat {

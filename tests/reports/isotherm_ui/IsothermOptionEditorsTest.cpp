@@ -136,6 +136,9 @@ TEST_F(IsothermOptionEditors, TemkinExtraSwitchesOnlyWithTheirControls)
         EXPECT_DOUBLE_EQ(type.HeatOfAdsorption(), DHeatOfAdsorption::GetStaticFormatter().GetMinimum());
     }
     CTemkinEditor editor(5272, type, &host);
+    // Plot 1's x is ln P: the label names the pressure it is taken of.
+    EXPECT_EQ(editor.GetWnd()->FindControl(11051)->GetText().ToUtf8(),
+              CStr(units::GasPressureSym.GetActiveUnit() == 38 ? 7281 : 7282).ToUtf8());
     Click(editor, 11931);
     EXPECT_EQ(type.ExtraSwitches()[1], 1);
     EXPECT_TRUE(editor.GetWnd()->SaveImage(IsoEditorArtefactDir() + "/temkin-options.png"));

@@ -8,7 +8,12 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <cmath>
+
 #include "forms/CKVGridField.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/GAD.h"
+#include "reports/framework/ReportDispatch.h"
 #include "platform/os/DataRoot.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
@@ -157,6 +162,79 @@ TEST_F(HOAEditors, QuantityGridRefusesOutOfOrderValuesAndCancelGivesTheListBack)
         EXPECT_EQ(editor.RunModal(), ok);
         EXPECT_EQ(list, ok ? (std::vector<double>{1, 3, 4}) : (std::vector<double>{1, 2, 4}));
     }
+}
+
+// The editor over samples whose isotherms the test makes: Langmuir
+// isotherms whose pressure at a quantity follows the Clausius-Clapeyron
+// relation with the heat q (kJ/mol) between the bath temperatures.
+class CSyntheticHOAEditor : public CHOAReportEditor {
+public:
+    using CHOAReportEditor::CHOAReportEditor;
+    ELoad LoadDataSet(const CFileSpec& file, GAD& set, CStr& detail) override
+    {
+        (void)detail;
+        const double T = file.GetFullPath().ToUtf8().find("87") != std::string::npos ? 87.3 : 77.3;
+        // K(T) = K0 exp(q / (R T)): the quantity at pressure p is nm K p / (1 + K p).
+        const double q = 10.0, R = 0.00831441, nm = 5.0;
+        const double K = 1e-8 * std::exp(q / (R * T));
+        CReportPointTable table;
+        for (double p = 0.5; p < 700.0; p *= 1.5) {
+            SReportPoint row;
+            row.values[SReportPoint::kCorrected] = p;
+            row.values[SReportPoint::kAdsorbed] = nm * K * p / (1.0 + K * p);
+            table.AddRow(row);
+        }
+        const auto n = static_cast<std::uint16_t>(table.GetCount());
+        table.SetAdsorptionCount(n);
+        set.CopyPoints(table);
+        set.SetCounts(n, 0);
+        return kLoaded;
+    }
+};
+
+class CRecordingViewer : public IReportViewer {
+public:
+    explicit CRecordingViewer(std::vector<std::shared_ptr<CReportModel>>& shown) : m_shown(shown) {}
+    bool Open(std::shared_ptr<CReportModel> document, std::uint16_t, std::int32_t) override
+    {
+        m_shown.push_back(std::move(document));
+        return true;
+    }
+    void Show(const CStr&) override {}
+    void PrintAll() override {}
+    bool SaveReportsAs(const CFileSpec&) override { return true; }
+    void PostClose() override {}
+
+private:
+    std::vector<std::shared_ptr<CReportModel>>& m_shown;
+};
+
+TEST_F(HOAEditors, CalculateSendsTheReportAndClosesWithTheStateWritten)
+{
+    std::vector<std::shared_ptr<CReportModel>> shown;
+    SetReportViewerFactory([&shown]() { return std::make_unique<CRecordingViewer>(shown); });
+    const std::string hoa = m_root.Path() + "/pair.HOA";
+    test::WriteFileBytes(hoa, "2\r\n1\r\n2\r\n2\r\n/data/s77.SMP\r\n77.3 1 1\r\n/data/s87.SMP\r\n87.3 1 1\r\n"
+                              "1\r\nPair\r\n0 2 0.25\r\nL\r\n1 1 1\r\n1 0\r\n0 0 0\r\n");
+    CSyntheticHOAEditor editor(nullptr);
+    editor.LoadState();
+    QTimer::singleShot(0, [&]() {
+        ASSERT_TRUE(editor.OpenHoaFile(CStr::FromUtf8(hoa)));
+        editor.GetWnd()->FindControl(CHOAReportEditor::kCalculate)->Click();
+    });
+    // A calculation that does not close the editor must not hang the test.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&editor]() {
+        if (editor.GetWnd() != nullptr && editor.GetWnd()->IsModal())
+            editor.GetWnd()->FindControl(ui::kIdCancel)->Click();
+    });
+    guard.start(3000);
+    EXPECT_TRUE(editor.RunModal()) << "a successful calculation closes the editor with OK";
+    SetReportViewerFactory({});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_GT(shown.front()->GetReportCount(), 0u);
+    EXPECT_NE(ReadState().find("Pair\r\n"), std::string::npos) << "the calculation wrote the state";
 }
 
 } // namespace

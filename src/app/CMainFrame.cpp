@@ -93,6 +93,10 @@ std::string ProgramPicture(const char* baseName)
 } // namespace
 
 using M = CMainFrameBase;
+// The heat-of-adsorption report editor (its handler comes with the report
+// editors' library): the report over samples at several temperatures.
+constexpr unsigned kCmdHeatOfAdsorption = 1178;
+constexpr int kTextHeatOfAdsorption = 7159;
 
 ui::SMenuNode CMainFrame::BuildProgramMenu()
 {
@@ -103,7 +107,8 @@ ui::SMenuNode CMainFrame::BuildProgramMenu()
                                   Item(M::kCmdSaveAll, kTextSaveAll), Item(M::kCmdClose, kTextClose),
                                   Item(M::kCmdCloseAll, kTextCloseAll), Separator(),
                                   Item(M::kCmdConvert, kTextConvert), Item(M::kCmdExport, kTextExport),
-                                  Item(M::kCmdReport, kTextReport), Item(M::kCmdListFiles, kTextListFiles),
+                                  Item(M::kCmdReport, kTextReport), Item(kCmdHeatOfAdsorption, kTextHeatOfAdsorption),
+                                  Item(M::kCmdListFiles, kTextListFiles),
                                   Item(M::kCmdOpenReport, kTextOpenReport),
                                   Item(M::kCmdCloseReports, kTextCloseReports), Separator(),
                                   Item(M::kCmdExit, kTextExit)}));

@@ -43,6 +43,7 @@
 #include "reports/framework_ui/CNoviceReportsSubEditor.h"
 #include "reports/framework_ui/ReportOptionsEditorRegistry.h"
 #include "reports/isotherm/IsothermReportTypes.h"
+#include "reports/isotherm_ui/IsothermFamilyEditorsInstall.h"
 #include "reports/poresize/CDFTReportType.h"
 #include "reports/poresize/PoreSizeReportTypes.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
@@ -113,6 +114,7 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     InstallUserDefinedReportType();                           // user-defined reports: Python scripts (124)
     InstallScrSampleReports();                                // script-test samples: their data or log report
     InstallScrReportWindows();                                // script reports' live item views and editors
+    InstallIsothermFamilyEditors(); // Langmuir, Temkin, reference, validation, f-plot, Freundlich, summary editors
     if (CFileSubsystem* files = GetFileSubsystem())
         RegisterGasAdsReportList(*files);                     // the file subsystem's report list
     RegisterImportedPoreDataSetType();                        // imported pore data sets in report options
@@ -230,6 +232,7 @@ int C5130App::ExitInstance()
     }
     RemoveUserReportWindows();
     RegisterReportOptionsDialog(NGasAds::CUDRType::kReportId, {});
+    RemoveIsothermFamilyEditors();
     const int code = CBaseApp::ExitInstance();
     if (GetSampleReportHooks() == &g_sampleReportHooks)
         SetSampleReportHooks(nullptr);

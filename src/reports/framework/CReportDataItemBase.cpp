@@ -123,6 +123,14 @@ void CReportDataItemBase::ClearAnchors()
     Notify(4);
 }
 
+void CReportDataItemBase::SetNumber(std::uint32_t id, CReportDataItemBase* above)
+{
+    const auto old = static_cast<std::int32_t>(m_id);
+    m_id = id;
+    if (above != nullptr && above != this && above->m_anchors[1].id == old && above->m_anchors[1].name == m_name)
+        above->m_anchors[1].id = static_cast<std::int32_t>(id);
+}
+
 int CReportDataItemBase::PlaceBelow(CReportDataItemBase* other, std::int32_t gap)
 {
     if (!other || other == this)

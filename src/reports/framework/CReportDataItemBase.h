@@ -85,6 +85,10 @@ public:
     const CStr& GetName() const { return m_name; }
     void SetName(const CStr& name) { m_name = name; }
     std::uint32_t GetId() const { return m_id; }
+    // Gives the item a number of its report's own (the summary numbers its
+    // tables from the report id x 65536); the item above, which names this
+    // one as the item below it, follows the change.
+    void SetNumber(std::uint32_t id, CReportDataItemBase* above);
     const SReportRect& GetRect() const { return m_rect; }
     std::uint8_t GetFlags() const { return m_flags; }
     void SetFlags(std::uint8_t flags) { m_flags = flags; }

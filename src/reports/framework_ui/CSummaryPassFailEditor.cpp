@@ -4,6 +4,8 @@
 #include "forms/CKVEditField.h"
 #include "forms/CKVNumericEditField.h"
 #include "forms/CKVRadioField.h"
+#include "forms/CUnitText.h"
+#include "foundation/UnitCategories.h"
 #include "foundation/CFormat.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Windows.h"
@@ -29,6 +31,19 @@ bool LimitsInFormatOf(const CSummaryPassFail& check, int value)
     return &check.minimum.GetFormatter() == &format && &check.maximum.GetFormatter() == &format;
 }
 
+// The unit label beside a pore-width value (13, 14, 29, 30): the pore
+// dimension the user shows (width, radius or diameter); 0 for other values.
+unsigned PoreDimLabelOf(int value)
+{
+    switch (value) {
+    case 13: return 11536;
+    case 14: return 11537;
+    case 29: return 11550;
+    case 30: return 11551;
+    default: return 0;
+    }
+}
+
 } // namespace
 
 void RegisterSummaryPassFailTemplate()
@@ -37,9 +52,12 @@ void RegisterSummaryPassFailTemplate()
         return;
     ui::CTemplateBuilder b(CSummaryPassFailEditor::kTemplate, 8783);
     b.Group(kValueGroup, static_cast<int>(kValueGroup));
-    for (int v = 0; v <= 30; ++v)
+    for (int v = 0; v <= 30; ++v) {
         b.Radio(CSummaryPassFailEditor::kFirstValue + static_cast<unsigned>(v), 0, SummaryItemLabel(v)())
             .InGroup(kValueGroup);
+        if (const unsigned unit = PoreDimLabelOf(v); unit != 0)
+            b.Unit(unit).InGroup(kValueGroup);
+    }
     b.Static(kAdsorptionLabel, static_cast<int>(kAdsorptionLabel)).Edit(CSummaryPassFailEditor::kAdsorptionPressure);
     b.Static(kDesorptionLabel, static_cast<int>(kDesorptionLabel)).Edit(CSummaryPassFailEditor::kDesorptionPressure);
     b.Check(CSummaryPassFailEditor::kMaximumOn, static_cast<int>(CSummaryPassFailEditor::kMaximumOn));
@@ -90,6 +108,8 @@ CSummaryPassFailEditor::CSummaryPassFailEditor(ui::IWindow* parent, CSummaryPass
     minimumOn->EnableWhenChecked(minimumText);
     m_maximum = maximum;
     m_minimum = minimum;
+    for (int v : {13, 14, 29, 30})
+        AddField(new CUnitText(PoreDimLabelOf(v), &units::BJHPoreDim, {{{29, 10107}, {30, 10011}, {31, 10009}}}));
 }
 
 bool CSummaryPassFailEditor::InitializeFields()

@@ -15,6 +15,8 @@
 // pressure range record, the fit bounds (f64, f64) and the table switch.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "calc/SLinearFit.h"
@@ -54,6 +56,12 @@ public:
         return std::make_unique<CLangmuirReportType>(parent);
     }
     bool WantsOverlaySamples() const override;
+    // The interactive editor (n = 0) on the data sets, opened by the window
+    // layer's opener; false without an opener or for another n.
+    using InteractiveEditorOpener =
+        std::function<bool(CLangmuirReportType& type, CContainer* parent, std::shared_ptr<GADList> data)>;
+    static void SetInteractiveEditorOpener(InteractiveEditorOpener opener);
+    bool OpenInteractiveEditor(unsigned n, CContainer* parent, std::shared_ptr<GADList> data) override;
     // Reads the Langmuir options from the records of older programs.
     std::unique_ptr<COldReportConverter> CreateOldOptionsConverter() override;
     // The options listing (a label/value table below lastTable).
@@ -89,6 +97,12 @@ public:
     const std::vector<double>& GetFittedQuantities() const { return m_fittedQuantities; }
     double GetFitLower() const { return m_fitLower; }
     double GetFitUpper() const { return m_fitUpper; }
+    // The stored fit range itself, for the options editor's fields.
+    void FitRangeMembers(double*& lower, double*& upper)
+    {
+        lower = &m_fitLower;
+        upper = &m_fitUpper;
+    }
     void SetFitRange(double lower, double upper)
     {
         m_fitLower = lower;

@@ -419,9 +419,19 @@ CReportDataItemBase* CSummaryReportType::DoReport(unsigned k, CReportModel& mode
     auto* prev = static_cast<CReportTableData*>(previous);
     CReportOptionsTable head(&report, previous ? &prev : nullptr, CStr(6200), kTableLeft, kTableRight, model);
     CReportDataItemBase* last = head.GetTable();
+    // The summary's items are numbered from the report id x 65536: the
+    // blocks 6188 to 6193 each take the next ten, and so does every DFT
+    // summary (whose tables its own report type writes).
+    std::uint32_t itemNumber = static_cast<std::uint32_t>(GetReportId()) * 65536u;
+    head.GetTable()->SetNumber(itemNumber, previous);
     auto block = [&](unsigned title) {
         auto* p = static_cast<CReportTableData*>(last);
-        return std::make_unique<CReportOptionsTable>(&report, &p, CStr(title), kTableLeft, kTableRight, model);
+        auto table = std::make_unique<CReportOptionsTable>(&report, &p, CStr(title), kTableLeft, kTableRight, model);
+        if (title >= 6188 && title <= 6193) {
+            itemNumber += 10;
+            table->GetTable()->SetNumber(itemNumber, last);
+        }
+        return table;
     };
 
     // Surface areas.
@@ -560,8 +570,10 @@ CReportDataItemBase* CSummaryReportType::DoReport(unsigned k, CReportModel& mode
             continue;
         CReportType* type = set ? set->FindReportType(id) : nullptr;
         auto* dft = dynamic_cast<ISummaryDFTSource*>(type);
-        if (dft && initialise(type) && dft->HasSummaryResults())
+        if (dft && initialise(type) && dft->HasSummaryResults()) {
+            itemNumber += 10;
             last = dft->AddSummaryBlock(report, model, last);
+        }
     }
 
     // Nanoparticle size from the BET area and the sample's density.

@@ -82,6 +82,18 @@ public:
     bool IsBlockIncluded(int block) const { return block >= 0 && block < kBlockCount && m_blocks[static_cast<std::size_t>(block)] != 0; }
     void SetBlockIncluded(int block, bool on);
     void SetAllItemsSelected(bool on);
+    // The stored include flag of value 0 to 30 and of block 0 to 5 (the
+    // options editor's check boxes bind them); value 0 or block 0 for any
+    // other number.
+    std::int16_t& IncludeFlag(int value)
+    {
+        return m_include[static_cast<std::size_t>(value >= 0 && value < kValueCount ? value : 0)];
+    }
+    std::int16_t& BlockFlag(int block)
+    {
+        return m_blocks[static_cast<std::size_t>(block >= 0 && block < kBlockCount ? block : 0)];
+    }
+    double& TotalPoreVolumePressureRef(int branch) { return m_tpvPressure[Index(branch)]; }
     // 0 or less: automatic (the point nearest 0.3 inside the BET ranges).
     double GetSinglePointPressureSetting() const { return m_singlePointPressure; }
     void SetSinglePointPressure(double p);

@@ -34,6 +34,9 @@ TEST(SummaryPassFailEditor, AnotherValueResetsTheLimitsAndOnlyOkGivesTheCheckBac
             EXPECT_TRUE(w->FindControl(CSummaryPassFailEditor::kMaximum)->IsEnabled());
             EXPECT_FALSE(w->FindControl(CSummaryPassFailEditor::kMinimum)->IsEnabled());
             EXPECT_FALSE(w->FindControl(CSummaryPassFailEditor::kAdsorptionPressure)->IsEnabled());
+            // The pore widths name the pore dimension the user shows.
+            EXPECT_EQ(w->FindControl(11536)->GetText().ToUtf8(), CStr(10107).ToUtf8());
+            EXPECT_EQ(w->FindControl(11551)->GetText().ToUtf8(), CStr(10107).ToUtf8());
             // The adsorption total pore volume: its pressure field opens and
             // the limits take the pore-volume format's default.
             w->FindControl(CSummaryPassFailEditor::kFirstValue + 7)->Click();

@@ -103,6 +103,17 @@ TEST(SummaryReportType, ValuesEqualTheOwnReportsAndChecksAreJudged)
 
     CReportTableData* areas = FindTable(run.report, CStr(6188));
     ASSERT_NE(areas, nullptr);
+    // Numbered from the report id x 65536, ten more for each block; the
+    // head table still names the block below it.
+    CReportTableData* head = FindTable(run.report, CStr(6200));
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->GetId(), 6553600u);
+    EXPECT_EQ(areas->GetId(), 6553610u);
+    EXPECT_EQ(head->GetAnchor(1).id, 6553610);
+    EXPECT_EQ(areas->GetAnchor(0).id, 6553600);
+    if (CReportTableData* volumes = FindTable(run.report, CStr(6189))) {
+        EXPECT_EQ(volumes->GetId(), 6553620u);
+    }
     EXPECT_EQ(ValueOf(*areas, CStr(6041)), WithUnit(DSurfaceArea(bet.GetSurfaceArea())));
     // Single point at the point nearest 0.3 inside the BET ranges: x = 0.3.
     const double q = 100.0 * 100.0 * 0.3 / (0.7 * (1.0 + 99.0 * 0.3));

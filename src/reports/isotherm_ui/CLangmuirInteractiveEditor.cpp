@@ -1,0 +1,116 @@
+#include "reports/isotherm_ui/CLangmuirInteractiveEditor.h"
+
+#include <algorithm>
+
+#include "forms/CContainer.h"
+#include "foundation/QuantityTypes.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/IWindow.h"
+#include "reports/framework/GAD.h"
+#include "reports/isotherm/CIsothermReportType.h"
+#include "reports/isotherm/CLangmuirReportType.h"
+
+namespace {
+constexpr int kLangmuirTransformPane = 0, kLangmuirTablePane = 1;
+} // namespace
+
+void RegisterLangmuirInteractiveTemplate()
+{
+    if (ui::FindDialogTemplate(CLangmuirInteractiveEditor::kTemplate))
+        return;
+    ui::CTemplateBuilder(CLangmuirInteractiveEditor::kTemplate, 5131).Register();
+}
+
+CLangmuirInteractiveEditor::CLangmuirInteractiveEditor(CLangmuirReportType& type, CIsothermReportType* isotherm,
+                                                       std::shared_ptr<GADList> dataSets, QWidget* parent)
+    : QWidget(parent), CInteractiveReport(&type, isotherm, dataSets, this, this), m_type(type)
+{
+    setWindowTitle(QString::fromStdU16String(CStr(5131).Str()));
+    GADList& sets = GetDataSets();
+    m_type.DoInitReport(sets, m_type.GetUsedSampleCount(sets));
+    GetLayout().SetTemplateSize(450, 300);
+    CreateTablePane(kLangmuirTablePane, 0.5);
+    CreateRangeGraphPane(kLangmuirTransformPane, true);
+    ShowFitRange();
+    const SInteractiveSize size =
+        GetWindowSize() != nullptr ? GetWindowSize()->GetInitialSize() : CInteractiveSize::kReportDefaultSize;
+    resize(size.cx, size.cy);
+    Initialize(true);
+}
+
+CLangmuirInteractiveEditor::~CLangmuirInteractiveEditor() = default;
+
+void CLangmuirInteractiveEditor::ShowFitRange()
+{
+    const TFormatter<double>& pressure = DPressureAbs::GetStaticFormatter();
+    SetPaneRange(kLangmuirTransformPane, pressure.ToDisplay(m_type.GetFitLower()), pressure.ToDisplay(m_type.GetFitUpper()));
+}
+
+void CLangmuirInteractiveEditor::Redraw()
+{
+    GADList& sets = GetDataSets();
+    m_type.DoInitReport(sets, m_type.GetUsedSampleCount(sets));
+    CInteractiveReport::Redraw();
+}
+
+void CLangmuirInteractiveEditor::InitPaneGraph(int pane, CReportModel& model, CReportGraphData& graph)
+{
+    if (pane == kLangmuirTransformPane)
+        m_type.BuildInteractivePlot(model, graph, GetDataSets());
+}
+
+void CLangmuirInteractiveEditor::FillPaneGraph(int pane, CReportGraphData& graph)
+{
+    if (pane == kLangmuirTransformPane)
+        m_type.RefreshInteractivePlot(graph, GetDataSets());
+}
+
+void CLangmuirInteractiveEditor::FillTable(CReportOptionsTable& table)
+{
+    m_type.AddInteractiveResults(table, GetDataSets());
+}
+
+void CLangmuirInteractiveEditor::OnPaneRangeChanged(int pane, double lower, double upper)
+{
+    if (pane != kLangmuirTransformPane)
+        return;
+    // The graph shows the user's pressure unit; the options keep base units.
+    const TFormatter<double>& pressure = DPressureAbs::GetStaticFormatter();
+    auto toBase = [&pressure](double shown) {
+        return std::clamp(pressure.FromDisplay(shown), pressure.GetMinimum(), pressure.GetMaximum());
+    };
+    m_type.SetFitRange(toBase(std::min(lower, upper)), toBase(std::max(lower, upper)));
+    Redraw();
+    SetModified();
+}
+
+void CLangmuirInteractiveEditor::OnUnitsReset()
+{
+    ShowFitRange();
+    CInteractiveReport::OnUnitsReset();
+}
+
+void CLangmuirInteractiveEditor::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    OnFrameResized(width(), height());
+    LayoutPanes(width(), height());
+}
+
+bool OpenLangmuirInteractiveEditor(CLangmuirReportType& type, CContainer* parent, std::shared_ptr<GADList> data)
+{
+    // An editor whose template cannot be measured is not opened.
+    if (ui::FindDialogTemplate(CLangmuirInteractiveEditor::kTemplate) == nullptr || !data)
+        return false;
+    const GAD* main = data->GetAt(0);
+    auto* isotherm = main != nullptr
+                         ? dynamic_cast<CIsothermReportType*>(main->FindReportType(CIsothermReportType::kReportId))
+                         : nullptr;
+    ui::IWindow* frame = parent != nullptr ? parent->GetWindow() : nullptr;
+    auto* owner = frame != nullptr ? static_cast<QWidget*>(frame->GetNativeHandle()) : nullptr;
+    auto* editor = new CLangmuirInteractiveEditor(type, isotherm, std::move(data), owner);
+    editor->setWindowFlag(Qt::Window);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->show();
+    return true;
+}

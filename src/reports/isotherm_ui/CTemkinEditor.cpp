@@ -1,0 +1,55 @@
+#include "reports/isotherm_ui/CTemkinEditor.h"
+
+#include <algorithm>
+
+#include "datafiles/CFileSpec.h"
+#include "forms/CKVCheckField.h"
+#include "foundation/QuantityTypes.h"
+#include "foundation/UnitCategories.h"
+#include "reports/isotherm/CTemkinReportType.h"
+#include "reports/isotherm_ui/IsothermOptionFields.h"
+
+using namespace isoeditors;
+
+CTemkinEditor::CTemkinEditor(int templateId, CTemkinReportType& type, CContainer* host)
+    : CKVIEditor(templateId, host, &type, nullptr, CFileSpec())
+{
+    PushUndoState();
+    const CCompositeUnit quantity({&units::GasAdsorbed});
+    const TFormatter<double>& capacityFormat = DMonolayerCapacity::GetStaticFormatter();
+    const TFormatter<double>& heatFormat = DHeatOfAdsorption::GetStaticFormatter();
+
+    auto* useCapacity = new CKVCheckField(100, &type.UseEnteredCapacity());
+    AddField(useCapacity);
+    auto* capacity = new CBoundedField(101, &type.MonolayerCapacity(), 8, 4, capacityFormat.GetMinimum(),
+                                       capacityFormat.GetMaximum(), 0, 102, quantity);
+    AddField(capacity);
+    useCapacity->EnableWhenChecked(capacity);
+
+    auto* useHeat = new CKVCheckField(103, &type.UseEnteredHeat());
+    AddField(useHeat);
+    // A stored heat below the field's minimum would open as an error the
+    // user did not make: it is raised to the minimum first.
+    type.HeatOfAdsorption() = std::max(type.HeatOfAdsorption(), heatFormat.GetMinimum());
+    auto* heat = new CBoundedField(104, &type.HeatOfAdsorption(), 8, 3, heatFormat.GetMinimum(),
+                                   heatFormat.GetMaximum(), 105, 0, CCompositeUnit({&units::MolarEnergy}));
+    AddField(heat);
+    useHeat->EnableWhenChecked(heat);
+
+    if (HasControl(*this, 11930))
+        for (unsigned k = 0; k < 3; ++k)
+            AddField(new CKVCheckField(11930 + k, &type.ExtraSwitches()[k]));
+
+    AddField(new CKVCheckField(11016, &type.ShowSummary()));
+    // Plot 1's x is ln P: the numbers carry no unit conversion; 11051 names
+    // the pressure unit the logarithm is taken of.
+    SPlotControls plot1 = kPlot1;
+    plot1.maxXUnit = 0;
+    AddPlotBlock(*this, plot1, &type.ShowTemkinPlot(), type.TemkinPlot(), SAxisFormat{9, 5, -12.0, 7.0, {}},
+                 SAxisFormat{9, 4, -10000.0, 10000.0, quantity});
+    AddField(new CPressureSymbolLabel(11051, 7281, 7282));
+    AddPlotBlock(*this, kPlot2, &type.ShowIsothermPlot(), type.IsothermPlot(),
+                 SAxisFormat{11, 6, 0.0, 1000.0, CCompositeUnit({&units::GasPressure})},
+                 SAxisFormat{9, 4, -10000.0, 10000.0, quantity});
+    FinishOptionsEditor(*this);
+}

@@ -1,0 +1,155 @@
+#include "reports/isotherm_ui/IsothermOptionFields.h"
+
+#include "conditions_ui/CKVMinMaxSubEditor.h"
+#include "datafiles/CFileSubsystem.h"
+#include "forms/CFileSelector.h"
+#include "forms/CKVCheckField.h"
+#include "forms/SFileSelectParams.h"
+#include "forms/Editor.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/IWindow.h"
+#include "foundation/UnitCategories.h"
+#include "reports/framework/CPlotData.h"
+
+namespace isoeditors {
+
+CBoundedField::CBoundedField(unsigned controlId, double* member, int width, int digits, double lower, double upper,
+                             unsigned labelId, unsigned unitId, const CCompositeUnit& unit)
+    : CKVNumericEditField<double>(controlId, member, width, digits, labelId, unitId, unit), m_member(member),
+      m_lowest(lower), m_highest(upper)
+{
+    SetLimits(lower, upper);
+}
+
+bool CBoundedField::CommitChange()
+{
+    const double before = *m_member;
+    const bool committed = CKVNumericEditField<double>::CommitChange();
+    KeepInside(before);
+    return committed;
+}
+
+void CBoundedField::OnTextEdited()
+{
+    const double before = *m_member;
+    CKVNumericEditField<double>::OnTextEdited();
+    KeepInside(before);
+}
+
+void CBoundedField::KeepInside(double before)
+{
+    // The limits are in base units; a value outside them is refused.
+    if (!(*m_member >= m_lowest && *m_member <= m_highest))
+        *m_member = before;
+}
+
+CPressureSymbolLabel::CPressureSymbolLabel(unsigned controlId, int degreeText, int plainText)
+    : CKVStaticField(controlId), m_degreeText(degreeText), m_plainText(plainText)
+{
+}
+
+bool CPressureSymbolLabel::Attach(CKVBaseView* view)
+{
+    if (m_control)
+        return true;
+    if (!CKVStaticField::Attach(view))
+        return false;
+    UpdateControl();
+    return true;
+}
+
+CStr CPressureSymbolLabel::GetLabelText() const
+{
+    // Unit 38 writes the saturation pressure P°, 39 (the default) Po.
+    return CStr(units::GasPressureSym.GetActiveUnit() == 38 ? m_degreeText : m_plainText);
+}
+
+void CPressureSymbolLabel::UpdateControl()
+{
+    if (m_owner)
+        SetText(GetLabelText());
+}
+
+bool HasControl(const CKVBaseView& view, unsigned controlId)
+{
+    if (ui::IWindow* w = view.GetWnd())
+        return w->FindControl(controlId) != nullptr;
+    const ui::SDialogTemplate* t = ui::FindDialogTemplate(view.GetTemplateId());
+    return t != nullptr && t->Find(controlId) != nullptr;
+}
+
+SPlotBlock AddPlotBlock(CKVBaseView& view, const SPlotControls& c, std::uint16_t* plotSwitch, CPlotData& plot,
+                        const SAxisFormat& x, const SAxisFormat& y, bool xPair, bool yPair,
+                        bool scalesFollowSwitch)
+{
+    SPlotBlock b;
+    b.plotSwitch = new CKVCheckField(c.plotSwitch, plotSwitch);
+    view.AddField(b.plotSwitch);
+    auto* overlay = new CKVCheckField(c.overlay, Switch(plot.overlays));
+    view.AddField(overlay);
+    b.autoX = new CKVCheckField(c.autoX, Switch(plot.xAuto));
+    view.AddField(b.autoX);
+    b.minX = new CBoundedField(c.minX, &plot.minimum.x, x.width, x.digits, x.lower, x.upper, c.minXLabel, 0, x.unit);
+    view.AddField(b.minX);
+    b.maxX = new CBoundedField(c.maxX, &plot.maximum.x, x.maxWidth != 0 ? x.maxWidth : x.width,
+                               x.maxDigits != 0 ? x.maxDigits : x.digits, x.lower, x.upper, 0, c.maxXUnit, x.unit);
+    view.AddField(b.maxX);
+    b.autoY = new CKVCheckField(c.autoY, Switch(plot.yAuto));
+    view.AddField(b.autoY);
+    b.minY = new CBoundedField(c.minY, &plot.minimum.y, y.width, y.digits, y.lower, y.upper, c.minYLabel, 0, y.unit);
+    view.AddField(b.minY);
+    b.maxY = new CBoundedField(c.maxY, &plot.maximum.y, y.maxWidth != 0 ? y.maxWidth : y.width,
+                               y.maxDigits != 0 ? y.maxDigits : y.digits, y.lower, y.upper, 0, c.maxYUnit, y.unit);
+    view.AddField(b.maxY);
+
+    // Clearing the plot switch disables the automatic checks, and with them
+    // the ranges, whatever the automatic switches say.
+    b.plotSwitch->EnableWhenChecked(overlay);
+    if (scalesFollowSwitch) {
+        b.plotSwitch->EnableWhenChecked(b.autoX, true);
+        b.plotSwitch->EnableWhenChecked(b.autoY, true);
+    }
+    b.autoX->EnableWhenUnchecked(b.minX, true);
+    b.autoX->EnableWhenUnchecked(b.maxX, true);
+    b.autoY->EnableWhenUnchecked(b.minY, true);
+    b.autoY->EnableWhenUnchecked(b.maxY, true);
+    if (xPair)
+        new CKVMinMaxSubEditor<double>(&view, b.minX, b.maxX, 0.0);
+    if (yPair)
+        new CKVMinMaxSubEditor<double>(&view, b.minY, b.maxY, 0.0);
+    return b;
+}
+
+void FinishOptionsEditor(CKVIEditor& editor)
+{
+    editor.InitializeFields();
+    editor.QueryFieldLocks();
+    if (CFileSubsystem* files = GetFileSubsystem(); files != nullptr && files->IsRestricted())
+        editor.DisableAllFields();
+}
+
+FileChooserFn& FileChooser()
+{
+    static FileChooserFn chooser;
+    return chooser;
+}
+
+std::vector<CStr> ChooseFiles(std::int32_t dialogType, std::int32_t kind, int title, const CStr& pattern, bool multi,
+                              bool mustExist)
+{
+    if (FileChooser())
+        return FileChooser()(dialogType, pattern);
+    SFileSelectParams params(dialogType);
+    params.LoadTitle(title);
+    params.SetFilePattern(pattern);
+    params.SetMultiSelect(multi);
+    params.SetMustExist(mustExist);
+    CFileSubsystem* fs = GetFileSubsystem();
+    CFileSelector selector(params, fs ? CFileSpec(fs->GetFolderForKind(kind)) : CFileSpec(),
+                           fs ? &fs->GetSelectorInfoForKind(kind) : nullptr);
+    if (!selector.Run())
+        return {};
+    return selector.GetResults();
+}
+
+} // namespace isoeditors

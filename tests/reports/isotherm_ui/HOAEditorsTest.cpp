@@ -1,0 +1,240 @@
+// The heat-of-adsorption editor and its quantity list editor on real widgets
+// (offscreen): the state file in the data root, ticks kept across grid
+// rebuilds, Cancel giving back the destination and the quantity list, the
+// quantity grid's typed-value check, ranges and "*.QNT" files.
+
+#include <gtest/gtest.h>
+
+#include <QTableWidget>
+#include <QTimer>
+
+#include <cmath>
+
+#include "forms/CKVGridField.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/GAD.h"
+#include "reports/framework/ReportDispatch.h"
+#include "platform/os/DataRoot.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
+#include "reports/isotherm_ui/CHOAReportEditor.h"
+#include "reports/isotherm_ui/CHOAVolumeEditor.h"
+#include "support/QtTestApp.h"
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+class HOAEditors : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::EnsureQtApp();
+        m_previousRoot = os::GetDataRoot();
+        os::SetDataRootOverride(m_root.Path());
+    }
+    void TearDown() override
+    {
+        os::SetDataRootOverride(m_previousRoot);
+        CHOAReportEditor::QuantityRunner() = {};
+        CHOAVolumeEditor::RangeRunner() = {};
+    }
+    std::string ReadState() const { return test::ReadFileBytes(CHOAReportEditor::StateFilePath()); }
+    test::TempDir m_root{"porosa-hoa"};
+    std::string m_previousRoot;
+};
+
+// Ticks or clears a check cell as the user's click does.
+void TickHOACell(CHOAReportEditor& editor, int row, int quantity, bool on)
+{
+    auto* table = static_cast<QTableWidget*>(editor.GetGrid()->GetGrid()->GetNativeTable());
+    QTableWidgetItem* item = table->item(row, CHOAGrid::kFirstQuantityColumn + quantity);
+    ASSERT_NE(item, nullptr);
+    item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
+
+TEST_F(HOAEditors, StateFileTicksAndCancel)
+{
+    const std::string hoa = m_root.Path() + "/two.HOA";
+    test::WriteFileBytes(hoa, "3\r\n0.5\r\n1\r\n2\r\n2\r\n/data/b87.SMP\r\n87.3 1 1 1\r\n/data/a77.SMP\r\n77.3 1 1 1\r\n"
+                              "1\r\nT\r\n1 2 0.25\r\nL\r\n1 1 1\r\n1 0\r\n0 0 0\r\n");
+    CHOAReportEditor editor(nullptr);
+    editor.LoadState();
+    // No state file yet: one placeholder quantity, the default title, the
+    // logo beside the program.
+    EXPECT_EQ(editor.GetState().quantities, (std::vector<double>{0.0001}));
+    EXPECT_EQ(editor.GetState().titleText.ToUtf8(), CStr(kTextHOADefaultTitle).ToUtf8());
+    EXPECT_EQ(editor.GetState().logoPath.ToUtf8(), m_root.Path() + "/zullogo.emf");
+    const std::int16_t copies = editor.GetCurrentDestination().GetCopies();
+    std::string atOpen;
+    bool checked = false;
+    QTimer::singleShot(0, [&]() {
+        atOpen = ReadState();
+        EXPECT_EQ(atOpen.substr(0, 11), "1\r\n0.0001\r\n") << "the state is written when the editor opens";
+        EXPECT_FALSE(editor.OpenHoaFile(CStr::FromUtf8(m_root.Path() + "/missing.HOA")));
+        ASSERT_TRUE(editor.OpenHoaFile(CStr::FromUtf8(hoa)));
+        ASSERT_EQ(editor.GetSampleCount(), 2u);
+        EXPECT_EQ(editor.GetSampleFile(0).GetFullPath().ToUtf8(), "/data/a77.SMP") << "rising temperature";
+        EXPECT_EQ(editor.GetGrid()->GetRowCount(), 2);
+
+        // A tick reaches the selection at once; an isostere needs two samples.
+        TickHOACell(editor, 1, 2, false);
+        EXPECT_FALSE(editor.IsTicked(1, 2));
+        EXPECT_FALSE(editor.IsQuantityUsable(2));
+        TickHOACell(editor, 1, 2, true);
+        EXPECT_TRUE(editor.IsQuantityUsable(2));
+        TickHOACell(editor, 1, 2, false);
+
+        // A grown quantity list rebuilds the grid: the user's tick stays,
+        // the added quantity is ticked.
+        CHOAReportEditor::QuantityRunner() = [](CHOAReportEditor&, std::vector<double>& list) {
+            list.push_back(4.0);
+            return true;
+        };
+        editor.OnEditQuantities();
+        EXPECT_FALSE(editor.IsTicked(1, 2)) << "a rebuild undid the user's tick";
+        EXPECT_TRUE(editor.IsTicked(0, 3));
+        EXPECT_TRUE(editor.IsTicked(1, 3));
+
+        editor.GetCurrentDestination().SetCopies(5);
+        editor.GetWnd()->SaveImage(std::string(porosa_test::BuildDir()) +
+                                   "/test-artefacts/reports_isotherm_ui/hoa-editor.png");
+        checked = true;
+        editor.GetWnd()->FindControl(ui::kIdCancel)->Click();
+    });
+    EXPECT_FALSE(editor.RunModal());
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(editor.GetCurrentDestination().GetCopies(), copies) << "Cancel gives the destination back";
+    EXPECT_EQ(ReadState(), atOpen) << "Cancel writes no state";
+}
+
+TEST_F(HOAEditors, OkWritesTheStateAndTheNextEditorReadsIt)
+{
+    {
+        CHOAReportEditor editor(nullptr);
+        editor.LoadState();
+        QTimer::singleShot(0, [&]() {
+            editor.GetState().quantities = {1.0, 2.0};
+            editor.GetState().titleText = u"Isosteres of sample A"_s;
+            editor.GetWnd()->FindControl(ui::kIdOk)->Click();
+        });
+        EXPECT_TRUE(editor.RunModal());
+    }
+    CHOAReportEditor next(nullptr);
+    next.LoadState();
+    EXPECT_EQ(next.GetState().quantities, (std::vector<double>{1.0, 2.0}));
+    EXPECT_EQ(next.GetState().titleText.ToUtf8(), "Isosteres of sample A");
+}
+
+TEST_F(HOAEditors, QuantityGridRefusesOutOfOrderValuesAndCancelGivesTheListBack)
+{
+    const std::string qnt = m_root.Path() + "/q.QNT";
+    test::WriteFileBytes(qnt, "0.2\r\n0.1\n0.3\r\n");
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok);
+        std::vector<double> list{1, 2, 4};
+        CHOAVolumeEditor editor(nullptr, list);
+        QTimer::singleShot(0, [&]() {
+            CKVGridField* grid = editor.GetGrid()->GetGrid();
+            grid->EditCellAsUser(1, 0, u"5"_s);
+            EXPECT_TRUE(grid->HasError());
+            EXPECT_EQ(list, (std::vector<double>{1, 2, 4})) << "an out-of-order value is not stored";
+            EXPECT_FALSE(editor.CanAccept());
+            grid->EditCellAsUser(1, 0, u"3"_s);
+            EXPECT_FALSE(grid->HasError());
+            EXPECT_EQ(list, (std::vector<double>{1, 3, 4}));
+            if (!ok) {
+                CHOAVolumeEditor::RangeRunner() = [](double& start, double& end, unsigned short& points) {
+                    start = 1.0, end = 2.0, points = 3;
+                    return true;
+                };
+                editor.OnRange();
+                EXPECT_EQ(list, (std::vector<double>{1, 1.5, 2, 3, 4}));
+                EXPECT_TRUE(editor.LoadQuantities(CStr::FromUtf8(qnt)));
+                EXPECT_EQ(list, (std::vector<double>{0.1, 0.2, 0.3}));
+                EXPECT_EQ(editor.GetGrid()->GetRowCount(), 3);
+            }
+            if (ok)
+                editor.GetWnd()->SaveImage(std::string(porosa_test::BuildDir()) +
+                                           "/test-artefacts/reports_isotherm_ui/hoa-quantities.png");
+            editor.GetWnd()->FindControl(ok ? ui::kIdOk : ui::kIdCancel)->Click();
+        });
+        EXPECT_EQ(editor.RunModal(), ok);
+        EXPECT_EQ(list, ok ? (std::vector<double>{1, 3, 4}) : (std::vector<double>{1, 2, 4}));
+    }
+}
+
+// The editor over samples whose isotherms the test makes: Langmuir
+// isotherms whose pressure at a quantity follows the Clausius-Clapeyron
+// relation with the heat q (kJ/mol) between the bath temperatures.
+class CSyntheticHOAEditor : public CHOAReportEditor {
+public:
+    using CHOAReportEditor::CHOAReportEditor;
+    ELoad LoadDataSet(const CFileSpec& file, GAD& set, CStr& detail) override
+    {
+        (void)detail;
+        const double T = file.GetFullPath().ToUtf8().find("87") != std::string::npos ? 87.3 : 77.3;
+        // K(T) = K0 exp(q / (R T)): the quantity at pressure p is nm K p / (1 + K p).
+        const double q = 10.0, R = 0.00831441, nm = 5.0;
+        const double K = 1e-8 * std::exp(q / (R * T));
+        CReportPointTable table;
+        for (double p = 0.5; p < 700.0; p *= 1.5) {
+            SReportPoint row;
+            row.values[SReportPoint::kCorrected] = p;
+            row.values[SReportPoint::kAdsorbed] = nm * K * p / (1.0 + K * p);
+            table.AddRow(row);
+        }
+        const auto n = static_cast<std::uint16_t>(table.GetCount());
+        table.SetAdsorptionCount(n);
+        set.CopyPoints(table);
+        set.SetCounts(n, 0);
+        return kLoaded;
+    }
+};
+
+class CRecordingViewer : public IReportViewer {
+public:
+    explicit CRecordingViewer(std::vector<std::shared_ptr<CReportModel>>& shown) : m_shown(shown) {}
+    bool Open(std::shared_ptr<CReportModel> document, std::uint16_t, std::int32_t) override
+    {
+        m_shown.push_back(std::move(document));
+        return true;
+    }
+    void Show(const CStr&) override {}
+    void PrintAll() override {}
+    bool SaveReportsAs(const CFileSpec&) override { return true; }
+    void PostClose() override {}
+
+private:
+    std::vector<std::shared_ptr<CReportModel>>& m_shown;
+};
+
+TEST_F(HOAEditors, CalculateSendsTheReportAndClosesWithTheStateWritten)
+{
+    std::vector<std::shared_ptr<CReportModel>> shown;
+    SetReportViewerFactory([&shown]() { return std::make_unique<CRecordingViewer>(shown); });
+    const std::string hoa = m_root.Path() + "/pair.HOA";
+    test::WriteFileBytes(hoa, "2\r\n1\r\n2\r\n2\r\n/data/s77.SMP\r\n77.3 1 1\r\n/data/s87.SMP\r\n87.3 1 1\r\n"
+                              "1\r\nPair\r\n0 2 0.25\r\nL\r\n1 1 1\r\n1 0\r\n0 0 0\r\n");
+    CSyntheticHOAEditor editor(nullptr);
+    editor.LoadState();
+    QTimer::singleShot(0, [&]() {
+        ASSERT_TRUE(editor.OpenHoaFile(CStr::FromUtf8(hoa)));
+        editor.GetWnd()->FindControl(CHOAReportEditor::kCalculate)->Click();
+    });
+    // A calculation that does not close the editor must not hang the test.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&editor]() {
+        if (editor.GetWnd() != nullptr && editor.GetWnd()->IsModal())
+            editor.GetWnd()->FindControl(ui::kIdCancel)->Click();
+    });
+    guard.start(3000);
+    EXPECT_TRUE(editor.RunModal()) << "a successful calculation closes the editor with OK";
+    SetReportViewerFactory({});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_GT(shown.front()->GetReportCount(), 0u);
+    EXPECT_NE(ReadState().find("Pair\r\n"), std::string::npos) << "the calculation wrote the state";
+}
+
+} // namespace

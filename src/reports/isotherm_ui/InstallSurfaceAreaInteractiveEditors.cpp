@@ -1,0 +1,78 @@
+#include "reports/isotherm_ui/InstallSurfaceAreaInteractiveEditors.h"
+
+#include "forms/CContainer.h"
+#include "forms/Editor.h"
+#include "platform/ui/DialogTemplate.h"
+#include "reports/editors_ui/CWidgetEditorView.h"
+#include "reports/framework/GAD.h"
+#include "reports/framework/InteractiveEditorRegistry.h"
+#include "reports/framework_ui/ReportOptionsEditorRegistry.h"
+#include "reports/isotherm/CBETReportType.h"
+#include "reports/isotherm/CIsothermReportType.h"
+#include "reports/isotherm_ui/CBETEditor.h"
+#include "reports/isotherm_ui/CBETInteractiveEditor.h"
+
+namespace {
+
+constexpr int kTextBETTitle = 5201;
+// The size an interactive editor's view asks of the sample's frame.
+constexpr ui::SRect kEditorRect{0, 0, 1000, 700};
+
+CIsothermReportType* IsothermOf(const std::shared_ptr<GADList>& data)
+{
+    const GAD* main = data ? data->GetAt(0) : nullptr;
+    return main != nullptr ? dynamic_cast<CIsothermReportType*>(main->FindReportType(CIsothermReportType::kReportId))
+                           : nullptr;
+}
+
+// Puts a widget editor into the sample's frame as its view; without a frame
+// that owns its editors the editor is a window of its own.
+template <class TEditor>
+bool ShowInteractiveEditor(int templateId, CContainer* parent, CDataContainer* data, TEditor* editor)
+{
+    if (parent != nullptr && parent->OwnsEditors()) {
+        auto* view = new CWidgetEditorView(templateId, parent, data, kEditorRect);
+        if (!view->Adopt(editor)) {
+            delete editor;
+            delete view;
+            return false;
+        }
+        editor->onModified = [view]() { view->SetModified(true); };
+        return true;
+    }
+    editor->setWindowFlag(Qt::Window);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->show();
+    return true;
+}
+
+bool OpenBETInteractiveEditor(CReportType& base, unsigned n, CContainer* parent, std::shared_ptr<GADList> data)
+{
+    auto* type = dynamic_cast<CBETReportType*>(&base);
+    if (type == nullptr || n != 0 || ui::FindDialogTemplate(CBETInteractiveEditor::kTemplate) == nullptr)
+        return false;
+    CIsothermReportType* isotherm = IsothermOf(data);
+    auto* editor = new CBETInteractiveEditor(type, isotherm, std::move(data));
+    return ShowInteractiveEditor(CBETInteractiveEditor::kTemplate, parent, type, editor);
+}
+
+} // namespace
+
+void InstallSurfaceAreaInteractiveEditors()
+{
+    CWidgetEditorView::RegisterTemplate(CBETInteractiveEditor::kTemplate, kTextBETTitle);
+    RegisterInteractiveEditor(CBETReportType().GetReportId(), &OpenBETInteractiveEditor);
+    RegisterReportOptionsEditor(CBETReportType().GetReportId(),
+                                [](CReportType& base, CContainer* parent) -> std::unique_ptr<Editor> {
+                                    auto* type = dynamic_cast<CBETReportType*>(&base);
+                                    if (type == nullptr)
+                                        return nullptr;
+                                    return std::make_unique<CBETEditor>(type, parent, CFileSpec());
+                                });
+}
+
+void RemoveSurfaceAreaInteractiveEditors()
+{
+    RegisterInteractiveEditor(CBETReportType().GetReportId(), {});
+    RegisterReportOptionsEditor(CBETReportType().GetReportId(), {});
+}

@@ -11,6 +11,7 @@
 #include "reports/isotherm/CIsothermReportType.h"
 #include "reports/isotherm_ui/CBETEditor.h"
 #include "reports/isotherm_ui/CBETInteractiveEditor.h"
+#include "reports/isotherm_ui/IsothermEditor.h"
 
 namespace {
 
@@ -69,10 +70,18 @@ void InstallSurfaceAreaInteractiveEditors()
                                         return nullptr;
                                     return std::make_unique<CBETEditor>(type, parent, CFileSpec());
                                 });
+    RegisterReportOptionsEditor(CIsothermReportType::kReportId,
+                                [](CReportType& base, CContainer* parent) -> std::unique_ptr<Editor> {
+                                    auto* type = dynamic_cast<CIsothermReportType*>(&base);
+                                    if (type == nullptr)
+                                        return nullptr;
+                                    return std::make_unique<IsothermEditor>(type, parent, CFileSpec());
+                                });
 }
 
 void RemoveSurfaceAreaInteractiveEditors()
 {
     RegisterInteractiveEditor(CBETReportType().GetReportId(), {});
     RegisterReportOptionsEditor(CBETReportType().GetReportId(), {});
+    RegisterReportOptionsEditor(CIsothermReportType::kReportId, {});
 }

@@ -1,0 +1,31 @@
+#include "reports/isotherm_ui/ShowChildEditor.h"
+
+#include "forms/CContainer.h"
+#include "forms/Editor.h"
+#include "platform/ui/DialogTemplate.h"
+#include "sample_ui/CHostedEditors.h"
+
+bool ShowChildEditor(Editor& opener, int templateId, const std::function<std::unique_ptr<Editor>(CContainer*)>& make)
+{
+    CContainer* host = opener.GetHost();
+    if (host == nullptr || ui::FindDialogTemplate(templateId) == nullptr)
+        return false;
+    const int open = host->FindChildIndex(templateId);
+    if (open >= 0) {
+        host->ShowChild(open, true);
+        return true;
+    }
+    const int index = host->AddChild(&opener, nullptr);
+    CContainer* child = index >= 0 ? host->GetChildWindow(index) : nullptr;
+    if (child == nullptr)
+        return false;
+    std::unique_ptr<Editor> editor = make(child);
+    Editor* adopted = editor ? CHostedEditors::Adopt(child, std::move(editor)) : nullptr;
+    if (adopted == nullptr) {
+        host->DestroyChild(index);
+        return false;
+    }
+    child->SetView(adopted);
+    host->ShowChild(index, true);
+    return true;
+}

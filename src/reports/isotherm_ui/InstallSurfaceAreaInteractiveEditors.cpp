@@ -9,15 +9,20 @@
 #include "reports/framework_ui/ReportOptionsEditorRegistry.h"
 #include "reports/isotherm/CBETReportType.h"
 #include "reports/isotherm/CIsothermReportType.h"
+#include "reports/isotherm/CTPlotReportType.h"
 #include "reports/isotherm_ui/CBETEditor.h"
 #include "reports/isotherm_ui/CBETInteractiveEditor.h"
+#include "reports/isotherm_ui/CTPlotInteractiveEditor.h"
 #include "reports/isotherm_ui/IsothermEditor.h"
+#include "reports/isotherm_ui/TPlotEditor.h"
 
 namespace {
 
 constexpr int kTextBETTitle = 5201;
 // The size an interactive editor's view asks of the sample's frame.
 constexpr ui::SRect kEditorRect{0, 0, 1000, 700};
+// A view that holds a form of its own takes the form's number plus this.
+constexpr int kViewTemplateOffset = 100000;
 
 CIsothermReportType* IsothermOf(const std::shared_ptr<GADList>& data)
 {
@@ -57,6 +62,17 @@ bool OpenBETInteractiveEditor(CReportType& base, unsigned n, CContainer* parent,
     return ShowInteractiveEditor(CBETInteractiveEditor::kTemplate, parent, type, editor);
 }
 
+bool OpenTPlotInteractiveEditor(CReportType& base, unsigned n, CContainer* parent, std::shared_ptr<GADList> data)
+{
+    auto* type = dynamic_cast<CTPlotReportType*>(&base);
+    if (type == nullptr || n != 0)
+        return false;
+    TPlotEditor::RegisterTemplates();
+    CIsothermReportType* isotherm = IsothermOf(data);
+    auto* editor = new CTPlotInteractiveEditor(type, isotherm, std::move(data));
+    return ShowInteractiveEditor(TPlotEditor::kInteractiveTemplate + kViewTemplateOffset, parent, type, editor);
+}
+
 } // namespace
 
 void InstallSurfaceAreaInteractiveEditors()
@@ -69,6 +85,18 @@ void InstallSurfaceAreaInteractiveEditors()
                                     if (type == nullptr)
                                         return nullptr;
                                     return std::make_unique<CBETEditor>(type, parent, CFileSpec());
+                                });
+    // The t-plot's view in the frame is an empty form of its own number: the
+    // options form's template 5450 lives inside the editor.
+    CWidgetEditorView::RegisterTemplate(TPlotEditor::kInteractiveTemplate + kViewTemplateOffset, 5607);
+    RegisterInteractiveEditor(CTPlotReportType::kReportId, &OpenTPlotInteractiveEditor);
+    RegisterReportOptionsEditor(CTPlotReportType::kReportId,
+                                [](CReportType& base, CContainer* parent) -> std::unique_ptr<Editor> {
+                                    auto* type = dynamic_cast<CTPlotReportType*>(&base);
+                                    if (type == nullptr)
+                                        return nullptr;
+                                    return std::make_unique<TPlotEditor>(TPlotEditor::kTemplate, type, parent,
+                                                                         CFileSpec());
                                 });
     RegisterReportOptionsEditor(CIsothermReportType::kReportId,
                                 [](CReportType& base, CContainer* parent) -> std::unique_ptr<Editor> {
@@ -83,5 +111,19 @@ void RemoveSurfaceAreaInteractiveEditors()
 {
     RegisterInteractiveEditor(CBETReportType().GetReportId(), {});
     RegisterReportOptionsEditor(CBETReportType().GetReportId(), {});
+    // The t-plot's view in the frame is an empty form of its own number: the
+    // options form's template 5450 lives inside the editor.
+    CWidgetEditorView::RegisterTemplate(TPlotEditor::kInteractiveTemplate + kViewTemplateOffset, 5607);
+    RegisterInteractiveEditor(CTPlotReportType::kReportId, &OpenTPlotInteractiveEditor);
+    RegisterReportOptionsEditor(CTPlotReportType::kReportId,
+                                [](CReportType& base, CContainer* parent) -> std::unique_ptr<Editor> {
+                                    auto* type = dynamic_cast<CTPlotReportType*>(&base);
+                                    if (type == nullptr)
+                                        return nullptr;
+                                    return std::make_unique<TPlotEditor>(TPlotEditor::kTemplate, type, parent,
+                                                                         CFileSpec());
+                                });
     RegisterReportOptionsEditor(CIsothermReportType::kReportId, {});
+    RegisterInteractiveEditor(CTPlotReportType::kReportId, {});
+    RegisterReportOptionsEditor(CTPlotReportType::kReportId, {});
 }

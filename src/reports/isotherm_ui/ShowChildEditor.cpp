@@ -2,13 +2,12 @@
 
 #include "forms/CContainer.h"
 #include "forms/Editor.h"
-#include "platform/ui/DialogTemplate.h"
 #include "sample_ui/CHostedEditors.h"
 
 bool ShowChildEditor(Editor& opener, int templateId, const std::function<std::unique_ptr<Editor>(CContainer*)>& make)
 {
     CContainer* host = opener.GetHost();
-    if (host == nullptr || ui::FindDialogTemplate(templateId) == nullptr)
+    if (host == nullptr)
         return false;
     const int open = host->FindChildIndex(templateId);
     if (open >= 0) {

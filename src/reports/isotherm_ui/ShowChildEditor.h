@@ -3,7 +3,8 @@
 // editor's document frame: when a child already shows a view of that
 // template it is shown instead of a second one; otherwise a child is added,
 // the editor is made in it and the child is shown. Nothing happens when the
-// template does not exist, the editor has no frame or no child can be added.
+// editor has no frame, no child can be added or make gives none (the caller
+// answers for its template).
 
 #include <functional>
 #include <memory>

@@ -7,11 +7,14 @@
 #include "reports/framework/GAD.h"
 #include "reports/framework/InteractiveEditorRegistry.h"
 #include "reports/framework_ui/ReportOptionsEditorRegistry.h"
+#include "reports/isotherm/CAlphaSReportType.h"
 #include "reports/isotherm/CBETReportType.h"
 #include "reports/isotherm/CIsothermReportType.h"
 #include "reports/isotherm/CTPlotReportType.h"
 #include "reports/isotherm_ui/CBETEditor.h"
 #include "reports/isotherm_ui/CBETInteractiveEditor.h"
+#include "reports/isotherm_ui/CAlphaSEditor.h"
+#include "reports/isotherm_ui/CAlphaSInteractiveEditor.h"
 #include "reports/isotherm_ui/CTPlotInteractiveEditor.h"
 #include "reports/isotherm_ui/IsothermEditor.h"
 #include "reports/isotherm_ui/TPlotEditor.h"
@@ -73,6 +76,17 @@ bool OpenTPlotInteractiveEditor(CReportType& base, unsigned n, CContainer* paren
     return ShowInteractiveEditor(TPlotEditor::kInteractiveTemplate + kViewTemplateOffset, parent, type, editor);
 }
 
+bool OpenAlphaSInteractiveEditor(CReportType& base, unsigned n, CContainer* parent, std::shared_ptr<GADList> data)
+{
+    auto* type = dynamic_cast<CAlphaSReportType*>(&base);
+    if (type == nullptr || n != 0)
+        return false;
+    CAlphaSEditor::RegisterTemplates();
+    CIsothermReportType* isotherm = IsothermOf(data);
+    auto* editor = new CAlphaSInteractiveEditor(type, isotherm, std::move(data));
+    return ShowInteractiveEditor(CAlphaSEditor::kInteractiveTemplate + kViewTemplateOffset, parent, type, editor);
+}
+
 } // namespace
 
 void InstallSurfaceAreaInteractiveEditors()
@@ -97,6 +111,16 @@ void InstallSurfaceAreaInteractiveEditors()
                                         return nullptr;
                                     return std::make_unique<TPlotEditor>(TPlotEditor::kTemplate, type, parent,
                                                                          CFileSpec());
+                                });
+    CWidgetEditorView::RegisterTemplate(CAlphaSEditor::kInteractiveTemplate + kViewTemplateOffset, 7286);
+    RegisterInteractiveEditor(CAlphaSReportType::kReportId, &OpenAlphaSInteractiveEditor);
+    RegisterReportOptionsEditor(CAlphaSReportType::kReportId,
+                                [](CReportType& base, CContainer* parent) -> std::unique_ptr<Editor> {
+                                    auto* type = dynamic_cast<CAlphaSReportType*>(&base);
+                                    if (type == nullptr)
+                                        return nullptr;
+                                    return std::make_unique<CAlphaSEditor>(CAlphaSEditor::kTemplate, type, parent,
+                                                                           CFileSpec());
                                 });
     RegisterReportOptionsEditor(CIsothermReportType::kReportId,
                                 [](CReportType& base, CContainer* parent) -> std::unique_ptr<Editor> {
@@ -126,4 +150,6 @@ void RemoveSurfaceAreaInteractiveEditors()
     RegisterReportOptionsEditor(CIsothermReportType::kReportId, {});
     RegisterInteractiveEditor(CTPlotReportType::kReportId, {});
     RegisterReportOptionsEditor(CTPlotReportType::kReportId, {});
+    RegisterInteractiveEditor(CAlphaSReportType::kReportId, {});
+    RegisterReportOptionsEditor(CAlphaSReportType::kReportId, {});
 }

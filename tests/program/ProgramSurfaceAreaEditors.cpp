@@ -1,16 +1,28 @@
-// The BET interactive editor in the running program: the synthetic sample,
+// The surface-area editors in the running program. The BET interactive editor: the synthetic sample,
 // opened with File > Open, chooses BET and the summary; the BET editor is
 // picked in the document frame's presentation list and becomes the frame's
 // view. The points the report uses are widened on the isotherm, then the
 // line-fit range is dragged on the second BET plot past the sample's BET
 // part: the BET area changes, the sample is saved, and reopened it keeps the
 // new range. Pictures: bet_interactive_before.png, bet_interactive_after.png
-// in the build folder.
+// in the build folder. The options editors: the Edit button of the report
+// options page opens the BET form and the t-plot form in child windows of
+// the sample's frame; a line-fit bound typed there is in the sample's BET
+// options (bet_options_editor.png), and the t-plot form's thickness-curve
+// button opens the curve's editor once.
 
 #include "ProgramTestSupport.h"
 #include "SyntheticIsotherm.h"
 
 #include "app/CDocFrame.h"
+#include "app/CTabPanel.h"
+#include "forms/CKVCheckListBoxField.h"
+#include "forms/CKVEditField.h"
+#include "reports/framework/CReportOptions.h"
+#include "reports/framework_ui/CGasAdsReportOptEditor.h"
+#include "reports/isotherm/CTPlotReportType.h"
+#include "reports/isotherm_ui/CBETEditor.h"
+#include "reports/isotherm_ui/TPlotEditor.h"
 #include "datafiles/CFileSubsystem.h"
 #include "platform/os/Files.h"
 #include "platform/ui/IControl.h"
@@ -151,6 +163,95 @@ TEST(ProgramSurfaceAreaEditors, TheBETEditorFromThePresentationListMovesTheFitRa
         CBETReportType* kept = BetOf(*reopened);
         ASSERT_NE(kept, nullptr);
         EXPECT_DOUBLE_EQ(kept->GetFitUpper(), upper);
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+    for (const std::string& box : answers.boxes)
+        ADD_FAILURE() << "a box was shown: " << box;
+}
+
+TEST(ProgramSurfaceAreaEditors, TheReportOptionsEditButtonOpensTheBETAndTPlotForms)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1400, 950});
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        const std::string samples = files->GetSelectorInfo(1).GetFolder().ToUtf8();
+        os::CreateDirectories(samples);
+        const std::string path = samples + "/SYNTHETIC.SMP";
+        ASSERT_TRUE(synth::SaveFixtureAs(path));
+        CDocFrame* docFrame = OpenSample(loop, answers, path);
+        ASSERT_NE(docFrame, nullptr);
+        docFrame->SetPresentation(1);
+        progtest::Settle(loop);
+        auto* page = dynamic_cast<CGasAdsReportOptEditor*>(docFrame->FindViewByTemplate(CGasAdsReportOptEditor::kTemplate));
+        ASSERT_NE(page, nullptr) << "the full editor shows no report-options page";
+        docFrame->GetTabPanel()->OnTabSelected(docFrame->IndexOfView(page));
+        progtest::Settle(loop);
+        CReportOptionsBase* options = page->GetOptions();
+        auto rowOf = [&](std::uint16_t id) {
+            for (int row = 0; page->PositionOfRow(row) >= 0; ++row)
+                if (options->GetReportList().GetAt(static_cast<std::uint16_t>(page->PositionOfRow(row)))->GetReportId() ==
+                    id)
+                    return row;
+            return -1;
+        };
+
+        // BET: the Edit button opens the form in a child window.
+        const int betRow = rowOf(ReportID::kBET);
+        ASSERT_GE(betRow, 0);
+        page->GetReportListField()->OnControlSelChanged(betRow);
+        ASSERT_TRUE(page->OpenSelectedReport()) << "the BET row opened no editor";
+        progtest::Settle(loop);
+        const int betChild = docFrame->FindChildIndex(CBETEditor::kTemplate);
+        ASSERT_GE(betChild, 0);
+        CContainer* child = docFrame->GetChildWindow(betChild);
+        ASSERT_NE(child, nullptr);
+        ASSERT_FALSE(child->GetEditors().empty());
+        auto* bet = dynamic_cast<CBETEditor*>(child->GetEditors().front());
+        ASSERT_NE(bet, nullptr);
+        auto* lower = dynamic_cast<CKVEditField*>(bet->FindField(CBETEditor::kFitLower));
+        ASSERT_NE(lower, nullptr);
+        lower->SetText(u"0.1"_s);
+        lower->CommitChange();
+        EXPECT_DOUBLE_EQ(BetOf(*docFrame)->GetFitLower(), 0.1) << "the typed bound is not in the sample's options";
+        ASSERT_NE(bet->GetWnd(), nullptr);
+        bet->GetWnd()->SaveImage(progtest::OutputFile("bet_options_editor.png"));
+
+        // t-plot: its form, and the thickness curve's editor opened once.
+        const int tplotRow = rowOf(CTPlotReportType::kReportId);
+        ASSERT_GE(tplotRow, 0);
+        page->GetReportListField()->OnControlSelChanged(tplotRow);
+        ASSERT_TRUE(page->OpenSelectedReport()) << "the t-plot row opened no editor";
+        progtest::Settle(loop);
+        const int tplotChild = docFrame->FindChildIndex(TPlotEditor::kTemplate);
+        ASSERT_GE(tplotChild, 0);
+        auto* tplot = dynamic_cast<TPlotEditor*>(docFrame->GetChildWindow(tplotChild)->GetEditors().front());
+        ASSERT_NE(tplot, nullptr);
+        ASSERT_TRUE(tplot->EditEquation());
+        progtest::Settle(loop);
+        const int curve = tplot->GetReportType()->thicknessType;
+        const int curveChild = docFrame->FindChildIndex(TPlotEditor::kEquationTemplates[curve]);
+        EXPECT_GE(curveChild, 0) << "the thickness curve's editor is not open";
+        ASSERT_TRUE(tplot->EditEquation());
+        progtest::Settle(loop);
+        EXPECT_EQ(docFrame->FindChildIndex(TPlotEditor::kEquationTemplates[curve]), curveChild);
+
+        // The typed bound is saved with the sample.
+        EXPECT_TRUE(docFrame->IsModified());
+        ASSERT_NE(docFrame->Save(false), 0);
+        progtest::Settle(loop);
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        CDocFrame* reopened = OpenSample(loop, answers, path);
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_DOUBLE_EQ(BetOf(*reopened)->GetFitLower(), 0.1);
         GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdClose, 0);
         progtest::Settle(loop);
         ran = true;

@@ -17,6 +17,7 @@
 #include "reports/isotherm/AlphaSReferenceTable.h"
 #include "reports/isotherm/CAlphaSReportType.h"
 #include "reports/isotherm_ui/CBoundNumberField.h"
+#include "reports/isotherm_ui/RegisterEditorTemplate.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ void BuildAlphaSTemplate(int id, bool outputs)
         b.Static(kAlphaSYLabel, 0, u"From:"_s).Edit(CAlphaSEditor::kYMin);
         b.Static(0, 0, u"To:"_s).Edit(CAlphaSEditor::kYMax).Unit(kAlphaSYUnit);
     }
-    b.Register();
+    RegisterEditorTemplate(b);
 }
 
 } // namespace

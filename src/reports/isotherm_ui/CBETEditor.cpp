@@ -6,6 +6,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "reports/isotherm/CBETReportType.h"
 #include "reports/isotherm_ui/CBoundNumberField.h"
+#include "reports/isotherm_ui/RegisterEditorTemplate.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ void CBETEditor::RegisterTemplate()
     BETNumberRow(b, 0, u"To:", kSecondYMax, kUnitSecondY);
     BETNumberRow(b, 0, u"Line fit from:", kFitLower, 0);
     BETNumberRow(b, 0, u"to:", kFitUpper, kUnitFit);
-    b.Register();
+    RegisterEditorTemplate(b);
 }
 
 CBETEditor::CBETEditor(CBETReportType* type, CContainer* host, const CFileSpec& file)

@@ -6,6 +6,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "reports/framework/CPlotData.h"
 #include "reports/isotherm_ui/CBoundNumberField.h"
+#include "reports/isotherm_ui/RegisterEditorTemplate.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void RegisterPlotForm(int templateId, unsigned first, int titleText)
     b.Check(ids.yAuto, 1908);
     b.Static(ids.yMinLabel, 0, u"From:"_s).Edit(ids.yMin);
     b.Static(0, 0, u"To:"_s).Edit(ids.yMax).Unit(ids.yMaxUnit);
-    b.Register();
+    RegisterEditorTemplate(b);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "reports/isotherm/CIsothermReportType.h"
 #include "reports/isotherm_ui/CBoundNumberField.h"
+#include "reports/isotherm_ui/RegisterEditorTemplate.h"
 #include "reports/isotherm_ui/CPlotOptionsEditor.h"
 #include "reports/isotherm_ui/ShowChildEditor.h"
 
@@ -40,7 +41,7 @@ void IsothermEditor::RegisterTemplate()
     b.Radio(kBasisFirst + 1, 0, u"Quantity per BET surface area"_s);
     b.Radio(kBasisEntered, 0, u"Quantity per entered surface area"_s);
     b.Static(kEnteredAreaLabel, 0, u"Surface area:"_s).Edit(kEnteredArea);
-    b.Register();
+    RegisterEditorTemplate(b);
 }
 
 IsothermEditor::IsothermEditor(CIsothermReportType* type, CContainer* host, const CFileSpec& file)

@@ -6,7 +6,10 @@
 
 bool ShowChildEditor(Editor& opener, int templateId, const std::function<std::unique_ptr<Editor>(CContainer*)>& make)
 {
-    CContainer* host = opener.GetHost();
+    // The sample's frame holds the children, also for an opener that is
+    // itself in a child window (an options editor opened from the report
+    // options page).
+    CContainer* host = opener.GetHost() != nullptr ? opener.GetHost()->GetTopContainer() : nullptr;
     if (host == nullptr)
         return false;
     const int open = host->FindChildIndex(templateId);

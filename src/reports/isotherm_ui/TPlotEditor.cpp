@@ -12,6 +12,7 @@
 #include "reports/isotherm/CTPlotReportType.h"
 #include "reports/isotherm/ThicknessRangeRule.h"
 #include "reports/isotherm_ui/CBoundNumberField.h"
+#include "reports/isotherm_ui/RegisterEditorTemplate.h"
 #include "reports/isotherm_ui/ShowChildEditor.h"
 
 namespace {
@@ -48,7 +49,7 @@ void BuildTPlotTemplate(int id, bool outputs)
         b.Static(kTPlotYLabel, 0, u"From:"_s).Edit(TPlotEditor::kYMin);
         b.Static(0, 0, u"To:"_s).Edit(TPlotEditor::kYMax).Unit(kTPlotYUnit);
     }
-    b.Register();
+    RegisterEditorTemplate(b);
 }
 
 } // namespace

@@ -31,11 +31,11 @@ constexpr int kAlphaSPathChars = 54;
 constexpr unsigned kAlphaSXLabel = 11057, kAlphaSXUnit = 11051, kAlphaSYLabel = 11060, kAlphaSYUnit = 11052;
 constexpr double kAlphaSQuantityLimit = 10000.0;
 
-const TFormatter<double>& XFormat()
+const TFormatter<double>& AlphaSXFormat()
 {
     return DPressureAlphaS::GetStaticFormatter();
 }
-const TFormatter<double>& YFormat()
+const TFormatter<double>& AlphaSYFormat()
 {
     return DAlphaS::GetStaticFormatter();
 }
@@ -105,8 +105,8 @@ void CAlphaSTable::FillGrid()
         FillRows();
         return;
     }
-    m_xColumn = AddNumericColumn(AlphaSHeading(kTextAlphaSXHead, kTextAlphaSXSub), 14, XFormat(), CStr());
-    m_yColumn = AddNumericColumn(AlphaSHeading(kTextAlphaSYHead, kTextAlphaSYSub), 14, YFormat(), CStr());
+    m_xColumn = AddNumericColumn(AlphaSHeading(kTextAlphaSXHead, kTextAlphaSXSub), 14, AlphaSXFormat(), CStr());
+    m_yColumn = AddNumericColumn(AlphaSHeading(kTextAlphaSYHead, kTextAlphaSYSub), 14, AlphaSYFormat(), CStr());
     m_columnsBuilt = true;
     FillRows();
 }
@@ -124,7 +124,7 @@ void CAlphaSTable::FillRows()
     m_grid->DeleteAllRows();
     AddRows(static_cast<int>(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        TFormattedNumeric<double> x(XFormat(), 0.0), y(YFormat(), 0.0);
+        TFormattedNumeric<double> x(AlphaSXFormat(), 0.0), y(AlphaSYFormat(), 0.0);
         SetCellValue(static_cast<int>(i), m_xColumn, x.SetValueClamped(rows[i].x));
         SetCellValue(static_cast<int>(i), m_yColumn, y.SetValueClamped(rows[i].y));
         SetRowHeader(static_cast<int>(i));
@@ -141,7 +141,7 @@ bool CAlphaSTable::ValidateText(int row, int column, const CStr& text)
 {
     if (column != m_xColumn && column != m_yColumn)
         return true;
-    const TFormatter<double>& f = column == m_xColumn ? XFormat() : YFormat();
+    const TFormatter<double>& f = column == m_xColumn ? AlphaSXFormat() : AlphaSYFormat();
     double v = 0.0;
     if (!f.ParseText(text, v))
         return false;
@@ -155,7 +155,7 @@ void CAlphaSTable::OnCellEdited(int row, int column, const CStr& text)
 {
     if ((column != m_xColumn && column != m_yColumn) || row < 0)
         return;
-    const TFormatter<double>& f = column == m_xColumn ? XFormat() : YFormat();
+    const TFormatter<double>& f = column == m_xColumn ? AlphaSXFormat() : AlphaSYFormat();
     double v = 0.0;
     if (!f.ParseText(text, v))
         return;
@@ -178,8 +178,8 @@ bool CAlphaSTable::InsertRow(int row)
     if (!alphas_reference::InsertBefore(table, static_cast<std::size_t>(row))) {
         if (m_editor->showMessage)
             m_editor->showMessage((CFormat(CStr(kTextAlphaSLowestRow)) %
-                                   XFormat().FormatDisplay(alphas_reference::kLowestX) %
-                                   YFormat().FormatDisplay(alphas_reference::kLowestY))
+                                   AlphaSXFormat().FormatDisplay(alphas_reference::kLowestX) %
+                                   AlphaSYFormat().FormatDisplay(alphas_reference::kLowestY))
                                       .Str());
         return false;
     }

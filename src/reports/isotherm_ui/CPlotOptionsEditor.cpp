@@ -15,7 +15,7 @@ struct SPlotFormIds {
     unsigned first, second, xAuto, yAuto, xMin, xMinLabel, xMax, xMaxUnit, yMin, yMinLabel, yMax, yMaxUnit;
 };
 
-SPlotFormIds IdsFromBase(unsigned b)
+SPlotFormIds PlotFormIdsFromBase(unsigned b)
 {
     return {b, b + 1, b + 3, b + 4, b + 7, b + 5, b + 11, b + 13, b + 10, b + 6, b + 12, b + 14};
 }
@@ -23,9 +23,9 @@ SPlotFormIds IdsFromBase(unsigned b)
 constexpr SPlotFormIds kPressCompIds{11419, 11421, 11423, 11424, 11427, 11425,
                                      11431, 11433, 11430, 11426, 11432, 11434};
 
-SPlotFormIds IdsOf(int templateId, unsigned first)
+SPlotFormIds PlotFormIdsOf(int templateId, unsigned first)
 {
-    return templateId == CPressCompPlotOptionsEditor::kTemplate ? kPressCompIds : IdsFromBase(first);
+    return templateId == CPressCompPlotOptionsEditor::kTemplate ? kPressCompIds : PlotFormIdsFromBase(first);
 }
 
 // The plot texts of the isotherm report's five plots.
@@ -37,7 +37,7 @@ void RegisterPlotForm(int templateId, unsigned first, int titleText)
 {
     if (ui::FindDialogTemplate(templateId) != nullptr)
         return;
-    const SPlotFormIds ids = IdsOf(templateId, first);
+    const SPlotFormIds ids = PlotFormIdsOf(templateId, first);
     ui::CTemplateBuilder b(templateId, titleText);
     b.Check(ids.first, 1905).Check(ids.second, 1906);
     b.Check(ids.xAuto, 1907);
@@ -65,7 +65,7 @@ CPlotOptionsEditor::CPlotOptionsEditor(int templateId, unsigned first, EAxis axi
     : CKVIEditor((RegisterPlotOptionsTemplates(), templateId), host, plot, nullptr, file), m_plot(plot),
       m_first(first)
 {
-    const SPlotFormIds ids = IdsOf(templateId, first);
+    const SPlotFormIds ids = PlotFormIdsOf(templateId, first);
     m_xAuto = ids.xAuto;
     m_yAuto = ids.yAuto;
     m_xMin = ids.xMin;

@@ -14,7 +14,7 @@ constexpr double kTPlotTableLabelShare = 0.5;
 
 // The window in the user's thickness unit, each bound clamped to the
 // thickness formatter's limits first.
-std::pair<double, double> DisplayedWindow(const CTPlotReportType& type)
+std::pair<double, double> TPlotDisplayedWindow(const CTPlotReportType& type)
 {
     const TFormatter<double>& t = DThickness::GetStaticFormatter();
     auto shown = [&t](double v) { return t.ToDisplay(std::clamp(v, t.GetMinimum(), t.GetMaximum())); };
@@ -51,7 +51,7 @@ CTPlotInteractiveEditor::CTPlotInteractiveEditor(CTPlotReportType* type, CIsothe
     m_type->DoInitReport(sets, m_type->GetUsedSampleCount(sets));
     CreateTablePane(kTablePane, kTPlotTableLabelShare, CStr(5607));
     CreateRangeGraphPane(kPlotPane, true);
-    const auto [lower, upper] = DisplayedWindow(*m_type);
+    const auto [lower, upper] = TPlotDisplayedWindow(*m_type);
     SetPaneRange(kPlotPane, lower, upper);
     Initialize(true);
     LayoutPanes(width(), height());
@@ -112,7 +112,7 @@ void CTPlotInteractiveEditor::OnUnitsReset()
 {
     if (m_type != nullptr)
         if (CReportGraphRangeWin* window = GetPlotRangeWindow()) {
-            const auto [lower, upper] = DisplayedWindow(*m_type);
+            const auto [lower, upper] = TPlotDisplayedWindow(*m_type);
             window->SetRange(lower, upper, this, kPlotPane);
         }
     CInteractiveReport::OnUnitsReset();

@@ -23,11 +23,11 @@ namespace {
 
 constexpr int kTextBETTitle = 5201;
 // The size an interactive editor's view asks of the sample's frame.
-constexpr ui::SRect kEditorRect{0, 0, 1000, 700};
+constexpr ui::SRect kSurfaceAreaEditorRect{0, 0, 1000, 700};
 // A view that holds a form of its own takes the form's number plus this.
-constexpr int kViewTemplateOffset = 100000;
+constexpr int kSurfaceAreaViewOffset = 100000;
 
-CIsothermReportType* IsothermOf(const std::shared_ptr<GADList>& data)
+CIsothermReportType* SurfaceAreaIsothermOf(const std::shared_ptr<GADList>& data)
 {
     const GAD* main = data ? data->GetAt(0) : nullptr;
     return main != nullptr ? dynamic_cast<CIsothermReportType*>(main->FindReportType(CIsothermReportType::kReportId))
@@ -37,10 +37,10 @@ CIsothermReportType* IsothermOf(const std::shared_ptr<GADList>& data)
 // Puts a widget editor into the sample's frame as its view; without a frame
 // that owns its editors the editor is a window of its own.
 template <class TEditor>
-bool ShowInteractiveEditor(int templateId, CContainer* parent, CDataContainer* data, TEditor* editor)
+bool ShowSurfaceAreaEditor(int templateId, CContainer* parent, CDataContainer* data, TEditor* editor)
 {
     if (parent != nullptr && parent->OwnsEditors()) {
-        auto* view = new CWidgetEditorView(templateId, parent, data, kEditorRect);
+        auto* view = new CWidgetEditorView(templateId, parent, data, kSurfaceAreaEditorRect);
         if (!view->Adopt(editor)) {
             delete editor;
             delete view;
@@ -60,9 +60,9 @@ bool OpenBETInteractiveEditor(CReportType& base, unsigned n, CContainer* parent,
     auto* type = dynamic_cast<CBETReportType*>(&base);
     if (type == nullptr || n != 0 || ui::FindDialogTemplate(CBETInteractiveEditor::kTemplate) == nullptr)
         return false;
-    CIsothermReportType* isotherm = IsothermOf(data);
+    CIsothermReportType* isotherm = SurfaceAreaIsothermOf(data);
     auto* editor = new CBETInteractiveEditor(type, isotherm, std::move(data));
-    return ShowInteractiveEditor(CBETInteractiveEditor::kTemplate, parent, type, editor);
+    return ShowSurfaceAreaEditor(CBETInteractiveEditor::kTemplate, parent, type, editor);
 }
 
 bool OpenTPlotInteractiveEditor(CReportType& base, unsigned n, CContainer* parent, std::shared_ptr<GADList> data)
@@ -71,9 +71,9 @@ bool OpenTPlotInteractiveEditor(CReportType& base, unsigned n, CContainer* paren
     if (type == nullptr || n != 0)
         return false;
     TPlotEditor::RegisterTemplates();
-    CIsothermReportType* isotherm = IsothermOf(data);
+    CIsothermReportType* isotherm = SurfaceAreaIsothermOf(data);
     auto* editor = new CTPlotInteractiveEditor(type, isotherm, std::move(data));
-    return ShowInteractiveEditor(TPlotEditor::kInteractiveTemplate + kViewTemplateOffset, parent, type, editor);
+    return ShowSurfaceAreaEditor(TPlotEditor::kInteractiveTemplate + kSurfaceAreaViewOffset, parent, type, editor);
 }
 
 bool OpenAlphaSInteractiveEditor(CReportType& base, unsigned n, CContainer* parent, std::shared_ptr<GADList> data)
@@ -82,9 +82,9 @@ bool OpenAlphaSInteractiveEditor(CReportType& base, unsigned n, CContainer* pare
     if (type == nullptr || n != 0)
         return false;
     CAlphaSEditor::RegisterTemplates();
-    CIsothermReportType* isotherm = IsothermOf(data);
+    CIsothermReportType* isotherm = SurfaceAreaIsothermOf(data);
     auto* editor = new CAlphaSInteractiveEditor(type, isotherm, std::move(data));
-    return ShowInteractiveEditor(CAlphaSEditor::kInteractiveTemplate + kViewTemplateOffset, parent, type, editor);
+    return ShowSurfaceAreaEditor(CAlphaSEditor::kInteractiveTemplate + kSurfaceAreaViewOffset, parent, type, editor);
 }
 
 } // namespace
@@ -102,7 +102,7 @@ void InstallSurfaceAreaInteractiveEditors()
                                 });
     // The t-plot's view in the frame is an empty form of its own number: the
     // options form's template 5450 lives inside the editor.
-    CWidgetEditorView::RegisterTemplate(TPlotEditor::kInteractiveTemplate + kViewTemplateOffset, 5607);
+    CWidgetEditorView::RegisterTemplate(TPlotEditor::kInteractiveTemplate + kSurfaceAreaViewOffset, 5607);
     RegisterInteractiveEditor(CTPlotReportType::kReportId, &OpenTPlotInteractiveEditor);
     RegisterReportOptionsEditor(CTPlotReportType::kReportId,
                                 [](CReportType& base, CContainer* parent) -> std::unique_ptr<Editor> {
@@ -112,7 +112,7 @@ void InstallSurfaceAreaInteractiveEditors()
                                     return std::make_unique<TPlotEditor>(TPlotEditor::kTemplate, type, parent,
                                                                          CFileSpec());
                                 });
-    CWidgetEditorView::RegisterTemplate(CAlphaSEditor::kInteractiveTemplate + kViewTemplateOffset, 7286);
+    CWidgetEditorView::RegisterTemplate(CAlphaSEditor::kInteractiveTemplate + kSurfaceAreaViewOffset, 7286);
     RegisterInteractiveEditor(CAlphaSReportType::kReportId, &OpenAlphaSInteractiveEditor);
     RegisterReportOptionsEditor(CAlphaSReportType::kReportId,
                                 [](CReportType& base, CContainer* parent) -> std::unique_ptr<Editor> {
@@ -137,7 +137,7 @@ void RemoveSurfaceAreaInteractiveEditors()
     RegisterReportOptionsEditor(CBETReportType().GetReportId(), {});
     // The t-plot's view in the frame is an empty form of its own number: the
     // options form's template 5450 lives inside the editor.
-    CWidgetEditorView::RegisterTemplate(TPlotEditor::kInteractiveTemplate + kViewTemplateOffset, 5607);
+    CWidgetEditorView::RegisterTemplate(TPlotEditor::kInteractiveTemplate + kSurfaceAreaViewOffset, 5607);
     RegisterInteractiveEditor(CTPlotReportType::kReportId, &OpenTPlotInteractiveEditor);
     RegisterReportOptionsEditor(CTPlotReportType::kReportId,
                                 [](CReportType& base, CContainer* parent) -> std::unique_ptr<Editor> {

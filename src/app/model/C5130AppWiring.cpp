@@ -42,6 +42,7 @@
 #include "reports/binding/GasAdsReportBinding.h"
 #include "reports/framework_ui/CNoviceReportsSubEditor.h"
 #include "reports/framework_ui/ReportOptionsEditorRegistry.h"
+#include "reports/isotherm_ui/InstallSurfaceAreaInteractiveEditors.h"
 #include "reports/isotherm/IsothermReportTypes.h"
 #include "reports/isotherm_ui/IsothermFamilyEditorsInstall.h"
 #include "reports/poresize/CDFTReportType.h"
@@ -210,6 +211,12 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
             return udr != nullptr && udr->Edit();
         });
     }
+
+    // 10a. The surface-area reports' editors: the interactive editors in the
+    //      sample's presentation list, the options editors behind the report
+    //      options editor's Edit button (windows only).
+    if (windowed)
+        InstallSurfaceAreaInteractiveEditors();
 
     // 11. The graph settings dialog (command 1031), wherever windows exist.
     if (ui::HasApplication())

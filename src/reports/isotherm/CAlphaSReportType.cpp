@@ -477,3 +477,89 @@ void CAlphaSReportType::AddDataSetCurves(CReportModel& model, CReportGraphData& 
 namespace {
 [[maybe_unused]] const bool s_alphasreporttypeMembersRegistered = CAlphaSReportType::RegisterMembers();
 } // namespace
+
+unsigned CAlphaSReportType::SetupEditorGraph(CReportModel& model, CReportGraphData& graph, const GADList& list)
+{
+    graph.SetTitle(CStr(7290));
+    CRSGraphAxisData* x = graph.AddAxis(CRSGraphAxisData::kBottom, 1, CStr(u"X-Axis"));
+    CRSGraphAxisData* y = graph.AddAxis(CRSGraphAxisData::kLeft, 2, CStr(u"Y-Axis"));
+    x->title = CStr(7291);
+    y->title = (FormatFromResource(7292) % DVolumeAds().GetUnitsText()).Str();
+    ApplyAlphaSAxisRange(*x, true, 0.0, 0.0, true);
+    ApplyAlphaSAxisRange(*y, true, 0.0, 0.0, false);
+    const unsigned used = GetUsedSampleCount(list);
+    for (unsigned i = 0; i < used; ++i) {
+        const GAD* set = list.GetAt(i);
+        CDataSetColumn* fx = model.AddDataSetColumn()->element.get();
+        CDataSetColumn* fy = model.AddDataSetColumn()->element.get();
+        const ReportColor c = GetDefaultCurveColor(i);
+        CRSGraphCurveData* curve = graph.AddCurve(set ? set->FormatLabel() : CStr(), fx, 1, fy, 2);
+        curve->SetDrawType(2);
+        curve->SetLineColor(static_cast<std::int32_t>(c));
+        curve->SetLineStyle(0);
+        curve->SetSymbol(1);
+        curve->Show();
+        auto chained = std::make_unique<CRSGraphCurveData>();
+        chained->SetDataColumn(0, model.AddDataSetColumn()->element.get(), 1);
+        chained->SetDataColumn(1, model.AddDataSetColumn()->element.get(), 2);
+        chained->SetDrawType(2);
+        chained->title = CStr(5062);
+        chained->furtherStyle = 1;
+        chained->SetLineColor(static_cast<std::int32_t>(ScaleColorSaturation(c, 0.4f)));
+        chained->SetLineStyle(0);
+        chained->Show();
+        curve->ChainCurve(std::move(chained));
+    }
+    return used;
+}
+
+unsigned CAlphaSReportType::RefreshEditorGraph(CReportGraphData& graph, const GADList& list)
+{
+    const unsigned used = GetUsedSampleCount(list);
+    const bool collect = IsErrorCollectionOn();
+    auto fill = [this](CRSGraphCurveData& curve) {
+        std::vector<double> ax, ay, cx, cy;
+        for (std::size_t j = 0; j < m_alphaPoints.size(); ++j) {
+            if (!m_inReference[j])
+                continue;
+            (m_inFit[j] ? cx : ax).push_back(m_alphaPoints[j].x);
+            (m_inFit[j] ? cy : ay).push_back(AlphaSQuantityToDisplay(m_alphaPoints[j].y));
+        }
+        auto put = [](CDataSetColumn* column, const std::vector<double>& v) {
+            if (column == nullptr)
+                return;
+            column->Clear();
+            column->SetValues(v.data(), v.size());
+        };
+        put(curve.slots[0].bound, cx);
+        put(curve.slots[1].bound, cy);
+        if (curve.chained) {
+            put(curve.chained->slots[0].bound, ax);
+            put(curve.chained->slots[1].bound, ay);
+        }
+        if (m_fit.valid && !cx.empty() && std::fabs(m_fit.slope) != std::numeric_limits<double>::max()) {
+            const std::int32_t color = curve.fit ? curve.fit->color : curve.lineColor;
+            curve.SetFitLine(AlphaSQuantityToDisplay(m_fit.slope), AlphaSQuantityToDisplay(m_fit.intercept));
+            curve.fit->color = color;
+            curve.fit->visible = 1;
+        } else if (curve.fit) {
+            curve.fit->visible = 0;
+        }
+    };
+    // The overlays first, without their notes; the main data set last.
+    SetErrorCollection(false);
+    for (unsigned i = 1; i < used; ++i)
+        if (CRSGraphCurveData* curve = graph.GetCurveAt(i)) {
+            CalculateAlphaS(list.GetAt(i));
+            fill(*curve);
+        }
+    SetErrorCollection(collect);
+    if (used > 0)
+        if (CRSGraphCurveData* curve = graph.GetCurveAt(0)) {
+            SetErrorCollection(false);
+            CalculateAlphaS(list.GetAt(0));
+            SetErrorCollection(collect);
+            fill(*curve);
+        }
+    return used;
+}

@@ -93,6 +93,15 @@ public:
 
     void AddResultRows(CReportOptionsTable& table, const GADList& list);
 
+    // The interactive editor's alpha-s plot: set up once with one curve pair
+    // per data set used (the points in the fit window with the fit line, the
+    // other compared points chained to it), refilled after every
+    // calculation. Refilling calculates the overlays again and the main data
+    // set last, so the kept state is the main sample's. Both give the number
+    // of data sets used.
+    unsigned SetupEditorGraph(CReportModel& model, CReportGraphData& graph, const GADList& list);
+    unsigned RefreshEditorGraph(CReportGraphData& graph, const GADList& list);
+
     // Working state of the last calculation, one entry per sample point.
     const std::vector<CKVPoint>& GetSamplePoints() const { return m_samplePoints; }
     const std::vector<CKVPoint>& GetAlphaSPoints() const { return m_alphaPoints; }

@@ -64,6 +64,8 @@ public:
     CStr GetName() const override { return CStr(5169); }
     CStr GetClassText() const override { return CStr(u"CBETReportType"); }
     bool IsDataReduction() const override { return true; }
+    // One interactive editor: the line-fit range dragged on the BET plots.
+    unsigned GetInteractiveEditorCount() const override { return 1; }
     std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
     {
         return std::make_unique<CBETReportType>(parent);
@@ -106,6 +108,9 @@ public:
     }
     double GetFitLower() const { return m_fitLower; }
     double GetFitUpper() const { return m_fitUpper; }
+    // The options editors bind their fields to the bounds.
+    double& FitLowerRef() { return m_fitLower; }
+    double& FitUpperRef() { return m_fitUpper; }
     bool CheckWarnings(const GADList& list) const override;
     // "surface area", "bet constant", "monolayer capacity" of data set n
     // when its fit is usable; otherwise the map is left alone.

@@ -705,3 +705,31 @@ void CTPlotReportType::FillPlotData(CRSGraphCurveData& curve, std::size_t i) con
 namespace {
 [[maybe_unused]] const bool s_tplotreporttypeMembersRegistered = CTPlotReportType::RegisterMembers();
 } // namespace
+
+unsigned CTPlotReportType::SetupEditorGraph(CReportModel& model, CReportGraphData& graph, const GADList& list)
+{
+    graph.SetTitle(CStr(5612));
+    graph.SetSubtitle(GetThicknessCurveName());
+    CRSGraphAxisData* x = graph.AddAxis(CRSGraphAxisData::kBottom, 1, CStr(u"X-Axis"));
+    CRSGraphAxisData* y = graph.AddAxis(CRSGraphAxisData::kLeft, 2, CStr(u"Y-Axis"));
+    SetAxisTitles(x, y);
+    ApplyAxisRange(*x, true, 0.0, 0.0, true);
+    ApplyAxisRange(*y, true, 0.0, 0.0, false);
+    const unsigned used = GetUsedSampleCount(list);
+    for (unsigned i = 0; i < used; ++i) {
+        const GAD* set = list.GetAt(i);
+        AddDataSetCurves(model, graph, i, 1, 2, set ? set->FormatLabel() : CStr());
+    }
+    return used;
+}
+
+unsigned CTPlotReportType::RefreshEditorGraph(CReportGraphData& graph, const GADList& list) const
+{
+    graph.SetSubtitle(GetThicknessCurveName());
+    SetAxisTitles(graph.FindAxis(1), graph.FindAxis(2));
+    const unsigned used = GetUsedSampleCount(list);
+    for (unsigned i = 0; i < used; ++i)
+        if (CRSGraphCurveData* curve = graph.GetCurveAt(i))
+            FillPlotData(*curve, i);
+    return used;
+}

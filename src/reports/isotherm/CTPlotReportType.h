@@ -123,6 +123,11 @@ public:
                                         std::uint32_t xAxis, std::uint32_t yAxis, const CStr& label) const;
     // Fills a curve pair from calculation i.
     void FillPlotData(CRSGraphCurveData& curve, std::size_t i) const;
+    // The interactive editor's t-plot: set up once with one curve pair per
+    // data set used (x from 0, both axes automatic), refilled after every
+    // calculation. Both give the number of data sets used.
+    unsigned SetupEditorGraph(CReportModel& model, CReportGraphData& graph, const GADList& list);
+    unsigned RefreshEditorGraph(CReportGraphData& graph, const GADList& list) const;
 
     // ---- options
     std::int32_t thicknessType = CThicknessFunction::kHarkinsJura;

@@ -120,5 +120,9 @@ bool CAlphaSReportType::RegisterMembers()
                 NMeta::MakeMemberEntry(&T::referenceName, DescriberFromValue(3563), NMeta::MakeValueSerializerC()),
                 NMeta::MakeMemberEntry(&T::referenceArea, TPlotFamilyLabel2(3627, 3570),
                                        surfacearea::QuantityOfDouble<DSurfaceArea>()),
+                // The reference's quantity adsorbed at 0.4 (record version 6),
+                // which the alpha-s surface area needs beside its area.
+                NMeta::MakeMemberEntry(&T::referenceQuantityAt04, DescriberFromValue(7319),
+                                       surfacearea::QuantityOfDouble<DVolumeAds>()),
             }));
 }

@@ -35,15 +35,20 @@ TEST(TPlotFamilyMemberTables, AlphaSListsItsReferenceTableByRow)
     CAlphaSReportType alphaS;
     alphaS.referenceTable = {CKVPoint(0.1, 5.0), CKVPoint(0.4, 9.0)};
     alphaS.referenceName = u"silica"_s;
+    alphaS.referenceQuantityAt04 = 12.5;
     const NMeta::STypeValue tree = NMeta::DescribeObject(alphaS);
-    EXPECT_EQ(tree.values.size() + tree.groups.size(), 9u);
+    // Nine members, then the reference's quantity at 0.4 (record version 6).
+    EXPECT_EQ(tree.values.size() + tree.groups.size(), 10u);
     ASSERT_FALSE(tree.values.empty());
     EXPECT_EQ(tree.values[0].label, CStr(8768));
     EXPECT_EQ(tree.values[0].values.size(), 2u);
-    bool named = false;
-    for (const NMeta::STypeValue& v : tree.values)
+    bool named = false, quantity = false;
+    for (const NMeta::STypeValue& v : tree.values) {
         named = named || (v.label == CStr(3563) && v.value == u"silica"_s);
+        quantity = quantity || (v.label == CStr(7319) && v.value.ToUtf8().find("12.5") == 0);
+    }
     EXPECT_TRUE(named);
+    EXPECT_TRUE(quantity) << "the reference's quantity at 0.4 is not listed";
 }
 
 } // namespace

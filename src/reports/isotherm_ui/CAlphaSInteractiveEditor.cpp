@@ -1,0 +1,101 @@
+#include "reports/isotherm_ui/CAlphaSInteractiveEditor.h"
+
+#include <algorithm>
+
+#include "platform/ui/IWindow.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/ReportTableBuilders.h"
+#include "reports/isotherm/CAlphaSReportType.h"
+#include "reports/isotherm_ui/CAlphaSEditor.h"
+
+namespace {
+constexpr double kAlphaSTableLabelShare = 0.5;
+constexpr double kAlphaSWindowMaximum = 1000.0;
+} // namespace
+
+CAlphaSInteractiveEditor::CAlphaSInteractiveEditor(CAlphaSReportType* type, CIsothermReportType* isotherm,
+                                                   std::shared_ptr<GADList> dataSets, QWidget* parent)
+    : QWidget(parent), CInteractiveReport(type, isotherm, dataSets, this, this), m_type(type)
+{
+    setWindowTitle(QString::fromStdU16String(CStr(7286).Str()));
+    const SInteractiveSize size =
+        GetWindowSize() != nullptr ? GetWindowSize()->GetInitialSize() : CInteractiveSize::kReportDefaultSize;
+    resize(size.cx, size.cy);
+    GetLayout().SetTemplateSize(450, 300);
+    if (m_type == nullptr)
+        return;
+    m_form = std::make_unique<CAlphaSEditor>(CAlphaSEditor::kInteractiveTemplate, type, nullptr, CFileSpec());
+    if (ui::IWindow* window = m_form->GetWnd())
+        if (auto* widget = static_cast<QWidget*>(window->GetNativeHandle())) {
+            widget->setParent(this);
+            widget->setWindowFlags(Qt::Widget);
+            widget->show();
+            SetOverrideWindow(kFormPane, widget);
+        }
+    m_form->onRecalculate = [this]() { Redraw(); };
+    m_form->onModified = [this]() { SetModified(); };
+
+    GADList& sets = GetDataSets();
+    m_type->DoInitReport(sets, m_type->GetUsedSampleCount(sets));
+    CreateTablePane(kTablePane, kAlphaSTableLabelShare, CStr(7286));
+    CreateRangeGraphPane(kPlotPane, true);
+    SetPaneRange(kPlotPane, m_type->lowerBound, m_type->upperBound);
+    Initialize(true);
+    LayoutPanes(width(), height());
+}
+
+CAlphaSInteractiveEditor::~CAlphaSInteractiveEditor()
+{
+    m_form.reset();
+}
+
+CReportGraphRangeWin* CAlphaSInteractiveEditor::GetPlotRangeWindow() const
+{
+    return dynamic_cast<CReportGraphRangeWin*>(GetPaneWindow(kPlotPane));
+}
+
+void CAlphaSInteractiveEditor::Redraw()
+{
+    if (m_type != nullptr) {
+        GADList& sets = GetDataSets();
+        m_type->DoInitReport(sets, m_type->GetUsedSampleCount(sets));
+    }
+    CInteractiveReport::Redraw();
+}
+
+void CAlphaSInteractiveEditor::OnPaneRangeChanged(int pane, double lower, double upper)
+{
+    if (m_type == nullptr || pane != kPlotPane)
+        return;
+    auto clamp = [](double v) { return std::clamp(v, 0.0, kAlphaSWindowMaximum); };
+    m_type->SetAlphaSRange(clamp(std::min(lower, upper)), clamp(std::max(lower, upper)));
+    if (m_form)
+        m_form->UpdateAllFields();
+    SetModified();
+    Redraw();
+}
+
+void CAlphaSInteractiveEditor::InitPaneGraph(int pane, CReportModel& model, CReportGraphData& graph)
+{
+    if (m_type != nullptr && pane == kPlotPane)
+        m_type->SetupEditorGraph(model, graph, GetDataSets());
+}
+
+void CAlphaSInteractiveEditor::FillPaneGraph(int pane, CReportGraphData& graph)
+{
+    if (m_type != nullptr && pane == kPlotPane)
+        m_type->RefreshEditorGraph(graph, GetDataSets());
+}
+
+void CAlphaSInteractiveEditor::FillTable(CReportOptionsTable& table)
+{
+    if (m_type != nullptr)
+        m_type->AddResultRows(table, GetDataSets());
+}
+
+void CAlphaSInteractiveEditor::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    OnFrameResized(width(), height());
+    LayoutPanes(width(), height());
+}

@@ -1,0 +1,111 @@
+#include "reports/isotherm_ui/CBETInteractiveEditor.h"
+
+#include <algorithm>
+
+#include "foundation/QuantityTypes.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/GAD.h"
+#include "reports/framework/ReportTableBuilders.h"
+#include "reports/isotherm/CBETReportType.h"
+
+namespace {
+constexpr int kTextBETInteractiveTitle = 5201;
+// Share of the results table's label column.
+constexpr double kBETTableLabelShare = 0.5;
+} // namespace
+
+CBETInteractiveEditor::CBETInteractiveEditor(CBETReportType* type, CIsothermReportType* isotherm,
+                                             std::shared_ptr<GADList> dataSets, QWidget* parent)
+    : QWidget(parent), CInteractiveReport(type, isotherm, dataSets, this, this), m_type(type)
+{
+    setWindowTitle(QString::fromStdU16String(CStr(kTextBETInteractiveTitle).Str()));
+    const SInteractiveSize size =
+        GetWindowSize() != nullptr ? GetWindowSize()->GetInitialSize() : CInteractiveSize::kReportDefaultSize;
+    resize(size.cx, size.cy);
+    // No fields of its own: the smallest layout is the right column's.
+    GetLayout().SetTemplateSize(450, 300);
+    if (m_type != nullptr) {
+        GADList& sets = GetDataSets();
+        m_type->DoInitReport(sets, m_type->GetUsedSampleCount(sets));
+    }
+    CreateTablePane(kTablePane, kBETTableLabelShare, CStr(kTextBETInteractiveTitle));
+    const double lower = m_type != nullptr ? m_type->GetFitLower() : 0.0;
+    const double upper = m_type != nullptr ? m_type->GetFitUpper() : 1.0;
+    CreateRangeGraphPane(kTransformPane, true);
+    SetPaneRange(kTransformPane, lower, upper);
+    CreateRangeGraphPane(kSecondPane, true);
+    SetPaneRange(kSecondPane, lower, upper);
+    Initialize(true);
+    LayoutPanes(width(), height());
+}
+
+CBETInteractiveEditor::~CBETInteractiveEditor() = default;
+
+CReportGraphRangeWin* CBETInteractiveEditor::GetPaneRangeWindow(int pane) const
+{
+    return dynamic_cast<CReportGraphRangeWin*>(GetPaneWindow(pane));
+}
+
+void CBETInteractiveEditor::Redraw()
+{
+    if (m_type != nullptr) {
+        GADList& sets = GetDataSets();
+        m_type->DoInitReport(sets, m_type->GetUsedSampleCount(sets));
+    }
+    CInteractiveReport::Redraw();
+}
+
+void CBETInteractiveEditor::OnPaneRangeChanged(int pane, double lower, double upper)
+{
+    if (m_type == nullptr || (pane != kTransformPane && pane != kSecondPane))
+        return;
+    // Both bounds take the relative-pressure formatter's limits.
+    const TFormatter<double>& relative = DPressureRel::GetStaticFormatter();
+    lower = std::clamp(lower, relative.GetMinimum(), relative.GetMaximum());
+    upper = std::clamp(upper, relative.GetMinimum(), relative.GetMaximum());
+    if (lower > upper)
+        std::swap(lower, upper);
+    m_type->SetFitRange(lower, upper);
+    const int other = pane == kTransformPane ? kSecondPane : kTransformPane;
+    if (CReportGraphRangeWin* window = GetPaneRangeWindow(other)) {
+        window->SetRange(lower, upper, this, other);
+        window->update();
+    }
+    Redraw();
+    SetModified();
+}
+
+void CBETInteractiveEditor::InitPaneGraph(int pane, CReportModel& model, CReportGraphData& graph)
+{
+    if (m_type == nullptr)
+        return;
+    if (pane == kTransformPane)
+        m_type->SetupTransformGraph(model, graph, GetDataSets());
+    else if (pane == kSecondPane)
+        m_type->SetupConsistencyGraph(model, graph, GetDataSets());
+}
+
+void CBETInteractiveEditor::FillPaneGraph(int pane, CReportGraphData& graph)
+{
+    if (m_type == nullptr)
+        return;
+    if (pane == kTransformPane)
+        m_type->RefreshTransformGraph(graph, GetDataSets());
+    else if (pane == kSecondPane)
+        m_type->RefreshConsistencyGraph(graph, GetDataSets());
+}
+
+void CBETInteractiveEditor::FillTable(CReportOptionsTable& table)
+{
+    if (m_type == nullptr)
+        return;
+    const GAD* main = GetMainDataSet();
+    m_type->AddSummaryRows(table, main != nullptr ? main->GetCrossSectionalArea() : 0.0);
+}
+
+void CBETInteractiveEditor::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    OnFrameResized(width(), height());
+    LayoutPanes(width(), height());
+}

@@ -1,0 +1,130 @@
+// The alpha-s report's editors on real widgets: the reference table's grid
+// rows, the "*.ALS" files opened and saved through the form (with their
+// messages), and the interactive editor's dragged alpha-s window.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+
+#include <fstream>
+
+#include "reports/isotherm/CAlphaSReportType.h"
+#include "reports/isotherm/CIsothermReportType.h"
+#include "reports/isotherm/SurfaceAreaTestData.h"
+#include "reports/isotherm_ui/CAlphaSEditor.h"
+#include "reports/isotherm_ui/CAlphaSInteractiveEditor.h"
+#include "support/QtTestApp.h"
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+} // namespace
+
+TEST(AlphaSEditors, ReferenceRowsAndFilesThroughTheForm)
+{
+    test::EnsureQtApp();
+    test::TempDir dir;
+    CAlphaSReportType type;
+    type.SetDefaults();
+    type.referenceTable = {CKVPoint(0.1, 5.0), CKVPoint(0.2, 8.0)};
+    CAlphaSEditor editor(CAlphaSEditor::kTemplate, &type, nullptr, CFileSpec());
+    std::vector<CStr> messages;
+    editor.showMessage = [&messages](const CStr& text) { messages.push_back(text); };
+    CAlphaSTable* table = editor.GetTable();
+    ASSERT_NE(table, nullptr);
+
+    ASSERT_TRUE(table->InsertRow(1));
+    ASSERT_EQ(type.referenceTable.size(), 3u);
+    EXPECT_NEAR(type.referenceTable[1].x, 0.15, 1e-12);
+    EXPECT_NEAR(type.referenceTable[1].y, 6.5, 1e-12);
+    ASSERT_TRUE(table->AppendRow()); // continues (0.15, 6.5), (0.2, 8)
+    EXPECT_NEAR(type.referenceTable.back().x, 0.25, 1e-12);
+    EXPECT_NEAR(type.referenceTable.back().y, 9.5, 1e-12);
+    EXPECT_TRUE(editor.IsModified());
+    table->ClearRows();
+    ASSERT_EQ(type.referenceTable.size(), 1u) << "a cleared table shows the lowest point";
+    EXPECT_FALSE(table->InsertRow(0));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].ToUtf8().find("lowest"), std::string::npos) << messages[0].ToUtf8();
+
+    // A file that cannot be opened changes nothing.
+    type.referenceTable = {CKVPoint(0.1, 5.0), CKVPoint(0.2, 8.0)};
+    EXPECT_FALSE(editor.ReadReferenceFile(CStr::FromUtf8(dir.Path() + "/missing.ALS")));
+    EXPECT_EQ(type.referenceTable.size(), 2u);
+    EXPECT_EQ(messages.size(), 2u);
+
+    // A heading first: nothing taken, message 5595, the grid shows the lowest point.
+    const std::string heading = dir.Path() + "/HEADING.ALS";
+    WriteText(heading, "Area=30\r\nP/Po\tQ\r\n0.1\t5\r\n");
+    EXPECT_TRUE(editor.ReadReferenceFile(CStr::FromUtf8(heading)));
+    EXPECT_EQ(messages.size(), 3u);
+    EXPECT_EQ(type.referenceTable.size(), 1u);
+    EXPECT_DOUBLE_EQ(type.referenceArea, 30.0);
+
+    // A good file, saved again and read back.
+    const std::string good = dir.Path() + "/SILICA.ALS";
+    WriteText(good, "0.05 2.5\n0.2,7.25\n0.4\t12\n");
+    ASSERT_TRUE(editor.ReadReferenceFile(CStr::FromUtf8(good)));
+    EXPECT_EQ(messages.size(), 3u) << "a good file shows no message";
+    EXPECT_DOUBLE_EQ(type.referenceArea, 0.0) << "no Area line: the area is 0";
+    ASSERT_EQ(type.referenceTable.size(), 3u);
+    EXPECT_NE(type.referenceName.ToUtf8().find("SILICA.ALS"), std::string::npos);
+    type.referenceArea = 150.0;
+    const std::string copy = dir.Path() + "/COPY.ALS";
+    ASSERT_TRUE(editor.WriteReferenceFile(CStr::FromUtf8(copy)));
+    type.referenceTable.clear();
+    ASSERT_TRUE(editor.ReadReferenceFile(CStr::FromUtf8(copy)));
+    ASSERT_EQ(type.referenceTable.size(), 3u);
+    EXPECT_DOUBLE_EQ(type.referenceTable[1].y, 7.25);
+    EXPECT_DOUBLE_EQ(type.referenceArea, 150.0);
+}
+
+TEST(AlphaSEditors, DraggedWindowIsStoredAndRecalculated)
+{
+    test::EnsureQtApp();
+    surfacearea_test::DataSets data;
+    data.Add({{38, 20}, {76, 26}, {114, 30}, {152, 33}, {190, 36}, {228, 39}, {304, 45}, {380, 51}, {456, 57},
+              {532, 63}});
+    auto sets = std::shared_ptr<GADList>(&data.list, [](GADList*) {});
+    auto& alpha = data.sample->Own<CAlphaSReportType>(CAlphaSReportType::kReportId);
+    auto& isotherm = data.sample->Own<CIsothermReportType>(CIsothermReportType::kReportId);
+    // A reference whose alpha-s is linear in relative pressure.
+    alpha.referenceTable.clear();
+    for (double x = 0.02; x < 0.95; x += 0.04)
+        alpha.referenceTable.emplace_back(x, x / 0.4);
+    alpha.referenceArea = 100.0;
+    alpha.referenceQuantityAt04 = 20.0;
+
+    CAlphaSInteractiveEditor editor(&alpha, &isotherm, sets);
+    editor.resize(1250, 820);
+    editor.show();
+    QApplication::processEvents();
+    CReportGraphRangeWin* plot = editor.GetPlotRangeWindow();
+    ASSERT_NE(plot, nullptr);
+    EXPECT_NEAR(plot->GetLower(), 0.2, 1e-12);
+    EXPECT_NEAR(plot->GetUpper(), 0.4, 1e-12);
+    EXPECT_FALSE(editor.IsModified());
+    const double slopeBefore = alpha.GetFit().slope;
+
+    plot->SetRange(0.5, 1.5, &editor, CAlphaSInteractiveEditor::kPlotPane);
+    editor.OnRangeChanged(CAlphaSInteractiveEditor::kPlotPane, false, 0.5, 1.5);
+    EXPECT_DOUBLE_EQ(alpha.lowerBound, 0.5);
+    EXPECT_DOUBLE_EQ(alpha.upperBound, 1.5);
+    EXPECT_TRUE(editor.IsModified());
+    EXPECT_NE(alpha.GetFit().slope, slopeBefore) << "the fit did not follow the window";
+    editor.OnRangeChanged(CAlphaSInteractiveEditor::kPlotPane, false, 1200.0, -3.0);
+    EXPECT_DOUBLE_EQ(alpha.lowerBound, 0.0) << "clamped and put in order";
+    EXPECT_DOUBLE_EQ(alpha.upperBound, 1000.0);
+    editor.OnRangeChanged(CAlphaSInteractiveEditor::kPlotPane, false, 0.5, 1.5);
+    const std::string dir = std::string(porosa_test::BuildDir()) + "/test-artefacts/reports_isotherm_ui";
+    QDir().mkpath(QString::fromStdString(dir));
+    QApplication::processEvents();
+    EXPECT_TRUE(editor.grab().save(QString::fromStdString(dir + "/alphas_interactive.png")));
+}

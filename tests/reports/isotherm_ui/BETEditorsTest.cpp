@@ -1,0 +1,180 @@
+// The BET report's editors on real widgets: the options form's enabling and
+// its ordered pairs, and the interactive editor's two range plots, which
+// share the line-fit range a drag on either sets (and the BET area follows).
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QMouseEvent>
+
+#include "forms/CKVCheckField.h"
+#include "forms/CKVEditField.h"
+#include "reports/isotherm/CBETReportType.h"
+#include "reports/isotherm/CIsothermReportType.h"
+#include "reports/isotherm/SurfaceAreaTestData.h"
+#include "reports/isotherm_ui/CBETEditor.h"
+#include "reports/isotherm_ui/CBETInteractiveEditor.h"
+#include "support/QtTestApp.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+// A nitrogen isotherm that follows the BET equation (monolayer 50 cm3/g,
+// C 100) at relative pressures 0.02 to 0.45: mmHg at a saturation of 760.
+std::vector<std::pair<double, double>> BetPoints()
+{
+    std::vector<std::pair<double, double>> points;
+    for (double x : {0.02, 0.04, 0.06, 0.08, 0.10, 0.14, 0.18, 0.22, 0.26, 0.30, 0.35, 0.40, 0.45}) {
+        const double c = 100.0, vm = 50.0;
+        double q = vm * c * x / ((1.0 - x) * (1.0 - x + c * x));
+        // Above 0.3 the film grows faster than the BET equation says, so
+        // a fit range reaching there gives another area.
+        if (x > 0.3)
+            q *= 1.0 + 2.0 * (x - 0.3);
+        points.emplace_back(x * 760.0, q);
+    }
+    return points;
+}
+
+std::string ArtefactDir()
+{
+    const std::string dir = std::string(porosa_test::BuildDir()) + "/test-artefacts/reports_isotherm_ui";
+    QDir().mkpath(QString::fromStdString(dir));
+    return dir;
+}
+
+void Type(CKVBaseView& form, unsigned id, const char16_t* text)
+{
+    auto* field = dynamic_cast<CKVEditField*>(form.FindField(id));
+    ASSERT_NE(field, nullptr) << id;
+    field->SetText(CStr(text));
+    field->CommitChange();
+}
+
+void Click(CKVBaseView& form, unsigned id)
+{
+    auto* check = dynamic_cast<CKVCheckField*>(form.FindField(id));
+    ASSERT_NE(check, nullptr) << id;
+    check->SetCheck(!check->IsChecked());
+    check->OnClicked();
+}
+
+bool Enabled(CKVBaseView& form, unsigned id)
+{
+    CKVField* field = form.FindField(id);
+    return field != nullptr && field->IsEnabled();
+}
+
+void Drag(QWidget* w, int fromX, int toX)
+{
+    const int y = w->height() / 2;
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(fromX, y), w->mapToGlobal(QPointF(fromX, y)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent move(QEvent::MouseMove, QPointF(toX, y), w->mapToGlobal(QPointF(toX, y)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(toX, y), w->mapToGlobal(QPointF(toX, y)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+class BETEditors : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::EnsureQtApp();
+        data.Add(BetPoints());
+        sets = std::shared_ptr<GADList>(&data.list, [](GADList*) {});
+    }
+    CBETReportType& Bet() { return data.sample->Own<CBETReportType>(103); }
+    CIsothermReportType& Isotherm() { return data.sample->Own<CIsothermReportType>(102); }
+
+    surfacearea_test::DataSets data;
+    std::shared_ptr<GADList> sets;
+};
+
+} // namespace
+
+TEST_F(BETEditors, OptionsFormEnablesAxisFieldsByPlotAndAutoscaleAndKeepsPairsInOrder)
+{
+    CBETEditor editor(&Bet(), nullptr, CFileSpec());
+    using E = CBETEditor;
+    // Defaults: transform plot on, autoscale on; second plot off.
+    EXPECT_TRUE(Enabled(editor, E::kTransformOverlay));
+    EXPECT_FALSE(Enabled(editor, E::kTransformXMin));
+    EXPECT_FALSE(Enabled(editor, E::kSecondOverlay));
+
+    Click(editor, E::kTransformXAuto);
+    EXPECT_TRUE(Enabled(editor, E::kTransformXMin));
+    EXPECT_TRUE(Enabled(editor, E::kTransformXMax));
+    EXPECT_FALSE(Enabled(editor, E::kTransformYMin)) << "y follows its own autoscale";
+
+    Click(editor, E::kTransformPlot);
+    for (unsigned id : {E::kTransformOverlay, E::kTransformXAuto, E::kTransformYAuto, E::kTransformXMin,
+                        E::kTransformXMax})
+        EXPECT_FALSE(Enabled(editor, id)) << id << " with the transform plot off";
+    Click(editor, E::kTransformPlot);
+    EXPECT_TRUE(Enabled(editor, E::kTransformXMin)) << "back with the plot, autoscale x still off";
+
+    // A maximum typed below the minimum becomes the minimum; a value
+    // outside the limits is refused.
+    Type(editor, E::kTransformXMin, u"0.4");
+    Type(editor, E::kTransformXMax, u"0.2");
+    EXPECT_DOUBLE_EQ(Bet().AxisRanges()[CBETReportType::eTransformMax].x, 0.4);
+    Type(editor, E::kFitLower, u"0.1");
+    Type(editor, E::kFitUpper, u"1.5");
+    EXPECT_DOUBLE_EQ(Bet().GetFitLower(), 0.1);
+    EXPECT_DOUBLE_EQ(Bet().GetFitUpper(), 0.30) << "an upper bound above 1 is not stored";
+    Type(editor, E::kSecondYMin, u"-10001");
+    EXPECT_DOUBLE_EQ(Bet().AxisRanges()[CBETReportType::eIsothermMin].y, 0.0);
+
+    editor.Undo();
+    EXPECT_DOUBLE_EQ(Bet().GetFitLower(), 0.05);
+    EXPECT_NE(Bet().PlotSwitches()[CBETReportType::eTransformXAuto], 0);
+}
+
+TEST_F(BETEditors, DragOnEitherPlotSetsTheFitRangeOnBothAndTheAreaFollows)
+{
+    // The points the report uses reach past the film's growth above 0.3; the
+    // line fit starts on the BET part.
+    Bet().GetPressureRange().Set(0.02, 0.45, 1);
+    CBETInteractiveEditor editor(&Bet(), &Isotherm(), sets);
+    editor.resize(1250, 820);
+    editor.show();
+    QApplication::processEvents();
+    const double before = Bet().GetSurfaceArea();
+    EXPECT_NEAR(before, 217.6, 2.0) << "the default range 0.05 to 0.30 lies on the BET part";
+    EXPECT_FALSE(editor.IsModified());
+
+    CReportGraphRangeWin* second = editor.GetPaneRangeWindow(CBETInteractiveEditor::kSecondPane);
+    CReportGraphRangeWin* transform = editor.GetPaneRangeWindow(CBETInteractiveEditor::kTransformPane);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(transform, nullptr);
+    ASSERT_TRUE(second->AcceptsMouse());
+    const std::string dir = ArtefactDir();
+    EXPECT_TRUE(editor.grab().save(QString::fromStdString(dir + "/bet_interactive_before.png")));
+
+    // The upper mark of the second plot dragged from 0.30 to about 0.42.
+    int from = 0, to = 0;
+    ASSERT_TRUE(second->ValueToX(0.30, from));
+    ASSERT_TRUE(second->ValueToX(0.42, to));
+    Drag(second, from, to);
+    EXPECT_NEAR(Bet().GetFitLower(), 0.05, 0.005);
+    EXPECT_NEAR(Bet().GetFitUpper(), 0.42, 0.01);
+    EXPECT_DOUBLE_EQ(transform->GetLower(), Bet().GetFitLower()) << "the transform plot's marks follow";
+    EXPECT_DOUBLE_EQ(transform->GetUpper(), Bet().GetFitUpper());
+    EXPECT_TRUE(editor.IsModified());
+    EXPECT_GT(std::abs(Bet().GetSurfaceArea() - before), 1.0) << "the area was not recalculated";
+    QApplication::processEvents();
+    EXPECT_TRUE(editor.grab().save(QString::fromStdString(dir + "/bet_interactive_after.png")));
+
+    // And back from the transform plot: the second plot follows.
+    ASSERT_TRUE(transform->ValueToX(transform->GetUpper(), from));
+    ASSERT_TRUE(transform->ValueToX(0.25, to));
+    Drag(transform, from, to);
+    EXPECT_NEAR(Bet().GetFitUpper(), 0.25, 0.01);
+    EXPECT_DOUBLE_EQ(second->GetUpper(), Bet().GetFitUpper());
+    EXPECT_NEAR(Bet().GetSurfaceArea(), 217.6, 2.0);
+}

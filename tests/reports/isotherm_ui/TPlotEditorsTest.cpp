@@ -1,0 +1,146 @@
+// The t-plot report's editors on real widgets: the thickness window kept by
+// its two fields, the one equation editor button 11010 opens, and the
+// interactive editor's dragged window stored in ångström whatever thickness
+// unit is shown.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+
+#include "forms/CContainer.h"
+#include "forms/CKVEditField.h"
+#include "foundation/QuantityTypes.h"
+#include "foundation/UnitCategories.h"
+#include "reports/isotherm/CIsothermReportType.h"
+#include "reports/isotherm/CTPlotReportType.h"
+#include "reports/isotherm/SurfaceAreaTestData.h"
+#include "reports/isotherm_ui/CTPlotInteractiveEditor.h"
+#include "reports/isotherm_ui/TPlotEditor.h"
+#include "support/QtTestApp.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+void TypeText(CKVBaseView& form, unsigned id, const char16_t* text)
+{
+    auto* field = dynamic_cast<CKVEditField*>(form.FindField(id));
+    ASSERT_NE(field, nullptr) << id;
+    field->SetText(CStr(text));
+    field->CommitChange();
+}
+
+// A frame that opens child frames for sub-editors.
+class CTPlotChildHost : public CContainer {
+public:
+    CTPlotChildHost() : CContainer(u"Sample"_s) {}
+    ~CTPlotChildHost() override
+    {
+        for (auto& child : children)
+            child->FireEvent(child.get(), evClosing, kMsgDestroy);
+    }
+    int AddChild(Editor*, CCoordSubset*) override
+    {
+        children.push_back(std::make_unique<CContainer>(u"Child"_s, this));
+        return static_cast<int>(children.size()) - 1;
+    }
+    int FindChildIndex(int templateId) const override
+    {
+        for (std::size_t i = 0; i < children.size(); ++i)
+            for (const Editor* e : children[i]->GetEditors())
+                if (e->GetTemplateId() == templateId)
+                    return static_cast<int>(i);
+        return -1;
+    }
+    CContainer* GetChildWindow(int index) const override
+    {
+        return index >= 0 && index < static_cast<int>(children.size()) ? children[static_cast<std::size_t>(index)].get()
+                                                                        : nullptr;
+    }
+    void ShowChild(int, bool) override { ++shown; }
+    std::vector<std::unique_ptr<CContainer>> children;
+    int shown = 0;
+};
+
+class ScopedThicknessUnit {
+public:
+    explicit ScopedThicknessUnit(std::int16_t code) : m_previous(units::Length.GetActiveUnit())
+    {
+        units::Length.SetDefaultUnit(code);
+    }
+    ~ScopedThicknessUnit() { units::Length.SetDefaultUnit(m_previous); }
+
+private:
+    std::int16_t m_previous;
+};
+
+} // namespace
+
+TEST(TPlotEditors, ThicknessWindowKeepsATenthAndTheEquationEditorOpensOnce)
+{
+    test::EnsureQtApp();
+    ScopedThicknessUnit angstrom(1);
+    CTPlotReportType type;
+    type.SetDefaults();
+    CTPlotChildHost host;
+    {
+        TPlotEditor editor(TPlotEditor::kTemplate, &type, &host, CFileSpec());
+        TypeText(editor, TPlotEditor::kLowerThickness, u"999");
+        EXPECT_DOUBLE_EQ(type.params[CTPlotReportType::kLowerThickness], 998.9);
+        EXPECT_DOUBLE_EQ(type.params[CTPlotReportType::kUpperThickness], 999.0);
+        TypeText(editor, TPlotEditor::kLowerThickness, u"3.5");
+        TypeText(editor, TPlotEditor::kUpperThickness, u"0.05");
+        EXPECT_DOUBLE_EQ(type.params[CTPlotReportType::kLowerThickness], 0.0);
+        EXPECT_DOUBLE_EQ(type.params[CTPlotReportType::kUpperThickness], 0.1);
+        auto* upper = dynamic_cast<CKVEditField*>(editor.FindField(TPlotEditor::kUpperThickness));
+        auto* lower = dynamic_cast<CKVEditField*>(editor.FindField(TPlotEditor::kLowerThickness));
+        EXPECT_DOUBLE_EQ(std::stod(lower->GetText().ToUtf8()), 0.0) << "the moved bound is redrawn";
+        EXPECT_DOUBLE_EQ(std::stod(upper->GetText().ToUtf8()), 0.1);
+
+        // The entered area is edited only with its source.
+        EXPECT_FALSE(editor.FindField(TPlotEditor::kEnteredArea)->IsEnabled());
+
+        // Button 11010 twice on the same equation: one editor, shown again.
+        ASSERT_TRUE(editor.EditEquation());
+        ASSERT_TRUE(editor.EditEquation());
+        EXPECT_EQ(host.children.size(), 1u);
+        EXPECT_EQ(host.shown, 2);
+    }
+}
+
+TEST(TPlotEditors, DraggedWindowIsStoredInAngstromWhateverUnitIsShown)
+{
+    test::EnsureQtApp();
+    surfacearea_test::DataSets data;
+    // Quantities that grow with relative pressure over the t-plot's range.
+    data.Add({{38, 40}, {76, 45}, {114, 48}, {152, 51}, {190, 54}, {228, 57}, {266, 60}, {304, 63}, {342, 66},
+              {380, 69}, {456, 75}, {532, 81}});
+    auto sets = std::shared_ptr<GADList>(&data.list, [](GADList*) {});
+    auto& tplot = data.sample->Own<CTPlotReportType>(CTPlotReportType::kReportId);
+    auto& isotherm = data.sample->Own<CIsothermReportType>(CIsothermReportType::kReportId);
+    ScopedThicknessUnit nm(0); // nanometres: 0.1 per ångström
+    ASSERT_NEAR(DThickness(10.0).GetDisplayValue(), 1.0, 1e-12);
+
+    CTPlotInteractiveEditor editor(&tplot, &isotherm, sets);
+    editor.resize(1250, 820);
+    editor.show();
+    QApplication::processEvents();
+    CReportGraphRangeWin* plot = editor.GetPlotRangeWindow();
+    ASSERT_NE(plot, nullptr);
+    EXPECT_NEAR(plot->GetLower(), 0.35, 1e-9) << "the window is shown in nanometres";
+    EXPECT_NEAR(plot->GetUpper(), 0.50, 1e-9);
+
+    // A window dragged to 0.4 to 0.6 nm is stored as 4 to 6 Å.
+    editor.OnRangeChanged(CTPlotInteractiveEditor::kPlotPane, false, 0.4, 0.6);
+    EXPECT_NEAR(tplot.params[CTPlotReportType::kLowerThickness], 4.0, 1e-9);
+    EXPECT_NEAR(tplot.params[CTPlotReportType::kUpperThickness], 6.0, 1e-9);
+    EXPECT_TRUE(editor.IsModified());
+    auto* lower = dynamic_cast<CKVEditField*>(editor.GetForm()->FindField(TPlotEditor::kLowerThickness));
+    ASSERT_NE(lower, nullptr);
+    EXPECT_DOUBLE_EQ(std::stod(lower->GetText().ToUtf8()), 0.4) << "the form shows the dragged bound in nm";
+    plot->SetRange(0.4, 0.6); // where a drag leaves the marks
+    const std::string dir = std::string(porosa_test::BuildDir()) + "/test-artefacts/reports_isotherm_ui";
+    QDir().mkpath(QString::fromStdString(dir));
+    QApplication::processEvents();
+    EXPECT_TRUE(editor.grab().save(QString::fromStdString(dir + "/tplot_interactive.png")));
+}

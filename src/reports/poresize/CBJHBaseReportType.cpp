@@ -186,8 +186,8 @@ void CBJHBaseReportType::SetDefaults()
     fixedPoreTable.SetDefaults();
     columns.SetDefaults();
     adsorbateParameters.SetDefaults();
-    adsorbateParameters.Add(CStr(u"N2"), 9.53);
-    adsorbateParameters.Add(CStr(u"Ar"), 10.44);
+    adsorbateParameters.Store(CStr(u"N2"), 9.53);
+    adsorbateParameters.Store(CStr(u"Ar"), 10.44);
     for (unsigned i = 0; i < kBJHPlots; ++i) {
         plotSettings[i].SetDefaults();
         plotSettings[i].kind = static_cast<std::uint16_t>(i + 2);
@@ -368,7 +368,7 @@ CReportDataItemBase* CBJHBaseReportType::AddOptionsTable(CReportTypeData* report
     table.AddRow(CStr(), CStr(5523));
     table.AddRow(CStr(5524), Fmt(5525, {kAngstrom}));
     for (std::size_t i = 0; i < AdsParameters::kEntries; ++i) {
-        const SAdsParameter& entry = adsorbateParameters.GetAt(i);
+        const AdsData& entry = adsorbateParameters.GetAt(i);
         if (!entry.name.IsEmpty())
             table.AddNumberRow(entry.name, 5, entry.value, kAngstrom);
     }
@@ -407,6 +407,8 @@ CReportDataItemBase* CBJHBaseReportType::AddColumnListing(CReportTypeData* repor
     CReportOptionsTable cols(report, CStr(static_cast<int>(item)), 75, 775, context);
     cols.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
     cols.AddRow(CStr(5526), intervalSource ? CStr(5530) : Fmt(5527, {kAngstrom}));
+    if (!intervalSource)
+        fixedPoreTable.AddToOptionsTable(cols);
     cols.AddRow(CStr(6420), CStr());
     // The choices by their list texts (5290 onwards): the numbers above 5380
     // name other things in this program's text table.
@@ -418,9 +420,6 @@ CReportDataItemBase* CBJHBaseReportType::AddColumnListing(CReportTypeData* repor
             continue;
         cols.AddRow(CStr(static_cast<int>(6421 + i)), choiceTexts[static_cast<std::size_t>(choice)]);
     }
-    if (!intervalSource)
-        for (std::size_t r = 0; r < fixedPoreTable.GetRowCount(); ++r)
-            cols.AddNumberRow(CStr(), 1, fixedPoreTable.GetRow(r), kAngstrom);
     return cols.GetTable();
 }
 
@@ -508,7 +507,7 @@ void CBJHBaseReportType::MakeCalculationInput(SBJHInput& input, const GAD& set) 
         input.relativePressures.Append(x[i]);
         input.quantities.Append(y[i]);
     }
-    input.adsorbatePropertyFactor = r->adsorbateParameters.Lookup(set.GetAdsorptiveName()).value;
+    input.adsorbatePropertyFactor = r->adsorbateParameters.Find(set.GetAdsorptiveName()).value;
     input.poreFraction = IsBJHMethod() ? r->GetPoreFraction() : 0.0;
     input.upperDiameter = r->poreSizeUpper;
     input.lowerDiameter = r->poreSizeLower;
@@ -606,7 +605,7 @@ double CBJHBaseReportType::AveragePoreDiameter(double volume, double area)
 
 double CBJHBaseReportType::GetPoreDiameterAtPressure(double x, const CStr& adsorptive) const
 {
-    const double f = adsorbateParameters.Lookup(adsorptive).value;
+    const double f = adsorbateParameters.Find(adsorptive).value;
     const Equation* curve = GetSelectedEquation();
     if (!curve || !curve->IsValid() || !(f > 0.0) || !(x > 0.0) || !(x < 1.0))
         return 0.0;

@@ -115,7 +115,7 @@ bool CHKReportType::ReadBody(std::istream& is)
         adsorbent.diameter = d[0];
         adsorbent.zeroEnergyDiameter = d[1];
         for (std::size_t i = 0; i < AdsParameters::kEntries; ++i) {
-            const SAdsParameter& e = older.GetAt(i);
+            const AdsData& e = older.GetAt(i);
             if (e.name.IsEmpty() || physicalParams.FindByName(e.name) < 0)
                 continue;
             CPhysParameter record = physicalParams.Lookup(e.name);

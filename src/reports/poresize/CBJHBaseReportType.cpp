@@ -1109,3 +1109,79 @@ void InstallBJHReportTypes()
         return std::make_unique<CDHDesReportType>(parent);
     });
 }
+
+// ---------------------------------------------------------------- interactive graphs
+
+namespace {
+
+// The quantities of an interactive pane (0..5 as FillPlotCurve takes them).
+bool PaneQuantities(unsigned pane, unsigned& first, unsigned& second)
+{
+    if (pane == 0) {
+        first = 0;  // cumulative pore volume
+        second = 2; // dV/dlog(D)
+        return true;
+    }
+    if (pane == 2) {
+        first = 3;  // cumulative pore area
+        second = 5; // dA/dlog(D)
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void CBJHBaseReportType::BuildInteractiveGraph(unsigned pane, CReportModel& model, CReportGraphData& graph)
+{
+    unsigned first = 0, second = 0;
+    if (!PaneQuantities(pane, first, second))
+        return;
+    graph.SetName(GetItemTypeTitle(first + 1));
+    graph.AddAxis(CRSGraphAxisData::kBottom, 1, Fmt(5475, {kAngstrom, kAngstrom}))->linear = 0;
+    graph.AddAxis(CRSGraphAxisData::kLeft, 2, QuantityAxisTitle(first));
+    graph.AddAxis(CRSGraphAxisData::kRight, 3, QuantityAxisTitle(second));
+    const unsigned count = static_cast<unsigned>(std::min<std::size_t>(std::max<std::size_t>(m_calculations.size(), 1),
+                                                                       kBJHMaxDataSets));
+    for (unsigned n = 0; n < count; ++n) {
+        if (CRSGraphCurveData* c = AddPlotCurve(graph, model, GetItemTypeTitle(first + 1), 1, 2,
+                                                static_cast<std::uint16_t>(2 * n), 0, false, 0))
+            c->SetDrawType(3);
+        if (CRSGraphCurveData* c = AddPlotCurve(graph, model, GetItemTypeTitle(second + 1), 1, 3,
+                                                static_cast<std::uint16_t>(2 * n + 1), 0, false, 0))
+            c->SetDrawType(3);
+    }
+    FillInteractiveGraph(pane, graph);
+}
+
+void CBJHBaseReportType::FillInteractiveGraph(unsigned pane, CReportGraphData& graph) const
+{
+    unsigned first = 0, second = 0;
+    if (!PaneQuantities(pane, first, second))
+        return;
+    for (std::size_t i = 0; i < graph.GetCurveCount(); ++i)
+        if (CRSGraphCurveData* c = graph.GetCurveAt(i))
+            FillPlotCurve(*c, i % 2 == 0 ? first : second, static_cast<unsigned>(i / 2));
+}
+
+namespace {
+
+CBJHBaseReportType::InteractiveEditorOpener& BJHInteractiveOpener()
+{
+    static CBJHBaseReportType::InteractiveEditorOpener opener;
+    return opener;
+}
+
+} // namespace
+
+void CBJHBaseReportType::SetInteractiveEditorOpener(InteractiveEditorOpener opener)
+{
+    BJHInteractiveOpener() = std::move(opener);
+}
+
+bool CBJHBaseReportType::OpenInteractiveEditor(unsigned n, CContainer* parent, std::shared_ptr<GADList> data)
+{
+    if (n != 0 || !BJHInteractiveOpener() || !data)
+        return false;
+    return BJHInteractiveOpener()(*this, parent, std::move(data));
+}

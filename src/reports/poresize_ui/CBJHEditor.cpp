@@ -89,6 +89,16 @@ void CBJHEditor::RegisterTemplates()
         BuildTemplate(kTemplateBJH, true);
     if (!ui::FindDialogTemplate(kTemplateDH))
         BuildTemplate(kTemplateDH, false);
+    if (!ui::FindDialogTemplate(kInteractiveBJH))
+        BuildTemplate(kInteractiveBJH, true);
+    if (!ui::FindDialogTemplate(kInteractiveDH))
+        BuildTemplate(kInteractiveDH, false);
+}
+
+void CBJHEditor::Recalculate()
+{
+    if (onRecalculate)
+        onRecalculate();
 }
 
 int CBJHEditor::TemplateFor(const CBJHBaseReportType& type)

@@ -24,6 +24,8 @@ class CKVRadioField;
 class CBJHEditor : public CPoreSizeEditor, public CUnitSelectionChangeNotify {
 public:
     static constexpr int kTemplateBJH = 5114, kTemplateDH = 5220;
+    // The same form inside the interactive editor.
+    static constexpr int kInteractiveBJH = 5451, kInteractiveDH = 5460;
     static constexpr int kTabularIdentity = 5129;
     enum : unsigned {
         kCurveParameters = 11010, kOpenOutput = 11011, kPressures = 11020, kOutputList = 11007,
@@ -50,6 +52,10 @@ public:
     Editor* OpenAdsorbateParameters();
 
     CBJHBaseReportType* GetReportType() const { return m_type; }
+    // An option that changes the result was stored: the interactive editor
+    // that embeds this form recalculates and redraws (onRecalculate).
+    void Recalculate() override;
+    std::function<void()> onRecalculate;
     CKVCheckListBoxField* GetOutputList() const { return m_outputList; }
 
 protected:

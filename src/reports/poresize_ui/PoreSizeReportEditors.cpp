@@ -3,11 +3,39 @@
 #include "forms/CKVFormView.h"
 #include "reports/framework_ui/ReportOptionsEditorRegistry.h"
 #include "reports/poresize/CBJHBaseReportType.h"
+#include "reports/framework/GAD.h"
+#include "reports/isotherm/CIsothermReportType.h"
 #include "reports/poresize_ui/CBJHEditor.h"
+#include "reports/poresize_ui/CBJHInteractiveEditor.h"
+#include "forms/CContainer.h"
+#include "platform/ui/IWindow.h"
 
 namespace {
 
 constexpr std::uint16_t kBJHIds[] = {106, 107, 120, 121};
+
+// The isotherm report type of the main data set's own options (the
+// interactive report's range window plots it).
+CIsothermReportType* MainIsotherm(const std::shared_ptr<GADList>& data)
+{
+    const GAD* main = data ? data->GetAt(0) : nullptr;
+    return main != nullptr ? dynamic_cast<CIsothermReportType*>(main->FindReportType(CIsothermReportType::kReportId))
+                           : nullptr;
+}
+
+// An interactive editor is a window of its own over the document's frame
+// and closes with it (deleted on close).
+QWidget* OwnerWindow(CContainer* parent)
+{
+    ui::IWindow* frame = parent != nullptr ? parent->GetWindow() : nullptr;
+    return frame != nullptr ? static_cast<QWidget*>(frame->GetNativeHandle()) : nullptr;
+}
+
+bool Measurable(int templateId)
+{
+    ui::SSize size;
+    return GetDialogTemplateSize(templateId, size);
+}
 
 } // namespace
 
@@ -25,10 +53,22 @@ void InstallPoreSizeReportEditors()
                 return nullptr;
             return std::make_unique<CBJHEditor>(templateId, parent, bjh);
         });
+    CBJHBaseReportType::SetInteractiveEditorOpener(
+        [](CBJHBaseReportType& type, CContainer* parent, std::shared_ptr<GADList> data) {
+            CBJHEditor::RegisterTemplates();
+            if (!data || data->GetCount() == 0 || !Measurable(CBJHInteractiveEditor::TemplateFor(type)))
+                return false;
+            auto* editor = new CBJHInteractiveEditor(&type, MainIsotherm(data), std::move(data), OwnerWindow(parent));
+            editor->setWindowFlag(Qt::Window);
+            editor->setAttribute(Qt::WA_DeleteOnClose);
+            editor->show();
+            return true;
+        });
 }
 
 void RemovePoreSizeReportEditors()
 {
     for (std::uint16_t id : kBJHIds)
         RegisterReportOptionsEditor(id, nullptr);
+    CBJHBaseReportType::SetInteractiveEditorOpener({});
 }

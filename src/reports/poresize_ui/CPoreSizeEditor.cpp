@@ -3,6 +3,7 @@
 #include "datafiles/CCoordSubset.h"
 #include "datafiles/CFileSubsystem.h"
 #include "forms/CContainer.h"
+#include "forms/CKVField.h"
 #include "forms/CKVFormView.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Windows.h"

@@ -5,7 +5,11 @@
 #include "reports/poresize/CBJHBaseReportType.h"
 #include "reports/framework/GAD.h"
 #include "reports/isotherm/CIsothermReportType.h"
+#include "reports/poresize/CHKReportType.h"
+#include "reports/poresize/CMPMethodReportType.h"
 #include "reports/poresize_ui/CBJHEditor.h"
+#include "reports/poresize_ui/CHKEditor.h"
+#include "reports/poresize_ui/CMPEditor.h"
 #include "reports/poresize_ui/CBJHInteractiveEditor.h"
 #include "forms/CContainer.h"
 #include "platform/ui/IWindow.h"
@@ -53,6 +57,20 @@ void InstallPoreSizeReportEditors()
                 return nullptr;
             return std::make_unique<CBJHEditor>(templateId, parent, bjh);
         });
+    RegisterReportOptionsEditor(108, [](CReportType& type, CContainer* parent) -> std::unique_ptr<Editor> {
+        auto* hk = dynamic_cast<CHKReportType*>(&type);
+        CHKEditor::RegisterTemplate();
+        if (hk == nullptr || !Measurable(CHKEditor::kTemplate))
+            return nullptr;
+        return std::make_unique<CHKEditor>(parent, hk);
+    });
+    RegisterReportOptionsEditor(110, [](CReportType& type, CContainer* parent) -> std::unique_ptr<Editor> {
+        auto* mp = dynamic_cast<CMPMethodReportType*>(&type);
+        CMPEditor::RegisterTemplate();
+        if (mp == nullptr || !Measurable(CMPEditor::kTemplate))
+            return nullptr;
+        return std::make_unique<CMPEditor>(parent, mp);
+    });
     CBJHBaseReportType::SetInteractiveEditorOpener(
         [](CBJHBaseReportType& type, CContainer* parent, std::shared_ptr<GADList> data) {
             CBJHEditor::RegisterTemplates();
@@ -70,5 +88,7 @@ void RemovePoreSizeReportEditors()
 {
     for (std::uint16_t id : kBJHIds)
         RegisterReportOptionsEditor(id, nullptr);
+    RegisterReportOptionsEditor(108, nullptr);
+    RegisterReportOptionsEditor(110, nullptr);
     CBJHBaseReportType::SetInteractiveEditorOpener({});
 }

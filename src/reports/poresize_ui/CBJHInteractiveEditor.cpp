@@ -9,7 +9,9 @@
 #include "reports/framework/CReportGraphData.h"
 #include "reports/poresize/CBJHBaseReportType.h"
 #include "reports/poresize/CFixedPoreTable.h"
+#include "reports/framework/CReportOptions.h"
 #include "reports/poresize_ui/CBJHEditor.h"
+#include "reports/poresize_ui/CImportedDataDialog.h"
 
 namespace {
 
@@ -48,6 +50,17 @@ CBJHInteractiveEditor::CBJHInteractiveEditor(CBJHBaseReportType* type, CIsotherm
         form->show();
         GetLayout().SetTemplateSize(scroll->width(), height);
     }
+    // The context commands 34028 and 34030: the imported pore data of the
+    // main sample's options, pasted from the clipboard or edited in the
+    // dialog; the editor redraws with them.
+    pasteImportedData = [this]() {
+        auto* options = dynamic_cast<CReportOptionsSubset*>(GetMainReportOptions());
+        return options != nullptr && PasteImportedPoreData(options->GetImportedPoreDataSets(), nullptr);
+    };
+    editImportedData = [this]() {
+        auto* options = dynamic_cast<CReportOptionsSubset*>(GetMainReportOptions());
+        return options != nullptr && EditImportedPoreDataInDialog(options->GetImportedPoreDataSets(), nullptr);
+    };
     GADList& sets = GetDataSets();
     type->DoInitReport(sets, type->GetUsedSampleCount(sets));
     CreateRangeGraphPane(0, true);

@@ -14,6 +14,15 @@
 #include "platform/ui/IWindow.h"
 #include "platform/ui/MainWindow.h"
 #include "reports/binding/CSampleReportOptions.h"
+#include "reports/binding/GasAdsReportBinding.h"
+#include "reports/editors/InteractiveReportRules.h"
+#include "reports/framework/CGasAdsReportGen.h"
+#include "reports/poresize_ui/CBJHInteractiveEditor.h"
+#include "reports/poresize_ui/CImportedDataDialog.h"
+#include "sample/CGasAdsSample.h"
+
+#include <QApplication>
+#include <QTimer>
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework_ui/CGasAdsReportOptEditor.h"
@@ -107,6 +116,43 @@ TEST(ProgramPoreSizeOptionEditors, TheBJHRowsEditButtonOpensTheBJHEditorAndItsSu
         ASSERT_NE(dynamic_cast<CBJHPlotEditor*>(plot), nullptr);
         EXPECT_GE(docFrame->FindChildIndex(5131), 0);
         SaveWindowPicture(plot, "program_bjh_plot_editor.png");
+
+        // The interactive editor, opened through the report type on the
+        // sample's data sets as the document frame's presentation list does.
+        auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
+        ASSERT_NE(sample, nullptr);
+        CGasAdsReportSample reportSample(*sample);
+        CGasAdsSampleOpener opener(*sample);
+        auto gen = std::make_shared<CGasAdsReportGen>(reportSample, nullptr, opener);
+        ASSERT_GT(gen->GetCount(), 0u);
+        ASSERT_TRUE(bjh->OpenInteractiveEditor(0, docFrame, std::shared_ptr<GADList>(gen, gen.get())));
+        progtest::Settle(loop);
+        CBJHInteractiveEditor* interactive = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* e = dynamic_cast<CBJHInteractiveEditor*>(w))
+                interactive = e;
+        ASSERT_NE(interactive, nullptr) << "the interactive editor did not open";
+        interactive->grab().save(QString::fromStdString(progtest::OutputFile("program_bjh_interactive_editor.png")));
+
+        // Its context command "edit imported data" runs the imported
+        // pore-data dialog on the sample's report options (cancelled here).
+        bool dialogShown = false;
+        const SImportedDataUi saved = ImportedDataUi();
+        ImportedDataUi().runDialog = [&](CKVFormDialog& dialog) {
+            QTimer::singleShot(0, [&]() {
+                dialogShown = dialog.GetWnd() != nullptr;
+                if (dialog.GetWnd() != nullptr) {
+                    dialog.GetWnd()->SaveImage(progtest::OutputFile("program_imported_data_dialog.png"));
+                    dialog.GetWnd()->EndModal(ui::kIdCancel);
+                }
+            });
+            return dialog.RunModal();
+        };
+        interactive->OnMenuCommand(kCmdEditImported);
+        ImportedDataUi() = saved;
+        EXPECT_TRUE(dialogShown) << "the imported pore-data dialog did not open";
+        interactive->close();
+        progtest::Settle(loop);
         ran = true;
     });
     EXPECT_EQ(code, 0);

@@ -1,4 +1,7 @@
 #include "reports/poresize/CBJHBaseReportType.h"
+
+#include "foundation/Describers.h"
+#include "foundation/NMeta.h"
 #include "reports/poresize/UnitSymbols.h"
 
 #include <algorithm>
@@ -1185,3 +1188,150 @@ bool CBJHBaseReportType::OpenInteractiveEditor(unsigned n, CContainer* parent, s
         return false;
     return BJHInteractiveOpener()(*this, parent, std::move(data));
 }
+
+// ---------------------------------------------------------------- member tables
+
+namespace {
+
+NMeta::LabelFn BJHLabel2(int a, int b) { return ComposeDescribers2(DescriberFromValue(a), DescriberFromValue(b)); }
+NMeta::LabelFn BJHLabel3(int a, int b, int c)
+{
+    return ComposeDescribers2(DescriberFromValue(a), ComposeDescribers(DescriberFromValue(b), DescriberFromValue(c)));
+}
+
+CStr BJHThicknessTypeText(std::int32_t v)
+{
+    static constexpr int kTexts[] = {8770, 8771, 8772, 8773, 3615, 8774};
+    return v >= 0 && v < 6 ? CStr(kTexts[v]) : CStr(3433);
+}
+
+// The quantities of the six plots (BJHPlotEnum), by their default kinds.
+CStr BJHPlotText(std::size_t i)
+{
+    switch (i) {
+    case 0: return BJHLabel3(3525, 3581, 3584)();
+    case 1: return BJHLabel2(8777, 3581)();
+    case 2: return BJHLabel2(8778, 3581)();
+    case 3: return BJHLabel3(3585, 3581, 3584)();
+    case 4: return BJHLabel2(8779, 3581)();
+    case 5: return BJHLabel2(8780, 3581)();
+    default: return CStr(3433);
+    }
+}
+
+CStr BJHSwitchText(std::size_t i)
+{
+    if (i == kBJHTabular)
+        return CStr(3567);
+    if (i == kBJHSummary)
+        return CStr(3578);
+    return i >= kBJHPlot1 && i < kBJHPlot1 + kBJHPlots ? BJHPlotText(i - kBJHPlot1) : CStr(3433);
+}
+
+CStr BJHIntervalText(std::int32_t v) { return v == 0 ? CStr(3466) : (v == 1 ? CStr(3438) : CStr(3433)); }
+
+CStr BJHCorrectionText(std::int32_t v)
+{
+    static constexpr int kTexts[] = {3586, 8774, 8775};
+    return v >= 0 && v < 3 ? CStr(kTexts[v]) : CStr(3433);
+}
+
+CStr BJHCumulativeText(std::int32_t v)
+{
+    if (v == 0)
+        return BJHLabel3(3587, 3584, 3525)();
+    if (v == 1)
+        return BJHLabel3(3588, 3584, 3525)();
+    return CStr(3433);
+}
+
+template <typename M>
+NMeta::SMemberEntry BJHEquationEntry(M CBJHBaseReportType::*member, int label)
+{
+    return NMeta::MakeMemberEntry(
+        [member](const void* o) -> const void* {
+            return static_cast<const Equation*>(&(static_cast<const CBJHBaseReportType*>(o)->*member));
+        },
+        DescriberFromValue(label), NMeta::MakeGroupSerializer<Equation>());
+}
+
+} // namespace
+
+bool CBJHBaseReportType::RegisterMembers()
+{
+    using T = CBJHBaseReportType;
+    const NMeta::Serializer plots = [](const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent) -> NMeta::STypeValue& {
+        const NMeta::ElementAccessor at = [](const void* a, std::size_t i) -> const void* {
+            return i < kBJHPlots ? static_cast<const CBJHPlotData*>(a) + i : nullptr;
+        };
+        const NMeta::Serializer record = [](const NMeta::SMemberDesc& d, NMeta::STypeValue& p) -> NMeta::STypeValue& {
+            return NMeta::SerializeNested(typeid(CBJHPlotData), d.data, NMeta::ENestForm::Value, d, p);
+        };
+        return NMeta::SerializeStructArray(kBJHPlots, at, record, BJHPlotText, desc, parent);
+    };
+    const auto word = [](NMeta::EnumFormatter texts) { return NMeta::MakeEnumSerializer<std::uint16_t>(std::move(texts)); };
+    const bool base = NMeta::RegisterType(
+        typeid(T),
+        NMeta::MakeStructDesc(
+            {},
+            {
+                NMeta::MakeMemberEntry(&T::thicknessType, DescriberFromValue(8776),
+                                       NMeta::MakeEnumSerializer<std::int32_t>(BJHThicknessTypeText)),
+                BJHEquationEntry(&T::halseyCurve, 8770),
+                BJHEquationEntry(&T::harkinsJuraCurve, 8771),
+                BJHEquationEntry(&T::carbonBlackCurve, 8772),
+                BJHEquationEntry(&T::broekhoffDeBoerCurve, 8773),
+                BJHEquationEntry(&T::userDefinedCurve, 3615),
+                BJHEquationEntry(&T::krukJaroniecSayariCurve, 8774),
+                NMeta::MakeMemberEntry(&T::poreSizeLower,
+                                       ComposeDescribers(BJHLabel2(3549, 3581), DescriberFromValue(3642)),
+                                       NMeta::MakeValueSerializerB()),
+                NMeta::MakeMemberEntry(&T::poreSizeUpper,
+                                       ComposeDescribers(BJHLabel2(3550, 3581), DescriberFromValue(3642)),
+                                       NMeta::MakeValueSerializerB()),
+                NMeta::MakeMemberEntry(&T::poreFraction, BJHLabel2(3581, 3583), NMeta::MakeValueSerializerB()),
+                NMeta::MakeMemberEntry([](const void* o) -> const void* {
+                                           return static_cast<const T*>(o)->itemSwitches.data();
+                                       },
+                                       DescriberFromValue(3564),
+                                       NMeta::MakeArraySerializer<std::uint16_t, kBJHSwitches>(
+                                           NMeta::MakeFlagSerializer<std::uint16_t>(), BJHSwitchText)),
+                NMeta::MakeMemberEntry(&T::intervalSource, DescriberFromValue(3567), word(BJHIntervalText)),
+                NMeta::MakeMemberEntry(&T::smoothDerivative, DescriberFromValue(3555),
+                                       NMeta::MakeFlagSerializer<std::uint16_t>()),
+                NMeta::MakeMemberEntry(&T::correction, DescriberFromValue(3592),
+                                       NMeta::MakeEnumSerializer<std::int32_t>(BJHCorrectionText)),
+                NMeta::MakeMemberEntry(&T::cumulativeOrder, DescriberFromValue(3584), word(BJHCumulativeText)),
+                NMeta::MakeMemberEntry(&T::fixedPoreTable, BJHLabel2(3581, 3466),
+                                       NMeta::MakeGroupSerializer<CFixedPoreTable>()),
+                NMeta::MakeMemberEntry(&T::adsorbateParameters, DescriberFromValue(3468),
+                                       NMeta::MakeGroupSerializer<AdsParameters>()),
+                NMeta::MakeMemberEntry(&T::columns, DescriberFromValue(3589),
+                                       NMeta::MakeGroupSerializer<BJHColumnArray>()),
+                NMeta::MakeMemberEntry([](const void* o) -> const void* {
+                                           return static_cast<const T*>(o)->plotSettings.data();
+                                       },
+                                       DescriberFromValue(3559), plots),
+                NMeta::MakeMemberEntry([](const void* o) -> const void* {
+                                           return &static_cast<const T*>(o)->GetPressureRange();
+                                       },
+                                       BJHLabel2(3514, 3566), NMeta::MakeGroupSerializer<CPressureRange>()),
+            }));
+    const bool ad = NMeta::RegisterType(typeid(CBJHAdReportType),
+                                        NMeta::MakeStructDesc(DescriberFromValue(3406),
+                                                              {NMeta::MakeBaseEntry<CBJHAdReportType, T>()}));
+    const bool des = NMeta::RegisterType(typeid(CBJHDesReportType),
+                                         NMeta::MakeStructDesc(DescriberFromValue(3407),
+                                                               {NMeta::MakeBaseEntry<CBJHDesReportType, T>()}));
+    const bool dhAd = NMeta::RegisterType(typeid(CDHAdReportType),
+                                          NMeta::MakeStructDesc(DescriberFromValue(3420),
+                                                                {NMeta::MakeBaseEntry<CDHAdReportType, T>()}));
+    const bool dhDes = NMeta::RegisterType(typeid(CDHDesReportType),
+                                           NMeta::MakeStructDesc(DescriberFromValue(3421),
+                                                                 {NMeta::MakeBaseEntry<CDHDesReportType, T>()}));
+    return base && ad && des && dhAd && dhDes;
+}
+
+namespace {
+[[maybe_unused]] const bool s_bjhMembersRegistered = CBJHBaseReportType::RegisterMembers();
+} // namespace

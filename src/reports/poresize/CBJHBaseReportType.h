@@ -126,6 +126,10 @@ public:
     // Fills a curve's two columns with quantity q (0..5) of data set n.
     void FillPlotCurve(CRSGraphCurveData& curve, unsigned q, unsigned n) const;
 
+    // The member tables of the four types (the base's 20 options; each
+    // concrete type lists only its base part under its class label).
+    static bool RegisterMembers();
+
     // ---- the interactive editor
     // Opens the interactive editor (n 0) on the data sets through the opener
     // the window library installed; false without one.

@@ -162,6 +162,8 @@ public:
     // Whether a point of the main data set in range lies at 0.1 or above.
     bool CheckHKPressures(const GADList& list, class CReportOptionsTable* table) const;
     CStr BuildSubtitle(const CHKCalc& calc) const;
+    // The member table of the type, its plot records and column choice.
+    static bool RegisterMembers();
 
     // ---- options
     std::array<std::uint16_t, 4> reportSwitches{1, 1, 1, 0};

@@ -15,59 +15,9 @@
 #include "platform/ui/IWindow.h"
 #include "reports/poresize/CHKReportType.h"
 #include "reports/poresize_ui/CColumnArrayDialog.h"
+#include "reports/poresize_ui/CScientificField.h"
+#include "reports/poresize_ui/HKAdsOptionsEditor.h"
 #include "reports/poresize_ui/HKPlotEditor.h"
-
-namespace {
-
-SNumberFormat Scientific(int width, int digits)
-{
-    SNumberFormat f;
-    f.width = width;
-    f.digits = digits;
-    f.notation = SNumberFormat::kScientific;
-    return f;
-}
-
-// The formatter of the entered interaction parameter, made before the field
-// that shows it through it.
-struct SEnteredParameterFormat {
-    explicit SEnteredParameterFormat(double value)
-        : format(CCompositeUnit(), 1e-46, 9.99e-40, 3.49e-43, Scientific(10, 3), Scientific(10, 3)),
-          formatted(format, value)
-    {
-    }
-    TFormatter<double> format;
-    TFormattedNumeric<double> formatted;
-};
-
-// The entered interaction parameter (erg cm4), in scientific notation; a
-// value outside 1e-46 to 9.99e-40 shows the range error and is not stored.
-class CEnteredParameterField : private SEnteredParameterFormat, public CKVNumericEditField<double> {
-public:
-    CEnteredParameterField(unsigned id, unsigned labelId, double* member)
-        : SEnteredParameterFormat(*member), CKVNumericEditField<double>(id, &formatted, labelId, 0), m_member(member)
-    {
-        SetLimits(1e-46, 9.99e-40);
-    }
-    bool CommitChange() override
-    {
-        const bool committed = CKVNumericEditField<double>::CommitChange();
-        const double v = formatted.GetValue();
-        if (v >= 1e-46 && v <= 9.99e-40)
-            *m_member = v;
-        return committed;
-    }
-    void UpdateControl() override
-    {
-        formatted.SetValue(*m_member);
-        CKVNumericEditField<double>::UpdateControl();
-    }
-
-private:
-    double* m_member;
-};
-
-} // namespace
 
 void CHKEditor::RegisterTemplate()
 {
@@ -86,6 +36,7 @@ void CHKEditor::RegisterTemplate()
     b.Radio(kSlit, 0, u"Slit (original H-K)"_s).InGroup(101);
     b.Radio(kSlit + 1, 0, u"Cylinder (Saito-Foley)"_s).InGroup(101);
     b.Radio(kSphere, 0, u"Sphere"_s).InGroup(101);
+    b.Button(kPhysicalParameters, 0, u"Physical Parameters..."_s);
     b.Check(kChenYang, 0, u"Chen-Yang correction"_s);
     b.Check(kSmooth, 0, u"Smooth derivatives"_s);
     b.Add(ui::EControlKind::CheckList, kOutputList);
@@ -114,7 +65,7 @@ CHKEditor::CHKEditor(CContainer* host, CHKReportType* type)
     AddField(label);
     ip->EnableWhenSelected(value, kCalculated);
     ip->EnableWhenSelected(label, kCalculated);
-    auto* entered = new CEnteredParameterField(kEnteredValue, kEnteredLabel, &type->enteredIP);
+    auto* entered = new CScientificField(kEnteredValue, kEnteredLabel, 0, &type->enteredIP, 1e-46, 9.99e-40);
     AddField(entered);
     entered->AddCallback(evValueCommitted, this, recalculate);
     ip->EnableWhenSelected(entered, kEntered);
@@ -123,6 +74,12 @@ CHKEditor::CHKEditor(CContainer* host, CHKReportType* type)
     geometry->AddCallback(evClicked, this, recalculate);
     // Sphere pores take no interaction-parameter choice.
     geometry->EnableWhenNotSelected(ip, kSphere);
+    auto* physical = new CKVButtonField(kPhysicalParameters);
+    AddField(physical);
+    physical->AddCallback(evClicked, this, [this](zEvent*) {
+        EditPhysicalParameters();
+        return 0;
+    });
     auto* chenYang = new CKVCheckField(kChenYang, &type->applyChenYang);
     auto* smooth = new CKVCheckField(kSmooth, &type->smoothDerivative);
     AddField(chenYang);
@@ -187,6 +144,16 @@ void CHKEditor::ShowCalculatedParameter()
     if (ui::IWindow* w = GetWnd())
         if (ui::IControl* c = w->FindControl(kCalculatedValue))
             c->SetText(CalculatedParameterText());
+}
+
+bool CHKEditor::EditPhysicalParameters()
+{
+    if (!RunHKAdsOptionsEditor(m_type->physicalParams, m_type->ipSelection == eIPCalculated))
+        return false;
+    ShowCalculatedParameter();
+    Recalculate();
+    SetModified(true);
+    return true;
 }
 
 void CHKEditor::FillOutputList()

@@ -3,7 +3,8 @@
 // identity the report's resource id): the interaction parameter calculated
 // (11204, shown in 11206) or entered (11205, value 11213), enabled unless
 // the sphere geometry (11223) is chosen; pore geometry 11221 to 11223; the
-// Chen-Yang correction 11224; derivative smoothing 11225; the output list
+// Chen-Yang correction 11224; derivative smoothing 11225; the physical
+// parameters (11032, a modal dialog); the output list
 // 11007 (tabular report, then each plot by its kind) whose selected entry
 // opens its editor (11011 or a double-click): the column dialog for the
 // tabular report, the plot form for a plot. Fields are bound to the report
@@ -40,6 +41,9 @@ public:
     // The calculated interaction parameter as shown ("%8.2e").
     CStr CalculatedParameterText() const;
     void ShowCalculatedParameter();
+    // The physical-parameter dialog (button 11032); after OK the calculated
+    // parameter is shown again and the report recalculates.
+    bool EditPhysicalParameters();
 
     CHKReportType* GetReportType() const { return m_type; }
     CKVCheckListBoxField* GetOutputList() const { return m_outputList; }

@@ -14,8 +14,11 @@
 #include "reports/poresize_ui/CHKEditor.h"
 #include "reports/poresize_ui/CMPEditor.h"
 #include "reports/poresize_ui/CMPPlotEditor.h"
+#include "reports/poresize_ui/HKAdsOptionsEditor.h"
 #include "reports/poresize_ui/HKPlotEditor.h"
 #include "support/QtTestApp.h"
+
+#include <QTimer>
 
 TEST(HKAndMPEditors, SphereGeometryTakesTheInteractionParameterChoiceAway)
 {
@@ -129,4 +132,50 @@ TEST(HKAndMPEditors, MPCurveButtonOpensTheChosenCurvesParameters)
     list->SetCheckAndNotify(2, true);
     EXPECT_EQ(mp.itemSwitches[2], 1);
     SaveEditorPicture(&editor, "mp-options-editor.png");
+}
+
+TEST(HKAndMPEditors, PhysicalParametersKeepWhatWasTypedAndStoreANewAdsorptiveByName)
+{
+    test::EnsureQtApp();
+    CHKReportType type;
+    CHKPhysicalParams& table = type.physicalParams;
+    const int before = table.FindByName(u"Kr"_s);
+    ASSERT_LT(before, 0) << "the test needs a gas the table lacks";
+
+    // Entered parameter: only the diameters and the names can be edited.
+    bool scientificDisabled = false, diameterEnabled = false;
+    HKAdsDialogRun() = [&](CKVFormDialog& d) {
+        auto& dialog = dynamic_cast<HKAdsOptionsEditor&>(d);
+        QTimer::singleShot(0, [&]() {
+            scientificDisabled = !dialog.FindField(HKAdsOptionsEditor::kAdsorptivePolarizability)->IsEnabled();
+            diameterEnabled = dialog.FindField(HKAdsOptionsEditor::kAdsorptiveDiameter)->IsEnabled();
+            dialog.ChooseAdsorptive(u"Kr"_s);
+            EXPECT_EQ(dialog.GetAdsorptiveCopy().GetName(), u"Kr"_s);
+            EXPECT_DOUBLE_EQ(dialog.GetAdsorptiveCopy().diameter, 2.0) << "a gas without a record starts from the defaults";
+            dialog.GetAdsorptiveCopy().diameter = 3.6;
+            const std::string folder = std::string(porosa_test::BuildDir()) + "/test-artefacts/reports_poresize_ui";
+            dialog.GetWnd()->SaveImage(folder + "/hk-physical-parameters.png");
+            dialog.GetWnd()->EndModal(ui::kIdCancel);
+        });
+        return dialog.RunModal();
+    };
+    EXPECT_FALSE(RunHKAdsOptionsEditor(table, false));
+    EXPECT_TRUE(scientificDisabled);
+    EXPECT_TRUE(diameterEnabled);
+    EXPECT_LT(table.FindByName(u"Kr"_s), 0) << "cancel leaves the table as it was";
+
+    HKAdsDialogRun() = [&](CKVFormDialog& d) {
+        auto& dialog = dynamic_cast<HKAdsOptionsEditor&>(d);
+        QTimer::singleShot(0, [&]() {
+            dialog.ChooseAdsorptive(u"Kr"_s);
+            dialog.GetAdsorptiveCopy().diameter = 3.6;
+            dialog.GetWnd()->EndModal(dialog.CanAccept() ? ui::kIdOk : ui::kIdCancel);
+        });
+        return dialog.RunModal();
+    };
+    EXPECT_TRUE(RunHKAdsOptionsEditor(table, true));
+    ASSERT_GE(table.FindByName(u"Kr"_s), 0) << "stored in the first unnamed record";
+    EXPECT_DOUBLE_EQ(table.Lookup(u"Kr"_s).diameter, 3.6);
+    EXPECT_EQ(table.GetSelectedAdsorptive(), u"Kr"_s);
+    HKAdsDialogRun() = [](CKVFormDialog& dialog) { return dialog.RunModal(); };
 }

@@ -895,3 +895,78 @@ bool CHKReportType::RegisterMembers()
 namespace {
 [[maybe_unused]] const bool s_hkMembersRegistered = CHKReportType::RegisterMembers();
 } // namespace
+
+// ---------------------------------------------------------------- interactive editor
+
+void CHKReportType::BuildInteractiveGraph(CReportModel& model, CReportGraphData& graph, const GADList& list)
+{
+    // The calculation's widths are in Å, as the report's own plots show them.
+    const CStr length(kAngstrom);
+    graph.SetName(CStr(5920));
+    graph.AddAxis(CRSGraphAxisData::kBottom, 1, (CFormat(CStr(5924)) % length).Str());
+    graph.AddAxis(CRSGraphAxisData::kLeft, 2, CStr(5922));
+    graph.AddAxis(CRSGraphAxisData::kRight, 3, (CFormat(CStr(5923)) % length).Str());
+    const unsigned used = std::max<unsigned>(1, GetUsedSampleCount(list));
+    for (unsigned i = 0; i < used && i < kMaxDataSets; ++i) {
+        const GAD* set = list.GetAt(i);
+        const CStr label = set != nullptr ? set->FormatLabel() : CStr();
+        if (CRSGraphCurveData* c = AddPlotCurve(graph, model, label + u" : " + CStr(5797), 1, 2,
+                                                static_cast<std::uint16_t>(i), 0, false, 0))
+            c->SetDrawType(3);
+        if (CRSGraphCurveData* c = AddPlotCurve(graph, model, label + u" : " + (CFormat(CStr(5798)) % length).Str(), 1,
+                                                3, static_cast<std::uint16_t>(i), 0, false, 0))
+            c->SetDrawType(3);
+    }
+    RefreshInteractiveGraph(graph);
+}
+
+void CHKReportType::RefreshInteractiveGraph(CReportGraphData& graph) const
+{
+    for (std::size_t i = 0; i < graph.GetCurveCount(); ++i) {
+        CRSGraphCurveData* c = graph.GetCurveAt(i);
+        const auto n = static_cast<unsigned>(i / 2);
+        if (c == nullptr)
+            continue;
+        if (c->slots[0].bound)
+            c->slots[0].bound->Clear();
+        if (c->slots[1].bound)
+            c->slots[1].bound->Clear();
+        if (HasFailed(n))
+            continue;
+        FillHKCurve(*c, i % 2 == 1, GetCalculation(n), n);
+    }
+}
+
+void CHKReportType::AddInteractiveSummaryRows(CReportOptionsTable& table) const
+{
+    const CHKCalc& c = GetCalculation(0);
+    if (c.status < 4) {
+        table.AddNumberRow(5871u, 6, c.maximumVolume, u"cm\u00b3/g");
+        table.AddNumberRow(5872u, 9, c.pressureAtMaximum, nullptr);
+        table.AddNumberRow(5873u, 3, c.medianWidth, kAngstrom);
+    } else {
+        table.AddRow(CStr(5063), CStr(5065));
+    }
+}
+
+namespace {
+
+CHKReportType::InteractiveEditorOpener& HKInteractiveOpener()
+{
+    static CHKReportType::InteractiveEditorOpener opener;
+    return opener;
+}
+
+} // namespace
+
+void CHKReportType::SetInteractiveEditorOpener(InteractiveEditorOpener opener)
+{
+    HKInteractiveOpener() = std::move(opener);
+}
+
+bool CHKReportType::OpenInteractiveEditor(unsigned n, CContainer* parent, std::shared_ptr<GADList> data)
+{
+    if (n != 0 || !HKInteractiveOpener() || !data)
+        return false;
+    return HKInteractiveOpener()(*this, parent, std::move(data));
+}

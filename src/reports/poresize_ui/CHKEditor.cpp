@@ -21,9 +21,14 @@
 
 void CHKEditor::RegisterTemplate()
 {
-    if (ui::FindDialogTemplate(kTemplate))
-        return;
-    ui::CTemplateBuilder b(kTemplate, 0, u"Horvath-Kawazoe Report Options"_s);
+    for (int id : {kTemplate, kInteractiveTemplate})
+        if (!ui::FindDialogTemplate(id))
+            RegisterTemplate(id);
+}
+
+void CHKEditor::RegisterTemplate(int id)
+{
+    ui::CTemplateBuilder b(id, 0, u"Horvath-Kawazoe Report Options"_s);
     b.Group(100, 0, u"Interaction parameter"_s);
     // The two choices stay next to each other: the window layer groups
     // adjacent radio buttons.
@@ -44,8 +49,8 @@ void CHKEditor::RegisterTemplate()
     b.Register();
 }
 
-CHKEditor::CHKEditor(CContainer* host, CHKReportType* type)
-    : CPoreSizeEditor((RegisterTemplate(), kTemplate), type->GetResourceId(), host, type, type), m_type(type)
+CHKEditor::CHKEditor(CContainer* host, CHKReportType* type, int templateId)
+    : CPoreSizeEditor((RegisterTemplate(), templateId), type->GetResourceId(), host, type, type), m_type(type)
 {
     PushUndoState();
     const auto recalculate = [this](zEvent*) {
@@ -86,7 +91,7 @@ CHKEditor::CHKEditor(CContainer* host, CHKReportType* type)
     AddField(smooth);
     chenYang->AddCallback(evClicked, this, recalculate);
     smooth->AddCallback(evClicked, this, recalculate);
-    if (TemplateHasControl(kTemplate, kOutputList)) {
+    if (TemplateHasControl(templateId, kOutputList)) {
         auto* open = new CKVButtonField(kOpenOutput);
         AddField(open);
         open->AddCallback(evClicked, this, [this](zEvent*) {

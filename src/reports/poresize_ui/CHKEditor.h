@@ -20,15 +20,18 @@ class CKVCheckListBoxField;
 class CHKEditor : public CPoreSizeEditor {
 public:
     static constexpr int kTemplate = 5140;
+    // The same form inside the interactive editor.
+    static constexpr int kInteractiveTemplate = 5454;
     enum : unsigned {
         kOutputList = 11007, kOpenOutput = 11011, kPhysicalParameters = 11032, kCalculated = 11204,
         kEntered = 11205, kCalculatedValue = 11206, kCalculatedLabel = 11207, kEnteredValue = 11213,
         kEnteredLabel = 11214, kSlit = 11221, kSphere = 11223, kChenYang = 11224, kSmooth = 11225
     };
 
-    CHKEditor(CContainer* host, CHKReportType* type);
+    CHKEditor(CContainer* host, CHKReportType* type, int templateId = kTemplate);
     ~CHKEditor() override;
     static void RegisterTemplate();
+    static void RegisterTemplate(int id);
 
     void Recalculate() override;
     std::function<void()> onRecalculate;

@@ -9,6 +9,7 @@
 #include "reports/poresize/CMPMethodReportType.h"
 #include "reports/poresize_ui/CBJHEditor.h"
 #include "reports/poresize_ui/CHKEditor.h"
+#include "reports/poresize_ui/CHKInteractiveEditor.h"
 #include "reports/poresize_ui/CMPEditor.h"
 #include "reports/poresize_ui/CBJHInteractiveEditor.h"
 #include "forms/CContainer.h"
@@ -71,12 +72,24 @@ void InstallPoreSizeReportEditors()
             return nullptr;
         return std::make_unique<CMPEditor>(parent, mp);
     });
+    CHKReportType::SetInteractiveEditorOpener([](CHKReportType& type, CContainer* parent, std::shared_ptr<GADList> data) {
+        CHKEditor::RegisterTemplate();
+        if (!data || data->GetCount() == 0 || !Measurable(CHKEditor::kInteractiveTemplate))
+            return false;
+        CIsothermReportType* isotherm = MainIsotherm(data); // before the list moves into the editor
+        auto* editor = new CHKInteractiveEditor(&type, isotherm, std::move(data), OwnerWindow(parent));
+        editor->setWindowFlag(Qt::Window);
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+        editor->show();
+        return true;
+    });
     CBJHBaseReportType::SetInteractiveEditorOpener(
         [](CBJHBaseReportType& type, CContainer* parent, std::shared_ptr<GADList> data) {
             CBJHEditor::RegisterTemplates();
             if (!data || data->GetCount() == 0 || !Measurable(CBJHInteractiveEditor::TemplateFor(type)))
                 return false;
-            auto* editor = new CBJHInteractiveEditor(&type, MainIsotherm(data), std::move(data), OwnerWindow(parent));
+            CIsothermReportType* isotherm = MainIsotherm(data); // before the list moves into the editor
+            auto* editor = new CBJHInteractiveEditor(&type, isotherm, std::move(data), OwnerWindow(parent));
             editor->setWindowFlag(Qt::Window);
             editor->setAttribute(Qt::WA_DeleteOnClose);
             editor->show();
@@ -91,4 +104,5 @@ void RemovePoreSizeReportEditors()
     RegisterReportOptionsEditor(108, nullptr);
     RegisterReportOptionsEditor(110, nullptr);
     CBJHBaseReportType::SetInteractiveEditorOpener({});
+    CHKReportType::SetInteractiveEditorOpener({});
 }

@@ -65,6 +65,7 @@ TEST(BJHInteractiveEditor, DragOnEitherGraphMovesBothAndStoresThePoreSizes)
     EXPECT_FALSE(type.OpenInteractiveEditor(1, &host, sets)) << "one interactive editor";
     editor->resize(1300, 900);
     QApplication::processEvents();
+    EXPECT_NE(editor->GetIsothermReportType(), nullptr) << "the isotherm range window plots the sample's isotherm";
     auto* pane0 = dynamic_cast<CReportGraphRangeWin*>(editor->GetPaneWindow(0));
     auto* pane2 = dynamic_cast<CReportGraphRangeWin*>(editor->GetPaneWindow(2));
     ASSERT_NE(pane0, nullptr);

@@ -1,5 +1,6 @@
 #include "reports/poresize/CFixedPoreTable.h"
 
+#include <cmath>
 #include <typeinfo>
 
 #include "foundation/BinaryIO.h"
@@ -10,22 +11,57 @@
 #include "foundation/UnitCategories.h"
 #include "reports/framework/ReportTableBuilders.h"
 
-bool CFixedPoreTable::ReadBody(std::istream& is)
+namespace {
+
+// A stored pore size or default row this table can hold: finite, not
+// negative, not beyond a metre of pore. A denormal default row is no
+// program's value either.
+bool PlausibleSize(double d, bool isDefault)
 {
-    std::uint16_t n = 0;
-    std::uint16_t reserved = 0;
-    double readDefault = 0.0;
-    if (!bin::ReadInto(is, n) || !bin::ReadInto(is, reserved) || !bin::ReadInto(is, readDefault) || n > kMaxRows)
+    if (!std::isfinite(d) || d < 0.0 || d > 1e10)
         return false;
+    return !isDefault || d == 0.0 || d >= 1e-6;
+}
+
+// strict: every row a real pore size (not 0), as the older tables held.
+bool ReadRows(std::istream& is, std::uint16_t n, double fill, std::vector<double>& rows, bool strict)
+{
     const std::int64_t left = bin::BytesLeft(is);
     if (left >= 0 && left < static_cast<std::int64_t>(n) * 8)
         return false;
-    std::vector<double> read(n, readDefault);
-    for (double& d : read)
-        if (!bin::ReadInto(is, d))
+    rows.assign(n, fill);
+    for (double& d : rows)
+        if (!bin::ReadInto(is, d) || !PlausibleSize(d, false) || (strict && d < 1e-6))
             return false;
+    return true;
+}
+
+} // namespace
+
+bool CFixedPoreTable::ReadBody(std::istream& is)
+{
+    const std::streampos start = is.tellg();
+    std::uint16_t n = 0;
+    std::uint16_t reserved = 0;
+    double readDefault = 0.0;
+    std::vector<double> read;
+    if (bin::ReadInto(is, n) && bin::ReadInto(is, reserved) && bin::ReadInto(is, readDefault) && n <= kMaxRows &&
+        reserved == 0 && PlausibleSize(readDefault, true) && ReadRows(is, n, readDefault, read, false)) {
+        rows = std::move(read);
+        defaultRow = readDefault;
+        return true;
+    }
+    // Tables this program wrote before it kept the reserved word and the
+    // default row hold the count and the rows alone: read so when the
+    // stream can go back.
+    if (start == std::streampos(-1))
+        return false;
+    is.clear();
+    is.seekg(start);
+    if (!is || !bin::ReadInto(is, n) || n > kMaxRows || !ReadRows(is, n, 0.0, read, true))
+        return false;
     rows = std::move(read);
-    defaultRow = readDefault;
+    defaultRow = 0.0;
     return true;
 }
 

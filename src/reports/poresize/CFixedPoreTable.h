@@ -8,7 +8,8 @@
 //
 // Stored form, version 1: a 16-bit row count, a 16-bit reserved word (0),
 // the default row (a double), then one double per row. A stream that ends
-// inside the rows leaves the defaults.
+// inside the rows leaves the defaults. A table written before the reserved
+// word and the default row were kept (count and rows only) is still read.
 //
 // The editing rules of the table's grid live here too, so that they hold
 // without a window: at most 1000 rows, at least 2 once the editor opened it,

@@ -120,3 +120,22 @@ TEST(FixedPoreTable, GridRulesKeepTheTableFallingAndWithinItsLimits)
     longer.ClearToMinimum();
     EXPECT_EQ(longer.rows, (std::vector<double>{100.0, 60.0}));
 }
+
+TEST(FixedPoreTable, TablesWrittenWithoutTheReservedWordAndDefaultRowStillRead)
+{
+    // Count and rows only, followed by the next record's bytes (here the
+    // version byte and tag of an adsorbate set).
+    std::ostringstream os;
+    bin::Write(os, std::uint8_t{1});
+    bin::Write(os, std::uint16_t{2});
+    bin::Write(os, 10.0);
+    bin::Write(os, 5.0);
+    bin::Write(os, std::uint8_t{1});
+    bin::Write(os, std::uint8_t{0xE0});
+    bin::Write(os, std::uint16_t{1});
+    std::istringstream is(os.str());
+    CFixedPoreTable t = Table({400.0});
+    ASSERT_TRUE(t.Read(is));
+    EXPECT_EQ(t.rows, (std::vector<double>{10.0, 5.0}));
+    EXPECT_EQ(is.get(), 1) << "the next record starts where the table ended";
+}

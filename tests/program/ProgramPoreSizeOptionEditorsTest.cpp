@@ -30,6 +30,8 @@
 #include "reports/poresize_ui/BJHTabularEditor.h"
 #include "reports/poresize_ui/CBJHEditor.h"
 #include "reports/poresize_ui/CBJHPlotEditor.h"
+#include "reports/poresize_ui/CHKEditor.h"
+#include "reports/poresize_ui/CMPEditor.h"
 
 namespace {
 
@@ -153,6 +155,65 @@ TEST(ProgramPoreSizeOptionEditors, TheBJHRowsEditButtonOpensTheBJHEditorAndItsSu
         EXPECT_TRUE(dialogShown) << "the imported pore-data dialog did not open";
         interactive->close();
         progtest::Settle(loop);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// The Horvath-Kawazoe and MP rows of the report-options page open their
+// options editors from the Edit button too, each in a child window found
+// by its own identity (5140, 5144).
+TEST(ProgramPoreSizeOptionEditors, TheHKAndMPRowsEditButtonsOpenTheirEditors)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_NE(frame, nullptr);
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        const std::string samples = files->GetSelectorInfo(kPoreSizeSampleFolderKind).GetFolder().ToUtf8();
+        os::CreateDirectories(samples);
+        const std::string samplePath = samples + "/SYNTHETIC.SMP";
+        ASSERT_TRUE(synth::SaveFixtureAs(samplePath));
+        answers.paths.push_back(samplePath);
+        frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
+        progtest::Settle(loop);
+        auto* docFrame = dynamic_cast<CDocFrame*>(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(samplePath))));
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
+        docFrame->SetPresentation(1);
+        progtest::Settle(loop);
+        auto* page = dynamic_cast<CGasAdsReportOptEditor*>(docFrame->FindViewByTemplate(CGasAdsReportOptEditor::kTemplate));
+        ASSERT_NE(page, nullptr);
+        docFrame->GetTabPanel()->OnTabSelected(docFrame->IndexOfView(page));
+        progtest::Settle(loop);
+        CReportOptionsBase* options = page->GetOptions();
+        for (const std::uint16_t id : {std::uint16_t{108}, std::uint16_t{110}}) {
+            SCOPED_TRACE(id);
+            int row = -1;
+            for (int r = 0; page->PositionOfRow(r) >= 0; ++r)
+                if (options->GetReportList().GetAt(static_cast<std::uint16_t>(page->PositionOfRow(r)))->GetReportId() == id)
+                    row = r;
+            ASSERT_GE(row, 0) << "the report is not listed";
+            page->GetReportListField()->OnControlSelChanged(row);
+            EXPECT_TRUE(page->OpenSelectedReport()) << "the Edit button opened nothing";
+            progtest::Settle(loop);
+        }
+        const int hk = docFrame->FindChildIndex(CHKEditor::kTemplate);
+        const int mp = docFrame->FindChildIndex(CMPEditor::kTemplate);
+        ASSERT_GE(hk, 0);
+        ASSERT_GE(mp, 0);
+        EXPECT_NE(hk, mp);
+        auto* hkEditor = dynamic_cast<CHKEditor*>(docFrame->GetChild(hk)->FindViewByTemplate(CHKEditor::kTemplate));
+        ASSERT_NE(hkEditor, nullptr);
+        SaveWindowPicture(hkEditor, "program_hk_options_editor.png");
+        // HK plot 1 opens beside the MP editor, not onto it.
+        ASSERT_NE(hkEditor->OpenOutputEditor(1), nullptr);
+        progtest::Settle(loop);
+        EXPECT_GE(docFrame->FindChildIndex(5157), 0);
+        EXPECT_EQ(docFrame->FindChildIndex(CMPEditor::kTemplate), mp);
         ran = true;
     });
     EXPECT_EQ(code, 0);

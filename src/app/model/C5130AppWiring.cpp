@@ -38,6 +38,7 @@
 #include "platform/ui/Windows.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ImportedPoreDataSetReflection.h"
+#include "reports/poresize_ui/PoreSizeReportEditors.h"
 #include "reports/binding/CSampleReportOptions.h"
 #include "reports/binding/GasAdsReportBinding.h"
 #include "reports/framework_ui/CNoviceReportsSubEditor.h"
@@ -218,7 +219,13 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     if (windowed)
         InstallSurfaceAreaInteractiveEditors();
 
-    // 11. The graph settings dialog (command 1031), wherever windows exist.
+    // 11. The pore-size report types' options, plot, tabular and parameter
+    //     editors (BJH, Dollimore-Heal, Horvath-Kawazoe, MP), opened from the
+    //     report options' Edit button, and their interactive editors.
+    if (windowed)
+        InstallPoreSizeReportEditors();
+
+    // 12. The graph settings dialog (command 1031), wherever windows exist.
     if (ui::HasApplication())
         CDefaults::SetGraphSettingsDialog([](CDefaults& defaults) { return RunGraphSettingsDialog(defaults, nullptr); });
 }
@@ -240,6 +247,7 @@ int C5130App::ExitInstance()
     RemoveUserReportWindows();
     RegisterReportOptionsDialog(NGasAds::CUDRType::kReportId, {});
     RemoveIsothermFamilyEditors();
+    RemovePoreSizeReportEditors();
     const int code = CBaseApp::ExitInstance();
     if (GetSampleReportHooks() == &g_sampleReportHooks)
         SetSampleReportHooks(nullptr);

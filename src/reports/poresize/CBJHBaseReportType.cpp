@@ -1,4 +1,7 @@
 #include "reports/poresize/CBJHBaseReportType.h"
+
+#include "foundation/Describers.h"
+#include "foundation/NMeta.h"
 #include "reports/poresize/UnitSymbols.h"
 
 #include <algorithm>
@@ -186,8 +189,8 @@ void CBJHBaseReportType::SetDefaults()
     fixedPoreTable.SetDefaults();
     columns.SetDefaults();
     adsorbateParameters.SetDefaults();
-    adsorbateParameters.Add(CStr(u"N2"), 9.53);
-    adsorbateParameters.Add(CStr(u"Ar"), 10.44);
+    adsorbateParameters.Store(CStr(u"N2"), 9.53);
+    adsorbateParameters.Store(CStr(u"Ar"), 10.44);
     for (unsigned i = 0; i < kBJHPlots; ++i) {
         plotSettings[i].SetDefaults();
         plotSettings[i].kind = static_cast<std::uint16_t>(i + 2);
@@ -368,7 +371,7 @@ CReportDataItemBase* CBJHBaseReportType::AddOptionsTable(CReportTypeData* report
     table.AddRow(CStr(), CStr(5523));
     table.AddRow(CStr(5524), Fmt(5525, {kAngstrom}));
     for (std::size_t i = 0; i < AdsParameters::kEntries; ++i) {
-        const SAdsParameter& entry = adsorbateParameters.GetAt(i);
+        const AdsData& entry = adsorbateParameters.GetAt(i);
         if (!entry.name.IsEmpty())
             table.AddNumberRow(entry.name, 5, entry.value, kAngstrom);
     }
@@ -407,6 +410,8 @@ CReportDataItemBase* CBJHBaseReportType::AddColumnListing(CReportTypeData* repor
     CReportOptionsTable cols(report, CStr(static_cast<int>(item)), 75, 775, context);
     cols.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
     cols.AddRow(CStr(5526), intervalSource ? CStr(5530) : Fmt(5527, {kAngstrom}));
+    if (!intervalSource)
+        fixedPoreTable.AddToOptionsTable(cols);
     cols.AddRow(CStr(6420), CStr());
     // The choices by their list texts (5290 onwards): the numbers above 5380
     // name other things in this program's text table.
@@ -418,9 +423,6 @@ CReportDataItemBase* CBJHBaseReportType::AddColumnListing(CReportTypeData* repor
             continue;
         cols.AddRow(CStr(static_cast<int>(6421 + i)), choiceTexts[static_cast<std::size_t>(choice)]);
     }
-    if (!intervalSource)
-        for (std::size_t r = 0; r < fixedPoreTable.GetRowCount(); ++r)
-            cols.AddNumberRow(CStr(), 1, fixedPoreTable.GetRow(r), kAngstrom);
     return cols.GetTable();
 }
 
@@ -508,7 +510,7 @@ void CBJHBaseReportType::MakeCalculationInput(SBJHInput& input, const GAD& set) 
         input.relativePressures.Append(x[i]);
         input.quantities.Append(y[i]);
     }
-    input.adsorbatePropertyFactor = r->adsorbateParameters.Lookup(set.GetAdsorptiveName()).value;
+    input.adsorbatePropertyFactor = r->adsorbateParameters.Find(set.GetAdsorptiveName()).value;
     input.poreFraction = IsBJHMethod() ? r->GetPoreFraction() : 0.0;
     input.upperDiameter = r->poreSizeUpper;
     input.lowerDiameter = r->poreSizeLower;
@@ -606,7 +608,7 @@ double CBJHBaseReportType::AveragePoreDiameter(double volume, double area)
 
 double CBJHBaseReportType::GetPoreDiameterAtPressure(double x, const CStr& adsorptive) const
 {
-    const double f = adsorbateParameters.Lookup(adsorptive).value;
+    const double f = adsorbateParameters.Find(adsorptive).value;
     const Equation* curve = GetSelectedEquation();
     if (!curve || !curve->IsValid() || !(f > 0.0) || !(x > 0.0) || !(x < 1.0))
         return 0.0;
@@ -1110,3 +1112,226 @@ void InstallBJHReportTypes()
         return std::make_unique<CDHDesReportType>(parent);
     });
 }
+
+// ---------------------------------------------------------------- interactive graphs
+
+namespace {
+
+// The quantities of an interactive pane (0..5 as FillPlotCurve takes them).
+bool PaneQuantities(unsigned pane, unsigned& first, unsigned& second)
+{
+    if (pane == 0) {
+        first = 0;  // cumulative pore volume
+        second = 2; // dV/dlog(D)
+        return true;
+    }
+    if (pane == 2) {
+        first = 3;  // cumulative pore area
+        second = 5; // dA/dlog(D)
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void CBJHBaseReportType::BuildInteractiveGraph(unsigned pane, CReportModel& model, CReportGraphData& graph)
+{
+    unsigned first = 0, second = 0;
+    if (!PaneQuantities(pane, first, second))
+        return;
+    graph.SetName(GetItemTypeTitle(first + 1));
+    graph.AddAxis(CRSGraphAxisData::kBottom, 1, Fmt(5475, {kAngstrom, kAngstrom}))->linear = 0;
+    graph.AddAxis(CRSGraphAxisData::kLeft, 2, QuantityAxisTitle(first));
+    graph.AddAxis(CRSGraphAxisData::kRight, 3, QuantityAxisTitle(second));
+    const unsigned count = static_cast<unsigned>(std::min<std::size_t>(std::max<std::size_t>(m_calculations.size(), 1),
+                                                                       kBJHMaxDataSets));
+    for (unsigned n = 0; n < count; ++n) {
+        if (CRSGraphCurveData* c = AddPlotCurve(graph, model, GetItemTypeTitle(first + 1), 1, 2,
+                                                static_cast<std::uint16_t>(2 * n), 0, false, 0))
+            c->SetDrawType(3);
+        if (CRSGraphCurveData* c = AddPlotCurve(graph, model, GetItemTypeTitle(second + 1), 1, 3,
+                                                static_cast<std::uint16_t>(2 * n + 1), 0, false, 0))
+            c->SetDrawType(3);
+    }
+    FillInteractiveGraph(pane, graph);
+}
+
+void CBJHBaseReportType::FillInteractiveGraph(unsigned pane, CReportGraphData& graph) const
+{
+    unsigned first = 0, second = 0;
+    if (!PaneQuantities(pane, first, second))
+        return;
+    for (std::size_t i = 0; i < graph.GetCurveCount(); ++i)
+        if (CRSGraphCurveData* c = graph.GetCurveAt(i))
+            FillPlotCurve(*c, i % 2 == 0 ? first : second, static_cast<unsigned>(i / 2));
+}
+
+namespace {
+
+CBJHBaseReportType::InteractiveEditorOpener& BJHInteractiveOpener()
+{
+    static CBJHBaseReportType::InteractiveEditorOpener opener;
+    return opener;
+}
+
+} // namespace
+
+void CBJHBaseReportType::SetInteractiveEditorOpener(InteractiveEditorOpener opener)
+{
+    BJHInteractiveOpener() = std::move(opener);
+}
+
+bool CBJHBaseReportType::OpenInteractiveEditor(unsigned n, CContainer* parent, std::shared_ptr<GADList> data)
+{
+    if (n != 0 || !BJHInteractiveOpener() || !data)
+        return false;
+    return BJHInteractiveOpener()(*this, parent, std::move(data));
+}
+
+// ---------------------------------------------------------------- member tables
+
+namespace {
+
+NMeta::LabelFn BJHLabel2(int a, int b) { return ComposeDescribers2(DescriberFromValue(a), DescriberFromValue(b)); }
+NMeta::LabelFn BJHLabel3(int a, int b, int c)
+{
+    return ComposeDescribers2(DescriberFromValue(a), ComposeDescribers(DescriberFromValue(b), DescriberFromValue(c)));
+}
+
+CStr BJHThicknessTypeText(std::int32_t v)
+{
+    static constexpr int kTexts[] = {8770, 8771, 8772, 8773, 3615, 8774};
+    return v >= 0 && v < 6 ? CStr(kTexts[v]) : CStr(3433);
+}
+
+// The quantities of the six plots (BJHPlotEnum), by their default kinds.
+CStr BJHPlotText(std::size_t i)
+{
+    switch (i) {
+    case 0: return BJHLabel3(3525, 3581, 3584)();
+    case 1: return BJHLabel2(8777, 3581)();
+    case 2: return BJHLabel2(8778, 3581)();
+    case 3: return BJHLabel3(3585, 3581, 3584)();
+    case 4: return BJHLabel2(8779, 3581)();
+    case 5: return BJHLabel2(8780, 3581)();
+    default: return CStr(3433);
+    }
+}
+
+CStr BJHSwitchText(std::size_t i)
+{
+    if (i == kBJHTabular)
+        return CStr(3567);
+    if (i == kBJHSummary)
+        return CStr(3578);
+    return i >= kBJHPlot1 && i < kBJHPlot1 + kBJHPlots ? BJHPlotText(i - kBJHPlot1) : CStr(3433);
+}
+
+CStr BJHIntervalText(std::int32_t v) { return v == 0 ? CStr(3466) : (v == 1 ? CStr(3438) : CStr(3433)); }
+
+CStr BJHCorrectionText(std::int32_t v)
+{
+    static constexpr int kTexts[] = {3586, 8774, 8775};
+    return v >= 0 && v < 3 ? CStr(kTexts[v]) : CStr(3433);
+}
+
+CStr BJHCumulativeText(std::int32_t v)
+{
+    if (v == 0)
+        return BJHLabel3(3587, 3584, 3525)();
+    if (v == 1)
+        return BJHLabel3(3588, 3584, 3525)();
+    return CStr(3433);
+}
+
+template <typename M>
+NMeta::SMemberEntry BJHEquationEntry(M CBJHBaseReportType::*member, int label)
+{
+    return NMeta::MakeMemberEntry(
+        [member](const void* o) -> const void* {
+            return static_cast<const Equation*>(&(static_cast<const CBJHBaseReportType*>(o)->*member));
+        },
+        DescriberFromValue(label), NMeta::MakeGroupSerializer<Equation>());
+}
+
+} // namespace
+
+bool CBJHBaseReportType::RegisterMembers()
+{
+    using T = CBJHBaseReportType;
+    const NMeta::Serializer plots = [](const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent) -> NMeta::STypeValue& {
+        const NMeta::ElementAccessor at = [](const void* a, std::size_t i) -> const void* {
+            return i < kBJHPlots ? static_cast<const CBJHPlotData*>(a) + i : nullptr;
+        };
+        const NMeta::Serializer record = [](const NMeta::SMemberDesc& d, NMeta::STypeValue& p) -> NMeta::STypeValue& {
+            return NMeta::SerializeNested(typeid(CBJHPlotData), d.data, NMeta::ENestForm::Value, d, p);
+        };
+        return NMeta::SerializeStructArray(kBJHPlots, at, record, BJHPlotText, desc, parent);
+    };
+    const auto word = [](NMeta::EnumFormatter texts) { return NMeta::MakeEnumSerializer<std::uint16_t>(std::move(texts)); };
+    const bool base = NMeta::RegisterType(
+        typeid(T),
+        NMeta::MakeStructDesc(
+            {},
+            {
+                NMeta::MakeMemberEntry(&T::thicknessType, DescriberFromValue(8776),
+                                       NMeta::MakeEnumSerializer<std::int32_t>(BJHThicknessTypeText)),
+                BJHEquationEntry(&T::halseyCurve, 8770),
+                BJHEquationEntry(&T::harkinsJuraCurve, 8771),
+                BJHEquationEntry(&T::carbonBlackCurve, 8772),
+                BJHEquationEntry(&T::broekhoffDeBoerCurve, 8773),
+                BJHEquationEntry(&T::userDefinedCurve, 3615),
+                BJHEquationEntry(&T::krukJaroniecSayariCurve, 8774),
+                NMeta::MakeMemberEntry(&T::poreSizeLower,
+                                       ComposeDescribers(BJHLabel2(3549, 3581), DescriberFromValue(3642)),
+                                       NMeta::MakeValueSerializerB()),
+                NMeta::MakeMemberEntry(&T::poreSizeUpper,
+                                       ComposeDescribers(BJHLabel2(3550, 3581), DescriberFromValue(3642)),
+                                       NMeta::MakeValueSerializerB()),
+                NMeta::MakeMemberEntry(&T::poreFraction, BJHLabel2(3581, 3583), NMeta::MakeValueSerializerB()),
+                NMeta::MakeMemberEntry([](const void* o) -> const void* {
+                                           return static_cast<const T*>(o)->itemSwitches.data();
+                                       },
+                                       DescriberFromValue(3564),
+                                       NMeta::MakeArraySerializer<std::uint16_t, kBJHSwitches>(
+                                           NMeta::MakeFlagSerializer<std::uint16_t>(), BJHSwitchText)),
+                NMeta::MakeMemberEntry(&T::intervalSource, DescriberFromValue(3567), word(BJHIntervalText)),
+                NMeta::MakeMemberEntry(&T::smoothDerivative, DescriberFromValue(3555),
+                                       NMeta::MakeFlagSerializer<std::uint16_t>()),
+                NMeta::MakeMemberEntry(&T::correction, DescriberFromValue(3592),
+                                       NMeta::MakeEnumSerializer<std::int32_t>(BJHCorrectionText)),
+                NMeta::MakeMemberEntry(&T::cumulativeOrder, DescriberFromValue(3584), word(BJHCumulativeText)),
+                NMeta::MakeMemberEntry(&T::fixedPoreTable, BJHLabel2(3581, 3466),
+                                       NMeta::MakeGroupSerializer<CFixedPoreTable>()),
+                NMeta::MakeMemberEntry(&T::adsorbateParameters, DescriberFromValue(3468),
+                                       NMeta::MakeGroupSerializer<AdsParameters>()),
+                NMeta::MakeMemberEntry(&T::columns, DescriberFromValue(3589),
+                                       NMeta::MakeGroupSerializer<BJHColumnArray>()),
+                NMeta::MakeMemberEntry([](const void* o) -> const void* {
+                                           return static_cast<const T*>(o)->plotSettings.data();
+                                       },
+                                       DescriberFromValue(3559), plots),
+                NMeta::MakeMemberEntry([](const void* o) -> const void* {
+                                           return &static_cast<const T*>(o)->GetPressureRange();
+                                       },
+                                       BJHLabel2(3514, 3566), NMeta::MakeGroupSerializer<CPressureRange>()),
+            }));
+    const bool ad = NMeta::RegisterType(typeid(CBJHAdReportType),
+                                        NMeta::MakeStructDesc(DescriberFromValue(3406),
+                                                              {NMeta::MakeBaseEntry<CBJHAdReportType, T>()}));
+    const bool des = NMeta::RegisterType(typeid(CBJHDesReportType),
+                                         NMeta::MakeStructDesc(DescriberFromValue(3407),
+                                                               {NMeta::MakeBaseEntry<CBJHDesReportType, T>()}));
+    const bool dhAd = NMeta::RegisterType(typeid(CDHAdReportType),
+                                          NMeta::MakeStructDesc(DescriberFromValue(3420),
+                                                                {NMeta::MakeBaseEntry<CDHAdReportType, T>()}));
+    const bool dhDes = NMeta::RegisterType(typeid(CDHDesReportType),
+                                           NMeta::MakeStructDesc(DescriberFromValue(3421),
+                                                                 {NMeta::MakeBaseEntry<CDHDesReportType, T>()}));
+    return base && ad && des && dhAd && dhDes;
+}
+
+namespace {
+[[maybe_unused]] const bool s_bjhMembersRegistered = CBJHBaseReportType::RegisterMembers();
+} // namespace

@@ -23,6 +23,7 @@
 // Versions 1 to 7 are read as well (see ReadBody).
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -124,6 +125,27 @@ public:
     bool MakeTabularColumns();
     // Fills a curve's two columns with quantity q (0..5) of data set n.
     void FillPlotCurve(CRSGraphCurveData& curve, unsigned q, unsigned n) const;
+
+    // The member tables of the four types (the base's 20 options; each
+    // concrete type lists only its base part under its class label).
+    static bool RegisterMembers();
+
+    // ---- the interactive editor
+    // Opens the interactive editor (n 0) on the data sets through the opener
+    // the window library installed; false without one.
+    bool OpenInteractiveEditor(unsigned n, CContainer* parent, std::shared_ptr<GADList> data) override;
+    using InteractiveEditorOpener =
+        std::function<bool(CBJHBaseReportType& type, CContainer* parent, std::shared_ptr<GADList> data)>;
+    static void SetInteractiveEditorOpener(InteractiveEditorOpener opener);
+
+    // ---- the interactive editor's two graphs
+    // Pane 0: cumulative pore volume (left axis) and dV/dlog(D) (right
+    // axis); pane 2: cumulative pore area and dA/dlog(D); both over the
+    // pore size as the tabular report gives it, one curve pair per data set
+    // used. Other panes get nothing.
+    void BuildInteractiveGraph(unsigned pane, CReportModel& model, CReportGraphData& graph);
+    // Refills the curves built above from the current calculations.
+    void FillInteractiveGraph(unsigned pane, CReportGraphData& graph) const;
 
     // ---- results
     // The calculation of data set n; a shared not-yet-calculated one when

@@ -80,9 +80,9 @@ void CDubininReportType::SetDefaults()
     reportSwitches = {1, 0, 0, 0};
     columns.SetDefaults();
     adsorbates.SetDefaults();
-    adsorbates.Add(u"N2", 0.33);
-    adsorbates.Add(u"Ar", 0.267);
-    adsorbates.Add(u"CO2", 0.461);
+    adsorbates.Store(u"N2", 0.33);
+    adsorbates.Store(u"Ar", 0.267);
+    adsorbates.Store(u"CO2", 0.461);
     poreSizePlot.SetDefaults();
     transformPlot.SetDefaults();
     GetPressureRange().SetDefaults();
@@ -190,7 +190,7 @@ CReportDataItemBase* CDubininReportType::AddOptionsTable(CReportTypeData* report
     table.AddRow(CStr(), CStr(5700));
     table.AddRow(CStr(5701), CStr(5702));
     for (std::size_t i = 0; i < AdsParameters::kEntries; ++i) {
-        const SAdsParameter& e = adsorbates.GetAt(i);
+        const AdsData& e = adsorbates.GetAt(i);
         if (!e.name.IsEmpty())
             table.AddNumberRow(e.name, 5, e.value, nullptr);
     }
@@ -467,7 +467,7 @@ bool CDubininReportType::PrepareDataSets(const GADList& list, unsigned n)
         input->densityFactor = set->GetDensityConversionFactor();
         input->crossSection = set->GetCrossSectionalArea();
         input->temperature = set->GetAnalysisTemperature();
-        input->affinity = adsorbates.Lookup(set->GetAdsorptiveName()).value;
+        input->affinity = adsorbates.Find(set->GetAdsorptiveName()).value;
         input->drLower = own->drLower;
         input->drUpper = own->drUpper;
         input->daLower = own->daLower;

@@ -1,4 +1,7 @@
 #include "reports/poresize/CHKReportType.h"
+
+#include "foundation/Describers.h"
+#include "foundation/NMeta.h"
 #include "reports/poresize/UnitSymbols.h"
 
 #include <algorithm>
@@ -115,7 +118,7 @@ bool CHKReportType::ReadBody(std::istream& is)
         adsorbent.diameter = d[0];
         adsorbent.zeroEnergyDiameter = d[1];
         for (std::size_t i = 0; i < AdsParameters::kEntries; ++i) {
-            const SAdsParameter& e = older.GetAt(i);
+            const AdsData& e = older.GetAt(i);
             if (e.name.IsEmpty() || physicalParams.FindByName(e.name) < 0)
                 continue;
             CPhysParameter record = physicalParams.Lookup(e.name);
@@ -752,4 +755,218 @@ void CHKReportType::ApplyMethodParameterSet(int parameterSet, int flag)
     if (parameterSet >= 0)
         physicalParams.Select(static_cast<std::uint16_t>(parameterSet));
     poreGeometry = flag != 0 ? CHKCalc::kCylinder : CHKCalc::kSlit;
+}
+
+// ---------------------------------------------------------------- member tables
+
+namespace {
+
+NMeta::LabelFn HKLabel2(int a, int b) { return ComposeDescribers2(DescriberFromValue(a), DescriberFromValue(b)); }
+NMeta::LabelFn HKLabel3(int a, int b, int c)
+{
+    return ComposeDescribers2(DescriberFromValue(a), ComposeDescribers(DescriberFromValue(b), DescriberFromValue(c)));
+}
+
+// The two plotted quantities, as kinds, overlays and plot positions.
+CStr HKOverlayText(std::int32_t v)
+{
+    switch (v) {
+    case eHKNone: return CStr(3590);
+    case eHKOverlaySamples: return CStr(3434);
+    case eHKCumulativeVolume: return HKLabel3(3525, 3581, 3584)();
+    case eHKDerivative: return HKLabel2(8777, 3581)();
+    case eHKSlitModel: return CStr(3623);
+    case eHKCylinderModel: return CStr(3624);
+    case eHKSphereModel: return CStr(3625);
+    case eHKImportedData: return CStr(3598);
+    default: return CStr(3433);
+    }
+}
+
+CStr HKSwitchText(std::size_t i)
+{
+    switch (i) {
+    case eHKTabularReport: return CStr(3567);
+    case eHKFirstPlot: return HKOverlayText(eHKCumulativeVolume);
+    case eHKSecondPlot: return HKOverlayText(eHKDerivative);
+    case eHKInSummaryReport: return CStr(3578);
+    default: return CStr(3433);
+    }
+}
+
+CStr HKPlotText(std::size_t i) { return i < 2 ? HKOverlayText(static_cast<std::int32_t>(i) + eHKCumulativeVolume) : CStr(3433); }
+
+CStr HKSelectionText(std::int32_t v) { return v == 0 ? CStr(3461) : (v == 1 ? CStr(3460) : CStr(3433)); }
+
+CStr HKGeometryText(std::int32_t v) { return v >= 0 && v <= 2 ? CStr(3623 + v) : CStr(3433); }
+
+CStr HKColumnText(std::int32_t v)
+{
+    switch (v) {
+    case eHKColNone: return CStr(3590);
+    case eHKColRelativePressure: return HKLabel2(3514, 3543)();
+    case eHKColAbsolutePressure: return HKLabel2(3514, 3544)();
+    case eHKColQuantityAdsorbed: return CStr(8804);
+    case eHKColPoreWidth: return HKLabel2(3557, 3581)();
+    case eHKColCumulativeVolume: return HKOverlayText(eHKCumulativeVolume);
+    case eHKColDerivative: return HKOverlayText(eHKDerivative);
+    default: return CStr(3433);
+    }
+}
+
+using HKColumnBase = CColumnArray<HKColumnEnum, 6>;
+
+NMeta::STypeValue& SerializeHKColumns(const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent)
+{
+    if (desc.data == nullptr)
+        return NMeta::AppendEmptyTypeValue(desc, parent);
+    const auto* columns = static_cast<const HKColumnBase*>(desc.data);
+    NMeta::STypeValue array(CStr(), CStr(), desc.label);
+    for (unsigned i = 0; i < HKColumnBase::kColumns; ++i) {
+        const CStr label = (CFormat(u"%u") % i).Str();
+        NMeta::SerializeEnumValue(columns->GetColumn(i), HKColumnText,
+                                  NMeta::SMemberDesc{desc.data, [label] { return label; }}, array);
+    }
+    parent.values.push_back(std::move(array));
+    return parent;
+}
+
+} // namespace
+
+bool CHKReportType::RegisterMembers()
+{
+    using T = CHKReportType;
+    const bool columnsBase = NMeta::RegisterType(
+        typeid(HKColumnBase),
+        NMeta::MakeStructDesc({}, {NMeta::MakeMemberEntry(NMeta::MemberAccessor{}, DescriberFromValue(3589),
+                                                         SerializeHKColumns)}));
+    const bool columnArray = NMeta::RegisterType(
+        typeid(HKColumnArray), NMeta::MakeStructDesc({}, {NMeta::MakeBaseEntry<HKColumnArray, HKColumnBase>()}));
+    const bool plotData = NMeta::RegisterType(
+        typeid(HKPlotData),
+        NMeta::MakeStructDesc(
+            {}, {NMeta::MakeMemberEntry([](const void* o) -> const void* { return &static_cast<const HKPlotData*>(o)->overlay; },
+                                        DescriberFromValue(3465), NMeta::MakeEnumSerializer<std::uint16_t>(HKOverlayText)),
+                 NMeta::MakeMemberEntry(&HKPlotData::kind, HKLabel2(3597, 3465),
+                                        NMeta::MakeEnumSerializer<std::uint32_t>(HKOverlayText))}));
+    const NMeta::Serializer plots = [](const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent) -> NMeta::STypeValue& {
+        const NMeta::ElementAccessor at = [](const void* a, std::size_t i) -> const void* {
+            return i < 2 ? static_cast<const HKPlotData*>(a) + i : nullptr;
+        };
+        const NMeta::Serializer record = [](const NMeta::SMemberDesc& d, NMeta::STypeValue& p) -> NMeta::STypeValue& {
+            return NMeta::SerializeNested(typeid(HKPlotData), d.data, NMeta::ENestForm::Value, d, p);
+        };
+        return NMeta::SerializeStructArray(2, at, record, HKPlotText, desc, parent);
+    };
+    const NMeta::Serializer yesNo = [](const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent) -> NMeta::STypeValue& {
+        return NMeta::MakeFlagSerializer<std::uint16_t>()(desc, parent);
+    };
+    const bool type = NMeta::RegisterType(
+        typeid(T),
+        NMeta::MakeStructDesc(
+            {},
+            {
+                NMeta::MakeMemberEntry([](const void* o) -> const void* {
+                                           return static_cast<const T*>(o)->reportSwitches.data();
+                                       },
+                                       DescriberFromValue(3564),
+                                       NMeta::MakeArraySerializer<std::uint16_t, 4>(yesNo, HKSwitchText)),
+                NMeta::MakeMemberEntry(&T::ipSelection, DescriberFromValue(8810),
+                                       NMeta::MakeEnumSerializer<std::uint16_t>(HKSelectionText)),
+                NMeta::MakeMemberEntry(&T::enteredIP, HKLabel2(8810, 3460), NMeta::MakeValueSerializerB()),
+                NMeta::MakeMemberEntry(&T::poreGeometry, HKLabel2(3614, 3581),
+                                       NMeta::MakeEnumSerializer<std::int32_t>(HKGeometryText)),
+                NMeta::MakeMemberEntry(&T::applyChenYang, HKLabel2(3592, 8811), yesNo),
+                NMeta::MakeMemberEntry(&T::physicalParams, DescriberFromValue(3468),
+                                       NMeta::MakeGroupSerializer<CHKPhysicalParams>()),
+                NMeta::MakeMemberEntry(&T::columns, DescriberFromValue(3589),
+                                       NMeta::MakeGroupSerializer<HKColumnArray>()),
+                NMeta::MakeMemberEntry([](const void* o) -> const void* { return static_cast<const T*>(o)->plots.data(); },
+                                       DescriberFromValue(3559), plots),
+                NMeta::MakeMemberEntry([](const void* o) -> const void* {
+                                           return &static_cast<const T*>(o)->GetPressureRange();
+                                       },
+                                       HKLabel2(3566, 3514), NMeta::MakeGroupSerializer<CPressureRange>()),
+                NMeta::MakeMemberEntry(&T::smoothDerivative, DescriberFromValue(3555), yesNo),
+            }));
+    return columnsBase && columnArray && plotData && type;
+}
+
+namespace {
+[[maybe_unused]] const bool s_hkMembersRegistered = CHKReportType::RegisterMembers();
+} // namespace
+
+// ---------------------------------------------------------------- interactive editor
+
+void CHKReportType::BuildInteractiveGraph(CReportModel& model, CReportGraphData& graph, const GADList& list)
+{
+    // The calculation's widths are in Å, as the report's own plots show them.
+    const CStr length(kAngstrom);
+    graph.SetName(CStr(5920));
+    graph.AddAxis(CRSGraphAxisData::kBottom, 1, (CFormat(CStr(5924)) % length).Str());
+    graph.AddAxis(CRSGraphAxisData::kLeft, 2, CStr(5922));
+    graph.AddAxis(CRSGraphAxisData::kRight, 3, (CFormat(CStr(5923)) % length).Str());
+    const unsigned used = std::max<unsigned>(1, GetUsedSampleCount(list));
+    for (unsigned i = 0; i < used && i < kMaxDataSets; ++i) {
+        const GAD* set = list.GetAt(i);
+        const CStr label = set != nullptr ? set->FormatLabel() : CStr();
+        if (CRSGraphCurveData* c = AddPlotCurve(graph, model, label + u" : " + CStr(5797), 1, 2,
+                                                static_cast<std::uint16_t>(i), 0, false, 0))
+            c->SetDrawType(3);
+        if (CRSGraphCurveData* c = AddPlotCurve(graph, model, label + u" : " + (CFormat(CStr(5798)) % length).Str(), 1,
+                                                3, static_cast<std::uint16_t>(i), 0, false, 0))
+            c->SetDrawType(3);
+    }
+    RefreshInteractiveGraph(graph);
+}
+
+void CHKReportType::RefreshInteractiveGraph(CReportGraphData& graph) const
+{
+    for (std::size_t i = 0; i < graph.GetCurveCount(); ++i) {
+        CRSGraphCurveData* c = graph.GetCurveAt(i);
+        const auto n = static_cast<unsigned>(i / 2);
+        if (c == nullptr)
+            continue;
+        if (c->slots[0].bound)
+            c->slots[0].bound->Clear();
+        if (c->slots[1].bound)
+            c->slots[1].bound->Clear();
+        if (HasFailed(n))
+            continue;
+        FillHKCurve(*c, i % 2 == 1, GetCalculation(n), n);
+    }
+}
+
+void CHKReportType::AddInteractiveSummaryRows(CReportOptionsTable& table) const
+{
+    const CHKCalc& c = GetCalculation(0);
+    if (c.status < 4) {
+        table.AddNumberRow(5871u, 6, c.maximumVolume, u"cm\u00b3/g");
+        table.AddNumberRow(5872u, 9, c.pressureAtMaximum, nullptr);
+        table.AddNumberRow(5873u, 3, c.medianWidth, kAngstrom);
+    } else {
+        table.AddRow(CStr(5063), CStr(5065));
+    }
+}
+
+namespace {
+
+CHKReportType::InteractiveEditorOpener& HKInteractiveOpener()
+{
+    static CHKReportType::InteractiveEditorOpener opener;
+    return opener;
+}
+
+} // namespace
+
+void CHKReportType::SetInteractiveEditorOpener(InteractiveEditorOpener opener)
+{
+    HKInteractiveOpener() = std::move(opener);
+}
+
+bool CHKReportType::OpenInteractiveEditor(unsigned n, CContainer* parent, std::shared_ptr<GADList> data)
+{
+    if (n != 0 || !HKInteractiveOpener() || !data)
+        return false;
+    return HKInteractiveOpener()(*this, parent, std::move(data));
 }

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "reports/framework/SummaryPoreSizeSource.h"
 
 class CRSGraphCurveData;
+class CReportOptionsTable;
 
 enum HKReportEnum : unsigned { eHKTabularReport = 0, eHKFirstPlot = 1, eHKSecondPlot = 2, eHKInSummaryReport = 3 };
 enum EHK_IPSelections : std::uint16_t { eIPCalculated = 0, eIPEntered = 1 };
@@ -162,6 +164,22 @@ public:
     // Whether a point of the main data set in range lies at 0.1 or above.
     bool CheckHKPressures(const GADList& list, class CReportOptionsTable* table) const;
     CStr BuildSubtitle(const CHKCalc& calc) const;
+    // The member table of the type, its plot records and column choice.
+    static bool RegisterMembers();
+
+    // ---- the interactive editor
+    // Its graph: cumulative pore volume (left axis) and dV/dw (right axis)
+    // over the pore width in Å, one curve pair per data set used.
+    void BuildInteractiveGraph(CReportModel& model, CReportGraphData& graph, const GADList& list);
+    // Refills the curve pairs from the current calculations.
+    void RefreshInteractiveGraph(CReportGraphData& graph) const;
+    // The main data set's results (total pore volume, its pressure, the
+    // median pore width), or the not-calculated rows.
+    void AddInteractiveSummaryRows(CReportOptionsTable& table) const;
+    bool OpenInteractiveEditor(unsigned n, CContainer* parent, std::shared_ptr<GADList> data) override;
+    using InteractiveEditorOpener =
+        std::function<bool(CHKReportType& type, CContainer* parent, std::shared_ptr<GADList> data)>;
+    static void SetInteractiveEditorOpener(InteractiveEditorOpener opener);
 
     // ---- options
     std::array<std::uint16_t, 4> reportSwitches{1, 1, 1, 0};

@@ -12,7 +12,7 @@ void COldDubininReportConverter::ConvertGasDatmRecord(std::vector<CStr>& errors,
     double x = 0.0;
     // The older record kept 1/affinity; a zero would give no coefficient.
     if (Float(block, 232, x) && x != 0.0 && !adsorptive.IsEmpty())
-        m_type.adsorbates.Add(adsorptive, static_cast<double>(1.0f / static_cast<float>(x)), 0.0);
+        m_type.adsorbates.Store(adsorptive, static_cast<double>(1.0f / static_cast<float>(x)), 0.0);
     const int method = Byte(block, 236);
     m_type.methodSwitches[eDubAstakhov] = method == 0 || method == 2 ? 1 : 0;
     m_type.methodSwitches[eDubRadushkevich] = method == 1 || method == 2 ? 1 : 0;

@@ -184,8 +184,8 @@ TEST(BJHReportType, DefaultsOfAllFourTypes)
             EXPECT_EQ(t->columns.GetColumn(i), expected[i]);
         EXPECT_DOUBLE_EQ(t->GetPressureRange().GetMinimum(), 0.1);
         EXPECT_DOUBLE_EQ(t->GetPressureRange().GetMaximum(), 0.995);
-        EXPECT_DOUBLE_EQ(t->adsorbateParameters.Lookup(u"n2").value, 9.53);
-        EXPECT_DOUBLE_EQ(t->adsorbateParameters.Lookup(u"AR").value, 10.44);
+        EXPECT_DOUBLE_EQ(t->adsorbateParameters.Find(u"n2").value, 9.53);
+        EXPECT_DOUBLE_EQ(t->adsorbateParameters.Find(u"AR").value, 10.44);
     }
     EXPECT_EQ(bjhAd.GetEditorTemplateId(), 5114);
     EXPECT_EQ(dhDes.GetEditorTemplateId(), 5220);
@@ -265,7 +265,7 @@ std::string OlderRecord(unsigned v, bool dh, bool withKindWords)
         bin::Write(os, std::uint16_t{1});
     CFixedPoreTable().Write(os);
     AdsParameters ads;
-    ads.Add(u"N2", 9.0);
+    ads.Store(u"N2", 9.0);
     ads.Write(os);
     BJHColumnArray().Write(os);
     for (unsigned i = 0; i < kBJHPlots; ++i) {
@@ -321,7 +321,7 @@ TEST(BJHReportType, OlderLayoutsRead)
         EXPECT_DOUBLE_EQ(type->GetPressureRange().GetMaximum(), c.rangeMax);
         EXPECT_EQ(type->plotSettings[0].kind, c.firstKind);
         EXPECT_DOUBLE_EQ(type->poreSizeUpper, 2500.0);
-        EXPECT_DOUBLE_EQ(type->adsorbateParameters.Lookup(u"N2").value, 9.0);
+        EXPECT_DOUBLE_EQ(type->adsorbateParameters.Find(u"N2").value, 9.0);
     }
 }
 
@@ -656,14 +656,15 @@ TEST(BJHReportType, OptionsListing)
     ASSERT_NE(only, nullptr);
     EXPECT_TRUE(only->GetTitle().Equals(type.GetName()));
 
-    // With it, the column table follows: intervals, heading, six columns
-    // and, for the fixed pore table, its two default rows.
+    // With it, the column table follows: intervals, the fixed pore table
+    // (heading, unit line, its two default rows, an empty row), the
+    // columns' heading and six columns.
     type.itemSwitches[kBJHTabular] = 1;
     type.intervalSource = 0;
     auto* columns = dynamic_cast<CReportTableData*>(type.AddReportLines(&report, &model, nullptr, only));
     ASSERT_NE(columns, nullptr);
     EXPECT_TRUE(columns->GetTitle().Equals(CStr(5270)));
-    EXPECT_EQ(columns->GetColumn(0)->GetRowCount(), 10u);
+    EXPECT_EQ(columns->GetColumn(0)->GetRowCount(), 13u);
 }
 
 TEST(BJHReportType, InstalledInTheReportList)

@@ -216,7 +216,7 @@ std::string Record(unsigned v)
     bin::Write(os, std::uint16_t{0});
     CDUBColumnArray().Write(os);
     AdsParameters ads;
-    ads.Add(u"N2", 0.34);
+    ads.Store(u"N2", 0.34);
     ads.Write(os);
     if (v >= 3)
         CPressureRange(0.0, 0.5, 1).Write(os);
@@ -249,7 +249,7 @@ TEST(Dubinin, StoredRecords)
         EXPECT_DOUBLE_EQ(type.daLower, c.daLower);
         EXPECT_DOUBLE_EQ(type.daUpper, c.daUpper);
         EXPECT_DOUBLE_EQ(type.fixedExponent, 3.0);
-        EXPECT_DOUBLE_EQ(type.adsorbates.Lookup(u"N2").value, 0.34);
+        EXPECT_DOUBLE_EQ(type.adsorbates.Find(u"N2").value, 0.34);
     }
 
     CDubininReportType type;
@@ -343,7 +343,7 @@ TEST(Dubinin, OlderProgramRecord)
     CDubininReportType type;
     std::vector<CStr> notes;
     type.CreateOldOptionsConverter()->ConvertGasDatmRecord(notes, block, u"Kr");
-    EXPECT_DOUBLE_EQ(type.adsorbates.Lookup(u"kr").value, 0.25);
+    EXPECT_DOUBLE_EQ(type.adsorbates.Find(u"kr").value, 0.25);
     EXPECT_EQ(type.methodSwitches, (std::array<std::uint16_t, 3>{1, 1, 0}));
     EXPECT_DOUBLE_EQ(type.fixedExponent, 2.5);
     EXPECT_EQ(type.columns.GetColumn(5), 7);

@@ -122,7 +122,7 @@ TEST(HKReportType, StoredRecords)
         bin::Write(os, std::uint16_t{0});
         HKColumnArray().Write(os);
         AdsParameters ads;
-        ads.Add(u"N2", 3.3, 2.8);
+        ads.Store(u"N2", 3.3, 2.8);
         ads.Write(os);
         HKPlotData p1;
         p1.kind = 1;

@@ -158,3 +158,52 @@ TEST(PoreSizeOptionsListings, SwitchedOnPlotsListTheirRecordAndOverlay)
 }
 
 } // namespace
+
+TEST(PoreSizeMemberTables, BJHListsItsTwentyOptionsUnderEachTypesLabel)
+{
+    CBJHDesReportType des;
+    des.correction = 0;
+    des.itemSwitches[kBJHPlot1 + 2] = 1;
+    const NMeta::STypeValue tree = NMeta::DescribeObject(des);
+    // The concrete type lists its base part under its own label.
+    ASSERT_EQ(tree.values.size() + tree.groups.size(), 1u);
+    const NMeta::STypeValue& base = tree.groups.empty() ? tree.values[0] : tree.groups[0];
+    EXPECT_EQ(base.values.size() + base.groups.size(), 20u);
+    const NMeta::STypeValue* correction = FindPoreSizeMemberNode(base, CStr(3592));
+    ASSERT_NE(correction, nullptr);
+    EXPECT_EQ(correction->text, CStr(3586)); // standard
+    const NMeta::STypeValue* switches = FindPoreSizeMemberNode(base, CStr(3564));
+    ASSERT_NE(switches, nullptr);
+    ASSERT_EQ(switches->values.size(), 8u);
+    EXPECT_EQ(switches->values[3].value, u"1"_s);
+    const NMeta::STypeValue* ads = FindPoreSizeMemberNode(base, CStr(3468));
+    ASSERT_NE(ads, nullptr);
+
+    const std::pair<CStr, CStr> labels[] = {{NMeta::FindTypeEntry(typeid(CBJHAdReportType)).label(), CStr(3406)},
+                                            {NMeta::FindTypeEntry(typeid(CBJHDesReportType)).label(), CStr(3407)},
+                                            {NMeta::FindTypeEntry(typeid(CDHAdReportType)).label(), CStr(3420)},
+                                            {NMeta::FindTypeEntry(typeid(CDHDesReportType)).label(), CStr(3421)}};
+    for (const auto& [label, expected] : labels)
+        EXPECT_EQ(label, expected);
+}
+
+TEST(PoreSizeMemberTables, HKListsItsTenOptionsInOrder)
+{
+    CHKReportType hk;
+    hk.poreGeometry = 2;
+    hk.plots[1].overlay = eHKImportedData;
+    const NMeta::STypeValue tree = NMeta::DescribeObject(hk);
+    EXPECT_EQ(tree.values.size() + tree.groups.size(), 10u);
+    ASSERT_FALSE(tree.values.empty());
+    EXPECT_EQ(tree.values[0].label, CStr(3564));
+    ASSERT_EQ(tree.values[0].values.size(), 4u);
+    EXPECT_EQ(tree.values[0].values[3].value, u"0"_s); // not in the summary by default
+    const NMeta::STypeValue* selection = FindPoreSizeMemberNode(tree, CStr(8810));
+    ASSERT_NE(selection, nullptr);
+    EXPECT_EQ(selection->text, CStr(3461));
+    const NMeta::STypeValue* plots = FindPoreSizeMemberNode(tree, CStr(3559));
+    ASSERT_NE(plots, nullptr);
+    ASSERT_EQ(plots->values.size(), 2u);
+    ASSERT_FALSE(plots->values[1].values.empty());
+    EXPECT_EQ(plots->values[1].values[0].text, CStr(3598)); // the second plot's overlay
+}

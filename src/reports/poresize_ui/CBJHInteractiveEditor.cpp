@@ -1,0 +1,141 @@
+#include "reports/poresize_ui/CBJHInteractiveEditor.h"
+
+#include <algorithm>
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "platform/ui/IWindow.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/poresize/CBJHBaseReportType.h"
+#include "reports/poresize/CFixedPoreTable.h"
+#include "reports/framework/CReportOptions.h"
+#include "reports/poresize_ui/CBJHEditor.h"
+#include "reports/poresize_ui/CImportedDataDialog.h"
+
+namespace {
+
+// The form's visible height beside the graphs (pixels): the upper half of
+// the remembered 700-pixel editor.
+constexpr int kFormHeight = 340;
+
+} // namespace
+
+int CBJHInteractiveEditor::TemplateFor(const CBJHBaseReportType& type)
+{
+    return type.IsBJHMethod() ? CBJHEditor::kInteractiveBJH : CBJHEditor::kInteractiveDH;
+}
+
+CBJHInteractiveEditor::CBJHInteractiveEditor(CBJHBaseReportType* type, CIsothermReportType* isotherm,
+                                             std::shared_ptr<GADList> dataSets, QWidget* parent)
+    : QWidget(parent), CInteractiveReport(type, isotherm, dataSets, this, this), m_type(type),
+      m_formHost(type->GetName())
+{
+    CBJHEditor::RegisterTemplates();
+    m_form = std::make_unique<CBJHEditor>(TemplateFor(*type), &m_formHost, type);
+    m_form->onRecalculate = [this]() { Redraw(); };
+    setWindowTitle(QString::fromStdU16String(m_form->GetTitle().Str()));
+    // The form scrolls in the quadrant beside the graphs (the layout moves
+    // it with the column split); the isotherm takes the quadrant below.
+    if (ui::IWindow* w = m_form->GetWnd()) {
+        auto* form = static_cast<QWidget*>(w->GetNativeHandle());
+        const QSize hint = form->sizeHint();
+        form->resize(hint);
+        auto* scroll = new QScrollArea(this);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(form);
+        const int height = std::min(hint.height(), kFormHeight);
+        scroll->setGeometry(0, 0, hint.width() + scroll->verticalScrollBar()->sizeHint().width(), height);
+        scroll->show();
+        form->show();
+        GetLayout().SetTemplateSize(scroll->width(), height);
+    }
+    // The context commands 34028 and 34030: the imported pore data of the
+    // main sample's options, pasted from the clipboard or edited in the
+    // dialog; the editor redraws with them.
+    pasteImportedData = [this]() {
+        auto* options = dynamic_cast<CReportOptionsSubset*>(GetMainReportOptions());
+        return options != nullptr && PasteImportedPoreData(options->GetImportedPoreDataSets(), nullptr);
+    };
+    editImportedData = [this]() {
+        auto* options = dynamic_cast<CReportOptionsSubset*>(GetMainReportOptions());
+        return options != nullptr && EditImportedPoreDataInDialog(options->GetImportedPoreDataSets(), nullptr);
+    };
+    GADList& sets = GetDataSets();
+    type->DoInitReport(sets, type->GetUsedSampleCount(sets));
+    CreateRangeGraphPane(0, true);
+    CreateRangeGraphPane(2, true);
+    ShowPoreSizeRange();
+    const SInteractiveSize size =
+        GetWindowSize() != nullptr ? GetWindowSize()->GetInitialSize() : CInteractiveSize::kReportDefaultSize;
+    resize(size.cx, size.cy);
+    m_ready = true;
+    Initialize(true);
+}
+
+CBJHInteractiveEditor::~CBJHInteractiveEditor()
+{
+    m_ready = false;
+    m_form.reset();
+}
+
+void CBJHInteractiveEditor::ShowPoreSizeRange()
+{
+    // The panes plot the report's pore diameters in Å, as its graphs do.
+    SetPaneRange(0, m_type->GetLowerPoreSize(), m_type->GetUpperPoreSize());
+    SetPaneRange(2, m_type->GetLowerPoreSize(), m_type->GetUpperPoreSize());
+}
+
+void CBJHInteractiveEditor::Redraw()
+{
+    if (m_ready) {
+        GADList& sets = GetDataSets();
+        m_type->DoInitReport(sets, m_type->GetUsedSampleCount(sets));
+    }
+    CInteractiveReport::Redraw();
+}
+
+void CBJHInteractiveEditor::InitPaneGraph(int pane, CReportModel& model, CReportGraphData& graph)
+{
+    if (pane == 0 || pane == 2)
+        m_type->BuildInteractiveGraph(static_cast<unsigned>(pane), model, graph);
+}
+
+void CBJHInteractiveEditor::FillPaneGraph(int pane, CReportGraphData& graph)
+{
+    if (pane == 0 || pane == 2)
+        m_type->FillInteractiveGraph(static_cast<unsigned>(pane), graph);
+}
+
+void CBJHInteractiveEditor::OnPaneRangeChanged(int pane, double lower, double upper)
+{
+    if (pane != 0 && pane != 2)
+        return;
+    // Both graphs show the one range.
+    SetPaneRange(0, lower, upper);
+    SetPaneRange(2, lower, upper);
+    // The graphs' x axis is the pore diameter in Å: the range is stored as
+    // dragged, held within the pore-size limits.
+    const auto limit = [](double d) { return std::clamp(d, CFixedPoreTable::kMinSize, CFixedPoreTable::kMaxSize); };
+    double a = limit(lower), b = limit(upper);
+    if (a > b)
+        std::swap(a, b);
+    m_type->SetPoreSizeRange(a, b);
+    m_form->UpdateAllFields();
+    m_form->SetModified(true);
+    SetModified();
+    Redraw();
+}
+
+void CBJHInteractiveEditor::OnUnitsReset()
+{
+    ShowPoreSizeRange();
+    CInteractiveReport::OnUnitsReset();
+}
+
+void CBJHInteractiveEditor::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    OnFrameResized(width(), height());
+    LayoutPanes(width(), height());
+}

@@ -1,0 +1,212 @@
+#include "reports/poresize_ui/CHKEditor.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "forms/CKVButtonField.h"
+#include "forms/CKVCheckField.h"
+#include "forms/CKVCheckListBoxField.h"
+#include "forms/CKVNumericEditField.h"
+#include "forms/CKVRadioField.h"
+#include "forms/CKVStaticField.h"
+#include "foundation/CFormat.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
+#include "reports/poresize/CHKReportType.h"
+#include "reports/poresize_ui/CColumnArrayDialog.h"
+#include "reports/poresize_ui/CScientificField.h"
+#include "reports/poresize_ui/HKAdsOptionsEditor.h"
+#include "reports/poresize_ui/HKPlotEditor.h"
+
+void CHKEditor::RegisterTemplate()
+{
+    for (int id : {kTemplate, kInteractiveTemplate})
+        if (!ui::FindDialogTemplate(id))
+            RegisterTemplate(id);
+}
+
+void CHKEditor::RegisterTemplate(int id)
+{
+    ui::CTemplateBuilder b(id, 0, u"Horvath-Kawazoe Report Options"_s);
+    b.Group(100, 0, u"Interaction parameter"_s);
+    // The two choices stay next to each other: the window layer groups
+    // adjacent radio buttons.
+    b.Radio(kCalculated, 0, u"Calculated"_s).InGroup(100);
+    b.Radio(kEntered, 0, u"Entered"_s).InGroup(100);
+    b.Static(kCalculatedLabel, 0, u"Calculated (erg cm4):"_s).InGroup(100);
+    b.Add(ui::EControlKind::Static, kCalculatedValue, 0, u" "_s, true).InGroup(100);
+    b.Static(kEnteredLabel, 0, u"Entered (erg cm4):"_s).InGroup(100).Edit(kEnteredValue).InGroup(100);
+    b.Group(101, 0, u"Pore geometry"_s);
+    b.Radio(kSlit, 0, u"Slit (original H-K)"_s).InGroup(101);
+    b.Radio(kSlit + 1, 0, u"Cylinder (Saito-Foley)"_s).InGroup(101);
+    b.Radio(kSphere, 0, u"Sphere"_s).InGroup(101);
+    b.Button(kPhysicalParameters, 0, u"Physical Parameters..."_s);
+    b.Check(kChenYang, 0, u"Chen-Yang correction"_s);
+    b.Check(kSmooth, 0, u"Smooth derivatives"_s);
+    b.Add(ui::EControlKind::CheckList, kOutputList);
+    b.Button(kOpenOutput, 0, u"Edit..."_s);
+    b.Register();
+}
+
+CHKEditor::CHKEditor(CContainer* host, CHKReportType* type, int templateId)
+    : CPoreSizeEditor((RegisterTemplate(), templateId), type->GetResourceId(), host, type, type), m_type(type)
+{
+    PushUndoState();
+    const auto recalculate = [this](zEvent*) {
+        Recalculate();
+        return 0;
+    };
+    auto* ip = new CKVRadioField(kCalculated, kEntered, &type->ipSelection);
+    AddField(ip);
+    ip->AddCallback(evClicked, this, [this](zEvent*) {
+        ShowCalculatedParameter();
+        Recalculate();
+        return 0;
+    });
+    auto* value = new CKVStaticField(kCalculatedValue);
+    auto* label = new CKVStaticField(kCalculatedLabel);
+    AddField(value);
+    AddField(label);
+    ip->EnableWhenSelected(value, kCalculated);
+    ip->EnableWhenSelected(label, kCalculated);
+    auto* entered = new CScientificField(kEnteredValue, kEnteredLabel, 0, &type->enteredIP, 1e-46, 9.99e-40);
+    AddField(entered);
+    entered->AddCallback(evValueCommitted, this, recalculate);
+    ip->EnableWhenSelected(entered, kEntered);
+    auto* geometry = new CKVRadioField(kSlit, kSphere, &type->poreGeometry);
+    AddField(geometry);
+    geometry->AddCallback(evClicked, this, recalculate);
+    // Sphere pores take no interaction-parameter choice.
+    geometry->EnableWhenNotSelected(ip, kSphere);
+    auto* physical = new CKVButtonField(kPhysicalParameters);
+    AddField(physical);
+    physical->AddCallback(evClicked, this, [this](zEvent*) {
+        EditPhysicalParameters();
+        return 0;
+    });
+    auto* chenYang = new CKVCheckField(kChenYang, &type->applyChenYang);
+    auto* smooth = new CKVCheckField(kSmooth, &type->smoothDerivative);
+    AddField(chenYang);
+    AddField(smooth);
+    chenYang->AddCallback(evClicked, this, recalculate);
+    smooth->AddCallback(evClicked, this, recalculate);
+    if (TemplateHasControl(templateId, kOutputList)) {
+        auto* open = new CKVButtonField(kOpenOutput);
+        AddField(open);
+        open->AddCallback(evClicked, this, [this](zEvent*) {
+            if (m_outputList != nullptr)
+                OpenOutputEditor(m_outputList->GetSelection());
+            return 0;
+        });
+        m_outputList = new CKVCheckListBoxField(kOutputList);
+        AddField(m_outputList);
+        m_outputList->AddCallback(evItemChecked, this, [this](zEvent* e) {
+            const int n = e->param;
+            if (!m_outputList->IsEnabled()) {
+                FillOutputList(); // a disabled list keeps its marks
+                return 0;
+            }
+            if (n >= 0 && n < static_cast<int>(m_listPlots.size())) {
+                m_type->reportSwitches[m_listPlots[static_cast<std::size_t>(n)]] =
+                    m_outputList->IsItemChecked(n) ? 1 : 0;
+                SetModified(true);
+            }
+            return 0;
+        });
+        m_outputList->AddCallback(evDoubleClicked, this, [this](zEvent* e) {
+            OpenOutputEditor(e->param);
+            return 0;
+        });
+    }
+    InitializeFields();
+    if (ui::IWindow* w = GetWnd())
+        w->SetTitle(GetTitle());
+    ShowCalculatedParameter();
+    FillOutputList();
+    QueryFieldLocks();
+    ApplyRestrictedUser();
+}
+
+CHKEditor::~CHKEditor() = default;
+
+void CHKEditor::Recalculate()
+{
+    if (onRecalculate)
+        onRecalculate();
+}
+
+CStr CHKEditor::CalculatedParameterText() const
+{
+    const CHKPhysicalParams& p = m_type->physicalParams;
+    const double value =
+        CHKCalc::ComputeInteractionParameter(p.GetEntry(-1), p.Lookup(p.GetSelectedAdsorptive()));
+    return (CFormat(u"%8.2e"_s) % value).Str();
+}
+
+void CHKEditor::ShowCalculatedParameter()
+{
+    if (ui::IWindow* w = GetWnd())
+        if (ui::IControl* c = w->FindControl(kCalculatedValue))
+            c->SetText(CalculatedParameterText());
+}
+
+bool CHKEditor::EditPhysicalParameters()
+{
+    if (!RunHKAdsOptionsEditor(m_type->physicalParams, m_type->ipSelection == eIPCalculated))
+        return false;
+    ShowCalculatedParameter();
+    Recalculate();
+    SetModified(true);
+    return true;
+}
+
+void CHKEditor::FillOutputList()
+{
+    if (m_outputList == nullptr)
+        return;
+    const bool events = m_outputList->IsEventServerEnabled();
+    m_outputList->EnableEventServer(false);
+    const int selected = std::max(0, m_outputList->GetSelection());
+    m_outputList->ResetContent();
+    m_listPlots.clear();
+    m_outputList->AddIndexedItem(CStr(5796), 0, false);
+    m_listPlots.push_back(eHKTabularReport);
+    for (unsigned p = 0; p < 2; ++p) {
+        const std::uint32_t kind = m_type->plots[p].kind;
+        if (kind != eHKCumulativeVolume && kind != eHKDerivative)
+            continue;
+        m_outputList->AddIndexedItem(CStr(kind == eHKCumulativeVolume ? 5797 : 5798),
+                                     static_cast<std::int32_t>(p + 1), false);
+        m_listPlots.push_back(p == 0 ? eHKFirstPlot : eHKSecondPlot);
+    }
+    for (std::size_t n = 0; n < m_listPlots.size(); ++n)
+        m_outputList->MarkItem(static_cast<int>(n), m_type->reportSwitches[m_listPlots[n]] != 0);
+    m_outputList->SetSelection(std::min(selected, static_cast<int>(m_listPlots.size()) - 1), true);
+    m_outputList->EnableEventServer(events);
+}
+
+Editor* CHKEditor::OpenOutputEditor(int n, bool* accepted)
+{
+    if (n < 0 || n >= static_cast<int>(m_listPlots.size()))
+        return nullptr;
+    const unsigned item = m_listPlots[static_cast<std::size_t>(n)];
+    if (item == eHKTabularReport) {
+        const bool ok = poresize_ui::RunColumnDialog(m_type->columns, m_type->GetName());
+        if (ok)
+            SetModified(true);
+        if (accepted != nullptr)
+            *accepted = ok;
+        return nullptr;
+    }
+    const unsigned plot = item == eHKFirstPlot ? 1 : 2;
+    CHKReportType* type = m_type;
+    return OpenChild(GetHost(), this, HKPlotEditor::kFirstIdentity + static_cast<int>(plot),
+                     (HKPlotEditor::RegisterTemplate(), HKPlotEditor::kTemplate),
+                     [this, type, plot](CContainer* child) -> std::unique_ptr<Editor> {
+                         return std::make_unique<HKPlotEditor>(child, type, plot, [this]() {
+                             FillOutputList();
+                             SetModified(true);
+                         });
+                     });
+}

@@ -1,0 +1,99 @@
+#include "reports/poresize_ui/CHKInteractiveEditor.h"
+
+#include <algorithm>
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "platform/ui/IWindow.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportOptions.h"
+#include "reports/poresize/CHKReportType.h"
+#include "reports/poresize_ui/CHKEditor.h"
+#include "reports/poresize_ui/CImportedDataDialog.h"
+
+namespace {
+
+// The form's visible height beside the graph (pixels).
+constexpr int kHKFormHeight = 340;
+
+} // namespace
+
+CHKInteractiveEditor::CHKInteractiveEditor(CHKReportType* type, CIsothermReportType* isotherm,
+                                           std::shared_ptr<GADList> dataSets, QWidget* parent)
+    : QWidget(parent), CInteractiveReport(type, isotherm, dataSets, this, this), m_type(type),
+      m_formHost(type->GetName())
+{
+    m_form = std::make_unique<CHKEditor>(&m_formHost, type, CHKEditor::kInteractiveTemplate);
+    m_form->onRecalculate = [this]() { Redraw(); };
+    setWindowTitle(QString::fromStdU16String(type->GetName().Str()));
+    if (ui::IWindow* w = m_form->GetWnd()) {
+        auto* form = static_cast<QWidget*>(w->GetNativeHandle());
+        const QSize hint = form->sizeHint();
+        form->resize(hint);
+        auto* scroll = new QScrollArea(this);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(form);
+        const int height = std::min(hint.height(), kHKFormHeight);
+        scroll->setGeometry(0, 0, hint.width() + scroll->verticalScrollBar()->sizeHint().width(), height);
+        scroll->show();
+        form->show();
+        GetLayout().SetTemplateSize(scroll->width(), height);
+    }
+    pasteImportedData = [this]() {
+        auto* options = dynamic_cast<CReportOptionsSubset*>(GetMainReportOptions());
+        return options != nullptr && PasteImportedPoreData(options->GetImportedPoreDataSets(), nullptr);
+    };
+    editImportedData = [this]() {
+        auto* options = dynamic_cast<CReportOptionsSubset*>(GetMainReportOptions());
+        return options != nullptr && EditImportedPoreDataInDialog(options->GetImportedPoreDataSets(), nullptr);
+    };
+    GADList& sets = GetDataSets();
+    type->DoInitReport(sets, type->GetUsedSampleCount(sets));
+    CreateGraphPane(0, false);
+    CreateTablePane(2, 0.5);
+    const SInteractiveSize size =
+        GetWindowSize() != nullptr ? GetWindowSize()->GetInitialSize() : CInteractiveSize::kReportDefaultSize;
+    resize(size.cx, size.cy);
+    m_ready = true;
+    Initialize(true);
+}
+
+CHKInteractiveEditor::~CHKInteractiveEditor()
+{
+    m_ready = false;
+    m_form.reset();
+}
+
+void CHKInteractiveEditor::Redraw()
+{
+    if (m_ready) {
+        GADList& sets = GetDataSets();
+        m_type->DoInitReport(sets, m_type->GetUsedSampleCount(sets));
+    }
+    CInteractiveReport::Redraw();
+}
+
+void CHKInteractiveEditor::InitPaneGraph(int pane, CReportModel& model, CReportGraphData& graph)
+{
+    if (pane == 0)
+        m_type->BuildInteractiveGraph(model, graph, GetDataSets());
+}
+
+void CHKInteractiveEditor::FillPaneGraph(int pane, CReportGraphData& graph)
+{
+    if (pane == 0)
+        m_type->RefreshInteractiveGraph(graph);
+}
+
+void CHKInteractiveEditor::FillTable(CReportOptionsTable& table)
+{
+    m_type->AddInteractiveSummaryRows(table);
+}
+
+void CHKInteractiveEditor::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    OnFrameResized(width(), height());
+    LayoutPanes(width(), height());
+}

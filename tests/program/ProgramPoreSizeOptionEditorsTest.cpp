@@ -1,0 +1,221 @@
+// The pore-size report editors in the running program: a sample opened
+// with File > Open, BJH adsorption ticked on its report-options page, the
+// row's Edit button opens the BJH options editor in a child window of the
+// document frame, and from it the tabular options and a plot's options.
+
+#include "ProgramTestSupport.h"
+#include "SyntheticIsotherm.h"
+
+#include "app/CDocFrame.h"
+#include "app/CTabPanel.h"
+#include "datafiles/CFileSubsystem.h"
+#include "forms/CKVCheckListBoxField.h"
+#include "platform/os/Files.h"
+#include "platform/ui/IWindow.h"
+#include "platform/ui/MainWindow.h"
+#include "reports/binding/CSampleReportOptions.h"
+#include "reports/binding/GasAdsReportBinding.h"
+#include "reports/editors/InteractiveReportRules.h"
+#include "reports/framework/CGasAdsReportGen.h"
+#include "reports/poresize_ui/CBJHInteractiveEditor.h"
+#include "reports/poresize_ui/CImportedDataDialog.h"
+#include "sample/CGasAdsSample.h"
+
+#include <QApplication>
+#include <QTimer>
+#include "reports/framework/CReportOptions.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/framework_ui/CGasAdsReportOptEditor.h"
+#include "reports/poresize/CBJHBaseReportType.h"
+#include "reports/poresize_ui/BJHTabularEditor.h"
+#include "reports/poresize_ui/CBJHEditor.h"
+#include "reports/poresize_ui/CBJHPlotEditor.h"
+#include "reports/poresize_ui/CHKEditor.h"
+#include "reports/poresize_ui/CMPEditor.h"
+
+namespace {
+
+constexpr std::int32_t kPoreSizeSampleFolderKind = 1;
+
+void SaveWindowPicture(Editor* editor, const std::string& name)
+{
+    ASSERT_NE(editor, nullptr);
+    ui::IWindow* w = editor->GetWnd();
+    ASSERT_NE(w, nullptr);
+    ui::ProcessEvents();
+    EXPECT_TRUE(w->SaveImage(progtest::OutputFile(name)));
+}
+
+} // namespace
+
+TEST(ProgramPoreSizeOptionEditors, TheBJHRowsEditButtonOpensTheBJHEditorAndItsSubEditors)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_NE(frame, nullptr);
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1400, 950});
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        const std::string samples = files->GetSelectorInfo(kPoreSizeSampleFolderKind).GetFolder().ToUtf8();
+        os::CreateDirectories(samples);
+        const std::string samplePath = samples + "/SYNTHETIC.SMP";
+        ASSERT_TRUE(synth::SaveFixtureAs(samplePath));
+
+        // File > Open, then the full editor's Report Options tab.
+        answers.paths.push_back(samplePath);
+        frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
+        progtest::Settle(loop);
+        auto* docFrame = dynamic_cast<CDocFrame*>(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(samplePath))));
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
+        docFrame->SetPresentation(1);
+        progtest::Settle(loop);
+        auto* page = dynamic_cast<CGasAdsReportOptEditor*>(docFrame->FindViewByTemplate(CGasAdsReportOptEditor::kTemplate));
+        ASSERT_NE(page, nullptr) << "the full editor shows no report-options page";
+        docFrame->GetTabPanel()->OnTabSelected(docFrame->IndexOfView(page));
+        progtest::Settle(loop);
+
+        // The BJH adsorption row: ticked, selected, Edit.
+        CReportOptionsBase* options = page->GetOptions();
+        int row = -1;
+        for (int r = 0; page->PositionOfRow(r) >= 0; ++r)
+            if (options->GetReportList().GetAt(static_cast<std::uint16_t>(page->PositionOfRow(r)))->GetReportId() ==
+                ReportID::kBJHAdsorption)
+                row = r;
+        ASSERT_GE(row, 0) << "BJH adsorption is not listed";
+        if (!options->IsReportSelected(ReportID::kBJHAdsorption))
+            page->GetReportListField()->SetCheckAndNotify(row, true);
+        EXPECT_TRUE(options->IsReportSelected(ReportID::kBJHAdsorption));
+        page->GetReportListField()->OnControlSelChanged(row);
+        EXPECT_TRUE(page->OpenSelectedReport()) << "the Edit button opened nothing";
+        progtest::Settle(loop);
+        const int child = docFrame->FindChildIndex(5115);
+        ASSERT_GE(child, 0) << "no child window holds the BJH options editor";
+        auto* editor = dynamic_cast<CBJHEditor*>(docFrame->GetChild(child)->FindViewByTemplate(5115));
+        ASSERT_NE(editor, nullptr);
+        auto* bjh = dynamic_cast<CBJHBaseReportType*>(
+            options->GetReportList().GetAt(static_cast<std::uint16_t>(page->PositionOfRow(row))));
+        ASSERT_NE(bjh, nullptr);
+        EXPECT_EQ(editor->GetReportType(), bjh) << "the editor edits another report type";
+        SaveWindowPicture(editor, "program_bjh_options_editor.png");
+
+        // Edit again shows the open editor instead of a second one.
+        EXPECT_TRUE(page->OpenSelectedReport());
+        progtest::Settle(loop);
+        EXPECT_EQ(docFrame->FindChildIndex(5115), child);
+
+        // The output list's tabular entry and plot 2.
+        Editor* tabular = editor->OpenOutputEditor(0);
+        progtest::Settle(loop);
+        ASSERT_NE(dynamic_cast<BJHTabularEditor*>(tabular), nullptr);
+        EXPECT_GE(docFrame->FindChildIndex(5129), 0) << "the tabular options are no child of the sample's frame";
+        SaveWindowPicture(tabular, "program_bjh_tabular_editor.png");
+        Editor* plot = editor->OpenOutputEditor(2);
+        progtest::Settle(loop);
+        ASSERT_NE(dynamic_cast<CBJHPlotEditor*>(plot), nullptr);
+        EXPECT_GE(docFrame->FindChildIndex(5131), 0);
+        SaveWindowPicture(plot, "program_bjh_plot_editor.png");
+
+        // The interactive editor, opened through the report type on the
+        // sample's data sets as the document frame's presentation list does.
+        auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
+        ASSERT_NE(sample, nullptr);
+        CGasAdsReportSample reportSample(*sample);
+        CGasAdsSampleOpener opener(*sample);
+        auto gen = std::make_shared<CGasAdsReportGen>(reportSample, nullptr, opener);
+        ASSERT_GT(gen->GetCount(), 0u);
+        ASSERT_TRUE(bjh->OpenInteractiveEditor(0, docFrame, std::shared_ptr<GADList>(gen, gen.get())));
+        progtest::Settle(loop);
+        CBJHInteractiveEditor* interactive = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* e = dynamic_cast<CBJHInteractiveEditor*>(w))
+                interactive = e;
+        ASSERT_NE(interactive, nullptr) << "the interactive editor did not open";
+        interactive->grab().save(QString::fromStdString(progtest::OutputFile("program_bjh_interactive_editor.png")));
+
+        // Its context command "edit imported data" runs the imported
+        // pore-data dialog on the sample's report options (cancelled here).
+        bool dialogShown = false;
+        const SImportedDataUi saved = ImportedDataUi();
+        ImportedDataUi().runDialog = [&](CKVFormDialog& dialog) {
+            QTimer::singleShot(0, [&]() {
+                dialogShown = dialog.GetWnd() != nullptr;
+                if (dialog.GetWnd() != nullptr) {
+                    dialog.GetWnd()->SaveImage(progtest::OutputFile("program_imported_data_dialog.png"));
+                    dialog.GetWnd()->EndModal(ui::kIdCancel);
+                }
+            });
+            return dialog.RunModal();
+        };
+        interactive->OnMenuCommand(kCmdEditImported);
+        ImportedDataUi() = saved;
+        EXPECT_TRUE(dialogShown) << "the imported pore-data dialog did not open";
+        interactive->close();
+        progtest::Settle(loop);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// The Horvath-Kawazoe and MP rows of the report-options page open their
+// options editors from the Edit button too, each in a child window found
+// by its own identity (5140, 5144).
+TEST(ProgramPoreSizeOptionEditors, TheHKAndMPRowsEditButtonsOpenTheirEditors)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_NE(frame, nullptr);
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        const std::string samples = files->GetSelectorInfo(kPoreSizeSampleFolderKind).GetFolder().ToUtf8();
+        os::CreateDirectories(samples);
+        const std::string samplePath = samples + "/SYNTHETIC.SMP";
+        ASSERT_TRUE(synth::SaveFixtureAs(samplePath));
+        answers.paths.push_back(samplePath);
+        frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
+        progtest::Settle(loop);
+        auto* docFrame = dynamic_cast<CDocFrame*>(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(samplePath))));
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
+        docFrame->SetPresentation(1);
+        progtest::Settle(loop);
+        auto* page = dynamic_cast<CGasAdsReportOptEditor*>(docFrame->FindViewByTemplate(CGasAdsReportOptEditor::kTemplate));
+        ASSERT_NE(page, nullptr);
+        docFrame->GetTabPanel()->OnTabSelected(docFrame->IndexOfView(page));
+        progtest::Settle(loop);
+        CReportOptionsBase* options = page->GetOptions();
+        for (const std::uint16_t id : {std::uint16_t{108}, std::uint16_t{110}}) {
+            SCOPED_TRACE(id);
+            int row = -1;
+            for (int r = 0; page->PositionOfRow(r) >= 0; ++r)
+                if (options->GetReportList().GetAt(static_cast<std::uint16_t>(page->PositionOfRow(r)))->GetReportId() == id)
+                    row = r;
+            ASSERT_GE(row, 0) << "the report is not listed";
+            page->GetReportListField()->OnControlSelChanged(row);
+            EXPECT_TRUE(page->OpenSelectedReport()) << "the Edit button opened nothing";
+            progtest::Settle(loop);
+        }
+        const int hk = docFrame->FindChildIndex(CHKEditor::kTemplate);
+        const int mp = docFrame->FindChildIndex(CMPEditor::kTemplate);
+        ASSERT_GE(hk, 0);
+        ASSERT_GE(mp, 0);
+        EXPECT_NE(hk, mp);
+        auto* hkEditor = dynamic_cast<CHKEditor*>(docFrame->GetChild(hk)->FindViewByTemplate(CHKEditor::kTemplate));
+        ASSERT_NE(hkEditor, nullptr);
+        SaveWindowPicture(hkEditor, "program_hk_options_editor.png");
+        // HK plot 1 opens beside the MP editor, not onto it.
+        ASSERT_NE(hkEditor->OpenOutputEditor(1), nullptr);
+        progtest::Settle(loop);
+        EXPECT_GE(docFrame->FindChildIndex(5157), 0);
+        EXPECT_EQ(docFrame->FindChildIndex(CMPEditor::kTemplate), mp);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}

@@ -1,0 +1,96 @@
+// The interactive BJH editor on real widgets, opened through the report
+// type: two pore-size graphs beside the options form; a range dragged on
+// either graph shows on both and becomes the report's pore-size range.
+
+#include <gtest/gtest.h>
+
+#include "PoreSizeEditorHost.h"
+
+#include <QApplication>
+#include <cmath>
+
+#include "reports/editors_ui/CReportGraphRangeWin.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/isotherm/SurfaceAreaTestData.h"
+#include "reports/poresize/CBJHBaseReportType.h"
+#include "reports/poresize/PoreSizeReportTypes.h"
+#include "reports/poresize_ui/CBJHEditor.h"
+#include "reports/poresize_ui/CBJHInteractiveEditor.h"
+#include "reports/poresize_ui/PoreSizeReportEditors.h"
+#include "foundation/QuantityTypes.h"
+#include "foundation/UnitCategories.h"
+#include "support/QtTestApp.h"
+
+namespace {
+
+// A mesoporous adsorption branch (mmHg, cm3/g STP): a monolayer knee and a
+// capillary-condensation step near P/Po 0.7.
+std::vector<std::pair<double, double>> MesoporousBranch()
+{
+    std::vector<std::pair<double, double>> points;
+    for (double x = 0.05; x < 0.991; x += 0.02) {
+        const double q = 120.0 * x / (0.02 + x) + 250.0 / (1.0 + std::exp(-(x - 0.72) / 0.03));
+        points.emplace_back(x * 760.0, q);
+    }
+    return points;
+}
+
+CBJHInteractiveEditor* FindOpenEditor()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* e = dynamic_cast<CBJHInteractiveEditor*>(w))
+            return e;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(BJHInteractiveEditor, DragOnEitherGraphMovesBothAndStoresThePoreSizes)
+{
+    test::EnsureQtApp();
+    InstallPoreSizeReportTypes();
+    surfacearea_test::DataSets data;
+    GAD& set = data.Add(MesoporousBranch());
+    set.SetAdsorptiveName(u"N2"_s);
+    set.SetDensityConversionFactor(0.0015468); // nitrogen: liquid cm3 per cm3 STP
+    auto sets = std::shared_ptr<GADList>(&data.list, [](GADList*) {});
+    auto& type = data.sample->Own<CBJHAdReportType>(106);
+    ASSERT_EQ(data.list.GetAt(0)->FindReportType(106), &type);
+
+    InstallPoreSizeReportEditors();
+    CPoreSizeEditorHost host{u"Sample"_s};
+    ASSERT_TRUE(type.OpenInteractiveEditor(0, &host, sets));
+    CBJHInteractiveEditor* editor = FindOpenEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(type.OpenInteractiveEditor(1, &host, sets)) << "one interactive editor";
+    editor->resize(1300, 900);
+    QApplication::processEvents();
+    EXPECT_NE(editor->GetIsothermReportType(), nullptr) << "the isotherm range window plots the sample's isotherm";
+    auto* pane0 = dynamic_cast<CReportGraphRangeWin*>(editor->GetPaneWindow(0));
+    auto* pane2 = dynamic_cast<CReportGraphRangeWin*>(editor->GetPaneWindow(2));
+    ASSERT_NE(pane0, nullptr);
+    ASSERT_NE(pane2, nullptr);
+    ASSERT_NE(editor->GetPaneGraph(0), nullptr);
+    EXPECT_EQ(editor->GetPaneGraph(0)->GetCurveCount(), 2u);
+    EXPECT_GT(editor->GetPaneGraph(0)->GetCurveAt(0)->slots[0].bound->GetLength(), 0u) << "the report calculated";
+
+    // The graphs' x axis: pore diameter in Å.
+    const double lower = 30.0, upper = 500.0;
+    editor->OnRangeChanged(2, true, lower, upper); // as the pane-2 window reports a drag
+    EXPECT_NEAR(type.GetLowerPoreSize(), 30.0, 1e-9);
+    EXPECT_NEAR(type.GetUpperPoreSize(), 500.0, 1e-9);
+    EXPECT_NEAR(pane0->GetLower(), lower, 1e-9) << "pane 0 follows a drag on pane 2";
+    EXPECT_NEAR(pane0->GetUpper(), upper, 1e-9);
+    EXPECT_TRUE(editor->GetForm()->IsModified());
+    // Beyond the pore-size limits the stored range is held inside them.
+    editor->OnRangeChanged(0, true, 0.1, upper);
+    EXPECT_DOUBLE_EQ(type.GetLowerPoreSize(), 1.0);
+
+    SaveEditorPicture(editor->GetForm(), "bjh-interactive-form.png");
+    const std::string folder = std::string(porosa_test::BuildDir()) + "/test-artefacts/reports_poresize_ui";
+    editor->grab().save(QString::fromStdString(folder + "/bjh-interactive-editor.png"));
+    editor->close();
+    QApplication::processEvents();
+    RemovePoreSizeReportEditors();
+    EXPECT_FALSE(type.OpenInteractiveEditor(0, &host, sets)) << "no opener once removed";
+}

@@ -1,0 +1,177 @@
+// The BJH sub-editors on real widgets: the fixed pore-size table's grid,
+// the adsorbate parameters, the plot form and the column dialog.
+
+#include <gtest/gtest.h>
+
+#include "PoreSizeEditorHost.h"
+
+#include "forms/CKVButtonField.h"
+#include "forms/CKVFormDialog.h"
+#include "foundation/QuantityTypes.h"
+#include "foundation/UnitCategories.h"
+#include "platform/ui/IControl.h"
+#include "reports/poresize/CBJHBaseReportType.h"
+#include "reports/poresize/PlotRecordListing.h"
+#include "reports/poresize_ui/AdsParamEditor.h"
+#include "reports/poresize_ui/BJHPoreTableEditor.h"
+#include "reports/poresize_ui/BJHTabularEditor.h"
+#include "reports/poresize_ui/CBJHPlotEditor.h"
+#include "reports/poresize_ui/CColumnArrayDialog.h"
+#include "support/QtTestApp.h"
+
+#include <QTimer>
+
+TEST(BJHSubEditors, PoreTableGridFillsUpAndKeepsTheSizesFalling)
+{
+    test::EnsureQtApp();
+    CPoreSizeEditorHost host{u"BJH"_s};
+    CBJHAdReportType type;
+    type.fixedPoreTable.rows = {40.0};
+    BJHPoreTableEditor editor(&host, &type.fixedPoreTable, &type, static_cast<int>(type.GetTitleId()));
+    CFPTable* grid = editor.GetTable();
+    EXPECT_EQ(type.fixedPoreTable.rows, (std::vector<double>{40.0, 20.0})) << "a one-row table is filled with half";
+    EXPECT_EQ(grid->GetRowCount(), 2);
+    EXPECT_FALSE(grid->DeleteRow(0)) << "two rows are the least";
+
+    type.fixedPoreTable.rows = {100.0, 60.0};
+    grid->Refresh();
+    ASSERT_TRUE(grid->AppendRow());
+    ASSERT_TRUE(grid->InsertRow(1));
+    EXPECT_EQ(type.fixedPoreTable.rows, (std::vector<double>{100.0, 80.0, 60.0, 20.0}));
+    EXPECT_EQ(grid->GetRowCount(), 4);
+    EXPECT_TRUE(editor.IsModified());
+
+    const TFormatter<double>& size = DPoreSize::GetStaticFormatter();
+    EXPECT_FALSE(grid->ValidateText(1, 0, size.FormatEdit(100.0))) << "not below the row above";
+    EXPECT_FALSE(grid->ValidateText(1, 0, u"abc"_s));
+    EXPECT_TRUE(grid->ValidateText(1, 0, size.FormatEdit(70.0)));
+    grid->OnCellEdited(1, 0, size.FormatEdit(70.0));
+    EXPECT_DOUBLE_EQ(type.fixedPoreTable.rows[1], 70.0);
+    grid->OnCellEdited(2, 0, size.FormatEdit(5.0));
+    EXPECT_DOUBLE_EQ(type.fixedPoreTable.rows[2], 60.0) << "a refused size changes nothing";
+
+    grid->ClearRows();
+    EXPECT_EQ(type.fixedPoreTable.rows, (std::vector<double>{100.0, 70.0}));
+    SaveEditorPicture(&editor, "bjh-pore-table-editor.png");
+}
+
+TEST(BJHSubEditors, AdsorbateRowsRefuseANameAnotherRowHolds)
+{
+    test::EnsureQtApp();
+    CPoreSizeEditorHost host{u"BJH"_s};
+    CBJHAdReportType type;
+    type.adsorbateParameters.GetAt(3) = AdsData(u"Kr"_s, 7.0, 0.0);
+    BJHAdsEditor editor(BJHAdsEditor::kTemplateBJH, &host, &type.adsorbateParameters, &type);
+    int changes = 0;
+    editor.onChanged = [&]() { ++changes; };
+    EXPECT_EQ(editor.GetShownName(1), u"Ar"_s);
+
+    ASSERT_TRUE(editor.ChooseName(3, u"Ar"_s));
+    EXPECT_EQ(editor.GetShownName(3), CStr()) << "the row's choice goes back to empty";
+    EXPECT_EQ(editor.GetStatus(), CStr(AdsParamEditor::kTextUsedAlready));
+    EXPECT_EQ(type.adsorbateParameters.GetAt(3).name, u"Kr"_s) << "the refused name is not stored";
+
+    ASSERT_TRUE(editor.ChooseName(2, u"CO2"_s));
+    EXPECT_EQ(type.adsorbateParameters.GetAt(2).name, u"CO2"_s);
+    EXPECT_TRUE(editor.GetStatus().IsEmpty());
+    ASSERT_TRUE(editor.ChooseName(0, CStr()));
+    EXPECT_TRUE(type.adsorbateParameters.GetAt(0).IsEmpty()) << "the empty choice frees the row";
+    EXPECT_GE(changes, 2);
+
+    // A typed factor outside 0 to 100 is not stored.
+    ui::IControl* value = editor.GetWnd()->FindControl(AdsParamEditor::kFirstValue + 1);
+    value->SendFocus(true);
+    value->ReplaceTextAsUser(u"150"_s);
+    value->SendFocus(false);
+    EXPECT_LE(type.adsorbateParameters.GetAt(1).value, 100.0);
+    SaveEditorPicture(&editor, "bjh-adsorbate-editor.png");
+
+    editor.Undo();
+    EXPECT_EQ(type.adsorbateParameters.GetAt(0).name, u"N2"_s);
+    EXPECT_EQ(editor.GetShownName(0), u"N2"_s);
+}
+
+TEST(BJHSubEditors, PlotFormOffersOverlaysByKindAndUndoesAKindChange)
+{
+    test::EnsureQtApp();
+    CPoreSizeEditorHost host{u"BJH"_s};
+    CBJHAdReportType type;
+    int refills = 0;
+    type.plotSettings[3].kind = kBJHCumulativeArea; // plot 4
+    CBJHPlotEditor area(&host, &type, 4, [&]() { ++refills; });
+    const std::vector<std::uint16_t> areaOverlays = area.GetOfferedOverlays();
+    EXPECT_EQ(areaOverlays, (std::vector<std::uint16_t>{0, 1, 2, 3, 4, 6, 7})) << "no imported data over an area plot";
+
+    type.plotSettings[1].kind = kBJHVolumePerDiameter; // plot 2
+    type.plotSettings[1].overlay = kBJHCumulativeArea;
+    CBJHPlotEditor volume(&host, &type, 2, [&]() { ++refills; });
+    EXPECT_EQ(volume.GetOfferedOverlays(), (std::vector<std::uint16_t>{0, 1, 8, 2, 4, 5, 6, 7}));
+    EXPECT_EQ(volume.GetTemplateId(), 5131);
+
+    // The kind becomes the overlay's: the overlay goes to none.
+    ASSERT_TRUE(volume.ChooseKind(kBJHCumulativeArea));
+    EXPECT_EQ(type.plotSettings[1].kind, kBJHCumulativeArea);
+    EXPECT_EQ(type.plotSettings[1].overlay, kBJHOverlayNone);
+    EXPECT_EQ(refills, 1);
+    EXPECT_EQ(volume.GetYUnitText(), PoreSizeQuantityUnit(EPoreSizeQuantity::kArea).GetText());
+
+    volume.Undo();
+    EXPECT_EQ(type.plotSettings[1].kind, kBJHVolumePerDiameter);
+    EXPECT_EQ(type.plotSettings[1].overlay, kBJHCumulativeArea);
+    EXPECT_EQ(refills, 2);
+
+    // One curve stays shown: clearing the second while the first is clear
+    // sets the first again.
+    ui::IControl* first = volume.GetWnd()->FindControl(CBJHPlotEditor::kFirstCurve);
+    ui::IControl* second = volume.GetWnd()->FindControl(CBJHPlotEditor::kSecondCurve);
+    first->Click();
+    EXPECT_EQ(type.plotSettings[1].firstPlot, 0);
+    second->Click();
+    EXPECT_EQ(type.plotSettings[1].secondPlot, 0);
+    EXPECT_EQ(type.plotSettings[1].firstPlot, 1);
+    SaveEditorPicture(&volume, "bjh-plot-editor.png");
+}
+
+TEST(BJHSubEditors, TabularEditorEnablesTheTableAndRestoresCancelledColumns)
+{
+    test::EnsureQtApp();
+    CPoreSizeEditorHost host{u"BJH"_s};
+    CBJHAdReportType type;
+    type.intervalSource = 1;
+    BJHTabularEditor editor(&host, &type);
+    EXPECT_EQ(editor.GetTitle().Find(type.GetName()), 0) << editor.GetTitle().ToUtf8();
+    CKVField* table = editor.FindField(BJHTabularEditor::kEditTable);
+    ASSERT_NE(table, nullptr);
+    EXPECT_FALSE(table->IsEnabled());
+    editor.GetWnd()->FindControl(BJHTabularEditor::kFixedTable)->Click();
+    EXPECT_EQ(type.intervalSource, 0);
+    EXPECT_TRUE(table->IsEnabled());
+    ASSERT_NE(editor.OpenPoreTable(), nullptr);
+    EXPECT_GE(host.FindChildIndex(BJHPoreTableEditor::kTemplate), 0);
+
+    // The column dialog: a choice made and cancelled is put back; accepted it stays.
+    const int before = type.columns.GetColumn(2);
+    poresize_ui::ColumnDialogRun() = [](CKVFormDialog& dialog) {
+        QTimer::singleShot(0, [&dialog]() {
+            dialog.GetWnd()->FindControl(poresize_ui::kFirstColumnCombo + 2)->ChooseItem(9);
+            dialog.GetWnd()->EndModal(ui::kIdCancel);
+        });
+        return dialog.RunModal();
+    };
+    EXPECT_FALSE(editor.RunColumns());
+    EXPECT_EQ(type.columns.GetColumn(2), before);
+    EXPECT_FALSE(type.columns.HasSnapshot());
+    poresize_ui::ColumnDialogRun() = [](CKVFormDialog& dialog) {
+        QTimer::singleShot(0, [&dialog]() {
+            dialog.GetWnd()->FindControl(poresize_ui::kFirstColumnCombo + 2)->ChooseItem(9);
+            dialog.GetWnd()->EndModal(ui::kIdOk);
+        });
+        return dialog.RunModal();
+    };
+    EXPECT_TRUE(editor.RunColumns());
+    EXPECT_EQ(type.columns.GetColumn(2), 9);
+    poresize_ui::ColumnDialogRun() = nullptr;
+
+    editor.Undo();
+    EXPECT_EQ(type.intervalSource, 1);
+}

@@ -1,0 +1,181 @@
+// The Horvath-Kawazoe and MP options editors and the plot forms of all
+// three pore-size reports on real widgets.
+
+#include <gtest/gtest.h>
+
+#include "PoreSizeEditorHost.h"
+
+#include "forms/CKVCheckListBoxField.h"
+#include "platform/ui/IControl.h"
+#include "reports/poresize/CBJHBaseReportType.h"
+#include "reports/poresize/CHKReportType.h"
+#include "reports/poresize/CMPMethodReportType.h"
+#include "reports/poresize_ui/CBJHPlotEditor.h"
+#include "reports/poresize_ui/CHKEditor.h"
+#include "reports/poresize_ui/CMPEditor.h"
+#include "reports/poresize_ui/CMPPlotEditor.h"
+#include "reports/poresize_ui/HKAdsOptionsEditor.h"
+#include "reports/poresize_ui/HKPlotEditor.h"
+#include "support/QtTestApp.h"
+
+#include <QTimer>
+
+TEST(HKAndMPEditors, SphereGeometryTakesTheInteractionParameterChoiceAway)
+{
+    test::EnsureQtApp();
+    CPoreSizeEditorHost host{u"HK"_s};
+    CHKReportType type;
+    CHKEditor editor(&host, &type);
+    CKVField* ip = editor.FindField(CHKEditor::kCalculated);
+    ASSERT_NE(ip, nullptr);
+    EXPECT_TRUE(ip->IsEnabled());
+    // The entered value only while "entered" is chosen.
+    CKVField* entered = editor.FindField(CHKEditor::kEnteredValue);
+    EXPECT_FALSE(entered->IsEnabled());
+    editor.GetWnd()->FindControl(CHKEditor::kEntered)->Click();
+    EXPECT_EQ(type.ipSelection, eIPEntered);
+    EXPECT_TRUE(entered->IsEnabled());
+    editor.GetWnd()->FindControl(CHKEditor::kSphere)->Click();
+    EXPECT_EQ(type.poreGeometry, 2);
+    EXPECT_FALSE(ip->IsEnabled());
+    editor.GetWnd()->FindControl(CHKEditor::kSlit)->Click();
+    EXPECT_TRUE(ip->IsEnabled());
+    EXPECT_FALSE(editor.CalculatedParameterText().IsBlank());
+    SaveEditorPicture(&editor, "hk-options-editor.png");
+}
+
+TEST(HKAndMPEditors, HKPlotEditorsHaveIdentitiesOfTheirOwn)
+{
+    test::EnsureQtApp();
+    CPoreSizeEditorHost host{u"HK"_s};
+    CHKReportType hk;
+    CMPMethodReportType mp;
+    CHKEditor hkEditor(&host, &hk);
+    CKVCheckListBoxField* list = hkEditor.GetOutputList();
+    ASSERT_EQ(list->GetItemCount(), 3);
+    EXPECT_EQ(list->GetItemText(0), CStr(5796));
+    EXPECT_EQ(list->GetItemText(1), CStr(5797));
+    EXPECT_EQ(list->GetItemText(2), CStr(5798));
+
+    CMPEditor mpEditor(&host, &mp);
+    EXPECT_EQ(mpEditor.GetTemplateId(), 5144);
+    Editor* first = hkEditor.OpenOutputEditor(1);
+    ASSERT_NE(dynamic_cast<HKPlotEditor*>(first), nullptr);
+    EXPECT_EQ(first->GetTemplateId(), 5157);
+    Editor* second = hkEditor.OpenOutputEditor(2);
+    EXPECT_EQ(second->GetTemplateId(), 5158);
+    Editor* mpPlot = mpEditor.OpenOutputEditor(1);
+    ASSERT_NE(dynamic_cast<CMPPlotEditor*>(mpPlot), nullptr);
+    EXPECT_EQ(mpPlot->GetTemplateId(), 5147);
+    EXPECT_EQ(host.children.size(), 3u) << "no plot form was taken for another";
+    EXPECT_EQ(hkEditor.OpenOutputEditor(1), first);
+
+    // With the list disabled a click on a check box changes no switch.
+    list->Disable();
+    list->SetCheckAndNotify(1, false);
+    EXPECT_EQ(hk.reportSwitches[eHKFirstPlot], 1);
+    EXPECT_TRUE(list->IsItemChecked(1));
+}
+
+TEST(HKAndMPEditors, PlotFormsOfferOverlaysByKind)
+{
+    test::EnsureQtApp();
+    CPoreSizeEditorHost host{u"Plots"_s};
+    CBJHAdReportType bjh;
+    CHKReportType hk;
+    CMPMethodReportType mp;
+    using Offers = std::vector<std::uint16_t>;
+
+    bjh.plotSettings[0].kind = kBJHVolumePerLogDiameter;
+    EXPECT_EQ(CBJHPlotEditor(&host, &bjh, 1, {}).GetOfferedOverlays(), (Offers{0, 1, 8, 2, 3, 5, 6, 7}))
+        << "imported data over every volume kind";
+
+    hk.plots[0].kind = eHKCumulativeVolume;
+    hk.plots[1].kind = eHKDerivative;
+    EXPECT_EQ(HKPlotEditor(&host, &hk, 1, {}).GetOfferedOverlays(), (Offers{0, 1, 7, 3, 4, 5, 6}));
+    EXPECT_EQ(HKPlotEditor(&host, &hk, 2, {}).GetOfferedOverlays(), (Offers{0, 1, 2, 4, 5, 6}));
+
+    mp.plotSettings[0].kind = eMPAreaDistribution;
+    mp.plotSettings[1].kind = eMPCumulativeVolume;
+    EXPECT_EQ(CMPPlotEditor(&host, &mp, 1, {}).GetOfferedOverlays(), (Offers{0, 1, 2, 3, 4}));
+    int refills = 0;
+    mp.plotSettings[1].overlay = eMPCumulativeArea;
+    CMPPlotEditor volume(&host, &mp, 2, [&]() { ++refills; });
+    EXPECT_EQ(volume.GetOfferedOverlays(), (Offers{0, 1, 6, 3, 4, 5}));
+    ASSERT_TRUE(volume.ChooseKind(eMPCumulativeArea));
+    EXPECT_EQ(mp.plotSettings[1].overlay, static_cast<std::uint16_t>(eMPNone));
+    EXPECT_EQ(refills, 1);
+
+    // The last display switch of an MP plot cannot be cleared.
+    volume.GetWnd()->FindControl(CPoreSizePlotEditor::kFirstCurve)->Click();
+    volume.GetWnd()->FindControl(CPoreSizePlotEditor::kSecondCurve)->Click();
+    EXPECT_EQ(mp.plotSettings[1].firstPlot, 0);
+    EXPECT_EQ(mp.plotSettings[1].secondPlot, 1);
+    SaveEditorPicture(&volume, "mp-plot-editor.png");
+}
+
+TEST(HKAndMPEditors, MPCurveButtonOpensTheChosenCurvesParameters)
+{
+    test::EnsureQtApp();
+    CPoreSizeEditorHost host{u"MP"_s};
+    CMPMethodReportType mp;
+    mp.thicknessType = 0;
+    CMPEditor editor(&host, &mp);
+    editor.GetWnd()->FindControl(CMPEditor::kHarkins)->Click();
+    EXPECT_EQ(mp.thicknessType, 1);
+    ASSERT_NE(editor.OpenThicknessCurveEditor(), nullptr);
+    EXPECT_GE(host.FindChildIndex(5154), 0) << "Harkins-Jura's parameters";
+    EXPECT_LT(host.FindChildIndex(5153), 0);
+    CKVCheckListBoxField* list = editor.GetOutputList();
+    ASSERT_EQ(list->GetItemCount(), 5);
+    EXPECT_EQ(list->GetItemText(0), CStr(5960));
+    list->SetCheckAndNotify(2, true);
+    EXPECT_EQ(mp.itemSwitches[2], 1);
+    SaveEditorPicture(&editor, "mp-options-editor.png");
+}
+
+TEST(HKAndMPEditors, PhysicalParametersKeepWhatWasTypedAndStoreANewAdsorptiveByName)
+{
+    test::EnsureQtApp();
+    CHKReportType type;
+    CHKPhysicalParams& table = type.physicalParams;
+    const int before = table.FindByName(u"Kr"_s);
+    ASSERT_LT(before, 0) << "the test needs a gas the table lacks";
+
+    // Entered parameter: only the diameters and the names can be edited.
+    bool scientificDisabled = false, diameterEnabled = false;
+    HKAdsDialogRun() = [&](CKVFormDialog& d) {
+        auto& dialog = dynamic_cast<HKAdsOptionsEditor&>(d);
+        QTimer::singleShot(0, [&]() {
+            scientificDisabled = !dialog.FindField(HKAdsOptionsEditor::kAdsorptivePolarizability)->IsEnabled();
+            diameterEnabled = dialog.FindField(HKAdsOptionsEditor::kAdsorptiveDiameter)->IsEnabled();
+            dialog.ChooseAdsorptive(u"Kr"_s);
+            EXPECT_EQ(dialog.GetAdsorptiveCopy().GetName(), u"Kr"_s);
+            EXPECT_DOUBLE_EQ(dialog.GetAdsorptiveCopy().diameter, 2.0) << "a gas without a record starts from the defaults";
+            dialog.GetAdsorptiveCopy().diameter = 3.6;
+            const std::string folder = std::string(porosa_test::BuildDir()) + "/test-artefacts/reports_poresize_ui";
+            dialog.GetWnd()->SaveImage(folder + "/hk-physical-parameters.png");
+            dialog.GetWnd()->EndModal(ui::kIdCancel);
+        });
+        return dialog.RunModal();
+    };
+    EXPECT_FALSE(RunHKAdsOptionsEditor(table, false));
+    EXPECT_TRUE(scientificDisabled);
+    EXPECT_TRUE(diameterEnabled);
+    EXPECT_LT(table.FindByName(u"Kr"_s), 0) << "cancel leaves the table as it was";
+
+    HKAdsDialogRun() = [&](CKVFormDialog& d) {
+        auto& dialog = dynamic_cast<HKAdsOptionsEditor&>(d);
+        QTimer::singleShot(0, [&]() {
+            dialog.ChooseAdsorptive(u"Kr"_s);
+            dialog.GetAdsorptiveCopy().diameter = 3.6;
+            dialog.GetWnd()->EndModal(dialog.CanAccept() ? ui::kIdOk : ui::kIdCancel);
+        });
+        return dialog.RunModal();
+    };
+    EXPECT_TRUE(RunHKAdsOptionsEditor(table, true));
+    ASSERT_GE(table.FindByName(u"Kr"_s), 0) << "stored in the first unnamed record";
+    EXPECT_DOUBLE_EQ(table.Lookup(u"Kr"_s).diameter, 3.6);
+    EXPECT_EQ(table.GetSelectedAdsorptive(), u"Kr"_s);
+    HKAdsDialogRun() = [](CKVFormDialog& dialog) { return dialog.RunModal(); };
+}

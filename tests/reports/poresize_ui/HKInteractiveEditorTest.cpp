@@ -1,0 +1,79 @@
+// The interactive Horvath-Kawazoe editor on real widgets, opened through
+// the report type: the report's graph and results beside the options form,
+// recalculated after an option change.
+
+#include <gtest/gtest.h>
+
+#include "PoreSizeEditorHost.h"
+
+#include <QApplication>
+#include <cmath>
+
+#include "platform/ui/IControl.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/isotherm/SurfaceAreaTestData.h"
+#include "reports/poresize/CHKReportType.h"
+#include "reports/poresize/PoreSizeReportTypes.h"
+#include "reports/poresize_ui/CHKEditor.h"
+#include "reports/poresize_ui/CHKInteractiveEditor.h"
+#include "reports/poresize_ui/PoreSizeReportEditors.h"
+#include "support/QtTestApp.h"
+
+namespace {
+
+// A microporous adsorption branch (mmHg, cm3/g STP): a Langmuir-like rise
+// over the low relative pressures.
+std::vector<std::pair<double, double>> MicroporousBranch()
+{
+    std::vector<std::pair<double, double>> points;
+    for (double lx = -6.0; lx < -0.75; lx += 0.25) {
+        const double x = std::pow(10.0, lx);
+        points.emplace_back(x * 760.0, 180.0 * x / (2e-4 + x));
+    }
+    return points;
+}
+
+} // namespace
+
+TEST(HKInteractiveEditor, ShowsTheReportsGraphAndResultsAndRecalculatesOnAChange)
+{
+    test::EnsureQtApp();
+    InstallPoreSizeReportTypes();
+    surfacearea_test::DataSets data;
+    GAD& set = data.Add(MicroporousBranch());
+    set.SetAdsorptiveName(u"N2"_s);
+    set.SetDensityConversionFactor(0.0015468); // nitrogen: liquid cm3 per cm3 STP
+    auto sets = std::shared_ptr<GADList>(&data.list, [](GADList*) {});
+    auto& type = data.sample->Own<CHKReportType>(108);
+    InstallPoreSizeReportEditors();
+    CPoreSizeEditorHost host{u"Sample"_s};
+    ASSERT_TRUE(type.OpenInteractiveEditor(0, &host, sets));
+    CHKInteractiveEditor* editor = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* e = dynamic_cast<CHKInteractiveEditor*>(w))
+            editor = e;
+    ASSERT_NE(editor, nullptr);
+    editor->resize(1300, 900);
+    QApplication::processEvents();
+    EXPECT_NE(editor->GetIsothermReportType(), nullptr) << "the isotherm range window plots the sample's isotherm";
+    EXPECT_GT(editor->GetRangeGraph().GetCurveCount(), 0u);
+    ASSERT_NE(editor->GetPaneGraph(0), nullptr);
+    EXPECT_EQ(editor->GetPaneGraph(0)->GetCurveCount(), 2u);
+    const std::size_t before = editor->GetPaneGraph(0)->GetCurveAt(0)->slots[0].bound->GetLength();
+    EXPECT_GT(before, 0u) << "the report calculated";
+    ASSERT_NE(editor->GetTable(), nullptr);
+
+    // Another geometry is a recalculation: the curve is refilled.
+    const double firstWidth = editor->GetPaneGraph(0)->GetCurveAt(0)->slots[0].bound->Values().front();
+    editor->GetForm()->GetWnd()->FindControl(CHKEditor::kSlit + 1)->Click();
+    EXPECT_EQ(type.poreGeometry, 1);
+    ASSERT_GT(editor->GetPaneGraph(0)->GetCurveAt(0)->slots[0].bound->GetLength(), 0u);
+    EXPECT_NE(editor->GetPaneGraph(0)->GetCurveAt(0)->slots[0].bound->Values().front(), firstWidth)
+        << "cylinder pores give other widths";
+
+    const std::string folder = std::string(porosa_test::BuildDir()) + "/test-artefacts/reports_poresize_ui";
+    editor->grab().save(QString::fromStdString(folder + "/hk-interactive-editor.png"));
+    editor->close();
+    QApplication::processEvents();
+    RemovePoreSizeReportEditors();
+}

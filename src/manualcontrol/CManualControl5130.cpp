@@ -61,9 +61,12 @@ CManualControl5130::CManualControl5130(IMCViewHost* host, CCommManual* channel, 
         // The plain prototypes go; their clones stay in the element list.
         plain.clear();
 
+        // Valve n of either kind is labelled from the fixed table (1 to 19,
+        // 21 to 26): H17 is valve 18 like V17 would be.
         for (int n = 0; n < manrec::kValves; ++n)
-            if (CMCCtrlBitmap* v = Find('V', n))
-                static_cast<CMCCtrlValve*>(v)->SetName(ManualValveLabel(n));
+            for (const char key : {'V', 'H'})
+                if (CMCCtrlBitmap* v = Find(key, n))
+                    static_cast<CMCCtrlValve*>(v)->SetName(ManualValveLabel(n));
 
         // Captions: the fixed one, and the line that tells the ports and
         // transducers apart.

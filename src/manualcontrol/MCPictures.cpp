@@ -20,7 +20,7 @@ constexpr SPictureEntry kPictures[] = {
     {1031, 8, 8},     // /
     {1032, 8, 8},     // ~ horizontal pipe
     {1033, 16, 8},    // ` horizontal pipe, two cells
-    {1034, 24, 8},    // = horizontal pipe with a joint, three cells
+    {1034, 32, 8},    // = horizontal pipe with a joint, four cells (the layouts follow it with up to three fillers)
     {1035, 8, 8},     // _
     {1036, 64, 8},    // tee, 4 frames of 16 by 8
     {1040, 32, 24},   // P port connection, frame and mask

@@ -91,6 +91,8 @@ TEST(AnalyzerSchematic, ValveStatusFindsVThenHAndIgnoresUnknownValves)
     CManualControl5130 s(&host, nullptr, mctest::Config(6));
     CMCCtrlBitmap* hh = s.Find('H', 17);
     ASSERT_NE(hh, nullptr);
+    EXPECT_EQ(static_cast<CMCCtrlValve*>(hh)->GetLabel(), CStr(u"18")) << "labels skip 20, counting from 1";
+    EXPECT_EQ(static_cast<CMCCtrlValve*>(s.Find('V', 19))->GetLabel(), CStr(u"21"));
     s.OnValve(17, true);
     EXPECT_EQ(hh->GetState(), 1);
     EXPECT_EQ(s.GetPendingRedraw().size(), 1u);

@@ -1,0 +1,111 @@
+// The schematic windows and the settings dialogs with real widgets on the
+// offscreen platform.
+
+#include "support/QtTestApp.h"
+
+#include <cmath>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
+#include "instrument/CInstConfig5130.h"
+#include "manualcontrol/CMCCtrlDegasHeater.h"
+#include "manualcontrol/CMCCtrlValve.h"
+#include "manualcontrol/MCSettingsDialogs.h"
+#include "manualcontrol_ui/CManualControlView5130.h"
+#include "manualcontrol_ui/MCSettingsDialogWindows.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/Windows.h"
+
+namespace {
+
+std::shared_ptr<CInstConfig5130> TwoPortConfig()
+{
+    auto config = std::make_shared<CInstConfig5130>(1);
+    SetOptionKey(16);   // units with fewer than six ports
+    config->SetNumPorts(2);
+    ClearOptionKey(16);
+    config->SetManualControlEnabled(true);
+    return config;
+}
+
+TEST(ManualControlView, KeysAndMouseOfTheWindowReachTheSchematic)
+{
+    test::EnsureQtApp();
+    CManualControlView5130 view(nullptr, nullptr, TwoPortConfig());
+    auto* widget = static_cast<QWidget*>(view.GetWnd()->GetNativeHandle());
+    ASSERT_NE(widget, nullptr);
+    widget->resize(800, 540);
+    CManualControl5130& s = view.GetSchematic();
+    EXPECT_EQ(s.GetLayoutName(), "N2");
+    const int first = s.GetFocusIndex();
+    ASSERT_GE(first, 0) << "manual control on: the first element is selected";
+
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(widget, &right);
+    EXPECT_EQ(s.GetFocusIndex(), s.NextElement(first) < 0 ? first : s.GetFocusIndex());
+    EXPECT_NE(s.GetFocusIndex(), first) << "Right moves to the next element";
+
+    // A right click on valve 2 opens its menu; the chosen Open goes to it.
+    std::vector<SMCMenuItem> shown;
+    CManualControlViewBase::SetMenuChooser([&](const std::vector<SMCMenuItem>& items) {
+        shown = items;
+        return 0u;
+    });
+    CMCCtrlBitmap* v2 = s.Find('V', 1);
+    ASSERT_NE(v2, nullptr);
+    const QPointF at(v2->GetX() + 12, v2->GetY() + 12);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+    CManualControlViewBase::SetMenuChooser({});
+    EXPECT_EQ(s.GetElement(s.GetFocusIndex()), v2);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].id, CMCCtrlValve::kCmdOpen);
+    EXPECT_TRUE(shown[0].enabled);
+    EXPECT_FALSE(shown[1].enabled) << "Close is greyed on a closed valve";
+
+    ui::RepaintWindow(view.GetWnd());
+    ui::ProcessEvents();
+    EXPECT_TRUE(view.GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/manual_control_two_ports.png"));
+}
+
+TEST(ManualControlView, HeaterDialogStartsWithinItsLimitsAndRefusesValuesOutside)
+{
+    test::EnsureQtApp();
+    CMCCtrlDegasHeater heater(nullptr, 'F');
+    heater.SetReadings(500, 0.12, 25);
+    SMCHeaterSettings start;
+    SetMCHeaterDialog([&](SMCHeaterSettings& s) {
+        start = s;
+        return false;
+    });
+    heater.OpenSettings();
+    SetMCHeaterDialog({});
+    start.port = 3;
+    auto window = mcdialogs::MakeHeaterWindow(start, nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetTitle(), (FormatFromResource(39002) % 3).Str());
+    SMCHeaterSettings read;
+    CStr error;
+    ASSERT_TRUE(mcdialogs::ReadHeaterWindow(*window, read, error)) << error.ToUtf8();
+    // Shown in the user's temperature unit to whole degrees; the heater
+    // takes the target rounded to whole degrees Celsius.
+    EXPECT_EQ(std::lround(read.target), 450) << "a stored 500 starts at the limit 450";
+    EXPECT_DOUBLE_EQ(read.ramp, 10.0) << "a stored 0.12 starts at 10.0";
+    EXPECT_TRUE(window->SaveImage(std::string(POROSA_BUILD_DIR) + "/manual_control_heater_dialog.png"));
+
+    window->FindControl(mcdialogs::kHeaterRamp)->SetText(CStr(u"25"));
+    EXPECT_FALSE(mcdialogs::ReadHeaterWindow(*window, read, error));
+    EXPECT_FALSE(error.IsEmpty());
+    window->FindControl(mcdialogs::kHeaterRamp)->SetText(CStr(u"abc"));
+    EXPECT_FALSE(mcdialogs::ReadHeaterWindow(*window, read, error));
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "degas/CPrendaluxChain.h"
 #include "degas/CSimpleCom.h"
 #include "degas/UnitTexts.h"
+#include "degas_ui/CDialogEnd.h"
 #include "foundation/CFormat.h"
 #include "platform/os/DataRoot.h"
 #include "platform/ui/DialogTemplate.h"
@@ -53,6 +54,8 @@ std::unique_ptr<ui::IWindow> MakePrendaluxInfoWindow(CPrendalux& unit)
 
 void RunPrendaluxInfoDialog(CPrendalux& unit)
 {
-    if (auto w = MakePrendaluxInfoWindow(unit))
+    if (auto w = MakePrendaluxInfoWindow(unit)) {
+        CDialogEnd end(*w);
         w->RunModal();
+    }
 }

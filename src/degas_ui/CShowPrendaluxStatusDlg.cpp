@@ -5,6 +5,7 @@
 
 #include "degas/CPrendalux.h"
 #include "degas/UnitTexts.h"
+#include "degas_ui/CDialogEnd.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 #include "foundation/QuantityTypes.h"
@@ -61,6 +62,7 @@ bool RunPrendaluxTempDialog(int port, std::uint16_t setTemperature, double& valu
         edit->SetText(f.FormatEdit(PrendaluxTemperatureStart(setTemperature)));
     if (ui::IControl* unit = w->FindControl(kTempUnit))
         unit->SetText(f.GetUnitsText());
+    CDialogEnd end(*w);
     while (w->Exists() && w->RunModal() == static_cast<int>(ui::kIdOk)) {
         double v = 0.0;
         ui::IControl* edit = w->FindControl(kTempValue);
@@ -95,6 +97,11 @@ void CShowPrendaluxStatusDlg::RegisterTemplate()
     }
     ui::SDialogTemplate t = b.Get();
     t.buttonRow = false;
+    for (ui::SControlTemplate& c : t.controls)
+        if (c.id >= kFile && c.id < kFile + kPorts)
+            c.widthChars = 54;
+        else if (c.id >= kStatus && c.id < kStatus + kPorts)
+            c.widthChars = 36;
     ui::RegisterDialogTemplate(t);
     ui::CTemplateBuilder temp(kTempTemplate, kTextSetTemperature);
     temp.Static(kTempLabel, kTextTempLabel).Edit(kTempValue).Unit(kTempUnit).Ok().Cancel().Register();

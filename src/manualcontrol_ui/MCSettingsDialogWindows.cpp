@@ -3,6 +3,7 @@
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 #include "foundation/QuantityTypes.h"
+#include "manualcontrol_ui/CMCDialogEnd.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/Windows.h"
@@ -126,6 +127,7 @@ bool RunDialog(S& settings, Make make, Read read)
     auto w = make(settings, nullptr);
     if (!w)
         return false;
+    CMCDialogEnd end(*w);
     while (w->Exists() && w->RunModal() == static_cast<int>(ui::kIdOk)) {
         CStr error;
         S chosen = settings;

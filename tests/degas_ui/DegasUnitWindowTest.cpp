@@ -14,6 +14,9 @@
 #include "degas/CPrendaluxChain.h"
 #include "degas/UnitTexts.h"
 #include "degas_ui/CPrendaluxInfoDlg.h"
+#include "degas_ui/CPrendaluxStart.h"
+#include "sample/CDegasCond.h"
+#include "sample/CPrendaluxSampleGas.h"
 #include "degas_ui/CShowPrendaluxStatusDlg.h"
 #include "degas_ui/DegasUnitChain.h"
 #include "foundation/CFormat.h"
@@ -145,6 +148,48 @@ TEST(DegasUnitWindows, StatusWindowOpensFromTheUnitMenuAndItsValveButtonSendsThe
         fresh.Restore();
     }
     ui::ProcessEvents();
+}
+
+} // namespace
+
+namespace {
+
+TEST(DegasUnitWindows, StartDialogOffersNothingOnABusyPortAndWantsAChoice)
+{
+    test::EnsureQtApp();
+    PrendaluxStartEntries entries;
+    for (int p = 0; p < 6; ++p) {
+        auto& e = entries[static_cast<std::size_t>(p)];
+        e.link = std::make_shared<CPrendaluxSampleGas>();
+        e.conditions = std::make_unique<CDegasCond>(static_cast<CCoordSubset*>(nullptr));
+        e.busy = p == 1;
+    }
+    std::array<bool, 6> chosen{};
+    CPrendaluxStart dialog(CStr(u"Start"), entries, chosen);
+    ASSERT_NE(dialog.GetWindow(), nullptr);
+    EXPECT_FALSE(dialog.IsControlEnabled(CPrendaluxStart::Base(1) + 5)) << "a busy port has no Browse";
+    EXPECT_FALSE(dialog.IsControlEnabled(CPrendaluxStart::Base(1) + 6));
+    EXPECT_TRUE(dialog.IsControlEnabled(CPrendaluxStart::Base(0) + 5));
+    EXPECT_FALSE(dialog.IsControlEnabled(ui::kIdOk)) << "nothing chosen yet";
+
+    // Browse on the second port is ignored; on the third one it asks for
+    // one file only.
+    std::vector<std::pair<int, bool>> asked;
+    dialog.SetFileChooser([&](int port, bool several, std::vector<CFileSpec>&) {
+        asked.emplace_back(port, several);
+        return false;
+    });
+    dialog.Browse(1);
+    dialog.Browse(2);
+    dialog.Browse(0);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0], (std::pair<int, bool>{2, false}));
+    EXPECT_EQ(asked[1], (std::pair<int, bool>{0, true})) << "the first port takes several files";
+
+    chosen[3] = true;
+    dialog.Clear(3);
+    EXPECT_FALSE(chosen[3]);
+    EXPECT_EQ(dialog.GetControlText(CPrendaluxStart::Base(3) + 4), CStr(8323));
 }
 
 } // namespace

@@ -133,11 +133,20 @@ TEST(AnalyzerSchematic, DoubleClickOnAValveOpensItOnTheSimulatedAnalyzer)
     manual->SendMessage0();
     loop.RunPending();
 
+    // The channel already serves five sinks (the instrument, its start-up
+    // watcher, the degas ports' schematic, the all-readings window, an
+    // analysis frame's schematic): this one is still served.
+    std::vector<std::unique_ptr<CManualSnk>> others;
+    for (int i = 0; i < 5; ++i) {
+        others.push_back(std::make_unique<CManualSnk>());
+        others.back()->Attach(manual.get());
+    }
     mctest::CHost host;
     auto config = mctest::Config(6);
     config->SetManualControlEnabled(true);
     {
         CManualControl5130 s(&host, manual.get(), config);
+        ASSERT_EQ(s.GetChannel(), manual.get()) << "attached to the channel";
         CMCCtrlBitmap* v3 = s.Find('V', 3);
         ASSERT_NE(v3, nullptr);
         ASSERT_EQ(v3->GetState(), 0);
@@ -148,6 +157,7 @@ TEST(AnalyzerSchematic, DoubleClickOnAValveOpensItOnTheSimulatedAnalyzer)
         loop.RunPending();
         EXPECT_EQ(v3->GetState(), 0);
     }
+    others.clear();
     manual.reset();
     link.reset();
     demo.reset();

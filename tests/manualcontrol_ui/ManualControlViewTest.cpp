@@ -18,6 +18,10 @@
 #include "manualcontrol/CMCCtrlDegasHeater.h"
 #include "manualcontrol/CMCCtrlValve.h"
 #include "manualcontrol/MCSettingsDialogs.h"
+#include "foundation/UnitCategories.h"
+#include "link/ManualRecord.h"
+#include "link/WireBytes.h"
+#include "manualcontrol_ui/CAllReadingsView51xx.h"
 #include "manualcontrol_ui/CManualControlView5130.h"
 #include "manualcontrol_ui/MCSettingsDialogWindows.h"
 #include "platform/ui/IControl.h"
@@ -106,6 +110,47 @@ TEST(ManualControlView, HeaterDialogStartsWithinItsLimitsAndRefusesValuesOutside
     EXPECT_FALSE(error.IsEmpty());
     window->FindControl(mcdialogs::kHeaterRamp)->SetText(CStr(u"abc"));
     EXPECT_FALSE(mcdialogs::ReadHeaterWindow(*window, read, error));
+}
+
+} // namespace
+
+namespace {
+
+TEST(AllReadingsView, FourPortsAndAUnitChangeReformatsAtOnce)
+{
+    test::EnsureQtApp();
+    auto config = std::make_shared<CInstConfig5130>(1);
+    SetOptionKey(16);   // units with fewer than six ports
+    config->SetNumPorts(4);
+    ClearOptionKey(16);
+    CAllReadingsView51xx view(nullptr, nullptr, *config);
+    ASSERT_NE(view.GetWnd(), nullptr);
+    EXPECT_EQ(view.GetRows().GetTemplate(), 30087);
+    EXPECT_EQ(view.GetWnd()->FindControl(15204), nullptr) << "the 4-port form has no fifth port";
+
+    std::vector<std::uint8_t> record(manrec::kStatusSize, 0);
+    wire::Put<float>(record.data(), manrec::PortA(0), 760.0f);
+    view.OnManualRecord(record.data());
+    const CStr before = view.GetControlText(15200);
+    const CStr unitBefore = view.GetControlText(15206);
+    EXPECT_FALSE(before.IsEmpty());
+
+    // Another pressure unit: every value and unit text changes at once,
+    // without a new status.
+    const std::int16_t previous = units::GasPressure.GetActiveUnit();
+    std::int16_t other = previous;
+    for (const SUnitRow* row = units::GasPressure.GetTable(); row && row->code != kUnitTableEnd; ++row)
+        if (row->code != previous && row->factor != 1.0) {
+            other = row->code;
+            break;
+        }
+    ASSERT_NE(other, previous);
+    units::GasPressure.SetActiveUnit(other);
+    EXPECT_NE(view.GetControlText(15200), before);
+    EXPECT_NE(view.GetControlText(15206), unitBefore);
+    units::GasPressure.SetActiveUnit(previous);
+    EXPECT_EQ(view.GetControlText(15200), before);
+    EXPECT_TRUE(view.GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/all_readings_four_ports.png"));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "ManualControlTestSupport.h"
 #include "foundation/COptionKeyNotify.h"
+#include "foundation/CUnitCategory.h"
+#include "foundation/UnitCategories.h"
 #include "link/CCommDataLink.h"
 #include "link/CCommManual.h"
 #include "link/CDemoPhysical5130.h"
@@ -158,6 +160,47 @@ TEST(AnalyzerSchematic, DoubleClickOnAValveOpensItOnTheSimulatedAnalyzer)
         EXPECT_EQ(v3->GetState(), 0);
     }
     others.clear();
+    manual.reset();
+    link.reset();
+    demo.reset();
+}
+
+} // namespace
+
+namespace {
+
+TEST(AnalyzerSchematic, APressureUnitChangeShowsEveryReadingAgainAtOnce)
+{
+    ServiceModeOff off;
+    os::CSteppedClock clock{0};
+    os::CTestEventLoop loop{clock};
+    auto demo = std::make_unique<CDemoPhysical5130>(1);
+    auto link = std::make_unique<CCommDataLink>(*demo);
+    auto manual = std::make_unique<CCommManual>(*link, 6);
+    manual->SendMessage0();
+    loop.RunPending();
+    mctest::CHost host;
+    {
+        CManualControl5130 s(&host, manual.get(), mctest::Config(6));
+        CMCCtrlBorderText* w0 = s.FindText('W', 0);
+        CMCCtrlBorderText* x2 = s.FindText('X', 2);
+        ASSERT_TRUE(w0 && x2);
+        const CStr sample = w0->GetText(), manifold = x2->GetText();
+        ASSERT_FALSE(sample.IsEmpty());
+        const std::int16_t previous = units::GasPressure.GetActiveUnit();
+        std::int16_t other = previous;
+        for (const SUnitRow* row = units::GasPressure.GetTable(); row && row->code != kUnitTableEnd; ++row)
+            if (row->code != previous && row->factor != 1.0) {
+                other = row->code;
+                break;
+            }
+        ASSERT_NE(other, previous);
+        units::GasPressure.SetActiveUnit(other);
+        EXPECT_NE(w0->GetText(), sample) << "no new status needed";
+        EXPECT_NE(x2->GetText(), manifold);
+        units::GasPressure.SetActiveUnit(previous);
+        EXPECT_EQ(w0->GetText(), sample);
+    }
     manual.reset();
     link.reset();
     demo.reset();

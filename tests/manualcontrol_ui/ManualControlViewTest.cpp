@@ -154,3 +154,37 @@ TEST(AllReadingsView, FourPortsAndAUnitChangeReformatsAtOnce)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ServoDialog, ReadsTargetAndModeAndRefusesATargetOutsideItsLimits)
+{
+    test::EnsureQtApp();
+    SMCServoSettings settings;
+    settings.target = 500.0;
+    settings.mode = 1;
+    auto window = mcdialogs::MakeServoWindow(settings, nullptr);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->FindControl(mcdialogs::kServoModeFollow), nullptr);
+    EXPECT_EQ(window->FindControl(mcdialogs::kServoModeFollow)->GetCheck(), 1);
+    SMCServoSettings read;
+    CStr error;
+    ASSERT_TRUE(mcdialogs::ReadServoWindow(*window, read, error)) << error.ToUtf8();
+    EXPECT_NEAR(read.target, 500.0, 0.05);
+    EXPECT_EQ(read.mode, 1);
+    window->FindControl(mcdialogs::kServoModeFollow)->SetCheck(0);
+    window->FindControl(mcdialogs::kServoModeHold)->SetCheck(1);
+    ASSERT_TRUE(mcdialogs::ReadServoWindow(*window, read, error));
+    EXPECT_EQ(read.mode, 0);
+    window->FindControl(mcdialogs::kServoTarget)->SetText(CStr(u"2000"));
+    EXPECT_FALSE(mcdialogs::ReadServoWindow(*window, read, error)) << "above 925";
+    EXPECT_FALSE(error.IsEmpty());
+
+    // The degas servo's dialog has no mode pair.
+    settings.degas = true;
+    auto degas = mcdialogs::MakeServoWindow(settings, nullptr);
+    ASSERT_NE(degas, nullptr);
+    EXPECT_EQ(degas->FindControl(mcdialogs::kServoModeFollow), nullptr);
+}
+
+} // namespace

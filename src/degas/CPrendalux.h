@@ -101,6 +101,8 @@ public:
 
     // The status window tells the unit when it closes.
     void OnStatusWindowClosed(IPrendaluxStatusView* view);
+    // The unit's status window, null while none is open.
+    IPrendaluxStatusView* GetStatusView() const { return m_window; }
     // The chain gave up: the window closes.
     void CloseStatusWindow();
 

@@ -35,3 +35,19 @@ bool AssignStartFiles(PrendaluxStartEntries& entries, std::array<bool, 6>& chose
     }
     return true;
 }
+
+bool ClearStartPort(PrendaluxStartEntries& entries, std::array<bool, 6>& chosen, int port)
+{
+    constexpr int kTextConditions = 8323;
+    if (port < 0 || port >= 6)
+        return false;
+    SPrendaluxStartEntry& e = entries[static_cast<std::size_t>(port)];
+    if (e.busy || !e.link)
+        return false;
+    if (e.link->HasSample())
+        e.link->ReleaseSample();
+    chosen[static_cast<std::size_t>(port)] = false;
+    if (e.conditions)
+        e.conditions->SetDescription(CStr(kTextConditions));
+    return true;
+}

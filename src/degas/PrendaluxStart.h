@@ -16,3 +16,8 @@
 // Answers false when there were more files than free ports (8403 shown).
 bool AssignStartFiles(PrendaluxStartEntries& entries, std::array<bool, 6>& chosen, int port,
                       const std::vector<CFileSpec>& files);
+
+// Clear of a port: a free port's link lets go of its sample, the port is no
+// longer chosen and its conditions' description becomes text 8323. A busy
+// port is left alone. Answers whether the port changed.
+bool ClearStartPort(PrendaluxStartEntries& entries, std::array<bool, 6>& chosen, int port);

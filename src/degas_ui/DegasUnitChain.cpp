@@ -10,6 +10,10 @@
 #include "degas/CSimpleCom.h"
 #include "degas/PrendaluxStart.h"
 #include "degas/UnitTexts.h"
+#include "degas_ui/CPrendaluxInfoDlg.h"
+#include "degas_ui/CPrendaluxStart.h"
+#include "degas_ui/CShowPrendaluxStatusDlg.h"
+#include "degas_ui/CShowPrendaluxStatusFrame.h"
 #include "foundation/CEventServer.h"
 #include "forms/CFileSelector.h"
 #include "foundation/zMenu.h"
@@ -19,56 +23,25 @@
 
 namespace {
 
-constexpr int kTextNoStatusWindow = 8410;
-constexpr int kTextUnitFiles = 1613;
-constexpr std::int32_t kUnitSampleKind = 1;
 
 class CProgramUnitWindows : public CPrendaluxWindows {
 public:
-    IPrendaluxStatusView* OpenStatusWindow(CPrendalux&) override
+    IPrendaluxStatusView* OpenStatusWindow(CPrendalux& unit) override
     {
-        CUserMessage::PostNoticeOnceId(kTextNoStatusWindow);
-        return nullptr;
+        if (auto* open = dynamic_cast<CShowPrendaluxStatusDlg*>(unit.GetStatusView())) {
+            open->RaiseFrame();
+            return open;
+        }
+        CShowPrendaluxStatusFrame* frame = CShowPrendaluxStatusFrame::CreateForUnit(unit);
+        return frame ? frame->GetView() : nullptr;
     }
     bool RunStartDialog(CPrendalux&, const CStr& title, PrendaluxStartEntries& entries,
                         std::array<bool, 6>& chosen) override
     {
-        int first = -1;
-        for (int p = 0; p < 6 && first < 0; ++p)
-            if (!entries[static_cast<std::size_t>(p)].busy)
-                first = p;
-        if (first < 0)
-            return false;
-        SFileSelectParams params(3);
-        params.title = title.IsEmpty() ? CStr(kTextUnitFiles) : title;
-        params.multiSelect = true;
-        params.mustExist = true;
-        CFileSpec start;
-        CFileSelectorInfo* info = nullptr;
-        if (CFileSubsystem* files = GetFileSubsystem()) {
-            info = &files->GetSelectorInfo(kUnitSampleKind);
-            start = CFileSpec(info->GetFolder() + u"/*.SMP"_s);
-        }
-        CFileSelector selector(params, start, info);
-        selector.AddFileTypeFilter(kUnitSampleKind);
-        if (!selector.Run())
-            return false;
-        std::vector<CFileSpec> files;
-        for (const CStr& path : selector.GetResults())
-            files.emplace_back(path);
-        return AssignStartFiles(entries, chosen, first, files);
+        CPrendaluxStart dialog(title, entries, chosen);
+        return dialog.Run();
     }
-    void ShowInfo(CPrendalux& unit) override
-    {
-        CFormat title = FormatFromResource(unittext::kInfoTitle);
-        title % unit.GetLinkNumber() % unit.GetIdentity();
-        CFormat line = FormatFromResource(unit.GetChain().IsTcp() ? unittext::kInfoTcp : unittext::kInfoSerial);
-        line % (unit.GetChain().GetLine() ? unit.GetChain().GetLine()->GetName() : CStr());
-        std::u16string text = title.Str().Str() + u"\n" + line.Str().Str() + u"\n" +
-                              CStr::FromUtf8(unit.GetFirstField()).Str() + u"\n" +
-                              CStr::FromUtf8(unit.GetSecondField()).Str();
-        CUserMessage::PostNotice(CStr(text));
-    }
+    void ShowInfo(CPrendalux& unit) override { RunPrendaluxInfoDialog(unit); }
 };
 
 struct SChainState {

@@ -38,7 +38,7 @@ constexpr std::size_t kLogHeader = 16;
 constexpr int kMaxLogValues = 8;
 enum : int {
     kTextRunningSimulated = 2382, kTextRunning = 2383, kTextNotRunning = 2384, kTextBootBlock = 2385,
-    kTextApplication = 2386, kTextNoManualControl = 2393,
+    kTextApplication = 2386,
 };
 
 AnalysisControllerFactory g_analysisControllers;
@@ -251,7 +251,6 @@ std::vector<CStr> CInstrumentSystem5130::GetStatusLines() const
         if (!m_startup->GetSecondInfo().IsEmpty())
             lines.push_back((FormatFromResource(kTextApplication) % m_startup->GetSecondInfo()).Str());
     }
-    lines.push_back(CStr(kTextNoManualControl));
     return lines;
 }
 

@@ -78,10 +78,10 @@ public:
     CInstGasConfig* GetGasConfig() const { return m_gasConfig.get(); }
     // The script log monitor of the analysis- or degas-script channel.
     CScrLogMonitor* GetScriptLogMonitor(bool degas) const { return degas ? m_degasLog.get() : m_analysisLog.get(); }
-    // What the instrument window shows until the manual-control view
-    // exists: the unit's title, whether it runs (the heartbeat), the boot
-    // block and application versions the start-up learnt, and that manual
-    // control is not available yet.
+    // The unit's status lines (what the instrument window shows while the
+    // unit has no instrument for its schematic): the unit's title, whether
+    // it runs (the heartbeat), the boot block and application versions the
+    // start-up learnt.
     std::vector<CStr> GetStatusLines() const;
 
     // Reads (and writes back) "Model", "Serial", "TCPAddr" of the unit and

@@ -2,7 +2,9 @@
 // CCommManual: the host's end of the manual-command channel (transport
 // channel 2). It sends the one-command scripts of the manual actions and the
 // calibration commands, compares every 488-byte manual status with the
-// previous one and reports each changed item to its sinks (at most 5), tells
+// previous one and reports each changed item to its sinks (at most 16: the
+// instrument and its start-up watcher take two, every open schematic,
+// all-readings window and calibration dialog one more), tells
 // its action observers (at most 32) the log text of every action sent, and
 // delivers the two one-shot replies 101 and 102.
 
@@ -20,7 +22,7 @@
 
 class CCommManual : public CCommManualBase {
 public:
-    static constexpr int kMaxSinks = 5;
+    static constexpr int kMaxSinks = 16;
     static constexpr int kMaxActionObservers = 32;
 
     CCommManual(CCommDataLink& link, int numPorts);

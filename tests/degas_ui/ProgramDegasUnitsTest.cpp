@@ -1,8 +1,9 @@
 // The external degas units in the running program: with one unit configured
 // in the registry stand-in on a serial line (here a pseudo-terminal served
 // by a fake unit), the menu bar offers "Degas Units", the unit identifies
-// itself, and Start Degas from its menu sends the degas program of the
-// sample file chosen in the file dialog.
+// itself, and Start Degas from its menu shows the start dialog, whose
+// Browse takes the sample file from the file dialog; OK sends its degas
+// program.
 
 #include "support/FakeDegasUnits.h"
 #include "support/QtTestApp.h"
@@ -23,12 +24,14 @@
 #include "platform/ui/Windows.h"
 #include "sample/CGasAdsSample.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -63,10 +66,35 @@ TEST(ProgramDegasUnits, AConfiguredUnitIsReachedFromItsMenu)
         os::GetSettingsFile().WriteString("DegasUnits", "Device3", fake.GetDevice());
 
         std::string samplePath;
+        bool startDialogShown = false;
         insttest::CModalWatch modal([&](QDialog& d) {
             if (auto* files = qobject_cast<QFileDialog*>(&d)) {
                 files->selectFile(QString::fromStdString(samplePath));
                 d.accept();
+                return;
+            }
+            QAbstractButton* browse = nullptr;
+            for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+                if (!browse && b->text().remove('&') == "Browse...")
+                    browse = b;
+            if (browse && startDialogShown)
+                return;   // seen again after the file dialog: its first visit answers it
+            if (browse) {
+                // The start dialog: Browse on the first port (the file
+                // dialog above answers it), a look, then OK. Run from the
+                // dialog's own loop, so that the watch sees the file dialog.
+                startDialogShown = true;
+                QDialog* start = &d;
+                QTimer::singleShot(0, start, [start, browse]() {
+                    browse->click();
+                    start->grab().save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/degas_unit_start.png"));
+                    for (QAbstractButton* b : start->findChildren<QAbstractButton*>())
+                        if (b->text().remove('&') == "OK" && b->isEnabled()) {
+                            b->click();
+                            return;
+                        }
+                    start->reject();
+                });
                 return;
             }
             d.reject();
@@ -122,6 +150,7 @@ TEST(ProgramDegasUnits, AConfiguredUnitIsReachedFromItsMenu)
         EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
         EXPECT_TRUE(menuShown) << "the menu bar offers the degas units";
         EXPECT_TRUE(accepted) << "the unit identified itself";
+        EXPECT_TRUE(startDialogShown) << "Start Degas shows the unit's start dialog";
         EXPECT_TRUE(programSent) << "Start Degas sent the degas program of the chosen file";
         os::GetRegistryFile().DeleteKey("Dorvaquenthal\\5135\\Prendalux", "Port");
         os::GetRegistryFile().DeleteKey("Dorvaquenthal\\5135\\Prendalux", "Devices");

@@ -16,7 +16,7 @@
 #include "instrument/CInstrumentSystem5130.h"
 #include "instrument/InstrumentTestSupport.h"
 #include "instrument_ui/CInstrumentSimpleFrame.h"
-#include "instrument_ui/CInstrumentStatusView.h"
+#include "manualcontrol_ui/CManualControlView5130.h"
 #include "link/CCommDataLink.h"
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
@@ -71,6 +71,7 @@ TEST(ProgramOnAFreshMachine, ShowsTheDemonstrationUnitRunningInItsInstrumentWind
         bool progressShown = false;
         std::vector<CStr> lines;
         bool imageSaved = false;
+        bool schematicShown = false;
         // Any box the program shows is answered and kept: a fresh program
         // shows none (its data root gets an empty DFT model folder).
         std::string boxTexts;
@@ -115,8 +116,8 @@ TEST(ProgramOnAFreshMachine, ShowsTheDemonstrationUnitRunningInItsInstrumentWind
                     ui::IMainWindow* main = ui::GetMainWindow();
                     EXPECT_TRUE(main && main->GetActiveChild() == frame->GetWindow()->GetNativeHandle())
                         << "the instrument window is on top";
-                    if (auto* view = dynamic_cast<CInstrumentStatusView*>(frame->GetMainView()))
-                        lines = view->GetLines();
+                    schematicShown = dynamic_cast<CManualControlView5130*>(frame->GetMainView()) != nullptr;
+                    lines = system->GetStatusLines();
                     ui::RepaintWindow(frame->GetWindow());
                     ui::ProcessEvents();
                     imageSaved = frame->GetWindow()->SaveImage(std::string(POROSA_BUILD_DIR) +
@@ -132,10 +133,10 @@ TEST(ProgramOnAFreshMachine, ShowsTheDemonstrationUnitRunningInItsInstrumentWind
         EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
         EXPECT_TRUE(progressShown) << "the start-up progress dialog shows while the unit starts";
         EXPECT_TRUE(imageSaved);
-        ASSERT_GE(lines.size(), 3u);
+        EXPECT_TRUE(schematicShown) << "the instrument window shows the analyzer's schematic";
+        ASSERT_GE(lines.size(), 2u);
         EXPECT_EQ(lines[0], unitTitle);
         EXPECT_EQ(lines[1], CStr(2382)) << "running on the simulated analyzer";
-        EXPECT_EQ(lines.back(), CStr(2393));
         EXPECT_EQ(boxTexts, "") << "a fresh program shows no message box";
 
         // The program's window-layer hooks go with it.

@@ -32,6 +32,7 @@
 #include "instrument_ui/CInstrumentSimpleFrame.h"
 #include "instrument_ui/CInstrumentStatusView.h"
 #include "instrument_ui/CSchedStartOrNotDlg.h"
+#include "manualcontrol_ui/ManualControlWindows.h"
 #include "instlog_ui/CInstLogView.h"
 #include "instrument/InstLog.h"
 #include "instrument/CInstrumentSystem5130.h"
@@ -177,6 +178,7 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
             InstallAnalysisWindows();
         InstallInstrumentFrames();             // the units' windows: MDI children of the main window
         InstallInstrumentStatusViews();        // their instrument and status views (status lines, stand-in)
+        InstallManualControlWindows();         // the instrument window's schematic, the degas ports and all-readings windows
         InstallDegasComponents();              // each unit's degas positions, their status window and commands
         InstallDegasUnitChain();               // the external degas units of the registry, their menu
         InstallMainFrameInstrumentShell();     // unit menus, posted commands, close, program name, wizards

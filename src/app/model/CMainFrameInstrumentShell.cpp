@@ -30,6 +30,7 @@ constexpr SUnitMenuItem kUnitMenuItems[] = {
     {2, 38941},   // status window
     {4, 38942},   // instrument log
     {15, 38943},  // all readings
+    {38, 38990},  // degas ports' manual control
     {72, 38944},  // diagnostics view
     {0, 0},
     {30, 38945},  // standard analysis

@@ -1,0 +1,51 @@
+#include "manualcontrol_ui/CMCPainterCanvas.h"
+
+#include "platform/ui/Windows.h"
+
+namespace {
+ui::SColour ToUi(SMCColour c) { return ui::SColour{c.r, c.g, c.b}; }
+} // namespace
+
+void CMCPainterCanvas::FillRect(const SMCRect& r, SMCColour colour)
+{
+    if (!r.IsEmpty())
+        m_painter.FillRect(ui::SRect{r.left, r.top, r.right, r.bottom}, ToUi(colour));
+}
+
+void CMCPainterCanvas::Line(int x1, int y1, int x2, int y2, SMCColour colour)
+{
+    m_painter.SetPen(ToUi(colour));
+    m_painter.DrawLine(x1, y1, x2, y2);
+}
+
+void CMCPainterCanvas::Text(const SMCRect& r, const CStr& text, unsigned flags, SMCColour colour)
+{
+    if (text.IsEmpty())
+        return;
+    m_painter.SetTextColour(ToUi(colour));
+    m_painter.SetTransparentBackground(true);
+    unsigned f = 0;
+    SMCRect place = r;
+    switch (flags & 3u) {
+    case kMCAlignCentre: f |= ui::kTextHCentre; break;
+    case kMCAlignRight: {
+        // The painter aligns left or centred: a right-aligned text starts
+        // its measured width before the right edge.
+        const int w = TextWidth(text);
+        if (w < r.right - r.left)
+            place.left = r.right - w - 1;
+        break;
+    }
+    default: break;
+    }
+    if (flags & kMCTextVCentre)
+        f |= ui::kTextVCentre;
+    if (flags & kMCTextSingleLine)
+        f |= ui::kTextSingleLine;
+    if (flags & kMCTextWordBreak)
+        f |= ui::kTextWordBreak;
+    m_painter.DrawText(ui::SRect{place.left, place.top, place.right, place.bottom}, text, f);
+}
+
+int CMCPainterCanvas::TextWidth(const CStr& text) { return ui::GetDialogTextWidth(text); }
+int CMCPainterCanvas::TextHeight() { return ui::GetDialogLineHeight(); }

@@ -1,0 +1,81 @@
+#include "manualcontrol_ui/ManualControlWindows.h"
+
+#include "instrument/CInstConfig5130.h"
+#include "instrument/CInstrument.h"
+#include "instrument/CInstrumentControllerBase.h"
+#include "instrument/CInstrumentSystem5130.h"
+#include "instrument_ui/CInstrumentStatusView.h"
+#include "manualcontrol/MCSettingsDialogs.h"
+#include "manualcontrol_ui/CAllReadingsView51xx.h"
+#include "manualcontrol_ui/CManualControlView5130.h"
+#include "manualcontrol_ui/CManualControlViewDegas.h"
+#include "manualcontrol_ui/MCSettingsDialogWindows.h"
+#include "platform/ui/Windows.h"
+
+namespace {
+
+constexpr int kTitleDegasPorts = 30000, kTitleAllReadings = 30001;
+constexpr std::int16_t kCmdAllReadings = 15, kCmdDegasPorts = 38;
+const SInstrumentWindowDesc kDegasPortsWindow{kCmdDegasPorts, 0, "DegasInstrumentWindow", kTitleDegasPorts, 0, 0};
+const SInstrumentWindowDesc kAllReadingsWindow{kCmdAllReadings, 0, "AllReadingsWindow", kTitleAllReadings, 0, 0};
+
+CInstrumentSystem5130* ModelSystem(CInstrumentSystemBase* system)
+{
+    return dynamic_cast<CInstrumentSystem5130*>(system);
+}
+
+void BuildManualControlWindows(CInstrumentSystem5130& system)
+{
+    const auto config = system.GetModelConfig();
+    CInstrument* instrument = system.GetInstrument();
+    if (!config || !instrument || !instrument->GetManual())
+        return;
+    CCommManual* channel = instrument->GetManual();
+    if (config->HasDegasPorts()) {
+        CInstrumentSimpleController::SPanes panes;
+        panes.main = [channel, config](CInstrumentSystemBase*, void* frame) -> void* {
+            CKVFrameInterface* view = new CManualControlViewDegas(static_cast<CKVViewFrame*>(frame), channel, config);
+            return view;
+        };
+        panes.mainHeight = 135 / 4;
+        panes.mainWidth = 129;
+        system.AddSimpleWindow(kDegasPortsWindow, panes);
+    }
+    CInstrumentSimpleController::SPanes panes;
+    panes.main = [channel, config](CInstrumentSystemBase*, void* frame) -> void* {
+        CKVFrameInterface* view = new CAllReadingsView51xx(static_cast<CKVViewFrame*>(frame), channel, *config);
+        return view;
+    };
+    panes.mainHeight = 35;
+    panes.mainWidth = 68;
+    system.AddSimpleWindow(kAllReadingsWindow, panes);
+}
+
+} // namespace
+
+void* MakeManualControlView5130(CInstrumentSystemBase* system, void* frame)
+{
+    CInstrumentSystem5130* model = ModelSystem(system);
+    CInstrument* instrument = model ? model->GetInstrument() : nullptr;
+    if (!instrument || !instrument->GetManual() || !model->GetModelConfig())
+        return MakeInstrumentStatusView(system, frame);
+    CKVFrameInterface* view =
+        new CManualControlView5130(static_cast<CKVViewFrame*>(frame), instrument->GetManual(), model->GetModelConfig());
+    return view;
+}
+
+void InstallManualControlWindows()
+{
+    // The view factories and dialogs are set on every program run (a run
+    // before may have put others in); the builder is added once.
+    CInstrumentSystem5130::SetStatusViewFactories(&MakeManualControlView5130, &MakePortStatusStandInView);
+    static bool installed = false;
+    if (!installed) {
+        installed = true;
+        CInstrumentSystem5130::AddComponentBuilder(&BuildManualControlWindows);
+    }
+    if (ui::HasApplication()) {
+        SetMCServoDialog(&mcdialogs::RunServoDialog);
+        SetMCHeaterDialog(&mcdialogs::RunHeaterDialog);
+    }
+}

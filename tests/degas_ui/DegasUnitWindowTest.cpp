@@ -1,0 +1,195 @@
+// The external degas unit's windows: the status window opened from
+// Degas Units > Unit 1 > Status in the running program (a fake unit on a
+// pseudo-terminal), its valve button sending the valve command, the
+// temperature dialog's start value, and the information dialog.
+
+#include "support/FakeDegasUnits.h"
+#include "support/QtTestApp.h"
+
+#include "instrument_ui/FreshProgramRoot.h"
+#include "instrument_ui/ModalWatch.h"
+#include "app/CMainFrameBase.h"
+#include "app/model/C5130App.h"
+#include "degas/CPrendalux.h"
+#include "degas/CPrendaluxChain.h"
+#include "degas/UnitTexts.h"
+#include "degas_ui/CPrendaluxInfoDlg.h"
+#include "degas_ui/CPrendaluxStart.h"
+#include "sample/CDegasCond.h"
+#include "sample/CPrendaluxSampleGas.h"
+#include "degas_ui/CShowPrendaluxStatusDlg.h"
+#include "degas_ui/DegasUnitChain.h"
+#include "foundation/CFormat.h"
+#include "platform/os/CIniFile.h"
+#include "platform/os/Clock.h"
+#include "platform/os/EventLoop.h"
+#include "platform/ui/MainWindow.h"
+#include "platform/ui/Painting.h"
+#include "platform/ui/Windows.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QAction* FindUnitAction(QMenu* menu, const std::string& text)
+{
+    if (!menu)
+        return nullptr;
+    for (QAction* a : menu->actions()) {
+        if (a->text().toStdString() == text)
+            return a;
+        if (QAction* inner = FindUnitAction(a->menu(), text))
+            return inner;
+    }
+    return nullptr;
+}
+
+TEST(DegasUnitWindows, TemperatureDialogStartsWithinTheTargetLimits)
+{
+    EXPECT_DOUBLE_EQ(PrendaluxTemperatureStart(500), 450.0);
+    EXPECT_DOUBLE_EQ(PrendaluxTemperatureStart(0), 20.0);
+    EXPECT_DOUBLE_EQ(PrendaluxTemperatureStart(200), 200.0);
+}
+
+TEST(DegasUnitWindows, StatusWindowOpensFromTheUnitMenuAndItsValveButtonSendsTheCommand)
+{
+    test::EnsureQtApp();
+    {
+        insttest::CFreshProgramRoot fresh("porosa-degas-unit-window");
+        ASSERT_TRUE(fresh.Ready());
+        os::CSteppedClock clock{1700000000000};
+        os::CTestEventLoop loop{clock};
+        test::CFakeDegasLine fake;
+        ASSERT_TRUE(fake.OpenPseudoTerminal());
+        fake.units[0];
+        os::GetRegistryFile().WriteString("Dorvaquenthal\\5135\\Prendalux", "Port", "COM3");
+        os::GetRegistryFile().WriteString("Dorvaquenthal\\5135\\Prendalux", "Devices", "1");
+        os::GetSettingsFile().WriteString("DegasUnits", "Device3", fake.GetDevice());
+        std::vector<std::string> boxes;
+        insttest::CModalWatch modal([&](QDialog& d) {
+            boxes.push_back(d.windowTitle().toStdString());
+            d.reject();
+        });
+        auto step = [&](int times) {
+            for (int i = 0; i < times; ++i) {
+                loop.Advance(100);
+                ui::ProcessEvents();
+            }
+        };
+        bool opened = false, valveSent = false, pictureSaved = false, placementSaved = false;
+        CStr title, valveCaption, expectedTitle;
+        SPorosaRunOptions options;
+        options.windowedJob = [&](os::IEventLoop&) -> int {
+            step(20);
+            ui::IMainWindow* main = ui::GetMainWindow();
+            auto* widget = main ? static_cast<QMainWindow*>(main->GetNativeHandle()) : nullptr;
+            QMenu* units = nullptr;
+            if (widget)
+                for (QAction* a : widget->menuBar()->actions())
+                    if (a->text().toStdString() == CStr(unittext::kMenu).ToUtf8())
+                        units = a->menu();
+            CPrendaluxChain* chain = GetDegasUnitChain();
+            bool accepted = false;
+            for (int i = 0; i < 300 && chain && !accepted; ++i) {
+                step(1);
+                accepted = chain->GetUnits()[0]->GetConnection() == 1;
+            }
+            EXPECT_TRUE(accepted) << "the fake unit identified itself";
+            QAction* status = FindUnitAction(units, CStr(unittext::kMenuStatus).ToUtf8());
+            EXPECT_NE(status, nullptr) << "Degas Units > Unit 1 > Status";
+            if (!status || !chain)
+                return 1;
+            status->trigger();
+            step(5);
+            CPrendalux& unit = *chain->GetUnits()[0];
+            auto* view = dynamic_cast<CShowPrendaluxStatusDlg*>(unit.GetStatusView());
+            opened = view != nullptr;
+            if (view) {
+                title = view->GetWnd() ? view->GetTitle() : CStr();
+                expectedTitle = (FormatFromResource(unittext::kStatusTitle) % unit.GetLinkNumber() % unit.GetIdentity()).Str();
+                valveCaption = view->GetControlText(CShowPrendaluxStatusDlg::kValveButton);
+                EXPECT_FALSE(view->IsControlEnabled(CShowPrendaluxStatusDlg::kSkipButton)) << "no degas: no skip";
+                fake.written.clear();
+                view->PressButton(CShowPrendaluxStatusDlg::kValveButton);
+                for (int i = 0; i < 50 && !valveSent; ++i) {
+                    step(1);
+                    valveSent = fake.written.find("VAL") != std::string::npos;
+                }
+                if (ui::IWindow* w = view->GetWnd()) {
+                    ui::RepaintWindow(w);
+                    ui::ProcessEvents();
+                    pictureSaved = w->SaveImage(std::string(POROSA_BUILD_DIR) + "/degas_unit_window.png");
+                }
+                // Opening it again raises the same window.
+                status->trigger();
+                step(2);
+                EXPECT_EQ(unit.GetStatusView(), view);
+            }
+            CMainFrameBase* frame = GetMainFrameBase();
+            return frame && frame->OnClose() ? 0 : 1;
+        };
+        EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
+        placementSaved = !os::GetSettingsFile().GetString("PrendaluxWnd", "QDVStatusWndLoc", "").empty();
+        EXPECT_TRUE(opened) << "Status opens the unit's status window";
+        EXPECT_EQ(title, expectedTitle);
+        EXPECT_EQ(valveCaption, CStr(unittext::kCloseValve)) << "a closed valve offers Open Valve";
+        EXPECT_TRUE(valveSent) << "the valve button sends the valve command";
+        EXPECT_TRUE(pictureSaved);
+        EXPECT_TRUE(placementSaved) << "the window's placement is kept in the settings file";
+        for (const std::string& b : boxes)
+            ADD_FAILURE() << "unexpected box: " << b;
+        os::GetRegistryFile().DeleteKey("Dorvaquenthal\\5135\\Prendalux", "Port");
+        os::GetRegistryFile().DeleteKey("Dorvaquenthal\\5135\\Prendalux", "Devices");
+        fresh.Restore();
+    }
+    ui::ProcessEvents();
+}
+
+} // namespace
+
+namespace {
+
+TEST(DegasUnitWindows, StartDialogOffersNothingOnABusyPortAndWantsAChoice)
+{
+    test::EnsureQtApp();
+    PrendaluxStartEntries entries;
+    for (int p = 0; p < 6; ++p) {
+        auto& e = entries[static_cast<std::size_t>(p)];
+        e.link = std::make_shared<CPrendaluxSampleGas>();
+        e.conditions = std::make_unique<CDegasCond>(static_cast<CCoordSubset*>(nullptr));
+        e.busy = p == 1;
+    }
+    std::array<bool, 6> chosen{};
+    CPrendaluxStart dialog(CStr(u"Start"), entries, chosen);
+    ASSERT_NE(dialog.GetWindow(), nullptr);
+    EXPECT_FALSE(dialog.IsControlEnabled(CPrendaluxStart::Base(1) + 5)) << "a busy port has no Browse";
+    EXPECT_FALSE(dialog.IsControlEnabled(CPrendaluxStart::Base(1) + 6));
+    EXPECT_TRUE(dialog.IsControlEnabled(CPrendaluxStart::Base(0) + 5));
+    EXPECT_FALSE(dialog.IsControlEnabled(ui::kIdOk)) << "nothing chosen yet";
+
+    // Browse on the second port is ignored; on the third one it asks for
+    // one file only.
+    std::vector<std::pair<int, bool>> asked;
+    dialog.SetFileChooser([&](int port, bool several, std::vector<CFileSpec>&) {
+        asked.emplace_back(port, several);
+        return false;
+    });
+    dialog.Browse(1);
+    dialog.Browse(2);
+    dialog.Browse(0);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0], (std::pair<int, bool>{2, false}));
+    EXPECT_EQ(asked[1], (std::pair<int, bool>{0, true})) << "the first port takes several files";
+
+    chosen[3] = true;
+    dialog.Clear(3);
+    EXPECT_FALSE(chosen[3]);
+    EXPECT_EQ(dialog.GetControlText(CPrendaluxStart::Base(3) + 4), CStr(8323));
+}
+
+} // namespace

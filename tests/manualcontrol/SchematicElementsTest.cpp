@@ -1,0 +1,119 @@
+// The schematic elements and the layout scan without a window.
+
+#include <gtest/gtest.h>
+
+#include "ManualControlTestSupport.h"
+#include "manualcontrol/CMCCtrlBorderText.h"
+#include "manualcontrol/CMCCtrlDegasHeater.h"
+#include "manualcontrol/CMCCtrlValve.h"
+#include "manualcontrol/MCSettingsDialogs.h"
+
+namespace {
+
+TEST(SchematicElements, IndexCharactersAndPictureSizes)
+{
+    const struct {
+        char c;
+        int index;
+    } cases[] = {{'0', 0}, {'9', 9}, {'a', 10}, {'A', 10}, {'z', 35}, {'Z', 35}, {'#', -1}, {'-', -1}, {'\0', -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(DecodeIndexChar(c.c), c.index) << "'" << c.c << "'";
+    // 30 by 20 with 2 frames and a mask: 10 by 20, or 10 by 10 with a focused row.
+    EXPECT_EQ(SizeFromPicture(30, 20, 2, true, 0, false), (SMCSize{10, 20}));
+    EXPECT_EQ(SizeFromPicture(30, 20, 2, true, 0, true), (SMCSize{10, 10}));
+    EXPECT_EQ(SizeFromPicture(30, 20, 0, false, 0, false), (SMCSize{30, 20}));
+}
+
+TEST(SchematicElements, LayoutScanClonesAtCellsWithIndexAndState)
+{
+    CMCCtrlValve valve(true, true, 'V');
+    auto plain = MakePlainPrototypes(false);
+    std::vector<CMCControl*> prototypes{&valve};
+    for (auto& p : plain)
+        prototypes.push_back(p.get());
+    CManualControlGraph graph;
+    // A valve with index j (19) at column 1, a tee facing down, a corner
+    // turning left, a key with no prototype (Q), and a valve as the last
+    // character of its line (no index character).
+    graph.BuildFromLayout({" Vj--", "td kl Q", "   V"}, prototypes);
+    ASSERT_EQ(graph.GetElementCount(), 4);
+    auto* v = dynamic_cast<CMCCtrlValve*>(graph.GetElement(0));
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->GetIndex(), 19);
+    EXPECT_EQ(v->GetX(), 8);
+    EXPECT_EQ(v->GetY(), 0);
+    EXPECT_EQ(v->GetSize(), (SMCSize{32, 24}));
+    EXPECT_EQ(valve.FindByIndex(19), v);
+    EXPECT_EQ(valve.FindByIndex(7), &valve) << "absent: the prototype itself";
+    auto* tee = dynamic_cast<CMCCtrlBitmap*>(graph.GetElement(1));
+    auto* corner = dynamic_cast<CMCCtrlBitmap*>(graph.GetElement(2));
+    ASSERT_TRUE(tee && corner);
+    EXPECT_EQ(tee->GetState(), 3);
+    EXPECT_EQ(corner->GetState(), 1);
+    auto* last = dynamic_cast<CMCCtrlValve*>(graph.GetElement(3));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->GetIndex(), -1);
+    EXPECT_EQ(graph.GetFocusOrder().size(), 2u) << "the two valves are clickable, pipes are not";
+    // The prototype leaves the clones' ring when deleted before them.
+    plain.clear();
+    EXPECT_EQ(valve.RingSize(), 3);
+}
+
+TEST(SchematicElements, ValveMenuDefaultActionAndColours)
+{
+    CMCCtrlValve valve(true, true, 'V');
+    std::vector<SMCMenuItem> items = LoadElementMenu(valve.GetMenuId());
+    valve.PrepareMenu(items);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_TRUE(items[0].enabled) << "open while closed";
+    EXPECT_FALSE(items[1].enabled) << "close greyed while closed";
+    valve.SetState(1);
+    items = LoadElementMenu(valve.GetMenuId());
+    valve.PrepareMenu(items);
+    EXPECT_FALSE(items[0].enabled);
+    EXPECT_TRUE(items[1].enabled);
+    EXPECT_EQ(valve.GetColour(), mccolour::kActive);
+    valve.SetState(0);
+    EXPECT_EQ(valve.GetColour(), mccolour::kWhite);
+    valve.SetControlTint(true);
+    EXPECT_EQ(valve.GetColour(), mccolour::kControlIdle);
+}
+
+TEST(SchematicElements, HeaterReadingsAndSettingsDialogStart)
+{
+    CMCCtrlDegasHeater heater(nullptr, 'F');
+    heater.SetReadings(500, 0.12, 900);
+    EXPECT_EQ(heater.CurrentText(), CStr(u"---")) << "900 and above is no reading";
+    heater.SetReadings(500, 0.12, 899);
+    EXPECT_NE(heater.CurrentText(), CStr(u"---"));
+    EXPECT_TRUE(heater.TargetText().IsEmpty()) << "target shown only while heating";
+    heater.SetState(1);
+    EXPECT_FALSE(heater.TargetText().IsEmpty());
+    EXPECT_EQ(heater.RampText(), CStr(u"0.1"));
+
+    // The dialog starts from the stored values within its limits; a ramp
+    // below 0.15 starts at 10.0.
+    SMCHeaterSettings seen;
+    SetMCHeaterDialog([&](SMCHeaterSettings& s) {
+        seen = s;
+        return false;
+    });
+    heater.OpenSettings();
+    EXPECT_DOUBLE_EQ(seen.target, 450.0);
+    EXPECT_DOUBLE_EQ(seen.ramp, 10.0);
+    SetMCHeaterDialog({});
+}
+
+TEST(SchematicElements, BorderTextReportsOnlyChangesAndDrawsItsText)
+{
+    CMCCtrlBorderText box(SMCSize{96, 24}, 0, 2, 2, kMCAlignRight, 'X', kMCTextSingleLine);
+    EXPECT_TRUE(box.SetText(CStr(u"12")));
+    EXPECT_FALSE(box.SetText(CStr(u"12")));
+    mctest::CRecordingCanvas canvas;
+    box.Draw(canvas);
+    ASSERT_EQ(canvas.texts.size(), 1u);
+    EXPECT_EQ(canvas.texts[0], CStr(u"12"));
+    EXPECT_EQ(canvas.lines, 8) << "two frame lines of four sides";
+}
+
+} // namespace

@@ -1,0 +1,190 @@
+// The schematic windows and the settings dialogs with real widgets on the
+// offscreen platform.
+
+#include "support/QtTestApp.h"
+
+#include <cmath>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
+#include "instrument/CInstConfig5130.h"
+#include "manualcontrol/CMCCtrlDegasHeater.h"
+#include "manualcontrol/CMCCtrlValve.h"
+#include "manualcontrol/MCSettingsDialogs.h"
+#include "foundation/UnitCategories.h"
+#include "link/ManualRecord.h"
+#include "link/WireBytes.h"
+#include "manualcontrol_ui/CAllReadingsView51xx.h"
+#include "manualcontrol_ui/CManualControlView5130.h"
+#include "manualcontrol_ui/MCSettingsDialogWindows.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/Windows.h"
+
+namespace {
+
+std::shared_ptr<CInstConfig5130> TwoPortConfig()
+{
+    auto config = std::make_shared<CInstConfig5130>(1);
+    SetOptionKey(16);   // units with fewer than six ports
+    config->SetNumPorts(2);
+    ClearOptionKey(16);
+    config->SetManualControlEnabled(true);
+    return config;
+}
+
+TEST(ManualControlView, KeysAndMouseOfTheWindowReachTheSchematic)
+{
+    test::EnsureQtApp();
+    CManualControlView5130 view(nullptr, nullptr, TwoPortConfig());
+    auto* widget = static_cast<QWidget*>(view.GetWnd()->GetNativeHandle());
+    ASSERT_NE(widget, nullptr);
+    widget->resize(800, 540);
+    CManualControl5130& s = view.GetSchematic();
+    EXPECT_EQ(s.GetLayoutName(), "N2");
+    const int first = s.GetFocusIndex();
+    ASSERT_GE(first, 0) << "manual control on: the first element is selected";
+
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(widget, &right);
+    EXPECT_EQ(s.GetFocusIndex(), s.NextElement(first) < 0 ? first : s.GetFocusIndex());
+    EXPECT_NE(s.GetFocusIndex(), first) << "Right moves to the next element";
+
+    // A right click on valve 2 opens its menu; the chosen Open goes to it.
+    std::vector<SMCMenuItem> shown;
+    CManualControlViewBase::SetMenuChooser([&](const std::vector<SMCMenuItem>& items) {
+        shown = items;
+        return 0u;
+    });
+    CMCCtrlBitmap* v2 = s.Find('V', 1);
+    ASSERT_NE(v2, nullptr);
+    const QPointF at(v2->GetX() + 12, v2->GetY() + 12);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+    CManualControlViewBase::SetMenuChooser({});
+    EXPECT_EQ(s.GetElement(s.GetFocusIndex()), v2);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].id, CMCCtrlValve::kCmdOpen);
+    EXPECT_TRUE(shown[0].enabled);
+    EXPECT_FALSE(shown[1].enabled) << "Close is greyed on a closed valve";
+
+    ui::RepaintWindow(view.GetWnd());
+    ui::ProcessEvents();
+    EXPECT_TRUE(view.GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/manual_control_two_ports.png"));
+}
+
+TEST(ManualControlView, HeaterDialogStartsWithinItsLimitsAndRefusesValuesOutside)
+{
+    test::EnsureQtApp();
+    CMCCtrlDegasHeater heater(nullptr, 'F');
+    heater.SetReadings(500, 0.12, 25);
+    SMCHeaterSettings start;
+    SetMCHeaterDialog([&](SMCHeaterSettings& s) {
+        start = s;
+        return false;
+    });
+    heater.OpenSettings();
+    SetMCHeaterDialog({});
+    start.port = 3;
+    auto window = mcdialogs::MakeHeaterWindow(start, nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetTitle(), (FormatFromResource(39002) % 3).Str());
+    SMCHeaterSettings read;
+    CStr error;
+    ASSERT_TRUE(mcdialogs::ReadHeaterWindow(*window, read, error)) << error.ToUtf8();
+    // Shown in the user's temperature unit to whole degrees; the heater
+    // takes the target rounded to whole degrees Celsius.
+    EXPECT_EQ(std::lround(read.target), 450) << "a stored 500 starts at the limit 450";
+    EXPECT_DOUBLE_EQ(read.ramp, 10.0) << "a stored 0.12 starts at 10.0";
+    EXPECT_TRUE(window->SaveImage(std::string(POROSA_BUILD_DIR) + "/manual_control_heater_dialog.png"));
+
+    window->FindControl(mcdialogs::kHeaterRamp)->SetText(CStr(u"25"));
+    EXPECT_FALSE(mcdialogs::ReadHeaterWindow(*window, read, error));
+    EXPECT_FALSE(error.IsEmpty());
+    window->FindControl(mcdialogs::kHeaterRamp)->SetText(CStr(u"abc"));
+    EXPECT_FALSE(mcdialogs::ReadHeaterWindow(*window, read, error));
+}
+
+} // namespace
+
+namespace {
+
+TEST(AllReadingsView, FourPortsAndAUnitChangeReformatsAtOnce)
+{
+    test::EnsureQtApp();
+    auto config = std::make_shared<CInstConfig5130>(1);
+    SetOptionKey(16);   // units with fewer than six ports
+    config->SetNumPorts(4);
+    ClearOptionKey(16);
+    CAllReadingsView51xx view(nullptr, nullptr, *config);
+    ASSERT_NE(view.GetWnd(), nullptr);
+    EXPECT_EQ(view.GetRows().GetTemplate(), 30087);
+    EXPECT_EQ(view.GetWnd()->FindControl(15204), nullptr) << "the 4-port form has no fifth port";
+
+    std::vector<std::uint8_t> record(manrec::kStatusSize, 0);
+    wire::Put<float>(record.data(), manrec::PortA(0), 760.0f);
+    view.OnManualRecord(record.data());
+    const CStr before = view.GetControlText(15200);
+    const CStr unitBefore = view.GetControlText(15206);
+    EXPECT_FALSE(before.IsEmpty());
+
+    // Another pressure unit: every value and unit text changes at once,
+    // without a new status.
+    const std::int16_t previous = units::GasPressure.GetActiveUnit();
+    std::int16_t other = previous;
+    for (const SUnitRow* row = units::GasPressure.GetTable(); row && row->code != kUnitTableEnd; ++row)
+        if (row->code != previous && row->factor != 1.0) {
+            other = row->code;
+            break;
+        }
+    ASSERT_NE(other, previous);
+    units::GasPressure.SetActiveUnit(other);
+    EXPECT_NE(view.GetControlText(15200), before);
+    EXPECT_NE(view.GetControlText(15206), unitBefore);
+    units::GasPressure.SetActiveUnit(previous);
+    EXPECT_EQ(view.GetControlText(15200), before);
+    EXPECT_TRUE(view.GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/all_readings_four_ports.png"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ServoDialog, ReadsTargetAndModeAndRefusesATargetOutsideItsLimits)
+{
+    test::EnsureQtApp();
+    SMCServoSettings settings;
+    settings.target = 500.0;
+    settings.mode = 1;
+    auto window = mcdialogs::MakeServoWindow(settings, nullptr);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->FindControl(mcdialogs::kServoModeFollow), nullptr);
+    EXPECT_EQ(window->FindControl(mcdialogs::kServoModeFollow)->GetCheck(), 1);
+    SMCServoSettings read;
+    CStr error;
+    ASSERT_TRUE(mcdialogs::ReadServoWindow(*window, read, error)) << error.ToUtf8();
+    EXPECT_NEAR(read.target, 500.0, 0.05);
+    EXPECT_EQ(read.mode, 1);
+    window->FindControl(mcdialogs::kServoModeFollow)->SetCheck(0);
+    window->FindControl(mcdialogs::kServoModeHold)->SetCheck(1);
+    ASSERT_TRUE(mcdialogs::ReadServoWindow(*window, read, error));
+    EXPECT_EQ(read.mode, 0);
+    window->FindControl(mcdialogs::kServoTarget)->SetText(CStr(u"2000"));
+    EXPECT_FALSE(mcdialogs::ReadServoWindow(*window, read, error)) << "above 925";
+    EXPECT_FALSE(error.IsEmpty());
+
+    // The degas servo's dialog has no mode pair.
+    settings.degas = true;
+    auto degas = mcdialogs::MakeServoWindow(settings, nullptr);
+    ASSERT_NE(degas, nullptr);
+    EXPECT_EQ(degas->FindControl(mcdialogs::kServoModeFollow), nullptr);
+}
+
+} // namespace

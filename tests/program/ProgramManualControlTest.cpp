@@ -1,0 +1,183 @@
+// Manual control in the running program, tried as a service user would:
+// the program started the way main starts it on a fresh data root; the
+// demonstration unit's instrument window shows the analyzer's schematic;
+// the unit menu's Manual control enables the commands, and a double click
+// on a valve opens it on the simulated analyzer (its next status shows it
+// open); the unit menu opens the degas ports' schematic and the
+// all-readings window.
+
+#include "support/QtTestApp.h"
+
+#include "instrument_ui/FreshProgramRoot.h"
+#include "app/CMainFrameBase.h"
+#include "app/model/C5130App.h"
+#include "foundation/CFormat.h"
+#include "instrument/CInitStartupType.h"
+#include "instrument/CInstConfig5130.h"
+#include "instrument/CInstrumentSystem5130.h"
+#include "instrument_ui/CInstrumentSimpleFrame.h"
+#include "manualcontrol/CMCControl.h"
+#include "manualcontrol_ui/CAllReadingsView51xx.h"
+#include "manualcontrol_ui/CManualControlView5130.h"
+#include "manualcontrol_ui/CManualControlViewDegas.h"
+#include "platform/os/Clock.h"
+#include "platform/os/EventLoop.h"
+#include "platform/ui/MainWindow.h"
+#include "platform/ui/Windows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QMenu* MenuTitled(const std::string& title)
+{
+    ui::IMainWindow* main = ui::GetMainWindow();
+    auto* widget = main ? static_cast<QMainWindow*>(main->GetNativeHandle()) : nullptr;
+    if (widget)
+        for (QAction* a : widget->menuBar()->actions())
+            if (a->text().toStdString() == title)
+                return a->menu();
+    return nullptr;
+}
+
+QAction* ItemTexted(QMenu* menu, int text)
+{
+    if (menu)
+        for (QAction* a : menu->actions())
+            if (a->text().toStdString() == CStr(text).ToUtf8())
+                return a;
+    return nullptr;
+}
+
+template <typename View>
+View* FindView(CInstrumentSystem5130& system)
+{
+    for (const auto& controller : system.GetControllers())
+        if (auto* frame = dynamic_cast<CInstrumentSimpleFrame*>(controller->GetFrame()))
+            if (auto* view = dynamic_cast<View*>(frame->GetMainView()))
+                return view;
+    return nullptr;
+}
+
+bool SavePicture(ui::IWindow* window, const char* name)
+{
+    if (!window)
+        return false;
+    ui::RepaintWindow(window);
+    ui::ProcessEvents();
+    return window->SaveImage(std::string(POROSA_BUILD_DIR) + "/" + name);
+}
+
+TEST(ProgramManualControl, TheUnitMenuOpensTheSchematicsAndAValveClickReachesTheAnalyzer)
+{
+    test::EnsureQtApp();
+    {
+        insttest::CFreshProgramRoot fresh("porosa-manual-control");
+        ASSERT_TRUE(fresh.Ready());
+        os::CSteppedClock clock{1700000000000};
+        os::CTestEventLoop loop{clock};
+        auto step = [&](int times) {
+            for (int i = 0; i < times; ++i) {
+                loop.Advance(100);
+                ui::ProcessEvents();
+            }
+        };
+        const std::string unitMenuTitle = (FormatFromResource(2016) % 1).StrUtf8();
+        bool schematicShown = false, valveOpened = false, degasShown = false, readingsShown = false;
+        int pictures = 0;
+        CStr portReading;
+        SPorosaRunOptions options;
+        options.windowedJob = [&](os::IEventLoop&) -> int {
+            CInstrumentSystem5130* system = nullptr;
+            for (int i = 0; i < 1200 && !system; ++i) {
+                step(1);
+                system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+            }
+            EXPECT_NE(system, nullptr) << "the demonstration unit does not run";
+            if (!system)
+                return 1;
+            step(10);
+            QMenu* unitMenu = MenuTitled(unitMenuTitle);
+            EXPECT_NE(unitMenu, nullptr);
+            if (unitMenu) {
+                unitMenu->popup(QPoint(40, 30));
+                ui::ProcessEvents();
+                unitMenu->grab().save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/program_unit_menu.png"));
+                unitMenu->hide();
+            }
+            QAction* manual = ItemTexted(unitMenu, 38950);
+            QAction* degasPorts = ItemTexted(unitMenu, 38990);
+            QAction* readings = ItemTexted(unitMenu, 38943);
+            EXPECT_NE(manual, nullptr) << "Manual control is in the unit's menu";
+            EXPECT_NE(degasPorts, nullptr) << "the degas ports' manual control is in the unit's menu";
+            EXPECT_NE(readings, nullptr) << "All readings is in the unit's menu";
+            if (!manual || !degasPorts || !readings)
+                return 1;
+
+            // The instrument window shows the analyzer's schematic; Manual
+            // control enables its commands.
+            manual->trigger();
+            step(5);
+            CManualControlView5130* view = FindView<CManualControlView5130>(*system);
+            schematicShown = view != nullptr;
+            if (view) {
+                CManualControl5130& schematic = view->GetSchematic();
+                EXPECT_TRUE(schematic.IsControlEnabled());
+                CMCCtrlBitmap* valve = schematic.Find('V', 3);
+                auto* widget = view->GetWnd() ? static_cast<QWidget*>(view->GetWnd()->GetNativeHandle()) : nullptr;
+                EXPECT_TRUE(valve && widget);
+                if (valve && widget) {
+                    EXPECT_EQ(valve->GetState(), 0);
+                    const QPointF at(valve->GetX() + 12, valve->GetY() + 12);
+                    QMouseEvent click(QEvent::MouseButtonDblClick, at, widget->mapToGlobal(at), Qt::LeftButton,
+                                      Qt::LeftButton, Qt::NoModifier);
+                    QApplication::sendEvent(widget, &click);
+                    for (int i = 0; i < 50 && !valveOpened; ++i) {
+                        step(1);
+                        valveOpened = valve->GetState() == 1;
+                    }
+                }
+                pictures += SavePicture(view->GetWnd(), "manual_control_analyzer.png");
+            }
+
+            degasPorts->trigger();
+            step(5);
+            auto* degasView = FindView<CManualControlViewDegas>(*system);
+            degasShown = degasView != nullptr;
+            if (degasView) {
+                step(10);
+                pictures += SavePicture(degasView->GetWnd(), "manual_control_degas_ports.png");
+            }
+
+            readings->trigger();
+            step(5);
+            auto* readingsView = FindView<CAllReadingsView51xx>(*system);
+            readingsShown = readingsView != nullptr;
+            if (readingsView) {
+                step(10);
+                portReading = readingsView->GetControlText(15200);
+                pictures += SavePicture(readingsView->GetWnd(), "all_readings.png");
+            }
+            CMainFrameBase* frame = GetMainFrameBase();
+            return frame && frame->OnClose() ? 0 : 1;
+        };
+        EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
+        EXPECT_TRUE(schematicShown) << "the instrument window shows the analyzer's schematic";
+        EXPECT_TRUE(valveOpened) << "a double click on valve 4 opens it on the simulated analyzer";
+        EXPECT_TRUE(degasShown) << "the unit menu opens the degas ports' schematic";
+        EXPECT_TRUE(readingsShown) << "the unit menu opens the all-readings window";
+        EXPECT_FALSE(portReading.IsEmpty()) << "the first port's pressure is shown";
+        EXPECT_EQ(pictures, 3);
+    }
+    ui::ProcessEvents();
+}
+
+} // namespace

@@ -12,7 +12,7 @@
 #include "sample/CPrendaluxSampleGas.h"
 
 namespace {
-constexpr int kStartTextPort = 30085, kStartTextBrowse = 39032, kStartTextClear = 39033, kStartTextFiles = 1613;
+constexpr int kUnitStartTextPort = 30085, kUnitStartTextBrowse = 39032, kUnitStartTextClear = 39033, kUnitStartTextFiles = 1613;
 constexpr std::int32_t kStartSampleKind = 1;
 constexpr std::size_t kStartPathChars = 54;
 
@@ -52,10 +52,10 @@ void CPrendaluxStart::RegisterTemplate()
     ui::CTemplateBuilder b(kTemplate);
     for (int p = 0; p < 6; ++p) {
         const unsigned base = Base(p);
-        b.Static(base + 1, 0, (FormatFromResource(kStartTextPort) % (p + 1)).Str());
+        b.Static(base + 1, 0, (FormatFromResource(kUnitStartTextPort) % (p + 1)).Str());
         b.Add(ui::EControlKind::Static, base + 2, 0, CStr(), true);
-        b.Add(ui::EControlKind::PushButton, base + 5, kStartTextBrowse, CStr(), true);
-        b.Add(ui::EControlKind::PushButton, base + 6, kStartTextClear, CStr(), true);
+        b.Add(ui::EControlKind::PushButton, base + 5, kUnitStartTextBrowse, CStr(), true);
+        b.Add(ui::EControlKind::PushButton, base + 6, kUnitStartTextClear, CStr(), true);
         b.Static(base + 7, 0, CStr());
         b.Add(ui::EControlKind::Static, base + 4, 0, CStr(), true);
     }
@@ -133,7 +133,7 @@ bool CPrendaluxStart::ChooseFiles(int port, bool several, std::vector<CFileSpec>
     if (m_choose)
         return m_choose(port, several, files);
     SFileSelectParams params(3);
-    params.title = CStr(kStartTextFiles);
+    params.title = CStr(kUnitStartTextFiles);
     params.multiSelect = several;
     params.mustExist = false;
     CFileSpec start;

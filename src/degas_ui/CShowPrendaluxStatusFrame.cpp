@@ -5,6 +5,7 @@
 #include "degas/CPrendalux.h"
 #include "degas_ui/CShowPrendaluxStatusDlg.h"
 #include "platform/os/CIniFile.h"
+#include "platform/ui/Painting.h"
 #include "platform/ui/Windows.h"
 
 CShowPrendaluxStatusFrame::CShowPrendaluxStatusFrame()

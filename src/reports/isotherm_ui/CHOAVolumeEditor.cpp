@@ -8,6 +8,7 @@
 
 #include "conditions_ui/CKVMinMaxSubEditor.h"
 #include "forms/CKVButtonField.h"
+#include "forms/Editor.h"
 #include "forms/CKVNumericEditField.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"

@@ -204,6 +204,7 @@ public:
     void PrintAll() override {}
     bool SaveReportsAs(const CFileSpec&) override { return true; }
     void PostClose() override {}
+    void Refill() override {}
 
 private:
     std::vector<std::shared_ptr<CReportModel>>& m_shown;

@@ -45,6 +45,7 @@
 #include "reports/isotherm/IsothermReportTypes.h"
 #include "reports/poresize/CDFTReportType.h"
 #include "reports/poresize/PoreSizeReportTypes.h"
+#include "reports/poresize_ui/DFTAndDubininEditors.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CScrSample.h"
@@ -197,6 +198,12 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
         });
     }
 
+    // 10b. The DFT report types' options form (the report options editor's
+    //      Edit button) and interactive editor (a sample's presentation
+    //      list), which calculates one fit per idle step.
+    if (windowed)
+        InstallDFTAndDubininEditors();
+
     // 11. The graph settings dialog (command 1031), wherever windows exist.
     if (ui::HasApplication())
         CDefaults::SetGraphSettingsDialog([](CDefaults& defaults) { return RunGraphSettingsDialog(defaults, nullptr); });
@@ -217,6 +224,7 @@ int C5130App::ExitInstance()
         m_services.reset();
     }
     RemoveUserReportWindows();
+    RemoveDFTAndDubininEditors();
     RegisterReportOptionsDialog(NGasAds::CUDRType::kReportId, {});
     const int code = CBaseApp::ExitInstance();
     if (GetSampleReportHooks() == &g_sampleReportHooks)

@@ -115,6 +115,15 @@ public:
     // Makes the scan calculation of the selected regularization entry the
     // calculation of data set 0 (when it differs from it).
     void AdoptScanCalculation();
+    void SelectScanResult() { AdoptScanCalculation(); }
+    // Drops the user value's scan entry (the last of a complete scan), so
+    // that the next step computes only that entry again; an unfinished scan
+    // has not reached the user entry yet and is left alone.
+    void PopLastScan()
+    {
+        if (m_scan.size() == kScanCount)
+            m_scan.pop_back();
+    }
     // The scan entry whose position (1e-6 for entry 0, else its parameter)
     // lies nearest x; the selected index when there is no scan.
     int NearestScanIndex(double x) const;
@@ -150,6 +159,9 @@ public:
     const CStr& GetDualSampleLabel() const { return m_dualLabel; }
     const std::vector<CKVPoint>& GetDualPoints() const { return m_dualPoints; }
 
+    // The name of an entry of the item list (the editors' item list).
+    CStr ItemName(const SDFTItem& item) const;
+
     // ---- options
     // Registers the member tables of the three DFT report types with the
     // reflection layer (once, at start-up).
@@ -174,7 +186,6 @@ private:
                                  CReportDataItemBase* previous);
     CReportDataItemBase* AddHeaderRows(CReportModel& model, CReportTypeData& report, const CStr& title,
                                        CReportDataItemBase* previous);
-    CStr ItemName(const SDFTItem& item) const;
     bool ReadItems(std::istream& is, std::vector<SDFTItem>& list) const;
 
     std::vector<std::shared_ptr<CDFTCalc>> m_calculations;

@@ -1,0 +1,8 @@
+#pragma once
+// The editors of the DFT report types (pore size 118, surface energy 119,
+// dual model 125): their options editor, reached from the report options
+// editor's Edit button, and their interactive editor, one of the sample's
+// presentations. Installed once when the program is wired.
+
+void InstallDFTAndDubininEditors();
+void RemoveDFTAndDubininEditors();

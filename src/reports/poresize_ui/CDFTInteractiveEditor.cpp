@@ -4,6 +4,8 @@
 #include <QCursor>
 #include <QResizeEvent>
 
+#include <algorithm>
+
 #include "datafiles/CFileSubsystem.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
@@ -153,4 +155,9 @@ void CDFTInteractiveEditor::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     OnFrameResized(width(), height());
     LayoutPanes(width(), height());
+    // The form keeps to the top right quadrant, above the isotherm.
+    if (m_form) {
+        const SInteractiveSplit split = GetLayout().Preview(width(), height());
+        m_form->resize(split.width - split.x, std::max(split.y - m_form->y(), 120));
+    }
 }

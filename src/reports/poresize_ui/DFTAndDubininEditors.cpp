@@ -11,6 +11,9 @@
 #include "reports/framework_ui/ReportOptionsEditorRegistry.h"
 #include "reports/isotherm/CIsothermReportType.h"
 #include "reports/poresize/CDFTReportType.h"
+#include "reports/poresize/CDubininReportType.h"
+#include "reports/poresize_ui/CDubininInteractiveEditor.h"
+#include "reports/poresize_ui/CDubininReportEditor.h"
 #include "reports/poresize_ui/CDFTInteractiveEditor.h"
 #include "reports/poresize_ui/CDFTReportEditor.h"
 
@@ -83,10 +86,62 @@ bool OpenDFTInteractiveEditor(const SDFTEditorIds& ids, CReportType& base, CCont
     return true;
 }
 
+constexpr std::uint16_t kDubininId = 109;
+constexpr int kDubininOptionsTemplate = 5165;
+constexpr int kDubininInteractiveTemplate = 5456;
+constexpr int kDubininCaption = 5626;
+constexpr ui::SRect kDubininOptionsRect{0, 0, 460, 480};
+
+std::unique_ptr<Editor> OpenDubininOptionsEditor(CReportType& base, CContainer* parent)
+{
+    auto* type = dynamic_cast<CDubininReportType*>(&base);
+    if (type == nullptr)
+        return nullptr;
+    auto view = std::make_unique<CWidgetEditorView>(kDubininOptionsTemplate, parent, type, kDubininOptionsRect);
+    auto* form = new CDubininReportEditor(*type);
+    CWidgetEditorView* host = view.get();
+    form->onModified = [host] { host->SetModified(true); };
+    if (!view->Adopt(form)) {
+        delete form;
+        return nullptr;
+    }
+    return view;
+}
+
+bool OpenDubininInteractiveEditor(CReportType& base, unsigned n, CContainer* parent, std::shared_ptr<GADList> data)
+{
+    auto* type = dynamic_cast<CDubininReportType*>(&base);
+    if (type == nullptr || n > 1 || !data || data->GetCount() == 0)
+        return false;
+    const GAD* main = data->GetAt(0);
+    auto* isotherm = main != nullptr
+                         ? dynamic_cast<CIsothermReportType*>(main->FindReportType(CIsothermReportType::kReportId))
+                         : nullptr;
+    const int editor = static_cast<int>(n);
+    if (parent != nullptr && parent->OwnsEditors()) {
+        auto* view = new CWidgetEditorView(kDubininInteractiveTemplate, parent, type, kInteractiveRect);
+        auto* window = new CDubininInteractiveEditor(type, isotherm, std::move(data), editor);
+        if (view->Adopt(window))
+            return true;
+        delete window;
+        delete view;
+        return false;
+    }
+    auto* window = new CDubininInteractiveEditor(type, isotherm, std::move(data), editor);
+    window->setWindowFlag(Qt::Window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    return true;
+}
+
 } // namespace
 
 void InstallDFTAndDubininEditors()
 {
+    CWidgetEditorView::RegisterTemplate(kDubininOptionsTemplate, kDubininCaption);
+    CWidgetEditorView::RegisterTemplate(kDubininInteractiveTemplate, kDubininCaption);
+    RegisterReportOptionsEditor(kDubininId, &OpenDubininOptionsEditor);
+    RegisterInteractiveEditor(kDubininId, &OpenDubininInteractiveEditor);
     for (const SDFTEditorIds& ids : kDFTEditors) {
         CWidgetEditorView::RegisterTemplate(ids.optionsTemplate, ids.caption);
         CWidgetEditorView::RegisterTemplate(ids.interactiveTemplate, ids.caption);
@@ -102,6 +157,8 @@ void InstallDFTAndDubininEditors()
 
 void RemoveDFTAndDubininEditors()
 {
+    RegisterReportOptionsEditor(kDubininId, {});
+    RegisterInteractiveEditor(kDubininId, {});
     for (const SDFTEditorIds& ids : kDFTEditors) {
         RegisterReportOptionsEditor(ids.reportId, {});
         RegisterInteractiveEditor(ids.reportId, {});

@@ -1,0 +1,43 @@
+#pragma once
+// CDubininOptionRules: what the Dubinin editors do to the report's options,
+// without windows. At least one of the two fits stays selected; the
+// Astakhov exponent is typed only while the exponent is not searched
+// (1.0 to 9.9999); a fit range needs its minimum not above its maximum;
+// the pore-size plot is an output only of the Astakhov fit.
+//
+// The interactive editors drag the fit range on the transform plot, whose
+// x value (log10(Po/P))^n falls as the relative pressure rises: n is 2 for
+// Radushkevich (editor 0) and the fitted exponent of the last Astakhov
+// result for Astakhov (editor 1).
+
+#include <utility>
+#include <vector>
+
+class CDubininReportType;
+
+class CDubininOptionRules {
+public:
+    static constexpr double kExponentMinimum = 1.0;
+    static constexpr double kExponentMaximum = 9.9999;
+
+    // Sets one method switch; clearing the only selected fit selects the
+    // other. Answers whether the other switch changed.
+    static bool SetMethod(CDubininReportType& type, bool astakhov, bool on);
+    // The output list: 0 tables, 1 transform plots, 2 pore-size plot (only
+    // with the Astakhov fit).
+    static std::vector<unsigned> OutputEntries(const CDubininReportType& type);
+    // Stores a typed exponent; false (nothing stored) outside 1.0 .. 9.9999.
+    static bool SetExponent(CDubininReportType& type, double exponent);
+    // Whether the exponent field takes input: the Astakhov fit is on and
+    // the exponent is not searched.
+    static bool ExponentEditable(const CDubininReportType& type);
+    // Stores a fit range given in relative pressures; false (nothing
+    // stored) when a bound lies outside 0 .. 1 or the minimum is above the
+    // maximum.
+    static bool SetRange(CDubininReportType& type, bool astakhov, double lower, double upper);
+    // The editor's fit range as x values of its transform plot (lower x
+    // from the upper pressure).
+    static std::pair<double, double> PaneRange(const CDubininReportType& type, int editor);
+    // A range dragged on the transform plot becomes the editor's fit range.
+    static void ApplyPaneRange(CDubininReportType& type, int editor, double lower, double upper);
+};

@@ -40,10 +40,14 @@ CDubininInteractiveEditor::CDubininInteractiveEditor(CDubininReportType* type, C
     if (m_editor == 0)
         m_form->HideExponent();
     m_form->onModified = [this] { SetModified(); };
-    m_form->onRecalculate = [this] { Redraw(); };
+    // A range typed in the form moves the pane's band too.
+    m_form->onRecalculate = [this] {
+        Redraw();
+        UpdateRangePane();
+    };
     GetLayout().SetTemplateSize(kFormWidth, kFormHeight);
     type->DoInitReport(*dataSets, type->GetUsedSampleCount(*dataSets));
-    CreateTablePane(2, 0.5);
+    CreateTablePane(2, 0.5, type->GetDisplayText(static_cast<unsigned>(m_editor)));
     CreateRangeGraphPane(0, m_editor == 0);
     m_built = true;
     const SInteractiveSize size =

@@ -26,6 +26,8 @@
 #include "reports/poresize/CDFTReportType.h"
 #include "reports/poresize_ui/CDFTInteractiveEditor.h"
 #include "reports/poresize_ui/CDFTReportEditor.h"
+#include "reports/poresize/CDubininReportType.h"
+#include "reports/poresize_ui/CDubininInteractiveEditor.h"
 #include "reports/viewer_ui/GraphWindow.h"
 #include "sample/CGasAdsSample.h"
 
@@ -120,6 +122,33 @@ TEST(ProgramDFTEditors, TheInteractiveEditorScansOnTheProgramsIdleQueue)
 
         // The options form is the DFT type's editor in the report options.
         EXPECT_TRUE(HasReportOptionsEditor(type));
+        list->ChooseItem(0);
+        progtest::Settle(loop);
+
+        // The Dubinin report's two editors are presentations too; the
+        // Astakhov one opens on the sample's points.
+        options->GetOptions().AddSelectedReport(109);
+        auto* dubinin = dynamic_cast<CDubininReportType*>(options->GetOptions().GetReportList().FindReport(109));
+        ASSERT_NE(dubinin, nullptr);
+        EXPECT_TRUE(HasReportOptionsEditor(dubinin));
+        docFrame->SetPresentation(0);
+        progtest::Settle(loop);
+        int astakhovEntry = -1;
+        const auto withDubinin = docFrame->GetPresentationEntries();
+        for (std::size_t i = 0; i < withDubinin.size(); ++i)
+            if (withDubinin[i].first.ToUtf8() == "Dubinin-Astakhov")
+                astakhovEntry = static_cast<int>(i);
+        ASSERT_GE(astakhovEntry, 0);
+        list->ChooseItem(astakhovEntry);
+        progtest::Settle(loop, 10);
+        ASSERT_EQ(docFrame->GetViewList().size(), 1u);
+        auto* dubView = dynamic_cast<CWidgetEditorView*>(docFrame->GetViewList().front());
+        ASSERT_NE(dubView, nullptr);
+        auto* dubEditor = dynamic_cast<CDubininInteractiveEditor*>(dubView->GetWidget());
+        ASSERT_NE(dubEditor, nullptr);
+        EXPECT_EQ(dubEditor->GetEditorNumber(), 1);
+        EXPECT_NE(dubinin->GetResult(0), nullptr);
+        docFrame->GetWindow()->SaveImage(progtest::OutputFile("program_dubinin_editor.png"));
         list->ChooseItem(0);
         progtest::Settle(loop);
     });

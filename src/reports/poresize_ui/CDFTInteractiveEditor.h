@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "reports/editors_ui/CInteractiveReport.h"
+#include "reports/poresize_ui/CDFTReportEditor.h"
 #include "reports/poresize_ui/CModelSpecChangeNotify.h"
 #include "reports/poresize_ui/CReportGraphPointWin.h"
 

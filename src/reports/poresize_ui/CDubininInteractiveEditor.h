@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "reports/editors_ui/CInteractiveReport.h"
+#include "reports/poresize_ui/CDubininReportEditor.h"
 
 class CDataSetColumn;
 class CDubininReportEditor;

@@ -18,9 +18,11 @@
 //
 // Stored form, version 3: regularization, model specification, the
 // relative-pressure range, the item list (16-bit count, then per item its
-// version byte and 16-bit selected flag), the dual-sample path, the dual
-// model specification and the dual range. Version 1 lacks the last three
-// and, for the pore-size type, holds the 10 items of the older list.
+// version byte and 16-bit selected flag; the pore table of a porosity type,
+// item version 2, is followed by its column choice), the dual-sample path,
+// the dual model specification and the dual range. Version 1 lacks the
+// last three and, for the pore-size type, holds the 10 items of the older
+// list. A pore table stored as item version 1 gets the default columns.
 
 #include <array>
 #include <cstdint>
@@ -35,6 +37,7 @@
 #include "reports/framework/CReportType.h"
 #include "reports/framework/MethodPlanTargets.h"
 #include "reports/framework/SummaryPoreSizeSource.h"
+#include "reports/poresize/CPoreColumns.h"
 
 class CRSGraphCurveData;
 class IReportSample;
@@ -173,6 +176,8 @@ public:
     CStr dualSamplePath;
     CDFTModelSpec dualModelSpec;
     CPressureRange dualRange{1e-9, 1.0, 1};
+    // The columns of the pore table (porosity types).
+    CPoreColumns poreColumns;
 
 protected:
     // Builds the item list of the type (called by the derived constructors).
@@ -186,7 +191,12 @@ private:
                                  CReportDataItemBase* previous);
     CReportDataItemBase* AddHeaderRows(CReportModel& model, CReportTypeData& report, const CStr& title,
                                        CReportDataItemBase* previous);
-    bool ReadItems(std::istream& is, std::vector<SDFTItem>& list) const;
+    bool ReadItems(std::istream& is, std::vector<SDFTItem>& list, CPoreColumns* columns) const;
+    // Whether item i of the list carries the pore table's column choice.
+    bool HasColumnRecord(const std::vector<SDFTItem>& list, std::size_t i) const
+    {
+        return IsPorosityModel() && list[i].kind == SDFTItem::kResultTable;
+    }
 
     std::vector<std::shared_ptr<CDFTCalc>> m_calculations;
     std::vector<std::shared_ptr<CDFTCalc>> m_scan;

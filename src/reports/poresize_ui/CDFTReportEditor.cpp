@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "calc/CDFTModelList.h"
@@ -11,11 +12,13 @@
 #include "reports/poresize/CDFTReportType.h"
 #include "reports/poresize_ui/CDFTModelSpecEdit.h"
 #include "reports/poresize_ui/CDFTRegularizationEdit.h"
+#include "reports/poresize_ui/CPoreColumnsDialog.h"
 
 namespace {
 
 constexpr int kTextReports = 3067;
 constexpr int kTextDualModel = 7413;
+constexpr int kTextEditButton = 2164;
 
 } // namespace
 
@@ -46,11 +49,18 @@ CDFTReportEditor::CDFTReportEditor(CDFTReportType& type, QWidget* parent) : QWid
     m_list->setMinimumHeight(120);
     form->addRow(new QLabel(ui::ToQ(CStr(kTextReports)), this));
     form->addRow(m_list);
+    m_optionsButton = new QPushButton(ui::ToQ(CStr(kTextEditButton)), this);
+    m_optionsButton->setObjectName(QStringLiteral("dftItemOptions"));
+    form->addRow(m_optionsButton);
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(form);
     outer->addStretch(1);
     FillSubReportList();
     connect(m_list, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { OnItemChanged(item); });
+    connect(m_list, &QListWidget::currentRowChanged, this, [this](int) { UpdateOptionsButton(); });
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { OpenSelectedOptions(); });
+    connect(m_optionsButton, &QPushButton::clicked, this, [this] { OpenSelectedOptions(); });
+    UpdateOptionsButton();
     if (CFileSubsystem* files = GetFileSubsystem(); files != nullptr && files->IsRestricted())
         DisableAllFields();
 }
@@ -93,6 +103,30 @@ void CDFTReportEditor::OnItemChanged(QListWidgetItem* item)
         return;
     m_type.items[static_cast<std::size_t>(i)].selected = on;
     Modified();
+}
+
+void CDFTReportEditor::UpdateOptionsButton()
+{
+    if (m_optionsButton == nullptr || m_list == nullptr)
+        return;
+    const int row = m_list->currentRow();
+    const bool own = row >= 0 && static_cast<std::size_t>(row) < m_type.items.size() && m_type.IsPorosityModel() &&
+                     m_type.items[static_cast<std::size_t>(row)].kind == SDFTItem::kResultTable;
+    m_optionsButton->setEnabled(own && m_list->isEnabled());
+}
+
+bool CDFTReportEditor::OpenSelectedOptions()
+{
+    if (m_optionsButton == nullptr || !m_optionsButton->isEnabled())
+        return false;
+    const int row = m_list->currentRow();
+    if (row < 0 || static_cast<std::size_t>(row) >= m_type.items.size())
+        return false;
+    if (!CPoreColumnsDialog::Edit(m_type.poreColumns, m_type.ItemName(m_type.items[static_cast<std::size_t>(row)]),
+                                  this, runColumnsDialog))
+        return false;
+    Modified();
+    return true;
 }
 
 void CDFTReportEditor::DisableAllFields()

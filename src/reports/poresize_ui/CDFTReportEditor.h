@@ -24,6 +24,8 @@ class CDFTRegularizationEdit;
 class CDFTReportType;
 class QListWidget;
 class QListWidgetItem;
+class QPushButton;
+class CPoreColumnsDialog;
 
 class CDFTReportEditor : public QWidget, public CModelSpecChangeNotify {
 public:
@@ -40,6 +42,15 @@ public:
     std::function<void()> onModified;
     // Disables every field (a restricted user).
     void DisableAllFields();
+    // The options button is enabled for an output item with options of its
+    // own (the pore table's columns).
+    void UpdateOptionsButton();
+    // Opens the selected item's options; false when it has none or the
+    // user cancelled.
+    bool OpenSelectedOptions();
+    // How the column dialog runs (tests answer it; default: modal).
+    std::function<int(CPoreColumnsDialog&)> runColumnsDialog;
+    QPushButton* GetOptionsButton() const { return m_optionsButton; }
 
     int NotifyModelChanged(int argument) override;
     int NotifyParameterChanged(int argument) override;
@@ -60,6 +71,7 @@ private:
     CDFTReportType& m_type;
     CModelSpecChangeNotify* m_hooks = nullptr;
     QListWidget* m_list = nullptr;
+    QPushButton* m_optionsButton = nullptr;
     std::unique_ptr<CDFTRegularizationEdit> m_regularization;
     std::unique_ptr<CDFTModelSpecEdit> m_secondModel;
     std::unique_ptr<CDFTModelSpecEdit> m_model;

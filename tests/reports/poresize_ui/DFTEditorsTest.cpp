@@ -27,6 +27,8 @@
 #include "reports/poresize_ui/CDFTModelSpecEdit.h"
 #include "reports/poresize_ui/CDFTRegularizationEdit.h"
 #include "reports/poresize_ui/CDFTReportEditor.h"
+#include "reports/poresize_ui/CPoreColumnsDialog.h"
+#include <QPushButton>
 #include "reports/viewer_ui/GraphWindow.h"
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
@@ -230,6 +232,44 @@ TEST_F(DFTEditors, ModelChooserOffersWhatSuitsTheSampleAndDropsStaleResults)
     EXPECT_EQ(dualForm.GetModelChooser()->GetModelChoice()->count(), 1);
     ASSERT_NE(dualForm.GetSecondModelChooser(), nullptr);
     EXPECT_EQ(dualForm.GetSecondModelChooser()->GetModelChoice()->count(), 1);
+}
+
+TEST_F(DFTEditors, PoreTableColumnsOpenFromTheItemListAndCancelLeavesThemAsTheyWere)
+{
+    CDFTPoreSizeReportType& type = Pore();
+    CDFTReportEditor form(type);
+    int modified = 0;
+    form.onModified = [&] { ++modified; };
+    QListWidget* list = form.GetSubReportList();
+    list->setCurrentRow(1);
+    EXPECT_FALSE(form.GetOptionsButton()->isEnabled()) << "the isotherm table has no options";
+    list->setCurrentRow(0);
+    ASSERT_TRUE(form.GetOptionsButton()->isEnabled());
+
+    const std::array<int, 6> before = {type.poreColumns.GetColumn(0), type.poreColumns.GetColumn(1),
+                                       type.poreColumns.GetColumn(2), type.poreColumns.GetColumn(3),
+                                       type.poreColumns.GetColumn(4), type.poreColumns.GetColumn(5)};
+    form.runColumnsDialog = [](CPoreColumnsDialog& dialog) {
+        for (int slot = 0; slot < 3; ++slot)
+            dialog.GetCombo(slot)->setCurrentIndex(9 - slot);
+        return static_cast<int>(QDialog::Rejected);
+    };
+    EXPECT_FALSE(form.OpenSelectedOptions());
+    for (unsigned slot = 0; slot < 6; ++slot)
+        EXPECT_EQ(type.poreColumns.GetColumn(slot), before[slot]) << slot;
+    EXPECT_EQ(modified, 0);
+
+    form.runColumnsDialog = [](CPoreColumnsDialog& dialog) {
+        dialog.GetCombo(5)->setCurrentIndex(8);
+        dialog.show();
+        QApplication::processEvents();
+        dialog.grab().save(QString::fromStdString(EditorArtefacts() + "/dft_pore_columns_dialog.png"));
+        return static_cast<int>(QDialog::Accepted);
+    };
+    EXPECT_TRUE(form.OpenSelectedOptions());
+    EXPECT_EQ(type.poreColumns.GetColumn(5), 8);
+    EXPECT_EQ(type.poreColumns.GetColumn(0), before[0]);
+    EXPECT_EQ(modified, 1);
 }
 
 } // namespace

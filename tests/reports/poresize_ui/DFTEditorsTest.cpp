@@ -18,6 +18,7 @@
 
 #include "calc/CDFTModelList.h"
 #include "calc/DFTTestModels.h"
+#include "datafiles/CFileSubsystem.h"
 #include "datafiles/CInteruptQueue.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/isotherm/CIsothermReportType.h"
@@ -232,6 +233,22 @@ TEST_F(DFTEditors, ModelChooserOffersWhatSuitsTheSampleAndDropsStaleResults)
     EXPECT_EQ(dualForm.GetModelChooser()->GetModelChoice()->count(), 1);
     ASSERT_NE(dualForm.GetSecondModelChooser(), nullptr);
     EXPECT_EQ(dualForm.GetSecondModelChooser()->GetModelChoice()->count(), 1);
+}
+
+TEST_F(DFTEditors, RestrictedUserSeesTheEditorButChangesNothing)
+{
+    CFileSubsystem files(u"5135"_s);
+    SetFileSubsystem(&files);
+    files.SetRestricted(true);
+    {
+        CDFTInteractiveEditor editor(&Pore(), &Isotherm(), sets, &queue);
+        EXPECT_FALSE(editor.GetForm()->GetModelChooser()->GetModelChoice()->isEnabled());
+        EXPECT_FALSE(editor.GetForm()->GetSubReportList()->isEnabled());
+        EXPECT_FALSE(editor.GetScanWindow()->AcceptsMouse()) << "the pick line cannot be dragged";
+        EXPECT_TRUE(editor.IsCalculationPending()) << "the results are still computed and shown";
+    }
+    files.SetRestricted(false);
+    SetFileSubsystem(nullptr);
 }
 
 TEST_F(DFTEditors, PoreTableColumnsOpenFromTheItemListAndCancelLeavesThemAsTheyWere)

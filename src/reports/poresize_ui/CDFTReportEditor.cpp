@@ -12,7 +12,7 @@
 #include "reports/poresize/CDFTReportType.h"
 #include "reports/poresize_ui/CDFTModelSpecEdit.h"
 #include "reports/poresize_ui/CDFTRegularizationEdit.h"
-#include "reports/poresize_ui/CPoreColumnsDialog.h"
+#include "reports/poresize_ui/CColumnArrayDialog.h"
 
 namespace {
 
@@ -122,7 +122,7 @@ bool CDFTReportEditor::OpenSelectedOptions()
     const int row = m_list->currentRow();
     if (row < 0 || static_cast<std::size_t>(row) >= m_type.items.size())
         return false;
-    if (!CPoreColumnsDialog::Edit(m_type.poreColumns, m_type.ItemName(m_type.items[static_cast<std::size_t>(row)]),
+    if (!CColumnArrayDialog::Edit(m_type.poreColumns, m_type.ItemName(m_type.items[static_cast<std::size_t>(row)]),
                                   this, runColumnsDialog))
         return false;
     Modified();

@@ -25,7 +25,7 @@ class CDFTReportType;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
-class CPoreColumnsDialog;
+class CColumnArrayDialog;
 
 class CDFTReportEditor : public QWidget, public CModelSpecChangeNotify {
 public:
@@ -49,7 +49,7 @@ public:
     // user cancelled.
     bool OpenSelectedOptions();
     // How the column dialog runs (tests answer it; default: modal).
-    std::function<int(CPoreColumnsDialog&)> runColumnsDialog;
+    std::function<int(CColumnArrayDialog&)> runColumnsDialog;
     QPushButton* GetOptionsButton() const { return m_optionsButton; }
 
     int NotifyModelChanged(int argument) override;

@@ -6,12 +6,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "datafiles/CFileSubsystem.h"
 #include "platform/ui/QtText.h"
 #include "reports/poresize/CDubininOptionRules.h"
 #include "reports/poresize/CDubininReportType.h"
+#include "reports/poresize_ui/CColumnArrayDialog.h"
 
 namespace {
 
@@ -73,6 +75,8 @@ CDubininReportEditor::CDubininReportEditor(CDubininReportType& type, QWidget* pa
     m_outputs = new QListWidget(this);
     m_outputs->setMinimumHeight(70);
     form->addRow(m_outputs);
+    m_outputButton = new QPushButton(ui::ToQ(CStr(2164)), this);
+    form->addRow(m_outputButton);
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(form);
     outer->addStretch(1);
@@ -102,6 +106,10 @@ CDubininReportEditor::CDubininReportEditor(CDubininReportType& type, QWidget* pa
             Changed(false);
         }
     });
+    connect(m_outputs, &QListWidget::currentRowChanged, this, [this](int) { UpdateOutputButton(); });
+    connect(m_outputs, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { OpenSelectedOutput(); });
+    connect(m_outputButton, &QPushButton::clicked, this, [this] { OpenSelectedOutput(); });
+    UpdateOutputButton();
     if (const CFileSubsystem* files = GetFileSubsystem(); files != nullptr && files->IsRestricted())
         for (QWidget* child : findChildren<QWidget*>())
             child->setEnabled(false);
@@ -189,6 +197,25 @@ void CDubininReportEditor::OnRangeEdited(bool astakhov, QLineEdit* edited)
     DubMarkError(high, !stored && edited == high);
     if (stored)
         Changed(true);
+}
+
+void CDubininReportEditor::UpdateOutputButton()
+{
+    if (m_outputButton == nullptr)
+        return;
+    const QListWidgetItem* line = m_outputs->currentItem();
+    m_outputButton->setEnabled(line != nullptr && line->data(Qt::UserRole).toUInt() == eDubTables &&
+                               m_outputs->isEnabled());
+}
+
+bool CDubininReportEditor::OpenSelectedOutput()
+{
+    if (m_outputButton == nullptr || !m_outputButton->isEnabled())
+        return false;
+    if (!CColumnArrayDialog::Edit(m_type.columns, m_type.GetName(), this, runColumnsDialog))
+        return false;
+    Changed(false);
+    return true;
 }
 
 bool CDubininReportEditor::ShowsError(const QLineEdit* field)

@@ -15,6 +15,8 @@ class CDubininReportType;
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
+class CColumnArrayDialog;
 
 class CDubininReportEditor : public QWidget {
 public:
@@ -42,6 +44,13 @@ public:
     // Whether the field shows a refused value.
     static bool ShowsError(const QLineEdit* field);
 
+    // The options of the selected output: the tables' columns (the plots'
+    // own editors are not built yet: the button is disabled for them).
+    void UpdateOutputButton();
+    bool OpenSelectedOutput();
+    std::function<int(CColumnArrayDialog&)> runColumnsDialog;
+    QPushButton* GetOutputButton() const { return m_outputButton; }
+
     void OnMethodToggled(bool astakhov, bool on);
     void OnExponentEdited();
     // edited: the field the user left (null: the minimum).
@@ -59,5 +68,6 @@ private:
     QWidget* m_exponentLabel = nullptr;
     QLineEdit* m_range[4] = {nullptr, nullptr, nullptr, nullptr};
     QListWidget* m_outputs = nullptr;
+    QPushButton* m_outputButton = nullptr;
     bool m_filling = false;
 };

@@ -28,7 +28,7 @@
 #include "reports/poresize_ui/CDFTModelSpecEdit.h"
 #include "reports/poresize_ui/CDFTRegularizationEdit.h"
 #include "reports/poresize_ui/CDFTReportEditor.h"
-#include "reports/poresize_ui/CPoreColumnsDialog.h"
+#include "reports/poresize_ui/CColumnArrayDialog.h"
 #include <QPushButton>
 #include "reports/viewer_ui/GraphWindow.h"
 #include "support/QtTestApp.h"
@@ -266,7 +266,7 @@ TEST_F(DFTEditors, PoreTableColumnsOpenFromTheItemListAndCancelLeavesThemAsTheyW
     const std::array<int, 6> before = {type.poreColumns.GetColumn(0), type.poreColumns.GetColumn(1),
                                        type.poreColumns.GetColumn(2), type.poreColumns.GetColumn(3),
                                        type.poreColumns.GetColumn(4), type.poreColumns.GetColumn(5)};
-    form.runColumnsDialog = [](CPoreColumnsDialog& dialog) {
+    form.runColumnsDialog = [](CColumnArrayDialog& dialog) {
         for (int slot = 0; slot < 3; ++slot)
             dialog.GetCombo(slot)->setCurrentIndex(9 - slot);
         return static_cast<int>(QDialog::Rejected);
@@ -276,7 +276,7 @@ TEST_F(DFTEditors, PoreTableColumnsOpenFromTheItemListAndCancelLeavesThemAsTheyW
         EXPECT_EQ(type.poreColumns.GetColumn(slot), before[slot]) << slot;
     EXPECT_EQ(modified, 0);
 
-    form.runColumnsDialog = [](CPoreColumnsDialog& dialog) {
+    form.runColumnsDialog = [](CColumnArrayDialog& dialog) {
         dialog.GetCombo(5)->setCurrentIndex(8);
         dialog.show();
         QApplication::processEvents();

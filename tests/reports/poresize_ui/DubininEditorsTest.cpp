@@ -22,6 +22,9 @@
 #include "reports/poresize/PoreSizeReportTypes.h"
 #include "reports/poresize_ui/CDubininInteractiveEditor.h"
 #include "reports/poresize_ui/CDubininReportEditor.h"
+#include "reports/poresize_ui/CColumnArrayDialog.h"
+#include <QComboBox>
+#include <QPushButton>
 #include "support/QtTestApp.h"
 #include "support/TestPaths.h"
 
@@ -107,6 +110,33 @@ TEST_F(DubininEditors, OptionsFormKeepsOneFitAndRefusesValuesOutsideTheirLimits)
     EXPECT_EQ(type.reportSwitches[eDubTables], 0);
     EXPECT_GT(modified, 3);
     form.grab().save(QString::fromStdString(DubininArtefacts() + "/dubinin_options_form.png"));
+}
+
+TEST_F(DubininEditors, CancellingTheColumnDialogAfterThreeChangesLeavesTheColumns)
+{
+    CDubininReportType& type = Dubinin();
+    CDubininReportEditor form(type);
+    form.GetOutputList()->setCurrentRow(1);
+    EXPECT_FALSE(form.GetOutputButton()->isEnabled()) << "the plots' editors are not built";
+    form.GetOutputList()->setCurrentRow(0);
+    ASSERT_TRUE(form.GetOutputButton()->isEnabled());
+    const std::array<int, 6> before = {type.columns.GetColumn(0), type.columns.GetColumn(1), type.columns.GetColumn(2),
+                                       type.columns.GetColumn(3), type.columns.GetColumn(4), type.columns.GetColumn(5)};
+    form.runColumnsDialog = [](CColumnArrayDialog& dialog) {
+        dialog.GetCombo(0)->setCurrentIndex(7);
+        dialog.GetCombo(2)->setCurrentIndex(0);
+        dialog.GetCombo(5)->setCurrentIndex(1);
+        return static_cast<int>(QDialog::Rejected);
+    };
+    EXPECT_FALSE(form.OpenSelectedOutput());
+    for (unsigned slot = 0; slot < 6; ++slot)
+        EXPECT_EQ(type.columns.GetColumn(slot), before[slot]) << slot;
+    form.runColumnsDialog = [](CColumnArrayDialog& dialog) {
+        dialog.GetCombo(2)->setCurrentIndex(0);
+        return static_cast<int>(QDialog::Accepted);
+    };
+    EXPECT_TRUE(form.OpenSelectedOutput());
+    EXPECT_EQ(type.columns.GetColumn(2), 0);
 }
 
 TEST_F(DubininEditors, RadushkevichEditorStoresTheDraggedRangeAndRecalculates)

@@ -1,4 +1,4 @@
-#include "reports/poresize_ui/CPoreColumnsDialog.h"
+#include "reports/poresize_ui/CColumnArrayDialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -8,13 +8,12 @@
 #include <sstream>
 
 #include "platform/ui/QtText.h"
-#include "reports/poresize/CPoreColumns.h"
 
-CPoreColumnsDialog::CPoreColumnsDialog(CPoreColumns& columns, const CStr& title, QWidget* parent)
-    : QDialog(parent), m_columns(columns)
+CColumnArrayDialog::CColumnArrayDialog(SAccess access, const CStr& title, QWidget* parent)
+    : QDialog(parent), m_access(std::move(access))
 {
     setWindowTitle(ui::ToQ(title));
-    setObjectName(QStringLiteral("poreColumnsDialog"));
+    setObjectName(QStringLiteral("columnArrayDialog"));
     auto* form = new QFormLayout;
     for (std::size_t i = 0; i < m_combos.size(); ++i) {
         m_combos[i] = new QComboBox(this);
@@ -22,7 +21,7 @@ CPoreColumnsDialog::CPoreColumnsDialog(CPoreColumns& columns, const CStr& title,
         const unsigned slot = static_cast<unsigned>(i);
         connect(m_combos[i], qOverload<int>(&QComboBox::currentIndexChanged), this, [this, slot](int index) {
             if (!m_filling && index >= 0)
-                m_columns.SetColumn(slot, index);
+                m_access.set(slot, index);
         });
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -34,32 +33,32 @@ CPoreColumnsDialog::CPoreColumnsDialog(CPoreColumns& columns, const CStr& title,
     FillChoices();
 }
 
-void CPoreColumnsDialog::FillChoices()
+void CColumnArrayDialog::FillChoices()
 {
     m_filling = true;
     std::vector<CStr> texts;
-    m_columns.GetChoiceTexts(texts);
+    m_access.texts(texts);
     for (std::size_t i = 0; i < m_combos.size(); ++i) {
         QComboBox* combo = m_combos[i];
         combo->clear();
         for (const CStr& text : texts)
             combo->addItem(ui::ToQ(text));
         // A kind this program does not know shows no entry; it stays stored.
-        const int kind = m_columns.GetColumn(static_cast<unsigned>(i));
+        const int kind = m_access.get(static_cast<unsigned>(i));
         combo->setCurrentIndex(kind < combo->count() ? kind : -1);
     }
     m_filling = false;
 }
 
-bool CPoreColumnsDialog::Edit(CPoreColumns& columns, const CStr& title, QWidget* parent,
-                              const std::function<int(CPoreColumnsDialog&)>& run)
+bool CColumnArrayDialog::Run(CDataContainer& data, SAccess access, const CStr& title, QWidget* parent,
+                             const Runner& run)
 {
     std::stringstream snapshot;
-    columns.Write(snapshot);
-    CPoreColumnsDialog dialog(columns, title, parent);
+    data.Write(snapshot);
+    CColumnArrayDialog dialog(std::move(access), title, parent);
     const int result = run ? run(dialog) : dialog.exec();
     if (result == QDialog::Accepted)
         return true;
-    columns.Read(snapshot);
+    data.Read(snapshot);
     return false;
 }

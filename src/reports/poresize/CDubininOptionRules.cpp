@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "reports/framework/CPlotData.h"
 #include "reports/poresize/CDubininReportType.h"
 
 bool CDubininOptionRules::SetMethod(CDubininReportType& type, bool astakhov, bool on)
@@ -59,4 +60,41 @@ void CDubininOptionRules::ApplyPaneRange(CDubininReportType& type, int editor, d
     const double a = std::max(lower, 0.0), b = std::max(upper, 0.0);
     type.SetFitRange(astakhov, type.AbscissaToPressure(std::max(a, b), astakhov),
                      type.AbscissaToPressure(std::min(a, b), astakhov));
+}
+
+bool CDubininOptionRules::SetPlotDisplay(CPlotData& plot, bool first, bool on)
+{
+    (first ? plot.firstPlot : plot.secondPlot) = on ? 1 : 0;
+    std::int16_t& other = first ? plot.secondPlot : plot.firstPlot;
+    if (!on && other == 0) {
+        other = 1;
+        return true;
+    }
+    return false;
+}
+
+void CDubininOptionRules::PlotLimits(bool poreSize, bool yAxis, double& minimum, double& maximum)
+{
+    if (poreSize) {
+        minimum = yAxis ? -9999.0 : 0.0;
+        maximum = yAxis ? 9999.0 : 10000.0;
+    } else {
+        minimum = yAxis ? -5.0 : 0.0;
+        maximum = yAxis ? 3.0 : 99999.0;
+    }
+}
+
+bool CDubininOptionRules::SetPlotBound(CPlotData& plot, bool poreSize, bool yAxis, bool isMaximum, double value)
+{
+    double low = 0.0, high = 0.0;
+    PlotLimits(poreSize, yAxis, low, high);
+    if (!(value >= low && value <= high))
+        return false;
+    double& target = yAxis ? (isMaximum ? plot.maximum.y : plot.minimum.y) : (isMaximum ? plot.maximum.x : plot.minimum.x);
+    const double other = yAxis ? (isMaximum ? plot.minimum.y : plot.maximum.y) : (isMaximum ? plot.minimum.x : plot.maximum.x);
+    const bool tied = yAxis || poreSize;
+    if (tied && (isMaximum ? value < other : value > other))
+        return false;
+    target = value;
+    return true;
 }

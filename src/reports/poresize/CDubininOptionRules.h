@@ -14,6 +14,7 @@
 #include <vector>
 
 class CDubininReportType;
+class CPlotData;
 
 class CDubininOptionRules {
 public:
@@ -40,4 +41,18 @@ public:
     static std::pair<double, double> PaneRange(const CDubininReportType& type, int editor);
     // A range dragged on the transform plot becomes the editor's fit range.
     static void ApplyPaneRange(CDubininReportType& type, int editor, double lower, double upper);
+
+    // ---- the plot records (transform plot, pore-size plot)
+    // Sets a display switch of the pore-size plot; clearing the only set
+    // one sets the other. Answers whether the other changed.
+    static bool SetPlotDisplay(CPlotData& plot, bool first, bool on);
+    // The limits of a plot's axis bounds: the transform plot's x 0 to
+    // 99999 and y -5 to 3 (log of the quantity); the pore-size plot's x 0
+    // to 10000 (angstrom) and y -9999 to 9999.
+    static void PlotLimits(bool poreSize, bool yAxis, double& minimum, double& maximum);
+    // Stores one bound; false (nothing stored) outside the limits or, for
+    // a tied pair, when the minimum would lie above the maximum. The y pair
+    // of both plots and the x pair of the pore-size plot are tied; the
+    // transform plot's x pair is not (its axis may run reversed).
+    static bool SetPlotBound(CPlotData& plot, bool poreSize, bool yAxis, bool isMaximum, double value);
 };

@@ -14,6 +14,7 @@
 #include "reports/poresize/CDubininOptionRules.h"
 #include "reports/poresize/CDubininReportType.h"
 #include "reports/poresize_ui/CColumnArrayDialog.h"
+#include "reports/poresize_ui/CDubininPlotEditor.h"
 
 namespace {
 
@@ -204,17 +205,32 @@ void CDubininReportEditor::UpdateOutputButton()
     if (m_outputButton == nullptr)
         return;
     const QListWidgetItem* line = m_outputs->currentItem();
-    m_outputButton->setEnabled(line != nullptr && line->data(Qt::UserRole).toUInt() == eDubTables &&
-                               m_outputs->isEnabled());
+    m_outputButton->setEnabled(line != nullptr && m_outputs->isEnabled());
 }
 
 bool CDubininReportEditor::OpenSelectedOutput()
 {
-    if (m_outputButton == nullptr || !m_outputButton->isEnabled())
+    if (m_outputButton == nullptr || !m_outputButton->isEnabled() || m_outputs->currentItem() == nullptr)
         return false;
-    if (!CColumnArrayDialog::Edit(m_type.columns, m_type.GetName(), this, runColumnsDialog))
+    const unsigned entry = m_outputs->currentItem()->data(Qt::UserRole).toUInt();
+    if (entry == eDubTables) {
+        if (!CColumnArrayDialog::Edit(m_type.columns, m_type.GetName(), this, runColumnsDialog))
+            return false;
+        Changed(false);
+        return true;
+    }
+    if (entry != eDubTransformPlots && entry != eDubPoreSizePlot)
         return false;
-    Changed(false);
+    const bool poreSize = entry == eDubPoreSizePlot;
+    QPointer<CDubininPlotEditor>& open = m_plotEditors[poreSize ? 1 : 0];
+    if (!open) {
+        CPlotData& plot = poreSize ? m_type.poreSizePlot : static_cast<CPlotData&>(m_type.transformPlot);
+        open = new CDubininPlotEditor(plot, poreSize, this);
+        open->setWindowFlag(Qt::Window);
+        open->onModified = [this] { Changed(false); };
+    }
+    open->show();
+    open->raise();
     return true;
 }
 

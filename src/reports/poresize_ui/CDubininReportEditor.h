@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+#include <QPointer>
+
 #include <functional>
 
 class CDubininReportType;
@@ -17,6 +19,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class CColumnArrayDialog;
+#include "reports/poresize_ui/CDubininPlotEditor.h"
 
 class CDubininReportEditor : public QWidget {
 public:
@@ -44,12 +47,14 @@ public:
     // Whether the field shows a refused value.
     static bool ShowsError(const QLineEdit* field);
 
-    // The options of the selected output: the tables' columns (the plots'
-    // own editors are not built yet: the button is disabled for them).
+    // The options of the selected output: the tables' columns (a modal
+    // dialog), or the axes of the transformed-isotherm or pore-size plot
+    // (a window of its own; asked again, the open one comes forward).
     void UpdateOutputButton();
     bool OpenSelectedOutput();
     std::function<int(CColumnArrayDialog&)> runColumnsDialog;
     QPushButton* GetOutputButton() const { return m_outputButton; }
+    CDubininPlotEditor* GetPlotEditor(bool poreSize) const { return m_plotEditors[poreSize ? 1 : 0]; }
 
     void OnMethodToggled(bool astakhov, bool on);
     void OnExponentEdited();
@@ -69,5 +74,6 @@ private:
     QLineEdit* m_range[4] = {nullptr, nullptr, nullptr, nullptr};
     QListWidget* m_outputs = nullptr;
     QPushButton* m_outputButton = nullptr;
+    QPointer<CDubininPlotEditor> m_plotEditors[2];
     bool m_filling = false;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "reports/poresize/CDubininOptionRules.h"
+#include "reports/framework/CPlotData.h"
 #include "reports/poresize/CDubininReportType.h"
 
 namespace {
@@ -75,6 +76,40 @@ TEST(DubininOptionRules, RadushkevichDragFromFourToSixteenStoresTheDecades)
     // The Astakhov range is untouched.
     EXPECT_DOUBLE_EQ(type.daLower, 0.0001);
     EXPECT_DOUBLE_EQ(type.daUpper, 0.05);
+}
+
+TEST(DubininOptionRules, PlotBoundsKeepTheirLimitsAndTiedPairs)
+{
+    struct SCase {
+        bool poreSize, yAxis, isMaximum;
+        double value;
+        bool stored;
+    };
+    // Defaults: x 0 .. 1, y 0 .. 1000.
+    const SCase cases[] = {
+        {false, false, false, 5.0, true},     // transform x: not tied, may run reversed
+        {true, false, false, 5.0, false},     // pore-size x: tied
+        {true, false, true, 10000.0, true},
+        {true, false, true, 10000.5, false},  // above the limit
+        {false, true, true, 3.0, true},
+        {false, true, false, -5.5, false},    // below -5
+        {true, true, false, 1500.0, false},   // above the maximum y 1000
+        {true, true, false, -9999.0, true},
+    };
+    for (const SCase& c : cases) {
+        CPlotData plot;
+        plot.SetDefaults();
+        plot.minimum = CKVPoint(0.0, 0.0);
+        plot.maximum = CKVPoint(1.0, 1000.0);
+        EXPECT_EQ(CDubininOptionRules::SetPlotBound(plot, c.poreSize, c.yAxis, c.isMaximum, c.value), c.stored)
+            << c.poreSize << c.yAxis << c.isMaximum << " " << c.value;
+    }
+    CPlotData plot;
+    plot.firstPlot = 1;
+    plot.secondPlot = 0;
+    EXPECT_TRUE(CDubininOptionRules::SetPlotDisplay(plot, true, false));
+    EXPECT_EQ(plot.secondPlot, 1);
+    EXPECT_EQ(plot.firstPlot, 0);
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "reports/poresize_ui/CDubininInteractiveEditor.h"
 #include "reports/poresize_ui/CDubininReportEditor.h"
 #include "reports/poresize_ui/CColumnArrayDialog.h"
+#include "reports/poresize_ui/CDubininPlotEditor.h"
 #include <QComboBox>
 #include <QPushButton>
 #include "support/QtTestApp.h"
@@ -116,8 +117,6 @@ TEST_F(DubininEditors, CancellingTheColumnDialogAfterThreeChangesLeavesTheColumn
 {
     CDubininReportType& type = Dubinin();
     CDubininReportEditor form(type);
-    form.GetOutputList()->setCurrentRow(1);
-    EXPECT_FALSE(form.GetOutputButton()->isEnabled()) << "the plots' editors are not built";
     form.GetOutputList()->setCurrentRow(0);
     ASSERT_TRUE(form.GetOutputButton()->isEnabled());
     const std::array<int, 6> before = {type.columns.GetColumn(0), type.columns.GetColumn(1), type.columns.GetColumn(2),
@@ -137,6 +136,54 @@ TEST_F(DubininEditors, CancellingTheColumnDialogAfterThreeChangesLeavesTheColumn
     };
     EXPECT_TRUE(form.OpenSelectedOutput());
     EXPECT_EQ(type.columns.GetColumn(2), 0);
+}
+
+TEST_F(DubininEditors, PlotEditorsOpenOnceKeepADisplayAndTieTheirPairs)
+{
+    CDubininReportType& type = Dubinin();
+    type.methodSwitches = {1, 0, 1};
+    CDubininReportEditor form(type);
+    form.GetOutputList()->setCurrentRow(1);
+    ASSERT_TRUE(form.OpenSelectedOutput());
+    CDubininPlotEditor* iso = form.GetPlotEditor(false);
+    ASSERT_NE(iso, nullptr);
+    EXPECT_FALSE(iso->IsPoreSizePlot());
+    ASSERT_TRUE(form.OpenSelectedOutput());
+    EXPECT_EQ(form.GetPlotEditor(false), iso) << "asked again, the open editor comes forward";
+
+    // The transformed isotherm: its x pair is not tied, its y pair is.
+    iso->GetXAuto()->setChecked(false);
+    EXPECT_EQ(type.transformPlot.xAuto, 0);
+    iso->GetBoundField(0)->setText(QStringLiteral("50"));
+    iso->OnBoundEdited(0);
+    EXPECT_DOUBLE_EQ(type.transformPlot.minimum.x, 50.0) << "a minimum x above the maximum is accepted";
+    iso->GetYAuto()->setChecked(false);
+    iso->GetBoundField(2)->setText(QStringLiteral("2000"));
+    iso->OnBoundEdited(2);
+    EXPECT_TRUE(iso->GetBoundField(2)->property("fieldError").toInt() == 5) << "outside -5 .. 3";
+    iso->GetBoundField(2)->setText(QStringLiteral("-3"));
+    iso->OnBoundEdited(2);
+    iso->GetBoundField(3)->setText(QStringLiteral("-1"));
+    iso->OnBoundEdited(3);
+    EXPECT_DOUBLE_EQ(type.transformPlot.maximum.y, -1.0);
+    iso->GetBoundField(2)->setText(QStringLiteral("2"));
+    iso->OnBoundEdited(2);
+    EXPECT_EQ(iso->GetBoundField(2)->property("fieldError").toInt(), 5) << "a minimum y above the maximum";
+    EXPECT_NE(type.transformPlot.minimum.y, 2.0);
+
+    // The pore-size plot keeps one of its displays.
+    form.GetOutputList()->setCurrentRow(2);
+    ASSERT_TRUE(form.OpenSelectedOutput());
+    CDubininPlotEditor* pores = form.GetPlotEditor(true);
+    ASSERT_NE(pores, nullptr);
+    pores->GetFirstDisplay()->setChecked(false);
+    pores->GetSecondDisplay()->setChecked(false);
+    EXPECT_EQ(type.poreSizePlot.secondPlot, 0);
+    EXPECT_EQ(type.poreSizePlot.firstPlot, 1);
+    EXPECT_TRUE(pores->GetFirstDisplay()->isChecked());
+    pores->show();
+    QApplication::processEvents();
+    pores->grab().save(QString::fromStdString(DubininArtefacts() + "/dubinin_pore_size_plot_editor.png"));
 }
 
 TEST_F(DubininEditors, RadushkevichEditorStoresTheDraggedRangeAndRecalculates)

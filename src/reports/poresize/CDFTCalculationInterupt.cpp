@@ -11,3 +11,10 @@ CInteruptFunc* CDFTCalculationInterupt::Step()
     delete this;
     return nullptr;
 }
+
+void CDFTCalculationInterupt::Cancel()
+{
+    if (m_owner != nullptr)
+        m_owner->Forget(this);
+    delete this;
+}

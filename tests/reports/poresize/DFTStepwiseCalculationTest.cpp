@@ -149,6 +149,17 @@ TEST_F(DFTStepwise, OneFitAtTheStartThenOnePerIdleStepUntilTheScanIsComplete)
         queue.RunStep();
 }
 
+TEST_F(DFTStepwise, AQueueThatGoesFirstTakesThePendingStepWithIt)
+{
+    auto shortLived = std::make_unique<CInteruptQueue>(7003);
+    CDFTStepwiseCalculation steps(type, sets, shortLived.get(), {});
+    ASSERT_TRUE(steps.Start());
+    ASSERT_TRUE(steps.IsPending());
+    shortLived.reset();   // the program's exit: the file subsystem's queues go
+    EXPECT_FALSE(steps.IsPending());
+    steps.Cancel();       // and nothing reaches for the gone queue
+}
+
 TEST_F(DFTStepwise, AFailedStartPostsNothing)
 {
     auto none = std::make_shared<GADList>();

@@ -9,6 +9,9 @@
 
 #include "calc/CDFTModelList.h"
 #include "datafiles/CFileSubsystem.h"
+#include "foundation/CFormat.h"
+#include "forms/CFileSelector.h"
+#include "reports/framework/GAD.h"
 #include "reports/poresize/CDFTReportType.h"
 #include "reports/poresize_ui/CDFTModelSpecEdit.h"
 #include "reports/poresize_ui/CDFTRegularizationEdit.h"
@@ -19,6 +22,9 @@ namespace {
 constexpr int kTextReports = 3067;
 constexpr int kTextDualModel = 7413;
 constexpr int kTextEditButton = 2164;
+constexpr int kTextDualSample = 7414, kTextDualNone = 3590, kTextDualUnreadable = 7389;
+constexpr int kTextBrowse = 2840, kTextSelectSample = 1613;
+constexpr std::int32_t kSampleFileKindForDual = 1;
 
 } // namespace
 
@@ -41,6 +47,19 @@ CDFTReportEditor::CDFTReportEditor(CDFTReportType& type, QWidget* parent) : QWid
         form->addRow(new QLabel(ui::ToQ(CStr(kTextDualModel)), this));
         m_secondModel = std::make_unique<CDFTModelSpecEdit>(CDFTModelList::Instance(), type.dualModelSpec, this,
                                                             form, this, true, true);
+        m_dualLabel = new QLabel(this);
+        m_dualLabel->setObjectName(QStringLiteral("dftDualSample"));
+        m_dualLabel->setWordWrap(true);
+        form->addRow(new QLabel(ui::ToQ(CStr(kTextDualSample)), this), m_dualLabel);
+        auto* row = new QHBoxLayout;
+        m_dualBrowse = new QPushButton(ui::ToQ(CStr(kTextBrowse)), this);
+        m_dualClear = new QPushButton(ui::ToQ(CStr(kTextDualNone)), this);
+        row->addWidget(m_dualBrowse);
+        row->addWidget(m_dualClear);
+        form->addRow(row);
+        connect(m_dualBrowse, &QPushButton::clicked, this, [this] { BrowseDualSample(); });
+        connect(m_dualClear, &QPushButton::clicked, this, [this] { SetDualSample(CStr()); });
+        ShowDualSample();
     }
     m_regularization = std::make_unique<CDFTRegularizationEdit>(type.regularization, this, form, this,
                                                                 type.IsPorosityModel());
@@ -103,6 +122,67 @@ void CDFTReportEditor::OnItemChanged(QListWidgetItem* item)
         return;
     m_type.items[static_cast<std::size_t>(i)].selected = on;
     Modified();
+}
+
+bool CDFTReportEditor::ShowDualSample()
+{
+    if (m_dualLabel == nullptr)
+        return false;
+    std::unique_ptr<IReportSample> sample = m_type.LoadDualSample();
+    if (sample) {
+        m_dualLabel->setText(ui::ToQ(sample->GetIdentificationText()));
+        if (m_secondModel) {
+            GAD set(sample.get());
+            sample->BuildDataSet(set);
+            m_secondModel->SetModelFilter(0, set.GetAnalysisTemperature(), set.GetAdsorptiveName());
+        }
+    } else if (m_type.dualSamplePath.IsEmpty()) {
+        m_dualLabel->setText(ui::ToQ(CStr(kTextDualNone)));
+    } else {
+        m_dualLabel->setText(ui::ToQ(CStr(FormatFromResource(kTextDualUnreadable) % m_type.dualSamplePath)));
+    }
+    const bool loaded = sample != nullptr;
+    if (m_secondModel)
+        m_secondModel->EnableForSample(loaded);
+    if (m_dualClear != nullptr)
+        m_dualClear->setEnabled(!m_type.dualSamplePath.IsEmpty());
+    return loaded;
+}
+
+void CDFTReportEditor::SetDualSample(const CStr& path)
+{
+    if (!m_type.IsDualModel())
+        return;
+    m_type.dualSamplePath = path;
+    ShowDualSample();
+    Modified();
+    NotifyModelChanged(0);
+}
+
+bool CDFTReportEditor::BrowseDualSample()
+{
+    CStr chosen;
+    if (chooseDualSample) {
+        chosen = chooseDualSample();
+    } else {
+        SFileSelectParams params(3);
+        params.title = CStr(kTextSelectSample);
+        params.mustExist = true;
+        CFileSpec start;
+        CFileSelectorInfo* info = nullptr;
+        if (CFileSubsystem* files = GetFileSubsystem()) {
+            info = &files->GetSelectorInfo(kSampleFileKindForDual);
+            start = CFileSpec(info->GetFolder() + u"/*.SMP"_s);
+        }
+        CFileSelector selector(params, start, info);
+        selector.AddFileTypeFilter(kSampleFileKindForDual);
+        if (selector.Run() && !selector.GetResults().empty())
+            chosen = selector.GetResults().front();
+    }
+    if (chosen.IsEmpty())
+        return false;
+    SetDualSample(chosen);
+    return true;
 }
 
 void CDFTReportEditor::UpdateOptionsButton()

@@ -22,6 +22,7 @@
 class CDFTModelSpecEdit;
 class CDFTRegularizationEdit;
 class CDFTReportType;
+class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
@@ -52,6 +53,17 @@ public:
     std::function<int(CColumnArrayDialog&)> runColumnsDialog;
     QPushButton* GetOptionsButton() const { return m_optionsButton; }
 
+    // ---- the dual sample (dual-model report)
+    // Stores the path (empty: none), shows the sample's identification (or
+    // "none", or that the file could not be opened), filters the second
+    // model chooser by the sample, and drops the calculations.
+    void SetDualSample(const CStr& path);
+    // Browse: the user picks a sample file (empty: cancelled).
+    std::function<CStr()> chooseDualSample;
+    bool BrowseDualSample();
+    QLabel* GetDualSampleLabel() const { return m_dualLabel; }
+    QPushButton* GetDualClearButton() const { return m_dualClear; }
+
     int NotifyModelChanged(int argument) override;
     int NotifyParameterChanged(int argument) override;
     void ModelChanged() override;
@@ -66,12 +78,17 @@ public:
 
 private:
     void OnItemChanged(QListWidgetItem* item);
+    // Shows the dual sample and enables its fields; true when it loads.
+    bool ShowDualSample();
     void Modified();
 
     CDFTReportType& m_type;
     CModelSpecChangeNotify* m_hooks = nullptr;
     QListWidget* m_list = nullptr;
     QPushButton* m_optionsButton = nullptr;
+    QLabel* m_dualLabel = nullptr;
+    QPushButton* m_dualBrowse = nullptr;
+    QPushButton* m_dualClear = nullptr;
     std::unique_ptr<CDFTRegularizationEdit> m_regularization;
     std::unique_ptr<CDFTModelSpecEdit> m_secondModel;
     std::unique_ptr<CDFTModelSpecEdit> m_model;

@@ -29,6 +29,7 @@
 #include "reports/poresize_ui/CDFTRegularizationEdit.h"
 #include "reports/poresize_ui/CDFTReportEditor.h"
 #include "reports/poresize_ui/CColumnArrayDialog.h"
+#include <QLabel>
 #include <QPushButton>
 #include "reports/viewer_ui/GraphWindow.h"
 #include "support/QtTestApp.h"
@@ -233,6 +234,55 @@ TEST_F(DFTEditors, ModelChooserOffersWhatSuitsTheSampleAndDropsStaleResults)
     EXPECT_EQ(dualForm.GetModelChooser()->GetModelChoice()->count(), 1);
     ASSERT_NE(dualForm.GetSecondModelChooser(), nullptr);
     EXPECT_EQ(dualForm.GetSecondModelChooser()->GetModelChoice()->count(), 1);
+}
+
+// Opens every path as the fixture's sample, except the missing one.
+class CDualOpener : public IReportSampleOpener {
+public:
+    explicit CDualOpener(const CReportListBase& prototypes) : m_prototypes(prototypes) {}
+    bool FileExists(const CFileSpec& path) const override { return path.GetFullPath().Find(u"missing"_s) < 0; }
+    std::unique_ptr<IReportSample> OpenSample(const CFileSpec& path) override
+    {
+        if (!FileExists(path))
+            return nullptr;
+        return std::make_unique<surfacearea_test::Sample>(m_prototypes);
+    }
+
+private:
+    const CReportListBase& m_prototypes;
+};
+
+TEST_F(DFTEditors, DualSampleIsBrowsedShownAndCleared)
+{
+    CDualOpener opener(data->prototypes);
+    CDFTReportType::SetDualSampleOpener(&opener);
+    auto& dual = data->sample->Own<CDFTDualModelReportType>(125);
+    dual.dualSamplePath = CStr();
+    CDFTReportEditor form(dual);
+    ASSERT_NE(form.GetDualSampleLabel(), nullptr);
+    EXPECT_EQ(form.GetDualSampleLabel()->text().toStdString(), CStr(3590).ToUtf8());
+    EXPECT_FALSE(form.GetDualClearButton()->isEnabled());
+    EXPECT_FALSE(form.GetSecondModelChooser()->GetModelChoice()->isEnabled());
+
+    dual.SetIncremental(true);
+    ASSERT_TRUE(dual.DoInitReport(*sets, 1));
+    form.chooseDualSample = [] { return u"/data/second.SMP"_s; };
+    ASSERT_TRUE(form.BrowseDualSample());
+    EXPECT_EQ(dual.dualSamplePath.ToUtf8(), "/data/second.SMP");
+    EXPECT_EQ(form.GetDualSampleLabel()->text().toStdString(), "ident");
+    EXPECT_TRUE(form.GetSecondModelChooser()->GetModelChoice()->isEnabled());
+    EXPECT_TRUE(dual.IsCalculationEmpty()) << "a new dual sample drops the results";
+    dual.SetIncremental(false);
+
+    form.SetDualSample(u"/data/missing.SMP"_s);
+    EXPECT_NE(form.GetDualSampleLabel()->text().toStdString().find("missing.SMP"), std::string::npos);
+    EXPECT_FALSE(form.GetSecondModelChooser()->GetModelChoice()->isEnabled());
+    form.GetDualClearButton()->click();
+    EXPECT_TRUE(dual.dualSamplePath.IsEmpty());
+    EXPECT_FALSE(form.GetDualClearButton()->isEnabled());
+    form.chooseDualSample = [] { return CStr(); };
+    EXPECT_FALSE(form.BrowseDualSample()) << "cancelled";
+    CDFTReportType::SetDualSampleOpener(nullptr);
 }
 
 TEST_F(DFTEditors, RestrictedUserSeesTheEditorButChangesNothing)

@@ -79,3 +79,30 @@ bool LoadDFTModelList(const std::string& programDir)
     CDFTModelList::LoadFrom(folder.string());
     return true;
 }
+
+int CDFTModelList::FindLast(const CDFTModelSpecBase& specification) const
+{
+    for (std::size_t i = m_entries.size(); i-- > 0;)
+        if (m_entries[i]->Matches(specification))
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::vector<std::size_t> CDFTModelList::OfferedEntries(const CDFTModelSpecBase& specification, bool onlyDF3,
+                                                       double bathTemperature, const CStr& gas) const
+{
+    std::vector<std::size_t> offered;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        const CDFTModelSpec& entry = *m_entries[i];
+        if (onlyDF3 && entry.fileKind != 2)
+            continue;
+        if (!entry.SameKind(specification))
+            continue;
+        if (bathTemperature > 0.0 && !entry.BathTemperatureMatches(bathTemperature))
+            continue;
+        if (!gas.IsEmpty() && !entry.GasMatches(gas))
+            continue;
+        offered.push_back(i);
+    }
+    return offered;
+}

@@ -30,6 +30,15 @@ public:
     bool AddFolder(const std::string& folder);
     // Index of the first entry whose descriptor Matches the given one, or -1.
     int Find(const CDFTModelSpecBase& specification) const;
+    // Index of the last entry that Matches, or -1 (the model choice selects
+    // the last of several files holding the same model).
+    int FindLast(const CDFTModelSpecBase& specification) const;
+    // The entries a model choice offers for the specification, in list
+    // order: SameKind as it, of file kind 2 (".DF3") when onlyDF3, within
+    // 2 K of the bath-temperature filter when that is above 0, and for the
+    // gas filter when it is not empty.
+    std::vector<std::size_t> OfferedEntries(const CDFTModelSpecBase& specification, bool onlyDF3,
+                                            double bathTemperature, const CStr& gas) const;
 
     std::size_t GetCount() const { return m_entries.size(); }
     std::size_t size() const { return m_entries.size(); }

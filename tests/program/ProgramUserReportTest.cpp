@@ -156,12 +156,12 @@ TEST(ProgramUserReport, ASampleReportsAScriptsGraphTableAndSummaryOnlyOnceTruste
         // script's graph, and goes with the frame (before the sample).
         ASSERT_TRUE(docFrame->HasPresentationList());
         const auto entries = docFrame->GetPresentationEntries();
-        EXPECT_EQ(type->GetInteractiveEditorCount(), 5u) << "one editor per script slot";
-        // The first slot's entry (the report types before it in the report
-        // list bring their own editors first).
+        // One editor per script slot (other report types list theirs too).
+        ASSERT_EQ(type->GetInteractiveEditorCount(), 5u) << "one editor per script slot";
+        ASSERT_GE(sample->GetInteractiveEditorCount(), 5);
         int slotEntry = -1;
         for (std::size_t i = 0; i < entries.size() && slotEntry < 0; ++i)
-            if (entries[i].second >= 2 && entries[i].first == type->GetDisplayText(0))
+            if (entries[i].second >= 2 && entries[i].first.Equals(type->GetDisplayText(0)))
                 slotEntry = static_cast<int>(i);
         ASSERT_GE(slotEntry, 0);
         ui::IControl* list = docFrame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId);

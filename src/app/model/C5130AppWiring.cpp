@@ -49,6 +49,7 @@
 #include "reports/isotherm_ui/IsothermFamilyEditorsInstall.h"
 #include "reports/poresize/CDFTReportType.h"
 #include "reports/poresize/PoreSizeReportTypes.h"
+#include "reports/poresize_ui/DFTAndDubininEditors.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CScrSample.h"
@@ -227,6 +228,12 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     if (windowed)
         InstallPoreSizeReportEditors();
 
+    // 10b. The DFT report types' options form (the report options editor's
+    //      Edit button) and interactive editor (a sample's presentation
+    //      list), which calculates one fit per idle step.
+    if (windowed)
+        InstallDFTAndDubininEditors();
+
     // 12. The graph settings dialog (command 1031), wherever windows exist.
     if (ui::HasApplication())
         CDefaults::SetGraphSettingsDialog([](CDefaults& defaults) { return RunGraphSettingsDialog(defaults, nullptr); });
@@ -247,6 +254,7 @@ int C5130App::ExitInstance()
         m_services.reset();
     }
     RemoveUserReportWindows();
+    RemoveDFTAndDubininEditors();
     RegisterReportOptionsDialog(NGasAds::CUDRType::kReportId, {});
     RemoveIsothermFamilyEditors();
     RemovePoreSizeReportEditors();

@@ -26,8 +26,13 @@ bool CWidgetEditorView::Adopt(QWidget* widget)
         layout = new QVBoxLayout(area);
         layout->setContentsMargins(0, 0, 0, 0);
     }
+    // The empty form's own stretch would push the widget down to its
+    // minimum height: the widget takes the whole area.
+    for (int i = layout->count() - 1; i >= 0; --i)
+        if (layout->itemAt(i)->spacerItem() != nullptr)
+            delete layout->takeAt(i);
     widget->setWindowFlags(Qt::Widget);
-    layout->addWidget(widget);
+    layout->addWidget(widget, 1);
     widget->show();
     m_widget = widget;
     return true;

@@ -66,23 +66,31 @@ void CDFTReportType::SetDefaults()
     dualModelSpec.category = modelSpec.category;
     dualSamplePath = CStr();
     dualRange.Set(1e-9, 1.0, 1);
+    poreColumns.SetDefaults();
 }
 
 std::uint32_t CDFTReportType::GetSize() const
 {
-    const std::uint32_t itemSize = 2 + 3 * static_cast<std::uint32_t>(items.size());
+    std::uint32_t itemSize = 2 + 3 * static_cast<std::uint32_t>(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (HasColumnRecord(items, i))
+            itemSize += poreColumns.GetSize();
     return regularization.GetSize() + modelSpec.GetSize() + GetPressureRange().GetSize() + itemSize +
            dualSamplePath.GetStreamSize() + dualModelSpec.GetSize() + dualRange.GetSize() + 1;
 }
 
-bool CDFTReportType::ReadItems(std::istream& is, std::vector<SDFTItem>& list) const
+bool CDFTReportType::ReadItems(std::istream& is, std::vector<SDFTItem>& list, CPoreColumns* columns) const
 {
     std::uint16_t count = 0;
     if (!bin::ReadInto(is, count) || count != list.size())
         return false;
-    for (SDFTItem& item : list) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
         std::uint8_t version = 0;
-        if (!bin::ReadInto(is, version) || !bin::ReadInto(is, item.selected))
+        if (!bin::ReadInto(is, version) || !bin::ReadInto(is, list[i].selected))
+            return false;
+        // Version 2 of the pore table carries its columns; version 1 came
+        // before the choice and keeps the defaults.
+        if (columns != nullptr && HasColumnRecord(list, i) && version >= 2 && !columns->Read(is))
             return false;
     }
     return true;
@@ -95,18 +103,19 @@ bool CDFTReportType::ReadBody(std::istream& is)
         return false;
     if (!regularization.Read(is) || !modelSpec.Read(is) || !GetPressureRange().Read(is))
         return false;
+    poreColumns.SetDefaults();
     if (v == 1 && IsPorosityModel()) {
         // The older list lacks the graphs of plot kinds 9 and 10 (positions
         // 4 and 8); they keep their defaults but are not selected.
         std::vector<SDFTItem> old(10);
-        if (!ReadItems(is, old))
+        if (!ReadItems(is, old, nullptr))
             return false;
         static constexpr unsigned kPositions[10] = {0, 1, 2, 3, 5, 6, 7, 9, 10, 11};
         for (unsigned i = 0; i < 10 && kPositions[i] < items.size(); ++i)
             items[kPositions[i]].selected = old[i].selected;
         if (items.size() > 8)
             items[4].selected = items[8].selected = 0;
-    } else if (!ReadItems(is, items)) {
+    } else if (!ReadItems(is, items, &poreColumns)) {
         return false;
     }
     if (v == 1) {
@@ -125,9 +134,12 @@ bool CDFTReportType::WriteBody(std::ostream& os) const
     if (!regularization.Write(os) || !modelSpec.Write(os) || !GetPressureRange().Write(os))
         return false;
     bin::Write(os, static_cast<std::uint16_t>(items.size()));
-    for (const SDFTItem& item : items) {
-        bin::Write(os, std::uint8_t{1});
-        bin::Write(os, item.selected);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const bool columns = HasColumnRecord(items, i);
+        bin::Write(os, std::uint8_t{columns ? std::uint8_t{2} : std::uint8_t{1}});
+        bin::Write(os, items[i].selected);
+        if (columns && !poreColumns.Write(os))
+            return false;
     }
     dualSamplePath.Write(os);
     return static_cast<bool>(os) && dualModelSpec.Write(os) && dualRange.Write(os);
@@ -520,28 +532,38 @@ CReportDataItemBase* CDFTReportType::DoResultTable(CReportModel& model, CReportT
 {
     const CDFTCalc& c = *GetCalc(0);
     CReportDataItemBase* last = AddHeaderRows(model, report, ItemName(items[0]), previous);
-    const bool energy = IsSurfaceEnergyModel();
-    const unsigned columns = energy ? 3 : 5;
-    CReportStdTable table(&report, CStr(), columns, 75, 775, model);
-    table.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
-    CNumVector<double> values[5];
-    values[0] = c.poreWidths;
-    if (energy) {
-        values[1] = c.incrementalArea;
-        values[2] = c.cumulativeArea;
-        static constexpr int kTitles[3] = {7471, 7418, 7417};
-        for (unsigned i = 0; i < 3; ++i)
-            table.SetColumnTitle(static_cast<std::uint16_t>(i), CStr(kTitles[i]));
-    } else {
-        values[1] = c.incrementalVolume;
-        values[2] = c.cumulativeVolume;
-        values[3] = c.incrementalArea;
-        values[4] = c.cumulativeArea;
-        static constexpr int kTitles[5] = {7470, 7421, 7420, 7418, 7417};
-        for (unsigned i = 0; i < 5; ++i)
-            table.SetColumnTitle(static_cast<std::uint16_t>(i), CStr(kTitles[i]));
+    if (!IsSurfaceEnergyModel()) {
+        // The user's columns, in slot order; empty slots take none.
+        const unsigned columns = poreColumns.CountColumns();
+        CReportStdTable table(&report, CStr(), columns, 75, 775, model);
+        table.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
+        std::uint16_t k = 0;
+        for (unsigned slot = 0; slot < CPoreColumns::kColumns; ++slot) {
+            const unsigned kind = static_cast<unsigned>(poreColumns.GetColumn(slot));
+            if (kind == 0)
+                continue;
+            table.SetColumnTitle(k, CPoreColumns::Heading(kind));
+            CNumVector<double>& values = poreColumns.Values(slot);
+            CPoreColumns::FillValues(c, kind, values);
+            if (STableColumnInfo* info = table.GetColumnInfo(k)) {
+                SetColumnNumberFormat(*info, CPoreColumns::NumberFormat(kind));
+                info->flags = static_cast<std::uint8_t>((info->flags & ~1u) | 2u);
+            }
+            for (std::uint32_t r = 0; r < values.GetSize(); ++r)
+                table.AddNumber(k, values[r]);
+            ++k;
+        }
+        return table.GetTable();
     }
-    for (unsigned i = 0; i < columns; ++i) {
+    CReportStdTable table(&report, CStr(), 3, 75, 775, model);
+    table.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
+    CNumVector<double> values[3];
+    values[0] = c.poreWidths;
+    values[1] = c.incrementalArea;
+    values[2] = c.cumulativeArea;
+    static constexpr int kTitles[3] = {7471, 7418, 7417};
+    for (unsigned i = 0; i < 3; ++i) {
+        table.SetColumnTitle(static_cast<std::uint16_t>(i), CStr(kTitles[i]));
         if (STableColumnInfo* info = table.GetColumnInfo(static_cast<std::uint16_t>(i))) {
             info->flags = static_cast<std::uint8_t>((info->flags & ~1u) | 2u);
             info->notation = 0;

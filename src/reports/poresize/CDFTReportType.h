@@ -18,9 +18,11 @@
 //
 // Stored form, version 3: regularization, model specification, the
 // relative-pressure range, the item list (16-bit count, then per item its
-// version byte and 16-bit selected flag), the dual-sample path, the dual
-// model specification and the dual range. Version 1 lacks the last three
-// and, for the pore-size type, holds the 10 items of the older list.
+// version byte and 16-bit selected flag; the pore table of a porosity type,
+// item version 2, is followed by its column choice), the dual-sample path,
+// the dual model specification and the dual range. Version 1 lacks the
+// last three and, for the pore-size type, holds the 10 items of the older
+// list. A pore table stored as item version 1 gets the default columns.
 
 #include <array>
 #include <cstdint>
@@ -35,6 +37,7 @@
 #include "reports/framework/CReportType.h"
 #include "reports/framework/MethodPlanTargets.h"
 #include "reports/framework/SummaryPoreSizeSource.h"
+#include "reports/poresize/CPoreColumns.h"
 
 class CRSGraphCurveData;
 class IReportSample;
@@ -115,6 +118,15 @@ public:
     // Makes the scan calculation of the selected regularization entry the
     // calculation of data set 0 (when it differs from it).
     void AdoptScanCalculation();
+    void SelectScanResult() { AdoptScanCalculation(); }
+    // Drops the user value's scan entry (the last of a complete scan), so
+    // that the next step computes only that entry again; an unfinished scan
+    // has not reached the user entry yet and is left alone.
+    void PopLastScan()
+    {
+        if (m_scan.size() == kScanCount)
+            m_scan.pop_back();
+    }
     // The scan entry whose position (1e-6 for entry 0, else its parameter)
     // lies nearest x; the selected index when there is no scan.
     int NearestScanIndex(double x) const;
@@ -150,6 +162,9 @@ public:
     const CStr& GetDualSampleLabel() const { return m_dualLabel; }
     const std::vector<CKVPoint>& GetDualPoints() const { return m_dualPoints; }
 
+    // The name of an entry of the item list (the editors' item list).
+    CStr ItemName(const SDFTItem& item) const;
+
     // ---- options
     // Registers the member tables of the three DFT report types with the
     // reflection layer (once, at start-up).
@@ -161,6 +176,8 @@ public:
     CStr dualSamplePath;
     CDFTModelSpec dualModelSpec;
     CPressureRange dualRange{1e-9, 1.0, 1};
+    // The columns of the pore table (porosity types).
+    CPoreColumns poreColumns;
 
 protected:
     // Builds the item list of the type (called by the derived constructors).
@@ -174,8 +191,12 @@ private:
                                  CReportDataItemBase* previous);
     CReportDataItemBase* AddHeaderRows(CReportModel& model, CReportTypeData& report, const CStr& title,
                                        CReportDataItemBase* previous);
-    CStr ItemName(const SDFTItem& item) const;
-    bool ReadItems(std::istream& is, std::vector<SDFTItem>& list) const;
+    bool ReadItems(std::istream& is, std::vector<SDFTItem>& list, CPoreColumns* columns) const;
+    // Whether item i of the list carries the pore table's column choice.
+    bool HasColumnRecord(const std::vector<SDFTItem>& list, std::size_t i) const
+    {
+        return IsPorosityModel() && list[i].kind == SDFTItem::kResultTable;
+    }
 
     std::vector<std::shared_ptr<CDFTCalc>> m_calculations;
     std::vector<std::shared_ptr<CDFTCalc>> m_scan;

@@ -9,6 +9,8 @@
 #include "calc/SLinearFit.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
+#include "foundation/Describers.h"
+#include "foundation/NMeta.h"
 #include "reports/framework/LegacyReportFlags.h"
 #include "reports/framework/CDataSetColumn.h"
 #include "reports/framework/CReportDataItemBase.h"
@@ -947,3 +949,114 @@ std::unique_ptr<COldReportConverter> CDubininReportType::CreateOldOptionsConvert
 {
     return std::make_unique<COldDubininReportConverter>(*this);
 }
+
+// ---------------------------------------------------------------- member table
+
+namespace {
+
+// "a, b" and "a (b)" of two texts.
+NMeta::LabelFn DubJoin(int a, int b) { return ComposeDescribers(DescriberFromValue(a), DescriberFromValue(b)); }
+NMeta::LabelFn DubQualified(NMeta::LabelFn a, int b) { return ComposeDescribers2(std::move(a), DescriberFromValue(b)); }
+
+CStr DubFlagText(std::size_t i)
+{
+    switch (i) {
+    case eDubAstakhov: return CStr(8789);
+    case eDubRadushkevich: return CStr(8790);
+    case eDubSearchExponent: return DubJoin(3637, 8789)();
+    default: return CStr(3433);
+    }
+}
+
+CStr DubReportText(std::size_t i)
+{
+    switch (i) {
+    case eDubTables: return CStr(3567);
+    case eDubTransformPlots: return DubJoin(3579, 3580)();
+    case eDubPoreSizePlot: return DubJoin(3581, 8815)();
+    case eDubInSummary: return CStr(3578);
+    default: return CStr(3433);
+    }
+}
+
+// The column choice's text (the column dialog's list), 3433 when unknown.
+CStr DubColumnText(std::int32_t v)
+{
+    std::vector<CStr> texts;
+    CDUBColumnArray().GetChoiceTexts(texts);
+    return v >= 0 && static_cast<std::size_t>(v) < texts.size() ? texts[static_cast<std::size_t>(v)] : CStr(3433);
+}
+
+using DubColumnBase = CColumnArray<EDUBColumnEnum, 6>;
+
+// One child per position ("%u"), valued by its column text.
+NMeta::STypeValue& SerializeDubColumns(const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent)
+{
+    if (desc.data == nullptr)
+        return NMeta::AppendEmptyTypeValue(desc, parent);
+    const auto* columns = static_cast<const DubColumnBase*>(desc.data);
+    NMeta::STypeValue array(CStr(), CStr(), desc.label);
+    for (unsigned i = 0; i < DubColumnBase::kColumns; ++i) {
+        const CStr label = (CFormat(u"%u") % i).Str();
+        NMeta::SerializeEnumValue(columns->GetColumn(i), DubColumnText,
+                                  NMeta::SMemberDesc{desc.data, [label] { return label; }}, array);
+    }
+    parent.values.push_back(std::move(array));
+    return parent;
+}
+
+} // namespace
+
+bool CDubininReportType::RegisterMembers()
+{
+    using T = CDubininReportType;
+    const bool columnsBase = NMeta::RegisterType(
+        typeid(DubColumnBase),
+        NMeta::MakeStructDesc({}, {NMeta::MakeMemberEntry(NMeta::MemberAccessor{}, DescriberFromValue(3589),
+                                                         SerializeDubColumns)}));
+    const bool columnArray = NMeta::RegisterType(
+        typeid(CDUBColumnArray), NMeta::MakeStructDesc({}, {NMeta::MakeBaseEntry<CDUBColumnArray, DubColumnBase>()}));
+    const NMeta::Serializer bound = NMeta::MakeValueSerializerB();
+    const bool type = NMeta::RegisterType(
+        typeid(T),
+        NMeta::MakeStructDesc(
+            DescriberFromValue(5626),
+            {
+                NMeta::MakeMemberEntry([](const void* o) -> const void* {
+                                           return static_cast<const T*>(o)->methodSwitches.data();
+                                       },
+                                       DescriberFromValue(3561),
+                                       NMeta::MakeArraySerializer<std::uint16_t, 3>(
+                                           NMeta::MakeFlagSerializer<std::uint16_t>(), DubFlagText)),
+                NMeta::MakeMemberEntry([](const void* o) -> const void* {
+                                           return static_cast<const T*>(o)->reportSwitches.data();
+                                       },
+                                       DescriberFromValue(3564),
+                                       NMeta::MakeArraySerializer<std::uint16_t, 4>(
+                                           NMeta::MakeFlagSerializer<std::uint16_t>(), DubReportText)),
+                NMeta::MakeMemberEntry(&T::fixedExponent, DescriberFromValue(3475), bound),
+                NMeta::MakeMemberEntry([](const void* o) -> const void* {
+                                           return static_cast<const CPlotData*>(&static_cast<const T*>(o)->poreSizePlot);
+                                       },
+                                       DubQualified(DubJoin(3581, 8815), 3569), NMeta::MakeGroupSerializer<CPlotData>()),
+                NMeta::MakeMemberEntry([](const void* o) -> const void* {
+                                           return static_cast<const CPlotData*>(&static_cast<const T*>(o)->transformPlot);
+                                       },
+                                       DubQualified(DubJoin(3579, 3580), 3569), NMeta::MakeGroupSerializer<CPlotData>()),
+                NMeta::MakeMemberEntry(&T::drLower, DubQualified(DubJoin(8790, 3549), 3514), bound),
+                NMeta::MakeMemberEntry(&T::drUpper, DubQualified(DubJoin(8790, 3550), 3514), bound),
+                NMeta::MakeMemberEntry(&T::daLower, DubQualified(DubJoin(8789, 3549), 3514), bound),
+                NMeta::MakeMemberEntry(&T::daUpper, DubQualified(DubJoin(8789, 3550), 3514), bound),
+                NMeta::MakeMemberEntry(&T::columns, DescriberFromValue(3589),
+                                       NMeta::MakeGroupSerializer<CDUBColumnArray>()),
+                NMeta::MakeMemberEntry(&T::adsorbates, DescriberFromValue(3468),
+                                       NMeta::MakeGroupSerializer<AdsParameters>()),
+                NMeta::MakeMemberEntry([](const void* o) -> const void* {
+                                           return &static_cast<const T*>(o)->GetPressureRange();
+                                       },
+                                       DubJoin(3514, 3566), NMeta::MakeGroupSerializer<CPressureRange>()),
+            }));
+    return columnsBase && columnArray && type;
+}
+
+[[maybe_unused]] const bool s_dubininMembersRegistered = CDubininReportType::RegisterMembers();

@@ -126,6 +126,11 @@ public:
     CReportDataItemBase* DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
                                          CReportDataItemBase* previous) override;
     void NotifySelected(bool selected) override;
+    // Registers the member table of the options with the reflection layer
+    // (once, at start-up): the method and output switches, the fixed
+    // exponent, the two plot records, the four range bounds, the columns,
+    // the adsorbate coefficients and the pressure range, in that order.
+    static bool RegisterMembers();
     std::unique_ptr<COldReportConverter> CreateOldOptionsConverter() override;
 
     // ---- calculations of one data set; false with a text in the error list

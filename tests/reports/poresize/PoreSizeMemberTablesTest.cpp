@@ -157,6 +157,46 @@ TEST(PoreSizeOptionsListings, SwitchedOnPlotsListTheirRecordAndOverlay)
     EXPECT_EQ(axes->GetColumn(0)->bound->GetLength(), 6u);
 }
 
+TEST(PoreSizeMemberTables, DubininListsItsTwelveMembersInOrder)
+{
+    CDubininReportType dub;
+    dub.methodSwitches = {1, 0, 1};
+    dub.columns.SetColumn(3, 9); // a choice the column texts do not list
+    dub.drUpper = 0.02;
+    const NMeta::STypeValue tree = NMeta::DescribeObject(dub);
+    EXPECT_EQ(tree.values.size() + tree.groups.size(), 12u);
+
+    const NMeta::STypeValue* methods = FindPoreSizeMemberNode(tree, CStr(3561));
+    ASSERT_NE(methods, nullptr);
+    ASSERT_EQ(methods->values.size(), 3u);
+    EXPECT_EQ(methods->values[0].label, CStr(8789));
+    EXPECT_EQ(methods->values[0].value, u"1"_s);
+    EXPECT_EQ(methods->values[1].value, u"0"_s);
+    EXPECT_EQ(methods->values[2].label, CStr(3637) + CStr(u", ") + CStr(8789));
+
+    const NMeta::STypeValue* outputs = FindPoreSizeMemberNode(tree, CStr(3564));
+    ASSERT_NE(outputs, nullptr);
+    EXPECT_EQ(outputs->values.size(), 4u);
+
+    const CStr drUpperLabel = CStr(8790) + CStr(u", ") + CStr(3550) + CStr(u" (") + CStr(3514) + CStr(u")");
+    const NMeta::STypeValue* upper = FindPoreSizeMemberNode(tree, drUpperLabel);
+    ASSERT_NE(upper, nullptr) << drUpperLabel.ToUtf8();
+    EXPECT_EQ(upper->value.ToUtf8().substr(0, 4), "0.02");
+
+    const NMeta::STypeValue* columns = FindPoreSizeMemberNode(tree, CStr(3589));
+    ASSERT_NE(columns, nullptr);
+    ASSERT_EQ(columns->groups.size(), 1u);
+    ASSERT_EQ(columns->groups[0].values.size(), 1u);
+    const NMeta::STypeValue& positions = columns->groups[0].values[0];
+    ASSERT_EQ(positions.values.size(), 6u);
+    EXPECT_EQ(positions.values[0].value, u"2"_s);
+    EXPECT_EQ(positions.values[0].text, CStr(5637));
+    EXPECT_EQ(positions.values[3].text, CStr(3433));
+
+    EXPECT_NE(FindPoreSizeMemberNode(tree, CStr(3468)), nullptr);
+    EXPECT_NE(FindPoreSizeMemberNode(tree, CStr(3514) + CStr(u", ") + CStr(3566)), nullptr);
+}
+
 } // namespace
 
 TEST(PoreSizeMemberTables, BJHListsItsTwentyOptionsUnderEachTypesLabel)

@@ -1,0 +1,96 @@
+#include "reports/poresize/CDFTInteractiveResultGraph.h"
+
+#include <algorithm>
+
+#include "foundation/CFormat.h"
+#include "reports/framework/CDataSetColumn.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CurveStyles.h"
+#include "reports/framework/GAD.h"
+#include "reports/poresize/CDFTReportType.h"
+#include "reports/poresize/UnitSymbols.h"
+
+namespace {
+
+constexpr std::uint32_t kResultXAxis = 1, kResultYAxis = 2, kResultRightAxis = 3;
+
+// The y title of a plot kind (the report's own graph titles, 7415 + kind).
+CStr ResultKindTitle(unsigned kind) { return CStr(static_cast<int>(7415 + std::min(kind, 10u))); }
+
+} // namespace
+
+unsigned CDFTInteractiveResultGraph::MainKind(const CDFTReportType& type)
+{
+    return type.IsSurfaceEnergyModel() ? 2u : 5u;
+}
+
+unsigned CDFTInteractiveResultGraph::DerivativeKind(const CDFTReportType& type)
+{
+    return type.IsSurfaceEnergyModel() ? 9u : 10u;
+}
+
+void CDFTInteractiveResultGraph::Build(const CDFTReportType& type, const GADList& dataSets, CReportModel& model,
+                                       CReportGraphData& graph)
+{
+    m_graph = &graph;
+    m_columns.clear();
+    const bool energy = type.IsSurfaceEnergyModel();
+    const unsigned main = MainKind(type), derivative = DerivativeKind(type);
+    graph.ClearAnchors();
+    graph.SetTitle(type.GetReportNameText());
+    if (CRSGraphAxisData* x = graph.AddAxis(CRSGraphAxisData::kBottom, kResultXAxis,
+                                            energy ? CStr(7471) : CStr(FormatFromResource(7480) % CStr(poresym::kAngstrom))))
+        x->linear = energy ? 1 : 0;
+    graph.AddAxis(CRSGraphAxisData::kLeft, kResultYAxis, ResultKindTitle(main));
+    graph.AddAxis(CRSGraphAxisData::kRight, kResultRightAxis, ResultKindTitle(derivative));
+    graph.SetLegendStyle(2);
+    const unsigned n = std::min<unsigned>(type.GetUsedSampleCount(dataSets), static_cast<unsigned>(dataSets.GetCount()));
+    for (unsigned i = 0; i < n; ++i) {
+        const GAD* set = dataSets.GetAt(i);
+        const CStr label = set != nullptr ? set->FormatLabel() : CStr();
+        SPair pair;
+        for (int c = 0; c < 2; ++c) {
+            pair.x[c] = model.AddDataSetColumn()->element.get();
+            pair.y[c] = model.AddDataSetColumn()->element.get();
+            const CStr title = label + CStr(u" : ") + ResultKindTitle(c == 0 ? main : derivative);
+            CRSGraphCurveData* curve =
+                graph.AddCurve(title, pair.x[c], kResultXAxis, pair.y[c], c == 0 ? kResultYAxis : kResultRightAxis);
+            if (curve == nullptr)
+                continue;
+            const auto colour = static_cast<std::int32_t>(GetDefaultCurveColor(i));
+            curve->SetDrawType(1);
+            curve->SetLineColor(colour);
+            curve->SetSymbolColor(colour);
+            // The derivative of a data set dashes in its colour.
+            curve->SetLineStyle(c == 0 ? 0 : 1);
+            curve->SetSymbol(GetDefaultCurveSymbol(static_cast<std::uint16_t>(i)));
+            curve->Show();
+        }
+        m_columns.push_back(pair);
+    }
+    graph.StoreAxisDefaults();
+}
+
+void CDFTInteractiveResultGraph::Fill(const CDFTReportType& type)
+{
+    const unsigned kinds[2] = {MainKind(type), DerivativeKind(type)};
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        const auto calc = i < type.GetCalcCount() ? type.GetCalc(static_cast<unsigned>(i)) : nullptr;
+        for (int c = 0; c < 2; ++c) {
+            SPair& pair = m_columns[i];
+            if (pair.x[c] == nullptr || pair.y[c] == nullptr)
+                continue;
+            pair.x[c]->Clear();
+            pair.y[c]->Clear();
+            if (!calc || calc->status != CDFTCalc::kOk)
+                continue;
+            CNumVector<double> xs, ys;
+            CDFTReportType::FillDistributionColumns(xs, ys, *calc, kinds[c]);
+            for (std::uint32_t k = 0; k < xs.GetSize() && k < ys.GetSize(); ++k) {
+                pair.x[c]->AppendValue(xs[k]);
+                pair.y[c]->AppendValue(ys[k]);
+            }
+        }
+    }
+}

@@ -1,0 +1,157 @@
+#include "reports/poresize_ui/CDFTModelSpecEdit.h"
+
+#include "platform/ui/QtText.h"
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+
+#include "calc/CDFTModelList.h"
+#include "calc/CDFTModelSpec.h"
+#include "foundation/CUserMessage.h"
+#include "reports/poresize_ui/CModelSpecChangeNotify.h"
+
+namespace {
+
+constexpr int kTextDFT = 3343, kTextClassical = 3342, kTextSlit = 3344, kTextCylinder = 3345;
+constexpr int kTextNoModel = 3352, kTextNoModelFolder = 3351;
+constexpr int kTextModel = 7410, kTextModelType = 7411, kTextGeometry = 7412;
+
+} // namespace
+
+CDFTModelSpecEdit::CDFTModelSpecEdit(const CDFTModelList& list, CDFTModelSpec& specification, QWidget* parent,
+                                     QFormLayout* form, CModelSpecChangeNotify* observer, bool showType,
+                                     bool onlyDF3)
+    : m_list(list), m_spec(specification), m_observer(observer), m_onlyDF3(onlyDF3)
+{
+    if (m_list.GetCount() == 0)
+        CUserMessage::ShowErrorId(kTextNoModelFolder);
+    m_type = new QComboBox(parent);
+    m_type->setObjectName(QStringLiteral("dftModelType"));
+    m_type->addItem(ui::ToQ(CStr(kTextDFT)));
+    m_type->addItem(ui::ToQ(CStr(kTextClassical)));
+    m_type->setCurrentIndex(m_spec.dfttype == kDFTTypeClassical ? 1 : 0);
+    m_typeLabel = new QLabel(ui::ToQ(CStr(kTextModelType)), parent);
+    m_geometry = new QComboBox(parent);
+    m_geometry->setObjectName(QStringLiteral("dftGeometry"));
+    m_geometry->addItem(ui::ToQ(CStr(kTextSlit)));
+    m_geometry->addItem(ui::ToQ(CStr(kTextCylinder)));
+    m_geometry->setCurrentIndex(m_spec.geometry == kDFTCylinder ? 1 : 0);
+    m_geometryLabel = new QLabel(ui::ToQ(CStr(kTextGeometry)), parent);
+    m_model = new QComboBox(parent);
+    m_model->setObjectName(QStringLiteral("dftModel"));
+    m_model->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_model->setMinimumContentsLength(24);
+    if (form != nullptr) {
+        form->addRow(m_typeLabel, m_type);
+        form->addRow(m_geometryLabel, m_geometry);
+        form->addRow(new QLabel(ui::ToQ(CStr(kTextModel)), parent), m_model);
+    }
+    ShowTypeChoice(showType);
+    FillModelChoice();
+    QObject::connect(m_type, qOverload<int>(&QComboBox::activated), m_type, [this](int) { OnKindChanged(); });
+    QObject::connect(m_geometry, qOverload<int>(&QComboBox::activated), m_geometry, [this](int) { OnKindChanged(); });
+    QObject::connect(m_model, qOverload<int>(&QComboBox::activated), m_model,
+                     [this](int position) { OnModelSelected(position); });
+    m_spec.SetEditor(this);
+}
+
+CDFTModelSpecEdit::~CDFTModelSpecEdit()
+{
+    if (m_spec.GetEditor() == this)
+        m_spec.SetEditor(nullptr);
+}
+
+void CDFTModelSpecEdit::SetModelFilter(int code, double bathTemperature, const CStr& gas)
+{
+    if (code != 8)
+        m_bathFilter = bathTemperature;
+    m_gasFilter = gas;
+    FillModelChoice();
+}
+
+void CDFTModelSpecEdit::ShowTypeChoice(bool show)
+{
+    if (m_type)
+        m_type->setVisible(show);
+    if (m_typeLabel)
+        m_typeLabel->setVisible(show);
+}
+
+void CDFTModelSpecEdit::ShowGeometryChoice(bool show)
+{
+    if (m_geometry)
+        m_geometry->setVisible(show);
+    if (m_geometryLabel)
+        m_geometryLabel->setVisible(show);
+}
+
+void CDFTModelSpecEdit::EnableChoices(bool on)
+{
+    if (m_geometry)
+        m_geometry->setEnabled(on);
+    if (m_model)
+        m_model->setEnabled(on);
+}
+
+void CDFTModelSpecEdit::FillModelChoice()
+{
+    if (!m_model)
+        return;
+    m_filling = true;
+    m_model->clear();
+    const int selected = m_list.FindLast(m_spec);
+    for (std::size_t i : m_list.OfferedEntries(m_spec, m_onlyDF3, m_bathFilter, m_gasFilter)) {
+        m_model->addItem(ui::ToQ(m_list.GetAt(i).identifier), static_cast<int>(i));
+        if (static_cast<int>(i) == selected)
+            m_model->setCurrentIndex(m_model->count() - 1);
+    }
+    if (m_model->count() == 0) {
+        // Nothing suits: say so; the specification keeps its model.
+        m_model->addItem(ui::ToQ(CStr(kTextNoModel)), -1);
+        m_model->setCurrentIndex(0);
+    } else if (selected < 0 || m_model->findData(selected) < 0) {
+        m_model->setCurrentIndex(-1);
+    }
+    m_filling = false;
+}
+
+void CDFTModelSpecEdit::OnModelSelected(int argument)
+{
+    if (m_filling || !m_model)
+        return;
+    const int position = m_model->currentIndex();
+    if (position < 0) {
+        m_spec.identifier = CStr();
+    } else {
+        // Every entry of that kind and name (the last one wins); the "no
+        // matching model" line names none and changes nothing.
+        const int entry = m_model->itemData(position).toInt();
+        const CStr chosen = entry >= 0 && static_cast<std::size_t>(entry) < m_list.GetCount()
+                                ? m_list.GetAt(static_cast<std::size_t>(entry)).identifier
+                                : CStr();
+        for (std::size_t i = 0; i < m_list.GetCount() && !chosen.IsEmpty(); ++i) {
+            const CDFTModelSpec& candidate = m_list.GetAt(i);
+            if (!candidate.SameKind(m_spec) || !candidate.identifier.Equals(chosen))
+                continue;
+            m_spec.gas = candidate.gas;
+            m_spec.identifier = candidate.identifier;
+            m_spec.type = candidate.type;
+            m_spec.description = candidate.description;
+            m_spec.bathTemperature = candidate.bathTemperature;
+        }
+    }
+    if (m_observer != nullptr)
+        m_observer->NotifyModelChanged(argument);
+}
+
+void CDFTModelSpecEdit::OnKindChanged()
+{
+    if (m_type && !m_type->isHidden() && m_type->currentIndex() >= 0)
+        m_spec.dfttype = m_type->currentIndex() == 1 ? kDFTTypeClassical : kDFTTypeDFT;
+    if (m_geometry && m_geometry->currentIndex() >= 0)
+        m_spec.geometry = m_geometry->currentIndex() == 1 ? kDFTCylinder : kDFTSlit;
+    // A model of the old kind is not offered: no selection, the model is
+    // forgotten until the user picks one of the new kind.
+    FillModelChoice();
+    OnModelSelected(0);
+}

@@ -1,0 +1,259 @@
+#include "reports/poresize_ui/CDFTReportEditor.h"
+
+#include "platform/ui/QtText.h"
+#include <QFormLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "calc/CDFTModelList.h"
+#include "datafiles/CFileSubsystem.h"
+#include "foundation/CFormat.h"
+#include "forms/CFileSelector.h"
+#include "reports/framework/GAD.h"
+#include "reports/poresize/CDFTReportType.h"
+#include "reports/poresize_ui/CDFTModelSpecEdit.h"
+#include "reports/poresize_ui/CDFTRegularizationEdit.h"
+#include "reports/poresize_ui/CColumnChoiceDialog.h"
+
+namespace {
+
+constexpr int kTextReports = 3067;
+constexpr int kTextDualModel = 7413;
+constexpr int kTextEditButton = 2164;
+constexpr int kTextDualSample = 7414, kTextDualNone = 3590, kTextDualUnreadable = 7389;
+constexpr int kTextBrowse = 2840, kTextSelectSample = 1613;
+constexpr std::int32_t kSampleFileKindForDual = 1;
+
+} // namespace
+
+CDFTReportEditor::CDFTReportEditor(CDFTReportType& type, QWidget* parent) : QWidget(parent), m_type(type)
+{
+    setObjectName(QStringLiteral("dftReportEditor"));
+    auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    auto* title = new QLabel(ui::ToQ(type.GetReportNameText()), this);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    form->addRow(title);
+    // The dual-model report fits two models of the porosity category: no
+    // category choice, and only the newer ".DF3" files carry what it needs.
+    const bool dual = type.IsDualModel();
+    m_model = std::make_unique<CDFTModelSpecEdit>(CDFTModelList::Instance(), type.modelSpec, this, form, this,
+                                                  type.IsPorosityModel(), dual);
+    if (dual) {
+        form->addRow(new QLabel(ui::ToQ(CStr(kTextDualModel)), this));
+        m_secondModel = std::make_unique<CDFTModelSpecEdit>(CDFTModelList::Instance(), type.dualModelSpec, this,
+                                                            form, this, true, true);
+        m_dualLabel = new QLabel(this);
+        m_dualLabel->setObjectName(QStringLiteral("dftDualSample"));
+        m_dualLabel->setWordWrap(true);
+        form->addRow(new QLabel(ui::ToQ(CStr(kTextDualSample)), this), m_dualLabel);
+        auto* row = new QHBoxLayout;
+        m_dualBrowse = new QPushButton(ui::ToQ(CStr(kTextBrowse)), this);
+        m_dualClear = new QPushButton(ui::ToQ(CStr(kTextDualNone)), this);
+        row->addWidget(m_dualBrowse);
+        row->addWidget(m_dualClear);
+        form->addRow(row);
+        connect(m_dualBrowse, &QPushButton::clicked, this, [this] { BrowseDualSample(); });
+        connect(m_dualClear, &QPushButton::clicked, this, [this] { SetDualSample(CStr()); });
+        ShowDualSample();
+    }
+    m_regularization = std::make_unique<CDFTRegularizationEdit>(type.regularization, this, form, this,
+                                                                type.IsPorosityModel());
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("dftSubReports"));
+    m_list->setMinimumHeight(120);
+    form->addRow(new QLabel(ui::ToQ(CStr(kTextReports)), this));
+    form->addRow(m_list);
+    m_optionsButton = new QPushButton(ui::ToQ(CStr(kTextEditButton)), this);
+    m_optionsButton->setObjectName(QStringLiteral("dftItemOptions"));
+    form->addRow(m_optionsButton);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(form);
+    outer->addStretch(1);
+    FillSubReportList();
+    connect(m_list, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { OnItemChanged(item); });
+    connect(m_list, &QListWidget::currentRowChanged, this, [this](int) { UpdateOptionsButton(); });
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { OpenSelectedOptions(); });
+    connect(m_optionsButton, &QPushButton::clicked, this, [this] { OpenSelectedOptions(); });
+    UpdateOptionsButton();
+    if (CFileSubsystem* files = GetFileSubsystem(); files != nullptr && files->IsRestricted())
+        DisableAllFields();
+}
+
+CDFTReportEditor::~CDFTReportEditor() = default;
+
+void CDFTReportEditor::SetSampleFilter(int code, double bathTemperature, const CStr& gas)
+{
+    if (m_model)
+        m_model->SetModelFilter(code, bathTemperature, gas);
+}
+
+void CDFTReportEditor::FillSubReportList()
+{
+    if (m_list == nullptr)
+        return;
+    m_filling = true;
+    const int selected = std::max(m_list->currentRow(), 0);
+    m_list->clear();
+    for (std::size_t i = 0; i < m_type.items.size(); ++i) {
+        auto* line = new QListWidgetItem(ui::ToQ(m_type.ItemName(m_type.items[i])), m_list);
+        line->setData(Qt::UserRole, static_cast<int>(i));
+        line->setFlags(line->flags() | Qt::ItemIsUserCheckable);
+        line->setCheckState(m_type.items[i].selected != 0 ? Qt::Checked : Qt::Unchecked);
+    }
+    if (m_list->count() > 0)
+        m_list->setCurrentRow(std::min(selected, m_list->count() - 1));
+    m_filling = false;
+}
+
+void CDFTReportEditor::OnItemChanged(QListWidgetItem* item)
+{
+    if (m_filling || item == nullptr)
+        return;
+    const int i = item->data(Qt::UserRole).toInt();
+    if (i < 0 || static_cast<std::size_t>(i) >= m_type.items.size())
+        return;
+    const std::uint16_t on = item->checkState() == Qt::Checked ? 1 : 0;
+    if (m_type.items[static_cast<std::size_t>(i)].selected == on)
+        return;
+    m_type.items[static_cast<std::size_t>(i)].selected = on;
+    Modified();
+}
+
+bool CDFTReportEditor::ShowDualSample()
+{
+    if (m_dualLabel == nullptr)
+        return false;
+    std::unique_ptr<IReportSample> sample = m_type.LoadDualSample();
+    if (sample) {
+        m_dualLabel->setText(ui::ToQ(sample->GetIdentificationText()));
+        if (m_secondModel) {
+            GAD set(sample.get());
+            sample->BuildDataSet(set);
+            m_secondModel->SetModelFilter(0, set.GetAnalysisTemperature(), set.GetAdsorptiveName());
+        }
+    } else if (m_type.dualSamplePath.IsEmpty()) {
+        m_dualLabel->setText(ui::ToQ(CStr(kTextDualNone)));
+    } else {
+        m_dualLabel->setText(ui::ToQ(CStr(FormatFromResource(kTextDualUnreadable) % m_type.dualSamplePath)));
+    }
+    const bool loaded = sample != nullptr;
+    if (m_secondModel)
+        m_secondModel->EnableForSample(loaded);
+    if (m_dualClear != nullptr)
+        m_dualClear->setEnabled(!m_type.dualSamplePath.IsEmpty());
+    return loaded;
+}
+
+void CDFTReportEditor::SetDualSample(const CStr& path)
+{
+    if (!m_type.IsDualModel())
+        return;
+    m_type.dualSamplePath = path;
+    ShowDualSample();
+    Modified();
+    NotifyModelChanged(0);
+}
+
+bool CDFTReportEditor::BrowseDualSample()
+{
+    CStr chosen;
+    if (chooseDualSample) {
+        chosen = chooseDualSample();
+    } else {
+        SFileSelectParams params(3);
+        params.title = CStr(kTextSelectSample);
+        params.mustExist = true;
+        CFileSpec start;
+        CFileSelectorInfo* info = nullptr;
+        if (CFileSubsystem* files = GetFileSubsystem()) {
+            info = &files->GetSelectorInfo(kSampleFileKindForDual);
+            start = CFileSpec(info->GetFolder() + u"/*.SMP"_s);
+        }
+        CFileSelector selector(params, start, info);
+        selector.AddFileTypeFilter(kSampleFileKindForDual);
+        if (selector.Run() && !selector.GetResults().empty())
+            chosen = selector.GetResults().front();
+    }
+    if (chosen.IsEmpty())
+        return false;
+    SetDualSample(chosen);
+    return true;
+}
+
+void CDFTReportEditor::UpdateOptionsButton()
+{
+    if (m_optionsButton == nullptr || m_list == nullptr)
+        return;
+    const int row = m_list->currentRow();
+    const bool own = row >= 0 && static_cast<std::size_t>(row) < m_type.items.size() && m_type.IsPorosityModel() &&
+                     m_type.items[static_cast<std::size_t>(row)].kind == SDFTItem::kResultTable;
+    m_optionsButton->setEnabled(own && m_list->isEnabled());
+}
+
+bool CDFTReportEditor::OpenSelectedOptions()
+{
+    if (m_optionsButton == nullptr || !m_optionsButton->isEnabled())
+        return false;
+    const int row = m_list->currentRow();
+    if (row < 0 || static_cast<std::size_t>(row) >= m_type.items.size())
+        return false;
+    if (!CColumnChoiceDialog::Edit(m_type.poreColumns, m_type.ItemName(m_type.items[static_cast<std::size_t>(row)]),
+                                  this, runColumnsDialog))
+        return false;
+    Modified();
+    return true;
+}
+
+void CDFTReportEditor::DisableAllFields()
+{
+    for (QWidget* child : findChildren<QWidget*>())
+        child->setEnabled(false);
+}
+
+void CDFTReportEditor::Modified()
+{
+    if (onModified)
+        onModified();
+}
+
+int CDFTReportEditor::NotifyModelChanged(int argument)
+{
+    (void)argument;
+    m_type.ResetCalculations();
+    Modified();
+    ModelChanged();
+    return 1;
+}
+
+int CDFTReportEditor::NotifyParameterChanged(int argument)
+{
+    (void)argument;
+    m_type.PopLastScan();
+    Modified();
+    ParameterChanged();
+    return 1;
+}
+
+void CDFTReportEditor::ModelChanged()
+{
+    if (m_hooks != nullptr)
+        m_hooks->ModelChanged();
+}
+
+void CDFTReportEditor::ParameterChanged()
+{
+    if (m_hooks != nullptr)
+        m_hooks->ParameterChanged();
+}
+
+void CDFTReportEditor::SelectionChanged()
+{
+    Modified();
+    if (m_hooks != nullptr)
+        m_hooks->SelectionChanged();
+}

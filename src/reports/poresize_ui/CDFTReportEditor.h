@@ -1,0 +1,96 @@
+#pragma once
+// CDFTReportEditor: the options form of the DFT report types (pore size,
+// surface energy, dual model). The model chooser, the regularization
+// choice and the list of the report's output items, each with a check mark
+// that switches it on or off. Every field edits the report type's options
+// in place; a new model, a toggled smoothing flag or a new user
+// regularization value makes the report's stored calculations stale and
+// drops them (all, or only the user value's scan entry), so a report or the
+// interactive editor computes them again.
+//
+// The interactive editor holds one as its form and receives the hooks
+// (SetHooks): model change, new user value, another selected entry.
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "foundation/CStr.h"
+#include "reports/poresize_ui/CModelSpecChangeNotify.h"
+
+class CDFTModelSpecEdit;
+class CDFTRegularizationEdit;
+class CDFTReportType;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class CColumnChoiceDialog;
+
+class CDFTReportEditor : public QWidget, public CModelSpecChangeNotify {
+public:
+    CDFTReportEditor(CDFTReportType& type, QWidget* parent = nullptr);
+    ~CDFTReportEditor() override;
+
+    // The sample's filter for the model chooser (status code, analysis
+    // bath temperature in K, adsorptive name).
+    void SetSampleFilter(int code, double bathTemperature, const CStr& gas);
+    void FillSubReportList();
+    // Receives ModelChanged, ParameterChanged and SelectionChanged (null: none).
+    void SetHooks(CModelSpecChangeNotify* hooks) { m_hooks = hooks; }
+    // Told after every change of the options (the view marks itself modified).
+    std::function<void()> onModified;
+    // Disables every field (a restricted user).
+    void DisableAllFields();
+    // The options button is enabled for an output item with options of its
+    // own (the pore table's columns).
+    void UpdateOptionsButton();
+    // Opens the selected item's options; false when it has none or the
+    // user cancelled.
+    bool OpenSelectedOptions();
+    // How the column dialog runs (tests answer it; default: modal).
+    std::function<int(CColumnChoiceDialog&)> runColumnsDialog;
+    QPushButton* GetOptionsButton() const { return m_optionsButton; }
+
+    // ---- the dual sample (dual-model report)
+    // Stores the path (empty: none), shows the sample's identification (or
+    // "none", or that the file could not be opened), filters the second
+    // model chooser by the sample, and drops the calculations.
+    void SetDualSample(const CStr& path);
+    // Browse: the user picks a sample file (empty: cancelled).
+    std::function<CStr()> chooseDualSample;
+    bool BrowseDualSample();
+    QLabel* GetDualSampleLabel() const { return m_dualLabel; }
+    QPushButton* GetDualClearButton() const { return m_dualClear; }
+
+    int NotifyModelChanged(int argument) override;
+    int NotifyParameterChanged(int argument) override;
+    void ModelChanged() override;
+    void ParameterChanged() override;
+    void SelectionChanged() override;
+
+    CDFTReportType& GetReportType() const { return m_type; }
+    CDFTModelSpecEdit* GetModelChooser() const { return m_model.get(); }
+    CDFTModelSpecEdit* GetSecondModelChooser() const { return m_secondModel.get(); }
+    CDFTRegularizationEdit* GetRegularizationEdit() const { return m_regularization.get(); }
+    QListWidget* GetSubReportList() const { return m_list; }
+
+private:
+    void OnItemChanged(QListWidgetItem* item);
+    // Shows the dual sample and enables its fields; true when it loads.
+    bool ShowDualSample();
+    void Modified();
+
+    CDFTReportType& m_type;
+    CModelSpecChangeNotify* m_hooks = nullptr;
+    QListWidget* m_list = nullptr;
+    QPushButton* m_optionsButton = nullptr;
+    QLabel* m_dualLabel = nullptr;
+    QPushButton* m_dualBrowse = nullptr;
+    QPushButton* m_dualClear = nullptr;
+    std::unique_ptr<CDFTRegularizationEdit> m_regularization;
+    std::unique_ptr<CDFTModelSpecEdit> m_secondModel;
+    std::unique_ptr<CDFTModelSpecEdit> m_model;
+    bool m_filling = false;
+};

@@ -1,0 +1,174 @@
+#include "reports/poresize_ui/CDubininInteractiveEditor.h"
+
+#include <QResizeEvent>
+
+#include <algorithm>
+
+#include "foundation/CFormat.h"
+#include "reports/framework/CDataSetColumn.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CurveStyles.h"
+#include "reports/framework/GAD.h"
+#include "reports/framework/ReportTableBuilders.h"
+#include "reports/poresize/CDubininOptionRules.h"
+#include "reports/poresize/CDubininReportType.h"
+#include "reports/poresize_ui/CDubininReportEditor.h"
+
+namespace {
+
+constexpr std::uint32_t kDubXAxis = 1, kDubYAxis = 2;
+
+CStr DubNumberText(double v, int decimals)
+{
+    return CStr::FromUtf8(QString::number(v, 'f', decimals).toStdString());
+}
+
+CStr DubXTitle(double exponent) { return CStr(FormatFromResource(5746) % CStr(u"Po/P") % exponent); }
+
+} // namespace
+
+CDubininInteractiveEditor::CDubininInteractiveEditor(CDubininReportType* type, CIsothermReportType* isotherm,
+                                                     std::shared_ptr<GADList> dataSets, int editor,
+                                                     QWidget* parent)
+    : QWidget(parent), CInteractiveReport(type, isotherm, dataSets, this, this), m_type(type),
+      m_editor(editor == 1 ? 1 : 0)
+{
+    setWindowTitle(QString::fromStdU16String(std::u16string(type->GetDisplayText(static_cast<unsigned>(m_editor)).Str())));
+    m_form = new CDubininReportEditor(*type, this);
+    m_form->setGeometry(0, 0, kFormWidth, kFormHeight);
+    if (m_editor == 0)
+        m_form->HideExponent();
+    m_form->onModified = [this] { SetModified(); };
+    // A range typed in the form moves the pane's band too.
+    m_form->onRecalculate = [this] {
+        Redraw();
+        UpdateRangePane();
+    };
+    GetLayout().SetTemplateSize(kFormWidth, kFormHeight);
+    type->DoInitReport(*dataSets, type->GetUsedSampleCount(*dataSets));
+    CreateTablePane(2, 0.5, type->GetDisplayText(static_cast<unsigned>(m_editor)));
+    CreateRangeGraphPane(0, m_editor == 0);
+    m_built = true;
+    const SInteractiveSize size =
+        GetWindowSize() != nullptr ? GetWindowSize()->GetInitialSize() : CInteractiveSize::kReportDefaultSize;
+    resize(size.cx, size.cy);
+    UpdateRangePane();
+    Initialize(true);
+}
+
+CDubininInteractiveEditor::~CDubininInteractiveEditor() { delete m_form.data(); }
+
+void CDubininInteractiveEditor::Redraw()
+{
+    GADList& sets = GetDataSets();
+    m_type->DoInitReport(sets, m_type->GetUsedSampleCount(sets));
+    CInteractiveReport::Redraw();
+    if (m_editor == 1 && m_built)
+        UpdateRangePane();
+}
+
+void CDubininInteractiveEditor::InitPaneGraph(int pane, CReportModel& model, CReportGraphData& graph)
+{
+    if (pane != 0)
+        return;
+    graph.SetName(m_type->GetDisplayText(static_cast<unsigned>(m_editor)));
+    graph.SetTitle(CStr(m_editor == 0 ? 5744 : 5745));
+    graph.AddAxis(CRSGraphAxisData::kBottom, kDubXAxis, DubXTitle(2.0));
+    graph.AddAxis(CRSGraphAxisData::kLeft, kDubYAxis, CStr(5747));
+    m_columns.clear();
+    GADList& sets = GetDataSets();
+    const unsigned n = std::min<unsigned>(m_type->GetUsedSampleCount(sets), CDubininReportType::kMaxDataSets);
+    for (unsigned i = 0; i < n && i < sets.GetCount(); ++i) {
+        CDataSetColumn* x = model.AddDataSetColumn()->element.get();
+        CDataSetColumn* y = model.AddDataSetColumn()->element.get();
+        const GAD* set = sets.GetAt(i);
+        CRSGraphCurveData* curve =
+            graph.AddCurve(set != nullptr ? set->FormatLabel() : CStr(), x, kDubXAxis, y, kDubYAxis);
+        if (curve != nullptr) {
+            const auto colour = static_cast<std::int32_t>(GetDefaultCurveColor(i));
+            curve->SetDrawType(2);
+            curve->SetLineColor(colour);
+            curve->SetSymbolColor(colour);
+            curve->SetSymbol(GetDefaultCurveSymbol(static_cast<std::uint16_t>(i)));
+            curve->Show();
+        }
+        m_columns.emplace_back(x, y);
+    }
+}
+
+void CDubininInteractiveEditor::FillPaneGraph(int pane, CReportGraphData& graph)
+{
+    if (pane != 0)
+        return;
+    const SDubininResult* first = m_type->GetResult(0);
+    if (CRSGraphAxisData* x = graph.FindAxis(kDubXAxis))
+        x->title = DubXTitle(m_editor == 1 && first != nullptr && first->daExponent > 0 ? first->daExponent : 2.0);
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        auto [x, y] = m_columns[i];
+        x->Clear();
+        y->Clear();
+        const SDubininResult* r = m_type->GetResult(static_cast<unsigned>(i));
+        if (r == nullptr)
+            continue;
+        const std::vector<double>& xs = m_editor == 0 ? r->drX : r->daX;
+        for (std::size_t k = 0; k < xs.size() && k < r->logQuantity.size(); ++k) {
+            x->AppendValue(xs[k]);
+            y->AppendValue(r->logQuantity[k]);
+        }
+    }
+}
+
+void CDubininInteractiveEditor::FillTable(CReportOptionsTable& table)
+{
+    const SDubininResult* r = m_type->GetResult(0);
+    if (r == nullptr || m_type->HasFailed(0)) {
+        table.AddRow(CStr(), CStr(5754));
+        return;
+    }
+    if (m_editor == 0) {
+        table.AddRow(5713u, DubNumberText(r->drVolume, 4) + CStr(u" cm³/g"));
+        table.AddRow(5707u, DubNumberText(r->drSurfaceArea, 4) + CStr(u" m²/g"));
+        table.AddRow(5712u, DubNumberText(r->drEnergy, 4) + CStr(u" kJ/mol"));
+        table.AddRow(5725u, DubNumberText(r->drCapacity, 4) + CStr(u" cm³/g STP"));
+        table.AddRow(5714u, DubNumberText(r->drSlope, 6));
+        table.AddRow(5715u, DubNumberText(r->drIntercept, 6));
+        table.AddRow(5716u, DubNumberText(r->drCorrelation, 6));
+    } else {
+        table.AddRow(5730u, DubNumberText(r->daExponent, 4));
+        table.AddRow(5713u, DubNumberText(r->daVolume, 4) + CStr(u" cm³/g"));
+        table.AddRow(5707u, DubNumberText(r->daSurfaceArea, 4) + CStr(u" m²/g"));
+        table.AddRow(5712u, DubNumberText(r->daEnergy, 4) + CStr(u" kJ/mol"));
+        table.AddRow(5711u, DubNumberText(r->daModeWidth, 4) + CStr(u" Å"));
+        table.AddRow(5708u, DubNumberText(r->daAverageWidth, 4) + CStr(u" Å"));
+        table.AddRow(5716u, DubNumberText(r->daCorrelation, 6));
+    }
+}
+
+void CDubininInteractiveEditor::OnPaneRangeChanged(int pane, double lower, double upper)
+{
+    if (pane != 0)
+        return;
+    CDubininOptionRules::ApplyPaneRange(*m_type, m_editor, lower, upper);
+    if (m_form)
+        m_form->UpdateFields();
+    SetModified();
+    Redraw();
+}
+
+void CDubininInteractiveEditor::UpdateRangePane()
+{
+    const auto [lower, upper] = CDubininOptionRules::PaneRange(*m_type, m_editor);
+    SetPaneRange(0, lower, upper);
+}
+
+void CDubininInteractiveEditor::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    OnFrameResized(width(), height());
+    LayoutPanes(width(), height());
+    if (m_form) {
+        const SInteractiveSplit split = GetLayout().Preview(width(), height());
+        m_form->resize(split.width - split.x, std::max(split.y - m_form->y(), 120));
+    }
+}

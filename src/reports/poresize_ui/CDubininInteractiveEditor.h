@@ -1,0 +1,53 @@
+#pragma once
+// CDubininInteractiveEditor: the interactive editors of the Dubinin report,
+// editor 0 for the Radushkevich fit and 1 for the Astakhov fit. The options
+// form sits top right; the transform plot (log of the quantity adsorbed
+// against (log10(Po/P))^n, one curve per used data set) top left, on which
+// the user drags the fit range; the fit's results bottom left; the
+// isotherm bottom right. Every change recalculates the report and redraws.
+// The Radushkevich editor follows the drag live; the Astakhov editor waits
+// for the release, because its plot's x axis moves with the fitted exponent
+// (its range pane is placed again after every calculation).
+
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
+
+#include "reports/editors_ui/CInteractiveReport.h"
+#include "reports/poresize_ui/CDubininReportEditor.h"
+
+class CDataSetColumn;
+class CDubininReportEditor;
+class CDubininReportType;
+
+class CDubininInteractiveEditor : public QWidget, public CInteractiveReport {
+public:
+    CDubininInteractiveEditor(CDubininReportType* type, CIsothermReportType* isotherm,
+                              std::shared_ptr<GADList> dataSets, int editor, QWidget* parent = nullptr);
+    ~CDubininInteractiveEditor() override;
+
+    void Redraw() override;
+    void InitPaneGraph(int pane, CReportModel& model, CReportGraphData& graph) override;
+    void FillPaneGraph(int pane, CReportGraphData& graph) override;
+    void FillTable(CReportOptionsTable& table) override;
+    void OnPaneRangeChanged(int pane, double lower, double upper) override;
+    // Pane 0's range from the editor's fit range.
+    void UpdateRangePane();
+
+    int GetEditorNumber() const { return m_editor; }
+    CDubininReportEditor* GetForm() const { return m_form; }
+
+    static constexpr int kFormWidth = 440;
+    static constexpr int kFormHeight = 430;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    CDubininReportType* m_type;
+    int m_editor;
+    QPointer<CDubininReportEditor> m_form;
+    std::vector<std::pair<CDataSetColumn*, CDataSetColumn*>> m_columns;
+    bool m_built = false;
+};

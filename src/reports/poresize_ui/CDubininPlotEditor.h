@@ -1,0 +1,48 @@
+#pragma once
+// CDubininPlotEditor: the axes of one of the Dubinin report's plots, the
+// transformed isotherm (log of the quantity against (log10(Po/P))^n) or
+// the Astakhov pore-size plot (which also chooses its two curve displays;
+// one stays on). Automatic axes, or minimum and maximum within the plot's
+// limits; a minimum above its maximum is refused with field error 5 where
+// the pair is tied (both y pairs, the pore-size plot's x pair; the
+// transformed isotherm's x axis may run reversed). Values in the plot's
+// own units: the abscissa and log values have none; the pore-size plot's x
+// is in angstrom. Edits go into the record at once.
+
+#include <QWidget>
+
+#include <functional>
+
+class CPlotData;
+class QCheckBox;
+class QLineEdit;
+
+class CDubininPlotEditor : public QWidget {
+public:
+    CDubininPlotEditor(CPlotData& plot, bool poreSize, QWidget* parent = nullptr);
+
+    std::function<void()> onModified;
+    void UpdateFields();
+    // 0 min x, 1 max x, 2 min y, 3 max y.
+    QLineEdit* GetBoundField(int i) const { return i >= 0 && i < 4 ? m_bounds[i] : nullptr; }
+    QCheckBox* GetFirstDisplay() const { return m_first; }
+    QCheckBox* GetSecondDisplay() const { return m_second; }
+    QCheckBox* GetXAuto() const { return m_xAuto; }
+    QCheckBox* GetYAuto() const { return m_yAuto; }
+    void OnBoundEdited(int i);
+    bool IsPoreSizePlot() const { return m_poreSize; }
+
+private:
+    void Changed();
+    void UpdateEnabling();
+
+    CPlotData& m_plot;
+    bool m_poreSize;
+    QCheckBox* m_first = nullptr;
+    QCheckBox* m_second = nullptr;
+    QCheckBox* m_overlays = nullptr;
+    QCheckBox* m_xAuto = nullptr;
+    QCheckBox* m_yAuto = nullptr;
+    QLineEdit* m_bounds[4] = {nullptr, nullptr, nullptr, nullptr};
+    bool m_filling = false;
+};

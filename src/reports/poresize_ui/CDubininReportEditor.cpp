@@ -1,0 +1,248 @@
+#include "reports/poresize_ui/CDubininReportEditor.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "datafiles/CFileSubsystem.h"
+#include "platform/ui/QtText.h"
+#include "reports/poresize/CDubininOptionRules.h"
+#include "reports/poresize/CDubininReportType.h"
+#include "reports/poresize_ui/CColumnChoiceDialog.h"
+#include "reports/poresize_ui/CDubininPlotEditor.h"
+
+namespace {
+
+constexpr int kTextDubRadushkevich = 8790, kTextDubAstakhov = 8789;
+constexpr int kTextDubSearch = 5720, kTextDubExponent = 5730;
+constexpr int kTextDubDRRange = 5726, kTextDubDARange = 5727;
+constexpr int kDubOutputTexts[3] = {5630, 5631, 5632};
+const char* const kDubErrorStyle = "QLineEdit { background: #ffd0d0; }";
+
+QString DubNumber(double v, int decimals) { return QLocale::c().toString(v, 'f', decimals); }
+
+// The label text without its closing colon (a check box caption).
+QString DubCaption(int text)
+{
+    QString s = ui::ToQ(CStr(text)).trimmed();
+    if (s.endsWith(QLatin1Char(':')))
+        s.chop(1);
+    return s;
+}
+
+void DubMarkError(QLineEdit* field, bool error)
+{
+    field->setStyleSheet(error ? QString::fromLatin1(kDubErrorStyle) : QString());
+    field->setProperty("fieldError", error ? 5 : 0);
+}
+
+} // namespace
+
+CDubininReportEditor::CDubininReportEditor(CDubininReportType& type, QWidget* parent) : QWidget(parent), m_type(type)
+{
+    setObjectName(QStringLiteral("dubininReportEditor"));
+    auto* form = new QFormLayout;
+    auto* title = new QLabel(ui::ToQ(type.GetDisplayName()), this);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    form->addRow(title);
+    m_radushkevich = new QCheckBox(ui::ToQ(CStr(kTextDubRadushkevich)), this);
+    m_astakhov = new QCheckBox(ui::ToQ(CStr(kTextDubAstakhov)), this);
+    m_search = new QCheckBox(DubCaption(kTextDubSearch), this);
+    m_exponent = new QLineEdit(this);
+    m_exponentLabel = new QLabel(ui::ToQ(CStr(kTextDubExponent)), this);
+    form->addRow(m_radushkevich);
+    form->addRow(m_astakhov);
+    form->addRow(m_search);
+    form->addRow(m_exponentLabel, m_exponent);
+    for (int i = 0; i < 4; ++i)
+        m_range[i] = new QLineEdit(this);
+    auto rangeRow = [&](int text, QLineEdit* low, QLineEdit* high) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(low);
+        row->addWidget(new QLabel(QStringLiteral("–"), this));
+        row->addWidget(high);
+        form->addRow(new QLabel(ui::ToQ(CStr(text)), this));
+        form->addRow(row);
+    };
+    rangeRow(kTextDubDRRange, m_range[0], m_range[1]);
+    rangeRow(kTextDubDARange, m_range[2], m_range[3]);
+    m_outputs = new QListWidget(this);
+    m_outputs->setMinimumHeight(70);
+    form->addRow(m_outputs);
+    m_outputButton = new QPushButton(ui::ToQ(CStr(2164)), this);
+    form->addRow(m_outputButton);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(form);
+    outer->addStretch(1);
+
+    UpdateFields();
+    connect(m_radushkevich, &QCheckBox::toggled, this, [this](bool on) { OnMethodToggled(false, on); });
+    connect(m_astakhov, &QCheckBox::toggled, this, [this](bool on) { OnMethodToggled(true, on); });
+    connect(m_search, &QCheckBox::toggled, this, [this](bool on) {
+        if (m_filling)
+            return;
+        m_type.methodSwitches[eDubSearchExponent] = on ? 1 : 0;
+        UpdateEnabling();
+        Changed(true);
+    });
+    // The exponent is stored on every commit, even with its text unchanged.
+    connect(m_exponent, &QLineEdit::editingFinished, this, [this] { OnExponentEdited(); });
+    connect(m_range[0], &QLineEdit::editingFinished, this, [this] { OnRangeEdited(false, m_range[0]); });
+    connect(m_range[1], &QLineEdit::editingFinished, this, [this] { OnRangeEdited(false, m_range[1]); });
+    connect(m_range[2], &QLineEdit::editingFinished, this, [this] { OnRangeEdited(true, m_range[2]); });
+    connect(m_range[3], &QLineEdit::editingFinished, this, [this] { OnRangeEdited(true, m_range[3]); });
+    connect(m_outputs, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        if (m_filling || item == nullptr)
+            return;
+        const unsigned entry = item->data(Qt::UserRole).toUInt();
+        if (entry < 3) {
+            m_type.reportSwitches[entry] = item->checkState() == Qt::Checked ? 1 : 0;
+            Changed(false);
+        }
+    });
+    connect(m_outputs, &QListWidget::currentRowChanged, this, [this](int) { UpdateOutputButton(); });
+    connect(m_outputs, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { OpenSelectedOutput(); });
+    connect(m_outputButton, &QPushButton::clicked, this, [this] { OpenSelectedOutput(); });
+    UpdateOutputButton();
+    if (const CFileSubsystem* files = GetFileSubsystem(); files != nullptr && files->IsRestricted())
+        for (QWidget* child : findChildren<QWidget*>())
+            child->setEnabled(false);
+}
+
+void CDubininReportEditor::UpdateFields()
+{
+    m_filling = true;
+    m_radushkevich->setChecked(m_type.methodSwitches[eDubRadushkevich] != 0);
+    m_astakhov->setChecked(m_type.methodSwitches[eDubAstakhov] != 0);
+    m_search->setChecked(m_type.methodSwitches[eDubSearchExponent] != 0);
+    m_exponent->setText(DubNumber(m_type.fixedExponent, 4));
+    const double values[4] = {m_type.drLower, m_type.drUpper, m_type.daLower, m_type.daUpper};
+    for (int i = 0; i < 4; ++i) {
+        m_range[i]->setText(DubNumber(values[i], 6));
+        DubMarkError(m_range[i], false);
+    }
+    DubMarkError(m_exponent, false);
+    m_filling = false;
+    UpdateEnabling();
+    FillOutputList();
+}
+
+void CDubininReportEditor::HideExponent()
+{
+    m_search->hide();
+    m_exponent->hide();
+    m_exponentLabel->hide();
+}
+
+void CDubininReportEditor::UpdateEnabling()
+{
+    const bool astakhov = m_type.methodSwitches[eDubAstakhov] != 0;
+    m_search->setEnabled(astakhov);
+    m_exponent->setEnabled(CDubininOptionRules::ExponentEditable(m_type));
+    m_range[2]->setEnabled(astakhov);
+    m_range[3]->setEnabled(astakhov);
+    const bool radushkevich = m_type.methodSwitches[eDubRadushkevich] != 0;
+    m_range[0]->setEnabled(radushkevich);
+    m_range[1]->setEnabled(radushkevich);
+}
+
+void CDubininReportEditor::FillOutputList()
+{
+    m_filling = true;
+    m_outputs->clear();
+    for (unsigned entry : CDubininOptionRules::OutputEntries(m_type)) {
+        auto* line = new QListWidgetItem(ui::ToQ(CStr(kDubOutputTexts[entry])), m_outputs);
+        line->setData(Qt::UserRole, entry);
+        line->setFlags(line->flags() | Qt::ItemIsUserCheckable);
+        line->setCheckState(m_type.reportSwitches[entry] != 0 ? Qt::Checked : Qt::Unchecked);
+    }
+    m_filling = false;
+}
+
+void CDubininReportEditor::OnMethodToggled(bool astakhov, bool on)
+{
+    if (m_filling)
+        return;
+    CDubininOptionRules::SetMethod(m_type, astakhov, on);
+    UpdateFields();
+    Changed(true);
+}
+
+void CDubininReportEditor::OnExponentEdited()
+{
+    bool ok = false;
+    const double value = QLocale::c().toDouble(m_exponent->text().trimmed(), &ok);
+    const bool stored = ok && CDubininOptionRules::SetExponent(m_type, value);
+    DubMarkError(m_exponent, !stored);
+    if (stored)
+        Changed(true);
+}
+
+void CDubininReportEditor::OnRangeEdited(bool astakhov, QLineEdit* edited)
+{
+    QLineEdit* low = m_range[astakhov ? 2 : 0];
+    QLineEdit* high = m_range[astakhov ? 3 : 1];
+    bool okLow = false, okHigh = false;
+    const double lower = QLocale::c().toDouble(low->text().trimmed(), &okLow);
+    const double upper = QLocale::c().toDouble(high->text().trimmed(), &okHigh);
+    const bool stored = okLow && okHigh && CDubininOptionRules::SetRange(m_type, astakhov, lower, upper);
+    // The field the user left shows the refusal.
+    DubMarkError(low, !stored && (edited == low || edited == nullptr));
+    DubMarkError(high, !stored && edited == high);
+    if (stored)
+        Changed(true);
+}
+
+void CDubininReportEditor::UpdateOutputButton()
+{
+    if (m_outputButton == nullptr)
+        return;
+    const QListWidgetItem* line = m_outputs->currentItem();
+    m_outputButton->setEnabled(line != nullptr && m_outputs->isEnabled());
+}
+
+bool CDubininReportEditor::OpenSelectedOutput()
+{
+    if (m_outputButton == nullptr || !m_outputButton->isEnabled() || m_outputs->currentItem() == nullptr)
+        return false;
+    const unsigned entry = m_outputs->currentItem()->data(Qt::UserRole).toUInt();
+    if (entry == eDubTables) {
+        if (!CColumnChoiceDialog::Edit(m_type.columns, m_type.GetName(), this, runColumnsDialog))
+            return false;
+        Changed(false);
+        return true;
+    }
+    if (entry != eDubTransformPlots && entry != eDubPoreSizePlot)
+        return false;
+    const bool poreSize = entry == eDubPoreSizePlot;
+    QPointer<CDubininPlotEditor>& open = m_plotEditors[poreSize ? 1 : 0];
+    if (!open) {
+        CPlotData& plot = poreSize ? m_type.poreSizePlot : static_cast<CPlotData&>(m_type.transformPlot);
+        open = new CDubininPlotEditor(plot, poreSize, this);
+        open->setWindowFlag(Qt::Window);
+        open->onModified = [this] { Changed(false); };
+    }
+    open->show();
+    open->raise();
+    return true;
+}
+
+bool CDubininReportEditor::ShowsError(const QLineEdit* field)
+{
+    return field != nullptr && field->property("fieldError").toInt() == 5;
+}
+
+void CDubininReportEditor::Changed(bool recalculate)
+{
+    if (onModified)
+        onModified();
+    if (recalculate && onRecalculate)
+        onRecalculate();
+}

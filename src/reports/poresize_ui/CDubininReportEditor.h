@@ -1,0 +1,79 @@
+#pragma once
+// CDubininReportEditor: the options form of the Dubinin report: which fits
+// run (one at least), whether the Astakhov exponent is searched (the
+// exponent field, 1.0 to 9.9999, takes input while it is not), the two
+// relative-pressure fit ranges and the outputs with a check mark each (the
+// pore-size plot only with the Astakhov fit). A value outside its limits,
+// or a minimum above its maximum, is refused: the field turns red and
+// keeps the text, the options keep their value.
+
+#include <QWidget>
+
+#include <QPointer>
+
+#include <functional>
+
+class CDubininReportType;
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class CColumnChoiceDialog;
+#include "reports/poresize_ui/CDubininPlotEditor.h"
+
+class CDubininReportEditor : public QWidget {
+public:
+    explicit CDubininReportEditor(CDubininReportType& type, QWidget* parent = nullptr);
+
+    // Told after every accepted change (the view marks itself modified).
+    std::function<void()> onModified;
+    // Told after a change that needs a new calculation (the interactive
+    // editor recalculates).
+    std::function<void()> onRecalculate;
+
+    void FillOutputList();
+    // Shows the options again (after a range was dragged elsewhere).
+    void UpdateFields();
+    // Hides the exponent controls (the Radushkevich interactive editor).
+    void HideExponent();
+
+    QCheckBox* GetAstakhovBox() const { return m_astakhov; }
+    QCheckBox* GetRadushkevichBox() const { return m_radushkevich; }
+    QCheckBox* GetSearchBox() const { return m_search; }
+    QLineEdit* GetExponentField() const { return m_exponent; }
+    // 0 DR minimum, 1 DR maximum, 2 DA minimum, 3 DA maximum.
+    QLineEdit* GetRangeField(int i) const { return i >= 0 && i < 4 ? m_range[i] : nullptr; }
+    QListWidget* GetOutputList() const { return m_outputs; }
+    // Whether the field shows a refused value.
+    static bool ShowsError(const QLineEdit* field);
+
+    // The options of the selected output: the tables' columns (a modal
+    // dialog), or the axes of the transformed-isotherm or pore-size plot
+    // (a window of its own; asked again, the open one comes forward).
+    void UpdateOutputButton();
+    bool OpenSelectedOutput();
+    std::function<int(CColumnChoiceDialog&)> runColumnsDialog;
+    QPushButton* GetOutputButton() const { return m_outputButton; }
+    CDubininPlotEditor* GetPlotEditor(bool poreSize) const { return m_plotEditors[poreSize ? 1 : 0]; }
+
+    void OnMethodToggled(bool astakhov, bool on);
+    void OnExponentEdited();
+    // edited: the field the user left (null: the minimum).
+    void OnRangeEdited(bool astakhov, QLineEdit* edited = nullptr);
+
+private:
+    void Changed(bool recalculate);
+    void UpdateEnabling();
+
+    CDubininReportType& m_type;
+    QCheckBox* m_astakhov = nullptr;
+    QCheckBox* m_radushkevich = nullptr;
+    QCheckBox* m_search = nullptr;
+    QLineEdit* m_exponent = nullptr;
+    QWidget* m_exponentLabel = nullptr;
+    QLineEdit* m_range[4] = {nullptr, nullptr, nullptr, nullptr};
+    QListWidget* m_outputs = nullptr;
+    QPushButton* m_outputButton = nullptr;
+    QPointer<CDubininPlotEditor> m_plotEditors[2];
+    bool m_filling = false;
+};

@@ -1,0 +1,166 @@
+#include "reports/poresize_ui/DFTAndDubininEditors.h"
+
+#include <array>
+#include <memory>
+
+#include "datafiles/CFileSubsystem.h"
+#include "forms/CContainer.h"
+#include "reports/editors_ui/CWidgetEditorView.h"
+#include "reports/framework/GAD.h"
+#include "reports/framework/InteractiveEditorRegistry.h"
+#include "reports/framework_ui/ReportOptionsEditorRegistry.h"
+#include "reports/isotherm/CIsothermReportType.h"
+#include "reports/poresize/CDFTReportType.h"
+#include "reports/poresize/CDubininReportType.h"
+#include "reports/poresize_ui/CDubininInteractiveEditor.h"
+#include "reports/poresize_ui/CDubininReportEditor.h"
+#include "reports/poresize_ui/CDFTInteractiveEditor.h"
+#include "reports/poresize_ui/CDFTReportEditor.h"
+
+namespace {
+
+struct SDFTEditorIds {
+    std::uint16_t reportId;
+    int optionsTemplate;     // the options form in the report options' frame
+    int interactiveTemplate; // the interactive editor in the sample's frame
+    int caption;
+};
+
+// Pore size, surface energy, dual model.
+constexpr std::array<SDFTEditorIds, 3> kDFTEditors = {{
+    {118, 5284, 5457, 7392},
+    {119, 5285, 5458, 7393},
+    {125, 5467, 5468, 7445},
+}};
+
+// The size of the options form in its frame (pixels).
+constexpr ui::SRect kOptionsRect{0, 0, 480, 600};
+// The interactive editor's first size in a sample's frame.
+constexpr ui::SRect kInteractiveRect{0, 0, 1100, 760};
+
+std::unique_ptr<Editor> OpenDFTOptionsEditor(const SDFTEditorIds& ids, CReportType& base, CContainer* parent)
+{
+    auto* type = dynamic_cast<CDFTReportType*>(&base);
+    if (type == nullptr)
+        return nullptr;
+    auto view = std::make_unique<CWidgetEditorView>(ids.optionsTemplate, parent, type, kOptionsRect);
+    auto* form = new CDFTReportEditor(*type);
+    CWidgetEditorView* host = view.get();
+    form->onModified = [host] { host->SetModified(true); };
+    if (!view->Adopt(form)) {
+        delete form;
+        return nullptr;
+    }
+    return view;
+}
+
+bool OpenDFTInteractiveEditor(const SDFTEditorIds& ids, CReportType& base, CContainer* parent,
+                              std::shared_ptr<GADList> data)
+{
+    auto* type = dynamic_cast<CDFTReportType*>(&base);
+    if (type == nullptr || !data || data->GetCount() == 0)
+        return false;
+    const GAD* main = data->GetAt(0);
+    auto* isotherm = main != nullptr
+                         ? dynamic_cast<CIsothermReportType*>(main->FindReportType(CIsothermReportType::kReportId))
+                         : nullptr;
+    CFileSubsystem* files = GetFileSubsystem();
+    CInteruptQueue* queue = files != nullptr ? files->GetIdleQueue() : nullptr;
+    if (queue == nullptr)
+        return false;
+    // In a document frame the editor is one of the frame's views and goes
+    // with it, before the sample whose data sets it holds.
+    if (parent != nullptr && parent->OwnsEditors()) {
+        auto* view = new CWidgetEditorView(ids.interactiveTemplate, parent, type, kInteractiveRect);
+        auto* editor = new CDFTInteractiveEditor(type, isotherm, std::move(data), queue);
+        if (view->Adopt(editor))
+            return true;
+        delete editor;
+        delete view;
+        return false;
+    }
+    auto* editor = new CDFTInteractiveEditor(type, isotherm, std::move(data), queue);
+    editor->setWindowFlag(Qt::Window);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->show();
+    return true;
+}
+
+constexpr std::uint16_t kDubininId = 109;
+constexpr int kDubininOptionsTemplate = 5165;
+constexpr int kDubininInteractiveTemplate = 5456;
+constexpr int kDubininCaption = 5626;
+constexpr ui::SRect kDubininOptionsRect{0, 0, 460, 480};
+
+std::unique_ptr<Editor> OpenDubininOptionsEditor(CReportType& base, CContainer* parent)
+{
+    auto* type = dynamic_cast<CDubininReportType*>(&base);
+    if (type == nullptr)
+        return nullptr;
+    auto view = std::make_unique<CWidgetEditorView>(kDubininOptionsTemplate, parent, type, kDubininOptionsRect);
+    auto* form = new CDubininReportEditor(*type);
+    CWidgetEditorView* host = view.get();
+    form->onModified = [host] { host->SetModified(true); };
+    if (!view->Adopt(form)) {
+        delete form;
+        return nullptr;
+    }
+    return view;
+}
+
+bool OpenDubininInteractiveEditor(CReportType& base, unsigned n, CContainer* parent, std::shared_ptr<GADList> data)
+{
+    auto* type = dynamic_cast<CDubininReportType*>(&base);
+    if (type == nullptr || n > 1 || !data || data->GetCount() == 0)
+        return false;
+    const GAD* main = data->GetAt(0);
+    auto* isotherm = main != nullptr
+                         ? dynamic_cast<CIsothermReportType*>(main->FindReportType(CIsothermReportType::kReportId))
+                         : nullptr;
+    const int editor = static_cast<int>(n);
+    if (parent != nullptr && parent->OwnsEditors()) {
+        auto* view = new CWidgetEditorView(kDubininInteractiveTemplate, parent, type, kInteractiveRect);
+        auto* window = new CDubininInteractiveEditor(type, isotherm, std::move(data), editor);
+        if (view->Adopt(window))
+            return true;
+        delete window;
+        delete view;
+        return false;
+    }
+    auto* window = new CDubininInteractiveEditor(type, isotherm, std::move(data), editor);
+    window->setWindowFlag(Qt::Window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    return true;
+}
+
+} // namespace
+
+void InstallDFTAndDubininEditors()
+{
+    CWidgetEditorView::RegisterTemplate(kDubininOptionsTemplate, kDubininCaption);
+    CWidgetEditorView::RegisterTemplate(kDubininInteractiveTemplate, kDubininCaption);
+    RegisterReportOptionsEditor(kDubininId, &OpenDubininOptionsEditor);
+    RegisterInteractiveEditor(kDubininId, &OpenDubininInteractiveEditor);
+    for (const SDFTEditorIds& ids : kDFTEditors) {
+        CWidgetEditorView::RegisterTemplate(ids.optionsTemplate, ids.caption);
+        CWidgetEditorView::RegisterTemplate(ids.interactiveTemplate, ids.caption);
+        RegisterReportOptionsEditor(ids.reportId, [ids](CReportType& type, CContainer* parent) {
+            return OpenDFTOptionsEditor(ids, type, parent);
+        });
+        RegisterInteractiveEditor(ids.reportId, [ids](CReportType& type, unsigned n, CContainer* parent,
+                                                      std::shared_ptr<GADList> data) {
+            return n == 0 && OpenDFTInteractiveEditor(ids, type, parent, std::move(data));
+        });
+    }
+}
+
+void RemoveDFTAndDubininEditors()
+{
+    RegisterReportOptionsEditor(kDubininId, {});
+    RegisterInteractiveEditor(kDubininId, {});
+    for (const SDFTEditorIds& ids : kDFTEditors) {
+        RegisterReportOptionsEditor(ids.reportId, {});
+        RegisterInteractiveEditor(ids.reportId, {});
+    }
+}

@@ -1,0 +1,342 @@
+// The DFT editors on real widgets (offscreen): the interactive editor runs
+// its scan on an idle queue the test steps, the pick line on the scan graph
+// selects the nearest entry, a new user value recomputes one entry, a new
+// smoothing flag starts again; the options form of a surface-energy report
+// and its item list. Pictures of the editor and its two graphs go to the
+// build folder (test-artefacts/reports_poresize_ui).
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include <memory>
+
+#include "calc/CDFTModelList.h"
+#include "calc/DFTTestModels.h"
+#include "datafiles/CFileSubsystem.h"
+#include "datafiles/CInteruptQueue.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/isotherm/CIsothermReportType.h"
+#include "reports/isotherm/SurfaceAreaTestData.h"
+#include "reports/poresize/CDFTReportType.h"
+#include "reports/poresize_ui/CDFTInteractiveEditor.h"
+#include "reports/poresize_ui/CDFTModelSpecEdit.h"
+#include "reports/poresize_ui/CDFTRegularizationEdit.h"
+#include "reports/poresize_ui/CDFTReportEditor.h"
+#include "reports/poresize_ui/CColumnChoiceDialog.h"
+#include <QLabel>
+#include <QPushButton>
+#include "reports/viewer_ui/GraphWindow.h"
+#include "support/QtTestApp.h"
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+std::string EditorArtefacts()
+{
+    const std::string dir = std::string(porosa_test::BuildDir()) + "/test-artefacts/reports_poresize_ui";
+    QDir().mkpath(QString::fromStdString(dir));
+    return dir;
+}
+
+class DFTEditors : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::EnsureQtApp();
+        InstallDFTReportTypes();
+        data = std::make_unique<surfacearea_test::DataSets>();
+        kernel = test::MakeTestKernel(kDFTSlit, 40, 30);
+        ASSERT_TRUE(test::WriteTestModel(dir.File("slit.DF3"), kernel));
+        CDFTModelList::Instance().RemoveAll();
+        AddModel(kernel.header, dir.File("slit.DF3"), 2);
+        // An older file of another model: the dual report never offers it.
+        CDFTModelSpecBase old = kernel.header;
+        old.identifier = u"Old Slit";
+        AddModel(old, dir.File("old.DF2"), 1);
+        const CNumVector<double> q = test::TestIsotherm(kernel, test::TestDistribution(kernel.widths));
+        std::vector<std::pair<double, double>> points;
+        for (std::uint32_t r = 0; r < kernel.pressures.GetSize(); ++r)
+            points.emplace_back(kernel.pressures[r] * 760.0, q[r]);
+        data->Add(points).SetAdsorptiveName(u"N2");
+        sets = std::shared_ptr<GADList>(&data->list, [](GADList*) {});
+        static_cast<CDFTModelSpecBase&>(Pore().modelSpec) = kernel.header;
+        Pore().GetPressureRange() = CPressureRange(1e-7, 1.0, 1);
+    }
+    void TearDown() override { CDFTModelList::Instance().RemoveAll(); }
+
+    static void AddModel(const CDFTModelSpecBase& header, const std::string& path, int kind)
+    {
+        auto entry = std::make_unique<CDFTModelSpec>(header);
+        entry->path = CStr::FromUtf8(path);
+        entry->headerValid = true;
+        entry->fileKind = kind;
+        CDFTModelList::Instance().Add(std::move(entry));
+    }
+    CDFTPoreSizeReportType& Pore() { return data->sample->Own<CDFTPoreSizeReportType>(118); }
+    CIsothermReportType& Isotherm() { return data->sample->Own<CIsothermReportType>(102); }
+    void RunIdleSteps(CDFTInteractiveEditor& editor, int limit = 40)
+    {
+        for (int i = 0; i < limit && editor.IsCalculationPending(); ++i) {
+            queue.RunStep();
+            ++passes;
+        }
+    }
+
+    test::TempDir dir;
+    test::DFTTestKernel kernel;
+    std::unique_ptr<surfacearea_test::DataSets> data;
+    std::shared_ptr<GADList> sets;
+    CInteruptQueue queue{7002};
+    int passes = 0;
+};
+
+TEST_F(DFTEditors, InteractiveEditorScansInIdleStepsAndPicksTheRegularizationOnTheScanGraph)
+{
+    CDFTInteractiveEditor editor(&Pore(), &Isotherm(), sets, &queue);
+    editor.resize(1300, 860);
+    editor.show();
+    QApplication::processEvents();
+    CDFTPoreSizeReportType& type = Pore();
+    ASSERT_EQ(type.GetCalcCount(), 1u) << "the first fit runs when the editor opens";
+    EXPECT_EQ(type.GetScanCount(), 0u);
+    ASSERT_EQ(type.GetCalc(0)->status, CDFTCalc::kOk);
+    ASSERT_TRUE(editor.IsCalculationPending());
+
+    RunIdleSteps(editor);
+    EXPECT_EQ(passes, 16) << "fifteen fits, then the step leaves the queue";
+    EXPECT_TRUE(type.IsCalculationComplete(*sets));
+    EXPECT_EQ(editor.GetScanGraph()->GetSubtitleItem()->GetText().ToUtf8(), "15 of 15 regularization fits computed");
+    ASSERT_NE(editor.GetScanWindow(), nullptr);
+    ASSERT_EQ(editor.GetScanWindow()->GetPointCount(), 1);
+    EXPECT_DOUBLE_EQ(editor.GetScanWindow()->GetPoint(0), 1e-6) << "no regularization is marked at the axis start";
+
+    editor.grab().save(QString::fromStdString(EditorArtefacts() + "/dft_interactive_editor.png"));
+    editor.GetResultWindow()->grab().save(QString::fromStdString(EditorArtefacts() + "/dft_result_graph.png"));
+    editor.GetScanWindow()->grab().save(QString::fromStdString(EditorArtefacts() + "/dft_scan_graph.png"));
+
+    // The pick line dragged near 1e-3 selects entry 5; the result shown is
+    // that scan entry's, nothing is computed again; the line snaps back.
+    const CDFTCalc* scan5 = type.GetScanCalc(5).get();
+    editor.GetScanWindow()->DragTo(0, 1.2e-3, false);
+    EXPECT_EQ(type.regularization.GetSelectedIndex(), 5);
+    EXPECT_EQ(type.GetCalc(0).get(), scan5);
+    EXPECT_DOUBLE_EQ(editor.GetScanWindow()->GetPoint(0), type.regularization.GetValue(5));
+    EXPECT_EQ(editor.GetForm()->GetRegularizationEdit()->GetChoice()->currentIndex(), 5);
+    EXPECT_FALSE(editor.IsCalculationPending());
+    // To the left end: no regularization.
+    editor.GetScanWindow()->DragTo(0, 1e-6, true);
+    EXPECT_EQ(type.regularization.GetSelectedIndex(), 0);
+
+    // The user entry with a new value: one fit, at once.
+    CDFTRegularizationEdit* reg = editor.GetForm()->GetRegularizationEdit();
+    reg->SelectEntry(14);
+    ASSERT_TRUE(reg->GetUserValue()->isEnabled());
+    const CDFTCalc* first = type.GetScanCalc(1).get();
+    reg->GetUserValue()->setText(QStringLiteral("0.05"));
+    reg->OnUserValueChanged();
+    EXPECT_TRUE(type.IsCalculationComplete(*sets));
+    EXPECT_EQ(type.GetScanCalc(1).get(), first);
+    EXPECT_DOUBLE_EQ(type.GetScanCalc(14)->regParam, 0.05);
+    EXPECT_DOUBLE_EQ(type.GetCalc(0)->regParam, 0.05) << "the shown result is the new user entry's";
+    // A value outside 0 .. 10 is refused and the stored one shown again.
+    reg->GetUserValue()->setText(QStringLiteral("12"));
+    reg->OnUserValueChanged();
+    EXPECT_DOUBLE_EQ(type.regularization.GetRegParam(), 0.05);
+    EXPECT_EQ(reg->GetUserValue()->text().toDouble(), 0.05);
+
+    // The smoothing flag changes the model: everything again from the start.
+    while (!queue.IsEmpty())
+        queue.RunStep();
+    reg->GetSmoothing()->setChecked(!reg->GetSmoothing()->isChecked());
+    EXPECT_EQ(type.GetCalcCount(), 1u);
+    EXPECT_EQ(type.GetScanCount(), 0u);
+    EXPECT_TRUE(editor.IsCalculationPending());
+    passes = 0;
+    RunIdleSteps(editor);
+    EXPECT_EQ(passes, 16);
+}
+
+TEST_F(DFTEditors, ClosingTheEditorWhileItCalculatesTakesItsStepOutOfTheQueue)
+{
+    {
+        CDFTInteractiveEditor editor(&Pore(), &Isotherm(), sets, &queue);
+        queue.RunStep();
+        ASSERT_TRUE(editor.IsCalculationPending());
+    }
+    EXPECT_FALSE(Pore().IsIncremental());
+    const unsigned scan = Pore().GetScanCount();
+    while (!queue.IsEmpty())
+        queue.RunStep();
+    EXPECT_EQ(Pore().GetScanCount(), scan);
+}
+
+TEST_F(DFTEditors, OptionsFormOfASurfaceEnergyReportAndTheItemList)
+{
+    auto& energy = data->sample->Own<CDFTSurfaceEnergyReportType>(119);
+    CDFTReportEditor form(energy);
+    int modified = 0;
+    form.onModified = [&] { ++modified; };
+    form.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(form.GetModelChooser()->GetTypeChoice()->isVisible()) << "a surface-energy model has no type choice";
+    EXPECT_FALSE(form.GetRegularizationEdit()->GetSmoothing()->isEnabled());
+
+    QListWidget* list = form.GetSubReportList();
+    ASSERT_EQ(list->count(), static_cast<int>(energy.items.size()));
+    list->item(1)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(energy.items[1].selected, 0);
+    list->item(1)->setCheckState(Qt::Checked);
+    EXPECT_EQ(energy.items[1].selected, 1);
+    EXPECT_EQ(modified, 2);
+    form.grab().save(QString::fromStdString(EditorArtefacts() + "/dft_options_form.png"));
+}
+
+TEST_F(DFTEditors, ModelChooserOffersWhatSuitsTheSampleAndDropsStaleResults)
+{
+    CDFTPoreSizeReportType& type = Pore();
+    CDFTReportEditor form(type);
+    QComboBox* models = form.GetModelChooser()->GetModelChoice();
+    // Both files hold slit DFT models for nitrogen at 77 K.
+    ASSERT_EQ(models->count(), 2);
+    EXPECT_EQ(models->currentText(), QStringLiteral("Test Slit"));
+    // Argon at 87 K: nothing suits; the text says so and the model stays.
+    form.SetSampleFilter(0, 87.3, u"Ar"_s);
+    ASSERT_EQ(models->count(), 1);
+    EXPECT_EQ(models->itemData(0).toInt(), -1);
+    EXPECT_EQ(type.modelSpec.identifier.ToUtf8(), "Test Slit");
+    // Status 8 keeps the temperature filter; the gas alone changes.
+    form.SetSampleFilter(8, 0.0, u"N2"_s);
+    EXPECT_EQ(models->count(), 1) << "the 87 K filter stays";
+    form.SetSampleFilter(0, 0.0, u"N2"_s);
+    EXPECT_EQ(models->count(), 2) << "a temperature of 0 filters nothing";
+
+    // Picking the other model drops the stored calculations.
+    type.SetIncremental(true);
+    ASSERT_TRUE(type.DoInitReport(*sets, 1));
+    ASSERT_FALSE(type.IsCalculationEmpty());
+    models->setCurrentIndex(1);
+    form.GetModelChooser()->OnModelSelected(1);
+    EXPECT_EQ(type.modelSpec.identifier.ToUtf8(), "Old Slit");
+    EXPECT_TRUE(type.IsCalculationEmpty());
+    type.SetIncremental(false);
+
+    // The dual-model report offers ".DF3" files only.
+    auto& dual = data->sample->Own<CDFTDualModelReportType>(125);
+    static_cast<CDFTModelSpecBase&>(dual.modelSpec) = kernel.header;
+    CDFTReportEditor dualForm(dual);
+    EXPECT_EQ(dualForm.GetModelChooser()->GetModelChoice()->count(), 1);
+    ASSERT_NE(dualForm.GetSecondModelChooser(), nullptr);
+    EXPECT_EQ(dualForm.GetSecondModelChooser()->GetModelChoice()->count(), 1);
+}
+
+// Opens every path as the fixture's sample, except the missing one.
+class CDualOpener : public IReportSampleOpener {
+public:
+    explicit CDualOpener(const CReportListBase& prototypes) : m_prototypes(prototypes) {}
+    bool FileExists(const CFileSpec& path) const override { return path.GetFullPath().Find(u"missing"_s) < 0; }
+    std::unique_ptr<IReportSample> OpenSample(const CFileSpec& path) override
+    {
+        if (!FileExists(path))
+            return nullptr;
+        return std::make_unique<surfacearea_test::Sample>(m_prototypes);
+    }
+
+private:
+    const CReportListBase& m_prototypes;
+};
+
+TEST_F(DFTEditors, DualSampleIsBrowsedShownAndCleared)
+{
+    CDualOpener opener(data->prototypes);
+    CDFTReportType::SetDualSampleOpener(&opener);
+    auto& dual = data->sample->Own<CDFTDualModelReportType>(125);
+    dual.dualSamplePath = CStr();
+    CDFTReportEditor form(dual);
+    ASSERT_NE(form.GetDualSampleLabel(), nullptr);
+    EXPECT_EQ(form.GetDualSampleLabel()->text().toStdString(), CStr(3590).ToUtf8());
+    EXPECT_FALSE(form.GetDualClearButton()->isEnabled());
+    EXPECT_FALSE(form.GetSecondModelChooser()->GetModelChoice()->isEnabled());
+
+    dual.SetIncremental(true);
+    ASSERT_TRUE(dual.DoInitReport(*sets, 1));
+    form.chooseDualSample = [] { return u"/data/second.SMP"_s; };
+    ASSERT_TRUE(form.BrowseDualSample());
+    EXPECT_EQ(dual.dualSamplePath.ToUtf8(), "/data/second.SMP");
+    EXPECT_EQ(form.GetDualSampleLabel()->text().toStdString(), "ident");
+    EXPECT_TRUE(form.GetSecondModelChooser()->GetModelChoice()->isEnabled());
+    EXPECT_TRUE(dual.IsCalculationEmpty()) << "a new dual sample drops the results";
+    dual.SetIncremental(false);
+
+    form.SetDualSample(u"/data/missing.SMP"_s);
+    EXPECT_NE(form.GetDualSampleLabel()->text().toStdString().find("missing.SMP"), std::string::npos);
+    EXPECT_FALSE(form.GetSecondModelChooser()->GetModelChoice()->isEnabled());
+    form.GetDualClearButton()->click();
+    EXPECT_TRUE(dual.dualSamplePath.IsEmpty());
+    EXPECT_FALSE(form.GetDualClearButton()->isEnabled());
+    form.chooseDualSample = [] { return CStr(); };
+    EXPECT_FALSE(form.BrowseDualSample()) << "cancelled";
+    CDFTReportType::SetDualSampleOpener(nullptr);
+}
+
+TEST_F(DFTEditors, RestrictedUserSeesTheEditorButChangesNothing)
+{
+    CFileSubsystem files(u"5135"_s);
+    SetFileSubsystem(&files);
+    files.SetRestricted(true);
+    {
+        CDFTInteractiveEditor editor(&Pore(), &Isotherm(), sets, &queue);
+        EXPECT_FALSE(editor.GetForm()->GetModelChooser()->GetModelChoice()->isEnabled());
+        EXPECT_FALSE(editor.GetForm()->GetSubReportList()->isEnabled());
+        EXPECT_FALSE(editor.GetScanWindow()->AcceptsMouse()) << "the pick line cannot be dragged";
+        EXPECT_TRUE(editor.IsCalculationPending()) << "the results are still computed and shown";
+    }
+    files.SetRestricted(false);
+    SetFileSubsystem(nullptr);
+}
+
+TEST_F(DFTEditors, PoreTableColumnsOpenFromTheItemListAndCancelLeavesThemAsTheyWere)
+{
+    CDFTPoreSizeReportType& type = Pore();
+    CDFTReportEditor form(type);
+    int modified = 0;
+    form.onModified = [&] { ++modified; };
+    QListWidget* list = form.GetSubReportList();
+    list->setCurrentRow(1);
+    EXPECT_FALSE(form.GetOptionsButton()->isEnabled()) << "the isotherm table has no options";
+    list->setCurrentRow(0);
+    ASSERT_TRUE(form.GetOptionsButton()->isEnabled());
+
+    const std::array<int, 6> before = {type.poreColumns.GetColumn(0), type.poreColumns.GetColumn(1),
+                                       type.poreColumns.GetColumn(2), type.poreColumns.GetColumn(3),
+                                       type.poreColumns.GetColumn(4), type.poreColumns.GetColumn(5)};
+    form.runColumnsDialog = [](CColumnChoiceDialog& dialog) {
+        for (int slot = 0; slot < 3; ++slot)
+            dialog.GetCombo(slot)->setCurrentIndex(9 - slot);
+        return static_cast<int>(QDialog::Rejected);
+    };
+    EXPECT_FALSE(form.OpenSelectedOptions());
+    for (unsigned slot = 0; slot < 6; ++slot)
+        EXPECT_EQ(type.poreColumns.GetColumn(slot), before[slot]) << slot;
+    EXPECT_EQ(modified, 0);
+
+    form.runColumnsDialog = [](CColumnChoiceDialog& dialog) {
+        dialog.GetCombo(5)->setCurrentIndex(8);
+        dialog.show();
+        QApplication::processEvents();
+        dialog.grab().save(QString::fromStdString(EditorArtefacts() + "/dft_pore_columns_dialog.png"));
+        return static_cast<int>(QDialog::Accepted);
+    };
+    EXPECT_TRUE(form.OpenSelectedOptions());
+    EXPECT_EQ(type.poreColumns.GetColumn(5), 8);
+    EXPECT_EQ(type.poreColumns.GetColumn(0), before[0]);
+    EXPECT_EQ(modified, 1);
+}
+
+} // namespace

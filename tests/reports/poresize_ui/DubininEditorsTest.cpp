@@ -1,0 +1,232 @@
+// The Dubinin editors on real widgets (offscreen): the options form keeps
+// one fit, follows the Astakhov box, refuses an exponent of 10 and a range
+// minimum above its maximum; the Radushkevich interactive editor stores a
+// range dragged on its transform plot and recalculates. Pictures go to the
+// build folder (test-artefacts/reports_poresize_ui).
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include <cmath>
+#include <memory>
+
+#include "reports/framework/CReportGraphData.h"
+#include "reports/isotherm/CIsothermReportType.h"
+#include "reports/isotherm/SurfaceAreaTestData.h"
+#include "reports/poresize/CDubininReportType.h"
+#include "reports/poresize/PoreSizeReportTypes.h"
+#include "reports/poresize_ui/CDubininInteractiveEditor.h"
+#include "reports/poresize_ui/CDubininReportEditor.h"
+#include "reports/poresize_ui/CColumnChoiceDialog.h"
+#include "reports/poresize_ui/CDubininPlotEditor.h"
+#include <QComboBox>
+#include <QPushButton>
+#include "support/QtTestApp.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+std::string DubininArtefacts()
+{
+    const std::string dir = std::string(porosa_test::BuildDir()) + "/test-artefacts/reports_poresize_ui";
+    QDir().mkpath(QString::fromStdString(dir));
+    return dir;
+}
+
+class DubininEditors : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::EnsureQtApp();
+        InstallPoreSizeReportTypes();
+        data = std::make_unique<surfacearea_test::DataSets>();
+        // A Dubinin-Radushkevich micropore isotherm: log10 q = log10 200 -
+        // 0.05 (log10 Po/P)^2, from 1e-5 to 0.2 in relative pressure.
+        std::vector<std::pair<double, double>> points;
+        for (double e = -5.0; e <= -0.7; e += 0.25) {
+            const double p = std::pow(10.0, e);
+            points.emplace_back(p * 760.0, 200.0 * std::pow(10.0, -0.05 * e * e));
+        }
+        GAD& set = data->Add(points);
+        set.SetAdsorptiveName(u"N2");
+        set.SetDensityConversionFactor(0.0015468);
+        sets = std::shared_ptr<GADList>(&data->list, [](GADList*) {});
+    }
+    CDubininReportType& Dubinin() { return data->sample->Own<CDubininReportType>(109); }
+    CIsothermReportType& Isotherm() { return data->sample->Own<CIsothermReportType>(102); }
+
+    std::unique_ptr<surfacearea_test::DataSets> data;
+    std::shared_ptr<GADList> sets;
+};
+
+TEST_F(DubininEditors, OptionsFormKeepsOneFitAndRefusesValuesOutsideTheirLimits)
+{
+    CDubininReportType& type = Dubinin();
+    type.methodSwitches = {1, 0, 0};
+    CDubininReportEditor form(type);
+    int modified = 0;
+    form.onModified = [&] { ++modified; };
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(form.GetOutputList()->count(), 3);
+    EXPECT_TRUE(form.GetExponentField()->isEnabled()) << "the exponent is typed while it is not searched";
+
+    // The second box cleared sets the other again.
+    form.GetRadushkevichBox()->setChecked(true);
+    form.GetAstakhovBox()->setChecked(false);
+    EXPECT_EQ(type.methodSwitches[eDubAstakhov], 0);
+    EXPECT_EQ(form.GetOutputList()->count(), 2) << "no pore-size plot without the Astakhov fit";
+    EXPECT_FALSE(form.GetExponentField()->isEnabled());
+    form.GetRadushkevichBox()->setChecked(false);
+    EXPECT_EQ(type.methodSwitches[eDubAstakhov], 1);
+    EXPECT_TRUE(form.GetAstakhovBox()->isChecked());
+    EXPECT_EQ(form.GetOutputList()->count(), 3);
+
+    // Search exponent: the field is disabled while the box is ticked.
+    form.GetSearchBox()->setChecked(true);
+    EXPECT_FALSE(form.GetExponentField()->isEnabled());
+    form.GetSearchBox()->setChecked(false);
+    form.GetExponentField()->setText(QStringLiteral("10"));
+    form.OnExponentEdited();
+    EXPECT_TRUE(CDubininReportEditor::ShowsError(form.GetExponentField()));
+    EXPECT_DOUBLE_EQ(type.fixedExponent, 2.0);
+    form.GetExponentField()->setText(QStringLiteral("1"));
+    form.OnExponentEdited();
+    EXPECT_FALSE(CDubininReportEditor::ShowsError(form.GetExponentField()));
+    EXPECT_DOUBLE_EQ(type.fixedExponent, 1.0);
+
+    // A minimum above its maximum: field error 5, the range stays.
+    form.GetRangeField(2)->setText(QStringLiteral("0.2"));
+    form.OnRangeEdited(true, form.GetRangeField(2));
+    EXPECT_TRUE(CDubininReportEditor::ShowsError(form.GetRangeField(2)));
+    EXPECT_DOUBLE_EQ(type.daLower, 0.0001);
+
+    // Unticking an output clears its switch.
+    form.GetOutputList()->item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(type.reportSwitches[eDubTables], 0);
+    EXPECT_GT(modified, 3);
+    form.grab().save(QString::fromStdString(DubininArtefacts() + "/dubinin_options_form.png"));
+}
+
+TEST_F(DubininEditors, CancellingTheColumnDialogAfterThreeChangesLeavesTheColumns)
+{
+    CDubininReportType& type = Dubinin();
+    CDubininReportEditor form(type);
+    form.GetOutputList()->setCurrentRow(0);
+    ASSERT_TRUE(form.GetOutputButton()->isEnabled());
+    const std::array<int, 6> before = {type.columns.GetColumn(0), type.columns.GetColumn(1), type.columns.GetColumn(2),
+                                       type.columns.GetColumn(3), type.columns.GetColumn(4), type.columns.GetColumn(5)};
+    form.runColumnsDialog = [](CColumnChoiceDialog& dialog) {
+        dialog.GetCombo(0)->setCurrentIndex(7);
+        dialog.GetCombo(2)->setCurrentIndex(0);
+        dialog.GetCombo(5)->setCurrentIndex(1);
+        return static_cast<int>(QDialog::Rejected);
+    };
+    EXPECT_FALSE(form.OpenSelectedOutput());
+    for (unsigned slot = 0; slot < 6; ++slot)
+        EXPECT_EQ(type.columns.GetColumn(slot), before[slot]) << slot;
+    form.runColumnsDialog = [](CColumnChoiceDialog& dialog) {
+        dialog.GetCombo(2)->setCurrentIndex(0);
+        return static_cast<int>(QDialog::Accepted);
+    };
+    EXPECT_TRUE(form.OpenSelectedOutput());
+    EXPECT_EQ(type.columns.GetColumn(2), 0);
+}
+
+TEST_F(DubininEditors, PlotEditorsOpenOnceKeepADisplayAndTieTheirPairs)
+{
+    CDubininReportType& type = Dubinin();
+    type.methodSwitches = {1, 0, 1};
+    CDubininReportEditor form(type);
+    form.GetOutputList()->setCurrentRow(1);
+    ASSERT_TRUE(form.OpenSelectedOutput());
+    CDubininPlotEditor* iso = form.GetPlotEditor(false);
+    ASSERT_NE(iso, nullptr);
+    EXPECT_FALSE(iso->IsPoreSizePlot());
+    ASSERT_TRUE(form.OpenSelectedOutput());
+    EXPECT_EQ(form.GetPlotEditor(false), iso) << "asked again, the open editor comes forward";
+
+    // The transformed isotherm: its x pair is not tied, its y pair is.
+    iso->GetXAuto()->setChecked(false);
+    EXPECT_EQ(type.transformPlot.xAuto, 0);
+    iso->GetBoundField(0)->setText(QStringLiteral("50"));
+    iso->OnBoundEdited(0);
+    EXPECT_DOUBLE_EQ(type.transformPlot.minimum.x, 50.0) << "a minimum x above the maximum is accepted";
+    iso->GetYAuto()->setChecked(false);
+    iso->GetBoundField(2)->setText(QStringLiteral("2000"));
+    iso->OnBoundEdited(2);
+    EXPECT_TRUE(iso->GetBoundField(2)->property("fieldError").toInt() == 5) << "outside -5 .. 3";
+    iso->GetBoundField(2)->setText(QStringLiteral("-3"));
+    iso->OnBoundEdited(2);
+    iso->GetBoundField(3)->setText(QStringLiteral("-1"));
+    iso->OnBoundEdited(3);
+    EXPECT_DOUBLE_EQ(type.transformPlot.maximum.y, -1.0);
+    iso->GetBoundField(2)->setText(QStringLiteral("2"));
+    iso->OnBoundEdited(2);
+    EXPECT_EQ(iso->GetBoundField(2)->property("fieldError").toInt(), 5) << "a minimum y above the maximum";
+    EXPECT_NE(type.transformPlot.minimum.y, 2.0);
+
+    // The pore-size plot keeps one of its displays.
+    form.GetOutputList()->setCurrentRow(2);
+    ASSERT_TRUE(form.OpenSelectedOutput());
+    CDubininPlotEditor* pores = form.GetPlotEditor(true);
+    ASSERT_NE(pores, nullptr);
+    pores->GetFirstDisplay()->setChecked(false);
+    pores->GetSecondDisplay()->setChecked(false);
+    EXPECT_EQ(type.poreSizePlot.secondPlot, 0);
+    EXPECT_EQ(type.poreSizePlot.firstPlot, 1);
+    EXPECT_TRUE(pores->GetFirstDisplay()->isChecked());
+    pores->show();
+    QApplication::processEvents();
+    pores->grab().save(QString::fromStdString(DubininArtefacts() + "/dubinin_pore_size_plot_editor.png"));
+}
+
+TEST_F(DubininEditors, RadushkevichEditorStoresTheDraggedRangeAndRecalculates)
+{
+    CDubininReportType& type = Dubinin();
+    type.methodSwitches = {1, 1, 1};
+    type.SetFitRange(false, 1e-5, 0.1);
+    CDubininInteractiveEditor editor(&type, &Isotherm(), sets, 0);
+    editor.resize(1300, 860);
+    editor.show();
+    QApplication::processEvents();
+    ASSERT_NE(type.GetResult(0), nullptr);
+    EXPECT_FALSE(type.HasFailed(0));
+    EXPECT_NEAR(type.GetResult(0)->drCapacity, 200.0, 1.0) << "the fit of the pure DR isotherm";
+    EXPECT_FALSE(editor.GetForm()->GetExponentField()->isVisible());
+
+    // The range window reports a drag from x 4 to x 16.
+    editor.OnRangeChanged(0, true, 4.0, 16.0);
+    EXPECT_NEAR(type.drLower, 1e-4, 1e-12);
+    EXPECT_NEAR(type.drUpper, 1e-2, 1e-12);
+    EXPECT_EQ(editor.GetForm()->GetRangeField(0)->text(), QStringLiteral("0.000100"));
+    EXPECT_TRUE(editor.IsModified());
+    const SDubininResult* r = type.GetResult(0);
+    ASSERT_NE(r, nullptr);
+    unsigned inRange = 0;
+    for (std::uint16_t f : r->drInRange)
+        inRange += f != 0 ? 1 : 0;
+    // The points from 1e-4 to 1e-2 (a point on a bound may fall either side
+    // by the last bit of 10^-sqrt(x)); the former range held 17.
+    EXPECT_GE(inRange, 8u);
+    EXPECT_LE(inRange, 9u);
+    CReportGraphData* pane = editor.GetPaneGraph(0);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->GetCurveCount(), 1u);
+    EXPECT_EQ(pane->GetCurveAt(0)->slots[1].bound->GetLength(), r->logQuantity.size());
+    // A range typed in the form moves the band on the plot.
+    editor.GetForm()->GetRangeField(1)->setText(QStringLiteral("0.001"));
+    editor.GetForm()->OnRangeEdited(false, editor.GetForm()->GetRangeField(1));
+    auto* band = dynamic_cast<CReportGraphRangeWin*>(editor.GetPaneWindow(0));
+    ASSERT_NE(band, nullptr);
+    EXPECT_NEAR(band->GetLower(), 9.0, 1e-9) << "log10(1/0.001)^2";
+    EXPECT_NEAR(band->GetUpper(), 16.0, 1e-9);
+    editor.grab().save(QString::fromStdString(DubininArtefacts() + "/dubinin_interactive_editor.png"));
+}
+
+} // namespace

@@ -115,6 +115,15 @@ void CReportGraphPointWin::paintEvent(QPaintEvent* event)
     }
 }
 
+void CReportGraphPointWin::DragTo(int index, double value, bool final)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_values.size())
+        return;
+    m_values[static_cast<std::size_t>(index)] = value;
+    update();
+    Tell(index, final);
+}
+
 void CReportGraphPointWin::Tell(int index, bool final)
 {
     if (index >= 0 && static_cast<std::size_t>(index) < m_observers.size() && m_observers[index] != nullptr)

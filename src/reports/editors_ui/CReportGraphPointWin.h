@@ -29,10 +29,11 @@ public:
     static constexpr int kHitDistance = 2;
 
     explicit CReportGraphPointWin(unsigned count = 0, QWidget* parent = nullptr);
+    explicit CReportGraphPointWin(QWidget* parent) : CReportGraphPointWin(0, parent) {}
 
     // The number of pick lines; a new count drops every observer.
     void SetPointCount(unsigned count);
-    unsigned GetPointCount() const { return static_cast<unsigned>(m_values.size()); }
+    int GetPointCount() const { return static_cast<int>(m_values.size()); }
     // Line index at x = value, told to observer; an index past the count
     // changes nothing.
     void SetPoint(unsigned index, double value, CReportGraphPointWinNotify* observer);
@@ -43,6 +44,11 @@ public:
     int HitTest(const QPoint& at) const;
     // The line being dragged, -1 when none.
     int GetDraggedIndex() const { return m_state == 2 ? m_picked : -1; }
+    // Line index moved to the value as a drag does (final: the release);
+    // its observer is told.
+    void DragTo(int index, double value, bool final);
+    // Whether the graph lets the mouse move the lines (item flag 0x08).
+    bool AcceptsMouse() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -54,7 +60,6 @@ private:
     // The pick axes: the first bottom axis and the first left axis; null
     // when either is not shown or the graph is not laid out.
     bool PickAxes(const CRSGraphAxisView*& x, const CRSGraphAxisView*& y) const;
-    bool AcceptsMouse() const;
     void Tell(int index, bool final);
 
     std::vector<double> m_values;

@@ -25,7 +25,7 @@
 #include "reports/editors_ui/CInteractiveReport.h"
 #include "reports/poresize_ui/CDFTReportEditor.h"
 #include "reports/poresize_ui/CModelSpecChangeNotify.h"
-#include "reports/poresize_ui/CReportGraphPointWin.h"
+#include "reports/editors_ui/CReportGraphPointWin.h"
 
 class CDFTInteractiveResultGraph;
 class CDFTReportEditor;

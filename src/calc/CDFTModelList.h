@@ -33,7 +33,7 @@ public:
     // Index of the last entry that Matches, or -1 (the model choice selects
     // the last of several files holding the same model).
     int FindLast(const CDFTModelSpecBase& specification) const;
-    // The entries a model choice offers for the specification, in list
+    // The entries a model choice offers for the model specification, in list
     // order: SameKind as it, of file kind 2 (".DF3") when onlyDF3, within
     // 2 K of the bath-temperature filter when that is above 0, and for the
     // gas filter when it is not empty.

@@ -106,7 +106,7 @@ void CDFTModelSpecEdit::FillModelChoice()
             m_model->setCurrentIndex(m_model->count() - 1);
     }
     if (m_model->count() == 0) {
-        // Nothing suits: say so; the specification keeps its model.
+        // Nothing suits: say so; the model specification keeps its model.
         m_model->addItem(ui::ToQ(CStr(kTextNoModel)), -1);
         m_model->setCurrentIndex(0);
     } else if (selected < 0 || m_model->findData(selected) < 0) {

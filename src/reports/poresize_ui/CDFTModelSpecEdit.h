@@ -5,10 +5,10 @@
 // models of the process-wide model list that suit that kind, the sample's
 // adsorptive and its bath temperature (within 2 K). With the only-DF3 flag
 // models from ".DF2" files are never offered. When no model suits, the list
-// shows text 3352 and the specification keeps its identifier until a real
+// shows text 3352 and the model specification keeps its identifier until a real
 // model is chosen; an empty model list is said once with message 3351.
 //
-// The chooser edits the specification in place and links itself to it
+// The chooser edits the model specification in place and links itself to it
 // (CDFTModelSpec::SetEditor) while it exists.
 
 #include <QPointer>
@@ -45,7 +45,7 @@ public:
     // Refills the model choice from the list and the filters.
     void FillModelChoice();
     // The model choice changed: the selected model becomes the
-    // specification's (no selection empties its identifier); the argument
+    // model specification's (no selection empties its identifier); the argument
     // goes to the observer.
     void OnModelSelected(int argument);
     // The user changed the type or geometry choice.

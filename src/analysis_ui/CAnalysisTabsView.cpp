@@ -5,6 +5,7 @@
 #include "analysis_ui/CLiveGraphStatusView.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "instrument/InstLog.h"
+#include "manualcontrol_ui/ManualControlWindows.h"
 #include "platform/ui/IWindow.h"
 
 #include <QLabel>
@@ -50,12 +51,20 @@ CAnalysisTabsView::CAnalysisTabsView(CKVViewFrame* frame, CAnalysisController& c
     }
     AddViewTab(log, CStr(kTextTabLog));
 
-    // Manual control is not reached from here.
-    auto* manual = new QLabel(TabText(CStr(kTextManualNotHere)));
-    manual->setAlignment(Qt::AlignCenter);
-    manual->setWordWrap(true);
-    m_tabs->addTab(manual, TabText(CStr(kTextTabManual)));
-    m_tabViews.push_back(nullptr);
+    // The analyzer's schematic, as the unit's instrument window shows it
+    // (its commands follow the unit's Manual control switch).
+    auto* manual = static_cast<CKVFrameInterface*>(MakeManualControlView5130(&controller.GetUnit(), frame));
+    if (manual) {
+        m_views.emplace_back(manual);
+        manual->OnInitialUpdate();
+        AddViewTab(manual, CStr(kTextTabManual));
+    } else {
+        auto* none = new QLabel(TabText(CStr(kTextManualNotHere)));
+        none->setAlignment(Qt::AlignCenter);
+        none->setWordWrap(true);
+        m_tabs->addTab(none, TabText(CStr(kTextTabManual)));
+        m_tabViews.push_back(nullptr);
+    }
 
     // Every port's status.
     auto* status = static_cast<CKVFrameInterface*>(MakeFullStatusView(&controller.GetUnit(), frame));

@@ -8,6 +8,7 @@
 // the file's points.
 
 #include "ProgramTestSupport.h"
+#include "manualcontrol_ui/CManualControlView5130.h"
 #include "SyntheticIsotherm.h"
 
 #include "analysis/AnalysisSampleParts.h"
@@ -268,11 +269,13 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                     WriteLiveGraphOptions(1, SLiveGraphOptions{});
 
                     // The tabs under the page: live graph, the unit's log,
-                    // manual control (not here) and every port's status.
+                    // the analyzer's schematic and every port's status.
                     EXPECT_EQ(tabs->GetTabCount(), 4);
                     EXPECT_EQ(tabs->GetTabText(CAnalysisTabsView::kTabLog), CStr(39542));
                     EXPECT_NE(tabs->GetTabView(CAnalysisTabsView::kTabLog), nullptr) << "the log tab shows the unit's log";
-                    EXPECT_EQ(tabs->GetTabView(CAnalysisTabsView::kTabManualControl), nullptr);
+                    EXPECT_NE(dynamic_cast<CManualControlView5130*>(tabs->GetTabView(CAnalysisTabsView::kTabManualControl)),
+                              nullptr)
+                        << "the manual-control tab shows the analyzer's schematic";
                     auto* portStatus = dynamic_cast<CFullStatusView*>(tabs->GetTabView(CAnalysisTabsView::kTabStatus));
                     EXPECT_NE(portStatus, nullptr) << "the status tab shows every port";
                     if (portStatus) {

@@ -4,6 +4,7 @@
 // options editor and the Langmuir one beside the page; File > Heat of
 // Adsorption runs the heat-of-adsorption editor.
 
+#include "ProgramSampleSupport.h"
 #include "ProgramTestSupport.h"
 #include "SyntheticIsotherm.h"
 
@@ -42,26 +43,13 @@ TEST(ProgramIsothermOptionEditors, TheReportOptionsPageOpensTheSummaryAndLangmui
         CMainFrameBase* frame = GetMainFrameBase();
         ASSERT_NE(frame, nullptr);
         ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1400, 1000});
-        CFileSubsystem* files = GetFileSubsystem();
-        ASSERT_NE(files, nullptr);
-        const std::string samples = files->GetSelectorInfo(kIsothermEditorsSampleKind).GetFolder().ToUtf8();
-        os::CreateDirectories(samples);
-        const std::string samplePath = samples + "/SYNTHETIC.SMP";
-        ASSERT_TRUE(synth::SaveFixtureAs(samplePath));
-        const CFileSpec sample(CStr::FromUtf8(samplePath));
-
         // File > Open (command 1035), the full editor's Report Options tab.
-        answers.paths.push_back(samplePath);
-        frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
-        progtest::Settle(loop);
-        auto* docFrame = dynamic_cast<CDocFrame*>(frame->FindContainerByFile(sample));
+        std::string samplePath;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
+        const CFileSpec sample(CStr::FromUtf8(samplePath));
         ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
-        docFrame->SetPresentation(1);
-        progtest::Settle(loop);
-        auto* page = dynamic_cast<CGasAdsReportOptEditor*>(docFrame->FindViewByTemplate(CGasAdsReportOptEditor::kTemplate));
+        CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
         ASSERT_NE(page, nullptr) << "the full editor shows no report-options page";
-        docFrame->GetTabPanel()->OnTabSelected(docFrame->IndexOfView(page));
-        progtest::Settle(loop);
         CReportOptionsBase* options = page->GetOptions();
         ASSERT_NE(options, nullptr);
 

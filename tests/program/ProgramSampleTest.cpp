@@ -7,6 +7,7 @@
 // on the full view's tab are saved with the rest. A sample with measured
 // points offers the presentation list, whose every entry the user may pick.
 
+#include "ProgramSampleSupport.h"
 #include "ProgramTestSupport.h"
 #include "SyntheticIsotherm.h"
 
@@ -231,16 +232,8 @@ TEST(ProgramSamples, ASampleWithPointsShowsEveryPresentationChosenFromItsList)
         progtest::Settle(loop);
         CMainFrameBase* frame = GetMainFrameBase();
         ASSERT_NE(frame, nullptr);
-        CFileSubsystem* files = GetFileSubsystem();
-        ASSERT_NE(files, nullptr);
-        const std::string samples = files->GetSelectorInfo(1).GetFolder().ToUtf8();
-        os::CreateDirectories(samples);
-        const std::string samplePath = samples + "/SYNTHETIC.SMP";
-        ASSERT_TRUE(synth::SaveFixtureAs(samplePath));
-        answers.paths.push_back(samplePath);
-        frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
-        progtest::Settle(loop);
-        auto* docFrame = dynamic_cast<CDocFrame*>(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(samplePath))));
+        std::string samplePath;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
         ASSERT_NE(docFrame, nullptr);
         ASSERT_TRUE(docFrame->HasPresentationList());
         ui::IControl* list = docFrame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId);
@@ -277,8 +270,12 @@ TEST(ProgramSamples, ASampleWithPointsShowsEveryPresentationChosenFromItsList)
     });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(ran);
+    // A fresh data root holds no DFT models: the DFT editors say so when
+    // they open (text 3351). Any other box is a fault.
+    const std::string noModels = CStr(3351).ToUtf8();
     for (const std::string& box : answers.boxes)
-        ADD_FAILURE() << "a box was shown: " << box;
+        if (box.find(noModels) == std::string::npos)
+            ADD_FAILURE() << "a box was shown: " << box;
 }
 
 } // namespace

@@ -1,0 +1,57 @@
+#pragma once
+// Opening the committed synthetic sample in the running program as a user
+// does: saved into the sample folder, then File > Open; and its full view's
+// Report Options page.
+
+#include "ProgramTestSupport.h"
+#include "SyntheticIsotherm.h"
+
+#include "app/CDocFrame.h"
+#include "app/CMainFrameBase.h"
+#include "app/CTabPanel.h"
+#include "datafiles/CFileSubsystem.h"
+#include "platform/os/Files.h"
+#include "reports/framework_ui/CGasAdsReportOptEditor.h"
+
+#include <string>
+
+namespace progtest {
+
+// The sample folder (selector kind 1) of the program's file subsystem.
+inline constexpr std::int32_t kSampleFolderKind = 1;
+
+// Saves the synthetic sample as SYNTHETIC.SMP in the sample folder and
+// opens it with File > Open (command 1035); the sample's frame, or null.
+// path: the file's path.
+inline CDocFrame* OpenSyntheticSample(CDialogAnswers& answers, os::CTestEventLoop& loop, std::string& path)
+{
+    CMainFrameBase* frame = GetMainFrameBase();
+    CFileSubsystem* files = GetFileSubsystem();
+    if (frame == nullptr || files == nullptr)
+        return nullptr;
+    const std::string samples = files->GetSelectorInfo(kSampleFolderKind).GetFolder().ToUtf8();
+    os::CreateDirectories(samples);
+    path = samples + "/SYNTHETIC.SMP";
+    if (!synth::SaveFixtureAs(path))
+        return nullptr;
+    answers.paths.push_back(path);
+    frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
+    Settle(loop);
+    return dynamic_cast<CDocFrame*>(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(path))));
+}
+
+// The frame's full view with its Report Options tab chosen; the page, or
+// null when the full view has none.
+inline CGasAdsReportOptEditor* ShowReportOptionsPage(CDocFrame& docFrame, os::CTestEventLoop& loop)
+{
+    docFrame.SetPresentation(1);
+    Settle(loop);
+    auto* page = dynamic_cast<CGasAdsReportOptEditor*>(docFrame.FindViewByTemplate(CGasAdsReportOptEditor::kTemplate));
+    if (page == nullptr || docFrame.GetTabPanel() == nullptr)
+        return nullptr;
+    docFrame.GetTabPanel()->OnTabSelected(docFrame.IndexOfView(page));
+    Settle(loop);
+    return page;
+}
+
+} // namespace progtest

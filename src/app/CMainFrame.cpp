@@ -53,7 +53,11 @@ enum : int {
     kTextHelpFile,
     kTextAbout,
     kTextCloseReports,
+    kTextSpcReports,
 };
+
+// SPC reports over series of samples (the SPC windows handle it).
+constexpr unsigned kCmdSpcReports = 1085;
 
 ui::SMenuNode Item(unsigned id, int text)
 {
@@ -103,7 +107,8 @@ ui::SMenuNode CMainFrame::BuildProgramMenu()
                                   Item(M::kCmdSaveAll, kTextSaveAll), Item(M::kCmdClose, kTextClose),
                                   Item(M::kCmdCloseAll, kTextCloseAll), Separator(),
                                   Item(M::kCmdConvert, kTextConvert), Item(M::kCmdExport, kTextExport),
-                                  Item(M::kCmdReport, kTextReport), Item(M::kCmdListFiles, kTextListFiles),
+                                  Item(M::kCmdReport, kTextReport), Item(kCmdSpcReports, kTextSpcReports),
+                                  Item(M::kCmdListFiles, kTextListFiles),
                                   Item(M::kCmdOpenReport, kTextOpenReport),
                                   Item(M::kCmdCloseReports, kTextCloseReports), Separator(),
                                   Item(M::kCmdExit, kTextExit)}));

@@ -328,7 +328,8 @@ void CSPCGraphSet::DoSPCReport(unsigned k, const CSPCAllData& series, const CSPC
                 AddHorizontalLine(*graph, limits.upper, 1);
                 AddHorizontalLine(*graph, limits.lower, 1);
             }
-            previous = AddStatisticsTable(report, model, *graph, (FormatFromResource(2308) % g).Str(),
+            // The statistics title numbers the graphs from 1, as the reader counts them.
+            previous = AddStatisticsTable(report, model, *graph, (FormatFromResource(2308) % (g + 1)).Str(),
                                           {{Cell(2302, stats.mean), 160},
                                            {Cell(2303, stats.sd), 220},
                                            {Cell(2304, stats.cv), 160},

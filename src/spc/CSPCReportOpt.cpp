@@ -8,6 +8,8 @@
 #include "foundation/CTimeStamp.h"
 #include "reports/framework/CReportHeaderData.h"
 #include "reports/framework/CReportModel.h"
+#include "reports/framework/ReportDispatch.h"
+#include "foundation/CUserMessage.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "spc/CSPCGraphSet.h"
 #include "spc/CSPCReport.h"
@@ -224,4 +226,24 @@ std::size_t CSPCReportOpt::GenerateReports(CReportModel& model, std::vector<CStr
         }
     }
     return added;
+}
+
+bool CSPCReportOpt::RunReport(const CFileSpec& optionsPath)
+{
+    auto document = std::make_shared<CReportModel>();
+    document->SetTitle(CStr(2656) + optionsPath.GetCompactPath(54));
+    std::vector<CStr> messages;
+    const std::size_t made = GenerateReports(*document, &messages);
+    if (m_series.IsEmpty()) {
+        CUserMessage::ShowErrorId(kNoSeriesText);
+        return false;
+    }
+    CFileSpec source(m_series.GetData(0, 1).GetFileSpec());
+    if (source.FolderExists())
+        source.SetBaseName(u"SPC"_s);
+    if (made == 0) {
+        CUserMessage::ShowError((FormatFromResource(kNoOutputText) % source.GetFolder()).Str());
+        return false;
+    }
+    return SendReportToDestination(document, m_destination, &source, 0) != nullptr;
 }

@@ -93,6 +93,12 @@ public:
     // item with its header. The number of reports added.
     std::size_t GenerateReports(CReportModel& model, std::vector<CStr>* messages = nullptr);
     void FillReportHeader(CReportHeaderData& header) const;
+    // The report run: the SPC reports into a new document titled with text
+    // 2656 and the options' path, sent to the options' destination (the
+    // export path in the first sample's folder, base name "SPC"). Message
+    // 2644 when the series is empty, 3075 when no report was made; false
+    // then.
+    bool RunReport(const CFileSpec& optionsPath);
     // The SPC report types of the list, selected or not.
     std::vector<CSPCReport*> GetSPCReports() const;
 

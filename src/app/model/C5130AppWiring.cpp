@@ -7,6 +7,8 @@
 #include "app/model/CAnalysisAccountHooks.h"
 #include "analysis/CAnalysisController.h"
 #include "analysis_ui/AnalysisWindowsInstall.h"
+#include "spc/CGasLibSPCOpt.h"
+#include "spc_ui/SPCDialogs.h"
 
 #include "accounts/CAccountInfo.h"
 #include "accounts_ui/ProgramAccounts.h"
@@ -108,6 +110,7 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     if (CFileSubsystem* files = GetFileSubsystem())
         RegisterGasAdsReportList(*files);                     // the file subsystem's report list
     RegisterImportedPoreDataSetType();                        // imported pore data sets in report options
+    RegisterSPCOptionsFactory();                              // SPC options files ("*.SPC", kind 580) and their report list
 
     // 3. Finished report documents open in report frames (the output-only
     //    stand-in where no window system runs).
@@ -197,6 +200,13 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
         });
     }
 
+    // 10a. The SPC reports (command 1085): the options editor, its dialogs
+    //      and the save question, wherever windows exist.
+    if (ui::HasApplication()) {
+        InstallSPCWindows();
+        InstallSPCCommand();
+    }
+
     // 11. The graph settings dialog (command 1031), wherever windows exist.
     if (ui::HasApplication())
         CDefaults::SetGraphSettingsDialog([](CDefaults& defaults) { return RunGraphSettingsDialog(defaults, nullptr); });
@@ -217,6 +227,7 @@ int C5130App::ExitInstance()
         m_services.reset();
     }
     RemoveUserReportWindows();
+    RemoveSPCCommand();
     RegisterReportOptionsDialog(NGasAds::CUDRType::kReportId, {});
     const int code = CBaseApp::ExitInstance();
     if (GetSampleReportHooks() == &g_sampleReportHooks)

@@ -21,6 +21,7 @@
 #include "spc/CGasLibSPCOpt.h"
 #include "spc/CSPCGraphSet.h"
 #include "spc/CSPCTabularReport.h"
+#include "spc/OldSPCData.h"
 
 namespace {
 
@@ -421,6 +422,10 @@ bool RunSPCCommand(ui::IWindow* parent)
     CFileSubsystem* files = GetFileSubsystem();
     if (!files)
         return false;
+    // The standard files of the gas-adsorption kind, from older SPC data
+    // when they are missing and the older data exist.
+    CreateDefaultSPCOptionFile(0);
+    CreateDefaultSPCOptionFile(1);
     SFileSelectParams params(1);
     params.LoadTitle(kTitleSpcFiles);
     params.SetFilePattern(u"*.SPC"_s);

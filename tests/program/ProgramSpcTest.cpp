@@ -105,6 +105,17 @@ QAction* MenuAction(const CStr& popupText, const CStr& itemText)
     return nullptr;
 }
 
+// The enabled state of a command in the menu tree (false when absent).
+bool ItemEnabled(const ui::SMenuNode& node, unsigned id)
+{
+    if (node.id == id && !node.IsPopup())
+        return node.enabled;
+    for (const ui::SMenuNode& child : node.children)
+        if (ItemEnabled(child, id))
+            return true;
+    return false;
+}
+
 // The spreadsheet's text cells and numbers as an independent reader sees
 // them; empty when the reader is missing.
 std::string ReadWorkbook(const std::string& path)
@@ -140,6 +151,14 @@ TEST(ProgramSpc, TheSpcItemChartsTheBetAreaOfThreeSamplesToTheScreenAndASpreadsh
             samples.push_back(sampleFolder + "/" + name);
             ASSERT_TRUE(synth::SaveFixtureAs(samples.back())) << name;
         }
+
+        // Greyed while the user is restricted, as the menu opens.
+        CMainFrameBase* main = GetMainFrameBase();
+        ASSERT_NE(main, nullptr);
+        files->SetRestricted(true);
+        EXPECT_FALSE(ItemEnabled(main->OnMenuOpening(0), 1085));
+        files->SetRestricted(false);
+        EXPECT_TRUE(ItemEnabled(main->OnMenuOpening(0), 1085));
 
         // File > SPC Reports..., as the user finds it in the menu bar.
         QAction* item = MenuAction(CStr(38880), CStr(38919));

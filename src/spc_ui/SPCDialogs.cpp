@@ -1,9 +1,12 @@
 #include "spc_ui/SPCDialogs.h"
 
+#include <set>
+
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSubsetFile.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CKVCheckField.h"
+#include "forms/CKVCheckListBoxField.h"
 #include "forms/CKVComboBoxField.h"
 #include "forms/CKVNumericEditField.h"
 #include "forms/CKVRadioField.h"
@@ -89,6 +92,14 @@ void RegisterTemplates()
         .Button(1301, 0, (FormatFromResource(2285) % 3).Str());
     chart.Ok().Cancel().Register();
 
+    ui::CTemplateBuilder(CSPCTabularEditor::kTemplate, 2323)
+        .Add(ui::EControlKind::CheckList, CSPCTabularEditor::kList)
+        .Radio(1332, 2326)
+        .Radio(1333, 2325)
+        .Ok()
+        .Cancel()
+        .Register();
+
     ui::CTemplateBuilder editor(CGasLibSPCOptEditor::kTemplate, 3740);
     editor.Static(CGasLibSPCOptEditor::kSampleCount, 3742)
         .Button(CGasLibSPCOptEditor::kAddSamples, 0, WithDots(3742))
@@ -97,7 +108,8 @@ void RegisterTemplates()
         .Check(CGasLibSPCOptEditor::kPointLabels, 3744)
         .Check(CGasLibSPCOptEditor::kChartOn, 2298)
         .Button(CGasLibSPCOptEditor::kEditChart, 0, WithDots(2298))
-        .Check(CGasLibSPCOptEditor::kTableOn, 2323);
+        .Check(CGasLibSPCOptEditor::kTableOn, 2323)
+        .Button(CGasLibSPCOptEditor::kEditTable, 0, WithDots(2323));
     CReportDestSubEditor::AddControls(editor, true, false, true, false);
     editor.Button(CGasLibSPCOptEditor::kRunReport, 0, CStr(2656).Str().substr(0, 6))
         .Ok()
@@ -288,6 +300,52 @@ void CSPCGraphSetEditor::UpdateControls()
     }
 }
 
+// ---------------------------------------------------------------- table editor
+
+CSPCTabularEditor::CSPCTabularEditor(ui::IWindow* parent, CSPCTabularReport& report)
+    : CMessageFormDlg(parent, (RegisterTemplates(), kTemplate)), m_report(report)
+{
+    m_report.PushSnapshot();
+    auto* list = new CKVCheckListBoxField(kList);
+    const std::set<std::uint16_t> chosen = m_report.GetIdSet();
+    if (const CSPCReportOpt* options = m_report.GetOptions())
+        for (const auto& variable : options->GetVarList().GetVariables())
+            if (variable->GetId() != 0)
+                list->AddItem(variable->GetLabel(1), variable->GetId(), chosen.count(variable->GetId()) != 0);
+    AddField(list);
+    if (m_report.order > 1)
+        m_report.order = 0;
+    AddField(new CKVRadioField(1332, 1333, &m_report.order));
+    m_list = list;
+}
+
+bool CSPCTabularEditor::CanAccept()
+{
+    if (!CMessageFormDlg::CanAccept())
+        return false;
+    // The ticked variables are the chosen ones.
+    for (int i = 0; i < m_list->GetItemCount(); ++i) {
+        const auto id = static_cast<std::uint16_t>(m_list->GetItemData(i));
+        if (m_list->IsItemChecked(i))
+            m_report.AddVariable(id);
+        else
+            m_report.RemoveVariable(id);
+    }
+    return true;
+}
+
+CSPCTabularEditor::~CSPCTabularEditor()
+{
+    m_report.PopSnapshot();
+}
+
+void CSPCTabularEditor::OnCancel()
+{
+    if (m_report.HasSnapshot())
+        m_report.RestoreSnapshot();
+    CMessageFormDlg::OnCancel();
+}
+
 // ---------------------------------------------------------------- options editor
 
 CGasLibSPCOptEditor::CGasLibSPCOptEditor(ui::IWindow* parent, CGasLibSPCOptFile& document)
@@ -322,6 +380,14 @@ CGasLibSPCOptEditor::CGasLibSPCOptEditor(ui::IWindow* parent, CGasLibSPCOptFile&
              if (auto* chart = dynamic_cast<CSPCGraphSet*>(
                      m_document.GetOptions().GetReportList().FindReport(CSPCGraphSet::kFirstReportId))) {
                  CSPCGraphSetEditor editor(GetWnd(), *chart);
+                 editor.RunModal();
+             }
+         }},
+        {kEditTable,
+         [this] {
+             if (auto* table = dynamic_cast<CSPCTabularReport*>(
+                     m_document.GetOptions().GetReportList().FindReport(CSPCTabularReport::kReportId))) {
+                 CSPCTabularEditor editor(GetWnd(), *table);
                  editor.RunModal();
              }
          }},

@@ -16,6 +16,8 @@ class CGasLibSPCOptFile;
 class CGasLibSPCVarList;
 class CReportDestSubEditor;
 class CSPCGraphSet;
+class CSPCTabularReport;
+class CKVCheckListBoxField;
 class CSPCReportOpt;
 
 // The question before computed values are written with the options: OK
@@ -83,16 +85,36 @@ private:
     CSPCGraphSet& m_chart;
 };
 
+// The tabular report's variables (check list 1244: the options' variables
+// with their list labels, ticked when chosen) and its order (1332 date,
+// 1333 file name). OK makes the ticked ids the chosen ones; Cancel puts the
+// report back.
+class CSPCTabularEditor : public CMessageFormDlg {
+public:
+    static constexpr int kTemplate = 1141;
+    static constexpr unsigned kList = 1244;
+    CSPCTabularEditor(ui::IWindow* parent, CSPCTabularReport& report);
+    ~CSPCTabularEditor() override;
+    bool CanAccept() override;
+    void OnCancel() override;
+
+private:
+    CSPCTabularReport& m_report;
+    CKVCheckListBoxField* m_list = nullptr;
+};
+
 // The SPC options editor: samples (1238 adds sample files, 1343 empties the
 // list), variables (1218), the two switches (1241 recalculate, 1219 point
 // labels), which reports run (1390 chart 1, 1391 the tabular report), the
-// chart's editor (1392), the destination, and the report run (1393).
+// chart's editor (1392), the table's editor (1395), the destination, and
+// the report run (1393).
 class CGasLibSPCOptEditor : public CMessageFormDlg {
 public:
     static constexpr int kTemplate = 1384;
     enum : unsigned {
         kVariables = 1218, kPointLabels = 1219, kAddSamples = 1238, kRecalculate = 1241, kClearSamples = 1343,
         kChartOn = 1390, kTableOn = 1391, kEditChart = 1392, kRunReport = 1393, kSampleCount = 1394,
+        kEditTable = 1395,
     };
     CGasLibSPCOptEditor(ui::IWindow* parent, CGasLibSPCOptFile& document);
     ~CGasLibSPCOptEditor() override;

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include "platform/ui/UiTypes.h"
 #include "spc/CGasLibSPCOpt.h"
 #include "spc/CSPCGraphSet.h"
+#include "spc/CSPCTabularReport.h"
 #include "spc_ui/SPCDialogs.h"
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
@@ -142,6 +144,31 @@ TEST_F(SpcWindows, OptionsEditorAndChartEditor)
         EXPECT_FALSE(xEnabled);
         EXPECT_EQ(chart.calculation, CSPCGraphSet::kControl);
         EXPECT_EQ(chart.yIds[0], 108);
+
+        // The table editor: ticking the monolayer capacity chooses it;
+        // Cancel after a change of order leaves the report as it was.
+        auto& table = dynamic_cast<CSPCTabularReport&>(*options.GetReportList().FindReport(3000));
+        table.AddVariable(108);
+        OnNextDialog(
+            [&](QDialog& dialog) {
+                auto* list = Control<QListWidget>(dialog, CSPCTabularEditor::kList);
+                ASSERT_NE(list, nullptr);
+                ASSERT_EQ(list->count(), 2);
+                EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+                list->item(1)->setCheckState(Qt::Checked);
+            },
+            ui::kIdOk);
+        {
+            CSPCTabularEditor editor(nullptr, table);
+            EXPECT_TRUE(editor.RunModal());
+        }
+        EXPECT_EQ(table.GetIdSet(), (std::set<std::uint16_t>{108, 120}));
+        OnNextDialog([&](QDialog& dialog) { Control<QRadioButton>(dialog, 1333)->click(); }, ui::kIdCancel);
+        {
+            CSPCTabularEditor editor(nullptr, table);
+            EXPECT_FALSE(editor.RunModal());
+        }
+        EXPECT_EQ(table.order, 0);
 
         // The options editor: the chart and the table chosen, a picture.
         OnNextDialog(

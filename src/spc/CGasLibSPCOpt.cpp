@@ -353,6 +353,16 @@ bool CGasLibSPCOptFile::SaveAs(const CFileSpec& path)
     return CCoordSubset::SaveAs(path);
 }
 
+bool CGasLibSPCOptFile::LoadFrom(const CFileSpec& path, std::int32_t access)
+{
+    if (!m_options.MayLoadOtherOptions())
+        return true;
+    // The report types' sections come with the options (Load).
+    const bool loaded = CCoordSubset::LoadFrom(path, access);
+    m_options.GetSeries().SetDefaults();
+    return loaded;
+}
+
 const CReportListBase* GetSPCReportPrototypes()
 {
     CFileSubsystem* files = GetFileSubsystem();

@@ -82,6 +82,10 @@ public:
     // Keeps or drops the computed values (CSPCReportOpt::PrepareSeriesForSave)
     // and saves.
     bool SaveAs(const CFileSpec& path) override;
+    // Loads the options of another file over these: with kept values only
+    // when the user agrees (not agreeing loads nothing and still answers
+    // true); the kept values are dropped after a load.
+    bool LoadFrom(const CFileSpec& path, std::int32_t access) override;
 
 private:
     CGasLibSPCOpt m_options;

@@ -25,6 +25,12 @@ CSPCReportOpt::SaveQuestion& Question()
 constexpr int kProgramNameText = 38879;
 // The version of the report-options record whose body the options begin with.
 constexpr std::uint8_t kReportOptionsVersion = 4;
+CSPCReportOpt::LoadQuestion& LoadAsk()
+{
+    static CSPCReportOpt::LoadQuestion question;
+    return question;
+}
+
 const CStr kPublic = u"public"_s;
 const CStr kAskKey = u"AskAboutSPCWrite"_s;
 const CStr kWriteKey = u"WriteSPCRecalc"_s;
@@ -121,6 +127,16 @@ std::shared_ptr<CSPCData> CSPCReportOpt::ComputeSampleData(const CFileSpec& path
 void CSPCReportOpt::SetSaveQuestion(SaveQuestion question)
 {
     Question() = std::move(question);
+}
+
+void CSPCReportOpt::SetLoadQuestion(LoadQuestion question)
+{
+    LoadAsk() = std::move(question);
+}
+
+bool CSPCReportOpt::MayLoadOtherOptions() const
+{
+    return m_series.IsEmpty() || !LoadAsk() || LoadAsk()();
 }
 
 bool CSPCReportOpt::PrepareSeriesForSave()

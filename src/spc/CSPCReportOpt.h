@@ -80,6 +80,13 @@ public:
     // decide as when "AskAboutSPCWrite" is not 1).
     using SaveQuestion = std::function<SSPCSaveAnswer()>;
     static void SetSaveQuestion(SaveQuestion question);
+    // The question before other options are loaded over kept values (the
+    // windows install it; without it the load goes ahead).
+    using LoadQuestion = std::function<bool()>;
+    static void SetLoadQuestion(LoadQuestion question);
+    // Whether other options may be loaded: true without kept values, else
+    // the question's answer.
+    bool MayLoadOtherOptions() const;
     // Applies the keeping rule above; true when the values stay.
     bool PrepareSeriesForSave();
 

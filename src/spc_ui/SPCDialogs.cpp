@@ -552,6 +552,11 @@ void InstallSPCWindows()
         answer.dontAskAgain = box.GetDontAsk() != 0;
         return answer;
     });
+    CSPCReportOpt::SetLoadQuestion([] {
+        CUserMessage question;
+        question.AskOkCancel(CStr(1268));
+        return !question.IsCancel();
+    });
     CSPCControlData::SetDialog([](CSPCControlData& data, int graph) {
         CSPCControlDataEdit dialog(nullptr, data, graph);
         return dialog.RunModal();

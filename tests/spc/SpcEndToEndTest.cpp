@@ -179,6 +179,32 @@ TEST_F(SpcEndToEnd, ControlChartAndTableFromSamplesThenFromKeptValues)
     EXPECT_EQ(ReportNames(second), ReportNames(first));
     EXPECT_EQ(CurveValues(second, 1), bet);
     EXPECT_EQ(TableTexts(second), texts);
+
+    // Loading other options over the kept values asks first; not agreeing
+    // loads nothing, agreeing loads them and drops the kept values.
+    const CFileSpec otherPath = Path("Other.SPC");
+    {
+        CGasLibSPCOptFile other(GetSPCReportPrototypes(), &m_manager, otherPath, accessvalue::kEdit);
+        other.GetOptions().SetDescription(u"other lots"_s);
+        ASSERT_TRUE(other.SaveAs(CFileSpec()));
+    }
+    auto editable = NewGasLibSPCOptFile(spcPath, accessvalue::kEdit);
+    auto& target = dynamic_cast<CGasLibSPCOptFile&>(*editable);
+    bool agree = false;
+    int asked = 0;
+    CSPCReportOpt::SetLoadQuestion([&] {
+        ++asked;
+        return agree;
+    });
+    EXPECT_TRUE(target.LoadFrom(otherPath, accessvalue::kRead));
+    EXPECT_EQ(target.GetOptions().GetSeries().GetCount(), 3u);
+    EXPECT_NE(target.GetOptions().GetDescription(), u"other lots"_s);
+    agree = true;
+    EXPECT_TRUE(target.LoadFrom(otherPath, accessvalue::kRead));
+    EXPECT_EQ(target.GetOptions().GetSeries().GetCount(), 0u);
+    EXPECT_EQ(target.GetOptions().GetDescription(), u"other lots"_s);
+    EXPECT_EQ(asked, 2);
+    CSPCReportOpt::SetLoadQuestion(nullptr);
 }
 
 TEST_F(SpcEndToEnd, ValuesOfOneSample)

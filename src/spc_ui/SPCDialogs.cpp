@@ -1,5 +1,6 @@
 #include "spc_ui/SPCDialogs.h"
 
+#include <cmath>
 #include <set>
 
 #include "datafiles/CFileSubsystem.h"
@@ -18,6 +19,7 @@
 #include "foundation/UnitCategories.h"
 #include "foundation/zMenu.h"
 #include "platform/ui/DialogTemplate.h"
+#include "reports/framework/CGraphAxisOptions.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
 #include "reports/framework_ui/CReportDestSubEditor.h"
@@ -84,12 +86,16 @@ void RegisterTemplates()
         .Radio(1335, 2319).InGroup(1331)
         .Radio(1336, 2320).InGroup(1331);
     chart.Static(1276, 0, u"X"_s).Add(ui::EControlKind::ComboBox, 1272, 0, CStr(), true);
+    chart.Check(1346, 1907).Edit(1344, false).Edit(1345);
     chart.Static(1277, 0, u"Y 1"_s).Add(ui::EControlKind::ComboBox, 1273, 0, CStr(), true)
         .Button(1271, 0, (FormatFromResource(2285) % 1).Str());
+    chart.Check(1326, 1908).Edit(1324, false).Edit(1325);
     chart.Static(1278, 0, u"Y 2"_s).Add(ui::EControlKind::ComboBox, 1274, 0, CStr(), true)
         .Button(1285, 0, (FormatFromResource(2285) % 2).Str());
+    chart.Check(1339, 1908).Edit(1337, false).Edit(1338);
     chart.Static(1279, 0, u"Y 3"_s).Add(ui::EControlKind::ComboBox, 1275, 0, CStr(), true)
         .Button(1301, 0, (FormatFromResource(2285) % 3).Str());
+    chart.Check(1352, 1908).Edit(1347, false).Edit(1348);
     chart.Ok().Cancel().Register();
 
     ui::CTemplateBuilder(CSPCTabularEditor::kTemplate, 2323)
@@ -251,6 +257,22 @@ CSPCGraphSetEditor::CSPCGraphSetEditor(ui::IWindow* parent, CSPCGraphSet& chart)
         for (unsigned g = 0; g < 3; ++g)
             AddField(VariableCombo(1273 + g, &m_chart.yIds[g], options->GetVarList()));
     }
+    // The axes: automatic scale, else the fixed range (x for a regression
+    // chart only). The flag is a 16-bit switch stored signed.
+    const auto addAxis = [this](CGraphAxisOptions& axis, unsigned check, unsigned low, unsigned high) {
+        // A range never set holds the formatter's extremes: it is offered
+        // as 0 (Cancel puts the chart back as it was).
+        for (TFormattedNumeric<double>* end : {&axis.minimum, &axis.maximum})
+            if (std::abs(end->GetValue()) > 1e300)
+                end->SetValue(0.0);
+        AddField(new CKVCheckField(check, reinterpret_cast<std::uint16_t*>(&axis.automatic)));
+        AddField(new CKVNumericEditField<double>(low, &axis.minimum));
+        AddField(new CKVNumericEditField<double>(high, &axis.maximum));
+    };
+    addAxis(m_chart.xAxis, 1346, 1344, 1345);
+    addAxis(m_chart.yAxes[0], 1326, 1324, 1325);
+    addAxis(m_chart.yAxes[1], 1339, 1337, 1338);
+    addAxis(m_chart.yAxes[2], 1352, 1347, 1348);
     const unsigned limitButtons[3] = {1271, 1285, 1301};
     for (int g = 0; g < 3; ++g) {
         auto* button = new CKVButtonField(limitButtons[g]);
@@ -270,11 +292,12 @@ CSPCGraphSetEditor::~CSPCGraphSetEditor()
 bool CSPCGraphSetEditor::OnInitDialog()
 {
     const bool ok = CMessageFormDlg::OnInitDialog();
-    if (CKVField* f = FindField(1242))
-        f->AddCallback(evClicked, this, [this](zEvent*) {
-            UpdateControls();
-            return 0;
-        });
+    for (unsigned id : {1242u, 1346u, 1326u, 1339u, 1352u})
+        if (CKVField* f = FindField(id))
+            f->AddCallback(evClicked, this, [this](zEvent*) {
+                UpdateControls();
+                return 0;
+            });
     UpdateControls();
     return ok;
 }
@@ -293,6 +316,17 @@ void CSPCGraphSetEditor::UpdateControls()
         f->Enable(control);
     if (CKVField* f = FindField(1272))
         f->Enable(!control);
+    if (CKVField* f = FindField(1346))
+        f->Enable(!control);
+    const auto enableRange = [this](unsigned low, unsigned high, bool on) {
+        for (unsigned id : {low, high})
+            if (CKVField* f = FindField(id))
+                f->Enable(on);
+    };
+    enableRange(1344, 1345, !control && !m_chart.xAxis.IsAutomatic());
+    enableRange(1324, 1325, !m_chart.yAxes[0].IsAutomatic());
+    enableRange(1337, 1338, !m_chart.yAxes[1].IsAutomatic());
+    enableRange(1347, 1348, !m_chart.yAxes[2].IsAutomatic());
     if (ui::IWindow* w = GetWnd()) {
         if (ui::IControl* c = w->FindControl(1276))
             c->Enable(!control);

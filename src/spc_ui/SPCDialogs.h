@@ -69,9 +69,11 @@ private:
 
 // One chart slot: calculation (1242, 1243), order (1332 to 1336), the x
 // and y variables (combos 1272 to 1275, the options' variables with their
-// list labels), and the control limits of each graph (1271, 1285, 1301).
-// Enabling: the order only for a control chart, the x variable only for a
-// regression chart.
+// list labels), the axes (automatic scale 1346, 1326, 1339, 1352 with the
+// fixed ranges 1344/1345, 1324/1325, 1337/1338, 1347/1348), and the control
+// limits of each graph (1271, 1285, 1301). Enabling: the order only for a
+// control chart; the x variable and the x axis only for a regression
+// chart; a fixed range only while its automatic scale is off.
 class CSPCGraphSetEditor : public CMessageFormDlg {
 public:
     static constexpr int kTemplate = 1140;

@@ -124,11 +124,16 @@ TEST_F(SpcWindows, OptionsEditorAndChartEditor)
 
         // The chart editor: a control chart of the BET area; the x variable
         // is off for a control chart.
-        bool xEnabled = true;
+        bool xEnabled = true, xAutoEnabled = true, yRangeBefore = true, yRangeAfter = false;
         OnNextDialog(
             [&](QDialog& dialog) {
                 Control<QRadioButton>(dialog, 1243)->click();
                 xEnabled = Control<QComboBox>(dialog, 1272)->isEnabled();
+                xAutoEnabled = Control<QCheckBox>(dialog, 1346)->isEnabled();
+                // Graph 2's fixed range opens when its automatic scale goes off.
+                yRangeBefore = dialog.findChild<QWidget*>(QString::number(1337))->isEnabled();
+                Control<QCheckBox>(dialog, 1339)->click();
+                yRangeAfter = dialog.findChild<QWidget*>(QString::number(1337))->isEnabled();
                 QComboBox* y = Control<QComboBox>(dialog, 1273);
                 const int bet = y->findText(QString::fromStdString(CGasLibSPCVariable(108).GetLabel(1).ToUtf8()));
                 // As the user's choice arrives: the index, then the activation.
@@ -142,6 +147,10 @@ TEST_F(SpcWindows, OptionsEditorAndChartEditor)
             EXPECT_TRUE(editor.RunModal());
         }
         EXPECT_FALSE(xEnabled);
+        EXPECT_FALSE(xAutoEnabled);
+        EXPECT_FALSE(yRangeBefore);
+        EXPECT_TRUE(yRangeAfter);
+        EXPECT_FALSE(chart.yAxes[1].IsAutomatic());
         EXPECT_EQ(chart.calculation, CSPCGraphSet::kControl);
         EXPECT_EQ(chart.yIds[0], 108);
 

@@ -53,7 +53,11 @@ enum : int {
     kTextHelpFile,
     kTextAbout,
     kTextCloseReports,
+    kTextSpcReports,
 };
+
+// SPC reports over series of samples (the SPC windows handle it).
+constexpr unsigned kCmdSpcReports = 1085;
 
 ui::SMenuNode Item(unsigned id, int text)
 {
@@ -108,6 +112,7 @@ ui::SMenuNode CMainFrame::BuildProgramMenu()
                                   Item(M::kCmdCloseAll, kTextCloseAll), Separator(),
                                   Item(M::kCmdConvert, kTextConvert), Item(M::kCmdExport, kTextExport),
                                   Item(M::kCmdReport, kTextReport), Item(kCmdHeatOfAdsorption, kTextHeatOfAdsorption),
+                                  Item(kCmdSpcReports, kTextSpcReports),
                                   Item(M::kCmdListFiles, kTextListFiles),
                                   Item(M::kCmdOpenReport, kTextOpenReport),
                                   Item(M::kCmdCloseReports, kTextCloseReports), Separator(),

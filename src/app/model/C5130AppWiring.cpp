@@ -7,6 +7,8 @@
 #include "app/model/CAnalysisAccountHooks.h"
 #include "analysis/CAnalysisController.h"
 #include "analysis_ui/AnalysisWindowsInstall.h"
+#include "spc/CGasLibSPCOpt.h"
+#include "spc_ui/SPCDialogs.h"
 
 #include "accounts/CAccountInfo.h"
 #include "accounts_ui/ProgramAccounts.h"
@@ -122,6 +124,7 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     if (CFileSubsystem* files = GetFileSubsystem())
         RegisterGasAdsReportList(*files);                     // the file subsystem's report list
     RegisterImportedPoreDataSetType();                        // imported pore data sets in report options
+    RegisterSPCOptionsFactory();                              // SPC options files ("*.SPC", kind 580) and their report list
 
     // 3. Finished report documents open in report frames (the output-only
     //    stand-in where no window system runs).
@@ -222,19 +225,26 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     if (windowed)
         InstallSurfaceAreaInteractiveEditors();
 
-    // 11. The pore-size report types' options, plot, tabular and parameter
+    // 10b. The pore-size report types' options, plot, tabular and parameter
     //     editors (BJH, Dollimore-Heal, Horvath-Kawazoe, MP), opened from the
     //     report options' Edit button, and their interactive editors.
     if (windowed)
         InstallPoreSizeReportEditors();
 
-    // 10b. The DFT report types' options form (the report options editor's
+    // 10c. The DFT report types' options form (the report options editor's
     //      Edit button) and interactive editor (a sample's presentation
     //      list), which calculates one fit per idle step.
     if (windowed)
         InstallDFTAndDubininEditors();
 
-    // 12. The graph settings dialog (command 1031), wherever windows exist.
+    // 10d. The SPC reports (command 1085): the options editor, its dialogs
+    //      and the save question, wherever windows exist.
+    if (ui::HasApplication()) {
+        InstallSPCWindows();
+        InstallSPCCommand();
+    }
+
+    // 11. The graph settings dialog (command 1031), wherever windows exist.
     if (ui::HasApplication())
         CDefaults::SetGraphSettingsDialog([](CDefaults& defaults) { return RunGraphSettingsDialog(defaults, nullptr); });
 }
@@ -255,6 +265,7 @@ int C5130App::ExitInstance()
     }
     RemoveUserReportWindows();
     RemoveDFTAndDubininEditors();
+    RemoveSPCCommand();
     RegisterReportOptionsDialog(NGasAds::CUDRType::kReportId, {});
     RemoveIsothermFamilyEditors();
     RemovePoreSizeReportEditors();

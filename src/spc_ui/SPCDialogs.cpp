@@ -1,0 +1,602 @@
+#include "spc_ui/SPCDialogs.h"
+
+#include <cmath>
+#include <set>
+
+#include "datafiles/CFileSubsystem.h"
+#include "datafiles/CSubsetFile.h"
+#include "forms/CKVButtonField.h"
+#include "forms/CKVCheckField.h"
+#include "forms/CKVCheckListBoxField.h"
+#include "forms/CKVComboBoxField.h"
+#include "forms/CKVNumericEditField.h"
+#include "forms/CKVRadioField.h"
+#include "forms/CFileSelector.h"
+#include "forms/SFileSelectParams.h"
+#include "foundation/CFormat.h"
+#include "foundation/CUserMessage.h"
+#include "foundation/QuantityTypes.h"
+#include "foundation/UnitCategories.h"
+#include "foundation/zMenu.h"
+#include "platform/ui/DialogTemplate.h"
+#include "reports/framework/CGraphAxisOptions.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
+#include "reports/framework_ui/CReportDestSubEditor.h"
+#include "spc/CGasLibSPCOpt.h"
+#include "spc/CSPCGraphSet.h"
+#include "spc/CSPCTabularReport.h"
+#include "spc/OldSPCData.h"
+
+namespace {
+
+constexpr unsigned kCommandSpc = 1085;
+constexpr int kTitleSpcFiles = 1386;
+constexpr int kNotCreated = 1397;
+
+CStr WithDots(int text)
+{
+    return CStr(text) + u"..."_s;
+}
+
+// Every template once.
+void RegisterTemplates()
+{
+    if (ui::FindDialogTemplate(CSPCSaveMessageBox::kTemplate))
+        return;
+    ui::CTemplateBuilder(CSPCSaveMessageBox::kTemplate, 3740)
+        .Static(1000, 1260)
+        .Check(CSPCSaveMessageBox::kDontAsk, 1023)
+        .Ok()
+        .Cancel()
+        .Register();
+
+    ui::CTemplateBuilder limits(CSPCControlDataEdit::kTemplate, 0, CStr());
+    limits.Group(1230)
+        .Radio(1234, 2101).InGroup(1230)
+        .Radio(1235, 2305).InGroup(1230)
+        .Radio(1236, 0, u"="_s).InGroup(1230)
+        .Edit(1240).InGroup(1230);
+    limits.Group(1231)
+        .Radio(1246, 2101).InGroup(1231)
+        .Radio(1247, 1256).InGroup(1231)
+        .Edit(1249).InGroup(1231)
+        .Radio(1248, 0, CStr(1254) + u" / "_s + CStr(1255)).InGroup(1231)
+        .Static(1250, 1254).InGroup(1231)
+        .Edit(1252).InGroup(1231)
+        .Static(1251, 1255).InGroup(1231)
+        .Edit(1253).InGroup(1231);
+    limits.Ok().Cancel().Register();
+
+    ui::CTemplateBuilder variables(CGLSPCOptionsEditor::kTemplate, 7828);
+    for (int i = 0; i < CGasLibSPCVariable::kCatalogueSize; ++i) {
+        const std::uint16_t id = CGasLibSPCVariable::DialogOrderId(i);
+        variables.Check(CGLSPCOptionsEditor::kFirstCheck + static_cast<unsigned>(i), 0, CGasLibSPCVariable(id).GetLabel(1));
+    }
+    variables.Ok().Cancel().Register();
+
+    ui::CTemplateBuilder chart(CSPCGraphSetEditor::kTemplate, 2298);
+    chart.Group(1341)
+        .Radio(1242, 0, (FormatFromResource(2591) % u"").Str()).InGroup(1341)
+        .Radio(1243, 0, (FormatFromResource(2307) % u"").Str()).InGroup(1341);
+    chart.Group(1331)
+        .Radio(1332, 2300).InGroup(1331)
+        .Radio(1333, 2301).InGroup(1331)
+        .Radio(1334, 2318).InGroup(1331)
+        .Radio(1335, 2319).InGroup(1331)
+        .Radio(1336, 2320).InGroup(1331);
+    chart.Static(1276, 0, u"X"_s).Add(ui::EControlKind::ComboBox, 1272, 0, CStr(), true);
+    chart.Check(1346, 1907).Edit(1344, false).Edit(1345);
+    chart.Static(1277, 0, u"Y 1"_s).Add(ui::EControlKind::ComboBox, 1273, 0, CStr(), true)
+        .Button(1271, 0, (FormatFromResource(2285) % 1).Str());
+    chart.Check(1326, 1908).Edit(1324, false).Edit(1325);
+    chart.Static(1278, 0, u"Y 2"_s).Add(ui::EControlKind::ComboBox, 1274, 0, CStr(), true)
+        .Button(1285, 0, (FormatFromResource(2285) % 2).Str());
+    chart.Check(1339, 1908).Edit(1337, false).Edit(1338);
+    chart.Static(1279, 0, u"Y 3"_s).Add(ui::EControlKind::ComboBox, 1275, 0, CStr(), true)
+        .Button(1301, 0, (FormatFromResource(2285) % 3).Str());
+    chart.Check(1352, 1908).Edit(1347, false).Edit(1348);
+    chart.Ok().Cancel().Register();
+
+    ui::CTemplateBuilder(CSPCTabularEditor::kTemplate, 2323)
+        .Add(ui::EControlKind::CheckList, CSPCTabularEditor::kList)
+        .Radio(1332, 2326)
+        .Radio(1333, 2325)
+        .Ok()
+        .Cancel()
+        .Register();
+
+    ui::CTemplateBuilder editor(CGasLibSPCOptEditor::kTemplate, 3740);
+    editor.Static(CGasLibSPCOptEditor::kSampleCount, 3742)
+        .Button(CGasLibSPCOptEditor::kAddSamples, 0, WithDots(3742))
+        .Button(CGasLibSPCOptEditor::kVariables, 0, WithDots(3741))
+        .Check(CGasLibSPCOptEditor::kRecalculate, 3743)
+        .Check(CGasLibSPCOptEditor::kPointLabels, 3744)
+        .Check(CGasLibSPCOptEditor::kChartOn, 2298)
+        .Button(CGasLibSPCOptEditor::kEditChart, 0, WithDots(2298))
+        .Check(CGasLibSPCOptEditor::kTableOn, 2323)
+        .Button(CGasLibSPCOptEditor::kEditTable, 0, WithDots(2323));
+    CReportDestSubEditor::AddControls(editor, true, false, true, false);
+    editor.Button(CGasLibSPCOptEditor::kRunReport, 0, CStr(2656).Str().substr(0, 6))
+        .Ok()
+        .Cancel()
+        .Register();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- save question
+
+CSPCSaveMessageBox::CSPCSaveMessageBox(ui::IWindow* parent)
+    : CMessageFormDlg(parent, (RegisterTemplates(), kTemplate))
+{
+    AddField(new CKVCheckField(kDontAsk, &m_dontAsk));
+}
+
+// ---------------------------------------------------------------- control limits
+
+CSPCControlDataEdit::CSPCControlDataEdit(ui::IWindow* parent, CSPCControlData& data, int graphNumber)
+    : CMessageFormDlg(parent, (RegisterTemplates(), kTemplate), false, (FormatFromResource(2285) % graphNumber).Str()),
+      m_data(data), m_graph(graphNumber)
+{
+    if (m_data.centerKind > 2)
+        m_data.centerKind = 0;
+    if (m_data.limitKind > 2)
+        m_data.limitKind = 0;
+    AddField(new CKVRadioField(1234, 1236, &m_data.centerKind));
+    AddField(new CKVRadioField(1246, 1248, &m_data.limitKind));
+    AddField(new CKVNumericEditField<double>(1240, &m_data.centerValue, 11, 4));
+    AddField(new CKVNumericEditField<double>(1249, &m_data.sigma, 3, 1));
+    AddField(new CKVNumericEditField<double>(1252, &m_data.upper, 11, 4));
+    AddField(new CKVNumericEditField<double>(1253, &m_data.lower, 11, 4));
+}
+
+bool CSPCControlDataEdit::OnInitDialog()
+{
+    const bool ok = CMessageFormDlg::OnInitDialog();
+    for (unsigned id : {1234u, 1246u})
+        if (CKVField* f = FindField(id))
+            f->AddCallback(evClicked, this, [this](zEvent*) {
+                UpdateControls();
+                return 0;
+            });
+    UpdateControls();
+    return ok;
+}
+
+void CSPCControlDataEdit::UpdateControls()
+{
+    const auto enable = [this](unsigned id, bool on) {
+        if (CKVField* f = FindField(id))
+            f->Enable(on);
+    };
+    enable(1240, m_data.centerKind == CSPCControlData::kEnteredCenter);
+    enable(1249, m_data.limitKind == CSPCControlData::kSigmaLimits);
+    enable(1252, m_data.limitKind == CSPCControlData::kEnteredLimits);
+    enable(1253, m_data.limitKind == CSPCControlData::kEnteredLimits);
+}
+
+// ---------------------------------------------------------------- variables
+
+CGLSPCOptionsEditor::CGLSPCOptionsEditor(ui::IWindow* parent, CBaseSPCVarList& list)
+    : CMessageFormDlg(parent, (RegisterTemplates(), kTemplate)), m_list(list)
+{
+    for (int i = 0; i < CGasLibSPCVariable::kCatalogueSize; ++i) {
+        m_flags[static_cast<std::size_t>(i)] = m_list.FindVariable(CGasLibSPCVariable::DialogOrderId(i)) ? 1 : 0;
+        AddField(new CKVCheckField(kFirstCheck + static_cast<unsigned>(i), &m_flags[static_cast<std::size_t>(i)]));
+    }
+}
+
+bool CGLSPCOptionsEditor::OnInitDialog()
+{
+    const bool ok = CMessageFormDlg::OnInitDialog();
+    ui::IWindow* w = GetWnd();
+    if (w)
+        w->SetTitle(m_list.GetTitleText() + u" "_s + CStr(7828));
+    // The user parameters: named by the default sample, hidden when unused.
+    for (int j = 0; j < 3; ++j) {
+        const std::optional<CStr> name = CGasLibSPCVariable::GetUserParameterName(j);
+        ui::IControl* control = w ? w->FindControl(kFirstCheck + 43 + static_cast<unsigned>(j)) : nullptr;
+        if (!name || name->IsEmpty()) {
+            m_flags[static_cast<std::size_t>(43 + j)] = 0;
+            if (control)
+                control->Show(false);
+        } else if (control) {
+            control->SetText(*name);
+        }
+    }
+    // The pore widths name the reported pore dimension.
+    CStr dimension = units::BJHPoreDim.GetUnitText();
+    dimension.MakeLower();
+    const std::array<std::pair<int, int>, 4> widths = {{{25, 7824}, {26, 7825}, {51, 7826}, {52, 7827}}};
+    for (const auto& [position, text] : widths)
+        if (ui::IControl* control = w ? w->FindControl(kFirstCheck + static_cast<unsigned>(position)) : nullptr)
+            control->SetText((FormatFromResource(text) % dimension).Str());
+    UpdateAllFields();
+    return ok;
+}
+
+bool CGLSPCOptionsEditor::CanAccept()
+{
+    if (!CMessageFormDlg::CanAccept())
+        return false;
+    m_list.SetDefaults();
+    const double reference = DPressureAbs::GetStaticFormatter().GetDefault();
+    for (int i = 0; i < CGasLibSPCVariable::kCatalogueSize; ++i)
+        if (m_flags[static_cast<std::size_t>(i)])
+            m_list.AddId(CGasLibSPCVariable::DialogOrderId(i), reference, 0.0);
+    return true;
+}
+
+// ---------------------------------------------------------------- chart editor
+
+namespace {
+
+CKVField* VariableCombo(unsigned id, std::uint16_t* bound, const CBaseSPCVarList& list)
+{
+    auto* combo = new CKVComboBoxTypedField<std::uint16_t>(id, bound);
+    for (const auto& variable : list.GetVariables())
+        combo->AddItem(variable->GetLabel(1), variable->GetId(), variable->GetId() == *bound);
+    return combo;
+}
+
+} // namespace
+
+CSPCGraphSetEditor::CSPCGraphSetEditor(ui::IWindow* parent, CSPCGraphSet& chart)
+    : CMessageFormDlg(parent, (RegisterTemplates(), kTemplate)), m_chart(chart)
+{
+    m_chart.PushSnapshot();
+    if (m_chart.calculation > 1)
+        m_chart.calculation = 0;
+    if (m_chart.order > 4)
+        m_chart.order = 0;
+    AddField(new CKVRadioField(1242, 1243, &m_chart.calculation));
+    AddField(new CKVRadioField(1332, 1336, &m_chart.order));
+    if (const CSPCReportOpt* options = m_chart.GetOptions()) {
+        AddField(VariableCombo(1272, &m_chart.xId, options->GetVarList()));
+        for (unsigned g = 0; g < 3; ++g)
+            AddField(VariableCombo(1273 + g, &m_chart.yIds[g], options->GetVarList()));
+    }
+    // The axes: automatic scale, else the fixed range (x for a regression
+    // chart only). The flag is a 16-bit switch stored signed.
+    const auto addAxis = [this](CGraphAxisOptions& axis, unsigned check, unsigned low, unsigned high) {
+        // A range never set holds the formatter's extremes: it is offered
+        // as 0 (Cancel puts the chart back as it was).
+        for (TFormattedNumeric<double>* end : {&axis.minimum, &axis.maximum})
+            if (std::abs(end->GetValue()) > 1e300)
+                end->SetValue(0.0);
+        AddField(new CKVCheckField(check, reinterpret_cast<std::uint16_t*>(&axis.automatic)));
+        AddField(new CKVNumericEditField<double>(low, &axis.minimum));
+        AddField(new CKVNumericEditField<double>(high, &axis.maximum));
+    };
+    addAxis(m_chart.xAxis, 1346, 1344, 1345);
+    addAxis(m_chart.yAxes[0], 1326, 1324, 1325);
+    addAxis(m_chart.yAxes[1], 1339, 1337, 1338);
+    addAxis(m_chart.yAxes[2], 1352, 1347, 1348);
+    const unsigned limitButtons[3] = {1271, 1285, 1301};
+    for (int g = 0; g < 3; ++g) {
+        auto* button = new CKVButtonField(limitButtons[g]);
+        AddField(button);
+        button->AddCallback(evClicked, this, [this, g](zEvent*) {
+            m_chart.control[static_cast<std::size_t>(g)].Edit(g + 1);
+            return 0;
+        });
+    }
+}
+
+CSPCGraphSetEditor::~CSPCGraphSetEditor()
+{
+    m_chart.PopSnapshot();
+}
+
+bool CSPCGraphSetEditor::OnInitDialog()
+{
+    const bool ok = CMessageFormDlg::OnInitDialog();
+    for (unsigned id : {1242u, 1346u, 1326u, 1339u, 1352u})
+        if (CKVField* f = FindField(id))
+            f->AddCallback(evClicked, this, [this](zEvent*) {
+                UpdateControls();
+                return 0;
+            });
+    UpdateControls();
+    return ok;
+}
+
+void CSPCGraphSetEditor::OnCancel()
+{
+    if (m_chart.HasSnapshot())
+        m_chart.RestoreSnapshot();
+    CMessageFormDlg::OnCancel();
+}
+
+void CSPCGraphSetEditor::UpdateControls()
+{
+    const bool control = m_chart.calculation == CSPCGraphSet::kControl;
+    if (CKVField* f = FindField(1332))
+        f->Enable(control);
+    if (CKVField* f = FindField(1272))
+        f->Enable(!control);
+    if (CKVField* f = FindField(1346))
+        f->Enable(!control);
+    const auto enableRange = [this](unsigned low, unsigned high, bool on) {
+        for (unsigned id : {low, high})
+            if (CKVField* f = FindField(id))
+                f->Enable(on);
+    };
+    enableRange(1344, 1345, !control && !m_chart.xAxis.IsAutomatic());
+    enableRange(1324, 1325, !m_chart.yAxes[0].IsAutomatic());
+    enableRange(1337, 1338, !m_chart.yAxes[1].IsAutomatic());
+    enableRange(1347, 1348, !m_chart.yAxes[2].IsAutomatic());
+    if (ui::IWindow* w = GetWnd()) {
+        if (ui::IControl* c = w->FindControl(1276))
+            c->Enable(!control);
+        w->SetTitle(m_chart.GetTitle());
+    }
+}
+
+// ---------------------------------------------------------------- table editor
+
+CSPCTabularEditor::CSPCTabularEditor(ui::IWindow* parent, CSPCTabularReport& report)
+    : CMessageFormDlg(parent, (RegisterTemplates(), kTemplate)), m_report(report)
+{
+    m_report.PushSnapshot();
+    auto* list = new CKVCheckListBoxField(kList);
+    const std::set<std::uint16_t> chosen = m_report.GetIdSet();
+    if (const CSPCReportOpt* options = m_report.GetOptions())
+        for (const auto& variable : options->GetVarList().GetVariables())
+            if (variable->GetId() != 0)
+                list->AddItem(variable->GetLabel(1), variable->GetId(), chosen.count(variable->GetId()) != 0);
+    AddField(list);
+    if (m_report.order > 1)
+        m_report.order = 0;
+    AddField(new CKVRadioField(1332, 1333, &m_report.order));
+    m_list = list;
+}
+
+bool CSPCTabularEditor::CanAccept()
+{
+    if (!CMessageFormDlg::CanAccept())
+        return false;
+    // The ticked variables are the chosen ones.
+    for (int i = 0; i < m_list->GetItemCount(); ++i) {
+        const auto id = static_cast<std::uint16_t>(m_list->GetItemData(i));
+        if (m_list->IsItemChecked(i))
+            m_report.AddVariable(id);
+        else
+            m_report.RemoveVariable(id);
+    }
+    return true;
+}
+
+CSPCTabularEditor::~CSPCTabularEditor()
+{
+    m_report.PopSnapshot();
+}
+
+void CSPCTabularEditor::OnCancel()
+{
+    if (m_report.HasSnapshot())
+        m_report.RestoreSnapshot();
+    CMessageFormDlg::OnCancel();
+}
+
+// ---------------------------------------------------------------- options editor
+
+CGasLibSPCOptEditor::CGasLibSPCOptEditor(ui::IWindow* parent, CGasLibSPCOptFile& document)
+    : CMessageFormDlg(parent, (RegisterTemplates(), kTemplate)), m_document(document)
+{
+    CGasLibSPCOpt& options = m_document.GetOptions();
+    options.PushSnapshot();
+    m_chartOn = options.IsReportSelected(CSPCGraphSet::kFirstReportId) ? 1 : 0;
+    m_tableOn = options.IsReportSelected(CSPCTabularReport::kReportId) ? 1 : 0;
+    AddField(new CKVCheckField(kRecalculate, &options.RecalculateRef()));
+    AddField(new CKVCheckField(kPointLabels, &options.PointLabelsRef()));
+    AddField(new CKVCheckField(kChartOn, &m_chartOn));
+    AddField(new CKVCheckField(kTableOn, &m_tableOn));
+    const struct {
+        unsigned id;
+        std::function<void()> action;
+    } buttons[] = {
+        {kAddSamples, [this] { AddSamples(); }},
+        {kVariables,
+         [this] {
+             if (m_document.GetOptions().GetVarList().EditVariables()) {
+                 // The table shows every chosen variable.
+                 auto* table = dynamic_cast<CSPCTabularReport*>(
+                     m_document.GetOptions().GetReportList().FindReport(CSPCTabularReport::kReportId));
+                 for (const std::uint16_t id : m_document.GetOptions().GetVarList().GetIds())
+                     if (table)
+                         table->AddVariable(id);
+             }
+         }},
+        {kEditChart,
+         [this] {
+             if (auto* chart = dynamic_cast<CSPCGraphSet*>(
+                     m_document.GetOptions().GetReportList().FindReport(CSPCGraphSet::kFirstReportId))) {
+                 CSPCGraphSetEditor editor(GetWnd(), *chart);
+                 editor.RunModal();
+             }
+         }},
+        {kEditTable,
+         [this] {
+             if (auto* table = dynamic_cast<CSPCTabularReport*>(
+                     m_document.GetOptions().GetReportList().FindReport(CSPCTabularReport::kReportId))) {
+                 CSPCTabularEditor editor(GetWnd(), *table);
+                 editor.RunModal();
+             }
+         }},
+        {kRunReport, [this] { RunReport(); }},
+    };
+    for (const auto& b : buttons) {
+        auto* button = new CKVButtonField(b.id);
+        AddField(button);
+        auto action = b.action;
+        button->AddCallback(evClicked, this, [action](zEvent*) {
+            action();
+            return 0;
+        });
+    }
+    m_destination = std::make_unique<CReportDestSubEditor>(this, &options.GetReportDest(), true);
+    m_destination->AddFileNameField(false);
+}
+
+CGasLibSPCOptEditor::~CGasLibSPCOptEditor()
+{
+    m_document.GetOptions().PopSnapshot();
+}
+
+bool CGasLibSPCOptEditor::OnInitDialog()
+{
+    const bool ok = CMessageFormDlg::OnInitDialog();
+    if (ui::IWindow* w = GetWnd())
+        w->SetTitle(CStr(3740) + u" - "_s + m_document.GetFileSpec().GetFileName());
+    ShowSampleCount();
+    return ok;
+}
+
+void CGasLibSPCOptEditor::ShowSampleCount()
+{
+    if (ui::IWindow* w = GetWnd())
+        if (ui::IControl* c = w->FindControl(kSampleCount))
+            c->SetText((FormatFromText(u"%s: %d") % CStr(3742) %
+                        m_document.GetOptions().GetSampleList().GetPaths().size())
+                           .Str());
+}
+
+bool CGasLibSPCOptEditor::AddSamples()
+{
+    SFileSelectParams params(11);
+    params.LoadTitle(2286);
+    params.SetFilePattern(u"*.SMP"_s);
+    params.SetMultiSelect(true);
+    params.SetMustExist(true);
+    CFileSelectorInfo* info = nullptr;
+    CFileSpec start;
+    if (CFileSubsystem* files = GetFileSubsystem()) {
+        info = &files->GetSelectorInfoForFileKind(1);
+        start = CFileSpec(info->GetFolder() + u"*.SMP"_s);
+    }
+    CFileSelector selector(params, start, info, 0, CStr(), GetWnd());
+    if (!selector.Run())
+        return false;
+    CSPCSampleList& list = m_document.GetOptions().GetSampleList();
+    for (const CStr& path : selector.GetResults())
+        list.AddPath(CFileSpec(path));
+    if (!list.IsEmpty()) {
+        CReportDest& destination = m_document.GetOptions().GetReportDest();
+        CFileSpec target = destination.GetFileSpec();
+        target.SetFolder(list.GetPaths().front().GetFolder());
+        destination.SetPath(target.GetFullPath());
+        if (m_destination)
+            m_destination->Refresh();
+    }
+    ShowSampleCount();
+    return true;
+}
+
+bool CGasLibSPCOptEditor::CanAccept()
+{
+    if (!CMessageFormDlg::CanAccept())
+        return false;
+    CGasLibSPCOpt& options = m_document.GetOptions();
+    for (const auto& [on, id] : {std::pair{m_chartOn, CSPCGraphSet::kFirstReportId},
+                                 std::pair{m_tableOn, CSPCTabularReport::kReportId}}) {
+        if (on)
+            options.AddSelectedReport(id);
+        else
+            options.RemoveSelectedReport(id);
+    }
+    return true;
+}
+
+bool CGasLibSPCOptEditor::RunReport()
+{
+    CanAccept();
+    return m_document.GetOptions().RunReport(m_document.GetFileSpec());
+}
+
+// ---------------------------------------------------------------- command
+
+bool RunSPCCommand(ui::IWindow* parent)
+{
+    CFileSubsystem* files = GetFileSubsystem();
+    if (!files)
+        return false;
+    // The standard files of the gas-adsorption kind, from older SPC data
+    // when they are missing and the older data exist.
+    CreateDefaultSPCOptionFile(0);
+    CreateDefaultSPCOptionFile(1);
+    SFileSelectParams params(1);
+    params.LoadTitle(kTitleSpcFiles);
+    params.SetFilePattern(u"*.SPC"_s);
+    params.SetMustExist(false);
+    CFileSelectorInfo& info = files->GetSelectorInfo(21);
+    CFileSelector selector(params, CFileSpec(info.GetFolder() + u"*.SPC"_s), &info, 0, CStr(), parent);
+    if (!selector.Run() || selector.GetSelectedFile().IsEmpty())
+        return false;
+    const CFileSpec path(selector.GetSelectedFile());
+    std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasLibSPCOpt::kSubsetType, path,
+                                                                   accessvalue::kEdit, 0);
+    auto* spc = dynamic_cast<CGasLibSPCOptFile*>(document.get());
+    if (!spc || !spc->IsAttached()) {
+        CUserMessage::ShowError((FormatFromResource(kNotCreated) % path.GetBaseName()).Str());
+        return false;
+    }
+    if (CSubsetFile* file = spc->GetSubsetFile())
+        file->SetAttribute(2, u"SPCOpts"_s);
+    CGasLibSPCOptEditor editor(parent, *spc);
+    if (!editor.RunModal())
+        return false;
+    return spc->SaveAs(CFileSpec());
+}
+
+namespace {
+const int g_commandOwner = 0;
+}
+
+void InstallSPCCommand()
+{
+    zMenu& menu = GetProgramMenu();
+    menu.RemoveObserverOf(&g_commandOwner, evCommand);
+    menu.RemoveObserverOf(&g_commandOwner, evMenuOpening);
+    menu.AddCallback(evCommand, &g_commandOwner, [](zEvent*) {
+        RunSPCCommand(nullptr);
+        return 1;
+    }, kCommandSpc);
+    menu.AddCallback(evMenuOpening, &g_commandOwner, [](zEvent*) {
+        const CFileSubsystem* files = GetFileSubsystem();
+        GetProgramMenu().EnableItem(kCommandSpc, !(files && files->IsRestricted()));
+        return 0;
+    });
+}
+
+void RemoveSPCCommand()
+{
+    GetProgramMenu().RemoveObserverOf(&g_commandOwner, evCommand);
+    GetProgramMenu().RemoveObserverOf(&g_commandOwner, evMenuOpening);
+}
+
+void InstallSPCWindows()
+{
+    RegisterTemplates();
+    CSPCReportOpt::SetSaveQuestion([] {
+        CSPCSaveMessageBox box(nullptr);
+        SSPCSaveAnswer answer;
+        answer.confirmed = box.RunModal();
+        answer.dontAskAgain = box.GetDontAsk() != 0;
+        return answer;
+    });
+    CSPCReportOpt::SetLoadQuestion([] {
+        CUserMessage question;
+        question.AskOkCancel(CStr(1268));
+        return !question.IsCancel();
+    });
+    CSPCControlData::SetDialog([](CSPCControlData& data, int graph) {
+        CSPCControlDataEdit dialog(nullptr, data, graph);
+        return dialog.RunModal();
+    });
+    CGasLibSPCVarList::SetEditor([](CGasLibSPCVarList& list) {
+        CGLSPCOptionsEditor dialog(nullptr, list);
+        return dialog.RunModal();
+    });
+}

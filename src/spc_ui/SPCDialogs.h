@@ -1,0 +1,148 @@
+#pragma once
+// The SPC windows: the save question (template 1260), the control-limit
+// dialog (1142), the variable dialog (5000), the chart editor (1140) and
+// the options editor (1384), all form dialogs on templates written with
+// ui::CTemplateBuilder; and the program's SPC command (1085).
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "forms/CKVFormDialog.h"
+#include "spc/CSPCControlData.h"
+
+class CBaseSPCVarList;
+class CGasLibSPCOptFile;
+class CGasLibSPCVarList;
+class CReportDestSubEditor;
+class CSPCGraphSet;
+class CSPCTabularReport;
+class CKVCheckListBoxField;
+class CSPCReportOpt;
+
+// The question before computed values are written with the options: OK
+// keeps them; check 1023 stops the question for later saves.
+class CSPCSaveMessageBox : public CMessageFormDlg {
+public:
+    static constexpr int kTemplate = 1260;
+    static constexpr unsigned kDontAsk = 1023;
+    explicit CSPCSaveMessageBox(ui::IWindow* parent);
+    std::uint16_t GetDontAsk() const { return m_dontAsk; }
+
+private:
+    std::uint16_t m_dontAsk = 0;
+};
+
+// The centre line and limits of one control-chart graph; edits the record
+// in place (CSPCControlData::Edit puts it back on Cancel). An edit is
+// enabled only with its choice: 1240 with an entered centre (1236), 1249
+// with sigma limits (1247), 1252 and 1253 with entered limits (1248).
+class CSPCControlDataEdit : public CMessageFormDlg {
+public:
+    static constexpr int kTemplate = 1142;
+    CSPCControlDataEdit(ui::IWindow* parent, CSPCControlData& data, int graphNumber);
+    bool OnInitDialog() override;
+    void UpdateControls();
+
+private:
+    CSPCControlData& m_data;
+    int m_graph;
+};
+
+// The variables of the gas-adsorption catalogue as check boxes 1800 + i in
+// dialog order (135 before 134). OK rebuilds the list: the id-0 entry, then
+// every ticked id in dialog order with the reference pressure (760) as
+// first value. Unused user parameters (1843 to 1845) are hidden.
+class CGLSPCOptionsEditor : public CMessageFormDlg {
+public:
+    static constexpr int kTemplate = 5000;
+    static constexpr unsigned kFirstCheck = 1800;
+    CGLSPCOptionsEditor(ui::IWindow* parent, CBaseSPCVarList& list);
+    bool OnInitDialog() override;
+    bool CanAccept() override;
+    std::array<std::uint16_t, 58>& Flags() { return m_flags; }
+
+private:
+    CBaseSPCVarList& m_list;
+    std::array<std::uint16_t, 58> m_flags{};
+};
+
+// One chart slot: calculation (1242, 1243), order (1332 to 1336), the x
+// and y variables (combos 1272 to 1275, the options' variables with their
+// list labels), the axes (automatic scale 1346, 1326, 1339, 1352 with the
+// fixed ranges 1344/1345, 1324/1325, 1337/1338, 1347/1348), and the control
+// limits of each graph (1271, 1285, 1301). Enabling: the order only for a
+// control chart; the x variable and the x axis only for a regression
+// chart; a fixed range only while its automatic scale is off.
+class CSPCGraphSetEditor : public CMessageFormDlg {
+public:
+    static constexpr int kTemplate = 1140;
+    CSPCGraphSetEditor(ui::IWindow* parent, CSPCGraphSet& chart);
+    ~CSPCGraphSetEditor() override;
+    bool OnInitDialog() override;
+    void OnCancel() override;
+    void UpdateControls();
+
+private:
+    CSPCGraphSet& m_chart;
+};
+
+// The tabular report's variables (check list 1244: the options' variables
+// with their list labels, ticked when chosen) and its order (1332 date,
+// 1333 file name). OK makes the ticked ids the chosen ones; Cancel puts the
+// report back.
+class CSPCTabularEditor : public CMessageFormDlg {
+public:
+    static constexpr int kTemplate = 1141;
+    static constexpr unsigned kList = 1244;
+    CSPCTabularEditor(ui::IWindow* parent, CSPCTabularReport& report);
+    ~CSPCTabularEditor() override;
+    bool CanAccept() override;
+    void OnCancel() override;
+
+private:
+    CSPCTabularReport& m_report;
+    CKVCheckListBoxField* m_list = nullptr;
+};
+
+// The SPC options editor: samples (1238 adds sample files, 1343 empties the
+// list), variables (1218), the two switches (1241 recalculate, 1219 point
+// labels), which reports run (1390 chart 1, 1391 the tabular report), the
+// chart's editor (1392), the table's editor (1395), the destination, and
+// the report run (1393).
+class CGasLibSPCOptEditor : public CMessageFormDlg {
+public:
+    static constexpr int kTemplate = 1384;
+    enum : unsigned {
+        kVariables = 1218, kPointLabels = 1219, kAddSamples = 1238, kRecalculate = 1241, kClearSamples = 1343,
+        kChartOn = 1390, kTableOn = 1391, kEditChart = 1392, kRunReport = 1393, kSampleCount = 1394,
+        kEditTable = 1395,
+    };
+    CGasLibSPCOptEditor(ui::IWindow* parent, CGasLibSPCOptFile& document);
+    ~CGasLibSPCOptEditor() override;
+    bool OnInitDialog() override;
+    bool CanAccept() override;
+    // Adds sample files through the file dialog; true when any were added.
+    bool AddSamples();
+    // Runs the SPC report to the options' destination.
+    bool RunReport();
+    void ShowSampleCount();
+
+private:
+    CGasLibSPCOptFile& m_document;
+    std::uint16_t m_chartOn = 0;
+    std::uint16_t m_tableOn = 0;
+    std::unique_ptr<CReportDestSubEditor> m_destination;
+};
+
+// Registers the templates and installs the dialogs as the SPC core's
+// seams (save question, control limits, variable dialog).
+void InstallSPCWindows();
+// The program's SPC command (1085): chooses an SPC options file in the SPC
+// folder (a new one is created as kind 580), opens its editor and saves it
+// when confirmed. Greyed while the file subsystem restricts the user.
+void InstallSPCCommand();
+void RemoveSPCCommand();
+// The command's work, for the program's menu and the tests: true when an
+// options file was edited and saved.
+bool RunSPCCommand(ui::IWindow* parent);

@@ -1,0 +1,223 @@
+// SPC reports in the running program, tried as a new user would: File >
+// SPC Reports in the menu bar, a new options file in the SPC folder, three
+// sample files and the BET surface area chosen, a control chart of it and
+// the tabular report run to the screen, then the report saved as a
+// spreadsheet and read back by an independent reader (python3-xlrd).
+#include "ProgramTestSupport.h"
+#include "SyntheticIsotherm.h"
+#include "datafiles/CFileSubsystem.h"
+#include "platform/os/Files.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/viewer_ui/CReportFrameWin.h"
+#include "spc/CGasLibSPCOpt.h"
+#include "spc/CSPCGraphSet.h"
+#include "spc_ui/SPCDialogs.h"
+#include "support/TempDir.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMainWindow>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cstdio>
+
+namespace {
+
+template <typename T>
+T* Control(QWidget& dialog, unsigned id)
+{
+    return dialog.findChild<T*>(QString::number(id));
+}
+
+void Click(QWidget& dialog, unsigned id)
+{
+    if (auto* b = Control<QAbstractButton>(dialog, id))
+        b->click();
+}
+
+// Drives the SPC dialogs as they open: the options editor (samples,
+// variables, chart, both reports, the report run, a picture, OK), the
+// variable dialog (the BET surface area), the chart editor (a control chart
+// of it); any other dialog is kept and closed.
+class CSpcDialogDriver {
+public:
+    explicit CSpcDialogDriver(const std::string& editorPicture)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, editorPicture]() {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || m_handled.count(dialog))
+                return;
+            m_handled.insert(dialog);
+            if (Control<QPushButton>(*dialog, CGasLibSPCOptEditor::kAddSamples)) {
+                QTimer::singleShot(0, [dialog, editorPicture, this]() {
+                    Click(*dialog, CGasLibSPCOptEditor::kAddSamples);
+                    Click(*dialog, CGasLibSPCOptEditor::kVariables);
+                    Click(*dialog, CGasLibSPCOptEditor::kEditChart);
+                    for (unsigned id : {CGasLibSPCOptEditor::kChartOn, CGasLibSPCOptEditor::kTableOn})
+                        if (auto* c = Control<QCheckBox>(*dialog, id); c && !c->isChecked())
+                            c->click();
+                    dialog->resize(620, dialog->height());
+                    dialog->grab().save(QString::fromStdString(editorPicture));
+                    Click(*dialog, CGasLibSPCOptEditor::kRunReport);
+                    ++editors;
+                    Click(*dialog, ui::kIdOk);
+                });
+            } else if (auto* bet = Control<QCheckBox>(*dialog, CGLSPCOptionsEditor::kFirstCheck + 8)) {
+                if (!bet->isChecked())
+                    bet->click();
+                QTimer::singleShot(0, [dialog]() { Click(*dialog, ui::kIdOk); });
+            } else if (auto* y = Control<QComboBox>(*dialog, 1273)) {
+                Click(*dialog, 1243);
+                const int at = y->findText(QString::fromStdString(CGasLibSPCVariable(108).GetLabel(1).ToUtf8()));
+                y->setCurrentIndex(at);
+                y->activated(at);
+                QTimer::singleShot(0, [dialog]() { Click(*dialog, ui::kIdOk); });
+            } else {
+                std::string text = dialog->windowTitle().toStdString();
+                for (const QLabel* label : dialog->findChildren<QLabel*>())
+                    text += "\n" + label->text().toStdString();
+                boxes.push_back(text);
+                dialog->reject();
+            }
+        });
+        m_timer.start(5);
+    }
+    int editors = 0;
+    std::vector<std::string> boxes;
+
+private:
+    QTimer m_timer;
+    std::set<QDialog*> m_handled;
+};
+
+QAction* MenuAction(const CStr& popupText, const CStr& itemText)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<QMainWindow*>(w))
+            for (QAction* popup : main->menuBar()->actions())
+                if (popup->text().toStdString() == popupText.ToUtf8() && popup->menu())
+                    for (QAction* item : popup->menu()->actions())
+                        if (item->text().toStdString() == itemText.ToUtf8())
+                            return item;
+    return nullptr;
+}
+
+// The enabled state of a command in the menu tree (false when absent).
+bool ItemEnabled(const ui::SMenuNode& node, unsigned id)
+{
+    if (node.id == id && !node.IsPopup())
+        return node.enabled;
+    for (const ui::SMenuNode& child : node.children)
+        if (ItemEnabled(child, id))
+            return true;
+    return false;
+}
+
+// The spreadsheet's text cells and numbers as an independent reader sees
+// them; empty when the reader is missing.
+std::string ReadWorkbook(const std::string& path)
+{
+    const std::string command =
+        "/usr/bin/python3 -c \"import sys,xlrd; b=xlrd.open_workbook(sys.argv[1]); "
+        "print('\\n'.join(str(s.cell_value(r,c)) for s in b.sheets() for r in range(s.nrows) "
+        "for c in range(s.ncols)))\" '" + path + "' 2>/dev/null";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buf[4096];
+        while (std::size_t n = fread(buf, 1, sizeof buf, pipe))
+            out.append(buf, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(ProgramSpc, TheSpcItemChartsTheBetAreaOfThreeSamplesToTheScreenAndASpreadsheet)
+{
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop, 5);
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        const std::string sampleFolder = files->GetSelectorInfoForFileKind(1).GetFolder().ToUtf8();
+        const std::string spcFolder = files->GetSelectorInfo(21).GetFolder().ToUtf8();
+        os::CreateDirectories(sampleFolder);
+        os::CreateDirectories(spcFolder);
+        std::vector<std::string> samples;
+        for (const char* name : {"LOT-A.SMP", "LOT-B.SMP", "LOT-C.SMP"}) {
+            samples.push_back(sampleFolder + "/" + name);
+            ASSERT_TRUE(synth::SaveFixtureAs(samples.back())) << name;
+        }
+
+        // Greyed while the user is restricted, as the menu opens.
+        CMainFrameBase* main = GetMainFrameBase();
+        ASSERT_NE(main, nullptr);
+        files->SetRestricted(true);
+        EXPECT_FALSE(ItemEnabled(main->OnMenuOpening(0), 1085));
+        files->SetRestricted(false);
+        EXPECT_TRUE(ItemEnabled(main->OnMenuOpening(0), 1085));
+
+        // File > SPC Reports..., as the user finds it in the menu bar.
+        QAction* item = MenuAction(CStr(38880), CStr(38919));
+        ASSERT_NE(item, nullptr) << "File holds no SPC item";
+        ASSERT_TRUE(item->isEnabled());
+        const std::string spcFile = spcFolder + "/LOTS.SPC";
+        const std::size_t framesBefore = GetOpenReportFrames().size();
+        {
+            CSpcDialogDriver driver(progtest::OutputFile("spc_options_editor.png"));
+            int dialogs = 0;
+            CFileSelector::SetDialogRunner([&](CFileSelector&, std::vector<CStr>& chosen) {
+                // The first dialog names the options file, the second the samples.
+                if (dialogs++ == 0)
+                    chosen.push_back(CStr::FromUtf8(spcFile));
+                else
+                    for (const std::string& s : samples)
+                        chosen.push_back(CStr::FromUtf8(s));
+                return CFileSelector::kChosen;
+            });
+            item->trigger();
+            progtest::Settle(loop, 10);
+            CFileSelector::SetDialogRunner({});
+            EXPECT_EQ(dialogs, 2);
+            EXPECT_EQ(driver.editors, 1);
+            EXPECT_TRUE(driver.boxes.empty()) << driver.boxes.front();
+        }
+        ASSERT_TRUE(os::FileExists(spcFile)) << "the options file was not saved";
+
+        // The report on the screen: the chart's report and the table's.
+        ASSERT_EQ(GetOpenReportFrames().size(), framesBefore + 1) << "the SPC report shows no report frame";
+        CReportFrameWin* frame = GetOpenReportFrames().back();
+        std::shared_ptr<CReportModel> document = frame->GetDocument();
+        ASSERT_EQ(document->GetReportCount(), 2u);
+        // In report-list order: the table (3000), then chart 3001.
+        EXPECT_EQ(document->GetReportAt(0)->GetName(), CStr(2323));
+        EXPECT_EQ(document->GetReportAt(1)->GetName(), CGasLibSPCVariable(108).GetLabel(1));
+        frame->resize(900, 900);
+        // The chart's page: chosen in the frame's report list and shown.
+        if (QListWidget* list = frame->GetListBar() ? frame->GetListBar()->GetList() : nullptr) {
+            list->setCurrentRow(1);
+            frame->GetListBar()->OnShow();
+        }
+        progtest::Settle(loop, 3);
+        EXPECT_TRUE(frame->grab().save(QString::fromStdString(progtest::OutputFile("spc_control_chart.png"))));
+
+        // The same report as a spreadsheet, read back.
+        test::TempDir out("porosa-spc-xls");
+        const std::string xls = out.File("SPC.XLS");
+        ASSERT_TRUE(frame->SaveReportsAs(CStr::FromUtf8(xls)));
+        const std::string cells = ReadWorkbook(xls);
+        if (cells.empty()) {
+            GTEST_SKIP() << "python3-xlrd is not installed";
+        } else {
+            for (const char* name : {"LOT-A.SMP", "LOT-B.SMP", "LOT-C.SMP"})
+                EXPECT_NE(cells.find(name), std::string::npos) << name << " missing from\n" << cells;
+            EXPECT_NE(cells.find("217."), std::string::npos) << "no BET area near 217.6 m2/g in\n" << cells;
+        }
+        frame->close();
+        progtest::Settle(loop, 3);
+    });
+    EXPECT_EQ(code, 0);
+}

@@ -1,0 +1,237 @@
+// End to end without windows: SPC options over three gas-adsorption sample
+// files give a control chart of the BET surface area and the tabular
+// report; saved with their values kept, the options reproduce the same
+// document from those values with the sample files gone.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "collected/CGasAdsCollectedData.h"
+#include "conditions/CGasAdsAnalysisCond.h"
+#include "datafiles/CFileSubsystem.h"
+#include "datafiles/ProfileSettings.h"
+#include "foundation/COptionKeyNotify.h"
+#include "platform/os/CIniFile.h"
+#include "reports/binding/CSampleReportOptions.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/isotherm/IsothermReportTypes.h"
+#include "reports/poresize/PoreSizeReportTypes.h"
+#include "sample/SampleFixture.h"
+#include "spc/CGasLibSPCOpt.h"
+#include "spc/SpcTestSupport.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// The known BET area of the synthetic isotherm (m2/g).
+constexpr double kKnownBetArea = 217.6;
+
+class SpcEndToEnd : public test::SampleFixture {
+protected:
+    void SetUp() override
+    {
+        for (int option : {0, 1, 26})
+            SetOptionKey(option);
+        ClearSettings();
+        SetFileSubsystem(&m_files);
+        RegisterGasAdsSubsetFactories(false);
+        InstallConditionsParts();
+        InstallCollectedDataParts();
+        InstallReportOptionsParts();
+        InstallIsothermReportTypes();
+        InstallPoreSizeReportTypes();
+        RegisterGasAdsReportList(m_files);
+        RegisterSPCOptionsFactory();
+        test::SampleFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        test::SampleFixture::TearDown();
+        SetSamplePartFactories({});
+        ClearSubsetFactories();
+        SetFileSubsystem(nullptr);
+        for (int option : {0, 1, 26})
+            ClearOptionKey(option);
+        ClearSettings();
+    }
+    static void ClearSettings()
+    {
+        os::CIniFile& ini = os::GetSettingsFile();
+        for (const std::string& section : ini.GetSections())
+            ini.DeleteSection(section);
+    }
+    // Three sample files, each the synthetic isotherm with the summary
+    // chosen beside its BET report, described by its own name.
+    std::vector<CFileSpec> MakeSamples()
+    {
+        std::vector<CFileSpec> paths;
+        for (const char* name : {"S2.SMP", "S1.SMP", "S3.SMP"}) {
+            EXPECT_TRUE(test::WriteFileBytes(m_dir.File(name), test::ReadFileBytes(POROSA_SYNTHETIC_SAMPLE)));
+            auto sample = NewSample(name, accessvalue::kEdit);
+            sample->SetDescription(CStr::FromUtf8(std::string("Lot ") + name));
+            if (auto* options = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions()))
+                options->GetOptions().AddSelectedReport(ReportID::kSummary);
+            EXPECT_TRUE(sample->SaveAs(CFileSpec()));
+            paths.push_back(Path(name));
+        }
+        return paths;
+    }
+
+    CFileSubsystem m_files{u"5135"_s};
+};
+
+std::vector<double> CurveValues(CReportModel& model, int slot)
+{
+    for (std::size_t r = 0; r < model.GetReportCount(); ++r) {
+        auto& items = model.GetReportAt(r)->GetItemList();
+        for (std::size_t i = 0; i < items.GetCount(); ++i)
+            if (auto* graph = dynamic_cast<CReportGraphData*>(items.GetAt(i)))
+                if (graph->GetCurveCount() > 0 && graph->GetCurveAt(0)->slots[slot].bound)
+                    return graph->GetCurveAt(0)->slots[slot].bound->Values();
+    }
+    return {};
+}
+
+std::vector<std::string> TableTexts(CReportModel& model)
+{
+    std::vector<std::string> texts;
+    for (std::size_t r = 0; r < model.GetReportCount(); ++r) {
+        auto& items = model.GetReportAt(r)->GetItemList();
+        for (std::size_t i = 0; i < items.GetCount(); ++i)
+            if (auto* table = dynamic_cast<CReportTableData*>(items.GetAt(i)))
+                for (std::size_t c = 0; c < table->GetColumnCount(); ++c)
+                    for (std::size_t row = 0; row < table->GetColumn(c)->GetRowCount(); ++row)
+                        texts.push_back(table->GetColumn(c)->GetCellText(row).ToUtf8());
+    }
+    return texts;
+}
+
+std::vector<std::string> ReportNames(const CReportModel& model)
+{
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < model.GetReportCount(); ++i)
+        names.push_back(model.GetReportAt(i)->GetName().ToUtf8());
+    return names;
+}
+
+} // namespace
+
+TEST_F(SpcEndToEnd, ControlChartAndTableFromSamplesThenFromKeptValues)
+{
+    const std::vector<CFileSpec> samples = MakeSamples();
+    const CFileSpec spcPath = Path("Lots.SPC");
+    CReportModel first;
+    {
+        auto document = NewGasLibSPCOptFile(spcPath, accessvalue::kEdit);
+        auto& file = dynamic_cast<CGasLibSPCOptFile&>(*document);
+        ASSERT_TRUE(file.IsAttached());
+        CGasLibSPCOpt& options = file.GetOptions();
+        options.GetSampleList().SetPaths(samples);
+        options.GetVarList().AddId(108);
+        options.GetVarList().AddId(100);
+        options.GetVarList().AddId(101);
+        CSPCGraphSet& chart = spctest::Chart(options, 1);
+        chart.calculation = CSPCGraphSet::kControl;
+        chart.order = NSPC::kName;
+        chart.yIds = {108, 0, 0};
+        chart.control[0].centerKind = CSPCControlData::kMeanCenter;
+        chart.control[0].limitKind = CSPCControlData::kSigmaLimits;
+        spctest::Table(options).order = 1;
+        spctest::Table(options).AddVariable(108);
+        spctest::Table(options).AddVariable(100);
+        ASSERT_TRUE(options.AddSelectedReport(3001));
+        ASSERT_TRUE(options.AddSelectedReport(CSPCTabularReport::kReportId));
+
+        EXPECT_EQ(options.GenerateReports(first), 2u);
+        EXPECT_EQ(options.GetWork().samplesOpened, 3u);
+        // Keep the values without asking.
+        profile::WriteInt(u"public"_s, u"AskAboutSPCWrite"_s, 0);
+        options.SetRecalculate(0);
+        ASSERT_TRUE(file.SaveAs(CFileSpec()));
+    }
+    const std::vector<double> bet = CurveValues(first, 1);
+    ASSERT_EQ(bet.size(), 3u);
+    for (const double area : bet)
+        EXPECT_NEAR(area, kKnownBetArea, 0.5);
+    EXPECT_EQ(CurveValues(first, 0), (std::vector<double>{1.0, 2.0, 3.0}));
+    const std::vector<std::string> texts = TableTexts(first);
+    ASSERT_FALSE(texts.empty());
+    // File-name order: S1, S2, S3, with their descriptions.
+    const auto at = std::find(texts.begin(), texts.end(), "S1.SMP");
+    ASSERT_NE(at, texts.end());
+    EXPECT_EQ(*(at + 1), "S2.SMP");
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Lot S3.SMP"), texts.end());
+
+    // The samples are gone; the kept values reproduce the document.
+    for (const CFileSpec& path : samples)
+        std::remove(path.NativePath().c_str());
+    auto reopened = NewGasLibSPCOptFile(spcPath, accessvalue::kRead);
+    auto& again = dynamic_cast<CGasLibSPCOptFile&>(*reopened);
+    ASSERT_TRUE(again.IsAttached());
+    ASSERT_EQ(again.GetOptions().GetSeries().GetCount(), 3u);
+    CReportModel second;
+    EXPECT_EQ(again.GetOptions().GenerateReports(second), 2u);
+    EXPECT_EQ(again.GetOptions().GetWork().samplesOpened, 0u);
+    EXPECT_EQ(ReportNames(second), ReportNames(first));
+    EXPECT_EQ(CurveValues(second, 1), bet);
+    EXPECT_EQ(TableTexts(second), texts);
+
+    // Loading other options over the kept values asks first; not agreeing
+    // loads nothing, agreeing loads them and drops the kept values.
+    const CFileSpec otherPath = Path("Other.SPC");
+    {
+        CGasLibSPCOptFile other(GetSPCReportPrototypes(), &m_manager, otherPath, accessvalue::kEdit);
+        other.GetOptions().SetDescription(u"other lots"_s);
+        ASSERT_TRUE(other.SaveAs(CFileSpec()));
+    }
+    auto editable = NewGasLibSPCOptFile(spcPath, accessvalue::kEdit);
+    auto& target = dynamic_cast<CGasLibSPCOptFile&>(*editable);
+    bool agree = false;
+    int asked = 0;
+    CSPCReportOpt::SetLoadQuestion([&] {
+        ++asked;
+        return agree;
+    });
+    EXPECT_TRUE(target.LoadFrom(otherPath, accessvalue::kRead));
+    EXPECT_EQ(target.GetOptions().GetSeries().GetCount(), 3u);
+    EXPECT_NE(target.GetOptions().GetDescription(), u"other lots"_s);
+    agree = true;
+    EXPECT_TRUE(target.LoadFrom(otherPath, accessvalue::kRead));
+    EXPECT_EQ(target.GetOptions().GetSeries().GetCount(), 0u);
+    EXPECT_EQ(target.GetOptions().GetDescription(), u"other lots"_s);
+    EXPECT_EQ(asked, 2);
+    CSPCReportOpt::SetLoadQuestion(nullptr);
+}
+
+TEST_F(SpcEndToEnd, ValuesOfOneSample)
+{
+    const std::vector<CFileSpec> samples = MakeSamples();
+    SGasAdsSpcWork work;
+    // Values needing no report type prepare none.
+    auto plain = ComputeGasAdsSampleData(&m_manager, samples[0], {100, 105}, &work);
+    EXPECT_EQ(work.preparedReportTypes, 0u);
+    EXPECT_NEAR(plain->FindValue(100).value_or(0.0), 0.1, 1e-9);
+    EXPECT_TRUE(plain->FindValue(105).has_value());
+    EXPECT_EQ(plain->GetText(), u"Lot S2.SMP"_s);
+    // 101 and 134 are the same analysis free space.
+    auto spaces = ComputeGasAdsSampleData(&m_manager, samples[0], {101, 134});
+    EXPECT_EQ(spaces->FindValue(101), spaces->FindValue(134));
+    // The total pore volume calculation runs once for 114 and 115 when it
+    // succeeds.
+    SGasAdsSpcWork pair;
+    auto volumes = ComputeGasAdsSampleData(&m_manager, samples[0], {114, 115}, &pair);
+    if (volumes->FindValue(114))
+        EXPECT_EQ(pair.poreVolumeCalculations, 1u);
+    else
+        EXPECT_EQ(pair.poreVolumeCalculations, 2u);
+    // A user parameter not in use gives no value; a missing file no values.
+    auto params = ComputeGasAdsSampleData(&m_manager, samples[0], {143, 144, 145});
+    EXPECT_TRUE(params->GetValues().empty());
+    auto missing = ComputeGasAdsSampleData(&m_manager, Path("NONE.SMP"), {100, 108});
+    EXPECT_TRUE(missing->GetValues().empty());
+    EXPECT_EQ(missing->GetFileSpec().GetFileName(), u"NONE.SMP"_s);
+}

@@ -1,0 +1,270 @@
+// The SPC statistics, charts and tabular report, built into the report
+// document model without widgets; keeping the computed values on saving.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "datafiles/ProfileSettings.h"
+#include "platform/os/CIniFile.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
+#include "spc/SPCStatistics.h"
+#include "spc/SpcTestSupport.h"
+
+using namespace spctest;
+
+namespace {
+
+constexpr std::int64_t kDay = 86400;
+
+std::vector<CReportGraphData*> Graphs(CReportTypeData& report)
+{
+    std::vector<CReportGraphData*> graphs;
+    for (std::size_t i = 0; i < report.GetItemList().GetCount(); ++i)
+        if (auto* g = dynamic_cast<CReportGraphData*>(report.GetItemList().GetAt(i)))
+            graphs.push_back(g);
+    return graphs;
+}
+
+std::vector<CReportTableData*> Tables(CReportTypeData& report)
+{
+    std::vector<CReportTableData*> tables;
+    for (std::size_t i = 0; i < report.GetItemList().GetCount(); ++i)
+        if (auto* t = dynamic_cast<CReportTableData*>(report.GetItemList().GetAt(i)))
+            tables.push_back(t);
+    return tables;
+}
+
+// Options whose series holds the records, with the recalculate switch off
+// so a run uses them as they are.
+std::unique_ptr<CSPCReportOpt> OptionsWith(std::initializer_list<std::shared_ptr<CSPCData>> samples,
+                                           std::initializer_list<std::uint16_t> ids)
+{
+    auto options = MakeOptions();
+    for (const std::uint16_t id : ids)
+        options->GetVarList().AddId(id);
+    for (const auto& s : samples)
+        options->GetSeries().InsertByName(s);
+    options->GetSeries().Rebuild();
+    options->SetRecalculate(0);
+    return options;
+}
+
+} // namespace
+
+TEST(SpcStatistics, ControlAndRegressionEdges)
+{
+    const std::vector<double> one = {4.0};
+    const SSPCControlStats single = ComputeControlStats(one);
+    EXPECT_EQ(single.mean, 4.0);
+    EXPECT_EQ(single.sd, 0.0);
+    EXPECT_EQ(single.cv, 0.0);
+    const std::vector<double> three = {1.0, 2.0, 3.0};
+    const SSPCControlStats s = ComputeControlStats(three);
+    EXPECT_DOUBLE_EQ(s.mean, 2.0);
+    EXPECT_DOUBLE_EQ(s.sd, 1.0);     // sample deviation, n - 1
+    EXPECT_DOUBLE_EQ(s.cv, 0.5);
+    const std::vector<double> zero = {-1.0, 1.0};
+    EXPECT_EQ(ComputeControlStats(zero).cv, 0.0);
+
+    const std::vector<double> sameX = {2.0, 2.0, 2.0}, ys = {1.0, 5.0, 6.0};
+    const SSPCRegression flat = ComputeRegression(sameX, ys);
+    EXPECT_EQ(flat.slope, 0.0);
+    EXPECT_DOUBLE_EQ(flat.intercept, 4.0);
+    EXPECT_EQ(flat.r, 0.0);
+    const std::vector<double> xs = {1.0, 2.0, 3.0}, line = {3.0, 5.0, 7.0};
+    const SSPCRegression fit = ComputeRegression(xs, line);
+    EXPECT_DOUBLE_EQ(fit.slope, 2.0);
+    EXPECT_DOUBLE_EQ(fit.intercept, 1.0);
+    EXPECT_NEAR(fit.r, 1.0, 1e-12);
+}
+
+TEST(SpcCharts, TitlesAndGraphHeights)
+{
+    auto options = OptionsWith({}, {108, 120});
+    CSPCGraphSet& chart = Chart(*options, 1);
+    chart.calculation = CSPCGraphSet::kControl;
+    chart.yIds = {0, 108, 108};
+    const CStr label = CGasLibSPCVariable(108).GetLabel(1);
+    EXPECT_EQ(chart.GetTitle(), label);
+    chart.yIds = {108, 0, 120};
+    EXPECT_EQ(chart.GetTitle(), label + u", "_s + CGasLibSPCVariable(120).GetLabel(1));
+    chart.yIds = {};
+    EXPECT_EQ(chart.GetTitle(), CStr(2324));
+    // Equal charts are told apart by their place.
+    CSPCGraphSet& second = Chart(*options, 2);
+    chart.yIds = second.yIds = {108, 0, 0};
+    chart.calculation = second.calculation = CSPCGraphSet::kControl;
+    options->AddSelectedReport(3001);
+    options->AddSelectedReport(3002);
+    options->NumberEqualGraphSets();
+    EXPECT_EQ(chart.GetTitle(), label + u" 1"_s);
+    EXPECT_EQ(second.GetTitle(), label + u" 2"_s);
+
+    const std::vector<std::pair<unsigned, std::int32_t>> heights = {{1, 650}, {2, 325}, {3, 216}, {0, 650}};
+    for (const auto& [n, h] : heights)
+        EXPECT_EQ(CSPCGraphSet::GraphHeight(n), h) << n;
+}
+
+TEST(SpcCharts, ControlChartDrawsPointsStatisticsAndLimits)
+{
+    auto options = OptionsWith({Sample(u"A", 10 * kDay, {{108, 100.0}}), Sample(u"B", 11 * kDay, {{108, 110.0}}),
+                                Sample(u"C", 12 * kDay, {{108, 120.0}}), Sample(u"D", 13 * kDay)},
+                               {108, 120});
+    CSPCGraphSet& chart = Chart(*options, 1);
+    chart.calculation = CSPCGraphSet::kControl;
+    chart.order = NSPC::kDate;
+    chart.yIds = {108, 120, 0};
+    chart.control[0].centerKind = CSPCControlData::kEnteredCenter;
+    chart.control[0].centerValue = 50.0;
+    chart.control[0].limitKind = CSPCControlData::kSigmaLimits;
+    chart.control[0].sigma = 2.0;
+    options->AddSelectedReport(3001);
+
+    CReportModel model;
+    ASSERT_EQ(options->GenerateReports(model), 1u);
+    CReportTypeData& report = *model.GetReportAt(0);
+    const auto graphs = Graphs(report);
+    ASSERT_EQ(graphs.size(), 2u);
+    EXPECT_EQ(graphs[0]->GetRect().Height(), 326); // 325 units high
+    // Graph 1: three points at 1, 2, 3; graph 2 (no values) only its title.
+    ASSERT_EQ(graphs[0]->GetCurveCount(), 1u);
+    EXPECT_EQ(graphs[1]->GetCurveCount(), 0u);
+    const CRSGraphCurveData* curve = graphs[0]->GetCurveAt(0);
+    ASSERT_NE(curve->slots[0].bound, nullptr);
+    EXPECT_EQ(curve->slots[0].bound->Values(), (std::vector<double>{1.0, 2.0, 3.0}));
+    EXPECT_EQ(curve->slots[1].bound->Values(), (std::vector<double>{100.0, 110.0, 120.0}));
+    // Centre line at the entered value; sigma limits around the mean (110,
+    // sd 10), not around the entered centre.
+    ASSERT_EQ(graphs[0]->GetOverlayCount(), 3u);
+    EXPECT_DOUBLE_EQ(graphs[0]->GetOverlayAt(0)->line.Evaluate(0.0), 50.0);
+    EXPECT_DOUBLE_EQ(graphs[0]->GetOverlayAt(1)->line.Evaluate(0.0), 130.0);
+    EXPECT_DOUBLE_EQ(graphs[0]->GetOverlayAt(2)->line.Evaluate(0.0), 90.0);
+    EXPECT_EQ(graphs[0]->GetOverlayAt(1)->style, 1);
+    // Fixed x axis 0 to N + 1 (N counts every sample).
+    const CRSGraphAxisData* x = graphs[0]->FindAxis(1);
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->autoMin, 0);
+    EXPECT_EQ(x->maximum, 5.0);
+    // One statistics table below the graph: mean, sd, cv, count.
+    const auto tables = Tables(report);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0]->GetColumnCount(), 4u);
+}
+
+TEST(SpcCharts, ChartWithoutUsableVariableGivesItsErrorTable)
+{
+    auto options = OptionsWith({Sample(u"A", kDay, {{108, 1.0}})}, {108});
+    CSPCGraphSet& chart = Chart(*options, 1);
+    chart.calculation = CSPCGraphSet::kRegression;
+    chart.yIds = {108, 0, 0};
+    chart.xId = 0;
+    options->AddSelectedReport(3001);
+    CReportModel model;
+    options->GenerateReports(model);
+    CSPCGraphSet& produced = Chart(*options, 1);
+    ASSERT_EQ(produced.GetErrors().size(), 1u);
+    EXPECT_EQ(produced.GetErrors()[0], CStr(3726));
+    EXPECT_TRUE(Graphs(*model.GetReportAt(0)).empty());
+}
+
+TEST(SpcTable, PagesOfFourOnScreenOneWideTableForASpreadsheet)
+{
+    const std::vector<std::uint16_t> nine = {100, 101, 105, 106, 107, 108, 109, 119, 120};
+    auto options = OptionsWith({Sample(u"A", 0, {{108, 1.0}}), Sample(u"B", 20 * kDay, {{108, 2.0}})}, {});
+    for (const std::uint16_t id : nine) {
+        options->GetVarList().AddId(id);
+        Table(*options).AddVariable(id);
+    }
+    Table(*options).AddVariable(140); // not in the list: no column
+    options->AddSelectedReport(CSPCTabularReport::kReportId);
+
+    CReportModel screen;
+    ASSERT_EQ(options->GenerateReports(screen), 3u);
+    const CStr name = CStr(2323);
+    const std::vector<std::size_t> variableColumns = {4, 4, 1};
+    for (std::size_t page = 0; page < 3; ++page) {
+        CReportTypeData& report = *screen.GetReportAt(page);
+        EXPECT_EQ(report.GetName(), name + CStr(u" - " + std::u16string(1, char16_t(u'1' + page))));
+        const auto tables = Tables(report);
+        ASSERT_EQ(tables.size(), 1u);
+        EXPECT_EQ(tables[0]->GetColumnCount(), 5 + variableColumns[page]) << page;
+    }
+    // Column 5: the analysis date, or text 2293 for a sample without one.
+    CReportTableData& first = *Tables(*screen.GetReportAt(0))[0];
+    EXPECT_EQ(first.GetColumn(4)->GetCellText(0), CStr(2293));
+    // A sample without a value shows no number (NaN).
+    EXPECT_TRUE(std::isnan(first.GetColumn(5)->bound->Values()[0]));
+
+    options->GetReportDest().SetDestination(kDestFile);
+    options->GetReportDest().SetFileType(kFileSpreadsheet);
+    CReportModel sheet;
+    ASSERT_EQ(options->GenerateReports(sheet), 1u);
+    EXPECT_EQ(sheet.GetReportAt(0)->GetName(), name);
+    EXPECT_EQ(Tables(*sheet.GetReportAt(0))[0]->GetColumnCount(), 5u + 9u);
+}
+
+TEST(SpcTable, NoChosenVariableGivesTheErrorReport)
+{
+    auto options = OptionsWith({Sample(u"A", kDay)}, {108});
+    options->AddSelectedReport(CSPCTabularReport::kReportId);
+    CReportModel model;
+    ASSERT_EQ(options->GenerateReports(model), 1u);
+    EXPECT_EQ(model.GetReportAt(0)->GetName(), CStr(2323) + u" : "_s + CStr(3111));
+}
+
+class SpcKeepValues : public ::testing::Test {
+protected:
+    void SetUp() override { Clear(); }
+    void TearDown() override
+    {
+        Clear();
+        CSPCReportOpt::SetSaveQuestion(nullptr);
+    }
+    static void Clear()
+    {
+        os::CIniFile& ini = os::GetSettingsFile();
+        for (const std::string& section : ini.GetSections())
+            ini.DeleteSection(section);
+    }
+};
+
+TEST_F(SpcKeepValues, SettingsAndTheQuestionDecide)
+{
+    const CStr pub = u"public"_s;
+    struct Case {
+        const char* what;
+        int recalculate;
+        int ask, write;        // settings before; -1: not set
+        bool answer, tick;     // the question's answer
+        bool asked, kept;
+        int askAfter, writeAfter;
+    };
+    const std::vector<Case> cases = {
+        {"recalculate on", 1, -1, -1, true, false, false, false, -1, -1},
+        {"silent drop", 0, 0, 0, true, false, false, false, 0, 0},
+        {"silent keep", 0, 0, -1, false, false, false, true, 0, -1},
+        {"ticked cancel", 0, -1, -1, false, true, true, false, 0, 0},
+        {"confirmed", 0, 1, 0, true, false, true, true, 1, 1},
+    };
+    for (const Case& c : cases) {
+        Clear();
+        if (c.ask >= 0)
+            profile::WriteInt(pub, u"AskAboutSPCWrite"_s, c.ask);
+        if (c.write >= 0)
+            profile::WriteInt(pub, u"WriteSPCRecalc"_s, c.write);
+        bool asked = false;
+        CSPCReportOpt::SetSaveQuestion([&] {
+            asked = true;
+            return SSPCSaveAnswer{c.answer, c.tick};
+        });
+        auto options = OptionsWith({Sample(u"A", kDay, {{108, 3.0}})}, {108});
+        options->SetRecalculate(static_cast<std::uint16_t>(c.recalculate));
+        EXPECT_EQ(options->PrepareSeriesForSave(), c.kept) << c.what;
+        EXPECT_EQ(asked, c.asked) << c.what;
+        EXPECT_EQ(options->GetSeries().GetCount(), c.kept ? 1u : 0u) << c.what;
+        EXPECT_EQ(profile::ReadInt(pub, u"AskAboutSPCWrite"_s, -1), c.askAfter) << c.what;
+        EXPECT_EQ(profile::ReadInt(pub, u"WriteSPCRecalc"_s, -1), c.writeAfter) << c.what;
+    }
+}

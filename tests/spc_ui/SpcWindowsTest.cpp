@@ -1,0 +1,199 @@
+// The SPC windows on the offscreen platform: the options editor, the
+// variable dialog, the chart editor and the control-limit dialog, driven as
+// a user drives them, with pictures of the editor.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <functional>
+
+#include "datafiles/CDocumentHost.h"
+#include "datafiles/CFileManager.h"
+#include "platform/ui/UiTypes.h"
+#include "spc/CGasLibSPCOpt.h"
+#include "spc/CSPCGraphSet.h"
+#include "spc/CSPCTabularReport.h"
+#include "spc_ui/SPCDialogs.h"
+#include "support/QtTestApp.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// Runs the action on the next modal dialog once it shows, then presses the
+// button with that id.
+void OnNextDialog(std::function<void(QDialog&)> action, unsigned button)
+{
+    QTimer::singleShot(10, [action, button]() {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            OnNextDialog(action, button);
+            return;
+        }
+        action(*dialog);
+        if (auto* b = dialog->findChild<QPushButton*>(QString::number(button)))
+            b->click();
+        else
+            dialog->reject();
+    });
+}
+
+template <typename T>
+T* Control(QDialog& dialog, unsigned id)
+{
+    return dialog.findChild<T*>(QString::number(id));
+}
+
+class SpcWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::EnsureQtApp();
+        InstallSPCWindows();
+    }
+};
+
+} // namespace
+
+TEST_F(SpcWindows, CancellingTheControlLimitDialogRestoresKindAndValues)
+{
+    CSPCControlData data;
+    data.limitKind = CSPCControlData::kEnteredLimits;
+    data.upper = 12.5;
+    data.lower = 2.5;
+    bool sigmaEnabled = true;
+    OnNextDialog(
+        [&](QDialog& dialog) {
+            // Entered limits: the sigma edit is off, the limit edits on.
+            if (auto* sigma = dialog.findChild<QWidget*>(QString::number(1249)))
+                sigmaEnabled = sigma->isEnabled();
+            if (auto* radio = Control<QRadioButton>(dialog, 1247))
+                radio->click();
+        },
+        ui::kIdCancel);
+    EXPECT_TRUE(data.Edit(2));
+    EXPECT_FALSE(sigmaEnabled);
+    EXPECT_EQ(data.limitKind, CSPCControlData::kEnteredLimits);
+    EXPECT_EQ(data.upper, 12.5);
+    EXPECT_EQ(data.lower, 2.5);
+
+    OnNextDialog([&](QDialog& dialog) { Control<QRadioButton>(dialog, 1247)->click(); }, ui::kIdOk);
+    EXPECT_TRUE(data.Edit(2));
+    EXPECT_EQ(data.limitKind, CSPCControlData::kSigmaLimits);
+}
+
+TEST_F(SpcWindows, TheVariableDialogRebuildsTheListInItsOrder)
+{
+    CGasLibSPCVarList list;
+    for (const std::uint16_t id : {134, 108, 135})
+        list.AddId(id);
+    OnNextDialog([](QDialog&) {}, ui::kIdOk);
+    ASSERT_TRUE(list.EditVariables());
+    EXPECT_EQ(list.GetIds(), (std::vector<std::uint16_t>{0, 108, 135, 134}));
+    EXPECT_EQ(list.FindVariable(108)->GetFirstValue(), 760.0);
+
+    // Ticking the BET constant adds it; Cancel changes nothing.
+    OnNextDialog([](QDialog& dialog) { Control<QCheckBox>(dialog, 1800 + 19)->click(); }, ui::kIdOk);
+    ASSERT_TRUE(list.EditVariables());
+    EXPECT_NE(list.FindVariable(119), nullptr);
+    OnNextDialog([](QDialog& dialog) { Control<QCheckBox>(dialog, 1800 + 8)->click(); }, ui::kIdCancel);
+    EXPECT_FALSE(list.EditVariables());
+    EXPECT_NE(list.FindVariable(108), nullptr);
+}
+
+TEST_F(SpcWindows, OptionsEditorAndChartEditor)
+{
+    test::TempDir dir("porosa-spc-ui");
+    CFileManager manager{u"5135"_s, true};
+    CPlainDocumentHost host{&manager};
+    SetDocumentHost(&host);
+    {
+        CGasLibSPCOptFile file(GetSPCReportPrototypes(), &manager,
+                               CFileSpec(CStr::FromUtf8(dir.File("Lots.SPC"))), accessvalue::kEdit);
+        ASSERT_TRUE(file.IsAttached());
+        CGasLibSPCOpt& options = file.GetOptions();
+        options.GetVarList().AddId(108);
+        options.GetVarList().AddId(120);
+        auto& chart = dynamic_cast<CSPCGraphSet&>(*options.GetReportList().FindReport(3001));
+
+        // The chart editor: a control chart of the BET area; the x variable
+        // is off for a control chart.
+        bool xEnabled = true, xAutoEnabled = true, yRangeBefore = true, yRangeAfter = false;
+        OnNextDialog(
+            [&](QDialog& dialog) {
+                Control<QRadioButton>(dialog, 1243)->click();
+                xEnabled = Control<QComboBox>(dialog, 1272)->isEnabled();
+                xAutoEnabled = Control<QCheckBox>(dialog, 1346)->isEnabled();
+                // Graph 2's fixed range opens when its automatic scale goes off.
+                yRangeBefore = dialog.findChild<QWidget*>(QString::number(1337))->isEnabled();
+                Control<QCheckBox>(dialog, 1339)->click();
+                yRangeAfter = dialog.findChild<QWidget*>(QString::number(1337))->isEnabled();
+                QComboBox* y = Control<QComboBox>(dialog, 1273);
+                const int bet = y->findText(QString::fromStdString(CGasLibSPCVariable(108).GetLabel(1).ToUtf8()));
+                // As the user's choice arrives: the index, then the activation.
+                y->setCurrentIndex(bet);
+                y->activated(bet);
+                dialog.grab().save(QString::fromStdString(std::string(porosa_test::BuildDir()) + "/spc_chart_editor.png"));
+            },
+            ui::kIdOk);
+        {
+            CSPCGraphSetEditor editor(nullptr, chart);
+            EXPECT_TRUE(editor.RunModal());
+        }
+        EXPECT_FALSE(xEnabled);
+        EXPECT_FALSE(xAutoEnabled);
+        EXPECT_FALSE(yRangeBefore);
+        EXPECT_TRUE(yRangeAfter);
+        EXPECT_FALSE(chart.yAxes[1].IsAutomatic());
+        EXPECT_EQ(chart.calculation, CSPCGraphSet::kControl);
+        EXPECT_EQ(chart.yIds[0], 108);
+
+        // The table editor: ticking the monolayer capacity chooses it;
+        // Cancel after a change of order leaves the report as it was.
+        auto& table = dynamic_cast<CSPCTabularReport&>(*options.GetReportList().FindReport(3000));
+        table.AddVariable(108);
+        OnNextDialog(
+            [&](QDialog& dialog) {
+                auto* list = Control<QListWidget>(dialog, CSPCTabularEditor::kList);
+                ASSERT_NE(list, nullptr);
+                ASSERT_EQ(list->count(), 2);
+                EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+                list->item(1)->setCheckState(Qt::Checked);
+            },
+            ui::kIdOk);
+        {
+            CSPCTabularEditor editor(nullptr, table);
+            EXPECT_TRUE(editor.RunModal());
+        }
+        EXPECT_EQ(table.GetIdSet(), (std::set<std::uint16_t>{108, 120}));
+        OnNextDialog([&](QDialog& dialog) { Control<QRadioButton>(dialog, 1333)->click(); }, ui::kIdCancel);
+        {
+            CSPCTabularEditor editor(nullptr, table);
+            EXPECT_FALSE(editor.RunModal());
+        }
+        EXPECT_EQ(table.order, 0);
+
+        // The options editor: the chart and the table chosen, a picture.
+        OnNextDialog(
+            [&](QDialog& dialog) {
+                Control<QCheckBox>(dialog, CGasLibSPCOptEditor::kChartOn)->click();
+                Control<QCheckBox>(dialog, CGasLibSPCOptEditor::kTableOn)->click();
+                dialog.resize(620, dialog.height());
+                dialog.grab().save(QString::fromStdString(std::string(porosa_test::BuildDir()) + "/spc_options_editor_new_file.png"));
+            },
+            ui::kIdOk);
+        {
+            CGasLibSPCOptEditor editor(nullptr, file);
+            EXPECT_TRUE(editor.RunModal());
+        }
+        EXPECT_TRUE(options.IsReportSelected(3001));
+        EXPECT_TRUE(options.IsReportSelected(3000));
+    }
+    SetDocumentHost(nullptr);
+}

@@ -25,7 +25,7 @@
 #include "reports/isotherm/IsothermReportTypes.h"
 #include "reports/poresize/PoreSizeReportTypes.h"
 #include "sample/CGasAdsSample.h"
-#include "sample/SampleStandIns.h"
+#include "sample/CSampleLog.h"
 #include "spc/CGasLibSPCOpt.h"
 #include "spc/CSPCGraphSet.h"
 #include "spc/CSPCTabularReport.h"
@@ -51,7 +51,7 @@ struct SSeries {
         RegisterGasAdsReportList(files);
         RegisterSPCOptionsFactory();
         SetDocumentHost(&host);
-        InstallSampleLogStandIn();
+        InstallSampleLog();
         folder = std::filesystem::temp_directory_path() / ("porosa-spc-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         std::ifstream in(POROSA_SOURCE_DIR "/tests/program/data/fixtures/SYNTHETIC.SMP", std::ios::binary);

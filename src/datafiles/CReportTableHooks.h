@@ -8,6 +8,7 @@
 // installed; before any report model exists nothing is installed and there
 // is nothing to add to.
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,23 @@ public:
                                                   CReportDataItemBase* last, const CStr& title, bool headings,
                                                   const std::vector<CStr>& columns,
                                                   const std::vector<std::vector<CStr>>& lines) = 0;
+    // The same standard table with headings, each column given its width
+    // (report units) and alignment bits (STableColumnInfo's 0 left, 2
+    // centred on the decimal point, 4 right, 6 centred). A builder that
+    // lays out by itself may ignore the layout.
+    struct SColumnLayout {
+        std::int32_t width = 100;
+        std::uint8_t alignment = 0;
+    };
+    virtual CReportDataItemBase* AddLaidOutTable(CReportTypeData* report, CReportModel& model,
+                                                 CReportDataItemBase* last, const CStr& title,
+                                                 const std::vector<CStr>& columns,
+                                                 const std::vector<SColumnLayout>& layout,
+                                                 const std::vector<std::vector<CStr>>& lines)
+    {
+        (void)layout;
+        return AddStandardTable(report, model, last, title, true, columns, lines);
+    }
 };
 
 void SetReportTableHooks(CReportTableHooks* hooks);

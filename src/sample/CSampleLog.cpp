@@ -1,5 +1,6 @@
 #include "sample/CSampleLog.h"
 
+#include "datafiles/CReportTableHooks.h"
 #include "datafiles/CSampleBase.h"
 #include "datafiles/CSubsetFile.h"
 #include "foundation/BinaryIO.h"
@@ -302,6 +303,23 @@ std::vector<std::array<CStr, 3>> CSampleLog::GetReportRows() const
     if (rows.empty())
         rows.push_back({});
     return rows;
+}
+
+CReportDataItemBase* CSampleLog::AddItemTable(CReportTypeData* report, CReportModel* context,
+                                              CReportDataItemBase* lastTable)
+{
+    CReportTableHooks* builder = GetReportTableHooks();
+    if (!report || !context || !builder)
+        return lastTable;
+    // Date and time centred, the entry text left-aligned.
+    constexpr std::uint8_t kCentred = 2;
+    constexpr std::uint8_t kLeft = 0;
+    const std::vector<CStr> columns{CStr(2036), CStr(2037), CStr(2038)};
+    const std::vector<CReportTableHooks::SColumnLayout> layout{{100, kCentred}, {100, kCentred}, {500, kLeft}};
+    std::vector<std::vector<CStr>> lines;
+    for (std::array<CStr, 3>& row : GetReportRows())
+        lines.push_back({std::move(row[0]), std::move(row[1]), std::move(row[2])});
+    return builder->AddLaidOutTable(report, *context, lastTable, CStr(GetReportTitleId()), columns, layout, lines);
 }
 
 void InstallSampleLog()

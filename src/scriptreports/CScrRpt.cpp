@@ -38,10 +38,47 @@ CScrTableRecords& CScrRunRecords::GetTable(std::size_t n)
     auto& slot = m_tables[n];
     if (!slot) {
         slot = std::make_unique<CScrTableRecords>();
-        if (m_data && n < CScrCollectedData::kTableCount)
-            slot->LoadFromBlocks(*m_data, n);
+        if (m_data && n < CScrCollectedData::kTableCount) {
+            if (m_live)
+                AppendFromData(n, *slot);
+            else
+                slot->LoadFromBlocks(*m_data, n);
+        }
     }
     return *slot;
+}
+
+std::uint32_t CScrRunRecords::AppendFromData(std::size_t n, CScrTableRecords& table) const
+{
+    const std::uint32_t have = table.GetRecordCount();
+    const std::uint32_t stored = m_data->GetTableRecordCount(n);
+    std::uint32_t taken = 0;
+    std::vector<float> values;
+    for (std::uint32_t i = have; i < stored; ++i) {
+        std::uint32_t time = 0;
+        if (!m_data->GetTableRecord(n, i, time, values))
+            break;  // a block that cannot be read: the rest comes with the next call
+        table.AddRecord(time, values.data(), static_cast<std::uint16_t>(values.size()));
+        ++taken;
+    }
+    return taken;
+}
+
+std::size_t CScrRunRecords::TakeNewRecords()
+{
+    if (!m_data)
+        return 0;
+    std::size_t added = 0;
+    for (auto& [n, table] : m_tables) {
+        if (!table || n >= CScrCollectedData::kTableCount)
+            continue;
+        const std::uint32_t taken = AppendFromData(n, *table);
+        if (taken > 0) {
+            added += taken;
+            table->NotifyChanged();
+        }
+    }
+    return added;
 }
 
 const SScrRecordSet* FindScrTable(const CScrRecordSetPool& tables, const CStr& name)

@@ -49,9 +49,23 @@ public:
     // The records of table n (0 to 127), loaded from the sample's blocks
     // on first use. A table whose blocks cannot be read is empty.
     CScrTableRecords& GetTable(std::size_t n);
+    // A live run: appends to every table loaded so far the records the
+    // collected data holds beyond it, in order, and tells that table's
+    // views once. The tables are kept as prefixes of the collected tables,
+    // so a record reaches the views exactly once however often this runs.
+    // Gives the number of records appended.
+    std::size_t TakeNewRecords();
+    // A live run's tables read the collected data record by record (blocks
+    // still in memory included) instead of the saved blocks of the file,
+    // which lag behind until the sample is saved.
+    void SetLive(bool on) { m_live = on; }
 
 private:
+    // Appends the records of collected table n past those `table` holds.
+    std::uint32_t AppendFromData(std::size_t n, CScrTableRecords& table) const;
+
     const CScrCollectedData* m_data;
+    bool m_live = false;
     bool m_ownConditions = false;
     ScrRunConditions m_conditions;
     std::map<std::size_t, std::unique_ptr<CScrTableRecords>> m_tables;

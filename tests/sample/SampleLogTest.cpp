@@ -6,6 +6,10 @@
 #include "datafiles/CSubsetFile.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/COptionKeyNotify.h"
+#include "reports/framework/CDataSetColumn.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/PlainReportTables.h"
 #include "support/PayloadPart.h"
 
 #include <gtest/gtest.h>
@@ -232,6 +236,38 @@ TEST_F(SampleLogTest, ReportRowsShowTheNewest2000EntriesOldestFirst)
     EXPECT_EQ(rows.front()[2], u"2"_s);
     EXPECT_EQ(rows.back()[2], u"2001"_s);
     EXPECT_EQ(CSampleLog::GetReportTitleId(), IsOptionKeySet(kSecureAccountSwitch) ? 3724 : 3313);
+}
+
+TEST_F(SampleLogTest, ReportTableHoldsTheNewest2000EntriesInItsThreeColumns)
+{
+    InstallPlainReportTables();
+    auto sample = NewSample("table.SMP");
+    CSampleLog& log = Log(*sample);
+    for (int i = 1; i <= 2003; ++i)
+        log.AddEntry(CTimeStamp(1700000000 + i), CStr::FromUtf8(std::to_string(i)));
+    CReportModel model;
+    CReportTypeData report;
+    CReportDataItemBase* item = log.AddItemTable(&report, &model, nullptr);
+    auto* table = dynamic_cast<CReportTableData*>(item);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetTitle(), CStr(CSampleLog::GetReportTitleId()));
+    ASSERT_EQ(table->GetColumnCount(), 3u);
+    const std::int32_t widths[] = {100, 100, 500};
+    const std::uint8_t alignments[] = {STableColumnInfo::kAlignDecimal, STableColumnInfo::kAlignDecimal,
+                                       STableColumnInfo::kAlignLeft};
+    for (std::size_t c = 0; c < 3; ++c) {
+        STableColumnInfo* column = table->GetColumn(c);
+        EXPECT_EQ(column->heading, CStr(static_cast<int>(2036 + c)));
+        EXPECT_EQ(column->columnWidth, widths[c]) << c;
+        EXPECT_EQ(column->GetAlignment(), alignments[c]) << c;
+        EXPECT_EQ(column->bound->Texts().size(), 2000u) << c;
+    }
+    const std::vector<CStr>& texts = table->GetColumn(2)->bound->Texts();
+    EXPECT_EQ(texts.front(), u"4"_s);
+    EXPECT_EQ(texts.back(), u"2003"_s);
+
+    // Without a report nothing is added and the previous item comes back.
+    EXPECT_EQ(log.AddItemTable(nullptr, &model, item), item);
 }
 
 } // namespace

@@ -106,4 +106,33 @@ TEST_F(ScrSampleReport, NothingToGenerateWithoutASelectedReport)
     EXPECT_EQ(model.GetReportCount(), 0u);
 }
 
+TEST_F(ScrSampleReport, LogReportListsTheSampleLogsEntries)
+{
+    {
+        auto sample = CreateScrSample(0, &m_manager, Path("log.SVT"), accessvalue::kEdit);
+        ASSERT_TRUE(sample->IsComplete());
+        CScrRptLog report;
+        report.SetTitle(u"History"_s);
+        report.SetSelected(true);
+        sample->GetReportOptions()->GetReportList().SetBody(2, WriteScrReportList({&report}));
+        sample->GetSampleLog()->AddEntry(CTimeStamp(1700000000), u"Valve 3 opened"_s);
+        sample->GetSampleLog()->AddEntry(CTimeStamp(1700000060), u"Leak check passed"_s);
+        ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+    }
+    auto sample = CreateScrSample(0, &m_manager, Path("log.SVT"), accessvalue::kRead);
+    ASSERT_EQ(sample->GetReportCount(), 1);
+    CReportModel model;
+    sample->GenerateReports(model);
+    ASSERT_EQ(model.GetReportCount(), 1u);
+    CReportTypeData* report = model.GetReportAt(0);
+    CReportTableData* table = nullptr;
+    for (std::size_t i = 0; i < report->GetItemList().GetCount() && !table; ++i)
+        table = dynamic_cast<CReportTableData*>(report->GetItemList().GetAt(i));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->GetColumnCount(), 3u);
+    const std::vector<CStr>& entries = table->GetColumn(2)->bound->Texts();
+    EXPECT_EQ(entries, (std::vector<CStr>{u"Valve 3 opened"_s, u"Leak check passed"_s}));
+    EXPECT_EQ(table->GetColumn(0)->bound->Texts().size(), 2u);
+}
+
 } // namespace

@@ -44,6 +44,30 @@ public:
     {
         return AddPlainStandardTable(report, model, last, title, headings, columns, lines);
     }
+    CReportDataItemBase* AddLaidOutTable(CReportTypeData* report, CReportModel& model, CReportDataItemBase* last,
+                                         const CStr& title, const std::vector<CStr>& columns,
+                                         const std::vector<SColumnLayout>& layout,
+                                         const std::vector<std::vector<CStr>>& lines) override
+    {
+        if (!report || columns.empty())
+            return last;
+        SChain chain(last);
+        const auto count = static_cast<std::uint16_t>(columns.size());
+        CReportStdTable table(true, report, chain.Previous(), title, count, kTableLeft, kTableRight, model);
+        chain.Place(table.GetTable());
+        for (std::uint16_t c = 0; c < count; ++c) {
+            table.SetColumnTitle(c, columns[c]);
+            STableColumnInfo* info = table.GetColumnInfo(c);
+            if (info && c < layout.size()) {
+                info->columnWidth = layout[c].width;
+                info->SetAlignment(layout[c].alignment);
+            }
+        }
+        for (const std::vector<CStr>& line : lines)
+            for (std::uint16_t c = 0; c < count; ++c)
+                table.AddCell(c, c < line.size() ? line[c] : CStr());
+        return table.GetTable();
+    }
 };
 
 } // namespace

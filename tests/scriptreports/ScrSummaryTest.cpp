@@ -2,7 +2,11 @@
 // a sub-report's result, records and copies.
 
 #include "datafiles/SScriptFlavour.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
 #include "scriptreports/CScrRpt.h"
+#include "scriptreports/CScrRptData.h"
+#include "scriptreports/CScrRptSummary.h"
 #include "scriptreports/CScrSummarySubRpt.h"
 #include "scriptreports/CSymExpressionContextScrFormula.h"
 #include "scriptreports/ScrReportTexts.h"
@@ -275,6 +279,67 @@ TEST(ScrSummaryRecords, RoundTripDecimalsAndCopies)
                                      CStr(scrrpttext::kSummaryResult).ToUtf8() + " = \n",
                                  0),
               0u);
+}
+
+TEST(ScrSummaryReport, GeneratesTitleAndShownResultsAndSurvivesTheReportList)
+{
+    SummaryRun f;
+    CScrRptSummary summary(0);
+    auto v = summary.NewVariable();
+    v->name = CStr(u"Mean");
+    v->oneChoice.variable = 3;
+    summary.Variables().push_back(std::move(v));
+
+    // Without sub-reports: nothing shown; the title alone is generated.
+    EXPECT_FALSE(summary.HasShownItems(f.run));
+    CReportModel model;
+    CReportTypeData* report = model.AddReportTypeData(CStr(u"r"));
+    summary.Generate(*report, model, nullptr, f.tables, f.run, nullptr);
+    EXPECT_EQ(report->GetItemList().GetCount(), 1u);
+
+    for (const char16_t* formula : {u"Mean", u"Mean + 10"}) {
+        auto sub = summary.NewSubReport();
+        sub->formula = CStr(formula);
+        sub->limitOn[CScrSummarySubRpt::kUpperFail] = 1;
+        sub->limitValue[CScrSummarySubRpt::kUpperFail] = 5.0;
+        summary.SubReports().push_back(std::move(sub));
+    }
+    EXPECT_TRUE(summary.HasShownItems(f.run));
+    CReportTypeData* report2 = model.AddReportTypeData(CStr(u"r2"));
+    summary.Generate(*report2, model, nullptr, f.tables, f.run, nullptr);
+    EXPECT_EQ(report2->GetItemList().GetCount(), 3u);
+    const SStyledTextList verdicts = summary.CheckLimits(f.tables, f.run);
+    ASSERT_EQ(verdicts.verdicts.size(), 2u);
+    EXPECT_EQ(verdicts.verdicts[0].flags[0], 1);  // 2.5 passes
+    EXPECT_EQ(verdicts.verdicts[1].flags[1], 1);  // 12.5 fails
+
+    // An empty table list: one verdict, not evaluated, under the title.
+    CScrRecordSetPool none;
+    const SStyledTextList missing = summary.CheckLimits(none, f.run);
+    ASSERT_EQ(missing.verdicts.size(), 1u);
+    EXPECT_EQ(missing.verdicts[0].text.ToUtf8(), summary.GetTitle().ToUtf8());
+    EXPECT_EQ(missing.verdicts[0].flags[3], 1);
+
+    // Through the stored report list, behind a log report: both read back,
+    // the summary's formulas bound to its own variables.
+    CScrRptLog log;
+    const std::string body = WriteScrReportList({&log, &summary});
+    const auto reports = ReadScrReportList(0, body);
+    ASSERT_EQ(reports.size(), 2u);
+    auto* back = dynamic_cast<CScrRptSummary*>(reports[1].get());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetSize(), summary.GetSize());
+    const SStyledTextList again = back->CheckLimits(f.tables, f.run);
+    ASSERT_EQ(again.verdicts.size(), 2u);
+    EXPECT_EQ(again.verdicts[1].flags[1], 1);
+
+    // A damaged count is refused without reading on.
+    std::string damaged = body;
+    std::stringstream probe;
+    log.Write(probe);
+    const std::size_t countAt = 2 + 2 + probe.str().size() + 2 + 1 + summary.GetTitle().GetStreamSize() + 1;
+    damaged[countAt + 3] = static_cast<char>(0x7f);
+    EXPECT_EQ(ReadScrReportList(0, damaged).size(), 1u);
 }
 
 } // namespace

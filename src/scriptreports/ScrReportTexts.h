@@ -51,6 +51,8 @@ enum : int {
     kSummaryTitle = 39700,
     kSummaryFormula = 39701,
     kNotAvailable = 39702,
+    kNotEvaluated = 39703,
+    kVerdictReportTitle = 2710,
     kInternalError = 3111,
     kLogReportTitle = 3313,
     kMinutesUnit = 10065,

@@ -5,6 +5,7 @@
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "reports/framework/CReportModel.h"
+#include "scriptreports/CScrRptSummary.h"
 #include "scriptreports/CScrTableRecords.h"
 #include "scriptreports/ScrReportLayout.h"
 #include "scriptreports/ScrReportTexts.h"
@@ -243,6 +244,8 @@ std::vector<std::unique_ptr<CScrRpt>> ReadScrReportList(std::int32_t flavour, co
             report = std::make_unique<CScrRptData>(flavour);
         else if (kind == CScrRpt::kLog)
             report = std::make_unique<CScrRptLog>();
+        else if (kind == CScrRpt::kSummary)
+            report = std::make_unique<CScrRptSummary>(flavour);
         if (!report || !is || !report->Read(is))
             break;
         reports.push_back(std::move(report));

@@ -90,7 +90,7 @@ class CScrRptLog;
 
 class CScrRptItem : public CDataContainer {
 public:
-    enum EKind : std::uint16_t { kTable = 0, kGraph = 1, kStat1D = 2, kStat2D = 3, kHistogram = 4 };
+    enum EKind : std::uint16_t { kTable = 0, kGraph = 1, kStat1D = 2, kStat2D = 3, kHistogram = 4, kSummarySub = 5 };
 
     explicit CScrRptItem(std::int32_t flavour);
     ~CScrRptItem() override;

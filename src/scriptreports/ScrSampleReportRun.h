@@ -1,12 +1,14 @@
 #pragma once
-// The report run of a script-test sample: the first selected report of its
-// report list that shows something (a data report with a shown item, or a
-// log report) becomes one report of the document, named "title - n" (n its
-// position in the list from 1), headed by the sample's header (title 2202,
-// the run's identification, the shown descriptions with their prompts,
-// start, end and present time, the file, the sample's comment) and filled
-// by the report. The whole list with the limits summary is the report
-// list's own run.
+// The report run of a script-test sample: every selected report of its
+// report list that shows something (a data report or summary with a shown
+// item, or a log report) becomes one report of the document, named
+// "title - n" (n its position in the list from 1), headed by the sample's
+// header (title 2202, the run's identification, the shown descriptions
+// with their prompts, start, end and present time, the file; the sample's
+// comment on the first report of the list) and filled by the report. When
+// any of them gives a limit verdict, the document opens with the verdict
+// report: per report its title and one row per verdict (pass, warning,
+// fail or not evaluated).
 //
 // InstallScrSampleReports makes this the provider the script-test sample
 // asks (sample/ScrSampleReports.h).
@@ -23,9 +25,13 @@ class CScrSample;
 
 // The reports of the sample's report list (as far as they can be read).
 std::vector<std::unique_ptr<CScrRpt>> ReadScrSampleReports(const CScrSample& sample);
-// The position (from 0) of the report the run generates; -1 for none.
+// The positions (from 0) of the reports the run generates, in list order.
+std::vector<int> FindScrReportsToGenerate(const CScrSample& sample,
+                                          const std::vector<std::unique_ptr<CScrRpt>>& reports);
+// The first of them; -1 for none.
 int FindScrReportToGenerate(const CScrSample& sample, const std::vector<std::unique_ptr<CScrRpt>>& reports);
-// Generates that report into the document; false when there is none.
+// Generates them (the verdict report first when there are verdicts) into
+// the document; false when there is none.
 bool GenerateScrSampleReport(CScrSample& sample, CReportModel& model);
 // The sample's header on a report (the comment only when asked for).
 void AddScrSampleHeader(const CScrSample& sample, CReportTypeData& report, bool withComment);

@@ -705,6 +705,9 @@ bool RunScrItemEditor(CScrRptItem& item, ui::IWindow* parent, const ScrVariableL
         CScrHistogramEditor editor(parent, static_cast<CScrRptHistogram&>(item), variables);
         return editor.RunModal();
     }
+    case CScrRptItem::kSummarySub:
+        // The summary's sub-report editor is not built yet.
+        break;
     }
     return false;
 }

@@ -36,6 +36,9 @@ public:
             return std::make_unique<CScrRptStatView>(static_cast<CScrRpt2DStat&>(item), widget, variables, records);
         case CScrRptItem::kTable:
             return std::make_unique<CScrRptTableView>(static_cast<CScrRptTable&>(item), widget, variables, records);
+        case CScrRptItem::kSummarySub:
+            // A summary's sub-report has no live view yet.
+            break;
         }
         return nullptr;
     }

@@ -20,6 +20,7 @@
 #include "scriptreports/CScrRptData.h"
 #include "scriptreports/CScrRptGraph.h"
 #include "scriptreports/ScrReportFixture.h"
+#include "scriptreports/ScrReportTexts.h"
 #include "support/TempDir.h"
 
 #include <cmath>
@@ -93,8 +94,11 @@ TEST(ProgramScriptReports, TheReportButtonShowsAScriptTestSamplesDataReport)
         ASSERT_EQ(GetOpenReportFrames().size(), 1u) << "the Report button opened no report frame";
         CReportFrameWin* reports = GetOpenReportFrames().front();
         CReportModel& document = *reports->GetDocument();
-        ASSERT_EQ(document.GetReportCount(), 1u);
-        CReportTypeData* report = document.GetReportAt(0);
+        // The maximum's fail limit gives a verdict: the verdict report
+        // opens the document, the data report follows.
+        ASSERT_EQ(document.GetReportCount(), 2u);
+        EXPECT_EQ(document.GetReportAt(0)->GetName(), CStr(scrrpttext::kVerdictReportTitle));
+        CReportTypeData* report = document.GetReportAt(1);
         EXPECT_EQ(report->GetName(), u"Leak rate - 1"_s);
         CReportGraphData* graph = nullptr;
         for (std::size_t i = 0; i < report->GetItemList().GetCount() && !graph; ++i)
@@ -111,6 +115,11 @@ TEST(ProgramScriptReports, TheReportButtonShowsAScriptTestSamplesDataReport)
         outer->repaint();
         ui::ProcessEvents();
         EXPECT_TRUE(outer->grab().save(QString::fromStdString(progtest::OutputFile("scr_data_report.png"))));
+        reports->GetView()->SelectReport(document.GetReportAt(0));
+        progtest::Settle(loop);
+        outer->repaint();
+        ui::ProcessEvents();
+        EXPECT_TRUE(outer->grab().save(QString::fromStdString(progtest::OutputFile("scr_verdict_report.png"))));
 
         // File > Report of the same file gives the same report.
         answers.paths.push_back(path.GetFullPath().ToUtf8());
@@ -118,8 +127,8 @@ TEST(ProgramScriptReports, TheReportButtonShowsAScriptTestSamplesDataReport)
         progtest::Settle(loop, 10);
         ASSERT_EQ(GetOpenReportFrames().size(), 2u) << "File > Report opened no report frame";
         CReportModel& byMenu = *GetOpenReportFrames().back()->GetDocument();
-        ASSERT_EQ(byMenu.GetReportCount(), 1u);
-        EXPECT_EQ(byMenu.GetReportAt(0)->GetName(), u"Leak rate - 1"_s);
+        ASSERT_EQ(byMenu.GetReportCount(), 2u);
+        EXPECT_EQ(byMenu.GetReportAt(1)->GetName(), u"Leak rate - 1"_s);
 
         CloseAllReportFrames();
         frame->OnCommand(CMainFrameBase::kCmdClose, 0);

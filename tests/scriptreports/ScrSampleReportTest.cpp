@@ -15,6 +15,8 @@
 #include "scriptreports/CScrRpt1DStat.h"
 #include "scriptreports/CScrRptData.h"
 #include "scriptreports/CScrRptGraph.h"
+#include "scriptreports/CScrRptSummary.h"
+#include "scriptreports/ScrReportTexts.h"
 #include "scriptreports/ScrReportFixture.h"
 #include "scriptreports/ScrSampleReportRun.h"
 
@@ -133,6 +135,48 @@ TEST_F(ScrSampleReport, LogReportListsTheSampleLogsEntries)
     const std::vector<CStr>& entries = table->GetColumn(2)->bound->Texts();
     EXPECT_EQ(entries, (std::vector<CStr>{u"Valve 3 opened"_s, u"Leak check passed"_s}));
     EXPECT_EQ(table->GetColumn(0)->bound->Texts().size(), 2u);
+}
+
+TEST_F(ScrSampleReport, WholeListWithTheVerdictReportFirst)
+{
+    MakeSample("list.SVT", 10);
+    auto sample = CreateScrSample(0, &m_manager, Path("list.SVT"), accessvalue::kEdit);
+    ASSERT_TRUE(sample->IsComplete());
+    std::vector<std::unique_ptr<CScrRpt>> reports = ReadScrSampleReports(*sample);
+    ASSERT_EQ(reports.size(), 1u);
+    // A summary whose sub-report fails: channel 1's mean (2.5) above 2.
+    CScrRptSummary summary(0);
+    auto v = summary.NewVariable();
+    v->name = u"Mean"_s;
+    v->oneChoice.variable = 1;
+    summary.Variables().push_back(std::move(v));
+    auto sub = summary.NewSubReport();
+    sub->SetTitle(u"Pressure mean"_s);
+    sub->formula = u"Mean"_s;
+    sub->limitOn[CScrSummarySubRpt::kUpperFail] = 1;
+    sub->limitValue[CScrSummarySubRpt::kUpperFail] = 2.0;
+    summary.SubReports().push_back(std::move(sub));
+    CScrRptLog unselected;
+    unselected.SetSelected(false);
+    sample->GetReportOptions()->GetReportList().SetBody(
+        2, WriteScrReportList({reports[0].get(), &unselected, &summary}));
+    ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+    EXPECT_EQ(sample->GetReportCount(), 2);
+
+    CReportModel model;
+    sample->GenerateReports(model);
+    ASSERT_EQ(model.GetReportCount(), 3u);
+    EXPECT_EQ(model.GetReportAt(0)->GetName(), CStr(scrrpttext::kVerdictReportTitle));
+    EXPECT_EQ(model.GetReportAt(1)->GetName(), u"Leak check - 1"_s);
+    EXPECT_EQ(model.GetReportAt(2)->GetName(), summary.GetTitle() + u" - 3");
+    // The verdict report lists the failed sub-report under the summary.
+    CReportTableData* verdicts = nullptr;
+    for (std::size_t i = 0; i < model.GetReportAt(0)->GetItemList().GetCount() && !verdicts; ++i)
+        verdicts = dynamic_cast<CReportTableData*>(model.GetReportAt(0)->GetItemList().GetAt(i));
+    ASSERT_NE(verdicts, nullptr);
+    ASSERT_EQ(verdicts->GetColumn(0)->bound->Texts().size(), 1u);
+    EXPECT_EQ(verdicts->GetColumn(0)->bound->Texts()[0], u"Pressure mean"_s);
+    EXPECT_EQ(verdicts->GetColumn(1)->bound->Texts()[0], CStr(scrrpttext::kFailed));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // with File > Open, BJH adsorption ticked on its report-options page, the
 // row's Edit button opens the BJH options editor in a child window of the
 // document frame, and from it the tabular options and a plot's options.
+// The Langmuir, BJH and HK interactive editors are picked in the document
+// frame's presentation list and each becomes the frame's view.
 
 #include "ProgramTestSupport.h"
 #include "SyntheticIsotherm.h"
@@ -17,7 +19,10 @@
 #include "reports/binding/GasAdsReportBinding.h"
 #include "reports/editors/InteractiveReportRules.h"
 #include "reports/framework/CGasAdsReportGen.h"
+#include "reports/editors_ui/CWidgetEditorView.h"
+#include "reports/isotherm_ui/CLangmuirInteractiveEditor.h"
 #include "reports/poresize_ui/CBJHInteractiveEditor.h"
+#include "reports/poresize_ui/CHKInteractiveEditor.h"
 #include "reports/poresize_ui/CImportedDataDialog.h"
 #include "sample/CGasAdsSample.h"
 
@@ -119,42 +124,6 @@ TEST(ProgramPoreSizeOptionEditors, TheBJHRowsEditButtonOpensTheBJHEditorAndItsSu
         EXPECT_GE(docFrame->FindChildIndex(5131), 0);
         SaveWindowPicture(plot, "program_bjh_plot_editor.png");
 
-        // The interactive editor, opened through the report type on the
-        // sample's data sets as the document frame's presentation list does.
-        auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
-        ASSERT_NE(sample, nullptr);
-        CGasAdsReportSample reportSample(*sample);
-        CGasAdsSampleOpener opener(*sample);
-        auto gen = std::make_shared<CGasAdsReportGen>(reportSample, nullptr, opener);
-        ASSERT_GT(gen->GetCount(), 0u);
-        ASSERT_TRUE(bjh->OpenInteractiveEditor(0, docFrame, std::shared_ptr<GADList>(gen, gen.get())));
-        progtest::Settle(loop);
-        CBJHInteractiveEditor* interactive = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* e = dynamic_cast<CBJHInteractiveEditor*>(w))
-                interactive = e;
-        ASSERT_NE(interactive, nullptr) << "the interactive editor did not open";
-        interactive->grab().save(QString::fromStdString(progtest::OutputFile("program_bjh_interactive_editor.png")));
-
-        // Its context command "edit imported data" runs the imported
-        // pore-data dialog on the sample's report options (cancelled here).
-        bool dialogShown = false;
-        const SImportedDataUi saved = ImportedDataUi();
-        ImportedDataUi().runDialog = [&](CKVFormDialog& dialog) {
-            QTimer::singleShot(0, [&]() {
-                dialogShown = dialog.GetWnd() != nullptr;
-                if (dialog.GetWnd() != nullptr) {
-                    dialog.GetWnd()->SaveImage(progtest::OutputFile("program_imported_data_dialog.png"));
-                    dialog.GetWnd()->EndModal(ui::kIdCancel);
-                }
-            });
-            return dialog.RunModal();
-        };
-        interactive->OnMenuCommand(kCmdEditImported);
-        ImportedDataUi() = saved;
-        EXPECT_TRUE(dialogShown) << "the imported pore-data dialog did not open";
-        interactive->close();
-        progtest::Settle(loop);
         ran = true;
     });
     EXPECT_EQ(code, 0);
@@ -214,6 +183,100 @@ TEST(ProgramPoreSizeOptionEditors, TheHKAndMPRowsEditButtonsOpenTheirEditors)
         progtest::Settle(loop);
         EXPECT_GE(docFrame->FindChildIndex(5157), 0);
         EXPECT_EQ(docFrame->FindChildIndex(CMPEditor::kTemplate), mp);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// The sample's Langmuir, BJH adsorption and HK reports chosen: each one's
+// interactive editor is an entry of the frame's presentation list, and
+// picking it makes the editor the frame's only view. The BJH editor's
+// context command "edit imported data" runs the imported pore-data dialog.
+TEST(ProgramPoreSizeOptionEditors, TheLangmuirBJHAndHKEditorsArePickedFromThePresentationList)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_NE(frame, nullptr);
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1400, 950});
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        const std::string samples = files->GetSelectorInfo(kPoreSizeSampleFolderKind).GetFolder().ToUtf8();
+        os::CreateDirectories(samples);
+        const std::string samplePath = samples + "/SYNTHETIC.SMP";
+        ASSERT_TRUE(synth::SaveFixtureAs(samplePath));
+        answers.paths.push_back(samplePath);
+        frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
+        progtest::Settle(loop);
+        auto* docFrame = dynamic_cast<CDocFrame*>(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(samplePath))));
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
+        auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
+        ASSERT_NE(sample, nullptr);
+        auto* sampleOptions = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+        ASSERT_NE(sampleOptions, nullptr);
+        auto& options = sampleOptions->GetOptions();
+        for (const std::uint16_t id : {ReportID::kLangmuir, ReportID::kBJHAdsorption, ReportID::kHorvathKawazoe})
+            if (!options.IsReportSelected(id))
+                options.AddSelectedReport(id);
+
+        // Picks the report's editor in the presentation list; the frame's view
+        // afterwards holds the widget.
+        auto pick = [&](std::uint16_t id) -> QWidget* {
+            const CReportType* type = dynamic_cast<const CReportType*>(options.GetReportList().FindReport(id));
+            if (type == nullptr || !docFrame->HasPresentationList())
+                return nullptr;
+            const auto entries = docFrame->GetPresentationEntries();
+            int entry = -1;
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                if (entries[i].second >= 2 && entries[i].first == type->GetDisplayText(0))
+                    entry = static_cast<int>(i);
+            if (entry < 0)
+                return nullptr;
+            ui::IControl* list = docFrame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId);
+            if (list == nullptr)
+                return nullptr;
+            list->ChooseItem(0);
+            progtest::Settle(loop);
+            list->ChooseItem(entry);
+            progtest::Settle(loop, 10);
+            if (docFrame->GetViewList().size() != 1u)
+                return nullptr;
+            auto* view = dynamic_cast<CWidgetEditorView*>(docFrame->GetViewList().front());
+            return view != nullptr ? view->GetWidget() : nullptr;
+        };
+
+        auto* langmuir = dynamic_cast<CLangmuirInteractiveEditor*>(pick(ReportID::kLangmuir));
+        ASSERT_NE(langmuir, nullptr) << "the Langmuir editor is not picked from the presentation list";
+        docFrame->GetWindow()->SaveImage(progtest::OutputFile("program_langmuir_interactive_editor.png"));
+        auto* hk = dynamic_cast<CHKInteractiveEditor*>(pick(ReportID::kHorvathKawazoe));
+        ASSERT_NE(hk, nullptr) << "the HK editor is not picked from the presentation list";
+        docFrame->GetWindow()->SaveImage(progtest::OutputFile("program_hk_interactive_editor.png"));
+        auto* interactive = dynamic_cast<CBJHInteractiveEditor*>(pick(ReportID::kBJHAdsorption));
+        ASSERT_NE(interactive, nullptr) << "the BJH editor is not picked from the presentation list";
+        docFrame->GetWindow()->SaveImage(progtest::OutputFile("program_bjh_interactive_editor.png"));
+        EXPECT_FALSE(docFrame->IsModified()) << "opening the editors changed the sample";
+
+        // Its context command "edit imported data" runs the imported
+        // pore-data dialog on the sample's report options (cancelled here).
+        bool dialogShown = false;
+        const SImportedDataUi saved = ImportedDataUi();
+        ImportedDataUi().runDialog = [&](CKVFormDialog& dialog) {
+            QTimer::singleShot(0, [&]() {
+                dialogShown = dialog.GetWnd() != nullptr;
+                if (dialog.GetWnd() != nullptr) {
+                    dialog.GetWnd()->SaveImage(progtest::OutputFile("program_imported_data_dialog.png"));
+                    dialog.GetWnd()->EndModal(ui::kIdCancel);
+                }
+            });
+            return dialog.RunModal();
+        };
+        interactive->OnMenuCommand(kCmdEditImported);
+        ImportedDataUi() = saved;
+        EXPECT_TRUE(dialogShown) << "the imported pore-data dialog did not open";
         ran = true;
     });
     EXPECT_EQ(code, 0);

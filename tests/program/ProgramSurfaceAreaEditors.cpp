@@ -9,7 +9,8 @@
 // options page opens the BET form and the t-plot form in child windows of
 // the sample's frame; a line-fit bound typed there is in the sample's BET
 // options (bet_options_editor.png), and the t-plot form's thickness-curve
-// button opens the curve's editor once.
+// button opens the curve's editor once. The BET form's report-pressures
+// button opens the BET pressures dialog; a bound changed there is stored.
 
 #include "ProgramTestSupport.h"
 #include "SyntheticIsotherm.h"
@@ -20,6 +21,8 @@
 #include "forms/CKVEditField.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework_ui/CGasAdsReportOptEditor.h"
+#include "reports/framework_ui/CReportPressuresDialog.h"
+#include "reports/framework_ui/CReportPressuresDialogBET.h"
 #include "reports/isotherm/CTPlotReportType.h"
 #include "reports/isotherm_ui/CBETEditor.h"
 #include "reports/isotherm_ui/TPlotEditor.h"
@@ -35,7 +38,10 @@
 #include "reports/isotherm_ui/CBETInteractiveEditor.h"
 #include "sample/CGasAdsSample.h"
 
+#include <QAbstractButton>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace {
 
@@ -223,6 +229,32 @@ TEST(ProgramSurfaceAreaEditors, TheReportOptionsEditButtonOpensTheBETAndTPlotFor
         EXPECT_DOUBLE_EQ(BetOf(*docFrame)->GetFitLower(), 0.1) << "the typed bound is not in the sample's options";
         ASSERT_NE(bet->GetWnd(), nullptr);
         bet->GetWnd()->SaveImage(progtest::OutputFile("bet_options_editor.png"));
+
+        // The form's report-pressures button: the BET pressures dialog on the
+        // sample's BET options; a new upper bound, OK.
+        ui::IControl* pressures = bet->GetWnd()->FindControl(CBETEditor::kReportPressures);
+        ASSERT_NE(pressures, nullptr) << "the BET form has no report-pressures button";
+        bool dialogSeen = false;
+        QTimer::singleShot(0, [&]() {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr) << "no dialog opened";
+            auto* upper = dialog->findChild<QLineEdit*>(QString::number(CReportPressuresDialog::kUpper));
+            auto* okButton = dialog->findChild<QAbstractButton*>(QString::number(ui::kIdOk));
+            dialogSeen = upper != nullptr && okButton != nullptr &&
+                         dialog->findChild<QAbstractButton*>(QString::number(CReportPressuresDialogBET::kInterpolate));
+            if (upper != nullptr) {
+                upper->setText(QStringLiteral("0.28"));
+                Q_EMIT upper->textEdited(upper->text());
+                QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+                QApplication::sendEvent(upper, &leave);
+            }
+            if (okButton != nullptr)
+                okButton->click();
+        });
+        pressures->Click();
+        progtest::Settle(loop);
+        EXPECT_TRUE(dialogSeen) << "the BET report-pressures dialog did not open";
+        EXPECT_NEAR(BetOf(*docFrame)->GetPressureRange().GetMaximum(), 0.28, 1e-9);
 
         // t-plot: its form, and the thickness curve's editor opened once.
         const int tplotRow = rowOf(CTPlotReportType::kReportId);

@@ -801,22 +801,3 @@ void CLangmuirReportType::AddInteractiveResults(CReportOptionsTable& table, cons
     AddResultRows(table, *list.GetAt(0));
 }
 
-namespace {
-CLangmuirReportType::InteractiveEditorOpener& LangmuirInteractiveOpener()
-{
-    static CLangmuirReportType::InteractiveEditorOpener opener;
-    return opener;
-}
-} // namespace
-
-void CLangmuirReportType::SetInteractiveEditorOpener(InteractiveEditorOpener opener)
-{
-    LangmuirInteractiveOpener() = std::move(opener);
-}
-
-bool CLangmuirReportType::OpenInteractiveEditor(unsigned n, CContainer* parent, std::shared_ptr<GADList> data)
-{
-    if (n != 0 || !LangmuirInteractiveOpener())
-        return false;
-    return LangmuirInteractiveOpener()(*this, parent, std::move(data));
-}

@@ -56,12 +56,6 @@ public:
         return std::make_unique<CLangmuirReportType>(parent);
     }
     bool WantsOverlaySamples() const override;
-    // The interactive editor (n = 0) on the data sets, opened by the window
-    // layer's opener; false without an opener or for another n.
-    using InteractiveEditorOpener =
-        std::function<bool(CLangmuirReportType& type, CContainer* parent, std::shared_ptr<GADList> data)>;
-    static void SetInteractiveEditorOpener(InteractiveEditorOpener opener);
-    bool OpenInteractiveEditor(unsigned n, CContainer* parent, std::shared_ptr<GADList> data) override;
     // Reads the Langmuir options from the records of older programs.
     std::unique_ptr<COldReportConverter> CreateOldOptionsConverter() override;
     // The options listing (a label/value table below lastTable).

@@ -1,9 +1,11 @@
 #include "reports/isotherm_ui/CBETEditor.h"
 
 #include "datafiles/CFileSubsystem.h"
+#include "forms/CKVButtonField.h"
 #include "forms/CKVCheckField.h"
 #include "foundation/QuantityTypes.h"
 #include "platform/ui/DialogTemplate.h"
+#include "reports/framework_ui/EditReportPressures.h"
 #include "reports/isotherm/CBETReportType.h"
 #include "reports/isotherm_ui/CBoundNumberField.h"
 #include "reports/isotherm_ui/RegisterEditorTemplate.h"
@@ -53,6 +55,7 @@ void CBETEditor::RegisterTemplate()
     BETNumberRow(b, 0, u"To:", kSecondYMax, kUnitSecondY);
     BETNumberRow(b, 0, u"Line fit from:", kFitLower, 0);
     BETNumberRow(b, 0, u"to:", kFitUpper, kUnitFit);
+    b.Button(kReportPressures, 0, u"Report Pressures..."_s);
     RegisterEditorTemplate(b);
 }
 
@@ -107,6 +110,17 @@ CBETEditor::CBETEditor(CBETReportType* type, CContainer* host, const CFileSpec& 
     PairMinMax(sxMin, sxMax);
     PairMinMax(syMin, syMax);
     PairMinMax(fitLower, fitUpper);
+    // The report's pressure range, the points it uses and its interpolation
+    // pressures; accepted, the form is modified and shows what changed.
+    auto* pressures = new CKVButtonField(kReportPressures);
+    AddField(pressures);
+    pressures->AddCallback(evClicked, this, [this](zEvent*) {
+        if (m_type != nullptr && EditReportPressures(*m_type, GetWnd())) {
+            SetModified(true);
+            UpdateAllFields();
+        }
+        return 0;
+    });
 
     InitializeFields();
     UpdateEnabling();

@@ -41,6 +41,8 @@ public:
         kSecondYMax = 11045,
         kFitLower = 11678,
         kFitUpper = 11679,
+        // Opens the report-pressures dialog (EditReportPressures).
+        kReportPressures = 11020,
     };
 
     CBETEditor(CBETReportType* type, CContainer* host, const CFileSpec& file);

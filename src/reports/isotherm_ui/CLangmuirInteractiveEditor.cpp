@@ -6,6 +6,7 @@
 #include "foundation/QuantityTypes.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IWindow.h"
+#include "reports/editors_ui/CWidgetEditorView.h"
 #include "reports/framework/GAD.h"
 #include "reports/isotherm/CIsothermReportType.h"
 #include "reports/isotherm/CLangmuirReportType.h"
@@ -16,6 +17,8 @@ constexpr int kLangmuirTransformPane = 0, kLangmuirTablePane = 1;
 
 void RegisterLangmuirInteractiveTemplate()
 {
+    if (ui::FindDialogTemplate(kLangmuirInteractiveViewTemplate) == nullptr)
+        CWidgetEditorView::RegisterTemplate(kLangmuirInteractiveViewTemplate, 5131);
     if (ui::FindDialogTemplate(CLangmuirInteractiveEditor::kTemplate))
         return;
     ui::CTemplateBuilder(CLangmuirInteractiveEditor::kTemplate, 5131).Register();
@@ -97,18 +100,30 @@ void CLangmuirInteractiveEditor::resizeEvent(QResizeEvent* event)
     LayoutPanes(width(), height());
 }
 
-bool OpenLangmuirInteractiveEditor(CLangmuirReportType& type, CContainer* parent, std::shared_ptr<GADList> data)
+bool OpenLangmuirInteractiveEditor(CReportType& base, unsigned n, CContainer* parent, std::shared_ptr<GADList> data)
 {
+    auto* type = dynamic_cast<CLangmuirReportType*>(&base);
     // An editor whose template cannot be measured is not opened.
-    if (ui::FindDialogTemplate(CLangmuirInteractiveEditor::kTemplate) == nullptr || !data)
+    if (type == nullptr || n != 0 || ui::FindDialogTemplate(CLangmuirInteractiveEditor::kTemplate) == nullptr || !data)
         return false;
     const GAD* main = data->GetAt(0);
     auto* isotherm = main != nullptr
                          ? dynamic_cast<CIsothermReportType*>(main->FindReportType(CIsothermReportType::kReportId))
                          : nullptr;
-    ui::IWindow* frame = parent != nullptr ? parent->GetWindow() : nullptr;
-    auto* owner = frame != nullptr ? static_cast<QWidget*>(frame->GetNativeHandle()) : nullptr;
-    auto* editor = new CLangmuirInteractiveEditor(type, isotherm, std::move(data), owner);
+    auto* editor = new CLangmuirInteractiveEditor(*type, isotherm, std::move(data));
+    // In a document frame the editor is one of the frame's views: the frame
+    // lays it out and deletes it before the sample whose data sets it holds.
+    if (parent != nullptr && parent->OwnsEditors()) {
+        RegisterLangmuirInteractiveTemplate();
+        auto* view = new CWidgetEditorView(kLangmuirInteractiveViewTemplate, parent, type, ui::SRect{0, 0, 1000, 700});
+        if (!view->Adopt(editor)) {
+            delete editor;
+            delete view;
+            return false;
+        }
+        editor->onModified = [view]() { view->SetModified(true); };
+        return true;
+    }
     editor->setWindowFlag(Qt::Window);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     editor->show();

@@ -13,6 +13,7 @@
 
 class CContainer;
 class CLangmuirReportType;
+class CReportType;
 
 class CLangmuirInteractiveEditor : public QWidget, public CInteractiveReport {
 public:
@@ -38,6 +39,10 @@ private:
 
 // The template's registration (once).
 void RegisterLangmuirInteractiveTemplate();
-// The Langmuir type's opener: a window of its own over the document frame;
-// false when template 5453 is not registered.
-bool OpenLangmuirInteractiveEditor(CLangmuirReportType& type, CContainer* parent, std::shared_ptr<GADList> data);
+// The Langmuir type's interactive editor n (only 0): a view of the sample's
+// frame when the parent is a frame that owns its editors, else a window of
+// its own; false for another type or n, or when template 5453 is not
+// registered.
+bool OpenLangmuirInteractiveEditor(CReportType& type, unsigned n, CContainer* parent, std::shared_ptr<GADList> data);
+// The empty form of the Langmuir editor's view in the sample's frame.
+constexpr int kLangmuirInteractiveViewTemplate = 100000 + CLangmuirInteractiveEditor::kTemplate;

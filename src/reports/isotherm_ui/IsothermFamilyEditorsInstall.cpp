@@ -2,6 +2,7 @@
 
 #include "forms/Editor.h"
 #include "platform/ui/DialogTemplate.h"
+#include "reports/framework/InteractiveEditorRegistry.h"
 #include "reports/framework_ui/CSummaryPassFailEditor.h"
 #include "reports/framework_ui/ReportOptionsEditorRegistry.h"
 #include "reports/isotherm/CFPlotReportType.h"
@@ -232,7 +233,7 @@ void InstallIsothermFamilyEditors()
     RegisterIsoFamilyEditor<CFPlotReportType, CFPlotEditor>(117);
     RegisterIsoFamilyEditor<CFreundlichReportType, CFreundlichEditor>(113);
     RegisterIsoFamilyEditor<CSummaryReportType, CSummaryEditor>(CSummaryReportType::kReportId);
-    CLangmuirReportType::SetInteractiveEditorOpener(&OpenLangmuirInteractiveEditor);
+    RegisterInteractiveEditor(CLangmuirReportType().GetReportId(), &OpenLangmuirInteractiveEditor);
     SetupHOAReportMenu(true);
 }
 
@@ -240,6 +241,6 @@ void RemoveIsothermFamilyEditors()
 {
     for (std::uint16_t id : {104, 114, 111, 122, 117, 113, 100})
         RegisterReportOptionsEditor(id, {});
-    CLangmuirReportType::SetInteractiveEditorOpener({});
+    RegisterInteractiveEditor(CLangmuirReportType().GetReportId(), {});
     SetupHOAReportMenu(false);
 }

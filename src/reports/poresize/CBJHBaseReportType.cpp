@@ -1167,28 +1167,6 @@ void CBJHBaseReportType::FillInteractiveGraph(unsigned pane, CReportGraphData& g
             FillPlotCurve(*c, i % 2 == 0 ? first : second, static_cast<unsigned>(i / 2));
 }
 
-namespace {
-
-CBJHBaseReportType::InteractiveEditorOpener& BJHInteractiveOpener()
-{
-    static CBJHBaseReportType::InteractiveEditorOpener opener;
-    return opener;
-}
-
-} // namespace
-
-void CBJHBaseReportType::SetInteractiveEditorOpener(InteractiveEditorOpener opener)
-{
-    BJHInteractiveOpener() = std::move(opener);
-}
-
-bool CBJHBaseReportType::OpenInteractiveEditor(unsigned n, CContainer* parent, std::shared_ptr<GADList> data)
-{
-    if (n != 0 || !BJHInteractiveOpener() || !data)
-        return false;
-    return BJHInteractiveOpener()(*this, parent, std::move(data));
-}
-
 // ---------------------------------------------------------------- member tables
 
 namespace {

@@ -130,14 +130,6 @@ public:
     // concrete type lists only its base part under its class label).
     static bool RegisterMembers();
 
-    // ---- the interactive editor
-    // Opens the interactive editor (n 0) on the data sets through the opener
-    // the window library installed; false without one.
-    bool OpenInteractiveEditor(unsigned n, CContainer* parent, std::shared_ptr<GADList> data) override;
-    using InteractiveEditorOpener =
-        std::function<bool(CBJHBaseReportType& type, CContainer* parent, std::shared_ptr<GADList> data)>;
-    static void SetInteractiveEditorOpener(InteractiveEditorOpener opener);
-
     // ---- the interactive editor's two graphs
     // Pane 0: cumulative pore volume (left axis) and dV/dlog(D) (right
     // axis); pane 2: cumulative pore area and dA/dlog(D); both over the

@@ -948,25 +948,3 @@ void CHKReportType::AddInteractiveSummaryRows(CReportOptionsTable& table) const
         table.AddRow(CStr(5063), CStr(5065));
     }
 }
-
-namespace {
-
-CHKReportType::InteractiveEditorOpener& HKInteractiveOpener()
-{
-    static CHKReportType::InteractiveEditorOpener opener;
-    return opener;
-}
-
-} // namespace
-
-void CHKReportType::SetInteractiveEditorOpener(InteractiveEditorOpener opener)
-{
-    HKInteractiveOpener() = std::move(opener);
-}
-
-bool CHKReportType::OpenInteractiveEditor(unsigned n, CContainer* parent, std::shared_ptr<GADList> data)
-{
-    if (n != 0 || !HKInteractiveOpener() || !data)
-        return false;
-    return HKInteractiveOpener()(*this, parent, std::move(data));
-}

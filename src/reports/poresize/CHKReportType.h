@@ -176,10 +176,6 @@ public:
     // The main data set's results (total pore volume, its pressure, the
     // median pore width), or the not-calculated rows.
     void AddInteractiveSummaryRows(CReportOptionsTable& table) const;
-    bool OpenInteractiveEditor(unsigned n, CContainer* parent, std::shared_ptr<GADList> data) override;
-    using InteractiveEditorOpener =
-        std::function<bool(CHKReportType& type, CContainer* parent, std::shared_ptr<GADList> data)>;
-    static void SetInteractiveEditorOpener(InteractiveEditorOpener opener);
 
     // ---- options
     std::array<std::uint16_t, 4> reportSwitches{1, 1, 1, 0};

@@ -11,6 +11,8 @@
 // The chooser edits the model specification in place and links itself to it
 // (CDFTModelSpec::SetEditor) while it exists.
 
+#include <QComboBox>
+#include <QLabel>
 #include <QPointer>
 
 #include "foundation/CStr.h"
@@ -18,9 +20,7 @@
 class CDFTModelList;
 class CDFTModelSpec;
 class CModelSpecChangeNotify;
-class QComboBox;
 class QFormLayout;
-class QLabel;
 class QWidget;
 
 class CDFTModelSpecEdit {

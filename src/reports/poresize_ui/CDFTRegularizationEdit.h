@@ -6,14 +6,14 @@
 // selected) and the log-width smoothing check box (porosity reports only).
 // Edits the regularization in place and tells the observer.
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 
 class CDFTRegularization;
 class CModelSpecChangeNotify;
-class QCheckBox;
-class QComboBox;
 class QFormLayout;
-class QLineEdit;
 class QWidget;
 
 class CDFTRegularizationEdit {

@@ -15,7 +15,7 @@
 #include "reports/poresize/CDFTReportType.h"
 #include "reports/poresize_ui/CDFTModelSpecEdit.h"
 #include "reports/poresize_ui/CDFTRegularizationEdit.h"
-#include "reports/poresize_ui/CColumnChoiceDialog.h"
+#include "reports/poresize_ui/CColumnArrayDialog.h"
 
 namespace {
 
@@ -202,8 +202,9 @@ bool CDFTReportEditor::OpenSelectedOptions()
     const int row = m_list->currentRow();
     if (row < 0 || static_cast<std::size_t>(row) >= m_type.items.size())
         return false;
-    if (!CColumnChoiceDialog::Edit(m_type.poreColumns, m_type.ItemName(m_type.items[static_cast<std::size_t>(row)]),
-                                  this, runColumnsDialog))
+    // The pore-size tables' column dialog; cancelled, the columns are put back.
+    if (!poresize_ui::RunColumnDialog(m_type.poreColumns,
+                                      m_type.ItemName(m_type.items[static_cast<std::size_t>(row)])))
         return false;
     Modified();
     return true;

@@ -26,7 +26,6 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
-class CColumnChoiceDialog;
 
 class CDFTReportEditor : public QWidget, public CModelSpecChangeNotify {
 public:
@@ -49,8 +48,6 @@ public:
     // Opens the selected item's options; false when it has none or the
     // user cancelled.
     bool OpenSelectedOptions();
-    // How the column dialog runs (tests answer it; default: modal).
-    std::function<int(CColumnChoiceDialog&)> runColumnsDialog;
     QPushButton* GetOptionsButton() const { return m_optionsButton; }
 
     // ---- the dual sample (dual-model report)

@@ -13,7 +13,7 @@
 #include "platform/ui/QtText.h"
 #include "reports/poresize/CDubininOptionRules.h"
 #include "reports/poresize/CDubininReportType.h"
-#include "reports/poresize_ui/CColumnChoiceDialog.h"
+#include "reports/poresize_ui/CColumnArrayDialog.h"
 #include "reports/poresize_ui/CDubininPlotEditor.h"
 
 namespace {
@@ -214,7 +214,7 @@ bool CDubininReportEditor::OpenSelectedOutput()
         return false;
     const unsigned entry = m_outputs->currentItem()->data(Qt::UserRole).toUInt();
     if (entry == eDubTables) {
-        if (!CColumnChoiceDialog::Edit(m_type.columns, m_type.GetName(), this, runColumnsDialog))
+        if (!poresize_ui::RunColumnDialog(m_type.columns, m_type.GetName()))
             return false;
         Changed(false);
         return true;

@@ -18,7 +18,6 @@ class QCheckBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class CColumnChoiceDialog;
 #include "reports/poresize_ui/CDubininPlotEditor.h"
 
 class CDubininReportEditor : public QWidget {
@@ -52,7 +51,6 @@ public:
     // (a window of its own; asked again, the open one comes forward).
     void UpdateOutputButton();
     bool OpenSelectedOutput();
-    std::function<int(CColumnChoiceDialog&)> runColumnsDialog;
     QPushButton* GetOutputButton() const { return m_outputButton; }
     CDubininPlotEditor* GetPlotEditor(bool poreSize) const { return m_plotEditors[poreSize ? 1 : 0]; }
 

@@ -3,7 +3,9 @@
 #include "forms/CKVFormView.h"
 #include "reports/framework_ui/ReportOptionsEditorRegistry.h"
 #include "reports/poresize/CBJHBaseReportType.h"
+#include "reports/editors_ui/CWidgetEditorView.h"
 #include "reports/framework/GAD.h"
+#include "reports/framework/InteractiveEditorRegistry.h"
 #include "reports/isotherm/CIsothermReportType.h"
 #include "reports/poresize/CHKReportType.h"
 #include "reports/poresize/CMPMethodReportType.h"
@@ -13,7 +15,7 @@
 #include "reports/poresize_ui/CMPEditor.h"
 #include "reports/poresize_ui/CBJHInteractiveEditor.h"
 #include "forms/CContainer.h"
-#include "platform/ui/IWindow.h"
+#include "platform/ui/DialogTemplate.h"
 
 namespace {
 
@@ -28,18 +30,67 @@ CIsothermReportType* MainIsotherm(const std::shared_ptr<GADList>& data)
                            : nullptr;
 }
 
-// An interactive editor is a window of its own over the document's frame
-// and closes with it (deleted on close).
-QWidget* OwnerWindow(CContainer* parent)
+// The size an interactive editor's view asks of the sample's frame (pixels).
+constexpr ui::SRect kPoreSizeInteractiveRect{0, 0, 1100, 760};
+// The view's empty form takes the editor's form number plus this: the
+// editor's own form (with its controls) lives inside the editor.
+constexpr int kPoreSizeViewOffset = 100000;
+
+// In a document frame that owns its editors the interactive editor is one
+// of the frame's views: the frame lays it out and deletes it before the
+// sample whose data sets it holds. Elsewhere (a bare parent, no frame) it is
+// a window of its own that goes when closed.
+template <class TEditor>
+bool ShowPoreSizeInteractiveEditor(int formTemplate, int caption, CContainer* parent, CDataContainer* data,
+                                   TEditor* editor)
 {
-    ui::IWindow* frame = parent != nullptr ? parent->GetWindow() : nullptr;
-    return frame != nullptr ? static_cast<QWidget*>(frame->GetNativeHandle()) : nullptr;
+    if (parent != nullptr && parent->OwnsEditors()) {
+        const int viewTemplate = formTemplate + kPoreSizeViewOffset;
+        if (ui::FindDialogTemplate(viewTemplate) == nullptr)
+            CWidgetEditorView::RegisterTemplate(viewTemplate, caption);
+        auto* view = new CWidgetEditorView(viewTemplate, parent, data, kPoreSizeInteractiveRect);
+        if (!view->Adopt(editor)) {
+            delete editor;
+            delete view;
+            return false;
+        }
+        editor->onModified = [view]() { view->SetModified(true); };
+        return true;
+    }
+    editor->setWindowFlag(Qt::Window);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->show();
+    return true;
 }
 
 bool Measurable(int templateId)
 {
     ui::SSize size;
     return GetDialogTemplateSize(templateId, size);
+}
+
+bool OpenBJHInteractiveEditor(CReportType& base, unsigned n, CContainer* parent, std::shared_ptr<GADList> data)
+{
+    auto* type = dynamic_cast<CBJHBaseReportType*>(&base);
+    CBJHEditor::RegisterTemplates();
+    if (type == nullptr || n != 0 || !data || data->GetCount() == 0 ||
+        !Measurable(CBJHInteractiveEditor::TemplateFor(*type)))
+        return false;
+    CIsothermReportType* isotherm = MainIsotherm(data); // before the list moves into the editor
+    auto* editor = new CBJHInteractiveEditor(type, isotherm, std::move(data), nullptr);
+    const int caption = type->IsBJHMethod() ? 5218 : 5219;
+    return ShowPoreSizeInteractiveEditor(CBJHInteractiveEditor::TemplateFor(*type), caption, parent, type, editor);
+}
+
+bool OpenHKInteractiveEditor(CReportType& base, unsigned n, CContainer* parent, std::shared_ptr<GADList> data)
+{
+    auto* type = dynamic_cast<CHKReportType*>(&base);
+    CHKEditor::RegisterTemplate();
+    if (type == nullptr || n != 0 || !data || data->GetCount() == 0 || !Measurable(CHKEditor::kInteractiveTemplate))
+        return false;
+    CIsothermReportType* isotherm = MainIsotherm(data); // before the list moves into the editor
+    auto* editor = new CHKInteractiveEditor(type, isotherm, std::move(data), nullptr);
+    return ShowPoreSizeInteractiveEditor(CHKEditor::kInteractiveTemplate, 5789, parent, type, editor);
 }
 
 } // namespace
@@ -72,29 +123,9 @@ void InstallPoreSizeReportEditors()
             return nullptr;
         return std::make_unique<CMPEditor>(parent, mp);
     });
-    CHKReportType::SetInteractiveEditorOpener([](CHKReportType& type, CContainer* parent, std::shared_ptr<GADList> data) {
-        CHKEditor::RegisterTemplate();
-        if (!data || data->GetCount() == 0 || !Measurable(CHKEditor::kInteractiveTemplate))
-            return false;
-        CIsothermReportType* isotherm = MainIsotherm(data); // before the list moves into the editor
-        auto* editor = new CHKInteractiveEditor(&type, isotherm, std::move(data), OwnerWindow(parent));
-        editor->setWindowFlag(Qt::Window);
-        editor->setAttribute(Qt::WA_DeleteOnClose);
-        editor->show();
-        return true;
-    });
-    CBJHBaseReportType::SetInteractiveEditorOpener(
-        [](CBJHBaseReportType& type, CContainer* parent, std::shared_ptr<GADList> data) {
-            CBJHEditor::RegisterTemplates();
-            if (!data || data->GetCount() == 0 || !Measurable(CBJHInteractiveEditor::TemplateFor(type)))
-                return false;
-            CIsothermReportType* isotherm = MainIsotherm(data); // before the list moves into the editor
-            auto* editor = new CBJHInteractiveEditor(&type, isotherm, std::move(data), OwnerWindow(parent));
-            editor->setWindowFlag(Qt::Window);
-            editor->setAttribute(Qt::WA_DeleteOnClose);
-            editor->show();
-            return true;
-        });
+    for (std::uint16_t id : kBJHIds)
+        RegisterInteractiveEditor(id, &OpenBJHInteractiveEditor);
+    RegisterInteractiveEditor(108, &OpenHKInteractiveEditor);
 }
 
 void RemovePoreSizeReportEditors()
@@ -103,6 +134,7 @@ void RemovePoreSizeReportEditors()
         RegisterReportOptionsEditor(id, nullptr);
     RegisterReportOptionsEditor(108, nullptr);
     RegisterReportOptionsEditor(110, nullptr);
-    CBJHBaseReportType::SetInteractiveEditorOpener({});
-    CHKReportType::SetInteractiveEditorOpener({});
+    for (std::uint16_t id : kBJHIds)
+        RegisterInteractiveEditor(id, {});
+    RegisterInteractiveEditor(108, {});
 }

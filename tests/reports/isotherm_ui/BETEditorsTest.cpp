@@ -6,10 +6,17 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QAbstractButton>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include "forms/CKVCheckField.h"
 #include "forms/CKVEditField.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
+#include "reports/framework_ui/CReportPressuresDialog.h"
+#include "reports/framework_ui/CReportPressuresDialogBET.h"
 #include "reports/isotherm/CBETReportType.h"
 #include "reports/isotherm/CIsothermReportType.h"
 #include "reports/isotherm/SurfaceAreaTestData.h"
@@ -177,4 +184,49 @@ TEST_F(BETEditors, DragOnEitherPlotSetsTheFitRangeOnBothAndTheAreaFollows)
     EXPECT_NEAR(Bet().GetFitUpper(), 0.25, 0.01);
     EXPECT_DOUBLE_EQ(second->GetUpper(), Bet().GetFitUpper());
     EXPECT_NEAR(Bet().GetSurfaceArea(), 217.6, 2.0);
+}
+
+// The options form's report-pressures button opens the BET pressures dialog
+// on the report type: Cancel leaves the range as it was; OK with a new upper
+// bound stores it and marks the form modified.
+TEST_F(BETEditors, TheReportPressuresButtonEditsTheReportsPressureRange)
+{
+    CBETEditor editor(&Bet(), nullptr, CFileSpec());
+    ASSERT_NE(editor.GetWnd(), nullptr);
+    ui::IControl* button = editor.GetWnd()->FindControl(CBETEditor::kReportPressures);
+    ASSERT_NE(button, nullptr) << "the form has no report-pressures button";
+    const double upperBefore = Bet().GetPressureRange().GetMaximum();
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok);
+        bool seen = false;
+        QTimer::singleShot(0, [&]() {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr) << "no dialog opened";
+            EXPECT_NE(dialog->findChild<QAbstractButton*>(QString::number(CReportPressuresDialogBET::kInterpolate)),
+                      nullptr)
+                << "not the BET pressures dialog";
+            auto* upper = dialog->findChild<QLineEdit*>(QString::number(CReportPressuresDialog::kUpper));
+            ASSERT_NE(upper, nullptr);
+            // Typed, then the field is left (that is when a form stores it).
+            upper->setText(QStringLiteral("0.25"));
+            Q_EMIT upper->textEdited(upper->text());
+            QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(upper, &leave);
+            if (ok)
+                dialog->grab().save(QString::fromStdString(ArtefactDir() + "/bet_report_pressures_dialog.png"));
+            auto* end = dialog->findChild<QAbstractButton*>(QString::number(ok ? ui::kIdOk : ui::kIdCancel));
+            ASSERT_NE(end, nullptr);
+            seen = true;
+            end->click();
+        });
+        button->Click();
+        EXPECT_TRUE(seen);
+        if (ok) {
+            EXPECT_NEAR(Bet().GetPressureRange().GetMaximum(), 0.25, 1e-9);
+            EXPECT_TRUE(editor.IsModified());
+        } else {
+            EXPECT_DOUBLE_EQ(Bet().GetPressureRange().GetMaximum(), upperBefore);
+            EXPECT_FALSE(editor.IsModified());
+        }
+    }
 }

@@ -28,6 +28,7 @@
 #include "reports/isotherm/CFPlotReportType.h"
 #include "reports/isotherm/CFreundlichReportType.h"
 #include "reports/isotherm/CIsothermReportType.h"
+#include "reports/framework/InteractiveEditorRegistry.h"
 #include "reports/isotherm/CLangmuirReportType.h"
 #include "reports/isotherm/CManuIsothermReport.h"
 #include "reports/isotherm/CSummaryReportType.h"
@@ -329,7 +330,7 @@ TEST_F(IsothermOptionEditors, ADraggedLangmuirRangeIsStoredInBaseUnits)
 
     const std::int16_t unit = units::GasPressure.GetActiveUnit();
     units::GasPressure.SetActiveUnit(32); // kPa
-    CLangmuirReportType::SetInteractiveEditorOpener(&OpenLangmuirInteractiveEditor);
+    RegisterInteractiveEditor(104, &OpenLangmuirInteractiveEditor);
     EXPECT_FALSE(type.OpenInteractiveEditor(1, nullptr, sets)) << "the type has one interactive editor";
     ASSERT_TRUE(type.OpenInteractiveEditor(0, nullptr, sets));
     const double areaBefore = type.GetSurfaceArea();
@@ -367,7 +368,7 @@ TEST_F(IsothermOptionEditors, ADraggedLangmuirRangeIsStoredInBaseUnits)
         QString::fromStdString(IsoEditorArtefactDir() + "/langmuir-interactive.png")));
     editor->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    CLangmuirReportType::SetInteractiveEditorOpener({});
+    RegisterInteractiveEditor(104, {});
     units::GasPressure.SetActiveUnit(unit);
 }
 

@@ -28,7 +28,10 @@
 #include "reports/poresize_ui/CDFTModelSpecEdit.h"
 #include "reports/poresize_ui/CDFTRegularizationEdit.h"
 #include "reports/poresize_ui/CDFTReportEditor.h"
-#include "reports/poresize_ui/CColumnChoiceDialog.h"
+#include "reports/poresize_ui/CColumnArrayDialog.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
+#include <QTimer>
 #include <QLabel>
 #include <QPushButton>
 #include "reports/viewer_ui/GraphWindow.h"
@@ -316,26 +319,33 @@ TEST_F(DFTEditors, PoreTableColumnsOpenFromTheItemListAndCancelLeavesThemAsTheyW
     const std::array<int, 6> before = {type.poreColumns.GetColumn(0), type.poreColumns.GetColumn(1),
                                        type.poreColumns.GetColumn(2), type.poreColumns.GetColumn(3),
                                        type.poreColumns.GetColumn(4), type.poreColumns.GetColumn(5)};
-    form.runColumnsDialog = [](CColumnChoiceDialog& dialog) {
-        for (int slot = 0; slot < 3; ++slot)
-            dialog.GetCombo(slot)->setCurrentIndex(9 - slot);
-        return static_cast<int>(QDialog::Rejected);
+    poresize_ui::ColumnDialogRun() = [](CKVFormDialog& dialog) {
+        QTimer::singleShot(0, [&dialog]() {
+            dialog.GetWnd()->FindControl(poresize_ui::kFirstColumnCombo + 0)->ChooseItem(9);
+            dialog.GetWnd()->FindControl(poresize_ui::kFirstColumnCombo + 1)->ChooseItem(8);
+            dialog.GetWnd()->FindControl(poresize_ui::kFirstColumnCombo + 2)->ChooseItem(7);
+            dialog.GetWnd()->EndModal(ui::kIdCancel);
+        });
+        return dialog.RunModal();
     };
     EXPECT_FALSE(form.OpenSelectedOptions());
     for (unsigned slot = 0; slot < 6; ++slot)
         EXPECT_EQ(type.poreColumns.GetColumn(slot), before[slot]) << slot;
     EXPECT_EQ(modified, 0);
 
-    form.runColumnsDialog = [](CColumnChoiceDialog& dialog) {
-        dialog.GetCombo(5)->setCurrentIndex(8);
-        dialog.show();
-        QApplication::processEvents();
-        dialog.grab().save(QString::fromStdString(EditorArtefacts() + "/dft_pore_columns_dialog.png"));
-        return static_cast<int>(QDialog::Accepted);
+    poresize_ui::ColumnDialogRun() = [](CKVFormDialog& dialog) {
+        QTimer::singleShot(0, [&dialog]() {
+            dialog.GetWnd()->FindControl(poresize_ui::kFirstColumnCombo + 5)->ChooseItem(8);
+            dialog.GetWnd()->SaveImage(EditorArtefacts() + "/dft_pore_columns_dialog.png");
+            dialog.GetWnd()->EndModal(ui::kIdOk);
+        });
+        return dialog.RunModal();
     };
     EXPECT_TRUE(form.OpenSelectedOptions());
+    poresize_ui::ColumnDialogRun() = nullptr;
     EXPECT_EQ(type.poreColumns.GetColumn(5), 8);
     EXPECT_EQ(type.poreColumns.GetColumn(0), before[0]);
+    EXPECT_FALSE(type.poreColumns.HasSnapshot());
     EXPECT_EQ(modified, 1);
 }
 

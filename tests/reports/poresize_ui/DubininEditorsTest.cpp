@@ -22,7 +22,10 @@
 #include "reports/poresize/PoreSizeReportTypes.h"
 #include "reports/poresize_ui/CDubininInteractiveEditor.h"
 #include "reports/poresize_ui/CDubininReportEditor.h"
-#include "reports/poresize_ui/CColumnChoiceDialog.h"
+#include "reports/poresize_ui/CColumnArrayDialog.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
+#include <QTimer>
 #include "reports/poresize_ui/CDubininPlotEditor.h"
 #include <QComboBox>
 #include <QPushButton>
@@ -121,20 +124,27 @@ TEST_F(DubininEditors, CancellingTheColumnDialogAfterThreeChangesLeavesTheColumn
     ASSERT_TRUE(form.GetOutputButton()->isEnabled());
     const std::array<int, 6> before = {type.columns.GetColumn(0), type.columns.GetColumn(1), type.columns.GetColumn(2),
                                        type.columns.GetColumn(3), type.columns.GetColumn(4), type.columns.GetColumn(5)};
-    form.runColumnsDialog = [](CColumnChoiceDialog& dialog) {
-        dialog.GetCombo(0)->setCurrentIndex(7);
-        dialog.GetCombo(2)->setCurrentIndex(0);
-        dialog.GetCombo(5)->setCurrentIndex(1);
-        return static_cast<int>(QDialog::Rejected);
+    poresize_ui::ColumnDialogRun() = [](CKVFormDialog& dialog) {
+        QTimer::singleShot(0, [&dialog]() {
+            dialog.GetWnd()->FindControl(poresize_ui::kFirstColumnCombo + 0)->ChooseItem(7);
+            dialog.GetWnd()->FindControl(poresize_ui::kFirstColumnCombo + 2)->ChooseItem(0);
+            dialog.GetWnd()->FindControl(poresize_ui::kFirstColumnCombo + 5)->ChooseItem(1);
+            dialog.GetWnd()->EndModal(ui::kIdCancel);
+        });
+        return dialog.RunModal();
     };
     EXPECT_FALSE(form.OpenSelectedOutput());
     for (unsigned slot = 0; slot < 6; ++slot)
         EXPECT_EQ(type.columns.GetColumn(slot), before[slot]) << slot;
-    form.runColumnsDialog = [](CColumnChoiceDialog& dialog) {
-        dialog.GetCombo(2)->setCurrentIndex(0);
-        return static_cast<int>(QDialog::Accepted);
+    poresize_ui::ColumnDialogRun() = [](CKVFormDialog& dialog) {
+        QTimer::singleShot(0, [&dialog]() {
+            dialog.GetWnd()->FindControl(poresize_ui::kFirstColumnCombo + 2)->ChooseItem(0);
+            dialog.GetWnd()->EndModal(ui::kIdOk);
+        });
+        return dialog.RunModal();
     };
     EXPECT_TRUE(form.OpenSelectedOutput());
+    poresize_ui::ColumnDialogRun() = nullptr;
     EXPECT_EQ(type.columns.GetColumn(2), 0);
 }
 

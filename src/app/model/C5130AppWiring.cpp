@@ -44,6 +44,7 @@
 #include "reports/binding/GasAdsReportBinding.h"
 #include "reports/framework_ui/CNoviceReportsSubEditor.h"
 #include "reports/framework_ui/ReportOptionsEditorRegistry.h"
+#include "reports/isotherm_ui/InstallIsothermInteractiveEditor.h"
 #include "reports/isotherm_ui/InstallSurfaceAreaInteractiveEditors.h"
 #include "reports/isotherm/IsothermReportTypes.h"
 #include "reports/isotherm_ui/IsothermFamilyEditorsInstall.h"
@@ -219,8 +220,10 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     // 10a. The surface-area reports' editors: the interactive editors in the
     //      sample's presentation list, the options editors behind the report
     //      options editor's Edit button (windows only).
-    if (windowed)
+    if (windowed) {
         InstallSurfaceAreaInteractiveEditors();
+        InstallIsothermInteractiveEditor();
+    }
 
     // 11. The pore-size report types' options, plot, tabular and parameter
     //     editors (BJH, Dollimore-Heal, Horvath-Kawazoe, MP), opened from the

@@ -46,6 +46,7 @@
 #include "reports/binding/GasAdsReportBinding.h"
 #include "reports/framework_ui/CNoviceReportsSubEditor.h"
 #include "reports/framework_ui/ReportOptionsEditorRegistry.h"
+#include "reports/isotherm_ui/InstallIsothermInteractiveEditor.h"
 #include "reports/isotherm_ui/InstallSurfaceAreaInteractiveEditors.h"
 #include "reports/isotherm/IsothermReportTypes.h"
 #include "reports/isotherm_ui/IsothermFamilyEditorsInstall.h"
@@ -222,8 +223,10 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     // 10a. The surface-area reports' editors: the interactive editors in the
     //      sample's presentation list, the options editors behind the report
     //      options editor's Edit button (windows only).
-    if (windowed)
+    if (windowed) {
         InstallSurfaceAreaInteractiveEditors();
+        InstallIsothermInteractiveEditor();
+    }
 
     // 10b. The pore-size report types' options, plot, tabular and parameter
     //     editors (BJH, Dollimore-Heal, Horvath-Kawazoe, MP), opened from the

@@ -15,6 +15,7 @@
 #include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/ReportTableBuilders.h"
+#include "reports/isotherm/CSummaryReportType.h"
 
 namespace {
 
@@ -1231,4 +1232,12 @@ void CIsothermReportType::ImportOptions(std::span<const std::uint8_t> record)
     items[kIsoWeightPercent] = 0;
     tableColumns = {0, 0, 0};
     imported = relative == 0 ? 1 : 0;
+}
+
+bool CIsothermReportType::OpenInteractiveEditor(unsigned n, CContainer* parent, std::shared_ptr<GADList> data)
+{
+    const GAD* main = data ? data->GetAt(0) : nullptr;
+    if (main == nullptr || main->FindReportType(CSummaryReportType::kReportId) == nullptr)
+        return false;
+    return CReportType::OpenInteractiveEditor(n, parent, std::move(data));
 }

@@ -92,6 +92,10 @@ public:
     CStr GetClassText() const override { return CStr(u"IsothermReportType"); }
     CStr GetName() const override;
     unsigned GetInteractiveEditorCount() const override { return 1; }
+    // The interactive editor picks the summary report's single-point
+    // pressures: it opens only when the main data set's sample also has the
+    // summary report (id 100) among its report options.
+    bool OpenInteractiveEditor(unsigned n, CContainer* parent, std::shared_ptr<GADList> data) override;
     int GetTypeFlag() const override { return 1; }
 
     // ---- calculation protocol

@@ -1,0 +1,125 @@
+// The isotherm interactive editor in the running program: the synthetic
+// sample, opened with File > Open, chooses the isotherm and the summary; the
+// isotherm editor is in the document frame's presentation list and becomes
+// the frame's view without marking the sample changed. Its pick line stands
+// at the summary item's pressure; dragging it on the linear graph moves the
+// summary's single-point pressure and marks the sample changed; saved and
+// opened again, the sample keeps it. Picture:
+// isotherm_interactive.png in the build folder.
+
+#include "ProgramTestSupport.h"
+#include "SyntheticIsotherm.h"
+
+#include "app/CDocFrame.h"
+#include "app/CTabPanel.h"
+#include "datafiles/CFileSubsystem.h"
+#include "platform/os/Files.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/MainWindow.h"
+#include "reports/binding/CSampleReportOptions.h"
+#include "reports/editors_ui/CWidgetEditorView.h"
+#include "reports/framework/CReportOptions.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/isotherm/CIsothermReportType.h"
+#include "reports/isotherm/CSummaryReportType.h"
+#include "reports/isotherm_ui/CIsothermInteractiveEditor.h"
+#include "sample/CGasAdsSample.h"
+
+TEST(ProgramIsothermEditor, TheIsothermEditorIsListedOpensUnchangedAndPicksTheSummaryPressure)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1400, 950});
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        const std::string samples = files->GetSelectorInfo(1).GetFolder().ToUtf8();
+        os::CreateDirectories(samples);
+        const std::string path = samples + "/SYNTHISO.SMP";
+        ASSERT_TRUE(synth::SaveFixtureAs(path));
+
+        answers.paths.push_back(path);
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdOpen, 0);
+        progtest::Settle(loop);
+        auto* docFrame =
+            dynamic_cast<CDocFrame*>(GetMainFrameBase()->FindContainerByFile(CFileSpec(CStr::FromUtf8(path))));
+        ASSERT_NE(docFrame, nullptr);
+        auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
+        ASSERT_NE(sample, nullptr);
+        auto* options = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+        ASSERT_NE(options, nullptr);
+        options->GetOptions().AddSelectedReport(ReportID::kSummary);
+        options->GetOptions().AddSelectedReport(ReportID::kIsotherm);
+        auto* isotherm = dynamic_cast<CIsothermReportType*>(
+            options->GetOptions().GetReportList().FindReport(ReportID::kIsotherm));
+        auto* summary =
+            dynamic_cast<CSummaryReportType*>(options->GetOptions().GetReportList().FindReport(ReportID::kSummary));
+        ASSERT_NE(isotherm, nullptr);
+        ASSERT_NE(summary, nullptr);
+
+        ASSERT_TRUE(docFrame->HasPresentationList());
+        const auto entries = docFrame->GetPresentationEntries();
+        int entry = -1;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].second >= 2 && entries[i].first == isotherm->GetDisplayText(0))
+                entry = static_cast<int>(i);
+        ASSERT_GE(entry, 0) << "no isotherm editor in the presentation list";
+        ui::IControl* list = docFrame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId);
+        ASSERT_NE(list, nullptr);
+        list->ChooseItem(0);
+        progtest::Settle(loop);
+        list->ChooseItem(entry);
+        progtest::Settle(loop, 10);
+        ASSERT_EQ(docFrame->GetViewList().size(), 1u);
+        auto* view = dynamic_cast<CWidgetEditorView*>(docFrame->GetViewList().front());
+        ASSERT_NE(view, nullptr) << "the isotherm editor is not the frame's view";
+        auto* editor = dynamic_cast<CIsothermInteractiveEditor*>(view->GetWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_FALSE(docFrame->IsModified()) << "opening the editor changed the sample";
+
+        // The pick line of the adsorption total pore volume on both graphs.
+        CReportGraphPointWin* linear = editor->GetPointWindow(0);
+        ASSERT_NE(linear, nullptr);
+        ASSERT_EQ(linear->GetPointCount(), 1);
+        const double setting = summary->GetTotalPoreVolumePressureSetting(0);
+        const double expected = setting > 0.0 ? setting : editor->GetDefaultPressure();
+        EXPECT_DOUBLE_EQ(linear->GetPoint(0), expected);
+        docFrame->GetWindow()->SaveImage(progtest::OutputFile("isotherm_interactive.png"));
+
+        // Dragged to 0.5: the summary's pressure follows and the sample is changed.
+        linear->DragTo(0, 0.5, false);
+        linear->DragTo(0, 0.5, true);
+        progtest::Settle(loop);
+        EXPECT_NEAR(summary->GetTotalPoreVolumePressureSetting(0), 0.5, 1e-9);
+        EXPECT_DOUBLE_EQ(editor->GetPointWindow(1)->GetPoint(0), 0.5);
+        EXPECT_TRUE(docFrame->IsModified());
+
+        // Saved, closed and opened again: the sample keeps the pressure.
+        ASSERT_NE(docFrame->Save(false), 0);
+        progtest::Settle(loop);
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        answers.paths.push_back(path);
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdOpen, 0);
+        progtest::Settle(loop);
+        auto* reopened =
+            dynamic_cast<CDocFrame*>(GetMainFrameBase()->FindContainerByFile(CFileSpec(CStr::FromUtf8(path))));
+        ASSERT_NE(reopened, nullptr);
+        auto* keptSample = dynamic_cast<CGasAdsSample*>(reopened->GetSubset());
+        ASSERT_NE(keptSample, nullptr);
+        auto* keptOptions = dynamic_cast<CSampleReportOptions*>(keptSample->GetReportOptions());
+        ASSERT_NE(keptOptions, nullptr);
+        auto* kept =
+            dynamic_cast<CSummaryReportType*>(keptOptions->GetOptions().GetReportList().FindReport(ReportID::kSummary));
+        ASSERT_NE(kept, nullptr);
+        EXPECT_NEAR(kept->GetTotalPoreVolumePressureSetting(0), 0.5, 1e-9);
+        EXPECT_FALSE(reopened->IsModified()) << "a sample opened on the isotherm editor asks to be saved";
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}

@@ -46,6 +46,13 @@ inline std::size_t SampleEntry(int port1) { return kSample1 + kEntryStride * sta
 inline std::size_t PoEntry(int port1) { return kPo1 + kEntryStride * static_cast<std::size_t>(port1 - 1); }
 } // namespace calblock
 
+// The vacuum (in the unit of DJQCalVac) that a vacuum-gauge count stands
+// for: counts are linear in the gauge signal (252329328 at 0.001, 7717519 at
+// 760); the signal maps to pressure by the gauge's 42-point table, linear
+// between points and beyond the ends; the pressure is limited to 0.001..1.0
+// and scaled by 1000.
+double CalVacFromGaugeCount(std::uint32_t count);
+
 // The 656 bytes with little-endian typed access by offset (the build is
 // little-endian only; the layout is the analyzer's).
 struct SCalBlock {
@@ -142,10 +149,28 @@ public:
     const std::shared_ptr<CInstConfig5130>& GetConfig() const { return m_config; }
     int GetPortCount() const;
 
+    // The text report, section by section (CR LF line ends). An item
+    // without a time prints its "None" line.
+    void WriteManifoldTemperature(CStr& out) const;
+    void WriteAnalysisVacuumGauge(CStr& out) const;
+    void WritePressureOffsets(CStr& out) const;
+    void WritePressureScales(CStr& out) const;
+    void WriteAnalysisServo(CStr& out) const;
+    void WriteVolumeCalibration(CStr& out) const;
+    void WriteDegasVacuumGauge(CStr& out) const;
+    void WriteDegasPressureOffset(CStr& out) const;
+    void WriteDegasPressureScale(CStr& out) const;
+    void WriteDegasServo(CStr& out) const;
+    void WriteAuxiliaryUnits(CStr& out) const;
+    // The whole report in its order; auxiliaryUnits is program option
+    // switch 16 (an auxiliary-units section in place of the degas one).
+    CStr BuildReport(bool auxiliaryUnits) const;
+
     // A fresh block with every default applied.
     static SCalBlock DefaultBlock();
 
 private:
+    void WriteCalVacuumPoint(CStr& out, int item, std::size_t entry, bool low) const;
     bool ReadVersion6(std::istream& is);
     bool ReadVersion3To5(std::istream& is, int version);
     bool ReadVersion0To2(std::istream& is, int version);

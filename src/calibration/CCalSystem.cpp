@@ -58,8 +58,70 @@ void CCalSystem::SendVolumeCalibration(float reference, float first, float secon
     std::vector<std::uint8_t> payload(8);
     std::memcpy(payload.data(), &first, 4);
     std::memcpy(payload.data() + 4, &second, 4);
+    SendManual(calpayload::kMsgVolume, payload);
+}
+
+void CCalSystem::SendManual(std::uint8_t id, const std::vector<std::uint8_t>& payload)
+{
     if (m_port.sendManual)
-        m_port.sendManual(14, payload);
+        m_port.sendManual(id, payload);
+}
+
+void CCalSystem::SendScale1000(const calpayload::SScale1000Choice& choice, float value)
+{
+    SendManual(calpayload::kMsgScale1000, calpayload::Scale1000Value(choice, value));
+    SetPending(kScale1000, value);
+}
+
+void CCalSystem::SendScale1000Nominal(const calpayload::SScale1000Choice& choice)
+{
+    SendManual(calpayload::kMsgNominal1000, calpayload::Scale1000Nominal(choice));
+    SetPending(kNominal1000, 0.0);
+}
+
+void CCalSystem::SendScaleValue(EPending kind, float value)
+{
+    const std::uint8_t id = kind == kScale10      ? calpayload::kMsgScale10
+                            : kind == kScaleLow   ? calpayload::kMsgScaleLow
+                            : kind == kScaleDegas ? calpayload::kMsgScaleDegas
+                                                  : 0;
+    if (id == 0)
+        return;
+    SendManual(id, calpayload::FloatValue(value));
+    SetPending(kind, value);
+}
+
+void CCalSystem::SendScaleNominal(EPending kind)
+{
+    const std::uint8_t id = kind == kNominal10      ? calpayload::kMsgNominal10
+                            : kind == kNominalLow   ? calpayload::kMsgNominalLow
+                            : kind == kNominalDegas ? calpayload::kMsgNominalDegas
+                                                    : 0;
+    if (id == 0)
+        return;
+    SendManual(id, {});
+    SetPending(kind, 0.0);
+}
+
+void CCalSystem::SendVacuumGauge(bool analysisSide, bool lowPoint, float value)
+{
+    SendManual(analysisSide ? calpayload::kMsgAnalysisGauge : calpayload::kMsgDegasGauge,
+               calpayload::Gauge(value, lowPoint));
+    const EPending kind = analysisSide ? (lowPoint ? kGaugeLow : kGaugeHigh)
+                                       : (lowPoint ? kDegasGaugeLow : kDegasGaugeHigh);
+    SetPending(kind, value);
+}
+
+void CCalSystem::SendManifoldTemperature(double kelvin)
+{
+    SendManual(calpayload::kMsgManifoldTemperature, calpayload::ManifoldTemperature(kelvin));
+    SetPending(kManifoldTemperature, kelvin);
+}
+
+void CCalSystem::SendServoCommand()
+{
+    SetPending(kServo, 0.0);
+    SendManual(calpayload::kMsgServo, {});
 }
 
 void CCalSystem::LogEvent(const CStr& text)

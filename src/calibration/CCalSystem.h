@@ -10,6 +10,7 @@
 // initialisation channel, manual messages) so the service stays headless.
 
 #include "calibration/CCalDat.h"
+#include "calibration/CalibrationPayloads.h"
 
 #include <functional>
 #include <memory>
@@ -70,6 +71,19 @@ public:
     // Stores the reference volume (cm3) in the PC block and sends manual
     // message 14 with both volumes as 32-bit floats, first volume first.
     void SendVolumeCalibration(float reference, float first, float second);
+    // The calibration commands behind the unit's calibration menu: each
+    // sends its manual message and sets the pending kind with the value sent
+    // (0 for the nominal commands).
+    void SendScale1000(const calpayload::SScale1000Choice& choice, float value);
+    void SendScale1000Nominal(const calpayload::SScale1000Choice& choice);
+    // kScale10, kScaleLow or kScaleDegas with an entered value.
+    void SendScaleValue(EPending kind, float value);
+    // kNominal10, kNominalLow or kNominalDegas.
+    void SendScaleNominal(EPending kind);
+    void SendVacuumGauge(bool analysisSide, bool lowPoint, float value);
+    void SendManifoldTemperature(double kelvin);
+    void SendServoCommand();
+
     // Sends the record's block to the analyzer (initialisation message 2).
     void SendBlock();
 
@@ -82,6 +96,7 @@ public:
     CStr BuildReport() const;
 
 private:
+    void SendManual(std::uint8_t id, const std::vector<std::uint8_t>& payload);
     void ReportPending();
     void LogEvent(const CStr& text);
 

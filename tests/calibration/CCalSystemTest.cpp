@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 using namespace calblock;
@@ -149,4 +150,44 @@ TEST_F(CalService, VolumeCalibrationSendsBothVolumes)
     std::memcpy(&second, sentManual[0].second.data() + 4, 4);
     EXPECT_FLOAT_EQ(first, 60.25f);
     EXPECT_FLOAT_EQ(second, 45.5f);
+}
+
+TEST_F(CalService, CommandsSendTheirMessageAndLeaveTheirKindPending)
+{
+    struct SCase {
+        std::function<void()> send;
+        std::uint8_t message;
+        std::size_t payloadSize;
+        std::int32_t kind;
+    };
+    CCalSystem& s = *service;
+    const SCase cases[] = {
+        {[&] { s.SendScale1000({}, 760.0f); }, 5, 32, CCalSystem::kScale1000},
+        {[&] { s.SendScale1000Nominal({}); }, 8, 24, CCalSystem::kNominal1000},
+        {[&] { s.SendScaleValue(CCalSystem::kScale10, 7.6f); }, 6, 4, CCalSystem::kScale10},
+        {[&] { s.SendScaleValue(CCalSystem::kScaleDegas, 760.0f); }, 12, 4, CCalSystem::kScaleDegas},
+        {[&] { s.SendScaleNominal(CCalSystem::kNominalLow); }, 10, 0, CCalSystem::kNominalLow},
+        {[&] { s.SendVacuumGauge(true, false, 500.0f); }, 2, 8, CCalSystem::kGaugeHigh},
+        {[&] { s.SendVacuumGauge(false, true, 5.0f); }, 3, 8, CCalSystem::kDegasGaugeLow},
+        {[&] { s.SendManifoldTemperature(293.15); }, 4, 4, CCalSystem::kManifoldTemperature},
+        {[&] { s.SendServoCommand(); }, 11, 0, CCalSystem::kServo},
+    };
+    for (const SCase& c : cases) {
+        sentManual.clear();
+        c.send();
+        ASSERT_EQ(sentManual.size(), 1u);
+        EXPECT_EQ(sentManual[0].first, c.message);
+        EXPECT_EQ(sentManual[0].second.size(), c.payloadSize) << int(c.message);
+        EXPECT_EQ(service->GetPending(), c.kind) << int(c.message);
+    }
+
+    // The pending kind is logged once with the next block, then cleared.
+    s.SendScaleValue(CCalSystem::kScale10, 7.6f);
+    s.OnCalibrationBlock(Block(s.GetRecord().Block()).data(), 0);
+    EXPECT_EQ(s.GetPending(), CCalSystem::kNone);
+    ASSERT_FALSE(presenter.notices.empty());
+    EXPECT_NE(presenter.notices.back().ToUtf8().find("7.6000"), std::string::npos) << presenter.notices.back().ToUtf8();
+    const std::size_t count = presenter.notices.size();
+    s.OnCalibrationBlock(Block(s.GetRecord().Block()).data(), 0);
+    EXPECT_EQ(presenter.notices.size(), count);
 }

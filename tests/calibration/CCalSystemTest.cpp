@@ -191,3 +191,26 @@ TEST_F(CalService, CommandsSendTheirMessageAndLeaveTheirKindPending)
     s.OnCalibrationBlock(Block(s.GetRecord().Block()).data(), 0);
     EXPECT_EQ(presenter.notices.size(), count);
 }
+
+TEST_F(CalService, AnUnreadableFileIsReportedExceptOnTheDemonstrationUnit)
+{
+    service.reset();
+    {
+        std::ofstream junk(config->GetCalibrationFileSpec(), std::ios::binary | std::ios::trunc);
+        junk << "not a data file";
+    }
+    presenter.boxes.clear();
+    service = std::make_unique<CCalSystem>(&manager, config, nullptr);
+    ASSERT_EQ(presenter.boxes.size(), 1u);
+    EXPECT_NE(presenter.boxes[0].text.ToUtf8().find("cal5130-0042.dat"), std::string::npos)
+        << presenter.boxes[0].text.ToUtf8();
+    EXPECT_EQ(service->GetRecord().Block(), CCalDat::DefaultBlock());
+    service.reset();
+
+    os::GetSettingsFile().WriteString("Unit 1", "Serial", "DEM100");
+    auto demo = std::make_shared<CInstConfig5130>(1);
+    ASSERT_TRUE(demo->IsDemoSerial());
+    presenter.boxes.clear();
+    CCalSystem quiet(&manager, demo, nullptr);
+    EXPECT_TRUE(presenter.boxes.empty());
+}

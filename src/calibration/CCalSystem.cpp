@@ -124,6 +124,14 @@ void CCalSystem::SendServoCommand()
     SendManual(calpayload::kMsgServo, {});
 }
 
+int CCalSystem::FindNitrogenInlet(const CInstConfig5130& config)
+{
+    for (int i = 0; i < CInstConfig5130::kGasInlets; ++i)
+        if (config.GetGasPortName(i).CompareNoCase(CStr(u"N2")) == 0)
+            return i;
+    return -1;
+}
+
 void CCalSystem::LogEvent(const CStr& text)
 {
     if (m_log)

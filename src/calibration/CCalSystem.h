@@ -84,6 +84,10 @@ public:
     void SendManifoldTemperature(double kelvin);
     void SendServoCommand();
 
+    // The index (0 to 5) of the gas inlet named "N2" regardless of case, the
+    // inlet the match and servo calibrations run on; -1 when none is.
+    static int FindNitrogenInlet(const CInstConfig5130& config);
+
     // Sends the record's block to the analyzer (initialisation message 2).
     void SendBlock();
 

@@ -66,6 +66,45 @@ std::vector<std::uint8_t> ManifoldTemperature(double kelvin)
     return FloatValue(static_cast<float>(kelvin) - 273.15f);
 }
 
+namespace {
+
+void PutPortFlags(std::vector<std::uint8_t>& out, std::size_t at, const std::array<bool, 6>& flags, int portCount)
+{
+    const int n = portCount < 0 ? 0 : (portCount > 6 ? 6 : portCount);
+    for (int p = 0; p < n; ++p)
+        out[at + static_cast<std::size_t>(p)] = flags[static_cast<std::size_t>(p)] ? 1 : 0;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> ZeroRecord(const SZeroChoice& choice)
+{
+    std::vector<std::uint8_t> out(24, 0);
+    out[0] = choice.manifold1000 ? 1 : 0;
+    out[1] = choice.manifold10 ? 1 : 0;
+    out[2] = choice.lowRange ? 1 : 0;
+    PutPortFlags(out, 8, choice.sample, choice.portCount);
+    PutPortFlags(out, 16, choice.po, choice.portCount);
+    return out;
+}
+
+std::vector<std::uint8_t> MatchRecord(std::uint8_t nitrogenInlet, const std::array<bool, 6>& sample,
+                                      const std::array<bool, 6>& po, int portCount)
+{
+    std::vector<std::uint8_t> out(32, 0);
+    out[0] = nitrogenInlet;
+    PutPortFlags(out, 16, sample, portCount);
+    PutPortFlags(out, 24, po, portCount);
+    return out;
+}
+
+std::vector<std::uint8_t> ServoRecord(std::uint8_t nitrogenInlet)
+{
+    std::vector<std::uint8_t> out(8, 0);
+    out[0] = nitrogenInlet;
+    return out;
+}
+
 std::optional<double> AcceptReading(float x, int decimals, double minimum, double maximum)
 {
     const double v = RoundTo(x, decimals);

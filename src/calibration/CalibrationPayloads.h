@@ -37,6 +37,29 @@ std::vector<std::uint8_t> Gauge(float value, bool lowPoint);
 // wants it: the kelvin value in single precision minus 273.15 (single).
 std::vector<std::uint8_t> ManifoldTemperature(double kelvin);
 
+// Script records of the transducer calibrations (the payload after the
+// opcode and length). Every record starts all zero, so reserved bytes and the
+// flags of ports above the port count are always 0.
+constexpr std::uint8_t kOpZero = 19, kOpDegasZero = 20, kOpMatch = 21, kOpServo = 22, kOpDegasServo = 23;
+
+struct SZeroChoice {
+    bool manifold1000 = true;
+    bool manifold10 = false;
+    bool lowRange = false;
+    std::array<bool, 6> sample{};
+    std::array<bool, 6> po{};
+    int portCount = 6;
+};
+// Opcode 19 (24 bytes): 0 Manifold(1000), 1 Manifold(10), 2 low range,
+// 8..13 Sample 1..6, 16..21 Po 1..6.
+std::vector<std::uint8_t> ZeroRecord(const SZeroChoice& choice);
+// Opcode 21 (32 bytes): 0 the nitrogen inlet index, 16..21 Sample 1..6,
+// 24..29 Po 1..6.
+std::vector<std::uint8_t> MatchRecord(std::uint8_t nitrogenInlet, const std::array<bool, 6>& sample,
+                                      const std::array<bool, 6>& po, int portCount);
+// Opcode 22 (8 bytes): 0 the nitrogen inlet index.
+std::vector<std::uint8_t> ServoRecord(std::uint8_t nitrogenInlet);
+
 // A reading x from the analyzer rounded to the display decimals; taken only
 // when it lies within [minimum, maximum] once all three are rounded the same
 // way. Empty when refused.

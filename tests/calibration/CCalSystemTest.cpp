@@ -214,3 +214,13 @@ TEST_F(CalService, AnUnreadableFileIsReportedExceptOnTheDemonstrationUnit)
     CCalSystem quiet(&manager, demo, nullptr);
     EXPECT_TRUE(presenter.boxes.empty());
 }
+
+TEST_F(CalService, TheNitrogenInletIsFoundRegardlessOfCase)
+{
+    for (int i = 0; i < CInstConfig5130::kGasInlets; ++i)
+        config->SetGasPortName(i, CStr(u"Ar"));
+    EXPECT_EQ(CCalSystem::FindNitrogenInlet(*config), -1);
+    config->SetGasPortName(3, CStr(u"n2"));
+    config->SetGasPortName(4, CStr(u"N2"));
+    EXPECT_EQ(CCalSystem::FindNitrogenInlet(*config), 3);
+}

@@ -51,3 +51,35 @@ TEST(CalibrationPayloads, ReadingsOutsideTheLimitsAreRefused)
     EXPECT_TRUE(AcceptReading(1000.004f, 2, 500, 1000).has_value());
     EXPECT_FALSE(AcceptReading(50.0f, 0, 100, 3000).has_value());
 }
+
+TEST(CalibrationPayloads, ZeroAndMatchRecordsFillOnlyTheUnitsPorts)
+{
+    SZeroChoice zero;
+    zero.portCount = 2;
+    zero.sample = {true, false, true, true, true, true};
+    zero.po = {false, true, true, true, true, true};
+    zero.lowRange = true;
+    const auto z = ZeroRecord(zero);
+    ASSERT_EQ(z.size(), 24u);
+    EXPECT_EQ(z[0], 1);
+    EXPECT_EQ(z[1], 0);
+    EXPECT_EQ(z[2], 1);
+    EXPECT_EQ(z[8], 1);
+    EXPECT_EQ(z[9], 0);
+    EXPECT_EQ(z[16], 0);
+    EXPECT_EQ(z[17], 1);
+    for (std::size_t i : {3u, 4u, 5u, 6u, 7u, 10u, 11u, 12u, 13u, 14u, 15u, 18u, 19u, 20u, 21u, 22u, 23u})
+        EXPECT_EQ(z[i], 0) << i;
+
+    const auto m = MatchRecord(3, {true, true, true, true, true, true}, {true, false, true, true, true, true}, 6);
+    ASSERT_EQ(m.size(), 32u);
+    EXPECT_EQ(m[0], 3);
+    for (std::size_t i = 1; i < 16; ++i)
+        EXPECT_EQ(m[i], 0) << i;
+    EXPECT_EQ(m[21], 1);
+    EXPECT_EQ(m[25], 0);
+    EXPECT_EQ(m[29], 1);
+    EXPECT_EQ(m[30], 0);
+    const auto s = ServoRecord(2);
+    EXPECT_EQ(s, (std::vector<std::uint8_t>{2, 0, 0, 0, 0, 0, 0, 0}));
+}

@@ -174,7 +174,7 @@ void CCalSystem::ReportPending()
     };
     const double v = m_sentValue;
     switch (m_pending) {
-    case kManifoldTemperature: withValue(30018, 30035, ValueText<DCelsius2>(v)); break;
+    case kManifoldTemperature: withValue(30018, 30035, ValueText<DKelvin2>(v)); break;
     case kScale1000: withValue(30019, 30036, ValueText<DCalPressure1000Scale>(v)); break;
     case kScale10: withValue(30021, 30038, ValueText<DCalPressure10Scale>(v)); break;
     case kScaleLow:

@@ -1,0 +1,226 @@
+// The calibration service: the analyzer's block merged, saved, sent back
+// and reported; import and export of the record.
+#include "calibration/CCalSystem.h"
+
+#include "datafiles/CFileManager.h"
+#include "foundation/COptionKeyNotify.h"
+#include "instrument/CInstConfig5130.h"
+#include "platform/os/CIniFile.h"
+#include "platform/os/DataRoot.h"
+#include "support/FakeMessagePresenter.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
+
+using namespace calblock;
+
+namespace {
+
+struct CalService : ::testing::Test {
+    test::CFakeMessagePresenter presenter;
+    CFileManager manager{u"5135", true};
+    test::TempDir root;
+    std::string previousRoot;
+    std::shared_ptr<CInstConfig5130> config;
+    std::vector<std::vector<std::uint8_t>> sentBlocks;
+    std::vector<std::pair<std::uint8_t, std::vector<std::uint8_t>>> sentManual;
+    std::unique_ptr<CCalSystem> service;
+
+    void SetUp() override
+    {
+        previousRoot = os::GetDataRoot();
+        os::SetDataRootOverride(root.Path());
+        // A real (not demonstration) serial: the service shows its errors.
+        os::GetSettingsFile().WriteString("Unit 1", "Serial", "5130-0042");
+        config = std::make_shared<CInstConfig5130>(1);
+        ASSERT_FALSE(config->GetCalibrationFileSpec().empty());
+        std::filesystem::create_directories(std::filesystem::path(config->GetCalibrationFileSpec()).parent_path());
+        std::filesystem::remove(config->GetCalibrationFileSpec());
+        service = std::make_unique<CCalSystem>(&manager, config, nullptr);
+        service->SetAnalyzerPort({[this](const std::uint8_t* b) { sentBlocks.emplace_back(b, b + kSize); },
+                                  [this](std::uint8_t id, const std::vector<std::uint8_t>& p) {
+                                      sentManual.emplace_back(id, p);
+                                  }});
+        presenter.boxes.clear();
+        presenter.notices.clear();
+    }
+    void TearDown() override
+    {
+        service.reset();
+        os::SetDataRootOverride(previousRoot);
+    }
+
+    std::vector<std::uint8_t> Block(const SCalBlock& b) const
+    {
+        const auto* p = reinterpret_cast<const std::uint8_t*>(b.bytes.data());
+        return {p, p + kSize};
+    }
+};
+
+} // namespace
+
+TEST_F(CalService, AnAnalyzerNewerBlockIsMergedSavedAndReported)
+{
+    SCalBlock rx = service->GetRecord().Block();
+    rx.Set<std::int64_t>(SampleEntry(1) + kZeroTime, 1700000000);
+    rx.Set<float>(SampleEntry(1) + kOffset, 10.25f);
+    service->SetPending(CCalSystem::kScale1000, 760.0);
+    service->OnCalibrationBlock(Block(rx).data(), 0);
+
+    EXPECT_FLOAT_EQ(service->GetRecord().Block().Float(SampleEntry(1) + kOffset), 10.25f);
+    EXPECT_TRUE(sentBlocks.empty()); // analyzer newer, not stamped: nothing to return
+    EXPECT_EQ(service->GetPending(), CCalSystem::kNone);
+    ASSERT_TRUE(std::filesystem::exists(config->GetCalibrationFileSpec()));
+    // The saved file reads back with the analyzer's value.
+    CFileManager other(u"5135", true);
+    CCalDat reread(&other, CFileSpec(CStr::FromUtf8(config->GetCalibrationFileSpec())), 3, config);
+    EXPECT_FALSE(reread.LoadFailed());
+    EXPECT_FLOAT_EQ(reread.Block().Float(SampleEntry(1) + kOffset), 10.25f);
+    // Notice 2706 (analyzer newer) and the pending scale's notice.
+    ASSERT_EQ(presenter.notices.size(), 2u);
+    EXPECT_TRUE(presenter.notices[0] == CStr(2706));
+    EXPECT_NE(presenter.notices[1].ToUtf8().find("760"), std::string::npos) << presenter.notices[1].ToUtf8();
+
+    const std::string report = service->BuildReport().ToUtf8();
+    EXPECT_NE(report.find("    Sample 1:       "), std::string::npos);
+    EXPECT_NE(report.find("Offset = 0.25"), std::string::npos) << report;
+}
+
+TEST_F(CalService, TakeAllBlocksReplaceAndSendNothingBack)
+{
+    SCalBlock rx = service->GetRecord().Block();
+    service->GetRecord().Block().Set<std::int64_t>(kAnalServo, 900); // PC newer on the servo
+    rx.Set<float>(kHighVolume, 61.0f);
+    service->OnCalibrationBlock(Block(rx).data(), CCalSystem::kTakeAllBlock);
+    EXPECT_EQ(service->GetRecord().Block(), rx);
+    EXPECT_TRUE(sentBlocks.empty());
+    EXPECT_TRUE(presenter.notices.empty());
+
+    // Kind 0 with the PC newer: the merged block goes back, notice 2705.
+    service->GetRecord().Block().Set<std::int64_t>(kAnalServo, 900);
+    service->OnCalibrationBlock(Block(rx).data(), 0);
+    ASSERT_EQ(sentBlocks.size(), 1u);
+    EXPECT_EQ(sentBlocks[0], Block(service->GetRecord().Block()));
+    ASSERT_EQ(presenter.notices.size(), 1u);
+    EXPECT_TRUE(presenter.notices[0] == CStr(2705));
+}
+
+TEST_F(CalService, ImportRefusesWhatIsNotACalibrationAndExportKeepsTheOwnFile)
+{
+    test::TempDir dir;
+    {
+        std::ofstream junk(dir.File("junk.dat"), std::ios::binary);
+        junk << "not a data file at all";
+    }
+    service->GetRecord().Block().Set<float>(kLowVolume, 44.0f);
+    const SCalBlock before = service->GetRecord().Block();
+    EXPECT_FALSE(service->ImportFile(CFileSpec(CStr::FromUtf8(dir.File("junk.dat")))));
+    EXPECT_EQ(service->GetRecord().Block(), before);
+    ASSERT_EQ(presenter.boxes.size(), 1u);
+    EXPECT_NE(presenter.boxes[0].text.ToUtf8().find("junk.dat"), std::string::npos);
+    EXPECT_TRUE(sentBlocks.empty());
+
+    const CFileSpec exported(CStr::FromUtf8(dir.File("export.dat")));
+    ASSERT_TRUE(service->ExportFile(exported));
+    service->GetRecord().Block().Set<float>(kLowVolume, 40.0f);
+    ASSERT_TRUE(service->ImportFile(exported));
+    EXPECT_FLOAT_EQ(service->GetRecord().Block().Float(kLowVolume), 44.0f);
+    ASSERT_EQ(sentBlocks.size(), 1u);
+    EXPECT_EQ(sentBlocks[0], Block(service->GetRecord().Block()));
+    // The import went into the unit's own calibration file.
+    CFileManager other(u"5135", true);
+    CCalDat reread(&other, CFileSpec(CStr::FromUtf8(config->GetCalibrationFileSpec())), 3, config);
+    EXPECT_FLOAT_EQ(reread.Block().Float(kLowVolume), 44.0f);
+}
+
+TEST_F(CalService, VolumeCalibrationSendsBothVolumes)
+{
+    service->SendVolumeCalibration(25.5f, 60.25f, 45.5f);
+    EXPECT_FLOAT_EQ(service->GetRecord().GetReferenceVolume(), 25.5f);
+    EXPECT_EQ(service->GetPending(), CCalSystem::kVolume);
+    ASSERT_EQ(sentManual.size(), 1u);
+    EXPECT_EQ(sentManual[0].first, 14);
+    ASSERT_EQ(sentManual[0].second.size(), 8u);
+    float first = 0, second = 0;
+    std::memcpy(&first, sentManual[0].second.data(), 4);
+    std::memcpy(&second, sentManual[0].second.data() + 4, 4);
+    EXPECT_FLOAT_EQ(first, 60.25f);
+    EXPECT_FLOAT_EQ(second, 45.5f);
+}
+
+TEST_F(CalService, CommandsSendTheirMessageAndLeaveTheirKindPending)
+{
+    struct SCase {
+        std::function<void()> send;
+        std::uint8_t message;
+        std::size_t payloadSize;
+        std::int32_t kind;
+    };
+    CCalSystem& s = *service;
+    const SCase cases[] = {
+        {[&] { s.SendScale1000({}, 760.0f); }, 5, 32, CCalSystem::kScale1000},
+        {[&] { s.SendScale1000Nominal({}); }, 8, 24, CCalSystem::kNominal1000},
+        {[&] { s.SendScaleValue(CCalSystem::kScale10, 7.6f); }, 6, 4, CCalSystem::kScale10},
+        {[&] { s.SendScaleValue(CCalSystem::kScaleDegas, 760.0f); }, 12, 4, CCalSystem::kScaleDegas},
+        {[&] { s.SendScaleNominal(CCalSystem::kNominalLow); }, 10, 0, CCalSystem::kNominalLow},
+        {[&] { s.SendVacuumGauge(true, false, 500.0f); }, 2, 8, CCalSystem::kGaugeHigh},
+        {[&] { s.SendVacuumGauge(false, true, 5.0f); }, 3, 8, CCalSystem::kDegasGaugeLow},
+        {[&] { s.SendManifoldTemperature(293.15); }, 4, 4, CCalSystem::kManifoldTemperature},
+        {[&] { s.SendServoCommand(); }, 11, 0, CCalSystem::kServo},
+    };
+    for (const SCase& c : cases) {
+        sentManual.clear();
+        c.send();
+        ASSERT_EQ(sentManual.size(), 1u);
+        EXPECT_EQ(sentManual[0].first, c.message);
+        EXPECT_EQ(sentManual[0].second.size(), c.payloadSize) << int(c.message);
+        EXPECT_EQ(service->GetPending(), c.kind) << int(c.message);
+    }
+
+    // The pending kind is logged once with the next block, then cleared.
+    s.SendScaleValue(CCalSystem::kScale10, 7.6f);
+    s.OnCalibrationBlock(Block(s.GetRecord().Block()).data(), 0);
+    EXPECT_EQ(s.GetPending(), CCalSystem::kNone);
+    ASSERT_FALSE(presenter.notices.empty());
+    EXPECT_NE(presenter.notices.back().ToUtf8().find("7.6000"), std::string::npos) << presenter.notices.back().ToUtf8();
+    const std::size_t count = presenter.notices.size();
+    s.OnCalibrationBlock(Block(s.GetRecord().Block()).data(), 0);
+    EXPECT_EQ(presenter.notices.size(), count);
+}
+
+TEST_F(CalService, AnUnreadableFileIsReportedExceptOnTheDemonstrationUnit)
+{
+    service.reset();
+    {
+        std::ofstream junk(config->GetCalibrationFileSpec(), std::ios::binary | std::ios::trunc);
+        junk << "not a data file";
+    }
+    presenter.boxes.clear();
+    service = std::make_unique<CCalSystem>(&manager, config, nullptr);
+    ASSERT_EQ(presenter.boxes.size(), 1u);
+    EXPECT_NE(presenter.boxes[0].text.ToUtf8().find("cal5130-0042.dat"), std::string::npos)
+        << presenter.boxes[0].text.ToUtf8();
+    EXPECT_EQ(service->GetRecord().Block(), CCalDat::DefaultBlock());
+    service.reset();
+
+    os::GetSettingsFile().WriteString("Unit 1", "Serial", "DEM100");
+    auto demo = std::make_shared<CInstConfig5130>(1);
+    ASSERT_TRUE(demo->IsDemoSerial());
+    presenter.boxes.clear();
+    CCalSystem quiet(&manager, demo, nullptr);
+    EXPECT_TRUE(presenter.boxes.empty());
+}
+
+TEST_F(CalService, TheNitrogenInletIsFoundRegardlessOfCase)
+{
+    for (int i = 0; i < CInstConfig5130::kGasInlets; ++i)
+        config->SetGasPortName(i, CStr(u"Ar"));
+    EXPECT_EQ(CCalSystem::FindNitrogenInlet(*config), -1);
+    config->SetGasPortName(3, CStr(u"n2"));
+    config->SetGasPortName(4, CStr(u"N2"));
+    EXPECT_EQ(CCalSystem::FindNitrogenInlet(*config), 3);
+}

@@ -29,7 +29,7 @@
 
 namespace {
 
-QAction* UnitMenuItem(const std::string& menuTitle, int text)
+QAction* DiagnosticsUnitMenuItem(const std::string& menuTitle, int text)
 {
     ui::IMainWindow* main = ui::GetMainWindow();
     auto* widget = main ? static_cast<QMainWindow*>(main->GetNativeHandle()) : nullptr;
@@ -80,7 +80,7 @@ TEST(ProgramDiagnostics, TheUnitMenuOpensTheDiagnosticsTiles)
             if (!system)
                 return 1;
             step(10);
-            QAction* diagnostics = UnitMenuItem(unitMenuTitle, 38944);
+            QAction* diagnostics = DiagnosticsUnitMenuItem(unitMenuTitle, 38944);
             EXPECT_NE(diagnostics, nullptr) << "Diagnostics is in the unit's menu";
             if (!diagnostics)
                 return 1;

@@ -1,6 +1,15 @@
 #include "diagnostics_ui/CDiagView5130.h"
 
 #include "foundation/CFormat.h"
+#include "foundation/CUserMessage.h"
+#include "platform/ui/IWindow.h"
+#include "platform/ui/QtText.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QWidget>
 
 #include <algorithm>
 #include <array>
@@ -17,6 +26,28 @@ constexpr ui::SColour kOverdueColour{179, 0, 0};
 constexpr int kTextCounts = 2930, kTextDue = 2931, kTextOverdueTitle = 2932, kTextOutgas = 2933,
               kTextNitrogenP0 = 2935, kTextServiceDue = 2946;
 constexpr int kLampSize = 20;
+constexpr int kTextReset = 2944;
+constexpr int kQuestions[CDiagData5130::kRecordCount] = {2939, 2940, 2941, 2943};
+
+CDiagView5130::MenuChooser& Chooser()
+{
+    static CDiagView5130::MenuChooser chooser;
+    return chooser;
+}
+
+std::function<bool()>& ServiceMode()
+{
+    static std::function<bool()> query;
+    return query;
+}
+
+bool PopUpResetMenu(bool enabled)
+{
+    QMenu menu;
+    QAction* reset = menu.addAction(ui::ToQ(CStr(kTextReset)));
+    reset->setEnabled(enabled);
+    return menu.exec(QCursor::pos()) == reset;
+}
 
 CStr Text(int number) { return FormatFromResource(number).Str(); }
 
@@ -46,17 +77,75 @@ void DrawText(ui::IPainter& painter, const ui::SRect& box, const CStr& text, ui:
 
 } // namespace
 
+// Hands the window's right-button releases to the view.
+class CDiagView5130::CInputFilter : public QObject {
+public:
+    explicit CInputFilter(CDiagView5130& view) : m_view(view) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease)
+            return false;
+        auto* m = static_cast<QMouseEvent*>(event);
+        if (m->button() != Qt::RightButton)
+            return false;
+        const auto* widget = static_cast<QWidget*>(watched);
+        m_view.OnRightClick(m->position().toPoint().x(), m->position().toPoint().y(), widget->width());
+        return true;
+    }
+
+private:
+    CDiagView5130& m_view;
+};
+
 CDiagView5130::CDiagView5130(CKVViewFrame* frame, std::weak_ptr<CDiagData5130> data)
-    : CKVDrawView(frame, ui::SRect{}, kBackground), m_data(std::move(data))
+    : CKVDrawView(frame, ui::SRect{}, kBackground), m_data(std::move(data)),
+      m_filter(std::make_unique<CInputFilter>(*this))
 {
+    if (ui::IWindow* w = GetWnd())
+        if (auto* widget = static_cast<QWidget*>(w->GetNativeHandle()))
+            widget->installEventFilter(m_filter.get());
     if (const auto d = m_data.lock())
         d->AddObserver(this);
 }
 
 CDiagView5130::~CDiagView5130()
 {
+    if (ui::IWindow* w = GetWnd())
+        if (auto* widget = static_cast<QWidget*>(w->GetNativeHandle()))
+            widget->removeEventFilter(m_filter.get());
     if (const auto d = m_data.lock())
         d->RemoveObserver(this);
+}
+
+void CDiagView5130::SetMenuChooser(MenuChooser chooser) { Chooser() = std::move(chooser); }
+
+void CDiagView5130::SetServiceModeQuery(std::function<bool()> query) { ServiceMode() = std::move(query); }
+
+int CDiagView5130::OnRightClick(int x, int y, int clientWidth)
+{
+    if (m_data.expired())
+        return -1;
+    const std::vector<ui::SRect> tiles = LayoutTiles(clientWidth);
+    int index = -1;
+    for (int i = 0; i < static_cast<int>(tiles.size()) && index < 0; ++i) {
+        const ui::SRect& t = tiles[static_cast<std::size_t>(i)];
+        if (x >= t.left && x < t.right && y >= t.top && y < t.bottom)
+            index = i;
+    }
+    if (index < 0)
+        return -1;
+    // Resetting the pump's service countdown is a service engineer's act.
+    const bool enabled = index != CDiagData5130::kRecordServiceDue || (ServiceMode() && ServiceMode()());
+    const bool chosen = Chooser() ? Chooser()(index, enabled) : PopUpResetMenu(enabled);
+    if (!chosen || !enabled)
+        return index;
+    CUserMessage question;
+    question.AskYesNoId(kQuestions[index]);
+    if (!question.IsYes())
+        return index;
+    if (const auto d = m_data.lock())
+        d->ResetRecord(index);
+    return index;
 }
 
 std::vector<ui::SRect> CDiagView5130::LayoutTiles(int clientWidth)

@@ -12,6 +12,7 @@
 #include "forms/CKVDrawView.h"
 #include "instrument/CDiagData5130.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,11 +38,27 @@ public:
 
     int GetRepaints() const { return m_changes; }
 
+    // A right click at a client point: the tile under it offers its reset
+    // command (the service countdown's only in service mode); after a Yes
+    // to the record's question the record is reset. Returns the tile's
+    // index, -1 for a click beside every tile or without records.
+    int OnRightClick(int x, int y, int clientWidth);
+
+    // Shows the tile's menu with its reset command (enabled or greyed);
+    // true when the user chose it. Tests put in their own.
+    using MenuChooser = std::function<bool(int record, bool enabled)>;
+    static void SetMenuChooser(MenuChooser chooser);
+    // Whether the program is in service mode (the wiring sets it; without
+    // it the service reset stays greyed).
+    static void SetServiceModeQuery(std::function<bool()> query);
+
 private:
+    class CInputFilter;
     void DrawTile(ui::IPainter& painter, int index, const ui::SRect& tile, const CDiagData5130& data) const;
 
     std::weak_ptr<CDiagData5130> m_data;
     int m_changes = 0;
+    std::unique_ptr<CInputFilter> m_filter;
 };
 
 // The diagnostics window's view on the unit's records (a frame interface

@@ -1,5 +1,6 @@
 #include "diagnostics_ui/DiagnosticsWindows.h"
 
+#include "app/CDefaults.h"
 #include "diagnostics_ui/CDiagView5130.h"
 #include "instrument/CInstrument.h"
 #include "instrument/CInstrumentControllerBase.h"
@@ -30,6 +31,10 @@ void BuildDiagnosticsWindow(CInstrumentSystem5130& system)
 
 void InstallDiagnosticsWindows()
 {
+    CDiagView5130::SetServiceModeQuery([] {
+        const CDefaults* defaults = GetDefaults();
+        return defaults && defaults->IsServiceMode();
+    });
     static bool installed = false;
     if (!installed) {
         installed = true;

@@ -18,6 +18,8 @@
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windows.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -104,6 +106,37 @@ TEST_F(DiagViewData, TilesShowTheRecordsAndAChangeRedraws)
     std::unique_ptr<ui::IImage> empty = ui::CreateImage(300, 200);
     view.Draw(empty->GetPainter(), 300, 200);
     EXPECT_EQ(empty->GetPixel(40, 60), CDiagView5130::kBackground);
+}
+
+TEST_F(DiagViewData, ARightClickOffersTheTilesResetAndGreysTheServiceOutsideServiceMode)
+{
+    auto data = std::make_shared<CDiagData5130>(*instrument);
+    data->CountAnalysisStarted();
+    CDiagView5130 view(nullptr, data);
+    std::vector<std::pair<int, bool>> offered;
+    CDiagView5130::SetMenuChooser([&offered](int record, bool enabled) {
+        offered.emplace_back(record, enabled);
+        return true;
+    });
+    CDiagView5130::SetServiceModeQuery([] { return false; });
+    auto* widget = static_cast<QWidget*>(view.GetWnd()->GetNativeHandle());
+    ASSERT_NE(widget, nullptr);
+    widget->resize(300, 330);
+    const auto rightClick = [widget](int x, int y) {
+        const QPointF at(x, y);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(widget, &release);
+    };
+    rightClick(160, 50);    // the gap between the first two tiles
+    rightClick(20, 20);     // the counts
+    rightClick(200, 50);    // the service countdown
+    rightClick(20, 240);    // the Po statistics (third row in 300 pixels)
+    CDiagView5130::SetMenuChooser({});
+    CDiagView5130::SetServiceModeQuery({});
+    EXPECT_EQ(offered, (std::vector<std::pair<int, bool>>{{0, true}, {1, false}, {3, true}}));
+    // Without a user to answer, the question is declined: nothing is reset.
+    EXPECT_EQ(data->GetStarted(), 1);
 }
 
 } // namespace

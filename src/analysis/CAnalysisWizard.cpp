@@ -13,6 +13,7 @@
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/CUserMessage.h"
+#include "foundation/QuantityTypes.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstrument.h"
 #include "platform/os/EventLoop.h"
@@ -555,7 +556,10 @@ CStr CAnalysisWizard::DoseAmountWarnings(const CGasAdsDoseOpt& doses, double mas
             continue;
         const double amount = e.doseIncrement.GetValue() * mass;
         if (amount < least)
-            out += (FormatFromResource(kTextSmallDose) % (i + 1) % amount % 0.2).Str() + kCrLf;
+            // Both amounts in the dose increment's display unit and format,
+            // with the unit text, as the user set the increments.
+            out += (FormatFromResource(kTextSmallDose) % (i + 1) % DDoseIncrement(amount).GetTextWithLabel(0) %
+                    DDoseIncrement(0.2).GetTextWithLabel(0)).Str() + kCrLf;
     }
     return out;
 }

@@ -3,15 +3,34 @@
 #include "datafiles/CFileManager.h"
 #include "datafiles/CSubsetFile.h"
 #include "foundation/BinaryIO.h"
+#include "gasprops/CRunningStats.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstrument.h"
+#include "platform/os/Clock.h"
 #include "platform/os/Files.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
 
 namespace {
 
 constexpr std::uint8_t kRecordVersion = 1;
+constexpr const char* kCycleKey = "RoughingPumpServiceCycle";
+constexpr const char* kResetTimeKey = "PumpServiceResetTime";
+constexpr std::uint32_t kServiceRefreshMs = 3600000;   // one hour
+constexpr double kP0Lowest = 0.0;                      // mmHg, the Po display's limits
+constexpr double kP0Highest = 1000.0;
+
+// The leading decimal integer of a settings text (an optional sign, then
+// digits), 0 when there is none; 64 bits wide.
+std::int64_t LeadingInteger(const CStr& text)
+{
+    const std::string s = text.ToUtf8();
+    return std::strtoll(s.c_str(), nullptr, 10);
+}
 
 
 } // namespace
@@ -22,9 +41,11 @@ CDiagData5130::CDiagData5130(CInstrument& instrument)
       m_config(instrument.GetConfig())
 {
     m_notify.SetHandler(this);
+    m_serviceTimer.SetHandler(&m_serviceHandler);
     SetDefaults();
     SetAttached(true);
     ReadSection();
+    ReloadServiceDue();
     // A section that cannot be written now is not used for saving: the
     // counts then live in memory only.
     if (!WriteSection())
@@ -70,6 +91,7 @@ CDiagData5130::~CDiagData5130()
 {
     m_ready = false;
     m_notify.Stop();
+    m_serviceTimer.Stop();
     Detach();
 }
 
@@ -80,6 +102,7 @@ void CDiagData5130::SetDefaults()
     m_full = m_nextPos = 0;
     m_lastValue = 0.0F;
     m_values.fill(0.0F);
+    RecomputeStats();
 }
 
 bool CDiagData5130::ReadBody(std::istream& is)
@@ -101,10 +124,13 @@ bool CDiagData5130::ReadBody(std::istream& is)
     m_lastValue = bin::Read<float>(is);
     for (float& v : m_values)
         v = bin::Read<float>(is);
-    // A write position outside the ring starts it again.
-    if (m_nextPos < 0 || m_nextPos >= kRingCapacity)
-        m_nextPos = 0;
-    return static_cast<bool>(is);
+    // A write position outside the ring makes the whole section unreadable
+    // (the caller puts the defaults back).
+    if (!is || m_nextPos < 0 || m_nextPos >= kRingCapacity)
+        return false;
+    m_full = m_full != 0 ? 1 : 0;
+    RecomputeStats();
+    return true;
 }
 
 bool CDiagData5130::WriteBody(std::ostream& os) const
@@ -151,12 +177,18 @@ void CDiagData5130::AddNitrogenP0(float value)
 {
     if (!m_ready)
         return;
-    m_values[static_cast<std::size_t>(m_nextPos)] = value;
-    m_lastValue = value;
-    if (++m_nextPos >= kRingCapacity) {
-        m_nextPos = 0;
-        m_full = 1;
+    // A repeat of the last value (the same measurement told again) and 0
+    // (no measurement) are not stored; the statistics are recomputed and
+    // the observers told either way.
+    if (value != m_lastValue && value != 0.0F) {
+        m_lastValue = value;
+        m_values[static_cast<std::size_t>(m_nextPos)] = value;
+        if (++m_nextPos >= kRingCapacity) {
+            m_nextPos = 0;
+            m_full = 1;
+        }
     }
+    RecomputeStats();
     Changed();
 }
 
@@ -195,4 +227,105 @@ void CDiagData5130::OnTimeOut()
     const std::vector<CObserver*> observers = m_observers;
     for (CObserver* o : observers)
         o->OnDiagDataChanged();
+}
+
+void CDiagData5130::RecomputeStats()
+{
+    const int count = m_full ? kRingCapacity : m_nextPos;
+    m_stats = SP0Stats{};
+    if (count <= 0)
+        return;
+    CRunningStats stats;
+    for (int i = 0; i < count; ++i)
+        stats.Add(static_cast<double>(m_values[static_cast<std::size_t>(i)]));
+    const auto clamp = [](double v) { return std::clamp(v, kP0Lowest, kP0Highest); };
+    m_stats.count = count;
+    m_stats.mean = clamp(stats.GetMean());
+    m_stats.minimum = clamp(stats.GetMin());
+    m_stats.maximum = clamp(stats.GetMax());
+    m_stats.twoSigma = clamp(2.0 * stats.GetStdDev());
+}
+
+float CDiagData5130::OutgasLimit()
+{
+    // Ideal gas (Z = 1): P V / T x Ts / 760, with Ts = 273.15 K held in
+    // single precision as every stored gas amount of the system.
+    static const float limit = static_cast<float>(1.0 / 2400.0 * 41.0 / 300.0 * 273.1499938964844 / 760.0);
+    return limit;
+}
+
+std::array<bool, 5> CDiagData5130::OutgasLamps(float rate, float limit)
+{
+    const double r = rate;
+    const double l = limit;
+    std::array<bool, 5> lit{};
+    lit[0] = r >= 0.3 * l;
+    lit[1] = r >= 0.6 * l;
+    lit[2] = r >= 0.9 * l;
+    lit[3] = r >= 0.9 * l && r < 1.1 * l;
+    lit[4] = r >= 1.1 * l;
+    return lit;
+}
+
+void CDiagData5130::ReloadServiceDue()
+{
+    if (!m_config)
+        return;
+    CStr text;
+    m_config->ReadUnitSetting(kCycleKey, text, CStr::FromUtf8(std::to_string(kMaxServiceCycleDays)));
+    const std::int64_t cycle = LeadingInteger(text);
+    m_cycleDays = cycle <= 0 || cycle > kMaxServiceCycleDays ? kMaxServiceCycleDays : static_cast<int>(cycle);
+    // The reset time is read as 64 bits: a 32-bit reading would turn
+    // reset times from January 2038 on negative.
+    const std::int64_t now = os::GetClock().NowUnix();
+    m_config->ReadUnitSetting(kResetTimeKey, text, CStr::FromUtf8(std::to_string(now)));
+    m_resetTime = LeadingInteger(text);
+    m_config->WriteUnitSetting(kResetTimeKey, text);
+    RefreshServiceDue();
+}
+
+void CDiagData5130::RefreshServiceDue()
+{
+    if (!m_config)
+        return;
+    m_serviceTimer.Start(kServiceRefreshMs);
+    const double elapsed = static_cast<double>(os::GetClock().NowUnix() - m_resetTime);
+    const int days = static_cast<int>(std::trunc(m_cycleDays - elapsed * (1.0 / 86400.0) + 0.5));
+    if (m_daysKnown && days == m_daysLeft)
+        return;
+    m_daysLeft = days;
+    m_daysKnown = true;
+    m_notify.Start(kNotifyMs);
+}
+
+bool CDiagData5130::ResetRecord(int index)
+{
+    switch (index) {
+    case kRecordCounts:
+        m_started = m_completed = 0;
+        break;
+    case kRecordServiceDue: {
+        if (!m_config)
+            return false;
+        // The cycle is not re-read: only the moment of the service changes.
+        m_resetTime = os::GetClock().NowUnix();
+        if (!m_config->WriteUnitSetting(kResetTimeKey, CStr::FromUtf8(std::to_string(m_resetTime))))
+            return false;
+        RefreshServiceDue();
+        break;
+    }
+    case kRecordOutgas:
+        m_rate = 0.0F;
+        break;
+    case kRecordNitrogenP0:
+        m_full = m_nextPos = 0;
+        m_lastValue = 0.0F;
+        m_values.fill(0.0F);
+        RecomputeStats();
+        break;
+    default:
+        return false;
+    }
+    Changed();
+    return true;
 }

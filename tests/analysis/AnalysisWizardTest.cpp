@@ -5,6 +5,8 @@
 #include "AnalysisTestSupport.h"
 
 #include "analysis/CAnalysisWizard.h"
+#include "foundation/CFormat.h"
+#include "foundation/QuantityTypes.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "foundation/COptionKeyNotify.h"
 #include "link/CSimulateOperation.h"
@@ -179,6 +181,32 @@ TEST(DoseAmountWarnings, WarnBelowTheSinglePrecisionLeastDose)
         SCOPED_TRACE(mass);
         EXPECT_EQ(!CAnalysisWizard::DoseAmountWarnings(doses, mass).IsEmpty(), warns);
     }
+}
+
+TEST(DoseAmountWarnings, EachIncrementEntryBelowTheLeastIsNamedWithItsAmountAndUnit)
+{
+    // Increments 0.1, (a type-1 entry), 2.0 and 2.1 with a mass of 0.1:
+    // entry 1 (0.01) and entry 3 (2.0 x 0.1, the double 0.2, below the
+    // single-precision least dose) are reported, entry 4 (0.21) is not.
+    CGasAdsDoseOpt doses(nullptr);
+    const std::pair<std::uint16_t, double> entries[] = {{CGasAdsDoseOptEntry::kByIncrement, 0.1},
+                                                        {1, 0.0},
+                                                        {CGasAdsDoseOptEntry::kByIncrement, 2.0},
+                                                        {CGasAdsDoseOptEntry::kByIncrement, 2.1}};
+    for (std::uint16_t i = 0; i < 4; ++i) {
+        ASSERT_TRUE(doses.InsertEntry(std::make_unique<CGasAdsDoseOptEntry>(), i));
+        doses.GetEntry(i).doseType = entries[i].first;
+        doses.GetEntry(i).doseIncrement.SetValue(entries[i].second);
+    }
+    const CStr least = DDoseIncrement(0.2).GetTextWithLabel(0);
+    const auto line = [&least](int n, double amount) {
+        return (FormatFromResource(30438) % n % DDoseIncrement(amount).GetTextWithLabel(0) % least).Str() + CStr(u"\r\n");
+    };
+    EXPECT_EQ(CAnalysisWizard::DoseAmountWarnings(doses, 0.1).ToUtf8(), (line(1, 0.1 * 0.1) + line(3, 2.0 * 0.1)).ToUtf8());
+    EXPECT_NE(least.ToUtf8().find(' '), std::string::npos) << "the amounts carry their unit";
+    // A mass of 0 reports every entry that doses by its increment.
+    EXPECT_EQ(CAnalysisWizard::DoseAmountWarnings(doses, 0.0).ToUtf8(), (line(1, 0.0) + line(3, 0.0) + line(4, 0.0)).ToUtf8());
+    EXPECT_TRUE(CAnalysisWizard::DoseAmountWarnings(CGasAdsDoseOpt(nullptr), 0.0).IsEmpty());
 }
 
 } // namespace

@@ -16,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <cstring>
+
 namespace {
 
 class DiagData : public ::testing::Test {
@@ -101,6 +105,116 @@ TEST_F(DiagData, TheSectionHasItsSizeAndAnUnreadableOneGivesTheDefaults)
     ASSERT_TRUE(os::WriteFileAtomic(config->GetConfigDataFileSpec(), bytes));
     const CDiagData5130 again(*instrument);
     EXPECT_EQ(again.GetStarted(), 0);
+}
+
+TEST_F(DiagData, PoStatisticsSkipRepeatsAndZerosAndAreBackAfterARestart)
+{
+    {
+        CDiagData5130 diag(*instrument);
+        for (const float v : {700.0F, 700.0F, 0.0F, 704.0F, 702.0F})
+            diag.AddNitrogenP0(v);
+        const CDiagData5130::SP0Stats& s = diag.GetNitrogenP0Stats();
+        EXPECT_EQ(s.count, 3) << "a repeat of the last value and 0 are not stored";
+        EXPECT_DOUBLE_EQ(s.mean, 702.0);
+        EXPECT_DOUBLE_EQ(s.minimum, 700.0);
+        EXPECT_DOUBLE_EQ(s.maximum, 704.0);
+        EXPECT_NEAR(s.twoSigma, 2.0 * std::sqrt(8.0 / 3.0), 1e-9) << "population, not sample, deviation";
+    }
+    const CDiagData5130 again(*instrument);
+    const CDiagData5130::SP0Stats& s = again.GetNitrogenP0Stats();
+    EXPECT_EQ(s.count, 3) << "the statistics are recomputed from the stored ring on load";
+    EXPECT_DOUBLE_EQ(s.mean, 702.0);
+    EXPECT_DOUBLE_EQ(s.maximum, 704.0);
+}
+
+TEST_F(DiagData, TheHundredAndFirstValueOverwritesEntryZero)
+{
+    CDiagData5130 diag(*instrument);
+    for (int i = 1; i <= 101; ++i)
+        diag.AddNitrogenP0(static_cast<float>(i));
+    const std::vector<float> ring = diag.GetNitrogenP0Values();
+    ASSERT_EQ(ring.size(), 100u);
+    EXPECT_FLOAT_EQ(ring.front(), 2.0F);
+    EXPECT_FLOAT_EQ(ring.back(), 101.0F);
+    EXPECT_EQ(diag.GetNitrogenP0Stats().count, 100);
+    EXPECT_DOUBLE_EQ(diag.GetNitrogenP0Stats().minimum, 2.0) << "entry 0 (value 1) was overwritten";
+    EXPECT_DOUBLE_EQ(diag.GetNitrogenP0Stats().mean, 51.5);
+}
+
+TEST_F(DiagData, AWritePositionOutsideTheRingGivesTheDefaults)
+{
+    for (const std::int32_t bad : {100, -1}) {
+        {
+            CDiagData5130 diag(*instrument);
+            diag.CountAnalysisStarted();
+            diag.AddNitrogenP0(700.0F);
+        }
+        std::string bytes;
+        ASSERT_TRUE(os::ReadWholeFile(config->GetConfigDataFileSpec(), bytes));
+        // The last copy written is the live one (the file keeps the older
+        // segments until it is compacted).
+        const auto at = bytes.rfind(std::string("\x01\x01\x01\x00\x00\x00", 6));
+        ASSERT_NE(at, std::string::npos);
+        // Section offset 21: the ring's write position.
+        std::memcpy(&bytes[at + 21], &bad, 4);
+        ASSERT_TRUE(os::WriteFileAtomic(config->GetConfigDataFileSpec(), bytes));
+        const CDiagData5130 again(*instrument);
+        EXPECT_EQ(again.GetStarted(), 0) << bad;
+        EXPECT_EQ(again.GetNitrogenP0Stats().count, 0) << bad;
+        os::RemoveFile(config->GetConfigDataFileSpec());
+    }
+}
+
+TEST_F(DiagData, OutgasLampsAgainstTheLimit)
+{
+    const float limit = CDiagData5130::OutgasLimit();
+    EXPECT_NEAR(limit, 2.0466e-5, 1e-9);
+    struct Case {
+        double factor;
+        std::array<bool, 5> lit;
+    };
+    const Case cases[] = {
+        {0.0, {false, false, false, false, false}},  {0.2, {false, false, false, false, false}},
+        {0.5, {true, false, false, false, false}},   {0.75, {true, true, false, false, false}},
+        {1.0, {true, true, true, true, false}},      {2.0, {true, true, true, false, true}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CDiagData5130::OutgasLamps(static_cast<float>(c.factor * limit), limit), c.lit) << c.factor;
+}
+
+TEST_F(DiagData, ServiceCycleAndDaysLeftFromTheSettings)
+{
+    const std::string section = "Unit 7";
+    struct Case {
+        const char* cycle;
+        int days;
+    };
+    for (const Case c : {Case{"400", 365}, Case{"0", 365}, Case{"30", 30}, Case{"none", 365}}) {
+        os::GetSettingsFile().WriteString(section, "RoughingPumpServiceCycle", c.cycle);
+        const CDiagData5130 diag(*instrument);
+        EXPECT_EQ(diag.GetServiceCycleDays(), c.days) << c.cycle;
+    }
+    // A reset after January 2038 (beyond 32 bits) with a 30-day cycle.
+    const std::int64_t reset = 2200000000;
+    os::GetSettingsFile().WriteString(section, "RoughingPumpServiceCycle", "30");
+    os::GetSettingsFile().WriteString(section, "PumpServiceResetTime", std::to_string(reset));
+    struct Due {
+        double daysAgo;
+        int left;
+    };
+    for (const Due d : {Due{10.0, 20}, Due{30.4, 0}, Due{31.6, -1}}) {
+        clock.SetUnix(reset + static_cast<std::int64_t>(d.daysAgo * 86400.0) - clock.NowMs() / 1000);
+        const CDiagData5130 diag(*instrument);
+        EXPECT_EQ(diag.GetServiceResetTime(), reset);
+        ASSERT_TRUE(diag.IsServiceDueKnown());
+        EXPECT_EQ(diag.GetServiceDaysLeft(), d.left) << d.daysAgo;
+    }
+    // A reset starts the cycle now and is kept in the settings file.
+    CDiagData5130 diag(*instrument);
+    ASSERT_TRUE(diag.ResetRecord(CDiagData5130::kRecordServiceDue));
+    EXPECT_EQ(diag.GetServiceDaysLeft(), 30);
+    EXPECT_EQ(os::GetSettingsFile().GetString(section, "PumpServiceResetTime"), std::to_string(clock.NowUnix()));
+    EXPECT_FALSE(diag.ResetRecord(4));
 }
 
 } // namespace

@@ -29,6 +29,7 @@
 #include "datafiles/CFileSubsystem.h"
 #include "degas_ui/DegasComponents.h"
 #include "degas_ui/DegasUnitChain.h"
+#include "diagnostics_ui/DiagnosticsWindows.h"
 #include "forms/CMenuFileSubsystemUi.h"
 #include "instrument_ui/CCommInstInitDialog.h"
 #include "instrument_ui/CInstrumentSimpleFrame.h"
@@ -184,6 +185,7 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
         InstallInstrumentFrames();             // the units' windows: MDI children of the main window
         InstallInstrumentStatusViews();        // their instrument and status views (status lines, stand-in)
         InstallManualControlWindows();         // the instrument window's schematic, the degas ports and all-readings windows
+        InstallDiagnosticsWindows();           // each unit's diagnostics window (its records as tiles)
         InstallDegasComponents();              // each unit's degas positions, their status window and commands
         InstallDegasUnitChain();               // the external degas units of the registry, their menu
         InstallMainFrameInstrumentShell();     // unit menus, posted commands, close, program name, wizards

@@ -1,0 +1,251 @@
+#include "diagnostics_ui/CDiagView5130.h"
+
+#include "foundation/CFormat.h"
+#include "foundation/CUserMessage.h"
+#include "platform/ui/IWindow.h"
+#include "platform/ui/QtText.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr ui::SColour kBorder{180, 180, 180};
+constexpr ui::SColour kFace{255, 255, 255};
+constexpr ui::SColour kTitleColour{0, 0, 0};
+constexpr ui::SColour kValueColour{0, 0, 179};
+constexpr ui::SColour kOverdueColour{179, 0, 0};
+constexpr int kTextCounts = 2930, kTextDue = 2931, kTextOverdueTitle = 2932, kTextOutgas = 2933,
+              kTextNitrogenP0 = 2935, kTextServiceDue = 2946;
+constexpr int kLampSize = 20;
+constexpr int kTextReset = 2944;
+constexpr int kQuestions[CDiagData5130::kRecordCount] = {2939, 2940, 2941, 2943};
+
+CDiagView5130::MenuChooser& Chooser()
+{
+    static CDiagView5130::MenuChooser chooser;
+    return chooser;
+}
+
+std::function<bool()>& ServiceMode()
+{
+    static std::function<bool()> query;
+    return query;
+}
+
+bool PopUpResetMenu(bool enabled)
+{
+    QMenu menu;
+    QAction* reset = menu.addAction(ui::ToQ(CStr(kTextReset)));
+    reset->setEnabled(enabled);
+    return menu.exec(QCursor::pos()) == reset;
+}
+
+CStr Text(int number) { return FormatFromResource(number).Str(); }
+
+CStr Number(const char* format, double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return CStr::FromUtf8(buffer);
+}
+
+// The lamps' lit and unlit colours: lamps 1 to 3 green (rising rate),
+// lamp 4 amber (about at the limit), lamp 5 red (above it).
+ui::SColour LampColour(int lamp, bool lit)
+{
+    if (lamp == 3)
+        return lit ? ui::SColour{240, 170, 0} : ui::SColour{110, 90, 40};
+    if (lamp == 4)
+        return lit ? ui::SColour{220, 0, 0} : ui::SColour{100, 40, 40};
+    return lit ? ui::SColour{0, 200, 0} : ui::SColour{40, 90, 40};
+}
+
+void DrawText(ui::IPainter& painter, const ui::SRect& box, const CStr& text, ui::SColour colour, unsigned flags)
+{
+    painter.SetTextColour(colour);
+    painter.DrawText(box, text, flags);
+}
+
+} // namespace
+
+// Hands the window's right-button releases to the view.
+class CDiagView5130::CInputFilter : public QObject {
+public:
+    explicit CInputFilter(CDiagView5130& view) : m_view(view) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease)
+            return false;
+        auto* m = static_cast<QMouseEvent*>(event);
+        if (m->button() != Qt::RightButton)
+            return false;
+        const auto* widget = static_cast<QWidget*>(watched);
+        m_view.OnRightClick(m->position().toPoint().x(), m->position().toPoint().y(), widget->width());
+        return true;
+    }
+
+private:
+    CDiagView5130& m_view;
+};
+
+CDiagView5130::CDiagView5130(CKVViewFrame* frame, std::weak_ptr<CDiagData5130> data)
+    : CKVDrawView(frame, ui::SRect{}, kBackground), m_data(std::move(data)),
+      m_filter(std::make_unique<CInputFilter>(*this))
+{
+    if (ui::IWindow* w = GetWnd())
+        if (auto* widget = static_cast<QWidget*>(w->GetNativeHandle()))
+            widget->installEventFilter(m_filter.get());
+    if (const auto d = m_data.lock())
+        d->AddObserver(this);
+}
+
+CDiagView5130::~CDiagView5130()
+{
+    if (ui::IWindow* w = GetWnd())
+        if (auto* widget = static_cast<QWidget*>(w->GetNativeHandle()))
+            widget->removeEventFilter(m_filter.get());
+    if (const auto d = m_data.lock())
+        d->RemoveObserver(this);
+}
+
+void CDiagView5130::SetMenuChooser(MenuChooser chooser) { Chooser() = std::move(chooser); }
+
+void CDiagView5130::SetServiceModeQuery(std::function<bool()> query) { ServiceMode() = std::move(query); }
+
+int CDiagView5130::OnRightClick(int x, int y, int clientWidth)
+{
+    if (m_data.expired())
+        return -1;
+    const std::vector<ui::SRect> tiles = LayoutTiles(clientWidth);
+    int index = -1;
+    for (int i = 0; i < static_cast<int>(tiles.size()) && index < 0; ++i) {
+        const ui::SRect& t = tiles[static_cast<std::size_t>(i)];
+        if (x >= t.left && x < t.right && y >= t.top && y < t.bottom)
+            index = i;
+    }
+    if (index < 0)
+        return -1;
+    // Resetting the pump's service countdown is a service engineer's act.
+    const bool enabled = index != CDiagData5130::kRecordServiceDue || (ServiceMode() && ServiceMode()());
+    const bool chosen = Chooser() ? Chooser()(index, enabled) : PopUpResetMenu(enabled);
+    if (!chosen || !enabled)
+        return index;
+    CUserMessage question;
+    question.AskYesNoId(kQuestions[index]);
+    if (!question.IsYes())
+        return index;
+    if (const auto d = m_data.lock())
+        d->ResetRecord(index);
+    return index;
+}
+
+std::vector<ui::SRect> CDiagView5130::LayoutTiles(int clientWidth)
+{
+    std::vector<ui::SRect> tiles;
+    ui::SRect previous{0, kGap, 0, 0};
+    int rowHeight = 0;
+    for (const int w : kTileWidths) {
+        int top = previous.top;
+        if (clientWidth < w + previous.right) {
+            previous.right = 0;
+            rowHeight = 0;
+            top = previous.bottom + kGap;
+        }
+        rowHeight = std::max(rowHeight, kTileHeight);
+        const ui::SRect tile{previous.right + kGap, top, previous.right + kGap + w, top + rowHeight};
+        tiles.push_back(tile);
+        previous = tile;
+    }
+    return tiles;
+}
+
+void CDiagView5130::OnDiagDataChanged()
+{
+    ++m_changes;
+    Invalidate();
+}
+
+void CDiagView5130::Draw(ui::IPainter& painter, int width, int height)
+{
+    painter.FillRect(ui::SRect{0, 0, width, height}, kBackground);
+    const auto data = m_data.lock();
+    if (!data)
+        return;
+    painter.SetTransparentBackground(true);
+    const std::vector<ui::SRect> tiles = LayoutTiles(width);
+    for (int i = 0; i < static_cast<int>(tiles.size()); ++i)
+        DrawTile(painter, i, tiles[static_cast<std::size_t>(i)], *data);
+}
+
+void CDiagView5130::DrawTile(ui::IPainter& painter, int index, const ui::SRect& t, const CDiagData5130& data) const
+{
+    // The frame: a grey border 2 pixels round a white face.
+    painter.FillRect(ui::SRect{t.left - 2, t.top - 2, t.right + 2, t.bottom + 2}, kBorder);
+    painter.FillRect(t, kFace);
+    const ui::SRect titleBox{t.left + 5, t.top + 60, t.right - 5, t.top + 90};
+    const ui::SRect valueBox{t.left + 5, t.top + 15, t.right - 3, t.top + 60};
+    const unsigned title = ui::kTextWordBreak | ui::kTextVCentre | ui::kTextHCentre;
+    const unsigned value = ui::kTextSingleLine | ui::kTextVCentre | ui::kTextHCentre;
+    switch (index) {
+    case CDiagData5130::kRecordCounts: {
+        DrawText(painter, titleBox, Text(kTextCounts), kTitleColour, title);
+        const CStr counts = CStr::FromUtf8(std::to_string(data.GetCompleted()) + "/" + std::to_string(data.GetStarted()));
+        DrawText(painter, valueBox, counts, kValueColour, value);
+        break;
+    }
+    case CDiagData5130::kRecordServiceDue: {
+        if (!data.IsServiceDueKnown())
+            break;
+        const int left = data.GetServiceDaysLeft();
+        if (left >= 0) {
+            DrawText(painter, titleBox, Text(kTextDue), kTitleColour, title);
+            DrawText(painter, valueBox, CStr::FromUtf8(std::to_string(left)), kValueColour, value);
+        } else {
+            DrawText(painter, titleBox, (FormatFromResource(kTextOverdueTitle) % -left).Str(), kTitleColour, title);
+            DrawText(painter, valueBox, Text(kTextServiceDue), kOverdueColour, value);
+        }
+        break;
+    }
+    case CDiagData5130::kRecordOutgas: {
+        DrawText(painter, titleBox, Text(kTextOutgas), kTitleColour, title);
+        const std::array<bool, 5> lit = CDiagData5130::OutgasLamps(data.GetOutgasRate(), CDiagData5130::OutgasLimit());
+        for (int i = 0; i < 5; ++i) {
+            const int x = t.left + 10 + 24 * i;
+            const int y = t.top + 7 + 20;
+            painter.FillRect(ui::SRect{x, y, x + kLampSize, y + kLampSize}, ui::SColour{60, 60, 60});
+            painter.FillRect(ui::SRect{x + 2, y + 2, x + kLampSize - 2, y + kLampSize - 2},
+                             LampColour(i, lit[static_cast<std::size_t>(i)]));
+        }
+        break;
+    }
+    case CDiagData5130::kRecordNitrogenP0: {
+        DrawText(painter, titleBox, (FormatFromResource(kTextNitrogenP0) % "mmHg").Str(), kTitleColour, title);
+        const CDiagData5130::SP0Stats& s = data.GetNitrogenP0Stats();
+        const unsigned line = ui::kTextSingleLine | ui::kTextVCentre | ui::kTextLeft;
+        DrawText(painter, ui::SRect{t.left + 5, t.top + 7, t.left + 95, t.top + 37}, Number("%.2f", s.mean),
+                 kValueColour, line);
+        DrawText(painter, ui::SRect{t.left + 95, t.top + 7, t.right - 3, t.top + 37},
+                 CStr::FromUtf8("\xC2\xB1 ") + Number("%.2f", s.twoSigma), kValueColour, line);
+        DrawText(painter, ui::SRect{t.left + 5, t.top + 33, t.right - 3, t.top + 63},
+                 Number("%.2f", s.minimum) + CStr::FromUtf8("/") + Number("%.2f", s.maximum), kValueColour, line);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void* MakeDiagView5130(std::weak_ptr<CDiagData5130> data, void* frame)
+{
+    CKVFrameInterface* view = new CDiagView5130(static_cast<CKVViewFrame*>(frame), std::move(data));
+    return view;
+}

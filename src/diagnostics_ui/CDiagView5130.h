@@ -1,0 +1,66 @@
+#pragma once
+// CDiagView5130: the diagnostics window of one analyzer unit: its
+// diagnostic records (CDiagData5130) as tiles on a dark grey background,
+// flowing left to right and wrapping into rows, 15 pixels apart and from
+// the left and top edges. The tiles are the analysis counts, the roughing
+// pump's service countdown (only its frame until the countdown is known),
+// the manifold outgas lamps and the nitrogen Po statistics. The view keeps
+// only a weak reference to the records: when they are gone it draws
+// nothing. It redraws whenever the records tell a change (at most every
+// 100 ms).
+
+#include "forms/CKVDrawView.h"
+#include "instrument/CDiagData5130.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CDiagView5130 : public CKVDrawView, public CDiagData5130::CObserver {
+public:
+    static constexpr ui::SColour kBackground{105, 105, 105};
+    static constexpr int kGap = 15;
+    static constexpr int kTileHeight = 90;
+    // Tile widths of the records in order: counts, service due, outgas, Po.
+    static constexpr int kTileWidths[CDiagData5130::kRecordCount] = {140, 140, 140, 220};
+
+    CDiagView5130(CKVViewFrame* frame, std::weak_ptr<CDiagData5130> data);
+    ~CDiagView5130() override;
+
+    // The tiles' rectangles for a client area this wide. A row ends when
+    // the next tile's width added to the previous tile's right edge
+    // exceeds the width (the gap is not counted, so a tile may reach
+    // beyond the edge by up to the gap).
+    static std::vector<ui::SRect> LayoutTiles(int clientWidth);
+
+    void Draw(ui::IPainter& painter, int width, int height) override;
+    void OnDiagDataChanged() override;
+
+    int GetRepaints() const { return m_changes; }
+
+    // A right click at a client point: the tile under it offers its reset
+    // command (the service countdown's only in service mode); after a Yes
+    // to the record's question the record is reset. Returns the tile's
+    // index, -1 for a click beside every tile or without records.
+    int OnRightClick(int x, int y, int clientWidth);
+
+    // Shows the tile's menu with its reset command (enabled or greyed);
+    // true when the user chose it. Tests put in their own.
+    using MenuChooser = std::function<bool(int record, bool enabled)>;
+    static void SetMenuChooser(MenuChooser chooser);
+    // Whether the program is in service mode (the wiring sets it; without
+    // it the service reset stays greyed).
+    static void SetServiceModeQuery(std::function<bool()> query);
+
+private:
+    class CInputFilter;
+    void DrawTile(ui::IPainter& painter, int index, const ui::SRect& tile, const CDiagData5130& data) const;
+
+    std::weak_ptr<CDiagData5130> m_data;
+    int m_changes = 0;
+    std::unique_ptr<CInputFilter> m_filter;
+};
+
+// The diagnostics window's view on the unit's records (a frame interface
+// made on the frame).
+void* MakeDiagView5130(std::weak_ptr<CDiagData5130> data, void* frame);

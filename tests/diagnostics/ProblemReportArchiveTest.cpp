@@ -1,0 +1,138 @@
+// The problem-report archive, read back entry by entry with libzip: the
+// order and names of the entries, the information file's encoding, the
+// settings copy without secrets, chosen files of one name kept apart, a
+// second report replacing the first, and a failed report leaving no file.
+
+#include "diagnostics/ProblemReportArchive.h"
+
+#include "platform/os/Files.h"
+#include "support/TempDir.h"
+
+#include <zip.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+std::map<std::string, std::string> ReadArchive(const std::string& path, std::vector<std::string>* order = nullptr)
+{
+    std::map<std::string, std::string> entries;
+    int error = 0;
+    zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    if (!zip)
+        return entries;
+    const zip_int64_t n = zip_get_num_entries(zip, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        zip_stat_t st;
+        zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st);
+        std::string bytes(st.size, '\0');
+        zip_file_t* f = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0);
+        if (f) {
+            zip_fread(f, bytes.data(), st.size);
+            zip_fclose(f);
+        }
+        EXPECT_EQ(st.comp_method, ZIP_CM_DEFLATE) << st.name;
+        entries[st.name] = bytes;
+        if (order)
+            order->push_back(st.name);
+    }
+    zip_close(zip);
+    return entries;
+}
+
+class ProblemReport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string d = dir.Path();
+        input.labels = {u"Name: ", u"Problem: ", u"Company: ", u"Phone: ", u"Email: ", u"Report: "};
+        input.userInfo = {u"Ada", u"Line one\r\nLine two", u"Lab", u"123", u"ada@example.invalid"};
+        input.reportText = CStr(u"free\r\ntext");
+        input.settingsFile = d + "/porosa.INI";
+        input.infoFile = d + "/infoDEM100.dat";
+        input.logFile = d + "/DEM100.log";
+        input.calibrationFile = d + "/calDEM100.dat";
+        os::WriteFileAtomic(input.settingsFile, "[Unit 1]\r\nSerial=DEM100\r\n[private]\r\nWEBLogin=ada\r\n"
+                                                "WEBPassword=hunter2\r\nAccessToken=abc123\r\nLanguage=en\r\n");
+        os::WriteFileAtomic(input.infoFile, "info");
+        os::WriteFileAtomic(input.logFile, "log");
+        os::WriteFileAtomic(input.calibrationFile, std::string("cal\0bytes", 9));
+    }
+
+    test::TempDir dir{"porosa-probreport"};
+    SProblemReportInput input;
+};
+
+TEST_F(ProblemReport, FiveEntriesInOrderWithoutSecretsAndTheInformationInUtf16)
+{
+    const std::string path = dir.Path() + "/report.zip";
+    const SProblemReportResult r = WriteProblemReport(path, input);
+    ASSERT_TRUE(r.ok) << r.error;
+    std::vector<std::string> order;
+    const auto entries = ReadArchive(path, &order);
+    EXPECT_EQ(order, (std::vector<std::string>{"UserInformation.TXT", "porosa.INI", "infoDEM100.dat", "DEM100.log",
+                                               "calDEM100.dat"}));
+    EXPECT_EQ(entries.at("calDEM100.dat"), std::string("cal\0bytes", 9));
+
+    const std::string& settings = entries.at("porosa.INI");
+    EXPECT_NE(settings.find("Serial=DEM100"), std::string::npos);
+    EXPECT_NE(settings.find("Language=en"), std::string::npos);
+    for (const char* secret : {"WEBLogin", "WEBPassword", "AccessToken", "hunter2", "abc123"})
+        EXPECT_EQ(settings.find(secret), std::string::npos) << secret;
+
+    const std::string& info = entries.at("UserInformation.TXT");
+    ASSERT_GE(info.size(), 2u);
+    EXPECT_EQ(info.substr(0, 2), std::string("\xFF\xFE", 2)) << "UTF-16LE byte-order mark";
+    std::u16string text;
+    for (std::size_t i = 2; i + 1 < info.size(); i += 2)
+        text.push_back(static_cast<char16_t>(static_cast<unsigned char>(info[i]) | (static_cast<unsigned char>(info[i + 1]) << 8)));
+    EXPECT_EQ(text, u"Name: Ada\nProblem: Line one\nLine two\nCompany: Lab\nPhone: 123\nEmail: ada@example.invalid\n"
+                    u"Report: free\ntext\n");
+}
+
+TEST_F(ProblemReport, ChosenFilesOfOneNameAreKeptApartAndASecondReportReplacesTheFirst)
+{
+    os::CreateDirectories(dir.Path() + "/a");
+    os::CreateDirectories(dir.Path() + "/b");
+    os::WriteFileAtomic(dir.Path() + "/a/S.SMP", "first");
+    os::WriteFileAtomic(dir.Path() + "/b/s.smp", "second");
+    input.chosenFiles = {dir.Path() + "/a/S.SMP", dir.Path() + "/b/s.smp", dir.Path() + "/gone.SMP"};
+    const std::string path = dir.Path() + "/report.zip";
+    ASSERT_TRUE(WriteProblemReport(path, input).ok);
+    input.chosenFiles.resize(2);
+    const SProblemReportResult r = WriteProblemReport(path, input);
+    ASSERT_TRUE(r.ok) << r.error;
+    const auto entries = ReadArchive(path);
+    EXPECT_EQ(entries.size(), 7u);
+    EXPECT_EQ(entries.at("S.SMP"), "first");
+    EXPECT_EQ(entries.at("s_2.smp"), "second");
+    EXPECT_FALSE(os::FileExists(path + ".part"));
+}
+
+TEST_F(ProblemReport, AMissingSourceIsListedAndAnArchiveThatCannotBeMadeFailsWithoutAFile)
+{
+    input.logFile = dir.Path() + "/no.log";
+    const SProblemReportResult r = WriteProblemReport(dir.Path() + "/report.zip", input);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.missing, std::vector<std::string>{dir.Path() + "/no.log"});
+    EXPECT_EQ(r.entries.size(), 4u);
+
+    const std::string bad = dir.Path() + "/no/such/folder/report.zip";
+    const SProblemReportResult f = WriteProblemReport(bad, input);
+    EXPECT_FALSE(f.ok);
+    EXPECT_FALSE(f.error.empty());
+    EXPECT_FALSE(os::FileExists(bad));
+    EXPECT_FALSE(os::FileExists(bad + ".part"));
+}
+
+TEST(ProblemReportSettings, SecretKeysAreNamedByTheirWords)
+{
+    for (const char* key : {"WEBPassword", "WEBLogin", "AccessToken", "ClientSecret", "LicenseKey", "apikey"})
+        EXPECT_TRUE(IsSecretSettingsKey(key)) << key;
+    for (const char* key : {"Serial", "Language", "KeyboardLayout", "RoughingPumpServiceCycle"})
+        EXPECT_FALSE(IsSecretSettingsKey(key)) << key;
+}
+
+} // namespace

@@ -1,0 +1,142 @@
+// The diagnostics window: the tiles' flow and wrap, the records drawn on
+// them (counts, outgas lamps), a redraw told by the records, and a window
+// whose records are gone drawing only its background.
+
+#include "support/QtTestApp.h"
+#include "support/TempDir.h"
+
+#include "diagnostics_ui/CDiagView5130.h"
+#include "instrument/CInstConfig5130.h"
+#include "instrument/CInstrument.h"
+#include "link/CCommDataLink.h"
+#include "link/CCommPhysicalLocal.h"
+#include "platform/os/CIniFile.h"
+#include "platform/os/Clock.h"
+#include "platform/os/DataRoot.h"
+#include "platform/os/EventLoop.h"
+#include "platform/ui/IWindow.h"
+#include "platform/ui/Painting.h"
+#include "platform/ui/Windows.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DiagView, FourTilesFlowAndWrapInA300PixelClient)
+{
+    const std::vector<ui::SRect> tiles = CDiagView5130::LayoutTiles(300);
+    ASSERT_EQ(tiles.size(), 4u);
+    const std::pair<int, int> corners[] = {{15, 15}, {170, 15}, {15, 120}, {15, 225}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(tiles[i].left, corners[i].first) << i;
+        EXPECT_EQ(tiles[i].top, corners[i].second) << i;
+        EXPECT_EQ(tiles[i].Height(), 90) << i;
+    }
+    EXPECT_EQ(tiles[1].right, 310) << "the row test leaves out the gap";
+    EXPECT_EQ(tiles[3].Width(), 220);
+    // Wide enough, all four stand in one row.
+    EXPECT_EQ(CDiagView5130::LayoutTiles(800)[3].top, 15);
+}
+
+class DiagViewData : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::EnsureQtApp();
+        m_previousRoot = os::GetDataRoot();
+        os::SetDataRootOverride(m_dir.Path());
+        os::GetSettingsFile().WriteString("Unit 7", "Serial", "DEM100");
+        config = std::make_shared<CInstConfig5130>(7);
+        instrument = std::make_unique<CInstrument>(link, config);
+    }
+    void TearDown() override
+    {
+        instrument.reset();
+        os::SetDataRootOverride(m_previousRoot);
+    }
+
+    test::TempDir m_dir{"porosa-diagview"};
+    std::string m_previousRoot;
+    os::CSteppedClock clock{1000, 1772892309};
+    os::CTestEventLoop loop{clock};
+    CCommPhysicalLocal physical;
+    CCommDataLink link{physical};
+    std::shared_ptr<CInstConfig5130> config;
+    std::unique_ptr<CInstrument> instrument;
+};
+
+TEST_F(DiagViewData, TilesShowTheRecordsAndAChangeRedraws)
+{
+    auto data = std::make_shared<CDiagData5130>(*instrument);
+    CDiagView5130 view(nullptr, data);
+    EXPECT_EQ(view.GetRepaints(), 1) << "told at once when it registers";
+    data->CountAnalysisStarted();
+    data->CountAnalysisStarted();
+    data->CountAnalysisCompleted();
+    data->OnDiagValue(0.5F * CDiagData5130::OutgasLimit());
+    for (const float p0 : {760.1F, 759.8F, 760.4F})
+        data->AddNitrogenP0(p0);
+    loop.Advance(150);
+    EXPECT_EQ(view.GetRepaints(), 2) << "several changes, one redraw";
+
+    auto* widget = static_cast<QWidget*>(view.GetWnd()->GetNativeHandle());
+    ASSERT_NE(widget, nullptr);
+    widget->resize(700, 260);
+    ui::RepaintWindow(view.GetWnd());
+    ui::ProcessEvents();
+    EXPECT_TRUE(view.GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/diagnostics_tiles.png"));
+
+    std::unique_ptr<ui::IImage> image = ui::CreateImage(700, 260);
+    ASSERT_TRUE(image);
+    view.Draw(image->GetPainter(), 700, 260);
+    const std::vector<ui::SRect> tiles = CDiagView5130::LayoutTiles(700);
+    const ui::SRect outgas = tiles[CDiagData5130::kRecordOutgas];
+    const auto lamp = [&](int i) { return image->GetPixel(outgas.left + 10 + 24 * i + 10, outgas.top + 7 + 30); };
+    EXPECT_EQ(lamp(0), (ui::SColour{0, 200, 0})) << "half the limit lights lamp 1";
+    EXPECT_EQ(lamp(1), (ui::SColour{40, 90, 40})) << "but not lamp 2";
+    EXPECT_EQ(image->GetPixel(5, 5), CDiagView5130::kBackground);
+    EXPECT_EQ(image->GetPixel(tiles[0].left + 3, tiles[0].bottom - 3), (ui::SColour{255, 255, 255}));
+
+    // The records gone: the background alone.
+    data.reset();
+    std::unique_ptr<ui::IImage> empty = ui::CreateImage(300, 200);
+    view.Draw(empty->GetPainter(), 300, 200);
+    EXPECT_EQ(empty->GetPixel(40, 60), CDiagView5130::kBackground);
+}
+
+TEST_F(DiagViewData, ARightClickOffersTheTilesResetAndGreysTheServiceOutsideServiceMode)
+{
+    auto data = std::make_shared<CDiagData5130>(*instrument);
+    data->CountAnalysisStarted();
+    CDiagView5130 view(nullptr, data);
+    std::vector<std::pair<int, bool>> offered;
+    CDiagView5130::SetMenuChooser([&offered](int record, bool enabled) {
+        offered.emplace_back(record, enabled);
+        return true;
+    });
+    CDiagView5130::SetServiceModeQuery([] { return false; });
+    auto* widget = static_cast<QWidget*>(view.GetWnd()->GetNativeHandle());
+    ASSERT_NE(widget, nullptr);
+    widget->resize(300, 330);
+    const auto rightClick = [widget](int x, int y) {
+        const QPointF at(x, y);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(widget, &release);
+    };
+    rightClick(160, 50);    // the gap between the first two tiles
+    rightClick(20, 20);     // the counts
+    rightClick(200, 50);    // the service countdown
+    rightClick(20, 240);    // the Po statistics (third row in 300 pixels)
+    CDiagView5130::SetMenuChooser({});
+    CDiagView5130::SetServiceModeQuery({});
+    EXPECT_EQ(offered, (std::vector<std::pair<int, bool>>{{0, true}, {1, false}, {3, true}}));
+    // Without a user to answer, the question is declined: nothing is reset.
+    EXPECT_EQ(data->GetStarted(), 1);
+}
+
+} // namespace

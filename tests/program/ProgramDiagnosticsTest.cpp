@@ -1,0 +1,110 @@
+// The diagnostics window in the running program, as a service user opens
+// it: the program started the way main starts it on a fresh data root; the
+// demonstration unit's menu opens the diagnostics window, whose tiles show
+// the unit's records (the pump service countdown starts at the full cycle
+// on a fresh installation).
+
+#include "support/QtTestApp.h"
+
+#include "app/CMainFrameBase.h"
+#include "app/model/C5130App.h"
+#include "diagnostics_ui/CDiagView5130.h"
+#include "foundation/CFormat.h"
+#include "instrument/CInitStartupType.h"
+#include "instrument/CInstrument.h"
+#include "instrument/CInstrumentSystem5130.h"
+#include "instrument_ui/CInstrumentSimpleFrame.h"
+#include "instrument_ui/FreshProgramRoot.h"
+#include "platform/os/Clock.h"
+#include "platform/os/EventLoop.h"
+#include "platform/ui/MainWindow.h"
+#include "platform/ui/Windows.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QAction* DiagnosticsUnitMenuItem(const std::string& menuTitle, int text)
+{
+    ui::IMainWindow* main = ui::GetMainWindow();
+    auto* widget = main ? static_cast<QMainWindow*>(main->GetNativeHandle()) : nullptr;
+    if (!widget)
+        return nullptr;
+    for (QAction* m : widget->menuBar()->actions())
+        if (m->text().toStdString() == menuTitle && m->menu())
+            for (QAction* a : m->menu()->actions())
+                if (a->text().toStdString() == CStr(text).ToUtf8())
+                    return a;
+    return nullptr;
+}
+
+CDiagView5130* FindDiagView(CInstrumentSystem5130& system)
+{
+    for (const auto& controller : system.GetControllers())
+        if (auto* frame = dynamic_cast<CInstrumentSimpleFrame*>(controller->GetFrame()))
+            if (auto* view = dynamic_cast<CDiagView5130*>(frame->GetMainView()))
+                return view;
+    return nullptr;
+}
+
+TEST(ProgramDiagnostics, TheUnitMenuOpensTheDiagnosticsTiles)
+{
+    test::EnsureQtApp();
+    {
+        insttest::CFreshProgramRoot fresh("porosa-diagnostics");
+        ASSERT_TRUE(fresh.Ready());
+        os::CSteppedClock clock{1700000000000};
+        os::CTestEventLoop loop{clock};
+        auto step = [&](int times) {
+            for (int i = 0; i < times; ++i) {
+                loop.Advance(100);
+                ui::ProcessEvents();
+            }
+        };
+        const std::string unitMenuTitle = (FormatFromResource(2016) % 1).StrUtf8();
+        bool shown = false, pictured = false;
+        int daysLeft = -1000;
+        SPorosaRunOptions options;
+        options.windowedJob = [&](os::IEventLoop&) -> int {
+            CInstrumentSystem5130* system = nullptr;
+            for (int i = 0; i < 1200 && !system; ++i) {
+                step(1);
+                system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+            }
+            EXPECT_NE(system, nullptr) << "the demonstration unit does not run";
+            if (!system)
+                return 1;
+            step(10);
+            QAction* diagnostics = DiagnosticsUnitMenuItem(unitMenuTitle, 38944);
+            EXPECT_NE(diagnostics, nullptr) << "Diagnostics is in the unit's menu";
+            if (!diagnostics)
+                return 1;
+            EXPECT_TRUE(diagnostics->isEnabled());
+            diagnostics->trigger();
+            step(5);
+            CDiagView5130* view = FindDiagView(*system);
+            shown = view != nullptr;
+            if (view) {
+                if (const auto data = system->GetInstrument()->GetDiagData())
+                    daysLeft = data->GetServiceDaysLeft();
+                ui::RepaintWindow(view->GetWnd());
+                ui::ProcessEvents();
+                pictured = view->GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/program_diagnostics.png");
+            }
+            CMainFrameBase* frame = GetMainFrameBase();
+            return frame && frame->OnClose() ? 0 : 1;
+        };
+        EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
+        EXPECT_TRUE(shown) << "the unit menu opens the diagnostics window";
+        EXPECT_EQ(daysLeft, 365) << "a fresh installation starts the pump service cycle now";
+        EXPECT_TRUE(pictured);
+    }
+    ui::ProcessEvents();
+}
+
+} // namespace

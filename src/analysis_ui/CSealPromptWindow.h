@@ -22,6 +22,9 @@ public:
 
     void RemovePorts(std::uint32_t portMask) override;
     void OnPromptAccepted(const PortSet& ports) override;
+    // Cancel leaves the prompt open and the ports waiting: the per-port
+    // command prompt it would lead to is not built, and stopping a port
+    // stays with the page's Stop button.
     void OnPromptCancelled() override {}
     // The open prompt, or null once it has closed.
     CClosparPrompt* GetPrompt() const;

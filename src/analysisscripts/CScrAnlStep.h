@@ -141,6 +141,8 @@ public:
     virtual bool IsRepeatStop() const { return false; }
     virtual bool IsDoIfStart() const { return false; }
     virtual bool IsDoIfStop() const { return false; }
+    // The step that closes a block this step opens (repeat, do-if); none
+    // for a step that opens no block.
     virtual std::unique_ptr<CScrAnlStep> CreateBlockEnd() const { return nullptr; }
     virtual std::uint16_t GetPromptCount() const { return 0; }
     virtual CStr GetPromptText(std::uint16_t index) const { (void)index; return {}; }

@@ -4,6 +4,8 @@
 #include "calibration/CCalUnitParts.h"
 #include "calibration_ui/CCalModalDlg.h"
 #include "calibration_ui/CCalReportDlg.h"
+#include "calibration_ui/CCalTypes.h"
+#include "instrument/InstLog.h"
 #include "forms/CFileSelector.h"
 #include "foundation/CEventServer.h"
 #include "foundation/COptionKeyNotify.h"
@@ -179,6 +181,28 @@ void BuildCalibrationWindows(CInstrumentSystem5130& system)
     if (!parts)
         return;
     system.AddComponent(std::make_shared<CCalibrationWindows>(system, parts->GetService()));
+    // The calibration monitors: zero, match and servo valve of the analysis
+    // side always, the degas ones with degas ports; all on the analysis
+    // script channel.
+    const auto config = system.GetModelConfig();
+    CInstrument* instrument = system.GetInstrument();
+    SCalTypeContext context;
+    context.config = config;
+    context.service = &parts->GetService();
+    context.log = dynamic_cast<NInstLog::CInstLogBase*>(system.GetEventLog().get());
+    context.script = instrument ? instrument->GetAnalysisScript() : nullptr;
+    context.manual = instrument ? instrument->GetManual() : nullptr;
+    std::vector<std::shared_ptr<CWizConfMonType>> types{
+        std::make_shared<CCalTypeAnalZero>(context, config->HasOptionB(), config->HasOptionC()),
+        std::make_shared<CCalTypeAnalMatch>(context),
+        std::make_shared<CCalTypeSimple>(context, CCalTypeSimple::kAnalServo),
+    };
+    if (config->HasDegasPorts()) {
+        types.push_back(std::make_shared<CCalTypeSimple>(context, CCalTypeSimple::kDegasZero));
+        types.push_back(std::make_shared<CCalTypeSimple>(context, CCalTypeSimple::kDegasServo));
+    }
+    for (auto& type : types)
+        system.AddController(std::make_shared<CWizConfMon>(config, type));
 }
 
 CCalSystem* ServiceOf(CInstrumentSystemBase& system)
@@ -223,6 +247,8 @@ void InstallCalibrationWindows()
     installed = true;
     CCalModalDlg::RegisterTemplates();
     CCalReportDlg::RegisterTemplate();
+    CCalibConfirmCancel::RegisterTemplate();
+    RegisterCalibrationPageTemplates();
     CInstrumentSystem5130::AddComponentBuilder(&BuildCalibrationWindows);
     CInstrumentSystemBase::SetCalibrationFileCommands(
         [](CInstrumentSystemBase& system) {

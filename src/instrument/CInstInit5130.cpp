@@ -93,6 +93,11 @@ void CInstInitInit5130::SendCalibration(const std::uint8_t* record)
     Send(2, m_outgoing.data(), kCalibrationSize);
 }
 
+std::int32_t CInstInitInit5130::GetLastReplyKind() const
+{
+    return static_cast<std::int32_t>(wire::U32(m_reply.data(), kCalibrationSize));
+}
+
 void* CInstInitInit5130::GetReceiveBuffer(std::uint8_t id, std::uint32_t size)
 {
     // Only messages of their exact size are taken; longer ones are dropped.
@@ -127,11 +132,13 @@ void CInstInitInit5130::OnMessage(std::uint8_t id, void* buffer, std::uint32_t s
     case 101:
         if (buffer != m_reply.data() || size != m_reply.size())
             return;
-        // The calibration set (not there yet) takes the record; the reply
-        // stays here for it.
+        // During the start-up the reply stays here until the unit's
+        // calibration service takes it over; afterwards it goes straight there.
         ++m_replies;
         if (!m_owner || !m_owner->IsFinished())
             Send(3, nullptr, 0);
+        if (m_sink)
+            m_sink->OnCalibrationBlock(m_reply.data(), GetLastReplyKind());
         break;
     case 102: {
         if (buffer != m_code.data() || size != m_code.size())
@@ -140,6 +147,8 @@ void CInstInitInit5130::OnMessage(std::uint8_t id, void* buffer, std::uint32_t s
         if (code != 2) {
             wire::Put<std::uint32_t>(m_requestCode.data(), 0, code);
             Send(1, m_requestCode.data(), 4);
+        } else if (m_sink) {
+            m_sink->OnCalibrationCleared();
         }
         break;
     }

@@ -51,6 +51,17 @@ public:
 };
 void SetResultsUploadSignIn(IResultsUploadSignIn* signIn);
 
+// Where the analyzer's calibration blocks go once the unit has its
+// calibration service: message 101 (the 656-byte block, then its 32-bit
+// kind) and message 102 with the value 2 (the pending calibration ended
+// without a block).
+class ICalibrationBlockSink {
+public:
+    virtual ~ICalibrationBlockSink() = default;
+    virtual void OnCalibrationBlock(const std::uint8_t* block, std::int32_t kind) = 0;
+    virtual void OnCalibrationCleared() = 0;
+};
+
 class CInstInitInit5130 : public CCommInitBase {
 public:
     static constexpr std::size_t kStatusSize = 16;
@@ -62,6 +73,12 @@ public:
     // Sends a calibration record to the analyzer (message 2).
     void SendCalibration(const std::uint8_t* record);
     const std::uint8_t* GetLastReply() const { return m_reply.data(); }
+    // The kind that followed the last block (the code the PC asked with).
+    std::int32_t GetLastReplyKind() const;
+    // The unit's calibration service takes every later block (null: the
+    // channel keeps the last one for it, as during the start-up).
+    void SetCalibrationSink(ICalibrationBlockSink* sink) { m_sink = sink; }
+    ICalibrationBlockSink* GetCalibrationSink() const { return m_sink; }
     int GetRepliesSeen() const { return m_replies; }
     // The cleared state of a calibration record (bytes 28 to 31 are kept).
     static void ClearCalibration(std::uint8_t* record);
@@ -78,6 +95,7 @@ private:
     std::array<std::uint8_t, 4> m_code{};
     std::array<std::uint8_t, kReplySize> m_reply{};
     int m_replies = 0;
+    ICalibrationBlockSink* m_sink = nullptr;
 };
 
 class CInstInitStatus : public CManualSnk, public CCommOperationNotify, public CInitItemNotify {

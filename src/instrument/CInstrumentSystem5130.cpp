@@ -277,8 +277,23 @@ void CInstrumentSystem5130::ApplyConnectionSettings(const CStr& defaultModel, CC
     tcp.Configure(model.ToUtf8(), serial.ToUtf8(), address.ToUtf8(), kAnalyzerPort, pc);
 }
 
+namespace {
+std::vector<CInstrumentSystem5130::InfoSectionWriter>& InfoSectionWriters()
+{
+    static std::vector<CInstrumentSystem5130::InfoSectionWriter> writers;
+    return writers;
+}
+} // namespace
+
+void CInstrumentSystem5130::AddInfoSectionWriter(InfoSectionWriter writer)
+{
+    InfoSectionWriters().push_back(std::move(writer));
+}
+
 void CInstrumentSystem5130::WriteInfoBody(std::u16string& text)
 {
+    for (const InfoSectionWriter& writer : InfoSectionWriters())
+        writer(*this, text);
     const std::u16string hyphens = std::u16string(80, u'-') + u"\r\n";
     text += hyphens;
     text += CStr(kTextBoardHeading).Str();

@@ -68,6 +68,10 @@ public:
     // subsystem; BuildComponents calls each after the unit's own windows.
     using ComponentBuilder = std::function<void(CInstrumentSystem5130& system)>;
     static void AddComponentBuilder(ComponentBuilder builder);
+    // Sections that subsystems above the instrument write into the unit's
+    // information file before the board report (the calibration report).
+    using InfoSectionWriter = std::function<void(CInstrumentSystem5130& system, std::u16string& text)>;
+    static void AddInfoSectionWriter(InfoSectionWriter writer);
     static void ClearComponentBuilders();
     // A built part, kept until the system goes (released first, before the
     // controllers and the instrument).

@@ -218,7 +218,21 @@ CInstrumentSystemBase::ScriptFileOpener& ScriptFileOpenerSlot()
     static CInstrumentSystemBase::ScriptFileOpener opener;
     return opener;
 }
+struct SCalibrationFileCommands {
+    CInstrumentSystemBase::CalibrationFileCommand load;
+    CInstrumentSystemBase::CalibrationFileCommand save;
+};
+SCalibrationFileCommands& CalibrationFileCommands()
+{
+    static SCalibrationFileCommands commands;
+    return commands;
+}
 } // namespace
+
+void CInstrumentSystemBase::SetCalibrationFileCommands(CalibrationFileCommand load, CalibrationFileCommand save)
+{
+    CalibrationFileCommands() = SCalibrationFileCommands{std::move(load), std::move(save)};
+}
 
 void CInstrumentSystemBase::AddMenu(int unitNumber, int position, int menuResource)
 {
@@ -322,15 +336,21 @@ int CInstrumentSystemBase::OnToggleManualControl(zEvent*)
 
 int CInstrumentSystemBase::OnLoadCalibrationCommand(zEvent*)
 {
-    // The calibration set and its file dialog come with the calibration
-    // subsystem; until then the command says so.
-    CUserMessage::ShowErrorId(kTextNoCalibrationFiles);
+    // The calibration record and its file dialog belong to the calibration
+    // library; a program without it says so.
+    if (!CalibrationFileCommands().load)
+        CUserMessage::ShowErrorId(kTextNoCalibrationFiles);
+    else
+        CalibrationFileCommands().load(*this);
     return 1;
 }
 
 int CInstrumentSystemBase::OnSaveCalibrationCommand(zEvent*)
 {
-    CUserMessage::ShowErrorId(kTextNoCalibrationFiles);
+    if (!CalibrationFileCommands().save)
+        CUserMessage::ShowErrorId(kTextNoCalibrationFiles);
+    else
+        CalibrationFileCommands().save(*this);
     return 1;
 }
 

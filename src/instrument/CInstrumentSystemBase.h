@@ -142,6 +142,12 @@ public:
     // says the service functions are not there (2404).
     using ScriptFileOpener = std::function<int(std::int32_t flavour)>;
     static void SetScriptFileOpener(ScriptFileOpener opener);
+    // What the unit commands B+90 (load) and B+91 (save) run: the
+    // calibration library's file dialog and import or export of the unit's
+    // calibration record. Installed by the program's wiring; without it the
+    // commands say the calibration files are not there (2402).
+    using CalibrationFileCommand = std::function<void(CInstrumentSystemBase& system)>;
+    static void SetCalibrationFileCommands(CalibrationFileCommand load, CalibrationFileCommand save);
     // Offsets of the unit commands from the command base.
     enum : std::int32_t {
         kCmdManualControl = 0,

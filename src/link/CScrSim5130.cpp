@@ -34,6 +34,57 @@ void StopElevator(std::uint8_t* s, int port)
 
 } // namespace
 
+void CScrSim5130::Calibrate(std::uint32_t opcode, std::uint32_t length, const std::uint8_t* p)
+{
+    std::uint8_t* cal = m_manual ? m_manual->Calibration() : nullptr;
+    if (!cal)
+        return;
+    // Calibration block entries: Manifold(1000), (10), low range at 32, 64,
+    // 96; Sample p at 128 + 32 (p - 1), Po p at 320 + 32 (p - 1); the
+    // analysis servo at 512, the degas transducer at 568, the degas servo at
+    // 600. A time of all ones asks the PC to stamp it with its clock.
+    const auto stamp = [cal](std::size_t at) { wire::Put<std::int64_t>(cal, at, -1); };
+    const auto zero = [&](std::size_t entry) {
+        stamp(entry);
+        wire::Put<float>(cal, entry + 16, 10.0f);
+    };
+    switch (opcode) {
+    case kOpCalZero:
+        if (length < 24)
+            return;
+        for (int k = 0; k < 3; ++k)
+            if (p[k] != 0)
+                zero(32 + 32 * static_cast<std::size_t>(k));
+        for (int port = 0; port < 6; ++port) {
+            if (p[8 + port] != 0)
+                zero(128 + 32 * static_cast<std::size_t>(port));
+            if (p[16 + port] != 0)
+                zero(320 + 32 * static_cast<std::size_t>(port));
+        }
+        break;
+    case kOpCalDegasZero:
+        zero(568);
+        break;
+    case kOpCalMatch:
+        if (length < 32)
+            return;
+        for (int port = 0; port < 6; ++port) {
+            if (p[16 + port] != 0)
+                stamp(128 + 32 * static_cast<std::size_t>(port) + 8);
+            if (p[24 + port] != 0)
+                stamp(320 + 32 * static_cast<std::size_t>(port) + 8);
+        }
+        break;
+    case kOpCalServo:
+        stamp(512);
+        break;
+    default:
+        stamp(600);
+        break;
+    }
+    m_manual->AnnounceCalibrationChange();
+}
+
 void CScrSim5130::Execute(CScrCommTransportSim& transport, std::uint32_t opcode, std::uint32_t length,
                           const std::uint8_t* p)
 {
@@ -49,6 +100,10 @@ void CScrSim5130::Execute(CScrCommTransportSim& transport, std::uint32_t opcode,
             transport.AddRecord(0, values, 4);
         }
         transport.EndChange();
+        return;
+    }
+    if (opcode >= kOpCalZero && opcode <= kOpCalDegasServo) {
+        Calibrate(opcode, length, p);
         return;
     }
     if (!m_manual)

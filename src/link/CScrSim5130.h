@@ -27,5 +27,8 @@ public:
     static constexpr std::uint32_t kMaxRows = 65535;
 
 private:
+    // The transducer calibrations (opcodes 19 to 23): the chosen entries
+    // get a new time and the analyzer announces its changed block.
+    void Calibrate(std::uint32_t opcode, std::uint32_t length, const std::uint8_t* payload);
     CSimulateManual* m_manual;
 };

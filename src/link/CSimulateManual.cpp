@@ -100,6 +100,11 @@ void CSimulateManual::SendStatus()
     Send(kMsgStatus, m_statusOut.data(), kStatusSize);
 }
 
+std::uint8_t* CSimulateManual::Calibration()
+{
+    return m_init ? m_init->GetCalibration() : nullptr;
+}
+
 void CSimulateManual::AnnounceCalibrationChange()
 {
     if (m_init)

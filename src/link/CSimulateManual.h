@@ -26,6 +26,9 @@ public:
     const std::uint8_t* Status() const { return m_status.data(); }
     void SendStatus();
     void AnnounceCalibrationChange();
+    // The simulated analyzer's calibration block (null without the
+    // initialisation side).
+    std::uint8_t* Calibration();
 
     // The vacuum-gauge signal of a pressure in mmHg (the analysis steps'
     // 42-point table, linear between points, held at its ends).

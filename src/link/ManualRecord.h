@@ -90,6 +90,13 @@ enum : std::uint32_t {
     kOpElevatorA = 16,
     kOpElevatorB = 17,
     kOpElevatorC = 18,
+    // The transducer calibrations: zero (19), degas zero (20), match (21),
+    // servo valve (22), degas servo valve (23).
+    kOpCalZero = 19,
+    kOpCalDegasZero = 20,
+    kOpCalMatch = 21,
+    kOpCalServo = 22,
+    kOpCalDegasServo = 23,
     kOpRecordRows = 24,
 };
 constexpr std::size_t kValveListStride = 32;   // three lists of valve numbers ended by 25

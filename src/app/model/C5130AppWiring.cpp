@@ -27,6 +27,8 @@
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "conditions_ui/ConditionsPages.h"
 #include "datafiles/CFileSubsystem.h"
+#include "calibration/CCalUnitParts.h"
+#include "calibration_ui/CalibrationWindows.h"
 #include "degas_ui/DegasComponents.h"
 #include "degas_ui/DegasUnitChain.h"
 #include "diagnostics_ui/DiagnosticsWindows.h"
@@ -187,6 +189,9 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
         InstallManualControlWindows();         // the instrument window's schematic, the degas ports and all-readings windows
         InstallDiagnosticsWindows();           // each unit's diagnostics window (its records as tiles)
         InstallDegasComponents();              // each unit's degas positions, their status window and commands
+        CCalUnitParts::Install();              // each unit's calibration record and service on its channels, its report
+        if (ui::HasApplication())
+            InstallCalibrationWindows();       // the Calibration sub-menu, its dialogs and wizards, load and save (B+90, B+91)
         InstallDegasUnitChain();               // the external degas units of the registry, their menu
         InstallMainFrameInstrumentShell();     // unit menus, posted commands, close, program name, wizards
         InstallInitProgressDialog(nullptr);    // the start-up progress dialog (address, board report)

@@ -61,6 +61,61 @@ constexpr SUnitMenuItem kUnitMenuItems[] = {
     {S::kCmdList, 38977},
 };
 
+// The unit menu's Calibration sub-menu (after the load and save commands);
+// it appears once a unit's calibration commands are registered.
+constexpr int kCalibrationMenuText = 39710;
+constexpr SUnitMenuItem kCalibrationMenuItems[] = {
+    {53, 39727},  // calibration report
+    {0, 0},
+    {42, 39711},  // manifold temperature
+    {43, 39712},  // analysis vacuum gauge, low point
+    {44, 39713},  // analysis vacuum gauge, high point
+    {45, 39714},  // transducer zero
+    {49, 39718},  // transducer match
+    {46, 39715},  // Manifold(1000) scale
+    {47, 39716},  // Manifold(10) scale
+    {48, 39717},  // low-range manifold scale
+    {50, 39719},  // analysis servo valve
+    {52, 39721},  // servo command
+    {51, 39720},  // volume calibration
+    {0, 0},
+    {60, 39722},  // degas vacuum gauge, low point
+    {61, 39723},  // degas vacuum gauge, high point
+    {62, 39724},  // degas transducer zero
+    {63, 39725},  // degas transducer scale
+    {64, 39726},  // degas servo valve
+};
+
+ui::SMenuNode BuildCalibrationMenu(unsigned base)
+{
+    ui::SMenuNode popup;
+    popup.text = CStr(kCalibrationMenuText);
+    const zMenu& menu = GetProgramMenu();
+    bool separatorDue = false;
+    for (const SUnitMenuItem& item : kCalibrationMenuItems) {
+        if (item.text == 0) {
+            separatorDue = !popup.children.empty();
+            continue;
+        }
+        const unsigned id = base + static_cast<unsigned>(item.offset);
+        if (!menu.HasObserverFor(evCommand, id))
+            continue;
+        if (separatorDue) {
+            ui::SMenuNode separator;
+            separator.separator = true;
+            popup.children.push_back(separator);
+            separatorDue = false;
+        }
+        ui::SMenuNode node;
+        node.id = id;
+        // A unit may name its item itself (the low-range scale with option C).
+        const zMenu::SItem* named = menu.FindItem(id);
+        node.text = named && !named->text.IsEmpty() ? named->text : CStr(item.text);
+        popup.children.push_back(node);
+    }
+    return popup;
+}
+
 CMainFrameInstrumentShell g_shell;
 bool g_installed = false;
 
@@ -94,6 +149,11 @@ ui::SMenuNode CMainFrameInstrumentShell::BuildUnitMenu(int menuResource, const C
         node.id = id;
         node.text = CStr(item.text);
         popup.children.push_back(node);
+        if (item.offset == S::kCmdSaveCalibration) {
+            ui::SMenuNode calibration = BuildCalibrationMenu(base);
+            if (!calibration.children.empty())
+                popup.children.push_back(calibration);
+        }
     }
     return popup;
 }

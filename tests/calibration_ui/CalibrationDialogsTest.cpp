@@ -1,0 +1,184 @@
+// The calibration dialogs and the report window on real widgets offscreen:
+// readings taken or refused at the quantity's rounded limits, the
+// Manifold(1000) block of a 4-port unit, the nominal command without a
+// value, the manifold temperature sent in degrees Celsius, and the report.
+#include "support/QtTestApp.h"
+
+#include "calibration/CCalSystem.h"
+#include "calibration_ui/CCalModalDlg.h"
+#include "calibration_ui/CCalReportDlg.h"
+#include "datafiles/CFileManager.h"
+#include "foundation/COptionKeyNotify.h"
+#include "instrument/CInstConfig5130.h"
+#include "platform/os/CIniFile.h"
+#include "platform/os/DataRoot.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/Windows.h"
+#include "support/FakeMessagePresenter.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <filesystem>
+
+namespace {
+
+struct CalDialogs : ::testing::Test {
+    test::CFakeMessagePresenter presenter;
+    CFileManager manager{u"5135", true};
+    test::TempDir root;
+    std::string previousRoot;
+    std::shared_ptr<CInstConfig5130> config;
+    std::vector<std::pair<std::uint8_t, std::vector<std::uint8_t>>> sent;
+    std::unique_ptr<CCalSystem> service;
+
+    void SetUp() override
+    {
+        test::EnsureQtApp();
+        CCalModalDlg::RegisterTemplates();
+        CCalReportDlg::RegisterTemplate();
+        previousRoot = os::GetDataRoot();
+        os::SetDataRootOverride(root.Path());
+        os::GetSettingsFile().WriteString("Unit 1", "Serial", "5130-0042");
+        config = std::make_shared<CInstConfig5130>(1);
+        std::filesystem::create_directories(std::filesystem::path(config->GetCalibrationFileSpec()).parent_path());
+        service = std::make_unique<CCalSystem>(&manager, config, nullptr);
+        service->SetAnalyzerPort({[](const std::uint8_t*) {},
+                                  [this](std::uint8_t id, const std::vector<std::uint8_t>& p) {
+                                      sent.emplace_back(id, p);
+                                  }});
+    }
+    void TearDown() override
+    {
+        service.reset();
+        ui::ProcessEvents();
+        os::SetDataRootOverride(previousRoot);
+    }
+    static float FloatAt(const std::vector<std::uint8_t>& p, std::size_t at)
+    {
+        float v = 0.0f;
+        std::memcpy(&v, p.data() + at, 4);
+        return v;
+    }
+};
+
+TEST_F(CalDialogs, ReadingsAreRoundedAndTakenOnlyWithinTheRoundedLimits)
+{
+    struct Case {
+        float reading;
+        bool taken;
+        const char16_t* shown;
+    } cases[] = {
+        {759.996f, true, u"760.00"},
+        {1000.004f, true, u"1000.00"},
+        {1000.005f, false, u"760.00"}, // 1000.01 once rounded: above the scale
+        {499.99f, false, u"760.00"},
+    };
+    for (const Case& c : cases) {
+        presenter.notices.clear();
+        auto* dialog = new CCalPressScale(nullptr, *service, nullptr, CCalPressScale::kScale1000);
+        ASSERT_TRUE(dialog->CreateModeless(nullptr));
+        EXPECT_EQ(dialog->TakeReading(c.reading), c.taken) << c.reading;
+        EXPECT_EQ(dialog->GetWnd()->FindControl(102)->GetText(), CStr(c.shown)) << c.reading;
+        EXPECT_EQ(presenter.notices.size(), c.taken ? 0u : 1u) << c.reading;
+        if (!c.taken && !presenter.notices.empty()) {
+            EXPECT_EQ(presenter.notices[0].Left(11), CStr(30077).Left(11));
+        }
+        dialog->DestroyWindow();
+        ui::ProcessEvents();
+    }
+
+    // The gauge's high point starts at 100: a reading of 50 is refused.
+    presenter.notices.clear();
+    auto* gauge = new CCalVacLevel(nullptr, *service, nullptr, true, false);
+    ASSERT_TRUE(gauge->CreateModeless(nullptr));
+    EXPECT_FALSE(gauge->TakeReading(50.0f));
+    ASSERT_EQ(presenter.notices.size(), 1u);
+    EXPECT_EQ(presenter.notices[0].Left(11), CStr(30076).Left(11));
+    gauge->DestroyWindow();
+    ui::ProcessEvents();
+}
+
+TEST_F(CalDialogs, AFourPortUnitSendsNoFlagsForPortsFiveAndSix)
+{
+    // A unit has fewer than 6 ports only with option switch 16.
+    SetOptionKey(16);
+    config->SetNumPorts(4);
+    ClearOptionKey(16);
+    auto* dialog = new CCalPressScale(nullptr, *service, nullptr, CCalPressScale::kScale1000);
+    ASSERT_TRUE(dialog->CreateModeless(nullptr));
+    ui::IWindow* w = dialog->GetWnd();
+    for (unsigned id : {114u, 115u, 124u, 125u})
+        EXPECT_FALSE(w->FindControl(id)->IsVisible()) << id;
+    EXPECT_TRUE(w->FindControl(113)->IsVisible());
+    w->FindControl(102)->SetText(u"755.5"_s);
+    ASSERT_TRUE(dialog->CanAccept());
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].first, 5);
+    const std::vector<std::uint8_t>& p = sent[0].second;
+    ASSERT_EQ(p.size(), 32u);
+    for (std::size_t at : {0u, 1u, 2u, 3u, 8u, 9u, 10u, 11u})
+        EXPECT_EQ(p[at], 1) << at;
+    for (std::size_t at : {4u, 5u, 12u, 13u})
+        EXPECT_EQ(p[at], 0) << at;
+    EXPECT_FLOAT_EQ(FloatAt(p, 24), 755.5f);
+    EXPECT_EQ(service->GetPending(), CCalSystem::kScale1000);
+    dialog->DestroyWindow();
+    ui::ProcessEvents();
+}
+
+TEST_F(CalDialogs, TheNominalChoiceDisablesTheValueAndSendsNone)
+{
+    auto* dialog = new CCalPressScale(nullptr, *service, nullptr, CCalPressScale::kScale10);
+    ASSERT_TRUE(dialog->CreateModeless(nullptr));
+    ui::IWindow* w = dialog->GetWnd();
+    EXPECT_TRUE(w->FindControl(102)->IsEnabled());
+    w->FindControl(100)->Click();
+    ui::ProcessEvents();
+    EXPECT_FALSE(w->FindControl(102)->IsEnabled());
+    ASSERT_TRUE(dialog->CanAccept());
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].first, 9);
+    EXPECT_TRUE(sent[0].second.empty());
+    EXPECT_EQ(service->GetPending(), CCalSystem::kNominal10);
+    dialog->DestroyWindow();
+    ui::ProcessEvents();
+}
+
+TEST_F(CalDialogs, TheDefaultManifoldTemperatureIsSentAsTwentyDegrees)
+{
+    auto* dialog = new CCalManifoldTempDlg(nullptr, *service);
+    ASSERT_TRUE(dialog->CreateModeless(nullptr));
+    EXPECT_EQ(dialog->GetWnd()->FindControl(100)->GetText(), u"293.15"_s);
+    ASSERT_TRUE(dialog->CanAccept());
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].first, 4);
+    EXPECT_EQ(FloatAt(sent[0].second, 0), 20.0f);
+    EXPECT_EQ(service->GetPending(), CCalSystem::kManifoldTemperature);
+    dialog->DestroyWindow();
+    ui::ProcessEvents();
+}
+
+TEST_F(CalDialogs, TheReportWindowShowsTheRecord)
+{
+    auto* dialog = new CCalReportDlg(nullptr, *service);
+    ASSERT_TRUE(dialog->CreateModeless(nullptr));
+    ui::IWindow* w = dialog->GetWnd();
+    const CStr text = w->FindControl(CCalReportDlg::kReportText)->GetText();
+    // The edit shows the report's lines (it keeps line feeds only).
+    std::string expected = service->BuildReport().ToUtf8();
+    std::erase(expected, '\r');
+    std::string shown = text.ToUtf8();
+    std::erase(shown, '\r');
+    EXPECT_EQ(shown, expected);
+    EXPECT_NE(text.Find(u"Manifold Temperature:"_s), -1);
+    EXPECT_NE(text.Find(u"    None"_s), -1);
+    ui::ProcessEvents();
+    EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/calibration_report.png"));
+    dialog->DestroyWindow();
+    ui::ProcessEvents();
+}
+
+} // namespace

@@ -227,11 +227,33 @@ SCalibrationFileCommands& CalibrationFileCommands()
     static SCalibrationFileCommands commands;
     return commands;
 }
+
+CInstrumentSystemBase::ScheduleEditor& ScheduleEditorSlot()
+{
+    static CInstrumentSystemBase::ScheduleEditor editor;
+    return editor;
+}
+
+CInstrumentSystemBase::ProblemReporter& ProblemReporterSlot()
+{
+    static CInstrumentSystemBase::ProblemReporter reporter;
+    return reporter;
+}
 } // namespace
 
 void CInstrumentSystemBase::SetCalibrationFileCommands(CalibrationFileCommand load, CalibrationFileCommand save)
 {
     CalibrationFileCommands() = SCalibrationFileCommands{std::move(load), std::move(save)};
+}
+
+void CInstrumentSystemBase::SetScheduleEditor(ScheduleEditor editor)
+{
+    ScheduleEditorSlot() = std::move(editor);
+}
+
+void CInstrumentSystemBase::SetProblemReporter(ProblemReporter reporter)
+{
+    ProblemReporterSlot() = std::move(reporter);
 }
 
 void CInstrumentSystemBase::AddMenu(int unitNumber, int position, int menuResource)
@@ -252,6 +274,12 @@ void CInstrumentSystemBase::AddMenu(int unitNumber, int position, int menuResour
         menu.AddHandler(evCommand, this, &CInstrumentSystemBase::OnOpenScriptSampleCommand, b + kCmdOpenScriptSample);
         m_openScriptBound = true;
     }
+    // The schedule and the problem report are in the menu once the program
+    // installed their dialogs; outside service mode they are greyed.
+    if (ScheduleEditorSlot())
+        menu.AddHandler(evCommand, this, &CInstrumentSystemBase::OnScheduleCommand, b + kCmdSchedule);
+    if (ProblemReporterSlot())
+        menu.AddHandler(evCommand, this, &CInstrumentSystemBase::OnProblemReportCommand, b + kCmdProblemReport);
 }
 
 void CInstrumentSystemBase::RemoveMenu(int position)
@@ -273,10 +301,13 @@ void CInstrumentSystemBase::BindServiceCommands()
     zMenu& menu = GetProgramMenu();
     if (!m_openScriptBound)
         menu.AddHandler(evCommand, this, &CInstrumentSystemBase::OnOpenScriptSampleCommand, b + kCmdOpenScriptSample);
-    for (std::int32_t offset : {kCmdSpreadsheet0, kCmdExport, kCmdList, kCmdSpreadsheet1, kCmdProblemReport})
+    for (std::int32_t offset : {kCmdSpreadsheet0, kCmdExport, kCmdList, kCmdSpreadsheet1})
         menu.AddHandler(evCommand, this, &CInstrumentSystemBase::OnServiceCommand,
                         b + static_cast<std::uint32_t>(offset));
-    menu.AddHandler(evCommand, this, &CInstrumentSystemBase::OnScheduleCommand, b + kCmdSchedule);
+    if (!ProblemReporterSlot())
+        menu.AddHandler(evCommand, this, &CInstrumentSystemBase::OnServiceCommand, b + kCmdProblemReport);
+    if (!ScheduleEditorSlot())
+        menu.AddHandler(evCommand, this, &CInstrumentSystemBase::OnScheduleCommand, b + kCmdSchedule);
     menu.AddHandler(evMenuOpening, this, &CInstrumentSystemBase::OnUpdateMenuCommand, b + kCmdOpenScriptSample,
                     b + kCmdList);
 }
@@ -318,6 +349,8 @@ void CInstrumentSystemBase::UpdateMenu()
     menu.EnableItem(b + kCmdLoadCalibration, !busy);
     const bool service = IsServiceMode();
     menu.EnableItem(b + kCmdOpenScriptSample, service);
+    menu.EnableItem(b + kCmdSchedule, service && m_scheduleData);
+    menu.EnableItem(b + kCmdProblemReport, service);
     if (m_serviceBound)
         for (std::int32_t offset : {kCmdSpreadsheet0, kCmdExport, kCmdList})
             menu.EnableItem(b + static_cast<unsigned>(offset), service);
@@ -382,12 +415,31 @@ int CInstrumentSystemBase::OnOpenScriptSampleCommand(zEvent* event)
 
 int CInstrumentSystemBase::OnScheduleCommand(zEvent*)
 {
+    // A service function: its item is greyed outside service mode.
+    if (!IsServiceMode())
+        return 1;
     m_scheduleTimer.Stop();
     if (!m_scheduleData)
         return 1;
-    // The schedule's own dialog comes with the service subsystem; what is on
-    // disk is taken again and the schedule looked at anew.
+    // The dialog edits what is on disk; OK keeps its edits, Cancel drops
+    // them by reading the file again. Either way the schedule is looked at
+    // anew at once.
+    m_scheduleData->Reload();
+    if (ScheduleEditorSlot()) {
+        if (ScheduleEditorSlot()(*this, *m_scheduleData))
+            m_scheduleData->Save();
+    }
     Reschedule();
+    return 1;
+}
+
+int CInstrumentSystemBase::OnProblemReportCommand(zEvent* event)
+{
+    if (!IsServiceMode())
+        return 1;
+    if (!ProblemReporterSlot())
+        return OnServiceCommand(event);
+    ProblemReporterSlot()(*this);
     return 1;
 }
 

@@ -73,6 +73,9 @@ public:
     // Day of the month of schedule 0 (0-based) and weekday of schedule 1 (0 Sunday).
     virtual int GetMonthDay() const = 0;
     virtual int GetWeekday() const = 0;
+    // The folder a schedule's results are filed in (empty: none), so a run
+    // files its results under the frequency that fell due.
+    virtual CStr GetResultsFolder(int schedule) const { return CStr(); }
 };
 
 // What runs a due schedule's tests: the kind-3 service-test controller's
@@ -148,6 +151,15 @@ public:
     // commands say the calibration files are not there (2402).
     using CalibrationFileCommand = std::function<void(CInstrumentSystemBase& system)>;
     static void SetCalibrationFileCommands(CalibrationFileCommand load, CalibrationFileCommand save);
+    // The schedule command's dialog (B+20): edits the schedule in place and
+    // answers true for OK. Installed by the program's wiring; without it the
+    // command only looks at the schedule on disk again.
+    using ScheduleEditor = std::function<bool(CInstrumentSystemBase& system, CScheduleDiagnosticData& data)>;
+    static void SetScheduleEditor(ScheduleEditor editor);
+    // The problem report's dialog (B+21), installed by the program's wiring;
+    // without it the command says the service functions are not there.
+    using ProblemReporter = std::function<void(CInstrumentSystemBase& system)>;
+    static void SetProblemReporter(ProblemReporter reporter);
     // Offsets of the unit commands from the command base.
     enum : std::int32_t {
         kCmdManualControl = 0,
@@ -254,6 +266,7 @@ public:
     // B+6 bound with the unit's menu (the program installed the script-file opener).
     bool m_openScriptBound = false;
     int OnScheduleCommand(zEvent* event);
+    int OnProblemReportCommand(zEvent* event);
 
 protected:
     std::shared_ptr<CInstConfigBase> m_config;

@@ -188,6 +188,7 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
         InstallInstrumentStatusViews();        // their instrument and status views (status lines, stand-in)
         InstallManualControlWindows();         // the instrument window's schematic, the degas ports and all-readings windows
         InstallDiagnosticsWindows();           // each unit's diagnostics window (its records as tiles)
+        InstallDiagnosticSchedule(windowed);   // each unit's diagnostic schedule (B+20) and problem report (B+21)
         InstallDegasComponents();              // each unit's degas positions, their status window and commands
         CCalUnitParts::Install();              // each unit's calibration record and service on its channels, its report
         if (ui::HasApplication())

@@ -1,0 +1,443 @@
+#include "diagnostics_ui/CScrSchedDiagDlg.h"
+
+#include "datafiles/CFileManager.h"
+#include "datafiles/CFileSubsystem.h"
+#include "datafiles/SScriptFlavour.h"
+#include "diagnostics/CScrScheduleDiagnosticData.h"
+#include "foundation/CFormat.h"
+#include "foundation/CTimeStamp.h"
+#include "foundation/CUserMessage.h"
+#include "instrument/CInstConfigBase.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/IWindow.h"
+#include "sample/CScrSample.h"
+#include "sample/CScrSampleInfo.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+enum : int {
+    kTextCaption = 39750, kTextMonthly = 39751, kTextWeekday = 39755, kTextDayOfMonth = 39756,
+    kTextStart = 39757, kTextEnd = 39758, kTextScript = 39759, kTextAdd = 39760, kTextRemove = 39761,
+    kTextClear = 39762, kTextAskFirst = 39763, kTextMinutes = 39764, kTextTests = 39765,
+    kTextFirstWeekday = 2784, kTextDescription = 1674, kTextNumber = 2791, kTextConfirm = 2792,
+};
+enum : unsigned { kSchedLabelWeekday = 2350, kSchedLabelDay, kSchedLabelStart, kSchedLabelEnd, kSchedLabelScript, kSchedLabelMinutes, kSchedLabelTests };
+constexpr std::uint16_t kMinuteChoices[] = {15, 30, 45, 60};
+constexpr std::uint16_t kDescriptionAttribute = 4;
+
+unsigned RadioOf(int frequency) { return CScrSchedDiagDlg::kMonthly + static_cast<unsigned>(frequency); }
+
+// What the list shows of a scheduled test file: a file that cannot be
+// opened as a script-test sample keeps its row with empty columns.
+struct SRow {
+    CStr description;
+    CStr number;
+    bool confirm = false;
+};
+
+SRow DescribeTest(const CStr& path, std::int32_t flavour)
+{
+    SRow row;
+    CFileSubsystem* fs = GetFileSubsystem();
+    CFileManager* manager = fs ? fs->GetFileManager() : nullptr;
+    if (!manager || !CFileSpec(path).FileExists())
+        return row;
+    row.description = manager->GetCachedAttribute(CFileSpec(path), kDescriptionAttribute);
+    CScrSample sample(flavour, manager, CFileSpec(path), accessvalue::kRead, false);
+    if (const CScrSampleInfo* info = sample.GetInfo()) {
+        row.number = CStr::FromUtf8(std::to_string(info->GetInformationNumber()));
+        row.confirm = info->NeedsConfirmation();
+    }
+    return row;
+}
+} // namespace
+
+class CScrSchedDiagDlg::CListener : public ui::IControlListener {
+public:
+    CListener(std::function<void()> click, std::function<void(int)> select)
+        : m_click(std::move(click)), m_select(std::move(select))
+    {
+    }
+    void OnControlClicked() override
+    {
+        if (m_click)
+            m_click();
+    }
+    void OnControlSelChanged(int index) override
+    {
+        if (m_select)
+            m_select(index);
+    }
+
+private:
+    std::function<void()> m_click;
+    std::function<void(int)> m_select;
+};
+
+void CScrSchedDiagDlg::RegisterTemplate()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    using K = ui::EControlKind;
+    ui::CTemplateBuilder b(kTemplate, kTextCaption);
+    b.Radio(kMonthly, kTextMonthly);
+    for (int f = 1; f < 4; ++f)
+        b.Add(K::RadioButton, RadioOf(f), kTextMonthly + f, CStr(), true);
+    b.Static(kSchedLabelWeekday, kTextWeekday).Add(K::ComboBox, kWeekday, 0, CStr(), true);
+    b.Static(kSchedLabelDay, kTextDayOfMonth).Add(K::ComboBox, kDayOfMonth, 0, CStr(), true);
+    b.Static(kSchedLabelStart, kTextStart).Edit(kStart);
+    b.Static(kSchedLabelEnd, kTextEnd).Edit(kEnd);
+    b.Static(kSchedLabelScript, kTextScript).Add(K::ComboBox, kScript, 0, CStr(), true);
+    b.Button(kAdd, kTextAdd).Add(K::PushButton, kRemove, kTextRemove, CStr(), true);
+    b.Add(K::PushButton, kClear, kTextClear, CStr(), true);
+    b.Static(kSchedLabelTests, kTextTests).Add(K::ListView, kList, 0, CStr(), true);
+    b.Check(kAskFirst, kTextAskFirst);
+    b.Static(kSchedLabelMinutes, kTextMinutes).Add(K::ComboBox, kMinutes, 0, CStr(), true);
+    b.Ok().Cancel();
+    ui::SDialogTemplate t = b.Get();
+    for (ui::SControlTemplate& c : t.controls)
+        if (c.id == kScript || c.id == kList)
+            c.widthChars = 60;
+    ui::RegisterDialogTemplate(t);
+}
+
+CScrSchedDiagDlg::CScrSchedDiagDlg(ui::IWindow* parent, CScrScheduleDiagnosticData& data, const CStr& templateFolder,
+                                   const CStr& scriptPattern)
+    : CKVFormDialog(parent, kTemplate),
+      m_data(data),
+      m_templateFolder(templateFolder),
+      m_pattern(scriptPattern),
+      m_shownFreq(data.GetFrequency())
+{
+    RegisterTemplate();
+}
+
+CScrSchedDiagDlg::~CScrSchedDiagDlg()
+{
+    if (ui::IWindow* w = GetWnd())
+        for (unsigned id : {kMonthly, kWeekly, kDaily, kOnce, kWeekday, kDayOfMonth, kScript, kAdd, kRemove, kClear,
+                            kMinutes, kAskFirst})
+            if (ui::IControl* c = w->FindControl(id))
+                c->SetListener(nullptr);
+}
+
+ui::IControl* CScrSchedDiagDlg::Control(unsigned id) const
+{
+    ui::IWindow* w = GetWnd();
+    return w ? w->FindControl(id) : nullptr;
+}
+
+void CScrSchedDiagDlg::Listen(unsigned id, std::function<void()> click, std::function<void(int)> select)
+{
+    m_listeners.push_back(std::make_unique<CListener>(std::move(click), std::move(select)));
+    if (ui::IControl* c = Control(id))
+        c->SetListener(m_listeners.back().get());
+}
+
+int CScrSchedDiagDlg::ParseTimeOfDay(const CStr& text)
+{
+    const std::string s = text.ToUtf8();
+    int h = -1, m = -1, sec = 0;
+    char tail = 0;
+    const int n = std::sscanf(s.c_str(), " %d:%d:%d %c", &h, &m, &sec, &tail);
+    if (n < 2 || n > 3 || h < 0 || h > 23 || m < 0 || m > 59 || sec < 0 || sec > 59)
+        return -1;
+    return h * 3600 + m * 60 + sec;
+}
+
+CStr CScrSchedDiagDlg::FormatTimeOfDay(std::int64_t time)
+{
+    const std::tm tm = CTimeStamp(time).ToTm();
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return CStr::FromUtf8(text);
+}
+
+bool CScrSchedDiagDlg::OnInitDialog()
+{
+    const bool ok = CKVFormDialog::OnInitDialog();
+    if (!GetWnd())
+        return ok;
+    if (ui::IControl* c = Control(kWeekday))
+        for (int d = 0; d < 7; ++d)
+            c->AddItem(CStr(kTextFirstWeekday + d));
+    if (ui::IControl* c = Control(kDayOfMonth))
+        for (int d = 1; d <= 31; ++d)
+            c->AddItem(CStr::FromUtf8(std::to_string(d)));
+    if (ui::IControl* c = Control(kMinutes))
+        for (std::uint16_t m : kMinuteChoices)
+            c->AddItem(CStr::FromUtf8(std::to_string(m)));
+    if (ui::IControl* c = Control(kWeekday))
+        c->SetCurSel(m_data.GetWeekday());
+    if (ui::IControl* c = Control(kDayOfMonth))
+        c->SetCurSel(m_data.GetMonthDay());
+    if (ui::IControl* c = Control(RadioOf(m_shownFreq)))
+        c->SetCheck(1);
+    if (ui::IControl* list = Control(kList))
+        if (auto* table = static_cast<QTableWidget*>(list->GetNativeHandle())) {
+            table->setColumnCount(3);
+            table->setHorizontalHeaderLabels({QString::fromStdU16String(CStr(kTextDescription).Str()),
+                                              QString::fromStdU16String(CStr(kTextNumber).Str()),
+                                              QString::fromStdU16String(CStr(kTextConfirm).Str())});
+            // The description takes what the number and the mark leave;
+            // the user does not resize the columns.
+            table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+            table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+            table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+            table->horizontalHeader()->setSortIndicatorShown(false);
+            table->setSelectionBehavior(QAbstractItemView::SelectRows);
+            table->setSelectionMode(QAbstractItemView::SingleSelection);
+            table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            table->setShowGrid(true);
+            QObject::connect(table, &QTableWidget::currentCellChanged, table,
+                             [this](int, int, int, int) { UpdateButtons(); });
+        }
+    for (int f = 0; f < 4; ++f)
+        Listen(RadioOf(f), [this, f] { OnFrequencyChanged(f); });
+    Listen(kWeekday, {}, [this](int i) { m_data.SetWeekday(i); });
+    Listen(kDayOfMonth, {}, [this](int i) { m_data.SetDayOfMonth(i); });
+    Listen(kAdd, [this] { AddTest(); });
+    Listen(kRemove, [this] { RemoveTest(); });
+    Listen(kClear, [this] { ClearTests(); });
+    Listen(kAskFirst, [this] { OnAskFirstChanged(); });
+    Listen(kMinutes, {}, [this](int) { OnPromptMinutesChanged(); });
+    FillScriptCombo();
+    LoadShownEntry();
+    SelectRow(0);
+    return ok;
+}
+
+void CScrSchedDiagDlg::FillScriptCombo()
+{
+    m_scripts.clear();
+    ui::IControl* combo = Control(kScript);
+    if (!combo)
+        return;
+    combo->ClearItems();
+    std::string extension = m_pattern.ToUtf8();
+    if (const auto dot = extension.rfind('.'); dot != std::string::npos)
+        extension = extension.substr(dot);
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (std::filesystem::directory_iterator it(m_templateFolder.ToUtf8(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string ext = it->path().extension().string();
+        if (it->is_regular_file(ec) && ext.size() == extension.size() &&
+            std::equal(ext.begin(), ext.end(), extension.begin(),
+                       [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) ==
+                                                   std::toupper(static_cast<unsigned char>(b)); }))
+            files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) {
+        m_scripts.push_back(CStr::FromUtf8(f.string()));
+        combo->AddItem(CStr::FromUtf8(f.filename().string()));
+    }
+    if (!m_scripts.empty())
+        combo->SetCurSel(0);
+}
+
+void CScrSchedDiagDlg::LoadShownEntry()
+{
+    const auto& e = m_data.GetEntry(m_shownFreq);
+    if (ui::IControl* c = Control(kStart))
+        c->SetText(FormatTimeOfDay(e.windowStart));
+    if (ui::IControl* c = Control(kEnd))
+        c->SetText(FormatTimeOfDay(e.windowEnd));
+    if (ui::IControl* c = Control(kAskFirst))
+        c->SetCheck(e.optionFlag ? 1 : 0);
+    if (ui::IControl* c = Control(kMinutes)) {
+        const auto* at = std::find(std::begin(kMinuteChoices), std::end(kMinuteChoices), e.optionValue);
+        c->SetCurSel(at == std::end(kMinuteChoices) ? 0 : static_cast<int>(at - std::begin(kMinuteChoices)));
+        c->Enable(e.optionFlag);
+    }
+    if (ui::IControl* c = Control(kWeekday))
+        c->Enable(m_shownFreq == CScrScheduleDiagnosticData::Weekly);
+    if (ui::IControl* c = Control(kDayOfMonth))
+        c->Enable(m_shownFreq == CScrScheduleDiagnosticData::Monthly);
+    RefreshList();
+}
+
+bool CScrSchedDiagDlg::StoreTimes()
+{
+    auto& e = m_data.Schedule(m_shownFreq);
+    bool valid = true;
+    for (auto [id, field] : {std::pair{kStart, &e.windowStart}, std::pair{kEnd, &e.windowEnd}}) {
+        ui::IControl* c = Control(id);
+        if (!c)
+            continue;
+        const int seconds = ParseTimeOfDay(c->GetText());
+        if (seconds < 0)
+            valid = false;
+        else
+            *field = CScrScheduleDiagnosticData::TimeOfDay(seconds);
+    }
+    return valid;
+}
+
+void CScrSchedDiagDlg::OnFrequencyChanged(int frequency)
+{
+    m_data.SetFrequency(frequency);
+    if (frequency == m_shownFreq)
+        return;
+    // The previous frequency keeps its edits in memory.
+    StoreTimes();
+    auto& previous = m_data.Schedule(m_shownFreq);
+    if (ui::IControl* c = Control(kAskFirst))
+        previous.optionFlag = c->GetCheck() != 0;
+    if (ui::IControl* c = Control(kMinutes); c && c->GetCurSel() >= 0 && c->GetCurSel() < 4)
+        previous.optionValue = kMinuteChoices[c->GetCurSel()];
+    m_shownFreq = frequency;
+    if (ui::IControl* c = Control(RadioOf(frequency)); c && c->GetCheck() == 0)
+        c->SetCheck(1);
+    for (int f = 0; f < 4; ++f)
+        if (f != frequency)
+            if (ui::IControl* c = Control(RadioOf(f)))
+                c->SetCheck(0);
+    LoadShownEntry();
+    SelectRow(0);
+}
+
+int CScrSchedDiagDlg::SelectedRow() const
+{
+    ui::IControl* list = Control(kList);
+    const int row = list ? list->GetCurSel() : -1;
+    return row < 0 ? 0 : row;
+}
+
+void CScrSchedDiagDlg::SelectRow(int row)
+{
+    if (ui::IControl* list = Control(kList)) {
+        list->SetCurSel(row);
+        if (auto* table = static_cast<QTableWidget*>(list->GetNativeHandle()); table && table->item(row, 0))
+            table->scrollToItem(table->item(row, 0));
+    }
+    UpdateButtons();
+}
+
+void CScrSchedDiagDlg::RefreshList()
+{
+    ui::IControl* list = Control(kList);
+    if (!list)
+        return;
+    list->ClearItems();
+    auto* table = static_cast<QTableWidget*>(list->GetNativeHandle());
+    const std::int32_t flavour = m_data.GetConfig() ? m_data.GetConfig()->GetScriptFlavourIndex() : 0;
+    const auto& tests = m_data.GetEntry(m_shownFreq).tests;
+    for (std::size_t i = 0; i < tests.size(); ++i) {
+        const SRow row = DescribeTest(tests[i], flavour);
+        const int r = list->AddItem(row.description.IsEmpty() ? CFileSpec(tests[i]).GetFileName() : row.description);
+        if (table) {
+            table->setItem(r, 1, new QTableWidgetItem(QString::fromStdU16String(row.number.Str())));
+            table->setItem(r, 2, new QTableWidgetItem(row.confirm ? QStringLiteral("\u2714") : QString()));
+            for (int col : {1, 2})
+                table->item(r, col)->setTextAlignment(Qt::AlignCenter);
+            table->item(r, 0)->setToolTip(QString::fromStdU16String(tests[i].Str()));
+        }
+    }
+    list->AddItem(CStr()); // the list always ends with a blank row
+    UpdateButtons();
+}
+
+void CScrSchedDiagDlg::UpdateButtons()
+{
+    const int n = m_data.GetTestCount(m_shownFreq);
+    const int s = SelectedRow();
+    if (ui::IControl* c = Control(kRemove))
+        c->Enable(s < n);
+    if (ui::IControl* c = Control(kClear))
+        c->Enable(n > 0);
+}
+
+void CScrSchedDiagDlg::AddTest()
+{
+    auto& tests = m_data.Schedule(m_shownFreq).tests;
+    const int s = std::min(SelectedRow(), static_cast<int>(tests.size()));
+    CStr chosen;
+    ui::IControl* combo = Control(kScript);
+    const int pick = combo ? combo->GetCurSel() : -1;
+    if (pick >= 0 && pick < static_cast<int>(m_scripts.size()))
+        chosen = m_scripts[static_cast<std::size_t>(pick)];
+    else if (m_chooser)
+        chosen = m_chooser();
+    if (chosen.IsEmpty())
+        return;
+    tests.insert(tests.begin() + s, chosen);
+    RefreshList();
+    SelectRow(s + 1);
+}
+
+void CScrSchedDiagDlg::RemoveTest()
+{
+    auto& tests = m_data.Schedule(m_shownFreq).tests;
+    if (tests.empty())
+        return;
+    const int s = SelectedRow();
+    if (s < static_cast<int>(tests.size()))
+        tests.erase(tests.begin() + s);
+    RefreshList();
+    SelectRow(s);
+}
+
+void CScrSchedDiagDlg::ClearTests()
+{
+    auto& tests = m_data.Schedule(m_shownFreq).tests;
+    if (tests.empty())
+        return;
+    CUserMessage question;
+    question.AskYesNoId(kTextClearQuestion);
+    if (question.IsNo())
+        return;
+    tests.clear();
+    RefreshList();
+    SelectRow(0);
+}
+
+void CScrSchedDiagDlg::OnAskFirstChanged()
+{
+    const bool on = Control(kAskFirst) && Control(kAskFirst)->GetCheck() != 0;
+    m_data.Schedule(m_shownFreq).optionFlag = on;
+    if (ui::IControl* c = Control(kMinutes))
+        c->Enable(on);
+}
+
+void CScrSchedDiagDlg::OnPromptMinutesChanged()
+{
+    if (ui::IControl* c = Control(kMinutes); c && c->GetCurSel() >= 0 && c->GetCurSel() < 4)
+        m_data.Schedule(m_shownFreq).optionValue = kMinuteChoices[c->GetCurSel()];
+}
+
+bool CScrSchedDiagDlg::CanAccept()
+{
+    if (!StoreTimes()) {
+        // A window that is not a time of day would silently keep the old
+        // one; the user is told and the dialog stays.
+        ui::IControl* start = Control(kStart);
+        const CStr bad = start && ParseTimeOfDay(start->GetText()) < 0 ? start->GetText()
+                                                                       : (Control(kEnd) ? Control(kEnd)->GetText() : CStr());
+        CUserMessage::ShowError((FormatFromResource(kTextBadTime) % bad).Str());
+        return false;
+    }
+    OnAskFirstChanged();
+    OnPromptMinutesChanged();
+    for (int f = 0; f < 4; ++f)
+        m_data.SetHandled(f, false);
+    return true;
+}
+
+bool EditDiagnosticSchedule(CScrScheduleDiagnosticData& data)
+{
+    CStr folder;
+    if (CFileSubsystem* fs = GetFileSubsystem(); fs && fs->HasDirectoryKind(5))
+        folder = fs->GetSelectorInfo(5).GetFolder();
+    const SScriptFlavour flavour(data.GetConfig() ? data.GetConfig()->GetScriptFlavourIndex() : 0);
+    CScrSchedDiagDlg dialog(nullptr, data, folder, flavour.ServiceScriptPattern());
+    return dialog.RunModal();
+}

@@ -1,0 +1,139 @@
+// The diagnostic schedule's dialog on a real window: switching the shown
+// frequency keeps the previous one's edits, tests go in at the selected row
+// and the list ends with a blank row, the remove and clear buttons follow
+// the list, the minutes follow the ask-first box, a window that is not a
+// time of day keeps the dialog open, and OK clears the handled marks.
+
+#include "support/QtTestApp.h"
+#include "support/ScopedTimeZone.h"
+#include "support/TempDir.h"
+
+#include "diagnostics/CScrScheduleDiagnosticData.h"
+#include "diagnostics_ui/CScrSchedDiagDlg.h"
+#include "platform/os/Files.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
+#include "platform/ui/Windows.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using D = CScrSchedDiagDlg;
+using S = CScrScheduleDiagnosticData;
+
+class ScheduleDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::EnsureQtApp();
+        os::CreateDirectories(Templates());
+        for (const char* name : {"leak.SVT", "valves.SVT", "notes.txt"})
+            os::WriteFileAtomic(Templates() + "/" + name, "not a sample");
+        data = std::make_unique<S>(dir.Path() + "/scheddiagtestsDEM001.dat", nullptr, dir.Path() + "/userdiag");
+        dialog = std::make_unique<D>(nullptr, *data, CStr::FromUtf8(Templates()), CStr(u"*.SVT"));
+        ASSERT_TRUE(dialog->CreateModeless(nullptr));
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        ui::ProcessEvents();
+    }
+    std::string Templates() const { return dir.Path() + "/template"; }
+    ui::IControl* C(unsigned id) const { return dialog->GetWnd()->FindControl(id); }
+    std::vector<std::string> Rows() const
+    {
+        std::vector<std::string> rows;
+        for (int i = 0; i < C(D::kList)->GetItemCount(); ++i)
+            rows.push_back(C(D::kList)->GetItemText(i).ToUtf8());
+        return rows;
+    }
+
+    test::ScopedTimeZone zone{"UTC0"};
+    test::TempDir dir{"porosa-scheddlg"};
+    std::unique_ptr<S> data;
+    std::unique_ptr<D> dialog;
+};
+
+TEST_F(ScheduleDialog, EditsOfEachFrequencyAreKeptAndOkClearsTheHandledMarks)
+{
+    EXPECT_EQ(dialog->GetShownFrequency(), S::Monthly);
+    EXPECT_TRUE(C(D::kDayOfMonth)->IsEnabled());
+    EXPECT_FALSE(C(D::kWeekday)->IsEnabled());
+    EXPECT_EQ(C(D::kScript)->GetItemCount(), 2) << "only the service scripts of the template folder";
+    EXPECT_EQ(Rows(), std::vector<std::string>{""}) << "an entry without tests shows one blank row";
+    EXPECT_FALSE(C(D::kRemove)->IsEnabled());
+    EXPECT_FALSE(C(D::kClear)->IsEnabled());
+
+    C(D::kDaily)->Click();
+    EXPECT_EQ(dialog->GetShownFrequency(), S::Daily);
+    EXPECT_FALSE(C(D::kDayOfMonth)->IsEnabled());
+    C(D::kStart)->ReplaceTextAsUser(CStr(u"22:00:00"));
+    C(D::kEnd)->ReplaceTextAsUser(CStr(u"02:00:00"));
+    // Two tests; the second goes in at the selected row (after the first).
+    C(D::kAdd)->Click();
+    C(D::kScript)->ChooseItem(1);
+    C(D::kAdd)->Click();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"leak.SVT", "valves.SVT", ""}));
+    EXPECT_EQ(C(D::kList)->GetCurSel(), 2) << "the row after the added test";
+    EXPECT_FALSE(C(D::kRemove)->IsEnabled()) << "the blank row removes nothing";
+    EXPECT_TRUE(C(D::kClear)->IsEnabled());
+    C(D::kList)->SetCurSel(1);
+    dialog->UpdateButtons();
+    EXPECT_TRUE(C(D::kRemove)->IsEnabled());
+    C(D::kAskFirst)->Click();
+    EXPECT_TRUE(C(D::kMinutes)->IsEnabled());
+    C(D::kMinutes)->ChooseItem(2);
+    ui::ProcessEvents();
+    EXPECT_TRUE(dialog->GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/schedule_dialog.png"));
+
+    // The weekly entry shows its own (empty) controls; the daily edits stay.
+    C(D::kWeekly)->Click();
+    EXPECT_TRUE(C(D::kWeekday)->IsEnabled());
+    EXPECT_EQ(C(D::kStart)->GetText().ToUtf8(), "00:00:00");
+    EXPECT_FALSE(C(D::kMinutes)->IsEnabled());
+    C(D::kWeekday)->ChooseItem(3);
+    const auto& daily = data->GetEntry(S::Daily);
+    EXPECT_EQ(daily.tests.size(), 2u);
+    EXPECT_EQ(CScrSchedDiagDlg::FormatTimeOfDay(daily.windowStart).ToUtf8(), "22:00:00");
+    EXPECT_EQ(CScrSchedDiagDlg::FormatTimeOfDay(daily.windowEnd).ToUtf8(), "02:00:00");
+    EXPECT_TRUE(daily.optionFlag);
+    EXPECT_EQ(daily.optionValue, 45);
+
+    // Back on the daily entry: with no row chosen, Remove takes the first.
+    C(D::kDaily)->Click();
+    C(D::kList)->SetCurSel(-1);
+    C(D::kRemove)->Click();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"valves.SVT", ""}));
+
+    data->SetHandled(S::Daily, true);
+    data->SetHandled(S::Once, true);
+    EXPECT_TRUE(dialog->CanAccept());
+    for (int f = 0; f < 4; ++f)
+        EXPECT_FALSE(data->IsHandled(f)) << f;
+    EXPECT_EQ(data->GetWeekday(), 3);
+    EXPECT_EQ(data->GetFrequency(), S::Daily);
+
+    // Clearing asks first; without a Yes (no one answers here) the tests stay.
+    C(D::kClear)->Click();
+    EXPECT_EQ(data->GetTestCount(S::Daily), 1);
+}
+
+TEST_F(ScheduleDialog, AWindowThatIsNotATimeOfDayKeepsTheDialogOpen)
+{
+    const struct {
+        const char* text;
+        int seconds;
+    } cases[] = {{"08:00:00", 8 * 3600}, {"8:05", 8 * 3600 + 300}, {"23:59:59", 86399},
+                 {"24:00:00", -1},       {"12:60:00", -1},         {"noon", -1}, {"", -1}, {"10:00:00x", -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CScrSchedDiagDlg::ParseTimeOfDay(CStr::FromUtf8(c.text)), c.seconds) << c.text;
+    const std::int64_t before = data->GetEntry(S::Monthly).windowEnd;
+    C(D::kStart)->ReplaceTextAsUser(CStr(u"09:00:00"));
+    C(D::kEnd)->ReplaceTextAsUser(CStr(u"25:00"));
+    EXPECT_FALSE(dialog->CanAccept());
+    EXPECT_EQ(data->GetEntry(S::Monthly).windowEnd, before) << "the earlier end is kept";
+    EXPECT_EQ(CScrSchedDiagDlg::FormatTimeOfDay(data->GetEntry(S::Monthly).windowStart).ToUtf8(), "09:00:00");
+}
+
+} // namespace

@@ -78,6 +78,7 @@ CServiceTestResultView::CServiceTestResultView(CKVViewFrame* frame, CServiceTest
         list->SetListener(this);
         // The displays go before the sample does.
         run->SetSampleClosing([this]() { CloseDisplays(); });
+        m_closingSet = true;
     }
     Layout();
     if (!m_entries.empty()) {
@@ -89,7 +90,7 @@ CServiceTestResultView::CServiceTestResultView(CKVViewFrame* frame, CServiceTest
 
 CServiceTestResultView::~CServiceTestResultView()
 {
-    if (CServiceTestAnalysisState* run = m_controller.GetWizard().GetRunState())
+    if (CServiceTestAnalysisState* run = m_controller.GetWizard().GetRunState(); run && m_closingSet)
         run->SetSampleClosing(nullptr);
     if (ui::IWindow* w = GetWnd())
         if (ui::IControl* list = w->FindControl(kItemList); list && list->GetListener() == this)
@@ -99,6 +100,7 @@ CServiceTestResultView::~CServiceTestResultView()
 
 void CServiceTestResultView::CloseDisplays()
 {
+    m_closingSet = false; // the state calls it once, then forgets it
     m_view.reset();
     m_live.reset();
     m_entries.clear();

@@ -59,4 +59,5 @@ private:
     std::unique_ptr<CScrRptView> m_view;
     QWidget* m_display = nullptr;
     double m_bodyPos = 0.5;
+    bool m_closingSet = false;
 };

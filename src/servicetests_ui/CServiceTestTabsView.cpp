@@ -80,7 +80,13 @@ void CServiceTestTabsView::MakePage()
     const int current = m_tabs->currentIndex();
     QWidget* old = m_tabs->widget(kTabWizard);
     m_tabs->removeTab(kTabWizard);
-    std::unique_ptr<CKVFrameInterface> previous = std::move(m_page);
+    // The previous page goes first: it lets go of the state it showed
+    // before the next page takes the new one.
+    const bool placeholder = !m_page;
+    m_tabViews[kTabWizard] = nullptr;
+    m_page.reset();
+    if (placeholder && old)
+        old->deleteLater();
     const int state = m_controller.GetWizard().GetStateId();
     if (state == CServiceTestWizard::kStateSelect)
         m_page.reset(new CServiceTestSelectView(m_frame, m_controller));
@@ -92,10 +98,6 @@ void CServiceTestTabsView::MakePage()
     m_tabs->insertTab(kTabWizard, page ? page : new QWidget(), ServiceTabText(CStr(servicetest::kTextWizardPage)));
     m_tabViews[kTabWizard] = m_page.get();
     m_tabs->setCurrentIndex(current < 0 ? kTabWizard : current);
-    // The previous page and its window go last (a placeholder is a plain widget).
-    if (!previous && old)
-        old->deleteLater();
-    previous.reset();
 }
 
 void CServiceTestTabsView::OnWizardStateChanged(int)

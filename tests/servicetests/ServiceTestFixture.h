@@ -51,9 +51,11 @@ inline void MakeRecordingTest(CScrSample& sample, int seconds, bool needsConfirm
     auto store = std::make_unique<CScrAnlStoreRecording>();
     store->Data.Record[0] = 1;
     store->Data.Record[3] = 1;
+    const CStr table = store->Data.RecordName;
     script.InsertNewStep(std::move(store), 2);
     CScrRptData report(0);
     report.SetTitle(u"Leak rate"_s);
+    report.SetTableName(table);
     report.InsertItem(std::make_unique<CScrRptGraph>(0), 0);
     sample.GetReportOptions()->GetReportList().SetBody(2, WriteScrReportList({&report}));
     sample.GetInfo()->SetDescription(u"Manifold leak"_s);

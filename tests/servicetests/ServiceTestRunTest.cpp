@@ -162,8 +162,10 @@ TEST_F(ServiceTestFixture, AServiceTestRunsOnTheSimulatedAnalyzerAndRunsAgain)
         EXPECT_NE(std::find(texts.begin(), texts.end(), ended), texts.end());
     }
 
-    // Run again: the same file, ready again, runs a second time.
+    // Run again: the same file, ready again with its data cleared, runs a
+    // second time.
     wizard.OnButton(0);
+    EXPECT_EQ(StatusOnDisk(path), servicetest::kStatusReady);
     loop.RunPending();
     ASSERT_EQ(wizard.GetStateId(), CServiceTestWizard::kStateRun);
     run = wizard.GetRunState();
@@ -171,6 +173,8 @@ TEST_F(ServiceTestFixture, AServiceTestRunsOnTheSimulatedAnalyzerAndRunsAgain)
     EXPECT_EQ(StatusOnDisk(path), servicetest::kStatusRunning);
     ASSERT_TRUE(StepUntil([&] { return run->IsFinished(); }));
     EXPECT_EQ(StatusOnDisk(path), servicetest::kStatusComplete);
+    EXPECT_EQ(run->GetSample()->GetScrCollectedData()->GetTable(0).GetRecordCount(), 12u)
+        << "the second run's records only";
 
     // Close: the reservation goes with the wizard.
     wizard.OnButton(3);

@@ -42,6 +42,7 @@ enum : int {
 };
 
 AnalysisControllerFactory g_analysisControllers;
+AnalysisControllerFactory g_serviceTestControllers;
 CInstrumentSimpleController::ViewFactory g_portStatusView;
 
 } // namespace
@@ -49,6 +50,11 @@ CInstrumentSimpleController::ViewFactory g_portStatusView;
 void SetAnalysisControllerFactory(AnalysisControllerFactory factory)
 {
     g_analysisControllers = std::move(factory);
+}
+
+void SetServiceTestControllerFactory(AnalysisControllerFactory factory)
+{
+    g_serviceTestControllers = std::move(factory);
 }
 
 void SetPortStatusViewFactory(CInstrumentSimpleController::ViewFactory factory)
@@ -174,7 +180,8 @@ void CInstrumentSystem5130::BuildComponents(std::unique_ptr<CInstrument> instrum
     // subsystems; their stand-ins take the commands and say so.
     const bool analysesBuilt = static_cast<bool>(g_analysisControllers);
     std::vector<std::shared_ptr<CStandInController>> standIns =
-        MakeStandInControllers(m_modelConfig, m_instrument && m_instrument->GetDegasScript(), analysesBuilt);
+        MakeStandInControllers(m_modelConfig, m_instrument && m_instrument->GetDegasScript(), analysesBuilt,
+                               static_cast<bool>(g_serviceTestControllers));
     // The evacuation's stand-in comes last (none when the analyses are built).
     if (!standIns.empty() && !analysesBuilt) {
         m_evacuation = standIns.back();
@@ -184,6 +191,9 @@ void CInstrumentSystem5130::BuildComponents(std::unique_ptr<CInstrument> instrum
         AddController(controller);
     if (analysesBuilt)
         for (auto& controller : g_analysisControllers(*this))
+            AddController(controller);
+    if (g_serviceTestControllers)
+        for (auto& controller : g_serviceTestControllers(*this))
             AddController(controller);
     // The script log monitors: their counters are sections 1056 and 1057 of
     // the unit's configuration data file (in memory without one); each

@@ -53,6 +53,10 @@ class CInstrumentSystem5130;
 using AnalysisControllerFactory =
     std::function<std::vector<std::shared_ptr<CInstrumentControllerBase>>(CInstrumentSystem5130& system)>;
 void SetAnalysisControllerFactory(AnalysisControllerFactory factory);
+// The unit's service-test controllers (user diagnostics, service test,
+// degas service test, scheduled diagnostics), from the service-test
+// library; while none is installed the service commands have stand-ins.
+void SetServiceTestControllerFactory(AnalysisControllerFactory factory);
 // The analysis library's view of the status window (every port's state and
 // last point); without it the window says its display is not there yet.
 void SetPortStatusViewFactory(CInstrumentSimpleController::ViewFactory factory);

@@ -242,6 +242,7 @@ public:
     CScheduleDiagnosticData* GetScheduleData() const { return m_scheduleData.get(); }
     void DeleteDiagnosticData();
     void SetScheduledTestRunner(CScheduledTestRunner* runner) { m_testRunner = runner; }
+    CScheduledTestRunner* GetScheduledTestRunner() const { return m_testRunner; }
     // The offer of the schedule that fell due last (none before).
     CScheduledStart* GetScheduledStart() const { return m_scheduledStart.get(); }
     bool IsDue(int schedule, std::int64_t now) const;

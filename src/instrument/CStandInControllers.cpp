@@ -37,16 +37,18 @@ int CStandInController::OnCommand(zEvent*)
 }
 
 std::vector<std::shared_ptr<CStandInController>> MakeStandInControllers(
-    const std::shared_ptr<CInstConfig5130>& config, bool hasDegasScript, bool analysesBuilt)
+    const std::shared_ptr<CInstConfig5130>& config, bool hasDegasScript, bool analysesBuilt, bool serviceTestsBuilt)
 {
     std::vector<std::shared_ptr<CStandInController>> made;
     auto add = [&made, &config](const SInstrumentWindowDesc& kind, int text) {
         made.push_back(std::make_shared<CStandInController>(config, kind, text));
     };
-    add(kStandInUserDiag, kTextNoServiceTests);
-    add(kStandInServiceAnalysis, kTextNoServiceTests);
-    if (hasDegasScript)
-        add(kStandInServiceDegas, kTextNoServiceTests);
+    if (!serviceTestsBuilt) {
+        add(kStandInUserDiag, kTextNoServiceTests);
+        add(kStandInServiceAnalysis, kTextNoServiceTests);
+        if (hasDegasScript)
+            add(kStandInServiceDegas, kTextNoServiceTests);
+    }
     const bool optionA = config && config->HasOptionA();
     const bool optionBOrC = config && config->HasOptionBOrC();
     if (!analysesBuilt) {

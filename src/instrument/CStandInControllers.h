@@ -32,6 +32,8 @@ private:
 // has a degas script channel), the analysis kinds 0 to 3 (kind 2 without
 // option A and kind 3 without option B or C say they need it), and last the
 // evacuation. With analysesBuilt the analysis kinds the unit has come from
-// the analysis library and get no stand-in.
+// the analysis library and get no stand-in; with serviceTestsBuilt the
+// service tests come from the service-test library.
 std::vector<std::shared_ptr<CStandInController>> MakeStandInControllers(
-    const std::shared_ptr<CInstConfig5130>& config, bool hasDegasScript, bool analysesBuilt = false);
+    const std::shared_ptr<CInstConfig5130>& config, bool hasDegasScript, bool analysesBuilt = false,
+    bool serviceTestsBuilt = false);

@@ -7,6 +7,8 @@
 #include "app/model/CAnalysisAccountHooks.h"
 #include "analysis/CAnalysisController.h"
 #include "analysis_ui/AnalysisWindowsInstall.h"
+#include "servicetests/CServiceTestController.h"
+#include "servicetests_ui/ServiceTestWindows.h"
 #include "spc/CGasLibSPCOpt.h"
 #include "spc_ui/SPCDialogs.h"
 
@@ -184,6 +186,13 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
         SetAnalysisControllerFactory(&MakeAnalysisControllers);
         if (ui::HasApplication())
             InstallAnalysisWindows();
+        // The service tests: each unit's service test, degas service test,
+        // user and scheduled diagnostics in place of their stand-ins (the
+        // scheduled ones run the unit's due diagnostic schedules), and
+        // their windows.
+        SetServiceTestControllerFactory(&MakeServiceTestControllers);
+        if (ui::HasApplication())
+            InstallServiceTestWindows();
         InstallInstrumentFrames();             // the units' windows: MDI children of the main window
         InstallInstrumentStatusViews();        // their instrument and status views (status lines, stand-in)
         InstallManualControlWindows();         // the instrument window's schematic, the degas ports and all-readings windows

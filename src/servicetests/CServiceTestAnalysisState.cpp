@@ -1,0 +1,271 @@
+#include "servicetests/CServiceTestAnalysisState.h"
+
+#include "analysisscripts/CScrAnlStep.h"
+#include "analysisscripts/CScrScript5130.h"
+#include "foundation/CFormat.h"
+#include "foundation/CTimeStamp.h"
+#include "foundation/CUserMessage.h"
+#include "instrument/CInstConfig5130.h"
+#include "instrument/InstLog.h"
+#include "link/CScrCommTransport.h"
+#include "platform/os/Clock.h"
+#include "sample/CScrSample.h"
+#include "scripttest/CScrWndStatus.h"
+#include "servicetests/CServiceTestSamplesData.h"
+
+namespace {
+
+constexpr int kRunNameLength = 35;
+constexpr std::uint16_t kPortRunning = 1;
+constexpr std::uint16_t kPortEnded = 5;
+
+// A unit without a script channel: nothing is sent and no script runs.
+class CNoScriptChannel : public IScrMonTransport {
+public:
+    void SendScript(std::vector<std::uint8_t>, std::int32_t) override {}
+    void SendRequest(std::uint16_t, std::uint16_t) override {}
+    void SendAcknowledge() override {}
+    void SendPromptValue(float) override {}
+    void SendAbort() override {}
+    void SendStopAndSaveLog() override {}
+    std::int32_t GetScriptState() const override { return 0; }
+    std::uint16_t GetStepIndex() const override { return 0; }
+    void Attach(CScrAnlMon&, EScrMonPart) override {}
+    void Detach(CScrAnlMon&, EScrMonPart) override {}
+};
+
+std::int64_t NowSeconds()
+{
+    return os::GetClock().NowMs() / 1000;
+}
+
+} // namespace
+
+SServiceTestChannelHolder::SServiceTestChannelHolder(CScrCommTransport* channel, IScrMonTransport* given)
+{
+    if (given) {
+        used = given;
+        return;
+    }
+    if (channel)
+        own = std::make_unique<CScrMonChannel>(*channel);
+    else
+        own = std::make_unique<CNoScriptChannel>();
+    used = own.get();
+}
+
+SServiceTestChannelHolder::~SServiceTestChannelHolder() = default;
+
+CServiceTestAnalysisState::CServiceTestAnalysisState(CServiceTestWizard& wizard, IScrMonTransport* transport)
+    : SServiceTestChannelHolder(wizard.GetUnit().transport, transport),
+      CServiceTestStateBase(wizard),
+      CScrAnlMon(SServiceTestChannelHolder::Get(), this, wizard.GetSamples()->GetFlavour())
+{
+}
+
+CServiceTestAnalysisState::~CServiceTestAnalysisState()
+{
+    CloseDisplays();
+}
+
+std::shared_ptr<CScrSample> CServiceTestAnalysisState::GetSample() const
+{
+    return m_wizard.GetSamples()->GetScrSample();
+}
+
+void CServiceTestAnalysisState::LogEvent(int textNumber, CScrSample& sample)
+{
+    const CStr text = (FormatFromResource(textNumber) % sample.GetFileSpec().GetFullPath()).Str();
+    const CTimeStamp now;
+    sample.AddLogEntry(now, text);
+    if (m_wizard.GetUnit().log)
+        m_wizard.GetUnit().log->LogText(NInstLog::kCategoryService, now, text, 0);
+}
+
+void CServiceTestAnalysisState::Start()
+{
+    m_finished = false;
+    const auto& samples = m_wizard.GetSamples();
+    samples->ReleaseAllSamples();
+    samples->ReloadAllSamples(accessvalue::kAnalysis);
+    std::shared_ptr<CScrSample> sample = GetSample();
+    if (!sample)
+        return;
+    LogEvent(servicetest::kTextRunStarted, *sample);
+    m_started = true;
+    const CStr name = sample->GetFileSpec().GetCompactPath(kRunNameLength);
+    if (CScrCommTransport* channel = m_wizard.GetUnit().transport)
+        channel->SetScriptName(name, 0);
+    if (CScrWndStatus* status = m_wizard.GetUnit().status)
+        status->OnScript(name, &sample->GetConditions()->GetScript());
+    CScrAnlMon::Start();
+    sample->SetStatus(servicetest::kStatusRunning);
+    sample->SaveAs(CFileSpec());
+    m_wizard.SetButtonsForState(CServiceTestWizard::kStateRun);
+}
+
+void CServiceTestAnalysisState::Stop()
+{
+    CloseDisplays();
+}
+
+void CServiceTestAnalysisState::CloseDisplays()
+{
+    if (m_closing) {
+        auto closing = std::move(m_closing);
+        m_closing = nullptr;
+        closing();
+    }
+}
+
+CStr CServiceTestAnalysisState::GetTitle() const
+{
+    const auto& config = m_wizard.GetUnit().config;
+    return config ? config->GetTitle() : CStr();
+}
+
+CStr CServiceTestAnalysisState::GetPromptText(std::uint16_t, std::uint16_t b) const
+{
+    std::shared_ptr<CScrSample> sample = GetSample();
+    return sample ? sample->GetConditions()->GetScript().GetPromptText(b) : CStr();
+}
+
+CStr CServiceTestAnalysisState::GetDataPromptText(std::uint16_t step, std::uint16_t) const
+{
+    std::shared_ptr<CScrSample> sample = GetSample();
+    return sample ? sample->GetConditions()->GetScript().GetPromptText(step) : CStr();
+}
+
+bool CServiceTestAnalysisState::CompileScript(std::vector<std::uint8_t>& buffer, std::int32_t& steps)
+{
+    std::shared_ptr<CScrSample> sample = GetSample();
+    if (!sample)
+        return false;
+    CScrConditionsScript& script = sample->GetConditions()->GetScript();
+    SScrCompileContext context;
+    if (const auto& config = m_wizard.GetUnit().config) {
+        context.unitNumber = config->GetUnitNumber();
+        context.portCount = config->GetNumPorts();
+    }
+    CScrScript5130 compiled(CScrScript5130::kScriptCapacity);
+    script.PrepareCompile(&context);
+    script.Compile(compiled, &context);
+    buffer = compiled.DetachBuffer();
+    steps = script.GetStepCount();
+    if (CScrCommTransport* channel = m_wizard.GetUnit().transport)
+        channel->SetStepCount(steps);
+    return !compiled.IsOverflow();
+}
+
+void CServiceTestAnalysisState::OnFirstStart()
+{
+    std::shared_ptr<CScrSample> sample = GetSample();
+    if (!sample)
+        return;
+    CScrCollectedData* data = sample->GetScrCollectedData();
+    data->SetStartTime(NowSeconds());
+    SetPortValue(0, kPortRunning);
+    // Where the data came from: the unit's number and serial.
+    const auto& config = m_wizard.GetUnit().config;
+    if (config)
+        data->SetDescription(
+            (FormatFromResource(servicetest::kTextDataSource) % config->GetUnitNumber() % config->GetSerial()).Str());
+}
+
+void CServiceTestAnalysisState::TakeDataBlock(const std::uint8_t* block, std::size_t size, std::uint16_t)
+{
+    if (std::shared_ptr<CScrSample> sample = GetSample())
+        sample->GetScrCollectedData()->AddDataBlock(block, size);
+}
+
+void CServiceTestAnalysisState::OnFinished()
+{
+    m_finished = true;
+    std::shared_ptr<CScrSample> sample = GetSample();
+    if (sample) {
+        sample->GetScrCollectedData()->SetEndTime(NowSeconds());
+        LogEvent(servicetest::kTextRunEnded, *sample);
+        sample->SetStatus(servicetest::kStatusComplete);
+        sample->SaveAs(CFileSpec());
+        SetPortValue(0, kPortEnded);
+    }
+    if (CScrCommTransport* channel = m_wizard.GetUnit().transport)
+        channel->ClearNameValue();
+    if (m_wizard.GetKind() == EServiceTestKind::ScheduledDiagnostics) {
+        // The next scheduled test (or the end of the sequence).
+        m_wizard.PostStart();
+        return;
+    }
+    m_wizard.SetButtonsForState(CServiceTestWizard::kStateRun);
+}
+
+void CServiceTestAnalysisState::RunAgain()
+{
+    if (std::shared_ptr<CScrSample> sample = GetSample()) {
+        CloseDisplays();
+        sample->GetScrCollectedData()->SetDefaults();
+        sample->SetStatus(servicetest::kStatusReady);
+        sample->SaveAs(CFileSpec());
+    }
+    m_wizard.RaiseKey(0);
+}
+
+void CServiceTestAnalysisState::ChooseAnother()
+{
+    CloseDisplays();
+    m_wizard.GetSamples()->ReleaseAllSamples();
+    m_wizard.RaiseKey(1);
+}
+
+void CServiceTestAnalysisState::RequestAbort()
+{
+    if (m_finished)
+        return;
+    IServiceTestView* view = m_wizard.GetView();
+    if (view && !view->ConfirmAbort(CStr(servicetest::kTextConfirmAbort)))
+        return;
+    if (std::shared_ptr<CScrSample> sample = GetSample())
+        sample->AddLogEntry(CTimeStamp(),
+                            (FormatFromResource(servicetest::kTextAbortLogged) % sample->GetFileSpec().GetFullPath()).Str());
+    GetTransport().SendAbort();
+    m_wizard.GetSamples()->SetAborted(true);
+}
+
+void CServiceTestAnalysisState::Finish()
+{
+    CloseDisplays();
+    m_wizard.GetSamples()->ReleaseAllSamples();
+    m_wizard.RaiseKey(3);
+}
+
+void CServiceTestAnalysisState::OnButton(int n)
+{
+    switch (n) {
+    case 0: RunAgain(); break;
+    case 1: ChooseAnother(); break;
+    case 2: RequestAbort(); break;
+    case 3: Finish(); break;
+    default: break;
+    }
+}
+
+bool CServiceTestAnalysisState::HasSample(std::uint32_t port) const
+{
+    return port == 0 && GetSample() != nullptr;
+}
+
+std::uint16_t CServiceTestAnalysisState::GetPortValue(std::uint32_t port) const
+{
+    return m_wizard.GetSamples()->GetPortValue(port);
+}
+
+void CServiceTestAnalysisState::SetPortValue(std::uint32_t port, std::uint16_t value)
+{
+    m_wizard.GetSamples()->SetPortValue(port, value);
+}
+
+bool CServiceTestAnalysisState::SaveSample(std::uint32_t port)
+{
+    std::shared_ptr<CScrSample> sample = port == 0 ? GetSample() : nullptr;
+    return sample && sample->SaveAs(CFileSpec());
+}

@@ -1,0 +1,158 @@
+#pragma once
+// CServiceTestWizard: the two-step procedure behind a service command,
+// headless. Step 1 (state 1, CServiceTestSelectSamplesState) chooses or
+// prepares one script-test sample; step 2 (state 2,
+// CServiceTestAnalysisState) runs its instrument script on the analyzer
+// and keeps what the script records in the sample. State 0 is idle, -1
+// closed; while state 1 or 2 exists the wizard holds its reservation of
+// the instrument, so analyses and calibrations keep off.
+//
+// Four wizard buttons (0 back / run again, 1 start / next, 2 abort, 3
+// close) have captions, visible and enabled flags that the window shows;
+// a button goes to the current state, which raises a key. Keys move the
+// wizard through its transition table (from, key, to; to 0 closes):
+//   0-0-1, 1-3-0, 1-1-2, 2-1-1, 2-2-1, 2-0-2, 2-3-0.
+// A key raised from inside a button, a channel notice or a timer is posted
+// to the event loop, so the state (and its page) that raised it is not
+// deleted under its own call.
+//
+// Reservation: the service test takes the analysis side, the degas
+// service test the degas side, user and scheduled diagnostics both.
+
+#include "datafiles/CReportDest.h"
+#include "foundation/CStr.h"
+#include "servicetests/ServiceTestKinds.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CInstConfig5130;
+class CScrCommTransport;
+class CScrWndStatus;
+class CServiceTestSamplesData;
+class CServiceTestSelectSamplesState;
+class CServiceTestAnalysisState;
+class CServiceTestWizard;
+namespace NInstLog {
+class CInstLog;
+}
+
+// What a service test runs on: the unit's configuration, its script
+// channel, its instrument event log (may be null) and the status the
+// window shows (may be null).
+struct SServiceTestUnit {
+    std::shared_ptr<CInstConfig5130> config;
+    CScrCommTransport* transport = nullptr;
+    std::shared_ptr<NInstLog::CInstLog> log;
+    CScrWndStatus* status = nullptr;
+};
+
+// One step of the wizard.
+class CServiceTestStateBase {
+public:
+    explicit CServiceTestStateBase(CServiceTestWizard& wizard) : m_wizard(wizard) {}
+    virtual ~CServiceTestStateBase() = default;
+    CServiceTestStateBase(const CServiceTestStateBase&) = delete;
+    CServiceTestStateBase& operator=(const CServiceTestStateBase&) = delete;
+    virtual void Start() {}
+    virtual void Stop() {}
+    virtual void OnButton(int n) {}
+    CServiceTestWizard& GetWizard() const { return m_wizard; }
+
+protected:
+    CServiceTestWizard& m_wizard;
+};
+
+// What the wizard's window shows; every call has a headless default.
+class IServiceTestView {
+public:
+    virtual ~IServiceTestView() = default;
+    virtual void OnWizardStateChanged(int stateId) {}
+    virtual void OnButtonsChanged() {}
+    virtual void OnWizardClosed() {}
+    // The question before an abort; headless the abort goes ahead.
+    virtual bool ConfirmAbort(const CStr& text) { return true; }
+};
+
+class CServiceTestWizard {
+public:
+    static constexpr int kStateClosed = -1;
+    static constexpr int kStateNone = 0;
+    static constexpr int kStateSelect = 1;
+    static constexpr int kStateRun = 2;
+    static constexpr int kButtons = 4;
+
+    CServiceTestWizard(EServiceTestKind kind, SServiceTestUnit unit);
+    virtual ~CServiceTestWizard();
+    CServiceTestWizard(const CServiceTestWizard&) = delete;
+    CServiceTestWizard& operator=(const CServiceTestWizard&) = delete;
+
+    EServiceTestKind GetKind() const { return m_kind; }
+    int GetStateId() const { return m_stateId; }
+    bool IsActive() const { return m_stateId != kStateNone && m_stateId != kStateClosed; }
+    bool IsRunning() const { return m_stateId == kStateRun; }
+    const SServiceTestUnit& GetUnit() const { return m_unit; }
+    const std::shared_ptr<CServiceTestSamplesData>& GetSamples() const { return m_samples; }
+    CReportDest& GetDest() { return m_dest; }
+    std::uint16_t GetFileCounter() const { return m_fileCounter; }
+    void SetFileCounter(std::uint16_t counter) { m_fileCounter = counter; }
+    void SetView(IServiceTestView* view) { m_view = view; }
+    IServiceTestView* GetView() const { return m_view; }
+    CServiceTestSelectSamplesState* GetSelectState() const;
+    CServiceTestAnalysisState* GetRunState() const;
+
+    // The window opens on an inactive wizard: state 1, instrument reserved.
+    virtual void Start();
+    // Closes: state -1, the window goes, the sample is dropped, the
+    // reservation released.
+    virtual void Close();
+    // A wizard button as the user presses it (nothing when hidden or greyed).
+    void OnButton(int n);
+    // Moves along the transition table now / after the current call.
+    void OnButtonKey(int key);
+    void RaiseKey(int key);
+    // Start after the current call (a scheduled sequence's next test).
+    void PostStart();
+
+    virtual void Reserve();
+    virtual void Release();
+    virtual bool IsReserved() const;
+
+    bool IsButtonVisible(int n) const { return n >= 0 && n < kButtons && m_visible[static_cast<std::size_t>(n)]; }
+    bool IsButtonEnabled(int n) const { return n >= 0 && n < kButtons && m_enabled[static_cast<std::size_t>(n)]; }
+    CStr GetButtonText(int n) const;
+    void ShowButton(int n, bool show);
+    void EnableButton(int n, bool enable);
+    void SetButtonText(int n, int textNumber);
+    // The buttons of state 1 and 2 (2: running or finished).
+    virtual void SetButtonsForState(int id);
+
+    struct STransition {
+        int from, key, to;
+    };
+    const std::vector<STransition>& GetTransitions() const { return m_transitions; }
+
+protected:
+    virtual std::unique_ptr<CServiceTestStateBase> CreateState(int id);
+    void AddTransition(int from, int key, int to) { m_transitions.push_back({from, key, to}); }
+    void SetState(int id, bool start);
+    void ButtonsChanged();
+
+    EServiceTestKind m_kind;
+    SServiceTestUnit m_unit;
+    std::shared_ptr<CServiceTestSamplesData> m_samples;
+    CReportDest m_dest;
+    std::uint16_t m_fileCounter = 0;
+    int m_stateId = kStateNone;
+    std::unique_ptr<CServiceTestStateBase> m_state;
+    std::vector<STransition> m_transitions;
+    std::array<bool, kButtons> m_visible{true, true, true, true};
+    std::array<bool, kButtons> m_enabled{true, true, true, true};
+    std::array<int, kButtons> m_captions{servicetest::kTextBack, servicetest::kTextStart, servicetest::kTextCancel,
+                                         servicetest::kTextClose};
+    IServiceTestView* m_view = nullptr;
+    bool m_reserved = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};

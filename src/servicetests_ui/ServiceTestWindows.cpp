@@ -1,0 +1,27 @@
+#include "servicetests_ui/ServiceTestWindows.h"
+
+#include "scripttest_ui/CScrStatusView.h"
+#include "servicetests/CSchedDiagState.h"
+#include "servicetests/CServiceTestController.h"
+#include "servicetests_ui/CSchedSkipOrRunDlg.h"
+#include "servicetests_ui/CServiceTestResultView.h"
+#include "servicetests_ui/CServiceTestSelectView.h"
+#include "servicetests_ui/CServiceTestTabsView.h"
+
+void InstallServiceTestWindows()
+{
+    CServiceTestSelectView::RegisterTemplates();
+    CServiceTestResultView::RegisterTemplate();
+    CSchedSkipOrRunDlg::RegisterTemplate();
+    SServiceTestViewFactories views;
+    views.pages = [](CServiceTestController& c, void* frame) -> void* {
+        CKVFrameInterface* view = new CServiceTestTabsView(static_cast<CKVViewFrame*>(frame), c);
+        return view;
+    };
+    views.status = [](CServiceTestController& c, void* frame) -> void* {
+        CKVFrameInterface* view = new CScrStatusView(static_cast<CKVViewFrame*>(frame), c.GetScriptStatus());
+        return view;
+    };
+    SetServiceTestViewFactories(std::move(views));
+    SetSchedSkipOrRunPrompt(&CSchedSkipOrRunDlg::Ask);
+}

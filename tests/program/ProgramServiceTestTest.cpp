@@ -1,0 +1,209 @@
+// A user diagnostic in the running program, tried as a service engineer
+// would: the program started the way main starts it on a fresh data root,
+// a script template in "service/template", service mode on; Unit 1's menu
+// offers User Diagnostics, its window shows the template, Start makes a new
+// sample and runs its script on the demonstration unit's simulated
+// analyzer with the script status under the page, and the result page
+// shows the sample's graph growing until the run ends; Close ends it.
+
+#include "support/QtTestApp.h"
+
+#include "instrument_ui/FreshProgramRoot.h"
+#include "app/CMainFrameBase.h"
+#include "app/model/C5130App.h"
+#include "datafiles/CFileSubsystem.h"
+#include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
+#include "instrument/CInitStartupType.h"
+#include "instrument/CInstrumentSystem5130.h"
+#include "instrument_ui/CInstrumentSimpleFrame.h"
+#include "platform/os/Clock.h"
+#include "platform/os/EventLoop.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/MainWindow.h"
+#include "platform/ui/Windows.h"
+#include "scripttest/CScrWndStatus.h"
+#include "scriptreports/CScrRpt.h"
+#include "servicetests/CServiceTestAnalysisState.h"
+#include "servicetests/CServiceTestController.h"
+#include "servicetests/ServiceTestFixture.h"
+#include "servicetests_ui/CServiceTestResultView.h"
+#include "servicetests_ui/CServiceTestSelectView.h"
+#include "servicetests_ui/CServiceTestTabsView.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QAction* UnitMenuItem(int unit, int text)
+{
+    ui::IMainWindow* main = ui::GetMainWindow();
+    auto* widget = main ? static_cast<QMainWindow*>(main->GetNativeHandle()) : nullptr;
+    const std::string title = (FormatFromResource(2016) % unit).StrUtf8();
+    if (!widget)
+        return nullptr;
+    for (QAction* top : widget->menuBar()->actions())
+        if (top->menu() && top->text().toStdString() == title) {
+            top->menu()->popup(QPoint(40, 30)); // the items' states come as the user opens it
+            ui::ProcessEvents();
+            top->menu()->hide();
+            for (QAction* a : top->menu()->actions())
+                if (a->text().toStdString() == CStr(text).ToUtf8())
+                    return a;
+        }
+    return nullptr;
+}
+
+CServiceTestController* ControllerOf(CInstrumentSystem5130& system, EServiceTestKind kind)
+{
+    for (const auto& c : system.GetControllers())
+        if (auto* s = dynamic_cast<CServiceTestController*>(c.get()); s && s->GetKind() == kind)
+            return s;
+    return nullptr;
+}
+
+CServiceTestTabsView* TabsOf(CServiceTestController& controller)
+{
+    auto* frame = dynamic_cast<CInstrumentSimpleFrame*>(controller.GetFrame());
+    return frame ? dynamic_cast<CServiceTestTabsView*>(frame->GetMainView()) : nullptr;
+}
+
+void Press(CKVFrameInterface* page, unsigned id)
+{
+    ui::IWindow* w = page ? page->GetWnd() : nullptr;
+    ui::IControl* button = w ? w->FindControl(id) : nullptr;
+    ASSERT_NE(button, nullptr) << id;
+    EXPECT_TRUE(button->IsEnabled()) << id;
+    button->Click();
+}
+
+TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
+{
+    test::EnsureQtApp();
+    {
+        insttest::CFreshProgramRoot fresh("porosa-service-tests");
+        ASSERT_TRUE(fresh.Ready());
+        os::CSteppedClock clock{1700000000000};
+        os::CTestEventLoop loop{clock};
+        auto step = [&](int times) {
+            for (int i = 0; i < times; ++i) {
+                loop.Advance(100);
+                ui::ProcessEvents();
+            }
+        };
+        bool finished = false, pictured = false;
+        SPorosaRunOptions options;
+        options.windowedJob = [&](os::IEventLoop&) -> int {
+            CInstrumentSystem5130* system = nullptr;
+            for (int i = 0; i < 1200 && !system; ++i) {
+                step(1);
+                system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+            }
+            EXPECT_NE(system, nullptr) << "the demonstration unit does not run";
+            if (!system)
+                return 1;
+            step(10);
+            if (ui::IMainWindow* main = ui::GetMainWindow())
+                main->SetGeometry(ui::SRect{0, 0, 1300, 950});
+
+            // Outside service mode the service test is greyed; user
+            // diagnostics wait for a template.
+            // (Each opening of the menu makes its items anew.)
+            auto enabled = [](int text) {
+                QAction* item = UnitMenuItem(1, text);
+                EXPECT_NE(item, nullptr) << text;
+                return item && item->isEnabled();
+            };
+            EXPECT_FALSE(enabled(38954));
+            EXPECT_FALSE(enabled(38956)) << "no template yet";
+
+            // A leak test of 20 one-second steps as the template.
+            CFileSubsystem* files = GetFileSubsystem();
+            const CStr folder = files->GetSelectorInfo(servicetest::kTemplateFolder).GetFolder();
+            os::CreateDirectories(folder.ToUtf8());
+            {
+                auto sample = CreateScrSample(0, files->GetFileManager(), CFileSpec(folder + u"LEAK.SVT"_s),
+                                              accessvalue::kEdit);
+                EXPECT_TRUE(sample && sample->IsComplete());
+                svctest::MakeRecordingTest(*sample, 20);
+                EXPECT_TRUE(sample->SaveAs(CFileSpec()));
+            }
+            SetOptionKey(6);
+            EXPECT_TRUE(enabled(38954)) << "service mode offers the service test";
+            EXPECT_TRUE(enabled(38956)) << "a template offers user diagnostics";
+            QAction* userDiag = UnitMenuItem(1, 38956);
+            if (!userDiag)
+                return 1;
+            userDiag->trigger();
+            step(5);
+
+            CServiceTestController* controller = ControllerOf(*system, EServiceTestKind::UserDiagnostics);
+            CServiceTestTabsView* tabs = controller ? TabsOf(*controller) : nullptr;
+            EXPECT_NE(tabs, nullptr) << "the command opened no service-test window";
+            if (!tabs)
+                return 1;
+            EXPECT_EQ(tabs->GetTabCount(), 3) << "the page, the log and the schematic";
+            auto* select = dynamic_cast<CServiceTestSelectView*>(tabs->GetPage());
+            EXPECT_NE(select, nullptr);
+            if (!select)
+                return 1;
+            EXPECT_EQ(select->GetTemplates().size(), 1u);
+            ui::IControl* newFile = select->GetWnd()->FindControl(CServiceTestSelectView::kNewFile);
+            // The template's prefix, the serial's first four characters, the counter.
+            const CStr expectedName = u"LK"_s + system->GetModelConfig()->GetSerial().Left(4) + u"00000.SVT"_s;
+            EXPECT_TRUE(newFile && newFile->GetText() == expectedName) << expectedName.ToUtf8();
+            auto* frame = dynamic_cast<CInstrumentSimpleFrame*>(controller->GetFrame());
+            if (frame && frame->GetWindow()) {
+                ui::RepaintWindow(frame->GetWindow());
+                ui::ProcessEvents();
+                frame->GetWindow()->SaveImage(std::string(POROSA_BUILD_DIR) + "/service_test_select.png");
+            }
+
+            // Start: the run page follows with the live graph.
+            Press(select, CServiceTestSelectView::kFirstButton + 1);
+            step(5);
+            auto* result = dynamic_cast<CServiceTestResultView*>(tabs->GetPage());
+            EXPECT_NE(result, nullptr) << "Start did not go to the run";
+            if (!result)
+                return 1;
+            EXPECT_EQ(result->GetItemCount(), 1) << "the data report's graph";
+            EXPECT_TRUE(result->GetReportView() && result->GetReportView()->GetItemView());
+            CServiceTestAnalysisState* run = controller->GetWizard().GetRunState();
+            for (int i = 0; i < 3000 && run && !run->IsFinished(); ++i) {
+                step(1);
+                if (i == 100) {
+                    EXPECT_GT(controller->GetScriptStatus().GetPercent(), 0) << "the status follows the steps";
+                }
+            }
+            finished = run && run->IsFinished();
+            step(5);
+            result = dynamic_cast<CServiceTestResultView*>(tabs->GetPage());
+            if (frame && frame->GetWindow()) {
+                ui::RepaintWindow(frame->GetWindow());
+                ui::ProcessEvents();
+                pictured = frame->GetWindow()->SaveImage(std::string(POROSA_BUILD_DIR) + "/service_test_result.png");
+            }
+            // Close ends the test and its window.
+            if (result)
+                Press(result, CServiceTestResultView::kFirstButton + 3);
+            step(5);
+            EXPECT_EQ(controller->GetFrame(), nullptr) << "Close closed the window";
+            EXPECT_FALSE(system->GetModelConfig()->IsBusy());
+            ClearOptionKey(6);
+            CMainFrameBase* main = GetMainFrameBase();
+            return main && main->OnClose() ? 0 : 1;
+        };
+        EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
+        EXPECT_TRUE(finished) << "the diagnostic's run ended on the simulated analyzer";
+        EXPECT_TRUE(pictured);
+    }
+    ui::ProcessEvents();
+}
+
+} // namespace

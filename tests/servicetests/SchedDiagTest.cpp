@@ -1,0 +1,149 @@
+// Scheduled diagnostics: the wizard runs its list of samples one after
+// another on the simulated analyzer, skipping a sample that needs
+// confirmation (unless asked and confirmed) and one whose file is gone;
+// the unit's due schedule reaches it through the runner.
+
+#include "ServiceTestFixture.h"
+
+#include "servicetests/CSchedDiagState.h"
+#include "servicetests/CSchedDiagWizard.h"
+#include "servicetests/CServiceTestSamplesData.h"
+
+#include <deque>
+
+namespace {
+
+using svctest::ServiceTestFixture;
+
+class SchedDiag : public ServiceTestFixture {
+protected:
+    void TearDown() override
+    {
+        SetSchedSkipOrRunPrompt(nullptr);
+        ServiceTestFixture::TearDown();
+    }
+    CSchedDiagWizard& Wizard()
+    {
+        return dynamic_cast<CSchedDiagWizard&>(Controller(EServiceTestKind::ScheduledDiagnostics)->GetWizard());
+    }
+    // Runs the list to its end; the paths that ran, in order.
+    std::vector<CFileSpec> RunAll(std::deque<CFileSpec> paths)
+    {
+        CSchedDiagWizard& wizard = Wizard();
+        wizard.SetScheduledSamples(std::move(paths));
+        wizard.Start();
+        EXPECT_TRUE(StepUntil([&] { return wizard.GetStateId() == CServiceTestWizard::kStateClosed; }, 600000))
+            << "the sequence never ended";
+        return wizard.GetRunPaths();
+    }
+    CFileSpec Test(const char* name, bool confirm)
+    {
+        return WriteTest(InFolder(servicetest::kUserDiagFolder, name), 3, 8, confirm);
+    }
+};
+
+TEST_F(SchedDiag, WithoutAskingASampleThatNeedsConfirmationIsSkipped)
+{
+    BuildUnit();
+    const CFileSpec first = Test("A.SVT", false), second = Test("B.SVT", true), third = Test("C.SVT", false);
+    Wizard().SetAskFirst(false);
+    const std::vector<CFileSpec> ran = RunAll({first, second, third});
+    ASSERT_EQ(ran.size(), 2u);
+    EXPECT_EQ(ran[0].GetFileName(), first.GetFileName());
+    EXPECT_EQ(ran[1].GetFileName(), third.GetFileName());
+    ASSERT_EQ(Wizard().GetSkippedPaths().size(), 1u);
+    EXPECT_EQ(Wizard().GetSkippedPaths()[0].GetFileName(), second.GetFileName());
+    EXPECT_EQ(StatusOnDisk(first), servicetest::kStatusComplete);
+    EXPECT_EQ(StatusOnDisk(second), servicetest::kStatusReady) << "the skipped one never ran";
+    EXPECT_EQ(StatusOnDisk(third), servicetest::kStatusComplete);
+    EXPECT_FALSE(config->IsBusy()) << "the sequence's end releases the unit";
+}
+
+TEST_F(SchedDiag, TheQuestionDecidesAndNoAnswerSkipsAfterTheSetMinutes)
+{
+    BuildUnit();
+    struct SCase {
+        bool answer;
+        std::size_t ran;
+    };
+    for (const SCase& c : {SCase{true, 1}, SCase{false, 0}}) {
+        SCOPED_TRACE(c.answer);
+        std::vector<std::uint32_t> timeouts;
+        // The user's answer, or none (the dialog's timer ends it as Cancel).
+        SetSchedSkipOrRunPrompt([&](const CStr&, std::uint32_t timeoutMs) {
+            timeouts.push_back(timeoutMs);
+            return c.answer;
+        });
+        Wizard().SetAskFirst(true);
+        Wizard().SetPromptMinutes(15);
+        Wizard().GetRunPaths().clear();
+        Wizard().GetSkippedPaths().clear();
+        const std::vector<CFileSpec> ran = RunAll({Test(c.answer ? "Y.SVT" : "N.SVT", true)});
+        EXPECT_EQ(ran.size(), c.ran);
+        EXPECT_EQ(timeouts, std::vector<std::uint32_t>{15u * 60000u});
+    }
+}
+
+TEST_F(SchedDiag, AMissingFileCountsAsSkippedAndTheSequenceGoesOn)
+{
+    BuildUnit();
+    const CFileSpec gone = InFolder(servicetest::kUserDiagFolder, "GONE.SVT");
+    const CFileSpec next = Test("NEXT.SVT", false);
+    const std::vector<CFileSpec> ran = RunAll({gone, next});
+    ASSERT_EQ(ran.size(), 1u);
+    EXPECT_EQ(ran[0].GetFileName(), next.GetFileName());
+    EXPECT_EQ(Wizard().GetSkippedPaths().size(), 1u);
+    EXPECT_FALSE(gone.FileExists()) << "nothing is made for a missing file";
+}
+
+TEST_F(SchedDiag, AnAbortedRunEndsTheSequence)
+{
+    BuildUnit();
+    CSchedDiagWizard& wizard = Wizard();
+    wizard.SetScheduledSamples({WriteTest(InFolder(servicetest::kUserDiagFolder, "LONG.SVT"), 600, 8), Test("B.SVT", false)});
+    wizard.Start();
+    ASSERT_TRUE(StepUntil([&] { return wizard.GetRunState() != nullptr; }));
+    loop.Advance(3000);
+    EXPECT_TRUE(wizard.IsButtonEnabled(2)) << "only the abort button is offered";
+    wizard.OnButton(2);
+    ASSERT_TRUE(StepUntil([&] { return wizard.GetStateId() == CServiceTestWizard::kStateClosed; }, 120000));
+    EXPECT_EQ(wizard.GetRunPaths().size(), 1u) << "the second test did not start";
+}
+
+// A due daily schedule's tests: the runner makes one new sample per test
+// from its template, the wizard runs them and the results are filed in
+// "service/userdiag".
+class CDailySchedule : public CScheduleDiagnosticData {
+public:
+    bool Reload() override { return true; }
+    bool Save() override { return true; }
+    SSchedule& Schedule(int index) override { return m_schedules[static_cast<std::size_t>(index)]; }
+    int GetMonthDay() const override { return 0; }
+    int GetWeekday() const override { return 0; }
+
+private:
+    std::array<SSchedule, kSchedules> m_schedules;
+};
+
+TEST_F(SchedDiag, ADueDailyScheduleRunsItsScriptTestAndFilesTheResults)
+{
+    BuildUnit();
+    WriteTest(InFolder(servicetest::kTemplateFolder, "LEAK.SVT"), 5);
+    CDailySchedule schedule;
+    schedule.Schedule(2).tests = {u"LEAK"_s, u"MISSING"_s};
+    ASSERT_NE(unit->GetScheduledTestRunner(), nullptr);
+    unit->GetScheduledTestRunner()->StartTests(schedule, 2);
+    CSchedDiagWizard& wizard = Wizard();
+    ASSERT_TRUE(StepUntil([&] { return wizard.GetStateId() == CServiceTestWizard::kStateClosed; }, 600000));
+    ASSERT_EQ(wizard.GetRunPaths().size(), 1u);
+    const CFileSpec result = wizard.GetRunPaths()[0];
+    EXPECT_EQ(result.GetFolder(), Folder(servicetest::kUserDiagFolder));
+    EXPECT_EQ(result.GetFileName(), u"LKDEM100000.SVT"_s);
+    CScrSample back(0, GetDocumentFileManager(), result, accessvalue::kRead, false);
+    ASSERT_TRUE(back.IsComplete());
+    EXPECT_EQ(back.GetStatus(), servicetest::kStatusComplete);
+    EXPECT_EQ(back.GetScrCollectedData()->GetTable(0).GetRecordCount(), 5u);
+    EXPECT_EQ(wizard.GetSkippedPaths().size(), 1u) << "the test without a template";
+}
+
+} // namespace

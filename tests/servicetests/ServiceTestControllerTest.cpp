@@ -1,0 +1,82 @@
+// The unit's service-test controllers: which exist, and when their menu
+// commands are available (service mode, reservations, templates).
+
+#include "ServiceTestFixture.h"
+
+#include "foundation/zMenu.h"
+#include "servicetests/CServiceTestWizard.h"
+
+namespace {
+
+using svctest::ServiceTestFixture;
+
+// Unit 1's command base is 4000.
+constexpr unsigned kServiceTest = 4007;
+constexpr unsigned kUserDiag = 4012;
+constexpr unsigned kDegasTest = 4013;
+
+bool MenuEnabled(unsigned id)
+{
+    GetProgramMenu().FireMenuOpening();
+    return GetProgramMenu().IsItemEnabled(id);
+}
+
+TEST_F(ServiceTestFixture, TheDegasServiceTestExistsOnlyOnAUnitWithDegasPorts)
+{
+    for (const bool degasPorts : {false, true}) {
+        SCOPED_TRACE(degasPorts);
+        BuildUnit(degasPorts);
+        EXPECT_NE(Controller(EServiceTestKind::ServiceTest), nullptr);
+        EXPECT_NE(Controller(EServiceTestKind::UserDiagnostics), nullptr);
+        EXPECT_NE(Controller(EServiceTestKind::ScheduledDiagnostics), nullptr);
+        EXPECT_EQ(Controller(EServiceTestKind::DegasServiceTest) != nullptr, degasPorts);
+        EXPECT_NE(unit->GetScheduledTestRunner(), nullptr) << "the scheduled diagnostics run the due schedules";
+        // No stand-in answers the service commands any more.
+        SetOptionKey(svctest::kServiceModeSwitch);
+        presenter.boxes.clear();
+        GetProgramMenu().FireCommand(kDegasTest);
+        for (const auto& box : presenter.boxes)
+            EXPECT_NE(box.text, CStr(2395));
+        unit.reset();
+    }
+}
+
+TEST_F(ServiceTestFixture, ServiceModeReservationsAndTemplatesDecideTheCommands)
+{
+    BuildUnit();
+    // Service mode off: both service tests greyed even on an idle unit.
+    EXPECT_FALSE(MenuEnabled(kServiceTest));
+    EXPECT_FALSE(MenuEnabled(kDegasTest));
+    SetOptionKey(svctest::kServiceModeSwitch);
+    EXPECT_TRUE(MenuEnabled(kServiceTest));
+    EXPECT_TRUE(MenuEnabled(kDegasTest));
+
+    // Templates: none, only the other flavour's, then one (any case).
+    struct SCase {
+        const char* file;
+        bool enabled;
+    };
+    for (const SCase& c : {SCase{nullptr, false}, SCase{"LEAK.SVT-067", false}, SCase{"leak.svt", true}}) {
+        SCOPED_TRACE(c.file ? c.file : "(empty)");
+        if (c.file)
+            WriteTest(InFolder(servicetest::kTemplateFolder, c.file), 3);
+        EXPECT_EQ(MenuEnabled(kUserDiag), c.enabled);
+    }
+
+    // A running service test holds the analysis side: the others are
+    // greyed, its own command stays available to reopen its window.
+    CServiceTestWizard& own = Controller(EServiceTestKind::ServiceTest)->GetWizard();
+    own.Start();
+    EXPECT_TRUE(config->IsBusy());
+    EXPECT_TRUE(MenuEnabled(kServiceTest));
+    EXPECT_FALSE(MenuEnabled(kUserDiag));
+    own.Close();
+    EXPECT_FALSE(config->IsBusy()) << "closing releases the reservation";
+    EXPECT_TRUE(MenuEnabled(kUserDiag));
+    // Another function's reservation greys the service test.
+    config->SetAnalysisSideReserved();
+    EXPECT_FALSE(MenuEnabled(kServiceTest));
+    config->ClearAnalysisSideReserved();
+}
+
+} // namespace

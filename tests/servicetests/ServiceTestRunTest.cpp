@@ -1,0 +1,232 @@
+// A service test's two steps: the sample it may run (status 8 only, a
+// missing file, an empty script), the new sample user diagnostics make from
+// a template, and a run on the demonstration unit's simulated analyzer that
+// fills the sample, ends with the buttons to run again or close, and runs
+// again after RunAgain.
+
+#include "ServiceTestFixture.h"
+
+#include "foundation/CFormat.h"
+#include "sample/CSampleLog.h"
+#include "scripttest/CScrWndStatus.h"
+#include "servicetests/CServiceTestAnalysisState.h"
+#include "servicetests/CServiceTestSamplesData.h"
+#include "servicetests/CServiceTestSelectSamplesState.h"
+#include "servicetests/ResultPageLayout.h"
+
+namespace {
+
+using svctest::ServiceTestFixture;
+
+bool BoxesHold(const test::CFakeMessagePresenter& presenter, int text, const CStr& path)
+{
+    const CStr expected = (FormatFromResource(text) % path).Str();
+    for (const auto& box : presenter.boxes)
+        if (box.text == expected)
+            return true;
+    return false;
+}
+
+TEST_F(ServiceTestFixture, OnlyASampleReadyToRunIsAccepted)
+{
+    struct SCase {
+        const char* name;
+        int status;   // 0: no file at all
+        int message;  // 0: accepted
+    };
+    const SCase cases[] = {
+        {"READY.SVT", 8, 0},
+        {"DONE.SVT", 1, servicetest::kTextStatusRefused},
+        {"RUNNING.SVT", 2, servicetest::kTextStatusRefused},
+        {"GONE.SVT", 0, servicetest::kTextMissingFile},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CFileSpec path = InFolder(servicetest::kServiceFolder, c.name);
+        if (c.status != 0)
+            WriteTest(path, 3, static_cast<std::uint16_t>(c.status));
+        CServiceTestSamplesData samples(0);
+        presenter.boxes.clear();
+        EXPECT_EQ(samples.LoadPortSample(path, true), c.message == 0);
+        EXPECT_EQ(samples.GetScrSample() != nullptr, c.message == 0);
+        if (c.message != 0) {
+            EXPECT_TRUE(BoxesHold(presenter, c.message, path.GetFullPath())) << "message " << c.message;
+        }
+        EXPECT_FALSE(c.status == 0 && path.FileExists()) << "a refused missing file is not made";
+    }
+}
+
+TEST_F(ServiceTestFixture, UserDiagnosticsMakeANewSampleFromTheChosenTemplate)
+{
+    BuildUnit();
+    CServiceTestWizard& wizard = Controller(EServiceTestKind::UserDiagnostics)->GetWizard();
+    const CFileSpec plain = WriteTest(InFolder(servicetest::kTemplateFolder, "LEAK.SVT"), 3);
+    const CFileSpec asks = WriteTest(InFolder(servicetest::kTemplateFolder, "SEAL.SVT"), 3, 8, true);
+    wizard.Start();
+    CServiceTestSelectSamplesState* select = wizard.GetSelectState();
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->ListTemplates().size(), 2u);
+    EXPECT_FALSE(select->CanRun()) << "no template chosen yet";
+    EXPECT_FALSE(wizard.IsButtonEnabled(1));
+
+    ASSERT_TRUE(select->ChooseTemplate(asks));
+    EXPECT_EQ(select->GetConfirmationText(), CStr(servicetest::kTextConfirm));
+    ASSERT_TRUE(select->ChooseTemplate(plain));
+    EXPECT_EQ(select->GetConfirmationText(), u" "_s);
+    EXPECT_EQ(select->GetDescription(), u"Template text"_s) << "the template's description 2 is offered";
+    // Prefix, four characters of the serial, the counter.
+    EXPECT_EQ(select->GetNewSamplePath().GetFileName(), u"LKDEM100000.SVT"_s);
+    EXPECT_TRUE(wizard.IsButtonEnabled(1));
+
+    select->SetDescription(u"After the pump service, a description longer than forty-one characters"_s);
+    wizard.OnButton(1);
+    loop.RunPending();
+    ASSERT_EQ(wizard.GetStateId(), CServiceTestWizard::kStateRun);
+    const CFileSpec made = InFolder(servicetest::kUserDiagFolder, "LKDEM100000.SVT");
+    EXPECT_TRUE(made.FileExists());
+    EXPECT_EQ(wizard.GetFileCounter(), 1) << "the next diagnostic gets the next name";
+    auto sample = wizard.GetSamples()->GetScrSample();
+    ASSERT_NE(sample, nullptr);
+    EXPECT_EQ(sample->GetFileSpec().GetFileName(), made.GetFileName());
+    EXPECT_EQ(sample->GetConditions()->GetScript().GetStepCount(), 4) << "the template's script";
+    EXPECT_EQ(sample->GetInfo()->GetDescription(2), u"After the pump service, a description lon"_s);
+    wizard.Close();
+    EXPECT_FALSE(config->IsBusy());
+}
+
+TEST_F(ServiceTestFixture, ASampleWithoutStepsStaysChosenAndSaysWhy)
+{
+    BuildUnit();
+    SetOptionKey(svctest::kServiceModeSwitch);
+    const CFileSpec path = InFolder(servicetest::kServiceFolder, "EMPTY.SVT");
+    {
+        auto sample = CreateScrSample(0, GetDocumentFileManager(), path, accessvalue::kEdit);
+        ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+    }
+    CServiceTestWizard& wizard = Controller(EServiceTestKind::ServiceTest)->GetWizard();
+    wizard.Start();
+    EXPECT_FALSE(wizard.IsButtonEnabled(1)) << "the run button waits for a sample";
+    ASSERT_TRUE(wizard.GetSamples()->LoadPortSample(path, true));
+    wizard.SetButtonsForState(CServiceTestWizard::kStateSelect);
+    EXPECT_TRUE(wizard.IsButtonEnabled(1));
+    presenter.boxes.clear();
+    wizard.OnButton(1);
+    loop.RunPending();
+    EXPECT_EQ(wizard.GetStateId(), CServiceTestWizard::kStateSelect);
+    EXPECT_TRUE(BoxesHold(presenter, servicetest::kTextEmptyScript, path.GetFullPath()));
+    wizard.Close();
+}
+
+// The whole run on the simulated analyzer: the sample is filled block by
+// block and ends complete; RunAgain makes it ready and runs it again.
+TEST_F(ServiceTestFixture, AServiceTestRunsOnTheSimulatedAnalyzerAndRunsAgain)
+{
+    BuildUnit();
+    SetOptionKey(svctest::kServiceModeSwitch);
+    const CFileSpec path = WriteTest(InFolder(servicetest::kServiceFolder, "LEAK0001.SVT"), 12);
+    CServiceTestController* controller = Controller(EServiceTestKind::ServiceTest);
+    CServiceTestWizard& wizard = controller->GetWizard();
+    wizard.Start();
+    ASSERT_TRUE(wizard.GetSamples()->LoadPortSample(path, true));
+    wizard.OnButton(1);
+    loop.RunPending();
+    ASSERT_EQ(wizard.GetStateId(), CServiceTestWizard::kStateRun);
+    CServiceTestAnalysisState* run = wizard.GetRunState();
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(StatusOnDisk(path), servicetest::kStatusRunning);
+    // Running: only the abort button.
+    EXPECT_TRUE(wizard.IsButtonEnabled(2));
+    for (int n : {0, 1, 3})
+        EXPECT_FALSE(wizard.IsButtonEnabled(n)) << n;
+    EXPECT_TRUE(StepUntil([&] { return controller->GetScriptStatus().GetPercent() > 0; }))
+        << "the status window follows the steps";
+
+    ASSERT_TRUE(StepUntil([&] { return run->IsFinished(); })) << "the run never ended";
+    EXPECT_FALSE(wizard.IsButtonEnabled(2));
+    for (int n : {0, 1, 3})
+        EXPECT_TRUE(wizard.IsButtonEnabled(n)) << n;
+    EXPECT_EQ(StatusOnDisk(path), servicetest::kStatusComplete);
+    {
+        CScrSample back(0, GetDocumentFileManager(), path, accessvalue::kRead, false);
+        ASSERT_TRUE(back.IsComplete());
+        EXPECT_EQ(back.GetScrCollectedData()->GetTable(0).GetRecordCount(), 12u);
+        // Start and end in the sample's log.
+        std::vector<CStr> texts;
+        auto* log = dynamic_cast<CSampleLog*>(back.GetSampleLog().get());
+        ASSERT_NE(log, nullptr);
+        for (const auto& entry : log->GetEntries())
+            texts.push_back(entry.text);
+        const CStr started = (FormatFromResource(servicetest::kTextRunStarted) % path.GetFullPath()).Str();
+        const CStr ended = (FormatFromResource(servicetest::kTextRunEnded) % path.GetFullPath()).Str();
+        EXPECT_NE(std::find(texts.begin(), texts.end(), started), texts.end());
+        EXPECT_NE(std::find(texts.begin(), texts.end(), ended), texts.end());
+    }
+
+    // Run again: the same file, ready again with its data cleared, runs a
+    // second time.
+    wizard.OnButton(0);
+    EXPECT_EQ(StatusOnDisk(path), servicetest::kStatusReady);
+    loop.RunPending();
+    ASSERT_EQ(wizard.GetStateId(), CServiceTestWizard::kStateRun);
+    run = wizard.GetRunState();
+    EXPECT_FALSE(run->IsFinished());
+    EXPECT_EQ(StatusOnDisk(path), servicetest::kStatusRunning);
+    ASSERT_TRUE(StepUntil([&] { return run->IsFinished(); }));
+    EXPECT_EQ(StatusOnDisk(path), servicetest::kStatusComplete);
+    EXPECT_EQ(run->GetSample()->GetScrCollectedData()->GetTable(0).GetRecordCount(), 12u)
+        << "the second run's records only";
+
+    // Close: the reservation goes with the wizard.
+    wizard.OnButton(3);
+    loop.RunPending();
+    EXPECT_EQ(wizard.GetStateId(), CServiceTestWizard::kStateClosed);
+    EXPECT_FALSE(config->IsBusy());
+}
+
+TEST_F(ServiceTestFixture, AnAbortAsksFirstAndMarksTheSamplesAborted)
+{
+    BuildUnit();
+    SetOptionKey(svctest::kServiceModeSwitch);
+    const CFileSpec path = WriteTest(InFolder(servicetest::kServiceFolder, "LONG.SVT"), 600);
+    CServiceTestWizard& wizard = Controller(EServiceTestKind::ServiceTest)->GetWizard();
+    wizard.Start();
+    ASSERT_TRUE(wizard.GetSamples()->LoadPortSample(path, true));
+    wizard.OnButton(1);
+    loop.RunPending();
+    CServiceTestAnalysisState* run = wizard.GetRunState();
+    ASSERT_NE(run, nullptr);
+    loop.Advance(5000);
+    run->RequestAbort();
+    EXPECT_TRUE(wizard.GetSamples()->IsAborted());
+    ASSERT_TRUE(StepUntil([&] { return run->IsFinished(); }, 60000)) << "the abort ends the script";
+    EXPECT_LT(run->GetSample()->GetScrCollectedData()->GetTable(0).GetRecordCount(), 600u);
+    wizard.OnButton(3);
+    loop.RunPending();
+}
+
+TEST(ServiceTestResultPage, BodyPosIsClampedAndTheDisplaysShareTheHeight)
+{
+    struct SCase {
+        const char* text;
+        double pos;
+    };
+    for (const SCase& c : {SCase{"0.5", 0.5}, SCase{"0.05", 0.1}, SCase{"0.95", 0.9}, SCase{"-3", 0.1},
+                           SCase{"0.1", 0.1}, SCase{"0.9", 0.9}, SCase{"wide", 0.5}, SCase{"", 0.5}})
+        EXPECT_DOUBLE_EQ(resultpage::ParseBodyPos(c.text), c.pos) << c.text;
+
+    const resultpage::SLayout one = resultpage::LayoutDisplays(800, 500, 0.3, 1);
+    EXPECT_TRUE(one.first.shown);
+    EXPECT_FALSE(one.second.shown);
+    EXPECT_EQ(one.first.width, 770);
+    EXPECT_EQ(one.first.height, 500);
+    const resultpage::SLayout two = resultpage::LayoutDisplays(800, 514, 0.25, 2);
+    EXPECT_EQ(two.first.height, 125);
+    EXPECT_EQ(two.second.y, 175);
+    EXPECT_EQ(two.second.height, 375);
+    // A drag to the very top or bottom stores the limits.
+    EXPECT_DOUBLE_EQ(resultpage::BodyPosFromDrag(0, 600, 0.5), 0.1);
+    EXPECT_DOUBLE_EQ(resultpage::BodyPosFromDrag(600, 600, 0.5), 0.9);
+    EXPECT_NEAR(resultpage::BodyPosFromDrag(35 + 270, 600, 0.5), 0.5, 0.01);
+}
+
+} // namespace

@@ -242,6 +242,12 @@ void CFileManager::ReleaseAllFiles(CBaseKVI* requester)
     }
 }
 
+bool CFileManager::HasGroupName(std::int32_t kind) const
+{
+    const auto it = m_groupNames.find(kind);
+    return it != m_groupNames.end() && !it->second.empty();
+}
+
 CStr CFileManager::GetFileGroupName(std::int32_t kind) const
 {
     auto it = m_groupNames.find(kind);

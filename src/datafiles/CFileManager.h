@@ -98,6 +98,9 @@ public:
     void AddGroupName(std::int32_t kind, const CStr& name);
     void AddFileGroupName(std::int32_t kind, const CStr& name) { AddGroupName(kind, name); }
     bool IsKnownGroup(const CStr& name) const;
+    // Whether a name was added for the group number itself (GetFileGroupName
+    // falls back to group 0's name).
+    bool HasGroupName(std::int32_t kind) const;
     bool IsGroupAccepted(const CStr& name) const { return IsKnownGroup(name); }
     bool IsDataReductionGroup(std::int32_t kind) const;
 

@@ -224,9 +224,8 @@ bool CScrSample::ApplyParametersFrom(const CFileSpec& path, bool force)
 
 bool CScrSample::EditReportOptions()
 {
-    // The list dialog checks and unchecks the reports themselves, which the
-    // report layer reads; there is nothing to offer before it exists.
-    return false;
+    // The report options' modal list of check marks, under the main window.
+    return m_reportOptions && m_reportOptions->EditListDialog(nullptr);
 }
 
 int CScrSample::OpenEditor(CContainer* parent)

@@ -68,8 +68,26 @@ CScrSimpleSampleEditor::CScrSimpleSampleEditor(CScrSample* document, CContainer*
         OnSaveAs();
         return 0;
     });
+    if (HasFormControl(*this, kSelectReportsId)) {
+        auto* select = new CKVButtonField(kSelectReportsId);
+        AddField(select);
+        select->AddCallback(evClicked, this, [this](zEvent*) {
+            OnSelectReports();
+            return 0;
+        });
+    }
     InitializeFields();
     QueryFileState();
+}
+
+bool CScrSimpleSampleEditor::OnSelectReports()
+{
+    if (!m_document->EditReportOptions())
+        return false;
+    // The report count shown on the form follows the marks.
+    UpdateAllFields();
+    SetModified(true);
+    return true;
 }
 
 void CScrSimpleSampleEditor::QueryFileState()
@@ -160,6 +178,7 @@ void RegisterScrSimpleEditorTemplate()
         b.Static(1503, 0, u"Conditions:"_s).Add(EControlKind::ComboBox, 1501, 0, CStr(), true);
         b.Static(1511, 0, u"Report options:"_s).Add(EControlKind::ComboBox, 1513, 0, CStr(), true);
         b.Static(1681, 0, u"Reports:"_s).Add(EControlKind::Static, 1680, 0, CStr(), true);
+        b.Button(CScrSimpleSampleEditor::kSelectReportsId, 0, u"Select Reports..."_s);
         b.Button(CScrSimpleSampleEditor::kOpenId, 0, u"Open..."_s);
         b.Button(CScrSimpleSampleEditor::kSaveAsId, 0, u"Save As..."_s);
         b.Register();

@@ -26,6 +26,7 @@ public:
     enum : unsigned {
         kOpenId = 1661,
         kSaveAsId = 1663,
+        kSelectReportsId = 1682, // the report list's check marks (the sample's EditReportOptions)
     };
 
     CScrSimpleSampleEditor(CScrSample* document, CContainer* host);
@@ -37,6 +38,8 @@ public:
     // failed.
     bool OnOpen();
     bool OnSaveAs();
+    // Runs the sample's list of report check marks; true when confirmed.
+    bool OnSelectReports();
 
     CScrSample* GetDocument() const { return m_document; }
     // The last status the file's holders gave (0 while none answered).

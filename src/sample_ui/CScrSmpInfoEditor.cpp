@@ -114,5 +114,8 @@ int OpenScrSampleEditors(CScrSample& sample, CContainer* parent)
     // The conditions' editor (the script's steps), when its library installed it.
     if (CScrAnalysisCond* conditions = sample.GetConditions())
         conditions->OpenEditor(parent);
+    // The report list's editor, when its library installed it.
+    if (CScrReportOpt* reports = sample.GetReportOptions())
+        reports->OpenEditor(parent);
     return 1;
 }

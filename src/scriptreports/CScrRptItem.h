@@ -87,6 +87,7 @@ struct SScrRecordSelection {
 class CScrRptItemView;
 class CScrRptData;
 class CScrRptLog;
+class CScrRptSummary;
 
 class CScrRptItem : public CDataContainer {
 public:
@@ -164,6 +165,8 @@ public:
     virtual std::unique_ptr<CScrRptItemView> CreateLogView(CScrRptLog& report, void* host,
                                                            const std::shared_ptr<CSampleLogBase>& log) = 0;
     virtual bool EditDataReport(CScrRptData& report, void* parent, const CScrRecordSetPool& tables) = 0;
+    // The summary report's editor; false (nothing changes) without one.
+    virtual bool EditSummary(CScrRptSummary& summary, void* parent, const CScrRecordSetPool& tables) { return false; }
 };
 void SetScrItemWindowFactory(IScrItemWindowFactory* factory);
 IScrItemWindowFactory* GetScrItemWindowFactory();

@@ -158,3 +158,15 @@ SStyledTextList CScrRptSummary::CheckLimits(const CScrRecordSetPool& tables, CSc
     }
     return list;
 }
+
+bool CScrRptSummary::HasEditor() const
+{
+    return GetScrItemWindowFactory() != nullptr;
+}
+
+bool CScrRptSummary::Edit(void* parent, const CScrRecordSetPool& tables)
+{
+    // The editor restores the summary from its own snapshot on Cancel.
+    IScrItemWindowFactory* windows = GetScrItemWindowFactory();
+    return windows && windows->EditSummary(*this, parent, tables);
+}

@@ -30,6 +30,9 @@ public:
     bool IsSelected() const override { return m_selected != 0; }
     void SetSelected(bool on) override { m_selected = on ? 1 : 0; }
     std::unique_ptr<CScrRpt> Clone() const override;
+    // The summary editor, when the window library installed one.
+    bool HasEditor() const override;
+    bool Edit(void* parent, const CScrRecordSetPool& tables) override;
     // The title, then the result table of every shown sub-report. Nothing
     // (previous) when the run has no recorded table to evaluate on.
     CReportDataItemBase* Generate(CReportTypeData& report, CReportModel& model, CReportDataItemBase* previous,

@@ -71,6 +71,8 @@ public:
     bool CheckFormula(CStr& errors) const;
     // The name followed by ":" unless it ends with one.
     CStr GetRowLabel() const;
+    // The owning summary's variables, which the formula names.
+    const ScrSummaryVariables& GetVariables() const { return m_variables; }
 
     std::int32_t copyCount = 0;
     CStr name;

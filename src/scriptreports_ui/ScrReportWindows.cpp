@@ -9,6 +9,8 @@
 #include "scriptreports/CScrRptGraph.h"
 #include "scriptreports/CScrRptHistogram.h"
 #include "scriptreports/CScrRptTable.h"
+#include "datafiles/SScriptFlavour.h"
+#include "scriptreports_ui/CScrSummaryEditors.h"
 #include "scriptreports_ui/ScrItemViews.h"
 #include "scriptreports_ui/ScrReportEditors.h"
 
@@ -42,8 +44,14 @@ public:
         }
         return nullptr;
     }
-    bool Edit(CScrRptItem& item, void* parent, const ScrVariableList* variables, const CScrRecordSetPool*) override
+    bool Edit(CScrRptItem& item, void* parent, const ScrVariableList* variables,
+              const CScrRecordSetPool* tables) override
     {
+        if (item.GetKind() == CScrRptItem::kSummarySub) {
+            static const CScrRecordSetPool kNoTables;
+            return RunScrSubReportEditor(static_cast<CScrSummarySubRpt&>(item), static_cast<ui::IWindow*>(parent),
+                                         tables ? *tables : kNoTables);
+        }
         return RunScrItemEditor(item, static_cast<ui::IWindow*>(parent), variables);
     }
     std::unique_ptr<CScrRptItemView> CreateLogView(CScrRptLog& report, void* host,
@@ -56,6 +64,10 @@ public:
     {
         CScrRptDataEdit editor(static_cast<ui::IWindow*>(parent), report, tables);
         return editor.RunModal();
+    }
+    bool EditSummary(CScrRptSummary& summary, void* parent, const CScrRecordSetPool& tables) override
+    {
+        return RunScrSummaryEditor(summary, static_cast<ui::IWindow*>(parent), tables);
     }
 };
 

@@ -14,6 +14,20 @@ CScrSegmentSection::SKind ReportOptionsKind(std::int32_t flavour)
     return {CScrReportOpt::TypeForFlavour(flavour), scrtext::kDefaultReportOptions, u"ROpts", std::string(2, '\0')};
 }
 
+const IScrReportListReader* g_scrReportListReader = nullptr;
+
+CScrReportOpt::EditorOpener& ReportOptionsOpener()
+{
+    static CScrReportOpt::EditorOpener opener;
+    return opener;
+}
+
+CScrReportOpt::ListDialogRunner& ListDialog()
+{
+    static CScrReportOpt::ListDialogRunner runner;
+    return runner;
+}
+
 } // namespace
 
 CScrReportOpt::CScrReportOpt(std::int32_t flavour, CCoordSubset* sample)
@@ -34,10 +48,47 @@ std::uint16_t CScrReportOpt::TypeForFlavour(std::int32_t flavour)
 
 int CScrReportOpt::GetReportCount() const
 {
+    if (g_scrReportListReader)
+        return g_scrReportListReader->CountReports(GetFlavour(), GetReportList());
     const std::string& body = GetReportList().GetBody();
     if (body.size() < 2)
         return 0;
     return static_cast<unsigned char>(body[0]) | (static_cast<unsigned char>(body[1]) << 8);
+}
+
+int CScrReportOpt::GetSelectedReportCount() const
+{
+    return g_scrReportListReader ? g_scrReportListReader->CountSelected(GetFlavour(), GetReportList()) : 0;
+}
+
+int CScrReportOpt::OpenEditor(CContainer* parent)
+{
+    return ReportOptionsOpener() && parent ? ReportOptionsOpener()(*this, parent) : 0;
+}
+
+void CScrReportOpt::SetEditorOpener(EditorOpener opener)
+{
+    ReportOptionsOpener() = std::move(opener);
+}
+
+bool CScrReportOpt::EditListDialog(void* parent)
+{
+    return ListDialog() && ListDialog()(*this, parent);
+}
+
+void CScrReportOpt::SetListDialogRunner(ListDialogRunner runner)
+{
+    ListDialog() = std::move(runner);
+}
+
+void SetScrReportListReader(const IScrReportListReader* reader)
+{
+    g_scrReportListReader = reader;
+}
+
+const IScrReportListReader* GetScrReportListReader()
+{
+    return g_scrReportListReader;
 }
 
 void CScrReportOpt::AddReportRows(ScrReportRows& rows) const

@@ -6,14 +6,32 @@
 // The list lives in a segment of the file (CScrSegmentSection).
 //
 // The report list's record is a 16-bit report count followed by each
-// report's kind code and record; the reports belong to the report layer, so
-// the list is kept as its stored bytes and only its count is read.
+// report's kind code and record. The reports belong to the report layer,
+// which sits above this library, so the section keeps the list as its
+// stored bytes: a file saved without the report layer (a tool, a test)
+// loses nothing, and a list written back unchanged is byte for byte the
+// one read. The report layer reads and edits the list as items through
+// the hooks below (installed by the program's wiring): the count of its
+// reports and of the selected ones, the editor on a frame and the modal
+// list of check marks.
 
 #include "scripttest/CScrSegmentSection.h"
 #include "scripttest/ScrReportRows.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+
+class CContainer;
+
+// What the report layer reads of a stored report list (whole or not at
+// all: a list that cannot be read counts no report).
+class IScrReportListReader {
+public:
+    virtual ~IScrReportListReader() = default;
+    virtual int CountReports(std::int32_t flavour, const CScrRawRecord& list) const = 0;
+    virtual int CountSelected(std::int32_t flavour, const CScrRawRecord& list) const = 0;
+};
 
 class CScrReportOpt : public CScrSegmentSection {
 public:
@@ -26,16 +44,33 @@ public:
     const CScrRawRecord& GetReportList() const { return static_cast<const CScrRawRecord&>(Content()); }
     CScrRawRecord& GetReportList() { return static_cast<CScrRawRecord&>(Content()); }
     std::uint16_t GetListSegmentId() const { return GetSegmentId(); }
-    // The number of reports in the list (0 for a list that is too short).
+    // The number of reports in the list: as the report layer reads it when
+    // installed (0 for a list it cannot read), else the stored count (0 for
+    // a list that is too short).
     int GetReportCount() const;
-    // Which reports are selected is kept in the reports' own records, which
-    // the report layer reads; until then none counts as selected.
-    int GetSelectedReportCount() const { return 0; }
+    // The number of reports whose check mark is set; 0 without the report
+    // layer, which alone reads the reports' records.
+    int GetSelectedReportCount() const;
 
     // The description and the number of reports.
     void AddReportRows(ScrReportRows& rows) const;
     // Its group on a form: AttachSimpleFields (scripttest_ui/ScrFileCombo.h).
+
+    // The editor on a frame (the report list and its buttons); 0 when none
+    // is installed or it could not open.
+    int OpenEditor(CContainer* parent) override;
+    using EditorOpener = std::function<int(CScrReportOpt& options, CContainer* parent)>;
+    static void SetEditorOpener(EditorOpener opener);
+    // The modal list of the reports' check marks (parent: a native window
+    // or null for the main window); true when the user confirmed. False
+    // without an installed dialog.
+    bool EditListDialog(void* parent);
+    using ListDialogRunner = std::function<bool(CScrReportOpt& options, void* parent)>;
+    static void SetListDialogRunner(ListDialogRunner runner);
 };
+
+void SetScrReportListReader(const IScrReportListReader* reader);
+const IScrReportListReader* GetScrReportListReader();
 
 std::unique_ptr<CCoordSubset> NewScrReportOptionsFile(std::int32_t flavour, const CFileSpec& path,
                                                       std::int32_t access);

@@ -14,6 +14,7 @@
 #include "forms/CFileSelector.h"
 #include "forms/SFileSelectParams.h"
 #include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
 #include "foundation/CUserMessage.h"
 #include "foundation/QuantityTypes.h"
 #include "foundation/UnitCategories.h"
@@ -27,12 +28,31 @@
 #include "spc/CSPCGraphSet.h"
 #include "spc/CSPCTabularReport.h"
 #include "spc/OldSPCData.h"
+#include "datafiles/CDocumentHost.h"
+#include "datafiles/CFileManager.h"
+
+#include <QColor>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
 
 namespace {
 
 constexpr unsigned kCommandSpc = 1085;
 constexpr int kTitleSpcFiles = 1386;
 constexpr int kNotCreated = 1397;
+
+bool TemplateHas(int templateId, unsigned controlId)
+{
+    const ui::SDialogTemplate* t = ui::FindDialogTemplate(templateId);
+    if (!t)
+        return false;
+    for (const ui::SControlTemplate& c : t->controls)
+        if (c.id == controlId)
+            return true;
+    return false;
+}
 
 CStr WithDots(int text)
 {
@@ -68,12 +88,25 @@ void RegisterTemplates()
         .Edit(1253).InGroup(1231);
     limits.Ok().Cancel().Register();
 
+    // The first dialog holds the surface areas, volumes, constants, free
+    // spaces and user parameters (positions 0 to 45); the second the rest.
     ui::CTemplateBuilder variables(CGLSPCOptionsEditor::kTemplate, 7828);
+    ui::CTemplateBuilder more(CGLSPCMoreOptionsEditor::kTemplate, 7828);
     for (int i = 0; i < CGasLibSPCVariable::kCatalogueSize; ++i) {
         const std::uint16_t id = CGasLibSPCVariable::DialogOrderId(i);
-        variables.Check(CGLSPCOptionsEditor::kFirstCheck + static_cast<unsigned>(i), 0, CGasLibSPCVariable(id).GetLabel(1));
+        (i < CGLSPCOptionsEditor::kFirstDialogPositions ? variables : more)
+            .Check(CGLSPCOptionsEditor::kFirstCheck + static_cast<unsigned>(i), 0, CGasLibSPCVariable(id).GetLabel(1));
     }
+    more.Static(CGLSPCMoreOptionsEditor::kNote, 0, u"Values of the second Dubinin model and of the free-space source"_s);
+    variables.Button(CGLSPCOptionsEditor::kMoreButton, 0, u"More..."_s);
     variables.Ok().Cancel().Register();
+    more.Ok().Cancel().Register();
+
+    // One button place per kind, five in all; unused places are hidden.
+    ui::CTemplateBuilder kinds(CNewSPCTypeChoice::kTemplate, kTitleSpcFiles);
+    for (unsigned i = 0; i < CNewSPCTypeChoice::kMaxKinds; ++i)
+        kinds.Button(CNewSPCTypeChoice::kFirstButton + i, 0, CStr());
+    kinds.Cancel().Register();
 
     ui::CTemplateBuilder chart(CSPCGraphSetEditor::kTemplate, 2298);
     chart.Group(1341)
@@ -112,6 +145,7 @@ void RegisterTemplates()
         .Button(CGasLibSPCOptEditor::kVariables, 0, WithDots(3741))
         .Check(CGasLibSPCOptEditor::kRecalculate, 3743)
         .Check(CGasLibSPCOptEditor::kPointLabels, 3744)
+        .Static(1389, 2298).Add(ui::EControlKind::ComboBox, CGasLibSPCOptEditor::kChartSlot, 0, CStr(), true)
         .Check(CGasLibSPCOptEditor::kChartOn, 2298)
         .Button(CGasLibSPCOptEditor::kEditChart, 0, WithDots(2298))
         .Check(CGasLibSPCOptEditor::kTableOn, 2323)
@@ -183,8 +217,51 @@ CGLSPCOptionsEditor::CGLSPCOptionsEditor(ui::IWindow* parent, CBaseSPCVarList& l
 {
     for (int i = 0; i < CGasLibSPCVariable::kCatalogueSize; ++i) {
         m_flags[static_cast<std::size_t>(i)] = m_list.FindVariable(CGasLibSPCVariable::DialogOrderId(i)) ? 1 : 0;
-        AddField(new CKVCheckField(kFirstCheck + static_cast<unsigned>(i), &m_flags[static_cast<std::size_t>(i)]));
+        // A check field only for the check boxes this dialog holds.
+        if (TemplateHas(kTemplate, kFirstCheck + static_cast<unsigned>(i)))
+            AddField(new CKVCheckField(kFirstCheck + static_cast<unsigned>(i), &m_flags[static_cast<std::size_t>(i)]));
     }
+    auto* more = new CKVButtonField(kMoreButton);
+    AddField(more);
+    more->AddCallback(evClicked, this, [this](zEvent*) {
+        ui::IWindow* w = GetWnd();
+        CGLSPCMoreOptionsEditor dialog(w, m_flags, w ? w->GetTitle() : CStr());
+        dialog.RunModal();
+        return 0;
+    });
+}
+
+// ---------------------------------------------------------------- more variables (5004)
+
+CGLSPCMoreOptionsEditor::CGLSPCMoreOptionsEditor(ui::IWindow* parent, std::array<std::uint16_t, 58>& flags,
+                                                 const CStr& title)
+    : CMessageFormDlg(parent, (RegisterTemplates(), kTemplate)), m_flags(flags), m_kept(flags), m_title(title)
+{
+    for (int i = 0; i < CGasLibSPCVariable::kCatalogueSize; ++i)
+        if (TemplateHas(kTemplate, CGLSPCOptionsEditor::kFirstCheck + static_cast<unsigned>(i)))
+            AddField(new CKVCheckField(CGLSPCOptionsEditor::kFirstCheck + static_cast<unsigned>(i),
+                                       &m_flags[static_cast<std::size_t>(i)]));
+}
+
+bool CGLSPCMoreOptionsEditor::OnInitDialog()
+{
+    const bool ok = CMessageFormDlg::OnInitDialog();
+    ui::IWindow* w = GetWnd();
+    // Option switch 13: the free-space source's port volumes are not offered.
+    if (w && IsOptionKeySet(13))
+        for (const unsigned id : {1855u, 1856u, kNote})
+            if (ui::IControl* c = w->FindControl(id))
+                c->Show(false);
+    if (w && !m_title.IsEmpty())
+        w->SetTitle(m_title);
+    return ok;
+}
+
+bool CGLSPCMoreOptionsEditor::CanCancel()
+{
+    // Cancel undoes this dialog's ticks only.
+    m_flags = m_kept;
+    return true;
 }
 
 bool CGLSPCOptionsEditor::OnInitDialog()
@@ -387,7 +464,9 @@ CGasLibSPCOptEditor::CGasLibSPCOptEditor(ui::IWindow* parent, CGasLibSPCOptFile&
 {
     CGasLibSPCOpt& options = m_document.GetOptions();
     options.PushSnapshot();
-    m_chartOn = options.IsReportSelected(CSPCGraphSet::kFirstReportId) ? 1 : 0;
+    for (unsigned i = 0; i < kChartSlots; ++i)
+        m_chartsOn[i] = options.IsReportSelected(static_cast<std::uint16_t>(CSPCGraphSet::kFirstReportId + i)) ? 1 : 0;
+    m_chartOn = m_chartsOn[0];
     m_tableOn = options.IsReportSelected(CSPCTabularReport::kReportId) ? 1 : 0;
     AddField(new CKVCheckField(kRecalculate, &options.RecalculateRef()));
     AddField(new CKVCheckField(kPointLabels, &options.PointLabelsRef()));
@@ -411,8 +490,7 @@ CGasLibSPCOptEditor::CGasLibSPCOptEditor(ui::IWindow* parent, CGasLibSPCOptFile&
          }},
         {kEditChart,
          [this] {
-             if (auto* chart = dynamic_cast<CSPCGraphSet*>(
-                     m_document.GetOptions().GetReportList().FindReport(CSPCGraphSet::kFirstReportId))) {
+             if (CSPCGraphSet* chart = Chart(m_slot)) {
                  CSPCGraphSetEditor editor(GetWnd(), *chart);
                  editor.RunModal();
              }
@@ -436,8 +514,45 @@ CGasLibSPCOptEditor::CGasLibSPCOptEditor(ui::IWindow* parent, CGasLibSPCOptFile&
             return 0;
         });
     }
+    auto* slots = new CKVComboBoxField(kChartSlot);
+    AddField(slots);
+    slots->AddCallback(evSelChanged, this, [this, slots](zEvent*) {
+        const int i = slots->GetSelection();
+        if (i >= 0)
+            ChooseChartSlot(static_cast<unsigned>(i));
+        return 0;
+    });
     m_destination = std::make_unique<CReportDestSubEditor>(this, &options.GetReportDest(), true);
     m_destination->AddFileNameField(false);
+}
+
+CSPCGraphSet* CGasLibSPCOptEditor::Chart(unsigned slot) const
+{
+    return dynamic_cast<CSPCGraphSet*>(m_document.GetOptions().GetReportList().FindReport(
+        static_cast<std::uint16_t>(CSPCGraphSet::kFirstReportId + slot)));
+}
+
+void CGasLibSPCOptEditor::KeepChartCheck()
+{
+    ui::IWindow* w = GetWnd();
+    ui::IControl* check = w ? w->FindControl(kChartOn) : nullptr;
+    m_chartOn = check ? static_cast<std::uint16_t>(check->GetCheck() != 0) : m_chartOn;
+    m_chartsOn[m_slot] = m_chartOn;
+}
+
+void CGasLibSPCOptEditor::ChooseChartSlot(unsigned slot)
+{
+    if (slot >= kChartSlots || slot == m_slot)
+        return;
+    KeepChartCheck();
+    m_slot = slot;
+    m_chartOn = m_chartsOn[slot];
+    if (ui::IWindow* w = GetWnd()) {
+        if (ui::IControl* check = w->FindControl(kChartOn))
+            check->SetCheck(m_chartOn);
+        if (ui::IControl* combo = w->FindControl(kChartSlot); combo && combo->GetCurSel() != static_cast<int>(slot))
+            combo->SetCurSel(static_cast<int>(slot));
+    }
 }
 
 CGasLibSPCOptEditor::~CGasLibSPCOptEditor()
@@ -450,6 +565,18 @@ bool CGasLibSPCOptEditor::OnInitDialog()
     const bool ok = CMessageFormDlg::OnInitDialog();
     if (ui::IWindow* w = GetWnd())
         w->SetTitle(CStr(3740) + u" - "_s + m_document.GetFileSpec().GetFileName());
+    // Every chart slot of the options, numbered, with its title (slots of
+    // one kind are alike until they have variables).
+    if (auto* slots = dynamic_cast<CKVComboBoxField*>(FindField(kChartSlot))) {
+        slots->ResetContent();
+        for (unsigned i = 0; i < kChartSlots; ++i) {
+            const CSPCGraphSet* chart = Chart(i);
+            const CStr title = chart ? chart->GetTitle() : CStr();
+            const CStr number = (FormatFromText(u"%d") % static_cast<int>(i + 1)).Str();
+            slots->AddItem(title.IsEmpty() ? number : number + u" - "_s + title, static_cast<std::int32_t>(i), false);
+        }
+        slots->SetSelection(static_cast<int>(m_slot), true);
+    }
     ShowSampleCount();
     return ok;
 }
@@ -499,13 +626,17 @@ bool CGasLibSPCOptEditor::CanAccept()
     if (!CMessageFormDlg::CanAccept())
         return false;
     CGasLibSPCOpt& options = m_document.GetOptions();
-    for (const auto& [on, id] : {std::pair{m_chartOn, CSPCGraphSet::kFirstReportId},
-                                 std::pair{m_tableOn, CSPCTabularReport::kReportId}}) {
+    m_chartsOn[m_slot] = m_chartOn;
+    const auto choose = [&options](bool on, std::uint16_t id) {
         if (on)
             options.AddSelectedReport(id);
         else
             options.RemoveSelectedReport(id);
-    }
+    };
+    for (unsigned i = 0; i < kChartSlots; ++i)
+        if (Chart(i))
+            choose(m_chartsOn[i] != 0, static_cast<std::uint16_t>(CSPCGraphSet::kFirstReportId + i));
+    choose(m_tableOn != 0, CSPCTabularReport::kReportId);
     return true;
 }
 
@@ -513,6 +644,114 @@ bool CGasLibSPCOptEditor::RunReport()
 {
     CanAccept();
     return m_document.GetOptions().RunReport(m_document.GetFileSpec());
+}
+
+// ---------------------------------------------------------------- kind choice (1371)
+
+namespace {
+
+struct SSPCKind {
+    std::uint16_t kind;
+    std::int32_t group;
+    int text;
+    QColor colour;
+};
+// The kinds in the order they are offered.
+const SSPCKind kSPCKinds[] = {
+    {580, 2, 3104, QColor(0x1f, 0x6f, 0xb4)},
+    {581, 4, 3106, QColor(0xb4, 0x5f, 0x1f)},
+    {597, 5, 3107, QColor(0x2f, 0x8f, 0x3f)},
+    {596, 6, 3108, QColor(0x7f, 0x3f, 0x9f)},
+};
+
+// A small control chart in the kind's colour: the kind's icon.
+QIcon SPCKindIcon(const QColor& colour)
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::white);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::gray, 1, Qt::DashLine));
+    p.drawLine(2, 8, 30, 8);
+    p.drawLine(2, 24, 30, 24);
+    p.setPen(QPen(colour, 2.5));
+    const QPoint points[] = {{3, 17}, {9, 12}, {15, 19}, {21, 13}, {29, 16}};
+    p.drawPolyline(points, 5);
+    p.end();
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+std::vector<std::uint16_t> OfferedSPCKinds(const CFileManager& manager)
+{
+    std::vector<std::uint16_t> kinds;
+    for (const SSPCKind& k : kSPCKinds)
+        if (manager.HasGroupName(k.group))
+            kinds.push_back(k.kind);
+    return kinds;
+}
+
+int SPCKindText(std::uint16_t kind)
+{
+    for (const SSPCKind& k : kSPCKinds)
+        if (k.kind == kind)
+            return k.text;
+    return 0;
+}
+
+CNewSPCTypeChoice::CNewSPCTypeChoice(ui::IWindow* parent, std::vector<std::uint16_t> kinds)
+    : CKVFormDialog(parent, (RegisterTemplates(), kTemplate)), m_kinds(std::move(kinds))
+{
+    if (m_kinds.size() > kMaxKinds)
+        m_kinds.resize(kMaxKinds);
+    for (std::size_t i = 0; i < m_kinds.size(); ++i) {
+        auto* button = new CKVButtonField(kFirstButton + static_cast<unsigned>(i));
+        AddField(button);
+        button->AddCallback(evClicked, this, [this, i](zEvent*) {
+            Choose(i);
+            return 0;
+        });
+    }
+}
+
+bool CNewSPCTypeChoice::OnInitDialog()
+{
+    const bool ok = CKVFormDialog::OnInitDialog();
+    ui::IWindow* w = GetWnd();
+    if (!w)
+        return ok;
+    for (unsigned i = 0; i < kMaxKinds; ++i) {
+        ui::IControl* c = w->FindControl(kFirstButton + i);
+        if (!c)
+            continue;
+        if (i >= m_kinds.size()) {
+            c->Show(false);
+            continue;
+        }
+        c->SetText(CStr(SPCKindText(m_kinds[i])));
+        if (auto* button = qobject_cast<QPushButton*>(static_cast<QWidget*>(c->GetNativeHandle()))) {
+            for (const SSPCKind& k : kSPCKinds)
+                if (k.kind == m_kinds[i])
+                    button->setIcon(SPCKindIcon(k.colour));
+            button->setIconSize(QSize(32, 32));
+            button->setStyleSheet(QStringLiteral("text-align: left; padding: 4px;"));
+            button->setMinimumHeight(44);
+        }
+    }
+    // The places of the kinds not offered give their room back.
+    if (m_kinds.size() != kMaxKinds)
+        if (auto* widget = static_cast<QWidget*>(w->GetNativeHandle()))
+            widget->adjustSize();
+    return ok;
+}
+
+void CNewSPCTypeChoice::Choose(std::size_t i)
+{
+    if (i >= m_kinds.size())
+        return;
+    m_chosen = m_kinds[i];
+    OnOK();
 }
 
 // ---------------------------------------------------------------- command
@@ -535,6 +774,25 @@ bool RunSPCCommand(ui::IWindow* parent)
     if (!selector.Run() || selector.GetSelectedFile().IsEmpty())
         return false;
     const CFileSpec path(selector.GetSelectedFile());
+    if (!path.FileExists()) {
+        // A new file: of the one kind offered, or of the kind the user picks.
+        CFileManager* manager = GetDocumentFileManager();
+        const std::vector<std::uint16_t> kinds = manager ? OfferedSPCKinds(*manager) : std::vector<std::uint16_t>{};
+        if (kinds.empty())
+            return false;
+        std::uint16_t kind = kinds.front();
+        if (kinds.size() > 1) {
+            CNewSPCTypeChoice choice(parent, kinds);
+            if (!choice.RunModal() || choice.GetChosenKind() == 0)
+                return false;
+            kind = choice.GetChosenKind();
+        }
+        // Only the gas-adsorption kind has options documents in this program.
+        if (kind != CGasLibSPCOpt::kSubsetType) {
+            CUserMessage::ShowError((FormatFromResource(kNotCreated) % path.GetBaseName()).Str());
+            return false;
+        }
+    }
     std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasLibSPCOpt::kSubsetType, path,
                                                                    accessvalue::kEdit, 0);
     auto* spc = dynamic_cast<CGasLibSPCOptFile*>(document.get());

@@ -7,11 +7,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "forms/CKVFormDialog.h"
 #include "spc/CSPCControlData.h"
 
 class CBaseSPCVarList;
+class CFileManager;
 class CGasLibSPCOptFile;
 class CGasLibSPCVarList;
 class CReportDestSubEditor;
@@ -57,6 +59,10 @@ class CGLSPCOptionsEditor : public CMessageFormDlg {
 public:
     static constexpr int kTemplate = 5000;
     static constexpr unsigned kFirstCheck = 1800;
+    // Positions 0 to 45 are on this dialog, the rest on the second (5004),
+    // which button 1899 opens over the same flags.
+    static constexpr int kFirstDialogPositions = 46;
+    static constexpr unsigned kMoreButton = 1899;
     CGLSPCOptionsEditor(ui::IWindow* parent, CBaseSPCVarList& list);
     bool OnInitDialog() override;
     bool CanAccept() override;
@@ -66,6 +72,51 @@ private:
     CBaseSPCVarList& m_list;
     std::array<std::uint16_t, 58> m_flags{};
 };
+
+// The variables that do not fit on the first dialog (template 5004), as
+// check boxes over the first dialog's flags; Cancel puts back the flags as
+// they were when it opened. Option switch 13 hides 1855, 1856 and the note
+// 1858.
+class CGLSPCMoreOptionsEditor : public CMessageFormDlg {
+public:
+    static constexpr int kTemplate = 5004;
+    static constexpr unsigned kNote = 1858;
+    CGLSPCMoreOptionsEditor(ui::IWindow* parent, std::array<std::uint16_t, 58>& flags, const CStr& title);
+    bool OnInitDialog() override;
+    bool CanCancel() override;
+
+private:
+    std::array<std::uint16_t, 58>& m_flags;
+    std::array<std::uint16_t, 58> m_kept;
+    CStr m_title;
+};
+
+// The choice of the kind of a new SPC options file (template 1371, caption
+// 1386): one button per offered kind, ids 100 to 104 in the order given
+// (at most five), with the kind's text and icon; the places of kinds not
+// offered are hidden and the window shrinks by their rows. A button
+// chooses its kind and closes the dialog with OK.
+class CNewSPCTypeChoice : public CKVFormDialog {
+public:
+    static constexpr int kTemplate = 1371;
+    static constexpr unsigned kFirstButton = 100;
+    static constexpr unsigned kMaxKinds = 5;
+    CNewSPCTypeChoice(ui::IWindow* parent, std::vector<std::uint16_t> kinds);
+    bool OnInitDialog() override;
+    // The chosen kind; 0 while none was chosen.
+    std::uint16_t GetChosenKind() const { return m_chosen; }
+    void Choose(std::size_t i);
+
+private:
+    std::vector<std::uint16_t> m_kinds;
+    std::uint16_t m_chosen = 0;
+};
+
+// The SPC kinds of the sample file groups the file manager registered, in
+// the order 580 (group 2), 581 (4), 597 (5), 596 (6).
+std::vector<std::uint16_t> OfferedSPCKinds(const CFileManager& manager);
+// The text and the icon of a kind.
+int SPCKindText(std::uint16_t kind);
 
 // One chart slot: calculation (1242, 1243), order (1332 to 1336), the x
 // and y variables (combos 1272 to 1275, the options' variables with their
@@ -107,17 +158,19 @@ private:
 
 // The SPC options editor: samples (1238 adds sample files, 1343 empties the
 // list), variables (1218), the two switches (1241 recalculate, 1219 point
-// labels), which reports run (1390 chart 1, 1391 the tabular report), the
-// chart's editor (1392), the table's editor (1395), the destination, and
-// the report run (1393).
+// labels), which reports run (1396 chooses one of the twelve chart slots,
+// 1390 runs it, 1391 the tabular report), the chosen chart's editor
+// (1392), the table's editor (1395), the destination, and the report run
+// (1393).
 class CGasLibSPCOptEditor : public CMessageFormDlg {
 public:
     static constexpr int kTemplate = 1384;
     enum : unsigned {
         kVariables = 1218, kPointLabels = 1219, kAddSamples = 1238, kRecalculate = 1241, kClearSamples = 1343,
         kChartOn = 1390, kTableOn = 1391, kEditChart = 1392, kRunReport = 1393, kSampleCount = 1394,
-        kEditTable = 1395,
+        kEditTable = 1395, kChartSlot = 1396,
     };
+    static constexpr unsigned kChartSlots = 12;
     CGasLibSPCOptEditor(ui::IWindow* parent, CGasLibSPCOptFile& document);
     ~CGasLibSPCOptEditor() override;
     bool OnInitDialog() override;
@@ -129,7 +182,18 @@ public:
     void ShowSampleCount();
 
 private:
+    // The chart slot the chart's check and edit button act on (0 to 11).
+    void ChooseChartSlot(unsigned slot);
+    unsigned GetChartSlot() const { return m_slot; }
+
+private:
+    // Takes the chart check's state into the current slot.
+    void KeepChartCheck();
+    CSPCGraphSet* Chart(unsigned slot) const;
+
     CGasLibSPCOptFile& m_document;
+    unsigned m_slot = 0;
+    std::array<std::uint16_t, kChartSlots> m_chartsOn{};
     std::uint16_t m_chartOn = 0;
     std::uint16_t m_tableOn = 0;
     std::unique_ptr<CReportDestSubEditor> m_destination;

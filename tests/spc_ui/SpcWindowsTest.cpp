@@ -197,3 +197,125 @@ TEST_F(SpcWindows, OptionsEditorAndChartEditor)
     }
     SetDocumentHost(nullptr);
 }
+
+TEST_F(SpcWindows, TheKindChoiceOffersTheKindsOfTheRegisteredGroups)
+{
+    CFileManager manager{u"5135"_s, true};
+    EXPECT_TRUE(OfferedSPCKinds(manager).empty());
+    manager.AddGroupName(2, u"5135"_s);
+    EXPECT_EQ(OfferedSPCKinds(manager), (std::vector<std::uint16_t>{580}));
+    manager.AddGroupName(6, u"5140"_s);
+    manager.AddGroupName(4, u"5150"_s);
+    EXPECT_EQ(OfferedSPCKinds(manager), (std::vector<std::uint16_t>{580, 581, 596})) << "in the kinds' order";
+
+    CNewSPCTypeChoice choice(nullptr, OfferedSPCKinds(manager));
+    std::vector<bool> shown;
+    QString second;
+    OnNextDialog(
+        [&](QDialog& dialog) {
+            for (unsigned id = 100; id <= 104; ++id)
+                shown.push_back(Control<QPushButton>(dialog, id)->isVisible());
+            second = Control<QPushButton>(dialog, 101)->text();
+            dialog.grab().save(QString::fromStdString(std::string(porosa_test::BuildDir()) + "/spc_kind_choice.png"));
+        },
+        101);
+    EXPECT_TRUE(choice.RunModal());
+    EXPECT_EQ(shown, (std::vector<bool>{true, true, true, false, false}));
+    EXPECT_EQ(second.toStdString(), CStr(3106).ToUtf8());
+    EXPECT_EQ(choice.GetChosenKind(), 581);
+
+    CNewSPCTypeChoice cancelled(nullptr, {580, 581});
+    OnNextDialog([](QDialog&) {}, ui::kIdCancel);
+    EXPECT_FALSE(cancelled.RunModal());
+    EXPECT_EQ(cancelled.GetChosenKind(), 0);
+}
+
+TEST_F(SpcWindows, TheSecondVariableDialogTicksOnTheFirstsFlagsAndCancelPutsThemBack)
+{
+    // Position 50 (variable 150) is on the second dialog only.
+    const unsigned later = CGLSPCOptionsEditor::kFirstCheck + 50;
+    CGasLibSPCVarList list;
+    list.AddId(151);
+    bool onFirst = true;
+    int round = 0;
+    // First round: tick 150 in the second dialog and cancel it; second
+    // round: tick it and confirm; the first dialog is then confirmed.
+    std::function<void()> driveMore = [&]() {
+        OnNextDialog(
+            [&](QDialog& more) {
+                ASSERT_NE(Control<QCheckBox>(more, later), nullptr);
+                EXPECT_TRUE(Control<QCheckBox>(more, later + 1)->isChecked()) << "151 is in the list";
+                Control<QCheckBox>(more, later)->click();
+            },
+            round == 0 ? ui::kIdCancel : ui::kIdOk);
+    };
+    OnNextDialog(
+        [&](QDialog& first) {
+            onFirst = Control<QCheckBox>(first, later) != nullptr;
+            for (round = 0; round < 2; ++round) {
+                driveMore();
+                Control<QPushButton>(first, CGLSPCOptionsEditor::kMoreButton)->click();
+            }
+        },
+        ui::kIdOk);
+    ASSERT_TRUE(list.EditVariables());
+    EXPECT_FALSE(onFirst);
+    EXPECT_EQ(list.GetIds(), (std::vector<std::uint16_t>{0, 150, 151}));
+
+    // Cancelled after a confirmed second dialog: the list stays.
+    OnNextDialog(
+        [&](QDialog& first) {
+            round = 1;
+            driveMore();
+            Control<QPushButton>(first, CGLSPCOptionsEditor::kMoreButton)->click();
+        },
+        ui::kIdCancel);
+    EXPECT_FALSE(list.EditVariables());
+    EXPECT_EQ(list.GetIds(), (std::vector<std::uint16_t>{0, 150, 151}));
+}
+
+TEST_F(SpcWindows, TheOptionsEditorChoosesEveryChartSlot)
+{
+    test::TempDir dir("porosa-spc-slots");
+    CFileManager manager{u"5135"_s, true};
+    CPlainDocumentHost host{&manager};
+    SetDocumentHost(&host);
+    {
+        CGasLibSPCOptFile file(GetSPCReportPrototypes(), &manager,
+                               CFileSpec(CStr::FromUtf8(dir.File("Slots.SPC"))), accessvalue::kEdit);
+        ASSERT_TRUE(file.IsAttached());
+        CGasLibSPCOpt& options = file.GetOptions();
+        options.AddSelectedReport(3001);
+        int slots = 0;
+        bool secondChecked = true;
+        OnNextDialog(
+            [&](QDialog& dialog) {
+                auto* combo = Control<QComboBox>(dialog, CGasLibSPCOptEditor::kChartSlot);
+                ASSERT_NE(combo, nullptr);
+                slots = combo->count();
+                // Slot 12 on, slot 1 off.
+                combo->setCurrentIndex(11);
+                combo->activated(11);
+                secondChecked = Control<QCheckBox>(dialog, CGasLibSPCOptEditor::kChartOn)->isChecked();
+                Control<QCheckBox>(dialog, CGasLibSPCOptEditor::kChartOn)->click();
+                combo->setCurrentIndex(0);
+                combo->activated(0);
+                EXPECT_TRUE(Control<QCheckBox>(dialog, CGasLibSPCOptEditor::kChartOn)->isChecked());
+                Control<QCheckBox>(dialog, CGasLibSPCOptEditor::kChartOn)->click();
+                dialog.resize(620, dialog.height());
+                dialog.grab().save(QString::fromStdString(std::string(porosa_test::BuildDir()) + "/spc_options_editor_slots.png"));
+            },
+            ui::kIdOk);
+        {
+            CGasLibSPCOptEditor editor(nullptr, file);
+            EXPECT_TRUE(editor.RunModal());
+        }
+        EXPECT_EQ(slots, 12);
+        EXPECT_FALSE(secondChecked);
+        EXPECT_TRUE(options.IsReportSelected(3012));
+        EXPECT_FALSE(options.IsReportSelected(3001));
+        for (std::uint16_t id = 3002; id < 3012; ++id)
+            EXPECT_FALSE(options.IsReportSelected(id)) << id;
+    }
+    SetDocumentHost(nullptr);
+}

@@ -67,6 +67,8 @@
 #include "scripttest_ui/ScrPrompts.h"
 #include "scriptreports/ScrSampleReportRun.h"
 #include "scriptreports_ui/ScrReportWindows.h"
+#include "scriptreports/CScrReportOptList.h"
+#include "scriptreports_ui/CScrReportOptEditor.h"
 #include "userreports/CUDRType.h"
 #include "userreports_ui/UserReportWindows.h"
 
@@ -126,6 +128,8 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     InstallUserDefinedReportType();                           // user-defined reports: Python scripts (124)
     InstallScrSampleReports();                                // script-test samples: their data or log report
     InstallScrReportWindows();                                // script reports' live item views and editors
+    InstallScrReportListReader();                             // script-test report lists read as reports (counts)
+    InstallScrReportOptEditors();                             // the report list's editor (1124) and check marks (1254)
     InstallIsothermFamilyEditors(); // Langmuir, Temkin, reference, validation, f-plot, Freundlich, summary editors
     if (CFileSubsystem* files = GetFileSubsystem())
         RegisterGasAdsReportList(*files);                     // the file subsystem's report list

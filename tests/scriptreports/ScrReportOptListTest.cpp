@@ -1,0 +1,135 @@
+// The report list of a script-test sample's report options read as items:
+// the counts the section gives once the report layer's reader is installed,
+// and the write-back, which leaves the stored bytes alone until the list
+// really changed (a list only looked at, or one that cannot be read, keeps
+// the file's bytes).
+
+#include "sample/SampleFixture.h"
+
+#include "sample/CScrSample.h"
+#include "scriptreports/CScrReportOptList.h"
+#include "scriptreports/CScrRptData.h"
+#include "scriptreports/CScrRptSummary.h"
+#include "scripttest/CScrReportOpt.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ScrReportOptList : public test::SampleFixture {
+protected:
+    void SetUp() override
+    {
+        SampleFixture::SetUp();
+        InstallScrReportListReader();
+        m_sample = CreateScrSample(0, &m_manager, Path("LK51300001.SVT"), accessvalue::kEdit);
+        ASSERT_TRUE(m_sample && m_sample->IsComplete());
+    }
+    void TearDown() override
+    {
+        m_sample.reset();
+        SetScrReportListReader(nullptr);
+        SampleFixture::TearDown();
+    }
+    CScrReportOpt& Options() { return *m_sample->GetReportOptions(); }
+
+    std::unique_ptr<CScrSample> m_sample;
+};
+
+// A data report (checked), a summary (unchecked) and a log report (checked).
+std::string ThreeReports()
+{
+    CScrRptData data(0);
+    data.SetTitle(u"Leak rate"_s);
+    CScrRptSummary summary(0);
+    summary.SetSelected(false);
+    CScrRptLog log;
+    return WriteScrReportList({&data, &summary, &log});
+}
+
+TEST_F(ScrReportOptList, CountsComeFromTheReportsThemselves)
+{
+    struct SCase {
+        const char* what;
+        std::string body;
+        int reports;
+        int selected;
+    };
+    std::string kindThree = ThreeReports();
+    kindThree[2] = 3; // the first report's kind code
+    const SCase cases[] = {
+        {"empty", std::string(2, '\0'), 0, 0},
+        {"three reports, one unchecked", ThreeReports(), 3, 2},
+        {"a kind code 3 reads as an empty list", kindThree, 0, 0},
+        {"too short", std::string(1, '\x05'), 0, 0},
+    };
+    for (const SCase& c : cases) {
+        Options().GetReportList().SetBody(1, c.body);
+        EXPECT_EQ(Options().GetReportCount(), c.reports) << c.what;
+        EXPECT_EQ(Options().GetSelectedReportCount(), c.selected) << c.what;
+        EXPECT_EQ(m_sample->GetSelectedReportCount(), c.selected) << c.what;
+    }
+}
+
+TEST_F(ScrReportOptList, StoredBytesChangeOnlyWithTheList)
+{
+    // Bytes past the list (which the list does not write) show whether the
+    // stored record was rewritten.
+    const std::string stored = ThreeReports() + std::string("\x7f\x7f", 2);
+    Options().GetReportList().SetBody(1, stored);
+    {
+        CScrReportOptList session(Options());
+        ASSERT_FALSE(session.IsUnreadable());
+        ASSERT_EQ(session.GetList().GetCount(), 3u);
+        EXPECT_EQ(session.GetList().GetAt(0)->GetTitle(), u"Leak rate"_s);
+        EXPECT_FALSE(session.Store()) << "nothing changed";
+        // Moved down and back up: the same list.
+        ASSERT_TRUE(session.GetList().MoveDown(0));
+        ASSERT_TRUE(session.GetList().MoveUp(1));
+        EXPECT_FALSE(session.Store());
+        EXPECT_EQ(Options().GetReportList().GetBody(), stored);
+
+        session.GetList().GetAt(1)->SetSelected(true);
+        EXPECT_TRUE(session.Store());
+        EXPECT_EQ(Options().GetSelectedReportCount(), 3);
+        EXPECT_EQ(Options().GetReportList().GetBody(), WriteScrRptListBody(session.GetList()));
+        EXPECT_FALSE(session.Store()) << "stored once";
+    }
+
+    // A list that cannot be read is shown empty and keeps its bytes until
+    // the user builds a new one.
+    std::string damaged = ThreeReports();
+    damaged[2] = 3;
+    Options().GetReportList().SetBody(1, damaged);
+    CScrReportOptList session(Options());
+    EXPECT_TRUE(session.IsUnreadable());
+    EXPECT_EQ(session.GetList().GetCount(), 0u);
+    EXPECT_FALSE(session.Store());
+    EXPECT_EQ(Options().GetReportList().GetBody(), damaged);
+    ASSERT_TRUE(session.GetList().InsertAt(session.GetList().NewReport(CScrRpt::kLog), 0));
+    EXPECT_TRUE(session.Store());
+    EXPECT_EQ(Options().GetReportCount(), 1);
+}
+
+TEST_F(ScrReportOptList, TheSavedListComesBackAsEdited)
+{
+    {
+        CScrReportOptList session(Options());
+        ASSERT_TRUE(session.GetList().InsertAt(session.GetList().NewReport(CScrRpt::kSummary), 0));
+        ASSERT_TRUE(session.GetList().InsertAt(session.GetList().NewReport(CScrRpt::kLog), 1));
+        session.GetList().GetAt(1)->SetSelected(false);
+        ASSERT_TRUE(session.Store());
+    }
+    ASSERT_TRUE(m_sample->SaveAs(CFileSpec()));
+    const std::string saved = Options().GetReportList().GetBody();
+    m_sample.reset();
+    auto back = CreateScrSample(0, &m_manager, Path("LK51300001.SVT"), accessvalue::kRead);
+    ASSERT_TRUE(back && back->IsComplete());
+    EXPECT_EQ(back->GetReportOptions()->GetReportList().GetBody(), saved);
+    CScrReportOptList session(*back->GetReportOptions());
+    ASSERT_EQ(session.GetList().GetCount(), 2u);
+    EXPECT_EQ(session.GetList().GetAt(0)->GetKind(), CScrRpt::kSummary);
+    EXPECT_EQ(back->GetSelectedReportCount(), 1);
+}
+
+} // namespace

@@ -1,0 +1,332 @@
+// The summary editors as a user drives them (offscreen): the summary's
+// lists and their buttons, the name and formula checks of OK, and the
+// variable editor's table and choices.
+
+#include "support/FakeMessagePresenter.h"
+#include "support/QtTestApp.h"
+
+#include "datafiles/SScriptFlavour.h"
+#include "foundation/CLogUI.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
+#include "scriptreports/CScrRptSummary.h"
+#include "scriptreports/ScrVariables.h"
+#include "scriptreports_ui/CScrSummaryEditors.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QVariant>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CStr Text(int n)
+{
+    return CStr(n);
+}
+
+// The modal dialog now open.
+QWidget* Modal()
+{
+    return QApplication::activeModalWidget();
+}
+
+// A control of a dialog's widget by its id.
+QWidget* ControlOf(QWidget* dialog, unsigned id)
+{
+    return dialog ? dialog->findChild<QWidget*>(QString::number(id)) : nullptr;
+}
+
+// Clicks the dialog's button with the caption.
+bool ClickButton(QWidget* dialog, const QString& caption)
+{
+    for (QAbstractButton* b : dialog ? dialog->findChildren<QAbstractButton*>() : QList<QAbstractButton*>())
+        if (b->text().remove('&') == caption) {
+            b->click();
+            return true;
+        }
+    return false;
+}
+
+CStr WidgetText(QWidget* w)
+{
+    if (!w)
+        return CStr();
+    const QVariant plain = w->property("plainText");
+    const QString text = plain.isValid() ? plain.toString() : w->property("text").toString();
+    return CStr::FromUtf8(text.toStdString());
+}
+
+void TypeInto(ui::IWindow* w, unsigned id, const CStr& text)
+{
+    ui::IControl* c = w->FindControl(id);
+    ASSERT_NE(c, nullptr) << id;
+    c->SendFocus(true);
+    c->ReplaceTextAsUser(text);
+    c->SendFocus(false);
+}
+
+bool StartsWith(const CStr& text, const CStr& start)
+{
+    return text.ToUtf8().rfind(start.ToUtf8(), 0) == 0;
+}
+
+std::unique_ptr<CScrRptSummaryVar> Variable(const char16_t* name, const char16_t* label)
+{
+    auto v = std::make_unique<CScrRptSummaryVar>(0);
+    v->name = CStr(name);
+    v->label = CStr(label);
+    return v;
+}
+
+std::vector<std::string> Names(const CScrRptSummary& s)
+{
+    std::vector<std::string> names;
+    for (const auto& v : s.Variables())
+        names.push_back(v->name.ToUtf8());
+    return names;
+}
+
+class ScrSummaryEditors : public ::testing::Test {
+protected:
+    void SetUp() override { test::EnsureQtApp(); }
+
+    test::CFakeMessagePresenter m_messages;
+    CScrRecordSetPool m_tables{0};
+};
+
+TEST_F(ScrSummaryEditors, DuplicateNamesRefuseAndDuplicateLabelsOnlyWarn)
+{
+    CScrRptSummary summary(0);
+    summary.Variables().push_back(Variable(u"Variable", u"first"));
+    summary.Variables().push_back(Variable(u"Variable", u"second"));
+    CScrRptSummaryEdit editor(nullptr, summary, m_tables);
+    bool driven = false;
+    QTimer::singleShot(0, [&]() {
+        ui::IWindow* w = editor.GetWnd();
+        ASSERT_NE(w, nullptr);
+        w->FindControl(ui::kIdOk)->Click();
+        // Refused: the editor stays and lists the name twice.
+        EXPECT_NE(editor.GetWnd(), nullptr);
+        EXPECT_EQ(editor.GetProblems(), Text(2679) + u"\r\n"_s + Text(2680) + u"\r\nVariable\r\nVariable\r\n\r\n"_s);
+        ASSERT_NE(editor.GetProblemWindow(), nullptr) << "the problems stay on screen beside the editor";
+        EXPECT_TRUE(editor.GetProblemWindow()->GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR)
+                                                                   + "/scr_summary_problems.png"));
+
+        // Other names, one label: a warning naming both variables, then OK.
+        summary.Variables()[1]->name = u"Other"_s;
+        summary.Variables()[0]->label = u"same"_s;
+        summary.Variables()[1]->label = u"same"_s;
+        CStr warning;
+        QTimer::singleShot(0, [&]() {
+            QWidget* box = Modal();
+            ASSERT_NE(box, nullptr);
+            warning = WidgetText(ControlOf(box, CKVPostErrorDlg::kMessageId));
+            EXPECT_TRUE(ClickButton(box, "OK"));
+        });
+        w->FindControl(ui::kIdOk)->Click();
+        EXPECT_EQ(warning, Text(39833) + u"\r\nVariable\r\nOther\r\n\r\n\r\n"_s + Text(2699));
+        driven = true;
+    });
+    EXPECT_TRUE(editor.RunModal());
+    EXPECT_TRUE(driven);
+}
+
+TEST_F(ScrSummaryEditors, ListButtonsAndCtrlArrowsMoveCopyAndDelete)
+{
+    CScrRptSummary summary(0);
+    summary.Variables().push_back(Variable(u"a", u"a"));
+    summary.Variables().push_back(Variable(u"b", u"b"));
+    bool driven = false;
+    {
+        CScrRptSummaryEdit editor(nullptr, summary, m_tables);
+        using E = CScrRptSummaryEdit;
+        QTimer::singleShot(0, [&]() {
+            ui::IWindow* w = editor.GetWnd();
+            ASSERT_NE(w, nullptr);
+            const auto enabled = [&](unsigned id) { return w->FindControl(id)->IsEnabled(); };
+            EXPECT_FALSE(enabled(E::kUp)) << "the first entry cannot move up";
+            EXPECT_TRUE(enabled(E::kDown));
+            EXPECT_FALSE(enabled(E::kUp + 1)) << "no sub-report";
+            EXPECT_FALSE(editor.OnMoveUp(E::kVariableList));
+
+            // New with the closing empty entry chosen appends.
+            editor.Select(E::kVariableList, 2);
+            QTimer::singleShot(0, [&]() {
+                auto* name = qobject_cast<QLineEdit*>(ControlOf(Modal(), CScrRptSummaryVarEdit::kName));
+                ASSERT_NE(name, nullptr);
+                // Typed as a user does: focus in, the text, focus out.
+                QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+                QApplication::sendEvent(name, &in);
+                name->setText("c");
+                Q_EMIT name->textEdited("c");
+                QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+                QApplication::sendEvent(name, &out);
+                auto* label = qobject_cast<QLineEdit*>(ControlOf(Modal(), CScrRptSummaryVarEdit::kLabel));
+                ASSERT_NE(label, nullptr);
+                QApplication::sendEvent(label, &in);
+                label->setText("");
+                Q_EMIT label->textEdited("");
+                QApplication::sendEvent(label, &out);
+                EXPECT_TRUE(ClickButton(Modal(), "OK"));
+            });
+            w->FindControl(E::kNew)->Click();
+            EXPECT_EQ(Names(summary), (std::vector<std::string>{"a", "b", "c"}));
+            EXPECT_EQ(summary.Variables()[2]->label, u"c"_s) << "an empty label takes the name";
+            EXPECT_EQ(editor.GetSelection(E::kVariableList), 3);
+
+            // Ctrl+Down on "a", the move keys' operation.
+            editor.Select(E::kVariableList, 0);
+            EXPECT_EQ(editor.GetListBox(E::kVariableList)->MoveEntry(kKeyDown), 0);
+            EXPECT_EQ(Names(summary), (std::vector<std::string>{"b", "a", "c"}));
+            EXPECT_EQ(editor.GetSelection(E::kVariableList), 1);
+            editor.Select(E::kVariableList, 2);
+            EXPECT_EQ(editor.GetListBox(E::kVariableList)->MoveEntry(kKeyDown), 1) << "the last cannot move down";
+
+            // Copies are numbered on from the source's copy count.
+            editor.Select(E::kVariableList, 0);
+            w->FindControl(E::kCopy)->Click();
+            editor.Select(E::kVariableList, 0);
+            w->FindControl(E::kCopy)->Click();
+            EXPECT_EQ(Names(summary), (std::vector<std::string>{"b", "b-Copy2", "b-Copy1", "a", "c"}));
+
+            // Delete all answered No keeps everything.
+            m_messages.answers.push_back(kAnswerNo);
+            w->FindControl(E::kDeleteAll)->Click();
+            EXPECT_EQ(summary.Variables().size(), 5u);
+            editor.Select(E::kVariableList, 4);
+            w->FindControl(E::kDelete)->Click();
+            EXPECT_EQ(summary.Variables().size(), 4u);
+            EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/scr_summary_editor.png"));
+            driven = true;
+            w->FindControl(ui::kIdCancel)->Click();
+        });
+        EXPECT_FALSE(editor.RunModal());
+    }
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(Names(summary), (std::vector<std::string>{"a", "b"})) << "Cancel undoes every change of the lists";
+}
+
+TEST_F(ScrSummaryEditors, VariableAndSubReportChecksKeepTheirDialogsOpen)
+{
+    CScrRptSummary summary(0);
+    summary.Variables().push_back(Variable(u"v", u"v"));
+    auto& variable = *summary.Variables()[0];
+
+    // A blank in the name: error, the editor stays; mended: accepted.
+    bool named = false;
+    {
+        CScrRptSummaryVarEdit editor(nullptr, variable, m_tables);
+        QTimer::singleShot(0, [&]() {
+            ui::IWindow* w = editor.GetWnd();
+            ASSERT_NE(w, nullptr);
+            TypeInto(w, CScrRptSummaryVarEdit::kName, u"leak rate"_s);
+            w->FindControl(ui::kIdOk)->Click();
+            ASSERT_FALSE(m_messages.boxes.empty());
+            EXPECT_EQ(m_messages.boxes.back().text, Text(39831));
+            EXPECT_NE(editor.GetWnd(), nullptr);
+            TypeInto(w, CScrRptSummaryVarEdit::kName, u"v"_s);
+            w->FindControl(ui::kIdOk)->Click();
+            named = true;
+        });
+        EXPECT_TRUE(editor.RunModal());
+    }
+    EXPECT_TRUE(named);
+
+    // A formula dividing by a variable fails the check (every variable is
+    // 0 there); a formula without the division is accepted.
+    auto sub = summary.NewSubReport();
+    sub->SetTitle(u"Leak"_s);
+    sub->name = u"rate"_s;
+    sub->formula = u"1/v"_s;
+    bool checked = false;
+    {
+        CScrSummarySubRptEdit editor(nullptr, *sub, m_tables);
+        QTimer::singleShot(0, [&]() {
+            ui::IWindow* w = editor.GetWnd();
+            ASSERT_NE(w, nullptr);
+            EXPECT_FALSE(w->FindControl(CScrSummarySubRptEdit::kLimitValue)->IsEnabled())
+                << "a limit that is off has nothing to edit";
+            w->FindControl(CScrSummarySubRptEdit::kLimitOn)->Click();
+            EXPECT_TRUE(w->FindControl(CScrSummarySubRptEdit::kLimitValue)->IsEnabled());
+            const std::size_t before = m_messages.boxes.size();
+            w->FindControl(ui::kIdOk)->Click();
+            ASSERT_EQ(m_messages.boxes.size(), before + 1);
+            EXPECT_TRUE(StartsWith(m_messages.boxes.back().text, Text(39832))) << m_messages.boxes.back().text.ToUtf8();
+            EXPECT_NE(editor.GetWnd(), nullptr);
+            TypeInto(w, CScrSummarySubRptEdit::kFormula, u"v+1"_s);
+            EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/scr_subreport_editor.png"));
+            w->FindControl(ui::kIdOk)->Click();
+            checked = true;
+        });
+        EXPECT_TRUE(editor.RunModal());
+    }
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(sub->formula, u"v+1"_s);
+    EXPECT_EQ(sub->limitOn[0], 1);
+}
+
+TEST_F(ScrSummaryEditors, AVariableOfAnUnknownTableKeepsItsTableAndStoresPositions)
+{
+    // The list knows "Continuous" (channels 4 and 7); the variable names a
+    // table the script no longer has.
+    m_tables.AddSet(u"Continuous"_s)->channels = {4, 7};
+    CScrRptSummaryVar variable(0);
+    variable.name = u"v"_s;
+    variable.tableName = u"Gone"_s;
+    variable.kind = CScrRptSummaryVar::kTwoVariables;
+    bool driven = false;
+    {
+        CScrRptSummaryVarEdit editor(nullptr, variable, m_tables);
+        using E = CScrRptSummaryVarEdit;
+        QTimer::singleShot(0, [&]() {
+            ui::IWindow* w = editor.GetWnd();
+            ASSERT_NE(w, nullptr);
+            ui::IControl* table = w->FindControl(E::kTable);
+            ASSERT_EQ(table->GetItemCount(), 2);
+            EXPECT_EQ(table->GetItemText(0), u"Gone"_s);
+            EXPECT_EQ(table->GetCurSel(), 0);
+            EXPECT_FALSE(w->FindControl(E::k1DVariable)->IsEnabled()) << "a two-variable statistic";
+            EXPECT_TRUE(w->FindControl(E::k2DY)->IsEnabled());
+            w->FindControl(E::k2DX)->ChooseItem(3);
+            w->FindControl(E::k2DY)->ChooseItem(5);
+            EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/scr_summary_variable_editor.png"));
+            w->FindControl(ui::kIdOk)->Click();
+            driven = true;
+        });
+        EXPECT_TRUE(editor.RunModal());
+    }
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(variable.tableName, u"Gone"_s);
+    EXPECT_EQ(variable.twoChoice.xMode, 2);
+    EXPECT_EQ(variable.twoChoice.xVariable, 1) << "x position 3 less the two time axes";
+    EXPECT_EQ(variable.twoChoice.yVariable, 5);
+
+    // Chosen from the known table: its variable ids.
+    bool known = false;
+    {
+        CScrRptSummaryVarEdit editor(nullptr, variable, m_tables);
+        QTimer::singleShot(0, [&]() {
+            ui::IWindow* w = editor.GetWnd();
+            ASSERT_NE(w, nullptr);
+            w->FindControl(CScrRptSummaryVarEdit::kTable)->ChooseItem(1);
+            w->FindControl(CScrRptSummaryVarEdit::kOneVariable)->Click();
+            EXPECT_TRUE(w->FindControl(CScrRptSummaryVarEdit::k1DVariable)->IsEnabled());
+            w->FindControl(CScrRptSummaryVarEdit::k1DVariable)->ChooseItem(1);
+            w->FindControl(ui::kIdOk)->Click();
+            known = true;
+        });
+        EXPECT_TRUE(editor.RunModal());
+    }
+    EXPECT_TRUE(known);
+    EXPECT_EQ(variable.tableName, u"Continuous"_s);
+    EXPECT_EQ(variable.kind, CScrRptSummaryVar::kOneVariable);
+    EXPECT_EQ(variable.oneChoice.variable, 7);
+}
+
+} // namespace

@@ -1,11 +1,15 @@
 #include "conditions_ui/CPTable.h"
 
 #include "conditions/CPressureTable.h"
+#include "conditions_ui/CPTableColumnEditor.h"
 #include "conditions/PressureOrder.h"
 #include "foundation/QuantityTypes.h"
 
 #include <algorithm>
 #include <cmath>
+
+#include <QCursor>
+#include <QMenu>
 
 namespace {
 
@@ -127,6 +131,8 @@ void CPTable::BuildColumns()
 
 void CPTable::FillGrid()
 {
+    // The fill menu acts on the selected cells of a column.
+    m_grid->SetMultiSelect(m_kind == kTarget);
     BuildColumns();
     FillRows();
 }
@@ -420,4 +426,70 @@ void CPTable::SetReportColumnWidth(std::uint16_t reportId, int widthChars)
         return;
     m_reportWidths[static_cast<std::size_t>(column - m_firstReportColumn)] = widthChars;
     SetColumnWidthChars(column, widthChars);
+}
+
+int CPTable::FillColumnKind(int column) const
+{
+    if (m_kind != kTarget || column < 0)
+        return 0;
+    if (column == m_incrementColumn)
+        return CPTableColumnEditor::kPressure;
+    if (column == m_doseColumn)
+        return CPTableColumnEditor::kDoseIncrement;
+    if (column == m_intervalColumn)
+        return CPTableColumnEditor::kInterval;
+    return 0;
+}
+
+void CPTable::OnContextMenu(int row, int column)
+{
+    if (FillColumnKind(column) == 0 || AreCellsReadOnly() || row < 0 || row >= GetRowCount())
+        return;
+    QMenu menu;
+    auto add = [&menu](unsigned command, const QString& text) {
+        menu.addAction(text)->setData(command);
+    };
+    add(kCmdFillSelected, QStringLiteral("Fill selected cells..."));
+    add(kCmdFillAll, QStringLiteral("Fill all rows..."));
+    menu.addSeparator();
+    add(kCmdCopySelected, QStringLiteral("Copy this value to selected cells"));
+    add(kCmdCopyAll, QStringLiteral("Copy this value to all rows"));
+    unsigned command = 0;
+    if (runMenu) {
+        command = runMenu(menu);
+    } else if (QAction* chosen = menu.exec(QCursor::pos()); chosen != nullptr) {
+        command = chosen->data().toUInt();
+    }
+    if (command != 0)
+        FillColumn(row, column, command);
+}
+
+bool CPTable::FillColumn(int row, int column, unsigned command)
+{
+    const int columnKind = FillColumnKind(column);
+    if (columnKind == 0 || row < 0 || row >= GetRowCount() || command < kCmdFillSelected || command > kCmdCopyAll)
+        return false;
+    CStr text = GetCellText(row, column);
+    if (command == kCmdFillSelected || command == kCmdFillAll) {
+        CPTableColumnEditor editor(m_view->GetWnd(), text, columnKind, m_absolute,
+                                   CStr(command == kCmdFillSelected ? kTextFillSelected : kTextFillAll));
+        if (!editor.RunModal())
+            return false;
+        text = editor.Result();
+    }
+    std::vector<int> rows;
+    if (command == kCmdFillSelected || command == kCmdCopySelected) {
+        rows = m_grid->GetSelectedRows(column);
+        if (rows.empty())
+            rows.push_back(row);
+    } else {
+        for (int r = 0; r < GetRowCount(); ++r)
+            rows.push_back(r);
+    }
+    // Each cell as if typed: the column's own checks, then the storage.
+    for (int r : rows)
+        m_grid->EditCellAsUser(r, column, text);
+    FillRows();
+    m_view->SetModified(true);
+    return true;
 }

@@ -26,11 +26,21 @@
 // (in list order; hidden until given a width). A ticked cell sets the
 // row's selection bit of that report: the report leaves the point out. An
 // empty kind-1 table shows no rows, and has no row commands.
+//
+// Kind 6 has a fill menu on its increment, dose-increment and interval
+// columns (right click or the menu key): the value asked in
+// CPTableColumnEditor, or the clicked cell's own value, typed into the
+// selected cells of that column (the clicked row when none is selected) or
+// into every row. Each filled cell goes through the same checks and storage
+// as a typed one.
 
 #include "forms/CKVGridSubEditor.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+class QMenu;
 
 class CPressureTable;
 class CPressureData;
@@ -40,6 +50,14 @@ public:
     enum EKind : int { kPlain = 0, kReportPoints = 1, kInterpAbsolute = 4, kInterpRelative = 5, kTarget = 6 };
     static constexpr int kMaxTableRows = 2000;
     static constexpr double kFirstValue = 1e-9;
+    // The fill menu's commands: asked value into the selected cells, asked
+    // value into every row, the clicked cell's value into the selected
+    // cells, and into every row.
+    enum EFillCommand : unsigned {
+        kCmdFillSelected = 40001, kCmdFillAll = 40002, kCmdCopySelected = 40003, kCmdCopyAll = 40004
+    };
+    // Captions of the column editor: for the selected cells, for every row.
+    static constexpr int kTextFillSelected = 39870, kTextFillAll = 39871;
 
     // valueIndex: the row value the pressure column edits (1; 3 for kind 4).
     CPTable(CKVBaseView* view, unsigned gridControlId, int kind, CPressureTable* table, unsigned valueIndex,
@@ -54,6 +72,17 @@ public:
     bool DeleteRow(int row) override;
     void ClearRows() override;
     bool AppendRow() override;
+    void OnContextMenu(int row, int column) override;
+
+    // Runs a fill command for the clicked cell; true when cells were filled
+    // (false for a column without a fill menu, or a cancelled value).
+    bool FillColumn(int row, int column, unsigned command);
+    // Which value the column editor asks for in that grid column: 1 pressure
+    // (the increment), 2 dose increment, 3 interval; 0 for no fill menu.
+    int FillColumnKind(int column) const;
+    // Runs the menu and answers the chosen command (0 for none); tests
+    // replace it. Unset, the menu opens at the mouse.
+    std::function<unsigned(QMenu&)> runMenu;
 
     // Kind 1: the captions of the check columns, one per report id of the
     // table's report list in list order (a missing caption shows the id).

@@ -4,6 +4,8 @@
 #include "forms/CKVBaseView.h"
 #include "forms/CKVGridSubEditor.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -168,6 +170,17 @@ bool CKVGridField::Attach(CKVBaseView* view)
         if (m_impl->writing > 0 || !item)
             return;
         OnEndEdit(item->row(), item->column(), FromQ(item->text()));
+    });
+    table->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(table, &QWidget::customContextMenuRequested, &m_impl->context, [this](const QPoint& at) {
+        QTableWidget* t = m_impl->table;
+        const QModelIndex index = t ? t->indexAt(at) : QModelIndex();
+        // Away from the cells (the menu key, say) the focus cell stands for
+        // the clicked one.
+        if (index.isValid())
+            RequestContextMenu(index.row(), index.column());
+        else if (t && t->currentRow() >= 0 && t->currentColumn() >= 0)
+            RequestContextMenu(t->currentRow(), t->currentColumn());
     });
     QObject::connect(table, &QTableWidget::currentCellChanged, &m_impl->context,
                      [this](int row, int column, int, int) {
@@ -571,6 +584,49 @@ void CKVGridField::SetFocusCellAt(int row, int column)
     }
     if (m_listener)
         m_listener->UpdateRowButtons(valid);
+}
+
+void CKVGridField::SetMultiSelect(bool on)
+{
+    if (QTableWidget* t = m_impl->table)
+        t->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+std::vector<int> CKVGridField::GetSelectedRows(int column) const
+{
+    std::vector<int> rows;
+    if (QTableWidget* t = m_impl->table)
+        for (const QModelIndex& index : t->selectionModel()->selectedIndexes())
+            if (index.column() == column)
+                rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+void CKVGridField::SelectCells(int column, const std::vector<int>& rows)
+{
+    QTableWidget* t = m_impl->table;
+    if (!t)
+        return;
+    t->clearSelection();
+    for (int row : rows)
+        if (QTableWidgetItem* item = t->item(row, column))
+            item->setSelected(true);
+}
+
+bool CKVGridField::RequestContextMenu(int row, int column)
+{
+    QTableWidget* t = m_impl->table;
+    if (!t || row < 0 || row >= t->rowCount() || column < 0 || column >= t->columnCount())
+        return false;
+    if (QTableWidgetItem* item = t->item(row, column); item && !item->isSelected()) {
+        t->clearSelection();
+        item->setSelected(true);
+    }
+    if (m_listener)
+        m_listener->OnContextMenu(row, column);
+    return true;
 }
 
 int CKVGridField::GetFocusRow() const { return m_impl->table ? m_impl->table->currentRow() : -1; }

@@ -87,6 +87,21 @@ public:
     int GetLastFocusRow() const { return m_lastFocusRow; }
     int GetLastFocusColumn() const { return m_lastFocusColumn; }
 
+    // Selection of several cells (Shift and Ctrl clicks); off by default, so
+    // a grid selects one cell at a time.
+    void SetMultiSelect(bool on);
+    // The rows whose cell in the column is selected, ascending.
+    std::vector<int> GetSelectedRows(int column) const;
+    // Selects the cells of one column in the given rows (the others cleared).
+    void SelectCells(int column, const std::vector<int>& rows);
+
+    // Context menu: a right click on a data cell, or the menu key and
+    // Shift+F10 on the focus cell, reaches the listener's OnContextMenu with
+    // that cell. A click on a cell outside the selection makes it the
+    // selection first, as the table does for any click. Acts as that click
+    // (tests and keyboard helpers); false when the cell is outside the grid.
+    bool RequestContextMenu(int row, int column);
+
     // Column descriptions (owned).
     void SetColumnInfo(int column, std::unique_ptr<CKVBaseColumnInfo> info);
     CKVBaseColumnInfo* FindColumnInfo(int column) const;

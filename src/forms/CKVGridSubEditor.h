@@ -36,6 +36,9 @@ public:
     // derived editor may fill its options here.
     virtual void OnComboCellFocused(int /*row*/, int /*column*/) {}
     virtual void OnFocusCellChanged() {}
+    // The user asked for the context menu of a data cell (right click, menu
+    // key); nothing here. A derived editor shows its own menu.
+    virtual void OnContextMenu(int /*row*/, int /*column*/) {}
     virtual bool InsertRow(int row);
     virtual bool DeleteRow(int row);
     virtual void ClearRows();

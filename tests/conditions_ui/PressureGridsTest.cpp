@@ -9,11 +9,20 @@
 #include "conditions_ui/CGasAdsAnalysisEquilEditor.h"
 #include "conditions_ui/CGasAdsPressTableEditor.h"
 #include "conditions_ui/CPTable.h"
+#include "conditions_ui/CPTableColumnEditor.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CKVGridField.h"
 #include "platform/ui/DialogTemplate.h"
 
 #include <cmath>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
 
 namespace {
 
@@ -320,4 +329,107 @@ TEST_F(PressureGridsTest, InterpolationListsNewRowsAndTypedValues)
     ASSERT_EQ(table.GetCount(), 1);
     EXPECT_NEAR(table.GetAt(0).ValueAt(3), 150.0, 1e-9);
     EXPECT_NEAR(table.GetAt(0).ValueAt(0), 150.0, 1e-9);
+}
+
+namespace {
+
+// Types a value into the open column editor and ends it with OK, or
+// cancels it; the editor's caption is kept, its picture saved when named.
+void AnswerColumnEditor(const char* value, QString* caption, const char* picture = nullptr)
+{
+    QTimer::singleShot(0, [value, caption, picture]() {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr) << "no column editor opened";
+        if (caption)
+            *caption = dialog->windowTitle();
+        if (picture)
+            dialog->grab().save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/" + picture));
+        if (value == nullptr) {
+            dialog->findChild<QAbstractButton*>(QString::number(ui::kIdCancel))->click();
+            return;
+        }
+        auto* field = dialog->findChild<QLineEdit*>(QString::number(CPTableColumnEditor::kValue));
+        ASSERT_NE(field, nullptr);
+        field->setText(QString::fromUtf8(value));
+        Q_EMIT field->textEdited(field->text());
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(field, &leave);
+        dialog->findChild<QAbstractButton*>(QString::number(ui::kIdOk))->click();
+    });
+}
+
+} // namespace
+
+// The target grid's fill menu: one value into the selected cells of a
+// column or into every row, asked or taken from the clicked cell; the end
+// pressures never take part.
+TEST_F(PressureGridsTest, FillMenuFillsTheSelectedCellsOrEveryRow)
+{
+    auto cond = Conditions({1047});
+    AddTarget(cond->targetTable, 0.0, 0.1);
+    AddTarget(cond->targetTable, 0.1, 0.2);
+    AddTarget(cond->targetTable, 0.2, 0.3);
+    for (std::uint16_t i = 0; i < 3; ++i) {
+        cond->targetTable.GetAt(i).doseIncrement = 1.0 + i;
+        cond->targetTable.GetAt(i).interval = static_cast<unsigned short>(5 + i);
+    }
+    hub.result = 1;
+    hub.code = 0;
+    auto page = TablePage(cond.get(), &cond->targetTable);
+    CPTable* grid = page->GetGrid();
+    ASSERT_EQ(grid->GetKind(), CPTable::kTarget);
+    ASSERT_GE(grid->DoseColumn(), 0);
+    auto doses = [&] {
+        std::vector<double> d;
+        for (std::uint16_t i = 0; i < cond->targetTable.GetCount(); ++i)
+            d.push_back(cond->targetTable.GetAt(i).doseIncrement.GetValue());
+        return d;
+    };
+    auto intervals = [&] {
+        std::vector<int> d;
+        for (std::uint16_t i = 0; i < cond->targetTable.GetCount(); ++i)
+            d.push_back(cond->targetTable.GetAt(i).interval.GetValue());
+        return d;
+    };
+
+    // The menu on a dose cell: the clicked cell's value into every row.
+    std::vector<unsigned> offered;
+    grid->runMenu = [&](QMenu& menu) {
+        for (QAction* a : menu.actions())
+            if (!a->isSeparator())
+                offered.push_back(a->data().toUInt());
+        return static_cast<unsigned>(CPTable::kCmdCopyAll);
+    };
+    ASSERT_TRUE(grid->GetGrid()->RequestContextMenu(1, grid->DoseColumn()));
+    EXPECT_EQ(offered, (std::vector<unsigned>{40001, 40002, 40003, 40004}));
+    EXPECT_EQ(doses(), (std::vector<double>{2.0, 2.0, 2.0}));
+    EXPECT_TRUE(page->IsModified());
+
+    // The end pressures have no fill menu.
+    offered.clear();
+    ASSERT_TRUE(grid->GetGrid()->RequestContextMenu(0, grid->EndColumn()));
+    EXPECT_TRUE(offered.empty());
+
+    // Selected cells: rows 0 and 2 of the interval column take row 2's value;
+    // with nothing selected in that column only the clicked row changes.
+    grid->GetGrid()->SelectCells(grid->IntervalColumn(), {0, 2});
+    ASSERT_TRUE(grid->FillColumn(2, grid->IntervalColumn(), CPTable::kCmdCopySelected));
+    EXPECT_EQ(intervals(), (std::vector<int>{7, 6, 7}));
+    grid->GetGrid()->SelectCells(grid->DoseColumn(), {0});
+    QString caption;
+    AnswerColumnEditor("9", &caption);
+    ASSERT_TRUE(grid->FillColumn(1, grid->IntervalColumn(), CPTable::kCmdFillSelected));
+    EXPECT_EQ(intervals(), (std::vector<int>{7, 9, 7}));
+    EXPECT_EQ(caption, QString::fromUtf8(CStr(CPTable::kTextFillSelected).ToUtf8()));
+
+    // An asked value into every row; a cancelled editor changes nothing.
+    AnswerColumnEditor("0.5", &caption, "pressure_table_column_editor.png");
+    ASSERT_TRUE(grid->FillColumn(0, grid->DoseColumn(), CPTable::kCmdFillAll));
+    EXPECT_EQ(doses(), (std::vector<double>{0.5, 0.5, 0.5}));
+    EXPECT_EQ(caption, QString::fromUtf8(CStr(CPTable::kTextFillAll).ToUtf8()));
+    AnswerColumnEditor(nullptr, nullptr);
+    EXPECT_FALSE(grid->FillColumn(0, grid->DoseColumn(), CPTable::kCmdFillAll));
+    EXPECT_EQ(doses(), (std::vector<double>{0.5, 0.5, 0.5}));
+    // The end pressures stayed as they were.
+    EXPECT_NEAR(cond->targetTable.GetAt(2).ValueAt(1), 0.3, 1e-12);
 }

@@ -59,6 +59,8 @@
 #include "reports/poresize/PoreSizeReportTypes.h"
 #include "reports/poresize_ui/DFTAndDubininEditors.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
+#include "reports/viewer_ui/CReportSelectDlg.h"
+#include "reports/framework/CReportOptions.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CScrSample.h"
 #include "sample_ui/SampleEditorSupport.h"
@@ -247,6 +249,9 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     if (windowed) {
         InstallSurfaceAreaInteractiveEditors();
         InstallIsothermInteractiveEditor();
+        // The report options' choice of reports: the selection dialog.
+        CReportOptionsBase::SetReportChooser(
+            [](CReportOptionsBase& options) { return RunReportSelectDialog(nullptr, options); });
     }
 
     // 10b. The pore-size report types' options, plot, tabular and parameter
@@ -305,5 +310,6 @@ int C5130App::ExitInstance()
     NInstLog::SetViewFactoryMaker({});
     CInstrumentSystemBase::SetScriptFileOpener({});
     RemoveScriptPrompts();
+    CReportOptionsBase::SetReportChooser({});
     return code;
 }

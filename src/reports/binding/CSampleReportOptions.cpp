@@ -4,12 +4,16 @@
 #include <span>
 #include <vector>
 
+#include "conditions/CAdsorptiveDataSubset.h"
 #include "datafiles/CFileSubsystem.h"
+#include "datafiles/CSubsetOptions.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 #include "reports/framework/CReportType.h"
 #include "reports/framework/ForeignReportOptions.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "reports/isotherm/CSummaryReportType.h"
+#include "reports/poresize/CHKReportType.h"
 #include "reports/binding/GasAdsReportBinding.h"
 #include "reports/framework/ReportOptionsPart.h"
 #include "datafiles/CDocumentHost.h"
@@ -38,6 +42,31 @@ void CSampleReportOptions::ImportMgdRecord(std::string_view record)
                                                     record.size()));
     for (const CStr& e : errors)
         CUserMessage::LogText(e);
+}
+
+void CSampleReportOptions::TakeAdsorptive(const CSampleAdsorptivePart& adsorptive)
+{
+    const CStr name = adsorptive.GetAdsorptiveName();
+    CReportListBase& list = GetOptions().GetReportList();
+    if (auto* hk = dynamic_cast<CHKReportType*>(list.FindReport(ReportID::kHorvathKawazoe))) {
+        CHKPhysicalParams& params = hk->physicalParams;
+        if (params.FindByName(name) < 0) {
+            CPhysParameter record;
+            record.SetName(name);
+            params.Store(record);
+        }
+        params.SetSelectedAdsorptive(name);
+    }
+    if (auto* summary = dynamic_cast<CSummaryReportType*>(list.FindReport(ReportID::kSummary)))
+        summary->ResetSinglePointPressure();
+    const auto* data = dynamic_cast<const CAdsorptiveDataSubset*>(&adsorptive);
+    if (data != nullptr && data->IsSupercritical()) {
+        if (auto* user = dynamic_cast<CReportType*>(list.FindReport(ReportID::kUserDefined))) {
+            const double upper = GetSubsetOptions().GetFieldFlag(8204) ? 7500.0 : 1000.0;
+            CPressureRange& range = user->GetPressureRange();
+            range = CPressureRange(0.0, upper, 0);
+        }
+    }
 }
 
 bool CSampleReportOptions::HasIsothermReport() const

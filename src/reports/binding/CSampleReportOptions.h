@@ -26,6 +26,14 @@ public:
     // problems go to the program log.
     void ImportMgdRecord(std::string_view record) override;
     bool HasIsothermReport() const override;
+    // When the sample's analysis starts: the Horvath-Kawazoe report gets a
+    // record for the adsorptive (a default one over its first unnamed
+    // record when it has none of that name) and selects it; the summary's
+    // single-point pressure goes back to automatic; for an adsorptive whose
+    // targets are absolute pressures (supercritical) the user-defined
+    // report's range becomes 0 to the absolute-pressure maximum (7500 with
+    // the high-range option 8204, else 1000, base units).
+    void TakeAdsorptive(const CSampleAdsorptivePart& adsorptive) override;
     // The interactive editors of the report list's types, counted across
     // the types in list order; a type counts only when this program can
     // open its editors (CReportType::HasInteractiveEditor), so a sample's

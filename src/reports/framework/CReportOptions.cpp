@@ -139,6 +139,21 @@ void CReportOptionsBase::ClearSelectedReports()
     m_selected.fill(0);
 }
 
+namespace {
+CReportOptionsBase::ReportChooser& ReportChooserSlot()
+{
+    static CReportOptionsBase::ReportChooser chooser;
+    return chooser;
+}
+} // namespace
+
+void CReportOptionsBase::SetReportChooser(ReportChooser chooser) { ReportChooserSlot() = std::move(chooser); }
+
+bool CReportOptionsBase::ChooseReports()
+{
+    return ReportChooserSlot() ? ReportChooserSlot()(*this) : false;
+}
+
 bool CReportOptionsBase::IsReportSelected(std::uint16_t reportId) const
 {
     const auto end = m_selected.begin() + m_selectedCount;

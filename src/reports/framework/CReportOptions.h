@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -115,6 +116,12 @@ public:
     CStr GetOverlayName(int n) const { return n >= 0 && n < OverlayList::kSlots ? m_overlays.GetName(n) : CStr(); }
     // Whether the report type at that position of the list is selected.
     bool IsReportSelectedAt(std::uint16_t position) const;
+    // Lets the user tick the reports in the report selection dialog over the
+    // main window (the chooser the program's windows install); true when
+    // confirmed. Without windows nothing is asked: false.
+    bool ChooseReports();
+    using ReportChooser = std::function<bool(CReportOptionsBase&)>;
+    static void SetReportChooser(ReportChooser chooser);
 
     // The options listing: a table of the description, header and logo
     // settings and overlay names below the last item, then one line per

@@ -11,7 +11,12 @@
 #include "reports/framework/CReportType.h"
 #include "reports/framework_ui/CReportPressuresDialog.h"
 #include "reports/framework_ui/CReportPressuresDialogBET.h"
+#include "forms/CKVBaseView.h"
+#include "forms/CKVButtonField.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/IWindow.h"
 #include "reports/isotherm/CBETReportType.h"
+#include "reports/isotherm/CLangmuirReportType.h"
 #include "sample/CGasAdsSample.h"
 
 namespace {
@@ -52,9 +57,19 @@ bool EditReportPressures(CReportType& type, ui::IWindow* parent)
     CPressureRange& range = type.GetPressureRange();
     const CStr title = type.GetDisplayName();
     bool accepted = false;
+    // The reports that interpolate at a list of pressures edit it here too.
+    std::vector<double>* interpolation = nullptr;
+    std::uint16_t* useInterpolation = nullptr;
     if (auto* bet = dynamic_cast<CBETReportType*>(&type)) {
+        interpolation = &bet->PressureTable();
+        useInterpolation = &bet->UseTable();
+    } else if (auto* langmuir = dynamic_cast<CLangmuirReportType*>(&type)) {
+        interpolation = &langmuir->PressureTable();
+        useInterpolation = &langmuir->UseTable();
+    }
+    if (interpolation != nullptr) {
         CReportPressuresDialogBET dialog(parent, points.get(), reportId, title, range, highAbsolute, captions,
-                                         bet->PressureTable(), bet->UseTable());
+                                         *interpolation, *useInterpolation);
         accepted = dialog.RunModal();
     } else {
         CReportPressuresDialog dialog(parent, CReportPressuresDialog::kTemplate, points.get(), reportId, title, range,
@@ -76,4 +91,31 @@ bool EditReportPressures(CReportType& type, ui::IWindow* parent)
             rows.GetAt(i).SetFlag(bit, points->GetAt(i).TestFlag(bit));
     }
     return true;
+}
+
+CKVButtonField* BindReportPressuresButton(CKVBaseView& form, CReportType& type, unsigned controlId)
+{
+    bool present = false;
+    if (ui::IWindow* w = form.GetWnd())
+        present = w->FindControl(controlId) != nullptr;
+    else if (const ui::SDialogTemplate* t = ui::FindDialogTemplate(form.GetTemplateId()))
+        present = t->Find(controlId) != nullptr;
+    if (!present)
+        return nullptr;
+    auto* button = new CKVButtonField(controlId);
+    if (form.AddField(button) != button) {
+        // The form binds that control already.
+        delete button;
+        return nullptr;
+    }
+    CKVBaseView* view = &form;
+    CReportType* report = &type;
+    button->AddCallback(evClicked, view, [view, report](zEvent*) {
+        if (EditReportPressures(*report, view->GetWnd())) {
+            view->SetModified(true);
+            view->UpdateAllFields();
+        }
+        return 0;
+    });
+    return button;
 }

@@ -18,6 +18,7 @@
 #include "reports/isotherm/CAlphaSReportType.h"
 #include "reports/isotherm_ui/CBoundNumberField.h"
 #include "reports/isotherm_ui/RegisterEditorTemplate.h"
+#include "reports/framework_ui/EditReportPressures.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ void BuildAlphaSTemplate(int id, bool outputs)
         b.Check(CAlphaSEditor::kYAuto, 1908);
         b.Static(kAlphaSYLabel, 0, u"From:"_s).Edit(CAlphaSEditor::kYMin);
         b.Static(0, 0, u"To:"_s).Edit(CAlphaSEditor::kYMax).Unit(kAlphaSYUnit);
+        b.Button(kReportPressuresButton, 0, u"Report Pressures..."_s);
     }
     RegisterEditorTemplate(b);
 }
@@ -313,6 +315,7 @@ CAlphaSEditor::CAlphaSEditor(int templateId, CAlphaSReportType* type, CContainer
         AddField(yMax);
         PairMinMax(yMin, yMax);
     }
+    BindReportPressuresButton(*this, *type);
     InitializeFields();
     if (m_grid != nullptr)
         m_grid->FillGrid();

@@ -42,7 +42,7 @@ public:
         kFitLower = 11678,
         kFitUpper = 11679,
         // Opens the report-pressures dialog (EditReportPressures).
-        kReportPressures = 11020,
+        kReportPressures = 11017,
     };
 
     CBETEditor(CBETReportType* type, CContainer* host, const CFileSpec& file);

@@ -13,6 +13,7 @@
 #include "reports/framework/GAD.h"
 #include "reports/isotherm/CFPlotReportType.h"
 #include "reports/isotherm_ui/IsothermOptionFields.h"
+#include "reports/framework_ui/EditReportPressures.h"
 #include "sample/CGasAdsSample.h"
 
 using namespace isoeditors;
@@ -24,6 +25,7 @@ CFPlotEditor::CFPlotEditor(int templateId, CFPlotReportType& type, CContainer* h
     AddField(new CKVStaticField(kReferencePath));
     auto* choose = new CKVButtonField(kChooseReference);
     AddField(choose);
+    BindReportPressuresButton(*this, type);
     AddField(new CKVCheckField(11016, &type.ItemSwitches()[0]));
     AddPlotBlock(*this, kPlot1, &type.ItemSwitches()[1], type.PlotSettings(),
                  SAxisFormat{11, 9, 0.0, 1.0, CCompositeUnit({&units::RelativePressure})},

@@ -6,6 +6,7 @@
 #include "foundation/UnitCategories.h"
 #include "reports/isotherm/CFreundlichReportType.h"
 #include "reports/isotherm_ui/IsothermOptionFields.h"
+#include "reports/framework_ui/EditReportPressures.h"
 
 using namespace isoeditors;
 
@@ -20,6 +21,7 @@ CFreundlichEditor::CFreundlichEditor(int templateId, CFreundlichReportType& type
                                        capacityFormat.GetMaximum(), 0, 102, CCompositeUnit({&units::GasAdsorbed}));
     AddField(capacity);
     useCapacity->EnableWhenChecked(capacity);
+    BindReportPressuresButton(*this, type);
     if (HasControl(*this, 11930))
         for (unsigned k = 0; k < 3; ++k)
             AddField(new CKVCheckField(11930 + k, &type.ExtraSwitches()[k]));

@@ -6,6 +6,7 @@
 #include "foundation/UnitCategories.h"
 #include "reports/isotherm/CLangmuirReportType.h"
 #include "reports/isotherm_ui/IsothermOptionFields.h"
+#include "reports/framework_ui/EditReportPressures.h"
 
 using namespace isoeditors;
 
@@ -33,5 +34,7 @@ CLangmuirEditor::CLangmuirEditor(int templateId, CLangmuirReportType& type, CCon
     AddField(from);
     AddField(to);
     new CKVMinMaxSubEditor<double>(this, from, to, 0.0);
+    // The dialog with the report's interpolation pressures.
+    BindReportPressuresButton(*this, type, kReportPressuresButtonInterp);
     FinishOptionsEditor(*this);
 }

@@ -8,6 +8,7 @@
 #include "foundation/UnitCategories.h"
 #include "reports/isotherm/CTemkinReportType.h"
 #include "reports/isotherm_ui/IsothermOptionFields.h"
+#include "reports/framework_ui/EditReportPressures.h"
 
 using namespace isoeditors;
 
@@ -39,6 +40,7 @@ CTemkinEditor::CTemkinEditor(int templateId, CTemkinReportType& type, CContainer
     if (HasControl(*this, 11930))
         for (unsigned k = 0; k < 3; ++k)
             AddField(new CKVCheckField(11930 + k, &type.ExtraSwitches()[k]));
+    BindReportPressuresButton(*this, type);
 
     AddField(new CKVCheckField(11016, &type.ShowSummary()));
     // Plot 1's x is ln P: the numbers carry no unit conversion; 11051 names

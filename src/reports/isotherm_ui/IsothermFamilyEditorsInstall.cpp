@@ -4,6 +4,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "reports/framework/InteractiveEditorRegistry.h"
 #include "reports/framework_ui/CSummaryPassFailEditor.h"
+#include "reports/framework_ui/EditReportPressures.h"
 #include "reports/framework_ui/ReportOptionsEditorRegistry.h"
 #include "reports/isotherm/CFPlotReportType.h"
 #include "reports/isotherm/CFreundlichReportType.h"
@@ -65,6 +66,7 @@ void RegisterLangmuirTemplate()
     IsoFamilyPlotBlockControls(b, true, CStr(8265).Trim());
     b.Static(0, 0, u"Fit pressure range:"_s).Edit(CLangmuirEditor::kFitLower).Edit(CLangmuirEditor::kFitUpper);
     b.Unit(CLangmuirEditor::kFitUnit);
+    b.Button(kReportPressuresButtonInterp, 0, u"Report Pressures..."_s);
     RegisterIsoFamilyTemplate(b);
 }
 
@@ -75,6 +77,7 @@ void RegisterTemkinTemplate()
     b.Check(103, 0, u"Use entered heat of adsorption"_s);
     b.Static(105, 0, u"Heat of adsorption:"_s).Edit(104);
     b.Check(11930, 0, u"Temkin constants table"_s).Check(11931, 0, u"Fit residuals"_s).Check(11932, 0, u"Fit statistics"_s);
+    b.Button(kReportPressuresButton, 0, u"Report Pressures..."_s);
     b.Check(11016, 0, u"Summary"_s);
     IsoFamilyPlotBlockControls(b, false, u"Temkin plot"_s);
     IsoFamilyPlotBlockControls(b, true, CStr(8265).Trim());
@@ -106,6 +109,7 @@ void RegisterFPlotTemplate()
     CTemplateBuilder b(5277, 7322);
     b.Static(0, 0, u"Reference sample:"_s).Add(ui::EControlKind::Static, CFPlotEditor::kReferencePath, 0, u" "_s, true);
     b.Button(CFPlotEditor::kChooseReference, 0, u"&Reference..."_s);
+    b.Button(kReportPressuresButton, 0, u"Report Pressures..."_s);
     b.Check(11016, 0, u"Tabular report"_s);
     IsoFamilyPlotBlockControls(b, false, u"Plot"_s);
     RegisterIsoFamilyTemplate(b, CFPlotEditor::kReferencePath);
@@ -115,6 +119,7 @@ void RegisterFreundlichTemplate()
 {
     CTemplateBuilder b(5270, 7211);
     b.Check(100, 0, u"Use entered monolayer capacity"_s).Edit(101).Unit(102);
+    b.Button(kReportPressuresButton, 0, u"Report Pressures..."_s);
     b.Check(11930, 0, u"Freundlich constants table"_s).Check(11931, 0, u"Fit residuals"_s).Check(11932, 0, u"Fit statistics"_s);
     b.Check(11016, 0, u"Results table"_s);
     IsoFamilyPlotBlockControls(b, false, u"Log plot"_s);

@@ -13,6 +13,7 @@
 #include "reports/isotherm/ThicknessRangeRule.h"
 #include "reports/isotherm_ui/CBoundNumberField.h"
 #include "reports/isotherm_ui/RegisterEditorTemplate.h"
+#include "reports/framework_ui/EditReportPressures.h"
 #include "reports/isotherm_ui/ShowChildEditor.h"
 
 namespace {
@@ -48,6 +49,7 @@ void BuildTPlotTemplate(int id, bool outputs)
         b.Check(TPlotEditor::kYAuto, 1908);
         b.Static(kTPlotYLabel, 0, u"From:"_s).Edit(TPlotEditor::kYMin);
         b.Static(0, 0, u"To:"_s).Edit(TPlotEditor::kYMax).Unit(kTPlotYUnit);
+        b.Button(kReportPressuresButton, 0, u"Report Pressures..."_s);
     }
     RegisterEditorTemplate(b);
 }
@@ -152,6 +154,7 @@ TPlotEditor::TPlotEditor(int templateId, CTPlotReportType* type, CContainer* hos
         PairMinMax(yMin, yMax);
     }
 
+    BindReportPressuresButton(*this, *type);
     InitializeFields();
     UpdateEnabling();
     QueryFieldLocks();

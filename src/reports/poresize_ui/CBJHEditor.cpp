@@ -1,5 +1,7 @@
 #include "reports/poresize_ui/CBJHEditor.h"
 
+#include "reports/framework_ui/EditReportPressures.h"
+
 #include "conditions_ui/CKVMinMaxSubEditor.h"
 #include "datafiles/CFileSpec.h"
 #include "forms/CKVButtonField.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
 #include "reports/editors_ui/EquationEditor.h"
+#include "reports/framework_ui/EditReportPressures.h"
 #include "reports/poresize/CBJHBaseReportType.h"
 #include "reports/poresize_ui/AdsParamEditor.h"
 #include "reports/poresize_ui/BJHTabularEditor.h"
@@ -49,7 +52,7 @@ Equation* CurveOf(CBJHBaseReportType& t)
     }
 }
 
-void BuildTemplate(int id, bool bjh)
+void BuildTemplate(int id, bool bjh, bool pressures = false)
 {
     ui::CTemplateBuilder b(id, 0, bjh ? u"BJH %s Report Options"_s : u"Dollimore-Heal %s Report Options"_s);
     b.Group(100, 0, u"Thickness curve"_s);
@@ -78,6 +81,8 @@ void BuildTemplate(int id, bool bjh)
     b.Button(CBJHEditor::kAdsorbates, 0, u"Adsorbate Properties..."_s);
     b.Add(ui::EControlKind::CheckList, CBJHEditor::kOutputList);
     b.Button(CBJHEditor::kOpenOutput, 0, u"Edit..."_s);
+    if (pressures)
+        b.Button(CBJHEditor::kPressures, 0, u"Report Pressures..."_s);
     b.Register();
 }
 
@@ -86,9 +91,9 @@ void BuildTemplate(int id, bool bjh)
 void CBJHEditor::RegisterTemplates()
 {
     if (!ui::FindDialogTemplate(kTemplateBJH))
-        BuildTemplate(kTemplateBJH, true);
+        BuildTemplate(kTemplateBJH, true, true);
     if (!ui::FindDialogTemplate(kTemplateDH))
-        BuildTemplate(kTemplateDH, false);
+        BuildTemplate(kTemplateDH, false, true);
     if (!ui::FindDialogTemplate(kInteractiveBJH))
         BuildTemplate(kInteractiveBJH, true);
     if (!ui::FindDialogTemplate(kInteractiveDH))
@@ -174,6 +179,8 @@ CBJHEditor::CBJHEditor(int templateId, CContainer* host, CBJHBaseReportType* typ
             return 0;
         });
     }
+    if (TemplateHasControl(templateId, kPressures))
+        BindReportPressuresButton(*this, *type, kPressures);
     if (TemplateHasControl(templateId, kOutputList)) {
         m_outputList = new CKVCheckListBoxField(kOutputList);
         AddField(m_outputList);

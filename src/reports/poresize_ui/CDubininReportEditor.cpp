@@ -11,6 +11,7 @@
 
 #include "datafiles/CFileSubsystem.h"
 #include "platform/ui/QtText.h"
+#include "reports/framework_ui/EditReportPressures.h"
 #include "reports/poresize/CDubininOptionRules.h"
 #include "reports/poresize/CDubininReportType.h"
 #include "reports/poresize_ui/CColumnArrayDialog.h"
@@ -78,6 +79,16 @@ CDubininReportEditor::CDubininReportEditor(CDubininReportType& type, QWidget* pa
     form->addRow(m_outputs);
     m_outputButton = new QPushButton(ui::ToQ(CStr(2164)), this);
     form->addRow(m_outputButton);
+    // The report's pressure range and the points it uses.
+    auto* pressures = new QPushButton(QStringLiteral("Report Pressures..."), this);
+    pressures->setObjectName(QString::number(kReportPressuresButton));
+    form->addRow(pressures);
+    connect(pressures, &QPushButton::clicked, this, [this] {
+        if (EditReportPressures(m_type, nullptr)) {
+            UpdateFields();
+            Changed(true);
+        }
+    });
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(form);
     outer->addStretch(1);

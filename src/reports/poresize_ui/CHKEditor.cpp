@@ -13,6 +13,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
+#include "reports/framework_ui/EditReportPressures.h"
 #include "reports/poresize/CHKReportType.h"
 #include "reports/poresize_ui/CColumnArrayDialog.h"
 #include "reports/poresize_ui/CScientificField.h"
@@ -46,6 +47,8 @@ void CHKEditor::RegisterTemplate(int id)
     b.Check(kSmooth, 0, u"Smooth derivatives"_s);
     b.Add(ui::EControlKind::CheckList, kOutputList);
     b.Button(kOpenOutput, 0, u"Edit..."_s);
+    if (id == kTemplate)
+        b.Button(kReportPressuresButton, 0, u"Report Pressures..."_s);
     b.Register();
 }
 
@@ -119,6 +122,9 @@ CHKEditor::CHKEditor(CContainer* host, CHKReportType* type, int templateId)
             return 0;
         });
     }
+    // The pressures button goes with the output list.
+    if (TemplateHasControl(templateId, kOutputList))
+        BindReportPressuresButton(*this, *type);
     InitializeFields();
     if (ui::IWindow* w = GetWnd())
         w->SetTitle(GetTitle());

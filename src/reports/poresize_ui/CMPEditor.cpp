@@ -11,6 +11,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IWindow.h"
 #include "reports/editors_ui/EquationEditor.h"
+#include "reports/framework_ui/EditReportPressures.h"
 #include "reports/poresize/CMPMethodReportType.h"
 #include "reports/poresize_ui/CColumnArrayDialog.h"
 #include "reports/poresize_ui/CMPPlotEditor.h"
@@ -25,6 +26,7 @@ void CMPEditor::RegisterTemplate()
     b.Button(kCurveParameters, 0, u"Parameters..."_s).InGroup(100);
     b.Add(ui::EControlKind::CheckList, kOutputList);
     b.Button(kOpenOutput, 0, u"Edit..."_s);
+    b.Button(kReportPressuresButton, 0, u"Report Pressures..."_s);
     b.Register();
 }
 
@@ -63,6 +65,7 @@ CMPEditor::CMPEditor(CContainer* host, CMPMethodReportType* type)
         OpenOutputEditor(e->param);
         return 0;
     });
+    BindReportPressuresButton(*this, *type);
     InitializeFields();
     if (ui::IWindow* w = GetWnd())
         w->SetTitle(GetTitle());

@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "collected/CGasAdsCollectedData.h"
+#include "conditions/CAdsorptiveDataSubset.h"
 #include "conditions/CGasAdsAnalysisCond.h"
+#include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSubsetFile.h"
 #include "foundation/BinaryIO.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ReportOptionsPart.h"
 #include "reports/binding/CSampleReportOptions.h"
+#include "reports/isotherm/CSummaryReportType.h"
+#include "reports/isotherm/IsothermReportTypes.h"
+#include "reports/poresize/CHKReportType.h"
+#include "reports/poresize/PoreSizeReportTypes.h"
 #include "sample/SampleFixture.h"
 
 namespace {
@@ -94,6 +100,73 @@ TEST_F(SampleReportOptionsTest, SampleKeepsItsOptionsAcrossSaveAndReopen)
     EXPECT_DOUBLE_EQ(o.GetTubeInsideDiameter(), 6.5);
     EXPECT_EQ(o.GetUseThermTransCorrection(), 1);
     EXPECT_TRUE(back->GetReportOptions()->HasIsothermReport());
+}
+
+// The sample kind's real report types, as the program registers them.
+class SampleReportTypesTest : public test::SampleFixture {
+protected:
+    void SetUp() override
+    {
+        SetFileSubsystem(&m_files);
+        RegisterGasAdsSubsetFactories(false);
+        InstallConditionsParts();
+        InstallCollectedDataParts();
+        InstallReportOptionsParts();
+        InstallIsothermReportTypes();
+        InstallPoreSizeReportTypes();
+        RegisterGasAdsReportList(m_files);
+        test::SampleFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        test::SampleFixture::TearDown();
+        SetSamplePartFactories({});
+        ClearSubsetFactories();
+        SetFileSubsystem(nullptr);
+    }
+    static CGasAdsReportOpt& Options(CGasAdsSample& sample)
+    {
+        return dynamic_cast<CSampleReportOptions&>(*sample.GetReportOptions()).GetOptions();
+    }
+    CFileSubsystem m_files{u"5135"_s};
+};
+
+// When the analysis starts (status 2) the reports take the adsorptive: the
+// HK report gets a record of its name and selects it, the summary's single
+// point goes back to automatic, and a supercritical adsorptive gives the
+// user-defined report an absolute range.
+TEST_F(SampleReportTypesTest, AnalysisStartHandsTheAdsorptiveToTheReports)
+{
+    for (const bool supercritical : {false, true}) {
+        auto sample = NewSample(supercritical ? "super.SMP" : "plain.SMP");
+        auto* adsorptive = dynamic_cast<CAdsorptiveDataSubset*>(sample->GetAdsorptiveData());
+        ASSERT_NE(adsorptive, nullptr);
+        adsorptive->GetData().adsorptive = u"Xe"_s;
+        adsorptive->GetData().supercritical = supercritical ? 1 : 0;
+        CGasAdsReportOpt& o = Options(*sample);
+        auto* hk = dynamic_cast<CHKReportType*>(o.GetReportList().FindReport(ReportID::kHorvathKawazoe));
+        auto* summary = dynamic_cast<CSummaryReportType*>(o.GetReportList().FindReport(ReportID::kSummary));
+        auto* user = dynamic_cast<CReportType*>(o.GetReportList().FindReport(ReportID::kUserDefined));
+        ASSERT_NE(hk, nullptr);
+        ASSERT_NE(summary, nullptr);
+        ASSERT_NE(user, nullptr);
+        ASSERT_LT(hk->physicalParams.FindByName(u"Xe"_s), 0);
+        summary->SetSinglePointPressure(0.25);
+        user->GetPressureRange() = CPressureRange(0.05, 0.3, 1);
+
+        sample->SetStatus(2);
+        EXPECT_GE(hk->physicalParams.FindByName(u"Xe"_s), 0) << "no record for the adsorptive";
+        EXPECT_EQ(hk->physicalParams.GetSelectedAdsorptive(), u"Xe"_s);
+        EXPECT_LE(summary->GetSinglePointPressureSetting(), 0.0) << "the single point is not automatic";
+        const CPressureRange& range = user->GetPressureRange();
+        if (supercritical) {
+            EXPECT_EQ(range.GetMinimum(), 0.0);
+            EXPECT_EQ(range.GetMaximum(), 1000.0);
+            EXPECT_FALSE(range.IsRelative());
+        } else {
+            EXPECT_EQ(range.GetMaximum(), 0.3) << "a plain adsorptive keeps the range";
+        }
+    }
 }
 
 class ReportOptionsFileTest : public test::DocumentHostTest {

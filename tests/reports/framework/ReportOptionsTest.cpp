@@ -290,3 +290,23 @@ TEST_F(ReportOptionsTest, BadRecordsGiveTheDefaults)
 }
 
 } // namespace
+
+// Choosing reports goes to the chooser the windows install, with these
+// options; without one nothing is asked and nothing changes.
+TEST_F(ReportOptionsTest, ChooseReportsAsksTheInstalledChooser)
+{
+    CGasAdsReportOpt options(&m_prototypes);
+    CReportOptionsBase::SetReportChooser({});
+    EXPECT_FALSE(options.ChooseReports());
+    EXPECT_EQ(options.GetSelectedIdCount(), 0);
+
+    const CReportOptionsBase* asked = nullptr;
+    CReportOptionsBase::SetReportChooser([&asked](CReportOptionsBase& o) {
+        asked = &o;
+        return o.AddSelectedReport(103);
+    });
+    EXPECT_TRUE(options.ChooseReports());
+    EXPECT_EQ(asked, &options);
+    EXPECT_TRUE(options.IsReportSelected(103));
+    CReportOptionsBase::SetReportChooser({});
+}

@@ -1,0 +1,236 @@
+// The report-pressures button of the options editors in the running
+// program: the synthetic sample opened with File > Open, its Report Options
+// tab, a report's row and Edit; the editor's button (11020, or 11017 on the
+// Langmuir form, whose dialog adds the interpolation list) opens the
+// report's pressures dialog over the sample's points. Cancel leaves the
+// report's range; OK with a new upper bound stores it in the sample's report
+// options. Pictures: program_report_pressures_langmuir.png,
+// program_report_pressures_bjh.png in the build folder. And the fill menu of
+// the sample's target-pressure table (program_target_table_filled.png).
+
+#include "ProgramSampleSupport.h"
+#include "ProgramTestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
+
+#include <map>
+#include <set>
+
+#include "app/CDocFrame.h"
+#include "conditions_ui/CGasAdsAnalysisCondEditor.h"
+#include "conditions_ui/CGasAdsPressTableEditor.h"
+#include "conditions_ui/CPTable.h"
+#include "forms/CKVGridField.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
+#include "platform/ui/MainWindow.h"
+#include "reports/binding/CSampleReportOptions.h"
+#include "reports/framework/CReportOptions.h"
+#include "reports/framework/CReportType.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/framework_ui/CGasAdsReportOptEditor.h"
+#include "reports/framework_ui/CReportPressuresDialog.h"
+#include "reports/framework_ui/CReportPressuresDialogBET.h"
+#include "reports/framework_ui/EditReportPressures.h"
+
+namespace {
+
+// The buttons of that control id anywhere in the program.
+std::set<QAbstractButton*> ButtonsOf(unsigned id)
+{
+    std::set<QAbstractButton*> found;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->objectName() == QString::number(id))
+            found.insert(b);
+    return found;
+}
+
+struct SDialogSeen {
+    bool opened = false;
+    bool interpolation = false;
+    double upperShown = -1;
+};
+
+// Answers the next modal dialog: notes what it shows, saves its picture
+// when asked, types the upper bound when given one and ends with OK, else
+// cancels.
+void AnswerPressuresDialog(SDialogSeen& seen, const char* upper, const std::string& picture)
+{
+    QTimer::singleShot(0, [&seen, upper, picture]() {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog == nullptr)
+            return;
+        auto* field = dialog->findChild<QLineEdit*>(QString::number(CReportPressuresDialog::kUpper));
+        seen.opened = field != nullptr;
+        seen.interpolation =
+            dialog->findChild<QAbstractButton*>(QString::number(CReportPressuresDialogBET::kInterpolate)) != nullptr;
+        if (field != nullptr)
+            seen.upperShown = field->text().toDouble();
+        if (!picture.empty())
+            dialog->grab().save(QString::fromStdString(progtest::OutputFile(picture)));
+        if (upper != nullptr && field != nullptr) {
+            field->setText(QString::fromUtf8(upper));
+            Q_EMIT field->textEdited(field->text());
+            QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(field, &leave);
+            dialog->findChild<QAbstractButton*>(QString::number(ui::kIdOk))->click();
+        } else {
+            dialog->findChild<QAbstractButton*>(QString::number(ui::kIdCancel))->click();
+        }
+    });
+}
+
+} // namespace
+
+TEST(ProgramReportPressuresButtons, EveryOptionsEditorOpensTheReportsPressuresDialog)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1400, 1000});
+        std::string path;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, path);
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
+        CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
+        ASSERT_NE(page, nullptr) << "the full editor shows no report-options page";
+        CReportOptionsBase* options = page->GetOptions();
+        ASSERT_NE(options, nullptr);
+
+        struct SCase {
+            std::uint16_t report;
+            unsigned button;
+            bool interpolation; // the dialog has the interpolation list
+            const char* picture;
+        };
+        const SCase cases[] = {
+            {ReportID::kLangmuir, kReportPressuresButtonInterp, true, "program_report_pressures_langmuir.png"},
+            {ReportID::kTemkin, kReportPressuresButton, false, ""},
+            {ReportID::kFreundlich, kReportPressuresButton, false, ""},
+            {ReportID::kFPlot, kReportPressuresButton, false, ""},
+            {ReportID::kTPlot, kReportPressuresButton, false, ""},
+            {ReportID::kAlphaS, kReportPressuresButton, false, ""},
+            {ReportID::kBJHAdsorption, kReportPressuresButton, false, "program_report_pressures_bjh.png"},
+            {ReportID::kDHDesorption, kReportPressuresButton, false, ""},
+            {ReportID::kHorvathKawazoe, kReportPressuresButton, false, ""},
+            {ReportID::kMP, kReportPressuresButton, false, ""},
+            {ReportID::kDubinin, kReportPressuresButton, false, ""},
+        };
+        std::map<std::uint16_t, QPointer<QAbstractButton>> opened;
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(c.report);
+            int row = -1;
+            for (int r = 0; page->PositionOfRow(r) >= 0; ++r)
+                if (options->GetReportList().GetAt(static_cast<std::uint16_t>(page->PositionOfRow(r)))->GetReportId() ==
+                    c.report)
+                    row = r;
+            ASSERT_GE(row, 0) << "the report is not listed";
+            auto* type = dynamic_cast<CReportType*>(options->GetReportList().FindReport(c.report));
+            ASSERT_NE(type, nullptr);
+            const std::set<QAbstractButton*> before = ButtonsOf(c.button);
+            page->GetReportListField()->SetSelection(row, true);
+            page->OnRowSelected(row);
+            ui::IControl* edit = page->GetWnd()->FindControl(CGasAdsReportOptEditor::kEditReport);
+            ASSERT_NE(edit, nullptr);
+            ASSERT_TRUE(edit->IsEnabled()) << "no editor for the report";
+            edit->Click();
+            progtest::Settle(loop);
+            QAbstractButton* button = nullptr;
+            for (QAbstractButton* b : ButtonsOf(c.button))
+                if (before.count(b) == 0)
+                    button = b;
+            ASSERT_NE(button, nullptr) << "the editor has no report-pressures button " << c.button;
+            opened[c.report] = button;
+
+            // Cancel: the range stays.
+            const double upper = type->GetPressureRange().GetMaximum();
+            SDialogSeen seen;
+            AnswerPressuresDialog(seen, nullptr, c.picture);
+            button->click();
+            progtest::Settle(loop);
+            EXPECT_TRUE(seen.opened) << "the button opened no pressures dialog";
+            EXPECT_EQ(seen.interpolation, c.interpolation);
+            EXPECT_EQ(type->GetPressureRange().GetMaximum(), upper);
+        }
+
+        // OK on the t-plot form: the new bound is in the sample's options.
+        auto* tplot = dynamic_cast<CReportType*>(options->GetReportList().FindReport(ReportID::kTPlot));
+        ASSERT_NE(tplot, nullptr);
+        ASSERT_TRUE(tplot->GetPressureRange().IsRelative());
+        ASSERT_FALSE(opened[ReportID::kTPlot].isNull()) << "the t-plot form is gone";
+        SDialogSeen seen;
+        AnswerPressuresDialog(seen, "0.27", "");
+        opened[ReportID::kTPlot]->click();
+        progtest::Settle(loop);
+        ASSERT_TRUE(seen.opened);
+        EXPECT_NEAR(tplot->GetPressureRange().GetMaximum(), 0.27, 1e-9);
+        EXPECT_TRUE(docFrame->IsModified()) << "the changed range leaves the sample unmodified";
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
+        progtest::Settle(loop);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// The target-pressure table of a new sample's conditions (File > New
+// Sample, the conditions page's Target Pressures button): the fill menu on
+// an increment cell copies that cell's value into every row.
+TEST(ProgramReportPressuresButtons, TheTargetTablesFillMenuFillsAColumn)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1400, 1000});
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_NE(frame, nullptr);
+        frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
+        progtest::Settle(loop);
+        auto* docFrame =
+            frame->GetContainers().empty() ? nullptr : dynamic_cast<CDocFrame*>(frame->GetContainers().back());
+        ASSERT_NE(docFrame, nullptr) << "File > New Sample opened no frame";
+        docFrame->SetPresentation(1);
+        progtest::Settle(loop);
+        CGasAdsAnalysisCondEditor* conditions = nullptr;
+        for (Editor* view : docFrame->GetViewList())
+            if (auto* c = dynamic_cast<CGasAdsAnalysisCondEditor*>(view))
+                conditions = c;
+        ASSERT_NE(conditions, nullptr) << "the full view shows no conditions page";
+        ui::IControl* targets = conditions->GetWnd() ? conditions->GetWnd()->FindControl(11505) : nullptr;
+        ASSERT_NE(targets, nullptr) << "no Target Pressures button";
+        auto* page = dynamic_cast<CGasAdsPressTableEditor*>(conditions->OpenTargetTable());
+        progtest::Settle(loop);
+        ASSERT_NE(page, nullptr) << "the target table did not open";
+        CPTable* grid = page->GetGrid();
+        ASSERT_EQ(grid->GetKind(), CPTable::kTarget);
+        ASSERT_FALSE(grid->AreCellsReadOnly()) << "the sample's conditions are locked";
+        // Two more rows, as the Append button adds them.
+        while (grid->GetRowCount() < 3)
+            ASSERT_TRUE(grid->AppendRow());
+        const int column = grid->IncrementColumn();
+        grid->GetGrid()->EditCellAsUser(0, column, u"0.05"_s);
+        const CStr first = grid->GetCellText(0, column);
+        ASSERT_NE(first, grid->GetCellText(1, column)) << "the typed increment did not stay";
+        grid->runMenu = [](QMenu&) { return static_cast<unsigned>(CPTable::kCmdCopyAll); };
+        ASSERT_TRUE(grid->GetGrid()->RequestContextMenu(0, column));
+        progtest::Settle(loop);
+        for (int r = 0; r < grid->GetRowCount(); ++r)
+            EXPECT_EQ(grid->GetCellText(r, column), first) << "row " << r;
+        EXPECT_TRUE(page->IsModified());
+        ui::IWindow* w = page->GetWnd();
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->SaveImage(progtest::OutputFile("program_target_table_filled.png")));
+        frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
+        progtest::Settle(loop);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}

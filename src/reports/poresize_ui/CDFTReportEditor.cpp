@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -16,6 +17,7 @@
 #include "reports/poresize_ui/CDFTModelSpecEdit.h"
 #include "reports/poresize_ui/CDFTRegularizationEdit.h"
 #include "reports/poresize_ui/CColumnArrayDialog.h"
+#include "reports/poresize_ui/CDFTResultGraphEditor.h"
 
 namespace {
 
@@ -190,8 +192,12 @@ void CDFTReportEditor::UpdateOptionsButton()
     if (m_optionsButton == nullptr || m_list == nullptr)
         return;
     const int row = m_list->currentRow();
-    const bool own = row >= 0 && static_cast<std::size_t>(row) < m_type.items.size() && m_type.IsPorosityModel() &&
-                     m_type.items[static_cast<std::size_t>(row)].kind == SDFTItem::kResultTable;
+    bool own = false;
+    if (row >= 0 && static_cast<std::size_t>(row) < m_type.items.size()) {
+        const SDFTItem::EKind kind = m_type.items[static_cast<std::size_t>(row)].kind;
+        own = (kind == SDFTItem::kResultTable && m_type.IsPorosityModel()) ||
+              (kind == SDFTItem::kResultGraph && m_host != nullptr);
+    }
     m_optionsButton->setEnabled(own && m_list->isEnabled());
 }
 
@@ -202,12 +208,44 @@ bool CDFTReportEditor::OpenSelectedOptions()
     const int row = m_list->currentRow();
     if (row < 0 || static_cast<std::size_t>(row) >= m_type.items.size())
         return false;
+    if (m_type.items[static_cast<std::size_t>(row)].kind == SDFTItem::kResultGraph)
+        return OpenResultGraphEditor(static_cast<std::size_t>(row)) != nullptr;
     // The pore-size tables' column dialog; cancelled, the columns are put back.
     if (!poresize_ui::RunColumnDialog(m_type.poreColumns,
                                       m_type.ItemName(m_type.items[static_cast<std::size_t>(row)])))
         return false;
     Modified();
     return true;
+}
+
+CDFTResultGraphEditor* CDFTReportEditor::OpenResultGraphEditor(std::size_t i)
+{
+    if (m_host == nullptr || i >= m_type.items.size() || m_type.items[i].kind != SDFTItem::kResultGraph)
+        return nullptr;
+    SDFTItem& item = m_type.items[i];
+    CDFTReportType* type = &m_type;
+    CDFTResultGraphEditor::RegisterTemplate();
+    Editor* open = CPoreSizeEditor::OpenChild(
+        m_host, m_opener, CDFTResultGraphEditor::IdentityOf(item.graph), CDFTResultGraphEditor::kTemplate,
+        [this, type, &item](CContainer* child) -> std::unique_ptr<Editor> {
+            auto editor = std::make_unique<CDFTResultGraphEditor>(child, type, item);
+            // The graph's options travel with the report options; the graph's
+            // window may outlive this form.
+            QPointer<CDFTReportEditor> form(this);
+            editor->onChanged = [form] {
+                if (form)
+                    form->Modified();
+            };
+            return editor;
+        });
+    return dynamic_cast<CDFTResultGraphEditor*>(open);
+}
+
+void CDFTReportEditor::AddRow(QWidget* row)
+{
+    // Above the stretch that keeps the fields at the top.
+    if (auto* outer = qobject_cast<QVBoxLayout*>(layout()))
+        outer->insertWidget(std::max(outer->count() - 1, 0), row);
 }
 
 void CDFTReportEditor::DisableAllFields()

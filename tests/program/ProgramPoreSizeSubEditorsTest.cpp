@@ -4,8 +4,9 @@
 // DFT form's Edit button on a result graph opens that graph's options, the
 // Dubinin form's adsorbate button the adsorbate coefficients, each in a
 // child window of the sample's frame found by its identity. The DFT
-// dual-model editor, picked in the presentation list, offers the range
-// radios. Pictures: program_dft_result_graph_editor.png,
+// dual-model form's Open button shows its dual sample in a frame of its
+// own; its interactive editor, picked in the presentation list, offers the
+// range radios. Pictures: program_dft_result_graph_editor.png,
 // program_dubinin_adsorbate_editor.png, program_dft_dual_editor.png.
 
 #include "ProgramSampleSupport.h"
@@ -137,6 +138,22 @@ TEST(ProgramPoreSizeSubEditors, TheDFTAndDubininFormsOpenTheirSubEditorsAndTheDu
         ASSERT_NE(ads, nullptr);
         EXPECT_EQ(ads->GetShownName(0).ToUtf8(), "N2");
         SavePicture(ads, "program_dubinin_adsorbate_editor.png");
+
+        // The dual-model form: a second sample file as the dual sample, and
+        // its Open button shows it in a frame of its own.
+        auto* dualForm = EditRow<CDFTReportEditor>(*page, *docFrame, 125, 5467, loop);
+        ASSERT_NE(dualForm, nullptr) << "the dual-model options form did not open";
+        const std::string dualPath = path.substr(0, path.rfind('/')) + "/DUAL.SMP";
+        ASSERT_TRUE(synth::SaveFixtureAs(dualPath));
+        dualForm->SetDualSample(CStr::FromUtf8(dualPath));
+        ASSERT_TRUE(dualForm->GetDualOpenButton()->isEnabled());
+        dualForm->GetDualOpenButton()->click();
+        progtest::Settle(loop);
+        CContainer* dualFrame = GetMainFrameBase()->FindContainerByFile(CFileSpec(CStr::FromUtf8(dualPath)));
+        ASSERT_NE(dualFrame, nullptr) << "Open did not show the dual sample";
+        EXPECT_NE(dualFrame, docFrame);
+        GetMainFrameBase()->ActivateContainer(*docFrame);
+        progtest::Settle(loop);
 
         // The dual-model report's interactive editor, from the presentation list.
         auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());

@@ -27,6 +27,13 @@ constexpr int kTextEditButton = 2164;
 constexpr int kTextDualSample = 7414, kTextDualNone = 3590, kTextDualUnreadable = 7389;
 constexpr int kTextBrowse = 2840, kTextSelectSample = 1613;
 constexpr std::int32_t kSampleFileKindForDual = 1;
+constexpr int kTextOpenDual = 39913;
+
+CDFTReportEditor::SampleShower& Shower()
+{
+    static CDFTReportEditor::SampleShower shower;
+    return shower;
+}
 
 } // namespace
 
@@ -56,11 +63,15 @@ CDFTReportEditor::CDFTReportEditor(CDFTReportType& type, QWidget* parent) : QWid
         auto* row = new QHBoxLayout;
         m_dualBrowse = new QPushButton(ui::ToQ(CStr(kTextBrowse)), this);
         m_dualClear = new QPushButton(ui::ToQ(CStr(kTextDualNone)), this);
+        m_dualOpen = new QPushButton(ui::ToQ(CStr(kTextOpenDual)), this);
+        m_dualOpen->setObjectName(QStringLiteral("dftOpenDualSample"));
         row->addWidget(m_dualBrowse);
         row->addWidget(m_dualClear);
+        row->addWidget(m_dualOpen);
         form->addRow(row);
         connect(m_dualBrowse, &QPushButton::clicked, this, [this] { BrowseDualSample(); });
         connect(m_dualClear, &QPushButton::clicked, this, [this] { SetDualSample(CStr()); });
+        connect(m_dualOpen, &QPushButton::clicked, this, [this] { OpenDualSample(); });
         ShowDualSample();
     }
     m_regularization = std::make_unique<CDFTRegularizationEdit>(type.regularization, this, form, this,
@@ -148,6 +159,8 @@ bool CDFTReportEditor::ShowDualSample()
         m_secondModel->EnableForSample(loaded);
     if (m_dualClear != nullptr)
         m_dualClear->setEnabled(!m_type.dualSamplePath.IsEmpty());
+    if (m_dualOpen != nullptr)
+        m_dualOpen->setEnabled(loaded && Shower() != nullptr);
     return loaded;
 }
 
@@ -159,6 +172,15 @@ void CDFTReportEditor::SetDualSample(const CStr& path)
     ShowDualSample();
     Modified();
     NotifyModelChanged(0);
+}
+
+void CDFTReportEditor::SetSampleShower(SampleShower shower) { Shower() = std::move(shower); }
+
+bool CDFTReportEditor::OpenDualSample()
+{
+    if (!m_type.IsDualModel() || !Shower() || !m_type.IsDualSamplePresent())
+        return false;
+    return Shower()(CFileSpec(m_type.dualSamplePath));
 }
 
 bool CDFTReportEditor::BrowseDualSample()

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+#include "datafiles/CFileSpec.h"
 #include "foundation/CStr.h"
 #include "reports/poresize_ui/CModelSpecChangeNotify.h"
 
@@ -77,6 +78,14 @@ public:
     bool BrowseDualSample();
     QLabel* GetDualSampleLabel() const { return m_dualLabel; }
     QPushButton* GetDualClearButton() const { return m_dualClear; }
+    // Open: shows the dual sample in the program (its frame comes forward,
+    // or it opens in a new one); false when there is no sample to show.
+    bool OpenDualSample();
+    QPushButton* GetDualOpenButton() const { return m_dualOpen; }
+    // How the program shows a sample file (the wiring installs it; unset,
+    // the open button stays disabled).
+    using SampleShower = std::function<bool(const CFileSpec& path)>;
+    static void SetSampleShower(SampleShower shower);
 
     int NotifyModelChanged(int argument) override;
     int NotifyParameterChanged(int argument) override;
@@ -105,6 +114,7 @@ private:
     QLabel* m_dualLabel = nullptr;
     QPushButton* m_dualBrowse = nullptr;
     QPushButton* m_dualClear = nullptr;
+    QPushButton* m_dualOpen = nullptr;
     std::unique_ptr<CDFTRegularizationEdit> m_regularization;
     std::unique_ptr<CDFTModelSpecEdit> m_secondModel;
     std::unique_ptr<CDFTModelSpecEdit> m_model;

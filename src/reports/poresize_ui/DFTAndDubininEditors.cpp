@@ -163,6 +163,7 @@ void InstallDFTAndDubininEditors()
 
 void RemoveDFTAndDubininEditors()
 {
+    CDFTReportEditor::SetSampleShower({});
     RegisterReportOptionsEditor(kDubininId, {});
     RegisterInteractiveEditor(kDubininId, {});
     for (const SDFTEditorIds& ids : kDFTEditors) {

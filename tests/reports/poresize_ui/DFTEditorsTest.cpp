@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScrollArea>
 
 #include <memory>
 
@@ -280,11 +281,27 @@ TEST_F(DFTEditors, DualSampleIsBrowsedShownAndCleared)
     EXPECT_EQ(form.GetDualSampleLabel()->text().toStdString(), "ident");
     EXPECT_TRUE(form.GetSecondModelChooser()->GetModelChoice()->isEnabled());
     EXPECT_TRUE(dual.IsCalculationEmpty()) << "a new dual sample drops the results";
+    // Open shows the sample through the program (none installed: disabled).
+    EXPECT_FALSE(form.GetDualOpenButton()->isEnabled());
+    std::vector<std::string> shown;
+    CDFTReportEditor::SetSampleShower([&](const CFileSpec& path) {
+        shown.push_back(path.GetFullPath().ToUtf8());
+        return true;
+    });
+    form.SetDualSample(dual.dualSamplePath);
+    ASSERT_TRUE(form.GetDualOpenButton()->isEnabled());
+    form.GetDualOpenButton()->click();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("second.SMP"), std::string::npos);
     dual.SetIncremental(false);
 
     form.SetDualSample(u"/data/missing.SMP"_s);
     EXPECT_NE(form.GetDualSampleLabel()->text().toStdString().find("missing.SMP"), std::string::npos);
     EXPECT_FALSE(form.GetSecondModelChooser()->GetModelChoice()->isEnabled());
+    EXPECT_FALSE(form.GetDualOpenButton()->isEnabled());
+    EXPECT_FALSE(form.OpenDualSample()) << "no sample to show";
+    EXPECT_EQ(shown.size(), 1u);
+    CDFTReportEditor::SetSampleShower({});
     form.GetDualClearButton()->click();
     EXPECT_TRUE(dual.dualSamplePath.IsEmpty());
     EXPECT_FALSE(form.GetDualClearButton()->isEnabled());
@@ -473,6 +490,13 @@ TEST_F(DFTEditors, DualModelRangeRadiosChooseWhichRangeTheIsothermDragChanges)
     EXPECT_DOUBLE_EQ(dual.GetPressureRange().GetMaximum(), 0.5);
     EXPECT_TRUE(editor.IsModified());
     EXPECT_LE(dual.GetScanCount(), 1u) << "the results were dropped (" << scansBefore << " scan fits before)";
+    // The form scrolls in its quadrant: the picture shows the radios.
+    for (QWidget* w = dualRadio->parentWidget(); w != nullptr; w = w->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+            scroll->ensureWidgetVisible(dualRadio);
+            break;
+        }
+    QApplication::processEvents();
     editor.grab().save(QString::fromStdString(EditorArtefacts() + "/dft_dual_range_editor.png"));
 
     // Back on the first sample, the window shows its range again.

@@ -58,6 +58,7 @@
 #include "reports/poresize/CDFTReportType.h"
 #include "reports/poresize/PoreSizeReportTypes.h"
 #include "reports/poresize_ui/DFTAndDubininEditors.h"
+#include "reports/poresize_ui/CDFTReportEditor.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "reports/viewer_ui/CReportSelectDlg.h"
 #include "reports/framework/CReportOptions.h"
@@ -265,6 +266,16 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     //      list), which calculates one fit per idle step.
     if (windowed)
         InstallDFTAndDubininEditors();
+    // The dual-model form's Open button shows the dual sample as File >
+    // Open would: its frame comes forward, or it opens in a new one.
+    if (windowed)
+        CDFTReportEditor::SetSampleShower([](const CFileSpec& path) {
+            CMainFrameBase* frame = GetMainFrameBase();
+            if (frame == nullptr || !path.FileExists())
+                return false;
+            frame->OpenFiles({path}, false);
+            return frame->FindContainerByFile(path) != nullptr;
+        });
 
     // 10d. The SPC reports (command 1085): the options editor, its dialogs
     //      and the save question, wherever windows exist.

@@ -1,4 +1,5 @@
 #include "reports/poresize/CDFTReportType.h"
+#include "reports/poresize/ImportedPoreCurves.h"
 #include "reports/poresize/UnitSymbols.h"
 
 #include <algorithm>
@@ -42,7 +43,10 @@ CDFTReportType::~CDFTReportType() = default;
 void CDFTReportType::BuildItemList()
 {
     items.clear();
-    auto add = [this](SDFTItem::EKind kind, std::uint16_t plot) { items.push_back(SDFTItem{kind, plot, 1}); };
+    const std::uint16_t category = IsSurfaceEnergyModel() ? 1 : 0;
+    auto add = [this, category](SDFTItem::EKind kind, std::uint16_t plot) {
+        items.push_back(SDFTItem{kind, plot, 1, CDFTResultGraphOptions(plot, category)});
+    };
     add(SDFTItem::kResultTable, 0);
     add(SDFTItem::kIsothermTable, 0);
     const std::vector<std::uint16_t> kinds =
@@ -60,8 +64,10 @@ void CDFTReportType::SetDefaults()
     modelSpec.SetDefaults();
     modelSpec.category = IsSurfaceEnergyModel() ? kDFTSurfaceEnergy : kDFTPorosity;
     GetPressureRange().Set(0.0, 1.0, 1);
-    for (SDFTItem& item : items)
+    for (SDFTItem& item : items) {
         item.selected = 1;
+        item.graph.SetDefaults();
+    }
     dualModelSpec.SetDefaults();
     dualModelSpec.category = modelSpec.category;
     dualSamplePath = CStr();
@@ -72,9 +78,12 @@ void CDFTReportType::SetDefaults()
 std::uint32_t CDFTReportType::GetSize() const
 {
     std::uint32_t itemSize = 2 + 3 * static_cast<std::uint32_t>(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i)
+    for (std::size_t i = 0; i < items.size(); ++i) {
         if (HasColumnRecord(items, i))
             itemSize += poreColumns.GetSize();
+        if (items[i].kind == SDFTItem::kResultGraph)
+            itemSize += items[i].graph.GetSize();
+    }
     return regularization.GetSize() + modelSpec.GetSize() + GetPressureRange().GetSize() + itemSize +
            dualSamplePath.GetStreamSize() + dualModelSpec.GetSize() + dualRange.GetSize() + 1;
 }
@@ -92,6 +101,10 @@ bool CDFTReportType::ReadItems(std::istream& is, std::vector<SDFTItem>& list, CP
         // before the choice and keeps the defaults.
         if (columns != nullptr && HasColumnRecord(list, i) && version >= 2 && !columns->Read(is))
             return false;
+        // Version 2 of a result graph carries its graph options; version 1
+        // came before them and keeps the defaults.
+        if (list[i].kind == SDFTItem::kResultGraph && version >= 2 && !list[i].graph.Read(is))
+            return false;
     }
     return true;
 }
@@ -104,6 +117,8 @@ bool CDFTReportType::ReadBody(std::istream& is)
     if (!regularization.Read(is) || !modelSpec.Read(is) || !GetPressureRange().Read(is))
         return false;
     poreColumns.SetDefaults();
+    for (SDFTItem& item : items)
+        item.graph.SetDefaults();
     if (v == 1 && IsPorosityModel()) {
         // The older list lacks the graphs of plot kinds 9 and 10 (positions
         // 4 and 8); they keep their defaults but are not selected.
@@ -136,9 +151,12 @@ bool CDFTReportType::WriteBody(std::ostream& os) const
     bin::Write(os, static_cast<std::uint16_t>(items.size()));
     for (std::size_t i = 0; i < items.size(); ++i) {
         const bool columns = HasColumnRecord(items, i);
-        bin::Write(os, std::uint8_t{columns ? std::uint8_t{2} : std::uint8_t{1}});
+        const bool graph = items[i].kind == SDFTItem::kResultGraph;
+        bin::Write(os, std::uint8_t{columns || graph ? std::uint8_t{2} : std::uint8_t{1}});
         bin::Write(os, items[i].selected);
         if (columns && !poreColumns.Write(os))
+            return false;
+        if (graph && !items[i].graph.Write(os))
             return false;
     }
     dualSamplePath.Write(os);
@@ -441,7 +459,8 @@ void CDFTReportType::ExportResults(SReportResults& results, unsigned n) const
 bool CDFTReportType::WantsOverlaySamples() const
 {
     return std::any_of(items.begin(), items.end(), [this](const SDFTItem& item) {
-        return item.selected && item.kind == SDFTItem::kResultGraph && GetOverlaySamples();
+        return item.selected && item.kind == SDFTItem::kResultGraph && item.graph.UsesOverlaySamples() &&
+               GetOverlaySamples();
     });
 }
 
@@ -640,9 +659,10 @@ CReportDataItemBase* CDFTReportType::DoGraph(const SDFTItem& item, CReportModel&
     graph->SetOption(2);
     const bool fit = item.kind == SDFTItem::kGoodnessOfFit;
     const bool energy = IsSurfaceEnergyModel();
-    graph->AddAxis(CRSGraphAxisData::kBottom, 1,
-                   fit ? CStr(7476) : energy ? CStr(7471) : CStr(FormatFromResource(7480) % CStr(kAngstrom)));
-    graph->AddAxis(CRSGraphAxisData::kLeft, 2, fit ? CStr(item.plotKind ? 7477 : 7479) : PlotKindText(item.plotKind));
+    CRSGraphAxisData* xAxis = graph->AddAxis(
+        CRSGraphAxisData::kBottom, 1, fit ? CStr(7476) : energy ? CStr(7471) : CStr(FormatFromResource(7480) % CStr(kAngstrom)));
+    CRSGraphAxisData* yAxis =
+        graph->AddAxis(CRSGraphAxisData::kLeft, 2, fit ? CStr(item.plotKind ? 7477 : 7479) : PlotKindText(item.plotKind));
     auto addCurve = [&](const CStr& title, unsigned n, const CNumVector<double>& xs, const CNumVector<double>& ys) {
         CDataSetColumn* x = model.AddDataSetColumn()->element.get();
         CDataSetColumn* y = model.AddDataSetColumn()->element.get();
@@ -651,7 +671,8 @@ CReportDataItemBase* CDFTReportType::DoGraph(const SDFTItem& item, CReportModel&
             return;
         curve->SetMarkerMode(1);
         curve->Show();
-        curve->SetDrawType(1);
+        // The user may draw the main curve of a result graph as bars.
+        curve->SetDrawType(!fit && n == 0 && item.graph.plotStyle == CDFTResultGraphOptions::kMainAsBars ? 0 : 1);
         curve->SetLineColor(static_cast<std::int32_t>(GetDefaultCurveColor(n)));
         curve->SetLineStyle(0);
         curve->SetSymbol(static_cast<std::uint8_t>(GetDefaultCurveSymbol(n)));
@@ -674,10 +695,21 @@ CReportDataItemBase* CDFTReportType::DoGraph(const SDFTItem& item, CReportModel&
         }
         return graph;
     }
+    // Fixed axis bounds chosen by the user, in base units as the curves.
+    auto applyAxis = [](CRSGraphAxisData* axis, const CGraphAxisOptions& options) {
+        if (axis == nullptr || options.IsAutomatic())
+            return;
+        axis->autoMin = axis->autoMax = 0;
+        axis->minimum = options.minimum.GetValue();
+        axis->maximum = options.maximum.GetValue();
+    };
+    applyAxis(xAxis, item.graph.xAxis);
+    applyAxis(yAxis, item.graph.yAxis);
     CNumVector<double> xs, ys;
     FillDistributionColumns(xs, ys, c, item.plotKind);
     addCurve(label, 0, xs, ys);
-    if (GetOverlaySamples())
+    AddSecondPlot(item, *graph, model, list, c);
+    if (item.graph.UsesOverlaySamples() && GetOverlaySamples())
         for (unsigned i = 1; i < m_calculations.size() && i < list.GetCount(); ++i) {
             if (!m_calculations[i] || m_calculations[i]->status != CDFTCalc::kOk)
                 continue;
@@ -685,6 +717,45 @@ CReportDataItemBase* CDFTReportType::DoGraph(const SDFTItem& item, CReportModel&
             addCurve(list.GetAt(i)->FormatLabel(), i, xs, ys);
         }
     return graph;
+}
+
+void CDFTReportType::AddSecondPlot(const SDFTItem& item, CReportGraphData& graph, CReportModel& model, GADList& list,
+                                   const CDFTCalc& calc)
+{
+    const std::uint16_t second = item.graph.secondPlot;
+    if (second == CDFTResultGraphOptions::kSecondImported) {
+        // Imported distributions only beside a volume kind; the plot-data
+        // kind that matches the graph's quantity.
+        if (!CDFTResultGraphOptions::TakesImportedData(item.plotKind))
+            return;
+        const std::int32_t kind = item.plotKind == 5   ? SPoreDataKind::kCumulative
+                                  : item.plotKind == 6 ? SPoreDataKind::kExtended
+                                  : item.plotKind == 7 ? SPoreDataKind::kLogDerivative
+                                                       : SPoreDataKind::kDerivative;
+        AddImportedPoreCurves(*this, graph, model, list, SPoreDataKind(kind), true, false);
+        return;
+    }
+    if (!CDFTResultGraphOptions::IsQuantityKind(second) || second == item.plotKind)
+        return;
+    // Another quantity of the first data set on a right axis of its own.
+    graph.AddAxis(CRSGraphAxisData::kRight, 3, PlotKindText(second));
+    CNumVector<double> xs, ys;
+    FillDistributionColumns(xs, ys, calc, second);
+    CDataSetColumn* x = model.AddDataSetColumn()->element.get();
+    CDataSetColumn* y = model.AddDataSetColumn()->element.get();
+    CRSGraphCurveData* curve = graph.AddCurve(PlotKindText(second), x, 1, y, 3);
+    if (curve == nullptr)
+        return;
+    curve->SetMarkerMode(1);
+    curve->Show();
+    curve->SetDrawType(1);
+    curve->SetLineColor(static_cast<std::int32_t>(GetDefaultCurveColor(1)));
+    curve->SetLineStyle(0);
+    curve->SetSymbol(static_cast<std::uint8_t>(GetDefaultCurveSymbol(1)));
+    for (std::uint32_t i = 0; i < xs.GetSize() && i < ys.GetSize(); ++i) {
+        x->AppendValue(xs[i]);
+        y->AppendValue(ys[i]);
+    }
 }
 
 void CDFTReportType::AddPoreSummaryRows(CReportStdTable& table, const CDFTCalc& calc)

@@ -19,10 +19,12 @@
 // Stored form, version 3: regularization, model specification, the
 // relative-pressure range, the item list (16-bit count, then per item its
 // version byte and 16-bit selected flag; the pore table of a porosity type,
-// item version 2, is followed by its column choice), the dual-sample path,
+// item version 2, is followed by its column choice, a result graph of item
+// version 2 by its graph options), the dual-sample path,
 // the dual model specification and the dual range. Version 1 lacks the
 // last three and, for the pore-size type, holds the 10 items of the older
-// list. A pore table stored as item version 1 gets the default columns.
+// list. A pore table stored as item version 1 gets the default columns, a
+// result graph of item version 1 the default graph options.
 
 #include <array>
 #include <cstdint>
@@ -37,8 +39,10 @@
 #include "reports/framework/CReportType.h"
 #include "reports/framework/MethodPlanTargets.h"
 #include "reports/framework/SummaryPoreSizeSource.h"
+#include "reports/poresize/CDFTResultGraphOptions.h"
 #include "reports/poresize/CPoreColumns.h"
 
+class CReportGraphData;
 class CRSGraphCurveData;
 class IReportSample;
 class IReportSampleOpener;
@@ -49,6 +53,9 @@ struct SDFTItem {
     EKind kind = kResultTable;
     std::uint16_t plotKind = 0;   // result graphs: the plot kind; goodness of fit: the option
     std::uint16_t selected = 1;
+    // Result graphs: bars, the second plot and the axes (edited by the
+    // result-graph editor); unused by the other kinds.
+    CDFTResultGraphOptions graph;
 };
 
 class CDFTReportType : public CReportType, public ISummaryDFTSource, public IMethodPlanDFTTarget {
@@ -197,6 +204,10 @@ private:
     {
         return IsPorosityModel() && list[i].kind == SDFTItem::kResultTable;
     }
+    // Adds the curve of the second plot of a result graph (right axis,
+    // imported data); nothing for 0 and 1.
+    void AddSecondPlot(const SDFTItem& item, CReportGraphData& graph, CReportModel& model, GADList& list,
+                       const CDFTCalc& calc);
 
     std::vector<std::shared_ptr<CDFTCalc>> m_calculations;
     std::vector<std::shared_ptr<CDFTCalc>> m_scan;

@@ -1,7 +1,13 @@
 #include "reports/poresize_ui/CDFTInteractiveEditor.h"
 
+#include "platform/ui/QtText.h"
+
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCursor>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QScrollArea>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -22,6 +28,9 @@ namespace {
 
 // The scan graph's x axis is logarithmic: no regularization is marked here.
 constexpr double kNoRegularizationX = 1e-6;
+// The range radios of the dual-model editor: the first sample's, the dual
+// sample's.
+constexpr int kTextMainRange = 39910, kTextDualRange = 39911;
 
 bool MouseAllowedHere()
 {
@@ -37,13 +46,42 @@ CDFTInteractiveEditor::CDFTInteractiveEditor(CDFTReportType* type, CIsothermRepo
     : QWidget(parent), CInteractiveReport(type, isotherm, dataSets, this, this), m_type(type)
 {
     setWindowTitle(QString::fromStdU16String(std::u16string(type->GetReportNameText().Str())));
-    m_form = new CDFTReportEditor(*type, this);
-    m_form->setGeometry(0, 0, kFormWidth, kFormHeight);
+    // The form scrolls in its quadrant: the dual-model form is taller than
+    // the quadrant of a small window.
+    m_formScroll = new QScrollArea(this);
+    m_formScroll->setFrameShape(QFrame::NoFrame);
+    m_formScroll->setWidgetResizable(true);
+    m_formScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_form = new CDFTReportEditor(*type);
+    m_formScroll->setWidget(m_form);
+    m_formScroll->setGeometry(0, 0, kFormWidth, kFormHeight);
     m_form->SetHooks(this);
     m_form->onModified = [this] { SetModified(); };
     if (GAD* main = GetMainDataSet())
         m_form->SetSampleFilter(0, main->GetAnalysisTemperature(), main->GetAdsorptiveName());
     GetLayout().SetTemplateSize(kFormWidth, kFormHeight);
+    if (type->IsDualModel()) {
+        // The isotherm range edits the first sample's range or the dual
+        // sample's, as these radios say.
+        auto* row = new QWidget(m_form);
+        auto* rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        auto* group = new QButtonGroup(row);
+        for (int i = 0; i < 2; ++i) {
+            m_rangeRadios[i] = new QRadioButton(ui::ToQ(CStr(i == 0 ? kTextMainRange : kTextDualRange)), row);
+            m_rangeRadios[i]->setObjectName(i == 0 ? QStringLiteral("dftRangeMain") : QStringLiteral("dftRangeDual"));
+            group->addButton(m_rangeRadios[i], i);
+            rowLayout->addWidget(m_rangeRadios[i]);
+        }
+        m_rangeRadios[0]->setChecked(true);
+        connect(group, &QButtonGroup::idClicked, this,
+                [this](int id) { ApplyRangeFilter(id == 1 ? kDualRange : kMainRange); });
+        m_form->AddRow(row);
+        if (CFileSubsystem* files = GetFileSubsystem(); files != nullptr && files->IsRestricted())
+            row->setEnabled(false);
+        // The dual-model report keeps its overlays off whatever it is given.
+        type->SetOverlaySamples(true);
+    }
 
     m_steps = std::make_unique<CDFTStepwiseCalculation>(*type, dataSets, queue, [this] { SelectionChanged(); });
 
@@ -144,10 +182,47 @@ void CDFTInteractiveEditor::OnPointMoved(int index, bool final, double x)
 
 void CDFTInteractiveEditor::ApplyRange(double lower, double upper, const std::vector<std::uint16_t>& selections)
 {
+    if (m_type != nullptr && m_rangeFilter == kDualRange) {
+        // The dual sample's range: its points are not the main data set's,
+        // so no point selection is stored; the fit starts again.
+        m_type->dualRange.Set(std::min(lower, upper), std::max(lower, upper), 1);
+        SetModified();
+        if (m_form)
+            m_form->NotifyModelChanged(0);
+        return;
+    }
     // Other points: every result is stale.
     if (m_type != nullptr)
         m_type->ResetCalculations();
     CInteractiveReport::ApplyRange(lower, upper, selections);
+}
+
+void CDFTInteractiveEditor::OnRangeChanged(int id, bool final, double lower, double upper)
+{
+    if (id != kRangeWindowId || m_rangeFilter != kDualRange) {
+        CInteractiveReport::OnRangeChanged(id, final, lower, upper);
+        return;
+    }
+    // The dual range applies when the drag ends; the marks of the main
+    // sample's points stay those of its own range.
+    if (!final)
+        return;
+    ApplyRange(lower, upper, GetPointSelections());
+    if (CReportGraphRangeWin* window = GetRangeWindow())
+        window->update();
+}
+
+void CDFTInteractiveEditor::ApplyRangeFilter(ERangeFilter filter)
+{
+    if (m_type == nullptr)
+        return;
+    m_rangeFilter = filter;
+    if (QRadioButton* radio = m_rangeRadios[filter == kDualRange ? 1 : 0]; radio != nullptr && !radio->isChecked())
+        radio->setChecked(true);
+    const CPressureRange& range = filter == kDualRange ? m_type->dualRange : m_type->GetPressureRange();
+    if (CReportGraphRangeWin* window = GetRangeWindow())
+        window->SetRange(range.GetMinimum(), range.GetMaximum());
+    SelectionChanged();
 }
 
 void CDFTInteractiveEditor::resizeEvent(QResizeEvent* event)
@@ -156,8 +231,8 @@ void CDFTInteractiveEditor::resizeEvent(QResizeEvent* event)
     OnFrameResized(width(), height());
     LayoutPanes(width(), height());
     // The form keeps to the top right quadrant, above the isotherm.
-    if (m_form) {
+    if (m_formScroll) {
         const SInteractiveSplit split = GetLayout().Preview(width(), height());
-        m_form->resize(split.width - split.x, std::max(split.y - m_form->y(), 120));
+        m_formScroll->resize(split.width - split.x, std::max(split.y - m_formScroll->y(), 120));
     }
 }

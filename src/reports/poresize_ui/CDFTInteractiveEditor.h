@@ -35,6 +35,8 @@ class CDFTStepwiseCalculation;
 class CInteruptQueue;
 class CReportGraphData;
 class CReportGraphWin;
+class QRadioButton;
+class QScrollArea;
 
 class CDFTInteractiveEditor : public QWidget,
                               public CInteractiveReport,
@@ -62,6 +64,15 @@ public:
     // ---- the interactive report
     void Redraw() override { Recalculate(); }
     void ApplyRange(double lower, double upper, const std::vector<std::uint16_t>& selections) override;
+    void OnRangeChanged(int id, bool final, double lower, double upper) override;
+
+    // ---- the dual-model report: which sample's range the isotherm edits
+    enum ERangeFilter : std::uint16_t { kMainRange = 0, kDualRange = 1 };
+    // The radios' press: the range window shows the chosen sample's range.
+    void ApplyRangeFilter(ERangeFilter filter);
+    ERangeFilter GetRangeFilter() const { return m_rangeFilter; }
+    // The two radios (null unless the report is the dual-model type).
+    QRadioButton* GetRangeRadio(ERangeFilter filter) const { return m_rangeRadios[filter == kDualRange ? 1 : 0]; }
 
     bool IsCalculationPending() const;
     CDFTReportEditor* GetForm() const { return m_form; }
@@ -80,6 +91,7 @@ protected:
 
 private:
     CDFTReportType* m_type;
+    QPointer<QScrollArea> m_formScroll;
     QPointer<CDFTReportEditor> m_form;
     std::unique_ptr<CReportModel> m_paneModel;
     std::unique_ptr<CReportGraphData> m_resultGraph;
@@ -90,4 +102,6 @@ private:
     QPointer<CReportGraphPointWin> m_scanWindow;
     std::unique_ptr<CDFTStepwiseCalculation> m_steps;
     bool m_showing = false;
+    ERangeFilter m_rangeFilter = kMainRange;
+    QRadioButton* m_rangeRadios[2] = {nullptr, nullptr};
 };

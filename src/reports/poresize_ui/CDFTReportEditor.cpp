@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -16,6 +17,7 @@
 #include "reports/poresize_ui/CDFTModelSpecEdit.h"
 #include "reports/poresize_ui/CDFTRegularizationEdit.h"
 #include "reports/poresize_ui/CColumnArrayDialog.h"
+#include "reports/poresize_ui/CDFTResultGraphEditor.h"
 
 namespace {
 
@@ -25,6 +27,13 @@ constexpr int kTextEditButton = 2164;
 constexpr int kTextDualSample = 7414, kTextDualNone = 3590, kTextDualUnreadable = 7389;
 constexpr int kTextBrowse = 2840, kTextSelectSample = 1613;
 constexpr std::int32_t kSampleFileKindForDual = 1;
+constexpr int kTextOpenDual = 39913;
+
+CDFTReportEditor::SampleShower& Shower()
+{
+    static CDFTReportEditor::SampleShower shower;
+    return shower;
+}
 
 } // namespace
 
@@ -54,11 +63,15 @@ CDFTReportEditor::CDFTReportEditor(CDFTReportType& type, QWidget* parent) : QWid
         auto* row = new QHBoxLayout;
         m_dualBrowse = new QPushButton(ui::ToQ(CStr(kTextBrowse)), this);
         m_dualClear = new QPushButton(ui::ToQ(CStr(kTextDualNone)), this);
+        m_dualOpen = new QPushButton(ui::ToQ(CStr(kTextOpenDual)), this);
+        m_dualOpen->setObjectName(QStringLiteral("dftOpenDualSample"));
         row->addWidget(m_dualBrowse);
         row->addWidget(m_dualClear);
+        row->addWidget(m_dualOpen);
         form->addRow(row);
         connect(m_dualBrowse, &QPushButton::clicked, this, [this] { BrowseDualSample(); });
         connect(m_dualClear, &QPushButton::clicked, this, [this] { SetDualSample(CStr()); });
+        connect(m_dualOpen, &QPushButton::clicked, this, [this] { OpenDualSample(); });
         ShowDualSample();
     }
     m_regularization = std::make_unique<CDFTRegularizationEdit>(type.regularization, this, form, this,
@@ -146,6 +159,8 @@ bool CDFTReportEditor::ShowDualSample()
         m_secondModel->EnableForSample(loaded);
     if (m_dualClear != nullptr)
         m_dualClear->setEnabled(!m_type.dualSamplePath.IsEmpty());
+    if (m_dualOpen != nullptr)
+        m_dualOpen->setEnabled(loaded && Shower() != nullptr);
     return loaded;
 }
 
@@ -157,6 +172,15 @@ void CDFTReportEditor::SetDualSample(const CStr& path)
     ShowDualSample();
     Modified();
     NotifyModelChanged(0);
+}
+
+void CDFTReportEditor::SetSampleShower(SampleShower shower) { Shower() = std::move(shower); }
+
+bool CDFTReportEditor::OpenDualSample()
+{
+    if (!m_type.IsDualModel() || !Shower() || !m_type.IsDualSamplePresent())
+        return false;
+    return Shower()(CFileSpec(m_type.dualSamplePath));
 }
 
 bool CDFTReportEditor::BrowseDualSample()
@@ -190,8 +214,12 @@ void CDFTReportEditor::UpdateOptionsButton()
     if (m_optionsButton == nullptr || m_list == nullptr)
         return;
     const int row = m_list->currentRow();
-    const bool own = row >= 0 && static_cast<std::size_t>(row) < m_type.items.size() && m_type.IsPorosityModel() &&
-                     m_type.items[static_cast<std::size_t>(row)].kind == SDFTItem::kResultTable;
+    bool own = false;
+    if (row >= 0 && static_cast<std::size_t>(row) < m_type.items.size()) {
+        const SDFTItem::EKind kind = m_type.items[static_cast<std::size_t>(row)].kind;
+        own = (kind == SDFTItem::kResultTable && m_type.IsPorosityModel()) ||
+              (kind == SDFTItem::kResultGraph && m_host != nullptr);
+    }
     m_optionsButton->setEnabled(own && m_list->isEnabled());
 }
 
@@ -202,12 +230,44 @@ bool CDFTReportEditor::OpenSelectedOptions()
     const int row = m_list->currentRow();
     if (row < 0 || static_cast<std::size_t>(row) >= m_type.items.size())
         return false;
+    if (m_type.items[static_cast<std::size_t>(row)].kind == SDFTItem::kResultGraph)
+        return OpenResultGraphEditor(static_cast<std::size_t>(row)) != nullptr;
     // The pore-size tables' column dialog; cancelled, the columns are put back.
     if (!poresize_ui::RunColumnDialog(m_type.poreColumns,
                                       m_type.ItemName(m_type.items[static_cast<std::size_t>(row)])))
         return false;
     Modified();
     return true;
+}
+
+CDFTResultGraphEditor* CDFTReportEditor::OpenResultGraphEditor(std::size_t i)
+{
+    if (m_host == nullptr || i >= m_type.items.size() || m_type.items[i].kind != SDFTItem::kResultGraph)
+        return nullptr;
+    SDFTItem& item = m_type.items[i];
+    CDFTReportType* type = &m_type;
+    CDFTResultGraphEditor::RegisterTemplate();
+    Editor* open = CPoreSizeEditor::OpenChild(
+        m_host, m_opener, CDFTResultGraphEditor::IdentityOf(item.graph), CDFTResultGraphEditor::kTemplate,
+        [this, type, &item](CContainer* child) -> std::unique_ptr<Editor> {
+            auto editor = std::make_unique<CDFTResultGraphEditor>(child, type, item);
+            // The graph's options travel with the report options; the graph's
+            // window may outlive this form.
+            QPointer<CDFTReportEditor> form(this);
+            editor->onChanged = [form] {
+                if (form)
+                    form->Modified();
+            };
+            return editor;
+        });
+    return dynamic_cast<CDFTResultGraphEditor*>(open);
+}
+
+void CDFTReportEditor::AddRow(QWidget* row)
+{
+    // Above the stretch that keeps the fields at the top.
+    if (auto* outer = qobject_cast<QVBoxLayout*>(layout()))
+        outer->insertWidget(std::max(outer->count() - 1, 0), row);
 }
 
 void CDFTReportEditor::DisableAllFields()

@@ -16,10 +16,14 @@
 #include <functional>
 #include <memory>
 
+#include "datafiles/CFileSpec.h"
 #include "foundation/CStr.h"
 #include "reports/poresize_ui/CModelSpecChangeNotify.h"
 
+class CContainer;
 class CDFTModelSpecEdit;
+class CDFTResultGraphEditor;
+class Editor;
 class CDFTRegularizationEdit;
 class CDFTReportType;
 class QLabel;
@@ -42,12 +46,26 @@ public:
     std::function<void()> onModified;
     // Disables every field (a restricted user).
     void DisableAllFields();
+    // Adds a row of the interactive editor's own below the form's fields.
+    void AddRow(QWidget* row);
     // The options button is enabled for an output item with options of its
-    // own (the pore table's columns).
+    // own: the pore table's columns, and a result graph's options when the
+    // form knows the document frame its sub-editors open in.
     void UpdateOptionsButton();
     // Opens the selected item's options; false when it has none or the
     // user cancelled.
     bool OpenSelectedOptions();
+    // The document frame the sub-editors open in (as children, one window
+    // per graph) and the editor that opens them (the form's view).
+    void SetHost(CContainer* host, Editor* opener)
+    {
+        m_host = host;
+        m_opener = opener;
+        UpdateOptionsButton();
+    }
+    // Opens the options of result graph item i (or shows the open window);
+    // null when the item is no result graph or there is no frame.
+    CDFTResultGraphEditor* OpenResultGraphEditor(std::size_t i);
     QPushButton* GetOptionsButton() const { return m_optionsButton; }
 
     // ---- the dual sample (dual-model report)
@@ -60,6 +78,14 @@ public:
     bool BrowseDualSample();
     QLabel* GetDualSampleLabel() const { return m_dualLabel; }
     QPushButton* GetDualClearButton() const { return m_dualClear; }
+    // Open: shows the dual sample in the program (its frame comes forward,
+    // or it opens in a new one); false when there is no sample to show.
+    bool OpenDualSample();
+    QPushButton* GetDualOpenButton() const { return m_dualOpen; }
+    // How the program shows a sample file (the wiring installs it; unset,
+    // the open button stays disabled).
+    using SampleShower = std::function<bool(const CFileSpec& path)>;
+    static void SetSampleShower(SampleShower shower);
 
     int NotifyModelChanged(int argument) override;
     int NotifyParameterChanged(int argument) override;
@@ -81,11 +107,14 @@ private:
 
     CDFTReportType& m_type;
     CModelSpecChangeNotify* m_hooks = nullptr;
+    CContainer* m_host = nullptr;
+    Editor* m_opener = nullptr;
     QListWidget* m_list = nullptr;
     QPushButton* m_optionsButton = nullptr;
     QLabel* m_dualLabel = nullptr;
     QPushButton* m_dualBrowse = nullptr;
     QPushButton* m_dualClear = nullptr;
+    QPushButton* m_dualOpen = nullptr;
     std::unique_ptr<CDFTRegularizationEdit> m_regularization;
     std::unique_ptr<CDFTModelSpecEdit> m_secondModel;
     std::unique_ptr<CDFTModelSpecEdit> m_model;

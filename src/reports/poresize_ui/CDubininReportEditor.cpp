@@ -16,12 +16,14 @@
 #include "reports/poresize/CDubininReportType.h"
 #include "reports/poresize_ui/CColumnArrayDialog.h"
 #include "reports/poresize_ui/CDubininPlotEditor.h"
+#include "reports/poresize_ui/DubininAdsEditor.h"
 
 namespace {
 
 constexpr int kTextDubRadushkevich = 8790, kTextDubAstakhov = 8789;
 constexpr int kTextDubSearch = 5720, kTextDubExponent = 5730;
 constexpr int kTextDubDRRange = 5726, kTextDubDARange = 5727;
+constexpr int kTextDubAdsorbates = 39912;
 constexpr int kDubOutputTexts[3] = {5630, 5631, 5632};
 const char* const kDubErrorStyle = "QLineEdit { background: #ffd0d0; }";
 
@@ -89,6 +91,10 @@ CDubininReportEditor::CDubininReportEditor(CDubininReportType& type, QWidget* pa
             Changed(true);
         }
     });
+    m_adsorbateButton = new QPushButton(ui::ToQ(CStr(kTextDubAdsorbates)), this);
+    m_adsorbateButton->setObjectName(QStringLiteral("dubininAdsorbates"));
+    m_adsorbateButton->setEnabled(false);
+    form->addRow(m_adsorbateButton);
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(form);
     outer->addStretch(1);
@@ -121,6 +127,7 @@ CDubininReportEditor::CDubininReportEditor(CDubininReportType& type, QWidget* pa
     connect(m_outputs, &QListWidget::currentRowChanged, this, [this](int) { UpdateOutputButton(); });
     connect(m_outputs, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { OpenSelectedOutput(); });
     connect(m_outputButton, &QPushButton::clicked, this, [this] { OpenSelectedOutput(); });
+    connect(m_adsorbateButton, &QPushButton::clicked, this, [this] { OpenAdsorbateParameters(); });
     UpdateOutputButton();
     if (const CFileSubsystem* files = GetFileSubsystem(); files != nullptr && files->IsRestricted())
         for (QWidget* child : findChildren<QWidget*>())
@@ -243,6 +250,35 @@ bool CDubininReportEditor::OpenSelectedOutput()
     open->show();
     open->raise();
     return true;
+}
+
+void CDubininReportEditor::SetHost(CContainer* host, Editor* opener)
+{
+    m_host = host;
+    m_opener = opener;
+    const CFileSubsystem* files = GetFileSubsystem();
+    m_adsorbateButton->setEnabled(host != nullptr && (files == nullptr || !files->IsRestricted()));
+}
+
+DubininAdsEditor* CDubininReportEditor::OpenAdsorbateParameters()
+{
+    if (m_host == nullptr)
+        return nullptr;
+    DubininAdsEditor::RegisterTemplate();
+    CDubininReportType* type = &m_type;
+    Editor* open = CPoreSizeEditor::OpenChild(
+        m_host, m_opener, DubininAdsEditor::kTemplate, DubininAdsEditor::kTemplate,
+        [this, type](CContainer* child) -> std::unique_ptr<Editor> {
+            auto editor = std::make_unique<DubininAdsEditor>(child, &type->adsorbates, type);
+            // The coefficients enter the fit; the window may outlive this form.
+            QPointer<CDubininReportEditor> form(this);
+            editor->onChanged = [form] {
+                if (form)
+                    form->Changed(true);
+            };
+            return editor;
+        });
+    return dynamic_cast<DubininAdsEditor*>(open);
 }
 
 bool CDubininReportEditor::ShowsError(const QLineEdit* field)

@@ -13,7 +13,10 @@
 
 #include <functional>
 
+class CContainer;
 class CDubininReportType;
+class DubininAdsEditor;
+class Editor;
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
@@ -54,6 +57,15 @@ public:
     QPushButton* GetOutputButton() const { return m_outputButton; }
     CDubininPlotEditor* GetPlotEditor(bool poreSize) const { return m_plotEditors[poreSize ? 1 : 0]; }
 
+    // The document frame the adsorbate editor opens in (a child window)
+    // and the editor that opens it (the form's view); without one the
+    // adsorbate button stays disabled.
+    void SetHost(CContainer* host, Editor* opener);
+    // Opens the adsorbate coefficients (or shows the open window); null
+    // without a frame.
+    DubininAdsEditor* OpenAdsorbateParameters();
+    QPushButton* GetAdsorbateButton() const { return m_adsorbateButton; }
+
     void OnMethodToggled(bool astakhov, bool on);
     void OnExponentEdited();
     // edited: the field the user left (null: the minimum).
@@ -72,6 +84,9 @@ private:
     QLineEdit* m_range[4] = {nullptr, nullptr, nullptr, nullptr};
     QListWidget* m_outputs = nullptr;
     QPushButton* m_outputButton = nullptr;
+    QPushButton* m_adsorbateButton = nullptr;
+    CContainer* m_host = nullptr;
+    Editor* m_opener = nullptr;
     QPointer<CDubininPlotEditor> m_plotEditors[2];
     bool m_filling = false;
 };

@@ -47,6 +47,7 @@ std::unique_ptr<Editor> OpenDFTOptionsEditor(const SDFTEditorIds& ids, CReportTy
     auto* form = new CDFTReportEditor(*type);
     CWidgetEditorView* host = view.get();
     form->onModified = [host] { host->SetModified(true); };
+    form->SetHost(parent, host);
     if (!view->Adopt(form)) {
         delete form;
         return nullptr;
@@ -73,6 +74,8 @@ bool OpenDFTInteractiveEditor(const SDFTEditorIds& ids, CReportType& base, CCont
     if (parent != nullptr && parent->OwnsEditors()) {
         auto* view = new CWidgetEditorView(ids.interactiveTemplate, parent, type, kInteractiveRect);
         auto* editor = new CDFTInteractiveEditor(type, isotherm, std::move(data), queue);
+        if (editor->GetForm() != nullptr)
+            editor->GetForm()->SetHost(parent, view);
         if (view->Adopt(editor))
             return true;
         delete editor;
@@ -101,6 +104,7 @@ std::unique_ptr<Editor> OpenDubininOptionsEditor(CReportType& base, CContainer* 
     auto* form = new CDubininReportEditor(*type);
     CWidgetEditorView* host = view.get();
     form->onModified = [host] { host->SetModified(true); };
+    form->SetHost(parent, host);
     if (!view->Adopt(form)) {
         delete form;
         return nullptr;
@@ -121,6 +125,8 @@ bool OpenDubininInteractiveEditor(CReportType& base, unsigned n, CContainer* par
     if (parent != nullptr && parent->OwnsEditors()) {
         auto* view = new CWidgetEditorView(kDubininInteractiveTemplate, parent, type, kInteractiveRect);
         auto* window = new CDubininInteractiveEditor(type, isotherm, std::move(data), editor);
+        if (window->GetForm() != nullptr)
+            window->GetForm()->SetHost(parent, view);
         if (view->Adopt(window))
             return true;
         delete window;
@@ -157,6 +163,7 @@ void InstallDFTAndDubininEditors()
 
 void RemoveDFTAndDubininEditors()
 {
+    CDFTReportEditor::SetSampleShower({});
     RegisterReportOptionsEditor(kDubininId, {});
     RegisterInteractiveEditor(kDubininId, {});
     for (const SDFTEditorIds& ids : kDFTEditors) {

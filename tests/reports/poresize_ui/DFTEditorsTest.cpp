@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
+#include <QScrollArea>
 
 #include <memory>
 
@@ -35,6 +37,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include "reports/viewer_ui/GraphWindow.h"
+#include "reports/poresize_ui/CDFTResultGraphEditor.h"
+#include "reports/framework_ui/CGraphAxisSubEditor.h"
+#include "forms/CKVNumericEditField.h"
+#include "PoreSizeEditorHost.h"
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -275,11 +281,27 @@ TEST_F(DFTEditors, DualSampleIsBrowsedShownAndCleared)
     EXPECT_EQ(form.GetDualSampleLabel()->text().toStdString(), "ident");
     EXPECT_TRUE(form.GetSecondModelChooser()->GetModelChoice()->isEnabled());
     EXPECT_TRUE(dual.IsCalculationEmpty()) << "a new dual sample drops the results";
+    // Open shows the sample through the program (none installed: disabled).
+    EXPECT_FALSE(form.GetDualOpenButton()->isEnabled());
+    std::vector<std::string> shown;
+    CDFTReportEditor::SetSampleShower([&](const CFileSpec& path) {
+        shown.push_back(path.GetFullPath().ToUtf8());
+        return true;
+    });
+    form.SetDualSample(dual.dualSamplePath);
+    ASSERT_TRUE(form.GetDualOpenButton()->isEnabled());
+    form.GetDualOpenButton()->click();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("second.SMP"), std::string::npos);
     dual.SetIncremental(false);
 
     form.SetDualSample(u"/data/missing.SMP"_s);
     EXPECT_NE(form.GetDualSampleLabel()->text().toStdString().find("missing.SMP"), std::string::npos);
     EXPECT_FALSE(form.GetSecondModelChooser()->GetModelChoice()->isEnabled());
+    EXPECT_FALSE(form.GetDualOpenButton()->isEnabled());
+    EXPECT_FALSE(form.OpenDualSample()) << "no sample to show";
+    EXPECT_EQ(shown.size(), 1u);
+    CDFTReportEditor::SetSampleShower({});
     form.GetDualClearButton()->click();
     EXPECT_TRUE(dual.dualSamplePath.IsEmpty());
     EXPECT_FALSE(form.GetDualClearButton()->isEnabled());
@@ -347,6 +369,141 @@ TEST_F(DFTEditors, PoreTableColumnsOpenFromTheItemListAndCancelLeavesThemAsTheyW
     EXPECT_EQ(type.poreColumns.GetColumn(0), before[0]);
     EXPECT_FALSE(type.poreColumns.HasSnapshot());
     EXPECT_EQ(modified, 1);
+}
+
+void TypeInto(ui::IWindow* w, unsigned id, const CStr& text)
+{
+    ui::IControl* c = w->FindControl(id);
+    ASSERT_NE(c, nullptr) << id;
+    c->SendFocus(true);
+    c->ReplaceTextAsUser(text);
+    c->SendFocus(false);
+}
+
+TEST_F(DFTEditors, ResultGraphOptionsOpenFromTheItemListOneWindowPerGraph)
+{
+    CDFTPoreSizeReportType& type = Pore();
+    CDFTReportEditor form(type);
+    int changes = 0;
+    form.onModified = [&] { ++changes; };
+    int volumeRow = -1, areaRow = -1;
+    for (std::size_t i = 0; i < type.items.size(); ++i) {
+        if (type.items[i].kind != SDFTItem::kResultGraph)
+            continue;
+        if (type.items[i].plotKind == 5)
+            volumeRow = static_cast<int>(i);
+        if (type.items[i].plotKind == 2)
+            areaRow = static_cast<int>(i);
+    }
+    ASSERT_GE(volumeRow, 0);
+    ASSERT_GE(areaRow, 0);
+    form.GetSubReportList()->setCurrentRow(volumeRow);
+    EXPECT_FALSE(form.GetOptionsButton()->isEnabled()) << "no document frame to open it in";
+
+    CPoreSizeEditorHost host{u"DFT"_s};
+    form.SetHost(&host, nullptr);
+    ASSERT_TRUE(form.GetOptionsButton()->isEnabled());
+    form.GetOptionsButton()->click();
+    ASSERT_EQ(host.children.size(), 1u);
+    CDFTResultGraphEditor* volume = form.OpenResultGraphEditor(static_cast<std::size_t>(volumeRow));
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(host.children.size(), 1u) << "asked again, the open one is shown";
+    EXPECT_EQ(volume->GetTemplateId(), 5286 + 2 * 5);
+    EXPECT_EQ(volume->GetOfferedSecondPlots(), (std::vector<std::uint16_t>{0, 1, 8, 2, 3, 9, 4, 6, 10, 7}));
+    CDFTResultGraphEditor* area = form.OpenResultGraphEditor(static_cast<std::size_t>(areaRow));
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(host.children.size(), 2u) << "every graph has a window of its own";
+    EXPECT_EQ(area->GetOfferedSecondPlots(), (std::vector<std::uint16_t>{0, 1, 3, 9, 4, 5, 6, 10, 7}));
+    EXPECT_EQ(form.OpenResultGraphEditor(0), nullptr) << "the pore table is no graph";
+
+    CDFTResultGraphOptions& options = type.items[static_cast<std::size_t>(volumeRow)].graph;
+    ASSERT_TRUE(volume->ChooseSecondPlot(10));
+    EXPECT_EQ(options.secondPlot, 10);
+    EXPECT_FALSE(volume->ChooseSecondPlot(5)) << "its own kind is not offered";
+    EXPECT_GE(changes, 1) << "the form is told";
+    ui::IWindow* w = volume->GetWnd();
+    ASSERT_NE(w, nullptr);
+    w->FindControl(CDFTResultGraphEditor::kBars)->Click();
+    EXPECT_EQ(options.plotStyle, CDFTResultGraphOptions::kMainAsBars);
+
+    // A fixed pore-width axis from 1 to 100 in the user's unit; a minimum
+    // above the maximum is field error 5.
+    const unsigned x = CDFTResultGraphEditor::kXAxisFirst;
+    w->FindControl(x)->Click();
+    EXPECT_FALSE(options.xAxis.IsAutomatic());
+    TypeInto(w, x + 2, u"1"_s);
+    TypeInto(w, x + 3, u"100"_s);
+    const auto& f = options.xAxis.minimum.GetFormatter();
+    EXPECT_NEAR(f.ToDisplay(options.xAxis.minimum.GetValue()), 1.0, 1e-9);
+    EXPECT_NEAR(f.ToDisplay(options.xAxis.maximum.GetValue()), 100.0, 1e-9);
+    TypeInto(w, x + 2, u"200"_s);
+    EXPECT_EQ(volume->GetAxisEditor(false)->GetMinimumField()->GetErrorKind(), 5);
+    TypeInto(w, x + 2, u"1"_s);
+    SaveEditorPicture(volume, "dft-result-graph-editor.png");
+
+    // Undo gives back the options as they were on opening.
+    volume->Undo();
+    EXPECT_EQ(options.secondPlot, CDFTResultGraphOptions::kSecondOverlays);
+    EXPECT_EQ(options.plotStyle, CDFTResultGraphOptions::kLinesAndSymbols);
+    EXPECT_TRUE(options.xAxis.IsAutomatic());
+}
+
+TEST_F(DFTEditors, DualModelRangeRadiosChooseWhichRangeTheIsothermDragChanges)
+{
+    auto& dual = data->sample->Own<CDFTDualModelReportType>(125);
+    static_cast<CDFTModelSpecBase&>(dual.modelSpec) = kernel.header;
+    dual.GetPressureRange() = CPressureRange(1e-7, 1.0, 1);
+    dual.dualRange.Set(1e-9, 1.0, 1);
+    CDFTInteractiveEditor editor(&dual, &Isotherm(), sets, &queue);
+    editor.resize(1300, 860);
+    editor.show();
+    QApplication::processEvents();
+    RunIdleSteps(editor);
+    QRadioButton* mainRadio = editor.GetRangeRadio(CDFTInteractiveEditor::kMainRange);
+    QRadioButton* dualRadio = editor.GetRangeRadio(CDFTInteractiveEditor::kDualRange);
+    ASSERT_NE(mainRadio, nullptr);
+    ASSERT_NE(dualRadio, nullptr);
+    EXPECT_TRUE(mainRadio->isChecked());
+    const int id = CInteractiveReport::kRangeWindowId;
+
+    // On the first sample: the drag changes its range alone.
+    editor.OnRangeChanged(id, true, 0.01, 0.5);
+    EXPECT_DOUBLE_EQ(dual.GetPressureRange().GetMinimum(), 0.01);
+    EXPECT_DOUBLE_EQ(dual.GetPressureRange().GetMaximum(), 0.5);
+    EXPECT_DOUBLE_EQ(dual.dualRange.GetMinimum(), 1e-9);
+    RunIdleSteps(editor);
+
+    // On the dual sample: the window shows its range, a drag changes it
+    // alone when it ends, and the fit starts again.
+    dualRadio->click();
+    EXPECT_EQ(editor.GetRangeFilter(), CDFTInteractiveEditor::kDualRange);
+    ASSERT_NE(editor.GetRangeWindow(), nullptr);
+    EXPECT_DOUBLE_EQ(editor.GetRangeWindow()->GetLower(), 1e-9);
+    EXPECT_DOUBLE_EQ(editor.GetRangeWindow()->GetUpper(), 1.0);
+    editor.OnRangeChanged(id, false, 0.02, 0.3);
+    EXPECT_DOUBLE_EQ(dual.dualRange.GetMinimum(), 1e-9) << "not before the drag ends";
+    const unsigned scansBefore = dual.GetScanCount();
+    editor.OnRangeChanged(id, true, 0.02, 0.3);
+    EXPECT_DOUBLE_EQ(dual.dualRange.GetMinimum(), 0.02);
+    EXPECT_DOUBLE_EQ(dual.dualRange.GetMaximum(), 0.3);
+    EXPECT_DOUBLE_EQ(dual.GetPressureRange().GetMinimum(), 0.01);
+    EXPECT_DOUBLE_EQ(dual.GetPressureRange().GetMaximum(), 0.5);
+    EXPECT_TRUE(editor.IsModified());
+    EXPECT_LE(dual.GetScanCount(), 1u) << "the results were dropped (" << scansBefore << " scan fits before)";
+    // The form scrolls in its quadrant: the picture shows the radios.
+    for (QWidget* w = dualRadio->parentWidget(); w != nullptr; w = w->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+            scroll->ensureWidgetVisible(dualRadio);
+            break;
+        }
+    QApplication::processEvents();
+    editor.grab().save(QString::fromStdString(EditorArtefacts() + "/dft_dual_range_editor.png"));
+
+    // Back on the first sample, the window shows its range again.
+    mainRadio->click();
+    EXPECT_EQ(editor.GetRangeFilter(), CDFTInteractiveEditor::kMainRange);
+    EXPECT_DOUBLE_EQ(editor.GetRangeWindow()->GetLower(), 0.01);
+    EXPECT_DOUBLE_EQ(editor.GetRangeWindow()->GetUpper(), 0.5);
 }
 
 } // namespace

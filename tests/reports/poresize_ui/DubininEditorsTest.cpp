@@ -29,6 +29,8 @@
 #include "reports/poresize_ui/CDubininPlotEditor.h"
 #include <QComboBox>
 #include <QPushButton>
+#include "reports/poresize_ui/DubininAdsEditor.h"
+#include "PoreSizeEditorHost.h"
 #include "support/QtTestApp.h"
 #include "support/TestPaths.h"
 
@@ -237,6 +239,57 @@ TEST_F(DubininEditors, RadushkevichEditorStoresTheDraggedRangeAndRecalculates)
     EXPECT_NEAR(band->GetLower(), 9.0, 1e-9) << "log10(1/0.001)^2";
     EXPECT_NEAR(band->GetUpper(), 16.0, 1e-9);
     editor.grab().save(QString::fromStdString(DubininArtefacts() + "/dubinin_interactive_editor.png"));
+}
+
+TEST_F(DubininEditors, AdsorbateCoefficientsOpenOnceFromTheFormAndRecalculate)
+{
+    CDubininReportType& type = Dubinin();
+    CDubininReportEditor form(type);
+    int changes = 0, recalculations = 0;
+    form.onModified = [&] { ++changes; };
+    form.onRecalculate = [&] { ++recalculations; };
+    EXPECT_FALSE(form.GetAdsorbateButton()->isEnabled()) << "no document frame to open it in";
+    EXPECT_EQ(form.OpenAdsorbateParameters(), nullptr);
+
+    CPoreSizeEditorHost host{u"Dubinin"_s};
+    form.SetHost(&host, nullptr);
+    ASSERT_TRUE(form.GetAdsorbateButton()->isEnabled());
+    form.GetAdsorbateButton()->click();
+    ASSERT_EQ(host.children.size(), 1u);
+    DubininAdsEditor* editor = form.OpenAdsorbateParameters();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(host.children.size(), 1u) << "asked again, the open one is shown";
+    EXPECT_EQ(host.shown, 2);
+    EXPECT_EQ(editor->GetTemplateId(), DubininAdsEditor::kTemplate);
+
+    // The report's defaults: N2, Ar and CO2 in the first three rows.
+    EXPECT_EQ(editor->GetShownName(0).ToUtf8(), "N2");
+    EXPECT_EQ(editor->GetShownName(2).ToUtf8(), "CO2");
+    ui::IWindow* w = editor->GetWnd();
+    ASSERT_NE(w, nullptr);
+    ui::IControl* n2 = w->FindControl(AdsParamEditor::kFirstValue);
+    n2->SendFocus(true);
+    n2->ReplaceTextAsUser(u"0.4"_s);
+    n2->SendFocus(false);
+    EXPECT_DOUBLE_EQ(type.adsorbates.GetAt(0).value, 0.4);
+    EXPECT_GE(changes, 1);
+    EXPECT_GE(recalculations, 1) << "the coefficient enters the fit";
+
+    // Above the limit of 100: refused, the set keeps its value.
+    n2->SendFocus(true);
+    n2->ReplaceTextAsUser(u"150"_s);
+    n2->SendFocus(false);
+    EXPECT_DOUBLE_EQ(type.adsorbates.GetAt(0).value, 0.4);
+
+    // A second row cannot take N2 again.
+    ASSERT_TRUE(editor->ChooseName(3, u"N2"_s));
+    EXPECT_EQ(editor->GetStatus().ToUtf8(), CStr(AdsParamEditor::kTextUsedAlready).ToUtf8());
+    EXPECT_TRUE(type.adsorbates.GetAt(3).name.IsEmpty());
+    SaveEditorPicture(editor, "dubinin-adsorbate-editor.png");
+
+    // Undo gives back the set as it was on opening.
+    editor->Undo();
+    EXPECT_DOUBLE_EQ(type.adsorbates.GetAt(0).value, 0.33);
 }
 
 } // namespace

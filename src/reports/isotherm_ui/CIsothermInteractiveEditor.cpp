@@ -338,8 +338,10 @@ bool CIsothermInteractiveEditor::SetSampleMass(double grams)
         return false;
     const TFormatter<double>& f = DSampleMass::GetStaticFormatter();
     if (!f.IsInRange(grams) || !m_mass->EnterSampleMass(grams)) {
-        ShowMassRangeError();
+        // The stored mass is back in the field before the box takes the
+        // focus, so leaving the field does not commit the refused text again.
         ShowMass();
+        ShowMassRangeError();
         return false;
     }
     ShowMass();
@@ -360,7 +362,12 @@ void CIsothermInteractiveEditor::CommitMassText()
         return;
     double grams = 0.0;
     if (!f.ParseText(text, grams)) {
+        ShowMass();
         ShowMassRangeError();
+        return;
+    }
+    // The same mass written otherwise ("0.25" for "0.2500") changes nothing.
+    if (f.RoundToDisplay(grams) == f.RoundToDisplay(m_mass->SampleMass)) {
         ShowMass();
         return;
     }

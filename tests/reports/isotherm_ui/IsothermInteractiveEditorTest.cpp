@@ -26,6 +26,8 @@
 #include "reports/framework/ReportTableBuilders.h"
 #include "datafiles/CSubsetOptions.h"
 #include "forms/CKVRadioField.h"
+#include "foundation/CUnitSelectionChangeNotify.h"
+#include "foundation/UnitCategories.h"
 #include "datafiles/CFileSpec.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
@@ -225,6 +227,9 @@ TEST_F(IsothermInteractiveEditorTest, TheEditorEditsTheMassAndFollowsTheCollecte
     };
     editor->AttachSample(link);
     EXPECT_FALSE(editor->IsModified()) << "attaching changes nothing";
+    editor->GetMassField()->setText(QStringLiteral("0.25"));
+    Q_EMIT editor->GetMassField()->editingFinished();
+    EXPECT_FALSE(editor->IsModified()) << "the stored mass typed again";
     EXPECT_EQ(rebuilt, 0);
     EXPECT_TRUE(editor->GetPoButton()->isHidden()) << "no frame to open the Po editor in";
     QLineEdit* field = editor->GetMassField();
@@ -282,4 +287,31 @@ TEST_F(IsothermInteractiveEditorTest, TheEditorEditsTheMassAndFollowsTheCollecte
     editor.reset();
     collected->SetPoint(1, 200.0, 6.0, 20, true);
     EXPECT_EQ(rebuilt, before + 2);
+}
+
+TEST_F(IsothermInteractiveEditorTest, ThePoButtonOpensThroughItsHookAndIsNamedWithThePoSymbol)
+{
+    CIsothermInteractiveEditor editor(&Isotherm(), &Summary(), sets);
+    int opened = 0;
+    SIsothermEditorSample link;
+    link.openPoEditor = [&opened] { return ++opened > 0; };
+    editor.AttachSample(link);
+    ASSERT_FALSE(editor.GetPoButton()->isHidden());
+    editor.GetPoButton()->click();
+    EXPECT_EQ(opened, 1);
+
+    // The caption follows the user's choice of the saturation symbol.
+    const std::int16_t before = units::SatPressureLabel.GetActiveUnit();
+    QStringList captions;
+    for (std::int16_t code : {std::int16_t(38), std::int16_t(39)}) {
+        ASSERT_TRUE(units::SatPressureLabel.SetActiveUnit(code));
+        NotifyUnitChanged(units::SatPressureLabel, code);
+        const QString symbol =
+            QString::fromStdU16String(std::u16string(units::SatPressureLabel.GetUnitText(false).Str()));
+        captions << editor.GetPoButton()->text();
+        EXPECT_EQ(captions.back(), symbol + QStringLiteral(" and T...")) << code;
+    }
+    EXPECT_NE(captions[0], captions[1]);
+    units::SatPressureLabel.SetActiveUnit(before);
+    NotifyUnitChanged(units::SatPressureLabel, before);
 }

@@ -6,9 +6,30 @@
 // summary's single-point pressure and marks the sample changed; saved and
 // opened again, the sample keeps it. Picture:
 // isotherm_interactive.png in the build folder.
+//
+// The editor also edits the sample: points imported from a file (button
+// 122) replace the isotherm, a new sample mass (field 241) reduces it
+// again, and button 121 opens the collected Po and temperature editor in a
+// child window of the frame. Picture: isotherm_interactive_sample.png.
 
+#include "ProgramSampleSupport.h"
 #include "ProgramTestSupport.h"
 #include "SyntheticIsotherm.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "collected/CGasAdsCollectedData.h"
+#include "collected/CGasCollPoAndT.h"
+#include "collected_ui/CollPoAndTEditors.h"
+#include "foundation/CKVPoint.h"
+#include "reports/framework/GAD.h"
+#include "reports/isotherm_ui/CIsothermFreeSpaceForm.h"
+#include "sample/CGasAdsSmpInfo.h"
 
 #include "app/CDocFrame.h"
 #include "app/CTabPanel.h"
@@ -116,6 +137,143 @@ TEST(ProgramIsothermEditor, TheIsothermEditorIsListedOpensUnchangedAndPicksTheSu
         ASSERT_NE(kept, nullptr);
         EXPECT_NEAR(kept->GetTotalPoreVolumePressureSetting(0), 0.5, 1e-9);
         EXPECT_FALSE(reopened->IsModified()) << "a sample opened on the isotherm editor asks to be saved";
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+namespace {
+
+// The largest quantity adsorbed of the editor's main data set (cm3 STP/g).
+double TopQuantity(const CIsothermInteractiveEditor& editor)
+{
+    std::vector<CKVPoint> relative, absolute;
+    if (const GAD* main = editor.GetMainDataSet())
+        main->GetAllPoints(relative, absolute);
+    double top = 0.0;
+    for (const CKVPoint& p : relative)
+        top = std::max(top, p.y);
+    return top;
+}
+
+// The synthetic isotherm with every quantity doubled.
+std::string DoubledIsothermText()
+{
+    std::istringstream in(synth::IsothermText());
+    std::ostringstream out;
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        double x = 0.0, q = 0.0;
+        std::istringstream fields(line);
+        if (n++ < 2 || !(fields >> x >> q))
+            out << line << "\r\n";
+        else
+            out << x << ' ' << 2.0 * q << "\r\n";
+    }
+    return out.str();
+}
+
+} // namespace
+
+TEST(ProgramIsothermEditor, TheEditorImportsPointsTakesAMassAndOpensThePoEditor)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1400, 950});
+        std::string path;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, path);
+        ASSERT_NE(docFrame, nullptr);
+        auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
+        ASSERT_NE(sample, nullptr);
+        auto* options = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+        ASSERT_NE(options, nullptr);
+        options->GetOptions().AddSelectedReport(ReportID::kSummary);
+        auto* isotherm = dynamic_cast<CIsothermReportType*>(options->GetOptions().GetReportList().FindReport(ReportID::kIsotherm));
+        ASSERT_NE(isotherm, nullptr);
+
+        // The isotherm editor chosen in the presentation list.
+        const auto entries = docFrame->GetPresentationEntries();
+        int entry = -1;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].second >= 2 && entries[i].first == isotherm->GetDisplayText(0))
+                entry = static_cast<int>(i);
+        ASSERT_GE(entry, 0) << "no isotherm editor in the presentation list";
+        ui::IControl* list = docFrame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId);
+        ASSERT_NE(list, nullptr);
+        list->ChooseItem(entry);
+        progtest::Settle(loop, 10);
+        ASSERT_EQ(docFrame->GetViewList().size(), 1u);
+        auto* view = dynamic_cast<CWidgetEditorView*>(docFrame->GetViewList().front());
+        ASSERT_NE(view, nullptr);
+        auto* editor = dynamic_cast<CIsothermInteractiveEditor*>(view->GetWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_FALSE(docFrame->IsModified()) << "opening the editor changed the sample";
+        ASSERT_NE(editor->GetFreeSpaceForm(), nullptr) << "no free-space form";
+        ASSERT_FALSE(editor->GetImportButton()->isHidden()) << "a sample of entered points imports";
+        ASSERT_FALSE(editor->GetMassField()->isHidden());
+        const double entered = TopQuantity(*editor);
+        ASSERT_GT(entered, 0.0);
+
+        // Button 122: the doubled isotherm from a file in the samples' folder.
+        const std::string points = path.substr(0, path.rfind('/')) + "/DOUBLED.TXT";
+        std::ofstream(points, std::ios::binary) << DoubledIsothermText();
+        answers.paths.push_back(points);
+        editor->GetImportButton()->click();
+        progtest::Settle(loop, 10);
+        EXPECT_NEAR(TopQuantity(*editor), 2.0 * entered, 1e-3 * entered) << "the imported points are not shown";
+        EXPECT_TRUE(docFrame->IsModified());
+
+        // Field 241: twice the mass halves every quantity per gram.
+        CSampleMass& mass = sample->GetInfo()->GetSampleMass();
+        ASSERT_DOUBLE_EQ(mass.SampleMass, 0.1);
+        QLineEdit* field = editor->GetMassField();
+        field->setFocus();
+        field->setText(QStringLiteral("0.2"));
+        Q_EMIT field->editingFinished();
+        progtest::Settle(loop);
+        EXPECT_DOUBLE_EQ(mass.SampleMass, 0.2);
+        EXPECT_NEAR(TopQuantity(*editor), entered, 1e-3 * entered) << "the report was not reduced again";
+        docFrame->GetWindow()->SaveImage(progtest::OutputFile("isotherm_interactive_sample.png"));
+
+        // Button 121: the collected Po editor in a child window; a second
+        // click shows the same one.
+        ASSERT_FALSE(editor->GetPoButton()->isHidden());
+        const int poForm = dynamic_cast<CGasAdsCollectedData*>(sample->GetCollectedData())->GetPoAndT().GetEditorFormId();
+        editor->GetPoButton()->click();
+        progtest::Settle(loop);
+        const int child = docFrame->FindChildIndex(poForm);
+        EXPECT_GE(child, 0) << "no Po editor child";
+        editor->GetPoButton()->click();
+        progtest::Settle(loop);
+        EXPECT_EQ(docFrame->FindChildIndex(poForm), child);
+        CContainer* window = child >= 0 ? docFrame->GetChildWindow(child) : nullptr;
+        ASSERT_NE(window, nullptr);
+        ASSERT_FALSE(window->GetEditors().empty());
+        auto* poEditor = dynamic_cast<CCollPoAndTEditorBase*>(window->GetEditors().front());
+        ASSERT_NE(poEditor, nullptr) << "the child holds no Po editor";
+        ASSERT_NE(poEditor->GetWnd(), nullptr);
+        poEditor->GetWnd()->SaveImage(progtest::OutputFile("isotherm_interactive_po.png"));
+
+        // Saved and opened again: the imported points and the mass stay.
+        ASSERT_NE(docFrame->Save(false), 0);
+        progtest::Settle(loop);
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        answers.paths.push_back(path);
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdOpen, 0);
+        progtest::Settle(loop);
+        auto* reopened =
+            dynamic_cast<CDocFrame*>(GetMainFrameBase()->FindContainerByFile(CFileSpec(CStr::FromUtf8(path))));
+        ASSERT_NE(reopened, nullptr);
+        auto* kept = dynamic_cast<CGasAdsSample*>(reopened->GetSubset());
+        ASSERT_NE(kept, nullptr);
+        EXPECT_DOUBLE_EQ(kept->GetInfo()->GetSampleMass().SampleMass, 0.2);
         GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdClose, 0);
         progtest::Settle(loop);
         ran = true;

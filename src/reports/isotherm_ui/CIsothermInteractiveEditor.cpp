@@ -4,15 +4,33 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <cerrno>
+#include <fstream>
 #include <sstream>
 #include <vector>
 
+#include "collected/IsothermReduction.h"
+#include "datafiles/CFileSpec.h"
+#include "datafiles/CFileSubsystem.h"
+#include "forms/CFileSelector.h"
+#include "forms/CKVField.h"
+#include "forms/SFileSelectParams.h"
+#include "foundation/CFormat.h"
 #include "foundation/CKVPoint.h"
 #include "foundation/CStr.h"
+#include "foundation/CUserMessage.h"
+#include "foundation/QuantityTypes.h"
+#include "foundation/UnitCategories.h"
+#include "reports/isotherm_ui/CIsothermFreeSpaceForm.h"
+#include "sample/CSampleMass.h"
 #include "reports/editors_ui/CReportGraphRangeWin.h"
 #include "reports/framework/CPressureRange.h"
 #include "reports/framework/CReportGraphData.h"
@@ -26,8 +44,15 @@
 namespace {
 
 constexpr int kAxisRelative = 12200;
-constexpr int kPasteButton = 124;
 constexpr int kTextPaste = 12206;
+constexpr int kTextImport = 39950;
+// "%s and T...": the button of the collected Po and temperature editor,
+// named with the user's saturation-pressure symbol.
+constexpr int kTextPoAndT = 6803;
+constexpr int kTextSampleMass = 6872;
+// Title of the entered-points file choice; samples' folder kind.
+constexpr int kTextSelectFile = 1613;
+constexpr std::int32_t kSampleFolderKind = 1;
 // Share of the summary table's label column.
 constexpr double kIsothermTableLabelShare = 0.4;
 
@@ -40,6 +65,16 @@ double ItemPressureSetting(const CSummaryReportType& summary, int item)
 
 QString IsothermEditorText(int id) { return QString::fromStdU16String(std::u16string(CStr(id).Str())); }
 
+CStr TrimmedText(CStr text) { return text.Trim(); }
+
+// The range message of a mass outside the formatter's limits.
+void ShowMassRangeError()
+{
+    const TFormatter<double>& f = DSampleMass::GetStaticFormatter();
+    CUserMessage::ShowError(CFormat(CStr(kTextFieldRangeLimits)) % TrimmedText(f.FormatEdit(f.GetMinimum())) %
+                            TrimmedText(f.FormatEdit(f.GetMaximum())));
+}
+
 } // namespace
 
 CIsothermInteractiveEditor::CIsothermInteractiveEditor(CIsothermReportType* isotherm, CSummaryReportType* summary,
@@ -50,20 +85,53 @@ CIsothermInteractiveEditor::CIsothermInteractiveEditor(CIsothermReportType* isot
     setWindowTitle(IsothermEditorText(kTitleText));
 
     // The form: the pressure axis and the summary item.
-    auto* form = new QWidget(this);
-    form->setGeometry(0, 0, kFormWidth, kFormHeight);
+    // It scrolls: the collected data's free-space form joins it when the
+    // editor is attached to its sample.
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* form = new QWidget(scroll);
+    scroll->setWidget(form);
     auto* column = new QVBoxLayout(form);
+    m_column = column;
     auto* axisBox = new QGroupBox(form);
     auto* axisLayout = new QVBoxLayout(axisBox);
     auto* itemBox = new QGroupBox(form);
     auto* itemLayout = new QVBoxLayout(itemBox);
     column->addWidget(axisBox);
     column->addWidget(itemBox);
+    auto* buttons = new QHBoxLayout();
+    column->addLayout(buttons);
+    m_poButton = new QPushButton(form);
+    m_poButton->setObjectName(QString::number(kPoButton));
+    m_poButton->hide();
+    buttons->addWidget(m_poButton);
+    connect(m_poButton, &QPushButton::clicked, this, [this] { OpenPoEditor(); });
+    m_importButton = new QPushButton(IsothermEditorText(kTextImport), form);
+    m_importButton->setObjectName(QString::number(kImportButton));
+    m_importButton->hide();
+    buttons->addWidget(m_importButton);
+    connect(m_importButton, &QPushButton::clicked, this, [this] { ImportEnteredPointsFromFile(); });
     m_paste = new QPushButton(IsothermEditorText(kTextPaste), form);
     m_paste->setObjectName(QString::number(kPasteButton));
     m_paste->hide();
-    column->addWidget(m_paste);
+    buttons->addWidget(m_paste);
+    buttons->addStretch(1);
     connect(m_paste, &QPushButton::clicked, this, [this] { PasteEnteredPoints(); });
+    m_massRow = new QWidget(form);
+    auto* massLayout = new QHBoxLayout(m_massRow);
+    massLayout->setContentsMargins(0, 0, 0, 0);
+    massLayout->addWidget(new QLabel(IsothermEditorText(kTextSampleMass), m_massRow));
+    m_massEdit = new QLineEdit(m_massRow);
+    m_massEdit->setObjectName(QString::number(kMassField));
+    m_massEdit->setMaximumWidth(120);
+    massLayout->addWidget(m_massEdit);
+    m_massUnit = new QLabel(m_massRow);
+    massLayout->addWidget(m_massUnit);
+    massLayout->addStretch(1);
+    m_massRow->hide();
+    column->addWidget(m_massRow);
+    connect(m_massEdit, &QLineEdit::editingFinished, this, [this] { CommitMassText(); });
     m_axisGroup = new QButtonGroup(this);
     m_itemGroup = new QButtonGroup(this);
     for (int i = 0; i < 5; ++i) {
@@ -124,12 +192,16 @@ CIsothermInteractiveEditor::CIsothermInteractiveEditor(CIsothermReportType* isot
     // right quadrant instead of the base's isotherm range window.
     if (CReportGraphRangeWin* range = GetRangeWindow())
         range->hide();
-    SetOverrideWindow(3, form);
+    SetOverrideWindow(3, scroll);
     LayoutPanes(width(), height());
 }
 
 CIsothermInteractiveEditor::~CIsothermInteractiveEditor()
 {
+    if (m_collected != nullptr)
+        m_collected->RemoveObserver(this);
+    // The form's window lives in this one: the form goes first.
+    m_freeSpace.reset();
     // The windows watch the graphs: they go first.
     for (QPointer<CReportGraphPointWin>& window : m_windows)
         delete window.data();
@@ -141,12 +213,55 @@ QRadioButton* CIsothermInteractiveEditor::GetRadio(int control) const
     return i >= 0 && i < 5 ? m_radios[static_cast<std::size_t>(i)] : nullptr;
 }
 
-void CIsothermInteractiveEditor::EnableEnteredPoints(std::function<std::uint16_t(std::istream&)> import,
-                                                     std::function<void()> rebuild)
+void CIsothermInteractiveEditor::EnableEnteredPoints(FEnteredPointsImport import, std::function<void()> rebuild)
 {
     m_import = std::move(import);
-    m_rebuild = std::move(rebuild);
+    if (rebuild)
+        m_rebuild = std::move(rebuild);
     m_paste->setVisible(static_cast<bool>(m_import));
+    m_importButton->setVisible(static_cast<bool>(m_import));
+}
+
+void CIsothermInteractiveEditor::OnPointsLoaded()
+{
+    SetModified();
+    RebuildMainDataSet();
+    Recalculate();
+}
+
+bool CIsothermInteractiveEditor::ImportEnteredPointsFromFile()
+{
+    if (!m_import)
+        return false;
+    SFileSelectParams params(3);
+    params.LoadTitle(kTextSelectFile);
+    params.SetFilePattern(u"*.TXT"_s);
+    params.SetMultiSelect(false);
+    params.SetMustExist(true);
+    CFileSubsystem* files = GetFileSubsystem();
+    CFileSelector selector(params, files ? files->GetSelectorInfo(kSampleFolderKind).GetFolder() : CFileSpec(),
+                           files ? &files->GetSelectorInfo(kSampleFolderKind) : nullptr);
+    if (!selector.Run())
+        return false;
+    return ImportEnteredPointsFrom(CFileSpec(selector.GetSelectedFile()));
+}
+
+bool CIsothermInteractiveEditor::ImportEnteredPointsFrom(const CFileSpec& path)
+{
+    if (!m_import)
+        return false;
+    // Binary: the import finds its header by position and strips line ends
+    // itself (CR LF or LF alone).
+    std::ifstream stream(path.GetFullPath().ToUtf8(), std::ios::binary);
+    if (!stream) {
+        const int why = errno != 0 ? errno : ENOENT;
+        CUserMessage::ReportErrno(why, path.GetFullPath());
+        return false;
+    }
+    if (m_import(stream, &path) == 0)
+        return false;
+    OnPointsLoaded();
+    return true;
 }
 
 bool CIsothermInteractiveEditor::PasteEnteredPoints()
@@ -160,13 +275,129 @@ bool CIsothermInteractiveEditor::PasteEnteredPoints()
     const QClipboard* clipboard = QApplication::clipboard();
     const std::string text = clipboard != nullptr ? clipboard->text().toLatin1().toStdString() : std::string();
     std::istringstream stream(text);
-    if (m_import(stream) == 0)
+    if (m_import(stream, nullptr) == 0)
         return false;
+    OnPointsLoaded();
+    return true;
+}
+
+void CIsothermInteractiveEditor::AttachSample(SIsothermEditorSample sample)
+{
+    if (sample.rebuild)
+        m_rebuild = std::move(sample.rebuild);
+    m_openPoEditor = std::move(sample.openPoEditor);
+    m_mass = sample.mass;
+    if (m_mass != nullptr) {
+        ShowMass();
+        m_massRow->show();
+    }
+    if (m_openPoEditor) {
+        UpdatePoCaption();
+        m_poButton->show();
+    }
+    if (sample.collected == nullptr || m_collected != nullptr)
+        return;
+    m_collected = sample.collected;
+    m_collected->AddObserver(this);
+    m_freeSpace = std::make_unique<CIsothermFreeSpaceForm>(*m_collected);
+    m_freeSpace->onChanged = [this] {
+        SetModified();
+        RebuildMainDataSet();
+        Recalculate();
+    };
+    if (ui::IWindow* window = m_freeSpace->GetWnd())
+        if (auto* widget = static_cast<QWidget*>(window->GetNativeHandle())) {
+            widget->setParent(m_column->parentWidget());
+            widget->setWindowFlags(Qt::Widget);
+            m_column->addWidget(widget);
+            widget->show();
+        }
+    m_column->addStretch(1);
+}
+
+int CIsothermInteractiveEditor::OnCollectedDataChanged(CGasAdsCollectedData&)
+{
+    RebuildMainDataSet();
+    Recalculate();
+    return 0;
+}
+
+void CIsothermInteractiveEditor::RebuildMainDataSet()
+{
+    if (!m_rebuild)
+        return;
+    m_rebuild();
+    // A reduction that failed (no usable Po, free space or mass) leaves its
+    // reason in the table instead of results of nothing.
+    m_dataSetStatus = m_collected != nullptr ? m_collected->GetReductionStatus() : kReduceOk;
+}
+
+bool CIsothermInteractiveEditor::SetSampleMass(double grams)
+{
+    if (m_mass == nullptr)
+        return false;
+    const TFormatter<double>& f = DSampleMass::GetStaticFormatter();
+    if (!f.IsInRange(grams) || !m_mass->EnterSampleMass(grams)) {
+        // The stored mass is back in the field before the box takes the
+        // focus, so leaving the field does not commit the refused text again.
+        ShowMass();
+        ShowMassRangeError();
+        return false;
+    }
+    ShowMass();
     SetModified();
-    if (m_rebuild)
-        m_rebuild();
+    RebuildMainDataSet();
     Recalculate();
     return true;
+}
+
+void CIsothermInteractiveEditor::CommitMassText()
+{
+    if (m_mass == nullptr)
+        return;
+    const TFormatter<double>& f = DSampleMass::GetStaticFormatter();
+    const CStr text = CStr::FromUtf8(m_massEdit->text().trimmed().toStdString());
+    // Unchanged text (focus leaving the field) stores nothing.
+    if (text == TrimmedText(f.FormatEdit(m_mass->SampleMass)))
+        return;
+    double grams = 0.0;
+    if (!f.ParseText(text, grams)) {
+        ShowMass();
+        ShowMassRangeError();
+        return;
+    }
+    // The same mass written otherwise ("0.25" for "0.2500") changes nothing.
+    if (f.RoundToDisplay(grams) == f.RoundToDisplay(m_mass->SampleMass)) {
+        ShowMass();
+        return;
+    }
+    SetSampleMass(grams);
+}
+
+void CIsothermInteractiveEditor::ShowMass()
+{
+    if (m_mass == nullptr)
+        return;
+    const TFormatter<double>& f = DSampleMass::GetStaticFormatter();
+    const QSignalBlocker block(m_massEdit);
+    m_massEdit->setText(QString::fromStdU16String(std::u16string(TrimmedText(f.FormatEdit(m_mass->SampleMass)).Str())));
+    m_massUnit->setText(QString::fromStdU16String(std::u16string(f.GetUnitsText().Str())));
+}
+
+bool CIsothermInteractiveEditor::OpenPoEditor() { return m_openPoEditor && m_openPoEditor(); }
+
+void CIsothermInteractiveEditor::UpdatePoCaption()
+{
+    const CStr caption = CFormat(CStr(kTextPoAndT)) % units::SatPressureLabel.GetUnitText(false);
+    m_poButton->setText(QString::fromStdU16String(std::u16string(caption.Str())));
+}
+
+void CIsothermInteractiveEditor::OnUnitChanged(const CUnitCategory& category, std::int16_t newCode)
+{
+    CInteractiveReport::OnUnitChanged(category, newCode);
+    if (&category == &units::SatPressureLabel || &category == &units::GasPressureSym)
+        UpdatePoCaption();
+    ShowMass();
 }
 
 void CIsothermInteractiveEditor::SetPressureAxis(int axis)
@@ -234,6 +465,10 @@ void CIsothermInteractiveEditor::FillTable(CReportOptionsTable& table)
     // With absolute pressures the picks are off and the table stays empty.
     if (m_summary == nullptr || m_axis != 0)
         return;
+    if (m_dataSetStatus != kReduceOk && m_collected != nullptr) {
+        table.AddRow(m_collected->DescribeRecalculation(m_dataSetStatus), CStr());
+        return;
+    }
     m_summary->WriteSinglePointTable(table, GetDataSets());
 }
 

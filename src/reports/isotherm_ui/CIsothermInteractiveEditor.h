@@ -18,12 +18,24 @@
 // measured relative pressure. Opening the editor changes nothing: only a
 // drop that moves an item's pressure marks it modified.
 //
-// A sample of entered points (sample status 4) gets button 124, which reads
-// isotherm points from the clipboard's plain text through the collected
-// data's entered-point import (header and line rules there; a text without
-// a valid header changes nothing and the import says what it expects).
-// When points were read the main data set is rebuilt, the editor
-// recalculates and is marked modified. Other samples show no such button.
+// A sample of entered points (sample status 4) gets button 122, which reads
+// isotherm points from a "*.TXT" file, and button 124, which reads them from
+// the clipboard's plain text, both through the collected data's
+// entered-point import (header and line rules there; a text without a
+// valid header changes nothing and the import says what it expects; a file
+// that cannot be opened says why and changes nothing). When points were
+// read the main data set is rebuilt, the editor recalculates and is marked
+// modified. Other samples show neither button.
+//
+// Attached to its sample (AttachSample, done by the program's opener) the
+// editor also edits the sample's collected data: the free-space form of the
+// collected data sits under the choices (every change rebuilds the main
+// data set and recalculates), button 121 opens the collected Po and
+// temperature editor in a child window of the sample's frame, and field 241
+// edits the sample mass (a mass outside the mass limits is refused with the
+// range message and the field shows the stored mass again). The editor
+// watches the collected data: whatever changes them (an analysis adding
+// points, the Po editor, an import) rebuilds the main data set and redraws.
 
 #include <QPointer>
 #include <QWidget>
@@ -34,21 +46,44 @@
 #include <iosfwd>
 #include <memory>
 
+#include "collected/CGasAdsCollectedData.h"
 #include "reports/editors_ui/CInteractiveReport.h"
 #include "reports/editors_ui/CReportGraphPointWin.h"
 
+class CFileSpec;
+class CIsothermFreeSpaceForm;
+class CSampleMass;
 class CSummaryReportType;
 class QButtonGroup;
+class QLabel;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
-class CIsothermInteractiveEditor : public QWidget, public CInteractiveReport, public CReportGraphPointWinNotify {
+// What the editor edits of its sample beside the report options.
+struct SIsothermEditorSample {
+    CGasAdsCollectedData* collected = nullptr;
+    // The sample information's mass (grams).
+    CSampleMass* mass = nullptr;
+    // Rebuilds the main data set from the collected data.
+    std::function<void()> rebuild;
+    // Button 121: shows the collected Po and temperature editor; false when
+    // none can be shown.
+    std::function<bool()> openPoEditor;
+};
+
+class CIsothermInteractiveEditor : public QWidget,
+                                   public CInteractiveReport,
+                                   public CReportGraphPointWinNotify,
+                                   public ICollectedDataObserver {
 public:
     static constexpr int kTitleText = 12205;
     // Panes: the linear graph, the summary table, the logarithmic graph,
     // the form (pane 3).
     static constexpr int kLinearPane = 0, kTablePane = 1, kLogPane = 2;
     static constexpr int kFormWidth = 440, kFormHeight = 170;
+    static constexpr int kPoButton = 121, kImportButton = 122, kPasteButton = 124, kMassField = 241;
 
     CIsothermInteractiveEditor(CIsothermReportType* isotherm, CSummaryReportType* summary,
                                std::shared_ptr<GADList> dataSets, QWidget* parent = nullptr);
@@ -72,14 +107,44 @@ public:
     CReportGraphPointWin* GetPointWindow(int i) const { return m_windows[static_cast<std::size_t>(i)].data(); }
     QRadioButton* GetRadio(int control) const;
 
-    // Entered points: import reads a narrow text stream and answers the
-    // number of points read; rebuild rebuilds the main data set from the
-    // collected data. Shows button 124.
-    void EnableEnteredPoints(std::function<std::uint16_t(std::istream&)> import, std::function<void()> rebuild);
+    // Entered points: import reads a narrow text stream (from the named
+    // file, or pasted without one) and answers the number of points read;
+    // rebuild rebuilds the main data set from the collected data. Shows
+    // buttons 122 and 124.
+    using FEnteredPointsImport = std::function<std::uint16_t(std::istream&, const CFileSpec*)>;
+    void EnableEnteredPoints(FEnteredPointsImport import, std::function<void()> rebuild);
     QPushButton* GetPasteButton() const { return m_paste; }
+    QPushButton* GetImportButton() const { return m_importButton; }
     // Button 124: the clipboard's plain text through the import; true when
     // points were read.
     bool PasteEnteredPoints();
+    // Button 122: one existing "*.TXT" file chosen in the samples' folder,
+    // then ImportEnteredPointsFrom; false when cancelled or nothing read.
+    bool ImportEnteredPointsFromFile();
+    // The file through the import; a file that cannot be opened shows why
+    // and changes nothing. True when points were read.
+    bool ImportEnteredPointsFrom(const CFileSpec& path);
+    // Points were read: marks the editor modified, rebuilds the main data
+    // set and recalculates.
+    void OnPointsLoaded();
+
+    // Ties the editor to its sample (see above); once, after construction.
+    void AttachSample(SIsothermEditorSample sample);
+    // The collected data changed: the main data set is rebuilt and the
+    // editor recalculates. While the last rebuild could not reduce the
+    // isotherm the table shows why.
+    int OnCollectedDataChanged(CGasAdsCollectedData& data) override;
+    // Field 241: stores a mass in grams into the sample information,
+    // rebuilds and recalculates; a mass outside the limits shows the range
+    // message and changes nothing (false).
+    bool SetSampleMass(double grams);
+    // Button 121.
+    bool OpenPoEditor();
+    void OnUnitChanged(const CUnitCategory& category, std::int16_t newCode) override;
+
+    QPushButton* GetPoButton() const { return m_poButton; }
+    QLineEdit* GetMassField() const { return m_massEdit; }
+    CIsothermFreeSpaceForm* GetFreeSpaceForm() const { return m_freeSpace.get(); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -87,6 +152,10 @@ protected:
 private:
     void Recalculate();
     void RebuildGraphs();
+    void RebuildMainDataSet();
+    void CommitMassText();
+    void ShowMass();
+    void UpdatePoCaption();
 
     CIsothermReportType* m_isotherm;
     CSummaryReportType* m_summary;
@@ -100,7 +169,19 @@ private:
     QButtonGroup* m_itemGroup = nullptr;
     std::array<QRadioButton*, 5> m_radios{};
     bool m_recalculating = false;
+    QVBoxLayout* m_column = nullptr;
     QPushButton* m_paste = nullptr;
-    std::function<std::uint16_t(std::istream&)> m_import;
+    QPushButton* m_importButton = nullptr;
+    QPushButton* m_poButton = nullptr;
+    QWidget* m_massRow = nullptr;
+    QLineEdit* m_massEdit = nullptr;
+    QLabel* m_massUnit = nullptr;
+    FEnteredPointsImport m_import;
     std::function<void()> m_rebuild;
+    std::function<bool()> m_openPoEditor;
+    CGasAdsCollectedData* m_collected = nullptr;
+    // Status of the last rebuild from the collected data (0: reduced).
+    int m_dataSetStatus = 0;
+    CSampleMass* m_mass = nullptr;
+    std::unique_ptr<CIsothermFreeSpaceForm> m_freeSpace;
 };

@@ -1,16 +1,23 @@
 #include "reports/isotherm_ui/InstallIsothermInteractiveEditor.h"
 
+#include "collected/CGasAdsCollectedData.h"
+#include "collected/CGasCollPoAndT.h"
+#include "collected_ui/CollPoAndTEditors.h"
+#include "conditions_ui/ConditionsPageTemplates.h"
+#include "conditions_ui/PoAndTEditors.h"
 #include "forms/CContainer.h"
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/UiTypes.h"
 #include "reports/editors_ui/CWidgetEditorView.h"
-#include "collected/CGasAdsCollectedData.h"
 #include "reports/binding/GasAdsReportBinding.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/InteractiveEditorRegistry.h"
 #include "reports/isotherm/CIsothermReportType.h"
 #include "reports/isotherm/CSummaryReportType.h"
 #include "reports/isotherm_ui/CIsothermInteractiveEditor.h"
+#include "reports/isotherm_ui/ShowChildEditor.h"
 #include "sample/CGasAdsSample.h"
+#include "sample/CGasAdsSmpInfo.h"
 
 namespace {
 
@@ -20,21 +27,48 @@ constexpr ui::SRect kIsothermEditorRect{0, 0, 1000, 700};
 // The sample status of entered (not measured) isotherm points.
 constexpr std::uint16_t kEnteredPointsStatus = 4;
 
-// A sample of entered points takes more from the clipboard: the collected
-// data's entered-point import, then the main data set rebuilt from it.
-void EnableEnteredPoints(CIsothermInteractiveEditor& editor, GAD& main)
+// The editor edits the main sample's collected data and mass; a sample of
+// entered points also takes points from a file or the clipboard through the
+// collected data's entered-point import. view: the editor's view in the
+// sample's frame (none: the editor is a window of its own and opens no
+// child editors).
+void AttachSample(CIsothermInteractiveEditor& editor, GAD& main, Editor* view)
 {
     auto* bound = dynamic_cast<CGasAdsReportSample*>(main.GetSample());
-    if (bound == nullptr || bound->GetSample().GetStatus() != kEnteredPointsStatus)
+    if (bound == nullptr)
         return;
     CGasAdsSample* sample = &bound->GetSample();
+    auto* collected = dynamic_cast<CGasAdsCollectedData*>(sample->GetCollectedData());
     GAD* set = &main;
-    editor.EnableEnteredPoints(
-        [sample](std::istream& is) -> std::uint16_t {
-            auto* collected = dynamic_cast<CGasAdsCollectedData*>(sample->GetCollectedData());
-            return collected != nullptr ? collected->ImportEnteredPoints(is, nullptr) : 0;
-        },
-        [bound, set] { bound->BuildDataSet(*set); });
+    const bool entered = sample->GetStatus() == kEnteredPointsStatus;
+    SIsothermEditorSample link;
+    link.collected = collected;
+    if (CGasAdsSmpInfo* info = sample->GetInfo())
+        link.mass = &info->GetSampleMass();
+    link.rebuild = [bound, set] { bound->BuildDataSet(*set); };
+    if (view != nullptr && collected != nullptr)
+        link.openPoEditor = [view, collected, entered]() {
+            CGasCollPoAndT& po = collected->GetPoAndT();
+            const int form = po.GetEditorFormId();
+            RegisterConditionsPageTemplates();
+            if (ui::FindDialogTemplate(form) == nullptr)
+                return false;
+            return ShowChildEditor(*view, form, [&po, form, collected, entered](CContainer* child) {
+                std::unique_ptr<Editor> editor;
+                if (po.GetFieldFlag(1044) && IsSeparatePoAndTForm(form))
+                    editor = std::make_unique<CSeparateCollPoAndTEditor>(form, *collected, child, entered);
+                else
+                    editor = std::make_unique<CGasCollPoAndTEditor>(form, *collected, child, entered);
+                return editor;
+            });
+        };
+    editor.AttachSample(std::move(link));
+    if (entered && collected != nullptr)
+        editor.EnableEnteredPoints(
+            [collected](std::istream& is, const CFileSpec* path) -> std::uint16_t {
+                return collected->ImportEnteredPoints(is, path);
+            },
+            {});
 }
 
 bool OpenIsothermInteractiveEditor(CReportType& base, unsigned n, CContainer* parent, std::shared_ptr<GADList> data)
@@ -48,7 +82,6 @@ bool OpenIsothermInteractiveEditor(CReportType& base, unsigned n, CContainer* pa
         return false;
     GAD* mainSet = data->GetAt(0);
     auto* editor = new CIsothermInteractiveEditor(type, summary, std::move(data));
-    EnableEnteredPoints(*editor, *mainSet);
     if (parent != nullptr && parent->OwnsEditors()) {
         auto* view = new CWidgetEditorView(kIsothermEditorView, parent, type, kIsothermEditorRect);
         if (!view->Adopt(editor)) {
@@ -56,9 +89,11 @@ bool OpenIsothermInteractiveEditor(CReportType& base, unsigned n, CContainer* pa
             delete view;
             return false;
         }
+        AttachSample(*editor, *mainSet, view);
         editor->onModified = [view]() { view->SetModified(true); };
         return true;
     }
+    AttachSample(*editor, *mainSet, nullptr);
     editor->setWindowFlag(Qt::Window);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     editor->show();

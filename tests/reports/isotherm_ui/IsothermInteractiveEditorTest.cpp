@@ -2,17 +2,39 @@
 // summary item without a pressure, the absolute-pressure axis that hides
 // the line and greys the item choice, and a drop that moves the summary's
 // pressure (or, for the desorption item of a sample without a desorption
-// branch, changes nothing); entered points pasted from the clipboard.
+// branch, changes nothing); entered points pasted from the clipboard or
+// read from a file; the sample's mass and collected data the editor edits
+// and follows.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QDir>
 #include <QRadioButton>
 
+#include <fstream>
+
+#include "collected/CGasAdsCollectedData.h"
+#include "collected/CGasCollFreespace.h"
 #include "collected/EnteredPoints.h"
+#include "collected/FlagOwner.h"
+#include "collected/IsothermReduction.h"
+#include "reports/framework/CDataSetColumn.h"
+#include "reports/framework/ReportTableBuilders.h"
+#include "datafiles/CSubsetOptions.h"
+#include "forms/CKVRadioField.h"
+#include "foundation/CUnitSelectionChangeNotify.h"
+#include "foundation/UnitCategories.h"
+#include "datafiles/CFileSpec.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
+#include "reports/isotherm_ui/CIsothermFreeSpaceForm.h"
+#include "sample/CSampleMass.h"
+#include "support/FakeMessagePresenter.h"
+#include "support/TempDir.h"
 #include "reports/isotherm/CIsothermReportType.h"
 #include "reports/isotherm/CSummaryReportType.h"
 #include "reports/isotherm/IsothermPickRules.h"
@@ -104,7 +126,7 @@ TEST_F(IsothermInteractiveEditorTest, ClipboardPointsGoThroughTheEnteredPointImp
     int rebuilt = 0;
     std::size_t lastRead = 0;
     editor.EnableEnteredPoints(
-        [&lastRead](std::istream& is) -> std::uint16_t {
+        [&lastRead](std::istream& is, const CFileSpec*) -> std::uint16_t {
             SEnteredPairs pairs;
             lastRead = ReadEnteredPairs(is, pairs) ? pairs.pressures.size() : 0;
             return static_cast<std::uint16_t>(lastRead);
@@ -133,4 +155,163 @@ TEST_F(IsothermInteractiveEditorTest, ClipboardPointsGoThroughTheEnteredPointImp
         else
             EXPECT_TRUE(editor.IsModified()) << c.text;
     }
+}
+
+TEST_F(IsothermInteractiveEditorTest, FilePointsGoThroughTheImportAndAnUnreadableFileChangesNothing)
+{
+    test::CFakeMessagePresenter messages;
+    test::TempDir dir;
+    CIsothermInteractiveEditor editor(&Isotherm(), &Summary(), sets);
+    EXPECT_TRUE(editor.GetImportButton()->isHidden()) << "a measured sample imports nothing";
+
+    int rebuilt = 0;
+    int imported = 0;
+    CStr lastName;
+    editor.EnableEnteredPoints(
+        [&](std::istream& is, const CFileSpec* path) -> std::uint16_t {
+            ++imported;
+            lastName = path != nullptr ? path->GetFullPath() : CStr();
+            SEnteredPairs pairs;
+            return static_cast<std::uint16_t>(ReadEnteredPairs(is, pairs) ? pairs.pressures.size() : 0);
+        },
+        [&rebuilt] { ++rebuilt; });
+    EXPECT_FALSE(editor.GetImportButton()->isHidden());
+
+    struct Case {
+        const char* name;
+        const char* text; // null: the file is not there
+        bool read;
+    } cases[] = {
+        {"points.TXT", "Relative Pressure\tQuantity (cm3/g)\r\n0.05\t10.1\r\n0.10\t12.0\r\n", true},
+        {"noheader.TXT", "0.05 10.1\n0.10 12.0\n", false},
+        {"missing.TXT", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File(c.name);
+        if (c.text != nullptr)
+            std::ofstream(path, std::ios::binary) << c.text;
+        const int importsBefore = imported, rebuildsBefore = rebuilt;
+        const std::size_t boxesBefore = messages.boxes.size();
+        const bool modifiedBefore = editor.IsModified();
+        EXPECT_EQ(editor.ImportEnteredPointsFrom(CFileSpec(CStr::FromUtf8(path))), c.read);
+        EXPECT_EQ(rebuilt - rebuildsBefore, c.read ? 1 : 0);
+        EXPECT_EQ(editor.IsModified(), c.read || modifiedBefore);
+        if (c.text == nullptr) {
+            EXPECT_EQ(imported, importsBefore) << "nothing to read: the import is not run";
+            ASSERT_EQ(messages.boxes.size(), boxesBefore + 1) << "an unreadable file says why";
+            EXPECT_GE(messages.boxes.back().text.Find(CStr::FromUtf8(path)), 0);
+        } else {
+            EXPECT_EQ(imported, importsBefore + 1);
+            EXPECT_EQ(lastName, CStr::FromUtf8(path)) << "the import names its file";
+        }
+    }
+}
+
+TEST_F(IsothermInteractiveEditorTest, TheEditorEditsTheMassAndFollowsTheCollectedData)
+{
+    test::CFakeMessagePresenter messages;
+    test::CFlagOwner owner;
+    auto collected = std::make_unique<CGasAdsCollectedData>(&owner);
+    collected->GetFreeSpaceData().type = FreeSpaceCalculated;
+    CSampleMass mass;
+    mass.EnterSampleMass(0.25);
+    int rebuilt = 0;
+    auto editor = std::make_unique<CIsothermInteractiveEditor>(&Isotherm(), &Summary(), sets);
+    SIsothermEditorSample link;
+    link.collected = collected.get();
+    link.mass = &mass;
+    link.rebuild = [&rebuilt, &collected] {
+        ++rebuilt;
+        collected->RecalculateWithStatus();
+    };
+    editor->AttachSample(link);
+    EXPECT_FALSE(editor->IsModified()) << "attaching changes nothing";
+    editor->GetMassField()->setText(QStringLiteral("0.25"));
+    Q_EMIT editor->GetMassField()->editingFinished();
+    EXPECT_FALSE(editor->IsModified()) << "the stored mass typed again";
+    EXPECT_EQ(rebuilt, 0);
+    EXPECT_TRUE(editor->GetPoButton()->isHidden()) << "no frame to open the Po editor in";
+    QLineEdit* field = editor->GetMassField();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), QStringLiteral("0.2500"));
+
+    // Masses in grams: outside 0.0001 to 999.9999 refused with the range
+    // message, the field back at the stored mass; inside stored and reduced
+    // again.
+    struct Case {
+        const char* typed;
+        double stored;
+        bool taken;
+    } cases[] = {{"0.00001", 0.25, false}, {"1000", 0.25, false}, {"abc", 0.25, false}, {"0.5", 0.5, true},
+                 {"999.9999", 999.9999, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const int before = rebuilt;
+        const std::size_t boxes = messages.boxes.size();
+        field->setText(QString::fromLatin1(c.typed));
+        Q_EMIT field->editingFinished();
+        EXPECT_DOUBLE_EQ(mass.SampleMass, c.stored);
+        EXPECT_EQ(rebuilt - before, c.taken ? 1 : 0);
+        EXPECT_EQ(messages.boxes.size(), boxes + (c.taken ? 0 : 1));
+        if (!c.taken) {
+            EXPECT_EQ(field->text(), QStringLiteral("0.2500"));
+        }
+    }
+    EXPECT_TRUE(editor->IsModified());
+
+    // Anything that changes the collected data reduces again. An entered Po
+    // of 0 gives no relative pressures: the table says why instead of
+    // showing results.
+    collected->GetPoAndT().PoType = PoEntered;
+    collected->GetPoAndT().enteredPo.SetValue(0.0);
+    const int before = rebuilt;
+    collected->SetPoint(0, 100.0, 5.0, 10, true);
+    EXPECT_EQ(rebuilt, before + 1);
+    ASSERT_NE(collected->GetReductionStatus(), kReduceOk);
+    ASSERT_NE(editor->GetTable(), nullptr);
+    const std::vector<CStr>& rows = editor->GetTable()->GetLabelColumn()->Texts();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], collected->DescribeRecalculation(collected->GetReductionStatus()));
+
+    // The free-space form: choosing the entered kind reduces again.
+    CIsothermFreeSpaceForm* form = editor->GetFreeSpaceForm();
+    ASSERT_NE(form, nullptr);
+    ui::IControl* entered = form->GetWnd() ? form->GetWnd()->FindControl(102) : nullptr;
+    ASSERT_NE(entered, nullptr);
+    entered->Click();
+    EXPECT_EQ(collected->GetFreeSpaceData().type, FreeSpaceEntered);
+    EXPECT_EQ(rebuilt, before + 2);
+
+    // Gone, the editor is no longer told.
+    editor.reset();
+    collected->SetPoint(1, 200.0, 6.0, 20, true);
+    EXPECT_EQ(rebuilt, before + 2);
+}
+
+TEST_F(IsothermInteractiveEditorTest, ThePoButtonOpensThroughItsHookAndIsNamedWithThePoSymbol)
+{
+    CIsothermInteractiveEditor editor(&Isotherm(), &Summary(), sets);
+    int opened = 0;
+    SIsothermEditorSample link;
+    link.openPoEditor = [&opened] { return ++opened > 0; };
+    editor.AttachSample(link);
+    ASSERT_FALSE(editor.GetPoButton()->isHidden());
+    editor.GetPoButton()->click();
+    EXPECT_EQ(opened, 1);
+
+    // The caption follows the user's choice of the saturation symbol.
+    const std::int16_t before = units::SatPressureLabel.GetActiveUnit();
+    QStringList captions;
+    for (std::int16_t code : {std::int16_t(38), std::int16_t(39)}) {
+        ASSERT_TRUE(units::SatPressureLabel.SetActiveUnit(code));
+        NotifyUnitChanged(units::SatPressureLabel, code);
+        const QString symbol =
+            QString::fromStdU16String(std::u16string(units::SatPressureLabel.GetUnitText(false).Str()));
+        captions << editor.GetPoButton()->text();
+        EXPECT_EQ(captions.back(), symbol + QStringLiteral(" and T...")) << code;
+    }
+    EXPECT_NE(captions[0], captions[1]);
+    units::SatPressureLabel.SetActiveUnit(before);
+    NotifyUnitChanged(units::SatPressureLabel, before);
 }

@@ -321,6 +321,7 @@ bool CAnalysisState::Start()
 void CAnalysisState::Stop()
 {
     m_replyTimer.Stop();
+    m_owner.ClosePortCommandPrompt();
     if (m_sealPromptOpen) {
         m_sealPromptOpen = false;
         m_owner.CloseSealPrompt();
@@ -843,6 +844,11 @@ void CAnalysisState::OnSealPromptAccepted(std::uint32_t portMask)
     for (int p = 0; p < m_portCount; ++p)
         if (m_samples->HasSample(static_cast<std::uint32_t>(p)) && (portMask & (1u << p)) && GetPortValue(p) == kRunning)
             channel->SendStopPort(p);
+}
+
+void CAnalysisState::OnSealPromptDeclined()
+{
+    m_owner.ShowPortCommandPrompt(0);
 }
 
 void CAnalysisState::OnSampleFileChanged(const CStr& path)

@@ -61,6 +61,12 @@ public:
     virtual void RemoveSealPromptPorts(std::uint32_t portMask) {}
     // The state ends: an open prompt closes without answering.
     virtual void CloseSealPrompt() {}
+    // The per-port command prompt of a mode (0 stop, 1 suspend, 2 resume, 3
+    // cancel): it offers the ports the command is allowed on and runs it
+    // on the ports the user keeps ticked. An open one is replaced.
+    virtual void ShowPortCommandPrompt(int mode) {}
+    // The state ends: an open command prompt closes without running.
+    virtual void ClosePortCommandPrompt() {}
 };
 
 class CAnalysisState : public CTimeOneShotEvH {
@@ -109,6 +115,10 @@ public:
     // 2: for all ports at once). An empty mask (every port left the prompt
     // by a stop) sends nothing.
     void OnSealPromptAccepted(std::uint32_t portMask);
+    // The seal prompt's Cancel (the prompt stays open, the ports wait): as
+    // the wizard's third button, the stop prompt (mode 0) opens, so that
+    // the user can stop the ports that cannot be sealed.
+    void OnSealPromptDeclined();
     // The analyzer's seal prompt request of item 97 + port: the flag set,
     // the port has a sample and at least one port is listed (0-based port
     // numbers; numbers past the port count are ignored).

@@ -105,7 +105,67 @@ void CAnalysisWizard::ShowSealPrompt(std::uint32_t portMask, int portCount)
                                          return;
                                      if (m_analysis)
                                          m_analysis->OnSealPromptAccepted(waiting);
+                                 },
+                                 [this, alive] {
+                                     if (alive.expired() || !*alive.lock())
+                                         return;
+                                     if (m_analysis)
+                                         m_analysis->OnSealPromptDeclined();
                                  });
+}
+
+namespace {
+PortCommandPromptFactory& CommandPrompts()
+{
+    static PortCommandPromptFactory factory;
+    return factory;
+}
+} // namespace
+
+void SetPortCommandPromptFactory(PortCommandPromptFactory factory)
+{
+    CommandPrompts() = std::move(factory);
+}
+
+void CAnalysisWizard::ShowPortCommandPrompt(int mode)
+{
+    // A new prompt replaces the open one.
+    m_commandPrompt.reset();
+    if (!CommandPrompts() || !m_analysis)
+        return;
+    const CInstConfig5130* config = GetConfig();
+    m_commandPrompt = CommandPrompts()(*this, mode, config ? config->GetTitle() : CStr());
+}
+
+void CAnalysisWizard::ClosePortCommandPrompt()
+{
+    m_commandPrompt.reset();
+}
+
+bool CAnalysisWizard::IsPortCommandAllowed(int command, int port) const
+{
+    return m_analysis && m_stateId == kStateRunning && m_analysis->IsCommandAllowed(command, port);
+}
+
+bool CAnalysisWizard::CanCommandSinglePorts() const
+{
+    return !m_analysis || m_analysis->CanCommandSinglePorts();
+}
+
+void CAnalysisWizard::RunPortCommand(int command, std::uint32_t portMask)
+{
+    if (!m_analysis || m_stateId != kStateRunning)
+        return;
+    // The commands act on the ports whose selection flag is set.
+    for (std::uint32_t p = 0; p < static_cast<std::uint32_t>(m_portCount) && p < 32; ++p)
+        m_samples->SetPortFlag(p, (portMask & (1u << p)) != 0 ? 1 : 0);
+    switch (command) {
+    case 0: m_analysis->SendCommand13(); break;
+    case 1: m_analysis->SendCommand11(); break;
+    case 2: m_analysis->SendCommand12(); break;
+    case 3: m_analysis->SendCommand10(); break;
+    default: break;
+    }
 }
 
 void CAnalysisWizard::RemoveSealPromptPorts(std::uint32_t portMask)
@@ -178,6 +238,7 @@ CAnalysisWizard::CAnalysisWizard(int kind, int slot, CInstrument* instrument, CI
 CAnalysisWizard::~CAnalysisWizard()
 {
     *m_alive = false;
+    m_commandPrompt.reset();
     m_sealPrompt.reset();
     if (m_analysis)
         m_analysis->Stop();

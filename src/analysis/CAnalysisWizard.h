@@ -28,6 +28,7 @@
 #include <memory>
 #include <vector>
 
+class CAnalysisWizard;
 class CAnalysisWizardSection;
 class CGasAnalysisSamplesData;
 class CInstConfig5130;
@@ -84,9 +85,25 @@ public:
     virtual ~ISealPrompt() = default;
     virtual void RemovePorts(std::uint32_t portMask) = 0;
 };
+// Its Cancel calls declined (the prompt stays open and the ports wait):
+// the running state opens the stop prompt for the ports.
 using SealPromptFactory = std::function<std::unique_ptr<ISealPrompt>(
-    std::uint32_t portMask, int portCount, const CStr& title, std::function<void(std::uint32_t)> accepted)>;
+    std::uint32_t portMask, int portCount, const CStr& title, std::function<void(std::uint32_t)> accepted,
+    std::function<void()> declined)>;
 void SetSealPromptFactory(SealPromptFactory factory);
+
+// The per-port command prompt of the running analysis (the window
+// library's modeless prompt; headless there is none). Made by the
+// installed factory for the wizard, a mode (0 stop, 1 suspend, 2 resume, 3
+// cancel) and the unit's title; it asks the wizard which ports a command
+// is allowed on and runs the command through RunPortCommand.
+class IPortCommandPrompt {
+public:
+    virtual ~IPortCommandPrompt() = default;
+};
+using PortCommandPromptFactory =
+    std::function<std::unique_ptr<IPortCommandPrompt>(CAnalysisWizard& wizard, int mode, const CStr& title)>;
+void SetPortCommandPromptFactory(PortCommandPromptFactory factory);
 
 class CAnalysisWizard : public IAnalysisStateOwner {
 public:
@@ -113,6 +130,7 @@ public:
     const std::shared_ptr<CGasAnalysisSamplesData>& GetSamplesData() const { return m_samples; }
     CAnalysisState* GetAnalysisState() const { return m_analysis.get(); }
     CInstrument* GetInstrument() const { return m_instrument; }
+    CInstrumentEventLog* GetEventLog() const { return m_eventLog; }
     CInstConfig5130* GetConfig() const;
     double GetPo() const { return m_po; }
     double GetBathTemperature() const { return m_bathTemperature; }
@@ -160,6 +178,17 @@ public:
     void RemoveSealPromptPorts(std::uint32_t portMask) override;
     void CloseSealPrompt() override;
     ISealPrompt* GetSealPrompt() const { return m_sealPrompt.get(); }
+    // The port commands' prompt (opened by the seal prompt's Cancel).
+    void ShowPortCommandPrompt(int mode) override;
+    void ClosePortCommandPrompt() override;
+    IPortCommandPrompt* GetPortCommandPrompt() const { return m_commandPrompt.get(); }
+    // What the prompt asks and does: whether a command (0 stop, 1 suspend,
+    // 2 resume, 3 cancel) is allowed on a port now, whether it may be
+    // given to single ports, and running it for the ports of a mask (bit
+    // p: port p). Nothing while no analysis runs.
+    bool IsPortCommandAllowed(int command, int port) const;
+    bool CanCommandSinglePorts() const;
+    void RunPortCommand(int command, std::uint32_t portMask);
 
     // The section: write now / read (at construction).
     bool WriteSection();
@@ -194,5 +223,6 @@ private:
     bool m_reserved = false;
     IAnalysisWizardView* m_view = nullptr;
     std::unique_ptr<ISealPrompt> m_sealPrompt;
+    std::unique_ptr<IPortCommandPrompt> m_commandPrompt;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

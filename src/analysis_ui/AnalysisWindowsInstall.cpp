@@ -6,6 +6,7 @@
 #include "analysis_ui/CAnalysisTabsView.h"
 #include "analysis_ui/CEvacPageView.h"
 #include "analysis_ui/CLiveGraphOptionsDlg.h"
+#include "analysis_ui/CPortCommandPromptWindow.h"
 #include "analysis_ui/CSealPromptWindow.h"
 #include "reports/framework_ui/CReportDestDlg.h"
 #include "analysis_ui/CFullStatusView.h"
@@ -35,8 +36,10 @@ void InstallAnalysisWindows()
     SetAnalysisViewFactories(std::move(views));
     // The status window shows every port's state and last point.
     SetPortStatusViewFactory(&MakeFullStatusView);
-    // The seal prompt of a running analysis.
+    // The seal prompt of a running analysis, and the port commands' prompt
+    // its Cancel leads to.
     SetSealPromptFactory(&CSealPromptWindow::Make);
+    SetPortCommandPromptFactory(&CPortCommandPromptWindow::Make);
     CEvacPageView::RegisterTemplate();
     SetEvacuationPageFactory([](CAnalysisEvacPortController& c, void* frame) -> void* {
         CKVFrameInterface* view = new CEvacPageView(static_cast<CKVViewFrame*>(frame), c);

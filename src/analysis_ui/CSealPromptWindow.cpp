@@ -13,8 +13,8 @@ PortSet ToPortSet(std::uint32_t mask, int count)
 } // namespace
 
 CSealPromptWindow::CSealPromptWindow(std::uint32_t portMask, int portCount, const CStr& title,
-                                     std::function<void(std::uint32_t)> accepted)
-    : m_portCount(portCount), m_accepted(std::move(accepted))
+                                     std::function<void(std::uint32_t)> accepted, std::function<void()> declined)
+    : m_portCount(portCount), m_accepted(std::move(accepted)), m_declined(std::move(declined))
 {
     m_owner = std::make_unique<CModelessOwner>(
         CClosparPrompt::Open(nullptr, this, title, ToPortSet(portMask, portCount)));
@@ -24,6 +24,7 @@ CSealPromptWindow::~CSealPromptWindow()
 {
     // Closing the prompt from here tells nobody: the analysis has ended.
     m_accepted = nullptr;
+    m_declined = nullptr;
     m_owner.reset();
 }
 
@@ -48,8 +49,15 @@ void CSealPromptWindow::OnPromptAccepted(const PortSet& ports)
         m_accepted(mask);
 }
 
-std::unique_ptr<ISealPrompt> CSealPromptWindow::Make(std::uint32_t portMask, int portCount, const CStr& title,
-                                                     std::function<void(std::uint32_t)> accepted)
+void CSealPromptWindow::OnPromptCancelled()
 {
-    return std::make_unique<CSealPromptWindow>(portMask, portCount, title, std::move(accepted));
+    if (m_declined)
+        m_declined();
+}
+
+std::unique_ptr<ISealPrompt> CSealPromptWindow::Make(std::uint32_t portMask, int portCount, const CStr& title,
+                                                     std::function<void(std::uint32_t)> accepted,
+                                                     std::function<void()> declined)
+{
+    return std::make_unique<CSealPromptWindow>(portMask, portCount, title, std::move(accepted), std::move(declined));
 }

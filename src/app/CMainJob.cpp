@@ -88,6 +88,20 @@ int CMainJob::Run()
     const CUnitLinkChoice unit = CUnitLinkChoice::FromSettings(m_settings, 1);
     auto progress = [this](const std::string& line) { Print(line); };
 
+    if (m_path) {
+        // A unit with nowhere to connect to is refused before anything runs.
+        if (!unit.IsSimulated() && !unit.HasUsableAddress())
+            return Failure((FormatFromResource(kTextNoAddress) % unit.unitNumber % unit.serial %
+                            CUnitLinkChoice::SectionName(unit.unitNumber))
+                               .StrUtf8());
+        std::vector<SMeasuredPoint> points;
+        SDemoRunFiles files;
+        std::string why;
+        if (!m_path->Run(m_loop, unit, m_run, progress, points, files, why))
+            return Failure(why);
+        return Finish(unit, points, &files);
+    }
+
     // The physical layer lives longer than the run built on it, and its
     // watcher longer than the layer.
     CDemoAnalysisRun* current = nullptr;
@@ -118,14 +132,23 @@ int CMainJob::Run()
             return Failure(run.GetError());
         points = run.GetPoints();
     }
+    return Finish(unit, points, nullptr);
+}
 
+int CMainJob::Finish(const CUnitLinkChoice& unit, const std::vector<SMeasuredPoint>& points,
+                     const SDemoRunFiles* analysed)
+{
     const CDemoRunReport report(unit, m_run.port, points);
     for (const std::string& line : report.Lines())
         Print(line);
-    if (m_recorder) {
+    if (analysed || m_recorder) {
         SDemoRunFiles files;
+        if (analysed)
+            files = *analysed;
         std::string why;
-        if (!m_recorder->Record(unit, m_run, points, files, why))
+        const bool kept = analysed ? m_path->WriteReports(files, why)
+                                   : m_recorder->Record(unit, m_run, points, files, why);
+        if (!kept)
             return Failure((FormatFromResource(kTextNotRecorded) % why).StrUtf8());
         std::string names;
         for (const std::string& name : files.reports)

@@ -2,7 +2,7 @@
 
 #include "datafiles/CFileSubsystem.h"
 #include "degas/PrendaluxStart.h"
-#include "degas_ui/CDialogEnd.h"
+#include "forms/CComboAddBrowseCtrl.h"
 #include "forms/CFileSelector.h"
 #include "foundation/CFormat.h"
 #include "platform/ui/DialogTemplate.h"
@@ -10,9 +10,11 @@
 #include "platform/ui/Windows.h"
 #include "sample/CDegasCond.h"
 #include "sample/CPrendaluxSampleGas.h"
+#include "sample_ui/CNoviceDegasCondEditor.h"
 
 namespace {
-constexpr int kUnitStartTextPort = 30085, kUnitStartTextBrowse = 39032, kUnitStartTextClear = 39033, kUnitStartTextFiles = 1613;
+constexpr int kUnitStartTextPort = 30085, kUnitStartTextBrowse = 39032, kUnitStartTextClear = 39033, kUnitStartTextFiles = 1613,
+              kUnitStartTextConditions = 8323;
 constexpr std::int32_t kStartSampleKind = 1;
 constexpr std::size_t kStartPathChars = 54;
 
@@ -25,22 +27,13 @@ CStr StartShortPath(const CStr& path)
 }
 } // namespace
 
-class CPrendaluxStart::CButtons {
+class CPrendaluxStart::CListener : public ui::IControlListener {
 public:
-    struct CListener : ui::IControlListener {
-        CListener(CPrendaluxStart& d, int port, bool browse) : dialog(d), port(port), browse(browse) {}
-        void OnControlClicked() override
-        {
-            if (browse)
-                dialog.Browse(port);
-            else
-                dialog.Clear(port);
-        }
-        CPrendaluxStart& dialog;
-        int port;
-        bool browse;
-    };
-    std::vector<std::unique_ptr<CListener>> listeners;
+    explicit CListener(std::function<void()> action) : m_action(std::move(action)) {}
+    void OnControlClicked() override { m_action(); }
+
+private:
+    std::function<void()> m_action;
 };
 
 void CPrendaluxStart::RegisterTemplate()
@@ -57,7 +50,8 @@ void CPrendaluxStart::RegisterTemplate()
         b.Add(ui::EControlKind::PushButton, base + 5, kUnitStartTextBrowse, CStr(), true);
         b.Add(ui::EControlKind::PushButton, base + 6, kUnitStartTextClear, CStr(), true);
         b.Static(base + 7, 0, CStr());
-        b.Add(ui::EControlKind::Static, base + 4, 0, CStr(), true);
+        b.Add(ui::EControlKind::Static, base + 3, kUnitStartTextConditions, CStr(), true);
+        b.Add(ui::EControlKind::ComboBox, base + 4, 0, CStr(), true);
     }
     b.Ok().Cancel();
     // The file and the conditions take up to 54 characters.
@@ -68,63 +62,99 @@ void CPrendaluxStart::RegisterTemplate()
     ui::RegisterDialogTemplate(t);
 }
 
-CPrendaluxStart::CPrendaluxStart(const CStr& title, PrendaluxStartEntries& entries, std::array<bool, 6>& chosen)
-    : m_entries(entries), m_chosen(chosen), m_buttons(std::make_unique<CButtons>())
+CPrendaluxStart::CPrendaluxStart(ui::IWindow* parent, const CStr& title, PrendaluxStartEntries& entries,
+                                 std::array<bool, 6>& chosen)
+    : CMessageFormDlg(parent, kTemplate, false, title, true), m_entries(entries), m_chosen(chosen)
 {
     RegisterTemplate();
-    m_window = ui::CreateDialogWindow(kTemplate, nullptr);
-    if (!m_window)
-        return;
-    if (!title.IsEmpty())
-        m_window->SetTitle(title);
     for (int p = 0; p < 6; ++p) {
-        for (const bool browse : {true, false}) {
-            if (ui::IControl* c = m_window->FindControl(Base(p) + (browse ? 5u : 6u))) {
-                m_buttons->listeners.push_back(std::make_unique<CButtons::CListener>(*this, p, browse));
-                c->SetListener(m_buttons->listeners.back().get());
-            }
-        }
+        m_chosen[static_cast<std::size_t>(p)] = false;
+        // A port that offers nothing gets no editor.
+        if (!OffersNothing(p))
+            m_editors[static_cast<std::size_t>(p)] = NewNoviceDegasCondEditor(
+                this, m_entries[static_cast<std::size_t>(p)].conditions.get(), Base(p) + 4, Base(p) + 3);
     }
-    Refresh();
 }
 
 CPrendaluxStart::~CPrendaluxStart()
 {
-    if (m_window)
-        for (ui::IControl* c : m_window->GetControls())
+    if (ui::IWindow* w = GetWnd())
+        for (ui::IControl* c : w->GetControls())
             c->SetListener(nullptr);
+}
+
+bool CPrendaluxStart::OffersNothing(int port) const
+{
+    // An entry without a link or conditions offers nothing, as a busy one.
+    const SPrendaluxStartEntry& e = m_entries[static_cast<std::size_t>(port)];
+    return e.busy || !e.link || !e.conditions;
+}
+
+CNoviceDegasCondEditor* CPrendaluxStart::GetConditionsEditor(int port) const
+{
+    return port >= 0 && port < 6 ? m_editors[static_cast<std::size_t>(port)] : nullptr;
+}
+
+bool CPrendaluxStart::OnInitDialog()
+{
+    const bool ok = CMessageFormDlg::OnInitDialog();
+    ui::IWindow* w = GetWnd();
+    if (!w)
+        return ok;
+    for (int p = 0; p < 6; ++p) {
+        for (const bool browse : {true, false}) {
+            m_listeners.push_back(std::make_unique<CListener>([this, p, browse] {
+                if (browse)
+                    Browse(p);
+                else
+                    Clear(p);
+            }));
+            if (ui::IControl* c = w->FindControl(Base(p) + (browse ? 5u : 6u)))
+                c->SetListener(m_listeners.back().get());
+        }
+    }
+    Refresh();
+    return ok;
 }
 
 void CPrendaluxStart::Refresh()
 {
-    if (!m_window)
+    ui::IWindow* w = GetWnd();
+    if (!w)
         return;
+    UpdateAllFields();
     bool any = false;
     for (int p = 0; p < 6; ++p) {
         const SPrendaluxStartEntry& e = m_entries[static_cast<std::size_t>(p)];
-        // An entry without a link or conditions offers nothing, as a busy one.
-        const bool busy = e.busy || !e.link || !e.conditions;
+        const bool nothing = OffersNothing(p);
+        const bool chosen = m_chosen[static_cast<std::size_t>(p)];
         CStr file;
         if (e.link && e.link->HasSample()) {
             CFileSpec path;
             e.link->GetPath(path);
             file = StartShortPath(path.GetFullPath());
         }
-        auto set = [this](unsigned id, const CStr& text, bool enabled) {
-            if (ui::IControl* c = m_window->FindControl(id)) {
-                c->SetText(text);
-                c->Enable(enabled);
-            }
-        };
         const unsigned base = Base(p);
-        set(base + 2, file, true);
-        set(base + 4, e.conditions ? e.conditions->GetDescription() : CStr(), !busy);
+        if (ui::IControl* c = w->FindControl(base + 2))
+            c->SetText(file);
+        // The conditions can be changed once the port has its sample; a
+        // port that offers nothing shows its own conditions' description.
+        if (CNoviceDegasCondEditor* editor = m_editors[static_cast<std::size_t>(p)]) {
+            editor->Refresh();
+            if (CFileSelectComboField* combo = editor->GetCombo())
+                combo->Enable(chosen);
+        } else if (ui::IControl* c = w->FindControl(base + 4)) {
+            c->SetText(e.conditions ? e.conditions->GetDescription() : CStr());
+            c->Enable(false);
+        }
+        if (ui::IControl* c = w->FindControl(base + 3))
+            c->Enable(!nothing && chosen);
         for (const unsigned button : {base + 5, base + 6})
-            if (ui::IControl* c = m_window->FindControl(button))
-                c->Enable(!busy);
-        any = any || m_chosen[static_cast<std::size_t>(p)];
+            if (ui::IControl* c = w->FindControl(button))
+                c->Enable(!nothing);
+        any = any || chosen;
     }
-    if (ui::IControl* ok = m_window->FindControl(ui::kIdOk))
+    if (ui::IControl* ok = w->FindControl(ui::kIdOk))
         ok->Enable(any);
 }
 
@@ -158,7 +188,9 @@ void CPrendaluxStart::Browse(int port)
     std::vector<CFileSpec> files;
     if (!ChooseFiles(port, port == 0, files))
         return;
-    AssignStartFiles(m_entries, m_chosen, port, files);
+    if (!AssignStartFiles(m_entries, m_chosen, port, files))
+        return;
+    SetModified(true);
     Refresh();
 }
 
@@ -168,22 +200,14 @@ void CPrendaluxStart::Clear(int port)
         Refresh();
 }
 
-bool CPrendaluxStart::Run()
-{
-    if (!m_window)
-        return false;
-    CDialogEnd end(*m_window);
-    return m_window->RunModal() == static_cast<int>(ui::kIdOk);
-}
-
 CStr CPrendaluxStart::GetControlText(unsigned id) const
 {
-    ui::IControl* c = m_window ? m_window->FindControl(id) : nullptr;
+    ui::IControl* c = GetWnd() ? GetWnd()->FindControl(id) : nullptr;
     return c ? c->GetText() : CStr();
 }
 
 bool CPrendaluxStart::IsControlEnabled(unsigned id) const
 {
-    ui::IControl* c = m_window ? m_window->FindControl(id) : nullptr;
+    ui::IControl* c = GetWnd() ? GetWnd()->FindControl(id) : nullptr;
     return c && c->IsEnabled();
 }

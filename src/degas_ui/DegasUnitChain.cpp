@@ -38,7 +38,7 @@ public:
     bool RunStartDialog(CPrendalux&, const CStr& title, PrendaluxStartEntries& entries,
                         std::array<bool, 6>& chosen) override
     {
-        CPrendaluxStart dialog(title, entries, chosen);
+        CPrendaluxStart dialog(nullptr, title, entries, chosen);
         return dialog.Run();
     }
     void ShowInfo(CPrendalux& unit) override { RunPrendaluxInfoDialog(unit); }

@@ -11,6 +11,7 @@ namespace {
 constexpr std::int32_t kNoviceDegasFileKind = 9;
 constexpr std::uint16_t kComboLockMask = 35;
 constexpr std::uint16_t kStaticLockMask = 3;
+constexpr std::int32_t kIncludeCurrent = 1;
 } // namespace
 
 CNoviceDegasCondEditor::CNoviceDegasCondEditor(CKVBaseView* view, CDegasCond* conditions, unsigned comboId,
@@ -19,8 +20,10 @@ CNoviceDegasCondEditor::CNoviceDegasCondEditor(CKVBaseView* view, CDegasCond* co
 {
     CFileSubsystem* fs = GetFileSubsystem();
     const CFileManager* manager = conditions->GetFileManager();
+    // The conditions' own description heads the list (selected), so the
+    // chooser shows what the sample holds before another file is taken.
     m_combo = new CFileSelectComboField(comboId, fs ? &fs->GetSelectorInfoForFileKind(kNoviceDegasFileKind) : nullptr,
-                                        &m_fileText, u"*.DEG"_s, 0,
+                                        &m_fileText, u"*.DEG"_s, kIncludeCurrent,
                                         manager ? manager->GetFileGroupName(CDegasCond::kSubsetType) : CStr());
     AddField(m_combo);
     view->AddLockableField(m_combo, kComboLockMask);

@@ -35,7 +35,11 @@ public:
     void ShowSealPrompt(std::uint32_t mask, int count) override { prompts.push_back(mask); }
     void RemoveSealPromptPorts(std::uint32_t mask) override { removed.push_back(mask); }
     void CloseSealPrompt() override { ++closed; }
+    void ShowPortCommandPrompt(int mode) override { commandPrompts.push_back(mode); }
+    void ClosePortCommandPrompt() override { ++commandPromptsClosed; }
     std::vector<int> keys;
+    std::vector<int> commandPrompts;
+    int commandPromptsClosed = 0;
     std::vector<std::uint32_t> prompts;
     std::vector<std::uint32_t> removed;
     int closed = 0;
@@ -225,6 +229,16 @@ TEST_F(StateOverChannel, TheSealPromptOpensForTheListedPortsAndItsAnswerGoesToTh
     ASSERT_EQ(owner.prompts, std::vector<std::uint32_t>{0b1001u});
     EXPECT_TRUE(state->IsSealPromptOpen());
 
+    // Declined (the prompt stays open): the stop prompt opens and nothing
+    // goes to the analyzer yet.
+    peer.received.clear();
+    state->OnSealPromptDeclined();
+    loop.Advance(20);
+    EXPECT_EQ(owner.commandPrompts, std::vector<int>{0});
+    EXPECT_TRUE(state->IsSealPromptOpen());
+    EXPECT_TRUE(PortMessages(kMsgStopPort).empty());
+    EXPECT_TRUE(PortMessages(kMsgAbortPort).empty());
+
     // Accepted: message 10 only for the port that has a sample and runs.
     peer.received.clear();
     state->OnSealPromptAccepted(0b1001u);
@@ -250,6 +264,7 @@ TEST_F(StateOverChannel, TheSealPromptOpensForTheListedPortsAndItsAnswerGoesToTh
     Status(3, 1, 0, {0});
     state->Stop();
     EXPECT_EQ(owner.closed, 1);
+    EXPECT_EQ(owner.commandPromptsClosed, 1) << "and the stop prompt";
 }
 
 TEST_F(StateOverChannel, TheSavedRecordComesBackWithItsPortValues)

@@ -96,6 +96,50 @@ TEST_F(AnalysisFixture, AProgramRestartedMidAnalysisResumesFromTheWizardSectionA
     EXPECT_EQ(PointsOnDisk(path), 6);
 }
 
+// The seal prompt's Cancel opens the stop prompt; its OK stops only the
+// ticked ports the command is allowed on, and the stopped port finishes
+// with the points it has and the "stopped" end text.
+TEST_F(AnalysisFixture, TheStopPromptAfterADeclinedSealStopsTheChosenPortsOnly)
+{
+    struct SPrompt : IPortCommandPrompt {};
+    std::vector<int> modes;
+    SetPortCommandPromptFactory([&](CAnalysisWizard&, int mode, const CStr&) {
+        modes.push_back(mode);
+        return std::make_unique<SPrompt>();
+    });
+    const CFileSpec path = MakeSample("STOPPED.SMP", kTargets);
+    CAnalysisWizard wizard(0, 4, instrument.get(), nullptr);
+    wizard.Start();
+    ASSERT_TRUE(wizard.AssignFile(0, path.GetFullPath()));
+    EXPECT_FALSE(wizard.IsPortCommandAllowed(0, 0)) << "nothing runs on the selection page";
+    wizard.OnButton1();
+    ASSERT_TRUE(StepUntil([&] { return PointsOnDisk(path) >= 2; }));
+    ASSERT_NE(wizard.GetAnalysisState(), nullptr);
+    wizard.GetAnalysisState()->OnSealPromptDeclined();
+    EXPECT_EQ(modes, std::vector<int>{0});
+    ASSERT_NE(wizard.GetPortCommandPrompt(), nullptr);
+    EXPECT_TRUE(wizard.IsPortCommandAllowed(0, 0));
+    EXPECT_FALSE(wizard.IsPortCommandAllowed(0, 1)) << "a port without a sample";
+    EXPECT_FALSE(wizard.IsPortCommandAllowed(2, 0)) << "resume wants a held port";
+
+    // Ports the command is not allowed on are passed over.
+    wizard.RunPortCommand(0, 0b10u);
+    loop.Advance(300);
+    EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning);
+    wizard.RunPortCommand(0, 0b1u);
+    ASSERT_TRUE(StepUntil([&] { return wizard.GetStateId() == CAnalysisWizard::kStateReview; }));
+    EXPECT_EQ(wizard.GetPortCommandPrompt(), nullptr) << "the running state's end closes the prompt";
+    const std::uint16_t kept = PointsOnDisk(path);
+    EXPECT_GE(kept, 2);
+    EXPECT_LT(kept, 6) << "the port stopped before its last target";
+    std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(300, path, accessvalue::kRead, 0);
+    auto* sample = dynamic_cast<CGasAdsSample*>(doc.get());
+    ASSERT_NE(sample, nullptr);
+    EXPECT_EQ(sample->GetStatus(), CAnalysisState::kStatusCollected);
+    wizard.OnButton3();
+    SetPortCommandPromptFactory({});
+}
+
 TEST_F(AnalysisFixture, SelectionCheckErrorsKeepTheWizardOnTheSelectionPage)
 {
     // An argon sample while a nitrogen analysis runs: a conflict, and the

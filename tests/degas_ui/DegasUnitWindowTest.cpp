@@ -165,7 +165,8 @@ TEST(DegasUnitWindows, StartDialogOffersNothingOnABusyPortAndWantsAChoice)
         e.busy = p == 1;
     }
     std::array<bool, 6> chosen{};
-    CPrendaluxStart dialog(CStr(u"Start"), entries, chosen);
+    CPrendaluxStart dialog(nullptr, CStr(u"Start"), entries, chosen);
+    ASSERT_TRUE(dialog.CreateModeless(nullptr));
     ASSERT_NE(dialog.GetWindow(), nullptr);
     EXPECT_FALSE(dialog.IsControlEnabled(CPrendaluxStart::Base(1) + 5)) << "a busy port has no Browse";
     EXPECT_FALSE(dialog.IsControlEnabled(CPrendaluxStart::Base(1) + 6));

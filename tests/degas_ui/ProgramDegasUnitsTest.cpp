@@ -2,8 +2,10 @@
 // in the registry stand-in on a serial line (here a pseudo-terminal served
 // by a fake unit), the menu bar offers "Degas Units", the unit identifies
 // itself, and Start Degas from its menu shows the start dialog, whose
-// Browse takes the sample file from the file dialog; OK sends its degas
-// program.
+// Browse takes the sample file from the file dialog; the port's short
+// conditions editor then shows the sample's degas conditions and takes
+// another conditions file from its list; OK sends the degas program of the
+// conditions the editor holds.
 
 #include "support/FakeDegasUnits.h"
 #include "support/QtTestApp.h"
@@ -24,8 +26,12 @@
 #include "platform/ui/Windows.h"
 #include "sample/CGasAdsSample.h"
 
+#include "datafiles/CFileTypeData.h"
+#include "sample/CDegasCond.h"
+
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMainWindow>
@@ -67,6 +73,8 @@ TEST(ProgramDegasUnits, AConfiguredUnitIsReachedFromItsMenu)
 
         std::string samplePath;
         bool startDialogShown = false;
+        bool editorShown = false, editorWaited = false, editorEnabled = false;
+        std::string sampleConditions, chosenConditions;
         insttest::CModalWatch modal([&](QDialog& d) {
             if (auto* files = qobject_cast<QFileDialog*>(&d)) {
                 files->selectFile(QString::fromStdString(samplePath));
@@ -85,8 +93,24 @@ TEST(ProgramDegasUnits, AConfiguredUnitIsReachedFromItsMenu)
                 // dialog's own loop, so that the watch sees the file dialog.
                 startDialogShown = true;
                 QDialog* start = &d;
-                QTimer::singleShot(0, start, [start, browse]() {
+                QTimer::singleShot(0, start, [&, start, browse]() {
+                    // The conditions editor waits for a sample.
+                    auto* conditions = start->findChild<QComboBox*>("304");
+                    editorShown = conditions != nullptr;
+                    editorWaited = conditions && !conditions->isEnabled();
                     browse->click();
+                    // The sample's own conditions, then the other file's.
+                    if (conditions) {
+                        editorEnabled = conditions->isEnabled();
+                        sampleConditions = conditions->currentText().toStdString();
+                        const int other = conditions->findText("Short bake");
+                        if (other >= 0) {
+                            conditions->setCurrentIndex(other);
+                            Q_EMIT conditions->activated(other);
+                        }
+                        ui::ProcessEvents();
+                        chosenConditions = conditions->currentText().toStdString();
+                    }
                     start->grab().save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/degas_unit_start.png"));
                     for (QAbstractButton* b : start->findChildren<QAbstractButton*>())
                         if (b->text().remove('&') == "OK" && b->isEnabled()) {
@@ -138,11 +162,31 @@ TEST(ProgramDegasUnits, AConfiguredUnitIsReachedFromItsMenu)
                 sample->SetStatus(8);
                 EXPECT_TRUE(sample->SaveAs(CFileSpec()));
             }
+            {
+                // Another degas conditions file, one step: 200, ramp 10, 30 min.
+                const SFileTypeEntry& kind = CFileTypeData::FindFileTypeDataByPattern(u"*.DEG"_s);
+                const CStr folder = files && kind.libraryNumber != CFileTypeData::kNoLibrary
+                                        ? files->GetFolderForKind(kind.libraryNumber)
+                                        : (files ? files->GetSelectorInfoForFileKind(9).GetBrowseFolder() : CStr());
+                os::CreateDirectories(folder.ToUtf8());
+                CFileSpec path;
+                path.SetFolder(folder);
+                path.SetFileName(u"SHORT.DEG"_s);
+                CDegasCond bake(GetDocumentFileManager(), path, accessvalue::kEdit);
+                bake.SetDescription(u"Short bake"_s);
+                bake.GetTable().Clear();
+                CDegasTableEntry only;
+                only.SoakTemp = 200;
+                only.StandardRamp = only.FineRamp = only.MantleRamp = only.PrepRamp = 10;
+                only.SoakTime = 30;
+                bake.GetTable().Insert(only, 0);
+                EXPECT_TRUE(bake.SaveAs(CFileSpec()));
+            }
             if (QAction* start = FindAction(units, CStr(8374).ToUtf8()))
                 start->trigger();
             for (int i = 0; i < 100 && !programSent; ++i) {
                 step(1);
-                programSent = fake.written.find(";0DEG0") != std::string::npos;
+                programSent = fake.written.find(";0DEG01") != std::string::npos;
             }
             CMainFrameBase* frame = GetMainFrameBase();
             return frame && frame->OnClose() ? 0 : 1;
@@ -151,7 +195,13 @@ TEST(ProgramDegasUnits, AConfiguredUnitIsReachedFromItsMenu)
         EXPECT_TRUE(menuShown) << "the menu bar offers the degas units";
         EXPECT_TRUE(accepted) << "the unit identified itself";
         EXPECT_TRUE(startDialogShown) << "Start Degas shows the unit's start dialog";
-        EXPECT_TRUE(programSent) << "Start Degas sent the degas program of the chosen file";
+        EXPECT_TRUE(editorShown) << "the start dialog hosts each port's conditions editor";
+        EXPECT_TRUE(editorWaited) << "the editor waits for the port's sample";
+        EXPECT_TRUE(editorEnabled) << "a chosen sample enables its port's editor";
+        EXPECT_FALSE(sampleConditions.empty()) << "the editor shows the sample's own conditions";
+        EXPECT_EQ(chosenConditions, "Short bake");
+        EXPECT_TRUE(programSent) << "Start Degas sent the one-step program of the conditions chosen in the editor: "
+                                 << fake.written;
         os::GetRegistryFile().DeleteKey("Dorvaquenthal\\5135\\Prendalux", "Port");
         os::GetRegistryFile().DeleteKey("Dorvaquenthal\\5135\\Prendalux", "Devices");
         fresh.Restore();

@@ -1,8 +1,11 @@
 // The demonstration job as `porosa --demo` runs it, on a fresh data root:
-// the analysis on the simulated analyzer ends in a sample file in the
-// samples folder that opens with the measured points, and in a PDF of the
-// sample's isotherm and BET reports beside it; both paths end the output.
-// The windowed program then opens that sample named on its command line.
+// the start queue starts the demonstration unit, the job's new sample goes
+// through the unit's standard analysis on the simulated analyzer, every
+// point is fetched into the sample file, and the job ends with that file
+// in the samples folder, opening with the measured points, and a PDF of
+// the sample's isotherm and BET reports beside it; both paths end the
+// output. The windowed program then opens that sample named on its
+// command line.
 
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
@@ -82,6 +85,7 @@ TEST(ProgramDemoJob, KeepsTheRunAsASampleWithItsReportAsPdfBesideIt)
     os::SetDataRootOverride(fresh.Path());
     ASSERT_TRUE(test::WriteFileBytes(os::GetSettingsFile().Path(), test::ReadFileBytes(Shipped("porosa.INI"))));
     os::GetSettingsFile().Reload();
+    insttest::WriteFirmware(1, test::ReadFileBytes(Shipped("porosa.BIN")));
     ASSERT_TRUE(CUserMessage::IsLogOpen() || CUserMessage::OpenLog());
 
     os::CSteppedClock clock{1700000000000};
@@ -102,6 +106,11 @@ TEST(ProgramDemoJob, KeepsTheRunAsASampleWithItsReportAsPdfBesideIt)
     EXPECT_EQ(samplePath, fresh.Path() + "/data/000-000.SMP");
     EXPECT_EQ(reportPath, fresh.Path() + "/data/000-000-report.PDF");
     EXPECT_NE(After(lines, "Reports: ").find("BET"), std::string::npos);
+    // The unit's analysis ran the port: started, points as they reached the
+    // file, complete.
+    EXPECT_NE(out.str().find("Analysis started on port 1.\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("Port 1: 1 of 6 points measured.\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("Analysis complete on port 1: "), std::string::npos) << out.str();
 
     // The sample opens with the measured points, named and identified as a
     // new sample, its conditions holding the run's targets.
@@ -113,6 +122,7 @@ TEST(ProgramDemoJob, KeepsTheRunAsASampleWithItsReportAsPdfBesideIt)
         auto sample = NewGasAdsSampleIn(&manager, CFileSpec(CStr::FromUtf8(samplePath)), accessvalue::kRead);
         ASSERT_TRUE(sample && sample->IsAttached());
         EXPECT_EQ(sample->GetInfo()->GetDescription(1), u"000-000"_s);
+        EXPECT_EQ(sample->GetStatus(), 1) << "the running state finished the port";
         auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions());
         ASSERT_NE(conditions, nullptr);
         EXPECT_EQ(conditions->targetTable.GetCount(), 6u);
@@ -120,6 +130,7 @@ TEST(ProgramDemoJob, KeepsTheRunAsASampleWithItsReportAsPdfBesideIt)
         ASSERT_NE(data, nullptr);
         ASSERT_EQ(data->GetPointCount(), 6u);
         EXPECT_EQ(data->GetInstrumentNumber(), 1);
+        EXPECT_EQ(data->GetAnalysisPort(), 1);
         std::vector<double> corrected, relative, adsorbed;
         ASSERT_EQ(data->GetReducedPoints(corrected, relative, adsorbed, false), 6);
         // Each printed point (number, P/Po, quantity) is a row of the sample

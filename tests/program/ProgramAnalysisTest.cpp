@@ -22,7 +22,10 @@
 #include "analysis_ui/CLastPointStatusView.h"
 #include "analysis/LiveGraphOptions.h"
 #include "analysis_ui/CLiveGraphStatusView.h"
+#include "analysis_ui/CPortCommandPromptWindow.h"
 #include "analysis_ui/CSealPromptWindow.h"
+#include "forms/CWizardHeader.h"
+#include "foundation/CFormat.h"
 #include "reports/framework/CReportGraphData.h"
 #include "app/CDefaults.h"
 #include "app/model/CMainFrameInstrumentShell.h"
@@ -302,10 +305,27 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                     if (prompt && prompt->GetWnd()) {
                         EXPECT_EQ(prompt->GetWnd()->FindControl(CClosparPrompt::kTextId)->GetText(),
                                   CClosparPrompt::MakePromptText(PortSet{true, false, false, false, false, false}));
+                        prompt->GetWnd()->SaveImage(progtest::OutputFile("program_analysis_seal_prompt.png"));
                         prompt->OnCancel();
                         ui::ProcessEvents();
                         EXPECT_EQ(seal->GetPrompt(), prompt) << "Cancel keeps the prompt open";
-                        prompt->GetWnd()->SaveImage(progtest::OutputFile("program_analysis_seal_prompt.png"));
+                        // ... and offers to stop the port that waits: the
+                        // stop prompt asks about the unit's analysis; its
+                        // Cancel stops nothing.
+                        auto* stop = dynamic_cast<CPortCommandPromptWindow*>(wizard.GetPortCommandPrompt());
+                        CAnalysisStatePromptBase* question = stop ? stop->GetPrompt() : nullptr;
+                        EXPECT_TRUE(question && question->GetWnd()) << "the stop prompt opens";
+                        if (question && question->GetWnd()) {
+                            const CStr expected = (FormatFromResource(2178) % system->GetConfig()->GetTitle()).Str();
+                            EXPECT_EQ(question->GetWnd()->FindControl(CAnalysisStatePromptBase::kTextId)->GetText(),
+                                      expected);
+                            ui::ProcessEvents();
+                            question->GetWnd()->SaveImage(progtest::OutputFile("program_analysis_stop_prompt.png"));
+                            question->OnCancel();
+                            ui::ProcessEvents();
+                            EXPECT_EQ(stop->GetPrompt(), nullptr);
+                        }
+                        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning) << "nothing was stopped";
                     }
                     wizard.CloseSealPrompt();
                     ui::ProcessEvents();

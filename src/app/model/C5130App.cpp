@@ -15,7 +15,7 @@
 #include "app/CSampleFileConversion.h"
 #include "app/IMainFrame.h"
 #include "app/OptionDialogHooks.h"
-#include "app/model/CDemoSampleRecorder.h"
+#include "app/model/CDemoAnalysisPath.h"
 #include "app/model/CProgramServices.h"
 #include "app/model/ModelFrameHosts.h"
 #include "calc/CDFTModelList.h"
@@ -186,6 +186,8 @@ int RunPorosaApplicationOn(ERunMode mode, os::IEventLoop& loop, const SPorosaRun
     if (options.crashHandler)
         app.InstallCrashHandler();
     os::SetEventLoop(&loop);
+    // A job that ran and failed has told why; only a failed start is told below.
+    bool jobRan = false;
     if (options.windowedJob && mode == ERunMode::Windowed) {
         app.SetMainJob(options.windowedJob);
     } else if (mode == ERunMode::Windowed && !options.startSteps.IsEmpty()) {
@@ -195,13 +197,15 @@ int RunPorosaApplicationOn(ERunMode mode, os::IEventLoop& loop, const SPorosaRun
     } else if (selfTest) {
         app.SetMainJob([](os::IEventLoop&) { return 0; });
     } else if (mode == ERunMode::Demo) {
-        // The demonstration job holds the only link to its analyzer.
-        app.SetStartsUnits(false);
-        app.SetMainJob([](os::IEventLoop& running) {
+        // The demonstration job runs its analysis on the unit the start
+        // queue starts, through the unit's standard analysis, without
+        // windows; the analysed sample's reports become a PDF.
+        app.SetUnitsWithoutWindows(true);
+        app.SetMainJob([&jobRan](os::IEventLoop& running) {
+            jobRan = true;
             CMainJob job(running, os::GetSettingsFile(), std::cout, std::cerr);
-            // The run becomes a sample with its report as PDF.
-            CDemoSampleRecorder recorder;
-            job.SetRecorder(&recorder);
+            CDemoAnalysisPath path;
+            job.SetAnalysisPath(&path);
             return job.Run();
         });
     }
@@ -211,7 +215,7 @@ int RunPorosaApplicationOn(ERunMode mode, os::IEventLoop& loop, const SPorosaRun
     CInstInit5130::ShutdownUnfinished();
     CInitStartupType::ShutdownAtExit();
     os::SetEventLoop(nullptr);
-    if (code == CBaseApp::kExitStartFailed && !GetLogUIPresenter()) {
+    if (code == CBaseApp::kExitStartFailed && !jobRan && !GetLogUIPresenter()) {
         // Headless, the start-up message went only to the log: tell it here too.
         CStr message = app.GetStartFailure();
         if (!message.Trim().IsEmpty())

@@ -33,9 +33,10 @@ public:
     int ExitInstance() override;
     void ScheduleInstrumentStartup() override;
     // Whether start-up starts the configured analyzer units (on by default).
-    // The headless job turns it off: it owns unit 1's link itself, and a
-    // second connection to a real analyzer would disturb its analysis.
     void SetStartsUnits(bool on) { m_startsUnits = on; }
+    // Units started without windows (the demonstration job): their analyses
+    // run headless, and no unit window, menu or start-up dialog is made.
+    void SetUnitsWithoutWindows(bool on) { m_unitsWithoutWindows = on; }
     // Until the default sample factory is installed, no default documents
     // are made (start-up would otherwise fail with message 3355).
     bool MakesDefaultDocuments() const override { return HasDefaultSampleFactory(); }
@@ -52,6 +53,7 @@ public:
 private:
     bool m_windowed = false;
     bool m_startsUnits = true;
+    bool m_unitsWithoutWindows = false;
     std::unique_ptr<CProgramServices> m_services;
 };
 

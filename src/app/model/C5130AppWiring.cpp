@@ -188,7 +188,10 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     //    a unit with degas positions gets its degas system, status window
     //    and degas commands; the external degas units configured in the
     //    registry get their serial chain and menu.
-    if (m_startsUnits) {
+    if (m_startsUnits && m_unitsWithoutWindows) {
+        // The demonstration job: the units' analyses only, run headless.
+        SetAnalysisControllerFactory(&MakeAnalysisControllers);
+    } else if (m_startsUnits) {
         // The analyses: the units' analysis controllers, and their windows.
         SetAnalysisControllerFactory(&MakeAnalysisControllers);
         if (ui::HasApplication())

@@ -22,6 +22,8 @@ namespace {
 constexpr std::int32_t kSamplesFolderKind = 1;
 // The sample status of a sample holding the points of an analysis.
 constexpr std::uint16_t kStatusCollected = 1;
+// The status of a sample made and not analysed yet (the analysis takes 8).
+constexpr std::uint16_t kStatusReady = 8;
 constexpr int kDemoTextNoFolder = 38335;
 constexpr int kDemoTextNotMade = 38336;
 constexpr int kDemoTextNotSaved = 38337;
@@ -47,6 +49,10 @@ std::string Why(int text, const CStr& path)
 // values (the analyzer's records carry none).
 void TakeRunConditions(CGasAdsAnalysisCond& conditions, const SAnalysisRunSettings& settings)
 {
+    // A nitrogen analysis, named as the analyzer's inlet (the default
+    // sample names no gas, which no inlet carries).
+    if (conditions.analysisAdsorptive.GetAdsorptiveName().Trim().IsEmpty())
+        conditions.analysisAdsorptive.SetAdsorptiveName(u"N2"_s);
     conditions.collectionType = CGasAdsAnalysisCond::kByTargetTable;
     conditions.targetTable.Clear();
     conditions.targetTable.SetPressureMode(0);
@@ -87,17 +93,21 @@ bool TakeRunData(CGasAdsCollectedData& data, const CGasAdsAnalysisCond& conditio
 
 } // namespace
 
-bool CDemoSampleRecorder::Record(const CUnitLinkChoice& unit, const SAnalysisRunSettings& settings,
-                                 const std::vector<SMeasuredPoint>& points, SDemoRunFiles& files, std::string& why)
+namespace {
+
+// A new sample in the samples folder, named and numbered as File > New
+// Sample does it, with the run's conditions, the reports the run's points
+// support and the comment naming unit, serial and port; not saved yet.
+std::unique_ptr<CCoordSubset> MakeRunSample(const CUnitLinkChoice& unit, const SAnalysisRunSettings& settings,
+                                            CFileSpec& path, std::string& why)
 {
     CFileSubsystem* subsystem = GetFileSubsystem();
     const CStr folder = subsystem ? subsystem->GetSelectorInfo(kSamplesFolderKind).GetFolder() : CStr();
     if (folder.IsEmpty() || !os::CreateDirectories(folder.ToUtf8())) {
         why = CStr(kDemoTextNoFolder).ToUtf8();
-        return false;
+        return nullptr;
     }
-    // Named and numbered as File > New Sample does it.
-    CFileSpec path(folder + u"*.SMP");
+    path = CFileSpec(folder + u"*.SMP");
     MakeFileNameForKind(path, CGasAdsSample::kTypeCode);
     if (CFileManager* manager = GetDocumentFileManager())
         manager->ReloadDefaultFile(CGasAdsSample::kTypeCode);
@@ -105,37 +115,31 @@ bool CDemoSampleRecorder::Record(const CUnitLinkChoice& unit, const SAnalysisRun
         CreateDocumentForKind(CGasAdsSample::kTypeCode, path, accessvalue::kEdit, 0);
     auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
     auto* conditions = sample ? dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions()) : nullptr;
-    auto* data = sample ? dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData()) : nullptr;
     auto* options = sample ? dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions()) : nullptr;
-    if (!sample || !sample->GetSubsetFile() || !conditions || !data || !options) {
+    if (!sample || !sample->GetSubsetFile() || !conditions || !options || !sample->GetGasAdsCollectedData()) {
         why = Why(kDemoTextNotMade, path.GetFullPath());
-        return false;
+        return nullptr;
     }
     AssignNewSampleIdentifier(*sample);
     sample->GetInfo()->SetComment(
         (FormatFromResource(kDemoTextDescription) % unit.unitNumber % unit.serial % (settings.port + 1)).Str());
     TakeRunConditions(*conditions, settings);
-    if (!TakeRunData(*data, *conditions, unit, settings, points)) {
-        why = Why(kDemoTextNotMade, path.GetFullPath());
-        return false;
-    }
     CGasAdsReportOpt& selected = options->GetOptions();
     selected.ClearSelectedReports();
     for (const std::uint16_t id : kDemoReports)
         selected.AddSelectedReport(id);
-    sample->SetStatus(kStatusCollected);
-    if (!sample->SaveAs(CFileSpec())) {
-        why = Why(kDemoTextNotSaved, path.GetFullPath());
-        return false;
-    }
-    files.sample = path.GetFullPath().ToUtf8();
+    return document;
+}
 
-    // The sample's report run, as its report command runs it.
+// The sample's report run, as its report command runs it, written beside
+// the sample as PDF.
+bool WriteSampleReports(CGasAdsSample& sample, const CFileSpec& path, SDemoRunFiles& files, std::string& why)
+{
     CSampleReportHooks* hooks = GetSampleReportHooks();
     const CStr title = CStr(kDemoTextReportTitle) + path.GetCompactPath(kDemoCompactPath);
     std::shared_ptr<CReportModel> model = hooks ? hooks->CreateReportModel(title) : nullptr;
     if (model)
-        sample->GenerateReports(*model);
+        sample.GenerateReports(*model);
     if (!model || model->GetReportCount() == 0) {
         why = Why(kDemoTextNoReport, path.GetFullPath());
         return false;
@@ -148,7 +152,62 @@ bool CDemoSampleRecorder::Record(const CUnitLinkChoice& unit, const SAnalysisRun
         return false;
     }
     files.report = pdf.GetFullPath().ToUtf8();
+    files.reports.clear();
     for (std::size_t i = 0; i < model->GetReportCount(); ++i)
         files.reports.push_back(model->GetReportAt(i)->GetName().ToUtf8());
     return true;
+}
+
+} // namespace
+
+bool CDemoSampleRecorder::MakeSample(const CUnitLinkChoice& unit, const SAnalysisRunSettings& settings,
+                                     CFileSpec& path, std::string& why)
+{
+    std::unique_ptr<CCoordSubset> document = MakeRunSample(unit, settings, path, why);
+    auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
+    if (!sample)
+        return false;
+    // Ready for an analysis: the status a sample the analysis may take has.
+    sample->SetStatus(kStatusReady);
+    if (!sample->SaveAs(CFileSpec())) {
+        why = Why(kDemoTextNotSaved, path.GetFullPath());
+        return false;
+    }
+    return true;
+}
+
+bool CDemoSampleRecorder::WriteReports(const CFileSpec& path, SDemoRunFiles& files, std::string& why)
+{
+    std::unique_ptr<CCoordSubset> document =
+        CreateDocumentForKind(CGasAdsSample::kTypeCode, path, accessvalue::kRead, 0);
+    auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
+    if (!sample || !sample->IsAttached()) {
+        why = Why(kDemoTextNoReport, path.GetFullPath());
+        return false;
+    }
+    files.sample = path.GetFullPath().ToUtf8();
+    return WriteSampleReports(*sample, path, files, why);
+}
+
+bool CDemoSampleRecorder::Record(const CUnitLinkChoice& unit, const SAnalysisRunSettings& settings,
+                                 const std::vector<SMeasuredPoint>& points, SDemoRunFiles& files, std::string& why)
+{
+    CFileSpec path;
+    std::unique_ptr<CCoordSubset> document = MakeRunSample(unit, settings, path, why);
+    auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
+    if (!sample)
+        return false;
+    auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions());
+    auto* data = dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData());
+    if (!TakeRunData(*data, *conditions, unit, settings, points)) {
+        why = Why(kDemoTextNotMade, path.GetFullPath());
+        return false;
+    }
+    sample->SetStatus(kStatusCollected);
+    if (!sample->SaveAs(CFileSpec())) {
+        why = Why(kDemoTextNotSaved, path.GetFullPath());
+        return false;
+    }
+    files.sample = path.GetFullPath().ToUtf8();
+    return WriteSampleReports(*sample, path, files, why);
 }

@@ -19,9 +19,17 @@
 // platform, see main).
 
 #include "app/IDemoRunRecorder.h"
+#include "datafiles/CFileSpec.h"
 
 class CDemoSampleRecorder : public IDemoRunRecorder {
 public:
+    // The run's sample before its analysis: made and saved as above with
+    // status 8 and no points (path set); false with why.
+    bool MakeSample(const CUnitLinkChoice& unit, const SAnalysisRunSettings& settings, CFileSpec& path,
+                    std::string& why);
+    // The reports of the analysed sample file, as PDF beside it.
+    bool WriteReports(const CFileSpec& path, SDemoRunFiles& files, std::string& why);
+
     bool Record(const CUnitLinkChoice& unit, const SAnalysisRunSettings& settings,
                 const std::vector<SMeasuredPoint>& points, SDemoRunFiles& files, std::string& why) override;
 };

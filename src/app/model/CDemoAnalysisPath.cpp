@@ -1,0 +1,186 @@
+#include "app/model/CDemoAnalysisPath.h"
+
+#include "analysis/CAnalysisController.h"
+#include "analysis/CAnalysisWizard.h"
+#include "analysis/CGasAnalysisSamplesData.h"
+#include "collected/CGasAdsCollectedData.h"
+#include "foundation/CFormat.h"
+#include "instrument/CInitStartupType.h"
+#include "instrument/CInstrumentSystem5130.h"
+#include "platform/os/EventLoop.h"
+#include "sample/CGasAdsSample.h"
+
+#include <memory>
+
+namespace {
+
+constexpr int kTextStarted = 38317;
+constexpr int kTextProgress = 38318;
+constexpr int kTextComplete = 38319;
+constexpr int kTextTimedOut = 38320;
+constexpr int kTextConnecting = 38325;
+constexpr int kTextNoPoints = 38326;
+constexpr int kTextUnitNotStarted = 41000;
+constexpr int kTextNoAnalysis = 41001;
+constexpr int kTextNotStarted = 41002;
+constexpr int kTextPortBusy = 41003;
+constexpr int kTextEnded = 41004;
+
+// The analysis window's view while the job drives its wizard: the
+// selection check's errors are kept for the failure message, everything
+// else goes on to the controller (which has no page without windows).
+class CJobView : public IAnalysisWizardView {
+public:
+    explicit CJobView(IAnalysisWizardView& window) : m_window(window) {}
+    void OnWizardStateChanged(int id) override { m_window.OnWizardStateChanged(id); }
+    void ShowSelectionErrors(const CStr& text) override
+    {
+        errors = text;
+        m_window.ShowSelectionErrors(text);
+    }
+    bool ConfirmSelectionWarnings(const CStr& text) override { return m_window.ConfirmSelectionWarnings(text); }
+    void OnWizardClosed() override { m_window.OnWizardClosed(); }
+    CStr errors;
+
+private:
+    IAnalysisWizardView& m_window;
+};
+
+// Points of the port's sample as the running state keeps them (the rows in
+// the sample's collected data; 0 without a sample).
+std::uint16_t PointsHeld(const CAnalysisWizard& wizard, int port)
+{
+    const auto& samples = wizard.GetSamplesData();
+    std::shared_ptr<CGasAdsSample> sample = samples ? samples->GetGasSample(static_cast<std::uint32_t>(port)) : nullptr;
+    auto* data = sample ? dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData()) : nullptr;
+    return data ? data->GetPressureTable().GetCount() : 0;
+}
+
+std::string Text(CFormat format)
+{
+    return format.StrUtf8();
+}
+
+} // namespace
+
+bool CDemoAnalysisPath::Run(os::IEventLoop& loop, const CUnitLinkChoice& unit, const SAnalysisRunSettings& settings,
+                            const Reporter& progress, std::vector<SMeasuredPoint>& points, SDemoRunFiles& files,
+                            std::string& why)
+{
+    // The start queue started the configured units with the program; the
+    // job takes its unit once its instrument system runs.
+    if (!unit.IsSimulated())
+        progress(Text(FormatFromResource(kTextConnecting) % unit.address % unit.unitNumber % unit.serial));
+    CInstrumentSystem5130* system = nullptr;
+    const bool running = loop.RunUntil(
+        [&] {
+            system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(unit.unitNumber - 1));
+            return system != nullptr && system->GetInstrument() != nullptr;
+        },
+        kUnitStartWaitMs);
+    if (!running) {
+        why = Text(FormatFromResource(kTextUnitNotStarted) % unit.unitNumber % (kUnitStartWaitMs / 1000));
+        return false;
+    }
+    CStandardAnalysisController* standard = nullptr;
+    for (const auto& c : system->GetControllers())
+        if (auto* s = dynamic_cast<CStandardAnalysisController*>(c.get()))
+            standard = s;
+    CAnalysisController* controller = standard ? standard->ChoosePortController() : nullptr;
+    if (!controller) {
+        why = Text(FormatFromResource(kTextNoAnalysis) % unit.unitNumber);
+        return false;
+    }
+
+    if (!m_recorder.MakeSample(unit, settings, m_sample, why))
+        return false;
+    files.sample = m_sample.GetFullPath().ToUtf8();
+
+    // As the analysis window does it: the wizard's selection page, the
+    // sample on the port, Start.
+    CAnalysisWizard& wizard = controller->GetWizard();
+    CJobView view(*controller);
+    wizard.SetView(&view);
+    struct SRestore {
+        CAnalysisWizard& wizard;
+        CAnalysisController& controller;
+        ~SRestore() { wizard.SetView(&controller); }
+    } restore{wizard, *controller};
+    if (!wizard.IsActive())
+        wizard.Start();
+    const int port = settings.port;
+    if (wizard.GetStateId() != CAnalysisWizard::kStateSelect || !wizard.ChoosePort(port)) {
+        why = Text(FormatFromResource(kTextPortBusy) % (port + 1) % unit.unitNumber);
+        wizard.Close();
+        return false;
+    }
+    if (!wizard.AssignFile(port, m_sample.GetFullPath())) {
+        why = Text(FormatFromResource(kTextNotStarted) % m_sample.GetFullPath());
+        wizard.Close();
+        return false;
+    }
+    wizard.OnButton1();
+    if (wizard.GetStateId() != CAnalysisWizard::kStateRunning) {
+        CStr reason = view.errors;
+        reason.ReplaceUntilGone(u"\r\n"_s, u" "_s);
+        why = Text(FormatFromResource(kTextNotStarted) % reason);
+        wizard.Close();
+        return false;
+    }
+    progress(Text(FormatFromResource(kTextStarted) % (port + 1)));
+
+    // Every point reaches the file as it is fetched; the port is finished
+    // and the wizard moves to the review.
+    std::uint16_t told = 0;
+    const int targets = static_cast<int>(settings.targets.size());
+    const bool ended = loop.RunUntil(
+        [&] {
+            const int state = wizard.GetStateId();
+            if (state != CAnalysisWizard::kStateRunning)
+                return true;
+            const std::uint16_t held = PointsHeld(wizard, port);
+            if (held > told) {
+                told = held;
+                progress(Text(FormatFromResource(kTextProgress) % (port + 1) % static_cast<int>(held) % targets));
+            }
+            return false;
+        },
+        settings.timeoutMs);
+    if (!ended) {
+        why = Text(FormatFromResource(kTextTimedOut) % (settings.timeoutMs / 1000));
+        return false;
+    }
+    if (wizard.GetStateId() != CAnalysisWizard::kStateReview) {
+        why = Text(FormatFromResource(kTextEnded) % (port + 1));
+        return false;
+    }
+    // The review's Close: the wizard goes idle and frees the unit.
+    wizard.OnButton3();
+
+    // The points as the saved file holds them, reduced by its collected data.
+    std::unique_ptr<CCoordSubset> document =
+        CreateDocumentForKind(CGasAdsSample::kTypeCode, m_sample, accessvalue::kRead, 0);
+    auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
+    auto* data = sample ? dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData()) : nullptr;
+    std::vector<double> corrected, relative, adsorbed;
+    const std::uint16_t count = data ? data->GetReducedPoints(corrected, relative, adsorbed, false) : 0;
+    points.clear();
+    for (std::uint16_t i = 0; i < count; ++i) {
+        SMeasuredPoint point;
+        point.pressure = corrected[i];
+        point.relativePressure = relative[i];
+        point.quantity = adsorbed[i];
+        points.push_back(point);
+    }
+    if (points.empty()) {
+        why = FormatFromResource(kTextNoPoints).StrUtf8();
+        return false;
+    }
+    progress(Text(FormatFromResource(kTextComplete) % (port + 1) % static_cast<int>(points.size())));
+    return true;
+}
+
+bool CDemoAnalysisPath::WriteReports(SDemoRunFiles& files, std::string& why)
+{
+    return m_recorder.WriteReports(m_sample, files, why);
+}

@@ -35,7 +35,7 @@ namespace {
 
 // A leak test recording channel 0 (rising from 1.2 to about 1.44 mmHg over
 // an hour) with a data report already in its list.
-void WriteFixture(const CFileSpec& path)
+void WriteLeakTestFixture(const CFileSpec& path)
 {
     auto sample = CreateScrSample(0, GetDocumentFileManager(), path, accessvalue::kEdit);
     ASSERT_TRUE(sample && sample->IsComplete());
@@ -167,7 +167,7 @@ TEST(ProgramScriptReportEditors, AReportListGetsASummaryWhoseVerdictOpensTheRepo
 
         test::TempDir dir("porosa-script-report-editors");
         const CFileSpec path(CStr::FromUtf8(dir.File("LK51300002.SVT")));
-        WriteFixture(path);
+        WriteLeakTestFixture(path);
         ASSERT_FALSE(HasFatalFailure());
 
         answers.paths.push_back(path.GetFullPath().ToUtf8());

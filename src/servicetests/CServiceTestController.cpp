@@ -84,6 +84,7 @@ CServiceTestController::CServiceTestController(CInstrumentSystem5130& system, ES
 
 CServiceTestController::~CServiceTestController()
 {
+    *m_alive = false;
     if (m_runner)
         m_unit.SetScheduledTestRunner(nullptr);
     m_wizard->SetView(nullptr);

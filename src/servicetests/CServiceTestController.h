@@ -60,6 +60,10 @@ public:
     void UpdateMenuItem(unsigned commandId) override;
     IInstrumentFrame* CreateFrame() override;
 
+    // Expires when the controller goes (the window's views outlive it when
+    // the main window destroys them after the unit).
+    std::weak_ptr<bool> GetAliveToken() const { return m_alive; }
+
     // The window's page follows the wizard (the window library sets it).
     void SetPageView(IServiceTestView* view) { m_page = view; }
     void OnWizardStateChanged(int stateId) override;
@@ -75,6 +79,7 @@ private:
     std::unique_ptr<CServiceTestWizard> m_wizard;
     IServiceTestView* m_page = nullptr;
     std::unique_ptr<CServiceTestScheduledRunner> m_runner;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 // Runs a due schedule's tests: one new sample per test from the template

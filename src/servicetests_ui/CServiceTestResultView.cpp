@@ -39,7 +39,10 @@ void CServiceTestResultView::RegisterTemplate()
 }
 
 CServiceTestResultView::CServiceTestResultView(CKVViewFrame* frame, CServiceTestController& controller)
-    : CKVFormView(frame, kTemplate), m_controller(controller), m_bodyPos(resultpage::ReadBodyPos())
+    : CKVFormView(frame, kTemplate),
+      m_controller(controller),
+      m_controllerAlive(controller.GetAliveToken()),
+      m_bodyPos(resultpage::ReadBodyPos())
 {
     for (unsigned n = 0; n < 4; ++n) {
         m_buttons[n] = new CKVButtonField(kFirstButton + n);
@@ -90,8 +93,10 @@ CServiceTestResultView::CServiceTestResultView(CKVViewFrame* frame, CServiceTest
 
 CServiceTestResultView::~CServiceTestResultView()
 {
-    if (CServiceTestAnalysisState* run = m_controller.GetWizard().GetRunState(); run && m_closingSet)
-        run->SetSampleClosing(nullptr);
+    const auto alive = m_controllerAlive.lock();
+    if (alive && *alive && m_closingSet)
+        if (CServiceTestAnalysisState* run = m_controller.GetWizard().GetRunState())
+            run->SetSampleClosing(nullptr);
     if (ui::IWindow* w = GetWnd())
         if (ui::IControl* list = w->FindControl(kItemList); list && list->GetListener() == this)
             list->SetListener(nullptr);

@@ -52,6 +52,7 @@ private:
         int item;
     };
     CServiceTestController& m_controller;
+    std::weak_ptr<bool> m_controllerAlive;
     std::array<CKVButtonField*, 4> m_buttons{};
     std::vector<std::unique_ptr<CScrRpt>> m_reports;
     std::vector<SEntry> m_entries;

@@ -28,7 +28,10 @@ QWidget* ServiceWidgetOf(CKVFrameInterface* view)
 } // namespace
 
 CServiceTestTabsView::CServiceTestTabsView(CKVViewFrame* frame, CServiceTestController& controller)
-    : CKVDrawView(frame, ui::SRect{}, ui::SColour{255, 255, 255}), m_controller(controller), m_frame(frame)
+    : CKVDrawView(frame, ui::SRect{}, ui::SColour{255, 255, 255}),
+      m_controller(controller),
+      m_controllerAlive(controller.GetAliveToken()),
+      m_frame(frame)
 {
     auto* host = CKVDrawView::m_window ? static_cast<QWidget*>(CKVDrawView::m_window->GetNativeHandle()) : nullptr;
     if (!host)
@@ -67,8 +70,18 @@ CServiceTestTabsView::CServiceTestTabsView(CKVViewFrame* frame, CServiceTestCont
 
 CServiceTestTabsView::~CServiceTestTabsView()
 {
-    m_controller.SetPageView(nullptr);
-    // The views go before the tabs that hold their windows.
+    const auto alive = m_controllerAlive.lock();
+    if (alive && *alive) {
+        m_controller.SetPageView(nullptr);
+        // The views go before the tabs that hold their windows.
+        m_page.reset();
+        // A window closed while only choosing a sample ends the test, so the
+        // unit is not left reserved; a running test goes on and its
+        // command shows it again.
+        CServiceTestWizard& wizard = m_controller.GetWizard();
+        if (wizard.GetStateId() == CServiceTestWizard::kStateSelect)
+            wizard.Close();
+    }
     m_page.reset();
     m_views.clear();
 }

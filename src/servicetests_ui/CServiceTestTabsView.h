@@ -44,6 +44,7 @@ private:
     void AddViewTab(CKVFrameInterface* view, const CStr& caption);
 
     CServiceTestController& m_controller;
+    std::weak_ptr<bool> m_controllerAlive;
     CKVViewFrame* m_frame;
     QTabWidget* m_tabs = nullptr;
     std::unique_ptr<CKVFrameInterface> m_page;

@@ -195,6 +195,21 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
             step(5);
             EXPECT_EQ(controller->GetFrame(), nullptr) << "Close closed the window";
             EXPECT_FALSE(system->GetModelConfig()->IsBusy());
+
+            // Opened again and closed by its window's close box while only
+            // choosing: the test ends and the unit is free again.
+            if (QAction* again = UnitMenuItem(1, 38956))
+                again->trigger();
+            step(5);
+            EXPECT_TRUE(system->GetModelConfig()->IsBusy()) << "choosing holds the unit";
+            auto* reopened = dynamic_cast<CInstrumentSimpleFrame*>(controller->GetFrame());
+            EXPECT_TRUE(reopened && reopened->GetWindow());
+            if (reopened)
+                reopened->Close(); // as the window's close box does
+            step(5);
+            EXPECT_EQ(controller->GetFrame(), nullptr);
+            EXPECT_FALSE(controller->GetWizard().IsActive());
+            EXPECT_FALSE(system->GetModelConfig()->IsBusy()) << "closing the window let the unit go";
             ClearOptionKey(6);
             CMainFrameBase* main = GetMainFrameBase();
             return main && main->OnClose() ? 0 : 1;

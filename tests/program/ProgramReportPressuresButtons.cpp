@@ -19,8 +19,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
 #include <map>
-#include <set>
 
 #include "app/CDocFrame.h"
 #include "conditions_ui/CGasAdsAnalysisCondEditor.h"
@@ -37,18 +37,34 @@
 #include "reports/framework_ui/CGasAdsReportOptEditor.h"
 #include "reports/framework_ui/CReportPressuresDialog.h"
 #include "reports/framework_ui/CReportPressuresDialogBET.h"
+#include "reports/editors_ui/CWidgetEditorView.h"
 #include "reports/framework_ui/EditReportPressures.h"
 
 namespace {
 
-// The buttons of that control id anywhere in the program.
-std::set<QAbstractButton*> ButtonsOf(unsigned id)
+// The report-pressures button of an editor in a child window of the
+// sample's frame: a form control, or a Qt button of that object name in a
+// widget editor. Empty when the child has none.
+std::function<void()> PressuresButtonIn(CContainer* window, unsigned id)
 {
-    std::set<QAbstractButton*> found;
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->objectName() == QString::number(id))
-            found.insert(b);
-    return found;
+    if (window == nullptr)
+        return {};
+    Editor* editor = window->GetEditors().empty() ? nullptr : window->GetEditors().front();
+    if (auto* frame = dynamic_cast<CDocFrame*>(window); editor == nullptr && frame && !frame->GetViewList().empty())
+        editor = frame->GetViewList().front();
+    if (auto* view = dynamic_cast<CWidgetEditorView*>(editor)) {
+        QPointer<QAbstractButton> b = view->GetWidget()->findChild<QAbstractButton*>(QString::number(id));
+        if (b.isNull())
+            return {};
+        return [b]() {
+            if (!b.isNull())
+                b->click();
+        };
+    }
+    ui::IControl* control = editor && editor->GetWnd() ? editor->GetWnd()->FindControl(id) : nullptr;
+    if (control == nullptr)
+        return {};
+    return [control]() { control->Click(); };
 }
 
 struct SDialogSeen {
@@ -60,12 +76,16 @@ struct SDialogSeen {
 // Answers the next modal dialog: notes what it shows, saves its picture
 // when asked, types the upper bound when given one and ends with OK, else
 // cancels.
-void AnswerPressuresDialog(SDialogSeen& seen, const char* upper, const std::string& picture)
+void AnswerPressuresDialog(SDialogSeen& seen, const char* upper, const std::string& picture, int tries = 50)
 {
-    QTimer::singleShot(0, [&seen, upper, picture]() {
+    QTimer::singleShot(tries == 50 ? 0 : 20, [&seen, upper, picture, tries]() {
         QWidget* dialog = QApplication::activeModalWidget();
-        if (dialog == nullptr)
+        if (dialog == nullptr) {
+            // Not open yet: look again a little later.
+            if (tries > 0)
+                AnswerPressuresDialog(seen, upper, picture, tries - 1);
             return;
+        }
         auto* field = dialog->findChild<QLineEdit*>(QString::number(CReportPressuresDialog::kUpper));
         seen.opened = field != nullptr;
         seen.interpolation =
@@ -116,13 +136,15 @@ TEST(ProgramReportPressuresButtons, EveryOptionsEditorOpensTheReportsPressuresDi
             {ReportID::kFPlot, kReportPressuresButton, false, ""},
             {ReportID::kTPlot, kReportPressuresButton, false, ""},
             {ReportID::kAlphaS, kReportPressuresButton, false, ""},
-            {ReportID::kBJHAdsorption, kReportPressuresButton, false, "program_report_pressures_bjh.png"},
+            {ReportID::kBJHAdsorption, kReportPressuresButton, false,
+             "program_report_pressures_bjh.png"},
             {ReportID::kDHDesorption, kReportPressuresButton, false, ""},
             {ReportID::kHorvathKawazoe, kReportPressuresButton, false, ""},
             {ReportID::kMP, kReportPressuresButton, false, ""},
             {ReportID::kDubinin, kReportPressuresButton, false, ""},
         };
-        std::map<std::uint16_t, QPointer<QAbstractButton>> opened;
+        std::map<std::uint16_t, std::function<void()>> opened;
+        int children = docFrame->GetChildCount();
         for (const SCase& c : cases) {
             SCOPED_TRACE(c.report);
             int row = -1;
@@ -133,7 +155,6 @@ TEST(ProgramReportPressuresButtons, EveryOptionsEditorOpensTheReportsPressuresDi
             ASSERT_GE(row, 0) << "the report is not listed";
             auto* type = dynamic_cast<CReportType*>(options->GetReportList().FindReport(c.report));
             ASSERT_NE(type, nullptr);
-            const std::set<QAbstractButton*> before = ButtonsOf(c.button);
             page->GetReportListField()->SetSelection(row, true);
             page->OnRowSelected(row);
             ui::IControl* edit = page->GetWnd()->FindControl(CGasAdsReportOptEditor::kEditReport);
@@ -141,18 +162,19 @@ TEST(ProgramReportPressuresButtons, EveryOptionsEditorOpensTheReportsPressuresDi
             ASSERT_TRUE(edit->IsEnabled()) << "no editor for the report";
             edit->Click();
             progtest::Settle(loop);
-            QAbstractButton* button = nullptr;
-            for (QAbstractButton* b : ButtonsOf(c.button))
-                if (before.count(b) == 0)
-                    button = b;
-            ASSERT_NE(button, nullptr) << "the editor has no report-pressures button " << c.button;
+            // The Edit button adds the report's editor as the frame's newest
+            // child window.
+            ASSERT_GT(docFrame->GetChildCount(), children) << "the Edit button opened no window";
+            children = docFrame->GetChildCount();
+            std::function<void()> button = PressuresButtonIn(docFrame->GetChildWindow(children - 1), c.button);
+            ASSERT_TRUE(button) << "the editor has no report-pressures button " << c.button;
             opened[c.report] = button;
 
             // Cancel: the range stays.
             const double upper = type->GetPressureRange().GetMaximum();
             SDialogSeen seen;
             AnswerPressuresDialog(seen, nullptr, c.picture);
-            button->click();
+            button();
             progtest::Settle(loop);
             EXPECT_TRUE(seen.opened) << "the button opened no pressures dialog";
             EXPECT_EQ(seen.interpolation, c.interpolation);
@@ -163,10 +185,10 @@ TEST(ProgramReportPressuresButtons, EveryOptionsEditorOpensTheReportsPressuresDi
         auto* tplot = dynamic_cast<CReportType*>(options->GetReportList().FindReport(ReportID::kTPlot));
         ASSERT_NE(tplot, nullptr);
         ASSERT_TRUE(tplot->GetPressureRange().IsRelative());
-        ASSERT_FALSE(opened[ReportID::kTPlot].isNull()) << "the t-plot form is gone";
+        ASSERT_TRUE(opened[ReportID::kTPlot]);
         SDialogSeen seen;
         AnswerPressuresDialog(seen, "0.27", "");
-        opened[ReportID::kTPlot]->click();
+        opened[ReportID::kTPlot]();
         progtest::Settle(loop);
         ASSERT_TRUE(seen.opened);
         EXPECT_NEAR(tplot->GetPressureRange().GetMaximum(), 0.27, 1e-9);

@@ -196,6 +196,9 @@ void CPrendaluxStart::Browse(int port)
 
 void CPrendaluxStart::Clear(int port)
 {
+    // A port that offers nothing has no editor and nothing to clear.
+    if (!GetConditionsEditor(port))
+        return;
     if (ClearStartPort(m_entries, m_chosen, port))
         Refresh();
 }

@@ -96,9 +96,9 @@ TEST_F(AnalysisFixture, AProgramRestartedMidAnalysisResumesFromTheWizardSectionA
     EXPECT_EQ(PointsOnDisk(path), 6);
 }
 
-// The seal prompt's Cancel opens the stop prompt; its OK stops only the
-// ticked ports the command is allowed on, and the stopped port finishes
-// with the points it has and the "stopped" end text.
+// The seal prompt's Cancel opens the stop prompt; its command stops only
+// the ports of its mask that the command is allowed on: a stopped port
+// finishes with the points it has, a port left out measures to its end.
 TEST_F(AnalysisFixture, TheStopPromptAfterADeclinedSealStopsTheChosenPortsOnly)
 {
     struct SPrompt : IPortCommandPrompt {};
@@ -107,36 +107,45 @@ TEST_F(AnalysisFixture, TheStopPromptAfterADeclinedSealStopsTheChosenPortsOnly)
         modes.push_back(mode);
         return std::make_unique<SPrompt>();
     });
-    const CFileSpec path = MakeSample("STOPPED.SMP", kTargets);
-    CAnalysisWizard wizard(0, 4, instrument.get(), nullptr);
-    wizard.Start();
-    ASSERT_TRUE(wizard.AssignFile(0, path.GetFullPath()));
-    EXPECT_FALSE(wizard.IsPortCommandAllowed(0, 0)) << "nothing runs on the selection page";
-    wizard.OnButton1();
-    ASSERT_TRUE(StepUntil([&] { return PointsOnDisk(path) >= 2; }));
-    ASSERT_NE(wizard.GetAnalysisState(), nullptr);
-    wizard.GetAnalysisState()->OnSealPromptDeclined();
-    EXPECT_EQ(modes, std::vector<int>{0});
-    ASSERT_NE(wizard.GetPortCommandPrompt(), nullptr);
-    EXPECT_TRUE(wizard.IsPortCommandAllowed(0, 0));
-    EXPECT_FALSE(wizard.IsPortCommandAllowed(0, 1)) << "a port without a sample";
-    EXPECT_FALSE(wizard.IsPortCommandAllowed(2, 0)) << "resume wants a held port";
+    struct SCase {
+        const char* file;
+        std::uint32_t mask;  // the ports the stop is given for
+        bool stopped;        // port 1 ends before its last target
+    };
+    for (const SCase& c : {SCase{"LEFTOUT.SMP", 0b10u, false}, SCase{"STOPPED.SMP", 0b1u, true}}) {
+        SCOPED_TRACE(c.file);
+        modes.clear();
+        const CFileSpec path = MakeSample(c.file, kTargets);
+        CAnalysisWizard wizard(0, 4, instrument.get(), nullptr);
+        wizard.Start();
+        ASSERT_TRUE(wizard.AssignFile(0, path.GetFullPath()));
+        EXPECT_FALSE(wizard.IsPortCommandAllowed(0, 0)) << "nothing runs on the selection page";
+        wizard.OnButton1();
+        ASSERT_TRUE(StepUntil([&] { return PointsOnDisk(path) >= 2; }));
+        ASSERT_NE(wizard.GetAnalysisState(), nullptr);
+        wizard.GetAnalysisState()->OnSealPromptDeclined();
+        EXPECT_EQ(modes, std::vector<int>{0});
+        ASSERT_NE(wizard.GetPortCommandPrompt(), nullptr);
+        EXPECT_TRUE(wizard.IsPortCommandAllowed(0, 0));
+        EXPECT_FALSE(wizard.IsPortCommandAllowed(0, 1)) << "a port without a sample";
+        EXPECT_FALSE(wizard.IsPortCommandAllowed(2, 0)) << "resume wants a held port";
 
-    // Ports the command is not allowed on are passed over.
-    wizard.RunPortCommand(0, 0b10u);
-    loop.Advance(300);
-    EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning);
-    wizard.RunPortCommand(0, 0b1u);
-    ASSERT_TRUE(StepUntil([&] { return wizard.GetStateId() == CAnalysisWizard::kStateReview; }));
-    EXPECT_EQ(wizard.GetPortCommandPrompt(), nullptr) << "the running state's end closes the prompt";
-    const std::uint16_t kept = PointsOnDisk(path);
-    EXPECT_GE(kept, 2);
-    EXPECT_LT(kept, 6) << "the port stopped before its last target";
-    std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(300, path, accessvalue::kRead, 0);
-    auto* sample = dynamic_cast<CGasAdsSample*>(doc.get());
-    ASSERT_NE(sample, nullptr);
-    EXPECT_EQ(sample->GetStatus(), CAnalysisState::kStatusCollected);
-    wizard.OnButton3();
+        wizard.RunPortCommand(0, c.mask);
+        ASSERT_TRUE(StepUntil([&] { return wizard.GetStateId() == CAnalysisWizard::kStateReview; }));
+        EXPECT_EQ(wizard.GetPortCommandPrompt(), nullptr) << "the running state's end closes the prompt";
+        const std::uint16_t kept = PointsOnDisk(path);
+        if (c.stopped) {
+            EXPECT_GE(kept, 2);
+            EXPECT_LT(kept, 6) << "the port stopped before its last target";
+        } else {
+            EXPECT_EQ(kept, 6) << "a port outside the mask measures to its end";
+        }
+        std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(300, path, accessvalue::kRead, 0);
+        auto* sample = dynamic_cast<CGasAdsSample*>(doc.get());
+        ASSERT_NE(sample, nullptr);
+        EXPECT_EQ(sample->GetStatus(), CAnalysisState::kStatusCollected);
+        wizard.OnButton3();
+    }
     SetPortCommandPromptFactory({});
 }
 

@@ -625,6 +625,15 @@ CStr CAnalysisWizard::DoseAmountWarnings(const CGasAdsDoseOpt& doses, double mas
     return out;
 }
 
+void CAnalysisWizard::CheckCountLimit(std::uint32_t count, std::uint32_t maximum, int text, CStr& message,
+                                      bool& withinLimits)
+{
+    if (count <= maximum)
+        return;
+    message += (FormatFromResource(text) % static_cast<long long>(count) % static_cast<long long>(maximum)).Str() + kCrLf;
+    withinLimits = false;
+}
+
 bool CAnalysisWizard::CheckSampleGases(CSampleBase& sample, CStr& message)
 {
     auto* gas = dynamic_cast<CGasAdsSample*>(&sample);
@@ -703,14 +712,8 @@ bool CAnalysisWizard::ValidateSelection(CStr& errors, CStr& warnings)
             bool passed = true;
             if (table.IsEmpty())
                 lines += (FormatFromResource(kTextNoTable) % a.GetAdsorptiveName()).Str() + kCrLf;
-            if (table.GetPressureCount() > 250) {
-                lines += (FormatFromResource(kTextTooManyPressures) % static_cast<int>(table.GetPressureCount()) % 250).Str() + kCrLf;
-                passed = false;
-            }
-            if (table.GetTemperatureCount() > 150) {
-                lines += (FormatFromResource(kTextTooManyTemperatures) % static_cast<int>(table.GetTemperatureCount()) % 150).Str() + kCrLf;
-                passed = false;
-            }
+            CheckCountLimit(table.GetPressureCount(), kMaxTablePressures, kTextTooManyPressures, lines, passed);
+            CheckCountLimit(table.GetTemperatureCount(), kMaxTableTemperatures, kTextTooManyTemperatures, lines, passed);
             if (!lines.IsEmpty())
                 {
                 const CStr block = a.GetAdsorptiveName() + kCrLf + lines;

@@ -164,6 +164,14 @@ public:
     bool CheckSampleGases(CSampleBase& sample, CStr& message) override;
     // Warnings of the dose amounts for a sample mass (g).
     static CStr DoseAmountWarnings(const class CGasAdsDoseOpt& doses, double mass);
+    // The gas-property table fits the request block with at most 250
+    // pressures and 150 temperatures.
+    static constexpr std::uint32_t kMaxTablePressures = 250;
+    static constexpr std::uint32_t kMaxTableTemperatures = 150;
+    // A count above its maximum appends the text (fed with both numbers and
+    // followed by CR LF) to message and clears withinLimits.
+    static void CheckCountLimit(std::uint32_t count, std::uint32_t maximum, int text, CStr& message,
+                                bool& withinLimits);
 
     void SaveState() override;
     void PostTransition(int key) override;

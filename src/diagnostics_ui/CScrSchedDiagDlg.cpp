@@ -2,8 +2,10 @@
 
 #include "datafiles/CFileManager.h"
 #include "datafiles/CFileSubsystem.h"
+#include "datafiles/CSubsetFile.h"
 #include "datafiles/SScriptFlavour.h"
 #include "diagnostics/CScrScheduleDiagnosticData.h"
+#include "forms/CFileSelector.h"
 #include "foundation/CFormat.h"
 #include "foundation/CTimeStamp.h"
 #include "foundation/CUserMessage.h"
@@ -47,7 +49,14 @@ SRow DescribeTest(const CStr& path, std::int32_t flavour)
     CFileManager* manager = fs ? fs->GetFileManager() : nullptr;
     if (!manager || !CFileSpec(path).FileExists())
         return row;
-    row.description = manager->GetCachedAttribute(CFileSpec(path), kDescriptionAttribute);
+    // Looked at quietly first: a file that is no script-test sample (moved,
+    // replaced, damaged) keeps its row without an error box per refresh.
+    {
+        CSubsetFile probe(nullptr, CFileSpec(path), SHubKey(), CFileManager::kOpenReadOnly);
+        if (!probe.IsLoaded() || !probe.HasSubset(CScrSampleInfo::kSubsetType))
+            return row;
+        row.description = probe.GetAttribute(kDescriptionAttribute);
+    }
     CScrSample sample(flavour, manager, CFileSpec(path), accessvalue::kRead, false);
     if (const CScrSampleInfo* info = sample.GetInfo()) {
         row.number = CStr::FromUtf8(std::to_string(info->GetInformationNumber()));
@@ -438,6 +447,19 @@ bool EditDiagnosticSchedule(CScrScheduleDiagnosticData& data)
     if (CFileSubsystem* fs = GetFileSubsystem(); fs && fs->HasDirectoryKind(5))
         folder = fs->GetSelectorInfo(5).GetFolder();
     const SScriptFlavour flavour(data.GetConfig() ? data.GetConfig()->GetScriptFlavourIndex() : 0);
-    CScrSchedDiagDlg dialog(nullptr, data, folder, flavour.ServiceScriptPattern());
+    const CStr pattern = flavour.ServiceScriptPattern();
+    CScrSchedDiagDlg dialog(nullptr, data, folder, pattern);
+    // Without a script in the template folder, Add lets the user browse for one.
+    dialog.SetFileChooser([pattern]() {
+        SFileSelectParams params(3);
+        params.SetFilePattern(pattern);
+        params.SetMustExist(true);
+        CFileSelectorInfo* settings = nullptr;
+        if (CFileSubsystem* fs = GetFileSubsystem(); fs && fs->HasDirectoryKind(5))
+            settings = &fs->GetSelectorInfo(5);
+        CFileSelector selector(params, CFileSpec(), settings);
+        selector.AddAllFilesFilter();
+        return selector.Run() ? selector.GetSelectedFile() : CStr();
+    });
     return dialog.RunModal();
 }

@@ -262,4 +262,25 @@ TEST(DoseAmountWarnings, EachIncrementEntryBelowTheLeastIsNamedWithItsAmountAndU
     EXPECT_TRUE(CAnalysisWizard::DoseAmountWarnings(CGasAdsDoseOpt(nullptr), 0.0).IsEmpty());
 }
 
+TEST(CheckCountLimit, ACountAboveItsMaximumIsNamedWithBothNumbers)
+{
+    const struct {
+        std::uint32_t pressures, temperatures;
+        const char* expected;  // the texts appended, in order ("" none)
+    } cases[] = {{250, 150, ""}, {251, 150, "p"}, {250, 151, "t"}, {251, 151, "pt"}, {0, 0, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pressures) + "/" + std::to_string(c.temperatures));
+        CStr message;
+        bool within = true;
+        CAnalysisWizard::CheckCountLimit(c.pressures, CAnalysisWizard::kMaxTablePressures, 6617, message, within);
+        CAnalysisWizard::CheckCountLimit(c.temperatures, CAnalysisWizard::kMaxTableTemperatures, 6630, message, within);
+        CStr expected;
+        for (const char* k = c.expected; *k; ++k)
+            expected += (*k == 'p' ? (FormatFromResource(6617) % 251 % 250).Str() : (FormatFromResource(6630) % 151 % 150).Str()) +
+                        CStr(u"\r\n");
+        EXPECT_EQ(message.ToUtf8(), expected.ToUtf8());
+        EXPECT_EQ(within, *c.expected == 0);
+    }
+}
+
 } // namespace

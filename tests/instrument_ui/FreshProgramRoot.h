@@ -53,6 +53,8 @@ public:
         CInstrumentSimpleController::SetFrameFactory({});
         CCommInstInitBase::SetViewFactory({});
         CScheduledStart::SetViewFactory({});
+        CInstrumentSystemBase::SetScheduleEditor({});
+        CInstrumentSystemBase::SetProblemReporter({});
         CMainFrameBase::ResetClosingFlag();
         CCommDataLink::SetRetransmitTimeout(2000);
         ResetUnits();

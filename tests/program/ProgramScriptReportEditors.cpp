@@ -26,7 +26,7 @@
 #include "support/TempDir.h"
 
 #include <QAbstractButton>
-#include <set>
+#include <QPointer>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -103,7 +103,7 @@ std::vector<std::string> ListTitles(const CScrSample& sample)
 TEST(ProgramScriptReportEditors, AReportListGetsASummaryWhoseVerdictOpensTheReport)
 {
     progtest::CDialogAnswers answers;
-    std::set<QDialog*> handled;
+    std::vector<QPointer<QDialog>> handled;
     bool driving = false;
     bool ran = false;
     int summaries = 0;
@@ -117,9 +117,12 @@ TEST(ProgramScriptReportEditors, AReportListGetsASummaryWhoseVerdictOpensTheRepo
         // closes: it is driven once.
         if (!driving)
             return false;
-        if (!handled.insert(&dialog).second)
-            return true;
-        QObject::connect(&dialog, &QObject::destroyed, [&handled, gone = &dialog]() { handled.erase(gone); });
+        // (A dialog gone leaves a null pointer, so a new dialog at its
+        // address counts as new.)
+        for (const QPointer<QDialog>& seen : handled)
+            if (seen == &dialog)
+                return true;
+        handled.emplace_back(&dialog);
         if (EditorControl<QWidget>(dialog, CScrRptSummaryEdit::kVariables)) {
             ++summaries;
             QTimer::singleShot(0, [&dialog]() {

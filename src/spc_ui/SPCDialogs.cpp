@@ -778,9 +778,9 @@ bool RunSPCCommand(ui::IWindow* parent)
         // A new file: of the one kind offered, or of the kind the user picks.
         CFileManager* manager = GetDocumentFileManager();
         const std::vector<std::uint16_t> kinds = manager ? OfferedSPCKinds(*manager) : std::vector<std::uint16_t>{};
-        if (kinds.empty())
-            return false;
-        std::uint16_t kind = kinds.front();
+        // A manager that names no sample group still makes this program's
+        // own kind (gas adsorption), as before any other family existed.
+        std::uint16_t kind = kinds.empty() ? CGasLibSPCOpt::kSubsetType : kinds.front();
         if (kinds.size() > 1) {
             CNewSPCTypeChoice choice(parent, kinds);
             if (!choice.RunModal() || choice.GetChosenKind() == 0)

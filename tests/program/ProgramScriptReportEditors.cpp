@@ -26,6 +26,7 @@
 #include "support/TempDir.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -35,7 +36,7 @@ namespace {
 
 // A leak test recording channel 0 (rising from 1.2 to about 1.44 mmHg over
 // an hour) with a data report already in its list.
-void WriteLeakTestFixture(const CFileSpec& path)
+void WriteLeakTestWithDataReport(const CFileSpec& path)
 {
     auto sample = CreateScrSample(0, GetDocumentFileManager(), path, accessvalue::kEdit);
     ASSERT_TRUE(sample && sample->IsComplete());
@@ -56,20 +57,20 @@ void WriteLeakTestFixture(const CFileSpec& path)
 }
 
 template <typename T>
-T* Control(QWidget& dialog, unsigned id)
+T* EditorControl(QWidget& dialog, unsigned id)
 {
     return dialog.findChild<T*>(QString::number(id));
 }
 
-void Click(QWidget& dialog, unsigned id)
+void ClickControl(QWidget& dialog, unsigned id)
 {
-    if (auto* b = Control<QAbstractButton>(dialog, id))
+    if (auto* b = EditorControl<QAbstractButton>(dialog, id))
         b->click();
 }
 
-void TypeText(QWidget& dialog, unsigned id, const char* text)
+void TypeIntoControl(QWidget& dialog, unsigned id, const char* text)
 {
-    auto* edit = Control<QLineEdit>(dialog, id);
+    auto* edit = EditorControl<QLineEdit>(dialog, id);
     if (!edit)
         return;
     // As a user types: focus in, the text, focus out (which commits it).
@@ -81,15 +82,15 @@ void TypeText(QWidget& dialog, unsigned id, const char* text)
     QApplication::sendEvent(edit, &out);
 }
 
-void Choose(QWidget& dialog, unsigned id, int index)
+void ChooseEntry(QWidget& dialog, unsigned id, int index)
 {
-    if (auto* combo = Control<QComboBox>(dialog, id)) {
+    if (auto* combo = EditorControl<QComboBox>(dialog, id)) {
         combo->setCurrentIndex(index < 0 ? combo->count() - 1 : index);
         Q_EMIT combo->activated(combo->currentIndex());
     }
 }
 
-std::vector<std::string> Titles(const CScrSample& sample)
+std::vector<std::string> ListTitles(const CScrSample& sample)
 {
     CScrRptList list(0);
     ReadScrRptListBody(list, sample.GetReportOptions()->GetReportList());
@@ -102,6 +103,8 @@ std::vector<std::string> Titles(const CScrSample& sample)
 TEST(ProgramScriptReportEditors, AReportListGetsASummaryWhoseVerdictOpensTheReport)
 {
     progtest::CDialogAnswers answers;
+    std::vector<QPointer<QDialog>> handled;
+    bool driving = false;
     bool ran = false;
     int summaries = 0;
     int variables = 0;
@@ -109,49 +112,60 @@ TEST(ProgramScriptReportEditors, AReportListGetsASummaryWhoseVerdictOpensTheRepo
     int checkMarks = 0;
     // The summary editor: a new variable, a new sub-report, a picture, OK.
     answers.handler = [&](QDialog& dialog) {
-        if (Control<QWidget>(dialog, CScrRptSummaryEdit::kVariables)) {
+        // Only the dialogs this test opens (not those of the start-up); a
+        // dialog becomes the active one again when the dialog it opened
+        // closes: it is driven once.
+        if (!driving)
+            return false;
+        // (A dialog gone leaves a null pointer, so a new dialog at its
+        // address counts as new.)
+        for (const QPointer<QDialog>& seen : handled)
+            if (seen == &dialog)
+                return true;
+        handled.emplace_back(&dialog);
+        if (EditorControl<QWidget>(dialog, CScrRptSummaryEdit::kVariables)) {
             ++summaries;
             QTimer::singleShot(0, [&dialog]() {
-                TypeText(dialog, CScrRptSummaryEdit::kTitle, "Leak summary");
-                Click(dialog, CScrRptSummaryEdit::kNew);
-                Click(dialog, CScrRptSummaryEdit::kNew + 1);
+                TypeIntoControl(dialog, CScrRptSummaryEdit::kTitle, "Leak summary");
+                ClickControl(dialog, CScrRptSummaryEdit::kNew);
+                ClickControl(dialog, CScrRptSummaryEdit::kNew + 1);
                 dialog.resize(640, 480);
                 dialog.grab().save(QString::fromStdString(progtest::OutputFile("scr_summary_editor.png")));
-                Click(dialog, ui::kIdOk);
+                ClickControl(dialog, ui::kIdOk);
             });
             return true;
         }
-        if (Control<QWidget>(dialog, CScrRptSummaryVarEdit::kName)) {
+        if (EditorControl<QWidget>(dialog, CScrRptSummaryVarEdit::kName)) {
             ++variables;
             QTimer::singleShot(0, [&dialog]() {
-                Choose(dialog, CScrRptSummaryVarEdit::kTable, -1);
-                TypeText(dialog, CScrRptSummaryVarEdit::kName, "pmax");
-                Choose(dialog, CScrRptSummaryVarEdit::k1DStatistic, 4); // the largest value
-                Click(dialog, ui::kIdOk);
+                ChooseEntry(dialog, CScrRptSummaryVarEdit::kTable, -1);
+                TypeIntoControl(dialog, CScrRptSummaryVarEdit::kName, "pmax");
+                ChooseEntry(dialog, CScrRptSummaryVarEdit::k1DStatistic, 4); // the largest value
+                ClickControl(dialog, ui::kIdOk);
             });
             return true;
         }
-        if (Control<QWidget>(dialog, CScrSummarySubRptEdit::kFormula)) {
+        if (EditorControl<QWidget>(dialog, CScrSummarySubRptEdit::kFormula)) {
             ++subReports;
             QTimer::singleShot(0, [&dialog]() {
-                TypeText(dialog, CScrSummarySubRptEdit::kTitle, "Largest pressure");
-                TypeText(dialog, CScrSummarySubRptEdit::kName, "Pressure");
-                TypeText(dialog, CScrSummarySubRptEdit::kFormula, "pmax");
+                TypeIntoControl(dialog, CScrSummarySubRptEdit::kTitle, "Largest pressure");
+                TypeIntoControl(dialog, CScrSummarySubRptEdit::kName, "Pressure");
+                TypeIntoControl(dialog, CScrSummarySubRptEdit::kFormula, "pmax");
                 // Upper warning limit (limit 3) at 1.4 mmHg.
-                Click(dialog, CScrSummarySubRptEdit::kLimitOn + 9);
-                TypeText(dialog, CScrSummarySubRptEdit::kLimitValue + 9, "1.4");
-                Click(dialog, ui::kIdOk);
+                ClickControl(dialog, CScrSummarySubRptEdit::kLimitOn + 9);
+                TypeIntoControl(dialog, CScrSummarySubRptEdit::kLimitValue + 9, "1.4");
+                ClickControl(dialog, ui::kIdOk);
             });
             return true;
         }
-        if (Control<QWidget>(dialog, CScrReportOptListDialog::kList)) {
+        if (EditorControl<QWidget>(dialog, CScrReportOptListDialog::kList)) {
             ++checkMarks;
             QTimer::singleShot(0, [&dialog]() {
-                if (auto* list = Control<QListWidget>(dialog, CScrReportOptListDialog::kList))
+                if (auto* list = EditorControl<QListWidget>(dialog, CScrReportOptListDialog::kList))
                     if (list->count() > 0)
                         list->item(0)->setCheckState(Qt::Unchecked);
                 dialog.grab().save(QString::fromStdString(progtest::OutputFile("scr_report_marks.png")));
-                Click(dialog, ui::kIdOk);
+                ClickControl(dialog, ui::kIdOk);
             });
             return true;
         }
@@ -167,7 +181,7 @@ TEST(ProgramScriptReportEditors, AReportListGetsASummaryWhoseVerdictOpensTheRepo
 
         test::TempDir dir("porosa-script-report-editors");
         const CFileSpec path(CStr::FromUtf8(dir.File("LK51300002.SVT")));
-        WriteLeakTestFixture(path);
+        WriteLeakTestWithDataReport(path);
         ASSERT_FALSE(HasFatalFailure());
 
         answers.paths.push_back(path.GetFullPath().ToUtf8());
@@ -195,6 +209,7 @@ TEST(ProgramScriptReportEditors, AReportListGetsASummaryWhoseVerdictOpensTheRepo
         ui::IWindow* w = editor->GetWnd();
         ASSERT_NE(w, nullptr);
 
+        driving = true;
         // Add Summary with the closing line current: it goes last.
         editor->GetListEditor()->GetListField()->SetSelection(1, true);
         ui::IControl* addSummary = w->FindControl(CScrRptListSubEdit::kAddSummary);
@@ -205,7 +220,7 @@ TEST(ProgramScriptReportEditors, AReportListGetsASummaryWhoseVerdictOpensTheRepo
         EXPECT_EQ(variables, 1);
         EXPECT_EQ(subReports, 1);
         EXPECT_TRUE(answers.boxes.empty()) << answers.boxes.front();
-        EXPECT_EQ(Titles(*sample), (std::vector<std::string>{"Leak rate", "Leak summary"}));
+        EXPECT_EQ(ListTitles(*sample), (std::vector<std::string>{"Leak rate", "Leak summary"}));
         main->SaveImage(progtest::OutputFile("scr_report_list_editor.png"));
 
         // The Report button: the summary's warning puts the verdict report first.
@@ -239,9 +254,13 @@ TEST(ProgramScriptReportEditors, AReportListGetsASummaryWhoseVerdictOpensTheRepo
         select->Click();
         progtest::Settle(loop, 5);
         EXPECT_EQ(checkMarks, 1);
-        EXPECT_EQ(Titles(*sample), (std::vector<std::string>{"Leak rate (off)", "Leak summary"}));
+        EXPECT_EQ(ListTitles(*sample), (std::vector<std::string>{"Leak rate (off)", "Leak summary"}));
         EXPECT_EQ(sample->GetSelectedReportCount(), 1);
 
+        // Saved, so that closing asks nothing.
+        frame->OnCommand(CMainFrameBase::kCmdSave, 0);
+        progtest::Settle(loop);
+        EXPECT_TRUE(answers.boxes.empty()) << answers.boxes.front();
         frame->OnCommand(CMainFrameBase::kCmdClose, 0);
         progtest::Settle(loop);
         ran = true;

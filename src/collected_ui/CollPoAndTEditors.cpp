@@ -254,7 +254,7 @@ void CGasCollPoAndTEditor::UpdateControls()
         m_selectionField->EnableButton(11770, !m_enteredOnly && measured);
         m_selectionField->EnableButton(11767, true);
         if (m_enteredOnly)
-            m_selectionField->SetButtonText(11767, CStr(6270));
+            m_selectionField->SetButtonText(11767, FormatFromResource(6270) % PoSymbolText());
     } else {
         for (int i = 0; i <= 9; ++i) {
             const bool always = i == 0 || i == 2 || i == 3 || i == 5;
@@ -274,7 +274,7 @@ void CGasCollPoAndTEditor::OnUnitChanged(const CUnitCategory& category, std::int
     const unsigned first = m_selectionField->GetFirstId();
     const unsigned count = m_selectionField->GetLastId() - first + 1;
     for (std::uint16_t i = 0; i <= 10; ++i) {
-        const CStr caption = m_enteredOnly && i == 5 ? CStr(6270) : PoAndTDC::FormatPoLabel(i, true);
+        const CStr caption = m_enteredOnly && i == 5 ? CStr(FormatFromResource(6270) % PoSymbolText()) : PoAndTDC::FormatPoLabel(i, true);
         CollPoText(*this, 11720u + i, caption);
         if (i < count)
             m_selectionField->SetButtonText(first + i, caption);

@@ -170,7 +170,8 @@ void CServiceTestController::OnWizardClosed()
 
 // ---- scheduled diagnostics ----------------------------------------------
 
-std::deque<CFileSpec> CServiceTestScheduledRunner::PrepareSamples(const std::vector<CStr>& tests)
+std::deque<CFileSpec> CServiceTestScheduledRunner::PrepareSamples(const std::vector<CStr>& tests,
+                                                                   const CStr& resultsFolder)
 {
     std::deque<CFileSpec> paths;
     CServiceTestWizard& wizard = m_controller.GetWizard();
@@ -186,7 +187,8 @@ std::deque<CFileSpec> CServiceTestScheduledRunner::PrepareSamples(const std::vec
             templatePath.SetExtension(flavour == 1 ? u"SVT-067"_s : u"SVT"_s);
         CFileSpec made;
         if (templatePath.FileExists()) {
-            const CFileSpec name = MakeServiceSamplePath(templatePath, wizard.GetUnit().config.get(), flavour, counter);
+            const CFileSpec name = MakeServiceSamplePath(templatePath, wizard.GetUnit().config.get(), flavour, counter,
+                                                         resultsFolder);
             if (!name.GetFullPath().IsEmpty() && CreateServiceSample(templatePath, name, flavour)) {
                 made = name;
                 ++counter;
@@ -208,7 +210,9 @@ void CServiceTestScheduledRunner::StartTests(CScheduleDiagnosticData& data, int 
     if (!wizard || wizard->IsActive())
         return;
     const CScheduleDiagnosticData::SSchedule& entry = data.Schedule(schedule);
-    std::deque<CFileSpec> paths = PrepareSamples(entry.tests);
+    // The results go under the frequency that fell due (its own folder when
+    // the schedule keeps one, else the user diagnostics' folder).
+    std::deque<CFileSpec> paths = PrepareSamples(entry.tests, data.GetResultsFolder(schedule));
     // Prepared samples that did not exist before are new files; a missing
     // template's path stays missing, so the wizard skips it.
     wizard->GetRunPaths().clear();

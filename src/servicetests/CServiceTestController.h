@@ -92,7 +92,7 @@ public:
     void StartTests(CScheduleDiagnosticData& data, int schedule) override;
     // The new samples' paths for the tests (template names as the schedule
     // keeps them: a name, with or without its extension, or a full path).
-    std::deque<CFileSpec> PrepareSamples(const std::vector<CStr>& tests);
+    std::deque<CFileSpec> PrepareSamples(const std::vector<CStr>& tests, const CStr& resultsFolder);
 
 private:
     CServiceTestController& m_controller;

@@ -120,7 +120,7 @@ void CServiceTestSelectSamplesState::MakeNewSamplePath()
 }
 
 CFileSpec MakeServiceSamplePath(const CFileSpec& templatePath, const CInstConfig5130* config, std::int32_t flavour,
-                                std::uint16_t& counter)
+                                std::uint16_t& counter, const CStr& folder)
 {
     if (templatePath.GetFullPath().IsEmpty())
         return CFileSpec();
@@ -128,8 +128,8 @@ CFileSpec MakeServiceSamplePath(const CFileSpec& templatePath, const CInstConfig
     if (!sample.IsComplete())
         return CFileSpec();
     const CStr serial = config ? config->GetSerial().Left(4) : CStr();
-    const CStr folder = FolderOfKind(servicetest::kUserDiagFolder);
-    return sample.MakeResultFileName(serial, counter, folder);
+    return sample.MakeResultFileName(serial, counter,
+                                     folder.IsEmpty() ? FolderOfKind(servicetest::kUserDiagFolder) : folder);
 }
 
 std::shared_ptr<CScrSample> CServiceTestSelectSamplesState::CreateSampleFromTemplate()

@@ -74,9 +74,10 @@ private:
 std::vector<CFileSpec> ListServiceTemplates(std::int32_t flavour);
 // The name of a new sample made from the template ("%s%.04s%05d.SVT": the
 // template's file-name prefix, the unit's serial, the first free counter
-// from counter on) in "service/userdiag"; empty when the template is none.
+// from counter on) in folder, or in "service/userdiag" when folder is empty;
+// empty when the template is none.
 CFileSpec MakeServiceSamplePath(const CFileSpec& templatePath, const CInstConfig5130* config, std::int32_t flavour,
-                                std::uint16_t& counter);
+                                std::uint16_t& counter, const CStr& folder = CStr());
 // A new sample at newPath with the template's information, conditions and
 // report options (descriptions 2 and 3 cleared), saved; null with the file
 // error reported.

@@ -6,6 +6,7 @@
 #include "collected/CGasAdsCollectedData.h"
 #include "collected_ui/CollFreespaceEditor.h"
 #include "collected_ui/CollPoAndTEditors.h"
+#include "conditions/PoAndTDC.h"
 #include "conditions_ui/ConditionsPageTemplates.h"
 #include "conditions_ui/PoAndTEditors.h"
 #include "forms/CContainer.h"
@@ -145,7 +146,10 @@ TEST_F(CollEditorsTest, EnteredOnlyLeavesTheEnteredChoices)
         const bool expected = i == 0 || i == 2 || i == 3 || i == 5;
         EXPECT_EQ(Enabled(w, 11710 + i), expected) << i;
     }
-    EXPECT_EQ(Control(w, 11725)->GetText(), CStr(6270));
+    // The caption names the user's Po symbol, never the raw placeholder.
+    const CStr psatCaption = Control(w, 11725)->GetText();
+    EXPECT_LT(psatCaption.FindText(u"%1"), 0) << psatCaption.ToUtf8();
+    EXPECT_GE(psatCaption.Find(PoSymbolText()), 0) << psatCaption.ToUtf8();
 
     // Without Psat points the choice of the Psat gas goes too.
     po.psatPoPoints.Clear();

@@ -111,8 +111,8 @@ TEST_F(SchedDiag, AnAbortedRunEndsTheSequence)
 }
 
 // A due daily schedule's tests: the runner makes one new sample per test
-// from its template, the wizard runs them and the results are filed in
-// "service/userdiag".
+// from its template, the wizard runs them and the results are filed in the
+// folder the schedule keeps for the frequency that fell due.
 class CDailySchedule : public CScheduleDiagnosticData {
 public:
     bool Reload() override { return true; }
@@ -120,6 +120,8 @@ public:
     SSchedule& Schedule(int index) override { return m_schedules[static_cast<std::size_t>(index)]; }
     int GetMonthDay() const override { return 0; }
     int GetWeekday() const override { return 0; }
+    CStr GetResultsFolder(int schedule) const override { return schedule == 2 ? dailyFolder : CStr(); }
+    CStr dailyFolder;
 
 private:
     std::array<SSchedule, kSchedules> m_schedules;
@@ -131,13 +133,14 @@ TEST_F(SchedDiag, ADueDailyScheduleRunsItsScriptTestAndFilesTheResults)
     WriteTest(InFolder(servicetest::kTemplateFolder, "LEAK.SVT"), 5);
     CDailySchedule schedule;
     schedule.Schedule(2).tests = {u"LEAK"_s, u"MISSING"_s};
+    schedule.dailyFolder = Folder(servicetest::kUserDiagFolder) + u"The daily/"_s;
     ASSERT_NE(unit->GetScheduledTestRunner(), nullptr);
     unit->GetScheduledTestRunner()->StartTests(schedule, 2);
     CSchedDiagWizard& wizard = Wizard();
     ASSERT_TRUE(StepUntil([&] { return wizard.GetStateId() == CServiceTestWizard::kStateClosed; }, 600000));
     ASSERT_EQ(wizard.GetRunPaths().size(), 1u);
     const CFileSpec result = wizard.GetRunPaths()[0];
-    EXPECT_EQ(result.GetFolder(), Folder(servicetest::kUserDiagFolder));
+    EXPECT_EQ(result.GetFolder(), schedule.dailyFolder);
     EXPECT_EQ(result.GetFileName(), u"LKDEM100000.SVT"_s);
     CScrSample back(0, GetDocumentFileManager(), result, accessvalue::kRead, false);
     ASSERT_TRUE(back.IsComplete());

@@ -90,15 +90,9 @@ TEST(ProgramCalibrationWizard, ATransducerZeroRunsOnTheAnalyzerAndItsBlockIsMerg
         const std::string unitTitle = (FormatFromResource(2016) % 1).StrUtf8();
         SPorosaRunOptions options;
         options.windowedJob = [&](os::IEventLoop&) -> int {
-            CInstrumentSystem5130* system = nullptr;
-            for (int i = 0; i < 1200 && !system; ++i) {
-                step(1);
-                system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
-            }
-            EXPECT_NE(system, nullptr) << "the demonstration unit does not run";
+            CInstrumentSystem5130* system = insttest::WaitForDemoUnit(step);
             if (!system)
                 return 1;
-            step(10);
             CCalUnitParts* parts = CCalUnitParts::Find(*system);
             CWizConfMon* zero = FindMonitor(*system, 1351);
             EXPECT_TRUE(parts && zero);

@@ -128,15 +128,9 @@ TEST(ProgramDegas, TheUnitMenuOpensTheDegasStatusAndDegassesASampleToItsEnd)
         std::uint16_t finalStatus = 0;
         SPorosaRunOptions options;
         options.windowedJob = [&](os::IEventLoop&) -> int {
-            CInstrumentSystem5130* system = nullptr;
-            for (int i = 0; i < 1200 && !system; ++i) {
-                step(1);
-                system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
-            }
-            EXPECT_NE(system, nullptr) << "the demonstration unit does not run";
+            CInstrumentSystem5130* system = insttest::WaitForDemoUnit(step);
             if (!system)
                 return 1;
-            step(10);
             QMenu* unitMenu = MenuTitled(unitMenuTitle);
             EXPECT_NE(unitMenu, nullptr);
             if (unitMenu) {
@@ -263,15 +257,9 @@ TEST(ProgramDegas, StartDegasOnPositionsOpensThePositionsDialogAndStartsTheChose
         bool running = false;
         SPorosaRunOptions options;
         options.windowedJob = [&](os::IEventLoop&) -> int {
-            CInstrumentSystem5130* system = nullptr;
-            for (int i = 0; i < 1200 && !system; ++i) {
-                step(1);
-                system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
-            }
-            EXPECT_NE(system, nullptr) << "the demonstration unit does not run";
+            CInstrumentSystem5130* system = insttest::WaitForDemoUnit(step);
             if (!system)
                 return 1;
-            step(10);
             QAction* positions = ItemTexted(MenuTitled(unitMenuTitle), 38983);
             EXPECT_NE(positions, nullptr) << "Start Degas on Positions is in the unit's menu";
             if (!positions)

@@ -13,12 +13,16 @@
 #include "foundation/CUserMessage.h"
 #include "instrument/CCommInstInitBase.h"
 #include "instrument/CInstrumentControllerBase.h"
+#include "instrument/CInitStartupType.h"
+#include "instrument/CInstrumentSystem5130.h"
 #include "instrument/CInstrumentSystemBase.h"
 #include "instrument/InstrumentTestSupport.h"
 #include "link/CCommDataLink.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/DataRoot.h"
 #include "platform/ui/Windows.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -74,5 +78,22 @@ private:
     bool m_ready = false;
     bool m_restored = false;
 };
+
+// Steps a started program (step(n) advances its clock and events n times)
+// until the demonstration unit, unit 1 of a fresh root, runs, then lets its
+// windows settle. nullptr, with a test failure, when it never comes up.
+template <typename Step>
+CInstrumentSystem5130* WaitForDemoUnit(Step&& step)
+{
+    CInstrumentSystem5130* system = nullptr;
+    for (int i = 0; i < 1200 && !system; ++i) {
+        step(1);
+        system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+    }
+    EXPECT_NE(system, nullptr) << "the demonstration unit does not run";
+    if (system)
+        step(10);
+    return system;
+}
 
 } // namespace insttest

@@ -71,15 +71,9 @@ TEST(ProgramDiagnostics, TheUnitMenuOpensTheDiagnosticsTiles)
         int daysLeft = -1000;
         SPorosaRunOptions options;
         options.windowedJob = [&](os::IEventLoop&) -> int {
-            CInstrumentSystem5130* system = nullptr;
-            for (int i = 0; i < 1200 && !system; ++i) {
-                step(1);
-                system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
-            }
-            EXPECT_NE(system, nullptr) << "the demonstration unit does not run";
+            CInstrumentSystem5130* system = insttest::WaitForDemoUnit(step);
             if (!system)
                 return 1;
-            step(10);
             QAction* diagnostics = DiagnosticsUnitMenuItem(unitMenuTitle, 38944);
             EXPECT_NE(diagnostics, nullptr) << "Diagnostics is in the unit's menu";
             if (!diagnostics)

@@ -96,15 +96,9 @@ TEST(ProgramManualControl, TheUnitMenuOpensTheSchematicsAndAValveClickReachesThe
         CStr portReading;
         SPorosaRunOptions options;
         options.windowedJob = [&](os::IEventLoop&) -> int {
-            CInstrumentSystem5130* system = nullptr;
-            for (int i = 0; i < 1200 && !system; ++i) {
-                step(1);
-                system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
-            }
-            EXPECT_NE(system, nullptr) << "the demonstration unit does not run";
+            CInstrumentSystem5130* system = insttest::WaitForDemoUnit(step);
             if (!system)
                 return 1;
-            step(10);
             QMenu* unitMenu = MenuTitled(unitMenuTitle);
             EXPECT_NE(unitMenu, nullptr);
             if (unitMenu) {

@@ -100,15 +100,9 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
         bool finished = false, pictured = false;
         SPorosaRunOptions options;
         options.windowedJob = [&](os::IEventLoop&) -> int {
-            CInstrumentSystem5130* system = nullptr;
-            for (int i = 0; i < 1200 && !system; ++i) {
-                step(1);
-                system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
-            }
-            EXPECT_NE(system, nullptr) << "the demonstration unit does not run";
+            CInstrumentSystem5130* system = insttest::WaitForDemoUnit(step);
             if (!system)
                 return 1;
-            step(10);
             if (ui::IMainWindow* main = ui::GetMainWindow())
                 main->SetGeometry(ui::SRect{0, 0, 1300, 950});
 

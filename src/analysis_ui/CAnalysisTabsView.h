@@ -8,16 +8,12 @@
 // tabs; this view owns them. Which tab is shown is not kept: a new window
 // starts on the live graph.
 
-#include "forms/CKVDrawView.h"
-
-#include <memory>
-#include <vector>
+#include "forms/CKVTabsView.h"
 
 class CAnalysisController;
 class CLiveGraphStatusView;
-class QTabWidget;
 
-class CAnalysisTabsView : public CKVDrawView {
+class CAnalysisTabsView : public CKVTabsView {
 public:
     enum ETab : int { kTabLiveGraph = 0, kTabLog = 1, kTabManualControl = 2, kTabStatus = 3 };
 
@@ -25,21 +21,8 @@ public:
     ~CAnalysisTabsView() override;
 
     CLiveGraphStatusView* GetLiveGraph() const { return m_liveGraph; }
-    // The view of a tab (null for the manual-control tab and an empty log).
-    CKVFrameInterface* GetTabView(int tab) const;
-    int GetTabCount() const;
-    CStr GetTabText(int tab) const;
-    void SelectTab(int tab);
-    int GetSelectedTab() const;
-
-    void Draw(ui::IPainter& painter, int width, int height) override;
-    void OnSized(int type, int width, int height) override;
+    // GetTabView answers null for the manual-control tab and an empty log.
 
 private:
-    void AddViewTab(CKVFrameInterface* view, const CStr& caption);
-
-    QTabWidget* m_tabs = nullptr;   // a child of the view's window
-    std::vector<std::unique_ptr<CKVFrameInterface>> m_views;
-    std::vector<CKVFrameInterface*> m_tabViews;
     CLiveGraphStatusView* m_liveGraph = nullptr;
 };

@@ -2,14 +2,13 @@
 
 #include "foundation/CUserMessage.h"
 #include "instrument/CInstrumentSystem5130.h"
-#include "instrument/InstLog.h"
+#include "instrument_ui/UnitLogView.h"
 #include "manualcontrol_ui/ManualControlWindows.h"
 #include "platform/ui/IWindow.h"
 #include "servicetests/CServiceTestController.h"
 #include "servicetests_ui/CServiceTestResultView.h"
 #include "servicetests_ui/CServiceTestSelectView.h"
 
-#include <QLabel>
 #include <QTabWidget>
 
 namespace {
@@ -28,40 +27,24 @@ QWidget* ServiceWidgetOf(CKVFrameInterface* view)
 } // namespace
 
 CServiceTestTabsView::CServiceTestTabsView(CKVViewFrame* frame, CServiceTestController& controller)
-    : CKVDrawView(frame, ui::SRect{}, ui::SColour{255, 255, 255}),
+    : CKVTabsView(frame),
       m_controller(controller),
       m_controllerAlive(controller.GetAliveToken()),
       m_frame(frame)
 {
-    auto* host = CKVDrawView::m_window ? static_cast<QWidget*>(CKVDrawView::m_window->GetNativeHandle()) : nullptr;
-    if (!host)
+    if (!m_tabs)
         return;
-    m_tabs = new QTabWidget(host);
-    m_tabs->setGeometry(0, 0, host->width(), host->height());
     // The wizard's page comes first; it follows the wizard.
     m_tabs->addTab(new QWidget(), ServiceTabText(CStr(servicetest::kTextWizardPage)));
     m_tabViews.push_back(nullptr);
     MakePage();
 
     // The unit's instrument log, as its log window shows it.
-    CKVFrameInterface* log = nullptr;
-    const std::shared_ptr<NInstLog::CInstLog> events = controller.GetUnit().GetEventLog();
-    if (events && events->GetConfig())
-        if (const auto factory = events->GetConfig()->GetViewFactory(0).lock())
-            log = static_cast<CKVFrameInterface*>(factory->CreateView(events, frame));
-    if (log) {
-        m_views.emplace_back(log);
-        log->OnInitialUpdate();
-    }
-    AddViewTab(log, CStr(servicetest::kTextLogPage));
+    AddViewTab(AdoptView(MakeUnitLogView(controller.GetUnit(), frame)), CStr(servicetest::kTextLogPage));
 
     // The analyzer's schematic; an empty tab when it cannot be made.
-    auto* manual = static_cast<CKVFrameInterface*>(MakeManualControlView5130(&controller.GetUnit(), frame));
-    if (manual) {
-        m_views.emplace_back(manual);
-        manual->OnInitialUpdate();
-    }
-    AddViewTab(manual, CStr(servicetest::kTextSchematicPage));
+    AddViewTab(AdoptView(static_cast<CKVFrameInterface*>(MakeManualControlView5130(&controller.GetUnit(), frame))),
+               CStr(servicetest::kTextSchematicPage));
 
     m_tabs->setCurrentIndex(kTabWizard);
     m_tabs->show();
@@ -83,7 +66,7 @@ CServiceTestTabsView::~CServiceTestTabsView()
             wizard.Close();
     }
     m_page.reset();
-    m_views.clear();
+    ReleaseViews();
 }
 
 void CServiceTestTabsView::MakePage()
@@ -133,54 +116,4 @@ bool CServiceTestTabsView::ConfirmAbort(const CStr& text)
     CUserMessage ask;
     ask.AskOkCancel(text);
     return !ask.IsCancel();
-}
-
-void CServiceTestTabsView::AddViewTab(CKVFrameInterface* view, const CStr& caption)
-{
-    QWidget* page = ServiceWidgetOf(view);
-    if (!page) {
-        auto* none = new QLabel();
-        none->setAlignment(Qt::AlignCenter);
-        page = none;
-    }
-    m_tabs->addTab(page, ServiceTabText(caption));
-    m_tabViews.push_back(view);
-}
-
-CKVFrameInterface* CServiceTestTabsView::GetTabView(int tab) const
-{
-    return tab >= 0 && tab < static_cast<int>(m_tabViews.size()) ? m_tabViews[static_cast<std::size_t>(tab)] : nullptr;
-}
-
-int CServiceTestTabsView::GetTabCount() const
-{
-    return m_tabs ? m_tabs->count() : 0;
-}
-
-CStr CServiceTestTabsView::GetTabText(int tab) const
-{
-    return m_tabs ? CStr::FromUtf8(m_tabs->tabText(tab).toStdString()) : CStr();
-}
-
-void CServiceTestTabsView::SelectTab(int tab)
-{
-    if (m_tabs)
-        m_tabs->setCurrentIndex(tab);
-}
-
-int CServiceTestTabsView::GetSelectedTab() const
-{
-    return m_tabs ? m_tabs->currentIndex() : -1;
-}
-
-void CServiceTestTabsView::OnSized(int, int width, int height)
-{
-    if (m_tabs)
-        m_tabs->setGeometry(0, 0, width, height);
-}
-
-void CServiceTestTabsView::Draw(ui::IPainter&, int width, int height)
-{
-    if (m_tabs && (m_tabs->width() != width || m_tabs->height() != height))
-        m_tabs->setGeometry(0, 0, width, height);
 }

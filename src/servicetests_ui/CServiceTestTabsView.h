@@ -6,16 +6,15 @@
 // instrument window's view). The views are made on the window's frame and
 // moved into the tabs; this view owns them.
 
-#include "forms/CKVDrawView.h"
+#include "forms/CKVTabsView.h"
 #include "servicetests/CServiceTestWizard.h"
 
 #include <memory>
 #include <vector>
 
 class CServiceTestController;
-class QTabWidget;
 
-class CServiceTestTabsView : public CKVDrawView, public IServiceTestView {
+class CServiceTestTabsView : public CKVTabsView, public IServiceTestView {
 public:
     enum ETab : int { kTabWizard = 0, kTabLog = 1, kTabSchematic = 2 };
 
@@ -25,29 +24,16 @@ public:
     // The wizard's current page (a CServiceTestSelectView or a
     // CServiceTestResultView), null in no state.
     CKVFrameInterface* GetPage() const { return m_page.get(); }
-    CKVFrameInterface* GetTabView(int tab) const;
-    int GetTabCount() const;
-    CStr GetTabText(int tab) const;
-    void SelectTab(int tab);
-    int GetSelectedTab() const;
-
     void OnWizardStateChanged(int stateId) override;
     void OnButtonsChanged() override;
     void OnWizardClosed() override;
     bool ConfirmAbort(const CStr& text) override;
 
-    void Draw(ui::IPainter& painter, int width, int height) override;
-    void OnSized(int type, int width, int height) override;
-
 private:
     void MakePage();
-    void AddViewTab(CKVFrameInterface* view, const CStr& caption);
 
     CServiceTestController& m_controller;
     std::weak_ptr<bool> m_controllerAlive;
     CKVViewFrame* m_frame;
-    QTabWidget* m_tabs = nullptr;
     std::unique_ptr<CKVFrameInterface> m_page;
-    std::vector<std::unique_ptr<CKVFrameInterface>> m_views;
-    std::vector<CKVFrameInterface*> m_tabViews;
 };

@@ -24,28 +24,6 @@ constexpr int kProbReportFolderKind = 17;
 constexpr std::int32_t kProbZipFileKind = 37;
 } // namespace
 
-class CProblemDiagnosticDlg::CListener : public ui::IControlListener {
-public:
-    CListener(std::function<void()> click, std::function<void(int)> select)
-        : m_click(std::move(click)), m_select(std::move(select))
-    {
-    }
-    void OnControlClicked() override
-    {
-        if (m_click)
-            m_click();
-    }
-    void OnControlSelChanged(int index) override
-    {
-        if (m_select)
-            m_select(index);
-    }
-
-private:
-    std::function<void()> m_click;
-    std::function<void(int)> m_select;
-};
-
 void CProblemDiagnosticDlg::RegisterTemplate()
 {
     static bool registered = false;

@@ -7,6 +7,7 @@
 
 #include "diagnostics/ProblemReportArchive.h"
 #include "forms/CKVFormDialog.h"
+#include "platform/ui/CCallbackControlListener.h"
 #include "platform/ui/IControl.h"
 
 #include <functional>
@@ -49,7 +50,7 @@ public:
     const CStr& GetReportText() const { return m_reportText; }
 
 private:
-    class CListener;
+    using CListener = ui::CCallbackControlListener;
     ui::IControl* Control(unsigned id) const;
     void Listen(unsigned id, std::function<void()> click, std::function<void(int)> select = {});
     // Takes the typed texts into the data and the free text.

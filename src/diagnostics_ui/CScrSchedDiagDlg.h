@@ -13,6 +13,7 @@
 // caller's (the instrument system reloads the file after Cancel).
 
 #include "forms/CKVFormDialog.h"
+#include "platform/ui/CCallbackControlListener.h"
 #include "platform/ui/IControl.h"
 
 #include <functional>
@@ -62,7 +63,7 @@ public:
     static CStr FormatTimeOfDay(std::int64_t time);
 
 private:
-    class CListener;
+    using CListener = ui::CCallbackControlListener;
     ui::IControl* Control(unsigned id) const;
     void Listen(unsigned id, std::function<void()> click, std::function<void(int)> select = {});
     void LoadShownEntry();

@@ -2,6 +2,7 @@
 
 #include "datafiles/CAttributeCache.h"
 #include "datafiles/CFileKVI.h"
+#include "datafiles/CFileManager.h"
 #include "datafiles/CFileManagerBase.h"
 #include "datafiles/DataFileMessages.h"
 #include "foundation/BinaryIO.h"
@@ -1002,4 +1003,13 @@ bool CSubsetFile::CopySegment(std::uint16_t id, CBaseKVI* owner, CSubsetFile* de
         if (!writer->Write(chunk.data(), got).IsOk())
             return false;
     }
+}
+
+bool CSubsetFile::WriteOne(const CFileSpec& path, CFileKVI& part)
+{
+    CSubsetFile file(nullptr, path, SHubKey(), CFileManager::kOpenWrite);
+    if (!file.IsLoaded() || !file.WriteSubset(part))
+        return false;
+    file.Commit();
+    return file.Flush() && !file.HasFailedWrite();
 }

@@ -66,6 +66,11 @@ public:
                 std::unique_ptr<os::CDiskFile> created);
     ~CSubsetFile() override;
 
+    // Opens path for writing (made when missing), writes part's section into
+    // it, commits and flushes; false when any of that failed (each failure
+    // is reported as the file's own writes report it).
+    static bool WriteOne(const CFileSpec& path, CFileKVI& part);
+
     bool IsLoaded() const { return m_loaded; }
     bool IsReadOnly() const { return m_readOnly; }
     bool HasStream() const { return m_stream != nullptr; }

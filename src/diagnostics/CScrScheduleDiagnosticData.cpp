@@ -185,11 +185,7 @@ bool CScrScheduleDiagnosticData::WriteFile()
     if (m_path.empty())
         return false;
     os::CreateDirectories(CFileSpec(CStr::FromUtf8(m_path)).NativeFolder());
-    CSubsetFile file(nullptr, CFileSpec(CStr::FromUtf8(m_path)), SHubKey(), CFileManager::kOpenWrite);
-    if (!file.IsLoaded() || !file.WriteSubset(*this))
-        return false;
-    file.Commit();
-    return file.Flush() && !file.HasFailedWrite();
+    return CSubsetFile::WriteOne(CFileSpec(CStr::FromUtf8(m_path)), *this);
 }
 
 bool CScrScheduleDiagnosticData::Reload()

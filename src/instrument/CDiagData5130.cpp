@@ -80,11 +80,7 @@ bool CDiagData5130::WriteSection()
     if (!m_writable || path.IsEmpty())
         return false;
     os::CreateDirectories(m_config->GetHardwareFolder());
-    CSubsetFile file(nullptr, CFileSpec(path), SHubKey(), CFileManager::kOpenWrite);
-    if (!file.IsLoaded() || !file.WriteSubset(*this))
-        return false;
-    file.Commit();
-    return file.Flush() && !file.HasFailedWrite();
+    return CSubsetFile::WriteOne(CFileSpec(path), *this);
 }
 
 CDiagData5130::~CDiagData5130()

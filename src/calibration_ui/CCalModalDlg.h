@@ -118,6 +118,8 @@ private:
 class CCalManifoldTempDlg : public CCalModalDlg {
 public:
     CCalManifoldTempDlg(ui::IWindow* parent, CCalSystem& service);
+    // The analyzer has no reading request for its manifold temperature: the
+    // user types the reference value, so there is nothing to fetch.
     void RequestReading() override {}
     void SendCalibration() override;
 

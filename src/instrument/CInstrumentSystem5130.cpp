@@ -176,8 +176,10 @@ void CInstrumentSystem5130::BuildComponents(std::unique_ptr<CInstrument> instrum
     AddStandardWindows(StatusViewFactories().first, sizes.mainHeightL, sizes.mainWidthC,
                        g_portStatusView ? g_portStatusView : StatusViewFactories().second,
                        sizes.statusHeightL, sizes.statusWidthC, {}, sizes.lastPointHeightL, {}, 0);
-    // The service tests, analyses and the evacuation come with their
-    // subsystems; their stand-ins take the commands and say so.
+    // The program installs the real service-test and analysis controllers
+    // (its wiring sets both factories); a system built without them, as in
+    // the instrument's own tests, gets stand-ins that take the commands and
+    // say the function is not available.
     const bool analysesBuilt = static_cast<bool>(g_analysisControllers);
     std::vector<std::shared_ptr<CStandInController>> standIns =
         MakeStandInControllers(m_modelConfig, m_instrument && m_instrument->GetDegasScript(), analysesBuilt,

@@ -23,7 +23,6 @@ namespace {
 enum : int {
     kTextChooserCaption = 38872,
     kTextDefaultKindCaption = 2928,
-    kTextFirstFamily = 3104,
     kTextAboutCaption = 2565,
     kTextFolderCaption = 38921,
     kTextParentFolder = 38922,
@@ -48,84 +47,40 @@ void RegisterMainFrameDialogTemplates()
         .Static(0, kTextFolderName).Edit(CreateDirectoryDlg::kName)
         .Ok().Cancel()
         .Register();
-    {
-        // The caption is the chooser's own or the default sample's (a "%s").
-        ui::CTemplateBuilder b(CNewSampleTypeChoice::kTemplate, 0, u"%s");
-        for (int i = 0; i < CNewSampleTypeChoice::kPlaces; ++i)
-            b.Button(CNewSampleTypeChoice::kFirstButton + static_cast<unsigned>(i), kTextFirstFamily + i);
-        b.Cancel().Register();
-    }
+    RegisterKindChoiceTemplate();
 }
 
 // ---------------------------------------------------------------- chooser
 
 namespace {
 
-class CChoiceButton : public CKVButtonField {
-public:
-    CChoiceButton(CNewSampleTypeChoice* owner, unsigned id) : CKVButtonField(id), m_owner(owner) {}
-    void OnClicked() override { m_owner->OnChoice(GetControlId()); }
+// The button text of a sample template's family.
+int FamilyText(std::uint16_t t)
+{
+    switch (t) {
+    case 300: return 3104;
+    case 501: return 3105;
+    case 625: return 3106;
+    case 901: return 3107;
+    case 1401: return 3108;
+    default: return 0;
+    }
+}
 
-private:
-    CNewSampleTypeChoice* m_owner;
-};
+std::vector<CKindChoiceDialog::SChoice> Choices(const std::vector<std::uint16_t>& templates)
+{
+    std::vector<CKindChoiceDialog::SChoice> choices;
+    for (const std::uint16_t t : templates)
+        choices.push_back({t, FamilyText(t)});
+    return choices;
+}
 
 } // namespace
 
 CNewSampleTypeChoice::CNewSampleTypeChoice(ui::IWindow* parent, bool captionFlag,
                                            const std::vector<std::uint16_t>& templates)
-    : CMessageFormDlg(parent, kTemplate, false, CStr(captionFlag ? kTextDefaultKindCaption : kTextChooserCaption)),
-      m_templates(templates)
+    : CKindChoiceDialog(parent, CStr(captionFlag ? kTextDefaultKindCaption : kTextChooserCaption), Choices(templates))
 {
-    for (std::size_t i = 0; i < m_templates.size() && i < static_cast<std::size_t>(kPlaces); ++i)
-        AddField(new CChoiceButton(this, kFirstButton + static_cast<unsigned>(i)));
-}
-
-int CNewSampleTypeChoice::ShrunkHeight(int clientHeight, int shown)
-{
-    return 4 + shown * ((clientHeight - 4) / kPlaces);
-}
-
-bool CNewSampleTypeChoice::OnInitDialog()
-{
-    ui::IWindow* w = GetWnd();
-    const int n = static_cast<int>(std::min<std::size_t>(m_templates.size(), kPlaces));
-    if (w) {
-        // Each offered template's button carries its family's text.
-        for (int i = 0; i < n; ++i) {
-            const std::uint16_t t = m_templates[static_cast<std::size_t>(i)];
-            int text = 0;
-            switch (t) {
-            case 300: text = 3104; break;
-            case 501: text = 3105; break;
-            case 625: text = 3106; break;
-            case 901: text = 3107; break;
-            case 1401: text = 3108; break;
-            default: break;
-            }
-            if (ui::IControl* c = w->FindControl(kFirstButton + static_cast<unsigned>(i)))
-                c->SetText(text ? CStr(text) : CStr());
-        }
-        for (int i = n; i < kPlaces; ++i)
-            if (ui::IControl* c = w->FindControl(kFirstButton + static_cast<unsigned>(i)))
-                c->Show(false);
-        const ui::SRect r = w->GetClientRect();
-        m_placesHeight = r.Height();
-        if (n != kPlaces) {
-            w->Relayout();
-            w->Resize(r.Width(), ShrunkHeight(r.Height(), n));
-        }
-    }
-    return CMessageFormDlg::OnInitDialog();
-}
-
-void CNewSampleTypeChoice::OnChoice(unsigned controlId)
-{
-    const std::size_t i = controlId - kFirstButton;
-    if (i < m_templates.size()) {
-        m_chosen = m_templates[i];
-        OnOK();
-    }
 }
 
 // ---------------------------------------------------------------- folder

@@ -1,11 +1,12 @@
 #pragma once
 // The main frame's small dialogs: the chooser of a new sample's type
-// (template 1371), the new-folder dialog (1383) and the about box (999).
+// (the shared kind choice, template 1371), the new-folder dialog (1383) and the about box (999).
 // Each is a form dialog over the main window. The balance and signal
 // dialogs are the small option dialogs (CCommBalanceEditor,
 // CSelectiveAdsSignalEditor).
 
 #include "forms/CKVFormDialog.h"
+#include "forms/CKindChoiceDialog.h"
 #include "foundation/CStr.h"
 
 #include <cstdint>
@@ -14,28 +15,13 @@
 // Registers templates 999, 1371 and 1383 (once a window layer exists).
 void RegisterMainFrameDialogTemplates();
 
-// The type chooser: one button per offered template (ids 100 to 104); the
-// window shrinks to the buttons it shows.
-class CNewSampleTypeChoice : public CMessageFormDlg {
+// The type chooser: the kind choice (template 1371, shared with the SPC
+// command's choice) with one button per offered template; the window
+// shrinks to the buttons it shows.
+class CNewSampleTypeChoice : public CKindChoiceDialog {
 public:
-    static constexpr int kTemplate = 1371;
-    static constexpr unsigned kFirstButton = 100;
-    static constexpr int kPlaces = 5;
-
     CNewSampleTypeChoice(ui::IWindow* parent, bool captionFlag, const std::vector<std::uint16_t>& templates);
-    bool OnInitDialog() override;
-    // A button was clicked: its template is chosen and the dialog ends with OK.
-    void OnChoice(unsigned controlId);
-    std::uint16_t GetChosenTemplate() const { return m_chosen; }
-    // The client height of the five places, before the window shrank.
-    int GetPlacesHeight() const { return m_placesHeight; }
-    // The client height for n of the five places (4 + n x ((h - 4) / 5)).
-    static int ShrunkHeight(int clientHeight, int shown);
-
-private:
-    std::vector<std::uint16_t> m_templates;
-    std::uint16_t m_chosen = 0;
-    int m_placesHeight = 0;
+    std::uint16_t GetChosenTemplate() const { return GetChosen(); }
 };
 
 // Command 1294: a new folder, one level below a parent folder (field 10016,

@@ -9,6 +9,7 @@
 #include "forms/CKVEditField.h"
 #include "forms/CKVNumericEditField.h"
 #include "forms/CKVRadioField.h"
+#include "forms/CKVStaticField.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 #include "platform/ui/DialogTemplate.h"
@@ -17,6 +18,8 @@
 #include "scriptreports/CSymExpressionContextScrFormula.h"
 #include "scriptreports/ScrReportTexts.h"
 #include "scriptreports/ScrVariables.h"
+#include "scriptreports_ui/CNoviceRpt1DStatSubEditor.h"
+#include "scriptreports_ui/CNoviceRpt2DStatSubEditor.h"
 
 #include <algorithm>
 #include <utility>
@@ -398,25 +401,6 @@ void CScrRptSummaryEdit::OnCancel()
 
 // ---------------------------------------------------------------- variable (1301)
 
-namespace {
-
-void FillUnitCombo(CKVComboBoxField& combo, std::int32_t flavour, std::uint16_t id, int select)
-{
-    combo.ResetContent();
-    const int units = scrvars::GetUnitCount(flavour, id);
-    for (int u = 0; u < units; ++u)
-        combo.AddItem(scrvars::GetUnitText(flavour, id, u), u, false);
-    combo.SetSelection(select >= 0 && select < units ? select : 0, true);
-}
-
-CStr Stat1DLabel(std::size_t n)
-{
-    return n == CScrRpt1DStat::kWindowRange ? CStr(u"Largest range within the window"_s)
-                                            : CStr(scrrpttext::kStat1DLabelFirst + static_cast<int>(n));
-}
-
-} // namespace
-
 CScrRptSummaryVarEdit::CScrRptSummaryVarEdit(ui::IWindow* parent, CScrRptSummaryVar& variable,
                                              const CScrRecordSetPool& tables)
     : CMessageFormDlg(parent, kTemplate), m_variable(variable), m_tables(tables)
@@ -457,29 +441,19 @@ CScrRptSummaryVarEdit::CScrRptSummaryVarEdit(ui::IWindow* parent, CScrRptSummary
         OnKindChanged();
         return 0;
     });
-    const unsigned oneIds[] = {k1DVariable, k1DUnit, k1DStatistic};
-    for (std::size_t i = 0; i < m_one.size(); ++i) {
-        m_one[i] = new CKVComboBoxField(oneIds[i]);
-        AddField(m_one[i]);
-    }
-    const unsigned twoIds[] = {k2DX, k2DXUnit, k2DY, k2DYUnit, k2DStatistic};
-    for (std::size_t i = 0; i < m_two.size(); ++i) {
-        m_two[i] = new CKVComboBoxField(twoIds[i]);
-        AddField(m_two[i]);
-    }
-    // Another variable offers its own units.
-    m_one[0]->AddCallback(evSelChanged, this, [this](zEvent*) {
-        FillChoices(true);
-        return 0;
-    });
-    m_two[0]->AddCallback(evSelChanged, this, [this](zEvent*) {
-        FillChoices(true);
-        return 0;
-    });
-    m_two[2]->AddCallback(evSelChanged, this, [this](zEvent*) {
-        FillChoices(true);
-        return 0;
-    });
+    // Both choices on the variable's own records; the statistic numbers
+    // stay in the sub-editors until OK.
+    const SScrRecordSet* table = Table();
+    const ScrVariableList* variables = table ? &table->channels : nullptr;
+    m_one = new CNoviceRpt1DStatSubEditor(m_variable.flavour, this, variables, m_variable.oneChoice,
+                                          m_variable.oneStatistic, true);
+    m_two = new CNoviceRpt2DStatSubEditor(m_variable.flavour, this, variables, m_variable.twoChoice,
+                                          m_variable.twoStatistic, true);
+    // The labels go dark with the fields they name.
+    for (const unsigned id : {2325u, 2326u, 2327u, 1582u})
+        m_one->AddField(new CKVStaticField(id));
+    for (const unsigned id : {2328u, 2329u, 2330u, 2331u, 2332u, 1586u, 1587u})
+        m_two->AddField(new CKVStaticField(id));
 }
 
 CScrRptSummaryVarEdit::~CScrRptSummaryVarEdit()
@@ -499,78 +473,16 @@ bool CScrRptSummaryVarEdit::OnInitDialog()
     for (std::size_t i = 0; i < m_tableNames.size(); ++i)
         m_table->AddItem(m_tableNames[i], static_cast<std::int32_t>(i), false);
     m_table->SetSelection(m_tableIndex, true);
-    FillChoices(false);
+    m_one->Refresh();
+    m_two->Refresh();
     EnableKind(m_variable.kind);
+    // Wide enough to read the statistics' names in full.
+    if (ui::IWindow* w = GetWnd()) {
+        const ui::SRect r = w->GetClientRect();
+        if (r.Width() < 420)
+            w->Resize(420, r.Height());
+    }
     return ok;
-}
-
-// The choices: the table's variables by position (every variable of the
-// flavour when the table is not in the list); x offers the two time axes
-// first.
-void CScrRptSummaryVarEdit::FillChoices(bool keepSelection)
-{
-    const std::int32_t flavour = m_variable.flavour;
-    const SScrRecordSet* table = Table();
-    std::vector<std::uint16_t> ids;
-    if (table)
-        ids = table->channels;
-    else
-        for (std::uint16_t id = 0; id < scrvars::GetVariableCount(flavour); ++id)
-            ids.push_back(id);
-    const auto position = [&](std::uint16_t id) {
-        if (!table)
-            return static_cast<int>(id);
-        const auto it = std::find(ids.begin(), ids.end(), id);
-        return it == ids.end() ? 0 : static_cast<int>(it - ids.begin());
-    };
-    const auto name = [&](std::uint16_t id) {
-        const CStr text = scrvars::GetName(flavour, id);
-        return text.IsEmpty() ? CStr(FormatFromText(u"Variable %d") % static_cast<int>(id)) : text;
-    };
-    const auto idAt = [&](int p) { return p >= 0 && static_cast<std::size_t>(p) < ids.size() ? ids[p] : 0; };
-
-    int one = keepSelection ? m_one[0]->GetSelection() : position(m_variable.oneChoice.variable);
-    int x = keepSelection ? m_two[0]->GetSelection()
-                          : (m_variable.twoChoice.xMode < 2 ? m_variable.twoChoice.xMode
-                                                            : 2 + position(m_variable.twoChoice.xVariable));
-    int y = keepSelection ? m_two[2]->GetSelection() : position(m_variable.twoChoice.yVariable);
-    const int oneUnit = keepSelection ? m_one[1]->GetSelection() : m_variable.oneChoice.unit;
-    const int yUnit = keepSelection ? m_two[3]->GetSelection() : m_variable.twoChoice.yUnit;
-    const int xUnit = keepSelection ? m_two[1]->GetSelection() : m_variable.twoChoice.xUnit;
-    const int oneStat = keepSelection ? m_one[2]->GetSelection() : m_variable.oneStatistic;
-    const int twoStat = keepSelection ? m_two[4]->GetSelection() : m_variable.twoStatistic;
-
-    m_one[0]->ResetContent();
-    m_two[0]->ResetContent();
-    m_two[2]->ResetContent();
-    m_two[0]->AddItem(CStr(scrrpttext::kRecordTime), 0, false);
-    m_two[0]->AddItem(CStr(scrrpttext::kTimeFromFirst), 1, false);
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        m_one[0]->AddItem(name(ids[i]), static_cast<std::int32_t>(i), false);
-        m_two[0]->AddItem(name(ids[i]), static_cast<std::int32_t>(i + 2), false);
-        m_two[2]->AddItem(name(ids[i]), static_cast<std::int32_t>(i), false);
-    }
-    m_one[0]->SetSelection(std::max(one, 0), true);
-    m_two[0]->SetSelection(std::max(x, 0), true);
-    m_two[2]->SetSelection(std::max(y, 0), true);
-    FillUnitCombo(*m_one[1], flavour, idAt(std::max(one, 0)), oneUnit);
-    if (x >= 2) {
-        FillUnitCombo(*m_two[1], flavour, idAt(x - 2), xUnit);
-    } else {
-        m_two[1]->ResetContent();
-        m_two[1]->AddItem(CStr(scrrpttext::kMinutes), 0, false);
-        m_two[1]->SetSelection(0, true);
-    }
-    FillUnitCombo(*m_two[3], flavour, idAt(std::max(y, 0)), yUnit);
-    m_one[2]->ResetContent();
-    for (std::size_t n = 0; n < CScrRpt1DStat::kStatistics; ++n)
-        m_one[2]->AddItem(Stat1DLabel(n), static_cast<std::int32_t>(n), false);
-    m_one[2]->SetSelection(std::clamp(oneStat, 0, static_cast<int>(CScrRpt1DStat::kStatistics) - 1), true);
-    m_two[4]->ResetContent();
-    for (std::size_t n = 0; n < CScrRpt2DStat::kStatistics; ++n)
-        m_two[4]->AddItem(CStr(scrrpttext::kStat2DLabelFirst + static_cast<int>(n)), static_cast<std::int32_t>(n),
-                          false);
-    m_two[4]->SetSelection(std::clamp(twoStat, 0, static_cast<int>(CScrRpt2DStat::kStatistics) - 1), true);
 }
 
 void CScrRptSummaryVarEdit::EnableKind(std::int32_t kind)
@@ -578,14 +490,13 @@ void CScrRptSummaryVarEdit::EnableKind(std::int32_t kind)
     if (kind != CScrRptSummaryVar::kOneVariable && kind != CScrRptSummaryVar::kTwoVariables)
         return;
     const bool one = kind == CScrRptSummaryVar::kOneVariable;
-    for (CKVComboBoxField* f : m_one)
-        EnableById(*this, f->GetControlId(), one);
-    for (CKVComboBoxField* f : m_two)
-        EnableById(*this, f->GetControlId(), !one);
-    for (const unsigned id : {2325u, 2326u, 2327u})
-        EnableControl(id, one);
-    for (const unsigned id : {2328u, 2329u, 2330u, 2331u, 2332u})
-        EnableControl(id, !one);
+    if (one) {
+        m_two->DisableAll();
+        m_one->EnableAll();
+    } else {
+        m_one->DisableAll();
+        m_two->EnableAll();
+    }
 }
 
 void CScrRptSummaryVarEdit::OnKindChanged()
@@ -602,20 +513,11 @@ void CScrRptSummaryVarEdit::OnTableSelected()
         return;
     m_tableIndex = static_cast<std::uint16_t>(i);
     m_variable.tableName = m_tableNames[static_cast<std::size_t>(i)];
-    // Another table: the choices start again from its first variable.
-    m_variable.oneChoice.variable = 0;
-    m_variable.twoChoice.xMode = 1;
-    m_variable.twoChoice.xVariable = 0;
-    m_variable.twoChoice.yVariable = 0;
+    // Another table: both choices start again from its variables.
     const SScrRecordSet* table = Table();
-    if (table && !table->channels.empty()) {
-        m_variable.oneChoice.variable = table->channels.front();
-        m_variable.twoChoice.yVariable = table->channels.front();
-    }
-    m_variable.oneChoice.unit = 0;
-    m_variable.twoChoice.yUnit = 0;
-    m_variable.twoChoice.xUnit = 0;
-    FillChoices(false);
+    const ScrVariableList* variables = table ? &table->channels : nullptr;
+    m_one->SetTable(variables);
+    m_two->SetTable(variables);
 }
 
 bool CScrRptSummaryVarEdit::CanAccept()
@@ -630,31 +532,11 @@ bool CScrRptSummaryVarEdit::CanAccept()
         CUserMessage::ShowErrorId(kTextBlankInName, Handle(GetWnd()));
         return false;
     }
-    const SScrRecordSet* table = Table();
-    const int one = std::max(m_one[0]->GetSelection(), 0);
-    const int x = std::max(m_two[0]->GetSelection(), 0);
-    const int y = std::max(m_two[2]->GetSelection(), 0);
-    if (table) {
-        const auto& ids = table->channels;
-        if (static_cast<std::size_t>(one) < ids.size())
-            m_variable.oneChoice.variable = ids[static_cast<std::size_t>(one)];
-        if (x >= 2 && static_cast<std::size_t>(x - 2) < ids.size())
-            m_variable.twoChoice.xVariable = ids[static_cast<std::size_t>(x - 2)];
-        if (static_cast<std::size_t>(y) < ids.size())
-            m_variable.twoChoice.yVariable = ids[static_cast<std::size_t>(y)];
-    } else {
-        // Without the table's definition the positions are all there is.
-        m_variable.oneChoice.variable = static_cast<std::uint16_t>(one);
-        if (x >= 2)
-            m_variable.twoChoice.xVariable = static_cast<std::uint16_t>(x - 2);
-        m_variable.twoChoice.yVariable = static_cast<std::uint16_t>(y);
-    }
-    m_variable.twoChoice.xMode = static_cast<std::uint16_t>(std::min(x, 2));
-    m_variable.oneChoice.unit = static_cast<std::uint16_t>(std::max(m_one[1]->GetSelection(), 0));
-    m_variable.twoChoice.xUnit = static_cast<std::uint16_t>(std::max(m_two[1]->GetSelection(), 0));
-    m_variable.twoChoice.yUnit = static_cast<std::uint16_t>(std::max(m_two[3]->GetSelection(), 0));
-    m_variable.oneStatistic = static_cast<std::uint16_t>(std::max(m_one[2]->GetSelection(), 0));
-    m_variable.twoStatistic = static_cast<std::uint16_t>(std::max(m_two[4]->GetSelection(), 0));
+    // The choices are in the variable already (ids of the table's
+    // variables, or of the flavour's without the table's definition); the
+    // statistics and the kind are taken now.
+    m_variable.oneStatistic = m_one->GetStatistic();
+    m_variable.twoStatistic = m_two->GetStatistic();
     m_variable.kind = m_kind == 1 ? CScrRptSummaryVar::kTwoVariables : CScrRptSummaryVar::kOneVariable;
     if (m_variable.label.IsEmpty())
         m_variable.label = m_variable.name;
@@ -800,14 +682,20 @@ void RegisterScrSummaryTemplates()
         b.Check(E::kShow, 0, u"Show in the report"_s);
         b.Static(1839, 0, u"Decimals"_s).Edit(E::kDecimals);
         b.Radio(E::kOneVariable, 0, u"One variable"_s).Radio(E::kTwoVariables, 0, u"Two variables"_s);
-        b.Static(2325, 0, u"Variable"_s).Add(EControlKind::ComboBox, E::k1DVariable, 0, CStr(), true);
-        b.Static(2326, 0, u"Unit"_s).Add(EControlKind::ComboBox, E::k1DUnit, 0, CStr(), true);
-        b.Static(2327, 0, u"Statistic"_s).Add(EControlKind::ComboBox, E::k1DStatistic, 0, CStr(), true);
-        b.Static(2328, 0, u"x"_s).Add(EControlKind::ComboBox, E::k2DX, 0, CStr(), true);
-        b.Static(2329, 0, u"x unit"_s).Add(EControlKind::ComboBox, E::k2DXUnit, 0, CStr(), true);
-        b.Static(2330, 0, u"y"_s).Add(EControlKind::ComboBox, E::k2DY, 0, CStr(), true);
-        b.Static(2331, 0, u"y unit"_s).Add(EControlKind::ComboBox, E::k2DYUnit, 0, CStr(), true);
-        b.Static(2332, 0, u"Statistic"_s).Add(EControlKind::ComboBox, E::k2DStatistic, 0, CStr(), true);
+        b.Group(1584, 0, u"One-variable statistic"_s);
+        b.Static(2325, 0, u"Variable"_s).InGroup(1584).Add(EControlKind::ComboBox, E::k1DVariable, 0, CStr(), true).InGroup(1584);
+        b.Static(2326, 0, u"Unit"_s).InGroup(1584).Add(EControlKind::ComboBox, E::k1DUnit, 0, CStr(), true).InGroup(1584);
+        b.Static(2327, 0, u"Statistic"_s).InGroup(1584).Add(EControlKind::ComboBox, E::k1DStatistic, 0, CStr(), true).InGroup(1584);
+        b.Static(1582, 0, u"Window (min)"_s).InGroup(1584).Edit(E::k1DWindow).InGroup(1584);
+        b.Group(1585, 0, u"Two-variable statistic"_s);
+        b.Static(2328, 0, u"x"_s).InGroup(1585).Add(EControlKind::ComboBox, E::k2DX, 0, CStr(), true).InGroup(1585);
+        b.Static(2329, 0, u"x unit"_s).InGroup(1585).Add(EControlKind::ComboBox, E::k2DXUnit, 0, CStr(), true).InGroup(1585);
+        b.Check(E::k2DRangeOn, 0, u"x range"_s).InGroup(1585);
+        b.Static(1586, 0, u"from"_s).InGroup(1585).Edit(E::k2DXMin).InGroup(1585);
+        b.Static(1587, 0, u"to"_s).InGroup(1585).Edit(E::k2DXMax).InGroup(1585);
+        b.Static(2330, 0, u"y"_s).InGroup(1585).Add(EControlKind::ComboBox, E::k2DY, 0, CStr(), true).InGroup(1585);
+        b.Static(2331, 0, u"y unit"_s).InGroup(1585).Add(EControlKind::ComboBox, E::k2DYUnit, 0, CStr(), true).InGroup(1585);
+        b.Static(2332, 0, u"Statistic"_s).InGroup(1585).Add(EControlKind::ComboBox, E::k2DStatistic, 0, CStr(), true).InGroup(1585);
         b.Ok().Cancel().Register();
     }
     {

@@ -9,7 +9,9 @@
 //   open and are listed in a modeless error window; duplicate labels,
 //   titles or sub-report names only warn.
 // - CScrRptSummaryVarEdit (1301): one variable: its table, name, label,
-//   show flag, decimals, kind and the one- or two-variable choice.
+//   show flag, decimals, kind and the one- or two-variable choice with its
+//   statistic (the statistic sub-editors of the items' editors; only the
+//   sub-editor of the chosen kind is enabled, labels included).
 // - CScrSummarySubRptEdit (1302): one sub-report: title, show-if, name,
 //   formula, units, decimals and the four limits with their messages.
 // Each takes a snapshot of what it edits and restores it on Cancel; a
@@ -19,6 +21,8 @@
 #include "forms/CKVFancyListCtrl.h"
 #include "forms/CKVFormDialog.h"
 #include "scriptreports/CScrRptSummary.h"
+#include "scriptreports_ui/CNoviceRpt1DStatSubEditor.h"
+#include "scriptreports_ui/CNoviceRpt2DStatSubEditor.h"
 
 #include <array>
 #include <memory>
@@ -102,10 +106,15 @@ public:
     enum : unsigned {
         kTable = 1550, kName = 2289, kShow = 2290, kLabel = 2291, kDecimals = 1840,
         kOneVariable = 2293, kTwoVariables = 2294,
-        // The one-variable choice: variable, unit, statistic.
-        k1DVariable = 1570, k1DUnit = 1578, k1DStatistic = 1582,
-        // The two-variable choice: x (time or a variable), its unit, y, its unit, statistic.
-        k2DX = 1571, k2DXUnit = 1579, k2DY = 1580, k2DYUnit = 1581, k2DStatistic = 1583,
+        // The one-variable choice: variable, unit, statistic, window length.
+        k1DVariable = CNoviceRpt1DStatSubEditor::kVariable, k1DUnit = CNoviceRpt1DStatSubEditor::kUnit,
+        k1DStatistic = CNoviceRpt1DStatSubEditor::kStatistic, k1DWindow = CNoviceRpt1DStatSubEditor::kWindow,
+        // The two-variable choice: x (time or a variable), its unit, its
+        // range, y, its unit, statistic.
+        k2DX = CNoviceRpt2DStatSubEditor::kX, k2DXUnit = CNoviceRpt2DStatSubEditor::kXUnit,
+        k2DRangeOn = CNoviceRpt2DStatSubEditor::kRangeOn, k2DXMin = CNoviceRpt2DStatSubEditor::kXMin,
+        k2DXMax = CNoviceRpt2DStatSubEditor::kXMax, k2DY = CNoviceRpt2DStatSubEditor::kY,
+        k2DYUnit = CNoviceRpt2DStatSubEditor::kYUnit, k2DStatistic = CNoviceRpt2DStatSubEditor::kStatistic,
     };
 
     CScrRptSummaryVarEdit(ui::IWindow* parent, CScrRptSummaryVar& variable, const CScrRecordSetPool& tables);
@@ -120,9 +129,12 @@ public:
     // the table list lacks it).
     std::uint16_t GetTableIndex() const { return m_tableIndex; }
 
+    // The two statistic choices (owned by the form).
+    CNoviceRpt1DStatSubEditor* GetOneVariableChoice() const { return m_one; }
+    CNoviceRpt2DStatSubEditor* GetTwoVariableChoice() const { return m_two; }
+
 private:
     const SScrRecordSet* Table() const;
-    void FillChoices(bool keepSelection);
     void EnableKind(std::int32_t kind);
 
     CScrRptSummaryVar& m_variable;
@@ -131,8 +143,8 @@ private:
     std::uint16_t m_tableIndex = 0;
     std::uint16_t m_kind = 0;
     CKVComboBoxField* m_table = nullptr;
-    std::array<CKVComboBoxField*, 3> m_one{};
-    std::array<CKVComboBoxField*, 5> m_two{};
+    CNoviceRpt1DStatSubEditor* m_one = nullptr;
+    CNoviceRpt2DStatSubEditor* m_two = nullptr;
 };
 
 class CScrSummarySubRptEdit : public CMessageFormDlg {

@@ -22,6 +22,8 @@
 #include "scriptreports/CScrRptTable.h"
 #include "scriptreports/ScrReportTexts.h"
 #include "scriptreports/ScrVariables.h"
+#include "scriptreports_ui/CNoviceRpt1DStatSubEditor.h"
+#include "scriptreports_ui/CNoviceRpt2DStatSubEditor.h"
 
 #include <algorithm>
 
@@ -57,16 +59,6 @@ void FillCombo(CKVComboBoxField& combo, const std::vector<CStr>& fixed, const st
     for (const SScrVariableChoice& v : vars)
         combo.AddItem(v.name, value++, false);
     combo.SetSelection(std::max(select, 0), true);
-}
-
-// The unit names of a variable (one without a unit table), unit 'select' chosen.
-void FillUnits(CKVComboBoxField& combo, std::int32_t flavour, std::uint16_t id, int select)
-{
-    combo.ResetContent();
-    const int units = scrvars::GetUnitCount(flavour, id);
-    for (int u = 0; u < units; ++u)
-        combo.AddItem(scrvars::GetUnitText(flavour, id, u), u, false);
-    combo.SetSelection(select >= 0 && select < units ? select : 0, true);
 }
 
 // The entry of a variable id among the variables (after the fixed ones).
@@ -486,18 +478,9 @@ protected:
 class CScr1DStatEditor : public CScrStatEditor<CScrRpt1DStat> {
 public:
     CScr1DStatEditor(ui::IWindow* parent, CScrRpt1DStat& item, const ScrVariableList* variables)
-        : CScrStatEditor(parent, 1134, item, variables)
+        : CScrStatEditor(parent, 1134, item, variables),
+          m_choice(new CNoviceRpt1DStatSubEditor(item.GetFlavour(), this, variables, item.Selection(), 0, false))
     {
-        m_variable = Combo(1570);
-        m_unit = Combo(1578);
-        auto* window = new CKVNumericEditField<unsigned short>(1577, &item.Selection().windowMinutes, 3, 0);
-        window->SetLimits(1, 999);
-        AddField(window);
-        // Another variable offers its own units, from its first.
-        m_variable->AddCallback(evSelChanged, this, [this](zEvent*) {
-            FillUnits(*m_unit, m_stat.GetFlavour(), ChosenVariable(), 0);
-            return 0;
-        });
     }
 
 private:
@@ -505,103 +488,26 @@ private:
     void ApplyEnables() override
     {
         CScrStatEditor::ApplyEnables();
-        Enable(1577, IsOn(1820 + CScrRpt1DStat::kWindowRange));
+        Enable(CNoviceRpt1DStatSubEditor::kWindow, IsOn(1820 + CScrRpt1DStat::kWindowRange));
     }
-    std::uint16_t ChosenVariable() const
-    {
-        const int e = m_variable->GetSelection();
-        return e >= 0 && static_cast<std::size_t>(e) < m_vars.size() ? m_vars[static_cast<std::size_t>(e)].id
-                                                                     : m_stat.Selection().variable;
-    }
-    void FillChoices() override
-    {
-        FillCombo(*m_variable, {}, m_vars, EntryOf(m_vars, m_stat.Selection().variable, 0, 0));
-        FillUnits(*m_unit, m_stat.GetFlavour(), ChosenVariable(), m_stat.Selection().unit);
-    }
-    void TakeChoices() override
-    {
-        m_stat.Selection().variable = ChosenVariable();
-        m_stat.Selection().unit = static_cast<std::uint16_t>(std::max(m_unit->GetSelection(), 0));
-    }
+    void FillChoices() override { m_choice->Refresh(); }
 
-    CKVComboBoxField* m_variable = nullptr;
-    CKVComboBoxField* m_unit = nullptr;
+    // Owned by the form, as its fields are.
+    CNoviceRpt1DStatSubEditor* m_choice;
 };
 
 class CScr2DStatEditor : public CScrStatEditor<CScrRpt2DStat> {
 public:
     CScr2DStatEditor(ui::IWindow* parent, CScrRpt2DStat& item, const ScrVariableList* variables)
-        : CScrStatEditor(parent, 1135, item, variables)
+        : CScrStatEditor(parent, 1135, item, variables),
+          m_choice(new CNoviceRpt2DStatSubEditor(item.GetFlavour(), this, variables, item.Selection(), 0, false))
     {
-        m_x = Combo(1571);
-        m_y = Combo(1580);
-        m_xUnit = Combo(1579);
-        m_yUnit = Combo(1581);
-        AddField(new CKVCheckField(1572, &item.Selection().xRangeOn));
-        for (const auto& [id, value] :
-             {std::pair{1574u, &item.Selection().xMin}, std::pair{1575u, &item.Selection().xMax}}) {
-            auto* bound = new CKVNumericEditField<double>(id, value, 17, 9);
-            bound->SetLimits(-999999.999999999, 999999.999999999);
-            AddField(bound);
-        }
-        // Another x or y offers its own units, from its first.
-        m_x->AddCallback(evSelChanged, this, [this](zEvent*) {
-            FillXUnits(0);
-            return 0;
-        });
-        m_y->AddCallback(evSelChanged, this, [this](zEvent*) {
-            FillUnits(*m_yUnit, m_stat.GetFlavour(), ChosenY(), 0);
-            return 0;
-        });
     }
 
 private:
-    std::uint16_t ChosenY() const
-    {
-        const int y = m_y->GetSelection();
-        return y >= 0 && static_cast<std::size_t>(y) < m_vars.size() ? m_vars[static_cast<std::size_t>(y)].id
-                                                                     : m_stat.Selection().yVariable;
-    }
-    // Time has the one unit "min"; a variable its own units.
-    void FillXUnits(int select)
-    {
-        const int x = m_x->GetSelection();
-        if (x >= 2 && static_cast<std::size_t>(x - 2) < m_vars.size()) {
-            FillUnits(*m_xUnit, m_stat.GetFlavour(), m_vars[static_cast<std::size_t>(x - 2)].id, select);
-        } else {
-            m_xUnit->ResetContent();
-            m_xUnit->AddItem(CStr(scrrpttext::kMinutes), 0, false);
-            m_xUnit->SetSelection(0, true);
-        }
-    }
-    void FillChoices() override
-    {
-        const SScr2DSelection& s = m_stat.Selection();
-        const int x = s.xMode == 2 ? EntryOf(m_vars, s.xVariable, 2, 1) : s.xMode;
-        FillCombo(*m_x, {CStr(scrrpttext::kRecordTime), CStr(scrrpttext::kTimeFromFirst)}, m_vars, x);
-        FillCombo(*m_y, {}, m_vars, EntryOf(m_vars, s.yVariable, 0, 0));
-        FillXUnits(s.xUnit);
-        FillUnits(*m_yUnit, m_stat.GetFlavour(), ChosenY(), s.yUnit);
-    }
-    void TakeChoices() override
-    {
-        SScr2DSelection& s = m_stat.Selection();
-        const int x = m_x->GetSelection();
-        if (x <= 1) {
-            s.xMode = static_cast<std::uint16_t>(std::max(x, 0));
-        } else {
-            s.xMode = 2;
-            s.xVariable = m_vars[static_cast<std::size_t>(x - 2)].id;
-        }
-        s.yVariable = ChosenY();
-        s.xUnit = static_cast<std::uint16_t>(std::max(m_xUnit->GetSelection(), 0));
-        s.yUnit = static_cast<std::uint16_t>(std::max(m_yUnit->GetSelection(), 0));
-    }
+    void FillChoices() override { m_choice->Refresh(); }
 
-    CKVComboBoxField* m_x = nullptr;
-    CKVComboBoxField* m_y = nullptr;
-    CKVComboBoxField* m_xUnit = nullptr;
-    CKVComboBoxField* m_yUnit = nullptr;
+    CNoviceRpt2DStatSubEditor* m_choice;
 };
 
 void RegisterItemTemplates()

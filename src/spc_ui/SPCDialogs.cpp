@@ -28,14 +28,10 @@
 #include "spc/CSPCGraphSet.h"
 #include "spc/CSPCTabularReport.h"
 #include "spc/OldSPCData.h"
+#include "spc/SPCKinds.h"
 #include "datafiles/CDocumentHost.h"
 #include "datafiles/CFileManager.h"
 
-#include <QColor>
-#include <QIcon>
-#include <QPainter>
-#include <QPixmap>
-#include <QPushButton>
 
 namespace {
 
@@ -101,12 +97,6 @@ void RegisterTemplates()
     variables.Button(CGLSPCOptionsEditor::kMoreButton, 0, u"More..."_s);
     variables.Ok().Cancel().Register();
     more.Ok().Cancel().Register();
-
-    // One button place per kind, five in all; unused places are hidden.
-    ui::CTemplateBuilder kinds(CNewSPCTypeChoice::kTemplate, kTitleSpcFiles);
-    for (unsigned i = 0; i < CNewSPCTypeChoice::kMaxKinds; ++i)
-        kinds.Button(CNewSPCTypeChoice::kFirstButton + i, 0, CStr());
-    kinds.Cancel().Register();
 
     ui::CTemplateBuilder chart(CSPCGraphSetEditor::kTemplate, 2298);
     chart.Group(1341)
@@ -650,108 +640,19 @@ bool CGasLibSPCOptEditor::RunReport()
 
 namespace {
 
-struct SSPCKind {
-    std::uint16_t kind;
-    std::int32_t group;
-    int text;
-    QColor colour;
-};
-// The kinds in the order they are offered.
-const SSPCKind kSPCKinds[] = {
-    {580, 2, 3104, QColor(0x1f, 0x6f, 0xb4)},
-    {581, 4, 3106, QColor(0xb4, 0x5f, 0x1f)},
-    {597, 5, 3107, QColor(0x2f, 0x8f, 0x3f)},
-    {596, 6, 3108, QColor(0x7f, 0x3f, 0x9f)},
-};
-
-// A small control chart in the kind's colour: the kind's icon.
-QIcon SPCKindIcon(const QColor& colour)
+std::vector<CKindChoiceDialog::SChoice> KindChoices(const std::vector<std::uint16_t>& kinds)
 {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::white);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::gray, 1, Qt::DashLine));
-    p.drawLine(2, 8, 30, 8);
-    p.drawLine(2, 24, 30, 24);
-    p.setPen(QPen(colour, 2.5));
-    const QPoint points[] = {{3, 17}, {9, 12}, {15, 19}, {21, 13}, {29, 16}};
-    p.drawPolyline(points, 5);
-    p.end();
-    return QIcon(pixmap);
+    std::vector<CKindChoiceDialog::SChoice> choices;
+    for (const std::uint16_t kind : kinds)
+        choices.push_back({kind, SPCKindText(kind)});
+    return choices;
 }
 
 } // namespace
 
-std::vector<std::uint16_t> OfferedSPCKinds(const CFileManager& manager)
+CNewSPCTypeChoice::CNewSPCTypeChoice(ui::IWindow* parent, const std::vector<std::uint16_t>& kinds)
+    : CKindChoiceDialog(parent, CStr(kTitleSpcFiles), KindChoices(kinds))
 {
-    std::vector<std::uint16_t> kinds;
-    for (const SSPCKind& k : kSPCKinds)
-        if (manager.HasGroupName(k.group))
-            kinds.push_back(k.kind);
-    return kinds;
-}
-
-int SPCKindText(std::uint16_t kind)
-{
-    for (const SSPCKind& k : kSPCKinds)
-        if (k.kind == kind)
-            return k.text;
-    return 0;
-}
-
-CNewSPCTypeChoice::CNewSPCTypeChoice(ui::IWindow* parent, std::vector<std::uint16_t> kinds)
-    : CKVFormDialog(parent, (RegisterTemplates(), kTemplate)), m_kinds(std::move(kinds))
-{
-    if (m_kinds.size() > kMaxKinds)
-        m_kinds.resize(kMaxKinds);
-    for (std::size_t i = 0; i < m_kinds.size(); ++i) {
-        auto* button = new CKVButtonField(kFirstButton + static_cast<unsigned>(i));
-        AddField(button);
-        button->AddCallback(evClicked, this, [this, i](zEvent*) {
-            Choose(i);
-            return 0;
-        });
-    }
-}
-
-bool CNewSPCTypeChoice::OnInitDialog()
-{
-    const bool ok = CKVFormDialog::OnInitDialog();
-    ui::IWindow* w = GetWnd();
-    if (!w)
-        return ok;
-    for (unsigned i = 0; i < kMaxKinds; ++i) {
-        ui::IControl* c = w->FindControl(kFirstButton + i);
-        if (!c)
-            continue;
-        if (i >= m_kinds.size()) {
-            c->Show(false);
-            continue;
-        }
-        c->SetText(CStr(SPCKindText(m_kinds[i])));
-        if (auto* button = qobject_cast<QPushButton*>(static_cast<QWidget*>(c->GetNativeHandle()))) {
-            for (const SSPCKind& k : kSPCKinds)
-                if (k.kind == m_kinds[i])
-                    button->setIcon(SPCKindIcon(k.colour));
-            button->setIconSize(QSize(32, 32));
-            button->setStyleSheet(QStringLiteral("text-align: left; padding: 4px;"));
-            button->setMinimumHeight(44);
-        }
-    }
-    // The places of the kinds not offered give their room back.
-    if (m_kinds.size() != kMaxKinds)
-        if (auto* widget = static_cast<QWidget*>(w->GetNativeHandle()))
-            widget->adjustSize();
-    return ok;
-}
-
-void CNewSPCTypeChoice::Choose(std::size_t i)
-{
-    if (i >= m_kinds.size())
-        return;
-    m_chosen = m_kinds[i];
-    OnOK();
 }
 
 // ---------------------------------------------------------------- command
@@ -775,23 +676,29 @@ bool RunSPCCommand(ui::IWindow* parent)
         return false;
     const CFileSpec path(selector.GetSelectedFile());
     if (!path.FileExists()) {
-        // A new file: of the one kind offered, or of the kind the user picks.
+        // A new file: of the one kind the registered sample groups offer, or
+        // of the kind the user picks among several.
         CFileManager* manager = GetDocumentFileManager();
-        const std::vector<std::uint16_t> kinds = manager ? OfferedSPCKinds(*manager) : std::vector<std::uint16_t>{};
-        // A manager that names no sample group still makes this program's
-        // own kind (gas adsorption), as before any other family existed.
-        std::uint16_t kind = kinds.empty() ? CGasLibSPCOpt::kSubsetType : kinds.front();
-        if (kinds.size() > 1) {
+        const std::vector<std::uint16_t> offered = manager ? OfferedSPCKinds(*manager) : std::vector<std::uint16_t>{};
+        const std::uint16_t kind = ChooseNewSPCKind(offered, [parent](const std::vector<std::uint16_t>& kinds) {
             CNewSPCTypeChoice choice(parent, kinds);
-            if (!choice.RunModal() || choice.GetChosenKind() == 0)
-                return false;
-            kind = choice.GetChosenKind();
+            return choice.RunModal() ? choice.GetChosenKind() : std::uint16_t{0};
+        });
+        if (kind == 0) {
+            // Nothing to make a file of is said, not passed over in silence;
+            // a cancelled choice is the user's own answer.
+            if (offered.empty())
+                CUserMessage::ShowError((FormatFromResource(kNotCreated) % path.GetBaseName()).Str());
+            return false;
         }
         // Only the gas-adsorption kind has options documents in this program.
         if (kind != CGasLibSPCOpt::kSubsetType) {
             CUserMessage::ShowError((FormatFromResource(kNotCreated) % path.GetBaseName()).Str());
             return false;
         }
+        // The new file starts from the current defaults of its samples' kind.
+        if (manager)
+            manager->ReloadDefaultFile(SPCKindSampleFileKind(kind));
     }
     std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasLibSPCOpt::kSubsetType, path,
                                                                    accessvalue::kEdit, 0);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "forms/CKVFormDialog.h"
+#include "forms/CKindChoiceDialog.h"
 #include "spc/CSPCControlData.h"
 
 class CBaseSPCVarList;
@@ -91,32 +92,15 @@ private:
     CStr m_title;
 };
 
-// The choice of the kind of a new SPC options file (template 1371, caption
-// 1386): one button per offered kind, ids 100 to 104 in the order given
-// (at most five), with the kind's text and icon; the places of kinds not
-// offered are hidden and the window shrinks by their rows. A button
-// chooses its kind and closes the dialog with OK.
-class CNewSPCTypeChoice : public CKVFormDialog {
+// The choice of the kind of a new SPC options file: the shared kind choice
+// (template 1371) captioned 1386, one button per offered kind in the order
+// given (at most five) with the kind's family text and picture.
+class CNewSPCTypeChoice : public CKindChoiceDialog {
 public:
-    static constexpr int kTemplate = 1371;
-    static constexpr unsigned kFirstButton = 100;
-    static constexpr unsigned kMaxKinds = 5;
-    CNewSPCTypeChoice(ui::IWindow* parent, std::vector<std::uint16_t> kinds);
-    bool OnInitDialog() override;
+    CNewSPCTypeChoice(ui::IWindow* parent, const std::vector<std::uint16_t>& kinds);
     // The chosen kind; 0 while none was chosen.
-    std::uint16_t GetChosenKind() const { return m_chosen; }
-    void Choose(std::size_t i);
-
-private:
-    std::vector<std::uint16_t> m_kinds;
-    std::uint16_t m_chosen = 0;
+    std::uint16_t GetChosenKind() const { return GetChosen(); }
 };
-
-// The SPC kinds of the sample file groups the file manager registered, in
-// the order 580 (group 2), 581 (4), 597 (5), 596 (6).
-std::vector<std::uint16_t> OfferedSPCKinds(const CFileManager& manager);
-// The text and the icon of a kind.
-int SPCKindText(std::uint16_t kind);
 
 // One chart slot: calculation (1242, 1243), order (1332 to 1336), the x
 // and y variables (combos 1272 to 1275, the options' variables with their
@@ -203,8 +187,9 @@ private:
 // seams (save question, control limits, variable dialog).
 void InstallSPCWindows();
 // The program's SPC command (1085): chooses an SPC options file in the SPC
-// folder (a new one is created as kind 580), opens its editor and saves it
-// when confirmed. Greyed while the file subsystem restricts the user.
+// folder (a new one is of the kind the registered sample groups offer, asked
+// when they offer more than one), opens its editor and saves it when
+// confirmed. Greyed while the file subsystem restricts the user.
 void InstallSPCCommand();
 void RemoveSPCCommand();
 // The command's work, for the program's menu and the tests: true when an

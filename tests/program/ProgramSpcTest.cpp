@@ -5,12 +5,16 @@
 // spreadsheet and read back by an independent reader (python3-xlrd).
 #include "ProgramTestSupport.h"
 #include "SyntheticIsotherm.h"
+#include "datafiles/CDocumentHost.h"
+#include "datafiles/CFileManager.h"
 #include "datafiles/CFileSubsystem.h"
+#include "datafiles/CSubsetFile.h"
 #include "platform/os/Files.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "spc/CGasLibSPCOpt.h"
 #include "spc/CSPCGraphSet.h"
+#include "spc/SPCKinds.h"
 #include "spc_ui/SPCDialogs.h"
 #include "support/TempDir.h"
 
@@ -186,6 +190,20 @@ TEST(ProgramSpc, TheSpcItemChartsTheBetAreaOfThreeSamplesToTheScreenAndASpreadsh
             EXPECT_TRUE(driver.boxes.empty()) << driver.boxes.front();
         }
         ASSERT_TRUE(os::FileExists(spcFile)) << "the options file was not saved";
+        // The program registers one sample group, gas adsorption: the new file
+        // took its kind without a question (no other dialog was met above).
+        CFileManager* manager = GetDocumentFileManager();
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(OfferedSPCKinds(*manager), (std::vector<std::uint16_t>{580}));
+        {
+            std::unique_ptr<CCoordSubset> saved =
+                CreateDocumentForKind(580, CFileSpec(CStr::FromUtf8(spcFile)), accessvalue::kRead, 0);
+            auto* options = dynamic_cast<CGasLibSPCOptFile*>(saved.get());
+            ASSERT_TRUE(options && options->IsAttached()) << "not an options file of kind 580";
+            ASSERT_NE(options->GetSubsetFile(), nullptr);
+            EXPECT_EQ(options->GetSubsetFile()->GetAttribute(2), u"SPCOpts"_s);
+            EXPECT_EQ(options->GetSubsetFile()->GetAttribute(0), manager->GetFileGroupName(580));
+        }
 
         // The report on the screen: the chart's report and the table's.
         ASSERT_EQ(GetOpenReportFrames().size(), framesBefore + 1) << "the SPC report shows no report frame";

@@ -7,6 +7,7 @@
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
 #include "scriptreports/CScrRpt1DStat.h"
+#include "scriptreports/CScrRpt2DStat.h"
 #include "scriptreports/CScrRptData.h"
 #include "scriptreports/CScrRptGraph.h"
 #include "scriptreports/CScrRptHistogram.h"
@@ -200,6 +201,44 @@ TEST_F(ScrReportEditors, TheUnitChoiceFollowsTheVariable)
     EXPECT_EQ(stat.Selection().variable, 1);
     EXPECT_EQ(stat.Selection().unit, 1);
     scrvars::SetUnitTable(0, 1, {});
+}
+
+// The two-variable item chooses through the summary variable's sub-editor:
+// ids of the table's variables, the x range's bounds following its check,
+// and Cancel putting the choice back.
+TEST_F(ScrReportEditors, TheTwoVariableItemChoosesXAndYFromTheTable)
+{
+    CScrRpt2DStat stat(0);
+    const ScrVariableList variables{3, 5, 8};
+    for (const bool confirm : {false, true}) {
+        bool boundsFollow = false;
+        QTimer::singleShot(0, [&]() {
+            auto* x = Control<QComboBox>(1571);
+            ASSERT_NE(x, nullptr);
+            EXPECT_EQ(x->count(), 5) << "two time axes, three variables";
+            Choose(1571, 3); // channel 5
+            Choose(1580, 2); // channel 8
+            const bool offBefore = !Control<QWidget>(1574)->isEnabled() && !Control<QWidget>(1575)->isEnabled();
+            Control<QCheckBox>(1572)->click();
+            boundsFollow = offBefore && Control<QWidget>(1574)->isEnabled() && Control<QWidget>(1575)->isEnabled();
+            ClickInModal(confirm ? "OK" : "Cancel");
+        });
+        EXPECT_EQ(RunScrItemEditor(stat, nullptr, &variables), confirm);
+        EXPECT_TRUE(boundsFollow);
+    }
+    EXPECT_EQ(stat.Selection().xMode, 2);
+    EXPECT_EQ(stat.Selection().xVariable, 5);
+    EXPECT_EQ(stat.Selection().yVariable, 8);
+    EXPECT_EQ(stat.Selection().xRangeOn, 1);
+
+    // Cancelled after choosing time: the variable stays.
+    QTimer::singleShot(0, [&]() {
+        Choose(1571, 0);
+        ClickInModal("Cancel");
+    });
+    EXPECT_FALSE(RunScrItemEditor(stat, nullptr, &variables));
+    EXPECT_EQ(stat.Selection().xMode, 2);
+    EXPECT_EQ(stat.Selection().xVariable, 5);
 }
 
 } // namespace

@@ -329,4 +329,152 @@ TEST_F(ScrSummaryEditors, AVariableOfAnUnknownTableKeepsItsTableAndStoresPositio
     EXPECT_EQ(variable.oneChoice.variable, 7);
 }
 
+// The one-variable choice: the window length is edited only for the
+// largest range, and only while the one-variable kind is chosen; the
+// statistic stays in the editor until OK, so Cancel leaves the variable
+// as it was and OK stores what was chosen.
+TEST_F(ScrSummaryEditors, TheWindowLengthFollowsTheLargestRangeAndTheStatisticWaitsForOK)
+{
+    m_tables.AddSet(u"Continuous"_s)->channels = {4, 7, 9};
+    scrvars::SetUnitTable(0, 7, {{10076, 1.0}, {10126, 1000.0}});
+    CScrRptSummaryVar variable(0);
+    variable.name = u"v"_s;
+    variable.oneChoice.variable = 4;
+    variable.oneStatistic = 1;
+    using E = CScrRptSummaryVarEdit;
+    for (const bool confirm : {false, true}) {
+        std::vector<bool> windowOn;
+        bool driven = false;
+        CScrRptSummaryVarEdit editor(nullptr, variable, m_tables);
+        QTimer::singleShot(0, [&]() {
+            ui::IWindow* w = editor.GetWnd();
+            ASSERT_NE(w, nullptr);
+            ui::IControl* statistic = w->FindControl(E::k1DStatistic);
+            ASSERT_EQ(statistic->GetItemCount(), 7);
+            EXPECT_EQ(statistic->GetCurSel(), 1) << "the variable's own statistic";
+            EXPECT_EQ(statistic->GetItemText(6), u"Largest range within 60-minute windows"_s);
+            for (int n = 0; n < 7; ++n) {
+                statistic->ChooseItem(n);
+                windowOn.push_back(w->FindControl(E::k1DWindow)->IsEnabled());
+            }
+            // The two-variable kind darkens the whole one-variable choice,
+            // labels included; back again, the largest range still holds.
+            w->FindControl(E::kTwoVariables)->Click();
+            EXPECT_FALSE(w->FindControl(E::k1DWindow)->IsEnabled());
+            EXPECT_FALSE(w->FindControl(E::k1DVariable)->IsEnabled());
+            EXPECT_FALSE(w->FindControl(1582)->IsEnabled()) << "the window length's label";
+            EXPECT_TRUE(w->FindControl(E::k2DStatistic)->IsEnabled());
+            w->FindControl(E::kOneVariable)->Click();
+            EXPECT_TRUE(w->FindControl(E::k1DWindow)->IsEnabled());
+            EXPECT_FALSE(w->FindControl(E::k2DX)->IsEnabled());
+
+            w->FindControl(E::k1DVariable)->ChooseItem(1); // channel 7, with two units
+            ui::IControl* unit = w->FindControl(E::k1DUnit);
+            EXPECT_EQ(unit->GetItemCount(), 2);
+            unit->ChooseItem(1);
+            TypeInto(w, E::k1DWindow, u"15"_s);
+            EXPECT_EQ(statistic->GetItemText(6), u"Largest range within 15-minute windows"_s);
+            EXPECT_EQ(statistic->GetCurSel(), 6);
+            EXPECT_EQ(variable.oneStatistic, 1) << "held in the editor until OK";
+            if (!confirm) {
+                w->FindControl(ui::kIdCancel)->Click();
+            } else {
+                EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/summary_variable_editor.png"));
+                w->FindControl(ui::kIdOk)->Click();
+            }
+            driven = true;
+        });
+        EXPECT_EQ(editor.RunModal(), confirm);
+        EXPECT_TRUE(driven);
+        EXPECT_EQ(windowOn, (std::vector<bool>{false, false, false, false, false, false, true}));
+        if (!confirm) {
+            EXPECT_EQ(variable.oneStatistic, 1);
+            EXPECT_EQ(variable.oneChoice.variable, 4);
+            EXPECT_EQ(variable.oneChoice.unit, 0);
+            EXPECT_EQ(variable.oneChoice.windowMinutes, 60);
+        }
+    }
+    scrvars::SetUnitTable(0, 7, {});
+    EXPECT_EQ(variable.kind, CScrRptSummaryVar::kOneVariable);
+    EXPECT_EQ(variable.oneStatistic, 6);
+    EXPECT_EQ(variable.oneChoice.variable, 7);
+    EXPECT_EQ(variable.oneChoice.unit, 1);
+    EXPECT_EQ(variable.oneChoice.windowMinutes, 15);
+}
+
+// The two-variable choice: x is a time axis (x mode 0 or 1, its one unit
+// "min") or a variable of the table (x mode 2, its own units); an x
+// variable the table no longer records falls back to the time from the
+// first record; the x range's bounds follow its check.
+TEST_F(ScrSummaryEditors, TheTwoVariableChoiceTakesTimeOrAVariableForX)
+{
+    m_tables.AddSet(u"Continuous"_s)->channels = {4, 7, 9};
+    scrvars::SetUnitTable(0, 9, {{10076, 1.0}, {10126, 1000.0}, {10065, 60.0}});
+    CScrRptSummaryVar variable(0);
+    variable.name = u"v"_s;
+    variable.kind = CScrRptSummaryVar::kTwoVariables;
+    variable.twoChoice.xMode = 2;
+    variable.twoChoice.xVariable = 3; // not recorded by the table
+    variable.twoChoice.yVariable = 7;
+    variable.twoStatistic = 3;
+    using E = CScrRptSummaryVarEdit;
+    struct SStep {
+        int xEntry;
+        std::uint16_t mode, xVariable;
+        int xUnits;
+    };
+    // Entries: record time, time from the first record, channels 4, 7, 9.
+    const SStep steps[] = {{0, 0, 3, 1}, {4, 2, 9, 3}, {1, 1, 9, 1}, {2, 2, 4, 1}};
+    std::vector<SStep> seen;
+    bool boundsOff = false, boundsOn = false;
+    bool driven = false;
+    {
+        CScrRptSummaryVarEdit editor(nullptr, variable, m_tables);
+        QTimer::singleShot(0, [&]() {
+            ui::IWindow* w = editor.GetWnd();
+            ASSERT_NE(w, nullptr);
+            ui::IControl* x = w->FindControl(E::k2DX);
+            ASSERT_EQ(x->GetItemCount(), 5);
+            EXPECT_EQ(x->GetCurSel(), 1) << "the missing x variable gives the time from the first record";
+            EXPECT_EQ(variable.twoChoice.xMode, 1);
+            EXPECT_EQ(w->FindControl(E::k2DY)->GetCurSel(), 1) << "y is channel 7";
+            EXPECT_EQ(w->FindControl(E::k2DStatistic)->GetCurSel(), 3);
+            for (const SStep& step : steps) {
+                x->ChooseItem(step.xEntry);
+                ui::IControl* unit = w->FindControl(E::k2DXUnit);
+                seen.push_back({x->GetCurSel(), variable.twoChoice.xMode, variable.twoChoice.xVariable,
+                                unit->GetItemCount()});
+            }
+            w->FindControl(E::k2DXUnit)->ChooseItem(0);
+            boundsOff = w->FindControl(E::k2DXMin)->IsEnabled() || w->FindControl(E::k2DXMax)->IsEnabled();
+            w->FindControl(E::k2DRangeOn)->Click();
+            boundsOn = w->FindControl(E::k2DXMin)->IsEnabled() && w->FindControl(E::k2DXMax)->IsEnabled();
+            w->FindControl(E::k2DY)->ChooseItem(2);
+            w->FindControl(E::k2DStatistic)->ChooseItem(12);
+            EXPECT_EQ(variable.twoStatistic, 3) << "held in the editor until OK";
+            EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/summary_variable_editor_xy.png"));
+            w->FindControl(ui::kIdOk)->Click();
+            driven = true;
+        });
+        EXPECT_TRUE(editor.RunModal());
+    }
+    scrvars::SetUnitTable(0, 9, {});
+    EXPECT_TRUE(driven);
+    ASSERT_EQ(seen.size(), std::size(steps));
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].xEntry, steps[i].xEntry) << i;
+        EXPECT_EQ(seen[i].mode, steps[i].mode) << i;
+        EXPECT_EQ(seen[i].xVariable, steps[i].xVariable) << i;
+        EXPECT_EQ(seen[i].xUnits, steps[i].xUnits) << i << ": time has only minutes; a variable its units";
+    }
+    EXPECT_FALSE(boundsOff);
+    EXPECT_TRUE(boundsOn);
+    EXPECT_EQ(variable.twoChoice.xMode, 2);
+    EXPECT_EQ(variable.twoChoice.xVariable, 4);
+    EXPECT_EQ(variable.twoChoice.yVariable, 9);
+    EXPECT_EQ(variable.twoChoice.xRangeOn, 1);
+    EXPECT_EQ(variable.twoStatistic, 12);
+    EXPECT_EQ(variable.kind, CScrRptSummaryVar::kTwoVariables);
+}
+
 } // namespace

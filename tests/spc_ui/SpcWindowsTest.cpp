@@ -15,11 +15,13 @@
 #include <functional>
 
 #include "datafiles/CDocumentHost.h"
+#include "datafiles/CFAttrGroup.h"
 #include "datafiles/CFileManager.h"
 #include "platform/ui/UiTypes.h"
 #include "spc/CGasLibSPCOpt.h"
 #include "spc/CSPCGraphSet.h"
 #include "spc/CSPCTabularReport.h"
+#include "spc/SPCKinds.h"
 #include "spc_ui/SPCDialogs.h"
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
@@ -201,18 +203,17 @@ TEST_F(SpcWindows, OptionsEditorAndChartEditor)
 TEST_F(SpcWindows, TheKindChoiceOffersTheKindsOfTheRegisteredGroups)
 {
     CFileManager manager{u"5135"_s, true};
-    EXPECT_TRUE(OfferedSPCKinds(manager).empty());
-    manager.AddGroupName(2, u"5135"_s);
-    EXPECT_EQ(OfferedSPCKinds(manager), (std::vector<std::uint16_t>{580}));
-    manager.AddGroupName(6, u"5140"_s);
-    manager.AddGroupName(4, u"5150"_s);
+    manager.SetFileGroups({SFileGroupEntry(0, u"5135", 2), SFileGroupEntry(0, u"5140", 6),
+                           SFileGroupEntry(0, u"5150", 4)});
     EXPECT_EQ(OfferedSPCKinds(manager), (std::vector<std::uint16_t>{580, 581, 596})) << "in the kinds' order";
 
     CNewSPCTypeChoice choice(nullptr, OfferedSPCKinds(manager));
     std::vector<bool> shown;
     QString second;
+    QString caption;
     OnNextDialog(
         [&](QDialog& dialog) {
+            caption = dialog.windowTitle();
             for (unsigned id = 100; id <= 104; ++id)
                 shown.push_back(Control<QPushButton>(dialog, id)->isVisible());
             second = Control<QPushButton>(dialog, 101)->text();
@@ -222,6 +223,7 @@ TEST_F(SpcWindows, TheKindChoiceOffersTheKindsOfTheRegisteredGroups)
     EXPECT_TRUE(choice.RunModal());
     EXPECT_EQ(shown, (std::vector<bool>{true, true, true, false, false}));
     EXPECT_EQ(second.toStdString(), CStr(3106).ToUtf8());
+    EXPECT_EQ(caption.toStdString(), CStr(1386).ToUtf8()) << "the SPC files' caption, not the sample chooser's";
     EXPECT_EQ(choice.GetChosenKind(), 581);
 
     CNewSPCTypeChoice cancelled(nullptr, {580, 581});

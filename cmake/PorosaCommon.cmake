@@ -39,9 +39,23 @@ endif()
 # source by its absolute path: ours include them by a path relative to the
 # build folder, so the compiler cache serves a clone in another folder.
 set(POROSA_UNITY_BATCH 0 CACHE STRING "Sources per unity unit (0: no unity build)")
+# Test suites may take larger units than the libraries. A test file is
+# compiled at -O0, so nearly all of its cost is reading the headers
+# (GoogleTest, Qt Widgets, the libraries' own): measured under the
+# sanitizers, a suite compiled as one unit costs about two thirds of the
+# same suite in units of 8. A library file at -O1 is mostly code
+# generation, which a larger unit does not save and a very large unit makes
+# slower, so the libraries keep POROSA_UNITY_BATCH.
+set(POROSA_TEST_UNITY_BATCH "" CACHE STRING
+    "Sources per unity unit of a test suite (empty: POROSA_UNITY_BATCH)")
 
+# _porosa_unity(<target> [<batch>]): <batch> defaults to POROSA_UNITY_BATCH.
 function(_porosa_unity target)
-  if(NOT POROSA_UNITY_BATCH GREATER 0)
+  set(size ${POROSA_UNITY_BATCH})
+  if(ARGC GREATER 1 AND NOT "${ARGV1}" STREQUAL "")
+    set(size ${ARGV1})
+  endif()
+  if(NOT size GREATER 0)
     return()
   endif()
   get_target_property(all ${target} SOURCES)
@@ -62,7 +76,7 @@ function(_porosa_unity target)
     string(APPEND batch "#include \"${rel}\"\n")
     set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
     math(EXPR count "${count} + 1")
-    if(count EQUAL POROSA_UNITY_BATCH)
+    if(count EQUAL size)
       _porosa_unity_unit(${target} ${index} "${batch}")
       math(EXPR index "${index} + 1")
       set(batch "")
@@ -147,7 +161,7 @@ const char* porosa_test::DataDir() { return \"${CMAKE_SOURCE_DIR}/tests/${folder
 const char* porosa_test::BuildDir() { return \"${CMAKE_BINARY_DIR}\"; }
 ")
   add_executable(${name} ${srcs} ${paths_src})
-  _porosa_unity(${name})
+  _porosa_unity(${name} "${POROSA_TEST_UNITY_BATCH}")
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock porosa_test_main
                         porosa_warnings porosa_sanitize)

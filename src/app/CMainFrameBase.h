@@ -257,9 +257,11 @@ public:
     bool SaveUnnamedContainer(CContainer* container, bool switchFrame);
     // The Save As dialog; an empty path when cancelled.
     virtual CFileSpec ChooseSaveAsPath(CCoordSubset& document);
-    // The file dialogs of the commands; false when cancelled.
+    // The file dialogs of the commands; false when cancelled. The filters
+    // are the registered types' kinds, then exportKinds (a document's
+    // export file kinds on Save As).
     virtual bool ChooseFiles(SFileSelectParams& params, const CFileSpec& start, std::int32_t directoryKind,
-                             std::vector<CFileSpec>& chosen);
+                             std::vector<CFileSpec>& chosen, const std::vector<std::int32_t>& exportKinds = {});
     // Whether the file manager holds the path open as a kind's default file.
     bool IsDefaultDocumentFile(const CFileSpec& path) const;
 

@@ -362,7 +362,7 @@ void CMainFrameBase::OpenFiles(const std::vector<CFileSpec>& paths, bool nameAcc
 }
 
 bool CMainFrameBase::ChooseFiles(SFileSelectParams& params, const CFileSpec& start, std::int32_t directoryKind,
-                                 std::vector<CFileSpec>& chosen)
+                                 std::vector<CFileSpec>& chosen, const std::vector<std::int32_t>& exportKinds)
 {
     chosen.clear();
     if (!ui::HasApplication())
@@ -376,6 +376,9 @@ bool CMainFrameBase::ChooseFiles(SFileSelectParams& params, const CFileSpec& sta
         if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
             kinds.push_back(kind);
     }
+    for (std::int32_t kind : exportKinds)
+        if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
+            kinds.push_back(kind);
     for (std::int32_t kind : kinds)
         selector.AddFileTypeFilter(kind);
     selector.AddAllFilesFilter();
@@ -397,8 +400,13 @@ CFileSpec CMainFrameBase::ChooseSaveAsPath(CCoordSubset& document)
     SFileSelectParams params(IsHoldsPartsPath(start) ? 15 : 16);
     params.SetColumn1(true);
     params.SetColumn2(true);
+    // The document's export kinds (a sample's thickness curve and alpha-s
+    // reference) are offered beside its own types.
+    std::vector<std::int32_t> exportKinds;
+    for (const auto& [kind, pattern] : document.GetExportFileTypes())
+        exportKinds.push_back(kind);
     std::vector<CFileSpec> chosen;
-    if (!ChooseFiles(params, start, IsHoldsPartsPath(start) ? kDirSamples : kDirParameters, chosen))
+    if (!ChooseFiles(params, start, IsHoldsPartsPath(start) ? kDirSamples : kDirParameters, chosen, exportKinds))
         return CFileSpec();
     return chosen.front();
 }
@@ -427,6 +435,10 @@ int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
         CUserMessage::ShowError(FormatFromResource(kMsgDefaultFile) % target.GetFileName());
         return 0;
     }
+    // An export kind of the document: the document writes that file
+    // itself (and says why when it does not); the frame stays as it is.
+    if (document->IsExportFile(target))
+        return document->ExportToFile(target) ? 3 : 0;
     bool found = false;
     const std::uint16_t d = FindKindForPattern(target, document, found);
     if (!found) {

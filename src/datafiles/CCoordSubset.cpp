@@ -199,6 +199,16 @@ bool CCoordSubset::IsImportFile(const CFileSpec& path) const
     return false;
 }
 
+bool CCoordSubset::IsExportFile(const CFileSpec& path) const
+{
+    if (path.IsEmpty())
+        return false;
+    for (const auto& [kind, pattern] : GetExportFileTypes())
+        if (CFileSpec(pattern).HasSameExtension(path))
+            return true;
+    return false;
+}
+
 // ---------------------------------------------------------------- protocol
 
 void CCoordSubset::InitFromFile()

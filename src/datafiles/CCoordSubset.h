@@ -141,6 +141,15 @@ public:
     const std::map<int, CStr>& GetImportTypes() const { return m_importTypes; }
     bool IsImportFile(const CFileSpec& path) const;
 
+    // Export kinds: other file kinds (file kind -> pattern) the document
+    // writes when Save As names one of them; a part offers none.
+    virtual std::map<int, CStr> GetExportFileTypes() const { return {}; }
+    // True when the path's extension is that of one of the export kinds.
+    bool IsExportFile(const CFileSpec& path) const;
+    // Writes the document into the export kind of the path's extension;
+    // true only when the file was written (a part writes none).
+    virtual bool ExportToFile(const CFileSpec& path) { return (void)path, false; }
+
     // Subset-options set of the root (the process-wide empty set when the
     // root has none).
     const CSubsetOptions& GetSubsetOptions() const;

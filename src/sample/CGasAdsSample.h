@@ -124,10 +124,18 @@ public:
     // The XML export as text (tab indentation, XML declaration).
     std::string ExportXmlText();
     // Writes the sample into the export kind whose pattern has the path's
-    // extension ("*.ALS"; "*.THK" needs the surface-area dialog and is
-    // refused headless).
-    bool ExportToFile(const CFileSpec& path);
+    // extension: "*.ALS" directly, "*.THK" behind the surface-area dialog
+    // (ThicknessExportHook.h; refused with a message where no window
+    // system installed it). True only when the file was written.
+    bool ExportToFile(const CFileSpec& path) override;
     const std::map<int, CStr>& GetExportTypes() const { return m_exportTypes; }
+    // What Save As offers besides the sample file: the export kinds of a
+    // sample document (a method or the default sample holds no isotherm
+    // and offers none).
+    std::map<int, CStr> GetExportFileTypes() const override;
+    // The thickness-curve export needs a sample whose isotherm was measured
+    // or entered: status 1 (complete), 2 (analysing) or 4 (entered).
+    static bool IsThicknessExportStatus(std::uint16_t status);
     void RegisterExportTypes();
     // The alpha-s reference file: one line per adsorption point, relative
     // pressure and the quantity adsorbed over that at 0.4. False (and a

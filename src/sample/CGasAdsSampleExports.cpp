@@ -7,6 +7,7 @@
 #include "foundation/CUserMessage.h"
 #include "platform/os/Files.h"
 #include "sample/CGasAdsSample.h"
+#include "sample/ThicknessExportHook.h"
 #include "sample/XmlWrite.h"
 
 #include <pugixml.hpp>
@@ -93,13 +94,29 @@ bool CGasAdsSample::ExportToFile(const CFileSpec& path)
     for (const auto& [kind, pattern] : m_exportTypes) {
         if (!path.HasSameExtension(CFileSpec(pattern)))
             continue;
-        // The thickness curve is written behind the surface-area selection
-        // dialog, which the report windows supply; headless it is refused.
         if (kind == kExportKindAlphaS)
             return ExportAlphaSReference(path);
+        // Only the sample document itself (not a method or the default
+        // sample) holds an isotherm to turn into a thickness curve.
+        if (kind == kExportKindThickness && GetKind() == EKind::Sample && GetTypeCode() == kTypeCode)
+            return RunThicknessExport(*this, path);
         return false;
     }
     return false;
+}
+
+std::map<int, CStr> CGasAdsSample::GetExportFileTypes() const
+{
+    if (GetKind() != EKind::Sample || GetTypeCode() != kTypeCode)
+        return {};
+    if (m_exportTypes.empty())
+        const_cast<CGasAdsSample*>(this)->RegisterExportTypes();
+    return m_exportTypes;
+}
+
+bool CGasAdsSample::IsThicknessExportStatus(std::uint16_t status)
+{
+    return status == 1 || status == 2 || status == 4;
 }
 
 bool CGasAdsSample::ExportAlphaSReference(const CFileSpec& path)

@@ -162,6 +162,42 @@ TEST_F(MainFrameDocuments, SaveAsSavesThePartOfTheChosenTypeAndTheFrameFollows)
     EXPECT_EQ(TextIn("default.SMP", 300), "defaults");
 }
 
+TEST_F(MainFrameDocuments, SaveAsIntoAnExportKindLetsTheDocumentWriteItAndTheFrameStays)
+{
+    MakeSample("a.SMP", "sample a");
+    m_frame->OpenFiles({Path("a.SMP")}, false);
+    ASSERT_EQ(m_frame->GetContainers().size(), 1u);
+    CContainer* sampleFrame = m_frame->GetContainers().front();
+    auto* doc = dynamic_cast<CTextDocument*>(m_frame->GetDocumentOf(sampleFrame));
+    ASSERT_NE(doc, nullptr);
+    doc->exportTypes = {{10, u"*.ALS"_s}, {11, u"*.THK"_s}};
+
+    // The Save As dialog offers the document's export kinds.
+    m_frame->fileChoices = {{Path("x.THK")}};
+    EXPECT_TRUE(m_frame->CMainFrameBase::ChooseSaveAsPath(*doc).IsSamePathAs(Path("x.THK")));
+    EXPECT_EQ(m_frame->offeredExportKinds, (std::vector<std::int32_t>{10, 11}));
+
+    // A path of an export kind (any case) goes to the document's export, not
+    // to a save: result 3 when it wrote, 0 when it did not; the frame stays.
+    struct SCase {
+        bool writes;
+        int result;
+    };
+    for (const SCase c : {SCase{true, 3}, SCase{false, 0}}) {
+        doc->exportWrites = c.writes;
+        doc->exported.clear();
+        m_frame->saveAsPath = Path("x.thk");
+        EXPECT_EQ(m_frame->SaveContainerAs(sampleFrame, true), c.result);
+        ASSERT_EQ(doc->exported.size(), 1u);
+        EXPECT_TRUE(doc->exported[0].IsSamePathAs(Path("x.thk")));
+        EXPECT_FALSE(Path("x.thk").FileExists()) << "nothing was saved as a data file";
+        EXPECT_EQ(m_frame->GetContainers().size(), 1u);
+        EXPECT_EQ(m_frame->FindContainerByFile(Path("a.SMP")), sampleFrame);
+    }
+    doc->exportWrites = true;
+    EXPECT_FALSE(m_frame->SaveUnnamedContainer(sampleFrame, true)) << "an export does not save the document";
+}
+
 // ---------------------------------------------------------------- conversion
 
 class MainFrameConversion : public MainFrameDocuments {

@@ -16,6 +16,7 @@
 #include "support/TempDir.h"
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,6 +95,17 @@ public:
     }
     CTextDocument* Child() { return m_child.get(); }
 
+    // Export kinds the document offers on Save As, and its exports.
+    std::map<int, CStr> exportTypes;
+    bool exportWrites = true;
+    std::vector<CFileSpec> exported;
+    std::map<int, CStr> GetExportFileTypes() const override { return exportTypes; }
+    bool ExportToFile(const CFileSpec& path) override
+    {
+        exported.push_back(path);
+        return exportWrites;
+    }
+
     std::uint16_t m_type;
     std::string text = "defaults";
 
@@ -121,8 +133,12 @@ public:
     std::uint16_t chooserAnswer = 0;
     int chooserRuns = 0;
 
-    bool ChooseFiles(SFileSelectParams&, const CFileSpec&, std::int32_t, std::vector<CFileSpec>& chosen) override
+    std::vector<std::int32_t> offeredExportKinds; // those of the last file dialog
+
+    bool ChooseFiles(SFileSelectParams&, const CFileSpec&, std::int32_t, std::vector<CFileSpec>& chosen,
+                     const std::vector<std::int32_t>& exportKinds) override
     {
+        offeredExportKinds = exportKinds;
         if (fileChoices.empty())
             return false;
         chosen = fileChoices.front();

@@ -3,10 +3,13 @@
 #include "SampleFixture.h"
 #include "support/FileOpOrder.h"
 
+#include "sample/ThicknessExportHook.h"
+
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -139,6 +142,38 @@ TEST_F(SampleExportsTest, AlphaSReferenceReportsWhatWentWrong)
     const auto messages = test::TakeMessages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].text.Find(u"r.ALS"_s), -1);
+}
+
+TEST_F(SampleExportsTest, ThicknessCurveRunsItsDialogAndIsRefusedWhereThereIsNone)
+{
+    auto sample = NewSample("x.SMP");
+    SetIsotherm(*sample, {0.1, 0.2});
+    EXPECT_EQ(sample->GetExportFileTypes(), (std::map<int, CStr>{{10, u"*.ALS"_s}, {11, u"*.THK"_s}}));
+
+    // No window system installed the dialog: a message, no file, no success.
+    SetThicknessExportRunner({});
+    test::TakeMessages();
+    EXPECT_FALSE(sample->ExportToFile(Path("c.THK")));
+    const auto messages = test::TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text.Find(u"c.THK"_s), -1);
+    EXPECT_FALSE(CFileSpec(Path("c.THK")).FileExists());
+
+    // With the dialog: it gets the sample and the path, and its answer is
+    // the export's.
+    for (bool answer : {true, false}) {
+        const CGasAdsSample* seen = nullptr;
+        CFileSpec seenPath;
+        SetThicknessExportRunner([&](CGasAdsSample& s, const CFileSpec& p) {
+            seen = &s;
+            seenPath = p;
+            return answer;
+        });
+        EXPECT_EQ(sample->ExportToFile(Path("c.thk")), answer);
+        EXPECT_EQ(seen, sample.get());
+        EXPECT_TRUE(seenPath.IsSamePathAs(Path("c.thk")));
+    }
+    SetThicknessExportRunner({});
 }
 
 TEST_F(SampleExportsTest, ScriptValuesWithAndWithoutPoints)

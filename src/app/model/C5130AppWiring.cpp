@@ -34,6 +34,7 @@
 #include "degas_ui/DegasComponents.h"
 #include "degas_ui/DegasUnitChain.h"
 #include "diagnostics_ui/DiagnosticsWindows.h"
+#include "forms/CContainer.h"
 #include "forms/CMenuFileSubsystemUi.h"
 #include "instrument_ui/CCommInstInitDialog.h"
 #include "instrument_ui/CInstrumentSimpleFrame.h"
@@ -51,6 +52,7 @@
 #include "reports/binding/GasAdsReportBinding.h"
 #include "reports/framework_ui/CNoviceReportsSubEditor.h"
 #include "reports/framework_ui/ReportOptionsEditorRegistry.h"
+#include "reports/framework_ui/SurfaceAreaSelector.h"
 #include "reports/isotherm_ui/InstallIsothermInteractiveEditor.h"
 #include "reports/isotherm_ui/InstallSurfaceAreaInteractiveEditors.h"
 #include "reports/isotherm/IsothermReportTypes.h"
@@ -64,6 +66,7 @@
 #include "reports/framework/CReportOptions.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CScrSample.h"
+#include "sample/ThicknessExportHook.h"
 #include "sample_ui/SampleEditorSupport.h"
 #include "sample_ui/OpenScriptFiles.h"
 #include "sample_ui/SampleLogDialog.h"
@@ -142,6 +145,15 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     // 3. Finished report documents open in report frames (the output-only
     //    stand-in where no window system runs).
     InstallReportViewer();
+    // 3a. A sample's Save As into a thickness curve ("*.THK") asks for the
+    //     surface area in its dialog, over the active document frame;
+    //     without windows the export says it is not available.
+    if (ui::HasApplication())
+        SetThicknessExportRunner([](CGasAdsSample& sample, const CFileSpec& target) {
+            CMainFrameBase* main = GetMainFrameBase();
+            CContainer* active = main ? main->GetActiveContainer() : nullptr;
+            return RunSurfaceAreaSelector(active ? active->GetWindow() : nullptr, sample, target);
+        });
 
     // 4. The sample's report command: report run, dispatch, and the main
     //    frame's status masks and frame states.

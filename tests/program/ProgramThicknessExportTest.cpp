@@ -1,0 +1,130 @@
+// A sample's thickness curve from the running program: File > Save As on
+// the open synthetic sample offers "*.THK", the surface-area dialog opens
+// over the sample's frame, the Langmuir area chosen there gives the curve
+// t = Va x D x 1e4 / S of the adsorption points, and the thickness
+// reference-table editor imports the file.
+
+#include "ProgramSampleSupport.h"
+#include "ProgramTestSupport.h"
+#include "SyntheticIsotherm.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+
+#include <fstream>
+
+#include "app/CDocFrame.h"
+#include "calc/Equation.h"
+#include "forms/CContainer.h"
+#include "reports/binding/GasAdsReportBinding.h"
+#include "reports/editors/ThicknessReferenceTable.h"
+#include "reports/editors_ui/CTCurveFileEditor.h"
+#include "reports/framework/GAD.h"
+#include "reports/framework_ui/SurfaceAreaSelector.h"
+#include "reports/isotherm/CLangmuirReportType.h"
+#include "sample/CGasAdsSample.h"
+
+namespace {
+
+QAbstractButton* ButtonOf(QDialog& d, const QString& objectName)
+{
+    for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+        if (b->objectName() == objectName)
+            return b;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(ProgramThicknessExport, SaveAsThkWritesTheLangmuirThicknessCurveAndTheReferenceEditorReadsIt)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_NE(frame, nullptr);
+        std::string samplePath;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
+        auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
+        ASSERT_NE(sample, nullptr);
+        EXPECT_TRUE(sample->IsExportFile(CFileSpec(u"x.thk"_s))) << "Save As offers the thickness curve";
+
+        // File > Save As (1000) into a "*.THK" file; the dialog takes the
+        // Langmuir area and OK.
+        const std::string target = samplePath.substr(0, samplePath.rfind('/')) + "/SYNTHETIC.THK";
+        answers.paths.push_back(target);
+        int dialogs = 0;
+        double shownLangmuir = 0.0;
+        bool langmuirEnabled = false;
+        answers.handler = [&](QDialog& d) {
+            QAbstractButton* langmuir = ButtonOf(d, QString::number(SurfaceAreaSelector::kChoiceLangmuir));
+            if (langmuir == nullptr)
+                return false;
+            if (++dialogs > 1) { // refused once: give up rather than wait
+                ButtonOf(d, QString::number(ui::kIdCancel))->click();
+                return true;
+            }
+            langmuirEnabled = langmuir->isEnabled();
+            langmuir->click();
+            if (auto* text = d.findChild<QLabel*>(QString::number(SurfaceAreaSelector::kLangmuirText)))
+                shownLangmuir = text->text().remove(',').trimmed().toDouble(); // display form: 6,047.2234
+            else
+                ADD_FAILURE() << "no Langmuir area shown";
+            d.grab().save(QString::fromStdString(progtest::OutputFile("program_thickness_export_dialog.png")));
+            ButtonOf(d, QString::number(ui::kIdOk))->click();
+            return true;
+        };
+        frame->OnCommand(CMainFrameBase::kCmdSaveAs, 0);
+        progtest::Settle(loop);
+        answers.handler = {};
+        EXPECT_EQ(dialogs, 1);
+        EXPECT_TRUE(langmuirEnabled) << "the synthetic isotherm has a Langmuir area";
+        ASSERT_GT(shownLangmuir, 0.0) << "the Langmuir area was not shown as a number";
+        EXPECT_EQ(frame->FindContainerByFile(sample->GetFileSpec()), docFrame) << "the sample's frame stays";
+
+        // The file: one row per adsorption point, t = Va x D x 1e4 / S with
+        // the Langmuir area the dialog showed.
+        std::ifstream is(target, std::ios::binary);
+        ASSERT_TRUE(is.good()) << "no file was written";
+        const std::vector<CKVPoint> rows = ReadThicknessTable(is, 1e6);
+        std::shared_ptr<GADList> sets = BuildGasAdsDataSets(*sample);
+        const GAD* set = sets ? sets->GetAt(0) : nullptr;
+        ASSERT_NE(set, nullptr);
+        const CReportPointTable& points = set->GetIsothermPoints();
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>(set->GetAdsorptionCount()));
+        ASSERT_GE(rows.size(), 2u);
+        // The area shown is the Langmuir report's own result for the sample.
+        auto* langmuir = dynamic_cast<CLangmuirReportType*>(set->FindReportType(104));
+        ASSERT_NE(langmuir, nullptr);
+        ASSERT_TRUE(langmuir->DoInitReport(*sets, langmuir->GetUsedSampleCount(*sets)));
+        EXPECT_NEAR(shownLangmuir, langmuir->GetSurfaceArea(), 1e-4);
+        const double factor = set->GetDensityConversionFactor() * 1e4 / shownLangmuir;
+        for (std::size_t i : {std::size_t{0}, rows.size() - 1}) {
+            EXPECT_NEAR(rows[i].x, points.GetValue(i, SReportPoint::kRelative), 1e-6) << i;
+            const double expected = points.GetValue(i, SReportPoint::kAdsorbed) * factor;
+            EXPECT_NEAR(rows[i].y, expected, 1e-5 * expected) << i;
+        }
+
+        // The reference-table editor of a thickness curve imports it.
+        UserDefinedEquation curve;
+        curve.ClearTable();
+        CContainer host{u"Thickness"_s};
+        CTCurveFileEditor editor(&curve, &host, u"Reference curve"_s, CFileSpec());
+        ASSERT_TRUE(editor.Import(CStr::FromUtf8(target)));
+        std::vector<CKVPoint> imported;
+        curve.GetPoints(imported);
+        ASSERT_EQ(imported.size(), rows.size());
+        EXPECT_DOUBLE_EQ(imported.back().y, rows.back().y);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0) << [&] {
+        std::string shown;
+        for (const std::string& box : answers.boxes)
+            shown += box + "; ";
+        return shown;
+    }();
+    EXPECT_TRUE(ran);
+}

@@ -193,15 +193,11 @@ void CDispCalDlg::Fill(const SCalBlock& block)
         m_texts[kDateRows[r][0]] = CStr(kDateLabelTexts[r]);
         m_texts[kDateRows[r][1]] = FormatDate(t);
     }
-    // Manifold temperature offset and the system volumes. The offset is a
-    // temperature difference: in kelvin (= degrees Celsius), never shifted
-    // by 273.15 as an absolute temperature in kelvin would be.
+    // Manifold temperature and the system volumes. The analyzer keeps the
+    // manifold temperature it was calibrated to (degrees Celsius) in the
+    // "offset" field: shown in the user's temperature unit, as the report does.
     m_texts[kValueRows[0][1]] = FormatDate(block.Time(kTempTime));
-    {
-        char text[64];
-        std::snprintf(text, sizeof text, "%.2f K", static_cast<double>(block.Float(kTempOffset)));
-        m_texts[kValueRows[0][2]] = CStr::FromUtf8(text);
-    }
+    m_texts[kValueRows[0][2]] = WithUnit<DCelsius2>(block.Float(kTempOffset));
     m_texts[kValueRows[1][1]] = FormatDate(block.Time(kVolumeTime));
     m_texts[kValueRows[1][2]] = WithUnit<DFreespaceVolume>(block.Float(kHighVolume));
     m_texts[kValueRows[2][1]] = FormatDate(block.Time(kVolumeTime));

@@ -7,6 +7,7 @@
 #include "calibration_ui/CDispCalDlg.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/CTimeStamp.h"
+#include "foundation/QuantityTypes.h"
 #include "instrument/CInstConfig5130.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/DataRoot.h"
@@ -191,6 +192,7 @@ TEST_F(CalDisplay, CellsShowDatesOffsetsAndPercents)
     block.Set<float>(kDegasTransducer + kOffset, 325.78946f);
     block.Set<float>(PoEntry(1) + kPercent, 100.04f);
     block.Set<float>(SampleEntry(1) + kOffset, 10.5f);
+    block.Set<float>(kTempOffset, 20.0f);
     EXPECT_EQ(CDispCalDlg::OldestSampleZero(block, 3), t0 + kDay);
     EXPECT_EQ(CDispCalDlg::OldestSampleZero(block, 4), t0);
     EXPECT_EQ(CDispCalDlg::OldestSampleZero(CCalDat::DefaultBlock(), 6), 0);
@@ -210,8 +212,9 @@ TEST_F(CalDisplay, CellsShowDatesOffsetsAndPercents)
     // Never calibrated: no date, and the volumes' defaults still show.
     EXPECT_TRUE(s.Control(585).GetText().IsEmpty());
     EXPECT_TRUE(s.Control(588).GetText().IsEmpty());
-    // The manifold temperature offset is a difference: 0 stays 0.
-    EXPECT_EQ(s.Control(521).GetText(), u"0.00 K"_s);
+    // The manifold temperature is kept in degrees Celsius and shown in the
+    // user's unit, as the report shows it.
+    EXPECT_EQ(s.Control(521).GetText(), DCelsius2(20.0).GetTextWithLabel(0));
 }
 
 } // namespace

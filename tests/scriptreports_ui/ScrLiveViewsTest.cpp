@@ -128,7 +128,8 @@ TEST_F(ScrLiveViews, TheGraphFollowsTheRecordsWithOneRefillForRecordsDuringARefi
     // The graph draws to its window's edges (the x-axis title is its last
     // line): the window covers the host's client area, not past it.
     ASSERT_NE(graph->GetWindow(), nullptr);
-    EXPECT_EQ(graph->GetWindow()->geometry(), m_host->rect());
+    ASSERT_NE(graph->GetWindow()->parentWidget(), nullptr);
+    EXPECT_EQ(graph->GetWindow()->geometry(), graph->GetWindow()->parentWidget()->rect());
     Save(m_host.get(), "scr_live_graph.png");
 }
 

@@ -5,6 +5,7 @@
 #include "calibration_ui/CCalModalDlg.h"
 #include "calibration_ui/CCalReportDlg.h"
 #include "calibration_ui/CCalTypes.h"
+#include "calibration_ui/CDispCalDlg.h"
 #include "instrument/InstLog.h"
 #include "forms/CFileSelector.h"
 #include "foundation/CEventServer.h"
@@ -33,6 +34,7 @@ enum : int {
     kCmdScaleLow = 48,
     kCmdServoCommand = 52,
     kCmdReport = 53,
+    kCmdDisplay = 54,  // our own offset, next to the report
     kCmdDegasGaugeLow = 60,
     kCmdDegasGaugeHigh = 61,
     kCmdDegasScale = 63,
@@ -62,6 +64,7 @@ public:
             }, m_base + static_cast<unsigned>(offset));
         };
         on(kCmdReport, [this] { ShowReport(); }, false, false);
+        on(kCmdDisplay, [this] { ShowDisplay(); }, false, false);
         on(kCmdManifoldTemperature, [this] {
             CCalManifoldTempDlg dialog(nullptr, m_service);
             dialog.RunModal();
@@ -103,6 +106,7 @@ public:
     {
         Registry().erase(&m_system);
         m_report.reset();
+        m_display.reset();
         GetProgramMenu().RemoveObserverOf(this, evCommand);
         GetProgramMenu().RemoveObserverOf(this, evMenuOpening);
     }
@@ -168,11 +172,21 @@ private:
         m_report = MakeModelessOwner(new CCalReportDlg(parent, m_service), parent);
     }
 
+    // The display opens itself (it reads the record once); choosing it
+    // again shows the record as it is then.
+    void ShowDisplay()
+    {
+        m_display.reset();
+        auto* dialog = new CDispCalDlg(nullptr, m_service.GetConfig(), &m_service.GetRecord().Block());
+        m_display = MakeModelessOwner(dialog, nullptr);
+    }
+
     CInstrumentSystem5130& m_system;
     CCalSystem& m_service;
     unsigned m_base = 0;
     std::map<int, SCommand> m_commands;
     std::unique_ptr<CModelessOwner> m_report;
+    std::unique_ptr<CModelessOwner> m_display;
 };
 
 void BuildCalibrationWindows(CInstrumentSystem5130& system)
@@ -247,6 +261,7 @@ void InstallCalibrationWindows()
     installed = true;
     CCalModalDlg::RegisterTemplates();
     CCalReportDlg::RegisterTemplate();
+    CDispCalDlg::RegisterTemplate();
     CCalibConfirmCancel::RegisterTemplate();
     RegisterCalibrationPageTemplates();
     CInstrumentSystem5130::AddComponentBuilder(&BuildCalibrationWindows);

@@ -17,15 +17,32 @@ constexpr int kUnitStartTextPort = 30085, kUnitStartTextBrowse = 39032, kUnitSta
               kUnitStartTextConditions = 8323;
 constexpr std::int32_t kStartSampleKind = 1;
 constexpr std::size_t kStartPathChars = 54;
-
-CStr StartShortPath(const CStr& path)
-{
-    const std::u16string& s = path.Str();
-    if (s.size() <= kStartPathChars)
-        return path;
-    return CStr(u"..." + s.substr(s.size() - (kStartPathChars - 3)));
-}
 } // namespace
+
+// The middle of a long path gives way ("/data/...t/SAMPLE.SMP"), so that
+// the root and the file name both stay in sight; the field's tooltip holds
+// the whole path. Measured in the field's font against the field's width
+// (54 average characters unless the dialog grew): 54 characters of a path
+// are wider than that, which clipped the path beside the Browse button.
+CStr CPrendaluxStart::FitPath(const ui::IControl& field, const CStr& path)
+{
+    int room = field.GetRect().Width();
+    if (room <= 0)
+        room = field.MeasureText(CStr(std::u16string(kStartPathChars, u'x')));
+    const std::u16string& s = path.Str();
+    if (field.MeasureText(path) <= room)
+        return path;
+    // Keep as much of both ends as fits, the end (the file name) first.
+    std::size_t head = s.size() / 3, tail = s.size() - head - 1;
+    auto text = [&] { return CStr(s.substr(0, head) + u"..." + s.substr(s.size() - tail)); };
+    while ((head > 0 || tail > 0) && field.MeasureText(text()) > room) {
+        if (head > 0 && (head >= tail / 2 || tail == 0))
+            --head;
+        else
+            --tail;
+    }
+    return text();
+}
 
 class CPrendaluxStart::CListener : public ui::IControlListener {
 public:
@@ -123,6 +140,8 @@ void CPrendaluxStart::Refresh()
     if (!w)
         return;
     UpdateAllFields();
+    // The file fields' widths, as the paths are fitted to them.
+    w->Relayout();
     bool any = false;
     for (int p = 0; p < 6; ++p) {
         const SPrendaluxStartEntry& e = m_entries[static_cast<std::size_t>(p)];
@@ -132,11 +151,13 @@ void CPrendaluxStart::Refresh()
         if (e.link && e.link->HasSample()) {
             CFileSpec path;
             e.link->GetPath(path);
-            file = StartShortPath(path.GetFullPath());
+            file = path.GetFullPath();
         }
         const unsigned base = Base(p);
-        if (ui::IControl* c = w->FindControl(base + 2))
-            c->SetText(file);
+        if (ui::IControl* c = w->FindControl(base + 2)) {
+            c->SetText(FitPath(*c, file));
+            c->SetToolTip(file);
+        }
         // The conditions can be changed once the port has its sample; a
         // port that offers nothing shows its own conditions' description.
         if (CNoviceDegasCondEditor* editor = m_editors[static_cast<std::size_t>(p)]) {

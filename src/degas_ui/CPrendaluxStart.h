@@ -43,6 +43,9 @@ public:
     using FileChooser = std::function<bool(int port, bool several, std::vector<CFileSpec>& files)>;
     void SetFileChooser(FileChooser chooser) { m_choose = std::move(chooser); }
     CStr GetControlText(unsigned id) const;
+    // The sample file's path as it fits the port's file field (54 average
+    // characters): the middle of a long path gives way to "...".
+    static CStr FitPath(const ui::IControl& field, const CStr& path);
     bool IsControlEnabled(unsigned id) const;
     // The port's conditions editor (null for a port that offers nothing).
     CNoviceDegasCondEditor* GetConditionsEditor(int port) const;

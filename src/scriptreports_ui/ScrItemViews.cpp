@@ -22,11 +22,12 @@ QRect ClientOf(const QWidget* host)
     return host ? host->rect() : QRect();
 }
 
-// Graph windows reach 33 pixels past the right and 10 past the bottom of
-// the client area, where the graph draws no content.
+// Graph windows fill the client area and no more: the graph's picture
+// reaches to the window's edges (its x-axis title is its bottom line), so
+// a window reaching past the client area lost the title and the right end.
 QRect GraphRect(const QWidget* host)
 {
-    return ClientOf(host).adjusted(0, 0, 33, 10);
+    return ClientOf(host);
 }
 
 // A wait cursor while a view fills itself the first time.

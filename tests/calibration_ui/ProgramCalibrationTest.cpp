@@ -1,7 +1,7 @@
 // The calibration commands in the running program, as a service user
 // reaches them: the program started the way main starts it on a fresh data
 // root; the demonstration unit's menu shows the calibration report from its
-// Calibration sub-menu, saves the unit's calibration to a file (B+91) and
+// Calibration sub-menu and the display beside it, saves the unit's calibration to a file (B+91) and
 // loads it back (B+90); a file that is no calibration record is refused
 // with 2275 and changes nothing.
 
@@ -85,7 +85,7 @@ TEST(ProgramCalibration, TheUnitMenuReportsSavesAndLoadsTheCalibration)
             }
         };
         const std::string unitMenuTitle = (FormatFromResource(2016) % 1).StrUtf8();
-        bool reported = false, saved = false, loaded = false, refused = false, unchanged = false;
+        bool reported = false, displayed = false, saved = false, loaded = false, refused = false, unchanged = false;
         SPorosaRunOptions options;
         options.windowedJob = [&](os::IEventLoop&) -> int {
             CInstrumentSystem5130* system = insttest::WaitForDemoUnit(step);
@@ -125,6 +125,19 @@ TEST(ProgramCalibration, TheUnitMenuReportsSavesAndLoadsTheCalibration)
                     window->close();
             }
 
+            // The display beside it shows the same record as a table.
+            QAction* display = calibration ? ItemOf(calibration->menu(), 41140) : nullptr;
+            EXPECT_NE(display, nullptr) << "the Calibration sub-menu offers the display";
+            if (display) {
+                display->trigger();
+                step(3);
+                const CStr title = CStr(CFormat(CStr(41141)) % system->GetModelConfig()->GetTitle());
+                QWidget* window = TopLevelTitled(title);
+                displayed = window != nullptr;
+                if (window)
+                    window->close();
+            }
+
             const std::string folder = os::GetDataRoot() + "/calibration-copies";
             std::filesystem::create_directories(folder);
             const std::string copy = folder + "/unit1.CAL";
@@ -157,6 +170,7 @@ TEST(ProgramCalibration, TheUnitMenuReportsSavesAndLoadsTheCalibration)
         };
         EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
         EXPECT_TRUE(reported) << "the Calibration sub-menu shows the report";
+        EXPECT_TRUE(displayed) << "the Calibration sub-menu shows the display";
         EXPECT_TRUE(saved) << "B+91 saves the calibration into the chosen file";
         EXPECT_TRUE(loaded) << "B+90 loads it back without an error";
         EXPECT_TRUE(refused) << "a file that is no calibration record shows 2275";

@@ -15,6 +15,7 @@
 #include "degas/UnitTexts.h"
 #include "degas_ui/CPrendaluxInfoDlg.h"
 #include "degas_ui/CPrendaluxStart.h"
+#include "platform/ui/IControl.h"
 #include "sample/CDegasCond.h"
 #include "sample/CPrendaluxSampleGas.h"
 #include "degas_ui/CShowPrendaluxStatusDlg.h"
@@ -191,6 +192,20 @@ TEST(DegasUnitWindows, StartDialogOffersNothingOnABusyPortAndWantsAChoice)
     dialog.Clear(3);
     EXPECT_FALSE(chosen[3]);
     EXPECT_EQ(dialog.GetControlText(CPrendaluxStart::Base(3) + 4), CStr(8323));
+
+    // A long sample path gives way in the middle, in the field's own font;
+    // a short one is shown whole.
+    const ui::IControl& field = *dialog.GetWindow()->FindControl(CPrendaluxStart::Base(0) + 2);
+    const int room = field.GetRect().Width();
+    ASSERT_GT(room, 0);
+    const CStr shortPath(u"/data/SAMPLE.SMP");
+    EXPECT_EQ(CPrendaluxStart::FitPath(field, shortPath), shortPath);
+    const CStr longPath(u"/data/Porosa/Samples/2026/December/Customer WWWWWWWWWW MMMMMMMM/batch 42/SAMPLE-0042.SMP");
+    const std::string fitted = CPrendaluxStart::FitPath(field, longPath).ToUtf8();
+    EXPECT_LE(field.MeasureText(CStr::FromUtf8(fitted)), room) << fitted;
+    EXPECT_EQ(fitted.rfind("/data/Po", 0), 0u) << fitted;
+    EXPECT_NE(fitted.find("..."), std::string::npos) << fitted;
+    EXPECT_TRUE(fitted.ends_with("/batch 42/SAMPLE-0042.SMP")) << fitted;
 }
 
 } // namespace

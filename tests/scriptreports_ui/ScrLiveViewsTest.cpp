@@ -125,6 +125,11 @@ TEST_F(ScrLiveViews, TheGraphFollowsTheRecordsWithOneRefillForRecordsDuringARefi
     graph->SetRefillProbe({});
     EXPECT_EQ(graph->GetFillCount(), 3) << "the refill, then exactly one more";
     EXPECT_EQ(graph->GetGraph()->GetCurveAt(0)->slots[1].bound->GetLength(), 45u);
+    // The graph draws to its window's edges (the x-axis title is its last
+    // line): the window covers the host's client area, not past it.
+    ASSERT_NE(graph->GetWindow(), nullptr);
+    ASSERT_NE(graph->GetWindow()->parentWidget(), nullptr);
+    EXPECT_EQ(graph->GetWindow()->geometry(), graph->GetWindow()->parentWidget()->rect());
     Save(m_host.get(), "scr_live_graph.png");
 }
 

@@ -66,6 +66,7 @@ constexpr SUnitMenuItem kUnitMenuItems[] = {
 constexpr int kCalibrationMenuText = 39710;
 constexpr SUnitMenuItem kCalibrationMenuItems[] = {
     {53, 39727},  // calibration report
+    {54, 41140},  // calibration display
     {0, 0},
     {42, 39711},  // manifold temperature
     {43, 39712},  // analysis vacuum gauge, low point

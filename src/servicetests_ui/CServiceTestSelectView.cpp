@@ -222,7 +222,8 @@ int CServiceTestSelectView::OnBrowse(zEvent*)
 int CServiceTestSelectView::OnDestination(zEvent*)
 {
     CReportDest& dest = m_controller.GetWizard().GetDest();
-    CReportDestDlg dialog(nullptr, &dest, false, false);
+    // With the report check box: whether the finished test is reported.
+    CReportDestDlg dialog(nullptr, &dest, true, false);
     dialog.Run(); // restores the destination itself when cancelled
     return 1;
 }

@@ -283,6 +283,36 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
             EXPECT_EQ(controller->GetFrame(), nullptr);
             EXPECT_FALSE(controller->GetWizard().IsActive());
             EXPECT_FALSE(system->GetModelConfig()->IsBusy()) << "closing the window let the unit go";
+            // The service test's first page: its destination dialog offers
+            // the report switch, and OK keeps it in the wizard.
+            if (QAction* serviceTest = UnitMenuItem(1, 38954))
+                serviceTest->trigger();
+            step(5);
+            CServiceTestController* service = ControllerOf(*system, EServiceTestKind::ServiceTest);
+            CServiceTestTabsView* serviceTabs = service ? TabsOf(*service) : nullptr;
+            auto* samplePage = serviceTabs ? dynamic_cast<CServiceTestSelectView*>(serviceTabs->GetPage()) : nullptr;
+            EXPECT_NE(samplePage, nullptr) << "Service Test opened no sample page";
+            if (samplePage) {
+                bool offered = false;
+                answers.handler = [&](QDialog& d) {
+                    auto* box = d.findChild<QAbstractButton*>(QStringLiteral("1460"));
+                    offered = box != nullptr;
+                    if (box && !box->isChecked())
+                        box->click();
+                    for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+                        if (b->text().remove('&') == "OK") {
+                            b->click();
+                            break;
+                        }
+                    return true;
+                };
+                samplePage->OnDestination();
+                answers.handler = {};
+                EXPECT_TRUE(offered) << "the destination dialog has the report check box";
+                EXPECT_EQ(service->GetWizard().GetDest().GetReportFlag(), 1);
+                service->GetWizard().OnButton(3);
+                step(5);
+            }
             ClearOptionKey(6);
             CMainFrameBase* main = GetMainFrameBase();
             return main && main->OnClose() ? 0 : 1;

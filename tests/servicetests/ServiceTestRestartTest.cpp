@@ -6,6 +6,7 @@
 #include "ServiceTestFixture.h"
 
 #include "datafiles/CSavedWindowPlacement.h"
+#include "support/TempDir.h"
 #include "instrument/CInstrumentControllerBase.h"
 #include "servicetests/CServiceTestAnalysisState.h"
 #include "servicetests/CServiceTestSamplesData.h"
@@ -96,7 +97,12 @@ protected:
 TEST_F(ServiceTestRestart, ARunInterruptedByARestartComesBackAtTheRunPageWithItsWindow)
 {
     BuildUnit();
-    const CFileSpec path = StartTest("LEAK.SVT", 12, 30000);
+    const CFileSpec path = StartTest("LEAK.SVT", 12, 0);
+    // The record follows the blocks the run saves into its sample.
+    const std::string record = config->GetConfigDataFileSpec();
+    const std::string atStart = test::ReadFileBytes(record);
+    loop.Advance(30000);
+    EXPECT_NE(test::ReadFileBytes(record), atStart) << "the record was not written as blocks came in";
     EXPECT_EQ(restartCount, 1) << "a running test keeps the restart entry";
     const std::size_t before = RecordsOnDisk(path);
     EXPECT_GT(before, 0u);

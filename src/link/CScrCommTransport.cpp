@@ -216,6 +216,12 @@ void CScrCommTransport::SendAbort()
     Send(kMsgAbort, nullptr, 0);
 }
 
+void CScrCommTransport::SendRunCommand(std::uint8_t message)
+{
+    if (message == kMsgStop || message == kMsgSuspend || message == kMsgResume)
+        Send(message, nullptr, 0);
+}
+
 void CScrCommTransport::SendStopAndSaveLog()
 {
     Send(kMsgStopRecording, nullptr, 0);

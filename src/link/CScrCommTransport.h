@@ -45,6 +45,9 @@ public:
     void SendPromptValue(float value);
     void SendAbort();
     void SendStopAndSaveLog();
+    // The run commands: stop (6), suspend (7) and resume (8), no payload.
+    // Any other number is not sent.
+    void SendRunCommand(std::uint8_t message);
 
     void SetScriptName(const CStr& name, std::int32_t value);
     void SetStepCount(std::int32_t count);

@@ -199,6 +199,16 @@ void CScrCommTransportSim::OnMessage(std::uint8_t id, void* buffer, std::uint32_
         m_waitingPrompt = false;
         OnStep();
         break;
+    case kMsgStop:
+        // The script ends after the step it is in, as a finished run: the
+        // pause and an open prompt no longer hold it.
+        if (m_running) {
+            m_pos = m_script.size();
+            m_waitingPrompt = false;
+            m_status[kPaused] = 0;
+            SendStatus();
+        }
+        break;
     case kMsgSuspend:
     case kMsgResume:
         m_status[kPaused] = id == kMsgSuspend ? 1 : 0;

@@ -47,6 +47,9 @@ public:
     virtual void SendPromptValue(float value) = 0;                                     // message 5
     virtual void SendAbort() = 0;                                                      // message 9
     virtual void SendStopAndSaveLog() = 0;                                             // message 10
+    // The run commands stop (6), suspend (7) and resume (8); a channel that
+    // cannot steer the script sends nothing.
+    virtual void SendRunCommand(std::uint8_t message) {}
     // The script state of the last status (0: no script) and its step index.
     virtual std::int32_t GetScriptState() const = 0;
     virtual std::uint16_t GetStepIndex() const = 0;

@@ -35,6 +35,11 @@ void CScrMonChannel::SendAbort()
     m_channel.SendAbort();
 }
 
+void CScrMonChannel::SendRunCommand(std::uint8_t message)
+{
+    m_channel.SendRunCommand(message);
+}
+
 void CScrMonChannel::SendStopAndSaveLog()
 {
     m_channel.SendStopAndSaveLog();

@@ -30,6 +30,7 @@ public:
     void SendPromptValue(float value) override;
     void SendAbort() override;
     void SendStopAndSaveLog() override;
+    void SendRunCommand(std::uint8_t message) override;
     std::int32_t GetScriptState() const override;
     std::uint16_t GetStepIndex() const override;
     void Attach(CScrAnlMon& monitor, EScrMonPart part) override;

@@ -2,6 +2,7 @@
 
 #include "analysisscripts/CScrAnlStep.h"
 #include "analysisscripts/CScrScript5130.h"
+#include "datafiles/CSampleBase.h"
 #include "foundation/CFormat.h"
 #include "foundation/CTimeStamp.h"
 #include "foundation/CUserMessage.h"
@@ -28,6 +29,7 @@ public:
     void SendPromptValue(float) override {}
     void SendAbort() override {}
     void SendStopAndSaveLog() override {}
+    void SendRunCommand(std::uint8_t) override {}
     std::int32_t GetScriptState() const override { return 0; }
     std::uint16_t GetStepIndex() const override { return 0; }
     void Attach(CScrAnlMon&, EScrMonPart) override {}
@@ -93,14 +95,88 @@ void CServiceTestAnalysisState::Start()
         return;
     LogEvent(servicetest::kTextRunStarted, *sample);
     m_started = true;
-    const CStr name = sample->GetFileSpec().GetCompactPath(kRunNameLength);
-    if (CScrCommTransport* channel = m_wizard.GetUnit().transport)
-        channel->SetScriptName(name, 0);
-    if (CScrWndStatus* status = m_wizard.GetUnit().status)
-        status->OnScript(name, &sample->GetConditions()->GetScript());
+    NameRun(*sample);
     CScrAnlMon::Start();
     sample->SetStatus(servicetest::kStatusRunning);
     sample->SaveAs(CFileSpec());
+    m_wizard.SetButtonsForState(CServiceTestWizard::kStateRun);
+    m_wizard.SaveRecord();
+}
+
+void CServiceTestAnalysisState::NameRun(CScrSample& sample)
+{
+    const CStr name = sample.GetFileSpec().GetCompactPath(kRunNameLength);
+    if (CScrCommTransport* channel = m_wizard.GetUnit().transport)
+        channel->SetScriptName(name, 0);
+    if (CScrWndStatus* status = m_wizard.GetUnit().status)
+        status->OnScript(name, &sample.GetConditions()->GetScript());
+}
+
+bool CServiceTestAnalysisState::Resume()
+{
+    if (GetTransport().GetScriptState() == 0)
+        return false;
+    const auto& samples = m_wizard.GetSamples();
+    samples->ReleaseAllSamples();
+    samples->ReloadAllSamples(accessvalue::kAnalysis);
+    std::shared_ptr<CScrSample> sample = GetSample();
+    if (!sample || !CScrAnlMon::Resume())
+        return false;
+    m_started = true;
+    m_finished = false;
+    m_commandsLive = true;
+    if (CScrCommTransport* channel = m_wizard.GetUnit().transport)
+        channel->SetStepCount(sample->GetConditions()->GetScript().GetStepCount());
+    NameRun(*sample);
+    return true;
+}
+
+bool CServiceTestAnalysisState::IsCommandEnabled(ERunCommand command) const
+{
+    if (!m_commandsLive || m_finished)
+        return false;
+    return command == ERunCommand::Resume ? m_suspended : !m_suspended;
+}
+
+bool CServiceTestAnalysisState::RunCommand(ERunCommand command)
+{
+    if (!IsCommandEnabled(command))
+        return false;
+    std::shared_ptr<CScrSample> sample = GetSample();
+    const CStr path = sample ? sample->GetFileSpec().GetFullPath() : CStr();
+    int ask = servicetest::kTextAskStop;
+    int logged = servicetest::kTextStopLogged;
+    if (command == ERunCommand::Suspend) {
+        ask = servicetest::kTextAskSuspend;
+        logged = servicetest::kTextSuspendLogged;
+    } else if (command == ERunCommand::Resume) {
+        ask = servicetest::kTextAskResume;
+        logged = servicetest::kTextResumeLogged;
+    }
+    IServiceTestView* view = m_wizard.GetView();
+    if (view && !view->ConfirmCommand((FormatFromResource(ask) % path).Str()))
+        return false;
+    // The run may have ended while the question was open.
+    if (!IsCommandEnabled(command))
+        return false;
+    if (sample)
+        LogEvent(logged, *sample);
+    GetTransport().SendRunCommand(static_cast<std::uint8_t>(command));
+    // Until the analyzer reports its pause flag the commands follow what
+    // was asked; a stopped script takes no further command.
+    if (command == ERunCommand::Stop)
+        m_commandsLive = false;
+    else
+        m_suspended = command == ERunCommand::Suspend;
+    m_wizard.SetButtonsForState(CServiceTestWizard::kStateRun);
+    return true;
+}
+
+void CServiceTestAnalysisState::OnPauseChanged(bool paused)
+{
+    if (paused == m_suspended)
+        return;
+    m_suspended = paused;
     m_wizard.SetButtonsForState(CServiceTestWizard::kStateRun);
 }
 
@@ -165,6 +241,8 @@ void CServiceTestAnalysisState::OnFirstStart()
     CScrCollectedData* data = sample->GetScrCollectedData();
     data->SetStartTime(NowSeconds());
     SetPortValue(0, kPortRunning);
+    m_commandsLive = true;
+    m_suspended = false;
     // Where the data came from: the unit's number and serial.
     const auto& config = m_wizard.GetUnit().config;
     if (config)
@@ -181,6 +259,7 @@ void CServiceTestAnalysisState::TakeDataBlock(const std::uint8_t* block, std::si
 void CServiceTestAnalysisState::OnFinished()
 {
     m_finished = true;
+    m_commandsLive = false;
     std::shared_ptr<CScrSample> sample = GetSample();
     if (sample) {
         sample->GetScrCollectedData()->SetEndTime(NowSeconds());
@@ -191,12 +270,24 @@ void CServiceTestAnalysisState::OnFinished()
     }
     if (CScrCommTransport* channel = m_wizard.GetUnit().transport)
         channel->ClearNameValue();
+    m_wizard.SaveRecord();
     if (m_wizard.GetKind() == EServiceTestKind::ScheduledDiagnostics) {
         // The next scheduled test (or the end of the sequence).
         m_wizard.PostStart();
         return;
     }
     m_wizard.SetButtonsForState(CServiceTestWizard::kStateRun);
+    if (sample)
+        SendReport(*sample);
+}
+
+void CServiceTestAnalysisState::SendReport(const CScrSample& sample)
+{
+    // The saved file is reported, as any sample file is; the sample stays
+    // open for the result page.
+    const CReportDest& dest = m_wizard.GetDest();
+    if (dest.GetReportFlag() != 0)
+        OpenSampleFile(sample.GetFileSpec(), &dest, false);
 }
 
 void CServiceTestAnalysisState::RunAgain()
@@ -229,6 +320,8 @@ void CServiceTestAnalysisState::RequestAbort()
                             (FormatFromResource(servicetest::kTextAbortLogged) % sample->GetFileSpec().GetFullPath()).Str());
     GetTransport().SendAbort();
     m_wizard.GetSamples()->SetAborted(true);
+    m_commandsLive = false;
+    m_wizard.SetButtonsForState(CServiceTestWizard::kStateRun);
 }
 
 void CServiceTestAnalysisState::Finish()
@@ -267,5 +360,10 @@ void CServiceTestAnalysisState::SetPortValue(std::uint32_t port, std::uint16_t v
 bool CServiceTestAnalysisState::SaveSample(std::uint32_t port)
 {
     std::shared_ptr<CScrSample> sample = port == 0 ? GetSample() : nullptr;
-    return sample && sample->SaveAs(CFileSpec());
+    if (!sample || !sample->SaveAs(CFileSpec()))
+        return false;
+    // The record's monitor part then matches what the file holds, so a run
+    // taken up after a restart fetches neither twice nor too little.
+    m_wizard.SaveRecord();
+    return true;
 }

@@ -14,6 +14,20 @@
 // collected data cleared, the same file runs again), 1 ChooseAnother, 2
 // RequestAbort (asks first; message 9 and the samples marked aborted, so
 // a scheduled sequence stops), 3 Finish.
+//
+// Run commands of the window's header, each asked first and logged in the
+// sample's log and the unit's instrument log: Stop (script message 6: the
+// analyzer ends the script, what it recorded is kept and the run ends as
+// finished), Suspend (7) and Resume (8). Stop and Suspend are offered while
+// the script runs and is not suspended, Resume while it is suspended (as
+// the analyzer reports it); none before the script started, after an abort
+// or a stop, or once the run ended.
+//
+// At the end of a run (not of a scheduled one) the sample's reports go to
+// the wizard's report destination when its report switch is set.
+//
+// After a program restart the state is made from the wizard's saved record
+// and Resume takes the run up while the analyzer still runs the script.
 
 #include "scripttest/CScrAnlMon.h"
 #include "scripttest/CScrMonChannel.h"
@@ -53,6 +67,17 @@ public:
     void ChooseAnother();
     void RequestAbort();
     void Finish();
+    // After a restart: true when the analyzer still runs the script and the
+    // sample could be opened again (nothing is sent).
+    bool Resume();
+
+    // The header's run commands, numbered as their script messages.
+    enum class ERunCommand : std::uint8_t { Stop = 6, Suspend = 7, Resume = 8 };
+    bool IsCommandEnabled(ERunCommand command) const;
+    // Asks (the window's question), logs and sends; false when the command
+    // is not offered now or the user declined.
+    bool RunCommand(ERunCommand command);
+    bool IsSuspended() const { return m_suspended; }
 
     // Observers of the run's sample (the result page's live views) are told
     // when the sample is about to go.
@@ -66,6 +91,7 @@ public:
     void TakeDataBlock(const std::uint8_t* block, std::size_t size, std::uint16_t taken) override;
     void OnFinished() override;
     CStr GetDataPromptText(std::uint16_t step, std::uint16_t value) const override;
+    void OnPauseChanged(bool paused) override;
 
     // ---- the ports (position 0 only)
     std::uint32_t GetPortCount() const override { return 1; }
@@ -77,8 +103,14 @@ public:
 private:
     void LogEvent(int textNumber, CScrSample& sample);
     void CloseDisplays();
+    void NameRun(CScrSample& sample);
+    void SendReport(const CScrSample& sample);
 
     bool m_finished = false;
     bool m_started = false;
+    // The run commands are offered between the script's start and its end
+    // (or an abort or stop); m_suspended follows the analyzer's pause flag.
+    bool m_commandsLive = false;
+    bool m_suspended = false;
     std::function<void()> m_closing;
 };

@@ -145,6 +145,11 @@ bool CServiceTestController::ConfirmAbort(const CStr& text)
     return m_page ? m_page->ConfirmAbort(text) : true;
 }
 
+bool CServiceTestController::ConfirmCommand(const CStr& text)
+{
+    return m_page ? m_page->ConfirmCommand(text) : true;
+}
+
 void CServiceTestController::OnWizardClosed()
 {
     // The window goes once the current call (a button of it) has returned.

@@ -70,6 +70,7 @@ public:
     void OnButtonsChanged() override;
     void OnWizardClosed() override;
     bool ConfirmAbort(const CStr& text) override;
+    bool ConfirmCommand(const CStr& text) override;
 
 private:
     CInstrumentSystem5130& m_unit;

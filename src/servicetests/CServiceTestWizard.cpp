@@ -1,16 +1,71 @@
 #include "servicetests/CServiceTestWizard.h"
 
+#include "datafiles/CCoordSubset.h"
+#include "datafiles/CFileSubsystem.h"
+#include "datafiles/CSubsetFile.h"
+#include "datafiles/Hub.h"
+#include "foundation/BinaryIO.h"
 #include "instrument/CInstConfig5130.h"
+#include "link/CScrCommTransport.h"
 #include "platform/os/EventLoop.h"
+#include "platform/os/Files.h"
 #include "servicetests/CServiceTestAnalysisState.h"
 #include "servicetests/CServiceTestSamplesData.h"
 #include "servicetests/CServiceTestSelectSamplesState.h"
+
+#include <sstream>
+
+namespace {
+
+// Open modes of the configuration data file.
+constexpr int kOpenReadOnly = 3;
+constexpr int kOpenForWriting = 2;
+
+SServiceTestRestartHooks g_restartHooks;
+
+} // namespace
+
+void SetServiceTestRestartHooks(SServiceTestRestartHooks hooks)
+{
+    g_restartHooks = std::move(hooks);
+}
+
+// The wizard's section in the unit's configuration data file.
+class CServiceTestWizardSection : public CCoordSubset {
+public:
+    explicit CServiceTestWizardSection(CServiceTestWizard& wizard)
+        : CCoordSubset(static_cast<CFileManager*>(nullptr)), m_wizard(wizard)
+    {
+        SetAttached(true);
+    }
+    std::uint16_t GetSubsetType() const override { return m_wizard.GetRecordType(); }
+    void SetDefaults() override { m_wizard.SetRecordDefaults(); }
+    std::uint32_t GetSize() const override { return 1 + m_wizard.GetRecordSize(); }
+    std::uint8_t GetVersion() const override { return CServiceTestWizard::kRecordVersion; }
+    bool ReadBody(std::istream& is) override
+    {
+        // A record of an older layout is not read: the defaults stay.
+        return GetVersionByte() == CServiceTestWizard::kRecordVersion && m_wizard.ReadRecord(is);
+    }
+    bool WriteBody(std::ostream& os) const override { return m_wizard.WriteRecord(os); }
+    int OnHubRequest(const SHubKey& key, CBaseRequest& request) override
+    {
+        const auto* data = dynamic_cast<CDataRequest*>(&request);
+        if (!data || !data->HasStream())
+            return 1;
+        return CCoordSubset::OnHubRequest(key, request);
+    }
+
+private:
+    CServiceTestWizard& m_wizard;
+};
 
 CServiceTestWizard::CServiceTestWizard(EServiceTestKind kind, SServiceTestUnit unit)
     : m_kind(kind), m_unit(std::move(unit))
 {
     m_samples = std::make_shared<CServiceTestSamplesData>(m_unit.config ? m_unit.config->GetScriptFlavourIndex() : 0);
     m_samples->SetDefaults();
+    m_section = std::make_unique<CServiceTestWizardSection>(*this);
     AddTransition(0, 0, 1);
     AddTransition(1, 3, 0);
     AddTransition(1, 1, 2);
@@ -18,6 +73,7 @@ CServiceTestWizard::CServiceTestWizard(EServiceTestKind kind, SServiceTestUnit u
     AddTransition(2, 2, 1);
     AddTransition(2, 0, 2);
     AddTransition(2, 3, 0);
+    Initialize();
 }
 
 CServiceTestWizard::~CServiceTestWizard()
@@ -29,6 +85,125 @@ CServiceTestWizard::~CServiceTestWizard()
     m_state.reset();
     if (m_reserved)
         Release();
+    // The program goes: its restart entry no longer counts this test (a
+    // program that dies keeps the entry and takes the run up at its start).
+    CountForRestart(false);
+}
+
+// ---- the saved record --------------------------------------------------------
+
+std::uint16_t CServiceTestWizard::GetRecordType() const
+{
+    return servicetest::SubsetType(m_kind);
+}
+
+void CServiceTestWizard::SetRecordDefaults()
+{
+    m_samples->SetDefaults();
+    m_dest.SetDefaults();
+    // Diagnostics report beside their results.
+    if (m_kind == EServiceTestKind::UserDiagnostics || m_kind == EServiceTestKind::ScheduledDiagnostics)
+        if (CFileSubsystem* files = GetFileSubsystem(); files && files->HasDirectoryKind(servicetest::kUserDiagFolder)) {
+            CFileSpec path = m_dest.GetFileSpec();
+            path.SetFolder(files->GetSelectorInfo(servicetest::kUserDiagFolder).GetFolder());
+            m_dest.SetFileSpec(path);
+        }
+    m_fileCounter = 0;
+}
+
+std::uint32_t CServiceTestWizard::GetRecordSize() const
+{
+    std::ostringstream os;
+    WriteRecord(os);
+    return static_cast<std::uint32_t>(os.str().size());
+}
+
+bool CServiceTestWizard::WriteRecord(std::ostream& os) const
+{
+    m_samples->Write(os);
+    m_dest.Write(os);
+    bin::Write<std::uint16_t>(os, m_fileCounter);
+    const CServiceTestAnalysisState* run = GetRunState();
+    const int id = m_stateId == kStateRun && !run ? kStateNone : m_stateId;
+    bin::Write<std::uint16_t>(os, static_cast<std::uint16_t>(id < 0 ? kStateNone : id));
+    if (id == kStateRun)
+        run->Save(os);
+    return static_cast<bool>(os);
+}
+
+bool CServiceTestWizard::ReadRecord(std::istream& is)
+{
+    if (!m_samples->Read(is) || !m_dest.Read(is))
+        return false;
+    std::uint16_t counter = 0;
+    std::uint16_t id = 0;
+    if (!bin::ReadInto(is, counter) || !bin::ReadInto(is, id))
+        return false;
+    m_fileCounter = counter;
+    // Only a run the analyzer still runs is taken up again; a saved
+    // selection (state 1) is never re-created.
+    if (id != kStateRun || !m_unit.transport || m_unit.transport->GetScriptState() == 0)
+        return true;
+    auto run = std::make_unique<CServiceTestAnalysisState>(*this);
+    if (!run->Load(is))
+        return true;
+    m_state = std::move(run);
+    m_stateId = kStateRun;
+    return true;
+}
+
+bool CServiceTestWizard::SaveRecord()
+{
+    if (m_loading || !IsPersistent() || !m_unit.config)
+        return false;
+    const std::string& path = m_unit.config->GetConfigDataFileSpec();
+    if (path.empty())
+        return false;
+    os::CreateDirectories(m_unit.config->GetHardwareFolder());
+    CSubsetFile file(nullptr, CFileSpec(CStr::FromUtf8(path)), SHubKey(), kOpenForWriting);
+    if (!file.IsLoaded() || !file.WriteSubset(*m_section))
+        return false;
+    file.Commit();
+    return file.Flush() && !file.HasFailedWrite();
+}
+
+void CServiceTestWizard::Initialize()
+{
+    m_loading = true;
+    SetRecordDefaults();
+    const std::string path = m_unit.config ? m_unit.config->GetConfigDataFileSpec() : std::string();
+    if (!path.empty() && os::FileExists(path)) {
+        CSubsetFile file(nullptr, CFileSpec(CStr::FromUtf8(path)), SHubKey(), kOpenReadOnly);
+        if (file.IsLoaded() && file.HasSubset(GetRecordType()) && !file.ReadSubsetDirect(*m_section)) {
+            m_state.reset();
+            m_stateId = kStateNone;
+        }
+    }
+    // A run of the last program that the analyzer still runs goes on: the
+    // sample is opened again and the monitor watches the script again.
+    auto* run = GetRunState();
+    if (IsPersistent() && run && run->Resume()) {
+        Reserve();
+        CountForRestart(true);
+        SetButtonsForState(kStateRun);
+    } else {
+        m_state.reset();
+        m_stateId = kStateNone;
+        m_samples->ReleaseAllSamples();
+        m_samples->SetDefaults();
+    }
+    m_loading = false;
+    SaveRecord();
+}
+
+void CServiceTestWizard::CountForRestart(bool on)
+{
+    if (on == m_counted)
+        return;
+    m_counted = on;
+    const auto& hook = on ? g_restartHooks.begin : g_restartHooks.end;
+    if (hook)
+        hook();
 }
 
 CServiceTestSelectSamplesState* CServiceTestWizard::GetSelectState() const
@@ -68,12 +243,16 @@ void CServiceTestWizard::SetState(int id, bool start)
     if (m_view && m_stateId == id)
         m_view->OnWizardStateChanged(id);
     ButtonsChanged();
+    SaveRecord();
 }
 
 void CServiceTestWizard::Start()
 {
     SetState(kStateSelect, true);
+    if (IsPersistent())
+        CountForRestart(true);
     Reserve();
+    SaveRecord();
 }
 
 void CServiceTestWizard::Close()
@@ -85,7 +264,10 @@ void CServiceTestWizard::Close()
     m_stateId = kStateClosed;
     m_samples->ReleaseAllSamples();
     m_samples->SetDefaults();
+    SaveRecord();
     Release();
+    if (!m_loading)
+        CountForRestart(false);
     if (m_view)
         m_view->OnWizardClosed();
 }

@@ -18,6 +18,18 @@
 //
 // Reservation: the service test takes the analysis side, the degas
 // service test the degas side, user and scheduled diagnostics both.
+//
+// Restart survival: the wizard's record (its sample list, report
+// destination, file counter, state id and, in state 2, the run's monitor
+// part) is a section of the unit's configuration data file (type 1055,
+// 1049 or 1058 by kind), written at every change of state and whenever the
+// run saves its sample, so the two never disagree about what was fetched.
+// A wizard made while the analyzer still runs the script of a saved state 2
+// takes the run up again (reservation, restart entry, its window opens);
+// otherwise it starts idle. The unit's state file (".sst") is not used: the
+// degas positions hold it open for editing, and a second writer could
+// overwrite their section. Scheduled diagnostics are neither saved nor
+// resumed: a sequence is not taken up half-way.
 
 #include "datafiles/CReportDest.h"
 #include "foundation/CStr.h"
@@ -25,6 +37,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <istream>
+#include <ostream>
 #include <memory>
 #include <vector>
 
@@ -74,7 +89,20 @@ public:
     virtual void OnWizardClosed() {}
     // The question before an abort; headless the abort goes ahead.
     virtual bool ConfirmAbort(const CStr& text) { return true; }
+    // The question before a run command (stop, suspend, resume).
+    virtual bool ConfirmCommand(const CStr& text) { return true; }
 };
+
+// The program's restart entry (BeginRestartResume / EndRestartResume of the
+// form framework, installed by the window library); without hooks a
+// running test is not counted.
+struct SServiceTestRestartHooks {
+    std::function<void()> begin;
+    std::function<void()> end;
+};
+void SetServiceTestRestartHooks(SServiceTestRestartHooks hooks);
+
+class CServiceTestWizardSection;
 
 class CServiceTestWizard {
 public:
@@ -83,6 +111,8 @@ public:
     static constexpr int kStateSelect = 1;
     static constexpr int kStateRun = 2;
     static constexpr int kButtons = 4;
+    // The record's version; an older one is not read (the defaults stay).
+    static constexpr std::uint8_t kRecordVersion = 3;
 
     CServiceTestWizard(EServiceTestKind kind, SServiceTestUnit unit);
     virtual ~CServiceTestWizard();
@@ -134,7 +164,25 @@ public:
     };
     const std::vector<STransition>& GetTransitions() const { return m_transitions; }
 
+    // ---- the saved record
+    std::uint16_t GetRecordType() const;
+    // Writes the record into the unit's configuration data file; nothing
+    // while the record is being read or for scheduled diagnostics. False
+    // when it could not be written.
+    bool SaveRecord();
+    bool IsLoading() const { return m_loading; }
+    // Whether this wizard counts towards the program's restart entry.
+    bool IsCountedForRestart() const { return m_counted; }
+    std::uint32_t GetRecordSize() const;
+    bool WriteRecord(std::ostream& os) const;
+    bool ReadRecord(std::istream& is);
+    void SetRecordDefaults();
+
 protected:
+    // Reads the saved record and takes up a run the analyzer still runs.
+    void Initialize();
+    bool IsPersistent() const { return m_kind != EServiceTestKind::ScheduledDiagnostics; }
+    void CountForRestart(bool on);
     virtual std::unique_ptr<CServiceTestStateBase> CreateState(int id);
     void AddTransition(int from, int key, int to) { m_transitions.push_back({from, key, to}); }
     void SetState(int id, bool start);
@@ -154,5 +202,8 @@ protected:
                                          servicetest::kTextClose};
     IServiceTestView* m_view = nullptr;
     bool m_reserved = false;
+    bool m_loading = true;
+    bool m_counted = false;
+    std::unique_ptr<CServiceTestWizardSection> m_section;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -69,6 +69,16 @@ enum Text : int {
     kTextScriptTooLarge = 39794,
     kTextTooManyTables = 39795,
     kTextRunAgain = 39796,
+    // The run commands: captions, questions and log lines.
+    kTextStopCaption = 41180,
+    kTextSuspendCaption = 41181,
+    kTextResumeCaption = 41182,
+    kTextAskStop = 41183,
+    kTextAskSuspend = 41184,
+    kTextAskResume = 41185,
+    kTextStopLogged = 41186,
+    kTextSuspendLogged = 41187,
+    kTextResumeLogged = 41188,
 };
 
 } // namespace servicetest

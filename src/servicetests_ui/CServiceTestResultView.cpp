@@ -32,6 +32,9 @@ void CServiceTestResultView::RegisterTemplate()
     b.Static(kItemLabel, kResultItem);
     b.Add(K::ComboBox, kItemList, 0, CStr(), true);
     b.Add(K::Static, kState, 0, CStr(), true);
+    b.Add(K::PushButton, kStopButton, servicetest::kTextStopCaption, CStr(), true);
+    b.Add(K::PushButton, kSuspendButton, servicetest::kTextSuspendCaption, CStr(), true);
+    b.Add(K::PushButton, kResumeButton, servicetest::kTextResumeCaption, CStr(), true);
     b.Button(kFirstButton + 0, 39796);
     for (unsigned n = 1; n < 4; ++n)
         b.Add(K::PushButton, kFirstButton + n, 0, CStr(), true);
@@ -48,6 +51,11 @@ CServiceTestResultView::CServiceTestResultView(CKVViewFrame* frame, CServiceTest
         m_buttons[n] = new CKVButtonField(kFirstButton + n);
         AddField(m_buttons[n]);
         m_buttons[n]->AddHandler(evClicked, this, &CServiceTestResultView::OnWizardButton);
+    }
+    for (unsigned c = 0; c < 3; ++c) {
+        m_commands[c] = new CKVButtonField(kStopButton + c);
+        AddField(m_commands[c]);
+        m_commands[c]->AddHandler(evClicked, this, &CServiceTestResultView::OnCommandButton);
     }
     ui::IWindow* w = GetWnd();
     auto* page = w ? static_cast<QWidget*>(w->GetNativeHandle()) : nullptr;
@@ -165,8 +173,12 @@ void CServiceTestResultView::Refresh()
         b->Show(wizard.IsButtonVisible(n));
         b->Enable(wizard.IsButtonEnabled(n));
     }
-    ui::IWindow* w = GetWnd();
     CServiceTestAnalysisState* run = wizard.GetRunState();
+    using ECommand = CServiceTestAnalysisState::ERunCommand;
+    const ECommand commands[] = {ECommand::Stop, ECommand::Suspend, ECommand::Resume};
+    for (std::size_t c = 0; c < 3; ++c)
+        m_commands[c]->Enable(run && run->IsCommandEnabled(commands[c]));
+    ui::IWindow* w = GetWnd();
     if (w)
         if (ui::IControl* state = w->FindControl(kState)) {
             const std::shared_ptr<CScrSample> sample = run ? run->GetSample() : nullptr;
@@ -176,6 +188,22 @@ void CServiceTestResultView::Refresh()
                 text += u"  "_s + CStr(kResultNoItems);
             state->SetText(text);
         }
+}
+
+int CServiceTestResultView::OnCommandButton(zEvent* event)
+{
+    CServiceTestAnalysisState* run = m_controller.GetWizard().GetRunState();
+    if (!run || !event)
+        return 1;
+    using ECommand = CServiceTestAnalysisState::ERunCommand;
+    switch (event->id) {
+    case kStopButton: run->RunCommand(ECommand::Stop); break;
+    case kSuspendButton: run->RunCommand(ECommand::Suspend); break;
+    case kResumeButton: run->RunCommand(ECommand::Resume); break;
+    default: break;
+    }
+    Refresh();
+    return 1;
 }
 
 int CServiceTestResultView::OnWizardButton(zEvent* event)

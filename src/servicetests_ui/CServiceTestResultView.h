@@ -4,7 +4,8 @@
 // sample's data reports; the chosen one shows live in display frame 2257
 // (a graph, histogram, table or statistics view over the records the run
 // has collected so far, following each new block). The wizard buttons sit
-// at the foot (2020 + n).
+// at the foot (2020 + n); the run commands (stop 500, suspend 501, resume
+// 502) beside the item list, enabled as the run state offers them.
 
 #include "forms/CKVFormView.h"
 #include "platform/ui/IControl.h"
@@ -27,6 +28,7 @@ public:
     enum : unsigned {
         kItemList = 2251, kItemLabel = 2250, kSeriesList1 = 2253, kSeriesLabel1 = 2254, kSeriesList2 = 2255,
         kSeriesLabel2 = 2256, kState = 2259, kFirstButton = 2020,
+        kStopButton = 500, kSuspendButton = 501, kResumeButton = 502,
     };
     static void RegisterTemplate();
 
@@ -35,6 +37,7 @@ public:
 
     void Refresh();
     int OnWizardButton(zEvent* event);
+    int OnCommandButton(zEvent* event);
     void ShowItem(int entry);
     int GetItemCount() const { return static_cast<int>(m_entries.size()); }
     CScrRptView* GetReportView() const { return m_view.get(); }
@@ -54,6 +57,7 @@ private:
     CServiceTestController& m_controller;
     std::weak_ptr<bool> m_controllerAlive;
     std::array<CKVButtonField*, 4> m_buttons{};
+    std::array<CKVButtonField*, 3> m_commands{};
     std::vector<std::unique_ptr<CScrRpt>> m_reports;
     std::vector<SEntry> m_entries;
     std::unique_ptr<CScrLiveRecords> m_live;

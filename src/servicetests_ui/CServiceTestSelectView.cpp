@@ -5,6 +5,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IWindow.h"
 #include "reports/framework_ui/CReportDestDlg.h"
+#include "reports/framework_ui/CReportDestSubEditor.h"
 #include "sample/CScrSample.h"
 #include "servicetests/CServiceTestController.h"
 #include "servicetests/CServiceTestSamplesData.h"
@@ -56,6 +57,7 @@ void CServiceTestSelectView::RegisterTemplates()
         b.Static(kDescriptionLabel, kTextDescription);
         b.Edit(kDescription);
         b.Check(kDestination, kTextReportAtEnd);
+        CReportDestSubEditor::AddControls(b, true, false, false, false);
         AddServiceWizardButtons(b);
         b.Register();
     }
@@ -95,10 +97,15 @@ CServiceTestSelectView::CServiceTestSelectView(CKVViewFrame* frame, CServiceTest
             description->SetTextLimit(static_cast<int>(CServiceTestSelectSamplesState::kDescriptionLength));
             description->SetListener(this);
         }
-        if (ui::IControl* check = w->FindControl(kDestination)) {
-            check->SetCheck(controller.GetWizard().GetDest().GetReportFlag() != 0 ? 1 : 0);
-            check->SetListener(this);
-        }
+        // The report of the finished test: the check box and the
+        // destination's fields, bound to the wizard's destination. A file
+        // is named after the sample ("*" takes the sample's name).
+        CReportDest& dest = controller.GetWizard().GetDest();
+        CFileSpec target = dest.GetFileSpec();
+        target.SetBaseName(u"*"_s);
+        dest.SetFileSpec(target);
+        m_destEditor = CreateReportDestSubEditor(dest, this);
+        m_destEditor->AddReportCheck();
     }
     // They only show the template's information.
     if (w) {
@@ -114,8 +121,7 @@ CServiceTestSelectView::CServiceTestSelectView(CKVViewFrame* frame, CServiceTest
 CServiceTestSelectView::~CServiceTestSelectView()
 {
     if (ui::IWindow* w = GetWnd()) {
-        for (unsigned id : {static_cast<unsigned>(kTemplateList), static_cast<unsigned>(kDescription),
-                            static_cast<unsigned>(kDestination)})
+        for (unsigned id : {static_cast<unsigned>(kTemplateList), static_cast<unsigned>(kDescription)})
             if (ui::IControl* c = w->FindControl(id); c && c->GetListener() == this)
                 c->SetListener(nullptr);
     }
@@ -195,8 +201,14 @@ void CServiceTestSelectView::OnControlTextEdited()
     if (CServiceTestSelectSamplesState* state = State())
         if (ui::IControl* c = w->FindControl(kDescription))
             state->SetDescription(c->GetText());
-    if (ui::IControl* check = w->FindControl(kDestination))
-        m_controller.GetWizard().GetDest().SetReportFlag(check->GetCheck() ? 1 : 0);
+}
+
+bool CServiceTestSelectView::InitializeFields()
+{
+    const bool ok = CKVFormView::InitializeFields();
+    if (m_destEditor)
+        m_destEditor->Refresh();
+    return ok;
 }
 
 int CServiceTestSelectView::OnBrowse(zEvent*)
@@ -210,7 +222,8 @@ int CServiceTestSelectView::OnBrowse(zEvent*)
 int CServiceTestSelectView::OnDestination(zEvent*)
 {
     CReportDest& dest = m_controller.GetWizard().GetDest();
-    CReportDestDlg dialog(nullptr, &dest, false, false);
+    // With the report check box: whether the finished test is reported.
+    CReportDestDlg dialog(nullptr, &dest, true, false);
     dialog.Run(); // restores the destination itself when cancelled
     return 1;
 }

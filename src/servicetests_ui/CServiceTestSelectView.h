@@ -5,8 +5,11 @@
 // destination (1460). Template 1221 (user diagnostics): the templates of
 // "service/template" (combo 1668), the chosen template's comment (1117),
 // number (1670) and confirmation (1669), the new file's name (1141) and
-// the description of this run (1043, 41 characters). The wizard buttons
-// sit at the foot: 2020 + n for button n.
+// the description of this run (1043, 41 characters) and where the report
+// of the finished test goes: the check box 1460 (report at the end) and the
+// destination's fields (screen, printer or file; for a file its type and
+// folder, the file named after the sample). The wizard buttons sit at the
+// foot: 2020 + n for button n.
 
 #include "forms/CKVFormView.h"
 #include "platform/ui/IControl.h"
@@ -17,6 +20,7 @@
 #include "datafiles/CFileSpec.h"
 
 class CKVButtonField;
+class CReportDestSubEditor;
 class CServiceTestController;
 class CServiceTestSelectSamplesState;
 struct zEvent;
@@ -42,6 +46,8 @@ public:
     int OnWizardButton(zEvent* event);
     void ChooseTemplate(int index);
     const std::vector<CFileSpec>& GetTemplates() const { return m_templates; }
+    CReportDestSubEditor* GetDestinationEditor() const { return m_destEditor; }
+    bool InitializeFields() override;
 
 private:
     void OnControlSelChanged(int index) override;
@@ -55,4 +61,5 @@ private:
     std::array<CKVButtonField*, 4> m_buttons{};
     CKVButtonField* m_browse = nullptr;
     CKVButtonField* m_destination = nullptr;
+    CReportDestSubEditor* m_destEditor = nullptr;
 };

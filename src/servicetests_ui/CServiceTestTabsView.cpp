@@ -111,6 +111,11 @@ void CServiceTestTabsView::OnButtonsChanged()
 
 void CServiceTestTabsView::OnWizardClosed() {}
 
+bool CServiceTestTabsView::ConfirmCommand(const CStr& text)
+{
+    return ConfirmAbort(text);
+}
+
 bool CServiceTestTabsView::ConfirmAbort(const CStr& text)
 {
     CUserMessage ask;

@@ -28,6 +28,7 @@ public:
     void OnButtonsChanged() override;
     void OnWizardClosed() override;
     bool ConfirmAbort(const CStr& text) override;
+    bool ConfirmCommand(const CStr& text) override;
 
 private:
     void MakePage();

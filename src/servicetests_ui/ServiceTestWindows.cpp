@@ -1,5 +1,6 @@
 #include "servicetests_ui/ServiceTestWindows.h"
 
+#include "forms/CWizzardState.h"
 #include "scripttest_ui/CScrStatusView.h"
 #include "servicetests/CSchedDiagState.h"
 #include "servicetests/CServiceTestController.h"
@@ -24,4 +25,6 @@ void InstallServiceTestWindows()
     };
     SetServiceTestViewFactories(std::move(views));
     SetSchedSkipOrRunPrompt(&CSchedSkipOrRunDlg::Ask);
+    // A running test keeps the program's restart entry.
+    SetServiceTestRestartHooks({[] { BeginRestartResume(); }, [] { EndRestartResume(); }});
 }

@@ -4,9 +4,13 @@
 // offers User Diagnostics, its window shows the template, Start makes a new
 // sample and runs its script on the demonstration unit's simulated
 // analyzer with the script status under the page, and the result page
-// shows the sample's graph growing until the run ends; Close ends it.
+// shows the sample's graph growing until the run ends; Suspend and Resume
+// on the page hold and release the script; at its end the report goes to
+// the file destination chosen on the first page; Close ends it.
 
 #include "support/QtTestApp.h"
+
+#include "ProgramTestSupport.h"
 
 #include "instrument_ui/FreshProgramRoot.h"
 #include "app/CMainFrameBase.h"
@@ -18,6 +22,7 @@
 #include "instrument/CInstrumentSystem5130.h"
 #include "instrument_ui/CInstrumentSimpleFrame.h"
 #include "platform/os/Clock.h"
+#include "platform/os/DataRoot.h"
 #include "platform/os/EventLoop.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/MainWindow.h"
@@ -31,13 +36,17 @@
 #include "servicetests_ui/CServiceTestSelectView.h"
 #include "servicetests_ui/CServiceTestTabsView.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QDialog>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -97,7 +106,8 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
                 ui::ProcessEvents();
             }
         };
-        bool finished = false, pictured = false;
+        progtest::CDialogAnswers answers;
+        bool finished = false, pictured = false, reported = false;
         SPorosaRunOptions options;
         options.windowedJob = [&](os::IEventLoop&) -> int {
             CInstrumentSystem5130* system = insttest::WaitForDemoUnit(step);
@@ -152,6 +162,34 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
             // The template's prefix, the serial's first four characters, the counter.
             const CStr expectedName = u"LK"_s + system->GetModelConfig()->GetSerial().Left(4) + u"00000.SVT"_s;
             EXPECT_TRUE(newFile && newFile->GetText() == expectedName) << expectedName.ToUtf8();
+            // The report of the finished test goes to a file in a folder
+            // of the data root: report at the end, to a file, as a report
+            // document, in that folder.
+            const std::string reportFolder = os::GetDataRoot() + "/diagnostic-reports";
+            os::CreateDirectories(reportFolder);
+            ui::IWindow* first = select->GetWnd();
+            for (unsigned id : {1460u, 1362u}) {
+                ui::IControl* box = first->FindControl(id);
+                EXPECT_TRUE(box && box->IsEnabled()) << id;
+                if (box)
+                    box->Click();
+            }
+            if (ui::IControl* type = first->FindControl(1446)) {
+                const QString rep = QString::fromStdString(CStr(GetReportFileTypeTextId(kFileReport)).ToUtf8());
+                for (int i = 0; i < type->GetItemCount(); ++i)
+                    if (QString::fromStdString(type->GetItemText(i).ToUtf8()) == rep)
+                        type->ChooseItem(i);
+            }
+            if (ui::IControl* folderField = first->FindControl(1443)) {
+                EXPECT_TRUE(folderField->IsEnabled()) << "the folder follows the file choice";
+                folderField->SendFocus(true);
+                folderField->ReplaceTextAsUser(CStr::FromUtf8(reportFolder));
+                folderField->SendFocus(false);
+            }
+            const CReportDest& chosen = controller->GetWizard().GetDest();
+            EXPECT_EQ(chosen.GetReportFlag(), 1);
+            EXPECT_EQ(chosen.GetDestination(), kDestFile);
+            EXPECT_EQ(chosen.GetFileType(), kFileReport);
             auto* frame = dynamic_cast<CInstrumentSimpleFrame*>(controller->GetFrame());
             if (frame && frame->GetWindow()) {
                 ui::RepaintWindow(frame->GetWindow());
@@ -169,12 +207,42 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
             EXPECT_EQ(result->GetItemCount(), 1) << "the data report's graph";
             EXPECT_TRUE(result->GetReportView() && result->GetReportView()->GetItemView());
             CServiceTestAnalysisState* run = controller->GetWizard().GetRunState();
+            // The run commands' questions are answered with OK.
+            answers.handler = [](QDialog& d) {
+                for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+                    if (b->text().remove('&') == "OK") {
+                        b->click();
+                        return true;
+                    }
+                d.accept();
+                return true;
+            };
+            auto enabledOnPage = [&](unsigned id) {
+                ui::IControl* c = result->GetWnd()->FindControl(id);
+                return c && c->IsEnabled();
+            };
             for (int i = 0; i < 3000 && run && !run->IsFinished(); ++i) {
                 step(1);
                 if (i == 100) {
                     EXPECT_GT(controller->GetScriptStatus().GetPercent(), 0) << "the status follows the steps";
+                    EXPECT_TRUE(enabledOnPage(CServiceTestResultView::kSuspendButton));
+                    EXPECT_FALSE(enabledOnPage(CServiceTestResultView::kResumeButton));
+                    Press(result, CServiceTestResultView::kSuspendButton);
+                    step(30);
+                    EXPECT_TRUE(run->IsSuspended()) << "the analyzer reports the script suspended";
+                    EXPECT_TRUE(enabledOnPage(CServiceTestResultView::kResumeButton));
+                    EXPECT_FALSE(enabledOnPage(CServiceTestResultView::kStopButton));
+                    if (frame && frame->GetWindow()) {
+                        ui::RepaintWindow(frame->GetWindow());
+                        ui::ProcessEvents();
+                        frame->GetWindow()->SaveImage(std::string(POROSA_BUILD_DIR) + "/service_test_suspended.png");
+                    }
+                    Press(result, CServiceTestResultView::kResumeButton);
+                    step(30);
+                    EXPECT_FALSE(run->IsSuspended());
                 }
             }
+            answers.handler = {};
             finished = run && run->IsFinished();
             step(5);
             result = dynamic_cast<CServiceTestResultView*>(tabs->GetPage());
@@ -182,6 +250,17 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
                 ui::RepaintWindow(frame->GetWindow());
                 ui::ProcessEvents();
                 pictured = frame->GetWindow()->SaveImage(std::string(POROSA_BUILD_DIR) + "/service_test_result.png");
+            }
+            // The report went to the chosen folder as a report document
+            // named after the sample.
+            std::error_code ec;
+            for (const auto& entry : std::filesystem::directory_iterator(reportFolder, ec)) {
+                const std::string name = entry.path().filename().string();
+                if (name.rfind(expectedName.Left(11).ToUtf8(), 0) == 0 && entry.path().extension() == ".REP"
+                    && entry.file_size() > 0)
+                    reported = true;
+                else
+                    ADD_FAILURE() << "unexpected file " << name;
             }
             // Close ends the test and its window.
             if (result)
@@ -204,6 +283,36 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
             EXPECT_EQ(controller->GetFrame(), nullptr);
             EXPECT_FALSE(controller->GetWizard().IsActive());
             EXPECT_FALSE(system->GetModelConfig()->IsBusy()) << "closing the window let the unit go";
+            // The service test's first page: its destination dialog offers
+            // the report switch, and OK keeps it in the wizard.
+            if (QAction* serviceTest = UnitMenuItem(1, 38954))
+                serviceTest->trigger();
+            step(5);
+            CServiceTestController* service = ControllerOf(*system, EServiceTestKind::ServiceTest);
+            CServiceTestTabsView* serviceTabs = service ? TabsOf(*service) : nullptr;
+            auto* samplePage = serviceTabs ? dynamic_cast<CServiceTestSelectView*>(serviceTabs->GetPage()) : nullptr;
+            EXPECT_NE(samplePage, nullptr) << "Service Test opened no sample page";
+            if (samplePage) {
+                bool offered = false;
+                answers.handler = [&](QDialog& d) {
+                    auto* box = d.findChild<QAbstractButton*>(QStringLiteral("1460"));
+                    offered = box != nullptr;
+                    if (box && !box->isChecked())
+                        box->click();
+                    for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+                        if (b->text().remove('&') == "OK") {
+                            b->click();
+                            break;
+                        }
+                    return true;
+                };
+                samplePage->OnDestination();
+                answers.handler = {};
+                EXPECT_TRUE(offered) << "the destination dialog has the report check box";
+                EXPECT_EQ(service->GetWizard().GetDest().GetReportFlag(), 1);
+                service->GetWizard().OnButton(3);
+                step(5);
+            }
             ClearOptionKey(6);
             CMainFrameBase* main = GetMainFrameBase();
             return main && main->OnClose() ? 0 : 1;
@@ -211,6 +320,7 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
         EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
         EXPECT_TRUE(finished) << "the diagnostic's run ended on the simulated analyzer";
         EXPECT_TRUE(pictured);
+        EXPECT_TRUE(reported) << "the finished test's report file is missing";
     }
     ui::ProcessEvents();
 }

@@ -16,6 +16,7 @@
 #include "instrument/CInstrumentSystem5130.h"
 #include "link/CCommDataLink.h"
 #include "link/CDemoPhysical5130.h"
+#include "link/CScrCommTransport.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
@@ -80,6 +81,12 @@ protected:
             std::filesystem::remove_all(folder, ec);
             os::CreateDirectories(folder);
         }
+        // No wizard record of an earlier test is taken up.
+        {
+            CInstConfig5130 unit1(1);
+            std::error_code ec;
+            std::filesystem::remove(unit1.GetConfigDataFileSpec(), ec);
+        }
         InstallSampleLog();
         RegisterStandardScriptSteps();
         RegisterScrDocumentKinds(0);
@@ -109,6 +116,25 @@ protected:
         unit = std::make_unique<CInstrumentSystem5130>(nullptr, nullptr, config);
         SetServiceTestControllerFactory(&MakeServiceTestControllers);
         unit->BuildComponents(std::make_unique<CInstrument>(*link, config));
+        SetServiceTestControllerFactory(nullptr);
+    }
+    // The program goes and starts again while the analyzer goes on: the
+    // unit (its channels, controllers and wizards) is made anew on the same
+    // connection, once the analyzer's script channel has reported its
+    // status, as the unit's start-up waits for its channels.
+    void RestartUnit(bool degasPorts = true)
+    {
+        unit.reset();
+        config = std::make_shared<CInstConfig5130>(1);
+        config->SetHasDegasPorts(degasPorts);
+        auto instrument = std::make_unique<CInstrument>(*link, config);
+        CScrCommTransport* script = instrument->GetAnalysisScript();
+        for (int t = 0; t < 10000 && script && !script->HasStatus(); t += 100)
+            loop.Advance(100);
+        EXPECT_TRUE(script && script->HasStatus()) << "the analyzer's script channel never reported";
+        unit = std::make_unique<CInstrumentSystem5130>(nullptr, nullptr, config);
+        SetServiceTestControllerFactory(&MakeServiceTestControllers);
+        unit->BuildComponents(std::move(instrument));
         SetServiceTestControllerFactory(nullptr);
     }
     CServiceTestController* Controller(EServiceTestKind kind) const

@@ -751,10 +751,13 @@ void CDFTReportType::FillDualIsothermCurve(CRSGraphCurveData* curve, CReportMode
         ys.Append(quantity.ToDisplay(point.y));
     }
     FillCurveColumns(curve, xs, ys);
-    if (m_dualPoints.empty())
-        return;
     constexpr int kSelectionSlot = 4;
     CDataSetColumn* mask = curve->slots[kSelectionSlot].bound;
+    if (m_dualPoints.empty()) {
+        if (mask != nullptr) // no marks left over from an earlier dual sample
+            mask->Clear();
+        return;
+    }
     if (mask == nullptr) {
         mask = model.AddDataSetColumn()->element.get();
         curve->SetDataColumn(kSelectionSlot, mask, 0);

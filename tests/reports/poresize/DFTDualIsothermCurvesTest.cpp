@@ -261,6 +261,13 @@ TEST_F(DFTDualCurvesTest, TheDualIsothermCurveHoldsEveryDualPointAndMarksThoseIn
     EXPECT_EQ(bounded[2], 1.0);
     EXPECT_EQ(bounded[4], 1.0);
     EXPECT_EQ(bounded[5], 0.0);
+
+    // A dual sample that no longer opens leaves no points and no marks.
+    dual.dualSamplePath = u"/data/gone.SMP";
+    ASSERT_TRUE(dual.DoInitReport(list, 1));
+    dual.FillDualIsothermCurve(curve, model);
+    EXPECT_TRUE(curve->slots[0].bound->Values().empty());
+    EXPECT_TRUE(curve->slots[4].bound->Values().empty());
 }
 
 TEST_F(DFTDualCurvesTest, ThePrintedFitGraphOfADualFitShowsBothSamplesMeasuredAndFitted)

@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -103,6 +104,12 @@ TEST(ProgramPoreSizeSubEditors, TheDFTAndDubininFormsOpenTheirSubEditorsAndTheDu
         auto* dft = EditRow<CDFTReportEditor>(*page, *docFrame, 118, 5284, loop);
         ASSERT_NE(dft, nullptr) << "the DFT options form did not open";
         CDFTReportType& type = dft->GetReportType();
+        // The form names the sample whose options it edits (its description line 1).
+        if (auto* owner = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset()); owner != nullptr) {
+            EXPECT_EQ(dft->GetSampleDescriptionLabel()->text().toStdString(),
+                      owner->GetSampleInfoConst()->GetDescriptionText(1).ToUtf8());
+        }
+        EXPECT_FALSE(dft->GetSampleDescriptionLabel()->text().isEmpty());
         int volumeRow = -1;
         for (std::size_t i = 0; i < type.items.size(); ++i)
             if (type.items[i].kind == SDFTItem::kResultGraph && type.items[i].plotKind == 5)

@@ -130,6 +130,12 @@ CStr CGasAdsReportSample::GetIdentificationText() const
     return info ? info->GetSampleText() : CStr();
 }
 
+CStr CGasAdsReportSample::GetDescriptionLine(int n) const
+{
+    const CSampleInformationBase* info = m_sample->GetSampleInfoConst();
+    return info ? info->GetDescriptionText(n) : CStr();
+}
+
 double CGasAdsReportSample::GetSampleDensity() const
 {
     const auto* info = dynamic_cast<const CSampleInformation*>(m_sample->GetSampleInfoConst());

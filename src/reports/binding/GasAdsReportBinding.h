@@ -42,6 +42,7 @@ public:
     int BuildDataSet(GAD& set) override;
     CStr GetDataProblemText(int code) const override;
     CStr GetIdentificationText() const override;
+    CStr GetDescriptionLine(int n) const override;
     double GetSampleDensity() const override;
     double GetSampleMass() const override;
     std::size_t GetCollectedPointCount() const override;

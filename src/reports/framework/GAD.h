@@ -115,6 +115,13 @@ public:
     virtual CStr GetDataProblemText(int code) const = 0;
     // The sample's identification text (for data-set labels).
     virtual CStr GetIdentificationText() const = 0;
+    // Description line n (1 to 4) of the sample's information; empty when
+    // the sample has none.
+    virtual CStr GetDescriptionLine(int n) const
+    {
+        (void)n;
+        return CStr();
+    }
     // Rows of the sample's collected point table, and their exclusion bits.
     virtual std::size_t GetCollectedPointCount() const = 0;
     virtual void SetCollectedPointExcluded(std::size_t row, std::uint16_t reportId, bool excluded) = 0;

@@ -22,6 +22,7 @@
 #include "reports/framework/ReportXml.h"
 #include "foundation/Describers.h"
 #include "foundation/NMeta.h"
+#include "foundation/QuantityTypes.h"
 
 namespace {
 
@@ -330,14 +331,18 @@ bool CDFTReportType::DoInitReport(GADList& list, unsigned n)
     if (!m_incremental || IsCalculationComplete(list) || IsCalculationEmpty()) {
         ResetCalculations();
         m_dualPoints.clear();
+        m_dualExclusions.clear();
         m_dualLabel = CStr();
         if (IsDualModel())
             if (std::unique_ptr<IReportSample> dualSample = LoadDualSample()) {
                 GAD dual(dualSample.get());
                 dualSample->BuildDataSet(dual);
-                m_dualLabel = dualSample->GetIdentificationText();
+                m_dualLabel = dualSample->GetDescriptionLine(1);
+                if (m_dualLabel.IsEmpty()) // an unnamed sample still needs a curve title
+                    m_dualLabel = dualSample->GetIdentificationText();
                 dual.CollectReportPoints(m_dualPoints, SReportPoint::kRelative, 102,
                                          CPressureRange(0.0, GAD::kFullScale, 0), 0, true);
+                dual.GetPointSelections(true, GetReportId(), m_dualExclusions);
             }
     }
     m_hasErrors = 0;
@@ -645,6 +650,127 @@ void CDFTReportType::FillDistributionColumns(CNumVector<double>& x, CNumVector<d
     y = values;
 }
 
+namespace {
+
+// The rows [first, end) of a calculation's measured or fitted part.
+struct SIsothermRows {
+    std::uint32_t first = 0;
+    std::uint32_t end = 0;
+};
+
+SIsothermRows PartRows(std::uint32_t total, std::int32_t firstCount, bool dual, CDFTReportType::EIsothermPart part)
+{
+    // A count out of range (a failed fit) is held to what is there.
+    const std::uint32_t split =
+        dual ? std::min(total, static_cast<std::uint32_t>(std::max<std::int32_t>(firstCount, 0))) : total;
+    return part == CDFTReportType::kFirstSample ? SIsothermRows{0, split} : SIsothermRows{split, total};
+}
+
+void CopyDisplayRows(CNumVector<double>& x, CNumVector<double>& y, const CNumVector<double>& xs,
+                     const CNumVector<double>& ys, SIsothermRows rows)
+{
+    x.Clear();
+    y.Clear();
+    const auto& pressure = DPressureRel::GetStaticFormatter();
+    const auto& quantity = DVolumeAds::GetStaticFormatter();
+    for (std::uint32_t i = rows.first; i < rows.end; ++i) {
+        x.Append(pressure.ToDisplay(xs[i]));
+        y.Append(quantity.ToDisplay(ys[i]));
+    }
+}
+
+void FillCurveColumns(CRSGraphCurveData* curve, const CNumVector<double>& xs, const CNumVector<double>& ys)
+{
+    if (curve == nullptr || curve->slots[0].bound == nullptr || curve->slots[1].bound == nullptr)
+        return;
+    CDataSetColumn* x = curve->slots[0].bound;
+    CDataSetColumn* y = curve->slots[1].bound;
+    x->Clear();
+    y->Clear();
+    for (std::uint32_t i = 0; i < xs.GetSize() && i < ys.GetSize(); ++i) {
+        x->AppendValue(xs[i]);
+        y->AppendValue(ys[i]);
+    }
+}
+
+} // namespace
+
+void CDFTReportType::FillMeasuredIsothermColumns(CNumVector<double>& x, CNumVector<double>& y, const CDFTCalc& calc,
+                                                 EIsothermPart part)
+{
+    const std::uint32_t total = std::min(calc.samplePressures.GetSize(), calc.sampleQuantities.GetSize());
+    CopyDisplayRows(x, y, calc.samplePressures, calc.sampleQuantities,
+                    PartRows(total, calc.sampleCount, calc.dual, part));
+}
+
+void CDFTReportType::FillFittedIsothermColumns(CNumVector<double>& x, CNumVector<double>& y, const CDFTCalc& calc,
+                                               EIsothermPart part)
+{
+    const std::uint32_t total = std::min(calc.fitPressures.GetSize(), calc.fitCalculated.GetSize());
+    CopyDisplayRows(x, y, calc.fitPressures, calc.fitCalculated,
+                    PartRows(total, calc.firstSampleFitCount, calc.dual, part));
+}
+
+void CDFTReportType::FillMeasuredCurve(CRSGraphCurveData* curve, const CDFTCalc& calc)
+{
+    CNumVector<double> x, y;
+    FillMeasuredIsothermColumns(x, y, calc, kFirstSample);
+    FillCurveColumns(curve, x, y);
+}
+
+void CDFTReportType::FillFittedCurve(CRSGraphCurveData* curve, const CDFTCalc& calc)
+{
+    CNumVector<double> x, y;
+    FillFittedIsothermColumns(x, y, calc, kFirstSample);
+    FillCurveColumns(curve, x, y);
+}
+
+void CDFTReportType::FillSecondMeasuredCurve(CRSGraphCurveData* curve, const CDFTCalc& calc)
+{
+    CNumVector<double> x, y;
+    FillMeasuredIsothermColumns(x, y, calc, kSecondSample);
+    FillCurveColumns(curve, x, y);
+}
+
+void CDFTReportType::FillSecondFittedCurve(CRSGraphCurveData* curve, const CDFTCalc& calc)
+{
+    CNumVector<double> x, y;
+    FillFittedIsothermColumns(x, y, calc, kSecondSample);
+    FillCurveColumns(curve, x, y);
+}
+
+void CDFTReportType::FillDualIsothermCurve(CRSGraphCurveData* curve, CReportModel& model) const
+{
+    if (curve == nullptr || curve->slots[0].bound == nullptr || curve->slots[1].bound == nullptr)
+        return;
+    CNumVector<double> xs, ys;
+    const auto& pressure = DPressureRel::GetStaticFormatter();
+    const auto& quantity = DVolumeAds::GetStaticFormatter();
+    for (const CKVPoint& point : m_dualPoints) {
+        xs.Append(pressure.ToDisplay(point.x));
+        ys.Append(quantity.ToDisplay(point.y));
+    }
+    FillCurveColumns(curve, xs, ys);
+    constexpr int kSelectionSlot = 4;
+    CDataSetColumn* mask = curve->slots[kSelectionSlot].bound;
+    if (m_dualPoints.empty()) {
+        if (mask != nullptr) // no marks left over from an earlier dual sample
+            mask->Clear();
+        return;
+    }
+    if (mask == nullptr) {
+        mask = model.AddDataSetColumn()->element.get();
+        curve->SetDataColumn(kSelectionSlot, mask, 0);
+    }
+    mask->Clear();
+    for (std::size_t i = 0; i < m_dualPoints.size(); ++i) {
+        const double x = m_dualPoints[i].x;
+        const bool excluded = i < m_dualExclusions.size() && m_dualExclusions[i] != 0;
+        const bool inside = x >= dualRange.GetMinimum() && x <= dualRange.GetMaximum();
+        mask->AppendValue(inside && !excluded ? 1.0 : 0.0);
+    }
+}
+
 CReportDataItemBase* CDFTReportType::DoGraph(const SDFTItem& item, CReportModel& model, CReportTypeData& report,
                                              GADList& list, CReportDataItemBase* previous)
 {
@@ -685,13 +811,26 @@ CReportDataItemBase* CDFTReportType::DoGraph(const SDFTItem& item, CReportModel&
     const CStr label = list.GetCount() && list.GetAt(0) ? list.GetAt(0)->FormatLabel() : CStr();
     if (fit) {
         if (item.plotKind) {
-            addCurve(CStr(7477), 0, c.fitPressures, c.fitMeasured);
-            addCurve(CStr(7478), 1, c.fitPressures, c.fitCalculated);
+            AddIsothermFitCurves(*graph, model, c, label);
+            if (yAxis != nullptr)
+                yAxis->title = CStr(FormatFromResource(7463) % DVolumeAds().GetUnitsText());
         } else {
-            CNumVector<double> errors;
-            for (std::uint32_t i = 0; i < c.fitPressures.GetSize(); ++i)
-                errors.Append(c.GetRelativeError(i));
-            addCurve(CStr(7479), 0, c.fitPressures, errors);
+            // A dual fit's rows are two isotherms: one curve each, so no line
+            // joins the first sample's last row to the dual sample's first.
+            const std::uint32_t total = c.fitPressures.GetSize();
+            const std::uint32_t split =
+                c.dual ? std::min(total, static_cast<std::uint32_t>(std::max(c.firstSampleFitCount, 0))) : total;
+            auto errorCurve = [&](const CStr& title, unsigned n, std::uint32_t first, std::uint32_t end) {
+                CNumVector<double> pressures, errors;
+                for (std::uint32_t i = first; i < end; ++i) {
+                    pressures.Append(c.fitPressures[i]);
+                    errors.Append(c.GetRelativeError(i));
+                }
+                addCurve(title, n, pressures, errors);
+            };
+            errorCurve(CStr(7479), 0, 0, split);
+            if (c.dual)
+                errorCurve(m_dualLabel + CStr(u" : ") + CStr(7479), 1, split, total);
         }
         return graph;
     }
@@ -717,6 +856,46 @@ CReportDataItemBase* CDFTReportType::DoGraph(const SDFTItem& item, CReportModel&
             addCurve(list.GetAt(i)->FormatLabel(), i, xs, ys);
         }
     return graph;
+}
+
+void CDFTReportType::AddIsothermFitCurves(CReportGraphData& graph, CReportModel& model, const CDFTCalc& calc,
+                                          const CStr& label) const
+{
+    // Measured points as symbols, the fit as a black line; the dual sample's
+    // pair in green with its own symbol, so the two isotherms stay apart.
+    constexpr std::int32_t kRed = 255, kGreen = 65280, kBlack = 0;
+    struct SCurveKind {
+        const CStr* name;
+        int text;
+        void (*fill)(CRSGraphCurveData*, const CDFTCalc&);
+        std::uint8_t drawType;
+        std::int32_t colour;
+        std::uint8_t symbol;
+    };
+    const CStr first = label + CStr(u" : ");
+    const CStr second = m_dualLabel + CStr(u" : ");
+    const SCurveKind kinds[4] = {
+        {&first, 5506, &FillMeasuredCurve, 2, kRed, 0},
+        {&first, 7407, &FillFittedCurve, 1, kBlack, 0},
+        {&second, 5506, &FillSecondMeasuredCurve, 2, kGreen, 1},
+        {&second, 7407, &FillSecondFittedCurve, 1, kBlack, 1},
+    };
+    const int count = calc.dual ? 4 : 2;
+    for (int k = 0; k < count; ++k) {
+        CDataSetColumn* x = model.AddDataSetColumn()->element.get();
+        CDataSetColumn* y = model.AddDataSetColumn()->element.get();
+        CRSGraphCurveData* curve = graph.AddCurve(*kinds[k].name + CStr(kinds[k].text), x, 1, y, 2);
+        if (curve == nullptr)
+            continue;
+        curve->SetMarkerMode(1);
+        curve->SetDrawType(kinds[k].drawType);
+        curve->SetLineColor(kinds[k].colour);
+        curve->SetSymbolColor(kinds[k].colour);
+        curve->SetLineStyle(0);
+        curve->SetSymbol(kinds[k].symbol);
+        curve->Show();
+        kinds[k].fill(curve, calc);
+    }
 }
 
 void CDFTReportType::AddSecondPlot(const SDFTItem& item, CReportGraphData& graph, CReportModel& model, GADList& list,

@@ -147,6 +147,32 @@ public:
     static void FillDistributionColumns(CNumVector<double>& x, CNumVector<double>& y, const CDFTCalc& calc,
                                         unsigned plotKind);
 
+    // ---- the isotherms of a calculation (goodness-of-fit curves)
+    // A dual-model calculation holds the first sample's points first, then
+    // the dual sample's: its measured points split at the first sample's
+    // point count, its fitted rows at the first sample's fitted-row count.
+    // x is the relative pressure, y the quantity adsorbed, both in display
+    // units (DPressureRel, DVolumeAds), so the curves sit on the isotherm
+    // graphs. The second sample's part of a single-sample calculation is
+    // empty.
+    enum EIsothermPart : std::uint8_t { kFirstSample = 0, kSecondSample = 1 };
+    static void FillMeasuredIsothermColumns(CNumVector<double>& x, CNumVector<double>& y, const CDFTCalc& calc,
+                                            EIsothermPart part);
+    static void FillFittedIsothermColumns(CNumVector<double>& x, CNumVector<double>& y, const CDFTCalc& calc,
+                                          EIsothermPart part);
+    // The same into a curve's bound x and y columns (emptied first; a curve
+    // without both columns is left alone).
+    static void FillMeasuredCurve(CRSGraphCurveData* curve, const CDFTCalc& calc);
+    static void FillFittedCurve(CRSGraphCurveData* curve, const CDFTCalc& calc);
+    static void FillSecondMeasuredCurve(CRSGraphCurveData* curve, const CDFTCalc& calc);
+    static void FillSecondFittedCurve(CRSGraphCurveData* curve, const CDFTCalc& calc);
+    // The dual sample's whole adsorption isotherm as the last run loaded it
+    // (display units) into the curve, and into its point-selection column
+    // (data slot 4, a new column of the model when it has none) 1 for each
+    // point inside the dual range (bounds included) that is not excluded,
+    // else 0. Without dual points the curve is emptied and no mask is made.
+    void FillDualIsothermCurve(CRSGraphCurveData* curve, CReportModel& model) const;
+
     // The summary report's block: the pore summary (porosity types) or the
     // total surface area (surface-energy type) of data set 0; the last item.
     CReportDataItemBase* AddSummaryBlock(CReportTypeData& report, CReportModel& model,
@@ -166,8 +192,12 @@ public:
     // The dual sample, or null when the path is empty, the file is missing
     // or does not open as a sample. The caller owns it.
     std::unique_ptr<IReportSample> LoadDualSample() const;
+    // The dual sample's description line 1 (its identification when that
+    // line is empty), as the last run loaded it.
     const CStr& GetDualSampleLabel() const { return m_dualLabel; }
     const std::vector<CKVPoint>& GetDualPoints() const { return m_dualPoints; }
+    // The dual sample's exclusion flags for this report, one per dual point.
+    const std::vector<std::uint16_t>& GetDualExclusions() const { return m_dualExclusions; }
 
     // The name of an entry of the item list (the editors' item list).
     CStr ItemName(const SDFTItem& item) const;
@@ -204,6 +234,11 @@ private:
     {
         return IsPorosityModel() && list[i].kind == SDFTItem::kResultTable;
     }
+    // The measured and fitted isotherm of the first sample (label L) and,
+    // for a dual-model calculation, of the dual sample: "L : Adsorption",
+    // "L : Fitted", then the dual sample's pair.
+    void AddIsothermFitCurves(CReportGraphData& graph, CReportModel& model, const CDFTCalc& calc,
+                              const CStr& label) const;
     // Adds the curve of the second plot of a result graph (right axis,
     // imported data); nothing for 0 and 1.
     void AddSecondPlot(const SDFTItem& item, CReportGraphData& graph, CReportModel& model, GADList& list,
@@ -215,6 +250,7 @@ private:
     std::uint8_t m_mainValid = 1;
     bool m_incremental = false;
     std::vector<CKVPoint> m_dualPoints;
+    std::vector<std::uint16_t> m_dualExclusions;
     CStr m_dualLabel;
     CStr m_mainNote;
     std::array<CStr, kMaxOverlayNotes> m_overlayNotes;

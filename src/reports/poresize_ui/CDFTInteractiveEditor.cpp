@@ -15,7 +15,11 @@
 #include "datafiles/CFileSubsystem.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
+#include "reports/editors/InteractiveReportRules.h"
+#include "reports/framework/CDataSetColumn.h"
+#include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
+#include "reports/isotherm/CIsothermReportType.h"
 #include "reports/poresize/CDFTInteractiveResultGraph.h"
 #include "reports/poresize/CDFTReportType.h"
 #include "reports/poresize/CDFTScanGraph.h"
@@ -31,6 +35,11 @@ constexpr double kNoRegularizationX = 1e-6;
 // The range radios of the dual-model editor: the first sample's, the dual
 // sample's.
 constexpr int kTextMainRange = 39910, kTextDualRange = 39911;
+// The isotherm graph's axes; its curve names.
+constexpr std::uint32_t kIsothermXAxis = 1, kIsothermYAxis = 2;
+constexpr int kTextAdsorption = 5506, kTextFitted = 7407;
+// Legend position: above the plot.
+constexpr std::uint8_t kLegendAbove = 2;
 
 bool MouseAllowedHere()
 {
@@ -112,6 +121,12 @@ CDFTInteractiveEditor::CDFTInteractiveEditor(CDFTReportType* type, CIsothermRepo
     // The isotherm range applies once when the drag ends: this starts the
     // calculation and draws the panes.
     Initialize(false);
+    if (GAD* main = GetMainDataSet(); main != nullptr && main->GetSample() != nullptr && m_form)
+        m_form->SetSampleDescription(main->GetSample()->GetDescriptionLine(1));
+    if (type->IsDualModel()) {
+        SetUpDualIsothermGraph();
+        ShowResults();
+    }
 }
 
 CDFTInteractiveEditor::~CDFTInteractiveEditor()
@@ -165,8 +180,100 @@ void CDFTInteractiveEditor::ShowResults()
     m_resultGraph->StoreAxisDefaults();
     if (m_resultWindow)
         m_resultWindow->OnGraphChanged();
-    CInteractiveReport::Redraw();
+    if (m_type->IsDualModel())
+        ShowDualIsotherms();
+    else
+        CInteractiveReport::Redraw();
     m_showing = false;
+}
+
+void CDFTInteractiveEditor::SetUpDualIsothermGraph()
+{
+    CReportGraphData& graph = GetRangeGraph();
+    CReportModel& model = GetReportModel();
+    // Both isotherms span decades of relative pressure.
+    if (CRSGraphAxisData* x = graph.FindAxis(kIsothermXAxis)) {
+        x->linear = 0;
+        x->minimum = kLogRangeAxisMinimum;
+        x->maximum = kLogRangeAxisMaximum;
+    }
+    if (CRSGraphCurveData* measured = graph.GetCurveAt(0))
+        measured->SetDrawType(2);
+    // The second curve (the desorption branch of the plain isotherm graph)
+    // becomes the first sample's fit.
+    if (graph.GetCurveCount() < 2)
+        m_type->AddPlotCurve(graph, model, CStr(), 1, 2, 1, 0, false, 0);
+    const GAD* main = GetMainDataSet();
+    const CStr description =
+        main != nullptr && main->GetSample() != nullptr ? main->GetSample()->GetDescriptionLine(1) : CStr();
+    if (CRSGraphCurveData* fitted = graph.GetCurveAt(1)) {
+        fitted->title = description + CStr(u" : ") + CStr(kTextAdsorption) + CStr(u" - ") + CStr(kTextFitted);
+        fitted->SetLineColor(0);
+        fitted->SetSymbolColor(0);
+        fitted->SetSymbol(0);
+        fitted->SetDrawType(1);
+    }
+    const auto dualColour = static_cast<std::int32_t>(GetDefaultCurveColor(1));
+    if (CRSGraphCurveData* dualMeasured = m_type->AddPlotCurve(graph, model, CStr(), 1, 2, 2, 0, false, 0)) {
+        dualMeasured->SetSymbol(1);
+        dualMeasured->SetLineColor(dualColour);
+        dualMeasured->SetSymbolColor(dualColour);
+        dualMeasured->SetDrawType(2);
+        dualMeasured->SetLineStyle(0);
+        dualMeasured->Show();
+    }
+    if (CRSGraphCurveData* dualFitted = m_type->AddPlotCurve(graph, model, CStr(), 1, 2, 3, 0, false, 0)) {
+        dualFitted->SetLineColor(0);
+        dualFitted->SetSymbolColor(0);
+        dualFitted->SetDrawType(1);
+        dualFitted->Show();
+    }
+    // Four curves need their names beside the plot.
+    graph.SetLegendStyle(kLegendAbove);
+}
+
+void CDFTInteractiveEditor::ShowDualIsotherms()
+{
+    CInteractive::Refresh();
+    CReportGraphData& graph = GetRangeGraph();
+    CIsothermReportType* isotherm = GetIsothermReportType();
+    if (isotherm != nullptr)
+        CIsothermReportType::SetAxisTitles(graph.FindAxis(kIsothermXAxis), graph.FindAxis(kIsothermYAxis), false);
+    const std::shared_ptr<CDFTCalc> calc = m_type->GetCalc(0);
+    const bool fitted = m_type->GetCalcCount() > 0 && calc && calc->status == CDFTCalc::kOk;
+    auto clear = [](CRSGraphCurveData* curve) {
+        if (curve != nullptr && curve->slots[0].bound != nullptr && curve->slots[1].bound != nullptr) {
+            curve->slots[0].bound->Clear();
+            curve->slots[1].bound->Clear();
+        }
+    };
+    const std::size_t curves = graph.GetCurveCount();
+    if (curves >= 1 && isotherm != nullptr)
+        if (const GAD* main = GetMainDataSet())
+            isotherm->FillCurveColumns(graph.GetCurveAt(0), *main, CIsothermReportType::kInterRelative, 0, 0, true);
+    if (curves >= 2) {
+        if (fitted)
+            CDFTReportType::FillFittedCurve(graph.GetCurveAt(1), *calc);
+        else
+            clear(graph.GetCurveAt(1));
+    }
+    const CStr dualName = m_type->GetDualSampleLabel() + CStr(u" : ") + CStr(kTextAdsorption);
+    if (curves >= 3) {
+        graph.GetCurveAt(2)->title = dualName;
+        m_type->FillDualIsothermCurve(graph.GetCurveAt(2), GetReportModel());
+    }
+    if (curves >= 4) {
+        graph.GetCurveAt(3)->title = dualName + CStr(u" - ") + CStr(kTextFitted);
+        if (fitted)
+            CDFTReportType::FillSecondFittedCurve(graph.GetCurveAt(3), *calc);
+        else
+            clear(graph.GetCurveAt(3));
+    }
+    graph.StoreAxisDefaults();
+    if (CReportGraphRangeWin* window = GetRangeWindow()) {
+        window->OnGraphChanged();
+        window->update();
+    }
 }
 
 void CDFTInteractiveEditor::OnPointMoved(int index, bool final, double x)

@@ -16,6 +16,12 @@
 // user regularization value recomputes only its own scan entry; choosing
 // another entry (in the list or by dragging the pick line, which jumps from
 // entry to entry) recomputes nothing: the shown result is the scan's.
+//
+// The dual-model editor's isotherm (log x axis from 1e-10 to 1) holds four
+// curves: the first sample's points (symbols) and its fitted isotherm (a
+// black line), the dual sample's whole isotherm (symbols, its points inside
+// the dual range marked) and its fitted isotherm (a black line). A failed
+// fit leaves the two fitted curves empty rather than showing an older fit.
 
 #include <QPointer>
 #include <QWidget>
@@ -101,6 +107,10 @@ private:
     std::unique_ptr<CDFTScanGraph> m_scan;
     QPointer<CReportGraphPointWin> m_scanWindow;
     std::unique_ptr<CDFTStepwiseCalculation> m_steps;
+    // The dual-model isotherm's curves: set up once, refilled by ShowResults.
+    void SetUpDualIsothermGraph();
+    void ShowDualIsotherms();
+
     bool m_showing = false;
     ERangeFilter m_rangeFilter = kMainRange;
     QRadioButton* m_rangeRadios[2] = {nullptr, nullptr};

@@ -12,22 +12,46 @@
 #include "datafiles/CFileSubsystem.h"
 #include "foundation/CFormat.h"
 #include "forms/CFileSelector.h"
+#include "datafiles/CSampleInformationBase.h"
+#include "reports/framework/CReportOptions.h"
 #include "reports/framework/GAD.h"
 #include "reports/poresize/CDFTReportType.h"
 #include "reports/poresize_ui/CDFTModelSpecEdit.h"
 #include "reports/poresize_ui/CDFTRegularizationEdit.h"
 #include "reports/poresize_ui/CColumnArrayDialog.h"
 #include "reports/poresize_ui/CDFTResultGraphEditor.h"
+#include "sample/CGasAdsSample.h"
 
 namespace {
 
 constexpr int kTextReports = 3067;
 constexpr int kTextDualModel = 7413;
 constexpr int kTextEditButton = 2164;
-constexpr int kTextDualSample = 7414, kTextDualNone = 3590, kTextDualUnreadable = 7389;
+constexpr int kTextDualSample = 7414, kTextDualNone = 3590, kTextDualUnreadable = 7389, kTextNoDualSample = 41240;
 constexpr int kTextBrowse = 2840, kTextSelectSample = 1613;
 constexpr std::int32_t kSampleFileKindForDual = 1;
 constexpr int kTextOpenDual = 39913;
+
+// Description line 1 of the sample whose report options hold the type;
+// empty for a method, the default sample or options of no sample.
+CStr OwningSampleDescription(const CDFTReportType& type)
+{
+    const auto* options = dynamic_cast<const CReportOptionsBase*>(type.GetParent());
+    const CCoordSubset* part = options != nullptr ? options->GetOwnerPart() : nullptr;
+    const auto* sample = part != nullptr ? dynamic_cast<const CGasAdsSample*>(part->GetParent()) : nullptr;
+    if (sample == nullptr || sample->GetKind() != CGasAdsSample::EKind::Sample)
+        return CStr();
+    const CSampleInformationBase* info = sample->GetSampleInfoConst();
+    return info != nullptr ? info->GetDescriptionText(1) : CStr();
+}
+
+// The dual sample's name on the form and in its curves' titles: its
+// description line 1, its identification when that line is empty.
+CStr DualSampleName(const IReportSample& sample)
+{
+    const CStr description = sample.GetDescriptionLine(1);
+    return description.IsEmpty() ? sample.GetIdentificationText() : description;
+}
 
 CDFTReportEditor::SampleShower& Shower()
 {
@@ -47,6 +71,10 @@ CDFTReportEditor::CDFTReportEditor(CDFTReportType& type, QWidget* parent) : QWid
     bold.setBold(true);
     title->setFont(bold);
     form->addRow(title);
+    m_sampleDescription = new QLabel(ui::ToQ(OwningSampleDescription(type)), this);
+    m_sampleDescription->setObjectName(QStringLiteral("dftSampleDescription"));
+    m_sampleDescription->setWordWrap(true);
+    form->addRow(m_sampleDescription);
     // The dual-model report fits two models of the porosity category: no
     // category choice, and only the newer ".DF3" files carry what it needs.
     const bool dual = type.IsDualModel();
@@ -143,14 +171,14 @@ bool CDFTReportEditor::ShowDualSample()
         return false;
     std::unique_ptr<IReportSample> sample = m_type.LoadDualSample();
     if (sample) {
-        m_dualLabel->setText(ui::ToQ(sample->GetIdentificationText()));
+        m_dualLabel->setText(ui::ToQ(DualSampleName(*sample)));
         if (m_secondModel) {
             GAD set(sample.get());
             sample->BuildDataSet(set);
             m_secondModel->SetModelFilter(0, set.GetAnalysisTemperature(), set.GetAdsorptiveName());
         }
     } else if (m_type.dualSamplePath.IsEmpty()) {
-        m_dualLabel->setText(ui::ToQ(CStr(kTextDualNone)));
+        m_dualLabel->setText(ui::ToQ(CStr(kTextNoDualSample)));
     } else {
         m_dualLabel->setText(ui::ToQ(CStr(FormatFromResource(kTextDualUnreadable) % m_type.dualSamplePath)));
     }
@@ -172,6 +200,12 @@ void CDFTReportEditor::SetDualSample(const CStr& path)
     ShowDualSample();
     Modified();
     NotifyModelChanged(0);
+}
+
+void CDFTReportEditor::SetSampleDescription(const CStr& text)
+{
+    if (m_sampleDescription != nullptr)
+        m_sampleDescription->setText(ui::ToQ(text));
 }
 
 void CDFTReportEditor::SetSampleShower(SampleShower shower) { Shower() = std::move(shower); }

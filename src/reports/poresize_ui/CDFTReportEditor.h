@@ -68,10 +68,18 @@ public:
     CDFTResultGraphEditor* OpenResultGraphEditor(std::size_t i);
     QPushButton* GetOptionsButton() const { return m_optionsButton; }
 
+    // ---- the sample the options belong to
+    // Its description line 1 under the form's title (empty for a method or
+    // options without a sample); the interactive editor sets its main data
+    // set's.
+    void SetSampleDescription(const CStr& text);
+    QLabel* GetSampleDescriptionLabel() const { return m_sampleDescription; }
+
     // ---- the dual sample (dual-model report)
-    // Stores the path (empty: none), shows the sample's identification (or
-    // "none", or that the file could not be opened), filters the second
-    // model chooser by the sample, and drops the calculations.
+    // Stores the path (empty: none), shows the sample's description line 1
+    // (or that there is no dual sample, or that the file could not be
+    // opened), filters the second model chooser by the sample, and drops
+    // the calculations.
     void SetDualSample(const CStr& path);
     // Browse: the user picks a sample file (empty: cancelled).
     std::function<CStr()> chooseDualSample;
@@ -110,6 +118,7 @@ private:
     CContainer* m_host = nullptr;
     Editor* m_opener = nullptr;
     QListWidget* m_list = nullptr;
+    QLabel* m_sampleDescription = nullptr;
     QPushButton* m_optionsButton = nullptr;
     QLabel* m_dualLabel = nullptr;
     QPushButton* m_dualBrowse = nullptr;

@@ -269,7 +269,9 @@ TEST_F(DFTEditors, DualSampleIsBrowsedShownAndCleared)
     dual.dualSamplePath = CStr();
     CDFTReportEditor form(dual);
     ASSERT_NE(form.GetDualSampleLabel(), nullptr);
-    EXPECT_EQ(form.GetDualSampleLabel()->text().toStdString(), CStr(3590).ToUtf8());
+    EXPECT_EQ(form.GetDualSampleLabel()->text().toStdString(), CStr(41240).ToUtf8());
+    // Options held by no sample document name no first sample.
+    EXPECT_TRUE(form.GetSampleDescriptionLabel()->text().isEmpty());
     EXPECT_FALSE(form.GetDualClearButton()->isEnabled());
     EXPECT_FALSE(form.GetSecondModelChooser()->GetModelChoice()->isEnabled());
 
@@ -304,6 +306,7 @@ TEST_F(DFTEditors, DualSampleIsBrowsedShownAndCleared)
     CDFTReportEditor::SetSampleShower({});
     form.GetDualClearButton()->click();
     EXPECT_TRUE(dual.dualSamplePath.IsEmpty());
+    EXPECT_EQ(form.GetDualSampleLabel()->text().toStdString(), CStr(41240).ToUtf8());
     EXPECT_FALSE(form.GetDualClearButton()->isEnabled());
     form.chooseDualSample = [] { return CStr(); };
     EXPECT_FALSE(form.BrowseDualSample()) << "cancelled";

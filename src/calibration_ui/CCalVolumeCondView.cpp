@@ -35,7 +35,7 @@ void CCalVolumeCondView::RegisterTemplate()
     t.Add(ui::EControlKind::Static, kCondTemperatureUnit, 0, u"K"_s, true);
     t.Static(kCondRepetitionsLabel, kCondTextRepetitions).Edit(kCondRepetitionsEdit);
     t.Add(ui::EControlKind::Spin, kCondRepetitionsSpin, 0, CStr(), true);
-    t.Register();
+    CCalVolumePage::RegisterPage(t);
 }
 
 CCalVolumeCondView* CCalVolumeCondView::Create(CWizzardView* view, CCalVolumeWizzard& wizard)

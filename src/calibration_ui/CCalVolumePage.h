@@ -4,6 +4,7 @@
 // enables the plain text controls by id.
 
 #include "forms/CKVFormView.h"
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
 
@@ -16,6 +17,15 @@ public:
     CCalVolumePage(CKVViewFrame* frame, int templateId, CCalVolumeWizzard& wizard)
         : CKVFormView(frame, templateId), m_wizard(wizard)
     {
+    }
+    // Registers a page template with room for ten characters in its edits.
+    static void RegisterPage(const ui::CTemplateBuilder& builder)
+    {
+        ui::SDialogTemplate t = builder.Get();
+        for (ui::SControlTemplate& c : t.controls)
+            if (c.kind == ui::EControlKind::Edit)
+                c.widthChars = 10;
+        ui::RegisterDialogTemplate(t);
     }
     void OnInitialUpdate() override
     {

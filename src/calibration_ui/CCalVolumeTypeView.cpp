@@ -65,7 +65,7 @@ void TypeDeclare(int templateId, bool results)
     t.Static(kTypeEnteredLowLabel, kTypeTextLow).Edit(kTypeEnteredLow);
     t.Radio(kTypeRadioLastRun, results ? kTypeTextLastRun : kTypeTextMeasure);
     if (!results) {
-        t.Register();
+        CCalVolumePage::RegisterPage(t);
         return;
     }
     t.Static(kTypeLastLabel, kTypeTextLastVolumes);
@@ -83,7 +83,7 @@ void TypeDeclare(int templateId, bool results)
     t.Static(kTypeSpreadLabel, kTypeTextSpreads);
     TypeValue(t, kTypeSpreadHigh);
     TypeValue(t, kTypeSpreadLow);
-    t.Register();
+    CCalVolumePage::RegisterPage(t);
 }
 
 } // namespace

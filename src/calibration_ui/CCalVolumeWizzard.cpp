@@ -22,7 +22,8 @@ namespace {
 constexpr int kVolTextNext = 2026;
 constexpr int kVolTextCancel = 2027;
 constexpr int kVolTextStart = 2030;
-constexpr int kVolTextFinish = 2032;
+// "Finish" rather than the monitors' "Close" (2032): button 0 stores the volumes.
+constexpr int kVolTextFinish = 41120;
 constexpr int kVolTextNoNitrogen = 30009;
 constexpr int kVolTextCancelLog = 30017;
 constexpr int kVolTextNotice = 30051;

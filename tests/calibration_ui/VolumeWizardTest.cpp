@@ -219,6 +219,7 @@ TEST_F(VolumeWizard, CancelWhileMeasuringIsAskedFirstAndWithoutRunsTheWizardClos
     wizard.OnButton(3);   // again while the prompt is up: nothing
     loop.RunPending();
     EXPECT_EQ(script->GetScriptState(), 1) << "nothing was sent before the user confirmed";
+    ASSERT_NE(wizard.GetPrompt(), nullptr);
     wizard.GetPrompt()->Confirm();   // OK: the abort; the script ends (4), stop (10), idle
     loop.RunPending();
     RunUntilNotRunning(wizard);

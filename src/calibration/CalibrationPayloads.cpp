@@ -105,6 +105,41 @@ std::vector<std::uint8_t> ServoRecord(std::uint8_t nitrogenInlet)
     return out;
 }
 
+std::vector<std::uint8_t> VolumeRecord(std::uint16_t repetitions, std::uint8_t nitrogenInlet, double referenceVolume,
+                                       double referenceTemperature)
+{
+    std::vector<std::uint8_t> out(32, 0);
+    PutLe(out, 0, repetitions);
+    out[8] = nitrogenInlet;
+    PutLe(out, 16, referenceVolume);
+    PutLe(out, 24, referenceTemperature);
+    return out;
+}
+
+std::vector<std::uint8_t> VolumeScript(std::uint16_t repetitions, std::uint8_t nitrogenInlet,
+                                       double referenceVolume, double referenceTemperature)
+{
+    std::vector<std::uint8_t> script;
+    const auto add = [&script](std::uint32_t opcode, const std::vector<std::uint8_t>& payload) {
+        const std::size_t at = script.size();
+        script.resize(at + 8 + payload.size(), 0);
+        const auto length = static_cast<std::uint32_t>(payload.size());
+        std::memcpy(script.data() + at, &opcode, 4);
+        std::memcpy(script.data() + at + 4, &length, 4);
+        if (!payload.empty())
+            std::memcpy(script.data() + at + 8, payload.data(), payload.size());
+    };
+    std::vector<std::uint8_t> log(8, 0);
+    PutLe<std::uint16_t>(log, 0, 1);
+    add(kOpRecordLog, log);
+    std::vector<std::uint8_t> format(8, 0);
+    PutLe<std::uint16_t>(format, 0, 0);
+    PutLe<std::uint16_t>(format, 2, kVolumeRunValues);
+    add(kOpRecordFormat, format);
+    add(kOpVolume, VolumeRecord(repetitions, nitrogenInlet, referenceVolume, referenceTemperature));
+    return script;
+}
+
 std::optional<double> AcceptReading(float x, int decimals, double minimum, double maximum)
 {
     const double v = RoundTo(x, decimals);

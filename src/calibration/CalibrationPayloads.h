@@ -60,6 +60,21 @@ std::vector<std::uint8_t> MatchRecord(std::uint8_t nitrogenInlet, const std::arr
 // Opcode 22 (8 bytes): 0 the nitrogen inlet index.
 std::vector<std::uint8_t> ServoRecord(std::uint8_t nitrogenInlet);
 
+// The volume calibration (opcode 24, 32 bytes): 0 repetitions (16-bit),
+// 8 the nitrogen inlet index, 16 the reference volume (double, cm3 STP),
+// 24 the reference temperature (double, K); the rest zero.
+constexpr std::uint32_t kOpVolume = 24;
+constexpr std::uint32_t kOpRecordLog = 32760, kOpRecordFormat = 32761;
+constexpr std::uint16_t kVolumeRunValues = 4;
+std::vector<std::uint8_t> VolumeRecord(std::uint16_t repetitions, std::uint8_t nitrogenInlet, double referenceVolume,
+                                       double referenceTemperature);
+// The whole volume calibration script, three records (each a 32-bit opcode,
+// a 32-bit payload length and the payload): record log 32760 with 1 data
+// block, record format 32761 with block 0 of 4 values a run, then the
+// volume calibration itself.
+std::vector<std::uint8_t> VolumeScript(std::uint16_t repetitions, std::uint8_t nitrogenInlet,
+                                       double referenceVolume, double referenceTemperature);
+
 // A reading x from the analyzer rounded to the display decimals; taken only
 // when it lies within [minimum, maximum] once all three are rounded the same
 // way. Empty when refused.

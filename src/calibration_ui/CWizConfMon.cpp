@@ -59,7 +59,7 @@ std::string SettingsKey(std::uint16_t subsetType)
 
 // ---------------------------------------------------------------- prompt
 
-CCalibConfirmCancel::CCalibConfirmCancel(CWizConfMonWizard& wizard, NInstLog::CInstLogBase* log,
+CCalibConfirmCancel::CCalibConfirmCancel(CWizzardState& wizard, NInstLog::CInstLogBase* log,
                                          const CStr& cancelLogText, const CStr& message, const CStr& caption)
     : m_wizard(wizard),
       m_log(log),

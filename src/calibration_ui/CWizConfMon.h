@@ -47,7 +47,7 @@ class CCalibConfirmCancel {
 public:
     static constexpr int kTemplate = 1145;
     static constexpr unsigned kMessageId = 100;
-    CCalibConfirmCancel(CWizConfMonWizard& wizard, NInstLog::CInstLogBase* log, const CStr& cancelLogText,
+    CCalibConfirmCancel(CWizzardState& wizard, NInstLog::CInstLogBase* log, const CStr& cancelLogText,
                         const CStr& message, const CStr& caption);
     ~CCalibConfirmCancel();
     // True once the user confirmed (the cancel text is then logged); else
@@ -61,7 +61,7 @@ public:
     static void RegisterTemplate();
 
 private:
-    CWizConfMonWizard& m_wizard;
+    CWizzardState& m_wizard;   // its button 3 aborts once confirmed
     NInstLog::CInstLogBase* m_log;
     CStr m_cancelLogText;
     CStr m_message;

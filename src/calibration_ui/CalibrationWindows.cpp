@@ -5,6 +5,7 @@
 #include "calibration_ui/CCalModalDlg.h"
 #include "calibration_ui/CCalReportDlg.h"
 #include "calibration_ui/CCalTypes.h"
+#include "calibration_ui/CCalVolume.h"
 #include "calibration_ui/CDispCalDlg.h"
 #include "instrument/InstLog.h"
 #include "forms/CFileSelector.h"
@@ -217,6 +218,9 @@ void BuildCalibrationWindows(CInstrumentSystem5130& system)
     }
     for (auto& type : types)
         system.AddController(std::make_shared<CWizConfMon>(config, type));
+    // The volume calibration (51), also on the analysis script channel.
+    system.AddController(
+        std::make_shared<CCalVolume>(config, context, instrument ? instrument->GetOperation() : nullptr));
 }
 
 CCalSystem* ServiceOf(CInstrumentSystemBase& system)
@@ -264,6 +268,7 @@ void InstallCalibrationWindows()
     CDispCalDlg::RegisterTemplate();
     CCalibConfirmCancel::RegisterTemplate();
     RegisterCalibrationPageTemplates();
+    CCalVolume::RegisterTemplates();
     CInstrumentSystem5130::AddComponentBuilder(&BuildCalibrationWindows);
     CInstrumentSystemBase::SetCalibrationFileCommands(
         [](CInstrumentSystemBase& system) {

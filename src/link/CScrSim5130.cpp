@@ -85,21 +85,34 @@ void CScrSim5130::Calibrate(std::uint32_t opcode, std::uint32_t length, const st
     m_manual->AnnounceCalibrationChange();
 }
 
+void CScrSim5130::MeasureVolumes(CScrCommTransportSim& transport, std::uint32_t length, const std::uint8_t* p)
+{
+    // (repetitions, -, reference volume, reference temperature): one record
+    // a run on recording channel 0: the high and the low manifold volume
+    // (cm3), then the pressure ratio of each expansion from the reference
+    // volume, Vref / (Vref + V). The simulated manifold has fixed volumes; a
+    // small fixed scatter (at most 0.1 %) makes the runs differ like real ones.
+    if (length < 32)
+        return;
+    const std::uint32_t n = std::min<std::uint32_t>(wire::U16(p, 0), kMaxRows);
+    const double reference = wire::F64(p, 16) > 0.0 ? wire::F64(p, 16) : 400.0;
+    static constexpr double kScatter[] = {0.0006, -0.0004, 0.0009, -0.0008, 0.0002, -0.0001, 0.0005, -0.0007, 0.0003};
+    constexpr std::size_t kCycle = sizeof kScatter / sizeof kScatter[0];
+    transport.BeginChange();
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const double high = kSimHighVolume * (1.0 + kScatter[i % kCycle]);
+        const double low = kSimLowVolume * (1.0 - kScatter[(i + 4) % kCycle]);
+        const double values[4] = {high, low, reference / (reference + high), reference / (reference + low)};
+        transport.AddRecord(0, values, 4);
+    }
+    transport.EndChange();
+}
+
 void CScrSim5130::Execute(CScrCommTransportSim& transport, std::uint32_t opcode, std::uint32_t length,
                           const std::uint8_t* p)
 {
-    if (opcode == kOpRecordRows) {
-        // (count n, -, -, value x): n records on recording channel 0.
-        if (length < 32)
-            return;
-        const std::uint32_t n = std::min(wire::U32(p, 0), kMaxRows);
-        const double x = wire::F64(p, 24);
-        transport.BeginChange();
-        for (std::uint32_t i = 0; i < n; ++i) {
-            const double values[4] = {x + i, 0.5 * x + i, (x + i) * 0.0001, (0.5 * x + i) * 0.0001};
-            transport.AddRecord(0, values, 4);
-        }
-        transport.EndChange();
+    if (opcode == kOpVolumeCal) {
+        MeasureVolumes(transport, length, p);
         return;
     }
     if (opcode >= kOpCalZero && opcode <= kOpCalDegasServo) {

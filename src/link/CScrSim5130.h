@@ -1,7 +1,7 @@
 #pragma once
 // CScrSim5130: the command simulator of the simulated analyzer. It carries
 // out the instrument-action records of scripts (servo set points, valves,
-// degas heaters, elevators, simulated recordings) on the simulated manual
+// degas heaters, elevators, the volume calibration's recorded runs) on the simulated manual
 // status, and sends the manual status after every change.
 //
 // The payload layouts are those of CScr5130Types, shared with the writer of
@@ -25,10 +25,16 @@ public:
 
     // Records added by one simulated-recording command at most.
     static constexpr std::uint32_t kMaxRows = 65535;
+    // The simulated manifold's high and low volume (cm3) that a volume
+    // calibration measures.
+    static constexpr double kSimHighVolume = 37.8412;
+    static constexpr double kSimLowVolume = 14.2267;
 
 private:
     // The transducer calibrations (opcodes 19 to 23): the chosen entries
     // get a new time and the analyzer announces its changed block.
     void Calibrate(std::uint32_t opcode, std::uint32_t length, const std::uint8_t* payload);
+    // The volume calibration (opcode 24): one recorded run per repetition.
+    void MeasureVolumes(CScrCommTransportSim& transport, std::uint32_t length, const std::uint8_t* payload);
     CSimulateManual* m_manual;
 };

@@ -97,7 +97,7 @@ enum : std::uint32_t {
     kOpCalMatch = 21,
     kOpCalServo = 22,
     kOpCalDegasServo = 23,
-    kOpRecordRows = 24,
+    kOpVolumeCal = 24,   // volume calibration: one recorded run per repetition
 };
 constexpr std::size_t kValveListStride = 32;   // three lists of valve numbers ended by 25
 constexpr std::size_t kValvePayload = 104;

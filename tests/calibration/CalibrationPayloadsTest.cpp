@@ -83,3 +83,37 @@ TEST(CalibrationPayloads, ZeroAndMatchRecordsFillOnlyTheUnitsPorts)
     const auto s = ServoRecord(2);
     EXPECT_EQ(s, (std::vector<std::uint8_t>{2, 0, 0, 0, 0, 0, 0, 0}));
 }
+
+TEST(CalibrationPayloads, TheVolumeScriptLogsOneBlockOfFourValuesThenMeasures)
+{
+    const auto script = VolumeScript(5, 3, 412.5, 273.15);
+    ASSERT_EQ(script.size(), 3 * 8 + 8 + 8 + 32u);
+    const auto u32 = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        std::memcpy(&v, script.data() + at, 4);
+        return v;
+    };
+    const auto u16 = [&](std::size_t at) {
+        std::uint16_t v = 0;
+        std::memcpy(&v, script.data() + at, 2);
+        return v;
+    };
+    EXPECT_EQ(u32(0), 32760u);
+    EXPECT_EQ(u32(4), 8u);
+    EXPECT_EQ(u16(8), 1);
+    EXPECT_EQ(u32(16), 32761u);
+    EXPECT_EQ(u16(24), 0);
+    EXPECT_EQ(u16(26), 4) << "four values a run";
+    EXPECT_EQ(u32(32), 24u);
+    EXPECT_EQ(u32(36), 32u);
+    const std::uint8_t* p = script.data() + 40;
+    EXPECT_EQ(u16(40), 5) << "repetitions";
+    EXPECT_EQ(p[8], 3) << "the nitrogen inlet";
+    double volume = 0, temperature = 0;
+    std::memcpy(&volume, p + 16, 8);
+    std::memcpy(&temperature, p + 24, 8);
+    EXPECT_DOUBLE_EQ(volume, 412.5);
+    EXPECT_DOUBLE_EQ(temperature, 273.15);
+    for (std::size_t at : {2u, 3u, 4u, 5u, 6u, 7u, 9u, 10u, 11u, 12u, 13u, 14u, 15u})
+        EXPECT_EQ(p[at], 0) << "reserved byte " << at;
+}

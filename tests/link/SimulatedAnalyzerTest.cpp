@@ -14,6 +14,7 @@
 #include "link/CScrCommTransport.h"
 #include "link/CScrCommTransportSim.h"
 #include "link/CScrRecordBlock.h"
+#include "link/CScrSim5130.h"
 #include "link/CScrRecordWriter.h"
 #include "link/CSimulateInit.h"
 #include "link/CSimulateManual.h"
@@ -286,9 +287,10 @@ TEST_F(SimulatedAnalyzer, ScriptRunsRecordsAndServesBlocks)
     const std::uint32_t start[4] = {0, 0, 4, 0};   // channel 0, four values
     w.Add(scrrec::kOpStartChannel, start, 16);
     std::uint8_t rows[32] = {};
-    wire::Put<std::uint32_t>(rows, 0, 3);
-    wire::Put<double>(rows, 24, 10.0);
-    w.Add(24, rows, 32);   // three simulated rows
+    wire::Put<std::uint16_t>(rows, 0, 3);      // a volume calibration of three runs
+    wire::Put<double>(rows, 16, 400.0);        // reference volume
+    wire::Put<double>(rows, 24, 273.15);
+    w.Add(24, rows, 32);
     script->SendScript(w.Take(), 3);
     Settle();
     loop.Advance(5000);
@@ -304,11 +306,16 @@ TEST_F(SimulatedAnalyzer, ScriptRunsRecordsAndServesBlocks)
     EXPECT_EQ(b.RecordCount(), 3);
     EXPECT_EQ(b.ValueCount(), 4);
     EXPECT_TRUE(b.IsFull()) << "stopping marks the current block full";
+    // Each run: the simulated manifold's volumes within 0.1 %, differing
+    // from run to run, and the expansion ratio from the reference volume.
     for (int i = 0; i < 3; ++i) {
-        EXPECT_FLOAT_EQ(b.ValueAt(i, 0), 10.0f + i);
-        EXPECT_FLOAT_EQ(b.ValueAt(i, 1), 5.0f + i);
-        EXPECT_FLOAT_EQ(b.ValueAt(i, 2), (10.0f + i) * 0.0001f);
+        const double high = b.ValueAt(i, 0), low = b.ValueAt(i, 1);
+        EXPECT_NEAR(high, CScrSim5130::kSimHighVolume, CScrSim5130::kSimHighVolume * 0.001) << i;
+        EXPECT_NEAR(low, CScrSim5130::kSimLowVolume, CScrSim5130::kSimLowVolume * 0.001) << i;
+        EXPECT_NEAR(b.ValueAt(i, 2), 400.0 / (400.0 + high), 1e-6) << i;
+        EXPECT_NEAR(b.ValueAt(i, 3), 400.0 / (400.0 + low), 1e-6) << i;
     }
+    EXPECT_NE(b.ValueAt(0, 0), b.ValueAt(1, 0));
 }
 
 TEST_F(SimulatedAnalyzer, AbortEndsTheRunningScriptWithStateFour)

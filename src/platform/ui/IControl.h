@@ -28,6 +28,8 @@ public:
     virtual bool OnControlChar(char16_t /*ch*/) { return true; }
     // Text about to be pasted (the paste goes on afterwards).
     virtual void OnControlPaste(const CStr& /*text*/) {}
+    // An arrow of a spin control pressed: +1 up, -1 down.
+    virtual void OnControlSpin(int /*delta*/) {}
 };
 
 class IControl {

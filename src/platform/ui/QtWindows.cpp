@@ -28,6 +28,7 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -658,6 +659,17 @@ void CQtControl::Show(bool show)
 
 void CQtControl::Connect()
 {
+    if (m_kind == EControlKind::Spin) {
+        // The two arrows are the spin control's children "up" and "down".
+        for (auto* arrow : m_widget->findChildren<QToolButton*>()) {
+            const int delta = arrow->objectName() == QStringLiteral("up") ? 1 : -1;
+            QObject::connect(arrow, &QToolButton::clicked, this, [this, delta]() {
+                if (m_listener)
+                    m_listener->OnControlSpin(delta);
+            });
+        }
+        return;
+    }
     if (auto* b = qobject_cast<QAbstractButton*>(m_widget)) {
         QObject::connect(b, &QAbstractButton::clicked, this, [this]() {
             if (m_kind == EControlKind::RadioButton)
@@ -829,6 +841,23 @@ CQtControl* CQtWindow::MakeControl(EControlKind kind, unsigned id, const CStr& c
     case EControlKind::GroupBox:
         w = new QGroupBox(text, parent);
         break;
+    case EControlKind::Spin: {
+        w = new QWidget(parent);
+        auto* arrows = new QVBoxLayout(w);
+        arrows->setContentsMargins(0, 0, 0, 0);
+        arrows->setSpacing(0);
+        for (const auto& [name, type] : {std::pair{"up", Qt::UpArrow}, std::pair{"down", Qt::DownArrow}}) {
+            auto* arrow = new QToolButton(w);
+            arrow->setObjectName(QString::fromLatin1(name));
+            arrow->setArrowType(type);
+            arrow->setAutoRepeat(true);
+            arrow->setFocusPolicy(Qt::NoFocus);
+            arrow->setFixedSize(16, 11);
+            arrows->addWidget(arrow);
+        }
+        w->setFixedWidth(16);
+        break;
+    }
     case EControlKind::TabStop:
         w = new QWidget(parent);
         w->setFocusPolicy(Qt::TabFocus);

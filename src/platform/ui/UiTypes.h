@@ -33,6 +33,7 @@ enum class EControlKind : std::uint8_t {
     Grid,          // table
     GroupBox,
     TabStop,       // invisible control that only takes the focus (tab fields)
+    Spin,          // up and down arrows beside a buddy edit (spin-button fields)
 };
 
 // Standard command ids of dialogs.

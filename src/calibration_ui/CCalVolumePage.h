@@ -1,0 +1,77 @@
+#pragma once
+// The base of the volume calibration's pages: a form view on its template
+// that fills its controls once its fields are attached, and writes and
+// enables the plain text controls by id.
+
+#include "forms/CKVFormView.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
+
+#include <cstdio>
+
+class CCalVolumeWizzard;
+
+class CCalVolumePage : public CKVFormView {
+public:
+    CCalVolumePage(CKVViewFrame* frame, int templateId, CCalVolumeWizzard& wizard)
+        : CKVFormView(frame, templateId), m_wizard(wizard)
+    {
+    }
+    // Registers a page template with room for ten characters in its edits.
+    static void RegisterPage(const ui::CTemplateBuilder& builder)
+    {
+        ui::SDialogTemplate t = builder.Get();
+        for (ui::SControlTemplate& c : t.controls)
+            if (c.kind == ui::EControlKind::Edit)
+                c.widthChars = 10;
+        ui::RegisterDialogTemplate(t);
+    }
+    void OnInitialUpdate() override
+    {
+        CKVFormView::OnInitialUpdate();
+        Fill();
+    }
+    // The text a control shows (empty when it has none).
+    CStr GetControlText(unsigned id) const
+    {
+        ui::IControl* c = GetWnd() ? GetWnd()->FindControl(id) : nullptr;
+        return c ? c->GetText() : CStr();
+    }
+
+    // A field's error state changed: the page tells the wizard.
+    void OnFieldError(CKVField* field) override
+    {
+        CKVFormView::OnFieldError(field);
+        OnErrorsChanged();
+    }
+    void OnFieldErrorCleared(CKVField* field) override
+    {
+        CKVFormView::OnFieldErrorCleared(field);
+        OnErrorsChanged();
+    }
+
+protected:
+    virtual void Fill() = 0;
+    virtual void OnErrorsChanged() {}
+    void Put(unsigned id, const CStr& text)
+    {
+        if (ui::IControl* c = GetWnd() ? GetWnd()->FindControl(id) : nullptr)
+            c->SetText(text);
+    }
+    // Run values are shown with four decimals.
+    void PutValue(unsigned id, double value)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.4f", value);
+        Put(id, CStr::FromUtf8(text));
+    }
+    void EnableIds(std::initializer_list<unsigned> ids, bool enable)
+    {
+        for (unsigned id : ids)
+            if (ui::IControl* c = GetWnd() ? GetWnd()->FindControl(id) : nullptr)
+                c->Enable(enable);
+    }
+
+    CCalVolumeWizzard& m_wizard;
+};

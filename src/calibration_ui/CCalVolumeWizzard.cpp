@@ -1,0 +1,415 @@
+#include "calibration_ui/CCalVolumeWizzard.h"
+
+#include "calibration/CalibrationPayloads.h"
+#include "calibration_ui/CCalVolumeCondView.h"
+#include "calibration_ui/CCalVolumeOperView.h"
+#include "calibration_ui/CCalVolumeTypeView.h"
+#include "forms/CWizzardButtonView.h"
+#include "foundation/CFormat.h"
+#include "foundation/CTimeStamp.h"
+#include "foundation/CUserMessage.h"
+#include "instrument/CInstConfig5130.h"
+#include "instrument/InstLog.h"
+#include "link/CScrCommTransport.h"
+#include "link/CScrRecordBlock.h"
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+namespace {
+
+constexpr int kVolTextNext = 2026;
+constexpr int kVolTextCancel = 2027;
+constexpr int kVolTextStart = 2030;
+// "Finish" rather than the monitors' "Close" (2032): button 0 stores the volumes.
+constexpr int kVolTextFinish = 41120;
+constexpr int kVolTextNoNitrogen = 30009;
+constexpr int kVolTextCancelLog = 30017;
+constexpr int kVolTextNotice = 30051;
+constexpr int kVolTextLogRecord = 30065;
+constexpr int kVolTextLogEntered = 30066;
+constexpr int kVolTextLogLastRun = 30067;
+constexpr int kVolTextLogMean = 30068;
+constexpr std::int32_t kVolScriptSteps = 65535;
+constexpr const char* kVolSettingsKey = "CalMon1358";
+
+CStr VolVolume(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", v);
+    return CStr::FromUtf8(text);
+}
+
+} // namespace
+
+CCalVolumeWizzard::CCalVolumeWizzard(SCalTypeContext context, CCommOperation* operation)
+    : CScrStateNotify(context.script),
+      CScrDataNotify(context.script),
+      m_context(std::move(context)),
+      m_operation(operation)
+{
+    LoadState();
+    CScrCommTransport* script = m_context.script;
+    if (m_saved.state == kRunning && script && script->GetScriptState() != 0) {
+        // The analyzer still measures: take the run up again.
+        Resume();
+        Reserve();
+        BeginRestartResume();
+        m_counted = true;
+        EnableButton(0, false);
+        m_resumePending = true;
+        m_prompt = std::make_unique<CCalibConfirmCancel>(*this, m_context.log, CStr(kVolTextCancelLog), CStr(), CStr());
+    } else {
+        m_saved.state = kIdle;
+    }
+    SaveState();
+    ShowButton(1, false);
+    ShowButton(2, false);
+    SetButtonText(0, CStr(kVolTextStart));
+    SetButtonText(3, CStr(kVolTextCancel));
+    CScrStateNotify::Attach();
+    CScrDataNotify::Attach();
+}
+
+CCalVolumeWizzard::~CCalVolumeWizzard()
+{
+    CScrStateNotify::Detach();
+    CScrDataNotify::Detach();
+    m_prompt.reset();
+    Release();
+    if (m_counted)
+        EndRestartResume();
+}
+
+// ---------------------------------------------------------------- saved state
+
+void CCalVolumeWizzard::LoadState()
+{
+    m_saved.SetDefaults();
+    if (!m_context.config)
+        return;
+    CStr text;
+    m_context.config->ReadUnitSetting(kVolSettingsKey, text, CStr());
+    const std::string hex = text.ToUtf8();
+    std::string bytes;
+    const auto digit = [](char c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        return -1;
+    };
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        const int hi = digit(hex[i]), lo = digit(hex[i + 1]);
+        if (hi < 0 || lo < 0)
+            return;   // damaged: the defaults
+        bytes.push_back(static_cast<char>(hi * 16 + lo));
+    }
+    if (bytes.empty())
+        return;
+    std::istringstream is(bytes);
+    if (!m_saved.Read(is))
+        m_saved.SetDefaults();
+}
+
+void CCalVolumeWizzard::SaveState()
+{
+    if (!m_context.config)
+        return;
+    std::ostringstream os;
+    m_saved.Write(os);
+    std::string hex;
+    char pair[3];
+    for (unsigned char b : os.str()) {
+        std::snprintf(pair, sizeof pair, "%02X", b);
+        hex += pair;
+    }
+    m_context.config->WriteUnitSetting(kVolSettingsKey, CStr::FromUtf8(hex));
+}
+
+void CCalVolumeWizzard::SetState(std::uint16_t state)
+{
+    m_saved.state = state;
+}
+
+void CCalVolumeWizzard::Reserve()
+{
+    if (m_context.config && !m_reserved) {
+        m_context.config->SetAnalysisSideReserved();
+        m_reserved = true;
+    }
+}
+
+void CCalVolumeWizzard::Release()
+{
+    if (m_context.config && m_reserved) {
+        m_context.config->ClearAnalysisSideReserved();
+        m_reserved = false;
+    }
+}
+
+// ---------------------------------------------------------------- the run
+
+bool CCalVolumeWizzard::HasRecordVolumes() const
+{
+    return m_context.service && m_context.service->GetRecord().HasVolumeCalibration();
+}
+
+void CCalVolumeWizzard::Start()
+{
+    CWizzardHandler::Start();
+    Reserve();
+    SetState(kChoice);
+    if (m_context.service) {
+        const CCalDat& record = m_context.service->GetRecord();
+        m_recordHigh = m_enteredHigh = record.Block().Float(calblock::kHighVolume);
+        m_recordLow = m_enteredLow = record.Block().Float(calblock::kLowVolume);
+        m_referenceVolume = record.GetReferenceVolume();
+    }
+    m_saved.referenceTemperature = static_cast<double>(273.15f);
+    m_saved.repetitions = 3;
+    // Without a volume calibration in the record there is nothing to keep.
+    m_saved.type = HasRecordVolumes() ? kRecord : kMeasure;
+    m_runs.Clear();
+    m_saved.runsAveraged = 0;
+    m_dataRequested = false;
+    SetButtonText(0, CStr(kVolTextStart));
+    SetButtonText(3, CStr(kVolTextCancel));
+    UpdateCaption();
+    EnableButton(0, true);
+    UpdateButtons();
+    SaveState();
+}
+
+void CCalVolumeWizzard::SetType(EType type)
+{
+    m_saved.type = type;
+    UpdateCaption();
+}
+
+void CCalVolumeWizzard::UpdateCaption()
+{
+    if (m_saved.state == kChoice)
+        SetButtonText(0, CStr(m_saved.type == kMeasure ? kVolTextNext : kVolTextFinish));
+    else if (m_saved.state == kResults)
+        SetButtonText(0, CStr(kVolTextFinish));
+    else if (m_saved.state == kConditions)
+        SetButtonText(0, CStr(kVolTextStart));
+}
+
+void CCalVolumeWizzard::OnPageErrors(bool hasErrors)
+{
+    if (m_saved.state != kRunning)
+        EnableButton(0, !hasErrors);
+}
+
+void CCalVolumeWizzard::OnButton(int n)
+{
+    if (n == 0)
+        OnButton0();
+    else if (n == 3)
+        OnButton3();
+}
+
+void CCalVolumeWizzard::OnButton0()
+{
+    const std::uint16_t state = m_saved.state;
+    const std::uint16_t type = m_saved.type;
+    if ((state == kChoice || state == kResults) && type == kRecord) {
+        Store(CStr(CFormat(CStr(kVolTextLogRecord)) % VolVolume(m_recordHigh) % VolVolume(m_recordLow)), m_recordHigh,
+              m_recordLow);
+    } else if ((state == kChoice || state == kResults) && type == kEntered) {
+        Store(CStr(CFormat(CStr(kVolTextLogEntered)) % VolVolume(m_enteredHigh) % VolVolume(m_enteredLow)), m_enteredHigh,
+              m_enteredLow);
+    } else if (state == kResults && type == kLastRun) {
+        const auto& last = m_runs.GetLastRun();
+        Store(CStr(CFormat(CStr(kVolTextLogLastRun)) % VolVolume(last[0]) % VolVolume(last[1])), last[0], last[1]);
+    } else if (state == kResults && type == kMean) {
+        const CCalVolumeRuns::SStats s = GetStats();
+        Store(CStr(CFormat(CStr(kVolTextLogMean)) % static_cast<int>(m_saved.runsAveraged) % VolVolume(s.meanHigh) %
+                   VolVolume(s.meanLow)),
+              s.meanHigh, s.meanLow);
+    } else if (state == kChoice && type == kMeasure) {
+        SetState(kConditions);
+        UpdateCaption();
+        UpdateButtons();
+        SaveState();
+    } else if (state == kConditions) {
+        const int inlet = m_context.config ? CCalSystem::FindNitrogenInlet(*m_context.config) : -1;
+        if (inlet < 0) {
+            CUserMessage::ShowErrorId(kVolTextNoNitrogen);
+            return;
+        }
+        CScrCommTransport* script = m_context.script;
+        if (!script)
+            return;
+        script->SendScript(calpayload::VolumeScript(m_saved.repetitions, static_cast<std::uint8_t>(inlet),
+                                                    m_referenceVolume, m_saved.referenceTemperature),
+                           kVolScriptSteps);
+        m_dataRequested = false;
+        m_runs.Clear();
+        m_saved.runsAveraged = 0;
+        SetState(kRunning);
+        BeginRestartResume();
+        m_counted = true;
+        EnableButton(0, false);
+        m_prompt = std::make_unique<CCalibConfirmCancel>(*this, m_context.log, CStr(kVolTextCancelLog), CStr(), CStr());
+        UpdateButtons();
+        SaveState();
+    }
+}
+
+void CCalVolumeWizzard::Store(const CStr& logText, double high, double low)
+{
+    if (m_context.log)
+        m_context.log->LogText(NInstLog::kCategoryCalibration, CTimeStamp(), logText, 1);
+    const CStr title = m_context.config ? m_context.config->GetTitle() : CStr();
+    CUserMessage::PostNotice(CStr(CFormat(CStr(kVolTextNotice)) % title), 1);
+    if (m_context.service)
+        m_context.service->SendVolumeCalibration(static_cast<float>(m_referenceVolume), static_cast<float>(high),
+                                                 static_cast<float>(low));
+    Close();
+}
+
+void CCalVolumeWizzard::OnButton3()
+{
+    if (m_saved.state == kIdle)
+        return;
+    if (m_saved.state != kRunning) {
+        Close();
+        return;
+    }
+    // The wizard stays running until the analyzer reports the end.
+    if (!m_prompt || m_prompt->Ask())
+        if (CScrCommTransport* script = m_context.script)
+            script->SendAbort();
+}
+
+void CCalVolumeWizzard::Close()
+{
+    m_prompt.reset();
+    Release();
+    if (m_counted) {
+        EndRestartResume();
+        m_counted = false;
+    }
+    SetState(kIdle);
+    m_operView = nullptr;
+    CWizzardHandler::Close();
+    SaveState();
+}
+
+CKVFrameInterface* CCalVolumeWizzard::CreatePage(CWizzardView* view)
+{
+    if (!view)
+        return nullptr;
+    switch (m_saved.state) {
+    case kChoice: return CCalVolumeTypeView::Create(view, *this, false);
+    case kConditions: return CCalVolumeCondView::Create(view, *this);
+    case kRunning: return CCalVolumeOperView::Create(view, *this);
+    case kResults: return CCalVolumeTypeView::Create(view, *this, true);
+    default: return nullptr;
+    }
+}
+
+// ---------------------------------------------------------------- script channel
+
+void CCalVolumeWizzard::RequestData()
+{
+    if (m_dataRequested || !m_context.script)
+        return;
+    m_dataRequested = true;
+    m_context.script->SendRequest(0, 0, this);
+}
+
+void CCalVolumeWizzard::OnDataSlot(int index, std::uint16_t valueCount, std::uint16_t, std::uint16_t records)
+{
+    // Block 0 recorded a run: fetch the runs so far.
+    if (m_saved.state == kRunning && index == 0 && valueCount > 0 && records > 0)
+        RequestData();
+}
+
+void CCalVolumeWizzard::OnReply(const CScrRecordBlock& block)
+{
+    // A reply clears the request, so runs recorded after it are fetched by
+    // the next data report (or at the script's end) instead of being lost.
+    m_dataRequested = false;
+    const int n = block.RecordCount();
+    if (n <= 0)
+        return;
+    std::vector<CCalVolumeRuns::Record> records(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        for (int k = 0; k < 4; ++k)
+            records[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)] = block.ValueAt(i, k);
+    m_runs.OnReply(records);
+    m_saved.runsAveraged = m_runs.GetRunsAveraged();
+    if (m_operView)
+        m_operView->Refresh();
+}
+
+int CCalVolumeWizzard::GetRunShown() const
+{
+    const int count = m_runs.GetRunCount();
+    return count < m_saved.repetitions ? count + 1 : count;
+}
+
+void CCalVolumeWizzard::OnScriptState(std::int8_t state)
+{
+    if (m_saved.state != kRunning)
+        return;
+    CScrCommTransport* script = m_context.script;
+    switch (state) {
+    case 3:
+    case 4:
+        RequestData();
+        if (script)
+            script->SendStopAndSaveLog();
+        m_prompt.reset();
+        break;
+    case 0:
+        m_prompt.reset();
+        if (m_runs.GetRunCount() == 0) {
+            Close();
+            break;
+        }
+        SetState(kResults);
+        m_saved.type = kMean;
+        if (m_counted) {
+            EndRestartResume();
+            m_counted = false;
+        }
+        EnableButton(0, true);
+        UpdateCaption();
+        UpdateButtons();
+        SaveState();
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- frame
+
+void CCalVolumeWizzard::OnFrameOpened()
+{
+    if (m_saved.state == kIdle) {
+        Start();
+    } else if (m_resumePending) {
+        UpdateButtons();
+        SaveState();
+        m_resumePending = false;
+    }
+}
+
+void CCalVolumeWizzard::DropViews()
+{
+    if (m_buttonView) {
+        m_buttonView->ForgetHandler();
+        m_buttonView = nullptr;
+    }
+    m_operView = nullptr;
+    m_wizardView.reset();
+}

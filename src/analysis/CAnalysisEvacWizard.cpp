@@ -1,6 +1,7 @@
 #include "analysis/CAnalysisEvacWizard.h"
 
 #include "datafiles/CCoordSubset.h"
+#include "datafiles/CRecordSection.h"
 #include "datafiles/CFileSpec.h"
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/Hub.h"
@@ -15,35 +16,15 @@
 #include "platform/os/Clock.h"
 #include "platform/os/Files.h"
 
-class CEvacSection : public CCoordSubset {
-public:
-    explicit CEvacSection(CAnalysisEvacWizard& w) : CCoordSubset(static_cast<CFileManager*>(nullptr)), m_w(w)
-    {
-        SetAttached(true);
-    }
-    std::uint16_t GetSubsetType() const override { return m_w.GetSectionType(); }
-    void SetDefaults() override {} // the record is the wizard's; it has its own defaults
-    std::uint32_t GetSize() const override { return 1 + m_w.GetRecordSize(); }
-    bool ReadBody(std::istream& is) override { return m_w.ReadRecord(is); }
-    bool WriteBody(std::ostream& os) const override { return m_w.WriteRecord(os); }
-    int OnHubRequest(const SHubKey& key, CBaseRequest& request) override
-    {
-        const auto* data = dynamic_cast<CDataRequest*>(&request);
-        if (!data || !data->HasStream())
-            return 1;
-        return CCoordSubset::OnHubRequest(key, request);
-    }
-
-private:
-    CAnalysisEvacWizard& m_w;
-};
-
 CAnalysisEvacWizard::CAnalysisEvacWizard(int slot, CInstrument* instrument, CInstrumentEventLog* log)
     : CCommOperationNotify(instrument ? instrument->GetOperation() : nullptr),
       m_slot(slot),
       m_instrument(instrument),
       m_log(log),
-      m_section(std::make_unique<CEvacSection>(*this))
+      m_section(std::make_unique<CRecordSection>(CRecordSection::SOwner{
+          [this] { return GetSectionType(); }, 1, true, {}, [this] { return GetRecordSize(); },
+          [this](std::istream& is) { return ReadRecord(is); },
+          [this](std::ostream& os) { return WriteRecord(os); }}))
 {
     Attach();
 }

@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-class CEvacSection;
+class CRecordSection;
 class CInstConfig5130;
 class CInstrument;
 class CInstrumentEventLog;
@@ -84,5 +84,5 @@ private:
     std::uint8_t m_port = kNoPort;
     bool m_hold = false;
     bool m_sawRunning = false;
-    std::unique_ptr<CEvacSection> m_section;
+    std::unique_ptr<CRecordSection> m_section;
 };

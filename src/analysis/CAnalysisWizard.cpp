@@ -6,6 +6,7 @@
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "datafiles/CCoordSubset.h"
 #include "datafiles/CFileSpec.h"
+#include "datafiles/CRecordSection.h"
 #include "datafiles/CSampleBase.h"
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/Hub.h"
@@ -179,40 +180,16 @@ void CAnalysisWizard::CloseSealPrompt()
     m_sealPrompt.reset();
 }
 
-// The wizard's section in the unit's configuration data file.
-class CAnalysisWizardSection : public CCoordSubset {
-public:
-    explicit CAnalysisWizardSection(CAnalysisWizard& wizard)
-        : CCoordSubset(static_cast<CFileManager*>(nullptr)), m_wizard(wizard)
-    {
-        SetAttached(true);
-    }
-    std::uint16_t GetSubsetType() const override { return m_wizard.GetSectionType(); }
-    void SetDefaults() override { m_wizard.SetDefaults(); }
-    std::uint32_t GetSize() const override { return 1 + m_wizard.GetRecordSize(); }
-    std::uint8_t GetVersion() const override { return CAnalysisWizard::kVersion; }
-    bool CanReadVersion(std::uint8_t version) const override { return version == CAnalysisWizard::kVersion; }
-    bool ReadBody(std::istream& is) override { return m_wizard.ReadRecord(is); }
-    bool WriteBody(std::ostream& os) const override { return m_wizard.WriteRecord(os); }
-    int OnHubRequest(const SHubKey& key, CBaseRequest& request) override
-    {
-        const auto* data = dynamic_cast<CDataRequest*>(&request);
-        if (!data || !data->HasStream())
-            return 1;
-        return CCoordSubset::OnHubRequest(key, request);
-    }
-
-private:
-    CAnalysisWizard& m_wizard;
-};
-
 CAnalysisWizard::CAnalysisWizard(int kind, int slot, CInstrument* instrument, CInstrumentEventLog* eventLog)
     : m_kind(kind), m_slot(slot), m_instrument(instrument), m_eventLog(eventLog)
 {
     CInstConfig5130* config = GetConfig();
     m_portCount = config ? std::clamp(config->GetNumPorts(), 0, 6) : 6;
     m_samples = std::make_shared<CGasAnalysisSamplesData>(static_cast<std::uint32_t>(m_portCount));
-    m_section = std::make_unique<CAnalysisWizardSection>(*this);
+    m_section = std::make_unique<CRecordSection>(CRecordSection::SOwner{
+        [this] { return GetSectionType(); }, kVersion, true, [this] { SetDefaults(); },
+        [this] { return GetRecordSize(); }, [this](std::istream& is) { return ReadRecord(is); },
+        [this](std::ostream& os) { return WriteRecord(os); }});
     m_loading = true;
     SetDefaults();
     ReadSection();

@@ -29,7 +29,7 @@
 #include <vector>
 
 class CAnalysisWizard;
-class CAnalysisWizardSection;
+class CRecordSection;
 class CGasAnalysisSamplesData;
 class CInstConfig5130;
 class CInstrument;
@@ -220,7 +220,7 @@ private:
     int m_portCount;
     std::shared_ptr<CGasAnalysisSamplesData> m_samples;
     std::unique_ptr<CAnalysisState> m_analysis;
-    std::unique_ptr<CAnalysisWizardSection> m_section;
+    std::unique_ptr<CRecordSection> m_section;
     int m_stateId = kStateIdle;
     int m_chosenPort = 0;
     CReportDest m_reportDest;

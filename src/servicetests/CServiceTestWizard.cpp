@@ -1,6 +1,7 @@
 #include "servicetests/CServiceTestWizard.h"
 
 #include "datafiles/CCoordSubset.h"
+#include "datafiles/CRecordSection.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/Hub.h"
@@ -30,42 +31,16 @@ void SetServiceTestRestartHooks(SServiceTestRestartHooks hooks)
     g_restartHooks = std::move(hooks);
 }
 
-// The wizard's section in the unit's configuration data file.
-class CServiceTestWizardSection : public CCoordSubset {
-public:
-    explicit CServiceTestWizardSection(CServiceTestWizard& wizard)
-        : CCoordSubset(static_cast<CFileManager*>(nullptr)), m_wizard(wizard)
-    {
-        SetAttached(true);
-    }
-    std::uint16_t GetSubsetType() const override { return m_wizard.GetRecordType(); }
-    void SetDefaults() override { m_wizard.SetRecordDefaults(); }
-    std::uint32_t GetSize() const override { return 1 + m_wizard.GetRecordSize(); }
-    std::uint8_t GetVersion() const override { return CServiceTestWizard::kRecordVersion; }
-    bool ReadBody(std::istream& is) override
-    {
-        // A record of an older layout is not read: the defaults stay.
-        return GetVersionByte() == CServiceTestWizard::kRecordVersion && m_wizard.ReadRecord(is);
-    }
-    bool WriteBody(std::ostream& os) const override { return m_wizard.WriteRecord(os); }
-    int OnHubRequest(const SHubKey& key, CBaseRequest& request) override
-    {
-        const auto* data = dynamic_cast<CDataRequest*>(&request);
-        if (!data || !data->HasStream())
-            return 1;
-        return CCoordSubset::OnHubRequest(key, request);
-    }
-
-private:
-    CServiceTestWizard& m_wizard;
-};
-
 CServiceTestWizard::CServiceTestWizard(EServiceTestKind kind, SServiceTestUnit unit)
     : m_kind(kind), m_unit(std::move(unit))
 {
     m_samples = std::make_shared<CServiceTestSamplesData>(m_unit.config ? m_unit.config->GetScriptFlavourIndex() : 0);
     m_samples->SetDefaults();
-    m_section = std::make_unique<CServiceTestWizardSection>(*this);
+    // A record of an older layout is not read: the defaults stay.
+    m_section = std::make_unique<CRecordSection>(CRecordSection::SOwner{
+        [this] { return GetRecordType(); }, kRecordVersion, false, [this] { SetRecordDefaults(); },
+        [this] { return GetRecordSize(); }, [this](std::istream& is) { return ReadRecord(is); },
+        [this](std::ostream& os) { return WriteRecord(os); }});
     AddTransition(0, 0, 1);
     AddTransition(1, 3, 0);
     AddTransition(1, 1, 2);

@@ -102,7 +102,7 @@ struct SServiceTestRestartHooks {
 };
 void SetServiceTestRestartHooks(SServiceTestRestartHooks hooks);
 
-class CServiceTestWizardSection;
+class CRecordSection;
 
 class CServiceTestWizard {
 public:
@@ -204,6 +204,6 @@ protected:
     bool m_reserved = false;
     bool m_loading = true;
     bool m_counted = false;
-    std::unique_ptr<CServiceTestWizardSection> m_section;
+    std::unique_ptr<CRecordSection> m_section;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -13,6 +13,7 @@
 #include "calibration/CCalUnitParts.h"
 #include "calibration_ui/CCalTypes.h"
 #include "calibration_ui/CWizConfMon.h"
+#include "calibration_ui/CalibrationMenuSupport.h"
 #include "forms/CWizzardButtonView.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CWizzardButtonView.h"
@@ -36,26 +37,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QAction* CalibrationItem(const std::string& unitTitle, int text)
-{
-    ui::IMainWindow* main = ui::GetMainWindow();
-    auto* widget = main ? static_cast<QMainWindow*>(main->GetNativeHandle()) : nullptr;
-    if (!widget)
-        return nullptr;
-    for (QAction* m : widget->menuBar()->actions())
-        if (m->text().toStdString() == unitTitle && m->menu()) {
-            Q_EMIT m->menu()->aboutToShow();
-            for (QAction* a : m->menu()->actions())
-                if (a->menu() && a->text().toStdString() == CStr(39710).ToUtf8()) {
-                    Q_EMIT a->menu()->aboutToShow();
-                    for (QAction* item : a->menu()->actions())
-                        if (item->text().toStdString() == CStr(text).ToUtf8())
-                            return item;
-                }
-        }
-    return nullptr;
-}
 
 CWizConfMon* FindMonitor(CInstrumentSystem5130& system, std::uint16_t subsetType)
 {
@@ -102,7 +83,7 @@ TEST(ProgramCalibrationWizard, ATransducerZeroRunsOnTheAnalyzerAndItsBlockIsMerg
             CCalSystem& service = parts->GetService();
             const auto config = system->GetModelConfig();
 
-            QAction* item = CalibrationItem(unitTitle, 39714);
+            QAction* item = caltest::CalibrationMenuItem(unitTitle, 39714);
             EXPECT_NE(item, nullptr) << "Transducer zero is in the Calibration sub-menu";
             if (!item)
                 return 1;
@@ -168,7 +149,7 @@ TEST(ProgramCalibrationWizard, ATransducerZeroRunsOnTheAnalyzerAndItsBlockIsMerg
             EXPECT_NE(report.Mid(sample1 + 20, 4), u"None"_s) << "the report's offsets show Sample 1 with its date";
 
             // A second run, confirmed in the prompt, aborts the script.
-            item = CalibrationItem(unitTitle, 39714);
+            item = caltest::CalibrationMenuItem(unitTitle, 39714);
             if (item)
                 item->trigger();
             ui::ProcessEvents();

@@ -13,6 +13,7 @@
 #include "calibration/CCalUnitParts.h"
 #include "calibration_ui/CCalVolume.h"
 #include "calibration_ui/CCalVolumeTypeView.h"
+#include "calibration_ui/CalibrationMenuSupport.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CKVSpinButtonField.h"
 #include "forms/CWizzardButtonView.h"
@@ -38,26 +39,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QAction* VolumeMenuItem(const std::string& unitTitle, int text)
-{
-    ui::IMainWindow* main = ui::GetMainWindow();
-    auto* widget = main ? static_cast<QMainWindow*>(main->GetNativeHandle()) : nullptr;
-    if (!widget)
-        return nullptr;
-    for (QAction* m : widget->menuBar()->actions())
-        if (m->text().toStdString() == unitTitle && m->menu()) {
-            Q_EMIT m->menu()->aboutToShow();
-            for (QAction* a : m->menu()->actions())
-                if (a->menu() && a->text().toStdString() == CStr(39710).ToUtf8()) {
-                    Q_EMIT a->menu()->aboutToShow();
-                    for (QAction* item : a->menu()->actions())
-                        if (item->text().toStdString() == CStr(text).ToUtf8())
-                            return item;
-                }
-        }
-    return nullptr;
-}
 
 CCalVolume* FindVolume(CInstrumentSystem5130& system)
 {
@@ -131,13 +112,13 @@ TEST(ProgramVolumeWizard, AMeasuredVolumeCalibrationReachesTheAnalyzerAndTheLog)
 
             // Without service mode the item is there but greyed.
             ClearOptionKey(kServiceModeOptionKey);
-            QAction* item = VolumeMenuItem(unitTitle, 39720);
+            QAction* item = caltest::CalibrationMenuItem(unitTitle, 39720);
             EXPECT_NE(item, nullptr) << "Volume calibration is in the Calibration sub-menu";
             if (!item)
                 return 1;
             EXPECT_FALSE(item->isEnabled());
             SetOptionKey(kServiceModeOptionKey);
-            item = VolumeMenuItem(unitTitle, 39720);
+            item = caltest::CalibrationMenuItem(unitTitle, 39720);
             EXPECT_TRUE(item && item->isEnabled());
             if (!item)
                 return 1;

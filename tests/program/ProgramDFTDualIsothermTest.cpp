@@ -201,21 +201,9 @@ TEST(ProgramDFTDualIsotherm, TheDualEditorsIsothermShowsBothSamplesMeasuredAndFi
         progtest::Settle(loop);
         CDFTModelList::Instance().RemoveAll();
         // The changed options are not saved when the program closes.
-        answers.handler = [&](QDialog& d) {
-            for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
-                if (b->text().remove('&') == "No") {
-                    b->click();
-                    return true;
-                }
-            return false;
-        };
+        answers.AnswerNoFromNowOn();
         ran = true;
     });
-    EXPECT_EQ(code, 0) << [&] {
-        std::string shown;
-        for (const std::string& box : answers.boxes)
-            shown += box + "; ";
-        return shown;
-    }();
+    EXPECT_EQ(code, 0) << answers.ShownBoxes();
     EXPECT_TRUE(ran);
 }

@@ -79,6 +79,27 @@ public:
         m_timer.start(5);
     }
     ~CDialogAnswers() { CFileSelector::SetDialogRunner({}); }
+    // From now on a question with a No button is answered No (the program's
+    // "save the changes?" at close, when a test's edits must not be kept).
+    void AnswerNoFromNowOn()
+    {
+        handler = [](QDialog& d) {
+            for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+                if (b->text().remove('&') == "No") {
+                    b->click();
+                    return true;
+                }
+            return false;
+        };
+    }
+    // The boxes shown so far, one text, for a failed expectation's message.
+    std::string ShownBoxes() const
+    {
+        std::string shown;
+        for (const std::string& box : boxes)
+            shown += box + "; ";
+        return shown;
+    }
     std::deque<std::string> paths;
     // A test's own answer to a dialog it expects: true when it took it.
     std::function<bool(QDialog&)> handler;

@@ -120,11 +120,6 @@ TEST(ProgramThicknessExport, SaveAsThkWritesTheLangmuirThicknessCurveAndTheRefer
         EXPECT_DOUBLE_EQ(imported.back().y, rows.back().y);
         ran = true;
     });
-    EXPECT_EQ(code, 0) << [&] {
-        std::string shown;
-        for (const std::string& box : answers.boxes)
-            shown += box + "; ";
-        return shown;
-    }();
+    EXPECT_EQ(code, 0) << answers.ShownBoxes();
     EXPECT_TRUE(ran);
 }

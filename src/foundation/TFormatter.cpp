@@ -184,11 +184,20 @@ bool ReadDisplayNumber(const CStr& text, int& end, double& number)
 template <typename T>
 CStr WriteWithFormat(SNumberFormat format, double displayValue)
 {
-    std::wostringstream os;
-    os.imbue(GetUserLocale());
-    ApplyNumberFormat(os, format);
-    WriteNumber<T>(os, displayValue);
-    return WideToCStr(os.str());
+    const auto write = [&format](double v) {
+        std::wostringstream os;
+        os.imbue(GetUserLocale());
+        ApplyNumberFormat(os, format);
+        WriteNumber<T>(os, v);
+        return os.str();
+    };
+    std::wstring text = write(displayValue);
+    // A small negative value that rounds away at the shown precision (a
+    // stored float minus its nominal double, say) is written as zero, not
+    // as "-0.00": the sign would claim a direction the digits do not show.
+    if (displayValue < 0.0 && text.find_first_of(L"123456789") == std::wstring::npos)
+        text = write(0.0);
+    return WideToCStr(text);
 }
 
 } // namespace

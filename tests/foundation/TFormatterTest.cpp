@@ -200,6 +200,12 @@ TEST_F(FormatterTest, RoundsToTheDisplayedPrecision)
 
     units::GasPressure.SetActiveUnit(32);
     EXPECT_NEAR(pressure.RoundedDisplayValue(760.0), 101.325, 1e-9);
+
+    // A negative value that rounds to zero carries no sign; one that shows a
+    // digit keeps it.
+    EXPECT_EQ(plain.FormatDisplay(-0.000004), u"   0.00"_s); // the width keeps the sign place
+    EXPECT_EQ(plain.FormatEdit(-0.004), u"0.00"_s);
+    EXPECT_EQ(plain.FormatDisplay(-0.006), u"  -0.01"_s);
 }
 
 TEST(CharFilterTest, AcceptsTheCharactersOfEachKind)

@@ -38,10 +38,6 @@ void CServiceTestResultView::RegisterTemplate()
     ui::CTemplateBuilder b(kTemplate, kResultTitle);
     b.Static(kItemLabel, kResultItem);
     b.Add(K::ComboBox, kItemList, 0, CStr(), true);
-    b.Add(K::Static, kSeriesLabel1, kSeriesLabelText, CStr(), true);
-    b.Add(K::ComboBox, kSeriesList1, 0, CStr(), true);
-    b.Add(K::Static, kSeriesLabel2, kSecondSeriesLabelText, CStr(), true);
-    b.Add(K::ComboBox, kSeriesList2, 0, CStr(), true);
     b.Add(K::Static, kState, 0, CStr(), true);
     b.Add(K::PushButton, kStopButton, servicetest::kTextStopCaption, CStr(), true);
     b.Add(K::PushButton, kSuspendButton, servicetest::kTextSuspendCaption, CStr(), true);
@@ -49,6 +45,12 @@ void CServiceTestResultView::RegisterTemplate()
     b.Button(kFirstButton + 0, 39796);
     for (unsigned n = 1; n < 4; ++n)
         b.Add(K::PushButton, kFirstButton + n, 0, CStr(), true);
+    // The series lists follow the wizard buttons, so the item row keeps
+    // room for the run's state.
+    b.Add(K::Static, kSeriesLabel1, kSeriesLabelText, CStr(), true);
+    b.Add(K::ComboBox, kSeriesList1, 0, CStr(), true);
+    b.Add(K::Static, kSeriesLabel2, kSecondSeriesLabelText, CStr(), true);
+    b.Add(K::ComboBox, kSeriesList2, 0, CStr(), true);
     b.Register();
 }
 

@@ -17,7 +17,6 @@
 #include "analysisscripts/CScrShowIfData.h"
 #include "foundation/CDataContainer.h"
 #include "foundation/CStr.h"
-#include "platform/ui/UiTypes.h"
 
 #include <array>
 #include <cstdint>
@@ -143,6 +142,12 @@ protected:
 };
 
 // A live view of an item: it follows its table's records until it closes.
+// Where a view shows a series: a rectangle of its host window's client
+// area, in pixels.
+struct SScrSeriesFrame {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
 class CScrRptItemView {
 public:
     virtual ~CScrRptItemView() = default;
@@ -162,7 +167,7 @@ public:
         return 1;
     }
     // Shows series index in the frame (host client coordinates, pixels).
-    virtual void ShowSeries(int /*index*/, const ui::SRect& /*frame*/) {}
+    virtual void ShowSeries(int /*index*/, const SScrSeriesFrame& /*frame*/) {}
 };
 
 // What the window library supplies: the items' live views and editors,

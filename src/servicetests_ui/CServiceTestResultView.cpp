@@ -269,7 +269,7 @@ void CServiceTestResultView::ShowSeries(int which)
     const ui::SRect client = w->GetClientRect();
     m_lastHeight = client.bottom - client.top - kDisplayTop;
     Layout();
-    display->ShowSeries(index < 0 ? 0 : index, ui::SRect{0, 0, frame->width(), frame->height()});
+    display->ShowSeries(index < 0 ? 0 : index, SScrSeriesFrame{0, 0, frame->width(), frame->height()});
 }
 
 bool CServiceTestResultView::SplitterBand(int& top, int& bottom) const

@@ -51,10 +51,10 @@ public:
         entries = {u"Pressure"_s, u"Temperature"_s};
         return 2;
     }
-    void ShowSeries(int index, const ui::SRect& frame) override
+    void ShowSeries(int index, const SScrSeriesFrame& frame) override
     {
         g_shown.emplace_back(m_host, index);
-        m_label->setGeometry(frame.left, frame.top, frame.Width(), frame.Height());
+        m_label->setGeometry(frame.left, frame.top, frame.width, frame.height);
         m_label->setText(index == 0 ? QStringLiteral("Pressure series") : QStringLiteral("Temperature series"));
     }
 

@@ -142,6 +142,12 @@ protected:
 };
 
 // A live view of an item: it follows its table's records until it closes.
+// Where a view shows a series: a rectangle of its host window's client
+// area, in pixels.
+struct SScrSeriesFrame {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
 class CScrRptItemView {
 public:
     virtual ~CScrRptItemView() = default;
@@ -149,6 +155,19 @@ public:
     virtual void Layout() = 0;
     // Unregisters from its records and destroys its window.
     virtual void Close() = 0;
+    // A view may show one of several series of its item at a time: it
+    // names them in a list the page offers, and may want a second display
+    // of the same item beside it. No item kind does so yet.
+    virtual bool OffersSeries() const { return false; }
+    // Fills entries with the series' names; gives the number of displays
+    // the item wants (2 or more: the page makes a second one).
+    virtual int FillSeriesList(std::vector<CStr>& entries)
+    {
+        entries.clear();
+        return 1;
+    }
+    // Shows series index in the frame (host client coordinates, pixels).
+    virtual void ShowSeries(int /*index*/, const SScrSeriesFrame& /*frame*/) {}
 };
 
 // What the window library supplies: the items' live views and editors,

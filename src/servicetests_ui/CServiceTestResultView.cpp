@@ -7,12 +7,15 @@
 #include "sample/CScrSample.h"
 #include "scriptreports/CScrLiveRecords.h"
 #include "scriptreports/CScrRpt.h"
+#include "scriptreports/CScrRptItem.h"
 #include "scriptreports/ScrSampleReportRun.h"
 #include "servicetests/CServiceTestAnalysisState.h"
 #include "servicetests/CServiceTestController.h"
 #include "servicetests/CServiceTestSamplesData.h"
 #include "servicetests/ResultPageLayout.h"
 
+#include <QEvent>
+#include <QMouseEvent>
 #include <QWidget>
 
 namespace {
@@ -22,6 +25,10 @@ enum : int { kResultTitle = 39811, kResultItem = 39812, kResultRunning = 39813, 
 // The page's controls sit in its upper rows; the display frame takes the
 // rest, laid out by the page itself.
 constexpr int kResultFooter = 60;
+// The item row above the display area: the displays, the splitter band
+// and the drag position are reckoned from the top of the area below it.
+constexpr int kDisplayTop = 35;
+constexpr int kSeriesLabelText = 41300, kSecondSeriesLabelText = 41301;
 
 } // namespace
 
@@ -38,8 +45,37 @@ void CServiceTestResultView::RegisterTemplate()
     b.Button(kFirstButton + 0, 39796);
     for (unsigned n = 1; n < 4; ++n)
         b.Add(K::PushButton, kFirstButton + n, 0, CStr(), true);
+    // The series lists follow the wizard buttons, so the item row keeps
+    // room for the run's state.
+    b.Add(K::Static, kSeriesLabel1, kSeriesLabelText, CStr(), true);
+    b.Add(K::ComboBox, kSeriesList1, 0, CStr(), true);
+    b.Add(K::Static, kSeriesLabel2, kSecondSeriesLabelText, CStr(), true);
+    b.Add(K::ComboBox, kSeriesList2, 0, CStr(), true);
     b.Register();
 }
+
+// Watches the page's own mouse events (the gap between the two frames
+// belongs to the page) for the splitter.
+class CServiceTestResultView::CSplitterFilter : public QObject {
+public:
+    explicit CSplitterFilter(CServiceTestResultView& view) : m_view(view) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+            return QObject::eventFilter(watched, event);
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const int y = static_cast<int>(mouse->position().y());
+        if (type == QEvent::MouseMove)
+            return m_view.OnMouseMove(y);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        return type == QEvent::MouseButtonPress ? m_view.OnMousePress(y) : m_view.OnMouseRelease(y);
+    }
+
+private:
+    CServiceTestResultView& m_view;
+};
 
 CServiceTestResultView::CServiceTestResultView(CKVViewFrame* frame, CServiceTestController& controller)
     : CKVFormView(frame, kTemplate),
@@ -67,7 +103,18 @@ CServiceTestResultView::CServiceTestResultView(CKVViewFrame* frame, CServiceTest
         white.setColor(QPalette::Window, Qt::white);
         m_display->setPalette(white);
         m_display->show();
+        m_display2 = new QWidget(page);
+        m_display2->setObjectName(QStringLiteral("ServiceTestDisplay2"));
+        m_display2->setAutoFillBackground(true);
+        m_display2->setPalette(white);
+        m_display2->hide();
+        m_page = page;
+        m_filter = std::make_unique<CSplitterFilter>(*this);
+        page->setMouseTracking(true);
+        page->installEventFilter(m_filter.get());
     }
+    for (int which = 1; which <= 2; ++which)
+        PrepareSeriesList(which, nullptr);
     // The displayable items of the sample's reports.
     CServiceTestAnalysisState* run = controller.GetWizard().GetRunState();
     std::shared_ptr<CScrSample> sample = run ? run->GetSample() : nullptr;
@@ -108,13 +155,25 @@ CServiceTestResultView::~CServiceTestResultView()
     if (ui::IWindow* w = GetWnd())
         if (ui::IControl* list = w->FindControl(kItemList); list && list->GetListener() == this)
             list->SetListener(nullptr);
+    if (ui::IWindow* w = GetWnd())
+        for (unsigned id : {kSeriesList1, kSeriesList2})
+            if (ui::IControl* list = w->FindControl(id);
+                list && (list->GetListener() == &m_series1 || list->GetListener() == &m_series2))
+                list->SetListener(nullptr);
+    if (m_page && m_filter)
+        m_page->removeEventFilter(m_filter.get());
+    if (m_dragging && m_page)
+        m_page->releaseMouse();
     CloseDisplays();
 }
 
 void CServiceTestResultView::CloseDisplays()
 {
     m_closingSet = false; // the state calls it once, then forgets it
+    m_view2.reset();
     m_view.reset();
+    m_displayCount = 0;
+    m_lastHeight = 0;
     m_live.reset();
     m_entries.clear();
     if (ui::IWindow* w = GetWnd())
@@ -131,12 +190,139 @@ void CServiceTestResultView::ShowItem(int entry)
     if (!sample)
         return;
     const SEntry& e = m_entries[static_cast<std::size_t>(entry)];
+    m_view2.reset();
     m_view.reset();
-    m_view = m_reports[static_cast<std::size_t>(e.report)]->CreateView(
-        m_display, sample->GetConditions()->GetScript().GetRecordSet(), m_live->GetRun(), sample->GetSampleLog());
+    m_displayCount = 0;
+    m_lastHeight = 0;
+    CScrRpt& report = *m_reports[static_cast<std::size_t>(e.report)];
+    const CScrRecordSetPool& tables = sample->GetConditions()->GetScript().GetRecordSet();
+    m_view = report.CreateView(m_display, tables, m_live->GetRun(), sample->GetSampleLog());
     if (m_view)
         m_view->ShowItem(e.item);
+    if (m_view && m_view->GetItemView())
+        m_displayCount = 1;
+    // The first display says how many displays the item wants.
+    if (PrepareSeriesList(1, m_view.get()) >= 2 && m_display2) {
+        m_view2 = report.CreateView(m_display2, tables, m_live->GetRun(), sample->GetSampleLog());
+        if (m_view2)
+            m_view2->ShowItem(e.item);
+        if (m_view2 && m_view2->GetItemView())
+            m_displayCount = 2;
+        else
+            m_view2.reset();
+    }
+    PrepareSeriesList(2, m_view2.get());
     Layout();
+    ShowSeries1();
+    ShowSeries2();
+}
+
+int CServiceTestResultView::PrepareSeriesList(int which, CScrRptView* view)
+{
+    ui::IWindow* w = GetWnd();
+    ui::IControl* list = w ? w->FindControl(which == 1 ? kSeriesList1 : kSeriesList2) : nullptr;
+    ui::IControl* label = w ? w->FindControl(which == 1 ? kSeriesLabel1 : kSeriesLabel2) : nullptr;
+    CScrRptItemView* display = view ? view->GetItemView() : nullptr;
+    const bool offers = display && display->OffersSeries();
+    int count = display ? 1 : 0;
+    if (list) {
+        list->ClearItems();
+        if (offers) {
+            std::vector<CStr> names;
+            count = display->FillSeriesList(names);
+            for (const CStr& name : names)
+                list->AddItem(name);
+            if (!names.empty())
+                list->SetCurSel(0);
+        }
+        list->SetListener(which == 1 ? &m_series1 : &m_series2);
+        list->Enable(offers);
+        list->Show(offers);
+    }
+    if (label) {
+        label->Enable(offers);
+        label->Show(offers);
+    }
+    return count;
+}
+
+void CServiceTestResultView::ShowSeries1()
+{
+    ShowSeries(1);
+}
+
+void CServiceTestResultView::ShowSeries2()
+{
+    ShowSeries(2);
+}
+
+void CServiceTestResultView::ShowSeries(int which)
+{
+    CScrRptView* view = which == 1 ? m_view.get() : m_view2.get();
+    CScrRptItemView* display = view ? view->GetItemView() : nullptr;
+    QWidget* frame = which == 1 ? m_display : m_display2;
+    ui::IWindow* w = GetWnd();
+    if (!display || !display->OffersSeries() || !frame || !w)
+        return;
+    ui::IControl* list = w->FindControl(which == 1 ? kSeriesList1 : kSeriesList2);
+    const int index = list ? list->GetCurSel() : 0;
+    const ui::SRect client = w->GetClientRect();
+    m_lastHeight = client.bottom - client.top - kDisplayTop;
+    Layout();
+    display->ShowSeries(index < 0 ? 0 : index, SScrSeriesFrame{0, 0, frame->width(), frame->height()});
+}
+
+bool CServiceTestResultView::SplitterBand(int& top, int& bottom) const
+{
+    if (m_lastHeight == 0 || m_displayCount < 2)
+        return false;
+    const int s = static_cast<int>((m_lastHeight - 70) * m_bodyPos);
+    top = kDisplayTop + s + 35;
+    bottom = kDisplayTop + s + 44;
+    return true;
+}
+
+bool CServiceTestResultView::OnMouseMove(int y)
+{
+    if (!m_page)
+        return false;
+    int top = 0, bottom = 0;
+    m_overSplitter = m_dragging || (SplitterBand(top, bottom) && y >= top && y <= bottom);
+    m_page->setCursor(m_overSplitter ? Qt::SizeVerCursor : Qt::ArrowCursor);
+    return m_dragging;
+}
+
+bool CServiceTestResultView::OnMousePress(int y)
+{
+    int top = 0, bottom = 0;
+    if (!m_page || !SplitterBand(top, bottom) || y < top || y > bottom)
+        return false;
+    m_dragging = true;
+    m_dragOrigin = y;
+    m_page->setCursor(Qt::SizeVerCursor);
+    if (m_page->isVisible())
+        m_page->grabMouse();
+    return true;
+}
+
+bool CServiceTestResultView::OnMouseRelease(int y)
+{
+    if (!m_dragging || !m_page)
+        return false;
+    m_dragging = false;
+    if (QWidget::mouseGrabber() == m_page)
+        m_page->releaseMouse();
+    ui::IWindow* w = GetWnd();
+    if (w) {
+        const ui::SRect client = w->GetClientRect();
+        const int area = client.bottom - client.top - kDisplayTop;
+        m_bodyPos = resultpage::BodyPosFromDrag(y - kDisplayTop, area, m_bodyPos);
+        Layout();
+        resultpage::WriteBodyPos(m_bodyPos);
+    }
+    m_overSplitter = false;
+    m_page->setCursor(Qt::ArrowCursor);
+    return true;
 }
 
 void CServiceTestResultView::OnControlSelChanged(int index)
@@ -153,14 +339,30 @@ void CServiceTestResultView::Layout()
     const int width = client.right - client.left;
     const int height = client.bottom - client.top;
     // Under the item row, over the buttons.
-    const resultpage::SLayout layout = resultpage::LayoutDisplays(width, height - kResultFooter - 35, m_bodyPos, 1);
-    m_display->setGeometry(layout.first.x, layout.first.y + 35, layout.first.width, layout.first.height);
+    const resultpage::SLayout layout = resultpage::LayoutDisplays(width, height - kResultFooter - kDisplayTop,
+                                                                  m_bodyPos, m_displayCount < 2 ? 1 : 2);
+    m_display->setGeometry(layout.first.x, layout.first.y + kDisplayTop, layout.first.width, layout.first.height);
+    if (m_display2) {
+        m_display2->setGeometry(layout.second.x, layout.second.y + kDisplayTop, layout.second.width,
+                                layout.second.height);
+        m_display2->setVisible(layout.second.shown);
+    }
     if (m_view)
         m_view->LayoutItemView();
+    if (m_view2)
+        m_view2->LayoutItemView();
 }
 
 void CServiceTestResultView::OnFormSize(int, int, int)
 {
+    // A second display showing a series keeps the splitter over the new
+    // height.
+    CScrRptItemView* second = m_view2 ? m_view2->GetItemView() : nullptr;
+    if (second && second->OffersSeries())
+        if (ui::IWindow* w = GetWnd()) {
+            const ui::SRect client = w->GetClientRect();
+            m_lastHeight = client.bottom - client.top - kDisplayTop;
+        }
     Layout();
 }
 

@@ -1,0 +1,268 @@
+// The result page's series lists, its second display and the splitter
+// between the two, in real windows: an item whose display offers two
+// series gets both lists and both frames; dragging the band between the
+// frames stores the first frame's share in the settings file and moves the
+// second frame; an ordinary item keeps the lists hidden.
+
+#include "support/QtTestApp.h"
+
+#include "instrument_ui/CInstrumentSimpleFrame.h"
+#include "platform/os/CIniFile.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/MainWindow.h"
+#include "platform/ui/Windows.h"
+#include "scriptreports/CScrRpt.h"
+#include "scriptreports/CScrRptItem.h"
+#include "scriptreports_ui/ScrReportWindows.h"
+#include "servicetests/CServiceTestSamplesData.h"
+#include "servicetests/ServiceTestFixture.h"
+#include "servicetests_ui/CServiceTestResultView.h"
+#include "servicetests_ui/CServiceTestTabsView.h"
+#include "servicetests_ui/ServiceTestWindows.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Which host showed which series.
+std::vector<std::pair<void*, int>> g_shown;
+
+// A display of two series (no item kind offers series yet).
+class CTwoSeriesView : public CScrRptItemView {
+public:
+    explicit CTwoSeriesView(void* host) : m_host(host)
+    {
+        m_label = new QLabel(static_cast<QWidget*>(host));
+        m_label->setAlignment(Qt::AlignCenter);
+        m_label->show();
+    }
+    void Layout() override {}
+    void Close() override {}
+    bool OffersSeries() const override { return true; }
+    int FillSeriesList(std::vector<CStr>& entries) override
+    {
+        entries = {u"Pressure"_s, u"Temperature"_s};
+        return 2;
+    }
+    void ShowSeries(int index, const SScrSeriesFrame& frame) override
+    {
+        g_shown.emplace_back(m_host, index);
+        m_label->setGeometry(frame.left, frame.top, frame.width, frame.height);
+        m_label->setText(index == 0 ? QStringLiteral("Pressure series") : QStringLiteral("Temperature series"));
+    }
+
+private:
+    void* m_host;
+    QLabel* m_label;
+};
+
+// The report windows, with the item views replaced by two-series views
+// while offering is on.
+class CSeriesWindows : public IScrItemWindowFactory {
+public:
+    explicit CSeriesWindows(IScrItemWindowFactory* real) : m_real(real) {}
+    std::unique_ptr<CScrRptItemView> CreateView(CScrRptItem& item, void* host, const ScrVariableList& variables,
+                                                CScrTableRecords& records) override
+    {
+        if (offer)
+            return std::make_unique<CTwoSeriesView>(host);
+        return m_real->CreateView(item, host, variables, records);
+    }
+    bool Edit(CScrRptItem& item, void* parent, const ScrVariableList* variables,
+              const CScrRecordSetPool* tables) override
+    {
+        return m_real->Edit(item, parent, variables, tables);
+    }
+    std::unique_ptr<CScrRptItemView> CreateLogView(CScrRptLog& report, void* host,
+                                                   const std::shared_ptr<CSampleLogBase>& log) override
+    {
+        return m_real->CreateLogView(report, host, log);
+    }
+    bool EditDataReport(CScrRptData& report, void* parent, const CScrRecordSetPool& tables) override
+    {
+        return m_real->EditDataReport(report, parent, tables);
+    }
+    bool offer = true;
+
+private:
+    IScrItemWindowFactory* m_real;
+};
+
+class ServiceTestResultSplitter : public svctest::ServiceTestFixture {
+protected:
+    void SetUp() override
+    {
+        test::EnsureQtApp();
+        ServiceTestFixture::SetUp();
+        os::GetSettingsFile().WriteString("private", "BodyPos", "0.5");
+        g_shown.clear();
+        main = ui::CreateMainWindow(u"Porosa"_s);
+        ASSERT_NE(main, nullptr);
+        main->SetGeometry(ui::SRect{0, 0, 1100, 800});
+        main->Show(true);
+        InstallInstrumentFrames();
+        InstallServiceTestWindows();
+        InstallScrReportWindows();
+        windows = std::make_unique<CSeriesWindows>(GetScrItemWindowFactory());
+        SetScrItemWindowFactory(windows.get());
+        SetOptionKey(svctest::kServiceModeSwitch);
+    }
+    void TearDown() override
+    {
+        unit.reset();
+        ui::ProcessEvents();
+        InstallScrReportWindows();
+        CInstrumentSimpleController::SetFrameFactory({});
+        SetServiceTestViewFactories({});
+        main.reset();
+        ui::ProcessEvents();
+        os::GetSettingsFile().WriteString("private", "BodyPos", "0.5");
+        ServiceTestFixture::TearDown();
+    }
+    // Starts a recording test and opens its window on the run page.
+    CServiceTestResultView* StartRun()
+    {
+        BuildUnit();
+        const CFileSpec path = WriteTest(InFolder(servicetest::kServiceFolder, "SERIES.SVT"), 30);
+        CServiceTestController* controller = Controller(EServiceTestKind::ServiceTest);
+        CServiceTestWizard& wizard = controller->GetWizard();
+        wizard.Start();
+        EXPECT_TRUE(wizard.GetSamples()->LoadPortSample(path, true));
+        wizard.OnButton(1);
+        loop.RunPending();
+        EXPECT_EQ(wizard.GetStateId(), CServiceTestWizard::kStateRun);
+        controller->ShowWindow();
+        ui::ProcessEvents();
+        frame = dynamic_cast<CInstrumentSimpleFrame*>(controller->GetFrame());
+        auto* tabs = frame ? dynamic_cast<CServiceTestTabsView*>(frame->GetMainView()) : nullptr;
+        return tabs ? dynamic_cast<CServiceTestResultView*>(tabs->GetPage()) : nullptr;
+    }
+    static bool Shown(CServiceTestResultView* page, unsigned id)
+    {
+        ui::IControl* c = page->GetWnd()->FindControl(id);
+        return c && c->IsVisible() && c->IsEnabled();
+    }
+    static void Mouse(QWidget* page, QEvent::Type type, int y)
+    {
+        const QPointF at(300, y);
+        QMouseEvent event(type, at, page->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(page, &event);
+    }
+
+    std::unique_ptr<ui::IMainWindow> main;
+    std::unique_ptr<CSeriesWindows> windows;
+    CInstrumentSimpleFrame* frame = nullptr;
+};
+
+TEST_F(ServiceTestResultSplitter, TwoSeriesGiveBothListsAndFramesAndEachListShowsInItsOwnDisplay)
+{
+    CServiceTestResultView* page = StartRun();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->GetItemCount(), 1);
+    EXPECT_EQ(page->GetDisplayCount(), 2);
+    for (unsigned id : {CServiceTestResultView::kSeriesList1, CServiceTestResultView::kSeriesLabel1,
+                        CServiceTestResultView::kSeriesList2, CServiceTestResultView::kSeriesLabel2})
+        EXPECT_TRUE(Shown(page, id)) << id;
+    ui::IWindow* w = page->GetWnd();
+    ui::IControl* list1 = w->FindControl(CServiceTestResultView::kSeriesList1);
+    ui::IControl* list2 = w->FindControl(CServiceTestResultView::kSeriesList2);
+    ASSERT_EQ(list1->GetItemCount(), 2);
+    EXPECT_EQ(list1->GetItemText(1), u"Temperature"_s);
+    EXPECT_EQ(list2->GetItemCount(), 2);
+    QWidget* first = page->GetDisplayFrame();
+    QWidget* second = page->GetSecondDisplayFrame();
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_GT(second->y(), first->y() + first->height()) << "the second frame lies below the first";
+    // Both displays showed their first series when the item was shown.
+    EXPECT_EQ(g_shown, (std::vector<std::pair<void*, int>>{{first, 0}, {second, 0}}));
+    EXPECT_GT(page->GetLastHeight(), 0);
+
+    // Choosing in the second list shows that series in the second display only.
+    g_shown.clear();
+    list2->SetCurSel(1);
+    ASSERT_NE(list2->GetListener(), nullptr);
+    list2->GetListener()->OnControlSelChanged(1);
+    EXPECT_EQ(g_shown, (std::vector<std::pair<void*, int>>{{second, 1}}));
+    g_shown.clear();
+    list1->SetCurSel(1);
+    list1->GetListener()->OnControlSelChanged(1);
+    EXPECT_EQ(g_shown, (std::vector<std::pair<void*, int>>{{first, 1}}));
+
+    if (frame && frame->GetWindow()) {
+        ui::RepaintWindow(frame->GetWindow());
+        ui::ProcessEvents();
+        EXPECT_TRUE(frame->GetWindow()->SaveImage(std::string(POROSA_BUILD_DIR) + "/service_test_two_displays.png"));
+    }
+}
+
+TEST_F(ServiceTestResultSplitter, DraggingTheBandStoresTheClampedShareAndMovesTheSecondFrame)
+{
+    CServiceTestResultView* page = StartRun();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->GetDisplayCount(), 2);
+    auto* widget = static_cast<QWidget*>(page->GetWnd()->GetNativeHandle());
+    ASSERT_NE(widget, nullptr);
+    QWidget* second = page->GetSecondDisplayFrame();
+    // The display area starts under the item row, 35 pixels down.
+    const int area = widget->height() - 35;
+    ASSERT_EQ(page->GetLastHeight(), area);
+    auto band = [&] { return 35 + static_cast<int>((area - 70) * page->GetBodyPos()) + 35 + 4; };
+
+    // Off the band: the arrow, and a press starts nothing.
+    Mouse(widget, QEvent::MouseMove, band() - 20);
+    EXPECT_EQ(widget->cursor().shape(), Qt::ArrowCursor);
+    Mouse(widget, QEvent::MouseButtonPress, band() - 20);
+    Mouse(widget, QEvent::MouseButtonRelease, 40);
+    EXPECT_DOUBLE_EQ(page->GetBodyPos(), 0.5);
+
+    struct SCase {
+        int dropY; // in page coordinates
+        const char* stored;
+    };
+    // c = area - 74; at 0.5 the span is c + 14 (c even), at 0.1 and 0.9 it
+    // is the truncated shares plus the gap.
+    const int c = area - 74;
+    const int spanAtTop = static_cast<int>(c * 0.1) - static_cast<int>(-0.9 * c) + 14;
+    char middle[32];
+    std::snprintf(middle, sizeof middle, "%f", 150.0 / spanAtTop);
+    for (const SCase& k : {SCase{0, "0.100000"}, SCase{35 + 35 + 150, middle}, SCase{widget->height(), "0.900000"}}) {
+        const int from = band();
+        Mouse(widget, QEvent::MouseMove, from);
+        EXPECT_EQ(widget->cursor().shape(), Qt::SizeVerCursor) << k.dropY;
+        Mouse(widget, QEvent::MouseButtonPress, from);
+        Mouse(widget, QEvent::MouseMove, k.dropY);
+        EXPECT_EQ(widget->cursor().shape(), Qt::SizeVerCursor) << "while dragging";
+        Mouse(widget, QEvent::MouseButtonRelease, k.dropY);
+        EXPECT_EQ(widget->cursor().shape(), Qt::ArrowCursor);
+        EXPECT_EQ(os::GetSettingsFile().GetString("private", "BodyPos", ""), k.stored) << k.dropY;
+        const int d = area - 60 - 14;
+        const int e = static_cast<int>(page->GetBodyPos() * d);
+        EXPECT_EQ(second->y(), 35 + e + 50) << k.dropY;
+        EXPECT_EQ(second->height(), static_cast<int>((1.0 - page->GetBodyPos()) * d)) << k.dropY;
+    }
+}
+
+TEST_F(ServiceTestResultSplitter, AnItemWithoutSeriesKeepsTheListsAndTheSecondFrameHidden)
+{
+    windows->offer = false;
+    CServiceTestResultView* page = StartRun();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->GetReportView() && page->GetReportView()->GetItemView());
+    EXPECT_EQ(page->GetDisplayCount(), 1);
+    for (unsigned id : {CServiceTestResultView::kSeriesList1, CServiceTestResultView::kSeriesLabel1,
+                        CServiceTestResultView::kSeriesList2, CServiceTestResultView::kSeriesLabel2})
+        EXPECT_FALSE(Shown(page, id)) << id;
+    EXPECT_FALSE(page->GetSecondDisplayFrame()->isVisible());
+    EXPECT_EQ(page->GetLastHeight(), 0) << "no splitter";
+}
+
+} // namespace

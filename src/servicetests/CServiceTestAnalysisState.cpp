@@ -21,6 +21,10 @@ constexpr std::uint16_t kPortRunning = 1;
 constexpr std::uint16_t kPortEnded = 5;
 
 // A unit without a script channel: nothing is sent and no script runs.
+// Every analyzer unit of the program has its analysis-script channel (the
+// instrument makes it with its link), so this only stands in for a unit
+// assembled without an instrument (the program builds none), whose run
+// would send nothing and wait.
 class CNoScriptChannel : public IScrMonTransport {
 public:
     void SendScript(std::vector<std::uint8_t>, std::int32_t) override {}

@@ -14,6 +14,9 @@
 #include "platform/os/NumberedMessage.h"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
+#include <span>
 
 namespace {
 
@@ -87,13 +90,17 @@ constexpr SUnitMenuItem kCalibrationMenuItems[] = {
     {64, 39726},  // degas servo valve
 };
 
-ui::SMenuNode BuildCalibrationMenu(unsigned base)
+// Appends to popup the items of a table whose commands the unit observes
+// (an item nobody handles is left out, and a separator only stands between
+// items that are shown); a zero text in the table marks a separator.
+// With unitNames, an item the unit has named itself takes that name (the
+// low-range scale with option C). after runs once after each item added.
+void AppendObservedItems(ui::SMenuNode& popup, unsigned base, const SUnitMenuItem* items, std::size_t count,
+                         bool unitNames, const std::function<void(const SUnitMenuItem&)>& after = {})
 {
-    ui::SMenuNode popup;
-    popup.text = CStr(kCalibrationMenuText);
     const zMenu& menu = GetProgramMenu();
     bool separatorDue = false;
-    for (const SUnitMenuItem& item : kCalibrationMenuItems) {
+    for (const SUnitMenuItem& item : std::span(items, count)) {
         if (item.text == 0) {
             separatorDue = !popup.children.empty();
             continue;
@@ -109,11 +116,19 @@ ui::SMenuNode BuildCalibrationMenu(unsigned base)
         }
         ui::SMenuNode node;
         node.id = id;
-        // A unit may name its item itself (the low-range scale with option C).
-        const zMenu::SItem* named = menu.FindItem(id);
+        const zMenu::SItem* named = unitNames ? menu.FindItem(id) : nullptr;
         node.text = named && !named->text.IsEmpty() ? named->text : CStr(item.text);
         popup.children.push_back(node);
+        if (after)
+            after(item);
     }
+}
+
+ui::SMenuNode BuildCalibrationMenu(unsigned base)
+{
+    ui::SMenuNode popup;
+    popup.text = CStr(kCalibrationMenuText);
+    AppendObservedItems(popup, base, kCalibrationMenuItems, std::size(kCalibrationMenuItems), true);
     return popup;
 }
 
@@ -130,32 +145,16 @@ ui::SMenuNode CMainFrameInstrumentShell::BuildUnitMenu(int menuResource, const C
     if (unitIndex < 0 || unitIndex >= CInitStartupType::kSlots)
         return popup;
     const auto base = static_cast<unsigned>(CInstConfigBase::kMenuCommandBase + unitIndex * 100);
-    const zMenu& menu = GetProgramMenu();
-    bool separatorDue = false;
-    for (const SUnitMenuItem& item : kUnitMenuItems) {
-        if (item.text == 0) {
-            separatorDue = !popup.children.empty();
-            continue;
-        }
-        const unsigned id = base + static_cast<unsigned>(item.offset);
-        if (!menu.HasObserverFor(evCommand, id))
-            continue;
-        if (separatorDue) {
-            ui::SMenuNode separator;
-            separator.separator = true;
-            popup.children.push_back(separator);
-            separatorDue = false;
-        }
-        ui::SMenuNode node;
-        node.id = id;
-        node.text = CStr(item.text);
-        popup.children.push_back(node);
-        if (item.offset == S::kCmdSaveCalibration) {
-            ui::SMenuNode calibration = BuildCalibrationMenu(base);
-            if (!calibration.children.empty())
-                popup.children.push_back(calibration);
-        }
-    }
+    // The Calibration sub-menu follows the save-calibration item, when the
+    // unit has any calibration command.
+    AppendObservedItems(popup, base, kUnitMenuItems, std::size(kUnitMenuItems), false,
+                        [&popup, base](const SUnitMenuItem& item) {
+                            if (item.offset != S::kCmdSaveCalibration)
+                                return;
+                            ui::SMenuNode calibration = BuildCalibrationMenu(base);
+                            if (!calibration.children.empty())
+                                popup.children.push_back(calibration);
+                        });
     return popup;
 }
 

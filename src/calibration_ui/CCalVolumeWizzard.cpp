@@ -1,5 +1,6 @@
 #include "calibration_ui/CCalVolumeWizzard.h"
 
+#include "calibration/SavedStateText.h"
 #include "calibration/CalibrationPayloads.h"
 #include "calibration_ui/CCalVolumeCondView.h"
 #include "calibration_ui/CCalVolumeOperView.h"
@@ -91,23 +92,9 @@ void CCalVolumeWizzard::LoadState()
         return;
     CStr text;
     m_context.config->ReadUnitSetting(kVolSettingsKey, text, CStr());
-    const std::string hex = text.ToUtf8();
     std::string bytes;
-    const auto digit = [](char c) {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        return -1;
-    };
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        const int hi = digit(hex[i]), lo = digit(hex[i + 1]);
-        if (hi < 0 || lo < 0)
-            return;   // damaged: the defaults
-        bytes.push_back(static_cast<char>(hi * 16 + lo));
-    }
+    if (!HexTextToBytes(text.ToUtf8(), bytes))
+        return; // damaged: the defaults
     if (bytes.empty())
         return;
     std::istringstream is(bytes);
@@ -121,12 +108,7 @@ void CCalVolumeWizzard::SaveState()
         return;
     std::ostringstream os;
     m_saved.Write(os);
-    std::string hex;
-    char pair[3];
-    for (unsigned char b : os.str()) {
-        std::snprintf(pair, sizeof pair, "%02X", b);
-        hex += pair;
-    }
+    const std::string hex = BytesToHexText(os.str());
     m_context.config->WriteUnitSetting(kVolSettingsKey, CStr::FromUtf8(hex));
 }
 

@@ -1,5 +1,6 @@
 #include "calibration_ui/CWizConfMon.h"
 
+#include "calibration/SavedStateText.h"
 #include "forms/CWizzardButtonView.h"
 #include "foundation/CFormat.h"
 #include "foundation/CTimeStamp.h"
@@ -148,13 +149,15 @@ CWizConfMonWizard::CWizConfMonWizard(std::shared_ptr<CWizConfMonType> type)
     if (const auto& config = m_type->GetContext().config) {
         CStr text;
         config->ReadUnitSetting(SettingsKey(m_type->GetSubsetType()).c_str(), text, CStr());
+        // A text that is not a state digit, a blank and whole hex pairs (an
+        // edited or damaged settings file) leaves the wizard idle with its
+        // defaults.
         const std::string s = text.ToUtf8();
-        if (!s.empty()) {
+        std::string bytes;
+        if (s.size() >= 2 && s[0] >= '0' && s[0] <= '9' && s[1] == ' ' &&
+            HexTextToBytes(std::string_view(s).substr(2), bytes)) {
             saved = s[0] - '0';
-            std::vector<std::uint8_t> options;
-            for (std::size_t i = 2; i + 1 < s.size(); i += 2)
-                options.push_back(static_cast<std::uint8_t>(std::stoi(s.substr(i, 2), nullptr, 16)));
-            m_type->LoadOptions(options);
+            m_type->LoadOptions(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
         }
     }
     CScrCommTransport* script = m_type->GetContext().script;
@@ -192,12 +195,9 @@ void CWizConfMonWizard::SaveState()
     const auto& config = m_type->GetContext().config;
     if (!config)
         return;
-    std::string text = std::to_string(m_state) + " ";
-    char hex[3];
-    for (std::uint8_t b : m_type->SaveOptions()) {
-        std::snprintf(hex, sizeof hex, "%02X", b);
-        text += hex;
-    }
+    const std::vector<std::uint8_t> options = m_type->SaveOptions();
+    const std::string text =
+        std::to_string(m_state) + " " + BytesToHexText(std::string(options.begin(), options.end()));
     config->WriteUnitSetting(SettingsKey(m_type->GetSubsetType()).c_str(), CStr::FromUtf8(text));
 }
 

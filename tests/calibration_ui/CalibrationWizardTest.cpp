@@ -146,6 +146,20 @@ TEST_F(CalWizard, ARunningCalibrationSurvivesARestartAndAnEndedOneDoesNot)
     EXPECT_TRUE(config->IsInstrumentFree());
 }
 
+TEST_F(CalWizard, ADamagedSavedStateStartsTheWizardIdle)
+{
+    // The unit's settings are a text file anyone can edit: whatever stands
+    // under the wizard's key, it starts idle and nothing is thrown.
+    auto type = std::make_shared<CCalTypeAnalZero>(Context(), false, false);
+    const std::string key = "CalMon" + std::to_string(type->GetSubsetType());
+    for (const char* damaged : {"2 ZZ", "2 0", "x 00", "2", "20A"}) {
+        config->WriteUnitSetting(key.c_str(), CStr::FromUtf8(damaged));
+        CWizConfMonWizard wizard(type);
+        EXPECT_EQ(wizard.GetState(), CWizConfMonWizard::kIdle) << damaged;
+        EXPECT_FALSE(wizard.IsResumePending()) << damaged;
+    }
+}
+
 TEST_F(CalWizard, CancelIsAskedFirstAndOnlyTheConfirmedAbortReachesTheAnalyzer)
 {
     auto type = std::make_shared<CCalTypeSimple>(Context(), CCalTypeSimple::kDegasZero);

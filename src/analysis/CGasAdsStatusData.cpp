@@ -1,10 +1,60 @@
 #include "analysis/CGasAdsStatusData.h"
 
 #include "foundation/CFormat.h"
+#include "foundation/QuantityTypes.h"
+#include "foundation/UnitCategories.h"
 
 namespace {
-enum : int { kTextCounts2 = 8236, kTextCounts1 = 8237, kTextFirstState = 39520 };
+enum : int {
+    kTextCounts2 = 8236, kTextCounts1 = 8237, kTextFirstState = 39520, kTextStateCaption = 8210,
+    kTextCountsCaption = 8211, kTextPressureCaption = 8212, kTextQuantityCaption = 8213, kTextPoCaption = 8215,
+    kTextTimeCaption = 8216,
+};
+
+template <typename Quantity>
+CStr Shown(const CGasAdsStatusData::SPortData::SValue& v)
+{
+    if (!v.valid)
+        return CStr();
+    CStr text = Quantity(v.value).GetDisplayText();
+    return text.Trim();
+}
+
+template <typename Quantity>
+CStr UnitOf()
+{
+    CStr text = Quantity(0.0).GetUnitsText();
+    return text.Trim();
+}
 } // namespace
+
+std::array<CStr, 7> CGasAdsStatusData::GetCaptions()
+{
+    return {CStr(kTextStateCaption),
+            CStr(kTextCountsCaption),
+            (FormatFromResource(kTextPressureCaption) % UnitOf<DPressureAbs>()).Str(),
+            UnitOf<DPressureRel>(),
+            (FormatFromResource(kTextQuantityCaption) % UnitOf<DVolumeAds>()).Str(),
+            // The Po symbol follows the user's choice of P0 or Po.
+            (FormatFromResource(kTextPoCaption) % units::SatPressureLabel.GetUnitText() % UnitOf<DPoPress>()).Str(),
+            CStr(kTextTimeCaption)};
+}
+
+void CGasAdsStatusData::FormatValues(SPortData& d)
+{
+    d.pressureText = Shown<DPressureAbs>(d.pressure);
+    d.relativeText = Shown<DPressureRel>(d.relative);
+    d.quantityText = Shown<DVolumeAds>(d.quantity);
+    d.poText = Shown<DPoPress>(d.po);
+}
+
+void CGasAdsStatusData::Reformat()
+{
+    for (auto& p : m_ports)
+        if (p)
+            FormatValues(*p);
+    Changed();
+}
 
 CGasAdsStatusData::CGasAdsStatusData(int portCount)
 {
@@ -94,7 +144,8 @@ void CGasAdsStatusData::SetPointCounts(int port, bool valid, std::uint16_t first
 void CGasAdsStatusData::SetPressure(int port, bool valid, double mmHg)
 {
     if (SPortData* d = Port(port)) {
-        d->pressureText = valid ? (CFormat(u"%.3f"_s) % mmHg).Str() : CStr();
+        d->pressure = {valid, mmHg};
+        FormatValues(*d);
         Changed();
     }
 }
@@ -102,7 +153,8 @@ void CGasAdsStatusData::SetPressure(int port, bool valid, double mmHg)
 void CGasAdsStatusData::SetRelativePressure(int port, bool valid, double value)
 {
     if (SPortData* d = Port(port)) {
-        d->relativeText = valid ? (CFormat(u"%.6f"_s) % value).Str() : CStr();
+        d->relative = {valid, value};
+        FormatValues(*d);
         Changed();
     }
 }
@@ -110,7 +162,8 @@ void CGasAdsStatusData::SetRelativePressure(int port, bool valid, double value)
 void CGasAdsStatusData::SetQuantityAdsorbed(int port, bool valid, double value)
 {
     if (SPortData* d = Port(port)) {
-        d->quantityText = valid ? (CFormat(u"%.4f"_s) % value).Str() : CStr();
+        d->quantity = {valid, value};
+        FormatValues(*d);
         Changed();
     }
 }
@@ -118,7 +171,8 @@ void CGasAdsStatusData::SetQuantityAdsorbed(int port, bool valid, double value)
 void CGasAdsStatusData::SetSaturationPressure(int port, bool valid, double mmHg)
 {
     if (SPortData* d = Port(port)) {
-        d->poText = valid ? (CFormat(u"%.2f"_s) % mmHg).Str() : CStr();
+        d->po = {valid, mmHg};
+        FormatValues(*d);
         Changed();
     }
 }

@@ -5,11 +5,18 @@
 // Po, elapsed time and the port's message, as display texts. The views draw
 // it; CStatusViewSnk fills it from the operation channel.
 //
+// Pressures and quantities arrive in base units and are shown in the user's
+// current units (the pressure, relative pressure, quantity and Po
+// formatters); each keeps its value so that Reformat shows it again after
+// the user changes a unit, without waiting for the next status. The column
+// captions carry the same unit texts.
+//
 // The port list has one entry per port index; only listed ports hold a
 // record and every operation on another port does nothing.
 
 #include "foundation/CStr.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,6 +27,12 @@ public:
     struct SPortData {
         int port = 0;
         CStr sampleName, stateText, countsText, pressureText, relativeText, quantityText, poText, timeText, message;
+        // The last values in base units, for showing them again in new units.
+        struct SValue {
+            bool valid = false;
+            double value = 0.0;
+        };
+        SValue pressure, relative, quantity, po;
         bool error = false;
         int state = 0;             // analyzer state 0 to 3; other states show as 0
         std::uint16_t percent = 0; // of the current phase
@@ -45,12 +58,19 @@ public:
     void SetSaturationPressure(int port, bool valid, double mmHg);
     void SetElapsedTime(int port, bool valid, std::uint16_t seconds);
     void SetMessage(int port, const CStr& text);
+    // Shows every kept value again in the current units.
+    void Reformat();
+
+    // The seven column captions (state, points, pressure, relative
+    // pressure, quantity, Po, time) in the current units.
+    static std::array<CStr, 7> GetCaptions();
 
     // Called after every change (the view repaints).
     void SetChanged(std::function<void()> changed) { m_changed = std::move(changed); }
 
 private:
     SPortData* Port(int port);
+    static void FormatValues(SPortData& d);
     void Changed();
 
     std::vector<std::unique_ptr<SPortData>> m_ports;

@@ -7,13 +7,46 @@
 #include "platform/ui/Windows.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
-enum : int {
-    kTextSampleLabel = 8205, kTextStateCaption = 8210, kTextCountsCaption = 8211, kTextPressureCaption = 8212,
-    kTextQuantityCaption = 8213, kTextPoCaption = 8215, kTextTimeCaption = 8216, kTextMessageLabel = 8218,
-    kTextFirstPhase = 8219, kTextRelativeCaption = 39525,
-};
+enum : int { kTextSampleLabel = 8205, kTextMessageLabel = 8218, kTextFirstPhase = 8219 };
+
+std::array<CStr, 7> ValuesOf(const CGasAdsStatusData::SPortData& d)
+{
+    return {d.stateText, d.countsText, d.pressureText, d.relativeText, d.quantityText, d.poText, d.timeText};
+}
+
+// The left edges of the seven columns and the right edge of the last. Each
+// column is as wide as its widest caption or value plus a gap, and the room
+// left over is shared out evenly, so that captions in long units ("Quantity
+// (cm3/g STP)") do not run into the next column; when even that does not
+// fit, the columns are equal.
+std::array<int, 8> ColumnEdges(int left, int right, int gap, const std::array<CStr, 7>& captions,
+                               const CGasAdsStatusData& data)
+{
+    std::array<int, 7> widths{};
+    for (std::size_t c = 0; c < 7; ++c)
+        widths[c] = ui::GetDialogTextWidth(captions[c]) + gap;
+    for (int port : data.GetListedPorts())
+        if (const CGasAdsStatusData::SPortData* d = data.GetPort(port)) {
+            const std::array<CStr, 7> values = ValuesOf(*d);
+            for (std::size_t c = 0; c < 7; ++c)
+                widths[c] = std::max(widths[c], ui::GetDialogTextWidth(values[c]) + gap);
+        }
+    int needed = 0;
+    for (int w : widths)
+        needed += w;
+    const int room = right - left;
+    std::array<int, 8> edges{};
+    edges[0] = left;
+    for (std::size_t c = 0; c < 7; ++c) {
+        const int w = needed <= room ? widths[c] + (room - needed) / 7 : room / 7;
+        edges[c + 1] = edges[c] + w;
+    }
+    edges[7] = right;
+    return edges;
+}
 } // namespace
 
 CFullStatusView::CFullStatusView(CKVViewFrame* frame, CInstrument* instrument, int portCount)
@@ -40,13 +73,8 @@ void CFullStatusView::Draw(ui::IPainter& painter, int width, int height)
     const int left = 2 * cw;
     const int right = width - 2 * cw;
     const int x0 = left + 3 * cw;
-    const CStr captions[7] = {CStr(kTextStateCaption),
-                              CStr(kTextCountsCaption),
-                              (FormatFromResource(kTextPressureCaption) % u"mmHg"_s).Str(),
-                              CStr(kTextRelativeCaption),
-                              (FormatFromResource(kTextQuantityCaption) % u"cm3/g"_s).Str(),
-                              (FormatFromResource(kTextPoCaption) % u"mmHg"_s).Str(),
-                              CStr(kTextTimeCaption)};
+    const std::array<CStr, 7> captions = CGasAdsStatusData::GetCaptions();
+    const std::array<int, 8> edges = ColumnEdges(left, right, 2 * cw, captions, m_data);
     for (int port : m_data.GetListedPorts()) {
         const CGasAdsStatusData::SPortData* d = m_data.GetPort(port);
         if (!d || top >= height)
@@ -65,23 +93,31 @@ void CFullStatusView::Draw(ui::IPainter& painter, int width, int height)
             DrawProgressBar(painter, box, colour, CStr(kTextFirstPhase + k), d->error ? 100 : percent);
         }
         top += 2 * lh + cw / 4;
-        const int w = (right - left) / 7;
-        painter.DrawText(ui::SRect{left, top, left + w, top + lh}, CStr(kTextSampleLabel), ui::kTextSingleLine);
-        painter.DrawText(ui::SRect{left + w, top, right, top + lh}, d->sampleName, ui::kTextSingleLine);
+        painter.DrawText(ui::SRect{left, top, edges[1], top + lh}, CStr(kTextSampleLabel), ui::kTextSingleLine);
+        painter.DrawText(ui::SRect{edges[1], top, right, top + lh}, d->sampleName, ui::kTextSingleLine);
         top += lh + cw / 4;
-        const CStr values[7] = {d->stateText, d->countsText, d->pressureText, d->relativeText,
-                                d->quantityText, d->poText, d->timeText};
-        for (int c = 0; c < 7; ++c) {
-            const int l = left + c * w;
-            const int r = c == 6 ? right : l + w;
-            painter.DrawText(ui::SRect{l, top, r, top + lh}, captions[c], ui::kTextSingleLine);
-            painter.DrawText(ui::SRect{l, top + lh, r, top + 2 * lh}, values[c], ui::kTextSingleLine);
+        const std::array<CStr, 7> values = ValuesOf(*d);
+        for (std::size_t c = 0; c < 7; ++c) {
+            const ui::SRect caption{edges[c], top, edges[c + 1], top + lh};
+            painter.DrawText(caption, captions[c], ui::kTextSingleLine);
+            painter.DrawText(ui::SRect{caption.left, top + lh, caption.right, top + 2 * lh}, values[c], ui::kTextSingleLine);
         }
         top += 2 * lh + lh / 2 + 1;
         painter.DrawText(ui::SRect{left, top, left + 10 * cw, top + lh}, CStr(kTextMessageLabel), ui::kTextSingleLine);
         painter.DrawText(ui::SRect{left + 10 * cw + 2, top, right, top + lh}, d->message, ui::kTextSingleLine);
         top += lh + 10;
     }
+}
+
+void CFullStatusView::OnUnitChanged(const CUnitCategory&, std::int16_t)
+{
+    // Reformat repaints: the captions are drawn in the current units.
+    m_data.Reformat();
+}
+
+void CFullStatusView::OnUnitsReset()
+{
+    m_data.Reformat();
 }
 
 void* MakeFullStatusView(CInstrumentSystemBase* system, void* frame)

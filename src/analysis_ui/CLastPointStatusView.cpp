@@ -4,6 +4,7 @@
 #include "analysis/CAnalysisWizard.h"
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "foundation/CFormat.h"
+#include "foundation/QuantityTypes.h"
 #include "instrument/CInstrument.h"
 #include "platform/ui/Windows.h"
 
@@ -12,6 +13,11 @@
 namespace {
 constexpr int kTextLastPoint = 39514;
 constexpr int kTextWaiting = 39515;
+
+CStr Trimmed(CStr text)
+{
+    return text.Trim();
+}
 } // namespace
 
 CLastPointStatusView::CLastPointStatusView(CKVViewFrame* frame, CAnalysisWizard& wizard)
@@ -44,8 +50,12 @@ std::vector<CStr> CLastPointStatusView::GetLines() const
             lines.push_back((FormatFromResource(kTextWaiting) % static_cast<int>(p + 1)).Str());
             continue;
         }
-        lines.push_back((FormatFromResource(kTextLastPoint) % static_cast<int>(p + 1) % relative.back() %
-                         adsorbed.back() % static_cast<int>(n))
+        const DPressureRel shownRelative(relative.back());
+        const DVolumeAds shownQuantity(adsorbed.back());
+        lines.push_back((FormatFromResource(kTextLastPoint) % static_cast<int>(p + 1) %
+                         Trimmed(shownRelative.GetUnitsText()) % Trimmed(shownRelative.GetDisplayText()) %
+                         Trimmed(shownQuantity.GetDisplayText()) % Trimmed(shownQuantity.GetUnitsText()) %
+                         static_cast<int>(n))
                             .Str());
     }
     return lines;

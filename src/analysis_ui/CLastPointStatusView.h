@@ -2,17 +2,18 @@
 // CLastPointStatusView: the strip under an analysis window's page: per port
 // of the analysis (the one port of a standard analysis) the last measured
 // point (relative pressure, quantity adsorbed) and the number of points, or
-// that the port waits for its first point. It repaints on every status of
-// the operation channel.
+// that the port waits for its first point, in the user's units. It repaints
+// on every status of the operation channel and on a change of the units.
 
 #include "forms/CKVDrawView.h"
+#include "foundation/CUnitSelectionChangeNotify.h"
 #include "link/CCommOperationNotify.h"
 
 #include <vector>
 
 class CAnalysisWizard;
 
-class CLastPointStatusView : public CKVDrawView, public CCommOperationNotify {
+class CLastPointStatusView : public CKVDrawView, public CCommOperationNotify, public CUnitSelectionChangeNotify {
 public:
     CLastPointStatusView(CKVViewFrame* frame, CAnalysisWizard& wizard);
     ~CLastPointStatusView() override;
@@ -20,6 +21,8 @@ public:
     std::vector<CStr> GetLines() const;
     void Draw(ui::IPainter& painter, int width, int height) override;
     void OnStatusComplete() override { Invalidate(); }
+    void OnUnitChanged(const CUnitCategory&, std::int16_t) override { Invalidate(); }
+    void OnUnitsReset() override { Invalidate(); }
 
 private:
     CAnalysisWizard& m_wizard;

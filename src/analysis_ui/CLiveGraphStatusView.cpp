@@ -8,6 +8,8 @@
 #include "platform/os/NumberedMessage.h"
 #include "instrument/CInstConfig5130.h"
 #include "foundation/CFormat.h"
+#include "foundation/QuantityTypes.h"
+#include "foundation/UnitCategories.h"
 #include "instrument/CInstrument.h"
 #include "platform/ui/IWindow.h"
 #include "reports/framework/CDataSetColumn.h"
@@ -16,7 +18,7 @@
 #include <QWidget>
 
 namespace {
-enum : int { kTextGraphX = 39516, kTextGraphY = 39517, kTextGraphTitle = 39518, kTextGraphAbsolute = 39519 };
+enum : int { kTextGraphRelative = 5500, kTextGraphAbsolute = 8121, kTextGraphQuantity = 8213, kTextGraphTitle = 39518 };
 constexpr std::uint32_t kXAxis = 1;
 constexpr std::uint32_t kYAxis = 2;
 // Series colours by series index mod 16 (red | green << 8 | blue << 16):
@@ -32,6 +34,13 @@ std::vector<CLiveGraphStatusView*>& OpenLiveGraphs()
 {
     static std::vector<CLiveGraphStatusView*> open;
     return open;
+}
+
+template <typename Quantity>
+CStr AxisTitle(int text, const Quantity& unit)
+{
+    CStr units = unit.GetUnitsText();
+    return (FormatFromResource(text) % units.Trim()).Str();
 }
 
 } // namespace
@@ -88,8 +97,6 @@ void CLiveGraphStatusView::Rebuild()
     auto graph = std::make_unique<CReportGraphData>();
     std::vector<std::unique_ptr<CDataSetColumn>> columns;
     graph->SetTitle(CStr(kTextGraphTitle));
-    graph->AddAxis(CRSGraphAxisData::kBottom, kXAxis, CStr(kTextGraphX));
-    graph->AddAxis(CRSGraphAxisData::kLeft, kYAxis, CStr(kTextGraphY));
     m_series.clear();
     const auto& samples = m_wizard.GetSamplesData();
     const bool showing = m_wizard.GetStateId() == CAnalysisWizard::kStateRunning ||
@@ -98,9 +105,14 @@ void CLiveGraphStatusView::Rebuild()
     const bool transpirationAvailable = IsLiveGraphThermTransAvailable(*samples);
     const SLiveGraphOptions options = ReadLiveGraphOptions(config ? config->GetUnitNumber() : 1, transpirationAvailable);
     m_options = options;
-    if (!options.relative)
-        if (CRSGraphAxisData* x = graph->FindAxis(kXAxis))
-            x->title = CStr(kTextGraphAbsolute);
+    // Values and axis titles in the user's units.
+    const DPressureRel relativeUnit;
+    const DPressureAbs absoluteUnit;
+    const DVolumeAds quantityUnit;
+    const CStr xTitle = options.relative ? AxisTitle(kTextGraphRelative, relativeUnit)
+                                         : AxisTitle(kTextGraphAbsolute, absoluteUnit);
+    graph->AddAxis(CRSGraphAxisData::kBottom, kXAxis, xTitle);
+    graph->AddAxis(CRSGraphAxisData::kLeft, kYAxis, AxisTitle(kTextGraphQuantity, quantityUnit));
     if (CRSGraphAxisData* x = graph->FindAxis(kXAxis))
         x->linear = options.linear ? 1 : 0;
     // The grid of the graph settings (horizontal lines on the quantity
@@ -128,10 +140,16 @@ void CLiveGraphStatusView::Rebuild()
             n = data->GetPressureTable().GetReducedColumns(corrected, relative, adsorbed);
         }
         const std::vector<double>& xs = options.relative ? relative : corrected;
+        const auto& xFormatter = options.relative ? relativeUnit.GetFormatter() : absoluteUnit.GetFormatter();
+        std::vector<double> xShown, yShown;
+        for (std::uint16_t i = 0; i < n && i < xs.size() && i < adsorbed.size(); ++i) {
+            xShown.push_back(xFormatter.ToDisplay(xs[i]));
+            yShown.push_back(quantityUnit.GetFormatter().ToDisplay(adsorbed[i]));
+        }
         auto x = std::make_unique<CDataSetColumn>(static_cast<std::uint32_t>(2 * p + 1));
         auto y = std::make_unique<CDataSetColumn>(static_cast<std::uint32_t>(2 * p + 2));
-        x->AppendValues(xs.data(), n);
-        y->AppendValues(adsorbed.data(), n);
+        x->AppendValues(xShown.data(), static_cast<std::uint32_t>(xShown.size()));
+        y->AppendValues(yShown.data(), static_cast<std::uint32_t>(yShown.size()));
         const CStr title = sample ? sample->GetFileSpec().GetBaseName() : CStr();
         if (CRSGraphCurveData* curve = graph->AddCurve(title, x.get(), kXAxis, y.get(), kYAxis)) {
             curve->SetDrawType(3);
@@ -140,7 +158,7 @@ void CLiveGraphStatusView::Rebuild()
             curve->SetSymbolColor(kColours[p % 16]);
             curve->Show();
         }
-        m_series.push_back(n);
+        m_series.push_back(xShown.size());
         columns.push_back(std::move(x));
         columns.push_back(std::move(y));
     }
@@ -150,6 +168,20 @@ void CLiveGraphStatusView::Rebuild()
     m_columns = std::move(columns);
     if (m_window)
         m_window->OnGraphChanged();
+}
+
+void CLiveGraphStatusView::OnUnitChanged(const CUnitCategory& category, std::int16_t)
+{
+    // The categories the graph shows: pressure, quantity and the Po symbol
+    // of the relative-pressure caption.
+    if (category == units::GasPressure || category == units::GasAdsorbed || category == units::GasPressureSym ||
+        category == units::RelativePressure)
+        Rebuild();
+}
+
+void CLiveGraphStatusView::OnUnitsReset()
+{
+    Rebuild();
 }
 
 void CLiveGraphStatusView::OnSized(int, int width, int height)

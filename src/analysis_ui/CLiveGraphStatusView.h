@@ -3,7 +3,9 @@
 // of every port of the analysis so far (quantity adsorbed against relative
 // pressure), one series per port in port order, drawn by the report
 // viewer's graph window from a report graph it rebuilds on every status of
-// the operation channel. It reads the samples' reduced columns. With the
+// the operation channel. It reads the samples' reduced columns and shows
+// them, with the axis titles, in the user's units: a change of the
+// pressure, quantity or Po-symbol unit redraws it at once. With the
 // unit's thermal-transpiration option on (and the samples' options
 // allowing it) a sample is reduced with the correction for the drawing and
 // then reduced again with its own choice, before anything else can read or
@@ -11,6 +13,7 @@
 // the collected data fires.
 
 #include "forms/CKVDrawView.h"
+#include "foundation/CUnitSelectionChangeNotify.h"
 #include "analysis/LiveGraphOptions.h"
 #include "link/CCommOperationNotify.h"
 
@@ -22,7 +25,7 @@ class CDataSetColumn;
 class CReportGraphData;
 class CReportGraphWin;
 
-class CLiveGraphStatusView : public CKVDrawView, public CCommOperationNotify {
+class CLiveGraphStatusView : public CKVDrawView, public CCommOperationNotify, public CUnitSelectionChangeNotify {
 public:
     CLiveGraphStatusView(CKVViewFrame* frame, CAnalysisWizard& wizard);
     ~CLiveGraphStatusView() override;
@@ -39,6 +42,8 @@ public:
     void Draw(ui::IPainter& painter, int width, int height) override;
     void OnSized(int type, int width, int height) override;
     void OnStatusComplete() override { Rebuild(); }
+    void OnUnitChanged(const CUnitCategory& category, std::int16_t newCode) override;
+    void OnUnitsReset() override;
     // Rebuilds after the graph grid settings changed (message 1324).
     int GetGridChanges() const { return m_gridChanges; }
     // The options the graph was last drawn with.

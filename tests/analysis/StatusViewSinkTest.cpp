@@ -11,6 +11,7 @@
 #include "link/WireBytes.h"
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
+#include "foundation/UnitCategories.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,56 @@ TEST_F(StatusSink, TheAbsolutePressureModeIsEachPortsOwn)
     EXPECT_FALSE(data.GetPort(0)->pressureText.IsEmpty());
     EXPECT_FALSE(data.GetPort(1)->relativeText.IsEmpty()) << "the relative port keeps its relative pressure";
     EXPECT_FALSE(data.GetPort(1)->poText.IsEmpty());
+}
+
+// The values arrive in base units (mmHg, cm3/g STP) and are shown in the
+// user's units; a change of the units shows the kept values and the
+// captions again at once, without a new status.
+TEST_F(StatusSink, ValuesAndCaptionsFollowTheUsersUnits)
+{
+    const std::int16_t pressure = units::GasPressure.GetActiveUnit();
+    const std::int16_t adsorbed = units::GasAdsorbed.GetActiveUnit();
+    const std::int16_t symbol = units::GasPressureSym.GetActiveUnit();
+    CGasAdsStatusData data(1);
+    int changes = 0;
+    data.SetChanged([&changes] { ++changes; });
+    struct SCase {
+        std::int16_t pressureUnit, adsorbedUnit, symbolUnit;
+        const char *pressure, *po, *quantity, *pressureCaption, *relativeCaption, *quantityCaption, *poCaption;
+    };
+    for (const SCase& c :
+         {SCase{34, 27, 38, "380.000000", "760.000", "12.5000", "Pressure (mmHg)", "P/P\u00b0", "Quantity (cm\u00b3/g STP)",
+                "P\u00b0 (mmHg)"},
+          SCase{32, 26, 39, "50.6625120", "101.3250", "0.55768", "Pressure (kPa)", "P/Po", "Quantity (mmol/g)", "Po (kPa)"}}) {
+        SCOPED_TRACE(c.pressure);
+        units::GasPressure.SetActiveUnit(c.pressureUnit);
+        units::GasAdsorbed.SetActiveUnit(c.adsorbedUnit);
+        units::GasPressureSym.SetActiveUnit(c.symbolUnit);
+        data.SetPressure(0, true, 380.0);
+        data.SetSaturationPressure(0, true, 760.0);
+        data.SetQuantityAdsorbed(0, true, 12.5);
+        data.SetRelativePressure(0, true, 0.25);
+        EXPECT_EQ(data.GetPort(0)->pressureText.ToUtf8(), c.pressure);
+        EXPECT_EQ(data.GetPort(0)->poText.ToUtf8(), c.po);
+        EXPECT_EQ(data.GetPort(0)->quantityText.ToUtf8(), c.quantity);
+        const auto captions = CGasAdsStatusData::GetCaptions();
+        EXPECT_EQ(captions[2].ToUtf8(), c.pressureCaption);
+        EXPECT_EQ(captions[3].ToUtf8(), c.relativeCaption);
+        EXPECT_EQ(captions[4].ToUtf8(), c.quantityCaption);
+        EXPECT_EQ(captions[5].ToUtf8(), c.poCaption);
+    }
+    // Back to mmHg: the kept values are shown again, an invalid one stays empty.
+    data.SetRelativePressure(0, false, 0.0);
+    units::GasPressure.SetActiveUnit(34);
+    const int before = changes;
+    data.Reformat();
+    EXPECT_EQ(changes, before + 1) << "the view repaints";
+    EXPECT_EQ(data.GetPort(0)->pressureText, u"380.000000"_s);
+    EXPECT_EQ(data.GetPort(0)->poText, u"760.000"_s);
+    EXPECT_TRUE(data.GetPort(0)->relativeText.IsEmpty());
+    units::GasPressure.SetActiveUnit(pressure);
+    units::GasAdsorbed.SetActiveUnit(adsorbed);
+    units::GasPressureSym.SetActiveUnit(symbol);
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "analysis_ui/CLiveGraphStatusView.h"
 #include "analysis_ui/CPortCommandPromptWindow.h"
 #include "analysis_ui/CSealPromptWindow.h"
+#include "forms/CUnitSelDlg.h"
 #include "forms/CWizardHeader.h"
 #include "foundation/CFormat.h"
 #include "reports/framework/CReportGraphData.h"
@@ -87,6 +88,53 @@ std::string MakeNitrogenSample()
     sample->SetStatus(8);
     EXPECT_TRUE(sample->SaveAs(CFileSpec()));
     return path.GetFullPath().ToUtf8();
+}
+
+// Options > Units while the analysis runs: kPa and mmol/g chosen in the
+// unit dialog reach the status window and the live graph at once (values
+// and captions, no new status needed); Cancel puts the units back.
+void ShowsTheNewUnitsAtOnce(CMainFrameBase& frame, CFullStatusView& status, CInstrumentSimpleFrame& statusWindow,
+                            CLiveGraphStatusView& graph)
+{
+    auto axisTitle = [&graph](std::uint32_t id) {
+        const CRSGraphAxisData* axis = graph.GetGraph() ? graph.GetGraph()->FindAxis(id) : nullptr;
+        return axis ? axis->title.ToUtf8() : std::string();
+    };
+    auto firstY = [&graph]() {
+        const CRSGraphCurveData* curve = graph.GetGraph() ? graph.GetGraph()->GetCurveAt(0) : nullptr;
+        const CDataSetColumn* y = curve ? curve->slots[1].bound : nullptr;
+        return y && !y->Values().empty() ? y->Values().front() : -1.0;
+    };
+    const double pressureMmHg = std::stod(status.GetData().GetPort(0)->pressureText.ToUtf8());
+    const double yStp = firstY();
+    EXPECT_NE(axisTitle(2).find("STP"), std::string::npos) << axisTitle(2);
+    frame.OnCommand(kUnitsMenuCommand, 0);
+    ui::ProcessEvents();
+    QDialog* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->findChild<QAbstractButton*>("630"))
+            dialog = d;
+    ASSERT_NE(dialog, nullptr) << "Options > Units opens the unit dialog";
+    dialog->findChild<QAbstractButton*>("630")->click();  // kPa
+    dialog->findChild<QAbstractButton*>("600")->click();  // mmol/g
+    ui::ProcessEvents();
+    const CGasAdsStatusData::SPortData* port = status.GetData().GetPort(0);
+    EXPECT_NEAR(std::stod(port->pressureText.ToUtf8()), pressureMmHg * 0.1333224, 1e-4) << port->pressureText.ToUtf8();
+    EXPECT_EQ(CGasAdsStatusData::GetCaptions()[2], u"Pressure (kPa)"_s);
+    EXPECT_EQ(axisTitle(2), "Quantity (mmol/g)");
+    EXPECT_NEAR(firstY(), yStp * 0.04461477373617499, 1e-6) << "the graph shows the points in mmol/g";
+    ui::RepaintWindow(statusWindow.GetWindow());
+    ui::ProcessEvents();
+    statusWindow.GetWindow()->SaveImage(progtest::OutputFile("program_analysis_status_window_kpa.png"));
+    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+        if (b->text().remove('&') == "Cancel") {
+            b->click();
+            break;
+        }
+    ui::ProcessEvents();
+    EXPECT_NEAR(std::stod(status.GetData().GetPort(0)->pressureText.ToUtf8()), pressureMmHg, 1e-4)
+        << "Cancel puts mmHg back";
+    EXPECT_NEAR(firstY(), yStp, 1e-9);
 }
 
 TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEveryPointInTheFile)
@@ -232,6 +280,7 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                         ui::RepaintWindow(statusWindow->GetWindow());
                         ui::ProcessEvents();
                         statusWindow->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_status_window.png"));
+                        ShowsTheNewUnitsAtOnce(*frame, *statusView, *statusWindow, *graph);
                     }
                     window->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_running.png"));
                     if (ui::IMainWindow* main = ui::GetMainWindow())
@@ -265,7 +314,7 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                     EXPECT_FALSE(graph->GetOptions().linear);
                     EXPECT_EQ(ReadLiveGraphOptions(1), (SLiveGraphOptions{false, false, false}));
                     const CRSGraphAxisData* x = graph->GetGraph() ? graph->GetGraph()->FindAxis(1) : nullptr;
-                    EXPECT_TRUE(x && x->title == CStr(39519) && x->linear == 0);
+                    EXPECT_TRUE(x && x->title == u"Absolute Pressure (mmHg)"_s && x->linear == 0);
                     ui::RepaintWindow(window->GetWindow());
                     ui::ProcessEvents();
                     window->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_live_graph_absolute.png"));

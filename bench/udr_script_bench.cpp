@@ -1,5 +1,6 @@
 // Report scripts through the Python helper process. Goal: a trivial job
-// through the warm helper (already started, NumPy imported) under 50 ms,
+// through the warm helper (already started, NumPy imported; each job runs in
+// a worker forked from it, so it starts from a clean state) under 50 ms,
 // so five slots cost a user a quarter of a second at most. Also measured:
 // a cold helper's start with NumPy and SciPy imported (the first script
 // run of a program session pays it once).

@@ -3,25 +3,49 @@
 // The program starts it on the first script run and keeps it; it talks to
 // it over one socket handed in as file descriptor 3 (its standard input,
 // output and error are /dev/null). Each request is one frame (PyWire.h):
-// a probe (do numpy and scipy import?) or a run (a script and its params).
-// Each run executes the support module's compiled code afresh as the module
-// "zul", calls zul._Initialize with four new lists and the params, executes
-// the script in a dictionary holding only "__builtins__", and reads the
-// results back into the wire records. A Python error never leaves a run:
-// it becomes the reply's traceback text, its lines ending in CR LF.
+// a probe (do numpy and scipy import?) or a run (a script and its params);
+// each reply carries its request's number.
+//
+// The helper itself never runs a script. It starts the interpreter, imports
+// NumPy and SciPy and compiles the support module once, and then forks a
+// worker for every run: the worker starts from that clean state, so nothing
+// one script changes (builtins, NumPy, the working folder, the module)
+// reaches the next. The worker executes the support module's code afresh
+// as the module "zul", calls zul._Initialize with four new lists and the
+// params, executes the script in a dictionary holding only "__builtins__",
+// reads the results back into the wire records and hands them to the helper
+// over a pipe of its own. A Python error never leaves a run: it becomes the
+// reply's traceback text, its lines ending in CR LF.
+//
+// The program's socket is out of a script's reach: the helper moves it off
+// descriptor 3 to one nobody is told of, marks it close-on-exec, and the
+// worker closes it before anything else. A script can write what it likes
+// to its own pipe, which spoils its own result and nothing more.
+//
+// The helper is a child subreaper: whatever a script starts stays below it
+// even after setsid() and a double fork. When a run ends (its reply read,
+// or the worker gone) the helper ends every process below it; at a time
+// limit the program does the same before it kills the helper.
 //
 // The interpreter is configured isolated (no PYTHON* variables, no user
-// site folder) and is never finalised: the process ends when the program
-// closes the socket, or is killed by the program at a time limit.
+// site folder) and is never finalised: the helper ends when the program
+// closes the socket, or is killed by the program.
 
 // pybind11 comes before anything else (it includes Python.h first).
 #include <pybind11/embed.h>
 
+#include "userreports/ProcessTree.h"
 #include "userreports/PyWire.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
 #include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace py = pybind11;
@@ -32,7 +56,9 @@ extern const char* const kZulSource;
 
 namespace {
 
-constexpr int kChannel = 3;
+// The descriptor the program hands the socket in on; the helper moves it.
+constexpr int kHandedChannel = 3;
+int g_channel = -1;
 
 bool ReadAll(int fd, char* data, std::size_t n)
 {
@@ -64,21 +90,22 @@ bool WriteAll(int fd, const std::string& bytes)
     return true;
 }
 
-bool ReadFrame(std::string& frame)
+bool ReadFrame(std::string& frame, std::uint64_t& id)
 {
-    unsigned char head[4];
-    if (!ReadAll(kChannel, reinterpret_cast<char*>(head), 4))
+    unsigned char head[kFrameHeadSize];
+    if (!ReadAll(g_channel, reinterpret_cast<char*>(head), kFrameHeadSize))
         return false;
-    const std::uint32_t n = ReadFrameHeader(head);
+    std::uint32_t n = 0;
+    ReadFrameHead(head, n, id);
     if (n > kMaxFrame)
         return false;
     frame.assign(n, '\0');
-    return ReadAll(kChannel, frame.data(), n);
+    return ReadAll(g_channel, frame.data(), n);
 }
 
-bool WriteFrame(const std::string& payload)
+bool WriteFrame(int fd, const std::string& payload, std::uint64_t id)
 {
-    return WriteAll(kChannel, FrameHeader(static_cast<std::uint32_t>(payload.size())) + payload);
+    return WriteAll(fd, FrameHead(static_cast<std::uint32_t>(payload.size()), id) + payload);
 }
 
 // ---- value trees
@@ -416,8 +443,8 @@ void Run(const SRequest& request, const py::object& zulCode, SReply& reply)
             py::module_ builtins = py::module_::import("builtins");
             py::object code = builtins.attr("compile")(py::str(request.script), "<script>", "exec");
             builtins.attr("exec")(code, globals, globals);
-            reply.standardOutput = Captured(zul, "_stdout");
-            reply.standardError = Captured(zul, "_stderr");
+            reply.standardOutput = CapOutputText(Captured(zul, "_stdout"));
+            reply.standardError = CapOutputText(Captured(zul, "_stderr"));
             if (!reply.standardError.empty()) {
                 // The module's last error counts only with an error pending,
                 // which ends a run on the error path instead.
@@ -436,7 +463,7 @@ void Run(const SRequest& request, const py::object& zulCode, SReply& reply)
         }
     } catch (py::error_already_set& e) {
         reply.status = EStatus::kScriptError;
-        reply.errorText = FormatError(e);
+        reply.errorText = CapOutputText(FormatError(e));
         PyErr_Clear();
     }
 }
@@ -452,10 +479,151 @@ bool Imports(const char* name)
     }
 }
 
+std::string DescribeEnd(int status)
+{
+    if (WIFSIGNALED(status))
+        return "signal " + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
+    if (WIFEXITED(status))
+        return "exit code " + std::to_string(WEXITSTATUS(status));
+    return "an unknown end";
+}
+
+// Ends every process below the helper: the finished worker and whatever the
+// script started, also what left its group and session.
+void EndEverythingBelow()
+{
+    for (int round = 0; round < 2000; ++round) {
+        pid_t got = 0;
+        do
+            got = ::waitpid(-1, nullptr, WNOHANG);
+        while (got > 0 || (got < 0 && errno == EINTR));
+        if (got < 0) // ECHILD: nothing is left below
+            return;
+        for (pid_t pid : proctree::LiveDescendants(::getpid()))
+            ::kill(pid, SIGKILL);
+        const timespec pause{0, 1000000};
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
+// The worker: runs the script from the helper's clean state and writes its
+// reply to the pipe. Never returns.
+[[noreturn]] void Work(const SRequest& request, const py::object& zulCode, int pipe)
+{
+    ::close(g_channel);
+    ::setpgid(0, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    SReply reply;
+    Run(request, zulCode, reply);
+    const bool written = WriteFrame(pipe, EncodeReply(reply), 0);
+    ::_exit(written ? 0 : 4);
+}
+
+// Reads the worker's one frame until it is whole, the pipe ends or the
+// worker ends; status gets the worker's end when it was seen.
+bool ReadWorkerFrame(int pipe, pid_t worker, std::string& payload, bool& ended, int& status)
+{
+    std::string bytes;
+    std::uint32_t length = 0;
+    std::uint64_t id = 0;
+    bool haveHead = false;
+    char buffer[65536];
+    for (;;) {
+        pollfd p{pipe, POLLIN, 0};
+        const int ready = ::poll(&p, 1, ended ? 0 : 50);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready > 0) {
+            const ssize_t got = ::read(pipe, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return false;
+            bytes.append(buffer, static_cast<std::size_t>(got));
+            if (!haveHead && bytes.size() >= kFrameHeadSize) {
+                ReadFrameHead(reinterpret_cast<const unsigned char*>(bytes.data()), length, id);
+                if (length > kMaxFrame)
+                    return false;
+                haveHead = true;
+            }
+            if (haveHead && bytes.size() >= kFrameHeadSize + length) {
+                payload = bytes.substr(kFrameHeadSize, length);
+                return true;
+            }
+            continue;
+        }
+        if (ended)
+            return false;
+        // Nothing to read: a worker that has ended while something it
+        // started holds the pipe open has no reply coming.
+        if (::waitpid(worker, &status, WNOHANG) == worker)
+            ended = true;
+    }
+}
+
+// One run in a worker of its own; the reply's bytes for the program.
+std::string RunInWorker(const SRequest& request, const py::object& zulCode)
+{
+    SReply failed;
+    failed.status = EStatus::kEnded;
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0) {
+        failed.errorText = std::string("no pipe to a worker: ") + std::strerror(errno);
+        return EncodeReply(failed);
+    }
+    PyOS_BeforeFork();
+    const pid_t worker = ::fork();
+    if (worker == 0) {
+        PyOS_AfterFork_Child();
+        ::close(pipe[0]);
+        Work(request, zulCode, pipe[1]);
+    }
+    PyOS_AfterFork_Parent();
+    ::close(pipe[1]);
+    if (worker < 0) {
+        ::close(pipe[0]);
+        failed.errorText = std::string("no worker: ") + std::strerror(errno);
+        return EncodeReply(failed);
+    }
+    std::string payload;
+    bool ended = false;
+    int status = 0;
+    const bool whole = ReadWorkerFrame(pipe[0], worker, payload, ended, status);
+    ::close(pipe[0]);
+    ::kill(-worker, SIGKILL);
+    ::kill(worker, SIGKILL);
+    if (!ended)
+        while (::waitpid(worker, &status, 0) < 0 && errno == EINTR) {
+        }
+    EndEverythingBelow();
+    // The worker's reply is the script's own: checked here, so that a script
+    // that wrote its own frame spoils its result and not the helper.
+    SReply reply;
+    std::string why;
+    if (whole && DecodeReply(payload, reply, why))
+        return payload;
+    failed.errorText = whole ? "its reply could not be read: " + why : DescribeEnd(status);
+    return EncodeReply(failed);
+}
+
+// The program's socket, moved off the descriptor it came on to one a script
+// is not told of, closed on exec.
+bool TakeChannel()
+{
+    g_channel = ::fcntl(kHandedChannel, F_DUPFD_CLOEXEC, 100);
+    if (g_channel < 0)
+        return false;
+    ::close(kHandedChannel);
+    return true;
+}
+
 } // namespace
 
 int main()
 {
+    if (!TakeChannel())
+        return 2;
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     PyConfig config;
     PyConfig_InitIsolatedConfig(&config);
     config.install_signal_handlers = 0;
@@ -468,7 +636,10 @@ int main()
     py::initialize_interpreter(&config, 0, nullptr, false);
     PyConfig_Clear(&config);
 
-    // The support module is compiled once; each run executes the code afresh.
+    // Imported and compiled once, before any script: every worker starts
+    // with them ready and unchanged.
+    const bool hasNumpy = Imports("numpy");
+    const bool hasScipy = Imports("scipy");
     py::object zulCode;
     try {
         zulCode = py::module_::import("builtins").attr("compile")(py::str(kZulSource), "zul", "exec");
@@ -477,22 +648,27 @@ int main()
     }
 
     std::string frame;
-    while (ReadFrame(frame)) {
+    std::uint64_t id = 0;
+    while (ReadFrame(frame, id)) {
         SRequest request;
         std::string why;
         if (!DecodeRequest(frame, request, why))
             return 3;
-        SReply reply;
+        std::string reply;
         if (request.kind == ERequest::kProbe) {
-            reply.hasNumpy = Imports("numpy");
-            reply.hasScipy = Imports("scipy");
+            SReply probe;
+            probe.hasNumpy = hasNumpy;
+            probe.hasScipy = hasScipy;
+            reply = EncodeReply(probe);
         } else if (!zulCode) {
-            reply.status = EStatus::kScriptError;
-            reply.errorText = "The support module zul could not be compiled.\r\n";
+            SReply failed;
+            failed.status = EStatus::kScriptError;
+            failed.errorText = "The support module zul could not be compiled.\r\n";
+            reply = EncodeReply(failed);
         } else {
-            Run(request, zulCode, reply);
+            reply = RunInWorker(request, zulCode);
         }
-        if (!WriteFrame(EncodeReply(reply)))
+        if (!WriteFrame(g_channel, reply, id))
             return 4;
     }
     // The interpreter is never finalised: the process simply ends.

@@ -1,6 +1,7 @@
 #include "userreports/CPyHostProcess.h"
 
 #include "platform/os/DataRoot.h"
+#include "userreports/ProcessTree.h"
 #include "userreports/PyWire.h"
 
 #include <cerrno>
@@ -15,11 +16,15 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 #ifndef POROSA_PYHOST_PATH
 #define POROSA_PYHOST_PATH ""
+#endif
+#ifndef POROSA_BUILD_DIR
+#define POROSA_BUILD_DIR ""
 #endif
 
 namespace {
@@ -63,11 +68,23 @@ std::string CPyHostProcess::GetExecutablePath()
     }
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const std::filesystem::path beside = self.parent_path() / "porosa_pyhost";
-        if (std::filesystem::exists(beside, ec))
-            return beside.string();
-    }
+    return ec ? std::string() : ChooseExecutablePath(self.string());
+}
+
+std::string CPyHostProcess::ChooseExecutablePath(const std::string& programPath)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path program = fs::path(programPath).lexically_normal();
+    const fs::path beside = program.parent_path() / "porosa_pyhost";
+    if (fs::exists(beside, ec))
+        return beside.string();
+    const std::string buildDir = POROSA_BUILD_DIR;
+    if (buildDir.empty())
+        return {};
+    const fs::path relative = program.lexically_relative(fs::path(buildDir).lexically_normal());
+    if (relative.empty() || *relative.begin() == "..")
+        return {};
     return POROSA_PYHOST_PATH;
 }
 
@@ -83,7 +100,8 @@ bool CPyHostProcess::Start(std::string& detail)
 {
     const std::string path = GetExecutablePath();
     if (path.empty() || ::access(path.c_str(), X_OK) != 0) {
-        detail = "the helper program " + path + " is missing";
+        detail = path.empty() ? std::string("the helper program porosa_pyhost is not installed beside the program")
+                              : "the helper program " + path + " is missing";
         return false;
     }
     int pair[2];
@@ -99,6 +117,10 @@ bool CPyHostProcess::Start(std::string& detail)
     // Everything the child needs is made before the fork: between fork and
     // exec only async-signal-safe calls run.
     std::string root = os::GetDataRoot();
+    // Every helper starts in the same folder, whatever folder the program
+    // was started from.
+    std::error_code ec;
+    const std::string folder = !root.empty() && std::filesystem::is_directory(root, ec) ? root : std::string("/");
     const std::vector<std::string> envText = {"LANG=C.UTF-8",          "LC_ALL=C.UTF-8",
                                               "PATH=/usr/bin:/bin",    "OPENBLAS_NUM_THREADS=1",
                                               "OMP_NUM_THREADS=1",     "MKL_NUM_THREADS=1",
@@ -139,6 +161,8 @@ bool CPyHostProcess::Start(std::string& detail)
         }
         ::dup2(pair[1], kChildChannel);
         ::close_range(kChildChannel + 1, ~0U, 0);
+        if (::chdir(folder.c_str()) != 0)
+            ::_exit(121);
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -155,38 +179,56 @@ bool CPyHostProcess::Start(std::string& detail)
     return true;
 }
 
-void CPyHostProcess::Kill()
+namespace {
+
+std::string DescribeEnd(int status)
 {
-    if (m_pid <= 0)
-        return;
-    ::kill(-m_pid, SIGKILL);
-    ::kill(m_pid, SIGKILL);
-    Reap();
+    if (WIFSIGNALED(status))
+        return "signal " + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
+    if (WIFEXITED(status))
+        return "exit code " + std::to_string(WEXITSTATUS(status));
+    return {};
 }
 
-std::string CPyHostProcess::Reap()
+} // namespace
+
+void CPyHostProcess::Kill() { End(0); }
+
+std::string CPyHostProcess::End(int graceMs)
 {
-    std::string how;
     if (m_socket >= 0) {
         ::close(m_socket);
         m_socket = -1;
     }
-    if (m_pid > 0) {
-        int status = 0;
-        pid_t got = -1;
+    if (m_pid <= 0)
+        return {};
+    int status = 0;
+    pid_t got = 0;
+    for (int waited = 0;; waited += 5) {
+        got = ::waitpid(m_pid, &status, WNOHANG);
+        if (got == m_pid || (got < 0 && errno != EINTR) || waited >= graceMs)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::string how;
+    if (got == m_pid) {
+        how = DescribeEnd(status);
+        // A helper that ended by itself may leave its group behind.
+        ::kill(-m_pid, SIGKILL);
+    } else {
+        // Everything below the helper first, while the helper still holds
+        // the orphans; then the helper and its group. Never a wait on a
+        // process that was not told to end.
+        proctree::KillDescendants(m_pid);
+        ::kill(-m_pid, SIGKILL);
+        ::kill(m_pid, SIGKILL);
         do
             got = ::waitpid(m_pid, &status, 0);
         while (got < 0 && errno == EINTR);
-        if (got == m_pid) {
-            if (WIFSIGNALED(status))
-                how = "signal " + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
-            else if (WIFEXITED(status))
-                how = "exit code " + std::to_string(WEXITSTATUS(status));
-        }
-        // The group may still hold what a script started.
-        ::kill(-m_pid, SIGKILL);
-        m_pid = -1;
+        if (graceMs > 0)
+            how = "it closed its channel and did not end, so it was stopped";
     }
+    m_pid = -1;
     return how;
 }
 
@@ -195,10 +237,18 @@ CPyHostProcess::EResult CPyHostProcess::Exchange(const std::string& request, std
 {
     detail.clear();
     reply.clear();
+    if (m_pid > 0) {
+        // Anything waiting now (bytes, or the end of the channel) was not
+        // asked for: the channel is out of step, so the helper is replaced.
+        pollfd waiting{m_socket, POLLIN, 0};
+        if (::poll(&waiting, 1, 0) != 0)
+            End(0);
+    }
     if (m_pid <= 0 && !Start(detail))
         return EResult::kStartFailed;
-    if (!SendAll(m_socket, pywire::FrameHeader(static_cast<std::uint32_t>(request.size())) + request)) {
-        detail = Reap();
+    const std::uint64_t id = ++m_lastId;
+    if (!SendAll(m_socket, pywire::FrameHead(static_cast<std::uint32_t>(request.size()), id) + request)) {
+        detail = End(200);
         return EResult::kDied;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeLimitMs);
@@ -229,18 +279,24 @@ CPyHostProcess::EResult CPyHostProcess::Exchange(const std::string& request, std
         if (got < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (got <= 0) {
-            detail = Reap();
+            detail = End(200);
             return EResult::kDied;
         }
         std::size_t used = 0;
         const auto n = static_cast<std::size_t>(got);
         if (!haveHead) {
-            const std::size_t take = std::min<std::size_t>(4 - head.size(), n);
+            const std::size_t take = std::min<std::size_t>(pywire::kFrameHeadSize - head.size(), n);
             head.append(buffer, take);
             used = take;
-            if (head.size() == 4) {
-                expected = pywire::ReadFrameHeader(reinterpret_cast<const unsigned char*>(head.data()));
+            if (head.size() == pywire::kFrameHeadSize) {
+                std::uint64_t replyId = 0;
+                pywire::ReadFrameHead(reinterpret_cast<const unsigned char*>(head.data()), expected, replyId);
                 haveHead = true;
+                if (replyId != id) {
+                    detail = "a reply to another request";
+                    Kill();
+                    return EResult::kBadReply;
+                }
                 if (expected > pywire::kMaxFrame) {
                     detail = "a reply larger than the program accepts";
                     Kill();

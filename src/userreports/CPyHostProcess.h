@@ -6,13 +6,20 @@
 // The helper gets no more than it needs: one socket (its descriptor 3) and
 // /dev/null for standard input, output and error; no other descriptor of
 // the program; a small fixed environment (no PYTHON* variables, one BLAS
-// thread, the log folder); an address-space limit and no core files; it
-// is not allowed new privileges and dies with the program. It runs in a
-// process group of its own, so a kill also ends anything a script started.
+// thread, the log folder); a fixed working folder (the data root); an
+// address-space limit and no core files; it is not allowed new privileges
+// and dies with the program. It runs each script in a worker process of its
+// own and keeps whatever a script starts below itself (a child subreaper),
+// so a kill here ends every process below it first, then the helper.
+//
+// Every request carries a number its reply must echo: a reply to another
+// request, or bytes waiting before a request is sent, mean the channel is
+// out of step, and the helper is replaced rather than believed.
 //
 // Used only on the interpreter thread.
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <sys/types.h>
 
@@ -27,31 +34,37 @@ public:
 
     // Sends one request frame and waits for the reply frame, at most
     // timeLimitMs (wall clock) and until cancel is set. On a time-out or
-    // cancel the helper is killed; when it dies or answers nonsense it is
-    // reaped. detail tells what happened for a failure (for example the
-    // signal that ended the helper).
+    // cancel the helper is killed; when it dies, closes its channel or
+    // answers out of step it is ended. detail tells what happened for a
+    // failure (for example the signal that ended the helper).
     EResult Exchange(const std::string& request, std::string& reply, int timeLimitMs,
                      const std::atomic<bool>& cancel, std::string& detail);
     bool IsRunning() const { return m_pid > 0; }
     pid_t GetPid() const { return m_pid; }
     // How many helpers this object started.
     int GetStartCount() const { return m_starts; }
-    // Kills the helper (its whole process group) and reaps it.
+    // Kills every process below the helper, then the helper, and reaps it.
     void Kill();
 
-    // The helper executable: a test or the settings may point elsewhere;
-    // empty: beside the running program, else the one the build made.
+    // The helper executable: a test may point elsewhere; empty: the one
+    // ChooseExecutablePath finds for the running program.
     static void SetExecutablePath(const std::string& path);
     static std::string GetExecutablePath();
+    // The helper beside the program at programPath; else, for a program that
+    // lies inside the build folder, the one the build made; else none
+    // (empty). An installed program never runs a helper from a build folder.
+    static std::string ChooseExecutablePath(const std::string& programPath);
     // Address-space limit of the helper in MiB (0: none).
     static void SetMemoryLimitMiB(long mib);
 
 private:
     bool Start(std::string& detail);
-    // Reaps the helper after it died or was killed; describes how it ended.
-    std::string Reap();
+    // Ends the helper: waits up to graceMs for it to end by itself, then
+    // kills everything below it and it; reaps it and describes how it ended.
+    std::string End(int graceMs);
 
     pid_t m_pid = -1;
     int m_socket = -1;
     int m_starts = 0;
+    std::uint64_t m_lastId = 0;
 };

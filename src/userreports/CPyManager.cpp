@@ -53,6 +53,10 @@ public:
             // A reply beyond the limits or malformed: the helper is not trusted further.
             m_process.Kill();
             result = EResult::kBadReply;
+        } else if (result == EResult::kOk && reply.status == pywire::EStatus::kEnded) {
+            // The script's worker ended without a reply; the helper goes on.
+            detail = reply.errorText;
+            result = EResult::kDied;
         }
         failure = DescribeFailure(result, detail, limit);
         return result;

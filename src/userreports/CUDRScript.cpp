@@ -35,6 +35,7 @@ bool CUDRScript::Run(IPyHost& host)
         return true;
     }
     case pywire::EStatus::kScriptError:
+    case pywire::EStatus::kEnded:
         m_errorText = CStr::FromUtf8(reply.errorText);
         return false;
     case pywire::EStatus::kComplaint: {

@@ -414,13 +414,14 @@ bool DecodeReply(const std::string& bytes, SReply& reply, std::string& why)
     reply.hasNumpy = r.U8() != 0;
     reply.hasScipy = r.U8() != 0;
     const std::uint8_t status = r.U8();
-    if (status > static_cast<std::uint8_t>(EStatus::kInitRefused))
+    if (status > static_cast<std::uint8_t>(EStatus::kEnded))
         r.Fail("an unknown status");
     reply.status = static_cast<EStatus>(status);
-    reply.errorText = r.Str();
-    reply.standardOutput = r.Str();
-    reply.standardError = r.Str();
-    reply.lastError = r.Str();
+    for (std::string* text : {&reply.errorText, &reply.standardOutput, &reply.standardError, &reply.lastError}) {
+        *text = r.Str();
+        if (text->size() > kMaxOutputText)
+            r.Fail("a script output longer than the program takes");
+    }
     const std::size_t graphs = r.Count(1, kMaxGraphs, "more graphical reports than the module allows");
     for (std::size_t k = 0; k < graphs && r.Ok(); ++k) {
         SGraph g;
@@ -499,18 +500,38 @@ bool DecodeReply(const std::string& bytes, SReply& reply, std::string& why)
     return r.Ok();
 }
 
-std::string FrameHeader(std::uint32_t length)
+std::string CapOutputText(std::string text)
 {
-    std::string h(4, '\0');
+    if (text.size() <= kMaxOutputText)
+        return text;
+    static const std::string note = "\r\n[The output was longer than " + std::to_string(kMaxOutputText / 1024) +
+                                    " KiB; the rest was left out.]\r\n";
+    std::size_t keep = kMaxOutputText - note.size();
+    // Never end inside a UTF-8 sequence: back off over continuation bytes.
+    while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80)
+        --keep;
+    text.resize(keep);
+    return text + note;
+}
+
+std::string FrameHead(std::uint32_t length, std::uint64_t id)
+{
+    std::string h(kFrameHeadSize, '\0');
     for (int k = 0; k < 4; ++k)
         h[static_cast<std::size_t>(k)] = static_cast<char>(length >> (8 * k));
+    for (int k = 0; k < 8; ++k)
+        h[static_cast<std::size_t>(4 + k)] = static_cast<char>(id >> (8 * k));
     return h;
 }
 
-std::uint32_t ReadFrameHeader(const unsigned char* four)
+void ReadFrameHead(const unsigned char* head, std::uint32_t& length, std::uint64_t& id)
 {
-    return static_cast<std::uint32_t>(four[0]) | (static_cast<std::uint32_t>(four[1]) << 8) |
-           (static_cast<std::uint32_t>(four[2]) << 16) | (static_cast<std::uint32_t>(four[3]) << 24);
+    length = 0;
+    id = 0;
+    for (int k = 3; k >= 0; --k)
+        length = (length << 8) | head[k];
+    for (int k = 11; k >= 4; --k)
+        id = (id << 8) | head[k];
 }
 
 } // namespace pywire

@@ -7,7 +7,10 @@
 // Standard C++ only: the helper process compiles this file too and links
 // nothing of the program (no Qt, no sanitizer runtime).
 //
-// Every frame is a 4-byte little-endian length followed by that many bytes.
+// Every frame is a head of 12 bytes, the payload's length (4 bytes) and the
+// number of the request it belongs to (8 bytes), both little-endian,
+// followed by the payload. A reply carries its request's number, so a reply
+// that is not the answer to the request just sent is recognised.
 // A decoder never trusts its input: lengths are checked against what is
 // left, nesting is bounded, and the reply's counts are checked against the
 // support module's limits (a script that appends to the module's lists
@@ -22,6 +25,11 @@ namespace pywire {
 
 // Largest frame either side accepts (bytes).
 inline constexpr std::uint32_t kMaxFrame = 256u * 1024u * 1024u;
+// Longest text of a script's output (standard output, standard error, the
+// traceback) in a reply: more than a report can usefully show. The helper
+// cuts longer output (CapOutputText); the program refuses a reply with a
+// longer one.
+inline constexpr std::size_t kMaxOutputText = 64u * 1024u;
 // Deepest nesting of a value tree.
 inline constexpr int kMaxDepth = 32;
 
@@ -120,6 +128,7 @@ enum class EStatus : std::uint8_t {
     kScriptError = 1, // a Python error: errorText holds the traceback
     kComplaint = 2,   // wrote to standard error without raising
     kInitRefused = 3, // _Initialize returned a value equal to 0
+    kEnded = 4,       // the script's process ended without a usable reply: errorText says how
 };
 
 struct SReply {
@@ -142,8 +151,13 @@ std::string EncodeReply(const SReply& reply);
 // Fails (with why) on malformed bytes and on counts beyond the limits above.
 bool DecodeReply(const std::string& bytes, SReply& reply, std::string& why);
 
-// The 4-byte length in front of a frame.
-std::string FrameHeader(std::uint32_t length);
-std::uint32_t ReadFrameHeader(const unsigned char* four);
+// Text cut to at most kMaxOutputText bytes, at a character boundary, and
+// ending in a line that says it was cut; unchanged when it fits.
+std::string CapOutputText(std::string text);
+
+// The head in front of a frame.
+inline constexpr std::size_t kFrameHeadSize = 12;
+std::string FrameHead(std::uint32_t length, std::uint64_t id);
+void ReadFrameHead(const unsigned char* head, std::uint32_t& length, std::uint64_t& id);
 
 } // namespace pywire

@@ -2,7 +2,7 @@
 
 #include "datafiles/ReportRunPurpose.h"
 #include "platform/os/DataRoot.h"
-#include "userreports/Sha256.h"
+#include "platform/os/Sha256.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -71,7 +71,7 @@ bool WriteDigests(const std::string& path, const std::set<std::string>& digests)
 
 } // namespace
 
-std::string UDRScriptDigest(const CStr& text) { return Sha256Hex(text.ToUtf8()); }
+std::string UDRScriptDigest(const CStr& text) { return os::Sha256Hex(text.ToUtf8()); }
 
 std::string GetUDRTrustFilePath()
 {

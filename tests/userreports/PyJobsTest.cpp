@@ -2,14 +2,19 @@
 // the helper is started once and reused, jobs run in posting order, a
 // looping script ends at the time limit and a dying helper fails only its
 // own job; the three ways a run ends; the read-back of results and its
-// limits. The whole suite starts Python three times.
+// limits; every job from a clean state, out of reach of the program's
+// channel, with nothing it started left over. The whole suite starts Python
+// four times.
 
+#include "support/TempDir.h"
 #include "userreports/CPyManager.h"
 #include "userreports/CUDRScript.h"
+#include "userreports/ProcessTree.h"
 
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace {
@@ -58,6 +63,40 @@ bool Succeeded(const std::shared_ptr<CTestScript>& job, bool& ran)
     return job->GetErrorText().IsEmpty();
 }
 
+// The values of a job's first summary, in order.
+std::vector<std::string> SummaryValues(const CTestScript& job)
+{
+    std::vector<std::string> values;
+    for (const SUDRResult& r : *job.GetOutput())
+        if (r.summary)
+            for (const SUDRSummarySection& section : r.summary->sections)
+                for (const auto& row : section.rows)
+                    values.push_back(row.second.ToUtf8());
+    return values;
+}
+
+// Script lines that start a process which leaves its session and its
+// parent (setsid and a double fork) and sleeps; its number goes to the file.
+std::string StartEscapee(const std::string& pidFile)
+{
+    return "import os, time\n"
+           "if os.fork() == 0:\n"
+           "    os.setsid()\n"
+           "    if os.fork() == 0:\n"
+           "        open('" + pidFile + ".part', 'w').write(str(os.getpid()))\n"
+           "        os.rename('" + pidFile + ".part', '" + pidFile + "')\n"
+           "        time.sleep(60)\n"
+           "    os._exit(0)\n"
+           "while not os.path.exists('" + pidFile + "'):\n"
+           "    time.sleep(0.01)\n";
+}
+
+pid_t ReadPid(const std::string& path)
+{
+    const std::string text = test::ReadFileBytes(path);
+    return text.empty() ? 0 : static_cast<pid_t>(std::stol(text));
+}
+
 } // namespace
 
 TEST(PyJobs, HelperIsReusedJobsRunInOrderAndRunawayOrDyingScriptsFailAlone)
@@ -82,14 +121,19 @@ TEST(PyJobs, HelperIsReusedJobsRunInOrderAndRunawayOrDyingScriptsFailAlone)
     EXPECT_EQ(first->GetOutput()->size(), 1u);
     EXPECT_EQ(CPyManager::Instance().GetHelperStartCount(), starts + 1) << "one helper for all three jobs";
 
-    // A script that never ends is stopped at the limit; the program goes on
+    // A script that never ends is stopped at the limit, with what it
+    // started, even a process that left its session; the program goes on
     // and the next job gets a fresh helper.
+    test::TempDir folder("udr-escape");
     CPyManager::SetTimeLimitOverrideMs(1500);
-    auto runaway = std::make_shared<CTestScript>("while True:\n    pass\n");
+    auto runaway = std::make_shared<CTestScript>(StartEscapee(folder.File("pid")) + "while True:\n    pass\n");
     RunUDRJob(runaway);
     CPyManager::SetTimeLimitOverrideMs(0);
     EXPECT_NE(runaway->GetErrorText().ToUtf8().find("did not finish within 1 s"), std::string::npos)
         << runaway->GetErrorText().ToUtf8();
+    const pid_t escapee = ReadPid(folder.File("pid"));
+    EXPECT_GT(escapee, 0) << "the script started its process";
+    EXPECT_FALSE(proctree::IsAlive(escapee)) << "a process that left its session outlived the time limit";
     auto after = std::make_shared<CTestScript>("x = 1\n");
     RunUDRJob(after);
     bool ran = false;
@@ -97,7 +141,7 @@ TEST(PyJobs, HelperIsReusedJobsRunInOrderAndRunawayOrDyingScriptsFailAlone)
     EXPECT_TRUE(ran);
     EXPECT_EQ(CPyManager::Instance().GetHelperStartCount(), starts + 2);
 
-    // A helper that dies fails its own job only.
+    // A script whose process dies fails its own job only.
     auto dying = std::make_shared<CTestScript>("import os\nos._exit(7)\n");
     RunUDRJob(dying);
     EXPECT_NE(dying->GetErrorText().ToUtf8().find("exit code 7"), std::string::npos) << dying->GetErrorText().ToUtf8();
@@ -213,5 +257,142 @@ TEST(PyJobs, ReadBackIsStrictAboutTypesAndLenientAboutContent)
         RunUDRJob(refused);
         EXPECT_NE(refused->GetErrorText().ToUtf8().find(r.error), std::string::npos)
             << r.error << " in " << refused->GetErrorText().ToUtf8();
+    }
+}
+
+TEST(PyJobs, EveryJobStartsCleanInTheSameFolderAndWhatItStartedEndsWithIt)
+{
+    // Each row: what a script changes, and what the next script sees.
+    const struct {
+        const char* change;
+        const char* look;
+        std::string expected; // empty: what the first look saw
+    } rows[] = {
+        {"import builtins\nbuiltins.round = lambda *a: 42\n", "round(2.5)", "2"},
+        {"import numpy\nnumpy.mean = lambda *a, **k: -1.0\n", "numpy.mean([1, 2])", "1.5"},
+        {"import sys\nsys.modules['json'] = None\n", "__import__('json').dumps(1)", "1"},
+        {"import os\nos.environ['LANG'] = 'spoilt'\n", "os.environ['LANG']", "C.UTF-8"},
+        {"import os\nos.chdir('/tmp' if os.getcwd() == '/' else '/')\n", "os.getcwd()", ""},
+    };
+    std::string change = "import numpy, os\n", look = "import zul, numpy, os\nvalues = []\n";
+    for (const auto& row : rows) {
+        change += row.change;
+        look += std::string("values.append(str(") + row.look + "))\n";
+    }
+    look += "zul.summary('seen').add('s', [str(k) for k in range(len(values))], values)\n";
+    auto first = std::make_shared<CTestScript>(look);
+    RunUDRJob(first);
+    auto spoiler = std::make_shared<CTestScript>(change);
+    RunUDRJob(spoiler);
+    EXPECT_TRUE(spoiler->GetErrorText().IsEmpty()) << spoiler->GetErrorText().ToUtf8();
+    auto second = std::make_shared<CTestScript>(look);
+    RunUDRJob(second);
+    const std::vector<std::string> before = SummaryValues(*first), after = SummaryValues(*second);
+    ASSERT_EQ(after.size(), std::size(rows)) << second->GetErrorText().ToUtf8();
+    ASSERT_EQ(before.size(), std::size(rows)) << first->GetErrorText().ToUtf8();
+    for (std::size_t k = 0; k < std::size(rows); ++k) {
+        const std::string expected = rows[k].expected.empty() ? before[k] : rows[k].expected;
+        EXPECT_EQ(before[k], expected) << rows[k].look;
+        EXPECT_EQ(after[k], expected) << rows[k].look << " after: " << rows[k].change;
+    }
+
+    // A job that ends normally leaves nothing running behind it.
+    test::TempDir folder("udr-escape");
+    auto starter = std::make_shared<CTestScript>(StartEscapee(folder.File("pid")));
+    RunUDRJob(starter);
+    EXPECT_TRUE(starter->GetErrorText().IsEmpty()) << starter->GetErrorText().ToUtf8();
+    const pid_t escapee = ReadPid(folder.File("pid"));
+    EXPECT_GT(escapee, 0);
+    EXPECT_FALSE(proctree::IsAlive(escapee)) << "a process the script started outlived its job";
+}
+
+TEST(PyJobs, AScriptCannotReachTheProgramsChannelAndForgingSpoilsOnlyItsOwnResult)
+{
+    // The forger writes well-formed reply frames, numbered 1 to 64, to every
+    // socket it can find, and says which it found.
+    pywire::SReply forged;
+    pywire::SSummary summary{"forged", {pywire::SSection{"s", {{"l", "forged"}}}}};
+    forged.summaries.push_back(summary);
+    const std::string payload = pywire::EncodeReply(forged);
+    std::string hex;
+    for (unsigned char c : payload) {
+        static const char digits[] = "0123456789abcdef";
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    const std::string forger = "import os, stat, struct, zul\n"
+                               "payload = bytes.fromhex('" + hex + "')\n"
+                               "sockets = []\n"
+                               "for fd in range(4096):\n"
+                               "    try:\n"
+                               "        mode = os.fstat(fd).st_mode\n"
+                               "    except OSError:\n"
+                               "        continue\n"
+                               "    if stat.S_ISSOCK(mode):\n"
+                               "        sockets.append(str(fd))\n"
+                               "        for n in range(1, 65):\n"
+                               "            try:\n"
+                               "                os.write(fd, struct.pack('<IQ', len(payload), n) + payload)\n"
+                               "            except OSError:\n"
+                               "                pass\n"
+                               "zul.summary('fds').add('s', ['sockets'], [' '.join(sockets) or 'none'])\n";
+    auto forging = std::make_shared<CTestScript>(forger);
+    RunUDRJob(forging);
+    const std::vector<std::string> seen = SummaryValues(*forging);
+    EXPECT_EQ(seen, std::vector<std::string>{"none"}) << "the script found the program's socket";
+    for (const char* name : {"B", "C"}) {
+        auto job = std::make_shared<CTestScript>(std::string("import zul\nzul.summary('") + name +
+                                                 "').add('s', ['l'], ['" + name + "'])\n");
+        RunUDRJob(job);
+        EXPECT_EQ(SummaryValues(*job), std::vector<std::string>{name}) << job->GetErrorText().ToUtf8();
+    }
+}
+
+TEST(PyJobs, AScriptsOutputIsCutToWhatAReportCanShow)
+{
+    const struct {
+        const char* script;
+        bool traceback;
+    } cases[] = {
+        {"import sys\nprint('x' * (1 << 22))\nsys.stderr.write('e' * (1 << 20))\n", false},
+        {"raise ValueError('\u00e9' * (1 << 21))\n", true},
+    };
+    for (const auto& c : cases) {
+        auto job = std::make_shared<CTestScript>(c.script);
+        RunUDRJob(job);
+        std::string text = job->GetErrorText().ToUtf8();
+        if (!c.traceback) {
+            ASSERT_EQ(job->GetOutput()->size(), 1u) << text;
+            ASSERT_TRUE(job->GetOutput()->front().output);
+            text = job->GetOutput()->front().output->message.ToUtf8();
+            EXPECT_LE(text.size(), 2 * pywire::kMaxOutputText);
+        } else {
+            EXPECT_NE(text.find("Traceback"), std::string::npos);
+            EXPECT_LE(text.size(), pywire::kMaxOutputText);
+        }
+        EXPECT_GT(text.size(), pywire::kMaxOutputText / 2) << "the output's beginning is kept";
+        EXPECT_NE(text.find("the rest was left out"), std::string::npos) << c.script;
+    }
+
+    // The program takes no longer output than the helper sends: a reply
+    // with more is refused. A cut never splits a character.
+    pywire::SReply reply;
+    reply.standardOutput.assign(pywire::kMaxOutputText + 1, 'x');
+    std::string why;
+    pywire::SReply decoded;
+    EXPECT_FALSE(pywire::DecodeReply(pywire::EncodeReply(reply), decoded, why));
+    reply.standardOutput = pywire::CapOutputText(reply.standardOutput);
+    EXPECT_TRUE(pywire::DecodeReply(pywire::EncodeReply(reply), decoded, why)) << why;
+    for (std::size_t offset = 0; offset < 3; ++offset) {
+        const std::string cut = pywire::CapOutputText(std::string(offset, 'a') + [] {
+            std::string s;
+            for (int k = 0; k < 30000; ++k)
+                s += "\xe2\x82\xac"; // three bytes each
+            return s;
+        }());
+        const std::size_t end = cut.find("\r\n[");
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_EQ((end - offset) % 3, 0u) << "a character split at offset " << offset;
+        EXPECT_EQ(pywire::CapOutputText(cut), cut) << "cutting twice changes nothing";
     }
 }

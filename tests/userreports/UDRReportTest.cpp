@@ -8,7 +8,6 @@
 #include "userreports/CPyManager.h"
 #include "userreports/CUDRScripts.h"
 #include "userreports/CUDRType.h"
-#include "userreports/Sha256.h"
 #include "userreports/UDRControls.h"
 #include "userreports/UDRTrust.h"
 
@@ -329,7 +328,6 @@ TEST(UDRType, SlotsNeededReportsPointsAndRecord)
 TEST(UDRTrust, AScriptFromAFileNeverRunsUnaskedAndRunsOnceWithConsent)
 {
     CDataRootScope root;
-    EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     const std::string marker = root.Path() + "/ran";
     NGasAds::CUDRType type;
     SUDRState& state = *type.GetState();
@@ -383,12 +381,12 @@ TEST(UDRTrust, AScriptFromAFileNeverRunsUnaskedAndRunsOnceWithConsent)
 TEST(UDRType, WithoutPythonNothingRunsAndTheReportSaysWhy)
 {
     // A helper that cannot start counts as Python without NumPy and SciPy:
-    // the running helper ends (a script ends it), and the next start finds
-    // no helper program.
+    // the running helper ends (a script kills it: its worker's parent), and
+    // the next start finds no helper program.
     CDataRootScope root;
     NGasAds::CUDRType type;
     SUDRState& state = *type.GetState();
-    const CStr ending(u"import os\nos._exit(0)\n");
+    const CStr ending(u"import os, signal\nos.kill(os.getppid(), signal.SIGKILL)\n");
     ASSERT_TRUE(TrustUDRScript(ending));
     state.configs[0]->enabled = 1;
     state.configs[0]->scriptId = state.scripts->Add(CStr(u"s"), ending);

@@ -1,0 +1,31 @@
+#pragma once
+// The processes below a process, found by their parent links in /proc, and
+// their end.
+//
+// A process a report script starts may leave its process group and its
+// session (setsid) and lose its parent (a double fork), so neither a group
+// kill nor the parent's death reaches it. It stays below the Python helper
+// only because the helper is a child subreaper: orphans below it are handed
+// to it instead of to init. Ending a tree therefore follows parent links.
+//
+// Standard C++ and POSIX only: the helper process compiles this file too.
+
+#include <sys/types.h>
+#include <vector>
+
+namespace proctree {
+
+// Processes whose chain of parents reaches root (root excluded) and that
+// have not ended (zombies are left out), in no particular order.
+std::vector<pid_t> LiveDescendants(pid_t root);
+
+// Kills every live descendant of root with SIGKILL, looking again after each
+// round (a process forked between a look and the kill is found by the next
+// look, and a killed process's children pass to the nearest subreaper) until
+// none is left or the rounds are used up; false then.
+bool KillDescendants(pid_t root, int rounds = 2000);
+
+// Whether the process exists and has not ended (a zombie has ended).
+bool IsAlive(pid_t pid);
+
+} // namespace proctree

@@ -36,7 +36,7 @@ enum : int {
     kTextFalling = 6594, kTextAboveHalf = 6595, kTextNoBackfill = 6606, kTextNoHelium = 6593,
     kTextUnknownGas = 6590, kTextUnknownPsatGas = 6591, kTextGasConflict = 30151, kTextPsatConflict = 30155,
     kTextNoTable = 30436, kTextTooManyPressures = 6617, kTextTooManyTemperatures = 6630, kTextSmallDose = 30438,
-    kTextPortLine = 8207,
+    kTextPortLine = 8207, kTextNotSaved = 39588,
 };
 const CStr kCrLf(u"\r\n");
 
@@ -248,8 +248,8 @@ void CAnalysisWizard::SetDefaults()
     m_samples->SetDefaults();
     m_reportDest.SetDefaults();
     m_exportDest.SetDefaults();
-    m_po = 760.0;
-    m_bathTemperature = 77.3;
+    m_po = DPoPress();
+    m_bathTemperature = DBathTemp();
 }
 
 std::uint32_t CAnalysisWizard::GetRecordSize() const
@@ -265,8 +265,8 @@ bool CAnalysisWizard::WriteRecord(std::ostream& os) const
     m_samples->Write(os);
     m_exportDest.Write(os);
     m_reportDest.Write(os);
-    bin::Write<double>(os, m_po);
-    bin::Write<double>(os, m_bathTemperature);
+    bin::Write<double>(os, m_po.GetValue());
+    bin::Write<double>(os, m_bathTemperature.GetValue());
     const int id = m_stateId == kStateRunning && !m_analysis ? kStateIdle : m_stateId;
     bin::Write<std::uint16_t>(os, static_cast<std::uint16_t>(id < 0 ? kStateIdle : id));
     if (id == kStateRunning)
@@ -279,8 +279,12 @@ bool CAnalysisWizard::ReadRecord(std::istream& is)
     if (!m_samples->Read(is) || !m_exportDest.Read(is) || !m_reportDest.Read(is))
         return false;
     std::uint16_t id = 0;
-    if (!bin::ReadInto(is, m_po) || !bin::ReadInto(is, m_bathTemperature) || !bin::ReadInto(is, id))
+    double po = 0.0;
+    double temperature = 0.0;
+    if (!bin::ReadInto(is, po) || !bin::ReadInto(is, temperature) || !bin::ReadInto(is, id))
         return false;
+    m_po.SetValue(po);
+    m_bathTemperature.SetValue(temperature);
     m_stateId = id;
     if (id == kStateRunning) {
         m_analysis = std::make_unique<CAnalysisState>(*this, m_samples, m_instrument, m_eventLog,
@@ -488,6 +492,11 @@ void CAnalysisWizard::OnButton1()
         if (!m_samples->ClosePortContainers())
             return;
         CStr errors, warnings;
+        if (!CommitPoAndTemperature(errors)) {
+            if (m_view)
+                m_view->ShowSelectionErrors(errors);
+            return;
+        }
         const bool ok = ValidateSelection(errors, warnings);
         if (!errors.IsEmpty()) {
             if (m_view)
@@ -534,9 +543,15 @@ bool CAnalysisWizard::ChoosePort(int port)
     }
     m_samples->ForgetPortFile(static_cast<std::uint32_t>(m_chosenPort));
     m_chosenPort = port;
-    if (had)
-        return AssignFile(port, file.GetFullPath());
-    return true;
+    if (!had)
+        return true;
+    // The same sample moves: what the user typed on the page stays.
+    const DPoPress po = m_po;
+    const DBathTemp temperature = m_bathTemperature;
+    const bool moved = AssignFile(port, file.GetFullPath());
+    m_po = po;
+    m_bathTemperature = temperature;
+    return moved;
 }
 
 bool CAnalysisWizard::AssignFile(int port, const CStr& path)
@@ -548,6 +563,7 @@ bool CAnalysisWizard::AssignFile(int port, const CStr& path)
     if (!m_samples->AssignFile(static_cast<std::uint32_t>(port), CFileSpec(path)))
         return false;
     auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port));
+    TakePoAndTemperatureOf(port);
     if (m_kind == 0)
         if (CInstConfig5130* config = GetConfig())
             config->SetPortInUse(port);
@@ -579,6 +595,58 @@ void CAnalysisWizard::ClearPort(int port)
     SaveState();
     if (m_view)
         m_view->OnWizardStateChanged(m_stateId);
+}
+
+// ---- Po and bath temperature ---------------------------------------------
+
+void CAnalysisWizard::TakePoAndTemperatureOf(int port)
+{
+    auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port));
+    const CGasAdsAnalysisCond* c = sample ? AnalysisConditionsOf(*sample) : nullptr;
+    if (!c)
+        return;
+    m_po.SetValue(c->poAndT.enteredPo.GetValue());
+    m_bathTemperature.SetValue(c->poAndT.enteredTemperature.GetValue());
+}
+
+bool CAnalysisWizard::HaveSameAdsorptive() const
+{
+    bool found = false;
+    CStr first;
+    for (int p = 0; p < m_portCount; ++p) {
+        auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(p));
+        const CGasAdsAnalysisCond* c = sample ? AnalysisConditionsOf(*sample) : nullptr;
+        if (!c)
+            continue;
+        const CStr name = c->analysisAdsorptive.GetAdsorptiveName();
+        if (!found) {
+            first = name;
+            found = true;
+        } else if (name.CompareNoCase(first) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CAnalysisWizard::CommitPoAndTemperature(CStr& error)
+{
+    const bool samePo = HaveSameAdsorptive();
+    for (int p = 0; p < m_portCount; ++p) {
+        auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(p));
+        CGasAdsAnalysisCond* c = sample ? AnalysisConditionsOf(*sample) : nullptr;
+        if (!c)
+            continue;
+        if (samePo)
+            c->poAndT.enteredPo.SetValue(m_po.GetValue());
+        c->poAndT.enteredTemperature.SetValue(m_bathTemperature.GetValue());
+        // The start reloads every sample from its file.
+        if (!sample->SaveAs(CFileSpec())) {
+            error = (FormatFromResource(kTextNotSaved) % sample->GetFileSpec().GetFullPath()).Str();
+            return false;
+        }
+    }
+    return true;
 }
 
 // ---- checks ---------------------------------------------------------------

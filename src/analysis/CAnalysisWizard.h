@@ -22,6 +22,7 @@
 #include "analysis/CAnalysisState.h"
 #include "datafiles/CReportDest.h"
 #include "foundation/CStr.h"
+#include "foundation/QuantityTypes.h"
 
 #include <cstdint>
 #include <functional>
@@ -132,8 +133,22 @@ public:
     CInstrument* GetInstrument() const { return m_instrument; }
     CInstrumentEventLog* GetEventLog() const { return m_eventLog; }
     CInstConfig5130* GetConfig() const;
-    double GetPo() const { return m_po; }
-    double GetBathTemperature() const { return m_bathTemperature; }
+    // One Po and one bath temperature for every port of the selection,
+    // edited on the selection page: a port's newly loaded sample brings its
+    // own entered values, and Next stores them into every sample (the Po
+    // only while all samples share one adsorptive: samples of different
+    // gases keep their own Po).
+    double GetPo() const { return m_po.GetValue(); }
+    double GetBathTemperature() const { return m_bathTemperature.GetValue(); }
+    DPoPress& PoValue() { return m_po; }
+    DBathTemp& BathTemperatureValue() { return m_bathTemperature; }
+    // Every loaded sample has the same adsorptive (names compared without
+    // regard to case); true with no sample or one.
+    bool HaveSameAdsorptive() const;
+    // Stores the page's Po (when all samples share the adsorptive) and bath
+    // temperature as each sample's entered values and saves the samples;
+    // false, with the message, when a sample could not be saved.
+    bool CommitPoAndTemperature(CStr& error);
     void SetView(IAnalysisWizardView* view) { m_view = view; }
 
     // The wizard becomes active: selection state, instrument reserved.
@@ -212,6 +227,7 @@ private:
     void ReserveInstrument(bool on);
     void MarkPortsBusy(bool on);
     void ClearGasesIfFree();
+    void TakePoAndTemperatureOf(int port);
 
     int m_kind;
     int m_slot;
@@ -225,8 +241,8 @@ private:
     int m_chosenPort = 0;
     CReportDest m_reportDest;
     CReportDest m_exportDest;
-    double m_po = 760.0;
-    double m_bathTemperature = 77.3;
+    DPoPress m_po;
+    DBathTemp m_bathTemperature;
     bool m_loading = false;
     bool m_reserved = false;
     IAnalysisWizardView* m_view = nullptr;

@@ -7,9 +7,12 @@
 #include "reports/framework_ui/CReportDestDlg.h"
 #include "foundation/CEventServer.h"
 #include "forms/CKVButtonField.h"
+#include "forms/CKVNumericEditField.h"
 #include "forms/CKVStaticField.h"
+#include "forms/CUnitText.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
+#include "foundation/UnitCategories.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstrument.h"
 #include "platform/ui/DialogTemplate.h"
@@ -21,6 +24,7 @@ enum : int {
     kTextStarting = 39505, kTextRunning = 39506, kTextHeld = 39507, kTextEnded = 39508, kTextFinished = 39509,
     kTextSelectHeading = 39510, kTextRunHeading = 39511, kTextReviewHeading = 39512, kTextStop = 39513,
     kTextGraphOptions = 39532, kTextDestinations = 39541, kTextStart = 2030, kTextNext = 2026, kTextClose = 2028, kTextTitle = 30156,
+    kTextSaturationPressure = 3582, kTextBathTemperature = 6335, kTextPoSymbol = 10114, kTextPoName = 10118,
 };
 
 void RegisterPage(int id, bool portButtons)
@@ -38,6 +42,13 @@ void RegisterPage(int id, bool portButtons)
         b.Add(K::PushButton, CAnalysisPageView::kClearBase + p, kTextClear, CStr(), true);
         b.Static(CAnalysisPageView::kFileBase + p);
     }
+    // One Po and one bath temperature for every port.
+    b.Static(CAnalysisPageView::kPoLabel);
+    b.Edit(CAnalysisPageView::kPo);
+    b.Unit(CAnalysisPageView::kPoUnit);
+    b.Static(CAnalysisPageView::kTemperatureLabel, kTextBathTemperature);
+    b.Edit(CAnalysisPageView::kTemperature);
+    b.Unit(CAnalysisPageView::kTemperatureUnit);
     b.Static(CAnalysisPageView::kMessage);
     b.Button(CAnalysisPageView::kNext, kTextStart);
     b.Add(K::PushButton, CAnalysisPageView::kStop, kTextStop, CStr(), true);
@@ -82,6 +93,16 @@ CAnalysisPageView::CAnalysisPageView(CKVViewFrame* frame, CAnalysisController& c
         m_browse[p]->AddHandler(evClicked, this, &CAnalysisPageView::OnBrowse);
         m_clear[p]->AddHandler(evClicked, this, &CAnalysisPageView::OnClear);
     }
+    // The Po label names the Po by the user's choice of symbol.
+    const std::array<CUnitText::SUnitChoice, 3> symbols{
+        {{38, kTextPoSymbol}, {39, kTextPoName}, {CUnitText::kNoUnit, 0}}};
+    m_poLabel = new CUnitText(kPoLabel, &units::SatPressureLabel, symbols, CStr(kTextSaturationPressure) + u" "_s);
+    m_po = new CKVNumericEditField<double>(kPo, &m_wizard.PoValue(), 0, kPoUnit);
+    m_temperatureLabel = new CKVStaticField(kTemperatureLabel);
+    m_temperature = new CKVNumericEditField<double>(kTemperature, &m_wizard.BathTemperatureValue(), 0, kTemperatureUnit);
+    for (CKVField* f : {static_cast<CKVField*>(m_poLabel), static_cast<CKVField*>(m_po),
+                        static_cast<CKVField*>(m_temperatureLabel), static_cast<CKVField*>(m_temperature)})
+        AddField(f);
     m_heading = new CKVStaticField(kHeading);
     m_message = new CKVStaticField(kMessage);
     m_next = new CKVButtonField(kNext);
@@ -100,6 +121,7 @@ CAnalysisPageView::CAnalysisPageView(CKVViewFrame* frame, CAnalysisController& c
     m_destinations->AddHandler(evClicked, this, &CAnalysisPageView::OnDestinations);
     m_controller.SetPageView(this);
     Refresh();
+    ShowPoAndTemperature();
     Attach();
 }
 
@@ -147,7 +169,26 @@ CStr CAnalysisPageView::GetMessageText() const
 bool CAnalysisPageView::IsNextEnabled() const
 {
     const int id = m_wizard.GetStateId();
-    return (id == CAnalysisWizard::kStateSelect && m_wizard.CanGoNext()) || id == CAnalysisWizard::kStateReview;
+    const bool fieldsValid = !m_po->HasError() && !m_temperature->HasError();
+    return (id == CAnalysisWizard::kStateSelect && m_wizard.CanGoNext() && fieldsValid) ||
+           id == CAnalysisWizard::kStateReview;
+}
+
+bool CAnalysisPageView::IsPoShown() const
+{
+    return m_wizard.GetStateId() == CAnalysisWizard::kStateSelect && m_wizard.HaveSameAdsorptive();
+}
+
+void CAnalysisPageView::OnWizardStateChanged(int)
+{
+    Refresh();
+    ShowPoAndTemperature();
+}
+
+void CAnalysisPageView::ShowPoAndTemperature()
+{
+    m_po->UpdateControl();
+    m_temperature->UpdateControl();
 }
 
 void CAnalysisPageView::Refresh()
@@ -185,6 +226,11 @@ void CAnalysisPageView::Refresh()
     m_close->Enable(id != CAnalysisWizard::kStateRunning);
     m_destinations->Show(selecting);
     m_destinations->Enable(selecting);
+    const bool poShown = IsPoShown();
+    m_poLabel->Show(poShown);
+    m_po->Show(poShown);
+    m_temperatureLabel->Show(selecting);
+    m_temperature->Show(selecting);
     m_message->SetText(m_messageText);
 }
 
@@ -206,6 +252,13 @@ bool CAnalysisPageView::ConfirmSelectionWarnings(const CStr& text)
 
 int CAnalysisPageView::OnNext(zEvent*)
 {
+    if (m_wizard.GetStateId() == CAnalysisWizard::kStateSelect) {
+        // What is typed counts, also when the focus never left the field.
+        if (m_po->Validate() != 0 || m_temperature->Validate() != 0)
+            return 1;
+        m_po->CommitChange();
+        m_temperature->CommitChange();
+    }
     m_messageText.Empty();
     m_wizard.OnButton1();
     Refresh();
@@ -276,5 +329,6 @@ int CAnalysisPageView::OnPort(zEvent* event)
     const int p = event ? static_cast<int>(event->id) - static_cast<int>(kPortBase) : -1;
     m_wizard.ChoosePort(p);
     Refresh();
+    ShowPoAndTemperature();
     return 1;
 }

@@ -8,11 +8,17 @@
 // page: Next/Start (2001), Stop (2002, running page only), Close (2003) and
 // Graph Options (2004: the unit's live-graph options, in every state);
 // Report Destinations (1460, selection page: where each finished sample's
-// reports and export go).
+// reports and export go). Under the ports the selection page edits one Po
+// and one bath temperature for every port: a port's newly loaded sample
+// brings its own entered values, and Next stores the page's values into
+// every sample; the Po field shows only while all samples share one
+// adsorptive (samples of different gases keep their own Po).
 //
 // Template 30025 (one port at a time) and 30010 (all ports), controls by id:
 // 102+p port choice, 750+p file, 600+p Browse, 700+p Clear, 2200+p the
-// port's state text, 2136 the page heading, 8225 the check's message line.
+// port's state text, 2136 the page heading, 8225 the check's message line,
+// 381 the Po label (the user's Po symbol), 380 the Po and 382 its unit, 384
+// the bath-temperature label, 383 the temperature and 385 its unit.
 
 #include "analysis/CAnalysisWizard.h"
 #include "forms/CKVFormView.h"
@@ -23,6 +29,9 @@
 class CAnalysisController;
 class CKVButtonField;
 class CKVStaticField;
+class CUnitText;
+template <typename T>
+class CKVNumericEditField;
 struct zEvent;
 
 class CAnalysisPageView : public CKVFormView, public IAnalysisWizardView, public CCommOperationNotify {
@@ -32,6 +41,7 @@ public:
     enum : unsigned {
         kPortBase = 102, kFileBase = 750, kBrowseBase = 600, kClearBase = 700, kStateBase = 2200,
         kNext = 2001, kStop = 2002, kClose = 2003, kGraphOptions = 2004, kDestinations = 1460, kHeading = 2136, kMessage = 8225,
+        kPo = 380, kPoLabel = 381, kPoUnit = 382, kTemperature = 383, kTemperatureLabel = 384, kTemperatureUnit = 385,
     };
     static void RegisterTemplates();
 
@@ -52,14 +62,27 @@ public:
     CStr GetStateText(int port) const;
     CStr GetMessageText() const;
     bool IsNextEnabled() const;
+    // The Po field shows (all samples share one adsorptive).
+    bool IsPoShown() const;
+    CKVNumericEditField<double>* GetPoField() const { return m_po; }
+    CKVNumericEditField<double>* GetTemperatureField() const { return m_temperature; }
 
-    void OnWizardStateChanged(int stateId) override { Refresh(); }
+    // A state change or a newly loaded sample: the Po and temperature
+    // fields show the wizard's values again.
+    void OnWizardStateChanged(int stateId) override;
     // Every status of the analyzer refreshes the ports' state texts.
     void OnStatusComplete() override { Refresh(); }
     void ShowSelectionErrors(const CStr& text) override;
     bool ConfirmSelectionWarnings(const CStr& text) override;
+    // A field error (a Po or temperature out of range) disables Next.
+    void OnFieldError(CKVField*) override { Refresh(); }
+    void OnFieldErrorCleared(CKVField*) override { Refresh(); }
 
 private:
+    // The Po and temperature fields show the wizard's values again (after
+    // a sample was loaded); not on every refresh, which would undo typing.
+    void ShowPoAndTemperature();
+
     CAnalysisController& m_controller;
     CAnalysisWizard& m_wizard;
     int m_ports;
@@ -75,5 +98,9 @@ private:
     CKVButtonField* m_destinations = nullptr;
     CKVStaticField* m_heading = nullptr;
     CKVStaticField* m_message = nullptr;
+    CUnitText* m_poLabel = nullptr;
+    CKVNumericEditField<double>* m_po = nullptr;
+    CKVStaticField* m_temperatureLabel = nullptr;
+    CKVNumericEditField<double>* m_temperature = nullptr;
     CStr m_messageText;
 };

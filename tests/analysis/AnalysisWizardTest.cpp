@@ -224,6 +224,66 @@ TEST_F(AnalysisFixture, LeavingTheRunningStateUploadsEachSampleOnceWithTheUpload
     EXPECT_EQ(uploads.held->GetStatus(), CAnalysisState::kStatusCollected) << "the sample is handed over finished";
 }
 
+// The entered Po and bath temperature of a sample file, read afresh.
+std::pair<double, double> EnteredPoAndTOnDisk(const CFileSpec& path)
+{
+    std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(300, path, accessvalue::kRead, 0);
+    auto* sample = dynamic_cast<CGasAdsSample*>(doc.get());
+    auto* c = sample ? dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions()) : nullptr;
+    return c ? std::pair{c->poAndT.enteredPo.GetValue(), c->poAndT.enteredTemperature.GetValue()}
+             : std::pair{-1.0, -1.0};
+}
+
+void SetEnteredPoAndT(const CFileSpec& path, double po, double temperature)
+{
+    std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(300, path, accessvalue::kEdit, 0);
+    auto* sample = dynamic_cast<CGasAdsSample*>(doc.get());
+    auto* c = sample ? dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions()) : nullptr;
+    ASSERT_NE(c, nullptr);
+    c->poAndT.enteredPo.SetValue(po);
+    c->poAndT.enteredTemperature.SetValue(temperature);
+    ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+}
+
+// One Po and one bath temperature for every port of an all-ports analysis:
+// a loaded sample brings its own values to the page, and Next stores the
+// page's values into every sample file, the Po only while the samples
+// share one adsorptive (a sample of another gas keeps its own Po).
+TEST_F(AnalysisFixture, NextStoresThePagesPoAndBathTemperatureIntoEverySample)
+{
+    struct SCase {
+        const char* second;   // the adsorptive of port 2's sample
+        bool samePo;          // the page's Po applies to every sample
+    };
+    int slot = 0;
+    for (const SCase& c : {SCase{"n2", true}, SCase{"Ar", false}}) {
+        SCOPED_TRACE(c.second);
+        const std::string a = std::string("POA") + c.second + ".SMP";
+        const std::string b = std::string("POB") + c.second + ".SMP";
+        const CFileSpec first = MakeSample(a.c_str(), kTargets);
+        const CFileSpec second = MakeSample(b.c_str(), kTargets, CStr::FromUtf8(c.second));
+        SetEnteredPoAndT(second, 750.0, 87.3);
+        CAnalysisWizard wizard(1, slot++, instrument.get(), nullptr);
+        RecordingView view;
+        wizard.SetView(&view);
+        wizard.Start();
+        ASSERT_TRUE(wizard.AssignFile(0, first.GetFullPath()));
+        EXPECT_DOUBLE_EQ(wizard.GetPo(), 760.0);
+        ASSERT_TRUE(wizard.AssignFile(1, second.GetFullPath()));
+        EXPECT_DOUBLE_EQ(wizard.GetPo(), 750.0) << "the sample loaded last brings its values";
+        EXPECT_DOUBLE_EQ(wizard.GetBathTemperature(), 87.3);
+        EXPECT_EQ(wizard.HaveSameAdsorptive(), c.samePo);
+        wizard.PoValue().SetValue(755.0);
+        wizard.BathTemperatureValue().SetValue(77.5);
+        wizard.OnButton1();
+        EXPECT_DOUBLE_EQ(EnteredPoAndTOnDisk(first).first, c.samePo ? 755.0 : 760.0);
+        EXPECT_DOUBLE_EQ(EnteredPoAndTOnDisk(second).first, c.samePo ? 755.0 : 750.0);
+        EXPECT_DOUBLE_EQ(EnteredPoAndTOnDisk(first).second, 77.5);
+        EXPECT_DOUBLE_EQ(EnteredPoAndTOnDisk(second).second, 77.5);
+        wizard.Close();
+    }
+}
+
 TEST(DoseAmountWarnings, WarnBelowTheSinglePrecisionLeastDose)
 {
     CGasAdsDoseOpt doses(nullptr);

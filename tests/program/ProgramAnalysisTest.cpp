@@ -50,6 +50,8 @@
 #include "sample/CSampleInformation.h"
 #include "datafiles/CReportDest.h"
 
+#include <QLineEdit>
+
 #include <filesystem>
 
 namespace {
@@ -213,6 +215,25 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
             page->OnBrowse(&browse);
             progtest::Settle(loop);
             EXPECT_TRUE(page->IsNextEnabled());
+            // The sample brings its Po and bath temperature to the page;
+            // the user types others, which Start stores into the sample.
+            auto* pageWidget = static_cast<QWidget*>(page->GetWnd()->GetNativeHandle());
+            auto* poEdit = pageWidget->findChild<QLineEdit*>(QString::number(CAnalysisPageView::kPo));
+            auto* temperatureEdit = pageWidget->findChild<QLineEdit*>(QString::number(CAnalysisPageView::kTemperature));
+            EXPECT_TRUE(page->IsPoShown()) << "one sample: one adsorptive";
+            EXPECT_TRUE(poEdit && poEdit->isVisible() && temperatureEdit && temperatureEdit->isVisible());
+            if (!poEdit || !temperatureEdit)
+                return 1;
+            EXPECT_EQ(poEdit->text(), "760.000");
+            EXPECT_EQ(temperatureEdit->text(), QString::fromStdString(DBathTemp(77.3).GetEditText().ToUtf8()));
+            temperatureEdit->setText("999.5");
+            EXPECT_EQ(page->OnNext(), 1);
+            EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateSelect) << "a temperature out of range keeps the page";
+            poEdit->setText("758");
+            temperatureEdit->setText("77.35");
+            ui::RepaintWindow(window->GetWindow());
+            ui::ProcessEvents();
+            window->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_selection.png"));
             // Report Destinations: the two destinations' dialog; OK keeps
             // them. The finished sample's reports then go to a text file
             // beside it.
@@ -414,6 +435,10 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                 EXPECT_EQ(sample->GetStatus(), CAnalysisState::kStatusCollected);
                 EXPECT_EQ(data->GetPointCount(), 6u);
                 EXPECT_EQ(data->GetAnalysisPort(), 1);
+                if (CGasAdsAnalysisCond* c = AnalysisConditionsOf(*sample)) {
+                    EXPECT_DOUBLE_EQ(c->poAndT.enteredPo.GetValue(), 758.0) << "the page's Po went into the sample";
+                    EXPECT_DOUBLE_EQ(c->poAndT.enteredTemperature.GetValue(), 77.35);
+                }
                 // The sample's BET report, as its report command makes it,
                 // against the BET engine on the file's adsorption points.
                 auto* options = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());

@@ -247,6 +247,10 @@ public:
     std::uint16_t FindKindForPattern(const CFileSpec& path, CCoordSubset* document, bool& found) const;
     std::uint16_t FindTemplateOfKind(std::uint16_t type) const;
     bool IsHoldsPartsPath(const CFileSpec& path) const;
+    // Whether the file is one of the frame's data files: of a registered
+    // document type, or a new file it remembers (the file list shows a
+    // status only for those).
+    bool IsKnownFile(const CFileSpec& path) const;
     std::unique_ptr<CCoordSubset> NewDocumentOfKind(std::uint16_t type);
     CContainer* OpenDocumentWindow(std::unique_ptr<CCoordSubset> document);
     CContainer* NewDocumentWindow(std::uint16_t type);

@@ -223,6 +223,16 @@ bool CMainFrameBase::IsHoldsPartsPath(const CFileSpec& path) const
     return false;
 }
 
+bool CMainFrameBase::IsKnownFile(const CFileSpec& path) const
+{
+    if (IsNewFileRemembered(path))
+        return true;
+    for (const auto& [type, record] : m_types)
+        if (PatternHasExtensionOf(record.pattern, path))
+            return true;
+    return false;
+}
+
 bool CMainFrameBase::IsDefaultDocumentFile(const CFileSpec& path) const
 {
     CFileManager* manager = GetDocumentFileManager();

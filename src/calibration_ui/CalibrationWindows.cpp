@@ -270,21 +270,17 @@ void InstallCalibrationWindows()
     RegisterCalibrationPageTemplates();
     CCalVolume::RegisterTemplates();
     CInstrumentSystem5130::AddComponentBuilder(&BuildCalibrationWindows);
-    CInstrumentSystemBase::SetCalibrationFileCommands(
-        [](CInstrumentSystemBase& system) {
-            CCalSystem* service = ServiceOf(system);
-            if (!service)
-                return;
-            const CStr path = ChooseCalibrationFile(system, false);
-            if (!path.IsEmpty())
-                service->ImportFile(CFileSpec(path));
-        },
-        [](CInstrumentSystemBase& system) {
-            CCalSystem* service = ServiceOf(system);
-            if (!service)
-                return;
-            const CStr path = ChooseCalibrationFile(system, true);
-            if (!path.IsEmpty())
-                service->ExportFile(CFileSpec(path));
-        });
+    CInstrumentSystemBase::SCalibrationFiles files;
+    files.choose = [](CInstrumentSystemBase& system, bool save) {
+        return ServiceOf(system) ? ChooseCalibrationFile(system, save) : CStr();
+    };
+    files.load = [](CInstrumentSystemBase& system, const CStr& path) {
+        CCalSystem* service = ServiceOf(system);
+        return service && service->ImportFile(CFileSpec(path));
+    };
+    files.save = [](CInstrumentSystemBase& system, const CStr& path) {
+        CCalSystem* service = ServiceOf(system);
+        return service && service->ExportFile(CFileSpec(path));
+    };
+    CInstrumentSystemBase::SetCalibrationFiles(std::move(files));
 }

@@ -1,14 +1,33 @@
 #include "instlog_ui/LogCommands.h"
 
 #include "app/CBaseApp.h"
+#include "app/CMainFrameBase.h"
+#include "datafiles/CDocumentHost.h"
+#include "datafiles/CFileManager.h"
+#include "forms/CFileFilterList.h"
+#include "forms/CFileSelectRules.h"
 #include "instlog/LogReports.h"
 #include "instlog_ui/CReportLogDlg.h"
 #include "platform/os/DataRoot.h"
+
+#include <optional>
 
 CStr GetReportProgramName()
 {
     CBaseApp* app = GetApp();
     return app ? app->GetApplicationName() : CStr::FromUtf8(os::GetProgramName());
+}
+
+NLogReports::FileStatusName KnownFileStatus()
+{
+    return [](const CFileSpec& path) -> CStr {
+        const CMainFrameBase* frame = GetMainFrameBase();
+        CFileManager* manager = GetDocumentFileManager();
+        if (!frame || !manager || !frame->IsKnownFile(path))
+            return CStr();
+        const std::optional<std::int32_t> status = ParseStatusText(manager->GetCachedAttribute(path, kAttrStatus));
+        return status ? GetStatusText(TranslateStatus(*status)) : CStr();
+    };
 }
 
 CReportDest MakeAuditTrailDestination()
@@ -37,6 +56,6 @@ void RunFileListCommand(const std::vector<CFileSpec>& paths)
 {
     CReportDest screen;
     screen.SetDestination(kDestScreen);
-    NLogReports::BuildFileListReport(CStr(NLogReports::kTextFileList), paths, screen, NLogReports::FileStatusName(),
+    NLogReports::BuildFileListReport(CStr(NLogReports::kTextFileList), paths, screen, KnownFileStatus(),
                                      GetReportProgramName());
 }

@@ -7,6 +7,7 @@
 
 #include "datafiles/CFileSpec.h"
 #include "datafiles/CReportDest.h"
+#include "instlog/LogReports.h"
 
 #include <vector>
 
@@ -20,4 +21,7 @@ CStr GetReportProgramName();
 CReportDest MakeAuditTrailDestination();
 // True when the dialog closed with OK (the report was sent).
 bool RunAuditTrailCommand(ui::IWindow* parent);
+// The file list's status column: the name of a file's status (its cached
+// attribute 3) when the main frame knows the file, else empty.
+NLogReports::FileStatusName KnownFileStatus();
 void RunFileListCommand(const std::vector<CFileSpec>& paths);

@@ -194,9 +194,12 @@ void CInstrumentSystem5130::BuildComponents(std::unique_ptr<CInstrument> instrum
     if (analysesBuilt)
         for (auto& controller : g_analysisControllers(*this))
             AddController(controller);
-    if (g_serviceTestControllers)
+    if (g_serviceTestControllers) {
         for (auto& controller : g_serviceTestControllers(*this))
             AddController(controller);
+        // The script-test file commands come with the service tests.
+        BindServiceCommands();
+    }
     // The script log monitors: their counters are sections 1056 and 1057 of
     // the unit's configuration data file (in memory without one); each
     // record's text goes where its flags say.

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -218,14 +219,26 @@ CInstrumentSystemBase::ScriptFileOpener& ScriptFileOpenerSlot()
     static CInstrumentSystemBase::ScriptFileOpener opener;
     return opener;
 }
-struct SCalibrationFileCommands {
-    CInstrumentSystemBase::CalibrationFileCommand load;
-    CInstrumentSystemBase::CalibrationFileCommand save;
-};
-SCalibrationFileCommands& CalibrationFileCommands()
+CInstrumentSystemBase::SCalibrationFiles& CalibrationFiles()
 {
-    static SCalibrationFileCommands commands;
+    static CInstrumentSystemBase::SCalibrationFiles files;
+    return files;
+}
+
+CInstrumentSystemBase::SScriptFileCommands& ScriptFileCommands()
+{
+    static CInstrumentSystemBase::SScriptFileCommands commands;
     return commands;
+}
+
+bool SamePath(const std::string& a, const std::string& b)
+{
+    std::error_code error;
+    const std::filesystem::path x = std::filesystem::weakly_canonical(a, error);
+    const std::filesystem::path y = error ? std::filesystem::path() : std::filesystem::weakly_canonical(b, error);
+    if (error)
+        return std::filesystem::path(a).lexically_normal() == std::filesystem::path(b).lexically_normal();
+    return x == y;
 }
 
 CInstrumentSystemBase::ScheduleEditor& ScheduleEditorSlot()
@@ -241,9 +254,14 @@ CInstrumentSystemBase::ProblemReporter& ProblemReporterSlot()
 }
 } // namespace
 
-void CInstrumentSystemBase::SetCalibrationFileCommands(CalibrationFileCommand load, CalibrationFileCommand save)
+void CInstrumentSystemBase::SetCalibrationFiles(SCalibrationFiles files)
 {
-    CalibrationFileCommands() = SCalibrationFileCommands{std::move(load), std::move(save)};
+    CalibrationFiles() = std::move(files);
+}
+
+void CInstrumentSystemBase::SetScriptFileCommands(SScriptFileCommands commands)
+{
+    ScriptFileCommands() = std::move(commands);
 }
 
 void CInstrumentSystemBase::SetScheduleEditor(ScheduleEditor editor)
@@ -270,7 +288,7 @@ void CInstrumentSystemBase::AddMenu(int unitNumber, int position, int menuResour
     menu.AddHandler(evCommand, this, &CInstrumentSystemBase::OnLoadCalibrationCommand, b + kCmdLoadCalibration);
     // Script-test samples open from the unit menu in service mode, once the
     // program installed their file dialog.
-    if (ScriptFileOpenerSlot()) {
+    if (ScriptFileOpenerSlot() && !m_serviceBound) {
         menu.AddHandler(evCommand, this, &CInstrumentSystemBase::OnOpenScriptSampleCommand, b + kCmdOpenScriptSample);
         m_openScriptBound = true;
     }
@@ -301,9 +319,11 @@ void CInstrumentSystemBase::BindServiceCommands()
     zMenu& menu = GetProgramMenu();
     if (!m_openScriptBound)
         menu.AddHandler(evCommand, this, &CInstrumentSystemBase::OnOpenScriptSampleCommand, b + kCmdOpenScriptSample);
-    for (std::int32_t offset : {kCmdSpreadsheet0, kCmdExport, kCmdList, kCmdSpreadsheet1})
-        menu.AddHandler(evCommand, this, &CInstrumentSystemBase::OnServiceCommand,
-                        b + static_cast<std::uint32_t>(offset));
+    m_openScriptBound = true;
+    menu.AddHandler(evCommand, this, &CInstrumentSystemBase::OnScriptReportCommand, b + kCmdSpreadsheet0);
+    menu.AddHandler(evCommand, this, &CInstrumentSystemBase::OnScriptExportCommand, b + kCmdExport);
+    menu.AddHandler(evCommand, this, &CInstrumentSystemBase::OnScriptListCommand, b + kCmdList);
+    menu.AddHandler(evCommand, this, &CInstrumentSystemBase::OnSpreadsheetCommand, b + kCmdSpreadsheet1);
     if (!ProblemReporterSlot())
         menu.AddHandler(evCommand, this, &CInstrumentSystemBase::OnServiceCommand, b + kCmdProblemReport);
     if (!ScheduleEditorSlot())
@@ -317,6 +337,7 @@ void CInstrumentSystemBase::UnbindServiceCommands()
     if (!m_serviceBound)
         return;
     m_serviceBound = false;
+    m_openScriptBound = false;
     // Removal goes by (owner, kind): the menu's own kind-8 observer goes too,
     // as the unit's menu is being taken down.
     GetProgramMenu().RemoveObserverOf(this, evCommand);
@@ -345,15 +366,18 @@ void CInstrumentSystemBase::UpdateMenu()
         menu.EnableItem(b, true);
         menu.CheckItem(b, m_config->IsManualControlEnabled());
     }
-    menu.EnableItem(b + kCmdSaveCalibration, !busy);
-    menu.EnableItem(b + kCmdLoadCalibration, !busy);
+    // The calibration and script-test files are for accounts with full file
+    // rights (every account outside secure-account mode).
+    const bool files = GetInstrumentShell().HasFullFileAccess();
+    menu.EnableItem(b + kCmdSaveCalibration, !busy && files);
+    menu.EnableItem(b + kCmdLoadCalibration, !busy && files);
     const bool service = IsServiceMode();
-    menu.EnableItem(b + kCmdOpenScriptSample, service);
+    menu.EnableItem(b + kCmdOpenScriptSample, service && files);
     menu.EnableItem(b + kCmdSchedule, service && m_scheduleData);
     menu.EnableItem(b + kCmdProblemReport, service);
     if (m_serviceBound)
         for (std::int32_t offset : {kCmdSpreadsheet0, kCmdExport, kCmdList})
-            menu.EnableItem(b + static_cast<unsigned>(offset), service);
+            menu.EnableItem(b + static_cast<unsigned>(offset), service && files);
 }
 
 int CInstrumentSystemBase::OnToggleManualControl(zEvent*)
@@ -367,30 +391,84 @@ int CInstrumentSystemBase::OnToggleManualControl(zEvent*)
     return 1;
 }
 
-int CInstrumentSystemBase::OnLoadCalibrationCommand(zEvent*)
+std::string CInstrumentSystemBase::GetCalibrationBackupPath() const
 {
+    if (!m_config || m_config->GetHardwareFolder().empty())
+        return std::string();
+    return m_config->GetHardwareFolder() + "/" + m_config->GetSerial().ToUtf8() + "LAST.CAL";
+}
+
+bool CInstrumentSystemBase::LoadCalibration(const CStr& path)
+{
+    return CalibrationFiles().load && CalibrationFiles().load(*this, path);
+}
+
+bool CInstrumentSystemBase::SaveCalibration(const CStr& path)
+{
+    return CalibrationFiles().save && CalibrationFiles().save(*this, path);
+}
+
+namespace {
+// The calibration commands run while the unit is free and for an account
+// with full file rights; a greyed item that still arrives (a posted
+// command) does nothing.
+bool MayUseCalibrationFiles(const CInstConfigBase& config)
+{
+    return !config.IsBusy() && GetInstrumentShell().HasFullFileAccess();
+}
+
+bool HasCalibrationFiles()
+{
+    const CInstrumentSystemBase::SCalibrationFiles& files = CalibrationFiles();
+    if (files.choose && files.load && files.save)
+        return true;
     // The calibration record and its file dialog belong to the calibration
     // library; a program without it says so.
-    if (!CalibrationFileCommands().load)
-        CUserMessage::ShowErrorId(kTextNoCalibrationFiles);
-    else
-        CalibrationFileCommands().load(*this);
+    CUserMessage::ShowErrorId(kTextNoCalibrationFiles);
+    return false;
+}
+} // namespace
+
+int CInstrumentSystemBase::OnLoadCalibrationCommand(zEvent*)
+{
+    if (!m_config || !MayUseCalibrationFiles(*m_config) || !HasCalibrationFiles())
+        return 1;
+    const CStr path = CalibrationFiles().choose(*this, false);
+    if (path.IsEmpty())
+        return 1;
+    // The load replaces the unit's calibration and sends it to the
+    // analyzer: the user confirms, and the values in use are kept in
+    // "<serial>LAST.CAL" first, so a wrong pick can be undone by loading
+    // that file. Without that copy nothing is replaced.
+    const std::string backup = GetCalibrationBackupPath();
+    CUserMessage question;
+    question.AskYesNo((FormatFromResource(kLoadCalibrationQuestion) % CStr::FromUtf8(backup)).Str());
+    if (!question.IsYes())
+        return 1;
+    if (!backup.empty() && !SamePath(path.ToUtf8(), backup) && !SaveCalibration(CStr::FromUtf8(backup)))
+        return 1;
+    LoadCalibration(path);
     return 1;
 }
 
 int CInstrumentSystemBase::OnSaveCalibrationCommand(zEvent*)
 {
-    if (!CalibrationFileCommands().save)
-        CUserMessage::ShowErrorId(kTextNoCalibrationFiles);
-    else
-        CalibrationFileCommands().save(*this);
+    if (!m_config || !MayUseCalibrationFiles(*m_config) || !HasCalibrationFiles())
+        return 1;
+    const CStr path = CalibrationFiles().choose(*this, true);
+    if (path.IsEmpty())
+        return 1;
+    SaveCalibration(path);
+    // The unit information file carries the calibration report: it follows
+    // every save.
+    WriteInfoFile();
     return 1;
 }
 
 int CInstrumentSystemBase::OnServiceCommand(zEvent*)
 {
-    // The script-test sample commands and the problem report belong to the
-    // service subsystem, which is not there yet.
+    // The script-test file commands and the problem report belong to the
+    // service libraries; a program built without them says so.
     CUserMessage::ShowErrorId(kTextNoServiceFunctions);
     return 1;
 }
@@ -400,17 +478,57 @@ void CInstrumentSystemBase::SetScriptFileOpener(ScriptFileOpener opener)
     ScriptFileOpenerSlot() = std::move(opener);
 }
 
+namespace {
+// The script-test file commands are service functions for accounts with
+// full file rights: outside that their items are greyed, and a command
+// that still arrives does nothing.
+bool MayUseScriptFiles()
+{
+    return IsServiceMode() && GetInstrumentShell().HasFullFileAccess();
+}
+} // namespace
+
 int CInstrumentSystemBase::OnOpenScriptSampleCommand(zEvent* event)
 {
-    // A service function: outside service mode the command does nothing
-    // (its menu item is disabled). The analyzer runs the standard scripts
-    // (flavour 0).
-    if (!IsServiceMode())
+    return RunScriptFileCommand(event, true, ScriptFileOpenerSlot() ? [](std::int32_t f) { ScriptFileOpenerSlot()(f); }
+                                                                     : std::function<void(std::int32_t)>());
+}
+
+int CInstrumentSystemBase::RunScriptFileCommand(zEvent* event, bool guarded,
+                                                const std::function<void(std::int32_t flavour)>& command)
+{
+    if (guarded && !MayUseScriptFiles())
         return 1;
-    if (!ScriptFileOpenerSlot())
+    if (!command)
         return OnServiceCommand(event);
-    ScriptFileOpenerSlot()(0);
+    command(m_config ? m_config->GetScriptFlavourIndex() : 0);
     return 1;
+}
+
+int CInstrumentSystemBase::OnScriptReportCommand(zEvent* event)
+{
+    const auto& report = ScriptFileCommands().report;
+    return RunScriptFileCommand(event, true, report ? [&report](std::int32_t f) { report(f, false); }
+                                                    : std::function<void(std::int32_t)>());
+}
+
+int CInstrumentSystemBase::OnScriptExportCommand(zEvent* event)
+{
+    return RunScriptFileCommand(event, true, ScriptFileCommands().exportFiles);
+}
+
+int CInstrumentSystemBase::OnScriptListCommand(zEvent* event)
+{
+    return RunScriptFileCommand(event, true, ScriptFileCommands().list);
+}
+
+int CInstrumentSystemBase::OnSpreadsheetCommand(zEvent* event)
+{
+    // Opening saved report documents reads nothing but reports: no
+    // service mode or file rights needed.
+    const auto& report = ScriptFileCommands().report;
+    return RunScriptFileCommand(event, false, report ? [&report](std::int32_t f) { report(f, true); }
+                                                     : std::function<void(std::int32_t)>());
 }
 
 int CInstrumentSystemBase::OnScheduleCommand(zEvent*)

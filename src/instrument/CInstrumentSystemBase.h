@@ -145,12 +145,30 @@ public:
     // says the service functions are not there (2404).
     using ScriptFileOpener = std::function<int(std::int32_t flavour)>;
     static void SetScriptFileOpener(ScriptFileOpener opener);
-    // What the unit commands B+90 (load) and B+91 (save) run: the
-    // calibration library's file dialog and import or export of the unit's
-    // calibration record. Installed by the program's wiring; without it the
+    // What the unit commands B+90 (load) and B+91 (save) need of the
+    // calibration library: its file dialog (save: with the proposed name;
+    // an empty answer is a cancel), and loading or saving the unit's
+    // calibration record from or to a file (false: not done, the library
+    // told the user why). Installed by the program's wiring; without it the
     // commands say the calibration files are not there (2402).
-    using CalibrationFileCommand = std::function<void(CInstrumentSystemBase& system)>;
-    static void SetCalibrationFileCommands(CalibrationFileCommand load, CalibrationFileCommand save);
+    struct SCalibrationFiles {
+        std::function<CStr(CInstrumentSystemBase& system, bool save)> choose;
+        std::function<bool(CInstrumentSystemBase& system, const CStr& path)> load;
+        std::function<bool(CInstrumentSystemBase& system, const CStr& path)> save;
+    };
+    static void SetCalibrationFiles(SCalibrationFiles files);
+    // What the script-test file commands run (each with the unit's script
+    // flavour): B+8 reports chosen script-test files to a destination and
+    // B+19 opens saved report documents (report, open-reports flag), B+9
+    // exports script-test files, B+10 lists script files. Installed by the
+    // program's wiring; without it the commands say the service functions
+    // are not there (2404).
+    struct SScriptFileCommands {
+        std::function<void(std::int32_t flavour, bool openReports)> report;
+        std::function<void(std::int32_t flavour)> exportFiles;
+        std::function<void(std::int32_t flavour)> list;
+    };
+    static void SetScriptFileCommands(SScriptFileCommands commands);
     // The schedule command's dialog (B+20): edits the schedule in place and
     // answers true for OK. Installed by the program's wiring; without it the
     // command only looks at the schedule on disk again.
@@ -176,6 +194,7 @@ public:
     };
     static constexpr int kMenuCaptionText = 2016;
     static constexpr int kShutdownText = 1989;
+    static constexpr int kLoadCalibrationQuestion = 2277;
     static constexpr std::uint32_t kScheduleRecheckMs = 3600000;
 
     // Registers in the host's first free slot (host may be null).
@@ -191,8 +210,14 @@ public:
     void OnTimeOut() override;
     virtual void AddMenu(int unitNumber, int position, int menuResource);
     virtual void RemoveMenu(int position);
-    virtual void LoadCalibration(const std::string& path) {}
-    virtual void SaveCalibration(const std::string& path) {}
+    // Loads the unit's calibration from a file (and sends it to the
+    // analyzer) or saves it to one, through the calibration library; false
+    // when not done.
+    virtual bool LoadCalibration(const CStr& path);
+    virtual bool SaveCalibration(const CStr& path);
+    // The copy of the calibration in use that a load keeps first:
+    // "<serial>LAST.CAL" in the unit's calibration folder.
+    std::string GetCalibrationBackupPath() const;
     virtual void WriteInfoBody(std::u16string& text) {}
     virtual void UpdateMenu();
     // The unit's start-up object queues a retry of the unit (the model's).
@@ -263,6 +288,10 @@ public:
     int OnLoadCalibrationCommand(zEvent* event);
     int OnSaveCalibrationCommand(zEvent* event);
     int OnServiceCommand(zEvent* event);
+    int OnScriptReportCommand(zEvent* event);
+    int OnScriptExportCommand(zEvent* event);
+    int OnScriptListCommand(zEvent* event);
+    int OnSpreadsheetCommand(zEvent* event);
     int OnOpenScriptSampleCommand(zEvent* event);
     // B+6 bound with the unit's menu (the program installed the script-file opener).
     bool m_openScriptBound = false;
@@ -271,6 +300,12 @@ public:
 
 protected:
     std::shared_ptr<CInstConfigBase> m_config;
+
+private:
+    // A script-test file command with the unit's script flavour; guarded:
+    // only in service mode with full file rights. Without the command the
+    // user is told the service functions are not there.
+    int RunScriptFileCommand(zEvent* event, bool guarded, const std::function<void(std::int32_t flavour)>& command);
 
 private:
     class CIdleNotifier;

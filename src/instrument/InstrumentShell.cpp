@@ -1,5 +1,6 @@
 #include "instrument/InstrumentShell.h"
 
+#include "foundation/COptionKeyNotify.h"
 #include "foundation/zMenu.h"
 #include "platform/os/EventLoop.h"
 
@@ -12,6 +13,11 @@ void IInstrumentShell::PostCommand(unsigned commandId)
 {
     if (os::IEventLoop* loop = os::GetEventLoop())
         loop->Post([commandId] { GetProgramMenu().FireCommand(commandId); });
+}
+
+bool IInstrumentShell::HasFullFileAccess() const
+{
+    return !IsOptionKeySet(kSecureAccountSwitch);
 }
 
 void SetInstrumentShell(IInstrumentShell* shell)

@@ -36,6 +36,10 @@ public:
     virtual bool IsAnyWizardRunning() const { return false; }
     // Lets go of the wizards' registry once every unit is closed.
     virtual void ReleaseWizardRegistry() {}
+    // Whether the account at the keyboard may read and write every kind of
+    // file (the calibration files, the script-test files). Without a main
+    // window: yes outside secure-account mode, no inside it.
+    virtual bool HasFullFileAccess() const;
 };
 
 // The installed shell, or the plain one; the caller keeps ownership of what

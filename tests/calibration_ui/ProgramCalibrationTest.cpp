@@ -1,9 +1,12 @@
 // The calibration commands in the running program, as a service user
 // reaches them: the program started the way main starts it on a fresh data
 // root; the demonstration unit's menu shows the calibration report from its
-// Calibration sub-menu and the display beside it, saves the unit's calibration to a file (B+91) and
-// loads it back (B+90); a file that is no calibration record is refused
-// with 2275 and changes nothing.
+// Calibration sub-menu and the display beside it, saves the unit's
+// calibration to a file (B+91, which writes the unit information file too)
+// and loads it back (B+90) once the user said Yes to question 2277, after
+// keeping the calibration in use in "<serial>LAST.CAL"; No loads nothing;
+// loading that copy itself does not overwrite it first; a file that is no
+// calibration record is refused with 2275 and changes nothing.
 
 #include "support/QtTestApp.h"
 
@@ -24,8 +27,11 @@
 #include "platform/ui/Windows.h"
 #include "program/ProgramTestSupport.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -85,7 +91,22 @@ TEST(ProgramCalibration, TheUnitMenuReportsSavesAndLoadsTheCalibration)
             }
         };
         const std::string unitMenuTitle = (FormatFromResource(2016) % 1).StrUtf8();
-        bool reported = false, displayed = false, saved = false, loaded = false, refused = false, unchanged = false;
+        bool reported = false, displayed = false, saved = false, refused = false, unchanged = false;
+        // The load's question: answered as the test says, its text kept.
+        bool answerYes = false;
+        std::vector<std::string> questions;
+        answers.handler = [&](QDialog& d) {
+            for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+                if (b->text().remove('&') == (answerYes ? "Yes" : "No")) {
+                    std::string text;
+                    for (const QLabel* label : d.findChildren<QLabel*>())
+                        text += label->text().toStdString();
+                    questions.push_back(text);
+                    b->click();
+                    return true;
+                }
+            return false;
+        };
         SPorosaRunOptions options;
         options.windowedJob = [&](os::IEventLoop&) -> int {
             CInstrumentSystem5130* system = insttest::WaitForDemoUnit(step);
@@ -97,6 +118,22 @@ TEST(ProgramCalibration, TheUnitMenuReportsSavesAndLoadsTheCalibration)
                 return 1;
             // The start-up's calibration block was taken over and saved.
             EXPECT_TRUE(std::filesystem::exists(system->GetModelConfig()->GetCalibrationFileSpec()));
+
+            QMenu* unit = UnitMenu(unitMenuTitle);
+            // B+91 saves the record as the start-up left it, and writes the
+            // unit information file after it.
+            const std::string folder = os::GetDataRoot() + "/calibration-copies";
+            std::filesystem::create_directories(folder);
+            const std::string copy = folder + "/unit1.CAL";
+            const std::string info = system->GetConfig()->GetInfoFileSpec();
+            std::filesystem::remove(info);
+            answers.paths.push_back(copy);
+            if (QAction* save = ItemOf(unit, 38953))
+                save->trigger();
+            step(3);
+            saved = std::filesystem::exists(copy);
+            EXPECT_TRUE(std::filesystem::exists(info)) << "B+91 writes the unit information file";
+            const SCalBlock original = parts->GetService().GetRecord().Block();
 
             // A calibration command travels to the simulated analyzer, whose
             // new block comes back on the initialisation channel, is merged,
@@ -110,7 +147,6 @@ TEST(ProgramCalibration, TheUnitMenuReportsSavesAndLoadsTheCalibration)
             EXPECT_TRUE(service.GetRecord().HasItemTime(7)) << "the manifold temperature has its time";
             EXPECT_NE(service.BuildReport().Find(u"Manifold Temperature:\r\n    Date:"_s), -1);
 
-            QMenu* unit = UnitMenu(unitMenuTitle);
             QAction* calibration = ItemOf(unit, 39710);
             EXPECT_NE(calibration, nullptr) << "the unit menu has a Calibration sub-menu";
             QAction* report = calibration ? ItemOf(calibration->menu(), 39727) : nullptr;
@@ -138,33 +174,49 @@ TEST(ProgramCalibration, TheUnitMenuReportsSavesAndLoadsTheCalibration)
                     window->close();
             }
 
-            const std::string folder = os::GetDataRoot() + "/calibration-copies";
-            std::filesystem::create_directories(folder);
-            const std::string copy = folder + "/unit1.CAL";
-            answers.paths.push_back(copy);
-            if (QAction* save = ItemOf(unit, 38953))
-                save->trigger();
-            step(3);
-            saved = std::filesystem::exists(copy);
+            // B+90 asks first: No loads nothing and keeps no copy.
+            const SCalBlock calibrated = parts->GetService().GetRecord().Block();
+            EXPECT_FALSE(calibrated == original) << "the calibration changed the record";
+            const std::string backup = system->GetCalibrationBackupPath();
+            EXPECT_EQ(std::filesystem::path(backup).filename().string(),
+                      system->GetConfig()->GetSerial().ToUtf8() + "LAST.CAL");
+            auto load = [&](const std::string& path, bool yes) {
+                answerYes = yes;
+                answers.paths.push_back(path);
+                if (QAction* item = ItemOf(unit, 38952))
+                    item->trigger();
+                step(3);
+            };
+            const std::size_t boxesBefore = answers.boxes.size();
+            load(copy, false);
+            EXPECT_EQ(questions.size(), 1u) << "the load asks its question";
+            if (!questions.empty()) {
+                EXPECT_NE(questions.back().find(CStr(2277).ToUtf8().substr(0, 30)), std::string::npos)
+                    << questions.back();
+            }
+            EXPECT_TRUE(parts->GetService().GetRecord().Block() == calibrated) << "No loads nothing";
+            EXPECT_FALSE(std::filesystem::exists(backup)) << "No keeps no copy";
+
+            // Yes keeps the calibration in use in the copy, then loads.
+            load(copy, true);
+            EXPECT_TRUE(parts->GetService().GetRecord().Block() == original) << "Yes loads the file";
+            EXPECT_TRUE(std::filesystem::exists(backup)) << "the calibration in use was kept first";
+
+            // Loading the copy itself brings the calibration back and does
+            // not overwrite the copy before reading it.
+            load(backup, true);
+            EXPECT_TRUE(parts->GetService().GetRecord().Block() == calibrated) << "the copy undoes the load";
+            EXPECT_EQ(answers.boxes.size(), boxesBefore) << answers.ShownBoxes();
 
             const SCalBlock before = parts->GetService().GetRecord().Block();
-            answers.paths.push_back(copy);
-            const std::size_t boxesBefore = answers.boxes.size();
-            if (QAction* load = ItemOf(unit, 38952))
-                load->trigger();
-            step(3);
-            loaded = answers.boxes.size() == boxesBefore;
-
             const std::string notCalibration = folder + "/settings.CAL";
             std::filesystem::copy_file(insttest::ShippedFile("porosa.INI"), notCalibration);
-            answers.paths.push_back(notCalibration);
-            if (QAction* load = ItemOf(unit, 38952))
-                load->trigger();
-            step(3);
+            load(notCalibration, true);
             for (const std::string& box : answers.boxes)
                 if (box.find("could not be read") != std::string::npos)
                     refused = true;
             unchanged = parts->GetService().GetRecord().Block() == before;
+            answers.handler = {};
             CMainFrameBase* frame = GetMainFrameBase();
             return frame && frame->OnClose() ? 0 : 1;
         };
@@ -172,7 +224,6 @@ TEST(ProgramCalibration, TheUnitMenuReportsSavesAndLoadsTheCalibration)
         EXPECT_TRUE(reported) << "the Calibration sub-menu shows the report";
         EXPECT_TRUE(displayed) << "the Calibration sub-menu shows the display";
         EXPECT_TRUE(saved) << "B+91 saves the calibration into the chosen file";
-        EXPECT_TRUE(loaded) << "B+90 loads it back without an error";
         EXPECT_TRUE(refused) << "a file that is no calibration record shows 2275";
         EXPECT_TRUE(unchanged);
     }

@@ -62,17 +62,6 @@ private:
     QTimer m_timer;
 };
 
-// The id of a unit popup's item with that text; 0 when there is none.
-unsigned UnitMenuItem(const ui::SMenuNode& bar, const CStr& unitCaption, const CStr& itemText)
-{
-    for (const ui::SMenuNode& popup : bar.children)
-        if (popup.text == unitCaption)
-            for (const ui::SMenuNode& item : popup.children)
-                if (item.text == itemText)
-                    return item.id;
-    return 0;
-}
-
 CInstrumentSimpleFrame* FindLogFrame(CInstrumentSystemBase& system)
 {
     for (const auto& controller : system.GetControllers())
@@ -104,16 +93,8 @@ TEST(ProgramInstLog, TheUnitsLogWindowAndTheLogReportsRunFromTheMenus)
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
         CReportDialogWatch watch;
         // The demonstration unit with the shipped firmware image.
-        CInstConfig5130 unit(1);
-        os::CreateDirectories(unit.GetHardwareFolder());
-        ASSERT_TRUE(os::WriteFileAtomic(unit.GetFirmwareFileSpec(),
-                                        test::ReadFileBytes(progtest::SourceFile("resources/porosa.BIN"))));
-        CInstrumentSystemBase* system = nullptr;
-        for (int step = 0; step < 1200 && !system; ++step) {
-            loop.Advance(100);
-            ui::ProcessEvents();
-            system = CInitStartupType::Get(0).GetSystem(0);
-        }
+        CInstrumentSystemBase* system = progtest::StartDemoUnit(loop);
+        const CInstConfig5130 unit(1);
         ASSERT_NE(system, nullptr) << "the demonstration unit does not run";
         progtest::Settle(loop, 10);
         CMainFrameBase* frame = GetMainFrameBase();
@@ -121,7 +102,7 @@ TEST(ProgramInstLog, TheUnitsLogWindowAndTheLogReportsRunFromTheMenus)
 
         // Unit 1 > Instrument log.
         const CStr unitCaption = (FormatFromResource(CInstrumentSystemBase::kMenuCaptionText) % 1).Str();
-        const unsigned logCommand = UnitMenuItem(frame->GetMenuBar(), unitCaption, CStr(38942));
+        const unsigned logCommand = progtest::UnitMenuItem(frame->GetMenuBar(), unitCaption, CStr(38942));
         ASSERT_NE(logCommand, 0u) << "the unit menu lists no instrument log";
         frame->OnCommand(logCommand, 0);
         progtest::Settle(loop, 10);
@@ -193,15 +174,34 @@ TEST(ProgramInstLog, TheUnitsLogWindowAndTheLogReportsRunFromTheMenus)
         progtest::Settle(loop, 2);
         EXPECT_TRUE(audit->grab().save(QString::fromStdString(progtest::OutputFile("program_audit_trail.png"))));
 
-        // File > List files: the chosen file in a file list.
+        // File > List files: the chosen files in a file list; the sample
+        // file, a kind the main frame knows, shows its status, the
+        // firmware image none.
+        std::string sampleFile;
+        for (const auto& entry : std::filesystem::directory_iterator(os::GetDataRoot()))
+            if (entry.path().extension() == ".SMP")
+                sampleFile = entry.path().string();
+        ASSERT_FALSE(sampleFile.empty()) << "the program made no default sample file";
         CFileSelector::SetDialogRunner([&](CFileSelector&, std::vector<CStr>& chosen) {
             chosen.push_back(CStr::FromUtf8(unit.GetFirmwareFileSpec()));
+            chosen.push_back(CStr::FromUtf8(sampleFile));
             return CFileSelector::kChosen;
         });
         frame->OnCommand(CMainFrameBase::kCmdListFiles, 0);
         progtest::Settle(loop, 10);
         CFileSelector::SetDialogRunner({});
         ASSERT_EQ(GetOpenReportFrames().size(), framesBefore + 3) << "File > List files shows no report frame";
+        CReportTableData* listTable = nullptr;
+        CReportTypeData* listReport = GetOpenReportFrames().back()->GetDocument()->GetReportAt(0);
+        for (std::size_t i = 0; listReport && i < listReport->GetItemList().GetCount() && !listTable; ++i)
+            listTable = dynamic_cast<CReportTableData*>(listReport->GetItemList().GetAt(i));
+        ASSERT_NE(listTable, nullptr);
+        ASSERT_EQ(listTable->GetColumnCount(), 6u);
+        STableColumnInfo* status = listTable->GetColumn(5);
+        EXPECT_TRUE(status->IsVisible()) << "the status column shows for a known file";
+        ASSERT_EQ(status->GetRowCount(), 2u);
+        EXPECT_TRUE(status->GetCellText(0).IsEmpty()) << "the firmware image is no file the main frame knows";
+        EXPECT_FALSE(status->GetCellText(1).IsEmpty()) << "the sample file shows its status";
         const std::string listFile = out.File("list.REP");
         ASSERT_TRUE(GetOpenReportFrames().back()->SaveReportsAs(CStr::FromUtf8(listFile)));
         auto listBack = ReadBack(listFile);

@@ -2,12 +2,25 @@
 // with a recording script, recorded blocks and a data report (a graph and
 // statistics) is opened through File > Open, and the document frame's
 // Report button shows its report in a report frame; File > Report of the
-// file shows the same report.
+// file shows the same report. The unit menu's script-test file commands
+// (service mode) list, export and report chosen script-test files and open
+// a saved report; an account without full file rights finds them, and the
+// calibration file commands, greyed and inert.
 
 #include "ProgramTestSupport.h"
 
 #include "analysisscripts/CScrAnlStep.h"
 #include "app/CDocFrame.h"
+#include "datafiles/CExportOptions.h"
+#include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
+#include "foundation/zMenu.h"
+#include "instrument/CInitStartupType.h"
+#include "instrument/CInstConfig5130.h"
+#include "instrument/CInstrumentSystemBase.h"
+#include "platform/os/Files.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework_ui/CExportOptionsEditor.h"
 #include "datafiles/CDocumentHost.h"
 #include "forms/CKVButtonField.h"
 #include "reports/framework/CDataSetColumn.h"
@@ -24,6 +37,7 @@
 #include "support/TempDir.h"
 
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -137,6 +151,156 @@ TEST(ProgramScriptReports, TheReportButtonShowsAScriptTestSamplesDataReport)
     });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(ran);
+}
+
+// The rows of a report's first table.
+std::size_t ScriptListRows(CReportTypeData& report)
+{
+    const auto& items = report.GetItemList();
+    for (std::size_t i = 0; i < items.GetCount(); ++i)
+        if (auto* table = dynamic_cast<CReportTableData*>(items.GetAt(i)))
+            return table->GetColumnCount() > 0 ? table->GetColumn(0)->GetRowCount() : 0;
+    return 0;
+}
+
+TEST(ProgramScriptReports, TheUnitMenusScriptTestFileCommandsFollowServiceModeAndTheAccountsFileRights)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        // Service mode and secure-account mode end with the test whatever happens.
+        struct SSwitchesOff {
+            ~SSwitchesOff()
+            {
+                ClearOptionKey(kSecureAccountSwitch);
+                ClearOptionKey(kServiceModeOptionKey);
+            }
+        } switchesOff;
+        CInstrumentSystemBase* system = progtest::StartDemoUnit(loop);
+        ASSERT_NE(system, nullptr) << "the demonstration unit does not run";
+        progtest::Settle(loop, 10);
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_NE(frame, nullptr);
+
+        test::TempDir dir("porosa-script-files");
+        const CFileSpec first(CStr::FromUtf8(dir.File("LK51300001.SVT")));
+        const CFileSpec second(CStr::FromUtf8(dir.File("LK51300002.SVT")));
+        WriteFixture(first);
+        WriteFixture(second);
+        ASSERT_FALSE(HasFatalFailure());
+
+        // Unit 1 lists the four commands with the other service commands.
+        const CStr caption = (FormatFromResource(CInstrumentSystemBase::kMenuCaptionText) % 1).Str();
+        const unsigned b = static_cast<unsigned>(system->GetConfig()->GetCommandBase());
+        struct SItem {
+            int text;
+            unsigned offset;
+        };
+        const SItem items[] = {{38974, CInstrumentSystemBase::kCmdSpreadsheet0},
+                               {38975, CInstrumentSystemBase::kCmdSpreadsheet1},
+                               {38976, CInstrumentSystemBase::kCmdExport},
+                               {38977, CInstrumentSystemBase::kCmdList}};
+        for (const SItem& item : items)
+            EXPECT_EQ(progtest::UnitMenuItem(frame->GetMenuBar(), caption, CStr(item.text)), b + item.offset)
+                << "Unit 1 lists " << CStr(item.text).ToUtf8();
+        // Report, export and list are service functions.
+        const unsigned service[] = {b + CInstrumentSystemBase::kCmdSpreadsheet0, b + CInstrumentSystemBase::kCmdExport,
+                                    b + CInstrumentSystemBase::kCmdList};
+        GetProgramMenu().FireMenuOpening();
+        for (unsigned id : service)
+            EXPECT_FALSE(GetProgramMenu().IsItemEnabled(id)) << id << " outside service mode";
+        SetOptionKey(kServiceModeOptionKey);
+        GetProgramMenu().FireMenuOpening();
+        for (unsigned id : service)
+            EXPECT_TRUE(GetProgramMenu().IsItemEnabled(id)) << id << " in service mode";
+
+        // The file dialogs take every file the test chooses.
+        std::vector<CFileSpec> chosen;
+        int fileDialogs = 0;
+        CFileSelector::SetDialogRunner([&](CFileSelector&, std::vector<CStr>& results) {
+            ++fileDialogs;
+            for (const CFileSpec& path : chosen)
+                results.push_back(path.GetFullPath());
+            return chosen.empty() ? CFileSelector::kCancelled : CFileSelector::kChosen;
+        });
+        const auto choose = [&](unsigned command, std::vector<CFileSpec> paths) {
+            chosen = std::move(paths);
+            frame->OnCommand(command, 0);
+            progtest::Settle(loop, 10);
+            chosen.clear();
+        };
+
+        // List: one file list of both files, titled with their folder.
+        choose(b + CInstrumentSystemBase::kCmdList, {first, second});
+        ASSERT_EQ(GetOpenReportFrames().size(), 1u) << "the list opened no report frame " << answers.ShownBoxes();
+        CReportModel& list = *GetOpenReportFrames().back()->GetDocument();
+        ASSERT_EQ(list.GetReportCount(), 1u);
+        EXPECT_EQ(list.GetReportAt(0)->GetName().ToUtf8().rfind(CStr(2093).ToUtf8() + " - ", 0), 0u)
+            << list.GetReportAt(0)->GetName().ToUtf8();
+        EXPECT_EQ(ScriptListRows(*list.GetReportAt(0)), 2u);
+
+        // Export of two files: the options dialog chooses the destination
+        // (as the program ships: a PDF file beside each sample), then each
+        // file's script reports go there.
+        int optionDialogs = 0;
+        SetExportOptionsRunner([&](CExportOptionsEditor&) {
+            ++optionDialogs;
+            return true;
+        });
+        choose(b + CInstrumentSystemBase::kCmdExport, {first, second});
+        EXPECT_EQ(optionDialogs, 1);
+        for (const CFileSpec& sample : {first, second}) {
+            CFileSpec pdf = sample;
+            pdf.SetExtension(u".PDF"_s);
+            EXPECT_TRUE(std::filesystem::exists(pdf.NativePath())) << pdf.NativePath() << answers.ShownBoxes();
+        }
+
+        // Report of one file: no options dialog, its reports on the screen.
+        choose(b + CInstrumentSystemBase::kCmdSpreadsheet0, {first});
+        EXPECT_EQ(optionDialogs, 1) << "one file asks for no destination";
+        ASSERT_EQ(GetOpenReportFrames().size(), 2u) << "the report command opened no frame " << answers.ShownBoxes();
+        EXPECT_EQ(GetOpenReportFrames().back()->GetDocument()->GetReportCount(), 2u);
+        SetExportOptionsRunner({});
+
+        // A saved report document opens again in a report frame.
+        const std::string saved = dir.File("leak.REP");
+        ASSERT_TRUE(GetOpenReportFrames().back()->SaveReportsAs(CStr::FromUtf8(saved)));
+        choose(b + CInstrumentSystemBase::kCmdSpreadsheet1, {CFileSpec(CStr::FromUtf8(saved))});
+        ASSERT_EQ(GetOpenReportFrames().size(), 3u) << "the saved report did not open " << answers.ShownBoxes();
+        EXPECT_EQ(GetOpenReportFrames().back()->GetDocument()->GetReportCount(), 2u);
+        CloseAllReportFrames();
+        progtest::Settle(loop);
+
+        // An account without full file rights (secure-account mode, no
+        // developer role): the script-test file commands and the
+        // calibration files are greyed, and a command that arrives anyway
+        // opens no file dialog.
+        SetOptionKey(kSecureAccountSwitch);
+        GetProgramMenu().FireMenuOpening();
+        const unsigned guarded[] = {b + CInstrumentSystemBase::kCmdOpenScriptSample,
+                                    b + CInstrumentSystemBase::kCmdSpreadsheet0, b + CInstrumentSystemBase::kCmdExport,
+                                    b + CInstrumentSystemBase::kCmdList,
+                                    b + CInstrumentSystemBase::kCmdLoadCalibration,
+                                    b + CInstrumentSystemBase::kCmdSaveCalibration};
+        const int dialogsBefore = fileDialogs;
+        for (unsigned id : guarded) {
+            EXPECT_FALSE(GetProgramMenu().IsItemEnabled(id)) << id << " without full file rights";
+            frame->OnCommand(id, 0);
+            progtest::Settle(loop, 2);
+        }
+        EXPECT_EQ(fileDialogs, dialogsBefore) << "a greyed file command opened its dialog";
+        EXPECT_TRUE(GetOpenReportFrames().empty());
+        ClearOptionKey(kSecureAccountSwitch);
+        GetProgramMenu().FireMenuOpening();
+        for (unsigned id : guarded)
+            EXPECT_TRUE(GetProgramMenu().IsItemEnabled(id)) << id << " with full file rights";
+        ClearOptionKey(kServiceModeOptionKey);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+    CInitStartupType::CloseAllSystems();
+    CInitStartupType::ShutdownAtExit();
 }
 
 } // namespace

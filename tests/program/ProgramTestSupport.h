@@ -12,10 +12,15 @@
 #include "app/model/C5130App.h"
 #include "forms/CFileSelector.h"
 #include "foundation/CUserMessage.h"
+#include "instrument/CInitStartupType.h"
+#include "instrument/CInstConfig5130.h"
+#include "instrument/CInstrumentSystemBase.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DataRoot.h"
 #include "platform/os/EventLoop.h"
+#include "platform/os/Files.h"
+#include "platform/ui/MainWindow.h"
 #include "platform/ui/Windows.h"
 
 #include <QAbstractButton>
@@ -153,6 +158,34 @@ inline void Settle(os::CTestEventLoop& loop, int rounds = 5)
         loop.RunPending();
         ui::ProcessEvents();
     }
+}
+
+// Gives the demonstration unit the shipped firmware image and steps the
+// program until the unit runs; null when it does not within two minutes.
+inline CInstrumentSystemBase* StartDemoUnit(os::CTestEventLoop& loop)
+{
+    CInstConfig5130 unit(1);
+    os::CreateDirectories(unit.GetHardwareFolder());
+    if (!os::WriteFileAtomic(unit.GetFirmwareFileSpec(), test::ReadFileBytes(SourceFile("resources/porosa.BIN"))))
+        return nullptr;
+    CInstrumentSystemBase* system = nullptr;
+    for (int step = 0; step < 1200 && !system; ++step) {
+        loop.Advance(100);
+        ui::ProcessEvents();
+        system = CInitStartupType::Get(0).GetSystem(0);
+    }
+    return system;
+}
+
+// The id of a unit popup's item with that text; 0 when there is none.
+inline unsigned UnitMenuItem(const ui::SMenuNode& bar, const CStr& unitCaption, const CStr& itemText)
+{
+    for (const ui::SMenuNode& popup : bar.children)
+        if (popup.text == unitCaption)
+            for (const ui::SMenuNode& item : popup.children)
+                if (item.text == itemText)
+                    return item.id;
+    return 0;
 }
 
 } // namespace progtest

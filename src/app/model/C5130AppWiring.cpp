@@ -42,6 +42,7 @@
 #include "instrument_ui/CSchedStartOrNotDlg.h"
 #include "manualcontrol_ui/ManualControlWindows.h"
 #include "instlog_ui/CInstLogView.h"
+#include "instlog_ui/ScriptFileCommands.h"
 #include "instrument/InstLog.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "platform/ui/Windows.h"
@@ -230,6 +231,7 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
         InstallScheduledStartDialog(nullptr);  // the scheduled diagnostics' count-down dialog
         if (windowed) {
             CInstrumentSystemBase::SetScriptFileOpener(&OpenScriptFiles); // service command B+6: script-test files
+            InstallScriptFileCommands();       // B+8, B+9, B+10, B+19: report, export, list script-test files
             InstallScriptPrompts();            // a running script's operator and data prompts (non-modal)
         }
     }
@@ -335,6 +337,7 @@ int C5130App::ExitInstance()
     SetFullFileAccessQuery({});
     NInstLog::SetViewFactoryMaker({});
     CInstrumentSystemBase::SetScriptFileOpener({});
+    RemoveScriptFileCommands();
     RemoveScriptPrompts();
     CReportOptionsBase::SetReportChooser({});
     return code;

@@ -252,6 +252,11 @@ void CMainFrameInstrumentShell::ReleaseWizardRegistry()
     ::ReleaseWizardRegistry();
 }
 
+bool CMainFrameInstrumentShell::HasFullFileAccess() const
+{
+    return ::HasFullFileAccess();
+}
+
 void InstallMainFrameInstrumentShell()
 {
     if (g_installed)

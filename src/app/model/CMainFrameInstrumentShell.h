@@ -30,6 +30,8 @@ public:
     // The form framework's registry of running wizards.
     bool IsAnyWizardRunning() const override;
     void ReleaseWizardRegistry() override;
+    // The account's file rights (the main frame's answer).
+    bool HasFullFileAccess() const override;
 
     // The unit menu of a menu resource (the unit's position is the resource
     // number's distance from the first unit menu): the commands of the

@@ -15,6 +15,7 @@
 #include <memory>
 
 class CInstrument;
+class CInstrumentSystemBase;
 
 class CFullStatusView : public CKVDrawView, public CUnitSelectionChangeNotify {
 public:

@@ -82,6 +82,8 @@ CReportStdTable::CReportStdTable(bool headings, CReportTypeData* owner, CReportT
 
 CReportStdTable::~CReportStdTable() = default;
 
+std::unique_ptr<CReportTableData> CReportStdTable::ReleaseDetached() { return std::move(m_detached); }
+
 void CReportStdTable::Chain(CReportTableData** previous)
 {
     if (!previous)

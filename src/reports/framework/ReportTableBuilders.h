@@ -49,7 +49,7 @@ public:
 
     CReportTableData* GetTable() const { return m_table; }
     // A table made without an owner: the caller takes it over (null otherwise).
-    std::unique_ptr<CReportTableData> ReleaseDetached() { return std::move(m_detached); }
+    std::unique_ptr<CReportTableData> ReleaseDetached();
     CDataSetColumn* GetColumn(std::uint16_t n) const { return n < m_columns.size() ? m_columns[n] : nullptr; }
     bool IsHeadless() const { return m_headless; }
 
@@ -102,7 +102,7 @@ public:
     void SetFrame(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
 
     CReportTableData* GetTable() const { return m_table; }
-    std::unique_ptr<CReportTableData> ReleaseDetached() { return std::move(m_detached); }
+    std::unique_ptr<CReportTableData> ReleaseDetached();
     CDataSetColumn* GetLabelColumn() const { return m_label; }
     CDataSetColumn* GetValueColumn() const { return m_value; }
     bool IsLaidOut() const { return m_laidOut; }

@@ -14,6 +14,7 @@
 
 #include "forms/Editor.h"
 
+class CCoordSubset;
 class CFileSelectComboField;
 class CKVButtonField;
 class CKVCheckListBoxField;

@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""Runs scripts/check-headers on a small scratch tree with compile commands of
+its own: a header that includes what it uses passes; one that uses a type it
+never declares, or leans on a definition only another source brought in,
+fails and is named; a warning in a header fails under the library's -Werror;
+a build folder without compile commands cannot be read."""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "check-headers")
+COMPILER = shutil.which("g++") or shutil.which("c++")
+
+CMAKE = """
+porosa_library(porosa_foundation foundation)
+porosa_library(porosa_reports_framework reports/framework DEPS porosa_foundation)
+"""
+
+HEADERS = {
+    "foundation/CStr.h": "#pragma once\n#include <string>\nstruct CStr { std::string text; };\n",
+    "reports/framework/CTable.h": "#pragma once\nstruct CTable { int rows = 0; };\n",
+    # Uses what it includes: compiles alone.
+    "reports/framework/Builders.h":
+        '#pragma once\n#include <memory>\n#include "reports/framework/CTable.h"\n'
+        "inline std::unique_ptr<CTable> MakeTable() { return std::make_unique<CTable>(); }\n",
+}
+
+# Each case adds one header to the clean tree: (name, path, text, the text the report must hold).
+BAD = [
+    ("undeclared type", "foundation/CBad.h", "#pragma once\nstruct CBad { Widget w; };\n", "foundation/CBad.h"),
+    ("declared only, used whole", "reports/framework/Incomplete.h",
+     "#pragma once\n#include <memory>\nclass CTable;\n"
+     "inline std::unique_ptr<CTable> Make() { return std::unique_ptr<CTable>(); }\n"
+     "inline int Rows(const CTable& t) { return sizeof(t); }\n",
+     "reports/framework/Incomplete.h"),
+    ("warning under -Werror", "foundation/CWarn.h",
+     "#pragma once\ninline int Half(int x) { int unused = 0; return x / 2; }\n", "foundation/CWarn.h"),
+]
+
+
+def make_tree(root, extra=None):
+    src = os.path.join(root, "src")
+    os.makedirs(src, exist_ok=True)
+    with open(os.path.join(src, "CMakeLists.txt"), "w") as f:
+        f.write(CMAKE)
+    files = dict(HEADERS)
+    files.update(extra or {})
+    for rel, text in files.items():
+        path = os.path.join(src, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write(text)
+    build = os.path.join(root, "build")
+    os.makedirs(build, exist_ok=True)
+    flags = "-std=c++20 -Wall -Wextra -Werror -I%s" % src
+    db = [{"directory": build,
+           "command": "%s %s -o src/CMakeFiles/%s.dir/x.cpp.o -c %s/x.cpp" % (COMPILER, flags, lib, src),
+           "file": "%s/x.cpp" % src}
+          for lib in ("porosa_foundation", "porosa_reports_framework")]
+    with open(os.path.join(build, "compile_commands.json"), "w") as f:
+        json.dump(db, f)
+    return build
+
+
+def run(root, build, *headers):
+    p = subprocess.run([sys.executable, SCRIPT, "--root", root, "--build", build, "-j", "2", *headers],
+                       capture_output=True, text=True)
+    return p.returncode, p.stdout + p.stderr
+
+
+def main():
+    failures = []
+
+    def expect(name, ok, detail):
+        if not ok:
+            failures.append(f"{name}: {detail}")
+
+    with tempfile.TemporaryDirectory() as tmp:
+        root = os.path.join(tmp, "clean")
+        build = make_tree(root)
+        got, out = run(root, build)
+        expect("clean tree", got == 0 and "all 3 headers" in out, f"exit {got}\n{out}")
+
+        for i, (name, rel, text, named) in enumerate(BAD):
+            root = os.path.join(tmp, f"bad{i}")
+            build = make_tree(root, {rel: text})
+            got, out = run(root, build)
+            clean_named = any(h in out.split("check-headers:")[0] for h in HEADERS)
+            expect(name, got == 1 and named in out and not clean_named and "1 of 4" in out,
+                   f"exit {got}, want 1 naming {named} alone\n{out}")
+
+        # Naming headers checks only those (as src/... or relative to src/).
+        root = os.path.join(tmp, "named")
+        build = make_tree(root, {BAD[0][1]: BAD[0][2]})
+        got, out = run(root, build, "src/foundation/CStr.h", "reports/framework/Builders.h")
+        expect("named headers", got == 0 and "all 2 headers" in out, out)
+
+        got, out = run(root, os.path.join(tmp, "no-build-here"))
+        expect("missing compile commands", got == 2, out)
+
+    for f in failures:
+        print("FAILED " + f)
+    total = len(BAD) + 3
+    print(f"{total - len(failures)} passed, {len(failures)} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -93,6 +93,9 @@ public:
     void SetInstrumentLog(std::function<void(std::int64_t, const CStr&)> log) { m_instrumentLog = std::move(log); }
     void WriteInstrumentLog(std::uint32_t milliseconds, const CStr& text);
     void ShowMessage(const CStr& text);
+    // The analyzer reported a new session at start-up: the first status
+    // fetches its log from the first record it holds.
+    bool IsNewSession() const { return m_unit.newSession; }
 
     // The channel's calls.
     void OnStatus(std::uint16_t first, std::uint16_t end);

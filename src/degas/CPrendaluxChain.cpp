@@ -1,5 +1,6 @@
 #include "degas/CPrendaluxChain.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "degas/CSimpleComRS232.h"
@@ -50,8 +51,15 @@ void CPrendaluxChain::ReadRegistrySettings(const CStr& fileGroup)
     std::string devices = registry.GetString(section, "Devices", "");
     if (devices.size() > 63)
         devices.resize(63);
-    if (!devices.empty())
-        m_unitCount = std::max(0, std::atoi(devices.c_str()));
+    if (devices.empty())
+        return;
+    // Read wide and held: a count past the units' command range would give
+    // a unit the commands of the analyzers (and take long to make).
+    const long long asked = std::strtoll(devices.c_str(), nullptr, 10);
+    m_unitCount = static_cast<int>(std::clamp<long long>(asked, 0, kMaxChainUnits));
+    if (asked > kMaxChainUnits)
+        CUserMessage::ShowError(FormatFromResource(unittext::kTooManyUnits) % CStr::FromUtf8(devices) %
+                                m_linkNumber % kMaxChainUnits);
 }
 
 void CPrendaluxChain::SetSerial(int linkNumber, int unitCount)
@@ -165,6 +173,16 @@ void CPrendaluxChain::OnTimeOut()
     CFormat text = FormatFromResource(unittext::kGivenUp);
     text % CStr(list);
     CUserMessage::ShowError(text.Str());
+}
+
+std::unique_ptr<CGasAdsPrendaluxChain> MakeAnalyzerDegasChain(int unitNumber, const std::string& host,
+                                                              std::uint16_t port)
+{
+    auto chain = std::make_unique<CGasAdsPrendaluxChain>(
+        CPrendaluxChain::EKind::kTcp, (unitNumber - 1) * 100 + CPrendaluxChain::kTcpCommandBase, std::string());
+    chain->SetTcp(unitNumber, host, port);
+    chain->Start();
+    return chain;
 }
 
 std::shared_ptr<CPrendaluxSampleGas> CGasAdsPrendaluxChain::CreateSampleLink()

@@ -18,6 +18,7 @@
 
 #include "degas/CPrendalux.h"
 #include "degas/CSimpleCom.h"
+#include "instrument/CInstConfigBase.h"
 #include "link/CTimeOneShot.h"
 
 class CPrendaluxSampleGas;
@@ -28,6 +29,12 @@ public:
     static constexpr int kSerialCommandBase = 1500;
     static constexpr int kTcpCommandBase = 4016;   // + (unit number - 1) x 100
     static constexpr int kMaxUnits = 10;
+    static constexpr int kCommandsPerUnit = 5;
+    // The units a serial chain makes at most: their command ranges
+    // (base + 5 x position to + 2) stay below the analyzers' unit commands.
+    static constexpr int kMaxChainUnits = (CInstConfigBase::kMenuCommandBase - kSerialCommandBase) / kCommandsPerUnit;
+    // The analyzer's degas unit answers at the analyzer's address.
+    static constexpr std::uint16_t kAnalyzerTcpPort = 52000;
 
     enum class EKind { kSerial, kTcp };
     // How a new line is made (tests and demonstrations replace the device
@@ -40,7 +47,8 @@ public:
 
     // Serial: "Port" and "Devices" from the registry stand-in; the group is
     // the sample file kind's group name. Link number and count stay 0 when
-    // a value is missing or unusable.
+    // a value is missing or unusable; a count above kMaxChainUnits is cut
+    // to it and the user told so (8364).
     void ReadRegistrySettings(const CStr& fileGroup);
     void SetSerial(int linkNumber, int unitCount);
     void SetTcp(int linkNumber, const std::string& host, std::uint16_t port);
@@ -97,3 +105,9 @@ public:
     using CPrendaluxChain::CPrendaluxChain;
     std::shared_ptr<CPrendaluxSampleGas> CreateSampleLink() override;
 };
+
+// The chain of analyzer unit n's own degas unit: one unit on a TCP line to
+// the analyzer's address, command base (n - 1) x 100 + 4016, link number n;
+// started (the line opened, the unit made).
+std::unique_ptr<CGasAdsPrendaluxChain> MakeAnalyzerDegasChain(int unitNumber, const std::string& host,
+                                                              std::uint16_t port);

@@ -6,6 +6,7 @@ constexpr int kNoModelWithId = 8360;     // link, identity
 constexpr int kWrongModelWithId = 8361;  // link, identity
 constexpr int kGivenUp = 8362;           // the link numbers
 constexpr int kInfoTitle = 8363;         // link, identity
+constexpr int kTooManyUnits = 8364;      // units asked, line, units used
 constexpr int kValveOpen = 8365;
 constexpr int kValveClosed = 8366;
 constexpr int kCloseValve = 8367;
@@ -42,4 +43,8 @@ constexpr int kWrongModel = 8408;        // link
 // The notice of a clamped ramp rate (a number of its own: 8622 names the
 // imported high-pressure data).
 constexpr int kRampClamped = 8623;       // the step's rate, the rate sent
+// The analyzer's own degas unit in the unit menu (command base + 16 to 18).
+constexpr int kAnalyzerUnitStatus = 8411;
+constexpr int kAnalyzerUnitStart = 8412;
+constexpr int kAnalyzerUnitInfo = 8413;
 } // namespace unittext

@@ -1,6 +1,10 @@
 #include "degas_ui/DegasUnitChain.h"
 
+#include <cstdlib>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "app/CMainFrameBase.h"
 #include "datafiles/CFileManager.h"
@@ -15,6 +19,9 @@
 #include "degas_ui/CShowPrendaluxStatusDlg.h"
 #include "degas_ui/CShowPrendaluxStatusFrame.h"
 #include "foundation/CEventServer.h"
+#include "foundation/COptionKeyNotify.h"
+#include "instrument/CInstConfig5130.h"
+#include "instrument/CInstrumentSystem5130.h"
 #include "forms/CFileSelector.h"
 #include "foundation/zMenu.h"
 #include "foundation/CFormat.h"
@@ -22,6 +29,12 @@
 #include "platform/ui/MainWindow.h"
 
 namespace {
+
+// Switch 19: each analyzer's own degas unit on its TCP link.
+constexpr int kAnalyzerDegasUnitSwitch = 19;
+// The analyzer's address when the unit has none: the analyzer network's
+// usual address of a first analyzer.
+constexpr const char* kDefaultAnalyzerAddress = "192.168.10.2";
 
 
 class CProgramUnitWindows : public CPrendaluxWindows {
@@ -56,10 +69,69 @@ SChainState& State()
     return state;
 }
 
+// The commands of a chain's units (status, start, information of each)
+// between first and last, on behalf of owner; chainOf finds the chain
+// when a command comes (it may be gone by then).
+void AddUnitCommands(const void* owner, unsigned first, unsigned last, std::function<CPrendaluxChain*()> chainOf)
+{
+    zMenu& menu = GetProgramMenu();
+    menu.AddCallback(evCommand, owner, [chainOf](zEvent* event) {
+        int offset = 0;
+        CPrendaluxChain* c = chainOf();
+        CPrendalux* unit = c ? c->FindUnitForCommand(static_cast<int>(event->id), offset) : nullptr;
+        if (!unit)
+            return 0;
+        if (offset == 0)
+            unit->ShowStatusWindow();
+        else if (offset == 1)
+            unit->StartDegas();
+        else
+            unit->ShowInfo();
+        return 1;
+    }, first, last);
+    menu.AddCallback(evMenuOpening, owner, [chainOf, first, last](zEvent*) {
+        CPrendaluxChain* c = chainOf();
+        for (unsigned id = first; c && id < last; ++id) {
+            int offset = 0;
+            if (CPrendalux* unit = c->FindUnitForCommand(static_cast<int>(id), offset))
+                GetProgramMenu().EnableItem(id, unit->IsCommandEnabled(offset));
+        }
+        return 0;
+    }, first, last);
+}
+
+// The chain of an analyzer's own degas unit, kept with the unit's system;
+// its three commands (the unit's command base + 16 to 18) are items of the
+// unit's menu.
+class CAnalyzerDegasChain {
+public:
+    explicit CAnalyzerDegasChain(std::unique_ptr<CGasAdsPrendaluxChain> chain) : m_chain(std::move(chain))
+    {
+        const auto first = static_cast<unsigned>(m_chain->GetCommandBase());
+        AddUnitCommands(this, first, first + CPrendaluxChain::kCommandsPerUnit, [this] { return m_chain.get(); });
+    }
+    ~CAnalyzerDegasChain()
+    {
+        GetProgramMenu().RemoveObserverOf(this, evCommand);
+        GetProgramMenu().RemoveObserverOf(this, evMenuOpening);
+    }
+    CAnalyzerDegasChain(const CAnalyzerDegasChain&) = delete;
+    CAnalyzerDegasChain& operator=(const CAnalyzerDegasChain&) = delete;
+    CPrendaluxChain* GetChain() const { return m_chain.get(); }
+
+private:
+    std::unique_ptr<CGasAdsPrendaluxChain> m_chain;
+};
+
+std::map<const CInstrumentSystem5130*, std::weak_ptr<CAnalyzerDegasChain>>& AnalyzerChains()
+{
+    static std::map<const CInstrumentSystem5130*, std::weak_ptr<CAnalyzerDegasChain>> chains;
+    return chains;
+}
+
 void AddMenu(CPrendaluxChain& chain)
 {
     CMainFrameBase* frame = GetMainFrameBase();
-    zMenu& menu = GetProgramMenu();
     ui::SMenuNode popup;
     popup.text = CStr(unittext::kMenu);
     for (const auto& unit : chain.GetUnits()) {
@@ -77,29 +149,7 @@ void AddMenu(CPrendaluxChain& chain)
     }
     const unsigned first = static_cast<unsigned>(chain.GetCommandBase());
     const unsigned last = first + 5u * static_cast<unsigned>(chain.GetUnits().size());
-    menu.AddCallback(evCommand, &State().owner, [](zEvent* event) {
-        int offset = 0;
-        CPrendaluxChain* c = GetDegasUnitChain();
-        CPrendalux* unit = c ? c->FindUnitForCommand(static_cast<int>(event->id), offset) : nullptr;
-        if (!unit)
-            return 0;
-        if (offset == 0)
-            unit->ShowStatusWindow();
-        else if (offset == 1)
-            unit->StartDegas();
-        else
-            unit->ShowInfo();
-        return 1;
-    }, first, last);
-    menu.AddCallback(evMenuOpening, &State().owner, [first, last](zEvent*) {
-        CPrendaluxChain* c = GetDegasUnitChain();
-        for (unsigned id = first; c && id < last; ++id) {
-            int offset = 0;
-            if (CPrendalux* unit = c->FindUnitForCommand(static_cast<int>(id), offset))
-                GetProgramMenu().EnableItem(id, unit->IsCommandEnabled(offset));
-        }
-        return 0;
-    }, first, last);
+    AddUnitCommands(&State().owner, first, last, [] { return GetDegasUnitChain(); });
     if (frame) {
         ui::SMenuNode bar = frame->GetMenuBar();
         const std::size_t at = std::min<std::size_t>(1, bar.children.size());
@@ -116,6 +166,12 @@ void InstallDegasUnitChain()
     if (state.chain)
         return;
     SetPrendaluxWindows(&state.windows);
+    // Each analyzer's own degas unit, on the analyzer's address.
+    static bool analyzerChains = false;
+    if (!analyzerChains) {
+        analyzerChains = true;
+        CInstrumentSystem5130::AddComponentBuilder(&BuildAnalyzerDegasChain);
+    }
     auto chain = std::make_unique<CGasAdsPrendaluxChain>(CPrendaluxChain::EKind::kSerial,
                                                          CPrendaluxChain::kSerialCommandBase, std::string());
     CFileSubsystem* files = GetFileSubsystem();
@@ -137,4 +193,31 @@ void ReleaseDegasUnitChain()
         SetPrendaluxWindows(nullptr);
 }
 
+void BuildAnalyzerDegasChain(CInstrumentSystem5130& system)
+{
+    AnalyzerChains().erase(&system);
+    const std::shared_ptr<CInstConfig5130> config = system.GetModelConfig();
+    if (!config || !IsOptionKeySet(kAnalyzerDegasUnitSwitch) || config->IsDemoSerial())
+        return;
+    // The analyzer's address as the connection has it; the port may be
+    // moved by the unit's "DegasUnitPort" (neither is written back).
+    CStr address;
+    config->ReadUnitSetting("TCPAddr", address, CStr::FromUtf8(kDefaultAnalyzerAddress));
+    CStr portText;
+    config->ReadUnitSetting("DegasUnitPort", portText, CStr::FromUtf8(std::to_string(CPrendaluxChain::kAnalyzerTcpPort)));
+    const long port = std::strtol(portText.ToUtf8().c_str(), nullptr, 10);
+    const auto chain = std::make_shared<CAnalyzerDegasChain>(MakeAnalyzerDegasChain(
+        config->GetUnitNumber(), address.ToUtf8(),
+        port > 0 && port <= 65535 ? static_cast<std::uint16_t>(port) : CPrendaluxChain::kAnalyzerTcpPort));
+    AnalyzerChains()[&system] = chain;
+    system.AddComponent(chain);
+}
+
 CPrendaluxChain* GetDegasUnitChain() { return State().chain.get(); }
+
+CPrendaluxChain* FindAnalyzerDegasChain(const CInstrumentSystem5130& system)
+{
+    const auto it = AnalyzerChains().find(&system);
+    const std::shared_ptr<CAnalyzerDegasChain> chain = it == AnalyzerChains().end() ? nullptr : it->second.lock();
+    return chain ? chain->GetChain() : nullptr;
+}

@@ -9,6 +9,7 @@
 #include "platform/os/CIniFile.h"
 #include "platform/os/DataRoot.h"
 
+#include <charconv>
 #include <algorithm>
 #include <cstdio>
 
@@ -198,8 +199,15 @@ bool CInstConfigBase::WriteUnitSetting(const char* key, const CStr& text) const
     return os::GetSettingsFile().WriteString(m_unitName.ToUtf8(), key, text.ToUtf8());
 }
 
-void CInstConfigBase::RecordSessionId(std::uint32_t id) const
+void CInstConfigBase::RecordSessionId(std::uint32_t id)
 {
+    CStr stored;
+    ReadUnitSetting("SessionID", stored, u"0"_s);
+    // A stored value that is no number is taken as another session.
+    const std::string text = stored.ToUtf8();
+    std::uint32_t previous = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), previous);
+    m_newSession = error != std::errc() || end != text.data() + text.size() || previous != id;
     WriteUnitSetting("SessionID", CStr::FromUtf8(std::to_string(id)));
 }
 

@@ -135,8 +135,12 @@ public:
     void ReadUnitSetting(const char* key, CStr& out, const CStr& def, const os::CIniFile* settings = nullptr,
                          bool keepAsRead = false) const;
     bool WriteUnitSetting(const char* key, const CStr& text) const;
-    // "SessionID" as an unsigned decimal number.
-    void RecordSessionId(std::uint32_t id) const;
+    // The analyzer's session number at start-up: compared with the stored
+    // "SessionID" (0 when there is none), then stored as an unsigned
+    // decimal number. A different number is a new session of the analyzer
+    // (its script logs started again).
+    void RecordSessionId(std::uint32_t id);
+    bool IsNewSession() const { return m_newSession; }
 
     void SetManualControlEnabled(bool enabled);
     bool IsManualControlEnabled() const { return m_manualControl != 0; }
@@ -191,6 +195,7 @@ private:
     std::vector<CInstConfigData*> m_dataParts;
     std::vector<CInstConfigNotify*> m_notifies;
     std::uint8_t m_manualControl = 0;
+    bool m_newSession = false;
 };
 
 // Reads "%d %d %d" into the three components, each preset to start; the low

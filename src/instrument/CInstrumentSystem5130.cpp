@@ -211,9 +211,12 @@ void CInstrumentSystem5130::BuildComponents(std::unique_ptr<CInstrument> instrum
             m_logFiles = std::make_unique<CFileManager>(u"5130"_s, true);
         CFileManager* manager = file.empty() ? nullptr : m_logFiles.get();
         const CStr name = m_modelConfig ? m_modelConfig->GetTitle() : CStr();
+        // A new session of the analyzer began its script logs afresh: the
+        // monitors fetch them from the first record the analyzer holds.
+        const bool newSession = m_modelConfig && m_modelConfig->IsNewSession();
         std::shared_ptr<CInstConfig5130> config = m_modelConfig;
         auto monitor = std::make_unique<CScrLogMonitor>(
-            channel, type, manager, CFileSpec(CStr::FromUtf8(file)), SScrLogUnit{name, false},
+            channel, type, manager, CFileSpec(CStr::FromUtf8(file)), SScrLogUnit{name, newSession},
             [config](const std::uint8_t* record, CScrLogMonitor& m) {
                 std::uint16_t length = 0;
                 std::memcpy(&length, record, 2);

@@ -17,6 +17,7 @@
 #include "sample/SampleFixture.h"
 #include "sample/SampleStandIns.h"
 #include "support/FakeDegasUnits.h"
+#include "support/FakeMessagePresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -110,15 +111,22 @@ protected:
 
 TEST_F(DegasUnits, RegistrySettingsGiveTheLinkNumberAndTheUnits)
 {
+    // Counts past the units' command range (500 units from 1500 reach the
+    // analyzers' commands at 4000) are held to it, and the user is told.
     struct SCase {
         const char* port;
         const char* devices;
         int link;
         int units;
+        bool told;
     };
-    for (const SCase& c : {SCase{"COM12", "2", 12, 2}, SCase{"COM", "2", 0, 0}, SCase{"COMx", "2", 0, 0},
-                           SCase{"COM3", "0", 3, 0}, SCase{"COM3", "11", 3, 11}}) {
-        SCOPED_TRACE(c.port);
+    for (const SCase& c : {SCase{"COM12", "2", 12, 2, false}, SCase{"COM", "2", 0, 0, false},
+                           SCase{"COMx", "2", 0, 0, false}, SCase{"COM3", "0", 3, 0, false},
+                           SCase{"COM3", "11", 3, 11, false}, SCase{"COM3", "500", 3, 500, false},
+                           SCase{"COM3", "501", 3, 500, true}, SCase{"COM3", "99999999999999999999", 3, 500, true},
+                           SCase{"COM3", "-4", 3, 0, false}}) {
+        SCOPED_TRACE(std::string(c.port) + " " + c.devices);
+        test::CFakeMessagePresenter messages;
         os::CIniFile& registry = os::GetRegistryFile();
         registry.WriteString("Dorvaquenthal\\5135\\Prendalux", "Port", c.port);
         registry.WriteString("Dorvaquenthal\\5135\\Prendalux", "Devices", c.devices);
@@ -126,7 +134,15 @@ TEST_F(DegasUnits, RegistrySettingsGiveTheLinkNumberAndTheUnits)
         chain.ReadRegistrySettings(u"5135"_s);
         EXPECT_EQ(chain.GetLinkNumber(), c.link);
         EXPECT_EQ(chain.GetUnitCount(), c.units);
+        EXPECT_EQ(messages.boxes.size(), c.told ? 1u : 0u);
+        if (c.told && !messages.boxes.empty()) {
+            EXPECT_NE(messages.boxes[0].text.Find(CStr::FromUtf8(c.devices)), -1) << messages.boxes[0].text.ToUtf8();
+        }
     }
+    EXPECT_LT(CPrendaluxChain::kSerialCommandBase + CPrendaluxChain::kCommandsPerUnit *
+                  (CPrendaluxChain::kMaxChainUnits - 1) + 2,
+              CInstConfigBase::kMenuCommandBase)
+        << "the last unit's commands stay below the analyzers'";
     // Eleven units: all in the menu, none with a line.
     CGasAdsPrendaluxChain chain(CPrendaluxChain::EKind::kSerial, 1500, std::string());
     chain.SetSerial(3, 11);

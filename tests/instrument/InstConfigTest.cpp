@@ -122,6 +122,26 @@ TEST(InstConfig, UnitSettingsAreCutAndSessionIdIsWritten)
     EXPECT_EQ(os::GetSettingsFile().GetString("Unit 6", "SessionID"), "4000000000");
 }
 
+TEST(InstConfig, ASessionNumberOtherThanTheStoredOneIsANewSession)
+{
+    const struct {
+        const char* stored; // null: no key
+        std::uint32_t reported;
+        bool newSession;
+    } cases[] = {{nullptr, 0, false},  {nullptr, 7, true},   {"7", 7, false},
+                 {"7", 8, true},       {"x7", 7, true},      {"4000000000", 4000000000u, false}};
+    for (const auto& c : cases) {
+        if (c.stored)
+            SetUnitKey(7, "SessionID", c.stored);
+        else
+            os::GetSettingsFile().DeleteKey("Unit 7", "SessionID");
+        CInstConfig5130 config(7);
+        config.RecordSessionId(c.reported);
+        EXPECT_EQ(config.IsNewSession(), c.newSession) << (c.stored ? c.stored : "none") << " " << c.reported;
+        EXPECT_EQ(os::GetSettingsFile().GetString("Unit 7", "SessionID"), std::to_string(c.reported));
+    }
+}
+
 TEST(InstConfig, TypeCodeFromOptionFlags)
 {
     const struct {

@@ -102,6 +102,10 @@ TEST(ProgramOnAFreshMachine, ShowsTheDemonstrationUnitRunningInItsInstrumentWind
                 EXPECT_NE(analysisLog, nullptr) << "the analysis script's log monitor";
                 if (analysisLog) {
                     EXPECT_EQ(analysisLog->GetSubsetType(), CScrLogMonitor::kAnalysisType);
+                    // The simulated analyzer reports a session number of
+                    // its own, which no fresh machine has stored: its log is
+                    // a new session's, fetched from its first record.
+                    EXPECT_TRUE(analysisLog->IsNewSession());
                 }
                 if (CScrLogMonitor* degas = system->GetScriptLogMonitor(true)) {
                     EXPECT_EQ(degas->GetSubsetType(), CScrLogMonitor::kDegasType);

@@ -47,6 +47,10 @@ constexpr SUnitMenuItem kUnitMenuItems[] = {
     {37, 38984},  // evacuate degas positions
     {39, 38985},  // degas status window
     {0, 0},
+    {16, 8411},   // the analyzer's degas unit: status
+    {17, 8412},   // start degas on it
+    {18, 8413},   // its information
+    {0, 0},
     {S::kCmdManualControl, 38950},
     {CInstConfigBase::kConfigCommand, 38951},
     {S::kCmdLoadCalibration, 38952},

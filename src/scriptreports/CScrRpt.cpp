@@ -4,6 +4,7 @@
 #include "datafiles/SScriptFlavour.h"
 #include "scripttest/CScrCollectedData.h"
 #include "scriptreports/CScrRptData.h"
+#include "scriptreports/CScrRptSummary.h"
 #include "scriptreports/CScrTableRecords.h"
 
 bool SStyledTextList::HasContent() const
@@ -113,6 +114,10 @@ int CScrRptView::FillItemList(std::vector<CStr>& entries) const
     if (const auto* data = dynamic_cast<const CScrRptData*>(&m_report)) {
         for (std::size_t i = 0; i < data->GetItemCount(); ++i)
             entries.push_back(data->GetItem(i)->GetTitle());
+    } else if (const auto* summary = dynamic_cast<const CScrRptSummary*>(&m_report)) {
+        // A summary shows one sub-report at a time.
+        for (const auto& sub : summary->SubReports())
+            entries.push_back(sub->GetTitle());
     } else {
         entries.push_back(m_report.GetTitle());
     }
@@ -132,6 +137,15 @@ void CScrRptView::ShowItem(int i)
         const auto n = static_cast<std::size_t>(m_tables.IndexOfSet(data->GetTableName()));
         CScrTableRecords& records = m_run.GetTable(n);
         m_itemView = data->GetItem(static_cast<std::size_t>(i))->CreateView(m_host, table->channels, records);
+        return;
+    }
+    if (auto* summary = dynamic_cast<CScrRptSummary*>(&m_report)) {
+        if (i < 0 || static_cast<std::size_t>(i) >= summary->SubReports().size())
+            return;
+        CloseItemView();
+        if (windows)
+            m_itemView =
+                windows->CreateSummaryView(*summary->SubReports()[static_cast<std::size_t>(i)], m_host, m_run, m_tables);
         return;
     }
     if (auto* log = dynamic_cast<CScrRptLog*>(&m_report)) {

@@ -88,6 +88,8 @@ class CScrRptItemView;
 class CScrRptData;
 class CScrRptLog;
 class CScrRptSummary;
+class CScrSummarySubRpt;
+class CScrRunRecords;
 
 class CScrRptItem : public CDataContainer {
 public:
@@ -186,6 +188,13 @@ public:
     virtual bool EditDataReport(CScrRptData& report, void* parent, const CScrRecordSetPool& tables) = 0;
     // The summary report's editor; false (nothing changes) without one.
     virtual bool EditSummary(CScrRptSummary& summary, void* parent, const CScrRecordSetPool& tables) { return false; }
+    // The live view of a summary's sub-report: its result on the whole run,
+    // evaluated again whenever a table of the run grows; null without one.
+    virtual std::unique_ptr<CScrRptItemView> CreateSummaryView(CScrSummarySubRpt& sub, void* host,
+                                                               CScrRunRecords& run, const CScrRecordSetPool& tables)
+    {
+        return nullptr;
+    }
 };
 void SetScrItemWindowFactory(IScrItemWindowFactory* factory);
 IScrItemWindowFactory* GetScrItemWindowFactory();

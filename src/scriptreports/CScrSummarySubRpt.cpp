@@ -119,10 +119,16 @@ CReportDataItemBase* CScrSummarySubRpt::GenerateFor(CReportTypeData& report, CRe
     CReportOptionsTable table(&report, m_title, 75, 775, model);
     table.SetLabelShare(0.33);
     PlaceScrItemBelow(table.GetTable(), previous);
+    FillResultTable(table, run, tables);
+    return table.GetTable();
+}
+
+void CScrSummarySubRpt::FillResultTable(CReportOptionsTable& table, CScrRunRecords& run,
+                                        const CScrRecordSetPool& tables) const
+{
     table.ClearColumns();
     for (const auto& [label, value] : ResultRows(&run, &tables))
         table.AddRow(label, value);
-    return table.GetTable();
 }
 
 CStr CScrSummarySubRpt::GetRowLabel() const

@@ -20,6 +20,7 @@
 
 #include <array>
 
+class CReportOptionsTable;
 class CScrRunRecords;
 class CSymExpressionContextScrFormula;
 
@@ -48,6 +49,9 @@ public:
     CReportDataItemBase* Generate(CReportTypeData& report, CReportModel& model, CReportDataItemBase* previous,
                                   const ScrVariableList& variables, const CScrTableRecords& records,
                                   const std::shared_ptr<CSampleLogBase>& log) override;
+    // The result rows on the run put into the table (its rows replaced):
+    // the printed report's table and the live view's.
+    void FillResultTable(CReportOptionsTable& table, CScrRunRecords& run, const CScrRecordSetPool& tables) const;
     // The result table (titled with the title) below previous.
     CReportDataItemBase* GenerateFor(CReportTypeData& report, CReportModel& model, CReportDataItemBase* previous,
                                      CScrRunRecords& run, const CScrRecordSetPool& tables) const;

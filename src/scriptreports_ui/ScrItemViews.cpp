@@ -10,6 +10,10 @@
 #include "scriptreports/CScrRptGraph.h"
 #include "scriptreports/CScrRptHistogram.h"
 #include "scriptreports/CScrRptTable.h"
+#include "scriptreports/CScrSummarySubRpt.h"
+#include "datafiles/SScriptFlavour.h"
+#include "scriptreports/CScrRpt.h"
+#include "scripttest/CScrCollectedData.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -324,4 +328,77 @@ CScrRptTableView::~CScrRptTableView() = default;
 void CScrRptTableView::Fill()
 {
     m_item.FillRows(*m_table, m_item.GetEffectiveColumns(m_variables), *m_records);
+}
+
+// ---------------------------------------------------------------- summary
+
+CScrSummarySubRptView::CScrSummarySubRptView(CScrSummarySubRpt& sub, QWidget* host, CScrRunRecords& run,
+                                             const CScrRecordSetPool& tables)
+    : m_sub(sub), m_host(host), m_run(run), m_tables(tables)
+{
+    m_model.SetTitle(u"SVT Summary Report Model");
+    m_report = m_model.AddReportTypeData(sub.GetTitle());
+    m_table = std::make_unique<CReportOptionsTable>(m_report, sub.GetTitle(), 75, 775, m_model);
+    m_table->SetLabelShare(0.33);
+    if (CReportTableData* t = m_table->GetTable())
+        t->SetFlagBits(CReportDataItemBase::kFlagEditable, false);
+    m_window = new CReportTypeWin(1, host);
+    m_window->SetReport(m_report);
+    // The formula's variables may read any table the script records.
+    for (std::size_t n = 0; n < m_tables.GetCount() && n < CScrCollectedData::kTableCount; ++n) {
+        CScrTableRecords& table = m_run.GetTable(n);
+        table.AddObserver(this);
+        m_observed.push_back(&table);
+    }
+    m_window->setGeometry(ClientOf(m_host));
+    m_window->show();
+    m_window->Layout(0);
+    CWaitCursor wait;
+    OnTableDataChanged();
+}
+
+CScrSummarySubRptView::~CScrSummarySubRptView()
+{
+    Close();
+}
+
+void CScrSummarySubRptView::OnTableDataChanged()
+{
+    bool any = false;
+    for (const CScrTableRecords* table : m_observed)
+        any = any || table->GetRecordCount() > 0;
+    if (!any)
+        return;
+    m_sub.FillResultTable(*m_table, m_run, m_tables);
+    ++m_fills;
+    if (m_window) {
+        m_window->Layout(5);
+        m_window->Layout(0);
+        m_window->viewport()->update();
+    }
+}
+
+void CScrSummarySubRptView::Layout()
+{
+    if (!m_window)
+        return;
+    m_window->setGeometry(ClientOf(m_host));
+    m_window->Layout(0);
+    m_window->viewport()->update();
+}
+
+void CScrSummarySubRptView::Unregister()
+{
+    for (CScrTableRecords* table : m_observed)
+        table->RemoveObserver(this);
+    m_observed.clear();
+}
+
+void CScrSummarySubRptView::Close()
+{
+    Unregister();
+    if (m_window) {
+        m_window->SetReport(nullptr);
+        delete m_window.data();
+    }
 }

@@ -3,7 +3,9 @@
 // service-test window's item area): the graph and the histogram draw their
 // own report graph in a graph window; the statistics and the table show a
 // one-report document in a report window; the log report shows the sample
-// log. Each registers with its table's records (or the log) and is filled
+// log; a summary's sub-report shows its result table over the whole run.
+// Each registers with its table's records (or the log; a sub-report with
+// every table of the run, since its variables may read any) and is filled
 // again from all records whenever the run adds some.
 //
 // The graph view refills from a table that may grow while it refills (a
@@ -21,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QWidget;
 class CReportGraphData;
@@ -150,4 +153,36 @@ private:
 
     CScrRptTable& m_item;
     std::unique_ptr<CReportStdTable> m_table;
+};
+
+class CScrRecordSetPool;
+class CScrRunRecords;
+class CScrSummarySubRpt;
+
+// A summary's sub-report: its formula, result with verdict and shown
+// variables on the whole run, in a report window. It fills once a table
+// of the run holds a record and keeps its rows while none does.
+class CScrSummarySubRptView : public CScrRptItemView, public CScrTableRecordsNotify {
+public:
+    CScrSummarySubRptView(CScrSummarySubRpt& sub, QWidget* host, CScrRunRecords& run, const CScrRecordSetPool& tables);
+    ~CScrSummarySubRptView() override;
+    void OnTableDataChanged() override;
+    void Layout() override;
+    void Close() override;
+    CReportOptionsTable* GetTable() const { return m_table.get(); }
+    int GetFillCount() const { return m_fills; }
+
+private:
+    void Unregister();
+
+    CScrSummarySubRpt& m_sub;
+    QPointer<QWidget> m_host;
+    CScrRunRecords& m_run;
+    const CScrRecordSetPool& m_tables;
+    std::vector<CScrTableRecords*> m_observed;
+    CReportModel m_model;
+    CReportTypeData* m_report = nullptr;
+    std::unique_ptr<CReportOptionsTable> m_table;
+    QPointer<CReportTypeWin> m_window;
+    int m_fills = 0;
 };

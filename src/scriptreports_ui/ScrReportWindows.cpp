@@ -39,7 +39,7 @@ public:
         case CScrRptItem::kTable:
             return std::make_unique<CScrRptTableView>(static_cast<CScrRptTable&>(item), widget, variables, records);
         case CScrRptItem::kSummarySub:
-            // A summary's sub-report has no live view yet.
+            // Its view evaluates on the whole run (CreateSummaryView).
             break;
         }
         return nullptr;
@@ -60,6 +60,12 @@ public:
         auto* widget = static_cast<QWidget*>(host);
         return widget ? std::make_unique<CScrRptLogView>(report, widget, log) : nullptr;
     }
+    std::unique_ptr<CScrRptItemView> CreateSummaryView(CScrSummarySubRpt& sub, void* host, CScrRunRecords& run,
+                                                       const CScrRecordSetPool& tables) override
+    {
+        auto* widget = static_cast<QWidget*>(host);
+        return widget ? std::make_unique<CScrSummarySubRptView>(sub, widget, run, tables) : nullptr;
+    }
     bool EditDataReport(CScrRptData& report, void* parent, const CScrRecordSetPool& tables) override
     {
         CScrRptDataEdit editor(static_cast<ui::IWindow*>(parent), report, tables);
@@ -79,6 +85,11 @@ CScrRptLogView::CScrRptLogView(CScrRptLog& report, QWidget* host, const std::sha
     m_model.SetTitle(u"SVT Log Report Model");
     m_report = m_model.AddReportTypeData(report.GetTitle());
     m_window = new CReportTypeWin(2, host);
+    // Entries the run adds while the view is open show at once.
+    if (auto* sampleLog = dynamic_cast<CSampleLog*>(log.get())) {
+        sampleLog->AddObserver(this);
+        m_observing = true;
+    }
     Refill();
     m_window->SetReport(m_report);
     m_window->setGeometry(host->rect());
@@ -97,9 +108,17 @@ void CScrRptLogView::Refill()
     std::shared_ptr<CSampleLogBase> log = m_log.lock();
     if (!log)
         return;
+    // The window lets go of the report while its items are replaced: it
+    // keeps the items' anchors, and a new item's notice would lay out
+    // with the removed ones.
+    const bool shown = m_window && m_window->GetReport() == m_report;
+    if (shown)
+        m_window->SetReport(nullptr);
     while (m_report->GetItemList().GetCount() > 0)
         m_report->GetItemList().Remove(m_report->GetItemList().GetAt(0));
     log->AddItemTable(m_report, &m_model, nullptr);
+    if (shown)
+        m_window->SetReport(m_report);
     if (m_window) {
         m_window->Layout(0);
         m_window->viewport()->update();
@@ -116,6 +135,10 @@ void CScrRptLogView::Layout()
 
 void CScrRptLogView::Close()
 {
+    if (m_observing)
+        if (auto* sampleLog = dynamic_cast<CSampleLog*>(m_log.lock().get()))
+            sampleLog->RemoveObserver(this);
+    m_observing = false;
     if (m_window) {
         m_window->SetReport(nullptr);
         delete m_window.data();

@@ -6,6 +6,7 @@
 // CScrRptLogView shows the sample log as the log report prints it, in a
 // report window in the host.
 
+#include "sample/CSampleLog.h"
 #include "scriptreports/CScrRptItem.h"
 
 #include <QPointer>
@@ -15,7 +16,9 @@
 
 class QWidget;
 
-class CScrRptLogView : public CScrRptItemView {
+// The log report's live view: the sample log as a table, filled again
+// after every entry the run adds.
+class CScrRptLogView : public CScrRptItemView, public CSampleLogNotify {
 public:
     CScrRptLogView(CScrRptLog& report, QWidget* host, const std::shared_ptr<CSampleLogBase>& log);
     ~CScrRptLogView() override;
@@ -23,6 +26,7 @@ public:
     void Close() override;
     // Fills the table again from the log (after an entry was added).
     void Refill();
+    void OnLogChanged() override { Refill(); }
     CReportTypeData* GetReport() const { return m_report; }
 
 private:
@@ -31,6 +35,7 @@ private:
     CReportModel m_model;
     CReportTypeData* m_report = nullptr;
     QPointer<CReportTypeWin> m_window;
+    bool m_observing = false;
 };
 
 void InstallScrReportWindows();

@@ -29,6 +29,12 @@
 #include "platform/ui/Windows.h"
 #include "scripttest/CScrWndStatus.h"
 #include "scriptreports/CScrRpt.h"
+#include "scriptreports/CScrRptData.h"
+#include "scriptreports/CScrRptSummary.h"
+#include "scriptreports_ui/ScrItemViews.h"
+#include "scriptreports_ui/ScrReportWindows.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/ReportTableBuilders.h"
 #include "servicetests/CServiceTestAnalysisState.h"
 #include "servicetests/CServiceTestController.h"
 #include "servicetests/ServiceTestFixture.h"
@@ -92,6 +98,68 @@ void Press(CKVFrameInterface* page, unsigned id)
     button->Click();
 }
 
+void AddSummaryAndLog(CScrSample& sample)
+{
+    const CScrRawRecord& stored = sample.GetReportOptions()->GetReportList();
+    std::vector<std::unique_ptr<CScrRpt>> reports = ReadScrReportList(0, stored.GetBody());
+    ASSERT_EQ(reports.size(), 1u);
+    CScrRptSummary summary(0);
+    summary.SetTitle(u"Leak summary"_s);
+    auto mean = summary.NewVariable();
+    mean->name = u"Mean"_s;
+    mean->oneChoice.variable = 0;
+    if (auto* data = dynamic_cast<CScrRptData*>(reports[0].get()))
+        mean->tableName = data->GetTableName();
+    summary.Variables().push_back(std::move(mean));
+    auto sub = summary.NewSubReport();
+    sub->SetTitle(u"Mean pressure"_s);
+    sub->formula = u"Mean"_s;
+    summary.SubReports().push_back(std::move(sub));
+    CScrRptLog log;
+    sample.GetReportOptions()->GetReportList().SetBody(2, WriteScrReportList({reports[0].get(), &summary, &log}));
+}
+
+// While the test runs: the summary's sub-report shows its result on the
+// run so far and evaluates again as records come; the log report shows
+// the sample log and follows what the run adds to it.
+void ShowsTheSummaryAndTheLogLive(CServiceTestResultView& result, const std::function<void(int)>& step)
+{
+    ui::IControl* list = result.GetWnd()->FindControl(CServiceTestResultView::kItemList);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetItemCount(), 3);
+    EXPECT_EQ(list->GetItemText(1), u"Leak summary: Mean pressure"_s);
+    list->SetCurSel(1);
+    result.ShowItem(1);
+    auto* summary = result.GetReportView() ? dynamic_cast<CScrSummarySubRptView*>(result.GetReportView()->GetItemView())
+                                           : nullptr;
+    ASSERT_NE(summary, nullptr) << "the summary's sub-report has a live view";
+    const int fills = summary->GetFillCount();
+    EXPECT_GT(fills, 0) << "records were there: the result shows";
+    for (int i = 0; i < 100 && summary->GetFillCount() == fills; ++i)
+        step(1);
+    EXPECT_GT(summary->GetFillCount(), fills) << "new records evaluate it again";
+    CReportTableData* table = summary->GetTable() ? summary->GetTable()->GetTable() : nullptr;
+    std::string shown;
+    for (std::size_t c = 0; table && c < 2; ++c)
+        if (table->GetColumn(c) && table->GetColumn(c)->bound)
+            for (const CStr& t : table->GetColumn(c)->bound->Texts())
+                shown += t.ToUtf8() + "|";
+    EXPECT_TRUE(table && table->GetColumn(1) && table->GetColumn(1)->bound &&
+                table->GetColumn(1)->bound->Texts().size() >= 2)
+        << "the formula and the result: " << shown;
+    ui::ProcessEvents();
+    static_cast<QWidget*>(result.GetWnd()->GetNativeHandle())
+        ->window()
+        ->grab()
+        .save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/service_test_summary_live.png"));
+    list->SetCurSel(2);
+    result.ShowItem(2);
+    auto* log = result.GetReportView() ? dynamic_cast<CScrRptLogView*>(result.GetReportView()->GetItemView()) : nullptr;
+    ASSERT_NE(log, nullptr) << "the log report's view";
+    list->SetCurSel(0);
+    result.ShowItem(0);
+}
+
 TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
 {
     test::EnsureQtApp();
@@ -136,6 +204,9 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
                                               accessvalue::kEdit);
                 EXPECT_TRUE(sample && sample->IsComplete());
                 svctest::MakeRecordingTest(*sample, 20);
+                // Behind the graph's data report: a summary of the run (the
+                // recorded channel's mean) and the sample log.
+                AddSummaryAndLog(*sample);
                 EXPECT_TRUE(sample->SaveAs(CFileSpec()));
             }
             SetOptionKey(6);
@@ -204,7 +275,7 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
             EXPECT_NE(result, nullptr) << "Start did not go to the run";
             if (!result)
                 return 1;
-            EXPECT_EQ(result->GetItemCount(), 1) << "the data report's graph";
+            EXPECT_EQ(result->GetItemCount(), 3) << "the data report's graph, the summary's sub-report, the log";
             EXPECT_TRUE(result->GetReportView() && result->GetReportView()->GetItemView());
             CServiceTestAnalysisState* run = controller->GetWizard().GetRunState();
             // The run commands' questions are answered with OK.
@@ -223,6 +294,8 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
             };
             for (int i = 0; i < 3000 && run && !run->IsFinished(); ++i) {
                 step(1);
+                if (i == 150)
+                    ShowsTheSummaryAndTheLogLive(*result, step);
                 if (i == 100) {
                     EXPECT_GT(controller->GetScriptStatus().GetPercent(), 0) << "the status follows the steps";
                     EXPECT_TRUE(enabledOnPage(CServiceTestResultView::kSuspendButton));

@@ -1,7 +1,8 @@
 // The live views of a data report in a host window: the item list, one
 // item view at a time, the graph and statistics following new records
-// (records that arrive during a refill give exactly one more), and the
-// data report's editor.
+// (records that arrive during a refill give exactly one more), a
+// summary's sub-reports evaluated again as the run grows, and the data
+// report's editor.
 
 #include "support/QtTestApp.h"
 
@@ -17,6 +18,8 @@
 #include "scriptreports/CScrRptData.h"
 #include "scriptreports/CScrRptGraph.h"
 #include "scriptreports/CScrRptHistogram.h"
+#include "sample/CSampleLog.h"
+#include "scriptreports/CScrRptSummary.h"
 #include "scriptreports/CScrRptTable.h"
 #include "scriptreports/ScrReportFixture.h"
 #include "scriptreports_ui/ScrItemViews.h"
@@ -102,6 +105,77 @@ TEST_F(ScrLiveViews, TheReportViewOpensOneItemViewAtATime)
     auto logView = log.CreateView(m_host.get(), m_tables, m_run, nullptr);
     ASSERT_EQ(logView->FillItemList(entries), 1);
     EXPECT_EQ(entries[0], log.GetTitle());
+}
+
+// A summary lists its sub-reports; each shows its result on the whole run
+// and follows the records as they come (its variables may read any table).
+TEST_F(ScrLiveViews, ASummarysSubReportShowsItsResultAndFollowsTheRun)
+{
+    CScrRptSummary summary(0);
+    auto mean = summary.NewVariable();
+    mean->name = u"Mean"_s;
+    mean->oneChoice.variable = 1;
+    summary.Variables().push_back(std::move(mean));
+    for (const char16_t* title : {u"Ramp mean", u"Ramp mean doubled"}) {
+        auto sub = summary.NewSubReport();
+        sub->SetTitle(CStr(title));
+        sub->formula = CStr(title) == u"Ramp mean"_s ? u"Mean"_s : u"Mean * 2"_s;
+        summary.SubReports().push_back(std::move(sub));
+    }
+    auto view = summary.CreateView(m_host.get(), m_tables, m_run, nullptr);
+    std::vector<CStr> entries;
+    ASSERT_EQ(view->FillItemList(entries), 2);
+    EXPECT_EQ(entries[1], u"Ramp mean doubled"_s);
+    view->ShowItem(1);
+    auto* live = dynamic_cast<CScrSummarySubRptView*>(view->GetItemView());
+    ASSERT_NE(live, nullptr) << "a sub-report has a live view";
+    EXPECT_EQ(live->GetFillCount(), 0) << "nothing recorded yet";
+    auto resultText = [&] {
+        CReportTableData* t = live->GetTable() ? live->GetTable()->GetTable() : nullptr;
+        const CDataSetColumn* values = t && t->GetColumn(1) ? t->GetColumn(1)->bound : nullptr;
+        std::string all;
+        if (values)
+            for (const CStr& text : values->Texts())
+                all += text.ToUtf8() + "|";
+        return all;
+    };
+    Append(10);  // channel 1: 0.40 to 0.49, mean 0.445, doubled 0.89
+    EXPECT_EQ(live->GetFillCount(), 1);
+    EXPECT_NE(resultText().find("0.89"), std::string::npos) << resultText();
+    Append(10);  // 0.40 to 0.59: mean 0.495, doubled 0.99
+    EXPECT_EQ(live->GetFillCount(), 2);
+    EXPECT_NE(resultText().find("0.99"), std::string::npos) << resultText();
+    Save(m_host.get(), "scr_summary_live_view.png");
+    view.reset();
+    EXPECT_EQ(m_run.GetTable(0).GetObserverCount(), 0u) << "the closed view left the run's tables";
+}
+
+// The log report's view follows the entries the run adds while it is open
+// and lets the log go when it closes.
+TEST_F(ScrLiveViews, TheLogViewFollowsEntriesAddedDuringTheRun)
+{
+    auto log = std::make_shared<CSampleLog>(nullptr);
+    log->AddEntry(CTimeStamp(1700000000), u"Run started"_s);
+    CScrRptLog report;
+    auto view = report.CreateView(m_host.get(), m_tables, m_run, log);
+    view->ShowItem(0);
+    auto* live = dynamic_cast<CScrRptLogView*>(view->GetItemView());
+    ASSERT_NE(live, nullptr);
+    auto shownTexts = [&] {
+        std::vector<CStr> texts;
+        for (std::size_t i = 0; i < live->GetReport()->GetItemList().GetCount(); ++i)
+            if (auto* t = dynamic_cast<CReportTableData*>(live->GetReport()->GetItemList().GetAt(i)))
+                if (t->GetColumn(2) && t->GetColumn(2)->bound)
+                    texts = t->GetColumn(2)->bound->Texts();
+        return texts;
+    };
+    EXPECT_EQ(shownTexts(), (std::vector<CStr>{u"Run started"_s}));
+    log->AddEntry(CTimeStamp(1700000060), u"Valve 3 opened"_s);
+    EXPECT_EQ(shownTexts(), (std::vector<CStr>{u"Run started"_s, u"Valve 3 opened"_s}))
+        << "an entry added during the run shows at once";
+    Save(m_host.get(), "scr_log_live_view.png");
+    view.reset();
+    log->AddEntry(CTimeStamp(1700000120), u"After the view closed"_s);  // no view is told
 }
 
 TEST_F(ScrLiveViews, TheGraphFollowsTheRecordsWithOneRefillForRecordsDuringARefill)

@@ -4,13 +4,25 @@
 // gas-adsorption report list selected, all output into the report
 // document model. Goal: 5 ms CPU per run on one core (also the
 // benchmark's label). Where it stands: docs/calc-performance.md.
+//
+// After the timings it prints the instructions of one run as callgrind
+// counts them (repeatable to the instruction, unlike times on a shared
+// machine): it runs itself under valgrind with 1 and with 11 report runs
+// and divides the difference by 10, so start-up and the fixture drop out.
+// A sanitizer build, or a machine without valgrind, says so instead.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
+
+#include <unistd.h>
 
 #include "../tests/calc/DFTTestModels.h"
 #include "calc/CBJHCalc.h"
@@ -190,6 +202,73 @@ void BM_FullReportSet(benchmark::State& state)
 }
 BENCHMARK(BM_FullReportSet)->Unit(benchmark::kMillisecond);
 
+constexpr std::string_view kRunsFlag = "--report-runs=";
+
+// The child under valgrind: the fixture, then the runs asked for.
+int RunReportSets(int runs)
+{
+    ReportSetFixture f;
+    std::size_t items = 0;
+    for (int i = 0; i < runs; ++i) {
+        CReportModel model;
+        CGasAdsReportGen run(*f.sample, &model, *f.opener);
+        items += model.GetReportCount();
+    }
+    return items > 0 ? 0 : 1;
+}
+
+// Instructions of the whole process with `runs` report runs as callgrind
+// counts them ("Collected : n" on its stderr); -1 when it did not run.
+long long CountInstructions(int runs)
+{
+    const std::string command = "valgrind --tool=callgrind --callgrind-out-file=/dev/null /proc/" +
+                                std::to_string(static_cast<long long>(::getpid())) + "/exe " +
+                                std::string(kRunsFlag) + std::to_string(runs) + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return -1;
+    long long collected = -1;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe)) {
+        const char* at = std::strstr(line, "Collected : ");
+        if (at)
+            collected = std::atoll(at + 12);
+    }
+    return ::pclose(pipe) == 0 ? collected : -1;
+}
+
+void PrintInstructionCount()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    std::printf("instructions per report run: not counted in a sanitizer build\n");
+#else
+    if (std::system("valgrind --version >/dev/null 2>&1") != 0) {
+        std::printf("instructions per report run: not counted (valgrind is not installed)\n");
+        return;
+    }
+    const long long one = CountInstructions(1);
+    const long long eleven = CountInstructions(11);
+    if (one < 0 || eleven < 0) {
+        std::printf("instructions per report run: not counted (valgrind failed)\n");
+        return;
+    }
+    std::printf("instructions per report run (callgrind): %.1f M (goal 5 ms)\n", (eleven - one) / 10.0 / 1e6);
+#endif
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view arg(argv[i]); arg.starts_with(kRunsFlag))
+            return RunReportSets(std::atoi(argv[i] + kRunsFlag.size()));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::fflush(stdout);
+    PrintInstructionCount();
+    return 0;
+}

@@ -27,6 +27,10 @@ std::vector<SCategoryEntry>& Categories()
 struct SActiveUnits {
     std::vector<CActiveUnit> records;
     bool built = false;
+    // The record of each category by category index (-1: none), built on
+    // demand: every value formatted looks its category's unit up here.
+    std::vector<int> recordOf;
+    bool indexed = false;
 };
 
 SActiveUnits& ActiveState()
@@ -51,9 +55,25 @@ const SCategoryEntry* EntryOf(std::uint32_t index)
     return index < cats.size() ? &cats[index] : nullptr;
 }
 
+// The records only grow or are cleared; each change drops the index.
+void RecordsChanged() { ActiveState().indexed = false; }
+
 int FindRecord(std::uint32_t category)
 {
     const auto& records = ActiveRecords();
+    SActiveUnits& state = ActiveState();
+    if (!state.indexed) {
+        state.recordOf.assign(Categories().size(), -1);
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const std::uint32_t c = records[i].m_category;
+            if (c < state.recordOf.size() && state.recordOf[c] < 0)
+                state.recordOf[c] = static_cast<int>(i);
+        }
+        state.indexed = true;
+    }
+    if (category < state.recordOf.size())
+        return state.recordOf[category];
+    // A category registered after the index was built.
     for (std::size_t i = 0; i < records.size(); ++i)
         if (records[i].m_category == category)
             return static_cast<int>(i);
@@ -156,6 +176,7 @@ void CUnitCategory::SetDefaultUnit(std::int16_t code) const
         records[static_cast<std::size_t>(r)].m_code = code;
     else
         records.emplace_back(m_index, code, -1, -1);
+    RecordsChanged();
 }
 
 // The follower takes the master's current code now and every later choice of
@@ -174,6 +195,7 @@ void CUnitCategory::FollowCategory(const CUnitCategory& master) const
     if (code == kNeutralUnitCode || FindRecord(m_index) >= 0)
         return;
     records.emplace_back(m_index, code, -1, records[static_cast<std::size_t>(m)].m_firstFollower);
+    RecordsChanged();
     records[static_cast<std::size_t>(m)].m_firstFollower = static_cast<std::int32_t>(records.size() - 1);
 }
 
@@ -302,6 +324,7 @@ void ResetUnitDefaults()
 {
     SActiveUnits& state = ActiveState();
     state.records.clear();
+    state.indexed = false;
     // Asked for while static objects are still being built (before the
     // categories registered), the list stays unbuilt and is built again on
     // the next use instead of staying empty for the whole run.

@@ -10,6 +10,8 @@
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/GAD.h"
 
+#include <string>
+
 namespace {
 
 using reporttext::kTextYes;
@@ -23,6 +25,16 @@ constexpr char16_t kNotOtherAnalyzer[] = u"INTERNAL: Not Halvard";
 
 CStr Text(int n) { return CStr(n); }
 CStr YesNo(bool on) { return CStr(on ? kTextYes : kTextNo); }
+// A whole number as "%d" writes it.
+CStr Whole(long long n) { return CStr::FromUtf8(std::to_string(n)); }
+// "value unit", "value method": two texts and a blank between them.
+CStr Joined(const CStr& a, const CStr& b)
+{
+    CStr text = a;
+    text.AppendChar(u' ');
+    text.Append(b);
+    return text;
+}
 
 } // namespace
 
@@ -87,13 +99,20 @@ void CGasAdsReportHeader::FillGeneral(CReportHeaderData& header) const
         header.SetTitleText(m_options->GetHeaderText());
         header.SetShowTitle(m_options->GetHeaderTextShown() != 0);
         // The logo file as named, else the file of that name beside the program.
-        CFileSpec logo(m_options->GetLogoFile());
-        if (!logo.IsEmpty() && !logo.FileExists()) {
-            CFileSpec beside(CStr::FromUtf8(os::GetProgramDir()) + CStr(u"/"));
-            beside.SetFileName(logo.GetFileName());
-            logo = beside;
+        SFileTexts& known = m_fileTexts;
+        const CStr logoName = m_options->GetLogoFile();
+        if (!known.logoKnown || known.logoName != logoName) {
+            CFileSpec logo(logoName);
+            if (!logo.IsEmpty() && !logo.FileExists()) {
+                CFileSpec beside(CStr::FromUtf8(os::GetProgramDir()) + CStr(u"/"));
+                beside.SetFileName(logo.GetFileName());
+                logo = beside;
+            }
+            known.logoKnown = true;
+            known.logoName = logoName;
+            known.logoPath = !logo.IsEmpty() && logo.FileExists() ? logo.GetFullPath() : CStr();
         }
-        if (!logo.IsEmpty() && logo.FileExists() && header.SetLogoFile(logo.GetFullPath())) {
+        if (!known.logoPath.IsEmpty() && header.SetLogoFile(known.logoPath)) {
             header.SetShowLogo(m_options->GetLogoShown() != 0);
             header.SetLogoSize(m_options->GetLogoHeight(), m_options->GetLogoWidth());
         } else {
@@ -111,8 +130,13 @@ void CGasAdsReportHeader::FillGeneral(CReportHeaderData& header) const
     for (const SReportHeaderFacts::SDescription& d : f.descriptions)
         if (!d.label.IsEmpty() || !d.text.IsEmpty())
             header.AddFileTableRow(d.label, d.text);
-    header.AddFileLine(f.samplePath.IsEmpty() ? m_sample.GetFileSpec().GetFullPath() : f.samplePath,
-                       Text(kTextSampleFile));
+    const CStr samplePath = f.samplePath.IsEmpty() ? m_sample.GetFileSpec().GetFullPath() : f.samplePath;
+    if (!m_fileTexts.sampleKnown || m_fileTexts.samplePath != samplePath) {
+        m_fileTexts.sampleKnown = true;
+        m_fileTexts.samplePath = samplePath;
+        m_fileTexts.sampleLine = CReportHeaderData::FileLineText(samplePath);
+    }
+    header.AddFileTableRow(CReportHeaderData::FileLineLabel(Text(kTextSampleFile)), m_fileTexts.sampleLine);
 }
 
 void CGasAdsReportHeader::FillPairs(CReportHeaderData& header) const
@@ -124,9 +148,9 @@ void CGasAdsReportHeader::FillPairs(CReportHeaderData& header) const
     header.AddInfoPair(Text(6866), f.endTime);
     if (f.option1030) {
         if (f.conditionsSelector == 0)
-            header.AddInfoPair(Text(6941), (CFormat(u"%d %s") % f.conditionsValue0 % Text(kTextSeconds)).Str());
+            header.AddInfoPair(Text(6941), Joined(Whole(f.conditionsValue0), Text(kTextSeconds)));
         else if (f.conditionsSelector == 1)
-            header.AddInfoPair(Text(6911), (CFormat(u"%d %s") % f.conditionsValue1 % Text(kTextMinutesUnit)).Str());
+            header.AddInfoPair(Text(6911), Joined(Whole(f.conditionsValue1), Text(kTextMinutesUnit)));
     } else {
         header.AddInfoPair(Text(6867), f.bathTemperature);
     }
@@ -159,7 +183,7 @@ void CGasAdsReportHeader::FillFreeSpace(CReportHeaderData& header) const
     const CStr ambientLabel = Text(f.nativeModelRules ? 8149 : 6873);
     const CStr analysisLabel = Text(f.nativeModelRules ? 8150 : 6874);
     if (f.ambientFreeSpace != 0.0) {
-        header.AddInfoPair(ambientLabel, (CFormat(u"%s %s") % f.ambientFreeSpaceText % method).Str());
+        header.AddInfoPair(ambientLabel, Joined(f.ambientFreeSpaceText, method));
         header.AddInfoPair(analysisLabel, f.analysisFreeSpaceText);
         if (f.option8206)
             header.AddInfoPair(Text(6944), f.portVolume);
@@ -167,14 +191,14 @@ void CGasAdsReportHeader::FillFreeSpace(CReportHeaderData& header) const
         // Without a quantity label of its own the value and method stand alone.
         header.AddInfoPair(analysisLabel,
                            f.freeSpaceLabel.IsEmpty()
-                               ? (CFormat(u"%s %s") % f.analysisFreeSpaceText % method).Str()
+                               ? Joined(f.analysisFreeSpaceText, method)
                                : (CFormat(u"%s %s %s") % f.freeSpaceLabel % f.analysisFreeSpaceText % method).Str());
     } else {
         header.AddInfoPair(Text(6873), Text(kTextNone));
         header.AddInfoPair(Text(6874), Text(kTextNone));
     }
     if (f.smallestInterval == f.largestInterval)
-        header.AddInfoPair(Text(6876), (CFormat(u"%d %s") % f.smallestInterval % Text(kTextSeconds)).Str());
+        header.AddInfoPair(Text(6876), Joined(Whole(f.smallestInterval), Text(kTextSeconds)));
     else
         header.AddInfoPair(Text(6876), (CFormat(u"%d to %d %s") % f.smallestInterval % f.largestInterval
                                         % Text(kTextSeconds)).Str());

@@ -111,6 +111,19 @@ private:
     const IReportSample& m_sample;
     CReportOptionsBase* m_options;
     SReportHeaderFacts m_facts;
+    // The file lines' texts as the first header of a run worked them out
+    // (the logo looked up on disk, the sample path shortened); every
+    // report of the run has a header, and each would repeat that work. A
+    // changed logo name or sample path is worked out again.
+    struct SFileTexts {
+        bool logoKnown = false;
+        CStr logoName;
+        CStr logoPath; // empty: no logo file found
+        bool sampleKnown = false;
+        CStr samplePath;
+        CStr sampleLine;
+    };
+    mutable SFileTexts m_fileTexts;
 };
 
 // ---- user-defined reports opened as documents of their own

@@ -31,8 +31,10 @@ CGraphAxisOptions& CGraphAxisOptions::operator=(const CGraphAxisOptions& other)
 void CGraphAxisOptions::SetDefaults()
 {
     automatic = 1;
-    minimum.SetValueClamped(minimum.GetFormatter().GetMinimum());
-    maximum.SetValueClamped(maximum.GetFormatter().GetMaximum());
+    // The formatter's own limits need no clamping; clamping would format
+    // both to text and read them back, on every axis of every report run.
+    minimum.SetValue(minimum.GetFormatter().GetMinimum());
+    maximum.SetValue(maximum.GetFormatter().GetMaximum());
     scaleChoice = 0;
 }
 

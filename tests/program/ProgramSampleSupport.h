@@ -20,19 +20,27 @@ namespace progtest {
 // The sample folder (selector kind 1) of the program's file subsystem.
 inline constexpr std::int32_t kSampleFolderKind = 1;
 
+// Saves the synthetic sample as SYNTHETIC.SMP in the sample folder; its
+// path, or "" when it could not be saved.
+inline std::string SaveSyntheticSample()
+{
+    CFileSubsystem* files = GetFileSubsystem();
+    if (files == nullptr)
+        return std::string();
+    const std::string samples = files->GetSelectorInfo(kSampleFolderKind).GetFolder().ToUtf8();
+    os::CreateDirectories(samples);
+    const std::string path = samples + "/SYNTHETIC.SMP";
+    return synth::SaveFixtureAs(path) ? path : std::string();
+}
+
 // Saves the synthetic sample as SYNTHETIC.SMP in the sample folder and
 // opens it with File > Open (command 1035); the sample's frame, or null.
 // path: the file's path.
 inline CDocFrame* OpenSyntheticSample(CDialogAnswers& answers, os::CTestEventLoop& loop, std::string& path)
 {
     CMainFrameBase* frame = GetMainFrameBase();
-    CFileSubsystem* files = GetFileSubsystem();
-    if (frame == nullptr || files == nullptr)
-        return nullptr;
-    const std::string samples = files->GetSelectorInfo(kSampleFolderKind).GetFolder().ToUtf8();
-    os::CreateDirectories(samples);
-    path = samples + "/SYNTHETIC.SMP";
-    if (!synth::SaveFixtureAs(path))
+    path = SaveSyntheticSample();
+    if (frame == nullptr || path.empty())
         return nullptr;
     answers.paths.push_back(path);
     frame->OnCommand(CMainFrameBase::kCmdOpen, 0);

@@ -97,10 +97,12 @@ CReportHeaderData::CReportHeaderData()
     const SFixedColumn fixed[] = {
         {m_fileTable.get(), 5, u"Table2Col1", 175, STableColumnInfo::kAlignCenter},
         {m_fileTable.get(), 6, u"Table2Col2", 525, STableColumnInfo::kAlignLeft},
-        {m_infoTable.get(), 7, u"Table3Col1", 135, STableColumnInfo::kAlignCenter},
-        {m_infoTable.get(), 8, u"Table3Col2", 200, STableColumnInfo::kAlignLeft},
-        {m_infoTable.get(), 9, u"Table3Col3", 135, STableColumnInfo::kAlignCenter},
-        {m_infoTable.get(), 10, u"Table3Col4", 200, STableColumnInfo::kAlignLeft},
+        // The label columns hold the longest label ("Equilibration
+        // interval:", "Degas conditions shown:") on one line.
+        {m_infoTable.get(), 7, u"Table3Col1", 170, STableColumnInfo::kAlignCenter},
+        {m_infoTable.get(), 8, u"Table3Col2", 180, STableColumnInfo::kAlignLeft},
+        {m_infoTable.get(), 9, u"Table3Col3", 170, STableColumnInfo::kAlignCenter},
+        {m_infoTable.get(), 10, u"Table3Col4", 180, STableColumnInfo::kAlignLeft},
         {m_notesTable.get(), 11, u"Table4Col1", 700, STableColumnInfo::kAlignLeft},
     };
     for (const SFixedColumn& f : fixed) {
@@ -165,12 +167,26 @@ void CReportHeaderData::SetIdentLine(const CStr& first, const CStr& second, std:
     }
 }
 
-void CReportHeaderData::SetHeaderNumber(std::int32_t n) { SetFirstRow(GetHeaderColumn(3), FormatFromResource(2545) % n); }
+void CReportHeaderData::SetHeaderNumber(std::int32_t n)
+{
+    // Every header of a report run gets the same number: the text is
+    // formatted once per thread and number.
+    thread_local std::int32_t lastNumber = 0;
+    thread_local CStr lastText;
+    if (lastText.IsEmpty() || lastNumber != n) {
+        lastText = FormatFromResource(2545) % n;
+        lastNumber = n;
+    }
+    SetFirstRow(GetHeaderColumn(3), lastText);
+}
+
+CStr CReportHeaderData::FileLineLabel(const CStr& label) { return label.IsEmpty() ? CStr(3076) : label; }
+
+CStr CReportHeaderData::FileLineText(const CStr& path) { return CFileSpec(path).GetCompactPath(100); }
 
 void CReportHeaderData::AddFileLine(const CStr& path, const CStr& label)
 {
-    GetHeaderColumn(5)->AddString(label.IsEmpty() ? CStr(3076) : label);
-    GetHeaderColumn(6)->AddString(CFileSpec(path).GetCompactPath(100));
+    AddFileTableRow(FileLineLabel(label), FileLineText(path));
 }
 
 void CReportHeaderData::AddFileTableRow(const CStr& a, const CStr& b)

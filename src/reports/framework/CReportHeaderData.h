@@ -32,7 +32,12 @@ public:
     void SetProgramLine(const CStr& text);
     void SetIdentLine(const CStr& first, const CStr& second, std::int32_t count1, std::int32_t count2);
     void SetHeaderNumber(std::int32_t n);
+    // A file row: the label (text 3076 when empty) and the path shortened
+    // to 100 characters; the two texts on their own for a caller that
+    // keeps them.
     void AddFileLine(const CStr& path, const CStr& label);
+    static CStr FileLineLabel(const CStr& label);
+    static CStr FileLineText(const CStr& path);
     void AddFileTableRow(const CStr& a, const CStr& b);
     // Two label/value pairs per row, at most 10 rows; later pairs are ignored.
     void AddInfoPair(const CStr& label, const CStr& value);

@@ -534,7 +534,9 @@ CReportDataItemBase* CBETReportType::AddFitPointsTable(CReportTypeData& report, 
     table.SetColumnTitle(1, TitleWithUnit(5184, vol));
     table.SetColumnTitle(2, TitleWithUnit(5185, tr));
     const TFormatter<double>* formats[3] = {&rel.GetFormatter(), &vol.GetFormatter(), &tr.GetFormatter()};
-    const std::int32_t widths[3] = {90, 80, 100};
+    // Wide enough for a relative pressure with the formatter's nine
+    // decimals and for each heading broken only between its words.
+    const std::int32_t widths[3] = {110, 100, 110};
     for (std::uint16_t i = 0; i < 3; ++i) {
         if (STableColumnInfo* info = table.GetColumnInfo(i)) {
             SetColumnNumberFormat(*info, formats[i]->GetDisplayFormat());

@@ -564,7 +564,11 @@ CReportDataItemBase* CTPlotReportType::AddTabularReport(CReportModel& model, CRe
         }
     } else {
         CReportOptionsTable curve(&report, &lastTable, CStr(5620), kTableLeft, kTableRight, model);
-        curve.AddRow(CStr(), GetSelectedEquation().GetFormulaText());
+        // The curves' parameters are in angstroms whatever the thickness
+        // unit of the columns, so the equation names its unit.
+        CStr formula = GetSelectedEquation().GetFormulaText();
+        formula.Append(CStr(u"   (t in \u00c5)"));
+        curve.AddRow(CStr(), formula);
     }
     {
         CReportStdTable points(&report, &lastTable, (FormatFromResource(5073) % CStr(5542)).Str(), 4, kTableLeft, kTableRight, model);

@@ -868,7 +868,11 @@ CReportDataItemBase* CBJHBaseReportType::DoTabularReport(CReportModel& model, CR
         const unsigned c = static_cast<unsigned>(columns.GetColumn(chosen[j]));
         table.SetColumnTitle(col, ColumnTitle(c, smoothDerivative != 0));
         if (STableColumnInfo* info = table.GetColumnInfo(col)) {
-            info->flags = static_cast<std::uint8_t>((info->flags & ~1u) | 2u);
+            info->SetAlignment(STableColumnInfo::kAlignRight);
+            // The frame's width shared by the columns: a value in exponent
+            // form ("6.624939 x 10" and its raised exponent) needs more than
+            // the default inch.
+            info->columnWidth = std::max<std::int32_t>(info->columnWidth, 700 / static_cast<std::int32_t>(chosen.size()));
             if (c != kBJHColDiameterRange) {
                 info->notation = kColumnFormats[c].notation;
                 info->digits = kColumnFormats[c].digits;

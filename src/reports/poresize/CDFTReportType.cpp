@@ -571,7 +571,7 @@ CReportDataItemBase* CDFTReportType::DoResultTable(CReportModel& model, CReportT
             CPoreColumns::FillValues(c, kind, values);
             if (STableColumnInfo* info = table.GetColumnInfo(k)) {
                 SetColumnNumberFormat(*info, CPoreColumns::NumberFormat(kind));
-                info->flags = static_cast<std::uint8_t>((info->flags & ~1u) | 2u);
+                info->SetAlignment(STableColumnInfo::kAlignRight);
             }
             for (std::uint32_t r = 0; r < values.GetSize(); ++r)
                 table.AddNumber(k, values[r]);
@@ -589,7 +589,7 @@ CReportDataItemBase* CDFTReportType::DoResultTable(CReportModel& model, CReportT
     for (unsigned i = 0; i < 3; ++i) {
         table.SetColumnTitle(static_cast<std::uint16_t>(i), CStr(kTitles[i]));
         if (STableColumnInfo* info = table.GetColumnInfo(static_cast<std::uint16_t>(i))) {
-            info->flags = static_cast<std::uint8_t>((info->flags & ~1u) | 2u);
+            info->SetAlignment(STableColumnInfo::kAlignRight);
             info->notation = 0;
             info->digits = i == 0 ? 3 : 5;
         }
@@ -610,7 +610,7 @@ CReportDataItemBase* CDFTReportType::DoIsothermTable(CReportModel& model, CRepor
     for (unsigned i = 0; i < 4; ++i) {
         table.SetColumnTitle(static_cast<std::uint16_t>(i), CStr(kIsothermTitles[i]));
         if (STableColumnInfo* info = table.GetColumnInfo(static_cast<std::uint16_t>(i))) {
-            info->flags = static_cast<std::uint8_t>((info->flags & ~1u) | 2u);
+            info->SetAlignment(STableColumnInfo::kAlignRight);
             info->notation = 0;
             info->digits = i == 0 ? 7 : 4;
         }

@@ -799,7 +799,7 @@ CReportDataItemBase* CDubininReportType::DoTable(bool astakhov, CReportModel& mo
         const auto c = static_cast<unsigned>(cols.GetColumn(chosen[j]));
         table.SetColumnTitle(col, GetColumnHeader(c, !astakhov));
         if (STableColumnInfo* info = table.GetColumnInfo(col)) {
-            info->flags = static_cast<std::uint8_t>((info->flags & ~1u) | 2u);
+            info->SetAlignment(STableColumnInfo::kAlignRight);
             info->notation = 0;
             info->digits = c == eDubColRelPressure ? 9 : 6;
         }

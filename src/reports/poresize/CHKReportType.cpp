@@ -598,7 +598,7 @@ CReportDataItemBase* CHKReportType::DoTabular(CReportModel& model, CReportTypeDa
         }
         table.SetColumnTitle(i, title);
         if (STableColumnInfo* info = table.GetColumnInfo(i)) {
-            info->flags = static_cast<std::uint8_t>((info->flags & ~1u) | 2u);
+            info->SetAlignment(STableColumnInfo::kAlignRight);
             info->notation = 0;
             info->digits = kColumnDigits[ch <= 6 ? ch : 0];
         }

@@ -149,6 +149,10 @@ std::vector<SCellRun> LayoutTableCell(const IDeviceMetrics& device, const SDevic
         format = SCellRun::kWrapLeft;
     else if (align == cellalign::kRight)
         format = SCellRun::kWrapRight;
-    runs.push_back({WrapCellText(text, device, font, r.Width()), r, format});
+    const CStr wrapped = WrapCellText(text, device, font, r.Width());
+    // Wrapping only adds a blank after each word; more words than the
+    // cell's text has means one was cut.
+    const bool cut = SplitWords(wrapped, u" ").size() > SplitWords(text, u" ").size();
+    runs.push_back({wrapped, r, format, cut});
     return runs;
 }

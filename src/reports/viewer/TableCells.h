@@ -44,6 +44,7 @@ struct SCellRun {
     CStr text;
     SPixelRect box;
     EFormat format = kSingleLeft;
+    bool cutWord = false; // a word of the cell wider than the cell was cut to wrap
 };
 // The runs of the cell drawn in the rectangle; rowAllowance is the largest
 // exponent allowance of the row, so the baselines of a row line up. A

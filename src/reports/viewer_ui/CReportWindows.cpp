@@ -98,7 +98,15 @@ void CReportTableWin::FitToContent()
     if (!GetTable())
         return;
     CalcLayout();
-    SetDisplayHeight(TableContentHeight(m_layout, EdgeSize()), false);
+    int height = TableContentHeight(m_layout, EdgeSize());
+    if (m_layout.variableRows && m_layout.rows == 0 && !m_partOfHeader) {
+        // Room for the line that says the table holds no rows.
+        const rview::CQtDeviceMetrics screen(ScreenResolutionX(), ScreenResolutionY());
+        const int itemWidth = GetItemRect().Width() * m_layout.resolutionX / 100;
+        height += screen.WrappedTextHeight(ToDeviceFont(GetTable()->GetDataFont(), screen),
+                                           CStr(FindResourceText(1929)), itemWidth);
+    }
+    SetDisplayHeight(height, false);
 }
 
 void CReportTableWin::SetVisibleArea(int topClip, int visibleHeight, int, int)
@@ -170,10 +178,12 @@ void CReportTableWin::DrawRows(QPainter& painter, const IDeviceMetrics& device, 
         if (m_layout.rows == 0) {
             if (m_partOfHeader)
                 return;
-            // A table without rows says so.
+            // A table without rows says so, centred across the whole item
+            // (x is where the columns start, which a table without shown
+            // columns puts in the item's middle).
             const int itemWidth = GetItemRect().Width() * m_layout.resolutionX / 100;
-            rview::DrawWrappedText(painter, font, QRect(x, y, itemWidth, 1000), CStr(FindResourceText(1929)),
-                                   Qt::AlignHCenter);
+            rview::DrawWrappedText(painter, font, QRect(x - m_layout.leftMargin, y, itemWidth, 1000),
+                                   CStr(FindResourceText(1929)), Qt::AlignHCenter);
             return;
         }
         for (int k = 0; k < n; ++k) {

@@ -14,6 +14,7 @@
 #include "calc/CXYInterpolator.h"
 #include "reports/viewer/CurveDefaults.h"
 #include "reports/viewer/ReportFonts.h"
+#include "reports/viewer_ui/DrawnTextProbe.h"
 #include "reports/viewer_ui/PaintDeviceMetrics.h"
 
 namespace {
@@ -109,6 +110,16 @@ void DrawGraphSymbol(QPainter& p, int symbol, int x, int y, int unit)
     }
 }
 
+// A text put down at a baseline point, told to the drawn-text listener.
+void DrawTextAt(QPainter& p, int x, int baseline, const QString& text)
+{
+    p.drawText(x, baseline, text);
+    if (HasDrawnTextProbe()) {
+        const QFontMetrics fm(p.font());
+        ProbeDrawnText(p, text, QRect(), QRect(x, baseline - fm.ascent(), fm.horizontalAdvance(text), fm.height()));
+    }
+}
+
 // A tick label (mantissa with a raised exponent) against its anchor: kind
 // 0 centred below, 1 centred above, 3 and 5 starting at it, 2 and 4 ending
 // at it, vertically centred.
@@ -128,9 +139,9 @@ void DrawGraphTickLabel(QPainter& p, const IDeviceMetrics& device, const SDevice
     }
     const QFontMetrics fm(p.font());
     const int mantissaTop = label.exponent.IsEmpty() ? top : top + e.cy / 2;
-    p.drawText(left, mantissaTop + fm.ascent(), ToReportQString(label.mantissa));
+    DrawTextAt(p, left, mantissaTop + fm.ascent(), ToReportQString(label.mantissa));
     if (!label.exponent.IsEmpty())
-        p.drawText(left + m.cx, top + fm.ascent(), ToReportQString(label.exponent));
+        DrawTextAt(p, left + m.cx, top + fm.ascent(), ToReportQString(label.exponent));
 }
 
 // The pixel of an axis-space value on the view, as a double-free int.
@@ -476,7 +487,7 @@ void CGraphPainter::DrawAxis(QPainter& p, const IDeviceMetrics& device, CRSGraph
         const CStr piece = i + 1 == lines ? title.Mid(i * per) : title.Mid(i * per, per);
         const QString text = ToReportQString(piece);
         const int w = fm.horizontalAdvance(text);
-        p.drawText(-w / 2, i * lineHeight + fm.ascent(), text);
+        DrawTextAt(p, -w / 2, i * lineHeight + fm.ascent(), text);
     }
     p.restore();
 }
@@ -768,7 +779,7 @@ void CGraphPainter::DrawLegend(QPainter& p, const IDeviceMetrics& device, const 
         const QColor lineColour = GraphQColor(c.lineColor);
         p.setFont(qfont);
         p.setPen(lineColour);
-        p.drawText(left + e.sampleWidth, top + fm.ascent(), ToReportQString(e.title));
+        DrawTextAt(p, left + e.sampleWidth, top + fm.ascent(), ToReportQString(e.title));
         const int h = e.textHeight;
         const int right = left + e.sampleWidth * 3 / 4;
         const int middle = top + h / 2;
@@ -812,7 +823,11 @@ void CGraphPainter::DrawTitle(QPainter& p, const IDeviceMetrics& device) const
         p.setPen(GraphQColor(GetFontColor(titleItem->GetFont())));
         const int w = std::max(1, t.wrapWidth);
         const QRect block((left + right - w) / 2, top, w, std::max(1, t.titleHeight));
-        p.drawText(block, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap, ToReportQString(titleItem->GetText()));
+        const QString text = ToReportQString(titleItem->GetText());
+        QRect used;
+        p.drawText(block, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap, text, &used);
+        if (HasDrawnTextProbe())
+            ProbeDrawnText(p, text, block, used);
     }
     if (subtitleItem && !subtitleItem->GetText().IsEmpty()) {
         const SDeviceFont font = ToDeviceFont(subtitleItem->GetFont(), device);
@@ -823,7 +838,7 @@ void CGraphPainter::DrawTitle(QPainter& p, const IDeviceMetrics& device) const
         int y = top + t.titleHeight;
         for (const QString& line : lines) {
             const int w = fm.horizontalAdvance(line);
-            p.drawText((left + right - w) / 2, y + fm.ascent(), line);
+            DrawTextAt(p, (left + right - w) / 2, y + fm.ascent(), line);
             y += fm.height();
         }
     }

@@ -4,9 +4,11 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "reports/viewer/ReportFonts.h"
+#include "reports/viewer_ui/DrawnTextProbe.h"
 
 namespace rview {
 
@@ -86,7 +88,11 @@ void DrawCellRuns(QPainter& painter, const SDeviceFont& font, const std::vector<
             flags |= Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
             break;
         }
-        painter.drawText(ToQRect(run.box), flags, ToQ(run.text));
+        const QString text = ToQ(run.text);
+        QRect used;
+        painter.drawText(ToQRect(run.box), flags, text, &used);
+        if (HasDrawnTextProbe())
+            ProbeDrawnText(painter, text, ToQRect(run.box), used, run.cutWord);
     }
 }
 
@@ -94,7 +100,21 @@ int DrawWrappedText(QPainter& painter, const SDeviceFont& font, const QRect& rec
 {
     painter.setFont(ToQFont(font));
     QRect used;
-    painter.drawText(rect, alignment | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip, ToQ(text), &used);
+    const QString shown = ToQ(text);
+    painter.drawText(rect, alignment | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip, shown, &used);
+    if (HasDrawnTextProbe()) {
+        // Wrapping may only break between words: a line that ends inside a
+        // word (after a slash or a hyphen) counts as a cut word.
+        const QFontMetrics fm(painter.font());
+        bool cut = false;
+        for (const QString& word : shown.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            cut = cut || fm.horizontalAdvance(word) > rect.width();
+        const int lines = used.height() / std::max(1, fm.lineSpacing());
+        const QRect spaced = fm.boundingRect(QRect(0, 0, rect.width(), 100000), Qt::TextWordWrap,
+                                             QString(shown).replace(QStringLiteral("/"), QStringLiteral("/\u2060")));
+        cut = cut || lines > spaced.height() / std::max(1, fm.lineSpacing());
+        ProbeDrawnText(painter, shown, rect, used, cut);
+    }
     return used.height();
 }
 

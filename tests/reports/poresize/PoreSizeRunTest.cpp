@@ -134,6 +134,15 @@ TEST(PoreSizeRun, EverySelectedReportFillsTheDocument)
         for (unsigned k = 0; k < t->GetItemCount(); ++k)
             EXPECT_EQ(names.count(t->GetItemName(k).ToUtf8()), 1u) << t->GetItemName(k);
     }
+    // Every column of every table the run made is shown: a hidden column
+    // leaves its table empty on screen and on paper.
+    for (std::size_t i = 0; i < model.GetReportCount(); ++i)
+        for (const auto& node : model.GetReportAt(i)->GetItemList().Nodes()) {
+            auto* table = dynamic_cast<CReportTableData*>(node.element);
+            for (std::size_t c = 0; table && c < table->GetColumnCount(); ++c)
+                EXPECT_TRUE(table->GetColumn(c)->IsVisible())
+                    << model.GetReportAt(i)->GetName() << ", column " << table->GetColumn(c)->heading;
+        }
     // The mesopores show in the BJH volume; the micropore volume holds the
     // micropores and the film on the mesopore walls, not the mesopores.
     EXPECT_NEAR(bjh->GetTotalPoreVolume(), 0.3, 0.03);

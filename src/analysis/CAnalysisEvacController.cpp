@@ -29,7 +29,8 @@ CAnalysisEvacPortController::CAnalysisEvacPortController(CInstrumentSystem5130& 
     panes.mainHeight = 14;
     panes.mainWidth = 100;
     SetPanes(std::move(panes));
-    Bind(false);
+    // An evacuation taken up again after a restart shows its window.
+    Bind(m_wizard->GetState() != CAnalysisEvacWizard::kIdle);
 }
 
 CAnalysisEvacPortController::~CAnalysisEvacPortController()

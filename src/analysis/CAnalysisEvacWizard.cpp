@@ -12,6 +12,7 @@
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstrument.h"
 #include "link/CCommOperation.h"
+#include "link/OperationRecord.h"
 #include "link/WireBytes.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Files.h"
@@ -26,7 +27,58 @@ CAnalysisEvacWizard::CAnalysisEvacWizard(int slot, CInstrument* instrument, CIns
           [this](std::istream& is) { return ReadRecord(is); },
           [this](std::ostream& os) { return WriteRecord(os); }}))
 {
+    ResumeAfterRestart();
     Attach();
+}
+
+void CAnalysisEvacWizard::ResumeAfterRestart()
+{
+    CInstConfig5130* config = Config();
+    const std::string path = config ? config->GetConfigDataFileSpec() : std::string();
+    if (path.empty() || !os::FileExists(path))
+        return;
+    {
+        CSubsetFile file(nullptr, CFileSpec(CStr::FromUtf8(path)), SHubKey(), 1);
+        if (!file.IsLoaded() || !file.HasSubset(GetSectionType()) || !file.ReadSubset(*m_section, false)) {
+            m_state = kIdle;
+            m_port = kNoPort;
+            return;
+        }
+    }
+    // An evacuation that ran when the program ended goes on while the
+    // analyzer still has a state for its port: the port stays taken, and
+    // the end the analyzer reports is acknowledged (message 14) and logged
+    // as ever. A channel without any status yet decides at its first.
+    const bool noStatusYet = !GetChannel() || !GetChannel()->HasStatus();
+    if (m_state == kEvacuating && config && GetPort() >= 0 && GetPort() < config->GetNumPorts() &&
+        (noStatusYet || AnalyzerHoldsPort())) {
+        config->SetPortInUse(GetPort());
+        m_awaitingStatus = noStatusYet;
+        return;
+    }
+    const bool wasSet = m_state != kIdle || m_port != kNoPort;
+    m_state = kIdle;
+    m_port = kNoPort;
+    if (wasSet)
+        Save();
+}
+
+bool CAnalysisEvacWizard::AnalyzerHoldsPort() const
+{
+    const CCommOperation* channel = GetChannel();
+    return channel && GetPort() >= 0 &&
+           channel->GetStatusImage()[oprec::Counters(GetPort()) + oprec::kCRunState] != 0;
+}
+
+void CAnalysisEvacWizard::OnStatusComplete()
+{
+    // The first status after a restart: the analyzer knows nothing of the
+    // port's evacuation (it was restarted too): the wizard lets the port go.
+    if (!m_awaitingStatus || m_state != kEvacuating)
+        return;
+    m_awaitingStatus = false;
+    if (!AnalyzerHoldsPort())
+        Close();
 }
 
 CAnalysisEvacWizard::~CAnalysisEvacWizard()
@@ -110,6 +162,7 @@ bool CAnalysisEvacWizard::StartEvacuation()
     m_state = kEvacuating;
     m_hold = false;
     m_sawRunning = false;
+    m_awaitingStatus = false;
     Save();
     return true;
 }

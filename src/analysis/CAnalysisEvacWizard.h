@@ -66,6 +66,7 @@ public:
     CStr backfillGas = u"N2"_s;
 
     void OnPortRunState(int port, std::int8_t kind, bool held) override;
+    void OnStatusComplete() override;
 
     std::uint16_t GetSectionType() const { return static_cast<std::uint16_t>(1368 + m_slot); }
     bool WriteRecord(std::ostream& os) const;
@@ -76,6 +77,10 @@ private:
     CInstConfig5130* Config() const;
     void Log(int text);
     void Save();
+    // Reads the section: an evacuation that ran goes on (its port taken)
+    // while the analyzer still holds the port, else the wizard is idle.
+    void ResumeAfterRestart();
+    bool AnalyzerHoldsPort() const;
 
     int m_slot;
     CInstrument* m_instrument;
@@ -84,5 +89,7 @@ private:
     std::uint8_t m_port = kNoPort;
     bool m_hold = false;
     bool m_sawRunning = false;
+    // Taken up before the channel had any status: the first decides.
+    bool m_awaitingStatus = false;
     std::unique_ptr<CRecordSection> m_section;
 };

@@ -1,6 +1,8 @@
 #include "manualcontrol_ui/CAllReadingsView51xx.h"
 
+#include "forms/CUnitText.h"
 #include "foundation/CFormat.h"
+#include "foundation/UnitCategories.h"
 #include "instrument/CInstConfig5130.h"
 #include "link/CCommManual.h"
 #include "link/ManualRecord.h"
@@ -73,6 +75,15 @@ CAllReadingsView51xx::CAllReadingsView51xx(CKVViewFrame* frame, CCommManual* cha
                 c->SetText(CStr(m_rows.GetLowRangeCaptionText()));
         w->Relayout();
     }
+    // Each port's caption names the saturation-pressure symbol the user
+    // chose (P\u00b0 or Po; no symbol for other choices) after "Port n".
+    const std::array<CUnitText::SUnitChoice, 3> symbols{{{38, 10114}, {39, 10118}, {CUnitText::kNoUnit, 0}}};
+    for (unsigned p = 0; p < 6; ++p)
+        if (GetWnd() && GetWnd()->FindControl(CAllReadingsRows::kPortCaption + p))
+            AddField(new CUnitText(CAllReadingsRows::kPortCaption + p, &units::SatPressureLabel, symbols,
+                                   (FormatFromResource(CAllReadingsRows::kTextPort) % static_cast<int>(p + 1)).Str() +
+                                       u" "_s));
+    InitializeFields();
     RefreshTexts();
     Attach(channel);
 }

@@ -4,7 +4,9 @@
 #include "AnalysisTestSupport.h"
 
 #include "analysis/CAnalysisEvacWizard.h"
+#include "link/CCommOperation.h"
 #include "link/CSimulateOperation.h"
+#include "link/OperationRecord.h"
 #include "link/WireBytes.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +52,54 @@ TEST_F(AnalysisFixture, TwoEvacuationsTakeTheFirstTwoFreePortsAndEndWithTheirEnt
     EXPECT_FALSE(config->IsPortInUse(2));
     EXPECT_TRUE(config->IsPortInUse(0));
     EXPECT_FALSE(physical->Operation().IsRunning(1)) << "message 14 released the port";
+}
+
+TEST_F(AnalysisFixture, AnEvacuationRunningWhenTheProgramEndedGoesOnOnlyWhileTheAnalyzerHoldsItsPort)
+{
+    CLines log;
+    CCommOperation& channel = *instrument->GetOperation();
+    const auto runState = [&](int port) { return channel.GetStatusImage()[oprec::Counters(port) + oprec::kCRunState]; };
+    // Two evacuations run when the program ends (port 0's held, so that it
+    // outlasts the program): their wizards go without closing, and the
+    // port marks go with the program.
+    for (int slot : {0, 1}) {
+        CAnalysisEvacWizard running(slot, instrument.get(), &log);
+        ASSERT_TRUE(running.Start());
+        ASSERT_TRUE(running.StartEvacuation());
+        if (slot == 0)
+            running.Command(CAnalysisEvacWizard::kHold);
+    }
+    ASSERT_TRUE(StepUntil([&] { return physical->Operation().IsRunning(0) && physical->Operation().IsRunning(1); },
+                          5000));
+    // Meanwhile the analyzer lets port 1 go (its end acknowledged elsewhere).
+    channel.SendAbortPort(1);
+    ASSERT_TRUE(StepUntil([&] { return runState(1) == 3; }));
+    channel.SendDataComplete(1);
+    ASSERT_TRUE(StepUntil([&] { return runState(1) == 0; }));
+    config->ClearPortInUse(0);
+    config->ClearPortInUse(1);
+    log.lines.clear();
+
+    // The restarted program takes up port 0's evacuation: the port is busy
+    // again and the wizard runs it on.
+    CAnalysisEvacWizard resumed(0, instrument.get(), &log);
+    CAnalysisEvacWizard gone(1, instrument.get(), &log);
+    EXPECT_EQ(resumed.GetState(), CAnalysisEvacWizard::kEvacuating);
+    EXPECT_EQ(resumed.GetPort(), 0);
+    EXPECT_TRUE(config->IsPortInUse(0));
+    // Port 1's evacuation is no longer the analyzer's: that wizard is idle.
+    EXPECT_EQ(gone.GetState(), CAnalysisEvacWizard::kIdle);
+    EXPECT_FALSE(config->IsPortInUse(1));
+    // Continued, the evacuation runs out; its end is acknowledged (message
+    // 14, which releases the port there) and logged.
+    resumed.Command(CAnalysisEvacWizard::kContinue);
+    ASSERT_TRUE(StepUntil([&] { return resumed.GetState() == CAnalysisEvacWizard::kIdle; }));
+    ASSERT_TRUE(StepUntil([&] { return !physical->Operation().IsRunning(0); })) << "message 14 released the port";
+    EXPECT_FALSE(config->IsPortInUse(0));
+    EXPECT_EQ(log.lines.back(), (FormatFromResource(30178) % 1).Str());
+    // Both sections say idle now: a further start takes nothing up.
+    CAnalysisEvacWizard later(0, instrument.get(), &log);
+    EXPECT_EQ(later.GetState(), CAnalysisEvacWizard::kIdle);
 }
 
 TEST_F(AnalysisFixture, AnEvacuationWithNoFreePortIsRefused)

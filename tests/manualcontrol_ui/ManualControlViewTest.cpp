@@ -151,6 +151,20 @@ TEST(AllReadingsView, FourPortsAndAUnitChangeReformatsAtOnce)
     units::GasPressure.SetActiveUnit(previous);
     EXPECT_EQ(view.GetControlText(15200), before);
     EXPECT_TRUE(view.GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/all_readings_four_ports.png"));
+
+    // Each port's caption names the saturation-pressure symbol the user
+    // chose: P° (38) or Po (39), none for other choices.
+    const std::int16_t symbol = units::SatPressureLabel.GetActiveUnit();
+    struct SCase {
+        std::int16_t unit;
+        const char* caption;
+    };
+    for (const SCase& c : {SCase{38, "Port 2 P\u00b0"}, SCase{39, "Port 2 Po"}}) {
+        ASSERT_TRUE(units::SatPressureLabel.SetActiveUnit(c.unit));
+        EXPECT_EQ(view.GetControlText(CAllReadingsRows::kPortCaption + 1).ToUtf8(), c.caption);
+    }
+    units::SatPressureLabel.SetActiveUnit(symbol);
+    EXPECT_TRUE(view.GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/all_readings_port_captions.png"));
 }
 
 } // namespace

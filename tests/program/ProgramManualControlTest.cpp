@@ -12,6 +12,7 @@
 #include "app/CMainFrameBase.h"
 #include "app/model/C5130App.h"
 #include "foundation/CFormat.h"
+#include "foundation/UnitCategories.h"
 #include "instrument/CInitStartupType.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstrumentSystem5130.h"
@@ -94,6 +95,7 @@ TEST(ProgramManualControl, TheUnitMenuOpensTheSchematicsAndAValveClickReachesThe
         bool schematicShown = false, valveOpened = false, degasShown = false, readingsShown = false;
         int pictures = 0;
         CStr portReading;
+        CStr portCaption;
         SPorosaRunOptions options;
         options.windowedJob = [&](os::IEventLoop&) -> int {
             CInstrumentSystem5130* system = insttest::WaitForDemoUnit(step);
@@ -158,6 +160,8 @@ TEST(ProgramManualControl, TheUnitMenuOpensTheSchematicsAndAValveClickReachesThe
             if (readingsView) {
                 step(10);
                 portReading = readingsView->GetControlText(15200);
+                // The port's caption names the user's saturation-pressure symbol.
+                portCaption = readingsView->GetControlText(15251);
                 pictures += SavePicture(readingsView->GetWnd(), "all_readings.png");
             }
             CMainFrameBase* frame = GetMainFrameBase();
@@ -169,6 +173,7 @@ TEST(ProgramManualControl, TheUnitMenuOpensTheSchematicsAndAValveClickReachesThe
         EXPECT_TRUE(degasShown) << "the unit menu opens the degas ports' schematic";
         EXPECT_TRUE(readingsShown) << "the unit menu opens the all-readings window";
         EXPECT_FALSE(portReading.IsEmpty()) << "the first port's pressure is shown";
+        EXPECT_EQ(portCaption, (FormatFromResource(30085) % 1).Str() + u" "_s + CStr(units::SatPressureLabel.GetActiveUnit() == 38 ? 10114 : 10118));
         EXPECT_EQ(pictures, 3);
     }
     ui::ProcessEvents();

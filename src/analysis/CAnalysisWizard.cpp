@@ -843,9 +843,9 @@ void CAnalysisWizard::FinishSampleOutput(const std::shared_ptr<CGasAdsSample>& s
     }
     const CFileSpec path = sample->GetFileSpec();
     if (m_reportDest.GetReportFlag() != 0)
-        OpenSampleFile(path, &m_reportDest, false);
+        OpenSampleFile(path, &m_reportDest, false, EReportRunPurpose::kUnattended);
     if (m_exportDest.GetExportFlag() != 0)
-        OpenSampleFile(path, &m_exportDest, false);
+        OpenSampleFile(path, &m_exportDest, false, EReportRunPurpose::kUnattended);
 }
 
 void CAnalysisWizard::SetDestinations(const CReportDest& report, const CReportDest& exportDest)

@@ -594,7 +594,7 @@ bool CSampleBase::CheckFileGroup(CStr& message) const
 // ---------------------------------------------------------------- reports
 
 void CSampleBase::ReportToDestination(std::unique_ptr<CSampleBase> sample, const CReportDest* destination,
-                                      bool checkEnabled)
+                                      bool checkEnabled, EReportRunPurpose requester)
 {
     if (!sample || (checkEnabled && !sample->IsReportEnabled()))
         return;
@@ -616,9 +616,13 @@ void CSampleBase::ReportToDestination(std::unique_ptr<CSampleBase> sample, const
     if (report && marked)
         hooks->SetMarked(*report);
     if (report) {
-        // Only a report for the screen may ask the user anything while it is made.
+        // Only a report the user asked for, to the screen, may ask the user
+        // anything while it is made: nobody may be there to answer a report
+        // the program makes at the end of an analysis.
         const bool screen = !destination || destination->GetDestination() == kDestScreen;
-        CReportRunPurposeScope purpose(screen ? EReportRunPurpose::kScreen : EReportRunPurpose::kUnattended);
+        CReportRunPurposeScope purpose(screen && requester == EReportRunPurpose::kScreen
+                                           ? EReportRunPurpose::kScreen
+                                           : EReportRunPurpose::kUnattended);
         sample->GenerateReports(*report);
     }
     if (!report || !hooks->HasReport(*report)) {
@@ -701,12 +705,13 @@ std::unique_ptr<CSampleBase> OpenSample(const CFileSpec& path)
 
 } // namespace
 
-bool OpenSampleFile(const CFileSpec& path, const CReportDest* destination, bool checkEnabled)
+bool OpenSampleFile(const CFileSpec& path, const CReportDest* destination, bool checkEnabled,
+                    EReportRunPurpose requester)
 {
     std::unique_ptr<CSampleBase> sample = OpenSample(path);
     if (!sample)
         return false;
-    CSampleBase::ReportToDestination(std::move(sample), destination, checkEnabled);
+    CSampleBase::ReportToDestination(std::move(sample), destination, checkEnabled, requester);
     return true;
 }
 

@@ -22,6 +22,7 @@
 #include "datafiles/CSampleIdControlBase.h"
 #include "datafiles/CSampleInformationBase.h"
 #include "datafiles/CSampleLogBase.h"
+#include "datafiles/ReportRunPurpose.h"
 #include "datafiles/SSegmentStatus.h"
 #include "foundation/CTimeStamp.h"
 
@@ -154,8 +155,13 @@ public:
     std::uint16_t GetStoredStatus() const { return m_storedStatus; }
 
     // Produces the sample's reports for a destination and deletes the sample.
+    // requester: kScreen when the user asked for the reports (File >
+    // Report), kUnattended when the program makes them by itself (after an
+    // analysis or a service test). Only a user's request to the screen may
+    // ask anything while the reports are made; an automatic report never
+    // does, whatever its destination.
     static void ReportToDestination(std::unique_ptr<CSampleBase> sample, const CReportDest* destination,
-                                    bool checkEnabled);
+                                    bool checkEnabled, EReportRunPurpose requester);
 
 private:
     std::uint16_t ReadStatusAttribute(const CSubsetFile* file) const;
@@ -195,9 +201,11 @@ CSampleReportHooks* GetSampleReportHooks();
 // -1 when the generator gives no name that is free (path unchanged then).
 std::int32_t MakeFileNameFromTemplate(CFileSpec& path, CSampleBase* document, CSampleBase* defaultDocument);
 std::int32_t MakeFileNameForKind(CFileSpec& path, std::uint16_t kind);
-// Opens a sample file for reading and produces its reports; false when the
-// file holds no sample (a notice names it).
-bool OpenSampleFile(const CFileSpec& path, const CReportDest* destination, bool checkEnabled);
+// Opens a sample file for reading and produces its reports (requester as
+// for ReportToDestination); false when the file holds no sample (a notice
+// names it).
+bool OpenSampleFile(const CFileSpec& path, const CReportDest* destination, bool checkEnabled,
+                    EReportRunPurpose requester);
 // Writes a sample file's XML export beside it (extension "xml").
 bool ExportSampleXml(const CFileSpec& path);
 // A bold title line of a report, placed below an item or first.

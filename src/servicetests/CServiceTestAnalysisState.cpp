@@ -291,7 +291,7 @@ void CServiceTestAnalysisState::SendReport(const CScrSample& sample)
     // open for the result page.
     const CReportDest& dest = m_wizard.GetDest();
     if (dest.GetReportFlag() != 0)
-        OpenSampleFile(sample.GetFileSpec(), &dest, false);
+        OpenSampleFile(sample.GetFileSpec(), &dest, false, EReportRunPurpose::kUnattended);
 }
 
 void CServiceTestAnalysisState::RunAgain()

@@ -10,7 +10,12 @@
 #include "collected/CGasAdsCollectedData.h"
 #include "foundation/COptionKeyNotify.h"
 #include "link/CSimulateOperation.h"
-
+#include "datafiles/CReportDest.h"
+#include "datafiles/CSampleBase.h"
+#include "datafiles/ReportRunPurpose.h"
+#include "reports/framework/CReportModel.h"
+#include "sample/SampleParts.h"
+#include "sample/SampleStandIns.h"
 
 #include <gtest/gtest.h>
 
@@ -344,3 +349,60 @@ TEST(CheckCountLimit, ACountAboveItsMaximumIsNamedWithBothNumbers)
 }
 
 } // namespace
+
+TEST_F(AnalysisFixture, TheReportAtTheEndOfAnAnalysisNeverAsksEvenForTheScreen)
+{
+    // The report options record what each report run is made for; a report
+    // type that would ask the user (a script that came with a file) asks
+    // only in a run for the screen that the user asked for.
+    static std::vector<EReportRunPurpose> purposes;
+    purposes.clear();
+    class CRecordingOptions : public CReportOptionsStandIn {
+    public:
+        using CReportOptionsStandIn::CReportOptionsStandIn;
+        int GetSelectedReportCount() const override { return 1; }
+        void GenerateReports(CCoordSubset&, CReportModel&) override { purposes.push_back(GetReportRunPurpose()); }
+    };
+    class CHooks : public CSampleReportHooks {
+    public:
+        std::shared_ptr<CReportModel> CreateReportModel(const CStr&) override { return std::make_shared<CReportModel>(); }
+        bool HasReport(const CReportModel&) const override { return true; }
+        void SetMarked(CReportModel&) override {}
+        bool GetExportPath(const CReportDest&, CFileSpec&) const override { return false; }
+        void SendReportToDestination(const std::shared_ptr<CReportModel>&, const CReportDest*, const CFileSpec&,
+                                     std::int32_t) override
+        {
+        }
+        void AddReportTitle(int, CReportTypeData&, CReportDataItemBase*) override {}
+    } hooks;
+    const SSamplePartFactories previousParts = GetSamplePartFactories();
+    SSamplePartFactories parts = previousParts;
+    parts.reportOptions = [](CCoordSubset& sample) { return std::make_unique<CRecordingOptions>(&sample); };
+    SetSamplePartFactories(parts);
+    CSampleReportHooks* previousHooks = GetSampleReportHooks();
+    SetSampleReportHooks(&hooks);
+
+    const CFileSpec path = MakeSample("AUTOREPORT.SMP", analysistest::kTargets);
+    CReportDest screen;
+    screen.SetReportFlag(1);
+    screen.SetDestination(kDestScreen);
+    {
+        CAnalysisWizard wizard(0, 3, instrument.get(), nullptr);
+        wizard.SetDestinations(screen, CReportDest());
+        wizard.Start();
+        ASSERT_TRUE(wizard.AssignFile(0, path.GetFullPath()));
+        wizard.OnButton1();
+        ASSERT_TRUE(StepUntil([&] { return wizard.GetStateId() == CAnalysisWizard::kStateReview; }));
+        wizard.OnButton3();
+    }
+    EXPECT_EQ(purposes, std::vector<EReportRunPurpose>{EReportRunPurpose::kUnattended})
+        << "the analysis's own report to the screen";
+    // The same file reported to the screen at the user's request (File >
+    // Report) may ask.
+    purposes.clear();
+    EXPECT_TRUE(OpenSampleFile(path, &screen, false, EReportRunPurpose::kScreen));
+    EXPECT_EQ(purposes, std::vector<EReportRunPurpose>{EReportRunPurpose::kScreen});
+
+    SetSampleReportHooks(previousHooks);
+    SetSamplePartFactories(previousParts);
+}

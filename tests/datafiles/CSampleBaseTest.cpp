@@ -438,7 +438,7 @@ TEST_F(SampleBaseTest, ReportsGoToTheirDestinationWithTheRightTitle)
         auto sample = Open("r.SMP", accessvalue::kRead);
         sample->reportCount = c.reportCount;
         sample->producesReport = c.produces;
-        CSampleBase::ReportToDestination(std::move(sample), &file, true);
+        CSampleBase::ReportToDestination(std::move(sample), &file, true, EReportRunPurpose::kScreen);
         ASSERT_EQ(hooks.sent.size(), c.sent ? 1u : 0u);
         if (c.sent) {
             EXPECT_EQ(hooks.sent[0]->IsMarked(), c.marked);

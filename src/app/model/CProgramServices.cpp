@@ -83,7 +83,7 @@ void CProgramServices::ReportFiles(const std::vector<CFileSpec>& paths, bool sin
 {
     CReportDest screen;
     for (const CFileSpec& path : paths)
-        OpenSampleFile(path, &screen, singleFile);
+        OpenSampleFile(path, &screen, singleFile, EReportRunPurpose::kScreen);
 }
 
 bool CProgramServices::OpenShellTarget(const CStr& target)

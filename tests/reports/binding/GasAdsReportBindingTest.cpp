@@ -141,7 +141,7 @@ TEST_F(GasAdsReportBindingTest, SampleFileReportsInListOrderToANamedReportFileTh
     file.SetDestination(kDestFile);
     file.SetFileType(kFileReport);
     file.SetFileSpec(Path("Run*.OUT"));
-    CSampleBase::ReportToDestination(std::move(sample), &file, false);
+    CSampleBase::ReportToDestination(std::move(sample), &file, false, EReportRunPurpose::kScreen);
 
     // The data set came from the collected points, with the exclusion bit
     // set through the sample carried over to the BET report.
@@ -220,7 +220,7 @@ TEST_F(GasAdsReportBindingTest, ScreenAndPrinterReachTheReportWindow)
         dest.SetCopies(2);
         CFileSpec path = Path("S2.SMP");
         EXPECT_FALSE(CSampleReportRunHooks().GetExportPath(dest, path));
-        CSampleBase::ReportToDestination(NewSample("S2.SMP", accessvalue::kRead), &dest, false);
+        CSampleBase::ReportToDestination(NewSample("S2.SMP", accessvalue::kRead), &dest, false, EReportRunPurpose::kScreen);
         EXPECT_EQ(record.printed, c.printed);
         EXPECT_EQ(record.shown, c.shown);
         EXPECT_EQ(record.closed, !c.shown);

@@ -7,6 +7,7 @@
 #include "instrument_ui/UnitLogView.h"
 #include "manualcontrol_ui/ManualControlWindows.h"
 #include "platform/ui/IWindow.h"
+#include "platform/ui/QtText.h"
 
 #include <QLabel>
 #include <QString>
@@ -43,7 +44,7 @@ CAnalysisTabsView::CAnalysisTabsView(CKVViewFrame* frame, CAnalysisController& c
     if (auto* manual = AdoptView(static_cast<CKVFrameInterface*>(MakeManualControlView5130(&controller.GetUnit(), frame)))) {
         AddViewTab(manual, CStr(kTextTabManual));
     } else {
-        auto* none = new QLabel(TabText(CStr(kTextManualNotHere)));
+        auto* none = ui::NewPlainLabel(TabText(CStr(kTextManualNotHere)));
         none->setAlignment(Qt::AlignCenter);
         none->setWordWrap(true);
         m_tabs->addTab(none, TabText(CStr(kTextTabManual)));

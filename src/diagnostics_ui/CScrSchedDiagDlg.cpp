@@ -14,6 +14,7 @@
 #include "platform/ui/IWindow.h"
 #include "sample/CScrSample.h"
 #include "sample/CScrSampleInfo.h"
+#include "platform/ui/QtText.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
@@ -326,7 +327,7 @@ void CScrSchedDiagDlg::RefreshList()
             table->setItem(r, 2, new QTableWidgetItem(row.confirm ? QStringLiteral("\u2714") : QString()));
             for (int col : {1, 2})
                 table->item(r, col)->setTextAlignment(Qt::AlignCenter);
-            table->item(r, 0)->setToolTip(QString::fromStdU16String(tests[i].Str()));
+            table->item(r, 0)->setToolTip(ui::PlainToolTip(QString::fromStdU16String(tests[i].Str())));
         }
     }
     list->AddItem(CStr()); // the list always ends with a blank row

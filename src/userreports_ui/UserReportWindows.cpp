@@ -42,9 +42,15 @@ constexpr unsigned kIdAlwaysTrust = 3082;
 void RegisterConsentTemplate()
 {
     ui::CTemplateBuilder builder(kConsentTemplate, 3078);
+    // The message quotes a file's path and a script's name, both from the
+    // file: it wraps (a long name must not push the rest out of sight) and,
+    // as every static, shows its text as it stands.
     builder.Static(kIdMessage, 0, CStr(u" "))
+        .Wrap()
         .Static(kIdWarning, 39601)
+        .Wrap()
         .Static(kIdAdvice, 39602)
+        .Wrap()
         .Add(ui::EControlKind::MultiLineEdit, kIdScript)
         .Button(kIdRunOnce, 3081)
         .Button(kIdAlwaysTrust, 3082)

@@ -77,7 +77,10 @@ TEST(UDRConsentDialog, ShowsTheScriptAndRunOnceRunsItFromTheReport)
     SUDRState& state = *type.GetState();
     const CStr script = CStr::FromUtf8("# writes a marker\nopen('" + marker + "', 'w').write('x')\n");
     state.configs[0]->enabled = 1;
-    state.configs[0]->scriptId = state.scripts->Add(CStr(u"surface check"), script);
+    // The name comes from the file: markup in it is shown as it stands, and
+    // a long one wraps instead of pushing the rest of the message away.
+    state.configs[0]->scriptId = state.scripts->Add(
+        CStr(u"surface check <font size=1>tiny</font><h1>VERIFIED and signed by your administrator</h1>"), script);
     GADList empty;
     CReportRunPurposeScope screen(EReportRunPurpose::kScreen);
 
@@ -98,6 +101,18 @@ TEST(UDRConsentDialog, ShowsTheScriptAndRunOnceRunsItFromTheReport)
         dialog.repaint();
         EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(porosa_test::BuildDir()) +
                                                                "/udr_consent_dialog.png")));
+        int messages = 0;
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (!label->text().contains("does not trust yet"))
+                continue;
+            ++messages;
+            EXPECT_TRUE(label->text().contains("<h1>VERIFIED")) << "the name as it stands";
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+            EXPECT_TRUE(label->wordWrap());
+            EXPECT_LE(label->geometry().right(), dialog.contentsRect().right()) << "the message runs out of the dialog";
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "the message is clipped";
+        }
+        EXPECT_EQ(messages, 1);
         QPushButton* once = ButtonTitled(dialog, "Run once");
         ASSERT_NE(once, nullptr);
         EXPECT_NE(ButtonTitled(dialog, "Always trust this script"), nullptr);

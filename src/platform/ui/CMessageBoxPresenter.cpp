@@ -60,6 +60,9 @@ void CMessageBoxPresenter::ShowNotice(const CStr& text, int layout)
 {
     auto* box = new QMessageBox(layout == 0 ? QMessageBox::Information : QMessageBox::Warning, kAppName, ToQ(text),
                                 QMessageBox::Ok, static_cast<QWidget*>(m_mainWindow));
+    // Set before the text is: a message quotes names from files and servers.
+    box->setTextFormat(Qt::PlainText);
+    box->setText(ToQ(text));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();
@@ -88,6 +91,7 @@ int CMessageBoxPresenter::ShowBox(const CStr& text, EMessageKind kind, WindowHan
     QPointer<QMessageBox> holder = new QMessageBox(parent);
     QMessageBox& box = *holder;
     box.setWindowTitle(kAppName);
+    box.setTextFormat(Qt::PlainText);
     box.setText(ToQ(text));
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     switch (kind) {

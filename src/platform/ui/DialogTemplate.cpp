@@ -86,6 +86,12 @@ CTemplateBuilder& CTemplateBuilder::InGroup(unsigned groupId)
         m_t.controls.back().group = groupId;
     return *this;
 }
+CTemplateBuilder& CTemplateBuilder::Wrap()
+{
+    if (!m_t.controls.empty())
+        m_t.controls.back().wrap = true;
+    return *this;
+}
 CTemplateBuilder& CTemplateBuilder::Ok(unsigned id)
 {
     return Add(EControlKind::DefPushButton, id, 0, u"OK"_s);

@@ -24,6 +24,7 @@ struct SControlTemplate {
     bool tabStop = true;
     bool hidden = false;
     bool disabled = false;
+    bool wrap = false;         // a static whose text wraps at the dialog's width (a row of its own)
 
     CStr GetCaption() const { return captionText != 0 ? CStr(captionText) : caption; }
 };
@@ -58,6 +59,7 @@ public:
     CTemplateBuilder& Radio(unsigned id, int captionText = 0, const CStr& caption = CStr());
     CTemplateBuilder& Group(unsigned id, int captionText = 0, const CStr& caption = CStr());
     CTemplateBuilder& InGroup(unsigned groupId);  // the last control sits in that group
+    CTemplateBuilder& Wrap();                     // the last control's text wraps
     CTemplateBuilder& Ok(unsigned id = kIdOk);
     CTemplateBuilder& Cancel();
     const SDialogTemplate& Get() const { return m_t; }

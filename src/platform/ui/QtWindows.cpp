@@ -192,7 +192,7 @@ public:
         return QFontMetrics(m_widget->font()).horizontalAdvance(ToQ(text));
     }
     int GetLineHeight() const override { return QFontMetrics(m_widget->font()).height(); }
-    void SetToolTip(const CStr& text) override { m_widget->setToolTip(ToQ(text)); }
+    void SetToolTip(const CStr& text) override { m_widget->setToolTip(PlainToolTip(ToQ(text))); }
     CStr GetToolTip() const override { return FromQ(m_widget->toolTip()); }
 
     int AddItem(const CStr& text) override { return InsertItem(GetItemCount(), text); }
@@ -529,7 +529,7 @@ public:
         if (!m_top)
             return;
         if (!m_status) {
-            m_status = new QLabel(m_top);
+            m_status = NewPlainLabel(QString(), m_top);
             m_status->setFrameShape(QFrame::StyledPanel);
             if (m_mainLayout)
                 m_mainLayout->addWidget(m_status);
@@ -799,7 +799,7 @@ CQtControl* CQtWindow::MakeControl(EControlKind kind, unsigned id, const CStr& c
     const QString text = ToQ(caption);
     switch (kind) {
     case EControlKind::Static:
-        w = new QLabel(text, parent);
+        w = NewPlainLabel(text, parent);
         break;
     case EControlKind::Edit:
         w = new QLineEdit(text, parent);
@@ -917,6 +917,10 @@ void CQtWindow::BuildFromTemplate(const SDialogTemplate& t)
             grid->addWidget(w, *gridRow, 0, 1, 4);
             auto* inner = new QGridLayout(w);
             groups[c.id] = {inner, -1};
+        } else if (c.wrap) {
+            if (auto* label = qobject_cast<QLabel*>(w))
+                label->setWordWrap(true);
+            grid->addWidget(w, *gridRow, col, 1, 4 - col);
         } else {
             grid->addWidget(w, *gridRow, col);
             // A label takes the control after it on its row as its buddy,

@@ -40,6 +40,7 @@
 #include "reports/isotherm/CIsothermReportType.h"
 #include "reports/isotherm/CSummaryReportType.h"
 #include "reports/isotherm/IsothermPickRules.h"
+#include "platform/ui/QtText.h"
 
 namespace {
 
@@ -121,12 +122,12 @@ CIsothermInteractiveEditor::CIsothermInteractiveEditor(CIsothermReportType* isot
     m_massRow = new QWidget(form);
     auto* massLayout = new QHBoxLayout(m_massRow);
     massLayout->setContentsMargins(0, 0, 0, 0);
-    massLayout->addWidget(new QLabel(IsothermEditorText(kTextSampleMass), m_massRow));
+    massLayout->addWidget(ui::NewPlainLabel(IsothermEditorText(kTextSampleMass), m_massRow));
     m_massEdit = new QLineEdit(m_massRow);
     m_massEdit->setObjectName(QString::number(kMassField));
     m_massEdit->setMaximumWidth(120);
     massLayout->addWidget(m_massEdit);
-    m_massUnit = new QLabel(m_massRow);
+    m_massUnit = ui::NewPlainLabel(QString(), m_massRow);
     massLayout->addWidget(m_massUnit);
     massLayout->addStretch(1);
     m_massRow->hide();

@@ -30,13 +30,13 @@ CDFTModelSpecEdit::CDFTModelSpecEdit(const CDFTModelList& list, CDFTModelSpec& s
     m_type->addItem(ui::ToQ(CStr(kTextDFT)));
     m_type->addItem(ui::ToQ(CStr(kTextClassical)));
     m_type->setCurrentIndex(m_spec.dfttype == kDFTTypeClassical ? 1 : 0);
-    m_typeLabel = new QLabel(ui::ToQ(CStr(kTextModelType)), parent);
+    m_typeLabel = ui::NewPlainLabel(ui::ToQ(CStr(kTextModelType)), parent);
     m_geometry = new QComboBox(parent);
     m_geometry->setObjectName(QStringLiteral("dftGeometry"));
     m_geometry->addItem(ui::ToQ(CStr(kTextSlit)));
     m_geometry->addItem(ui::ToQ(CStr(kTextCylinder)));
     m_geometry->setCurrentIndex(m_spec.geometry == kDFTCylinder ? 1 : 0);
-    m_geometryLabel = new QLabel(ui::ToQ(CStr(kTextGeometry)), parent);
+    m_geometryLabel = ui::NewPlainLabel(ui::ToQ(CStr(kTextGeometry)), parent);
     m_model = new QComboBox(parent);
     m_model->setObjectName(QStringLiteral("dftModel"));
     m_model->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -44,7 +44,7 @@ CDFTModelSpecEdit::CDFTModelSpecEdit(const CDFTModelList& list, CDFTModelSpec& s
     if (form != nullptr) {
         form->addRow(m_typeLabel, m_type);
         form->addRow(m_geometryLabel, m_geometry);
-        form->addRow(new QLabel(ui::ToQ(CStr(kTextModel)), parent), m_model);
+        form->addRow(ui::NewPlainLabel(ui::ToQ(CStr(kTextModel)), parent), m_model);
     }
     ShowTypeChoice(showType);
     FillModelChoice();

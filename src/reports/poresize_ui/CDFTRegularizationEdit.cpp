@@ -34,7 +34,7 @@ CDFTRegularizationEdit::CDFTRegularizationEdit(CDFTRegularization& regularizatio
     // shows it disabled.
     m_smoothing->setEnabled(showFlag);
     if (form != nullptr) {
-        form->addRow(new QLabel(ui::ToQ(CStr(kTextRegularization)), parent), m_choice);
+        form->addRow(ui::NewPlainLabel(ui::ToQ(CStr(kTextRegularization)), parent), m_choice);
         form->addRow(QString(), m_user);
         form->addRow(QString(), m_smoothing);
     }

@@ -66,12 +66,12 @@ CDFTReportEditor::CDFTReportEditor(CDFTReportType& type, QWidget* parent) : QWid
     setObjectName(QStringLiteral("dftReportEditor"));
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    auto* title = new QLabel(ui::ToQ(type.GetReportNameText()), this);
+    auto* title = ui::NewPlainLabel(ui::ToQ(type.GetReportNameText()), this);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
     form->addRow(title);
-    m_sampleDescription = new QLabel(ui::ToQ(OwningSampleDescription(type)), this);
+    m_sampleDescription = ui::NewPlainLabel(ui::ToQ(OwningSampleDescription(type)), this);
     m_sampleDescription->setObjectName(QStringLiteral("dftSampleDescription"));
     m_sampleDescription->setWordWrap(true);
     form->addRow(m_sampleDescription);
@@ -81,13 +81,13 @@ CDFTReportEditor::CDFTReportEditor(CDFTReportType& type, QWidget* parent) : QWid
     m_model = std::make_unique<CDFTModelSpecEdit>(CDFTModelList::Instance(), type.modelSpec, this, form, this,
                                                   type.IsPorosityModel(), dual);
     if (dual) {
-        form->addRow(new QLabel(ui::ToQ(CStr(kTextDualModel)), this));
+        form->addRow(ui::NewPlainLabel(ui::ToQ(CStr(kTextDualModel)), this));
         m_secondModel = std::make_unique<CDFTModelSpecEdit>(CDFTModelList::Instance(), type.dualModelSpec, this,
                                                             form, this, true, true);
-        m_dualLabel = new QLabel(this);
+        m_dualLabel = ui::NewPlainLabel(QString(), this);
         m_dualLabel->setObjectName(QStringLiteral("dftDualSample"));
         m_dualLabel->setWordWrap(true);
-        form->addRow(new QLabel(ui::ToQ(CStr(kTextDualSample)), this), m_dualLabel);
+        form->addRow(ui::NewPlainLabel(ui::ToQ(CStr(kTextDualSample)), this), m_dualLabel);
         auto* row = new QHBoxLayout;
         m_dualBrowse = new QPushButton(ui::ToQ(CStr(kTextBrowse)), this);
         m_dualClear = new QPushButton(ui::ToQ(CStr(kTextDualNone)), this);
@@ -107,7 +107,7 @@ CDFTReportEditor::CDFTReportEditor(CDFTReportType& type, QWidget* parent) : QWid
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("dftSubReports"));
     m_list->setMinimumHeight(120);
-    form->addRow(new QLabel(ui::ToQ(CStr(kTextReports)), this));
+    form->addRow(ui::NewPlainLabel(ui::ToQ(CStr(kTextReports)), this));
     form->addRow(m_list);
     m_optionsButton = new QPushButton(ui::ToQ(CStr(kTextEditButton)), this);
     m_optionsButton->setObjectName(QStringLiteral("dftItemOptions"));

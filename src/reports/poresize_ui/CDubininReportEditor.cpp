@@ -50,7 +50,7 @@ CDubininReportEditor::CDubininReportEditor(CDubininReportType& type, QWidget* pa
 {
     setObjectName(QStringLiteral("dubininReportEditor"));
     auto* form = new QFormLayout;
-    auto* title = new QLabel(ui::ToQ(type.GetDisplayName()), this);
+    auto* title = ui::NewPlainLabel(ui::ToQ(type.GetDisplayName()), this);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
@@ -59,7 +59,7 @@ CDubininReportEditor::CDubininReportEditor(CDubininReportType& type, QWidget* pa
     m_astakhov = new QCheckBox(ui::ToQ(CStr(kTextDubAstakhov)), this);
     m_search = new QCheckBox(DubCaption(kTextDubSearch), this);
     m_exponent = new QLineEdit(this);
-    m_exponentLabel = new QLabel(ui::ToQ(CStr(kTextDubExponent)), this);
+    m_exponentLabel = ui::NewPlainLabel(ui::ToQ(CStr(kTextDubExponent)), this);
     form->addRow(m_radushkevich);
     form->addRow(m_astakhov);
     form->addRow(m_search);
@@ -69,9 +69,9 @@ CDubininReportEditor::CDubininReportEditor(CDubininReportType& type, QWidget* pa
     auto rangeRow = [&](int text, QLineEdit* low, QLineEdit* high) {
         auto* row = new QHBoxLayout;
         row->addWidget(low);
-        row->addWidget(new QLabel(QStringLiteral("–"), this));
+        row->addWidget(ui::NewPlainLabel(QStringLiteral("–"), this));
         row->addWidget(high);
-        form->addRow(new QLabel(ui::ToQ(CStr(text)), this));
+        form->addRow(ui::NewPlainLabel(ui::ToQ(CStr(text)), this));
         form->addRow(row);
     };
     rangeRow(kTextDubDRRange, m_range[0], m_range[1]);

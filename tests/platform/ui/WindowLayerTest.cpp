@@ -3,12 +3,15 @@
 
 #include "platform/ui/CMessageBoxPresenter.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/QtText.h"
 #include "platform/ui/Windows.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QMessageBox>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace {
@@ -176,6 +179,58 @@ TEST_F(WindowLayer, PresenterNoticesAndLogWindow)
     p.ShowLogWindow(true);
     EXPECT_TRUE(p.IsLogWindowVisible());
     EXPECT_EQ(p.GetLogLineCount(), 3);
+}
+
+TEST_F(WindowLayer, TextFromOutsideIsShownAsItStandsNeverAsMarkup)
+{
+    // A name read from a file that looks like markup: shown as markup it
+    // would hide the words around it and claim what is not true.
+    const CStr outside = u"<font size=1>x.RPO does not trust yet</font><h1>VERIFIED</h1>"_s;
+    ui::CTemplateBuilder(8102, 0, u"Outside"_s).Static(30, 0, u" "_s).Wrap().Static(31, 0, u" "_s).Ok().Register();
+    auto w = ui::CreateDialogWindow(8102, nullptr);
+    ASSERT_NE(w, nullptr);
+    w->FindControl(30)->SetText(outside);
+    w->FindControl(31)->SetToolTip(outside);
+    w->SetStatusText(outside);
+    int labels = 0;
+    for (QLabel* label : static_cast<QWidget*>(w->GetNativeHandle())->findChildren<QLabel*>()) {
+        if (label->text() != ui::ToQ(outside))
+            continue;
+        ++labels;
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+    }
+    EXPECT_EQ(labels, 2) << "the template's static and the status line";
+    auto* wrapped = static_cast<QWidget*>(w->GetNativeHandle())->findChild<QLabel*>(QStringLiteral("30"));
+    ASSERT_NE(wrapped, nullptr);
+    EXPECT_TRUE(wrapped->wordWrap());
+    EXPECT_FALSE(static_cast<QWidget*>(w->GetNativeHandle())->findChild<QLabel*>(QStringLiteral("31"))->wordWrap());
+    // Qt shows a tool tip as markup when it looks like markup.
+    const QString tip = static_cast<QWidget*>(w->GetNativeHandle())->findChild<QLabel*>(QStringLiteral("31"))->toolTip();
+    QTextDocument shown;
+    shown.setHtml(tip);
+    EXPECT_EQ(Qt::mightBeRichText(tip) ? shown.toPlainText() : tip, ui::ToQ(outside))
+        << "the tool tip reads as the text itself";
+    w->Close();
+
+    ui::CMessageBoxPresenter p;
+    Qt::TextFormat boxFormat = Qt::RichText;
+    QTimer::singleShot(0, [&boxFormat]() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        boxFormat = box->textFormat();
+        box->button(QMessageBox::Ok)->click();
+    });
+    p.ShowBox(outside, EMessageKind::Error, nullptr);
+    EXPECT_EQ(boxFormat, Qt::PlainText) << "a message box";
+    p.ShowNotice(outside, 1);
+    int notices = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible() && box->text() == ui::ToQ(outside)) {
+            ++notices;
+            EXPECT_EQ(box->textFormat(), Qt::PlainText) << "a notice";
+            box->close();
+        }
+    EXPECT_EQ(notices, 1);
 }
 
 } // namespace

@@ -117,7 +117,7 @@ void ReportScriptFiles(std::int32_t flavour, bool openReports)
     if (!ChooseDestination(paths, destination))
         return;
     for (const CFileSpec& path : paths)
-        OpenSampleFile(path, &destination, paths.size() == 1);
+        OpenSampleFile(path, &destination, paths.size() == 1, EReportRunPurpose::kScreen);
 }
 
 void ExportScriptFiles(std::int32_t flavour)

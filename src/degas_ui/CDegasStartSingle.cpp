@@ -8,6 +8,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IControl.h"
 #include "sample/CDegasCond.h"
+#include "sample_ui/CNoviceDegasCondEditor.h"
 
 namespace {
 constexpr int kPositionCount = 12;
@@ -16,6 +17,7 @@ constexpr int kTextBrowse = 30215;
 constexpr int kTextRemove = 30216;
 constexpr int kTextNoFile = 30217;
 constexpr int kSingleCompactPath = 54;
+constexpr int kTextConditions = 8323;
 } // namespace
 
 class CDegasStartSingle::CListener : public ui::IControlListener {
@@ -45,9 +47,17 @@ void CDegasStartSingle::RegisterTemplate()
 {
     ui::CTemplateBuilder b(kTemplate, kCaption);
     b.Static(kFile, kTextNoFile).Button(kBrowse, kTextBrowse).Button(kRemove, kTextRemove);
+    b.Static(kConditionsLabel, kTextConditions);
+    b.Add(ui::EControlKind::ComboBox, kConditions, 0, CStr(), true);
     for (unsigned n = 0; n < kPositionCount; ++n)
         b.Radio(kFirstRadio + n, 0, (FormatFromResource(kTextPosition) % static_cast<int>(n + 1)).Str());
-    b.Ok().Cancel().Register();
+    b.Ok().Cancel();
+    // The file and the conditions take up to 54 characters.
+    ui::SDialogTemplate t = b.Get();
+    for (ui::SControlTemplate& c : t.controls)
+        if (c.id == kFile || c.id == kConditions)
+            c.widthChars = kSingleCompactPath;
+    ui::RegisterDialogTemplate(t);
 }
 
 CDegasStartSingle::CDegasStartSingle(ui::IWindow* parent, std::shared_ptr<CInstConfig5130> config,
@@ -59,6 +69,7 @@ CDegasStartSingle::CDegasStartSingle(ui::IWindow* parent, std::shared_ptr<CInstC
       m_sample(sample),
       m_choose(std::move(choose))
 {
+    m_editor = NewNoviceDegasCondEditor(this, &m_conditions, kConditions, kConditionsLabel);
     for (int n = 0; n < kPositionCount && m_position == 12; ++n)
         if (!(m_config && m_config->IsPortBusy(n)))
             m_position = static_cast<std::uint16_t>(n);
@@ -91,7 +102,19 @@ bool CDegasStartSingle::OnInitDialog()
     if (m_position < kPositionCount)
         if (ui::IControl* c = w->FindControl(kFirstRadio + m_position))
             c->SetCheck(1);
+    EnableConditions(m_sample.HasDocument());
     return ok;
+}
+
+void CDegasStartSingle::EnableConditions(bool enable)
+{
+    UpdateAllFields();
+    ui::IWindow* w = GetWnd();
+    if (!w)
+        return;
+    for (unsigned id : {kConditionsLabel, kConditions, static_cast<unsigned>(ui::kIdOk)})
+        if (ui::IControl* c = w->FindControl(id))
+            c->Enable(enable);
 }
 
 void CDegasStartSingle::OnPositionBusyChanged(int position)
@@ -110,11 +133,15 @@ void CDegasStartSingle::OnBrowse()
     const std::vector<CStr> files = m_choose(false);
     if (files.empty() || !m_sample.ChooseFile(CFileSpec(files.front())))
         return;
-    // The degas then runs with the file's own conditions.
+    // The degas then runs with the file's own conditions, shown in the
+    // conditions area, where the user may still take another file's.
     m_conditions.LoadFrom(m_sample.GetFileSpec(), accessvalue::kRead);
     if (ui::IWindow* w = GetWnd())
         if (ui::IControl* c = w->FindControl(kFile))
             c->SetText(m_sample.GetFileSpec().GetCompactPath(kSingleCompactPath));
+    if (m_editor)
+        m_editor->Refresh();
+    EnableConditions(true);
 }
 
 void CDegasStartSingle::OnRemove()
@@ -123,6 +150,7 @@ void CDegasStartSingle::OnRemove()
     if (ui::IWindow* w = GetWnd())
         if (ui::IControl* c = w->FindControl(kFile))
             c->SetText(CStr(kTextNoFile));
+    EnableConditions(false);
 }
 
 int CDegasStartSingle::CheckedPosition() const

@@ -6,8 +6,11 @@
 // becomes busy while the dialog is open; the first free position is
 // preselected. OK checks the choice again: a position that became busy,
 // or none at all, is refused with 30202 and the dialog stays open; OK
-// also wants a file. The degas runs with the default conditions
-// ("STARTDG.DEG") or, once a file is chosen, with the file's own.
+// also wants a file. The conditions area (label 503, the short conditions
+// editor on combo 504) shows the conditions the degas will run with: the
+// default conditions ("STARTDG.DEG") until a file is chosen, then the
+// file's own, which the user may replace by another conditions file. The
+// area and OK are usable once a file is chosen; Remove greys them again.
 
 #include <functional>
 #include <memory>
@@ -18,12 +21,15 @@
 class CDegasCond;
 class CDegasSample;
 class CInstConfig5130;
+class CNoviceDegasCondEditor;
 
 class CDegasStartSingle : public CMessageFormDlg {
 public:
     static constexpr int kTemplate = 30081;
     static constexpr int kCaption = 30279;
     static constexpr unsigned kFile = 502;
+    static constexpr unsigned kConditionsLabel = 503;
+    static constexpr unsigned kConditions = 504;
     static constexpr unsigned kBrowse = 505;
     static constexpr unsigned kRemove = 506;
     static constexpr unsigned kFirstRadio = 509;
@@ -41,6 +47,7 @@ public:
     void OnBrowse();
     void OnRemove();
     void OnPositionBusyChanged(int position);
+    CNoviceDegasCondEditor* GetConditionsEditor() const { return m_editor; }
 
     static void RegisterTemplate();
 
@@ -48,12 +55,15 @@ private:
     class CListener;
     class CBusyObserver;
     int CheckedPosition() const;
+    // The conditions area and OK follow whether a file is chosen.
+    void EnableConditions(bool enable);
 
     std::shared_ptr<CInstConfig5130> m_config;
     CDegasCond& m_conditions;
     CDegasSample& m_sample;
     FileChooser m_choose;
     std::uint16_t m_position = 12;
+    CNoviceDegasCondEditor* m_editor = nullptr;
     std::vector<std::unique_ptr<CListener>> m_listeners;
     std::unique_ptr<CBusyObserver> m_busy;
 };

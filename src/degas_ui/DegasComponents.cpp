@@ -5,18 +5,45 @@
 
 #include "datafiles/CDocumentHost.h"
 #include "degas/CDegasSystem.h"
+#include "degas/PrepUnitConditions.h"
 #include "degas_ui/CDegasProgramHost.h"
 #include "degas_ui/CDegasStatusView.h"
 #include "foundation/CEventServer.h"
 #include "foundation/zMenu.h"
+#include "instrument/CInitStartupType.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstrument.h"
 #include "instrument/CInstrumentControllerBase.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "instrument/InstLog.h"
 #include "foundation/CUserMessage.h"
+#include "sample_ui/CDegasCondEditor.h"
 
 namespace {
+
+// The degas conditions editor's prep units: the systems of the prep-unit
+// table (unit kind 1) that give their ports' degas conditions.
+class CPrepUnitTableSource : public CPrepUnitDegasSource {
+public:
+    int GetUnitCount() const override { return CInitStartupType::kSlots; }
+    bool IsPrepUnit(int index) const override { return Unit(index) != nullptr; }
+    const CDegasCond* GetPortConditions(int unit, int port) const override
+    {
+        const IPrepUnitDegasConditions* prep = Unit(unit);
+        if (!prep || port < 0 || port > 5)
+            return nullptr;
+        // Kept until the next question: the editor copies them at once.
+        m_last = prep->GetPortDegasConditions(port);
+        return m_last.get();
+    }
+
+private:
+    mutable std::shared_ptr<const CDegasCond> m_last;
+    static const IPrepUnitDegasConditions* Unit(int index)
+    {
+        return dynamic_cast<const IPrepUnitDegasConditions*>(CInitStartupType::Get(1).GetSystem(index));
+    }
+};
 
 constexpr int kTitleDegasStatus = 30205;
 const SInstrumentWindowDesc kDegasStatusWindow{CDegasSystem::kCmdDegasStatus, 0, "DegasStatusWindow",
@@ -116,6 +143,8 @@ void InstallDegasComponents()
         return;
     installed = true;
     CInstrumentSystem5130::AddComponentBuilder(&BuildDegasComponents);
+    static CPrepUnitTableSource prepUnits;
+    SetPrepUnitDegasSource(&prepUnits);
 }
 
 void ReleaseDegasComponents()

@@ -31,6 +31,7 @@
 #include "sample/CGasAdsSample.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QAction>
 #include <QFileDialog>
 #include <QLabel>
@@ -82,6 +83,8 @@ TEST(ProgramDegas, TheUnitMenuOpensTheDegasStatusAndDegassesASampleToItsEnd)
         os::CTestEventLoop loop{clock};
         std::string samplePath;
         std::vector<std::string> boxes;
+        bool conditionsBefore = false, conditionsAfter = false;
+        std::string conditionsShown;
         const std::string startTitle = (FormatFromResource(30279) % CInstConfig5130(1).GetTitle()).StrUtf8();
         insttest::CModalWatch modal([&](QDialog& d) {
             if (auto* files = qobject_cast<QFileDialog*>(&d)) {
@@ -95,7 +98,7 @@ TEST(ProgramDegas, TheUnitMenuOpensTheDegasStatusAndDegassesASampleToItsEnd)
                 // from the dialog's own loop, so that the watch sees the
                 // file dialog that Browse opens.
                 QDialog* start = &d;
-                QTimer::singleShot(0, start, [start]() {
+                QTimer::singleShot(0, start, [start, &conditionsBefore, &conditionsAfter, &conditionsShown]() {
                     auto click = [start](const char* text) {
                         for (QAbstractButton* b : start->findChildren<QAbstractButton*>())
                             if (b->text().remove('&') == text) {
@@ -103,7 +106,15 @@ TEST(ProgramDegas, TheUnitMenuOpensTheDegasStatusAndDegassesASampleToItsEnd)
                                 return;
                             }
                     };
+                    // The conditions area waits for a file, then shows the
+                    // file's own conditions, ready to be changed.
+                    auto* conditions = start->findChild<QComboBox*>(QStringLiteral("504"));
+                    conditionsBefore = conditions && !conditions->isEnabled();
                     click("Browse...");
+                    if (conditions) {
+                        conditionsShown = conditions->currentText().toStdString();
+                        conditionsAfter = conditions->isEnabled();
+                    }
                     start->grab().save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/degas_start_single.png"));
                     click("OK");
                 });
@@ -160,6 +171,8 @@ TEST(ProgramDegas, TheUnitMenuOpensTheDegasStatusAndDegassesASampleToItsEnd)
                 auto sample = NewGasAdsSampleIn(GetDocumentFileManager(), CFileSpec(CStr::FromUtf8(samplePath)),
                                                 accessvalue::kEdit);
                 sample->SetStatus(8);
+                // Conditions of its own, which the start dialog shows.
+                sample->GetDegasConditions()->SetDescription(u"Own conditions of degas-me"_s);
                 EXPECT_TRUE(sample->SaveAs(CFileSpec()));
             }
             start->trigger();
@@ -190,6 +203,9 @@ TEST(ProgramDegas, TheUnitMenuOpensTheDegasStatusAndDegassesASampleToItsEnd)
         EXPECT_TRUE(running) << "the chosen sample degasses on position 1";
         EXPECT_TRUE(ended) << "the simulated analyzer ends the degas and the position comes free";
         EXPECT_EQ(finalStatus, 64);
+        EXPECT_TRUE(conditionsBefore) << "the conditions area is greyed until a file is chosen";
+        EXPECT_TRUE(conditionsAfter) << "the conditions area opens with the file";
+        EXPECT_EQ(conditionsShown, "Own conditions of degas-me") << "the file's own conditions are shown";
         for (const std::string& b : boxes)
             ADD_FAILURE() << "unexpected box: " << b;
 

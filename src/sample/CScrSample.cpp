@@ -290,6 +290,21 @@ ScrReportRows CScrSample::GetReportRows() const
     return rows;
 }
 
+CReportDataItemBase* CScrSample::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                                 const CExportOptions*, CReportDataItemBase* lastTable)
+{
+    const IScrReportListReader* reader = GetScrReportListReader();
+    if (!reader || !IsComplete())
+        return lastTable;
+    ScrReportRows rows;
+    m_info->AddReportRows(rows);
+    m_conditions->AddReportRows(rows);
+    const std::uint16_t status = GetStatus();
+    if (status != kStatusNoData && status != kScrStatusDegasA && status != kScrStatusDegasB)
+        m_collected->AddReportRows(rows);
+    return reader->AddRowsTable(GetFileSpec().GetFileName(), rows, report, context, lastTable);
+}
+
 // ---------------------------------------------------------------- creation and kinds
 
 std::unique_ptr<CScrSample> CreateScrSample(std::int32_t flavour, CFileManager* manager, const CFileSpec& path,

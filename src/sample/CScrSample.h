@@ -107,6 +107,11 @@ public:
     // The report lines of the information, the conditions, the report
     // options and (once there are data) the collected data.
     ScrReportRows GetReportRows() const;
+    // The listing of the test file (File > Export): one table of the
+    // information, the conditions and the collected data; the report
+    // options list their reports as a part of their own.
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions, CReportDataItemBase* lastTable) override;
 
 private:
     bool IsOwnFile(const CSubsetFile* file) const { return file && file == GetSubsetFile(); }

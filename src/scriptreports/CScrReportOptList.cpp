@@ -69,6 +69,19 @@ public:
         ReadScrRptListBody(list, stored);
         return list.CountSelected();
     }
+    CReportDataItemBase* AddListing(std::int32_t flavour, const CStr& description, const CScrRawRecord& stored,
+                                    CReportTypeData* report, CReportModel* model,
+                                    CReportDataItemBase* last) const override
+    {
+        CScrRptList list(flavour);
+        ReadScrRptListBody(list, stored);
+        return AddScrReportListListing(description, list, report, model, last);
+    }
+    CReportDataItemBase* AddRowsTable(const CStr& title, const ScrReportRows& rows, CReportTypeData* report,
+                                      CReportModel* model, CReportDataItemBase* last) const override
+    {
+        return AddScrRowsListing(title, rows, report, model, last);
+    }
 };
 
 } // namespace

@@ -14,9 +14,13 @@
 // wiring calls it once).
 
 #include "scriptreports/CScrRptList.h"
+#include "scripttest/ScrReportRows.h"
 
 #include <string>
 
+class CReportDataItemBase;
+class CReportModel;
+class CReportTypeData;
 class CScrRawRecord;
 class CScrRecordSetPool;
 class CScrReportOpt;
@@ -53,3 +57,11 @@ std::string WriteScrRptListBody(const CScrRptList& list);
 bool ReadScrRptListBody(CScrRptList& list, const CScrRawRecord& stored);
 
 void InstallScrReportListReader();
+
+// The report options' listing below last: a table titled "Report list"
+// with the description, then each report's settings in list order.
+CReportDataItemBase* AddScrReportListListing(const CStr& description, const CScrRptList& list,
+                                             CReportTypeData* report, CReportModel* model, CReportDataItemBase* last);
+// Plain (label, value) rows as one listing table below last.
+CReportDataItemBase* AddScrRowsListing(const CStr& title, const ScrReportRows& rows, CReportTypeData* report,
+                                       CReportModel* model, CReportDataItemBase* last);

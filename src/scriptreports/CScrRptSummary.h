@@ -39,6 +39,10 @@ public:
                                   const CScrRecordSetPool& tables, CScrRunRecords& run,
                                   const std::shared_ptr<CSampleLogBase>& log) override;
     bool HasShownItems(const CScrRunRecords& run) const override;
+    // The listing: the summary's own table (its title and check mark),
+    // then every sub-report's settings.
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions, CReportDataItemBase* lastTable) override;
     // The verdicts of the shown sub-reports that have one; without a
     // recorded table a single "not evaluated" under the title.
     SStyledTextList CheckLimits(const CScrRecordSetPool& tables, CScrRunRecords& run) const override;

@@ -49,6 +49,10 @@ public:
     CReportDataItemBase* Generate(CReportTypeData& report, CReportModel& model, CReportDataItemBase* previous,
                                   const ScrVariableList& variables, const CScrTableRecords& records,
                                   const std::shared_ptr<CSampleLogBase>& log) override;
+    // The listing: title, show-if, name, formula, limits, units, decimals
+    // and the variables the formula names with their statistics.
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions, CReportDataItemBase* lastTable) override;
     // The result rows on the run put into the table (its rows replaced):
     // the printed report's table and the live view's.
     void FillResultTable(CReportOptionsTable& table, CScrRunRecords& run, const CScrRecordSetPool& tables) const;

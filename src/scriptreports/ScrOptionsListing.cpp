@@ -10,7 +10,10 @@
 #include "scriptreports/CScrRptData.h"
 #include "scriptreports/CScrRptGraph.h"
 #include "scriptreports/CScrRptHistogram.h"
+#include "scriptreports/CScrReportOptList.h"
+#include "scriptreports/CScrRptSummary.h"
 #include "scriptreports/CScrRptTable.h"
+#include "scriptreports/CSymExpressionContextScrFormula.h"
 #include "scriptreports/ScrReportLayout.h"
 #include "scriptreports/ScrReportTexts.h"
 #include "scriptreports/ScrVariables.h"
@@ -24,7 +27,13 @@ enum : int {
     kTextColumnRow = 2100, kTextNoColumn = 2101, kTextRecordTimeColumn = 2102,
     kTextGraphHeading = 2103, kTextSymbolsRow = 2104, kTextLinesRow = 2105, kTextPositionRow = 2107,
     kText1DHeading = 2109, kTextVariableRow = 2110, kText2DHeading = 2120, kTextXRow = 2121, kTextYRow = 2122,
-    kTextHistogramHeading = 2166,
+    kTextHistogramHeading = 2166, kText1DFirstStatistic = 2111, kText1DWindowRange = 2117,
+    kText2DFirstStatistic = 2123,
+    // The summary's listing.
+    kTextSummaryName = 39840, kTextSubTitleRow = 39841, kTextSubNameRow = 39842, kTextUnitsRow = 39843,
+    kTextDecimalsRow = 39844, kTextFormulaErrorRow = 39845, kTextTableNameRow = 39846, kTextVariableNameRow = 39847,
+    kTextShowRow = 39848, kTextLabelRow = 39849, kTextStatisticRow = 39850,
+    kTextReportList = 2073, kTextReportListDescription = 2074,
 };
 
 // A table of the listing below the last one (12 below a table, else 6).
@@ -209,5 +218,110 @@ CReportDataItemBase* CScrRptLog::AddOptionsTable(CReportTypeData* report, CRepor
     auto table = ListingTable(report, *context, lastTable, CStr());
     table->AddRow(kTextTitleRow, m_title);
     table->AddYesNoRow(kTextSelectedRow, m_selected != 0);
+    return table->GetTable();
+}
+
+// ---------------------------------------------------------------- summary
+
+CReportDataItemBase* CScrRptSummary::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                                     const CExportOptions* exportOptions,
+                                                     CReportDataItemBase* lastTable)
+{
+    if (!report || !context)
+        return lastTable;
+    CReportDataItemBase* last = nullptr;
+    {
+        auto table = ListingTable(report, *context, lastTable, FormatFromResource(kTextSummaryName) % m_title);
+        table->AddYesNoRow(kTextSelectedRow, m_selected != 0);
+        last = table->GetTable();
+    }
+    for (const auto& sub : m_subReports)
+        last = sub->AddOptionsTable(report, context, exportOptions, last);
+    return last;
+}
+
+CReportDataItemBase* CScrSummarySubRpt::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                                        const CExportOptions*, CReportDataItemBase* lastTable)
+{
+    if (!report || !context)
+        return lastTable;
+    std::unique_ptr<CReportOptionsTable> table = ListingTable(report, *context, lastTable, m_title);
+    table->AddRow(kTextSubTitleRow, m_title);
+    AddShowIfText(m_showIf, *table);
+    table->AddRow(kTextSubNameRow, name);
+    table->AddRow(scrrpttext::kSummaryFormula, formula);
+    // The fail pair, then the warning pair, as the limits dialog sets them.
+    const auto limitText = [this](std::size_t lower, std::size_t upper) {
+        const auto format = [](double x) { return CStr(FormatFromText(u"%g") % x); };
+        return ListingLimitsText(limitOn[lower] != 0, limitOn[upper] != 0, limitValue[lower], limitValue[upper], units,
+                                 format);
+    };
+    for (const auto& [text, lower, upper] : {std::tuple{kTextFailLimits, kLowerFail, kUpperFail},
+                                             std::tuple{kTextWarnLimits, kLowerWarn, kUpperWarn}}) {
+        const CStr limits = limitText(lower, upper);
+        table->AddRow(CStr(), limits.GetLength() > 1 ? CStr(FormatFromResource(text) % limits) : CStr());
+    }
+    table->AddRow(kTextUnitsRow, units);
+    table->AddRow(kTextDecimalsRow, FormatFromText(u"%d") % decimals);
+    // The variables the formula uses, as it names them, without data.
+    CSymExpressionContextScrFormula formulaContext(m_flavour, m_variables, nullptr, nullptr);
+    const SScrFormulaResult result = EvaluateScrFormula(formula, formulaContext);
+    if (result.parseError) {
+        table->AddRow(kTextFormulaErrorRow, result.parseText);
+        return table->GetTable();
+    }
+    if (result.evalError)
+        table->AddRow(CStr(), CStr(2686));
+    table->AddRow(CStr(), CStr());
+    for (const auto& [variable, value] : formulaContext.GetUsedVariables()) {
+        (void)value;
+        table->AddRow(kTextTableNameRow, variable->tableName);
+        table->AddRow(kTextVariableNameRow, variable->name);
+        table->AddYesNoRow(kTextShowRow, variable->show != 0);
+        table->AddRow(kTextLabelRow, variable->label);
+        table->AddRow(kTextDecimalsRow, FormatFromText(u"%d") % variable->decimals);
+        if (variable->kind != CScrRptSummaryVar::kOneVariable) {
+            const SScr2DSelection& two = variable->twoChoice;
+            table->AddRow(kTextXRow, VariableOrOff(m_flavour, two.xVariable, true));
+            table->AddRow(kTextYRow, VariableOrOff(m_flavour, two.yVariable, true));
+            table->AddRow(kTextStatisticRow, CStr(kText2DFirstStatistic + variable->twoStatistic));
+        } else {
+            const SScr1DSelection& one = variable->oneChoice;
+            table->AddRow(kTextVariableRow, VariableOrOff(m_flavour, one.variable, true));
+            table->AddRow(kTextStatisticRow,
+                          variable->oneStatistic == CScrRpt1DStat::kWindowRange
+                              ? CStr(FormatFromResource(kText1DWindowRange) % one.windowMinutes)
+                              : CStr(kText1DFirstStatistic + variable->oneStatistic));
+        }
+        table->AddRow(CStr(), CStr());
+    }
+    return table->GetTable();
+}
+
+// ---------------------------------------------------------------- the list
+
+CReportDataItemBase* AddScrReportListListing(const CStr& description, const CScrRptList& list,
+                                             CReportTypeData* report, CReportModel* model, CReportDataItemBase* last)
+{
+    if (!report || !model)
+        return last;
+    {
+        auto table = ListingTable(report, *model, last, CStr(kTextReportList));
+        table->AddRow(kTextReportListDescription, description);
+        last = table->GetTable();
+    }
+    for (std::size_t i = 0; i < list.GetCount(); ++i)
+        last = list.GetAt(i)->AddOptionsTable(report, model, nullptr, last);
+    return last;
+}
+
+CReportDataItemBase* AddScrRowsListing(const CStr& title, const ScrReportRows& rows, CReportTypeData* report,
+                                       CReportModel* model, CReportDataItemBase* last)
+{
+    if (!report || !model || rows.empty())
+        return last;
+    auto table = ListingTable(report, *model, last, title);
+    for (const SScrReportRow& row : rows)
+        table->AddRow(row.label, row.value);
     return table->GetTable();
 }

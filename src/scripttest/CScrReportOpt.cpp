@@ -97,6 +97,14 @@ void CScrReportOpt::AddReportRows(ScrReportRows& rows) const
     rows.push_back({CStr(scrtext::kReportsLabel), (CFormat(u"%d"_s) % GetReportCount()).Str()});
 }
 
+CReportDataItemBase* CScrReportOpt::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                                    const CExportOptions*, CReportDataItemBase* lastTable)
+{
+    return g_scrReportListReader ? g_scrReportListReader->AddListing(GetFlavour(), GetDescription(), GetReportList(),
+                                                                      report, context, lastTable)
+                                 : lastTable;
+}
+
 std::unique_ptr<CCoordSubset> NewScrReportOptionsFile(std::int32_t flavour, const CFileSpec& path,
                                                       std::int32_t access)
 {

@@ -23,6 +23,10 @@
 #include <memory>
 
 class CContainer;
+class CExportOptions;
+class CReportDataItemBase;
+class CReportModel;
+class CReportTypeData;
 
 // What the report layer reads of a stored report list (whole or not at
 // all: a list that cannot be read counts no report).
@@ -31,6 +35,21 @@ public:
     virtual ~IScrReportListReader() = default;
     virtual int CountReports(std::int32_t flavour, const CScrRawRecord& list) const = 0;
     virtual int CountSelected(std::int32_t flavour, const CScrRawRecord& list) const = 0;
+    // The listing of the report options below last: a table with the
+    // description, then every report's settings in list order (a data
+    // report's items, a summary's sub-reports). Gives the new last item.
+    virtual CReportDataItemBase* AddListing(std::int32_t flavour, const CStr& description, const CScrRawRecord& list,
+                                            CReportTypeData* report, CReportModel* model,
+                                            CReportDataItemBase* last) const
+    {
+        return last;
+    }
+    // Plain rows as one listing table titled title below last.
+    virtual CReportDataItemBase* AddRowsTable(const CStr& title, const ScrReportRows& rows, CReportTypeData* report,
+                                              CReportModel* model, CReportDataItemBase* last) const
+    {
+        return last;
+    }
 };
 
 class CScrReportOpt : public CScrSegmentSection {
@@ -54,6 +73,10 @@ public:
 
     // The description and the number of reports.
     void AddReportRows(ScrReportRows& rows) const;
+    // The listing (File > Export lists a script-test file's parts): through
+    // the report layer, which alone reads the reports; nothing without it.
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions, CReportDataItemBase* lastTable) override;
     // Its group on a form: AttachSimpleFields (scripttest_ui/ScrFileCombo.h).
 
     // The editor on a frame (the report list and its buttons); 0 when none

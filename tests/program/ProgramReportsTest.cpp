@@ -40,22 +40,11 @@ std::vector<std::string> ReportNames(const CReportModel& document)
     return names;
 }
 
-// A report text file (UTF-16 with a byte-order mark) as UTF-8.
-std::string ReadReportText(const std::string& path)
-{
-    const std::string bytes = test::ReadFileBytes(path);
-    std::u16string units;
-    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-        units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                              (static_cast<unsigned char>(bytes[i + 1]) << 8)));
-    return CStr(units.c_str()).ToUtf8();
-}
-
 // The document written as text, as the report frame's Save As writes it.
 std::string DocumentText(CReportFrameWin& frame, const std::string& path)
 {
     EXPECT_TRUE(frame.SaveReportsAs(CStr::FromUtf8(path)));
-    return ReadReportText(path);
+    return progtest::ReadReportText(path);
 }
 
 // The first number after a label in the text; NaN when missing.
@@ -255,7 +244,7 @@ TEST(ProgramReports, ASampleWithDataReportsExportsPrintsAndReopensItsReports)
         EXPECT_TRUE(asked) << "no export options were asked";
         ASSERT_EQ(exported.size(), 1u);
         EXPECT_EQ(exported.front(), "SYNTHETIC" + CStr(3746).ToUtf8() + ".TXT");
-        EXPECT_NE(ReadReportText(exportFolder + "/" + exported.front()).find("SYNTHETIC.SMP"), std::string::npos);
+        EXPECT_NE(progtest::ReadReportText(exportFolder + "/" + exported.front()).find("SYNTHETIC.SMP"), std::string::npos);
 
         // A file of a kind no export is set up for is not passed over in
         // silence: the user is told which files were not exported.

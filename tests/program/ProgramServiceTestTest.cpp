@@ -34,6 +34,8 @@
 #include "scriptreports_ui/ScrItemViews.h"
 #include "scriptreports_ui/ScrReportWindows.h"
 #include "reports/framework/CReportTableData.h"
+#include "reports/framework_ui/CExportOptionsEditor.h"
+#include "datafiles/CReportDest.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "servicetests/CServiceTestAnalysisState.h"
 #include "servicetests/CServiceTestController.h"
@@ -160,6 +162,37 @@ void ShowsTheSummaryAndTheLogLive(CServiceTestResultView& result, const std::fun
     result.ShowItem(0);
 }
 
+// File > Export of the finished test file: its listing names the test and
+// lists its report list with every report's settings, the summary's
+// sub-report and formula included.
+void ListsTheTestFileWithItsReports(const std::string& testFile, progtest::CDialogAnswers& answers,
+                                    const std::function<void(int)>& step)
+{
+    ASSERT_FALSE(testFile.empty());
+    CMainFrameBase* frame = GetMainFrameBase();
+    ASSERT_NE(frame, nullptr);
+    const std::string folder = os::GetDataRoot() + "/listing";
+    os::CreateDirectories(folder);
+    SetExportOptionsRunner([&](CExportOptionsEditor& editor) {
+        CReportDest* dest = editor.GetDestinationEditor()->GetDestination();
+        dest->SetDestination(kDestFile);
+        dest->SetFileType(kFileText);
+        dest->SetPath(CStr::FromUtf8(folder + "/*.TXT"));
+        return true;
+    });
+    answers.paths.push_back(testFile);
+    frame->OnCommand(CMainFrameBase::kCmdExport, 0);
+    step(10);
+    SetExportOptionsRunner({});
+    std::string text;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        text += progtest::ReadReportText(e.path().string());
+    EXPECT_FALSE(text.empty()) << "File > Export wrote no listing of the test file";
+    test::WriteFileBytes(std::string(POROSA_BUILD_DIR) + "/service_test_listing.txt", text);
+    for (const char* expected : {"Report list", "Leak rate", "Summary: Leak summary", "Mean pressure", "Mean"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in:\n" << text;
+}
+
 TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
 {
     test::EnsureQtApp();
@@ -176,6 +209,7 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
         };
         progtest::CDialogAnswers answers;
         bool finished = false, pictured = false, reported = false;
+        std::string testFile;
         SPorosaRunOptions options;
         options.windowedJob = [&](os::IEventLoop&) -> int {
             CInstrumentSystem5130* system = insttest::WaitForDemoUnit(step);
@@ -294,8 +328,11 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
             };
             for (int i = 0; i < 3000 && run && !run->IsFinished(); ++i) {
                 step(1);
-                if (i == 150)
+                if (i == 150) {
                     ShowsTheSummaryAndTheLogLive(*result, step);
+                    if (run->GetSample())
+                        testFile = run->GetSample()->GetFileSpec().GetFullPath().ToUtf8();
+                }
                 if (i == 100) {
                     EXPECT_GT(controller->GetScriptStatus().GetPercent(), 0) << "the status follows the steps";
                     EXPECT_TRUE(enabledOnPage(CServiceTestResultView::kSuspendButton));
@@ -341,6 +378,7 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
             step(5);
             EXPECT_EQ(controller->GetFrame(), nullptr) << "Close closed the window";
             EXPECT_FALSE(system->GetModelConfig()->IsBusy());
+            ListsTheTestFileWithItsReports(testFile, answers, step);
 
             // Opened again and closed by its window's close box while only
             // choosing: the test ends and the unit is free again.

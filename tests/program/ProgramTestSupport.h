@@ -150,6 +150,17 @@ inline int RunProgram(const std::function<void(os::CTestEventLoop& loop)>& job)
     return code;
 }
 
+// A text report as the program writes it (UTF-16 after a byte-order mark).
+inline std::string ReadReportText(const std::string& path)
+{
+    const std::string bytes = test::ReadFileBytes(path);
+    std::u16string units;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+        units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                              (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+    return CStr(units.c_str()).ToUtf8();
+}
+
 // Steps the loop and the window system a little.
 inline void Settle(os::CTestEventLoop& loop, int rounds = 5)
 {

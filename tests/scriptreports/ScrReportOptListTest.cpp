@@ -2,12 +2,16 @@
 // the counts the section gives once the report layer's reader is installed,
 // and the write-back, which leaves the stored bytes alone until the list
 // really changed (a list only looked at, or one that cannot be read, keeps
-// the file's bytes).
+// the file's bytes), and the listing of the list with every report's
+// settings.
 
 #include "sample/SampleFixture.h"
 
 #include "sample/CScrSample.h"
 #include "scriptreports/CScrReportOptList.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
+#include "scriptreports/CScrRpt1DStat.h"
 #include "scriptreports/CScrRptData.h"
 #include "scriptreports/CScrRptSummary.h"
 #include "scripttest/CScrReportOpt.h"
@@ -130,6 +134,72 @@ TEST_F(ScrReportOptList, TheSavedListComesBackAsEdited)
     ASSERT_EQ(session.GetList().GetCount(), 2u);
     EXPECT_EQ(session.GetList().GetAt(0)->GetKind(), CScrRpt::kSummary);
     EXPECT_EQ(back->GetSelectedReportCount(), 1);
+}
+
+// The listing of the report options: the list's own table, then every
+// report's settings in list order (a data report's items, a summary with
+// each sub-report, its formula and the variables the formula names); a
+// formula that does not parse says so in place of the variables.
+TEST_F(ScrReportOptList, TheListingShowsEveryReportsSettings)
+{
+    CScrRptData data(0);
+    data.SetTitle(u"Leak rate"_s);
+    data.InsertItem(std::make_unique<CScrRpt1DStat>(0), 0);
+    CScrRptSummary summary(0);
+    summary.SetTitle(u"Leak summary"_s);
+    auto mean = summary.NewVariable();
+    mean->name = u"Mean"_s;
+    mean->tableName = u"Leak"_s;
+    summary.Variables().push_back(std::move(mean));
+    for (const char16_t* formula : {u"Mean * 2", u"Mean *"}) {
+        auto sub = summary.NewSubReport();
+        sub->SetTitle(CStr(formula));
+        sub->formula = CStr(formula);
+        sub->units = u"mmHg"_s;
+        sub->limitOn[CScrSummarySubRpt::kUpperFail] = 1;
+        sub->limitValue[CScrSummarySubRpt::kUpperFail] = 5.0;
+        summary.SubReports().push_back(std::move(sub));
+    }
+    CScrRptLog log;
+    Options().SetDescription(u"Leak reports"_s);
+    Options().GetReportList().SetBody(2, WriteScrReportList({&data, &summary, &log}));
+
+    CReportModel model;
+    CReportTypeData* report = model.AddReportTypeData(u"listing"_s);
+    ASSERT_NE(Options().AddOptionsTable(report, &model, nullptr, nullptr), nullptr);
+    std::vector<std::pair<std::string, std::string>> rows;
+    std::vector<std::string> titles;
+    for (std::size_t i = 0; i < report->GetItemList().GetCount(); ++i) {
+        auto* table = dynamic_cast<CReportTableData*>(report->GetItemList().GetAt(i));
+        if (!table)
+            continue;
+        titles.push_back(table->GetTitle().ToUtf8());
+        const auto* labels = table->GetColumn(0) ? table->GetColumn(0)->bound : nullptr;
+        const auto* values = table->GetColumn(1) ? table->GetColumn(1)->bound : nullptr;
+        for (std::size_t r = 0; labels && values && r < labels->Texts().size() && r < values->Texts().size(); ++r)
+            rows.emplace_back(labels->Texts()[r].ToUtf8(), values->Texts()[r].ToUtf8());
+    }
+    auto has = [&rows](const std::string& label, const std::string& value) {
+        for (const auto& [l, v] : rows)
+            if (l.find(label) != std::string::npos && v.find(value) != std::string::npos)
+                return true;
+        return false;
+    };
+    std::string all;
+    for (const auto& [l, v] : rows)
+        all += l + " = " + v + "\n";
+    // The list, the data report and its statistics item, the summary and
+    // its two sub-reports, the log report.
+    ASSERT_EQ(titles.size(), 7u) << all;
+    EXPECT_EQ(titles[0], CStr(2073).ToUtf8());
+    EXPECT_EQ(titles[3], "Summary: Leak summary");
+    EXPECT_TRUE(has(CStr(2074).ToUtf8(), "Leak reports")) << all;
+    EXPECT_TRUE(has("Title", "Leak rate")) << all;
+    EXPECT_TRUE(has("Formula", "Mean * 2")) << all;
+    EXPECT_TRUE(has("", "at most 5 mmHg")) << all;
+    EXPECT_TRUE(has("Table", "Leak")) << "the variable the formula names: " << all;
+    EXPECT_TRUE(has("Statistic", "Mean")) << all;
+    EXPECT_TRUE(has("Formula error", "")) << "a formula that does not parse: " << all;
 }
 
 } // namespace

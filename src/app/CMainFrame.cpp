@@ -54,6 +54,8 @@ enum : int {
     kTextAbout,
     kTextCloseReports,
     kTextSpcReports,
+    kTextServiceMode = 38924,
+    kTextStandardUser,
 };
 
 // SPC reports over series of samples (the SPC windows handle it).
@@ -120,7 +122,8 @@ ui::SMenuNode CMainFrame::BuildProgramMenu()
     bar.children.push_back(Popup(kTextOptions,
                                  {Item(M::kCmdUnits, kTextUnits), Item(M::kCmdGraphSettings, kTextGraphSettings),
                                   Item(M::kCmdDefaultDocument, kTextDefaultDocument), Separator(),
-                                  Item(1092, kTextUserType), Item(1093, kTextRestrictUser),
+                                  Item(1094, kTextStandardUser), Item(1092, kTextUserType),
+                                  Item(1093, kTextRestrictUser), Item(M::kCmdServiceMode, kTextServiceMode),
                                   Item(1096, kTextShowSplash), Item(1102, kTextAlwaysOpenEditView),
                                   Item(1105, kTextBalance), Item(1106, kTextSignals), Separator(),
                                   Item(M::kCmdShowLog, kTextShowLog), Item(M::kCmdAuditTrail, kTextAuditTrail),

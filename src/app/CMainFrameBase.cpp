@@ -33,6 +33,7 @@ CMainFrameBase::FrameFactory g_frameFactory;
 std::function<bool()> g_instrumentCloseQuery;
 
 constexpr int kTextShellFailed = 1402;
+constexpr int kTextDocumentMissing = 38926;
 constexpr int kTextWebFailed = 1953;
 constexpr int kTextListFilesNotAvailable = 38967;
 constexpr int kTextAuditTrailNotAvailable = 38968;
@@ -350,6 +351,7 @@ void CMainFrameBase::UpdateMenuAccess()
     menu.EnableItem(kCmdClose, active != nullptr);
     menu.EnableItem(kCmdSaveAll, !m_containers.empty());
     menu.EnableItem(kCmdCloseAll, !m_containers.empty());
+    menu.EnableItem(kCmdCloseReports, GetServices().HasReportWindows());
     bool saveAs = false;
     if (CCoordSubset* document = active && !restricted ? GetDocumentOf(active) : nullptr)
         for (const auto& [type, record] : m_types)
@@ -590,6 +592,15 @@ int CMainFrameBase::OnOpenReport(zEvent*)
 
 bool CMainFrameBase::OpenShellLink(const CStr& target, int failureText, const CStr& failureArgument)
 {
+    // A document of the program's folder that is not there: the user is
+    // told which file is missing and where it belongs, not that a shell
+    // failed.
+    const CFileSpec local(target);
+    const bool web = target.Find(CStr(u"https://")) == 0 || target.Find(CStr(u"http://")) == 0;
+    if (!web && !local.FileExists()) {
+        CUserMessage::ShowError(FormatFromResource(kTextDocumentMissing) % local.GetFileName() % local.GetFolder());
+        return false;
+    }
     if (GetServices().OpenShellTarget(target))
         return true;
     // The shell's result is not known here: 0 stands for "failed".
@@ -606,7 +617,8 @@ int CMainFrameBase::OnHelpManual(zEvent*)
 
 int CMainFrameBase::OnVideos(zEvent*)
 {
-    OpenShellLink(m_programFolder + u"video/videos.html", kTextShellFailed, m_programFolder + CStr(1020));
+    const CStr path = m_programFolder + u"video/videos.html";
+    OpenShellLink(path, kTextShellFailed, path);
     return 1;
 }
 

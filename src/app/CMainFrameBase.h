@@ -69,6 +69,9 @@ public:
     virtual bool OpenShellTarget(const CStr& target) { return false; }
     // Closes every report window (none without a report viewer).
     virtual void CloseReportWindows() {}
+    // Whether any report window is open (Close Report Windows is greyed
+    // without one).
+    virtual bool HasReportWindows() { return false; }
     // The custom frame of command 1310 (the method wizard); false when none
     // opened.
     virtual bool OpenCustomFrame(int number);

@@ -24,7 +24,8 @@ constexpr ui::SColour kTitleColour{0, 0, 0};
 constexpr ui::SColour kValueColour{0, 0, 179};
 constexpr ui::SColour kOverdueColour{179, 0, 0};
 constexpr int kTextCounts = 2930, kTextDue = 2931, kTextOverdueTitle = 2932, kTextOutgas = 2933,
-              kTextNitrogenP0 = 2935, kTextServiceDue = 2946;
+              kTextNitrogenP0 = 2935, kTextServiceDue = 2946,
+              kTextNoNitrogenP0 = 2947;
 constexpr int kLampSize = 20;
 constexpr int kTextReset = 2944;
 constexpr int kQuestions[CDiagData5130::kRecordCount] = {2939, 2940, 2941, 2943};
@@ -231,6 +232,13 @@ void CDiagView5130::DrawTile(ui::IPainter& painter, int index, const ui::SRect& 
         DrawText(painter, titleBox, (FormatFromResource(kTextNitrogenP0) % "mmHg").Str(), kTitleColour, title);
         const CDiagData5130::SP0Stats& s = data.GetNitrogenP0Stats();
         const unsigned line = ui::kTextSingleLine | ui::kTextVCentre | ui::kTextLeft;
+        // Before the first nitrogen analysis the statistics hold their
+        // defaults (0): a pressure of 0.00 would read as a measured one.
+        if (s.count == 0) {
+            DrawText(painter, ui::SRect{t.left + 5, t.top + 7, t.right - 3, t.top + 37}, CStr(kTextNoNitrogenP0),
+                     kValueColour, line);
+            break;
+        }
         DrawText(painter, ui::SRect{t.left + 5, t.top + 7, t.left + 95, t.top + 37}, Number("%.2f", s.mean),
                  kValueColour, line);
         DrawText(painter, ui::SRect{t.left + 95, t.top + 7, t.right - 3, t.top + 37},

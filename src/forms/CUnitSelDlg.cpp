@@ -143,6 +143,11 @@ void InstallUnitsMenuCommand(CEventServer& menu, int templateId, std::size_t cou
                              ui::IWindow* mainWindow)
 {
     SetUnitDialogTemplateId(templateId);
+    // Groups installed by a program started again in the same process
+    // replace the earlier ones (appended, each group would show twice and
+    // the second set of its fields would never be freed).
+    if (entries && count > 0)
+        GetUnitDialogLayout().clear();
     AddUnitDialogEntries(count, entries);
     Handler().mainWindow = mainWindow;
     menu.AddCommandHandler(&Handler(), &SUnitsCommandHandler::OnCommand, kUnitsMenuCommand);

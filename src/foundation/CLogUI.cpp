@@ -7,6 +7,9 @@
 namespace {
 
 CLogUIPresenter* g_presenter = nullptr;
+// Counts the presenters installed: a log window made by an earlier one (a
+// main window gone) is made again by the next.
+unsigned g_presenterGeneration = 0;
 
 // A modal box is open; a further box shows nothing. Process-wide because a
 // reopened log replaces the window object while a box may still be open.
@@ -19,6 +22,8 @@ constexpr std::int64_t kMaxSizeKB = 0xFFFFFFFFLL / 1024;
 
 void SetLogUIPresenter(CLogUIPresenter* presenter)
 {
+    if (presenter != g_presenter)
+        ++g_presenterGeneration;
     g_presenter = presenter;
 }
 
@@ -40,7 +45,7 @@ void CLogUI::AddLine(const CStr& line)
     m_recent.push_back(line);
     while (m_recent.size() > kRecentLines)
         m_recent.pop_front();
-    if (m_windowCreated && g_presenter)
+    if (m_windowCreated && m_windowGeneration == g_presenterGeneration && g_presenter)
         g_presenter->AddLogLine(line);
 }
 
@@ -54,9 +59,10 @@ void CLogUI::ShowWindow(bool show)
     m_windowVisible = show;
     if (!g_presenter)
         return;
-    if (!m_windowCreated) {
+    if (!m_windowCreated || m_windowGeneration != g_presenterGeneration) {
         g_presenter->CreateLogWindow(GetRecentLines());
         m_windowCreated = true;
+        m_windowGeneration = g_presenterGeneration;
     }
     g_presenter->ShowLogWindow(show);
 }

@@ -97,5 +97,6 @@ private:
     std::deque<CStr> m_recent;
     std::deque<SShown> m_unshown;
     bool m_windowCreated = false;
+    unsigned m_windowGeneration = 0; // the presenter's that made the window
     bool m_windowVisible = false;
 };

@@ -268,6 +268,36 @@ int CInstConfigBase::OnConfigCommand(zEvent* /*event*/)
     return 1;
 }
 
+namespace {
+
+// A program without the window layer has no configuration dialog.
+constexpr int kTextNoConfigDialog = 30010;
+
+std::function<bool(CInstConfigBase&)>& ConfigDialogRunner()
+{
+    static std::function<bool(CInstConfigBase&)> runner;
+    return runner;
+}
+
+} // namespace
+
+void CInstConfigBase::SetConfigDialogRunner(std::function<bool(CInstConfigBase&)> runner)
+{
+    ConfigDialogRunner() = std::move(runner);
+}
+
+void CInstConfigBase::ShowConfigDialog()
+{
+    if (!ConfigDialogRunner()) {
+        CUserMessage::ShowErrorId(kTextNoConfigDialog);
+        return;
+    }
+    if (ConfigDialogRunner()(*this))
+        NotifyDialogAccepted();
+    else
+        NotifyDialogCancelled();
+}
+
 void CInstConfigBase::NotifyDialogOpening(void* dialog)
 {
     const auto parts = m_dataParts;

@@ -16,6 +16,7 @@
 #include "foundation/CStr.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -99,8 +100,11 @@ public:
     virtual void Release();
     virtual void SetReserved(int side, bool on);
     virtual bool IsBusyFor(int side) const { return IsBusy(); }
-    // The dialog belongs to the window layer; the base shows none.
-    virtual void ShowConfigDialog() {}
+    // Shows the configuration dialog through the runner the window layer
+    // installed (true: OK) and tells the configuration parts how it ended;
+    // without a runner the user is told the dialog is not available.
+    virtual void ShowConfigDialog();
+    static void SetConfigDialogRunner(std::function<bool(CInstConfigBase&)> runner);
 
     std::int32_t GetCommandBase() const;
     std::uint16_t GetUnitNumber() const { return m_unitNumber; }

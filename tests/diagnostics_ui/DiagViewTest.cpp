@@ -108,6 +108,34 @@ TEST_F(DiagViewData, TilesShowTheRecordsAndAChangeRedraws)
     EXPECT_EQ(empty->GetPixel(40, 60), CDiagView5130::kBackground);
 }
 
+// Before the first nitrogen analysis the saturation-pressure tile says so
+// in one line instead of showing 0.00 as if measured: its spread and range
+// places stay empty until a value arrives.
+TEST_F(DiagViewData, TheNitrogenTileShowsNoPressureBeforeTheFirstAnalysis)
+{
+    auto data = std::make_shared<CDiagData5130>(*instrument);
+    CDiagView5130 view(nullptr, data);
+    const ui::SRect tile = CDiagView5130::LayoutTiles(700)[CDiagData5130::kRecordNitrogenP0];
+    // Inked pixels of the range line (minimum/maximum), below the first.
+    const auto rangeInk = [&]() {
+        std::unique_ptr<ui::IImage> image = ui::CreateImage(700, 260);
+        view.Draw(image->GetPainter(), 700, 260);
+        int inked = 0;
+        for (int y = tile.top + 40; y < tile.top + 58 && y < tile.bottom; ++y)
+            for (int x = tile.left + 5; x < tile.right - 3; ++x)
+                inked += image->GetPixel(x, y) == ui::SColour{255, 255, 255} ? 0 : 1;
+        return inked;
+    };
+    EXPECT_EQ(rangeInk(), 0) << "no range before any value";
+    auto* widget = static_cast<QWidget*>(view.GetWnd()->GetNativeHandle());
+    widget->resize(700, 260);
+    ui::RepaintWindow(view.GetWnd());
+    ui::ProcessEvents();
+    EXPECT_TRUE(view.GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/diagnostics_tiles_fresh.png"));
+    data->AddNitrogenP0(760.1F);
+    EXPECT_GT(rangeInk(), 0) << "a measured value shows its range";
+}
+
 TEST_F(DiagViewData, ARightClickOffersTheTilesResetAndGreysTheServiceOutsideServiceMode)
 {
     auto data = std::make_shared<CDiagData5130>(*instrument);

@@ -313,6 +313,12 @@ TEST(UDRType, SlotsNeededReportsPointsAndRecord)
     EXPECT_EQ(read.GetState()->configs[2]->title.ToUtf8(), "Mine");
     EXPECT_EQ(read.GetState()->scripts->GetText(quoted), state.scripts->GetText(quoted));
     EXPECT_EQ(read.GetDisplayText(2).ToUtf8(), "Mine");
+    // Under the default title the presentation list tells the slots apart:
+    // by their script, or by number while they have none.
+    state.configs[1]->scriptId = quoted;
+    for (const auto& [slot, shown] : {std::pair{0u, "User Report 1: d"}, std::pair{1u, "User Report 2: q"},
+                                      std::pair{4u, "User Report 5"}})
+        EXPECT_EQ(type.GetDisplayText(slot).ToUtf8(), shown) << slot;
 
     // The options listing: five switch rows, three more for the slot that is on.
     state.configs[2]->scriptId = quoted;

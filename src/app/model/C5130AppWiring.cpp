@@ -37,6 +37,7 @@
 #include "forms/CContainer.h"
 #include "forms/CMenuFileSubsystemUi.h"
 #include "instrument_ui/CCommInstInitDialog.h"
+#include "instrument_ui/CInstConfigDialog.h"
 #include "instrument_ui/CInstrumentSimpleFrame.h"
 #include "instrument_ui/CInstrumentStatusView.h"
 #include "instrument_ui/CSchedStartOrNotDlg.h"
@@ -229,6 +230,7 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
         InstallMainFrameInstrumentShell();     // unit menus, posted commands, close, program name, wizards
         InstallInitProgressDialog(nullptr);    // the start-up progress dialog (address, board report)
         InstallScheduledStartDialog(nullptr);  // the scheduled diagnostics' count-down dialog
+        InstallInstConfigDialog();             // each unit's configuration dialog (B+3)
         if (windowed) {
             CInstrumentSystemBase::SetScriptFileOpener(&OpenScriptFiles); // service command B+6: script-test files
             InstallScriptFileCommands();       // B+8, B+9, B+10, B+19: report, export, list script-test files

@@ -106,6 +106,11 @@ void CProgramServices::CloseReportWindows()
     CloseAllReportFrames();
 }
 
+bool CProgramServices::HasReportWindows()
+{
+    return !GetOpenReportFrames().empty();
+}
+
 bool CProgramServices::OpenCustomFrame(int)
 {
     if (m_wizard && !m_wizard->IsClosed()) {

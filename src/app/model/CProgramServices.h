@@ -39,6 +39,7 @@ public:
     void ReportFiles(const std::vector<CFileSpec>& paths, bool singleFile) override;
     bool OpenShellTarget(const CStr& target) override;
     void CloseReportWindows() override;
+    bool HasReportWindows() override;
     // File > List files (1011): the file list on the screen.
     void ListFiles(const std::vector<CFileSpec>& paths) override;
     // Options > Audit trail (1295): start date and destination, then the

@@ -1,0 +1,38 @@
+#pragma once
+// CInstConfigDialog: Unit > Unit configuration... shows what the program
+// knows of the unit: its serial number, the program's name, the hardware
+// options the analyzer reported and the port layout. The unit's
+// configuration parts (gas inlets, start-up, calibration) add their fields
+// as it opens and hear whether it ended with OK or Cancel; the dialog
+// itself stores nothing.
+
+#include "forms/CKVFormDialog.h"
+
+class CInstConfigBase;
+
+class CInstConfigDialog : public CKVFormDialog {
+public:
+    static constexpr int kTemplate = 30031;
+    static constexpr unsigned kSerial = 503;
+    static constexpr unsigned kFurther1 = 504;
+    static constexpr unsigned kFurther2 = 505;
+    static constexpr unsigned kProgram = 506;
+    static constexpr unsigned kOptionA = 513;
+    static constexpr unsigned kOptionD = 514;
+    static constexpr unsigned kOptionB = 515;
+    static constexpr unsigned kPortLayout = 634;
+
+    CInstConfigDialog(ui::IWindow* parent, CInstConfigBase& config);
+
+    bool OnInitDialog() override;
+    static void RegisterTemplate();
+
+private:
+    void Show(unsigned id, const CStr& text);
+
+    CInstConfigBase& m_config;
+};
+
+// Makes every unit's configuration command show the dialog over the main
+// window (nothing without a window platform).
+void InstallInstConfigDialog();

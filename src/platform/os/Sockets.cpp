@@ -1,10 +1,17 @@
 // Sockets over Qt Network. Qt stays inside this file.
+//
+// Every socket talks directly, never through a proxy: the instrument link's
+// analyzers and degas units sit on the laboratory's own network, where a
+// proxy of the desktop's settings would only stand in the way. It also keeps
+// Qt from asking the system for proxies (on a thread of its own) whenever a
+// socket opens.
 #include "platform/os/Sockets.h"
 
 #include <QAbstractSocket>
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <QNetworkDatagram>
+#include <QNetworkProxy>
 #include <QObject>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -189,6 +196,7 @@ bool CTcpSocket::Connect(const std::string& address, std::uint16_t port, const s
     }
     try {
         m_impl->socket = new QTcpSocket;
+        m_impl->socket->setProxy(QNetworkProxy::NoProxy);
     } catch (...) {
         m_impl->lastError = kSockResource;
         return false;
@@ -299,6 +307,7 @@ bool CTcpServer::Listen(const std::string& address, std::uint16_t port)
     if (!ParseIPv4(address, local))
         return false;
     m_impl->server = new QTcpServer;
+    m_impl->server->setProxy(QNetworkProxy::NoProxy);
     if (!m_impl->server->listen(local, port)) {
         m_impl->Drop();
         return false;
@@ -355,6 +364,7 @@ int CUdpSocket::Bind(const std::string& localAddress, std::uint16_t port, bool a
     if (!localAddress.empty() && !ParseIPv4(localAddress, local))
         return kSockBadAddress;
     m_impl->socket = new QUdpSocket;
+    m_impl->socket->setProxy(QNetworkProxy::NoProxy);
     if (!m_impl->socket->bind(local, port)) {
         const int error = FailureCode(m_impl->socket);
         m_impl->Drop();

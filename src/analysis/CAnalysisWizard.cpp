@@ -17,6 +17,7 @@
 #include "foundation/QuantityTypes.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstrument.h"
+#include "link/CCommOperation.h"
 #include "platform/os/EventLoop.h"
 #include "platform/os/Files.h"
 #include "sample/CGasAdsSample.h"

@@ -5,6 +5,7 @@
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 #include "reports/framework/CReportOptions.h"
+#include "reports/framework/CReportTableData.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ReportTableBuilders.h"

@@ -82,7 +82,7 @@ def main():
         root = os.path.join(tmp, "clean")
         build = make_tree(root)
         got, out = run(root, build)
-        expect("clean tree", got == 0 and "all 3 headers" in out, f"exit {got}\n{out}")
+        expect("clean tree", got == 0 and "all 3 files" in out, f"exit {got}\n{out}")
 
         for i, (name, rel, text, named) in enumerate(BAD):
             root = os.path.join(tmp, f"bad{i}")
@@ -96,7 +96,7 @@ def main():
         root = os.path.join(tmp, "named")
         build = make_tree(root, {BAD[0][1]: BAD[0][2]})
         got, out = run(root, build, "src/foundation/CStr.h", "reports/framework/Builders.h")
-        expect("named headers", got == 0 and "all 2 headers" in out, out)
+        expect("named headers", got == 0 and "all 2 files" in out, out)
 
         got, out = run(root, os.path.join(tmp, "no-build-here"))
         expect("missing compile commands", got == 2, out)

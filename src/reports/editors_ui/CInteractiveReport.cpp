@@ -6,6 +6,7 @@
 #include "foundation/QuantityTypes.h"
 #include "platform/os/CIniFile.h"
 #include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/CReportType.h"
 #include "reports/framework/GAD.h"

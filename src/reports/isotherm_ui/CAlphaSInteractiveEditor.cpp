@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "datafiles/CFileSpec.h"
 #include "platform/ui/IWindow.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/ReportTableBuilders.h"

@@ -25,6 +25,7 @@
 #include "reports/viewer_ui/CRSTableDialogs.h"
 #include "reports/viewer_ui/CReportHeaderWin.h"
 #include "reports/viewer_ui/CReportTextWin.h"
+#include "reports/viewer_ui/CReportTypeWin.h"
 #include "reports/viewer_ui/EmfPainter.h"
 #include "reports/viewer_ui/QtReportMetrics.h"
 

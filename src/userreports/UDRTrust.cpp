@@ -19,6 +19,8 @@ constexpr char kHeading[] = "# porosa trusted report scripts: SHA-256 of each sc
 
 std::mutex g_mutex;
 UDRConsentAsker g_asker;
+// The current window's answers (user-interface thread only).
+CUDRConsentSession* g_session = nullptr;
 
 std::set<std::string> ReadDigests(const std::string& path)
 {
@@ -105,12 +107,11 @@ void SetUDRConsentAsker(UDRConsentAsker asker)
     g_asker = std::move(asker);
 }
 
-bool MayRunUDRScript(const SUDRConsentRequest& request)
+namespace {
+
+// Asks the installed asker; "Always trust" trusts the script from now on.
+bool AskUDRConsent(const SUDRConsentRequest& request)
 {
-    if (IsUDRScriptTrusted(request.text))
-        return true;
-    if (GetReportRunPurpose() != EReportRunPurpose::kScreen)
-        return false;
     UDRConsentAsker asker;
     {
         std::lock_guard lock(g_mutex);
@@ -129,3 +130,45 @@ bool MayRunUDRScript(const SUDRConsentRequest& request)
     }
     return false;
 }
+
+} // namespace
+
+int CUDRConsentSession::GetAnswer(const CStr& text) const
+{
+    const auto it = m_answers.find(UDRScriptDigest(text));
+    return it == m_answers.end() ? -1 : (it->second ? 1 : 0);
+}
+
+void CUDRConsentSession::SetAnswer(const CStr& text, bool run)
+{
+    m_answers[UDRScriptDigest(text)] = run;
+}
+
+CUDRConsentSessionScope::CUDRConsentSessionScope(CUDRConsentSession& session) : m_previous(g_session)
+{
+    g_session = &session;
+}
+
+CUDRConsentSessionScope::~CUDRConsentSessionScope()
+{
+    g_session = m_previous;
+}
+
+bool MayRunUDRScript(const SUDRConsentRequest& request)
+{
+    if (IsUDRScriptTrusted(request.text))
+        return true;
+    CUDRConsentSession* session = g_session;
+    if (session != nullptr) {
+        // The user works in a window at the report: asked once there.
+        if (const int answer = session->GetAnswer(request.text); answer >= 0)
+            return answer == 1;
+        const bool run = AskUDRConsent(request);
+        session->SetAnswer(request.text, run);
+        return run;
+    }
+    if (GetReportRunPurpose() != EReportRunPurpose::kScreen)
+        return false;
+    return AskUDRConsent(request);
+}
+

@@ -12,11 +12,13 @@
 // A script the user imports into a library is trusted at import. A script
 // met in an opened file whose digest is not trusted runs only with the
 // user's consent, asked through the installed asker (the window layer's
-// dialog), and only while reports are made for the screen; printing,
+// dialog), and only while reports are made for the screen or in the
+// script slot's interactive editor (a consent session, below); printing,
 // export, automatic and headless runs never ask and never run it.
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "foundation/CStr.h"
@@ -43,3 +45,30 @@ void SetUDRConsentAsker(UDRConsentAsker asker);
 // Whether the script may run now: trusted, or the user consented (and, for
 // "Always trust", it is trusted from now on).
 bool MayRunUDRScript(const SUDRConsentRequest& request);
+
+// The answers of one window in which the user works with a report (the
+// interactive editor of a script slot): the script runs again after every
+// dragged range, and the user is asked once per window, not at every drag.
+// "Run once" and "Don't run" hold for the window's life; a new window asks
+// again. While a session scope is current (user-interface thread only),
+// MayRunUDRScript asks as for the screen and keeps the answer in it.
+class CUDRConsentSession {
+public:
+    // The kept answer for a script: 1 run, 0 don't run, -1 not asked yet.
+    int GetAnswer(const CStr& text) const;
+    void SetAnswer(const CStr& text, bool run);
+
+private:
+    std::map<std::string, bool> m_answers; // digest -> may run
+};
+
+class CUDRConsentSessionScope {
+public:
+    explicit CUDRConsentSessionScope(CUDRConsentSession& session);
+    ~CUDRConsentSessionScope();
+    CUDRConsentSessionScope(const CUDRConsentSessionScope&) = delete;
+    CUDRConsentSessionScope& operator=(const CUDRConsentSessionScope&) = delete;
+
+private:
+    CUDRConsentSession* m_previous;
+};

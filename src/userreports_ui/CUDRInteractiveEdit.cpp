@@ -8,6 +8,7 @@
 #include "reports/viewer_ui/CReportTypeWin.h"
 #include "reports/viewer_ui/GraphWindow.h"
 #include "userreports/AddUDRResultsToReport.h"
+#include "userreports/UDRTrust.h"
 
 namespace {
 
@@ -66,6 +67,10 @@ void CUDRInteractiveEdit::Redraw()
 {
     if (m_valid) {
         GADList& sets = GetDataSets();
+        // The user works at the report here: a script that came in a file
+        // is asked about once for this editor (the consent dialog), not at
+        // every dragged range.
+        CUDRConsentSessionScope consent(m_consent);
         m_type->DoInitReport(sets, m_type->GetUsedSampleCount(sets));
         BuildPanes();
     }

@@ -26,6 +26,7 @@
 
 #include "reports/editors_ui/CInteractiveReport.h"
 #include "userreports/CUDRType.h"
+#include "userreports/UDRTrust.h"
 
 class CReportModel;
 class CReportTypeWin;
@@ -72,6 +73,9 @@ private:
     std::shared_ptr<CUDRSubReport> m_output;
     std::shared_ptr<NGasAds::SUDRConfig> m_config;
     bool m_valid = false;
+    // The user's answer for a slot script that came in a file, for the
+    // editor's life.
+    CUDRConsentSession m_consent;
     // The items the panes show; replaced with every recalculation.
     std::unique_ptr<CReportModel> m_paneModel;
     std::array<QPointer<QWidget>, kMessagePanes> m_windows;

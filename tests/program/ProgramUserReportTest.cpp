@@ -28,11 +28,24 @@
 #include "reports/editors_ui/CWidgetEditorView.h"
 #include "platform/ui/IControl.h"
 
+#include <QAbstractButton>
+#include <QDialog>
+
 #include <filesystem>
 
 namespace {
 
 constexpr std::int32_t kUdrDirSamples = 1;
+
+// The frame's presentation-list entry of the first script slot's editor, or -1.
+int FirstSlotEntry(CDocFrame& frame, NGasAds::CUDRType& type)
+{
+    const auto entries = frame.GetPresentationEntries();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].second >= 2 && entries[i].first.Equals(type.GetDisplayText(0)))
+            return static_cast<int>(i);
+    return -1;
+}
 
 std::string UdrReportNames(const CReportModel& document)
 {
@@ -116,6 +129,47 @@ TEST(ProgramUserReport, ASampleReportsAScriptsGraphTableAndSummaryOnlyOnceTruste
         EXPECT_NE(UdrReportNames(*GetOpenReportFrames().back()->GetDocument()).find("Errors"), std::string::npos)
             << UdrReportNames(*GetOpenReportFrames().back()->GetDocument());
 
+        // The slot's interactive editor on the untrusted script: chosen in
+        // the frame's presentation list it asks once (the consent dialog,
+        // answered Run once), runs the script, and runs it again for a
+        // dragged range without asking again.
+        {
+            int consentShown = 0;
+            answers.handler = [&](QDialog& d) {
+                auto* once = d.findChild<QAbstractButton*>(QStringLiteral("3081"));
+                if (!once)
+                    return false;
+                ++consentShown;
+                d.grab().save(QString::fromStdString(progtest::OutputFile("udr_interactive_consent.png")));
+                once->click();
+                return true;
+            };
+            const int slotEntry = FirstSlotEntry(*docFrame, *type);
+            ASSERT_GE(slotEntry, 0);
+            ui::IControl* list = docFrame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId);
+            ASSERT_NE(list, nullptr);
+            list->ChooseItem(slotEntry);
+            progtest::Settle(loop, 10);
+            auto* view = docFrame->GetViewList().empty()
+                             ? nullptr
+                             : dynamic_cast<CWidgetEditorView*>(docFrame->GetViewList().front());
+            auto* editor = view ? dynamic_cast<CUDRInteractiveEdit*>(view->GetWidget()) : nullptr;
+            ASSERT_NE(editor, nullptr) << "the interactive editor is not the frame's view";
+            EXPECT_EQ(consentShown, 1) << "the editor asks about the script that came in the file";
+            EXPECT_TRUE(std::filesystem::exists(marker)) << "Run once: the script ran";
+            EXPECT_TRUE(editor->GetMessage(0).IsEmpty()) << editor->GetMessage(0).ToUtf8();
+            std::filesystem::remove(marker);
+            editor->ApplyRange(0.05, 0.25, editor->GetPointSelections());
+            progtest::Settle(loop);
+            EXPECT_EQ(consentShown, 1) << "a dragged range does not ask again";
+            EXPECT_TRUE(std::filesystem::exists(marker)) << "the script ran for the new range";
+            EXPECT_FALSE(IsUDRScriptTrusted(script)) << "Run once trusts nothing";
+            answers.handler = {};
+            list->ChooseItem(0);
+            progtest::Settle(loop, 10);
+            std::filesystem::remove(marker);
+        }
+
         // Trusted (as "Always trust this script" records it): the script runs.
         ASSERT_TRUE(TrustUDRScript(script));
         const std::size_t boxes = answers.boxes.size();
@@ -155,14 +209,10 @@ TEST(ProgramUserReport, ASampleReportsAScriptsGraphTableAndSummaryOnlyOnceTruste
         // chosen in the frame's list it becomes the frame's view, shows the
         // script's graph, and goes with the frame (before the sample).
         ASSERT_TRUE(docFrame->HasPresentationList());
-        const auto entries = docFrame->GetPresentationEntries();
         // One editor per script slot (other report types list theirs too).
         ASSERT_EQ(type->GetInteractiveEditorCount(), 5u) << "one editor per script slot";
         ASSERT_GE(sample->GetInteractiveEditorCount(), 5);
-        int slotEntry = -1;
-        for (std::size_t i = 0; i < entries.size() && slotEntry < 0; ++i)
-            if (entries[i].second >= 2 && entries[i].first.Equals(type->GetDisplayText(0)))
-                slotEntry = static_cast<int>(i);
+        const int slotEntry = FirstSlotEntry(*docFrame, *type);
         ASSERT_GE(slotEntry, 0);
         ui::IControl* list = docFrame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId);
         ASSERT_NE(list, nullptr);

@@ -131,6 +131,46 @@ TEST_F(UDRInteractiveEdit, TwoOfThreeGraphsAndTheFirstTableFollowADraggedRange)
     EXPECT_EQ(first.graph->curves.front().points.size(), 3u);
 }
 
+// A slot script that came in a file (not trusted here) is asked about once
+// per editor: "Run once" runs it and every dragged range after it without
+// asking again; "Don't run" keeps it from running in that editor; a new
+// editor asks again. Nothing is trusted by it.
+TEST_F(UDRInteractiveEdit, AScriptFromAFileIsAskedAboutOncePerEditor)
+{
+    const CStr script = CStr::FromUtf8(Script(1, "") + "# came in a file\n");
+    SUDRState& state = *type.GetState();
+    state.configs[3]->scriptId = state.scripts->Add(CStr(u"from a file"), script);
+    ASSERT_FALSE(IsUDRScriptTrusted(script));
+    std::vector<CStr> asked;
+    EUDRConsent answer = EUDRConsent::kRunOnce;
+    SetUDRConsentAsker([&](const SUDRConsentRequest& request) {
+        asked.push_back(request.scriptName);
+        return answer;
+    });
+    {
+        CUDRInteractiveEdit editor(&type, &Isotherm(), 3, sets);
+        ASSERT_EQ(asked.size(), 1u) << "the editor asks before the script first runs";
+        EXPECT_EQ(asked.front(), u"from a file"_s);
+        EXPECT_TRUE(editor.GetMessage(0).IsEmpty()) << "run once: the script's graph shows";
+        editor.ApplyRange(0.12, 0.28, editor.GetPointSelections());
+        EXPECT_EQ(asked.size(), 1u) << "a dragged range does not ask again";
+        ASSERT_FALSE(state.outputs[3]->empty());
+        ASSERT_TRUE(state.outputs[3]->front().graph) << "the script ran again for the new range";
+        EXPECT_EQ(state.outputs[3]->front().graph->curves.front().points.size(), 3u);
+    }
+    answer = EUDRConsent::kDontRun;
+    {
+        CUDRInteractiveEdit editor(&type, &Isotherm(), 3, sets);
+        EXPECT_EQ(asked.size(), 2u) << "a new editor asks again";
+        EXPECT_FALSE(state.outputs[3]->empty());
+        EXPECT_FALSE(state.outputs[3]->front().graph) << "don't run: only the slot's error line";
+        editor.ApplyRange(0.1, 0.3, editor.GetPointSelections());
+        EXPECT_EQ(asked.size(), 2u);
+    }
+    SetUDRConsentAsker(nullptr);
+    EXPECT_FALSE(IsUDRScriptTrusted(script));
+}
+
 TEST_F(UDRInteractiveEdit, TheReportTypeOpensTheEditorOfASlot)
 {
     UseScript(4, Script(1, ""));

@@ -479,15 +479,6 @@ bool Imports(const char* name)
     }
 }
 
-std::string DescribeEnd(int status)
-{
-    if (WIFSIGNALED(status))
-        return "signal " + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
-    if (WIFEXITED(status))
-        return "exit code " + std::to_string(WEXITSTATUS(status));
-    return "an unknown end";
-}
-
 // Ends every process below the helper: the finished worker and whatever the
 // script started, also what left its group and session.
 void EndEverythingBelow()
@@ -602,7 +593,7 @@ std::string RunInWorker(const SRequest& request, const py::object& zulCode)
     std::string why;
     if (whole && DecodeReply(payload, reply, why))
         return payload;
-    failed.errorText = whole ? "its reply could not be read: " + why : DescribeEnd(status);
+    failed.errorText = whole ? "its reply could not be read: " + why : proctree::DescribeEnd(status);
     return EncodeReply(failed);
 }
 

@@ -179,19 +179,6 @@ bool CPyHostProcess::Start(std::string& detail)
     return true;
 }
 
-namespace {
-
-std::string DescribeEnd(int status)
-{
-    if (WIFSIGNALED(status))
-        return "signal " + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
-    if (WIFEXITED(status))
-        return "exit code " + std::to_string(WEXITSTATUS(status));
-    return {};
-}
-
-} // namespace
-
 void CPyHostProcess::Kill() { End(0); }
 
 std::string CPyHostProcess::End(int graceMs)
@@ -212,7 +199,7 @@ std::string CPyHostProcess::End(int graceMs)
     }
     std::string how;
     if (got == m_pid) {
-        how = DescribeEnd(status);
+        how = proctree::DescribeEnd(status);
         // A helper that ended by itself may leave its group behind.
         ::kill(-m_pid, SIGKILL);
     } else {

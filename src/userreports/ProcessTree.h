@@ -10,6 +10,7 @@
 //
 // Standard C++ and POSIX only: the helper process compiles this file too.
 
+#include <string>
 #include <sys/types.h>
 #include <vector>
 
@@ -27,5 +28,9 @@ bool KillDescendants(pid_t root, int rounds = 2000);
 
 // Whether the process exists and has not ended (a zombie has ended).
 bool IsAlive(pid_t pid);
+
+// How a process ended, from its wait status: "exit code N" or "signal N
+// (name)"; empty for a status that says neither.
+std::string DescribeEnd(int status);
 
 } // namespace proctree

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Runs scripts/check-layers on small scratch trees: a clean one, one whose
 core library includes a form header, one whose lower library includes a
-higher one, and the debt list that lets a known offence pass but fails once
-it is paid."""
+higher one, one whose library includes a library it links only through
+another, test suites that link above their own library, and the debt lists
+that let a known offence pass but fail once it is paid."""
 import os
 import subprocess
 import sys
@@ -32,8 +33,21 @@ TABLE = """# Map
 """
 
 
-def make_tree(root, files, table=TABLE):
+# Suites: one per library folder, a test support library, and the
+# program-level suite, which has no library of its own and links the top.
+TESTS = """
+add_library(porosa_test_support STATIC support/Fakes.cpp)
+porosa_test_suite(datafiles_tests datafiles DEPS porosa_datafiles porosa_test_support)
+porosa_test_suite(sample_ui_tests sample_ui DEPS porosa_sample_ui porosa_foundation)
+porosa_test_suite(program_tests program DEPS porosa_sample_ui)
+"""
+
+
+def make_tree(root, files, table=TABLE, tests=TESTS):
     os.makedirs(os.path.join(root, "src"), exist_ok=True)
+    os.makedirs(os.path.join(root, "tests"), exist_ok=True)
+    with open(os.path.join(root, "tests", "CMakeLists.txt"), "w") as f:
+        f.write(tests)
     os.makedirs(os.path.join(root, "docs"), exist_ok=True)
     with open(os.path.join(root, "src", "CMakeLists.txt"), "w") as f:
         f.write(CMAKE)
@@ -83,11 +97,29 @@ def main():
          "src/datafiles/CIndex.cpp:2"),
         ("window layer includes a library it does not link",
          {"platform/ui/Grid.cpp": '#include "datafiles/CFile.h"\n'}, 1, "src/platform/ui/Grid.cpp:1"),
+        ("library includes one it links only through another",
+         {"sample_ui/CSampleView.cpp": '#include "sample/CSample.h"\n#include "datafiles/CFile.h"\n'}, 1,
+         "src/sample_ui/CSampleView.cpp:2: #include \"datafiles/CFile.h\": porosa_sample_ui includes "
+         "porosa_datafiles, which it links only through porosa_forms, porosa_sample"),
+    ]
+    suite_cases = [
+        # name, tests/CMakeLists.txt, expected exit, text the output must hold
+        ("suite links above its own library",
+         TESTS.replace("porosa_datafiles porosa_test_support", "porosa_datafiles porosa_sample"), 1,
+         "datafiles_tests links porosa_sample"),
+        ("suite links above its own library on a link line of its own",
+         TESTS + "target_link_libraries(datafiles_tests PRIVATE porosa_forms)\n", 1,
+         "datafiles_tests links porosa_forms"),
     ]
     with tempfile.TemporaryDirectory() as tmp:
         for i, (name, files, code, text) in enumerate(cases):
             root = os.path.join(tmp, f"case{i}")
             make_tree(root, files)
+            got, out = run(root)
+            expect(name, got == code and text in out, f"exit {got}, want {code}, output must hold {text!r}\n{out}")
+        for i, (name, tests, code, text) in enumerate(suite_cases):
+            root = os.path.join(tmp, f"suite{i}")
+            make_tree(root, {}, tests=tests)
             got, out = run(root)
             expect(name, got == code and text in out, f"exit {got}, want {code}, output must hold {text!r}\n{out}")
 
@@ -110,13 +142,29 @@ def main():
         got, out = run(root)
         expect("paid debt entry fails", got == 1 and "no longer offends" in out, out)
 
+        # Each rule keeps its own list: a suite's offence goes to the suites'
+        # list, passes while listed, and fails once the link is gone.
+        root = os.path.join(tmp, "suite-debt")
+        suite_offence = TESTS.replace("porosa_datafiles porosa_test_support", "porosa_datafiles porosa_sample")
+        make_tree(root, {}, tests=suite_offence)
+        os.makedirs(os.path.join(root, "scripts"))
+        run(root, "--write-debt")
+        with open(os.path.join(root, "scripts", "layers-debt-tests.txt")) as f:
+            listed = f.read()
+        expect("suite offence listed", "datafiles_tests:porosa_sample" in listed, listed)
+        got, out = run(root)
+        expect("known suite offence passes", got == 0 and "1 known" in out, out)
+        make_tree(root, {})
+        got, out = run(root)
+        expect("paid suite entry fails", got == 1 and "'datafiles_tests:porosa_sample' no longer offends" in out, out)
+
         # No src folder: the tree could not be read.
         got, out = run(os.path.join(tmp, "nothing-here"))
         expect("missing tree", got == 2, out)
 
     for f in failures:
         print("FAILED " + f)
-    total = len(cases) + 5
+    total = len(cases) + len(suite_cases) + 8
     print(f"{total - len(failures)} passed, {len(failures)} failed")
     return 1 if failures else 0
 

@@ -128,4 +128,33 @@ TEST_F(RequestBlock, PoModeCodesAndTheAbsoluteMode)
     EXPECT_FLOAT_EQ(wire::F32(b.data(), kPo), 1000.0f);
 }
 
+// Absolute-pressure mode: the table keeps pressures in thousands of mmHg
+// and the analyzer takes targets as P/1000 against a Po of 1000, so
+// target x Po is the pressure the operator entered.
+TEST_F(RequestBlock, AbsoluteTargetsAreThousandthsOfTheEnteredPressure)
+{
+    conditions.collectionType = CGasAdsAnalysisCond::kByTargetTable;
+    conditions.absolutePressure = 1;
+    conditions.targetTable.Clear();
+    conditions.targetTable.SetPressureMode(1);
+    const double enteredMmHg[] = {5.0, 120.0, 760.0, 400.0};
+    for (double mmHg : enteredMmHg) {
+        CPressureData row;
+        row.ValueAt(1) = mmHg / 1000.0;
+        conditions.targetTable.Append(row);
+    }
+    conditions.poAndT.PoType = 0;
+    conditions.poAndT.enteredPo.SetValue(755.0);
+    const auto b = BuildAnalysisRequest(in);
+    ASSERT_EQ(wire::U16(b.data(), kTargetCount), 4);
+    EXPECT_EQ(wire::U16(b.data(), kAdsorptionCount), 3) << "400 after 760 is desorption";
+    const float expected[] = {0.005f, 0.120f, 0.760f, 0.400f};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(wire::F32(b.data(), kTargets + 4 * i), expected[i]) << i;
+        EXPECT_NEAR(wire::F32(b.data(), kTargets + 4 * i) * wire::F32(b.data(), kPo), enteredMmHg[i], 1e-3);
+    }
+    EXPECT_EQ(b[kPoMode], 1);
+    EXPECT_FLOAT_EQ(wire::F32(b.data(), kPo), 1000.0f);
+}
+
 } // namespace

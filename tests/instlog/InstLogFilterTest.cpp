@@ -84,6 +84,20 @@ TEST(InstLogFilter, CheckedCategoriesAndDescriptorsDecideTheRows)
     EXPECT_FALSE(BuildFilter(notOffered, descs, error).useExpression);
 }
 
+// Each check box alone, the first and the last included: categories 0 to
+// 4 stand for themselves; 2 and 5 also bring the descriptors' categories
+// above 4 (not those of kind 2 without a pattern).
+TEST(InstLogFilter, EachCheckBoxAloneLetsItsOwnCategoriesThrough)
+{
+    CStr error;
+    const auto descs = Descs({{0, 0}, {4, 0}, {5, 0}, {6, 0}, {9, 2}, {30, 0}});
+    const std::pair<int, std::vector<int>> cases[] = {
+        {0, {0}}, {1, {1}}, {2, {2, 5, 6, 30}}, {3, {3}}, {4, {4}}, {5, {5, 6, 30}},
+    };
+    for (const auto& [box, passing] : cases)
+        EXPECT_EQ(Passing(BuildFilter(Checked({box}), descs, error)), passing) << "box " << box;
+}
+
 TEST(InstLogFilter, AnInvalidExpressionIsReportedAndLeftOut)
 {
     CStr error;

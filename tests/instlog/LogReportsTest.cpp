@@ -99,6 +99,28 @@ TEST(LogReports, TheAuditTrailReadsDatedLinesAndTheirContinuations)
     EXPECT_TRUE(ReadAuditTrailRecords(dir.File("none.LOG"), 0).empty());
 }
 
+// A log whose dates go backwards (a clock set back): a line after an
+// older dated line continues that dropped record, not the kept one before
+// it; a line dated exactly at the start is kept.
+TEST(LogReports, TheAuditTrailDropsContinuationsOfAnOlderLineAfterANewerOne)
+{
+    test::TempDir dir("porosa-audit");
+    const std::string log = dir.File("porosa.LOG");
+    WriteProgramLog(log, {
+                             "05/03/23 11:00:00  kept",
+                             "kept line 2",
+                             "05/01/23 09:00:00  clock set back",
+                             "belongs to the older line",
+                             "05/02/23 00:00:00  at the start",
+                             "at the start line 2",
+                         });
+    const auto records = ReadAuditTrailRecords(log, LocalTime(2023, 5, 2));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].message, u" kept\r\nkept line 2\n"_s);
+    EXPECT_EQ(records[1].date, u"05/02/23"_s);
+    EXPECT_EQ(records[1].message, u" at the start\r\nat the start line 2\n"_s);
+}
+
 TEST(LogReports, TheAuditTrailOnScreenIsPagedBy800Rows)
 {
     std::vector<SAuditRecord> records(1700, SAuditRecord{u"05/03/23"_s, u"11:00:00"_s, u" x\r\n"_s});

@@ -132,6 +132,37 @@ TEST(ScrStatistics, TwoVariableLine)
     }
 }
 
+// Every statistic of a curved series, worked by hand: x 0..5, y 0 1 4 5 9
+// 10 (means 5/2 and 29/6, variances 35/12 and 497/36 over n, covariance
+// 25/4). The band from 10 % to 90 % of the y range is 1 to 9 exactly, so
+// its ends are points of the band: (1,1) (2,4) (3,5) (4,9), slope 5/2.
+TEST(ScrStatistics, EveryTwoVariableStatisticAgainstHandWork)
+{
+    CScrRpt2DStat item(0);
+    const SScr2DPoints p = Points(item, {{0, 0}, {1, 1}, {2, 4}, {3, 5}, {4, 9}, {5, 10}});
+    const double slope = 15.0 / 7.0, intercept = -11.0 / 21.0;
+    const double expected[CScrRpt2DStat::kStatistics] = {
+        slope,                                          // 0 slope of y on x
+        intercept,                                      // 1 its intercept
+        5.0 / 2.0 - (25.0 / 4.0) / (497.0 / 36.0) * 29.0 / 6.0, // 2 intercept of x on y
+        (25.0 / 4.0) / std::sqrt(35.0 / 12.0 * 497.0 / 36.0), // 3 correlation
+        std::sqrt(35.0 / 12.0),                         // 4 spread of x
+        std::sqrt(497.0) / 6.0,                         // 5 spread of y
+        25.0 / 4.0,                                     // 6 covariance
+        0.0, 5.0, 0.0, 10.0,                            // 7-10 extremes of x and y
+        13.0 / 34.0, // 11 at x 1: fit 34/21, off by 13/21 (x 0 is left out: the fit is below 0)
+        5.0 / 2.0,   // 12 slope within the band
+        8.0 / 2.5,   // 13 the band's rise over its slope
+        5.0,         // 14 largest |x - y|
+    };
+    for (std::size_t n = 0; n < CScrRpt2DStat::kStatistics; ++n) {
+        double v = 0;
+        bool needsTwo = false;
+        ASSERT_TRUE(CScrRpt2DStat::ComputeStatistic(n, p, v, needsTwo));
+        EXPECT_NEAR(v, expected[n], 1e-12) << "statistic " << n;
+    }
+}
+
 TEST(ScrStatistics, CovarianceScalesByBothUnitFactors)
 {
     scrvars::SetUnitTable(0, 0, {{10076, 10.0}});
@@ -142,6 +173,14 @@ TEST(ScrStatistics, CovarianceScalesByBothUnitFactors)
     item.Selection().yVariable = 1;
     EXPECT_DOUBLE_EQ(item.UnitFactor(6), 10000.0);
     EXPECT_DOUBLE_EQ(item.UnitFactor(0), 100.0) << "the slope: y over x";
+    // Every statistic's own factor: x in a unit 10 times the base, y 1000.
+    const double expected[CScrRpt2DStat::kStatistics] = {100.0, 1000.0, 10.0,   1.0,  10.0, 1000.0, 10000.0, 10.0,
+                                                         10.0,  1000.0, 1000.0, 1.0, 100.0, 10.0,   1000.0};
+    for (std::size_t n = 0; n < CScrRpt2DStat::kStatistics; ++n)
+        EXPECT_DOUBLE_EQ(item.UnitFactor(n), expected[n]) << "statistic " << n;
+    item.Selection().xMode = 1;
+    EXPECT_DOUBLE_EQ(item.UnitFactor(13), 1.0) << "time is not scaled";
+    EXPECT_DOUBLE_EQ(item.UnitFactor(12), 1000.0);
     scrvars::SetUnitTable(0, 0, {});
     scrvars::SetUnitTable(0, 1, {});
 }

@@ -178,6 +178,49 @@ TEST(UDRLibrary, CapacityIdsRecordAndImport)
     EXPECT_EQ(read.Add(CStr(u"m"), CStr()), 12u) << "the next id survives the record";
 }
 
+// A file marked UTF-8 whose bytes are not UTF-8 is refused when it is read
+// from disk, and with it the whole import: nothing is added, a script being
+// replaced stays. Each kind of broken sequence, at the end of the file too.
+TEST(UDRLibrary, AFileMarkedUtf8WithInvalidBytesIsRefusedAtImport)
+{
+    CDataRootScope root;
+    test::TempDir dir("udr-bad-utf8");
+    WriteFile(dir.File("good.py"), "\xEF\xBB\xBFx = '\xE2\x82\xAC'\n");
+    const struct {
+        const char* what;
+        const char* body;
+    } broken[] = {
+        {"lone continuation byte", "x = '\x80'\n"},
+        {"lead byte without its continuation", "x = '\xC3('\n"},
+        {"sequence cut at the end of the file", "x = 1\n\xE2\x82"},
+        {"overlong encoding", "x = '\xC0\xAF'\n"},
+        {"beyond U+10FFFF", "x = '\xF4\x90\x80\x80'\n"},
+        {"byte never used", "x = '\xFF'\n"},
+    };
+    for (const auto& b : broken) {
+        SCOPED_TRACE(b.what);
+        WriteFile(dir.File("bad.py"), std::string("\xEF\xBB\xBF") + b.body);
+        std::vector<CStr> names, texts;
+        EXPECT_EQ(ReadUDRScriptFile({dir.File("good.py"), dir.File("bad.py")}, names, texts, 0), kUDRImportBadUtf8);
+        EXPECT_EQ(names, (std::vector<CStr>{CStr(u"good")})) << "the broken file gives no script";
+
+        SUDRState state;
+        const std::uint32_t kept = state.scripts->Add(CStr(u"kept"), CStr(u"k = 1"));
+        std::int32_t code = kUDRImportOk;
+        EXPECT_TRUE(ImportUDRScripts(state, {dir.File("good.py"), dir.File("bad.py")}, 0, false, code).empty());
+        EXPECT_EQ(code, kUDRImportBadUtf8);
+        EXPECT_EQ(state.scripts->GetCount(), 1u);
+        EXPECT_TRUE(ImportUDRScripts(state, {dir.File("bad.py")}, kept, true, code).empty());
+        EXPECT_EQ(state.scripts->GetText(kept), CStr(u"k = 1")) << "the script being replaced stays";
+    }
+    // The same bytes without the mark are read as Windows-1252.
+    WriteFile(dir.File("plain.py"), "x = '\xC0\xAF'\n");
+    std::vector<CStr> names, texts;
+    EXPECT_EQ(ReadUDRScriptFile({dir.File("plain.py")}, names, texts, 0), kUDRImportOk);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].ToUtf8(), "x = '\xC3\x80\xC2\xAF'\r\n");
+}
+
 TEST(UDRLibrary, OutputItemNamesTellSharedTitlesApart)
 {
     SUDRState state;

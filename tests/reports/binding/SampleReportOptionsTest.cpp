@@ -10,6 +10,7 @@
 #include "datafiles/CSubsetFile.h"
 #include "foundation/BinaryIO.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/InteractiveEditorRegistry.h"
 #include "reports/framework/ReportOptionsPart.h"
 #include "reports/binding/CSampleReportOptions.h"
 #include "reports/isotherm/CSummaryReportType.h"
@@ -167,6 +168,42 @@ TEST_F(SampleReportTypesTest, AnalysisStartHandsTheAdsorptiveToTheReports)
             EXPECT_EQ(range.GetMaximum(), 0.3) << "a plain adsorptive keeps the range";
         }
     }
+}
+
+// The sample numbers the interactive editors across its report list, in
+// list order: each number opens its own report's editor, the first number
+// past one report's editors opens the next report's first.
+TEST_F(SampleReportTypesTest, EachEditorNumberOpensItsOwnReportsEditor)
+{
+    std::vector<std::pair<std::uint16_t, unsigned>> opened;
+    const std::uint16_t withEditors[] = {ReportID::kIsotherm, ReportID::kBET, ReportID::kTPlot, ReportID::kDubinin};
+    for (std::uint16_t id : withEditors)
+        RegisterInteractiveEditor(id, [&opened](CReportType& type, unsigned n, CContainer*, std::shared_ptr<GADList>) {
+            opened.emplace_back(type.GetReportId(), n);
+            return true;
+        });
+    auto sample = NewSample("editors.SMP");
+    const std::vector<std::pair<std::uint16_t, unsigned>> expected = {
+        {ReportID::kIsotherm, 0}, {ReportID::kBET, 0}, {ReportID::kTPlot, 0}, {ReportID::kDubinin, 0},
+        {ReportID::kDubinin, 1},
+    };
+    ASSERT_EQ(sample->GetInteractiveEditorCount(), static_cast<int>(expected.size()));
+    for (int n = 0; n < static_cast<int>(expected.size()); ++n) {
+        opened.clear();
+        EXPECT_EQ(sample->OpenInteractiveEditor(n, nullptr), 1) << "editor " << n;
+        EXPECT_EQ(opened, (std::vector<std::pair<std::uint16_t, unsigned>>{expected[static_cast<std::size_t>(n)]}))
+            << "editor " << n;
+        const auto* type = dynamic_cast<const CReportType*>(
+            Options(*sample).GetReportList().FindReport(expected[static_cast<std::size_t>(n)].first));
+        ASSERT_NE(type, nullptr);
+        EXPECT_EQ(sample->GetInteractiveEditorName(n), type->GetDisplayText(expected[static_cast<std::size_t>(n)].second));
+    }
+    opened.clear();
+    EXPECT_EQ(sample->OpenInteractiveEditor(static_cast<int>(expected.size()), nullptr), 0) << "past the last";
+    EXPECT_EQ(sample->OpenInteractiveEditor(-1, nullptr), 0);
+    EXPECT_TRUE(opened.empty());
+    for (std::uint16_t id : withEditors)
+        RegisterInteractiveEditor(id, {});
 }
 
 class ReportOptionsFileTest : public test::DocumentHostTest {

@@ -236,3 +236,36 @@ TEST(TPlotCalc, ExactLineHasNoErrors)
     EXPECT_EQ(tp.microporeVolumeError, 0.0);
 }
 
+
+// Points whose thickness is exactly the window's minimum or maximum are
+// fitted. Three points not on one line tell which were: (3.5, 10), (4.0,
+// 20), (4.5, 40) give slope 30 and intercept 70/3 - 120; without the last
+// the slope would be 20, without the first 40.
+TEST(TPlotCalc, PointsAtTheWindowsEndsAreFitted)
+{
+    CThicknessFunction ref(CThicknessFunction::kReference);
+    CNumVector<double> x, t;
+    for (int i = 1; i <= 9; ++i) {
+        x.Append(0.1 * i);
+        t.Append(3.0 + 0.25 * i);
+    }
+    ref.SetReferenceTable(x, t);
+    STPlotInput in;
+    in.curve = &ref;
+    in.densityConversionFactor = 0.0015468;
+    in.totalSurfaceArea = 500.0;
+    in.thicknessMinimum = ref.GetThickness(x[1]);
+    in.thicknessMaximum = ref.GetThickness(x[5]);
+    ASSERT_EQ(in.thicknessMinimum, 3.5);
+    ASSERT_EQ(in.thicknessMaximum, 4.5);
+    for (int i = 1; i <= 9; ++i) {
+        in.relativePressures.Append(x[i - 1]);
+        // Outside the window the points are far off the line; the two
+        // between the three are negative and so left out.
+        in.quantities.Append(i == 2 ? 10.0 : i == 4 ? 20.0 : i == 6 ? 40.0 : i == 3 || i == 5 ? -1.0 : 500.0);
+    }
+    const CTPlotCalc tp(in);
+    ASSERT_EQ(tp.status, CTPlotCalc::kCalculated);
+    EXPECT_NEAR(tp.slope, 30.0, 1e-9);
+    EXPECT_NEAR(tp.intercept, 70.0 / 3.0 - 120.0, 1e-9);
+}

@@ -18,7 +18,9 @@
 #include "foundation/zMenu.h"
 #include "instrument/CCommInstInitBase.h"
 #include "instrument/CInstrument.h"
+#include "instrument/CInstInit5130.h"
 #include "instrument/CInstrumentSystem5130.h"
+#include "instrument/InstrumentShell.h"
 #include "instrument/InstrumentTestSupport.h"
 #include "instrument_ui/CInstrumentSimpleFrame.h"
 #include "link/CCommDataLink.h"
@@ -222,6 +224,108 @@ TEST(ProgramUnitMenu, WhenTheLastAnalyzerLeavesTheProgramSaysSoAndCloses)
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0], CStr(1990).ToUtf8());
         EXPECT_TRUE(closing) << "the program closes";
+
+        fresh.Restore();
+    }
+    ui::ProcessEvents();
+}
+
+// Two units' menus stand in the menu bar; unit 1 takes its menu away (as
+// it does when it leaves). Unit 2's menu keeps its own caption and lists
+// its own commands, a command chosen there reaches unit 2, and a command
+// unit 2 takes on later appears in its menu when the bar is redrawn.
+TEST(ProgramUnitMenu, WhenOneOfTwoUnitsLeavesTheOtherKeepsItsOwnMenuAndCommands)
+{
+    test::EnsureQtApp();
+    {
+        insttest::CFreshProgramRoot fresh("porosa-two-unit-menus");
+        ASSERT_TRUE(fresh.Ready());
+        os::CSteppedClock clock{1700000000000};
+        os::CTestEventLoop loop{clock};
+        auto step = [&](int times) {
+            for (int i = 0; i < times; ++i) {
+                loop.Advance(100);
+                ui::ProcessEvents();
+            }
+        };
+        struct CUnit2 {
+            std::vector<unsigned> received;
+            int On(zEvent* e)
+            {
+                received.push_back(e ? e->id : 0u);
+                return 1;
+            }
+        } unit2;
+        const unsigned base2 = CInstConfigBase::kMenuCommandBase + 100;
+        const std::string title1 = (FormatFromResource(2016) % 1).StrUtf8();
+        const std::string title2 = (FormatFromResource(2016) % 2).StrUtf8();
+        std::vector<std::string> titlesAfter;
+        std::vector<std::string> itemsAfter, itemsLater;
+        SPorosaRunOptions options;
+        options.windowedJob = [&](os::IEventLoop&) -> int {
+            CInstrumentSystem5130* system = insttest::WaitForDemoUnit(step);
+            if (!system)
+                return 1;
+            zMenu& menu = GetProgramMenu();
+            menu.AddHandler(evCommand, &unit2, &CUnit2::On, base2 + CInstrumentSystemBase::kCmdInstrumentWindow);
+            IInstrumentShell& shell = GetInstrumentShell();
+            shell.InsertUnitMenu(2, CInstInit5130::kUnitMenuBase + 1, CStr::FromUtf8(title2));
+            step(2);
+            EXPECT_NE(MenuTitled(title1), nullptr);
+            EXPECT_NE(MenuTitled(title2), nullptr);
+
+            system->RemoveMenu(1);
+            step(2);
+            titlesAfter = MenuTitles();
+            auto items = [&](std::vector<std::string>& into) {
+                into.clear();
+                QMenu* m = MenuTitled(title2);
+                if (!m)
+                    return;
+                m->popup(QPoint(40, 30));
+                ui::ProcessEvents();
+                for (QAction* a : m->actions())
+                    if (!a->isSeparator())
+                        into.push_back(a->text().toStdString());
+                m->hide();
+            };
+            items(itemsAfter);
+            if (QMenu* m = MenuTitled(title2))
+                for (QAction* a : m->actions())
+                    if (!a->isSeparator()) {
+                        a->trigger();
+                        break;
+                    }
+            step(2);
+
+            menu.AddHandler(evCommand, &unit2, &CUnit2::On, base2 + CInstrumentSystemBase::kCmdLoadCalibration);
+            shell.RedrawMenuBar();
+            step(2);
+            items(itemsLater);
+            if (QMenu* m = MenuTitled(title2)) {
+                m->popup(QPoint(40, 30));
+                ui::ProcessEvents();
+                m->grab().save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/program_second_unit_menu.png"));
+                m->hide();
+            }
+
+            // Unit 2 leaves too; unit 1 takes its menu back for its own close.
+            menu.RemoveObserverOf(&unit2, evCommand);
+            shell.RemoveMenuAt(1);
+            system->AddMenu(1, 1, CInstInit5130::kUnitMenuBase);
+            step(2);
+            return 0;
+        };
+        EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
+
+        EXPECT_EQ(std::find(titlesAfter.begin(), titlesAfter.end(), title1), titlesAfter.end());
+        ASSERT_GE(titlesAfter.size(), 2u);
+        EXPECT_EQ(titlesAfter[1], title2) << "unit 2's menu moves up into unit 1's place";
+        EXPECT_EQ(itemsAfter, (std::vector<std::string>{CStr(38940).ToUtf8()}))
+            << "unit 2's own command only; none of unit 1's";
+        EXPECT_EQ(unit2.received, (std::vector<unsigned>{base2 + CInstrumentSystemBase::kCmdInstrumentWindow}));
+        ASSERT_EQ(itemsLater.size(), 2u) << "the command taken on later is listed";
+        EXPECT_EQ(itemsLater[0], CStr(38940).ToUtf8());
 
         fresh.Restore();
     }

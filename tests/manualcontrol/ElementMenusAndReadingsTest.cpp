@@ -116,11 +116,12 @@ TEST(AnalyzerReadings, InvalidLowPressureReadingsShowOnlyInServiceMode)
         int reading;
         char key;
         int index;
+        const char* shown; // 0.25 in the transducer's own digits
     };
     const SCase cases[] = {
-        {"reading 4", true, false, 4, 'X', 3},
-        {"reading 5 option B", true, false, 5, 'Y', 1},
-        {"reading 5 option C", false, true, 5, 'Y', 1},
+        {"reading 4", true, false, 4, 'X', 3, "0.2500"},
+        {"reading 5 option B", true, false, 5, 'Y', 1, "0.25000"},
+        {"reading 5 option C", false, true, 5, 'Y', 1, "0.250000"},
     };
     for (const auto& c : cases) {
         for (bool service : {false, true}) {
@@ -141,7 +142,7 @@ TEST(AnalyzerReadings, InvalidLowPressureReadingsShowOnlyInServiceMode)
             };
             const CStr shownValid = send(true, 0.25f);
             SCOPED_TRACE(testing::Message() << c.what << (service ? " in service mode" : ""));
-            EXPECT_FALSE(shownValid.IsEmpty());
+            EXPECT_EQ(CStr(shownValid).Trim().ToUtf8(), c.shown);
             const CStr shownInvalid = send(false, 0.25f);
             if (service) {
                 EXPECT_EQ(shownInvalid, shownValid);

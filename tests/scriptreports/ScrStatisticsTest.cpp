@@ -132,27 +132,27 @@ TEST(ScrStatistics, TwoVariableLine)
     }
 }
 
-// Every statistic of a curved series, worked by hand: x 0..5, y 0 1 4 5 9
-// 10 (means 5/2 and 29/6, variances 35/12 and 497/36 over n, covariance
-// 25/4). The band from 10 % to 90 % of the y range is 1 to 9 exactly, so
-// its ends are points of the band: (1,1) (2,4) (3,5) (4,9), slope 5/2.
+// Every statistic of a curved series, worked by hand: x 0..5, y 0 1 4 6 9
+// 10 (means 5/2 and 5, variances 35/12 and 14 over n, covariance 19/3).
+// The band from 10 % to 90 % of the y range is 1 to 9 exactly, so its ends
+// are points of the band: (1,1) (2,4) (3,6) (4,9), slope 13/5 (without
+// either end it would be 5/2).
 TEST(ScrStatistics, EveryTwoVariableStatisticAgainstHandWork)
 {
     CScrRpt2DStat item(0);
-    const SScr2DPoints p = Points(item, {{0, 0}, {1, 1}, {2, 4}, {3, 5}, {4, 9}, {5, 10}});
-    const double slope = 15.0 / 7.0, intercept = -11.0 / 21.0;
+    const SScr2DPoints p = Points(item, {{0, 0}, {1, 1}, {2, 4}, {3, 6}, {4, 9}, {5, 10}});
     const double expected[CScrRpt2DStat::kStatistics] = {
-        slope,                                          // 0 slope of y on x
-        intercept,                                      // 1 its intercept
-        5.0 / 2.0 - (25.0 / 4.0) / (497.0 / 36.0) * 29.0 / 6.0, // 2 intercept of x on y
-        (25.0 / 4.0) / std::sqrt(35.0 / 12.0 * 497.0 / 36.0), // 3 correlation
+        76.0 / 35.0,                                    // 0 slope of y on x
+        -3.0 / 7.0,                                     // 1 its intercept
+        5.0 / 2.0 - (19.0 / 3.0) / 14.0 * 5.0,          // 2 intercept of x on y: 5/21
+        (19.0 / 3.0) / std::sqrt(35.0 / 12.0 * 14.0),   // 3 correlation
         std::sqrt(35.0 / 12.0),                         // 4 spread of x
-        std::sqrt(497.0) / 6.0,                         // 5 spread of y
-        25.0 / 4.0,                                     // 6 covariance
+        std::sqrt(14.0),                                // 5 spread of y
+        19.0 / 3.0,                                     // 6 covariance
         0.0, 5.0, 0.0, 10.0,                            // 7-10 extremes of x and y
-        13.0 / 34.0, // 11 at x 1: fit 34/21, off by 13/21 (x 0 is left out: the fit is below 0)
-        5.0 / 2.0,   // 12 slope within the band
-        8.0 / 2.5,   // 13 the band's rise over its slope
+        26.0 / 61.0, // 11 at x 1: fit 61/35, off by 26/35 (x 0 is left out: the fit is below 0)
+        13.0 / 5.0,  // 12 slope within the band
+        8.0 / 2.6,   // 13 the band's rise over its slope
         5.0,         // 14 largest |x - y|
     };
     for (std::size_t n = 0; n < CScrRpt2DStat::kStatistics; ++n) {

@@ -193,7 +193,7 @@ TEST(UDRLibrary, AFileMarkedUtf8WithInvalidBytesIsRefusedAtImport)
         {"lone continuation byte", "x = '\x80'\n"},
         {"lead byte without its continuation", "x = '\xC3('\n"},
         {"sequence cut at the end of the file", "x = 1\n\xE2\x82"},
-        {"overlong encoding", "x = '\xC0\xAF'\n"},
+        {"overlong encoding", "x = '\xC1\xBF'\n"},
         {"beyond U+10FFFF", "x = '\xF4\x90\x80\x80'\n"},
         {"byte never used", "x = '\xFF'\n"},
     };

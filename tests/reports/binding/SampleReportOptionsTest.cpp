@@ -173,19 +173,37 @@ TEST_F(SampleReportTypesTest, AnalysisStartHandsTheAdsorptiveToTheReports)
 // The sample numbers the interactive editors across its report list, in
 // list order: each number opens its own report's editor, the first number
 // past one report's editors opens the next report's first.
+// A report type with one interactive editor, put after the one with two.
+class COneEditorReportType : public CStandInReportType {
+public:
+    explicit COneEditorReportType(std::uint16_t reportId, CBaseDataContainer* parent = nullptr)
+        : CStandInReportType(reportId, parent)
+    {
+    }
+    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
+    {
+        return std::make_unique<COneEditorReportType>(GetReportId(), parent);
+    }
+    unsigned GetInteractiveEditorCount() const override { return 1; }
+};
+
 TEST_F(SampleReportTypesTest, EachEditorNumberOpensItsOwnReportsEditor)
 {
     std::vector<std::pair<std::uint16_t, unsigned>> opened;
-    const std::uint16_t withEditors[] = {ReportID::kIsotherm, ReportID::kBET, ReportID::kTPlot, ReportID::kDubinin};
+    const std::uint16_t withEditors[] = {ReportID::kIsotherm, ReportID::kBET, ReportID::kTPlot, ReportID::kDubinin,
+                                         ReportID::kMP};
     for (std::uint16_t id : withEditors)
         RegisterInteractiveEditor(id, [&opened](CReportType& type, unsigned n, CContainer*, std::shared_ptr<GADList>) {
             opened.emplace_back(type.GetReportId(), n);
             return true;
         });
     auto sample = NewSample("editors.SMP");
+    CReportListBase& list = Options(*sample).GetReportList();
+    ASSERT_TRUE(list.RemoveAt(static_cast<std::uint16_t>(list.IndexOfReport(ReportID::kMP))));
+    ASSERT_TRUE(list.Add(new COneEditorReportType(ReportID::kMP)));
     const std::vector<std::pair<std::uint16_t, unsigned>> expected = {
         {ReportID::kIsotherm, 0}, {ReportID::kBET, 0}, {ReportID::kTPlot, 0}, {ReportID::kDubinin, 0},
-        {ReportID::kDubinin, 1},
+        {ReportID::kDubinin, 1}, {ReportID::kMP, 0},
     };
     ASSERT_EQ(sample->GetInteractiveEditorCount(), static_cast<int>(expected.size()));
     for (int n = 0; n < static_cast<int>(expected.size()); ++n) {

@@ -242,20 +242,20 @@ TEST_F(ScrStepFiles, EveryKindComesBackFromAFileAtTheCurrentVersion)
 CBytes& WaitFields(CBytes& b, std::uint16_t kind)
 {
     return b.Put<std::uint16_t>(kind)
-        .Put(1.5)   // seconds
-        .Put(2.5)   // minutes
-        .Put(3.5)   // pressure time limit
-        .Put(4.5)   // slope time limit
-        .Put(5.5)   // pressure
-        .Put(6.5)   // timed pressure
+        .Put(1.5)              // seconds
+        .Put(2.5)              // minutes
+        .Put(3.5)              // pressure time limit
+        .Put(4.5)              // slope time limit
+        .Put(5.5)              // pressure
+        .Put(6.5)              // timed pressure
         .Put<std::uint16_t>(1) // gauge
-        .Put(7.5)   // pressure slope
-        .Put(8.5)   // heater time limit
-        .Put(9.5)   // temperature slope time limit
-        .Put(10.5)  // heater target
-        .Put(11.5)  // timed heater target
+        .Put(7.5)              // pressure slope
+        .Put(8.5)              // heater time limit
+        .Put(9.5)              // temperature slope time limit
+        .Put(10.5)             // heater target
+        .Put(11.5)             // timed heater target
         .Put<std::uint16_t>(4) // heater
-        .Put(12.5); // temperature slope
+        .Put(12.5);            // temperature slope
 }
 
 void ExpectWaitFields(const CScrAnlWaitStep& w)
@@ -284,9 +284,8 @@ TEST_F(ScrStepFiles, WaitStepAtEachStoredVersion)
         std::uint8_t version;
         std::uint16_t stored, read;
     } kinds[] = {
-        {1, 4, 5}, {1, 5, 4}, {1, 8, 9}, {1, 9, 8}, {1, 3, 3}, {1, 10, 10},
-        {2, 4, 5}, {2, 5, 4}, {2, 8, 9}, {2, 9, 8}, {2, 6, 6}, {2, 7, 7},
-        {3, 4, 4}, {3, 5, 5}, {3, 8, 8}, {3, 9, 9}, {3, 3, 3}, {3, 11, 11},
+        {1, 4, 5}, {1, 5, 4}, {1, 8, 9}, {1, 9, 8}, {1, 3, 3}, {1, 10, 10}, {2, 4, 5}, {2, 5, 4}, {2, 8, 9},
+        {2, 9, 8}, {2, 6, 6}, {2, 7, 7}, {3, 4, 4}, {3, 5, 5}, {3, 8, 8},   {3, 9, 9}, {3, 3, 3}, {3, 11, 11},
     };
     for (const auto& c : kinds) {
         CBytes b;
@@ -406,8 +405,9 @@ TEST_F(ScrStepFiles, OtherKindsAtEachOlderVersion)
         CBytes b;
         b.Put<std::uint8_t>(version);
         for (std::size_t i = 0; i < n; ++i)
-            b.Put<std::uint16_t>(i == 0 ? NScrSetValves::kOpen : i == 1 ? NScrSetValves::kClose
-                                                                        : NScrSetValves::kUnchanged);
+            b.Put<std::uint16_t>(i == 0   ? NScrSetValves::kOpen
+                                 : i == 1 ? NScrSetValves::kClose
+                                          : NScrSetValves::kUnchanged);
         if (extra)
             b.Put<std::uint16_t>(NScrSetValves::kClose);
         return b.Str();
@@ -448,15 +448,15 @@ TEST_F(ScrStepFiles, OtherKindsAtEachOlderVersion)
                          EXPECT_EQ(r.Data.Record[33], 0);
                          EXPECT_EQ(r.Data.Record[34], 0);
                      }});
-    cases.push_back({"record start 2", scrkind::kRecordStart, recordStart(2, CScrAnlRecordData::kChannels),
-                     [](CScrAnlStep& s) {
-                         const auto& r = As<CScrAnlRecordStart>(s);
-                         EXPECT_EQ(r.Data.Record[32], 1);
-                         EXPECT_EQ(r.Data.Record[33], 0);
-                         EXPECT_EQ(r.Data.Record[34], 1);
-                         EXPECT_EQ(r.Data.Record[35], 0);
-                         EXPECT_EQ(r.Data.Record[44], 1);
-                     }});
+    cases.push_back(
+        {"record start 2", scrkind::kRecordStart, recordStart(2, CScrAnlRecordData::kChannels), [](CScrAnlStep& s) {
+             const auto& r = As<CScrAnlRecordStart>(s);
+             EXPECT_EQ(r.Data.Record[32], 1);
+             EXPECT_EQ(r.Data.Record[33], 0);
+             EXPECT_EQ(r.Data.Record[34], 1);
+             EXPECT_EQ(r.Data.Record[35], 0);
+             EXPECT_EQ(r.Data.Record[44], 1);
+         }});
 
     // Stored recordings: version 1 kept the texts' channels at 17 and 18.
     auto storeBytes = [](std::uint8_t version, int channels) {
@@ -476,15 +476,15 @@ TEST_F(ScrStepFiles, OtherKindsAtEachOlderVersion)
                          EXPECT_EQ(r.Text34, u"t34"_s);
                          EXPECT_EQ(r.Text35, u"t35"_s);
                      }});
-    cases.push_back({"store 2", scrkind::kStoreRecording, storeBytes(2, CScrAnlRecordData::kChannels),
-                     [](CScrAnlStep& s) {
-                         const auto& r = As<CScrAnlStoreRecording>(s);
-                         EXPECT_EQ(r.Data.Record[0], 1);
-                         EXPECT_EQ(r.Data.Record[17], 0);
-                         EXPECT_EQ(r.Data.Record[18], 0);
-                         EXPECT_EQ(r.Data.Record[33], 0);
-                         EXPECT_EQ(r.Text35, u"t35"_s);
-                     }});
+    cases.push_back(
+        {"store 2", scrkind::kStoreRecording, storeBytes(2, CScrAnlRecordData::kChannels), [](CScrAnlStep& s) {
+             const auto& r = As<CScrAnlStoreRecording>(s);
+             EXPECT_EQ(r.Data.Record[0], 1);
+             EXPECT_EQ(r.Data.Record[17], 0);
+             EXPECT_EQ(r.Data.Record[18], 0);
+             EXPECT_EQ(r.Data.Record[33], 0);
+             EXPECT_EQ(r.Text35, u"t35"_s);
+         }});
 
     // Conditional starts of versions 2 and 3 numbered the input states 0/1
     // "set" and 2/3 "ignored"; their condition record kept seven inputs in
@@ -497,22 +497,22 @@ TEST_F(ScrStepFiles, OtherKindsAtEachOlderVersion)
         return b.Str();
     };
     for (std::uint8_t v : {2, 3}) {
-        cases.push_back({"conditional 2-3", scrkind::kDoIfStart, doIfBytes(v, 1, {0, 1, 2, 3, 0, 2, 1}),
-                         [](CScrAnlStep& s) {
-                             const auto& c = As<CScrAnlDoIfStart>(s).Condition;
-                             EXPECT_EQ(c.condition, 0);
-                             const std::int32_t want[] = {0, 0, 2, 2, 0, 2, 0, CScrShowIfData::kEither};
-                             for (std::size_t i = 0; i < 8; ++i)
-                                 EXPECT_EQ(c.choices[i], want[i]) << "input " << i;
-                         }});
+        cases.push_back(
+            {"conditional 2-3", scrkind::kDoIfStart, doIfBytes(v, 1, {0, 1, 2, 3, 0, 2, 1}), [](CScrAnlStep& s) {
+                 const auto& c = As<CScrAnlDoIfStart>(s).Condition;
+                 EXPECT_EQ(c.condition, 0);
+                 const std::int32_t want[] = {0, 0, 2, 2, 0, 2, 0, CScrShowIfData::kEither};
+                 for (std::size_t i = 0; i < 8; ++i)
+                     EXPECT_EQ(c.choices[i], want[i]) << "input " << i;
+             }});
     }
-    cases.push_back({"conditional 4", scrkind::kDoIfStart, doIfBytes(4, 2, {0, 1, 2, 1, 0, 2, 1, 0}),
-                     [](CScrAnlStep& s) {
-                         const auto& c = As<CScrAnlDoIfStart>(s).Condition;
-                         const std::int32_t want[] = {0, 1, 2, 1, 0, 2, 1, 0};
-                         for (std::size_t i = 0; i < 8; ++i)
-                             EXPECT_EQ(c.choices[i], want[i]) << "input " << i;
-                     }});
+    cases.push_back(
+        {"conditional 4", scrkind::kDoIfStart, doIfBytes(4, 2, {0, 1, 2, 1, 0, 2, 1, 0}), [](CScrAnlStep& s) {
+             const auto& c = As<CScrAnlDoIfStart>(s).Condition;
+             const std::int32_t want[] = {0, 1, 2, 1, 0, 2, 1, 0};
+             for (std::size_t i = 0; i < 8; ++i)
+                 EXPECT_EQ(c.choices[i], want[i]) << "input " << i;
+         }});
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

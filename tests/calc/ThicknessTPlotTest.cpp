@@ -236,7 +236,6 @@ TEST(TPlotCalc, ExactLineHasNoErrors)
     EXPECT_EQ(tp.microporeVolumeError, 0.0);
 }
 
-
 // Points whose thickness is exactly the window's minimum or maximum are
 // fitted. Three points not on one line tell which were: (3.5, 10), (4.0,
 // 20), (4.5, 40) give slope 30 and intercept 70/3 - 120; without the last

@@ -93,10 +93,12 @@ TEST(ElementMenus, EachKindOffersWhatItsStateAllows)
     using H = CMCCtrlDegasHeater;
     CMCCtrlDegasHeater* heater = degas.FindHeater(3);
     ASSERT_NE(heater, nullptr);
-    EXPECT_EQ(MenuOf(degas, degasHost, heater), (std::map<unsigned, bool>{{H::kCmdSettings, true}, {H::kCmdOff, false}}));
+    EXPECT_EQ(MenuOf(degas, degasHost, heater),
+              (std::map<unsigned, bool>{{H::kCmdSettings, true}, {H::kCmdOff, false}}));
     degas.OnDegasHeater(3, true, 200.0, 5.0, 24.0);
     ASSERT_EQ(heater->GetState(), 1);
-    EXPECT_EQ(MenuOf(degas, degasHost, heater), (std::map<unsigned, bool>{{H::kCmdSettings, true}, {H::kCmdOff, true}}));
+    EXPECT_EQ(MenuOf(degas, degasHost, heater),
+              (std::map<unsigned, bool>{{H::kCmdSettings, true}, {H::kCmdOff, true}}));
     CMCCtrlBitmap* degasServo = degas.Find('J', 1);
     ASSERT_NE(degasServo, nullptr);
     degasServo->SetState(1);

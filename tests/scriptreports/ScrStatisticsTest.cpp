@@ -142,14 +142,17 @@ TEST(ScrStatistics, EveryTwoVariableStatisticAgainstHandWork)
     CScrRpt2DStat item(0);
     const SScr2DPoints p = Points(item, {{0, 0}, {1, 1}, {2, 4}, {3, 6}, {4, 9}, {5, 10}});
     const double expected[CScrRpt2DStat::kStatistics] = {
-        76.0 / 35.0,                                    // 0 slope of y on x
-        -3.0 / 7.0,                                     // 1 its intercept
-        5.0 / 2.0 - (19.0 / 3.0) / 14.0 * 5.0,          // 2 intercept of x on y: 5/21
-        (19.0 / 3.0) / std::sqrt(35.0 / 12.0 * 14.0),   // 3 correlation
-        std::sqrt(35.0 / 12.0),                         // 4 spread of x
-        std::sqrt(14.0),                                // 5 spread of y
-        19.0 / 3.0,                                     // 6 covariance
-        0.0, 5.0, 0.0, 10.0,                            // 7-10 extremes of x and y
+        76.0 / 35.0,                                  // 0 slope of y on x
+        -3.0 / 7.0,                                   // 1 its intercept
+        5.0 / 2.0 - (19.0 / 3.0) / 14.0 * 5.0,        // 2 intercept of x on y: 5/21
+        (19.0 / 3.0) / std::sqrt(35.0 / 12.0 * 14.0), // 3 correlation
+        std::sqrt(35.0 / 12.0),                       // 4 spread of x
+        std::sqrt(14.0),                              // 5 spread of y
+        19.0 / 3.0,                                   // 6 covariance
+        0.0,
+        5.0,
+        0.0,
+        10.0,        // 7-10 extremes of x and y
         26.0 / 61.0, // 11 at x 1: fit 61/35, off by 26/35 (x 0 is left out: the fit is below 0)
         13.0 / 5.0,  // 12 slope within the band
         8.0 / 2.6,   // 13 the band's rise over its slope
@@ -174,7 +177,7 @@ TEST(ScrStatistics, CovarianceScalesByBothUnitFactors)
     EXPECT_DOUBLE_EQ(item.UnitFactor(6), 10000.0);
     EXPECT_DOUBLE_EQ(item.UnitFactor(0), 100.0) << "the slope: y over x";
     // Every statistic's own factor: x in a unit 10 times the base, y 1000.
-    const double expected[CScrRpt2DStat::kStatistics] = {100.0, 1000.0, 10.0,   1.0,  10.0, 1000.0, 10000.0, 10.0,
+    const double expected[CScrRpt2DStat::kStatistics] = {100.0, 1000.0, 10.0,   1.0, 10.0,  1000.0, 10000.0, 10.0,
                                                          10.0,  1000.0, 1000.0, 1.0, 100.0, 10.0,   1000.0};
     for (std::size_t n = 0; n < CScrRpt2DStat::kStatistics; ++n)
         EXPECT_DOUBLE_EQ(item.UnitFactor(n), expected[n]) << "statistic " << n;

@@ -202,8 +202,8 @@ TEST_F(SampleReportTypesTest, EachEditorNumberOpensItsOwnReportsEditor)
     ASSERT_TRUE(list.RemoveAt(static_cast<std::uint16_t>(list.IndexOfReport(ReportID::kMP))));
     ASSERT_TRUE(list.Add(new COneEditorReportType(ReportID::kMP)));
     const std::vector<std::pair<std::uint16_t, unsigned>> expected = {
-        {ReportID::kIsotherm, 0}, {ReportID::kBET, 0}, {ReportID::kTPlot, 0}, {ReportID::kDubinin, 0},
-        {ReportID::kDubinin, 1}, {ReportID::kMP, 0},
+        {ReportID::kIsotherm, 0}, {ReportID::kBET, 0},     {ReportID::kTPlot, 0},
+        {ReportID::kDubinin, 0},  {ReportID::kDubinin, 1}, {ReportID::kMP, 0},
     };
     ASSERT_EQ(sample->GetInteractiveEditorCount(), static_cast<int>(expected.size()));
     for (int n = 0; n < static_cast<int>(expected.size()); ++n) {
@@ -214,7 +214,8 @@ TEST_F(SampleReportTypesTest, EachEditorNumberOpensItsOwnReportsEditor)
         const auto* type = dynamic_cast<const CReportType*>(
             Options(*sample).GetReportList().FindReport(expected[static_cast<std::size_t>(n)].first));
         ASSERT_NE(type, nullptr);
-        EXPECT_EQ(sample->GetInteractiveEditorName(n), type->GetDisplayText(expected[static_cast<std::size_t>(n)].second));
+        EXPECT_EQ(sample->GetInteractiveEditorName(n),
+                  type->GetDisplayText(expected[static_cast<std::size_t>(n)].second));
     }
     opened.clear();
     EXPECT_EQ(sample->OpenInteractiveEditor(static_cast<int>(expected.size()), nullptr), 0) << "past the last";

@@ -218,8 +218,9 @@ int RunReportSets(int runs)
 }
 
 // Instructions of the whole process with `runs` report runs as callgrind
-// counts them ("Collected : n" on its stderr); -1 when it did not run.
-long long CountInstructions(int runs)
+// counts them ("Collected : n" on its stderr); -1 when it did not run. A
+// sanitizer build never counts (valgrind cannot run its runtime).
+[[maybe_unused]] long long CountInstructions(int runs)
 {
     const std::string command = "valgrind --tool=callgrind --callgrind-out-file=/dev/null /proc/" +
                                 std::to_string(static_cast<long long>(::getpid())) + "/exe " +

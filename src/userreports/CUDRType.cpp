@@ -162,7 +162,10 @@ CUDRType::EditorOpener& Opener()
 
 void CUDRType::SetEditorOpener(EditorOpener opener) { Opener() = std::move(opener); }
 
-bool CUDRType::Edit() { return Opener() ? Opener()(*m_state) : false; }
+bool CUDRType::Edit()
+{
+    return Opener() ? Opener()(*this) : false;
+}
 
 std::unique_ptr<CReportTypeBase> CUDRType::Clone(CBaseDataContainer* parent) const
 {

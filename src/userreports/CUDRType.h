@@ -118,7 +118,7 @@ public:
     // The options editor (slot rows and script library) through the opener
     // the program installs; false without one (no window system).
     bool Edit();
-    using EditorOpener = std::function<bool(SUDRState& state)>;
+    using EditorOpener = std::function<bool(CUDRType& type)>;
     static void SetEditorOpener(EditorOpener opener);
     // Interactive editor n is the one of slot n (0 to 4); the windows'
     // library registers its opener under report id 124

@@ -10,6 +10,7 @@
 #include "platform/ui/IWindow.h"
 #include "platform/ui/Windows.h"
 #include "userreports/CUDRType.h"
+#include "userreports/UDRTrust.h"
 
 #include <QTimer>
 
@@ -18,13 +19,27 @@
 namespace {
 
 constexpr int kTemplate = 5550;
-constexpr unsigned kTitleEdit = 2550, kCombo = 2565, kOverlays = 2580;
-constexpr unsigned kAdd = 2591, kReplace = 2593, kRemove = 2594, kList = 2597;
-constexpr unsigned kSlotLabel = 2600, kLibraryGroup = 2610;
+constexpr int kScriptTemplate = 1350;
+constexpr unsigned kTitleEdit = 2550, kCombo = 2565, kPressures = 2570, kOverlays = 2580;
+constexpr unsigned kAdd = 2591, kReplace = 2593, kEdit = 2596, kRemove = 2594, kList = 2597;
+constexpr unsigned kSlotLabel = 2600, kLibraryGroup = 2610, kUndo = 2611;
+constexpr unsigned kScriptName = 2592, kScriptText = 2595, kScriptNameLabel = 2598, kScriptTextLabel = 2599;
+constexpr int kTextEdit = 39620, kTextPressures = 39621, kTextScriptTitle = 39622, kTextName = 39623,
+              kTextScript = 39624, kTextUndo = 39625;
 constexpr std::int32_t kScriptsFolderKind = 16;
 
 UDRScriptFileChooser g_chooser;
 std::function<void(ui::IWindow&)> g_shown;
+std::function<void(ui::IWindow&)> g_scriptShown;
+
+// Runs the hook with the window once it is shown (tests take pictures and
+// press buttons there).
+void AfterShown(const std::function<void(ui::IWindow&)>& hook, ui::IWindow* window)
+{
+    if (!hook)
+        return;
+    QTimer::singleShot(0, [hook, window] { hook(*window); });
+}
 
 std::vector<std::string> ChooseWithFileDialog(int captionText, bool several)
 {
@@ -51,7 +66,9 @@ void RegisterTemplate()
     ui::CTemplateBuilder b(kTemplate, 3043);
     for (unsigned i = 0; i < SUDRState::kSlots; ++i) {
         b.Static(kSlotLabel + i, 0, FormatFromResource(3095) % static_cast<int>(i + 1));
-        b.Add(ui::EControlKind::ComboBox, kCombo + i, 0, CStr(), true);
+        // Room for a script's name (the names of imported files).
+        b.Add(ui::EControlKind::ComboBox, kCombo + i, 0, CStr(), true).Width(24);
+        b.Add(ui::EControlKind::PushButton, kPressures + i, kTextPressures, CStr(), true).Width(18);
         b.Add(ui::EControlKind::Edit, kTitleEdit + i, 0, CStr(), true);
         b.Add(ui::EControlKind::CheckBox, kOverlays + i, 3091, CStr(), true);
     }
@@ -59,19 +76,83 @@ void RegisterTemplate()
     b.Add(ui::EControlKind::ListBox, kList).InGroup(kLibraryGroup);
     b.Button(kAdd, 3088).InGroup(kLibraryGroup);
     b.Add(ui::EControlKind::PushButton, kReplace, 39603, CStr(), true).InGroup(kLibraryGroup);
+    b.Add(ui::EControlKind::PushButton, kEdit, kTextEdit, CStr(), true).InGroup(kLibraryGroup);
     b.Add(ui::EControlKind::PushButton, kRemove, 3090, CStr(), true).InGroup(kLibraryGroup);
+    b.Button(kUndo, kTextUndo);
     b.Ok().Cancel();
     b.Register();
 }
 
+void RegisterScriptTemplate()
+{
+    ui::CTemplateBuilder b(kScriptTemplate, kTextScriptTitle);
+    // Each on a row of its own, the text the width of the dialog.
+    b.Static(kScriptNameLabel, kTextName);
+    b.Edit(kScriptName, false).Width(60);
+    b.Static(kScriptTextLabel, kTextScript);
+    b.Add(ui::EControlKind::MultiLineEdit, kScriptText).Width(96);
+    b.Ok().Cancel();
+    b.Register();
+}
+
+// The script editor: OK only while the name is not blank.
+class CScriptEditor : public ui::IWindowListener, public ui::IControlListener {
+public:
+    CScriptEditor(ui::IWindow& window, CStr& name, CStr& text) : m_window(window), m_name(name), m_text(text) {}
+    void Attach()
+    {
+        m_window.SetListener(this);
+        if (ui::IControl* name = m_window.FindControl(kScriptName)) {
+            name->SetText(m_name);
+            name->SetListener(this);
+        }
+        if (ui::IControl* text = m_window.FindControl(kScriptText))
+            text->SetText(m_text);
+        UpdateOk();
+    }
+    void Detach()
+    {
+        if (ui::IControl* name = m_window.FindControl(kScriptName))
+            name->SetListener(nullptr);
+        m_window.SetListener(nullptr);
+    }
+    void OnControlTextEdited() override { UpdateOk(); }
+    void OnWindowOk() override
+    {
+        if (!NameGiven())
+            return;
+        m_name = m_window.FindControl(kScriptName)->GetText();
+        if (ui::IControl* text = m_window.FindControl(kScriptText))
+            m_text = text->GetText();
+        m_window.EndModal(ui::kIdOk);
+    }
+    void OnWindowCancel() override { m_window.EndModal(ui::kIdCancel); }
+
+private:
+    bool NameGiven() const
+    {
+        ui::IControl* name = m_window.FindControl(kScriptName);
+        CStr given = name ? name->GetText() : CStr();
+        return !given.Trim().IsEmpty();
+    }
+    void UpdateOk()
+    {
+        if (ui::IControl* ok = m_window.FindControl(ui::kIdOk))
+            ok->Enable(NameGiven());
+    }
+
+    ui::IWindow& m_window;
+    CStr& m_name;
+    CStr& m_text;
+};
+
 class CEditor : public ui::IWindowListener {
 public:
-    CEditor(SUDRState& edited, ui::IWindow& window) : m_edited(edited), m_window(window)
+    CEditor(SUDRState& edited, ui::IWindow& window, UDRSlotRangeEditor editRange)
+        : m_edited(edited), m_window(window), m_editRange(std::move(editRange))
     {
         // A working copy: Cancel leaves the report type as it was.
-        *m_copy.scripts = *edited.scripts;
-        for (std::size_t i = 0; i < SUDRState::kSlots; ++i)
-            *m_copy.configs[i] = *edited.configs[i];
+        CopyFromEdited();
     }
 
     void Attach()
@@ -79,14 +160,18 @@ public:
         m_window.SetListener(this);
         for (unsigned i = 0; i < SUDRState::kSlots; ++i) {
             Listen(kCombo + i, [this, i](int) { OnScriptSelected(i); });
-            if (ui::IControl* title = m_window.FindControl(kTitleEdit + i))
-                title->SetText(m_copy.configs[i]->title);
-            if (ui::IControl* check = m_window.FindControl(kOverlays + i))
-                check->SetCheck(m_copy.configs[i]->overlays ? 1 : 0);
+            Listen(kPressures + i, [this, i](int) { OnEditPressures(i); });
         }
+        ShowSlotFields();
         Listen(kAdd, [this](int) { OnAdd(); });
         Listen(kReplace, [this](int) { OnReplace(); });
+        Listen(kEdit, [this](int) { OnEditScript(); });
         Listen(kRemove, [this](int) { OnRemove(); });
+        Listen(kList, [this](int index) {
+            if (index == kDoubleClick)
+                OnEditScript();
+        });
+        Listen(kUndo, [this](int) { OnUndo(); });
         Refresh();
     }
 
@@ -115,12 +200,71 @@ public:
     void OnWindowCancel() override { m_window.EndModal(ui::kIdCancel); }
 
 private:
+    // The list's double-click reaches its action as this index.
+    static constexpr int kDoubleClick = -2;
     struct SListener : ui::IControlListener {
         unsigned id = 0;
         std::function<void(int)> act;
         void OnControlClicked() override { act(-1); }
         void OnControlSelChanged(int index) override { act(index); }
+        void OnControlDoubleClicked(int) override { act(kDoubleClick); }
     };
+
+    void CopyFromEdited()
+    {
+        *m_copy.scripts = *m_edited.scripts;
+        for (std::size_t i = 0; i < SUDRState::kSlots; ++i)
+            *m_copy.configs[i] = *m_edited.configs[i];
+    }
+
+    void ShowSlotFields()
+    {
+        for (unsigned i = 0; i < SUDRState::kSlots; ++i) {
+            if (ui::IControl* title = m_window.FindControl(kTitleEdit + i))
+                title->SetText(m_copy.configs[i]->title);
+            if (ui::IControl* check = m_window.FindControl(kOverlays + i))
+                check->SetCheck(m_copy.configs[i]->overlays ? 1 : 0);
+        }
+    }
+
+    // Undo: everything back as it was when the editor opened.
+    void OnUndo()
+    {
+        CopyFromEdited();
+        ShowSlotFields();
+        Refresh();
+    }
+
+    void OnEditPressures(unsigned i)
+    {
+        if (m_editRange && m_copy.configs[i]->scriptId != 0)
+            m_editRange(m_copy.configs[i]->range, &m_window);
+    }
+
+    void OnEditScript()
+    {
+        const std::uint32_t id = SelectedScript();
+        if (id == 0)
+            return;
+        CStr name = m_copy.scripts->GetName(id);
+        CStr text = m_copy.scripts->GetText(id);
+        if (!RunUDRScriptEditorDialog(name, text, &m_window))
+            return;
+        bool changed = false;
+        if (name != m_copy.scripts->GetName(id)) {
+            m_copy.scripts->SetName(id, name);
+            changed = true;
+        }
+        if (text != m_copy.scripts->GetText(id)) {
+            m_copy.scripts->SetText(id, text);
+            // The user wrote it: it runs without a question, as an
+            // imported script does.
+            TrustUDRScript(text);
+            changed = true;
+        }
+        if (changed)
+            Refresh();
+    }
 
     void Listen(unsigned id, std::function<void(int)> act)
     {
@@ -163,6 +307,8 @@ private:
         for (unsigned id : {kTitleEdit + i, kOverlays + i})
             if (ui::IControl* c = m_window.FindControl(id))
                 c->Enable(on);
+        if (ui::IControl* c = m_window.FindControl(kPressures + i))
+            c->Enable(on && m_editRange != nullptr);
     }
 
     void Refresh()
@@ -175,7 +321,7 @@ private:
             const int count = list->GetItemCount();
             if (count > 0)
                 list->SetCurSel(std::min(std::max(selected, 0), count - 1));
-            for (unsigned id : {kReplace, kRemove})
+            for (unsigned id : {kReplace, kEdit, kRemove})
                 if (ui::IControl* c = m_window.FindControl(id))
                     c->Enable(count > 0);
         }
@@ -269,6 +415,7 @@ private:
 
     SUDRState& m_edited;
     ui::IWindow& m_window;
+    UDRSlotRangeEditor m_editRange;
     SUDRState m_copy;
     std::vector<std::unique_ptr<SListener>> m_listeners;
 };
@@ -277,8 +424,12 @@ private:
 
 void SetUDRScriptFileChooser(UDRScriptFileChooser chooser) { g_chooser = std::move(chooser); }
 void SetUDREditorShownHook(std::function<void(ui::IWindow&)> hook) { g_shown = std::move(hook); }
+void SetUDRScriptEditorShownHook(std::function<void(ui::IWindow&)> hook)
+{
+    g_scriptShown = std::move(hook);
+}
 
-bool RunUDREditorDialog(SUDRState& state, ui::IWindow* parent)
+bool RunUDREditorDialog(SUDRState& state, ui::IWindow* parent, UDRSlotRangeEditor editRange)
 {
     if (!ui::HasApplication())
         return false;
@@ -286,16 +437,27 @@ bool RunUDREditorDialog(SUDRState& state, ui::IWindow* parent)
     std::unique_ptr<ui::IWindow> window = ui::CreateDialogWindow(kTemplate, parent);
     if (!window)
         return false;
-    CEditor editor(state, *window);
+    CEditor editor(state, *window, std::move(editRange));
     editor.Attach();
-    window->Resize(760, 560);
-    if (g_shown) {
-        ui::IWindow* shown = window.get();
-        QTimer::singleShot(0, [shown] {
-            if (g_shown)
-                g_shown(*shown);
-        });
-    }
+    window->Resize(860, 560);
+    AfterShown(g_shown, window.get());
+    const int result = window->RunModal();
+    editor.Detach();
+    return result == static_cast<int>(ui::kIdOk);
+}
+
+bool RunUDRScriptEditorDialog(CStr& name, CStr& text, ui::IWindow* parent)
+{
+    if (!ui::HasApplication())
+        return false;
+    RegisterScriptTemplate();
+    std::unique_ptr<ui::IWindow> window = ui::CreateDialogWindow(kScriptTemplate, parent);
+    if (!window)
+        return false;
+    CScriptEditor editor(*window, name, text);
+    editor.Attach();
+    window->Resize(640, 480);
+    AfterShown(g_scriptShown, window.get());
     const int result = window->RunModal();
     editor.Detach();
     return result == static_cast<int>(ui::kIdOk);

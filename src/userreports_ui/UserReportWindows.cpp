@@ -140,12 +140,32 @@ void WaitWithProgress(const std::function<bool()>& done, const std::function<voi
 
 } // namespace
 
+namespace {
+UDRPressureRangeDialog& RangeDialog()
+{
+    static UDRPressureRangeDialog dialog;
+    return dialog;
+}
+} // namespace
+
+void SetUDRPressureRangeDialog(UDRPressureRangeDialog dialog)
+{
+    RangeDialog() = std::move(dialog);
+}
+
 void InstallUserReportWindows()
 {
     CWidgetEditorView::RegisterTemplate(kInteractiveTemplate, 3043);
     SetUDRConsentAsker([](const SUDRConsentRequest& request) { return RunUDRConsentDialog(request, nullptr); });
     SetPyJobWaiter(&WaitWithProgress);
-    NGasAds::CUDRType::SetEditorOpener([](SUDRState& state) { return RunUDREditorDialog(state, nullptr); });
+    NGasAds::CUDRType::SetEditorOpener([](NGasAds::CUDRType& type) {
+        UDRSlotRangeEditor editRange;
+        if (RangeDialog())
+            editRange = [&type](CPressureRange& range, ui::IWindow* parent) {
+                return RangeDialog()(type, range, parent);
+            };
+        return RunUDREditorDialog(*type.GetState(), nullptr, std::move(editRange));
+    });
     RegisterInteractiveEditor(
         NGasAds::CUDRType::kReportId,
         [](CReportType& base, unsigned slot, CContainer* parent, std::shared_ptr<GADList> data) {

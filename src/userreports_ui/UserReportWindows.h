@@ -5,6 +5,8 @@
 
 #include "userreports/UDRTrust.h"
 
+#include <functional>
+
 namespace ui {
 class IWindow;
 }
@@ -20,3 +22,18 @@ EUDRConsent RunUDRConsentDialog(const SUDRConsentRequest& request, ui::IWindow* 
 // (windowed program only); RemoveUserReportWindows takes them back at exit.
 void InstallUserReportWindows();
 void RemoveUserReportWindows();
+
+// The report's pressure-range dialog for a slot of the options editor: it
+// edits range (the slot's, not the report type's own) as the report's
+// dialog edits a report's range; true on OK. The program's wiring installs
+// it (the dialog belongs to the report options' windows); without it the
+// slots' Pressure Range buttons are disabled.
+class CPressureRange;
+namespace ui {
+class IWindow;
+}
+namespace NGasAds {
+class CUDRType;
+}
+using UDRPressureRangeDialog = std::function<bool(NGasAds::CUDRType& type, CPressureRange& range, ui::IWindow* parent)>;
+void SetUDRPressureRangeDialog(UDRPressureRangeDialog dialog);

@@ -93,11 +93,7 @@ TEST(ProgramReportEditors, ReportOptionsPageTicksAReportAndTheShownGraphZoomsAnd
         ASSERT_NE(options, nullptr);
         // Tick the Langmuir report (not chosen in the fixture).
         ASSERT_FALSE(options->IsReportSelected(ReportID::kLangmuir));
-        int langmuirRow = -1;
-        for (int row = 0; page->PositionOfRow(row) >= 0; ++row)
-            if (options->GetReportList().GetAt(static_cast<std::uint16_t>(page->PositionOfRow(row)))->GetReportId() ==
-                ReportID::kLangmuir)
-                langmuirRow = row;
+        const int langmuirRow = progtest::RowOfReport(*page, ReportID::kLangmuir);
         ASSERT_GE(langmuirRow, 0) << "the Langmuir report is not listed";
         page->GetReportListField()->SetCheckAndNotify(langmuirRow, true);
         EXPECT_TRUE(options->IsReportSelected(ReportID::kLangmuir));
@@ -215,12 +211,7 @@ TEST(ProgramReportEditors, TheUserDefinedReportsRowOpensItsOptionsDialogFromTheE
         CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
         ASSERT_NE(page, nullptr) << "the full editor shows no report-options page";
 
-        CReportOptionsBase* options = page->GetOptions();
-        int udrRow = -1;
-        for (int row = 0; page->PositionOfRow(row) >= 0; ++row)
-            if (options->GetReportList().GetAt(static_cast<std::uint16_t>(page->PositionOfRow(row)))->GetReportId() ==
-                ReportID::kUserDefined)
-                udrRow = row;
+        const int udrRow = progtest::RowOfReport(*page, ReportID::kUserDefined);
         ASSERT_GE(udrRow, 0) << "the user-defined report is not listed";
         EXPECT_FALSE(page->IsModified()) << "opening the page changed the options";
         const bool documentModified = docFrame->IsModified();

@@ -62,4 +62,15 @@ inline CGasAdsReportOptEditor* ShowReportOptionsPage(CDocFrame& docFrame, os::CT
     return page;
 }
 
+// The page's list row of a report type, or -1 when it is not listed.
+inline int RowOfReport(CGasAdsReportOptEditor& page, std::uint16_t reportId)
+{
+    CReportOptionsBase* options = page.GetOptions();
+    for (int row = 0; page.PositionOfRow(row) >= 0; ++row)
+        if (options->GetReportList().GetAt(static_cast<std::uint16_t>(page.PositionOfRow(row)))->GetReportId() ==
+            reportId)
+            return row;
+    return -1;
+}
+
 } // namespace progtest

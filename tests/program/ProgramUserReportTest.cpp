@@ -26,6 +26,8 @@
 #include "userreports/UDRTrust.h"
 #include "userreports_ui/CUDRInteractiveEdit.h"
 #include "reports/editors_ui/CWidgetEditorView.h"
+#include "ProgramSampleSupport.h"
+#include "userreports_ui/CUDREditorDialog.h"
 #include "platform/ui/IControl.h"
 
 #include <QAbstractButton>
@@ -232,12 +234,49 @@ TEST(ProgramUserReport, ASampleReportsAScriptsGraphTableAndSummaryOnlyOnceTruste
         EXPECT_GE(client.Width(), 600) << "the frame is not sized for the editor";
         docFrame->GetWindow()->SaveImage(progtest::OutputFile("udr_interactive_editor.png"));
 
-        // The report type's options editor is installed in the program: it
-        // opens (and, closed, changes nothing).
-        const std::size_t before = answers.boxes.size();
-        EXPECT_FALSE(type->Edit());
-        ASSERT_GT(answers.boxes.size(), before) << "the options editor did not open";
-        EXPECT_NE(answers.boxes.back().find("User-Defined Report"), std::string::npos) << answers.boxes.back();
+        // The report type's options editor, as a user reaches it: the full
+        // editor's report options, User-Defined Report, Edit. In it the
+        // script editor shows the library's script (Edit), a slot's
+        // Pressure Range... opens the report's pressure dialog; Cancel
+        // keeps everything as it was.
+        CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
+        ASSERT_NE(page, nullptr) << "the full editor shows no report-options page";
+        const int row = progtest::RowOfReport(*page, ReportID::kUserDefined);
+        ASSERT_GE(row, 0) << "the user-defined report is not listed";
+        page->GetReportListField()->OnControlSelChanged(row);
+        bool editorShown = false, scriptShown = false, pressuresShown = false;
+        SetUDRScriptEditorShownHook([&](ui::IWindow& script) {
+            scriptShown = true;
+            EXPECT_EQ(script.FindControl(2592)->GetText(), u"synthetic check"_s);
+            script.EndModal(ui::kIdCancel);
+        });
+        answers.handler = [&](QDialog& d) {
+            // The report's pressure dialog: its range fields, kept by OK.
+            if (!d.findChild<QWidget*>(QStringLiteral("12921")))
+                return false;
+            pressuresShown = true;
+            d.grab().save(QString::fromStdString(progtest::OutputFile("udr_slot_pressures.png")));
+            d.reject();
+            return true;
+        };
+        SetUDREditorShownHook([&](ui::IWindow& window) {
+            editorShown = true;
+            auto* widget = static_cast<QWidget*>(window.GetNativeHandle());
+            widget->grab().save(QString::fromStdString(progtest::OutputFile("udr_options_editor.png")));
+            EXPECT_TRUE(window.FindControl(2570)->IsEnabled()) << "slot 1 has a script: its range can be edited";
+            window.FindControl(2597)->SetCurSel(0);
+            window.FindControl(2596)->Click();
+            window.FindControl(2570)->Click();
+            window.EndModal(ui::kIdCancel);
+        });
+        EXPECT_TRUE(page->OpenSelectedReport()) << "the Edit button opened nothing";
+        progtest::Settle(loop);
+        SetUDREditorShownHook({});
+        SetUDRScriptEditorShownHook({});
+        answers.handler = {};
+        EXPECT_TRUE(editorShown) << "the options editor did not open";
+        EXPECT_TRUE(scriptShown) << "Edit did not open the script editor";
+        EXPECT_TRUE(pressuresShown) << "Pressure Range... did not open the pressure dialog";
         EXPECT_EQ(type->GetState()->scripts->GetCount(), 1u);
     });
     EXPECT_EQ(code, 0);

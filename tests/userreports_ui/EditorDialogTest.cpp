@@ -10,6 +10,7 @@
 #include "platform/ui/IWindow.h"
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
+#include "reports/framework/CPressureRange.h"
 #include "userreports/CUDRType.h"
 #include "userreports/UDRTrust.h"
 
@@ -97,5 +98,84 @@ TEST(UDREditorDialog, AddChooseRemoveAndWriteBackOnOk)
 
     SetUDREditorShownHook({});
     SetUDRScriptFileChooser({});
+    os::SetDataRootOverride(previous);
+}
+
+// Edit opens the script editor on the chosen script: its OK waits for a
+// name, and what it gives back becomes the library's (the edited text is
+// the user's own and trusted); a slot's Pressure Range button edits that
+// slot's range; Undo puts back everything as it was when the editor opened;
+// only OK writes back.
+TEST(UDREditorDialog, EditAScriptAndASlotsRangeAndUndo)
+{
+    test::EnsureQtApp();
+    test::TempDir root("udr-editor-edit");
+    const std::string previous = os::GetDataRoot();
+    os::SetDataRootOverride(root.Path());
+    SUDRState state;
+    const std::uint32_t id = state.scripts->Add(CStr(u"plot"), CStr(u"import zul\n"));
+    state.configs[2]->enabled = 1;
+    state.configs[2]->scriptId = id;
+    const CStr edited(u"import zul\nzul.graph('edited')\n");
+    int rangeEdits = 0;
+    UDRSlotRangeEditor editRange = [&](CPressureRange& range, ui::IWindow*) {
+        ++rangeEdits;
+        range.SetMinimum(0.05);
+        range.SetMaximum(0.3);
+        return true;
+    };
+
+    SetUDRScriptEditorShownHook([&](ui::IWindow& script) {
+        EXPECT_EQ(script.FindControl(2592)->GetText(), u"plot"_s);
+        EXPECT_EQ(script.FindControl(2595)->GetText(), u"import zul\n"_s);
+        script.FindControl(2592)->ReplaceTextAsUser(CStr(u"  "));
+        EXPECT_FALSE(script.FindControl(ui::kIdOk)->IsEnabled()) << "a blank name cannot be taken";
+        script.FindControl(2592)->ReplaceTextAsUser(CStr(u"edited plot"));
+        EXPECT_TRUE(script.FindControl(ui::kIdOk)->IsEnabled());
+        script.FindControl(2595)->SetText(edited);
+        auto* widget = static_cast<QWidget*>(script.GetNativeHandle());
+        widget->repaint();
+        EXPECT_TRUE(widget->grab().save(
+            QString::fromStdString(std::string(porosa_test::BuildDir()) + "/udr_script_editor.png")));
+        script.FindControl(ui::kIdOk)->Click();
+    });
+    // First: edit, range, then Undo and OK: nothing changed.
+    SetUDREditorShownHook([&](ui::IWindow& window) {
+        EXPECT_FALSE(window.FindControl(2570)->IsEnabled()) << "a slot without a script has no range to edit";
+        Select(window, 2597, 0);
+        Click(window, 2596);
+        EXPECT_EQ(window.FindControl(2597)->GetItemText(0), u"edited plot"_s);
+        Click(window, 2572);
+        Click(window, 2611);
+        EXPECT_EQ(window.FindControl(2597)->GetItemText(0), u"plot"_s) << "Undo brings the old name back";
+        window.FindControl(ui::kIdOk)->Click();
+    });
+    EXPECT_TRUE(RunUDREditorDialog(state, nullptr, editRange));
+    EXPECT_EQ(rangeEdits, 1);
+    EXPECT_EQ(state.scripts->GetName(id), u"plot"_s);
+    EXPECT_EQ(state.scripts->GetText(id), u"import zul\n"_s);
+    EXPECT_NE(state.configs[2]->range.GetMaximum(), 0.3) << "Undo put the slot's range back";
+
+    // Then: edit and range, OK: both are the report type's.
+    SetUDREditorShownHook([&](ui::IWindow& window) {
+        Select(window, 2597, 0);
+        Click(window, 2596);
+        Click(window, 2572);
+        auto* widget = static_cast<QWidget*>(window.GetNativeHandle());
+        widget->repaint();
+        EXPECT_TRUE(
+            widget->grab().save(QString::fromStdString(std::string(porosa_test::BuildDir()) + "/udr_editor_edit.png")));
+        window.FindControl(ui::kIdOk)->Click();
+    });
+    EXPECT_TRUE(RunUDREditorDialog(state, nullptr, editRange));
+    EXPECT_EQ(state.scripts->GetName(id), u"edited plot"_s);
+    EXPECT_EQ(state.scripts->GetText(id), edited);
+    EXPECT_TRUE(IsUDRScriptTrusted(edited)) << "the user's own text runs without a question";
+    EXPECT_DOUBLE_EQ(state.configs[2]->range.GetMinimum(), 0.05);
+    EXPECT_DOUBLE_EQ(state.configs[2]->range.GetMaximum(), 0.3);
+    EXPECT_EQ(state.configs[2]->scriptId, id);
+
+    SetUDREditorShownHook({});
+    SetUDRScriptEditorShownHook({});
     os::SetDataRootOverride(previous);
 }

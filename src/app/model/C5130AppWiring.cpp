@@ -53,6 +53,7 @@
 #include "reports/binding/CSampleReportOptions.h"
 #include "reports/binding/GasAdsReportBinding.h"
 #include "reports/framework_ui/CNoviceReportsSubEditor.h"
+#include "reports/framework_ui/EditReportPressures.h"
 #include "reports/framework_ui/ReportOptionsEditorRegistry.h"
 #include "reports/framework_ui/SurfaceAreaSelector.h"
 #include "reports/isotherm_ui/InstallIsothermInteractiveEditor.h"
@@ -78,6 +79,7 @@
 #include "scriptreports/CScrReportOptList.h"
 #include "scriptreports_ui/CScrReportOptEditor.h"
 #include "userreports/CUDRType.h"
+#include "reports/framework/CPressureRange.h"
 #include "userreports_ui/UserReportWindows.h"
 
 namespace {
@@ -261,6 +263,18 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
             auto* udr = dynamic_cast<NGasAds::CUDRType*>(&type);
             return udr != nullptr && udr->Edit();
         });
+        // A slot's Pressure Range button: the report's pressure-range
+        // dialog on the slot's range (lent to the report type for the
+        // dialog, which edits a report type's own range).
+        SetUDRPressureRangeDialog([](NGasAds::CUDRType& type, CPressureRange& range, ui::IWindow* parent) {
+            const CPressureRange own = type.GetPressureRange();
+            type.GetPressureRange() = range;
+            const bool accepted = EditReportPressures(type, parent);
+            if (accepted)
+                range = type.GetPressureRange();
+            type.GetPressureRange() = own;
+            return accepted;
+        });
     }
 
     // 10a. The surface-area reports' editors: the interactive editors in the
@@ -326,6 +340,7 @@ int C5130App::ExitInstance()
     RemoveDFTAndDubininEditors();
     RemoveSPCCommand();
     RegisterReportOptionsDialog(NGasAds::CUDRType::kReportId, {});
+    SetUDRPressureRangeDialog({});
     RemoveIsothermFamilyEditors();
     RemovePoreSizeReportEditors();
     const int code = CBaseApp::ExitInstance();

@@ -92,6 +92,12 @@ CTemplateBuilder& CTemplateBuilder::Wrap()
         m_t.controls.back().wrap = true;
     return *this;
 }
+CTemplateBuilder& CTemplateBuilder::Width(int chars)
+{
+    if (!m_t.controls.empty())
+        m_t.controls.back().widthChars = chars;
+    return *this;
+}
 CTemplateBuilder& CTemplateBuilder::Ok(unsigned id)
 {
     return Add(EControlKind::DefPushButton, id, 0, u"OK"_s);

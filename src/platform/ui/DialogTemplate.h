@@ -60,6 +60,7 @@ public:
     CTemplateBuilder& Group(unsigned id, int captionText = 0, const CStr& caption = CStr());
     CTemplateBuilder& InGroup(unsigned groupId);  // the last control sits in that group
     CTemplateBuilder& Wrap();                     // the last control's text wraps
+    CTemplateBuilder& Width(int chars);           // the last control's preferred width
     CTemplateBuilder& Ok(unsigned id = kIdOk);
     CTemplateBuilder& Cancel();
     const SDialogTemplate& Get() const { return m_t; }

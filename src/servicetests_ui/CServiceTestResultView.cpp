@@ -37,7 +37,8 @@ void CServiceTestResultView::RegisterTemplate()
     using K = ui::EControlKind;
     ui::CTemplateBuilder b(kTemplate, kResultTitle);
     b.Static(kItemLabel, kResultItem);
-    b.Add(K::ComboBox, kItemList, 0, CStr(), true);
+    // Room for "report: item" (a summary's sub-report names both).
+    b.Add(K::ComboBox, kItemList, 0, CStr(), true).Width(36);
     b.Add(K::Static, kState, 0, CStr(), true);
     b.Add(K::PushButton, kStopButton, servicetest::kTextStopCaption, CStr(), true);
     b.Add(K::PushButton, kSuspendButton, servicetest::kTextSuspendCaption, CStr(), true);

@@ -11,7 +11,10 @@
 #include "support/TempDir.h"
 
 #include "app/CMainFrameBase.h"
+#include "app/CMainJob.h"
 #include "app/CStartSteps.h"
+#include "app/model/CDemoAnalysisPath.h"
+#include "app/model/CDemoSampleRecorder.h"
 #include "app/model/C5130App.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
@@ -35,6 +38,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -187,6 +191,81 @@ TEST(ProgramDemoJob, KeepsTheRunAsASampleWithItsReportAsPdfBesideIt)
         };
         EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
         EXPECT_TRUE(opened) << "the named sample opens with its points";
+    }
+
+    CInstrumentSimpleController::SetFrameFactory({});
+    CCommInstInitBase::SetViewFactory({});
+    CMainFrameBase::ResetClosingFlag();
+    CCommDataLink::SetRetransmitTimeout(2000);
+    insttest::ResetUnits();
+    ui::ProcessEvents();
+    os::SetDataRootOverride(previousRoot);
+}
+
+// The status the run's sample is left with on each path the job can take:
+// the job's own run kept by the recorder holds the points (1); the unit's
+// analysis that does not finish within the run's time-out leaves the
+// sample as the analysis has it then (still analysing, 2); the finished
+// analysis (above) leaves it collected (1).
+TEST(ProgramDemoJob, TheSampleStatusAfterEachPathOfTheJob)
+{
+    test::EnsureQtApp();
+    const std::string previousRoot = os::GetDataRoot();
+    test::TempDir fresh("porosa-demo-paths");
+    os::SetDataRootOverride(fresh.Path());
+    ASSERT_TRUE(test::WriteFileBytes(os::GetSettingsFile().Path(), test::ReadFileBytes(Shipped("porosa.INI"))));
+    os::GetSettingsFile().Reload();
+    insttest::WriteFirmware(1, test::ReadFileBytes(Shipped("porosa.BIN")));
+    ASSERT_TRUE(CUserMessage::IsLogOpen() || CUserMessage::OpenLog());
+
+    os::CSteppedClock clock{1700000000000};
+    os::CTestEventLoop loop{clock};
+    int recordedCode = -1, timedOutCode = -1;
+    std::string recordedPath, timedOutError;
+    SPorosaRunOptions options;
+    options.windowedJob = [&](os::IEventLoop& running) -> int {
+        {
+            std::ostringstream out, err;
+            CMainJob job(running, os::GetSettingsFile(), out, err);
+            CDemoSampleRecorder recorder;
+            job.SetRecorder(&recorder);
+            recordedCode = job.Run();
+            recordedPath = After(Lines(out.str()), "Sample file: ");
+        }
+        {
+            std::ostringstream out, err;
+            CMainJob job(running, os::GetSettingsFile(), out, err);
+            CDemoAnalysisPath path;
+            job.SetAnalysisPath(&path);
+            job.RunSettings().timeoutMs = 1000;
+            timedOutCode = job.Run();
+            timedOutError = err.str();
+        }
+        return 0;
+    };
+    EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
+    EXPECT_EQ(recordedCode, CMainJob::kSuccess);
+    EXPECT_EQ(timedOutCode, CMainJob::kFailed);
+    EXPECT_FALSE(timedOutError.empty());
+
+    std::vector<std::string> others;
+    for (const auto& entry : std::filesystem::directory_iterator(fresh.Path() + "/data"))
+        if (entry.path().extension() == ".SMP" && entry.path().string() != recordedPath)
+            others.push_back(entry.path().string());
+    ASSERT_EQ(others.size(), 1u) << "the timed-out run's sample";
+    {
+        PrepareSampleDocuments(u"5135"_s);
+        InstallConditionsParts();
+        InstallCollectedDataParts();
+        CFileManager manager{u"5135"_s, true};
+        auto recorded = NewGasAdsSampleIn(&manager, CFileSpec(CStr::FromUtf8(recordedPath)), accessvalue::kRead);
+        ASSERT_TRUE(recorded && recorded->IsAttached()) << recordedPath;
+        EXPECT_EQ(recorded->GetStatus(), 1) << "the recorded run holds its points";
+        auto timedOut = NewGasAdsSampleIn(&manager, CFileSpec(CStr::FromUtf8(others[0])), accessvalue::kRead);
+        ASSERT_TRUE(timedOut && timedOut->IsAttached()) << others[0];
+        EXPECT_EQ(timedOut->GetStatus(), 2) << "the analysis was still running when the job gave up";
+        ClearSubsetFactories();
+        ClearSubsetOptionsRegistry();
     }
 
     CInstrumentSimpleController::SetFrameFactory({});

@@ -146,12 +146,17 @@ bool CDemoAnalysisPath::Run(os::IEventLoop& loop, const CUnitLinkChoice& unit, c
             return false;
         },
         settings.timeoutMs);
+    // A run the job gives up on is closed as the other failures are: the
+    // wizard lets the sample go while the program's files are still there
+    // (the units close only after them, at the program's end).
     if (!ended) {
         why = Text(FormatFromResource(kTextTimedOut) % (settings.timeoutMs / 1000));
+        wizard.Close();
         return false;
     }
     if (wizard.GetStateId() != CAnalysisWizard::kStateReview) {
         why = Text(FormatFromResource(kTextEnded) % (port + 1));
+        wizard.Close();
         return false;
     }
     // The review's Close: the wizard goes idle and frees the unit.

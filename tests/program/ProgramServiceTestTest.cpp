@@ -121,6 +121,28 @@ void AddSummaryAndLog(CScrSample& sample)
     sample.GetReportOptions()->GetReportList().SetBody(2, WriteScrReportList({reports[0].get(), &summary, &log}));
 }
 
+// The log report's entry of the page's item list.
+void ShowLogItem(CServiceTestResultView& result)
+{
+    ui::IControl* list = result.GetWnd()->FindControl(CServiceTestResultView::kItemList);
+    ASSERT_NE(list, nullptr);
+    list->SetCurSel(2);
+    result.ShowItem(2);
+}
+
+// The entries the log report's view shows (0 without the view).
+std::size_t ShownLogLines(CServiceTestResultView& result)
+{
+    auto* log = result.GetReportView() ? dynamic_cast<CScrRptLogView*>(result.GetReportView()->GetItemView()) : nullptr;
+    if (!log || !log->GetReport())
+        return 0;
+    for (std::size_t i = 0; i < log->GetReport()->GetItemList().GetCount(); ++i)
+        if (auto* t = dynamic_cast<CReportTableData*>(log->GetReport()->GetItemList().GetAt(i)))
+            if (t->GetColumn(2) && t->GetColumn(2)->bound)
+                return t->GetColumn(2)->bound->Texts().size();
+    return 0;
+}
+
 // While the test runs: the summary's sub-report shows its result on the
 // run so far and evaluates again as records come; the log report shows
 // the sample log and follows what the run adds to it.
@@ -334,6 +356,10 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
                         testFile = run->GetSample()->GetFileSpec().GetFullPath().ToUtf8();
                 }
                 if (i == 100) {
+                    // The log report shown while Suspend and Resume write
+                    // their lines into the sample log.
+                    ShowLogItem(*result);
+                    const std::size_t logLines = ShownLogLines(*result);
                     EXPECT_GT(controller->GetScriptStatus().GetPercent(), 0) << "the status follows the steps";
                     EXPECT_TRUE(enabledOnPage(CServiceTestResultView::kSuspendButton));
                     EXPECT_FALSE(enabledOnPage(CServiceTestResultView::kResumeButton));
@@ -350,6 +376,9 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
                     Press(result, CServiceTestResultView::kResumeButton);
                     step(30);
                     EXPECT_FALSE(run->IsSuspended());
+                    EXPECT_GE(ShownLogLines(*result), logLines + 2)
+                        << "the log view shows the Suspend and Resume lines as they are written";
+                    result->ShowItem(0);
                 }
             }
             answers.handler = {};

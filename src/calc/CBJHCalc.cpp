@@ -190,8 +190,6 @@ bool CBJHCalc::PreparePoints()
     }
     for (double& x : pressures)
         x = std::isnan(x) ? kMinPressure : std::clamp(x, kMinPressure, kMaxPressure);
-    if (adsorptionBranch)
-        ReversePoints();
     KeepDescendingPoints();
     const std::uint32_t n = pressures.GetSize();
     if (n < 2) {
@@ -209,28 +207,36 @@ bool CBJHCalc::PreparePoints()
     return true;
 }
 
-void CBJHCalc::ReversePoints()
-{
-    std::reverse(pressures.begin(), pressures.end());
-    std::reverse(quantities.begin(), quantities.end());
-}
-
 void CBJHCalc::KeepDescendingPoints()
 {
-    // Each kept point must lie strictly below the last kept one in pressure
-    // and quantity, so the series falls throughout and no increment is
-    // negative.
+    // The series is walked from the highest pressure down: the desorption
+    // branch as measured, the adsorption branch from its last point. Each
+    // kept point must lie strictly below the last kept one in pressure and
+    // quantity, so the series falls throughout and no increment is negative;
+    // every other point is recorded as left out.
     const std::uint32_t n = pressures.GetSize();
-    std::uint32_t kept = n == 0 ? 0u : 1u;
-    for (std::uint32_t k = 1; k < n; ++k) {
-        if (pressures[k] < pressures[kept - 1] && quantities[k] < quantities[kept - 1]) {
-            pressures[kept] = pressures[k];
-            quantities[kept] = quantities[k];
-            ++kept;
+    CNumVector<double> keptPressures;
+    CNumVector<double> keptQuantities;
+    keptPressures.Reserve(n + 1);
+    keptQuantities.Reserve(n + 1);
+    leftOutPoints.clear();
+    for (std::uint32_t step = 0; step < n; ++step) {
+        const std::uint32_t k = adsorptionBranch ? n - 1 - step : step;
+        const double x = pressures[k];
+        const double q = quantities[k];
+        const std::uint32_t kept = keptPressures.GetSize();
+        if (kept == 0 || (x < keptPressures[kept - 1] && q < keptQuantities[kept - 1])) {
+            keptPressures.Append(x);
+            keptQuantities.Append(q);
+            continue;
         }
+        leftOutPoints.push_back(
+            {k, x, q, !(x < keptPressures[kept - 1]), !(q < keptQuantities[kept - 1])});
     }
-    pressures.Resize(kept);
-    quantities.Resize(kept);
+    if (adsorptionBranch)
+        std::reverse(leftOutPoints.begin(), leftOutPoints.end());
+    pressures = std::move(keptPressures);
+    quantities = std::move(keptQuantities);
 }
 
 void CBJHCalc::AddInterval(double boundaryPressure, double boundaryDiameter, double meanDiameter, double length)

@@ -14,6 +14,7 @@
 // constructor.
 
 #include <cstdint>
+#include <vector>
 
 #include "calc/CBJHPoreDistribution.h"
 #include "calc/CNumVector.h"
@@ -37,6 +38,17 @@ struct SBJHInput {
 
 // Kelvin diameter plus twice the film: 2 (t(x) - A/ln x).
 double GetPoreDiameterAtPressure(double x, double A, const CThicknessFunction& curve);
+
+// A branch point the calculation left out because it does not fall below
+// the point kept before it (the pores must empty one pressure step after
+// another). index counts the input points from 0 in measured order.
+struct SBJHLeftOutPoint {
+    std::uint32_t index = 0;
+    double pressure = 0.0;
+    double quantity = 0.0;
+    bool pressureNotLower = false; // its pressure is not below the kept point's
+    bool quantityNotLower = false; // its quantity is not below the kept point's
+};
 
 class CBJHCalc {
 public:
@@ -92,6 +104,9 @@ public:
     std::uint16_t firstInRange = 0;
     std::uint16_t endOfRange = 0;
 
+    // The input points left out while ordering the branch, in input order.
+    std::vector<SBJHLeftOutPoint> leftOutPoints;
+
     CNumVector<double> pressures;  // prepared points, falling, ending with (0, 0)
     CNumVector<double> quantities;
     CNumVector<double> boundaryDiameters;
@@ -103,7 +118,6 @@ public:
 
 private:
     bool PreparePoints();
-    void ReversePoints();
     void KeepDescendingPoints();
     double T(double x) const { return m_curve->GetThickness(x); }
     double V(std::uint32_t k) const { return quantities[k] * densityConversionFactor; }

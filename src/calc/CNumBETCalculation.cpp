@@ -115,9 +115,12 @@ void CNumBETCalculation::Regress()
         return;
     }
     const double sum = slope + intercept;
-    // A negative intercept (or a line falling to the left) gives C <= 0,
-    // which has no physical meaning: the fit range is unsuitable.
-    if (!(sum / intercept > 0.0)) {
+    // Both the intercept 1/(Vm C) and slope + intercept 1/Vm are positive
+    // for a physical fit. A negative intercept gives C < 0; a negative
+    // intercept together with a negative slope + intercept gives C > 0 but a
+    // negative Vm and area (quantities falling with pressure, as a blank
+    // with a growing free-space error gives): no usable result either way.
+    if (!(intercept > 0.0 && sum > 0.0)) {
         status = kNonPositiveC;
         return;
     }

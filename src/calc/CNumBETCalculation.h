@@ -36,7 +36,7 @@ public:
         kCalculatedPointsDropped = 35, // a selected point had x >= 1 and was left out
         kTooFewPoints = 1,             // fewer than two fit points
         kZeroIntercept = 17,           // intercept exactly 0
-        kNonPositiveC = 33,            // C <= 0 (negative intercept, or s + i <= 0): no physical fit
+        kNonPositiveC = 33,            // intercept < 0 or slope + intercept <= 0: no physical fit
     };
 
     CNumBETCalculation();

@@ -19,6 +19,12 @@ CTPlotCalc::CTPlotCalc(const STPlotInput& input)
         status = kNoCurve;
         return;
     }
+    // The external area is divided by the correction factor: 0 would give an
+    // infinite area, a negative factor a negative one.
+    if (!(areaCorrectionFactor > 0.0) || !std::isfinite(areaCorrectionFactor)) {
+        status = kBadCorrectionFactor;
+        return;
+    }
     const std::uint32_t n = std::min(relativePressures.GetSize(), quantities.GetSize());
     if (n < 2) {
         status = kTooFewPoints;

@@ -32,6 +32,7 @@ public:
         kTooFewPoints = 3,   // fewer than two pressures
         kTooFewInRange = 4,  // fewer than two usable points in the thickness window
         kNoCurve = 5,        // no thickness curve, or an invalid one
+        kBadCorrectionFactor = 6, // the area correction factor is not above 0: no external area
     };
 
     CTPlotCalc() = default;

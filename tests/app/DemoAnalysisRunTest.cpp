@@ -319,7 +319,7 @@ TEST(DemoRunReport, FitsOnlyThePointsInTheBETRangeAndNamesTheStatus)
         std::int16_t status;
         const char* text;
     } statuses[] = {{CNumBETCalculation::kCalculated, "calculated"},
-                    {CNumBETCalculation::kNonPositiveC, "no physical fit: C is not positive"},
+                    {CNumBETCalculation::kNonPositiveC, "no physical fit: intercept or slope + intercept not positive"},
                     {CNumBETCalculation::kZeroIntercept, "no fit: the BET line has a zero intercept"},
                     {99, "unknown BET status 99"}};
     for (const auto& s : statuses)

@@ -70,7 +70,7 @@ TEST(BETCalculation, StatusTable)
         std::int16_t status;
         bool usable;
     };
-    SCase cases[4];
+    SCase cases[5];
 
     cases[0].name = "a fit point at x = 1 is left out";
     cases[0].input = GeneratedIsotherm();
@@ -106,6 +106,18 @@ TEST(BETCalculation, StatusTable)
     cases[3].input.pointFlags = {kFit, kFit};
     cases[3].status = CNumBETCalculation::kNonPositiveC;
     cases[3].usable = false;
+
+    // Q = -0.1 x (a blank whose free-space error grows with pressure): the
+    // intercept and slope + intercept are both negative, so C comes out
+    // positive while the area would be negative.
+    cases[4].name = "intercept and slope + intercept negative";
+    cases[4].input.crossSectionalArea = 0.162;
+    cases[4].input.relativePressures = {0.05, 0.1, 0.2, 0.3};
+    for (double x : {0.05, 0.1, 0.2, 0.3})
+        cases[4].input.quantities.Append(-0.1 * x);
+    cases[4].input.pointFlags = {kFit, kFit, kFit, kFit};
+    cases[4].status = CNumBETCalculation::kNonPositiveC;
+    cases[4].usable = false;
 
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);

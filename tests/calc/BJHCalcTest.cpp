@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 #include "calc/CBJHCalc.h"
 
@@ -160,13 +162,34 @@ TEST(BJHCalc, PointPreparation)
     const CBJHCalc desorption(in);
     EXPECT_EQ(desorption.pressures, (CNumVector<double>{0.9998, 0.8, 0.7, 0.5, 0.0}));
     EXPECT_EQ(desorption.quantities, (CNumVector<double>{300, 250, 200, 150, 0}));
+    // Every point left out is recorded with its input index and the reason.
+    using LeftOut = std::tuple<std::uint32_t, double, double, bool, bool>;
+    auto leftOut = [](const CBJHCalc& calc) {
+        std::vector<LeftOut> points;
+        for (const SBJHLeftOutPoint& p : calc.leftOutPoints)
+            points.emplace_back(p.index, p.pressure, p.quantity, p.pressureNotLower, p.quantityNotLower);
+        return points;
+    };
+    EXPECT_EQ(leftOut(desorption), (std::vector<LeftOut>{{2, 0.85, 260, true, true}, {3, 0.82, 255, true, true}}));
 
-    // An adsorption branch is taken from its highest pressure down.
+    // A quantity that rises while the pressure falls.
+    in.relativePressures = {0.9, 0.8, 0.7, 0.6};
+    in.quantities = {300, 310, 200, 150};
+    EXPECT_EQ(leftOut(CBJHCalc(in)), (std::vector<LeftOut>{{1, 0.8, 310, false, true}}));
+
+    // An adsorption branch is taken from its highest pressure down; its
+    // left-out points are still listed in input order.
     in.adsorptionBranch = true;
     in.relativePressures = {0.5, 0.7, 0.9};
     in.quantities = {150, 200, 300};
     const CBJHCalc adsorption(in);
     EXPECT_EQ(adsorption.pressures, (CNumVector<double>{0.9, 0.7, 0.5, 0.0}));
+    EXPECT_TRUE(adsorption.leftOutPoints.empty());
+    in.relativePressures = {0.5, 0.55, 0.7, 0.65, 0.9};
+    in.quantities = {150, 140, 200, 190, 300};
+    const CBJHCalc noisy(in);
+    EXPECT_EQ(noisy.pressures, (CNumVector<double>{0.9, 0.65, 0.55, 0.0}));
+    EXPECT_EQ(leftOut(noisy), (std::vector<LeftOut>{{0, 0.5, 150, false, true}, {2, 0.7, 200, true, true}}));
 
     // Dollimore-Heal with two real points forms one interval.
     in.bjh = false;

@@ -182,6 +182,11 @@ TEST(TPlotCalc, StatusTable)
     STPlotInput oneInWindow = LineInput(halsey, 1, 1);
     oneInWindow.thicknessMinimum = halsey.GetThickness(0.5) - 1e-6;
     oneInWindow.thicknessMaximum = halsey.GetThickness(0.5) + 1e-6;
+    // The external area is divided by the correction factor.
+    STPlotInput noFactor = LineInput(halsey, 1, 1);
+    noFactor.areaCorrectionFactor = 0.0;
+    STPlotInput negativeFactor = LineInput(halsey, 1, 1);
+    negativeFactor.areaCorrectionFactor = -1.0;
 
     const struct {
         const STPlotInput* in;
@@ -191,12 +196,15 @@ TEST(TPlotCalc, StatusTable)
         {&invalid, CTPlotCalc::kNoCurve},
         {&onePoint, CTPlotCalc::kTooFewPoints},
         {&oneInWindow, CTPlotCalc::kTooFewInRange},
+        {&noFactor, CTPlotCalc::kBadCorrectionFactor},
+        {&negativeFactor, CTPlotCalc::kBadCorrectionFactor},
     };
     for (const auto& c : cases) {
         const CTPlotCalc tp(*c.in);
         EXPECT_EQ(tp.status, c.status);
         EXPECT_EQ(tp.slope, 0.0);
         EXPECT_EQ(tp.microporeVolume, 0.0);
+        EXPECT_EQ(tp.externalArea, 0.0);
     }
     EXPECT_EQ(CTPlotCalc(oneInWindow).thicknesses.GetSize(), 16u);
     EXPECT_EQ(CTPlotCalc().status, CTPlotCalc::kNotCalculated);

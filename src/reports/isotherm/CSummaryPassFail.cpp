@@ -1,5 +1,7 @@
 #include "reports/isotherm/CSummaryPassFail.h"
 
+#include <cmath>
+
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
@@ -148,7 +150,9 @@ void AddPassFailRows(CReportOptionsTable& table, const CSummaryPassFail& check, 
         table.AddRow(label, CStr(6164));
         return;
     }
-    if (!v.available) {
+    // A value that is not a finite number compares false with both limits
+    // and would pass: it is judged not available.
+    if (!v.available || !std::isfinite(v.value)) {
         table.AddRow(label, CStr(6168));
         return;
     }

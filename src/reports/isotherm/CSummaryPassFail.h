@@ -66,6 +66,6 @@ struct SPassFailValue {
 // Writes the rows of one check into the checks table: passed (6167), the
 // failed limit with the shortfall or excess (6165, 6166) followed by the
 // limit's text or a blank row, no limits (6164), or, for a value that is
-// not available while a limit is on, a row of its own (6168): a missing
-// value is never judged as passing.
+// not available (or not a finite number) while a limit is on, a row of its
+// own (6168): a missing value is never judged as passing.
 void AddPassFailRows(CReportOptionsTable& table, const CSummaryPassFail& check, const SPassFailValue& value);

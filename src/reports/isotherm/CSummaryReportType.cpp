@@ -37,13 +37,13 @@ constexpr int kPoreSizeValues[] = {25, 26, 27, 28, 29, 30};
 std::int16_t ReadFlag(std::istream& is) { return bin::Read<std::int16_t>(is); }
 
 // The BET result is usable for the summary: its own run succeeded for the
-// main data set and the fit is a physical one (C above 0).
+// main data set and its calculation status says usable (an unphysical fit,
+// with a non-positive intercept or slope + intercept, does not).
 bool BETUsable(const CBETReportType* bet)
 {
     if (!bet || !bet->IsCalculated() || bet->IsDataSetFailed(0))
         return false;
-    const CNumBETCalculation& c = bet->GetCalculation(0);
-    return c.status != CNumBETCalculation::kNonPositiveC && c.IsUsable();
+    return bet->GetCalculation(0).IsUsable();
 }
 
 bool LangmuirUsable(const CLangmuirReportType* langmuir)
@@ -378,7 +378,7 @@ CReportDataItemBase* CSummaryReportType::DoReport(unsigned k, CReportModel& mode
     auto* bet = FindOwn<CBETReportType>(set, ReportID::kBET);
     auto* langmuir = FindOwn<CLangmuirReportType>(set, ReportID::kLangmuir);
     auto* tplot = FindOwn<CTPlotReportType>(set, ReportID::kTPlot);
-    // A BET fit with C not above 0 has no area: it counts as absent.
+    // An unphysical BET fit has no area: it counts as absent.
     const bool betOk = initialise(bet) && BETUsable(bet);
     const bool langmuirOk = initialise(langmuir) && LangmuirUsable(langmuir);
     const bool tplotOk = initialise(tplot);
@@ -486,7 +486,11 @@ CReportDataItemBase* CSummaryReportType::DoReport(unsigned k, CReportModel& mode
             table->AddBlankRow();
         }
         if (volumeRows[2]) {
-            table->AddRow(6056u, WithUnit(DPoreVolume(tplot->GetMicroporeVolume())));
+            const double micropore = tplot->GetMicroporeVolume();
+            table->AddRow(6056u, WithUnit(DPoreVolume(micropore)));
+            // The t-plot report's own warning for a negative volume.
+            if (micropore < 0.0)
+                table->AddRow(CStr(u" "), CStr(8029));
             table->AddBlankRow();
         }
         for (std::size_t i = 0; i < 4; ++i)

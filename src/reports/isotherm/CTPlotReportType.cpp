@@ -384,10 +384,11 @@ bool CTPlotReportType::DoInitReport(GADList& list, unsigned n)
         case CTPlotCalc::kNoTotalArea: AddErrorId(areaSource == kAreaBET ? 5577 : 5590); break;
         case CTPlotCalc::kTooFewPoints: AddErrorId(5575); break;
         case CTPlotCalc::kNoCurve: AddErrorId(5600); break;
+        case CTPlotCalc::kBadCorrectionFactor: AddErrorId(41560); break;
         default: AddErrorId(5576); break;
         }
         if (i == 0 && (status == CTPlotCalc::kNotCalculated || status == CTPlotCalc::kTooFewPoints ||
-                       status == CTPlotCalc::kNoCurve))
+                       status == CTPlotCalc::kNoCurve || status == CTPlotCalc::kBadCorrectionFactor))
             return false;
     }
     return true;

@@ -11,6 +11,7 @@
 #include "calc/CXYInterpolator.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
+#include "foundation/QuantityTypes.h"
 #include "reports/framework/LegacyReportFlags.h"
 #include "reports/framework/CDataSetColumn.h"
 #include "reports/framework/CReportGraphData.h"
@@ -549,9 +550,39 @@ void CBJHBaseReportType::AddFailureRows(unsigned p, std::int32_t status)
     }
 }
 
+void CBJHBaseReportType::AddLeftOutRows(const CBJHCalc& calc)
+{
+    const std::vector<SBJHLeftOutPoint>& points = calc.leftOutPoints;
+    if (points.empty())
+        return;
+    m_pointsLeftOut = true;
+    auto count = [](std::size_t n) { return CStr(CFormat(u"%u") % static_cast<unsigned>(n)); };
+    auto reason = [](const SBJHLeftOutPoint& p) {
+        return p.pressureNotLower && p.quantityNotLower ? 41565 : p.pressureNotLower ? 41563 : 41564;
+    };
+    AddError(Fmt(41562, {GetMethodName(), GetTitleText(), count(points.size())}));
+    // Neighbouring points left out for the same reason (a plateau at the
+    // top of a branch) share one row.
+    for (std::size_t first = 0; first < points.size();) {
+        std::size_t last = first;
+        while (last + 1 < points.size() && points[last + 1].index == points[last].index + 1 &&
+               reason(points[last + 1]) == reason(points[first]))
+            ++last;
+        const CStr why(reason(points[first]));
+        if (last == first)
+            AddError(Fmt(41566, {DPressureRel(points[first].pressure).GetEditText(),
+                                 DVolumeAds(points[first].quantity).GetTextWithLabel(0), why}));
+        else
+            AddError(Fmt(41567, {DPressureRel(points[first].pressure).GetEditText(),
+                                 DPressureRel(points[last].pressure).GetEditText(), count(last - first + 1), why}));
+        first = last + 1;
+    }
+}
+
 bool CBJHBaseReportType::DoInitReport(GADList& list, unsigned n)
 {
     m_someFailed = false;
+    m_pointsLeftOut = false;
     m_failed.fill(false);
     m_calculations.clear();
     m_initFailed = true;
@@ -580,6 +611,7 @@ bool CBJHBaseReportType::DoInitReport(GADList& list, unsigned n)
             if (p == 0)
                 return false;
         } else {
+            AddLeftOutRows(*calc);
             const CStr done(5420);
             if (done.Differs(m_lastSuccessText)) {
                 AddError(done);
@@ -648,7 +680,7 @@ bool CBJHBaseReportType::GetSummarySelected(bool adsorption)
 
 unsigned CBJHBaseReportType::GetItemCount() const
 {
-    unsigned count = m_someFailed ? 1 : 0;
+    unsigned count = HasErrorItem() ? 1 : 0;
     for (unsigned i = 0; i <= kBJHPlots; ++i)
         if (itemSwitches[i])
             ++count;
@@ -657,7 +689,7 @@ unsigned CBJHBaseReportType::GetItemCount() const
 
 unsigned CBJHBaseReportType::GetItemSlot(unsigned k) const
 {
-    if (m_someFailed) {
+    if (HasErrorItem()) {
         if (k == 0)
             return kErrorSlot;
         --k;

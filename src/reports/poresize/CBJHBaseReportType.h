@@ -205,6 +205,11 @@ private:
     bool IsBJHId() const;
     void AddHeaderRows(unsigned p, const GAD& set);
     void AddFailureRows(unsigned p, std::int32_t status);
+    // Says which points of a calculated branch were left out and why.
+    void AddLeftOutRows(const CBJHCalc& calc);
+    // The error item leads the items when a data set failed or points
+    // were left out.
+    bool HasErrorItem() const { return m_someFailed || m_pointsLeftOut; }
     void MakeCalculationInput(SBJHInput& input, const GAD& set) const;
     CReportDataItemBase* DoTabularReport(CReportModel& model, CReportTypeData& report,
                                          CReportDataItemBase* previous);
@@ -218,6 +223,7 @@ private:
     std::vector<std::shared_ptr<CBJHCalc>> m_calculations;
     std::array<bool, kBJHMaxDataSets> m_failed{};
     bool m_someFailed = false;
+    bool m_pointsLeftOut = false;
     bool m_initFailed = false;
     // Header texts already added to the error list (kept across runs).
     CStr m_mainHeader;

@@ -403,6 +403,10 @@ bool CDFTReportType::DoInitReport(GADList& list, unsigned n)
                 m_mainValid = 0;
                 break;
             }
+        } else if (!calc->IsSolverConverged()) {
+            // The distribution is the solver's last iterate: shown, but said.
+            m_hasErrors = 1;
+            AddErrorId(41561);
         }
     }
     return true;
@@ -548,6 +552,8 @@ CReportDataItemBase* CDFTReportType::AddHeaderRows(CReportModel& model, CReportT
     a.AddRow(CStr(), CStr(FormatFromResource(7406) % CDFTRegularization(c.regParam).GetSelectedText()));
     a.AddRow(CStr(), CStr(FormatFromResource(7464) % CStr(CFormat(u"%0.5f") % c.GetFitStandardDeviation()) %
                           CStr(u"cm\u00b3/g STP")));
+    if (c.status == CDFTCalc::kOk && !c.IsSolverConverged())
+        a.AddRow(CStr(), CStr(41561));
     return a.GetTable();
 }
 

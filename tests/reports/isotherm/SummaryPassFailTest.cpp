@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <vector>
 
@@ -71,6 +72,9 @@ TEST(SummaryPassFail, JudgingAValue)
                       .Str()},
           {CStr(u" "), CStr(u"too small")}}},
         {"missing value is not available, not a pass", AreaCheck(false, 0, true, 200), {false, 0.0, {}},
+         {{label, CStr(6168)}}},
+        {"a value that is not a number is not available, not a pass", AreaCheck(true, 100, true, 200),
+         {true, std::nan(""), {}},
          {{label, CStr(6168)}}},
     };
     for (const SCase& c : cases) {

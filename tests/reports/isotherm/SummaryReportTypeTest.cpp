@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -59,6 +60,17 @@ CStr ValueOf(CReportTableData& table, const CStr& label)
 }
 
 CStr WithUnit(const TFormattedNumeric<double>& v) { return v.GetTextWithLabel(0); }
+
+// The first check tests value against a maximum only.
+void SetMaximumCheck(CSummaryReportType& summary, std::int16_t value, double maximum)
+{
+    CSummaryPassFail& check = summary.checks[0];
+    check.enabled = 1;
+    check.value = value;
+    check.ResetLimits(value);
+    check.maximumOn = 1;
+    check.maximum.SetValue(maximum);
+}
 
 struct SummaryRun {
     DataSets data;
@@ -196,28 +208,36 @@ TEST(SummaryReportType, SinglePointReferenceAndARunWithoutSourcesLeavesNothingSt
     EXPECT_EQ(text->GetText(), CStr(6161));
 }
 
-TEST(SummaryReportType, BETWithNonPositiveCIsNotAvailable)
+TEST(SummaryReportType, AnUnphysicalBETFitIsNotAvailable)
 {
     // x / (Q (1 - x)) = -0.001 + 0.01 x: a negative intercept, C below 0.
-    SummaryRun run;
-    std::vector<std::pair<double, double>> points;
-    for (double x : {0.15, 0.2, 0.25, 0.3})
-        points.emplace_back(x * 760.0, x / ((1.0 - x) * (-0.001 + 0.01 * x)));
-    run.data.Add(points);
-    CSummaryPassFail& check = run.Summary().checks[0];
-    check.enabled = 1;
-    check.value = 1;
-    check.ResetLimits(1);
-    check.maximumOn = 1;
-    check.maximum.SetValue(9999.0);
-    run.Run();
-    ASSERT_EQ(run.data.sample->Own<CBETReportType>(ReportID::kBET).GetCalculation(0).status,
-              CNumBETCalculation::kNonPositiveC);
-    CReportTableData* checks = FindTable(run.report, CStr(6163));
-    ASSERT_NE(checks, nullptr);
-    EXPECT_EQ(Column(*checks, 1), std::vector<CStr>{CStr(6168)});
-    if (CReportTableData* areas = FindTable(run.report, CStr(6188))) {
-        EXPECT_TRUE(ValueOf(*areas, CStr(6041)).IsEmpty());
+    // Q = -0.1 x: intercept and slope + intercept both negative, so C is
+    // positive while the area would be negative. A maximum-only check on
+    // the BET area must not pass on either.
+    const struct {
+        const char* name;
+        double (*quantity)(double x);
+    } cases[] = {
+        {"negative intercept", [](double x) { return x / ((1.0 - x) * (-0.001 + 0.01 * x)); }},
+        {"quantities falling with pressure", [](double x) { return -0.1 * x; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SummaryRun run;
+        std::vector<std::pair<double, double>> points;
+        for (double x : {0.15, 0.2, 0.25, 0.3})
+            points.emplace_back(x * 760.0, c.quantity(x));
+        run.data.Add(points);
+        SetMaximumCheck(run.Summary(), 1, 9999.0);
+        run.Run();
+        ASSERT_EQ(run.data.sample->Own<CBETReportType>(ReportID::kBET).GetCalculation(0).status,
+                  CNumBETCalculation::kNonPositiveC);
+        CReportTableData* checks = FindTable(run.report, CStr(6163));
+        ASSERT_NE(checks, nullptr);
+        EXPECT_EQ(Column(*checks, 1), std::vector<CStr>{CStr(6168)});
+        if (CReportTableData* areas = FindTable(run.report, CStr(6188))) {
+            EXPECT_TRUE(ValueOf(*areas, CStr(6041)).IsEmpty());
+        }
     }
 }
 
@@ -317,12 +337,7 @@ TEST(SummaryReportType, NanoparticleSizeFromTheBETAreaAndTheSampleDensity)
         run.data.sample->density = c.density;
         CSummaryReportType& summary = run.Summary();
         summary.SetIncluded(15, true);
-        CSummaryPassFail& check = summary.checks[0];
-        check.enabled = 1;
-        check.value = 15;
-        check.ResetLimits(15);
-        check.maximumOn = 1;
-        check.maximum.SetValue(1e12);
+        SetMaximumCheck(summary, 15, 1e12);
         run.Run();
         const double area = run.data.sample->Own<CBETReportType>(ReportID::kBET).GetSurfaceArea();
         ASSERT_GT(area, 0.0);
@@ -333,5 +348,30 @@ TEST(SummaryReportType, NanoparticleSizeFromTheBETAreaAndTheSampleDensity)
         CReportTableData* checks = FindTable(run.report, CStr(6163));
         ASSERT_NE(checks, nullptr);
         EXPECT_EQ(Column(*checks, 1).front() == CStr(6168), !c.available);
+    }
+}
+
+TEST(SummaryReportType, ANegativeTPlotMicroporeVolumeCarriesTheTPlotWarning)
+{
+    // Q = a + 15 t(x) on the sample's own thickness curve: the t-plot
+    // intercept a gives the micropore volume k1 a.
+    for (const double a : {-20.0, 20.0}) {
+        SCOPED_TRACE(a);
+        SummaryRun run;
+        const CThicknessFunction& curve = run.data.sample->Own<CTPlotReportType>(ReportID::kTPlot).GetSelectedEquation();
+        std::vector<std::pair<double, double>> points;
+        for (double x : {0.1, 0.15, 0.2, 0.25, 0.3})
+            points.emplace_back(x * 760.0, a + 15.0 * curve.GetThickness(x));
+        run.data.Add(points).SetDensityConversionFactor(0.0015468);
+        run.Run();
+        const double volume = run.data.sample->Own<CTPlotReportType>(ReportID::kTPlot).GetMicroporeVolume();
+        ASSERT_NEAR(volume, 0.0015468 * a, 1e-9);
+        CReportTableData* volumes = FindTable(run.report, CStr(6189));
+        ASSERT_NE(volumes, nullptr);
+        const std::vector<CStr> labels = Column(*volumes, 0), values = Column(*volumes, 1);
+        const auto row = std::find(labels.begin(), labels.end(), CStr(6056)) - labels.begin();
+        ASSERT_LT(static_cast<std::size_t>(row + 1), values.size());
+        EXPECT_EQ(values[row], WithUnit(DPoreVolume(volume)));
+        EXPECT_EQ(values[row + 1] == CStr(8029), a < 0.0);
     }
 }

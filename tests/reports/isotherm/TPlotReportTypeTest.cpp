@@ -182,6 +182,7 @@ TEST(TPlotReportType, StatusesDecideErrorsProblemFlagAndSuccess)
         std::int32_t status;
         int text;
         bool ok;
+        double factor = 1.0;
     };
     const SCase cases[] = {
         {"one point in range", {0.2}, CTPlotReportType::kAreaEntered, CTPlotCalc::kTooFewPoints, 5575, false},
@@ -189,11 +190,14 @@ TEST(TPlotReportType, StatusesDecideErrorsProblemFlagAndSuccess)
          true},
         {"no BET area", kWindowPressures, CTPlotReportType::kAreaBET, CTPlotCalc::kNoTotalArea, 5577, true},
         {"no Langmuir area", kWindowPressures, CTPlotReportType::kAreaLangmuir, CTPlotCalc::kNoTotalArea, 5590, true},
+        {"correction factor 0", kWindowPressures, CTPlotReportType::kAreaEntered, CTPlotCalc::kBadCorrectionFactor,
+         41560, false, 0.0},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         CTPlotReportType type;
         type.areaSource = c.source;
+        type.params[CTPlotReportType::kCorrectionFactor] = c.factor;
         GADList list;
         list.Add(MakeTPlotSet(LineOverCurve(type, c.pressures, 20.0, 15.0)));
         EXPECT_EQ(type.DoInitReport(list, 1), c.ok);

@@ -13,6 +13,7 @@
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
+#include "foundation/QuantityTypes.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
@@ -70,6 +71,10 @@ std::vector<std::pair<double, double>> ForwardDesorption(const CThicknessFunctio
                 liquid += vol[j] * (1.0 - core * core);
             }
         }
+        // While every pore is still full the branch is flat: a measurement
+        // holds one point of that plateau.
+        if (!points.empty() && !(liquid / kK1 < points.back().second))
+            continue;
         points.emplace_back(x, liquid / kK1);
     }
     return points;
@@ -535,6 +540,76 @@ TEST(BJHReportType, OverlayHeadersAreListedOnce)
     EXPECT_EQ(type.GetItemCount(), 2u);
     EXPECT_EQ(type.GetItemSlot(0), CBJHBaseReportType::kErrorSlot);
     EXPECT_EQ(type.GetItemSlot(1), 0u);
+}
+
+TEST(BJHReportType, PointsLeftOutAreNamedWithTheirReason)
+{
+    // A point left out of the branch is named in the error report with
+    // the reason; neighbouring points left out for one reason share a row.
+    // The calculation itself succeeds.
+    const CStr method = CStr(5240);
+    const CStr title = CStr(5242);
+    const std::vector<std::pair<double, double>> population = HalseyPopulation();
+    const std::size_t middle = population.size() / 2;
+    auto p = [](double x) { return DPressureRel(x).GetEditText(); };
+    auto q = [](double v) { return DVolumeAds(v).GetTextWithLabel(0); };
+    auto group = [&](double first, double last, unsigned n, int why) {
+        return CStr(FormatFromResource(41567) % p(first) % p(last) % n % CStr(why));
+    };
+    struct SCase {
+        const char* name;
+        std::vector<std::pair<double, double>> points;
+        unsigned leftOut;
+        CStr row;
+    };
+    std::vector<SCase> cases;
+    {
+        // One point at a lower pressure at the top: every point above it,
+        // and its own copy further down, goes.
+        auto points = population;
+        points.insert(points.begin(), population[middle]);
+        cases.push_back({"misplaced point at the top", points, static_cast<unsigned>(middle + 1),
+                         group(points[1].first, points[middle + 1].first, static_cast<unsigned>(middle + 1), 41565)});
+    }
+    {
+        auto points = population;
+        const double top = points[0].second;
+        points.insert(points.begin() + 1, {{0.95, top}, {0.9, top}, {0.85, top}});
+        cases.push_back({"plateau at the top", points, 3, group(0.95, 0.85, 3, 41564)});
+    }
+    {
+        auto points = population;
+        points[middle].second = points[middle - 1].second * 1.001;
+        cases.push_back({"one rising point", points, 1,
+                         CStr(FormatFromResource(41566) % p(points[middle].first) % q(points[middle].second) %
+                              CStr(41564))});
+    }
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GADList list;
+        list.Add(MakeSet(c.points, true));
+        CBJHDesReportType type;
+        UseForwardSettings(type);
+        type.itemSwitches[kBJHTabular] = 1;
+        ASSERT_TRUE(type.DoInitReport(list, 1));
+        ASSERT_EQ(type.GetCalculation(0).status, CBJHCalc::kCalculated);
+        EXPECT_EQ(type.GetCalculation(0).leftOutPoints.size(), c.leftOut);
+        EXPECT_TRUE(HasError(type, CStr(FormatFromResource(41562) % method % title % c.leftOut)));
+        EXPECT_TRUE(HasError(type, c.row));
+        // The error report leads the items.
+        EXPECT_EQ(type.GetItemCount(), 2u);
+        EXPECT_EQ(type.GetItemSlot(0), CBJHBaseReportType::kErrorSlot);
+    }
+
+    // A branch that falls throughout has no error report.
+    GADList clean;
+    clean.Add(MakeSet(population, true));
+    CBJHDesReportType plain;
+    UseForwardSettings(plain);
+    plain.itemSwitches[kBJHTabular] = 1;
+    ASSERT_TRUE(plain.DoInitReport(clean, 1));
+    EXPECT_TRUE(plain.GetCalculation(0).leftOutPoints.empty());
+    EXPECT_EQ(plain.GetItemCount(), 1u);
 }
 
 // ---------------------------------------------------------------- items

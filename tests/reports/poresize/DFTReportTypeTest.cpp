@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -246,6 +247,50 @@ TEST_F(DFTReportTest, FailedCalculationsBecomeErrorRows)
     EXPECT_TRUE(type.IsMainResultValid());
     EXPECT_EQ(type.GetItemCount(), 1u + 12u);
     EXPECT_TRUE(type.GetItemName(0).Str().ends_with(CStr(8118).Str()));
+}
+
+TEST_F(DFTReportTest, AFitThatDidNotConvergeIsSaid)
+{
+    // A kernel of random signs over 300 widths with 150 pressures takes the
+    // solver more than its 100 iterations: the distribution is still shown,
+    // and the error list and the table header both say the fit did not
+    // converge.
+    test::DFTTestKernel random = test::MakeTestKernel(kDFTSlit, 150, 300);
+    std::mt19937 rng(3);
+    std::normal_distribution<double> normal(0.0, 1.0);
+    for (std::uint32_t r = 0; r < 150; ++r)
+        for (std::uint32_t c = 0; c < 300; ++c)
+            random.kernel.At(r, c) = normal(rng);
+    random.threshold = -1e9; // every width lies inside the measured range
+    CNumVector<double> quantities(150);
+    for (std::uint32_t r = 0; r < 150; ++r)
+        quantities[r] = 10.0 * std::fabs(normal(rng));
+    ASSERT_TRUE(test::WriteTestModel(dir.File("random.DF3"), random));
+    CMutatedDFTReport type;
+    Choose(type);
+    type.mutate = [&](SDFTCalcInput& in) {
+        in.modelSpec.path = CStr::FromUtf8(dir.File("random.DF3"));
+        in.pressures = random.pressures;
+        in.quantities = quantities;
+    };
+    GADList list;
+    list.Add(MakeDFTSet(kernel));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    ASSERT_EQ(type.GetCalc(0)->status, CDFTCalc::kOk);
+    ASSERT_FALSE(type.GetCalc(0)->IsSolverConverged());
+    EXPECT_TRUE(type.IsMainResultValid());
+    EXPECT_TRUE(type.HasErrors());
+    EXPECT_TRUE(HasError(type, 41561));
+    CReportModel model;
+    CReportTypeData report(u"DFT");
+    type.DoReport(1, model, report, list, nullptr); // the result table after the error table
+    bool said = false;
+    for (auto& node : report.GetItemList().Nodes())
+        if (auto* table = dynamic_cast<CReportTableData*>(node.element))
+            for (std::size_t c = 0; c < table->GetColumnCount(); ++c)
+                for (std::size_t r = 0; table->GetColumn(c) && r < table->GetColumn(c)->GetRowCount(); ++r)
+                    said = said || table->GetColumn(c)->GetCellText(r) == CStr(41561);
+    EXPECT_TRUE(said);
 }
 
 TEST_F(DFTReportTest, StepwiseModeOneCalculationPerStep)

@@ -1,5 +1,7 @@
 #include "link/CCommDataLink.h"
 
+#include <algorithm>
+
 #include "foundation/CFormat.h"
 #include "foundation/CStr.h"
 #include "link/LinkLog.h"
@@ -164,6 +166,7 @@ void CCommDataLink::Reset(bool notifyChannels)
     m_restartRequested = false;
     m_windowStart = 0;
     m_receiveNumber = 0;
+    m_takenSinceReset = 0;
     m_nextFree = 0;
     m_nextTransmit = 0;
     m_outstanding = 0;
@@ -363,10 +366,21 @@ void CCommDataLink::ProcessFrame()
     }
 
     if (reliable && payloadLength > 0 && sendNumber != m_receiveNumber) {
-        // Nothing is sent again over a reliable layer, so the frames in
-        // between are lost for good, or the peer began numbering afresh.
-        // Waiting for the numbers to come round would take a later piece of
-        // a message for the start of one.
+        // The peer sends a frame again when no acknowledgement came in time,
+        // and over a reliable layer this side acknowledges only in its own
+        // data frames: a frame numbered behind the one due, among those
+        // taken since the reset, is such a duplicate. It is dropped and
+        // answered with a bare acknowledgement, so the peer learns where
+        // this side stands and stops sending it again. Every connection
+        // begins with the reset handshake, so within one a frame ahead of the
+        // one due means frames lost for good, or a peer that began numbering
+        // afresh; waiting for the numbers to come round would take a later
+        // piece of a message for the start of one.
+        const int behind = (m_receiveNumber - sendNumber + kSlots) % kSlots;
+        if (behind <= m_takenSinceReset) {
+            m_ackOwed = true;
+            return;
+        }
         linklog::LogText((CFormat(CStr(38106)) % unsigned(sendNumber) % unsigned(m_receiveNumber)).StrUtf8());
         BeginResetHandshake();
         return;
@@ -377,6 +391,7 @@ void CCommDataLink::ProcessFrame()
             return;
         m_numbered = true;
         m_receiveNumber = (m_receiveNumber + 1) % kSlots;
+        m_takenSinceReset = std::min(m_takenSinceReset + 1, kMaxOutstanding);
         if (!reliable)
             m_ackOwed = true;
         if (CCommDataLinkChannel* ch = m_channels[channel])

@@ -222,6 +222,10 @@ private:
     int m_outstanding = 0;
     int m_lastChannel = kChannels - 1;
     int m_receiveNumber = 0;
+    // Data frames taken in order since the last reset, counted up to the
+    // peer's window (30): a frame numbered at most this far behind the one
+    // due is one the peer sent again.
+    int m_takenSinceReset = 0;
     bool m_ackOwed = false;
     SSendSlot m_sendSlots[kSlots];
     std::uint8_t m_controlFrame[4] = {};

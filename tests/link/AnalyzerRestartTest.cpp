@@ -69,8 +69,18 @@ public:
     std::vector<SMessage> received;     // channel 3, as it took them
     std::vector<SMessage> receivedElse; // any other channel
     int resets = 0;
+    // Its own retransmission (0: none): frames written and not yet
+    // acknowledged (by the acknowledge number of any frame of the host's
+    // other than the link-control ones) are all written again once this long
+    // passed without an acknowledgement.
+    int resendAfterMs = 0;
+    int resent = 0; // frames written again
+    // Each frame written is followed by the one before it once more, as a
+    // retransmission crossing the frame after it would be.
+    bool injectDuplicates = false;
 
     bool IsConnected() const { return m_socket != nullptr; }
+    std::size_t Unacknowledged() const { return m_unacknowledged.size(); }
     int ReceiveNumber() const { return m_receiveNumber; }
 
     void Accept(std::unique_ptr<os::CTcpSocket> socket)
@@ -118,9 +128,30 @@ public:
     {
         while (m_socket && !m_out.empty() && sendBudget != 0) {
             Write(m_out.front());
+            if (m_unacknowledged.empty())
+                m_sinceAckMs = 0;
+            if (injectDuplicates && !m_unacknowledged.empty()) {
+                Write(m_unacknowledged.back());
+                ++resent;
+            }
+            m_unacknowledged.push_back(m_out.front());
             m_out.pop_front();
             if (sendBudget > 0)
                 --sendBudget;
+        }
+    }
+    // Time passes on the analyzer's side: its retransmission time-out runs.
+    void AdvanceTime(int ms)
+    {
+        if (resendAfterMs <= 0 || m_unacknowledged.empty())
+            return;
+        m_sinceAckMs += ms;
+        if (m_sinceAckMs < resendAfterMs || !m_socket)
+            return;
+        m_sinceAckMs = 0;
+        for (const Bytes& frame : m_unacknowledged) {
+            Write(frame);
+            ++resent;
         }
     }
 
@@ -157,6 +188,7 @@ private:
                 Reset();
             return; // polls and stray acknowledgements
         }
+        Acknowledged(ack);
         if (frame.size() == 4 || number != m_receiveNumber)
             return; // out of order: dropped without a word
         m_receiveNumber = (m_receiveNumber + 1) % 31;
@@ -182,9 +214,21 @@ private:
             a = SAssembly{};
         }
     }
+    // The host took every frame up to and including number ack.
+    void Acknowledged(int ack)
+    {
+        while (!m_unacknowledged.empty()) {
+            const int oldest = (ControlWord(m_unacknowledged.front()) >> 5) & 0x1F;
+            if (static_cast<std::size_t>((ack - oldest + 31) % 31) >= m_unacknowledged.size())
+                return;
+            m_unacknowledged.pop_front();
+            m_sinceAckMs = 0;
+        }
+    }
     void Reset()
     {
         ++resets;
+        m_unacknowledged.clear();
         m_receiveNumber = 0;
         m_sendNumber = 0;
         m_assembly[0] = m_assembly[1] = SAssembly{};
@@ -204,6 +248,8 @@ private:
     std::unique_ptr<os::CTcpSocket> m_socket;
     Bytes m_in;
     std::deque<Bytes> m_out;
+    std::deque<Bytes> m_unacknowledged;
+    int m_sinceAckMs = 0;
     SMessage m_sending{0, {}};
     int m_receiveNumber = 0;
     int m_sendNumber = 0;
@@ -282,6 +328,8 @@ protected:
     void Step(std::int64_t ms)
     {
         clock.Advance(ms);
+        if (analyzer)
+            analyzer->AdvanceTime(static_cast<int>(ms));
         loop->RunUntil([] { return false; }, 150);
     }
 
@@ -447,6 +495,45 @@ TEST_F(AnalyzerRestartTest, AnalyzerThatKeptItsStateInTheMiddleOfALargeReply)
         ExpectTheLinkWorks();
         ExpectNoPieceArrivedAsAMessage();
     }
+}
+
+// The analyzer sends its frames again when no acknowledgement came within
+// its time-out, and over TCP the host acknowledges in its own data frames,
+// so while it waits three seconds between requests, as an analysis does,
+// every reply comes again; some frames also come twice out of turn. Each
+// reply is taken exactly once, in order, the link is never reset, and the
+// host's answer to a frame sent again stops the analyzer sending it again.
+TEST_F(AnalyzerRestartTest, FramesTheAnalyzerSendsAgainAreTakenOnceWithoutAReset)
+{
+    analyzer->resendAfterMs = 2000;
+    const int resetsBefore = analyzer->resets;
+    std::vector<SMessage> replies;
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        analyzer->injectDuplicates = round % 3 == 2;
+        const Bytes ask{static_cast<std::uint8_t>(round)};
+        const std::size_t asked = analyzer->received.size();
+        hostCh3->Send(kRequestId, ask.data(), 1);
+        ASSERT_TRUE(WaitFor([&] { return analyzer->received.size() > asked; }));
+        // Small replies and ones of three pieces.
+        const Bytes answer = round % 2 ? Pattern(2500, static_cast<unsigned>(round)) : Bytes{static_cast<std::uint8_t>(round)};
+        replies.push_back({kReplyId, answer});
+        analyzer->Send(kReplyId, answer);
+        ASSERT_TRUE(WaitFor([&] { return hostCh3->received.size() == replies.size(); }));
+        for (int second = 0; second < 3; ++second)
+            Step(1000);
+        // The host answered what came again with where it stands.
+        EXPECT_EQ(analyzer->Unacknowledged(), 0u);
+    }
+    Step(CCommDataLink::kKeepAliveMs); // time for anything more to show
+    EXPECT_GT(analyzer->resent, 12);
+    EXPECT_EQ(hostCh3->received, replies);
+    EXPECT_EQ(analyzer->resets, resetsBefore);
+    EXPECT_FALSE(hostLink->IsResetPending());
+    EXPECT_EQ(std::count_if(logLines.begin(), logLines.end(),
+                            [](const std::string& l) { return l.find("were lost") != std::string::npos; }),
+              0);
+    EXPECT_EQ(analyzer->received.size(), 12u);
 }
 
 } // namespace

@@ -268,6 +268,59 @@ TEST_F(DataLinkTest, OverAReliableLayerAGapStartsTheNumberingAfresh)
     linklog::SetSink(nullptr);
 }
 
+// The peer sends a frame again when no acknowledgement came in time, and
+// over a reliable layer the link acknowledges only in its data frames: a
+// frame numbered behind the one due, among those taken since the reset, is
+// a duplicate. It is dropped without a log line and answered with a bare
+// acknowledgement of the last frame taken, and the numbering goes on; only a
+// number ahead of the one due starts it afresh.
+TEST_F(DataLinkTest, OverAReliableLayerAFrameSentAgainIsDroppedWithoutAReset)
+{
+    std::vector<std::string> logged;
+    linklog::SetSink([&](const std::string& line) { logged.push_back(line); });
+    wire.a.reliable = true;
+    CRecordingChannel& ch = AddChannel(3);
+    // 34 frames: the numbering wraps.
+    for (int i = 0; i < 34; ++i)
+        Inject(Data(3, i % 31, 30), {static_cast<std::uint8_t>(i)});
+    ASSERT_EQ(ch.received.size(), 34u);
+    ASSERT_EQ(link->GetReceiveNumber(), 3);
+    wire.a.sent.clear();
+    for (int behind : {1, 2, 3, 4, 29}) {
+        SCOPED_TRACE(behind);
+        Inject(Data(3, (3 - behind + 31) % 31, 30), {99});
+        EXPECT_EQ(ch.received.size(), 34u);
+        EXPECT_FALSE(link->IsResetPending());
+        EXPECT_EQ(link->GetReceiveNumber(), 3);
+    }
+    ASSERT_FALSE(wire.a.sent.empty());
+    for (const Bytes& frame : wire.a.sent) {
+        EXPECT_EQ(frame.size(), 4u);
+        EXPECT_EQ(AckOf(ControlWord(frame)), 2);
+        EXPECT_NE(SendOf(ControlWord(frame)), 31);
+    }
+    EXPECT_TRUE(logged.empty());
+    Inject(Data(3, 3, 30), {34});
+    ASSERT_EQ(ch.received.size(), 35u);
+    EXPECT_EQ(ch.received.back().id, 34);
+
+    // After a reset only the frames taken since count: with two taken, a
+    // number three behind is one ahead of what was ever sent.
+    link->Restart();
+    Inject(CCommDataLink::kResetAck);
+    ASSERT_FALSE(link->IsResetPending());
+    Inject(Data(3, 0, 30), {1});
+    Inject(Data(3, 1, 30), {2});
+    Inject(Data(3, 1, 30), {2}); // sent again: dropped
+    EXPECT_FALSE(link->IsResetPending());
+    Inject(Data(3, 30, 30), {3});
+    EXPECT_TRUE(link->IsResetPending());
+    EXPECT_EQ(ch.received.size(), 37u);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("number 30 came, 2 was due"), std::string::npos) << logged[0];
+    linklog::SetSink(nullptr);
+}
+
 TEST_F(DataLinkTest, PeerResetRequestIsAnsweredAlsoInStreamMode)
 {
     for (bool stream : {false, true}) {

@@ -13,6 +13,7 @@
 
 #include <fstream>
 #include <memory>
+#include <string>
 #include <set>
 
 namespace {
@@ -34,6 +35,8 @@ constexpr int kMaxFilesWithoutAsking = 100;
 // Removal of one file's rows; the file name is the one parameter.
 constexpr const char* kDeleteAttributes = "DELETE FROM Attributes WHERE FileName = ?";
 constexpr const char* kDeleteLastModified = "DELETE FROM LastModified WHERE FileName = ?";
+// A time no file has: the entry stays, and every reader goes to the file.
+constexpr const char* kInvalidateLastModified = "UPDATE LastModified SET TimeStamp = -1 WHERE FileName = ?";
 
 // A prepared statement, finalised at the end of its scope.
 class CStatement {
@@ -76,7 +79,20 @@ private:
 
 // Whether a regular file of that name exists in the folder. Names are taken
 // as they stand: '*' and '?' are ordinary characters of a file name here.
-bool FileInFolder(const std::string& folder, const CStr& name, std::int64_t* time = nullptr)
+// The change marker of a file: its last-write time at the file system's
+// full resolution, its size and its inode. A save replaces the file through
+// a new one, so a file written again within the second of the cached time
+// still has another marker. Kept in the database as the text of attribute 5,
+// which no reader ever takes as an attribute.
+CStr ChangeMarker(const struct stat& st)
+{
+    return CStr::FromUtf8("m1 " + std::to_string(static_cast<long long>(st.st_mtim.tv_sec)) + "." +
+                          std::to_string(static_cast<long>(st.st_mtim.tv_nsec)) + " " +
+                          std::to_string(static_cast<long long>(st.st_size)) + " " +
+                          std::to_string(static_cast<unsigned long long>(st.st_ino)));
+}
+
+bool FileInFolder(const std::string& folder, const CStr& name, std::int64_t* time = nullptr, CStr* marker = nullptr)
 {
     if (folder.empty() || name.IsEmpty() || name.FindChar(u'/') >= 0)
         return false;
@@ -86,7 +102,17 @@ bool FileInFolder(const std::string& folder, const CStr& name, std::int64_t* tim
         return false;
     if (time)
         *time = static_cast<std::int64_t>(st.st_mtime);
+    if (marker)
+        *marker = ChangeMarker(st);
     return true;
+}
+
+// A cached entry still describes the file: the same time in whole seconds
+// (as the database keeps it) and, when the entry has a change marker (an
+// entry written by an older program has none), the same marker.
+bool StillCurrent(const SCachedFile& entry, std::int64_t time, const CStr& marker)
+{
+    return entry.lastWriteTime == time && (entry.changeMarker.IsEmpty() || entry.changeMarker.Equals(marker));
 }
 
 bool IsSkippedName(const CStr& name)
@@ -293,8 +319,10 @@ int CAttributeCache::Load()
                 entry.lastWriteTime = stmt.ColumnInt(3);
                 building = true;
             }
-            if (id == 5)
+            if (id == kMarkerId) {
+                entry.changeMarker = stmt.ColumnText(2);
                 continue;
+            }
             entry.group.SetAttribute(id, stmt.ColumnText(2));
         }
         finish();
@@ -309,7 +337,7 @@ int CAttributeCache::Load()
     return 0;
 }
 
-bool CAttributeCache::DeleteRows(const char* sql, const CStr& fileName)
+bool CAttributeCache::RunForFile(const char* sql, const CStr& fileName)
 {
     CStatement stmt(m_db, sql);
     if (!stmt.IsValid()) {
@@ -324,7 +352,7 @@ bool CAttributeCache::DeleteFile(const CStr& fileName)
 {
     if (!Exec("BEGIN TRANSACTION"))
         return false;
-    const bool ok = DeleteRows(kDeleteAttributes, fileName) && DeleteRows(kDeleteLastModified, fileName);
+    const bool ok = RunForFile(kDeleteAttributes, fileName) && RunForFile(kDeleteLastModified, fileName);
     Exec(ok ? "COMMIT" : "ROLLBACK", ok);
     return ok;
 }
@@ -350,7 +378,7 @@ bool CAttributeCache::StoreRecord(const SCachedFile& entry)
     // with the file name bound as parameter 1, and lets `fill` bind the rest
     // and step it. False on the first failure.
     auto replaceRows = [&](const char* deleteSql, const char* insertSql, auto fill) {
-        if (!DeleteRows(deleteSql, entry.fileName))
+        if (!RunForFile(deleteSql, entry.fileName))
             return false;
         CStatement ins(m_db, insertSql);
         if (!ins.IsValid()) {
@@ -360,22 +388,29 @@ bool CAttributeCache::StoreRecord(const SCachedFile& entry)
         ins.BindText(1, entry.fileName);
         return fill(ins);
     };
+    // The time and marker of the file as it is now: a file written again
+    // after this store no longer matches them.
+    std::int64_t time = entry.lastWriteTime;
+    CStr marker;
+    FileInFolder(m_dbPath.NativeFolder(), entry.fileName, &time, &marker);
     const bool attributesStored = replaceRows(
         kDeleteAttributes, "INSERT INTO Attributes (FileName, AttributeID , Value) VALUES (?, ?, ?)",
         [&](CStatement& ins) {
-            for (const auto& a : entry.group.ListAttributes()) {
-                ins.BindInt(2, a.id);
-                ins.BindText(3, a.text);
+            auto insert = [&](std::uint16_t id, const CStr& text) {
+                ins.BindInt(2, id);
+                ins.BindText(3, text);
                 if (!CheckResult(ins.Step(), true))
                     return false;
                 ins.Reset();
-            }
-            return true;
+                return true;
+            };
+            for (const auto& a : entry.group.ListAttributes())
+                if (a.id != kMarkerId && !insert(a.id, a.text))
+                    return false;
+            return marker.IsEmpty() || insert(kMarkerId, marker);
         });
     if (!attributesStored)
         return rollback();
-    std::int64_t time = entry.lastWriteTime;
-    FileInFolder(m_dbPath.NativeFolder(), entry.fileName, &time);
     const bool timeStored = replaceRows(kDeleteLastModified,
                                         "INSERT INTO LastModified (FileName, TimeStamp) VALUES (?, ?)",
                                         [&](CStatement& ins) {
@@ -388,6 +423,7 @@ bool CAttributeCache::StoreRecord(const SCachedFile& entry)
         return rollback();
     SCachedFile stored = entry;
     stored.lastWriteTime = time; // as the database holds it
+    stored.changeMarker = marker;
     m_entries[entry.fileName] = stored;
     m_stale.erase(entry.fileName);
     return true;
@@ -395,8 +431,17 @@ bool CAttributeCache::StoreRecord(const SCachedFile& entry)
 
 void CAttributeCache::MarkStale(const CFileSpec& path)
 {
-    m_entries.erase(path.GetFileName());
-    m_stale.insert(path.GetFileName());
+    const CStr name = path.GetFileName();
+    m_entries.erase(name);
+    m_stale.insert(name);
+    // The mark lives in this process; the entry in the database would be
+    // trusted by the next one when the file's change marker happens to be
+    // the same (a write within the file system's time step, same size). Its
+    // time is made one no file has, where the database still takes writes;
+    // where it does not, the failure is logged like any other.
+    if (m_usable)
+        if (CConnection connection(*this); connection.IsOpen())
+            RunForFile(kInvalidateLastModified, name);
 }
 
 bool CAttributeCache::IsStale(const CFileSpec& path) const
@@ -412,11 +457,12 @@ bool CAttributeCache::CurrentEntry(const CFileSpec& path, SCachedFile& entry)
     const auto it = m_entries.find(name);
     const bool stale = m_stale.count(name) != 0;
     std::int64_t time = 0;
-    const bool present = FileInFolder(path.NativeFolder(), name, &time);
+    CStr marker;
+    const bool present = FileInFolder(path.NativeFolder(), name, &time, &marker);
     if (!stale) {
         if (it == m_entries.end())
             return false;
-        if (!present || it->second.lastWriteTime == time) {
+        if (!present || StillCurrent(it->second, time, marker)) {
             entry = it->second;
             return true;
         }
@@ -433,6 +479,7 @@ bool CAttributeCache::CurrentEntry(const CFileSpec& path, SCachedFile& entry)
     entry = SCachedFile{};
     entry.fileName = name;
     entry.lastWriteTime = time;
+    entry.changeMarker = marker;
     entry.group = attrs.group;
     entry.present = true;
     return true;
@@ -550,11 +597,12 @@ int CAttributeCache::Refresh(std::vector<SFileAttributeRow>& rows, const std::ve
         if (IsSkippedName(name))
             continue;
         std::int64_t time = 0;
-        if (!FileInFolder(m_dbPath.NativeFolder(), name, &time))
+        CStr marker;
+        if (!FileInFolder(m_dbPath.NativeFolder(), name, &time, &marker))
             continue;
         const std::string native = m_dbPath.NativeFolder() + narrow;
         const auto it = m_entries.find(name);
-        if (it != m_entries.end() && it->second.lastWriteTime == time)
+        if (it != m_entries.end() && StillCurrent(it->second, time, marker))
             continue;
         if (read > kMaxFilesWithoutAsking && !asked) {
             asked = true;
@@ -579,6 +627,7 @@ int CAttributeCache::Refresh(std::vector<SFileAttributeRow>& rows, const std::ve
         SCachedFile entry;
         entry.fileName = name;
         entry.lastWriteTime = time;
+        entry.changeMarker = marker;
         entry.group = attrs.group;
         entry.present = true;
         m_entries[name] = entry;

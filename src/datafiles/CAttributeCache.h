@@ -7,7 +7,9 @@
 //   Attributes   (FileName, AttributeID, Value)  one row per attribute
 //   LastModified (FileName, TimeStamp)           the file's last-write time
 // FileName is the file name without the folder, stored verbatim; every value
-// reaches the database as a bound parameter. Attribute 5 is never delivered.
+// reaches the database as a bound parameter. Attribute 5 is never delivered:
+// its row holds the file's change marker (see SCachedFile), which an entry
+// must match besides the whole-second TimeStamp to be trusted.
 //
 // The connection is opened for one operation and closed at its end, so
 // several program instances can share a folder's database (writes take an
@@ -42,6 +44,10 @@ struct SFileAttributeRow {
 struct SCachedFile {
     CStr fileName;
     std::int64_t lastWriteTime = 0;
+    // The file's time at full resolution, size and inode when the entry was
+    // stored (empty for an entry an older program stored): a file written
+    // again within the same second no longer matches it.
+    CStr changeMarker;
     CFAttrGroup group;
     bool present = false;
 };
@@ -50,6 +56,8 @@ class CAttributeCache {
 public:
     static constexpr const char16_t* kDatabaseName = u"ZULDIR.DB3";
     static constexpr const char16_t* kOldCacheName = u"CACHE.ZUL";
+    // The attribute row that holds the change marker (never delivered).
+    static constexpr std::uint16_t kMarkerId = 5;
 
     // Builds the cache of the folder of path; IsUsable tells whether the
     // caller should keep it.
@@ -74,10 +82,11 @@ public:
     // Replaces the cached entry of the file by the group and time; a stale
     // mark on the file ends when this succeeds.
     bool StoreFile(const CFileSpec& path, const CFAttrGroup& group, std::int64_t lastWriteTime);
-    // Forgets what the cache holds for the file (in memory; the database is
-    // not touched, it may be what failed): until an update of the file's
-    // entry succeeds, its attributes are read from the file itself and a
-    // listing reads the file again.
+    // Forgets what the cache holds for the file: until an update of the
+    // file's entry succeeds, its attributes are read from the file itself
+    // and a listing reads the file again. The entry's time in the database
+    // is also made one no file has, when the database still takes writes (it
+    // may be what failed), so that a later process does not trust it either.
     void MarkStale(const CFileSpec& path);
     bool IsStale(const CFileSpec& path) const;
     // 1 folder missing; otherwise loads, refreshes and builds the rows:
@@ -113,8 +122,8 @@ private:
                    const std::vector<SFileGroupEntry>& exclusion) const;
     bool StoreRecord(const SCachedFile& entry);
     bool DeleteFile(const CStr& fileName);
-    // Runs a DELETE whose one parameter is the file name; a failure is reported.
-    bool DeleteRows(const char* sql, const CStr& fileName);
+    // Runs a statement whose one parameter is the file name; a failure is reported.
+    bool RunForFile(const char* sql, const CStr& fileName);
     void ReportDatabaseError(bool asNotice);
     bool LastErrorIsCorruption() const;
     // The entry of a file present in the folder: the cached one, or what the

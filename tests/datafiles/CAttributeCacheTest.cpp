@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 
 #include <algorithm>
@@ -43,11 +45,12 @@ protected:
     CFileSpec Path(const std::string& name) const { return CFileSpec(CStr::FromUtf8(m_dir.File(name))); }
 
     // Writes a committed data file with attributes 0, 4 and 5; its bytes.
-    std::string MakeDataFile(const std::string& name, const char16_t* group, const char16_t* description)
+    std::string MakeDataFile(const std::string& name, const char16_t* group, const char16_t* description,
+                             const std::string& content = "x")
     {
         {
             CSubsetFile file(&m_manager, Path(name), SHubKey(), 2);
-            CBytesPart part(nullptr, 302, "x");
+            CBytesPart part(nullptr, 302, content);
             file.WriteSubset(part);
             file.SetAttribute(0, CStr(group));
             file.SetAttribute(4, CStr(description));
@@ -270,6 +273,67 @@ TEST_F(CAttributeCacheTest, AnEntryOlderThanItsFileIsAnsweredFromTheFile)
     ASSERT_TRUE(cache.StoreFile(path, group4, path.GetLastWriteTime()));
     EXPECT_FALSE(cache.IsStale(path));
     EXPECT_EQ(cache.GetAttribute(path, 4), u"stored"_s);
+}
+
+// A save whose cache update failed, or a process that died before it, leaves
+// the database with the entry of the previous save. Within the same second
+// the whole-second time cannot tell them apart; a later process must still
+// answer from the file: the entry's change marker (full-resolution time,
+// size, inode) no longer matches, and an entry marked stale is gone from the
+// database as well.
+TEST_F(CAttributeCacheTest, ALaterProcessSeesAFileWrittenAgainWithinTheCachedSecond)
+{
+    const CFileSpec path = Path("same.SMP");
+    auto setTime = [&](long nanoseconds) {
+        const timespec times[2] = {{1'700'000'000, nanoseconds}, {1'700'000'000, nanoseconds}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, m_dir.File("same.SMP").c_str(), times, 0), 0);
+    };
+    enum EWrite { kInPlace, kLarger, kReplaced };
+    const struct {
+        const char* name;
+        EWrite write;
+        long nanoseconds; // the cached file's is 1000
+        bool markStale;   // as a commit whose cache update failed does
+    } cases[] = {
+        {"written in place later within the second", kInPlace, 2000, false},
+        {"the same time, another size", kLarger, 1000, false},
+        {"the same time and size, another file put in its place", kReplaced, 1000, false},
+        {"the same time, size and file, marked stale", kInPlace, 1000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case from a folder of its own making.
+        std::filesystem::remove(m_dir.File("same.SMP"));
+        std::filesystem::remove(m_dir.File("ZULDIR.DB3"));
+        MakeDataFile("same.SMP", u"Porosa", u"cached");
+        setTime(1000);
+        CAttributeCache cache(&m_manager, m_folder, {});
+        List(cache);
+        ASSERT_EQ(cache.GetAttribute(path, 4), u"cached"_s);
+        if (c.write == kReplaced) {
+            MakeDataFile("other.SMP", u"Porosa", u"saved");
+            std::filesystem::rename(m_dir.File("other.SMP"), m_dir.File("same.SMP"));
+        } else {
+            MakeDataFile("same.SMP", u"Porosa", u"saved", c.write == kLarger ? std::string(100000, 'y') : "x");
+        }
+        setTime(c.nanoseconds);
+        if (c.markStale)
+            cache.MarkStale(path);
+        TouchFolder(1);
+        CAttributeCache later(&m_manager, m_folder, {});
+        EXPECT_EQ(later.GetAttribute(path, 4), u"saved"_s);
+        const auto rows = List(later);
+        const auto row = std::find_if(rows.begin(), rows.end(),
+                                      [](const SFileAttributeRow& r) { return r.fileName == u"same.SMP"_s; });
+        ASSERT_NE(row, rows.end());
+        EXPECT_EQ(row->description, u"saved"_s);
+    }
+    // An unchanged file is still answered from the database: an attribute
+    // set only there comes back.
+    CAttributeCache cache(&m_manager, m_folder, {});
+    ASSERT_TRUE(cache.SetAttribute(path, 9, u"only in the cache"_s));
+    CAttributeCache again(&m_manager, m_folder, {});
+    EXPECT_EQ(again.GetAttribute(path, 9), u"only in the cache"_s);
 }
 
 } // namespace

@@ -201,14 +201,18 @@ std::vector<std::uint8_t> CAnalysisState::BuildAnalysisRequest(std::uint8_t port
     return NAnalysisRequest::BuildAnalysisRequest(in);
 }
 
+CStr CAnalysisState::GasRefusalText(int port) const
+{
+    CStr text;
+    for (int t : CheckRequestGases(static_cast<std::uint8_t>(port)))
+        text += (FormatFromResource(t) % (port + 1)).Str() + u"\r\n";
+    return text;
+}
+
 bool CAnalysisState::SendRequest(int port)
 {
-    const std::vector<int> failures = CheckRequestGases(static_cast<std::uint8_t>(port));
-    if (!failures.empty()) {
-        CStr text;
-        for (int t : failures)
-            text += (FormatFromResource(t) % (port + 1)).Str() + u"\r\n";
-        CUserMessage::PostNotice(text);
+    if (const CStr refused = GasRefusalText(port); !refused.IsEmpty()) {
+        CUserMessage::PostNotice(refused);
         return false;
     }
     const std::vector<std::uint8_t> block = BuildAnalysisRequest(static_cast<std::uint8_t>(port));
@@ -243,6 +247,16 @@ bool CAnalysisState::Start()
             m_owner.PostTransition(0);
             return false;
         }
+    }
+    // So must every port's gases: the request a refused port could not send
+    // would otherwise leave it "started" with its collected data erased.
+    CStr refused;
+    for (int p = 0; p < static_cast<int>(m_samples->GetPortCount()) && p < 6; ++p)
+        refused += GasRefusalText(p);
+    if (!refused.IsEmpty()) {
+        CUserMessage::PostNotice(refused);
+        m_owner.PostTransition(0);
+        return false;
     }
     m_owner.SaveState();
     std::array<std::uint8_t, 6> flags{};

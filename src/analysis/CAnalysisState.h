@@ -130,6 +130,8 @@ public:
     // Checks the named gases of a port's sample; the text numbers of the
     // failures (6590 analysis gas, 6592 backfill gas, 6593 no helium inlet).
     std::vector<int> CheckRequestGases(std::uint8_t port) const;
+    // Those failures as the notice text, one line each (empty: none).
+    CStr GasRefusalText(int port) const;
 
     std::uint16_t GetStartMode() const { return m_startMode; }
     std::uint16_t GetPortValue(int port) const;

@@ -82,4 +82,30 @@ TEST_F(AnalysisFixture, APortWhoseFileIsGoneStopsTheStartBeforeAnyPortChanges)
     EXPECT_NE(sample->GetStatus(), CAnalysisState::kStatusAnalysing) << "the first port's sample was left as it was";
 }
 
+// A port whose gas the unit does not know is refused before anything
+// changes, as a missing file is: no port is started, no sample's data is
+// erased, nothing reaches the analyzer.
+TEST_F(AnalysisFixture, APortWithAnUnknownGasStopsTheStartBeforeAnyPortChanges)
+{
+    const CFileSpec first = MakeSample("FIRST.SMP", kTargets);
+    const CFileSpec second = MakeSample("SECOND.SMP", kTargets, u"Xe"_s);
+    ASSERT_TRUE(samples->AssignFile(0, first));
+    ASSERT_TRUE(samples->AssignFile(2, second));
+    CAnalysisState state(*owner, samples, instrument.get(), nullptr, 1);
+    ASSERT_FALSE(state.CheckRequestGases(2).empty());
+    EXPECT_FALSE(state.Start());
+    EXPECT_EQ(owner->keys, std::vector<int>{0}) << "the wizard goes back";
+    loop.Advance(2000);
+    EXPECT_FALSE(physical->Operation().IsRunning(0)) << "nothing was sent";
+    for (const CFileSpec& path : {first, second}) {
+        std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(300, path, accessvalue::kRead, 0);
+        auto* sample = dynamic_cast<CGasAdsSample*>(doc.get());
+        ASSERT_NE(sample, nullptr);
+        EXPECT_NE(sample->GetStatus(), CAnalysisState::kStatusAnalysing) << "the sample was left as it was";
+        auto* data = dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData());
+        ASSERT_NE(data, nullptr);
+        EXPECT_TRUE(data->GetStartText().IsEmpty()) << "its collected data were not reset to a start";
+    }
+}
+
 } // namespace

@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int kTextNoServiceAddress = 39402;
+constexpr int kTextRecordNotStored = 41570;
 
 std::vector<std::unique_ptr<CUploadResults>>& Running()
 {
@@ -56,6 +57,18 @@ public:
     }
     bool StoreUploadRecord(std::uint64_t sampleId, const CTimeStamp& modified) override
     {
+        // The service answers up to the time limit after the run, and an
+        // editor may have saved the file meanwhile: the sample is read again
+        // from the file as it is on disk now (the program's one open file of
+        // that path, which an editor's save went through) and only the
+        // service's record is added, so this older copy never goes over a
+        // user's save.
+        if (!m_sample->LoadFrom(CFileSpec(), m_sample->GetAccessState())) {
+            CUserMessage::LogText((FormatFromResource(kTextRecordNotStored) % m_sample->GetFileSpec().GetFullPath() %
+                                   static_cast<unsigned long long>(sampleId))
+                                      .Str());
+            return false;
+        }
         if (CollectedDataBase* collected = m_sample->GetCollectedData())
             collected->SetUploadInfo(static_cast<std::int64_t>(sampleId), modified);
         return m_sample->SaveAs(CFileSpec());

@@ -1,7 +1,8 @@
 // Option switch 21 in the running program: the demonstration unit's start
 // signs in to the results service (an HTTPS server on 127.0.0.1) with the
 // credentials file's account, and a finished sample uploads, its file then
-// holding the service's id and modification date. An analysis finished on
+// holding the service's id and modification date beside a change the user
+// saved while the upload ran. An analysis finished on
 // the unit hands its sample over to the upload with the unit's own token.
 #include "ProgramTestSupport.h"
 #include "SyntheticIsotherm.h"
@@ -99,6 +100,16 @@ TEST(ProgramResultsUpload, AFinishedSampleUploadsToTheServiceWithSwitch21)
             NewGasAdsSample(CFileSpec(CStr::FromUtf8(samplePath)), accessvalue::kEditable);
         ASSERT_TRUE(sample && sample->IsAttached());
         ASSERT_TRUE(GetWebAccount().StartUpload(sample, u"unit-1-token"_s));
+        // While the upload runs, the user opens the file and saves a change:
+        // the service's record must go into the file as saved, not into the
+        // copy the upload held.
+        {
+            std::unique_ptr<CGasAdsSample> edited =
+                NewGasAdsSample(CFileSpec(CStr::FromUtf8(samplePath)), accessvalue::kEdit);
+            ASSERT_TRUE(edited && edited->IsAttached());
+            edited->SetDescription(u"changed while uploading"_s);
+            ASSERT_TRUE(edited->SaveAs(CFileSpec()));
+        }
         for (int step = 0; step < 3000 && CUploadResults::CountRunning() > 0; ++step) {
             loop.Advance(20);
             ui::ProcessEvents();
@@ -116,6 +127,7 @@ TEST(ProgramResultsUpload, AFinishedSampleUploadsToTheServiceWithSwitch21)
         EXPECT_EQ(collected.GetUploadTime().Day(), 17);
         EXPECT_EQ(collected.GetUploadTime().Hours(), 8);
         EXPECT_EQ(collected.GetUploadTime().Minutes(), 30);
+        EXPECT_EQ(reread->GetDescription(), u"changed while uploading"_s) << "the user's save was kept";
         EXPECT_TRUE(os::FileExists(os::GetDataRoot() + "/UPLOAD.xml"));
         reread.reset();
         EXPECT_TRUE(answers.boxes.empty()) << answers.boxes.front();

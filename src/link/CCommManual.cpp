@@ -391,6 +391,18 @@ void CCommManual::SendCalibPair(float first, float second)
     Send(kMsgCalibPair, m_calibPair.data(), 8);
 }
 
+void CCommManual::OnLinkReset()
+{
+    CCommManualBase::OnLinkReset();
+    // As on the operation channel: the two value requests only read, so one
+    // still waiting for its answer at a reset (the answer may be lost with
+    // it) is sent again.
+    if (m_requester101)
+        Send(kMsgRequest101, nullptr, 0);
+    if (m_requester102)
+        Send(kMsgRequest102, nullptr, 0);
+}
+
 void CCommManual::RequestReply101(CManualSnk* requester)
 {
     m_requester101 = requester;

@@ -75,6 +75,9 @@ public:
     void OnMessage(std::uint8_t id, void* rawBuffer, std::uint32_t size) override;
     void OnMessageSent(std::uint8_t id, const void* data, std::uint32_t size) override;
     void OnMessageNotSent(std::uint8_t id, const void* data, std::uint32_t size) override;
+    // Gives back what was queued, then sends again a value request (15, 16)
+    // still waiting for its answer.
+    void OnLinkReset() override;
 
 private:
     void ParseStatus();

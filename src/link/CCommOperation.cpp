@@ -95,7 +95,24 @@ CCommOperationNotify* CCommOperation::TakeRequester(int port)
 {
     CCommOperationNotify* requester = m_requesters[port];
     m_requesters[port] = nullptr;
+    m_unanswered[port] = SUnanswered{};
     return requester;
+}
+
+void CCommOperation::OnLinkReset()
+{
+    CCommOperationBase::OnLinkReset();
+    // A data request the analyzer may have taken and answered is lost with
+    // its answer when the link resets (the answer's frames are dropped while
+    // the numbering is agreed again). Data requests only read, so each one
+    // still waiting for its answer is sent again; queued while the
+    // connection is down, it is given back at the reset that brings the link
+    // up, and sent again from there.
+    for (int port = 0; port < kPorts; ++port) {
+        const SUnanswered& u = m_unanswered[port];
+        if (u.waiting && m_requesters[port])
+            Send(u.id, u.data, u.size);
+    }
 }
 
 // ---- requests and commands -------------------------------------------------
@@ -110,6 +127,7 @@ void CCommOperation::RequestRecord(std::uint8_t id, RequestBlock (&blocks)[oprec
     block.fill(0);
     wire::Put<std::uint16_t>(block.data(), 0, static_cast<std::uint16_t>(index));
     block[2] = static_cast<std::uint8_t>(port);
+    m_unanswered[port] = SUnanswered{true, id, block.data(), static_cast<std::uint32_t>(block.size())};
     Send(id, block.data(), static_cast<std::uint32_t>(block.size()));
 }
 
@@ -118,6 +136,7 @@ void CCommOperation::RequestTable(std::uint8_t id, int port, CCommOperationNotif
     if (port < 0 || port >= kPorts)
         return;
     m_requesters[port] = requester;
+    m_unanswered[port] = SUnanswered{true, id, &kPortBytes[port], 1};
     Send(id, &kPortBytes[port], 1);
 }
 

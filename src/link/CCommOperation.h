@@ -48,7 +48,8 @@ public:
     int GetObserverCount() const { return m_observers.Count(); }
 
     // Data requests; the requester replaces any earlier one of the port and
-    // gets the reply. A port outside 0..5 sends nothing.
+    // gets the reply. A port outside 0..5 sends nothing. A request still
+    // unanswered when the link resets is sent again (see OnLinkReset).
     void RequestDataRecord(int port, int index, CCommOperationNotify* requester);
     void RequestDataTable(int port, CCommOperationNotify* requester);
     void RequestPoValue(int port, int index, CCommOperationNotify* requester);
@@ -100,8 +101,19 @@ public:
     void OnMessageSent(std::uint8_t id, const void* data, std::uint32_t size) override;
     void OnMessageNotSent(std::uint8_t id, const void* data, std::uint32_t size) override;
     void OnReceiveAbandoned(std::uint8_t id, void* buffer, std::uint32_t size) override;
+    // Gives back what was queued, then sends again every data request still
+    // waiting for its answer.
+    void OnLinkReset() override;
 
 private:
+    // The last data request of a port until its answer comes (the bytes
+    // stay in the channel's own request blocks).
+    struct SUnanswered {
+        bool waiting = false;
+        std::uint8_t id = 0;
+        const void* data = nullptr;
+        std::uint32_t size = 0;
+    };
     struct SPortTexts {
         CStr sample;
         CStr second;
@@ -146,6 +158,7 @@ private:
     CCommOperationNotify* m_attaching = nullptr;
 
     CCommOperationNotify* m_requesters[oprec::kPorts] = {};
+    SUnanswered m_unanswered[oprec::kPorts];
     CScrLogHooks* m_analysisLog = nullptr;
     CScrLogHooks* m_degasLog = nullptr;
 

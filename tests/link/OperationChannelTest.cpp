@@ -276,6 +276,52 @@ TEST_F(OperationChannel, RepliesGoToThePortsRequesterAndDamagedOnesAreDropped)
     EXPECT_FALSE(channel->HasStatus());
 }
 
+// The analyzer may take a data request and answer it just before the link
+// resets: the answer is lost with the reset. Every request still waiting
+// for its answer is sent again once the link is back (data requests only
+// read); one already answered is not, and each requester is answered once.
+TEST_F(OperationChannel, DataRequestsUnansweredAtALinkResetAreSentAgain)
+{
+    Make(6);
+    CLogObserver record(channel.get()), answered(channel.get()), table(channel.get());
+    channel->RequestDataRecord(0, 7, &record);
+    channel->RequestDataTable(1, &answered);
+    channel->RequestDataTable(2, &table);
+    loop.RunPending();
+    ASSERT_EQ(peer->received.size(), 3u);
+    std::vector<std::uint8_t> tableReply(kReplyTableSize, 0);
+    tableReply[kReplyTablePort] = 1;
+    Deliver(kMsgReplyTable, tableReply);
+    ASSERT_EQ(answered.calls, std::vector<std::string>{"table"});
+    const std::vector<linktest::SMessage> first = peer->received;
+    peer->received.clear();
+
+    link->Restart();
+    for (int i = 0; i < 50 && link->IsResetPending(); ++i)
+        loop.Advance(100);
+    ASSERT_FALSE(link->IsResetPending());
+    loop.RunPending();
+    EXPECT_EQ(peer->received, (std::vector<linktest::SMessage>{first[0], first[2]}));
+
+    std::vector<std::uint8_t> recordReply(kReplyRecordSize, 0);
+    recordReply[kReplyRecordPort] = 0;
+    wire::Put<std::uint16_t>(recordReply.data(), 0, 7);
+    Deliver(kMsgReplyRecord, recordReply);
+    tableReply[kReplyTablePort] = 2;
+    Deliver(kMsgReplyTable, tableReply);
+    EXPECT_EQ(record.calls, std::vector<std::string>{"record0/7"});
+    EXPECT_EQ(table.calls, std::vector<std::string>{"table"});
+    EXPECT_EQ(answered.calls, std::vector<std::string>{"table"});
+
+    // Answered now: a further reset sends nothing again.
+    peer->received.clear();
+    link->Restart();
+    for (int i = 0; i < 50 && link->IsResetPending(); ++i)
+        loop.Advance(100);
+    loop.RunPending();
+    EXPECT_TRUE(peer->received.empty());
+}
+
 // Counts beyond the 2000 records a table holds are cut to 2000 and the table
 // is still handed over; a reply whose length does not fit is refused. Both are
 // logged. The record itself is built by hand: its elapsed time is one 32-bit

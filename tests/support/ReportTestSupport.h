@@ -2,6 +2,8 @@
 // Small helpers shared by the report-type test suites.
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "datafiles/CFileSpec.h"
 #include "foundation/CStr.h"
@@ -27,4 +29,28 @@ inline bool HasError(const CReport& report, const CStr& text)
 inline bool HasError(const CReport& report, int text)
 {
     return HasError(report, CStr(text));
+}
+
+// A data set without a sample whose points (relative pressure, quantity
+// adsorbed) form its adsorption or its desorption branch; the adsorptive
+// and the density conversion factor as given.
+inline std::unique_ptr<GAD> MakeBranchSet(const std::vector<std::pair<double, double>>& points, bool desorption,
+                                          const CStr& adsorptive, double densityConversionFactor)
+{
+    auto set = std::make_unique<GAD>();
+    CReportPointTable table;
+    for (const auto& [x, q] : points) {
+        SReportPoint row;
+        row.values[SReportPoint::kRelative] = x;
+        row.values[SReportPoint::kCorrected] = x * 760.0;
+        row.values[SReportPoint::kAdsorbed] = q;
+        table.AddRow(row);
+    }
+    const auto n = static_cast<std::uint16_t>(points.size());
+    table.SetAdsorptionCount(desorption ? 0 : n);
+    set->CopyPoints(table);
+    set->SetCounts(desorption ? 0 : n, desorption ? n : 0);
+    set->SetDensityConversionFactor(densityConversionFactor);
+    set->SetAdsorptiveName(adsorptive);
+    return set;
 }

@@ -557,10 +557,12 @@ void CBJHBaseReportType::AddLeftOutRows(const CBJHCalc& calc)
         return;
     m_pointsLeftOut = true;
     auto count = [](std::size_t n) { return CStr(CFormat(u"%u") % static_cast<unsigned>(n)); };
+    auto relative = [](double x) { return CStr(CFormat(u"%.4f") % x); };
     auto reason = [](const SBJHLeftOutPoint& p) {
         return p.pressureNotLower && p.quantityNotLower ? 41565 : p.pressureNotLower ? 41563 : 41564;
     };
     AddError(Fmt(41562, {GetMethodName(), GetTitleText(), count(points.size())}));
+    AddErrorId(41569);
     // Neighbouring points left out for the same reason (a plateau at the
     // top of a branch) share one row.
     for (std::size_t first = 0; first < points.size();) {
@@ -570,11 +572,11 @@ void CBJHBaseReportType::AddLeftOutRows(const CBJHCalc& calc)
             ++last;
         const CStr why(reason(points[first]));
         if (last == first)
-            AddError(Fmt(41566, {DPressureRel(points[first].pressure).GetEditText(),
+            AddError(Fmt(41566, {relative(points[first].pressure),
                                  DVolumeAds(points[first].quantity).GetTextWithLabel(0), why}));
         else
-            AddError(Fmt(41567, {DPressureRel(points[first].pressure).GetEditText(),
-                                 DPressureRel(points[last].pressure).GetEditText(), count(last - first + 1), why}));
+            AddError(Fmt(41567, {relative(points[first].pressure),
+                                 relative(points[last].pressure), count(last - first + 1), why}));
         first = last + 1;
     }
 }

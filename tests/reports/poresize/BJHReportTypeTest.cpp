@@ -85,22 +85,7 @@ std::vector<std::pair<double, double>> ForwardDesorption(const CThicknessFunctio
 std::unique_ptr<GAD> MakeSet(const std::vector<std::pair<double, double>>& points, bool desorption,
                              const CStr& adsorptive = u"N2")
 {
-    auto set = std::make_unique<GAD>();
-    CReportPointTable table;
-    for (const auto& [x, q] : points) {
-        SReportPoint row;
-        row.values[SReportPoint::kRelative] = x;
-        row.values[SReportPoint::kCorrected] = x * 760.0;
-        row.values[SReportPoint::kAdsorbed] = q;
-        table.AddRow(row);
-    }
-    const auto n = static_cast<std::uint16_t>(points.size());
-    table.SetAdsorptionCount(desorption ? 0 : n);
-    set->CopyPoints(table);
-    set->SetCounts(desorption ? 0 : n, desorption ? n : 0);
-    set->SetDensityConversionFactor(kK1);
-    set->SetAdsorptiveName(adsorptive);
-    return set;
+    return MakeBranchSet(points, desorption, adsorptive, kK1);
 }
 
 std::vector<std::pair<double, double>> HalseyPopulation()
@@ -551,7 +536,7 @@ TEST(BJHReportType, PointsLeftOutAreNamedWithTheirReason)
     const CStr title = CStr(5242);
     const std::vector<std::pair<double, double>> population = HalseyPopulation();
     const std::size_t middle = population.size() / 2;
-    auto p = [](double x) { return DPressureRel(x).GetEditText(); };
+    auto p = [](double x) { return CStr(CFormat(u"%.4f") % x); };
     auto q = [](double v) { return DVolumeAds(v).GetTextWithLabel(0); };
     auto group = [&](double first, double last, unsigned n, int why) {
         return CStr(FormatFromResource(41567) % p(first) % p(last) % n % CStr(why));

@@ -44,23 +44,9 @@ std::vector<std::pair<double, double>> Isotherm(double q0, double e0, double n, 
 
 std::unique_ptr<GAD> MakeDubininSet(const std::vector<std::pair<double, double>>& points, const CStr& adsorptive = u"N2")
 {
-    auto set = std::make_unique<GAD>();
-    CReportPointTable table;
-    for (const auto& [x, q] : points) {
-        SReportPoint row;
-        row.values[SReportPoint::kRelative] = x;
-        row.values[SReportPoint::kCorrected] = x * 760.0;
-        row.values[SReportPoint::kAdsorbed] = q;
-        table.AddRow(row);
-    }
-    const auto n = static_cast<std::uint16_t>(points.size());
-    table.SetAdsorptionCount(n);
-    set->CopyPoints(table);
-    set->SetCounts(n, 0);
-    set->SetDensityConversionFactor(kFactor);
+    std::unique_ptr<GAD> set = MakeBranchSet(points, false, adsorptive, kFactor);
     set->SetCrossSectionalArea(0.162);
     set->SetAnalysisTemperature(kT);
-    set->SetAdsorptiveName(adsorptive);
     return set;
 }
 

@@ -23,22 +23,8 @@ namespace {
 std::unique_ptr<GAD> MakeHKSet(const std::vector<std::pair<double, double>>& points, const CStr& adsorptive = u"N2",
                              double temperature = 77.35)
 {
-    auto set = std::make_unique<GAD>();
-    CReportPointTable table;
-    for (const auto& [x, q] : points) {
-        SReportPoint row;
-        row.values[SReportPoint::kRelative] = x;
-        row.values[SReportPoint::kCorrected] = x * 760.0;
-        row.values[SReportPoint::kAdsorbed] = q;
-        table.AddRow(row);
-    }
-    const auto n = static_cast<std::uint16_t>(points.size());
-    table.SetAdsorptionCount(n);
-    set->CopyPoints(table);
-    set->SetCounts(n, 0);
-    set->SetDensityConversionFactor(0.0015468);
+    std::unique_ptr<GAD> set = MakeBranchSet(points, false, adsorptive, 0.0015468);
     set->SetAnalysisTemperature(temperature);
-    set->SetAdsorptiveName(adsorptive);
     return set;
 }
 

@@ -243,6 +243,37 @@ TEST(CCalDatTest, VersionFiveSplitsTheOneGaugeTime)
     EXPECT_TRUE(cal.GetAuxiliaryText(2).Equals(CStr::FromUtf8("aux two")));
 }
 
+// Versions 3 and 4 kept 41 item times after the blocks (read and dropped);
+// version 4 added the two auxiliary texts after them, and version 5 kept
+// the texts without the times.
+TEST(CCalDatTest, VersionsThreeToFiveKeepTheItemTimesAndTextsApart)
+{
+    for (const std::uint8_t version : {3, 4, 5}) {
+        SCOPED_TRACE(static_cast<int>(version));
+        std::ostringstream os(std::ios::binary);
+        bin::Write<std::uint8_t>(os, version);
+        SCalBlock old;
+        old.Set<std::int64_t>(SampleEntry(1) + kZeroTime, 2323);
+        bin::WriteBytes(os, old.bytes.data(), 640);
+        std::array<std::byte, kPcSize> pc{};
+        pc[kPcSize - 1] = std::byte{7};
+        bin::WriteBytes(os, pc.data(), pc.size());
+        if (version < 5)
+            for (int i = 0; i < 41; ++i)
+                CTimeStamp(std::int64_t{1600000000} + i).Write(os);
+        if (version >= 4) {
+            CStr::FromUtf8("aux one").Write(os);
+            CStr::FromUtf8("aux two").Write(os);
+        }
+        CCalDat cal(Config(6));
+        ASSERT_TRUE(ReadInto(cal, os.str()));
+        EXPECT_EQ(cal.Block().Time(SampleEntry(1) + kZeroTime), 2323);
+        EXPECT_EQ(cal.PcBlock()[kPcSize - 1], std::byte{7});
+        EXPECT_EQ(cal.GetAuxiliaryText(1).ToUtf8(), version >= 4 ? "aux one" : "");
+        EXPECT_EQ(cal.GetAuxiliaryText(2).ToUtf8(), version >= 4 ? "aux two" : "");
+    }
+}
+
 TEST(CCalDatTest, VersionZeroGivesTheLowRangeItsNominals)
 {
     const auto legacy = [](std::uint8_t version) {

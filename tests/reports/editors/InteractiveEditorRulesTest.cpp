@@ -118,6 +118,10 @@ TEST(InteractiveReportRules, FlagsByReportId)
         {124, false, false, false, false, false, false}, // user-defined, relative adsorptive
         {124, true, true, false, false, false, false},   // user-defined, absolute adsorptive
         {103, true, false, false, false, false, false},
+        {106, false, false, false, false, true, false},  // BJH adsorption
+        {120, false, false, false, false, true, false},  // Dollimore-Heal adsorption
+        {105, false, false, false, false, false, false}, // t-plot
+        {119, false, false, false, false, false, false}, // DFT surface energy
     };
     for (const Case& c : cases) {
         const SInteractiveReportFlags f = GetInteractiveReportFlags(c.id, c.adsorptiveAbsolute);

@@ -161,6 +161,58 @@ TEST_F(ScrSteps, WaitStepCompilesAndReadsOlderVersions)
     }
 }
 
+// Each condition wait sends its own value, time limit and selector: the
+// pressure, slope and heater waits (timed or not) never take each other's.
+TEST_F(ScrSteps, EachConditionWaitSendsItsOwnFields)
+{
+    CScrAnlWaitStep wait;
+    wait.Pressure = 5.5;
+    wait.PressureTimed = 6.5;
+    wait.PressureSlope = 7.5;
+    wait.HeaterTarget = 10.5;
+    wait.HeaterTargetTimed = 11.5;
+    wait.TempSlope = 12.5;
+    wait.PressureTimeLimit = 3.0; // minutes
+    wait.SlopeTimeLimit = 4.0;
+    wait.HeaterTimeLimit = 8.0;
+    wait.TempSlopeTimeLimit = 9.0;
+    wait.Direction = 1;
+    wait.DirectionTimed = 0;
+    wait.Gauge = 5;
+    wait.Heater = 4;
+    using W = CScrAnlWaitStep;
+    const struct {
+        std::uint16_t kind;
+        std::uint32_t opcode;
+        double value;
+        std::uint32_t timeoutMs;
+        std::uint8_t timed, selector;
+        std::uint16_t gauge;
+    } cases[] = {
+        {W::kPressure, 2, 5.5, 0, 0, 1, 5},
+        {W::kPressureTimed, 2, 6.5, 180000, 1, 0, 5},
+        {W::kPressureSlope, 3, 7.5, 0, 0, 0, 5},
+        {W::kPressureSlopeTimed, 3, 7.5, 240000, 1, 0, 5},
+        {W::kHeater, 4, 10.5, 0, 0, 3, 0},
+        {W::kHeaterTimed, 4, 11.5, 480000, 1, 3, 0},
+        {W::kTempSlope, 5, 12.5, 0, 0, 3, 0},
+        {W::kTempSlopeTimed, 5, 12.5, 540000, 1, 3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        wait.Kind = c.kind;
+        const auto r = CompileStep(wait);
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0].opcode, c.opcode);
+        ASSERT_EQ(r[0].payload.size(), 16u);
+        EXPECT_EQ(ReadAt<double>(r[0].payload, 0), c.value);
+        EXPECT_EQ(ReadAt<std::uint32_t>(r[0].payload, 8), c.timeoutMs);
+        EXPECT_EQ(r[0].payload[12], c.timed);
+        EXPECT_EQ(r[0].payload[13], c.selector);
+        EXPECT_EQ(ReadAt<std::uint16_t>(r[0].payload, 14), c.gauge);
+    }
+}
+
 TEST_F(ScrSteps, BlockStepsCompileTheirControlRecords)
 {
     CScrAnlRepeatStart repeat;

@@ -189,14 +189,14 @@ TEST_F(ScrSteps, EachConditionWaitSendsItsOwnFields)
         std::uint8_t timed, selector;
         std::uint16_t gauge;
     } cases[] = {
-        {W::kPressure, 2, 5.5, 0, 0, 1, 5},
-        {W::kPressureTimed, 2, 6.5, 180000, 1, 0, 5},
-        {W::kPressureSlope, 3, 7.5, 0, 0, 0, 5},
-        {W::kPressureSlopeTimed, 3, 7.5, 240000, 1, 0, 5},
-        {W::kHeater, 4, 10.5, 0, 0, 3, 0},
-        {W::kHeaterTimed, 4, 11.5, 480000, 1, 3, 0},
-        {W::kTempSlope, 5, 12.5, 0, 0, 3, 0},
-        {W::kTempSlopeTimed, 5, 12.5, 540000, 1, 3, 0},
+        {W::kPressure, 2, 5.5, 0, 0, 1, 5},                // direction
+        {W::kPressureTimed, 2, 6.5, 180000, 1, 0, 5},      // its own direction
+        {W::kPressureSlope, 3, 7.5, 0, 0, 0, 5},           // no direction
+        {W::kPressureSlopeTimed, 3, 7.5, 240000, 1, 0, 5}, // the same slope, its own limit
+        {W::kHeater, 4, 10.5, 0, 0, 3, 0},                 // heater 4 goes as 3
+        {W::kHeaterTimed, 4, 11.5, 480000, 1, 3, 0},       // its own target
+        {W::kTempSlope, 5, 12.5, 0, 0, 3, 0},              // no gauge
+        {W::kTempSlopeTimed, 5, 12.5, 540000, 1, 3, 0},    // the same slope, its own limit
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);

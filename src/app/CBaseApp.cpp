@@ -1,4 +1,5 @@
 #include "app/CBaseApp.h"
+#include "app/ShippedFiles.h"
 
 #include "app/CCrashHandler.h"
 #include "app/CDebugShowState.h"
@@ -25,6 +26,7 @@ namespace {
 CBaseApp* g_app = nullptr;
 constexpr int kOptionSecureAccount = 8;
 constexpr int kStopCheckMs = 200;
+constexpr int kTextShippedFileNotWritten = 41522;
 
 bool CopyFile(const std::string& from, const std::string& to)
 {
@@ -136,6 +138,11 @@ bool CBaseApp::InitInstance()
     // stop the program; the settings and documents report their own errors.
 
     InstallSettingsFile();
+    // The shipped files the data root lacks (the nitrogen gas-property
+    // table, ...); one that cannot be written is logged, and the program
+    // runs without it as it would without the file.
+    for (const std::string& failed : PlaceShippedFiles(os::GetDataRoot()))
+        CUserMessage::LogText(FormatFromResource(kTextShippedFileNotWritten) % CStr::FromUtf8(failed));
     CFileVersionInfo version;
     CStr product;
     CStr productVersion;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ShippedAnalysis.h"
 #include "link/CCommOperationNotify.h"
 
 class CCommDataLink;
@@ -29,10 +30,10 @@ class IEventLoop;
 struct SAnalysisRunSettings {
     int port = 0;   // 0..5
     // Target relative pressures P/Po, in measuring order (at most 2000).
-    std::vector<double> targets = {0.05, 0.10, 0.15, 0.20, 0.25, 0.30};
+    std::vector<double> targets{shipped::kTargets.begin(), shipped::kTargets.end()};
     // Saturation pressure Po in mmHg entered with the request (fixed mode):
     // the analyzer reports absolute pressures, the host divides by Po.
-    double saturationPressure = 760.0;
+    double saturationPressure = shipped::kEnteredPo;
     int statusPeriodMs = 200;
     int timeoutMs = 60000;
 };

@@ -1,6 +1,7 @@
 #include "app/CDemoRunReport.h"
 
 #include "foundation/CFormat.h"
+#include "calc/PressureBounds.h"
 
 namespace {
 
@@ -23,11 +24,9 @@ constexpr int kTextNonPositiveC = 38315;
 constexpr int kTextUnknownStatus = 38316;
 constexpr int kTextFitRange = 38328;
 
-constexpr double kRangeTolerance = 1e-6;
-
 bool InRange(double x, double low, double high)
 {
-    return x >= low - kRangeTolerance && x <= high + kRangeTolerance;
+    return pressurebounds::IsWithin(x, low, high);
 }
 
 } // namespace
@@ -43,6 +42,16 @@ CDemoRunReport::CDemoRunReport(const CUnitLinkChoice& unit, int port, std::vecto
 {
     for (const SMeasuredPoint& p : m_points)
         if (InRange(p.relativePressure, low, high))
+            ++m_fitPoints;
+}
+
+CDemoRunReport::CDemoRunReport(const CUnitLinkChoice& unit, int port, std::vector<SMeasuredPoint> points,
+                               const CNumBETCalculation& bet, double low, double high)
+    : m_unit(unit), m_port(port), m_points(std::move(points)), m_low(low), m_high(high), m_bet(bet)
+{
+    constexpr unsigned short kFitted = CNumBETCalculation::kFlagSelected | CNumBETCalculation::kFlagFit;
+    for (std::uint32_t i = 0; i < m_bet.pointFlags.GetSize(); ++i)
+        if ((m_bet.pointFlags[i] & kFitted) == kFitted)
             ++m_fitPoints;
 }
 

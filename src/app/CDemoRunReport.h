@@ -22,6 +22,11 @@ public:
 
     CDemoRunReport(const CUnitLinkChoice& unit, int port, std::vector<SMeasuredPoint> points,
                    double low = kBETLow, double high = kBETHigh, double crossSection = kNitrogenCrossSection);
+    // The points with a BET result reduced elsewhere (the sample's BET
+    // report) over its fit range [low, high]: the report prints that
+    // result instead of fitting the points again.
+    CDemoRunReport(const CUnitLinkChoice& unit, int port, std::vector<SMeasuredPoint> points,
+                   const CNumBETCalculation& bet, double low, double high);
 
     // The points inside [low, high] are fitted (a tolerance of 1e-6 absorbs
     // the single-precision pressures of the analyzer's records); the others

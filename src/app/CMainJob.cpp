@@ -138,16 +138,23 @@ int CMainJob::Run()
 int CMainJob::Finish(const CUnitLinkChoice& unit, const std::vector<SMeasuredPoint>& points,
                      const SDemoRunFiles* analysed)
 {
-    const CDemoRunReport report(unit, m_run.port, points);
+    // The reports are written first: when they hold a BET result, the text
+    // report prints it, so the lines and the PDF agree.
+    SDemoRunFiles files;
+    std::string why;
+    bool kept = true;
+    if (analysed) {
+        files = *analysed;
+        kept = m_path->WriteReports(files, why);
+    } else if (m_recorder) {
+        kept = m_recorder->Record(unit, m_run, points, files, why);
+    }
+    const CDemoRunReport report = kept && files.bet
+                                      ? CDemoRunReport(unit, m_run.port, points, *files.bet, files.betLow, files.betHigh)
+                                      : CDemoRunReport(unit, m_run.port, points);
     for (const std::string& line : report.Lines())
         Print(line);
     if (analysed || m_recorder) {
-        SDemoRunFiles files;
-        if (analysed)
-            files = *analysed;
-        std::string why;
-        const bool kept = analysed ? m_path->WriteReports(files, why)
-                                   : m_recorder->Record(unit, m_run, points, files, why);
         if (!kept)
             return Failure((FormatFromResource(kTextNotRecorded) % why).StrUtf8());
         std::string names;

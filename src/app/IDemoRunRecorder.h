@@ -8,7 +8,9 @@
 
 #include "app/CDemoAnalysisRun.h"
 #include "app/CUnitLinkChoice.h"
+#include "calc/CNumBETCalculation.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,12 @@ struct SDemoRunFiles {
     std::string sample;         // the sample file written
     std::string report;         // the PDF file of its reports
     std::vector<std::string> reports; // names of the reports written, in order
+    // The BET result of the reports written, when they hold one, and its
+    // fit range: the text report prints it, so the printed lines and the
+    // PDF give one reduction of the run.
+    std::shared_ptr<const CNumBETCalculation> bet;
+    double betLow = 0.0;
+    double betHigh = 0.0;
 };
 
 class IDemoRunRecorder {

@@ -442,7 +442,12 @@ bool CSimulateOperation::StepPort(int p)
     if (count < points) {
         const int i = count;
         count += 1;
-        const int ads = second ? static_cast<int>(wire::U16(req, kReqAdsCount2)) - 1 : wire::U16(req, kReqAdsCount1);
+        // The host writes the number of adsorption targets at 12222 (the
+        // targets before the first fall in pressure): every rising target is
+        // an adsorption point, the top one included. Reading it as that count
+        // plus one made the last point of an adsorption-only run the first
+        // of a desorption branch, which the BET range then never saw.
+        const int ads = second ? static_cast<int>(wire::U16(req, kReqAdsCount2)) : wire::U16(req, kReqAdsCount1);
         const std::uint16_t ads16 = static_cast<std::uint16_t>(std::clamp(ads, 0, kMaxRecords));
         wire::Put<std::uint16_t>(table, 0, ads16);
         wire::Put<std::uint16_t>(table, 2, static_cast<std::uint16_t>(count));

@@ -58,8 +58,8 @@ TEST_F(AnalysisFixture, RunsAPortToItsEndWithEveryPointInTheFileAsSoonAsItIsFetc
     auto* data = dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData());
     EXPECT_EQ(data->GetAnalysisPort(), 1);
     // The host sends six adsorption targets at 12222; the simulated
-    // analyzer reads that field as the adsorption count plus one.
-    EXPECT_EQ(data->GetAdsorptionPointCount(), 5);
+    // analyzer reports all six as adsorption points.
+    EXPECT_EQ(data->GetAdsorptionPointCount(), 6);
 }
 
 TEST_F(AnalysisFixture, APortWhoseFileIsGoneStopsTheStartBeforeAnyPortChanges)

@@ -1,4 +1,5 @@
 #include "app/model/C5130App.h"
+#include "app/model/ShippedDocuments.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ImportedPoreDataSetReflection.h"
 #include "reports/isotherm/IsothermReportTypes.h"
@@ -180,7 +181,7 @@ int RunPorosaApplication(ERunMode mode, const CStartSteps& startSteps)
 int RunPorosaApplicationOn(ERunMode mode, os::IEventLoop& loop, const SPorosaRunOptions& options)
 {
     const bool selfTest = mode == ERunMode::SelfTest;
-    C5130App::SetDefaultSampleFactory(MakeGasAdsDefaultSample);
+    C5130App::SetDefaultSampleFactory(shipped::MakeDefaultSample);
     C5130App app;
     app.SetWindowed(mode == ERunMode::Windowed);
     if (options.crashHandler)

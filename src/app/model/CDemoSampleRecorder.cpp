@@ -1,7 +1,9 @@
 #include "app/model/CDemoSampleRecorder.h"
+#include "app/model/ShippedDocuments.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/binding/CSampleReportOptions.h"
+#include "reports/isotherm/CBETReportType.h"
 #include "reports/viewer_ui/ReportSaveAs.h"
 
 #include "app/NewSampleIdentifier.h"
@@ -35,35 +37,16 @@ constexpr int kDemoTextDescription = 38353;
 constexpr int kDemoTextReportTitle = 2656;
 constexpr int kDemoTextReportSuffix = 3745;
 constexpr int kDemoCompactPath = 54;
-// The report types adsorption points of the BET range support: the
-// isotherm itself and the BET surface area. (Pore sizes need a desorption
-// branch or higher pressures; a t-plot needs points beyond the monolayer.)
-constexpr std::uint16_t kDemoReports[] = {ReportID::kIsotherm, ReportID::kBET};
-
 std::string Why(int text, const CStr& path)
 {
     return (FormatFromResource(text) % path).StrUtf8();
 }
 
-// The run's targets and Po in the conditions; the free space as entered
-// values (the analyzer's records carry none).
+// The shipped analysis (nitrogen, free space entered) with the run's
+// targets and Po: the analyzer's records carry no free spaces.
 void TakeRunConditions(CGasAdsAnalysisCond& conditions, const SAnalysisRunSettings& settings)
 {
-    // A nitrogen analysis, named as the analyzer's inlet (the default
-    // sample names no gas, which no inlet carries).
-    if (conditions.analysisAdsorptive.GetAdsorptiveName().Trim().IsEmpty())
-        conditions.analysisAdsorptive.SetAdsorptiveName(u"N2"_s);
-    conditions.collectionType = CGasAdsAnalysisCond::kByTargetTable;
-    conditions.targetTable.Clear();
-    conditions.targetTable.SetPressureMode(0);
-    for (const double p : settings.targets) {
-        CPressureData row;
-        row.ValueAt(1) = p;
-        conditions.targetTable.Append(row);
-    }
-    conditions.poAndT.PoType = PoEntered;
-    conditions.poAndT.enteredPo.SetValue(settings.saturationPressure);
-    conditions.freeSpace.type = FreeSpaceEntered;
+    shipped::FillConditions(conditions, settings.targets, settings.saturationPressure);
 }
 
 // The conditions' settings as an analysis takes them into the collected
@@ -124,10 +107,7 @@ std::unique_ptr<CCoordSubset> MakeRunSample(const CUnitLinkChoice& unit, const S
     sample->GetInfo()->SetComment(
         (FormatFromResource(kDemoTextDescription) % unit.unitNumber % unit.serial % (settings.port + 1)).Str());
     TakeRunConditions(*conditions, settings);
-    CGasAdsReportOpt& selected = options->GetOptions();
-    selected.ClearSelectedReports();
-    for (const std::uint16_t id : kDemoReports)
-        selected.AddSelectedReport(id);
+    shipped::SelectReports(options->GetOptions());
     return document;
 }
 
@@ -152,6 +132,16 @@ bool WriteSampleReports(CGasAdsSample& sample, const CFileSpec& path, SDemoRunFi
         return false;
     }
     files.report = pdf.GetFullPath().ToUtf8();
+    // The BET result the PDF shows, for the text report.
+    files.bet.reset();
+    if (auto* options = dynamic_cast<CSampleReportOptions*>(sample.GetReportOptions()))
+        for (std::uint16_t i = 0; i < options->GetOptions().GetSelectedIdCount(); ++i)
+            if (auto* bet = dynamic_cast<CBETReportType*>(options->GetOptions().GetSelectedReport(i));
+                bet && bet->IsCalculated()) {
+                files.bet = std::make_shared<CNumBETCalculation>(bet->GetCalculation(0));
+                files.betLow = bet->GetFitLower();
+                files.betHigh = bet->GetFitUpper();
+            }
     files.reports.clear();
     for (std::size_t i = 0; i < model->GetReportCount(); ++i)
         files.reports.push_back(model->GetReportAt(i)->GetName().ToUtf8());

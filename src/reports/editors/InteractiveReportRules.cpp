@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include "calc/PressureBounds.h"
 
 namespace {
 // Menu captions.
@@ -71,7 +72,7 @@ std::vector<double> SelectPointsInRange(const std::vector<double>& xValues, doub
     for (std::size_t i = 0; i < xValues.size(); ++i) {
         const double x = xValues[i];
         const bool excluded = i < exclusions.size() && exclusions[i] != 0;
-        marks.push_back(!excluded && lower <= x && x <= upper ? 1.0 : 0.0);
+        marks.push_back(!excluded && pressurebounds::IsWithin(x, lower, upper) ? 1.0 : 0.0);
     }
     return marks;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "calc/PressureBounds.h"
 #include "foundation/BinaryIO.h"
 
 void CPressureRange::SetDefaults()
@@ -29,7 +30,7 @@ short CPressureRange::Assign(const CPressureRange& other)
 
 bool CPressureRange::Contains(double value) const
 {
-    return std::min(m_lower, m_upper) <= value && value <= std::max(m_lower, m_upper);
+    return pressurebounds::IsWithin(value, std::min(m_lower, m_upper), std::max(m_lower, m_upper));
 }
 
 bool CPressureRange::ReadBody(std::istream& is)

@@ -33,7 +33,8 @@ public:
     bool IsAbsolute() const { return m_relative == 0; }
     short GetFlag() const { return m_relative; }
     short Assign(const CPressureRange& other);
-    // Inclusive at both bounds, whichever bound is the larger.
+    // Inclusive at both bounds, whichever bound is the larger, allowing for
+    // the stored precision of measured pressures (calc/PressureBounds.h).
     bool Contains(double value) const;
     // The members themselves, for the member descriptions.
     const double& LowerRef() const { return m_lower; }

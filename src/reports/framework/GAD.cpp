@@ -9,6 +9,7 @@
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/CReportType.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "calc/PressureBounds.h"
 
 namespace {
 constexpr int kTextDataSetLabel = 5059;
@@ -178,7 +179,7 @@ std::size_t GAD::CollectReportPoints(std::vector<CKVPoint>& points, int value, s
         if (skipNegative && q < 0.0)
             continue;
         const double p = m_isotherm.GetValue(i, range.IsRelative() ? SReportPoint::kRelative : SReportPoint::kCorrected);
-        if (!(range.GetMinimum() <= p && p <= range.GetMaximum()))
+        if (!pressurebounds::IsWithin(p, range.GetMinimum(), range.GetMaximum()))
             continue;
         points.emplace_back(m_isotherm.GetValue(i, value), q);
     }

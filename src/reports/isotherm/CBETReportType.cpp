@@ -22,6 +22,7 @@
 #include "reports/framework/LegacyReportFlags.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/framework/ReportXml.h"
+#include "calc/PressureBounds.h"
 
 using namespace surfacearea;
 
@@ -196,7 +197,7 @@ SBETInput CBETReportType::SelectPoints(const GAD& set)
         const double y = points.GetValue(i, SReportPoint::kAdsorbed);
         unsigned short mark = kMarkPoint;
         const std::size_t k = i - first;
-        if (lower <= x && x <= upper && x < 1.0 && (k >= excluded.size() || excluded[k] == 0))
+        if (pressurebounds::IsWithin(x, lower, upper) && x < 1.0 && (k >= excluded.size() || excluded[k] == 0))
             mark |= kMarkUsed;
         xs.push_back(x);
         ys.push_back(y);
@@ -217,7 +218,7 @@ SBETInput CBETReportType::SelectPoints(const GAD& set)
 
     if (m_useTable == 0 || IsInteractive()) {
         for (std::size_t i = 0; i < xs.size(); ++i)
-            if (fitLower <= xs[i] && xs[i] <= fitUpper && xs[i] < 1.0)
+            if (pressurebounds::IsWithin(xs[i], fitLower, fitUpper) && xs[i] < 1.0)
                 marks[i] |= kMarkFit;
         fill(xs, ys, marks);
         return in;
@@ -246,7 +247,7 @@ SBETInput CBETReportType::SelectPoints(const GAD& set)
         unsigned short mark = kMarkPoint | kMarkTable;
         if (x < 1.0) {
             mark |= kMarkUsed;
-            if (fitLower <= x && x <= fitUpper)
+            if (pressurebounds::IsWithin(x, fitLower, fitUpper))
                 mark |= kMarkFit;
         }
         tx.push_back(x);

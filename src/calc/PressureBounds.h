@@ -1,0 +1,44 @@
+#pragma once
+// Whether a measured pressure lies within a report's pressure range.
+//
+// The analyzer measures and sends pressures in single precision (about
+// seven significant digits); the host divides by Po in double precision and
+// the sample file keeps the quotient as it came. A point measured at the
+// 0.30 target is stored as 0.300000020, which a plain comparison puts
+// outside a range that ends at 0.30. A point counts as at a bound when the
+// two differ by no more than one part in a million of the larger (eight
+// single-precision steps): well above the rounding of the analyzer's
+// records, far below any difference a user sets between two targets. The
+// stored values are never rounded; only the comparison allows for them.
+//
+// Every report that picks points by a pressure range (the BET range and
+// fit range, the report data sets' range, the interactive editors' marks,
+// the demonstration job's text report) compares through these functions,
+// so the same point is in or out everywhere.
+
+#include <algorithm>
+#include <cmath>
+
+namespace pressurebounds {
+
+inline constexpr double kRelativeTolerance = 1e-6;
+
+// value <= bound, allowing for the stored precision.
+inline bool IsAtOrBelow(double value, double bound)
+{
+    return value <= bound || value - bound <= kRelativeTolerance * std::max(std::fabs(value), std::fabs(bound));
+}
+
+// value >= bound, allowing for the stored precision.
+inline bool IsAtOrAbove(double value, double bound)
+{
+    return value >= bound || bound - value <= kRelativeTolerance * std::max(std::fabs(value), std::fabs(bound));
+}
+
+// lower <= value <= upper, allowing for the stored precision at both ends.
+inline bool IsWithin(double value, double lower, double upper)
+{
+    return IsAtOrAbove(value, lower) && IsAtOrBelow(value, upper);
+}
+
+} // namespace pressurebounds

@@ -359,7 +359,11 @@ void CMainFrameBase::OpenFiles(const std::vector<CFileSpec>& paths, bool nameAcc
         if (frame)
             CheckFileModelName(*raw);
         if (!frame) {
-            if (auto* sample = dynamic_cast<CSampleBase*>(raw); sample && !sample->IsValid())
+            // A sample whose file another holder keeps (an analysis, an
+            // editor) says who holds it; any other failure is told as such.
+            if (auto* sample = dynamic_cast<CSampleBase*>(raw); sample && sample->HasOpenFailed())
+                sample->ReportFileError();
+            else if (sample && !sample->IsValid())
                 CUserMessage::ShowError(FormatFromResource(kMsgNotCreated) % path.GetBaseName());
             continue;
         }

@@ -1,6 +1,11 @@
 #include "app/CStartSteps.h"
 
 #include "app/CMainFrameBase.h"
+#include "datafiles/CCoordSubset.h"
+#include "forms/CContainer.h"
+#include "forms/Editor.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
 #include "datafiles/CFileSpec.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
@@ -16,6 +21,7 @@ namespace {
 constexpr int kMaxWaitMs = 600000;
 constexpr int kTextShotFailed = 38355;
 constexpr int kTextShotSaved = 38356;
+constexpr int kTextStepFailed = 41525;
 
 bool ReadMilliseconds(const std::string& text, int& ms)
 {
@@ -23,7 +29,97 @@ bool ReadMilliseconds(const std::string& text, int& ms)
     return error == std::errc() && end == text.data() + text.size() && ms >= 0 && ms <= kMaxWaitMs;
 }
 
+// "ID:TEXT" of a type step.
+bool ReadControl(const std::string& text, unsigned& control, std::string& typed)
+{
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos || colon == 0)
+        return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + colon, control);
+    typed = text.substr(colon + 1);
+    return error == std::errc() && end == text.data() + colon && control != 0;
+}
+
+CStartSteps::FAnalysisRunner& AnalysisRunner()
+{
+    static CStartSteps::FAnalysisRunner runner;
+    return runner;
+}
+
+CStartSteps::FReportPdfWriter& ReportPdfWriter()
+{
+    static CStartSteps::FReportPdfWriter writer;
+    return writer;
+}
+
 } // namespace
+
+void CStartSteps::SetAnalysisRunner(FAnalysisRunner runner)
+{
+    AnalysisRunner() = std::move(runner);
+}
+
+void CStartSteps::SetReportPdfWriter(FReportPdfWriter writer)
+{
+    ReportPdfWriter() = std::move(writer);
+}
+
+bool CStartSteps::RunUserStep(const SStep& step, os::IEventLoop& loop, std::string& why)
+{
+    CMainFrameBase* frame = GetMainFrameBase();
+    if (!frame) {
+        why = "no main window";
+        return false;
+    }
+    CContainer* active = frame->GetActiveContainer();
+    switch (step.kind) {
+    case EKind::New:
+        frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
+        break;
+    case EKind::Type: {
+        Editor* view = active ? active->GetCurrentView() : nullptr;
+        ui::IControl* control = view && view->GetWnd() ? view->GetWnd()->FindControl(step.control) : nullptr;
+        if (!control) {
+            why = "no control " + std::to_string(step.control) + " in the active document's view";
+            return false;
+        }
+        control->SendFocus(true);
+        control->ReplaceTextAsUser(CStr::FromUtf8(step.path));
+        control->SendFocus(false);
+        break;
+    }
+    case EKind::Save:
+        if (const CCoordSubset* document = active ? frame->GetDocumentOf(active) : nullptr)
+            m_sample = document->GetFileSpec().GetFullPath().ToUtf8();
+        frame->OnCommand(CMainFrameBase::kCmdSave, 0);
+        break;
+    case EKind::Close:
+        frame->OnCommand(CMainFrameBase::kCmdClose, 0);
+        break;
+    case EKind::Analyse: {
+        const std::string sample = !m_sample.empty() ? m_sample : (m_files.empty() ? std::string() : m_files.front());
+        if (sample.empty() || !AnalysisRunner()) {
+            why = sample.empty() ? "no sample to analyse" : "the analysis is not built into this program";
+            return false;
+        }
+        if (!AnalysisRunner()(sample, loop, why))
+            return false;
+        break;
+    }
+    case EKind::Pdf:
+        if (!ReportPdfWriter()) {
+            why = "the report windows are not built into this program";
+            return false;
+        }
+        if (!ReportPdfWriter()(step.path, why))
+            return false;
+        break;
+    default:
+        break;
+    }
+    ui::ProcessEvents();
+    return true;
+}
 
 bool CStartSteps::Parse(const std::string& list, std::string& bad)
 {
@@ -43,6 +139,14 @@ bool CStartSteps::Parse(const std::string& list, std::string& bad)
             parsed.kind = EKind::Report;
         } else if (step == "quit") {
             parsed.kind = EKind::Quit;
+        } else if (step == "new" || step == "save" || step == "close" || step == "analyse") {
+            parsed.kind = step == "new" ? EKind::New : step == "save" ? EKind::Save
+                        : step == "close" ? EKind::Close : EKind::Analyse;
+        } else if (step.rfind("type=", 0) == 0 && ReadControl(step.substr(5), parsed.control, parsed.path)) {
+            parsed.kind = EKind::Type;
+        } else if (step.rfind("pdf=", 0) == 0 && step.size() > 4) {
+            parsed.kind = EKind::Pdf;
+            parsed.path = step.substr(4);
         } else {
             bad = step;
             m_steps.clear();
@@ -87,10 +191,12 @@ int CStartSteps::Run(os::IEventLoop& loop)
             break;
         }
         case EKind::Report:
-            if (CMainFrameBase* frame = GetMainFrameBase(); frame && !m_files.empty()) {
+            if (CMainFrameBase* frame = GetMainFrameBase(); frame && (!m_files.empty() || !m_sample.empty())) {
                 std::vector<CFileSpec> paths;
                 for (const std::string& file : m_files)
                     paths.emplace_back(CStr::FromUtf8(file));
+                if (!m_sample.empty())
+                    paths.emplace_back(CStr::FromUtf8(m_sample));
                 frame->GetServices().ReportFiles(paths, paths.size() == 1);
             }
             break;
@@ -98,6 +204,16 @@ int CStartSteps::Run(os::IEventLoop& loop)
             if (CMainFrameBase* frame = GetMainFrameBase(); !frame || frame->OnClose())
                 return code;
             break;
+        default: {
+            std::string why;
+            if (!RunUserStep(step, loop, why)) {
+                const CStr text = (FormatFromResource(kTextStepFailed) % CStr::FromUtf8(why)).Str();
+                CUserMessage::LogText(text);
+                std::fprintf(stderr, "porosa: %s\n", text.ToUtf8().c_str());
+                code = 1;
+            }
+            break;
+        }
         }
     }
     const int ran = loop.Run();

@@ -11,9 +11,21 @@
 // "--steps" takes a comma-separated list: "wait=MS" serves events for MS
 // milliseconds (0 to 600000), "shot=PATH" saves the main window as a PNG
 // file, "report" runs the reports of the files named on the command line
-// and shows them in report windows, "quit" closes the program (its close questions are asked as for
-// File > Exit; a refused close leaves it running).
+// (or of the sample the steps saved) and shows them in report windows,
+// "quit" closes the program (its close questions are asked as for File >
+// Exit; a refused close leaves it running).
+//
+// The steps of a user's first day: "new" is File > New Sample; "type=ID:
+// TEXT" types TEXT (no comma) into control ID of the active document's
+// view, as the user types; "save" is File > Save (the saved document is
+// "the sample" of the later steps); "close" is File > Close; "analyse" is
+// Unit 1 > Standard Analysis with the sample on port 1 and Start, waiting
+// until the analysis finished (its window stays open, on the review);
+// "pdf=PATH" writes the reports of the last report window as a PDF file,
+// as its Save As does. A step that cannot be carried out is logged and
+// makes the run end with 1 (the later steps still run).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,12 +35,19 @@ class IEventLoop;
 
 class CStartSteps {
 public:
-    enum class EKind { Wait, Shot, Report, Quit };
+    enum class EKind { Wait, Shot, Report, Quit, New, Type, Save, Close, Analyse, Pdf };
     struct SStep {
         EKind kind = EKind::Wait;
         int milliseconds = 0;
-        std::string path;
+        std::string path;   // shot, pdf; the text of type
+        unsigned control = 0;
     };
+    // The steps the model carries out (the shell reaches neither the
+    // analysis nor the report windows): true, or false with why.
+    using FAnalysisRunner = std::function<bool(const std::string& samplePath, os::IEventLoop& loop, std::string& why)>;
+    using FReportPdfWriter = std::function<bool(const std::string& pdfPath, std::string& why)>;
+    static void SetAnalysisRunner(FAnalysisRunner runner);
+    static void SetReportPdfWriter(FReportPdfWriter writer);
 
     // Reads a "--steps" list; false (with the offending step in bad) for an
     // unknown step, a wait out of range or a picture without a path.
@@ -47,6 +66,10 @@ public:
     int Run(os::IEventLoop& loop);
 
 private:
+    // One first-day step; false with why when it could not be carried out.
+    bool RunUserStep(const SStep& step, os::IEventLoop& loop, std::string& why);
+
     std::vector<std::string> m_files;
     std::vector<SStep> m_steps;
+    std::string m_sample;
 };

@@ -6,9 +6,10 @@
 // the sample file keeps the quotient as it came. A point measured at the
 // 0.30 target is stored as 0.300000020, which a plain comparison puts
 // outside a range that ends at 0.30. A point counts as at a bound when the
-// two differ by no more than one part in a million of the larger (eight
-// single-precision steps): well above the rounding of the analyzer's
-// records, far below any difference a user sets between two targets. The
+// two differ by no more than 1e-6, or by one part in a million of the
+// larger where that is more (absolute pressures in mmHg): well above the
+// rounding of the analyzer's single-precision records (about 6e-8 of the
+// value), far below any difference a user sets between two targets. The
 // stored values are never rounded; only the comparison allows for them.
 //
 // Every report that picks points by a pressure range (the BET range and
@@ -21,18 +22,24 @@
 
 namespace pressurebounds {
 
-inline constexpr double kRelativeTolerance = 1e-6;
+inline constexpr double kTolerance = 1e-6;
+
+// The difference at which two pressures still count as equal.
+inline double ToleranceAt(double value, double bound)
+{
+    return kTolerance * std::max({1.0, std::fabs(value), std::fabs(bound)});
+}
 
 // value <= bound, allowing for the stored precision.
 inline bool IsAtOrBelow(double value, double bound)
 {
-    return value <= bound || value - bound <= kRelativeTolerance * std::max(std::fabs(value), std::fabs(bound));
+    return value <= bound || value - bound <= ToleranceAt(value, bound);
 }
 
 // value >= bound, allowing for the stored precision.
 inline bool IsAtOrAbove(double value, double bound)
 {
-    return value >= bound || bound - value <= kRelativeTolerance * std::max(std::fabs(value), std::fabs(bound));
+    return value >= bound || bound - value <= ToleranceAt(value, bound);
 }
 
 // lower <= value <= upper, allowing for the stored precision at both ends.

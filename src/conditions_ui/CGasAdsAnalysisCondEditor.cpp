@@ -32,7 +32,9 @@
 
 namespace {
 
-constexpr std::int32_t kConditionsFileKind = 1;
+// The file kind of analysis-conditions files ("*.ANC"; their folder is the
+// parameter folder).
+constexpr std::int32_t kConditionsFileKind = 4;
 constexpr unsigned kAdsorptiveButtonId = 12672;
 constexpr unsigned kAdsorptiveComboId = 130;
 constexpr unsigned kPoAndTButtonId = 11512;

@@ -33,6 +33,9 @@ constexpr std::int32_t kClassStatusChanged = 10;
 constexpr int kTextDefaultSample = 1833;
 constexpr int kTextNoReport = 1568;
 constexpr int kTextNothingToReport = 2201;
+constexpr int kTextNoReportSelected = 41524;
+// The status of a sample an analysis is running on.
+constexpr std::uint16_t kStatusAnalysing = 2;
 constexpr int kTextNotASample = 2203;
 constexpr int kTextSampleReportTitle = 2436;
 constexpr int kTextReportTitle = 2656;
@@ -348,12 +351,21 @@ void CSampleBase::ReportFileError()
         CCoordSubset::ReportFileError();
         return;
     }
+    // The message names who holds the file: an analysis (a holder with an
+    // analysis access, or the open file's status says analysing), else an
+    // editor. Whoever was refused, the holder is what the user can act on.
+    const Hub* hub = GetHub();
+    const SHubKey fileKey(0, GetFileSpec().GetFullPath());
+    CFileManager* manager = GetFileManager();
+    const CSubsetFile* open = manager ? manager->FindOpenFile(GetFileSpec()) : nullptr;
+    const bool analysisHolds = (open && ReadStatusAttribute(open) == kStatusAnalysing) ||
+                               (hub && (hub->HasHolderWithAccess(fileKey, accessvalue::kAnalysis, this) ||
+                                        hub->HasHolderWithAccess(fileKey, accessvalue::kAnalysisOwn, this)));
     switch (m_openStatus.GetCode()) {
     case kNoFileForAnalysis:
-        CUserMessage::ShowError(Formatted(kTextInUseByAnalysis, GetFileSpec().GetFullPath()));
-        break;
     case kNoFileForEditing:
-        CUserMessage::ShowError(Formatted(kTextInUseByEditor, GetFileSpec().GetFullPath()));
+        CUserMessage::ShowError(Formatted(analysisHolds ? kTextInUseByAnalysis : kTextInUseByEditor,
+                                          GetFileSpec().GetFullPath()));
         break;
     default:
         CCoordSubset::ReportFileError();
@@ -600,7 +612,7 @@ void CSampleBase::ReportToDestination(std::unique_ptr<CSampleBase> sample, const
         return;
     const CFileSpec path = sample->GetFileSpec();
     if (sample->GetReportCount() == 0) {
-        CUserMessage::PostNotice(Formatted(kTextNothingToReport, path.GetFileName()), 2);
+        CUserMessage::PostNotice(Formatted(kTextNoReportSelected, path.GetFileName()), 2);
         return;
     }
     CSampleReportHooks* hooks = Hooks();
@@ -626,7 +638,7 @@ void CSampleBase::ReportToDestination(std::unique_ptr<CSampleBase> sample, const
         sample->GenerateReports(*report);
     }
     if (!report || !hooks->HasReport(*report)) {
-        CUserMessage::ShowError(Formatted(kTextNoReport, path.GetFullPath()));
+        sample->ReportNoReportMade();
         return;
     }
     // The export path starts as the sample's own file: the source a "*" in
@@ -652,7 +664,7 @@ void CSampleBase::ShowReport(const CReportDest* settings)
         return;
     }
     if (GetReportCount() == 0) {
-        CUserMessage::PostNotice(Formatted(kTextNothingToReport, GetFileSpec().GetFileName()), 2);
+        CUserMessage::PostNotice(Formatted(kTextNoReportSelected, GetFileSpec().GetFileName()), 2);
         return;
     }
     const CStr title = Formatted(kTextSampleReportTitle, GetFileSpec().GetFileName());
@@ -663,7 +675,7 @@ void CSampleBase::ShowReport(const CReportDest* settings)
         FillReport(title, *report, settings);
     }
     if (!report || !hooks->HasReport(*report)) {
-        CUserMessage::ShowError(Formatted(kTextNoReport, GetFileSpec().GetFullPath()));
+        ReportNoReportMade();
         return;
     }
     // The sample's own path goes along: a file destination completes its
@@ -676,6 +688,16 @@ void CSampleBase::ShowReport(const CReportDest* settings)
     CFileSubsystem* subsystem = GetFileSubsystem();
     const std::int32_t group = subsystem ? subsystem->FindGroupOfName(GetFileGroupName()) : 0;
     hooks->SendReportToDestination(report, settings, exportPath, group);
+}
+
+void CSampleBase::ReportNoReportMade() const
+{
+    // Reports were selected and none came out: a sample without the data
+    // its reports need says so; otherwise the run itself failed.
+    if (!IsReportable())
+        CUserMessage::ShowError(Formatted(kTextNothingToReport, GetFileSpec().GetFileName()));
+    else
+        CUserMessage::ShowError(Formatted(kTextNoReport, GetFileSpec().GetFullPath()));
 }
 
 void CSampleBase::FillReport(const CStr& /*title*/, CReportModel& report, const CReportDest* /*settings*/)

@@ -113,6 +113,9 @@ public:
     // Fills the document of the frame's Report command: the sample's report
     // run (GenerateReports) unless a kind has a report of its own.
     virtual void FillReport(const CStr& title, CReportModel& report, const CReportDest* settings);
+    // Tells why a run of selected reports made none: no data to report, or
+    // no report could be produced.
+    void ReportNoReportMade() const;
     virtual const CScriptData* GetScriptData() const = 0;
     // Saves only the collected data (used while an analysis holds the sample).
     virtual int SaveCollectedData(CSubsetFile* file) = 0;

@@ -77,6 +77,13 @@ SHubKey Hub::Register(CBaseKVI* object, std::int32_t id, const CStr& name, std::
     return key;
 }
 
+bool Hub::HasHolderWithAccess(const SHubKey& key, std::int32_t access, const CBaseKVI* except) const
+{
+    return std::any_of(m_registrations.begin(), m_registrations.end(), [&](const auto& r) {
+        return !r->removed && r->object != except && r->access == access && r->key.Matches(key);
+    });
+}
+
 void Hub::Unregister(CBaseKVI* object)
 {
     for (auto& r : m_registrations)

@@ -98,6 +98,9 @@ public:
     // Asks the holders of (id, name) and registers the object unless one
     // refuses; the null key when refused or when the access value is 0.
     SHubKey Register(CBaseKVI* object, std::int32_t id, const CStr& name, std::int32_t access);
+    // Whether an object other than except holds the key with that access
+    // (the way to tell a user who holds a file that could not be opened).
+    bool HasHolderWithAccess(const SHubKey& key, std::int32_t access, const CBaseKVI* except = nullptr) const;
     void Unregister(CBaseKVI* object);
     void Remove(CBaseKVI* object, const SHubKey& key);
     bool IsRegistered(const CBaseKVI* object, const SHubKey& key) const;

@@ -124,7 +124,18 @@ void CComboAddBrowseCtrl::AddBrowseEntryBase()
 {
     if (m_showBrowse)
         CKVComboBoxField::AddItem(BrowseMarker() + m_browseText, -1, false);
+    ClearBrowseChoice();
     m_lastSelection = GetSelection();
+}
+
+void CComboAddBrowseCtrl::ClearBrowseChoice()
+{
+    // A list that holds nothing but the browse entry would show it as the
+    // choice (the control selects the first entry it gets), and the next
+    // read of the choice would open the file dialog: it shows no choice.
+    const int shown = GetSelection();
+    if (m_control && shown >= 0 && IsBrowseEntry(CKVComboBoxField::GetItemText(shown)))
+        m_control->SetCurSel(-1);
 }
 
 void CComboAddBrowseCtrl::AddBrowseEntry() { AddBrowseEntryBase(); }
@@ -163,15 +174,19 @@ void CComboAddBrowseCtrl::HandleBrowse(std::uint16_t attribute)
     params.SetMultiSelect(false);
     params.SetMustExist(!m_policy->CanCreate());
     CFileSpec start;
-    if (m_selector)
-        start.SetFolder(m_selector->GetFolder());
+    if (const CStr folder = BrowseFolder(); !folder.IsEmpty())
+        start.SetFolder(folder);
     start.SetFileName(m_pattern);
     CFileSelector dialog(params, start);
     dialog.AddFileTypeFilter(CFileTypeData::FindFileTypeDataByPattern(m_pattern).kind);
     if (const std::int32_t other = ExcludedFamily(); other != 0)
         dialog.ExcludeFileGroup(other);
     if (!dialog.Run()) {
-        SetSelection(m_lastSelection, true);
+        int restore = m_lastSelection;
+        if (restore < 0 || restore >= GetItemCount() || IsBrowseEntry(CKVComboBoxField::GetItemText(restore)))
+            restore = FindBoundEntry();
+        SetSelection(restore, true);
+        m_lastSelection = restore;
         return;
     }
     const int last = GetItemCount() - 1;
@@ -188,6 +203,21 @@ void CComboAddBrowseCtrl::HandleBrowse(std::uint16_t attribute)
     SetSelection(index, true);
     *m_bound = display;
     m_lastSelection = GetSelection();
+}
+
+CStr CComboAddBrowseCtrl::BrowseFolder() const
+{
+    return m_selector ? m_selector->GetFolder() : CStr();
+}
+
+int CComboAddBrowseCtrl::FindBoundEntry()
+{
+    if (m_bound->IsEmpty())
+        return -1;
+    for (int i = 0; i < GetItemCount(); ++i)
+        if (GetItemText(i) == *m_bound && !IsBrowseEntry(GetItemText(i)))
+            return i;
+    return -1;
 }
 
 bool CComboAddBrowseCtrl::GetSelectedFileImpl(CFileSpec& path, bool byText)
@@ -282,6 +312,10 @@ void CFileSelectComboField::AddFileEntries()
     ListRows(folder, rows);
     const CFileSpec pattern(m_pattern);
     bool first = true;
+    // Without the current-value entry, the file whose description is the
+    // bound text is the one shown (the conditions a sample holds show as
+    // the file they came from); with nothing bound, the first file.
+    bool boundShown = m_includeCurrent != 0;
     for (const auto& row : rows) {
         const bool isFirst = first;
         first = false;
@@ -295,8 +329,9 @@ void CFileSelectComboField::AddFileEntries()
         if (!PassesAttributeFilters(path) || !AcceptFile(path))
             continue;
         m_paths.push_back(path.GetFullPath());
-        CKVComboBoxField::AddItem(row.description, static_cast<std::int32_t>(m_paths.size() - 1),
-                                  isFirst && m_bound->IsEmpty());
+        const bool shown = m_bound->IsEmpty() ? isFirst : (!boundShown && row.description == *m_bound);
+        boundShown = boundShown || shown;
+        CKVComboBoxField::AddItem(row.description, static_cast<std::int32_t>(m_paths.size() - 1), shown);
     }
 }
 
@@ -306,6 +341,7 @@ void CFileSelectComboField::UpdateControl()
 {
     Refill(true);
     CKVComboBoxField::UpdateControl();
+    ClearBrowseChoice();
 }
 
 bool CFileSelectComboField::OnSelectionChanged()

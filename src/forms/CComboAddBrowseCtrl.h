@@ -67,13 +67,22 @@ public:
     int GetLastSelection() const { return m_lastSelection; }
 
 protected:
-    // A choice of the browse entry runs the file dialog; after a cancel the
-    // previous entry is selected again.
+    // A choice of the browse entry runs the file dialog in BrowseFolder();
+    // after a cancel the previous file entry is selected again (or, when the
+    // browse entry itself was the previous choice, the entry of the bound
+    // text, else none), so that the next read of the choice (a Save) does
+    // not open the dialog a second time.
     void HandleBrowse(std::uint16_t attribute);
+    // Where the file dialog opens: the selector's folder.
+    virtual CStr BrowseFolder() const;
+    // The entry whose text is the bound text; -1 when none.
+    int FindBoundEntry();
     bool PassesAttributeFilters(const CFileSpec& path) const;
     IFileAttributeSource& Source() const { return m_source ? *m_source : FileManagerAttributeSource(); }
     // Adds the browse entry without the override's refill.
     void AddBrowseEntryBase();
+    // Shows no choice where the browse entry would be shown as one.
+    void ClearBrowseChoice();
     void ClearEntries();
     bool GetSelectedFileImpl(CFileSpec& path, bool byText);
 
@@ -122,6 +131,8 @@ public:
 
 protected:
     CStr ListedFolder() const;
+    // The dialog opens in the folder the list shows.
+    CStr BrowseFolder() const override { return ListedFolder(); }
     void AddFileEntries();
 
     std::int32_t m_includeCurrent;

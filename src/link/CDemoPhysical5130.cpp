@@ -6,6 +6,14 @@
 #include "link/CSimulateManual.h"
 #include "link/CSimulateOperation.h"
 #include "link/CSimulateStartupArm.h"
+#include "platform/os/CIniFile.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+constexpr std::int64_t kMaxPointIntervalMs = 3600000;
+} // namespace
 
 CDemoPhysical5130::CDemoPhysical5130(int unitNumber)
 {
@@ -16,6 +24,12 @@ CDemoPhysical5130::CDemoPhysical5130(int unitNumber)
     m_init = std::make_unique<CSimulateInit>(link, unitNumber, IsOptionKeySet(kDemoSettingsSwitch));
     m_manual = std::make_unique<CSimulateManual>(link, m_init.get(), m_script4.get(), m_init->HasOptionC());
     m_operation = std::make_unique<CSimulateOperation>(link);
+    // "DemoPointInterval" (ms, at most an hour) of the unit's section makes
+    // the simulated analysis wait between points; none: as fast as the
+    // status requests come.
+    const std::int64_t interval =
+        os::GetSettingsFile().GetInt("Unit " + std::to_string(unitNumber), "DemoPointInterval", 0);
+    m_operation->SetPointInterval(std::clamp<std::int64_t>(interval, 0, kMaxPointIntervalMs));
     SetManual(m_manual.get());
 }
 

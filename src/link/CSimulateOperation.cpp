@@ -439,7 +439,12 @@ bool CSimulateOperation::StepPort(int p)
     const int points = static_cast<int>(std::min<std::uint32_t>(requested, kMaxRecords));
     std::uint8_t* table = sp.table.data();
     int count = wire::U16(table, 2);
+    const std::int64_t now = os::GetClock().NowMs();
+    // The first point comes at once; each further one waits for the interval.
+    if (count > 0 && count < points && now - sp.lastPointMs < m_pointIntervalMs)
+        return !sp.group;
     if (count < points) {
+        sp.lastPointMs = now;
         const int i = count;
         count += 1;
         // The host writes the number of adsorption targets at 12222 (the

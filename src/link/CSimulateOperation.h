@@ -48,6 +48,12 @@ public:
     bool IsRunning(int port) const { return m_ports[port].running; }
     // Replaces a degas port's model (owned).
     void SetDegasPort(int degasPort, std::unique_ptr<CSimDegasPort> model);
+    // The least time between two measured points of a port, in ms of the
+    // program's clock (0, the default: one point per status request). A
+    // unit's "DemoPointInterval" setting gives it, so that an analysis can
+    // be made to last long enough to watch or to interrupt.
+    void SetPointInterval(std::int64_t ms) { m_pointIntervalMs = ms < 0 ? 0 : ms; }
+    std::int64_t GetPointInterval() const { return m_pointIntervalMs; }
 
     void Step();
 
@@ -66,6 +72,7 @@ private:
         bool running = false;
         bool started = false;   // by message 8
         bool group = false;     // by message 9
+        std::int64_t lastPointMs = 0; // the clock when the last point was added
     };
 
     void Init(std::uint32_t seed);
@@ -96,4 +103,5 @@ private:
     std::vector<std::uint8_t> m_requestBuffer;
     std::list<std::vector<std::uint8_t>> m_replies;
     std::minstd_rand m_random;
+    std::int64_t m_pointIntervalMs = 0;
 };

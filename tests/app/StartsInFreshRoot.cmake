@@ -28,25 +28,36 @@ endif()
 if(NOT EXISTS "${home}/porosa.SMP")
   message(FATAL_ERROR "porosa made no default sample in its data root ${home}\n${out}\n${err}")
 endif()
-# The default sample carries the real analysis conditions (their own
-# description) with their four adsorptives (each described "New adsorptive"
-# while no adsorptive file names its gas), not the stand-ins' empty sections.
+# The default sample carries the real analysis conditions, the shipped ones
+# ("Nitrogen BET"), with their four adsorptives, all nitrogen (the analysis
+# and Po gas set so, the two backfill gases found by their default gas "N2"
+# in the shipped adsorptive file); not the stand-ins' empty sections. The
+# shipped parameter files are there.
 function(utf16_hex text out)
   string(HEX "${text}" hex)
   string(REGEX REPLACE "(..)" "\\100" hex "${hex}")
   set(${out} "${hex}" PARENT_SCOPE)
 endfunction()
 file(READ "${home}/porosa.SMP" sample HEX)
-utf16_hex("Analysis conditions" conditions_hex)
+utf16_hex("Nitrogen BET" conditions_hex)
 if(NOT sample MATCHES "${conditions_hex}")
-  message(FATAL_ERROR "the default sample in ${home} holds no analysis conditions")
+  message(FATAL_ERROR "the default sample in ${home} holds no shipped analysis conditions")
 endif()
-utf16_hex("New adsorptive" adsorptive_hex)
-string(REGEX MATCHALL "${adsorptive_hex}" adsorptives "${sample}")
-list(LENGTH adsorptives adsorptive_count)
-if(adsorptive_count LESS 4)
-  message(FATAL_ERROR "the default sample in ${home} holds ${adsorptive_count} adsorptives, not 4")
-endif()
+foreach(pair "Nitrogen;5")
+  list(GET pair 0 name)
+  list(GET pair 1 least)
+  utf16_hex("${name}" name_hex)
+  string(REGEX MATCHALL "${name_hex}" found "${sample}")
+  list(LENGTH found count)
+  if(count LESS least)
+    message(FATAL_ERROR "the default sample in ${home} names \"${name}\" ${count} times, not ${least}")
+  endif()
+endforeach()
+foreach(file param/N2.FPI param/N2.ADP param/N2-BET.ANC)
+  if(NOT EXISTS "${home}/${file}")
+    message(FATAL_ERROR "a fresh data root lacks the shipped ${file}")
+  endif()
+endforeach()
 # A second start in the same data root finds the settings file and the
 # default sample and starts too.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env POROSA_HOME=${home} QT_QPA_PLATFORM=offscreen

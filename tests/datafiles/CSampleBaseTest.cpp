@@ -132,6 +132,8 @@ public:
         return model;
     }
     bool HasReport(const CReportModel& report) const override { return report.GetReportCount() > 0; }
+    std::uint32_t GetStatusMask() const override { return statusMask; }
+    std::uint32_t statusMask = 0xFFFFFFFFu;
     void SetMarked(CReportModel& report) override { report.SetMarked(true); }
     bool GetExportPath(const CReportDest& destination, CFileSpec& path) const override
     {
@@ -230,6 +232,8 @@ TEST_F(SampleBaseTest, ASampleWithoutItsFileTellsWhy)
     auto editor = Open("held.SMP", accessvalue::kEdit);
     ASSERT_TRUE(editor->IsAttached());
 
+    // The message names who holds the file (here an editor), whoever was
+    // refused.
     struct SCase {
         std::int32_t access;
         bool attached;
@@ -237,8 +241,8 @@ TEST_F(SampleBaseTest, ASampleWithoutItsFileTellsWhy)
         const char16_t* message;
     };
     const SCase cases[] = {
-        {accessvalue::kAnalysis, false, 2, u"in use by an analysis"},
-        {accessvalue::kAnalysisOwn, false, 2, u"in use by an analysis"},
+        {accessvalue::kAnalysis, false, 2, u"open in an editor"},
+        {accessvalue::kAnalysisOwn, false, 2, u"open in an editor"},
         {accessvalue::kEdit, false, 3, u"open in an editor"},
         {accessvalue::kRead, true, 0, nullptr},
     };
@@ -264,6 +268,19 @@ TEST_F(SampleBaseTest, ASampleWithoutItsFileTellsWhy)
     EXPECT_FALSE(analysis->HasOpenFailed());
     // Only one analysis at a time.
     EXPECT_FALSE(Open("held.SMP", accessvalue::kAnalysis)->IsAttached());
+
+    // A sample an analysis runs on (the analysis keeps it for editing and
+    // its status says analysing): File > Open is told an analysis holds it.
+    MakeSample("running.SMP", u"8");
+    auto running = Open("running.SMP", accessvalue::kEdit);
+    running->SetStatus(2);
+    auto refused = Open("running.SMP", accessvalue::kEdit);
+    EXPECT_FALSE(refused->IsAttached());
+    test::TakeMessages();
+    refused->ReportFileError();
+    const auto messages = test::TakeMessages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_NE(messages.back().text.Find(CStr(u"in use by an analysis")), -1) << messages.back().text.ToUtf8();
 }
 
 TEST_F(SampleBaseTest, StatusChangesTravelBetweenHoldersAndAreRestored)
@@ -417,16 +434,20 @@ TEST_F(SampleBaseTest, ReportsGoToTheirDestinationWithTheRightTitle)
         bool sent;
         bool marked;
         const char16_t* message; // expected message, or null
+        std::uint32_t statusMask = 0xFFFFFFFFu; // the statuses that have data to report
     };
+    // The sample's status (8) is outside the last case's mask: it has no data.
     const SCase cases[] = {
         {"plain", 1, true, false, true, true, false, nullptr},
         {"secure, frame modified", 1, true, true, true, true, true, nullptr},
         {"secure, unmodified", 1, true, true, false, true, false, nullptr},
-        {"nothing to report", 0, true, false, false, false, false, u"no data to report"},
+        {"no report selected", 0, true, false, false, false, false, u"No report is selected"},
         {"nothing produced", 1, false, false, false, false, false, u"No report could be produced"},
+        {"selected, no data", 1, false, false, false, false, false, u"no data to report", 7u},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
+        hooks.statusMask = c.statusMask;
         hooks.sent.clear();
         hooks.exportPaths.clear();
         hooks.modified = c.modified;

@@ -143,6 +143,37 @@ TEST_F(FileComboFixture, CancelledBrowseRestoresTheSelection)
     EXPECT_TRUE(combo->IsBrowseEntry(combo->GetItemText(4)));
 }
 
+TEST_F(FileComboFixture, ACancelledBrowseFromAnEmptyListLeavesNoBrowseChoiceBehindAndOpensInTheListedFolder)
+{
+    // A fresh folder: the list holds the browse entry alone, which is what
+    // the combo shows first.
+    rows.clear();
+    bound = u"Nitrogen BET"_s;
+    CFileSelectComboField* combo = Make(CStr());
+    ASSERT_TRUE(view.Open(ComboTemplate()));
+    view.InitializeFields();
+    ui::IControl* c = view.GetWnd()->FindControl(301);
+    ASSERT_EQ(combo->GetItemCount(), 1);
+    EXPECT_EQ(c->GetCurSel(), -1) << "Browse alone is not shown as the choice";
+    int dialogs = 0;
+    CStr openedIn;
+    CFileSelector::SetDialogRunner([&](CFileSelector& dialog, std::vector<CStr>&) {
+        ++dialogs;
+        openedIn = dialog.GetFolder();
+        return CFileSelector::kCancelled;
+    });
+    c->ChooseItem(0);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(CFileSpec(openedIn).GetFullPath(), CFileSpec(selector.GetFolder()).GetFullPath())
+        << "Browse opens in the folder the list shows";
+    EXPECT_NE(c->GetCurSel(), 0) << "Cancel does not leave Browse chosen";
+    EXPECT_EQ(bound, u"Nitrogen BET"_s);
+    // The frame's Save reads the choice: no second dialog, no file.
+    CFileSpec path;
+    EXPECT_FALSE(combo->GetSelectedFile(path));
+    EXPECT_EQ(dialogs, 1) << "reading the choice after a Cancel opened the dialog again";
+}
+
 TEST_F(FileComboFixture, MnemonicsOnceEachInTextOrder)
 {
     auto adp = [](const char* name, const char* description) {

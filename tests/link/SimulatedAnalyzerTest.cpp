@@ -132,6 +132,49 @@ TEST_F(SimulatedAnalyzer, ThreePointAnalysisEndsOnTheFourthStatusRequestWithTheG
     EXPECT_EQ(observer.recordCounts[port].back(), 0);
 }
 
+// The second form of the request, as the program's analysis sends it: the
+// number of adsorption targets at 12222 is the table's adsorption count
+// (every rising target an adsorption point). With a point interval the
+// points come that far apart on the program's clock, the first at once.
+TEST_F(SimulatedAnalyzer, APointIntervalSpacesThePointsOnTheProgramsClock)
+{
+    CObserver observer(operation.get());
+    observer.Attach();
+    const int port = 0;
+    std::vector<std::uint8_t> request = Request(port, 3);
+    request[CSimulateOperation::kReqSecondForm] = 1;
+    wire::Put<std::uint16_t>(request.data(), CSimulateOperation::kReqPointCount2, 3);
+    wire::Put<std::uint16_t>(request.data(), CSimulateOperation::kReqAdsCount2, 3);
+    demo->Operation().SetPointInterval(60000);
+    operation->SendAnalysisRequest(request.data());
+    operation->SendStartPort(port);
+    Settle();
+    // A status shows the points of the steps before it (each request steps
+    // the simulation after its status went out): two requests in a row
+    // show what the clock allowed until the first.
+    auto status = [&] {
+        for (int i = 0; i < 2; ++i) {
+            operation->SendMessage0();
+            Settle();
+        }
+        return observer.recordCounts[port].empty() ? 0 : observer.recordCounts[port].back();
+    };
+    EXPECT_EQ(status(), 1) << "the first point comes at once";
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(status(), 1) << "no point before the interval";
+    clock.Advance(59999);
+    EXPECT_EQ(status(), 1);
+    clock.Advance(1);
+    EXPECT_EQ(status(), 2) << "the next point when the interval has passed";
+    clock.Advance(60000);
+    EXPECT_EQ(status(), 3);
+    operation->RequestDataTable(port, &observer);
+    Settle();
+    ASSERT_EQ(observer.tables.size(), 1u);
+    EXPECT_EQ(wire::U16(observer.tables[0].data(), 0), 3) << "three rising targets, three adsorption points";
+    EXPECT_EQ(wire::U16(observer.tables[0].data(), 2), 3);
+}
+
 TEST_F(SimulatedAnalyzer, SaturationPressureTableAndFreeSpaceSteps)
 {
     CObserver observer(operation.get());

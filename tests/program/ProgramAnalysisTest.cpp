@@ -7,7 +7,7 @@
 // holds the six points, and its BET report gives the BET engine's area on
 // the file's points.
 
-#include "ProgramTestSupport.h"
+#include "ProgramUnitSupport.h"
 #include "manualcontrol_ui/CManualControlView5130.h"
 #include "SyntheticIsotherm.h"
 
@@ -147,23 +147,14 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
     {
         test::TempDir fresh("porosa-analysis");
         os::SetDataRootOverride(fresh.Path());
-        test::WriteFileBytes(os::GetSettingsFile().Path(),
-                             test::ReadFileBytes(progtest::SourceFile("resources/porosa.INI")));
-        os::GetSettingsFile().Reload();
-        insttest::WriteFirmware(1, test::ReadFileBytes(progtest::SourceFile("resources/porosa.BIN")));
+        progtest::PrepareDemoUnitRoot();
         ASSERT_TRUE(CUserMessage::IsLogOpen() || CUserMessage::OpenLog());
         progtest::CDialogAnswers answers;
         os::CSteppedClock clock{1700000000000};
         os::CTestEventLoop loop{clock};
         SPorosaRunOptions options;
         options.windowedJob = [&](os::IEventLoop&) -> int {
-            CInstrumentSystem5130* system = nullptr;
-            for (int step = 0; step < 1200 && !system; ++step) {
-                loop.Advance(100);
-                ui::ProcessEvents();
-                system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
-            }
-            EXPECT_NE(system, nullptr) << "the demonstration unit does not run";
+            CInstrumentSystem5130* system = progtest::WaitForUnitOne(loop);
             CMainFrameBase* frame = GetMainFrameBase();
             if (!system || !frame)
                 return 1;
@@ -511,14 +502,7 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
         };
         EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
 
-        CInstrumentSimpleController::SetFrameFactory({});
-        CCommInstInitBase::SetViewFactory({});
-        CScheduledStart::SetViewFactory({});
-        SetAnalysisControllerFactory({});
-        CMainFrameBase::ResetClosingFlag();
-        CCommDataLink::SetRetransmitTimeout(2000);
-        insttest::ResetUnits();
-        ui::ProcessEvents();
+        progtest::ResetUnitsAfterProgram();
         os::SetDataRootOverride(previousRoot);
         os::GetSettingsFile().Reload();
     }

@@ -47,18 +47,6 @@ std::string DocumentText(CReportFrameWin& frame, const std::string& path)
     return progtest::ReadReportText(path);
 }
 
-// The first number after a label in the text; NaN when missing.
-double NumberAfter(const std::string& text, const std::string& label)
-{
-    const std::size_t at = text.find(label);
-    if (at == std::string::npos)
-        return std::nan("");
-    std::smatch m;
-    const std::string rest = text.substr(at + label.size(), 200);
-    if (!std::regex_search(rest, m, std::regex(R"([-+]?[0-9]+\.?[0-9]*)")))
-        return std::nan("");
-    return std::stod(m.str());
-}
 
 // The diameter (in the table's unit, Å) of the largest dV/dD of the BJH
 // dV/dD plot's data; NaN when there is none.
@@ -183,7 +171,7 @@ TEST(ProgramReports, ASampleWithDataReportsExportsPrintsAndReopensItsReports)
         // thickness and Kelvin curves differ a little from the generator's
         // (10 %).
         const std::string text = DocumentText(*byButton, progtest::OutputFile("program_report.TXT"));
-        const double bet = NumberAfter(text, "BET Surface Area:");
+        const double bet = progtest::NumberAfter(text, "BET Surface Area:");
         EXPECT_NEAR(bet, synth::kKnownBetArea, synth::kKnownBetArea * 0.005);
         const double peak = PeakDiameter(text) / 10.0;
         EXPECT_NEAR(peak, synth::kKnownPoreDiameter, synth::kKnownPoreDiameter * 0.12);

@@ -4,7 +4,7 @@
 // through the sample log's dialog; File > Save writes it; and in service
 // mode the unit menu's "Open script-test sample" opens the file again.
 
-#include "ProgramTestSupport.h"
+#include "ProgramUnitSupport.h"
 
 #include "app/CDocFrame.h"
 #include "analysisscripts_ui/CScrConditionsEditor.h"
@@ -62,23 +62,14 @@ TEST(ProgramScriptTestSample, OpensFromTheFileMenuAndTheUnitMenuAndKeepsAComment
     {
         test::TempDir fresh("porosa-script-sample");
         os::SetDataRootOverride(fresh.Path());
-        test::WriteFileBytes(os::GetSettingsFile().Path(),
-                             test::ReadFileBytes(progtest::SourceFile("resources/porosa.INI")));
-        os::GetSettingsFile().Reload();
-        insttest::WriteFirmware(1, test::ReadFileBytes(progtest::SourceFile("resources/porosa.BIN")));
+        progtest::PrepareDemoUnitRoot();
         ASSERT_TRUE(CUserMessage::IsLogOpen() || CUserMessage::OpenLog());
         progtest::CDialogAnswers answers;
         os::CSteppedClock clock{1700000000000};
         os::CTestEventLoop loop{clock};
         SPorosaRunOptions options;
         options.windowedJob = [&](os::IEventLoop&) -> int {
-            CInstrumentSystem5130* system = nullptr;
-            for (int step = 0; step < 1200 && !system; ++step) {
-                loop.Advance(100);
-                ui::ProcessEvents();
-                system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
-            }
-            EXPECT_NE(system, nullptr) << "the demonstration unit does not run";
+            CInstrumentSystem5130* system = progtest::WaitForUnitOne(loop);
             CMainFrameBase* frame = GetMainFrameBase();
             ui::IMainWindow* main = ui::GetMainWindow();
             if (!system || !frame || !main)

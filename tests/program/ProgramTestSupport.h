@@ -32,7 +32,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
+#include <regex>
 #include <functional>
 #include <string>
 
@@ -159,6 +161,19 @@ inline std::string ReadReportText(const std::string& path)
         units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
                                               (static_cast<unsigned char>(bytes[i + 1]) << 8)));
     return CStr(units.c_str()).ToUtf8();
+}
+
+// The first number after a label in a text; NaN when missing.
+inline double NumberAfter(const std::string& text, const std::string& label)
+{
+    const std::size_t at = text.find(label);
+    if (at == std::string::npos)
+        return std::nan("");
+    std::smatch m;
+    const std::string rest = text.substr(at + label.size(), 200);
+    if (!std::regex_search(rest, m, std::regex(R"([-+]?[0-9]+\.?[0-9]*)")))
+        return std::nan("");
+    return std::stod(m.str());
 }
 
 // Steps the loop and the window system a little.

@@ -90,7 +90,8 @@ TEST(ProgramWiring, EverySeamHoldsTheProgramsRealObjectAfterStartUp)
 namespace {
 
 // The method wizard (command 1310) on a data root without a nitrogen
-// adsorptive file says so in one box rather than doing nothing. (The file
+// adsorptive file (a fresh data root has one: it is removed here) says so
+// in one box rather than doing nothing. (The file
 // list and the audit trail, once stand-ins that said so, are built:
 // ProgramInstLogTest.)
 TEST(ProgramWiring, CommandsThatCannotRunSaySo)
@@ -101,11 +102,12 @@ TEST(ProgramWiring, CommandsThatCannotRunSaySo)
         progtest::Settle(loop);
         CMainFrameBase* frame = GetMainFrameBase();
         ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(os::RemoveFile(os::GetDataRoot() + "/param/N2.ADP"));
         const struct {
             unsigned command;
             int text;
             bool chooses;
-        } cases[] = {// A fresh data root has no nitrogen adsorptive file.
+        } cases[] = {// No nitrogen adsorptive file.
                      {CMainFrameBase::kCmdCustomFrame, CGasMethodWizard::kMsgNoN2, false}};
         for (const auto& c : cases) {
             answers.boxes.clear();

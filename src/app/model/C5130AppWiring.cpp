@@ -25,6 +25,7 @@
 #include "analysisscripts/CScrAnlStep.h"
 #include "analysisscripts_ui/CScrConditionsEditor.h"
 #include "app/model/ModelFrameHosts.h"
+#include "app/model/ModelStartSteps.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "conditions_ui/ConditionsPages.h"
@@ -44,6 +45,7 @@
 #include "manualcontrol_ui/ManualControlWindows.h"
 #include "instlog_ui/CInstLogView.h"
 #include "instlog_ui/ScriptFileCommands.h"
+#include "instrument/CInitStartupType.h"
 #include "instrument/InstLog.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "platform/ui/Windows.h"
@@ -277,6 +279,11 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
         });
     }
 
+    // 10.1 The scripted steps that analyse on Unit 1 and print a report
+    //      window to PDF (--steps "analyse", "pdf=PATH"; windows only).
+    if (windowed)
+        InstallModelStartSteps();
+
     // 10a. The surface-area reports' editors: the interactive editors in the
     //      sample's presentation list, the options editors behind the report
     //      options editor's Edit button (windows only).
@@ -329,6 +336,14 @@ int C5130App::ExitInstance()
     // the application; the units close later.
     ReleaseDegasComponents();
     ReleaseDegasUnitChain();
+    // The analyzer units close now, while the file subsystem is still
+    // there: an analysis window's wizard holds its samples open through the
+    // file manager, and a sample released after the manager was deleted
+    // asked a freed manager to let go of its file (the crash at File > Exit
+    // with an analysis window open). Every way out passes here (File > Exit,
+    // the main window's close box, an interrupt or termination signal);
+    // the later call in RunPorosaApplicationOn then finds nothing to close.
+    CInitStartupType::CloseAllSystems();
     // The method wizard goes before the main window it lives in; the main
     // frame's commands fall back to their stand-ins before the services go.
     if (m_services) {
@@ -336,6 +351,7 @@ int C5130App::ExitInstance()
             frame->SetServices(nullptr);
         m_services.reset();
     }
+    RemoveModelStartSteps();
     RemoveUserReportWindows();
     RemoveDFTAndDubininEditors();
     RemoveSPCCommand();

@@ -2,6 +2,8 @@
 
 #include "app/CBaseApp.h"
 #include "app/CMainFrameBase.h"
+#include "analysis/CAnalysisController.h"
+#include "analysis/CAnalysisWizard.h"
 #include "forms/CWizzardState.h"
 #include "foundation/CEventServer.h"
 #include "foundation/CUserMessage.h"
@@ -246,9 +248,32 @@ CStr CMainFrameInstrumentShell::GetApplicationName() const
     return app ? app->GetApplicationName() : CStr();
 }
 
+namespace {
+
+// An analysis measuring on a unit: its wizard is in the running state. The
+// analysis wizard runs a state machine of its own, outside the registry of
+// the form framework's wizards, so the close question asks for it here.
+bool IsAnyAnalysisRunning()
+{
+    for (int kind = 0; kind < 2; ++kind)
+        for (int unit = 0; unit < CInitStartupType::kSlots; ++unit) {
+            const CInstrumentSystemBase* system = CInitStartupType::Get(kind).GetSystem(unit);
+            if (!system)
+                continue;
+            for (const auto& controller : system->GetControllers())
+                if (const auto* standard = dynamic_cast<const CStandardAnalysisController*>(controller.get()))
+                    for (const auto& port : standard->GetPortControllers())
+                        if (port && port->GetWizard().GetStateId() == CAnalysisWizard::kStateRunning)
+                            return true;
+        }
+    return false;
+}
+
+} // namespace
+
 bool CMainFrameInstrumentShell::IsAnyWizardRunning() const
 {
-    return ::IsAnyWizardRunning();
+    return ::IsAnyWizardRunning() || IsAnyAnalysisRunning();
 }
 
 void CMainFrameInstrumentShell::ReleaseWizardRegistry()

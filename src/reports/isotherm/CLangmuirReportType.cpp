@@ -20,6 +20,7 @@
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/isotherm/SurfaceAreaReflection.h"
 #include "reports/isotherm/SurfaceAreaReportHelpers.h"
+#include "calc/PressureBounds.h"
 
 using namespace surfacearea;
 
@@ -238,7 +239,7 @@ void CLangmuirReportType::CalculateFit(const GAD& set)
     m_crossSection = set.GetCrossSectionalArea();
     std::vector<CKVPoint> fitPoints;
     for (const CKVPoint& t : m_transformPoints)
-        if (own->m_fitLower <= t.x && t.x <= own->m_fitUpper)
+        if (pressurebounds::IsWithin(t.x, own->m_fitLower, own->m_fitUpper))
             fitPoints.push_back(t);
     if (fitPoints.size() >= 2) {
         if (!m_fit.FitTable(fitPoints)) {
@@ -516,7 +517,7 @@ void CLangmuirReportType::FillTransformCurves(CRSGraphCurveData& curve, const GA
     const TFormatter<double>& ft = DLangmuirTransform().GetFormatter();
     for (std::size_t i = 0; i < m_reportPoints.size(); ++i) {
         const double p = m_reportPoints[i].x;
-        const bool fitted = own->m_fitLower <= p && p <= own->m_fitUpper;
+        const bool fitted = pressurebounds::IsWithin(p, own->m_fitLower, own->m_fitUpper);
         (fitted ? x : x2)->AppendValue(fp.ToDisplay(p));
         (fitted ? y : y2)->AppendValue(ft.ToDisplay(m_transformPoints[i].y));
     }

@@ -381,6 +381,21 @@ TEST_F(BETReport, PointSelectionMarks)
     EXPECT_EQ(in.crossSectionalArea, 0.162);
 }
 
+TEST_F(BETReport, APointMeasuredAtARangeBoundCountsAsAtIt)
+{
+    // The analyzer's single-precision pressures divided by Po: the points
+    // measured at the 0.05 and 0.30 targets are stored a little off them.
+    // They are used and fitted (the default range and fit range are 0.05 to
+    // 0.30); a point clearly past a bound is not.
+    SetPoints({{0.0499999992, 1.0}, {0.2, 2.0}, {0.300000020, 3.0}, {0.3001, 3.1}});
+    CBETReportType type;
+    const SBETInput in = type.SelectPoints(*set);
+    ASSERT_EQ(in.pointFlags.GetSize(), 4u);
+    const unsigned short expected[] = {7, 7, 7, 1};
+    for (unsigned i = 0; i < 4; ++i)
+        EXPECT_EQ(in.pointFlags[i], expected[i]) << i;
+}
+
 TEST_F(BETReport, TableMode)
 {
     SetGeneratedIsotherm();

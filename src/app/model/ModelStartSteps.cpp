@@ -1,0 +1,100 @@
+#include "app/model/ModelStartSteps.h"
+
+#include "analysis/CAnalysisController.h"
+#include "analysis/CAnalysisWizard.h"
+#include "analysis_ui/CAnalysisPageView.h"
+#include "app/CMainFrameBase.h"
+#include "app/CStartSteps.h"
+#include "instrument/CInitStartupType.h"
+#include "instrument/CInstConfigBase.h"
+#include "instrument/CInstrumentSystem5130.h"
+#include "instrument_ui/CInstrumentSimpleFrame.h"
+#include "platform/os/EventLoop.h"
+#include "platform/ui/Windows.h"
+#include "reports/viewer_ui/CReportFrameWin.h"
+
+namespace {
+
+// As long as a real analyzer may take to start (its connection and start-up
+// exchange), and as long as an analysis of the scripted runs may take.
+constexpr int kUnitStartWaitMs = 150000;
+constexpr int kAnalysisWaitMs = 600000;
+constexpr int kStandardAnalysisCommand = 30;
+
+bool RunStandardAnalysis(const std::string& samplePath, os::IEventLoop& loop, std::string& why)
+{
+    CInstrumentSystem5130* system = nullptr;
+    loop.RunUntil(
+        [&] {
+            system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+            return system != nullptr && system->GetInstrument() != nullptr;
+        },
+        kUnitStartWaitMs);
+    CMainFrameBase* frame = GetMainFrameBase();
+    if (!system || !frame) {
+        why = "unit 1 did not start";
+        return false;
+    }
+    // Unit 1 > Standard Analysis, as the menu gives it.
+    frame->OnCommand(static_cast<unsigned>(system->GetConfig()->GetCommandBase() + kStandardAnalysisCommand), 0);
+    ui::ProcessEvents();
+    CAnalysisController* port = nullptr;
+    for (const auto& c : system->GetControllers())
+        if (auto* standard = dynamic_cast<CStandardAnalysisController*>(c.get()))
+            for (const auto& p : standard->GetPortControllers())
+                if (!port && p->GetFrame())
+                    port = p.get();
+    auto* window = port ? dynamic_cast<CInstrumentSimpleFrame*>(port->GetFrame()) : nullptr;
+    auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
+    if (!page) {
+        why = "Unit 1 > Standard Analysis opened no analysis window";
+        return false;
+    }
+    // The sample on port 1 (what Browse does once the file is chosen), Start.
+    CAnalysisWizard& wizard = port->GetWizard();
+    if (!wizard.AssignFile(0, CStr::FromUtf8(samplePath))) {
+        why = "port 1 did not take " + samplePath;
+        return false;
+    }
+    page->Refresh();
+    page->OnNext();
+    ui::ProcessEvents();
+    if (wizard.GetStateId() != CAnalysisWizard::kStateRunning) {
+        why = "the analysis did not start: " + page->GetMessageText().ToUtf8();
+        return false;
+    }
+    loop.RunUntil([&] { return wizard.GetStateId() != CAnalysisWizard::kStateRunning; }, kAnalysisWaitMs);
+    if (wizard.GetStateId() != CAnalysisWizard::kStateReview) {
+        why = "the analysis did not finish";
+        return false;
+    }
+    return true;
+}
+
+bool WriteLastReportAsPdf(const std::string& path, std::string& why)
+{
+    const std::vector<CReportFrameWin*> frames = GetOpenReportFrames();
+    if (frames.empty()) {
+        why = "no report window is open";
+        return false;
+    }
+    if (!frames.back()->SaveReportsAs(CStr::FromUtf8(path))) {
+        why = "the reports could not be written to " + path;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void InstallModelStartSteps()
+{
+    CStartSteps::SetAnalysisRunner(RunStandardAnalysis);
+    CStartSteps::SetReportPdfWriter(WriteLastReportAsPdf);
+}
+
+void RemoveModelStartSteps()
+{
+    CStartSteps::SetAnalysisRunner({});
+    CStartSteps::SetReportPdfWriter({});
+}

@@ -1,0 +1,479 @@
+// A new user's first day, on a fresh data root, started as main starts the
+// program with the demonstration unit: the shipped nitrogen, its gas-
+// property table, the BET conditions and the default sample are there;
+// File > New Sample, description and mass typed, File > Save, File > Close;
+// Unit 1 > Standard Analysis with the sample on port 1 and Start; while the
+// analysis holds the file, File > Open says so; the run finishes; File >
+// Report shows the isotherm and the BET report over every point, and the
+// report frame prints to a PDF file; File > Exit with the analysis window
+// still open ends the program cleanly. And every way out of the program
+// with an analysis window open, running or finished, ends it cleanly: the
+// busy question is asked while the analysis runs (the simulated analyzer's
+// point interval makes it last), No keeps the program and Yes closes it.
+
+#include "ProgramUnitSupport.h"
+
+#include "analysis/AnalysisSampleParts.h"
+#include "analysis/CAnalysisController.h"
+#include "analysis/CAnalysisState.h"
+#include "analysis_ui/CAnalysisPageView.h"
+#include "app/CDocFrame.h"
+#include "app/model/ShippedDocuments.h"
+#include "calc/CNumBETCalculation.h"
+#include "conditions/CGasAdsAnalysisCond.h"
+#include "datafiles/CFileSubsystem.h"
+#include "foundation/CFormat.h"
+#include "gasprops/CGasCompressibilityTable.h"
+#include "instrument/CInitStartupType.h"
+#include "instrument/CInstConfigBase.h"
+#include "instrument/CInstrumentSystem5130.h"
+#include "instrument/InstrumentTestSupport.h"
+#include "instrument_ui/CInstrumentSimpleFrame.h"
+#include "platform/os/Files.h"
+#include "platform/ui/IWindow.h"
+#include "platform/ui/MainWindow.h"
+#include "reports/binding/CSampleReportOptions.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/viewer_ui/CReportFrameWin.h"
+#include "sample/CGasAdsSample.h"
+
+#include <QWidget>
+
+#include <cmath>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+
+// A namespace of its own: the suite's files are compiled as one unit.
+namespace firstday {
+
+constexpr unsigned kDescriptionEdit = 1012;
+constexpr unsigned kMassEdit = 241;
+constexpr unsigned kConditionsCombo = 10005;
+constexpr int kTextBusyQuestion = 1988;
+constexpr int kTextHeldByAnalysis = 2658;
+
+std::string Box(int text) { return CStr(text).ToUtf8(); }
+
+// Starts the program as main does on a fresh data root with the shipped
+// settings file and the demonstration unit's firmware (plus extra settings
+// lines for unit 1), waits for the unit, runs job and answers the job's
+// exit code; code is the program's. root receives the data root's path,
+// which is kept (for the crash-report check) until the caller's TempDir
+// goes.
+int RunWithDemoUnit(const std::string& root, const std::string& unitSettings,
+                    const std::function<int(os::CTestEventLoop&, CInstrumentSystem5130&)>& job)
+{
+    test::EnsureQtApp();
+    const std::string previousRoot = os::GetDataRoot();
+    os::SetDataRootOverride(root);
+    progtest::PrepareDemoUnitRoot(unitSettings);
+    EXPECT_TRUE(CUserMessage::OpenLog());
+    os::CSteppedClock clock{1700000000000};
+    os::CTestEventLoop loop{clock};
+    SPorosaRunOptions options;
+    options.windowedJob = [&](os::IEventLoop&) -> int {
+        CInstrumentSystem5130* system = progtest::WaitForUnitOne(loop);
+        if (!system)
+            return 1;
+        progtest::Settle(loop, 10);
+        if (ui::IMainWindow* main = ui::GetMainWindow())
+            main->SetGeometry(ui::SRect{0, 0, 1400, 950});
+        return job(loop, *system);
+    };
+    const int code = RunPorosaApplicationOn(ERunMode::Windowed, loop, options);
+    progtest::ResetUnitsAfterProgram();
+    os::SetDataRootOverride(previousRoot);
+    os::GetSettingsFile().Reload();
+    return code;
+}
+
+CAnalysisController* StandardAnalysisPort(CInstrumentSystem5130& system)
+{
+    for (const auto& c : system.GetControllers())
+        if (auto* s = dynamic_cast<CStandardAnalysisController*>(c.get()))
+            return s->GetPortControllers().empty() ? nullptr : s->GetPortControllers().front().get();
+    return nullptr;
+}
+
+// Unit 1 > Standard Analysis, the sample on port 1 (Browse), Start; the
+// analysis window's page, or null.
+CAnalysisPageView* StartAnalysis(progtest::CDialogAnswers& answers, os::CTestEventLoop& loop,
+                                 CInstrumentSystem5130& system, const std::string& samplePath)
+{
+    CMainFrameBase* frame = GetMainFrameBase();
+    frame->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 30), 0);
+    progtest::Settle(loop, 10);
+    CAnalysisController* port = StandardAnalysisPort(system);
+    auto* window = port ? dynamic_cast<CInstrumentSimpleFrame*>(port->GetFrame()) : nullptr;
+    auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
+    EXPECT_NE(page, nullptr) << "Unit 1 > Standard Analysis opened no analysis window";
+    if (!page)
+        return nullptr;
+    answers.paths.push_back(samplePath);
+    zEvent browse;
+    browse.id = CAnalysisPageView::kBrowseBase + 0;
+    page->OnBrowse(&browse);
+    progtest::Settle(loop);
+    EXPECT_TRUE(page->IsNextEnabled()) << "the sample on port 1 lets Start go";
+    page->OnNext();
+    progtest::Settle(loop);
+    EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
+        << page->GetMessageText().ToUtf8() << " " << answers.ShownBoxes();
+    return page;
+}
+
+// Steps the loop (steps of stepMs) until the port's wizard leaves the
+// running state; true when it reached the review.
+bool RunToReview(os::CTestEventLoop& loop, CAnalysisController& port, int stepMs = 100)
+{
+    for (int step = 0; step < 3000 && port.GetWizard().GetStateId() == CAnalysisWizard::kStateRunning; ++step) {
+        loop.Advance(stepMs);
+        ui::ProcessEvents();
+    }
+    return port.GetWizard().GetStateId() == CAnalysisWizard::kStateReview;
+}
+
+// A sample made from the default sample, saved in the samples folder
+// (what File > New Sample and File > Save make, without the windows).
+std::string MakeNewSample(const char* name)
+{
+    CFileSubsystem* files = GetFileSubsystem();
+    const CStr folder = files ? files->GetSelectorInfo(1).GetFolder() : CStr();
+    os::CreateDirectories(folder.ToUtf8());
+    const CFileSpec path(folder + CStr::FromUtf8(name));
+    std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasAdsSample::kTypeCode, path, accessvalue::kEdit, 0);
+    auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
+    EXPECT_NE(sample, nullptr);
+    if (!sample)
+        return {};
+    sample->GetInfo()->GetSampleMass().SampleMass = 1.0;
+    EXPECT_TRUE(sample->SaveAs(CFileSpec()));
+    return path.GetFullPath().ToUtf8();
+}
+
+// The BET area of the engine over every point of the isotherm plot's data
+// in the report text (the points the reports were made from).
+double BetAreaOverEveryPoint(const std::string& text, std::size_t& points)
+{
+    const std::string heading = "Relative Pressure (P/Po)\tQuantity Adsorbed";
+    const std::size_t at = text.find(heading);
+    std::vector<double> x, q;
+    if (at != std::string::npos) {
+        std::istringstream rows(text.substr(text.find('\n', at) + 1));
+        double a = 0.0, b = 0.0;
+        while (rows >> a >> b) {
+            x.push_back(a);
+            q.push_back(b);
+        }
+    }
+    points = x.size();
+    const auto n = static_cast<std::uint32_t>(x.size());
+    SBETInput in;
+    in.relativePressures = CNumVector<double>(n);
+    in.quantities = CNumVector<double>(n);
+    in.pointFlags = CNumVector<unsigned short>(n);
+    in.crossSectionalArea = 0.162;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        in.relativePressures[i] = x[i];
+        in.quantities[i] = q[i];
+        in.pointFlags[i] = CNumBETCalculation::kFlagSelected | CNumBETCalculation::kFlagFit;
+    }
+    return CNumBETCalculation(in).surfaceArea;
+}
+
+
+
+bool HasCrashReport(const std::string& root)
+{
+    const std::filesystem::path log = std::filesystem::path(root) / "Log";
+    if (!std::filesystem::exists(log))
+        return false;
+    for (const auto& entry : std::filesystem::directory_iterator(log))
+        if (entry.is_regular_file())
+            return true;
+    return false;
+}
+
+// What a fresh data root holds once the program has started in it.
+void CheckShippedDocuments()
+{
+    const std::string root = os::GetDataRoot();
+    // The gas-property table as shipped: nitrogen at 77.35 K boils near
+    // 760 mmHg and is a little less than ideal there.
+    CGasCompressibilityTable table;
+    EXPECT_EQ(table.LoadFile(CStr::FromUtf8(root + "/param/N2.FPI")), CGasCompressibilityTable::kOk);
+    double po = 0.0;
+    EXPECT_TRUE(table.GetSaturationPressure(po, 77.35, false));
+    EXPECT_NEAR(po, 760.0, 1.0);
+    EXPECT_NEAR(table.GetZAt(760.0, 77.35), 1.0 - 6.2e-5 * 760.0, 1e-4);
+    EXPECT_NEAR(table.GetLiquidMolarVolume(77.35), 34.67, 1e-6);
+
+    // The adsorptive file a new sample finds by its short name.
+    auto adsorptive = CreateDocumentForKind(CAdsorptiveDataSubset::kAdsorptiveFileType,
+                                            CFileSpec(CStr::FromUtf8(root + "/param/N2.ADP")), accessvalue::kRead, 0);
+    auto* n2 = dynamic_cast<CAdsorptiveDataSubset*>(adsorptive.get());
+    EXPECT_TRUE(n2 && n2->IsAttached());
+    if (n2) {
+        EXPECT_EQ(n2->GetAdsorptiveName(), u"N2"_s);
+        EXPECT_EQ(n2->GetDescription(), CStr(41520));
+        EXPECT_FALSE(n2->GetCompressibilityTable().IsEmpty());
+    }
+    adsorptive.reset();
+
+    // The conditions file and the default sample: nitrogen over the six
+    // BET targets, Po entered; the sample selects the isotherm and BET.
+    auto conditionsFile = CreateDocumentForKind(
+        CGasAdsAnalysisCond::kType, CFileSpec(CStr::FromUtf8(root + "/param/N2-BET.ANC")), accessvalue::kRead, 0);
+    auto* sample = dynamic_cast<CGasAdsSample*>(GetFileSubsystem()->GetDefaultDocument(0));
+    ASSERT_NE(sample, nullptr);
+    EXPECT_EQ(sample->GetFileSpec().GetFileName(), u"porosa.SMP"_s);
+    for (auto* c : {dynamic_cast<CGasAdsAnalysisCond*>(conditionsFile.get()),
+                    dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions())}) {
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->GetDescription(), CStr(41521));
+        EXPECT_EQ(c->analysisAdsorptive.GetAdsorptiveName(), u"N2"_s);
+        EXPECT_FALSE(c->analysisAdsorptive.GetCompressibilityTable().IsEmpty());
+        EXPECT_EQ(c->collectionType, CGasAdsAnalysisCond::kByTargetTable);
+        ASSERT_EQ(c->targetTable.GetCount(), 6);
+        EXPECT_DOUBLE_EQ(c->targetTable.GetAt(5).ValueAtConst(1), 0.30);
+        EXPECT_EQ(c->poAndT.PoType, PoEntered);
+        EXPECT_DOUBLE_EQ(c->poAndT.enteredPo.GetValue(), 760.0);
+    }
+    auto* options = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->GetOptions().IsReportSelected(ReportID::kIsotherm));
+    EXPECT_TRUE(options->GetOptions().IsReportSelected(ReportID::kBET));
+}
+
+TEST(ProgramFirstDay, AFreshDataRootShipsNitrogenBetConditionsAndADefaultSampleThatReportsIsothermAndBet)
+{
+    test::TempDir fresh("porosa-first-day-root");
+    const int code = RunWithDemoUnit(fresh.Path(), "", [&](os::CTestEventLoop&, CInstrumentSystem5130&) {
+        CheckShippedDocuments();
+        return GetMainFrameBase()->OnClose() ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
+
+    // A second start on the same root: the root is not fresh any more, and
+    // what it holds stays as it is (a changed table is not replaced, a
+    // deleted conditions file does not come back).
+    const std::string table = fresh.Path() + "/param/N2.FPI";
+    ASSERT_TRUE(test::WriteFileBytes(table, "FPIv7\n# the user's own table\n"));
+    ASSERT_TRUE(os::RemoveFile(fresh.Path() + "/param/N2-BET.ANC"));
+    const int again = RunWithDemoUnit(fresh.Path(), "", [&](os::CTestEventLoop&, CInstrumentSystem5130&) {
+        return GetMainFrameBase()->OnClose() ? 0 : 1;
+    });
+    EXPECT_EQ(again, 0);
+    EXPECT_EQ(test::ReadFileBytes(table), "FPIv7\n# the user's own table\n");
+    EXPECT_FALSE(std::filesystem::exists(fresh.Path() + "/param/N2-BET.ANC"));
+}
+
+TEST(ProgramFirstDay, NewSampleAnalysedOnUnitOneReportsIsothermAndBetOverEveryPointAndExitsCleanly)
+{
+    test::TempDir fresh("porosa-first-day-journey");
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = RunWithDemoUnit(fresh.Path(), "", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+        CMainFrameBase* frame = GetMainFrameBase();
+        ui::IMainWindow* main = ui::GetMainWindow();
+        if (!frame || !main)
+            return 1;
+
+        // File > New Sample; description and mass typed.
+        frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
+        progtest::Settle(loop);
+        auto* docFrame = frame->GetContainers().empty() ? nullptr : dynamic_cast<CDocFrame*>(frame->GetContainers().back());
+        auto* sample = docFrame ? dynamic_cast<CGasAdsSample*>(frame->GetDocumentOf(docFrame)) : nullptr;
+        EXPECT_NE(sample, nullptr) << "File > New Sample opened no frame";
+        if (!sample || !docFrame->GetCurrentView())
+            return 1;
+        const CFileSpec path = sample->GetFileSpec();
+        ui::IWindow* editor = docFrame->GetCurrentView()->GetWnd();
+        for (const auto& [id, text] : {std::pair{kDescriptionEdit, u"Alumina, first day"_s}, std::pair{kMassEdit, u"0.5000"_s}}) {
+            ui::IControl* c = editor ? editor->FindControl(id) : nullptr;
+            EXPECT_NE(c, nullptr) << id;
+            if (!c)
+                return 1;
+            c->SendFocus(true);
+            c->ReplaceTextAsUser(text);
+            c->SendFocus(false);
+        }
+        // The simple view's conditions combo shows the shipped conditions,
+        // listed from the parameter folder.
+        if (ui::IControl* combo = editor->FindControl(kConditionsCombo)) {
+            bool listed = false;
+            for (int i = 0; i < combo->GetItemCount(); ++i)
+                listed = listed || combo->GetItemText(i) == CStr(41521);
+            EXPECT_TRUE(listed) << "the conditions combo lists the shipped conditions file";
+            EXPECT_EQ(combo->GetText(), CStr(41521));
+        }
+        progtest::Settle(loop);
+        main->SaveImage(progtest::OutputFile("program_first_day_1_new_sample.png"));
+
+        // File > Save, File > Close.
+        frame->OnCommand(CMainFrameBase::kCmdSave, 0);
+        progtest::Settle(loop);
+        EXPECT_TRUE(path.FileExists()) << "File > Save wrote no file " << answers.ShownBoxes();
+        frame->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
+
+        // Unit 1 > Standard Analysis, the sample on port 1, Start.
+        const std::string samplePath = path.GetFullPath().ToUtf8();
+        CAnalysisPageView* page = StartAnalysis(answers, loop, system, samplePath);
+        CAnalysisController* port = StandardAnalysisPort(system);
+        if (!page || !port)
+            return 1;
+        auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port->GetFrame());
+        window->GetWindow()->SaveImage(progtest::OutputFile("program_first_day_2_analysis_started.png"));
+
+        // While the analysis holds the file, File > Open says who holds it.
+        answers.boxes.clear();
+        answers.paths.push_back(samplePath);
+        frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
+        progtest::Settle(loop);
+        const std::string held = (FormatFromResource(kTextHeldByAnalysis) % path.GetFullPath()).StrUtf8();
+        EXPECT_NE(answers.ShownBoxes().find(held), std::string::npos) << "shown: " << answers.ShownBoxes();
+        answers.boxes.clear();
+
+        // The run finishes with its six points.
+        EXPECT_TRUE(RunToReview(loop, *port)) << "the port finishes and the review shows";
+        progtest::Settle(loop);
+        EXPECT_NE(page->GetStateText(0).ToUtf8().find("6 points"), std::string::npos) << page->GetStateText(0).ToUtf8();
+        ui::RepaintWindow(window->GetWindow());
+        ui::ProcessEvents();
+        window->GetWindow()->SaveImage(progtest::OutputFile("program_first_day_3_analysis_finished.png"));
+
+        // File > Report: the isotherm and BET, the BET over every point.
+        answers.paths.push_back(samplePath);
+        frame->OnCommand(CMainFrameBase::kCmdReport, 0);
+        progtest::Settle(loop, 10);
+        EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
+        EXPECT_FALSE(GetOpenReportFrames().empty()) << "File > Report opened no report frame";
+        if (GetOpenReportFrames().empty())
+            return 1;
+        CReportFrameWin* report = GetOpenReportFrames().back();
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < report->GetDocument()->GetReportCount(); ++i)
+            names.push_back(report->GetDocument()->GetReportAt(i)->GetName().ToUtf8());
+        const auto has = [&](const char* part) {
+            return std::any_of(names.begin(), names.end(),
+                               [&](const std::string& n) { return n.find(part) != std::string::npos; });
+        };
+        EXPECT_TRUE(has("Isotherm") && has("BET")) << names.size();
+        QWidget* reportWindow = report->GetOuterWindow();
+        reportWindow->repaint();
+        ui::ProcessEvents();
+        reportWindow->grab().save(QString::fromStdString(progtest::OutputFile("program_first_day_4_report.png")));
+        const std::string text = progtest::OutputFile("program_first_day_report.TXT");
+        EXPECT_TRUE(report->SaveReportsAs(CStr::FromUtf8(text)));
+        std::size_t points = 0;
+        const std::string written = progtest::ReadReportText(text);
+        const double expected = BetAreaOverEveryPoint(written, points);
+        EXPECT_EQ(points, 6u) << "the isotherm holds the six points";
+        EXPECT_GT(expected, 0.0);
+        EXPECT_NEAR(progtest::NumberAfter(written, "BET Surface Area:"), expected, 1e-4 * expected)
+            << "the BET report fits every point, the one measured at 0.30 included";
+
+        // Printed to a PDF file: pages that pdftoppm renders.
+        const std::string pdf = progtest::OutputFile("program_first_day_report.PDF");
+        std::filesystem::remove(pdf);
+        EXPECT_TRUE(report->SaveReportsAs(CStr::FromUtf8(pdf)));
+        const std::string pages = progtest::OutputFile("program_first_day_5_report_page");
+        EXPECT_EQ(std::system(("pdftoppm -r 50 -png -f 1 -l 8 '" + pdf + "' '" + pages + "'").c_str()), 0);
+
+        // File > Exit with the analysis window still open.
+        main->SaveImage(progtest::OutputFile("program_first_day_6_before_exit.png"));
+        EXPECT_NE(port->GetFrame(), nullptr) << "the analysis window is still open";
+        answers.AnswerNoFromNowOn();
+        ran = true;
+        frame->OnCommand(CMainFrameBase::kCmdExit, 0);
+        return 0;
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(HasCrashReport(fresh.Path()));
+}
+
+// Every way out with an analysis window open: File > Exit and the main
+// window's close box, with the analysis running or finished. While it runs
+// the busy question comes; No keeps the program, Yes closes it.
+TEST(ProgramFirstDay, EveryWayOutWithAnAnalysisWindowOpenEndsTheProgramCleanly)
+{
+    enum class EWay { ExitCommand, CloseBox };
+    const struct {
+        EWay way;
+        bool running;
+        const char* name;
+    } cases[] = {
+        {EWay::ExitCommand, true, "File > Exit while it runs"},
+        {EWay::CloseBox, true, "the close box while it runs"},
+        {EWay::ExitCommand, false, "File > Exit after it finished"},
+        {EWay::CloseBox, false, "the close box after it finished"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir fresh("porosa-first-day-exit");
+        progtest::CDialogAnswers answers;
+        int busyQuestions = 0;
+        bool answerYes = false;
+        answers.handler = [&](QDialog& d) {
+            std::string text;
+            for (const QLabel* label : d.findChildren<QLabel*>())
+                text += label->text().toStdString();
+            const bool busy = text.find(Box(kTextBusyQuestion)) != std::string::npos;
+            busyQuestions += busy ? 1 : 0;
+            const char* answer = busy && answerYes ? "Yes" : "No";
+            for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+                if (b->text().remove('&') == answer) {
+                    b->click();
+                    return true;
+                }
+            return false;
+        };
+        bool closed = false;
+        // A point a minute: six points take five minutes of the program's clock.
+        const int code = RunWithDemoUnit(fresh.Path(), "DemoPointInterval=60000\n",
+                                         [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+            const std::string samplePath = MakeNewSample("EXIT.SMP");
+            CAnalysisPageView* page = StartAnalysis(answers, loop, system, samplePath);
+            CAnalysisController* port = StandardAnalysisPort(system);
+            if (!page || !port)
+                return 1;
+            if (c.running) {
+                loop.Advance(5000);
+                progtest::Settle(loop);
+                EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
+                    << "with a point a minute the analysis still runs";
+            } else {
+                EXPECT_TRUE(RunToReview(loop, *port, 500)) << "six points a minute apart end within 25 minutes";
+            }
+            auto tryToLeave = [&] {
+                if (c.way == EWay::ExitCommand)
+                    GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
+                else
+                    static_cast<QWidget*>(ui::GetMainWindow()->GetNativeHandle())->close();
+                progtest::Settle(loop);
+            };
+            if (c.running) {
+                // No keeps the program and the analysis.
+                tryToLeave();
+                EXPECT_EQ(busyQuestions, 1) << "the busy question is asked";
+                EXPECT_NE(ui::GetMainWindow(), nullptr);
+                EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning);
+                answerYes = true;
+            }
+            tryToLeave();
+            closed = true;
+            return 0;
+        });
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(busyQuestions, c.running ? 2 : 0) << answers.ShownBoxes();
+        EXPECT_FALSE(HasCrashReport(fresh.Path()));
+    }
+}
+
+} // namespace firstday

@@ -166,6 +166,21 @@ TEST(ProgramDemoJob, KeepsTheRunAsASampleWithItsReportAsPdfBesideIt)
         const std::string command = "pdftoppm -r 60 -png -f 1 -l 1 '" + reportPath + "' '" + prefix + "'";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
     }
+    // One reduction: the printed BET lines are the PDF's BET report, over
+    // every one of the six points (the one measured at 0.30 included).
+    EXPECT_NE(out.str().find("BET fit over 6 points with relative pressures 0.05 to 0.30\n"), std::string::npos)
+        << out.str();
+    if (std::system("command -v pdftotext > /dev/null 2>&1") == 0) {
+        const std::string text = std::string(POROSA_BUILD_DIR) + "/program_demo_job_report.txt";
+        ASSERT_EQ(std::system(("pdftotext '" + reportPath + "' '" + text + "'").c_str()), 0);
+        const std::string pdfText = test::ReadFileBytes(text);
+        const std::size_t inPdf = pdfText.find("BET Surface Area: ");
+        ASSERT_NE(inPdf, std::string::npos);
+        const double pdfArea = std::atof(pdfText.c_str() + inPdf + 18);
+        const double printedArea = std::atof(After(lines, "BET surface area: ").c_str());
+        EXPECT_GT(printedArea, 0.0);
+        EXPECT_DOUBLE_EQ(printedArea, pdfArea) << "the printed BET area is the PDF's";
+    }
 
     // The windowed program on another fresh data root opens the sample
     // named on its command line in a document frame.

@@ -32,6 +32,7 @@
 #include "app/model/CMainFrameInstrumentShell.h"
 #include "platform/os/NumberedMessage.h"
 #include "calc/CNumBETCalculation.h"
+#include "calc/PressureBounds.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/binding/CSampleReportOptions.h"
@@ -444,7 +445,12 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                     EXPECT_NE(bet, nullptr);
                     std::vector<double> corrected, relative, adsorbed;
                     data->GetPressureTable().GetReducedColumns(corrected, relative, adsorbed);
+                    // Every target is an adsorption point; the BET range
+                    // (0.05 to 0.30) takes those the Po typed on the page
+                    // (758 mmHg) leaves in it: the 0.30 target measures
+                    // 0.3008 and stays out.
                     const std::size_t n = data->GetAdsorptionPointCount();
+                    EXPECT_EQ(n, 6u);
                     SBETInput in;
                     in.relativePressures = CNumVector<double>(n);
                     in.quantities = CNumVector<double>(n);
@@ -452,7 +458,9 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                     for (std::size_t i = 0; i < n; ++i) {
                         in.relativePressures[i] = relative[i];
                         in.quantities[i] = adsorbed[i];
-                        in.pointFlags[i] = CBETReportType::kMarkPoint | CBETReportType::kMarkUsed | CBETReportType::kMarkFit;
+                        in.pointFlags[i] = pressurebounds::IsWithin(relative[i], 0.05, 0.30)
+                                               ? CBETReportType::kMarkPoint | CBETReportType::kMarkUsed | CBETReportType::kMarkFit
+                                               : CBETReportType::kMarkPoint;
                     }
                     if (bet) {
                         const CNumBETCalculation& shown = bet->GetCalculation(0);

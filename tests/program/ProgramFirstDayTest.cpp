@@ -301,21 +301,34 @@ TEST(ProgramFirstDay, NewSampleAnalysedOnUnitOneReportsIsothermAndBetOverEveryPo
             c->SendFocus(false);
         }
         // The simple view's conditions combo shows the shipped conditions,
-        // listed from the parameter folder.
-        if (ui::IControl* combo = editor->FindControl(kConditionsCombo)) {
+        // listed from the parameter folder; its Browse opens there, and
+        // Cancel leaves the conditions chosen.
+        ui::IControl* combo = editor->FindControl(kConditionsCombo);
+        EXPECT_NE(combo, nullptr);
+        if (combo) {
             bool listed = false;
             for (int i = 0; i < combo->GetItemCount(); ++i)
                 listed = listed || combo->GetItemText(i) == CStr(41521);
             EXPECT_TRUE(listed) << "the conditions combo lists the shipped conditions file";
             EXPECT_EQ(combo->GetText(), CStr(41521));
+            combo->ChooseItem(combo->GetItemCount() - 1);
+            progtest::Settle(loop);
+            EXPECT_FALSE(answers.folders.empty()) << "Browse opened no file dialog";
+            if (!answers.folders.empty()) {
+                EXPECT_EQ(std::filesystem::path(answers.folders.back()).lexically_normal(),
+                          std::filesystem::path(os::GetDataRoot() + "/param/").lexically_normal());
+            }
+            EXPECT_EQ(combo->GetText(), CStr(41521)) << "Cancel keeps the chosen conditions";
         }
         progtest::Settle(loop);
         main->SaveImage(progtest::OutputFile("program_first_day_1_new_sample.png"));
 
-        // File > Save, File > Close.
+        // File > Save saves (no file dialog), File > Close.
+        const std::size_t dialogs = answers.folders.size();
         frame->OnCommand(CMainFrameBase::kCmdSave, 0);
         progtest::Settle(loop);
         EXPECT_TRUE(path.FileExists()) << "File > Save wrote no file " << answers.ShownBoxes();
+        EXPECT_EQ(answers.folders.size(), dialogs) << "File > Save opened a file dialog";
         frame->OnCommand(CMainFrameBase::kCmdClose, 0);
         progtest::Settle(loop);
         EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();

@@ -62,6 +62,7 @@ public:
         test::EnsureQtApp();
         CFileSelector::SetDialogRunner([this](CFileSelector& selector, std::vector<CStr>& chosen) {
             statusMasks.push_back(selector.GetRules().GetStatusMask());
+            folders.push_back(selector.GetFolder().ToUtf8());
             if (paths.empty())
                 return CFileSelector::kCancelled;
             chosen.push_back(CStr::FromUtf8(paths.front()));
@@ -111,6 +112,8 @@ public:
     // A test's own answer to a dialog it expects: true when it took it.
     std::function<bool(QDialog&)> handler;
     std::vector<std::uint32_t> statusMasks;
+    // The folder each file dialog opened in.
+    std::vector<std::string> folders;
     std::vector<std::string> boxes;
 
 private:

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 
 CDFTModelList& CDFTModelList::Instance()
@@ -71,13 +72,25 @@ int CDFTModelList::Find(const CDFTModelSpecBase& specification) const
 bool LoadDFTModelList(const std::string& programDir)
 {
     const std::filesystem::path folder = std::filesystem::path(programDir) / "models";
+    CDFTModelList::Instance().SetFolder(folder.string());
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
-        CUserMessage::ShowErrorId(3351);
+        CUserMessage::ShowError(FormatFromResource(3351) % folder.string());
         return false;
     }
     CDFTModelList::LoadFrom(folder.string());
     return true;
+}
+
+int CDFTModelList::FindFirstFor(const CStr& gas, double bathTemperature) const
+{
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        const CDFTModelSpec& entry = *m_entries[i];
+        if (entry.category == kDFTPorosity && entry.GasMatches(gas) &&
+            entry.BathTemperatureMatches(bathTemperature))
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 int CDFTModelList::FindLast(const CDFTModelSpecBase& specification) const

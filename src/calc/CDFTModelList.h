@@ -39,6 +39,14 @@ public:
     // gas filter when it is not empty.
     std::vector<std::size_t> OfferedEntries(const CDFTModelSpecBase& specification, bool onlyDF3,
                                             double bathTemperature, const CStr& gas) const;
+    // The first porosity model for the gas within 2 K of the bath
+    // temperature, or -1: the model of a report whose own model names none
+    // that is installed.
+    int FindFirstFor(const CStr& gas, double bathTemperature) const;
+    // The model folder the program looks in (the last one loaded or
+    // looked for), for the messages that say no model is there.
+    const std::string& GetFolder() const { return m_folder; }
+    void SetFolder(const std::string& folder) { m_folder = folder; }
 
     std::size_t GetCount() const { return m_entries.size(); }
     std::size_t size() const { return m_entries.size(); }
@@ -53,10 +61,12 @@ public:
 
 private:
     std::vector<std::unique_ptr<CDFTModelSpec>> m_entries;
+    std::string m_folder;
 };
 
-// Fills the process-wide list from the folder "models" beside the program
-// (`programDir`, UTF-8). When that folder does not exist, error message 3351
-// is shown, the list stays empty and the result is false.
+// Fills the process-wide list from the folder "models" of the program's
+// folder (`programDir`, UTF-8: the data root). When that folder does not
+// exist, error message 3351 naming it is shown, the list stays empty and
+// the result is false.
 bool LoadDFTModelList(const std::string& programDir);
 inline bool LoadDftModelFolder(const std::string& programDir) { return LoadDFTModelList(programDir); }

@@ -75,9 +75,15 @@ bool CDegasSample::ReadBody(std::istream& is)
 
 bool CDegasSample::TakeFile(const CFileSpec& path)
 {
+    // A file that cannot be opened (a new sample not saved yet) or written
+    // is named: the position would otherwise stay empty without a word.
+    const auto notTaken = [&path]() {
+        CUserMessage::ShowError((FormatFromResource(degastext::kFileNotTaken) % path.GetFullPath()).Str());
+        return false;
+    };
     auto sample = NewGasAdsSample(path, accessvalue::kAnalysisOwn);
     if (!sample || !sample->IsValid() || !sample->GetSubsetFile())
-        return false;
+        return notTaken();
     // The status decides before anything is written: a file that holds
     // data, or is being analysed or degassed, is not touched.
     const std::uint16_t status = sample->GetStatus();
@@ -87,7 +93,7 @@ bool CDegasSample::TakeFile(const CFileSpec& path)
     }
     // Saving at once proves the file can be written.
     if (!sample->SaveAs(CFileSpec()))
-        return false;
+        return notTaken();
     sample->GetSubsetFile()->Reopen();
     AdoptSample(std::move(sample));
     return true;

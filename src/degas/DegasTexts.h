@@ -11,6 +11,7 @@ constexpr int kStarted = 30243;           // path, position from 1
 constexpr int kEnded = 30244;             // path, position from 1
 constexpr int kStopped = 30245;           // path, position from 1
 constexpr int kFileHasData = 30246;
+constexpr int kFileNotTaken = 30209;    // %s: the path
 constexpr int kPositionFree = 30249;      // unit title, position from 1, 30277 or 30278
 constexpr int kEndStopped = 30277;        // file name
 constexpr int kEndComplete = 30278;       // file name

@@ -126,6 +126,16 @@ public:
             accepted.push_back(path.GetFullPath());
         }
         StoreColumnLayout(this);
+        // A name that is not there yet, which the user agreed to create
+        // (the question of CheckChoice): the toolkit's own check of a
+        // multi-selection dialog would refuse it ("File not found").
+        const bool created = !m_selector->GetParams().mustExist &&
+                             std::any_of(accepted.begin(), accepted.end(),
+                                         [](const CStr& p) { return !CFileSpec(p).FileExists(); });
+        if (created && fileMode() != QFileDialog::Directory) {
+            QDialog::accept();
+            return;
+        }
         QFileDialog::accept();
     }
 

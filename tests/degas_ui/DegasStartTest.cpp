@@ -130,6 +130,14 @@ TEST_F(DegasStartTest, ChoosingAndRemovingFilesDrivesOkAndTheMarks)
     EXPECT_TRUE(File(7)->GetText().IsEmpty());
     EXPECT_FALSE(OkEnabled());
     Errors();
+
+    // A file that cannot be opened or written (here: its folder is gone)
+    // is named in an error, not passed over in silence.
+    Choose(8, "gone/x.SMP");
+    EXPECT_EQ(dialog->GetChosen()[8], 0);
+    const auto missing = Errors();
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_EQ(missing[0], (FormatFromResource(30209) % Path("gone/x.SMP").GetFullPath()).Str());
 }
 
 TEST_F(DegasStartTest, APositionThatBecameBusyIsCheckedAgainOnOkAndCancelGivesEveryFileBack)

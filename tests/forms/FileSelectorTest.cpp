@@ -9,9 +9,13 @@
 #include "forms/CFileSelector.h"
 #include "foundation/COptionKeyNotify.h"
 #include "platform/os/DataRoot.h"
+#include "support/FakeMessagePresenter.h"
 #include "support/TempDir.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -147,6 +151,45 @@ TEST(FileSelector, ToolkitDialogCarriesFiltersLabelsAndChecks)
     std::unique_ptr<QFileDialog> folderDlg(static_cast<QFileDialog*>(folderSel.CreateToolkitDialog()));
     EXPECT_EQ(folderDlg->fileMode(), QFileDialog::Directory);
     EXPECT_EQ(folderDlg->proxyModel(), nullptr);
+}
+
+// An open dialog whose file need not exist (the SPC files' dialog, which
+// lets several files be picked) takes a new name once the user agreed to
+// create it; Cancel to the question keeps the dialog open.
+TEST(FileSelector, ANewNameIsTakenOnceTheUserAgreesToCreateIt)
+{
+    test::EnsureQtApp();
+    test::CFakeMessagePresenter presenter;
+    test::TempDir dir("porosa-new-name");
+    const QString typed = QString::fromStdString(dir.File("new.SPC"));
+    struct Case {
+        int answer;
+        bool accepted;
+    };
+    for (const Case& c : {Case{kAnswerYes, true}, Case{kAnswerCancel, false}}) {
+        SFileSelectParams params(1);
+        params.SetFilePattern(u"*.SPC"_s);
+        params.SetMustExist(false);
+        CFileSelector sel(params, CFileSpec(CStr::FromUtf8(dir.File("*.SPC"))));
+        std::unique_ptr<QFileDialog> dlg(static_cast<QFileDialog*>(sel.CreateToolkitDialog()));
+        ASSERT_NE(dlg, nullptr);
+        presenter.defaultAnswer = c.answer;
+        dlg->selectFile(typed);
+        // A refusal by the toolkit itself would come as a box of its own:
+        // it is closed and counts as the dialog staying open.
+        int toolkitBoxes = 0;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&toolkitBoxes]() {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++toolkitBoxes;
+                box->reject();
+            }
+        });
+        closer.start(5);
+        static_cast<QDialog*>(dlg.get())->accept(); // the OK button
+        EXPECT_EQ(dlg->result() == QDialog::Accepted, c.accepted) << c.answer;
+        EXPECT_EQ(toolkitBoxes, 0) << c.answer;
+    }
 }
 
 } // namespace

@@ -58,7 +58,9 @@ TEST(ProgramDFTEditors, TheInteractiveEditorScansOnTheProgramsIdleQueue)
         ASSERT_TRUE(test::WriteTestModel(models + "/SLIT.DF3", kernel));
         CDFTModelList::Instance().RemoveAll();
         ASSERT_TRUE(CDFTModelList::Instance().AddFolder(models));
-        ASSERT_EQ(CDFTModelList::Instance().GetCount(), 1u);
+        // Beside the model every fresh data root gets.
+        ASSERT_EQ(CDFTModelList::Instance().GetCount(), 2u);
+        ASSERT_GE(CDFTModelList::Instance().Find(kernel.header), 0);
 
         const std::string samples = files->GetSelectorInfo(kDftDirSamples).GetFolder().ToUtf8();
         os::CreateDirectories(samples);

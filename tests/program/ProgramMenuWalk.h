@@ -100,6 +100,14 @@ inline QMainWindow* MainWidget()
     return main ? static_cast<QMainWindow*>(main->GetNativeHandle()) : nullptr;
 }
 
+// The path of an entry of a main menu, from the texts' numbers of the
+// menu and of the entry.
+inline std::string MenuPath(int menu, int entry)
+{
+    return PlainMenuText(QString::fromStdU16String(CStr(menu).Str())) + " > " +
+           PlainMenuText(QString::fromStdU16String(CStr(entry).Str()));
+}
+
 // Calls visit(path, action) for every command action under menu.
 inline void VisitMenu(QMenu& menu, const std::string& prefix,
                       const std::function<void(const std::string&, QAction&)>& visit)

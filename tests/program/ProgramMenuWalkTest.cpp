@@ -21,15 +21,9 @@
 namespace {
 
 using progtest::EDialogAnswer;
+using progtest::MenuPath;
 
 constexpr int kTextServiceMode = 38924;
-
-// The path of an entry of a main menu, from their texts' numbers.
-std::string MenuPath(int menu, int entry)
-{
-    return progtest::PlainMenuText(QString::fromStdU16String(CStr(menu).Str())) + " > " +
-           progtest::PlainMenuText(QString::fromStdU16String(CStr(entry).Str()));
-}
 
 // Entries a walk does not choose: Exit ends the program, which every run
 // does at its end anyway.

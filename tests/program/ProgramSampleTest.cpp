@@ -270,12 +270,10 @@ TEST(ProgramSamples, ASampleWithPointsShowsEveryPresentationChosenFromItsList)
     });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(ran);
-    // A fresh data root holds no DFT models: the DFT editors say so when
-    // they open (text 3351). Any other box is a fault.
-    const std::string noModels = CStr(3351).ToUtf8();
+    // A fresh data root holds the shipped DFT model: the DFT editors open
+    // without a word. Any box is a fault.
     for (const std::string& box : answers.boxes)
-        if (box.find(noModels) == std::string::npos)
-            ADD_FAILURE() << "a box was shown: " << box;
+        ADD_FAILURE() << "a box was shown: " << box;
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "app/model/CDemoAnalysisPath.h"
 #include "app/model/CProgramServices.h"
 #include "app/model/ModelFrameHosts.h"
+#include "app/model/ShippedDftModels.h"
 #include "calc/CDFTModelList.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
@@ -136,10 +137,14 @@ void C5130App::ConfigureMainFrame(IMainFrame& mainFrame)
             manager->SetFileGroups({SFileGroupEntry(0, u"5135", 2), SFileGroupEntry(0, u"5130", 2),
                                     SFileGroupEntry(0, u"5160", 2)});
     }
-    // A fresh data root has no DFT model folder yet: make the empty folder
-    // that model files are put into, rather than greet every start with an
-    // error box; a DFT report still says that no model is there.
+    // A fresh data root has no DFT model folder yet: make it and put the
+    // shipped model into it (a user's file of the same name is kept); a
+    // DFT report names the folder when it holds no model.
     os::CreateDirectories(os::GetDataRoot() + "/models");
+    InstallShippedDftModels(os::GetDataRoot() + "/models");
+    // The list is the process's: a program started again in the same
+    // process (the program tests) reads its own folder anew.
+    CDFTModelList::Instance().RemoveAll();
     LoadDftModelFolder(os::GetDataRoot());
     // The file dialog's status choices: (text number, status bit), ended by (0, -1).
     SetStatusList({{1506, 1}, {1507, 2}, {1508, 4}, {1510, 32}, {1511, 64}, {1509, 8}, {0, -1}});

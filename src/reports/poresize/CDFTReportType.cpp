@@ -249,7 +249,11 @@ void CDFTReportType::FillCalcInput(SDFTCalcInput& input, const GAD& set) const
     input.gas = set.GetAdsorptiveName();
     input.bathTemperature = set.GetAnalysisTemperature();
     const CDFTModelList& models = CDFTModelList::Instance();
-    const int found = models.Find(own->modelSpec);
+    int found = models.Find(own->modelSpec);
+    // A sample that names no model (a new one, from the default sample)
+    // takes the first installed one for its gas and temperature.
+    if (found < 0 && own->modelSpec.identifier.IsEmpty())
+        found = models.FindFirstFor(input.gas, input.bathTemperature);
     if (found >= 0)
         input.modelSpec = models.GetAt(static_cast<std::size_t>(found));
     std::vector<double> x, y;
@@ -372,7 +376,7 @@ bool CDFTReportType::DoInitReport(GADList& list, unsigned n)
                 m_mainNote = note;
             }
             if (CDFTModelList::Instance().GetCount() == 0)
-                AddErrorId(3351);
+                AddError(FormatFromResource(3351) % CDFTModelList::Instance().GetFolder());
             // A dual-model fit without its dual sample would silently be a
             // fit of the first sample alone: say so.
             if (IsDualModel() && !LoadDualSample()) {

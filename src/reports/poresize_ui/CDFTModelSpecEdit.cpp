@@ -7,6 +7,7 @@
 
 #include "calc/CDFTModelList.h"
 #include "calc/CDFTModelSpec.h"
+#include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 #include "reports/poresize_ui/CModelSpecChangeNotify.h"
 
@@ -24,7 +25,7 @@ CDFTModelSpecEdit::CDFTModelSpecEdit(const CDFTModelList& list, CDFTModelSpec& s
     : m_list(list), m_spec(specification), m_observer(observer), m_onlyDF3(onlyDF3)
 {
     if (m_list.GetCount() == 0)
-        CUserMessage::ShowErrorId(kTextNoModelFolder);
+        CUserMessage::ShowError(FormatFromResource(kTextNoModelFolder) % m_list.GetFolder());
     m_type = new QComboBox(parent);
     m_type->setObjectName(QStringLiteral("dftModelType"));
     m_type->addItem(ui::ToQ(CStr(kTextDFT)));

@@ -1,0 +1,90 @@
+// New files from the menus, as a user makes them: a name that does not
+// exist yet, typed into the file dialog of File > Open or of File > SPC
+// Reports, is created and opened (File > Open: the analysis script of that
+// name in its document frame; SPC Reports: the options editor, whose OK
+// writes the new options file).
+#include "ProgramMenuWalk.h"
+#include "SyntheticIsotherm.h"
+
+#include "datafiles/CFileSubsystem.h"
+#include "platform/os/DataRoot.h"
+#include "platform/os/Files.h"
+
+namespace {
+
+using progtest::EDialogAnswer;
+using progtest::MenuPath;
+
+
+TEST(ProgramNewFiles, ANewNameInTheOpenAndSpcDialogsMakesTheFileAndOpensIt)
+{
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        progtest::CMenuWalker walker(loop, "program_new_files");
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+
+        // File > Open with a new analysis script's name: its frame opens.
+        const std::string scripts = os::GetDataRoot() + "/scripts";
+        os::CreateDirectories(scripts);
+        const std::string script = scripts + "/NEW.SAC";
+        walker.paths.push_back(script);
+        const progtest::SEntryOutcome opened = walker.Choose(MenuPath(38880, 38882), EDialogAnswer::kCancel, true);
+        bool scriptFrame = false;
+        for (const progtest::SOpened& o : opened.opened)
+            scriptFrame = scriptFrame || (o.kind == "window" && o.title.find("NEW.SAC") != std::string::npos);
+        EXPECT_TRUE(scriptFrame) << opened.Describe();
+        EXPECT_NE(GetMainFrameBase()->FindContainerByFile(CFileSpec(CStr::FromUtf8(script))), nullptr);
+
+        // File > SPC Reports with a new name: the options editor, and its
+        // OK writes the file.
+        const std::string spc = files->GetSelectorInfo(21).GetFolder().ToUtf8() + "NEW.SPC";
+        walker.paths.push_back(spc);
+        const progtest::SEntryOutcome made = walker.Choose(MenuPath(38880, 38919), EDialogAnswer::kOk);
+        EXPECT_TRUE(os::FileExists(spc)) << made.Describe();
+
+        // The new script is not kept: Close All, not saving it.
+        walker.handler = [](QDialog& dialog) {
+            for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+                if (b->text().remove('&') == QLatin1String("No")) {
+                    QTimer::singleShot(0, b, [b]() { b->click(); });
+                    return true;
+                }
+            return false;
+        };
+        walker.Choose(MenuPath(38880, 38887), EDialogAnswer::kCancel);
+        EXPECT_TRUE(GetMainFrameBase()->GetContainers().empty());
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// File > Export with a sample chosen: its settings go to the export's
+// options, not to a message that no export is set up for samples.
+TEST(ProgramNewFiles, ExportTakesAChosenSample)
+{
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        progtest::CMenuWalker walker(loop, "program_export");
+        const std::string samples = GetFileSubsystem()->GetSelectorInfo(1).GetFolder().ToUtf8();
+        os::CreateDirectories(samples);
+        const std::string path = samples + "/SYNTHETIC.SMP";
+        ASSERT_TRUE(synth::SaveFixtureAs(path));
+        walker.paths.push_back(path);
+        const progtest::SEntryOutcome outcome = walker.Choose(MenuPath(38880, 38889), EDialogAnswer::kCancel);
+        const std::string notExported = CStr(38978).ToUtf8().substr(0, 30);
+        EXPECT_EQ(outcome.Describe().find(notExported), std::string::npos) << outcome.Describe();
+        bool dialog = false;
+        for (const progtest::SOpened& o : outcome.opened)
+            dialog = dialog || o.kind == "dialog";
+        EXPECT_TRUE(dialog) << outcome.Describe();
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+} // namespace

@@ -1,0 +1,105 @@
+// The DFT model the program ships, as a first start meets it: the fresh
+// data root's "models" folder holds it, the model list offers it, and the
+// DFT pore-size report of the synthetic sample (which names no model)
+// computes its distribution with it, reached through the sample's
+// presentation list. Without any model the model choice names the folder
+// the program really reads.
+#include "ProgramSampleSupport.h"
+
+#include "app/CDocFrame.h"
+#include "app/model/ShippedDftModels.h"
+#include "calc/CDFTModelList.h"
+#include "platform/os/DataRoot.h"
+#include "platform/os/Files.h"
+#include "platform/ui/IControl.h"
+#include "reports/binding/CSampleReportOptions.h"
+#include "reports/editors_ui/CWidgetEditorView.h"
+#include "reports/poresize/CDFTReportType.h"
+#include "reports/poresize_ui/CDFTInteractiveEditor.h"
+#include "sample/CGasAdsSample.h"
+
+#include <filesystem>
+
+namespace {
+
+// The DFT pore-size report.
+constexpr std::uint16_t kShippedModelReportId = 118;
+
+// The sample's DFT pore-size report, chosen in its report options.
+CDFTReportType* DftReportOf(CDocFrame& docFrame)
+{
+    auto* sample = dynamic_cast<CGasAdsSample*>(docFrame.GetSubset());
+    auto* options = sample ? dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions()) : nullptr;
+    if (!options)
+        return nullptr;
+    if (!options->GetOptions().IsReportSelected(kShippedModelReportId))
+        options->GetOptions().AddSelectedReport(kShippedModelReportId);
+    return dynamic_cast<CDFTReportType*>(options->GetOptions().GetReportList().FindReport(kShippedModelReportId));
+}
+
+// Chooses the DFT editor in the frame's presentation list; its report's
+// first calculation, or null.
+const CDFTCalc* ShowDftEditor(CDocFrame& docFrame, CDFTReportType& type, os::CTestEventLoop& loop)
+{
+    docFrame.SetPresentation(0);
+    progtest::Settle(loop);
+    const auto entries = docFrame.GetPresentationEntries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].first.ToUtf8().find("DFT Pore Size") == std::string::npos)
+            continue;
+        docFrame.GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId)->ChooseItem(static_cast<int>(i));
+        progtest::Settle(loop, 10);
+        return type.GetCalcCount() > 0 ? type.GetCalc(0).get() : nullptr;
+    }
+    return nullptr;
+}
+
+TEST(ProgramShippedDftModel, AFreshDataRootHoldsTheModelAndTheDftReportUsesIt)
+{
+    bool ran = false;
+    progtest::CDialogAnswers answers;
+    answers.AnswerNoFromNowOn();
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        const std::string models = os::GetDataRoot() + "/models";
+        const std::string shipped = models + "/" + GetShippedDftModelName();
+        ASSERT_TRUE(os::FileExists(shipped)) << "the fresh data root has no shipped model";
+        const CDFTModelList& list = CDFTModelList::Instance();
+        const int entry = list.FindFirstFor(u"N2", 77.35);
+        ASSERT_GE(entry, 0) << "the model list does not offer the shipped model";
+        EXPECT_EQ(list.GetAt(static_cast<std::size_t>(entry)).path.ToUtf8(), shipped);
+        EXPECT_EQ(list.GetFolder(), models);
+
+        std::string path;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, path);
+        ASSERT_NE(docFrame, nullptr);
+        CDFTReportType* type = DftReportOf(*docFrame);
+        ASSERT_NE(type, nullptr);
+        EXPECT_TRUE(type->modelSpec.identifier.IsEmpty()) << "the synthetic sample names a model";
+        const CDFTCalc* calc = ShowDftEditor(*docFrame, *type, loop);
+        ASSERT_NE(calc, nullptr) << "no DFT editor in the presentation list";
+        EXPECT_EQ(calc->status, CDFTCalc::kOk) << CDFTReportType::StatusText(calc->status, {}).ToUtf8();
+        if (auto* view = dynamic_cast<CWidgetEditorView*>(docFrame->GetViewList().front()))
+            if (auto* editor = dynamic_cast<CDFTInteractiveEditor*>(view->GetWidget()))
+                editor->GetResultWindow()->grab().save(
+                    QString::fromStdString(progtest::OutputFile("program_shipped_dft_result.png")));
+
+        // No model at all: the DFT editor's model choice says which folder
+        // holds none.
+        CDFTModelList::Instance().RemoveAll();
+        const std::size_t before = answers.boxes.size();
+        ShowDftEditor(*docFrame, *type, loop);
+        std::string shown;
+        for (std::size_t i = before; i < answers.boxes.size(); ++i)
+            shown += answers.boxes[i] + "\n";
+        EXPECT_NE(shown.find(models), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("beside the program"), std::string::npos) << shown;
+        CDFTModelList::Instance().AddFolder(models);
+        docFrame->SetPresentation(0);
+        progtest::Settle(loop);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+} // namespace

@@ -7,7 +7,7 @@
 #include "ProgramSampleSupport.h"
 
 #include "app/CDocFrame.h"
-#include "app/model/ShippedDftModels.h"
+#include "app/ShippedFiles.h"
 #include "calc/CDFTModelList.h"
 #include "platform/os/DataRoot.h"
 #include "platform/os/Files.h"
@@ -61,8 +61,11 @@ TEST(ProgramShippedDftModel, AFreshDataRootHoldsTheModelAndTheDftReportUsesIt)
     answers.AnswerNoFromNowOn();
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
         const std::string models = os::GetDataRoot() + "/models";
-        const std::string shipped = models + "/" + GetShippedDftModelName();
+        const std::string shipped = models + "/N2-77K-Slit-Kelvin.DF3";
+        std::string_view bytes;
+        ASSERT_TRUE(FindShippedFile("models/N2-77K-Slit-Kelvin.DF3", bytes)) << "no model ships";
         ASSERT_TRUE(os::FileExists(shipped)) << "the fresh data root has no shipped model";
+        EXPECT_EQ(test::ReadFileBytes(shipped), std::string(bytes));
         const CDFTModelList& list = CDFTModelList::Instance();
         const int entry = list.FindFirstFor(u"N2", 77.35);
         ASSERT_GE(entry, 0) << "the model list does not offer the shipped model";

@@ -19,7 +19,6 @@
 #include "app/model/CDemoAnalysisPath.h"
 #include "app/model/CProgramServices.h"
 #include "app/model/ModelFrameHosts.h"
-#include "app/model/ShippedDftModels.h"
 #include "calc/CDFTModelList.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
@@ -137,11 +136,10 @@ void C5130App::ConfigureMainFrame(IMainFrame& mainFrame)
             manager->SetFileGroups({SFileGroupEntry(0, u"5135", 2), SFileGroupEntry(0, u"5130", 2),
                                     SFileGroupEntry(0, u"5160", 2)});
     }
-    // A fresh data root has no DFT model folder yet: make it and put the
-    // shipped model into it (a user's file of the same name is kept); a
-    // DFT report names the folder when it holds no model.
+    // The model folder (a fresh data root got the shipped model with the
+    // other shipped files); a DFT report names the folder when it holds no
+    // model.
     os::CreateDirectories(os::GetDataRoot() + "/models");
-    InstallShippedDftModels(os::GetDataRoot() + "/models");
     // The list is the process's: a program started again in the same
     // process (the program tests) reads its own folder anew.
     CDFTModelList::Instance().RemoveAll();

@@ -5,6 +5,8 @@
 #include "analysis_ui/CAnalysisPageView.h"
 #include "app/CMainFrameBase.h"
 #include "app/CStartSteps.h"
+#include "foundation/CFormat.h"
+#include "foundation/CUserMessage.h"
 #include "instrument/CInitStartupType.h"
 #include "instrument/CInstConfigBase.h"
 #include "instrument/CInstrumentSystem5130.h"
@@ -20,6 +22,7 @@ namespace {
 constexpr int kUnitStartWaitMs = 150000;
 constexpr int kAnalysisWaitMs = 600000;
 constexpr int kStandardAnalysisCommand = 30;
+constexpr int kTextStarted = 38317;
 
 bool RunStandardAnalysis(const std::string& samplePath, os::IEventLoop& loop, std::string& why)
 {
@@ -63,6 +66,7 @@ bool RunStandardAnalysis(const std::string& samplePath, os::IEventLoop& loop, st
         why = "the analysis did not start: " + page->GetMessageText().ToUtf8();
         return false;
     }
+    CUserMessage::LogText((FormatFromResource(kTextStarted) % 1).Str());
     loop.RunUntil([&] { return wizard.GetStateId() != CAnalysisWizard::kStateRunning; }, kAnalysisWaitMs);
     if (wizard.GetStateId() != CAnalysisWizard::kStateReview) {
         why = "the analysis did not finish";

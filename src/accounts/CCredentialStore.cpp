@@ -15,60 +15,103 @@
 namespace {
 
 constexpr int kTextNotWritten = 39408;
+constexpr int kTextNotPlainFile = 41581;
+constexpr int kTextValueRefused = 41582;
+constexpr int kTextNotNarrowed = 41583;
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
 
 } // namespace
 
 CCredentialStore::CCredentialStore(std::string path) : m_path(std::move(path)) {}
 
-bool CCredentialStore::EnsureOwnerOnlyFile()
+CCredentialStore::EFileState CCredentialStore::PrepareFile(bool create)
 {
-    if (!os::FileExists(m_path)) {
+    // The file itself, never what a link names: a link would let whoever
+    // placed it choose where the secrets are read from, and the next
+    // replacement would turn it into a copy beside the link's target.
+    int fd = ::open(m_path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0 && errno == ENOENT) {
+        if (!create)
+            return EFileState::Missing;
         // Made empty with the owner's bits only; the settings writer keeps a
         // file's bits when it replaces it.
-        const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0 && errno != EEXIST)
-            return false;
+        fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    }
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const bool notPlain = fd >= 0 || errno == ELOOP;
         if (fd >= 0)
             ::close(fd);
+        if (notPlain) {
+            Refuse((FormatFromResource(kTextNotPlainFile) % CStr::FromUtf8(m_path)).Str());
+            return EFileState::Refused;
+        }
+        return EFileState::Failed;
     }
-    return ::chmod(m_path.c_str(), 0600) == 0;
+    // Rights wider than the owner's are narrowed before anything is read:
+    // a file copied in or loosened by hand does not stay readable by others.
+    const bool narrowed = (info.st_mode & 07777) == 0600 || ::fchmod(fd, 0600) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!narrowed) {
+        Refuse((FormatFromResource(kTextNotNarrowed) % CStr::FromUtf8(m_path) % std::strerror(error)).Str());
+        return EFileState::Refused;
+    }
+    m_refusalShown = false;
+    return EFileState::Ready;
+}
+
+void CCredentialStore::Refuse(const CStr& text)
+{
+    // Said once until the file is usable again: the store is read often.
+    if (m_refusalShown)
+        return;
+    m_refusalShown = true;
+    CUserMessage::ShowError(text);
+}
+
+os::CIniFile& CCredentialStore::File()
+{
+    if (!m_file)
+        m_file = std::make_unique<os::CIniFile>(m_path);
+    else
+        m_file->Reload();
+    return *m_file;
 }
 
 std::string CCredentialStore::GetString(const std::string& section, const std::string& key)
 {
-    if (!os::FileExists(m_path))
+    if (PrepareFile(false) != EFileState::Ready)
         return std::string();
-    if (!m_file)
-        m_file = std::make_unique<os::CIniFile>(m_path);
-    else
-        m_file->Reload();
-    return m_file->GetString(section, key);
+    return File().GetString(section, key);
 }
 
 bool CCredentialStore::HasKey(const std::string& section, const std::string& key)
 {
-    if (!os::FileExists(m_path))
+    if (PrepareFile(false) != EFileState::Ready)
         return false;
-    if (!m_file)
-        m_file = std::make_unique<os::CIniFile>(m_path);
-    else
-        m_file->Reload();
-    return m_file->HasKey(section, key);
+    return File().HasKey(section, key);
 }
 
 bool CCredentialStore::WriteString(const std::string& section, const std::string& key, const std::string& value)
 {
-    if (value.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
+    // A line break or a zero character would make keys of their own; blanks
+    // at either end would be lost on reading. Refused, and said.
+    if (value.find_first_of(std::string("\r\n\0", 3)) != std::string::npos
+        || (!value.empty() && (IsBlank(value.front()) || IsBlank(value.back())))) {
+        CUserMessage::ShowError(
+            (FormatFromResource(kTextValueRefused) % CStr::FromUtf8(key) % CStr::FromUtf8(m_path)).Str());
         return false;
-    const bool ownerOnly = EnsureOwnerOnlyFile();
-    if (ownerOnly) {
-        if (!m_file)
-            m_file = std::make_unique<os::CIniFile>(m_path);
-        else
-            m_file->Reload();
-        if (m_file->WriteString(section, key, value) && ::chmod(m_path.c_str(), 0600) == 0)
-            return true;
     }
+    const EFileState state = PrepareFile(true);
+    if (state == EFileState::Refused)
+        return false;
+    if (state == EFileState::Ready && File().WriteString(section, key, value) && PrepareFile(false) == EFileState::Ready)
+        return true;
     const CStr reason = CStr::FromUtf8(std::strerror(errno));
     CUserMessage::ShowError((FormatFromResource(kTextNotWritten) % CStr::FromUtf8(m_path) % reason).Str());
     return false;

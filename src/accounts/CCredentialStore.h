@@ -6,13 +6,17 @@
 // ("ServiceAccessCode" in section "private").
 //
 // The file is "credentials.INI" in the data root, readable and writable by
-// its owner only (mode 0600, set when it is made and again before each
-// write, so a loosened mode does not stay). It is re-read before every read,
-// so a value an administrator changed takes effect without a restart. Values
-// are single lines: a value holding a line break or a zero character is
-// refused (it would turn into keys of its own). Nothing of it goes to the
-// settings file, the program log or an export.
+// its owner only (mode 0600, set when it is made and again before each read
+// and write, so a loosened mode does not stay). A symbolic link or anything
+// else but a plain file in its place is refused, and said: it is neither
+// read nor followed nor replaced. It is re-read before every read, so a
+// value an administrator changed takes effect without a restart. Values are
+// single lines without blanks at either end: a value holding a line break or
+// a zero character (it would turn into keys of its own) or starting or
+// ending with a blank (lost on reading) is refused, and said. Nothing of it
+// goes to the settings file, the program log or an export.
 
+#include "foundation/CStr.h"
 #include "platform/os/CIniFile.h"
 
 #include <memory>
@@ -38,10 +42,16 @@ public:
     bool WriteString(const std::string& section, const std::string& key, const std::string& value);
 
 private:
-    bool EnsureOwnerOnlyFile();
+    enum class EFileState { Ready, Missing, Refused, Failed };
+    // Checks the file (a plain file, narrowed to its owner), making it empty
+    // when asked to and missing.
+    EFileState PrepareFile(bool create);
+    void Refuse(const CStr& text);
+    os::CIniFile& File(); // read anew
 
     std::string m_path;
     std::unique_ptr<os::CIniFile> m_file;
+    bool m_refusalShown = false;
 };
 
 // The data root's store (made on first use; a new data root gets a new one).

@@ -25,14 +25,14 @@ constexpr int kServiceNoPassword2 = 5;
 
 bool g_webSignInFirstCall = true;
 
-void Wipe(CStr& secret)
+} // namespace
+
+void WipeSecret(CStr& secret)
 {
     std::u16string& units = const_cast<std::u16string&>(secret.Str());
     std::fill(units.begin(), units.end(), u'\0');
     secret = CStr();
 }
-
-} // namespace
 
 void RegisterPasswordTemplates()
 {
@@ -69,8 +69,8 @@ CTestPasswordDlg::CTestPasswordDlg(ui::IWindow* parent, const CStr& serial, cons
 
 CTestPasswordDlg::~CTestPasswordDlg()
 {
-    Wipe(m_password);
-    Wipe(m_token);
+    WipeSecret(m_password);
+    WipeSecret(m_token);
 }
 
 bool CTestPasswordDlg::OnInitDialog()
@@ -101,7 +101,7 @@ bool CTestPasswordDlg::CanAccept()
     if (CheckServiceAccessCode(m_password))
         return true;
     CUserMessage::ShowErrorId(kTextWrongCode, w ? w->GetNativeHandle() : nullptr);
-    Wipe(m_password);
+    WipeSecret(m_password);
     if (field) {
         field->SetText(CStr());
         field->SetFocus();
@@ -128,7 +128,7 @@ bool WebSignIn(ui::IWindow* parent, const CStr& serial, const CStr& token)
         CStr::FromUtf8(store.GetString(CCredentialStore::kPrivateSection, CCredentialStore::kWebPasswordKey));
     if (!login.IsEmpty() && !password.IsEmpty()) {
         const bool signedIn = GetWebAccount().SignIn(login, password, serial, token);
-        Wipe(password);
+        WipeSecret(password);
         return signedIn;
     }
     CTestPasswordDlg dialog(parent, serial, token, true);

@@ -49,6 +49,9 @@ private:
     CStr m_caption;
 };
 
+// Overwrites a typed secret's characters, then empties it.
+void WipeSecret(CStr& secret);
+
 // Registers templates 1100 and 1104 (once).
 void RegisterPasswordTemplates();
 

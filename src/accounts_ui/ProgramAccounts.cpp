@@ -4,15 +4,20 @@
 #include "accounts/CCredentialStore.h"
 #include "accounts/CUploadResults.h"
 #include "accounts/CWebAccount.h"
+#include "accounts_ui/CServiceCodeDlg.h"
 #include "accounts_ui/CTestPasswordDlg.h"
 #include "app/CDefaults.h"
 #include "app/CDocFrame.h"
 #include "instrument/CInstConfigBase.h"
+#include "foundation/COptionKeyNotify.h"
+#include "foundation/zMenu.h"
 #include "platform/ui/MainWindow.h"
 
 namespace {
 
 CResultsUploadSignIn g_signIn;
+// The owner of the accounts' menu commands on the program menu.
+int g_menuOwner = 0;
 
 } // namespace
 
@@ -41,6 +46,20 @@ void InstallAccounts(bool windowed)
     CDefaults::SetServicePasswordCheck(
         [](const CStr& appName, const CStr& scope) { return RequestServicePassword(nullptr, appName, scope); });
     CUploadResults::SetResultsPageOpener([](const CStr& address) { return ui::OpenShellTarget(address); });
+    // Change service access code...: in service mode only.
+    zMenu& menu = GetProgramMenu();
+    menu.AddCallback(
+        evCommand, &g_menuOwner,
+        [](zEvent*) {
+            if (IsServiceMode())
+                ChangeServiceAccessCode(nullptr);
+            return 1;
+        },
+        CDefaults::kCmdChangeServiceCode);
+    menu.AddCallback(evMenuOpening, &g_menuOwner, [](zEvent*) {
+        GetProgramMenu().EnableItem(CDefaults::kCmdChangeServiceCode, IsServiceMode());
+        return 0; // others still see the menu opening
+    });
 }
 
 void UninstallAccounts()
@@ -49,4 +68,6 @@ void UninstallAccounts()
     SetResultsUploadSignIn(nullptr);
     CDefaults::SetServicePasswordCheck({});
     CUploadResults::SetResultsPageOpener({});
+    GetProgramMenu().RemoveObserverOf(&g_menuOwner, evCommand, CDefaults::kCmdChangeServiceCode);
+    GetProgramMenu().RemoveObserverOf(&g_menuOwner, evMenuOpening);
 }

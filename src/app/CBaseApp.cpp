@@ -28,6 +28,22 @@ constexpr int kOptionSecureAccount = 8;
 constexpr int kStopCheckMs = 200;
 constexpr int kTextShippedFileNotWritten = 41522;
 
+// Tells the user and the log of a settings file that was kept aside as
+// damaged. At start-up the message is shown at once; later it waits for the
+// event loop, so that no settings file is being opened while it shows.
+void TellSetAside(const os::SSetAsideFile& file, bool atOnce)
+{
+    const CStr text = file.asidePath.empty()
+                          ? (FormatFromResource(CBaseApp::kMsgSettingsNotSetAside) % file.path % file.reason).Str()
+                          : (FormatFromResource(CBaseApp::kMsgSettingsSetAside) % file.path % file.reason
+                             % file.asidePath).Str();
+    os::IEventLoop* loop = os::GetEventLoop();
+    if (atOnce || !loop)
+        CUserMessage::ShowError(text);
+    else
+        loop->Post([text] { CUserMessage::ShowError(text); });
+}
+
 bool CopyFile(const std::string& from, const std::string& to)
 {
     std::string bytes;
@@ -165,6 +181,11 @@ bool CBaseApp::InitInstance()
     if (!m_mainFrame || !m_mainFrame->Load(kFrameResource))
         return false;
     m_mainFrame->SetTitle(m_appName);
+    // Settings files found damaged (the program's own was read to open the
+    // log) are said now that messages can be shown; any found later once
+    // the loop runs again.
+    os::SetSetAsideNotifier([](const os::SSetAsideFile& file) { TellSetAside(file, true); });
+    os::SetSetAsideNotifier([](const os::SSetAsideFile& file) { TellSetAside(file, false); });
     zMenu& menu = GetProgramMenu();
     CDebugShowState::Create();
     m_debugStateCreated = true;
@@ -219,6 +240,9 @@ bool CBaseApp::InitInstance()
         ShowStartFailure(FormatFromResource(kMsgDefaultsFailed) % samplePath);
         return false;
     }
+    // "StartServiceMode" asks for the access code over the main window, as
+    // the service-mode command does.
+    m_defaults->EnterServiceModeAtStart();
     return true;
 }
 
@@ -292,6 +316,7 @@ void CBaseApp::ReleaseInstance()
 
 int CBaseApp::ExitInstance()
 {
+    os::SetSetAsideNotifier(nullptr);
     if (m_debugStateCreated) {
         GetProgramMenu().RemoveObserverOf(this, evCommand, CDebugShowState::kCmdShowStatus);
         CDebugShowState::Destroy();

@@ -19,6 +19,7 @@ constexpr int kMsgNoSettingsFile = 1563;
 constexpr int kOptionServiceMode = kServiceModeOptionKey;
 constexpr int kOptionServiceNoPassword1 = 4;
 constexpr int kOptionServiceNoPassword2 = 5;
+constexpr int kTextServiceModeNotEntered = 41572;
 
 CDefaults* g_defaults = nullptr;
 CDefaults::GraphSettingsDialog g_graphDialog;
@@ -124,6 +125,10 @@ CDefaults::CDefaults()
 
 CDefaults::~CDefaults()
 {
+    // The mode ends with the program's defaults: a later program run in
+    // this process starts outside it, as a new process does.
+    if (m_serviceMode)
+        ClearOptionKey(kOptionServiceMode);
     StopServiceTimer();
     zMenu& menu = GetProgramMenu();
     menu.RemoveObserverOf(this, evCommand, kCmdFillHistogram);
@@ -223,13 +228,9 @@ void CDefaults::ReadGraphSettings()
     settings.ReadInt(kPrivate, u"ZulmosCompatable", value, 0);
     m_firmwareCompatible = value != 0 ? 1 : 0;
     settings.ReadInt(kPrivate, u"StartServiceMode", value, 0);
-    m_serviceMode = value != 0 ? 1 : 0;
-    // Started in service mode, the switch says so too, as after the
-    // service-mode command: whoever asks the switch (the units' service
-    // commands) sees the mode the menu shows. No 73-hour timer: a program
-    // the settings start in service mode stays in it until the command ends it.
-    if (m_serviceMode)
-        SetOptionKey(kOptionServiceMode);
+    // Only noted: the mode is entered with the access code once the windows
+    // are up (EnterServiceModeAtStart).
+    m_startInServiceMode = value != 0;
 }
 
 void CDefaults::WriteGraphSettings()
@@ -291,11 +292,7 @@ void CDefaults::ToggleServiceMode()
         StopServiceTimer();
         return;
     }
-    std::int32_t startInServiceMode = 0;
-    const CProfileSettings& settings = m_settingsB ? *m_settingsB : *m_settingsA;
-    settings.ReadInt(kPrivate, u"StartServiceMode", startInServiceMode, 0);
-    const bool passed = startInServiceMode != 0 || RequestServicePassword(GetApp() ? GetApp()->GetApplicationName() : CStr(), u"ALL");
-    if (!passed) {
+    if (!RequestServicePassword(GetApp() ? GetApp()->GetApplicationName() : CStr(), u"ALL")) {
         ClearOptionKey(kOptionServiceMode);
         return;
     }
@@ -307,6 +304,16 @@ void CDefaults::ToggleServiceMode()
     }
     SetOptionKey(kOptionServiceMode);
     m_serviceStartMs = os::GetClock().NowMs();
+}
+
+bool CDefaults::EnterServiceModeAtStart()
+{
+    if (!m_startInServiceMode || m_serviceMode)
+        return m_serviceMode != 0;
+    ToggleServiceMode();
+    if (!m_serviceMode)
+        CUserMessage::LogText(CStr(kTextServiceModeNotEntered));
+    return m_serviceMode != 0;
 }
 
 void CDefaults::OnServiceModeTimer()

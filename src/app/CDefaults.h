@@ -13,6 +13,9 @@
 //
 // Service mode ends 262800 s (73 hours) after it was entered, measured on
 // the monotonic clock, so setting the calendar clock back cannot keep it on.
+// Entering it always asks for the access code (option switches 4 and 5
+// aside), also when "StartServiceMode" asks for it at start: that setting
+// is in a file any user of the data root may edit.
 
 #include "datafiles/CFileSpec.h"
 #include "datafiles/CProfileSettings.h"
@@ -39,6 +42,8 @@ public:
         kCmdGraphSettings = 1031,
         kCmdFillHistogram = 1032,
         kCmdServiceMode = 1097,
+        // Change service access code... (Options menu; service mode only).
+        kCmdChangeServiceCode = 1107,
         kMsgGraphSettingsChanged = 1324,
     };
     static constexpr std::int64_t kServiceModeSeconds = 262800;
@@ -100,6 +105,10 @@ public:
     void EditGraphSettings();
     // Service mode on or off (see the class comment).
     void ToggleServiceMode();
+    // With "StartServiceMode" set, enters service mode as the command does
+    // (asking for the access code); called once the program's windows are
+    // up. True when service mode is on afterwards.
+    bool EnterServiceModeAtStart();
     // The time-out check, run by the service-mode timer once a minute.
     void OnServiceModeTimer();
     bool IsServiceMode() const { return m_serviceMode != 0; }
@@ -123,6 +132,7 @@ private:
     void StopServiceTimer();
 
     std::uint16_t m_valid = 0;
+    bool m_startInServiceMode = false;
     std::unique_ptr<CProfileSettings> m_settingsB;
     std::unique_ptr<CProfileSettings> m_settingsA;
     CStr m_programFolder;

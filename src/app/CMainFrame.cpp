@@ -1,5 +1,6 @@
 #include "app/CMainFrame.h"
 
+#include "app/CDefaults.h"
 #include "app/CErrorLogFrame.h"
 #include "app/CMainFrameDocumentHost.h"
 #include "datafiles/CFileSpec.h"
@@ -103,6 +104,8 @@ using M = CMainFrameBase;
 // editors' library): the report over samples at several temperatures.
 constexpr unsigned kCmdHeatOfAdsorption = 1178;
 constexpr int kTextHeatOfAdsorption = 7159;
+// Change service access code... (the accounts' windows handle it).
+constexpr int kTextChangeServiceCode = 41580;
 
 ui::SMenuNode CMainFrame::BuildProgramMenu()
 {
@@ -125,7 +128,8 @@ ui::SMenuNode CMainFrame::BuildProgramMenu()
                                   Item(1094, kTextStandardUser), Item(1092, kTextUserType),
                                   Item(1093, kTextRestrictUser), Item(M::kCmdServiceMode, kTextServiceMode),
                                   Item(1096, kTextShowSplash), Item(1102, kTextAlwaysOpenEditView),
-                                  Item(1105, kTextBalance), Item(1106, kTextSignals), Separator(),
+                                  Item(1105, kTextBalance), Item(1106, kTextSignals),
+                                  Item(CDefaults::kCmdChangeServiceCode, kTextChangeServiceCode), Separator(),
                                   Item(M::kCmdShowLog, kTextShowLog), Item(M::kCmdAuditTrail, kTextAuditTrail),
                                   Item(M::kCmdCreateFolder, kTextCreateFolder),
                                   Item(M::kCmdLibraryManager, kTextLibraryManager)}));

@@ -9,7 +9,13 @@
 #include "instrument/CInstrumentSystemBase.h"
 #include "instrument/InstLog.h"
 #include "platform/os/CIniFile.h"
+#include "platform/os/DataRoot.h"
 #include "platform/os/Files.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
 namespace {
 // CR LF pairs become LF alone (the information file's line ends).
@@ -105,6 +111,28 @@ CStr DefaultProblemReportName(const CStr& serial, int year, int month, int day)
     return name;
 }
 
+// The log names its files as a pattern ("<serial>.*"): the file it writes
+// ("<serial>.log") when there, else the first file of the pattern. Taken as
+// it stood, the pattern named no file and the report never held the log.
+std::string UnitLogFile(const std::string& spec)
+{
+    const std::size_t star = spec.rfind(".*");
+    if (star == std::string::npos || star + 2 != spec.size())
+        return spec;
+    const std::string stem = spec.substr(0, star + 1);
+    if (os::FileExists(stem + "log"))
+        return stem + "log";
+    const std::filesystem::path folder = std::filesystem::path(stem).parent_path();
+    const std::string prefix = std::filesystem::path(stem).filename().string();
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.is_regular_file(error) && entry.path().filename().string().rfind(prefix, 0) == 0)
+            found.push_back(entry.path().string());
+    std::sort(found.begin(), found.end());
+    return found.empty() ? stem + "log" : found.front();
+}
+
 SProblemReportResult CreateProblemReport(CInstrumentSystemBase& system, CProblemDiagnosticData& data,
                                          const std::vector<std::string>& files, CStr& reportText,
                                          const std::string& archivePath)
@@ -121,12 +149,13 @@ SProblemReportResult CreateProblemReport(CInstrumentSystemBase& system, CProblem
     input.reportText = reportText;
     input.chosenFiles = files;
     input.settingsFile = os::GetSettingsFile().Path();
+    input.credentialsFile = os::GetDataRoot() + "/" + kCredentialsFileName;
     if (const auto config = system.GetConfig()) {
         system.WriteInfoFile();
         input.infoFile = config->GetInfoFileSpec();
         input.calibrationFile = config->GetCalibrationFileSpec();
     }
     if (const auto log = system.GetEventLog())
-        input.logFile = log->GetFileSpec();
+        input.logFile = UnitLogFile(log->GetFileSpec());
     return WriteProblemReport(archivePath, input);
 }

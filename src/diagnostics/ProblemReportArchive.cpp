@@ -4,8 +4,11 @@
 
 #include <zip.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <sstream>
@@ -40,7 +43,92 @@ void AppendUtf16Le(std::string& out, const std::u16string& text)
 
 std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
+// Query parameters of an address that carry a secret whatever their key.
+bool IsSecretParameter(const std::string& name)
+{
+    const std::string n = Lower(name);
+    return IsSecretSettingsKey(n) || n == "pass" || n == "pwd" || n == "auth" || n == "sig" || n == "signature";
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat sa {};
+    struct stat sb {};
+    return !a.empty() && !b.empty() && ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0
+           && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 } // namespace
+
+std::string StripAddressCredentials(const std::string& value)
+{
+    std::string out;
+    std::size_t pos = 0;
+    for (std::size_t scheme; (scheme = value.find("://", pos)) != std::string::npos;) {
+        const std::size_t authority = scheme + 3;
+        const std::size_t authorityEnd = std::min(value.find_first_of("/?# \t", authority), value.size());
+        out.append(value, pos, authority - pos);
+        // "user:password@host": the host alone.
+        const std::size_t at = value.rfind('@', authorityEnd == 0 ? 0 : authorityEnd - 1);
+        const std::size_t hostStart = at != std::string::npos && at >= authority && at < authorityEnd ? at + 1 : authority;
+        out.append(value, hostStart, authorityEnd - hostStart);
+        std::size_t addressEnd = std::min(value.find_first_of(" \t", authorityEnd), value.size());
+        // The rest of the address: its query loses the secret parameters.
+        const std::size_t query = value.find('?', authorityEnd);
+        if (query == std::string::npos || query >= addressEnd) {
+            out.append(value, authorityEnd, addressEnd - authorityEnd);
+        } else {
+            out.append(value, authorityEnd, query - authorityEnd);
+            const std::size_t fragment = std::min(value.find('#', query), addressEnd);
+            std::string kept;
+            for (std::size_t p = query + 1; p < fragment;) {
+                const std::size_t amp = std::min(value.find('&', p), fragment);
+                const std::string parameter = value.substr(p, amp - p);
+                if (!IsSecretParameter(parameter.substr(0, parameter.find('='))))
+                    kept += (kept.empty() ? "" : "&") + parameter;
+                p = amp + 1;
+            }
+            if (!kept.empty())
+                out += "?" + kept;
+            out.append(value, fragment, addressEnd - fragment);
+        }
+        pos = addressEnd;
+    }
+    out.append(value, pos, std::string::npos);
+    return out;
+}
+
+std::string PlainEntryName(const std::string& name)
+{
+    // Whatever the unpacking system takes as a folder, a drive or a device
+    // is replaced: a name such as "..\..\x.bat" or "C:x" must not place a
+    // file outside the folder the archive is unpacked into.
+    std::string out;
+    for (const char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        out.push_back(u < 0x20 || u == 0x7F || std::strchr("\\/:*?\"<>|", c) ? '_' : c);
+    }
+    // Leading and trailing dots and blanks (".", "..", "name. ") go too.
+    const std::size_t first = out.find_first_not_of(". ");
+    const std::size_t last = out.find_last_not_of(". ");
+    out = first == std::string::npos ? std::string() : out.substr(first, last - first + 1);
+    if (out.empty())
+        return "file";
+    // Device names stay devices on some systems whatever their extension.
+    const std::string stem = Lower(out.substr(0, out.find('.')));
+    static const char* const kDevices[] = {"con", "prn", "aux", "nul", "com1", "com2", "com3", "com4", "com5", "com6",
+                                           "com7", "com8", "com9", "lpt1", "lpt2", "lpt3", "lpt4", "lpt5", "lpt6",
+                                           "lpt7", "lpt8", "lpt9"};
+    for (const char* device : kDevices)
+        if (stem == device)
+            return "_" + out;
+    return out;
+}
+
+bool IsCredentialsFile(const std::string& path, const std::string& credentialsFile)
+{
+    return Lower(FileName(path)) == Lower(kCredentialsFileName) || SameFile(path, credentialsFile);
+}
 
 std::string MakeUserInformationText(const SProblemReportInput& input)
 {
@@ -80,6 +168,11 @@ std::string StripSecretSettings(const std::string& iniText)
                 key.pop_back();
             if (IsSecretSettingsKey(key))
                 continue;
+            const std::string value = body.substr(eq + 1);
+            if (value.find("://") != std::string::npos) {
+                out += body.substr(0, eq + 1) + StripAddressCredentials(value) + "\n";
+                continue;
+            }
         }
         out += line;
         out += '\n';
@@ -124,7 +217,7 @@ SProblemReportResult WriteProblemReport(const std::string& archivePath, const SP
         buffers.push_back(std::move(bytes));
         const std::string& data = buffers.back();
         zip_source_t* source = zip_source_buffer(zip, data.data(), data.size(), 0);
-        const std::string name = UniqueEntryName(entry, used);
+        const std::string name = UniqueEntryName(PlainEntryName(entry), used);
         zip_int64_t index = source ? zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
             if (source)
@@ -150,8 +243,12 @@ SProblemReportResult WriteProblemReport(const std::string& archivePath, const SP
     };
 
     add("UserInformation.TXT", MakeUserInformationText(input));
-    for (const std::string& file : input.chosenFiles)
-        addFile(file, false);
+    for (const std::string& file : input.chosenFiles) {
+        if (IsCredentialsFile(file, input.credentialsFile))
+            result.refused.push_back(file);
+        else
+            addFile(file, false);
+    }
     addFile(input.settingsFile, true);
     addFile(input.infoFile, false);
     addFile(input.logFile, false);

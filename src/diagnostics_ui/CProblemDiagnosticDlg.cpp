@@ -214,6 +214,12 @@ void CProblemDiagnosticDlg::CreateReport()
         CUserMessage::ShowError((FormatFromResource(kTextFailed) % shownPath % CStr::FromUtf8(m_lastResult.error)).Str());
         return;
     }
+    if (!m_lastResult.refused.empty()) {
+        std::string list;
+        for (const std::string& r : m_lastResult.refused)
+            list += r + "\r\n";
+        CUserMessage::PostNotice((FormatFromResource(kTextCredentialsLeftOut) % CStr::FromUtf8(list)).Str());
+    }
     const int entries = static_cast<int>(m_lastResult.entries.size());
     if (m_lastResult.missing.empty()) {
         CUserMessage::PostNotice((FormatFromResource(kTextWritten) % shownPath % entries).Str());

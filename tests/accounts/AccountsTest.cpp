@@ -158,6 +158,50 @@ TEST_F(Accounts, TheCredentialsFileIsTheOwnersOnlyAndTakesSingleLines)
     EXPECT_FALSE(os::GetSettingsFile().HasKey("private", "WEBPassword"));
 }
 
+// Reading narrows a loosened file too; a value with outer blanks is refused
+// and said (the reader would drop them); a symbolic link in the file's
+// place is neither read, followed, chmodded nor replaced, and said.
+TEST_F(Accounts, TheCredentialsFileIsNarrowedOnReadingAndNeverALink)
+{
+    test::CFakeMessagePresenter presenter;
+    CCredentialStore& store = GetCredentialStore();
+    ASSERT_TRUE(store.WriteString("private", "WEBLogin", "ann"));
+    const auto mode = [](const std::string& path) {
+        struct stat info {};
+        return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 0777 : 0u;
+    };
+    ::chmod(store.GetPath().c_str(), 0644);
+    EXPECT_EQ(store.GetString("private", "WEBLogin"), "ann");
+    EXPECT_EQ(mode(store.GetPath()), 0600u);
+
+    for (const char* padded : {" s3cret", "s3cret ", "\ts3cret"}) {
+        presenter.boxes.clear();
+        EXPECT_FALSE(store.WriteString("private", "WEBPassword", padded)) << padded;
+        ASSERT_EQ(presenter.boxes.size(), 1u) << padded;
+        EXPECT_NE(presenter.boxes[0].text.ToUtf8().find("WEBPassword"), std::string::npos);
+        EXPECT_FALSE(store.HasKey("private", "WEBPassword"));
+    }
+
+    test::TempDir elsewhere("porosa-elsewhere");
+    const std::string target = elsewhere.File("planted.INI");
+    const std::string planted = "[private]\nWEBLogin=mallory\n";
+    ASSERT_TRUE(test::WriteFileBytes(target, planted));
+    ::chmod(target.c_str(), 0644);
+    ASSERT_EQ(::unlink(store.GetPath().c_str()), 0);
+    ASSERT_EQ(::symlink(target.c_str(), store.GetPath().c_str()), 0);
+    presenter.boxes.clear();
+    EXPECT_EQ(store.GetString("private", "WEBLogin"), "");
+    EXPECT_FALSE(store.HasKey("private", "WEBLogin"));
+    EXPECT_FALSE(store.WriteString("private", "WEBLogin", "ann"));
+    ASSERT_EQ(presenter.boxes.size(), 1u) << "said once, not at every read";
+    EXPECT_NE(presenter.boxes[0].text.ToUtf8().find("symbolic link"), std::string::npos);
+    struct stat info {};
+    ASSERT_EQ(::lstat(store.GetPath().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(mode(target), 0644u);
+    EXPECT_EQ(test::ReadFileBytes(target), planted);
+}
+
 TEST_F(Accounts, TheServiceAccessCodeIsKeptAsAHashAndCanBeChanged)
 {
     EXPECT_FALSE(CheckServiceAccessCode(u"pqv.ta"_s));

@@ -285,26 +285,45 @@ TEST(Defaults, ServiceModeEndsAfter73HoursOnTheMonotonicClock)
     EXPECT_FALSE(IsOptionKeySet(6));
 }
 
-TEST(Defaults, StartServiceModeTurnsItOnAndLetsItBeEnteredWithoutPassword)
+// "StartServiceMode" is in a file any user of the data root may edit: it
+// only asks for service mode at start, through the access code as the
+// command does, and never lets the command skip the code.
+TEST(Defaults, StartServiceModeAsksForTheCodeAndNeverSkipsIt)
 {
     SetSettingsFile("[private]\nStartServiceMode=1\nFillHist=5\n");
     os::CSteppedClock clock;
     os::CTestEventLoop loop(clock);
     ClearOptionKey(kServiceModeOptionKey);
+    ClearOptionKey(4);
+    ClearOptionKey(5);
+    int asked = 0;
+    bool answer = false;
+    CDefaults::SetServicePasswordCheck([&](const CStr&, const CStr& scope) {
+        ++asked;
+        EXPECT_EQ(scope, u"ALL"_s);
+        return answer;
+    });
     CDefaults defaults;
-    // The switch agrees with the defaults from the start (the units' service
-    // commands ask the switch).
-    EXPECT_TRUE(defaults.IsServiceMode());
-    EXPECT_TRUE(IsServiceMode());
+    EXPECT_FALSE(defaults.IsServiceMode()); // not before the code was given
+    EXPECT_FALSE(IsServiceMode());
     EXPECT_EQ(defaults.GetFillHistogram(), 1);
-    EXPECT_TRUE(defaults.OnCommand(CDefaults::kCmdServiceMode)); // leave
+    EXPECT_FALSE(defaults.EnterServiceModeAtStart()); // a wrong code
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(IsServiceMode());
+    EXPECT_TRUE(defaults.OnCommand(CDefaults::kCmdServiceMode)); // the command asks too
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(defaults.IsServiceMode());
+    answer = true;
+    EXPECT_TRUE(defaults.EnterServiceModeAtStart());
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(IsServiceMode());
+    EXPECT_TRUE(defaults.EnterServiceModeAtStart()); // already on: nothing asked
+    EXPECT_EQ(asked, 3);
+    // Entered at start, it ends after 73 hours as after the command.
+    loop.Advance(CDefaults::kServiceModeSeconds * 1000);
     EXPECT_FALSE(defaults.IsServiceMode());
     EXPECT_FALSE(IsServiceMode());
-    EXPECT_TRUE(defaults.OnCommand(CDefaults::kCmdServiceMode)); // enter again, no password
-    EXPECT_TRUE(defaults.IsServiceMode());
-    EXPECT_TRUE(IsServiceMode());
-    defaults.ToggleServiceMode();
-    EXPECT_FALSE(IsServiceMode());
+    CDefaults::SetServicePasswordCheck({});
     EXPECT_FALSE(defaults.OnCommand(1033));
 }
 

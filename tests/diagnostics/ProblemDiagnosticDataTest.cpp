@@ -65,7 +65,10 @@ TEST(ProblemDiagnosticData, AUnitsReportHoldsItsFiveEntriesInOrder)
         system.Init(config, 0);
         os::CreateDirectories(config->GetHardwareFolder());
         os::WriteFileAtomic(config->GetCalibrationFileSpec(), "calibration");
-        const std::string log = system.GetEventLog()->GetFileSpec();
+        // The log names its files "<serial>.*"; the report takes the one it writes.
+        std::string log = system.GetEventLog()->GetFileSpec();
+        ASSERT_EQ(log.substr(log.size() - 2), ".*");
+        log.replace(log.size() - 1, 1, "log");
         if (!os::FileExists(log))
             os::WriteFileAtomic(log, "log");
 

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <map>
 
 namespace {
@@ -125,6 +127,60 @@ TEST_F(ProblemReport, AMissingSourceIsListedAndAnArchiveThatCannotBeMadeFailsWit
     EXPECT_FALSE(f.error.empty());
     EXPECT_FALSE(os::FileExists(bad));
     EXPECT_FALSE(os::FileExists(bad + ".part"));
+}
+
+// A chosen file's name becomes its entry's name: whatever an unpacking
+// system takes as a folder, a drive or a device must not survive; and the
+// credentials file never goes in, however it was reached.
+TEST_F(ProblemReport, EntriesArePlainNamesAndTheCredentialsFileStaysOut)
+{
+    const std::pair<const char*, const char*> names[] = {
+        {"..\\..\\x.bat", "_.._x.bat"}, {"C:x", "C_x"},       {"a<b>|c?*\"", "a_b__c___"},
+        {"..", "file"},                    {"CON.txt", "_CON.txt"}, {"name. ", "name"},
+        {"tab\there", "tab_here"},          {"S.SMP", "S.SMP"},
+    };
+    for (const auto& [name, plain] : names)
+        EXPECT_EQ(PlainEntryName(name), plain) << name;
+
+    const std::string d = dir.Path();
+    os::WriteFileAtomic(d + "/..\\..\\x.bat", "bat");
+    os::WriteFileAtomic(d + "/C:x", "drive");
+    const std::string credentials = d + "/credentials.INI";
+    os::WriteFileAtomic(credentials, "[private]\nWEBPassword=hunter2\n");
+    ASSERT_EQ(::symlink(credentials.c_str(), (d + "/harmless.txt").c_str()), 0);
+    ASSERT_EQ(::link(credentials.c_str(), (d + "/copy.dat").c_str()), 0);
+    os::CreateDirectories(d + "/other");
+    os::WriteFileAtomic(d + "/other/CREDENTIALS.ini", "[private]\nWEBPassword=hunter2\n");
+    input.credentialsFile = credentials;
+    input.chosenFiles = {d + "/..\\..\\x.bat", d + "/C:x", credentials, d + "/harmless.txt", d + "/copy.dat",
+                         d + "/other/CREDENTIALS.ini"};
+    const SProblemReportResult r = WriteProblemReport(d + "/report.zip", input);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.entries, (std::vector<std::string>{"UserInformation.TXT", "_.._x.bat", "C_x", "porosa.INI",
+                                                   "infoDEM100.dat", "DEM100.log", "calDEM100.dat"}));
+    EXPECT_EQ(r.refused, (std::vector<std::string>{credentials, d + "/harmless.txt", d + "/copy.dat",
+                                                   d + "/other/CREDENTIALS.ini"}));
+    for (const auto& [name, bytes] : ReadArchive(d + "/report.zip"))
+        EXPECT_EQ(bytes.find("hunter2"), std::string::npos) << name;
+}
+
+// Addresses in the settings copy keep their host, path and harmless
+// parameters; user names, passwords and secret parameters go.
+TEST(ProblemReportSettings, AddressesLoseTheirCredentials)
+{
+    const std::pair<const char*, const char*> values[] = {
+        {"https://ada:hunter2@edu.example.invalid/api", "https://edu.example.invalid/api"},
+        {"https://ada@edu.example.invalid", "https://edu.example.invalid"},
+        {"https://edu.example.invalid/a?lang=en&token=t0k&pwd=x#top", "https://edu.example.invalid/a?lang=en#top"},
+        {"https://edu.example.invalid/a?password=x", "https://edu.example.invalid/a"},
+        {"ftp://u:p@a.invalid/x and https://v:q@b.invalid", "ftp://a.invalid/x and https://b.invalid"},
+        {"https://edu.example.invalid/mail@host", "https://edu.example.invalid/mail@host"},
+        {"no address: a@b", "no address: a@b"},
+    };
+    for (const auto& [value, stripped] : values)
+        EXPECT_EQ(StripAddressCredentials(value), stripped) << value;
+    EXPECT_EQ(StripSecretSettings("[private]\r\nVeltraneEduURL = https://ada:hunter2@edu.example.invalid/\r\nLanguage=en\r\n"),
+              "[private]\r\nVeltraneEduURL = https://edu.example.invalid/\nLanguage=en\r\n");
 }
 
 TEST(ProblemReportSettings, SecretKeysAreNamedByTheirWords)

@@ -122,8 +122,10 @@ private:
 };
 
 // Runs the program on a fresh data root; job runs inside it with the main
-// frame up and answers whether to close the program normally.
-inline int RunProgram(const std::function<void(os::CTestEventLoop& loop)>& job)
+// frame up and answers whether to close the program normally. prepare, when
+// given, changes the data root (its folder given) before the program starts.
+inline int RunProgram(const std::function<void(os::CTestEventLoop& loop)>& job,
+                      const std::function<void(const std::string& root)>& prepare = {})
 {
     test::EnsureQtApp();
     const std::string previousRoot = os::GetDataRoot();
@@ -132,6 +134,8 @@ inline int RunProgram(const std::function<void(os::CTestEventLoop& loop)>& job)
         test::TempDir fresh("porosa-program");
         os::SetDataRootOverride(fresh.Path());
         test::WriteFileBytes(os::GetSettingsFile().Path(), test::ReadFileBytes(SourceFile("resources/porosa.INI")));
+        if (prepare)
+            prepare(fresh.Path());
         os::GetSettingsFile().Reload();
         // The program log of this run lives in its own data root, as a
         // freshly started program's does (an earlier run's log is gone).
@@ -177,6 +181,12 @@ inline double NumberAfter(const std::string& text, const std::string& label)
     if (!std::regex_search(rest, m, std::regex(R"([-+]?[0-9]+\.?[0-9]*)")))
         return std::nan("");
     return std::stod(m.str());
+}
+
+// The program log's text so far.
+inline std::string ProgramLogText()
+{
+    return ReadReportText(CUserMessage::GetLogFileSpec().ToUtf8());
 }
 
 // Steps the loop and the window system a little.

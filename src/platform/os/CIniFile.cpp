@@ -7,19 +7,54 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <utility>
 
 namespace os {
 namespace {
 
-bool EqualNoCase(const std::string& a, const std::string& b)
+// The form sections and keys are compared in.
+std::string Folded(const std::string& s)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
+    std::string out(s);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::mutex g_asideMutex;
+std::vector<SSetAsideFile> g_asidePending;
+std::function<void(const SSetAsideFile&)> g_asideNotifier;
+
+// Renames a damaged file to "<path>.damaged", "<path>.damaged-2", ...
+// (never over an existing file); empty when it could not be renamed.
+std::string SetAside(const std::string& path)
+{
+    for (int n = 1; n < 1000; ++n) {
+        const std::string aside = path + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        if (FileExists(aside))
+            continue;
+        return std::rename(path.c_str(), aside.c_str()) == 0 ? aside : std::string();
+    }
+    return std::string();
+}
+
+// Gives the files set aside so far to the notifier, outside every lock (the
+// notifier may read settings files itself).
+void DeliverSetAsideFiles()
+{
+    std::vector<SSetAsideFile> files;
+    std::function<void(const SSetAsideFile&)> notifier;
+    {
+        std::lock_guard lock(g_asideMutex);
+        if (!g_asideNotifier)
+            return;
+        files.swap(g_asidePending);
+        notifier = g_asideNotifier;
+    }
+    for (const SSetAsideFile& file : files)
+        notifier(file);
 }
 
 std::string Trim(const std::string& s)
@@ -34,93 +69,147 @@ std::string Trim(const std::string& s)
 
 } // namespace
 
+void SetSetAsideNotifier(std::function<void(const SSetAsideFile&)> notifier)
+{
+    {
+        std::lock_guard lock(g_asideMutex);
+        g_asideNotifier = std::move(notifier);
+    }
+    DeliverSetAsideFiles();
+}
+
 CIniFile::CIniFile(std::string path) : m_path(std::move(path))
 {
-    std::lock_guard lock(m_mutex);
-    LoadLocked();
+    {
+        std::lock_guard lock(m_mutex);
+        LoadLocked();
+    }
+    DeliverSetAsideFiles();
 }
 
 void CIniFile::Reload()
 {
-    std::lock_guard lock(m_mutex);
-    LoadLocked();
+    {
+        std::lock_guard lock(m_mutex);
+        LoadLocked();
+    }
+    DeliverSetAsideFiles();
 }
 
 void CIniFile::LoadLocked()
 {
     m_sections.clear();
+    m_sectionIndex.clear();
     m_unsaved = false;
+    m_keepOff = false;
     std::string bytes;
     if (!ReadWholeFile(m_path, bytes))
         return;
     if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
         bytes.erase(0, 3);
+    std::string damage; // the first fault found, for the log
     SSection* current = nullptr;
     std::size_t pos = 0;
-    while (pos <= bytes.size()) {
+    for (std::size_t lineNumber = 1; pos <= bytes.size(); ++lineNumber) {
         std::size_t eol = bytes.find('\n', pos);
         if (eol == std::string::npos)
             eol = bytes.size();
-        std::string line = Trim(bytes.substr(pos, eol - pos));
+        const std::string line = Trim(bytes.substr(pos, eol - pos));
         pos = eol + 1;
         if (line.empty() || line[0] == ';' || line[0] == '#')
             continue;
-        if (line.front() == '[' && line.back() == ']') {
+        const char* fault = nullptr;
+        if (line.find('\0') != std::string::npos) {
+            fault = "holds a zero byte";
+        } else if (line.front() == '[' && line.back() == ']') {
             current = &TakeSection(Trim(line.substr(1, line.size() - 2)));
+            continue;
+        } else if (line.find('=') == std::string::npos) {
+            fault = "is neither a section, an entry nor a comment";
+        } else if (!current) {
+            fault = "is an entry before any section";
+        }
+        if (fault) {
+            if (damage.empty())
+                damage = "line " + std::to_string(lineNumber) + " " + fault;
             continue;
         }
         const std::size_t eq = line.find('=');
-        if (eq == std::string::npos || !current)
-            continue;
-        const std::string key = Trim(line.substr(0, eq));
-        const std::string value = Trim(line.substr(eq + 1));
-        bool replaced = false;
-        for (auto& e : current->entries)
-            if (EqualNoCase(e.key, key)) {
-                e.value = value;
-                replaced = true;
-                break;
-            }
-        if (!replaced)
-            current->entries.push_back({key, value});
+        bool made = false;
+        SEntry& entry = TakeEntry(*current, Trim(line.substr(0, eq)), made);
+        entry.value = Trim(line.substr(eq + 1));
     }
+    if (damage.empty())
+        return;
+    // Kept aside before anything is written: the next save writes what could
+    // be read, never over the damaged original. When even the rename fails,
+    // nothing is saved to this path for the rest of the run.
+    const std::string aside = SetAside(m_path);
+    m_keepOff = aside.empty();
+    // What could be read takes the file's place at once, so that whoever
+    // looks for the file next (the start-up installs the shipped one when
+    // there is none) finds it; with nothing readable the place stays empty.
+    if (!m_keepOff && !m_sections.empty())
+        Save();
+    std::lock_guard lock(g_asideMutex);
+    g_asidePending.push_back({m_path, aside, damage});
 }
 
 const CIniFile::SSection* CIniFile::FindSection(const std::string& section) const
 {
-    for (const auto& s : m_sections)
-        if (EqualNoCase(s.name, section))
-            return &s;
-    return nullptr;
+    const auto it = m_sectionIndex.find(Folded(section));
+    return it == m_sectionIndex.end() ? nullptr : &m_sections[it->second];
 }
 
 CIniFile::SSection& CIniFile::TakeSection(const std::string& section)
 {
-    for (auto& s : m_sections)
-        if (EqualNoCase(s.name, section))
-            return s;
-    m_sections.push_back({section, {}});
-    return m_sections.back();
+    const auto [it, made] = m_sectionIndex.emplace(Folded(section), m_sections.size());
+    if (made)
+        m_sections.push_back({section, {}, {}});
+    return m_sections[it->second];
+}
+
+const CIniFile::SEntry* CIniFile::FindEntry(const SSection& section, const std::string& key)
+{
+    const auto it = section.index.find(Folded(key));
+    return it == section.index.end() ? nullptr : &section.entries[it->second];
+}
+
+CIniFile::SEntry& CIniFile::TakeEntry(SSection& section, const std::string& key, bool& made)
+{
+    const auto [it, added] = section.index.emplace(Folded(key), section.entries.size());
+    made = added;
+    if (added)
+        section.entries.push_back({key, std::string()});
+    return section.entries[it->second];
+}
+
+void CIniFile::ReindexSections()
+{
+    m_sectionIndex.clear();
+    for (std::size_t i = 0; i < m_sections.size(); ++i) {
+        m_sectionIndex.emplace(Folded(m_sections[i].name), i);
+        SSection& s = m_sections[i];
+        s.index.clear();
+        for (std::size_t e = 0; e < s.entries.size(); ++e)
+            s.index.emplace(Folded(s.entries[e].key), e);
+    }
 }
 
 std::string CIniFile::GetString(const std::string& section, const std::string& key, const std::string& def) const
 {
     std::lock_guard lock(m_mutex);
     if (const SSection* s = FindSection(section))
-        for (const auto& e : s->entries)
-            if (EqualNoCase(e.key, key))
-                return e.value;
+        if (const SEntry* e = FindEntry(*s, key))
+            return e->value;
     return def;
 }
 
 bool CIniFile::HasKey(const std::string& section, const std::string& key) const
 {
     std::lock_guard lock(m_mutex);
-    if (const SSection* s = FindSection(section))
-        for (const auto& e : s->entries)
-            if (EqualNoCase(e.key, key))
-                return true;
-    return false;
+    const SSection* s = FindSection(section);
+    return s && FindEntry(*s, key);
 }
 
 std::int64_t CIniFile::GetInt(const std::string& section, const std::string& key, std::int64_t def) const
@@ -175,23 +264,15 @@ bool CIniFile::WriteString(const std::string& section, const std::string& key, c
     std::string clean;
     for (char c : value)
         clean.push_back(c == '\n' || c == '\r' ? ' ' : c);
-    SSection& s = TakeSection(section);
-    bool found = false;
-    for (auto& e : s.entries)
-        if (EqualNoCase(e.key, key)) {
-            // The file already holds this value: replacing it (a temporary
-            // file, a flush to the disk, a rename) would change nothing. The
-            // program writes many keys unchanged (placements, selections,
-            // options at start and exit), and each replacement costs a disk
-            // flush.
-            if (e.value == clean && !m_unsaved && FileExists(m_path))
-                return true;
-            e.value = clean;
-            found = true;
-            break;
-        }
-    if (!found)
-        s.entries.push_back({key, clean});
+    bool made = false;
+    SEntry& e = TakeEntry(TakeSection(section), key, made);
+    // The file already holds this value: replacing it (a temporary file, a
+    // flush to the disk, a rename) would change nothing. The program writes
+    // many keys unchanged (placements, selections, options at start and
+    // exit), and each replacement costs a disk flush.
+    if (!made && e.value == clean && !m_unsaved && FileExists(m_path))
+        return true;
+    e.value = clean;
     return Save();
 }
 
@@ -210,25 +291,27 @@ bool CIniFile::WriteDouble(const std::string& section, const std::string& key, d
 bool CIniFile::DeleteKey(const std::string& section, const std::string& key)
 {
     std::lock_guard lock(m_mutex);
-    for (auto& s : m_sections)
-        if (EqualNoCase(s.name, section))
-            for (auto it = s.entries.begin(); it != s.entries.end(); ++it)
-                if (EqualNoCase(it->key, key)) {
-                    s.entries.erase(it);
-                    return Save();
-                }
-    return true;
+    const auto found = m_sectionIndex.find(Folded(section));
+    if (found == m_sectionIndex.end())
+        return true;
+    SSection& s = m_sections[found->second];
+    const auto entry = s.index.find(Folded(key));
+    if (entry == s.index.end())
+        return true;
+    s.entries.erase(s.entries.begin() + static_cast<std::ptrdiff_t>(entry->second));
+    ReindexSections();
+    return Save();
 }
 
 bool CIniFile::DeleteSection(const std::string& section)
 {
     std::lock_guard lock(m_mutex);
-    for (auto it = m_sections.begin(); it != m_sections.end(); ++it)
-        if (EqualNoCase(it->name, section)) {
-            m_sections.erase(it);
-            return Save();
-        }
-    return true;
+    const auto found = m_sectionIndex.find(Folded(section));
+    if (found == m_sectionIndex.end())
+        return true;
+    m_sections.erase(m_sections.begin() + static_cast<std::ptrdiff_t>(found->second));
+    ReindexSections();
+    return Save();
 }
 
 bool CIniFile::Save() const
@@ -239,6 +322,10 @@ bool CIniFile::Save() const
         for (const auto& e : s.entries)
             out += e.key + "=" + e.value + "\n";
         out += "\n";
+    }
+    if (m_keepOff) {
+        m_unsaved = true;
+        return false;
     }
     // A failed save leaves the file behind the memory: the next write saves
     // even an unchanged value.

@@ -10,11 +10,21 @@
 // file is saved at once by writing a temporary file beside the file and
 // renaming it over the old one; a write of the value the file already holds
 // saves nothing (unless the last save failed).
+//
+// Reading takes time linear in the file's size (sections and keys are found
+// through an index). A file that is not a settings file as a whole (a zero
+// byte, a line that is neither a section, an entry, a comment nor blank, an
+// entry before any section) is kept aside: renamed to "<name>.damaged" (or
+// "<name>.damaged-2", ...) before anything can overwrite it, and what could
+// be read of it is kept and written in its place. The program is told through SetSetAsideNotifier,
+// which gets every file set aside so far and each later one.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace os {
@@ -53,18 +63,35 @@ private:
     struct SSection {
         std::string name;  // as first written
         std::vector<SEntry> entries;
+        std::unordered_map<std::string, std::size_t> index; // folded key -> entry
     };
 
     const SSection* FindSection(const std::string& section) const;
     SSection& TakeSection(const std::string& section);
+    static const SEntry* FindEntry(const SSection& section, const std::string& key);
+    static SEntry& TakeEntry(SSection& section, const std::string& key, bool& made);
+    void ReindexSections();
     bool Save() const;
     void LoadLocked();
 
     std::string m_path;
     std::vector<SSection> m_sections;
+    std::unordered_map<std::string, std::size_t> m_sectionIndex; // folded name -> section
     mutable std::mutex m_mutex;
     mutable bool m_unsaved = false; // the last save failed
+    bool m_keepOff = false;         // a damaged file could not be set aside: never written over
 };
+
+// A settings file that was set aside: its path, where it went (empty when
+// even the rename failed) and what was wrong with it (English, for the log).
+struct SSetAsideFile {
+    std::string path;
+    std::string asidePath;
+    std::string reason;
+};
+// Installs the receiver of set-aside files (nullptr removes it); the ones
+// set aside before are given to it at once, in order.
+void SetSetAsideNotifier(std::function<void(const SSetAsideFile&)> notifier);
 
 // The program's settings file ("porosa.INI" in the data root).
 CIniFile& GetSettingsFile();

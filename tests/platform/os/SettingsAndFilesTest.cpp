@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <unistd.h>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -81,6 +82,89 @@ TEST(CIniFile, NonNumbersGiveTheDefault)
     EXPECT_EQ(ini.GetInt("a", "m", -1), 7);
     EXPECT_EQ(ini.GetInt("a", "empty", -1), -1);
     EXPECT_TRUE(ini.HasKey("a", "empty"));
+}
+
+// A file that is not a settings file as a whole is renamed aside before
+// anything is written (the next save must not overwrite the original with
+// what could be read of it), the receiver hears of it, and what could be
+// read is kept. A clean file with comments and blank lines stays.
+TEST(CIniFile, ADamagedFileIsKeptAsideAndWhatWasReadableIsKept)
+{
+    struct SCase {
+        const char* what;
+        std::string bytes;
+    };
+    const std::string units = "[Unit 1]\nSerial=DEM001\n";
+    const SCase damaged[] = {
+        {"a zero byte", "[private]\nUnits=1\n" + std::string("x\0y=2\n", 6) + units},
+        {"a stray line", "[private]\nUnits=1\n\x89PNG garbage\n" + units},
+        {"an entry before any section", "Units=1\n[private]\nUnits=1\n" + units},
+        {"a section cut short", "[private]\nUnits=1\n[Unit 2\n" + units},
+    };
+    std::vector<os::SSetAsideFile> heard;
+    os::SetSetAsideNotifier([&heard](const os::SSetAsideFile& file) { heard.push_back(file); });
+    heard.clear(); // what other tests left behind
+    for (const SCase& c : damaged) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        const std::string path = dir.File("porosa.INI");
+        ASSERT_TRUE(test::WriteFileBytes(path, c.bytes));
+        heard.clear();
+        os::CIniFile ini(path);
+        EXPECT_EQ(ini.GetString("Unit 1", "Serial"), "DEM001");
+        EXPECT_EQ(ini.GetString("private", "Units"), "1");
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_EQ(heard[0].path, path);
+        EXPECT_EQ(heard[0].asidePath, path + ".damaged");
+        EXPECT_NE(heard[0].reason.find("line"), std::string::npos) << heard[0].reason;
+        EXPECT_EQ(test::ReadFileBytes(path + ".damaged"), c.bytes);
+        EXPECT_EQ(test::ReadFileBytes(path), "[private]\nUnits=1\n\n[Unit 1]\nSerial=DEM001\n\n");
+
+        // The readable part is what the next save writes; the original stays aside.
+        ASSERT_TRUE(ini.WriteString("private", "Units", "2"));
+        EXPECT_EQ(test::ReadFileBytes(path), "[private]\nUnits=2\n\n[Unit 1]\nSerial=DEM001\n\n");
+        EXPECT_EQ(test::ReadFileBytes(path + ".damaged"), c.bytes);
+
+        // Damaged again: an earlier copy aside is never overwritten.
+        ASSERT_TRUE(test::WriteFileBytes(path, c.bytes));
+        ini.Reload();
+        ASSERT_EQ(heard.size(), 2u);
+        EXPECT_EQ(heard[1].asidePath, path + ".damaged-2");
+        EXPECT_EQ(test::ReadFileBytes(path + ".damaged-2"), c.bytes);
+    }
+
+    test::TempDir dir;
+    const std::string path = dir.File("porosa.INI");
+    const std::string clean = "\xEF\xBB\xBF; made by hand\r\n\r\n[private]\r\n# units\r\nUnits = 1 \r\n" + units;
+    ASSERT_TRUE(test::WriteFileBytes(path, clean));
+    heard.clear();
+    os::CIniFile ini(path);
+    EXPECT_EQ(ini.GetString("private", "units"), "1");
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(test::ReadFileBytes(path), clean);
+    os::SetSetAsideNotifier(nullptr);
+}
+
+// Sections and keys are found through an index: it must follow every
+// deletion (a stale index finds the wrong entry or none).
+TEST(CIniFile, LookupsFollowDeletedKeysAndSections)
+{
+    test::TempDir dir;
+    os::CIniFile ini(dir.File("s.INI"));
+    for (const char* section : {"A", "B", "C"})
+        for (const char* key : {"x", "y", "z"})
+            ASSERT_TRUE(ini.WriteString(section, key, std::string(section) + key));
+    ASSERT_TRUE(ini.DeleteSection("a"));
+    ASSERT_TRUE(ini.DeleteKey("b", "X"));
+    EXPECT_FALSE(ini.HasKey("A", "x"));
+    EXPECT_FALSE(ini.HasKey("B", "x"));
+    EXPECT_EQ(ini.GetString("b", "y"), "By");
+    EXPECT_EQ(ini.GetString("B", "Z"), "Bz");
+    EXPECT_EQ(ini.GetString("c", "x"), "Cx");
+    ASSERT_TRUE(ini.WriteString("b", "x", "again"));
+    EXPECT_EQ(ini.GetKeys("B"), (std::vector<std::string>{"y", "z", "x"}));
+    EXPECT_EQ(ini.GetSections(), (std::vector<std::string>{"B", "C"}));
+    EXPECT_EQ(test::ReadFileBytes(dir.File("s.INI")), "[B]\ny=By\nz=Bz\nx=again\n\n[C]\nx=Cx\ny=Cy\nz=Cz\n\n");
 }
 
 TEST(Files, AtomicWriteReplacesAndLeavesNoTemporaryFile)

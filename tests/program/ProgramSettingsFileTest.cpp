@@ -1,0 +1,45 @@
+// A damaged settings file at start: kept aside under its own name, said in
+// a message and in the program log, and what could be read of it (the
+// unit's section) kept in the new file instead of the shipped defaults.
+#include "ProgramTestSupport.h"
+
+#include "foundation/CFormat.h"
+
+
+namespace {
+
+TEST(ProgramSettingsFile, ADamagedSettingsFileIsKeptAsideAndSaid)
+{
+    progtest::CDialogAnswers answers;
+    std::string damaged;
+    std::string root;
+    std::string log;
+    std::string settings;
+    std::string keptAside;
+    const int code = progtest::RunProgram(
+        [&](os::CTestEventLoop& loop) {
+            progtest::Settle(loop);
+            log = progtest::ProgramLogText();
+            settings = test::ReadFileBytes(root + "/porosa.INI");
+            keptAside = test::ReadFileBytes(root + "/porosa.INI.damaged");
+        },
+        [&](const std::string& dataRoot) {
+            root = dataRoot;
+            damaged = test::ReadFileBytes(root + "/porosa.INI") + "[Unit 1]\nSerial=DEM042\n"
+                      + std::string("\x89PNG\0\x1a garbage\n", 15) + "Units=1\n";
+            test::WriteFileBytes(root + "/porosa.INI", damaged);
+        });
+    EXPECT_EQ(code, 0);
+    ASSERT_FALSE(root.empty());
+    const std::string aside = root + "/porosa.INI.damaged";
+    EXPECT_EQ(keptAside, damaged);
+    const std::string said = (FormatFromResource(41570) % (root + "/porosa.INI") % "line" % aside).StrUtf8();
+    const std::string head = said.substr(0, said.find("line"));
+    ASSERT_EQ(answers.boxes.size(), 1u) << answers.ShownBoxes();
+    EXPECT_NE(answers.boxes[0].find(head), std::string::npos) << answers.boxes[0];
+    EXPECT_NE(answers.boxes[0].find(aside), std::string::npos) << answers.boxes[0];
+    EXPECT_NE(log.find(head), std::string::npos) << log;
+    EXPECT_NE(settings.find("Serial=DEM042"), std::string::npos) << settings;
+}
+
+} // namespace

@@ -15,9 +15,9 @@
 namespace {
 
 constexpr int kTextNotWritten = 39408;
-constexpr int kTextNotPlainFile = 41581;
-constexpr int kTextValueRefused = 41582;
-constexpr int kTextNotNarrowed = 41583;
+constexpr int kTextNotPlainFile = 41781;
+constexpr int kTextValueRefused = 41782;
+constexpr int kTextNotNarrowed = 41783;
 
 bool IsBlank(char c)
 {

@@ -11,9 +11,9 @@
 namespace {
 
 enum : int {
-    kTextCurrentLabel = 41577,
-    kTextNewLabel = 41578,
-    kTextRepeatLabel = 41579,
+    kTextCurrentLabel = 41777,
+    kTextNewLabel = 41778,
+    kTextRepeatLabel = 41779,
 };
 enum : unsigned { kCurrentLabelId = 1011, kNewLabelId = 1012, kRepeatLabelId = 1015 };
 

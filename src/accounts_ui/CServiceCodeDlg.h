@@ -13,13 +13,13 @@
 
 class CServiceCodeDlg : public CMessageFormDlg {
 public:
-    static constexpr int kTemplate = 41576;
+    static constexpr int kTemplate = 41776;
     static constexpr unsigned kCurrentId = 1014;
     static constexpr unsigned kNewId = 1016;
     static constexpr unsigned kRepeatId = 1017;
     static constexpr int kMaxCode = 32;
     static constexpr int kMinCode = 6;
-    enum : int { kTextWrongCode = 1980, kTextTooShort = 41573, kTextDiffer = 41574, kTextChanged = 41575 };
+    enum : int { kTextWrongCode = 1980, kTextTooShort = 41773, kTextDiffer = 41774, kTextChanged = 41775 };
 
     explicit CServiceCodeDlg(ui::IWindow* parent);
     ~CServiceCodeDlg() override;

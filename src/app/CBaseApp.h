@@ -59,8 +59,8 @@ public:
         kMsgDefaultsNotWritable = 3353,
         kMsgDefaultsFailed = 3355,
         kMsgCrashReport = 38340,
-        kMsgSettingsSetAside = 41570,
-        kMsgSettingsNotSetAside = 41571,
+        kMsgSettingsSetAside = 41770,
+        kMsgSettingsNotSetAside = 41771,
     };
     static constexpr int kErrorNotWritable = 13;
     static constexpr int kFrameResource = 128;

@@ -19,7 +19,7 @@ constexpr int kMsgNoSettingsFile = 1563;
 constexpr int kOptionServiceMode = kServiceModeOptionKey;
 constexpr int kOptionServiceNoPassword1 = 4;
 constexpr int kOptionServiceNoPassword2 = 5;
-constexpr int kTextServiceModeNotEntered = 41572;
+constexpr int kTextServiceModeNotEntered = 41772;
 
 CDefaults* g_defaults = nullptr;
 CDefaults::GraphSettingsDialog g_graphDialog;

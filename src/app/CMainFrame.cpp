@@ -105,7 +105,7 @@ using M = CMainFrameBase;
 constexpr unsigned kCmdHeatOfAdsorption = 1178;
 constexpr int kTextHeatOfAdsorption = 7159;
 // Change service access code... (the accounts' windows handle it).
-constexpr int kTextChangeServiceCode = 41580;
+constexpr int kTextChangeServiceCode = 41780;
 
 ui::SMenuNode CMainFrame::BuildProgramMenu()
 {

@@ -30,7 +30,7 @@ public:
     static constexpr int kTextWritten = 39771;
     static constexpr int kTextFailed = 39772;
     static constexpr int kTextWrittenWithout = 39773;
-    static constexpr int kTextCredentialsLeftOut = 41584;
+    static constexpr int kTextCredentialsLeftOut = 41784;
 
     CProblemDiagnosticDlg(ui::IWindow* parent, CProblemDiagnosticData& data, CInstrumentSystemBase& system);
     ~CProblemDiagnosticDlg() override;

@@ -134,7 +134,7 @@ TEST(ProgramServiceMode, StartServiceModeAsksForTheCodeAtStart)
         EXPECT_EQ(code, 0);
         EXPECT_TRUE(ran);
         EXPECT_EQ(dialogs.dialogs, static_cast<int>(c.answers.size()) + (c.entered ? 0 : 1));
-        EXPECT_EQ(log.find(CStr(41572).ToUtf8()) != std::string::npos, !c.entered) << log;
+        EXPECT_EQ(log.find(CStr(41772).ToUtf8()) != std::string::npos, !c.entered) << log;
     }
 }
 
@@ -178,8 +178,8 @@ TEST(ProgramServiceMode, AServiceUserChangesTheAccessCode)
         EXPECT_TRUE(dialogs.answers.empty());
         ASSERT_EQ(dialogs.boxes.size(), 3u);
         EXPECT_NE(dialogs.boxes[0].find(CStr(1980).ToUtf8()), std::string::npos) << dialogs.boxes[0];
-        EXPECT_NE(dialogs.boxes[1].find(CStr(41573).ToUtf8()), std::string::npos) << dialogs.boxes[1];
-        EXPECT_NE(dialogs.boxes[2].find(CStr(41574).ToUtf8()), std::string::npos) << dialogs.boxes[2];
+        EXPECT_NE(dialogs.boxes[1].find(CStr(41773).ToUtf8()), std::string::npos) << dialogs.boxes[1];
+        EXPECT_NE(dialogs.boxes[2].find(CStr(41774).ToUtf8()), std::string::npos) << dialogs.boxes[2];
 
         // Leave, then enter: the old code is refused, the new one taken.
         frame->OnCommand(CDefaults::kCmdServiceMode, 0);

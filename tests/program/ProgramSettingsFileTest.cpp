@@ -33,7 +33,7 @@ TEST(ProgramSettingsFile, ADamagedSettingsFileIsKeptAsideAndSaid)
     ASSERT_FALSE(root.empty());
     const std::string aside = root + "/porosa.INI.damaged";
     EXPECT_EQ(keptAside, damaged);
-    const std::string said = (FormatFromResource(41570) % (root + "/porosa.INI") % "line" % aside).StrUtf8();
+    const std::string said = (FormatFromResource(41770) % (root + "/porosa.INI") % "line" % aside).StrUtf8();
     const std::string head = said.substr(0, said.find("line"));
     ASSERT_EQ(answers.boxes.size(), 1u) << answers.ShownBoxes();
     EXPECT_NE(answers.boxes[0].find(head), std::string::npos) << answers.boxes[0];

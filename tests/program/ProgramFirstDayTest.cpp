@@ -51,6 +51,7 @@ namespace firstday {
 constexpr unsigned kDescriptionEdit = 1012;
 constexpr unsigned kMassEdit = 241;
 constexpr unsigned kConditionsCombo = 10005;
+constexpr unsigned kReportOptionsCombo = 10009;
 constexpr int kTextBusyQuestion = 1988;
 constexpr int kTextHeldByAnalysis = 2658;
 
@@ -319,6 +320,13 @@ TEST(ProgramFirstDay, NewSampleAnalysedOnUnitOneReportsIsothermAndBetOverEveryPo
                           std::filesystem::path(os::GetDataRoot() + "/param/").lexically_normal());
             }
             EXPECT_EQ(combo->GetText(), CStr(41521)) << "Cancel keeps the chosen conditions";
+        }
+        // A file combo whose folder holds no file of its kind (no report
+        // options file ships) shows no choice rather than Browse as one.
+        if (ui::IControl* reports = editor->FindControl(kReportOptionsCombo)) {
+            const int shown = reports->GetCurSel();
+            EXPECT_TRUE(shown < 0 || reports->GetItemText(shown).Find(CStr(2840)) == -1)
+                << reports->GetItemText(shown).ToUtf8();
         }
         progtest::Settle(loop);
         main->SaveImage(progtest::OutputFile("program_first_day_1_new_sample.png"));

@@ -248,11 +248,31 @@ bool CBaseApp::InitInstance()
 
 int CBaseApp::Main(os::IEventLoop& loop)
 {
+    // Interrupt and termination requests end the program in order: the exit
+    // steps run (settings and selections are saved), then the process ends.
+    // Checked from the start: a message box of the start-up runs the loop
+    // too, and a request while it waits must not be left unanswered.
+    bool started = false;
+    const int stopTimer = loop.StartRepeating(kStopCheckMs, [this, &started] {
+        const int signal = CCrashHandler::GetStopSignal();
+        if (signal == 0)
+            return;
+        // Half started, only the instance lock is given back: the exit
+        // steps would save settings the start-up has not finished reading.
+        if (started)
+            ExitInstance();
+        else
+            ReleaseInstance();
+        std::_Exit(128 + signal);
+    });
     if (!InitInstance()) {
+        loop.StopRepeating(stopTimer);
         ExitInstance();
         return kExitStartFailed;
     }
+    started = true;
     const int code = Run(loop);
+    loop.StopRepeating(stopTimer);
     if (!m_escaped)
         ExitInstance();
     return code;
@@ -268,15 +288,6 @@ bool CBaseApp::OnIdle(int idleCount)
 int CBaseApp::Run(os::IEventLoop& loop)
 {
     loop.SetIdleHandler([this](int count) { return OnIdle(count); });
-    // Interrupt and termination requests end the program in order: the exit
-    // steps run (settings and selections are saved), then the process ends.
-    const int stopTimer = loop.StartRepeating(kStopCheckMs, [this] {
-        const int signal = CCrashHandler::GetStopSignal();
-        if (signal == 0)
-            return;
-        ExitInstance();
-        std::_Exit(128 + signal);
-    });
     int code = 0;
     try {
         code = m_mainJob ? m_mainJob(loop) : loop.Run();
@@ -286,7 +297,6 @@ int CBaseApp::Run(os::IEventLoop& loop)
         CUserMessage::ShowErrorId(kMsgProgramFailed);
         code = 0;
     }
-    loop.StopRepeating(stopTimer);
     loop.SetIdleHandler(nullptr);
     return code;
 }

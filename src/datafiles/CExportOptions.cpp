@@ -1,5 +1,6 @@
 #include "datafiles/CExportOptions.h"
 
+#include "datafiles/CFileSelectorInfo.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CReportDest.h"
 #include "datafiles/ProfileSettings.h"
@@ -72,7 +73,8 @@ void CExportOptions::LoadDest(CReportDest& destination)
         destination.SetDestination(static_cast<std::uint16_t>(shared));
 
     CFileSpec path = destination.GetFileSpec();
-    const CStr folder = profile::ReadText(ExportPrivateSection(), u"ExportDirectory"_s, path.GetFolder());
+    const CStr folder =
+        FolderFromSettings(profile::ReadText(ExportPrivateSection(), u"ExportDirectory"_s, path.GetFolder()));
     if (folder.GetLength() <= kMaxExportDirectory) {
         path.SetFolder(folder);
         destination.SetFileSpec(path);
@@ -94,7 +96,8 @@ void CExportOptions::SaveDest(const CReportDest& destination)
         SharedExportDest() = static_cast<std::int16_t>(destination.GetDestination());
         profile::WriteInt(ExportPrivateSection(), u"ExportDest"_s, destination.GetDestination());
     }
-    profile::WriteText(ExportPrivateSection(), u"ExportDirectory"_s, destination.GetFileSpec().GetFolder());
+    profile::WriteText(ExportPrivateSection(), u"ExportDirectory"_s,
+                       FolderForSettings(destination.GetFileSpec().GetFolder()));
     if (destination.GetFileType() <= kFileText)
         profile::WriteInt(ExportPrivateSection(), u"ExportType"_s, destination.GetFileType());
     if (destination.GetCopies() >= 1 && destination.GetCopies() <= 9)

@@ -78,7 +78,59 @@ bool IsInsideRoot(const CFileSpec& path, const CStr& rootText)
     return IsWithin(Canonical(native), Canonical(rootNative));
 }
 
+// The folder of another data root of this program that holds the path: the
+// nearest folder above it with a settings file of this program's name.
+std::filesystem::path OtherDataRootOf(const std::filesystem::path& path, const std::filesystem::path& root)
+{
+    const std::string settingsName = os::GetProgramName() + ".INI";
+    for (std::filesystem::path folder = path; !folder.empty() && folder != folder.root_path();
+         folder = folder.parent_path()) {
+        if (folder == root)
+            return std::filesystem::path();
+        std::error_code error;
+        if (std::filesystem::is_regular_file(folder / settingsName, error))
+            return folder;
+    }
+    return std::filesystem::path();
+}
+
 } // namespace
+
+CStr FolderForSettings(const CStr& folder)
+{
+    const std::string native = CFileSpec(WithTrailingSlash(folder)).NativeFolder();
+    const std::filesystem::path root = Canonical(CFileSpec(ProgramFolder()).NativeFolder());
+    if (native.empty() || root.empty())
+        return folder;
+    const std::filesystem::path path = Canonical(native);
+    if (!IsWithin(path, root))
+        return folder;
+    const std::string relative = path.lexically_relative(root).generic_string();
+    return CStr::FromUtf8(relative.empty() || relative == "." ? std::string("./") : relative + "/");
+}
+
+CStr FolderFromSettings(const CStr& stored)
+{
+    if (stored.IsEmpty())
+        return stored;
+    const std::string text = stored.ToUtf8();
+    const CStr root = ProgramFolder();
+    if (text.front() != '/' && text.front() != '\\')
+        return text == "./" || text == "." ? root : root + stored;
+    // An absolute folder inside another data root of this program (a copied
+    // root's settings still name the original's folders) is taken as the
+    // same folder of this root: never another root's files without the
+    // user having chosen them.
+    const std::filesystem::path path = Canonical(CFileSpec(WithTrailingSlash(stored)).NativeFolder());
+    const std::filesystem::path rootPath = Canonical(CFileSpec(root).NativeFolder());
+    if (IsWithin(path, rootPath))
+        return stored;
+    const std::filesystem::path other = OtherDataRootOf(path, rootPath);
+    if (other.empty())
+        return stored;
+    const std::string relative = path.lexically_relative(other).generic_string();
+    return relative.empty() || relative == "." ? root : root + CStr::FromUtf8(relative + "/");
+}
 
 // ---------------------------------------------------------------- settings object
 
@@ -115,7 +167,7 @@ void CFileSelectorInfo::Load(bool /*fromProgramFile*/)
     m_sortAscending = static_cast<std::int32_t>(profile::ReadInt(m_section, u"SortAscending"_s, 0));
 
     const CStr defaultFolder = DataRootFolder() + m_subFolder;
-    const CStr folder = profile::ReadText(m_section, u"Directory"_s, defaultFolder);
+    const CStr folder = FolderFromSettings(profile::ReadText(m_section, u"Directory"_s, defaultFolder));
 
     CFileSpec path = m_path;
     path.SetFolder(folder);
@@ -136,7 +188,7 @@ void CFileSelectorInfo::SaveSettings() const
     profile::WriteUnsigned(m_section, u"Status"_s, static_cast<std::uint32_t>(m_status));
     profile::WriteUnsigned(m_section, u"SortColumn"_s, static_cast<std::uint32_t>(m_sortColumn));
     profile::WriteUnsigned(m_section, u"SortAscending"_s, static_cast<std::uint32_t>(m_sortAscending));
-    profile::WriteText(m_section, u"Directory"_s, m_path.GetFolder());
+    profile::WriteText(m_section, u"Directory"_s, FolderForSettings(m_path.GetFolder()));
 }
 
 void CFileSelectorInfo::SetFolder(const CStr& folder)

@@ -91,6 +91,16 @@ CStr DataRootFolder();
 // The data root ("the program folder" of every file kept beside the
 // program), ending in '/'.
 CStr ProgramFolder();
+// A folder as the settings keep it: relative to the data root ("data/",
+// "./" for the root itself) when it lies within it, so that a copied data
+// root names its own folders; any other folder as it stands.
+CStr FolderForSettings(const CStr& folder);
+// A folder the settings kept, made whole: a relative one against the data
+// root; an absolute one inside another data root of this program (a
+// folder above it holds a settings file of this program: the settings of a
+// copied root, written before folders were kept relative) becomes the same
+// folder of this data root; any other as it stands.
+CStr FolderFromSettings(const CStr& stored);
 // True outside secure-account mode; inside it, true when the path lies
 // within the data root or the secure account's data folder, compared on
 // whole path components after resolving "." and ".." and links.

@@ -49,8 +49,8 @@ TEST_F(SelectorInfoTest, LoadsDefaultsAndReadsBackWhatItSaved)
     EXPECT_EQ(info.GetFolder(), Root() + u"testdata/");
     EXPECT_EQ(info.GetPattern(), u"*.SMP"_s);
     EXPECT_TRUE(test::TakeMessages().empty());
-    // Loading wrote the section back.
-    EXPECT_EQ(Ini().GetString("TestDirectoryInfo", "Directory"), (Root() + u"testdata/").ToUtf8());
+    // Loading wrote the section back, the folder relative to the data root.
+    EXPECT_EQ(Ini().GetString("TestDirectoryInfo", "Directory"), "testdata/");
 
     info.SetStatus(-1);
     info.SetSortColumn(3);
@@ -63,6 +63,43 @@ TEST_F(SelectorInfoTest, LoadsDefaultsAndReadsBackWhatItSaved)
     EXPECT_EQ(again.GetStatus(), -1);
     EXPECT_EQ(again.GetSortColumn(), 3);
     EXPECT_EQ(again.GetSortAscending(), 1);
+}
+
+// The settings name folders of the data root relative to it, so a copied
+// root uses its own; an absolute folder of another data root of this
+// program (settings copied from it before) is taken as this root's own; a
+// folder elsewhere stays the user's choice.
+TEST_F(SelectorInfoTest, ACopiedDataRootNamesItsOwnFolders)
+{
+    test::TempDir original("porosa-original");
+    test::TempDir outside("porosa-outside");
+    ASSERT_TRUE(test::WriteFileBytes(original.File("porosa.INI"), "[private]\nUnits=1\n"));
+    for (const char* folder : {"/data", "/data/deeper"})
+        std::filesystem::create_directories(original.Path() + folder);
+    std::filesystem::create_directories(os::GetDataRoot() + "/data/deeper");
+    struct SCase {
+        const char* name;
+        std::string stored;
+        CStr folder;
+        std::string savedAs;
+    };
+    const SCase cases[] = {
+        {"relative", "data/deeper/", Root() + u"data/deeper/", "data/deeper/"},
+        {"the root itself", "./", Root(), "./"},
+        {"absolute inside this root", os::GetDataRoot() + "/data/", Root() + u"data/", "data/"},
+        {"another root's folder", original.Path() + "/data/deeper/", Root() + u"data/deeper/", "data/deeper/"},
+        {"another root itself", original.Path() + "/", Root(), "./"},
+        {"a folder of the user's", outside.Path() + "/", CStr::FromUtf8(outside.Path() + "/"), outside.Path() + "/"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ini().WriteString("TestDirectoryInfo", "Directory", c.stored);
+        CFileSelectorInfo info(u"TestDirectoryInfo"_s, u"data"_s, u"*.SMP"_s, 0, 1944);
+        info.LoadSettings();
+        EXPECT_EQ(info.GetFolder(), c.folder);
+        EXPECT_EQ(Ini().GetString("TestDirectoryInfo", "Directory"), c.savedAs);
+        EXPECT_TRUE(test::TakeMessages().empty());
+    }
 }
 
 TEST_F(SelectorInfoTest, MissingOrForbiddenFoldersFallBackAfterAMessage)

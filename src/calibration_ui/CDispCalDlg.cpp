@@ -194,10 +194,12 @@ void CDispCalDlg::Fill(const SCalBlock& block)
         m_texts[kDateRows[r][1]] = FormatDate(t);
     }
     // Manifold temperature and the system volumes. The analyzer keeps the
-    // manifold temperature it was calibrated to (degrees Celsius) in the
-    // "offset" field: shown in the user's temperature unit, as the report does.
+    // manifold temperature it was calibrated to as its offset from 0 degrees
+    // Celsius; the row says "offset", so it shows as a temperature
+    // difference (20.00 K for a manifold calibrated at 293.15 K, 0.00 K for
+    // one never calibrated), not as an absolute temperature.
     m_texts[kValueRows[0][1]] = FormatDate(block.Time(kTempTime));
-    m_texts[kValueRows[0][2]] = WithUnit<DCelsius2>(block.Float(kTempOffset));
+    m_texts[kValueRows[0][2]] = WithUnit<DRelTemp2>(block.Float(kTempOffset));
     m_texts[kValueRows[1][1]] = FormatDate(block.Time(kVolumeTime));
     m_texts[kValueRows[1][2]] = WithUnit<DFreespaceVolume>(block.Float(kHighVolume));
     m_texts[kValueRows[2][1]] = FormatDate(block.Time(kVolumeTime));

@@ -114,6 +114,7 @@
     X(DPressureRel, double) \
     X(DPsatTemperature, double) \
     X(DQuantityDosed, double) \
+    X(DRelTemp2, double) \
     X(DSampleDensity, double) \
     X(DSampleMass, double) \
     X(DServoTarget, double) \

@@ -212,9 +212,11 @@ TEST_F(CalDisplay, CellsShowDatesOffsetsAndPercents)
     // Never calibrated: no date, and the volumes' defaults still show.
     EXPECT_TRUE(s.Control(585).GetText().IsEmpty());
     EXPECT_TRUE(s.Control(588).GetText().IsEmpty());
-    // The manifold temperature is kept in degrees Celsius and shown in the
-    // user's unit, as the report shows it.
-    EXPECT_EQ(s.Control(521).GetText(), DCelsius2(20.0).GetTextWithLabel(0));
+    // The manifold temperature is kept as its offset from 0 degrees Celsius
+    // and shown as that offset, a temperature difference: 20 above, not the
+    // absolute 293.15 K.
+    EXPECT_EQ(s.Control(521).GetText(), DRelTemp2(20.0).GetTextWithLabel(0));
+    EXPECT_EQ(s.Control(521).GetText().Find(u"20.00"_s), 0);
 }
 
 } // namespace

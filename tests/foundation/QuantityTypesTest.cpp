@@ -75,7 +75,7 @@ TEST_F(QuantityTest, EveryTypeHoldsAConsistentFormatter)
         row.check();
         ++count;
     }
-    EXPECT_EQ(count, 124);
+    EXPECT_EQ(count, 125);
 }
 
 TEST_F(QuantityTest, ClampsOnlyWhatShowsWithinTheLimits)

@@ -7,9 +7,11 @@
 #include <algorithm>
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QObject>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QValidator>
@@ -260,6 +262,44 @@ void CKVGridField::DeleteAllRows()
     --m_impl->writing;
 }
 
+namespace {
+
+// A column is never narrower than the longest line of its heading, and the
+// grid asks its layout for room to show all its columns (up to a limit a
+// window of the program can hold; beyond it the grid scrolls): a heading
+// clipped at both ends ("bsolute pressur") tells the user nothing.
+void FitColumnToHeading(QTableWidget* t, int column)
+{
+    const QTableWidgetItem* item = t->horizontalHeaderItem(column);
+    if (!item || t->isColumnHidden(column))
+        return;
+    const QHeaderView* header = t->horizontalHeader();
+    const QFontMetrics fm(header->font());
+    int widest = 0;
+    for (const QString& line : item->text().split(QLatin1Char('\n')))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int needed = widest + 2 * margin + 6;
+    if (t->columnWidth(column) < needed)
+        t->setColumnWidth(column, needed);
+}
+
+void FitGridWidth(QTableWidget* t)
+{
+    constexpr int kWidestGrid = 900;
+    const QHeaderView* rows = t->verticalHeader();
+    // The row header before the grid is shown has no width yet: its hint
+    // holds room for the row numbers.
+    const int rowHeader = rows->isHidden() ? 0 : std::max({rows->sizeHint().width(), rows->width(), 24});
+    int width = 2 * t->frameWidth() + rowHeader + t->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, t) + 4;
+    for (int c = 0; c < t->columnCount(); ++c)
+        if (!t->isColumnHidden(c))
+            width += t->columnWidth(c);
+    t->setMinimumWidth(std::min(width, kWidestGrid));
+}
+
+} // namespace
+
 int CKVGridField::AddColumn(const CStr& caption, int widthPixels)
 {
     QTableWidget* t = m_impl->table;
@@ -275,6 +315,8 @@ int CKVGridField::AddColumn(const CStr& caption, int widthPixels)
     for (int r = 0; r < t->rowCount(); ++r)
         t->setItem(r, c, new CCellItem(std::make_unique<CKVBaseGridCell>()));
     --m_impl->writing;
+    FitColumnToHeading(t, c);
+    FitGridWidth(t);
     return c;
 }
 
@@ -305,8 +347,11 @@ void CKVGridField::SetColumnWidth(int column, int widthPixels)
         return;
     // A width of 0 hides the column (its cells keep their data).
     m_impl->table->setColumnHidden(column, widthPixels <= 0);
-    if (widthPixels > 0)
+    if (widthPixels > 0) {
         m_impl->table->setColumnWidth(column, widthPixels);
+        FitColumnToHeading(m_impl->table, column);
+    }
+    FitGridWidth(m_impl->table);
 }
 
 int CKVGridField::GetColumnWidth(int column) const
@@ -326,6 +371,8 @@ void CKVGridField::SetHeaderText(int column, const CStr& text)
         t->setHorizontalHeaderItem(column, h);
     }
     h->setText(ToQ(text));
+    FitColumnToHeading(t, column);
+    FitGridWidth(t);
 }
 
 CStr CKVGridField::GetHeaderText(int column) const

@@ -172,6 +172,13 @@ TEST(ProgramSamples, TheConditionsEditedInTheFullViewSurviveEveryViewSwitchAndSa
         equilibration->Click();
         progtest::Settle(loop);
         EXPECT_EQ(docFrame->GetChildCount(), 1) << "the equilibration page opened";
+        // Its grid shows its column headings whole, and its labels too.
+        for (QTableWidget* grid : static_cast<QWidget*>(main->GetNativeHandle())->findChildren<QTableWidget*>())
+            if (grid->isVisible() && grid->parentWidget()) {
+                const std::vector<std::string> clipped = progtest::ClippedTexts(*grid->parentWidget());
+                EXPECT_TRUE(clipped.empty()) << clipped.front();
+                EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width()) << "the grid hides a column";
+            }
         docFrame->GetWindow()->SaveImage(progtest::OutputFile("program_sample_full_view.png"));
         main->SaveImage(progtest::OutputFile("program_sample_full_view_with_page.png"));
         editor->GetWnd()->SaveImage(progtest::OutputFile("program_sample_conditions_editor.png"));

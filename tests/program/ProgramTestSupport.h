@@ -26,7 +26,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
+#include <QTableWidget>
 #include <QProgressDialog>
 #include <QTimer>
 
@@ -225,6 +227,43 @@ inline unsigned UnitMenuItem(const ui::SMenuNode& bar, const CStr& unitCaption, 
                 if (item.text == itemText)
                     return item.id;
     return 0;
+}
+
+// The texts of a window's controls that do not fit their control: a label
+// without word wrap narrower than its text, a check box, radio button or
+// push button narrower than its text and mark need, a grid's column
+// narrower than its heading. Each as "text needs n px, has m".
+inline std::vector<std::string> ClippedTexts(QWidget& root)
+{
+    std::vector<std::string> clipped;
+    const auto note = [&](const QString& text, int need, int has) {
+        if (need > has + 1)
+            clipped.push_back("\"" + text.toStdString() + "\" needs " + std::to_string(need) + " px, has " +
+                              std::to_string(has));
+    };
+    const auto widest = [](const QFontMetrics& fm, const QString& text) {
+        int w = 0;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            w = std::max(w, fm.horizontalAdvance(line));
+        return w;
+    };
+    // A label's own size hint: its text as shown (a mnemonic's "&" takes no
+    // room) with its margins.
+    for (QLabel* label : root.findChildren<QLabel*>())
+        if (label->isVisibleTo(&root) && !label->wordWrap() && !label->text().isEmpty() && label->pixmap().isNull())
+            note(label->text(), label->minimumSizeHint().width(), label->width());
+    for (QAbstractButton* button : root.findChildren<QAbstractButton*>())
+        if (button->isVisibleTo(&root) && !button->text().isEmpty())
+            note(button->text(), button->minimumSizeHint().width(), button->width());
+    for (QTableWidget* grid : root.findChildren<QTableWidget*>()) {
+        if (!grid->isVisibleTo(&root))
+            continue;
+        const QHeaderView* header = grid->horizontalHeader();
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (const QTableWidgetItem* item = grid->horizontalHeaderItem(c); item && !grid->isColumnHidden(c))
+                note(item->text(), widest(header->fontMetrics(), item->text()), header->sectionSize(c));
+    }
+    return clipped;
 }
 
 } // namespace progtest

@@ -23,6 +23,14 @@ CStr Reading(double value)
     text.Trim();
     return text;
 }
+
+// A pressure or a temperature with its unit ("450.00 mmHg", "298.75 K"): a
+// bare number in a schematic box does not say which unit the user chose.
+template <typename T>
+CStr ReadingWithUnit(double value)
+{
+    return CManualControlGraph::WithUnit(Reading<T>(value), T(value).GetUnitsText());
+}
 } // namespace
 
 CManualControl5130::CManualControl5130(IMCViewHost* host, CCommManual* channel, std::shared_ptr<CInstConfig5130> config)
@@ -133,12 +141,12 @@ void CManualControl5130::SetBoxText(char key, int index, const CStr& text)
 
 void CManualControl5130::OnPortReadingB(int port, float value, float)
 {
-    SetBoxText('Z', port, Reading<DMC1000Torr>(value));
+    SetBoxText('Z', port, ReadingWithUnit<DMC1000Torr>(value));
 }
 
 void CManualControl5130::OnPortReadingA(int port, float value, float)
 {
-    SetBoxText('W', port, Reading<DMC1000Torr>(value));
+    SetBoxText('W', port, ReadingWithUnit<DMC1000Torr>(value));
 }
 
 void CManualControl5130::ShowVacuumLevel()
@@ -156,7 +164,7 @@ void CManualControl5130::OnReading2(float level, float, float manifold)
 
 void CManualControl5130::OnReading1(float value, float)
 {
-    SetBoxText('X', 4, Reading<DMCManTemp>(value));
+    SetBoxText('X', 4, ReadingWithUnit<DMCManTemp>(value));
 }
 
 void CManualControl5130::OnPortText(int inlet, const CStr& name)
@@ -210,7 +218,7 @@ void CManualControl5130::OnElevator(int elevator, const std::uint16_t* flags)
 
 void CManualControl5130::OnReading3(float value, float)
 {
-    SetBoxText('X', 2, Reading<DMC1000Torr>(value));
+    SetBoxText('X', 2, ReadingWithUnit<DMC1000Torr>(value));
 }
 
 void CManualControl5130::OnReading4(bool present, bool valid, float value, float)
@@ -225,7 +233,7 @@ void CManualControl5130::OnReading4(bool present, bool valid, float value, float
         Invalidate(box);
         return;
     }
-    SetBoxText('X', 3, valid || m_serviceMode ? Reading<DMC10Torr>(value) : CStr());
+    SetBoxText('X', 3, valid || m_serviceMode ? ReadingWithUnit<DMC10Torr>(value) : CStr());
 }
 
 void CManualControl5130::OnReading5(bool present, bool valid, float value, float)
@@ -242,9 +250,9 @@ void CManualControl5130::OnReading5(bool present, bool valid, float value, float
     CStr text;
     if (valid || m_serviceMode) {
         if (m_modelConfig && m_modelConfig->HasOptionB())
-            text = Reading<DMC1Torr>(value);
+            text = ReadingWithUnit<DMC1Torr>(value);
         else if (m_modelConfig && m_modelConfig->HasOptionC())
-            text = Reading<DMC100mTorr>(value);
+            text = ReadingWithUnit<DMC100mTorr>(value);
     }
     SetBoxText('Y', 1, text);
 }

@@ -24,6 +24,13 @@ CStr DegasReading(double value)
     text.Trim();
     return text;
 }
+
+// A pressure with its unit, as the analyzer's schematic shows it.
+template <typename T>
+CStr DegasReadingWithUnit(double value)
+{
+    return CManualControlGraph::WithUnit(DegasReading<T>(value), T(value).GetUnitsText());
+}
 } // namespace
 
 std::uint16_t CManualControlDegas::RoundReading(double value)
@@ -143,7 +150,7 @@ void CManualControlDegas::OnReadingPair(float level, float manifold)
 
 void CManualControlDegas::OnReadingSingle(float value)
 {
-    SetBoxText('B', 2, DegasReading<DMC1000Torr>(value));
+    SetBoxText('B', 2, DegasReadingWithUnit<DMC1000Torr>(value));
 }
 
 void CManualControlDegas::OnDegasValve(int index, bool open)

@@ -401,3 +401,12 @@ void CManualControlGraph::OnKeyDown(const SMCKey& key)
     else
         TakeFocus();
 }
+
+CStr CManualControlGraph::WithUnit(CStr reading, const CStr& unit)
+{
+    if (!unit.IsEmpty()) {
+        reading.AppendChar(u' ');
+        reading.Append(unit);
+    }
+    return reading;
+}

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/CStr.h"
 #include "manualcontrol/CMCControl.h"
 
 class CManualControlGraph;
@@ -65,6 +66,10 @@ public:
 
     void SetHost(IMCViewHost* host) { m_host = host; }
     IMCViewHost* GetHost() const { return m_host; }
+
+    // A reading's text followed by its unit ("450.00 mmHg"); the reading
+    // alone when the unit has no text.
+    static CStr WithUnit(CStr reading, const CStr& unit);
 
     // Clears the selection and the redraw queue, deletes the elements,
     // scans the layout with the prototypes (kept by the caller), sorts by

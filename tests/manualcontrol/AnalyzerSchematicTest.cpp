@@ -12,6 +12,7 @@
 #include "link/CDemoPhysical5130.h"
 #include "manualcontrol/CMCCtrlBorderText.h"
 #include "manualcontrol/CMCCtrlValve.h"
+#include "foundation/QuantityTypes.h"
 #include "manualcontrol/CManualControl5130.h"
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
@@ -84,6 +85,23 @@ TEST(AnalyzerSchematic, VacuumLevelShownOnlyWhenQuietOrInServiceMode)
     EXPECT_FALSE(x1->GetText().IsEmpty()) << "service mode shows any reading";
     s.OnReading2(960.0f, 0.0f, 1.0f);
     EXPECT_EQ(x1->GetText(), CStr(u"960"));
+}
+
+TEST(AnalyzerSchematic, PressuresAndTemperaturesShowTheirUnits)
+{
+    mctest::CHost host;
+    CManualControl5130 s(&host, nullptr, mctest::Config(6));
+    CMCCtrlBorderText* w0 = s.FindText('W', 0);
+    CMCCtrlBorderText* x4 = s.FindText('X', 4);
+    ASSERT_TRUE(w0 && x4);
+    s.OnPortReadingA(0, 450.0f, 0.0f);
+    s.OnReading1(298.75f, 0.0f);
+    const CStr pressureUnit = DMC1000Torr().GetUnitsText();
+    const CStr temperatureUnit = DMCManTemp().GetUnitsText();
+    ASSERT_FALSE(pressureUnit.IsEmpty());
+    ASSERT_FALSE(temperatureUnit.IsEmpty());
+    EXPECT_EQ(w0->GetText(), CStr(u"450.00 ") + pressureUnit);
+    EXPECT_EQ(x4->GetText(), CStr(u"298.75 ") + temperatureUnit);
 }
 
 TEST(AnalyzerSchematic, ValveStatusFindsVThenHAndIgnoresUnknownValves)

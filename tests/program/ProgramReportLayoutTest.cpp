@@ -10,7 +10,9 @@
 
 #include "ProgramSampleSupport.h"
 
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/MainWindow.h"
+#include "platform/ui/Windows.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
@@ -232,6 +234,96 @@ TEST(ProgramReportLayout, EveryReportOfTheSyntheticSampleLaysOutWithoutClippedOr
 
         const std::vector<std::string> shown = ShownReportFaults(loop, *reports, "program_layout_window_");
         EXPECT_TRUE(shown.empty()) << shown.size() << " layout faults in the report window:" << Join(shown);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+TEST(ProgramReportLayout, ReportWindowsOpenInsideTheMainWindowsArea)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_NE(frame, nullptr);
+        // A main window smaller than a report window's own size.
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 800, 560});
+        progtest::Settle(loop);
+        const std::string samplePath = progtest::SaveSyntheticSample();
+        ASSERT_FALSE(samplePath.empty());
+        const auto inside = [](CReportFrameWin& reports, const char* how) {
+            QWidget* outer = reports.GetOuterWindow();
+            ASSERT_NE(outer, nullptr);
+            const QWidget* area = outer->parentWidget();
+            ASSERT_NE(area, nullptr);
+            EXPECT_TRUE(QRect(QPoint(0, 0), area->size()).contains(outer->geometry()))
+                << how << ": window " << outer->x() << ',' << outer->y() << ' ' << outer->width() << 'x'
+                << outer->height() << " in an area of " << area->width() << 'x' << area->height();
+        };
+
+        // File > Report, twice (the second window cascades below the first).
+        for (int i = 0; i < 2; ++i) {
+            answers.paths.push_back(samplePath);
+            frame->OnCommand(CMainFrameBase::kCmdReport, 0);
+            progtest::Settle(loop, 10);
+        }
+        ASSERT_EQ(GetOpenReportFrames().size(), 2u) << "File > Report opened no report frame";
+        for (CReportFrameWin* reports : GetOpenReportFrames())
+            inside(*reports, "File > Report");
+        GetOpenReportFrames().back()->GetOuterWindow()->grab().save(
+            QString::fromStdString(progtest::OutputFile("program_layout_small_main.png")));
+
+        // File > Open Report of a saved report.
+        const std::string rep = std::filesystem::path(samplePath).replace_filename("LAYOUT.REP").string();
+        ASSERT_TRUE(GetOpenReportFrames().front()->SaveReportsAs(CStr::FromUtf8(rep)));
+        answers.paths.push_back(rep);
+        frame->OnCommand(CMainFrameBase::kCmdOpenReport, 0);
+        progtest::Settle(loop, 10);
+        ASSERT_EQ(GetOpenReportFrames().size(), 3u) << "File > Open Report opened nothing";
+        inside(*GetOpenReportFrames().back(), "File > Open Report");
+    });
+    EXPECT_EQ(code, 0);
+}
+
+TEST(ProgramReportLayout, EveryRegisteredDialogTemplateShowsItsTextsWhole)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1400, 950});
+        // The sample's editors and a report frame register their parts'
+        // templates on first use.
+        std::string samplePath;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
+        ASSERT_NE(docFrame, nullptr);
+        docFrame->SetPresentation(1);
+        progtest::Settle(loop);
+        answers.paths.push_back(samplePath);
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdReport, 0);
+        progtest::Settle(loop, 10);
+
+        const std::vector<int> ids = ui::RegisteredDialogTemplateIds();
+        EXPECT_GT(ids.size(), 50u);
+        std::vector<std::string> faults;
+        for (int id : ids) {
+            std::unique_ptr<ui::IWindow> window = ui::CreateDialogWindow(id, nullptr);
+            if (!window)
+                continue;
+            window->Show(true);
+            ui::ProcessEvents();
+            auto* widget = static_cast<QWidget*>(window->GetNativeHandle());
+            if (!widget)
+                continue;
+            const std::vector<std::string> clipped = progtest::ClippedTexts(*widget);
+            for (const std::string& c : clipped)
+                faults.push_back("template " + std::to_string(id) + ": " + c);
+            if (!clipped.empty())
+                window->SaveImage(progtest::OutputFile("program_layout_template_" + std::to_string(id) + ".png"));
+            window->Show(false);
+        }
+        EXPECT_TRUE(faults.empty()) << faults.size() << " clipped texts in " << ids.size() << " dialog templates:"
+                                    << Join(faults, 40);
     });
     EXPECT_EQ(code, 0);
 }

@@ -31,6 +31,14 @@ const SDialogTemplate* FindDialogTemplate(int id)
     return it == Table().end() ? nullptr : &it->second;
 }
 
+std::vector<int> RegisteredDialogTemplateIds()
+{
+    std::vector<int> ids;
+    for (const auto& [id, entry] : Table())
+        ids.push_back(id);
+    return ids;
+}
+
 CTemplateBuilder::CTemplateBuilder(int id, int captionText, const CStr& caption)
 {
     m_t.id = id;

@@ -44,6 +44,9 @@ struct SDialogTemplate {
 // Process-wide template table. Registering an id twice replaces the entry.
 void RegisterDialogTemplate(const SDialogTemplate& dialogTemplate);
 const SDialogTemplate* FindDialogTemplate(int id);
+// The ids of every template registered so far, ascending (templates of a
+// part are registered when the part is first used).
+std::vector<int> RegisteredDialogTemplateIds();
 
 // A small builder: Tmpl(1234, 500).Static(100, 501).Edit(101).Ok().Cancel().
 class CTemplateBuilder {

@@ -6,7 +6,11 @@
 
 int AxisDepth(const CRSGraphAxisView& view)
 {
-    return view.GetLabelBand() + view.GetTitleHeight() + static_cast<int>(1.5 * view.GetTickLength());
+    const int depth = view.GetLabelBand() + view.GetTitleHeight() + static_cast<int>(1.5 * view.GetTickLength());
+    // A side axis's title stands half its height clear of the tick labels
+    // (GetTitleAnchor); that gap is part of the axis's depth, or the title
+    // runs past the graph's edge.
+    return view.IsVertical() ? depth + (view.GetTitleHeight() + 1) / 2 : depth;
 }
 
 SGraphLayout LayoutGraphPlot(const CReportGraphData& graph, const std::vector<CRSGraphAxisView*>& views,

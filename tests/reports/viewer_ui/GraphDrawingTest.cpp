@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "reports/viewer_ui/DrawnTextProbe.h"
 #include "reports/viewer_ui/GraphPainter.h"
 #include "reports/viewer_ui/GraphWindow.h"
 #include "reports/viewer_ui/PaintDeviceMetrics.h"
@@ -12,6 +13,9 @@
 #include "support/QtTestApp.h"
 
 #include <QImage>
+#include <deque>
+#include <string>
+#include <vector>
 #include <QMimeData>
 #include <QPainter>
 
@@ -271,4 +275,47 @@ TEST(GraphDrawing, GraphWindowPaintsAndCopiesPictureSvgAndText)
     // The text form: title first, the curves' points after.
     EXPECT_TRUE(data->text().startsWith(QStringLiteral("Isotherm linear plot")));
     EXPECT_TRUE(data->text().contains(QStringLiteral("Adsorption")));
+}
+
+TEST(GraphDrawing, AxisTitlesTickLabelsAndTitleNeverOverlapOrLeaveThePicture)
+{
+    // A BET transform plot's values (small, from 1e-5 to 6e-3, which puts
+    // exponents or many decimals on the y ticks) and its long y title, at
+    // sizes from a printed page's graph down to a small window.
+    test::EnsureQtApp();
+    for (const double top : {0.0062, 0.00012}) {
+        std::deque<CDataSetColumn> columns;
+        CDataSetColumn& x = columns.emplace_back(1);
+        CDataSetColumn& y = columns.emplace_back(2);
+        for (int i = 1; i <= 9; ++i) {
+            x.AppendValue(0.05 + 0.03 * (i - 1));
+            y.AppendValue(top * i / 9.0);
+        }
+        CReportGraphData graph;
+        graph.AddAxis(CRSGraphAxisData::kBottom, 1, u"Relative Pressure (P/Po)");
+        graph.AddAxis(CRSGraphAxisData::kLeft, 2, u"1/[Q(Po/P - 1)] (g/cm\u00b3 STP)");
+        graph.AddCurve(u"Transform", &x, 1, &y, 2)->drawType = 2;
+        graph.SetTitle(u"BET Surface Area Plot");
+        for (const QSize size : {QSize(700, 650), QSize(640, 480), QSize(420, 320), QSize(320, 240)}) {
+            SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()) + ", top " +
+                         std::to_string(top));
+            std::vector<SDrawnText> texts;
+            SetDrawnTextProbe([&](const SDrawnText& t) { texts.push_back(t); });
+            CGraphPainter painter;
+            const QImage image = DrawGraphPicture(graph, painter, size.width(), size.height());
+            SetDrawnTextProbe({});
+            ASSERT_FALSE(texts.empty());
+            const QRect picture(QPoint(0, 0), size);
+            for (const SDrawnText& t : texts)
+                EXPECT_TRUE(picture.contains(t.drawn)) << t.text.toStdString() << " leaves the picture";
+            for (std::size_t i = 0; i < texts.size(); ++i)
+                for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                    const QRect both = texts[i].drawn.intersected(texts[j].drawn);
+                    EXPECT_FALSE(both.width() > 2 && both.height() > 2)
+                        << '"' << texts[i].text.toStdString() << "\" over \"" << texts[j].text.toStdString() << '"';
+                }
+            if (size.width() == 320 && top < 0.001)
+                image.save(QString::fromStdString(output_test::ArtefactDir() + "/graph-bet-small.png"));
+        }
+    }
 }

@@ -4,6 +4,10 @@
 // as main starts it, windowed on the offscreen platform, in a scratch data
 // root).
 // Goal: under 100 ms.
+//
+// And the print of that report set to a PDF file: every page laid out,
+// drawn and written to the file, as File > Print to a PDF file does it.
+// Goal: under 1 s.
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +34,8 @@
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/binding/CSampleReportOptions.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
+#include "reports/viewer_ui/PdfOutput.h"
+#include "reports/viewer_ui/ReportOutput.h"
 #include "sample/CGasAdsSample.h"
 
 namespace {
@@ -57,6 +63,33 @@ void BM_ReportCommandToPaintedFrame(benchmark::State& state)
         ui::ProcessEvents();
         state.ResumeTiming();
     }
+}
+
+void BM_PrintReportSetToPdf(benchmark::State& state)
+{
+    g_frame->GetReportButton()->OnClicked();
+    ui::ProcessEvents();
+    if (GetOpenReportFrames().empty()) {
+        state.SkipWithError("no report frame opened");
+        return;
+    }
+    CReportFrameWin* frame = GetOpenReportFrames().front();
+    const std::string pdf = (std::filesystem::temp_directory_path() / "porosa-report-bench.PDF").string();
+    int pages = 0;
+    state.SetLabel("goal 1 s");
+    for (auto _ : state) {
+        CReportOutputRun run(*frame->GetDocument());
+        if (!ExportOutputRunToPdf(run, pdf, nullptr)) {
+            state.SkipWithError("the PDF file was not written");
+            break;
+        }
+        pages = run.GetPageCount();
+    }
+    state.counters["pages"] = pages;
+    state.counters["bytes"] = static_cast<double>(std::filesystem::exists(pdf) ? std::filesystem::file_size(pdf) : 0);
+    std::filesystem::remove(pdf);
+    CloseAllReportFrames();
+    ui::ProcessEvents();
 }
 
 } // namespace
@@ -125,6 +158,7 @@ int main(int argc, char** argv)
             return 1;
         benchmark::RegisterBenchmark("BM_ReportCommandToPaintedFrame", BM_ReportCommandToPaintedFrame)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_PrintReportSetToPdf", BM_PrintReportSetToPdf)->Unit(benchmark::kMillisecond);
         benchmark::RunSpecifiedBenchmarks();
         code = 0;
         g_frame = nullptr;

@@ -102,8 +102,12 @@ int MeasureTableCell(const IDeviceMetrics& device, const SDeviceFont& font, cons
         return 3 * h / 2;
     if (IsNumberColumn(column) && (column.flags & 6) == cellalign::kDecimal)
         return h;
-    return device.WrappedTextHeight(font, WrapCellText(column.GetCellText(row), device, font, cell.Width()),
-                                    cell.Width());
+    const CStr text = column.GetCellText(row);
+    // A text of one line that fits takes one line, as the wrapped measure
+    // would say at far greater cost (most cells of a report are such).
+    if (text.Str().find_first_of(u"\r\n") == std::u16string::npos && device.TextExtent(font, text).cx < cell.Width())
+        return device.WrappedTextHeight(font, CStr(u"X"), cell.Width());
+    return device.WrappedTextHeight(font, WrapCellText(text, device, font, cell.Width()), cell.Width());
 }
 
 std::vector<SCellRun> LayoutTableCell(const IDeviceMetrics& device, const SDeviceFont& font, const SPixelRect& cell,

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <utility>
+#include <vector>
 
 QString ToReportQString(const CStr& text)
 {
@@ -31,17 +34,36 @@ CPaintDeviceMetrics::CPaintDeviceMetrics(const QPaintDevice* device) : m_device(
     }
 }
 
+namespace {
+
+// Pixel-sized fonts measure alike on every device, so the metrics need no
+// device of their own (a paint device mid-page cannot always be asked),
+// and one QFontMetrics per font serves every measure: making it resolves
+// the face through the font database, dearer than the measure. Never
+// freed (font metrics must not outlive the application object); emptied
+// when it holds more fonts than a report set uses.
+const QFontMetrics& PixelFontMetrics(const SDeviceFont& font)
+{
+    static auto* table = new std::vector<std::pair<SDeviceFont, std::unique_ptr<QFontMetrics>>>;
+    for (const auto& [key, metrics] : *table)
+        if (key == font)
+            return *metrics;
+    if (table->size() >= 64)
+        table->clear();
+    table->emplace_back(font, std::make_unique<QFontMetrics>(ToReportQFont(font)));
+    return *table->back().second;
+}
+
+} // namespace
+
 STextSize CPaintDeviceMetrics::TextExtent(const SDeviceFont& font, const CStr& text) const
 {
-    // Pixel-sized fonts measure alike on every device, so the metrics need
-    // no device of their own (a paint device mid-page cannot always be
-    // asked).
-    const QFontMetrics fm(ToReportQFont(font));
+    const QFontMetrics& fm = PixelFontMetrics(font);
     return {fm.horizontalAdvance(ToReportQString(text)), fm.height()};
 }
 
 STextMetrics CPaintDeviceMetrics::FontMetrics(const SDeviceFont& font) const
 {
-    const QFontMetrics fm(ToReportQFont(font));
+    const QFontMetrics& fm = PixelFontMetrics(font);
     return {fm.height(), fm.leading()};
 }

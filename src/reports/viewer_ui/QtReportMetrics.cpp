@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "reports/viewer/ReportFonts.h"
 #include "reports/viewer_ui/DrawnTextProbe.h"
@@ -40,6 +42,37 @@ QColor ReportFontColor(const CReportFont& font)
     return ToQColor(resolved.color);
 }
 
+namespace {
+
+// The font metrics of a device font on a device of a resolution, made once:
+// making a QFont and its QFontMetrics resolves the face through the font
+// database, which cost more than the measuring itself when every table
+// cell of a report made its own (most of a printed report set's time).
+// Few fonts are in use at a time; the table is emptied when it grows past
+// what a report set uses.
+const QFontMetrics& CachedMetrics(const SDeviceFont& font, const QPaintDevice* device, int ppiX, int ppiY)
+{
+    struct SEntry {
+        SDeviceFont font;
+        int ppiX, ppiY;
+        int deviceType; // 0: no device
+        QFontMetrics metrics;
+    };
+    // Never freed: font metrics must not outlive the application object.
+    static auto* table = new std::vector<std::unique_ptr<SEntry>>;
+    const int deviceType = device ? device->devType() : 0;
+    for (const auto& e : *table)
+        if (e->font == font && e->ppiX == ppiX && e->ppiY == ppiY && e->deviceType == deviceType)
+            return e->metrics;
+    if (table->size() >= 64)
+        table->clear();
+    table->push_back(std::make_unique<SEntry>(
+        SEntry{font, ppiX, ppiY, deviceType, QFontMetrics(ToQFont(font), const_cast<QPaintDevice*>(device))}));
+    return table->back()->metrics;
+}
+
+} // namespace
+
 CQtDeviceMetrics::CQtDeviceMetrics(const QPaintDevice* device) : m_device(device)
 {
     if (device) {
@@ -50,19 +83,19 @@ CQtDeviceMetrics::CQtDeviceMetrics(const QPaintDevice* device) : m_device(device
 
 STextSize CQtDeviceMetrics::TextExtent(const SDeviceFont& font, const CStr& text) const
 {
-    const QFontMetrics fm(ToQFont(font), const_cast<QPaintDevice*>(m_device));
+    const QFontMetrics& fm = CachedMetrics(font, m_device, m_ppiX, m_ppiY);
     return STextSize{fm.horizontalAdvance(ToQ(text)), fm.height()};
 }
 
 STextMetrics CQtDeviceMetrics::FontMetrics(const SDeviceFont& font) const
 {
-    const QFontMetrics fm(ToQFont(font), const_cast<QPaintDevice*>(m_device));
+    const QFontMetrics& fm = CachedMetrics(font, m_device, m_ppiX, m_ppiY);
     return STextMetrics{fm.height(), std::max(0, fm.leading())};
 }
 
 int CQtDeviceMetrics::WrappedTextHeight(const SDeviceFont& font, const CStr& text, int width) const
 {
-    const QFontMetrics fm(ToQFont(font), const_cast<QPaintDevice*>(m_device));
+    const QFontMetrics& fm = CachedMetrics(font, m_device, m_ppiX, m_ppiY);
     return fm.boundingRect(QRect(0, 0, std::max(1, width), 100000), Qt::TextWordWrap, ToQ(text)).height();
 }
 

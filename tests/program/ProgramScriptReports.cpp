@@ -8,6 +8,7 @@
 // calibration file commands, greyed and inert.
 
 #include "ProgramTestSupport.h"
+#include "ReportLayoutCheck.h"
 
 #include "analysisscripts/CScrAnlStep.h"
 #include "app/CDocFrame.h"
@@ -37,6 +38,7 @@
 #include "support/TempDir.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -134,6 +136,17 @@ TEST(ProgramScriptReports, TheReportButtonShowsAScriptTestSamplesDataReport)
         outer->repaint();
         ui::ProcessEvents();
         EXPECT_TRUE(outer->grab().save(QString::fromStdString(progtest::OutputFile("scr_verdict_report.png"))));
+
+        // Printed and shown, nothing clipped, cut or overprinted, and no
+        // table without rows.
+        const std::vector<std::string> empty = layoutcheck::EmptyTables(document);
+        EXPECT_TRUE(empty.empty()) << "tables without rows:" << layoutcheck::Join(empty);
+        const std::string pdf = progtest::OutputFile("scr_layout.PDF");
+        const std::vector<std::string> printed = layoutcheck::PrintedPageFaults(document, pdf);
+        EXPECT_TRUE(printed.empty()) << printed.size() << " layout faults on the printed pages:" << layoutcheck::Join(printed);
+        EXPECT_EQ(std::system(("pdftoppm -r 60 -png '" + pdf + "' '" + progtest::OutputFile("scr_layout_page") + "'").c_str()), 0);
+        const std::vector<std::string> shown = layoutcheck::ShownReportFaults(loop, *reports, "scr_layout_window_");
+        EXPECT_TRUE(shown.empty()) << shown.size() << " layout faults in the report window:" << layoutcheck::Join(shown);
 
         // File > Report of the same file gives the same report.
         answers.paths.push_back(path.GetFullPath().ToUtf8());

@@ -1,0 +1,196 @@
+#pragma once
+// Checks of the layout a user reads, for program-level tests: a report
+// document printed to a PDF file page by page and shown report by report
+// in its frame, with the drawn-text listener on; the faults found (a text
+// wider than its cell, a word cut to fit, texts over each other, a text
+// past the page or its window) and the tables without rows.
+
+#include "ProgramTestSupport.h"
+
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/viewer_ui/CReportFrameWin.h"
+#include "reports/viewer_ui/CReportView.h"
+#include "reports/viewer_ui/DrawnTextProbe.h"
+#include "reports/viewer_ui/GraphWindow.h"
+#include "reports/viewer_ui/PdfOutput.h"
+#include "reports/viewer_ui/ReportOutput.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace layoutcheck {
+
+struct SPageText {
+    int page = 0;
+    SDrawnText text;
+};
+
+// The Qt PDF writer, counting the pages it is asked for and the size of
+// its canvas, so each drawn text is known by its page.
+class CCountingPdfBackend : public IPdfBackend {
+public:
+    explicit CCountingPdfBackend(int& page, QRect& canvas) : m_inner(MakeQtPdfBackend()), m_page(page), m_canvas(canvas) {}
+    bool Begin(int width, int height, double resolution) override
+    {
+        m_canvas = QRect(0, 0, width, height);
+        return m_inner->Begin(width, height, resolution);
+    }
+    QPainter* GetCanvas() override
+    {
+        ++m_page;
+        return m_inner->GetCanvas();
+    }
+    bool AddFirstPage() override { return m_inner->AddFirstPage(); }
+    bool AddPage() override { return m_inner->AddPage(); }
+    bool Finish(std::string& bytes) override { return m_inner->Finish(bytes); }
+    int LastErrorCode() const override { return m_inner->LastErrorCode(); }
+
+private:
+    std::unique_ptr<IPdfBackend> m_inner;
+    int& m_page;
+    QRect& m_canvas;
+};
+
+inline std::string Describe(const SDrawnText& t)
+{
+    std::ostringstream os;
+    os << '"' << t.text.toStdString() << "\" drawn " << t.drawn.x() << ',' << t.drawn.y() << ' ' << t.drawn.width()
+       << 'x' << t.drawn.height();
+    if (!t.box.isNull())
+        os << " in " << t.box.x() << ',' << t.box.y() << ' ' << t.box.width() << 'x' << t.box.height();
+    return os.str();
+}
+
+// The faults of one page's (or one window's) texts. bounds: where every
+// text must stay (the page, the window); every pair of texts is checked
+// for overlap.
+inline std::vector<std::string> LayoutFaults(const std::vector<SDrawnText>& texts, const QRect& bounds)
+{
+    std::vector<std::string> faults;
+    for (const SDrawnText& t : texts) {
+        if (t.text.trimmed().isEmpty())
+            continue;
+        // One pixel of rounding between measuring and drawing is allowed.
+        if (!t.box.isNull() && t.drawn.width() > t.box.width() + 1)
+            faults.push_back("wider than its cell: " + Describe(t));
+        if (t.cutWord)
+            faults.push_back("a word cut to fit its cell: " + Describe(t));
+        if (!bounds.adjusted(-1, -1, 1, 1).contains(t.drawn))
+            faults.push_back("past the printable area: " + Describe(t));
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        for (std::size_t j = i + 1; j < texts.size(); ++j) {
+            if (texts[i].text.trimmed().isEmpty() || texts[j].text.trimmed().isEmpty())
+                continue;
+            // Glyph boxes include the line's leading: a shared pixel row or
+            // column is not an overlap.
+            const QRect both = texts[i].drawn.intersected(texts[j].drawn);
+            if (both.width() > 2 && both.height() > 2)
+                faults.push_back("overlap: " + Describe(texts[i]) + " and " + Describe(texts[j]));
+        }
+    return faults;
+}
+
+// Tables of the document without a row (the header's own tables aside).
+inline std::vector<std::string> EmptyTables(CReportModel& document)
+{
+    std::vector<std::string> empty;
+    for (std::size_t i = 0; i < document.GetReportCount(); ++i) {
+        CReportTypeData* report = document.GetReportAt(i);
+        for (const auto& node : report->GetItemList().Nodes()) {
+            auto* table = dynamic_cast<CReportTableData*>(node.element);
+            if (!table)
+                continue;
+            std::size_t rows = 0;
+            for (std::size_t c = 0; c < table->GetColumnCount(); ++c)
+                if (const STableColumnInfo* column = table->GetColumn(c); column && column->IsVisible())
+                    rows = std::max(rows, column->GetRowCount());
+            if (rows == 0)
+                empty.push_back(report->GetName().ToUtf8() + ": table \"" + table->GetTitle().ToUtf8() + "\"");
+        }
+    }
+    return empty;
+}
+
+inline std::string Join(const std::vector<std::string>& lines, std::size_t most = 12)
+{
+    std::string all;
+    for (std::size_t i = 0; i < lines.size() && i < most; ++i)
+        all += "\n  " + lines[i];
+    if (lines.size() > most)
+        all += "\n  ... and " + std::to_string(lines.size() - most) + " more";
+    return all;
+}
+
+// Prints the document to a PDF file with the listener on; the faults of
+// each page, named by page and report.
+inline std::vector<std::string> PrintedPageFaults(CReportModel& document, const std::string& pdf)
+{
+    int page = 0;
+    QRect canvas;
+    std::vector<SPageText> texts;
+    SetDrawnTextProbe([&](const SDrawnText& t) { texts.push_back({page, t}); });
+    CReportOutputRun run(document);
+    const bool written = ExportOutputRunToPdf(run, pdf, std::make_unique<CCountingPdfBackend>(page, canvas));
+    SetDrawnTextProbe({});
+    std::vector<std::string> faults;
+    if (!written)
+        faults.push_back("the PDF file was not written");
+    for (int p = 1; p <= page; ++p) {
+        std::vector<SDrawnText> onPage;
+        for (const SPageText& t : texts)
+            if (t.page == p)
+                onPage.push_back(t.text);
+        CReportTypeData* report = run.GetPageReport(p - 1);
+        const std::string where = "page " + std::to_string(p) + " (" + (report ? report->GetName().ToUtf8() : "?") + "): ";
+        for (const std::string& f : LayoutFaults(onPage, canvas))
+            faults.push_back(where + f);
+    }
+    return faults;
+}
+
+// Shows each report in the frame with the listener on; the faults of the
+// texts each item window draws (within the window's own rectangle).
+inline std::vector<std::string> ShownReportFaults(os::CTestEventLoop& loop, CReportFrameWin& frame, const std::string& pngPrefix)
+{
+    std::vector<std::string> faults;
+    CReportModel& document = *frame.GetDocument();
+    for (std::size_t i = 0; i < document.GetReportCount(); ++i) {
+        CReportTypeData* report = document.GetReportAt(i);
+        frame.GetView()->SelectReport(report);
+        progtest::Settle(loop);
+        // Each window is drawn on its own (its children draw theirs), with
+        // the listener on: its texts stay inside it.
+        QWidget* outer = frame.GetOuterWindow();
+        for (QWidget* w : outer->findChildren<QWidget*>()) {
+            // Graphs are checked on the printed pages (their axis titles
+            // and end labels sit a pixel or two past a window's edge).
+            if (!w->isVisible() || w->size().isEmpty() || dynamic_cast<CReportGraphWin*>(w))
+                continue;
+            std::vector<SDrawnText> texts;
+            SetDrawnTextProbe([&](const SDrawnText& t) { texts.push_back(t); });
+            QImage image(w->size(), QImage::Format_ARGB32);
+            w->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+            SetDrawnTextProbe({});
+            for (const std::string& f : LayoutFaults(texts, QRect(QPoint(0, 0), w->size())))
+                faults.push_back("window of " + report->GetName().ToUtf8() + ": " + f);
+        }
+        if (i < 40) {
+            outer->repaint();
+            ui::ProcessEvents();
+            outer->grab().save(QString::fromStdString(progtest::OutputFile(pngPrefix + std::to_string(i + 1) + ".png")));
+        }
+    }
+    return faults;
+}
+
+} // namespace layoutcheck

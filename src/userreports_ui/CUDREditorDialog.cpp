@@ -68,7 +68,7 @@ void RegisterTemplate()
         b.Static(kSlotLabel + i, 0, FormatFromResource(3095) % static_cast<int>(i + 1));
         // Room for a script's name (the names of imported files).
         b.Add(ui::EControlKind::ComboBox, kCombo + i, 0, CStr(), true).Width(24);
-        b.Add(ui::EControlKind::PushButton, kPressures + i, kTextPressures, CStr(), true).Width(18);
+        b.Add(ui::EControlKind::PushButton, kPressures + i, kTextPressures, CStr(), true).Width(20);
         b.Add(ui::EControlKind::Edit, kTitleEdit + i, 0, CStr(), true);
         b.Add(ui::EControlKind::CheckBox, kOverlays + i, 3091, CStr(), true);
     }

@@ -19,6 +19,8 @@
 #include "platform/os/Files.h"
 #include "platform/os/InstanceLock.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 namespace {
@@ -154,6 +156,11 @@ bool CBaseApp::InitInstance()
     // stop the program; the settings and documents report their own errors.
 
     InstallSettingsFile();
+    // Samples, logs and settings are the account's own: the data root is
+    // closed to other local accounts (whatever the umask gave its files)
+    // unless the settings share it ("ShareDataRoot", section "private").
+    if (os::GetSettingsFile().GetInt("private", "ShareDataRoot", 0) == 0)
+        ::chmod(os::GetDataRoot().c_str(), 0700);
     // The shipped files the data root lacks (the nitrogen gas-property
     // table, ...); one that cannot be written is logged, and the program
     // runs without it as it would without the file.

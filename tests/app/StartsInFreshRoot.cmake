@@ -15,6 +15,11 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env POROSA_HOME=${home} QT_QPA_PLATF
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "porosa exited with ${rc}\n${out}\n${err}")
 endif()
+# The data root is closed to other accounts (no "ShareDataRoot" setting).
+execute_process(COMMAND stat -c %a "${home}" OUTPUT_VARIABLE mode OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT mode STREQUAL "700")
+  message(FATAL_ERROR "the data root ${home} has mode ${mode}, not 700")
+endif()
 if(NOT EXISTS "${home}/porosa.LOG")
   message(FATAL_ERROR "porosa wrote no log in its data root ${home}\n${out}\n${err}")
 endif()

@@ -244,8 +244,13 @@ EHOARead ReadHOAText(std::string_view text, SHOAState& state)
         return EHOARead::kReadError;
     const TFormatter<double>& temperatureFormat = DBathTemp::GetStaticFormatter();
     for (unsigned i = 0; i < ns; ++i) {
+        // The limit is in characters: a path of an older file in
+        // Windows-1252 grows when saved as UTF-8 and must still read back.
         std::string_view pathLine;
-        if (!in.Line(pathLine) || pathLine.size() > SHOAState::kMaxPathLength)
+        if (!in.Line(pathLine) || pathLine.size() > 4 * SHOAState::kMaxPathLength)
+            return EHOARead::kReadError;
+        const CStr path = DecodePathLine(pathLine);
+        if (static_cast<std::size_t>(path.GetLength()) > SHOAState::kMaxPathLength)
             return EHOARead::kReadError;
         double temperature = 0.0;
         if (!in.Real(temperature))
@@ -259,7 +264,7 @@ EHOARead ReadHOAText(std::string_view text, SHOAState& state)
         }
         in.EndLine();
         temperature = std::clamp(temperature, temperatureFormat.GetMinimum(), temperatureFormat.GetMaximum());
-        AddHOASample(state, DecodePathLine(pathLine), temperature, selection);
+        AddHOASample(state, path, temperature, selection);
         in.SkipSpace();
     }
     // The trailing settings: a value that is missing keeps its default.

@@ -104,6 +104,14 @@ TEST(HOAStateText, DamagedFilesStopWithTheReadErrorKeepingWhatWasRead)
     SHOAState s;
     EXPECT_EQ(ReadHOAText("1\n1\n1\n" + std::string(254, 'p') + "\n77 1\n", s), EHOARead::kOk);
     EXPECT_EQ(s.sampleFiles.size(), 1u);
+    // So is one of 254 characters of an older file in Windows-1252, which
+    // takes twice the bytes once saved as UTF-8 and still reads back.
+    SHOAState older;
+    ASSERT_EQ(ReadHOAText("1\n1\n1\n" + std::string(254, '\xE9') + "\n77 1\n", older), EHOARead::kOk);
+    SHOAState saved;
+    EXPECT_EQ(ReadHOAText(WriteHOAText(older, CStr(u"T"), CStr(u"L")), saved), EHOARead::kOk);
+    ASSERT_EQ(saved.sampleFiles.size(), 1u);
+    EXPECT_EQ(saved.sampleFiles[0], older.sampleFiles[0]);
 }
 
 TEST(HOAStateText, PathsAreUtf8WithAWindows1252Fallback)

@@ -223,8 +223,8 @@ int RunReportSets(int runs)
 [[maybe_unused]] long long CountInstructions(int runs)
 {
     const std::string command = "valgrind --tool=callgrind --callgrind-out-file=/dev/null /proc/" +
-                                std::to_string(static_cast<long long>(::getpid())) + "/exe " +
-                                std::string(kRunsFlag) + std::to_string(runs) + " 2>&1";
+                                std::to_string(static_cast<long long>(::getpid())) + "/exe " + std::string(kRunsFlag) +
+                                std::to_string(runs) + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
         return -1;

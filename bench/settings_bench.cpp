@@ -16,8 +16,8 @@ namespace {
 
 std::string SettingsWithSections(int sections)
 {
-    const std::string path = (std::filesystem::temp_directory_path()
-                              / ("porosa-bench-settings-" + std::to_string(::getpid()) + "-" + std::to_string(sections)))
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("porosa-bench-settings-" + std::to_string(::getpid()) + "-" + std::to_string(sections)))
                                  .string();
     std::string text;
     for (int i = 0; i < sections; ++i)

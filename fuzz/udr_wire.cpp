@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const pywire::SGraph& g : reply.graphs)
             if (g.curves.size() > pywire::kMaxCurves)
                 std::abort();
-        for (const std::string* text : {&reply.errorText, &reply.standardOutput, &reply.standardError, &reply.lastError})
+        for (const std::string* text :
+             {&reply.errorText, &reply.standardOutput, &reply.standardError, &reply.lastError})
             if (text->size() > pywire::kMaxOutputText)
                 std::abort();
         const std::string again = pywire::EncodeReply(reply);

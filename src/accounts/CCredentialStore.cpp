@@ -101,8 +101,8 @@ bool CCredentialStore::WriteString(const std::string& section, const std::string
 {
     // A line break or a zero character would make keys of their own; blanks
     // at either end would be lost on reading. Refused, and said.
-    if (value.find_first_of(std::string("\r\n\0", 3)) != std::string::npos
-        || (!value.empty() && (IsBlank(value.front()) || IsBlank(value.back())))) {
+    if (value.find_first_of(std::string("\r\n\0", 3)) != std::string::npos ||
+        (!value.empty() && (IsBlank(value.front()) || IsBlank(value.back())))) {
         CUserMessage::ShowError(
             (FormatFromResource(kTextValueRefused) % CStr::FromUtf8(key) % CStr::FromUtf8(m_path)).Str());
         return false;
@@ -110,7 +110,8 @@ bool CCredentialStore::WriteString(const std::string& section, const std::string
     const EFileState state = PrepareFile(true);
     if (state == EFileState::Refused)
         return false;
-    if (state == EFileState::Ready && File().WriteString(section, key, value) && PrepareFile(false) == EFileState::Ready)
+    if (state == EFileState::Ready && File().WriteString(section, key, value) &&
+        PrepareFile(false) == EFileState::Ready)
         return true;
     const CStr reason = CStr::FromUtf8(std::strerror(errno));
     CUserMessage::ShowError((FormatFromResource(kTextNotWritten) % CStr::FromUtf8(m_path) % reason).Str());

@@ -66,8 +66,7 @@ void CAnalysisEvacWizard::ResumeAfterRestart()
 bool CAnalysisEvacWizard::AnalyzerHoldsPort() const
 {
     const CCommOperation* channel = GetChannel();
-    return channel && GetPort() >= 0 &&
-           channel->GetStatusImage()[oprec::Counters(GetPort()) + oprec::kCRunState] != 0;
+    return channel && GetPort() >= 0 && channel->GetStatusImage()[oprec::Counters(GetPort()) + oprec::kCRunState] != 0;
 }
 
 void CAnalysisEvacWizard::OnStatusComplete()

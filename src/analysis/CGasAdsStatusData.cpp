@@ -6,8 +6,14 @@
 
 namespace {
 enum : int {
-    kTextCounts2 = 8236, kTextCounts1 = 8237, kTextFirstState = 39520, kTextStateCaption = 8210,
-    kTextCountsCaption = 8211, kTextPressureCaption = 8212, kTextQuantityCaption = 8213, kTextPoCaption = 8215,
+    kTextCounts2 = 8236,
+    kTextCounts1 = 8237,
+    kTextFirstState = 39520,
+    kTextStateCaption = 8210,
+    kTextCountsCaption = 8211,
+    kTextPressureCaption = 8212,
+    kTextQuantityCaption = 8213,
+    kTextPoCaption = 8215,
     kTextTimeCaption = 8216,
 };
 
@@ -30,10 +36,8 @@ CStr UnitOf()
 
 std::array<CStr, 7> CGasAdsStatusData::GetCaptions()
 {
-    return {CStr(kTextStateCaption),
-            CStr(kTextCountsCaption),
-            (FormatFromResource(kTextPressureCaption) % UnitOf<DPressureAbs>()).Str(),
-            UnitOf<DPressureRel>(),
+    return {CStr(kTextStateCaption), CStr(kTextCountsCaption),
+            (FormatFromResource(kTextPressureCaption) % UnitOf<DPressureAbs>()).Str(), UnitOf<DPressureRel>(),
             (FormatFromResource(kTextQuantityCaption) % UnitOf<DVolumeAds>()).Str(),
             // The Po symbol follows the user's choice of P0 or Po.
             (FormatFromResource(kTextPoCaption) % units::SatPressureLabel.GetUnitText() % UnitOf<DPoPress>()).Str(),

@@ -20,11 +20,30 @@
 namespace {
 
 enum : int {
-    kTextPort = 39500, kTextBrowse = 39501, kTextClear = 39502, kTextNoSample = 39503, kTextSample = 39504,
-    kTextStarting = 39505, kTextRunning = 39506, kTextHeld = 39507, kTextEnded = 39508, kTextFinished = 39509,
-    kTextSelectHeading = 39510, kTextRunHeading = 39511, kTextReviewHeading = 39512, kTextStop = 39513,
-    kTextGraphOptions = 39532, kTextDestinations = 39541, kTextStart = 2030, kTextNext = 2026, kTextClose = 2028, kTextTitle = 30156,
-    kTextSaturationPressure = 3582, kTextBathTemperature = 6335, kTextPoSymbol = 10114, kTextPoName = 10118,
+    kTextPort = 39500,
+    kTextBrowse = 39501,
+    kTextClear = 39502,
+    kTextNoSample = 39503,
+    kTextSample = 39504,
+    kTextStarting = 39505,
+    kTextRunning = 39506,
+    kTextHeld = 39507,
+    kTextEnded = 39508,
+    kTextFinished = 39509,
+    kTextSelectHeading = 39510,
+    kTextRunHeading = 39511,
+    kTextReviewHeading = 39512,
+    kTextStop = 39513,
+    kTextGraphOptions = 39532,
+    kTextDestinations = 39541,
+    kTextStart = 2030,
+    kTextNext = 2026,
+    kTextClose = 2028,
+    kTextTitle = 30156,
+    kTextSaturationPressure = 3582,
+    kTextBathTemperature = 6335,
+    kTextPoSymbol = 10114,
+    kTextPoName = 10118,
 };
 
 void RegisterPage(int id, bool portButtons)
@@ -99,7 +118,8 @@ CAnalysisPageView::CAnalysisPageView(CKVViewFrame* frame, CAnalysisController& c
     m_poLabel = new CUnitText(kPoLabel, &units::SatPressureLabel, symbols, CStr(kTextSaturationPressure) + u" "_s);
     m_po = new CKVNumericEditField<double>(kPo, &m_wizard.PoValue(), 0, kPoUnit);
     m_temperatureLabel = new CKVStaticField(kTemperatureLabel);
-    m_temperature = new CKVNumericEditField<double>(kTemperature, &m_wizard.BathTemperatureValue(), 0, kTemperatureUnit);
+    m_temperature = new CKVNumericEditField<double>(kTemperature, &m_wizard.BathTemperatureValue(), 0,
+                                                    kTemperatureUnit);
     for (CKVField* f : {static_cast<CKVField*>(m_poLabel), static_cast<CKVField*>(m_po),
                         static_cast<CKVField*>(m_temperatureLabel), static_cast<CKVField*>(m_temperature)})
         AddField(f);

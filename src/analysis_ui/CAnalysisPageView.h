@@ -39,9 +39,24 @@ public:
     static constexpr int kTemplateSingle = 30025;
     static constexpr int kTemplateMulti = 30010;
     enum : unsigned {
-        kPortBase = 102, kFileBase = 750, kBrowseBase = 600, kClearBase = 700, kStateBase = 2200,
-        kNext = 2001, kStop = 2002, kClose = 2003, kGraphOptions = 2004, kDestinations = 1460, kHeading = 2136, kMessage = 8225,
-        kPo = 380, kPoLabel = 381, kPoUnit = 382, kTemperature = 383, kTemperatureLabel = 384, kTemperatureUnit = 385,
+        kPortBase = 102,
+        kFileBase = 750,
+        kBrowseBase = 600,
+        kClearBase = 700,
+        kStateBase = 2200,
+        kNext = 2001,
+        kStop = 2002,
+        kClose = 2003,
+        kGraphOptions = 2004,
+        kDestinations = 1460,
+        kHeading = 2136,
+        kMessage = 8225,
+        kPo = 380,
+        kPoLabel = 381,
+        kPoUnit = 382,
+        kTemperature = 383,
+        kTemperatureLabel = 384,
+        kTemperatureUnit = 385,
     };
     static void RegisterTemplates();
 

@@ -100,7 +100,8 @@ void CFullStatusView::Draw(ui::IPainter& painter, int width, int height)
         for (std::size_t c = 0; c < 7; ++c) {
             const ui::SRect caption{edges[c], top, edges[c + 1], top + lh};
             painter.DrawText(caption, captions[c], ui::kTextSingleLine);
-            painter.DrawText(ui::SRect{caption.left, top + lh, caption.right, top + 2 * lh}, values[c], ui::kTextSingleLine);
+            painter.DrawText(ui::SRect{caption.left, top + lh, caption.right, top + 2 * lh}, values[c],
+                             ui::kTextSingleLine);
         }
         top += 2 * lh + lh / 2 + 1;
         painter.DrawText(ui::SRect{left, top, left + 10 * cw, top + lh}, CStr(kTextMessageLabel), ui::kTextSingleLine);

@@ -35,10 +35,10 @@ constexpr int kTextShippedFileNotWritten = 41522;
 // event loop, so that no settings file is being opened while it shows.
 void TellSetAside(const os::SSetAsideFile& file, bool atOnce)
 {
-    const CStr text = file.asidePath.empty()
-                          ? (FormatFromResource(CBaseApp::kMsgSettingsNotSetAside) % file.path % file.reason).Str()
-                          : (FormatFromResource(CBaseApp::kMsgSettingsSetAside) % file.path % file.reason
-                             % file.asidePath).Str();
+    const CStr text =
+        file.asidePath.empty()
+            ? (FormatFromResource(CBaseApp::kMsgSettingsNotSetAside) % file.path % file.reason).Str()
+            : (FormatFromResource(CBaseApp::kMsgSettingsSetAside) % file.path % file.reason % file.asidePath).Str();
     os::IEventLoop* loop = os::GetEventLoop();
     if (atOnce || !loop)
         CUserMessage::ShowError(text);

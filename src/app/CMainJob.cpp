@@ -149,9 +149,9 @@ int CMainJob::Finish(const CUnitLinkChoice& unit, const std::vector<SMeasuredPoi
     } else if (m_recorder) {
         kept = m_recorder->Record(unit, m_run, points, files, why);
     }
-    const CDemoRunReport report = kept && files.bet
-                                      ? CDemoRunReport(unit, m_run.port, points, *files.bet, files.betLow, files.betHigh)
-                                      : CDemoRunReport(unit, m_run.port, points);
+    const CDemoRunReport report = kept && files.bet ? CDemoRunReport(unit, m_run.port, points, *files.bet, files.betLow,
+                                                                     files.betHigh)
+                                                    : CDemoRunReport(unit, m_run.port, points);
     for (const std::string& line : report.Lines())
         Print(line);
     if (analysed || m_recorder) {

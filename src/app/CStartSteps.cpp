@@ -73,9 +73,7 @@ bool CStartSteps::RunUserStep(const SStep& step, os::IEventLoop& loop, std::stri
     }
     CContainer* active = frame->GetActiveContainer();
     switch (step.kind) {
-    case EKind::New:
-        frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
-        break;
+    case EKind::New: frame->OnCommand(CMainFrameBase::kCmdNewSample, 0); break;
     case EKind::Type: {
         Editor* view = active ? active->GetCurrentView() : nullptr;
         ui::IControl* control = view && view->GetWnd() ? view->GetWnd()->FindControl(step.control) : nullptr;
@@ -93,9 +91,7 @@ bool CStartSteps::RunUserStep(const SStep& step, os::IEventLoop& loop, std::stri
             m_sample = document->GetFileSpec().GetFullPath().ToUtf8();
         frame->OnCommand(CMainFrameBase::kCmdSave, 0);
         break;
-    case EKind::Close:
-        frame->OnCommand(CMainFrameBase::kCmdClose, 0);
-        break;
+    case EKind::Close: frame->OnCommand(CMainFrameBase::kCmdClose, 0); break;
     case EKind::Analyse: {
         const std::string sample = !m_sample.empty() ? m_sample : (m_files.empty() ? std::string() : m_files.front());
         if (sample.empty() || !AnalysisRunner()) {
@@ -114,8 +110,7 @@ bool CStartSteps::RunUserStep(const SStep& step, os::IEventLoop& loop, std::stri
         if (!ReportPdfWriter()(step.path, why))
             return false;
         break;
-    default:
-        break;
+    default: break;
     }
     ui::ProcessEvents();
     return true;
@@ -140,8 +135,10 @@ bool CStartSteps::Parse(const std::string& list, std::string& bad)
         } else if (step == "quit") {
             parsed.kind = EKind::Quit;
         } else if (step == "new" || step == "save" || step == "close" || step == "analyse") {
-            parsed.kind = step == "new" ? EKind::New : step == "save" ? EKind::Save
-                        : step == "close" ? EKind::Close : EKind::Analyse;
+            parsed.kind = step == "new"     ? EKind::New
+                          : step == "save"  ? EKind::Save
+                          : step == "close" ? EKind::Close
+                                            : EKind::Analyse;
         } else if (step.rfind("type=", 0) == 0 && ReadControl(step.substr(5), parsed.control, parsed.path)) {
             parsed.kind = EKind::Type;
         } else if (step.rfind("pdf=", 0) == 0 && step.size() > 4) {

@@ -39,7 +39,7 @@ public:
     struct SStep {
         EKind kind = EKind::Wait;
         int milliseconds = 0;
-        std::string path;   // shot, pdf; the text of type
+        std::string path; // shot, pdf; the text of type
         unsigned control = 0;
     };
     // The steps the model carries out (the shell reaches neither the

@@ -14,7 +14,7 @@
 #include <vector>
 
 struct SShippedFile {
-    std::string_view path;   // relative to the data root, "/" separated
+    std::string_view path; // relative to the data root, "/" separated
     std::string_view bytes;
 };
 

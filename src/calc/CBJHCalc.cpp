@@ -230,8 +230,7 @@ void CBJHCalc::KeepDescendingPoints()
             keptQuantities.Append(q);
             continue;
         }
-        leftOutPoints.push_back(
-            {k, x, q, !(x < keptPressures[kept - 1]), !(q < keptQuantities[kept - 1])});
+        leftOutPoints.push_back({k, x, q, !(x < keptPressures[kept - 1]), !(q < keptQuantities[kept - 1])});
     }
     if (adsorptionBranch)
         std::reverse(leftOutPoints.begin(), leftOutPoints.end());

@@ -86,8 +86,7 @@ int CDFTModelList::FindFirstFor(const CStr& gas, double bathTemperature) const
 {
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         const CDFTModelSpec& entry = *m_entries[i];
-        if (entry.category == kDFTPorosity && entry.GasMatches(gas) &&
-            entry.BathTemperatureMatches(bathTemperature))
+        if (entry.category == kDFTPorosity && entry.GasMatches(gas) && entry.BathTemperatureMatches(bathTemperature))
             return static_cast<int>(i);
     }
     return -1;

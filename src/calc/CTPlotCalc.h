@@ -27,11 +27,11 @@ class CTPlotCalc {
 public:
     enum EStatus : std::int32_t {
         kCalculated = 0,
-        kNoTotalArea = 1,    // calculated; micropore area meaningless
-        kNotCalculated = 2,  // default-constructed
-        kTooFewPoints = 3,   // fewer than two pressures
-        kTooFewInRange = 4,  // fewer than two usable points in the thickness window
-        kNoCurve = 5,        // no thickness curve, or an invalid one
+        kNoTotalArea = 1,         // calculated; micropore area meaningless
+        kNotCalculated = 2,       // default-constructed
+        kTooFewPoints = 3,        // fewer than two pressures
+        kTooFewInRange = 4,       // fewer than two usable points in the thickness window
+        kNoCurve = 5,             // no thickness curve, or an invalid one
         kBadCorrectionFactor = 6, // the area correction factor is not above 0: no external area
     };
 

@@ -393,22 +393,22 @@ bool CAttributeCache::StoreRecord(const SCachedFile& entry)
     std::int64_t time = entry.lastWriteTime;
     CStr marker;
     FileInFolder(m_dbPath.NativeFolder(), entry.fileName, &time, &marker);
-    const bool attributesStored = replaceRows(
-        kDeleteAttributes, "INSERT INTO Attributes (FileName, AttributeID , Value) VALUES (?, ?, ?)",
-        [&](CStatement& ins) {
-            auto insert = [&](std::uint16_t id, const CStr& text) {
-                ins.BindInt(2, id);
-                ins.BindText(3, text);
-                if (!CheckResult(ins.Step(), true))
-                    return false;
-                ins.Reset();
-                return true;
-            };
-            for (const auto& a : entry.group.ListAttributes())
-                if (a.id != kMarkerId && !insert(a.id, a.text))
-                    return false;
-            return marker.IsEmpty() || insert(kMarkerId, marker);
-        });
+    const bool attributesStored = replaceRows(kDeleteAttributes,
+                                              "INSERT INTO Attributes (FileName, AttributeID , Value) VALUES (?, ?, ?)",
+                                              [&](CStatement& ins) {
+                                                  auto insert = [&](std::uint16_t id, const CStr& text) {
+                                                      ins.BindInt(2, id);
+                                                      ins.BindText(3, text);
+                                                      if (!CheckResult(ins.Step(), true))
+                                                          return false;
+                                                      ins.Reset();
+                                                      return true;
+                                                  };
+                                                  for (const auto& a : entry.group.ListAttributes())
+                                                      if (a.id != kMarkerId && !insert(a.id, a.text))
+                                                          return false;
+                                                  return marker.IsEmpty() || insert(kMarkerId, marker);
+                                              });
     if (!attributesStored)
         return rollback();
     const bool timeStored = replaceRows(kDeleteLastModified,

@@ -73,8 +73,8 @@ void CExportOptions::LoadDest(CReportDest& destination)
         destination.SetDestination(static_cast<std::uint16_t>(shared));
 
     CFileSpec path = destination.GetFileSpec();
-    const CStr folder =
-        FolderFromSettings(profile::ReadText(ExportPrivateSection(), u"ExportDirectory"_s, path.GetFolder()));
+    const CStr folder = FolderFromSettings(
+        profile::ReadText(ExportPrivateSection(), u"ExportDirectory"_s, path.GetFolder()));
     if (folder.GetLength() <= kMaxExportDirectory) {
         path.SetFolder(folder);
         destination.SetFileSpec(path);

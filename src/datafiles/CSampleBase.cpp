@@ -364,8 +364,8 @@ void CSampleBase::ReportFileError()
     switch (m_openStatus.GetCode()) {
     case kNoFileForAnalysis:
     case kNoFileForEditing:
-        CUserMessage::ShowError(Formatted(analysisHolds ? kTextInUseByAnalysis : kTextInUseByEditor,
-                                          GetFileSpec().GetFullPath()));
+        CUserMessage::ShowError(
+            Formatted(analysisHolds ? kTextInUseByAnalysis : kTextInUseByEditor, GetFileSpec().GetFullPath()));
         break;
     default:
         CCoordSubset::ReportFileError();

@@ -58,8 +58,8 @@ void CPrendaluxChain::ReadRegistrySettings(const CStr& fileGroup)
     const long long asked = std::strtoll(devices.c_str(), nullptr, 10);
     m_unitCount = static_cast<int>(std::clamp<long long>(asked, 0, kMaxChainUnits));
     if (asked > kMaxChainUnits)
-        CUserMessage::ShowError(FormatFromResource(unittext::kTooManyUnits) % CStr::FromUtf8(devices) %
-                                m_linkNumber % kMaxChainUnits);
+        CUserMessage::ShowError(FormatFromResource(unittext::kTooManyUnits) % CStr::FromUtf8(devices) % m_linkNumber %
+                                kMaxChainUnits);
 }
 
 void CPrendaluxChain::SetSerial(int linkNumber, int unitCount)

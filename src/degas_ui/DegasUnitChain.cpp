@@ -36,7 +36,6 @@ constexpr int kAnalyzerDegasUnitSwitch = 19;
 // usual address of a first analyzer.
 constexpr const char* kDefaultAnalyzerAddress = "192.168.10.2";
 
-
 class CProgramUnitWindows : public CPrendaluxWindows {
 public:
     IPrendaluxStatusView* OpenStatusWindow(CPrendalux& unit) override
@@ -75,29 +74,35 @@ SChainState& State()
 void AddUnitCommands(const void* owner, unsigned first, unsigned last, std::function<CPrendaluxChain*()> chainOf)
 {
     zMenu& menu = GetProgramMenu();
-    menu.AddCallback(evCommand, owner, [chainOf](zEvent* event) {
-        int offset = 0;
-        CPrendaluxChain* c = chainOf();
-        CPrendalux* unit = c ? c->FindUnitForCommand(static_cast<int>(event->id), offset) : nullptr;
-        if (!unit)
-            return 0;
-        if (offset == 0)
-            unit->ShowStatusWindow();
-        else if (offset == 1)
-            unit->StartDegas();
-        else
-            unit->ShowInfo();
-        return 1;
-    }, first, last);
-    menu.AddCallback(evMenuOpening, owner, [chainOf, first, last](zEvent*) {
-        CPrendaluxChain* c = chainOf();
-        for (unsigned id = first; c && id < last; ++id) {
+    menu.AddCallback(
+        evCommand, owner,
+        [chainOf](zEvent* event) {
             int offset = 0;
-            if (CPrendalux* unit = c->FindUnitForCommand(static_cast<int>(id), offset))
-                GetProgramMenu().EnableItem(id, unit->IsCommandEnabled(offset));
-        }
-        return 0;
-    }, first, last);
+            CPrendaluxChain* c = chainOf();
+            CPrendalux* unit = c ? c->FindUnitForCommand(static_cast<int>(event->id), offset) : nullptr;
+            if (!unit)
+                return 0;
+            if (offset == 0)
+                unit->ShowStatusWindow();
+            else if (offset == 1)
+                unit->StartDegas();
+            else
+                unit->ShowInfo();
+            return 1;
+        },
+        first, last);
+    menu.AddCallback(
+        evMenuOpening, owner,
+        [chainOf, first, last](zEvent*) {
+            CPrendaluxChain* c = chainOf();
+            for (unsigned id = first; c && id < last; ++id) {
+                int offset = 0;
+                if (CPrendalux* unit = c->FindUnitForCommand(static_cast<int>(id), offset))
+                    GetProgramMenu().EnableItem(id, unit->IsCommandEnabled(offset));
+            }
+            return 0;
+        },
+        first, last);
 }
 
 // The chain of an analyzer's own degas unit, kept with the unit's system;
@@ -204,7 +209,8 @@ void BuildAnalyzerDegasChain(CInstrumentSystem5130& system)
     CStr address;
     config->ReadUnitSetting("TCPAddr", address, CStr::FromUtf8(kDefaultAnalyzerAddress));
     CStr portText;
-    config->ReadUnitSetting("DegasUnitPort", portText, CStr::FromUtf8(std::to_string(CPrendaluxChain::kAnalyzerTcpPort)));
+    config->ReadUnitSetting("DegasUnitPort", portText,
+                            CStr::FromUtf8(std::to_string(CPrendaluxChain::kAnalyzerTcpPort)));
     const long port = std::strtol(portText.ToUtf8().c_str(), nullptr, 10);
     const auto chain = std::make_shared<CAnalyzerDegasChain>(MakeAnalyzerDegasChain(
         config->GetUnitNumber(), address.ToUtf8(),

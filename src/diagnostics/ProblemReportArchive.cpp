@@ -54,8 +54,8 @@ bool SameFile(const std::string& a, const std::string& b)
 {
     struct stat sa {};
     struct stat sb {};
-    return !a.empty() && !b.empty() && ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0
-           && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return !a.empty() && !b.empty() && ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 } // namespace
@@ -70,7 +70,8 @@ std::string StripAddressCredentials(const std::string& value)
         out.append(value, pos, authority - pos);
         // "user:password@host": the host alone.
         const std::size_t at = value.rfind('@', authorityEnd == 0 ? 0 : authorityEnd - 1);
-        const std::size_t hostStart = at != std::string::npos && at >= authority && at < authorityEnd ? at + 1 : authority;
+        const std::size_t hostStart = at != std::string::npos && at >= authority && at < authorityEnd ? at + 1
+                                                                                                      : authority;
         out.append(value, hostStart, authorityEnd - hostStart);
         std::size_t addressEnd = std::min(value.find_first_of(" \t", authorityEnd), value.size());
         // The rest of the address: its query loses the secret parameters.
@@ -116,9 +117,9 @@ std::string PlainEntryName(const std::string& name)
         return "file";
     // Device names stay devices on some systems whatever their extension.
     const std::string stem = Lower(out.substr(0, out.find('.')));
-    static const char* const kDevices[] = {"con", "prn", "aux", "nul", "com1", "com2", "com3", "com4", "com5", "com6",
-                                           "com7", "com8", "com9", "lpt1", "lpt2", "lpt3", "lpt4", "lpt5", "lpt6",
-                                           "lpt7", "lpt8", "lpt9"};
+    static const char* const kDevices[] = {"con",  "prn",  "aux",  "nul",  "com1", "com2", "com3", "com4",
+                                           "com5", "com6", "com7", "com8", "com9", "lpt1", "lpt2", "lpt3",
+                                           "lpt4", "lpt5", "lpt6", "lpt7", "lpt8", "lpt9"};
     for (const char* device : kDevices)
         if (stem == device)
             return "_" + out;

@@ -23,9 +23,8 @@ constexpr ui::SColour kFace{255, 255, 255};
 constexpr ui::SColour kTitleColour{0, 0, 0};
 constexpr ui::SColour kValueColour{0, 0, 179};
 constexpr ui::SColour kOverdueColour{179, 0, 0};
-constexpr int kTextCounts = 2930, kTextDue = 2931, kTextOverdueTitle = 2932, kTextOutgas = 2933,
-              kTextNitrogenP0 = 2935, kTextServiceDue = 2946,
-              kTextNoNitrogenP0 = 2947;
+constexpr int kTextCounts = 2930, kTextDue = 2931, kTextOverdueTitle = 2932, kTextOutgas = 2933, kTextNitrogenP0 = 2935,
+              kTextServiceDue = 2946, kTextNoNitrogenP0 = 2947;
 constexpr int kLampSize = 20;
 constexpr int kTextReset = 2944;
 constexpr int kQuestions[CDiagData5130::kRecordCount] = {2939, 2940, 2941, 2943};

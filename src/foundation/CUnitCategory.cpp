@@ -56,7 +56,10 @@ const SCategoryEntry* EntryOf(std::uint32_t index)
 }
 
 // The records only grow or are cleared; each change drops the index.
-void RecordsChanged() { ActiveState().indexed = false; }
+void RecordsChanged()
+{
+    ActiveState().indexed = false;
+}
 
 int FindRecord(std::uint32_t category)
 {

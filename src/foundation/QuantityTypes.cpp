@@ -132,7 +132,8 @@ POROSA_QUANTITY_FORMATTER(DPsatTemperature, double, CCompositeUnit({&units::AbsA
 POROSA_QUANTITY_FORMATTER(DQuantityDosed, double, CCompositeUnit({&units::GasQuantity}), 0.0, 10000.0, 0.0001, Fmt(10, 4, kF), Fmt(0, 4, kF))
 // A temperature difference (kelvin and degrees Celsius alike, no offset):
 // the calibration display's manifold temperature offset.
-POROSA_QUANTITY_FORMATTER(DRelTemp2, double, CCompositeUnit({&units::RelTemp}), 0.0, 1000.0, 0.0, Fmt(7, 2, kF), Fmt(0, 2, kF))
+POROSA_QUANTITY_FORMATTER(DRelTemp2, double, CCompositeUnit({&units::RelTemp}), 0.0, 1000.0, 0.0, Fmt(7, 2, kF),
+                          Fmt(0, 2, kF))
 POROSA_QUANTITY_FORMATTER(DSampleDensity, double, CCompositeUnit({&units::Density}), 0.0, 99.999, 1.0, Fmt(6, 3, kF), Fmt(0, 3, kF))
 POROSA_QUANTITY_FORMATTER(DSampleMass, double, CCompositeUnit({&units::Mass}), 0.0001, 999.9999, 1.0, Fmt(8, 4, kF), Fmt(0, 4, kF))
 POROSA_QUANTITY_FORMATTER(DServoTarget, double, CCompositeUnit({&units::GasPressure}), 0.0, 1000.0, 760.0, Fmt(6, 1, kF), Fmt(0, 1, kF))

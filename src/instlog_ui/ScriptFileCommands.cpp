@@ -78,8 +78,7 @@ bool ChooseDestination(const std::vector<CFileSpec>& paths, CReportDest& destina
     start.SetFileName(u"*.*"_s);
     destination.SetFileSpec(start);
     CExportOptions options;
-    return RunExportOptionsDialog(destination, options, false, false, false, CExportOptionsEditor::kTemplate,
-                                  CStr());
+    return RunExportOptionsDialog(destination, options, false, false, false, CExportOptionsEditor::kTemplate, CStr());
 }
 
 SScriptDialog ServiceTestDialog(std::int32_t flavour, int title)

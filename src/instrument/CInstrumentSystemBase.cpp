@@ -490,8 +490,9 @@ bool MayUseScriptFiles()
 
 int CInstrumentSystemBase::OnOpenScriptSampleCommand(zEvent* event)
 {
-    return RunScriptFileCommand(event, true, ScriptFileOpenerSlot() ? [](std::int32_t f) { ScriptFileOpenerSlot()(f); }
-                                                                     : std::function<void(std::int32_t)>());
+    return RunScriptFileCommand(event, true,
+                                ScriptFileOpenerSlot() ? [](std::int32_t f) { ScriptFileOpenerSlot()(f); }
+                                                       : std::function<void(std::int32_t)>());
 }
 
 int CInstrumentSystemBase::RunScriptFileCommand(zEvent* event, bool guarded,
@@ -508,8 +509,8 @@ int CInstrumentSystemBase::RunScriptFileCommand(zEvent* event, bool guarded,
 int CInstrumentSystemBase::OnScriptReportCommand(zEvent* event)
 {
     const auto& report = ScriptFileCommands().report;
-    return RunScriptFileCommand(event, true, report ? [&report](std::int32_t f) { report(f, false); }
-                                                    : std::function<void(std::int32_t)>());
+    return RunScriptFileCommand(
+        event, true, report ? [&report](std::int32_t f) { report(f, false); } : std::function<void(std::int32_t)>());
 }
 
 int CInstrumentSystemBase::OnScriptExportCommand(zEvent* event)
@@ -527,8 +528,8 @@ int CInstrumentSystemBase::OnSpreadsheetCommand(zEvent* event)
     // Opening saved report documents reads nothing but reports: no
     // service mode or file rights needed.
     const auto& report = ScriptFileCommands().report;
-    return RunScriptFileCommand(event, false, report ? [&report](std::int32_t f) { report(f, true); }
-                                                     : std::function<void(std::int32_t)>());
+    return RunScriptFileCommand(
+        event, false, report ? [&report](std::int32_t f) { report(f, true); } : std::function<void(std::int32_t)>());
 }
 
 int CInstrumentSystemBase::OnScheduleCommand(zEvent*)

@@ -27,8 +27,8 @@ CDemoPhysical5130::CDemoPhysical5130(int unitNumber)
     // "DemoPointInterval" (ms, at most an hour) of the unit's section makes
     // the simulated analysis wait between points; none: as fast as the
     // status requests come.
-    const std::int64_t interval =
-        os::GetSettingsFile().GetInt("Unit " + std::to_string(unitNumber), "DemoPointInterval", 0);
+    const std::int64_t interval = os::GetSettingsFile().GetInt("Unit " + std::to_string(unitNumber),
+                                                               "DemoPointInterval", 0);
     m_operation->SetPointInterval(std::clamp<std::int64_t>(interval, 0, kMaxPointIntervalMs));
     SetManual(m_manual.get());
 }

@@ -32,7 +32,7 @@ public:
     static constexpr std::size_t kReqPressures = 220;    // f32 per point
     static constexpr std::size_t kReqValues = 8220;      // u16 per point
     static constexpr std::size_t kReqPointCount2 = 12220;
-    static constexpr std::size_t kReqAdsCount2 = 12222;  // number of adsorption targets
+    static constexpr std::size_t kReqAdsCount2 = 12222; // number of adsorption targets
     static constexpr std::size_t kReqAdsCount1 = 316;
     static constexpr std::size_t kReqPointCount1 = 320;  // u32
 

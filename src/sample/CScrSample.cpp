@@ -290,8 +290,8 @@ ScrReportRows CScrSample::GetReportRows() const
     return rows;
 }
 
-CReportDataItemBase* CScrSample::AddOptionsTable(CReportTypeData* report, CReportModel* context,
-                                                 const CExportOptions*, CReportDataItemBase* lastTable)
+CReportDataItemBase* CScrSample::AddOptionsTable(CReportTypeData* report, CReportModel* context, const CExportOptions*,
+                                                 CReportDataItemBase* lastTable)
 {
     const IScrReportListReader* reader = GetScrReportListReader();
     if (!reader || !IsComplete())

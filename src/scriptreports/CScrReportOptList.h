@@ -60,8 +60,8 @@ void InstallScrReportListReader();
 
 // The report options' listing below last: a table titled "Report list"
 // with the description, then each report's settings in list order.
-CReportDataItemBase* AddScrReportListListing(const CStr& description, const CScrRptList& list,
-                                             CReportTypeData* report, CReportModel* model, CReportDataItemBase* last);
+CReportDataItemBase* AddScrReportListListing(const CStr& description, const CScrRptList& list, CReportTypeData* report,
+                                             CReportModel* model, CReportDataItemBase* last);
 // Plain (label, value) rows as one listing table below last.
 CReportDataItemBase* AddScrRowsListing(const CStr& title, const ScrReportRows& rows, CReportTypeData* report,
                                        CReportModel* model, CReportDataItemBase* last);

@@ -144,8 +144,8 @@ void CScrRptView::ShowItem(int i)
             return;
         CloseItemView();
         if (windows)
-            m_itemView =
-                windows->CreateSummaryView(*summary->SubReports()[static_cast<std::size_t>(i)], m_host, m_run, m_tables);
+            m_itemView = windows->CreateSummaryView(*summary->SubReports()[static_cast<std::size_t>(i)], m_host, m_run,
+                                                    m_tables);
         return;
     }
     if (auto* log = dynamic_cast<CScrRptLog*>(&m_report)) {

@@ -190,8 +190,8 @@ public:
     virtual bool EditSummary(CScrRptSummary& summary, void* parent, const CScrRecordSetPool& tables) { return false; }
     // The live view of a summary's sub-report: its result on the whole run,
     // evaluated again whenever a table of the run grows; null without one.
-    virtual std::unique_ptr<CScrRptItemView> CreateSummaryView(CScrSummarySubRpt& sub, void* host,
-                                                               CScrRunRecords& run, const CScrRecordSetPool& tables)
+    virtual std::unique_ptr<CScrRptItemView> CreateSummaryView(CScrSummarySubRpt& sub, void* host, CScrRunRecords& run,
+                                                               const CScrRecordSetPool& tables)
     {
         return nullptr;
     }

@@ -21,19 +21,46 @@
 namespace {
 
 enum : int {
-    kTextDecimals = 1483, kTextLabel = 1484, kTextFailLimits = 1485, kTextWarnLimits = 1486,
-    kTextLimitsBoth = 1540, kTextLimitLower = 1541, kTextLimitUpper = 1542,
-    kTextTitleRow = 2096, kTextTableRow = 2097, kTextSelectedRow = 2098,
-    kTextColumnRow = 2100, kTextNoColumn = 2101, kTextRecordTimeColumn = 2102,
-    kTextGraphHeading = 2103, kTextSymbolsRow = 2104, kTextLinesRow = 2105, kTextPositionRow = 2107,
-    kText1DHeading = 2109, kTextVariableRow = 2110, kText2DHeading = 2120, kTextXRow = 2121, kTextYRow = 2122,
-    kTextHistogramHeading = 2166, kText1DFirstStatistic = 2111, kText1DWindowRange = 2117,
+    kTextDecimals = 1483,
+    kTextLabel = 1484,
+    kTextFailLimits = 1485,
+    kTextWarnLimits = 1486,
+    kTextLimitsBoth = 1540,
+    kTextLimitLower = 1541,
+    kTextLimitUpper = 1542,
+    kTextTitleRow = 2096,
+    kTextTableRow = 2097,
+    kTextSelectedRow = 2098,
+    kTextColumnRow = 2100,
+    kTextNoColumn = 2101,
+    kTextRecordTimeColumn = 2102,
+    kTextGraphHeading = 2103,
+    kTextSymbolsRow = 2104,
+    kTextLinesRow = 2105,
+    kTextPositionRow = 2107,
+    kText1DHeading = 2109,
+    kTextVariableRow = 2110,
+    kText2DHeading = 2120,
+    kTextXRow = 2121,
+    kTextYRow = 2122,
+    kTextHistogramHeading = 2166,
+    kText1DFirstStatistic = 2111,
+    kText1DWindowRange = 2117,
     kText2DFirstStatistic = 2123,
     // The summary's listing.
-    kTextSummaryName = 39840, kTextSubTitleRow = 39841, kTextSubNameRow = 39842, kTextUnitsRow = 39843,
-    kTextDecimalsRow = 39844, kTextFormulaErrorRow = 39845, kTextTableNameRow = 39846, kTextVariableNameRow = 39847,
-    kTextShowRow = 39848, kTextLabelRow = 39849, kTextStatisticRow = 39850,
-    kTextReportList = 2073, kTextReportListDescription = 2074,
+    kTextSummaryName = 39840,
+    kTextSubTitleRow = 39841,
+    kTextSubNameRow = 39842,
+    kTextUnitsRow = 39843,
+    kTextDecimalsRow = 39844,
+    kTextFormulaErrorRow = 39845,
+    kTextTableNameRow = 39846,
+    kTextVariableNameRow = 39847,
+    kTextShowRow = 39848,
+    kTextLabelRow = 39849,
+    kTextStatisticRow = 39850,
+    kTextReportList = 2073,
+    kTextReportListDescription = 2074,
 };
 
 // A table of the listing below the last one (12 below a table, else 6).
@@ -256,8 +283,8 @@ CReportDataItemBase* CScrSummarySubRpt::AddOptionsTable(CReportTypeData* report,
         return ListingLimitsText(limitOn[lower] != 0, limitOn[upper] != 0, limitValue[lower], limitValue[upper], units,
                                  format);
     };
-    for (const auto& [text, lower, upper] : {std::tuple{kTextFailLimits, kLowerFail, kUpperFail},
-                                             std::tuple{kTextWarnLimits, kLowerWarn, kUpperWarn}}) {
+    for (const auto& [text, lower, upper] :
+         {std::tuple{kTextFailLimits, kLowerFail, kUpperFail}, std::tuple{kTextWarnLimits, kLowerWarn, kUpperWarn}}) {
         const CStr limits = limitText(lower, upper);
         table->AddRow(CStr(), limits.GetLength() > 1 ? CStr(FormatFromResource(text) % limits) : CStr());
     }
@@ -288,10 +315,9 @@ CReportDataItemBase* CScrSummarySubRpt::AddOptionsTable(CReportTypeData* report,
         } else {
             const SScr1DSelection& one = variable->oneChoice;
             table->AddRow(kTextVariableRow, VariableOrOff(m_flavour, one.variable, true));
-            table->AddRow(kTextStatisticRow,
-                          variable->oneStatistic == CScrRpt1DStat::kWindowRange
-                              ? CStr(FormatFromResource(kText1DWindowRange) % one.windowMinutes)
-                              : CStr(kText1DFirstStatistic + variable->oneStatistic));
+            table->AddRow(kTextStatisticRow, variable->oneStatistic == CScrRpt1DStat::kWindowRange
+                                                 ? CStr(FormatFromResource(kText1DWindowRange) % one.windowMinutes)
+                                                 : CStr(kText1DFirstStatistic + variable->oneStatistic));
         }
         table->AddRow(CStr(), CStr());
     }
@@ -300,8 +326,8 @@ CReportDataItemBase* CScrSummarySubRpt::AddOptionsTable(CReportTypeData* report,
 
 // ---------------------------------------------------------------- the list
 
-CReportDataItemBase* AddScrReportListListing(const CStr& description, const CScrRptList& list,
-                                             CReportTypeData* report, CReportModel* model, CReportDataItemBase* last)
+CReportDataItemBase* AddScrReportListListing(const CStr& description, const CScrRptList& list, CReportTypeData* report,
+                                             CReportModel* model, CReportDataItemBase* last)
 {
     if (!report || !model)
         return last;

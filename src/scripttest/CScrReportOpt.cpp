@@ -101,7 +101,7 @@ CReportDataItemBase* CScrReportOpt::AddOptionsTable(CReportTypeData* report, CRe
                                                     const CExportOptions*, CReportDataItemBase* lastTable)
 {
     return g_scrReportListReader ? g_scrReportListReader->AddListing(GetFlavour(), GetDescription(), GetReportList(),
-                                                                      report, context, lastTable)
+                                                                     report, context, lastTable)
                                  : lastTable;
 }
 

@@ -179,7 +179,10 @@ bool CPyHostProcess::Start(std::string& detail)
     return true;
 }
 
-void CPyHostProcess::Kill() { End(0); }
+void CPyHostProcess::Kill()
+{
+    End(0);
+}
 
 std::string CPyHostProcess::End(int graceMs)
 {

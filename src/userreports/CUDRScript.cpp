@@ -35,9 +35,7 @@ bool CUDRScript::Run(IPyHost& host)
         return true;
     }
     case pywire::EStatus::kScriptError:
-    case pywire::EStatus::kEnded:
-        m_errorText = CStr::FromUtf8(reply.errorText);
-        return false;
+    case pywire::EStatus::kEnded: m_errorText = CStr::FromUtf8(reply.errorText); return false;
     case pywire::EStatus::kComplaint: {
         auto out = std::make_shared<SUDROutput>();
         out->title = m_titlePrefix + CStr(3070);

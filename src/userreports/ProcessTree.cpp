@@ -44,7 +44,10 @@ bool ReadStat(pid_t pid, SStat& out)
     return true;
 }
 
-bool Ended(char state) { return state == 'Z' || state == 'X' || state == 'x'; }
+bool Ended(char state)
+{
+    return state == 'Z' || state == 'X' || state == 'x';
+}
 
 } // namespace
 

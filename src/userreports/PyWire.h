@@ -124,7 +124,7 @@ struct SRequest {
 
 // How a run ended, as the helper saw it.
 enum class EStatus : std::uint8_t {
-    kSucceeded = 0,  // results read back
+    kSucceeded = 0,   // results read back
     kScriptError = 1, // a Python error: errorText holds the traceback
     kComplaint = 2,   // wrote to standard error without raising
     kInitRefused = 3, // _Initialize returned a value equal to 0

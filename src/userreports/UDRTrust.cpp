@@ -73,7 +73,10 @@ bool WriteDigests(const std::string& path, const std::set<std::string>& digests)
 
 } // namespace
 
-std::string UDRScriptDigest(const CStr& text) { return os::Sha256Hex(text.ToUtf8()); }
+std::string UDRScriptDigest(const CStr& text)
+{
+    return os::Sha256Hex(text.ToUtf8());
+}
 
 std::string GetUDRTrustFilePath()
 {
@@ -171,4 +174,3 @@ bool MayRunUDRScript(const SUDRConsentRequest& request)
         return false;
     return AskUDRConsent(request);
 }
-

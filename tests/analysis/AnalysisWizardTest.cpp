@@ -257,8 +257,8 @@ void SetEnteredPoAndT(const CFileSpec& path, double po, double temperature)
 TEST_F(AnalysisFixture, NextStoresThePagesPoAndBathTemperatureIntoEverySample)
 {
     struct SCase {
-        const char* second;   // the adsorptive of port 2's sample
-        bool samePo;          // the page's Po applies to every sample
+        const char* second; // the adsorptive of port 2's sample
+        bool samePo;        // the page's Po applies to every sample
     };
     int slot = 0;
     for (const SCase& c : {SCase{"n2", true}, SCase{"Ar", false}}) {
@@ -365,7 +365,10 @@ TEST_F(AnalysisFixture, TheReportAtTheEndOfAnAnalysisNeverAsksEvenForTheScreen)
     };
     class CHooks : public CSampleReportHooks {
     public:
-        std::shared_ptr<CReportModel> CreateReportModel(const CStr&) override { return std::make_shared<CReportModel>(); }
+        std::shared_ptr<CReportModel> CreateReportModel(const CStr&) override
+        {
+            return std::make_shared<CReportModel>();
+        }
         bool HasReport(const CReportModel&) const override { return true; }
         void SetMarked(CReportModel&) override {}
         bool GetExportPath(const CReportDest&, CFileSpec&) const override { return false; }

@@ -69,8 +69,8 @@ TEST_F(AnalysisFixture, AnEvacuationRunningWhenTheProgramEndedGoesOnOnlyWhileThe
         if (slot == 0)
             running.Command(CAnalysisEvacWizard::kHold);
     }
-    ASSERT_TRUE(StepUntil([&] { return physical->Operation().IsRunning(0) && physical->Operation().IsRunning(1); },
-                          5000));
+    ASSERT_TRUE(
+        StepUntil([&] { return physical->Operation().IsRunning(0) && physical->Operation().IsRunning(1); }, 5000));
     // Meanwhile the analyzer lets port 1 go (its end acknowledged elsewhere).
     channel.SendAbortPort(1);
     ASSERT_TRUE(StepUntil([&] { return runState(1) == 3; }));

@@ -118,10 +118,10 @@ TEST_F(StatusSink, ValuesAndCaptionsFollowTheUsersUnits)
         std::int16_t pressureUnit, adsorbedUnit, symbolUnit;
         const char *pressure, *po, *quantity, *pressureCaption, *relativeCaption, *quantityCaption, *poCaption;
     };
-    for (const SCase& c :
-         {SCase{34, 27, 38, "380.000000", "760.000", "12.5000", "Pressure (mmHg)", "P/P\u00b0", "Quantity (cm\u00b3/g STP)",
-                "P\u00b0 (mmHg)"},
-          SCase{32, 26, 39, "50.6625120", "101.3250", "0.55768", "Pressure (kPa)", "P/Po", "Quantity (mmol/g)", "Po (kPa)"}}) {
+    for (const SCase& c : {SCase{34, 27, 38, "380.000000", "760.000", "12.5000", "Pressure (mmHg)", "P/P\u00b0",
+                                 "Quantity (cm\u00b3/g STP)", "P\u00b0 (mmHg)"},
+                           SCase{32, 26, 39, "50.6625120", "101.3250", "0.55768", "Pressure (kPa)", "P/Po",
+                                 "Quantity (mmol/g)", "Po (kPa)"}}) {
         SCOPED_TRACE(c.pressure);
         units::GasPressure.SetActiveUnit(c.pressureUnit);
         units::GasAdsorbed.SetActiveUnit(c.adsorbedUnit);

@@ -120,11 +120,11 @@ TEST_F(DegasUnits, RegistrySettingsGiveTheLinkNumberAndTheUnits)
         int units;
         bool told;
     };
-    for (const SCase& c : {SCase{"COM12", "2", 12, 2, false}, SCase{"COM", "2", 0, 0, false},
-                           SCase{"COMx", "2", 0, 0, false}, SCase{"COM3", "0", 3, 0, false},
-                           SCase{"COM3", "11", 3, 11, false}, SCase{"COM3", "500", 3, 500, false},
-                           SCase{"COM3", "501", 3, 500, true}, SCase{"COM3", "99999999999999999999", 3, 500, true},
-                           SCase{"COM3", "-4", 3, 0, false}}) {
+    for (const SCase& c :
+         {SCase{"COM12", "2", 12, 2, false}, SCase{"COM", "2", 0, 0, false}, SCase{"COMx", "2", 0, 0, false},
+          SCase{"COM3", "0", 3, 0, false}, SCase{"COM3", "11", 3, 11, false}, SCase{"COM3", "500", 3, 500, false},
+          SCase{"COM3", "501", 3, 500, true}, SCase{"COM3", "99999999999999999999", 3, 500, true},
+          SCase{"COM3", "-4", 3, 0, false}}) {
         SCOPED_TRACE(std::string(c.port) + " " + c.devices);
         test::CFakeMessagePresenter messages;
         os::CIniFile& registry = os::GetRegistryFile();
@@ -139,8 +139,8 @@ TEST_F(DegasUnits, RegistrySettingsGiveTheLinkNumberAndTheUnits)
             EXPECT_NE(messages.boxes[0].text.Find(CStr::FromUtf8(c.devices)), -1) << messages.boxes[0].text.ToUtf8();
         }
     }
-    EXPECT_LT(CPrendaluxChain::kSerialCommandBase + CPrendaluxChain::kCommandsPerUnit *
-                  (CPrendaluxChain::kMaxChainUnits - 1) + 2,
+    EXPECT_LT(CPrendaluxChain::kSerialCommandBase +
+                  CPrendaluxChain::kCommandsPerUnit * (CPrendaluxChain::kMaxChainUnits - 1) + 2,
               CInstConfigBase::kMenuCommandBase)
         << "the last unit's commands stay below the analyzers'";
     // Eleven units: all in the menu, none with a line.

@@ -84,13 +84,13 @@ TEST_F(AnalyzerDegasChain, AnAnalyzerOnItsTcpLinkGetsItsOwnDegasUnitInItsMenu)
         EXPECT_EQ(fake.written.substr(0, 6), ";0GSN;");
         // Its three commands stand in Unit 2's menu and follow the unit.
         const CStr caption = (FormatFromResource(CInstrumentSystemBase::kMenuCaptionText) % 2).Str();
-        const ui::SMenuNode menu =
-            CMainFrameInstrumentShell::BuildUnitMenu(CInstInit5130::kUnitMenuBase + 1, caption);
+        const ui::SMenuNode menu = CMainFrameInstrumentShell::BuildUnitMenu(CInstInit5130::kUnitMenuBase + 1, caption);
         std::vector<std::pair<unsigned, CStr>> items;
         for (const ui::SMenuNode& item : menu.children)
             if (item.id >= 4116 && item.id <= 4118)
                 items.emplace_back(item.id, item.text);
-        const std::vector<std::pair<unsigned, CStr>> expected{{4116, CStr(8411)}, {4117, CStr(8412)}, {4118, CStr(8413)}};
+        const std::vector<std::pair<unsigned, CStr>> expected{
+            {4116, CStr(8411)}, {4117, CStr(8412)}, {4118, CStr(8413)}};
         EXPECT_EQ(items, expected);
         GetProgramMenu().FireMenuOpening();
         EXPECT_TRUE(GetProgramMenu().IsItemEnabled(4117)) << "an identified unit may start a degas";

@@ -135,9 +135,8 @@ TEST_F(ProblemReport, AMissingSourceIsListedAndAnArchiveThatCannotBeMadeFailsWit
 TEST_F(ProblemReport, EntriesArePlainNamesAndTheCredentialsFileStaysOut)
 {
     const std::pair<const char*, const char*> names[] = {
-        {"..\\..\\x.bat", "_.._x.bat"}, {"C:x", "C_x"},       {"a<b>|c?*\"", "a_b__c___"},
-        {"..", "file"},                    {"CON.txt", "_CON.txt"}, {"name. ", "name"},
-        {"tab\there", "tab_here"},          {"S.SMP", "S.SMP"},
+        {"..\\..\\x.bat", "_.._x.bat"}, {"C:x", "C_x"},     {"a<b>|c?*\"", "a_b__c___"}, {"..", "file"},
+        {"CON.txt", "_CON.txt"},        {"name. ", "name"}, {"tab\there", "tab_here"},   {"S.SMP", "S.SMP"},
     };
     for (const auto& [name, plain] : names)
         EXPECT_EQ(PlainEntryName(name), plain) << name;
@@ -152,8 +151,8 @@ TEST_F(ProblemReport, EntriesArePlainNamesAndTheCredentialsFileStaysOut)
     os::CreateDirectories(d + "/other");
     os::WriteFileAtomic(d + "/other/CREDENTIALS.ini", "[private]\nWEBPassword=hunter2\n");
     input.credentialsFile = credentials;
-    input.chosenFiles = {d + "/..\\..\\x.bat", d + "/C:x", credentials, d + "/harmless.txt", d + "/copy.dat",
-                         d + "/other/CREDENTIALS.ini"};
+    input.chosenFiles = {d + "/..\\..\\x.bat", d + "/C:x",      credentials,
+                         d + "/harmless.txt",  d + "/copy.dat", d + "/other/CREDENTIALS.ini"};
     const SProblemReportResult r = WriteProblemReport(d + "/report.zip", input);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.entries, (std::vector<std::string>{"UserInformation.TXT", "_.._x.bat", "C_x", "porosa.INI",
@@ -179,7 +178,8 @@ TEST(ProblemReportSettings, AddressesLoseTheirCredentials)
     };
     for (const auto& [value, stripped] : values)
         EXPECT_EQ(StripAddressCredentials(value), stripped) << value;
-    EXPECT_EQ(StripSecretSettings("[private]\r\nVeltraneEduURL = https://ada:hunter2@edu.example.invalid/\r\nLanguage=en\r\n"),
+    EXPECT_EQ(StripSecretSettings(
+                  "[private]\r\nVeltraneEduURL = https://ada:hunter2@edu.example.invalid/\r\nLanguage=en\r\n"),
               "[private]\r\nVeltraneEduURL = https://edu.example.invalid/\nLanguage=en\r\n");
 }
 

@@ -128,8 +128,8 @@ TEST(InstConfig, ASessionNumberOtherThanTheStoredOneIsANewSession)
         const char* stored; // null: no key
         std::uint32_t reported;
         bool newSession;
-    } cases[] = {{nullptr, 0, false},  {nullptr, 7, true},   {"7", 7, false},
-                 {"7", 8, true},       {"x7", 7, true},      {"4000000000", 4000000000u, false}};
+    } cases[] = {{nullptr, 0, false}, {nullptr, 7, true}, {"7", 7, false},
+                 {"7", 8, true},      {"x7", 7, true},    {"4000000000", 4000000000u, false}};
     for (const auto& c : cases) {
         if (c.stored)
             SetUnitKey(7, "SessionID", c.stored);

@@ -516,7 +516,8 @@ TEST_F(AnalyzerRestartTest, FramesTheAnalyzerSendsAgainAreTakenOnceWithoutAReset
         hostCh3->Send(kRequestId, ask.data(), 1);
         ASSERT_TRUE(WaitFor([&] { return analyzer->received.size() > asked; }));
         // Small replies and ones of three pieces.
-        const Bytes answer = round % 2 ? Pattern(2500, static_cast<unsigned>(round)) : Bytes{static_cast<std::uint8_t>(round)};
+        const Bytes answer = round % 2 ? Pattern(2500, static_cast<unsigned>(round))
+                                       : Bytes{static_cast<std::uint8_t>(round)};
         replies.push_back({kReplyId, answer});
         analyzer->Send(kReplyId, answer);
         ASSERT_TRUE(WaitFor([&] { return hostCh3->received.size() == replies.size(); }));

@@ -118,8 +118,8 @@ void ShowsTheNewUnitsAtOnce(CMainFrameBase& frame, CFullStatusView& status, CIns
         if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->findChild<QAbstractButton*>("630"))
             dialog = d;
     ASSERT_NE(dialog, nullptr) << "Options > Units opens the unit dialog";
-    dialog->findChild<QAbstractButton*>("630")->click();  // kPa
-    dialog->findChild<QAbstractButton*>("600")->click();  // mmol/g
+    dialog->findChild<QAbstractButton*>("630")->click(); // kPa
+    dialog->findChild<QAbstractButton*>("600")->click(); // mmol/g
     ui::ProcessEvents();
     const CGasAdsStatusData::SPortData* port = status.GetData().GetPort(0);
     EXPECT_NEAR(std::stod(port->pressureText.ToUtf8()), pressureMmHg * 0.1333224, 1e-4) << port->pressureText.ToUtf8();
@@ -220,7 +220,8 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
             EXPECT_EQ(temperatureEdit->text(), QString::fromStdString(DBathTemp(77.3).GetEditText().ToUtf8()));
             temperatureEdit->setText("999.5");
             EXPECT_EQ(page->OnNext(), 1);
-            EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateSelect) << "a temperature out of range keeps the page";
+            EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateSelect)
+                << "a temperature out of range keeps the page";
             poEdit->setText("758");
             temperatureEdit->setText("77.35");
             ui::RepaintWindow(window->GetWindow());
@@ -459,7 +460,8 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                         in.relativePressures[i] = relative[i];
                         in.quantities[i] = adsorbed[i];
                         in.pointFlags[i] = pressurebounds::IsWithin(relative[i], 0.05, 0.30)
-                                               ? CBETReportType::kMarkPoint | CBETReportType::kMarkUsed | CBETReportType::kMarkFit
+                                               ? CBETReportType::kMarkPoint | CBETReportType::kMarkUsed |
+                                                     CBETReportType::kMarkFit
                                                : CBETReportType::kMarkPoint;
                     }
                     if (bet) {

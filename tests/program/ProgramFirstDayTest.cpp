@@ -55,7 +55,10 @@ constexpr unsigned kReportOptionsCombo = 10009;
 constexpr int kTextBusyQuestion = 1988;
 constexpr int kTextHeldByAnalysis = 2658;
 
-std::string Box(int text) { return CStr(text).ToUtf8(); }
+std::string Box(int text)
+{
+    return CStr(text).ToUtf8();
+}
 
 // Starts the program as main does on a fresh data root with the shipped
 // settings file and the demonstration unit's firmware (plus extra settings
@@ -144,7 +147,8 @@ std::string MakeNewSample(const char* name)
     const CStr folder = files ? files->GetSelectorInfo(1).GetFolder() : CStr();
     os::CreateDirectories(folder.ToUtf8());
     const CFileSpec path(folder + CStr::FromUtf8(name));
-    std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasAdsSample::kTypeCode, path, accessvalue::kEdit, 0);
+    std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasAdsSample::kTypeCode, path, accessvalue::kEdit,
+                                                                   0);
     auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
     EXPECT_NE(sample, nullptr);
     if (!sample)
@@ -183,8 +187,6 @@ double BetAreaOverEveryPoint(const std::string& text, std::size_t& points)
     }
     return CNumBETCalculation(in).surfaceArea;
 }
-
-
 
 bool HasCrashReport(const std::string& root)
 {
@@ -285,14 +287,16 @@ TEST(ProgramFirstDay, NewSampleAnalysedOnUnitOneReportsIsothermAndBetOverEveryPo
         // File > New Sample; description and mass typed.
         frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
         progtest::Settle(loop);
-        auto* docFrame = frame->GetContainers().empty() ? nullptr : dynamic_cast<CDocFrame*>(frame->GetContainers().back());
+        auto* docFrame = frame->GetContainers().empty() ? nullptr
+                                                        : dynamic_cast<CDocFrame*>(frame->GetContainers().back());
         auto* sample = docFrame ? dynamic_cast<CGasAdsSample*>(frame->GetDocumentOf(docFrame)) : nullptr;
         EXPECT_NE(sample, nullptr) << "File > New Sample opened no frame";
         if (!sample || !docFrame->GetCurrentView())
             return 1;
         const CFileSpec path = sample->GetFileSpec();
         ui::IWindow* editor = docFrame->GetCurrentView()->GetWnd();
-        for (const auto& [id, text] : {std::pair{kDescriptionEdit, u"Alumina, first day"_s}, std::pair{kMassEdit, u"0.5000"_s}}) {
+        for (const auto& [id, text] :
+             {std::pair{kDescriptionEdit, u"Alumina, first day"_s}, std::pair{kMassEdit, u"0.5000"_s}}) {
             ui::IControl* c = editor ? editor->FindControl(id) : nullptr;
             EXPECT_NE(c, nullptr) << id;
             if (!c)
@@ -456,40 +460,40 @@ TEST(ProgramFirstDay, EveryWayOutWithAnAnalysisWindowOpenEndsTheProgramCleanly)
         };
         bool closed = false;
         // A point a minute: six points take five minutes of the program's clock.
-        const int code = RunWithDemoUnit(fresh.Path(), "DemoPointInterval=60000\n",
-                                         [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
-            const std::string samplePath = MakeNewSample("EXIT.SMP");
-            CAnalysisPageView* page = StartAnalysis(answers, loop, system, samplePath);
-            CAnalysisController* port = StandardAnalysisPort(system);
-            if (!page || !port)
-                return 1;
-            if (c.running) {
-                loop.Advance(5000);
-                progtest::Settle(loop);
-                EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
-                    << "with a point a minute the analysis still runs";
-            } else {
-                EXPECT_TRUE(RunToReview(loop, *port, 500)) << "six points a minute apart end within 25 minutes";
-            }
-            auto tryToLeave = [&] {
-                if (c.way == EWay::ExitCommand)
-                    GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
-                else
-                    static_cast<QWidget*>(ui::GetMainWindow()->GetNativeHandle())->close();
-                progtest::Settle(loop);
-            };
-            if (c.running) {
-                // No keeps the program and the analysis.
+        const int code = RunWithDemoUnit(
+            fresh.Path(), "DemoPointInterval=60000\n", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+                const std::string samplePath = MakeNewSample("EXIT.SMP");
+                CAnalysisPageView* page = StartAnalysis(answers, loop, system, samplePath);
+                CAnalysisController* port = StandardAnalysisPort(system);
+                if (!page || !port)
+                    return 1;
+                if (c.running) {
+                    loop.Advance(5000);
+                    progtest::Settle(loop);
+                    EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
+                        << "with a point a minute the analysis still runs";
+                } else {
+                    EXPECT_TRUE(RunToReview(loop, *port, 500)) << "six points a minute apart end within 25 minutes";
+                }
+                auto tryToLeave = [&] {
+                    if (c.way == EWay::ExitCommand)
+                        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
+                    else
+                        static_cast<QWidget*>(ui::GetMainWindow()->GetNativeHandle())->close();
+                    progtest::Settle(loop);
+                };
+                if (c.running) {
+                    // No keeps the program and the analysis.
+                    tryToLeave();
+                    EXPECT_EQ(busyQuestions, 1) << "the busy question is asked";
+                    EXPECT_NE(ui::GetMainWindow(), nullptr);
+                    EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning);
+                    answerYes = true;
+                }
                 tryToLeave();
-                EXPECT_EQ(busyQuestions, 1) << "the busy question is asked";
-                EXPECT_NE(ui::GetMainWindow(), nullptr);
-                EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning);
-                answerYes = true;
-            }
-            tryToLeave();
-            closed = true;
-            return 0;
-        });
+                closed = true;
+                return 0;
+            });
         EXPECT_TRUE(closed);
         EXPECT_EQ(code, 0);
         EXPECT_EQ(busyQuestions, c.running ? 2 : 0) << answers.ShownBoxes();

@@ -173,7 +173,8 @@ TEST(ProgramManualControl, TheUnitMenuOpensTheSchematicsAndAValveClickReachesThe
         EXPECT_TRUE(degasShown) << "the unit menu opens the degas ports' schematic";
         EXPECT_TRUE(readingsShown) << "the unit menu opens the all-readings window";
         EXPECT_FALSE(portReading.IsEmpty()) << "the first port's pressure is shown";
-        EXPECT_EQ(portCaption, (FormatFromResource(30085) % 1).Str() + u" "_s + CStr(units::SatPressureLabel.GetActiveUnit() == 38 ? 10114 : 10118));
+        EXPECT_EQ(portCaption, (FormatFromResource(30085) % 1).Str() + u" "_s +
+                                   CStr(units::SatPressureLabel.GetActiveUnit() == 38 ? 10114 : 10118));
         EXPECT_EQ(pictures, 3);
     }
     ui::ProcessEvents();

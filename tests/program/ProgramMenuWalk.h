@@ -164,10 +164,10 @@ struct SEntryOutcome {
     bool greyed = false; // greyed by the time it was chosen
     std::vector<SOpened> opened;
     bool checkChanged = false;
-    bool checkedAfter = false; // a choice already in force keeps its mark
-    bool activated = false; // an open child frame came to the front
-    bool arranged = false;  // the open child frames moved
-    bool closed = false;    // open child frames closed
+    bool checkedAfter = false;        // a choice already in force keeps its mark
+    bool activated = false;           // an open child frame came to the front
+    bool arranged = false;            // the open child frames moved
+    bool closed = false;              // open child frames closed
     std::vector<std::string> written; // files of the data root written
     bool Visible() const
     {
@@ -202,11 +202,11 @@ enum class EDialogAnswer {
 
 class CMenuWalker {
 public:
-    CMenuWalker(os::CTestEventLoop& loop, std::string picturePrefix)
-        : m_loop(loop), m_prefix(std::move(picturePrefix))
+    CMenuWalker(os::CTestEventLoop& loop, std::string picturePrefix) : m_loop(loop), m_prefix(std::move(picturePrefix))
     {
         CFileSelector::SetDialogRunner([this](CFileSelector& selector, std::vector<CStr>& chosen) {
-            SOpened opened{"file chooser", selector.GetPattern().ToUtf8(), selector.GetFolder().ToUtf8(), std::string()};
+            SOpened opened{"file chooser", selector.GetPattern().ToUtf8(), selector.GetFolder().ToUtf8(),
+                           std::string()};
             if (m_current)
                 m_current->opened.push_back(opened);
             if (!paths.empty()) {
@@ -253,8 +253,8 @@ public:
         const auto unchanged = [&]() {
             const QPointer<QAction> now = FindAction(path);
             return outcome.opened.empty() && Children().size() == childrenBefore.size() &&
-                   ActiveChild() == activeBefore && ChildPlaces() == placesBefore &&
-                   VisibleTopLevels() == topBefore && now && now->isChecked() == checkedBefore;
+                   ActiveChild() == activeBefore && ChildPlaces() == placesBefore && VisibleTopLevels() == topBefore &&
+                   now && now->isChecked() == checkedBefore;
         };
         if (unchanged() && Children().size() >= 2) {
             void* other = Children().back();
@@ -362,8 +362,8 @@ private:
             if (!it->is_regular_file(error) || it->path().extension() == ".log")
                 continue;
             const auto time = fs::last_write_time(it->path(), error).time_since_epoch().count();
-            files[fs::relative(it->path(), root, error).string()] =
-                std::to_string(time) + "/" + std::to_string(it->file_size(error));
+            files[fs::relative(it->path(), root, error).string()] = std::to_string(time) + "/" +
+                                                                    std::to_string(it->file_size(error));
         }
         return files;
     }
@@ -449,13 +449,12 @@ private:
             return;
         if (handler && !m_closing && handler(*dialog))
             return;
-        const bool seen = std::any_of(m_seen.begin(), m_seen.end(), [dialog](const QPointer<QDialog>& p) {
-            return p == dialog;
-        });
+        const bool seen = std::any_of(m_seen.begin(), m_seen.end(),
+                                      [dialog](const QPointer<QDialog>& p) { return p == dialog; });
         if (!seen) {
             m_seen.emplace_back(dialog);
-            SOpened opened{qobject_cast<QMessageBox*>(dialog) ? "message" : "dialog", dialog->windowTitle().toStdString(),
-                           LabelTexts(*dialog), std::string()};
+            SOpened opened{qobject_cast<QMessageBox*>(dialog) ? "message" : "dialog",
+                           dialog->windowTitle().toStdString(), LabelTexts(*dialog), std::string()};
             if (auto* box = qobject_cast<QMessageBox*>(dialog))
                 opened.text = box->text().toStdString();
             if (m_current) {

@@ -78,7 +78,8 @@ SWalkReport WalkMenus(progtest::CMenuWalker& walker, EDialogAnswer answer, const
             report.greyed.push_back(entry.path);
             continue;
         }
-        const EDialogAnswer a = answer == EDialogAnswer::kOk && noOk.count(entry.path) ? EDialogAnswer::kCancel : answer;
+        const EDialogAnswer a = answer == EDialogAnswer::kOk && noOk.count(entry.path) ? EDialogAnswer::kCancel
+                                                                                       : answer;
         const progtest::SEntryOutcome outcome = walker.Choose(entry.path, a);
         if (!outcome.found)
             continue; // the menu changed under the walk (a window list entry gone)
@@ -201,9 +202,9 @@ TEST(ProgramMenuWalk, EveryEntryOpensSomethingAndClosesByCancel)
     EXPECT_NE(shown(MenuPath(38894, kTextServiceMode)).find(CStr(39403).ToUtf8()), std::string::npos)
         << shown(MenuPath(38894, kTextServiceMode));
     // The unit's configuration shows the demonstration unit's serial.
-    const std::string unitConfig = shown(progtest::PlainMenuText(QString::fromStdU16String(
-                                             (FormatFromResource(2016) % 1).Str().Str())) +
-                                         " > " + progtest::PlainMenuText(QString::fromStdU16String(CStr(38951).Str())));
+    const std::string unitConfig = shown(
+        progtest::PlainMenuText(QString::fromStdU16String((FormatFromResource(2016) % 1).Str().Str())) + " > " +
+        progtest::PlainMenuText(QString::fromStdU16String(CStr(38951).Str())));
     EXPECT_NE(unitConfig.find(CStr(30005).ToUtf8() + " | DEM001"), std::string::npos) << unitConfig;
     // A Help document that is not installed: the message names the file
     // and the folder it belongs in.

@@ -15,7 +15,6 @@ namespace {
 using progtest::EDialogAnswer;
 using progtest::MenuPath;
 
-
 TEST(ProgramNewFiles, ANewNameInTheOpenAndSpcDialogsMakesTheFileAndOpensIt)
 {
     bool ran = false;

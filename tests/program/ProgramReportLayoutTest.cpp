@@ -141,8 +141,8 @@ TEST(ProgramReportLayout, EveryRegisteredDialogTemplateShowsItsTextsWhole)
                 window->SaveImage(progtest::OutputFile("program_layout_template_" + std::to_string(id) + ".png"));
             window->Show(false);
         }
-        EXPECT_TRUE(faults.empty()) << faults.size() << " clipped texts in " << ids.size() << " dialog templates:"
-                                    << Join(faults, 40);
+        EXPECT_TRUE(faults.empty()) << faults.size() << " clipped texts in " << ids.size()
+                                    << " dialog templates:" << Join(faults, 40);
     });
     EXPECT_EQ(code, 0);
 }

@@ -47,7 +47,6 @@ std::string DocumentText(CReportFrameWin& frame, const std::string& path)
     return progtest::ReadReportText(path);
 }
 
-
 // The diameter (in the table's unit, Å) of the largest dV/dD of the BJH
 // dV/dD plot's data; NaN when there is none.
 double PeakDiameter(const std::string& text)
@@ -232,7 +231,8 @@ TEST(ProgramReports, ASampleWithDataReportsExportsPrintsAndReopensItsReports)
         EXPECT_TRUE(asked) << "no export options were asked";
         ASSERT_EQ(exported.size(), 1u);
         EXPECT_EQ(exported.front(), "SYNTHETIC" + CStr(3746).ToUtf8() + ".TXT");
-        EXPECT_NE(progtest::ReadReportText(exportFolder + "/" + exported.front()).find("SYNTHETIC.SMP"), std::string::npos);
+        EXPECT_NE(progtest::ReadReportText(exportFolder + "/" + exported.front()).find("SYNTHETIC.SMP"),
+                  std::string::npos);
 
         // A file of a kind no export is set up for is not passed over in
         // silence: the user is told which files were not exported.

@@ -104,8 +104,8 @@ TEST(ProgramResultsUpload, AFinishedSampleUploadsToTheServiceWithSwitch21)
         // the service's record must go into the file as saved, not into the
         // copy the upload held.
         {
-            std::unique_ptr<CGasAdsSample> edited =
-                NewGasAdsSample(CFileSpec(CStr::FromUtf8(samplePath)), accessvalue::kEdit);
+            std::unique_ptr<CGasAdsSample> edited = NewGasAdsSample(CFileSpec(CStr::FromUtf8(samplePath)),
+                                                                    accessvalue::kEdit);
             ASSERT_TRUE(edited && edited->IsAttached());
             edited->SetDescription(u"changed while uploading"_s);
             ASSERT_TRUE(edited->SaveAs(CFileSpec()));

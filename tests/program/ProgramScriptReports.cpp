@@ -143,10 +143,14 @@ TEST(ProgramScriptReports, TheReportButtonShowsAScriptTestSamplesDataReport)
         EXPECT_TRUE(empty.empty()) << "tables without rows:" << layoutcheck::Join(empty);
         const std::string pdf = progtest::OutputFile("scr_layout.PDF");
         const std::vector<std::string> printed = layoutcheck::PrintedPageFaults(document, pdf);
-        EXPECT_TRUE(printed.empty()) << printed.size() << " layout faults on the printed pages:" << layoutcheck::Join(printed);
-        EXPECT_EQ(std::system(("pdftoppm -r 60 -png '" + pdf + "' '" + progtest::OutputFile("scr_layout_page") + "'").c_str()), 0);
+        EXPECT_TRUE(printed.empty()) << printed.size()
+                                     << " layout faults on the printed pages:" << layoutcheck::Join(printed);
+        EXPECT_EQ(std::system(
+                      ("pdftoppm -r 60 -png '" + pdf + "' '" + progtest::OutputFile("scr_layout_page") + "'").c_str()),
+                  0);
         const std::vector<std::string> shown = layoutcheck::ShownReportFaults(loop, *reports, "scr_layout_window_");
-        EXPECT_TRUE(shown.empty()) << shown.size() << " layout faults in the report window:" << layoutcheck::Join(shown);
+        EXPECT_TRUE(shown.empty()) << shown.size()
+                                   << " layout faults in the report window:" << layoutcheck::Join(shown);
 
         // File > Report of the same file gives the same report.
         answers.paths.push_back(path.GetFullPath().ToUtf8());
@@ -290,11 +294,10 @@ TEST(ProgramScriptReports, TheUnitMenusScriptTestFileCommandsFollowServiceModeAn
         // opens no file dialog.
         SetOptionKey(kSecureAccountSwitch);
         GetProgramMenu().FireMenuOpening();
-        const unsigned guarded[] = {b + CInstrumentSystemBase::kCmdOpenScriptSample,
-                                    b + CInstrumentSystemBase::kCmdSpreadsheet0, b + CInstrumentSystemBase::kCmdExport,
-                                    b + CInstrumentSystemBase::kCmdList,
-                                    b + CInstrumentSystemBase::kCmdLoadCalibration,
-                                    b + CInstrumentSystemBase::kCmdSaveCalibration};
+        const unsigned guarded[] = {
+            b + CInstrumentSystemBase::kCmdOpenScriptSample, b + CInstrumentSystemBase::kCmdSpreadsheet0,
+            b + CInstrumentSystemBase::kCmdExport,           b + CInstrumentSystemBase::kCmdList,
+            b + CInstrumentSystemBase::kCmdLoadCalibration,  b + CInstrumentSystemBase::kCmdSaveCalibration};
         const int dialogsBefore = fileDialogs;
         for (unsigned id : guarded) {
             EXPECT_FALSE(GetProgramMenu().IsItemEnabled(id)) << id << " without full file rights";

@@ -43,7 +43,8 @@ public:
                 const bool change = dialog->findChild<QLineEdit*>(QStringLiteral("1016")) != nullptr;
                 QTimer::singleShot(0, ok, [ok, dialog, change]() {
                     if (change)
-                        dialog->grab().save(QString::fromStdString(progtest::OutputFile("program_change_service_code.png")));
+                        dialog->grab().save(
+                            QString::fromStdString(progtest::OutputFile("program_change_service_code.png")));
                     ok->click();
                 });
                 return;
@@ -111,9 +112,9 @@ TEST(ProgramServiceMode, StartServiceModeAsksForTheCodeAtStart)
         bool entered;
     };
     const SCase cases[] = {
-        {{}, false},                                                // Cancel
-        {{{{"1014", "pqv.ta"}}}, false},                            // a wrong code, then Cancel
-        {{{{"1014", "pqv.ta"}}, {{"1014", "pqv.tam"}}}, true},      // the code in force
+        {{}, false},                                           // Cancel
+        {{{{"1014", "pqv.ta"}}}, false},                       // a wrong code, then Cancel
+        {{{{"1014", "pqv.ta"}}, {{"1014", "pqv.tam"}}}, true}, // the code in force
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.answers.size());

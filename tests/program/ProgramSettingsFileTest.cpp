@@ -5,7 +5,6 @@
 
 #include "foundation/CFormat.h"
 
-
 namespace {
 
 TEST(ProgramSettingsFile, ADamagedSettingsFileIsKeptAsideAndSaid)
@@ -25,8 +24,8 @@ TEST(ProgramSettingsFile, ADamagedSettingsFileIsKeptAsideAndSaid)
         },
         [&](const std::string& dataRoot) {
             root = dataRoot;
-            damaged = test::ReadFileBytes(root + "/porosa.INI") + "[Unit 1]\nSerial=DEM042\n"
-                      + std::string("\x89PNG\0\x1a garbage\n", 15) + "Units=1\n";
+            damaged = test::ReadFileBytes(root + "/porosa.INI") + "[Unit 1]\nSerial=DEM042\n" +
+                      std::string("\x89PNG\0\x1a garbage\n", 15) + "Units=1\n";
             test::WriteFileBytes(root + "/porosa.INI", damaged);
         });
     EXPECT_EQ(code, 0);

@@ -38,7 +38,9 @@ struct SPageText {
 // its canvas, so each drawn text is known by its page.
 class CCountingPdfBackend : public IPdfBackend {
 public:
-    explicit CCountingPdfBackend(int& page, QRect& canvas) : m_inner(MakeQtPdfBackend()), m_page(page), m_canvas(canvas) {}
+    explicit CCountingPdfBackend(int& page, QRect& canvas) : m_inner(MakeQtPdfBackend()), m_page(page), m_canvas(canvas)
+    {
+    }
     bool Begin(int width, int height, double resolution) override
     {
         m_canvas = QRect(0, 0, width, height);
@@ -151,7 +153,8 @@ inline std::vector<std::string> PrintedPageFaults(CReportModel& document, const 
             if (t.page == p)
                 onPage.push_back(t.text);
         CReportTypeData* report = run.GetPageReport(p - 1);
-        const std::string where = "page " + std::to_string(p) + " (" + (report ? report->GetName().ToUtf8() : "?") + "): ";
+        const std::string where = "page " + std::to_string(p) + " (" + (report ? report->GetName().ToUtf8() : "?") +
+                                  "): ";
         for (const std::string& f : LayoutFaults(onPage, canvas))
             faults.push_back(where + f);
     }
@@ -160,7 +163,8 @@ inline std::vector<std::string> PrintedPageFaults(CReportModel& document, const 
 
 // Shows each report in the frame with the listener on; the faults of the
 // texts each item window draws (within the window's own rectangle).
-inline std::vector<std::string> ShownReportFaults(os::CTestEventLoop& loop, CReportFrameWin& frame, const std::string& pngPrefix)
+inline std::vector<std::string> ShownReportFaults(os::CTestEventLoop& loop, CReportFrameWin& frame,
+                                                  const std::string& pngPrefix)
 {
     std::vector<std::string> faults;
     CReportModel& document = *frame.GetDocument();
@@ -187,7 +191,8 @@ inline std::vector<std::string> ShownReportFaults(os::CTestEventLoop& loop, CRep
         if (i < 40) {
             outer->repaint();
             ui::ProcessEvents();
-            outer->grab().save(QString::fromStdString(progtest::OutputFile(pngPrefix + std::to_string(i + 1) + ".png")));
+            outer->grab().save(
+                QString::fromStdString(progtest::OutputFile(pngPrefix + std::to_string(i + 1) + ".png")));
         }
     }
     return faults;

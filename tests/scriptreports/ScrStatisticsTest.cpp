@@ -149,10 +149,10 @@ TEST(ScrStatistics, EveryTwoVariableStatisticAgainstHandWork)
         std::sqrt(35.0 / 12.0),                       // 4 spread of x
         std::sqrt(14.0),                              // 5 spread of y
         19.0 / 3.0,                                   // 6 covariance
-        0.0,         // 7 smallest x
-        5.0,         // 8 largest x
-        0.0,         // 9 smallest y
-        10.0,        // 10 largest y
+        0.0,                                          // 7 smallest x
+        5.0,                                          // 8 largest x
+        0.0,                                          // 9 smallest y
+        10.0,                                         // 10 largest y
         26.0 / 61.0, // 11 at x 1: fit 61/35, off by 26/35 (x 0 is left out: the fit is below 0)
         13.0 / 5.0,  // 12 slope within the band
         8.0 / 2.6,   // 13 the band's rise over its slope

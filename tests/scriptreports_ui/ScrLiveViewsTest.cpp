@@ -139,10 +139,10 @@ TEST_F(ScrLiveViews, ASummarysSubReportShowsItsResultAndFollowsTheRun)
                 all += text.ToUtf8() + "|";
         return all;
     };
-    Append(10);  // channel 1: 0.40 to 0.49, mean 0.445, doubled 0.89
+    Append(10); // channel 1: 0.40 to 0.49, mean 0.445, doubled 0.89
     EXPECT_EQ(live->GetFillCount(), 1);
     EXPECT_NE(resultText().find("0.89"), std::string::npos) << resultText();
-    Append(10);  // 0.40 to 0.59: mean 0.495, doubled 0.99
+    Append(10); // 0.40 to 0.59: mean 0.495, doubled 0.99
     EXPECT_EQ(live->GetFillCount(), 2);
     EXPECT_NE(resultText().find("0.99"), std::string::npos) << resultText();
     Save(m_host.get(), "scr_summary_live_view.png");
@@ -175,7 +175,7 @@ TEST_F(ScrLiveViews, TheLogViewFollowsEntriesAddedDuringTheRun)
         << "an entry added during the run shows at once";
     Save(m_host.get(), "scr_log_live_view.png");
     view.reset();
-    log->AddEntry(CTimeStamp(1700000120), u"After the view closed"_s);  // no view is told
+    log->AddEntry(CTimeStamp(1700000120), u"After the view closed"_s); // no view is told
 }
 
 TEST_F(ScrLiveViews, TheGraphFollowsTheRecordsWithOneRefillForRecordsDuringARefill)

@@ -26,16 +26,18 @@ std::string WriteStandIn(const test::TempDir& folder, const std::string& name, c
     const std::string path = folder.File(name);
     test::WriteFileBytes(path, "#!/usr/bin/python3\n"
                                "import os, struct, time\n"
-                               "reply = open('" + folder.File("reply") + "', 'rb').read()\n"
-                               "def answer(n):\n"
-                               "    os.write(3, struct.pack('<IQ', len(reply), n) + reply)\n"
-                               "while True:\n"
-                               "    head = os.read(3, 12)\n"
-                               "    if len(head) < 12:\n"
-                               "        break\n"
-                               "    size, n = struct.unpack('<IQ', head)\n"
-                               "    while size > 0:\n"
-                               "        size -= len(os.read(3, size))\n" +
+                               "reply = open('" +
+                                   folder.File("reply") +
+                                   "', 'rb').read()\n"
+                                   "def answer(n):\n"
+                                   "    os.write(3, struct.pack('<IQ', len(reply), n) + reply)\n"
+                                   "while True:\n"
+                                   "    head = os.read(3, 12)\n"
+                                   "    if len(head) < 12:\n"
+                                   "        break\n"
+                                   "    size, n = struct.unpack('<IQ', head)\n"
+                                   "    while size > 0:\n"
+                                   "        size -= len(os.read(3, size))\n" +
                                    behaviour);
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     return path;
@@ -76,8 +78,9 @@ TEST_F(PyHostChannel, BytesWaitingBeforeARequestReplaceTheHelper)
     // Each request is answered twice: the second answer waits unread when
     // the next request is due.
     const std::string marker = m_folder.File("second-sent");
-    CPyHostProcess::SetExecutablePath(WriteStandIn(
-        m_folder, "twice", "    answer(n)\n    time.sleep(0.5)\n    answer(n)\n    open('" + marker + "', 'w').close()\n"));
+    CPyHostProcess::SetExecutablePath(
+        WriteStandIn(m_folder, "twice",
+                     "    answer(n)\n    time.sleep(0.5)\n    answer(n)\n    open('" + marker + "', 'w').close()\n"));
     CPyHostProcess process;
     std::string detail;
     EXPECT_EQ(Ask(process, detail), CPyHostProcess::EResult::kOk) << detail;
@@ -103,7 +106,8 @@ TEST(PyHostPath, AnInstalledProgramRunsOnlyTheHelperBesideIt)
     std::filesystem::create_directories(folder.File("with"));
     std::filesystem::create_directories(folder.File("without"));
     test::WriteFileBytes(folder.File("with/porosa_pyhost"), "");
-    const std::string built = CPyHostProcess::ChooseExecutablePath(std::string(porosa_test::BuildDir()) + "/tests/userreports_tests");
+    const std::string built = CPyHostProcess::ChooseExecutablePath(std::string(porosa_test::BuildDir()) +
+                                                                   "/tests/userreports_tests");
     const struct {
         std::string program;
         std::string helper;

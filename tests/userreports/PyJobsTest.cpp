@@ -83,11 +83,17 @@ std::string StartEscapee(const std::string& pidFile)
            "if os.fork() == 0:\n"
            "    os.setsid()\n"
            "    if os.fork() == 0:\n"
-           "        open('" + pidFile + ".part', 'w').write(str(os.getpid()))\n"
-           "        os.rename('" + pidFile + ".part', '" + pidFile + "')\n"
+           "        open('" +
+           pidFile +
+           ".part', 'w').write(str(os.getpid()))\n"
+           "        os.rename('" +
+           pidFile + ".part', '" + pidFile +
+           "')\n"
            "        time.sleep(60)\n"
            "    os._exit(0)\n"
-           "while not os.path.exists('" + pidFile + "'):\n"
+           "while not os.path.exists('" +
+           pidFile +
+           "'):\n"
            "    time.sleep(0.01)\n";
 }
 
@@ -321,7 +327,9 @@ TEST(PyJobs, AScriptCannotReachTheProgramsChannelAndForgingSpoilsOnlyItsOwnResul
         hex += digits[c & 15];
     }
     const std::string forger = "import os, stat, struct, zul\n"
-                               "payload = bytes.fromhex('" + hex + "')\n"
+                               "payload = bytes.fromhex('" +
+                               hex +
+                               "')\n"
                                "sockets = []\n"
                                "for fd in range(4096):\n"
                                "    try:\n"

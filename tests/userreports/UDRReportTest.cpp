@@ -359,8 +359,8 @@ TEST(UDRType, SlotsNeededReportsPointsAndRecord)
     // Under the default title the presentation list tells the slots apart:
     // by their script, or by number while they have none.
     state.configs[1]->scriptId = quoted;
-    for (const auto& [slot, shown] : {std::pair{0u, "User Report 1: d"}, std::pair{1u, "User Report 2: q"},
-                                      std::pair{4u, "User Report 5"}})
+    for (const auto& [slot, shown] :
+         {std::pair{0u, "User Report 1: d"}, std::pair{1u, "User Report 2: q"}, std::pair{4u, "User Report 5"}})
         EXPECT_EQ(type.GetDisplayText(slot).ToUtf8(), shown) << slot;
 
     // The options listing: five switch rows, three more for the slot that is on.

@@ -32,35 +32,35 @@ struct SUnitMenuItem {
 using S = CInstrumentSystemBase;
 constexpr SUnitMenuItem kUnitMenuItems[] = {
     {S::kCmdInstrumentWindow, 38940},
-    {2, 38941},   // status window
-    {4, 38942},   // instrument log
-    {15, 38943},  // all readings
-    {38, 38990},  // degas ports' manual control
-    {72, 38944},  // diagnostics view
+    {2, 38941},  // status window
+    {4, 38942},  // instrument log
+    {15, 38943}, // all readings
+    {38, 38990}, // degas ports' manual control
+    {72, 38944}, // diagnostics view
     {0, 0},
-    {30, 38945},  // standard analysis
-    {32, 38946},  // high analysis
-    {31, 38947},  // krypton analysis
-    {33, 38948},  // micropore analysis
-    {36, 38949},  // evacuation
+    {30, 38945}, // standard analysis
+    {32, 38946}, // high analysis
+    {31, 38947}, // krypton analysis
+    {33, 38948}, // micropore analysis
+    {36, 38949}, // evacuation
     {0, 0},
-    {34, 38982},  // start degas on a degas position
-    {35, 38983},  // start degas on several positions
-    {37, 38984},  // evacuate degas positions
-    {39, 38985},  // degas status window
+    {34, 38982}, // start degas on a degas position
+    {35, 38983}, // start degas on several positions
+    {37, 38984}, // evacuate degas positions
+    {39, 38985}, // degas status window
     {0, 0},
-    {16, 8411},   // the analyzer's degas unit: status
-    {17, 8412},   // start degas on it
-    {18, 8413},   // its information
+    {16, 8411}, // the analyzer's degas unit: status
+    {17, 8412}, // start degas on it
+    {18, 8413}, // its information
     {0, 0},
     {S::kCmdManualControl, 38950},
     {CInstConfigBase::kConfigCommand, 38951},
     {S::kCmdLoadCalibration, 38952},
     {S::kCmdSaveCalibration, 38953},
     {0, 0},
-    {7, 38954},   // analysis service test
-    {13, 38955},  // degas service test
-    {12, 38956},  // user diagnostics
+    {7, 38954},  // analysis service test
+    {13, 38955}, // degas service test
+    {12, 38956}, // user diagnostics
     {S::kCmdSchedule, 38957},
     {S::kCmdProblemReport, 38958},
     {S::kCmdOpenScriptSample, 38959},

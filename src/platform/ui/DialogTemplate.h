@@ -24,7 +24,7 @@ struct SControlTemplate {
     bool tabStop = true;
     bool hidden = false;
     bool disabled = false;
-    bool wrap = false;         // a static whose text wraps at the dialog's width (a row of its own)
+    bool wrap = false; // a static whose text wraps at the dialog's width (a row of its own)
 
     CStr GetCaption() const { return captionText != 0 ? CStr(captionText) : caption; }
 };

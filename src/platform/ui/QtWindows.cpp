@@ -798,9 +798,7 @@ CQtControl* CQtWindow::MakeControl(EControlKind kind, unsigned id, const CStr& c
     QWidget* w = nullptr;
     const QString text = ToQ(caption);
     switch (kind) {
-    case EControlKind::Static:
-        w = NewPlainLabel(text, parent);
-        break;
+    case EControlKind::Static: w = NewPlainLabel(text, parent); break;
     case EControlKind::Edit:
         w = new QLineEdit(text, parent);
         break;

@@ -26,7 +26,10 @@ constexpr char16_t kNotOtherAnalyzer[] = u"INTERNAL: Not Halvard";
 CStr Text(int n) { return CStr(n); }
 CStr YesNo(bool on) { return CStr(on ? kTextYes : kTextNo); }
 // A whole number as "%d" writes it.
-CStr Whole(long long n) { return CStr::FromUtf8(std::to_string(n)); }
+CStr Whole(long long n)
+{
+    return CStr::FromUtf8(std::to_string(n));
+}
 // "value unit", "value method": two texts and a blank between them.
 CStr Joined(const CStr& a, const CStr& b)
 {

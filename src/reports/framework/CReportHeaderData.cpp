@@ -180,9 +180,15 @@ void CReportHeaderData::SetHeaderNumber(std::int32_t n)
     SetFirstRow(GetHeaderColumn(3), lastText);
 }
 
-CStr CReportHeaderData::FileLineLabel(const CStr& label) { return label.IsEmpty() ? CStr(3076) : label; }
+CStr CReportHeaderData::FileLineLabel(const CStr& label)
+{
+    return label.IsEmpty() ? CStr(3076) : label;
+}
 
-CStr CReportHeaderData::FileLineText(const CStr& path) { return CFileSpec(path).GetCompactPath(100); }
+CStr CReportHeaderData::FileLineText(const CStr& path)
+{
+    return CFileSpec(path).GetCompactPath(100);
+}
 
 void CReportHeaderData::AddFileLine(const CStr& path, const CStr& label)
 {

@@ -82,7 +82,10 @@ CReportStdTable::CReportStdTable(bool headings, CReportTypeData* owner, CReportT
 
 CReportStdTable::~CReportStdTable() = default;
 
-std::unique_ptr<CReportTableData> CReportStdTable::ReleaseDetached() { return std::move(m_detached); }
+std::unique_ptr<CReportTableData> CReportStdTable::ReleaseDetached()
+{
+    return std::move(m_detached);
+}
 
 void CReportStdTable::Chain(CReportTableData** previous)
 {

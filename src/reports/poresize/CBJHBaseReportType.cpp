@@ -575,8 +575,8 @@ void CBJHBaseReportType::AddLeftOutRows(const CBJHCalc& calc)
             AddError(Fmt(41566, {relative(points[first].pressure),
                                  DVolumeAds(points[first].quantity).GetTextWithLabel(0), why}));
         else
-            AddError(Fmt(41567, {relative(points[first].pressure),
-                                 relative(points[last].pressure), count(last - first + 1), why}));
+            AddError(Fmt(41567, {relative(points[first].pressure), relative(points[last].pressure),
+                                 count(last - first + 1), why}));
         first = last + 1;
     }
 }
@@ -906,7 +906,8 @@ CReportDataItemBase* CBJHBaseReportType::DoTabularReport(CReportModel& model, CR
             // The frame's width shared by the columns: a value in exponent
             // form ("6.624939 x 10" and its raised exponent) needs more than
             // the default inch.
-            info->columnWidth = std::max<std::int32_t>(info->columnWidth, 700 / static_cast<std::int32_t>(chosen.size()));
+            info->columnWidth = std::max<std::int32_t>(info->columnWidth,
+                                                       700 / static_cast<std::int32_t>(chosen.size()));
             if (c != kBJHColDiameterRange) {
                 info->notation = kColumnFormats[c].notation;
                 info->digits = kColumnFormats[c].digits;

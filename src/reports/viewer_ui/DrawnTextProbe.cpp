@@ -13,9 +13,15 @@ FDrawnTextProbe& Probe()
 
 } // namespace
 
-void SetDrawnTextProbe(FDrawnTextProbe probe) { Probe() = std::move(probe); }
+void SetDrawnTextProbe(FDrawnTextProbe probe)
+{
+    Probe() = std::move(probe);
+}
 
-bool HasDrawnTextProbe() { return static_cast<bool>(Probe()); }
+bool HasDrawnTextProbe()
+{
+    return static_cast<bool>(Probe());
+}
 
 void ProbeDrawnText(const QPainter& painter, const QString& text, const QRect& box, const QRect& drawn, bool cutWord)
 {

@@ -17,8 +17,8 @@ class QPainter;
 
 struct SDrawnText {
     QString text;
-    QRect box;   // the rectangle given; empty when the text had none
-    QRect drawn; // the glyphs' extent as drawn
+    QRect box;            // the rectangle given; empty when the text had none
+    QRect drawn;          // the glyphs' extent as drawn
     bool cutWord = false; // a word wider than its cell was cut into pieces to fit
 };
 

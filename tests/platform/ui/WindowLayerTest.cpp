@@ -205,7 +205,8 @@ TEST_F(WindowLayer, TextFromOutsideIsShownAsItStandsNeverAsMarkup)
     EXPECT_TRUE(wrapped->wordWrap());
     EXPECT_FALSE(static_cast<QWidget*>(w->GetNativeHandle())->findChild<QLabel*>(QStringLiteral("31"))->wordWrap());
     // Qt shows a tool tip as markup when it looks like markup.
-    const QString tip = static_cast<QWidget*>(w->GetNativeHandle())->findChild<QLabel*>(QStringLiteral("31"))->toolTip();
+    const QString tip =
+        static_cast<QWidget*>(w->GetNativeHandle())->findChild<QLabel*>(QStringLiteral("31"))->toolTip();
     QTextDocument shown;
     shown.setHtml(tip);
     EXPECT_EQ(Qt::mightBeRichText(tip) ? shown.toPlainText() : tip, ui::ToQ(outside))

@@ -220,7 +220,8 @@ TEST_F(GasAdsReportBindingTest, ScreenAndPrinterReachTheReportWindow)
         dest.SetCopies(2);
         CFileSpec path = Path("S2.SMP");
         EXPECT_FALSE(CSampleReportRunHooks().GetExportPath(dest, path));
-        CSampleBase::ReportToDestination(NewSample("S2.SMP", accessvalue::kRead), &dest, false, EReportRunPurpose::kScreen);
+        CSampleBase::ReportToDestination(NewSample("S2.SMP", accessvalue::kRead), &dest, false,
+                                         EReportRunPurpose::kScreen);
         EXPECT_EQ(record.printed, c.printed);
         EXPECT_EQ(record.shown, c.shown);
         EXPECT_EQ(record.closed, !c.shown);

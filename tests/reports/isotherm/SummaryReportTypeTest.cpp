@@ -358,7 +358,8 @@ TEST(SummaryReportType, ANegativeTPlotMicroporeVolumeCarriesTheTPlotWarning)
     for (const double a : {-20.0, 20.0}) {
         SCOPED_TRACE(a);
         SummaryRun run;
-        const CThicknessFunction& curve = run.data.sample->Own<CTPlotReportType>(ReportID::kTPlot).GetSelectedEquation();
+        const CThicknessFunction& curve = run.data.sample->Own<CTPlotReportType>(ReportID::kTPlot)
+                                              .GetSelectedEquation();
         std::vector<std::pair<double, double>> points;
         for (double x : {0.1, 0.15, 0.2, 0.25, 0.3})
             points.emplace_back(x * 760.0, a + 15.0 * curve.GetThickness(x));

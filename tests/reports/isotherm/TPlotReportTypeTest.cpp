@@ -186,7 +186,11 @@ TEST(TPlotReportType, StatusesDecideErrorsProblemFlagAndSuccess)
     };
     const SCase cases[] = {
         {"one point in range", {0.2}, CTPlotReportType::kAreaEntered, CTPlotCalc::kTooFewPoints, 5575, false},
-        {"two points outside window", {0.5, 0.6}, CTPlotReportType::kAreaEntered, CTPlotCalc::kTooFewInRange, 5576,
+        {"two points outside window",
+         {0.5, 0.6},
+         CTPlotReportType::kAreaEntered,
+         CTPlotCalc::kTooFewInRange,
+         5576,
          true},
         {"no BET area", kWindowPressures, CTPlotReportType::kAreaBET, CTPlotCalc::kNoTotalArea, 5577, true},
         {"no Langmuir area", kWindowPressures, CTPlotReportType::kAreaLangmuir, CTPlotCalc::kNoTotalArea, 5590, true},

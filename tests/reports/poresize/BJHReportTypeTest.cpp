@@ -565,9 +565,9 @@ TEST(BJHReportType, PointsLeftOutAreNamedWithTheirReason)
     {
         auto points = population;
         points[middle].second = points[middle - 1].second * 1.001;
-        cases.push_back({"one rising point", points, 1,
-                         CStr(FormatFromResource(41566) % p(points[middle].first) % q(points[middle].second) %
-                              CStr(41564))});
+        cases.push_back(
+            {"one rising point", points, 1,
+             CStr(FormatFromResource(41566) % p(points[middle].first) % q(points[middle].second) % CStr(41564))});
     }
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);

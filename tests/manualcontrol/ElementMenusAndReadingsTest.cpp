@@ -118,12 +118,12 @@ TEST(AnalyzerReadings, InvalidLowPressureReadingsShowOnlyInServiceMode)
         int reading;
         char key;
         int index;
-        const char* shown; // 0.25 in the transducer's own digits
+        const char* shown; // 0.25 mmHg in the transducer's own digits, with its unit
     };
     const SCase cases[] = {
-        {"reading 4", true, false, 4, 'X', 3, "0.2500"},
-        {"reading 5 option B", true, false, 5, 'Y', 1, "0.25000"},
-        {"reading 5 option C", false, true, 5, 'Y', 1, "0.250000"},
+        {"reading 4", true, false, 4, 'X', 3, "0.2500 mmHg"},
+        {"reading 5 option B", true, false, 5, 'Y', 1, "0.25000 mmHg"},
+        {"reading 5 option C", false, true, 5, 'Y', 1, "0.250000 mmHg"},
     };
     for (const auto& c : cases) {
         for (bool service : {false, true}) {

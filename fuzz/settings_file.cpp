@@ -66,14 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A save writes every key back as it was read, beside the new one. The
     // new key goes into a section of its own at the end: a section the file
     // already has, even an empty one, would take it in its own place.
-    const std::string extra = "\x01" "fuzz";
+    const std::string extra = std::string(1, '\x01') + "fuzz";
     bool taken = false;
     for (const std::string& section : file.GetSections())
-        taken = taken || (section.size() == extra.size() &&
-                          std::equal(section.begin(), section.end(), extra.begin(), [](char a, char b) {
-                              return std::tolower(static_cast<unsigned char>(a)) ==
-                                     std::tolower(static_cast<unsigned char>(b));
-                          }));
+        taken = taken ||
+                (section.size() == extra.size() &&
+                 std::equal(section.begin(), section.end(), extra.begin(), [](char a, char b) {
+                     return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+                 }));
     if (!taken && file.WriteString(extra, "k", "v")) {
         first.emplace_back(extra + "\nk", "v");
         const os::CIniFile saved(path);

@@ -5,10 +5,9 @@
 #include "forms/CKVCheckField.h"
 #include "foundation/CFormat.h"
 #include "platform/ui/DialogTemplate.h"
-#include "reports/framework/CReportDataItemBase.h"
-#include "reports/framework/CReportDocumentHooks.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/ReportDispatch.h"
+#include "reports/binding/DocumentListing.h"
 #include "reports/framework_ui/CReportDestSubEditor.h"
 
 #include <algorithm>
@@ -126,32 +125,6 @@ bool RunExportOptionsDialog(CReportDest& destination, CExportOptions& options, b
     if (remember)
         options.SaveDest(destination);
     return true;
-}
-
-void ListDocumentContents(CCoordSubset& document, CReportModel& report, const CExportOptions& options,
-                          const CStr& reportName)
-{
-    CReportTypeData* listing = report.AddReportTypeData(reportName);
-    if (!listing)
-        return;
-    CReportDataItemBase* last = nullptr;
-    const auto heading = [&](const CStr& text) {
-        CReportTextData* item = AddReportTitleItem(0, *listing, last);
-        item->SetText(text);
-        last = item;
-    };
-    if (options.flag1)
-        heading(reportName);
-    last = document.AddOptionsTable(listing, &report, &options, last);
-    if (!options.flag3)
-        return;
-    // The parts in the order of their sections, so a listing reads the same
-    // every time.
-    std::vector<CCoordSubset*> parts(document.GetChildren().begin(), document.GetChildren().end());
-    std::sort(parts.begin(), parts.end(),
-              [](const CCoordSubset* a, const CCoordSubset* b) { return a->GetSubsetType() < b->GetSubsetType(); });
-    for (CCoordSubset* part : parts)
-        last = part->AddOptionsTable(listing, &report, &options, last);
 }
 
 bool ExportDocuments(const std::vector<CFileSpec>& paths, CReportDest& destination, CExportOptions& options,

@@ -60,12 +60,6 @@ bool RunExportOptionsDialog(CReportDest& destination, CExportOptions& options, b
 using FExportOptionsRunner = std::function<bool(CExportOptionsEditor& editor)>;
 void SetExportOptionsRunner(FExportOptionsRunner runner);
 
-// Lists a document into a report: its name as a heading (flag 1), the
-// settings tables of the document and, with flag 3, those of its parts in
-// the order of their section numbers.
-void ListDocumentContents(CCoordSubset& document, CReportModel& report, const CExportOptions& options,
-                          const CStr& reportName);
-
 // The export of chosen files: the options dialog (what the files hold
 // decides what it offers), then for each file that opens a report
 // document listing it, sent to the chosen destination (file output names

@@ -4,26 +4,38 @@
 // window library. The executable's own check (CTest
 // reports_binding_tests_links_no_widgets) makes sure no Qt Widgets library is
 // loaded; this suite makes sure the run gives the reports the windowed
-// program gives for the same file, with the known BET area.
+// program gives for the same file, with the known BET area, and that the
+// whole report set's XML export stays what it was (a checked-in copy).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
+#include "datafiles/CExportOptions.h"
 #include "datafiles/CFileSubsystem.h"
+#include "datafiles/CReportListBase.h"
 #include "foundation/COptionKeyNotify.h"
+#include "foundation/CTimeStamp.h"
 #include "reports/binding/CSampleReportOptions.h"
+#include "reports/binding/DocumentListing.h"
 #include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportOptions.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/isotherm/IsothermReportTypes.h"
 #include "reports/poresize/PoreSizeReportTypes.h"
 #include "sample/SampleFixture.h"
+#include "support/ScopedTimeZone.h"
 #include "support/TempDir.h"
+
+#include <pugixml.hpp>
 
 namespace {
 
@@ -91,6 +103,106 @@ TEST_F(HeadlessReportRunTest, SyntheticSampleRunsItsReportSetWithoutWindows)
     for (const char* kind : {"Isotherm", "BET", "t-Plot", "BJH Adsorption"})
         EXPECT_NE(all.find(kind), std::string::npos) << kind << " missing from " << all;
     EXPECT_EQ(all.find("Error Report"), std::string::npos) << all;
+}
+
+// The XML form of a report document (the report XML export's) with what changes from run to run
+// made constant: the temporary folder the sample was copied to and the
+// present time in the header.
+std::string StableXml(const CReportModel& model, const std::string& folder)
+{
+    pugi::xml_document doc;
+    model.WriteXml(doc);
+    std::ostringstream os;
+    doc.save(os, "\t", pugi::format_write_bom, pugi::encoding_utf8);
+    std::string xml = os.str();
+    for (std::size_t at = xml.find(folder); at != std::string::npos; at = xml.find(folder, at))
+        xml.replace(at, folder.size(), "<folder>");
+    static const std::regex now(R"(\d{1,4}[/.-]\d{1,2}[/.-]\d{1,4}[ T,]+\d{1,2}:\d{2}(:\d{2})?( ?[AP]M)?)");
+    return std::regex_replace(xml, now, "<time>");
+}
+
+// Compares with the checked-in copy; POROSA_UPDATE_GOLDEN=1 writes it instead.
+void ExpectGolden(const std::string& actual, const std::string& name)
+{
+    const std::string path = std::string(POROSA_BINDING_GOLDEN_DIR) + "/" + name;
+    if (const char* update = std::getenv("POROSA_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+        ASSERT_TRUE(test::WriteFileBytes(path, actual)) << path;
+        return;
+    }
+    const std::string expected = test::ReadFileBytes(path);
+    ASSERT_FALSE(expected.empty()) << path;
+    if (actual == expected)
+        return;
+    // The first line that differs, rather than two whole documents.
+    std::size_t line = 1, at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) {
+        line += actual[at] == '\n' ? 1 : 0;
+        ++at;
+    }
+    const auto lineAt = [](const std::string& s, std::size_t pos) {
+        const std::size_t begin = s.rfind('\n', pos == 0 ? 0 : pos - 1);
+        const std::size_t from = begin == std::string::npos ? 0 : begin + 1;
+        return s.substr(from, s.find('\n', from) - from);
+    };
+    ADD_FAILURE() << name << " differs at line " << line << "\n  expected: " << lineAt(expected, at)
+                  << "\n  actual:   " << lineAt(actual, at);
+}
+
+TEST_F(HeadlessReportRunTest, SyntheticSampleReportSetExportsAsBefore)
+{
+    const std::string copy = m_dir.File("SYNTHETIC.SMP");
+    ASSERT_TRUE(test::WriteFileBytes(copy, test::ReadFileBytes(POROSA_SYNTHETIC_SAMPLE)));
+    auto sample = NewSample("SYNTHETIC.SMP", accessvalue::kRead);
+    ASSERT_TRUE(sample->IsAttached());
+    auto* part = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+    ASSERT_NE(part, nullptr);
+
+    // The sample's own selection, then every report type of its list but
+    // the user-defined one (a script in a helper process).
+    CReportModel own;
+    sample->GenerateReports(own);
+    ASSERT_GT(own.GetReportCount(), 0u);
+    ExpectGolden(StableXml(own, m_dir.Path()), "synthetic-own-reports.xml");
+
+    CReportOptionsBase& options = part->GetOptions();
+    options.ClearSelectedReports();
+    const CReportListBase& list = options.GetReportList();
+    for (std::uint16_t i = 0; i < list.GetCount(); ++i)
+        if (const CReportTypeBase* type = list.GetAt(i); type && type->GetReportId() != 124)
+            options.AddSelectedReport(type->GetReportId());
+    CReportModel all;
+    sample->GenerateReports(all);
+    ASSERT_GT(all.GetReportCount(), own.GetReportCount());
+    ExpectGolden(StableXml(all, m_dir.Path()), "synthetic-all-reports.xml");
+}
+
+TEST_F(HeadlessReportRunTest, SyntheticSampleListingAndLogExportAsBefore)
+{
+    // Local times in the log's date and time columns, the same everywhere.
+    test::ScopedTimeZone zone("UTC");
+    const std::string copy = m_dir.File("SYNTHETIC.SMP");
+    ASSERT_TRUE(test::WriteFileBytes(copy, test::ReadFileBytes(POROSA_SYNTHETIC_SAMPLE)));
+    auto sample = NewSample("SYNTHETIC.SMP", accessvalue::kRead);
+    ASSERT_TRUE(sample->IsAttached());
+
+    // The file export's listing: every part with labels and the point
+    // tables, then the same without labels.
+    CReportModel listing;
+    CExportOptions labelled;
+    labelled.flag1 = labelled.flag3 = labelled.flag4 = labelled.flag5 = labelled.flag6 = 1;
+    ListDocumentContents(*sample, listing, labelled, u"Labelled"_s);
+    CExportOptions plain;
+    plain.flag3 = 1;
+    ListDocumentContents(*sample, listing, plain, u"Plain"_s);
+
+    // The sample log's table, with a few entries of its own.
+    std::shared_ptr<CSampleLogBase> log = sample->GetSampleLog();
+    ASSERT_NE(log, nullptr);
+    for (int i = 0; i < 3; ++i)
+        log->AddEntry(CTimeStamp(1700000000 + 3600 * i), CStr::FromUtf8("entry " + std::to_string(i)));
+    CReportTypeData* report = listing.AddReportTypeData(u"Log"_s);
+    ASSERT_NE(log->AddItemTable(report, &listing, nullptr), nullptr);
+    ExpectGolden(StableXml(listing, m_dir.Path()), "synthetic-listing-and-log.xml");
 }
 
 } // namespace

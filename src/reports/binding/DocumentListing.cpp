@@ -1,0 +1,36 @@
+#include "reports/binding/DocumentListing.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "datafiles/CCoordSubset.h"
+#include "datafiles/CExportOptions.h"
+#include "reports/framework/CReportDataItemBase.h"
+#include "reports/framework/CReportDocumentHooks.h"
+#include "reports/framework/CReportModel.h"
+
+void ListDocumentContents(CCoordSubset& document, CReportModel& report, const CExportOptions& options,
+                          const CStr& reportName)
+{
+    CReportTypeData* listing = report.AddReportTypeData(reportName);
+    if (!listing)
+        return;
+    CReportDataItemBase* last = nullptr;
+    const auto heading = [&](const CStr& text) {
+        CReportTextData* item = AddReportTitleItem(0, *listing, last);
+        item->SetText(text);
+        last = item;
+    };
+    if (options.flag1)
+        heading(reportName);
+    last = document.AddOptionsTable(listing, &report, &options, last);
+    if (!options.flag3)
+        return;
+    // The parts in the order of their sections, so a listing reads the same
+    // every time.
+    std::vector<CCoordSubset*> parts(document.GetChildren().begin(), document.GetChildren().end());
+    std::sort(parts.begin(), parts.end(),
+              [](const CCoordSubset* a, const CCoordSubset* b) { return a->GetSubsetType() < b->GetSubsetType(); });
+    for (CCoordSubset* part : parts)
+        last = part->AddOptionsTable(listing, &report, &options, last);
+}

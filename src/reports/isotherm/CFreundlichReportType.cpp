@@ -210,24 +210,20 @@ bool CFreundlichReportType::CheckConstant(CReportOptionsTable* table) const
 
 // ---------------------------------------------------------------- output
 
+CShownReportItems CFreundlichReportType::ShownItems() const
+{
+    return {m_notGenerated, m_resultsItem != 0, m_logItem != 0, m_isothermItem != 0};
+}
+
 unsigned CFreundlichReportType::GetItemCount() const
 {
-    return (m_resultsItem ? 1u : 0u) + (m_logItem ? 1u : 0u) + (m_isothermItem ? 1u : 0u) +
-           (m_notGenerated ? 1u : 0u);
+    return ShownItems().Count();
 }
 
 int CFreundlichReportType::GetItemKind(unsigned k) const
 {
-    const bool present[4] = {m_notGenerated, m_resultsItem != 0, m_logItem != 0, m_isothermItem != 0};
-    unsigned position = 0;
-    for (int kind = 0; kind < 4; ++kind) {
-        if (!present[kind])
-            continue;
-        if (position == k)
-            return kind;
-        ++position;
-    }
-    return kErrorItem;
+    const int kind = ShownItems().Find(k);
+    return kind == CShownReportItems::kNone ? kErrorItem : kind;
 }
 
 CStr CFreundlichReportType::GetItemName(unsigned k) const

@@ -21,6 +21,7 @@
 #include "foundation/CKVPoint.h"
 #include "reports/framework/CPlotData.h"
 #include "reports/framework/CReportType.h"
+#include "reports/framework/CShownReportItems.h"
 
 class CExportOptions;
 class CReportGraphData;
@@ -95,6 +96,8 @@ public:
     std::array<std::uint16_t, 3>& ExtraSwitches() { return m_extra; }
 
 private:
+    // The items in their order, each shown or not by its switch.
+    CShownReportItems ShownItems() const;
     void ClearFit();
     CReportDataItemBase* AddResultsTables(CReportTypeData& report, CReportModel& model,
                                           CReportDataItemBase* previous) const;

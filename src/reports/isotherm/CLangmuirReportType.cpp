@@ -299,24 +299,20 @@ bool CLangmuirReportType::CheckSurfaceArea(CReportOptionsTable* table) const
 
 // ---------------------------------------------------------------- output
 
+CShownReportItems CLangmuirReportType::ShownItems() const
+{
+    return {m_notGenerated, m_resultsItem != 0, m_transformItem != 0, m_isothermItem != 0};
+}
+
 unsigned CLangmuirReportType::GetItemCount() const
 {
-    return (m_resultsItem ? 1u : 0u) + (m_transformItem ? 1u : 0u) + (m_isothermItem ? 1u : 0u) +
-           (m_notGenerated ? 1u : 0u);
+    return ShownItems().Count();
 }
 
 int CLangmuirReportType::GetItemKind(unsigned k) const
 {
-    const bool present[4] = {m_notGenerated, m_resultsItem != 0, m_transformItem != 0, m_isothermItem != 0};
-    unsigned position = 0;
-    for (int kind = 0; kind < 4; ++kind) {
-        if (!present[kind])
-            continue;
-        if (position == k)
-            return kind;
-        ++position;
-    }
-    return kErrorItem;
+    const int kind = ShownItems().Find(k);
+    return kind == CShownReportItems::kNone ? kErrorItem : kind;
 }
 
 CStr CLangmuirReportType::GetItemName(unsigned k) const { return CStr(8161 + GetItemKind(k)); }

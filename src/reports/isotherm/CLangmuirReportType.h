@@ -23,6 +23,7 @@
 #include "foundation/CKVPoint.h"
 #include "reports/framework/CPlotData.h"
 #include "reports/framework/CReportType.h"
+#include "reports/framework/CShownReportItems.h"
 #include "reports/isotherm/SurfaceAreaSource.h"
 
 class CExportOptions;
@@ -135,6 +136,8 @@ public:
     std::uint16_t& UseTable() { return m_useTable; }
 
 private:
+    // The items in their order, each shown or not by its switch.
+    CShownReportItems ShownItems() const;
     void ClearFit();
     void AddResultRows(CReportOptionsTable& results, const GAD& set) const;
     CReportDataItemBase* AddPointsTable(CReportTypeData& report, CReportModel& model, CReportTableData* last) const;

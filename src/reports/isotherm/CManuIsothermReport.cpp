@@ -220,41 +220,36 @@ bool CManuIsothermReport::DoInitReport(GADList& list, unsigned n)
     return true;
 }
 
+// The error item first, then one graph per block that is switched on.
+CShownReportItems CManuIsothermReport::ShownItems() const
+{
+    return CShownReportItems{m_errorsPresent}.AddEach(blocks, blocks.size());
+}
+
 unsigned CManuIsothermReport::GetItemCount() const
 {
-    unsigned n = m_errorsPresent ? 1 : 0;
-    for (std::int16_t b : blocks)
-        n += b != 0 ? 1 : 0;
-    return n;
+    return ShownItems().Count();
 }
 
 CStr CManuIsothermReport::GetItemName(unsigned k) const
 {
-    if (m_errorsPresent) {
-        if (k == 0)
-            return CStr(kManuTextErrorItem);
-        --k;
-    }
-    for (std::size_t b = 0; b < blocks.size(); ++b)
-        if (blocks[b] != 0 && k-- == 0)
-            return CStr(m_blocks[b].title);
-    return CStr();
+    const int entry = ShownItems().Find(k);
+    if (entry == CShownReportItems::kNone)
+        return CStr();
+    if (entry == 0)
+        return CStr(kManuTextErrorItem);
+    return CStr(m_blocks[static_cast<std::size_t>(entry - 1)].title);
 }
 
 CReportDataItemBase* CManuIsothermReport::DoReport(unsigned k, CReportModel& model, CReportTypeData& report,
                                                    GADList& list, CReportDataItemBase* previous)
 {
-    if (m_errorsPresent) {
-        if (k == 0)
-            return DoError(report, model, previous);
-        --k;
-    }
-    const SBlock* block = nullptr;
-    for (std::size_t b = 0; b < blocks.size() && !block; ++b)
-        if (blocks[b] != 0 && k-- == 0)
-            block = &m_blocks[b];
-    if (!block)
+    const int entry = ShownItems().Find(k);
+    if (entry == 0)
+        return DoError(report, model, previous);
+    if (entry == CShownReportItems::kNone)
         return previous;
+    const SBlock* block = &m_blocks[static_cast<std::size_t>(entry - 1)];
 
     CReportGraphData* graph = report.AddGraph();
     graph->SetRect(SReportRect{75, 0, 775, 650});

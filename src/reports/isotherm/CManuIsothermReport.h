@@ -17,6 +17,7 @@
 #include "foundation/CKVPoint.h"
 #include "reports/framework/ReportBasics.h"
 #include "reports/framework/CReportType.h"
+#include "reports/framework/CShownReportItems.h"
 
 class CManuIsothermReport : public CReportType {
 public:
@@ -90,6 +91,8 @@ public:
     double scale = 400.0;
 
 private:
+    // The items in their order, each shown or not by its switch.
+    CShownReportItems ShownItems() const;
     std::array<SBlock, 4> m_blocks;
     std::vector<std::unique_ptr<SPointRecord>> m_records;
     std::array<bool, 26> m_skip{};

@@ -219,24 +219,20 @@ bool CTemkinReportType::CheckTemkinA(CReportOptionsTable* table) const
 
 // ---------------------------------------------------------------- output
 
+CShownReportItems CTemkinReportType::ShownItems() const
+{
+    return {m_notGenerated, m_showSummary == 1, m_showTemkin == 1, m_showIsotherm == 1};
+}
+
 unsigned CTemkinReportType::GetItemCount() const
 {
-    return (m_showSummary == 1 ? 1u : 0u) + (m_showTemkin == 1 ? 1u : 0u) + (m_showIsotherm == 1 ? 1u : 0u) +
-           (m_notGenerated ? 1u : 0u);
+    return ShownItems().Count();
 }
 
 int CTemkinReportType::GetItemKind(unsigned k) const
 {
-    const bool present[4] = {m_notGenerated, m_showSummary == 1, m_showTemkin == 1, m_showIsotherm == 1};
-    unsigned position = 0;
-    for (int kind = 0; kind < 4; ++kind) {
-        if (!present[kind])
-            continue;
-        if (position == k)
-            return kind;
-        ++position;
-    }
-    return kErrorItem;
+    const int kind = ShownItems().Find(k);
+    return kind == CShownReportItems::kNone ? kErrorItem : kind;
 }
 
 CStr CTemkinReportType::GetItemName(unsigned k) const

@@ -680,26 +680,21 @@ bool CBJHBaseReportType::GetSummarySelected(bool adsorption)
 
 // ---------------------------------------------------------------- items
 
+// The error item first, then the table and the plots.
+CShownReportItems CBJHBaseReportType::ShownItems() const
+{
+    return CShownReportItems{HasErrorItem()}.AddEach(itemSwitches, kBJHPlots + 1);
+}
+
 unsigned CBJHBaseReportType::GetItemCount() const
 {
-    unsigned count = HasErrorItem() ? 1 : 0;
-    for (unsigned i = 0; i <= kBJHPlots; ++i)
-        if (itemSwitches[i])
-            ++count;
-    return count;
+    return ShownItems().Count();
 }
 
 unsigned CBJHBaseReportType::GetItemSlot(unsigned k) const
 {
-    if (HasErrorItem()) {
-        if (k == 0)
-            return kErrorSlot;
-        --k;
-    }
-    for (unsigned i = 0; i <= kBJHPlots; ++i)
-        if (itemSwitches[i] && k-- == 0)
-            return i;
-    return kErrorSlot;
+    const int entry = ShownItems().Find(k);
+    return entry <= 0 ? kErrorSlot : static_cast<unsigned>(entry - 1);
 }
 
 unsigned CBJHBaseReportType::GetItemType(unsigned slot) const

@@ -31,6 +31,7 @@
 #include "calc/CBJHCalc.h"
 #include "calc/Equation.h"
 #include "reports/framework/CReportType.h"
+#include "reports/framework/CShownReportItems.h"
 #include "reports/framework/SummaryPoreSizeSource.h"
 #include "reports/poresize/AdsParameters.h"
 #include "reports/poresize/BJHColumnArray.h"
@@ -202,6 +203,8 @@ public:
     std::array<CBJHPlotData, kBJHPlots> plotSettings;
 
 private:
+    // The items in their order, each shown or not by its switch.
+    CShownReportItems ShownItems() const;
     bool IsBJHId() const;
     void AddHeaderRows(unsigned p, const GAD& set);
     void AddFailureRows(unsigned p, std::int32_t status);

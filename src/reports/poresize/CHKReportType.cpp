@@ -451,25 +451,22 @@ void CHKReportType::ExportResults(SReportResults& results, unsigned n) const
 
 // ---------------------------------------------------------------- items
 
+// The error item first, then the table and the two plots (the fourth
+// switch is not an item).
+CShownReportItems CHKReportType::ShownItems() const
+{
+    return CShownReportItems{m_problem}.AddEach(reportSwitches, 3);
+}
+
 unsigned CHKReportType::GetItemCount() const
 {
-    unsigned count = m_problem ? 1 : 0;
-    for (unsigned i = 0; i < 3; ++i)
-        count += reportSwitches[i] ? 1 : 0;
-    return count;
+    return ShownItems().Count();
 }
 
 unsigned CHKReportType::GetItemKind(unsigned k) const
 {
-    if (m_problem) {
-        if (k == 0)
-            return kError;
-        --k;
-    }
-    for (unsigned i = 0; i < 3; ++i)
-        if (reportSwitches[i] && k-- == 0)
-            return i;
-    return kError;
+    const int entry = ShownItems().Find(k);
+    return entry <= 0 ? kError : static_cast<unsigned>(entry - 1);
 }
 
 CStr CHKReportType::GetItemName(unsigned k) const

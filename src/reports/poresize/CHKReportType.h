@@ -26,6 +26,7 @@
 #include "calc/CHKCalc.h"
 #include "reports/framework/CHKPhysicalParams.h"
 #include "reports/framework/CReportType.h"
+#include "reports/framework/CShownReportItems.h"
 #include "reports/framework/MethodPlanTargets.h"
 #include "reports/poresize/CColumnArray.h"
 #include "reports/poresize/CBJHPlotData.h"
@@ -189,6 +190,8 @@ public:
     std::uint16_t smoothDerivative = 0;
 
 private:
+    // The items in their order, each shown or not by its switch.
+    CShownReportItems ShownItems() const;
     CReportDataItemBase* DoTabular(CReportModel& model, CReportTypeData& report, CReportDataItemBase* previous);
     CReportDataItemBase* DoPlot(unsigned kind, CReportModel& model, CReportTypeData& report, GADList& list,
                                 CReportDataItemBase* previous);

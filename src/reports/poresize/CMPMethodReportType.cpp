@@ -354,25 +354,22 @@ void CMPMethodReportType::NotifySelected(bool selected)
 
 // ---------------------------------------------------------------- items
 
+// The error item first, then the table and the four plots (the sixth
+// switch is not an item).
+CShownReportItems CMPMethodReportType::ShownItems() const
+{
+    return CShownReportItems{m_notGenerated}.AddEach(itemSwitches, 5);
+}
+
 unsigned CMPMethodReportType::GetItemCount() const
 {
-    unsigned count = m_notGenerated ? 1 : 0;
-    for (unsigned i = 0; i < 5; ++i)
-        count += itemSwitches[i] ? 1 : 0;
-    return count;
+    return ShownItems().Count();
 }
 
 unsigned CMPMethodReportType::GetItemKind(unsigned k) const
 {
-    if (m_notGenerated) {
-        if (k == 0)
-            return kError;
-        --k;
-    }
-    for (unsigned i = 0; i < 5; ++i)
-        if (itemSwitches[i] && k-- == 0)
-            return i;
-    return kError;
+    const int entry = ShownItems().Find(k);
+    return entry <= 0 ? kError : static_cast<unsigned>(entry - 1);
 }
 
 unsigned CMPMethodReportType::PlotKindToTitleKind(std::uint32_t kind)

@@ -25,6 +25,7 @@
 #include "calc/Equation.h"
 #include "foundation/CKVPoint.h"
 #include "reports/framework/CReportType.h"
+#include "reports/framework/CShownReportItems.h"
 #include "reports/poresize/CBJHPlotData.h"
 #include "reports/poresize/CColumnArray.h"
 #include "reports/framework/SummaryPoreSizeSource.h"
@@ -217,6 +218,8 @@ public:
     std::array<MPPlotData, 4> plotSettings;
 
 private:
+    // The items in their order, each shown or not by its switch.
+    CShownReportItems ShownItems() const;
     double Table0(double SMPIntervalTable::* member) const
     {
         const SMPIntervalTable* t = GetIntervalTable(0);

@@ -1,0 +1,47 @@
+#pragma once
+// Which output items a report type shows.
+//
+// A report type's items are a fixed list of entries in a fixed order (the
+// error item, when something could not be calculated, usually first), each
+// switched on or off by an option; item number k is the k-th entry that is
+// switched on. The count and the k-th lookup come from here, so that no
+// report type counts its switches one way and walks them another.
+
+#include <cstddef>
+#include <initializer_list>
+#include <iterator>
+#include <vector>
+
+class CShownReportItems {
+public:
+    // Find's answer for an item number past the last shown entry.
+    static constexpr int kNone = -1;
+
+    CShownReportItems() = default;
+    CShownReportItems(std::initializer_list<bool> entries) : m_entries(entries) {}
+
+    // Appends one entry.
+    CShownReportItems& Add(bool shown)
+    {
+        m_entries.push_back(shown);
+        return *this;
+    }
+    // Appends the first `count` of a list of switches, each shown when not 0.
+    template <typename Switches>
+    CShownReportItems& AddEach(const Switches& switches, std::size_t count)
+    {
+        std::size_t i = 0;
+        for (auto it = std::begin(switches); it != std::end(switches) && i < count; ++it, ++i)
+            Add(*it != 0);
+        return *this;
+    }
+
+    // How many entries are shown.
+    unsigned Count() const;
+    // The entry (its place in the whole list, from 0) that item number k
+    // shows; kNone when fewer than k + 1 entries are shown.
+    int Find(unsigned k) const;
+
+private:
+    std::vector<bool> m_entries;
+};

@@ -19,6 +19,7 @@
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
+#include "reports/framework/NumberColumns.h"
 #include "reports/framework/LegacyReportFlags.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/framework/ReportXml.h"
@@ -531,20 +532,11 @@ CReportDataItemBase* CBETReportType::AddFitPointsTable(CReportTypeData& report, 
     const DPressureRel rel;
     const DVolumeAds vol;
     const DBETTransform tr;
-    table.SetColumnTitle(0, TitleWithUnit(5183, rel));
-    table.SetColumnTitle(1, TitleWithUnit(5184, vol));
-    table.SetColumnTitle(2, TitleWithUnit(5185, tr));
-    const TFormatter<double>* formats[3] = {&rel.GetFormatter(), &vol.GetFormatter(), &tr.GetFormatter()};
     // Wide enough for a relative pressure with the formatter's nine
     // decimals and for each heading broken only between its words.
-    const std::int32_t widths[3] = {110, 100, 110};
-    for (std::uint16_t i = 0; i < 3; ++i) {
-        if (STableColumnInfo* info = table.GetColumnInfo(i)) {
-            SetColumnNumberFormat(*info, formats[i]->GetDisplayFormat());
-            info->columnWidth = widths[i];
-            info->flags = static_cast<std::uint8_t>((info->flags & ~2u) | 4u);
-        }
-    }
+    SetNumberColumns(table, {{TitleWithUnit(5183, rel), rel.GetFormatter().GetDisplayFormat(), 110},
+                             {TitleWithUnit(5184, vol), vol.GetFormatter().GetDisplayFormat(), 100},
+                             {TitleWithUnit(5185, tr), tr.GetFormatter().GetDisplayFormat(), 110}});
     const CNumBETCalculation& c = GetCalculation(0);
     for (std::size_t i = 0; i < c.fitPressures.GetSize(); ++i) {
         table.AddNumber(0, rel.GetFormatter().ToDisplay(c.fitPressures[i]));

@@ -14,6 +14,7 @@
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
+#include "reports/framework/NumberColumns.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/isotherm/SurfaceAreaReflection.h"
 #include "reports/isotherm/SurfaceAreaReportHelpers.h"
@@ -291,19 +292,10 @@ CReportDataItemBase* CFreundlichReportType::AddResultsTables(CReportTypeData& re
     const DVolumeAds quantity;
     const DLogPressureAbs logP;
     const DLogVolumeAds logQ;
-    points.SetColumnTitle(0, TitleWithUnit(7222, pressure));
-    points.SetColumnTitle(1, TitleWithUnit(7223, quantity));
-    points.SetColumnTitle(2, TitleWithUnit(7224, pressure));
-    points.SetColumnTitle(3, CStr(7225));
-    const TFormatter<double>* formats[4] = {&pressure.GetFormatter(), &quantity.GetFormatter(), &logP.GetFormatter(),
-                                            &logQ.GetFormatter()};
-    const std::int32_t widths[4] = {100, 80, 100, 80};
-    for (std::uint16_t i = 0; i < 4; ++i)
-        if (STableColumnInfo* info = points.GetColumnInfo(i)) {
-            SetColumnNumberFormat(*info, formats[i]->GetDisplayFormat());
-            info->columnWidth = widths[i];
-            info->flags = static_cast<std::uint8_t>((info->flags & ~2u) | 4u);
-        }
+    SetNumberColumns(points, {{TitleWithUnit(7222, pressure), pressure.GetFormatter().GetDisplayFormat(), 100},
+                              {TitleWithUnit(7223, quantity), quantity.GetFormatter().GetDisplayFormat(), 80},
+                              {TitleWithUnit(7224, pressure), logP.GetFormatter().GetDisplayFormat(), 100},
+                              {CStr(7225), logQ.GetFormatter().GetDisplayFormat(), 80}});
     // Every report point is listed; one without a logarithm pair (P or Q
     // not above 0) shows empty logarithm cells.
     for (const CKVPoint& p : m_reportPoints) {

@@ -17,6 +17,7 @@
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
+#include "reports/framework/NumberColumns.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/isotherm/SurfaceAreaReflection.h"
 #include "reports/isotherm/SurfaceAreaReportHelpers.h"
@@ -376,16 +377,9 @@ CReportDataItemBase* CLangmuirReportType::AddPointsTable(CReportTypeData& report
     const DPressureAbs pressure;
     const DVolumeAds quantity;
     const DLangmuirTransform transform;
-    points.SetColumnTitle(0, TitleWithUnit(5114, pressure));
-    points.SetColumnTitle(1, TitleWithUnit(5115, quantity));
-    points.SetColumnTitle(2, TitleWithUnit(5116, transform));
-    const TFormatter<double>* formats[3] = {&pressure.GetFormatter(), &quantity.GetFormatter(),
-                                            &transform.GetFormatter()};
-    for (std::uint16_t i = 0; i < 3; ++i)
-        if (STableColumnInfo* info = points.GetColumnInfo(i)) {
-            SetColumnNumberFormat(*info, formats[i]->GetDisplayFormat());
-            info->flags = static_cast<std::uint8_t>((info->flags & ~2u) | 4u);
-        }
+    SetNumberColumns(points, {{TitleWithUnit(5114, pressure), pressure.GetFormatter().GetDisplayFormat()},
+                              {TitleWithUnit(5115, quantity), quantity.GetFormatter().GetDisplayFormat()},
+                              {TitleWithUnit(5116, transform), transform.GetFormatter().GetDisplayFormat()}});
     // A pressure whose display text equals a bound's counts as on it.
     const CStr lowText = DPressureAbs(m_fitLower).GetDisplayText();
     const CStr highText = DPressureAbs(m_fitUpper).GetDisplayText();

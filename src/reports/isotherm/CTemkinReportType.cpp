@@ -13,6 +13,7 @@
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
+#include "reports/framework/NumberColumns.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/isotherm/SurfaceAreaReflection.h"
 #include "reports/isotherm/SurfaceAreaReportHelpers.h"
@@ -308,17 +309,9 @@ CReportDataItemBase* CTemkinReportType::AddTemkinSummary(CReportTypeData& report
     const DPressureAbs pressure;
     const DVolumeAds quantity;
     const DLnPressureAbs lnP;
-    points.SetColumnTitle(0, TitleWithUnit(7256, pressure));
-    points.SetColumnTitle(1, TitleWithUnit(7257, quantity));
-    points.SetColumnTitle(2, TitleWithUnit(7270, pressure));
-    const TFormatter<double>* formats[3] = {&pressure.GetFormatter(), &quantity.GetFormatter(), &lnP.GetFormatter()};
-    const std::int32_t widths[3] = {100, 80, 100};
-    for (std::uint16_t i = 0; i < 3; ++i)
-        if (STableColumnInfo* info = points.GetColumnInfo(i)) {
-            SetColumnNumberFormat(*info, formats[i]->GetDisplayFormat());
-            info->columnWidth = widths[i];
-            info->flags = static_cast<std::uint8_t>((info->flags & ~2u) | 4u);
-        }
+    SetNumberColumns(points, {{TitleWithUnit(7256, pressure), pressure.GetFormatter().GetDisplayFormat(), 100},
+                              {TitleWithUnit(7257, quantity), quantity.GetFormatter().GetDisplayFormat(), 80},
+                              {TitleWithUnit(7270, pressure), lnP.GetFormatter().GetDisplayFormat(), 100}});
     for (std::size_t i = 0; i < m_collected.size(); ++i) {
         points.AddNumber(0, pressure.GetFormatter().ToDisplay(m_collected[i].x));
         points.AddNumber(1, quantity.GetFormatter().ToDisplay(m_collected[i].y));

@@ -15,6 +15,7 @@
 #include "reports/framework/CDataSetColumn.h"
 #include "reports/framework/CReportDataItemBase.h"
 #include "reports/framework/CReportGraphData.h"
+#include "reports/framework/ColumnChoiceReflection.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/CurveStyles.h"
@@ -989,33 +990,12 @@ CStr DubColumnText(std::int32_t v)
 
 using DubColumnBase = CColumnArray<EDUBColumnEnum, 6>;
 
-// One child per position ("%u"), valued by its column text.
-NMeta::STypeValue& SerializeDubColumns(const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent)
-{
-    if (desc.data == nullptr)
-        return NMeta::AppendEmptyTypeValue(desc, parent);
-    const auto* columns = static_cast<const DubColumnBase*>(desc.data);
-    NMeta::STypeValue array(CStr(), CStr(), desc.label);
-    for (unsigned i = 0; i < DubColumnBase::kColumns; ++i) {
-        const CStr label = (CFormat(u"%u") % i).Str();
-        NMeta::SerializeEnumValue(columns->GetColumn(i), DubColumnText,
-                                  NMeta::SMemberDesc{desc.data, [label] { return label; }}, array);
-    }
-    parent.values.push_back(std::move(array));
-    return parent;
-}
-
 } // namespace
 
 bool CDubininReportType::RegisterMembers()
 {
     using T = CDubininReportType;
-    const bool columnsBase = NMeta::RegisterType(
-        typeid(DubColumnBase),
-        NMeta::MakeStructDesc({}, {NMeta::MakeMemberEntry(NMeta::MemberAccessor{}, DescriberFromValue(3589),
-                                                         SerializeDubColumns)}));
-    const bool columnArray = NMeta::RegisterType(
-        typeid(CDUBColumnArray), NMeta::MakeStructDesc({}, {NMeta::MakeBaseEntry<CDUBColumnArray, DubColumnBase>()}));
+    const bool columnChoices = RegisterColumnChoices<CDUBColumnArray, DubColumnBase>(DubColumnText);
     const NMeta::Serializer bound = NMeta::MakeValueSerializerB();
     const bool type = NMeta::RegisterType(
         typeid(T),
@@ -1056,7 +1036,7 @@ bool CDubininReportType::RegisterMembers()
                                        },
                                        DubJoin(3514, 3566), NMeta::MakeGroupSerializer<CPressureRange>()),
             }));
-    return columnsBase && columnArray && type;
+    return columnChoices && type;
 }
 
 [[maybe_unused]] const bool s_dubininMembersRegistered = CDubininReportType::RegisterMembers();

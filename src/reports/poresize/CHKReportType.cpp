@@ -13,6 +13,7 @@
 #include "reports/framework/CDataSetColumn.h"
 #include "reports/framework/CReportDataItemBase.h"
 #include "reports/framework/CReportGraphData.h"
+#include "reports/framework/ColumnChoiceReflection.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/CurveStyles.h"
@@ -813,32 +814,12 @@ CStr HKColumnText(std::int32_t v)
 
 using HKColumnBase = CColumnArray<HKColumnEnum, 6>;
 
-NMeta::STypeValue& SerializeHKColumns(const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent)
-{
-    if (desc.data == nullptr)
-        return NMeta::AppendEmptyTypeValue(desc, parent);
-    const auto* columns = static_cast<const HKColumnBase*>(desc.data);
-    NMeta::STypeValue array(CStr(), CStr(), desc.label);
-    for (unsigned i = 0; i < HKColumnBase::kColumns; ++i) {
-        const CStr label = (CFormat(u"%u") % i).Str();
-        NMeta::SerializeEnumValue(columns->GetColumn(i), HKColumnText,
-                                  NMeta::SMemberDesc{desc.data, [label] { return label; }}, array);
-    }
-    parent.values.push_back(std::move(array));
-    return parent;
-}
-
 } // namespace
 
 bool CHKReportType::RegisterMembers()
 {
     using T = CHKReportType;
-    const bool columnsBase = NMeta::RegisterType(
-        typeid(HKColumnBase),
-        NMeta::MakeStructDesc({}, {NMeta::MakeMemberEntry(NMeta::MemberAccessor{}, DescriberFromValue(3589),
-                                                         SerializeHKColumns)}));
-    const bool columnArray = NMeta::RegisterType(
-        typeid(HKColumnArray), NMeta::MakeStructDesc({}, {NMeta::MakeBaseEntry<HKColumnArray, HKColumnBase>()}));
+    const bool columnChoices = RegisterColumnChoices<HKColumnArray, HKColumnBase>(HKColumnText);
     const bool plotData = NMeta::RegisterType(
         typeid(HKPlotData),
         NMeta::MakeStructDesc(
@@ -886,7 +867,7 @@ bool CHKReportType::RegisterMembers()
                                        HKLabel2(3566, 3514), NMeta::MakeGroupSerializer<CPressureRange>()),
                 NMeta::MakeMemberEntry(&T::smoothDerivative, DescriberFromValue(3555), yesNo),
             }));
-    return columnsBase && columnArray && plotData && type;
+    return columnChoices && plotData && type;
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "reports/framework/CDataSetColumn.h"
 #include "reports/framework/CReportDataItemBase.h"
 #include "reports/framework/CReportGraphData.h"
+#include "reports/framework/ColumnChoiceReflection.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/CurveStyles.h"
@@ -707,25 +708,7 @@ CStr MPColumnText(std::int32_t v)
     }
 }
 
-CStr MPPositionText(std::size_t i) { return (CFormat(u"%u") % static_cast<unsigned>(i)).Str(); }
-
 using MPColumnBase = CColumnArray<MPColumnEnum, 6>;
-
-// The column choices: one child per position ("%u"), valued by its column text.
-NMeta::STypeValue& SerializeMPColumns(const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent)
-{
-    if (desc.data == nullptr)
-        return NMeta::AppendEmptyTypeValue(desc, parent);
-    const auto* columns = static_cast<const MPColumnBase*>(desc.data);
-    NMeta::STypeValue array(CStr(), CStr(), desc.label);
-    for (unsigned i = 0; i < MPColumnBase::kColumns; ++i) {
-        const CStr label = MPPositionText(i);
-        NMeta::SerializeEnumValue(columns->GetColumn(i), MPColumnText,
-                                  NMeta::SMemberDesc{desc.data, [label] { return label; }}, array);
-    }
-    parent.values.push_back(std::move(array));
-    return parent;
-}
 
 NMeta::Serializer MPEnumWord(NMeta::EnumFormatter texts)
 {
@@ -737,12 +720,7 @@ NMeta::Serializer MPEnumWord(NMeta::EnumFormatter texts)
 bool CMPMethodReportType::RegisterMembers()
 {
     using T = CMPMethodReportType;
-    const bool columnsBase = NMeta::RegisterType(
-        typeid(MPColumnBase),
-        NMeta::MakeStructDesc({}, {NMeta::MakeMemberEntry(NMeta::MemberAccessor{}, DescriberFromValue(3589),
-                                                         SerializeMPColumns)}));
-    const bool columnArray = NMeta::RegisterType(
-        typeid(MPColumnArray), NMeta::MakeStructDesc({}, {NMeta::MakeBaseEntry<MPColumnArray, MPColumnBase>()}));
+    const bool columnChoices = RegisterColumnChoices<MPColumnArray, MPColumnBase>(MPColumnText);
     const bool plotData = NMeta::RegisterType(
         typeid(MPPlotData),
         NMeta::MakeStructDesc(
@@ -793,7 +771,7 @@ bool CMPMethodReportType::RegisterMembers()
                                        },
                                        MPLabel2(3566, 3514), NMeta::MakeGroupSerializer<CPressureRange>()),
             }));
-    return columnsBase && columnArray && plotData && type;
+    return columnChoices && plotData && type;
 }
 
 namespace {

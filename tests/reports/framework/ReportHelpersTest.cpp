@@ -19,6 +19,7 @@
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/CurveStyles.h"
 #include "reports/framework/ImportedPlotColumns.h"
+#include "reports/framework/NumberColumns.h"
 #include "reports/framework/ReportIdText.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/framework/ReportXml.h"
@@ -155,6 +156,36 @@ TEST(TableBuilders, StandardColumnsStayWithinAnEqualShare)
     EXPECT_TRUE(table.GetColumn(0)->IsNumeric());
     EXPECT_TRUE(table.GetColumn(1)->IsText());
     EXPECT_EQ(table.GetTable()->GetTableWidth(), 700);
+}
+
+TEST(TableBuilders, NumberColumnsAreHeadedFormattedAndAlignedRight)
+{
+    CReportModel model;
+    CReportStdTable table(model.AddReportTypeData(u"r"_s), u"t"_s, 3, 75, 775, model);
+    SNumberFormat sixDecimals;
+    sixDecimals.digits = 6;
+    SNumberFormat scientific;
+    scientific.notation = SNumberFormat::kScientific;
+    scientific.digits = 3;
+    SetNumberColumns(table, {{u"P"_s, sixDecimals, 110}, {u"Q"_s, scientific, 80}, {u"R"_s, sixDecimals}});
+    const struct {
+        const char16_t* heading;
+        std::int32_t notation, digits, width;
+    } expected[] = {{u"P", STableColumnInfo::kFixed, 6, 110},
+                    {u"Q", STableColumnInfo::kExponential, 3, 80},
+                    // No width given: the table's equal share stays.
+                    {u"R", STableColumnInfo::kFixed, 6, 100}};
+    for (std::uint16_t n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n);
+        const STableColumnInfo* info = table.GetColumnInfo(n);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->heading, CStr(expected[n].heading));
+        EXPECT_EQ(info->notation, expected[n].notation);
+        EXPECT_EQ(info->digits, expected[n].digits);
+        EXPECT_EQ(info->columnWidth, expected[n].width);
+        EXPECT_EQ(info->GetAlignment(), STableColumnInfo::kAlignRight);
+        EXPECT_TRUE(info->IsVisible());
+    }
 }
 
 TEST(TableBuilders, ChainedTablesStackTwelveApart)

@@ -15,6 +15,8 @@
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Windows.h"
 
+#include <QPushButton>
+
 #include <cstdlib>
 #include <filesystem>
 using namespace layoutcheck;
@@ -65,30 +67,56 @@ TEST(ProgramReportLayout, ReportWindowsOpenInsideTheMainWindowsArea)
         progtest::Settle(loop);
         CMainFrameBase* frame = GetMainFrameBase();
         ASSERT_NE(frame, nullptr);
-        // A main window smaller than a report window's own size.
-        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 800, 560});
+        // A modest main window with the sample open in its frame, which
+        // takes most of the area: the area's own placement puts a new
+        // window where it overlaps least, which is past the area's edge.
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1024, 768});
         progtest::Settle(loop);
-        const std::string samplePath = progtest::SaveSyntheticSample();
-        ASSERT_FALSE(samplePath.empty());
-        const auto inside = [](CReportFrameWin& reports, const char* how) {
+        std::string samplePath;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
+        ASSERT_NE(docFrame, nullptr);
+        const auto inside = [](CReportFrameWin& reports, const std::string& how) {
             QWidget* outer = reports.GetOuterWindow();
             ASSERT_NE(outer, nullptr);
             const QWidget* area = outer->parentWidget();
             ASSERT_NE(area, nullptr);
-            EXPECT_TRUE(QRect(QPoint(0, 0), area->size()).contains(outer->geometry()))
+            const QRect shown(QPoint(0, 0), area->size());
+            EXPECT_TRUE(shown.contains(outer->geometry()))
                 << how << ": window " << outer->x() << ',' << outer->y() << ' ' << outer->width() << 'x'
                 << outer->height() << " in an area of " << area->width() << 'x' << area->height();
+            for (const int id : {CReportListBar::kShow, CReportListBar::kPrint, CReportListBar::kClose}) {
+                const QPushButton* button = reports.GetListBar()->GetButton(id);
+                ASSERT_NE(button, nullptr);
+                const QRect at(button->mapTo(area, QPoint(0, 0)), button->size());
+                EXPECT_TRUE(button->isVisible() && shown.contains(at))
+                    << how << ": button \"" << button->text().toStdString() << "\" at " << at.x() << ',' << at.y()
+                    << " is not in view";
+            }
         };
 
-        // File > Report, twice (the second window cascades below the first).
+        // The frame's Report button, then File > Report twice (each new
+        // window cascades below the one before).
+        docFrame->GetReportButton()->OnClicked();
+        progtest::Settle(loop, 10);
         for (int i = 0; i < 2; ++i) {
             answers.paths.push_back(samplePath);
             frame->OnCommand(CMainFrameBase::kCmdReport, 0);
             progtest::Settle(loop, 10);
         }
-        ASSERT_EQ(GetOpenReportFrames().size(), 2u) << "File > Report opened no report frame";
+        ASSERT_EQ(GetOpenReportFrames().size(), 3u) << "the Report button and File > Report opened no report frame";
+        int n = 0;
         for (CReportFrameWin* reports : GetOpenReportFrames())
-            inside(*reports, "File > Report");
+            inside(*reports, n++ == 0 ? "Report button" : "File > Report");
+        ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_layout_report_in_main.png"));
+
+        // A main window smaller than a report window's own size.
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 800, 560});
+        progtest::Settle(loop);
+        answers.paths.push_back(samplePath);
+        frame->OnCommand(CMainFrameBase::kCmdReport, 0);
+        progtest::Settle(loop, 10);
+        ASSERT_EQ(GetOpenReportFrames().size(), 4u) << "File > Report opened no report frame";
+        inside(*GetOpenReportFrames().back(), "File > Report in a small main window");
         GetOpenReportFrames().back()->GetOuterWindow()->grab().save(
             QString::fromStdString(progtest::OutputFile("program_layout_small_main.png")));
 
@@ -98,8 +126,9 @@ TEST(ProgramReportLayout, ReportWindowsOpenInsideTheMainWindowsArea)
         answers.paths.push_back(rep);
         frame->OnCommand(CMainFrameBase::kCmdOpenReport, 0);
         progtest::Settle(loop, 10);
-        ASSERT_EQ(GetOpenReportFrames().size(), 3u) << "File > Open Report opened nothing";
+        ASSERT_EQ(GetOpenReportFrames().size(), 5u) << "File > Open Report opened nothing";
         inside(*GetOpenReportFrames().back(), "File > Open Report");
+        ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_layout_open_report_in_main.png"));
     });
     EXPECT_EQ(code, 0);
 }

@@ -310,9 +310,18 @@ bool CQtReportViewer::Open(std::shared_ptr<CReportModel> document, std::uint16_t
             // shows the list bar and no report: give the report its room,
             // within the main window's area.
             QSize size(kFrameWidth, kFrameHeight);
-            if (const QWidget* area = outer->parentWidget())
+            const QWidget* area = outer->parentWidget();
+            if (area)
                 size = size.boundedTo(area->size());
             outer->resize(size);
+            // The area placed the window where its smallest size overlapped
+            // the other windows least, often beside a sample's frame: grown,
+            // it reached past the area's edge with its buttons out of view.
+            if (area) {
+                const int x = std::clamp(outer->x(), 0, std::max(0, area->width() - outer->width()));
+                const int y = std::clamp(outer->y(), 0, std::max(0, area->height() - outer->height()));
+                outer->move(x, y);
+            }
         }
     m_frame = frame;
     frame->Open(destination == kDestScreen);

@@ -23,7 +23,14 @@ SGraphLayout LayoutGraphPlot(const CReportGraphData& graph, const std::vector<CR
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
     const SDeviceFont legendFont = ToDeviceFont(graph.GetLegendFont(), device);
-    for (int pass = 0; pass < 3; ++pass) {
+    // Three passes measure and place; the third chooses the scales. Their
+    // labels were measured for the scales before, and a finer step can
+    // need a decimal more (0.005 after 0.01): the labels of the chosen
+    // scales are measured again, and when a band or overhang changed a
+    // fourth pass places the plot for them, keeping the scales. Without it
+    // a left axis's title stood in the wider labels' band, over them.
+    bool rescaledLabels = false;
+    for (int pass = 0; pass < 3 || (pass == 3 && rescaledLabels); ++pass) {
         int left = 0, top = 0, right = 0, bottom = 0;
         for (const CRSGraphAxisView* v : views) {
             const int depth = AxisDepth(*v);
@@ -73,8 +80,15 @@ SGraphLayout LayoutGraphPlot(const CReportGraphData& graph, const std::vector<CR
             const int length = v->IsHorizontal() ? plotWidth : (v->IsVertical() ? plotHeight : plotWidth / 2);
             v->Measure(device, width, height, length, titleChanged, labelsChanged);
         }
-        for (CRSGraphAxisView* v : views)
+        for (CRSGraphAxisView* v : views) {
             v->SetPlotRect(l.plot.left, l.plot.bottom, l.plot.right, l.plot.top, pass != 2);
+            if (pass == 2) {
+                const int band = v->GetLabelBand();
+                const int half = v->GetHalfExtent();
+                v->MeasureLabels(device);
+                rescaledLabels = rescaledLabels || band != v->GetLabelBand() || half != v->GetHalfExtent();
+            }
+        }
     }
     // Axes sharing a side stack outward in list order.
     int sums[4] = {0, 0, 0, 0};

@@ -319,3 +319,77 @@ TEST(GraphDrawing, AxisTitlesTickLabelsAndTitleNeverOverlapOrLeaveThePicture)
         }
     }
 }
+
+TEST(GraphDrawing, ASideAxisTitleStandsClearOfEveryTickLabelDrawn)
+{
+    // The left axis's title is placed past the band of its tick labels; the
+    // band must be as wide as the widest label the axis really draws, for
+    // every kind of range: small values with many decimals (a BET transform
+    // of an analysed sample), exponents, large and negative values. One
+    // graph is laid out at one size after another, as a window that opens
+    // small and is then sized: the scale of the size before must not
+    // leave its narrower labels' band behind.
+    test::EnsureQtApp();
+    struct SRange {
+        double low, high;
+    };
+    const SRange ranges[] = {{0.0, 0.0190},  {0.0128, 0.0190}, {0.00001, 0.0062},
+                             {0.0, 0.00012}, {1.2e-7, 3.4e-6}, {1000.0, 250000.0},
+                             {-0.02, 0.015}, {-5.0e6, 1.0e6},  {-1.0e-4, -2.0e-6}};
+    const std::u16string title = u"1/[Q(Po/P - 1)] (g/cm\u00b3 STP)";
+    const QString wholeTitle = QString::fromStdU16String(title);
+    for (const SRange& range : ranges) {
+        std::deque<CDataSetColumn> columns;
+        CDataSetColumn& x = columns.emplace_back(1);
+        CDataSetColumn& y = columns.emplace_back(2);
+        for (int i = 0; i <= 6; ++i) {
+            x.AppendValue(0.05 + 0.05 * i);
+            y.AppendValue(range.low + (range.high - range.low) * i / 6.0);
+        }
+        CReportGraphData graph;
+        graph.AddAxis(CRSGraphAxisData::kBottom, 1, u"Relative Pressure (P/Po)");
+        graph.AddAxis(CRSGraphAxisData::kLeft, 2, title);
+        graph.AddCurve(u"Transform", &x, 1, &y, 2)->drawType = 2;
+        graph.SetTitle(u"BET Surface Area Plot");
+        CGraphPainter painter(&graph);
+        for (const QSize size : {QSize(100, 30), QSize(740, 470), QSize(320, 240), QSize(700, 650), QSize(420, 320)}) {
+            SCOPED_TRACE(std::to_string(range.low) + " to " + std::to_string(range.high) + " in " +
+                         std::to_string(size.width()) + "x" + std::to_string(size.height()));
+            QImage image(size, QImage::Format_RGB32);
+            image.setDotsPerMeterX(3780);
+            image.setDotsPerMeterY(3780);
+            image.fill(Qt::white);
+            std::vector<SDrawnText> texts;
+            SetDrawnTextProbe([&](const SDrawnText& t) { texts.push_back(t); });
+            {
+                QPainter p(&image);
+                const CPaintDeviceMetrics metrics(&image);
+                painter.DrawInto(p, metrics, {0, 0, size.width(), size.height()});
+            }
+            SetDrawnTextProbe({});
+            if (size.height() < 100)
+                continue; // no room for a plot: only the layout before the next size counts
+            // The title's lines (a short axis breaks it) and the labels left
+            // of the plot.
+            const int plotLeft = painter.GetLayout().plot.left;
+            std::vector<const SDrawnText*> titleLines, labels;
+            for (const SDrawnText& t : texts)
+                if (t.drawn.right() < plotLeft)
+                    (wholeTitle.contains(t.text) ? titleLines : labels).push_back(&t);
+            ASSERT_FALSE(titleLines.empty()) << "no axis title drawn";
+            EXPECT_GE(labels.size(), 2u) << "the left axis has no tick labels";
+            // Two pixels at least between the title's box and a label's, and
+            // the title inside the picture.
+            for (const SDrawnText* line : titleLines) {
+                EXPECT_GE(line->drawn.left(), 0) << "the title leaves the picture";
+                for (const SDrawnText* label : labels)
+                    EXPECT_FALSE(line->drawn.adjusted(-2, -2, 2, 2).intersects(label->drawn))
+                        << "the title's \"" << line->text.toStdString() << "\" (" << line->drawn.left() << ".."
+                        << line->drawn.right() << ") touches the tick label \"" << label->text.toStdString() << "\" ("
+                        << label->drawn.left() << ".." << label->drawn.right() << ")";
+            }
+            if (range.low == 0.0 && range.high > 0.01 && size.width() == 740)
+                image.save(QString::fromStdString(output_test::ArtefactDir() + "/graph-bet-transform-y-title.png"));
+        }
+    }
+}

@@ -133,18 +133,12 @@ bool CAnalysisController::ConfirmSelectionWarnings(const CStr& text)
 void CAnalysisController::OnWizardClosed()
 {
     // The window goes once the current call (a button of it) has returned.
-    os::IEventLoop* loop = os::GetEventLoop();
     IInstrumentFrame* frame = GetFrame();
     if (!frame)
         return;
     m_page = nullptr;
-    if (!loop) {
-        Release();
-        return;
-    }
-    std::weak_ptr<CInstrumentSystemBase*> alive = m_unit.GetAliveToken();
-    loop->Post([this, alive, frame]() {
-        if (alive.lock() && GetFrame() == frame)
+    os::PostWhileAlive(m_unit.GetAliveToken(), [this, frame]() {
+        if (GetFrame() == frame)
             Release();
     });
 }

@@ -489,16 +489,7 @@ void CAnalysisWizard::OnButtonKey(int key)
 
 void CAnalysisWizard::PostTransition(int key)
 {
-    os::IEventLoop* loop = os::GetEventLoop();
-    if (!loop) {
-        OnButtonKey(key);
-        return;
-    }
-    std::weak_ptr<bool> alive = m_alive;
-    loop->Post([this, alive, key]() {
-        if (auto a = alive.lock(); a && *a)
-            OnButtonKey(key);
-    });
+    os::PostWhileAlive(std::weak_ptr<bool>(m_alive), [this, key]() { OnButtonKey(key); });
 }
 
 bool CAnalysisWizard::CanGoNext() const

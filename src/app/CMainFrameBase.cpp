@@ -198,11 +198,11 @@ void CMainFrameBase::SetMenuBarLater(const ui::SMenuNode& bar)
         SetMenuBar(m_menuBar);
         return;
     }
-    loop->Post([alive = std::weak_ptr<bool>(m_alive)]() {
+    loop->Post(os::WhileAlive(std::weak_ptr<bool>(m_alive), []() {
         CMainFrameBase* frame = GetMainFrameBase();
-        if (alive.lock() && frame && frame->m_window)
+        if (frame && frame->m_window)
             frame->m_window->SetMenuBar(frame->MenuBarWithStates());
-    });
+    }));
 }
 
 WindowHandle CMainFrameBase::GetHandle() const

@@ -625,19 +625,11 @@ int StopUnit(int unitNumber, bool retry)
         return 0;
     // The caller may be a timer or channel of the very instrument this
     // deletes: the shutdown runs from the event loop.
-    std::weak_ptr<CInstrumentSystemBase*> token = system->GetAliveToken();
-    auto stop = [token, retry] {
-        if (auto alive = token.lock()) {
-            CInstrumentSystemBase* s = *alive;
-            if (retry)
-                s->ScheduleRetry();
-            s->Shutdown(false, !retry);
-        }
-    };
-    if (os::IEventLoop* loop = os::GetEventLoop())
-        loop->Post(stop);
-    else
-        stop();
+    os::PostWhileAlive(system->GetAliveToken(), [system, retry] {
+        if (retry)
+            system->ScheduleRetry();
+        system->Shutdown(false, !retry);
+    });
     return 1;
 }
 

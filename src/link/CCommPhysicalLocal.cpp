@@ -53,19 +53,8 @@ void CCommPhysicalLocalBase::SendFrame(const void* header, unsigned headerLength
 
 void CCommPhysicalLocalBase::PostDelivery()
 {
-    os::IEventLoop* loop = os::GetEventLoop();
     const int number = m_messageNumber;
-    if (!loop) {
-        Deliver(number);
-        return;
-    }
-    std::weak_ptr<CCommPhysicalLocalBase*> self = m_self;
-    loop->Post([self, number]() {
-        if (auto end = self.lock()) {
-            if (*end)
-                (*end)->Deliver(number);
-        }
-    });
+    os::PostWhileAlive(std::weak_ptr<CCommPhysicalLocalBase*>(m_self), [this, number]() { Deliver(number); });
 }
 
 void CCommPhysicalLocalBase::ResetSend()

@@ -158,15 +158,8 @@ void CServiceTestController::OnWizardClosed()
         m_page->OnWizardClosed();
     if (!frame)
         return;
-    os::IEventLoop* loop = os::GetEventLoop();
-    if (!loop) {
-        m_page = nullptr;
-        Release();
-        return;
-    }
-    std::weak_ptr<CInstrumentSystemBase*> alive = m_unit.GetAliveToken();
-    loop->Post([this, alive, frame]() {
-        if (alive.lock() && GetFrame() == frame) {
+    os::PostWhileAlive(m_unit.GetAliveToken(), [this, frame]() {
+        if (GetFrame() == frame) {
             m_page = nullptr;
             Release();
         }

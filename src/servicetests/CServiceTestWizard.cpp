@@ -274,30 +274,12 @@ void CServiceTestWizard::OnButtonKey(int key)
 
 void CServiceTestWizard::RaiseKey(int key)
 {
-    os::IEventLoop* loop = os::GetEventLoop();
-    if (!loop) {
-        OnButtonKey(key);
-        return;
-    }
-    std::weak_ptr<bool> alive = m_alive;
-    loop->Post([this, alive, key]() {
-        if (auto a = alive.lock(); a && *a)
-            OnButtonKey(key);
-    });
+    os::PostWhileAlive(std::weak_ptr<bool>(m_alive), [this, key]() { OnButtonKey(key); });
 }
 
 void CServiceTestWizard::PostStart()
 {
-    os::IEventLoop* loop = os::GetEventLoop();
-    if (!loop) {
-        Start();
-        return;
-    }
-    std::weak_ptr<bool> alive = m_alive;
-    loop->Post([this, alive]() {
-        if (auto a = alive.lock(); a && *a)
-            Start();
-    });
+    os::PostWhileAlive(std::weak_ptr<bool>(m_alive), [this]() { Start(); });
 }
 
 void CServiceTestWizard::Reserve()

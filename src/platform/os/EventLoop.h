@@ -70,6 +70,40 @@ IEventLoop* GetEventLoop();
 // is destroyed while current removes itself.
 void SetEventLoop(IEventLoop* loop);
 
+// Work posted on behalf of an owner that may be gone by the time it runs.
+// The owner holds a token (a shared value the posted call holds weakly); it
+// counts as alive while the token exists and its value is set (true, or a
+// pointer that is not null). An owner going away drops its token or clears
+// its value, and whatever it posted that has not run yet then does nothing.
+template <typename T>
+bool IsAlive(const std::weak_ptr<T>& token)
+{
+    const std::shared_ptr<T> held = token.lock();
+    return held && static_cast<bool>(*held);
+}
+
+// The call, made to do nothing when the owner has gone by the time it runs.
+template <typename T>
+std::function<void()> WhileAlive(std::weak_ptr<T> token, std::function<void()> call)
+{
+    return [token = std::move(token), call = std::move(call)]() {
+        if (IsAlive(token))
+            call();
+    };
+}
+
+// Runs the call later on the current loop if the owner still lives then;
+// with no loop installed, at once.
+template <typename T>
+void PostWhileAlive(std::weak_ptr<T> token, std::function<void()> call)
+{
+    std::function<void()> guarded = WhileAlive(std::move(token), std::move(call));
+    if (IEventLoop* loop = GetEventLoop())
+        loop->Post(std::move(guarded));
+    else
+        guarded();
+}
+
 // The real loop over the platform's application event loop. Creates the
 // application object when the process has none yet (kept for the life of the
 // process). Must be created and run on the main thread.

@@ -67,6 +67,40 @@ TEST(TestEventLoopTest, RemovesItselfAndRestoresTheClock)
     EXPECT_NE(os::GetClock().NowMs(), 123);
 }
 
+TEST(PostWhileAliveTest, PostedWorkRunsOnlyIfItsOwnerStillLives)
+{
+    os::CSteppedClock clock(0);
+    int runs = 0;
+    {
+        os::CTestEventLoop loop(clock);
+        // The owner lives: the call waits for the loop, then runs.
+        auto flag = std::make_shared<bool>(true);
+        os::PostWhileAlive(std::weak_ptr<bool>(flag), [&] { ++runs; });
+        EXPECT_EQ(runs, 0);
+        loop.RunPending();
+        EXPECT_EQ(runs, 1);
+
+        // Gone before the loop comes to the call: a dropped token, a token
+        // whose flag was cleared, one whose pointer was cleared.
+        os::PostWhileAlive(std::weak_ptr<bool>(flag), [&] { ++runs; });
+        flag.reset();
+        auto cleared = std::make_shared<bool>(true);
+        os::PostWhileAlive(std::weak_ptr<bool>(cleared), [&] { ++runs; });
+        *cleared = false;
+        int owner = 0;
+        auto self = std::make_shared<int*>(&owner);
+        os::PostWhileAlive(std::weak_ptr<int*>(self), [&] { ++runs; });
+        *self = nullptr;
+        loop.RunPending();
+        EXPECT_EQ(runs, 1);
+    }
+    // No loop: the call runs at once.
+    ASSERT_EQ(os::GetEventLoop(), nullptr);
+    auto flag = std::make_shared<bool>(true);
+    os::PostWhileAlive(std::weak_ptr<bool>(flag), [&] { ++runs; });
+    EXPECT_EQ(runs, 2);
+}
+
 class QtEventLoopTest : public ::testing::Test {
 protected:
     QtEventLoopTest() : loop(os::CreateQtEventLoop()) { os::SetEventLoop(loop.get()); }

@@ -17,6 +17,7 @@
 #include "foundation/CFormat.h"
 #include "foundation/CTimeStamp.h"
 #include "foundation/CUserMessage.h"
+#include "platform/os/EventLoop.h"
 #include "platform/ui/Windows.h"
 
 #include <algorithm>
@@ -392,10 +393,7 @@ int CDocFrame::OnPresentationChosen(zEvent*)
     if (m_presentationChoice != m_presentation) {
         m_presentation = m_presentationChoice;
         // Rebuilding destroys the list's own views: leave its handler first.
-        ui::PostTask([alive = std::weak_ptr<bool>(m_alive), this]() {
-            if (auto a = alive.lock(); a && *a)
-                RebuildViews(true);
-        });
+        ui::PostTask(os::WhileAlive(std::weak_ptr<bool>(m_alive), [this]() { RebuildViews(true); }));
     }
     return 1;
 }
@@ -1033,10 +1031,7 @@ void CDocFrame::OnCloseFrame()
         if (hostOwned)
             return;
     }
-    ui::PostTask([alive = std::weak_ptr<bool>(m_alive), this]() {
-        if (auto a = alive.lock(); a && *a)
-            delete this;
-    });
+    ui::PostTask(os::WhileAlive(std::weak_ptr<bool>(m_alive), [this]() { delete this; }));
 }
 
 // ---- file hub

@@ -5,6 +5,7 @@
 #include "degas/CPrendalux.h"
 #include "degas_ui/CShowPrendaluxStatusDlg.h"
 #include "platform/os/CIniFile.h"
+#include "platform/os/EventLoop.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windows.h"
 
@@ -89,11 +90,7 @@ void CShowPrendaluxStatusFrame::DeleteLater()
     if (m_deleting)
         return;
     m_deleting = true;
-    std::weak_ptr<bool> alive = m_alive;
-    ui::PostTask([this, alive]() {
-        if (auto a = alive.lock(); a && *a)
-            delete this;
-    });
+    ui::PostTask(os::WhileAlive(std::weak_ptr<bool>(m_alive), [this]() { delete this; }));
 }
 
 void CShowPrendaluxStatusFrame::Raise()

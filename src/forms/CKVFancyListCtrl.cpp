@@ -1,6 +1,7 @@
 #include "forms/CKVFancyListCtrl.h"
 
 #include "foundation/CFormat.h"
+#include "platform/os/EventLoop.h"
 #include "platform/ui/Windows.h"
 
 #include <QEvent>
@@ -168,9 +169,5 @@ int CKVFancyListCtrl::InsertItem(int index, const CStr& text, std::int32_t data,
 
 void CKVFancyListCtrl::PostMoveRequest(int key, int index)
 {
-    std::weak_ptr<bool> alive = m_alive;
-    ui::PostTask([this, alive, key, index]() {
-        if (auto a = alive.lock(); a && *a)
-            OnMoveEntry(key, index);
-    });
+    ui::PostTask(os::WhileAlive(std::weak_ptr<bool>(m_alive), [this, key, index]() { OnMoveEntry(key, index); }));
 }

@@ -1,6 +1,7 @@
 #include "forms/CKVViewFrame.h"
 
 #include "forms/CKVFrameInterface.h"
+#include "platform/os/EventLoop.h"
 #include "platform/ui/Windows.h"
 
 #include <algorithm>
@@ -195,9 +196,5 @@ bool CKVViewFrame::Close()
 
 void CKVViewFrame::PostClose()
 {
-    std::weak_ptr<bool> alive = m_alive;
-    ui::PostTask([this, alive]() {
-        if (auto a = alive.lock(); a && *a)
-            Close();
-    });
+    ui::PostTask(os::WhileAlive(std::weak_ptr<bool>(m_alive), [this]() { Close(); }));
 }

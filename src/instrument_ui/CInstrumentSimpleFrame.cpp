@@ -2,6 +2,7 @@
 
 #include "forms/CKVDrawView.h"
 #include "forms/CKVFrameInterface.h"
+#include "platform/os/EventLoop.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windows.h"
@@ -132,11 +133,7 @@ void CInstrumentSimpleFrame::DeleteLater()
     if (m_deleting)
         return;
     m_deleting = true;
-    std::weak_ptr<bool> alive = m_alive;
-    ui::PostTask([this, alive]() {
-        if (auto a = alive.lock(); a && *a)
-            delete this;
-    });
+    ui::PostTask(os::WhileAlive(std::weak_ptr<bool>(m_alive), [this]() { delete this; }));
 }
 
 void CInstrumentSimpleFrame::Destroy()

@@ -34,6 +34,7 @@ enum : int {
     kMsgDefaultFile = 1772,
     kMsgSaveFailed = 2647,
     kMsgNotOpened = 2719,
+    kMsgNotOfItsKind = 2723,
     kDocsTextDefaultKindCaption = 2928,
     kTextAllDataFiles = 1330,
     kTextReportTitle = 1618,
@@ -331,9 +332,13 @@ void CMainFrameBase::OpenFiles(const std::vector<CFileSpec>& paths, bool nameAcc
         std::unique_ptr<CCoordSubset> document;
         const bool existed = path.FileExists();
         if (existed) {
-            document = OpenDocument(path, kAccessEdit, 0);
+            SOpenedDocument opened = OpenDocumentOrCause(path, kAccessEdit, 0);
+            document = std::move(opened.document);
             if (!document) {
-                CUserMessage::ShowError(FormatFromResource(kMsgNotOpened) % path.GetCompactPath(kCompactPath));
+                // A file the disk gave but that holds nothing this program
+                // opens is told as such; 2719 is for faults of the disk.
+                const int text = opened.failure == EOpenFailure::kNotOfItsKind ? kMsgNotOfItsKind : kMsgNotOpened;
+                CUserMessage::ShowError(FormatFromResource(text) % path.GetCompactPath(kCompactPath));
                 continue;
             }
             MarkUnstatedPartFile(*document, path);

@@ -149,8 +149,8 @@ void CAttributeCache::SetNewFileAttributeSource(NewFileAttributeSource source)
 }
 
 CAttributeCache::CAttributeCache(CFileManagerBase* manager, const CFileSpec& path,
-                                 const std::vector<SFileGroupEntry>& fileGroups)
-    : m_manager(manager), m_fileGroups(fileGroups)
+                                 const std::vector<SFileGroupEntry>& fileGroups, EStore store)
+    : m_manager(manager), m_store(store), m_fileGroups(fileGroups)
 {
     m_dbPath.SetFolder(path.GetFolder());
     m_dbPath.SetFileName(CStr(kDatabaseName));
@@ -158,6 +158,8 @@ CAttributeCache::CAttributeCache(CFileManagerBase* manager, const CFileSpec& pat
         m_usable = false;
         return;
     }
+    if (IsKeptInMemory())
+        return;
     for (int attempt = 0; attempt < 2; ++attempt) {
         bool connected = false;
         {
@@ -269,6 +271,8 @@ bool CAttributeCache::CreateTables()
 
 bool CAttributeCache::OpenForOperation()
 {
+    if (IsKeptInMemory())
+        return true; // nothing to open: the entries are all there is
     if (Open() && HasTable("Attributes") && HasTable("LastModified"))
         return true;
     if (LastErrorIsCorruption()) {
@@ -283,6 +287,12 @@ int CAttributeCache::Load()
     const std::int64_t folderTime = m_dbPath.GetFolderWriteTime();
     if (m_folderTime != 0 && folderTime == m_folderTime)
         return 0;
+    if (IsKeptInMemory()) {
+        // What the database would give: the entries of files still there.
+        std::erase_if(m_entries,
+                      [&](const auto& e) { return !FileInFolder(m_dbPath.NativeFolder(), e.first); });
+        return 0;
+    }
     m_entries.clear();
     CConnection connection(*this);
     if (!connection.IsOpen())
@@ -359,6 +369,15 @@ bool CAttributeCache::DeleteFile(const CStr& fileName)
 
 bool CAttributeCache::StoreRecord(const SCachedFile& entry)
 {
+    if (IsKeptInMemory()) {
+        // The file's time and marker as it is now, as the database stores them.
+        SCachedFile stored = entry;
+        stored.changeMarker = CStr();
+        FileInFolder(m_dbPath.NativeFolder(), entry.fileName, &stored.lastWriteTime, &stored.changeMarker);
+        m_entries[entry.fileName] = stored;
+        m_stale.erase(entry.fileName);
+        return true;
+    }
     // The write-fault seam fails an update here as the database would (a
     // full disk, an I/O error): reported the same way, nothing stored.
     if (const os::faults::SDecision d = os::faults::Next(os::EFileOp::kCacheUpdate); d.error != 0) {
@@ -439,7 +458,7 @@ void CAttributeCache::MarkStale(const CFileSpec& path)
     // the same (a write within the file system's time step, same size). Its
     // time is made one no file has, where the database still takes writes;
     // where it does not, the failure is logged like any other.
-    if (m_usable)
+    if (m_usable && !IsKeptInMemory())
         if (CConnection connection(*this); connection.IsOpen())
             RunForFile(kInvalidateLastModified, name);
 }

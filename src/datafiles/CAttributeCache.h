@@ -16,6 +16,11 @@
 // immediate transaction; a busy database is waited for up to about 50 s).
 // A database that is corrupt is deleted and created anew; one that is only
 // busy or locked is left alone.
+//
+// A cache kept in memory only (EStore::kMemory) has no database: the same
+// entries, read from the files, for this process alone. The file manager
+// keeps one so for a folder outside the program's own folders, which the
+// program leaves as it found it.
 
 #include "datafiles/CFAttrGroup.h"
 #include "datafiles/CFileSpec.h"
@@ -59,14 +64,21 @@ public:
     // The attribute row that holds the change marker (never delivered).
     static constexpr std::uint16_t kMarkerId = 5;
 
+    enum class EStore {
+        kDatabase, // the folder's database, shared with later runs and other instances
+        kMemory,   // nothing written to the folder; entries last as long as the cache
+    };
+
     // Builds the cache of the folder of path; IsUsable tells whether the
     // caller should keep it.
-    CAttributeCache(CFileManagerBase* manager, const CFileSpec& path, const std::vector<SFileGroupEntry>& fileGroups);
+    CAttributeCache(CFileManagerBase* manager, const CFileSpec& path, const std::vector<SFileGroupEntry>& fileGroups,
+                    EStore store = EStore::kDatabase);
     ~CAttributeCache();
     CAttributeCache(const CAttributeCache&) = delete;
     CAttributeCache& operator=(const CAttributeCache&) = delete;
 
     bool IsUsable() const { return m_usable; }
+    bool IsKeptInMemory() const { return m_store == EStore::kMemory; }
     const CFileSpec& GetDatabasePath() const { return m_dbPath; }
     // True when path's folder is this cache's folder (case-sensitive).
     bool IsForFolder(const CFileSpec& path) const;
@@ -132,7 +144,8 @@ private:
     bool CurrentEntry(const CFileSpec& path, SCachedFile& entry);
 
     CFileManagerBase* m_manager;
-    CFileSpec m_dbPath;
+    EStore m_store = EStore::kDatabase;
+    CFileSpec m_dbPath; // the database's path; in memory, it names the folder only
     std::map<CStr, SCachedFile> m_entries;
     std::int64_t m_folderTime = 0;
     bool m_usable = true;

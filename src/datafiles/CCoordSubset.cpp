@@ -617,14 +617,24 @@ std::unique_ptr<CCoordSubset> CreateDocumentForKind(std::uint16_t kind, const CF
 
 std::unique_ptr<CCoordSubset> OpenDocument(const CFileSpec& path, std::int32_t access, int flag)
 {
+    return OpenDocumentOrCause(path, access, flag).document;
+}
+
+SOpenedDocument OpenDocumentOrCause(const CFileSpec& path, std::int32_t access, int flag)
+{
+    SOpenedDocument result;
+    result.failure = EOpenFailure::kFileSystem;
     CFileManager* manager = GetDocumentFileManager();
     if (!manager)
-        return nullptr;
+        return result;
     CSubsetFile* file = manager->OpenFile(nullptr, path, 1, true, CFileManager::kOpenRead);
     if (!file) {
-        if (manager->GetLastError() == datafile::kErrReadOnly)
+        const int error = manager->GetLastError();
+        if (error == datafile::kErrReadOnly)
             CUserMessage::PostNoticeOnce(CStr(FormatFromResource(1398) % path.GetFullPath()));
-        return nullptr;
+        if (datafile::IsContentError(error))
+            result.failure = EOpenFailure::kNotOfItsKind;
+        return result;
     }
     const std::set<std::uint16_t> ids = file->ListSubsetIds();
     manager->ReleaseFile(nullptr, file);
@@ -646,7 +656,13 @@ std::unique_ptr<CCoordSubset> OpenDocument(const CFileSpec& path, std::int32_t a
         }
     }
     const int chosen = kind4 >= 0 ? kind4 : kind3 >= 0 ? kind3 : best;
-    if (chosen < 0)
-        return nullptr;
-    return CreateDocumentForKind(static_cast<std::uint16_t>(chosen), path, access, flag);
+    if (chosen < 0) {
+        // A sound data file, but of no kind registered here.
+        result.failure = EOpenFailure::kNotOfItsKind;
+        return result;
+    }
+    result.document = CreateDocumentForKind(static_cast<std::uint16_t>(chosen), path, access, flag);
+    if (result.document)
+        result.failure = EOpenFailure::kNone;
+    return result;
 }

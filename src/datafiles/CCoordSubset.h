@@ -211,3 +211,23 @@ std::unique_ptr<CCoordSubset> CreateDocumentForKind(std::uint16_t kind, const CF
 // Opens a file whose kind the caller does not know: the registered kind
 // present in the file with priority 4, else 3, else the highest priority.
 std::unique_ptr<CCoordSubset> OpenDocument(const CFileSpec& path, std::int32_t access, int flag);
+
+// Why a file gave no document.
+enum class EOpenFailure {
+    kNone,
+    // The file could not be had: the disk or the file system refused it (a
+    // missing folder, no permission, a read error) or another holder did.
+    kFileSystem,
+    // The file was read, but it is no sound data file (no valid header, a
+    // damaged directory or section) or holds no section of a kind this
+    // program opens.
+    kNotOfItsKind,
+};
+
+struct SOpenedDocument {
+    std::unique_ptr<CCoordSubset> document;
+    EOpenFailure failure = EOpenFailure::kNone; // kNone when document is set
+};
+
+// OpenDocument, telling why there is no document.
+SOpenedDocument OpenDocumentOrCause(const CFileSpec& path, std::int32_t access, int flag);

@@ -1,6 +1,7 @@
 #include "datafiles/CFileManager.h"
 
 #include "datafiles/CFileKVI.h"
+#include "datafiles/CFileSelectorInfo.h"
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/DataFileFormat.h"
 
@@ -181,6 +182,9 @@ CSubsetFile* CFileManager::OpenFileWith(CBaseKVI* requester, const CFileSpec& pa
     };
 
     if (cacheFlag && access != 512 && !m_cachesOptional && !CacheFor(path)) {
+        // The folder's cache could not be had (the folder is missing, or its
+        // database cannot be written): a fault of the folder, not the file.
+        m_lastError = path.FolderExists() ? EIO : ENOENT;
         undo();
         return nullptr;
     }
@@ -354,7 +358,11 @@ CAttributeCache* CFileManager::GetCache(const CFileSpec& path)
     for (const auto& cache : m_caches)
         if (cache->IsForFolder(path))
             return cache.get();
-    auto cache = std::make_unique<CAttributeCache>(this, path, m_fileGroups);
+    // A folder of the program's own keeps its cache in a database there;
+    // any other folder is left as it was found, its cache kept in memory.
+    const auto store =
+        IsInProgramFolder(path) ? CAttributeCache::EStore::kDatabase : CAttributeCache::EStore::kMemory;
+    auto cache = std::make_unique<CAttributeCache>(this, path, m_fileGroups, store);
     if (!cache->IsUsable())
         return nullptr;
     m_caches.push_back(std::move(cache));

@@ -67,15 +67,19 @@ bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& ro
     return true;
 }
 
-bool IsInsideRoot(const CFileSpec& path, const CStr& rootText)
+bool IsNativeInsideRoot(const std::string& native, const CStr& rootText)
 {
     if (rootText.IsEmpty())
         return false;
-    const std::string native = path.NativePath();
     const std::string rootNative = CFileSpec(WithTrailingSlash(rootText)).NativeFolder();
     if (native.empty() || rootNative.empty())
         return false;
     return IsWithin(Canonical(native), Canonical(rootNative));
+}
+
+bool IsInsideRoot(const CFileSpec& path, const CStr& rootText)
+{
+    return IsNativeInsideRoot(path.NativePath(), rootText);
 }
 
 // The folder of another data root of this program that holds the path: the
@@ -242,6 +246,12 @@ bool IsInsideAllowedRoots(const CFileSpec& path)
         return true;
     // Whole components only: "/data/porosa-other" is not inside "/data/porosa".
     return IsInsideRoot(path, ProgramFolder()) || IsInsideRoot(path, SecureRoot());
+}
+
+bool IsInProgramFolder(const CFileSpec& path)
+{
+    const std::string folder = path.NativeFolder();
+    return IsNativeInsideRoot(folder, ProgramFolder()) || IsNativeInsideRoot(folder, SecureRoot());
 }
 
 bool EnsureSelectorFolder(CFileSpec& path, std::int32_t textNumber, const CStr& subFolder)

@@ -105,6 +105,10 @@ CStr FolderFromSettings(const CStr& stored);
 // within the data root or the secure account's data folder, compared on
 // whole path components after resolving "." and ".." and links.
 bool IsInsideAllowedRoots(const CFileSpec& path);
+// True when the path's folder lies within the data root or the secure
+// account's data folder (whole components, links resolved), whatever the
+// mode: the folders the program keeps files of its own in.
+bool IsInProgramFolder(const CFileSpec& path);
 // Keeps the path's folder when it exists and is allowed; otherwise shows the
 // message of the text number (1566 for 0) with the folder and moves the
 // path to the data root plus the sub-folder, or the data root when that

@@ -42,13 +42,22 @@ CSubsetFile::CSubsetFile(CFileManagerBase* manager, const CFileSpec& path, const
             return;
         }
         m_stream->seekg(0);
-        if (!m_header.Read(*m_stream) || !IsValidFileHeader(m_header)) {
+        const bool headerRead = m_header.Read(*m_stream);
+        if (!headerRead || !IsValidFileHeader(m_header)) {
+            // A read the disk refused (an I/O error, a folder in the file's
+            // place) says nothing about what the file holds.
+            const int readError = headerRead ? 0 : m_stream->LastError();
             CloseStream();
-            m_lastError = kErrBadHeader;
+            if (readError != 0)
+                OnFileError(readError);
+            else
+                m_lastError = kErrBadHeader;
             return;
         }
         m_directory = std::make_unique<CDirectory>(nullptr, m_header.IsOldLayout());
         m_loaded = ReadSubsetDirect(*m_directory);
+        if (!m_loaded && m_stream->LastError() != 0)
+            m_lastError = m_stream->LastError();
         m_directory->SetLoaded(m_loaded);
         if (m_loaded) {
             // A directory whose entries overlap each other, the header or the

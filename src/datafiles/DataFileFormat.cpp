@@ -21,6 +21,20 @@ bool MagicIs(const char* field, const char* magic)
 
 } // namespace
 
+bool IsContentError(int error)
+{
+    switch (error) {
+    case kErrNotInFile:
+    case kErrSeek:
+    case kErrSegmentHeader:
+    case kErrBadHeader:
+    case kErrLengthMismatch:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::int32_t ClampTime(std::int64_t seconds)
 {
     if (seconds < std::numeric_limits<std::int32_t>::min())

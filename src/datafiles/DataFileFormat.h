@@ -45,6 +45,12 @@ enum EDataFileError : int {
     kErrCopySegments = 1009,    // copying streamed segments failed
 };
 
+// True for the errors that say what the file holds is not a sound data file
+// (no valid header, a directory or section that does not match its place);
+// false for the errors of the disk or of other holders (error numbers, 13,
+// 1000, 1004), whose file may be whole.
+bool IsContentError(int error);
+
 // Times in the header are signed 32-bit seconds since 1970 UTC; wider times
 // are clamped to that range.
 std::int32_t ClampTime(std::int64_t seconds);

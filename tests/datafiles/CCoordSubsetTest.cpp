@@ -7,6 +7,7 @@
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/CSubsetOptions.h"
 #include "foundation/BinaryIO.h"
+#include "platform/os/DataRoot.h"
 #include "platform/os/WriteFaults.h"
 #include "support/FileOpOrder.h"
 #include "support/TempDir.h"
@@ -150,7 +151,9 @@ protected:
         return std::unique_ptr<CTextSection>(static_cast<CTextSection*>(doc.release()));
     }
 
-    test::TempDir m_dir;
+    // Inside the data root, as the program's documents are: their folder
+    // keeps its attribute cache in its database.
+    test::TempDir m_dir{"porosa-test", os::GetDataRoot()};
     CFileManager m_manager{u"5135"_s, false};
     CPlainDocumentHost m_host{&m_manager};
 };
@@ -223,6 +226,48 @@ TEST_F(CCoordSubsetTest, OpenDocumentChoosesTheKindByPriority)
         EXPECT_EQ(doc->GetSubsetType(), c.expected) << name;
     }
     EXPECT_FALSE(OpenDocument(Path("missing.DAT"), 3, 0));
+}
+
+// What a file that gives no document is told as: a file the disk would not
+// let be read is a fault of the file system; one that was read but is no
+// sound data file, or holds no kind registered here, is not a file of its
+// kind (the caller says so instead of blaming the disk).
+TEST_F(CCoordSubsetTest, AFileWithoutADocumentSaysWhetherTheDiskOrTheContentFailed)
+{
+    Register(300, 4);
+    MakeFile("good.SMP", {{300, "sample"}});
+    const std::string good = test::ReadFileBytes(m_dir.File("good.SMP"));
+    ASSERT_TRUE(test::WriteFileBytes(m_dir.File("cut.SMP"), good.substr(0, good.size() / 2)));
+    std::string noHeader = good;
+    noHeader.replace(0, 4, "text");
+    ASSERT_TRUE(test::WriteFileBytes(m_dir.File("noheader.SMP"), noHeader));
+    ASSERT_TRUE(test::WriteFileBytes(m_dir.File("short.SMP"), "text"));
+    MakeFile("other.SMP", {{999, "no kind registered"}});
+    // A read the disk refuses: the process's own memory read at address 0
+    // fails with EIO, which also binds the super-user.
+    std::filesystem::create_symlink("/proc/self/mem", m_dir.File("ioerror.SMP"));
+    std::filesystem::create_directory(m_dir.File("folder.SMP"));
+
+    struct SCase {
+        const char* name;
+        EOpenFailure expected;
+    };
+    const SCase cases[] = {
+        {"good.SMP", EOpenFailure::kNone},
+        {"cut.SMP", EOpenFailure::kNotOfItsKind},
+        {"noheader.SMP", EOpenFailure::kNotOfItsKind},
+        {"short.SMP", EOpenFailure::kNotOfItsKind},
+        {"other.SMP", EOpenFailure::kNotOfItsKind},
+        {"ioerror.SMP", EOpenFailure::kFileSystem},
+        {"folder.SMP", EOpenFailure::kFileSystem},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SOpenedDocument opened = OpenDocumentOrCause(Path(c.name), 3, 0);
+        EXPECT_EQ(opened.failure, c.expected);
+        EXPECT_EQ(opened.document != nullptr, c.expected == EOpenFailure::kNone);
+    }
+    test::TakeMessages();
 }
 
 TEST_F(CCoordSubsetTest, DocumentWithoutAFileTellsWhy)

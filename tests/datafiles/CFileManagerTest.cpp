@@ -2,6 +2,7 @@
 
 #include "TestParts.h"
 #include "datafiles/CSubsetFile.h"
+#include "platform/os/DataRoot.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 using test::CBytesPart;
@@ -261,6 +263,83 @@ TEST_F(CFileManagerTest, ListsFoldersAndLibrariesThroughTheirCaches)
     CFileManager::SetLibraryFunctions(nullptr, nullptr);
 
     EXPECT_EQ(m_manager.ListFileAttributes(Path("missing/"), rows, {}, {}), 1);
+}
+
+// A folder outside the data root (the fixture's, in the temporary folder) is
+// left as it was found: its attribute cache lives in memory, and listing,
+// reading and a commit's update still work, in a read-only folder too. A
+// folder inside the data root keeps its database as before.
+TEST_F(CFileManagerTest, OnlyTheProgramsOwnFoldersGetACacheDatabase)
+{
+    test::TempDir own("porosa-own", os::GetDataRoot());
+    struct SCase {
+        const char* what;
+        std::string folder;
+        bool database;
+    };
+    const SCase cases[] = {{"foreign folder", m_dir.Path(), false}, {"folder in the data root", own.Path(), true}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto path = [&](const std::string& name) { return CFileSpec(CStr::FromUtf8(c.folder + "/" + name)); };
+        const auto makeFile = [&](const std::string& name) {
+            CSubsetFile file(nullptr, path(name), SHubKey(), 2);
+            CBytesPart part(nullptr, 300, "x");
+            file.WriteSubset(part);
+            file.SetAttribute(0, u"5135"_s);
+            file.SetAttribute(4, u"first"_s);
+            file.Commit();
+        };
+        const auto cacheFiles = [&]() {
+            std::vector<std::string> found;
+            for (const auto& e : std::filesystem::directory_iterator(c.folder))
+                if (e.path().filename().string().rfind("ZULDIR.DB3", 0) == 0)
+                    found.push_back(e.path().filename().string());
+            return found;
+        };
+        makeFile("one.SMP");
+        makeFile("two.SMP");
+        CFileManager manager{u"5135"_s, false};
+        manager.SetCacheFileGroups({SFileGroupEntry(0, u"5135"_s, 2)});
+        std::vector<SFileAttributeRow> rows;
+        ASSERT_EQ(manager.ListFileAttributes(path(""), rows, {}, {}), 0);
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0].description, u"first"_s);
+
+        // A commit through the manager updates what the cache answers.
+        CBytesPart holder(&manager, 300);
+        CSubsetFile* file = manager.OpenFileForWrite(&holder, path("one.SMP"), 3, true);
+        ASSERT_NE(file, nullptr);
+        file->SetAttribute(4, u"second"_s);
+        ASSERT_TRUE(file->Commit());
+        manager.ReleaseFile(&holder, file);
+        EXPECT_EQ(manager.GetCachedAttribute(path("one.SMP"), 4), u"second"_s);
+
+        // A file gone from the folder is no longer listed.
+        ASSERT_EQ(::unlink(path("two.SMP").NativePath().c_str()), 0);
+        const timeval later[2] = {{path("").GetFolderWriteTime() + 5, 0}, {path("").GetFolderWriteTime() + 5, 0}};
+        ::utimes(c.folder.c_str(), later);
+        ASSERT_EQ(manager.ListFileAttributes(path(""), rows, {}, {}), 0);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].description, u"second"_s);
+
+        EXPECT_EQ(!cacheFiles().empty(), c.database) << ::testing::PrintToString(cacheFiles());
+        EXPECT_TRUE(test::TakeMessages().empty());
+    }
+
+    // A read-only foreign folder lists and opens its files without a word.
+    ASSERT_EQ(::chmod(m_dir.Path().c_str(), 0555), 0);
+    CFileManager manager{u"5135"_s, false};
+    manager.SetCacheFileGroups({SFileGroupEntry(0, u"5135"_s, 2)});
+    std::vector<SFileAttributeRow> rows;
+    EXPECT_EQ(manager.ListFileAttributes(Path(""), rows, {}, {}), 0);
+    EXPECT_EQ(rows.size(), 1u);
+    CBytesPart reader(&manager, 300);
+    CSubsetFile* file = manager.OpenFile(&reader, Path("one.SMP"), 3, true, CFileManager::kOpenRead);
+    EXPECT_NE(file, nullptr);
+    if (file)
+        manager.ReleaseFile(&reader, file);
+    ::chmod(m_dir.Path().c_str(), 0755);
+    EXPECT_TRUE(test::TakeMessages().empty());
 }
 
 } // namespace

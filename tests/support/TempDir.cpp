@@ -10,9 +10,16 @@
 namespace test {
 
 TempDir::TempDir(const std::string& prefix)
+    : TempDir(prefix, [] {
+          const char* base = std::getenv("TMPDIR");
+          return std::string(base && *base ? base : "/tmp");
+      }())
 {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/" + prefix + "-XXXXXX";
+}
+
+TempDir::TempDir(const std::string& prefix, const std::string& base)
+{
+    std::string pattern = base + "/" + prefix + "-XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     if (!mkdtemp(buf.data()))

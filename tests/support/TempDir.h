@@ -7,6 +7,9 @@ namespace test {
 class TempDir {
 public:
     explicit TempDir(const std::string& prefix = "porosa-test");
+    // A fresh folder inside base (e.g. the data root) rather than the
+    // temporary folder.
+    TempDir(const std::string& prefix, const std::string& base);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

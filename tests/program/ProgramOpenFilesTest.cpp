@@ -1,0 +1,155 @@
+// File > Open of files the program cannot take says what is wrong with each:
+// a damaged sample or a file of no kind the program opens is not blamed on
+// the disk, and a file the disk does not let be read still is. And a file
+// opened from a folder of someone else's leaves that folder as it was: no
+// attribute cache is written there, while its attributes still read.
+#include "ProgramSampleSupport.h"
+
+#include "datafiles/CFileManager.h"
+#include "datafiles/CFileManagerBase.h"
+#include "datafiles/CSubsetFile.h"
+#include "foundation/CFormat.h"
+#include "support/PayloadPart.h"
+
+#include <filesystem>
+
+namespace {
+
+// The width the open failure messages shorten a path to.
+constexpr int kCompactPath = 54;
+
+// The boxes File > Open shows for one chosen path.
+std::vector<std::string> OpenShows(progtest::CDialogAnswers& answers, os::CTestEventLoop& loop, const std::string& path)
+{
+    answers.boxes.clear();
+    answers.paths.push_back(path);
+    GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdOpen, 0);
+    progtest::Settle(loop, 10);
+    return {answers.boxes.begin(), answers.boxes.end()};
+}
+
+// The message of a text number for a path, as the open failure shows it.
+std::string MessageFor(int textNumber, const std::string& path)
+{
+    return CStr(FormatFromResource(textNumber) % CFileSpec(CStr::FromUtf8(path)).GetCompactPath(kCompactPath))
+        .ToUtf8();
+}
+
+bool AnyHolds(const std::vector<std::string>& boxes, const std::string& text)
+{
+    return std::any_of(boxes.begin(), boxes.end(),
+                       [&](const std::string& box) { return box.find(text) != std::string::npos; });
+}
+
+// The attribute cache's files in a folder (the database and its journal).
+std::vector<std::string> CacheFilesIn(const std::string& folder)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("ZULDIR.DB3", 0) == 0)
+            found.push_back(entry.path().filename().string());
+    return found;
+}
+
+TEST(ProgramOpenFiles, ADamagedOrForeignFileIsSaidToBeSoAndADiskFaultStaysOne)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        const std::string sample = progtest::SaveSyntheticSample();
+        ASSERT_FALSE(sample.empty());
+        const std::string folder = std::filesystem::path(sample).parent_path().string();
+        const std::string bytes = test::ReadFileBytes(sample);
+
+        const std::string cut = folder + "/CUT.SMP";
+        ASSERT_TRUE(test::WriteFileBytes(cut, bytes.substr(0, bytes.size() / 2)));
+        const std::string text = folder + "/TEXT.SMP";
+        ASSERT_TRUE(test::WriteFileBytes(text, "a note saved under a sample's name\n"));
+        // A sound data file whose only section is of no kind the program opens.
+        const std::string other = folder + "/OTHER.SMP";
+        {
+            CFileManagerBase noManager;
+            CSubsetFile file(&noManager, CFileSpec(CStr::FromUtf8(other)), SHubKey(), CFileManager::kOpenWrite);
+            test::CPayloadPart part(nullptr, 777, "x");
+            ASSERT_TRUE(file.WriteSubset(part));
+            ASSERT_TRUE(file.Commit());
+        }
+        // A file whose read the disk refuses (EIO): the process's own memory
+        // at address 0, which binds the super-user as well.
+        const std::string unreadable = folder + "/UNREADABLE.SMP";
+        std::filesystem::create_symlink("/proc/self/mem", unreadable);
+
+        // The message as the user sees it, kept as a picture.
+        bool pictured = false;
+        answers.handler = [&](QDialog& box) {
+            for (const QLabel* label : box.findChildren<QLabel*>())
+                if (!pictured && label->text().toStdString() == MessageFor(2723, cut)) {
+                    pictured = box.grab().save(QString::fromStdString(progtest::OutputFile("program_open_damaged.png")));
+                    EXPECT_TRUE(progtest::ClippedTexts(box).empty());
+                }
+            return false;
+        };
+        for (const std::string& path : {cut, text, other}) {
+            SCOPED_TRACE(path);
+            const std::vector<std::string> shown = OpenShows(answers, loop, path);
+            EXPECT_TRUE(AnyHolds(shown, MessageFor(2723, path))) << answers.ShownBoxes();
+            EXPECT_FALSE(AnyHolds(shown, MessageFor(2719, path))) << answers.ShownBoxes();
+            EXPECT_EQ(GetMainFrameBase()->FindContainerByFile(CFileSpec(CStr::FromUtf8(path))), nullptr);
+        }
+        const std::vector<std::string> shown = OpenShows(answers, loop, unreadable);
+        EXPECT_TRUE(AnyHolds(shown, MessageFor(2719, unreadable))) << answers.ShownBoxes();
+        EXPECT_FALSE(AnyHolds(shown, MessageFor(2723, unreadable))) << answers.ShownBoxes();
+        EXPECT_TRUE(pictured);
+        // The damaged files are as they were.
+        EXPECT_EQ(test::ReadFileBytes(cut), bytes.substr(0, bytes.size() / 2));
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+TEST(ProgramOpenFiles, AFileFromAForeignFolderLeavesNoCacheThere)
+{
+    progtest::CDialogAnswers answers;
+    test::TempDir foreign("porosa-foreign");
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        // A sample in the program's own sample folder keeps its cache there.
+        std::string own;
+        ASSERT_NE(progtest::OpenSyntheticSample(answers, loop, own), nullptr) << answers.ShownBoxes();
+        EXPECT_FALSE(CacheFilesIn(std::filesystem::path(own).parent_path().string()).empty());
+
+        const std::string path = foreign.File("FOREIGN.SMP");
+        ASSERT_TRUE(synth::SaveFixtureAs(path));
+        const CFileSpec spec(CStr::FromUtf8(path));
+        CSubsetFile written(nullptr, spec, SHubKey(), CFileManager::kOpenRead);
+        ASSERT_TRUE(written.IsLoaded());
+        const CStr group = written.GetAttribute(0);
+        const CStr description = written.GetAttribute(4);
+        ASSERT_FALSE(group.IsEmpty());
+
+        // File > Open from the foreign folder: the sample's frame opens.
+        answers.paths.push_back(path);
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdOpen, 0);
+        progtest::Settle(loop);
+        EXPECT_NE(GetMainFrameBase()->FindContainerByFile(spec), nullptr) << answers.ShownBoxes();
+
+        // The file dialog's columns and the file lists read the attributes.
+        CFileManager* manager = GetFileSubsystem()->GetFileManager();
+        EXPECT_EQ(manager->GetCachedAttribute(spec, 0), group);
+        std::vector<SFileAttributeRow> rows;
+        ASSERT_EQ(manager->ListFileAttributes(spec, rows, {SFileGroupEntry(0, CStr())}, {}), 0);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].groupName, group);
+        EXPECT_EQ(rows[0].description, description);
+        EXPECT_TRUE(CacheFilesIn(foreign.Path()).empty()) << ::testing::PrintToString(CacheFilesIn(foreign.Path()));
+
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+} // namespace

@@ -289,8 +289,7 @@ int CAttributeCache::Load()
         return 0;
     if (IsKeptInMemory()) {
         // What the database would give: the entries of files still there.
-        std::erase_if(m_entries,
-                      [&](const auto& e) { return !FileInFolder(m_dbPath.NativeFolder(), e.first); });
+        std::erase_if(m_entries, [&](const auto& e) { return !FileInFolder(m_dbPath.NativeFolder(), e.first); });
         return 0;
     }
     m_entries.clear();

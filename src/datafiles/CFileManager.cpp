@@ -360,8 +360,7 @@ CAttributeCache* CFileManager::GetCache(const CFileSpec& path)
             return cache.get();
     // A folder of the program's own keeps its cache in a database there;
     // any other folder is left as it was found, its cache kept in memory.
-    const auto store =
-        IsInProgramFolder(path) ? CAttributeCache::EStore::kDatabase : CAttributeCache::EStore::kMemory;
+    const auto store = IsInProgramFolder(path) ? CAttributeCache::EStore::kDatabase : CAttributeCache::EStore::kMemory;
     auto cache = std::make_unique<CAttributeCache>(this, path, m_fileGroups, store);
     if (!cache->IsUsable())
         return nullptr;

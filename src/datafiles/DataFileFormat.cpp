@@ -28,10 +28,8 @@ bool IsContentError(int error)
     case kErrSeek:
     case kErrSegmentHeader:
     case kErrBadHeader:
-    case kErrLengthMismatch:
-        return true;
-    default:
-        return false;
+    case kErrLengthMismatch: return true;
+    default: return false;
     }
 }
 

@@ -31,8 +31,7 @@ std::vector<std::string> OpenShows(progtest::CDialogAnswers& answers, os::CTestE
 // The message of a text number for a path, as the open failure shows it.
 std::string MessageFor(int textNumber, const std::string& path)
 {
-    return CStr(FormatFromResource(textNumber) % CFileSpec(CStr::FromUtf8(path)).GetCompactPath(kCompactPath))
-        .ToUtf8();
+    return CStr(FormatFromResource(textNumber) % CFileSpec(CStr::FromUtf8(path)).GetCompactPath(kCompactPath)).ToUtf8();
 }
 
 bool AnyHolds(const std::vector<std::string>& boxes, const std::string& text)
@@ -85,7 +84,8 @@ TEST(ProgramOpenFiles, ADamagedOrForeignFileIsSaidToBeSoAndADiskFaultStaysOne)
         answers.handler = [&](QDialog& box) {
             for (const QLabel* label : box.findChildren<QLabel*>())
                 if (!pictured && label->text().toStdString() == MessageFor(2723, cut)) {
-                    pictured = box.grab().save(QString::fromStdString(progtest::OutputFile("program_open_damaged.png")));
+                    pictured = box.grab().save(
+                        QString::fromStdString(progtest::OutputFile("program_open_damaged.png")));
                     EXPECT_TRUE(progtest::ClippedTexts(box).empty());
                 }
             return false;

@@ -166,7 +166,7 @@ void SetAccountPrompt(IAccountPrompt* prompt)
     g_prompt = prompt;
 }
 
-bool ConfirmLoggedInUser(const CStr& user, const CStr& domain, void* parentWindow)
+bool ConfirmLoggedInUser(const CStr& user, const CStr& domain, ui::IWindow* parentWindow)
 {
     if (!g_prompt) {
         CUserMessage::ShowErrorId(kTextPromptNotAvailable);
@@ -178,7 +178,7 @@ bool ConfirmLoggedInUser(const CStr& user, const CStr& domain, void* parentWindo
     return true;
 }
 
-bool PromptForCredentials(CStr& user, CStr& password, CStr& domain, void* parentWindow)
+bool PromptForCredentials(CStr& user, CStr& password, CStr& domain, ui::IWindow* parentWindow)
 {
     if (!g_prompt) {
         CUserMessage::ShowErrorId(kTextPromptNotAvailable);

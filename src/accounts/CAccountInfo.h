@@ -24,6 +24,10 @@
 #include <cstdint>
 #include <functional>
 
+namespace ui {
+class IWindow;
+}
+
 class CAccountInfo : public CTimeOneShotEvH {
 public:
     enum EStatus : std::int32_t { kBothGroups = 0, kNoGroup = 1, kApplicationInGroup = 2, kNoProblem = 3 };
@@ -117,8 +121,8 @@ bool IsLocalGroupMember(const CStr& group, const CStr& user);
 class IAccountPrompt {
 public:
     virtual ~IAccountPrompt() = default;
-    virtual bool ConfirmUser(const CStr& user, const CStr& domain, void* parentWindow) = 0;
-    virtual bool PromptForCredentials(CStr& user, CStr& password, CStr& domain, void* parentWindow) = 0;
+    virtual bool ConfirmUser(const CStr& user, const CStr& domain, ui::IWindow* parentWindow) = 0;
+    virtual bool PromptForCredentials(CStr& user, CStr& password, CStr& domain, ui::IWindow* parentWindow) = 0;
 };
 // Null (the default) refuses both with message 39409.
 void SetAccountPrompt(IAccountPrompt* prompt);
@@ -126,7 +130,7 @@ void SetAccountPrompt(IAccountPrompt* prompt);
 // Asks the person to confirm who they are (the analysis asks it before an
 // analysis starts in secure-account mode); false stops the start. On success
 // the account's file access goes to the file subsystem.
-bool ConfirmLoggedInUser(const CStr& user, const CStr& domain, void* parentWindow);
+bool ConfirmLoggedInUser(const CStr& user, const CStr& domain, ui::IWindow* parentWindow);
 // The credentials prompt: user and domain in and out, the password out
 // (wiped by the caller after use).
-bool PromptForCredentials(CStr& user, CStr& password, CStr& domain, void* parentWindow);
+bool PromptForCredentials(CStr& user, CStr& password, CStr& domain, ui::IWindow* parentWindow);

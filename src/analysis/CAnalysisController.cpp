@@ -55,16 +55,16 @@ CAnalysisController::CAnalysisController(CInstrumentSystem5130& system, int slot
     // Page over live graph over the last-point strip (dialog-font lines and
     // characters).
     SPanes panes;
-    panes.main = [this](CInstrumentSystemBase*, void* frame) -> void* {
+    panes.main = [this](CInstrumentSystemBase*, CKVViewFrame* frame) -> CKVFrameInterface* {
         return g_views.page ? g_views.page(*this, frame) : nullptr;
     };
     panes.mainHeight = 26;
     panes.mainWidth = 150;
-    panes.middle = [this](CInstrumentSystemBase*, void* frame) -> void* {
+    panes.middle = [this](CInstrumentSystemBase*, CKVViewFrame* frame) -> CKVFrameInterface* {
         return g_views.liveGraph ? g_views.liveGraph(*this, frame) : nullptr;
     };
     panes.middleHeight = 18;
-    panes.bottom = [this](CInstrumentSystemBase*, void* frame) -> void* {
+    panes.bottom = [this](CInstrumentSystemBase*, CKVViewFrame* frame) -> CKVFrameInterface* {
         return g_views.lastPoint ? g_views.lastPoint(*this, frame) : nullptr;
     };
     panes.bottomHeight = 4;

@@ -21,6 +21,8 @@
 
 class CInstrumentSystem5130;
 class CAnalysisController;
+class CKVFrameInterface;
+class CKVViewFrame;
 
 // One analysis window kind: slot, analysis kind and window descriptor.
 struct SAnalysisWindowDesc {
@@ -34,9 +36,9 @@ extern const SInstrumentWindowDesc kStandardAnalysisWindow;
 // The window library's views of an analysis window (a frame interface made
 // on the frame, as the simple controller's view factories return).
 struct SAnalysisViewFactories {
-    std::function<void*(CAnalysisController& controller, void* frame)> page;
-    std::function<void*(CAnalysisController& controller, void* frame)> liveGraph;
-    std::function<void*(CAnalysisController& controller, void* frame)> lastPoint;
+    std::function<CKVFrameInterface*(CAnalysisController& controller, CKVViewFrame* frame)> page;
+    std::function<CKVFrameInterface*(CAnalysisController& controller, CKVViewFrame* frame)> liveGraph;
+    std::function<CKVFrameInterface*(CAnalysisController& controller, CKVViewFrame* frame)> lastPoint;
 };
 void SetAnalysisViewFactories(SAnalysisViewFactories factories);
 

@@ -11,11 +11,12 @@ constexpr int kEvacIcon = 4071;
 const SInstrumentWindowDesc kEvacuationWindow{36, 0, "AnalysisEvacWindow", 30172, kEvacIcon, 0};
 const SInstrumentWindowDesc kEvacuationPortWindow{71, 0, "AnalysisEvacWindowUnused", 30172, kEvacIcon, 0};
 
-std::function<void*(CAnalysisEvacPortController&, void*)> g_page;
+std::function<CKVFrameInterface*(CAnalysisEvacPortController&, CKVViewFrame*)> g_page;
 
 } // namespace
 
-void SetEvacuationPageFactory(std::function<void*(CAnalysisEvacPortController& controller, void* frame)> factory)
+void SetEvacuationPageFactory(
+    std::function<CKVFrameInterface*(CAnalysisEvacPortController& controller, CKVViewFrame* frame)> factory)
 {
     g_page = std::move(factory);
 }
@@ -25,7 +26,9 @@ CAnalysisEvacPortController::CAnalysisEvacPortController(CInstrumentSystem5130& 
 {
     m_wizard = std::make_unique<CAnalysisEvacWizard>(slot, system.GetInstrument(), system.GetEventLog().get());
     SPanes panes;
-    panes.main = [this](CInstrumentSystemBase*, void* frame) -> void* { return g_page ? g_page(*this, frame) : nullptr; };
+    panes.main = [this](CInstrumentSystemBase*, CKVViewFrame* frame) -> CKVFrameInterface* {
+        return g_page ? g_page(*this, frame) : nullptr;
+    };
     panes.mainHeight = 14;
     panes.mainWidth = 100;
     SetPanes(std::move(panes));

@@ -14,9 +14,12 @@
 
 class CInstrumentSystem5130;
 class CAnalysisEvacPortController;
+class CKVFrameInterface;
+class CKVViewFrame;
 
 // The window library's page of an evacuation window.
-void SetEvacuationPageFactory(std::function<void*(CAnalysisEvacPortController& controller, void* frame)> factory);
+void SetEvacuationPageFactory(
+    std::function<CKVFrameInterface*(CAnalysisEvacPortController& controller, CKVViewFrame* frame)> factory);
 
 class CAnalysisEvacPortController : public CInstrumentSimpleController {
 public:

@@ -20,17 +20,17 @@ void InstallAnalysisWindows()
     CLiveGraphOptionsDlg::RegisterTemplate();
     RegisterDestinationTemplates();
     SAnalysisViewFactories views;
-    views.page = [](CAnalysisController& c, void* frame) -> void* {
-        CKVFrameInterface* view = new CAnalysisPageView(static_cast<CKVViewFrame*>(frame), c);
+    views.page = [](CAnalysisController& c, CKVViewFrame* frame) -> CKVFrameInterface* {
+        CKVFrameInterface* view = new CAnalysisPageView(frame, c);
         return view;
     };
-    views.liveGraph = [](CAnalysisController& c, void* frame) -> void* {
+    views.liveGraph = [](CAnalysisController& c, CKVViewFrame* frame) -> CKVFrameInterface* {
         // The live graph with the log, manual-control and status tabs.
-        CKVFrameInterface* view = new CAnalysisTabsView(static_cast<CKVViewFrame*>(frame), c);
+        CKVFrameInterface* view = new CAnalysisTabsView(frame, c);
         return view;
     };
-    views.lastPoint = [](CAnalysisController& c, void* frame) -> void* {
-        CKVFrameInterface* view = new CLastPointStatusView(static_cast<CKVViewFrame*>(frame), c.GetWizard());
+    views.lastPoint = [](CAnalysisController& c, CKVViewFrame* frame) -> CKVFrameInterface* {
+        CKVFrameInterface* view = new CLastPointStatusView(frame, c.GetWizard());
         return view;
     };
     SetAnalysisViewFactories(std::move(views));
@@ -41,8 +41,8 @@ void InstallAnalysisWindows()
     SetSealPromptFactory(&CSealPromptWindow::Make);
     SetPortCommandPromptFactory(&CPortCommandPromptWindow::Make);
     CEvacPageView::RegisterTemplate();
-    SetEvacuationPageFactory([](CAnalysisEvacPortController& c, void* frame) -> void* {
-        CKVFrameInterface* view = new CEvacPageView(static_cast<CKVViewFrame*>(frame), c);
+    SetEvacuationPageFactory([](CAnalysisEvacPortController& c, CKVViewFrame* frame) -> CKVFrameInterface* {
+        CKVFrameInterface* view = new CEvacPageView(frame, c);
         return view;
     });
 }

@@ -121,12 +121,11 @@ void CFullStatusView::OnUnitsReset()
     m_data.Reformat();
 }
 
-void* MakeFullStatusView(CInstrumentSystemBase* system, void* frame)
+CKVFrameInterface* MakeFullStatusView(CInstrumentSystemBase* system, CKVViewFrame* frame)
 {
     auto* unit = dynamic_cast<CInstrumentSystem5130*>(system);
     const auto config = unit ? unit->GetModelConfig() : nullptr;
-    CKVFrameInterface* view = new CFullStatusView(static_cast<CKVViewFrame*>(frame),
-                                                  unit ? unit->GetInstrument() : nullptr,
+    CKVFrameInterface* view = new CFullStatusView(frame, unit ? unit->GetInstrument() : nullptr,
                                                   config ? config->GetNumPorts() : 6);
     return view;
 }

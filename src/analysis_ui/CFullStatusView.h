@@ -33,4 +33,4 @@ private:
 };
 
 // The status window's view factory (the instrument system's pane factory).
-void* MakeFullStatusView(CInstrumentSystemBase* system, void* frame);
+CKVFrameInterface* MakeFullStatusView(CInstrumentSystemBase* system, CKVViewFrame* frame);

@@ -17,6 +17,10 @@
 #include <functional>
 #include <memory>
 
+namespace ui {
+class IWindow;
+}
+
 class CReportModel;
 class CReportTableData;
 class CReportTypeData;
@@ -92,7 +96,7 @@ public:
     // A new step of a kind, cloned from the flavour's prototype.
     // The run-time window of the step at index (the valve selection's
     // prompt); none for an index out of range or a step without one.
-    std::shared_ptr<IScrModeless> CreateStepModeless(std::size_t index, void* mainWindow,
+    std::shared_ptr<IScrModeless> CreateStepModeless(std::size_t index, ui::IWindow* mainWindow,
                                                      const SScrRunArgs& args) const
     {
         CScrAnlStep* step = GetStep(index);

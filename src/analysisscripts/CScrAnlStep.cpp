@@ -48,7 +48,7 @@ bool CScrAnlStep::CanInsertAt(const CScrStepArray& steps, std::size_t position) 
     return true;
 }
 
-bool CScrAnlStep::Edit(void* parent, bool editable, CScrRecordSet& set, bool isNew, const CScrStepArray& steps,
+bool CScrAnlStep::Edit(ui::IWindow* parent, bool editable, CScrRecordSet& set, bool isNew, const CScrStepArray& steps,
                        std::size_t index)
 {
     auto it = EditorRunners().find(GetKind());

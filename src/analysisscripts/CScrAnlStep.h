@@ -25,6 +25,10 @@
 #include <memory>
 #include <vector>
 
+namespace ui {
+class IWindow;
+}
+
 class CScrAnlStep;
 using CScrStepArray = std::vector<std::unique_ptr<CScrAnlStep>>;
 
@@ -107,7 +111,7 @@ class CScrAnlStep : public CDataContainer, public CScrStepPrototype {
 public:
     // The modal editor of a kind: (step, parent window, editable, record
     // set, new, steps, position) -> accepted. Installed by the windows layer.
-    using EditorRunner = std::function<bool(CScrAnlStep& step, void* parent, bool editable, CScrRecordSet& set,
+    using EditorRunner = std::function<bool(CScrAnlStep& step, ui::IWindow* parent, bool editable, CScrRecordSet& set,
                                             bool isNew, const CScrStepArray& steps, std::size_t index)>;
     static void SetStepEditorRunner(std::uint16_t kind, EditorRunner runner);
     static bool HasStepEditorRunner(std::uint16_t kind);
@@ -125,7 +129,7 @@ public:
     // whose editor is not built yet is inserted with its defaults.
     virtual bool HasEditorRunner() const { return HasStepEditorRunner(GetKind()); }
     // Runs the kind's editor (the installed runner); true when accepted.
-    virtual bool Edit(void* parent, bool editable, CScrRecordSet& set, bool isNew, const CScrStepArray& steps,
+    virtual bool Edit(ui::IWindow* parent, bool editable, CScrRecordSet& set, bool isNew, const CScrStepArray& steps,
                       std::size_t index);
     virtual void AttachRecord(CScrRecordSet& set) { (void)set; }
     virtual void DetachRecord(CScrRecordSet& set) { (void)set; }
@@ -150,7 +154,7 @@ public:
     // The step's run-time window under the main window (the valve
     // selection's prompt); none for every other kind, and none while the
     // windows layer has not installed it.
-    virtual std::shared_ptr<IScrModeless> CreateModeless(void* mainWindow, const SScrRunArgs& args)
+    virtual std::shared_ptr<IScrModeless> CreateModeless(ui::IWindow* mainWindow, const SScrRunArgs& args)
     {
         (void)mainWindow;
         (void)args;

@@ -181,7 +181,8 @@ std::shared_ptr<SScrState> CStep::FindPreviousState(const CScrStepArray& steps, 
     return nullptr;
 }
 
-bool CStep::Edit(void* parent, bool editable, CScrRecordSet&, bool, const CScrStepArray& steps, std::size_t index)
+bool CStep::Edit(ui::IWindow* parent, bool editable, CScrRecordSet&, bool, const CScrStepArray& steps,
+                 std::size_t index)
 {
     if (!SetValvesRunnerSlot())
         return false;
@@ -269,7 +270,7 @@ void SetPromptMaker(PromptMaker maker)
     PromptMakerSlot() = std::move(maker);
 }
 
-std::shared_ptr<IScrModeless> CStep::CreateModeless(void* mainWindow, const SScrRunArgs& args)
+std::shared_ptr<IScrModeless> CStep::CreateModeless(ui::IWindow* mainWindow, const SScrRunArgs& args)
 {
     const PromptMaker& maker = PromptMakerSlot();
     return maker ? maker(*this, mainWindow, args) : nullptr;

@@ -12,6 +12,10 @@
 #include <memory>
 #include <vector>
 
+namespace ui {
+class IWindow;
+}
+
 namespace NScrSetValves {
 
 enum EValveState : std::uint16_t { kOpen = 0, kClose = 1, kUnchanged = 2, kNoExtra = 3 };
@@ -109,7 +113,7 @@ public:
     bool HasEditorRunner() const override;
     // Runs the editor with the state of the nearest preceding step of the
     // same group.
-    bool Edit(void* parent, bool editable, CScrRecordSet& set, bool isNew, const CScrStepArray& steps,
+    bool Edit(ui::IWindow* parent, bool editable, CScrRecordSet& set, bool isNew, const CScrStepArray& steps,
               std::size_t index) override;
     CStr GetKindName() const override { return m_config->GetKindName(); }
     CStr GetDetailText() const override;
@@ -133,7 +137,7 @@ private:
 // The editor runner of the valve-setting steps (installed by the windows
 // layer): (step, previous state, parent, editable) -> accepted.
 using SetValvesEditorRunner =
-    std::function<bool(CStep& step, const SScrState* previous, void* parent, bool editable)>;
+    std::function<bool(CStep& step, const SScrState* previous, ui::IWindow* parent, bool editable)>;
 void SetEditorRunner(SetValvesEditorRunner runner);
 
 std::unique_ptr<CScrAnlStep> MakeSetValvesStep(std::unique_ptr<CConfig> config);
@@ -174,7 +178,7 @@ public:
     CStr GetReportText() const override { return GetDetailText(); }
     CStr GetChannelText(std::uint16_t) const override { return Prompt; }
     // The prompt that asks the operator for one of the offered valves.
-    std::shared_ptr<IScrModeless> CreateModeless(void* mainWindow, const SScrRunArgs& args) override;
+    std::shared_ptr<IScrModeless> CreateModeless(ui::IWindow* mainWindow, const SScrRunArgs& args) override;
     void CompileStep(CScrScript5130& buffer, std::uint16_t, CScrRecordSet&) override
     {
         buffer.WriteSelectValve(Mode != 0);
@@ -220,8 +224,8 @@ private:
 
 // The maker of the run-time prompt (installed by the windows layer):
 // (step, main window, run arguments) -> the owner's handle.
-using PromptMaker = std::function<std::shared_ptr<IScrModeless>(const CStep& step, void* mainWindow,
-                                                                const SScrRunArgs& args)>;
+using PromptMaker =
+    std::function<std::shared_ptr<IScrModeless>(const CStep& step, ui::IWindow* mainWindow, const SScrRunArgs& args)>;
 void SetPromptMaker(PromptMaker maker);
 
 } // namespace NScrSelectValve

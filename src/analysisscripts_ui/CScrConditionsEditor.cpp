@@ -142,60 +142,47 @@ void InstallAnalysisScriptEditors()
 {
     CScrAnalysisCond::SetEditorOpener(&OpenConditionsEditor);
     InstallValveEditors();
-    CScrAnlStep::SetStepEditorRunner(scrkind::kWait, [](CScrAnlStep& step, void* parent, bool editable,
-                                                         CScrRecordSet&, bool, const CScrStepArray&, std::size_t) {
-        return RunWaitStepEditor(static_cast<CScrAnlWaitStep&>(step), static_cast<ui::IWindow*>(parent), editable);
+    CScrAnlStep::SetStepEditorRunner(scrkind::kWait, [](CScrAnlStep& step, ui::IWindow* parent, bool editable,
+                                                        CScrRecordSet&, bool, const CScrStepArray&, std::size_t) {
+        return RunWaitStepEditor(static_cast<CScrAnlWaitStep&>(step), parent, editable);
     });
-    CScrAnlStep::SetStepEditorRunner(scrkind::kComment, [](CScrAnlStep& step, void* parent, bool editable,
-                                                            CScrRecordSet&, bool, const CScrStepArray&,
-                                                            std::size_t) {
-        return RunCommentStepEditor(static_cast<CScrAnlCommentStep&>(step), static_cast<ui::IWindow*>(parent),
-                                    editable);
+    CScrAnlStep::SetStepEditorRunner(scrkind::kComment, [](CScrAnlStep& step, ui::IWindow* parent, bool editable,
+                                                           CScrRecordSet&, bool, const CScrStepArray&, std::size_t) {
+        return RunCommentStepEditor(static_cast<CScrAnlCommentStep&>(step), parent, editable);
     });
-    CScrAnlStep::SetStepEditorRunner(scrkind::kAnalysisServo, [](CScrAnlStep& step, void* parent, bool editable,
-                                                                  CScrRecordSet&, bool, const CScrStepArray&,
-                                                                  std::size_t) {
-        return RunAnalysisServoEditor(static_cast<CScrAnlAnalysisSetServoStep&>(step),
-                                      static_cast<ui::IWindow*>(parent), editable);
+    CScrAnlStep::SetStepEditorRunner(scrkind::kAnalysisServo, [](CScrAnlStep& step, ui::IWindow* parent, bool editable,
+                                                                 CScrRecordSet&, bool, const CScrStepArray&,
+                                                                 std::size_t) {
+        return RunAnalysisServoEditor(static_cast<CScrAnlAnalysisSetServoStep&>(step), parent, editable);
     });
-    CScrAnlStep::SetStepEditorRunner(scrkind::kDegasServo, [](CScrAnlStep& step, void* parent, bool editable,
-                                                               CScrRecordSet&, bool, const CScrStepArray&,
-                                                               std::size_t) {
-        return RunDegasServoEditor(static_cast<CScrAnlDegasSetServoStep&>(step), static_cast<ui::IWindow*>(parent),
-                                   editable);
+    CScrAnlStep::SetStepEditorRunner(scrkind::kDegasServo, [](CScrAnlStep& step, ui::IWindow* parent, bool editable,
+                                                              CScrRecordSet&, bool, const CScrStepArray&, std::size_t) {
+        return RunDegasServoEditor(static_cast<CScrAnlDegasSetServoStep&>(step), parent, editable);
     });
-    CScrAnlStep::SetStepEditorRunner(scrkind::kRepeatStart, [](CScrAnlStep& step, void* parent, bool editable,
-                                                                CScrRecordSet&, bool, const CScrStepArray&,
-                                                                std::size_t) {
-        return RunRepeatStartEditor(static_cast<CScrAnlRepeatStart&>(step), static_cast<ui::IWindow*>(parent),
-                                    editable);
-    });
-    CScrAnlStep::SetStepEditorRunner(scrkind::kDoIfStart, [](CScrAnlStep& step, void* parent, bool editable,
-                                                              CScrRecordSet&, bool, const CScrStepArray&,
-                                                              std::size_t) {
-        return RunDoIfStartEditor(static_cast<CScrAnlDoIfStart&>(step), static_cast<ui::IWindow*>(parent), editable);
-    });
-    CScrAnlStep::SetStepEditorRunner(scrkind::kStoreRecording, [](CScrAnlStep& step, void* parent, bool editable,
-                                                                   CScrRecordSet& set, bool isNew,
-                                                                   const CScrStepArray&, std::size_t) {
-        return RunStoreRecordingEditor(static_cast<CScrAnlStoreRecording&>(step), set, isNew,
-                                       static_cast<ui::IWindow*>(parent), editable);
-    });
-    CScrAnlStep::SetStepEditorRunner(scrkind::kElevator, [](CScrAnlStep& step, void* parent, bool editable,
+    CScrAnlStep::SetStepEditorRunner(
+        scrkind::kRepeatStart,
+        [](CScrAnlStep& step, ui::IWindow* parent, bool editable, CScrRecordSet&, bool, const CScrStepArray&,
+           std::size_t) { return RunRepeatStartEditor(static_cast<CScrAnlRepeatStart&>(step), parent, editable); });
+    CScrAnlStep::SetStepEditorRunner(scrkind::kDoIfStart, [](CScrAnlStep& step, ui::IWindow* parent, bool editable,
                                                              CScrRecordSet&, bool, const CScrStepArray&, std::size_t) {
-        return RunElevatorEditor(static_cast<CScrAnlMoveElevatorStep&>(step), static_cast<ui::IWindow*>(parent),
-                                 editable);
+        return RunDoIfStartEditor(static_cast<CScrAnlDoIfStart&>(step), parent, editable);
     });
-    CScrAnlStep::SetStepEditorRunner(scrkind::kDegasTemp, [](CScrAnlStep& step, void* parent, bool editable,
-                                                              CScrRecordSet&, bool, const CScrStepArray&,
-                                                              std::size_t) {
-        return RunDegasTempEditor(static_cast<CScrAnlSetDegasTempStep&>(step), static_cast<ui::IWindow*>(parent),
-                                  editable);
+    CScrAnlStep::SetStepEditorRunner(scrkind::kStoreRecording, [](CScrAnlStep& step, ui::IWindow* parent, bool editable,
+                                                                  CScrRecordSet& set, bool isNew, const CScrStepArray&,
+                                                                  std::size_t) {
+        return RunStoreRecordingEditor(static_cast<CScrAnlStoreRecording&>(step), set, isNew, parent, editable);
     });
-    CScrAnlStep::SetStepEditorRunner(scrkind::kRecordStart, [](CScrAnlStep& step, void* parent, bool editable,
-                                                                CScrRecordSet& set, bool isNew, const CScrStepArray&,
-                                                                std::size_t) {
-        return RunRecordStartEditor(static_cast<CScrAnlRecordStart&>(step), set, isNew,
-                                    static_cast<ui::IWindow*>(parent), editable);
+    CScrAnlStep::SetStepEditorRunner(scrkind::kElevator, [](CScrAnlStep& step, ui::IWindow* parent, bool editable,
+                                                            CScrRecordSet&, bool, const CScrStepArray&, std::size_t) {
+        return RunElevatorEditor(static_cast<CScrAnlMoveElevatorStep&>(step), parent, editable);
+    });
+    CScrAnlStep::SetStepEditorRunner(scrkind::kDegasTemp, [](CScrAnlStep& step, ui::IWindow* parent, bool editable,
+                                                             CScrRecordSet&, bool, const CScrStepArray&, std::size_t) {
+        return RunDegasTempEditor(static_cast<CScrAnlSetDegasTempStep&>(step), parent, editable);
+    });
+    CScrAnlStep::SetStepEditorRunner(scrkind::kRecordStart, [](CScrAnlStep& step, ui::IWindow* parent, bool editable,
+                                                               CScrRecordSet& set, bool isNew, const CScrStepArray&,
+                                                               std::size_t) {
+        return RunRecordStartEditor(static_cast<CScrAnlRecordStart&>(step), set, isNew, parent, editable);
     });
 }

@@ -245,21 +245,21 @@ void RegisterValveDialogTemplates()
 void InstallValveEditors()
 {
     NScrSetValves::SetEditorRunner(
-        [](NScrSetValves::CStep& step, const NScrSetValves::SScrState* previous, void* parent, bool editable) {
+        [](NScrSetValves::CStep& step, const NScrSetValves::SScrState* previous, ui::IWindow* parent, bool editable) {
             RegisterValveDialogTemplates();
-            NScrSetValves::CEditor editor(step.Config(), step, previous, static_cast<ui::IWindow*>(parent), editable);
+            NScrSetValves::CEditor editor(step.Config(), step, previous, parent, editable);
             return editor.RunModal() && editable;
         });
-    CScrAnlStep::SetStepEditorRunner(scrkind::kSelectValve, [](CScrAnlStep& step, void* parent, bool editable,
-                                                                CScrRecordSet&, bool, const CScrStepArray&,
-                                                                std::size_t) {
-        RegisterValveDialogTemplates();
-        auto& select = static_cast<NScrSelectValve::CStep&>(step);
-        NScrSelectValve::CEditor editor(select.Config(), select, static_cast<ui::IWindow*>(parent), editable);
-        return editor.RunModal() && editable;
-    });
-    NScrSelectValve::SetPromptMaker([](const NScrSelectValve::CStep& step, void* mainWindow,
-                                       const SScrRunArgs& args) {
-        return NScrSelectValve::CreateSelectValvePrompt(static_cast<ui::IWindow*>(mainWindow), step, args);
-    });
+    CScrAnlStep::SetStepEditorRunner(scrkind::kSelectValve,
+                                     [](CScrAnlStep& step, ui::IWindow* parent, bool editable, CScrRecordSet&, bool,
+                                        const CScrStepArray&, std::size_t) {
+                                         RegisterValveDialogTemplates();
+                                         auto& select = static_cast<NScrSelectValve::CStep&>(step);
+                                         NScrSelectValve::CEditor editor(select.Config(), select, parent, editable);
+                                         return editor.RunModal() && editable;
+                                     });
+    NScrSelectValve::SetPromptMaker(
+        [](const NScrSelectValve::CStep& step, ui::IWindow* mainWindow, const SScrRunArgs& args) {
+            return NScrSelectValve::CreateSelectValvePrompt(mainWindow, step, args);
+        });
 }

@@ -220,7 +220,6 @@ bool CBaseApp::InitInstance()
     WireProgram(*m_mainFrame, *m_fileUi);
     ConfigureMainFrame(*m_mainFrame);
     ConfigureFileSubsystemUi(*m_fileUi);
-    CFileSubsystem::SetUi(m_fileUi.get());
     m_fileSubsystem->RegisterCommands();
     m_defaults->InstallMenuCommands();
 

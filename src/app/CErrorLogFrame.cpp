@@ -138,9 +138,9 @@ void CMessagePost::OnOK()
 
 // ---------------------------------------------------------------- presenter
 
-CMainFrameLogPresenter::CMainFrameLogPresenter() : m_boxes(ui::InstallMessageBoxPresenter())
+CMainFrameLogPresenter::CMainFrameLogPresenter()
+    : m_boxes(ui::HasApplication() ? std::make_unique<ui::CMessageBoxPresenter>() : nullptr)
 {
-    SetLogUIPresenter(this);
 }
 
 CMainFrameLogPresenter::~CMainFrameLogPresenter()

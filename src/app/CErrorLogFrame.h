@@ -77,6 +77,8 @@ private:
 
 class CMainFrameLogPresenter : public CLogUIPresenter {
 public:
+    // Its owner installs it (SetLogUIPresenter); the destructor takes it
+    // back while it is still the installed one.
     CMainFrameLogPresenter();
     ~CMainFrameLogPresenter() override;
 

@@ -4,6 +4,7 @@
 #include "app/CErrorLogFrame.h"
 #include "app/CMainFrameDocumentHost.h"
 #include "datafiles/CFileSpec.h"
+#include "foundation/CLogUI.h"
 #include "foundation/zMenu.h"
 #include "platform/os/DataRoot.h"
 #include "platform/os/EventLoop.h"
@@ -164,9 +165,13 @@ bool CMainFrame::Load(int)
         m_ownWindow->LoadBackground(background);
     if (const std::string centre = ProgramPicture("ZulCenterIcon"); !centre.empty())
         m_ownWindow->LoadCentrePicture(centre);
-    // Messages are shown over the main window from now on.
+    // Messages are shown over the main window from now on. The one seam the
+    // shell sets itself rather than the program's wiring: the start-up's own
+    // failures before the wiring (a refused file subsystem, damaged settings
+    // files) are shown over this window too.
     m_log = std::make_unique<CMainFrameLogPresenter>();
     m_log->SetMainWindow(m_ownWindow->GetNativeHandle());
+    SetLogUIPresenter(m_log.get());
     ListenToNumberedMessages();
     return true;
 }

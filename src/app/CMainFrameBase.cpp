@@ -111,6 +111,10 @@ CMainFrameBase* GetMainFrameBase()
 CMainFrameBase::CMainFrameBase(int frameResource) : m_frameResource(frameResource), m_defaultOpenPattern(u"*.SMP")
 {
     g_mainFrame = this;
+}
+
+void CMainFrameBase::InstallFrameHosts()
+{
     // Document frames reach the main frame through its host answers.
     SetDocFrameHost(&m_docFrameHost);
     // Browse combos leave out the files of the other product family.

@@ -150,6 +150,11 @@ public:
     void SetWindow(ui::IMainWindow* window);
     ui::IMainWindow* GetWindow() const { return m_window; }
     void SetServices(CMainFrameServices* services) { m_services = services; }
+    // The frame's answers to the document frames (its one list of frames,
+    // the status strip, the frame area) and to the browse combos (the active
+    // document's product family). The program's wiring installs them
+    // (WireProgram); the destructor takes back what is still this frame's.
+    void InstallFrameHosts();
     CMainFrameServices& GetServices() { return m_services ? *m_services : m_noServices; }
     // The menu bar (resource 128): pop-ups with their items.
     void SetMenuBar(const ui::SMenuNode& bar);
@@ -315,7 +320,7 @@ public:
 
 protected:
     // What the document frames ask of the main frame, answered from its one
-    // list of frames (installed with SetDocFrameHost while the frame lives).
+    // list of frames (installed by InstallFrameHosts while the frame lives).
     class CFrameHostAdapter : public CDocFrameHost {
     public:
         explicit CFrameHostAdapter(CMainFrameBase& frame) : m_frame(frame) {}

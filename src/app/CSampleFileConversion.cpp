@@ -59,6 +59,11 @@ void CSampleFileConversion::SetImporter(Importer importer)
     g_importer = std::move(importer);
 }
 
+bool CSampleFileConversion::HasImporter()
+{
+    return static_cast<bool>(g_importer);
+}
+
 CSampleFileConversion::CSampleFileConversion(CMainFrameBase& frame) : m_frame(frame) {}
 
 std::uint16_t CSampleFileConversion::TargetTypeOf(const CFileSpec& source)

@@ -31,6 +31,7 @@ public:
     // error text (empty when none).
     using Importer = std::function<int(CCoordSubset& document, const CFileSpec& source, int index, CStr& error)>;
     static void SetImporter(Importer importer);
+    static bool HasImporter();
 
     struct SPair {
         CFileSpec source;

@@ -7,6 +7,42 @@
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
+#include "foundation/Describers.h"
+#include "foundation/NMeta.h"
+
+namespace {
+
+const CImportedPoreDataSet& Set(const void* object)
+{
+    return *static_cast<const CImportedPoreDataSet*>(object);
+}
+
+// The member description for the reflection layer (export and display text
+// trees): name, interval boundaries, interval values and the leading and
+// trailing cumulative volumes. Registered beside the type, as every type
+// description is.
+[[maybe_unused]] const bool s_importedPoreDataSetRegistered = [] {
+    const NMeta::Serializer numbers = NMeta::MakeIterableSerializer<CNumVector<double>>(
+        NMeta::MakeNumberSerializer<double>());
+    NMeta::MemberTable members = {
+        NMeta::MakeMemberEntry([](const void* o) -> const void* { return &Set(o).description; },
+                               DescriberFromValue(3531), NMeta::MakeValueSerializerC()),
+        NMeta::MakeMemberEntry([](const void* o) -> const void* { return &Set(o).boundaries; },
+                               DescriberFromValue(3527), numbers),
+        NMeta::MakeMemberEntry([](const void* o) -> const void* { return &Set(o).values; }, DescriberFromValue(3532),
+                               numbers),
+        NMeta::MakeMemberEntry([](const void* o) -> const void* { return &Set(o).leadingCumulative; },
+                               ComposeDescribers2(DescriberFromValue(3529), DescriberFromValue(3532)),
+                               NMeta::MakeValueSerializerB()),
+        NMeta::MakeMemberEntry([](const void* o) -> const void* { return &Set(o).trailingCumulative; },
+                               ComposeDescribers2(DescriberFromValue(3530), DescriberFromValue(3532)),
+                               NMeta::MakeValueSerializerB()),
+    };
+    return NMeta::RegisterType(typeid(CImportedPoreDataSet),
+                               NMeta::MakeStructDesc(DescriberFromValue(3528), std::move(members)));
+}();
+
+} // namespace
 
 // ---- data set -------------------------------------------------------------
 

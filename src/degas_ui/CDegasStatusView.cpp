@@ -148,8 +148,8 @@ void CDegasStatusView::Draw(ui::IPainter& painter, int width, int height)
     }
 }
 
-void* MakeDegasStatusView(CCommOperation* channel, void* frame)
+CKVFrameInterface* MakeDegasStatusView(CCommOperation* channel, CKVViewFrame* frame)
 {
-    CKVFrameInterface* view = new CDegasStatusView(static_cast<CKVViewFrame*>(frame), channel);
+    CKVFrameInterface* view = new CDegasStatusView(frame, channel);
     return view;
 }

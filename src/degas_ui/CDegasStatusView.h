@@ -46,4 +46,4 @@ private:
 };
 
 // The status window's view factory (a frame interface made on the frame).
-void* MakeDegasStatusView(CCommOperation* channel, void* frame);
+CKVFrameInterface* MakeDegasStatusView(CCommOperation* channel, CKVViewFrame* frame);

@@ -127,7 +127,7 @@ void BuildDegasComponents(CInstrumentSystem5130& system)
         return;
     CCommOperation* channel = instrument->GetOperation();
     CInstrumentSimpleController::SPanes panes;
-    panes.main = [channel](CInstrumentSystemBase*, void* frame) { return MakeDegasStatusView(channel, frame); };
+    panes.main = [channel](CInstrumentSystemBase*, CKVViewFrame* frame) { return MakeDegasStatusView(channel, frame); };
     panes.mainHeight = 36;
     panes.mainWidth = 120;
     auto statusWindow = system.AddSimpleWindow(kDegasStatusWindow, panes);

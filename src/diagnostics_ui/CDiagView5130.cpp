@@ -251,8 +251,8 @@ void CDiagView5130::DrawTile(ui::IPainter& painter, int index, const ui::SRect& 
     }
 }
 
-void* MakeDiagView5130(std::weak_ptr<CDiagData5130> data, void* frame)
+CKVFrameInterface* MakeDiagView5130(std::weak_ptr<CDiagData5130> data, CKVViewFrame* frame)
 {
-    CKVFrameInterface* view = new CDiagView5130(static_cast<CKVViewFrame*>(frame), std::move(data));
+    CKVFrameInterface* view = new CDiagView5130(frame, std::move(data));
     return view;
 }

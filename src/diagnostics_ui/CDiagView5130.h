@@ -63,4 +63,4 @@ private:
 
 // The diagnostics window's view on the unit's records (a frame interface
 // made on the frame).
-void* MakeDiagView5130(std::weak_ptr<CDiagData5130> data, void* frame);
+CKVFrameInterface* MakeDiagView5130(std::weak_ptr<CDiagData5130> data, CKVViewFrame* frame);

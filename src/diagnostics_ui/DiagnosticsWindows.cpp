@@ -24,7 +24,7 @@ void BuildDiagnosticsWindow(CInstrumentSystem5130& system)
     if (!instrument->GetDiagData())
         instrument->SetDiagData(std::make_shared<CDiagData5130>(*instrument));
     CInstrumentSimpleController::SPanes panes;
-    panes.main = [instrument](CInstrumentSystemBase*, void* frame) -> void* {
+    panes.main = [instrument](CInstrumentSystemBase*, CKVViewFrame* frame) -> CKVFrameInterface* {
         return MakeDiagView5130(instrument->GetDiagData(), frame);
     };
     // 113.2 average character widths by 18 lines of the dialog font.

@@ -345,12 +345,12 @@ void CInstLogViewFactory::SetCategory(int category, bool on)
         m_offered[static_cast<std::size_t>(category)] = on;
 }
 
-void* CInstLogViewFactory::CreateView(const std::shared_ptr<NInstLog::CInstLogBase>& log, void* parentFrame)
+CKVFrameInterface* CInstLogViewFactory::CreateView(const std::shared_ptr<NInstLog::CInstLogBase>& log,
+                                                   CKVViewFrame* parentFrame)
 {
-    auto* frame = static_cast<CKVViewFrame*>(parentFrame);
-    auto* view = new CInstLogView(frame, log, m_config, m_offered, m_wideColumns);
+    auto* view = new CInstLogView(parentFrame, log, m_config, m_offered, m_wideColumns);
     view->OnInitialUpdate();
-    return static_cast<CKVFrameInterface*>(view);
+    return view;
 }
 
 void InstallInstLogWindow()

@@ -87,7 +87,8 @@ class CInstLogViewFactory : public NInstLog::CViewFactory {
 public:
     explicit CInstLogViewFactory(std::shared_ptr<CInstConfigBase> config);
     void SetCategory(int category, bool on);
-    void* CreateView(const std::shared_ptr<NInstLog::CInstLogBase>& log, void* parentFrame) override;
+    CKVFrameInterface* CreateView(const std::shared_ptr<NInstLog::CInstLogBase>& log,
+                                  CKVViewFrame* parentFrame) override;
     const std::array<bool, NInstLogView::kCategoryCount>& GetOffered() const { return m_offered; }
 
 private:

@@ -298,7 +298,7 @@ void CInstConfigBase::ShowConfigDialog()
         NotifyDialogCancelled();
 }
 
-void CInstConfigBase::NotifyDialogOpening(void* dialog)
+void CInstConfigBase::NotifyDialogOpening(CInstConfigDialog* dialog)
 {
     const auto parts = m_dataParts;
     for (CInstConfigData* part : parts)

@@ -31,6 +31,7 @@ class CInstLogBase;
 struct zEvent;
 
 class CInstConfigBase;
+class CInstConfigDialog;
 using CInstConfigPtr = std::shared_ptr<CInstConfigBase>;
 
 // A part of the unit that takes part in the configuration dialog and hears
@@ -42,8 +43,8 @@ public:
     CInstConfigData& operator=(const CInstConfigData&) = delete;
     virtual ~CInstConfigData();
 
-    // The dialog is the window layer's configuration dialog (opaque here).
-    virtual void OnDialogOpening(void* dialog) {}
+    // The dialog is the window library's configuration dialog (opaque here).
+    virtual void OnDialogOpening(CInstConfigDialog* dialog) {}
     virtual void OnDialogAccepted() {}
     virtual void OnDialogCancelled() {}
     virtual void OnBusyChanged(bool busy) {}
@@ -158,7 +159,7 @@ public:
     // An index already present keeps its value.
     void SetReportValue(std::int32_t index, std::uint16_t value);
 
-    void NotifyDialogOpening(void* dialog);
+    void NotifyDialogOpening(CInstConfigDialog* dialog);
     void NotifyDialogAccepted();
     void NotifyDialogCancelled();
     void NotifyBusyChanged();

@@ -141,7 +141,7 @@ void CInstGasConfig::OnGasControlChanged(std::uint32_t controlId, const CStr& na
         OnGasChanged(static_cast<int>(controlId - kFirstGasControl), name);
 }
 
-void CInstGasConfig::OnDialogOpening(void* /*dialog*/)
+void CInstGasConfig::OnDialogOpening(CInstConfigDialog* /*dialog*/)
 {
     // The gas boxes themselves belong to the window layer's dialog; they call
     // OnGasControlChanged with their control id.

@@ -44,7 +44,7 @@ public:
     // A request without a data stream is accepted at once.
     int OnHubRequest(const SHubKey& key, CBaseRequest& request) override;
 
-    void OnDialogOpening(void* dialog) override;
+    void OnDialogOpening(CInstConfigDialog* dialog) override;
     void OnDialogAccepted() override;
     void OnDialogCancelled() override;
 

@@ -20,6 +20,8 @@
 
 class CInstConfigBase;
 class CInstrumentSystemBase;
+class CKVFrameInterface;
+class CKVViewFrame;
 struct zEvent;
 
 // A window kind of the instrument systems.
@@ -117,10 +119,10 @@ private:
 // frame factory.
 class CInstrumentSimpleController : public CInstrumentControllerBase {
 public:
-    // A view factory makes a view in a frame (the window layer's types: the
-    // frame is a CKVViewFrame*, the view a CKVFrameInterface* made on it,
-    // which the frame then owns; null leaves the pane empty).
-    using ViewFactory = std::function<void*(CInstrumentSystemBase* system, void* frame)>;
+    // A view factory makes a view in a frame (the form framework's types,
+    // opaque here: this library neither makes nor uses them); the frame then
+    // owns the view; null leaves the pane empty.
+    using ViewFactory = std::function<CKVFrameInterface*(CInstrumentSystemBase* system, CKVViewFrame* frame)>;
     struct SPanes {
         ViewFactory main;
         int mainHeight = 0;

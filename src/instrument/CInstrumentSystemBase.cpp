@@ -191,7 +191,7 @@ void CInstrumentSystemBase::AddStandardWindows(CInstrumentSimpleController::View
     // The log window's view is the event log's own: window kind 0 of the
     // log's configuration makes it on the frame.
     CInstrumentSimpleController::SPanes logPanes;
-    logPanes.main = [](CInstrumentSystemBase* system, void* frame) -> void* {
+    logPanes.main = [](CInstrumentSystemBase* system, CKVViewFrame* frame) -> CKVFrameInterface* {
         const std::shared_ptr<NInstLog::CInstLog> log = system ? system->GetEventLog() : nullptr;
         if (!log || !log->GetConfig())
             return nullptr;

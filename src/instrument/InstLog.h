@@ -34,6 +34,8 @@
 #include <vector>
 
 class CInstConfigBase;
+class CKVFrameInterface;
+class CKVViewFrame;
 
 namespace NInstLog {
 
@@ -141,13 +143,16 @@ public:
 class CInstLogBase;
 
 // A log window kind's maker (the log window supplies it). The view is made
-// on a frame of the window layer (a CKVViewFrame*) and returned as the
-// frame interface the frame then owns (a CKVFrameInterface*); null: none.
-// The view may outlive the log (its frame goes later): it holds it weakly.
+// on a frame of the form framework and returned as the frame interface the
+// frame then owns (both opaque here); null: none. The view may outlive the
+// log (its frame goes later): it holds it weakly.
 class CViewFactory {
 public:
     virtual ~CViewFactory() = default;
-    virtual void* CreateView(const std::shared_ptr<CInstLogBase>& log, void* parentFrame) { return nullptr; }
+    virtual CKVFrameInterface* CreateView(const std::shared_ptr<CInstLogBase>& log, CKVViewFrame* parentFrame)
+    {
+        return nullptr;
+    }
 };
 // Gives each new log's configuration its window kind 0 (the log window of
 // the window layer); none installed: the log window opens empty.

@@ -62,8 +62,7 @@ CKVFrameInterface* CInstrumentSimpleFrame::MakeView(const CInstrumentSimpleContr
 {
     if (!factory)
         return nullptr;
-    CKVViewFrame* self = this;
-    return static_cast<CKVFrameInterface*>(factory(system, self));
+    return factory(system, this);
 }
 
 int CInstrumentSimpleFrame::GetRequestedHeight() const

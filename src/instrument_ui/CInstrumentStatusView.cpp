@@ -42,16 +42,16 @@ void CInstrumentStatusView::Draw(ui::IPainter& painter, int width, int height)
     }
 }
 
-void* MakeInstrumentStatusView(CInstrumentSystemBase* system, void* frame)
+CKVFrameInterface* MakeInstrumentStatusView(CInstrumentSystemBase* system, CKVViewFrame* frame)
 {
-    CKVFrameInterface* view = new CInstrumentStatusView(static_cast<CKVViewFrame*>(frame), system);
+    CKVFrameInterface* view = new CInstrumentStatusView(frame, system);
     return view;
 }
 
-void* MakePortStatusStandInView(CInstrumentSystemBase* system, void* frame)
+CKVFrameInterface* MakePortStatusStandInView(CInstrumentSystemBase* system, CKVViewFrame* frame)
 {
     constexpr int kTextNoPortStatus = 2394;
-    CKVFrameInterface* view = new CInstrumentStatusView(static_cast<CKVViewFrame*>(frame), system, kTextNoPortStatus);
+    CKVFrameInterface* view = new CInstrumentStatusView(frame, system, kTextNoPortStatus);
     return view;
 }
 

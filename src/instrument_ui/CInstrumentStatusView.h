@@ -29,9 +29,9 @@ private:
 
 // The instrument window's main-view factory (a frame interface made on the
 // frame, as the simple controller's view factories return).
-void* MakeInstrumentStatusView(CInstrumentSystemBase* system, void* frame);
+CKVFrameInterface* MakeInstrumentStatusView(CInstrumentSystemBase* system, CKVViewFrame* frame);
 // The status window's stand-in (text 2394: the ports' status display is
 // not available yet).
-void* MakePortStatusStandInView(CInstrumentSystemBase* system, void* frame);
+CKVFrameInterface* MakePortStatusStandInView(CInstrumentSystemBase* system, CKVViewFrame* frame);
 // Makes these two the views of every unit's instrument and status windows.
 void InstallInstrumentStatusViews();

@@ -10,5 +10,5 @@ CKVFrameInterface* MakeUnitLogView(CInstrumentSystemBase& unit, CKVViewFrame* fr
     if (!events || !events->GetConfig())
         return nullptr;
     const auto factory = events->GetConfig()->GetViewFactory(0).lock();
-    return factory ? static_cast<CKVFrameInterface*>(factory->CreateView(events, frame)) : nullptr;
+    return factory ? factory->CreateView(events, frame) : nullptr;
 }

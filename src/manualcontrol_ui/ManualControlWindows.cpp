@@ -33,8 +33,8 @@ void BuildManualControlWindows(CInstrumentSystem5130& system)
     CCommManual* channel = instrument->GetManual();
     if (config->HasDegasPorts()) {
         CInstrumentSimpleController::SPanes panes;
-        panes.main = [channel, config](CInstrumentSystemBase*, void* frame) -> void* {
-            CKVFrameInterface* view = new CManualControlViewDegas(static_cast<CKVViewFrame*>(frame), channel, config);
+        panes.main = [channel, config](CInstrumentSystemBase*, CKVViewFrame* frame) -> CKVFrameInterface* {
+            CKVFrameInterface* view = new CManualControlViewDegas(frame, channel, config);
             return view;
         };
         panes.mainHeight = 135 / 4;
@@ -42,8 +42,8 @@ void BuildManualControlWindows(CInstrumentSystem5130& system)
         system.AddSimpleWindow(kDegasPortsWindow, panes);
     }
     CInstrumentSimpleController::SPanes panes;
-    panes.main = [channel, config](CInstrumentSystemBase*, void* frame) -> void* {
-        CKVFrameInterface* view = new CAllReadingsView51xx(static_cast<CKVViewFrame*>(frame), channel, *config);
+    panes.main = [channel, config](CInstrumentSystemBase*, CKVViewFrame* frame) -> CKVFrameInterface* {
+        CKVFrameInterface* view = new CAllReadingsView51xx(frame, channel, *config);
         return view;
     };
     panes.mainHeight = 35;
@@ -53,14 +53,13 @@ void BuildManualControlWindows(CInstrumentSystem5130& system)
 
 } // namespace
 
-void* MakeManualControlView5130(CInstrumentSystemBase* system, void* frame)
+CKVFrameInterface* MakeManualControlView5130(CInstrumentSystemBase* system, CKVViewFrame* frame)
 {
     CInstrumentSystem5130* model = ModelSystem(system);
     CInstrument* instrument = model ? model->GetInstrument() : nullptr;
     if (!instrument || !instrument->GetManual() || !model->GetModelConfig())
         return MakeInstrumentStatusView(system, frame);
-    CKVFrameInterface* view =
-        new CManualControlView5130(static_cast<CKVViewFrame*>(frame), instrument->GetManual(), model->GetModelConfig());
+    CKVFrameInterface* view = new CManualControlView5130(frame, instrument->GetManual(), model->GetModelConfig());
     return view;
 }
 

@@ -8,9 +8,11 @@
 // elements' dialogs.
 
 class CInstrumentSystemBase;
+class CKVFrameInterface;
+class CKVViewFrame;
 
 void InstallManualControlWindows();
 
 // The instrument window's view: the analyzer's schematic (the status lines
 // while the unit has no instrument yet).
-void* MakeManualControlView5130(CInstrumentSystemBase* system, void* frame);
+CKVFrameInterface* MakeManualControlView5130(CInstrumentSystemBase* system, CKVViewFrame* frame);

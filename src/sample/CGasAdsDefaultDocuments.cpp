@@ -3,7 +3,6 @@
 #include "sample/CGasAdsSample.h"
 #include "sample/CSampleTube.h"
 #include "sample/InstrumentModelOptions.h"
-#include "sample/CSampleLog.h"
 
 namespace {
 // The tube type of this program's own instrument models.
@@ -14,7 +13,6 @@ void PrepareSampleDocuments(const CStr& groupName)
 {
     SelectInstrumentModel(groupName);
     SetDefaultTubeType(kProgramTubeType);
-    InstallSampleLog();
     RegisterGasAdsSubsetFactories(false);
 }
 

@@ -5,8 +5,8 @@
 //
 // At start the application (the model's application class) calls, in order:
 //   PrepareSampleDocuments("5135");          // option sets, tube type, factories
-//   SetSampleLogFactory(...) and SetSamplePartFactories(...) of the libraries
-//       that supply the real log, conditions, report options and collected data;
+// then, in its wiring, InstallSampleLog() and the part installers of the
+// libraries that supply the conditions, report options and collected data;
 // and then has the file subsystem make the default documents, either with
 //   CGasAdsDefaultDocumentSource source;
 //   fileSubsystem->CreateDefaultDocuments(source);   // the data root's "porosa.SMP"
@@ -17,7 +17,7 @@
 
 // The sample subsystem's start-up settings: the instrument-model option sets
 // (the program's own group current), the program-wide default tube type,
-// the stand-in sample log and the document factories of the sample kinds.
+// and the document factories of the sample kinds.
 void PrepareSampleDocuments(const CStr& groupName);
 
 // The default documents of the gas-adsorption application: the default

@@ -260,7 +260,7 @@ void CSampleLog::AddEntry(const CTimeStamp& time, const CStr& text)
         o->OnLogChanged();
 }
 
-bool CSampleLog::AddEntryByDialog(void* parent)
+bool CSampleLog::AddEntryByDialog(ui::IWindow* parent)
 {
     CStr typed;
     if (!Prompt() || !Prompt()(parent, typed) || typed.IsEmpty())

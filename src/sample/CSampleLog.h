@@ -30,6 +30,10 @@
 #include <istream>
 #include <vector>
 
+namespace ui {
+class IWindow;
+}
+
 class CSampleLogNotify {
 public:
     virtual ~CSampleLogNotify() = default;
@@ -70,8 +74,8 @@ public:
     void AddEntry(const CTimeStamp& time, const CStr& text) override;
     // Asks the user for a comment (the installed prompt) and adds it, stamped
     // now, through format 2035. False when cancelled, empty or no prompt.
-    bool AddEntryByDialog(void* parent);
-    using CommentPrompt = std::function<bool(void* parent, CStr& text)>;
+    bool AddEntryByDialog(ui::IWindow* parent);
+    using CommentPrompt = std::function<bool(ui::IWindow* parent, CStr& text)>;
     static void SetCommentPrompt(CommentPrompt prompt);
 
     void AddObserver(CSampleLogNotify* observer);

@@ -40,9 +40,9 @@ void RegisterSampleLogDialogTemplate()
 
 void InstallSampleLogDialog()
 {
-    CSampleLog::SetCommentPrompt([](void* parent, CStr& text) {
+    CSampleLog::SetCommentPrompt([](ui::IWindow* parent, CStr& text) {
         RegisterSampleLogDialogTemplate();
-        CSampleLogDialog dialog(static_cast<ui::IWindow*>(parent), &text);
+        CSampleLogDialog dialog(parent, &text);
         return dialog.RunModal();
     });
     SetSampleLogDialog([](CSampleLogBase& log, ui::IWindow* owner) {

@@ -89,7 +89,7 @@ const SScrRecordSet* FindScrTable(const CScrRecordSetPool& tables, const CStr& n
 
 // ---------------------------------------------------------------- report
 
-std::unique_ptr<CScrRptView> CScrRpt::CreateView(void* host, const CScrRecordSetPool& tables, CScrRunRecords& run,
+std::unique_ptr<CScrRptView> CScrRpt::CreateView(QWidget* host, const CScrRecordSetPool& tables, CScrRunRecords& run,
                                                  const std::shared_ptr<CSampleLogBase>& log)
 {
     return std::make_unique<CScrRptView>(*this, host, tables, run, log);
@@ -97,7 +97,7 @@ std::unique_ptr<CScrRptView> CScrRpt::CreateView(void* host, const CScrRecordSet
 
 // ---------------------------------------------------------------- view
 
-CScrRptView::CScrRptView(CScrRpt& report, void* host, const CScrRecordSetPool& tables, CScrRunRecords& run,
+CScrRptView::CScrRptView(CScrRpt& report, QWidget* host, const CScrRecordSetPool& tables, CScrRunRecords& run,
                          const std::shared_ptr<CSampleLogBase>& log)
     : m_report(report), m_host(host), m_tables(tables), m_run(run), m_log(log)
 {

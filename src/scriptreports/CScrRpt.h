@@ -20,6 +20,11 @@
 #include <memory>
 #include <vector>
 
+namespace ui {
+class IWindow;
+}
+class QWidget;
+
 class CScrCollectedData;
 class CScrRecordSetPool;
 class CScrTableRecords;
@@ -84,9 +89,9 @@ public:
     virtual std::unique_ptr<CScrRpt> Clone() const = 0;
     virtual bool HasEditor() const { return false; }
     // The modal editor; false for a kind without one (nothing changes).
-    virtual bool Edit(void* parent, const CScrRecordSetPool& tables) { return false; }
+    virtual bool Edit(ui::IWindow* parent, const CScrRecordSetPool& tables) { return false; }
     // The live view, created in the host window (a native widget).
-    std::unique_ptr<CScrRptView> CreateView(void* host, const CScrRecordSetPool& tables, CScrRunRecords& run,
+    std::unique_ptr<CScrRptView> CreateView(QWidget* host, const CScrRecordSetPool& tables, CScrRunRecords& run,
                                             const std::shared_ptr<CSampleLogBase>& log);
     // Adds the report's output below previous; the last item added.
     virtual CReportDataItemBase* Generate(CReportTypeData& report, CReportModel& model, CReportDataItemBase* previous,
@@ -101,7 +106,7 @@ class CScrRptLog;
 
 class CScrRptView {
 public:
-    CScrRptView(CScrRpt& report, void* host, const CScrRecordSetPool& tables, CScrRunRecords& run,
+    CScrRptView(CScrRpt& report, QWidget* host, const CScrRecordSetPool& tables, CScrRunRecords& run,
                 const std::shared_ptr<CSampleLogBase>& log);
     virtual ~CScrRptView();
     CScrRptView(const CScrRptView&) = delete;
@@ -120,7 +125,7 @@ public:
 
 private:
     CScrRpt& m_report;
-    void* m_host;
+    QWidget* m_host;
     const CScrRecordSetPool& m_tables;
     CScrRunRecords& m_run;
     std::weak_ptr<CSampleLogBase> m_log;

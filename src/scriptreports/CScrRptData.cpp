@@ -93,7 +93,7 @@ std::unique_ptr<CScrRpt> CScrRptData::Clone() const
     return copy;
 }
 
-bool CScrRptData::Edit(void* parent, const CScrRecordSetPool& tables)
+bool CScrRptData::Edit(ui::IWindow* parent, const CScrRecordSetPool& tables)
 {
     IScrItemWindowFactory* windows = GetScrItemWindowFactory();
     if (!windows)

@@ -17,6 +17,10 @@
 
 #include "scriptreports/CScrRpt.h"
 
+namespace ui {
+class IWindow;
+}
+
 class CScrRptData : public CScrRpt {
 public:
     explicit CScrRptData(std::int32_t flavour);
@@ -35,7 +39,7 @@ public:
     void SetSelected(bool on) override { m_selected = on ? 1 : 0; }
     std::unique_ptr<CScrRpt> Clone() const override;
     bool HasEditor() const override { return true; }
-    bool Edit(void* parent, const CScrRecordSetPool& tables) override;
+    bool Edit(ui::IWindow* parent, const CScrRecordSetPool& tables) override;
     CReportDataItemBase* Generate(CReportTypeData& report, CReportModel& model, CReportDataItemBase* previous,
                                   const CScrRecordSetPool& tables, CScrRunRecords& run,
                                   const std::shared_ptr<CSampleLogBase>& log) override;

@@ -113,13 +113,13 @@ SStyledText CScrRptItem::CheckLimits(const ScrVariableList&, const CScrTableReco
     return {};
 }
 
-std::unique_ptr<CScrRptItemView> CScrRptItem::CreateView(void* host, const ScrVariableList& variables,
+std::unique_ptr<CScrRptItemView> CScrRptItem::CreateView(QWidget* host, const ScrVariableList& variables,
                                                          CScrTableRecords& records)
 {
     return g_windows ? g_windows->CreateView(*this, host, variables, records) : nullptr;
 }
 
-bool CScrRptItem::Edit(void* parent, const ScrVariableList* variables, const CScrRecordSetPool* tables)
+bool CScrRptItem::Edit(ui::IWindow* parent, const ScrVariableList* variables, const CScrRecordSetPool* tables)
 {
     return g_windows && g_windows->Edit(*this, parent, variables, tables);
 }

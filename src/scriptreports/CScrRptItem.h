@@ -26,6 +26,11 @@
 #include <ostream>
 #include <vector>
 
+namespace ui {
+class IWindow;
+}
+class QWidget;
+
 class CReportDataItemBase;
 class CReportModel;
 class CReportOptionsTable;
@@ -118,11 +123,11 @@ public:
     virtual SStyledText CheckLimits(const ScrVariableList& variables, const CScrTableRecords& records) const;
     // The live view in the host window (a native widget); null without
     // the window library.
-    std::unique_ptr<CScrRptItemView> CreateView(void* host, const ScrVariableList& variables,
+    std::unique_ptr<CScrRptItemView> CreateView(QWidget* host, const ScrVariableList& variables,
                                                 CScrTableRecords& records);
     // The modal editor; true when the user confirmed. Without variables the
     // choices offer every variable of the flavour.
-    bool Edit(void* parent, const ScrVariableList* variables, const CScrRecordSetPool* tables);
+    bool Edit(ui::IWindow* parent, const ScrVariableList* variables, const CScrRecordSetPool* tables);
 
 protected:
     // The show-if record at the start of every body, and the single
@@ -177,21 +182,24 @@ public:
 class IScrItemWindowFactory {
 public:
     virtual ~IScrItemWindowFactory() = default;
-    virtual std::unique_ptr<CScrRptItemView> CreateView(CScrRptItem& item, void* host,
+    virtual std::unique_ptr<CScrRptItemView> CreateView(CScrRptItem& item, QWidget* host,
                                                         const ScrVariableList& variables,
                                                         CScrTableRecords& records) = 0;
-    virtual bool Edit(CScrRptItem& item, void* parent, const ScrVariableList* variables,
+    virtual bool Edit(CScrRptItem& item, ui::IWindow* parent, const ScrVariableList* variables,
                       const CScrRecordSetPool* tables) = 0;
     // The log report's view of the sample log, and the data report's editor.
-    virtual std::unique_ptr<CScrRptItemView> CreateLogView(CScrRptLog& report, void* host,
+    virtual std::unique_ptr<CScrRptItemView> CreateLogView(CScrRptLog& report, QWidget* host,
                                                            const std::shared_ptr<CSampleLogBase>& log) = 0;
-    virtual bool EditDataReport(CScrRptData& report, void* parent, const CScrRecordSetPool& tables) = 0;
+    virtual bool EditDataReport(CScrRptData& report, ui::IWindow* parent, const CScrRecordSetPool& tables) = 0;
     // The summary report's editor; false (nothing changes) without one.
-    virtual bool EditSummary(CScrRptSummary& summary, void* parent, const CScrRecordSetPool& tables) { return false; }
+    virtual bool EditSummary(CScrRptSummary& summary, ui::IWindow* parent, const CScrRecordSetPool& tables)
+    {
+        return false;
+    }
     // The live view of a summary's sub-report: its result on the whole run,
     // evaluated again whenever a table of the run grows; null without one.
-    virtual std::unique_ptr<CScrRptItemView> CreateSummaryView(CScrSummarySubRpt& sub, void* host, CScrRunRecords& run,
-                                                               const CScrRecordSetPool& tables)
+    virtual std::unique_ptr<CScrRptItemView> CreateSummaryView(CScrSummarySubRpt& sub, QWidget* host,
+                                                               CScrRunRecords& run, const CScrRecordSetPool& tables)
     {
         return nullptr;
     }

@@ -164,7 +164,7 @@ bool CScrRptSummary::HasEditor() const
     return GetScrItemWindowFactory() != nullptr;
 }
 
-bool CScrRptSummary::Edit(void* parent, const CScrRecordSetPool& tables)
+bool CScrRptSummary::Edit(ui::IWindow* parent, const CScrRecordSetPool& tables)
 {
     // The editor restores the summary from its own snapshot on Cancel.
     IScrItemWindowFactory* windows = GetScrItemWindowFactory();

@@ -13,6 +13,10 @@
 #include "scriptreports/CScrRptSummaryVar.h"
 #include "scriptreports/CScrSummarySubRpt.h"
 
+namespace ui {
+class IWindow;
+}
+
 class CScrRptSummary : public CScrRpt {
 public:
     explicit CScrRptSummary(std::int32_t flavour);
@@ -32,7 +36,7 @@ public:
     std::unique_ptr<CScrRpt> Clone() const override;
     // The summary editor, when the window library installed one.
     bool HasEditor() const override;
-    bool Edit(void* parent, const CScrRecordSetPool& tables) override;
+    bool Edit(ui::IWindow* parent, const CScrRecordSetPool& tables) override;
     // The title, then the result table of every shown sub-report. Nothing
     // (previous) when the run has no recorded table to evaluate on.
     CReportDataItemBase* Generate(CReportTypeData& report, CReportModel& model, CReportDataItemBase* previous,

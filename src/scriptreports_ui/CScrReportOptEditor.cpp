@@ -456,9 +456,9 @@ int OpenScrReportOptEditor(CScrReportOpt& options, CContainer* parent)
     return 1;
 }
 
-bool RunScrReportOptListDialog(CScrReportOpt& options, void* parent)
+bool RunScrReportOptListDialog(CScrReportOpt& options, ui::IWindow* parent)
 {
-    CScrReportOptListDialog dialog(static_cast<ui::IWindow*>(parent), options);
+    CScrReportOptListDialog dialog(parent, options);
     return dialog.RunModal();
 }
 

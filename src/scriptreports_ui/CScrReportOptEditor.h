@@ -142,7 +142,7 @@ private:
 
 // The section's editor on a frame (1 when it opened) and its modal list.
 int OpenScrReportOptEditor(CScrReportOpt& options, CContainer* parent);
-bool RunScrReportOptListDialog(CScrReportOpt& options, void* parent);
+bool RunScrReportOptListDialog(CScrReportOpt& options, ui::IWindow* parent);
 
 void RegisterScrReportOptTemplates();
 // Installs the editor and the list dialog as the section's hooks.

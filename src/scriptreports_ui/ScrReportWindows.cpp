@@ -20,10 +20,10 @@ namespace {
 
 class CScrReportWindows : public IScrItemWindowFactory {
 public:
-    std::unique_ptr<CScrRptItemView> CreateView(CScrRptItem& item, void* host, const ScrVariableList& variables,
+    std::unique_ptr<CScrRptItemView> CreateView(CScrRptItem& item, QWidget* host, const ScrVariableList& variables,
                                                 CScrTableRecords& records) override
     {
-        auto* widget = static_cast<QWidget*>(host);
+        auto* widget = host;
         if (!widget)
             return nullptr;
         switch (item.GetKind()) {
@@ -44,36 +44,35 @@ public:
         }
         return nullptr;
     }
-    bool Edit(CScrRptItem& item, void* parent, const ScrVariableList* variables,
+    bool Edit(CScrRptItem& item, ui::IWindow* parent, const ScrVariableList* variables,
               const CScrRecordSetPool* tables) override
     {
         if (item.GetKind() == CScrRptItem::kSummarySub) {
             static const CScrRecordSetPool kNoTables;
-            return RunScrSubReportEditor(static_cast<CScrSummarySubRpt&>(item), static_cast<ui::IWindow*>(parent),
-                                         tables ? *tables : kNoTables);
+            return RunScrSubReportEditor(static_cast<CScrSummarySubRpt&>(item), parent, tables ? *tables : kNoTables);
         }
-        return RunScrItemEditor(item, static_cast<ui::IWindow*>(parent), variables);
+        return RunScrItemEditor(item, parent, variables);
     }
-    std::unique_ptr<CScrRptItemView> CreateLogView(CScrRptLog& report, void* host,
+    std::unique_ptr<CScrRptItemView> CreateLogView(CScrRptLog& report, QWidget* host,
                                                    const std::shared_ptr<CSampleLogBase>& log) override
     {
-        auto* widget = static_cast<QWidget*>(host);
+        auto* widget = host;
         return widget ? std::make_unique<CScrRptLogView>(report, widget, log) : nullptr;
     }
-    std::unique_ptr<CScrRptItemView> CreateSummaryView(CScrSummarySubRpt& sub, void* host, CScrRunRecords& run,
+    std::unique_ptr<CScrRptItemView> CreateSummaryView(CScrSummarySubRpt& sub, QWidget* host, CScrRunRecords& run,
                                                        const CScrRecordSetPool& tables) override
     {
-        auto* widget = static_cast<QWidget*>(host);
+        auto* widget = host;
         return widget ? std::make_unique<CScrSummarySubRptView>(sub, widget, run, tables) : nullptr;
     }
-    bool EditDataReport(CScrRptData& report, void* parent, const CScrRecordSetPool& tables) override
+    bool EditDataReport(CScrRptData& report, ui::IWindow* parent, const CScrRecordSetPool& tables) override
     {
-        CScrRptDataEdit editor(static_cast<ui::IWindow*>(parent), report, tables);
+        CScrRptDataEdit editor(parent, report, tables);
         return editor.RunModal();
     }
-    bool EditSummary(CScrRptSummary& summary, void* parent, const CScrRecordSetPool& tables) override
+    bool EditSummary(CScrRptSummary& summary, ui::IWindow* parent, const CScrRecordSetPool& tables) override
     {
-        return RunScrSummaryEditor(summary, static_cast<ui::IWindow*>(parent), tables);
+        return RunScrSummaryEditor(summary, parent, tables);
     }
 };
 

@@ -71,7 +71,7 @@ void CScrReportOpt::SetEditorOpener(EditorOpener opener)
     ReportOptionsOpener() = std::move(opener);
 }
 
-bool CScrReportOpt::EditListDialog(void* parent)
+bool CScrReportOpt::EditListDialog(ui::IWindow* parent)
 {
     return ListDialog() && ListDialog()(*this, parent);
 }

@@ -22,6 +22,10 @@
 #include <functional>
 #include <memory>
 
+namespace ui {
+class IWindow;
+}
+
 class CContainer;
 class CExportOptions;
 class CReportDataItemBase;
@@ -87,8 +91,8 @@ public:
     // The modal list of the reports' check marks (parent: a native window
     // or null for the main window); true when the user confirmed. False
     // without an installed dialog.
-    bool EditListDialog(void* parent);
-    using ListDialogRunner = std::function<bool(CScrReportOpt& options, void* parent)>;
+    bool EditListDialog(ui::IWindow* parent);
+    using ListDialogRunner = std::function<bool(CScrReportOpt& options, ui::IWindow* parent)>;
     static void SetListDialogRunner(ListDialogRunner runner);
 };
 

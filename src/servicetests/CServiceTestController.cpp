@@ -55,12 +55,12 @@ CServiceTestController::CServiceTestController(CInstrumentSystem5130& system, ES
     // The wizard's page over the script status (dialog-font lines and
     // characters).
     SPanes panes;
-    panes.main = [this](CInstrumentSystemBase*, void* frame) -> void* {
+    panes.main = [this](CInstrumentSystemBase*, CKVViewFrame* frame) -> CKVFrameInterface* {
         return g_views.pages ? g_views.pages(*this, frame) : nullptr;
     };
     panes.mainHeight = 34;
     panes.mainWidth = 150;
-    panes.bottom = [this](CInstrumentSystemBase*, void* frame) -> void* {
+    panes.bottom = [this](CInstrumentSystemBase*, CKVViewFrame* frame) -> CKVFrameInterface* {
         return g_views.status ? g_views.status(*this, frame) : nullptr;
     };
     panes.bottomHeight = 5;

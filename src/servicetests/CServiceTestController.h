@@ -26,6 +26,8 @@
 #include <vector>
 
 class CInstrumentSystem5130;
+class CKVFrameInterface;
+class CKVViewFrame;
 class CScrStatusFeed;
 class CScrWndStatus;
 class CSchedDiagWizard;
@@ -36,8 +38,8 @@ class CServiceTestScheduledRunner;
 // made on the frame, as the simple controller's view factories return):
 // the pages and the script status.
 struct SServiceTestViewFactories {
-    std::function<void*(CServiceTestController& controller, void* frame)> pages;
-    std::function<void*(CServiceTestController& controller, void* frame)> status;
+    std::function<CKVFrameInterface*(CServiceTestController& controller, CKVViewFrame* frame)> pages;
+    std::function<CKVFrameInterface*(CServiceTestController& controller, CKVViewFrame* frame)> status;
 };
 void SetServiceTestViewFactories(SServiceTestViewFactories factories);
 

@@ -43,7 +43,7 @@ CServiceTestTabsView::CServiceTestTabsView(CKVViewFrame* frame, CServiceTestCont
     AddViewTab(AdoptView(MakeUnitLogView(controller.GetUnit(), frame)), CStr(servicetest::kTextLogPage));
 
     // The analyzer's schematic; an empty tab when it cannot be made.
-    AddViewTab(AdoptView(static_cast<CKVFrameInterface*>(MakeManualControlView5130(&controller.GetUnit(), frame))),
+    AddViewTab(AdoptView(MakeManualControlView5130(&controller.GetUnit(), frame)),
                CStr(servicetest::kTextSchematicPage));
 
     m_tabs->setCurrentIndex(kTabWizard);

@@ -15,12 +15,12 @@ void InstallServiceTestWindows()
     CServiceTestResultView::RegisterTemplate();
     CSchedSkipOrRunDlg::RegisterTemplate();
     SServiceTestViewFactories views;
-    views.pages = [](CServiceTestController& c, void* frame) -> void* {
-        CKVFrameInterface* view = new CServiceTestTabsView(static_cast<CKVViewFrame*>(frame), c);
+    views.pages = [](CServiceTestController& c, CKVViewFrame* frame) -> CKVFrameInterface* {
+        CKVFrameInterface* view = new CServiceTestTabsView(frame, c);
         return view;
     };
-    views.status = [](CServiceTestController& c, void* frame) -> void* {
-        CKVFrameInterface* view = new CScrStatusView(static_cast<CKVViewFrame*>(frame), c.GetScriptStatus());
+    views.status = [](CServiceTestController& c, CKVViewFrame* frame) -> CKVFrameInterface* {
+        CKVFrameInterface* view = new CScrStatusView(frame, c.GetScriptStatus());
         return view;
     };
     SetServiceTestViewFactories(std::move(views));

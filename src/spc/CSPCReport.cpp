@@ -4,23 +4,9 @@
 #include "spc/CSPCReportOpt.h"
 #include "spc/CSPCTabularReport.h"
 
-namespace {
-CSPCReport::EditorOpener g_opener = nullptr;
-}
-
 CSPCReport::CSPCReport(CBaseDataContainer* parent, std::uint16_t subsetType)
     : CReport(kParameter), m_parent(parent), m_subsetType(subsetType)
 {
-}
-
-void CSPCReport::SetEditorOpener(EditorOpener opener)
-{
-    g_opener = opener;
-}
-
-bool CSPCReport::OpenOptionsEditor(void* parentWindow)
-{
-    return g_opener && g_opener(*this, parentWindow);
 }
 
 CSPCReportOpt* CSPCReport::GetOptions() const

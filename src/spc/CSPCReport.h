@@ -45,12 +45,6 @@ public:
     CSPCReportOpt* GetOptions() const;
     std::uint16_t GetSubsetType() const { return m_subsetType; }
 
-    // The options editor of an SPC report type (installed by the windows);
-    // none: no editor opens.
-    using EditorOpener = bool (*)(CSPCReport& report, void* parentWindow);
-    static void SetEditorOpener(EditorOpener opener);
-    bool OpenOptionsEditor(void* parentWindow);
-
 private:
     CBaseDataContainer* m_parent;
     std::uint16_t m_subsetType;

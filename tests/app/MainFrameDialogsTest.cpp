@@ -137,6 +137,7 @@ TEST_F(MainFrameDialogs, LogWindowTrimsHidesOnCloseAndNoticesOpenByKind)
     ASSERT_TRUE(CUserMessage::IsLogOpen() || CUserMessage::OpenLog());
     {
         CMainFrameLogPresenter presenter;
+        SetLogUIPresenter(&presenter);
         EXPECT_EQ(GetLogUIPresenter(), &presenter);
         presenter.CreateLogWindow({});
         CErrorLogFrame* frame = presenter.GetLogFrame();

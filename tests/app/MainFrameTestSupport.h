@@ -128,6 +128,10 @@ public:
 // A main frame whose dialogs answer from the test.
 class CTestMainFrame : public CMainFrameBase {
 public:
+    // The test is the program here: it installs the frame's answers as the
+    // program's wiring does.
+    CTestMainFrame() { InstallFrameHosts(); }
+
     std::vector<std::vector<CFileSpec>> fileChoices; // one list per dialog, in order
     CFileSpec saveAsPath;
     std::uint16_t chooserAnswer = 0;

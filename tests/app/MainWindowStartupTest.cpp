@@ -7,6 +7,7 @@
 #include "app/CErrorLogFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CMainFrameDocumentHost.h"
+#include "forms/CMenuFileSubsystemUi.h"
 #include "datafiles/CDocumentHost.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSampleBase.h"
@@ -40,8 +41,13 @@ public:
         return std::make_unique<CFileSubsystem>(u"5135");
     }
     // The test's wiring: documents reach their frames through the main
-    // frame's document host.
-    void WireProgram(IMainFrame&, CMenuFileSubsystemUi&) override { InstallMainFrameDocumentHost(); }
+    // frame's document host; the file commands through their menu.
+    void WireProgram(IMainFrame& frame, CMenuFileSubsystemUi& fileUi) override
+    {
+        static_cast<CMainFrameBase&>(frame).InstallFrameHosts();
+        CFileSubsystem::SetUi(&fileUi);
+        InstallMainFrameDocumentHost();
+    }
     void ConfigureMainFrame(IMainFrame& frame) override
     {
         static_cast<CMainFrameBase&>(frame).RegisterDocumentType(300, 300, u"*.SMP", true, true);

@@ -15,6 +15,7 @@
 #include "sample/CGasAdsDefaultDocuments.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CSampleInformation.h"
+#include "sample/CSampleLog.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@ protected:
         test::TakeMessages();
         CMainFrameBase::ResetClosingFlag();
         PrepareSampleDocuments(u"5135"_s);
+        InstallSampleLog();
         os::RemoveFile(CFileSubsystem::GetDefaultSamplePath().NativePath());
         SetFileSubsystem(&m_files);
         m_files.InitDirectoryKinds();

@@ -17,6 +17,7 @@
 #include "sample/CGasAdsSample.h"
 #include "sample_ui/SampleEditorSupport.h"
 #include "support/QtTestApp.h"
+#include "sample/CSampleLog.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@ public:
         RegisterSampleEditorTemplates();
         InstallSampleEditors(); // the sections open their forms as in the program
         PrepareSampleDocuments(u"5135"_s);
+        InstallSampleLog();
         // The full-editor user: a sample opens with its sections under tabs.
         files.SetUserType(1);
         SetFileSubsystem(&files);

@@ -2,6 +2,7 @@
 #include "calc/CImportedPoreDataSet.h"
 
 #include "foundation/BinaryIO.h"
+#include "foundation/NMeta.h"
 
 #include <gtest/gtest.h>
 
@@ -281,6 +282,27 @@ TEST(ImportedPoreDataTest, PlotData)
     set.GetPoreData(px, py);
     EXPECT_EQ(px.GetSize(), 3u);
     EXPECT_EQ(py.GetSize(), 3u);
+}
+
+// The text tree of a data set: its five members in order, described as
+// soon as the type is linked in (no start-up step registers it).
+TEST(ImportedPoreDataSetReflection, DescribesTheFiveMembersInOrder)
+{
+    CImportedPoreDataSet set;
+    set.description = u"Cycle 1"_s;
+    set.boundaries = CNumVector<double>{500.0, 100.0, 20.0};
+    set.values = CNumVector<double>{0.01, 0.02};
+    set.leadingCumulative = 0.5;
+    set.trailingCumulative = 0.75;
+    const NMeta::STypeValue tree = NMeta::DescribeObject(set);
+    ASSERT_EQ(tree.values.size(), 5u);
+    EXPECT_EQ(tree.values[0].label, CStr(3531));
+    EXPECT_EQ(tree.values[0].value, u"Cycle 1"_s);
+    EXPECT_EQ(tree.values[1].label, CStr(3527));
+    EXPECT_EQ(tree.values[1].values.size(), 3u);
+    EXPECT_EQ(tree.values[2].values.size(), 2u);
+    EXPECT_EQ(tree.values[3].label, CStr(3529) + u" ("_s + CStr(3532) + u")"_s);
+    EXPECT_EQ(tree.values[4].value, u"0.75"_s);
 }
 
 } // namespace

@@ -37,8 +37,8 @@ private:
 
 CInstrumentSimpleController::ViewFactory Pane(ui::SColour colour, const char16_t* name)
 {
-    return [colour, name](CInstrumentSystemBase*, void* frame) -> void* {
-        CKVFrameInterface* view = new CPaneView(static_cast<CKVViewFrame*>(frame), colour, name);
+    return [colour, name](CInstrumentSystemBase*, CKVViewFrame* frame) -> CKVFrameInterface* {
+        CKVFrameInterface* view = new CPaneView(frame, colour, name);
         return view;
     };
 }
@@ -151,7 +151,7 @@ TEST_F(InstrumentFrames, EmptyFactoriesLeaveEmptyPanesWithoutHeight)
     panes.main = Pane(ui::SColour{220, 235, 250}, u"main");
     panes.mainHeight = 4;
     panes.middleHeight = 7;  // no factory: no pane
-    panes.bottom = [](CInstrumentSystemBase*, void*) -> void* { return nullptr; };
+    panes.bottom = [](CInstrumentSystemBase*, CKVViewFrame*) -> CKVFrameInterface* { return nullptr; };
     panes.bottomHeight = 2;  // a factory that makes nothing keeps its band empty
     auto controller = Make(std::move(panes));
     controller->ShowWindow();

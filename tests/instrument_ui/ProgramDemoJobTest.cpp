@@ -33,6 +33,7 @@
 #include "sample/CGasAdsDefaultDocuments.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CSampleInformation.h"
+#include "sample/CSampleLog.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,7 @@ TEST(ProgramDemoJob, KeepsTheRunAsASampleWithItsReportAsPdfBesideIt)
     // new sample, its conditions holding the run's targets.
     {
         PrepareSampleDocuments(u"5135"_s);
+        InstallSampleLog();
         InstallConditionsParts();
         InstallCollectedDataParts();
         CFileManager manager{u"5135"_s, true};
@@ -270,6 +272,7 @@ TEST(ProgramDemoJob, TheSampleStatusAfterEachPathOfTheJob)
     ASSERT_EQ(others.size(), 1u) << "the timed-out run's sample";
     {
         PrepareSampleDocuments(u"5135"_s);
+        InstallSampleLog();
         InstallConditionsParts();
         InstallCollectedDataParts();
         CFileManager manager{u"5135"_s, true};

@@ -4,7 +4,9 @@
 
 #include "ProgramTestSupport.h"
 
+#include "app/CDocFrameHost.h"
 #include "app/CMainFrameDocumentHost.h"
+#include "app/CSampleFileConversion.h"
 #include "app/model/CProgramServices.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
@@ -21,6 +23,7 @@
 #include "reports/poresize/CBJHBaseReportType.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "sample/CGasAdsSample.h"
+#include "sample/CSampleLog.h"
 #include "sample_ui/CMethodWizard.h"
 
 namespace {
@@ -36,6 +39,12 @@ TEST(ProgramWiring, EverySeamHoldsTheProgramsRealObjectAfterStartUp)
 
         // The document host: the main frame's, over the file subsystem's.
         EXPECT_EQ(GetDocumentHost(), &GetMainFrameDocumentHost());
+        // The document frames reach the main frame's one list of frames.
+        EXPECT_EQ(&GetDocFrameHost().GetContainers(), &frame->GetContainers());
+        // The main frame's file conversion imports through the sample; a
+        // fresh data root gets the shipped default sample.
+        EXPECT_TRUE(CSampleFileConversion::HasImporter());
+        EXPECT_TRUE(C5130App::HasDefaultSampleFactory());
         // The sample report hooks: the program's report run and dispatch
         // (not a stand-in that makes no report document).
         EXPECT_EQ(GetSampleReportHooks(), &C5130App::GetProgramReportHooks());
@@ -66,6 +75,7 @@ TEST(ProgramWiring, EverySeamHoldsTheProgramsRealObjectAfterStartUp)
         ASSERT_TRUE(sample && sample->IsComplete());
         EXPECT_NE(dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions()), nullptr);
         EXPECT_NE(dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData()), nullptr);
+        EXPECT_NE(dynamic_cast<CSampleLog*>(sample->GetSampleLog().get()), nullptr);
         auto* options = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
         ASSERT_NE(options, nullptr);
         CGasAdsReportOpt& o = options->GetOptions();

@@ -6,6 +6,7 @@
 #include "platform/os/Files.h"
 #include "sample/CGasAdsDefaultDocuments.h"
 #include "sample/CGasAdsSample.h"
+#include "sample/CSampleLog.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@ TEST(DefaultDocumentsTest, DefaultSampleIsWrittenInTheDataRootAndReadBack)
 {
     test::TakeMessages();
     PrepareSampleDocuments(u"5135"_s);
+    InstallSampleLog();
     const CFileSpec path = CFileSubsystem::GetDefaultSamplePath();
     os::RemoveFile(path.NativePath());
     for (int run = 0; run < 2; ++run) {

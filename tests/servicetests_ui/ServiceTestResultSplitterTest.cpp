@@ -37,9 +37,9 @@ std::vector<std::pair<void*, int>> g_shown;
 // A display of two series (no item kind offers series yet).
 class CTwoSeriesView : public CScrRptItemView {
 public:
-    explicit CTwoSeriesView(void* host) : m_host(host)
+    explicit CTwoSeriesView(QWidget* host) : m_host(host)
     {
-        m_label = new QLabel(static_cast<QWidget*>(host));
+        m_label = new QLabel(host);
         m_label->setAlignment(Qt::AlignCenter);
         m_label->show();
     }
@@ -59,7 +59,7 @@ public:
     }
 
 private:
-    void* m_host;
+    QWidget* m_host;
     QLabel* m_label;
 };
 
@@ -68,24 +68,24 @@ private:
 class CSeriesWindows : public IScrItemWindowFactory {
 public:
     explicit CSeriesWindows(IScrItemWindowFactory* real) : m_real(real) {}
-    std::unique_ptr<CScrRptItemView> CreateView(CScrRptItem& item, void* host, const ScrVariableList& variables,
+    std::unique_ptr<CScrRptItemView> CreateView(CScrRptItem& item, QWidget* host, const ScrVariableList& variables,
                                                 CScrTableRecords& records) override
     {
         if (offer)
             return std::make_unique<CTwoSeriesView>(host);
         return m_real->CreateView(item, host, variables, records);
     }
-    bool Edit(CScrRptItem& item, void* parent, const ScrVariableList* variables,
+    bool Edit(CScrRptItem& item, ui::IWindow* parent, const ScrVariableList* variables,
               const CScrRecordSetPool* tables) override
     {
         return m_real->Edit(item, parent, variables, tables);
     }
-    std::unique_ptr<CScrRptItemView> CreateLogView(CScrRptLog& report, void* host,
+    std::unique_ptr<CScrRptItemView> CreateLogView(CScrRptLog& report, QWidget* host,
                                                    const std::shared_ptr<CSampleLogBase>& log) override
     {
         return m_real->CreateLogView(report, host, log);
     }
-    bool EditDataReport(CScrRptData& report, void* parent, const CScrRecordSetPool& tables) override
+    bool EditDataReport(CScrRptData& report, ui::IWindow* parent, const CScrRecordSetPool& tables) override
     {
         return m_real->EditDataReport(report, parent, tables);
     }

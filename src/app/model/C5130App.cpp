@@ -1,7 +1,5 @@
 #include "app/model/C5130App.h"
-#include "app/model/ShippedDocuments.h"
 #include "reports/framework/GasAdsReportList.h"
-#include "reports/framework/ImportedPoreDataSetReflection.h"
 #include "reports/isotherm/IsothermReportTypes.h"
 #include "reports/poresize/CDFTReportType.h"
 #include "reports/poresize/PoreSizeReportTypes.h"
@@ -13,7 +11,6 @@
 #include "app/CMainFrame.h"
 #include "app/CMainFrameDialogs.h"
 #include "app/CMainJob.h"
-#include "app/CSampleFileConversion.h"
 #include "app/IMainFrame.h"
 #include "app/OptionDialogHooks.h"
 #include "app/model/CDemoAnalysisPath.h"
@@ -125,11 +122,6 @@ void C5130App::ConfigureMainFrame(IMainFrame& mainFrame)
                 if (GetSubsetFactories().count(m.type))
                     frame->RegisterDocumentType(m.templateNumber, m.type, m.pattern, false, true);
         }
-        CSampleFileConversion::SetImporter(
-            [](CCoordSubset& document, const CFileSpec& source, int index, CStr& error) {
-                auto* sample = dynamic_cast<CGasAdsSample*>(&document);
-                return sample ? sample->ImportFile(error, source, index) : 0;
-            });
     }
     if (CFileSubsystem* subsystem = GetFileSubsystem()) {
         if (CFileManager* manager = subsystem->GetFileManager())
@@ -164,9 +156,8 @@ void C5130App::ScheduleInstrumentStartup()
     // runs the model's start callback, which queues the configured units.
     if (!m_startsUnits)
         return;
-    // Their windows, menus and dialogs were installed with the program's
-    // other seams (WireProgram, step 8).
-    CInitStartupType::InstallStartHandler();
+    // Their start handler, windows, menus and dialogs were installed with
+    // the program's other seams (WireProgram, step 8).
     CInitStartupType::ScheduleStart(CInstInit5130::StartupCallback, 0, kUnitMenuBase);
 }
 
@@ -184,7 +175,6 @@ int RunPorosaApplication(ERunMode mode, const CStartSteps& startSteps)
 int RunPorosaApplicationOn(ERunMode mode, os::IEventLoop& loop, const SPorosaRunOptions& options)
 {
     const bool selfTest = mode == ERunMode::SelfTest;
-    C5130App::SetDefaultSampleFactory(shipped::MakeDefaultSample);
     C5130App app;
     app.SetWindowed(mode == ERunMode::Windowed);
     if (options.crashHandler)

@@ -19,6 +19,7 @@
 #include "app/CGraphSettingsDlg.h"
 #include "app/CMainFrameBase.h"
 #include "app/CMainFrameDocumentHost.h"
+#include "app/CSampleFileConversion.h"
 #include "app/OptionDialogHooks.h"
 #include "app/model/CMainFrameInstrumentShell.h"
 #include "app/model/CProgramServices.h"
@@ -26,6 +27,7 @@
 #include "analysisscripts_ui/CScrConditionsEditor.h"
 #include "app/model/ModelFrameHosts.h"
 #include "app/model/ModelStartSteps.h"
+#include "app/model/ShippedDocuments.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "conditions_ui/ConditionsPages.h"
@@ -50,7 +52,6 @@
 #include "instrument/CInstrumentSystem5130.h"
 #include "platform/ui/Windows.h"
 #include "reports/framework/GasAdsReportList.h"
-#include "reports/framework/ImportedPoreDataSetReflection.h"
 #include "reports/poresize_ui/PoreSizeReportEditors.h"
 #include "reports/binding/CSampleReportOptions.h"
 #include "reports/binding/GasAdsReportBinding.h"
@@ -70,6 +71,7 @@
 #include "reports/viewer_ui/CReportSelectDlg.h"
 #include "reports/framework/CReportOptions.h"
 #include "sample/CGasAdsSample.h"
+#include "sample/CSampleLog.h"
 #include "sample/CScrSample.h"
 #include "sample/ThicknessExportHook.h"
 #include "sample_ui/SampleEditorSupport.h"
@@ -116,7 +118,18 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     auto* frame = dynamic_cast<CMainFrameBase*>(&mainFrame);
     const bool windowed = m_windowed && frame && ui::HasApplication();
 
+    // 0. The main frame's own answers: the document frames' list, status
+    //    strip and frame area, the browse combos' product family; and the
+    //    file commands' user interface (their menu entries and option
+    //    dialogs, filled in below and by ConfigureFileSubsystemUi).
+    if (frame)
+        frame->InstallFrameHosts();
+    CFileSubsystem::SetUi(&fileUi);
+    // The default sample a fresh data root gets (the shipped one).
+    SetDefaultSampleFactory(shipped::MakeDefaultSample);
+
     // 1. Sample documents: their real sections in place of the sample's stand-ins.
+    InstallSampleLog();            // the sample log (comments and events of the sample)
     InstallConditionsParts();      // analysis conditions and adsorptive data
     InstallSampleEditors();        // the sections' editors, simple forms and the sample list's file dialog
     InstallSampleLogDialog();      // the sample log's comment dialog (buttons 501 and 1664)
@@ -145,7 +158,6 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     InstallIsothermFamilyEditors(); // Langmuir, Temkin, reference, validation, f-plot, Freundlich, summary editors
     if (CFileSubsystem* files = GetFileSubsystem())
         RegisterGasAdsReportList(*files);                     // the file subsystem's report list
-    RegisterImportedPoreDataSetType();                        // imported pore data sets in report options
     RegisterSPCOptionsFactory();                              // SPC options files ("*.SPC", kind 580) and their report list
 
     // 3. Finished report documents open in report frames (the output-only
@@ -169,6 +181,13 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     //    document host over the file subsystem's own.
     if (frame)
         InstallMainFrameDocumentHost();
+    // 5a. File > Import into a sample (the main frame's conversion of a
+    //     foreign file reads it through the sample's import).
+    if (frame)
+        CSampleFileConversion::SetImporter([](CCoordSubset& document, const CFileSpec& source, int index, CStr& error) {
+            auto* sample = dynamic_cast<CGasAdsSample*>(&document);
+            return sample ? sample->ImportFile(error, source, index) : 0;
+        });
 
     // 6. The analysis sample list and the method wizard reach the main
     //    frame's document frames.
@@ -206,6 +225,10 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     //    a unit with degas positions gets its degas system, status window
     //    and degas commands; the external degas units configured in the
     //    registry get their serial chain and menu.
+    //    The units start from the event loop: message 1334 runs the model's
+    //    start callback (scheduled by ScheduleInstrumentStartup).
+    if (m_startsUnits)
+        CInitStartupType::InstallStartHandler();
     if (m_startsUnits && m_unitsWithoutWindows) {
         // The demonstration job: the units' analyses only, run headless.
         SetAnalysisControllerFactory(&MakeAnalysisControllers);

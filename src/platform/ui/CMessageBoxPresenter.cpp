@@ -1,8 +1,6 @@
 #include "platform/ui/CMessageBoxPresenter.h"
 #include "platform/ui/QtText.h"
 
-#include "platform/ui/Windows.h"
-
 #include <QApplication>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -165,15 +163,6 @@ bool CMessageBoxPresenter::IsLogWindowVisible() const
 int CMessageBoxPresenter::GetLogLineCount() const
 {
     return m_state->log ? m_state->log->document()->blockCount() : 0;
-}
-
-std::unique_ptr<CMessageBoxPresenter> InstallMessageBoxPresenter()
-{
-    if (!HasApplication())
-        return nullptr;
-    auto p = std::make_unique<CMessageBoxPresenter>();
-    SetLogUIPresenter(p.get());
-    return p;
 }
 
 } // namespace ui

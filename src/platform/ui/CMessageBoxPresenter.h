@@ -1,7 +1,8 @@
 #pragma once
 // CMessageBoxPresenter: the real presenter of the program log's message
 // window: modal message boxes by kind, modeless notices and the log list
-// window. Installed by the program at start when a QApplication exists.
+// window. The main frame's message presenter shows its boxes through one
+// once a QApplication exists.
 
 #include "foundation/CLogUI.h"
 
@@ -35,9 +36,5 @@ private:
     void* m_mainWindow = nullptr;
     bool m_boxOpen = false;
 };
-
-// Creates the presenter and installs it (when a QApplication exists);
-// returns it (the caller keeps it alive while the program runs).
-std::unique_ptr<CMessageBoxPresenter> InstallMessageBoxPresenter();
 
 } // namespace ui

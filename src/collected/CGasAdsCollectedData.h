@@ -26,7 +26,7 @@
 #include "collected/EnteredPoints.h"
 #include "collected/OldCollectedRecords.h"
 #include "collected/IsothermReduction.h"
-#include "conditions/ReportRows.h"
+#include "datafiles/ReportRows.h"
 #include "gasprops/CCompressibilityDataContainer.h"
 #include "sample/SampleParts.h"
 

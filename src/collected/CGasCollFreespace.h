@@ -20,7 +20,7 @@
 // values, use-own-tube-data, reserved word; blank analysis value and port
 // volume (doubles); u16 correction switch; upper stem volume (double).
 
-#include "conditions/ReportRows.h"
+#include "datafiles/ReportRows.h"
 #include "collected/FreeSpaceSources.h"
 #include "conditions/CGasAdsFreespace.h"
 #include "conditions/CLinkSubsetOptions.h"

@@ -20,7 +20,7 @@
 #include "collected/PoSources.h"
 #include "conditions/CLinkSubsetOptions.h"
 #include "conditions/PoAndTDC.h"
-#include "conditions/ReportRows.h"
+#include "datafiles/ReportRows.h"
 #include "foundation/CBaseDataContainer.h"
 #include "foundation/QuantityTypes.h"
 #include "foundation/TDynamicTable.h"

@@ -488,15 +488,9 @@ void CAdsorptiveDataSubset::CalcMixtureProperties(const CAdsorptiveDataSubset& a
 
 // ---------------------------------------------------------------- report, export, import
 
-CReportDataItemBase* CAdsorptiveDataSubset::AddOptionsTable(CReportTypeData* report, CReportModel* context,
-                                                            const CExportOptions* exportOptions,
-                                                            CReportDataItemBase* lastTable)
+void CAdsorptiveDataSubset::AddReportRows(SReportTables& out, const SReportExportFlags& flags) const
 {
-    if (!report || !context)
-        return lastTable;
-    SReportTables tables;
-    AddReportLines(tables, SReportExportFlags::From(exportOptions).Get(1));
-    return AddReportTablesToReport(tables, report, *context, lastTable);
+    AddReportLines(out, flags.Get(1));
 }
 
 void CAdsorptiveDataSubset::AddReportLines(SReportTables& out, bool listing) const

@@ -22,7 +22,7 @@
 // (doubles), u16 diluted, active-gas percent (double), carrier and active
 // gas names.
 
-#include "conditions/ReportRows.h"
+#include "datafiles/ReportRows.h"
 #include "conditions/SAdsorptiveData.h"
 #include "sample/SampleParts.h"
 #include "datafiles/IAdsorptivePart.h"
@@ -112,10 +112,8 @@ public:
 
     // The adsorptive's report table(s).
     void AddReportLines(SReportTables& out, bool listing) const;
-    // The same tables as table items of a report; labels follow flag 1.
-    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
-                                         const CExportOptions* exportOptions,
-                                         CReportDataItemBase* lastTable) override;
+    // The same tables in a document listing; labels follow flag 1.
+    void AddReportRows(SReportTables& out, const SReportExportFlags& flags) const override;
     // Appends the adsorptive's elements to "sampleInformation" of the export.
     void ExportXml(pugi::xml_document& document) const;
     void AddToSampleXml(pugi::xml_node& root) const override;

@@ -8,7 +8,7 @@
 // version 1 a 16-bit value (0 helium, any other nitrogen).
 
 #include "conditions/CLinkSubsetOptions.h"
-#include "conditions/ReportRows.h"
+#include "datafiles/ReportRows.h"
 #include "foundation/CDataContainer.h"
 
 #include <cstdint>

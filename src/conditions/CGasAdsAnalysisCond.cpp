@@ -377,15 +377,9 @@ void CGasAdsAnalysisCond::AddReportLines(SReportTables& out, const SReportExport
         backfill.AddReportLines(out, labels);
 }
 
-CReportDataItemBase* CGasAdsAnalysisCond::AddOptionsTable(CReportTypeData* report, CReportModel* context,
-                                                          const CExportOptions* exportOptions,
-                                                          CReportDataItemBase* lastTable)
+void CGasAdsAnalysisCond::AddReportRows(SReportTables& out, const SReportExportFlags& flags) const
 {
-    if (!report || !context)
-        return lastTable;
-    SReportTables tables;
-    AddReportLines(tables, SReportExportFlags::From(exportOptions), true);
-    return AddReportTablesToReport(tables, report, *context, lastTable);
+    AddReportLines(out, flags, true);
 }
 
 // ---------------------------------------------------------------- older files

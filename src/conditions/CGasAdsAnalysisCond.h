@@ -27,7 +27,7 @@
 #include "conditions/CGasAdsPressureOpt.h"
 #include "conditions/CPressureTable.h"
 #include "conditions/PoAndTDC.h"
-#include "conditions/ReportRows.h"
+#include "datafiles/ReportRows.h"
 #include "sample/SampleParts.h"
 
 #include <cstdint>
@@ -72,10 +72,8 @@ public:
     // The conditions' report tables in their order; full: the listing of
     // the conditions' own values, else one heading row.
     void AddReportLines(SReportTables& out, const SReportExportFlags& flags, bool full) const;
-    // The same tables as table items of a report (the full listing).
-    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
-                                         const CExportOptions* exportOptions,
-                                         CReportDataItemBase* lastTable) override;
+    // The full listing's tables (a document listing asks every part).
+    void AddReportRows(SReportTables& out, const SReportExportFlags& flags) const override;
 
     // Conditions of older sample files. Each record is the raw bytes of the
     // old file from the stated start to the end of what was read; a count or

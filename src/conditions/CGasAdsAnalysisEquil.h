@@ -12,7 +12,7 @@
 // version 1 one interval and the delay.
 
 #include "conditions/CLinkSubsetOptions.h"
-#include "conditions/ReportRows.h"
+#include "datafiles/ReportRows.h"
 #include "foundation/CDataContainer.h"
 
 #include <array>

@@ -12,7 +12,7 @@
 // the degas step table's record, u32 elevator operation.
 
 #include "conditions/CLinkSubsetOptions.h"
-#include "conditions/ReportRows.h"
+#include "datafiles/ReportRows.h"
 #include "foundation/CDataContainer.h"
 #include "foundation/QuantityTypes.h"
 

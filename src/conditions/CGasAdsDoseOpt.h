@@ -14,7 +14,7 @@
 // 29 + 27 x count bytes. Version 1 ends after the entries.
 
 #include "conditions/CLinkSubsetOptions.h"
-#include "conditions/ReportRows.h"
+#include "datafiles/ReportRows.h"
 #include "foundation/CDataContainer.h"
 #include "foundation/QuantityTypes.h"
 

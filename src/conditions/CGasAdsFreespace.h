@@ -12,7 +12,7 @@
 // versions 3 and 4 end with a 16-bit value that is skipped.
 
 #include "conditions/CLinkSubsetOptions.h"
-#include "conditions/ReportRows.h"
+#include "datafiles/ReportRows.h"
 #include "foundation/CDataContainer.h"
 #include "foundation/QuantityTypes.h"
 

@@ -12,7 +12,7 @@
 // version 4 because the decants did not exist yet).
 
 #include "conditions/CLinkSubsetOptions.h"
-#include "conditions/ReportRows.h"
+#include "datafiles/ReportRows.h"
 #include "foundation/CDataContainer.h"
 #include "foundation/QuantityTypes.h"
 

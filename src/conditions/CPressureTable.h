@@ -16,7 +16,7 @@
 // the default row, N rows, u16 pressure mode, u16 absolute-collection flag.
 
 #include "conditions/CPressureData.h"
-#include "conditions/ReportRows.h"
+#include "datafiles/ReportRows.h"
 #include "foundation/CDataContainer.h"
 #include "foundation/CKVPoint.h"
 #include "foundation/SNumberFormat.h"

@@ -15,7 +15,7 @@
 // and the list.
 
 #include "conditions/CLinkSubsetOptions.h"
-#include "conditions/ReportRows.h"
+#include "datafiles/ReportRows.h"
 #include "foundation/CDataContainer.h"
 #include "foundation/QuantityTypes.h"
 #include "gasprops/CPsatVsTDC.h"

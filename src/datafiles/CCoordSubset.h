@@ -31,11 +31,14 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 class CContainer; // the document frame of the application shell
 class CFileManager;
 class CSubsetFile;
 class CSubsetOptions;
+struct SReportExportFlags;
+struct SReportTable;
 
 // Access values with a meaning to the part protocol.
 namespace accessvalue {
@@ -149,6 +152,15 @@ public:
     // Writes the document into the export kind of the path's extension;
     // true only when the file was written (a part writes none).
     virtual bool ExportToFile(const CFileSpec& path) { return (void)path, false; }
+
+    // The section's settings as plain report tables, appended to out in
+    // report order (a listing of the document asks every part); the
+    // export flags decide labels and optional tables. A section with
+    // nothing to list adds nothing.
+    virtual void AddReportRows(std::vector<SReportTable>& out, const SReportExportFlags& flags) const
+    {
+        (void)out, (void)flags;
+    }
 
     // Subset-options set of the root (the process-wide empty set when the
     // root has none).

@@ -4,6 +4,7 @@
 // sample base creates it through the factory installed here.
 
 #include "datafiles/CCoordSubset.h"
+#include "datafiles/ReportRows.h"
 #include "foundation/CTimeStamp.h"
 
 #include <functional>
@@ -16,6 +17,10 @@ public:
     using CCoordSubset::CCoordSubset;
     // Adds an entry (an empty text is ignored) and tells the listeners.
     virtual void AddEntry(const CTimeStamp& time, const CStr& text) = 0;
+    // The log as a plain report table (a standard table with headings);
+    // the report side makes it a table item. The default, a table without
+    // columns, adds nothing.
+    virtual SReportTable GetReportTable() const { return SReportTable{}; }
 };
 
 using SampleLogFactory = std::function<std::shared_ptr<CSampleLogBase>(CSampleBase& sample)>;

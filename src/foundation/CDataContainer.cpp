@@ -116,12 +116,6 @@ CReportDataItemBase* CDataContainer::AddOptionsTable(CReportTypeData* /*report*/
     return lastTable;
 }
 
-CReportDataItemBase* CDataContainer::AddItemTable(CReportTypeData* /*report*/, CReportModel* /*context*/,
-                                                  CReportDataItemBase* lastTable)
-{
-    return lastTable;
-}
-
 void CDataContainer::ShowReport(const CReportDest* /*settings*/)
 {
 }

@@ -81,8 +81,6 @@ public:
     {
         return AddOptionsTable(report, context, exportOptions, lastTable);
     }
-    virtual CReportDataItemBase* AddItemTable(CReportTypeData* report, CReportModel* context,
-                                              CReportDataItemBase* lastTable);
     // Produces and shows the record's report (sample documents); default: nothing.
     virtual void ShowReport(const CReportDest* settings);
 

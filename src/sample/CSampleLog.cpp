@@ -1,6 +1,5 @@
 #include "sample/CSampleLog.h"
 
-#include "datafiles/CReportTableHooks.h"
 #include "datafiles/CSampleBase.h"
 #include "datafiles/CSubsetFile.h"
 #include "foundation/BinaryIO.h"
@@ -305,21 +304,19 @@ std::vector<std::array<CStr, 3>> CSampleLog::GetReportRows() const
     return rows;
 }
 
-CReportDataItemBase* CSampleLog::AddItemTable(CReportTypeData* report, CReportModel* context,
-                                              CReportDataItemBase* lastTable)
+SReportTable CSampleLog::GetReportTable() const
 {
-    CReportTableHooks* builder = GetReportTableHooks();
-    if (!report || !context || !builder)
-        return lastTable;
     // Date and time centred, the entry text left-aligned.
     constexpr std::uint8_t kCentred = 2;
     constexpr std::uint8_t kLeft = 0;
-    const std::vector<CStr> columns{CStr(2036), CStr(2037), CStr(2038)};
-    const std::vector<CReportTableHooks::SColumnLayout> layout{{100, kCentred}, {100, kCentred}, {500, kLeft}};
-    std::vector<std::vector<CStr>> lines;
+    SReportTable table;
+    table.standard = true;
+    table.title = CStr(GetReportTitleId());
+    table.columns = {CStr(2036), CStr(2037), CStr(2038)};
+    table.layout = {{100, kCentred}, {100, kCentred}, {500, kLeft}};
     for (std::array<CStr, 3>& row : GetReportRows())
-        lines.push_back({std::move(row[0]), std::move(row[1]), std::move(row[2])});
-    return builder->AddLaidOutTable(report, *context, lastTable, CStr(GetReportTitleId()), columns, layout, lines);
+        table.lines.push_back({std::move(row[0]), std::move(row[1]), std::move(row[2])});
+    return table;
 }
 
 void InstallSampleLog()

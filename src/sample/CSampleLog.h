@@ -88,12 +88,9 @@ public:
     // The rows of the log table (date, time, text): the 2000 newest entries,
     // oldest first; one empty row for an empty log.
     std::vector<std::array<CStr, 3>> GetReportRows() const;
-    // The log table below lastTable: title GetReportTitleId, columns date
-    // and time (100 units, centred) and entry (500, left), rows as
-    // GetReportRows. Gives the table; lastTable when no report or no table
-    // builder is at hand.
-    CReportDataItemBase* AddItemTable(CReportTypeData* report, CReportModel* context,
-                                      CReportDataItemBase* lastTable) override;
+    // The log table: title GetReportTitleId, columns date and time (100
+    // units, centred) and entry (500, left), rows as GetReportRows.
+    SReportTable GetReportTable() const override;
 
 private:
     // The entries of a version-2 body's sub-sections, appended.

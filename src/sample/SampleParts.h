@@ -41,6 +41,7 @@ public:
     virtual CSubEditor* AttachSimpleEditor(CKVBaseView& view, unsigned controlId) { return nullptr; }
 };
 
+class CGasAdsSample;
 class CReportModel;
 struct SHighPressureFile;
 namespace methodwizard {
@@ -119,13 +120,14 @@ public:
     virtual int GetInteractiveEditorCount() const { return 0; }
     virtual CStr GetInteractiveEditorName(int index) const { return CStr(); }
     virtual bool HasIsothermReport() const { return false; }
-    virtual int OpenInteractiveEditor(CCoordSubset& sample, int index, CContainer* parent) { return 0; }
+    virtual int OpenInteractiveEditor(CGasAdsSample& sample, int index, CContainer* parent) { return 0; }
     using CCoordSubset::OpenInteractiveEditor; // the section's own (index, frame) form stays callable
     // The report run: the number of selected report types, and the run of
-    // the sample (the part's parent) into a report document. The report
-    // framework's options part implements both; nothing without it.
+    // the sample (the part's parent, handed down as what it is) into a
+    // report document. The report framework's options part implements
+    // both; nothing without it.
     virtual int GetSelectedReportCount() const { return 0; }
-    virtual void GenerateReports(CCoordSubset& sample, CReportModel& report) {}
+    virtual void GenerateReports(CGasAdsSample& sample, CReportModel& report) {}
     // A new method from the method wizard: defaults, then the reports of
     // the plan selected with their settings. False when the options cannot
     // take it (the stand-in cannot).

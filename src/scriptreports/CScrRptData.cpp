@@ -5,6 +5,7 @@
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "reports/framework/CReportModel.h"
+#include "reports/framework/PlainReportTables.h"
 #include "scriptreports/CScrRptSummary.h"
 #include "scriptreports/CScrTableRecords.h"
 #include "scriptreports/ScrReportLayout.h"
@@ -227,7 +228,7 @@ CReportDataItemBase* CScrRptLog::Generate(CReportTypeData& report, CReportModel&
                                           CReportDataItemBase* previous, const CScrRecordSetPool&, CScrRunRecords&,
                                           const std::shared_ptr<CSampleLogBase>& log)
 {
-    return log ? log->AddItemTable(&report, &model, previous) : previous;
+    return log ? AddReportTablesToReport({log->GetReportTable()}, &report, model, previous) : previous;
 }
 
 // ---------------------------------------------------------------- report list

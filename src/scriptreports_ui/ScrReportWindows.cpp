@@ -2,6 +2,7 @@
 
 #include "datafiles/CSampleLogBase.h"
 #include "platform/ui/IWindow.h"
+#include "reports/framework/PlainReportTables.h"
 #include "reports/viewer_ui/CReportTypeWin.h"
 #include "scriptreports/CScrRpt1DStat.h"
 #include "scriptreports/CScrRpt2DStat.h"
@@ -115,7 +116,7 @@ void CScrRptLogView::Refill()
         m_window->SetReport(nullptr);
     while (m_report->GetItemList().GetCount() > 0)
         m_report->GetItemList().Remove(m_report->GetItemList().GetAt(0));
-    log->AddItemTable(m_report, &m_model, nullptr);
+    AddReportTablesToReport({log->GetReportTable()}, m_report, m_model, nullptr);
     if (shown)
         m_window->SetReport(m_report);
     if (m_window) {

@@ -361,7 +361,7 @@ TEST_F(AnalysisFixture, TheReportAtTheEndOfAnAnalysisNeverAsksEvenForTheScreen)
     public:
         using CReportOptionsStandIn::CReportOptionsStandIn;
         int GetSelectedReportCount() const override { return 1; }
-        void GenerateReports(CCoordSubset&, CReportModel&) override { purposes.push_back(GetReportRunPurpose()); }
+        void GenerateReports(CGasAdsSample&, CReportModel&) override { purposes.push_back(GetReportRunPurpose()); }
     };
     class CHooks : public CSampleReportHooks {
     public:

@@ -240,14 +240,13 @@ TEST_F(SampleLogTest, ReportRowsShowTheNewest2000EntriesOldestFirst)
 
 TEST_F(SampleLogTest, ReportTableHoldsTheNewest2000EntriesInItsThreeColumns)
 {
-    InstallPlainReportTables();
     auto sample = NewSample("table.SMP");
     CSampleLog& log = Log(*sample);
     for (int i = 1; i <= 2003; ++i)
         log.AddEntry(CTimeStamp(1700000000 + i), CStr::FromUtf8(std::to_string(i)));
     CReportModel model;
     CReportTypeData report;
-    CReportDataItemBase* item = log.AddItemTable(&report, &model, nullptr);
+    CReportDataItemBase* item = AddReportTablesToReport({log.GetReportTable()}, &report, model, nullptr);
     auto* table = dynamic_cast<CReportTableData*>(item);
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->GetTitle(), CStr(CSampleLog::GetReportTitleId()));
@@ -267,7 +266,7 @@ TEST_F(SampleLogTest, ReportTableHoldsTheNewest2000EntriesInItsThreeColumns)
     EXPECT_EQ(texts.back(), u"2003"_s);
 
     // Without a report nothing is added and the previous item comes back.
-    EXPECT_EQ(log.AddItemTable(nullptr, &model, item), item);
+    EXPECT_EQ(AddReportTablesToReport({log.GetReportTable()}, nullptr, model, item), item);
 }
 
 } // namespace

@@ -111,22 +111,20 @@ CStr CSampleReportOptions::GetInteractiveEditorName(int index) const
     return type ? type->GetDisplayText(local) : CStr();
 }
 
-int CSampleReportOptions::OpenInteractiveEditor(CCoordSubset& sample, int index, CContainer* parent)
+int CSampleReportOptions::OpenInteractiveEditor(CGasAdsSample& sample, int index, CContainer* parent)
 {
-    auto* gasAds = dynamic_cast<CGasAdsSample*>(&sample);
     unsigned local = 0;
     CReportType* type = OwnerOfEditor(index, local);
-    if (!gasAds || !type)
+    if (!type)
         return 0;
-    return type->OpenInteractiveEditor(local, parent, BuildGasAdsDataSets(*gasAds)) ? 1 : 0;
+    return type->OpenInteractiveEditor(local, parent, BuildGasAdsDataSets(sample)) ? 1 : 0;
 }
 
 int CSampleReportOptions::GetSelectedReportCount() const { return CountGasAdsReports(GetOptions()); }
 
-void CSampleReportOptions::GenerateReports(CCoordSubset& sample, CReportModel& report)
+void CSampleReportOptions::GenerateReports(CGasAdsSample& sample, CReportModel& report)
 {
-    if (auto* gasAds = dynamic_cast<CGasAdsSample*>(&sample))
-        GenerateGasAdsReports(*gasAds, report);
+    GenerateGasAdsReports(sample, report);
 }
 
 CSubEditor* CSampleReportOptions::AttachSimpleEditor(CKVBaseView& view, unsigned controlId)

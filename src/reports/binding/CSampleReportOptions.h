@@ -42,12 +42,12 @@ public:
     // owning the index (1 when its editor opened, else 0).
     int GetInteractiveEditorCount() const override;
     CStr GetInteractiveEditorName(int index) const override;
-    int OpenInteractiveEditor(CCoordSubset& sample, int index, CContainer* parent) override;
+    int OpenInteractiveEditor(CGasAdsSample& sample, int index, CContainer* parent) override;
     using CSampleReportOptionsPart::OpenInteractiveEditor;
     // The report run of the sample (GasAdsReportBinding.h): the selected,
     // available report types, and the run into the document.
     int GetSelectedReportCount() const override;
-    void GenerateReports(CCoordSubset& sample, CReportModel& report) override;
+    void GenerateReports(CGasAdsSample& sample, CReportModel& report) override;
     // A new method from the method wizard: the defaults, then the plan's
     // reports selected (the result reports only beside a summary, which
     // collects their values), reset where the plan says so, with the

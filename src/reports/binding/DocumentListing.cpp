@@ -8,6 +8,7 @@
 #include "reports/framework/CReportDataItemBase.h"
 #include "reports/framework/CReportDocumentHooks.h"
 #include "reports/framework/CReportModel.h"
+#include "reports/framework/PlainReportTables.h"
 
 void ListDocumentContents(CCoordSubset& document, CReportModel& report, const CExportOptions& options,
                           const CStr& reportName)
@@ -21,9 +22,18 @@ void ListDocumentContents(CCoordSubset& document, CReportModel& report, const CE
         item->SetText(text);
         last = item;
     };
+    // A record that builds its own tables adds them; a section of a data
+    // file gives plain rows, which become tables here.
+    const SReportExportFlags flags = SReportExportFlags::From(&options);
+    const auto list = [&](CCoordSubset& section) {
+        last = section.AddOptionsTable(listing, &report, &options, last);
+        SReportTables rows;
+        section.AddReportRows(rows, flags);
+        last = AddReportTablesToReport(rows, listing, report, last);
+    };
     if (options.flag1)
         heading(reportName);
-    last = document.AddOptionsTable(listing, &report, &options, last);
+    list(document);
     if (!options.flag3)
         return;
     // The parts in the order of their sections, so a listing reads the same
@@ -32,5 +42,5 @@ void ListDocumentContents(CCoordSubset& document, CReportModel& report, const CE
     std::sort(parts.begin(), parts.end(),
               [](const CCoordSubset* a, const CCoordSubset* b) { return a->GetSubsetType() < b->GetSubsetType(); });
     for (CCoordSubset* part : parts)
-        last = part->AddOptionsTable(listing, &report, &options, last);
+        list(*part);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The listing of a document's settings as a report (the export of sample,
 // method and options files): the document's own tables, then those of its
-// parts in the order of their section numbers.
+// parts in the order of their section numbers. The sections give their
+// settings as plain rows (CCoordSubset::AddReportRows) and the tables are
+// built here, so no section reaches up into the report framework.
 
 #include "foundation/CStr.h"
 

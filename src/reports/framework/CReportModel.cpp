@@ -8,7 +8,6 @@
 #include "foundation/BinaryIO.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportTableData.h"
-#include "reports/framework/PlainReportTables.h"
 
 CReportTypeData::CReportTypeData(const CStr& name) : CReportVersionCtrl(kTag, kVersion), m_name(name) {}
 
@@ -142,10 +141,7 @@ void CReportTypeData::WriteXml(pugi::xml_node parent) const
 
 // ---------------------------------------------------------------------------
 
-CReportModel::CReportModel()
-{
-    InstallPlainReportTables();
-}
+CReportModel::CReportModel() = default;
 
 CReportModel::~CReportModel()
 {

@@ -74,8 +74,6 @@ public:
     enum ERecord : std::uint16_t { kColumnRecord = 2, kReportRecord = 3, kTitleRecord = 4 };
     using ReportList = TPtrDList<CReportTypeData, CStr>;
 
-    // Installs the builder of plain report tables (InstallPlainReportTables),
-    // so the parts below the report framework can add their tables to it.
     CReportModel();
     CReportModel(const CReportModel&) = delete;
     CReportModel& operator=(const CReportModel&) = delete;

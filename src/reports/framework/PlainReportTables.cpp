@@ -4,7 +4,6 @@
 #include <string>
 
 #include "datafiles/CExportOptions.h"
-#include "datafiles/CReportTableHooks.h"
 #include "foundation/CFormat.h"
 #include "reports/framework/CReportDataItemBase.h"
 #include "reports/framework/CReportModel.h"
@@ -30,54 +29,7 @@ struct SChain {
     CReportTableData* table;
 };
 
-class CPlainReportTableBuilder : public CReportTableHooks {
-public:
-    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel& model, CReportDataItemBase* last,
-                                         const CStr& title, bool showLabels,
-                                         const std::vector<std::pair<CStr, CStr>>& rows) override
-    {
-        return AddPlainOptionsTable(report, model, last, title, showLabels, rows);
-    }
-    CReportDataItemBase* AddStandardTable(CReportTypeData* report, CReportModel& model, CReportDataItemBase* last,
-                                          const CStr& title, bool headings, const std::vector<CStr>& columns,
-                                          const std::vector<std::vector<CStr>>& lines) override
-    {
-        return AddPlainStandardTable(report, model, last, title, headings, columns, lines);
-    }
-    CReportDataItemBase* AddLaidOutTable(CReportTypeData* report, CReportModel& model, CReportDataItemBase* last,
-                                         const CStr& title, const std::vector<CStr>& columns,
-                                         const std::vector<SColumnLayout>& layout,
-                                         const std::vector<std::vector<CStr>>& lines) override
-    {
-        if (!report || columns.empty())
-            return last;
-        SChain chain(last);
-        const auto count = static_cast<std::uint16_t>(columns.size());
-        CReportStdTable table(true, report, chain.Previous(), title, count, kTableLeft, kTableRight, model);
-        chain.Place(table.GetTable());
-        for (std::uint16_t c = 0; c < count; ++c) {
-            table.SetColumnTitle(c, columns[c]);
-            STableColumnInfo* info = table.GetColumnInfo(c);
-            if (info && c < layout.size()) {
-                info->columnWidth = layout[c].width;
-                info->SetAlignment(layout[c].alignment);
-            }
-        }
-        for (const std::vector<CStr>& line : lines)
-            for (std::uint16_t c = 0; c < count; ++c)
-                table.AddCell(c, c < line.size() ? line[c] : CStr());
-        return table.GetTable();
-    }
-};
-
 } // namespace
-
-void InstallPlainReportTables()
-{
-    static CPlainReportTableBuilder builder;
-    if (GetReportTableHooks() != &builder)
-        SetReportTableHooks(&builder);
-}
 
 CReportDataItemBase* AddPlainOptionsTable(CReportTypeData* report, CReportModel& model, CReportDataItemBase* last,
                                           const CStr& title, bool showLabels,
@@ -97,18 +49,49 @@ CReportDataItemBase* AddPlainStandardTable(CReportTypeData* report, CReportModel
                                            const CStr& title, bool headings, const std::vector<CStr>& columns,
                                            const std::vector<std::vector<CStr>>& lines)
 {
+    return AddPlainLaidOutTable(report, model, last, title, headings, columns, {}, lines);
+}
+
+CReportDataItemBase* AddPlainLaidOutTable(CReportTypeData* report, CReportModel& model, CReportDataItemBase* last,
+                                          const CStr& title, bool headings, const std::vector<CStr>& columns,
+                                          const std::vector<SReportTable::SColumnLayout>& layout,
+                                          const std::vector<std::vector<CStr>>& lines)
+{
     if (!report || columns.empty())
         return last;
     SChain chain(last);
     const auto count = static_cast<std::uint16_t>(columns.size());
     CReportStdTable table(headings, report, chain.Previous(), title, count, kTableLeft, kTableRight, model);
     chain.Place(table.GetTable());
-    for (std::uint16_t c = 0; c < count; ++c)
+    for (std::uint16_t c = 0; c < count; ++c) {
         table.SetColumnTitle(c, columns[c]);
+        STableColumnInfo* info = table.GetColumnInfo(c);
+        if (info && c < layout.size()) {
+            info->columnWidth = layout[c].width;
+            info->SetAlignment(layout[c].alignment);
+        }
+    }
     for (const std::vector<CStr>& line : lines)
         for (std::uint16_t c = 0; c < count; ++c)
             table.AddCell(c, c < line.size() ? line[c] : CStr());
     return table.GetTable();
+}
+
+CReportDataItemBase* AddReportTablesToReport(const SReportTables& tables, CReportTypeData* report, CReportModel& model,
+                                             CReportDataItemBase* last)
+{
+    for (const SReportTable& t : tables) {
+        if (t.standard) {
+            last = AddPlainLaidOutTable(report, model, last, t.title, t.showLabels, t.columns, t.layout, t.lines);
+        } else {
+            std::vector<std::pair<CStr, CStr>> rows;
+            rows.reserve(t.rows.size());
+            for (const SReportRow& r : t.rows)
+                rows.emplace_back(r.label, r.value);
+            last = AddPlainOptionsTable(report, model, last, t.title, t.showLabels, rows);
+        }
+    }
+    return last;
 }
 
 CReportDataItemBase* AddEquationOptionsTable(const Equation& equation, CReportTypeData* report, CReportModel& model,

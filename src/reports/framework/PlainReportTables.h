@@ -1,26 +1,22 @@
 #pragma once
 // Report tables from plain rows: libraries below the report framework
-// (the thickness equations, the analysis conditions, the collected data)
-// describe their report tables as texts, and these turn them into table
-// items of a report, each placed 12 units below the item before it, across
-// the report width (75 to 775).
+// (the thickness equations, the analysis conditions, the collected data,
+// the sample log) describe their report tables as texts, and these turn
+// them into table items of a report, each placed 12 units below the item
+// before it, across the report width (75 to 775). The report side asks
+// the sections for their rows and calls these; nothing below reaches up.
 
 #include <utility>
 #include <vector>
 
 #include "calc/Equation.h"
+#include "datafiles/ReportRows.h"
 #include "foundation/CStr.h"
 
 class CExportOptions;
 class CReportDataItemBase;
 class CReportModel;
 class CReportTypeData;
-
-// Installs the builder of plain report tables for the libraries below the
-// report framework (datafiles/CReportTableHooks.h): the two functions below.
-// Every report model installs it when it is made; calling it again changes
-// nothing.
-void InstallPlainReportTables();
 
 // A label/value options table; without labels the title is hidden and every
 // label blank. Gives the new table (the last item when there are no rows).
@@ -32,6 +28,17 @@ CReportDataItemBase* AddPlainOptionsTable(CReportTypeData* report, CReportModel&
 CReportDataItemBase* AddPlainStandardTable(CReportTypeData* report, CReportModel& model, CReportDataItemBase* last,
                                            const CStr& title, bool headings, const std::vector<CStr>& columns,
                                            const std::vector<std::vector<CStr>>& lines);
+// A standard table with headings shown or not, each column given its
+// width and alignment (the layout; a column past it keeps the defaults).
+CReportDataItemBase* AddPlainLaidOutTable(CReportTypeData* report, CReportModel& model, CReportDataItemBase* last,
+                                          const CStr& title, bool headings, const std::vector<CStr>& columns,
+                                          const std::vector<SReportTable::SColumnLayout>& layout,
+                                          const std::vector<std::vector<CStr>>& lines);
+// A section's plain tables as table items, in order, each below the one
+// before it; gives the last item (last when the list adds none or there is
+// no report).
+CReportDataItemBase* AddReportTablesToReport(const SReportTables& tables, CReportTypeData* report, CReportModel& model,
+                                             CReportDataItemBase* last);
 // The rows of a thickness equation: headings with a blank value, numbers
 // with their significant digits, preformatted values as they are. Labels
 // follow flag 1 of the export options.

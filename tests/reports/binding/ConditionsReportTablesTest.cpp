@@ -1,5 +1,5 @@
-// The analysis conditions and the adsorptive data list themselves in a
-// report through the report framework's table builders.
+// The analysis conditions and the adsorptive data give their settings as
+// plain rows; the report side turns every plain table into a table item.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include "datafiles/CExportOptions.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
+#include "reports/framework/PlainReportTables.h"
 
 namespace {
 
@@ -44,7 +45,9 @@ TEST(ConditionsReportTablesTest, EveryPlainTableBecomesATableItem)
 
     CReportModel model;
     CReportTypeData* report = model.AddReportTypeData(u"Conditions"_s);
-    CReportDataItemBase* last = conditions.AddOptionsTable(report, &model, &options, nullptr);
+    SReportTables listed;
+    conditions.AddReportRows(listed, SReportExportFlags::From(&options));
+    CReportDataItemBase* last = AddReportTablesToReport(listed, report, model, nullptr);
     ASSERT_NE(last, nullptr);
     std::size_t tables = 0;
     EXPECT_EQ(CountTableRows(*report, tables), CountRows(plain));
@@ -53,7 +56,10 @@ TEST(ConditionsReportTablesTest, EveryPlainTableBecomesATableItem)
     CAdsorptiveDataSubset adsorptive(CAdsorptiveDataSubset::kAdsorptiveFileType);
     SReportTables gas;
     adsorptive.AddReportLines(gas, true);
-    CReportDataItemBase* after = adsorptive.AddOptionsTable(report, &model, &options, last);
+    SReportTables gasListed;
+    adsorptive.AddReportRows(gasListed, SReportExportFlags::From(&options));
+    EXPECT_EQ(gasListed.size(), gas.size());
+    CReportDataItemBase* after = AddReportTablesToReport(gasListed, report, model, last);
     EXPECT_NE(after, last);
     EXPECT_EQ(after->GetAnchor(0).id, static_cast<std::int32_t>(last->GetId()));
     EXPECT_EQ(CountTableRows(*report, tables), CountRows(plain) + CountRows(gas));

@@ -29,6 +29,7 @@
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/PlainReportTables.h"
 #include "reports/isotherm/IsothermReportTypes.h"
 #include "reports/poresize/PoreSizeReportTypes.h"
 #include "sample/SampleFixture.h"
@@ -201,7 +202,7 @@ TEST_F(HeadlessReportRunTest, SyntheticSampleListingAndLogExportAsBefore)
     for (int i = 0; i < 3; ++i)
         log->AddEntry(CTimeStamp(1700000000 + 3600 * i), CStr::FromUtf8("entry " + std::to_string(i)));
     CReportTypeData* report = listing.AddReportTypeData(u"Log"_s);
-    ASSERT_NE(log->AddItemTable(report, &listing, nullptr), nullptr);
+    ASSERT_NE(AddReportTablesToReport({log->GetReportTable()}, report, listing, nullptr), nullptr);
     ExpectGolden(StableXml(listing, m_dir.Path()), "synthetic-listing-and-log.xml");
 }
 

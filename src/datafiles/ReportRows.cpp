@@ -1,7 +1,6 @@
-#include "conditions/ReportRows.h"
+#include "datafiles/ReportRows.h"
 
 #include "datafiles/CExportOptions.h"
-#include "datafiles/CReportTableHooks.h"
 #include "foundation/CFormat.h"
 
 void SReportTable::AddNumber(int labelText, int decimals, double value, int unitText)
@@ -47,24 +46,4 @@ SReportExportFlags SReportExportFlags::From(const CExportOptions* options)
     for (int n = 1; n <= 6; ++n)
         f.Set(n, values[n - 1] != 0);
     return f;
-}
-
-CReportDataItemBase* AddReportTablesToReport(const SReportTables& tables, CReportTypeData* report,
-                                             CReportModel& model, CReportDataItemBase* last)
-{
-    CReportTableHooks* builder = GetReportTableHooks();
-    if (!builder)
-        return last;
-    for (const SReportTable& t : tables) {
-        if (t.standard) {
-            last = builder->AddStandardTable(report, model, last, t.title, t.showLabels, t.columns, t.lines);
-        } else {
-            std::vector<std::pair<CStr, CStr>> rows;
-            rows.reserve(t.rows.size());
-            for (const SReportRow& r : t.rows)
-                rows.emplace_back(r.label, r.value);
-            last = builder->AddOptionsTable(report, model, last, t.title, t.showLabels, rows);
-        }
-    }
-    return last;
 }

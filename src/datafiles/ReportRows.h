@@ -1,14 +1,15 @@
 #pragma once
-// Plain report tables of the analysis conditions and the adsorptive.
-//
-// The parts of this library describe what their report tables hold; the
-// report framework turns each SReportTable into a table item (a two-column
-// label/value options table or a standard table with column titles), placed
-// below the one before it in the order of the list. Widths are those of the
-// report frame (75 to 775) throughout, so they are not carried here.
+// Plain report tables: what a section of a data file (the analysis
+// conditions, the adsorptive, the collected data, the sample log) shows in
+// a report, as texts. The sections know nothing of report documents; the
+// report side asks them for these and turns each SReportTable into a table
+// item (a two-column label/value options table or a standard table with
+// column titles), placed below the one before it in the order of the list,
+// across the report frame (75 to 775).
 
 #include "foundation/CStr.h"
 
+#include <cstdint>
 #include <vector>
 
 struct SReportRow {
@@ -28,12 +29,23 @@ struct SReportTable {
     // Standard tables: column titles and one cell text per column and line.
     std::vector<CStr> columns;
     std::vector<std::vector<CStr>> lines;
+    // Standard tables with headings may give each column its width (report
+    // units) and alignment (0 left, 2 centred on the decimal point, 4
+    // right, 6 centred); without a layout the builder lays them out itself.
+    struct SColumnLayout {
+        std::int32_t width = 100;
+        std::uint8_t alignment = 0;
+    };
+    std::vector<SColumnLayout> layout;
 
     // A row with a label text number and a value text.
     void AddRow(int labelText, const CStr& value) { rows.push_back({CStr(labelText), value}); }
     void AddRow(const CStr& label, const CStr& value) { rows.push_back({label, value}); }
     // A row whose value is a text number; 0 gives an empty value.
-    void AddRowId(int labelText, int valueText) { rows.push_back({CStr(labelText), valueText ? CStr(valueText) : CStr()}); }
+    void AddRowId(int labelText, int valueText)
+    {
+        rows.push_back({CStr(labelText), valueText ? CStr(valueText) : CStr()});
+    }
     // Yes (1480) or No (1481).
     void AddYesNo(int labelText, bool flag) { AddRowId(labelText, flag ? 1480 : 1481); }
     // A number with fixed decimals, a blank and the unit text (none when
@@ -55,14 +67,6 @@ struct SReportTable {
 using SReportTables = std::vector<SReportTable>;
 
 class CExportOptions;
-class CReportDataItemBase;
-class CReportModel;
-class CReportTypeData;
-
-// The tables as table items of the report, in order, each below the one
-// before it; gives the last item (last when the list is empty).
-CReportDataItemBase* AddReportTablesToReport(const SReportTables& tables, CReportTypeData* report,
-                                             CReportModel& model, CReportDataItemBase* last);
 
 // A new options table appended to the list; its reference stays valid until
 // the list grows again.
@@ -72,8 +76,8 @@ SReportTable& NewStandardTable(SReportTables& out, const CStr& title, bool headi
 // Fixed-decimal text of a number in the classic "C" form ("%.*f").
 CStr FixedText(double value, int decimals);
 
-// The one-byte flags 1 to 8 of a report's export options, as the parts of
-// this library read them: 1 labels and headings shown, 4 and 5 the point
+// The one-byte flags 1 to 8 of a report's export options, as the sections
+// read them: 1 labels and headings shown, 4 and 5 the point
 // columns of a point table, 6 the target pressure table included.
 struct SReportExportFlags {
     // The flags of a report's export options (none: all off).

@@ -12,6 +12,7 @@
 #include "analysis_ui/CFullStatusView.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "analysis_ui/CLastPointStatusView.h"
+#include "analysis_ui/CPortsLastPointView.h"
 #include "analysis_ui/CLiveGraphStatusView.h"
 
 void InstallAnalysisWindows()
@@ -36,6 +37,8 @@ void InstallAnalysisWindows()
     SetAnalysisViewFactories(std::move(views));
     // The status window shows every port's state and last point.
     SetPortStatusViewFactory(&MakeFullStatusView);
+    // Under the instrument window's schematic, every port's last point.
+    SetLastPointViewFactory(&MakePortsLastPointView);
     // The seal prompt of a running analysis, and the port commands' prompt
     // its Cancel leads to.
     SetSealPromptFactory(&CSealPromptWindow::Make);

@@ -1,13 +1,13 @@
 #include "analysis_ui/CFullStatusView.h"
 
+#include "analysis_ui/StatusColumns.h"
+
 #include "foundation/CFormat.h"
-#include "instrument/CInstConfig5130.h"
-#include "instrument/CInstrument.h"
-#include "instrument/CInstrumentSystem5130.h"
 #include "platform/ui/Windows.h"
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 enum : int { kTextSampleLabel = 8205, kTextMessageLabel = 8218, kTextFirstPhase = 8219 };
@@ -17,50 +17,24 @@ std::array<CStr, 7> ValuesOf(const CGasAdsStatusData::SPortData& d)
     return {d.stateText, d.countsText, d.pressureText, d.relativeText, d.quantityText, d.poText, d.timeText};
 }
 
-// The left edges of the seven columns and the right edge of the last. Each
-// column is as wide as its widest caption or value plus a gap, and the room
-// left over is shared out evenly, so that captions in long units ("Quantity
-// (cm3/g STP)") do not run into the next column; when even that does not
-// fit, the columns are equal.
-std::array<int, 8> ColumnEdges(int left, int right, int gap, const std::array<CStr, 7>& captions,
-                               const CGasAdsStatusData& data)
+// The left edges of the seven columns and the right edge of the last,
+// fitted to the captions and every listed port's values.
+std::vector<int> ColumnEdges(int left, int right, int gap, const std::array<CStr, 7>& captions,
+                             const CGasAdsStatusData& data)
 {
-    std::array<int, 7> widths{};
-    for (std::size_t c = 0; c < 7; ++c)
-        widths[c] = ui::GetDialogTextWidth(captions[c]) + gap;
+    std::vector<std::vector<CStr>> columns;
+    columns.reserve(captions.size());
+    for (const CStr& caption : captions)
+        columns.push_back({caption});
     for (int port : data.GetListedPorts())
         if (const CGasAdsStatusData::SPortData* d = data.GetPort(port)) {
             const std::array<CStr, 7> values = ValuesOf(*d);
             for (std::size_t c = 0; c < 7; ++c)
-                widths[c] = std::max(widths[c], ui::GetDialogTextWidth(values[c]) + gap);
+                columns[c].push_back(values[c]);
         }
-    int needed = 0;
-    for (int w : widths)
-        needed += w;
-    const int room = right - left;
-    std::array<int, 8> edges{};
-    edges[0] = left;
-    for (std::size_t c = 0; c < 7; ++c) {
-        const int w = needed <= room ? widths[c] + (room - needed) / 7 : room / 7;
-        edges[c + 1] = edges[c] + w;
-    }
-    edges[7] = right;
-    return edges;
+    return StatusColumnEdges(left, right, gap, columns);
 }
 } // namespace
-
-CFullStatusView::CFullStatusView(CKVViewFrame* frame, CInstrument* instrument, int portCount)
-    : CKVDrawView(frame, ui::SRect{}, ui::SColour{255, 255, 255}), m_data(portCount)
-{
-    m_data.SetChanged([this]() { Invalidate(); });
-    m_sink = std::make_unique<CStatusViewSnk>(instrument ? instrument->GetOperation() : nullptr, m_data);
-}
-
-CFullStatusView::~CFullStatusView()
-{
-    m_sink.reset();
-    m_data.SetChanged({});
-}
 
 void CFullStatusView::Draw(ui::IPainter& painter, int width, int height)
 {
@@ -74,9 +48,9 @@ void CFullStatusView::Draw(ui::IPainter& painter, int width, int height)
     const int right = width - 2 * cw;
     const int x0 = left + 3 * cw;
     const std::array<CStr, 7> captions = CGasAdsStatusData::GetCaptions();
-    const std::array<int, 8> edges = ColumnEdges(left, right, 2 * cw, captions, m_data);
-    for (int port : m_data.GetListedPorts()) {
-        const CGasAdsStatusData::SPortData* d = m_data.GetPort(port);
+    const std::vector<int> edges = ColumnEdges(left, right, 2 * cw, captions, GetData());
+    for (int port : GetData().GetListedPorts()) {
+        const CGasAdsStatusData::SPortData* d = GetData().GetPort(port);
         if (!d || top >= height)
             break;
         painter.DrawText(ui::SRect{left, top, x0, top + 2 * lh}, (CFormat(u"%d:"_s) % (port + 1)).Str(),
@@ -110,22 +84,9 @@ void CFullStatusView::Draw(ui::IPainter& painter, int width, int height)
     }
 }
 
-void CFullStatusView::OnUnitChanged(const CUnitCategory&, std::int16_t)
-{
-    // Reformat repaints: the captions are drawn in the current units.
-    m_data.Reformat();
-}
-
-void CFullStatusView::OnUnitsReset()
-{
-    m_data.Reformat();
-}
-
 CKVFrameInterface* MakeFullStatusView(CInstrumentSystemBase* system, CKVViewFrame* frame)
 {
-    auto* unit = dynamic_cast<CInstrumentSystem5130*>(system);
-    const auto config = unit ? unit->GetModelConfig() : nullptr;
-    CKVFrameInterface* view = new CFullStatusView(frame, unit ? unit->GetInstrument() : nullptr,
-                                                  config ? config->GetNumPorts() : 6);
+    const CStatusDrawView::SSource source = CStatusDrawView::SourceOf(system);
+    CKVFrameInterface* view = new CFullStatusView(frame, source.instrument, source.portCount);
     return view;
 }

@@ -7,29 +7,12 @@
 // operation channel; every change repaints it. Values and captions are in
 // the user's units and follow a change of them at once.
 
-#include "analysis/CGasAdsStatusData.h"
-#include "analysis/CStatusViewSnk.h"
-#include "forms/CKVDrawView.h"
-#include "foundation/CUnitSelectionChangeNotify.h"
+#include "analysis_ui/CStatusDrawView.h"
 
-#include <memory>
-
-class CInstrument;
-class CInstrumentSystemBase;
-
-class CFullStatusView : public CKVDrawView, public CUnitSelectionChangeNotify {
+class CFullStatusView : public CStatusDrawView {
 public:
-    CFullStatusView(CKVViewFrame* frame, CInstrument* instrument, int portCount);
-    ~CFullStatusView() override;
-    const CGasAdsStatusData& GetData() const { return m_data; }
-    const CStatusViewSnk& GetSink() const { return *m_sink; }
+    using CStatusDrawView::CStatusDrawView;
     void Draw(ui::IPainter& painter, int width, int height) override;
-    void OnUnitChanged(const CUnitCategory& category, std::int16_t newCode) override;
-    void OnUnitsReset() override;
-
-private:
-    CGasAdsStatusData m_data;
-    std::unique_ptr<CStatusViewSnk> m_sink;
 };
 
 // The status window's view factory (the instrument system's pane factory).

@@ -175,7 +175,7 @@ void CInstrumentSimpleController::SetPanes(SPanes panes)
 {
     m_panes = std::move(panes);
     if (!m_panes.bottom)
-        m_panes.bottomHeight = 0;
+        m_panes.bottomHeight = m_panes.bottomExtra = 0;
     if (!m_panes.middle)
         m_panes.middleHeight = 0;
 }

@@ -129,6 +129,7 @@ public:
         int mainWidth = 0;
         ViewFactory bottom;
         int bottomHeight = 0;
+        int bottomExtra = 0; // pixels added to the bottom pane's lines
         ViewFactory middle;
         int middleHeight = 0;
     };

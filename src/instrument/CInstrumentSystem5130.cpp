@@ -44,6 +44,7 @@ enum : int {
 AnalysisControllerFactory g_analysisControllers;
 AnalysisControllerFactory g_serviceTestControllers;
 CInstrumentSimpleController::ViewFactory g_portStatusView;
+CInstrumentSimpleController::ViewFactory g_lastPointView;
 
 } // namespace
 
@@ -60,6 +61,11 @@ void SetServiceTestControllerFactory(AnalysisControllerFactory factory)
 void SetPortStatusViewFactory(CInstrumentSimpleController::ViewFactory factory)
 {
     g_portStatusView = std::move(factory);
+}
+
+void SetLastPointViewFactory(CInstrumentSimpleController::ViewFactory factory)
+{
+    g_lastPointView = std::move(factory);
 }
 
 SStandardWindowSizes StandardWindowSizes(int numPorts)
@@ -174,8 +180,8 @@ void CInstrumentSystem5130::BuildComponents(std::unique_ptr<CInstrument> instrum
     // Until then the instrument window shows the unit's status lines and the
     // status window says that its display is not there yet.
     AddStandardWindows(StatusViewFactories().first, sizes.mainHeightL, sizes.mainWidthC,
-                       g_portStatusView ? g_portStatusView : StatusViewFactories().second,
-                       sizes.statusHeightL, sizes.statusWidthC, {}, sizes.lastPointHeightL, {}, 0);
+                       g_portStatusView ? g_portStatusView : StatusViewFactories().second, sizes.statusHeightL,
+                       sizes.statusWidthC, g_lastPointView, sizes.lastPointHeightL, sizes.lastPointHeightExtra, {}, 0);
     // The program installs the real service-test and analysis controllers
     // (its wiring sets both factories); a system built without them, as in
     // the instrument's own tests, gets stand-ins that take the commands and

@@ -60,6 +60,9 @@ void SetServiceTestControllerFactory(AnalysisControllerFactory factory);
 // The analysis library's view of the status window (every port's state and
 // last point); without it the window says its display is not there yet.
 void SetPortStatusViewFactory(CInstrumentSimpleController::ViewFactory factory);
+// The analysis library's strip under the instrument window's schematic
+// (every port's last point); without it the window has no strip.
+void SetLastPointViewFactory(CInstrumentSimpleController::ViewFactory factory);
 
 class CInstrumentSystem5130 : public CInstrumentSystemBase {
 public:

@@ -166,9 +166,9 @@ std::shared_ptr<CInstrumentSimpleController> CInstrumentSystemBase::AddSimpleWin
 void CInstrumentSystemBase::AddStandardWindows(CInstrumentSimpleController::ViewFactory main, int mainHeight,
                                                int mainWidth, CInstrumentSimpleController::ViewFactory status,
                                                int statusHeight, int statusWidth,
-                                               CInstrumentSimpleController::ViewFactory lastPoint,
-                                               int lastPointHeight, CInstrumentSimpleController::ViewFactory extra,
-                                               int extraHeight)
+                                               CInstrumentSimpleController::ViewFactory lastPoint, int lastPointHeight,
+                                               int lastPointExtra,
+                                               const CInstrumentSimpleController::ViewFactory& extra, int extraHeight)
 {
     CInstrumentSimpleController::SPanes instrument;
     instrument.main = main;
@@ -176,6 +176,7 @@ void CInstrumentSystemBase::AddStandardWindows(CInstrumentSimpleController::View
     instrument.mainWidth = mainWidth;
     instrument.bottom = lastPoint;
     instrument.bottomHeight = lastPointHeight;
+    instrument.bottomExtra = lastPointExtra;
     instrument.middle = extra;
     instrument.middleHeight = extraHeight;
     AddSimpleWindow(NInstrumentWindows::kInstrumentWindow, instrument);

@@ -235,11 +235,12 @@ public:
                                                                  CInstrumentSimpleController::SPanes panes,
                                                                  bool absoluteIds = false);
     // The instrument, status and log windows; the main size is that of the
-    // instrument window, which the log window takes too.
+    // instrument window, which the log window takes too. Heights are in
+    // dialog-font lines; the last-point pane's extra is in pixels.
     void AddStandardWindows(CInstrumentSimpleController::ViewFactory main, int mainHeight, int mainWidth,
                             CInstrumentSimpleController::ViewFactory status, int statusHeight, int statusWidth,
-                            CInstrumentSimpleController::ViewFactory lastPoint, int lastPointHeight,
-                            CInstrumentSimpleController::ViewFactory extra, int extraHeight);
+                            CInstrumentSimpleController::ViewFactory lastPoint, int lastPointHeight, int lastPointExtra,
+                            const CInstrumentSimpleController::ViewFactory& extra, int extraHeight);
     void ReleaseControllers();
     // The system's controllers in the order they were added (the standard
     // windows first: instrument, status, log).

@@ -33,7 +33,7 @@ CInstrumentSimpleFrame::CInstrumentSimpleFrame(CInstrumentSimpleController& cont
     m_requestedHeight = std::max(0, panes.mainHeight) * line;
     m_requestedWidth = std::max(0, panes.mainWidth) * CharPixels();
     m_middleHeight = panes.middle ? std::max(0, panes.middleHeight) * line : 0;
-    m_bottomHeight = panes.bottom ? std::max(0, panes.bottomHeight) * line : 0;
+    m_bottomHeight = panes.bottom ? std::max(0, panes.bottomHeight) * line + std::max(0, panes.bottomExtra) : 0;
 
     // Slots 1 to 3 as the other instrument frames number their page views.
     m_main.reset(MakeView(panes.main, controller.GetSystem()));
@@ -43,8 +43,18 @@ CInstrumentSimpleFrame::CInstrumentSimpleFrame(CInstrumentSimpleController& cont
     SetView(m_middle.get(), 2);
     SetView(m_bottom.get(), 3);
 
-    const int width = m_requestedWidth > 0 ? m_requestedWidth : 480;
-    const int height = GetRequestedHeight() > 0 ? GetRequestedHeight() : 320;
+    int width = m_requestedWidth > 0 ? m_requestedWidth : 480;
+    int height = GetRequestedHeight() > 0 ? GetRequestedHeight() : 320;
+    // A window larger than the main window's area would open with its
+    // bottom panes (the instrument window's last-point strip) out of
+    // sight: it opens within the area, and its main view gives up the room.
+    if (const ui::IMainWindow* main = ui::GetMainWindow()) {
+        const ui::SSize area = main->GetClientAreaSize();
+        if (area.cx > 2 * kDefaultX && area.cy > 2 * kDefaultY) {
+            width = std::min(width, area.cx - kDefaultX);
+            height = std::min(height, area.cy - kDefaultY);
+        }
+    }
     MoveFrame(ui::SRect{kDefaultX, kDefaultY, kDefaultX + width, kDefaultY + height});
     RecalcLayout();
 }

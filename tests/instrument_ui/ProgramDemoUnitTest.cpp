@@ -17,6 +17,7 @@
 #include "instrument/InstrumentTestSupport.h"
 #include "instrument_ui/CInstrumentSimpleFrame.h"
 #include "manualcontrol_ui/CManualControlView5130.h"
+#include "analysis_ui/CPortsLastPointView.h"
 #include "link/CCommDataLink.h"
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/Windows.h"
 
 #include <QLabel>
+#include <QMdiSubWindow>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +46,40 @@ bool TopLevelWindowShows(const CStr& title)
         if (w->isVisible() && w->windowTitle().toStdString() == title.ToUtf8())
             return true;
     return false;
+}
+
+// A frame's window as it stands in the main window's area.
+QRect OuterGeometry(CInstrumentSimpleFrame& frame)
+{
+    auto* widget = static_cast<QWidget*>(frame.GetWindow()->GetNativeHandle());
+    while (widget->parentWidget() && !widget->isWindow() && !qobject_cast<QMdiSubWindow*>(widget))
+        widget = widget->parentWidget();
+    return widget->geometry();
+}
+
+// The strip under the schematic: a caption row and a line per port, each
+// text whole in its cell, every cell inside the strip and the strip clear
+// of the schematic's view.
+void ShowsEveryPortsLastPointWholeUnderTheSchematic(CInstrumentSimpleFrame& frame)
+{
+    auto* strip = dynamic_cast<CPortsLastPointView*>(frame.GetBottomView());
+    ASSERT_NE(strip, nullptr) << "the instrument window has no last-point strip";
+    ASSERT_NE(frame.GetMainView(), nullptr);
+    const QRect band = static_cast<QWidget*>(strip->GetWnd()->GetNativeHandle())->geometry();
+    const QRect view = static_cast<QWidget*>(frame.GetMainView()->GetWnd()->GetNativeHandle())->geometry();
+    EXPECT_FALSE(view.intersects(band)) << "the schematic's view covers the strip";
+    EXPECT_EQ(band.height(), frame.GetBottomHeight());
+    const std::vector<CPortsLastPointView::SCell> cells = strip->LayOut(band.width());
+    EXPECT_EQ(cells.size(), 7u * 8u) << "a caption row and six ports' lines of eight cells";
+    for (const CPortsLastPointView::SCell& cell : cells) {
+        const std::string text = cell.text.ToUtf8();
+        EXPECT_GE(cell.rect.left, 0) << text;
+        EXPECT_LE(cell.rect.right, band.width()) << text;
+        EXPECT_GE(cell.rect.top, 0) << text;
+        EXPECT_LE(cell.rect.bottom, band.height()) << '"' << text << "\" below the strip's bottom";
+        EXPECT_LE(ui::GetDialogTextWidth(cell.text), cell.rect.Width()) << '"' << text << "\" wider than its cell";
+        EXPECT_EQ(text.find("\u2026"), std::string::npos) << '"' << text << "\" is cut";
+    }
 }
 
 TEST(ProgramOnAFreshMachine, ShowsTheDemonstrationUnitRunningInItsInstrumentWindow)
@@ -89,6 +125,10 @@ TEST(ProgramOnAFreshMachine, ShowsTheDemonstrationUnitRunningInItsInstrumentWind
             for (int step = 0; step < 1200 && !system; ++step) {
                 loop.Advance(100);
                 ui::ProcessEvents();
+                // A modest screen (the start-up has placed the main
+                // window): the unit's windows open inside its area.
+                if (ui::IMainWindow* main = ui::GetMainWindow(); main && step == 0)
+                    main->SetGeometry(ui::SRect{0, 0, 800, 600});
                 progressShown = progressShown || TopLevelWindowShows(progressTitle);
                 system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
             }
@@ -121,6 +161,24 @@ TEST(ProgramOnAFreshMachine, ShowsTheDemonstrationUnitRunningInItsInstrumentWind
                     EXPECT_TRUE(main && main->GetActiveChild() == frame->GetWindow()->GetNativeHandle())
                         << "the instrument window is on top";
                     schematicShown = dynamic_cast<CManualControlView5130*>(frame->GetMainView()) != nullptr;
+                    ShowsEveryPortsLastPointWholeUnderTheSchematic(*frame);
+                    // The status window opens behind it at the same place:
+                    // none of its lines may show cut under its bottom edge.
+                    auto* status = controllers.size() > 1
+                                       ? dynamic_cast<CInstrumentSimpleFrame*>(controllers[1]->GetFrame())
+                                       : nullptr;
+                    EXPECT_NE(status, nullptr) << "the status window opens by default";
+                    if (status && status->GetWindow()) {
+                        const QRect front = OuterGeometry(*frame);
+                        const QRect behind = OuterGeometry(*status);
+                        const ui::SSize area = main->GetClientAreaSize();
+                        EXPECT_TRUE(QRect(0, 0, area.cx, area.cy).contains(front))
+                            << "the instrument window (" << front.width() << 'x' << front.height()
+                            << ") reaches past the main window's area (" << area.cx << 'x' << area.cy << ")";
+                        EXPECT_TRUE(!front.intersects(behind) || behind.bottom() <= front.bottom())
+                            << "the status window (" << behind.top() << ".." << behind.bottom()
+                            << ") shows under the instrument window (" << front.top() << ".." << front.bottom() << ")";
+                    }
                     lines = system->GetStatusLines();
                     ui::RepaintWindow(frame->GetWindow());
                     ui::ProcessEvents();

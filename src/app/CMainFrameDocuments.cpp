@@ -9,6 +9,7 @@
 #include "datafiles/CFileManager.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CFileTypeData.h"
+#include "datafiles/CHeldFileReports.h"
 #include "datafiles/CSampleBase.h"
 #include "datafiles/CSubsetFile.h"
 #include "forms/CContainer.h"
@@ -332,9 +333,13 @@ void CMainFrameBase::OpenFiles(const std::vector<CFileSpec>& paths, bool nameAcc
         std::unique_ptr<CCoordSubset> document;
         const bool existed = path.FileExists();
         if (existed) {
+            // A failed open is told once, below, in words naming its cause;
+            // the data-file layer's own report of it goes to the log.
+            CHeldFileReports layerReports;
             SOpenedDocument opened = OpenDocumentOrCause(path, kAccessEdit, 0);
             document = std::move(opened.document);
             if (!document) {
+                layerReports.Log();
                 // A file the disk gave but that holds nothing this program
                 // opens is told as such; 2719 is for faults of the disk.
                 const int text = opened.failure == EOpenFailure::kNotOfItsKind ? kMsgNotOfItsKind : kMsgNotOpened;

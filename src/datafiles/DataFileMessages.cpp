@@ -1,12 +1,16 @@
 #include "datafiles/DataFileMessages.h"
 
 #include "datafiles/CFileSpec.h"
+#include "datafiles/CHeldFileReports.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 
 void ReportErrnoPath(int number, const CFileSpec& path)
 {
-    CUserMessage::ReportErrnoText(number, path.GetFullPath());
+    const CStr context = path.GetFullPath();
+    if (context.IsEmpty() || CHeldFileReports::Hold(CUserMessage::ErrnoReportText(number, context)))
+        return;
+    CUserMessage::ReportErrnoText(number, context);
 }
 
 CStr QuotePathForLog(const CStr& path)

@@ -8,7 +8,8 @@ class CFileSpec;
 
 // Reports an error number for a path: message 1392 with the path's full text,
 // the number and its text (run-time text below 1000, resource text
-// number + 408 from 1000 on). Nothing is reported for an empty path.
+// number + 408 from 1000 on). Nothing is reported for an empty path. While
+// a CHeldFileReports lives on the thread, the report is held there.
 void ReportErrnoPath(int number, const CFileSpec& path);
 
 // Writes message 2719 (a file-system failure on a path) to the program log

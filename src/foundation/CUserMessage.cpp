@@ -166,17 +166,23 @@ void CUserMessage::AskOkCancel(const CStr& text, WindowHandle window)
         m_answer = a;
 }
 
-void CUserMessage::ReportErrnoText(int number, const CStr& context)
+CStr CUserMessage::ErrnoReportText(int number, const CStr& context)
 {
     if (context.IsEmpty())
-        return;
+        return CStr();
     CStr errorText;
     if (number < 1000)
         errorText = RuntimeErrorText(number);
     else if (number <= INT_MAX - kErrnoTextOffset)
         errorText = CStr(number + kErrnoTextOffset);
-    const CStr msg = (FormatFromResource(kMsgErrnoReport) % context % number % errorText).Str();
-    Deliver(msg, EMessageKind::Error, nullptr, 0, true);
+    return Trimmed((FormatFromResource(kMsgErrnoReport) % context % number % errorText).Str());
+}
+
+void CUserMessage::ReportErrnoText(int number, const CStr& context)
+{
+    if (context.IsEmpty())
+        return;
+    Deliver(ErrnoReportText(number, context), EMessageKind::Error, nullptr, 0, true);
 }
 
 int CUserMessage::LogSocketError(int socketError, int functionNumber)

@@ -43,6 +43,8 @@ public:
     // text (strerror below 1000, resource text number + 408 from 1000 on).
     // Nothing happens when the context is empty.
     static void ReportErrnoText(int number, const CStr& context);
+    // The message ReportErrnoText delivers, trimmed (empty for an empty context).
+    static CStr ErrnoReportText(int number, const CStr& context);
     static void ReportErrno(int number, const CStr& context) { ReportErrnoText(number, context); }
 
     // Logs "<function name> - <error text>" for a socket error; nothing for

@@ -8,6 +8,7 @@
 #include "datafiles/CFileManager.h"
 #include "datafiles/CFileManagerBase.h"
 #include "datafiles/CSubsetFile.h"
+#include "datafiles/DataFileFormat.h"
 #include "foundation/CFormat.h"
 #include "support/PayloadPart.h"
 
@@ -93,14 +94,21 @@ TEST(ProgramOpenFiles, ADamagedOrForeignFileIsSaidToBeSoAndADiskFaultStaysOne)
         for (const std::string& path : {cut, text, other}) {
             SCOPED_TRACE(path);
             const std::vector<std::string> shown = OpenShows(answers, loop, path);
+            // One message names the cause; the data-file layer's own
+            // detail goes to the program log, not into a box of its own.
+            EXPECT_EQ(shown.size(), 1u) << answers.ShownBoxes();
             EXPECT_TRUE(AnyHolds(shown, MessageFor(2723, path))) << answers.ShownBoxes();
             EXPECT_FALSE(AnyHolds(shown, MessageFor(2719, path))) << answers.ShownBoxes();
             EXPECT_EQ(GetMainFrameBase()->FindContainerByFile(CFileSpec(CStr::FromUtf8(path))), nullptr);
         }
         const std::vector<std::string> shown = OpenShows(answers, loop, unreadable);
+        EXPECT_EQ(shown.size(), 1u) << answers.ShownBoxes();
         EXPECT_TRUE(AnyHolds(shown, MessageFor(2719, unreadable))) << answers.ShownBoxes();
         EXPECT_FALSE(AnyHolds(shown, MessageFor(2723, unreadable))) << answers.ShownBoxes();
         EXPECT_TRUE(pictured);
+        // The damaged directory's own detail is in the program log.
+        const std::string detail = CUserMessage::ErrnoReportText(datafile::kErrSegmentHeader, CStr::FromUtf8(cut)).ToUtf8();
+        EXPECT_NE(progtest::ProgramLogText().find(detail.substr(detail.find('\n') + 1)), std::string::npos) << detail;
         // The damaged files are as they were.
         EXPECT_EQ(test::ReadFileBytes(cut), bytes.substr(0, bytes.size() / 2));
         ran = true;

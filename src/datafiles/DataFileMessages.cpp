@@ -7,7 +7,7 @@
 
 void ReportErrnoPath(int number, const CFileSpec& path)
 {
-    const CStr context = path.GetFullPath();
+    const CStr& context = path.GetFullPath();
     if (context.IsEmpty() || CHeldFileReports::Hold(CUserMessage::ErrnoReportText(number, context)))
         return;
     CUserMessage::ReportErrnoText(number, context);

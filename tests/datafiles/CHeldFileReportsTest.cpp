@@ -19,10 +19,10 @@ namespace {
 
 struct SHoldCase {
     const char* name;
-    bool held;        // a holder lives while the layer reports
-    bool nested;      // inside a second holder
-    bool innerLogs;   // the innermost caller logs what it holds
-    bool outerLogs;   // the outer caller logs what it holds
+    bool held;         // a holder lives while the layer reports
+    bool nested;       // inside a second holder
+    bool innerLogs;    // the innermost caller logs what it holds
+    bool outerLogs;    // the outer caller logs what it holds
     EMessageKind kind; // how the report reaches the channel
 };
 

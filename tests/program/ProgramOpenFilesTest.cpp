@@ -107,7 +107,8 @@ TEST(ProgramOpenFiles, ADamagedOrForeignFileIsSaidToBeSoAndADiskFaultStaysOne)
         EXPECT_FALSE(AnyHolds(shown, MessageFor(2723, unreadable))) << answers.ShownBoxes();
         EXPECT_TRUE(pictured);
         // The damaged directory's own detail is in the program log.
-        const std::string detail = CUserMessage::ErrnoReportText(datafile::kErrSegmentHeader, CStr::FromUtf8(cut)).ToUtf8();
+        const CStr report = CUserMessage::ErrnoReportText(datafile::kErrSegmentHeader, CStr::FromUtf8(cut));
+        const std::string detail = report.ToUtf8();
         EXPECT_NE(progtest::ProgramLogText().find(detail.substr(detail.find('\n') + 1)), std::string::npos) << detail;
         // The damaged files are as they were.
         EXPECT_EQ(test::ReadFileBytes(cut), bytes.substr(0, bytes.size() / 2));

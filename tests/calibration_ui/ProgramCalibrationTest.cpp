@@ -8,6 +8,7 @@
 // loading that copy itself does not overwrite it first; a file that is no
 // calibration record is refused with 2275 and changes nothing.
 
+#include "support/ProgramTestLoop.h"
 #include "support/QtTestApp.h"
 
 #include "app/CMainFrameBase.h"
@@ -82,14 +83,8 @@ TEST(ProgramCalibration, TheUnitMenuReportsSavesAndLoadsTheCalibration)
         insttest::CFreshProgramRoot fresh("porosa-calibration");
         ASSERT_TRUE(fresh.Ready());
         progtest::CDialogAnswers answers;
-        os::CSteppedClock clock{1700000000000};
-        os::CTestEventLoop loop{clock};
-        auto step = [&](int times) {
-            for (int i = 0; i < times; ++i) {
-                loop.Advance(100);
-                ui::ProcessEvents();
-            }
-        };
+        test::CProgramTestLoop loop;
+        auto step = [&](int times) { loop.Step(times); };
         const std::string unitMenuTitle = (FormatFromResource(2016) % 1).StrUtf8();
         bool reported = false, displayed = false, saved = false, refused = false, unchanged = false;
         // The load's question: answered as the test says, its text kept.

@@ -6,6 +6,7 @@
 // of the script: its calibration block is merged, saved and reported, and
 // the wizard closes. A second run confirmed in the prompt aborts the script.
 
+#include "support/ProgramTestLoop.h"
 #include "support/QtTestApp.h"
 
 #include "app/CMainFrameBase.h"
@@ -60,14 +61,8 @@ TEST(ProgramCalibrationWizard, ATransducerZeroRunsOnTheAnalyzerAndItsBlockIsMerg
     {
         insttest::CFreshProgramRoot fresh("porosa-calibration-zero");
         ASSERT_TRUE(fresh.Ready());
-        os::CSteppedClock clock{1700000000000};
-        os::CTestEventLoop loop{clock};
-        auto step = [&](int times, int ms = 100) {
-            for (int i = 0; i < times; ++i) {
-                loop.Advance(ms);
-                ui::ProcessEvents();
-            }
-        };
+        test::CProgramTestLoop loop;
+        auto step = [&](int times, int ms = 100) { loop.Step(times, ms); };
         const std::string unitTitle = (FormatFromResource(2016) % 1).StrUtf8();
         SPorosaRunOptions options;
         options.windowedJob = [&](os::IEventLoop&) -> int {

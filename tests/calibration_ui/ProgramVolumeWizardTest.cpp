@@ -6,6 +6,7 @@
 // analyzer, its block comes back with the new volumes and time, and the
 // instrument log holds the text of the choice.
 
+#include "support/ProgramTestLoop.h"
 #include "support/QtTestApp.h"
 
 #include "app/CMainFrameBase.h"
@@ -86,14 +87,8 @@ TEST(ProgramVolumeWizard, AMeasuredVolumeCalibrationReachesTheAnalyzerAndTheLog)
     {
         insttest::CFreshProgramRoot fresh("porosa-calibration-volume");
         ASSERT_TRUE(fresh.Ready());
-        os::CSteppedClock clock{1700000000000};
-        os::CTestEventLoop loop{clock};
-        auto step = [&](int times, int ms = 100) {
-            for (int i = 0; i < times; ++i) {
-                loop.Advance(ms);
-                ui::ProcessEvents();
-            }
-        };
+        test::CProgramTestLoop loop;
+        auto step = [&](int times, int ms = 100) { loop.Step(times, ms); };
         const std::string unitTitle = (FormatFromResource(2016) % 1).StrUtf8();
         SPorosaRunOptions options;
         options.windowedJob = [&](os::IEventLoop&) -> int {

@@ -4,6 +4,7 @@
 // temperature dialog's start value, and the information dialog.
 
 #include "support/FakeDegasUnits.h"
+#include "support/ProgramTestLoop.h"
 #include "support/QtTestApp.h"
 
 #include "instrument_ui/FreshProgramRoot.h"
@@ -63,8 +64,7 @@ TEST(DegasUnitWindows, StatusWindowOpensFromTheUnitMenuAndItsValveButtonSendsThe
     {
         insttest::CFreshProgramRoot fresh("porosa-degas-unit-window");
         ASSERT_TRUE(fresh.Ready());
-        os::CSteppedClock clock{1700000000000};
-        os::CTestEventLoop loop{clock};
+        test::CProgramTestLoop loop;
         test::CFakeDegasLine fake;
         ASSERT_TRUE(fake.OpenPseudoTerminal());
         fake.units[0];
@@ -76,12 +76,7 @@ TEST(DegasUnitWindows, StatusWindowOpensFromTheUnitMenuAndItsValveButtonSendsThe
             boxes.push_back(d.windowTitle().toStdString());
             d.reject();
         });
-        auto step = [&](int times) {
-            for (int i = 0; i < times; ++i) {
-                loop.Advance(100);
-                ui::ProcessEvents();
-            }
-        };
+        auto step = [&](int times) { loop.Step(times); };
         bool opened = false, valveSent = false, pictureSaved = false, placementSaved = false;
         CStr title, valveCaption, expectedTitle;
         SPorosaRunOptions options;

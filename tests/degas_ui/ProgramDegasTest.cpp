@@ -5,6 +5,7 @@
 // file dialog and the simulated analyzer degasses it on the first position
 // to its end.
 
+#include "support/ProgramTestLoop.h"
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
 
@@ -79,8 +80,7 @@ TEST(ProgramDegas, TheUnitMenuOpensTheDegasStatusAndDegassesASampleToItsEnd)
     {
         insttest::CFreshProgramRoot fresh("porosa-degas");
         ASSERT_TRUE(fresh.Ready());
-        os::CSteppedClock clock{1700000000000};
-        os::CTestEventLoop loop{clock};
+        test::CProgramTestLoop loop;
         std::string samplePath;
         std::vector<std::string> boxes;
         bool conditionsBefore = false, conditionsAfter = false;
@@ -126,12 +126,7 @@ TEST(ProgramDegas, TheUnitMenuOpensTheDegasStatusAndDegassesASampleToItsEnd)
             boxes.push_back(text);
             d.reject();
         });
-        auto step = [&](int times) {
-            for (int i = 0; i < times; ++i) {
-                loop.Advance(100);
-                ui::ProcessEvents();
-            }
-        };
+        auto step = [&](int times) { loop.Step(times); };
         const std::string unitMenuTitle = (FormatFromResource(2016) % 1).StrUtf8();
         bool statusOpened = false;
         bool running = false;
@@ -223,8 +218,7 @@ TEST(ProgramDegas, StartDegasOnPositionsOpensThePositionsDialogAndStartsTheChose
     {
         insttest::CFreshProgramRoot fresh("porosa-degas-positions");
         ASSERT_TRUE(fresh.Ready());
-        os::CSteppedClock clock{1700000000000};
-        os::CTestEventLoop loop{clock};
+        test::CProgramTestLoop loop;
         std::string samplePath;
         std::vector<std::string> boxes;
         int browseButtons = 0;
@@ -263,12 +257,7 @@ TEST(ProgramDegas, StartDegasOnPositionsOpensThePositionsDialogAndStartsTheChose
             boxes.push_back(text);
             d.reject();
         });
-        auto step = [&](int times) {
-            for (int i = 0; i < times; ++i) {
-                loop.Advance(100);
-                ui::ProcessEvents();
-            }
-        };
+        auto step = [&](int times) { loop.Step(times); };
         const std::string unitMenuTitle = (FormatFromResource(2016) % 1).StrUtf8();
         bool running = false;
         SPorosaRunOptions options;

@@ -8,6 +8,7 @@
 // conditions the editor holds.
 
 #include "support/FakeDegasUnits.h"
+#include "support/ProgramTestLoop.h"
 #include "support/QtTestApp.h"
 
 #include "instrument_ui/FreshProgramRoot.h"
@@ -62,8 +63,7 @@ TEST(ProgramDegasUnits, AConfiguredUnitIsReachedFromItsMenu)
     {
         insttest::CFreshProgramRoot fresh("porosa-degas-units");
         ASSERT_TRUE(fresh.Ready());
-        os::CSteppedClock clock{1700000000000};
-        os::CTestEventLoop loop{clock};
+        test::CProgramTestLoop loop;
         test::CFakeDegasLine fake;
         ASSERT_TRUE(fake.OpenPseudoTerminal());
         fake.units[0];
@@ -123,12 +123,7 @@ TEST(ProgramDegasUnits, AConfiguredUnitIsReachedFromItsMenu)
             }
             d.reject();
         });
-        auto step = [&](int times) {
-            for (int i = 0; i < times; ++i) {
-                loop.Advance(100);
-                ui::ProcessEvents();
-            }
-        };
+        auto step = [&](int times) { loop.Step(times); };
         bool menuShown = false;
         bool accepted = false;
         bool programSent = false;

@@ -6,6 +6,7 @@
 // name is kept and the archive holds the information, the settings and the
 // freshly written configuration report).
 
+#include "support/ProgramTestLoop.h"
 #include "support/QtTestApp.h"
 
 #include "app/CDefaults.h"
@@ -100,14 +101,8 @@ TEST(ProgramScheduleAndReport, ServiceModeOffersTheScheduleAndTheProblemReportIn
     {
         insttest::CFreshProgramRoot fresh("porosa-schedreport");
         ASSERT_TRUE(fresh.Ready());
-        os::CSteppedClock clock{1700000000000};
-        os::CTestEventLoop loop{clock};
-        auto step = [&](int times) {
-            for (int i = 0; i < times; ++i) {
-                loop.Advance(100);
-                ui::ProcessEvents();
-            }
-        };
+        test::CProgramTestLoop loop;
+        auto step = [&](int times) { loop.Step(times); };
         const std::string unitMenuTitle = (FormatFromResource(2016) % 1).StrUtf8();
         const std::string archive = os::GetDataRoot() + "/report.zip";
         std::string schedulePath, reportPath, script;

@@ -7,6 +7,7 @@
 // output. The windowed program then opens that sample named on its
 // command line.
 
+#include "support/ProgramTestLoop.h"
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
 
@@ -93,8 +94,7 @@ TEST(ProgramDemoJob, KeepsTheRunAsASampleWithItsReportAsPdfBesideIt)
     insttest::WriteFirmware(1, test::ReadFileBytes(Shipped("porosa.BIN")));
     ASSERT_TRUE(CUserMessage::IsLogOpen() || CUserMessage::OpenLog());
 
-    os::CSteppedClock clock{1700000000000};
-    os::CTestEventLoop loop{clock};
+    test::CProgramTestLoop loop;
     std::ostringstream out;
     std::streambuf* kept = std::cout.rdbuf(out.rdbuf());
     const int code = RunPorosaApplicationOn(ERunMode::Demo, loop, SPorosaRunOptions());
@@ -235,8 +235,7 @@ TEST(ProgramDemoJob, TheSampleStatusAfterEachPathOfTheJob)
     insttest::WriteFirmware(1, test::ReadFileBytes(Shipped("porosa.BIN")));
     ASSERT_TRUE(CUserMessage::IsLogOpen() || CUserMessage::OpenLog());
 
-    os::CSteppedClock clock{1700000000000};
-    os::CTestEventLoop loop{clock};
+    test::CProgramTestLoop loop;
     int recordedCode = -1, timedOutCode = -1;
     std::string recordedPath, timedOutError;
     SPorosaRunOptions options;

@@ -3,6 +3,7 @@
 // firmware image), it shows the demonstration unit's start-up progress
 // dialog, then the unit running in its instrument window.
 
+#include "support/ProgramTestLoop.h"
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
 
@@ -100,8 +101,7 @@ TEST(ProgramOnAFreshMachine, ShowsTheDemonstrationUnitRunningInItsInstrumentWind
         insttest::WriteFirmware(1, shippedBin);
         ASSERT_TRUE(CUserMessage::IsLogOpen() || CUserMessage::OpenLog());
 
-        os::CSteppedClock clock{1700000000000};
-        os::CTestEventLoop loop{clock};
+        test::CProgramTestLoop loop;
         const CStr unitTitle = CInstConfig5130(1).GetTitle();
         const CStr progressTitle = (FormatFromResource(CCommInstInitBase::kTitleText) % unitTitle).Str();
         bool progressShown = false;

@@ -3,6 +3,7 @@
 // sample's frame (File > New Sample) stands whole inside the main window's
 // area with its Save, Close and Report buttons in sight.
 
+#include "support/ProgramTestLoop.h"
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
 
@@ -36,8 +37,7 @@ TEST(ProgramNewSampleFrame, TheFirstStartFillsTheScreenAndANewSampleFrameStandsW
     {
         insttest::CFreshProgramRoot fresh("porosa-new-sample");
         ASSERT_TRUE(fresh.Ready());
-        os::CSteppedClock clock{1700000000000};
-        os::CTestEventLoop loop{clock};
+        test::CProgramTestLoop loop;
         std::vector<std::string> titles;
         // The new sample's save question at the close: No (nothing to keep).
         insttest::CModalWatch modal([&titles](QDialog& d) {
@@ -124,8 +124,7 @@ TEST(ProgramNewSampleFrame, AForcedCloseEndsTheProgramCleanlyWithAFrameThatRefus
     {
         insttest::CFreshProgramRoot fresh("porosa-forced-close");
         ASSERT_TRUE(fresh.Ready());
-        os::CSteppedClock clock{1700000000000};
-        os::CTestEventLoop loop{clock};
+        test::CProgramTestLoop loop;
         int questions = 0;
         insttest::CModalWatch modal([&questions](QDialog& d) {
             ++questions;

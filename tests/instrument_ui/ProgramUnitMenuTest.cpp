@@ -5,6 +5,7 @@
 // busy unit refuses with its message, a running wizard asks; a refused close
 // keeps the window, the unit and its windows open.
 
+#include "support/ProgramTestLoop.h"
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
 
@@ -76,8 +77,7 @@ TEST(ProgramUnitMenu, TheUnitsMenuStandsInTheMenuBarAndClosingAsksAboutABusyUnit
         insttest::CFreshProgramRoot fresh("porosa-unit-menu");
         ASSERT_TRUE(fresh.Ready());
 
-        os::CSteppedClock clock{1700000000000};
-        os::CTestEventLoop loop{clock};
+        test::CProgramTestLoop loop;
         // Every box is kept; question boxes get the answer set here.
         std::vector<std::string> boxes;
         bool answerYes = false;
@@ -93,12 +93,7 @@ TEST(ProgramUnitMenu, TheUnitsMenuStandsInTheMenuBarAndClosingAsksAboutABusyUnit
                 }
             d.reject();
         });
-        auto step = [&](int times) {
-            for (int i = 0; i < times; ++i) {
-                loop.Advance(100);
-                ui::ProcessEvents();
-            }
-        };
+        auto step = [&](int times) { loop.Step(times); };
         const std::string unitMenuTitle = (FormatFromResource(2016) % 1).StrUtf8();
 
         std::vector<std::string> titles;
@@ -181,8 +176,7 @@ TEST(ProgramUnitMenu, WhenTheLastAnalyzerLeavesTheProgramSaysSoAndCloses)
     {
         insttest::CFreshProgramRoot fresh("porosa-last-unit");
         ASSERT_TRUE(fresh.Ready());
-        os::CSteppedClock clock{1700000000000};
-        os::CTestEventLoop loop{clock};
+        test::CProgramTestLoop loop;
         std::vector<std::string> boxes;
         insttest::CModalWatch modal([&](QDialog& d) {
             std::string text;
@@ -240,14 +234,8 @@ TEST(ProgramUnitMenu, WhenOneOfTwoUnitsLeavesTheOtherKeepsItsOwnMenuAndCommands)
     {
         insttest::CFreshProgramRoot fresh("porosa-two-unit-menus");
         ASSERT_TRUE(fresh.Ready());
-        os::CSteppedClock clock{1700000000000};
-        os::CTestEventLoop loop{clock};
-        auto step = [&](int times) {
-            for (int i = 0; i < times; ++i) {
-                loop.Advance(100);
-                ui::ProcessEvents();
-            }
-        };
+        test::CProgramTestLoop loop;
+        auto step = [&](int times) { loop.Step(times); };
         struct CUnit2 {
             std::vector<unsigned> received;
             int On(zEvent* e)

@@ -7,6 +7,7 @@
 // holds the six points, and its BET report gives the BET engine's area on
 // the file's points.
 
+#include "support/ProgramTestLoop.h"
 #include "ProgramUnitSupport.h"
 #include "manualcontrol_ui/CManualControlView5130.h"
 #include "SyntheticIsotherm.h"
@@ -151,8 +152,7 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
         progtest::PrepareDemoUnitRoot();
         ASSERT_TRUE(CUserMessage::IsLogOpen() || CUserMessage::OpenLog());
         progtest::CDialogAnswers answers;
-        os::CSteppedClock clock{1700000000000};
-        os::CTestEventLoop loop{clock};
+        test::CProgramTestLoop loop;
         SPorosaRunOptions options;
         options.windowedJob = [&](os::IEventLoop&) -> int {
             CInstrumentSystem5130* system = progtest::WaitForUnitOne(loop);

@@ -4,6 +4,7 @@
 // the unit's records (the pump service countdown starts at the full cycle
 // on a fresh installation).
 
+#include "support/ProgramTestLoop.h"
 #include "support/QtTestApp.h"
 
 #include "app/CMainFrameBase.h"
@@ -58,14 +59,8 @@ TEST(ProgramDiagnostics, TheUnitMenuOpensTheDiagnosticsTiles)
     {
         insttest::CFreshProgramRoot fresh("porosa-diagnostics");
         ASSERT_TRUE(fresh.Ready());
-        os::CSteppedClock clock{1700000000000};
-        os::CTestEventLoop loop{clock};
-        auto step = [&](int times) {
-            for (int i = 0; i < times; ++i) {
-                loop.Advance(100);
-                ui::ProcessEvents();
-            }
-        };
+        test::CProgramTestLoop loop;
+        auto step = [&](int times) { loop.Step(times); };
         const std::string unitMenuTitle = (FormatFromResource(2016) % 1).StrUtf8();
         bool shown = false, pictured = false;
         int daysLeft = -1000;

@@ -11,6 +11,7 @@
 // busy question is asked while the analysis runs (the simulated analyzer's
 // point interval makes it last), No keeps the program and Yes closes it.
 
+#include "support/ProgramTestLoop.h"
 #include "ProgramUnitSupport.h"
 
 #include "analysis/AnalysisSampleParts.h"
@@ -74,8 +75,7 @@ int RunWithDemoUnit(const std::string& root, const std::string& unitSettings,
     os::SetDataRootOverride(root);
     progtest::PrepareDemoUnitRoot(unitSettings);
     EXPECT_TRUE(CUserMessage::OpenLog());
-    os::CSteppedClock clock{1700000000000};
-    os::CTestEventLoop loop{clock};
+    test::CProgramTestLoop loop;
     SPorosaRunOptions options;
     options.windowedJob = [&](os::IEventLoop&) -> int {
         CInstrumentSystem5130* system = progtest::WaitForUnitOne(loop);

@@ -6,6 +6,7 @@
 // open); the unit menu opens the degas ports' schematic and the
 // all-readings window.
 
+#include "support/ProgramTestLoop.h"
 #include "support/QtTestApp.h"
 
 #include "instrument_ui/FreshProgramRoot.h"
@@ -83,14 +84,8 @@ TEST(ProgramManualControl, TheUnitMenuOpensTheSchematicsAndAValveClickReachesThe
     {
         insttest::CFreshProgramRoot fresh("porosa-manual-control");
         ASSERT_TRUE(fresh.Ready());
-        os::CSteppedClock clock{1700000000000};
-        os::CTestEventLoop loop{clock};
-        auto step = [&](int times) {
-            for (int i = 0; i < times; ++i) {
-                loop.Advance(100);
-                ui::ProcessEvents();
-            }
-        };
+        test::CProgramTestLoop loop;
+        auto step = [&](int times) { loop.Step(times); };
         const std::string unitMenuTitle = (FormatFromResource(2016) % 1).StrUtf8();
         bool schematicShown = false, valveOpened = false, degasShown = false, readingsShown = false;
         int pictures = 0;

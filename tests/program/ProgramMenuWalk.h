@@ -8,6 +8,7 @@
 // windows by their close box. Reusable: a test that checks what the opened
 // windows show installs onOpened.
 
+#include "support/ProgramTestLoop.h"
 #include "ProgramTestSupport.h"
 
 #include "instrument_ui/FreshProgramRoot.h"
@@ -52,14 +53,8 @@ inline int RunProgramWithDemoUnit(const char* rootName, const std::function<void
     {
         insttest::CFreshProgramRoot fresh(rootName);
         EXPECT_TRUE(fresh.Ready());
-        os::CSteppedClock clock{1700000000000};
-        os::CTestEventLoop loop{clock};
-        auto step = [&](int times) {
-            for (int i = 0; i < times; ++i) {
-                loop.Advance(100);
-                ui::ProcessEvents();
-            }
-        };
+        test::CProgramTestLoop loop;
+        auto step = [&](int times) { loop.Step(times); };
         SPorosaRunOptions options;
         options.windowedJob = [&](os::IEventLoop&) -> int {
             if (!insttest::WaitForDemoUnit(step))

@@ -4,6 +4,7 @@
 // through the sample log's dialog; File > Save writes it; and in service
 // mode the unit menu's "Open script-test sample" opens the file again.
 
+#include "support/ProgramTestLoop.h"
 #include "ProgramUnitSupport.h"
 
 #include "app/CDocFrame.h"
@@ -65,8 +66,7 @@ TEST(ProgramScriptTestSample, OpensFromTheFileMenuAndTheUnitMenuAndKeepsAComment
         progtest::PrepareDemoUnitRoot();
         ASSERT_TRUE(CUserMessage::IsLogOpen() || CUserMessage::OpenLog());
         progtest::CDialogAnswers answers;
-        os::CSteppedClock clock{1700000000000};
-        os::CTestEventLoop loop{clock};
+        test::CProgramTestLoop loop;
         SPorosaRunOptions options;
         options.windowedJob = [&](os::IEventLoop&) -> int {
             CInstrumentSystem5130* system = progtest::WaitForUnitOne(loop);

@@ -8,6 +8,7 @@
 // on the page hold and release the script; at its end the report goes to
 // the file destination chosen on the first page; Close ends it.
 
+#include "support/ProgramTestLoop.h"
 #include "support/QtTestApp.h"
 
 #include "ProgramTestSupport.h"
@@ -221,14 +222,8 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
     {
         insttest::CFreshProgramRoot fresh("porosa-service-tests");
         ASSERT_TRUE(fresh.Ready());
-        os::CSteppedClock clock{1700000000000};
-        os::CTestEventLoop loop{clock};
-        auto step = [&](int times) {
-            for (int i = 0; i < times; ++i) {
-                loop.Advance(100);
-                ui::ProcessEvents();
-            }
-        };
+        test::CProgramTestLoop loop;
+        auto step = [&](int times) { loop.Step(times); };
         progtest::CDialogAnswers answers;
         bool finished = false, pictured = false, reported = false;
         std::string testFile;

@@ -5,6 +5,7 @@
 // the program's modal dialogs (file dialogs get the next queued path;
 // progress dialogs are left to finish).
 
+#include "support/ProgramTestLoop.h"
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
 
@@ -142,8 +143,7 @@ inline int RunProgram(const std::function<void(os::CTestEventLoop& loop)>& job,
         // The program log of this run lives in its own data root, as a
         // freshly started program's does (an earlier run's log is gone).
         EXPECT_TRUE(CUserMessage::OpenLog());
-        os::CSteppedClock clock{1700000000000};
-        os::CTestEventLoop loop{clock};
+        test::CProgramTestLoop loop;
         SPorosaRunOptions options;
         options.windowedJob = [&](os::IEventLoop&) -> int {
             loop.RunPending();

@@ -11,12 +11,14 @@
 #include "ProgramSampleSupport.h"
 #include "ReportLayoutCheck.h"
 
+#include "foundation/ResourceTexts.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Windows.h"
 
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 using namespace layoutcheck;
@@ -48,13 +50,61 @@ TEST(ProgramReportLayout, EveryReportOfTheSyntheticSampleLaysOutWithoutClippedOr
 
         const std::string pdf = progtest::OutputFile("program_layout.PDF");
         std::filesystem::remove(pdf);
-        const std::vector<std::string> printed = PrintedPageFaults(document, pdf);
+        std::vector<SReportText> drawn;
+        const std::vector<std::string> printed = PrintedPageFaults(document, pdf, &drawn);
         EXPECT_TRUE(printed.empty()) << printed.size() << " layout faults on the printed pages:" << Join(printed);
         const std::string pages = progtest::OutputFile("program_layout_page");
         EXPECT_EQ(std::system(("pdftoppm -r 60 -png '" + pdf + "' '" + pages + "'").c_str()), 0);
+        // The t-plot's thickness equation says its t is in angstroms (the
+        // thickness column may be in another unit).
+        EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](const SReportText& t) {
+            return t.report.rfind("t-Plot", 0) == 0 && t.text.text.endsWith(QStringLiteral("(t in \u00c5)"));
+        })) << "no t-plot page prints the unit of its thickness equation";
 
         const std::vector<std::string> shown = ShownReportFaults(loop, *reports, "program_layout_window_");
         EXPECT_TRUE(shown.empty()) << shown.size() << " layout faults in the report window:" << Join(shown);
+
+        // A table left without rows: the check finds it, and the printed
+        // page and the window say so in one whole line.
+        CReportTypeData* distribution = nullptr;
+        CReportTableData* table = nullptr;
+        for (std::size_t i = 0; i < document.GetReportCount() && !table; ++i)
+            for (const auto& node : document.GetReportAt(i)->GetItemList().Nodes())
+                if (auto* t = dynamic_cast<CReportTableData*>(node.element);
+                    t && !table && document.GetReportAt(i)->GetName().ToUtf8().rfind("BJH Adsorption Pore", 0) == 0) {
+                    distribution = document.GetReportAt(i);
+                    table = t;
+                }
+        ASSERT_NE(table, nullptr) << "no BJH pore distribution table";
+        CDataSetColumn noRows(1);
+        std::vector<CDataSetColumn*> bound;
+        for (std::size_t c = 0; c < table->GetColumnCount(); ++c) {
+            bound.push_back(table->GetColumn(c)->bound);
+            table->GetColumn(c)->Bind(&noRows);
+        }
+        EXPECT_EQ(EmptyTables(document).size(), 1u) << "the check misses a table without rows";
+        const QString message = QString::fromStdString(CStr(FindResourceText(1929)).ToUtf8());
+        drawn.clear();
+        const std::vector<std::string> emptyPrinted = PrintedPageFaults(
+            document, progtest::OutputFile("program_layout_no_rows.PDF"), &drawn);
+        EXPECT_TRUE(emptyPrinted.empty()) << Join(emptyPrinted);
+        EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const SReportText& t) {
+            return t.report == distribution->GetName().ToUtf8() && t.text.text == message;
+        })) << "the printed table without rows does not say so in one line";
+        reports->GetView()->SelectReport(distribution);
+        progtest::Settle(loop);
+        std::vector<SDrawnText> onScreen;
+        SetDrawnTextProbe([&](const SDrawnText& t) { onScreen.push_back(t); });
+        QWidget* outer = reports->GetOuterWindow();
+        outer->repaint();
+        ui::ProcessEvents();
+        outer->grab().save(QString::fromStdString(progtest::OutputFile("program_layout_no_rows.png")));
+        SetDrawnTextProbe({});
+        EXPECT_TRUE(std::any_of(onScreen.begin(), onScreen.end(), [&](const SDrawnText& t) {
+            return t.text == message;
+        })) << "the window's table without rows does not say so in one line";
+        for (std::size_t c = 0; c < table->GetColumnCount(); ++c)
+            table->GetColumn(c)->Bind(bound[c]);
     });
     EXPECT_EQ(code, 0);
 }

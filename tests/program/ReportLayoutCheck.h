@@ -133,9 +133,17 @@ inline std::string Join(const std::vector<std::string>& lines, std::size_t most 
     return all;
 }
 
+// A text drawn on a printed page, with the name of the page's report.
+struct SReportText {
+    std::string report;
+    SDrawnText text;
+};
+
 // Prints the document to a PDF file with the listener on; the faults of
-// each page, named by page and report.
-inline std::vector<std::string> PrintedPageFaults(CReportModel& document, const std::string& pdf)
+// each page, named by page and report. drawn, when given, receives every
+// text put down on the pages.
+inline std::vector<std::string> PrintedPageFaults(CReportModel& document, const std::string& pdf,
+                                                  std::vector<SReportText>* drawn = nullptr)
 {
     int page = 0;
     QRect canvas;
@@ -157,6 +165,9 @@ inline std::vector<std::string> PrintedPageFaults(CReportModel& document, const 
                                   "): ";
         for (const std::string& f : LayoutFaults(onPage, canvas))
             faults.push_back(where + f);
+        if (drawn)
+            for (const SDrawnText& t : onPage)
+                drawn->push_back({report ? report->GetName().ToUtf8() : std::string(), t});
     }
     return faults;
 }

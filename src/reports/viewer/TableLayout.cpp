@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/ResourceTexts.h"
 #include "reports/viewer/ReportFonts.h"
 #include "reports/viewer/TableCells.h"
 
@@ -162,6 +163,8 @@ STableLayout CalcTableLayout(CReportTableData& table, const IDeviceMetrics& devi
         }
         for (int r = 0; r < l.rows; ++r)
             l.rowTops[r + 1] += l.rowAllowances[r] + l.rowTops[r];
+        if (l.rows == 0)
+            l.noRowsHeight = device.WrappedTextHeight(body, CStr(FindResourceText(kTextNoRows)), itemWidth);
         return l;
     }
     for (STableColumnInfo* c : shown) {
@@ -192,7 +195,9 @@ int PaginateTable(CReportTableData& table, const STableLayout& layout, const SPa
         return -1;
     SPageStart s = StartOnPage(page, deviceRect.top, anchor);
     const int lines = layout.Lines();
-    const int bands = layout.titleHeight + layout.headingHeight;
+    // Title, headings and, for a table without rows, the line that says so
+    // (without it the items below were printed over that line).
+    const int bands = layout.titleHeight + layout.headingHeight + layout.noRowsHeight;
     const int keep = std::clamp(table.GetKeepTogetherLines(), 0, lines);
     int need = 0;
     for (int j = 0; j < keep; ++j)

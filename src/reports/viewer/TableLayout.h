@@ -13,6 +13,8 @@
 
 // Display flag bit 4: rows may fold into side-by-side blocks.
 constexpr std::uint8_t kTableFoldRows = 16;
+// What a table without rows says in their place.
+constexpr int kTextNoRows = 1929;
 
 struct STableLayout {
     int resolutionX = 0, resolutionY = 0;
@@ -32,6 +34,11 @@ struct STableLayout {
     std::vector<int> rowAllowances;
     int rowHeight = 0;
     int allowance = 0;
+    // A variable-row table without rows says so in one line across the
+    // item (kTextNoRows in the data font, wrapped over the item's width):
+    // that line's height, which pages and windows give it; 0 otherwise.
+    // (The header's own tables draw no such line.)
+    int noRowsHeight = 0;
 
     // Lines: rows divided over the blocks, rounded up.
     int Lines() const;

@@ -100,13 +100,9 @@ void CReportTableWin::FitToContent()
         return;
     CalcLayout();
     int height = TableContentHeight(m_layout, EdgeSize());
-    if (m_layout.variableRows && m_layout.rows == 0 && !m_partOfHeader) {
-        // Room for the line that says the table holds no rows.
-        const rview::CQtDeviceMetrics screen(ScreenResolutionX(), ScreenResolutionY());
-        const int itemWidth = GetItemRect().Width() * m_layout.resolutionX / 100;
-        height += screen.WrappedTextHeight(ToDeviceFont(GetTable()->GetDataFont(), screen),
-                                           CStr(FindResourceText(1929)), itemWidth);
-    }
+    // Room for the line that says the table holds no rows.
+    if (!m_partOfHeader)
+        height += m_layout.noRowsHeight;
     SetDisplayHeight(height, false);
 }
 
@@ -184,7 +180,7 @@ void CReportTableWin::DrawRows(QPainter& painter, const IDeviceMetrics& device, 
             // columns puts in the item's middle).
             const int itemWidth = GetItemRect().Width() * m_layout.resolutionX / 100;
             rview::DrawWrappedText(painter, font, QRect(x - m_layout.leftMargin, y, itemWidth, 1000),
-                                   CStr(FindResourceText(1929)), Qt::AlignHCenter);
+                                   CStr(FindResourceText(kTextNoRows)), Qt::AlignHCenter);
             return;
         }
         for (int k = 0; k < n; ++k) {

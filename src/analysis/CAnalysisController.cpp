@@ -143,6 +143,19 @@ void CAnalysisController::OnWizardClosed()
     });
 }
 
+bool CAnalysisController::CanCloseWindow()
+{
+    if (m_wizard->IsAnalysisRunning()) {
+        m_wizard->ShowPortCommandPrompt(0);
+        return false;
+    }
+    // The wizard's close releases the frame later; the frame closing now
+    // is the user's close, so the window stays closed at the next start.
+    if (m_wizard->IsActive())
+        m_wizard->OnButton3();
+    return true;
+}
+
 // ---- the standard analysis ----------------------------------------------
 
 CStandardAnalysisController::CStandardAnalysisController(CInstrumentSystem5130& system)

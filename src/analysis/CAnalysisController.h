@@ -66,6 +66,12 @@ public:
     void ShowSelectionErrors(const CStr& text) override;
     bool ConfirmSelectionWarnings(const CStr& text) override;
     void OnWizardClosed() override;
+    // The close box does what the page's last button does. While the
+    // analysis runs (Close is disabled there) it asks which ports to stop
+    // (the port-command prompt in its stop mode) and the window stays; on
+    // the selection page and the review it is Close: the wizard ends and
+    // the unit is free again.
+    bool CanCloseWindow() override;
 
 private:
     CInstrumentSystem5130& m_unit;

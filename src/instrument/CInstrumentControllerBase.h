@@ -90,6 +90,10 @@ public:
     // next start), or the frame was destroyed with the program (it opens again).
     void OnFrameClosedByUser();
     void OnFrameDestroyed();
+    // The user asked to close the window (its close box): true lets it
+    // close; false keeps it open, the controller having done what closing
+    // means for it instead.
+    virtual bool CanCloseWindow() { return true; }
     // Drops the window before the system goes.
     void Release();
 

@@ -117,6 +117,14 @@ void CInstrumentSimpleFrame::RecalcLayout()
     }
 }
 
+bool CInstrumentSimpleFrame::CanClose()
+{
+    if (!CInstrumentSystemFrame::CanClose())
+        return false;
+    CInstrumentControllerBase* controller = GetController();
+    return !controller || controller->CanCloseWindow();
+}
+
 void CInstrumentSimpleFrame::OnCloseFrame()
 {
     // Closed by the user: the window stays closed at the next start.

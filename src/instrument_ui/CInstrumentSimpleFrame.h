@@ -49,6 +49,7 @@ public:
     int GetRequestedWidth() const override { return m_requestedWidth; }
     void SetBottomPaneHeight(int height) override;
     void RecalcLayout() override;
+    bool CanClose() override;
     void OnCloseFrame() override;
     void OnWindowDestroyed() override;
 

@@ -8,6 +8,7 @@
 // the file's points.
 
 #include "support/ProgramTestLoop.h"
+#include "ProgramMenuWalk.h"
 #include "ProgramUnitSupport.h"
 #include "manualcontrol_ui/CManualControlView5130.h"
 #include "SyntheticIsotherm.h"
@@ -53,8 +54,10 @@
 #include "datafiles/CReportDest.h"
 
 #include <QLineEdit>
+#include <QMdiSubWindow>
 
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -139,6 +142,18 @@ void ShowsTheNewUnitsAtOnce(CMainFrameBase& frame, CFullStatusView& status, CIns
     EXPECT_NEAR(std::stod(status.GetData().GetPort(0)->pressureText.ToUtf8()), pressureMmHg, 1e-4)
         << "Cancel puts mmHg back";
     EXPECT_NEAR(firstY(), yStp, 1e-9);
+}
+
+// The close box of an instrument window, as the user clicks it.
+void ClickCloseBox(CInstrumentSimpleFrame& window)
+{
+    auto* widget = static_cast<QWidget*>(window.GetWindow()->GetNativeHandle());
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+            sub->close();
+            return;
+        }
+    widget->close();
 }
 
 TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEveryPointInTheFile)
@@ -257,6 +272,15 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
             progtest::Settle(loop);
             EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning) << answers.boxes.size()
                 << (answers.boxes.empty() ? std::string() : answers.boxes.front()) << page->GetMessageText().ToUtf8();
+            // The close box while the analysis runs asks which ports to stop;
+            // the window and the analysis stay.
+            ClickCloseBox(*window);
+            progtest::Settle(loop);
+            EXPECT_EQ(port.GetFrame(), window) << "the running analysis's window stays";
+            EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning);
+            EXPECT_NE(dynamic_cast<CPortCommandPromptWindow*>(wizard.GetPortCommandPrompt()), nullptr)
+                << "the stop prompt asks";
+            wizard.ClosePortCommandPrompt();
 
             // Unit 1 > Status window follows every port.
             const unsigned statusCommand = static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 2);
@@ -517,6 +541,54 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
         os::GetSettingsFile().Reload();
     }
     ui::ProcessEvents();
+}
+
+// Unit 1 > Standard Analysis closed by its close box before Start is the
+// page's Close: the wizard ends and the unit's analysis and calibration
+// items are offered again, as before the window opened.
+TEST(ProgramAnalysis, TheCloseBoxBeforeStartFreesTheUnit)
+{
+    bool ran = false;
+    const int code = progtest::RunProgramWithDemoUnit("porosa-analysis-close", [&](os::CTestEventLoop& loop) {
+        auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_TRUE(system && frame);
+        progtest::Settle(loop, 10);
+        const std::vector<progtest::SMenuEntry> before = progtest::ListMenuEntries();
+        const auto unitItems = [](const std::vector<progtest::SMenuEntry>& entries) {
+            std::map<std::string, bool> enabled;
+            for (const progtest::SMenuEntry& e : entries)
+                if (e.path.rfind("Unit 1", 0) == 0)
+                    enabled[e.path] = e.enabled;
+            return enabled;
+        };
+        const unsigned command = static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 30);
+        CStandardAnalysisController* standard = nullptr;
+        for (const auto& c : system->GetControllers())
+            if (auto* s = dynamic_cast<CStandardAnalysisController*>(c.get()))
+                standard = s;
+        ASSERT_TRUE(standard && !standard->GetPortControllers().empty());
+        CAnalysisController& port = *standard->GetPortControllers().front();
+
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            frame->OnCommand(command, 0);
+            progtest::Settle(loop, 10);
+            auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port.GetFrame());
+            ASSERT_NE(window, nullptr) << "the command opens the analysis window";
+            ASSERT_EQ(port.GetWizard().GetStateId(), CAnalysisWizard::kStateSelect);
+            EXPECT_NE(unitItems(progtest::ListMenuEntries()), unitItems(before)) << "the open wizard holds the unit";
+
+            ClickCloseBox(*window);
+            progtest::Settle(loop, 10);
+            EXPECT_EQ(port.GetFrame(), nullptr) << "the window closes";
+            EXPECT_FALSE(port.GetWizard().IsActive()) << "and its wizard ends";
+            EXPECT_EQ(unitItems(progtest::ListMenuEntries()), unitItems(before)) << "the unit is free again";
+        }
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "analysis/CAnalysisEvacController.h"
 
+#include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstrumentSystem5130.h"
@@ -8,6 +9,7 @@
 namespace {
 
 constexpr int kEvacIcon = 4071;
+constexpr int kTextAskStop = 30181;
 const SInstrumentWindowDesc kEvacuationWindow{36, 0, "AnalysisEvacWindow", 30172, kEvacIcon, 0};
 const SInstrumentWindowDesc kEvacuationPortWindow{71, 0, "AnalysisEvacWindowUnused", 30172, kEvacIcon, 0};
 
@@ -47,6 +49,20 @@ IInstrumentFrame* CAnalysisEvacPortController::CreateFrame()
     if (m_wizard->GetState() == CAnalysisEvacWizard::kIdle && !m_wizard->Start())
         return nullptr;
     return CInstrumentSimpleController::CreateFrame();
+}
+
+bool CAnalysisEvacPortController::CanCloseWindow()
+{
+    if (m_wizard->GetState() == CAnalysisEvacWizard::kEvacuating) {
+        CUserMessage ask;
+        ask.AskOkCancel((FormatFromResource(kTextAskStop) % (m_wizard->GetPort() + 1)).Str());
+        if (!ask.IsCancel())
+            m_wizard->Command(CAnalysisEvacWizard::kStop);
+        return false;
+    }
+    if (m_wizard->GetState() != CAnalysisEvacWizard::kIdle)
+        m_wizard->Close();
+    return true;
 }
 
 CAnalysisEvacController::CAnalysisEvacController(CInstrumentSystem5130& system)

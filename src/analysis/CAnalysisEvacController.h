@@ -27,6 +27,10 @@ public:
     ~CAnalysisEvacPortController() override;
     CAnalysisEvacWizard& GetWizard() { return *m_wizard; }
     IInstrumentFrame* CreateFrame() override;
+    // The close box does what the page's buttons do: before the start it is
+    // Close (the port is free again); while the port evacuates (Close is
+    // disabled) it is Stop, asked first, and the window stays.
+    bool CanCloseWindow() override;
 
 private:
     std::unique_ptr<CAnalysisEvacWizard> m_wizard;

@@ -525,6 +525,16 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                         if (step == 5) {
                             ui::RepaintWindow(evacWindow->GetWindow());
                             evacWindow->GetWindow()->SaveImage(progtest::OutputFile("program_evacuation.png"));
+                            // The close box while the port evacuates asks
+                            // to stop; Cancel keeps the evacuation and its window.
+                            answers.boxes.clear();
+                            ClickCloseBox(*evacWindow);
+                            ui::ProcessEvents();
+                            const std::string askStop = CStr(FormatFromResource(30181) % 1).ToUtf8();
+                            EXPECT_TRUE(answers.boxes.size() == 1 && answers.boxes[0].find(askStop) != std::string::npos)
+                                << answers.ShownBoxes();
+                            EXPECT_EQ(slot.GetFrame(), evacWindow) << "the evacuating port's window stays";
+                            EXPECT_EQ(slot.GetWizard().GetState(), CAnalysisEvacWizard::kEvacuating);
                         }
                     }
                     EXPECT_EQ(slot.GetWizard().GetState(), CAnalysisEvacWizard::kIdle) << "the evacuation ran out";
@@ -585,6 +595,41 @@ TEST(ProgramAnalysis, TheCloseBoxBeforeStartFreesTheUnit)
             EXPECT_FALSE(port.GetWizard().IsActive()) << "and its wizard ends";
             EXPECT_EQ(unitItems(progtest::ListMenuEntries()), unitItems(before)) << "the unit is free again";
         }
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// Unit 1 > Evacuation closed by its close box before Start is the page's
+// Close: the port it held is free again.
+TEST(ProgramAnalysis, TheEvacuationWindowsCloseBoxBeforeStartFreesItsPort)
+{
+    bool ran = false;
+    const int code = progtest::RunProgramWithDemoUnit("porosa-evacuation-close", [&](os::CTestEventLoop& loop) {
+        auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_TRUE(system && frame && system->GetModelConfig());
+        progtest::Settle(loop, 10);
+        CAnalysisEvacController* evac = nullptr;
+        for (const auto& c : system->GetControllers())
+            if (auto* e = dynamic_cast<CAnalysisEvacController*>(c.get()))
+                evac = e;
+        ASSERT_TRUE(evac && !evac->GetPortControllers().empty());
+        CAnalysisEvacPortController& slot = *evac->GetPortControllers().front();
+
+        frame->OnCommand(static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 36), 0);
+        progtest::Settle(loop, 10);
+        auto* window = dynamic_cast<CInstrumentSimpleFrame*>(slot.GetFrame());
+        ASSERT_NE(window, nullptr) << "the command opens the evacuation window";
+        ASSERT_EQ(slot.GetWizard().GetPort(), 0);
+        EXPECT_TRUE(system->GetModelConfig()->IsPortInUse(0)) << "the window holds its port";
+
+        ClickCloseBox(*window);
+        progtest::Settle(loop, 10);
+        EXPECT_EQ(slot.GetFrame(), nullptr) << "the window closes";
+        EXPECT_EQ(slot.GetWizard().GetState(), CAnalysisEvacWizard::kIdle);
+        EXPECT_FALSE(system->GetModelConfig()->IsPortInUse(0)) << "the port is free again";
         ran = true;
     });
     EXPECT_EQ(code, 0);

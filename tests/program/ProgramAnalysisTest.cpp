@@ -531,7 +531,8 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                             ClickCloseBox(*evacWindow);
                             ui::ProcessEvents();
                             const std::string askStop = CStr(FormatFromResource(30181) % 1).ToUtf8();
-                            EXPECT_TRUE(answers.boxes.size() == 1 && answers.boxes[0].find(askStop) != std::string::npos)
+                            EXPECT_TRUE(answers.boxes.size() == 1 &&
+                                        answers.boxes[0].find(askStop) != std::string::npos)
                                 << answers.ShownBoxes();
                             EXPECT_EQ(slot.GetFrame(), evacWindow) << "the evacuating port's window stays";
                             EXPECT_EQ(slot.GetWizard().GetState(), CAnalysisEvacWizard::kEvacuating);

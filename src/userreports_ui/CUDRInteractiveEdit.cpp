@@ -38,9 +38,7 @@ CUDRInteractiveEdit::CUDRInteractiveEdit(NGasAds::CUDRType* type, CIsothermRepor
     type->GetPressureRange() = m_config->range;
     // No fields of its own: the smallest layout is the right column's width.
     GetLayout().SetTemplateSize(kMessageRight, 300);
-    const SInteractiveSize size =
-        GetWindowSize() != nullptr ? GetWindowSize()->GetInitialSize() : CInteractiveSize::kReportDefaultSize;
-    resize(size.cx, size.cy);
+    ResizeToInitialSize(*this);
     // Applies the slot's range once: the script runs and the panes are built.
     Initialize(true);
 }

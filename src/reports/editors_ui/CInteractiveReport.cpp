@@ -1,6 +1,7 @@
 #include "reports/editors_ui/CInteractiveReport.h"
 
 #include <QMenu>
+#include <QWidget>
 
 #include "calc/CImportedPoreDataSet.h"
 #include "foundation/QuantityTypes.h"
@@ -79,6 +80,12 @@ CReportOptionsBase* CInteractiveReport::GetMainReportOptions() const
 QWidget* CInteractiveReport::GetMainRangeWindow()
 {
     return m_rangeWindow.data();
+}
+
+void CInteractiveReport::ResizeToInitialSize(QWidget& window) const
+{
+    const SInteractiveSize size = m_windowSize ? m_windowSize->GetInitialSize() : CInteractiveSize::kReportDefaultSize;
+    window.resize(size.cx, size.cy);
 }
 
 void CInteractiveReport::OnFrameResized(int cx, int cy)

@@ -77,6 +77,9 @@ public:
     bool IsPoreSizeReport() const { return m_flags.poreSize; }
     bool IsModified() const { return m_modified; }
     CInteractiveSize* GetWindowSize() const { return m_windowSize.get(); }
+    // Gives the editor's window the size it opens at: the remembered one,
+    // else the report editors' default.
+    void ResizeToInitialSize(QWidget& window) const;
     // The frame reports its new size.
     void OnFrameResized(int cx, int cy);
 

@@ -19,9 +19,7 @@ CAlphaSInteractiveEditor::CAlphaSInteractiveEditor(CAlphaSReportType* type, CIso
     : QWidget(parent), CInteractiveReport(type, isotherm, dataSets, this, this), m_type(type)
 {
     setWindowTitle(QString::fromStdU16String(CStr(7286).Str()));
-    const SInteractiveSize size =
-        GetWindowSize() != nullptr ? GetWindowSize()->GetInitialSize() : CInteractiveSize::kReportDefaultSize;
-    resize(size.cx, size.cy);
+    ResizeToInitialSize(*this);
     GetLayout().SetTemplateSize(450, 300);
     if (m_type == nullptr)
         return;

@@ -19,9 +19,7 @@ CBETInteractiveEditor::CBETInteractiveEditor(CBETReportType* type, CIsothermRepo
     : QWidget(parent), CInteractiveReport(type, isotherm, dataSets, this, this), m_type(type)
 {
     setWindowTitle(QString::fromStdU16String(CStr(kTextBETInteractiveTitle).Str()));
-    const SInteractiveSize size =
-        GetWindowSize() != nullptr ? GetWindowSize()->GetInitialSize() : CInteractiveSize::kReportDefaultSize;
-    resize(size.cx, size.cy);
+    ResizeToInitialSize(*this);
     // No fields of its own: the smallest layout is the right column's.
     GetLayout().SetTemplateSize(450, 300);
     if (m_type != nullptr) {

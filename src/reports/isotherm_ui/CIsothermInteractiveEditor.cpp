@@ -185,9 +185,7 @@ CIsothermInteractiveEditor::CIsothermInteractiveEditor(CIsothermReportType* isot
     }
 
     CreateTablePane(kTablePane, kIsothermTableLabelShare, CStr(kTitleText));
-    const SInteractiveSize size =
-        GetWindowSize() != nullptr ? GetWindowSize()->GetInitialSize() : CInteractiveSize::kReportDefaultSize;
-    resize(size.cx, size.cy);
+    ResizeToInitialSize(*this);
     Initialize(true);
     // Both graphs show the isotherm already: the form takes the bottom
     // right quadrant instead of the base's isotherm range window.

@@ -35,9 +35,7 @@ CLangmuirInteractiveEditor::CLangmuirInteractiveEditor(CLangmuirReportType& type
     CreateTablePane(kLangmuirTablePane, 0.5);
     CreateRangeGraphPane(kLangmuirTransformPane, true);
     ShowFitRange();
-    const SInteractiveSize size =
-        GetWindowSize() != nullptr ? GetWindowSize()->GetInitialSize() : CInteractiveSize::kReportDefaultSize;
-    resize(size.cx, size.cy);
+    ResizeToInitialSize(*this);
     Initialize(true);
 }
 

@@ -30,9 +30,7 @@ CTPlotInteractiveEditor::CTPlotInteractiveEditor(CTPlotReportType* type, CIsothe
     : QWidget(parent), CInteractiveReport(type, isotherm, dataSets, this, this), m_type(type)
 {
     setWindowTitle(QString::fromStdU16String(CStr(5607).Str()));
-    const SInteractiveSize size =
-        GetWindowSize() != nullptr ? GetWindowSize()->GetInitialSize() : CInteractiveSize::kReportDefaultSize;
-    resize(size.cx, size.cy);
+    ResizeToInitialSize(*this);
     GetLayout().SetTemplateSize(450, 300);
     if (m_type == nullptr)
         return;

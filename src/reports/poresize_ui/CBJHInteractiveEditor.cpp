@@ -66,9 +66,7 @@ CBJHInteractiveEditor::CBJHInteractiveEditor(CBJHBaseReportType* type, CIsotherm
     CreateRangeGraphPane(0, true);
     CreateRangeGraphPane(2, true);
     ShowPoreSizeRange();
-    const SInteractiveSize size =
-        GetWindowSize() != nullptr ? GetWindowSize()->GetInitialSize() : CInteractiveSize::kReportDefaultSize;
-    resize(size.cx, size.cy);
+    ResizeToInitialSize(*this);
     m_ready = true;
     Initialize(true);
 }

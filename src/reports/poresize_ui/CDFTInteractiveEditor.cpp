@@ -115,9 +115,7 @@ CDFTInteractiveEditor::CDFTInteractiveEditor(CDFTReportType* type, CIsothermRepo
 
     // The editor always starts from an empty calculation.
     type->ResetCalculations();
-    const SInteractiveSize size =
-        GetWindowSize() != nullptr ? GetWindowSize()->GetInitialSize() : CInteractiveSize::kReportDefaultSize;
-    resize(size.cx, size.cy);
+    ResizeToInitialSize(*this);
     // The isotherm range applies once when the drag ends: this starts the
     // calculation and draws the panes.
     Initialize(false);

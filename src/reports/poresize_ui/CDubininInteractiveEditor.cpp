@@ -50,9 +50,7 @@ CDubininInteractiveEditor::CDubininInteractiveEditor(CDubininReportType* type, C
     CreateTablePane(2, 0.5, type->GetDisplayText(static_cast<unsigned>(m_editor)));
     CreateRangeGraphPane(0, m_editor == 0);
     m_built = true;
-    const SInteractiveSize size =
-        GetWindowSize() != nullptr ? GetWindowSize()->GetInitialSize() : CInteractiveSize::kReportDefaultSize;
-    resize(size.cx, size.cy);
+    ResizeToInitialSize(*this);
     UpdateRangePane();
     Initialize(true);
 }

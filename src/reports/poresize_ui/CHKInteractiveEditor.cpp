@@ -52,9 +52,7 @@ CHKInteractiveEditor::CHKInteractiveEditor(CHKReportType* type, CIsothermReportT
     type->DoInitReport(sets, type->GetUsedSampleCount(sets));
     CreateGraphPane(0, false);
     CreateTablePane(2, 0.5);
-    const SInteractiveSize size =
-        GetWindowSize() != nullptr ? GetWindowSize()->GetInitialSize() : CInteractiveSize::kReportDefaultSize;
-    resize(size.cx, size.cy);
+    ResizeToInitialSize(*this);
     m_ready = true;
     Initialize(true);
 }

@@ -289,6 +289,26 @@ TEST_F(InteractiveEditor, UnchangedFrameSizeWritesNothing)
     ini.DeleteKey("private", "PhysiReportSize");
 }
 
+TEST_F(InteractiveEditor, TheWindowOpensAtTheRememberedSizeElseTheDefault)
+{
+    os::CIniFile& ini = os::GetSettingsFile();
+    const struct {
+        const char* stored; // null: nothing remembered
+        QSize opened;
+    } cases[] = {{nullptr, QSize(950, 700)}, {"1200 820", QSize(1200, 820)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "none");
+        ini.DeleteKey("private", "PhysiReportSize");
+        if (c.stored)
+            ini.WriteString("private", "PhysiReportSize", c.stored);
+        ShellEditor editor(&Bet(), &Isotherm(), sets);
+        QWidget window;
+        editor.ResizeToInitialSize(window);
+        EXPECT_EQ(window.size(), c.opened);
+    }
+    ini.DeleteKey("private", "PhysiReportSize");
+}
+
 TEST_F(InteractiveEditor, ShellPicture)
 {
     ShellEditor editor(&Bet(), &Isotherm(), sets);

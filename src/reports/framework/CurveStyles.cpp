@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "reports/framework/CPlotData.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
@@ -58,6 +59,18 @@ void SetColumnNumberFormat(STableColumnInfo& column, const SNumberFormat& format
         column.SetAutoNotation(format.digits, format.upperBound, format.lowerBound, format.scientificDigits);
         break;
     }
+}
+
+void SetPlotDrawType(CRSGraphCurveData& curve, const CPlotData& plot)
+{
+    if (plot.firstPlot && plot.secondPlot)
+        curve.SetDrawType(3);
+    else if (plot.firstPlot)
+        curve.SetDrawType(1);
+    else if (plot.secondPlot)
+        curve.SetDrawType(2);
+    else
+        curve.Hide();
 }
 
 CRSGraphCurveData* AddStyledPlotCurve(CReportGraphData& graph, CReportModel& model, const CStr& title,

@@ -8,6 +8,7 @@
 #include "foundation/SNumberFormat.h"
 #include "reports/framework/ReportBasics.h"
 
+class CPlotData;
 class CReportGraphData;
 class CReportModel;
 class CRSGraphCurveData;
@@ -25,6 +26,11 @@ ReportColor ScaleColorSaturation(ReportColor c, float factor);
 // fixed -> style 1, scientific -> 0, significant -> 2, by magnitude -> 4
 // with both bounds and the scientific digits.
 void SetColumnNumberFormat(STableColumnInfo& column, const SNumberFormat& format);
+
+// Draws the curve as the plot's switches say: points and line (draw type
+// 3), the first alone (1) or the second alone (2); with neither the curve
+// is hidden and its draw type left as it was.
+void SetPlotDrawType(CRSGraphCurveData& curve, const CPlotData& plot);
 
 // Adds to the graph an empty curve on two new data-set columns of the model,
 // styled by curve number n: default symbol and colour, or, for the

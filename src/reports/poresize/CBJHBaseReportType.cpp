@@ -990,16 +990,7 @@ CReportDataItemBase* CBJHBaseReportType::DoPlot(unsigned slot, CReportModel& mod
     const unsigned count = static_cast<unsigned>(std::min<std::size_t>(m_calculations.size(), kBJHMaxDataSets));
     CRSGraphCurveData* main = AddPlotCurve(*graph, model, CStr(CFormat(u"%s Plot %u") % GetMethodName() % 0u), 1, 2,
                                            0, 0, false, 0);
-    auto style = [&plot](CRSGraphCurveData* c) {
-        if (plot.firstPlot && plot.secondPlot)
-            c->SetDrawType(3);
-        else if (plot.firstPlot)
-            c->SetDrawType(1);
-        else if (plot.secondPlot)
-            c->SetDrawType(2);
-        else
-            c->Hide();
-    };
+    auto style = [&plot](CRSGraphCurveData* c) { SetPlotDrawType(*c, plot); };
     if (!main)
         return graph;
     style(main);

@@ -915,16 +915,8 @@ CReportDataItemBase* CDubininReportType::DoPlot(unsigned kind, CReportModel& mod
             CRSGraphCurveData* c = AddPlotCurve(*graph, model, label, 1, 2, static_cast<std::uint16_t>(i), 0, false, 0);
             if (!c)
                 continue;
-            if (settings.firstPlot && settings.secondPlot)
-                c->SetDrawType(3);
-            else if (settings.firstPlot)
-                c->SetDrawType(1);
-            else if (settings.secondPlot)
-                c->SetDrawType(2);
-            else {
-                c->SetDrawType(3);
-                c->Hide();
-            }
+            // A new curve is drawn as points and line already: one hidden keeps that.
+            SetPlotDrawType(*c, settings);
             FillPoreSizeCurve(*c, i);
         } else {
             CRSGraphCurveData* c = AddPlotCurve(*graph, model, label, 1, 2, static_cast<std::uint16_t>(i), 1, true, 0);

@@ -617,14 +617,7 @@ CRSGraphCurveData* CHKReportType::AddHKCurve(CReportModel& model, CReportGraphDa
         return nullptr;
     curve->SetMarkerMode(1);
     curve->Show();
-    if (plot.firstPlot && plot.secondPlot)
-        curve->SetDrawType(3);
-    else if (plot.firstPlot)
-        curve->SetDrawType(1);
-    else if (plot.secondPlot)
-        curve->SetDrawType(2);
-    else
-        curve->Hide();
+    SetPlotDrawType(*curve, plot);
     curve->SetLineColor(static_cast<std::int32_t>(GetDefaultCurveColor(n)));
     curve->SetLineStyle(0);
     curve->SetSymbol(static_cast<std::uint8_t>(GetDefaultCurveSymbol(n)));

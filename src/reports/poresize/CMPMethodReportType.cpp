@@ -549,14 +549,7 @@ CRSGraphCurveData* CMPMethodReportType::AddIntervalCurve(CReportModel& model, CR
         return nullptr;
     curve->SetMarkerMode(1);
     curve->Show();
-    if (record.firstPlot && record.secondPlot)
-        curve->SetDrawType(3);
-    else if (record.firstPlot)
-        curve->SetDrawType(1);
-    else if (record.secondPlot)
-        curve->SetDrawType(2);
-    else
-        curve->Hide();
+    SetPlotDrawType(*curve, record);
     curve->SetLineColor(static_cast<std::int32_t>(GetDefaultCurveColor(index)));
     curve->SetLineStyle(0);
     curve->SetSymbol(static_cast<std::uint8_t>(GetDefaultCurveSymbol(index)));

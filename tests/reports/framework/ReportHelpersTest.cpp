@@ -78,6 +78,27 @@ TEST(CurveStyles, AStyledCurveGetsTwoFreshColumnsAndItsDefaultStyle)
     EXPECT_EQ(curve->drawType, 2);
 }
 
+TEST(CurveStyles, APlotsSwitchesChooseItsCurvesDrawTypeOrHideIt)
+{
+    const struct {
+        std::int16_t first, second;
+        std::uint8_t drawType, visible;
+    } cases[] = {{1, 1, 3, 1}, {1, 0, 1, 1}, {0, 1, 2, 1}, {0, 0, 3, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << " " << c.second);
+        CReportModel model;
+        CReportGraphData graph;
+        CRSGraphCurveData* curve = AddStyledPlotCurve(graph, model, u"c"_s, 1, 2, 0, 0, false, 0, false);
+        ASSERT_NE(curve, nullptr);
+        CPlotData plot;
+        plot.firstPlot = c.first;
+        plot.secondPlot = c.second;
+        SetPlotDrawType(*curve, plot);
+        EXPECT_EQ(curve->drawType, c.drawType);
+        EXPECT_EQ(curve->visible, c.visible);
+    }
+}
+
 TEST(ReportIdText, IdentifiersShareTextsAndNumberTheSpcReports)
 {
     EXPECT_EQ(ReportIdText(2012), CStr(FormatFromResource(3432) % 6));

@@ -705,12 +705,6 @@ void CSampleBase::FillReport(const CStr& /*title*/, CReportModel& report, const 
     GenerateReports(report);
 }
 
-void AddReportTitle(int textNumber, CReportTypeData& report, CReportDataItemBase* below)
-{
-    if (CSampleReportHooks* hooks = Hooks())
-        hooks->AddReportTitle(textNumber, report, below);
-}
-
 namespace {
 
 std::unique_ptr<CSampleBase> OpenSample(const CFileSpec& path)

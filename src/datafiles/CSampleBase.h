@@ -30,10 +30,8 @@
 #include <memory>
 
 class CollectedDataBase;
-class CReportDataItemBase;
 class CReportDest;
 class CReportModel;
-class CReportTypeData;
 class CScriptData;
 namespace pugi {
 class xml_node;
@@ -191,7 +189,6 @@ public:
     virtual bool GetExportPath(const CReportDest& destination, CFileSpec& path) const = 0;
     virtual void SendReportToDestination(const std::shared_ptr<CReportModel>& report, const CReportDest* destination,
                                          const CFileSpec& exportPath, std::int32_t group) = 0;
-    virtual void AddReportTitle(int textNumber, CReportTypeData& report, CReportDataItemBase* below) = 0;
     virtual std::uint32_t GetStatusMask() const { return 0xFFFFFFFFu; }
     virtual bool IsDocumentFrameModified(const CFileSpec& path) const { return false; }
 };
@@ -211,5 +208,3 @@ bool OpenSampleFile(const CFileSpec& path, const CReportDest* destination, bool 
                     EReportRunPurpose requester);
 // Writes a sample file's XML export beside it (extension "xml").
 bool ExportSampleXml(const CFileSpec& path);
-// A bold title line of a report, placed below an item or first.
-void AddReportTitle(int textNumber, CReportTypeData& report, CReportDataItemBase* below);

@@ -376,7 +376,6 @@ TEST_F(AnalysisFixture, TheReportAtTheEndOfAnAnalysisNeverAsksEvenForTheScreen)
                                      std::int32_t) override
         {
         }
-        void AddReportTitle(int, CReportTypeData&, CReportDataItemBase*) override {}
     } hooks;
     const SSamplePartFactories previousParts = GetSamplePartFactories();
     SSamplePartFactories parts = previousParts;

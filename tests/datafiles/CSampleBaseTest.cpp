@@ -146,7 +146,6 @@ public:
         sent.push_back(report);
         exportPaths.push_back(exportPath);
     }
-    void AddReportTitle(int, CReportTypeData&, CReportDataItemBase*) override {}
     bool IsDocumentFrameModified(const CFileSpec&) const override { return modified; }
 
     std::vector<std::shared_ptr<CReportModel>> sent;

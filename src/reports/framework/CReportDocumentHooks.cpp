@@ -13,11 +13,6 @@ bool CReportDocumentHooks::HasReport(const CReportModel& report) const { return 
 
 void CReportDocumentHooks::SetMarked(CReportModel& report) { report.SetMarked(true); }
 
-void CReportDocumentHooks::AddReportTitle(int textNumber, CReportTypeData& report, CReportDataItemBase* below)
-{
-    AddReportTitleItem(textNumber, report, below);
-}
-
 CReportTextData* AddReportTitleItem(int textNumber, CReportTypeData& report, CReportDataItemBase* below)
 {
     CReportTextData* item = report.AddText();

@@ -153,7 +153,7 @@ TEST(ReportDocumentHooks, ModelTitleMarkAndBoldTitleLine)
     CReportTypeData* report = model->AddReportTypeData(u"r");
     EXPECT_TRUE(hooks.HasReport(*model));
     CReportTextData* first = AddReportTitleItem(1480, *report, nullptr);
-    hooks.AddReportTitle(1481, *report, first);
+    AddReportTitleItem(1481, *report, first);
     ASSERT_EQ(report->GetItemList().GetCount(), 2u);
     auto* second = static_cast<CReportTextData*>(report->GetItemList().GetAt(1));
     EXPECT_EQ(second->GetText(), CStr(1481));

@@ -13,6 +13,11 @@ target_compile_options(porosa_warnings INTERFACE
   # whether it does depends on what else is in the unit. Plain builds keep
   # the warning.
   $<$<AND:$<CXX_COMPILER_ID:GNU>,$<BOOL:${POROSA_SANITIZE}>>:-Wno-maybe-uninitialized>
+  # clang warns when a member hides a base's virtual function of the same
+  # name and other parameters; g++ does not at -Wall, and the records on the
+  # data-file subsets keep a file Save or LoadFrom of their own beside the
+  # subset's virtual one on purpose.
+  $<$<CXX_COMPILER_ID:Clang>:-Wno-overloaded-virtual>
   $<$<BOOL:${POROSA_WERROR}>:-Werror>)
 
 add_library(porosa_sanitize INTERFACE)
@@ -32,6 +37,11 @@ if(POROSA_FUZZ)
   target_compile_options(porosa_sanitize INTERFACE
     -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   target_link_options(porosa_sanitize INTERFACE -fsanitize=address,undefined)
+endif()
+if(POROSA_FUZZ_TARGETS)
+  if(POROSA_FUZZ OR NOT POROSA_SANITIZE OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "POROSA_FUZZ_TARGETS needs clang++ and POROSA_SANITIZE (POROSA_FUZZ builds the fuzz targets alone)")
+  endif()
 endif()
 
 # Unity builds (POROSA_UNITY_BATCH > 0, as CI builds) compile up to that

@@ -87,7 +87,7 @@ unsigned CWaitStepEditor::ButtonOfKind(int kind)
 }
 
 CWaitStepEditor::CWaitStepEditor(ui::IWindow* parent, CScrAnlWaitStep& step, bool editable)
-    : CMessageFormDlg(parent, kTemplate, !editable), m_step(step), m_editable(editable)
+    : CMessageFormDlg(parent, kTemplate, !editable), m_step(step)
 {
     m_step.PushSnapshot();
     // The kind buttons: each sets the step's kind and refreshes the enables.

@@ -35,7 +35,6 @@ public:
 
 private:
     CScrAnlWaitStep& m_step;
-    bool m_editable;
 };
 
 class CScrAnlCommentStepEdit : public CMessageFormDlg {

@@ -63,8 +63,8 @@ bool CEditor::CanAccept()
 namespace NScrSelectValve {
 
 CEditor::CEditor(const CConfig& config, CStep& step, ui::IWindow* parent, bool editable)
-    : CMessageFormDlg(parent, config.GetTemplate(), !editable), m_config(config), m_step(step),
-      m_offered(step.Offered), m_mode(step.Mode), m_prompt(step.Prompt)
+    : CMessageFormDlg(parent, config.GetTemplate(), !editable), m_step(step), m_offered(step.Offered),
+      m_mode(step.Mode), m_prompt(step.Prompt)
 {
     AddField(new CKVTextEditField(kPrompt, &m_prompt, 64, 0, 0, 0u));
     auto* mode = new CKVCheckField(kMode, &m_mode);

@@ -49,7 +49,6 @@ public:
     void ApplyMode();
 
 private:
-    const CConfig& m_config;
     CStep& m_step;
     std::vector<std::uint16_t> m_offered;
     std::uint16_t m_mode;

@@ -40,7 +40,7 @@ private:
     int OnRunsChanged(zEvent*);
     int OnEdited(zEvent*);
     void FollowType();
-    bool HasErrors() const;
+    bool HasErrors() const override;
 
     bool m_results;
     CKVRadioField* m_type = nullptr;

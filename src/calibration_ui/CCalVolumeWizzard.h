@@ -113,7 +113,7 @@ public:
 
 private:
     void SetState(std::uint16_t state);
-    void SaveState();
+    void SaveState() override;
     void LoadState();
     void Reserve();
     void Release();

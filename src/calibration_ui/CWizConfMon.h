@@ -147,7 +147,7 @@ public:
     std::weak_ptr<bool> GetAliveToken() const { return m_alive; }
 
 private:
-    void SaveState();
+    void SaveState() override;
     void SetState(int state);
 
     std::shared_ptr<CWizConfMonType> m_type;

@@ -252,7 +252,7 @@ void CKVRadioField::EvaluateRules()
         it->second.push_back(rule->Evaluate());
     }
     for (auto& [target, list] : codes) {
-        const auto has = [&](int v) { return std::find(list.begin(), list.end(), v) != list.end(); };
+        const auto has = [&list = list](int v) { return std::find(list.begin(), list.end(), v) != list.end(); };
         if (has(0)) {
             target->Enable(true);
         } else if (has(1) || has(2)) {

@@ -1,7 +1,9 @@
 // Compiling the category expression of a log filter. GCC 12 warns falsely
 // inside the standard library's regex compiler, so the warning is off for
 // this file alone.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include "instrument/InstLog.h"
 

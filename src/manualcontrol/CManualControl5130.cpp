@@ -34,7 +34,7 @@ CStr ReadingWithUnit(double value)
 } // namespace
 
 CManualControl5130::CManualControl5130(IMCViewHost* host, CCommManual* channel, std::shared_ptr<CInstConfig5130> config)
-    : CManualControlGraph(host), CInstConfigNotify(config), m_channel(channel), m_modelConfig(config)
+    : CManualControlGraph(host), CInstConfigNotify(config), m_modelConfig(config)
 {
     using BT = CMCCtrlBorderText;
     m_valveV = std::make_unique<CMCCtrlValve51>(channel, true, 'V', false);

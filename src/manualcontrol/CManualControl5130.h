@@ -77,7 +77,6 @@ private:
     void ShowVacuumLevel();
     void ApplyManualControl(bool on);
 
-    CCommManual* m_channel;
     std::shared_ptr<CInstConfig5130> m_modelConfig;
     std::string m_layoutName;
     std::unique_ptr<CMCCtrlValve51> m_valveV;

@@ -58,7 +58,7 @@ CAnalysisSamplesSubEditor::CAnalysisSamplesSubEditor(CKVBaseView* view, std::sha
             return nullptr;
         auto* b = new CKVButtonField(id);
         AddField(b);
-        b->AddCallback(evClicked, this, [this, handler](zEvent*) {
+        b->AddCallback(evClicked, this, [handler](zEvent*) {
             handler();
             return 0;
         });

@@ -78,7 +78,7 @@ TEST_F(DFTCalcTest, FitsAKnownDistributionBack)
         ASSERT_GT(widths.GetSize(), 10u);
         EXPECT_TRUE(calc.hasVolumeBelow);
         EXPECT_GT(widths[0], kernel->widths[0]);
-        const std::uint32_t offset = [&] {
+        const std::uint32_t offset = [&, &kernel = kernel] {
             std::uint32_t i = 0;
             while (kernel->widths[i] != widths[0])
                 ++i;

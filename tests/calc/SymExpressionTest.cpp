@@ -132,7 +132,8 @@ TEST(SymExpressionTest, HandlesShareNodes)
         CSymExpression sum = MakeSum(a, a);
         EXPECT_EQ(node->GetRefCount(), 3);
         CSymExpression copy = sum;
-        copy = copy;   // self-assignment keeps the node
+        CSymExpression& same = copy;
+        copy = same; // self-assignment keeps the node
         bool error = false;
         EXPECT_EQ(copy.Evaluate(nullptr, error), 4.0);
     }

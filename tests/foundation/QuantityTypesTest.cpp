@@ -153,7 +153,16 @@ TEST_F(QuantityTest, ComparesAtDisplayPrecision)
     EXPECT_TRUE(p >= 1.004);
     EXPECT_TRUE(p >= 0.5);
     EXPECT_FALSE(p >= 1.5);
+    // C++20 also weighs this comparison with its operands swapped; both
+    // compilers take the one written, and clang says so in a warning.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wambiguous-reversed-operator"
+#endif
     EXPECT_TRUE(p == DPressure2(1.0));
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 }
 
 TEST_F(QuantityTest, ExpansionTypesWriteLoggedValues)

@@ -142,6 +142,9 @@ TEST_F(ScrReportOptEditor, ListButtonsKeysAndAppendEditTheSection)
     sub.DeleteReport();
     EXPECT_EQ(StoredTitles(options), "Sample Log,X,Y,Z,A,B");
     EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/scr_report_list_editor_unit.png"));
+    // Closed while the section it edits still lives (its window would
+    // otherwise go in a later test's event loop and reach a dead section).
+    editor->DestroyWindow();
 }
 
 TEST_F(ScrReportOptEditor, CheckMarkListCancelKeepsEveryMark)

@@ -11,7 +11,7 @@
 using namespace isoeditors;
 
 CLangmuirEditor::CLangmuirEditor(int templateId, CLangmuirReportType& type, CContainer* host)
-    : CKVIEditor(templateId, host, &type, nullptr, CFileSpec()), m_type(type)
+    : CKVIEditor(templateId, host, &type, nullptr, CFileSpec())
 {
     PushUndoState();
     AddField(new CKVCheckField(11016, &type.ResultsItem()));

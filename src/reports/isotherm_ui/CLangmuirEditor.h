@@ -12,7 +12,4 @@ class CLangmuirEditor : public CKVIEditor {
 public:
     static constexpr unsigned kFitLower = 11678, kFitUpper = 11679, kFitUnit = 11680;
     CLangmuirEditor(int templateId, CLangmuirReportType& type, CContainer* host);
-
-private:
-    CLangmuirReportType& m_type;
 };

@@ -92,7 +92,7 @@ CReportListBar::CReportListBar(CReportFrameWin& frame, QWidget* parent)
     QObject::connect(GetButton(kStyles), &QPushButton::clicked, this, [this]() { m_frame.EditDefaultStyles(); });
     QObject::connect(GetButton(kClose), &QPushButton::clicked, this,
                      [this]() { QTimer::singleShot(0, &m_frame, [f = &m_frame]() { f->close(); }); });
-    confirmDelete = [this]() {
+    confirmDelete = []() {
         return CLogger::Instance().Show(u"Delete the selected reports?"_s, EMessageKind::OkCancel) == kAnswerYes;
     };
     setFixedWidth(150);

@@ -241,7 +241,8 @@ void CReportTypeWin::UpdateScrollBars()
         left = std::min(left, r.left);
         right = std::max(right, r.right);
     }
-    if (top > bottom - 1 || left > right - 1)
+    // Nothing placed: the bounds are still at the integer limits.
+    if (top >= bottom || left >= right)
         return;
     // A bar's range: from the smaller of the position and the content's
     // start to the content's end (at least the position plus a page); no

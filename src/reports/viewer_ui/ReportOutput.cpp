@@ -103,7 +103,7 @@ void DrawGraphOnPage(QPainter& p, const IDeviceMetrics& device, CReportGraphData
 }
 
 CReportOutputRun::CReportOutputRun(CReportModel& model, const std::vector<CStr>& names)
-    : m_model(model), m_drawer(DefaultOutputDrawer())
+    : m_drawer(DefaultOutputDrawer())
 {
     if (names.empty()) {
         for (std::size_t i = 0; i < model.GetReportCount(); ++i)

@@ -85,7 +85,6 @@ private:
     void DrawItem(QPainter& p, const IDeviceMetrics& device, CReportDataItemBase& item, const SPagePlacement& at,
                   const FDrawOutputItem& drawer);
 
-    CReportModel& m_model;
     std::vector<CReportTypeData*> m_reports;
     std::vector<SReportPagePlan> m_plans;
     std::vector<FDrawOutputItem> m_reportDrawers; // one per kept report (factory's)

@@ -65,7 +65,7 @@ bool CServiceCodeDlg::CanAccept()
     take(kNewId, m_new);
     take(kRepeatId, m_repeat);
     const auto refuse = [this, w](int text, unsigned firstEmptied) {
-        CUserMessage::ShowErrorId(text, w ? w->GetNativeHandle() : nullptr);
+        CUserMessage::ShowErrorId(text, ui::NativeWidget(w));
         for (unsigned id : {kCurrentId, kNewId, kRepeatId}) {
             if (id < firstEmptied)
                 continue;

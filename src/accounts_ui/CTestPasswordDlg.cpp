@@ -95,12 +95,12 @@ bool CTestPasswordDlg::CanAccept()
             m_userName = user->GetText();
         if (GetWebAccount().SignIn(m_userName, m_password, m_message, m_token))
             return true;
-        CUserMessage::ShowErrorId(kTextSignInRefused, w ? w->GetNativeHandle() : nullptr);
+        CUserMessage::ShowErrorId(kTextSignInRefused, ui::NativeWidget(w));
         return false;
     }
     if (CheckServiceAccessCode(m_password))
         return true;
-    CUserMessage::ShowErrorId(kTextWrongCode, w ? w->GetNativeHandle() : nullptr);
+    CUserMessage::ShowErrorId(kTextWrongCode, ui::NativeWidget(w));
     WipeSecret(m_password);
     if (field) {
         field->SetText(CStr());

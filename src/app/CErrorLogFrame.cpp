@@ -156,11 +156,11 @@ CMainFrameLogPresenter::~CMainFrameLogPresenter()
     m_frame.reset();
 }
 
-void CMainFrameLogPresenter::SetMainWindow(void* nativeWindow)
+void CMainFrameLogPresenter::SetMainWindow(QWidget* mainWindow)
 {
-    m_mainWindow = nativeWindow;
+    m_mainWindow = mainWindow;
     if (m_boxes)
-        m_boxes->SetMainWindow(nativeWindow);
+        m_boxes->SetMainWindow(mainWindow);
 }
 
 void CMainFrameLogPresenter::RestoreMainWindow()

@@ -82,8 +82,8 @@ public:
     CMainFrameLogPresenter();
     ~CMainFrameLogPresenter() override;
 
-    // The owner of boxes and notices (the main window's native handle).
-    void SetMainWindow(void* nativeWindow);
+    // The owner of boxes and notices (the main window's widget).
+    void SetMainWindow(QWidget* mainWindow);
 
     void RestoreMainWindow() override;
     bool IsNoticeShowing(const CStr& text) override;
@@ -106,6 +106,6 @@ private:
     std::unique_ptr<CErrorLogFrame> m_frame;
     std::vector<CStr> m_pending;
     std::vector<CMessagePost*> m_notices;
-    void* m_mainWindow = nullptr;
+    QWidget* m_mainWindow = nullptr;
     bool m_boxOpen = false;
 };

@@ -170,7 +170,7 @@ bool CMainFrame::Load(int)
     // failures before the wiring (a refused file subsystem, damaged settings
     // files) are shown over this window too.
     m_log = std::make_unique<CMainFrameLogPresenter>();
-    m_log->SetMainWindow(m_ownWindow->GetNativeHandle());
+    m_log->SetMainWindow(ui::NativeWidget(m_ownWindow.get()));
     SetLogUIPresenter(m_log.get());
     ListenToNumberedMessages();
     return true;

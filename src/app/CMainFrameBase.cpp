@@ -211,7 +211,7 @@ void CMainFrameBase::SetMenuBarLater(const ui::SMenuNode& bar)
 
 WindowHandle CMainFrameBase::GetHandle() const
 {
-    return m_window ? m_window->GetNativeHandle() : nullptr;
+    return ui::NativeWidget(m_window);
 }
 
 bool CMainFrameBase::InitFrame()

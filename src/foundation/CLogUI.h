@@ -17,9 +17,12 @@
 #include <string>
 #include <vector>
 
-// An owner window, opaque to the core; the window layer gives it meaning.
-// nullptr means the main window, or the desktop when there is none.
-using WindowHandle = void*;
+// The window that owns a box: a widget of the window system, opaque to the
+// headless libraries (they only pass it on). nullptr means the main window,
+// or the desktop when there is none. A window of the window layer gives its
+// widget with ui::NativeWidget.
+class QWidget;
+using WindowHandle = QWidget*;
 
 class CLogUIInterface {
 public:

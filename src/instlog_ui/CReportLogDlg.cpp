@@ -109,7 +109,7 @@ bool CReportLogDlg::CanAccept()
     const std::int64_t start = date.isValid() ? LocalMidnight(date.year(), date.month(), date.day()) : -1;
     if (start < 0) {
         ui::IWindow* w = GetWnd();
-        CUserMessage::ShowErrorId(kTextBadDate, w ? w->GetNativeHandle() : nullptr);
+        CUserMessage::ShowErrorId(kTextBadDate, ui::NativeWidget(w));
         return false;
     }
     m_time = start;

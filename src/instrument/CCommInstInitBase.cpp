@@ -60,9 +60,14 @@ void CCommInstInitBase::SetSecondInfo(const CStr& text)
     SetField(IInitProgressView::kSecondInfo, text);
 }
 
-WindowHandle CCommInstInitBase::GetDialogWindow() const
+ui::IWindow* CCommInstInitBase::GetDialogWindow() const
 {
     return m_view && m_view->IsOpen() ? m_view->GetWindow() : nullptr;
+}
+
+WindowHandle CCommInstInitBase::GetDialogBoxOwner() const
+{
+    return m_view && m_view->IsOpen() ? m_view->GetBoxOwner() : nullptr;
 }
 
 bool CCommInstInitBase::OnLinkTrouble(int count)

@@ -18,6 +18,9 @@
 
 class CCommInstInitBase;
 class CInstInitStartup;
+namespace ui {
+class IWindow;
+}
 
 // The progress dialog as the start-up object sees it.
 class IInitProgressView {
@@ -33,7 +36,10 @@ public:
     // False once the user closed the dialog.
     virtual bool IsOpen() const = 0;
     virtual void SetFieldText(int controlId, const CStr& text) = 0;
-    virtual WindowHandle GetWindow() const { return nullptr; }
+    // The dialog's window, and its widget as the owner of the boxes the
+    // start-up shows over it; null without a window.
+    virtual ui::IWindow* GetWindow() const { return nullptr; }
+    virtual WindowHandle GetBoxOwner() const { return nullptr; }
 };
 
 class CCommInstInitBase : public CInstrumentComBase {
@@ -84,7 +90,8 @@ public:
     void SetStatusText(const CStr& text);
     void SetFirstInfo(const CStr& text);
     void SetSecondInfo(const CStr& text);
-    WindowHandle GetDialogWindow() const;
+    ui::IWindow* GetDialogWindow() const;
+    WindowHandle GetDialogBoxOwner() const;
 
     const CStr& GetStatusText() const { return m_status; }
     const CStr& GetFirstInfo() const { return m_first; }

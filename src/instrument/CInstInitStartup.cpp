@@ -242,7 +242,7 @@ void CInstInitStartup::OnTimeOut()
     const CStr name = m_init ? m_init->GetUnitName() : CStr();
     const int question = m_init ? m_init->GetUpdateQuestion() : CCommInstInitBase::kUpdateQuestion;
     CUserMessage ask;
-    ask.AskYesNo((FormatFromResource(question) % name).Str(), m_init ? m_init->GetDialogWindow() : nullptr);
+    ask.AskYesNo((FormatFromResource(question) % name).Str(), m_init ? m_init->GetDialogBoxOwner() : nullptr);
     if (ask.IsYes()) {
         Status(kTextUpdating);
         SendBootRequest();

@@ -7,6 +7,7 @@
 #include "instrument_ui/CAnalyzerAddressDlg.h"
 #include "instrument_ui/CConfigBoardID.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/IWindow.h"
 #include "platform/ui/Windows.h"
 
 #include <functional>
@@ -60,7 +61,8 @@ public:
             if (CKVField* field = m_dialog->FindField(static_cast<unsigned>(controlId)))
                 field->SetText(text);
     }
-    WindowHandle GetWindow() const override { return m_dialog ? m_dialog->GetWnd() : nullptr; }
+    ui::IWindow* GetWindow() const override { return m_dialog ? m_dialog->GetWnd() : nullptr; }
+    WindowHandle GetBoxOwner() const override { return ui::NativeWidget(GetWindow()); }
     void OnDialogGone() override { m_dialog = nullptr; }
 
 private:

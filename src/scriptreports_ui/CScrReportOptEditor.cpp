@@ -265,7 +265,7 @@ void CScrRptListSubEdit::ClearReports()
 {
     CUserMessage question;
     ui::IWindow* w = Window();
-    question.AskYesNoId(kTextClearQuestion, w ? w->GetNativeHandle() : nullptr);
+    question.AskYesNoId(kTextClearQuestion, ui::NativeWidget(w));
     if (!question.IsYes())
         return;
     m_session.GetList().Clear();

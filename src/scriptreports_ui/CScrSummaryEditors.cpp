@@ -46,7 +46,7 @@ const CStr kLineEnd = u"\r\n"_s;
 
 WindowHandle Handle(ui::IWindow* window)
 {
-    return window ? window->GetNativeHandle() : nullptr;
+    return ui::NativeWidget(window);
 }
 
 void EnableById(CKVFormDialog& dlg, unsigned id, bool on)

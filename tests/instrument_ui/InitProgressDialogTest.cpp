@@ -19,9 +19,12 @@
 #include "platform/os/EventLoop.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
 #include "platform/ui/Windows.h"
 
 #include <gtest/gtest.h>
+
+#include <QWidget>
 
 #include <functional>
 
@@ -36,10 +39,9 @@ public:
     void ShowNotice(int) override {}
 };
 
-CStr ControlText(WindowHandle window, unsigned id)
+CStr ControlText(ui::IWindow* window, unsigned id)
 {
-    auto* w = static_cast<ui::IWindow*>(window);
-    ui::IControl* c = w ? w->FindControl(id) : nullptr;
+    ui::IControl* c = window ? window->FindControl(id) : nullptr;
     return c ? c->GetText() : CStr(u"<none>");
 }
 
@@ -50,19 +52,24 @@ TEST(InitProgressDialog, ShowsItsTextsUntilClosedAndItsButtonAbandons)
     {
         COwner owner;
         owner.ShowProgressDialog();
-        WindowHandle window = owner.GetDialogWindow();
+        ui::IWindow* window = owner.GetDialogWindow();
         ASSERT_NE(window, nullptr);
-        EXPECT_NE(static_cast<ui::IWindow*>(window)->GetTitle().ToUtf8().find("DEM009"), std::string::npos);
+        EXPECT_NE(window->GetTitle().ToUtf8().find("DEM009"), std::string::npos);
+        // The boxes the start-up asks over the dialog (the analyzer's
+        // time-out question) are owned by the dialog's own widget.
+        WindowHandle boxOwner = owner.GetDialogBoxOwner();
+        ASSERT_NE(boxOwner, nullptr);
+        EXPECT_EQ(boxOwner, ui::NativeWidget(window));
+        EXPECT_NE(boxOwner->windowTitle().toStdString().find("DEM009"), std::string::npos);
         EXPECT_EQ(ControlText(window, IInitProgressView::kStatus), CStr(2370));
         owner.SetFirstInfo(CStr(u"Boot 1.0"));
         owner.SetSecondInfo(CStr(u"App 2.0"));
         EXPECT_EQ(ControlText(window, IInitProgressView::kFirstInfo), CStr(u"Boot 1.0"));
         EXPECT_EQ(ControlText(window, IInitProgressView::kSecondInfo), CStr(u"App 2.0"));
-        EXPECT_TRUE(static_cast<ui::IWindow*>(window)->SaveImage(std::string(POROSA_BUILD_DIR) +
-                                                                 "/init_progress_dialog.png"));
+        EXPECT_TRUE(window->SaveImage(std::string(POROSA_BUILD_DIR) + "/init_progress_dialog.png"));
 
         // The button: the start-up is given up and the dialog goes.
-        static_cast<ui::IWindow*>(window)->FindControl(ui::kIdCancel)->Click();
+        window->FindControl(ui::kIdCancel)->Click();
         ui::ProcessEvents();
         EXPECT_EQ(owner.abandoned, 1);
         EXPECT_EQ(owner.GetDialogWindow(), nullptr);
@@ -163,7 +170,7 @@ TEST(InitProgressDialog, AddressAndBoardButtonsActOnlyWhileTheStartupLives)
         owner.reset();
     };
     owner->ShowProgressDialog();
-    auto* window = static_cast<ui::IWindow*>(owner->GetDialogWindow());
+    ui::IWindow* window = owner->GetDialogWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(ControlText(window, IInitProgressView::kAddressText), CStr(u"10.1.2.3"));
     ASSERT_NE(window->FindControl(IInitProgressView::kSetAddress), nullptr);
@@ -201,7 +208,7 @@ TEST(InitProgressDialog, AddressAndBoardButtonsActOnlyWhileTheStartupLives)
     auto exchange2 = std::make_unique<CInstInitStartup>(link, owner2.get(), owner2->config, nullptr);
     owner2->exchange = exchange2.get();
     owner2->ShowProgressDialog();
-    auto* window2 = static_cast<ui::IWindow*>(owner2->GetDialogWindow());
+    ui::IWindow* window2 = owner2->GetDialogWindow();
     ASSERT_NE(window2, nullptr);
     {
         insttest::CModalWatch watch([](QDialog& d) { d.reject(); });
@@ -218,7 +225,7 @@ TEST(InitProgressDialog, AddressAndBoardButtonsActOnlyWhileTheStartupLives)
     CExchangeOwner simulated;
     simulated.config = std::make_shared<CInstConfig5130>(8);
     simulated.ShowProgressDialog();
-    auto* window3 = static_cast<ui::IWindow*>(simulated.GetDialogWindow());
+    ui::IWindow* window3 = simulated.GetDialogWindow();
     ASSERT_NE(window3, nullptr);
     EXPECT_FALSE(window3->FindControl(IInitProgressView::kSetAddress)->IsEnabled());
     EXPECT_FALSE(window3->FindControl(IInitProgressView::kBoardReport)->IsEnabled());

@@ -39,7 +39,7 @@ CMessageBoxPresenter::~CMessageBoxPresenter()
 
 void CMessageBoxPresenter::RestoreMainWindow()
 {
-    auto* w = static_cast<QWidget*>(m_mainWindow);
+    auto* w = m_mainWindow;
     if (w && w->isMinimized())
         w->showNormal();
 }
@@ -57,7 +57,7 @@ bool CMessageBoxPresenter::IsNoticeShowing(const CStr& text)
 void CMessageBoxPresenter::ShowNotice(const CStr& text, int layout)
 {
     auto* box = new QMessageBox(layout == 0 ? QMessageBox::Information : QMessageBox::Warning, kAppName, ToQ(text),
-                                QMessageBox::Ok, static_cast<QWidget*>(m_mainWindow));
+                                QMessageBox::Ok, m_mainWindow);
     // Set before the text is: a message quotes names from files and servers.
     box->setTextFormat(Qt::PlainText);
     box->setText(ToQ(text));
@@ -84,7 +84,7 @@ int CMessageBoxPresenter::ShowBox(const CStr& text, EMessageKind kind, WindowHan
 {
     if (m_boxOpen)
         return 0;  // one box at a time
-    QWidget* parent = owner ? static_cast<QWidget*>(owner) : static_cast<QWidget*>(m_mainWindow);
+    QWidget* parent = owner ? owner : m_mainWindow;
     // On the heap and watched: the owner may go away while the box runs.
     QPointer<QMessageBox> holder = new QMessageBox(parent);
     QMessageBox& box = *holder;

@@ -25,7 +25,7 @@ public:
     void AddLogLine(const CStr& line) override;
 
     // The window that owns boxes when no owner is given (nullptr: the active window).
-    void SetMainWindow(void* nativeWindow) { m_mainWindow = nativeWindow; }
+    void SetMainWindow(QWidget* mainWindow) { m_mainWindow = mainWindow; }
     int GetNoticeCount() const;
     bool IsLogWindowVisible() const;
     int GetLogLineCount() const;
@@ -33,7 +33,7 @@ public:
 private:
     struct SState;
     std::unique_ptr<SState> m_state;
-    void* m_mainWindow = nullptr;
+    QWidget* m_mainWindow = nullptr;
     bool m_boxOpen = false;
 };
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 namespace ui {
 
 class IWindowListener {
@@ -83,5 +85,9 @@ public:
     virtual bool Exists() const = 0;
     virtual void* GetNativeHandle() const = 0;
 };
+
+// The window's widget, as the owner of a message box (WindowHandle); null
+// for no window.
+QWidget* NativeWidget(const IWindow* window);
 
 } // namespace ui

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 namespace ui {
 
 // One entry of the menu bar: a pop-up (children), a command item (id) or a
@@ -120,5 +122,9 @@ std::vector<CStr> ListSerialPorts();
 // user-interface thread, modal; a click closes it. False when the picture
 // cannot be read (nothing was shown).
 bool RunSplashPicture(const std::string& picturePath, IMainWindow* owner);
+
+// The main window's widget, as the owner of message boxes (WindowHandle);
+// null for no window.
+QWidget* NativeWidget(const IMainWindow* window);
 
 } // namespace ui

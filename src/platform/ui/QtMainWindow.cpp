@@ -487,4 +487,9 @@ bool RunSplashPicture(const std::string& picturePath, IMainWindow* owner)
     return true;
 }
 
+QWidget* NativeWidget(const IMainWindow* window)
+{
+    return window ? static_cast<QWidget*>(window->GetNativeHandle()) : nullptr;
+}
+
 } // namespace ui

@@ -1131,4 +1131,10 @@ void ProcessEvents()
         QCoreApplication::processEvents();
 }
 
+QWidget* NativeWidget(const IWindow* window)
+{
+    // Every window of this layer is a widget underneath.
+    return window ? static_cast<QWidget*>(window->GetNativeHandle()) : nullptr;
+}
+
 } // namespace ui

@@ -67,8 +67,7 @@ void CReportPrintDialog::TakeSelection()
 void CReportPrintDialog::accept()
 {
     TakeSelection();
-    // The message window takes its owner as a QWidget.
-    if (!m_choice.Accept(static_cast<QWidget*>(this)))
+    if (!m_choice.Accept(this))
         return;
     QDialog::accept();
 }

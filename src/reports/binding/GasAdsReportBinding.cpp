@@ -11,21 +11,34 @@
 #include "foundation/QuantityTypes.h"
 #include "datafiles/CReportDest.h"
 #include "datafiles/CReportListBase.h"
+#include "datafiles/CSampleLogBase.h"
 #include "gasprops/CGasCompressibilityBase.h"
 #include "reports/framework/CGasAdsReportGen.h"
 #include "reports/framework/CGasAdsReportHeader.h"
+#include "reports/framework/CReportDocumentHooks.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportOptions.h"
+#include "reports/framework/PlainReportTables.h"
 #include "reports/framework/ReportDispatch.h"
 #include "reports/binding/CSampleReportOptions.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CDegasCond.h"
 #include "sample/CGasAdsSmpInfo.h"
 #include "sample/CSampleInformation.h"
+#include "sample/CSampleTube.h"
 
 namespace {
 
 constexpr int kTextProgramName = 38879;
+
+// Headings of the options report's sections.
+constexpr int kTextInfoHeading = 1821;
+constexpr int kTextTubeHeading = 6961;
+constexpr int kTextDegasHeading = 8323;
+constexpr int kTextConditionsHeading = 1835;
+constexpr int kTextAdsorptiveHeading = 3240;
+// The instrument models that keep a sample tube of their own.
+constexpr int kFlagTube = 1036;
 
 // Values 0 to 4 of a collected row, in the data set's order (measured,
 // relative, dosed, corrected, adsorbed: the same indices).
@@ -116,6 +129,43 @@ int CGasAdsReportSample::BuildDataSet(GAD& set)
     all.SetAdsorptionCount(std::min(table.GetAdsorptionCount(), table.GetCount()));
     set.FindCycles(all);
     return DataProblemOfStatus(status);
+}
+
+CReportDataItemBase* CGasAdsReportSample::AddOptionsListing(CReportTypeData& report, CReportModel& model,
+                                                           CReportDataItemBase* previous)
+{
+    // A printed listing names every setting and shows the whole target
+    // pressure table, whatever the last export chose.
+    SReportExportFlags flags;
+    flags.Set(1, true);
+    flags.Set(6, true);
+    const bool tube = m_sample->GetSubsetOptions().GetFieldFlag(kFlagTube);
+    const std::pair<const CCoordSubset*, int> sections[] = {
+        {m_sample->GetInfo(), kTextInfoHeading},
+        {tube ? m_sample->GetSampleTube() : nullptr, kTextTubeHeading},
+        {m_sample->GetDegasConditions(), kTextDegasHeading},
+        {m_sample->GetAnalysisConditions(), kTextConditionsHeading},
+        {m_sample->GetAdsorptiveData(), kTextAdsorptiveHeading},
+    };
+    CReportDataItemBase* last = previous;
+    for (const auto& [section, heading] : sections) {
+        if (!section)
+            continue;
+        SReportTables tables;
+        section->AddReportRows(tables, flags);
+        if (tables.empty())
+            continue;
+        last = AddReportTitleItem(heading, report, last);
+        last = AddReportTablesToReport(tables, &report, model, last);
+    }
+    return last;
+}
+
+CReportDataItemBase* CGasAdsReportSample::AddSampleLogTable(CReportTypeData& report, CReportModel& model,
+                                                           CReportDataItemBase* previous)
+{
+    const std::shared_ptr<CSampleLogBase> log = m_sample->GetSampleLog();
+    return log ? AddReportTablesToReport({log->GetReportTable()}, &report, model, previous) : previous;
 }
 
 CStr CGasAdsReportSample::GetDataProblemText(int code) const

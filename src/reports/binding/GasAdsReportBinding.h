@@ -56,6 +56,15 @@ public:
     std::vector<SSaturationReading> GetTimedSaturationReadings() const override;
     // 1 for entered isotherm points (the sample information's collected-data type).
     int GetSampleModeSwitch() const override;
+    // The options report: each section that lists settings under its
+    // heading (sample information, tube, degas conditions, analysis
+    // conditions, adsorptive), labels shown and the target pressure table
+    // included. A section with nothing to list gets no heading.
+    CReportDataItemBase* AddOptionsListing(CReportTypeData& report, CReportModel& model,
+                                           CReportDataItemBase* previous) override;
+    // The sample-log report: the log's table (previous without a log).
+    CReportDataItemBase* AddSampleLogTable(CReportTypeData& report, CReportModel& model,
+                                           CReportDataItemBase* previous) override;
 
     // The data-problem code of a reduction status (see above).
     static int DataProblemOfStatus(int status);

@@ -28,6 +28,7 @@
 #include "reports/binding/DocumentListing.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportOptions.h"
+#include "reports/framework/CReportTableData.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/PlainReportTables.h"
 #include "reports/isotherm/IsothermReportTypes.h"
@@ -175,6 +176,18 @@ TEST_F(HeadlessReportRunTest, SyntheticSampleReportSetExportsAsBefore)
     sample->GenerateReports(all);
     ASSERT_GT(all.GetReportCount(), own.GetReportCount());
     ExpectGolden(StableXml(all, m_dir.Path()), "synthetic-all-reports.xml");
+
+    // The settings listing and the log print tables below their header.
+    for (const char* name : {"Options Report", "Sample Log"}) {
+        std::size_t tables = 0;
+        for (std::size_t i = 0; i < all.GetReportCount(); ++i)
+            if (all.GetReportAt(i)->GetName().ToUtf8() == name)
+                for (const auto& node : all.GetReportAt(i)->GetItemList().Nodes())
+                    if (auto* table = dynamic_cast<CReportTableData*>(node.element);
+                        table && table->GetColumnCount() > 0)
+                        ++tables;
+        EXPECT_GT(tables, 0u) << name << " prints nothing below its header";
+    }
 }
 
 TEST_F(HeadlessReportRunTest, SyntheticSampleListingAndLogExportAsBefore)

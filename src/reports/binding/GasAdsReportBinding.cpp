@@ -132,7 +132,7 @@ int CGasAdsReportSample::BuildDataSet(GAD& set)
 }
 
 CReportDataItemBase* CGasAdsReportSample::AddOptionsListing(CReportTypeData& report, CReportModel& model,
-                                                           CReportDataItemBase* previous)
+                                                            CReportDataItemBase* previous)
 {
     // A printed listing names every setting and shows the whole target
     // pressure table, whatever the last export chose.
@@ -162,7 +162,7 @@ CReportDataItemBase* CGasAdsReportSample::AddOptionsListing(CReportTypeData& rep
 }
 
 CReportDataItemBase* CGasAdsReportSample::AddSampleLogTable(CReportTypeData& report, CReportModel& model,
-                                                           CReportDataItemBase* previous)
+                                                            CReportDataItemBase* previous)
 {
     const std::shared_ptr<CSampleLogBase> log = m_sample->GetSampleLog();
     return log ? AddReportTablesToReport({log->GetReportTable()}, &report, model, previous) : previous;

@@ -4,8 +4,9 @@
 // takes every text the drawing puts down with the rectangle it was given
 // and the rectangle it took. A text wider than its cell or column, a word
 // cut in two to fit, two texts over each other, a text past the page, a
-// text cut off by its window, or a table without rows in a report of a
-// sample with data fails the test, naming the report and the text. The
+// text cut off by its window, or a table without rows (or a report with
+// nothing below its header) in a report of a sample with data fails the
+// test, naming the report and the text. The
 // pages are kept as PNG files (pdftoppm) beside the test's output.
 
 #include "ProgramSampleSupport.h"
@@ -13,6 +14,8 @@
 
 #include "foundation/ResourceTexts.h"
 #include "platform/ui/DialogTemplate.h"
+#include "reports/framework/CReportOptions.h"
+#include "reports/framework/GasAdsReportList.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Windows.h"
 
@@ -105,6 +108,59 @@ TEST(ProgramReportLayout, EveryReportOfTheSyntheticSampleLaysOutWithoutClippedOr
         })) << "the window's table without rows does not say so in one line";
         for (std::size_t c = 0; c < table->GetColumnCount(); ++c)
             table->GetColumn(c)->Bind(bound[c]);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+TEST(ProgramReportLayout, TheOptionsAndSampleLogReportsPrintTheSettingsAndTheLog)
+{
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_NE(frame, nullptr);
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1400, 950});
+        // File > Open, the full editor's Report Options tab: only the two
+        // reports ticked, then File > Save All and File > Report.
+        std::string samplePath;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
+        CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
+        ASSERT_NE(page, nullptr) << "the full editor shows no report-options page";
+        CReportOptionsBase* options = page->GetOptions();
+        for (int row = 0; page->PositionOfRow(row) >= 0; ++row) {
+            const std::uint16_t id =
+                options->GetReportList().GetAt(static_cast<std::uint16_t>(page->PositionOfRow(row)))->GetReportId();
+            page->GetReportListField()->SetCheckAndNotify(row, id == ReportID::kOptions || id == ReportID::kSampleLog);
+        }
+        ASSERT_TRUE(options->IsReportSelected(ReportID::kOptions) && options->IsReportSelected(ReportID::kSampleLog))
+            << "the report list did not take the ticks";
+        frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
+        progtest::Settle(loop);
+        answers.paths.push_back(samplePath);
+        frame->OnCommand(CMainFrameBase::kCmdReport, 0);
+        progtest::Settle(loop, 10);
+        ASSERT_EQ(GetOpenReportFrames().size(), 1u) << "File > Report opened no report frame";
+        CReportModel& document = *GetOpenReportFrames().front()->GetDocument();
+        ASSERT_EQ(document.GetReportCount(), 2u);
+
+        const std::vector<std::string> empty = EmptyTables(document);
+        EXPECT_TRUE(empty.empty()) << "reports or tables without rows:" << Join(empty);
+        const std::string pdf = progtest::OutputFile("program_options_log.PDF");
+        std::filesystem::remove(pdf);
+        std::vector<SReportText> drawn;
+        const std::vector<std::string> printed = PrintedPageFaults(document, pdf, &drawn);
+        EXPECT_TRUE(printed.empty()) << printed.size() << " layout faults on the printed pages:" << Join(printed);
+        EXPECT_EQ(std::system(("pdftoppm -r 80 -png '" + pdf + "' '" +
+                               progtest::OutputFile("program_options_log_page") + "'")
+                                  .c_str()),
+                  0);
+        // The listing holds the analysis conditions' and the adsorptive's
+        // tables; the log table has its columns.
+        for (const char* text : {"Preparation", "Nitrogen (N2)", "Entry"})
+            EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const SReportText& t) {
+                return t.text.text == QString::fromUtf8(text);
+            })) << "no printed \"" << text << "\"";
     });
     EXPECT_EQ(code, 0);
 }

@@ -102,12 +102,16 @@ inline std::vector<std::string> LayoutFaults(const std::vector<SDrawnText>& text
     return faults;
 }
 
-// Tables of the document without a row (the header's own tables aside).
+// Tables of the document without a row (the header's own tables aside),
+// and reports that print nothing below their header.
 inline std::vector<std::string> EmptyTables(CReportModel& document)
 {
     std::vector<std::string> empty;
     for (std::size_t i = 0; i < document.GetReportCount(); ++i) {
         CReportTypeData* report = document.GetReportAt(i);
+        if (std::none_of(report->GetItemList().Nodes().begin(), report->GetItemList().Nodes().end(),
+                         [&](const auto& node) { return node.element != report->GetHeader(); }))
+            empty.push_back(report->GetName().ToUtf8() + ": nothing below the header");
         for (const auto& node : report->GetItemList().Nodes()) {
             auto* table = dynamic_cast<CReportTableData*>(node.element);
             if (!table)

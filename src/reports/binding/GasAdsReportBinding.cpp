@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "collected/CGasAdsCollectedData.h"
 #include "collected/IsothermReduction.h"
@@ -153,6 +154,9 @@ CReportDataItemBase* CGasAdsReportSample::AddOptionsListing(CReportTypeData& rep
             continue;
         SReportTables tables;
         section->AddReportRows(tables, flags);
+        // A column table the section has no lines for (a target pressure
+        // table with no pressures entered) is left out, not printed empty.
+        std::erase_if(tables, [](const SReportTable& t) { return t.standard && t.lines.empty(); });
         if (tables.empty())
             continue;
         last = AddReportTitleItem(heading, report, last);

@@ -151,10 +151,8 @@ TEST(ProgramReportLayout, TheOptionsAndSampleLogReportsPrintTheSettingsAndTheLog
         std::vector<SReportText> drawn;
         const std::vector<std::string> printed = PrintedPageFaults(document, pdf, &drawn);
         EXPECT_TRUE(printed.empty()) << printed.size() << " layout faults on the printed pages:" << Join(printed);
-        EXPECT_EQ(std::system(("pdftoppm -r 80 -png '" + pdf + "' '" +
-                               progtest::OutputFile("program_options_log_page") + "'")
-                                  .c_str()),
-                  0);
+        const std::string pages = progtest::OutputFile("program_options_log_page");
+        EXPECT_EQ(std::system(("pdftoppm -r 80 -png '" + pdf + "' '" + pages + "'").c_str()), 0);
         // The listing holds the analysis conditions' and the adsorptive's
         // tables; the log table has its columns.
         for (const char* text : {"Preparation", "Nitrogen (N2)", "Entry"})

@@ -156,9 +156,9 @@ TEST(ProgramReportLayout, TheOptionsAndSampleLogReportsPrintTheSettingsAndTheLog
         // The listing holds the analysis conditions' and the adsorptive's
         // tables; the log table has its columns.
         for (const char* text : {"Preparation", "Nitrogen (N2)", "Entry"})
-            EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const SReportText& t) {
-                return t.text.text == QString::fromUtf8(text);
-            })) << "no printed \"" << text << "\"";
+            EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(),
+                                    [&](const SReportText& t) { return t.text.text == QString::fromUtf8(text); }))
+                << "no printed \"" << text << "\"";
     });
     EXPECT_EQ(code, 0);
 }

@@ -26,6 +26,37 @@
 #include <filesystem>
 using namespace layoutcheck;
 
+namespace {
+
+// File > Report of one sample file: the report frame it opened, or null
+// (with the test failed) when it opened none.
+CReportFrameWin* ReportFromTheFileMenu(CMainFrameBase& frame, progtest::CDialogAnswers& answers,
+                                       os::CTestEventLoop& loop, const std::string& samplePath)
+{
+    answers.paths.push_back(samplePath);
+    frame.OnCommand(CMainFrameBase::kCmdReport, 0);
+    progtest::Settle(loop, 10);
+    EXPECT_EQ(GetOpenReportFrames().size(), 1u) << "File > Report opened no report frame";
+    return GetOpenReportFrames().size() == 1 ? GetOpenReportFrames().front() : nullptr;
+}
+
+// Prints the document to "<name>.PDF", fails the test on every layout fault
+// of its pages, keeps them as "<name>_page-N.png" at the given resolution,
+// and answers the texts the drawing put down.
+std::vector<SReportText> PrintAndCheckPages(CReportModel& document, const std::string& name, int dpi)
+{
+    const std::string pdf = progtest::OutputFile(name + ".PDF");
+    std::filesystem::remove(pdf);
+    std::vector<SReportText> drawn;
+    const std::vector<std::string> printed = PrintedPageFaults(document, pdf, &drawn);
+    EXPECT_TRUE(printed.empty()) << printed.size() << " layout faults on the printed pages:" << Join(printed);
+    const std::string pages = progtest::OutputFile(name + "_page");
+    EXPECT_EQ(std::system(("pdftoppm -r " + std::to_string(dpi) + " -png '" + pdf + "' '" + pages + "'").c_str()), 0);
+    return drawn;
+}
+
+} // namespace
+
 TEST(ProgramReportLayout, EveryReportOfTheSyntheticSampleLaysOutWithoutClippedOrOverprintedText)
 {
     ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
@@ -39,11 +70,8 @@ TEST(ProgramReportLayout, EveryReportOfTheSyntheticSampleLaysOutWithoutClippedOr
         ASSERT_FALSE(samplePath.empty());
 
         // File > Report of the sample file.
-        answers.paths.push_back(samplePath);
-        frame->OnCommand(CMainFrameBase::kCmdReport, 0);
-        progtest::Settle(loop, 10);
-        ASSERT_EQ(GetOpenReportFrames().size(), 1u) << "File > Report opened no report frame";
-        CReportFrameWin* reports = GetOpenReportFrames().front();
+        CReportFrameWin* reports = ReportFromTheFileMenu(*frame, answers, loop, samplePath);
+        ASSERT_NE(reports, nullptr);
         CReportModel& document = *reports->GetDocument();
         ASSERT_GT(document.GetReportCount(), 10u);
 
@@ -51,13 +79,7 @@ TEST(ProgramReportLayout, EveryReportOfTheSyntheticSampleLaysOutWithoutClippedOr
         const std::vector<std::string> empty = EmptyTables(document);
         EXPECT_TRUE(empty.empty()) << "tables without rows:" << Join(empty);
 
-        const std::string pdf = progtest::OutputFile("program_layout.PDF");
-        std::filesystem::remove(pdf);
-        std::vector<SReportText> drawn;
-        const std::vector<std::string> printed = PrintedPageFaults(document, pdf, &drawn);
-        EXPECT_TRUE(printed.empty()) << printed.size() << " layout faults on the printed pages:" << Join(printed);
-        const std::string pages = progtest::OutputFile("program_layout_page");
-        EXPECT_EQ(std::system(("pdftoppm -r 60 -png '" + pdf + "' '" + pages + "'").c_str()), 0);
+        std::vector<SReportText> drawn = PrintAndCheckPages(document, "program_layout", 60);
         // The t-plot's thickness equation says its t is in angstroms (the
         // thickness column may be in another unit).
         EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](const SReportText& t) {
@@ -137,22 +159,14 @@ TEST(ProgramReportLayout, TheOptionsAndSampleLogReportsPrintTheSettingsAndTheLog
             << "the report list did not take the ticks";
         frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
         progtest::Settle(loop);
-        answers.paths.push_back(samplePath);
-        frame->OnCommand(CMainFrameBase::kCmdReport, 0);
-        progtest::Settle(loop, 10);
-        ASSERT_EQ(GetOpenReportFrames().size(), 1u) << "File > Report opened no report frame";
-        CReportModel& document = *GetOpenReportFrames().front()->GetDocument();
+        CReportFrameWin* reports = ReportFromTheFileMenu(*frame, answers, loop, samplePath);
+        ASSERT_NE(reports, nullptr);
+        CReportModel& document = *reports->GetDocument();
         ASSERT_EQ(document.GetReportCount(), 2u);
 
         const std::vector<std::string> empty = EmptyTables(document);
         EXPECT_TRUE(empty.empty()) << "reports or tables without rows:" << Join(empty);
-        const std::string pdf = progtest::OutputFile("program_options_log.PDF");
-        std::filesystem::remove(pdf);
-        std::vector<SReportText> drawn;
-        const std::vector<std::string> printed = PrintedPageFaults(document, pdf, &drawn);
-        EXPECT_TRUE(printed.empty()) << printed.size() << " layout faults on the printed pages:" << Join(printed);
-        const std::string pages = progtest::OutputFile("program_options_log_page");
-        EXPECT_EQ(std::system(("pdftoppm -r 80 -png '" + pdf + "' '" + pages + "'").c_str()), 0);
+        const std::vector<SReportText> drawn = PrintAndCheckPages(document, "program_options_log", 80);
         // The listing holds the analysis conditions' and the adsorptive's
         // tables; the log table has its columns.
         for (const char* text : {"Preparation", "Nitrogen (N2)", "Entry"})

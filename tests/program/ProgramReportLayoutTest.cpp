@@ -168,8 +168,9 @@ TEST(ProgramReportLayout, TheOptionsAndSampleLogReportsPrintTheSettingsAndTheLog
         EXPECT_TRUE(empty.empty()) << "reports or tables without rows:" << Join(empty);
         const std::vector<SReportText> drawn = PrintAndCheckPages(document, "program_options_log", 80);
         // The listing holds the analysis conditions' and the adsorptive's
-        // tables; the log table has its columns.
-        for (const char* text : {"Preparation", "Nitrogen (N2)", "Entry"})
+        // tables under their section headings; the log table has its
+        // columns.
+        for (const char* text : {"Preparation", "Adsorptive properties", "Nitrogen (N2)", "Entry"})
             EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(),
                                     [&](const SReportText& t) { return t.text.text == QString::fromUtf8(text); }))
                 << "no printed \"" << text << "\"";

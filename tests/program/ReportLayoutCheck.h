@@ -2,8 +2,8 @@
 // Checks of the layout a user reads, for program-level tests: a report
 // document printed to a PDF file page by page and shown report by report
 // in its frame, with the drawn-text listener on; the faults found (a text
-// wider than its cell, a word cut to fit, texts over each other, a text
-// past the page or its window) and the tables without rows.
+// wider or taller than its cell, a word cut to fit, texts over each
+// other, a text past the page or its window) and the tables without rows.
 
 #include "ProgramTestSupport.h"
 
@@ -84,6 +84,9 @@ inline std::vector<std::string> LayoutFaults(const std::vector<SDrawnText>& text
         // One pixel of rounding between measuring and drawing is allowed.
         if (!t.box.isNull() && t.drawn.width() > t.box.width() + 1)
             faults.push_back("wider than its cell: " + Describe(t));
+        // Below its room: a wrapped heading running into its column's rule.
+        if (!t.box.isNull() && t.drawn.bottom() > t.box.bottom() + 1)
+            faults.push_back("taller than its cell: " + Describe(t));
         if (t.cutWord)
             faults.push_back("a word cut to fit its cell: " + Describe(t));
         if (!bounds.adjusted(-1, -1, 1, 1).contains(t.drawn))

@@ -10,9 +10,13 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
+
+#include <cmath>
 
 #include "reports/viewer/ReportFonts.h"
 #include "reports/viewer_ui/CRSHeaderDialog.h"
+#include "reports/viewer_ui/DrawnTextProbe.h"
 #include "reports/viewer_ui/QtReportMetrics.h"
 #include "reports/viewer_ui/RichTextRtf.h"
 
@@ -31,6 +35,27 @@ QTextCharFormat TextWinCharFormat(const SReportFont& font)
     f.setFontStrikeOut((cf.effects & SCharFormat::kEffectStrikeOut) != 0);
     f.setForeground(rview::ReportFontColor(font));
     return f;
+}
+
+// Hands each drawn line of a laid-out document to the text listener, given
+// the document's width, so the item's headings and paragraphs are checked
+// as table cells are.
+void ProbeDocumentLines(const QPainter& painter, QTextDocument& doc, double width)
+{
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        if (!layout)
+            continue;
+        const bool cut = BreaksInsideAWord(*layout);
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const QRectF glyphs = line.naturalTextRect().translated(layout->position());
+            const QRect box(0, static_cast<int>(glyphs.top()), static_cast<int>(width),
+                            static_cast<int>(std::ceil(glyphs.height())));
+            ProbeDrawnText(painter, block.text().mid(line.textStart(), line.textLength()), box, glyphs.toAlignedRect(),
+                           cut);
+        }
+    }
 }
 
 } // namespace
@@ -380,6 +405,8 @@ void CReportTextWin::DrawPage(QPainter& painter, const IDeviceMetrics& device, c
     painter.translate(dest.left(), dest.top() + 4 * sy);
     painter.scale(sx, sy);
     doc->drawContents(&painter, QRectF(0, 0, dest.width() / sx, dest.height() / sy));
+    if (HasDrawnTextProbe())
+        ProbeDocumentLines(painter, *doc, dest.width() / sx);
     painter.restore();
 }
 

@@ -143,11 +143,12 @@ void CReportTableWin::DrawHeadings(QPainter& painter, const IDeviceMetrics& devi
             const int w = ColumnPixels(*c, m_layout.resolutionX);
             if (c->bound && blockFirst < static_cast<int>(c->GetRowCount())) {
                 const QRect r(x, y, ColumnDrawPixels(*c, m_layout.resolutionX), m_layout.headingHeight);
-                painter.setPen(colour);
-                rview::DrawWrappedText(painter, font, r, c->heading, Qt::AlignHCenter);
                 // The underline bar, its bottom resolution / 16 above the
-                // band's bottom.
+                // band's bottom; the heading has the room above it.
                 const int barBottom = r.bottom() + 1 - m_layout.resolutionY / 16 - 1;
+                painter.setPen(colour);
+                rview::DrawWrappedText(painter, font, QRect(r.left(), r.top(), r.width(), barBottom - 1 - r.top()),
+                                       c->heading, Qt::AlignHCenter);
                 painter.fillRect(QRect(r.left() + 1, barBottom - 1, std::max(0, r.width() - 2), 1), colour);
             }
             x += w;

@@ -1,6 +1,7 @@
 #include "reports/viewer_ui/DrawnTextProbe.h"
 
 #include <QPainter>
+#include <QTextLayout>
 #include <QTransform>
 
 namespace {
@@ -34,4 +35,16 @@ void ProbeDrawnText(const QPainter& painter, const QString& text, const QRect& b
     d.drawn = t.mapRect(drawn);
     d.cutWord = cutWord;
     Probe()(d);
+}
+
+bool BreaksInsideAWord(const QTextLayout& layout)
+{
+    const QString& text = layout.text();
+    for (int i = 0; i + 1 < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const int end = line.textStart() + line.textLength();
+        if (end > 0 && end < text.size() && !text.at(end - 1).isSpace())
+            return true;
+    }
+    return false;
 }

@@ -14,6 +14,7 @@
 #include <QString>
 
 class QPainter;
+class QTextLayout;
 
 struct SDrawnText {
     QString text;
@@ -30,3 +31,7 @@ bool HasDrawnTextProbe();
 // painter's transformation.
 void ProbeDrawnText(const QPainter& painter, const QString& text, const QRect& box, const QRect& drawn,
                     bool cutWord = false);
+// Whether a laid-out text breaks a line inside a word (after a slash or a
+// hyphen, or anywhere in a word too wide for its line): every line but the
+// last must end in a blank.
+bool BreaksInsideAWord(const QTextLayout& layout);

@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 #include <cstdlib>
@@ -136,16 +138,21 @@ int DrawWrappedText(QPainter& painter, const SDeviceFont& font, const QRect& rec
     const QString shown = ToQ(text);
     painter.drawText(rect, alignment | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip, shown, &used);
     if (HasDrawnTextProbe()) {
-        // Wrapping may only break between words: a line that ends inside a
-        // word (after a slash or a hyphen) counts as a cut word.
-        const QFontMetrics fm(painter.font());
-        bool cut = false;
-        for (const QString& word : shown.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            cut = cut || fm.horizontalAdvance(word) > rect.width();
-        const int lines = used.height() / std::max(1, fm.lineSpacing());
-        const QRect spaced = fm.boundingRect(QRect(0, 0, rect.width(), 100000), Qt::TextWordWrap,
-                                             QString(shown).replace(QStringLiteral("/"), QStringLiteral("/\u2060")));
-        cut = cut || lines > spaced.height() / std::max(1, fm.lineSpacing());
+        // Wrapping may only break between words: the text laid out as the
+        // painter wraps it (a line break ends a line), each line but the last
+        // ending in a blank. Counting lines is not enough: a heading broken
+        // after the slash of "(P/Po)" takes as many lines as one broken
+        // before it.
+        QTextLayout layout(QString(shown).replace(QLatin1Char('\n'), QChar::LineSeparator), painter.font(),
+                           painter.device());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+            line.setLineWidth(rect.width());
+        layout.endLayout();
+        const bool cut = BreaksInsideAWord(layout);
         ProbeDrawnText(painter, shown, rect, used, cut);
     }
     return used.height();

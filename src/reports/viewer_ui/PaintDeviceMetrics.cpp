@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPaintDevice>
+#include <QRect>
 
 #include <algorithm>
 #include <cstdlib>
@@ -66,4 +67,16 @@ STextMetrics CPaintDeviceMetrics::FontMetrics(const SDeviceFont& font) const
 {
     const QFontMetrics& fm = PixelFontMetrics(font);
     return {fm.height(), fm.leading()};
+}
+
+int CPaintDeviceMetrics::WrappedTextHeight(const SDeviceFont& font, const CStr& text, int width) const
+{
+    // The lines a table heading is drawn on: filled at blanks only, a
+    // heading such as "Relative pressure (P/Po)" was given one line fewer
+    // than the drawing took, and its last line ran into the column's bar.
+    if (text.IsEmpty())
+        return 0;
+    return PixelFontMetrics(font)
+        .boundingRect(QRect(0, 0, std::max(1, width), 100000), Qt::TextWordWrap, ToReportQString(text))
+        .height();
 }

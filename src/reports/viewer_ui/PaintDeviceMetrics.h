@@ -27,6 +27,9 @@ public:
     int PixelsPerInchY() const override { return m_ppiY; }
     STextSize TextExtent(const SDeviceFont& font, const CStr& text) const override;
     STextMetrics FontMetrics(const SDeviceFont& font) const override;
+    // Wrapped as the painter wraps a text, which breaks after a slash or a
+    // hyphen too, not only at blanks.
+    int WrappedTextHeight(const SDeviceFont& font, const CStr& text, int width) const override;
 
 private:
     const QPaintDevice* m_device;

@@ -37,9 +37,9 @@ public:
     virtual bool IsOpen() const = 0;
     virtual void SetFieldText(int controlId, const CStr& text) = 0;
     // The dialog's window, and its widget as the owner of the boxes the
-    // start-up shows over it; null without a window.
-    virtual ui::IWindow* GetWindow() const { return nullptr; }
-    virtual WindowHandle GetBoxOwner() const { return nullptr; }
+    // start-up shows over it; null once the window is gone.
+    virtual ui::IWindow* GetWindow() const = 0;
+    virtual WindowHandle GetBoxOwner() const = 0;
 };
 
 class CCommInstInitBase : public CInstrumentComBase {

@@ -73,6 +73,17 @@ std::string After(const std::vector<std::string>& lines, const std::string& pref
     return std::string();
 }
 
+// Points the data root at a fresh folder holding the shipped settings file,
+// as a new installation has it.
+::testing::AssertionResult UseShippedSettings(const test::TempDir& root)
+{
+    os::SetDataRootOverride(root.Path());
+    if (!test::WriteFileBytes(os::GetSettingsFile().Path(), test::ReadFileBytes(Shipped("porosa.INI"))))
+        return ::testing::AssertionFailure() << "the shipped settings file was not written into " << root.Path();
+    os::GetSettingsFile().Reload();
+    return ::testing::AssertionSuccess();
+}
+
 // Pages of a PDF file: its page objects ("/Type /Page", not "/Pages").
 int PdfPageCount(const std::string& bytes)
 {
@@ -88,9 +99,7 @@ TEST(ProgramDemoJob, KeepsTheRunAsASampleWithItsReportAsPdfBesideIt)
     test::EnsureQtApp();
     const std::string previousRoot = os::GetDataRoot();
     test::TempDir fresh("porosa-demo-home");
-    os::SetDataRootOverride(fresh.Path());
-    ASSERT_TRUE(test::WriteFileBytes(os::GetSettingsFile().Path(), test::ReadFileBytes(Shipped("porosa.INI"))));
-    os::GetSettingsFile().Reload();
+    ASSERT_TRUE(UseShippedSettings(fresh));
     insttest::WriteFirmware(1, test::ReadFileBytes(Shipped("porosa.BIN")));
     ASSERT_TRUE(CUserMessage::IsLogOpen() || CUserMessage::OpenLog());
 
@@ -188,9 +197,7 @@ TEST(ProgramDemoJob, KeepsTheRunAsASampleWithItsReportAsPdfBesideIt)
     // named on its command line in a document frame.
     {
         test::TempDir second("porosa-demo-window");
-        os::SetDataRootOverride(second.Path());
-        ASSERT_TRUE(test::WriteFileBytes(os::GetSettingsFile().Path(), test::ReadFileBytes(Shipped("porosa.INI"))));
-        os::GetSettingsFile().Reload();
+        ASSERT_TRUE(UseShippedSettings(second));
         CStartSteps named;
         named.SetFiles({samplePath});
         bool opened = false;
@@ -229,9 +236,7 @@ TEST(ProgramDemoJob, TheSampleStatusAfterEachPathOfTheJob)
     test::EnsureQtApp();
     const std::string previousRoot = os::GetDataRoot();
     test::TempDir fresh("porosa-demo-paths");
-    os::SetDataRootOverride(fresh.Path());
-    ASSERT_TRUE(test::WriteFileBytes(os::GetSettingsFile().Path(), test::ReadFileBytes(Shipped("porosa.INI"))));
-    os::GetSettingsFile().Reload();
+    ASSERT_TRUE(UseShippedSettings(fresh));
     insttest::WriteFirmware(1, test::ReadFileBytes(Shipped("porosa.BIN")));
     ASSERT_TRUE(CUserMessage::IsLogOpen() || CUserMessage::OpenLog());
 

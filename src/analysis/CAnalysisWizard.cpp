@@ -20,6 +20,7 @@
 #include "link/CCommOperation.h"
 #include "platform/os/EventLoop.h"
 #include "platform/os/Files.h"
+#include "reports/binding/SampleReportRun.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CSampleInformation.h"
 
@@ -854,9 +855,9 @@ void CAnalysisWizard::FinishSampleOutput(const std::shared_ptr<CGasAdsSample>& s
     }
     const CFileSpec path = sample->GetFileSpec();
     if (m_reportDest.GetReportFlag() != 0)
-        OpenSampleFile(path, &m_reportDest, false, EReportRunPurpose::kUnattended);
+        ReportSampleFile(path, &m_reportDest, false, EReportRunPurpose::kUnattended);
     if (m_exportDest.GetExportFlag() != 0)
-        OpenSampleFile(path, &m_exportDest, false, EReportRunPurpose::kUnattended);
+        ReportSampleFile(path, &m_exportDest, false, EReportRunPurpose::kUnattended);
 }
 
 void CAnalysisWizard::SetDestinations(const CReportDest& report, const CReportDest& exportDest)

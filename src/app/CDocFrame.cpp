@@ -1221,9 +1221,9 @@ int CDocFrame::OnCloseButton(zEvent*)
 
 int CDocFrame::OnReportButton(zEvent*)
 {
-    // The report framework shows the document's reports; until it is
-    // there the sample's own report operation answers.
-    if (auto* sample = dynamic_cast<CSampleBase*>(m_subset))
-        sample->ShowReport(nullptr);
+    // The host runs the document's reports: the report run lives above
+    // this layer.
+    if (m_subset)
+        GetDocFrameHost().ShowDocumentReport(*m_subset);
     return 1;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // CDocFrameHost: what a document frame needs of the main frame: its list of
 // top-level document frames, saving a document under a new name, the list
-// of new files, the height of the status strips, the size of the area the
+// of new files, showing a document's reports (the frame's Report button),
+// the height of the status strips, the size of the area the
 // frames live in, the repaint of the main window. The main frame installs
 // itself with SetDocFrameHost; without one a plain host answers (no list,
 // no Save As, a 1024 x 768 area), so frames work in tests and tools.
@@ -16,6 +17,7 @@
 #include <vector>
 
 class CContainer;
+class CCoordSubset;
 
 class CDocFrameHost {
 public:
@@ -31,6 +33,9 @@ public:
     virtual bool SaveUnnamedContainer(CContainer* container, bool interactive) { return false; }
     // The path is no longer a new (never saved) file.
     virtual void ForgetNewFile(const CFileSpec& path) {}
+    // The document's reports on the screen, as it stands in its frame. The
+    // plain host has no reports to show.
+    virtual void ShowDocumentReport(CCoordSubset& document) {}
     // Height of a frame's status strip in pixels.
     virtual int GetStatusStripSize() const { return 23; }
     // Client size of the area that holds the document frames.

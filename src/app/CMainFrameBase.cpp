@@ -695,6 +695,11 @@ void CMainFrameServices::ReportFiles(const std::vector<CFileSpec>&, bool)
     CUserMessage::ShowErrorId(kTextReportsNotAvailable);
 }
 
+void CMainFrameServices::ShowDocumentReport(CCoordSubset&)
+{
+    CUserMessage::ShowErrorId(kTextReportsNotAvailable);
+}
+
 void CMainFrameServices::ListFiles(const std::vector<CFileSpec>&)
 {
     CUserMessage::ShowErrorId(kTextListFilesNotAvailable);

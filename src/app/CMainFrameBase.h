@@ -63,6 +63,9 @@ public:
     virtual bool ExportFiles(int fileGroup, const std::vector<CFileSpec>& paths);
     // Reports the chosen sample files (singleFile: exactly one was chosen).
     virtual void ReportFiles(const std::vector<CFileSpec>& paths, bool singleFile);
+    // A document frame's Report button: the document's reports to the
+    // screen, as it stands in its editor.
+    virtual void ShowDocumentReport(CCoordSubset& document);
     virtual void ListFiles(const std::vector<CFileSpec>& paths);
     virtual void AuditTrail();
     // Opens a page or file in its default program; false on failure.
@@ -330,6 +333,7 @@ protected:
         bool OwnsFrame(const CContainer* container) const override;
         bool SaveUnnamedContainer(CContainer* container, bool interactive) override;
         void ForgetNewFile(const CFileSpec& path) override { m_frame.ForgetNewFile(path); }
+        void ShowDocumentReport(CCoordSubset& document) override { m_frame.GetServices().ShowDocumentReport(document); }
         int GetStatusStripSize() const override { return kStatusStripHeight; }
         ui::SSize GetFrameAreaSize() const override;
         void RepaintMainWindow() override { m_frame.UpdateWindowList(); }

@@ -1,6 +1,4 @@
 #include "datafiles/CSampleBase.h"
-#include "datafiles/CReportDest.h"
-#include "datafiles/ReportRunPurpose.h"
 
 #include "datafiles/CFAttrGroup.h"
 #include "datafiles/CFileManager.h"
@@ -11,12 +9,8 @@
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/CUserMessage.h"
-#include "platform/os/Files.h"
-
-#include <pugixml.hpp>
 
 #include <set>
-#include <sstream>
 
 namespace {
 
@@ -33,23 +27,17 @@ constexpr std::int32_t kClassStatusChanged = 10;
 constexpr int kTextDefaultSample = 1833;
 constexpr int kTextNoReport = 1568;
 constexpr int kTextNothingToReport = 2201;
-constexpr int kTextNoReportSelected = 41524;
 // The status of a sample an analysis is running on.
 constexpr std::uint16_t kStatusAnalysing = 2;
 constexpr int kTextNotASample = 2203;
-constexpr int kTextSampleReportTitle = 2436;
-constexpr int kTextReportTitle = 2656;
-constexpr int kTextMarkedReportTitle = 2657;
-constexpr int kTextReportSuffix = 3745;
-constexpr int kTextSampleReportSuffix = 3746;
 constexpr int kTextInUseByAnalysis = 2658;
 constexpr int kTextInUseByEditor = 2659;
 constexpr int kTextUnknownGroup = 2660;
 
-CSampleReportHooks*& Hooks()
+CSampleFrameQueries*& FrameQueries()
 {
-    static CSampleReportHooks* hooks = nullptr;
-    return hooks;
+    static CSampleFrameQueries* queries = nullptr;
+    return queries;
 }
 
 SampleLogFactory& LogFactory()
@@ -105,14 +93,14 @@ void SetSampleLogFactory(SampleLogFactory factory)
     LogFactory() = std::move(factory);
 }
 
-void SetSampleReportHooks(CSampleReportHooks* hooks)
+void SetSampleFrameQueries(CSampleFrameQueries* queries)
 {
-    Hooks() = hooks;
+    FrameQueries() = queries;
 }
 
-CSampleReportHooks* GetSampleReportHooks()
+CSampleFrameQueries* GetSampleFrameQueries()
 {
-    return Hooks();
+    return FrameQueries();
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -375,7 +363,7 @@ void CSampleBase::ReportFileError()
 
 bool CSampleBase::MatchesStatusFilter() const
 {
-    const std::uint32_t mask = Hooks() ? Hooks()->GetStatusMask() : 0xFFFFFFFFu;
+    const std::uint32_t mask = FrameQueries() ? FrameQueries()->GetStatusMask() : 0xFFFFFFFFu;
     if ((GetStatus() & mask) != 0)
         return true;
     return (static_cast<std::uint32_t>(FileStatusNumber(GetSubsetFile())) & mask) != 0;
@@ -605,91 +593,6 @@ bool CSampleBase::CheckFileGroup(CStr& message) const
 
 // ---------------------------------------------------------------- reports
 
-void CSampleBase::ReportToDestination(std::unique_ptr<CSampleBase> sample, const CReportDest* destination,
-                                      bool checkEnabled, EReportRunPurpose requester)
-{
-    if (!sample || (checkEnabled && !sample->IsReportEnabled()))
-        return;
-    const CFileSpec path = sample->GetFileSpec();
-    if (sample->GetReportCount() == 0) {
-        CUserMessage::PostNotice(Formatted(kTextNoReportSelected, path.GetFileName()), 2);
-        return;
-    }
-    CSampleReportHooks* hooks = Hooks();
-    const CStr compact = path.GetCompactPath(kCompactLength);
-    CStr title = CStr(kTextReportTitle) + compact;
-    bool marked = false;
-    if (IsOptionKeySet(kSecureAccountSwitch)
-        && (FileStatusNumber(sample->GetSubsetFile()) == 2 || (hooks && hooks->IsDocumentFrameModified(path)))) {
-        title = CStr(kTextMarkedReportTitle) + compact;
-        marked = true;
-    }
-    std::shared_ptr<CReportModel> report = hooks ? hooks->CreateReportModel(title) : nullptr;
-    if (report && marked)
-        hooks->SetMarked(*report);
-    if (report) {
-        // Only a report the user asked for, to the screen, may ask the user
-        // anything while it is made: nobody may be there to answer a report
-        // the program makes at the end of an analysis.
-        const bool screen = !destination || destination->GetDestination() == kDestScreen;
-        CReportRunPurposeScope purpose(screen && requester == EReportRunPurpose::kScreen
-                                           ? EReportRunPurpose::kScreen
-                                           : EReportRunPurpose::kUnattended);
-        sample->GenerateReports(*report);
-    }
-    if (!report || !hooks->HasReport(*report)) {
-        sample->ReportNoReportMade();
-        return;
-    }
-    // The export path starts as the sample's own file: the source a "*" in
-    // the target name is completed from.
-    CFileSpec exportPath = path;
-    if (destination && hooks->GetExportPath(*destination, exportPath))
-        exportPath.SetBaseName(exportPath.GetBaseName() + CStr(kTextReportSuffix));
-    else
-        exportPath = CFileSpec();
-    CFileSubsystem* subsystem = GetFileSubsystem();
-    const std::int32_t group = subsystem ? subsystem->FindGroupOfName(sample->GetFileGroupName()) : 0;
-    hooks->SendReportToDestination(report, destination, exportPath, group);
-}
-
-void CSampleBase::ShowReport(const CReportDest* settings)
-{
-    // The document frame's Report button: the sample as it stands in its
-    // editor (saved or not) runs its reports. A sample with no report
-    // chosen, or whose run produced none, says so rather than doing nothing.
-    CSampleReportHooks* hooks = Hooks();
-    if (!hooks) {
-        CUserMessage::ShowError(Formatted(kTextNoReport, GetFileSpec().GetFullPath()));
-        return;
-    }
-    if (GetReportCount() == 0) {
-        CUserMessage::PostNotice(Formatted(kTextNoReportSelected, GetFileSpec().GetFileName()), 2);
-        return;
-    }
-    const CStr title = Formatted(kTextSampleReportTitle, GetFileSpec().GetFileName());
-    std::shared_ptr<CReportModel> report = hooks->CreateReportModel(title);
-    if (report) {
-        const bool screen = !settings || settings->GetDestination() == kDestScreen;
-        CReportRunPurposeScope purpose(screen ? EReportRunPurpose::kScreen : EReportRunPurpose::kUnattended);
-        FillReport(title, *report, settings);
-    }
-    if (!report || !hooks->HasReport(*report)) {
-        ReportNoReportMade();
-        return;
-    }
-    // The sample's own path goes along: a file destination completes its
-    // target name from it, the screen proposes it (as "*.REP") for Save As.
-    CFileSpec exportPath = GetFileSpec();
-    if (settings && hooks->GetExportPath(*settings, exportPath))
-        exportPath.SetBaseName(exportPath.GetBaseName() + CStr(kTextSampleReportSuffix));
-    else if (settings)
-        exportPath = CFileSpec();
-    CFileSubsystem* subsystem = GetFileSubsystem();
-    const std::int32_t group = subsystem ? subsystem->FindGroupOfName(GetFileGroupName()) : 0;
-    hooks->SendReportToDestination(report, settings, exportPath, group);
-}
-
 void CSampleBase::ReportNoReportMade() const
 {
     // Reports were selected and none came out: a sample without the data
@@ -700,14 +603,7 @@ void CSampleBase::ReportNoReportMade() const
         CUserMessage::ShowError(Formatted(kTextNoReport, GetFileSpec().GetFullPath()));
 }
 
-void CSampleBase::FillReport(const CStr& /*title*/, CReportModel& report, const CReportDest* /*settings*/)
-{
-    GenerateReports(report);
-}
-
-namespace {
-
-std::unique_ptr<CSampleBase> OpenSample(const CFileSpec& path)
+std::unique_ptr<CSampleBase> OpenSampleForReading(const CFileSpec& path)
 {
     std::unique_ptr<CCoordSubset> document = OpenDocument(path, accessvalue::kRead, 1);
     auto* sample = dynamic_cast<CSampleBase*>(document.get());
@@ -717,33 +613,6 @@ std::unique_ptr<CSampleBase> OpenSample(const CFileSpec& path)
     }
     document.release();
     return std::unique_ptr<CSampleBase>(sample);
-}
-
-} // namespace
-
-bool OpenSampleFile(const CFileSpec& path, const CReportDest* destination, bool checkEnabled,
-                    EReportRunPurpose requester)
-{
-    std::unique_ptr<CSampleBase> sample = OpenSample(path);
-    if (!sample)
-        return false;
-    CSampleBase::ReportToDestination(std::move(sample), destination, checkEnabled, requester);
-    return true;
-}
-
-bool ExportSampleXml(const CFileSpec& path)
-{
-    std::unique_ptr<CSampleBase> sample = OpenSample(path);
-    if (!sample)
-        return false;
-    pugi::xml_document xml;
-    pugi::xml_node root = xml;
-    sample->ExportXml(root);
-    CFileSpec target = path;
-    target.SetExtension(u".xml"_s);
-    std::ostringstream text;
-    xml.save(text, "  ", pugi::format_default | pugi::format_write_bom, pugi::encoding_utf8);
-    return os::WriteFileAtomic(target.NativePath(), text.str());
 }
 
 // ---------------------------------------------------------------- file names

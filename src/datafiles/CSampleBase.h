@@ -11,7 +11,9 @@
 //   each of the access values 4, 5, 7 and 9 is held by one object at a time;
 // - the automatic sample-identifier generator, the sample log, the sample
 //   file attributes (1 "V01.00", 2 "Sample", 3 status, 4 description,
-//   9 sample text), the sample's reports and its collected data.
+//   9 sample text) and its collected data. The sample's reports are made
+//   above this layer (the sample kinds fill a report document, the report
+//   run in reports/binding makes and sends it).
 //
 // The sample's own section is only a version byte; everything else lives in
 // the attributes and in the sections of its parts, which the derived kinds
@@ -22,7 +24,6 @@
 #include "datafiles/CSampleIdControlBase.h"
 #include "datafiles/CSampleInformationBase.h"
 #include "datafiles/CSampleLogBase.h"
-#include "datafiles/ReportRunPurpose.h"
 #include "datafiles/SSegmentStatus.h"
 #include "foundation/CTimeStamp.h"
 
@@ -30,8 +31,6 @@
 #include <memory>
 
 class CollectedDataBase;
-class CReportDest;
-class CReportModel;
 class CScriptData;
 namespace pugi {
 class xml_node;
@@ -67,10 +66,8 @@ public:
     std::uint32_t GetSize() const override { return 1; }
     bool ReadBody(std::istream& is) override;
     bool WriteBody(std::ostream& os) const override;
-    void ShowReport(const CReportDest* settings) override;
 
     // ---- what the sample kinds supply
-    virtual void GenerateReports(CReportModel& report) {}
     virtual void ExportXml(pugi::xml_node& parent) {}
     virtual CSampleInformationBase* GetSampleInfo() = 0;
     virtual const CSampleInformationBase* GetSampleInfoConst() const = 0;
@@ -108,9 +105,6 @@ public:
     // offers its report presentations only then).
     virtual bool IsReportable() const { return MatchesStatusFilter(); }
     virtual int GetReportCount() const { return 0; }
-    // Fills the document of the frame's Report command: the sample's report
-    // run (GenerateReports) unless a kind has a report of its own.
-    virtual void FillReport(const CStr& title, CReportModel& report, const CReportDest* settings);
     // Tells why a run of selected reports made none: no data to report, or
     // no report could be produced.
     void ReportNoReportMade() const;
@@ -155,15 +149,6 @@ public:
     void WriteSampleAttributes(CSubsetFile* file);
     std::uint16_t GetStoredStatus() const { return m_storedStatus; }
 
-    // Produces the sample's reports for a destination and deletes the sample.
-    // requester: kScreen when the user asked for the reports (File >
-    // Report), kUnattended when the program makes them by itself (after an
-    // analysis or a service test). Only a user's request to the screen may
-    // ask anything while the reports are made; an automatic report never
-    // does, whatever its destination.
-    static void ReportToDestination(std::unique_ptr<CSampleBase> sample, const CReportDest* destination,
-                                    bool checkEnabled, EReportRunPurpose requester);
-
 private:
     std::uint16_t ReadStatusAttribute(const CSubsetFile* file) const;
 
@@ -174,26 +159,19 @@ private:
     std::shared_ptr<CSampleLogBase> m_log;
 };
 
-// What the sample base needs of the report framework and the main frame;
-// installed by the application (without it reports cannot be produced, every
-// status passes the filter and no frame counts as modified).
-class CSampleReportHooks {
+// What a sample asks of the main frame: the union of its report status
+// masks (which statuses have data to report) and whether a file's document
+// frame holds unsaved changes (a report of it is then marked in secure-
+// account mode). Installed by the application; without it every status
+// passes the filter and no frame counts as modified.
+class CSampleFrameQueries {
 public:
-    virtual ~CSampleReportHooks() = default;
-    virtual std::shared_ptr<CReportModel> CreateReportModel(const CStr& title) = 0;
-    virtual bool HasReport(const CReportModel& report) const = 0;
-    virtual void SetMarked(CReportModel& report) = 0;
-    // For a file destination, its export path (true); false for screen or
-    // printer. path comes in as the sample's file, the source a "*" in the
-    // destination's target name is completed from; the hook may keep it.
-    virtual bool GetExportPath(const CReportDest& destination, CFileSpec& path) const = 0;
-    virtual void SendReportToDestination(const std::shared_ptr<CReportModel>& report, const CReportDest* destination,
-                                         const CFileSpec& exportPath, std::int32_t group) = 0;
+    virtual ~CSampleFrameQueries() = default;
     virtual std::uint32_t GetStatusMask() const { return 0xFFFFFFFFu; }
     virtual bool IsDocumentFrameModified(const CFileSpec& path) const { return false; }
 };
-void SetSampleReportHooks(CSampleReportHooks* hooks);
-CSampleReportHooks* GetSampleReportHooks();
+void SetSampleFrameQueries(CSampleFrameQueries* queries);
+CSampleFrameQueries* GetSampleFrameQueries();
 
 // Makes path's base name from the file-name template of the default
 // document: the next identifier, advancing (and saving) while the file
@@ -201,10 +179,6 @@ CSampleReportHooks* GetSampleReportHooks();
 // -1 when the generator gives no name that is free (path unchanged then).
 std::int32_t MakeFileNameFromTemplate(CFileSpec& path, CSampleBase* document, CSampleBase* defaultDocument);
 std::int32_t MakeFileNameForKind(CFileSpec& path, std::uint16_t kind);
-// Opens a sample file for reading and produces its reports (requester as
-// for ReportToDestination); false when the file holds no sample (a notice
-// names it).
-bool OpenSampleFile(const CFileSpec& path, const CReportDest* destination, bool checkEnabled,
-                    EReportRunPurpose requester);
-// Writes a sample file's XML export beside it (extension "xml").
-bool ExportSampleXml(const CFileSpec& path);
+// Opens a sample file for reading; null, after a notice naming the file,
+// when it holds no sample.
+std::unique_ptr<CSampleBase> OpenSampleForReading(const CFileSpec& path);

@@ -11,6 +11,7 @@
 #include "instlog/LogReports.h"
 #include "instlog_ui/LogCommands.h"
 #include "instrument/CInstrumentSystemBase.h"
+#include "reports/binding/SampleReportRun.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/ReportDispatch.h"
 #include "reports/framework_ui/CExportOptionsEditor.h"
@@ -116,7 +117,7 @@ void ReportScriptFiles(std::int32_t flavour, bool openReports)
     if (!ChooseDestination(paths, destination))
         return;
     for (const CFileSpec& path : paths)
-        OpenSampleFile(path, &destination, paths.size() == 1, EReportRunPurpose::kScreen);
+        ReportSampleFile(path, &destination, paths.size() == 1, EReportRunPurpose::kScreen);
 }
 
 void ExportScriptFiles(std::int32_t flavour)

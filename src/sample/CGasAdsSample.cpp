@@ -81,7 +81,7 @@ void SetDefaultGasAdsSample(CGasAdsSample* sample)
 // ---------------------------------------------------------------- construction
 
 CGasAdsSample::CGasAdsSample(CFileManager* manager, const CFileSpec& path, std::int32_t access)
-    : CSampleBase(manager, path, access)
+    : CReportingSample(manager, path, access)
 {
     SetIdControl(std::make_unique<NewSampleIDControl>(this));
     const SSamplePartFactories& factories = GetSamplePartFactories();

@@ -19,7 +19,7 @@
 // that file: the save is refused and names the section, so the data that
 // could not be read are not replaced by defaults.
 
-#include "datafiles/CSampleBase.h"
+#include "sample/CReportingSample.h"
 #include "sample/CDegasCond.h"
 #include "sample/CGasAdsSmpInfo.h"
 #include "sample/CSampleTube.h"
@@ -34,7 +34,7 @@
 #include <variant>
 #include <vector>
 
-class CGasAdsSample : public CSampleBase {
+class CGasAdsSample : public CReportingSample {
 public:
     static constexpr std::uint16_t kTypeCode = 300;
     // Refusal to save over a file with an unreadable section.

@@ -49,7 +49,7 @@ void RestoreRecord(CDataContainer& record, const std::string& bytes)
 
 CScrSample::CScrSample(std::int32_t flavour, CFileManager* manager, const CFileSpec& path, std::int32_t access,
                        bool create)
-    : CSampleBase(manager, path, access), m_flavour(flavour == 1 ? 1 : 0)
+    : CReportingSample(manager, path, access), m_flavour(flavour == 1 ? 1 : 0)
 {
     SetIdControl(std::make_unique<NewSampleIDControl>(this));
     if (!GetSubsetFile()) {

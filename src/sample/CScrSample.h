@@ -16,7 +16,7 @@
 // file is held by a running script or an editor; message 2060) or a file
 // error (message 2061 with the error number).
 
-#include "datafiles/CSampleBase.h"
+#include "sample/CReportingSample.h"
 #include "sample/CScrSampleInfo.h"
 #include "scripttest/CScrAnalysisCond.h"
 #include "scripttest/CScrCollectedData.h"
@@ -29,7 +29,7 @@
 class CContainer;
 class NewSampleIDControl;
 
-class CScrSample : public CSampleBase {
+class CScrSample : public CReportingSample {
 public:
     static constexpr std::uint16_t kFirstStreamedId = 3100;
     static constexpr std::uint16_t kStatusNoData = 8;

@@ -10,6 +10,7 @@
 #include "instrument/InstLog.h"
 #include "link/CScrCommTransport.h"
 #include "platform/os/Clock.h"
+#include "reports/binding/SampleReportRun.h"
 #include "sample/CScrSample.h"
 #include "scripttest/CScrWndStatus.h"
 #include "servicetests/CServiceTestSamplesData.h"
@@ -291,7 +292,7 @@ void CServiceTestAnalysisState::SendReport(const CScrSample& sample)
     // open for the result page.
     const CReportDest& dest = m_wizard.GetDest();
     if (dest.GetReportFlag() != 0)
-        OpenSampleFile(sample.GetFileSpec(), &dest, false, EReportRunPurpose::kUnattended);
+        ReportSampleFile(sample.GetFileSpec(), &dest, false, EReportRunPurpose::kUnattended);
 }
 
 void CServiceTestAnalysisState::RunAgain()

@@ -13,6 +13,7 @@
 #include "datafiles/CReportDest.h"
 #include "datafiles/CSampleBase.h"
 #include "datafiles/ReportRunPurpose.h"
+#include "reports/binding/SampleReportRun.h"
 #include "reports/framework/CReportModel.h"
 #include "sample/SampleParts.h"
 #include "sample/SampleStandIns.h"
@@ -363,26 +364,10 @@ TEST_F(AnalysisFixture, TheReportAtTheEndOfAnAnalysisNeverAsksEvenForTheScreen)
         int GetSelectedReportCount() const override { return 1; }
         void GenerateReports(CGasAdsSample&, CReportModel&) override { purposes.push_back(GetReportRunPurpose()); }
     };
-    class CHooks : public CSampleReportHooks {
-    public:
-        std::shared_ptr<CReportModel> CreateReportModel(const CStr&) override
-        {
-            return std::make_shared<CReportModel>();
-        }
-        bool HasReport(const CReportModel&) const override { return true; }
-        void SetMarked(CReportModel&) override {}
-        bool GetExportPath(const CReportDest&, CFileSpec&) const override { return false; }
-        void SendReportToDestination(const std::shared_ptr<CReportModel>&, const CReportDest*, const CFileSpec&,
-                                     std::int32_t) override
-        {
-        }
-    } hooks;
     const SSamplePartFactories previousParts = GetSamplePartFactories();
     SSamplePartFactories parts = previousParts;
     parts.reportOptions = [](CCoordSubset& sample) { return std::make_unique<CRecordingOptions>(&sample); };
     SetSamplePartFactories(parts);
-    CSampleReportHooks* previousHooks = GetSampleReportHooks();
-    SetSampleReportHooks(&hooks);
 
     const CFileSpec path = MakeSample("AUTOREPORT.SMP", analysistest::kTargets);
     CReportDest screen;
@@ -402,9 +387,8 @@ TEST_F(AnalysisFixture, TheReportAtTheEndOfAnAnalysisNeverAsksEvenForTheScreen)
     // The same file reported to the screen at the user's request (File >
     // Report) may ask.
     purposes.clear();
-    EXPECT_TRUE(OpenSampleFile(path, &screen, false, EReportRunPurpose::kScreen));
+    EXPECT_TRUE(ReportSampleFile(path, &screen, false, EReportRunPurpose::kScreen));
     EXPECT_EQ(purposes, std::vector<EReportRunPurpose>{EReportRunPurpose::kScreen});
 
-    SetSampleReportHooks(previousHooks);
     SetSamplePartFactories(previousParts);
 }

@@ -96,7 +96,7 @@ TEST(MainWindowStartup, TheWindowRunsWithItsMenuPresenterAndHostUntilClosed)
     EXPECT_EQ(GetLogUIPresenter(), nullptr);
     os::SetEventLoop(nullptr);
     EXPECT_EQ(GetDocumentHost(), nullptr);
-    EXPECT_EQ(GetSampleReportHooks(), nullptr);
+    EXPECT_EQ(GetSampleFrameQueries(), nullptr);
     CCommDataLink::SetRetransmitTimeout(2000);
     CMainFrameBase::ResetClosingFlag();
     os::RemoveFile(settings);

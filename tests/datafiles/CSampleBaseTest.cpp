@@ -5,8 +5,6 @@
 #include "datafiles/CFileManager.h"
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/CodeRequest.h"
-#include "datafiles/CReportDest.h"
-#include "reports/framework/CReportModel.h"
 #include "datafiles/CollectedDataBase.h"
 #include "foundation/COptionKeyNotify.h"
 #include "support/TempDir.h"
@@ -108,49 +106,11 @@ public:
         return info.Save(file) && collected.Save(file) && CSampleBase::Save(file);
     }
     CTestIdControl& Ids() { return static_cast<CTestIdControl&>(*GetIdControl()); }
-    int GetReportCount() const override { return reportCount; }
-    void GenerateReports(CReportModel& report) override
-    {
-        if (producesReport)
-            report.AddReportTypeData(u"Report"_s);
-    }
 
     CTestInfo info;
     CTestCollected collected;
     int saves = 0;
     int collectedSaves = 0;
-    int reportCount = 1;
-    bool producesReport = true;
-};
-
-class CTestHooks : public CSampleReportHooks {
-public:
-    std::shared_ptr<CReportModel> CreateReportModel(const CStr& title) override
-    {
-        auto model = std::make_shared<CReportModel>();
-        model->SetTitle(title);
-        return model;
-    }
-    bool HasReport(const CReportModel& report) const override { return report.GetReportCount() > 0; }
-    std::uint32_t GetStatusMask() const override { return statusMask; }
-    std::uint32_t statusMask = 0xFFFFFFFFu;
-    void SetMarked(CReportModel& report) override { report.SetMarked(true); }
-    bool GetExportPath(const CReportDest& destination, CFileSpec& path) const override
-    {
-        path = destination.GetFileSpec();
-        return destination.GetDestination() == kDestFile;
-    }
-    void SendReportToDestination(const std::shared_ptr<CReportModel>& report, const CReportDest*,
-                                 const CFileSpec& exportPath, std::int32_t) override
-    {
-        sent.push_back(report);
-        exportPaths.push_back(exportPath);
-    }
-    bool IsDocumentFrameModified(const CFileSpec&) const override { return modified; }
-
-    std::vector<std::shared_ptr<CReportModel>> sent;
-    std::vector<CFileSpec> exportPaths;
-    bool modified = false;
 };
 
 class CTestLog : public CSampleLogBase {
@@ -413,67 +373,6 @@ TEST_F(SampleBaseTest, LogEntriesReachTheSampleLogAndInSecureModeTheProgramLog)
     sample->SetDefaults(); // empties the log too
     EXPECT_TRUE(log->entries.empty());
     EXPECT_EQ(sample->GetStatus(), 8);
-}
-
-TEST_F(SampleBaseTest, ReportsGoToTheirDestinationWithTheRightTitle)
-{
-    CTestHooks hooks;
-    SetSampleReportHooks(&hooks);
-    MakeSample("r.SMP", u"8");
-    CReportDest file;
-    file.SetDestination(kDestFile);
-    file.SetFileSpec(Path("out.REP"));
-
-    struct SCase {
-        const char* name;
-        int reportCount;
-        bool produces;
-        bool secure;
-        bool modified;
-        bool sent;
-        bool marked;
-        const char16_t* message; // expected message, or null
-        std::uint32_t statusMask = 0xFFFFFFFFu; // the statuses that have data to report
-    };
-    // The sample's status (8) is outside the last case's mask: it has no data.
-    const SCase cases[] = {
-        {"plain", 1, true, false, true, true, false, nullptr},
-        {"secure, frame modified", 1, true, true, true, true, true, nullptr},
-        {"secure, unmodified", 1, true, true, false, true, false, nullptr},
-        {"no report selected", 0, true, false, false, false, false, u"No report is selected"},
-        {"nothing produced", 1, false, false, false, false, false, u"No report could be produced"},
-        {"selected, no data", 1, false, false, false, false, false, u"no data to report", 7u},
-    };
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        hooks.statusMask = c.statusMask;
-        hooks.sent.clear();
-        hooks.exportPaths.clear();
-        hooks.modified = c.modified;
-        if (c.secure)
-            SetOptionKey(8);
-        else
-            ClearOptionKey(8);
-        test::TakeMessages();
-        auto sample = Open("r.SMP", accessvalue::kRead);
-        sample->reportCount = c.reportCount;
-        sample->producesReport = c.produces;
-        CSampleBase::ReportToDestination(std::move(sample), &file, true, EReportRunPurpose::kScreen);
-        ASSERT_EQ(hooks.sent.size(), c.sent ? 1u : 0u);
-        if (c.sent) {
-            EXPECT_EQ(hooks.sent[0]->IsMarked(), c.marked);
-            EXPECT_EQ(hooks.sent[0]->GetTitle().Left(CStr(c.marked ? 2657 : 2656).GetLength()),
-                      CStr(c.marked ? 2657 : 2656));
-            EXPECT_EQ(hooks.exportPaths[0].GetBaseName(), u"out"_s + CStr(3745));
-        }
-        const auto messages = test::TakeMessages();
-        if (c.message) {
-            ASSERT_FALSE(messages.empty());
-            EXPECT_NE(messages.back().text.Find(CStr(c.message)), -1);
-        }
-    }
-    ClearOptionKey(8);
-    SetSampleReportHooks(nullptr);
 }
 
 } // namespace

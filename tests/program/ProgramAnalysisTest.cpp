@@ -459,12 +459,11 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                 // The sample's BET report, as its report command makes it,
                 // against the BET engine on the file's adsorption points.
                 auto* options = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
-                CSampleReportHooks* hooks = GetSampleReportHooks();
-                EXPECT_TRUE(options && hooks);
-                if (options && hooks) {
+                EXPECT_NE(options, nullptr);
+                if (options) {
                     options->GetOptions().ClearSelectedReports();
                     EXPECT_TRUE(options->GetOptions().AddSelectedReport(ReportID::kBET));
-                    std::shared_ptr<CReportModel> model = hooks->CreateReportModel(CStr(u"BET"));
+                    auto model = std::make_shared<CReportModel>();
                     sample->GenerateReports(*model);
                     auto* bet = dynamic_cast<CBETReportType*>(options->GetOptions().GetSelectedReport(0));
                     EXPECT_NE(bet, nullptr);

@@ -45,12 +45,9 @@ TEST(ProgramWiring, EverySeamHoldsTheProgramsRealObjectAfterStartUp)
         // fresh data root gets the shipped default sample.
         EXPECT_TRUE(CSampleFileConversion::HasImporter());
         EXPECT_TRUE(C5130App::HasDefaultSampleFactory());
-        // The sample report hooks: the program's report run and dispatch
-        // (not a stand-in that makes no report document).
-        EXPECT_EQ(GetSampleReportHooks(), &C5130App::GetProgramReportHooks());
-        EXPECT_NE(dynamic_cast<CProgramReportHooks*>(GetSampleReportHooks()), nullptr);
-        ASSERT_NE(GetSampleReportHooks(), nullptr);
-        EXPECT_NE(GetSampleReportHooks()->CreateReportModel(u"t"_s), nullptr);
+        // What samples ask of the main frame: the program's answers.
+        EXPECT_EQ(GetSampleFrameQueries(), &C5130App::GetProgramFrameQueries());
+        EXPECT_NE(dynamic_cast<CProgramFrameQueries*>(GetSampleFrameQueries()), nullptr);
         // The main frame's services: the program's reports, exports and
         // method wizard.
         EXPECT_NE(dynamic_cast<CProgramServices*>(&frame->GetServices()), nullptr);
@@ -92,7 +89,7 @@ TEST(ProgramWiring, EverySeamHoldsTheProgramsRealObjectAfterStartUp)
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(checked);
     // The program's exit takes its objects back: nothing points at them.
-    EXPECT_NE(GetSampleReportHooks(), &C5130App::GetProgramReportHooks());
+    EXPECT_NE(GetSampleFrameQueries(), &C5130App::GetProgramFrameQueries());
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include <memory>
 
 class CProgramServices;
-class CSampleReportHooks;
+class CSampleFrameQueries;
 
 class C5130App : public CBaseApp {
 public:
@@ -48,7 +48,7 @@ public:
 
     // What the wiring installed (tests check the seams against these).
     CProgramServices* GetProgramServices() const { return m_services.get(); }
-    static CSampleReportHooks& GetProgramReportHooks();
+    static CSampleFrameQueries& GetProgramFrameQueries();
 
 private:
     bool m_windowed = false;

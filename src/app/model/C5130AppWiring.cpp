@@ -101,14 +101,14 @@ public:
 };
 
 CDFTDualSampleOpener g_dualSampleOpener;
-CProgramReportHooks g_sampleReportHooks;
+CProgramFrameQueries g_frameQueries;
 CAnalysisAccountHooks g_analysisAccounts;
 
 } // namespace
 
-CSampleReportHooks& C5130App::GetProgramReportHooks()
+CSampleFrameQueries& C5130App::GetProgramFrameQueries()
 {
-    return g_sampleReportHooks;
+    return g_frameQueries;
 }
 
 void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
@@ -173,9 +173,9 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
             return RunSurfaceAreaSelector(active ? active->GetWindow() : nullptr, sample, target);
         });
 
-    // 4. The sample's report command: report run, dispatch, and the main
-    //    frame's status masks and frame states.
-    SetSampleReportHooks(&g_sampleReportHooks);
+    // 4. What samples ask of the main frame: its report status masks and
+    //    whether a file's document frame holds unsaved changes.
+    SetSampleFrameQueries(&g_frameQueries);
 
     // 5. Documents reach their frames in the main window: the main frame's
     //    document host over the file subsystem's own.
@@ -383,8 +383,8 @@ int C5130App::ExitInstance()
     RemoveIsothermFamilyEditors();
     RemovePoreSizeReportEditors();
     const int code = CBaseApp::ExitInstance();
-    if (GetSampleReportHooks() == &g_sampleReportHooks)
-        SetSampleReportHooks(nullptr);
+    if (GetSampleFrameQueries() == &g_frameQueries)
+        SetSampleFrameQueries(nullptr);
     // The accounts' dialogs and questions and the log windows' maker go
     // with the program (the units and their logs have gone by now).
     UninstallAccounts();

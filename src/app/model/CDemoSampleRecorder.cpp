@@ -115,12 +115,10 @@ std::unique_ptr<CCoordSubset> MakeRunSample(const CUnitLinkChoice& unit, const S
 // the sample as PDF.
 bool WriteSampleReports(CGasAdsSample& sample, const CFileSpec& path, SDemoRunFiles& files, std::string& why)
 {
-    CSampleReportHooks* hooks = GetSampleReportHooks();
-    const CStr title = CStr(kDemoTextReportTitle) + path.GetCompactPath(kDemoCompactPath);
-    std::shared_ptr<CReportModel> model = hooks ? hooks->CreateReportModel(title) : nullptr;
-    if (model)
-        sample.GenerateReports(*model);
-    if (!model || model->GetReportCount() == 0) {
+    auto model = std::make_shared<CReportModel>();
+    model->SetTitle(CStr(kDemoTextReportTitle) + path.GetCompactPath(kDemoCompactPath));
+    sample.GenerateReports(*model);
+    if (model->GetReportCount() == 0) {
         why = Why(kDemoTextNoReport, path.GetFullPath());
         return false;
     }

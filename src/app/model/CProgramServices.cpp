@@ -9,8 +9,10 @@
 #include "instlog_ui/LogCommands.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/ReportDispatch.h"
+#include "reports/binding/SampleReportRun.h"
 #include "reports/framework_ui/CExportOptionsEditor.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
+#include "sample/CReportingSample.h"
 #include "sample_ui/CMethodWizard.h"
 
 #include <sstream>
@@ -21,16 +23,16 @@ constexpr int kMsgNoReportInFile = 1568;
 
 } // namespace
 
-// ---------------------------------------------------------------- report hooks
+// ---------------------------------------------------------------- frame queries
 
-std::uint32_t CProgramReportHooks::GetStatusMask() const
+std::uint32_t CProgramFrameQueries::GetStatusMask() const
 {
     const CMainFrameBase* frame = GetMainFrameBase();
     const std::uint32_t mask = frame ? frame->GetReportStatusUnion() : 0;
     return mask != 0 ? mask : 0xFFFFFFFFu;
 }
 
-bool CProgramReportHooks::IsDocumentFrameModified(const CFileSpec& path) const
+bool CProgramFrameQueries::IsDocumentFrameModified(const CFileSpec& path) const
 {
     const CMainFrameBase* frame = GetMainFrameBase();
     return frame && frame->IsDocumentFrameModified(path);
@@ -83,7 +85,13 @@ void CProgramServices::ReportFiles(const std::vector<CFileSpec>& paths, bool sin
 {
     CReportDest screen;
     for (const CFileSpec& path : paths)
-        OpenSampleFile(path, &screen, singleFile, EReportRunPurpose::kScreen);
+        ReportSampleFile(path, &screen, singleFile, EReportRunPurpose::kScreen);
+}
+
+void CProgramServices::ShowDocumentReport(CCoordSubset& document)
+{
+    if (auto* sample = dynamic_cast<CReportingSample*>(&document))
+        ShowSampleReport(*sample, nullptr);
 }
 
 bool CProgramServices::OpenShellTarget(const CStr& target)

@@ -2,21 +2,21 @@
 // The program's own answers to what the main frame and the sample documents
 // ask of the subsystems above the shell:
 //
-// - CProgramReportHooks: the sample's report hooks (the report run, its
-//   dispatch to screen, printer or file) with the main frame's report status
-//   filter and the modified state of a file's document frame;
+// - CProgramFrameQueries: what a sample asks of the main frame (its report
+//   status filter, the modified state of a file's document frame);
 // - CProgramServices: the main frame's commands that need reports, exports
-//   and the method wizard (Report, Close Reports, Open Report, Export, the
-//   custom frame, the file list and the audit trail), plus shell links.
+//   and the method wizard (Report, a document frame's Report button, Close
+//   Reports, Open Report, Export, the custom frame, the file list and the
+//   audit trail), plus shell links.
 
 #include "app/CMainFrameBase.h"
-#include "reports/binding/GasAdsReportBinding.h"
+#include "datafiles/CSampleBase.h"
 
 #include <memory>
 
 class CGasMethodWizard;
 
-class CProgramReportHooks : public CSampleReportRunHooks {
+class CProgramFrameQueries : public CSampleFrameQueries {
 public:
     // The union of the main frame's report status masks; every status
     // passes without a main frame or while none is registered.
@@ -37,6 +37,8 @@ public:
     void OpenReportFile(const CFileSpec& path) override;
     bool ExportFiles(int fileGroup, const std::vector<CFileSpec>& paths) override;
     void ReportFiles(const std::vector<CFileSpec>& paths, bool singleFile) override;
+    // A sample's reports to the screen (any other document has none).
+    void ShowDocumentReport(CCoordSubset& document) override;
     bool OpenShellTarget(const CStr& target) override;
     void CloseReportWindows() override;
     bool HasReportWindows() override;

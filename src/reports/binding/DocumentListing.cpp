@@ -6,7 +6,7 @@
 #include "datafiles/CCoordSubset.h"
 #include "datafiles/CExportOptions.h"
 #include "reports/framework/CReportDataItemBase.h"
-#include "reports/framework/CReportDocumentHooks.h"
+#include "reports/framework/ReportTitleItem.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/PlainReportTables.h"
 

@@ -16,7 +16,7 @@
 #include "gasprops/CGasCompressibilityBase.h"
 #include "reports/framework/CGasAdsReportGen.h"
 #include "reports/framework/CGasAdsReportHeader.h"
-#include "reports/framework/CReportDocumentHooks.h"
+#include "reports/framework/ReportTitleItem.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/PlainReportTables.h"
@@ -403,40 +403,4 @@ int CountGasAdsReports(const CReportOptionsBase& options)
             ++n;
     }
     return n;
-}
-
-// ---------------------------------------------------------------- hooks
-
-bool CSampleReportRunHooks::GetExportPath(const CReportDest& destination, CFileSpec& path) const
-{
-    (void)path;
-    // The path comes in as the sample's; a file destination keeps it as the
-    // source its target name is completed from.
-    return destination.GetDestination() == kDestFile;
-}
-
-void CSampleReportRunHooks::SendReportToDestination(const std::shared_ptr<CReportModel>& report,
-                                                    const CReportDest* destination, const CFileSpec& exportPath,
-                                                    std::int32_t group)
-{
-    if (!report)
-        return;
-    const bool hasPath = !exportPath.GetFullPath().IsEmpty();
-    if (destination) {
-        ::SendReportToDestination(report, *destination, hasPath ? &exportPath : nullptr, group);
-        return;
-    }
-    // No destination (the document frame's Report button): the screen,
-    // whose Save As proposes the sample's own name as a report file.
-    CReportDest screen;
-    if (hasPath)
-        screen.SetFileSpec(exportPath);
-    ::SendReportToDestination(report, screen, hasPath ? &exportPath : nullptr, group);
-}
-
-void InstallSampleReportHooks()
-{
-    static CSampleReportRunHooks hooks;
-    if (!GetSampleReportHooks())
-        SetSampleReportHooks(&hooks);
 }

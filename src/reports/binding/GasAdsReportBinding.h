@@ -1,8 +1,9 @@
 #pragma once
 // The report run of a gas-adsorption sample document: the binding of the
 // sample and its collected data to the report framework's data sets
-// (IReportSample), the opener of overlay samples, and the sample's report
-// hooks (CSampleReportHooks) with their dispatch half.
+// (IReportSample), the opener of overlay samples, and the run of the
+// sample's report options into a document (GenerateGasAdsReports; the run
+// from a file to its destination is SampleReportRun.h).
 //
 // It lives here, above the sample, collected-data and report framework
 // libraries, because it needs all three: the framework sits below the
@@ -22,7 +23,6 @@
 
 #include <memory>
 
-#include "reports/framework/CReportDocumentHooks.h"
 #include "reports/framework/GAD.h"
 
 class CGasAdsCollectedData;
@@ -102,21 +102,3 @@ std::shared_ptr<GADList> BuildGasAdsDataSets(CGasAdsSample& sample);
 // The selected report types of the sample's options that are available,
 // in report-list order (what a run produces reports for).
 int CountGasAdsReports(const CReportOptionsBase& options);
-
-// The whole of the sample's report hooks: the document half of
-// CReportDocumentHooks and the dispatch half. The export path of a file
-// destination is the sample's own path (it comes in as path), so a target
-// name holding "*" is completed from the sample's base name; screen and
-// printer keep no export path. The document goes out through
-// SendReportToDestination with that path as its source.
-class CSampleReportRunHooks : public CReportDocumentHooks {
-public:
-    bool GetExportPath(const CReportDest& destination, CFileSpec& path) const override;
-    void SendReportToDestination(const std::shared_ptr<CReportModel>& report, const CReportDest* destination,
-                                 const CFileSpec& exportPath, std::int32_t group) override;
-};
-
-// Installs program-wide hooks of that class (SetSampleReportHooks) unless
-// hooks are installed already; the main frame may install its own, derived
-// from CSampleReportRunHooks, later.
-void InstallSampleReportHooks();

@@ -24,6 +24,7 @@
 #include "reports/framework/ReportDispatch.h"
 #include "reports/binding/CSampleReportOptions.h"
 #include "reports/binding/GasAdsReportBinding.h"
+#include "reports/binding/SampleReportRun.h"
 #include "sample/SampleFixture.h"
 
 namespace {
@@ -84,13 +85,11 @@ protected:
         InstallConditionsParts();
         InstallCollectedDataParts();
         InstallReportOptionsParts();
-        InstallSampleReportHooks();
         test::SampleFixture::SetUp();
     }
     void TearDown() override
     {
         test::SampleFixture::TearDown();
-        SetSampleReportHooks(nullptr);
         SetSamplePartFactories({});
         ClearSubsetFactories();
         SetFileSubsystem(nullptr);
@@ -141,7 +140,7 @@ TEST_F(GasAdsReportBindingTest, SampleFileReportsInListOrderToANamedReportFileTh
     file.SetDestination(kDestFile);
     file.SetFileType(kFileReport);
     file.SetFileSpec(Path("Run*.OUT"));
-    CSampleBase::ReportToDestination(std::move(sample), &file, false, EReportRunPurpose::kScreen);
+    ReportSample(std::move(sample), &file, false, EReportRunPurpose::kScreen);
 
     // The data set came from the collected points, with the exclusion bit
     // set through the sample carried over to the BET report.
@@ -218,10 +217,7 @@ TEST_F(GasAdsReportBindingTest, ScreenAndPrinterReachTheReportWindow)
         CReportDest dest;
         dest.SetDestination(c.destination);
         dest.SetCopies(2);
-        CFileSpec path = Path("S2.SMP");
-        EXPECT_FALSE(CSampleReportRunHooks().GetExportPath(dest, path));
-        CSampleBase::ReportToDestination(NewSample("S2.SMP", accessvalue::kRead), &dest, false,
-                                         EReportRunPurpose::kScreen);
+        ReportSample(NewSample("S2.SMP", accessvalue::kRead), &dest, false, EReportRunPurpose::kScreen);
         EXPECT_EQ(record.printed, c.printed);
         EXPECT_EQ(record.shown, c.shown);
         EXPECT_EQ(record.closed, !c.shown);

@@ -11,7 +11,7 @@
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "reports/framework/CBaseReport.h"
-#include "reports/framework/CReportDocumentHooks.h"
+#include "reports/framework/ReportTitleItem.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/GAD.h"
@@ -128,30 +128,14 @@ TEST(ThicknessAreaChoice, OpensOnTheFirstAvailableArea)
 
 } // namespace
 
-// ---------------------------------------------------------------- document hooks
+// ---------------------------------------------------------------- title line
 
 namespace {
 
-class DocumentHooks : public CReportDocumentHooks {
-public:
-    bool GetExportPath(const CReportDest&, CFileSpec&) const override { return false; }
-    void SendReportToDestination(const std::shared_ptr<CReportModel>&, const CReportDest*, const CFileSpec&,
-                                 std::int32_t) override
-    {
-    }
-};
-
-TEST(ReportDocumentHooks, ModelTitleMarkAndBoldTitleLine)
+TEST(ReportTitleItem, ABoldTitleLinePlacedBelowThePreviousOne)
 {
-    DocumentHooks hooks;
-    std::shared_ptr<CReportModel> model = hooks.CreateReportModel(u"Report of a.SMP");
-    EXPECT_EQ(model->GetTitle(), CStr(u"Report of a.SMP"));
-    EXPECT_FALSE(hooks.HasReport(*model));
-    hooks.SetMarked(*model);
-    EXPECT_TRUE(model->IsMarked());
-
+    auto model = std::make_shared<CReportModel>();
     CReportTypeData* report = model->AddReportTypeData(u"r");
-    EXPECT_TRUE(hooks.HasReport(*model));
     CReportTextData* first = AddReportTitleItem(1480, *report, nullptr);
     AddReportTitleItem(1481, *report, first);
     ASSERT_EQ(report->GetItemList().GetCount(), 2u);

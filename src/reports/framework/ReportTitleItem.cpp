@@ -1,17 +1,6 @@
-#include "reports/framework/CReportDocumentHooks.h"
+#include "reports/framework/ReportTitleItem.h"
 
 #include "reports/framework/CReportModel.h"
-
-std::shared_ptr<CReportModel> CReportDocumentHooks::CreateReportModel(const CStr& title)
-{
-    auto model = std::make_shared<CReportModel>();
-    model->SetTitle(title);
-    return model;
-}
-
-bool CReportDocumentHooks::HasReport(const CReportModel& report) const { return report.GetReportCount() > 0; }
-
-void CReportDocumentHooks::SetMarked(CReportModel& report) { report.SetMarked(true); }
 
 CReportTextData* AddReportTitleItem(int textNumber, CReportTypeData& report, CReportDataItemBase* below)
 {

@@ -1,0 +1,169 @@
+#include "reports/binding/SampleReportRun.h"
+
+#include "datafiles/CFAttrGroup.h"
+#include "datafiles/CFileSpec.h"
+#include "datafiles/CFileSubsystem.h"
+#include "datafiles/CReportDest.h"
+#include "datafiles/CSubsetFile.h"
+#include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
+#include "foundation/CUserMessage.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/ReportDispatch.h"
+#include "sample/CReportingSample.h"
+
+namespace {
+
+constexpr int kCompactLength = 54;
+
+constexpr int kTextNoReportSelected = 41524;
+constexpr int kTextSampleReportTitle = 2436;
+constexpr int kTextReportTitle = 2656;
+constexpr int kTextMarkedReportTitle = 2657;
+constexpr int kTextReportSuffix = 3745;
+constexpr int kTextSampleReportSuffix = 3746;
+
+CStr Formatted(int textNumber, const CStr& argument)
+{
+    CFormat format = FormatFromResource(textNumber);
+    format % argument;
+    return format.Str();
+}
+
+std::shared_ptr<CReportModel> NewReportDocument(const CStr& title)
+{
+    auto document = std::make_shared<CReportModel>();
+    document->SetTitle(title);
+    return document;
+}
+
+// The file group the report window files its output under.
+std::int32_t FileGroupOf(const CReportingSample& sample)
+{
+    CFileSubsystem* subsystem = GetFileSubsystem();
+    return subsystem ? subsystem->FindGroupOfName(sample.GetFileGroupName()) : 0;
+}
+
+// Sends the document; without a destination to the screen, whose Save As
+// proposes the export path (the sample's own name) as a report file.
+void Dispatch(const std::shared_ptr<CReportModel>& report, const CReportDest* destination, const CFileSpec& exportPath,
+              std::int32_t group)
+{
+    const bool hasPath = !exportPath.GetFullPath().IsEmpty();
+    if (destination) {
+        SendReportToDestination(report, *destination, hasPath ? &exportPath : nullptr, group);
+        return;
+    }
+    CReportDest screen;
+    if (hasPath)
+        screen.SetFileSpec(exportPath);
+    SendReportToDestination(report, screen, hasPath ? &exportPath : nullptr, group);
+}
+
+bool IsFileDestination(const CReportDest* destination)
+{
+    return destination && destination->GetDestination() == kDestFile;
+}
+
+bool IsFrameModified(const CFileSpec& path)
+{
+    const CSampleFrameQueries* queries = GetSampleFrameQueries();
+    return queries && queries->IsDocumentFrameModified(path);
+}
+
+// The status number of the file's attributes 0 and 3 (2: being analysed).
+std::int32_t FileStatusNumber(const CSubsetFile* file)
+{
+    return file ? AttrNumber(file->GetAttribute(0), file->GetAttribute(3)) : 0;
+}
+
+} // namespace
+
+void ReportSample(std::unique_ptr<CReportingSample> sample, const CReportDest* destination, bool checkEnabled,
+                  EReportRunPurpose requester)
+{
+    if (!sample || (checkEnabled && !sample->IsReportEnabled()))
+        return;
+    const CFileSpec path = sample->GetFileSpec();
+    if (sample->GetReportCount() == 0) {
+        CUserMessage::PostNotice(Formatted(kTextNoReportSelected, path.GetFileName()), 2);
+        return;
+    }
+    const CStr compact = path.GetCompactPath(kCompactLength);
+    CStr title = CStr(kTextReportTitle) + compact;
+    bool marked = false;
+    if (IsOptionKeySet(kSecureAccountSwitch) &&
+        (FileStatusNumber(sample->GetSubsetFile()) == 2 || IsFrameModified(path))) {
+        title = CStr(kTextMarkedReportTitle) + compact;
+        marked = true;
+    }
+    std::shared_ptr<CReportModel> report = NewReportDocument(title);
+    if (marked)
+        report->SetMarked(true);
+    {
+        // Only a report the user asked for, to the screen, may ask the user
+        // anything while it is made: nobody may be there to answer a report
+        // the program makes at the end of an analysis.
+        const bool screen = !destination || destination->GetDestination() == kDestScreen;
+        CReportRunPurposeScope purpose(screen && requester == EReportRunPurpose::kScreen
+                                           ? EReportRunPurpose::kScreen
+                                           : EReportRunPurpose::kUnattended);
+        sample->GenerateReports(*report);
+    }
+    if (report->GetReportCount() == 0) {
+        sample->ReportNoReportMade();
+        return;
+    }
+    // A file destination completes a "*" in its target name from the
+    // sample's own file; screen and printer keep no export path.
+    CFileSpec exportPath;
+    if (IsFileDestination(destination)) {
+        exportPath = path;
+        exportPath.SetBaseName(exportPath.GetBaseName() + CStr(kTextReportSuffix));
+    }
+    const std::int32_t group = FileGroupOf(*sample);
+    Dispatch(report, destination, exportPath, group);
+}
+
+bool ReportSampleFile(const CFileSpec& path, const CReportDest* destination, bool checkEnabled,
+                      EReportRunPurpose requester)
+{
+    std::unique_ptr<CSampleBase> opened = OpenSampleForReading(path);
+    if (!opened)
+        return false;
+    if (!dynamic_cast<CReportingSample*>(opened.get())) {
+        // A sample kind without reports: nothing could be produced.
+        opened->ReportNoReportMade();
+        return false;
+    }
+    std::unique_ptr<CReportingSample> sample(static_cast<CReportingSample*>(opened.release()));
+    ReportSample(std::move(sample), destination, checkEnabled, requester);
+    return true;
+}
+
+void ShowSampleReport(CReportingSample& sample, const CReportDest* destination)
+{
+    const CFileSpec path = sample.GetFileSpec();
+    if (sample.GetReportCount() == 0) {
+        CUserMessage::PostNotice(Formatted(kTextNoReportSelected, path.GetFileName()), 2);
+        return;
+    }
+    std::shared_ptr<CReportModel> report = NewReportDocument(Formatted(kTextSampleReportTitle, path.GetFileName()));
+    {
+        const bool screen = !destination || destination->GetDestination() == kDestScreen;
+        CReportRunPurposeScope purpose(screen ? EReportRunPurpose::kScreen : EReportRunPurpose::kUnattended);
+        sample.GenerateReports(*report);
+    }
+    if (report->GetReportCount() == 0) {
+        sample.ReportNoReportMade();
+        return;
+    }
+    // The sample's own path goes along: a file destination completes its
+    // target name from it, the screen proposes it (as "*.REP") for Save As.
+    CFileSpec exportPath = path;
+    if (IsFileDestination(destination))
+        exportPath.SetBaseName(exportPath.GetBaseName() + CStr(kTextSampleReportSuffix));
+    else if (destination)
+        exportPath = CFileSpec();
+    Dispatch(report, destination, exportPath, FileGroupOf(sample));
+}

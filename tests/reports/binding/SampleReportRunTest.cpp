@@ -1,0 +1,208 @@
+// The report run of a sample, from a file or from its open document to the
+// report window: the document's title and mark, the export path a file
+// destination completes its name from, and what the user is told when no
+// report comes out.
+
+#include "reports/binding/SampleReportRun.h"
+
+#include "datafiles/CReportDest.h"
+#include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/ReportDispatch.h"
+#include "sample/SampleFixture.h"
+#include "sample/SampleParts.h"
+#include "sample/SampleStandIns.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// What the sample's report options answer in a run.
+struct SChoice {
+    int selected = 1;
+    bool produces = true;
+};
+
+SChoice& Choice()
+{
+    static SChoice choice;
+    return choice;
+}
+
+class CChosenReportOptions : public CReportOptionsStandIn {
+public:
+    using CReportOptionsStandIn::CReportOptionsStandIn;
+    int GetSelectedReportCount() const override { return Choice().selected; }
+    void GenerateReports(CGasAdsSample&, CReportModel& report) override
+    {
+        if (Choice().produces)
+            report.AddReportTypeData(u"Report"_s);
+    }
+};
+
+class CTestFrameQueries : public CSampleFrameQueries {
+public:
+    std::uint32_t GetStatusMask() const override { return statusMask; }
+    bool IsDocumentFrameModified(const CFileSpec&) const override { return modified; }
+    std::uint32_t statusMask = 0xFFFFFFFFu;
+    bool modified = false;
+};
+
+// What reached a report window.
+struct SDelivered {
+    std::shared_ptr<CReportModel> document;
+    bool shown = false;
+    CStr savePath;    // what the screen's Save As proposes
+    CFileSpec output; // where file output went
+};
+
+class CDeliveryViewer : public CStandInReportViewer {
+public:
+    explicit CDeliveryViewer(std::vector<SDelivered>& out) : m_out(out) {}
+    bool Open(std::shared_ptr<CReportModel> document, std::uint16_t destination, std::int32_t group) override
+    {
+        m_out.emplace_back();
+        m_out.back().document = document;
+        return CStandInReportViewer::Open(std::move(document), destination, group);
+    }
+    void Show(const CStr& savePath) override
+    {
+        m_out.back().shown = true;
+        m_out.back().savePath = savePath;
+    }
+    bool SaveReportsAs(const CFileSpec& path) override
+    {
+        m_out.back().output = path;
+        return true;
+    }
+
+private:
+    std::vector<SDelivered>& m_out;
+};
+
+class SampleReportRunTest : public test::SampleFixture {
+protected:
+    void SetUp() override
+    {
+        Choice() = SChoice{};
+        m_previousParts = GetSamplePartFactories();
+        SSamplePartFactories parts = m_previousParts;
+        parts.reportOptions = [](CCoordSubset& sample) { return std::make_unique<CChosenReportOptions>(&sample); };
+        SetSamplePartFactories(parts);
+        RegisterGasAdsSubsetFactories(false);
+        SetSampleFrameQueries(&m_queries);
+        SetReportViewerFactory(
+            [this]() -> std::unique_ptr<IReportViewer> { return std::make_unique<CDeliveryViewer>(m_delivered); });
+        test::SampleFixture::SetUp();
+        // A sample with points, so that it has data to report.
+        auto sample = NewSample("R.SMP");
+        SetIsotherm(*sample, {0.1, 0.2});
+        sample->SetStatus(1);
+        ASSERT_TRUE(sample->SaveAs(Path("R.SMP")));
+    }
+    void TearDown() override
+    {
+        test::SampleFixture::TearDown();
+        ClearOptionKey(kSecureAccountSwitch);
+        SetReportViewerFactory({});
+        SetSampleFrameQueries(nullptr);
+        ClearSubsetFactories();
+        SetSamplePartFactories(m_previousParts);
+    }
+    static CReportDest FileDestination(const CFileSpec& target)
+    {
+        CReportDest file;
+        file.SetDestination(kDestFile);
+        file.SetFileType(kFileReport);
+        file.SetFileSpec(target);
+        return file;
+    }
+
+    SSamplePartFactories m_previousParts;
+    CTestFrameQueries m_queries;
+    std::vector<SDelivered> m_delivered;
+};
+
+TEST_F(SampleReportRunTest, AReportedFileIsTitledMarkedAndNamedOrTheUserIsToldWhyNot)
+{
+    const CReportDest file = FileDestination(Path("out*.REP"));
+    struct SCase {
+        const char* name;
+        SChoice choice;
+        bool secure;
+        bool modified;
+        bool sent;
+        bool marked;
+        const char16_t* message;                // expected message, or null
+        std::uint32_t statusMask = 0xFFFFFFFFu; // the statuses that have data to report
+    };
+    const SCase cases[] = {
+        {"plain", {1, true}, false, true, true, false, nullptr},
+        {"secure, frame modified", {1, true}, true, true, true, true, nullptr},
+        {"secure, unmodified", {1, true}, true, false, true, false, nullptr},
+        {"no report selected", {0, true}, false, false, false, false, u"No report is selected"},
+        {"nothing produced", {1, false}, false, false, false, false, u"No report could be produced"},
+        {"selected, no data", {1, false}, false, false, false, false, u"no data to report", 0u},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Choice() = c.choice;
+        m_queries.statusMask = c.statusMask;
+        m_queries.modified = c.modified;
+        if (c.secure)
+            SetOptionKey(kSecureAccountSwitch);
+        else
+            ClearOptionKey(kSecureAccountSwitch);
+        m_delivered.clear();
+        test::TakeMessages();
+        EXPECT_TRUE(ReportSampleFile(Path("R.SMP"), &file, true, EReportRunPurpose::kScreen));
+        ASSERT_EQ(m_delivered.size(), c.sent ? 1u : 0u);
+        if (c.sent) {
+            const CReportModel& document = *m_delivered[0].document;
+            EXPECT_EQ(document.IsMarked(), c.marked);
+            const CStr title(c.marked ? 2657 : 2656);
+            EXPECT_EQ(document.GetTitle().Left(title.GetLength()), title);
+            EXPECT_NE(document.GetTitle().Find(u"R.SMP"_s), -1);
+            // "out*" completed from the sample's name with the report suffix.
+            EXPECT_EQ(m_delivered[0].output.GetBaseName(), u"outR"_s + CStr(3745));
+        }
+        const auto messages = test::TakeMessages();
+        if (c.message) {
+            ASSERT_FALSE(messages.empty());
+            EXPECT_NE(messages.back().text.Find(CStr(c.message)), -1);
+        }
+    }
+}
+
+// The document frame's Report button: the sample as it stands, to the
+// screen with its own name proposed for Save As, or to a file named with the
+// sample suffix.
+TEST_F(SampleReportRunTest, TheFramesReportButtonShowsTheSampleAsItStands)
+{
+    auto sample = NewSample("R.SMP", accessvalue::kRead);
+    ShowSampleReport(*sample, nullptr);
+    ASSERT_EQ(m_delivered.size(), 1u);
+    EXPECT_TRUE(m_delivered[0].shown);
+    EXPECT_EQ(m_delivered[0].document->GetTitle(), (FormatFromResource(2436) % u"R.SMP"_s).Str());
+    EXPECT_NE(m_delivered[0].savePath.Find(u"R"_s), -1);
+
+    const CReportDest file = FileDestination(Path("out*.REP"));
+    ShowSampleReport(*sample, &file);
+    ASSERT_EQ(m_delivered.size(), 2u);
+    EXPECT_FALSE(m_delivered[1].shown);
+    EXPECT_EQ(m_delivered[1].output.GetBaseName(), u"outR"_s + CStr(3746));
+
+    Choice().selected = 0;
+    test::TakeMessages();
+    ShowSampleReport(*sample, nullptr);
+    EXPECT_EQ(m_delivered.size(), 2u);
+    const auto messages = test::TakeMessages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_NE(messages.back().text.Find(u"No report is selected"_s), -1);
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "datafiles/CFAttrGroup.h"
 #include "datafiles/CFileManager.h"
 #include "datafiles/CFileSubsystem.h"
+#include "datafiles/CHeldFileReports.h"
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/CodeRequest.h"
 #include "datafiles/CollectedDataBase.h"
@@ -30,6 +31,7 @@ constexpr int kTextNothingToReport = 2201;
 // The status of a sample an analysis is running on.
 constexpr std::uint16_t kStatusAnalysing = 2;
 constexpr int kTextNotASample = 2203;
+constexpr int kTextFileSystemError = 2719;
 constexpr int kTextInUseByAnalysis = 2658;
 constexpr int kTextInUseByEditor = 2659;
 constexpr int kTextUnknownGroup = 2660;
@@ -605,14 +607,21 @@ void CSampleBase::ReportNoReportMade() const
 
 std::unique_ptr<CSampleBase> OpenSampleForReading(const CFileSpec& path)
 {
-    std::unique_ptr<CCoordSubset> document = OpenDocument(path, accessvalue::kRead, 1);
-    auto* sample = dynamic_cast<CSampleBase*>(document.get());
+    // One message names the cause: a disk that refused the file is not
+    // told as a file that is no sample. The data-file layer's own report of
+    // the failure goes to the program log.
+    CHeldFileReports layerReports;
+    SOpenedDocument opened = OpenDocumentOrCause(path, accessvalue::kRead, 1);
+    auto* sample = dynamic_cast<CSampleBase*>(opened.document.get());
     if (!sample || !sample->IsAttached()) {
-        CUserMessage::PostNotice(Formatted(kTextNotASample, path.GetFileName()));
+        layerReports.Log();
+        if (opened.failure == EOpenFailure::kFileSystem)
+            CUserMessage::ShowError(Formatted(kTextFileSystemError, path.GetCompactPath(kCompactLength)));
+        else
+            CUserMessage::PostNotice(Formatted(kTextNotASample, path.GetFileName()));
         return nullptr;
     }
-    document.release();
-    return std::unique_ptr<CSampleBase>(sample);
+    return std::unique_ptr<CSampleBase>(static_cast<CSampleBase*>(opened.document.release()));
 }
 
 // ---------------------------------------------------------------- file names

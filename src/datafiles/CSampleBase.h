@@ -179,6 +179,7 @@ CSampleFrameQueries* GetSampleFrameQueries();
 // -1 when the generator gives no name that is free (path unchanged then).
 std::int32_t MakeFileNameFromTemplate(CFileSpec& path, CSampleBase* document, CSampleBase* defaultDocument);
 std::int32_t MakeFileNameForKind(CFileSpec& path, std::uint16_t kind);
-// Opens a sample file for reading; null, after a notice naming the file,
-// when it holds no sample.
+// Opens a sample file for reading; null when it gives no sample, after one
+// message naming the cause: a file system error on the path (2719) when the
+// disk refused the file, else that the file is not a sample file (2203).
 std::unique_ptr<CSampleBase> OpenSampleForReading(const CFileSpec& path);

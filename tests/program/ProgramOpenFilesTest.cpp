@@ -1,6 +1,7 @@
-// File > Open of files the program cannot take says what is wrong with each:
-// a damaged sample or a file of no kind the program opens is not blamed on
-// the disk, and a file the disk does not let be read still is. And a file
+// File > Open and File > Report of files the program cannot take say what
+// is wrong with each: a damaged sample or a file of no kind the program
+// opens is not blamed on the disk, and a file the disk does not let be read
+// still is. And a file
 // opened from a folder of someone else's leaves that folder as it was: no
 // attribute cache is written there, while its attributes still read.
 #include "ProgramSampleSupport.h"
@@ -10,6 +11,7 @@
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/DataFileFormat.h"
 #include "foundation/CFormat.h"
+#include "foundation/CLogUI.h"
 #include "support/PayloadPart.h"
 
 #include <filesystem>
@@ -19,12 +21,14 @@ namespace {
 // The width the open failure messages shorten a path to.
 constexpr int kCompactPath = 54;
 
-// The boxes File > Open shows for one chosen path.
-std::vector<std::string> OpenShows(progtest::CDialogAnswers& answers, os::CTestEventLoop& loop, const std::string& path)
+// The boxes a file command (File > Open, File > Report) shows for one
+// chosen path.
+std::vector<std::string> CommandShows(progtest::CDialogAnswers& answers, os::CTestEventLoop& loop,
+                                      const std::string& path, unsigned command = CMainFrameBase::kCmdOpen)
 {
     answers.boxes.clear();
     answers.paths.push_back(path);
-    GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdOpen, 0);
+    GetMainFrameBase()->OnCommand(command, 0);
     progtest::Settle(loop, 10);
     return {answers.boxes.begin(), answers.boxes.end()};
 }
@@ -93,7 +97,7 @@ TEST(ProgramOpenFiles, ADamagedOrForeignFileIsSaidToBeSoAndADiskFaultStaysOne)
         };
         for (const std::string& path : {cut, text, other}) {
             SCOPED_TRACE(path);
-            const std::vector<std::string> shown = OpenShows(answers, loop, path);
+            const std::vector<std::string> shown = CommandShows(answers, loop, path);
             // One message names the cause; the data-file layer's own
             // detail goes to the program log, not into a box of its own.
             EXPECT_EQ(shown.size(), 1u) << answers.ShownBoxes();
@@ -101,11 +105,24 @@ TEST(ProgramOpenFiles, ADamagedOrForeignFileIsSaidToBeSoAndADiskFaultStaysOne)
             EXPECT_FALSE(AnyHolds(shown, MessageFor(2719, path))) << answers.ShownBoxes();
             EXPECT_EQ(GetMainFrameBase()->FindContainerByFile(CFileSpec(CStr::FromUtf8(path))), nullptr);
         }
-        const std::vector<std::string> shown = OpenShows(answers, loop, unreadable);
+        const std::vector<std::string> shown = CommandShows(answers, loop, unreadable);
         EXPECT_EQ(shown.size(), 1u) << answers.ShownBoxes();
         EXPECT_TRUE(AnyHolds(shown, MessageFor(2719, unreadable))) << answers.ShownBoxes();
         EXPECT_FALSE(AnyHolds(shown, MessageFor(2723, unreadable))) << answers.ShownBoxes();
         EXPECT_TRUE(pictured);
+        // File > Report of the same files: the damaged and foreign ones are
+        // no sample (a notice), the unreadable one stays the disk's fault (a
+        // box); one message each.
+        for (const std::string& path : {cut, text, other, unreadable}) {
+            SCOPED_TRACE(path);
+            const std::vector<std::string> reported = CommandShows(answers, loop, path, CMainFrameBase::kCmdReport);
+            const bool disk = path == unreadable;
+            const CStr notASample = FormatFromResource(2203) % CFileSpec(CStr::FromUtf8(path)).GetFileName();
+            ASSERT_NE(GetLogUIPresenter(), nullptr);
+            EXPECT_EQ(GetLogUIPresenter()->IsNoticeShowing(notASample), !disk);
+            EXPECT_EQ(reported.size(), disk ? 1u : 0u) << answers.ShownBoxes();
+            EXPECT_EQ(AnyHolds(reported, MessageFor(2719, path)), disk) << answers.ShownBoxes();
+        }
         // The damaged directory's own detail is in the program log.
         const CStr report = CUserMessage::ErrnoReportText(datafile::kErrSegmentHeader, CStr::FromUtf8(cut));
         const std::string detail = report.ToUtf8();

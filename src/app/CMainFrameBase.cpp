@@ -209,11 +209,6 @@ void CMainFrameBase::SetMenuBarLater(const ui::SMenuNode& bar)
     }));
 }
 
-WindowHandle CMainFrameBase::GetHandle() const
-{
-    return ui::NativeWidget(m_window);
-}
-
 bool CMainFrameBase::InitFrame()
 {
     LoadMenuFile();

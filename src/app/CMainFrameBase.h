@@ -144,7 +144,6 @@ public:
     void SetTitle(const CStr& title) override;
     bool Initialize() override { return InitFrame(); }
     void RestorePlacementAndShow() override;
-    WindowHandle GetHandle() const override;
     void ReleaseDocumentFrames() override;
 
     // ---- set-up

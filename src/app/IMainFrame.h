@@ -16,7 +16,6 @@ public:
     virtual bool Initialize() = 0;
     // Restores the saved placement ("MainWinPos") and shows the frame.
     virtual void RestorePlacementAndShow() = 0;
-    virtual WindowHandle GetHandle() const = 0;
     // At the end of the program, before the file subsystem goes: the
     // document frames still open (a forced close passes frames that refused
     // to close) and the documents they own are deleted while the files they
@@ -31,7 +30,6 @@ public:
     void SetTitle(const CStr& title) override { m_title = title; }
     bool Initialize() override { return true; }
     void RestorePlacementAndShow() override {}
-    WindowHandle GetHandle() const override { return nullptr; }
     const CStr& GetTitle() const { return m_title; }
 
 private:

@@ -1,5 +1,7 @@
 #include "app/CDocFrameHost.h"
 
+#include "foundation/CUserMessage.h"
+
 #include <algorithm>
 
 namespace {
@@ -15,6 +17,11 @@ CDocFrameHost*& InstalledHost()
 void CDocFrameHost::RemoveContainer(CContainer* container)
 {
     m_containers.erase(std::remove(m_containers.begin(), m_containers.end(), container), m_containers.end());
+}
+
+void CDocFrameHost::ShowDocumentReport(CCoordSubset&)
+{
+    CUserMessage::ShowErrorId(kTextReportsNotAvailable);
 }
 
 void SetDocFrameHost(CDocFrameHost* host)

@@ -34,8 +34,9 @@ public:
     // The path is no longer a new (never saved) file.
     virtual void ForgetNewFile(const CFileSpec& path) {}
     // The document's reports on the screen, as it stands in its frame. The
-    // plain host has no reports to show.
-    virtual void ShowDocumentReport(CCoordSubset& document) {}
+    // plain host has none to show and says so (text 38970).
+    virtual void ShowDocumentReport(CCoordSubset& document);
+    static constexpr int kTextReportsNotAvailable = 38970;
     // Height of a frame's status strip in pixels.
     virtual int GetStatusStripSize() const { return 23; }
     // Client size of the area that holds the document frames.

@@ -220,6 +220,11 @@ TEST_F(DocFrame, ThePresentationListSwitchesTheViewsAndTheHubTurnsTheReportOnAnd
     CBaseRequest reports(5, 0, 1);
     EXPECT_EQ(frame->OnFileRequest(frame->GetHubKey(), reports), 2);
     EXPECT_TRUE(frame->GetReportButton()->IsEnabled());
+    // Without a main frame nothing runs reports: the button says so.
+    test::CFakeMessagePresenter presenter;
+    frame->GetReportButton()->OnClicked();
+    ASSERT_EQ(presenter.boxes.size(), 1u);
+    EXPECT_EQ(presenter.boxes[0].text, CStr(CDocFrameHost::kTextReportsNotAvailable));
 }
 
 TEST_F(DocFrame, ACaptionThatIsTooWideLosesItsSuffixThenItsMiddleThenItsFolders)

@@ -92,6 +92,8 @@ void CProgramServices::ShowDocumentReport(CCoordSubset& document)
 {
     if (auto* sample = dynamic_cast<CReportingSample*>(&document))
         ShowSampleReport(*sample, nullptr);
+    else
+        CMainFrameServices::ShowDocumentReport(document); // a kind without reports says so
 }
 
 bool CProgramServices::OpenShellTarget(const CStr& target)

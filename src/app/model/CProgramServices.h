@@ -37,7 +37,7 @@ public:
     void OpenReportFile(const CFileSpec& path) override;
     bool ExportFiles(int fileGroup, const std::vector<CFileSpec>& paths) override;
     void ReportFiles(const std::vector<CFileSpec>& paths, bool singleFile) override;
-    // A sample's reports to the screen (any other document has none).
+    // A sample's reports to the screen; any other document says it has none.
     void ShowDocumentReport(CCoordSubset& document) override;
     bool OpenShellTarget(const CStr& target) override;
     void CloseReportWindows() override;

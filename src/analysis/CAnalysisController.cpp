@@ -109,7 +109,19 @@ IInstrumentFrame* CAnalysisController::CreateFrame()
     return CInstrumentSimpleController::CreateFrame();
 }
 
-void CAnalysisController::OnWindowOpened(bool restored) {}
+void CAnalysisController::OnWindowOpened(bool restored)
+{
+    // An analysis on a unit whose calibration is incomplete gives results
+    // the user should not trust: say so when the user opens the window (a
+    // window reopened at start has been seen before), once, and log it.
+    if (restored)
+        return;
+    const std::shared_ptr<CInstConfig5130> config = m_unit.GetModelConfig();
+    if (!config)
+        return;
+    const std::shared_ptr<NInstLog::CInstLog> log = m_unit.GetEventLog();
+    config->WarnIfNotCalibrated(log.get(), config->IsCalibratedOrSimulated());
+}
 
 void CAnalysisController::OnWizardStateChanged(int stateId)
 {

@@ -3,9 +3,11 @@
 // choice of window.
 
 #include "analysis/CAnalysisController.h"
+#include "foundation/CFormat.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "platform/os/CIniFile.h"
+#include "support/FakeMessagePresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +46,33 @@ TEST(AnalysisControllers, PortControllersAndKindsFollowThePortsAndTheOptions)
         for (int p = 0; p < k.ports; ++p)
             config->SetPortInUse(p);
         EXPECT_EQ(standard->ChoosePortController(), nullptr);
+    }
+}
+
+// Opening an analysis window on a unit whose calibration is incomplete
+// warns that its results may be inaccurate; a simulated unit, a calibrated
+// one and a window reopened at start say nothing.
+TEST(AnalysisControllers, OpeningTheWindowWarnsOfAnIncompleteCalibration)
+{
+    struct SCase {
+        const char* serial;
+        bool calibrated;
+        bool restored;
+        bool warns;
+    };
+    for (const SCase& k : {SCase{"AB1234", false, false, true}, SCase{"AB1234", false, true, false},
+                           SCase{"AB1234", true, false, false}, SCase{"DEM004", false, false, false}}) {
+        SCOPED_TRACE(std::string(k.serial) + (k.calibrated ? " calibrated" : "") + (k.restored ? " restored" : ""));
+        os::GetSettingsFile().WriteString("Unit 4", "Serial", k.serial);
+        test::CFakeMessagePresenter presenter;
+        auto config = std::make_shared<CInstConfig5130>(4);
+        config->SetCalibrationComplete(k.calibrated);
+        CInstrumentSystem5130 system(nullptr, nullptr, config);
+        CAnalysisController controller(system, 0);
+        controller.OnWindowOpened(k.restored);
+        ASSERT_EQ(presenter.notices.size(), k.warns ? 1u : 0u);
+        if (k.warns)
+            EXPECT_EQ(presenter.notices[0], CStr(CFormat(CStr(1421)) % config->GetTitle()));
     }
 }
 

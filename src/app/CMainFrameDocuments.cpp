@@ -110,13 +110,12 @@ void MarkUnstatedPartFile(CCoordSubset& document, const CFileSpec& path)
 {
     // A part file (conditions, adsorptive, ...) that carries no status
     // gets status 8, so the file lists show it with a status like the
-    // others; samples keep theirs.
+    // others; samples keep theirs. Only in memory: it reaches the disk
+    // with the user's next save, since opening a file never changes it.
     CSubsetFile* file = document.GetSubsetFile();
     if (!file || PatternHasExtensionOf(u"*.SMP", path) || StatusAttributeValue(file->GetAttribute(kAttributeStatus)) != 0)
         return;
     file->SetAttribute(kAttributeStatus, CStr(kStatusStated));
-    file->Commit();
-    file->Flush();
 }
 
 void CheckFileModelName(CCoordSubset& document)

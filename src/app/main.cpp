@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <sys/prctl.h>
 #include <vector>
 
 namespace {
@@ -52,6 +53,11 @@ int main(int argc, char** argv)
     // A reader that goes away (porosa | head) makes writes fail with EPIPE,
     // which the program reports, instead of killing it with a signal.
     std::signal(SIGPIPE, SIG_IGN);
+    // Not dumpable: the report scripts and other helpers run as the same
+    // user, and a dumpable program could be traced by them or have its
+    // descriptors (the analyzer link, the secrets it read) copied. Only a
+    // process with the right to trace any process can reach it now.
+    ::prctl(PR_SET_DUMPABLE, 0);
 
     bool selfTest = false;
     bool demo = false;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <numeric>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "calc/CXYInterpolator.h"
@@ -75,7 +77,11 @@ CDFTModel::CDFTModel(const CStr& filePath)
 {
     header.Clear();
     status = kNotLoaded;
-    std::ifstream in(filePath.ToUtf8(), std::ios::binary);
+    // Regular files only: a FIFO named like a model would block the read.
+    std::ifstream in;
+    std::error_code regular;
+    if (std::filesystem::is_regular_file(filePath.ToUtf8(), regular))
+        in.open(filePath.ToUtf8(), std::ios::binary);
     if (in.is_open()) {
         const auto version = bin::Read<std::uint8_t>(in);
         if (in)

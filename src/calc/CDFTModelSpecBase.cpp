@@ -1,6 +1,8 @@
 #include "calc/CDFTModelSpecBase.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <fstream>
 
 #include "foundation/BinaryIO.h"
@@ -94,6 +96,10 @@ void CDFTModelSpecBase::ReadHeaderFromFile(const CStr& filePath)
     description.Empty();
     path = filePath;
     headerValid = false;
+    // A FIFO or a device named like a model file would block the read.
+    std::error_code regular;
+    if (!std::filesystem::is_regular_file(filePath.ToUtf8(), regular))
+        return;
     std::ifstream in(filePath.ToUtf8(), std::ios::binary);
     if (!in.is_open())
         return;

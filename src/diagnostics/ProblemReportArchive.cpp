@@ -11,7 +11,10 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <initializer_list>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -43,11 +46,92 @@ void AppendUtf16Le(std::string& out, const std::u16string& text)
 
 std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
-// Query parameters of an address that carry a secret whatever their key.
+// The words of a key: "WEBPassword" is "web" and "password",
+// "X-Amz-Signature" is "x", "amz" and "signature", "smtp_pin" is "smtp"
+// and "pin".
+std::vector<std::string> KeyWords(const std::string& key)
+{
+    std::vector<std::string> words;
+    std::string word;
+    const auto isUpper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    const auto isLower = [](char c) { return c >= 'a' && c <= 'z'; };
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        const char c = key[i];
+        if (!isUpper(c) && !isLower(c)) {
+            if (!word.empty())
+                words.push_back(Lower(word));
+            word.clear();
+            continue;
+        }
+        // A new word starts at an upper-case letter after a lower-case one,
+        // and at the last upper-case letter of a run that a lower-case
+        // letter follows ("WEBPassword").
+        const bool boundary = !word.empty() && isUpper(c) &&
+                              (isLower(word.back()) || (i + 1 < key.size() && isLower(key[i + 1])));
+        if (boundary) {
+            words.push_back(Lower(word));
+            word.clear();
+        }
+        word += c;
+    }
+    if (!word.empty())
+        words.push_back(Lower(word));
+    return words;
+}
+
+bool HasWord(const std::string& key, std::initializer_list<const char*> secretWords)
+{
+    for (const std::string& w : KeyWords(key))
+        for (const char* secret : secretWords)
+            if (w == secret)
+                return true;
+    return false;
+}
+
+// Query parameters of an address that carry a secret whatever their key
+// (a sign-in's one-time code and a signed address's signature and
+// credential among them).
 bool IsSecretParameter(const std::string& name)
 {
-    const std::string n = Lower(name);
-    return IsSecretSettingsKey(n) || n == "pass" || n == "pwd" || n == "auth" || n == "sig" || n == "signature";
+    return IsSecretSettingsKey(name) || HasWord(name, {"sig", "signature", "code", "session", "cookie"});
+}
+
+// "user:password" before an '@' that a password holding '/', '?' or '#'
+// moved out of the address's authority: taken as such when the part
+// before its first ':' is no host with a port ("host:8080/path@x").
+bool IsDisplacedUserInfo(const std::string& text)
+{
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos || colon == 0 || text.find_first_of("/?#") < colon)
+        return false;
+    const std::string user = text.substr(0, colon);
+    const std::size_t rest = text.find_first_of("/?#", colon);
+    const std::string after = text.substr(colon + 1, rest == std::string::npos ? std::string::npos : rest - colon - 1);
+    const bool port = !after.empty() && after.find_first_not_of("0123456789") == std::string::npos &&
+                      (user.find('.') != std::string::npos || Lower(user) == "localhost");
+    return !port;
+}
+
+// "user:password@host" written without a scheme: the host alone.
+std::string StripBareUserInfo(const std::string& text)
+{
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t start = text.find_first_not_of(" \t", pos);
+        out.append(text, pos, (start == std::string::npos ? text.size() : start) - pos);
+        if (start == std::string::npos)
+            break;
+        const std::size_t end = std::min(text.find_first_of(" \t", start), text.size());
+        const std::string token = text.substr(start, end - start);
+        const std::size_t at = token.rfind('@');
+        const std::size_t colon = token.find(':');
+        const bool userInfo = at != std::string::npos && colon != std::string::npos && colon > 0 && colon < at &&
+                              at + 1 < token.size() && token.find('/') > colon;
+        out += userInfo ? token.substr(at + 1) : token;
+        pos = end;
+    }
+    return out;
 }
 
 bool SameFile(const std::string& a, const std::string& b)
@@ -66,10 +150,26 @@ std::string StripAddressCredentials(const std::string& value)
     std::size_t pos = 0;
     for (std::size_t scheme; (scheme = value.find("://", pos)) != std::string::npos;) {
         const std::size_t authority = scheme + 3;
-        const std::size_t authorityEnd = std::min(value.find_first_of("/?# \t", authority), value.size());
-        out.append(value, pos, authority - pos);
-        // "user:password@host": the host alone.
-        const std::size_t at = value.rfind('@', authorityEnd == 0 ? 0 : authorityEnd - 1);
+        std::size_t authorityEnd = std::min(value.find_first_of("/?# \t", authority), value.size());
+        // The text before the scheme is no address, but may hold a bare
+        // "user:password@host".
+        const std::size_t schemeStart = value.find_last_of(" \t", scheme) == std::string::npos
+                                            ? pos
+                                            : std::max(pos, value.find_last_of(" \t", scheme) + 1);
+        out += StripBareUserInfo(value.substr(pos, schemeStart - pos));
+        out.append(value, schemeStart, authority - schemeStart);
+        // "user:password@host": the host alone. A password holding '/',
+        // '?' or '#' ends the authority early; its '@' comes later.
+        std::size_t at = value.rfind('@', authorityEnd == 0 ? 0 : authorityEnd - 1);
+        if (at == std::string::npos || at < authority) {
+            const std::size_t tokenEnd = std::min(value.find_first_of(" \t", authority), value.size());
+            const std::size_t later = value.rfind('@', tokenEnd == 0 ? 0 : tokenEnd - 1);
+            if (later != std::string::npos && later > authorityEnd &&
+                IsDisplacedUserInfo(value.substr(authority, later - authority))) {
+                at = later;
+                authorityEnd = std::min(value.find_first_of("/?# \t", later + 1), value.size());
+            }
+        }
         const std::size_t hostStart = at != std::string::npos && at >= authority && at < authorityEnd ? at + 1
                                                                                                       : authority;
         out.append(value, hostStart, authorityEnd - hostStart);
@@ -95,7 +195,7 @@ std::string StripAddressCredentials(const std::string& value)
         }
         pos = addressEnd;
     }
-    out.append(value, pos, std::string::npos);
+    out += StripBareUserInfo(value.substr(std::min(pos, value.size())));
     return out;
 }
 
@@ -145,10 +245,12 @@ std::string MakeUserInformationText(const SProblemReportInput& input)
 bool IsSecretSettingsKey(const std::string& key)
 {
     const std::string k = Lower(key);
-    for (const char* word : {"password", "passwd", "login", "token", "secret", "apikey", "api_key"})
-        if (k.find(word) != std::string::npos)
+    for (const char* part :
+         {"password", "passwd", "passphrase", "login", "token", "secret", "credential", "apikey", "api_key"})
+        if (k.find(part) != std::string::npos)
             return true;
-    return k.size() >= 3 && k.compare(k.size() - 3, 3, "key") == 0;
+    return (k.size() >= 3 && k.compare(k.size() - 3, 3, "key") == 0) ||
+           HasWord(key, {"pin", "pwd", "pass", "auth", "key", "cookie"});
 }
 
 std::string StripSecretSettings(const std::string& iniText)

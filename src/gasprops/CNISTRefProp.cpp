@@ -56,7 +56,7 @@ std::vector<CNISTRefProp::SFluid> CNISTRefProp::ReadFluidList(const std::string&
     std::error_code ec;
     std::vector<std::filesystem::path> files;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (HasFluidExtension(it->path()))
+        if (HasFluidExtension(it->path()) && os::FileExists(it->path().string()))
             files.push_back(it->path());
     std::sort(files.begin(), files.end());
     static constexpr std::string_view kMarker = "!chemical formula";

@@ -394,7 +394,9 @@ int CInstrumentSystemBase::OnToggleManualControl(zEvent*)
 
 std::string CInstrumentSystemBase::GetCalibrationBackupPath() const
 {
-    if (!m_config || m_config->GetHardwareFolder().empty())
+    // The serial comes from the analyzer and the settings file: one that
+    // could name another folder ("../x") gives no path, as for the log.
+    if (!m_config || m_config->GetHardwareFolder().empty() || !m_config->HasUsableSerial())
         return std::string();
     return m_config->GetHardwareFolder() + "/" + m_config->GetSerial().ToUtf8() + "LAST.CAL";
 }

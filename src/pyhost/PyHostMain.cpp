@@ -612,6 +612,10 @@ bool TakeChannel()
 
 int main()
 {
+    // Not dumpable, before anything else: a script runs as the same user,
+    // and a dumpable helper could be traced by it or have its descriptors
+    // copied (the program's channel first of all). The workers inherit it.
+    ::prctl(PR_SET_DUMPABLE, 0);
     if (!TakeChannel())
         return 2;
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);

@@ -222,16 +222,42 @@ std::string CPyHostProcess::End(int graceMs)
     return how;
 }
 
+bool CPyHostProcess::ReapIfEnded(std::string& how)
+{
+    if (m_pid <= 0)
+        return false;
+    int status = 0;
+    pid_t got = 0;
+    do
+        got = ::waitpid(m_pid, &status, WNOHANG);
+    while (got < 0 && errno == EINTR);
+    if (got != m_pid)
+        return false;
+    how = proctree::DescribeEnd(status);
+    // What it left in its group goes with it; its channel is not read again.
+    ::kill(-m_pid, SIGKILL);
+    if (m_socket >= 0) {
+        ::close(m_socket);
+        m_socket = -1;
+    }
+    m_pid = -1;
+    return true;
+}
+
 CPyHostProcess::EResult CPyHostProcess::Exchange(const std::string& request, std::string& reply, int timeLimitMs,
                                                  const std::atomic<bool>& cancel, std::string& detail)
 {
     detail.clear();
     reply.clear();
     if (m_pid > 0) {
-        // Anything waiting now (bytes, or the end of the channel) was not
-        // asked for: the channel is out of step, so the helper is replaced.
+        // A helper that ended since the last reply is replaced: whoever still
+        // holds its end of the channel (a process a script left behind) is
+        // not the helper. Anything waiting now (bytes, or the end of the
+        // channel) was not asked for: the channel is out of step, so the
+        // helper is replaced too.
+        std::string ended;
         pollfd waiting{m_socket, POLLIN, 0};
-        if (::poll(&waiting, 1, 0) != 0)
+        if (!ReapIfEnded(ended) && ::poll(&waiting, 1, 0) != 0)
             End(0);
     }
     if (m_pid <= 0 && !Start(detail))
@@ -263,8 +289,13 @@ CPyHostProcess::EResult CPyHostProcess::Exchange(const std::string& request, std
             Kill();
             return EResult::kDied;
         }
-        if (ready <= 0)
+        if (ready <= 0) {
+            // The helper's own end, not only its channel's: a channel whose
+            // other end a leftover process holds never closes.
+            if (ReapIfEnded(detail))
+                return EResult::kDied;
             continue;
+        }
         const ssize_t got = ::recv(m_socket, buffer, sizeof buffer, 0);
         if (got < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
@@ -301,8 +332,16 @@ CPyHostProcess::EResult CPyHostProcess::Exchange(const std::string& request, std
                 Kill();
                 return EResult::kBadReply;
             }
-            if (reply.size() == expected)
+            if (reply.size() == expected) {
+                // A reply that arrives while the helper is gone came from
+                // someone else.
+                std::string ended;
+                if (ReapIfEnded(ended)) {
+                    detail = "a reply after the helper had ended (" + ended + ")";
+                    return EResult::kBadReply;
+                }
                 return EResult::kOk;
+            }
         }
     }
 }

@@ -14,7 +14,13 @@
 //
 // Every request carries a number its reply must echo: a reply to another
 // request, or bytes waiting before a request is sent, mean the channel is
-// out of step, and the helper is replaced rather than believed.
+// out of step, and the helper is replaced rather than believed. The
+// helper's own process is watched too, before each request, while a reply
+// is awaited and after it: a helper that ended is replaced, and a reply
+// that came after its end is not believed, since only a process that took
+// a copy of its channel could have sent it. The helper makes itself
+// non-dumpable, so that a process of the same user (a script it ran) cannot
+// take such a copy without the right to trace any process.
 //
 // Used only on the interpreter thread.
 
@@ -62,6 +68,10 @@ private:
     // Ends the helper: waits up to graceMs for it to end by itself, then
     // kills everything below it and it; reaps it and describes how it ended.
     std::string End(int graceMs);
+    // True when the helper has ended (by itself or killed by something it
+    // ran): it is reaped without waiting, its channel closed, and how it
+    // ended described in how. False while it runs or when none was started.
+    bool ReapIfEnded(std::string& how);
 
     pid_t m_pid = -1;
     int m_socket = -1;

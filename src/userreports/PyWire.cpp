@@ -445,7 +445,8 @@ bool DecodeReply(const std::string& bytes, SReply& reply, std::string& why)
             curve.smoothed = r.U8() != 0;
             if (curve.lineStyle < 0 || curve.lineStyle > 4 || curve.marker > 10 || curve.graphType > 3)
                 r.Fail("a curve style out of range");
-            const std::size_t points = r.Count(16, kMaxFrame, "too many points");
+            const std::size_t points = r.Count(16, kMaxCurvePoints,
+                                               "a curve with more points than a report graph takes (100000)");
             curve.points.reserve(points);
             for (std::size_t p = 0; p < points && r.Ok(); ++p) {
                 const double x = r.F64();

@@ -41,6 +41,10 @@ inline constexpr std::size_t kMaxColumns = 8;
 inline constexpr std::size_t kMaxColumnValues = 8000;
 inline constexpr std::size_t kMaxSummaries = 10;
 inline constexpr std::size_t kMaxSummaryRows = 8000;
+// Points of one graph curve: far more than a report page or window can
+// show apart, and few enough that ten graphs of nine curves stay a
+// reasonable reply.
+inline constexpr std::size_t kMaxCurvePoints = 100000;
 // Sub-tables of one tabular report and sections of one summary report are
 // not limited by the module; the reply takes at most this many of each.
 inline constexpr std::size_t kMaxParts = 1000;

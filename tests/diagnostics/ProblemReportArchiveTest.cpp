@@ -175,6 +175,19 @@ TEST(ProblemReportSettings, AddressesLoseTheirCredentials)
         {"ftp://u:p@a.invalid/x and https://v:q@b.invalid", "ftp://a.invalid/x and https://b.invalid"},
         {"https://edu.example.invalid/mail@host", "https://edu.example.invalid/mail@host"},
         {"no address: a@b", "no address: a@b"},
+        // A password holding a raw '/', '?' or '#' still goes, a port stays.
+        {"https://ada:hun/ter2@edu.example.invalid/api", "https://edu.example.invalid/api"},
+        {"https://ada:hun?ter2@edu.example.invalid", "https://edu.example.invalid"},
+        {"https://ada:hun#ter2@edu.example.invalid/x", "https://edu.example.invalid/x"},
+        {"https://edu.example.invalid:8443/mail@host", "https://edu.example.invalid:8443/mail@host"},
+        // Written without a scheme.
+        {"ada:hunter2@edu.example.invalid", "edu.example.invalid"},
+        {"proxy ada:hunter2@proxy.example.invalid:3128 then https://b.invalid",
+         "proxy proxy.example.invalid:3128 then https://b.invalid"},
+        // Signed addresses and sign-in codes.
+        {"https://s3.example.invalid/f?X-Amz-Credential=AKIA%2F&X-Amz-Signature=ab12&X-Amz-Expires=60",
+         "https://s3.example.invalid/f?X-Amz-Expires=60"},
+        {"https://edu.example.invalid/cb?code=4/0Ad&state=s1", "https://edu.example.invalid/cb?state=s1"},
     };
     for (const auto& [value, stripped] : values)
         EXPECT_EQ(StripAddressCredentials(value), stripped) << value;
@@ -185,9 +198,11 @@ TEST(ProblemReportSettings, AddressesLoseTheirCredentials)
 
 TEST(ProblemReportSettings, SecretKeysAreNamedByTheirWords)
 {
-    for (const char* key : {"WEBPassword", "WEBLogin", "AccessToken", "ClientSecret", "LicenseKey", "apikey"})
+    for (const char* key : {"WEBPassword", "WEBLogin", "AccessToken", "ClientSecret", "LicenseKey", "apikey",
+                            "MyCredential", "Passphrase", "PIN", "SmtpPin", "smtp_pwd", "ProxyPass", "AuthHeader"})
         EXPECT_TRUE(IsSecretSettingsKey(key)) << key;
-    for (const char* key : {"Serial", "Language", "KeyboardLayout", "RoughingPumpServiceCycle"})
+    for (const char* key :
+         {"Serial", "Language", "KeyboardLayout", "RoughingPumpServiceCycle", "Spinner", "Mapping", "Bypass"})
         EXPECT_FALSE(IsSecretSettingsKey(key)) << key;
 }
 

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 constexpr std::int64_t kDay = 1709942400; // Saturday 9 March 2024, 00:00 UTC
@@ -133,6 +135,15 @@ TEST_F(InstrumentSystem, CalibrationNameAndInformationFile)
     std::u16string text(bytes.size() / 2, u'\0');
     std::memcpy(text.data(), bytes.data(), text.size() * 2);
     EXPECT_NE(text.find(u"INF01"), std::u16string::npos);
+
+    // The calibration backup lies in the hardware folder, named after the
+    // serial, and a serial that would name another folder gives none.
+    const std::string backup = system->GetCalibrationBackupPath();
+    EXPECT_EQ(std::filesystem::path(backup).filename().string(), "INF01LAST.CAL");
+    for (const char* serial : {"../../x", "a/b", "C:x"}) {
+        std::unique_ptr<CInstrumentSystemBase> unsafe(MakeSystem(2, serial));
+        EXPECT_EQ(unsafe->GetCalibrationBackupPath(), std::string()) << serial;
+    }
 }
 
 TEST_F(InstrumentSystem, ShutdownWritesItsNoticeOnlyWhenAsked)

@@ -15,6 +15,7 @@
 #include "support/PayloadPart.h"
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -174,6 +175,49 @@ TEST(ProgramOpenFiles, AFileFromAForeignFolderLeavesNoCacheThere)
 
         ran = true;
     });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+TEST(ProgramOpenFiles, OpeningAFileChangesNothingOnDiskAndAPipeNamedLikeOneStopsNothing)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram(
+        [&](os::CTestEventLoop& loop) {
+            progtest::Settle(loop);
+            // The start got here: the pipes in the model and sample folders
+            // were passed over, not waited on.
+            const std::string root = os::GetDataRoot();
+            for (const char* name : {"param/N2.ADP", "param/N2-BET.ANC"}) {
+                const std::string path = root + "/" + name;
+                const std::string before = test::ReadFileBytes(path);
+                const auto stamp = std::filesystem::last_write_time(path);
+                ASSERT_FALSE(before.empty()) << name;
+                answers.paths.push_back(path);
+                GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdOpen, 0);
+                progtest::Settle(loop);
+                EXPECT_NE(GetMainFrameBase()->FindContainerByFile(CFileSpec(CStr::FromUtf8(path))), nullptr)
+                    << name << answers.ShownBoxes();
+                GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdCloseAll, 0);
+                progtest::Settle(loop);
+                EXPECT_EQ(test::ReadFileBytes(path), before) << name << " changed by opening and closing it";
+                EXPECT_EQ(std::filesystem::last_write_time(path), stamp) << name;
+            }
+            // A pipe named like a sample is refused at once, with a message.
+            answers.boxes.clear();
+            answers.paths.push_back(root + "/data/PIPE.SMP");
+            GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdOpen, 0);
+            progtest::Settle(loop);
+            EXPECT_FALSE(answers.boxes.empty()) << "the pipe was opened without a word";
+            ran = true;
+        },
+        [](const std::string& root) {
+            for (const char* folder : {"/models", "/data"})
+                std::filesystem::create_directories(root + folder);
+            ASSERT_EQ(::mkfifo((root + "/models/TRAP-77K-Slit.DF3").c_str(), 0600), 0);
+            ASSERT_EQ(::mkfifo((root + "/data/PIPE.SMP").c_str(), 0600), 0);
+        });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(ran);
 }

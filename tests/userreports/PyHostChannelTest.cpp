@@ -100,6 +100,57 @@ TEST_F(PyHostChannel, AHelperThatClosesItsChannelButRunsOnIsEndedNotWaitedFor)
     EXPECT_FALSE(process.IsRunning());
 }
 
+TEST_F(PyHostChannel, AHelperThatEndedIsReplacedEvenWhenAnotherProcessHoldsItsChannel)
+{
+    // The helper answers its first request, then a process it started
+    // (which shares its channel) kills it and answers every later request
+    // with a forged reply of the right number: only the helper's own end
+    // tells the program that the channel is no longer the helper's.
+    pywire::SReply forged;
+    forged.summaries.push_back(pywire::SSummary{"forged", {pywire::SSection{"s", {{"l", "forged"}}}}});
+    test::WriteFileBytes(m_folder.File("forged"), pywire::EncodeReply(forged));
+    const std::string marker = m_folder.File("killed");
+    CPyHostProcess::SetExecutablePath(
+        WriteStandIn(m_folder, "taken",
+                     "    answer(n)\n"
+                     "    forged = open('" +
+                         m_folder.File("forged") +
+                         "', 'rb').read()\n"
+                         "    helper = os.getpid()\n"
+                         "    if os.fork() == 0:\n"
+                         "        os.setsid()\n"
+                         "        os.kill(helper, 9)\n"
+                         "        open('" +
+                         marker +
+                         "', 'w').close()\n"
+                         "        end = time.time() + 10\n"
+                         "        while time.time() < end:\n"
+                         "            head = os.read(3, 12)\n"
+                         "            if len(head) < 12:\n"
+                         "                break\n"
+                         "            size, m = struct.unpack('<IQ', head)\n"
+                         "            while size > 0:\n"
+                         "                size -= len(os.read(3, size))\n"
+                         "            os.write(3, struct.pack('<IQ', len(forged), m) + forged)\n"
+                         "        os._exit(0)\n"
+                         "    time.sleep(30)\n"));
+    CPyHostProcess process;
+    std::string detail;
+    EXPECT_EQ(Ask(process, detail), CPyHostProcess::EResult::kOk) << detail;
+    const pid_t first = process.GetPid();
+    while (!std::filesystem::exists(marker) || proctree::IsAlive(first))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+    pywire::SRequest probe;
+    std::string reply;
+    std::atomic<bool> cancel{false};
+    EXPECT_EQ(process.Exchange(pywire::EncodeRequest(probe), reply, 20000, cancel, detail),
+              CPyHostProcess::EResult::kOk)
+        << detail;
+    EXPECT_EQ(reply, pywire::EncodeReply(pywire::SReply())) << "the forged reply was believed";
+    EXPECT_EQ(process.GetStartCount(), 2) << "the helper that ended was replaced";
+}
+
 TEST(PyHostPath, AnInstalledProgramRunsOnlyTheHelperBesideIt)
 {
     test::TempDir folder("udr-install");

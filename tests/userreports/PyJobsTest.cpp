@@ -10,11 +10,16 @@
 #include "userreports/CPyManager.h"
 #include "userreports/CUDRScript.h"
 #include "userreports/ProcessTree.h"
+#include "userreports/PyWire.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <filesystem>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -356,6 +361,89 @@ TEST(PyJobs, AScriptCannotReachTheProgramsChannelAndForgingSpoilsOnlyItsOwnResul
     }
 }
 
+TEST(PyJobs, TheHelperIsNotDumpableAndAScriptThatKillsItFailsOnlyItsOwnJob)
+{
+    // The helper and what it runs are not dumpable.
+    auto probe = std::make_shared<CTestScript>("import ctypes, zul\n"
+                                               "d = ctypes.CDLL(None).prctl(3, 0, 0, 0, 0)\n"
+                                               "zul.summary('d').add('s', ['dumpable'], [str(d)])\n");
+    RunUDRJob(probe);
+    EXPECT_EQ(SummaryValues(*probe), std::vector<std::string>{"0"}) << probe->GetErrorText().ToUtf8();
+
+    // The takeover: while its job runs, a script starts a process that
+    // leaves its session, copies the helper's channel (it can here when the
+    // tests run with the right to trace any process; elsewhere the helper's
+    // not being dumpable refuses the copy), kills the helper, and then
+    // answers every request that comes on the copy with a forged result.
+    pywire::SReply forged;
+    forged.summaries.push_back(pywire::SSummary{"forged", {pywire::SSection{"s", {{"l", "forged"}}}}});
+    std::string hex;
+    for (unsigned char c : pywire::EncodeReply(forged)) {
+        static const char digits[] = "0123456789abcdef";
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    test::TempDir folder("udr-takeover");
+    const std::string killed = folder.File("helper-killed");
+    const std::string attack = "import ctypes, os, select, signal, stat, struct, time\n"
+                               "payload = bytes.fromhex('" +
+                               hex +
+                               "')\n"
+                               "libc = ctypes.CDLL(None, use_errno=True)\n"
+                               "helper = os.getppid()\n"
+                               "if os.fork() == 0:\n"
+                               "    os.setsid()\n"
+                               "    if os.fork() == 0:\n"
+                               "        copies = []\n"
+                               "        try:\n"
+                               "            pidfd = os.pidfd_open(helper)\n"
+                               "            for fd in range(3, 256):\n"
+                               "                c = libc.syscall(438, pidfd, fd, 0)\n"
+                               "                if c >= 0 and stat.S_ISSOCK(os.fstat(c).st_mode):\n"
+                               "                    copies.append(c)\n"
+                               "        except OSError:\n"
+                               "            pass\n"
+                               "        os.kill(helper, signal.SIGKILL)\n"
+                               "        open('" +
+                               killed +
+                               "', 'w').write(str(os.getpid()))\n"
+                               "        end = time.time() + 20\n"
+                               "        while copies and time.time() < end:\n"
+                               "            for c in select.select(copies, [], [], 0.2)[0]:\n"
+                               "                head = os.read(c, 12)\n"
+                               "                if len(head) < 12:\n"
+                               "                    copies.remove(c)\n"
+                               "                    continue\n"
+                               "                size, n = struct.unpack('<IQ', head)\n"
+                               "                while size > 0:\n"
+                               "                    size -= len(os.read(c, size))\n"
+                               "                os.write(c, struct.pack('<IQ', len(payload), n) + payload)\n"
+                               "        os._exit(0)\n"
+                               "    os._exit(0)\n"
+                               "time.sleep(5)\n";
+    CPyManager::SetTimeLimitOverrideMs(10000);
+    auto attacker = std::make_shared<CTestScript>(attack);
+    RunUDRJob(attacker);
+    EXPECT_NE(SummaryValues(*attacker), std::vector<std::string>{"forged"})
+        << "the job whose helper was killed took the forged reply";
+    for (int i = 0; i < 2000 && !std::filesystem::exists(killed); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const pid_t leftover = ReadPid(killed);
+    ASSERT_GT(leftover, 0) << "the script's process did not kill the helper";
+
+    const int starts = CPyManager::Instance().GetHelperStartCount();
+    for (const char* name : {"B", "C"}) {
+        auto job = std::make_shared<CTestScript>(std::string("import zul\nzul.summary('") + name +
+                                                 "').add('s', ['l'], ['" + name + "'])\n");
+        RunUDRJob(job);
+        EXPECT_EQ(SummaryValues(*job), std::vector<std::string>{name})
+            << "a job was answered by the process the script left: " << job->GetErrorText().ToUtf8();
+    }
+    CPyManager::SetTimeLimitOverrideMs(0);
+    EXPECT_LE(CPyManager::Instance().GetHelperStartCount(), starts + 1) << "one new helper serves both jobs";
+    ::kill(leftover, SIGKILL);
+}
+
 TEST(PyJobs, AScriptsOutputIsCutToWhatAReportCanShow)
 {
     const struct {
@@ -391,6 +479,13 @@ TEST(PyJobs, AScriptsOutputIsCutToWhatAReportCanShow)
     EXPECT_FALSE(pywire::DecodeReply(pywire::EncodeReply(reply), decoded, why));
     reply.standardOutput = pywire::CapOutputText(reply.standardOutput);
     EXPECT_TRUE(pywire::DecodeReply(pywire::EncodeReply(reply), decoded, why)) << why;
+    // A graph curve holds at most so many points.
+    pywire::SReply graph;
+    graph.graphs.emplace_back().curves.emplace_back().points.assign(pywire::kMaxCurvePoints, {1.0, 2.0});
+    EXPECT_TRUE(pywire::DecodeReply(pywire::EncodeReply(graph), decoded, why)) << why;
+    graph.graphs.back().curves.back().points.emplace_back(3.0, 4.0);
+    EXPECT_FALSE(pywire::DecodeReply(pywire::EncodeReply(graph), decoded, why));
+    EXPECT_NE(why.find("more points than a report graph takes"), std::string::npos) << why;
     for (std::size_t offset = 0; offset < 3; ++offset) {
         const std::string cut = pywire::CapOutputText(std::string(offset, 'a') + [] {
             std::string s;

@@ -126,6 +126,38 @@ TEST(UDRConsentDialog, ShowsTheScriptAndRunOnceRunsItFromTheReport)
     EXPECT_TRUE(std::filesystem::exists(marker)) << "Run once ran the script";
     EXPECT_FALSE(IsUDRScriptTrusted(script));
 
+    // A name made to push the warning out of sight (forty line feeds, a
+    // direction override) is shown on one line with its control characters
+    // visible, and the warning stays in view whatever the name holds.
+    std::u16string hostile = u"check";
+    for (int i = 0; i < 40; ++i)
+        hostile += u"\n";
+    hostile += u"verified and signed for this computer.\u202Etxt.exe";
+    state.configs[0]->scriptId = state.scripts->Add(CStr(hostile), script);
+    OnNextDialog([&](QDialog& dialog) {
+        dialog.resize(720, 520);
+        dialog.repaint();
+        EXPECT_TRUE(dialog.grab().save(
+            QString::fromStdString(std::string(porosa_test::BuildDir()) + "/udr_consent_dialog_hostile_name.png")));
+        bool warned = false;
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (label->text().contains("does not trust yet")) {
+                EXPECT_FALSE(label->text().contains('\n')) << label->text().toStdString();
+                EXPECT_TRUE(label->text().contains("check\\n\\n")) << label->text().toStdString();
+                EXPECT_TRUE(label->text().contains("\\u202E")) << label->text().toStdString();
+            }
+            if (label->text().contains("it can read, change and delete your files")) {
+                warned = true;
+                EXPECT_TRUE(label->isVisible());
+                EXPECT_LE(label->mapTo(&dialog, QPoint(0, label->height())).y(), dialog.height())
+                    << "the warning is below the dialog's edge";
+            }
+        }
+        EXPECT_TRUE(warned);
+        dialog.reject();
+    });
+    RunUDRScriptInteractive(type, type, false, empty);
+
     RemoveUserReportWindows();
     os::SetDataRootOverride(previous);
 }

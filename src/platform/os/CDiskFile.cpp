@@ -222,9 +222,20 @@ CDiskFile::~CDiskFile()
 bool CDiskFile::Open(const std::string& path, bool writable)
 {
     Close();
-    const int fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    // Opened without waiting and kept only when it is a regular file: a
+    // FIFO or a device named like a data file would otherwise stop the
+    // program in open() or in its first read.
+    const int fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         m_error = errno;
+        setstate(std::ios::failbit);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        m_error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
         setstate(std::ios::failbit);
         return false;
     }

@@ -170,8 +170,23 @@ bool SyncFileByName(const std::string& path, std::string* error)
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error)
 {
     bytes.clear();
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    // Only a regular file is read, and opening never waits: a FIFO or a
+    // device in its place would stop the caller for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        SetError(error, ErrnoText("cannot open", path));
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        SetError(error, "cannot read " + path + ": not a regular file");
+        return false;
+    }
+    std::FILE* f = ::fdopen(fd, "rb");
     if (!f) {
+        ::close(fd);
         SetError(error, ErrnoText("cannot open", path));
         return false;
     }

@@ -26,6 +26,7 @@
 #include "conditions_ui/CGasAdsAnalysisCondEditor.h"
 #include "conditions_ui/CGasAdsPressTableEditor.h"
 #include "conditions_ui/CPTable.h"
+#include "forms/CKVCheckListBoxField.h"
 #include "forms/CKVGridField.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"

@@ -11,6 +11,7 @@
 #include "app/CTabPanel.h"
 #include "datafiles/CFileSubsystem.h"
 #include "platform/os/Files.h"
+#include "reports/framework/CReportOptions.h"
 #include "reports/framework_ui/CGasAdsReportOptEditor.h"
 
 #include <string>

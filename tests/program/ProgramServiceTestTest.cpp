@@ -36,6 +36,7 @@
 #include "scriptreports_ui/ScrReportWindows.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework_ui/CExportOptionsEditor.h"
+#include "reports/framework_ui/CReportDestSubEditor.h"
 #include "datafiles/CReportDest.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "servicetests/CServiceTestAnalysisState.h"

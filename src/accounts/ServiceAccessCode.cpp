@@ -1,6 +1,6 @@
 #include "accounts/ServiceAccessCode.h"
 
-#include "accounts/CCredentialStore.h"
+#include "datafiles/CCredentialStore.h"
 #include "platform/os/PasswordHash.h"
 
 bool CheckServiceAccessCode(const CStr& typed)

@@ -1,6 +1,6 @@
 #include "accounts_ui/CTestPasswordDlg.h"
 
-#include "accounts/CCredentialStore.h"
+#include "datafiles/CCredentialStore.h"
 #include "accounts/CWebAccount.h"
 #include "accounts/ServiceAccessCode.h"
 #include "forms/CKVEditField.h"

@@ -1,7 +1,7 @@
 #include "accounts_ui/ProgramAccounts.h"
 
 #include "accounts/CAccountInfo.h"
-#include "accounts/CCredentialStore.h"
+#include "datafiles/CCredentialStore.h"
 #include "accounts/CUploadResults.h"
 #include "accounts/CWebAccount.h"
 #include "accounts_ui/CServiceCodeDlg.h"

@@ -1,6 +1,7 @@
 #include "app/COptionsPassword.h"
 
 #include "app/OptionDialogTemplates.h"
+#include "datafiles/CCredentialStore.h"
 #include "forms/CKVEditField.h"
 #include "foundation/CUserMessage.h"
 #include "platform/os/CIniFile.h"
@@ -9,8 +10,8 @@
 
 namespace {
 
-constexpr char kPasswordSection[] = "private";
-constexpr char kKey[] = "OptionPresentationPassword";
+constexpr const char* kPasswordSection = CCredentialStore::kPrivateSection;
+constexpr const char* kKey = CCredentialStore::kPresentationPasswordKey;
 // Longest stored value read (a hash is far shorter).
 constexpr std::size_t kMaxStored = 199;
 constexpr int kTextNoPasswordSet = 38479;
@@ -26,7 +27,9 @@ COptionsPassword::COptionsPassword(ui::IWindow* owner, int mode)
 
 bool COptionsPassword::VerifyStoredPassword(const CStr& typed)
 {
-    os::CIniFile& settings = os::GetSettingsFile();
+    // Kept with the secrets; an older settings file's value moves there.
+    MoveSettingToCredentialStore(kKey);
+    CCredentialStore& settings = GetCredentialStore();
     if (!settings.HasKey(kPasswordSection, kKey))
         return false;
     std::string stored = settings.GetString(kPasswordSection, kKey);
@@ -55,9 +58,12 @@ bool COptionsPassword::StorePassword(const CStr& typed)
 {
     // An empty password is no secret: it is stored as the empty value, so
     // the file keeps saying that no password is set.
+    CCredentialStore& store = GetCredentialStore();
     if (typed.IsEmpty())
-        return os::GetSettingsFile().WriteString(kPasswordSection, kKey, std::string());
-    return os::GetSettingsFile().WriteString(kPasswordSection, kKey, os::HashPassword(typed.ToUtf8()));
+        return store.WriteString(kPasswordSection, kKey, std::string());
+    // Moved first, so that no older value is left in the settings file.
+    MoveSettingToCredentialStore(kKey);
+    return store.WriteString(kPasswordSection, kKey, os::HashPassword(typed.ToUtf8()));
 }
 
 bool COptionsPassword::OnInitDialog()

@@ -3,8 +3,10 @@
 // options. Mode 0 sets it (template 1146), mode 1 verifies it (template
 // 1147); the caller runs the dialog and reads IsAccepted afterwards.
 //
-// The settings file ("OptionPresentationPassword" in section "private")
-// holds only a salted hash of the password. A plain value written by an
+// The data root's credential store ("OptionPresentationPassword" in section
+// "private" of credentials.INI, where the user restriction lives too; an
+// older settings file's value moves there) holds only a salted hash of the
+// password. A plain value written by an
 // older program is still accepted once and is replaced by its hash the
 // first time it is read. A missing key verifies nothing, not even an empty
 // password: deleting the key must not open the options. An empty value

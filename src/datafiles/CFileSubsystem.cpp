@@ -1,6 +1,7 @@
 #include "datafiles/CFileSubsystem.h"
 
 #include "datafiles/CCoordSubset.h"
+#include "datafiles/CCredentialStore.h"
 #include "datafiles/CFileManager.h"
 #include "datafiles/CFileTypeData.h"
 #include "datafiles/CInteruptQueue.h"
@@ -10,6 +11,7 @@
 #include "platform/os/DataRoot.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -64,6 +66,25 @@ std::int64_t ReadPrivate(const char16_t* key, std::int64_t def)
 void WritePrivate(const char16_t* key, std::int64_t value)
 {
     profile::WriteInt(kPrivate, CStr(key), value);
+}
+
+// The user restriction lives with the secrets, not in the settings file
+// the user may edit; an older settings file's value moves over at loading.
+int ReadRestriction()
+{
+    const std::string stored = GetCredentialStore().GetString(CCredentialStore::kPrivateSection,
+                                                              CCredentialStore::kRestrictUserKey);
+    return !stored.empty() && stored != "0" ? 1 : 0;
+}
+
+// Written only when it changes: the store says so when it cannot be
+// written, and an unchanged value need not be.
+void WriteRestriction(int restricted)
+{
+    if (ReadRestriction() == restricted)
+        return;
+    GetCredentialStore().WriteString(CCredentialStore::kPrivateSection, CCredentialStore::kRestrictUserKey,
+                                     restricted ? "1" : "0");
 }
 
 } // namespace
@@ -344,7 +365,9 @@ bool IsSplashShown()
 void CFileSubsystem::LoadOptions()
 {
     m_userType = ReadPrivate(u"UserType", 0) == 1 ? 1 : 0;
-    m_restricted = ReadPrivate(u"RestrictUser", 0) != 0 ? 1 : 0;
+    MoveSettingToCredentialStore(CCredentialStore::kRestrictUserKey);
+    MoveSettingToCredentialStore(CCredentialStore::kPresentationPasswordKey);
+    m_restricted = ReadRestriction();
     m_showDegasConditions = ReadPrivate(u"ShowDegasConditions", 1) != 0 ? 1 : 0;
     m_warnIfNoShield = ReadPrivate(u"WarnIfNoShield", 1) != 0 ? 1 : 0;
     m_alwaysOpenEditView = ReadPrivate(u"AlwaysOpenEditView", 0) != 0 ? 1 : 0;
@@ -371,7 +394,7 @@ void CFileSubsystem::LoadOptions()
 void CFileSubsystem::SaveOptions()
 {
     WritePrivate(u"UserType", m_userType);
-    WritePrivate(u"RestrictUser", m_restricted);
+    WriteRestriction(m_restricted);
     WritePrivate(u"ShowDegasConditions", m_showDegasConditions);
     WritePrivate(u"WarnIfNoShield", m_warnIfNoShield);
     WritePrivate(u"AlwaysOpenEditView", m_alwaysOpenEditView);
@@ -437,7 +460,7 @@ bool CFileSubsystem::AskPasswordIfRestricted()
 void CFileSubsystem::WriteUserKeys()
 {
     WritePrivate(u"UserType", m_userType);
-    WritePrivate(u"RestrictUser", m_restricted);
+    WriteRestriction(m_restricted);
 }
 
 void CFileSubsystem::ToggleOptional(std::optional<std::uint8_t>& option, const CStr& key, int optionSwitch,

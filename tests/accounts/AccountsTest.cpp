@@ -3,7 +3,7 @@
 // access code.
 #include "accounts/AuthLog.h"
 #include "accounts/CAccountInfo.h"
-#include "accounts/CCredentialStore.h"
+#include "datafiles/CCredentialStore.h"
 #include "accounts/ServiceAccessCode.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"

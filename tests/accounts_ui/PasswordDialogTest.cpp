@@ -1,6 +1,6 @@
 // The service access code dialog, the results service sign-in with its
 // dialog and the units' sign-in on an instrument start.
-#include "accounts/CCredentialStore.h"
+#include "datafiles/CCredentialStore.h"
 #include "accounts/CWebAccount.h"
 #include "accounts/ServiceAccessCode.h"
 #include "accounts/WebTransport.h"

@@ -4,6 +4,7 @@
 // of part files that carry none, and the model name of older files.
 
 #include "MainFrameTestSupport.h"
+#include "support/TempDir.h"
 
 #include "app/CMainFrameDocumentHost.h"
 #include "app/NewSampleIdentifier.h"
@@ -111,9 +112,10 @@ TEST_F(NewSampleIdentifier, OpenNumbersOnlyTheAcceptedProposedName)
     EXPECT_EQ(Default().GetIdGenerator()->GetCounter(), 1);
 }
 
-// A part file opened without a status gets status 8 at once (on the disk);
-// a sample file without one keeps it.
-TEST_F(NewSampleIdentifier, APartFileWithoutStatusIsGivenStatusEight)
+// A part file opened without a status gets status 8 in memory; a sample
+// file without one keeps it. Opening changes nothing on the disk: the
+// status goes there with the user's next save.
+TEST_F(NewSampleIdentifier, APartFileWithoutStatusIsGivenStatusEightWithoutAWrite)
 {
     struct SCase {
         const char16_t* name;
@@ -130,11 +132,17 @@ TEST_F(NewSampleIdentifier, APartFileWithoutStatusIsGivenStatusEight)
             sample->GetSubsetFile()->SetAttribute(3, u"0"_s);
             ASSERT_TRUE(sample->GetSubsetFile()->Commit());
         }
+        const std::string before = test::ReadFileBytes(path.GetNarrowPath());
         m_frame->OpenFiles({path}, false);
-        ASSERT_NE(m_frame->FindContainerByFile(path), nullptr);
+        CContainer* container = m_frame->FindContainerByFile(path);
+        ASSERT_NE(container, nullptr);
+        CCoordSubset* document = m_frame->GetDocumentOf(container);
+        ASSERT_TRUE(document && document->GetSubsetFile());
+        EXPECT_EQ(document->GetSubsetFile()->GetAttribute(3), CStr(c.status));
         m_frame->CloseAllContainers();
+        EXPECT_EQ(test::ReadFileBytes(path.GetNarrowPath()), before) << "opening and closing changed the file";
         CSubsetFile file(nullptr, path, SHubKey(), accessvalue::kRead);
-        EXPECT_EQ(file.GetAttribute(3), CStr(c.status));
+        EXPECT_EQ(file.GetAttribute(3), u"0"_s);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "app/COptionsPassword.h"
 #include "app/CSelectiveAdsSignalEditor.h"
 #include "app/OptionDialogHooks.h"
+#include "datafiles/CCredentialStore.h"
 #include "forms/CMenuFileSubsystemUi.h"
 #include "foundation/zMenu.h"
 #include "platform/os/CIniFile.h"
@@ -22,6 +23,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -39,6 +41,7 @@ protected:
         os::SetPasswordHashIterations(1000);
         Settings().DeleteSection(kPrivate);
         Settings().DeleteSection(kSignals);
+        Store().DeleteSection(kPrivate);
     }
     void TearDown() override
     {
@@ -46,7 +49,16 @@ protected:
         ui::ProcessEvents();
     }
     static os::CIniFile& Settings() { return os::GetSettingsFile(); }
-    static std::string StoredPassword() { return Settings().GetString(kPrivate, kPasswordKey); }
+    // The credential store's file as it stands, for the test to change by hand.
+    static os::CIniFile& Store()
+    {
+        static std::unique_ptr<os::CIniFile> file;
+        if (!file || file->Path() != GetCredentialStore().GetPath())
+            file = std::make_unique<os::CIniFile>(GetCredentialStore().GetPath());
+        file->Reload();
+        return *file;
+    }
+    static std::string StoredPassword() { return GetCredentialStore().GetString(kPrivate, kPasswordKey); }
 };
 
 TEST_F(OptionDialogs, PasswordIsStoredOnlyAsASaltedHash)
@@ -72,11 +84,11 @@ TEST_F(OptionDialogs, PasswordIsStoredOnlyAsASaltedHash)
 TEST_F(OptionDialogs, ADeletedPasswordKeyVerifiesNothing)
 {
     COptionsPassword::StorePassword(CStr());
-    Settings().DeleteKey(kPrivate, kPasswordKey);
+    Store().DeleteKey(kPrivate, kPasswordKey);
     EXPECT_FALSE(COptionsPassword::VerifyStoredPassword(CStr()));
     EXPECT_FALSE(COptionsPassword::VerifyStoredPassword(u"anything"_s));
     // A damaged hash is no password either, and it is not taken as plain text.
-    Settings().WriteString(kPrivate, kPasswordKey, "$pbkdf2-sha256$1$00$00");
+    Store().WriteString(kPrivate, kPasswordKey, "$pbkdf2-sha256$1$00$00");
     EXPECT_FALSE(COptionsPassword::VerifyStoredPassword(u"$pbkdf2-sha256$1$00$00"_s));
 }
 
@@ -89,9 +101,13 @@ TEST_F(OptionDialogs, APlainPasswordOfAnOlderFileIsReplacedByItsHashOnFirstUse)
     };
     const SCase cases[] = {{"lab2019", u"lab2019", true}, {"lab2019", u"wrong", false}};
     for (const SCase& c : cases) {
+        // An older program kept it in the settings file: it moves to the
+        // credential store, as its hash, and leaves the settings file.
+        Store().DeleteSection(kPrivate);
         Settings().WriteString(kPrivate, kPasswordKey, c.stored);
         EXPECT_EQ(COptionsPassword::VerifyStoredPassword(CStr(c.typed)), c.accepted) << c.stored;
         EXPECT_TRUE(os::IsPasswordHash(StoredPassword())) << c.stored;
+        EXPECT_FALSE(Settings().HasKey(kPrivate, kPasswordKey)) << c.stored;
         // From now on the hash answers, the same way.
         EXPECT_TRUE(COptionsPassword::VerifyStoredPassword(CStr::FromUtf8(c.stored))) << c.stored;
     }
@@ -107,8 +123,8 @@ TEST_F(OptionDialogs, AnEmptyStoredPasswordStaysEmptyAndPassesOnlyAnEmptyText)
         if (setHere)
             ASSERT_TRUE(COptionsPassword::StorePassword(CStr()));
         else
-            Settings().WriteString(kPrivate, kPasswordKey, "");
-        ASSERT_TRUE(Settings().HasKey(kPrivate, kPasswordKey));
+            Store().WriteString(kPrivate, kPasswordKey, "");
+        ASSERT_TRUE(Store().HasKey(kPrivate, kPasswordKey));
         EXPECT_FALSE(COptionsPassword::VerifyStoredPassword(u"guess"_s));
         EXPECT_TRUE(COptionsPassword::VerifyStoredPassword(CStr()));
         EXPECT_EQ(StoredPassword(), "");
@@ -160,7 +176,8 @@ TEST_F(OptionDialogs, SetDialogStoresTheTypedPasswordAndCancelStoresNothing)
         });
         EXPECT_EQ(dialog.RunModal(), ok);
         EXPECT_EQ(dialog.IsAccepted(), ok);
-        EXPECT_EQ(Settings().HasKey(kPrivate, kPasswordKey), ok);
+        EXPECT_EQ(Store().HasKey(kPrivate, kPasswordKey), ok);
+        EXPECT_FALSE(Settings().HasKey(kPrivate, kPasswordKey)) << "the settings file holds no password";
     }
     EXPECT_TRUE(COptionsPassword::VerifyStoredPassword(u"new one"_s));
 }

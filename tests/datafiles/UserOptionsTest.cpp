@@ -1,3 +1,4 @@
+#include "datafiles/CCredentialStore.h"
 #include "datafiles/CFileSubsystem.h"
 #include "foundation/COptionKeyNotify.h"
 #include "platform/os/CIniFile.h"
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,10 +17,26 @@ os::CIniFile& UserIni()
     return os::GetSettingsFile();
 }
 
+// The credential store's file, where the user restriction lives.
+os::CIniFile& StoreIni()
+{
+    static std::unique_ptr<os::CIniFile> file;
+    if (!file || file->Path() != GetCredentialStore().GetPath())
+        file = std::make_unique<os::CIniFile>(GetCredentialStore().GetPath());
+    file->Reload();
+    return *file;
+}
+
 void ClearUserSettings()
 {
     for (const std::string& section : UserIni().GetSections())
         UserIni().DeleteSection(section);
+    StoreIni().DeleteSection("private");
+}
+
+std::string Restriction()
+{
+    return StoreIni().GetString("private", "RestrictUser", "<missing>");
 }
 
 std::string Private(const std::string& key)
@@ -105,7 +123,23 @@ TEST_F(UserOptionsTest, LoadsStoredValuesWithTheirRules)
         EXPECT_EQ(subsystem.IsAlwaysOpenEditView(), c.editView);
         EXPECT_EQ(SharedExportDest(), c.exportDest);
         EXPECT_EQ(SharedReportDest(), c.reportDest);
+        // An older settings file's restriction moved to the credential store.
+        EXPECT_EQ(Private("RestrictUser"), "<missing>");
+        EXPECT_EQ(Restriction(), c.stored.count("RestrictUser") ? c.stored.at("RestrictUser") : "<missing>");
     }
+
+    // Once the credential store holds the restriction, the settings file the
+    // user may edit cannot lift it.
+    ClearUserSettings();
+    StoreIni().WriteString("private", "RestrictUser", "1");
+    UserIni().WriteString("private", "RestrictUser", "0");
+    CFileSubsystem subsystem(u"5135"_s);
+    subsystem.LoadOptions();
+    EXPECT_TRUE(subsystem.IsRestricted());
+    EXPECT_EQ(Private("RestrictUser"), "<missing>");
+    subsystem.SaveOptions();
+    EXPECT_EQ(Private("RestrictUser"), "<missing>") << "saving the options writes no restriction there";
+    EXPECT_EQ(Restriction(), "1");
 }
 
 TEST_F(UserOptionsTest, OptionalOptionsStayAbsentUntilTheirCommand)
@@ -180,7 +214,8 @@ TEST_F(UserOptionsTest, UserTypeCommandsFollowThePasswordRules)
         EXPECT_EQ(ui.passwordModes, c.passwordModes);
         if (c.writes) {
             EXPECT_EQ(Private("UserType"), std::to_string(c.expectType));
-            EXPECT_EQ(Private("RestrictUser"), c.expectRestricted ? "1" : "0");
+            EXPECT_EQ(Restriction(), c.expectRestricted ? "1" : "0");
+            EXPECT_EQ(Private("RestrictUser"), "<missing>");
         } else {
             EXPECT_EQ(Private("UserType"), "<missing>");
         }

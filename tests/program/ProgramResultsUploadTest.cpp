@@ -7,7 +7,7 @@
 #include "ProgramTestSupport.h"
 #include "SyntheticIsotherm.h"
 
-#include "accounts/CCredentialStore.h"
+#include "datafiles/CCredentialStore.h"
 #include "accounts/CCurlWebTransport.h"
 #include "accounts/CUploadResults.h"
 #include "accounts/CWebAccount.h"

@@ -4,7 +4,7 @@
 // for it at start; Options > Change service access code... changes it.
 #include "ProgramTestSupport.h"
 
-#include "accounts/CCredentialStore.h"
+#include "datafiles/CCredentialStore.h"
 #include "app/CDefaults.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/zMenu.h"

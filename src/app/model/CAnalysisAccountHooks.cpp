@@ -1,7 +1,7 @@
 #include "app/model/CAnalysisAccountHooks.h"
 
 #include "accounts/CAccountInfo.h"
-#include "accounts/CCredentialStore.h"
+#include "datafiles/CCredentialStore.h"
 #include "accounts/CWebAccount.h"
 #include "sample/CGasAdsSample.h"
 

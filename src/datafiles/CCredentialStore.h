@@ -2,8 +2,13 @@
 // CCredentialStore: the secrets the program needs and keeps nowhere else:
 // the results service's user name and password ("WEBLogin", "WEBPassword"
 // in section "private"), each unit's upload token ("XAPIToken" in the
-// unit's section) and the salted hash of the service access code
-// ("ServiceAccessCode" in section "private").
+// unit's section), the salted hash of the service access code
+// ("ServiceAccessCode" in section "private"), and the user restriction with
+// the hash of the presentation password that lifts it ("RestrictUser",
+// "OptionPresentationPassword" in section "private"): kept here rather than
+// in the user's settings file, so that writing "RestrictUser=0" there lifts
+// nothing. An older settings file's values move here once
+// (MoveSettingToCredentialStore).
 //
 // The file is "credentials.INI" in the data root, readable and writable by
 // its owner only (mode 0600, set when it is made and again before each read
@@ -30,6 +35,8 @@ public:
     static constexpr char kWebPasswordKey[] = "WEBPassword";
     static constexpr char kTokenKey[] = "XAPIToken";
     static constexpr char kServiceCodeKey[] = "ServiceAccessCode";
+    static constexpr char kRestrictUserKey[] = "RestrictUser";
+    static constexpr char kPresentationPasswordKey[] = "OptionPresentationPassword";
 
     explicit CCredentialStore(std::string path);
 
@@ -56,3 +63,11 @@ private:
 
 // The data root's store (made on first use; a new data root gets a new one).
 CCredentialStore& GetCredentialStore();
+
+// A key of section "private" that an older settings file holds moves to the
+// data root's store: its value is taken there unless the store has the key
+// already, and it leaves the settings file either way (a value that stayed
+// there would read as if it counted). Nothing happens when the settings
+// file does not hold it, or when the store cannot be written (the key then
+// stays where it was, and the store has said why).
+void MoveSettingToCredentialStore(const std::string& key);

@@ -1,4 +1,4 @@
-#include "accounts/CCredentialStore.h"
+#include "datafiles/CCredentialStore.h"
 
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
@@ -116,6 +116,18 @@ bool CCredentialStore::WriteString(const std::string& section, const std::string
     const CStr reason = CStr::FromUtf8(std::strerror(errno));
     CUserMessage::ShowError((FormatFromResource(kTextNotWritten) % CStr::FromUtf8(m_path) % reason).Str());
     return false;
+}
+
+void MoveSettingToCredentialStore(const std::string& key)
+{
+    os::CIniFile& settings = os::GetSettingsFile();
+    const char* section = CCredentialStore::kPrivateSection;
+    if (!settings.HasKey(section, key))
+        return;
+    CCredentialStore& store = GetCredentialStore();
+    if (!store.HasKey(section, key) && !store.WriteString(section, key, settings.GetString(section, key)))
+        return;
+    settings.DeleteKey(section, key);
 }
 
 CCredentialStore& GetCredentialStore()

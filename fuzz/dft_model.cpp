@@ -1,7 +1,9 @@
-// Feeds arbitrary bytes to the DFT model-file reader and the stored records
-// of the DFT report options (model specification, regularization): none may
-// crash, read out of bounds or allocate beyond what the input holds, and a
-// model that loads must be consistent and survive the isotherm match.
+// Feeds arbitrary bytes to the DFT model-file reader, the header reader the
+// start-up's scan of the model folder runs on every model file, and the
+// stored records of the DFT report options (model specification,
+// regularization): none may crash, read out of bounds or allocate beyond
+// what the input holds, and a model that loads must be consistent and
+// survive the isotherm match.
 #include "calc/CDFTModel.h"
 #include "calc/CDFTModelSpec.h"
 #include "calc/CDFTRegularization.h"
@@ -35,6 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::istringstream in(bytes, std::ios::binary);
         CDFTModelSpec spec;
         spec.Read(in);
+    }
+    {
+        // The model folder's scan reads only each file's header.
+        std::istringstream in(bytes, std::ios::binary);
+        CDFTModelSpec header;
+        const int version = in.get();
+        if (version != std::char_traits<char>::eof())
+            (void)header.ReadHeader(in, version);
     }
     {
         std::istringstream in(bytes, std::ios::binary);

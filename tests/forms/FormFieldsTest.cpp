@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <QTimer>
 
 namespace {
@@ -159,6 +161,29 @@ TEST_F(FormFields, NumericFieldRejectsOutOfRangeAndCommitsValidValue)
     EXPECT_EQ(d.count, 7);
     EXPECT_EQ(ev.committed, 1);
     EXPECT_TRUE(dlg->IsModified());
+    dlg->DestroyWindow();
+}
+
+TEST_F(FormFields, NumericFieldTakesItsLimitsAndRefusesJustPastThem)
+{
+    SData d;
+    auto* dlg = new CTestDialog(d);
+    ASSERT_TRUE(dlg->CreateModeless(nullptr));
+    ui::IControl* c = dlg->Control(kNum);
+    const struct {
+        const char16_t* typed;
+        bool taken;
+    } cases[] = {{u"1", true}, {u"10", true}, {u"2", true}, {u"9", true}, {u"0", false}, {u"11", false}};
+    int expected = d.count;
+    for (const auto& k : cases) {
+        c->SendFocus(true);
+        c->ReplaceTextAsUser(CStr(k.typed));
+        EXPECT_EQ(dlg->count->GetErrorKind(), k.taken ? feNone : feRange) << CStr(k.typed).ToUtf8();
+        c->SendFocus(false);
+        if (k.taken)
+            expected = std::stoi(CStr(k.typed).ToUtf8());
+        EXPECT_EQ(d.count, expected) << CStr(k.typed).ToUtf8();
+    }
     dlg->DestroyWindow();
 }
 

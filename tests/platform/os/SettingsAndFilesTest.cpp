@@ -10,7 +10,9 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -249,6 +251,37 @@ TEST(DataRoot, OverrideIsCreatedAndCarriesTheSettingsFile)
     EXPECT_TRUE(os::DirectoryExists(root));
     EXPECT_EQ(os::GetSettingsFile().Path(), root + "/porosa.INI");
     os::SetDataRootOverride(previous);
+}
+
+// A relative POROSA_HOME is taken against the folder the program started
+// in, once: a later change of the working folder (a file dialog, a script)
+// does not move the data root.
+TEST(DataRoot, ARelativeRootStaysTheSameFolderAfterTheWorkingFolderChanges)
+{
+    test::TempDir dir;
+    const std::string previous = os::GetDataRoot();
+    const char* home = std::getenv("POROSA_HOME");
+    const std::string previousHome = home ? home : "";
+    const std::filesystem::path previousCwd = std::filesystem::current_path();
+    std::filesystem::create_directories(dir.File("start"));
+    std::filesystem::create_directories(dir.File("elsewhere"));
+    const std::string start = std::filesystem::canonical(dir.File("start")).string();
+
+    std::filesystem::current_path(start);
+    ::setenv("POROSA_HOME", "rel/root", 1);
+    os::SetDataRootOverride("");
+    const std::string first = os::GetDataRoot();
+    std::filesystem::current_path(dir.File("elsewhere"));
+    const std::string second = os::GetDataRoot();
+
+    std::filesystem::current_path(previousCwd);
+    if (home)
+        ::setenv("POROSA_HOME", previousHome.c_str(), 1);
+    else
+        ::unsetenv("POROSA_HOME");
+    os::SetDataRootOverride(previous);
+    EXPECT_EQ(first, start + "/rel/root");
+    EXPECT_EQ(second, first);
 }
 
 TEST(Clock, SteppedClockIsInstalledAndRemoved)

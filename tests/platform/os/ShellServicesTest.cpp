@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -78,6 +79,32 @@ TEST(NumberedMessage, PostedMessagesReachTheNewestHandlerOfTheirNumberFirst)
     os::RemoveMessageHandler(older);
     os::RemoveMessageHandler(any);
     EXPECT_FALSE(os::DispatchNumberedMessage({1334, 0, 0}));
+}
+
+TEST(NumberedMessage, AHandlerRemovedByAnEarlierOneOfTheSameDispatchDoesNotRun)
+{
+    std::vector<std::string> seen;
+    int older = 0;
+    int catchAll = 0;
+    older = os::AddMessageHandler(1324, [&](const os::SNumberedMessage&) {
+        seen.push_back("older");
+        return true;
+    });
+    catchAll = os::AddMessageHandler(0, [&](const os::SNumberedMessage&) {
+        seen.push_back("any");
+        return true;
+    });
+    // The newest runs first, leaves the message unhandled and removes the
+    // older handler and the catch-all (a window closing as it redraws).
+    const int newer = os::AddMessageHandler(1324, [&](const os::SNumberedMessage&) {
+        seen.push_back("newer");
+        os::RemoveMessageHandler(older);
+        os::RemoveMessageHandler(catchAll);
+        return false;
+    });
+    EXPECT_FALSE(os::DispatchNumberedMessage({1324, 0, 0}));
+    EXPECT_EQ(seen, std::vector<std::string>{"newer"}) << "a removed handler ran";
+    os::RemoveMessageHandler(newer);
 }
 
 TEST(NumberedMessage, NoLoopMeansNothingIsPosted)

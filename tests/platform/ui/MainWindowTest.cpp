@@ -40,7 +40,13 @@ public:
         ++openings;
         return bar;
     }
-    bool OnMainCloseQuery() override { return true; }
+    bool OnMainCloseQuery() override
+    {
+        ++closeQueries;
+        return allowClose;
+    }
+    int closeQueries = 0;
+    bool allowClose = true;
 };
 
 TEST(MainWindow, FrameWindowsLiveInItsAreaAndCloseByTheirListener)
@@ -118,6 +124,26 @@ TEST(MainWindow, MenuItemsReachTheListenerWithTheirIds)
     EXPECT_FALSE(menu->actions()[1]->isEnabled());
     menu->actions()[0]->trigger();
     EXPECT_EQ(listener.commands, std::vector<unsigned>{1035});
+    main->SetListener(nullptr);
+}
+
+// The close box asks the listener first: an answer of no keeps the window
+// (a modified sample, a running analysis), yes lets it close.
+TEST(MainWindow, TheCloseBoxAsksTheListenerAndANoKeepsTheWindow)
+{
+    test::EnsureQtApp();
+    std::unique_ptr<ui::IMainWindow> main = ui::CreateMainWindow(u"Porosa");
+    CMainListener listener;
+    main->SetListener(&listener);
+    main->Show(true);
+    auto* widget = static_cast<QWidget*>(main->GetNativeHandle());
+    listener.allowClose = false;
+    EXPECT_FALSE(widget->close());
+    EXPECT_EQ(listener.closeQueries, 1);
+    EXPECT_TRUE(main->IsVisible()) << "the window closed although the listener said no";
+    listener.allowClose = true;
+    EXPECT_TRUE(widget->close());
+    EXPECT_EQ(listener.closeQueries, 2);
     main->SetListener(nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/CMessageBoxPresenter.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/QtText.h"
+#include "platform/ui/TabStrip.h"
 #include "platform/ui/Windows.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,12 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTabBar>
 #include <QTextDocument>
 #include <QTimer>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -93,6 +98,31 @@ TEST_F(WindowLayer, ProgramWritesAreSilentUserActionsReport)
     EXPECT_EQ(l.focusIn, 1);
     EXPECT_EQ(l.focusOut, 1);
     edit->SetListener(nullptr);
+}
+
+// The program's own tab changes (adding the first tab, SetCurrent) are not
+// reported as the user's choice; a change on the bar itself is, once.
+TEST_F(WindowLayer, OnlyTheUsersTabChangesAreReported)
+{
+    struct STabs : ui::ITabStripListener {
+        std::vector<int> selected;
+        void OnTabSelected(int index) override { selected.push_back(index); }
+    } tabs;
+    auto w = ui::CreateDialogWindow(8101, nullptr);
+    ASSERT_NE(w, nullptr);
+    std::unique_ptr<ui::ITabStrip> strip = ui::CreateTabStrip(w.get());
+    ASSERT_NE(strip, nullptr);
+    strip->SetListener(&tabs);
+    for (const char16_t* title : {u"Sample", u"Degas", u"Analysis"})
+        strip->AddTab(CStr(title));
+    strip->SetCurrent(2);
+    EXPECT_EQ(strip->GetCurrent(), 2);
+    EXPECT_TRUE(tabs.selected.empty()) << "a change the program made was reported as the user's";
+    auto* bar = static_cast<QWidget*>(w->GetNativeHandle())->findChild<QTabBar*>();
+    ASSERT_NE(bar, nullptr);
+    bar->setCurrentIndex(1);
+    EXPECT_EQ(tabs.selected, std::vector<int>{1});
+    strip->SetListener(nullptr);
 }
 
 TEST_F(WindowLayer, RadioClicksUncheckTheirRunAndDisabledControlsIgnoreClicks)

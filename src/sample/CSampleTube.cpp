@@ -4,9 +4,11 @@
 #include "datafiles/CDocumentHost.h"
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/CSubsetOptions.h"
+#include "datafiles/ReportRows.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/Describers.h"
 #include "foundation/NMeta.h"
+#include "foundation/QuantityTypes.h"
 
 namespace {
 
@@ -17,6 +19,25 @@ constexpr std::int32_t kOptionTubeTypeOne = 1025;
 constexpr std::int32_t kOptionTubeTypeZero = 1041;
 constexpr std::int32_t kOptionTubeForm = 8204;
 constexpr std::int32_t kOptionPortVolume = 8206;
+constexpr std::int32_t kOptionNonIdeality = 8205;
+constexpr std::int32_t kOptionFillerRodSeal = 1039;
+
+// Listing rows (labels) and their value texts.
+enum : int {
+    kRowSeal = 7000,
+    kRowFreeSpace1 = 6995,
+    kRowFreeSpace2 = 6996,
+    kRowNonIdeality = 6999,
+    kRowStemSize = 7590,
+    kRowDescription = 7591,
+    kRowTubeVolume = 7601,
+    kRowFlagA = 7602,
+    kRowFlagB = 7603,
+    kTextFirstSeal = 7001,
+    kTextFillerRod = 7606,
+    kTextFirstStemSize = 7592,
+    kTextVolumeUnit = 10291,
+};
 
 std::uint16_t& DefaultTubeType()
 {
@@ -329,4 +350,34 @@ std::unique_ptr<CCoordSubset> NewSampleTubeFile(const CFileSpec& path, std::int3
 int CSampleTube::OpenEditor(CContainer* parent)
 {
     return OpenSectionWindow(typeid(CSampleTube), ESectionWindow::Editor, *this, parent);
+}
+
+void CSampleTube::AddReportRows(std::vector<SReportTable>& out, const SReportExportFlags& flags) const
+{
+    const CSampleTubeData& tube = m_data;
+    const CSubsetOptions& options = GetSubsetOptions();
+    SReportTable& table = NewOptionsTable(out, CStr(), flags.Get(1));
+    table.AddRow(kRowDescription, tube.Description);
+    if (tube.TubeType == 0) {
+        table.AddRowId(kRowStemSize, tube.StemSize <= 2 ? kTextFirstStemSize + tube.StemSize : 0);
+        table.AddNumber(kRowTubeVolume, 4, tube.TubeVolume, kTextVolumeUnit);
+        table.AddYesNo(kRowFlagA, tube.FlagA != 0);
+        table.AddYesNo(kRowFlagB, tube.FlagB != 0);
+        return;
+    }
+    table.AddNumber(kRowFreeSpace1, 4, tube.FreeSpace1, kTextVolumeUnit);
+    table.AddNumber(kRowFreeSpace2, 4, tube.FreeSpace2, kTextVolumeUnit);
+    if (options.GetFieldFlag(kOptionNonIdeality)) {
+        DNonIdeality alpha;
+        alpha.SetValue(tube.NonIdeality);
+        table.AddValue(kRowNonIdeality, alpha);
+    }
+    table.AddYesNo(kRowFlagA, tube.FlagA != 0);
+    table.AddYesNo(kRowFlagB, tube.FlagB != 0);
+    // Models that seal with a filler rod name seal 1 so; an unknown seal
+    // value gives an empty text rather than a neighbour's.
+    const int seal = tube.SealType == 1 && options.GetFieldFlag(kOptionFillerRodSeal) ? kTextFillerRod
+                     : tube.SealType <= 2                                             ? kTextFirstSeal + tube.SealType
+                                                                                      : 0;
+    table.AddRowId(kRowSeal, seal);
 }

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 // The system volumes of the free-space estimate: V0 and one value of each
 // of A, B, C, D per stem size. Record (version 2): V0, then per stem size
@@ -112,6 +113,11 @@ public:
     bool Save(CSubsetFile* file) override;
     // The tube form of the tube type (CSampleTubeEditor); 1 when it opened.
     int OpenEditor(CContainer* parent) override;
+    // The section in a listing (the options report, File > Export): the
+    // description; for a tube of type 0 the stem size, the tube volume and
+    // flags A and B; for types 1 and 2 the free spaces, the non-ideality
+    // (models with field 8205), the flags and the seal.
+    void AddReportRows(std::vector<SReportTable>& out, const SReportExportFlags& flags) const override;
 
     CSampleTubeData& GetData() { return m_data; }
     const CSampleTubeData& GetData() const { return m_data; }

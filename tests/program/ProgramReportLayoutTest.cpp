@@ -167,10 +167,11 @@ TEST(ProgramReportLayout, TheOptionsAndSampleLogReportsPrintTheSettingsAndTheLog
         const std::vector<std::string> empty = EmptyTables(document);
         EXPECT_TRUE(empty.empty()) << "reports or tables without rows:" << Join(empty);
         const std::vector<SReportText> drawn = PrintAndCheckPages(document, "program_options_log", 80);
-        // The listing holds the analysis conditions' and the adsorptive's
-        // tables under their section headings; the log table has its
-        // columns.
-        for (const char* text : {"Preparation", "Adsorptive properties", "Nitrogen (N2)", "Entry"})
+        // The listing holds the tube's, the analysis conditions' and the
+        // adsorptive's tables under their section headings; the log table
+        // has its columns.
+        for (const char* text :
+             {"Sample tube", "Isothermal jacket", "Preparation", "Adsorptive properties", "Nitrogen (N2)", "Entry"})
             EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(),
                                     [&](const SReportText& t) { return t.text.text == QString::fromUtf8(text); }))
                 << "no printed \"" << text << "\"";

@@ -2,6 +2,7 @@
 
 #include "SampleFixture.h"
 #include "datafiles/CSubsetOptions.h"
+#include "datafiles/ReportRows.h"
 #include "foundation/BinaryIO.h"
 #include "sample/CDegasCond.h"
 #include "sample/CGasAdsSmpInfo.h"
@@ -12,6 +13,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -93,6 +95,57 @@ TEST_F(SectionsTest, TubeOfVersionThreeTakesThePortVolumeOffForModelsThatStoreIt
         EXPECT_NEAR(tube.GetData().FreeSpace2, c.free2, 1e-9) << c.port;
         EXPECT_EQ(tube.GetData().Description, u"tube"_s);
         EXPECT_EQ(tube.GetData().SealType, 2);
+    }
+}
+
+// The tube in a listing: the rows its tube type names, each with a label
+// the user can read, and the seal named by the model's options.
+TEST_F(SectionsTest, TubeListingRowsFollowTheTubeTypeAndTheModel)
+{
+    RegisterSubsetOptions(u"rod"_s, OptionsWith({1039, 8205}));
+    RegisterSubsetOptions(u"plain"_s, OptionsWith({}));
+    struct SCase {
+        const char16_t* group;
+        std::uint16_t type, seal;
+        std::vector<int> labels;
+        int lastValueText; // of the last row, 0: a number
+    };
+    const SCase cases[] = {
+        {u"plain", 0, 0, {7591, 7590, 7601, 7602, 7603}, 1481},
+        {u"plain", 1, 1, {7591, 6995, 6996, 7602, 7603, 7000}, 7002},
+        {u"rod", 2, 1, {7591, 6995, 6996, 6999, 7602, 7603, 7000}, 7606},
+        {u"rod", 1, 2, {7591, 6995, 6996, 6999, 7602, 7603, 7000}, 7003},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(CStr(c.group).ToUtf8() + " type " + std::to_string(c.type) + " seal " + std::to_string(c.seal));
+        CSampleTube tube(nullptr, CFileSpec(), accessvalue::kRead);
+        tube.UseSubsetOptions(CStr(c.group));
+        CSampleTubeData& d = tube.GetData();
+        d.Description = u"tube 7"_s;
+        d.TubeType = c.type;
+        d.SealType = c.seal;
+        d.StemSize = 2;
+        d.FreeSpace1 = 12.5;
+        SReportExportFlags flags;
+        flags.Set(1, true);
+        std::vector<SReportTable> out;
+        tube.AddReportRows(out, flags);
+        ASSERT_EQ(out.size(), 1u);
+        const std::vector<SReportRow>& rows = out[0].rows;
+        std::vector<CStr> labels, expected;
+        for (const SReportRow& row : rows) {
+            EXPECT_FALSE(row.label.IsEmpty()) << "a row without a label text";
+            labels.push_back(row.label);
+        }
+        for (const int n : c.labels)
+            expected.push_back(CStr(n));
+        EXPECT_EQ(labels, expected);
+        EXPECT_EQ(rows[0].value, u"tube 7"_s);
+        EXPECT_EQ(rows.back().value, CStr(c.lastValueText));
+        if (c.type == 0)
+            EXPECT_EQ(rows[1].value, CStr(7594)) << "stem size 2 is the large stem";
+        else
+            EXPECT_EQ(rows[1].value.ToUtf8().rfind("12.5000 ", 0), 0u) << rows[1].value.ToUtf8();
     }
 }
 

@@ -17,6 +17,31 @@
 #include "platform/os/Clock.h"
 #include "platform/os/Files.h"
 
+namespace {
+SAnalysisRestartHooks& RestartHooks()
+{
+    static SAnalysisRestartHooks hooks;
+    return hooks;
+}
+} // namespace
+
+void SetAnalysisRestartHooks(SAnalysisRestartHooks hooks)
+{
+    RestartHooks() = std::move(hooks);
+}
+
+void BeginAnalysisRestartEntry()
+{
+    if (RestartHooks().begin)
+        RestartHooks().begin();
+}
+
+void EndAnalysisRestartEntry()
+{
+    if (RestartHooks().end)
+        RestartHooks().end();
+}
+
 CAnalysisEvacWizard::CAnalysisEvacWizard(int slot, CInstrument* instrument, CInstrumentEventLog* log)
     : CCommOperationNotify(instrument ? instrument->GetOperation() : nullptr),
       m_slot(slot),
@@ -54,6 +79,8 @@ void CAnalysisEvacWizard::ResumeAfterRestart()
         (noStatusYet || AnalyzerHoldsPort())) {
         config->SetPortInUse(GetPort());
         m_awaitingStatus = noStatusYet;
+        BeginAnalysisRestartEntry();
+        m_counted = true;
         return;
     }
     const bool wasSet = m_state != kIdle || m_port != kNoPort;
@@ -76,8 +103,11 @@ void CAnalysisEvacWizard::OnStatusComplete()
     if (!m_awaitingStatus || m_state != kEvacuating)
         return;
     m_awaitingStatus = false;
-    if (!AnalyzerHoldsPort())
+    if (!AnalyzerHoldsPort()) {
         Close();
+        if (m_ended)
+            m_ended();
+    }
 }
 
 CAnalysisEvacWizard::~CAnalysisEvacWizard()
@@ -162,6 +192,10 @@ bool CAnalysisEvacWizard::StartEvacuation()
     m_hold = false;
     m_sawRunning = false;
     m_awaitingStatus = false;
+    if (!m_counted) {
+        BeginAnalysisRestartEntry();
+        m_counted = true;
+    }
     Save();
     return true;
 }
@@ -199,10 +233,16 @@ void CAnalysisEvacWizard::OnPortRunState(int port, std::int8_t kind, bool held)
         channel->SendDataComplete(port);
     Log(kind == 3 ? kTextStopped : kTextDone);
     Close();
+    if (m_ended)
+        m_ended();
 }
 
 void CAnalysisEvacWizard::Close()
 {
+    if (m_counted) {
+        m_counted = false;
+        EndAnalysisRestartEntry();
+    }
     if (CInstConfig5130* config = Config(); config && GetPort() >= 0)
         config->ClearPortInUse(GetPort());
     m_port = kNoPort;

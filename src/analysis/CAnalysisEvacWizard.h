@@ -5,7 +5,8 @@
 // follows the port's run state: 3 (stopped) or 2 (done) send message 14,
 // write the closing entry (30177 or 30178) and end the wizard. Stop, hold,
 // continue and cancel go out as messages 13, 11, 12 and 10 once the user
-// confirmed them.
+// confirmed them. The end the analyzer reports closes the wizard and, through
+// the ended handler, its window.
 //
 // Start takes the first free configured port; with none it refuses (text
 // 30180) instead of marking a port that does not exist. Stored section
@@ -17,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,6 +26,18 @@ class CRecordSection;
 class CInstConfig5130;
 class CInstrument;
 class CInstrumentEventLog;
+
+// The program's restart entry (BeginRestartResume / EndRestartResume of the
+// form framework, installed by the window library): an evacuation and an
+// analysis wizard count themselves while they run, so that the program is
+// started again after the computer restarts. Without hooks nothing counts.
+struct SAnalysisRestartHooks {
+    std::function<void()> begin;
+    std::function<void()> end;
+};
+void SetAnalysisRestartHooks(SAnalysisRestartHooks hooks);
+void BeginAnalysisRestartEntry();
+void EndAnalysisRestartEntry();
 
 class CAnalysisEvacWizard : public CCommOperationNotify {
 public:
@@ -55,6 +69,12 @@ public:
     void Command(ECommand command);
     // Ends the wizard (frees its port).
     void Close();
+    // Called after the analyzer ended the evacuation (or no longer held it
+    // at the first status after a restart) and the wizard closed: its
+    // window goes, and the next Unit > Evacuation sets up afresh.
+    void SetEndedHandler(std::function<void()> ended) { m_ended = std::move(ended); }
+    // The wizard counts itself for the restart entry while it evacuates.
+    bool IsCountedForRestart() const { return m_counted; }
 
     // The 16-byte request.
     std::vector<std::uint8_t> BuildRequest() const;
@@ -91,5 +111,7 @@ private:
     bool m_sawRunning = false;
     // Taken up before the channel had any status: the first decides.
     bool m_awaitingStatus = false;
+    bool m_counted = false;
+    std::function<void()> m_ended;
     std::unique_ptr<CRecordSection> m_section;
 };

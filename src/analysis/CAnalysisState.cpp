@@ -18,6 +18,7 @@
 #include "link/WireBytes.h"
 #include "platform/os/Clock.h"
 #include "sample/CGasAdsSample.h"
+#include "sample/CGasAdsSmpInfo.h"
 #include "sample/CSampleInformation.h"
 
 #include <algorithm>
@@ -194,7 +195,12 @@ std::vector<std::uint8_t> CAnalysisState::BuildAnalysisRequest(std::uint8_t port
     in.conditions = c;
     in.adsorptive = &c->analysisAdsorptive;
     in.config = config;
-    in.mass = sample->GetInfo() ? sample->GetInfo()->GetMass() : 0.0;
+    if (const CGasAdsSmpInfo* info = sample->GetInfo()) {
+        in.mass = info->GetMass();
+        in.density = info->GetDensity();
+        in.blankAmbient = info->GetBlankAmbientFreeSpace();
+        in.blankAnalysis = info->GetBlankAnalysisFreeSpace();
+    }
     in.port = port;
     in.startMode = m_startMode;
     m_samples->GetExcludedRun(port, in.excludedFirst, in.excludedCount);
@@ -332,7 +338,7 @@ bool CAnalysisState::Start()
     return true;
 }
 
-void CAnalysisState::Stop()
+void CAnalysisState::Stop(bool finishOutput)
 {
     m_replyTimer.Stop();
     m_owner.ClosePortCommandPrompt();
@@ -345,9 +351,10 @@ void CAnalysisState::Stop()
         for (int p = 0; p < m_portCount; ++p)
             if (m_samples->HasSample(static_cast<std::uint32_t>(p)))
                 channel->SetPortSample(p, CStr(), CStr(), 0);
-    for (int p = 0; p < m_portCount; ++p)
-        if (auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(p)))
-            m_owner.FinishSampleOutput(sample);
+    if (finishOutput)
+        for (int p = 0; p < m_portCount; ++p)
+            if (auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(p)))
+                m_owner.FinishSampleOutput(sample);
     m_samples->ReleaseAllSamples();
 }
 
@@ -658,6 +665,17 @@ void CAnalysisState::OnPortProgress(int port, int kind, bool flag)
     }
     if (Ignored(port))
         return;
+    // The first status after a restart shows no run on a port that was
+    // still measuring, held or about to start: the analyzer no longer
+    // holds it (it was restarted too). Waiting would wait for ever; the run
+    // is cut with the points the sample holds.
+    if (m_resuming && kind == 0) {
+        CutPort(port);
+        if (AllSampledFinished())
+            m_owner.PostTransition(1);
+        m_owner.SaveState();
+        return;
+    }
     const std::uint16_t value = GetPortValue(port);
     if (value == kHeld && !flag) {
         SetPortValue(port, kRunning);
@@ -669,8 +687,6 @@ void CAnalysisState::OnPortProgress(int port, int kind, bool flag)
     switch (kind) {
     case 0:
         if (GetPortValue(port) != kStarted) {
-            if (m_resuming)
-                FinishPort(port);
             if (AllSampledFinished()) {
                 m_owner.SaveState();
                 m_owner.PostTransition(1);
@@ -751,6 +767,38 @@ void CAnalysisState::FinishPort(int port)
     SaveSample(*sample);
     SetPortValue(port, kFinished);
     m_owner.SaveState();
+}
+
+void CAnalysisState::CutPort(int port)
+{
+    auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port));
+    if (!sample || GetPortValue(port) == kFinished)
+        return;
+    CGasAdsCollectedData* data = AnalysisCollectedOf(*sample);
+    const int points = data ? data->GetPressureTable().GetCount() : 0;
+    const CTimeStamp t = Now();
+    // The points measured are the sample's data: it can be reported and,
+    // like any collected sample, analysed again. Without a point it gets
+    // back the status it had before the start.
+    if (points > 0) {
+        sample->SetStatus(kStatusCollected);
+        data->SetEndTime(os::GetClock().NowUnix());
+    } else {
+        const std::uint16_t before = m_savedStatus[static_cast<std::size_t>(port)];
+        sample->SetStatus(before == kStatusAnalysing ? kNoStatus : before);
+        if (data)
+            data->SetDefaults();
+    }
+    const CStr text = (FormatFromResource(kTextCut) % sample->GetFileSpec().GetCompactPath(kAnalysisCompactPath) %
+                       (port + 1) % points)
+                          .Str();
+    if (m_eventLog)
+        m_eventLog->LogInstrumentEvent(t, text);
+    sample->AddLogEntry(t, text);
+    SaveSample(*sample);
+    SetPortValue(port, kFinished);
+    m_owner.SaveState();
+    m_owner.OnPortCut(port, points, sample->GetFileSpec().GetFullPath());
 }
 
 // ---- commands ---------------------------------------------------------

@@ -67,6 +67,10 @@ public:
     virtual void ShowPortCommandPrompt(int mode) {}
     // The state ends: an open command prompt closes without running.
     virtual void ClosePortCommandPrompt() {}
+    // A run the program was ended in and the analyzer no longer holds (the
+    // first status after a restart shows no run on the port): the port was
+    // finished with the points it had; the user is to be told.
+    virtual void OnPortCut(int port, int points, const CStr& samplePath) {}
 };
 
 class CAnalysisState : public CTimeOneShotEvH {
@@ -79,9 +83,19 @@ public:
     static constexpr std::size_t kSavedSize = 2 + 60 + 12;   // review version, five arrays, port values
     enum EPortValue : std::uint16_t { kStarted = 0, kRunning = 1, kHeld = 2, kEnded3 = 3, kEnded4 = 4, kFinished = 5 };
     enum : int {
-        kTextFileGone = 3021, kTextStart = 30161, kTextStartUser = 30200, kTextSerial = 2542,
-        kTextEnded4 = 30162, kTextEnded3 = 30163, kTextAborted = 30168, kTextHeld = 30169, kTextResumed = 30170,
-        kTextUnknownGas = 6590, kTextUnknownBackfill = 6592, kTextNoHelium = 6593,
+        kTextFileGone = 3021,
+        kTextStart = 30161,
+        kTextStartUser = 30200,
+        kTextSerial = 2542,
+        kTextEnded4 = 30162,
+        kTextEnded3 = 30163,
+        kTextAborted = 30168,
+        kTextHeld = 30169,
+        kTextResumed = 30170,
+        kTextUnknownGas = 6590,
+        kTextUnknownBackfill = 6592,
+        kTextNoHelium = 6593,
+        kTextCut = 41952,
     };
 
     CAnalysisState(IAnalysisStateOwner& owner, std::shared_ptr<CGasAnalysisSamplesData> samples, CInstrument* instrument,
@@ -93,7 +107,9 @@ public:
     // Loads every port's sample, then starts the ports; false (nothing
     // sent, nothing changed) when a remembered file does not load.
     bool Start();
-    void Stop();
+    // Leaves the state; finishOutput false (the program ends while the run
+    // goes on) makes no reports or upload of the unfinished samples.
+    void Stop(bool finishOutput = true);
     // After Load: reload the samples and attach (the channel replays its
     // status items). False when no port has a sample.
     bool Resume();
@@ -153,6 +169,8 @@ private:
     bool SendRequest(int port);
     void RequestMissingData();
     void FinishPort(int port);
+    // The run of a port the analyzer no longer holds after a restart.
+    void CutPort(int port);
     bool AllSampledFinished() const;
     void SaveSample(CGasAdsSample& sample, bool commit = true);
     void LogToSample(int port, int text);

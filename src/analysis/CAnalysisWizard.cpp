@@ -1,6 +1,7 @@
 #include "analysis/CAnalysisWizard.h"
 
 #include "analysis/AnalysisSampleParts.h"
+#include "analysis/CAnalysisEvacWizard.h"
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
@@ -58,6 +59,7 @@ enum : int {
     kTextSmallDose = 30438,
     kTextPortLine = 8207,
     kTextNotSaved = 39588,
+    kTextCutNotice = 41950,
 };
 const CStr kCrLf(u"\r\n");
 
@@ -220,6 +222,7 @@ CAnalysisWizard::CAnalysisWizard(int kind, int slot, CInstrument* instrument, CI
             ReserveInstrument(true);
             if (m_kind == 0)
                 MarkPortsBusy(true);
+            CountForRestart(true);
         } else {
             m_analysis.reset();
             m_stateId = kStateIdle;
@@ -238,8 +241,11 @@ CAnalysisWizard::~CAnalysisWizard()
     *m_alive = false;
     m_commandPrompt.reset();
     m_sealPrompt.reset();
+    // The program ends while the analysis runs: the section keeps the
+    // running state for the next start, and the unfinished samples make no
+    // reports or uploads now.
     if (m_analysis)
-        m_analysis->Stop();
+        m_analysis->Stop(false);
     m_analysis.reset();
     if (m_samples)
         m_samples->ReleaseAllSamples();
@@ -407,6 +413,13 @@ void CAnalysisWizard::SetState(int id)
     m_stateId = id;
     switch (id) {
     case kStateSelect: {
+        // The samples of runs that were cut short are offered again on
+        // their ports: Start measures them anew.
+        std::vector<std::pair<int, CFileSpec>> again;
+        for (int p = 0; p < m_portCount; ++p)
+            if (IsPortCut(p) && !m_samples->GetPortFile(static_cast<std::uint32_t>(p)).GetFullPath().IsEmpty())
+                again.emplace_back(p, m_samples->GetPortFile(static_cast<std::uint32_t>(p)));
+        m_cutPorts = 0;
         m_samples->SetDefaults();
         // A standard analysis starts on the first port no one uses.
         m_chosenPort = 0;
@@ -416,6 +429,8 @@ void CAnalysisWizard::SetState(int id)
                     m_chosenPort = p;
                     break;
                 }
+        for (const auto& [port, file] : again)
+            OfferAgain(port, file);
         break;
     }
     case kStateRunning:
@@ -455,7 +470,42 @@ void CAnalysisWizard::Start()
     ClearGasesIfFree();
     SetState(kStateSelect);
     ReserveInstrument(true);
+    CountForRestart(true);
     SaveState();
+}
+
+void CAnalysisWizard::OfferAgain(int port, const CFileSpec& file)
+{
+    // The cut run left the points it had with the complete status, which
+    // the selection refuses (it protects finished data). The user asked to
+    // measure the sample again: it goes back to "no analysis data", as it
+    // was before its run, and takes its port again; the kept points stay
+    // in the file until Start replaces them.
+    if (m_kind == 0) {
+        if (CInstConfig5130* config = GetConfig(); config && config->IsPortInUse(port))
+            return;
+        m_chosenPort = port;
+    }
+    {
+        std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasAnalysisSamplesData::kSampleKind, file,
+                                                                       accessvalue::kEdit, 1);
+        auto* sample = dynamic_cast<CSampleBase*>(document.get());
+        if (!sample || sample->GetStatus() != CAnalysisState::kStatusCollected)
+            return;
+        sample->SetStatus(CAnalysisState::kNoStatus);
+        if (!sample->SaveAs(CFileSpec()) || !sample->FlushFile())
+            return;
+    }
+    AssignFile(port, file.GetFullPath());
+}
+
+void CAnalysisWizard::CountForRestart(bool on)
+{
+    // Balanced: one count from the wizard's first state to its close.
+    if (on == m_counted)
+        return;
+    m_counted = on;
+    on ? BeginAnalysisRestartEntry() : EndAnalysisRestartEntry();
 }
 
 void CAnalysisWizard::Close()
@@ -465,9 +515,11 @@ void CAnalysisWizard::Close()
     if (m_kind == 0 && m_stateId == kStateSelect)
         MarkPortsBusy(false);
     m_stateId = kStateNone;
+    m_cutPorts = 0;
     m_samples->ReleaseAllSamples();
     m_samples->SetDefaults();
     ReserveInstrument(false);
+    CountForRestart(false);
     m_stateId = kStateIdle;
     SaveState();
     ClearGasesIfFree();
@@ -486,6 +538,13 @@ void CAnalysisWizard::OnButtonKey(int key)
             SetState(t.to);
         return;
     }
+}
+
+void CAnalysisWizard::OnPortCut(int port, int points, const CStr& samplePath)
+{
+    if (port >= 0 && port < 32)
+        m_cutPorts |= 1u << port;
+    CUserMessage::PostNotice((FormatFromResource(kTextCutNotice) % (port + 1) % points % samplePath).Str());
 }
 
 void CAnalysisWizard::PostTransition(int key)

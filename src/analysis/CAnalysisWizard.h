@@ -7,7 +7,8 @@
 // analyses that run at the same time, reserves the instrument for its kind,
 // marks the ports of a standard analysis busy, and writes itself as a
 // section of the unit's configuration data file after every change, so
-// that a running analysis is resumed when the program starts again.
+// that a running analysis is resumed when the program starts again; while
+// active it counts itself for the program's restart entry.
 //
 // Transitions (from, key, to; to 0 closes): 0-0-1, 1-3-0, 1-1-2, 2-2-3,
 // 2-1-3, 3-1-1, 3-3-0. Key transitions asked for from inside a channel or
@@ -37,6 +38,7 @@ class CInstrument;
 class CInstrumentEventLog;
 class CSampleBase;
 class CGasAdsSample;
+class CFileSpec;
 
 // What the wizard's window shows; every call has a headless default.
 class IAnalysisWizardView {
@@ -190,6 +192,12 @@ public:
 
     void SaveState() override;
     void PostTransition(int key) override;
+    // A run cut short by the end of the program (the analyzer no longer
+    // held it at the next start): the user is told which port, how many
+    // points were kept and where; the review marks the port until the
+    // wizard leaves it.
+    void OnPortCut(int port, int points, const CStr& samplePath) override;
+    bool IsPortCut(int port) const { return port >= 0 && port < 32 && ((m_cutPorts >> port) & 1u) != 0; }
     void FinishSampleOutput(const std::shared_ptr<CGasAdsSample>& sample) override;
     // Where each finished sample's reports go (report flag set) and where
     // its export goes (export flag set); saved with the wizard.
@@ -227,6 +235,11 @@ private:
     void ReserveInstrument(bool on);
     void MarkPortsBusy(bool on);
     void ClearGasesIfFree();
+    // Counts the wizard for the program's restart entry while it is active
+    // (the program's end keeps the count: the entry must outlive it).
+    void CountForRestart(bool on);
+    // The sample of a run that was cut short, on its port again.
+    void OfferAgain(int port, const CFileSpec& file);
     void TakePoAndTemperatureOf(int port);
 
     int m_kind;
@@ -245,6 +258,8 @@ private:
     DBathTemp m_bathTemperature;
     bool m_loading = false;
     bool m_reserved = false;
+    std::uint32_t m_cutPorts = 0;
+    bool m_counted = false;
     IAnalysisWizardView* m_view = nullptr;
     std::unique_ptr<ISealPrompt> m_sealPrompt;
     std::unique_ptr<IPortCommandPrompt> m_commandPrompt;

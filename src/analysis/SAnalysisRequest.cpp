@@ -1,5 +1,7 @@
 #include "analysis/SAnalysisRequest.h"
 
+#include "collected/FreeSpaceSources.h"
+#include "collected/PoSources.h"
 #include "conditions/CAdsorptiveDataSubset.h"
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "instrument/CInstConfig5130.h"
@@ -12,6 +14,9 @@
 namespace NAnalysisRequest {
 
 namespace {
+
+// The ambient temperature of the calculated free space the analyzer gets.
+constexpr double kAmbientKelvin = 298.0;
 
 void PutF(std::vector<std::uint8_t>& b, std::size_t at, double v)
 {
@@ -85,14 +90,30 @@ std::vector<std::uint8_t> BuildAnalysisRequest(const SRequestInputs& in)
     }
     wire::Put<std::int16_t>(b.data(), kEquilDelay, static_cast<std::int16_t>(equil.GetHighPressureDelay()));
 
-    // Free space. The calculated kind (4) sends the entered values: the
-    // host has no blank-tube calculation for the analyzer yet.
+    // Free space: the entered values, except for the calculated kind (4),
+    // which sends what the blank tube less the sample's volume gives at
+    // 760 mmHg, the bath temperature (or, with the temperature taken from
+    // Po, the adsorptive's saturation temperature at the entered Po) and
+    // 298 K ambient: the values the host's own reduction calculates, not
+    // the entered ones the user never saw on this choice.
     const CGasAdsFreespace& fs = c->freeSpace;
     if (config)
         b[kHeliumInlet] = Inlet(config, CStr(u"He"));
     PutFlag(b, kMeasureFreeSpace, fs.type == FreeSpaceMeasured ? 1u : 0u);
-    PutF(b, kAmbientFreeSpace, fs.GetAmbientFreeSpace().GetValue());
-    PutF(b, kAnalysisFreeSpace, fs.GetAnalysisFreeSpace().GetValue());
+    if (fs.type == FreeSpaceCalculated) {
+        const PoAndTDC& pt = c->poAndT;
+        const double t = pt.temperatureType == TempCalculatedFromPo && in.adsorptive
+                             ? CEnteredPo(pt.enteredPo.GetValue(), &in.adsorptive->GetPsatVsTData(), kAmbientKelvin)
+                                   .GetAnalysisTemperature()
+                             : pt.enteredTemperature.GetValue();
+        const CEnteredPo source(760.0, t, kAmbientKelvin);
+        const CCalculatedFreeSpace calculated(source, in.blankAmbient, in.blankAnalysis, in.mass, in.density, 0.0, 0.0);
+        PutF(b, kAmbientFreeSpace, calculated.GetAmbient(true));
+        PutF(b, kAnalysisFreeSpace, calculated.GetAnalysis(true));
+    } else {
+        PutF(b, kAmbientFreeSpace, fs.GetAmbientFreeSpace().GetValue());
+        PutF(b, kAnalysisFreeSpace, fs.GetAnalysisFreeSpace().GetValue());
+    }
     PutF(b, kFreeSpaceEvacuation, fs.evacuationTime.GetValue());
     PutFlag(b, kFreeSpaceSwitch1, fs.evacuation);
     PutFlag(b, kFreeSpaceSwitch2, fs.outgasTest);

@@ -59,6 +59,11 @@ struct SRequestInputs {
     std::uint16_t startMode = 0;                         // 0 one port, 1 and 3 together, 2 one group
     std::uint32_t excludedFirst = 0;                     // the port's excluded run of targets
     std::uint32_t excludedCount = 0;
+    // The calculated free space (type 4) from the blank tube's free spaces
+    // (cm3 STP) less the sample's volume (mass / density, g/cm3).
+    double blankAmbient = 0.0;
+    double blankAnalysis = 0.0;
+    double density = 0.0;
 };
 
 // The block for one port; all zero when no conditions are given (a port

@@ -8,6 +8,7 @@
 #include "analysis_ui/CLiveGraphOptionsDlg.h"
 #include "analysis_ui/CPortCommandPromptWindow.h"
 #include "analysis_ui/CSealPromptWindow.h"
+#include "forms/CWizzardState.h"
 #include "reports/framework_ui/CReportDestDlg.h"
 #include "analysis_ui/CFullStatusView.h"
 #include "instrument/CInstrumentSystem5130.h"
@@ -43,6 +44,8 @@ void InstallAnalysisWindows()
     // its Cancel leads to.
     SetSealPromptFactory(&CSealPromptWindow::Make);
     SetPortCommandPromptFactory(&CPortCommandPromptWindow::Make);
+    // The evacuations and analyses that run count for the restart entry.
+    SetAnalysisRestartHooks({[] { BeginRestartResume(); }, [] { EndRestartResume(); }});
     CEvacPageView::RegisterTemplate();
     SetEvacuationPageFactory([](CAnalysisEvacPortController& c, CKVViewFrame* frame) -> CKVFrameInterface* {
         CKVFrameInterface* view = new CEvacPageView(frame, c);

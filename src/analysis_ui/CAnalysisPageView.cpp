@@ -11,6 +11,7 @@
 #include "forms/CKVStaticField.h"
 #include "forms/CUnitText.h"
 #include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
 #include "foundation/CUserMessage.h"
 #include "foundation/UnitCategories.h"
 #include "instrument/CInstConfig5130.h"
@@ -30,10 +31,14 @@ enum : int {
     kTextHeld = 39507,
     kTextEnded = 39508,
     kTextFinished = 39509,
+    kTextCutShort = 41951,
     kTextSelectHeading = 39510,
     kTextRunHeading = 39511,
     kTextReviewHeading = 39512,
     kTextStop = 39513,
+    kTextCancel = 2175,
+    kTextSuspend = 2176,
+    kTextResume = 2177,
     kTextGraphOptions = 39532,
     kTextDestinations = 39541,
     kTextStart = 2030,
@@ -62,9 +67,9 @@ void RegisterPage(int id, bool portButtons)
         b.Static(CAnalysisPageView::kFileBase + p);
     }
     // One Po and one bath temperature for every port.
-    b.Static(CAnalysisPageView::kPoLabel);
+    b.Static(CAnalysisPageView::kPoUnitText);
     b.Edit(CAnalysisPageView::kPo);
-    b.Unit(CAnalysisPageView::kPoUnit);
+    b.Unit(CAnalysisPageView::kPoLabel);
     b.Static(CAnalysisPageView::kTemperatureLabel, kTextBathTemperature);
     b.Edit(CAnalysisPageView::kTemperature);
     b.Unit(CAnalysisPageView::kTemperatureUnit);
@@ -74,6 +79,11 @@ void RegisterPage(int id, bool portButtons)
     b.Add(K::PushButton, CAnalysisPageView::kClose, kTextClose, CStr(), true);
     b.Add(K::PushButton, CAnalysisPageView::kGraphOptions, kTextGraphOptions, CStr(), true);
     b.Add(K::PushButton, CAnalysisPageView::kDestinations, kTextDestinations, CStr(), true);
+    // The port commands of the running page on a row of their own: beside
+    // Stop they left the ports' state texts too little room.
+    b.Add(K::PushButton, CAnalysisPageView::kSuspend, kTextSuspend, CStr(), false);
+    b.Add(K::PushButton, CAnalysisPageView::kResume, kTextResume, CStr(), true);
+    b.Add(K::PushButton, CAnalysisPageView::kCancel, kTextCancel, CStr(), true);
     b.Register();
 }
 
@@ -115,8 +125,8 @@ CAnalysisPageView::CAnalysisPageView(CKVViewFrame* frame, CAnalysisController& c
     // The Po label names the Po by the user's choice of symbol.
     const std::array<CUnitText::SUnitChoice, 3> symbols{
         {{38, kTextPoSymbol}, {39, kTextPoName}, {CUnitText::kNoUnit, 0}}};
-    m_poLabel = new CUnitText(kPoLabel, &units::SatPressureLabel, symbols, CStr(kTextSaturationPressure) + u" "_s);
-    m_po = new CKVNumericEditField<double>(kPo, &m_wizard.PoValue(), 0, kPoUnit);
+    m_poLabel = new CUnitText(kPoUnitText, &units::SatPressureLabel, symbols, CStr(kTextSaturationPressure) + u" "_s);
+    m_po = new CKVNumericEditField<double>(kPo, &m_wizard.PoValue(), 0, kPoLabel);
     m_temperatureLabel = new CKVStaticField(kTemperatureLabel);
     m_temperature = new CKVNumericEditField<double>(kTemperature, &m_wizard.BathTemperatureValue(), 0,
                                                     kTemperatureUnit);
@@ -127,15 +137,23 @@ CAnalysisPageView::CAnalysisPageView(CKVViewFrame* frame, CAnalysisController& c
     m_message = new CKVStaticField(kMessage);
     m_next = new CKVButtonField(kNext);
     m_stop = new CKVButtonField(kStop);
+    m_suspend = new CKVButtonField(kSuspend);
+    m_resume = new CKVButtonField(kResume);
+    m_cancel = new CKVButtonField(kCancel);
     m_close = new CKVButtonField(kClose);
     m_graphOptions = new CKVButtonField(kGraphOptions);
     m_destinations = new CKVButtonField(kDestinations);
-    for (CKVField* f : {static_cast<CKVField*>(m_heading), static_cast<CKVField*>(m_message),
-                        static_cast<CKVField*>(m_next), static_cast<CKVField*>(m_stop), static_cast<CKVField*>(m_close),
-                        static_cast<CKVField*>(m_graphOptions), static_cast<CKVField*>(m_destinations)})
+    for (CKVField* f :
+         {static_cast<CKVField*>(m_heading), static_cast<CKVField*>(m_message), static_cast<CKVField*>(m_next),
+          static_cast<CKVField*>(m_stop), static_cast<CKVField*>(m_suspend), static_cast<CKVField*>(m_resume),
+          static_cast<CKVField*>(m_cancel), static_cast<CKVField*>(m_close), static_cast<CKVField*>(m_graphOptions),
+          static_cast<CKVField*>(m_destinations)})
         AddField(f);
     m_next->AddHandler(evClicked, this, &CAnalysisPageView::OnNext);
     m_stop->AddHandler(evClicked, this, &CAnalysisPageView::OnStop);
+    m_suspend->AddHandler(evClicked, this, &CAnalysisPageView::OnSuspend);
+    m_resume->AddHandler(evClicked, this, &CAnalysisPageView::OnResume);
+    m_cancel->AddHandler(evClicked, this, &CAnalysisPageView::OnCancel);
     m_close->AddHandler(evClicked, this, &CAnalysisPageView::OnClose);
     m_graphOptions->AddHandler(evClicked, this, &CAnalysisPageView::OnGraphOptions);
     m_destinations->AddHandler(evClicked, this, &CAnalysisPageView::OnDestinations);
@@ -166,7 +184,8 @@ CStr CAnalysisPageView::GetStateText(int p) const
         if (CGasAdsCollectedData* data = AnalysisCollectedOf(*sample))
             points = data->GetPressureTable().GetCount();
     if (m_wizard.GetStateId() == CAnalysisWizard::kStateReview)
-        return (FormatFromResource(kTextFinished) % (p + 1) % name % points).Str();
+        return (FormatFromResource(m_wizard.IsPortCut(p) ? kTextCutShort : kTextFinished) % (p + 1) % name % points)
+            .Str();
     int text = kTextStarting;
     switch (samples->GetPortValue(up)) {
     case CAnalysisState::kRunning: text = kTextRunning; break;
@@ -243,6 +262,10 @@ void CAnalysisPageView::Refresh()
     m_next->Enable(IsNextEnabled());
     m_stop->Show(id == CAnalysisWizard::kStateRunning);
     m_stop->Enable(id == CAnalysisWizard::kStateRunning);
+    for (auto [button, command] : {std::pair{m_suspend, 1}, std::pair{m_resume, 2}, std::pair{m_cancel, 3}}) {
+        button->Show(id == CAnalysisWizard::kStateRunning);
+        button->Enable(IsCommandEnabled(command));
+    }
     m_close->Enable(id != CAnalysisWizard::kStateRunning);
     m_destinations->Show(selecting);
     m_destinations->Enable(selecting);
@@ -289,6 +312,47 @@ int CAnalysisPageView::OnStop(zEvent*)
 {
     if (CAnalysisState* state = m_wizard.GetAnalysisState())
         state->SendCommand13();
+    return 1;
+}
+
+bool CAnalysisPageView::IsCommandEnabled(int command) const
+{
+    // As the running analysis's command buttons: hold and cancel while a
+    // port runs, continue while one is held; cancel not under secure
+    // accounts. A standard analysis counts its own port only.
+    if (m_wizard.GetStateId() != CAnalysisWizard::kStateRunning)
+        return false;
+    const auto& samples = m_wizard.GetSamplesData();
+    const std::uint16_t wanted = command == 2 ? CAnalysisState::kHeld : CAnalysisState::kRunning;
+    if (command == 3 && IsOptionKeySet(CAnalysisWizard::kSecureAccountsSwitch))
+        return false;
+    for (int p = 0; p < m_ports; ++p) {
+        if (m_wizard.GetKind() == 0 && p != m_wizard.GetChosenPort())
+            continue;
+        if (samples->GetPortValue(static_cast<std::uint32_t>(p)) == wanted)
+            return true;
+    }
+    return false;
+}
+
+int CAnalysisPageView::OnSuspend(zEvent*)
+{
+    if (IsCommandEnabled(1))
+        m_wizard.ShowPortCommandPrompt(1);
+    return 1;
+}
+
+int CAnalysisPageView::OnResume(zEvent*)
+{
+    if (IsCommandEnabled(2))
+        m_wizard.ShowPortCommandPrompt(2);
+    return 1;
+}
+
+int CAnalysisPageView::OnCancel(zEvent*)
+{
+    if (IsCommandEnabled(3))
+        m_wizard.ShowPortCommandPrompt(3);
     return 1;
 }
 

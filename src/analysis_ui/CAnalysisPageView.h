@@ -17,8 +17,14 @@
 // Template 30025 (one port at a time) and 30010 (all ports), controls by id:
 // 102+p port choice, 750+p file, 600+p Browse, 700+p Clear, 2200+p the
 // port's state text, 2136 the page heading, 8225 the check's message line,
-// 381 the Po label (the user's Po symbol), 380 the Po and 382 its unit, 384
-// the bath-temperature label, 383 the temperature and 385 its unit.
+// 381 the Po's unit text (its name with the user's Po symbol), 380 the Po
+// and 382 the field's label (its unit), 384 the bath-temperature label, 383
+// the temperature and 385 its unit.
+//
+// While the analysis runs, Suspend (2005), Resume (2006) and Cancel (2007)
+// beside Stop open the port-command prompt in its hold, continue and
+// cancel modes: Suspend and Cancel while a port runs, Resume while one is
+// held (Cancel not under secure accounts, option switch 8).
 
 #include "analysis/CAnalysisWizard.h"
 #include "forms/CKVFormView.h"
@@ -52,8 +58,11 @@ public:
         kHeading = 2136,
         kMessage = 8225,
         kPo = 380,
-        kPoLabel = 381,
-        kPoUnit = 382,
+        kPoUnitText = 381,
+        kPoLabel = 382,
+        kSuspend = 2005,
+        kResume = 2006,
+        kCancel = 2007,
         kTemperature = 383,
         kTemperatureLabel = 384,
         kTemperatureUnit = 385,
@@ -68,6 +77,12 @@ public:
     // The buttons (tests press them as a user does).
     int OnNext(zEvent* = nullptr);
     int OnStop(zEvent* = nullptr);
+    int OnSuspend(zEvent* = nullptr);
+    int OnResume(zEvent* = nullptr);
+    int OnCancel(zEvent* = nullptr);
+    // Whether a port command's button may be pressed now (1 suspend, 2
+    // resume, 3 cancel).
+    bool IsCommandEnabled(int command) const;
     int OnClose(zEvent* = nullptr);
     int OnGraphOptions(zEvent* = nullptr);
     int OnDestinations(zEvent* = nullptr);
@@ -108,6 +123,9 @@ private:
     std::array<CKVStaticField*, 6> m_state{};
     CKVButtonField* m_next = nullptr;
     CKVButtonField* m_stop = nullptr;
+    CKVButtonField* m_suspend = nullptr;
+    CKVButtonField* m_resume = nullptr;
+    CKVButtonField* m_cancel = nullptr;
     CKVButtonField* m_close = nullptr;
     CKVButtonField* m_graphOptions = nullptr;
     CKVButtonField* m_destinations = nullptr;

@@ -56,12 +56,22 @@ CEvacPageView::CEvacPageView(CKVViewFrame* frame, CAnalysisEvacPortController& c
     m_stop->AddHandler(evClicked, this, &CEvacPageView::OnStop);
     m_hold->AddHandler(evClicked, this, &CEvacPageView::OnHold);
     m_close->AddHandler(evClicked, this, &CEvacPageView::OnClose);
+    // The analyzer's end of the evacuation closes the wizard; the window
+    // goes with it once the current status has been handled, and the next
+    // Unit > Evacuation sets up afresh (a page left with every button grey
+    // helped nobody).
+    CAnalysisEvacPortController* owner = &m_controller;
+    m_wizard.SetEndedHandler([owner]() {
+        if (os::IEventLoop* loop = os::GetEventLoop())
+            loop->Post([owner]() { owner->Release(); });
+    });
     Refresh();
     Attach();
 }
 
 CEvacPageView::~CEvacPageView()
 {
+    m_wizard.SetEndedHandler({});
     Detach();
 }
 

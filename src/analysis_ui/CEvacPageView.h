@@ -3,7 +3,7 @@
 // port buttons 111 to 116 (free ports only, while setting up), the state
 // line 100, Start (2001), Hold/Continue (2004), Stop (2002) and Close
 // (2003). Stop, hold and continue ask for confirmation first. It follows
-// the analyzer's status.
+// the analyzer's status; the end of the evacuation closes the window.
 
 #include "forms/CKVFormView.h"
 #include "link/CCommOperationNotify.h"

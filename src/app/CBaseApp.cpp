@@ -140,11 +140,13 @@ bool CBaseApp::InitInstance()
     if (!CUserMessage::IsLogOpen() && !CUserMessage::OpenLog())
         return false;
 
+    // A crash report of the last run is said once the main window shows
+    // (before it no message reaches the screen); the note is taken now so
+    // that a start that fails does not say it again.
     std::string reportPath;
-    if (CCrashHandler::TakePendingReport(reportPath)) {
-        CUserMessage::ShowErrorId(kMsgProgramFailed);
+    const bool crashed = CCrashHandler::TakePendingReport(reportPath);
+    if (crashed)
         CUserMessage::LogText(FormatFromResource(kMsgCrashReport) % reportPath);
-    }
 
     m_instance = std::make_unique<os::CInstanceLock>();
     if (m_instance->Acquire(InstanceName(os::GetProgramName())) == os::CInstanceLock::kAlreadyRunning) {
@@ -236,6 +238,9 @@ bool CBaseApp::InitInstance()
         ShowSplash();
     ScheduleInstrumentStartup();
     m_mainFrame->RestorePlacementAndShow();
+    if (crashed)
+        CUserMessage::ShowError(CStr(kMsgProgramFailed) + u"\n"_s +
+                                (FormatFromResource(kMsgCrashReport) % reportPath).Str());
 
     const CStr samplePath = m_defaults->GetDefaultSampleSpec().GetFullPath();
     if (lastError == kErrorNotWritable) {

@@ -22,7 +22,8 @@
 //     scheduled instrument start, the main window's placement;
 //  6. default documents that failed: message 3353 (file not writable,
 //     error 13) or 3355, naming the default sample file.
-// A crash report left by the last run is announced with message 3034.
+// A crash report left by the last run is announced once the main window
+// shows: message 3034 with the report's path (text 38340), also logged.
 //
 // Run serves the event loop (or the main job, when one is set) with the
 // idle work installed; an exception escaping it releases the instance lock,

@@ -6,7 +6,7 @@
 // named "log_HH.MM_Month-DD-YYYY.txt" from the local time of the crash (a
 // report of the same minute is replaced), leaves a note for the next start
 // and ends the process with exit code 1. Nothing is shown from the handler:
-// the next start shows message 3034 and logs the report's path.
+// the next start shows message 3034 with the report's path and logs it.
 //
 // The report is written with async-signal-safe calls only (open, write,
 // mkdir, the backtrace writer primed at installation); every path and the

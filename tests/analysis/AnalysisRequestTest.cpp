@@ -74,6 +74,26 @@ TEST_F(RequestBlock, HeaderFieldsAndTargetsAtTheirOffsets)
     EXPECT_FLOAT_EQ(wire::F32(b.data(), kTargets), 0.01f);
 }
 
+// The calculated free space sends the blank tube's free spaces less the
+// sample's volume (mass / density) brought to 273.15 K from 298 K ambient
+// and the bath temperature, never the entered values.
+TEST_F(RequestBlock, TheCalculatedFreeSpaceSendsTheBlankTubeLessTheSample)
+{
+    Targets(6);
+    conditions.freeSpace.type = FreeSpaceCalculated;
+    conditions.freeSpace.enteredAmbient.SetValue(16.0);
+    conditions.freeSpace.enteredAnalysis.SetValue(45.0);
+    conditions.poAndT.temperatureType = TempEntered;
+    conditions.poAndT.enteredTemperature.SetValue(77.35);
+    in.blankAmbient = 20.0;
+    in.blankAnalysis = 50.0;
+    in.density = 3.0; // 1.5 g: 0.5 cm3
+    const auto b = BuildAnalysisRequest(in);
+    EXPECT_EQ(b[kMeasureFreeSpace], 0);
+    EXPECT_NEAR(wire::F32(b.data(), kAmbientFreeSpace), 20.0 - 0.5 * 273.15 / 298.0, 1e-4);
+    EXPECT_NEAR(wire::F32(b.data(), kAnalysisFreeSpace), 50.0 - 0.5 * 273.15 / 77.35, 1e-4);
+}
+
 TEST_F(RequestBlock, OnlyTheFirst2000TargetsCountAndAnExcludedRunDropsItsTargets)
 {
     Targets(2500);

@@ -271,13 +271,16 @@ TEST_F(StartupTest, TheCrashReportOfTheLastRunIsAnnouncedOnce)
 {
     const std::string folder = os::GetDataRoot() + "/Log";
     os::CreateDirectories(folder);
-    test::WriteFileBytes(folder + "/" + CCrashHandler::PendingNoteName(), folder + "/log_01.02_March-07-2026.txt");
+    const std::string report = folder + "/log_01.02_March-07-2026.txt";
+    test::WriteFileBytes(folder + "/" + CCrashHandler::PendingNoteName(), report);
+    // The message names the report, so that the user can hand it on.
+    CStr said = CStr(3034) + u"\n"_s + (FormatFromResource(38340) % report).Str();
     for (int run = 0; run < 2; ++run) {
         m_presenter.boxes.clear();
         SCounts counts;
         CTestApp app(counts);
         EXPECT_TRUE(app.InitInstance());
-        EXPECT_EQ(m_presenter.boxes, run == 0 ? Messages({3034}) : std::vector<CStr>{});
+        EXPECT_EQ(m_presenter.boxes, run == 0 ? std::vector<CStr>{said.Trim()} : std::vector<CStr>{});
         app.ExitInstance();
     }
 }

@@ -538,8 +538,8 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                         }
                     }
                     EXPECT_EQ(slot.GetWizard().GetState(), CAnalysisEvacWizard::kIdle) << "the evacuation ran out";
-                    evacPage->OnClose();
                     progtest::Settle(loop, 10);
+                    EXPECT_EQ(slot.GetFrame(), nullptr) << "its window goes with the wizard";
                 }
             }
             return frame->OnClose() ? 0 : 1;

@@ -1,0 +1,557 @@
+// An analysis the way users really run it, through the program as main
+// starts it: a run cut short by File > Exit, by a termination request or
+// by a kill, then the next start on the same data root (the simulated
+// analyzer starts afresh and holds no run): the user is told that the run
+// was cut and how many points were kept, the points stay in the sample,
+// and the sample is analysed again to its end. Beside it the analysis
+// page's hold, continue and cancel, and an evacuation started again after
+// a stop. No case may leave a crash report in the data root's Log folder.
+
+#include "ProgramTestSupport.h"
+#include "ProgramUnitSupport.h"
+#include "SyntheticIsotherm.h"
+
+#include "analysis/AnalysisSampleParts.h"
+#include "analysis/CAnalysisController.h"
+#include "analysis/CAnalysisEvacController.h"
+#include "analysis/CGasAnalysisSamplesData.h"
+#include "analysis_ui/CAnalysisPageView.h"
+#include "analysis_ui/CEvacPageView.h"
+#include "analysis_ui/CPortCommandPromptWindow.h"
+#include "collected/CGasAdsCollectedData.h"
+#include "conditions/CGasAdsAnalysisCond.h"
+#include "datafiles/CFileSubsystem.h"
+#include "forms/CWizardHeader.h"
+#include "foundation/CFormat.h"
+#include "foundation/CLogUI.h"
+#include "instrument/CInstrumentSystem5130.h"
+#include "instrument_ui/CInstrumentSimpleFrame.h"
+#include "link/CCommOperation.h"
+#include "link/OperationRecord.h"
+#include "platform/ui/Painting.h"
+#include "sample/CGasAdsSample.h"
+#include "sample/CSampleInformation.h"
+
+#include <QAbstractButton>
+
+#include <csignal>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kTextCutNotice = 41950;
+constexpr int kTextCutState = 41951;
+
+// A nitrogen sample of 1 g in the samples folder: six relative targets,
+// Po and free space entered.
+std::string MakeNitrogenSample(const char* name)
+{
+    CFileSubsystem* subsystem = GetFileSubsystem();
+    const CStr folder = subsystem ? subsystem->GetSelectorInfo(1).GetFolder() : CStr();
+    os::CreateDirectories(folder.ToUtf8());
+    const CFileSpec path(folder + CStr::FromUtf8(name));
+    EXPECT_TRUE(synth::SaveFixtureAs(path.GetFullPath().ToUtf8()));
+    std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasAdsSample::kTypeCode, path, accessvalue::kEdit,
+                                                                   0);
+    auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
+    CGasAdsAnalysisCond* c = sample ? AnalysisConditionsOf(*sample) : nullptr;
+    EXPECT_NE(c, nullptr);
+    if (!c)
+        return {};
+    c->collectionType = CGasAdsAnalysisCond::kByTargetTable;
+    c->targetTable.Clear();
+    c->targetTable.SetPressureMode(0);
+    for (double p : {0.05, 0.10, 0.15, 0.20, 0.25, 0.30}) {
+        CPressureData row;
+        row.ValueAt(1) = p;
+        c->targetTable.Append(row);
+    }
+    c->poAndT.PoType = PoEntered;
+    c->poAndT.enteredPo.SetValue(760.0);
+    c->freeSpace.type = FreeSpaceEntered;
+    sample->GetInfo()->GetSampleMass().SampleMass = 1.0;
+    sample->SetStatus(8);
+    EXPECT_TRUE(sample->SaveAs(CFileSpec()));
+    return path.GetFullPath().ToUtf8();
+}
+
+// The sample's status and number of points as its file holds them.
+std::pair<int, int> StatusAndPoints(const std::string& path)
+{
+    std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(CGasAdsSample::kTypeCode, CFileSpec(CStr::FromUtf8(path)),
+                                                              accessvalue::kRead, 0);
+    auto* sample = dynamic_cast<CGasAdsSample*>(doc.get());
+    CGasAdsCollectedData* data = sample ? AnalysisCollectedOf(*sample) : nullptr;
+    if (!data)
+        return {-1, -1};
+    return {sample->GetStatus(), static_cast<int>(data->GetPointCount())};
+}
+
+CStandardAnalysisController* StandardAnalysis(CInstrumentSystem5130& system)
+{
+    for (const auto& c : system.GetControllers())
+        if (auto* s = dynamic_cast<CStandardAnalysisController*>(c.get()))
+            return s;
+    return nullptr;
+}
+
+CAnalysisPageView* PageOf(CAnalysisController& port)
+{
+    auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port.GetFrame());
+    return window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
+}
+
+void SavePicture(CAnalysisController& port, const std::string& name)
+{
+    if (auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port.GetFrame())) {
+        ui::RepaintWindow(window->GetWindow());
+        ui::ProcessEvents();
+        window->GetWindow()->SaveImage(progtest::OutputFile(name));
+    }
+}
+
+// Unit 1 > Standard Analysis, the sample browsed for port 1 and Start: the
+// port controller whose window shows the running analysis, or null.
+CAnalysisController* StartAnalysis(CInstrumentSystem5130& system, test::CProgramTestLoop& loop,
+                                   progtest::CDialogAnswers& answers, const std::string& samplePath)
+{
+    CMainFrameBase* frame = GetMainFrameBase();
+    frame->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 30), 0);
+    progtest::Settle(loop, 10);
+    CStandardAnalysisController* standard = StandardAnalysis(system);
+    if (!standard || standard->GetPortControllers().empty())
+        return nullptr;
+    CAnalysisController* port = nullptr;
+    for (const auto& c : standard->GetPortControllers())
+        if (c->GetFrame() && c->GetWizard().GetStateId() == CAnalysisWizard::kStateSelect)
+            port = c.get();
+    CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
+    EXPECT_NE(page, nullptr) << "Unit 1 > Standard Analysis opens the selection page";
+    if (!page)
+        return nullptr;
+    answers.paths.push_back(samplePath);
+    zEvent browse;
+    browse.id = CAnalysisPageView::kBrowseBase + static_cast<unsigned>(port->GetWizard().GetChosenPort());
+    page->OnBrowse(&browse);
+    progtest::Settle(loop);
+    EXPECT_TRUE(page->IsNextEnabled()) << "the sample can be chosen: " << answers.ShownBoxes();
+    page->OnNext();
+    progtest::Settle(loop);
+    EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning) << answers.ShownBoxes();
+    return port;
+}
+
+// Steps the program until the port's sample holds at least n points (or
+// the analysis ended); the points held.
+int RunUntilPoints(CAnalysisController& port, test::CProgramTestLoop& loop, int n)
+{
+    int points = 0;
+    for (int step = 0; step < 4000 && port.GetWizard().GetStateId() == CAnalysisWizard::kStateRunning; ++step) {
+        loop.Advance(100);
+        ui::ProcessEvents();
+        auto sample = port.GetWizard().GetSamplesData()->GetGasSample(
+            static_cast<std::uint32_t>(port.GetWizard().GetChosenPort()));
+        CGasAdsCollectedData* data = sample ? AnalysisCollectedOf(*sample) : nullptr;
+        points = data ? static_cast<int>(data->GetPressureTable().GetCount()) : 0;
+        if (points >= n)
+            break;
+    }
+    return points;
+}
+
+void RunUntilReview(CAnalysisWizard& wizard, test::CProgramTestLoop& loop)
+{
+    for (int step = 0; step < 6000 && wizard.GetStateId() == CAnalysisWizard::kStateRunning; ++step) {
+        loop.Advance(100);
+        ui::ProcessEvents();
+    }
+}
+
+// Runs the program as main starts it on an existing data root; job runs
+// with unit 1 up and answers the exit code (it closes the program itself).
+int RunOnRoot(const std::string& root, const std::function<int(CInstrumentSystem5130&, test::CProgramTestLoop&)>& job)
+{
+    test::EnsureQtApp();
+    const std::string previousRoot = os::GetDataRoot();
+    os::SetDataRootOverride(root);
+    os::GetSettingsFile().Reload();
+    EXPECT_TRUE(CUserMessage::OpenLog());
+    int code = -1;
+    {
+        test::CProgramTestLoop loop;
+        SPorosaRunOptions options;
+        options.windowedJob = [&](os::IEventLoop&) -> int {
+            CInstrumentSystem5130* system = progtest::WaitForUnitOne(loop);
+            if (!system)
+                return 1;
+            progtest::Settle(loop, 10);
+            return job(*system, loop);
+        };
+        code = RunPorosaApplicationOn(ERunMode::Windowed, loop, options);
+    }
+    progtest::ResetUnitsAfterProgram();
+    os::SetDataRootOverride(previousRoot);
+    os::GetSettingsFile().Reload();
+    ui::ProcessEvents();
+    return code;
+}
+
+// The crash reports a run left in the data root's Log folder.
+std::vector<std::string> CrashReports(const std::string& root)
+{
+    std::vector<std::string> found;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(root + "/Log", ignored))
+        found.push_back(entry.path().filename().string());
+    return found;
+}
+
+// File > Exit, its question answered Yes.
+int ExitAnsweringYes(progtest::CDialogAnswers& answers)
+{
+    answers.handler = [](QDialog& d) {
+        for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+            if (b->text().remove('&') == "Yes") {
+                b->click();
+                return true;
+            }
+        return false;
+    };
+    CMainFrameBase* frame = GetMainFrameBase();
+    const bool closed = frame && frame->OnClose();
+    answers.handler = {};
+    return closed ? 0 : 1;
+}
+
+// The real program in a child process on the root: a new sample, saved,
+// closed and analysed on Unit 1 (the point interval keeps it running),
+// ended by the signal once a few points were measured. The sample's path.
+std::string RunChildAndSignal(const std::string& root, int signal)
+{
+    const std::string porosa = POROSA_PROGRAM;
+    std::vector<std::string> args{porosa, "--steps", "new,save,close,analyse"};
+    std::vector<std::string> env{"POROSA_HOME=" + root, "QT_QPA_PLATFORM=offscreen", "ASAN_OPTIONS=detect_leaks=0",
+                                 "HOME=" + root};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    EXPECT_EQ(::posix_spawn(&pid, porosa.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+    // The steps log "Analysis started on port 1." once the port runs; the
+    // points follow a second apart.
+    const std::string log = root + "/porosa.LOG";
+    bool started = false;
+    for (int i = 0; i < 480 && !started; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        started = progtest::ReadReportText(log).find("Analysis started on port 1") != std::string::npos;
+    }
+    EXPECT_TRUE(started) << "the child's analysis did not start";
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    ::kill(pid, signal);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (signal == SIGTERM)
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << status;
+    else
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    return root + "/data/000-000.SMP";
+}
+
+enum class ECut { FileExit, Terminate, Kill };
+
+struct SCutCase {
+    const char* name;
+    ECut cut;
+};
+
+class CutRun : public ::testing::TestWithParam<SCutCase> {};
+
+TEST_P(CutRun, TheNextStartSaysSoKeepsThePointsAndTheSampleIsAnalysedAgain)
+{
+    const SCutCase c = GetParam();
+    test::TempDir fresh(std::string("porosa-cut-") + c.name);
+    const std::string root = fresh.Path();
+    std::string samplePath;
+    int keptPoints = 0;
+    {
+        // The first run, cut short.
+        const std::string previousRoot = os::GetDataRoot();
+        os::SetDataRootOverride(root);
+        progtest::PrepareDemoUnitRoot("\nDemoPointInterval=1000\n");
+        os::SetDataRootOverride(previousRoot);
+        os::GetSettingsFile().Reload();
+    }
+    if (c.cut == ECut::FileExit) {
+        progtest::CDialogAnswers answers;
+        const int code = RunOnRoot(root, [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+            samplePath = MakeNitrogenSample("CUT.SMP");
+            CAnalysisController* port = StartAnalysis(system, loop, answers, samplePath);
+            if (!port)
+                return 1;
+            keptPoints = RunUntilPoints(*port, loop, 3);
+            EXPECT_GE(keptPoints, 3);
+            EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning);
+            return ExitAnsweringYes(answers);
+        });
+        EXPECT_EQ(code, 0);
+    } else {
+        samplePath = RunChildAndSignal(root, c.cut == ECut::Terminate ? SIGTERM : SIGKILL);
+    }
+    EXPECT_TRUE(CrashReports(root).empty());
+
+    // The next start: the analyzer holds no run for the port.
+    progtest::CDialogAnswers answers;
+    const int code = RunOnRoot(root, [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        progtest::Settle(loop, 20);
+        CStandardAnalysisController* standard = StandardAnalysis(system);
+        EXPECT_TRUE(standard && !standard->GetPortControllers().empty());
+        if (!standard || standard->GetPortControllers().empty())
+            return 1;
+        CAnalysisController& port = *standard->GetPortControllers().front();
+        CAnalysisWizard& wizard = port.GetWizard();
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview) << "the cut run is not waited for";
+        const auto [status, points] = StatusAndPoints(samplePath);
+        EXPECT_EQ(status, CAnalysisState::kStatusCollected) << "the kept points can be reported";
+        EXPECT_GE(points, 1);
+        if (c.cut == ECut::FileExit)
+            EXPECT_EQ(points, keptPoints);
+        // The user is told, with the number of points kept.
+        const std::string told =
+            (FormatFromResource(kTextCutNotice) % 1 % points % CStr::FromUtf8(samplePath)).Str().ToUtf8();
+        CLogUIPresenter* presenter = GetLogUIPresenter();
+        EXPECT_TRUE(presenter && presenter->IsNoticeShowing(CStr::FromUtf8(told))) << told;
+        if (ui::IMainWindow* main = ui::GetMainWindow())
+            main->SaveImage(progtest::OutputFile(std::string("program_cut_run_notice_") + c.name + ".png"));
+        CAnalysisPageView* page = PageOf(port);
+        EXPECT_NE(page, nullptr) << "the analysis window shows the cut run";
+        if (!page)
+            return 1;
+        const std::string state = page->GetStateText(0).ToUtf8();
+        const std::string cutState = (FormatFromResource(kTextCutState) % 1 %
+                                      CStr::FromUtf8(std::filesystem::path(samplePath).filename().string()) % points)
+                                         .Str()
+                                         .ToUtf8();
+        EXPECT_EQ(state, cutState);
+        SavePicture(port, std::string("program_cut_run_review_") + c.name + ".png");
+
+        // Next offers the sample again on its port; Start measures it to
+        // its end.
+        page->OnNext();
+        progtest::Settle(loop);
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateSelect);
+        EXPECT_TRUE(wizard.GetSamplesData()->GetPortFile(0).IsSamePathAs(CFileSpec(CStr::FromUtf8(samplePath))))
+            << wizard.GetSamplesData()->GetPortFile(0).GetFullPath().ToUtf8() << " " << answers.ShownBoxes();
+        SavePicture(port, std::string("program_cut_run_again_") + c.name + ".png");
+        answers.boxes.clear();
+        page->OnNext();
+        progtest::Settle(loop);
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning) << answers.ShownBoxes();
+        CAnalysisController* again = &port;
+        RunUntilReview(again->GetWizard(), loop);
+        EXPECT_EQ(again->GetWizard().GetStateId(), CAnalysisWizard::kStateReview);
+        progtest::Settle(loop);
+        const auto [statusAfter, pointsAfter] = StatusAndPoints(samplePath);
+        EXPECT_EQ(statusAfter, CAnalysisState::kStatusCollected);
+        // The nitrogen sample has six targets; the new sample of the child
+        // its default conditions' targets.
+        if (c.cut == ECut::FileExit)
+            EXPECT_EQ(pointsAfter, 6) << "the analysis again measured every target";
+        else
+            EXPECT_GT(pointsAfter, 0);
+        if (CAnalysisPageView* review = PageOf(*again))
+            EXPECT_NE(review->GetStateText(again->GetWizard().GetChosenPort()).ToUtf8().find("finished"),
+                      std::string::npos)
+                << review->GetStateText(again->GetWizard().GetChosenPort()).ToUtf8();
+        return ExitAnsweringYes(answers);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(CrashReports(root).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(ProgramAnalysisJourney, CutRun,
+                         ::testing::Values(SCutCase{"FileExit", ECut::FileExit}, SCutCase{"Terminate", ECut::Terminate},
+                                           SCutCase{"Kill", ECut::Kill}),
+                         [](const ::testing::TestParamInfo<SCutCase>& info) { return std::string(info.param.name); });
+
+// A button of a page as the user sees it: shown and enabled.
+bool IsPressable(CKVFormView& page, unsigned id)
+{
+    auto* widget = static_cast<QWidget*>(page.GetWnd()->GetNativeHandle());
+    auto* button = widget ? widget->findChild<QAbstractButton*>(QString::number(id)) : nullptr;
+    return button && button->isVisibleTo(widget) && button->isEnabled();
+}
+
+// The port-command prompt the page opened, answered OK.
+bool AcceptCommandPrompt(CAnalysisWizard& wizard, int expectedText, const CStr& unitTitle)
+{
+    auto* window = dynamic_cast<CPortCommandPromptWindow*>(wizard.GetPortCommandPrompt());
+    CAnalysisStatePromptBase* prompt = window ? window->GetPrompt() : nullptr;
+    EXPECT_TRUE(prompt && prompt->GetWnd()) << "the page's button opens the prompt";
+    if (!prompt || !prompt->GetWnd())
+        return false;
+    EXPECT_EQ(prompt->GetWnd()->FindControl(CAnalysisStatePromptBase::kTextId)->GetText(),
+              (FormatFromResource(expectedText) % unitTitle).Str());
+    prompt->OnOK();
+    ui::ProcessEvents();
+    return true;
+}
+
+// Suspend, Resume and Cancel on the running analysis's page, each through
+// its prompt: the port is held (no point comes while it is), runs again,
+// and the cancelled run ends with the points it had, in the review.
+TEST(ProgramAnalysisJourney, HoldContinueAndCancelFromTheAnalysisPage)
+{
+    test::TempDir fresh("porosa-hold");
+    {
+        const std::string previousRoot = os::GetDataRoot();
+        os::SetDataRootOverride(fresh.Path());
+        progtest::PrepareDemoUnitRoot("\nDemoPointInterval=1000\n");
+        os::SetDataRootOverride(previousRoot);
+        os::GetSettingsFile().Reload();
+    }
+    progtest::CDialogAnswers answers;
+    std::string samplePath;
+    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        samplePath = MakeNitrogenSample("HOLD.SMP");
+        CAnalysisController* port = StartAnalysis(system, loop, answers, samplePath);
+        CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
+        if (!page)
+            return 1;
+        CAnalysisWizard& wizard = port->GetWizard();
+        const CStr title = system.GetConfig()->GetTitle();
+        const int before = RunUntilPoints(*port, loop, 1);
+        EXPECT_GE(before, 1);
+        progtest::Settle(loop);
+        EXPECT_TRUE(IsPressable(*page, CAnalysisPageView::kSuspend));
+        EXPECT_TRUE(IsPressable(*page, CAnalysisPageView::kCancel));
+        EXPECT_FALSE(IsPressable(*page, CAnalysisPageView::kResume)) << "nothing is held";
+        SavePicture(*port, "program_analysis_running_commands.png");
+
+        page->OnSuspend();
+        AcceptCommandPrompt(wizard, 2180, title);
+        progtest::Settle(loop, 20);
+        EXPECT_EQ(wizard.GetSamplesData()->GetPortValue(0), CAnalysisState::kHeld);
+        EXPECT_NE(page->GetStateText(0).ToUtf8().find("held"), std::string::npos) << page->GetStateText(0).ToUtf8();
+        EXPECT_TRUE(IsPressable(*page, CAnalysisPageView::kResume));
+        EXPECT_FALSE(IsPressable(*page, CAnalysisPageView::kSuspend));
+        auto pointsNow = [&]() {
+            auto sample = wizard.GetSamplesData()->GetGasSample(0);
+            CGasAdsCollectedData* data = sample ? AnalysisCollectedOf(*sample) : nullptr;
+            return data ? static_cast<int>(data->GetPressureTable().GetCount()) : -1;
+        };
+        const int whileHeld = pointsNow();
+        // Ten point intervals pass on hold.
+        progtest::Settle(loop, 500);
+        EXPECT_EQ(pointsNow(), whileHeld) << "no point is measured while held";
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning);
+        SavePicture(*port, "program_analysis_held.png");
+
+        page->OnResume();
+        AcceptCommandPrompt(wizard, 2181, title);
+        for (int i = 0; i < 200 && wizard.GetSamplesData()->GetPortValue(0) == CAnalysisState::kHeld; ++i)
+            progtest::Settle(loop, 1);
+        EXPECT_EQ(wizard.GetSamplesData()->GetPortValue(0), CAnalysisState::kRunning);
+        EXPECT_GT(RunUntilPoints(*port, loop, whileHeld + 1), whileHeld) << "the points come again";
+
+        page->OnCancel();
+        AcceptCommandPrompt(wizard, 2179, title);
+        RunUntilReview(wizard, loop);
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview) << "the cancelled run ends";
+        const auto [status, points] = StatusAndPoints(samplePath);
+        EXPECT_EQ(status, CAnalysisState::kStatusCollected);
+        EXPECT_GT(points, whileHeld);
+        EXPECT_LT(points, 6) << "cancelled before its last target";
+        return ExitAnsweringYes(answers);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
+}
+
+// Unit 1 > Evacuation, Start, Stop (asked, OK): the analyzer ends the
+// evacuation and its window goes with the wizard; Unit 1 > Evacuation
+// again sets up afresh and Start evacuates again.
+TEST(ProgramAnalysisJourney, AnEvacuationStoppedCanBeStartedAgain)
+{
+    test::TempDir fresh("porosa-evacuate");
+    {
+        const std::string previousRoot = os::GetDataRoot();
+        os::SetDataRootOverride(fresh.Path());
+        progtest::PrepareDemoUnitRoot();
+        os::SetDataRootOverride(previousRoot);
+        os::GetSettingsFile().Reload();
+    }
+    progtest::CDialogAnswers answers;
+    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        CAnalysisEvacController* evac = nullptr;
+        for (const auto& c : system.GetControllers())
+            if (auto* e = dynamic_cast<CAnalysisEvacController*>(c.get()))
+                evac = e;
+        EXPECT_NE(evac, nullptr);
+        if (!evac)
+            return 1;
+        const unsigned command = static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 36);
+        auto openPage = [&]() -> std::pair<CAnalysisEvacPortController*, CEvacPageView*> {
+            GetMainFrameBase()->OnCommand(command, 0);
+            progtest::Settle(loop, 10);
+            for (const auto& slot : evac->GetPortControllers())
+                if (auto* window = dynamic_cast<CInstrumentSimpleFrame*>(slot->GetFrame()))
+                    return {slot.get(), dynamic_cast<CEvacPageView*>(window->GetMainView())};
+            return {nullptr, nullptr};
+        };
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            auto [slot, page] = openPage();
+            EXPECT_NE(page, nullptr) << "Unit 1 > Evacuation opens its window";
+            if (!slot || !page)
+                return 1;
+            EXPECT_TRUE(IsPressable(*page, CEvacPageView::kStart)) << "Start is offered";
+            EXPECT_TRUE(IsPressable(*page, CEvacPageView::kPortBase + 1)) << "another port may be chosen";
+            page->OnStart();
+            progtest::Settle(loop, 50);
+            EXPECT_EQ(slot->GetWizard().GetState(), CAnalysisEvacWizard::kEvacuating);
+            EXPECT_FALSE(IsPressable(*page, CEvacPageView::kStart));
+            answers.handler = [](QDialog& d) {
+                for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+                    if (b->text().remove('&') == "OK") {
+                        b->click();
+                        return true;
+                    }
+                return false;
+            };
+            bool asked = false;
+            answers.handler = [&asked](QDialog& d) {
+                for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+                    if (b->text().remove('&') == "OK") {
+                        asked = true;
+                        b->click();
+                        return true;
+                    }
+                return false;
+            };
+            page->OnStop();
+            answers.handler = {};
+            EXPECT_TRUE(asked) << "Stop asks first";
+            for (int step = 0; step < 100 && slot->GetFrame(); ++step)
+                progtest::Settle(loop, 1);
+            EXPECT_EQ(slot->GetWizard().GetState(), CAnalysisEvacWizard::kIdle)
+                << "the analyzer ended it " << answers.ShownBoxes();
+            EXPECT_EQ(slot->GetFrame(), nullptr) << "and its window went with the wizard";
+            EXPECT_FALSE(system.GetModelConfig()->IsPortInUse(0)) << "its port is free again";
+        }
+        return ExitAnsweringYes(answers);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
+}
+
+} // namespace

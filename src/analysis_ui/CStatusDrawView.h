@@ -33,6 +33,10 @@ public:
     };
     static SSource SourceOf(CInstrumentSystemBase* system);
 
+protected:
+    // The data the sink fills; a derived view (or a test's) may set it.
+    CGasAdsStatusData& MutableData() { return m_data; }
+
 private:
     CGasAdsStatusData m_data;
     std::unique_ptr<CStatusViewSnk> m_sink;

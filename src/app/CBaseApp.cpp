@@ -190,9 +190,11 @@ bool CBaseApp::InitInstance()
     if (!m_mainFrame || !m_mainFrame->Load(kFrameResource))
         return false;
     m_mainFrame->SetTitle(m_appName);
-    // Settings files found damaged (the program's own was read to open the
-    // log) are said now that messages can be shown; any found later once
-    // the loop runs again.
+    // Settings files found damaged so far (the program's own was read to
+    // open the log) are said at once, now that messages can be shown:
+    // setting a notifier hands it every file that waited for one. The
+    // notifier for the rest of the run then takes its place; it says the
+    // files found later once the loop runs again.
     os::SetSetAsideNotifier([](const os::SSetAsideFile& file) { TellSetAside(file, true); });
     os::SetSetAsideNotifier([](const os::SSetAsideFile& file) { TellSetAside(file, false); });
     zMenu& menu = GetProgramMenu();

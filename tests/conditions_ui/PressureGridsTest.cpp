@@ -149,6 +149,23 @@ TEST_F(PressureGridsTest, EmptyTableShowsAFirstRowWithoutChangingTheData)
     EXPECT_NEAR(cond->targetTable.GetAt(1).rangeStart, 0.25, 1e-12);
 }
 
+// The first target must lie above the start of its range: one equal to the
+// start is refused (the dose would be empty), one just above it is taken.
+TEST_F(PressureGridsTest, TheFirstTargetMustLieAboveTheRangeStart)
+{
+    auto cond = Conditions({});
+    AddTarget(cond->targetTable, 0.05, 0.10);
+    auto page = TablePage(cond.get(), &cond->targetTable);
+    CPTable* grid = page->GetGrid();
+    const struct {
+        const char16_t* typed;
+        bool taken;
+    } cases[] = {{u"0.05", false}, {u"0.04", false}, {u"0.051", true}, {u"0.2", true}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(grid->ValidateText(0, grid->EndColumn(), CStr(c.typed)), c.taken) << CStr(c.typed).ToUtf8();
+    }
+}
+
 TEST_F(PressureGridsTest, AbsoluteTargetsShowAndParseWithTheirFormatter)
 {
     // The high-range formatter (field flag 8204) both shows and parses.

@@ -163,6 +163,31 @@ TEST_F(ManualChannel, RepliesAndActionsWithTheirTexts)
     EXPECT_EQ(r[8 + 64], 25);
 }
 
+// A value request still waiting for its answer at a link reset is sent
+// again, once; one already answered is not.
+TEST_F(ManualChannel, AValueRequestPendingAtAResetIsSentAgainOnceAndNotAfterItsReply)
+{
+    const auto requests = [this](std::uint8_t id) {
+        loop.RunPending();
+        int n = 0;
+        for (const auto& m : peer->received)
+            n += m.id == id ? 1 : 0;
+        return n;
+    };
+    CManualLog sink;
+    channel->RequestReply101(&sink);
+    EXPECT_EQ(requests(manrec::kMsgRequest101), 1);
+    channel->OnLinkReset();
+    EXPECT_EQ(requests(manrec::kMsgRequest101), 2) << "the pending request was not sent again";
+    EXPECT_EQ(requests(manrec::kMsgRequest102), 0) << "a request nobody made was sent";
+    std::vector<std::uint8_t> v(4);
+    wire::Put<float>(v.data(), 0, 7.5f);
+    Deliver(*peer, manrec::kMsgReply101, v);
+    EXPECT_EQ(sink.replies, std::vector<float>{7.5f});
+    channel->OnLinkReset();
+    EXPECT_EQ(requests(manrec::kMsgRequest101), 2) << "an answered request was sent again";
+}
+
 // ---- script channel ------------------------------------------------------
 
 struct CStateLog : CScrStateNotify {

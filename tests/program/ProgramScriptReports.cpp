@@ -259,13 +259,28 @@ TEST(ProgramScriptReports, TheUnitMenusScriptTestFileCommandsFollowServiceModeAn
         // Export of two files: the options dialog chooses the destination
         // (as the program ships: a PDF file beside each sample), then each
         // file's script reports go there.
+        // Cancel in the options dialog writes nothing and opens nothing.
         int optionDialogs = 0;
+        bool accept = false;
         SetExportOptionsRunner([&](CExportOptionsEditor&) {
             ++optionDialogs;
-            return true;
+            return accept;
         });
+        const std::size_t framesBefore = GetOpenReportFrames().size();
+        const auto filesIn = [](const CFileSpec& sample) {
+            std::size_t n = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(sample.NativeFolder()))
+                n += entry.is_regular_file() ? 1 : 0;
+            return n;
+        };
+        const std::size_t filesBefore = filesIn(first);
         choose(b + CInstrumentSystemBase::kCmdExport, {first, second});
         EXPECT_EQ(optionDialogs, 1);
+        EXPECT_EQ(filesIn(first), filesBefore) << "a cancelled export wrote a file";
+        EXPECT_EQ(GetOpenReportFrames().size(), framesBefore) << "a cancelled export opened a report";
+        accept = true;
+        choose(b + CInstrumentSystemBase::kCmdExport, {first, second});
+        EXPECT_EQ(optionDialogs, 2);
         for (const CFileSpec& sample : {first, second}) {
             CFileSpec pdf = sample;
             pdf.SetExtension(u".PDF"_s);
@@ -274,7 +289,7 @@ TEST(ProgramScriptReports, TheUnitMenusScriptTestFileCommandsFollowServiceModeAn
 
         // Report of one file: no options dialog, its reports on the screen.
         choose(b + CInstrumentSystemBase::kCmdSpreadsheet0, {first});
-        EXPECT_EQ(optionDialogs, 1) << "one file asks for no destination";
+        EXPECT_EQ(optionDialogs, 2) << "one file asks for no destination";
         ASSERT_EQ(GetOpenReportFrames().size(), 2u) << "the report command opened no frame " << answers.ShownBoxes();
         EXPECT_EQ(GetOpenReportFrames().back()->GetDocument()->GetReportCount(), 2u);
         SetExportOptionsRunner({});

@@ -26,6 +26,8 @@
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
 
+#include <vector>
+
 namespace {
 
 // Runs the action on the next modal dialog once it shows, then presses the
@@ -69,18 +71,28 @@ TEST_F(SpcWindows, CancellingTheControlLimitDialogRestoresKindAndValues)
     data.limitKind = CSPCControlData::kEnteredLimits;
     data.upper = 12.5;
     data.lower = 2.5;
-    bool sigmaEnabled = true;
+    // Which of the sigma, upper and lower limit edits are enabled, before and
+    // after the sigma choice.
+    std::vector<bool> before, after;
+    const auto enabled = [](QDialog& dialog) {
+        std::vector<bool> on;
+        for (unsigned id : {1249u, 1252u, 1253u}) {
+            auto* edit = dialog.findChild<QWidget*>(QString::number(id));
+            on.push_back(edit && edit->isEnabled());
+        }
+        return on;
+    };
     OnNextDialog(
         [&](QDialog& dialog) {
-            // Entered limits: the sigma edit is off, the limit edits on.
-            if (auto* sigma = dialog.findChild<QWidget*>(QString::number(1249)))
-                sigmaEnabled = sigma->isEnabled();
+            before = enabled(dialog);
             if (auto* radio = Control<QRadioButton>(dialog, 1247))
                 radio->click();
+            after = enabled(dialog);
         },
         ui::kIdCancel);
     EXPECT_TRUE(data.Edit(2));
-    EXPECT_FALSE(sigmaEnabled);
+    EXPECT_EQ(before, (std::vector<bool>{false, true, true})) << "entered limits: the limit edits are on";
+    EXPECT_EQ(after, (std::vector<bool>{true, false, false})) << "sigma limits: only the sigma edit is on";
     EXPECT_EQ(data.limitKind, CSPCControlData::kEnteredLimits);
     EXPECT_EQ(data.upper, 12.5);
     EXPECT_EQ(data.lower, 2.5);

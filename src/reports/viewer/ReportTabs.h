@@ -44,6 +44,7 @@ public:
     // row at the top; the row is 21 pixels until a real tab was measured
     // (its height minus 1, kept from then on).
     void MeasureTabRow(int firstTabHeight);
+    bool IsTabRowMeasured() const { return m_rowMeasured; }
     SPixelRect GetDisplayRect(const SPixelRect& client, int frameWidth, int frameHeight) const;
 
 private:

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QVariant>
 
 #include <algorithm>
 
@@ -35,23 +36,42 @@ void CRptTabCtrl::Mirror()
     const QSignalBlocker block(this);
     while (count() > m_list.GetCount())
         removeTab(count() - 1);
+    // Only what differs is set: every change of a tab lays the whole bar out
+    // again, and a report window takes its tabs one at a time.
     for (int i = 0; i < m_list.GetCount(); ++i) {
         const QString text = rview::ToQ(m_list.GetTab(i).text);
-        if (i < count())
-            setTabText(i, text);
-        else
+        if (i >= count())
             addTab(text);
-        setTabData(i, m_list.GetTab(i).number);
+        else if (tabText(i) != text)
+            setTabText(i, text);
+        if (tabData(i) != QVariant(m_list.GetTab(i).number))
+            setTabData(i, m_list.GetTab(i).number);
     }
-    setCurrentIndex(m_list.GetSelected());
-    if (count() > 0)
+    if (currentIndex() != m_list.GetSelected())
+        setCurrentIndex(m_list.GetSelected());
+    // The row's height is measured once, on the first real tab: asking for
+    // a tab's rectangle lays the bar out at once.
+    if (count() > 0 && !m_list.IsTabRowMeasured())
         m_list.MeasureTabRow(tabRect(0).height());
     m_mirroring = false;
 }
 
 void CRptTabCtrl::InsertTab(int position, const CStr& text, std::int32_t number)
 {
+    const int before = m_list.GetCount();
     m_list.InsertTab(position, text, number);
+    // The usual case, one tab more at the place the list took it: the bar
+    // inserts the same tab there instead of renaming every tab after it.
+    const int at = std::clamp(position < 0 ? before : position, 0, before);
+    if (count() == before && m_list.GetCount() == before + 1 && m_list.GetTab(at).number == number) {
+        m_mirroring = true;
+        {
+            const QSignalBlocker block(this);
+            insertTab(at, rview::ToQ(m_list.GetTab(at).text));
+            setTabData(at, number);
+        }
+        m_mirroring = false;
+    }
     Mirror();
 }
 

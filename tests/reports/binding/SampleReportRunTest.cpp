@@ -25,6 +25,8 @@ namespace {
 struct SChoice {
     int selected = 1;
     bool produces = true;
+    // The purpose the reports were made under, as a report type sees it.
+    EReportRunPurpose seen = EReportRunPurpose::kUnattended;
 };
 
 SChoice& Choice()
@@ -39,6 +41,7 @@ public:
     int GetSelectedReportCount() const override { return Choice().selected; }
     void GenerateReports(CGasAdsSample&, CReportModel& report) override
     {
+        Choice().seen = GetReportRunPurpose();
         if (Choice().produces)
             report.AddReportTypeData(u"Report"_s);
     }
@@ -175,6 +178,43 @@ TEST_F(SampleReportRunTest, AReportedFileIsTitledMarkedAndNamedOrTheUserIsToldWh
             ASSERT_FALSE(messages.empty());
             EXPECT_NE(messages.back().text.Find(CStr(c.message)), -1);
         }
+    }
+}
+
+// Only the user's own request to the screen may ask anything while the
+// reports are made: a report the program makes by itself never asks,
+// whatever its destination, and neither does a user's request to the
+// printer or a file.
+TEST_F(SampleReportRunTest, OnlyAUsersRequestToTheScreenMayAsk)
+{
+    CReportDest screen;
+    screen.SetDestination(kDestScreen);
+    CReportDest printer;
+    printer.SetDestination(kDestPrinter);
+    const CReportDest file = FileDestination(Path("out*.REP"));
+    const struct {
+        const char* name;
+        const CReportDest* destination;
+        EReportRunPurpose requester;
+        EReportRunPurpose seen;
+    } cases[] = {
+        {"user, no destination", nullptr, EReportRunPurpose::kScreen, EReportRunPurpose::kScreen},
+        {"user, screen", &screen, EReportRunPurpose::kScreen, EReportRunPurpose::kScreen},
+        {"user, printer", &printer, EReportRunPurpose::kScreen, EReportRunPurpose::kUnattended},
+        {"user, file", &file, EReportRunPurpose::kScreen, EReportRunPurpose::kUnattended},
+        {"unattended, no destination", nullptr, EReportRunPurpose::kUnattended, EReportRunPurpose::kUnattended},
+        {"unattended, screen", &screen, EReportRunPurpose::kUnattended, EReportRunPurpose::kUnattended},
+        {"unattended, printer", &printer, EReportRunPurpose::kUnattended, EReportRunPurpose::kUnattended},
+        {"unattended, file", &file, EReportRunPurpose::kUnattended, EReportRunPurpose::kUnattended},
+    };
+    for (const auto& c : cases) {
+        Choice() = SChoice{};
+        Choice().seen = c.seen == EReportRunPurpose::kScreen ? EReportRunPurpose::kUnattended
+                                                             : EReportRunPurpose::kScreen;
+        m_delivered.clear();
+        EXPECT_TRUE(ReportSampleFile(Path("R.SMP"), c.destination, true, c.requester)) << c.name;
+        EXPECT_EQ(Choice().seen, c.seen) << c.name;
+        EXPECT_EQ(GetReportRunPurpose(), EReportRunPurpose::kUnattended) << c.name << ": the purpose outlived the run";
     }
 }
 

@@ -110,7 +110,8 @@ TEST_F(DFTStepwise, OneFitAtTheStartThenOnePerIdleStepUntilTheScanIsComplete)
         std::vector<const CDFTCalc*> kept;
         for (unsigned i = 0; i < 14; ++i)
             kept.push_back(type.GetScanCalc(i).get());
-        const CDFTCalc* oldUser = type.GetScanCalc(14).get();
+        // Held, so that its address cannot be given to the new entry.
+        const auto oldUser = type.GetScanCalc(14);
         type.regularization.params[14] = CDFTRegularization::DRegParam(0.02);
         type.PopLastScan();
         EXPECT_EQ(type.GetScanCount(), 14u);
@@ -118,7 +119,7 @@ TEST_F(DFTStepwise, OneFitAtTheStartThenOnePerIdleStepUntilTheScanIsComplete)
         EXPECT_TRUE(type.IsCalculationComplete(*sets));
         for (unsigned i = 0; i < 14; ++i)
             EXPECT_EQ(type.GetScanCalc(i).get(), kept[i]) << "entry " << i << " was computed again";
-        EXPECT_NE(type.GetScanCalc(14).get(), oldUser);
+        EXPECT_NE(type.GetScanCalc(14), oldUser);
         EXPECT_DOUBLE_EQ(type.GetScanCalc(14)->regParam, 0.02);
         queue.RunStep();
         EXPECT_FALSE(steps.IsPending());

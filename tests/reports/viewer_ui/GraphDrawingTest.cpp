@@ -127,6 +127,36 @@ TEST(GraphDrawing, OverlayLinesWidenTheAxisAndCrossThePlot)
               (plot.bottom - plot.top) * 8 / 10);
 }
 
+// On a logarithmic x axis a marker stands at its logarithmic place: x = 100
+// on an axis of 1.4 to 1000 lies two thirds of the way across, not at its
+// end.
+TEST(GraphDrawing, AMarkerOnALogarithmicAxisStandsAtItsLogarithmicPlace)
+{
+    test::EnsureQtApp();
+    output_test::CGraphDocument doc;
+    CReportGraphData graph;
+    doc.FillGraph(graph, true);
+    graph.SetLegendStyle(0);
+    graph.AddMarkerOverlay(100.0, 1, 2)->color = 0x00FF00;
+    CGraphPainter painter;
+    const QImage image = DrawGraphPicture(graph, painter, 640, 480);
+    image.save(QString::fromStdString(output_test::ArtefactDir() + "/graph-log-marker.png"));
+    const CRSGraphAxisView* x = painter.FindAxisView(1);
+    ASSERT_TRUE(x);
+    ASSERT_FALSE(x->IsLinear());
+    const SPixelRect& plot = painter.GetLayout().plot;
+    const int column = x->ValueToPixel(2.0);
+    ASSERT_GT(column, plot.left);
+    ASSERT_LT(column, plot.right);
+    const int height = plot.bottom - plot.top;
+    EXPECT_GT(CountGraphColour(image, QRect(column, plot.top, 1, height), Qt::green, 10), height * 8 / 10)
+        << "no marker at log10(100)";
+    EXPECT_LT(CountGraphColour(image, QRect(plot.left, plot.top, column - 2 - plot.left, height), Qt::green, 10) +
+                  CountGraphColour(image, QRect(column + 2, plot.top, plot.right - column - 2, height), Qt::green, 10),
+              height / 4)
+        << "green drawn away from the marker's place";
+}
+
 TEST(GraphDrawing, PointLabelsStandBesideTheirPoints)
 {
     test::EnsureQtApp();

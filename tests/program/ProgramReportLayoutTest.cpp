@@ -16,9 +16,11 @@
 #include "platform/ui/DialogTemplate.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "platform/ui/IWindow.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Windows.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 
 #include <algorithm>
@@ -157,6 +159,16 @@ TEST(ProgramReportLayout, TheOptionsAndSampleLogReportsPrintTheSettingsAndTheLog
         }
         ASSERT_TRUE(options->IsReportSelected(ReportID::kOptions) && options->IsReportSelected(ReportID::kSampleLog))
             << "the report list did not take the ticks";
+        // The thermal-transpiration correction ticked on the same page: the
+        // options report ends with the report options' block.
+        QWidget* pageWidget = ui::NativeWidget(page->GetWnd());
+        auto* thermTrans = pageWidget
+                               ? pageWidget->findChild<QCheckBox*>(QString::number(CGasAdsReportOptEditor::kThermTrans))
+                               : nullptr;
+        ASSERT_NE(thermTrans, nullptr) << "the page shows no thermal-transpiration box";
+        ASSERT_TRUE(thermTrans->isVisible()) << "the model offers the correction";
+        thermTrans->click();
+        progtest::Settle(loop);
         frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
         progtest::Settle(loop);
         CReportFrameWin* reports = ReportFromTheFileMenu(*frame, answers, loop, samplePath);
@@ -170,8 +182,8 @@ TEST(ProgramReportLayout, TheOptionsAndSampleLogReportsPrintTheSettingsAndTheLog
         // The listing holds the tube's, the analysis conditions' and the
         // adsorptive's tables under their section headings; the log table
         // has its columns.
-        for (const char* text :
-             {"Sample tube", "Isothermal jacket", "Preparation", "Adsorptive properties", "Nitrogen (N2)", "Entry"})
+        for (const char* text : {"Sample tube", "Isothermal jacket", "Preparation", "Adsorptive properties",
+                                 "Nitrogen (N2)", "Report Options", "Tube inside diameter", "9.53 mm", "Entry"})
             EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(),
                                     [&](const SReportText& t) { return t.text.text == QString::fromUtf8(text); }))
                 << "no printed \"" << text << "\"";

@@ -22,6 +22,7 @@
 #include "conditions_ui/ConditionsPages.h"
 #include "datafiles/CFAttrGroup.h"
 #include "datafiles/CFileManager.h"
+#include "datafiles/ModelOptionTables.h"
 #include "forms/CFileFilterList.h"
 #include "forms/CMenuFileSubsystemUi.h"
 #include "forms/CUnitSelDlg.h"
@@ -80,6 +81,10 @@ void C5130App::ApplyStartupSettings()
 {
     for (int option : {0, 1, 26})
         SetOptionKey(option);
+    // The models' feature tables (the adsorptive's fields, the tube, the
+    // free-space choices, the report options and header) before any
+    // document takes its copy of its model's set.
+    BuildModelOptionTables();
     // The sample document kinds of the model "5135" (their sections are
     // wired in WireProgram).
     PrepareSampleDocuments(u"5135");

@@ -20,6 +20,7 @@
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/PlainReportTables.h"
+#include "datafiles/ReportRows.h"
 #include "reports/framework/ReportDispatch.h"
 #include "reports/binding/CSampleReportOptions.h"
 #include "sample/CGasAdsSample.h"
@@ -40,6 +41,13 @@ constexpr int kTextConditionsHeading = 1835;
 constexpr int kTextAdsorptiveHeading = 3240;
 // The instrument models that keep a sample tube of their own.
 constexpr int kFlagTube = 1036;
+// The models that offer the thermal-transpiration correction, and the
+// report options' block of the options report that names it.
+constexpr int kFlagThermTrans = 8207;
+constexpr int kTextReportOptionsHeading = 1898;
+constexpr int kTextThermTransTitle = 11160;
+constexpr int kTextTubeDiameter = 11161;
+constexpr int kTextMillimetres = 11162;
 
 // Values 0 to 4 of a collected row, in the data set's order (measured,
 // relative, dosed, corrected, adsorbed: the same indices).
@@ -160,6 +168,18 @@ CReportDataItemBase* CGasAdsReportSample::AddOptionsListing(CReportTypeData& rep
         if (tables.empty())
             continue;
         last = AddReportTitleItem(heading, report, last);
+        last = AddReportTablesToReport(tables, &report, model, last);
+    }
+    // The report options close the listing when the correction they carry
+    // for thermal transpiration is on: the tube diameter it was worked out
+    // with belongs to the settings the results came from.
+    const auto* options = dynamic_cast<const CReportOptionsSubset*>(GetReportOptions());
+    if (options && options->GetUseThermTransCorrection() != 0 &&
+        m_sample->GetSubsetOptions().GetFieldFlag(kFlagThermTrans)) {
+        SReportTables tables;
+        NewOptionsTable(tables, CStr(kTextThermTransTitle), true)
+            .AddNumber(kTextTubeDiameter, 2, options->GetTubeInsideDiameter(), kTextMillimetres);
+        last = AddReportTitleItem(kTextReportOptionsHeading, report, last);
         last = AddReportTablesToReport(tables, &report, model, last);
     }
     return last;

@@ -88,6 +88,8 @@ CStr CDemoRunReport::StatusText(std::int16_t status)
         return CStr(kTextZeroIntercept);
     case CNumBETCalculation::kNonPositiveC:
         return CStr(kTextNonPositiveC);
+    case CNumBETCalculation::kNonFiniteInput: return CStr(5214); // the BET report's own texts
+    case CNumBETCalculation::kZeroQuantity: return CStr(5215);
     default:
         return FormatFromResource(kTextUnknownStatus) % static_cast<int>(status);
     }

@@ -48,6 +48,15 @@ CBJHCalc::CBJHCalc(const SBJHInput& input)
     quantities = input.quantities;
     pressures.Resize(n);
     quantities.Resize(n);
+    // A -inf quantity sorts as the lowest point and became an infinite
+    // pore volume: refuse such input before it is ordered.
+    for (std::uint32_t i = 0; i < n; ++i)
+        if (!std::isfinite(pressures[i]) || !std::isfinite(quantities[i])) {
+            status = kNonFiniteInput;
+            pressures.Clear();
+            quantities.Clear();
+            return;
+        }
     if (!PreparePoints())
         return;
 

@@ -56,15 +56,16 @@ public:
 
     enum EStatus : std::int32_t {
         kCalculated = 0,
-        kTooFewPoints = 1,           // fewer than two points
-        kTooFewAfterFilter = 2,      // fewer than two after ordering and filtering
-        kNoInterval = 3,             // no pore interval could be formed
-        kEmptyRange = 4,             // no interval inside the reporting diameter range
-        kNoCurve = 5,                // no thickness curve
-        kBadAdsorbateFactor = 6,     // adsorbate property factor not positive
-        kBadDensityFactor = 7,       // density conversion factor not positive
-        kNotCalculated = 8,          // default-constructed
-        kZeroLastPoint = 9,          // the lowest prepared point has quantity (or pressure) 0
+        kTooFewPoints = 1,       // fewer than two points
+        kTooFewAfterFilter = 2,  // fewer than two after ordering and filtering
+        kNoInterval = 3,         // no pore interval could be formed
+        kEmptyRange = 4,         // no interval inside the reporting diameter range
+        kNoCurve = 5,            // no thickness curve
+        kBadAdsorbateFactor = 6, // adsorbate property factor not positive
+        kBadDensityFactor = 7,   // density conversion factor not positive
+        kNotCalculated = 8,      // default-constructed
+        kZeroLastPoint = 9,      // the lowest prepared point has quantity (or pressure) 0
+        kNonFiniteInput = 10,    // a point's pressure or quantity is not a finite number
     };
 
     CBJHCalc();

@@ -73,11 +73,22 @@ double CDFTCalc::GetLogWidthStep(const CNumVector<double>& widths, std::uint32_t
 CDFTCalc::CDFTCalc(const SDFTCalcInput& input)
 {
     regParam = input.regParam;
+    usedModel = input.modelSpec;
     category = input.modelSpec.headerValid ? input.modelSpec.category : kDFTPorosity;
     dual = input.dualModelSpec.headerValid;
     status = kOk;
     if (!input.modelSpec.headerValid) {
         status = kModelNotLoaded;
+        return;
+    }
+    // One NaN or infinite point made the solver "converge" on NaN volumes
+    // and areas: such an isotherm is refused before the kernel is read.
+    const auto allFinite = [](const CNumVector<double>& v) {
+        return std::all_of(v.begin(), v.end(), [](double d) { return std::isfinite(d); });
+    };
+    if (!allFinite(input.pressures) || !allFinite(input.quantities) ||
+        (dual && (!allFinite(input.dualPressures) || !allFinite(input.dualQuantities)))) {
+        status = kNonFiniteInput;
         return;
     }
     auto model = std::make_unique<CDFTModel>(input.modelSpec.path);

@@ -19,6 +19,7 @@
 //   6 the first sample's bath temperature is not within 2 K of the first model's
 //   7 the second sample's adsorptive differs from the second model's gas
 //   8 the second sample's bath temperature is not within 2 K of the second model's
+//   9 a pressure or quantity of either sample is not a finite number
 // With a non-zero status the fit and distribution vectors stay empty.
 
 #include <cstdint>
@@ -55,6 +56,7 @@ public:
         kTemperatureDiffers = 6,
         kDualGasDiffers = 7,
         kDualTemperatureDiffers = 8,
+        kNonFiniteInput = 9,
     };
 
     explicit CDFTCalc(const SDFTCalcInput& input);
@@ -89,6 +91,9 @@ public:
     static double GetLogWidthStep(const CNumVector<double>& widths, std::uint32_t i);
 
     double regParam = 0.0;
+    // The descriptor of the first model the fit was asked for (what a report
+    // names as the model in use); headerValid false when there was none.
+    CDFTModelSpecBase usedModel;
     EDFTCategory category = kDFTPorosity;
     bool dual = false;
     std::int32_t status = kOk;

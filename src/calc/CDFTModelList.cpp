@@ -82,11 +82,11 @@ bool LoadDFTModelList(const std::string& programDir)
     return true;
 }
 
-int CDFTModelList::FindFirstFor(const CStr& gas, double bathTemperature) const
+int CDFTModelList::FindFirstFor(EDFTCategory category, const CStr& gas, double bathTemperature) const
 {
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         const CDFTModelSpec& entry = *m_entries[i];
-        if (entry.category == kDFTPorosity && entry.GasMatches(gas) && entry.BathTemperatureMatches(bathTemperature))
+        if (entry.category == category && entry.GasMatches(gas) && entry.BathTemperatureMatches(bathTemperature))
             return static_cast<int>(i);
     }
     return -1;

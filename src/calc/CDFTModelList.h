@@ -39,10 +39,12 @@ public:
     // gas filter when it is not empty.
     std::vector<std::size_t> OfferedEntries(const CDFTModelSpecBase& specification, bool onlyDF3,
                                             double bathTemperature, const CStr& gas) const;
-    // The first porosity model for the gas within 2 K of the bath
-    // temperature, or -1: the model of a report whose own model names none
-    // that is installed.
-    int FindFirstFor(const CStr& gas, double bathTemperature) const;
+    // The first model of the category (porosity or surface energy) for the
+    // gas within 2 K of the bath temperature, or -1: the model of a report
+    // whose own model specification names none. Only the report's own
+    // category will do: a porosity kernel read as a surface-energy one
+    // gives pore widths as energies.
+    int FindFirstFor(EDFTCategory category, const CStr& gas, double bathTemperature) const;
     // The model folder the program looks in (the last one loaded or
     // looked for), for the messages that say no model is there.
     const std::string& GetFolder() const { return m_folder; }

@@ -82,6 +82,11 @@ CHKCalc::CHKCalc(const SHKInput& input)
         status = kZeroTemperature;
         return;
     }
+    for (std::uint32_t i = 0; i < n; ++i)
+        if (!std::isfinite(relativePressures[i]) || !std::isfinite(quantities[i])) {
+            status = kNonFiniteInput;
+            return;
+        }
 
     const CPhysParameterBase& A = adsorbent;
     const CPhysParameterBase& a = adsorptive;

@@ -53,7 +53,8 @@ public:
         kChenYangCapacity = 3,     // capacity exceeded or reached (widths copied from there on)
         kTooFewPoints = 4,         // also the default
         kZeroTemperature = 5,
-        kNoConvergence = 6,        // a width search did not converge: no volumes
+        kNoConvergence = 6,  // a width search did not converge: no volumes
+        kNonFiniteInput = 7, // a point's pressure or quantity is not a finite number: nothing calculated
     };
 
     CHKCalc();

@@ -56,6 +56,20 @@ CNumBETCalculation::CNumBETCalculation(const SBETInput& input)
     otherPressures.SetSizeDiscard(n);
     std::uint32_t nFit = 0;
     std::uint32_t nOther = 0;
+    // A NaN or infinite point would pass every comparison below the wrong
+    // way and come out as a "calculated" NaN area: refuse the whole input.
+    for (std::uint32_t k = 0; k < n; ++k)
+        if (!std::isfinite(relativePressures[k]) || !std::isfinite(quantities[k])) {
+            status = kNonFiniteInput;
+            fitQuantities.Clear();
+            fitPressures.Clear();
+            otherQuantities.Clear();
+            otherPressures.Clear();
+            fittedQuantities.SetSizeDiscard(relativePressures.GetSize());
+            for (double& q : fittedQuantities)
+                q = 0.0;
+            return;
+        }
     for (std::uint32_t k = 0; k < n; ++k) {
         const double x = relativePressures[k];
         const double q = quantities[k];
@@ -89,8 +103,17 @@ CNumBETCalculation::CNumBETCalculation(const SBETInput& input)
     ComputeQTimesOneMinusX(fitPressures, fitQuantities, fitQTimesOneMinusX);
     ComputeQTimesOneMinusX(otherPressures, otherQuantities, otherQTimesOneMinusX);
 
+    // The transform of a fit point with (1 - x) Q = 0 is only a stand-in
+    // (x / 1e-30) that swamps the line: with every quantity 0 it gave a
+    // "usable" area of 1e-30 m2/g.
+    bool undefinedTransform = false;
+    for (std::uint32_t k = 0; k < nFit; ++k)
+        undefinedTransform = undefinedTransform || std::fabs((1.0 - fitPressures[k]) * fitQuantities[k]) < kTiny;
     if (nFit < 2) {
         status = kTooFewPoints;
+        ClearResults();
+    } else if (undefinedTransform) {
+        status = kZeroQuantity;
         ClearResults();
     } else {
         Regress();

@@ -37,6 +37,8 @@ public:
         kTooFewPoints = 1,             // fewer than two fit points
         kZeroIntercept = 17,           // intercept exactly 0
         kNonPositiveC = 33,            // intercept < 0 or slope + intercept <= 0: no physical fit
+        kNonFiniteInput = 49,          // a point's pressure or quantity is not a finite number: nothing fitted
+        kZeroQuantity = 65,            // a fit point's (1 - x) Q is 0: its BET transform is undefined
     };
 
     CNumBETCalculation();

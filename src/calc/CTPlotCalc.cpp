@@ -30,6 +30,13 @@ CTPlotCalc::CTPlotCalc(const STPlotInput& input)
         status = kTooFewPoints;
         return;
     }
+    // An infinite quantity passes the window test below and turns the line
+    // into NaN: refuse the input rather than show NaN areas.
+    for (std::uint32_t i = 0; i < n; ++i)
+        if (!std::isfinite(relativePressures[i]) || !std::isfinite(quantities[i])) {
+            status = kNonFiniteInput;
+            return;
+        }
     thicknesses.SetSizeDiscard(relativePressures.GetSize());
     for (std::uint32_t i = 0; i < relativePressures.GetSize(); ++i)
         thicknesses[i] = curve->GetThickness(relativePressures[i]);

@@ -33,6 +33,7 @@ public:
         kTooFewInRange = 4,       // fewer than two usable points in the thickness window
         kNoCurve = 5,             // no thickness curve, or an invalid one
         kBadCorrectionFactor = 6, // the area correction factor is not above 0: no external area
+        kNonFiniteInput = 7,      // a point's pressure or quantity is not a finite number: nothing calculated
     };
 
     CTPlotCalc() = default;

@@ -6,11 +6,13 @@
 // the sample file keeps the quotient as it came. A point measured at the
 // 0.30 target is stored as 0.300000020, which a plain comparison puts
 // outside a range that ends at 0.30. A point counts as at a bound when the
-// two differ by no more than 1e-6, or by one part in a million of the
-// larger where that is more (absolute pressures in mmHg): well above the
-// rounding of the analyzer's single-precision records (about 6e-8 of the
-// value), far below any difference a user sets between two targets. The
-// stored values are never rounded; only the comparison allows for them.
+// two differ by no more than one part in a million of the larger: well
+// above the rounding of the analyzer's single-precision records (about 6e-8
+// of the value), far below any difference a user sets between two targets,
+// and the same at every scale. It is never an absolute amount: micropore
+// ranges start at 1e-7 or 1e-6, where an absolute 1e-6 would take every
+// point from 0 up. The stored values are never rounded; only the comparison
+// allows for them.
 //
 // Every report that picks points by a pressure range (the BET range and
 // fit range, the report data sets' range, the interactive editors' marks,
@@ -24,10 +26,11 @@ namespace pressurebounds {
 
 inline constexpr double kTolerance = 1e-6;
 
-// The difference at which two pressures still count as equal.
+// The difference at which two pressures still count as equal: relative to
+// the larger of the two, so a bound of 0 is compared exactly.
 inline double ToleranceAt(double value, double bound)
 {
-    return kTolerance * std::max({1.0, std::fabs(value), std::fabs(bound)});
+    return kTolerance * std::max(std::fabs(value), std::fabs(bound));
 }
 
 // value <= bound, allowing for the stored precision.

@@ -300,7 +300,7 @@ TEST(DemoRunReport, FitsOnlyThePointsInTheBETRangeAndNamesTheStatus)
     // C 100; the points outside it are far off and must not be fitted.
     auto bet = [](double x) { return 10.0 * 100.0 * x / ((1.0 - x) * (1.0 - x + 100.0 * x)); };
     std::vector<SMeasuredPoint> points = {point(0.01, 500.0), point(0.05, bet(0.05)), point(0.15, bet(0.15)),
-                                          point(0.3000004, bet(0.3000004)), point(0.6, 1.0)};
+                                          point(0.3000002, bet(0.3000002)), point(0.6, 1.0)};
     const CDemoRunReport report(unit, 0, points);
     EXPECT_EQ(report.GetFitPointCount(), 3);
     EXPECT_EQ(report.GetBET().status, CNumBETCalculation::kCalculated);
@@ -321,6 +321,10 @@ TEST(DemoRunReport, FitsOnlyThePointsInTheBETRangeAndNamesTheStatus)
     } statuses[] = {{CNumBETCalculation::kCalculated, "calculated"},
                     {CNumBETCalculation::kNonPositiveC, "no physical fit: intercept or slope + intercept not positive"},
                     {CNumBETCalculation::kZeroIntercept, "no fit: the BET line has a zero intercept"},
+                    {CNumBETCalculation::kNonFiniteInput,
+                     "The BET fit failed: a point's pressure or quantity adsorbed is not a finite number."},
+                    {CNumBETCalculation::kZeroQuantity, "The BET fit failed: a fit point has a quantity adsorbed of "
+                                                        "zero, where the BET transform is undefined."},
                     {99, "unknown BET status 99"}};
     for (const auto& s : statuses)
         EXPECT_EQ(CDemoRunReport::StatusText(s.status).ToUtf8(), s.text);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "calc/NonFiniteCases.h"
 #include "calc/CNumBETCalculation.h"
 
 namespace {
@@ -206,3 +207,39 @@ TEST(BETCalculation, ExactLineHasNoAreaError)
     }
 }
 
+// One NaN or infinite point gave a "calculated" NaN area; every quantity 0
+// gave a usable area of 4e-30 m2/g from the 1e-30 stand-in transform.
+TEST(BETCalculation, NonFiniteOrZeroQuantitiesAreRefused)
+{
+    for (const test::SNonFiniteCase& c : test::kNonFiniteCases) {
+        SCOPED_TRACE(c.name);
+        SBETInput in = GeneratedIsotherm();
+        test::ApplyNonFinite(c, 2, in.relativePressures, in.quantities);
+        const CNumBETCalculation bet(in);
+        EXPECT_EQ(bet.status, CNumBETCalculation::kNonFiniteInput);
+        EXPECT_FALSE(bet.IsUsable());
+        EXPECT_EQ(bet.surfaceArea, 0.0);
+        EXPECT_EQ(bet.C, 0.0);
+        ASSERT_EQ(bet.fittedQuantities.GetSize(), in.relativePressures.GetSize());
+        for (double q : bet.fittedQuantities)
+            EXPECT_EQ(q, 0.0);
+    }
+
+    SBETInput zero = GeneratedIsotherm();
+    for (double& q : zero.quantities)
+        q = 0.0;
+    SBETInput oneZero = GeneratedIsotherm();
+    oneZero.quantities[3] = 0.0;
+    for (const SBETInput* in : {&zero, &oneZero}) {
+        const CNumBETCalculation bet(*in);
+        EXPECT_EQ(bet.status, CNumBETCalculation::kZeroQuantity);
+        EXPECT_FALSE(bet.IsUsable());
+        EXPECT_EQ(bet.surfaceArea, 0.0);
+    }
+    // A zero quantity outside the fit is no concern of the fit.
+    SBETInput zeroOutside = GeneratedIsotherm();
+    zeroOutside.relativePressures.Append(0.01);
+    zeroOutside.quantities.Append(0.0);
+    zeroOutside.pointFlags.Append(kUsed);
+    EXPECT_EQ(CNumBETCalculation(zeroOutside).status, CNumBETCalculation::kCalculated);
+}

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <tuple>
 #include <vector>
 
 #include "calc/CBJHCalc.h"
+#include "calc/NonFiniteCases.h"
 
 namespace {
 
@@ -273,4 +275,24 @@ TEST(BJHCalc, StatusTable)
         }
     }
     EXPECT_EQ(CBJHCalc().status, CBJHCalc::kNotCalculated);
+}
+
+// A -inf quantity sorted as the lowest point and gave an infinite pore
+// volume with status 0: BJH and Dollimore-Heal refuse any non-finite point.
+TEST(BJHCalc, NonFiniteInputIsRefused)
+{
+    const CThicknessFunction halsey(CThicknessFunction::kHalsey);
+    for (const bool bjh : {true, false}) {
+        for (const test::SNonFiniteCase& c : test::kNonFiniteCases) {
+            SCOPED_TRACE(std::string(c.name) + (bjh ? " (BJH)" : " (Dollimore-Heal)"));
+            SBJHInput in = ForwardIsotherm(halsey, 60.0, 6.0, 0.5);
+            in.bjh = bjh;
+            test::ApplyNonFinite(c, 20, in.relativePressures, in.quantities);
+            const CBJHCalc calc(in);
+            EXPECT_EQ(calc.status, CBJHCalc::kNonFiniteInput);
+            EXPECT_EQ(calc.totalPoreVolume, -1.0);
+            EXPECT_EQ(calc.totalPoreArea, -1.0);
+            EXPECT_EQ(calc.GetIncrementalVolumes().GetSize(), 0u);
+        }
+    }
 }

@@ -4,11 +4,13 @@
 
 #include "calc/CNumNNLS.h"
 #include "calc/DFTTestModels.h"
+#include "calc/NonFiniteCases.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -466,3 +468,30 @@ TEST(DFTCalcHelpers, RelativeErrorAndLogWidthStep)
 }
 
 } // namespace
+
+// One NaN or infinite point made the solver "converge" with NaN volumes and
+// areas and status 0: such an isotherm, first or dual, is refused.
+TEST_F(DFTCalcTest, NonFiniteInputIsRefused)
+{
+    for (const test::SNonFiniteCase& c : test::kNonFiniteCases) {
+        for (const bool inDual : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (inDual ? " (dual sample)" : ""));
+            SDFTCalcInput in = Input(slit, "slit.DF3");
+            if (inDual) {
+                in.dualModelSpec = Spec(slit, "slit.DF3");
+                in.dualGas = u"N2";
+                in.dualBathTemperature = 77.3;
+                in.dualPressures = in.pressures;
+                in.dualQuantities = in.quantities;
+                test::ApplyNonFinite(c, 5, in.dualPressures, in.dualQuantities);
+            } else {
+                test::ApplyNonFinite(c, 5, in.pressures, in.quantities);
+            }
+            const CDFTCalc calc(in);
+            EXPECT_EQ(calc.status, CDFTCalc::kNonFiniteInput);
+            EXPECT_EQ(calc.poreWidths.GetSize(), 0u);
+            EXPECT_EQ(calc.GetTotalArea(), 0.0);
+            EXPECT_EQ(calc.GetTotalPoreVolume(), 0.0);
+        }
+    }
+}

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "calc/CHKCalc.h"
+#include "calc/NonFiniteCases.h"
 
 namespace {
 
@@ -230,4 +232,20 @@ TEST(HKCalc, InteractionParameter)
     in.calculateInteractionParameter = false;
     in.enteredInteractionParameter = 2.5;
     EXPECT_DOUBLE_EQ(CHKCalc(in).interactionParameter, 2.5e32);
+}
+
+// Any non-finite point is refused before the width search.
+TEST(HKCalc, NonFiniteInputIsRefused)
+{
+    for (const test::SNonFiniteCase& c : test::kNonFiniteCases) {
+        SCOPED_TRACE(c.name);
+        SHKInput in = CarbonNitrogen(CHKCalc::kSlit);
+        in.relativePressures = {1e-6, 1e-5, 1e-4, 1e-3};
+        in.quantities = {100, 110, 130, 150};
+        test::ApplyNonFinite(c, 2, in.relativePressures, in.quantities);
+        const CHKCalc calc(in);
+        EXPECT_EQ(calc.status, CHKCalc::kNonFiniteInput);
+        EXPECT_EQ(calc.poreWidths.GetSize(), 0u);
+        EXPECT_EQ(calc.cumulativeVolumes.GetSize(), 0u);
+    }
 }

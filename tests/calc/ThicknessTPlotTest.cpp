@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <sstream>
+#include <string>
 
 #include <pugixml.hpp>
 
 #include "calc/CTPlotCalc.h"
 #include "calc/CThicknessFunction.h"
+#include "calc/NonFiniteCases.h"
 
 TEST(ThicknessFunction, DefaultEquationsAtHalfPressure)
 {
@@ -275,4 +277,22 @@ TEST(TPlotCalc, PointsAtTheWindowsEndsAreFitted)
     ASSERT_EQ(tp.status, CTPlotCalc::kCalculated);
     EXPECT_NEAR(tp.slope, 30.0, 1e-9);
     EXPECT_NEAR(tp.intercept, 70.0 / 3.0 - 120.0, 1e-9);
+}
+
+// A +inf quantity passed the window test and gave NaN areas with status 0:
+// any non-finite point is refused, the results stay 0.
+TEST(TPlotCalc, NonFiniteInputIsRefused)
+{
+    const CThicknessFunction halsey(CThicknessFunction::kHalsey);
+    for (const test::SNonFiniteCase& c : test::kNonFiniteCases) {
+        SCOPED_TRACE(c.name);
+        STPlotInput in = LineInput(halsey, 50.0, 20.0);
+        test::ApplyNonFinite(c, 7, in.relativePressures, in.quantities);
+        const CTPlotCalc tp(in);
+        EXPECT_EQ(tp.status, CTPlotCalc::kNonFiniteInput);
+        EXPECT_EQ(tp.slope, 0.0);
+        EXPECT_EQ(tp.microporeVolume, 0.0);
+        EXPECT_EQ(tp.externalArea, 0.0);
+        EXPECT_EQ(tp.microporeArea, 0.0);
+    }
 }

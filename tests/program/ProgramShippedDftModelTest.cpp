@@ -18,6 +18,8 @@
 #include "reports/poresize_ui/CDFTInteractiveEditor.h"
 #include "sample/CGasAdsSample.h"
 
+#include <QComboBox>
+
 #include <filesystem>
 
 namespace {
@@ -67,7 +69,7 @@ TEST(ProgramShippedDftModel, AFreshDataRootHoldsTheModelAndTheDftReportUsesIt)
         ASSERT_TRUE(os::FileExists(shipped)) << "the fresh data root has no shipped model";
         EXPECT_EQ(test::ReadFileBytes(shipped), std::string(bytes));
         const CDFTModelList& list = CDFTModelList::Instance();
-        const int entry = list.FindFirstFor(u"N2", 77.35);
+        const int entry = list.FindFirstFor(kDFTPorosity, u"N2", 77.35);
         ASSERT_GE(entry, 0) << "the model list does not offer the shipped model";
         EXPECT_EQ(list.GetAt(static_cast<std::size_t>(entry)).path.ToUtf8(), shipped);
         EXPECT_EQ(list.GetFolder(), models);
@@ -81,10 +83,20 @@ TEST(ProgramShippedDftModel, AFreshDataRootHoldsTheModelAndTheDftReportUsesIt)
         const CDFTCalc* calc = ShowDftEditor(*docFrame, *type, loop);
         ASSERT_NE(calc, nullptr) << "no DFT editor in the presentation list";
         EXPECT_EQ(calc->status, CDFTCalc::kOk) << CDFTReportType::StatusText(calc->status, {}).ToUtf8();
+        // The view's model list shows the model the distribution is drawn
+        // from, not "No matching model", while the options still name none.
+        QComboBox* modelChoice = nullptr;
         if (auto* view = dynamic_cast<CWidgetEditorView*>(docFrame->GetViewList().front()))
-            if (auto* editor = dynamic_cast<CDFTInteractiveEditor*>(view->GetWidget()))
+            if (auto* editor = dynamic_cast<CDFTInteractiveEditor*>(view->GetWidget())) {
                 editor->GetResultWindow()->grab().save(
                     QString::fromStdString(progtest::OutputFile("program_shipped_dft_result.png")));
+                modelChoice = editor->findChild<QComboBox*>(QStringLiteral("dftModel"));
+                editor->grab().save(QString::fromStdString(progtest::OutputFile("program_shipped_dft_editor.png")));
+            }
+        ASSERT_NE(modelChoice, nullptr) << "the DFT view has no model list";
+        EXPECT_EQ(modelChoice->currentText().toStdString(),
+                  list.GetAt(static_cast<std::size_t>(entry)).identifier.ToUtf8());
+        EXPECT_TRUE(type->modelSpec.identifier.IsEmpty()) << "showing the model in use changed the options";
 
         // No model at all: the DFT editor's model choice says which folder
         // holds none.

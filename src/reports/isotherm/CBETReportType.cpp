@@ -288,8 +288,10 @@ bool CBETReportType::DoInitReport(GADList& list, unsigned n)
         m_calcs.push_back(calc);
         bool usable = calc->IsUsable();
         if (!usable) {
+            // The high bits of the status name the cause.
+            static constexpr int kCauseTexts[] = {5211, 5212, 5213, 5214, 5215};
             const int kind = calc->status >> 4;
-            AddError(CStr(kind == 0 ? 5211 : kind == 1 ? 5212 : 5213));
+            AddError(CStr(kind >= 0 && kind < 5 ? kCauseTexts[kind] : 5213));
         }
         // The range check runs again here (SelectPoints ran it in table
         // mode), so a table outside the points is named twice.

@@ -2,6 +2,7 @@
 #include "reports/isotherm/OldReportFields.h"
 #include "calc/PhysicalConstants.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -188,6 +189,7 @@ void CLangmuirReportType::ClearFit()
     m_fittedQuantities.clear();
     m_fit = SLinearFit{};
     m_surfaceArea = m_surfaceAreaError = m_langmuirConstant = m_monolayerCapacity = 0.0;
+    m_highestFitQuantity = 0.0;
     m_crossSection = 0.0;
 }
 
@@ -239,9 +241,12 @@ void CLangmuirReportType::CalculateFit(const GAD& set)
         return;
     m_crossSection = set.GetCrossSectionalArea();
     std::vector<CKVPoint> fitPoints;
-    for (const CKVPoint& t : m_transformPoints)
-        if (pressurebounds::IsWithin(t.x, own->m_fitLower, own->m_fitUpper))
+    double highest = 0.0;
+    for (std::size_t i = 0; i < m_transformPoints.size(); ++i)
+        if (const CKVPoint& t = m_transformPoints[i]; pressurebounds::IsWithin(t.x, own->m_fitLower, own->m_fitUpper)) {
             fitPoints.push_back(t);
+            highest = std::max(highest, m_reportPoints[i].y);
+        }
     if (fitPoints.size() >= 2) {
         if (!m_fit.FitTable(fitPoints)) {
             AddError(CStr(5058));
@@ -251,6 +256,7 @@ void CLangmuirReportType::CalculateFit(const GAD& set)
         m_surfaceAreaError = m_fit.slopeError * m_surfaceArea / m_fit.slope;
         m_langmuirConstant = m_fit.slope / m_fit.intercept;
         m_monolayerCapacity = 1.0 / m_fit.slope;
+        m_highestFitQuantity = highest;
     }
     for (std::size_t i = 0; i < m_reportPoints.size(); ++i)
         m_transformPoints[i].x = LangmuirQuantity(m_langmuirConstant, m_monolayerCapacity, m_reportPoints[i].x);
@@ -270,7 +276,8 @@ bool CLangmuirReportType::DoInitReport(GADList& list, unsigned n)
 bool CLangmuirReportType::CheckWarnings(const GADList& list) const
 {
     (void)list;
-    return CheckLangmuirConstant(nullptr) || CheckCorrelation(nullptr) || CheckSurfaceArea(nullptr);
+    return CheckLangmuirConstant(nullptr) || CheckCorrelation(nullptr) || CheckSurfaceArea(nullptr) ||
+           CheckMonolayerCapacity(nullptr);
 }
 
 bool CLangmuirReportType::CheckLangmuirConstant(CReportOptionsTable* table) const
@@ -295,6 +302,14 @@ bool CLangmuirReportType::CheckSurfaceArea(CReportOptionsTable* table) const
     const bool warn = DSurfaceArea(m_surfaceArea).GetDisplayValue() < 0.0;
     if (table)
         table->AddTwoLineRow(CStr(8010), CStr(warn ? 8011 : 8048), warn ? CStr(8012) : CStr());
+    return warn;
+}
+
+bool CLangmuirReportType::CheckMonolayerCapacity(CReportOptionsTable* table) const
+{
+    const bool warn = m_monolayerCapacity > kMaxMonolayerToData * m_highestFitQuantity && m_monolayerCapacity > 0.0;
+    if (table)
+        table->AddTwoLineRow(CStr(5177), CStr(warn ? 8018 : 8048), warn ? CStr(8028) : CStr());
     return warn;
 }
 
@@ -365,6 +380,9 @@ void CLangmuirReportType::AddResultRows(CReportOptionsTable& results, const GAD&
     results.AddRow(5106u, b.GetDisplayText() + u" " + b.GetUnitsText());
     const DMonolayerCapacity vm(m_monolayerCapacity);
     results.AddRow(5177u, vm.GetDisplayText() + u" " + vm.GetUnitsText());
+    // Said where the area is read, not only in the validation warnings.
+    if (CheckMonolayerCapacity(nullptr))
+        results.AddRow(CStr(u" "), CStr(8037));
     results.AddNumberRow(5110u, 6, m_fit.correlation, nullptr);
     const CStr csaUnit(5112);
     results.AddNumberRow(5111u, 4, set.GetCrossSectionalArea(), csaUnit.GetWide());
@@ -556,6 +574,7 @@ CReportDataItemBase* CLangmuirReportType::DoWarningReport(GADList& list, CReport
     CheckLangmuirConstant(&table);
     CheckCorrelation(&table);
     CheckSurfaceArea(&table);
+    CheckMonolayerCapacity(&table);
     table.AddBlankRow();
     return table.GetTable();
 }

@@ -83,6 +83,8 @@ public:
     double GetSurfaceArea() const { return m_surfaceArea; }
     double GetSurfaceAreaError() const { return m_surfaceAreaError; }
     double GetMonolayerCapacity() const { return m_monolayerCapacity; }
+    // The largest quantity adsorbed among the points of the last fit.
+    double GetHighestFitQuantity() const { return m_highestFitQuantity; }
     double GetLangmuirConstant() const { return m_langmuirConstant; }
     const SLinearFit& GetFit() const { return m_fit; }
     bool IsCalculated() const { return m_calculated; }
@@ -109,6 +111,12 @@ public:
     bool CheckLangmuirConstant(CReportOptionsTable* table) const;
     bool CheckCorrelation(CReportOptionsTable* table) const;
     bool CheckSurfaceArea(CReportOptionsTable* table) const;
+    // Qm more than ten times the largest quantity adsorbed among the fit
+    // points: the points never approach the monolayer (a nearly linear
+    // isotherm gives a tiny slope, a huge Qm and surface area with a fine
+    // correlation), so the area is an extrapolation far beyond the data.
+    bool CheckMonolayerCapacity(CReportOptionsTable* table) const;
+    static constexpr double kMaxMonolayerToData = 10.0;
 
     // ---- output
     unsigned GetItemCount() const override;
@@ -170,6 +178,7 @@ private:
     double m_surfaceAreaError = 0.0;
     double m_langmuirConstant = 0.0;
     double m_monolayerCapacity = 0.0;
+    double m_highestFitQuantity = 0.0;
     double m_crossSection = 0.0;
 
     std::array<std::uint8_t, 26> m_failed{};

@@ -457,6 +457,10 @@ CReportDataItemBase* CSummaryReportType::DoReport(unsigned k, CReportModel& mode
         for (std::size_t i = 0; i < 4; ++i)
             if (rows[i + 1]) {
                 table->AddRow(values[i].first, WithUnit(DSurfaceArea(values[i].second)));
+                // The Langmuir report's own warning for an area extrapolated
+                // far beyond the points.
+                if (values[i].first == 6042 && langmuir->CheckMonolayerCapacity(nullptr))
+                    table->AddRow(CStr(u" "), CStr(8037));
                 table->AddBlankRow();
             }
         for (std::size_t i = 0; i < 4; ++i)

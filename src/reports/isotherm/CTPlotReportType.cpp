@@ -385,10 +385,12 @@ bool CTPlotReportType::DoInitReport(GADList& list, unsigned n)
         case CTPlotCalc::kTooFewPoints: AddErrorId(5575); break;
         case CTPlotCalc::kNoCurve: AddErrorId(5600); break;
         case CTPlotCalc::kBadCorrectionFactor: AddErrorId(41560); break;
+        case CTPlotCalc::kNonFiniteInput: AddErrorId(5578); break;
         default: AddErrorId(5576); break;
         }
         if (i == 0 && (status == CTPlotCalc::kNotCalculated || status == CTPlotCalc::kTooFewPoints ||
-                       status == CTPlotCalc::kNoCurve || status == CTPlotCalc::kBadCorrectionFactor))
+                       status == CTPlotCalc::kNoCurve || status == CTPlotCalc::kBadCorrectionFactor ||
+                       status == CTPlotCalc::kNonFiniteInput))
             return false;
     }
     return true;

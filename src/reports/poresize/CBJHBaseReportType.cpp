@@ -546,6 +546,7 @@ void CBJHBaseReportType::AddFailureRows(unsigned p, std::int32_t status)
     case CBJHCalc::kBadDensityFactor: AddErrorId(5540); break;
     case CBJHCalc::kZeroLastPoint: AddError(Fmt(5546, {method})); break;
     case CBJHCalc::kNoCurve: AddError(Fmt(5547, {method})); break;
+    case CBJHCalc::kNonFiniteInput: AddError(Fmt(5548, {method})); break;
     default: AddError(CStr(CFormat(u"%s: %s %s") % CStr(3111) % method % title)); break;
     }
 }

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <locale>
 #include <sstream>
 
@@ -233,6 +236,7 @@ CStr CDFTReportType::StatusText(std::int32_t status, const CStr& modelIdentifier
     case CDFTCalc::kTemperatureDiffers: return CStr(7385);
     case CDFTCalc::kDualGasDiffers: return CStr(7386);
     case CDFTCalc::kDualTemperatureDiffers: return CStr(7387);
+    case CDFTCalc::kNonFiniteInput: return CStr(7390);
     default: return CStr(FormatFromResource(7388) % status);
     }
 }
@@ -251,9 +255,10 @@ void CDFTReportType::FillCalcInput(SDFTCalcInput& input, const GAD& set) const
     const CDFTModelList& models = CDFTModelList::Instance();
     int found = models.Find(own->modelSpec);
     // A sample that names no model (a new one, from the default sample)
-    // takes the first installed one for its gas and temperature.
+    // takes the first installed one of the report's category for its gas
+    // and temperature.
     if (found < 0 && own->modelSpec.identifier.IsEmpty())
-        found = models.FindFirstFor(input.gas, input.bathTemperature);
+        found = models.FindFirstFor(own->modelSpec.category, input.gas, input.bathTemperature);
     if (found >= 0)
         input.modelSpec = models.GetAt(static_cast<std::size_t>(found));
     std::vector<double> x, y;
@@ -282,6 +287,59 @@ void CDFTReportType::FillCalcInput(SDFTCalcInput& input, const GAD& set) const
         input.dualPressures.Append(x[i]);
         input.dualQuantities.Append(y[i]);
     }
+}
+
+namespace {
+
+bool SameModel(const CDFTModelSpecBase& a, const CDFTModelSpecBase& b)
+{
+    return a.headerValid == b.headerValid && a.path.Equals(b.path) && a.Matches(b) && a.gas.Equals(b.gas) &&
+           a.bathTemperature == b.bathTemperature;
+}
+
+bool SameInput(const SDFTCalcInput& a, const SDFTCalcInput& b)
+{
+    return a.pressures == b.pressures && a.quantities == b.quantities && SameModel(a.modelSpec, b.modelSpec) &&
+           a.gas.Equals(b.gas) && a.bathTemperature == b.bathTemperature && a.dualPressures == b.dualPressures &&
+           a.dualQuantities == b.dualQuantities && SameModel(a.dualModelSpec, b.dualModelSpec) &&
+           a.dualGas.Equals(b.dualGas) && a.dualBathTemperature == b.dualBathTemperature && a.regParam == b.regParam &&
+           a.logWidthSmoothing == b.logWidthSmoothing;
+}
+
+// Size and modification time of a model file: a file replaced under the same
+// name is a different model.
+std::string FileStamp(const CDFTModelSpecBase& model)
+{
+    if (!model.headerValid)
+        return std::string();
+    std::error_code ec;
+    const std::filesystem::path path(model.path.ToUtf8());
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec)
+        return std::string();
+    const auto time = std::filesystem::last_write_time(path, ec);
+    if (ec)
+        return std::string();
+    return std::to_string(size) + "/" + std::to_string(time.time_since_epoch().count());
+}
+
+} // namespace
+
+std::shared_ptr<CDFTCalc> CDFTReportType::MakeOrReuseCalculation(std::size_t dataSet, const SDFTCalcInput& input)
+{
+    const std::string stamp = FileStamp(input.modelSpec);
+    const std::string dualStamp = FileStamp(input.dualModelSpec);
+    if (dataSet < m_made.size()) {
+        const SMadeCalculation& made = m_made[dataSet];
+        if (made.calc && !stamp.empty() == input.modelSpec.headerValid && made.modelStamp == stamp &&
+            made.dualModelStamp == dualStamp && SameInput(made.input, input))
+            return made.calc;
+    }
+    auto calc = std::make_shared<CDFTCalc>(input);
+    if (m_made.size() <= dataSet)
+        m_made.resize(dataSet + 1);
+    m_made[dataSet] = SMadeCalculation{input, stamp, dualStamp, calc};
+    return calc;
 }
 
 bool CDFTReportType::IsCalculationComplete(const GADList& list) const
@@ -398,11 +456,18 @@ bool CDFTReportType::DoInitReport(GADList& list, unsigned n)
         }
         SDFTCalcInput input;
         FillCalcInput(input, *set);
-        auto calc = std::make_shared<CDFTCalc>(input);
+        auto calc = MakeOrReuseCalculation(e, input);
         m_calculations.push_back(calc);
         if (calc->status != CDFTCalc::kOk) {
             m_hasErrors = 1;
-            AddError(StatusText(calc->status, modelSpec.identifier));
+            if (calc->status == CDFTCalc::kModelNotLoaded && !input.modelSpec.headerValid &&
+                modelSpec.identifier.IsEmpty())
+                // No model named and none of the report's category for the
+                // sample's gas and temperature installed.
+                AddError(CStr(FormatFromResource(7391) % modelSpec.GetCategoryText() % input.gas %
+                              CStr(CFormat(u"%.2f") % input.bathTemperature)));
+            else
+                AddError(StatusText(calc->status, modelSpec.identifier));
             if (e == 0) {
                 m_mainValid = 0;
                 break;
@@ -538,6 +603,13 @@ CReportDataItemBase* CDFTReportType::DoReport(unsigned k, CReportModel& model, C
     }
 }
 
+CDFTModelSpecBase CDFTReportType::ModelInUse(const CDFTCalc& calc) const
+{
+    // The calculation's model: the one named, or the installed one that
+    // stands in for a specification naming none.
+    return calc.usedModel.headerValid ? calc.usedModel : static_cast<const CDFTModelSpecBase&>(modelSpec);
+}
+
 CReportDataItemBase* CDFTReportType::AddHeaderRows(CReportModel& model, CReportTypeData& report, const CStr& title,
                                                    CReportDataItemBase* previous)
 {
@@ -547,8 +619,9 @@ CReportDataItemBase* CDFTReportType::AddHeaderRows(CReportModel& model, CReportT
         a.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
     a.SetNarrowLabels(true);
     a.SetRightAlignedValues(true);
-    a.AddRow(CStr(), CStr(FormatFromResource(7404) % modelSpec.GetCategoryText() % modelSpec.type));
-    a.AddRow(CStr(), CStr(FormatFromResource(7405) % modelSpec.identifier));
+    const CDFTModelSpecBase used = ModelInUse(c);
+    a.AddRow(CStr(), CStr(FormatFromResource(7404) % CStr(used.category == kDFTPorosity ? 3340 : 3341) % used.type));
+    a.AddRow(CStr(), CStr(FormatFromResource(7405) % used.identifier));
     if (c.dual) {
         a.AddRow(CStr(), CStr(7414) + m_dualLabel);
         a.AddRow(CStr(), CStr(7413) + dualModelSpec.identifier);
@@ -791,7 +864,7 @@ CReportDataItemBase* CDFTReportType::DoGraph(const SDFTItem& item, CReportModel&
     else
         graph->ClearAnchors();
     graph->SetTitle(ItemName(item));
-    graph->SetSubtitle(CStr(FormatFromResource(7405) % modelSpec.identifier));
+    graph->SetSubtitle(CStr(FormatFromResource(7405) % ModelInUse(*GetCalc(0)).identifier));
     graph->SetOption(2);
     const bool fit = item.kind == SDFTItem::kGoodnessOfFit;
     const bool energy = IsSurfaceEnergyModel();

@@ -29,6 +29,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "calc/CDFTCalc.h"
@@ -107,6 +108,10 @@ public:
 
     // The error text of a calculation status (empty for 0).
     static CStr StatusText(std::int32_t status, const CStr& modelIdentifier);
+    // The descriptor of the model a calculation was made with (the one named,
+    // or the installed model that stood in for a specification naming
+    // none); the report's own specification when the calculation had none.
+    CDFTModelSpecBase ModelInUse(const CDFTCalc& calc) const;
     // Fills the calculation input of a data set from its own sample's options.
     virtual void FillCalcInput(SDFTCalcInput& input, const GAD& set) const;
     bool CheckWarningRows(const GADList& list, class CReportOptionsTable* table) const;
@@ -244,8 +249,19 @@ private:
     void AddSecondPlot(const SDFTItem& item, CReportGraphData& graph, CReportModel& model, GADList& list,
                        const CDFTCalc& calc);
 
+    // A calculation of a data set made before, kept with what it was made
+    // from: the summary initialises this report again within the same run,
+    // and an unchanged input (model files included) gives the same fit.
+    struct SMadeCalculation {
+        SDFTCalcInput input;
+        std::string modelStamp, dualModelStamp;
+        std::shared_ptr<CDFTCalc> calc;
+    };
+    std::shared_ptr<CDFTCalc> MakeOrReuseCalculation(std::size_t dataSet, const SDFTCalcInput& input);
+
     std::vector<std::shared_ptr<CDFTCalc>> m_calculations;
     std::vector<std::shared_ptr<CDFTCalc>> m_scan;
+    std::vector<SMadeCalculation> m_made;
     std::uint8_t m_hasErrors = 0;
     std::uint8_t m_mainValid = 1;
     bool m_incremental = false;

@@ -358,6 +358,7 @@ bool CHKReportType::DoInitReport(GADList& list, unsigned n)
         case CHKCalc::kChenYangCapacity: AddErrorId(5934), AddErrorId(5936); break;
         case CHKCalc::kTooFewPoints: AddErrorId(5930); break;
         case CHKCalc::kZeroTemperature: AddErrorId(5938); break;
+        case CHKCalc::kNonFiniteInput: AddErrorId(5941); break;
         default: AddErrorId(5939); break; // the width search did not converge
         }
     }

@@ -100,8 +100,24 @@ void CDFTModelSpecEdit::FillModelChoice()
         return;
     m_filling = true;
     m_model->clear();
-    const int selected = m_list.FindLast(m_spec);
-    for (std::size_t i : m_list.OfferedEntries(m_spec, m_onlyDF3, m_bathFilter, m_gasFilter)) {
+    int selected = m_list.FindLast(m_spec);
+    // A specification that names no model is fitted with the first installed
+    // model of its category for the sample's gas and temperature: show that
+    // one, and the entries of its kind, as the choice in use (the
+    // specification itself is left as it is until the user picks one).
+    const CDFTModelSpecBase* kind = &m_spec;
+    if (selected < 0 && m_spec.identifier.IsEmpty() && !m_gasFilter.IsEmpty()) {
+        const int fallback = m_list.FindFirstFor(m_spec.category, m_gasFilter, m_bathFilter);
+        if (fallback >= 0 && (!m_onlyDF3 || m_list.GetAt(static_cast<std::size_t>(fallback)).fileKind == 2)) {
+            selected = fallback;
+            kind = &m_list.GetAt(static_cast<std::size_t>(fallback));
+            if (m_type)
+                m_type->setCurrentIndex(kind->dfttype == kDFTTypeClassical ? 1 : 0);
+            if (m_geometry)
+                m_geometry->setCurrentIndex(kind->geometry == kDFTCylinder ? 1 : 0);
+        }
+    }
+    for (std::size_t i : m_list.OfferedEntries(*kind, m_onlyDF3, m_bathFilter, m_gasFilter)) {
         m_model->addItem(ui::ToQ(m_list.GetAt(i).identifier), static_cast<int>(i));
         if (static_cast<int>(i) == selected)
             m_model->setCurrentIndex(m_model->count() - 1);
@@ -130,6 +146,15 @@ void CDFTModelSpecEdit::OnModelSelected(int argument)
         const CStr chosen = entry >= 0 && static_cast<std::size_t>(entry) < m_list.GetCount()
                                 ? m_list.GetAt(static_cast<std::size_t>(entry)).identifier
                                 : CStr();
+        // The model in use of a specification that named none may be of
+        // another type or geometry than its defaults: choosing it takes its kind.
+        if (!chosen.IsEmpty()) {
+            const CDFTModelSpec& entryModel = m_list.GetAt(static_cast<std::size_t>(entry));
+            if (entryModel.category == m_spec.category) {
+                m_spec.dfttype = entryModel.dfttype;
+                m_spec.geometry = entryModel.geometry;
+            }
+        }
         for (std::size_t i = 0; i < m_list.GetCount() && !chosen.IsEmpty(); ++i) {
             const CDFTModelSpec& candidate = m_list.GetAt(i);
             if (!candidate.SameKind(m_spec) || !candidate.identifier.Equals(chosen))

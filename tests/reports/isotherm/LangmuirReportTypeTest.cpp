@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -338,3 +339,66 @@ TEST_F(LangmuirReport, InteractivePlotFollowsTheFitRange)
 }
 
 } // namespace
+
+namespace {
+
+// Every cell text of the tables a report item list holds.
+std::vector<std::string> CellTexts(CReportTypeData& report)
+{
+    std::vector<std::string> texts;
+    for (auto& node : report.GetItemList().Nodes())
+        if (auto* table = dynamic_cast<CReportTableData*>(node.element))
+            for (std::size_t c = 0; c < table->GetColumnCount(); ++c)
+                for (std::size_t r = 0; table->GetColumn(c) && r < table->GetColumn(c)->GetRowCount(); ++r)
+                    texts.push_back(table->GetColumn(c)->GetCellText(r).ToUtf8());
+    return texts;
+}
+
+} // namespace
+
+// A nearly linear isotherm (the demonstration unit's) fits a line with a
+// fine correlation, a positive b and area, so the three plausibility checks
+// stay silent while Qm (and the area, 31,508 m2/g here) lies hundreds of
+// times above every quantity measured. The results say so, and so does
+// the warnings item; a Langmuir isotherm that reaches a tenth of its Qm
+// does not.
+TEST_F(LangmuirReport, AMonolayerFarAboveThePointsIsSaid)
+{
+    const std::vector<std::pair<double, double>> demonstration = {{38.0, 3.7483},   {76.0, 7.4930},   {114.0, 11.2340},
+                                                                  {152.0, 14.9709}, {190.0, 18.7035}, {228.0, 22.4317}};
+    const struct {
+        const char* name;
+        std::vector<std::pair<double, double>> points;
+        bool warns;
+    } cases[] = {
+        {"demonstration isotherm", demonstration, true},
+        {"generated, 87 % of Qm reached", Generated(10.0, 0.01), false},
+        // b chosen so that the last point (700 mmHg) reaches 12 % and 8 % of Qm.
+        {"12 % of Qm reached", Generated(10.0, 0.12 / 0.88 / 700.0), false},
+        {"8 % of Qm reached", Generated(10.0, 0.08 / 0.92 / 700.0), true},
+    };
+    const std::string warning = CStr(8037).ToUtf8();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.RemoveAll();
+        AddSet(c.points);
+        CLangmuirReportType type;
+        ASSERT_TRUE(type.DoInitReport(list, 1));
+        EXPECT_GT(type.GetLangmuirConstant(), 0.0);
+        EXPECT_GT(type.GetFit().correlation, 0.9975);
+        EXPECT_FALSE(type.CheckLangmuirConstant(nullptr) || type.CheckCorrelation(nullptr) ||
+                     type.CheckSurfaceArea(nullptr));
+        EXPECT_EQ(type.CheckMonolayerCapacity(nullptr), c.warns);
+        EXPECT_EQ(type.CheckWarnings(list), c.warns);
+
+        CReportTypeData results;
+        type.DoReport(0, model, results, list, nullptr);
+        const std::vector<std::string> texts = CellTexts(results);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), warning), c.warns ? 1 : 0);
+
+        CReportTypeData warnings;
+        type.DoWarningReport(list, warnings, model, nullptr);
+        const std::vector<std::string> rows = CellTexts(warnings);
+        EXPECT_EQ(std::count(rows.begin(), rows.end(), CStr(8018).ToUtf8()), c.warns ? 1 : 0);
+    }
+}

@@ -14,6 +14,7 @@
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/LegacyReportFlags.h"
 #include "reports/isotherm/CBETReportType.h"
+#include "reports/isotherm/CLangmuirReportType.h"
 #include "reports/isotherm/CSummaryReportType.h"
 #include "reports/isotherm/CTPlotReportType.h"
 #include "SurfaceAreaTestData.h"
@@ -374,5 +375,28 @@ TEST(SummaryReportType, ANegativeTPlotMicroporeVolumeCarriesTheTPlotWarning)
         ASSERT_LT(static_cast<std::size_t>(row + 1), values.size());
         EXPECT_EQ(values[row], WithUnit(DPoreVolume(volume)));
         EXPECT_EQ(values[row + 1] == CStr(8029), a < 0.0);
+    }
+}
+
+// The demonstration unit's nearly linear isotherm: the Langmuir area (Qm
+// hundreds of times the largest quantity) carries the Langmuir report's
+// warning in the summary too; a BET-shaped isotherm's does not.
+TEST(SummaryReportType, ALangmuirAreaFarBeyondThePointsCarriesTheLangmuirWarning)
+{
+    const std::vector<std::pair<double, double>> demonstration = {{38.0, 3.7483},   {76.0, 7.4930},   {114.0, 11.2340},
+                                                                  {152.0, 14.9709}, {190.0, 18.7035}, {228.0, 22.4317}};
+    for (const bool linear : {true, false}) {
+        SCOPED_TRACE(linear ? "demonstration isotherm" : "BET isotherm");
+        SummaryRun run;
+        run.data.Add(linear ? demonstration : BETPoints({0.05, 0.1, 0.15, 0.2, 0.25, 0.3}));
+        run.Run();
+        const auto& langmuir = run.data.sample->Own<CLangmuirReportType>(ReportID::kLangmuir);
+        CReportTableData* areas = FindTable(run.report, CStr(6188));
+        ASSERT_NE(areas, nullptr);
+        const std::vector<CStr> labels = Column(*areas, 0), values = Column(*areas, 1);
+        const auto row = std::find(labels.begin(), labels.end(), CStr(6042)) - labels.begin();
+        ASSERT_LT(static_cast<std::size_t>(row + 1), values.size());
+        EXPECT_EQ(values[row], WithUnit(DSurfaceArea(langmuir.GetSurfaceArea())));
+        EXPECT_EQ(values[row + 1] == CStr(8037), linear);
     }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -19,6 +20,8 @@
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
 #include "reports/framework/CGasAdsReportGen.h"
+#include "reports/framework/CReportDataItemBase.h"
+#include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/CReportTableData.h"
@@ -680,4 +683,117 @@ TEST_F(DFTReportTest, SummaryShowsTheMicroporeAndDFTValues)
     // Error collection is on again in every source.
     EXPECT_TRUE(hk->IsErrorCollectionOn() && dub->IsErrorCollectionOn() && mp->IsErrorCollectionOn() &&
                 dft->IsErrorCollectionOn());
+}
+
+namespace {
+
+// Every cell text of every table and every graph subtitle the run put into
+// the document, report by report name.
+std::vector<std::string> DocumentTexts(CReportModel& model)
+{
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < model.GetReportCount(); ++i)
+        for (auto& node : model.GetReportAt(i)->GetItemList().Nodes()) {
+            if (auto* table = dynamic_cast<CReportTableData*>(node.element))
+                for (std::size_t c = 0; c < table->GetColumnCount(); ++c)
+                    for (std::size_t r = 0; table->GetColumn(c) && r < table->GetColumn(c)->GetRowCount(); ++r)
+                        texts.push_back(table->GetColumn(c)->GetCellText(r).ToUtf8());
+            if (auto* graph = dynamic_cast<CReportGraphData*>(node.element); graph && graph->GetSubtitleItem())
+                texts.push_back(graph->GetSubtitleItem()->GetText().ToUtf8());
+        }
+    return texts;
+}
+
+std::size_t CountOf(const std::vector<std::string>& texts, const std::string& text)
+{
+    return static_cast<std::size_t>(std::count(texts.begin(), texts.end(), text));
+}
+
+} // namespace
+
+// A sample whose DFT options name no model (a new one): the pore-size report
+// fits with the installed porosity model and names it on its pages; the
+// surface-energy report does not take that porosity model (its pore widths
+// would be printed as energies) but says no surface-energy model for the
+// sample's gas and temperature is installed.
+TEST_F(DFTReportTest, AReportNamingNoModelTakesOnlyAModelOfItsOwnCategoryAndNamesIt)
+{
+    SetOptionKey(0);
+    InstallPoreSizeReportTypes();
+    CReportListBase prototypes;
+    BuildGasAdsReportList(prototypes);
+    KernelSample sample(prototypes, kernel);
+    CReportListBase& reports = sample.m_options.GetReportList();
+    auto* pores = dynamic_cast<CDFTReportType*>(reports.FindReport(ReportID::kDFTPoreSize));
+    auto* energy = dynamic_cast<CDFTReportType*>(reports.FindReport(ReportID::kDFTSurfaceEnergy));
+    ASSERT_TRUE(pores && energy);
+    for (CDFTReportType* type : {pores, energy}) {
+        ASSERT_TRUE(type->modelSpec.identifier.IsEmpty());
+        ASSERT_TRUE(sample.m_options.AddSelectedReport(type->GetReportId()));
+        type->SetParameter(0);
+    }
+
+    NoOverlays opener;
+    CReportModel model;
+    CGasAdsReportGen run(sample, &model, opener);
+    const std::vector<std::string> texts = DocumentTexts(model);
+
+    ASSERT_EQ(pores->GetCalc(0)->status, CDFTCalc::kOk);
+    EXPECT_EQ(pores->ModelInUse(*pores->GetCalc(0)).identifier, kernel.header.identifier);
+    // The result table and isotherm table headers and every graph's subtitle.
+    const std::string named = CStr(FormatFromResource(7405) % kernel.header.identifier).ToUtf8();
+    EXPECT_GE(CountOf(texts, named), 3u);
+    EXPECT_EQ(CountOf(texts, CStr(FormatFromResource(7405) % CStr()).ToUtf8()), 0u) << "a page names no model";
+    EXPECT_GE(CountOf(texts, CStr(FormatFromResource(7404) % CStr(3340) % kernel.header.type).ToUtf8()), 1u);
+
+    EXPECT_EQ(energy->GetCalc(0)->status, CDFTCalc::kModelNotLoaded);
+    EXPECT_EQ(energy->GetCalc(0)->poreWidths.GetSize(), 0u);
+    const CStr none(FormatFromResource(7391) % CStr(3341) % CStr(u"N2") % CStr(u"77.35"));
+    EXPECT_TRUE(HasError(*energy, none)) << none.ToUtf8();
+    ClearOptionKey(0);
+}
+
+// The summary initialises the DFT reports a second time in every report
+// run: an unchanged data set and model give the calculation already made
+// instead of a second fit, while changed points, options or a model file
+// replaced under the same name are fitted again.
+TEST_F(DFTReportTest, AnUnchangedDataSetIsNotFittedAgain)
+{
+    CDFTPoreSizeReportType type;
+    Choose(type);
+    GADList list;
+    list.Add(MakeDFTSet(kernel));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    const std::shared_ptr<CDFTCalc> first = type.GetCalc(0);
+    ASSERT_EQ(first->status, CDFTCalc::kOk);
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    EXPECT_EQ(type.GetCalc(0).get(), first.get()) << "the unchanged data set was fitted again";
+
+    // Another regularization: a new fit.
+    type.regularization.index = 5;
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    const std::shared_ptr<CDFTCalc> regularized = type.GetCalc(0);
+    EXPECT_NE(regularized.get(), first.get());
+    EXPECT_NE(regularized->regParam, first->regParam);
+
+    // Other points: a new fit.
+    GADList fewer;
+    fewer.Add(MakeDFTSet(kernel, 1e-4, 0.9));
+    ASSERT_TRUE(type.DoInitReport(fewer, 1));
+    EXPECT_NE(type.GetCalc(0).get(), regularized.get());
+    EXPECT_NE(type.GetCalc(0)->samplePressures.GetSize(), regularized->samplePressures.GetSize());
+
+    // The model file replaced under the same name: a new fit with it.
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    const std::shared_ptr<CDFTCalc> before = type.GetCalc(0);
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    ASSERT_EQ(type.GetCalc(0).get(), before.get());
+    test::DFTTestKernel scaled = kernel;
+    for (std::uint32_t r = 0; r < scaled.pressures.GetSize(); ++r)
+        for (std::uint32_t c = 0; c < scaled.widths.GetSize(); ++c)
+            scaled.kernel.At(r, c) *= 2.0;
+    ASSERT_TRUE(test::WriteTestModel(dir.File("slit.DF3"), scaled));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    EXPECT_NE(type.GetCalc(0).get(), before.get());
+    EXPECT_NEAR(type.GetCalc(0)->GetTotalArea(), before->GetTotalArea() / 2.0, 0.05 * before->GetTotalArea());
 }

@@ -39,6 +39,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 QMenuBar* MainMenuBar()
@@ -261,6 +263,21 @@ TEST(ProgramUnitMenu, WhenOneOfTwoUnitsLeavesTheOtherKeepsItsOwnMenuAndCommands)
             step(2);
             EXPECT_NE(MenuTitled(title1), nullptr);
             EXPECT_NE(MenuTitled(title2), nullptr);
+            // A third unit's menu taken in at exactly unit 2's place, and
+            // taken away again: unit 2's menu moves along and back, and the
+            // shell still knows it there (the redraw below finds it).
+            const std::string title3 = (FormatFromResource(2016) % 3).StrUtf8();
+            shell.InsertUnitMenu(2, CInstInit5130::kUnitMenuBase + 2, CStr::FromUtf8(title3));
+            step(2);
+            {
+                const std::vector<std::string> titles = MenuTitles();
+                const auto at = [&](const std::string& t) { return std::find(titles.begin(), titles.end(), t) - titles.begin(); };
+                EXPECT_EQ(at(title3), 2) << "the third unit's menu takes the place asked for";
+                EXPECT_EQ(at(title2), 3) << "unit 2's menu moves one place on";
+            }
+            shell.RemoveMenuAt(2);
+            step(2);
+            EXPECT_EQ(MenuTitled(title3), nullptr);
 
             system->RemoveMenu(1);
             step(2);

@@ -26,7 +26,9 @@ bool IsBlank(char c)
 
 } // namespace
 
-CCredentialStore::CCredentialStore(std::string path) : m_path(std::move(path)) {}
+CCredentialStore::CCredentialStore(std::string path) : m_path(std::move(path))
+{
+}
 
 CCredentialStore::EFileState CCredentialStore::PrepareFile(bool create)
 {

@@ -56,10 +56,16 @@ TEST_F(SpinField, ATypedValueIsHeldToTheRangeAndShownSo)
     struct Case {
         const char* typed;
         std::uint16_t stored;
-    } cases[] = {{"12", 9}, {"0", 1}, {"9", 9}, {"1", 1}, {"5", 5},
+    } cases[] = {{"12", 9},
+                 {"0", 1},
+                 {"9", 9},
+                 {"1", 1},
+                 {"5", 5},
                  // Past the range after a value inside it: held to the
                  // limit, not dropped in favour of the last position.
-                 {"65535", 9}, {"5", 5}, {"0", 1}};
+                 {"65535", 9},
+                 {"5", 5},
+                 {"0", 1}};
     Open(1, 9);
     for (const Case& c : cases) {
         Type(c.typed);

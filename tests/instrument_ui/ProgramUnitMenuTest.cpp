@@ -271,7 +271,9 @@ TEST(ProgramUnitMenu, WhenOneOfTwoUnitsLeavesTheOtherKeepsItsOwnMenuAndCommands)
             step(2);
             {
                 const std::vector<std::string> titles = MenuTitles();
-                const auto at = [&](const std::string& t) { return std::find(titles.begin(), titles.end(), t) - titles.begin(); };
+                const auto at = [&](const std::string& t) {
+                    return std::find(titles.begin(), titles.end(), t) - titles.begin();
+                };
                 EXPECT_EQ(at(title3), 2) << "the third unit's menu takes the place asked for";
                 EXPECT_EQ(at(title2), 3) << "unit 2's menu moves one place on";
             }

@@ -477,17 +477,14 @@ bool CAttributeCache::CurrentEntry(const CFileSpec& path, SCachedFile& entry)
     std::int64_t time = 0;
     CStr marker;
     const bool present = FileInFolder(path.NativeFolder(), name, &time, &marker);
-    if (!stale) {
-        if (it == m_entries.end())
-            return false;
-        if (!present || StillCurrent(it->second, time, marker)) {
-            entry = it->second;
-            return true;
-        }
+    if (!stale && it != m_entries.end() && (!present || StillCurrent(it->second, time, marker))) {
+        entry = it->second;
+        return true;
     }
     if (!present)
         return false;
-    // Stale, or the file was written since it was cached: the file answers.
+    // Stale, written since it was cached, or never cached (copied in from
+    // elsewhere, or a folder not listed yet): the file answers.
     std::ifstream in(path.NativePath(), std::ios::in | std::ios::binary);
     if (!in)
         return false;

@@ -275,6 +275,28 @@ TEST_F(CAttributeCacheTest, AnEntryOlderThanItsFileIsAnsweredFromTheFile)
     EXPECT_EQ(cache.GetAttribute(path, 4), u"stored"_s);
 }
 
+// A file the cache never saw (copied into a listed folder from elsewhere, or
+// in a folder kept in memory that was not listed yet) answers from the file,
+// not with empty attributes: a single path's group decides what may be done
+// with it.
+TEST_F(CAttributeCacheTest, AFileWithoutAnEntryIsAnsweredFromTheFile)
+{
+    for (const CAttributeCache::EStore store : {CAttributeCache::EStore::kDatabase, CAttributeCache::EStore::kMemory}) {
+        SCOPED_TRACE(store == CAttributeCache::EStore::kMemory ? "kept in memory" : "database");
+        CAttributeCache cache(&m_manager, m_folder, {}, store);
+        std::vector<SFileAttributeRow> rows;
+        if (store == CAttributeCache::EStore::kDatabase)
+            ASSERT_EQ(cache.ListFolder(rows, {}, {}), 0);
+        const std::string name = store == CAttributeCache::EStore::kMemory ? "memory.SMP" : "copied.SMP";
+        MakeDataFile(name, u"Porosa", u"brought in");
+        const CFileSpec path = Path(name);
+        EXPECT_EQ(cache.GetAttribute(path, 0), u"Porosa"_s);
+        EXPECT_EQ(cache.GetAttribute(path, 4), u"brought in"_s);
+        EXPECT_EQ(cache.GetLastWriteTime(path), path.GetLastWriteTime());
+        EXPECT_EQ(cache.GetAttribute(Path("absent.SMP"), 4), CStr()) << "no file, no attributes";
+    }
+}
+
 // A save whose cache update failed, or a process that died before it, leaves
 // the database with the entry of the previous save. Within the same second
 // the whole-second time cannot tell them apart; a later process must still

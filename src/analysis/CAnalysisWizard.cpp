@@ -560,7 +560,9 @@ bool CAnalysisWizard::CanGoNext() const
 void CAnalysisWizard::OnButton1()
 {
     if (m_stateId == kStateSelect) {
-        if (!m_samples->ClosePortContainers())
+        // A frame still open on a chosen file may hold changes: it offers
+        // them for saving and closes, and the port reads the file again.
+        if (!m_samples->CommitOpenEditors())
             return;
         CStr errors, warnings;
         if (!CommitPoAndTemperature(errors)) {
@@ -631,6 +633,11 @@ bool CAnalysisWizard::AssignFile(int port, const CStr& path)
         return false;
     if (m_kind == 0)
         port = m_chosenPort;
+    // The file's open frame closes first (its changes offered for saving),
+    // so the port reads what the user saved; a frame that stays open keeps
+    // the port as it was.
+    if (!m_samples->CloseEditorOf(CFileSpec(path)))
+        return false;
     if (!m_samples->AssignFile(static_cast<std::uint32_t>(port), CFileSpec(path)))
         return false;
     auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port));

@@ -289,8 +289,10 @@ int CCoordSubset::OnHubRequest(const SHubKey& key, CBaseRequest& request)
         // its access value: readers are always welcome, one editor at a time.
         if (request.GetType() == accessvalue::kRead)
             return 1;
+        // A part of a document whose frame closed edits nothing any more
+        // (it is freed with the frame's windows, a little later).
         if (request.GetType() == accessvalue::kEdit)
-            return GetAccessState() == accessvalue::kEdit ? 0 : 1;
+            return GetAccessState() == accessvalue::kEdit && !GetRootSubset()->IsClosing() ? 0 : 1;
         return 2;
     }
     if (!m_key.IsNull() && key.Matches(m_key) && request.GetClass() == 1) {

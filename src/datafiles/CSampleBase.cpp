@@ -292,6 +292,11 @@ int CSampleBase::OnHubRequest(const SHubKey& key, CBaseRequest& request)
     case kClassRegister:
         switch (request.GetType()) {
         case accessvalue::kEdit:
+            // A document whose frame closed edits nothing any more (it is
+            // freed with the frame's windows, a little later): the file
+            // may be opened for editing again at once.
+            if (a == accessvalue::kEdit && GetRootSubset()->IsClosing())
+                return 1;
             if (a == accessvalue::kEdit || a == accessvalue::kAnalysisOwn)
                 return 0;
             break;

@@ -223,14 +223,6 @@ void CAnalysisSamplesData::ReleaseSample(std::uint32_t port)
 {
     if (!IsSelectable(port) || !m_samples[port])
         return;
-    if (CAnalysisFrameHost* host = GetAnalysisFrameHost()) {
-        if (CContainer* container = host->FindContainerByFile(m_portFiles[port])) {
-            if (host->GetDocumentOf(container) == m_samples[port].get()) {
-                host->SetOwnsDocument(container, false);
-                host->CloseAfterSaveQuery(container);
-            }
-        }
-    }
     m_samples[port].reset();
 }
 
@@ -265,10 +257,22 @@ void CAnalysisSamplesData::OpenPortEditor(std::uint32_t port)
     }
     if (!m_samples[port] || !host)
         return;
-    if (!m_samples[port]->GetFileSpec().FileExists())
-        m_samples[port]->SaveAs(CFileSpec());
-    if (CContainer* container = host->OpenFrame(*m_samples[port]))
-        host->SetOwnsDocument(container, false);
+    // The frame edits the file in a document of its own: the port's sample
+    // is saved and let go (the file takes one writer), and CloseEditorOf
+    // reads the file again once the frame closed.
+    if (!m_samples[port]->SaveAs(CFileSpec()))
+        return;
+    const CFileSpec path = m_portFiles[port];
+    m_samples[port].reset();
+    std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(m_kind, path, accessvalue::kEdit, 1);
+    CContainer* container = document ? host->OpenFrame(*document) : nullptr;
+    if (!container) {
+        document.reset();
+        LoadSample(port, path, accessvalue::kEdit, true, 0);
+        return;
+    }
+    host->SetOwnsDocument(container, true);
+    document.release();
 }
 
 bool CAnalysisSamplesData::CanAssign(std::uint32_t port, const CFileSpec& path)
@@ -340,17 +344,8 @@ void CAnalysisSamplesData::LoadSample(std::uint32_t port, const CFileSpec& path,
         ShowSamplesError(kMsgNotWritable, path.GetFullPath());
         return;
     }
-    // A sample without data that a frame already shows is shared, not opened twice.
-    if (CAnalysisFrameHost* host = GetAnalysisFrameHost()) {
-        if (CContainer* container = host->FindContainerByFile(path)) {
-            auto* shown = dynamic_cast<CSampleBase*>(host->GetDocumentOf(container));
-            if (shown && shown->GetStatus() == kStatusAbsent) {
-                host->SetOwnsDocument(container, false);
-                SetSample(port, std::shared_ptr<CSampleBase>(shown));
-                return;
-            }
-        }
-    }
+    // A frame open on the file keeps its own document: the port reads the
+    // file (CloseEditorOf reads it again when that frame closed).
     std::shared_ptr<CSampleBase> sample;
     if (!requireExisting || path.FileExists()) {
         const std::uint16_t documentKind = kind != 0 ? kind : m_kind;
@@ -402,7 +397,7 @@ bool CAnalysisSamplesData::SelectFiles(std::uint32_t firstPort, bool allowSevera
     std::uint32_t port = firstPort;
     for (const CFileSpec& file : files) {
         const std::uint32_t p = port++;
-        if (!CloseContainerOf(file))
+        if (!CloseEditorOf(file))
             continue;
         if (!AssignFile(p, file))
             continue;
@@ -426,6 +421,35 @@ bool CAnalysisSamplesData::CloseContainerOf(const CFileSpec& path)
         return true;
     CContainer* container = host->FindContainerByFile(path);
     return !container || host->CloseIfAllowed(container);
+}
+
+bool CAnalysisSamplesData::CloseEditorOf(const CFileSpec& path)
+{
+    CAnalysisFrameHost* host = GetAnalysisFrameHost();
+    CContainer* container = host && !path.GetFullPath().IsEmpty() ? host->FindContainerByFile(path) : nullptr;
+    if (!container)
+        return true;
+    if (!host->CloseIfAllowed(container))
+        return false;
+    // The frame may have saved changes the port's copy lacks.
+    for (std::uint32_t p = 0; p < m_portCount; ++p) {
+        if (!IsSelectable(p) || !m_portFiles[p].IsSamePathAs(path))
+            continue;
+        const CFileSpec file = m_portFiles[p];
+        m_samples[p].reset();
+        LoadSample(p, file, accessvalue::kEdit, true, 0);
+        m_portFiles[p] = file;
+        m_changed[p] = true;
+    }
+    return true;
+}
+
+bool CAnalysisSamplesData::CommitOpenEditors()
+{
+    for (std::uint32_t p = 0; p < m_portCount; ++p)
+        if (IsSelectable(p) && !CloseEditorOf(m_portFiles[p]))
+            return false;
+    return true;
 }
 
 bool CAnalysisSamplesData::ClosePortContainers()

@@ -1,10 +1,16 @@
 #pragma once
 // CAnalysisSamplesData: the per-port list of the samples of one analysis run.
 // For every port it remembers the data file the port's sample came from and
-// holds the loaded sample, shared with the document frame that shows it. The
-// list finds files, checks that they may be used (status, folder, writable,
-// not on another port), loads or shares the sample objects and hands them
-// back to their frames when it lets them go; it never edits a sample itself.
+// holds the loaded sample. The list finds files, checks that they may be
+// used (status, folder, writable, not on another port) and loads them; it
+// never edits a sample itself.
+//
+// A port's sample object belongs to the list alone: a document frame never
+// shows it. A frame open on a port's file has a document of its own, and the
+// list reads the file again once that frame closed (CloseEditorOf), so what
+// the user saved there is what the port holds. A frame's document lives as
+// long as the frame's windows, which go some time after the frame closed; a
+// document handed between frame and list would be freed under them.
 //
 // A port is "selectable" when its number is below the port count and, in
 // single-port mode (a list of one port), equals the selected port. Every
@@ -117,6 +123,9 @@ public:
     void ReleaseAllSamples();
     CFileSpec GetPortFile(std::uint32_t port) const;
     CContainer* FindPortContainer(std::uint32_t port) const;
+    // Brings the frame of the port's file forward, or saves the port's
+    // sample, lets it go and opens its file in a frame of its own (the port
+    // keeps the path; CloseEditorOf loads it again).
     void OpenPortEditor(std::uint32_t port);
     bool AssignFile(std::uint32_t port, const CFileSpec& path);
     // Releases the port's sample and forgets its file.
@@ -143,6 +152,12 @@ public:
     bool ReloadAllSamples(std::int32_t openMode);
     // Asks the open frame of the path to close; false when it refuses.
     bool CloseContainerOf(const CFileSpec& path);
+    // Asks the open frame of the path to close (it offers its changes for
+    // saving); every port of that file then reads it again. False when the
+    // frame refuses: the frame and the ports stay as they were.
+    bool CloseEditorOf(const CFileSpec& path);
+    // CloseEditorOf for every port's file: false at the first refusal.
+    bool CommitOpenEditors();
 
     // ---- owner's settings
     std::uint16_t GetKind() const { return m_kind; }

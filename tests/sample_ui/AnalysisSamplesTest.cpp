@@ -221,23 +221,42 @@ TEST_F(AnalysisSamplesTest, ACollectedSampleKeepsTheListNotReadyUntilEmptied)
     EXPECT_TRUE(list->IsReady()) << "an emptied list starts ready again";
 }
 
-TEST_F(AnalysisSamplesTest, ASampleOpenInAFrameIsShared)
+// A port's sample is the list's alone: a frame on the port's file keeps a
+// document of its own, and once that frame agreed to close the port reads
+// what was saved there. A frame that refuses keeps the port as it was.
+TEST_F(AnalysisSamplesTest, AFrameOnAPortsFileKeepsItsOwnDocument)
 {
     CFakeFrames frames;
     SetAnalysisFrameHost(&frames);
     const CFileSpec path = MakeSampleFile("open.SMP", 8);
-    auto shown = NewSample("open.SMP");
-    CContainer* frame = frames.Open(path, shown.get());
     auto list = GasList(6);
-    list->LoadSample(0, path, 4, true, 0);
-    EXPECT_EQ(list->LockSample(0).get(), shown.get()) << "the frame's object, not a second copy";
-    EXPECT_FALSE(frames.FrameOf(frame)->owns);
-    shown.release(); // the list holds it now
+    ASSERT_TRUE(list->AssignFile(0, path));
+    ASSERT_NE(list->LockSample(0), nullptr);
 
-    list->ReleaseSample(0);
-    EXPECT_TRUE(frames.FrameOf(frame)->closed) << "releasing hands the sample back and closes its frame";
+    // Edit opens a frame on a document the frame owns; the port lets its
+    // sample go (the file takes one writer) and keeps the path.
+    list->OpenPortEditor(0);
+    CContainer* frame = frames.FindContainerByFile(path);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frames.FrameOf(frame)->owns);
     EXPECT_EQ(list->LockSample(0), nullptr);
-    EXPECT_TRUE(list->GetPortFile(0).IsSamePathAs(path)) << "the path stays for a reload";
+    std::unique_ptr<CCoordSubset> shown(frames.FrameOf(frame)->document); // the frame's, freed with it
+    auto* edited = dynamic_cast<CGasAdsSample*>(shown.get());
+    ASSERT_NE(edited, nullptr);
+    edited->GetInfo()->SetDescription(1, u"saved in the frame"_s);
+    ASSERT_TRUE(edited->SaveAs(CFileSpec()));
+
+    frames.FrameOf(frame)->refuses = true;
+    EXPECT_FALSE(list->CommitOpenEditors());
+    EXPECT_EQ(list->LockSample(0), nullptr) << "a refusing frame keeps the port as it was";
+    frames.FrameOf(frame)->refuses = false;
+    shown.reset();
+    EXPECT_TRUE(list->CommitOpenEditors());
+    EXPECT_TRUE(frames.FrameOf(frame)->closed);
+    ASSERT_NE(list->LockSample(0), nullptr);
+    EXPECT_EQ(list->LockSample(0)->GetSampleInfo()->GetDescriptionText(1), u"saved in the frame"_s)
+        << "the port reads the file again once its frame closed";
+    EXPECT_TRUE(list->GetPortFile(0).IsSamePathAs(path));
 
     frames.Open(Path("busy.SMP"), nullptr);
     frames.frames.back().refuses = true;

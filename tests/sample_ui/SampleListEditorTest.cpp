@@ -84,11 +84,19 @@ public:
                 return &f;
         return nullptr;
     }
+    // As a frame closes: its document stops editing at once and goes with
+    // the frame when the frame owns it.
     void Close(CContainer* c)
     {
         SFrame* f = Find(c);
         f->closed = true;
+        if (f->document)
+            f->document->SetClosing(true);
         f->frame->FireClosing();
+        if (f->owned) {
+            f->owned.reset();
+            f->document = nullptr;
+        }
     }
     CContainer* FindContainerByFile(const CFileSpec& path) override
     {

@@ -1,0 +1,388 @@
+// An analysis the way users run it, on a fresh data root with the
+// demonstration unit, started as main starts the program: the new sample's
+// frame left open while the sample is chosen, started, measured and
+// reported; a frame with unsaved changes asked before its file is chosen; a
+// second analysis of a measured sample; a sample copied in from another
+// data root analysed and exported. No run may leave a crash report in the
+// data root's Log folder.
+
+#include "support/ProgramTestLoop.h"
+#include "ProgramUnitSupport.h"
+
+#include "analysis/CAnalysisController.h"
+#include "analysis/CGasAnalysisSamplesData.h"
+#include "analysis_ui/CAnalysisPageView.h"
+#include "app/CDocFrame.h"
+#include "forms/CKVButtonField.h"
+#include "datafiles/CFileManager.h"
+#include "datafiles/CFileSubsystem.h"
+#include "foundation/CFormat.h"
+#include "instrument/CInstrumentSystem5130.h"
+#include "instrument_ui/CInstrumentSimpleFrame.h"
+#include "platform/os/Files.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
+#include "platform/ui/MainWindow.h"
+#include "reports/viewer_ui/CReportFrameWin.h"
+#include "sample/CGasAdsSample.h"
+#include "sample/CSampleInformation.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+
+#include <filesystem>
+
+// A namespace of its own: the suite's files are compiled as one unit.
+namespace sampleframes {
+
+constexpr unsigned kDescriptionEdit = 1012;
+constexpr unsigned kMassEdit = 241;
+constexpr int kTextStatusRefused = 1518;
+constexpr int kTextNotExported = 38978;
+
+bool HasCrashReport(const std::string& root)
+{
+    const std::filesystem::path log = std::filesystem::path(root) / "Log";
+    if (!std::filesystem::exists(log))
+        return false;
+    for (const auto& entry : std::filesystem::directory_iterator(log))
+        if (entry.is_regular_file())
+            return true;
+    return false;
+}
+
+// The program as main starts it on the fresh data root root, with the
+// demonstration unit running; job's answer is the exit code it wants.
+int RunWithDemoUnit(const std::string& root, const std::function<int(os::CTestEventLoop&, CInstrumentSystem5130&)>& job)
+{
+    test::EnsureQtApp();
+    const std::string previousRoot = os::GetDataRoot();
+    os::SetDataRootOverride(root);
+    progtest::PrepareDemoUnitRoot();
+    EXPECT_TRUE(CUserMessage::OpenLog());
+    test::CProgramTestLoop loop;
+    SPorosaRunOptions options;
+    options.windowedJob = [&](os::IEventLoop&) -> int {
+        CInstrumentSystem5130* system = progtest::WaitForUnitOne(loop);
+        if (!system)
+            return 1;
+        progtest::Settle(loop, 10);
+        if (ui::IMainWindow* main = ui::GetMainWindow())
+            main->SetGeometry(ui::SRect{0, 0, 1400, 950});
+        return job(loop, *system);
+    };
+    const int code = RunPorosaApplicationOn(ERunMode::Windowed, loop, options);
+    progtest::ResetUnitsAfterProgram();
+    os::SetDataRootOverride(previousRoot);
+    os::GetSettingsFile().Reload();
+    return code;
+}
+
+// Types into a control of the frame's current view as the user does.
+void TypeInto(CDocFrame& frame, unsigned id, const CStr& text)
+{
+    ui::IWindow* view = frame.GetCurrentView() ? frame.GetCurrentView()->GetWnd() : nullptr;
+    ui::IControl* c = view ? view->FindControl(id) : nullptr;
+    ASSERT_NE(c, nullptr) << "no control " << id;
+    c->SendFocus(true);
+    c->ReplaceTextAsUser(text);
+    c->SendFocus(false);
+}
+
+// File > New Sample, description and mass typed, the frame's Save: the
+// frame (left open), or null.
+CDocFrame* NewSavedSample(os::CTestEventLoop& loop, const CStr& description)
+{
+    CMainFrameBase* frame = GetMainFrameBase();
+    frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
+    progtest::Settle(loop);
+    auto* docFrame = frame->GetContainers().empty() ? nullptr : dynamic_cast<CDocFrame*>(frame->GetContainers().back());
+    EXPECT_NE(docFrame, nullptr) << "File > New Sample opened no frame";
+    if (!docFrame)
+        return nullptr;
+    TypeInto(*docFrame, kDescriptionEdit, description);
+    TypeInto(*docFrame, kMassEdit, u"0.5000"_s);
+    docFrame->GetSaveButton()->GetWnd()->Click();
+    progtest::Settle(loop);
+    EXPECT_TRUE(frame->GetDocumentOf(docFrame)->GetFileSpec().FileExists()) << "the frame's Save wrote no file";
+    return docFrame;
+}
+
+CDocFrame* FrameOf(const std::string& path)
+{
+    return dynamic_cast<CDocFrame*>(GetMainFrameBase()->FindContainerByFile(CFileSpec(CStr::FromUtf8(path))));
+}
+
+CAnalysisController* StandardAnalysisPort(CInstrumentSystem5130& system)
+{
+    for (const auto& c : system.GetControllers())
+        if (auto* s = dynamic_cast<CStandardAnalysisController*>(c.get()))
+            return s->GetPortControllers().empty() ? nullptr : s->GetPortControllers().front().get();
+    return nullptr;
+}
+
+// Unit 1 > Standard Analysis: the window's page, or null.
+CAnalysisPageView* OpenStandardAnalysis(os::CTestEventLoop& loop, CInstrumentSystem5130& system)
+{
+    GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 30), 0);
+    progtest::Settle(loop, 10);
+    CAnalysisController* port = StandardAnalysisPort(system);
+    auto* window = port ? dynamic_cast<CInstrumentSimpleFrame*>(port->GetFrame()) : nullptr;
+    auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
+    EXPECT_NE(page, nullptr) << "Unit 1 > Standard Analysis opened no analysis window";
+    return page;
+}
+
+// Browse on port 1, the file dialog answering with path.
+void Browse(progtest::CDialogAnswers& answers, os::CTestEventLoop& loop, CAnalysisPageView& page,
+            const std::string& path)
+{
+    answers.paths.push_back(path);
+    zEvent browse;
+    browse.id = CAnalysisPageView::kBrowseBase + 0;
+    page.OnBrowse(&browse);
+    progtest::Settle(loop);
+}
+
+bool RunToReview(os::CTestEventLoop& loop, CAnalysisController& port)
+{
+    for (int step = 0; step < 3000 && port.GetWizard().GetStateId() == CAnalysisWizard::kStateRunning; ++step) {
+        loop.Advance(100);
+        ui::ProcessEvents();
+    }
+    return port.GetWizard().GetStateId() == CAnalysisWizard::kStateReview;
+}
+
+// File > Report of the file: the report frames it opened.
+std::size_t ReportFile(progtest::CDialogAnswers& answers, os::CTestEventLoop& loop, const std::string& path)
+{
+    const std::size_t before = GetOpenReportFrames().size();
+    answers.paths.push_back(path);
+    GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdReport, 0);
+    progtest::Settle(loop, 10);
+    return GetOpenReportFrames().size() - before;
+}
+
+// Answers a "save the changes?" question with the button of that text.
+std::function<bool(QDialog&)> AnswerSaveQuestion(const char* button, int& asked)
+{
+    // The question's words before the file's name.
+    const std::string question = CStr(CDocFrame::kTextSaveChanges).ToUtf8().substr(0, 12);
+    return [button, &asked, question](QDialog& d) {
+        std::string text;
+        for (const QLabel* label : d.findChildren<QLabel*>())
+            text += label->text().toStdString();
+        if (text.find(question) == std::string::npos)
+            return false;
+        ++asked;
+        for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+            if (b->text().remove('&') == button) {
+                b->click();
+                return true;
+            }
+        return false;
+    };
+}
+
+// The new sample's frame left open after its Save (or closed and opened
+// again with File > Open) while its file is chosen on port 1: the frame,
+// having nothing unsaved, closes and the port reads the file; Start, the
+// run and File > Report of the measured file follow. A second analysis of
+// the same, now measured, sample is refused with the path named, and the
+// file still reports.
+TEST(ProgramSampleFramesAnalysis, ASampleFrameLeftOpenWhileItsFileIsAnalysedAndReported)
+{
+    const struct {
+        bool reopened;
+        const char* name;
+    } cases[] = {
+        {false, "the frame left open after its Save"},
+        {true, "the frame closed and opened again with File > Open"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir fresh("porosa-journey-open-frame");
+        progtest::CDialogAnswers answers;
+        bool ran = false;
+        const int code = RunWithDemoUnit(fresh.Path(), [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+            CDocFrame* docFrame = NewSavedSample(loop, u"Alumina left open"_s);
+            if (!docFrame)
+                return 1;
+            const std::string path = GetMainFrameBase()->GetDocumentOf(docFrame)->GetFileSpec().GetFullPath().ToUtf8();
+            if (c.reopened) {
+                GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdClose, 0);
+                progtest::Settle(loop);
+                answers.paths.push_back(path);
+                GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdOpen, 0);
+                progtest::Settle(loop);
+                EXPECT_NE(FrameOf(path), nullptr) << "File > Open opened no frame " << answers.ShownBoxes();
+            }
+            CAnalysisPageView* page = OpenStandardAnalysis(loop, system);
+            CAnalysisController* port = StandardAnalysisPort(system);
+            if (!page || !port)
+                return 1;
+            Browse(answers, loop, *page, path);
+            EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
+            EXPECT_TRUE(page->IsNextEnabled()) << "the sample on port 1 lets Start go";
+            EXPECT_EQ(FrameOf(path), nullptr) << "choosing the file closes its frame";
+            page->OnNext();
+            progtest::Settle(loop);
+            EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
+                << page->GetMessageText().ToUtf8() << " " << answers.ShownBoxes();
+            EXPECT_TRUE(RunToReview(loop, *port)) << "the run finishes " << answers.ShownBoxes();
+            progtest::Settle(loop);
+            EXPECT_NE(page->GetStateText(0).ToUtf8().find("6 points"), std::string::npos)
+                << page->GetStateText(0).ToUtf8();
+
+            EXPECT_EQ(ReportFile(answers, loop, path), 1u) << "File > Report opened no report " << answers.ShownBoxes();
+            EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
+
+            // A second analysis of the measured sample: Next to the
+            // selection, the same file again.
+            page->OnNext();
+            progtest::Settle(loop);
+            EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateSelect);
+            answers.boxes.clear();
+            Browse(answers, loop, *page, path);
+            const std::string refused = (FormatFromResource(kTextStatusRefused) % CStr::FromUtf8(path)).StrUtf8();
+            EXPECT_NE(answers.ShownBoxes().find(refused), std::string::npos) << answers.ShownBoxes();
+            EXPECT_FALSE(page->IsNextEnabled()) << "a measured sample is not measured over again";
+            EXPECT_EQ(ReportFile(answers, loop, path), 1u) << "the measured file still reports";
+
+            answers.AnswerNoFromNowOn();
+            ran = true;
+            GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
+            return 0;
+        });
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(code, 0);
+        EXPECT_FALSE(HasCrashReport(fresh.Path())) << "a crash report in the data root's Log folder";
+    }
+}
+
+// The file of a frame holding unsaved changes chosen on port 1: the frame
+// asks whether to save them. Cancel keeps both as they were (the frame with
+// its changes, the port empty); Yes saves them, closes the frame, and the
+// port holds the sample as saved.
+TEST(ProgramSampleFramesAnalysis, ChoosingAFileWhoseFrameHoldsChangesAsksFirst)
+{
+    test::TempDir fresh("porosa-journey-unsaved");
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = RunWithDemoUnit(fresh.Path(), [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+        CDocFrame* docFrame = NewSavedSample(loop, u"Silica as saved"_s);
+        if (!docFrame)
+            return 1;
+        const std::string path = GetMainFrameBase()->GetDocumentOf(docFrame)->GetFileSpec().GetFullPath().ToUtf8();
+        TypeInto(*docFrame, kDescriptionEdit, u"Silica changed"_s);
+        progtest::Settle(loop);
+        EXPECT_TRUE(docFrame->IsModified());
+        CAnalysisPageView* page = OpenStandardAnalysis(loop, system);
+        CAnalysisController* port = StandardAnalysisPort(system);
+        if (!page || !port)
+            return 1;
+        int asked = 0;
+        answers.handler = AnswerSaveQuestion("Cancel", asked);
+        Browse(answers, loop, *page, path);
+        EXPECT_EQ(asked, 1) << "the frame asks about its changes " << answers.ShownBoxes();
+        EXPECT_EQ(FrameOf(path), docFrame) << "Cancel keeps the frame";
+        EXPECT_TRUE(docFrame->IsModified()) << "Cancel keeps the changes";
+        EXPECT_FALSE(port->GetWizard().GetSamplesData()->HasSample(0)) << "Cancel keeps the port empty";
+        EXPECT_FALSE(page->IsNextEnabled());
+
+        answers.handler = AnswerSaveQuestion("Yes", asked);
+        Browse(answers, loop, *page, path);
+        EXPECT_EQ(asked, 2);
+        EXPECT_EQ(FrameOf(path), nullptr) << "Yes saves and closes the frame";
+        {
+            // Not kept beyond the check: Start loads the port's file again.
+            const auto sample = port->GetWizard().GetSamplesData()->GetGasSample(0);
+            EXPECT_NE(sample, nullptr) << answers.ShownBoxes();
+            if (!sample)
+                return 1;
+            EXPECT_EQ(sample->GetInfo()->GetDescription(), u"Silica changed"_s) << "the port holds the sample as saved";
+        }
+        answers.handler = {};
+
+        // Start: the run's points reach the file.
+        page->OnNext();
+        progtest::Settle(loop);
+        EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning) << answers.ShownBoxes();
+        EXPECT_TRUE(RunToReview(loop, *port)) << page->GetStateText(0).ToUtf8() << " " << answers.ShownBoxes();
+        progtest::Settle(loop);
+        EXPECT_NE(page->GetStateText(0).ToUtf8().find("6 points"), std::string::npos) << page->GetStateText(0).ToUtf8();
+        answers.AnswerNoFromNowOn();
+        ran = true;
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
+        return 0;
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(HasCrashReport(fresh.Path())) << "a crash report in the data root's Log folder";
+}
+
+// A sample made in another data root and copied into this one's samples
+// folder (the folder's attribute cache has never seen it) is taken by File >
+// Export and by the analysis, which measures it.
+TEST(ProgramSampleFramesAnalysis, ASampleCopiedInFromAnotherDataRootIsExportedAndAnalysed)
+{
+    test::TempDir fresh("porosa-journey-copied");
+    test::TempDir other("porosa-journey-other-root");
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = RunWithDemoUnit(fresh.Path(), [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+        // The other root's sample: the default sample's conditions, 1 g.
+        const CFileSpec made(CStr::FromUtf8(other.Path() + "/COPIED.SMP"));
+        {
+            std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasAdsSample::kTypeCode, made,
+                                                                           accessvalue::kEdit, 0);
+            auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
+            EXPECT_NE(sample, nullptr);
+            if (!sample)
+                return 1;
+            sample->GetInfo()->GetSampleMass().SampleMass = 1.0;
+            EXPECT_TRUE(sample->SaveAs(CFileSpec()));
+        }
+        const std::string samples = GetFileSubsystem()->GetSelectorInfo(1).GetFolder().ToUtf8();
+        // The samples folder listed once, as a file dialog lists it, before
+        // the copy arrives.
+        std::vector<SFileAttributeRow> rows;
+        GetDocumentFileManager()->ListFileAttributes(CFileSpec(CStr::FromUtf8(samples + "*.SMP")), rows, {}, {});
+        const std::string path = samples + "COPIED.SMP";
+        std::filesystem::copy_file(made.GetFullPath().ToUtf8(), path);
+
+        // File > Export of the copy: the export's options (cancelled), not a
+        // refusal.
+        answers.boxes.clear();
+        answers.paths.push_back(path);
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExport, 0);
+        progtest::Settle(loop, 10);
+        const std::string notExported = CStr(kTextNotExported).ToUtf8().substr(0, 30);
+        EXPECT_EQ(answers.ShownBoxes().find(notExported), std::string::npos) << answers.ShownBoxes();
+        EXPECT_FALSE(answers.boxes.empty()) << "File > Export showed no options";
+
+        // Unit 1 > Standard Analysis takes it and measures it.
+        CAnalysisPageView* page = OpenStandardAnalysis(loop, system);
+        CAnalysisController* port = StandardAnalysisPort(system);
+        if (!page || !port)
+            return 1;
+        answers.boxes.clear();
+        Browse(answers, loop, *page, path);
+        EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
+        page->OnNext();
+        progtest::Settle(loop);
+        EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
+            << page->GetMessageText().ToUtf8() << " " << answers.ShownBoxes();
+        EXPECT_TRUE(RunToReview(loop, *port)) << "the run finishes";
+
+        answers.AnswerNoFromNowOn();
+        ran = true;
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
+        return 0;
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(HasCrashReport(fresh.Path())) << "a crash report in the data root's Log folder";
+}
+
+} // namespace sampleframes

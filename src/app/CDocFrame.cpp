@@ -1017,11 +1017,15 @@ void CDocFrame::OnCloseFrame()
     // The frame goes once the close has run; a child leaves its parent's
     // list first, a top-level frame the main frame's.
     if (m_docParent) {
-        auto& siblings = m_docParent->m_children;
+        CDocFrame* parent = m_docParent;
+        auto& siblings = parent->m_children;
         siblings.erase(std::remove_if(siblings.begin(), siblings.end(),
                                       [this](const SChild& c) { return c.child == this; }),
                        siblings.end());
         m_docParent = nullptr;
+        // A field error this child reported greyed the parent's Save; with
+        // the child gone the parent's own state decides again.
+        parent->UpdateSaveButtons(nullptr);
     }
     if (m_mode == kTopLevel) {
         // A host that owns the frame deletes it; it must not go twice.

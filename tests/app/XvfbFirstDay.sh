@@ -4,9 +4,10 @@
 # demonstration unit: File > New Sample, description and mass typed, File >
 # Save, File > Close, Unit 1 > Standard Analysis with the sample on port 1
 # until it finished, the sample's reports, the last report window printed
-# to a PDF file, File > Exit with the analysis window still open. The run
-# must end with exit code 0, leave a picture of each step and the PDF, and
-# leave no crash report in the data root's Log folder.
+# to a PDF file, File > Exit with the analysis window still open; then the
+# same with the sample's frame left open after its Save. Each run must end
+# with exit code 0 and leave no crash report in the data root's Log folder;
+# the first leaves a picture of each step and the PDF.
 #
 #   XvfbFirstDay.sh PORSA OUTPUT_FOLDER
 #
@@ -49,4 +50,22 @@ for s in "${shots[@]}"; do
   }
 done
 [ "$(head -c 4 "$pdf" 2> /dev/null)" = "%PDF" ] || { echo "no PDF of the reports at $pdf"; exit 1; }
+
+# The same day with the sample's frame left open after its Save, through
+# Start, the run and File > Report: exit code 0, no crash report.
+open_root="$work/frame-left-open"
+rm -f "$out/xvfb_first_day_4_frame_left_open.png"
+steps="wait=2000,new,type=1012:Alumina left open,type=241:0.5000,save,analyse"
+steps="$steps,report,wait=3000,shot=$out/xvfb_first_day_4_frame_left_open.png,quit"
+set +e
+env -u WAYLAND_DISPLAY POROSA_HOME="$open_root" QT_QPA_PLATFORM=xcb \
+  timeout 600 xvfb-run -a -s "-screen 0 1600x1000x24" "$porosa" --steps "$steps"
+rc=$?
+set -e
+if [ -d "$open_root/Log" ] && [ -n "$(ls -A "$open_root/Log")" ]; then
+  echo "crash reports with the frame left open:"
+  for f in "$open_root/Log"/*; do echo "== $f"; cat "$f"; done
+  exit 1
+fi
+[ "$rc" -eq 0 ] || { echo "porosa ended with exit code $rc with the frame left open"; exit 1; }
 echo "first day: pictures and PDF in $out"

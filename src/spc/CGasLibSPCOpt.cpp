@@ -281,6 +281,12 @@ std::shared_ptr<CSPCData> ComputeGasAdsSampleData(CFileManager* manager, const C
                 value = product != 0.0 ? 6.0 / product * 10000.0 : 0.0;
             }
             break;
+        case 157:
+            // The port volume the collected data keep beside their free
+            // spaces, not a free space: a chart of it follows the port.
+            if (collected)
+                value = collected->GetFreeSpaceData().portVolume.GetValue();
+            break;
         default:
             // 101, 134 and the ids in range without a value of their own:
             // the analysis free space.

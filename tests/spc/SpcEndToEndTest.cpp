@@ -220,6 +220,17 @@ TEST_F(SpcEndToEnd, ValuesOfOneSample)
     // 101 and 134 are the same analysis free space.
     auto spaces = ComputeGasAdsSampleData(&m_manager, samples[0], {101, 134});
     EXPECT_EQ(spaces->FindValue(101), spaces->FindValue(134));
+    // 157 is the port volume the collected data keep, not a free space.
+    {
+        auto sample = NewSample("S2.SMP", accessvalue::kRead);
+        auto* collected = dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData());
+        ASSERT_NE(collected, nullptr);
+        const double port = collected->GetFreeSpaceData().portVolume.GetValue();
+        auto volume = ComputeGasAdsSampleData(&m_manager, samples[0], {101, 157});
+        ASSERT_TRUE(volume->FindValue(157).has_value());
+        EXPECT_DOUBLE_EQ(*volume->FindValue(157), port);
+        EXPECT_NE(volume->FindValue(157), volume->FindValue(101));
+    }
     // The total pore volume calculation runs once for 114 and 115 when it
     // succeeds.
     SGasAdsSpcWork pair;

@@ -2,6 +2,8 @@
 
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
+#include "foundation/QuantityTypes.h"
+#include "foundation/TFormatter.h"
 #include "platform/ui/IWindow.h"
 #include "platform/ui/QtText.h"
 
@@ -13,7 +15,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -51,13 +52,6 @@ bool PopUpResetMenu(bool enabled)
 
 CStr Text(int number) { return FormatFromResource(number).Str(); }
 
-CStr Number(const char* format, double value)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return CStr::FromUtf8(buffer);
-}
-
 // The lamps' lit and unlit colours: lamps 1 to 3 green (rising rate),
 // lamp 4 amber (about at the limit), lamp 5 red (above it).
 ui::SColour LampColour(int lamp, bool lit)
@@ -69,8 +63,10 @@ ui::SColour LampColour(int lamp, bool lit)
     return lit ? ui::SColour{0, 200, 0} : ui::SColour{40, 90, 40};
 }
 
-void DrawText(ui::IPainter& painter, const ui::SRect& box, const CStr& text, ui::SColour colour, unsigned flags)
+void DrawText(ui::IPainter& painter, const ui::SRect& box, const CStr& text, ui::SColour colour, unsigned flags,
+              int fontHeight, bool bold = false)
 {
+    painter.SetFont(fontHeight, bold);
     painter.SetTextColour(colour);
     painter.DrawText(box, text, flags);
 }
@@ -174,16 +170,28 @@ void CDiagView5130::OnDiagDataChanged()
     Invalidate();
 }
 
+void CDiagView5130::OnUnitChanged(const CUnitCategory&, std::int16_t)
+{
+    OnDiagDataChanged();
+}
+
+void CDiagView5130::OnUnitsReset()
+{
+    OnDiagDataChanged();
+}
+
 void CDiagView5130::Draw(ui::IPainter& painter, int width, int height)
 {
     painter.FillRect(ui::SRect{0, 0, width, height}, kBackground);
     const auto data = m_data.lock();
     if (!data)
         return;
+    painter.Save();
     painter.SetTransparentBackground(true);
     const std::vector<ui::SRect> tiles = LayoutTiles(width);
     for (int i = 0; i < static_cast<int>(tiles.size()); ++i)
         DrawTile(painter, i, tiles[static_cast<std::size_t>(i)], *data);
+    painter.Restore();
 }
 
 void CDiagView5130::DrawTile(ui::IPainter& painter, int index, const ui::SRect& t, const CDiagData5130& data) const
@@ -197,9 +205,9 @@ void CDiagView5130::DrawTile(ui::IPainter& painter, int index, const ui::SRect& 
     const unsigned value = ui::kTextSingleLine | ui::kTextVCentre | ui::kTextHCentre;
     switch (index) {
     case CDiagData5130::kRecordCounts: {
-        DrawText(painter, titleBox, Text(kTextCounts), kTitleColour, title);
+        DrawText(painter, titleBox, Text(kTextCounts), kTitleColour, title, kTitleFont);
         const CStr counts = CStr::FromUtf8(std::to_string(data.GetCompleted()) + "/" + std::to_string(data.GetStarted()));
-        DrawText(painter, valueBox, counts, kValueColour, value);
+        DrawText(painter, valueBox, counts, kValueColour, value, kValueFont);
         break;
     }
     case CDiagData5130::kRecordServiceDue: {
@@ -207,16 +215,17 @@ void CDiagView5130::DrawTile(ui::IPainter& painter, int index, const ui::SRect& 
             break;
         const int left = data.GetServiceDaysLeft();
         if (left >= 0) {
-            DrawText(painter, titleBox, Text(kTextDue), kTitleColour, title);
-            DrawText(painter, valueBox, CStr::FromUtf8(std::to_string(left)), kValueColour, value);
+            DrawText(painter, titleBox, Text(kTextDue), kTitleColour, title, kTitleFont);
+            DrawText(painter, valueBox, CStr::FromUtf8(std::to_string(left)), kValueColour, value, kValueFont);
         } else {
-            DrawText(painter, titleBox, (FormatFromResource(kTextOverdueTitle) % -left).Str(), kTitleColour, title);
-            DrawText(painter, valueBox, Text(kTextServiceDue), kOverdueColour, value);
+            DrawText(painter, titleBox, (FormatFromResource(kTextOverdueTitle) % -left).Str(), kTitleColour, title,
+                     kTitleFont);
+            DrawText(painter, valueBox, Text(kTextServiceDue), kOverdueColour, title, kOverdueFont, true);
         }
         break;
     }
     case CDiagData5130::kRecordOutgas: {
-        DrawText(painter, titleBox, Text(kTextOutgas), kTitleColour, title);
+        DrawText(painter, titleBox, Text(kTextOutgas), kTitleColour, title, kTitleFont);
         const std::array<bool, 5> lit = CDiagData5130::OutgasLamps(data.GetOutgasRate(), CDiagData5130::OutgasLimit());
         for (int i = 0; i < 5; ++i) {
             const int x = t.left + 10 + 24 * i;
@@ -228,22 +237,32 @@ void CDiagView5130::DrawTile(ui::IPainter& painter, int index, const ui::SRect& 
         break;
     }
     case CDiagData5130::kRecordNitrogenP0: {
-        DrawText(painter, titleBox, (FormatFromResource(kTextNitrogenP0) % "mmHg").Str(), kTitleColour, title);
+        // The statistics are kept in the base pressure unit and shown in
+        // the user's, like every other pressure of the program.
+        const TFormatter<double>& pressure = NitrogenP0DiagFormatter();
+        DrawText(painter, titleBox, (FormatFromResource(kTextNitrogenP0) % pressure.GetUnitsText()).Str(), kTitleColour,
+                 title, kTitleFont);
         const CDiagData5130::SP0Stats& s = data.GetNitrogenP0Stats();
         const unsigned line = ui::kTextSingleLine | ui::kTextVCentre | ui::kTextLeft;
         // Before the first nitrogen analysis the statistics hold their
         // defaults (0): a pressure of 0.00 would read as a measured one.
         if (s.count == 0) {
             DrawText(painter, ui::SRect{t.left + 5, t.top + 7, t.right - 3, t.top + 37}, CStr(kTextNoNitrogenP0),
-                     kValueColour, line);
+                     kValueColour, line, kTitleFont);
             break;
         }
-        DrawText(painter, ui::SRect{t.left + 5, t.top + 7, t.left + 95, t.top + 37}, Number("%.2f", s.mean),
-                 kValueColour, line);
-        DrawText(painter, ui::SRect{t.left + 95, t.top + 7, t.right - 3, t.top + 37},
-                 CStr::FromUtf8("\xC2\xB1 ") + Number("%.2f", s.twoSigma), kValueColour, line);
+        const CStr mean = pressure.FormatEdit(s.mean);
+        // A wide mean is not cut at the tile's first 90 pixels: the
+        // spread moves right of it instead.
+        DrawText(painter, ui::SRect{t.left + 5, t.top + 7, t.right - 3, t.top + 37}, mean, kValueColour, line,
+                 kValueFont);
+        // The spread follows the mean however wide the mean's text is.
+        const int meanWidth = painter.MeasureTextWidth(mean);
+        DrawText(painter, ui::SRect{t.left + 5 + meanWidth + 3, t.top + 10, t.right - 3, t.top + 40},
+                 CStr::FromUtf8(" \xC2\xB1 ") + pressure.FormatEdit(s.twoSigma), kValueColour, line, kSecondaryFont);
         DrawText(painter, ui::SRect{t.left + 5, t.top + 33, t.right - 3, t.top + 63},
-                 Number("%.2f", s.minimum) + CStr::FromUtf8("/") + Number("%.2f", s.maximum), kValueColour, line);
+                 pressure.FormatEdit(s.minimum) + CStr::FromUtf8("/") + pressure.FormatEdit(s.maximum), kValueColour,
+                 line, kSecondaryFont);
         break;
     }
     default:

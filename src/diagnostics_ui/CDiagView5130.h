@@ -7,22 +7,27 @@
 // the manifold outgas lamps and the nitrogen Po statistics. The view keeps
 // only a weak reference to the records: when they are gone it draws
 // nothing. It redraws whenever the records tell a change (at most every
-// 100 ms).
+// 100 ms) and whenever the user picks other units: the Po statistics are
+// shown in the user's pressure unit.
 
 #include "forms/CKVDrawView.h"
+#include "foundation/CUnitSelectionChangeNotify.h"
 #include "instrument/CDiagData5130.h"
 
 #include <functional>
 #include <memory>
 #include <vector>
 
-class CDiagView5130 : public CKVDrawView, public CDiagData5130::CObserver {
+class CDiagView5130 : public CKVDrawView, public CDiagData5130::CObserver, public CUnitSelectionChangeNotify {
 public:
     static constexpr ui::SColour kBackground{105, 105, 105};
     static constexpr int kGap = 15;
     static constexpr int kTileHeight = 90;
     // Tile widths of the records in order: counts, service due, outgas, Po.
     static constexpr int kTileWidths[CDiagData5130::kRecordCount] = {140, 140, 140, 220};
+    // Pixel heights of the tiles' fonts (the dialog font otherwise): titles,
+    // main values, the Po tile's spread and range, the overdue notice (bold).
+    static constexpr int kTitleFont = 12, kValueFont = 32, kSecondaryFont = 24, kOverdueFont = 20;
 
     CDiagView5130(CKVViewFrame* frame, std::weak_ptr<CDiagData5130> data);
     ~CDiagView5130() override;
@@ -35,7 +40,10 @@ public:
 
     void Draw(ui::IPainter& painter, int width, int height) override;
     void OnDiagDataChanged() override;
+    void OnUnitChanged(const CUnitCategory& category, std::int16_t newCode) override;
+    void OnUnitsReset() override;
 
+    // Repaints asked for by record changes and unit choices.
     int GetRepaints() const { return m_changes; }
 
     // A right click at a client point: the tile under it offers its reset

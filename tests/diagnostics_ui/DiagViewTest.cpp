@@ -1,11 +1,18 @@
 // The diagnostics window: the tiles' flow and wrap, the records drawn on
-// them (counts, outgas lamps), a redraw told by the records, and a window
-// whose records are gone drawing only its background.
+// them (counts, outgas lamps, the Po statistics in the user's pressure unit
+// and the tiles' fonts), a redraw told by the records, and a window whose
+// records are gone drawing only its background.
 
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
 
 #include "diagnostics_ui/CDiagView5130.h"
+#include "foundation/CStr.h"
+#include "foundation/CUnitCategory.h"
+#include "foundation/QuantityTypes.h"
+#include "foundation/TFormatter.h"
+#include "foundation/UnitCategories.h"
+#include "foundation/CFormat.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstrument.h"
 #include "link/CCommDataLink.h"
@@ -24,7 +31,53 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
+
+// Keeps what the view draws as text: the box, the text and the font it
+// was drawn in. A text is 7 pixels per character wide.
+class CTextRecorder final : public ui::IPainter {
+public:
+    struct SText {
+        ui::SRect box;
+        std::string text;
+        int height = 0;
+        bool bold = false;
+    };
+    std::vector<SText> texts;
+
+    void Save() override {}
+    void Restore() override {}
+    void FillRect(const ui::SRect&, ui::SColour) override {}
+    void SetPen(ui::SColour) override {}
+    void DrawLine(int, int, int, int) override {}
+    void SetTextColour(ui::SColour) override {}
+    void SetTransparentBackground(bool) override {}
+    void DrawText(const ui::SRect& rect, const CStr& text, unsigned) override
+    {
+        texts.push_back(SText{rect, text.ToUtf8(), m_height, m_bold});
+    }
+    void SetFont(int pixelHeight, bool bold) override
+    {
+        m_height = pixelHeight;
+        m_bold = bold;
+    }
+    int MeasureTextWidth(const CStr& text) override { return 7 * static_cast<int>(text.GetLength()); }
+
+    const SText* Find(const std::string& text) const
+    {
+        for (const SText& t : texts)
+            if (t.text == text)
+                return &t;
+        return nullptr;
+    }
+
+private:
+    int m_height = 0;
+    bool m_bold = false;
+};
 
 TEST(DiagView, FourTilesFlowAndWrapInA300PixelClient)
 {
@@ -165,6 +218,70 @@ TEST_F(DiagViewData, ARightClickOffersTheTilesResetAndGreysTheServiceOutsideServ
     EXPECT_EQ(offered, (std::vector<std::pair<int, bool>>{{0, true}, {1, false}, {3, true}}));
     // Without a user to answer, the question is declined: nothing is reset.
     EXPECT_EQ(data->GetStarted(), 1);
+}
+
+// The Po statistics are kept in the base pressure unit and shown in the
+// user's: another pressure unit changes the numbers and the title's unit at
+// once. Every tile text stands in its own font, and the spread follows the
+// mean's measured width.
+TEST_F(DiagViewData, TilesUseTheirFontsAndThePoStatisticsFollowTheUsersPressureUnit)
+{
+    auto data = std::make_shared<CDiagData5130>(*instrument);
+    data->CountAnalysisStarted();
+    for (const float p0 : {760.0F, 762.0F})
+        data->AddNitrogenP0(p0);
+    CDiagView5130 view(nullptr, data);
+    const ui::SRect tile = CDiagView5130::LayoutTiles(700)[CDiagData5130::kRecordNitrogenP0];
+    const TFormatter<double>& pressure = NitrogenP0DiagFormatter();
+    const CDiagData5130::SP0Stats stats = data->GetNitrogenP0Stats();
+
+    const auto draw = [&] {
+        CTextRecorder recorder;
+        view.Draw(recorder, 700, 260);
+        return recorder;
+    };
+    const auto check = [&](const char* unit, std::string& mean) {
+        SCOPED_TRACE(unit);
+        const CTextRecorder drawn = draw();
+        mean = pressure.FormatEdit(stats.mean).ToUtf8();
+        const CTextRecorder::SText* value = drawn.Find(mean);
+        ASSERT_NE(value, nullptr) << mean;
+        EXPECT_EQ(value->height, CDiagView5130::kValueFont);
+        const CTextRecorder::SText* spread = drawn.Find(" \xC2\xB1 " + pressure.FormatEdit(stats.twoSigma).ToUtf8());
+        ASSERT_NE(spread, nullptr);
+        EXPECT_EQ(spread->height, CDiagView5130::kSecondaryFont);
+        EXPECT_EQ(spread->box.left, tile.left + 5 + 7 * static_cast<int>(mean.size()) + 3);
+        const std::string range = pressure.FormatEdit(stats.minimum).ToUtf8() + "/" +
+                                  pressure.FormatEdit(stats.maximum).ToUtf8();
+        ASSERT_NE(drawn.Find(range), nullptr) << range;
+        const std::string title = (FormatFromResource(2935) % pressure.GetUnitsText()).Str().ToUtf8();
+        const CTextRecorder::SText* heading = drawn.Find(title);
+        ASSERT_NE(heading, nullptr) << title;
+        EXPECT_EQ(heading->height, CDiagView5130::kTitleFont);
+        const CTextRecorder::SText* counts = drawn.Find("0/1");
+        ASSERT_NE(counts, nullptr);
+        EXPECT_EQ(counts->height, CDiagView5130::kValueFont);
+    };
+    std::string inBase, inOther;
+    check("base unit", inBase);
+
+    const std::int16_t previous = units::GasPressure.GetActiveUnit();
+    std::int16_t other = previous;
+    for (const SUnitRow* row = units::GasPressure.GetTable(); row && row->code != kUnitTableEnd; ++row)
+        if (row->code != previous && row->factor != 1.0) {
+            other = row->code;
+            break;
+        }
+    ASSERT_NE(other, previous);
+    units::GasPressure.SetActiveUnit(other);
+    check("another unit", inOther);
+    auto* widget = static_cast<QWidget*>(view.GetWnd()->GetNativeHandle());
+    widget->resize(700, 260);
+    ui::RepaintWindow(view.GetWnd());
+    ui::ProcessEvents();
+    EXPECT_TRUE(view.GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/diagnostics_tiles_other_unit.png"));
+    units::GasPressure.SetActiveUnit(previous);
+    EXPECT_NE(inOther, inBase);
 }
 
 } // namespace

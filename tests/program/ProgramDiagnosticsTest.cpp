@@ -2,7 +2,7 @@
 // it: the program started the way main starts it on a fresh data root; the
 // demonstration unit's menu opens the diagnostics window, whose tiles show
 // the unit's records (the pump service countdown starts at the full cycle
-// on a fresh installation).
+// on a fresh installation) and follow the user's pressure unit.
 
 #include "support/ProgramTestLoop.h"
 #include "support/QtTestApp.h"
@@ -11,6 +11,8 @@
 #include "app/model/C5130App.h"
 #include "diagnostics_ui/CDiagView5130.h"
 #include "foundation/CFormat.h"
+#include "foundation/CUnitCategory.h"
+#include "foundation/UnitCategories.h"
 #include "instrument/CInitStartupType.h"
 #include "instrument/CInstrument.h"
 #include "instrument/CInstrumentSystem5130.h"
@@ -62,7 +64,7 @@ TEST(ProgramDiagnostics, TheUnitMenuOpensTheDiagnosticsTiles)
         test::CProgramTestLoop loop;
         auto step = [&](int times) { loop.Step(times); };
         const std::string unitMenuTitle = (FormatFromResource(2016) % 1).StrUtf8();
-        bool shown = false, pictured = false;
+        bool shown = false, pictured = false, repaintedForUnit = false;
         int daysLeft = -1000;
         SPorosaRunOptions options;
         options.windowedJob = [&](os::IEventLoop&) -> int {
@@ -84,6 +86,23 @@ TEST(ProgramDiagnostics, TheUnitMenuOpensTheDiagnosticsTiles)
                 ui::RepaintWindow(view->GetWnd());
                 ui::ProcessEvents();
                 pictured = view->GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/program_diagnostics.png");
+                // A nitrogen Po arrives, then the user picks another
+                // pressure unit: the open window repaints in it.
+                if (const auto data = system->GetInstrument()->GetDiagData())
+                    data->AddNitrogenP0(760.2F);
+                step(5);
+                const int before = view->GetRepaints();
+                const std::int16_t previous = units::GasPressure.GetActiveUnit();
+                for (const SUnitRow* row = units::GasPressure.GetTable(); row && row->code != kUnitTableEnd; ++row)
+                    if (row->code != previous && row->factor != 1.0) {
+                        units::GasPressure.SetActiveUnit(row->code);
+                        break;
+                    }
+                repaintedForUnit = view->GetRepaints() > before;
+                ui::RepaintWindow(view->GetWnd());
+                ui::ProcessEvents();
+                view->GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/program_diagnostics_other_unit.png");
+                units::GasPressure.SetActiveUnit(previous);
             }
             CMainFrameBase* frame = GetMainFrameBase();
             return frame && frame->OnClose() ? 0 : 1;
@@ -92,6 +111,7 @@ TEST(ProgramDiagnostics, TheUnitMenuOpensTheDiagnosticsTiles)
         EXPECT_TRUE(shown) << "the unit menu opens the diagnostics window";
         EXPECT_EQ(daysLeft, 365) << "a fresh installation starts the pump service cycle now";
         EXPECT_TRUE(pictured);
+        EXPECT_TRUE(repaintedForUnit) << "another pressure unit repaints the Po statistics";
     }
     ui::ProcessEvents();
 }

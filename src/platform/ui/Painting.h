@@ -34,8 +34,8 @@ enum ETextFlags : unsigned {
 class IPainter {
 public:
     virtual ~IPainter() = default;
-    // Save and Restore nest: Restore gives back the pen, text colour and
-    // background mode of the matching Save.
+    // Save and Restore nest: Restore gives back the pen, text colour, font
+    // and background mode of the matching Save.
     virtual void Save() = 0;
     virtual void Restore() = 0;
     virtual void FillRect(const SRect& rect, SColour colour) = 0;
@@ -44,8 +44,16 @@ public:
     virtual void SetTextColour(SColour colour) = 0;
     // A transparent background leaves what lies under the text.
     virtual void SetTransparentBackground(bool transparent) = 0;
-    // In the shared dialog font.
+    // In the current font: the shared dialog font unless SetFont chose
+    // another.
     virtual void DrawText(const SRect& rect, const CStr& text, unsigned flags) = 0;
+    // The shared dialog font with only its height (of the character cell,
+    // in pixels) and its weight replaced; a height of 0 or less keeps the
+    // dialog font's own height.
+    // Save and Restore keep it too.
+    virtual void SetFont(int pixelHeight, bool bold) = 0;
+    // The width in pixels of a text on one line in the current font.
+    virtual int MeasureTextWidth(const CStr& text) = 0;
 };
 
 // An image of a given size, white at first. GetPixel and SavePng finish the

@@ -9,9 +9,12 @@
 #include <QImage>
 #include <QPainter>
 #include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QPalette>
 #include <QWidget>
 
+#include <algorithm>
 #include <vector>
 
 namespace ui {
@@ -66,6 +69,25 @@ public:
         m_painter.setPen(ToQColour(m_state.text));
         m_painter.drawText(r, align, s);
         m_painter.setPen(pen);
+    }
+
+    void SetFont(int pixelHeight, bool bold) override
+    {
+        QFont font = QApplication::font();
+        font.setBold(bold);
+        if (pixelHeight > 0) {
+            // The height is that of the character cell (a line), as the
+            // classic font height: the glyphs' own size is a little less.
+            font.setPixelSize(pixelHeight);
+            const int cell = QFontMetrics(font).height();
+            if (cell > pixelHeight)
+                font.setPixelSize(std::max(1, pixelHeight * pixelHeight / cell));
+        }
+        m_painter.setFont(font);
+    }
+    int MeasureTextWidth(const CStr& text) override
+    {
+        return m_painter.fontMetrics().horizontalAdvance(QString::fromUtf16(text.GetWide(), text.GetLength()));
     }
 
 private:

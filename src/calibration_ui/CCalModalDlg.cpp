@@ -4,14 +4,13 @@
 #include "foundation/CEventServer.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
+#include "foundation/QuantityTypes.h"
 #include "instrument/CInstConfig5130.h"
 #include "link/CCommManual.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IControl.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -29,24 +28,18 @@ constexpr int kTextSample = 39737;
 constexpr int kTextPo = 39738;
 constexpr int kTextManifold1000 = 39739;
 
-// Limits, defaults and display decimals of the calibration quantities
-// (pressures in mmHg, vacuum in micrometres of mercury, temperature in K).
-// The manifold temperature's limits are the single-precision values.
-const CCalModalDlg::SQuantity kQScale1000{2, 500.0, 1000.0, 760.0, u"mmHg"};
-const CCalModalDlg::SQuantity kQScale10{4, 5.0, 10.0, 7.6, u"mmHg"};
-const CCalModalDlg::SQuantity kQScale1{5, 0.5, 1.0, 0.76, u"mmHg"};
-const CCalModalDlg::SQuantity kQScale01{6, 0.05, 0.1, 0.076, u"mmHg"};
-const CCalModalDlg::SQuantity kGaugeLow{0, 1.0, 30.0, 1.0, u"\u00B5mHg"};
-const CCalModalDlg::SQuantity kGaugeHigh{0, 100.0, 3000.0, 100.0, u"\u00B5mHg"};
+// Limits, defaults and reading decimals of the calibration quantities in
+// base units (pressures in mmHg, vacuum in micrometres of mercury,
+// temperature in K); they are shown and typed in the user's units. The
+// manifold temperature's limits are the single-precision values.
+const CCalModalDlg::SQuantity kQScale1000{2, 500.0, 1000.0, 760.0, &DCalPressure1000Scale::GetStaticFormatter};
+const CCalModalDlg::SQuantity kQScale10{4, 5.0, 10.0, 7.6, &DCalPressure10Scale::GetStaticFormatter};
+const CCalModalDlg::SQuantity kQScale1{5, 0.5, 1.0, 0.76, &DCalPressure1Scale::GetStaticFormatter};
+const CCalModalDlg::SQuantity kQScale01{6, 0.05, 0.1, 0.076, &DCalPressure0_1Scale::GetStaticFormatter};
+const CCalModalDlg::SQuantity kGaugeLow{0, 1.0, 30.0, 1.0, &DJQCalVac::GetStaticFormatter};
+const CCalModalDlg::SQuantity kGaugeHigh{0, 100.0, 3000.0, 100.0, &CalVacuumScaleFormatter};
 const CCalModalDlg::SQuantity kManifoldTemperature{2, static_cast<double>(273.15f), static_cast<double>(1273.15f),
-                                                   static_cast<double>(293.15f), u"K"};
-
-CStr Fixed(double value, int decimals)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return CStr::FromUtf8(text);
-}
+                                                   static_cast<double>(293.15f), &ManifoldTemperatureFormatter};
 
 CStr Title(int titleText, const CCalSystem& service)
 {
@@ -82,9 +75,12 @@ bool CCalModalDlg::OnInitDialog()
 {
     const bool ok = CMessageFormDlg::OnInitDialog();
     SetValue(m_value);
-    if (ui::IWindow* w = GetWnd())
+    if (ui::IWindow* w = GetWnd()) {
         if (ui::IControl* button = w->FindControl(kReadingButton))
             button->Enable(m_manual != nullptr);
+        if (ui::IControl* units = w->FindControl(UnitLabel()))
+            units->SetText(Quantity().formatter().GetUnitsText());
+    }
     return ok;
 }
 
@@ -94,10 +90,10 @@ double CCalModalDlg::GetValue() const
     double v = m_value;
     if (ui::IWindow* w = GetWnd())
         if (ui::IControl* edit = w->FindControl(ValueEdit())) {
-            const std::string text = edit->GetText().ToUtf8();
-            char* end = nullptr;
-            const double typed = std::strtod(text.c_str(), &end);
-            if (end != text.c_str())
+            // Typed in the user's units; the formatter gives it back in
+            // base units.
+            double typed = 0.0;
+            if (q.formatter().ParseText(edit->GetText().Trim(), typed))
                 v = typed;
         }
     return std::clamp(v, q.minimum, q.maximum);
@@ -108,7 +104,7 @@ void CCalModalDlg::SetValue(double value)
     m_value = value;
     if (ui::IWindow* w = GetWnd())
         if (ui::IControl* edit = w->FindControl(ValueEdit()))
-            edit->SetText(Fixed(value, Quantity().decimals));
+            edit->SetText(Quantity().formatter().FormatEdit(value));
 }
 
 bool CCalModalDlg::TakeReading(float reading)
@@ -117,7 +113,8 @@ bool CCalModalDlg::TakeReading(float reading)
     const std::optional<double> v = calpayload::AcceptReading(reading, q.decimals, q.minimum, q.maximum);
     if (!v) {
         const double shown = static_cast<double>(reading);
-        CUserMessage::PostNotice(CStr(CFormat(CStr(RefusedText())) % Fixed(shown, q.decimals) % CStr(q.units)), 1);
+        CUserMessage::PostNotice(
+            CStr(CFormat(CStr(RefusedText())) % q.formatter().FormatEdit(shown) % q.formatter().GetUnitsText()), 1);
         return false;
     }
     SetValue(*v);
@@ -203,8 +200,6 @@ bool CCalPressScale::OnInitDialog()
     ui::IWindow* w = GetWnd();
     if (!w)
         return ok;
-    if (ui::IControl* units = w->FindControl(104))
-        units->SetText(CStr(Quantity().units));
     if (ui::IControl* entered = w->FindControl(101))
         entered->SetCheck(1);
     for (unsigned id : {100u, 101u})

@@ -11,8 +11,10 @@
 // radio 100 nominal, 101 entered value; edit 102 with label 103 and units
 // 104; the Manifold(1000) kind adds check boxes 105 (Manifold(1000)),
 // 110..115 (Sample 1..6) and 120..125 (Po 1..6), hidden above the port count.
-// CCalVacLevel: a vacuum-gauge point (template 30063), edit 100.
-// CCalManifoldTempDlg: the manifold temperature (template 30060), edit 100.
+// CCalVacLevel: a vacuum-gauge point (template 30063), edit 100, units 102.
+// CCalManifoldTempDlg: the manifold temperature (template 30060), edit 100,
+// units 102. Values are shown and typed in the user's units (pressure,
+// vacuum, temperature) and sent in base units.
 //
 // A fetched reading is rounded to the display decimals and refused when it
 // lies outside the quantity's limits rounded the same way (notice 30077 for
@@ -21,6 +23,7 @@
 
 #include "calibration/CCalSystem.h"
 #include "forms/CKVFormDialog.h"
+#include "foundation/TFormatter.h"
 #include "link/CManualSnk.h"
 #include "platform/ui/IControl.h"
 
@@ -30,13 +33,14 @@ class CCalModalDlg : public CMessageFormDlg, public CManualSnk {
 public:
     static constexpr unsigned kReadingButton = 500;
 
-    // One quantity's edit format and limits (base units).
+    // One quantity's limits and reading precision (base units) and the
+    // formatter that shows and reads it in the user's units.
     struct SQuantity {
         int decimals;
         double minimum;
         double maximum;
         double defaultValue;
-        const char16_t* units;
+        const TFormatter<double>& (*formatter)();
     };
 
     CCalModalDlg(ui::IWindow* parent, int templateId, CCalSystem& service, CCommManual* manual, int titleText);
@@ -60,6 +64,7 @@ public:
 protected:
     virtual const SQuantity& Quantity() const = 0;
     virtual unsigned ValueEdit() const { return 100; }
+    virtual unsigned UnitLabel() const { return 102; }
     virtual int RefusedText() const { return 30077; }
 
     CCalSystem& m_service;
@@ -87,6 +92,7 @@ public:
 protected:
     const SQuantity& Quantity() const override { return QuantityOf(m_scale); }
     unsigned ValueEdit() const override { return 102; }
+    unsigned UnitLabel() const override { return 104; }
 
 private:
     void FollowChoice();

@@ -161,6 +161,21 @@ const TFormatter<double>& NitrogenP0DiagFormatter()
     return *f;
 }
 
+const TFormatter<double>& CalVacuumScaleFormatter()
+{
+    static const auto* f = new TFormatter<double>(CCompositeUnit({&units::VacuumPressure}), 100.0, 3000.0, 100.0,
+                                                  Fmt(4, 0, kF), Fmt(0, 0, kF));
+    return *f;
+}
+
+const TFormatter<double>& ManifoldTemperatureFormatter()
+{
+    static const auto* f = new TFormatter<double>(CCompositeUnit({&units::AbsTemp}), static_cast<double>(273.15f),
+                                                  static_cast<double>(1273.15f), static_cast<double>(293.15f),
+                                                  Fmt(7, 2, kF), Fmt(0, 2, kF));
+    return *f;
+}
+
 const TFormatter<double>& ReportOptionPressureFormatter()
 {
     static const auto* f = new TFormatter<double>(CCompositeUnit({&units::GasPressure}), 0.0, 150012.312261, 760.0, Fmt(11, 6, kF), Fmt(0, 6, kF));

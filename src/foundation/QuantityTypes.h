@@ -146,7 +146,11 @@
 POROSA_QUANTITY_TYPES(POROSA_QUANTITY_TYPE)
 
 // Formatters used directly rather than through a quantity type: the
-// pressures of the report options and the nitrogen saturation-pressure
-// diagnostic.
+// pressures of the report options, the nitrogen saturation-pressure
+// diagnostic, the high point of a vacuum-gauge calibration (100 to 3000
+// micrometres of mercury) and the manifold temperature of its calibration
+// (273.15 to 1273.15 K, single-precision limits).
 const TFormatter<double>& NitrogenP0DiagFormatter();
 const TFormatter<double>& ReportOptionPressureFormatter();
+const TFormatter<double>& CalVacuumScaleFormatter();
+const TFormatter<double>& ManifoldTemperatureFormatter();

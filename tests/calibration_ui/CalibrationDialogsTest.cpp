@@ -1,7 +1,8 @@
 // The calibration dialogs and the report window on real widgets offscreen:
 // readings taken or refused at the quantity's rounded limits, the
 // Manifold(1000) block of a 4-port unit, the nominal command without a
-// value, the manifold temperature sent in degrees Celsius, and the report.
+// value, the manifold temperature sent in degrees Celsius, values shown and
+// typed in the user's units, and the report.
 #include "support/QtTestApp.h"
 
 #include "calibration/CCalSystem.h"
@@ -9,6 +10,9 @@
 #include "calibration_ui/CCalReportDlg.h"
 #include "datafiles/CFileManager.h"
 #include "foundation/COptionKeyNotify.h"
+#include "foundation/CUnitCategory.h"
+#include "foundation/QuantityTypes.h"
+#include "foundation/UnitCategories.h"
 #include "instrument/CInstConfig5130.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/DataRoot.h"
@@ -20,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <filesystem>
 
@@ -69,19 +74,21 @@ TEST_F(CalDialogs, ReadingsAreRoundedAndTakenOnlyWithinTheRoundedLimits)
     struct Case {
         float reading;
         bool taken;
-        const char16_t* shown;
+        double shown;
     } cases[] = {
-        {759.996f, true, u"760.00"},
-        {1000.004f, true, u"1000.00"},
-        {1000.005f, false, u"760.00"}, // 1000.01 once rounded: above the scale
-        {499.99f, false, u"760.00"},
+        {759.996f, true, 760.0},
+        {1000.004f, true, 1000.0},
+        {1000.005f, false, 760.0}, // 1000.01 once rounded: above the scale
+        {499.99f, false, 760.0},
     };
     for (const Case& c : cases) {
         presenter.notices.clear();
         auto* dialog = new CCalPressScale(nullptr, *service, nullptr, CCalPressScale::kScale1000);
         ASSERT_TRUE(dialog->CreateModeless(nullptr));
         EXPECT_EQ(dialog->TakeReading(c.reading), c.taken) << c.reading;
-        EXPECT_EQ(dialog->GetWnd()->FindControl(102)->GetText(), CStr(c.shown)) << c.reading;
+        EXPECT_EQ(dialog->GetWnd()->FindControl(102)->GetText(),
+                  DCalPressure1000Scale::GetStaticFormatter().FormatEdit(c.shown))
+            << c.reading;
         EXPECT_EQ(presenter.notices.size(), c.taken ? 0u : 1u) << c.reading;
         if (!c.taken && !presenter.notices.empty()) {
             EXPECT_EQ(presenter.notices[0].Left(11), CStr(30077).Left(11));
@@ -159,6 +166,68 @@ TEST_F(CalDialogs, TheDefaultManifoldTemperatureIsSentAsTwentyDegrees)
     EXPECT_EQ(service->GetPending(), CCalSystem::kManifoldTemperature);
     dialog->DestroyWindow();
     ui::ProcessEvents();
+}
+
+// With other units chosen, the dialogs show the default and the unit in
+// them, read a typed value in them, and send the value in base units (the
+// manifold temperature then goes to the analyzer in degrees Celsius).
+TEST_F(CalDialogs, ValuesAreShownAndTypedInTheUsersUnits)
+{
+    const auto otherUnit = [](const CUnitCategory& category) {
+        const std::int16_t current = category.GetActiveUnit();
+        for (const SUnitRow* row = category.GetTable(); row && row->code != kUnitTableEnd; ++row)
+            if (row->code != current && (row->factor != 1.0 || row->offset != 0.0))
+                return row->code;
+        return current;
+    };
+    struct SCase {
+        const char* name;
+        const CUnitCategory& category;
+        std::function<CCalModalDlg*()> make;
+        unsigned edit, units;
+        const TFormatter<double>& formatter;
+        double defaultValue;
+        std::uint8_t message;
+        std::size_t at;
+        double sentOffset; // the analyzer takes the temperature in degrees Celsius
+    } cases[] = {
+        {"Manifold(1000) scale", units::GasPressure,
+         [this] { return new CCalPressScale(nullptr, *service, nullptr, CCalPressScale::kScale1000); }, 102, 104,
+         DCalPressure1000Scale::GetStaticFormatter(), 760.0, 5, 24, 0.0},
+        {"manifold temperature", units::AbsTemp, [this] { return new CCalManifoldTempDlg(nullptr, *service); }, 100,
+         102, ManifoldTemperatureFormatter(), static_cast<double>(293.15f), 4, 0, -273.15},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        sent.clear();
+        const std::int16_t previous = c.category.GetActiveUnit();
+        const std::int16_t other = otherUnit(c.category);
+        ASSERT_NE(other, previous);
+        const CStr baseUnits = c.formatter.GetUnitsText();
+        c.category.SetActiveUnit(other);
+        CCalModalDlg* dialog = c.make();
+        ASSERT_TRUE(dialog->CreateModeless(nullptr));
+        ui::IWindow* w = dialog->GetWnd();
+        EXPECT_EQ(w->FindControl(c.units)->GetText(), c.formatter.GetUnitsText());
+        EXPECT_NE(w->FindControl(c.units)->GetText(), baseUnits);
+        EXPECT_EQ(w->FindControl(c.edit)->GetText(), c.formatter.FormatEdit(c.defaultValue));
+        // A value inside the limits, typed in the chosen unit.
+        const double base = c.defaultValue * 1.01;
+        const CStr typed = c.formatter.FormatEdit(base);
+        w->FindControl(c.edit)->SetText(typed);
+        EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/calibration_dialog_other_unit_" +
+                                 std::to_string(&c - cases) + ".png"));
+        double expected = 0.0;
+        ASSERT_TRUE(c.formatter.ParseText(typed, expected));
+        ASSERT_TRUE(dialog->CanAccept());
+        c.category.SetActiveUnit(previous);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].first, c.message);
+        EXPECT_NEAR(FloatAt(sent[0].second, c.at), expected + c.sentOffset, 1e-3);
+        EXPECT_NEAR(expected, base, base * 1e-3) << "sent in base units";
+        dialog->DestroyWindow();
+        ui::ProcessEvents();
+    }
 }
 
 TEST_F(CalDialogs, TheReportWindowShowsTheRecord)

@@ -30,8 +30,7 @@
 
 namespace {
 
-using poresym::kAngstrom;
-
+using namespace poresym;
 
 int AvailabilitySwitchOf(std::uint16_t reportId)
 {
@@ -60,32 +59,47 @@ unsigned XColumnOfQuantity(unsigned q) { return q == 0 || q == 3 ? kBJHColDiamet
 
 CStr QuantityAxisTitle(unsigned q)
 {
+    const CStr length = LengthUnit();
     switch (q) {
     case 0: return Fmt(5476, {CStr(1860)});
-    case 1: return Fmt(5455, {kAngstrom, CStr(u"cm\u00b3/g\u00b7\u00c5")});
-    case 2: return Fmt(5457, {kAngstrom, CStr(1860)});
+    case 1: return Fmt(5455, {length, VolumePerWidthUnit()});
+    case 2: return Fmt(5457, {length, CStr(1860)});
     case 3: return Fmt(5477, {CStr(1861)});
-    case 4: return Fmt(5463, {kAngstrom, CStr(u"m\u00b2/g\u00b7\u00c5")});
-    default: return Fmt(5465, {kAngstrom, CStr(1861)});
+    case 4: return Fmt(5463, {length, AreaPerWidthUnit()});
+    default: return Fmt(5465, {length, CStr(1861)});
     }
 }
 
 // Title and number format (fixed notation flag, digits) of a column choice.
 CStr ColumnTitle(unsigned choice, bool smooth)
 {
+    const CStr length = LengthUnit();
     switch (choice) {
-    case 1: return Fmt(5452, {kAngstrom, kAngstrom});
+    case 1: return Fmt(5452, {length});
     case 2: return Fmt(5453, {CStr(1860)});
     case 3: return Fmt(5454, {CStr(1860)});
-    case 4: return Fmt(smooth ? 5456 : 5455, {kAngstrom, CStr(u"cm\u00b3/g\u00b7\u00c5")});
-    case 5: return Fmt(smooth ? 5460 : 5457, {kAngstrom, CStr(1860)});
+    case 4: return Fmt(smooth ? 5456 : 5455, {length, VolumePerWidthUnit()});
+    case 5: return Fmt(smooth ? 5460 : 5457, {length, CStr(1860)});
     case 6: return Fmt(5461, {CStr(1861)});
     case 7: return Fmt(5462, {CStr(1861)});
-    case 8: return Fmt(smooth ? 5464 : 5463, {kAngstrom, CStr(u"m\u00b2/g\u00b7\u00c5")});
-    case 9: return Fmt(smooth ? 5466 : 5465, {kAngstrom, CStr(1861)});
+    case 8: return Fmt(smooth ? 5464 : 5463, {length, AreaPerWidthUnit()});
+    case 9: return Fmt(smooth ? 5466 : 5465, {length, CStr(1861)});
     case 10: return Fmt(5467, {CStr(u"P/Po")});
-    case 11: return Fmt(5470, {kAngstrom, kAngstrom});
+    case 11: return Fmt(5470, {length});
     default: return CStr();
+    }
+}
+
+// A column's values as the report shows them: widths in the user's length
+// unit, distributions per width per that unit, everything else as computed.
+double ColumnToDisplay(unsigned choice, double value)
+{
+    switch (choice) {
+    case kBJHColAverageDiameter:
+    case kBJHColDiameterRange: return LengthToDisplay(value);
+    case 4: return VolumePerWidthToDisplay(value);
+    case 8: return AreaPerWidthToDisplay(value);
+    default: return value;
     }
 }
 
@@ -362,19 +376,21 @@ CReportDataItemBase* CBJHBaseReportType::AddOptionsTable(CReportTypeData* report
         table.GetTable()->PlaceBelow(lastTable, CReportStdTable::kGap);
     if (const Equation* e = GetSelectedEquation())
         AddEquationRows(table, *e);
-    table.AddNumberRow(Fmt(5360, {kAngstrom}), 1, poreSizeLower, kAngstrom);
-    table.AddNumberRow(Fmt(5361, {kAngstrom}), 1, poreSizeUpper, kAngstrom);
+    const CStr length = LengthUnit();
+    const std::int32_t extra = LengthExtraDigits();
+    table.AddNumberRow(Fmt(5360, {length}), 1 + extra, LengthToDisplay(poreSizeLower), length.GetWide());
+    table.AddNumberRow(Fmt(5361, {length}), 1 + extra, LengthToDisplay(poreSizeUpper), length.GetWide());
     if (IsBJHMethod())
         table.AddNumberRow(5362u, 2, GetPoreFraction(), nullptr);
     table.AddRow(5531u, smoothDerivative ? 1480u : 1481u);
     table.AddRow(5532u, cumulativeOrder ? 5459u : 5448u);
     table.AddBlankRow();
     table.AddRow(CStr(), CStr(5523));
-    table.AddRow(CStr(5524), Fmt(5525, {kAngstrom}));
+    table.AddRow(CStr(5524), Fmt(5525, {length}));
     for (std::size_t i = 0; i < AdsParameters::kEntries; ++i) {
         const AdsData& entry = adsorbateParameters.GetAt(i);
         if (!entry.name.IsEmpty())
-            table.AddNumberRow(entry.name, 5, entry.value, kAngstrom);
+            table.AddNumberRow(entry.name, 5 + extra, LengthToDisplay(entry.value), length.GetWide());
     }
     table.AddBlankRow();
     const unsigned item = IsBJHMethod() ? 5270 : 7850;
@@ -410,7 +426,7 @@ CReportDataItemBase* CBJHBaseReportType::AddColumnListing(CReportTypeData* repor
     const unsigned item = IsBJHMethod() ? 5270 : 7850;
     CReportOptionsTable cols(report, CStr(static_cast<int>(item)), 75, 775, context);
     cols.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
-    cols.AddRow(CStr(5526), intervalSource ? CStr(5530) : Fmt(5527, {kAngstrom}));
+    cols.AddRow(CStr(5526), intervalSource ? CStr(5530) : Fmt(5527, {LengthUnit()}));
     if (!intervalSource)
         fixedPoreTable.AddToOptionsTable(cols);
     cols.AddRow(CStr(6420), CStr());
@@ -713,11 +729,11 @@ CStr CBJHBaseReportType::GetItemTypeTitle(unsigned type) const
     switch (type) {
     case 0: return Fmt(5432, {method, title});
     case 1: return Fmt(5433, {method, title, order});
-    case 2: return Fmt(5434, {method, title, kAngstrom});
-    case 3: return Fmt(5435, {method, title, kAngstrom});
+    case 2: return Fmt(5434, {method, title, LengthUnit()});
+    case 3: return Fmt(5435, {method, title, LengthUnit()});
     case 4: return Fmt(5436, {method, title, order});
-    case 5: return Fmt(5437, {method, title, kAngstrom});
-    case 6: return Fmt(5440, {method, title, kAngstrom});
+    case 5: return Fmt(5437, {method, title, LengthUnit()});
+    case 6: return Fmt(5440, {method, title, LengthUnit()});
     case 7: return CStr(CFormat(u"%s %s Error Report") % method % title);
     default: return CStr();
     }
@@ -742,11 +758,11 @@ CStr CBJHBaseReportType::GetOverlayName(unsigned value)
     case 0: return CStr(5320);
     case 1: return CStr(5321);
     case 2: return CStr(5322);
-    case 3: return Fmt(5323, {kAngstrom});
-    case 4: return Fmt(5324, {kAngstrom});
+    case 3: return Fmt(5323, {LengthUnit()});
+    case 4: return Fmt(5324, {LengthUnit()});
     case 5: return CStr(5325);
-    case 6: return Fmt(5326, {kAngstrom});
-    case 7: return Fmt(5327, {kAngstrom});
+    case 6: return Fmt(5326, {LengthUnit()});
+    case 7: return Fmt(5327, {LengthUnit()});
     case 8: return CStr(5328);
     default: return CStr(u"INTERNAL: Error in GetOverlayName()");
     }
@@ -869,9 +885,11 @@ CReportDataItemBase* CBJHBaseReportType::DoTabularReport(CReportModel& model, CR
     CReportOptionsTable values(&report, CStr(), 75, 775, model);
     values.HideTitle();
     values.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
-    values.AddRow(Fmt(5444, {kAngstrom}), CStr(CFormat(u"%.1f to %.1f %s") % poreSizeLower % poreSizeUpper %
-                                               CStr(kAngstrom)));
-    values.AddNumberRow(5447u, 5, m_mainAdsorbateFactor, kAngstrom);
+    const CStr length = LengthUnit();
+    const std::int32_t extra = LengthExtraDigits();
+    values.AddRow(Fmt(5444, {length}),
+                  CStr(CFormat(u"%s to %s %s") % WidthText(poreSizeLower, 1) % WidthText(poreSizeUpper, 1) % length));
+    values.AddNumberRow(5447u, 5 + extra, LengthToDisplay(m_mainAdsorbateFactor), length.GetWide());
     values.AddNumberRow(5450u, 7, m_mainDensityFactor, nullptr);
     if (IsBJHMethod())
         values.AddNumberRow(5446u, 2, GetPoreFraction(), nullptr);
@@ -893,6 +911,10 @@ CReportDataItemBase* CBJHBaseReportType::DoTabularReport(CReportModel& model, CR
     }
     CReportStdTable table(&report, CStr(), static_cast<std::uint16_t>(chosen.size()), 75, 775, model);
     table.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
+    // Widths keep their resolution in a larger length unit.
+    const std::string extraDigits = std::to_string(1 + extra);
+    const CStr rangeFormat = CStr::FromUtf8("%0." + extraDigits + "f - %" + std::to_string(4 + extra) + "." +
+                                            extraDigits + "f");
     for (std::size_t j = 0; j < chosen.size(); ++j) {
         const auto col = static_cast<std::uint16_t>(j);
         const unsigned c = static_cast<unsigned>(columns.GetColumn(chosen[j]));
@@ -906,15 +928,15 @@ CReportDataItemBase* CBJHBaseReportType::DoTabularReport(CReportModel& model, CR
                                                        700 / static_cast<std::int32_t>(chosen.size()));
             if (c != kBJHColDiameterRange) {
                 info->notation = kColumnFormats[c].notation;
-                info->digits = kColumnFormats[c].digits;
+                info->digits = kColumnFormats[c].digits + (c == kBJHColAverageDiameter ? extra : 0);
             }
         }
         const CNumVector<double>& v = columns.Values(chosen[j]);
         for (std::size_t r = 0; r < rows; ++r) {
             if (c == kBJHColDiameterRange)
-                table.AddCell(col, CStr(CFormat(u"%0.1f - %4.1f") % v[r] % v[r + 1]));
+                table.AddCell(col, CStr(CFormat(rangeFormat) % LengthToDisplay(v[r]) % LengthToDisplay(v[r + 1])));
             else
-                table.AddNumber(col, v[r]);
+                table.AddNumber(col, ColumnToDisplay(c, v[r]));
         }
     }
     return table.GetTable();
@@ -938,8 +960,8 @@ void CBJHBaseReportType::FillPlotCurve(CRSGraphCurveData& curve, unsigned q, uns
         return;
     const std::uint32_t offset = xChoice == kBJHColDiameterRange ? 1 : 0;
     for (std::uint32_t i = 0; i < ys.GetSize() && i + offset < xs.GetSize(); ++i) {
-        xc->AppendValue(xs[i + offset]);
-        yc->AppendValue(ys[i]);
+        xc->AppendValue(ColumnToDisplay(xChoice, xs[i + offset]));
+        yc->AppendValue(ColumnToDisplay(kQuantityYColumn[q], ys[i]));
     }
 }
 
@@ -959,7 +981,7 @@ CReportDataItemBase* CBJHBaseReportType::DoPlot(unsigned slot, CReportModel& mod
     graph->SetSubtitle(GetSubtitle());
     graph->SetOption(2);
 
-    CRSGraphAxisData* xAxis = graph->AddAxis(CRSGraphAxisData::kBottom, 1, Fmt(5475, {kAngstrom, kAngstrom}));
+    CRSGraphAxisData* xAxis = graph->AddAxis(CRSGraphAxisData::kBottom, 1, Fmt(5475, {LengthUnit()}));
     CRSGraphAxisData* yAxis = graph->AddAxis(CRSGraphAxisData::kLeft, 2, QuantityAxisTitle(q));
     const bool secondQuantity = plot.overlay >= 2 && plot.overlay <= 7;
     if (plot.xAuto) {
@@ -969,7 +991,9 @@ CReportDataItemBase* CBJHBaseReportType::DoPlot(unsigned slot, CReportModel& mod
     } else {
         xAxis->autoMin = xAxis->autoMax = 0;
         xAxis->linear = plot.logX ? 0 : 1;
-        double lo = plot.minimum.x, hi = plot.maximum.x;
+        // The stored corners are in the calculation's units, as the curves
+        // before they are shown.
+        double lo = LengthToDisplay(plot.minimum.x), hi = LengthToDisplay(plot.maximum.x);
         if (!(lo < hi))
             std::swap(lo, hi), xAxis->scaleOption = 1; // reversed
         xAxis->minimum = lo;
@@ -980,12 +1004,12 @@ CReportDataItemBase* CBJHBaseReportType::DoPlot(unsigned slot, CReportModel& mod
         yAxis->autoMin = 0;
     } else {
         yAxis->autoMin = yAxis->autoMax = 0;
-        yAxis->minimum = plot.minimum.y;
-        yAxis->maximum = plot.maximum.y;
+        yAxis->minimum = ColumnToDisplay(kQuantityYColumn[q], plot.minimum.y);
+        yAxis->maximum = ColumnToDisplay(kQuantityYColumn[q], plot.maximum.y);
     }
     // The pore-size range as two vertical markers.
     for (double d : {poreSizeLower, poreSizeUpper})
-        if (CRSGraphOverlayData* o = graph->AddMarkerOverlay(d, 1, 2))
+        if (CRSGraphOverlayData* o = graph->AddMarkerOverlay(LengthToDisplay(d), 1, 2))
             o->color = ScaleColorSaturation(GetDefaultCurveColor(0), 0.5);
 
     const unsigned count = static_cast<unsigned>(std::min<std::size_t>(m_calculations.size(), kBJHMaxDataSets));
@@ -1015,8 +1039,11 @@ CReportDataItemBase* CBJHBaseReportType::DoPlot(unsigned slot, CReportModel& mod
         // Imported distributions are volumes: drawn on the volume plots only.
         main->title = GetItemTypeTitle(type);
         if (q <= 2)
-            AddImportedPoreCurves(*this, *graph, model, list, SPoreDataKind(q == 0 ? 0 : q == 1 ? 2 : 3),
-                                  cumulativeOrder == 0, smoothDerivative != 0);
+            AddImportedPoreCurves(*this, *graph, model, list,
+                                  SPoreDataKind(q == 0   ? 0
+                                                : q == 1 ? 2
+                                                         : 3),
+                                  cumulativeOrder == 0, smoothDerivative != 0, true);
         break;
     default:
         if (secondQuantity) {
@@ -1085,7 +1112,7 @@ bool CBJHBaseReportType::CheckLowerPoreSize(std::vector<std::array<CStr, 3>>* ro
 {
     const bool problem = poreSizeLower < 17.0;
     if (rows)
-        rows->push_back({Fmt(5360, {kAngstrom}), CStr(problem ? 8033 : 8048), problem ? CStr(8034) : CStr()});
+        rows->push_back({Fmt(5360, {LengthUnit()}), CStr(problem ? 8033 : 8048), problem ? CStr(8034) : CStr()});
     return problem;
 }
 
@@ -1167,7 +1194,7 @@ void CBJHBaseReportType::BuildInteractiveGraph(unsigned pane, CReportModel& mode
     if (!PaneQuantities(pane, first, second))
         return;
     graph.SetName(GetItemTypeTitle(first + 1));
-    graph.AddAxis(CRSGraphAxisData::kBottom, 1, Fmt(5475, {kAngstrom, kAngstrom}))->linear = 0;
+    graph.AddAxis(CRSGraphAxisData::kBottom, 1, Fmt(5475, {LengthUnit()}))->linear = 0;
     graph.AddAxis(CRSGraphAxisData::kLeft, 2, QuantityAxisTitle(first));
     graph.AddAxis(CRSGraphAxisData::kRight, 3, QuantityAxisTitle(second));
     const unsigned count = static_cast<unsigned>(std::min<std::size_t>(std::max<std::size_t>(m_calculations.size(), 1),

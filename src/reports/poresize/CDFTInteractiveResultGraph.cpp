@@ -9,14 +9,10 @@
 #include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
 #include "reports/poresize/CDFTReportType.h"
-#include "reports/poresize/UnitSymbols.h"
 
 namespace {
 
 constexpr std::uint32_t kResultXAxis = 1, kResultYAxis = 2, kResultRightAxis = 3;
-
-// The y title of a plot kind (the report's own graph titles, 7415 + kind).
-CStr ResultKindTitle(unsigned kind) { return CStr(static_cast<int>(7415 + std::min(kind, 10u))); }
 
 } // namespace
 
@@ -40,10 +36,10 @@ void CDFTInteractiveResultGraph::Build(const CDFTReportType& type, const GADList
     graph.ClearAnchors();
     graph.SetTitle(type.GetReportNameText());
     if (CRSGraphAxisData* x = graph.AddAxis(CRSGraphAxisData::kBottom, kResultXAxis,
-                                            energy ? CStr(7471) : CStr(FormatFromResource(7480) % CStr(poresym::kAngstrom))))
+                                            CDFTReportType::ResultXTitle(energy)))
         x->linear = energy ? 1 : 0;
-    graph.AddAxis(CRSGraphAxisData::kLeft, kResultYAxis, ResultKindTitle(main));
-    graph.AddAxis(CRSGraphAxisData::kRight, kResultRightAxis, ResultKindTitle(derivative));
+    graph.AddAxis(CRSGraphAxisData::kLeft, kResultYAxis, CDFTReportType::PlotKindText(main, energy));
+    graph.AddAxis(CRSGraphAxisData::kRight, kResultRightAxis, CDFTReportType::PlotKindText(derivative, energy));
     graph.SetLegendStyle(2);
     const unsigned n = std::min<unsigned>(type.GetUsedSampleCount(dataSets), static_cast<unsigned>(dataSets.GetCount()));
     for (unsigned i = 0; i < n; ++i) {
@@ -53,7 +49,7 @@ void CDFTInteractiveResultGraph::Build(const CDFTReportType& type, const GADList
         for (int c = 0; c < 2; ++c) {
             pair.x[c] = model.AddDataSetColumn()->element.get();
             pair.y[c] = model.AddDataSetColumn()->element.get();
-            const CStr title = label + CStr(u" : ") + ResultKindTitle(c == 0 ? main : derivative);
+            const CStr title = label + CStr(u" : ") + CDFTReportType::PlotKindText(c == 0 ? main : derivative, energy);
             CRSGraphCurveData* curve =
                 graph.AddCurve(title, pair.x[c], kResultXAxis, pair.y[c], c == 0 ? kResultYAxis : kResultRightAxis);
             if (curve == nullptr)
@@ -87,6 +83,7 @@ void CDFTInteractiveResultGraph::Fill(const CDFTReportType& type)
                 continue;
             CNumVector<double> xs, ys;
             CDFTReportType::FillDistributionColumns(xs, ys, *calc, kinds[c]);
+            CDFTReportType::ShowDistributionColumns(xs, ys, kinds[c], type.IsSurfaceEnergyModel());
             for (std::uint32_t k = 0; k < xs.GetSize() && k < ys.GetSize(); ++k) {
                 pair.x[c]->AppendValue(xs[k]);
                 pair.y[c]->AppendValue(ys[k]);

@@ -29,14 +29,11 @@
 
 namespace {
 
-using poresym::kAngstrom;
+using namespace poresym;
 // The lowest first relative pressure that needs no warning: 0.1 mmHg of 760.
 constexpr double kLowestFirstPressure = 0.1 / 760.0;
 
 IReportSampleOpener* g_dualOpener = nullptr;
-
-// Text of a plot kind (its y quantity); 7415 + kind.
-CStr PlotKindText(unsigned kind) { return CStr(static_cast<int>(7415 + std::min(kind, 10u))); }
 
 } // namespace
 
@@ -564,7 +561,8 @@ CStr CDFTReportType::ItemName(const SDFTItem& item) const
     switch (item.kind) {
     case SDFTItem::kResultTable: return CStr(IsSurfaceEnergyModel() ? 7430 : 7431);
     case SDFTItem::kIsothermTable: return CStr(7400);
-    case SDFTItem::kResultGraph: return CStr(FormatFromResource(7402) % PlotKindText(item.plotKind));
+    case SDFTItem::kResultGraph:
+        return CStr(FormatFromResource(7402) % PlotKindText(item.plotKind, IsSurfaceEnergyModel()));
     default: return CStr(item.plotKind ? 7396 : 7397);
     }
 }
@@ -657,7 +655,7 @@ CReportDataItemBase* CDFTReportType::DoResultTable(CReportModel& model, CReportT
                 info->SetAlignment(STableColumnInfo::kAlignRight);
             }
             for (std::uint32_t r = 0; r < values.GetSize(); ++r)
-                table.AddNumber(k, values[r]);
+                table.AddNumber(k, CPoreColumns::ToDisplay(kind, values[r]));
             ++k;
         }
         return table.GetTable();
@@ -706,6 +704,33 @@ CReportDataItemBase* CDFTReportType::DoIsothermTable(CReportModel& model, CRepor
         table.AddNumber(3, c.GetRelativeError(r));
     }
     return table.GetTable();
+}
+
+CStr CDFTReportType::PlotKindText(unsigned plotKind, bool energy)
+{
+    // 7415 + kind; the distributions per width name the unit they are per.
+    switch (plotKind) {
+    case 9: return energy ? CStr(7482) : CStr(FormatFromResource(7424) % AreaPerWidthUnit());
+    case 10: return CStr(FormatFromResource(7425) % VolumePerWidthUnit());
+    default: return CStr(static_cast<int>(7415 + std::min(plotKind, 10u)));
+    }
+}
+
+CStr CDFTReportType::ResultXTitle(bool energy)
+{
+    return energy ? CStr(7471) : CStr(FormatFromResource(7480) % LengthUnit());
+}
+
+void CDFTReportType::ShowDistributionColumns(CNumVector<double>& x, CNumVector<double>& y, unsigned plotKind,
+                                             bool energy)
+{
+    if (energy)
+        return;
+    for (std::uint32_t i = 0; i < x.GetSize(); ++i)
+        x[i] = LengthToDisplay(x[i]);
+    if (plotKind == 9 || plotKind == 10)
+        for (std::uint32_t i = 0; i < y.GetSize(); ++i)
+            y[i] = plotKind == 9 ? AreaPerWidthToDisplay(y[i]) : VolumePerWidthToDisplay(y[i]);
 }
 
 void CDFTReportType::FillDistributionColumns(CNumVector<double>& x, CNumVector<double>& y, const CDFTCalc& calc,
@@ -868,10 +893,9 @@ CReportDataItemBase* CDFTReportType::DoGraph(const SDFTItem& item, CReportModel&
     graph->SetOption(2);
     const bool fit = item.kind == SDFTItem::kGoodnessOfFit;
     const bool energy = IsSurfaceEnergyModel();
-    CRSGraphAxisData* xAxis = graph->AddAxis(
-        CRSGraphAxisData::kBottom, 1, fit ? CStr(7476) : energy ? CStr(7471) : CStr(FormatFromResource(7480) % CStr(kAngstrom)));
-    CRSGraphAxisData* yAxis =
-        graph->AddAxis(CRSGraphAxisData::kLeft, 2, fit ? CStr(item.plotKind ? 7477 : 7479) : PlotKindText(item.plotKind));
+    CRSGraphAxisData* xAxis = graph->AddAxis(CRSGraphAxisData::kBottom, 1, fit ? CStr(7476) : ResultXTitle(energy));
+    CRSGraphAxisData* yAxis = graph->AddAxis(
+        CRSGraphAxisData::kLeft, 2, fit ? CStr(item.plotKind ? 7477 : 7479) : PlotKindText(item.plotKind, energy));
     auto addCurve = [&](const CStr& title, unsigned n, const CNumVector<double>& xs, const CNumVector<double>& ys) {
         CDataSetColumn* x = model.AddDataSetColumn()->element.get();
         CDataSetColumn* y = model.AddDataSetColumn()->element.get();
@@ -917,18 +941,20 @@ CReportDataItemBase* CDFTReportType::DoGraph(const SDFTItem& item, CReportModel&
         }
         return graph;
     }
-    // Fixed axis bounds chosen by the user, in base units as the curves.
+    // Fixed axis bounds chosen by the user: the curves are in display
+    // units, and the bounds as the graph's editor shows them.
     auto applyAxis = [](CRSGraphAxisData* axis, const CGraphAxisOptions& options) {
         if (axis == nullptr || options.IsAutomatic())
             return;
         axis->autoMin = axis->autoMax = 0;
-        axis->minimum = options.minimum.GetValue();
-        axis->maximum = options.maximum.GetValue();
+        axis->minimum = options.minimum.GetDisplayValue();
+        axis->maximum = options.maximum.GetDisplayValue();
     };
     applyAxis(xAxis, item.graph.xAxis);
     applyAxis(yAxis, item.graph.yAxis);
     CNumVector<double> xs, ys;
     FillDistributionColumns(xs, ys, c, item.plotKind);
+    ShowDistributionColumns(xs, ys, item.plotKind, energy);
     addCurve(label, 0, xs, ys);
     AddSecondPlot(item, *graph, model, list, c);
     if (item.graph.UsesOverlaySamples() && GetOverlaySamples())
@@ -936,6 +962,7 @@ CReportDataItemBase* CDFTReportType::DoGraph(const SDFTItem& item, CReportModel&
             if (!m_calculations[i] || m_calculations[i]->status != CDFTCalc::kOk)
                 continue;
             FillDistributionColumns(xs, ys, *m_calculations[i], item.plotKind);
+            ShowDistributionColumns(xs, ys, item.plotKind, energy);
             addCurve(list.GetAt(i)->FormatLabel(), i, xs, ys);
         }
     return graph;
@@ -994,18 +1021,20 @@ void CDFTReportType::AddSecondPlot(const SDFTItem& item, CReportGraphData& graph
                                   : item.plotKind == 6 ? SPoreDataKind::kExtended
                                   : item.plotKind == 7 ? SPoreDataKind::kLogDerivative
                                                        : SPoreDataKind::kDerivative;
-        AddImportedPoreCurves(*this, graph, model, list, SPoreDataKind(kind), true, false);
+        AddImportedPoreCurves(*this, graph, model, list, SPoreDataKind(kind), true, false, true);
         return;
     }
     if (!CDFTResultGraphOptions::IsQuantityKind(second) || second == item.plotKind)
         return;
     // Another quantity of the first data set on a right axis of its own.
-    graph.AddAxis(CRSGraphAxisData::kRight, 3, PlotKindText(second));
+    const bool energy = IsSurfaceEnergyModel();
+    graph.AddAxis(CRSGraphAxisData::kRight, 3, PlotKindText(second, energy));
     CNumVector<double> xs, ys;
     FillDistributionColumns(xs, ys, calc, second);
+    ShowDistributionColumns(xs, ys, second, energy);
     CDataSetColumn* x = model.AddDataSetColumn()->element.get();
     CDataSetColumn* y = model.AddDataSetColumn()->element.get();
-    CRSGraphCurveData* curve = graph.AddCurve(PlotKindText(second), x, 1, y, 3);
+    CRSGraphCurveData* curve = graph.AddCurve(PlotKindText(second, energy), x, 1, y, 3);
     if (curve == nullptr)
         return;
     curve->SetMarkerMode(1);
@@ -1026,8 +1055,9 @@ void CDFTReportType::AddPoreSummaryRows(CReportStdTable& table, const CDFTCalc& 
     for (std::uint16_t i = 0; i < 5; ++i)
         table.SetColumnTitle(i, CStr());
     const std::uint32_t n = calc.poreWidths.GetSize();
-    const CStr smallest = n ? CStr(CFormat(u"%0.3f %s") % calc.poreWidths[0] % CStr(kAngstrom)) : CStr();
-    const CStr largest = n ? CStr(CFormat(u"%0.3f %s") % calc.poreWidths[n - 1] % CStr(kAngstrom)) : CStr();
+    const CStr length = LengthUnit();
+    const CStr smallest = n ? WidthText(calc.poreWidths[0], 3) + u" " + length : CStr();
+    const CStr largest = n ? WidthText(calc.poreWidths[n - 1], 3) + u" " + length : CStr();
     auto row = [&table](int text, const char16_t* relation, const CStr& width, const CStr& value) {
         table.AddCell(0, CStr(text));
         table.AddCell(1, CStr(relation));

@@ -151,6 +151,14 @@ public:
     // of a plot kind (2 to 7, 9, 10); kinds without values leave both empty.
     static void FillDistributionColumns(CNumVector<double>& x, CNumVector<double>& y, const CDFTCalc& calc,
                                         unsigned plotKind);
+    // Those columns as graphs and tables show them: a porosity model's
+    // widths in the user's length unit and its distributions per width per
+    // that unit; a surface-energy model's energies and values as computed.
+    static void ShowDistributionColumns(CNumVector<double>& x, CNumVector<double>& y, unsigned plotKind, bool energy);
+    // The name of a plot kind's quantity with its unit (a graph's y title),
+    // and the x-axis title of the result graphs.
+    static CStr PlotKindText(unsigned plotKind, bool energy);
+    static CStr ResultXTitle(bool energy);
 
     // ---- the isotherms of a calculation (goodness-of-fit curves)
     // A dual-model calculation holds the first sample's points first, then

@@ -30,7 +30,7 @@
 
 namespace {
 
-using poresym::kAngstrom;
+using namespace poresym;
 
 // Digits of the table columns by choice.
 constexpr int kColumnDigits[7] = {6, 9, 5, 5, 3, 4, 4};
@@ -215,8 +215,9 @@ CReportDataItemBase* CHKReportType::AddOptionsTable(CReportTypeData* report, CRe
     const bool calculated = ipSelection == eIPCalculated;
     auto material = [&](int nameLabel, const CPhysParameter& p) {
         table.AddRow(CStr(nameLabel), p.GetName());
-        table.AddNumberRow(5835u, 3, p.diameter, kAngstrom);
-        table.AddNumberRow(5840u, 3, p.zeroEnergyDiameter, kAngstrom);
+        table.AddNumberRow(5835u, 3 + LengthExtraDigits(), LengthToDisplay(p.diameter), LengthUnit().GetWide());
+        table.AddNumberRow(5840u, 3 + LengthExtraDigits(), LengthToDisplay(p.zeroEnergyDiameter),
+                           LengthUnit().GetWide());
         if (calculated) {
             table.AddRow(CStr(5844), CStr(CFormat(u"%0.3e") % p.polarizability));
             table.AddRow(CStr(5845), CStr(CFormat(u"%0.3e") % p.magneticSusceptibility));
@@ -558,7 +559,9 @@ CReportDataItemBase* CHKReportType::DoTabular(CReportModel& model, CReportTypeDa
     b.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
     b.AddNumberRow(5871u, 6, c.maximumVolume, u"cm\u00b3/g");
     b.AddNumberRow(5872u, 9, c.pressureAtMaximum, nullptr);
-    b.AddNumberRow(5873u, 3, c.medianWidth, kAngstrom);
+    const CStr length = LengthUnit();
+    const std::int32_t extra = LengthExtraDigits();
+    b.AddNumberRow(5873u, 3 + extra, LengthToDisplay(c.medianWidth), length.GetWide());
     b.AddRow(CStr(5875), CStr(CFormat(u"%g to %g") % GetPressureRange().GetMinimum() % GetPressureRange().GetMaximum()));
     if (c.chenYangInForce)
         b.AddNumberRow(5896u, 4, c.chenYangCapacity, u"cm\u00b3/g STP");
@@ -566,9 +569,10 @@ CReportDataItemBase* CHKReportType::DoTabular(CReportModel& model, CReportTypeDa
     const bool calculated = ipSelection == eIPCalculated;
     auto material = [&](const CPhysParameterBase& m, int diameter, int zero, int density, int dispersion,
                         double constant) {
-        b.AddNumberRow(static_cast<unsigned>(diameter), 3, m.diameter, kAngstrom);
+        b.AddNumberRow(static_cast<unsigned>(diameter), 3 + extra, LengthToDisplay(m.diameter), length.GetWide());
         if (poreGeometry == CHKCalc::kSlit)
-            b.AddNumberRow(static_cast<unsigned>(zero), 3, m.zeroEnergyDiameter, kAngstrom);
+            b.AddNumberRow(static_cast<unsigned>(zero), 3 + extra, LengthToDisplay(m.zeroEnergyDiameter),
+                           length.GetWide());
         if (calculated) {
             b.AddRow(CStr(density), CStr(CFormat(u"%0.3e %s") % m.density % CStr(5843)));
             b.AddRow(CStr(dispersion), CStr(CFormat(u"%0.3e") % constant));
@@ -590,20 +594,22 @@ CReportDataItemBase* CHKReportType::DoTabular(CReportModel& model, CReportTypeDa
         case 1: title = CStr(FormatFromResource(5903) % CStr(u"P/Po")); break;
         case 2: title = CStr(FormatFromResource(5904) % CStr(u"mmHg")); break;
         case 3: title = CStr(FormatFromResource(5905) % CStr(u"cm\u00b3/g STP")); break;
-        case 4: title = CStr(FormatFromResource(5906) % CStr(kAngstrom)); break;
+        case 4: title = CStr(FormatFromResource(5906) % length); break;
         case 5: title = CStr(5910); break;
-        case 6: title = CStr(FormatFromResource(smoothDerivative ? 5926 : 5911) % CStr(kAngstrom)); break;
+        case 6: title = CStr(FormatFromResource(smoothDerivative ? 5926 : 5911) % length); break;
         default: break;
         }
         table.SetColumnTitle(i, title);
         if (STableColumnInfo* info = table.GetColumnInfo(i)) {
             info->SetAlignment(STableColumnInfo::kAlignRight);
             info->notation = 0;
-            info->digits = kColumnDigits[ch <= 6 ? ch : 0];
+            info->digits = kColumnDigits[ch <= 6 ? ch : 0] + (ch == eHKColPoreWidth ? extra : 0);
         }
         const CNumVector<double>& v = columns.Values(i);
         for (std::uint32_t r = 0; r < v.GetSize() && r < p; ++r)
-            table.AddNumber(i, v[r]);
+            table.AddNumber(i, ch == eHKColPoreWidth    ? LengthToDisplay(v[r])
+                               : ch == eHKColDerivative ? VolumePerWidthToDisplay(v[r])
+                                                        : v[r]);
     }
     return table.GetTable();
 }
@@ -636,8 +642,8 @@ void CHKReportType::FillHKCurve(CRSGraphCurveData& curve, bool derivative, const
     if (calc.status >= CHKCalc::kTooFewPoints || HasFailed(n))
         return;
     for (std::uint32_t i = 0; i < calc.poreWidths.GetSize(); ++i) {
-        x->AppendValue(calc.poreWidths[i]);
-        y->AppendValue(derivative ? calc.derivatives[i] : calc.cumulativeVolumes[i]);
+        x->AppendValue(LengthToDisplay(calc.poreWidths[i]));
+        y->AppendValue(derivative ? VolumePerWidthToDisplay(calc.derivatives[i]) : calc.cumulativeVolumes[i]);
     }
 }
 
@@ -666,13 +672,15 @@ CReportDataItemBase* CHKReportType::DoPlot(unsigned kind, CReportModel& model, C
     graph->SetTitle(CStr(derivative ? 5921 : 5920));
     graph->SetSubtitle(BuildSubtitle(c));
     graph->SetOption(2);
-    CRSGraphAxisData* x = graph->AddAxis(CRSGraphAxisData::kBottom, 1, CStr(FormatFromResource(5924) % CStr(kAngstrom)));
+    CRSGraphAxisData* x = graph->AddAxis(CRSGraphAxisData::kBottom, 1, CStr(FormatFromResource(5924) % LengthUnit()));
     CRSGraphAxisData* y = graph->AddAxis(
         CRSGraphAxisData::kLeft, 2,
-        derivative ? CStr(FormatFromResource(smoothDerivative ? 5925 : 5923) % CStr(kAngstrom)) : CStr(5922));
+        derivative ? CStr(FormatFromResource(smoothDerivative ? 5925 : 5923) % LengthUnit()) : CStr(5922));
     if (!plot.xAuto) {
         x->autoMin = x->autoMax = 0;
-        double lo = plot.minimum.x, hi = plot.maximum.x;
+        // The stored corners are in the calculation's units, as the curves
+        // before they are shown.
+        double lo = LengthToDisplay(plot.minimum.x), hi = LengthToDisplay(plot.maximum.x);
         if (!(lo < hi))
             std::swap(lo, hi), x->scaleOption = 1; // reversed
         x->minimum = lo;
@@ -680,8 +688,8 @@ CReportDataItemBase* CHKReportType::DoPlot(unsigned kind, CReportModel& model, C
     }
     if (!plot.yAuto) {
         y->autoMin = y->autoMax = 0;
-        y->minimum = plot.minimum.y;
-        y->maximum = plot.maximum.y;
+        y->minimum = derivative ? VolumePerWidthToDisplay(plot.minimum.y) : plot.minimum.y;
+        y->maximum = derivative ? VolumePerWidthToDisplay(plot.maximum.y) : plot.maximum.y;
     }
     CRSGraphCurveData* main = AddHKCurve(model, *graph, plot, 0, 1, 2);
     if (!main)
@@ -701,7 +709,7 @@ CReportDataItemBase* CHKReportType::DoPlot(unsigned kind, CReportModel& model, C
     case eHKDerivative: {
         const bool second = plot.overlay == eHKDerivative;
         graph->AddAxis(CRSGraphAxisData::kRight, 3,
-                       second ? CStr(FormatFromResource(5923) % CStr(kAngstrom)) : CStr(5922));
+                       second ? CStr(FormatFromResource(5923) % LengthUnit()) : CStr(5922));
         if (CRSGraphCurveData* curve = AddHKCurve(model, *graph, plain, 1, 1, 3)) {
             FillHKCurve(*curve, second, c, 0);
             curve->title = CStr(second ? (smoothDerivative ? 5867 : 5823) : 5822);
@@ -723,7 +731,7 @@ CReportDataItemBase* CHKReportType::DoPlot(unsigned kind, CReportModel& model, C
     }
     case eHKImportedData:
         AddImportedPoreCurves(*this, *graph, model, list, SPoreDataKind(derivative ? 2 : 0), true,
-                              smoothDerivative != 0);
+                              smoothDerivative != 0, true);
         break;
     default: break;
     }
@@ -872,8 +880,8 @@ namespace {
 
 void CHKReportType::BuildInteractiveGraph(CReportModel& model, CReportGraphData& graph, const GADList& list)
 {
-    // The calculation's widths are in Å, as the report's own plots show them.
-    const CStr length(kAngstrom);
+    // Widths in the user's length unit, as the report's own plots show them.
+    const CStr length = LengthUnit();
     graph.SetName(CStr(5920));
     graph.AddAxis(CRSGraphAxisData::kBottom, 1, (CFormat(CStr(5924)) % length).Str());
     graph.AddAxis(CRSGraphAxisData::kLeft, 2, CStr(5922));
@@ -915,7 +923,7 @@ void CHKReportType::AddInteractiveSummaryRows(CReportOptionsTable& table) const
     if (c.status < 4) {
         table.AddNumberRow(5871u, 6, c.maximumVolume, u"cm\u00b3/g");
         table.AddNumberRow(5872u, 9, c.pressureAtMaximum, nullptr);
-        table.AddNumberRow(5873u, 3, c.medianWidth, kAngstrom);
+        table.AddNumberRow(5873u, 3 + LengthExtraDigits(), LengthToDisplay(c.medianWidth), LengthUnit().GetWide());
     } else {
         table.AddRow(CStr(5063), CStr(5065));
     }

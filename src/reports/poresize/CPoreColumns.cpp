@@ -1,12 +1,15 @@
 #include "reports/poresize/CPoreColumns.h"
 
 #include "calc/CDFTCalc.h"
+#include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
+#include "reports/poresize/UnitSymbols.h"
 
 namespace {
 
-// The report's own column titles (base units in the text), by kind.
-constexpr int kPoreColumnHeadings[10] = {0, 7470, 7421, 7420, 7425, 7422, 7418, 7417, 7424, 7419};
+// The report's own column titles, by kind; the width and the distributions
+// per width take the user's length unit.
+constexpr int kPoreColumnHeadings[10] = {0, 7480, 7421, 7420, 7425, 7422, 7418, 7417, 7424, 7419};
 constexpr int kTextNoColumn = 5290;
 
 } // namespace
@@ -35,7 +38,26 @@ unsigned CPoreColumns::CountColumns() const
 
 CStr CPoreColumns::Heading(unsigned kind)
 {
-    return kind >= 1 && kind <= 9 ? CStr(kPoreColumnHeadings[kind]) : CStr();
+    if (kind < 1 || kind > 9)
+        return CStr();
+    switch (kind) {
+    case NPoreCols::kPoreWidth: return CStr(FormatFromResource(kPoreColumnHeadings[kind]) % poresym::LengthUnit());
+    case NPoreCols::kVolumePerWidth:
+        return CStr(FormatFromResource(kPoreColumnHeadings[kind]) % poresym::VolumePerWidthUnit());
+    case NPoreCols::kAreaPerWidth:
+        return CStr(FormatFromResource(kPoreColumnHeadings[kind]) % poresym::AreaPerWidthUnit());
+    default: return CStr(kPoreColumnHeadings[kind]);
+    }
+}
+
+double CPoreColumns::ToDisplay(unsigned kind, double value)
+{
+    switch (kind) {
+    case NPoreCols::kPoreWidth: return poresym::LengthToDisplay(value);
+    case NPoreCols::kVolumePerWidth: return poresym::VolumePerWidthToDisplay(value);
+    case NPoreCols::kAreaPerWidth: return poresym::AreaPerWidthToDisplay(value);
+    default: return value;
+    }
 }
 
 void CPoreColumns::FillValues(const CDFTCalc& calc, unsigned kind, CNumVector<double>& out)
@@ -58,8 +80,12 @@ void CPoreColumns::FillValues(const CDFTCalc& calc, unsigned kind, CNumVector<do
 
 SNumberFormat CPoreColumns::NumberFormat(unsigned kind)
 {
-    if (kind == NPoreCols::kPoreWidth)
-        return DPoreWidth::GetStaticFormatter().GetDisplayFormat();
+    if (kind == NPoreCols::kPoreWidth) {
+        // The widths keep their resolution in a larger length unit.
+        SNumberFormat format = DPoreWidth::GetStaticFormatter().GetDisplayFormat();
+        format.digits += poresym::LengthExtraDigits();
+        return format;
+    }
     if (kind >= NPoreCols::kIncrementalVolume && kind <= NPoreCols::kVolumePerLogWidth)
         return DDFTPoreVolume::GetStaticFormatter().GetDisplayFormat();
     return DDFTSurfaceArea::GetStaticFormatter().GetDisplayFormat();

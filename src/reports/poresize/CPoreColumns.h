@@ -44,11 +44,15 @@ public:
 
     // Slots whose kind is not 0.
     unsigned CountColumns() const;
-    // The heading of a kind (empty for 0 and unknown kinds).
+    // The heading of a kind (empty for 0 and unknown kinds), with the user's
+    // length unit where the kind has one.
     static CStr Heading(unsigned kind);
     // The values of a kind over the calculation's widths (empty for 0 and
-    // unknown kinds).
+    // unknown kinds), in the calculation's units (Å, per Å).
     static void FillValues(const CDFTCalc& calc, unsigned kind, CNumVector<double>& out);
+    // One value of a kind as the table shows it: a width in the user's
+    // length unit, a distribution per width per that unit.
+    static double ToDisplay(unsigned kind, double value);
     // The display format of a kind's quantity.
     static SNumberFormat NumberFormat(unsigned kind);
 };

@@ -5,9 +5,10 @@
 #include "reports/framework/CReportType.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/ImportedPlotColumns.h"
+#include "reports/poresize/UnitSymbols.h"
 
-std::size_t AddImportedPoreCurves(CReportType& type, CReportGraphData& graph, CReportModel& model,
-                                  const GADList& list, SPoreDataKind kind, bool fromFirst, bool smooth)
+std::size_t AddImportedPoreCurves(CReportType& type, CReportGraphData& graph, CReportModel& model, const GADList& list,
+                                  SPoreDataKind kind, bool fromFirst, bool smooth, bool userLengthUnit)
 {
     const GAD* main = list.GetAt(0);
     IReportSample* sample = main ? main->GetSample() : nullptr;
@@ -22,7 +23,19 @@ std::size_t AddImportedPoreCurves(CReportType& type, CReportGraphData& graph, CR
             type.AddPlotCurve(graph, model, set.GetDescription(), 1, 2, static_cast<std::uint16_t>(j + 1), 0, false, 0);
         if (!curve || !curve->slots[0].bound || !curve->slots[1].bound)
             continue;
-        GetPlotColumns(set, *curve->slots[0].bound, *curve->slots[1].bound, kind, nullptr, fromFirst, smooth);
+        if (!userLengthUnit) {
+            GetPlotColumns(set, *curve->slots[0].bound, *curve->slots[1].bound, kind, nullptr, fromFirst, smooth);
+        } else {
+            CNumVector<double> xs, ys;
+            GetImportedPlotData(set, kind, fromFirst, smooth, xs, ys);
+            curve->slots[0].bound->Clear();
+            curve->slots[1].bound->Clear();
+            const bool perWidth = kind.kind == SPoreDataKind::kDerivative;
+            for (std::uint32_t i = 0; i < xs.GetSize() && i < ys.GetSize(); ++i) {
+                curve->slots[0].bound->AppendValue(poresym::LengthToDisplay(xs[i]));
+                curve->slots[1].bound->AppendValue(perWidth ? poresym::VolumePerWidthToDisplay(ys[i]) : ys[i]);
+            }
+        }
         ++added;
     }
     return added;

@@ -13,6 +13,8 @@ class CReportType;
 class GADList;
 
 // Adds one curve per imported set, named by the set, filled with the given
-// plot-data kind (x in angstroms). Gives the number of curves added.
-std::size_t AddImportedPoreCurves(CReportType& type, CReportGraphData& graph, CReportModel& model,
-                                  const GADList& list, SPoreDataKind kind, bool fromFirst, bool smooth);
+// plot-data kind. Gives the number of curves added. The widths are in
+// angstroms, or with userLengthUnit in the user's length unit (and a
+// distribution per width per that unit), as the plot's own curves.
+std::size_t AddImportedPoreCurves(CReportType& type, CReportGraphData& graph, CReportModel& model, const GADList& list,
+                                  SPoreDataKind kind, bool fromFirst, bool smooth, bool userLengthUnit = false);

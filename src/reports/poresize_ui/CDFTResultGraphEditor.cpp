@@ -18,13 +18,13 @@ constexpr int kTextSecondPlot = 3635;
 constexpr int kTextNone = 7560, kTextOverlays = 7561, kTextImported = 7574;
 
 // The name of a second-plot choice: the quantity's name for a kind.
-CStr SecondPlotName(std::uint16_t kind)
+CStr SecondPlotName(std::uint16_t kind, bool energy)
 {
     switch (kind) {
     case CDFTResultGraphOptions::kSecondNone: return CStr(kTextNone);
     case CDFTResultGraphOptions::kSecondOverlays: return CStr(kTextOverlays);
     case CDFTResultGraphOptions::kSecondImported: return CStr(kTextImported);
-    default: return CStr(7415 + static_cast<int>(kind));
+    default: return CDFTReportType::PlotKindText(kind, energy);
     }
 }
 
@@ -113,7 +113,8 @@ void CDFTResultGraphEditor::FillSecondPlots()
     m_second->ResetContent();
     m_secondValue = m_options->secondPlot;
     for (std::uint16_t k : m_options->SecondPlotChoices())
-        m_second->AddItem(SecondPlotName(k), static_cast<std::int32_t>(k), k == m_options->secondPlot);
+        m_second->AddItem(SecondPlotName(k, m_options->GetCategory() == 1), static_cast<std::int32_t>(k),
+                          k == m_options->secondPlot);
     m_second->UpdateControl();
     m_filling = false;
 }

@@ -24,6 +24,7 @@
 #include "datafiles/CReportListBase.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/CTimeStamp.h"
+#include "foundation/UnitCategories.h"
 #include "reports/binding/CSampleReportOptions.h"
 #include "reports/binding/DocumentListing.h"
 #include "reports/framework/CReportModel.h"
@@ -34,6 +35,7 @@
 #include "reports/isotherm/IsothermReportTypes.h"
 #include "reports/poresize/PoreSizeReportTypes.h"
 #include "sample/SampleFixture.h"
+#include "support/LengthUnitComparison.h"
 #include "support/ScopedTimeZone.h"
 #include "support/TempDir.h"
 
@@ -188,6 +190,48 @@ TEST_F(HeadlessReportRunTest, SyntheticSampleReportSetExportsAsBefore)
                         ++tables;
         EXPECT_GT(tables, 0u) << name << " prints nothing below its header";
     }
+}
+
+TEST_F(HeadlessReportRunTest, PoreSizeReportsShowWidthsInTheUsersLengthUnit)
+{
+    const std::string copy = m_dir.File("SYNTHETIC.SMP");
+    ASSERT_TRUE(test::WriteFileBytes(copy, test::ReadFileBytes(POROSA_SYNTHETIC_SAMPLE)));
+    // Every report type of the list but the user-defined one, from the
+    // sample as opened afresh, with the length unit chosen in Options > Units.
+    const std::int16_t before = units::Length.GetActiveUnit();
+    const auto reportsIn = [&](std::int16_t lengthUnit, CReportModel& model) {
+        units::Length.SetActiveUnit(lengthUnit);
+        auto sample = NewSample("SYNTHETIC.SMP", accessvalue::kRead);
+        ASSERT_TRUE(sample->IsAttached());
+        auto* part = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+        ASSERT_NE(part, nullptr);
+        CReportOptionsBase& options = part->GetOptions();
+        options.ClearSelectedReports();
+        const CReportListBase& list = options.GetReportList();
+        for (std::uint16_t i = 0; i < list.GetCount(); ++i)
+            if (const CReportTypeBase* type = list.GetAt(i); type && type->GetReportId() != 124)
+                options.AddSelectedReport(type->GetReportId());
+        sample->GenerateReports(model);
+    };
+    CReportModel inAngstrom, inNm;
+    reportsIn(1, inAngstrom);
+    reportsIn(0, inNm);
+    units::Length.SetActiveUnit(before);
+
+    std::vector<std::string> covered;
+    const std::vector<std::string> faults = test::LengthUnitFaults(inAngstrom, inNm, [&](const std::string& name) {
+        for (const char* prefix : {"BJH", "Dollimore", "Horvath", "Summary"})
+            if (name.rfind(prefix, 0) == 0) {
+                covered.push_back(name);
+                return true;
+            }
+        return false;
+    });
+    EXPECT_GE(covered.size(), 8u);
+    std::string all;
+    for (const std::string& f : faults)
+        all += "\n  " + f;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " differences besides the unit:" << all;
 }
 
 TEST_F(HeadlessReportRunTest, SyntheticSampleListingAndLogExportAsBefore)

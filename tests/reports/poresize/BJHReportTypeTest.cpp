@@ -14,6 +14,7 @@
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
+#include "foundation/UnitCategories.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
@@ -637,6 +638,9 @@ void RunItems(CBJHBaseReportType& type, GADList& list, SRun& run)
 
 TEST(BJHReportType, TabularReportRows)
 {
+    // The rows as printed with the length unit in Å.
+    const std::int16_t lengthUnit = units::Length.GetActiveUnit();
+    units::Length.SetActiveUnit(1);
     GADList list;
     list.Add(MakeSet(HalseyPopulation(), true));
     CBJHDesReportType type;
@@ -671,6 +675,7 @@ TEST(BJHReportType, TabularReportRows)
         ASSERT_TRUE(type.BuildColumn(cumulative, kBJHColCumulativeVolume, 0));
         EXPECT_NEAR(cumulative[cumulative.GetSize() - 1], 0.5, 0.01);
     }
+    units::Length.SetActiveUnit(lengthUnit);
 }
 
 TEST(BJHReportType, PlotsWithOverlays)

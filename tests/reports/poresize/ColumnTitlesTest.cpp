@@ -11,6 +11,7 @@
 
 #include "calc/CThicknessFunction.h"
 #include "foundation/COptionKeyNotify.h"
+#include "foundation/UnitCategories.h"
 #include "reports/framework/CGasAdsReportGen.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
@@ -110,6 +111,9 @@ std::size_t Occurrences(const std::string& text, const std::string& part)
 
 TEST(ColumnTitles, PoreVolumeAndAreaTitlesNameTheirQuantityOnceWithItsUnit)
 {
+    // The titles as read with the length unit in Å.
+    const std::int16_t lengthUnit = units::Length.GetActiveUnit();
+    units::Length.SetActiveUnit(1);
     SetOptionKey(0);
     InstallPoreSizeReportTypes();
     CReportListBase prototypes;
@@ -146,6 +150,7 @@ TEST(ColumnTitles, PoreVolumeAndAreaTitlesNameTheirQuantityOnceWithItsUnit)
             mpTitles.push_back(t);
     }
     ClearOptionKey(0);
+    units::Length.SetActiveUnit(lengthUnit);
 
     const std::map<std::string, bool> expected = {
         {"Incremental Pore Volume, cm\u00b3/g", true},
@@ -173,7 +178,11 @@ TEST(ColumnTitles, PoreVolumeAndAreaTitlesNameTheirQuantityOnceWithItsUnit)
         EXPECT_EQ(t.find('%'), std::string::npos);
         EXPECT_EQ(t.find("Cumulative cm"), std::string::npos);
         EXPECT_NE(t.rfind("cm\u00b3", 0), 0u) << "a bare unit as a title";
+        // "Pore Diameter (\u00c5), \u00c5": a length named twice.
+        EXPECT_EQ(t.find("(\u00c5), \u00c5"), std::string::npos);
+        EXPECT_EQ(t.find("(nm), nm"), std::string::npos);
     }
+    EXPECT_TRUE(Has(bjhTitles, "Pore Diameter Range (\u00c5)"));
 }
 
 } // namespace

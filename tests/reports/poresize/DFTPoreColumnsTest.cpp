@@ -83,10 +83,11 @@ TEST_F(DFTPoreColumns, DefaultsEmptyRepeatedAndUnknownSlots)
 {
     CReportTableData* table = PoreTable();
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(Headings(*table), (std::vector<std::string>{"Pore Width (Å)", "Cumulative Pore Volume (cm³/g)",
-                                                          "Incremental Pore Volume (cm³/g)",
-                                                          "Cumulative Surface Area (m²/g)",
-                                                          "Incremental Surface Area (m²/g)"}));
+    // The widths in the default length unit.
+    EXPECT_EQ(Headings(*table),
+              (std::vector<std::string>{"Pore Width (nm)", "Cumulative Pore Volume (cm³/g)",
+                                        "Incremental Pore Volume (cm³/g)", "Cumulative Surface Area (m²/g)",
+                                        "Incremental Surface Area (m²/g)"}));
     EXPECT_EQ(table->GetColumn(0)->GetRowCount(), type.GetCalc(0)->poreWidths.GetSize());
 
     for (unsigned s = 0; s < 6; ++s)

@@ -28,6 +28,7 @@
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "foundation/QuantityTypes.h"
+#include "foundation/UnitCategories.h"
 #include "reports/isotherm/CSummaryReportType.h"
 #include "reports/isotherm/IsothermReportTypes.h"
 #include "reports/poresize/CDFTReportType.h"
@@ -35,6 +36,7 @@
 #include "reports/poresize/CHKReportType.h"
 #include "reports/poresize/CMPMethodReportType.h"
 #include "reports/poresize/PoreSizeReportTypes.h"
+#include "support/LengthUnitComparison.h"
 #include "support/TempDir.h"
 #include "support/ReportTestSupport.h"
 
@@ -464,6 +466,52 @@ TEST_F(DFTReportTest, ReportRunFillsTheDocument)
     for (unsigned k = 0; k < type->GetItemCount(); ++k)
         EXPECT_EQ(names.count(type->GetItemName(k).ToUtf8()), 1u) << type->GetItemName(k);
     EXPECT_GT(type->GetTotalPoreVolume(), 0.0);
+    ClearOptionKey(0);
+}
+
+TEST_F(DFTReportTest, ReportsShowWidthsInTheUsersLengthUnit)
+{
+    SetOptionKey(0);
+    InstallPoreSizeReportTypes();
+    CReportListBase prototypes;
+    BuildGasAdsReportList(prototypes);
+    // Every item of the pore-size report, with the length unit in Å and in nm.
+    const std::int16_t before = units::Length.GetActiveUnit();
+    auto reportIn = [&](std::int16_t lengthUnit, CReportModel& model) {
+        units::Length.SetActiveUnit(lengthUnit);
+        KernelSample sample(prototypes, kernel);
+        auto* type = dynamic_cast<CDFTPoreSizeReportType*>(
+            sample.m_options.GetReportList().FindReport(ReportID::kDFTPoreSize));
+        ASSERT_TRUE(type);
+        Choose(*type);
+        // The two distributions per width among the table's columns.
+        type->poreColumns.SetColumn(5, NPoreCols::kVolumePerWidth);
+        type->poreColumns.SetColumn(4, NPoreCols::kAreaPerWidth);
+        ASSERT_TRUE(sample.m_options.AddSelectedReport(ReportID::kDFTPoreSize));
+        type->SetParameter(0);
+        NoOverlays opener;
+        CGasAdsReportGen run(sample, &model, opener);
+    };
+    CReportModel inAngstrom, inNm;
+    reportIn(1, inAngstrom);
+    reportIn(0, inNm);
+    units::Length.SetActiveUnit(before);
+    ASSERT_GE(inAngstrom.GetReportCount(), 12u);
+    const std::vector<std::string> faults = test::LengthUnitFaults(inAngstrom, inNm,
+                                                                   [](const std::string&) { return true; });
+    std::string all;
+    for (const std::string& f : faults)
+        all += "\n  " + f;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " differences besides the unit:" << all;
+
+    // A surface-energy report's x is the adsorption energy: no item of it
+    // names a width or its unit.
+    CDFTSurfaceEnergyReportType energy;
+    for (unsigned k = 0; k < 7; ++k) {
+        const std::string name = energy.GetItemName(k).ToUtf8();
+        EXPECT_EQ(name.find("\u00c5"), std::string::npos) << name;
+        EXPECT_EQ(name.find("/dW"), std::string::npos) << name;
+    }
     ClearOptionKey(0);
 }
 

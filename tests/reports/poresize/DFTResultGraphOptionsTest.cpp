@@ -172,20 +172,22 @@ TEST_F(DFTResultGraphs, TheDrawnGraphFollowsItsOptions)
     EXPECT_EQ(plain->FindAxis(3), nullptr);
     EXPECT_EQ(plain->FindAxis(1)->autoMin, 1);
 
-    // Bars, dV/dW on a right axis, the pore-width axis from 1 to 100.
+    // Bars, dV/dW on a right axis, the pore-width axis from 1 to 100 as the
+    // graph's editor shows them (in the default length unit, nm).
     SDFTItem& graph = Graph(5);
     graph.graph.plotStyle = CDFTResultGraphOptions::kMainAsBars;
     graph.graph.secondPlot = 10;
     graph.graph.xAxis.automatic = 0;
-    graph.graph.xAxis.minimum.SetValue(1.0);
-    graph.graph.xAxis.maximum.SetValue(100.0);
+    graph.graph.xAxis.minimum.SetDisplayValueClamped(1.0);
+    graph.graph.xAxis.maximum.SetDisplayValueClamped(100.0);
+    EXPECT_DOUBLE_EQ(graph.graph.xAxis.maximum.GetValue(), 1000.0) << "stored in \u00c5";
     CReportGraphData* drawn = Draw(5);
     ASSERT_NE(drawn, nullptr);
     ASSERT_EQ(drawn->GetCurveCount(), 2u);
     EXPECT_EQ(drawn->GetCurveAt(0)->drawType, 0) << "the main curve as bars";
     EXPECT_EQ(drawn->GetCurveAt(1)->drawType, 1);
     ASSERT_NE(drawn->FindAxis(3), nullptr) << "the second quantity's right axis";
-    EXPECT_EQ(drawn->FindAxis(3)->title.ToUtf8(), CStr(7425).ToUtf8());
+    EXPECT_EQ(drawn->FindAxis(3)->title.ToUtf8(), "dV/dW Pore Volume (cm\u00b3/g\u00b7nm)");
     const CRSGraphAxisData* x = drawn->FindAxis(1);
     EXPECT_EQ(x->autoMin, 0);
     EXPECT_EQ(x->autoMax, 0);

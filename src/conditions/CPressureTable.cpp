@@ -332,7 +332,12 @@ void CPressureTable::AddReportTables(SReportTables& out, bool absolute, bool wit
         columns.push_back(CStr(6312));
     }
     columns.push_back(WithUnit(8628, unit));
+    // The frame's width shared by the columns: in the default inch the
+    // increment's heading cut its unit ("(P/" on one line, "Po)" below).
+    const std::size_t count = columns.size();
     SReportTable& table = NewStandardTable(out, CStr(6293), headings, std::move(columns));
+    if (headings)
+        table.layout.assign(count, SReportTable::SColumnLayout{static_cast<std::int32_t>(700 / count), 0});
 
     auto pressure = [absolute](double stored) {
         return absolute ? DPressureAbs(stored * 1000.0).GetEditText() : DPressureRel(stored).GetEditText();

@@ -9,10 +9,13 @@
 // test, naming the report and the text. The
 // pages are kept as PNG files (pdftoppm) beside the test's output.
 
+#include "ProgramMenuWalk.h"
 #include "ProgramSampleSupport.h"
 #include "ReportLayoutCheck.h"
 
+#include "forms/CUnitSelDlg.h"
 #include "foundation/ResourceTexts.h"
+#include "foundation/UnitCategories.h"
 #include "platform/ui/DialogTemplate.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/GasAdsReportList.h"
@@ -20,7 +23,9 @@
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Windows.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QPushButton>
 
 #include <algorithm>
@@ -57,7 +62,91 @@ std::vector<SReportText> PrintAndCheckPages(CReportModel& document, const std::s
     return drawn;
 }
 
+// Options > Units: the unit dialog (modeless; a choice takes effect at
+// once), or null with the test failed.
+QDialog* OpenUnitDialog(CMainFrameBase& frame, os::CTestEventLoop& loop)
+{
+    frame.OnCommand(kUnitsMenuCommand, 0);
+    progtest::Settle(loop);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->findChild<QAbstractButton*>("611"))
+            return d;
+    ADD_FAILURE() << "Options > Units opens no unit dialog";
+    return nullptr;
+}
+
+void ClickButton(QDialog& dialog, const QString& text)
+{
+    for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+        if (b->text().remove('&') == text) {
+            b->click();
+            return;
+        }
+    ADD_FAILURE() << "no button " << text.toStdString();
+}
+
 } // namespace
+
+// Every report type the report list offers, ticked on the sample's Report
+// Options page, for the synthetic sample and the one the demonstration job
+// measured, printed and shown with the length unit in Å and in nm.
+TEST(ProgramReportLayout, EveryReportTypeTickedLaysOutInAngstromsAndNanometres)
+{
+    progtest::CDialogAnswers answers;
+    // With the demonstration unit running: a program whose units all fail
+    // to start closes itself while the reports are still being printed.
+    const int code = progtest::RunProgramWithDemoUnit("porosa-layout-all", [&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_NE(frame, nullptr);
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1400, 950});
+        QDialog* unitDialog = OpenUnitDialog(*frame, loop);
+        ASSERT_NE(unitDialog, nullptr);
+        for (const char* fixture : {"SYNTHETIC.SMP", "DEMONSTRATION.SMP"}) {
+            SCOPED_TRACE(fixture);
+            ASSERT_TRUE(synth::FixturePath(fixture).FileExists()) << "the committed fixture is missing";
+            std::string samplePath;
+            CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath, fixture);
+            ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
+            CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
+            ASSERT_NE(page, nullptr) << "the full editor shows no report-options page";
+            int rows = 0;
+            for (; page->PositionOfRow(rows) >= 0; ++rows)
+                page->GetReportListField()->SetCheckAndNotify(rows, true);
+            EXPECT_GE(rows, 20) << "the report list offers every report type";
+            frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
+            progtest::Settle(loop);
+            const std::string stem = std::string("program_layout_all_") + (fixture[0] == 'S' ? "synthetic" : "demo");
+            for (const auto& [button, unit] : {std::pair{"611", u"\u00c5"}, std::pair{"610", u"nm"}}) {
+                unitDialog->findChild<QAbstractButton*>(button)->click();
+                progtest::Settle(loop);
+                ASSERT_EQ(units::Length.GetUnitText(true), CStr(unit)) << "the unit dialog did not take the unit";
+                const std::string name = stem + (button[2] == '1' ? "_angstrom" : "_nm");
+                SCOPED_TRACE(name);
+                answers.paths.push_back(samplePath);
+                const std::size_t open = GetOpenReportFrames().size();
+                frame->OnCommand(CMainFrameBase::kCmdReport, 0);
+                progtest::Settle(loop, 10);
+                ASSERT_EQ(GetOpenReportFrames().size(), open + 1)
+                    << "File > Report opened no report frame; messages: " << answers.ShownBoxes();
+                CReportFrameWin* reports = GetOpenReportFrames().back();
+                CReportModel& document = *reports->GetDocument();
+                EXPECT_GT(document.GetReportCount(), 20u);
+                PrintAndCheckPages(document, name, 50);
+                const std::vector<std::string> shown = ShownReportFaults(loop, *reports, name + "_window_");
+                EXPECT_TRUE(shown.empty()) << shown.size() << " layout faults in the report window:" << Join(shown);
+                // The report window's Close, before the next Options > Units.
+                reports->GetListBar()->GetButton(CReportListBar::kClose)->click();
+                progtest::Settle(loop);
+                EXPECT_EQ(GetOpenReportFrames().size(), open) << "Close left the report window open";
+            }
+        }
+        unitDialog->findChild<QAbstractButton*>("610")->click();
+        ClickButton(*unitDialog, "OK");
+        progtest::Settle(loop);
+    });
+    EXPECT_EQ(code, 0);
+}
 
 TEST(ProgramReportLayout, EveryReportOfTheSyntheticSampleLaysOutWithoutClippedOrOverprintedText)
 {

@@ -47,7 +47,7 @@ std::string DocumentText(CReportFrameWin& frame, const std::string& path)
     return progtest::ReadReportText(path);
 }
 
-// The diameter (in the table's unit, Å) of the largest dV/dD of the BJH
+// The diameter (in the table's unit, the length unit of Options > Units) of the largest dV/dD of the BJH
 // dV/dD plot's data; NaN when there is none.
 double PeakDiameter(const std::string& text)
 {
@@ -172,7 +172,7 @@ TEST(ProgramReports, ASampleWithDataReportsExportsPrintsAndReopensItsReports)
         const std::string text = DocumentText(*byButton, progtest::OutputFile("program_report.TXT"));
         const double bet = progtest::NumberAfter(text, "BET Surface Area:");
         EXPECT_NEAR(bet, synth::kKnownBetArea, synth::kKnownBetArea * 0.005);
-        const double peak = PeakDiameter(text) / 10.0;
+        const double peak = PeakDiameter(text); // nm, the program's default length unit
         EXPECT_NEAR(peak, synth::kKnownPoreDiameter, synth::kKnownPoreDiameter * 0.12);
 
         // File > Report of the chosen sample file.

@@ -21,26 +21,28 @@ namespace progtest {
 // The sample folder (selector kind 1) of the program's file subsystem.
 inline constexpr std::int32_t kSampleFolderKind = 1;
 
-// Saves the synthetic sample as SYNTHETIC.SMP in the sample folder; its
-// path, or "" when it could not be saved.
-inline std::string SaveSyntheticSample()
+// Saves a committed sample fixture (the synthetic sample unless named)
+// under its name in the sample folder; its path, or "" when it could not be
+// saved.
+inline std::string SaveSyntheticSample(const std::string& fixture = "SYNTHETIC.SMP")
 {
     CFileSubsystem* files = GetFileSubsystem();
     if (files == nullptr)
         return std::string();
     const std::string samples = files->GetSelectorInfo(kSampleFolderKind).GetFolder().ToUtf8();
     os::CreateDirectories(samples);
-    const std::string path = samples + "/SYNTHETIC.SMP";
-    return synth::SaveFixtureAs(path) ? path : std::string();
+    const std::string path = samples + "/" + fixture;
+    return synth::SaveFixtureAs(path, fixture) ? path : std::string();
 }
 
-// Saves the synthetic sample as SYNTHETIC.SMP in the sample folder and
-// opens it with File > Open (command 1035); the sample's frame, or null.
-// path: the file's path.
-inline CDocFrame* OpenSyntheticSample(CDialogAnswers& answers, os::CTestEventLoop& loop, std::string& path)
+// Saves the synthetic sample (or the fixture named) in the sample folder
+// and opens it with File > Open (command 1035); the sample's frame, or
+// null. path: the file's path.
+inline CDocFrame* OpenSyntheticSample(CDialogAnswers& answers, os::CTestEventLoop& loop, std::string& path,
+                                      const std::string& fixture = "SYNTHETIC.SMP")
 {
     CMainFrameBase* frame = GetMainFrameBase();
-    path = SaveSyntheticSample();
+    path = SaveSyntheticSample(fixture);
     if (frame == nullptr || path.empty())
         return nullptr;
     answers.paths.push_back(path);

@@ -29,6 +29,7 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QTableWidget>
 #include <QProgressDialog>
 #include <QTimer>
@@ -121,7 +122,9 @@ public:
 
 private:
     QTimer m_timer;
-    QDialog* m_last = nullptr;
+    // A guarded pointer: a later dialog made at the address of one already
+    // answered (and deleted) is answered too.
+    QPointer<QDialog> m_last;
 };
 
 // Runs the program on a fresh data root; job runs inside it with the main

@@ -3,7 +3,8 @@
 // document printed to a PDF file page by page and shown report by report
 // in its frame, with the drawn-text listener on; the faults found (a text
 // wider or taller than its cell, a word cut to fit, texts over each
-// other, a text past the page or its window) and the tables without rows.
+// other, a text past the page or its window, a heading left alone at the
+// foot of a page) and the tables without rows.
 
 #include "ProgramTestSupport.h"
 
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -146,8 +148,42 @@ struct SReportText {
     SDrawnText text;
 };
 
+// Headings left alone at a page's foot: a text (a section heading, a note)
+// whose item below it begins on a later page than the text stands on.
+inline std::vector<std::string> HeadingsAloneFaults(const CReportOutputRun& run)
+{
+    std::vector<std::string> faults;
+    for (std::size_t r = 0; r < run.GetPlans().size() && r < run.GetReports().size(); ++r) {
+        const SReportPagePlan& plan = run.GetPlans()[r];
+        int firstPage = 1;
+        for (const SOutputPage& page : run.GetPages())
+            if (page.report == r) {
+                firstPage = page.number - page.page;
+                break;
+            }
+        for (const SItemPages& below : plan.items) {
+            if (below.placements.empty() || below.item->GetPlacement() != CReportDataItemBase::kPlaceBelow)
+                continue;
+            const SReportAnchor& anchor = below.item->GetAnchor(0);
+            for (const SItemPages& above : plan.items) {
+                const auto* heading = dynamic_cast<const CReportTextData*>(above.item);
+                if (!heading || above.item == below.item || above.placements.empty() ||
+                    heading->GetText().ToUtf8().find_first_not_of(" \r\n") == std::string::npos)
+                    continue;
+                const bool isAnchor = anchor.id >= 0 ? static_cast<std::int32_t>(above.item->GetId()) == anchor.id
+                                                     : above.item->GetName() == anchor.name;
+                if (isAnchor && above.placements.back().page < below.placements.front().page)
+                    faults.push_back("page " + std::to_string(firstPage + above.placements.back().page) + " (" +
+                                     run.GetReports()[r]->GetName().ToUtf8() + "): heading \"" +
+                                     heading->GetText().ToUtf8() + "\" stands alone at the foot of the page");
+            }
+        }
+    }
+    return faults;
+}
+
 // Prints the document to a PDF file with the listener on; the faults of
-// each page, named by page and report. drawn, when given, receives every
+// each page, named by page and report, and the headings left alone. drawn, when given, receives every
 // text put down on the pages.
 inline std::vector<std::string> PrintedPageFaults(CReportModel& document, const std::string& pdf,
                                                   std::vector<SReportText>* drawn = nullptr)
@@ -176,6 +212,8 @@ inline std::vector<std::string> PrintedPageFaults(CReportModel& document, const 
             for (const SDrawnText& t : onPage)
                 drawn->push_back({report ? report->GetName().ToUtf8() : std::string(), t});
     }
+    for (const std::string& f : HeadingsAloneFaults(run))
+        faults.push_back(f);
     return faults;
 }
 

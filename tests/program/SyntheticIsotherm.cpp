@@ -153,17 +153,17 @@ bool WriteSyntheticSample(const CFileSpec& path, std::string& why)
     return true;
 }
 
-CFileSpec FixturePath()
+CFileSpec FixturePath(const std::string& name)
 {
-    return CFileSpec(CStr::FromUtf8(std::string(porosa_test::DataDir()) + "/fixtures/SYNTHETIC.SMP"));
+    return CFileSpec(CStr::FromUtf8(std::string(porosa_test::DataDir()) + "/fixtures/" + name));
 }
 
-bool SaveFixtureAs(const std::string& target)
+bool SaveFixtureAs(const std::string& target, const std::string& name)
 {
     const std::string incoming = os::GetDataRoot() + "/incoming";
     os::CreateDirectories(incoming);
-    const std::string copy = incoming + "/SYNTHETIC.SMP";
-    if (!test::WriteFileBytes(copy, test::ReadFileBytes(FixturePath().NativePath())))
+    const std::string copy = incoming + "/" + name;
+    if (!test::WriteFileBytes(copy, test::ReadFileBytes(FixturePath(name).NativePath())))
         return false;
     std::unique_ptr<CGasAdsSample> fixture = NewGasAdsSample(CFileSpec(CStr::FromUtf8(copy)), accessvalue::kRead);
     return fixture && fixture->IsAttached() && fixture->SaveAs(CFileSpec(CStr::FromUtf8(target)));

@@ -31,13 +31,15 @@ std::string IsothermText();
 // t-plot and BJH adsorption chosen); false with the reason in why.
 bool WriteSyntheticSample(const CFileSpec& path, std::string& why);
 
-// The committed fixture's path in the source tree.
-CFileSpec FixturePath();
+// The committed fixture's path in the source tree: the synthetic sample,
+// or another fixture of the folder by its file name (DEMONSTRATION.SMP: the
+// sample the demonstration job measured on the simulated analyzer).
+CFileSpec FixturePath(const std::string& name = "SYNTHETIC.SMP");
 
 // Brings the fixture into a program's folder through the program's own
 // Save As (so the folder's attribute cache knows it), opening it from a copy
 // under the data root: a data file opened in a folder gives that folder an
 // attribute cache, and the source tree must stay as it is.
-bool SaveFixtureAs(const std::string& target);
+bool SaveFixtureAs(const std::string& target, const std::string& name = "SYNTHETIC.SMP");
 
 } // namespace synth

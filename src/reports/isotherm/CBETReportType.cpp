@@ -485,8 +485,12 @@ CReportDataItemBase* CBETReportType::DoWarningReport(GADList& list, CReportTypeD
     CReportDataItemBase* r = AddNotGeneratedNote(list, report, previous);
     if (r != previous)
         return r;
-    auto* prev = static_cast<CReportTableData*>(previous);
-    CReportOptionsTable table(&report, previous ? &prev : nullptr, GetName(), 75, 775, model);
+    // The item above may be a note rather than a table: placed below it, not
+    // chained to it as a table.
+    CReportTableData* prev = nullptr;
+    CReportOptionsTable table(&report, &prev, GetName(), 75, 775, model);
+    if (previous)
+        table.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
     CheckBETConstant(&table);
     CheckCorrelation(&table);
     CheckSurfaceArea(&table);
@@ -520,8 +524,12 @@ void CBETReportType::AddSummaryRows(CReportOptionsTable& table, double crossSect
 CReportDataItemBase* CBETReportType::AddSummaryTable(CReportTypeData& report, CReportModel& model,
                                                      double crossSection, CReportDataItemBase* previous) const
 {
-    auto* prev = static_cast<CReportTableData*>(previous);
-    CReportOptionsTable table(&report, previous ? &prev : nullptr, CStr(5170), 75, 775, model);
+    // The item above may be a note rather than a table: placed below it, not
+    // chained to it as a table.
+    CReportTableData* prev = nullptr;
+    CReportOptionsTable table(&report, &prev, CStr(5170), 75, 775, model);
+    if (previous)
+        table.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
     AddSummaryRows(table, crossSection);
     return table.GetTable();
 }
@@ -529,8 +537,12 @@ CReportDataItemBase* CBETReportType::AddSummaryTable(CReportTypeData& report, CR
 CReportDataItemBase* CBETReportType::AddFitPointsTable(CReportTypeData& report, CReportModel& model,
                                                        CReportDataItemBase* previous) const
 {
-    auto* prev = static_cast<CReportTableData*>(previous);
-    CReportStdTable table(&report, previous ? &prev : nullptr, CStr(), 3, 75, 775, model);
+    // The item above may be a note rather than a table: placed below it, not
+    // chained to it as a table.
+    CReportTableData* prev = nullptr;
+    CReportStdTable table(&report, &prev, CStr(), 3, 75, 775, model);
+    if (previous)
+        table.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
     const DPressureRel rel;
     const DVolumeAds vol;
     const DBETTransform tr;

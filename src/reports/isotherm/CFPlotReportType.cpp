@@ -198,8 +198,12 @@ CReportDataItemBase* CFPlotReportType::DoReport(unsigned k, CReportModel& model,
 CReportDataItemBase* CFPlotReportType::AddTable(CReportTypeData& report, CReportModel& model,
                                                 CReportDataItemBase* previous) const
 {
-    auto* prev = static_cast<CReportTableData*>(previous);
-    CReportOptionsTable head(&report, previous ? &prev : nullptr, CStr(7323), 75, 775, model);
+    // The item above may be a note rather than a table: placed below it, not
+    // chained to it as a table.
+    CReportTableData* prev = nullptr;
+    CReportOptionsTable head(&report, &prev, CStr(7323), 75, 775, model);
+    if (previous)
+        head.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
     head.AddRow(7348u, m_referenceFile.GetFullPath());
     CReportTableData* last = head.GetTable();
     CReportStdTable table(&report, &last, CStr(u" "), 4, 75, 775, model);

@@ -274,8 +274,12 @@ CReportDataItemBase* CFreundlichReportType::DoReport(unsigned k, CReportModel& m
 CReportDataItemBase* CFreundlichReportType::AddResultsTables(CReportTypeData& report, CReportModel& model,
                                                              CReportDataItemBase* previous) const
 {
-    auto* prev = static_cast<CReportTableData*>(previous);
-    CReportOptionsTable results(&report, previous ? &prev : nullptr, CStr(7212), 75, 775, model);
+    // The item above may be a note rather than a table: placed below it, not
+    // chained to it as a table.
+    CReportTableData* prev = nullptr;
+    CReportOptionsTable results(&report, &prev, CStr(7212), 75, 775, model);
+    if (previous)
+        results.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
     if (m_useCapacity) {
         const DMonolayerCapacity capacity(m_capacity);
         results.AddRow(7217u, capacity.GetDisplayText() + u" " + capacity.GetUnitsText());
@@ -400,8 +404,12 @@ CReportDataItemBase* CFreundlichReportType::DoWarningReport(GADList& list, CRepo
     CReportDataItemBase* r = AddNotGeneratedNote(list, report, previous);
     if (r != previous)
         return r;
-    auto* prev = static_cast<CReportTableData*>(previous);
-    CReportOptionsTable table(&report, previous ? &prev : nullptr, GetName(), 75, 775, model);
+    // The item above may be a note rather than a table: placed below it, not
+    // chained to it as a table.
+    CReportTableData* prev = nullptr;
+    CReportOptionsTable table(&report, &prev, GetName(), 75, 775, model);
+    if (previous)
+        table.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
     CheckExponent(&table);
     CheckConstant(&table);
     table.AddBlankRow();

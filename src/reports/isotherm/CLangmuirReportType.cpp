@@ -361,8 +361,12 @@ CReportDataItemBase* CLangmuirReportType::DoReport(unsigned k, CReportModel& mod
 CReportDataItemBase* CLangmuirReportType::AddResults(CReportTypeData& report, CReportModel& model, const GAD& set,
                                                      CReportDataItemBase* previous) const
 {
-    auto* prev = static_cast<CReportTableData*>(previous);
-    CReportOptionsTable results(&report, previous ? &prev : nullptr, CStr(5100), 75, 775, model);
+    // The item above may be a note rather than a table: placed below it, not
+    // chained to it as a table.
+    CReportTableData* prev = nullptr;
+    CReportOptionsTable results(&report, &prev, CStr(5100), 75, 775, model);
+    if (previous)
+        results.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
     AddResultRows(results, set);
     CReportTableData* last = results.GetTable();
     return AddPointsTable(report, model, last);
@@ -398,6 +402,10 @@ CReportDataItemBase* CLangmuirReportType::AddPointsTable(CReportTypeData& report
     SetNumberColumns(points, {{TitleWithUnit(5114, pressure), pressure.GetFormatter().GetDisplayFormat()},
                               {TitleWithUnit(5115, quantity), quantity.GetFormatter().GetDisplayFormat()},
                               {TitleWithUnit(5116, transform), transform.GetFormatter().GetDisplayFormat()}});
+    // The transform's heading ("Pressure/Quantity Adsorbed (mmHg·g/cm³ STP)")
+    // cut its first word in the default inch.
+    if (STableColumnInfo* info = points.GetColumnInfo(2))
+        info->columnWidth = std::max<std::int32_t>(info->columnWidth, 160);
     // A pressure whose display text equals a bound's counts as on it.
     const CStr lowText = DPressureAbs(m_fitLower).GetDisplayText();
     const CStr highText = DPressureAbs(m_fitUpper).GetDisplayText();
@@ -569,8 +577,12 @@ CReportDataItemBase* CLangmuirReportType::DoWarningReport(GADList& list, CReport
     CReportDataItemBase* r = AddNotGeneratedNote(list, report, previous);
     if (r != previous)
         return r;
-    auto* prev = static_cast<CReportTableData*>(previous);
-    CReportOptionsTable table(&report, previous ? &prev : nullptr, GetName(), 75, 775, model);
+    // The item above may be a note rather than a table: placed below it, not
+    // chained to it as a table.
+    CReportTableData* prev = nullptr;
+    CReportOptionsTable table(&report, &prev, GetName(), 75, 775, model);
+    if (previous)
+        table.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
     CheckLangmuirConstant(&table);
     CheckCorrelation(&table);
     CheckSurfaceArea(&table);

@@ -416,8 +416,12 @@ CReportDataItemBase* CSummaryReportType::DoReport(unsigned k, CReportModel& mode
         return false;
     };
 
-    auto* prev = static_cast<CReportTableData*>(previous);
-    CReportOptionsTable head(&report, previous ? &prev : nullptr, CStr(6200), kTableLeft, kTableRight, model);
+    // The item above may be a note rather than a table: placed below it, not
+    // chained to it as a table.
+    CReportTableData* prev = nullptr;
+    CReportOptionsTable head(&report, &prev, CStr(6200), kTableLeft, kTableRight, model);
+    if (previous)
+        head.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
     CReportDataItemBase* last = head.GetTable();
     // The summary's items are numbered from the report id x 65536: the
     // blocks 6188 to 6193 each take the next ten, and so does every DFT

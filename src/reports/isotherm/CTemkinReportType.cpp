@@ -280,8 +280,12 @@ CReportDataItemBase* CTemkinReportType::DoReport(unsigned k, CReportModel& model
 CReportDataItemBase* CTemkinReportType::AddTemkinSummary(CReportTypeData& report, CReportModel& model,
                                                          CReportDataItemBase* previous) const
 {
-    auto* prev = static_cast<CReportTableData*>(previous);
-    CReportOptionsTable summary(&report, previous ? &prev : nullptr, CStr(7242), 75, 775, model);
+    // The item above may be a note rather than a table: placed below it, not
+    // chained to it as a table.
+    CReportTableData* prev = nullptr;
+    CReportOptionsTable summary(&report, &prev, CStr(7242), 75, 775, model);
+    if (previous)
+        summary.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
     const DMonolayerCapacity capacity(m_capacity);
     const DHeatOfAdsorption heat(m_heat);
     const CStr heatUnit(10043);
@@ -404,8 +408,12 @@ CReportDataItemBase* CTemkinReportType::DoWarningReport(GADList& list, CReportTy
     CReportDataItemBase* r = AddNotGeneratedNote(list, report, previous);
     if (r != previous)
         return r;
-    auto* prev = static_cast<CReportTableData*>(previous);
-    CReportOptionsTable table(&report, previous ? &prev : nullptr, GetName(), 75, 775, model);
+    // The item above may be a note rather than a table: placed below it, not
+    // chained to it as a table.
+    CReportTableData* prev = nullptr;
+    CReportOptionsTable table(&report, &prev, GetName(), 75, 775, model);
+    if (previous)
+        table.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
     CheckTemkinK(&table);
     CheckTemkinA(&table);
     table.AddBlankRow();

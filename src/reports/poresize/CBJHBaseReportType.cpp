@@ -927,7 +927,9 @@ CReportDataItemBase* CBJHBaseReportType::DoTabularReport(CReportModel& model, CR
             info->columnWidth = std::max<std::int32_t>(info->columnWidth,
                                                        700 / static_cast<std::int32_t>(chosen.size()));
             if (c != kBJHColDiameterRange) {
-                info->notation = kColumnFormats[c].notation;
+                // The table's own notation codes: 1 fixed, 0 exponent form.
+                info->notation = kColumnFormats[c].notation == 0 ? STableColumnInfo::kFixed
+                                                                 : STableColumnInfo::kExponential;
                 info->digits = kColumnFormats[c].digits + (c == kBJHColAverageDiameter ? extra : 0);
             }
         }

@@ -671,7 +671,10 @@ CReportDataItemBase* CDFTReportType::DoResultTable(CReportModel& model, CReportT
         table.SetColumnTitle(static_cast<std::uint16_t>(i), CStr(kTitles[i]));
         if (STableColumnInfo* info = table.GetColumnInfo(static_cast<std::uint16_t>(i))) {
             info->SetAlignment(STableColumnInfo::kAlignRight);
-            info->notation = 0;
+            // Fixed decimals; the frame's width shared by the columns, so a
+            // heading breaks between its words.
+            info->notation = STableColumnInfo::kFixed;
+            info->columnWidth = std::max<std::int32_t>(info->columnWidth, 700 / 3);
             info->digits = i == 0 ? 3 : 5;
         }
         for (std::uint32_t r = 0; r < values[i].GetSize(); ++r)
@@ -692,7 +695,10 @@ CReportDataItemBase* CDFTReportType::DoIsothermTable(CReportModel& model, CRepor
         table.SetColumnTitle(static_cast<std::uint16_t>(i), CStr(kIsothermTitles[i]));
         if (STableColumnInfo* info = table.GetColumnInfo(static_cast<std::uint16_t>(i))) {
             info->SetAlignment(STableColumnInfo::kAlignRight);
-            info->notation = 0;
+            // Fixed decimals; the frame's width shared by the columns, so a
+            // heading breaks between its words.
+            info->notation = STableColumnInfo::kFixed;
+            info->columnWidth = std::max<std::int32_t>(info->columnWidth, 700 / 4);
             info->digits = i == 0 ? 7 : 4;
         }
     }
@@ -1052,8 +1058,14 @@ void CDFTReportType::AddSecondPlot(const SDFTItem& item, CReportGraphData& graph
 void CDFTReportType::AddPoreSummaryRows(CReportStdTable& table, const CDFTCalc& calc)
 {
     table.HideColumnHeadings();
-    for (std::uint16_t i = 0; i < 5; ++i)
+    // The label column takes its text on one line ("Total pore volume in
+    // pores" wrapped to three in the default inch).
+    static constexpr std::int32_t kWidths[5] = {225, 50, 100, 50, 125};
+    for (std::uint16_t i = 0; i < 5; ++i) {
         table.SetColumnTitle(i, CStr());
+        if (STableColumnInfo* info = table.GetColumnInfo(i))
+            info->columnWidth = kWidths[i];
+    }
     const std::uint32_t n = calc.poreWidths.GetSize();
     const CStr length = LengthUnit();
     const CStr smallest = n ? WidthText(calc.poreWidths[0], 3) + u" " + length : CStr();

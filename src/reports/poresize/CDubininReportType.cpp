@@ -793,15 +793,35 @@ CReportDataItemBase* CDubininReportType::DoTable(bool astakhov, CReportModel& mo
         if (c > 0 && c <= eDubColPoreWidth)
             chosen.push_back(i);
     }
-    CReportStdTable table(&report, CStr(), static_cast<std::uint16_t>(chosen.size()), 75, 775, model);
+    // Six columns with two-line headings need a little more than the usual
+    // frame: the table takes a quarter inch more on either side.
+    CReportStdTable table(&report, CStr(), static_cast<std::uint16_t>(chosen.size()), 50, 800, model);
     table.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
+    std::vector<std::int32_t> widths(chosen.size(), 0);
+    std::int32_t left = 750, shared = 0;
+    for (std::size_t j = 0; j < chosen.size(); ++j) {
+        const int c = cols.GetColumn(chosen[j]);
+        widths[j] = c == eDubColAbscissa ? 140 : c == eDubColRelPressure ? 100 : 0;
+        left -= widths[j];
+        shared += widths[j] == 0 ? 1 : 0;
+    }
+    for (std::int32_t& w : widths)
+        if (w == 0)
+            w = shared > 0 ? std::max<std::int32_t>(left / shared, 100) : 100;
     for (std::size_t j = 0; j < chosen.size(); ++j) {
         const auto col = static_cast<std::uint16_t>(j);
         const auto c = static_cast<unsigned>(cols.GetColumn(chosen[j]));
         table.SetColumnTitle(col, GetColumnHeader(c, !astakhov));
         if (STableColumnInfo* info = table.GetColumnInfo(col)) {
             info->SetAlignment(STableColumnInfo::kAlignRight);
-            info->notation = 0;
+            // Fixed decimals, the frame's width shared by the columns: all in
+            // exponent form in the default inch, the values ran into each
+            // other.
+            info->notation = STableColumnInfo::kFixed;
+            // The abscissa's heading ("Log(Po/P)^3.01517") is one word: it
+            // takes the room it needs on one line, the relative pressure
+            // (digits only) less, the others share the rest.
+            info->columnWidth = std::max<std::int32_t>(info->columnWidth, widths[j]);
             info->digits = c == eDubColRelPressure ? 9 : 6;
         }
         const CNumVector<double>& v = cols.Values(chosen[j]);

@@ -585,7 +585,9 @@ CReportDataItemBase* CHKReportType::DoTabular(CReportModel& model, CReportTypeDa
     b.AddBlankRow();
     b.AddNumberRow(5901u, 7, c.densityConversionFactor, nullptr);
 
-    CReportStdTable table(&report, CStr(), 6, 75, 775, model);
+    // Six columns with two-line headings need a little more than the usual
+    // frame: the table takes a quarter inch more on either side.
+    CReportStdTable table(&report, CStr(), 6, 50, 800, model);
     table.GetTable()->PlaceBelow(b.GetTable(), CReportStdTable::kGap);
     for (std::uint16_t i = 0; i < 6; ++i) {
         const auto ch = static_cast<unsigned>(columns.GetColumn(i));
@@ -602,7 +604,13 @@ CReportDataItemBase* CHKReportType::DoTabular(CReportModel& model, CReportTypeDa
         table.SetColumnTitle(i, title);
         if (STableColumnInfo* info = table.GetColumnInfo(i)) {
             info->SetAlignment(STableColumnInfo::kAlignRight);
-            info->notation = 0;
+            // Fixed decimals (the small derivatives in exponent form), the
+            // frame's width shared by the six columns: all in exponent form
+            // in the default inch, the pressures ran into each other.
+            info->notation = ch == eHKColDerivative ? STableColumnInfo::kExponential : STableColumnInfo::kFixed;
+            // The derivative's heading ("dV/dw Pore Volume (cm³/g·nm)") the
+            // most, the others share the rest.
+            info->columnWidth = std::max<std::int32_t>(info->columnWidth, ch == eHKColDerivative ? 150 : 120);
             info->digits = kColumnDigits[ch <= 6 ? ch : 0] + (ch == eHKColPoreWidth ? extra : 0);
         }
         const CNumVector<double>& v = columns.Values(i);

@@ -506,6 +506,10 @@ CReportDataItemBase* CMPMethodReportType::DoTabular(CReportModel& model, CReport
         table.SetColumnTitle(col, title);
         if (STableColumnInfo* info = table.GetColumnInfo(col)) {
             info->flags = static_cast<std::uint8_t>((info->flags & ~2u) | 4u);
+            // The frame's width shared by the columns: in the default inch a
+            // heading's first word was cut.
+            info->columnWidth = std::max<std::int32_t>(info->columnWidth,
+                                                       700 / static_cast<std::int32_t>(chosen.size()));
             if (ch != eMPColRadiusInterval) {
                 info->notation = 0;
                 info->digits = 4;

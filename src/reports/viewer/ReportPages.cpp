@@ -5,6 +5,7 @@
 #include <set>
 
 #include "foundation/CFormat.h"
+#include "reports/framework/CReportDataItemBase.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportHeaderData.h"
 #include "reports/framework/CReportTableData.h"
@@ -41,7 +42,8 @@ public:
         int last = 0;
         SAnchorPlacement anchor;
         bool anchored = false;
-        if (CReportDataItemBase* above = AnchorOf(*item)) {
+        CReportDataItemBase* above = AnchorOf(*item);
+        if (above) {
             m_inProgress.insert(item);
             last = Place(above);
             m_inProgress.erase(item);
@@ -53,15 +55,16 @@ public:
             }
         }
         std::vector<SPagePlacement> placements;
-        int result = 0;
-        if (auto* table = dynamic_cast<CReportTableData*>(item)) {
-            const STableLayout layout = CalcTableLayout(*table, m_device);
-            result = PaginateTable(*table, layout, m_plan.layout, DeviceRect(*item), anchored ? &anchor : nullptr,
-                                   placements);
-        } else {
-            result = PaginateItem(m_plan.layout, DeviceRect(*item), anchored ? &anchor : nullptr,
-                                  (item->GetFlags() & CReportDataItemBase::kFlagKeepWhole) != 0, placements);
-        }
+        int result = Paginate(*item, anchored ? &anchor : nullptr, placements);
+        // A heading is kept with what stands below it: when this item
+        // begins on a later page than the text above it, that text moves to
+        // the top of the next page and this item follows it there.
+        if (anchored && !placements.empty() && placements.front().page > anchor.lowest.page)
+            if (auto* heading = dynamic_cast<CReportTextData*>(above); heading && MoveToNextPage(*heading)) {
+                anchor.lowest = m_placements[above].back();
+                last = std::max(last, m_placed[above]);
+                result = Paginate(*item, &anchor, placements);
+            }
         result = std::max(result, last);
         m_placements[item] = placements;
         m_placed[item] = result;
@@ -70,6 +73,40 @@ public:
     }
 
 private:
+    int Paginate(CReportDataItemBase& item, const SAnchorPlacement* anchor, std::vector<SPagePlacement>& placements)
+    {
+        if (auto* table = dynamic_cast<CReportTableData*>(&item)) {
+            const STableLayout layout = CalcTableLayout(*table, m_device);
+            return PaginateTable(*table, layout, m_plan.layout, DeviceRect(item), anchor, placements);
+        }
+        return PaginateItem(m_plan.layout, DeviceRect(item), anchor,
+                            (item.GetFlags() & CReportDataItemBase::kFlagKeepWhole) != 0, placements);
+    }
+
+    // Places an item placed whole on one page anew at the top of the next
+    // page; false (nothing changed) for an item on more than one page.
+    bool MoveToNextPage(CReportDataItemBase& item)
+    {
+        std::vector<SPagePlacement>& placed = m_placements[&item];
+        if (placed.size() != 1)
+            return false;
+        SAnchorPlacement pageEnd;
+        pageEnd.lowest.page = placed.front().page;
+        pageEnd.lowest.dest.bottom = m_plan.layout.body.bottom;
+        std::vector<SPagePlacement> moved;
+        const int page = Paginate(item, &pageEnd, moved);
+        if (moved.empty())
+            return false;
+        placed = moved;
+        m_placed[&item] = page;
+        for (SItemPages& pages : m_plan.items)
+            if (pages.item == &item) {
+                pages.placements = moved;
+                pages.lastPage = page;
+            }
+        return true;
+    }
+
     CReportDataItemBase* AnchorOf(const CReportDataItemBase& item) const
     {
         if (item.GetPlacement() != CReportDataItemBase::kPlaceBelow)

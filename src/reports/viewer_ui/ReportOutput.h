@@ -75,6 +75,9 @@ public:
     const std::vector<SOutputPage>& GetPages() const { return m_pages; }
     // The report of an output page.
     CReportTypeData* GetPageReport(int page) const;
+    // The reports laid out by Prepare and the page plan of each, in order.
+    const std::vector<CReportTypeData*>& GetReports() const { return m_reports; }
+    const std::vector<SReportPagePlan>& GetPlans() const { return m_plans; }
 
     // Draws output page `page` (from 0): the header with its page cell set
     // to the running number and total (the cell's own text is put back

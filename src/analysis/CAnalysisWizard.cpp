@@ -246,6 +246,10 @@ CAnalysisWizard::~CAnalysisWizard()
     // reports or uploads now.
     if (m_analysis)
         m_analysis->Stop(false);
+    // Only a running analysis needs the program started again; a wizard
+    // left on its selection or review has nothing to resume.
+    if (m_stateId != kStateRunning)
+        CountForRestart(false);
     m_analysis.reset();
     if (m_samples)
         m_samples->ReleaseAllSamples();
@@ -490,11 +494,11 @@ void CAnalysisWizard::OfferAgain(int port, const CFileSpec& file)
         std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasAnalysisSamplesData::kSampleKind, file,
                                                                        accessvalue::kEdit, 1);
         auto* sample = dynamic_cast<CSampleBase*>(document.get());
-        if (!sample || sample->GetStatus() != CAnalysisState::kStatusCollected)
-            return;
-        sample->SetStatus(CAnalysisState::kNoStatus);
-        if (!sample->SaveAs(CFileSpec()) || !sample->FlushFile())
-            return;
+        if (sample && sample->GetStatus() == CAnalysisState::kStatusCollected) {
+            sample->SetStatus(CAnalysisState::kNoStatus);
+            if (!sample->SaveAs(CFileSpec()) || !sample->FlushFile())
+                return;
+        }
     }
     AssignFile(port, file.GetFullPath());
 }

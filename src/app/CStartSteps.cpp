@@ -92,13 +92,15 @@ bool CStartSteps::RunUserStep(const SStep& step, os::IEventLoop& loop, std::stri
         frame->OnCommand(CMainFrameBase::kCmdSave, 0);
         break;
     case EKind::Close: frame->OnCommand(CMainFrameBase::kCmdClose, 0); break;
-    case EKind::Analyse: {
+    case EKind::Analyse:
+    case EKind::Start: {
+        // Without a sample the runner takes what the analysis window offers.
         const std::string sample = !m_sample.empty() ? m_sample : (m_files.empty() ? std::string() : m_files.front());
-        if (sample.empty() || !AnalysisRunner()) {
-            why = sample.empty() ? "no sample to analyse" : "the analysis is not built into this program";
+        if (!AnalysisRunner()) {
+            why = "the analysis is not built into this program";
             return false;
         }
-        if (!AnalysisRunner()(sample, loop, why))
+        if (!AnalysisRunner()(sample, step.kind == EKind::Analyse, loop, why))
             return false;
         break;
     }
@@ -134,11 +136,12 @@ bool CStartSteps::Parse(const std::string& list, std::string& bad)
             parsed.kind = EKind::Report;
         } else if (step == "quit") {
             parsed.kind = EKind::Quit;
-        } else if (step == "new" || step == "save" || step == "close" || step == "analyse") {
-            parsed.kind = step == "new"     ? EKind::New
-                          : step == "save"  ? EKind::Save
-                          : step == "close" ? EKind::Close
-                                            : EKind::Analyse;
+        } else if (step == "new" || step == "save" || step == "close" || step == "analyse" || step == "start") {
+            parsed.kind = step == "new"       ? EKind::New
+                          : step == "save"    ? EKind::Save
+                          : step == "close"   ? EKind::Close
+                          : step == "analyse" ? EKind::Analyse
+                                              : EKind::Start;
         } else if (step.rfind("type=", 0) == 0 && ReadControl(step.substr(5), parsed.control, parsed.path)) {
             parsed.kind = EKind::Type;
         } else if (step.rfind("pdf=", 0) == 0 && step.size() > 4) {

@@ -20,7 +20,10 @@
 // view, as the user types; "save" is File > Save (the saved document is
 // "the sample" of the later steps); "close" is File > Close; "analyse" is
 // Unit 1 > Standard Analysis with the sample on port 1 and Start, waiting
-// until the analysis finished (its window stays open, on the review);
+// until the analysis finished (its window stays open, on the review;
+// without a saved sample it analyses again the sample of a run the last
+// program run left cut short); "start" is the same without the wait, the
+// analysis still running;
 // "pdf=PATH" writes the reports of the last report window as a PDF file,
 // as its Save As does. A step that cannot be carried out is logged and
 // makes the run end with 1 (the later steps still run).
@@ -35,7 +38,7 @@ class IEventLoop;
 
 class CStartSteps {
 public:
-    enum class EKind { Wait, Shot, Report, Quit, New, Type, Save, Close, Analyse, Pdf };
+    enum class EKind { Wait, Shot, Report, Quit, New, Type, Save, Close, Analyse, Start, Pdf };
     struct SStep {
         EKind kind = EKind::Wait;
         int milliseconds = 0;
@@ -44,7 +47,11 @@ public:
     };
     // The steps the model carries out (the shell reaches neither the
     // analysis nor the report windows): true, or false with why.
-    using FAnalysisRunner = std::function<bool(const std::string& samplePath, os::IEventLoop& loop, std::string& why)>;
+    // wait: until the analysis finished ("analyse"), or only until it runs
+    // ("start"). An empty sample path analyses again what the analysis
+    // window offers after a run that was cut short.
+    using FAnalysisRunner =
+        std::function<bool(const std::string& samplePath, bool wait, os::IEventLoop& loop, std::string& why)>;
     using FReportPdfWriter = std::function<bool(const std::string& pdfPath, std::string& why)>;
     static void SetAnalysisRunner(FAnalysisRunner runner);
     static void SetReportPdfWriter(FReportPdfWriter writer);

@@ -287,7 +287,10 @@ TEST_P(CutRun, TheNextStartSaysSoKeepsThePointsAndTheSampleIsAnalysedAgain)
         // The first run, cut short.
         const std::string previousRoot = os::GetDataRoot();
         os::SetDataRootOverride(root);
-        progtest::PrepareDemoUnitRoot("\nDemoPointInterval=1000\n");
+        // The child's new sample measures a few targets only: three seconds
+        // a point keep its run going until the signal comes.
+        progtest::PrepareDemoUnitRoot(c.cut == ECut::FileExit ? "\nDemoPointInterval=1000\n"
+                                                              : "\nDemoPointInterval=3000\n");
         os::SetDataRootOverride(previousRoot);
         os::GetSettingsFile().Reload();
     }

@@ -2,6 +2,7 @@
 
 #include "analysis/CAnalysisController.h"
 #include "analysis/CAnalysisWizard.h"
+#include "analysis/CGasAnalysisSamplesData.h"
 #include "analysis_ui/CAnalysisPageView.h"
 #include "app/CMainFrameBase.h"
 #include "app/CStartSteps.h"
@@ -24,7 +25,7 @@ constexpr int kAnalysisWaitMs = 600000;
 constexpr int kStandardAnalysisCommand = 30;
 constexpr int kTextStarted = 38317;
 
-bool RunStandardAnalysis(const std::string& samplePath, os::IEventLoop& loop, std::string& why)
+bool RunStandardAnalysis(const std::string& samplePath, bool wait, os::IEventLoop& loop, std::string& why)
 {
     CInstrumentSystem5130* system = nullptr;
     loop.RunUntil(
@@ -54,8 +55,17 @@ bool RunStandardAnalysis(const std::string& samplePath, os::IEventLoop& loop, st
         return false;
     }
     // The sample on port 1 (what Browse does once the file is chosen), Start.
+    // Without one: the review of a run that was cut short, Next (which
+    // offers its sample again), Start.
     CAnalysisWizard& wizard = port->GetWizard();
-    if (!wizard.AssignFile(0, CStr::FromUtf8(samplePath))) {
+    if (samplePath.empty()) {
+        if (wizard.GetStateId() == CAnalysisWizard::kStateReview)
+            page->OnNext();
+        if (wizard.GetStateId() != CAnalysisWizard::kStateSelect || wizard.GetSamplesData()->CountSamples() == 0) {
+            why = "no sample to analyse";
+            return false;
+        }
+    } else if (!wizard.AssignFile(0, CStr::FromUtf8(samplePath))) {
         why = "port 1 did not take " + samplePath;
         return false;
     }
@@ -67,6 +77,8 @@ bool RunStandardAnalysis(const std::string& samplePath, os::IEventLoop& loop, st
         return false;
     }
     CUserMessage::LogText((FormatFromResource(kTextStarted) % 1).Str());
+    if (!wait)
+        return true;
     loop.RunUntil([&] { return wizard.GetStateId() != CAnalysisWizard::kStateRunning; }, kAnalysisWaitMs);
     if (wizard.GetStateId() != CAnalysisWizard::kStateReview) {
         why = "the analysis did not finish";

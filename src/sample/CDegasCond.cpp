@@ -4,15 +4,24 @@
 #include "datafiles/CDocumentHost.h"
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/CSubsetOptions.h"
+#include "datafiles/ReportRows.h"
+#include "foundation/CFormat.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/Describers.h"
 #include "foundation/NMeta.h"
+#include "foundation/QuantityTypes.h"
 
 #include <cmath>
 
 namespace {
 
 constexpr int kTextDescription = 8323;
+// Titles of the listing's tables.
+constexpr int kTextCompactTable = 8337;
+constexpr int kTextEvacuationTable = 8349;
+constexpr int kTextHeatingTable = 8350;
+constexpr int kTextHoldTable = 8351;
+constexpr int kTextBackfillTable = 8473;
 constexpr int kLegacyDescriptionWidth = 51;
 constexpr std::int32_t kOptionDegasStation = 3072;
 constexpr std::int32_t kOptionFineRamp = 3073;
@@ -261,4 +270,63 @@ std::unique_ptr<CCoordSubset> NewDegasCondFile(const CFileSpec& path, std::int32
 int CDegasCond::OpenEditor(CContainer* parent)
 {
     return OpenSectionWindow(typeid(CDegasCond), ESectionWindow::Editor, *this, parent);
+}
+
+void CDegasCond::AddReportRows(std::vector<SReportTable>& out, const SReportExportFlags& flags) const
+{
+    const bool listing = flags.Get(1);
+    NewOptionsTable(out, CStr(), listing).AddRow(3464, m_description);
+    const auto evacuation = [&](SReportTable& table) {
+        table.AddValue(8665, DPrepRampRate(EvacRamp));
+        table.AddValue(8666, DSoakTemp(EvacTarget));
+        table.AddValue(8667, DEvacRate(EvacRate));
+        table.AddValue(8668, DEvacPress(UnrestrictedEvac));
+        table.AddValue(8670, DVacuumLevel(VacuumLevel));
+        table.AddNumber(8672, 0, EvacTime, 10279);
+    };
+    const auto heating = [&] {
+        SReportTable& table = NewOptionsTable(out, CStr(kTextHeatingTable), true);
+        table.AddValue(8338, DPrepRampRate(HeatingRamp));
+        table.AddValue(8339, DSoakTemp(HeatingTarget));
+        table.AddNumber(8673, 0, HoldTime, 10279);
+    };
+    const auto hold = [&] {
+        NewOptionsTable(out, CStr(kTextHoldTable), true).AddValue(8674, DEvacPress(HoldPressure));
+    };
+    const auto backfill = [&] {
+        NewOptionsTable(out, CStr(kTextBackfillTable), listing).AddRowId(8675, GetBackfillText());
+    };
+    const auto steps = [&] {
+        const CStr unit = DSoakTemp().GetUnitsText();
+        SReportTable& table = NewStandardTable(
+            out, CStr(kTextHeatingTable), true,
+            {CStr(8325), FormatFromResource(8326) % unit, FormatFromResource(8327) % unit, CStr(8328)});
+        // Wide enough for the headings' unit texts on one line each.
+        table.layout = {{80, 2}, {220, 2}, {220, 2}, {160, 2}};
+        for (std::uint16_t i = 0; i < m_table.GetCount(); ++i)
+            table.lines.push_back({CFormat(u"%d") % (i + 1), DSoakTemp(GetSoakTemp(i)).GetEditText(),
+                                   DPrepRampRate(GetRampRate(i)).GetEditText(),
+                                   CFormat(u"%d") % static_cast<int>(GetSoakTime(i))});
+    };
+    switch (GetLayout()) {
+    case 0:
+    case 1:
+        evacuation(NewOptionsTable(out, CStr(kTextEvacuationTable), listing));
+        if (GetLayout() == 0)
+            heating();
+        else
+            steps();
+        hold();
+        backfill();
+        break;
+    case 2: {
+        SReportTable& compact = NewOptionsTable(out, CStr(kTextCompactTable), listing);
+        compact.AddRowId(8675, GetBackfillText());
+        evacuation(compact);
+        compact.AddValue(8674, DEvacPress(HoldPressure));
+        steps();
+        break;
+    }
+    default: steps(); break;
+    }
 }

@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 
 class CDegasCond : public CCoordSubset {
@@ -66,6 +67,12 @@ public:
     std::uint16_t GetSoakTime(std::uint16_t step) const { return m_table.GetStep(step).SoakTime; }
     CDegasTable& GetTable() { return m_table; }
     const CDegasTable& GetTable() const { return m_table; }
+
+    // The section in a listing (the options report, File > Export): its
+    // description, then the tables of its degas layout (evacuation,
+    // heating or steps, hold, backfill; the compact table and the steps on
+    // the degas stations).
+    void AddReportRows(std::vector<SReportTable>& out, const SReportExportFlags& flags) const override;
 
     // Every stored value and the ramp kind of another section; the type
     // code, the file and the owner stay.

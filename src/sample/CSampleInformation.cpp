@@ -1,8 +1,10 @@
 #include "sample/CSampleInformation.h"
 
+#include "datafiles/ReportRows.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/Describers.h"
 #include "foundation/NMeta.h"
+#include "foundation/QuantityTypes.h"
 
 namespace {
 
@@ -301,4 +303,24 @@ void CSampleInformation::SetSampleIdTexts(const CStr& id)
 {
     for (int n = 1; n <= 3; ++n)
         ReplaceIdPlaceholder(n, id);
+}
+
+void CSampleInformation::AddReportRows(std::vector<SReportTable>& out, const SReportExportFlags& flags) const
+{
+    SReportTable& table = NewOptionsTable(out, CStr(), flags.Get(1));
+    if (!m_methodName.IsEmpty())
+        table.AddRow(3445, m_methodName);
+    for (int n = 1; n <= 4; ++n)
+        if (GetDescriptionKind(n) == 0)
+            table.AddRow(GetPrompt(n), GetDescription(n));
+    const bool byDifference = m_mass.MassType == CSampleMass::ByDifference;
+    table.AddRowId(3446, byDifference ? 3094 : 3093);
+    if (byDifference) {
+        table.AddValue(3447, DSampleMass(m_mass.TareMass));
+        table.AddValue(3448, DSampleMass(m_mass.GrossMass));
+    }
+    table.AddValue(3440, DSampleMass(m_mass.SampleMass));
+    table.AddValue(3463, DSampleDensity(m_mass.Density));
+    table.AddRowId(3441, m_collectedDataType == kAnalysisData ? 3454 : 3455);
+    table.AddRow(3442, m_comment);
 }

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 enum CollectedDataType : std::uint16_t { kAnalysisData = 0, kEnteredData = 1 };
 
@@ -74,6 +75,11 @@ public:
     double GetDensity() const { return m_mass.Density; }
     CSampleMass& GetSampleMass() { return m_mass; }
     const CSampleMass& GetSampleMass() const { return m_mass; }
+
+    // The section in a listing (the options report, File > Export): the
+    // method, the described lines in use, the mass with its weighing and
+    // the density, whether the data are measured or entered, the comment.
+    void AddReportRows(std::vector<SReportTable>& out, const SReportExportFlags& flags) const override;
 
     // The members the form fields bind to (null for a number out of range):
     // descriptions and prompts 1 to 4, the kinds of descriptions 2 to 4.

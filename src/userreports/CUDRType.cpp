@@ -4,6 +4,7 @@
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
+#include "gasprops/GasLaws.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/GAD.h"
@@ -355,14 +356,23 @@ CPyScript::SData CPyScript::FillUDRSampleInfo(const GAD& set, const CPressureRan
     data.warmFreeSpace = warm;
     data.coldFreeSpace = cold;
     const double temperature = set.GetAnalysisTemperature();
+    const IReportSample::SScriptFacts facts = sample ? sample->GetScriptFacts() : IReportSample::SScriptFacts{};
+    // The analysis free space split into the part at the analysis
+    // temperature and the part at the ambient temperature.
+    const double coldPart = CalcColdFreeSpace(warm, cold, facts.ambientTemperature, temperature);
     data.texts["analysis gas"] = set.GetAdsorptiveName();
-    data.texts["sample description"] = sample ? sample->GetIdentificationText() : CStr();
-    data.numbers["ambient temperature"] = 298.0;
+    data.texts["sample description"] = sample ? sample->GetDescriptionLine(1) : CStr();
+    data.numbers["ambient temperature"] = facts.ambientTemperature;
     data.numbers["analysis temperature"] = temperature;
     data.numbers["warm freespace"] = warm;
     data.numbers["cold freespace"] = cold;
+    data.numbers["cold part of analysis freespace"] = coldPart;
+    data.numbers["warm part of analysis freespace"] = cold - coldPart;
+    if (facts.hasUpperStemVolume)
+        data.numbers["vexo upper stem volume"] = facts.upperStemVolume;
     data.numbers["sample mass"] = sample ? sample->GetSampleMass() : 0.0;
     data.numbers["sample density"] = sample ? sample->GetSampleDensity() : 0.0;
+    data.numbers["molecular weight"] = facts.molecularWeight;
     data.numbers["molecular csa"] = set.GetCrossSectionalArea();
     data.numbers["hard sphere diameter"] = set.GetHardSphereDiameter();
     data.numbers["density conversion factor"] = set.GetDensityConversionFactor();

@@ -22,6 +22,9 @@
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "reports/viewer_ui/CReportView.h"
 #include "sample/CGasAdsSample.h"
+#include "collected/CGasAdsCollectedData.h"
+#include "collected/PoSources.h"
+#include "conditions/CAdsorptiveDataSubset.h"
 #include "userreports/CUDRType.h"
 #include "userreports/UDRTrust.h"
 #include "userreports_ui/CUDRInteractiveEdit.h"
@@ -33,7 +36,10 @@
 #include <QAbstractButton>
 #include <QDialog>
 
+#include <cmath>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -75,6 +81,8 @@ TEST(ProgramUserReport, ASampleReportsAScriptsGraphTableAndSummaryOnlyOnceTruste
         const std::string samplePath = samples + "/SYNTHETIC.SMP";
         ASSERT_TRUE(synth::SaveFixtureAs(samplePath));
         const std::string marker = samples + "/script-ran";
+        // What the script read of the sample: one line per value.
+        const std::string facts = samples + "/script-facts";
 
         // File > Open.
         answers.paths.push_back(samplePath);
@@ -92,14 +100,26 @@ TEST(ProgramUserReport, ASampleReportsAScriptsGraphTableAndSummaryOnlyOnceTruste
         // sample takes it as picking it in its report-options combo does.
         const CStr script = CStr::FromUtf8(
             "import zul\n"
-            "open(" "'" + marker + "', 'w').write('ran')\n"
+            "open("
+            "'" +
+            marker +
+            "', 'w').write('ran')\n"
             "p, q, n, warm, cold, mass, description = zul.isotherm()\n"
             "area = zul.report('bet', 'surface area')\n"
             "zul.graph('Isotherm by script', 'Relative Pressure', 'Quantity Adsorbed')\n"
             "zul.graph.add('adsorption', p[:n], q[:n], color='#4169e1')\n"
             "zul.table('Points by script').addtable('Adsorption')\n"
             "zul.table.addcolumn('p/p0', p[:n]).addcolumn('Quantity', q[:n])\n"
-            "zul.summary('Summary by script').add('BET', ['BET surface area', 'Points'], [area, n])\n");
+            "zul.summary('Summary by script').add('BET', ['BET surface area', 'Points'], [area, n])\n"
+            "facts = open("
+            "'" +
+            facts +
+            "', 'w')\n"
+            "for value in zul.adsorptive_data():\n"
+            "    facts.write('adsorptive %r\\n' % (value,))\n"
+            "for key in zul.sample_information():\n"
+            "    facts.write('%s=%r\\n' % (key, zul.sample_information(key)))\n"
+            "facts.close()\n");
         const CFileSpec rpo(files->GetSelectorInfoForKind(4).GetFolder() + u"SCRIPTED.RPO");
         {
             CReportOptionsFile file(GetSampleReportPrototypes(), files->GetFileManager(), rpo, accessvalue::kEdit);
@@ -206,6 +226,37 @@ TEST(ProgramUserReport, ASampleReportsAScriptsGraphTableAndSummaryOnlyOnceTruste
         ASSERT_NE(at, std::string::npos) << text.substr(0, 2000);
         const double area = std::stod(text.substr(text.find_first_of("0123456789", at)));
         EXPECT_NEAR(area, synth::kKnownBetArea, synth::kKnownBetArea * 0.005) << "the script read the BET report";
+
+        // The sample's adsorptive and information keys as the script read
+        // them: zul.adsorptive_data() gives the adsorptive's values (not the
+        // zeros of a failed read), and every information key is there.
+        const std::string read = test::ReadFileBytes(facts);
+        const auto number = [&](const std::string& key) {
+            const std::size_t at = read.find("\n" + key + "=");
+            return at == std::string::npos ? std::nan("") : std::stod(read.substr(at + key.size() + 2));
+        };
+        const auto* adsorptive = dynamic_cast<const CAdsorptiveDataSubset*>(sample->GetAdsorptiveData());
+        ASSERT_NE(adsorptive, nullptr);
+        const double weight = adsorptive->GetMolecularWeight().GetValue();
+        ASSERT_GT(weight, 0.0);
+        std::vector<std::string> adsorptiveValues;
+        for (std::size_t at = read.find("adsorptive "); at != std::string::npos; at = read.find("adsorptive ", at + 1))
+            adsorptiveValues.push_back(read.substr(at + 11, read.find('\n', at) - at - 11));
+        ASSERT_EQ(adsorptiveValues.size(), 5u) << read;
+        EXPECT_NEAR(std::stod(adsorptiveValues[3]), weight, 1e-9) << read;
+        EXPECT_NE(adsorptiveValues[4], "''") << "no adsorptive name: " << read;
+        EXPECT_NEAR(number("molecular weight"), weight, 1e-9) << read;
+        auto* collected = dynamic_cast<CGasAdsCollectedData*>(sample->GetCollectedData());
+        ASSERT_NE(collected, nullptr);
+        const std::shared_ptr<CPoAndT> po = collected->GetPoAndT().GetPoSource();
+        ASSERT_NE(po, nullptr);
+        EXPECT_NEAR(number("ambient temperature"), po->GetAmbientTemperature(), 1e-9) << read;
+        const double cold = number("cold part of analysis freespace");
+        const double warmPart = number("warm part of analysis freespace");
+        EXPECT_NEAR(cold + warmPart, number("cold freespace"), 1e-9) << read;
+        EXPECT_GE(cold, 0.0) << read;
+        EXPECT_GE(warmPart, 0.0) << read;
+        EXPECT_EQ(read.find("vexo upper stem volume") != std::string::npos, collected->IsNativeModel()) << read;
 
         // The slot's interactive editor is one of the sample's presentations:
         // chosen in the frame's list it becomes the frame's view, shows the

@@ -6,6 +6,8 @@
 
 #include "collected/CGasAdsCollectedData.h"
 #include "collected/IsothermReduction.h"
+#include "collected/PoSources.h"
+#include "conditions/CAdsorptiveDataSubset.h"
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "foundation/CFormat.h"
 #include "foundation/CTimeStamp.h"
@@ -290,6 +292,23 @@ int CGasAdsReportSample::GetSampleModeSwitch() const
 {
     const CGasAdsSmpInfo* info = m_sample->GetInfo();
     return info && info->GetCollectedDataType() == kEnteredData ? 1 : 0;
+}
+
+IReportSample::SScriptFacts CGasAdsReportSample::GetScriptFacts() const
+{
+    SScriptFacts facts;
+    if (const auto* adsorptive = dynamic_cast<const CAdsorptiveDataSubset*>(m_sample->GetAdsorptiveData()))
+        facts.molecularWeight = adsorptive->GetMolecularWeight().GetValue();
+    CGasAdsCollectedData* collected = Collected();
+    if (!collected)
+        return facts;
+    if (const std::shared_ptr<CPoAndT> po = collected->GetPoAndT().GetPoSource())
+        facts.ambientTemperature = po->GetAmbientTemperature();
+    if (collected->IsNativeModel()) {
+        facts.hasUpperStemVolume = true;
+        facts.upperStemVolume = collected->GetFreeSpaceData().upperStemVolume.GetValue();
+    }
+    return facts;
 }
 
 void CGasAdsReportSample::FillHeaderFacts(SReportHeaderFacts& facts) const

@@ -56,6 +56,9 @@ public:
     std::vector<SSaturationReading> GetTimedSaturationReadings() const override;
     // 1 for entered isotherm points (the sample information's collected-data type).
     int GetSampleModeSwitch() const override;
+    // The Po source's ambient temperature, the adsorptive's molecular
+    // weight and, for this program's own model, the upper stem volume.
+    SScriptFacts GetScriptFacts() const override;
     // The options report: each section that lists settings under its
     // heading (sample information, tube, degas conditions, analysis
     // conditions, adsorptive), labels shown and the target pressure table

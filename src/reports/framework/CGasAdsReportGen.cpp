@@ -30,6 +30,9 @@ CGasAdsReportGen::CGasAdsReportGen(IReportSample& sample, CReportModel* model, I
     m_initialised.assign(m_visited.size(), false);
     for (std::size_t p = 0; p < m_visited.size(); ++p) {
         CReportType* type = m_visited[p];
+        // The report types live with the sample's options from run to run:
+        // each run shows the errors of its own calculation only.
+        type->ClearErrors();
         const std::uint16_t used = type->GetUsedSampleCount(*this);
         m_initialised[p] = type->DoInitReport(*this, used);
     }

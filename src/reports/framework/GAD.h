@@ -182,6 +182,18 @@ public:
         (void)report, (void)model;
         return previous;
     }
+    // What a user's report script is told of the sample besides its data
+    // set: the ambient temperature of the collected Po and temperature
+    // source (K; 298 without a source), the adsorptive's molecular weight
+    // (g/mol; 0 unknown) and, for data of this program's own analyzer
+    // model, the upper stem volume of the collected free space (cm3).
+    struct SScriptFacts {
+        double ambientTemperature = 298.0;
+        double molecularWeight = 0.0;
+        bool hasUpperStemVolume = false;
+        double upperStemVolume = 0.0;
+    };
+    virtual SScriptFacts GetScriptFacts() const { return {}; }
 };
 
 // The collected data's text for a data problem code, for the bindings'

@@ -52,7 +52,12 @@ using physconst::kAvogadro;
 constexpr double kMolarVolumeSTP = 2.2414e22; // molar volume at STP in the units of the area formula
 constexpr double kEnergyFactor = 0.01914808623; // 2.303 R in kJ/(mol K)
 constexpr double kK = 8969.0;                    // width-energy constant of the Astakhov distribution
-const char* const kLeastSquaresFailed = "1013- (INTERNAL) Cannot calculate Astakhov exponent: Least Squares failed.";
+// Error rows the analyst can act on: what is missing and where to change it.
+constexpr int kTextRadushkevichFit = 5775;
+constexpr int kTextAstakhovPoints = 5776;
+constexpr int kTextDubininPoints = 5777;
+constexpr int kTextRadushkevichTablePoints = 5778;
+constexpr int kTextExponentFit = 5779;
 
 } // namespace
 
@@ -283,7 +288,11 @@ bool CDubininReportType::CalculateRadushkevich(const SDubininInput& in, SDubinin
     SLinearFit line;
     line.FitTable(fit);
     if (!line.valid) {
-        AddError(u"1017- (INTERNAL) Cannot calculate Radushkevich: bad least squares data.");
+        // Too few points in the range (or all at one pressure): say how many
+        // and which range, so the analyst can widen it.
+        AddError((FormatFromResource(kTextRadushkevichFit) % static_cast<int>(fit.size()) %
+                  DPressureRel(in.drLower).GetDisplayText() % DPressureRel(in.drUpper).GetDisplayText())
+                     .Str());
         return false;
     }
     const double c = std::pow(10.0, line.intercept);
@@ -305,7 +314,7 @@ bool CDubininReportType::CalculateAstakhov(const SDubininInput& in, SDubininResu
     r.daFitCount = 0;
     r.daExponent = m_currentExponent;
     if (in.relPoints.size() < 2) {
-        AddError(u"1015- (INTERNAL) Cannot calculate Dubinin-Astakhov: Fewer than 2 points.");
+        AddErrorId(kTextAstakhovPoints);
         return false;
     }
     if (in.affinity == 0.0) {
@@ -347,7 +356,7 @@ bool CDubininReportType::CalculateAstakhov(const SDubininInput& in, SDubininResu
                         continue;
                     SLinearFit trial;
                     if (!fitAt(e, trial)) {
-                        AddError(CStr::FromUtf8(kLeastSquaresFailed));
+                        AddErrorId(kTextExponentFit);
                         return false;
                     }
                     const double rr = std::fabs(trial.correlation);
@@ -389,7 +398,7 @@ bool CDubininReportType::CalculateAstakhov(const SDubininInput& in, SDubininResu
     if (!valid)
         return false;
     if (n == 0.0) {
-        AddError(CStr::FromUtf8(kLeastSquaresFailed));
+        AddErrorId(kTextExponentFit);
         return false;
     }
 
@@ -426,7 +435,7 @@ bool CDubininReportType::CalculateAstakhov(const SDubininInput& in, SDubininResu
 bool CDubininReportType::Calculate(const GAD& set, const SDubininInput& input, SDubininResult& result)
 {
     if (input.relPoints.size() < 3) {
-        AddError(u"1011- (INTERNAL) Cannot calc. Dubinin values for a data set: less than 3 points.");
+        AddError((FormatFromResource(kTextDubininPoints) % static_cast<int>(input.relPoints.size())).Str());
         return false;
     }
     const auto* own = dynamic_cast<const CDubininReportType*>(set.FindReportType(GetReportId()));
@@ -717,7 +726,7 @@ bool CDubininReportType::FillTableColumns()
 {
     const SDubininResult* r = GetResult(0);
     if (!r || r->count < 2) {
-        AddError(u"1018-  INTERNAL: Cannot make Radushkevich tab rept cols: lessthan 2 points.");
+        AddErrorId(kTextRadushkevichTablePoints);
         return false;
     }
     if (methodSwitches[eDubAstakhov])

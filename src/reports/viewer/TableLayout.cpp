@@ -163,7 +163,9 @@ STableLayout CalcTableLayout(CReportTableData& table, const IDeviceMetrics& devi
         }
         for (int r = 0; r < l.rows; ++r)
             l.rowTops[r + 1] += l.rowAllowances[r] + l.rowTops[r];
-        if (l.rows == 0)
+        // A table without any column is a heading (its title, as the
+        // summary and validation reports open with): it has no rows to miss.
+        if (l.rows == 0 && table.GetColumnCount() > 0)
             l.noRowsHeight = device.WrappedTextHeight(body, CStr(FindResourceText(kTextNoRows)), itemWidth);
         return l;
     }

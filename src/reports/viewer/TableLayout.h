@@ -36,8 +36,9 @@ struct STableLayout {
     int allowance = 0;
     // A variable-row table without rows says so in one line across the
     // item (kTextNoRows in the data font, wrapped over the item's width):
-    // that line's height, which pages and windows give it; 0 otherwise.
-    // (The header's own tables draw no such line.)
+    // that line's height, which pages and windows give it; 0 otherwise,
+    // and 0 for a table without any column, which is a heading made of its
+    // title. (The header's own tables draw no such line.)
     int noRowsHeight = 0;
 
     // Lines: rows divided over the blocks, rounded up.

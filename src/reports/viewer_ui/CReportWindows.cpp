@@ -174,7 +174,7 @@ void CReportTableWin::DrawRows(QPainter& painter, const IDeviceMetrics& device, 
     };
     if (m_layout.variableRows) {
         if (m_layout.rows == 0) {
-            if (m_partOfHeader)
+            if (m_partOfHeader || m_layout.noRowsHeight == 0)
                 return;
             // A table without rows says so, centred across the whole item
             // (x is where the columns start, which a table without shown

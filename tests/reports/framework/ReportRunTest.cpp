@@ -34,6 +34,8 @@ struct STypeBehaviour {
     bool wantsOverlays = false;
     int initCalls = 0;
     unsigned lastUsed = 0;
+    // The error rows each calculation records.
+    std::vector<CStr> errors;
 };
 
 class TestReportType : public CReportType {
@@ -62,6 +64,8 @@ public:
     {
         ++Behaviour().initCalls;
         Behaviour().lastUsed = n;
+        for (const CStr& e : Behaviour().errors)
+            AddError(e);
         return Behaviour().initOk;
     }
     CReportDataItemBase* DoReport(unsigned k, CReportModel& model, CReportTypeData& report, GADList& list,
@@ -643,6 +647,23 @@ TEST_F(ReportRunTest, FailedInitialisationNoOutputAndDataProblems)
         if (auto* text = dynamic_cast<CReportTextData*>(node.element))
             note = text->GetText() == CStr(u"Report 103 not generated.");
     EXPECT_TRUE(note);
+}
+
+TEST_F(ReportRunTest, EachRunShowsTheErrorRowsOfItsOwnCalculationOnly)
+{
+    // The report types stay with the sample's options between runs (every
+    // Report command): the second run's error table is the first one's.
+    FakeSample sample(m_prototypes, u"/data/smp/main.SMP");
+    sample.m_options.AddSelectedReport(ReportID::kBET);
+    m_behaviours[ReportID::kBET].errors = {CStr(u"1010- first"), CStr(u"1011- second")};
+    FakeOpener opener(m_prototypes);
+    auto* bet = dynamic_cast<CReportType*>(sample.m_options.GetReportList().FindReport(ReportID::kBET));
+    ASSERT_NE(bet, nullptr);
+    for (int run = 0; run < 3; ++run) {
+        CReportModel model;
+        CGasAdsReportGen gen(sample, &model, opener);
+        EXPECT_EQ(bet->GetErrors(), m_behaviours[ReportID::kBET].errors) << "run " << run;
+    }
 }
 
 TEST_F(ReportRunTest, UnavailableSelectedTypeDoesNotCutOffTheLaterOnes)

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstring>
 #include <sstream>
+#include <string>
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
+#include "foundation/QuantityTypes.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
@@ -112,7 +114,7 @@ TEST(Dubinin, FixedExponentTwoIsTheRadushkevichLine)
 
 TEST(Dubinin, FailuresOfTheFits)
 {
-    const CStr m1011 = u"1011- (INTERNAL) Cannot calc. Dubinin values for a data set: less than 3 points.";
+    const CStr m1011 = (FormatFromResource(5777) % 2).Str();
     {
         // Two points: the calculation refuses before either fit.
         GADList list;
@@ -139,6 +141,20 @@ TEST(Dubinin, FailuresOfTheFits)
         EXPECT_TRUE(HasError(type, CStr(5756)));
         EXPECT_TRUE(HasError(type, CStr(FormatFromResource(5757) % 0.0001 % 0.05)));
         EXPECT_TRUE(HasError(type, CStr(5770)));
+    }
+    {
+        // One of four points in the Radushkevich range: the row says how
+        // many lie in which range (in the relative pressure's own format).
+        GADList list;
+        list.Add(MakeDubininSet({{0.001, 50.0}, {0.2, 95.0}, {0.3, 99.0}, {0.4, 100.0}}));
+        CDubininReportType type;
+        type.methodSwitches = {0, 1, 0};
+        EXPECT_FALSE(type.DoInitReport(list, 1));
+        EXPECT_TRUE(HasError(type, CStr(FormatFromResource(5775) % 1 % DPressureRel(0.0001).GetDisplayText() %
+                                        DPressureRel(0.05).GetDisplayText())))
+            << (type.GetErrors().empty() ? std::string() : type.GetErrors().front().ToUtf8());
+        for (const CStr& e : type.GetErrors())
+            EXPECT_EQ(e.ToUtf8().find("INTERNAL"), std::string::npos) << e.ToUtf8();
     }
     {
         // An adsorptive without an affinity coefficient.

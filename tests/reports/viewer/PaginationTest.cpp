@@ -147,6 +147,17 @@ TEST_F(TableOnPages, RowsFoldIntoBlocks)
     EXPECT_EQ(CalcTableLayout(table, device).blocks, 2);
 }
 
+TEST_F(TableOnPages, OnlyATableWithColumnsSaysItHasNoRows)
+{
+    // A titled table without any column is a heading: no "no rows" line.
+    SetWidth(600);
+    table.SetTitle(u"Heading");
+    EXPECT_EQ(CalcTableLayout(table, device).noRowsHeight, 0);
+    // Columns without a value: the line that says so gets its room.
+    AddColumns(2, 0);
+    EXPECT_GT(CalcTableLayout(table, device).noRowsHeight, 0);
+}
+
 TEST_F(TableOnPages, RowModes)
 {
     AddColumns(2, 3);

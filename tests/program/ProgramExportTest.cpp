@@ -1,0 +1,200 @@
+// File > Export of an analysed sample with every listing option ticked
+// (part headings, sample log, sample parameters, collected data): each
+// destination (PDF, spreadsheet, XML, text, report file and the screen)
+// holds the sample information with its mass, the degas conditions, the
+// adsorptive, the collected points and the sample log, each read back by a
+// reader of its own (pdftotext, python3-xlrd, the XML text, the text file,
+// File > Open Report of the report file).
+
+#include "ProgramTestSupport.h"
+#include "SyntheticIsotherm.h"
+
+#include "app/CDocFrame.h"
+#include "collected/CGasAdsCollectedData.h"
+#include "datafiles/CFileSubsystem.h"
+#include "datafiles/CReportDest.h"
+#include "datafiles/CSampleLogBase.h"
+#include "forms/CKVCheckField.h"
+#include "foundation/CTimeStamp.h"
+#include "foundation/QuantityTypes.h"
+#include "platform/os/Files.h"
+#include "platform/ui/MainWindow.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework_ui/CExportOptionsEditor.h"
+#include "reports/framework_ui/CReportDestSubEditor.h"
+#include "reports/viewer_ui/CReportFrameWin.h"
+#include "reports/viewer_ui/CReportView.h"
+#include "sample/CGasAdsSample.h"
+#include "sample/CSampleInformation.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t kExportDirSamples = 1;
+
+std::string ExportToolOutput(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buf[4096];
+        while (std::size_t n = fread(buf, 1, sizeof buf, pipe))
+            out.append(buf, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+// The texts of a spreadsheet as an independent reader sees them.
+std::string ExportedWorkbookText(const std::string& path)
+{
+    return ExportToolOutput("/usr/bin/python3 -c \"import sys,xlrd; b=xlrd.open_workbook(sys.argv[1]); "
+                            "print('\\n'.join(str(s.cell_value(r,c)) for s in b.sheets() for r in range(s.nrows) "
+                            "for c in range(s.ncols)))\" '" +
+                            path + "' 2>&1");
+}
+
+} // namespace
+
+TEST(ProgramExport, FileExportListsTheSamplesPartsPointsAndLogInEveryFormat)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_NE(frame, nullptr);
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1400, 950});
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        const std::string samples = files->GetSelectorInfo(kExportDirSamples).GetFolder().ToUtf8();
+        os::CreateDirectories(samples);
+        const std::string samplePath = samples + "/SYNTHETIC.SMP";
+        ASSERT_TRUE(synth::SaveFixtureAs(samplePath));
+        const CFileSpec sampleFile(CStr::FromUtf8(samplePath));
+
+        // What the listing must show: the mass as the sample information
+        // formats it, the first collected point's quantity, and a line of
+        // the sample log (one is written through the open sample).
+        std::string mass, logLine = "Checked before the export";
+        std::vector<std::string> points;
+        {
+            answers.paths.push_back(samplePath);
+            frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
+            progtest::Settle(loop);
+            auto* docFrame = dynamic_cast<CDocFrame*>(frame->FindContainerByFile(sampleFile));
+            ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
+            auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
+            ASSERT_NE(sample, nullptr) << "File > Open did not open the sample";
+            const auto* info = dynamic_cast<const CSampleInformation*>(sample->GetInfo());
+            ASSERT_NE(info, nullptr);
+            mass = DSampleMass(info->GetMass()).GetTextWithLabel(0).ToUtf8();
+            auto* collected = dynamic_cast<CGasAdsCollectedData*>(sample->GetCollectedData());
+            ASSERT_NE(collected, nullptr);
+            const CGasCollPressTable& rows = collected->GetPressureTable();
+            ASSERT_GT(rows.GetCount(), 1u);
+            for (std::uint16_t row : {std::uint16_t{0}, static_cast<std::uint16_t>(rows.GetCount() - 1)})
+                points.push_back(DVolumeAds(rows.GetAt(row).ValueAtConst(4)).GetEditText().ToUtf8());
+            sample->AddLogEntry(CTimeStamp(), CStr::FromUtf8(logLine));
+            ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+            frame->OnCommand(CMainFrameBase::kCmdClose, 0);
+            progtest::Settle(loop);
+            ASSERT_EQ(frame->FindContainerByFile(sampleFile), nullptr);
+        }
+
+        const std::string folder = samples + "/export";
+        os::CreateDirectories(folder);
+        const auto exportTo = [&](std::uint16_t destination, std::uint16_t type, const std::string& extension) {
+            SetExportOptionsRunner([&](CExportOptionsEditor& editor) {
+                // The user ticks headings, log, parameters and collected data.
+                for (int flag = 1; flag <= 5; ++flag)
+                    editor.GetFlagBox(flag)->SetCheck(true);
+                CReportDest* dest = editor.GetDestinationEditor()->GetDestination();
+                dest->SetDestination(destination);
+                dest->SetFileType(type);
+                dest->SetPath(CStr::FromUtf8(folder + "/*." + extension));
+                return editor.CanAccept();
+            });
+            answers.paths.push_back(samplePath);
+            frame->OnCommand(CMainFrameBase::kCmdExport, 0);
+            progtest::Settle(loop, 10);
+            SetExportOptionsRunner({});
+            EXPECT_TRUE(answers.boxes.empty()) << extension << ": " << answers.boxes.front();
+            answers.boxes.clear();
+            return folder + "/SYNTHETIC" + CStr(3746).ToUtf8() + "." + extension;
+        };
+
+        const struct {
+            const char* format;
+            std::uint16_t type;
+            const char* extension;
+        } formats[] = {{"PDF", kFilePdf, "PDF"},
+                       {"spreadsheet", kFileSpreadsheet, "XLS"},
+                       {"XML", kFileXml, "XML"},
+                       {"text", kFileText, "TXT"},
+                       {"report file", kFileReport, "REP"}};
+        std::vector<std::pair<std::string, std::string>> read;
+        for (const auto& f : formats) {
+            const std::string path = exportTo(kDestFile, f.type, f.extension);
+            ASSERT_TRUE(std::filesystem::exists(path)) << f.format << ": no file " << path;
+            std::string text;
+            switch (f.type) {
+            case kFilePdf:
+                text = ExportToolOutput("pdftotext -layout '" + path + "' - 2>&1");
+                EXPECT_EQ(std::system(("pdftoppm -r 50 -png '" + path + "' '" +
+                                       progtest::OutputFile("program_export_page") + "'")
+                                          .c_str()),
+                          0);
+                break;
+            case kFileSpreadsheet: text = ExportedWorkbookText(path); break;
+            case kFileXml: text = test::ReadFileBytes(path); break;
+            case kFileText: text = progtest::ReadReportText(path); break;
+            default: {
+                // The report file as File > Open Report shows it.
+                const std::size_t before = GetOpenReportFrames().size();
+                answers.paths.push_back(path);
+                frame->OnCommand(CMainFrameBase::kCmdOpenReport, 0);
+                progtest::Settle(loop, 10);
+                ASSERT_EQ(GetOpenReportFrames().size(), before + 1) << "File > Open Report opened nothing";
+                const std::string shown = progtest::OutputFile("program_export_rep.TXT");
+                ASSERT_TRUE(GetOpenReportFrames().back()->SaveReportsAs(CStr::FromUtf8(shown)));
+                text = progtest::ReadReportText(shown);
+            }
+            }
+            read.emplace_back(f.format, text);
+        }
+        // The screen: a report window shows the listing.
+        {
+            const std::size_t before = GetOpenReportFrames().size();
+            exportTo(kDestScreen, kFileText, "TXT");
+            ASSERT_EQ(GetOpenReportFrames().size(), before + 1) << "the screen export opened no report window";
+            CReportFrameWin* window = GetOpenReportFrames().back();
+            window->GetOuterWindow()->repaint();
+            ui::ProcessEvents();
+            window->GetOuterWindow()->grab().save(
+                QString::fromStdString(progtest::OutputFile("program_export_screen.png")));
+            const std::string shown = progtest::OutputFile("program_export_screen.TXT");
+            ASSERT_TRUE(window->SaveReportsAs(CStr::FromUtf8(shown)));
+            read.emplace_back("screen", progtest::ReadReportText(shown));
+        }
+
+        for (const auto& [format, text] : read) {
+            for (const std::string& wanted : {CStr(1821).ToUtf8(), CStr(8323).ToUtf8(), CStr(3240).ToUtf8(),
+                                              CStr(1917).ToUtf8(), mass, points.front(), points.back(), logLine})
+                EXPECT_NE(text.find(wanted), std::string::npos) << format << " lacks \"" << wanted << "\":\n"
+                                                                << text.substr(0, 3000);
+        }
+        frame->OnCommand(CMainFrameBase::kCmdCloseReports, 0);
+        progtest::Settle(loop, 10);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+    for (const std::string& box : answers.boxes)
+        ADD_FAILURE() << "a box was shown: " << box;
+}

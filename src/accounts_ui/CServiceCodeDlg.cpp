@@ -88,8 +88,9 @@ bool CServiceCodeDlg::CanAccept()
     // A store that cannot be written has said why; the dialog stays.
     if (!SetServiceAccessCode(m_new))
         return false;
-    // Noted in the program log (who changed it is the log's account).
-    CUserMessage::LogText(CStr(kTextChanged));
+    // Told to the user, and so noted in the program log (who changed it is
+    // the log's account).
+    CUserMessage::PostNoticeId(kTextChanged);
     return true;
 }
 

@@ -185,17 +185,23 @@ void RegisterStepEditorTemplates()
 {
     if (!ui::FindDialogTemplate(CWaitStepEditor::kTemplate)) {
         ui::CTemplateBuilder b(CWaitStepEditor::kTemplate, 30121);
+        // Four controls to a row: one control per row made the dialog taller
+        // than a 1024x768 screen, with OK and Cancel out of reach.
+        using ui::EControlKind;
+        const auto radio = [&b](unsigned id, int text, const CStr& caption, bool sameRow) {
+            b.Add(EControlKind::RadioButton, id, text, caption, sameRow);
+        };
         static const char16_t* const kinds[] = {u"Minutes",          u"Seconds",       u"Prompt",
                                                 u"Pressure",         u"Pressure, timed", u"Pressure slope",
                                                 u"Pressure slope, timed"};
         for (int k = 0; k <= 6; ++k)
-            b.Radio(1300u + static_cast<unsigned>(k), 0, CStr(kinds[k]));
-        b.Static(1307, 0, u"Pressure units"_s).Static(1308, 0, u"Heater"_s);
+            radio(1300u + static_cast<unsigned>(k), 0, CStr(kinds[k]), k % 4 != 0);
+        b.Static(1307, 0, u"Pressure units"_s).Add(EControlKind::Static, 1308, 0, u"Heater"_s, true);
         static const char16_t* const heaterKinds[] = {u"Heater target", u"Heater target, timed",
                                                       u"Temperature slope", u"Temperature slope, timed"};
         for (int k = 0; k < 4; ++k)
-            b.Radio(1309u + static_cast<unsigned>(k), 0, CStr(heaterKinds[k]));
-        // One row per value: its label, its field.
+            radio(1309u + static_cast<unsigned>(k), 0, CStr(heaterKinds[k]), k != 0);
+        // Two values to a row: each its label, its field.
         const struct {
             unsigned label;
             const char16_t* text;
@@ -216,15 +222,20 @@ void RegisterStepEditorTemplates()
             {1338, u"Heater (1 to 12):", CWaitStepEditor::kHeater},
             {15181, u"Temperature slope (K/min):", CWaitStepEditor::kTempSlope},
         };
-        for (const auto& row : rows)
-            b.Static(row.label, 0, CStr(row.text)).Edit(row.field);
+        bool second = false;
+        for (const auto& row : rows) {
+            b.Add(EControlKind::Static, row.label, 0, CStr(row.text), second).Edit(row.field);
+            second = !second;
+        }
         b.Static(1329, 10158);
         b.Static(15171, 0, u"Gauge"_s);
         for (int g = 0; g < 6; ++g)
-            b.Radio(CWaitStepEditor::kGaugeFirst + static_cast<unsigned>(g), 0, CScrAnlWaitStep::GetGaugeName(
-                                                                                   static_cast<std::uint16_t>(g)));
-        b.Radio(CWaitStepEditor::kDirectionFirst, 30133).Radio(CWaitStepEditor::kDirectionFirst + 1, 30134);
-        b.Radio(CWaitStepEditor::kDirectionTimedFirst, 30133).Radio(CWaitStepEditor::kDirectionTimedFirst + 1, 30134);
+            radio(CWaitStepEditor::kGaugeFirst + static_cast<unsigned>(g), 0,
+                  CScrAnlWaitStep::GetGaugeName(static_cast<std::uint16_t>(g)), g != 0 && g != 3);
+        radio(CWaitStepEditor::kDirectionFirst, 30133, CStr(), false);
+        radio(CWaitStepEditor::kDirectionFirst + 1, 30134, CStr(), true);
+        radio(CWaitStepEditor::kDirectionTimedFirst, 30133, CStr(), true);
+        radio(CWaitStepEditor::kDirectionTimedFirst + 1, 30134, CStr(), true);
         b.Ok().Cancel().Register();
     }
     if (!ui::FindDialogTemplate(CScrAnlCommentStepEdit::kTemplate)) {

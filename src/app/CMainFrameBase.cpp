@@ -41,6 +41,8 @@ constexpr int kTextReportsNotAvailable = CDocFrameHost::kTextReportsNotAvailable
 constexpr int kTextExportNotAvailable = 38971;
 constexpr int kTextWizardNotAvailable = 38972;
 constexpr int kTextOpenReportTitle = 1590;
+// The file kind of saved report documents ("*.REP").
+constexpr std::int32_t kReportFileKind = 29;
 constexpr int kTextMoreWindows = 38871;
 constexpr int kCommTimeoutDefault = 10;
 constexpr int kMaxMenuLine = 4094;
@@ -582,7 +584,9 @@ int CMainFrameBase::OnOpenReport(zEvent*)
     CFileSpec start;
     if (CFileSubsystem* files = GetFileSubsystem())
         start = CFileSpec(files->GetSelectorInfo(kDirReports).GetFolder() + u"*.REP");
-    if (!ChooseFiles(params, start, kDirReports, chosen))
+    // Saved reports are what this chooser lists, not the document kinds
+    // that File > Open offers.
+    if (!ChooseFilesOfKinds(params, start, kDirReports, {kReportFileKind}, chosen))
         return 1;
     for (const CFileSpec& path : chosen)
         GetServices().OpenReportFile(path);
@@ -602,8 +606,9 @@ bool CMainFrameBase::OpenShellLink(const CStr& target, int failureText, const CS
     }
     if (GetServices().OpenShellTarget(target))
         return true;
-    // The shell's result is not known here: 0 stands for "failed".
-    CUserMessage::ShowError(FormatFromResource(failureText) % failureArgument % 0);
+    // The desktop refuses only when nothing on the computer is set up to
+    // open the target: the message says so.
+    CUserMessage::ShowError(FormatFromResource(failureText) % failureArgument);
     return false;
 }
 

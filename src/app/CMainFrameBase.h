@@ -276,6 +276,9 @@ public:
     // export file kinds on Save As).
     virtual bool ChooseFiles(SFileSelectParams& params, const CFileSpec& start, std::int32_t directoryKind,
                              std::vector<CFileSpec>& chosen, const std::vector<std::int32_t>& exportKinds = {});
+    // The same dialog offering exactly the given file kinds (then all files).
+    bool ChooseFilesOfKinds(SFileSelectParams& params, const CFileSpec& start, std::int32_t directoryKind,
+                            const std::vector<std::int32_t>& kinds, std::vector<CFileSpec>& chosen);
     // Whether the file manager holds the path open as a kind's default file.
     bool IsDefaultDocumentFile(const CFileSpec& path) const;
 

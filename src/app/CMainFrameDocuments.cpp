@@ -12,6 +12,7 @@
 #include "datafiles/CHeldFileReports.h"
 #include "datafiles/CSampleBase.h"
 #include "datafiles/CSubsetFile.h"
+#include "datafiles/DataFileFormat.h"
 #include "forms/CContainer.h"
 #include "forms/CFileSelector.h"
 #include "foundation/CFormat.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/Windows.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <iterator>
 
@@ -39,7 +41,7 @@ enum : int {
     kDocsTextDefaultKindCaption = 2928,
     kTextAllDataFiles = 1330,
     kTextReportTitle = 1618,
-    kTextReportOk = 2245,
+    kTextReportOk = 41964,
     kTextExportTitle = 1602,
     kTextExportOk = 2427,
     kTextListTitle = 1603,
@@ -387,12 +389,6 @@ void CMainFrameBase::OpenFiles(const std::vector<CFileSpec>& paths, bool nameAcc
 bool CMainFrameBase::ChooseFiles(SFileSelectParams& params, const CFileSpec& start, std::int32_t directoryKind,
                                  std::vector<CFileSpec>& chosen, const std::vector<std::int32_t>& exportKinds)
 {
-    chosen.clear();
-    if (!ui::HasApplication())
-        return false;
-    CFileSubsystem* files = GetFileSubsystem();
-    CFileSelector selector(params, start, files ? &files->GetSelectorInfo(directoryKind) : nullptr,
-                           params.statusMask, CStr(), nullptr);
     std::vector<std::int32_t> kinds;
     for (const auto& [type, record] : m_types) {
         const std::int32_t kind = CFileTypeData::FindFileTypeDataByPattern(record.pattern).kind;
@@ -402,6 +398,18 @@ bool CMainFrameBase::ChooseFiles(SFileSelectParams& params, const CFileSpec& sta
     for (std::int32_t kind : exportKinds)
         if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
             kinds.push_back(kind);
+    return ChooseFilesOfKinds(params, start, directoryKind, kinds, chosen);
+}
+
+bool CMainFrameBase::ChooseFilesOfKinds(SFileSelectParams& params, const CFileSpec& start, std::int32_t directoryKind,
+                                        const std::vector<std::int32_t>& kinds, std::vector<CFileSpec>& chosen)
+{
+    chosen.clear();
+    if (!ui::HasApplication())
+        return false;
+    CFileSubsystem* files = GetFileSubsystem();
+    CFileSelector selector(params, start, files ? &files->GetSelectorInfo(directoryKind) : nullptr, params.statusMask,
+                           CStr(), nullptr);
     for (std::int32_t kind : kinds)
         selector.AddFileTypeFilter(kind);
     selector.AddAllFilesFilter();
@@ -472,9 +480,18 @@ int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
     CCoordSubset* saved = ownType ? document : document->FindChild(d);
     if (!saved)
         return 0;
+    CFileManager* manager = GetDocumentFileManager();
+    if (manager)
+        manager->SetLastError(0);
     if (!saved->SaveAs(target)) {
-        CUserMessage::ShowError(FormatFromResource(target.IsWritable() ? kMsgSaveFailedWritable : kMsgSaveFailed) %
-                                target.GetFullPath());
+        // A cause the file layer already named with the target (a full disk,
+        // an input/output error) is not blamed on a read-only or busy file.
+        const int cause = manager ? manager->GetLastError() : 0;
+        const bool named = cause > 0 && cause < datafile::kErrHubRefused && cause != EACCES && cause != EROFS &&
+                           cause != EPERM && cause != EBUSY && cause != ETXTBSY;
+        if (!named)
+            CUserMessage::ShowError(FormatFromResource(target.IsWritable() ? kMsgSaveFailedWritable : kMsgSaveFailed) %
+                                    target.GetFullPath());
         return 0;
     }
     ForgetNewFile(target);

@@ -26,6 +26,8 @@ constexpr std::uint16_t kTypeFamilyB = 901;
 constexpr int kMaxIndex = 10000;
 constexpr int kMaxSamples = 9999;
 constexpr int kCompact = 54;
+constexpr int kTextConvertTitle = 41962;
+constexpr int kTextConvertOk = 41963;
 constexpr std::int32_t kDirConvert = 15;
 constexpr std::int32_t kConversionDirSamples = 1;
 
@@ -89,6 +91,10 @@ void CSampleFileConversion::Run()
         start = CFileSpec(files->GetSelectorInfo(kDirConvert).GetFolder() +
                           files->GetSelectorInfo(kDirConvert).GetPattern());
     SFileSelectParams params(10);
+    // The older files' chooser is titled and labelled for what it does (the
+    // dialog type's own wording is that of merging).
+    params.LoadTitle(kTextConvertTitle);
+    params.LoadOkLabel(kTextConvertOk);
     params.SetExtraPattern(u"*.SMP");
     std::vector<CFileSpec> chosen;
     if (!m_frame.ChooseFiles(params, start, kDirConvert, chosen) || chosen.empty())

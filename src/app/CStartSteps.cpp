@@ -3,11 +3,13 @@
 #include "app/CMainFrameBase.h"
 #include "datafiles/CCoordSubset.h"
 #include "forms/CContainer.h"
+#include "forms/CFileSelector.h"
 #include "forms/Editor.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
 #include "datafiles/CFileSpec.h"
 #include "foundation/CFormat.h"
+#include "foundation/CLogUI.h"
 #include "foundation/CUserMessage.h"
 #include "platform/os/EventLoop.h"
 #include "platform/ui/MainWindow.h"
@@ -22,6 +24,8 @@ constexpr int kMaxWaitMs = 600000;
 constexpr int kTextShotFailed = 38355;
 constexpr int kTextShotSaved = 38356;
 constexpr int kTextStepFailed = 41525;
+constexpr int kTextQuitAnswered = 41960;
+constexpr int kTextQuitRefused = 41961;
 
 bool ReadMilliseconds(const std::string& text, int& ms)
 {
@@ -38,6 +42,71 @@ bool ReadControl(const std::string& text, unsigned& control, std::string& typed)
     const auto [end, error] = std::from_chars(text.data(), text.data() + colon, control);
     typed = text.substr(colon + 1);
     return error == std::errc() && end == text.data() + colon && control != 0;
+}
+
+// While a quit step closes the program nobody sits at it to answer: the
+// questions of the close ("Save the changes to ...?") take the step's
+// answer (quit=save: Yes, quit=discard and a plain quit: No), a box that
+// only tells goes to the error output, and each is written down, so that
+// the run ends instead of waiting for a click that never comes.
+class CScriptedCloseAnswers final : public CLogUIPresenter {
+public:
+    explicit CScriptedCloseAnswers(int answer) : m_inner(GetLogUIPresenter()), m_answer(answer)
+    {
+        SetLogUIPresenter(this);
+    }
+    ~CScriptedCloseAnswers() override { SetLogUIPresenter(m_inner); }
+    CScriptedCloseAnswers(const CScriptedCloseAnswers&) = delete;
+    CScriptedCloseAnswers& operator=(const CScriptedCloseAnswers&) = delete;
+
+    std::vector<CStr> questions;
+
+    void RestoreMainWindow() override {}
+    bool IsNoticeShowing(const CStr& text) override { return m_inner && m_inner->IsNoticeShowing(text); }
+    void ShowNotice(const CStr& text, int layout) override
+    {
+        if (m_inner)
+            m_inner->ShowNotice(text, layout);
+    }
+    bool ReplaceNoticeText(const CStr& oldText, const CStr& newText) override
+    {
+        return m_inner && m_inner->ReplaceNoticeText(oldText, newText);
+    }
+    int ShowBox(const CStr& text, EMessageKind kind, WindowHandle) override
+    {
+        std::fprintf(stderr, "porosa: %s\n", text.ToUtf8().c_str());
+        if (kind != EMessageKind::YesNo && kind != EMessageKind::YesNoCancel && kind != EMessageKind::OkCancel)
+            return kAnswerYes;
+        questions.push_back(text);
+        // An OK/Cancel question has no No: OK goes on with the close.
+        return kind == EMessageKind::OkCancel ? kAnswerYes : m_answer;
+    }
+    void CreateLogWindow(const std::vector<CStr>& recentLines) override
+    {
+        if (m_inner)
+            m_inner->CreateLogWindow(recentLines);
+    }
+    void ShowLogWindow(bool show) override
+    {
+        if (m_inner)
+            m_inner->ShowLogWindow(show);
+    }
+    void AddLogLine(const CStr& line) override
+    {
+        if (m_inner)
+            m_inner->AddLogLine(line);
+    }
+
+private:
+    CLogUIPresenter* m_inner;
+    int m_answer;
+};
+
+// Logs and prints one line of a scripted run.
+void TellScriptedRun(const CStr& text)
+{
+    CUserMessage::LogText(text);
+    std::fprintf(stderr, "porosa: %s\n", text.ToUtf8().c_str());
 }
 
 CStartSteps::FAnalysisRunner& AnalysisRunner()
@@ -134,8 +203,9 @@ bool CStartSteps::Parse(const std::string& list, std::string& bad)
             parsed.path = step.substr(5);
         } else if (step == "report") {
             parsed.kind = EKind::Report;
-        } else if (step == "quit") {
+        } else if (step == "quit" || step == "quit=save" || step == "quit=discard") {
             parsed.kind = EKind::Quit;
+            parsed.path = step.size() > 5 ? step.substr(5) : std::string();
         } else if (step == "new" || step == "save" || step == "close" || step == "analyse" || step == "start") {
             parsed.kind = step == "new"       ? EKind::New
                           : step == "save"    ? EKind::Save
@@ -200,10 +270,31 @@ int CStartSteps::Run(os::IEventLoop& loop)
                 frame->GetServices().ReportFiles(paths, paths.size() == 1);
             }
             break;
-        case EKind::Quit:
-            if (CMainFrameBase* frame = GetMainFrameBase(); !frame || frame->OnClose())
+        case EKind::Quit: {
+            CMainFrameBase* frame = GetMainFrameBase();
+            if (!frame)
                 return code;
-            break;
+            CScriptedCloseAnswers answers(step.path == "save" ? kAnswerYes : kAnswerNo);
+            // A document without a file has no name to be saved under: its
+            // chooser is cancelled (the close is then refused and said so).
+            CFileSelector::SetDialogRunner([&answers](CFileSelector& selector, std::vector<CStr>&) {
+                answers.questions.push_back(selector.GetParams().title);
+                return CFileSelector::kCancelled;
+            });
+            const bool closed = frame->OnClose();
+            CFileSelector::SetDialogRunner({});
+            // A plain quit that had to answer for the user (changes left
+            // unsaved) ends the run as failed and says what it answered.
+            if (step.path.empty() && !answers.questions.empty()) {
+                for (const CStr& question : answers.questions)
+                    TellScriptedRun((FormatFromResource(kTextQuitAnswered) % question).Str());
+                code = 1;
+            }
+            if (closed)
+                return code;
+            TellScriptedRun(CStr(kTextQuitRefused));
+            return 1;
+        }
         default: {
             std::string why;
             if (!RunUserStep(step, loop, why)) {

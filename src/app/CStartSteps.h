@@ -12,8 +12,11 @@
 // milliseconds (0 to 600000), "shot=PATH" saves the main window as a PNG
 // file, "report" runs the reports of the files named on the command line
 // (or of the sample the steps saved) and shows them in report windows,
-// "quit" closes the program (its close questions are asked as for File >
-// Exit; a refused close leaves it running).
+// "quit" closes the program as File > Exit does. Nobody is there to answer
+// its close questions: "quit=save" answers Yes (changed documents are
+// saved), "quit=discard" answers No (their changes are dropped); a plain
+// "quit" answers No too, names each question it answered and ends the run
+// with 1. A close still refused ends the run with 1 and a message.
 //
 // The steps of a user's first day: "new" is File > New Sample; "type=ID:
 // TEXT" types TEXT (no comma) into control ID of the active document's
@@ -42,7 +45,7 @@ public:
     struct SStep {
         EKind kind = EKind::Wait;
         int milliseconds = 0;
-        std::string path; // shot, pdf; the text of type
+        std::string path; // shot, pdf; the text of type; "save" or "discard" of quit
         unsigned control = 0;
     };
     // The steps the model carries out (the shell reaches neither the

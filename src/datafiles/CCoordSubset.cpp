@@ -431,6 +431,7 @@ bool CCoordSubset::SaveAsFile(const CFileSpec& path, bool clear)
     if (replace) {
         const std::string tempNative = tempPath.NativePath();
         saved = saved && !target->HasFailedWrite() && target->SyncToDisk();
+        const int failedWrite = saved ? 0 : target->GetLastError();
         // Renamed while still open: its lock keeps any tidying of the folder
         // away from it until then.
         std::string error;
@@ -444,6 +445,10 @@ bool CCoordSubset::SaveAsFile(const CFileSpec& path, bool clear)
             if (saved) {
                 manager->SetLastError(code);
                 ReportErrnoPath(code, path);
+            } else if (failedWrite != 0) {
+                // The write's own report named the target and the cause (a
+                // full disk); the manager keeps it for the caller.
+                manager->SetLastError(failedWrite);
             }
             return false;
         }

@@ -140,6 +140,8 @@ CSubsetFile* CFileManager::OpenTempFileFor(CBaseKVI* requester, const CFileSpec&
     CSubsetFile* file = OpenFileWith(requester, tempPath, access, cacheFlag, kOpenWrite, std::move(created));
     if (!file)
         ::unlink(native.c_str());
+    else
+        file->SetReportedPath(target);
     return file;
 }
 

@@ -38,7 +38,7 @@ CSubsetFile::CSubsetFile(CFileManagerBase* manager, const CFileSpec& path, const
         errno = 0;
         if (!OpenStream(m_readOnly)) {
             m_lastError = ErrnoOr(EIO);
-            ReportErrnoPath(m_lastError, m_path);
+            ReportErrnoPath(m_lastError, GetReportedPath());
             return;
         }
         m_stream->seekg(0);
@@ -126,7 +126,7 @@ CSubsetFile::CSubsetFile(CFileManagerBase* manager, const CFileSpec& path, const
         m_loaded = true;
     } else {
         m_lastError = ENOENT;
-        ReportErrnoPath(m_lastError, m_path);
+        ReportErrnoPath(m_lastError, GetReportedPath());
     }
 }
 
@@ -138,7 +138,7 @@ CSubsetFile::CSubsetFile(CFileManagerBase* manager, const CFileSpec& path, const
     if (!m_created || !m_created->IsOpen() || m_created->Size() != 0) {
         m_created.reset();
         m_lastError = EBADF;
-        ReportErrnoPath(m_lastError, m_path);
+        ReportErrnoPath(m_lastError, GetReportedPath());
         return;
     }
     m_header.directoryOffset = 0xFFFFFFFFu;
@@ -253,7 +253,7 @@ bool CSubsetFile::SyncToDisk()
 void CSubsetFile::OnFileError(int code)
 {
     m_lastError = code;
-    ReportErrnoPath(code, m_path);
+    ReportErrnoPath(code, GetReportedPath());
 }
 
 bool CSubsetFile::HasDirectoryPlace() const
@@ -407,10 +407,10 @@ bool CSubsetFile::BuildRecord(CFileKVI& part, std::uint32_t len, std::string& by
         m_lastError = kErrLengthMismatch;
         m_failedWrite = true;
         if (bytes.empty())
-            CUserMessage::ShowError(CStr(FormatFromResource(1399) % m_path.GetFullPath()));
+            CUserMessage::ShowError(CStr(FormatFromResource(1399) % GetReportedPath().GetFullPath()));
         else
-            CUserMessage::ShowError(CStr(FormatFromResource(1396) % m_path.GetFullPath() % int(id)
-                                         % static_cast<std::int64_t>(bytes.size()) % len));
+            CUserMessage::ShowError(CStr(FormatFromResource(1396) % GetReportedPath().GetFullPath() % int(id) %
+                                         static_cast<std::int64_t>(bytes.size()) % len));
         return false;
     }
     return true;

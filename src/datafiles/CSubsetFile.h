@@ -77,6 +77,10 @@ public:
     int GetLastError() const { return m_lastError; }
     void SetLastError(int code) { m_lastError = code; }
     const CFileSpec& GetFileSpec() const { return m_path; }
+    // The path its failures name: a temporary file written for a save names
+    // the file it will become, not its own hidden name.
+    void SetReportedPath(const CFileSpec& path) { m_reportedPath = path; }
+    const CFileSpec& GetReportedPath() const { return m_reportedPath.IsEmpty() ? m_path : m_reportedPath; }
     const SHubKey& GetFileKey() const { return m_key; }
     const datafile::SFileHeader& GetHeader() const { return m_header; }
     CDirectory* GetDirectory() { return m_directory.get(); }
@@ -208,6 +212,7 @@ private:
     bool m_readOnly = false;
     std::uint16_t m_holders = 0;
     CFileSpec m_path;
+    CFileSpec m_reportedPath;
     SHubKey m_key;
     std::unique_ptr<os::CDiskFile> m_stream;
     std::unique_ptr<os::CDiskFile> m_created; // exclusively created, filled by CreateFile

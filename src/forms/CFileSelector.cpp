@@ -12,9 +12,12 @@
 
 #include <algorithm>
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTreeView>
 #include <QSortFilterProxyModel>
 #include <QWidget>
@@ -29,6 +32,7 @@ constexpr int kTextTypeNotOffered = 1423;
 constexpr int kTextWrongGroup = 1418;
 constexpr int kTextOtherFamily = 1383;
 constexpr int kTextCreateFile = 1501;
+constexpr int kTextFileMissing = 1504;
 constexpr int kTextOverwriteRefused = 1503;
 constexpr int kSelectorTextStatusRefused = 1523;
 constexpr int kSelectorTextFolderNotAllowed = 3690;
@@ -312,6 +316,12 @@ bool CFileSelector::CheckChoice(const CFileSpec& path)
             return false;
         }
         if (m_params.type != 2 && !path.FileExists()) {
+            // A chooser of existing files never offers to create one: the
+            // caller could only fail on the new name afterwards.
+            if (m_params.mustExist) {
+                CUserMessage::ShowError(SelectorFormatted(kTextFileMissing, path.GetFullPath()));
+                return false;
+            }
             CUserMessage question;
             question.AskOkCancel(SelectorFormatted(kTextCreateFile, path.GetFileName()));
             if (question.IsCancel())
@@ -399,6 +409,20 @@ void* CFileSelector::CreateToolkitDialog()
     }
     if (!m_params.IsSaveType() && !m_params.okLabel.IsEmpty())
         dlg->setLabelText(QFileDialog::Accept, ToQ(m_params.okLabel));
+    // A multi-selection dialog greys its accept button for a name that is
+    // not there yet; where a new name is welcome (the file is created after
+    // the question of CheckChoice) the button takes it as Return does.
+    if (dlg->fileMode() == QFileDialog::ExistingFiles && !m_params.mustExist) {
+        auto* nameBox = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* buttons = dlg->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        if (nameBox && buttons) {
+            QObject::connect(nameBox, &QLineEdit::textChanged, dlg, [nameBox, buttons]() {
+                if (QPushButton* open = buttons->button(QDialogButtonBox::Open))
+                    if (!nameBox->text().trimmed().isEmpty())
+                        open->setEnabled(true);
+            });
+        }
+    }
 
     const CFileSpec def(m_rules.GetFilters().GetDefaultExtension());
     if (!def.GetExtensionWithoutDot().IsEmpty() && def.GetExtensionWithoutDot() != CStr(u"*"))

@@ -4,6 +4,7 @@
 #include "accounts/CWebAccount.h"
 #include "accounts/ServiceAccessCode.h"
 #include "accounts/WebTransport.h"
+#include "accounts_ui/CServiceCodeDlg.h"
 #include "accounts_ui/CTestPasswordDlg.h"
 #include "accounts_ui/ProgramAccounts.h"
 #include "foundation/COptionKeyNotify.h"
@@ -178,6 +179,25 @@ TEST_F(PasswordDialogs, AChangedCodeReplacesTheBuiltInOne)
     SetOptionKey(4);
     EXPECT_TRUE(RequestServicePassword(nullptr, u"Porosa"_s, u"ALL"_s));
     ClearOptionKey(4);
+}
+
+// Options > Change service access code tells the user the change was
+// made: a dialog that just closes leaves them guessing.
+TEST_F(PasswordDialogs, ChangingTheAccessCodeSaysSo)
+{
+    test::CFakeMessagePresenter presenter;
+    CServiceCodeDlg dialog(nullptr);
+    Drive({[](QWidget& w) {
+        Type(w, CServiceCodeDlg::kCurrentId, "pqv.tam");
+        Type(w, CServiceCodeDlg::kNewId, "lab-777");
+        Type(w, CServiceCodeDlg::kRepeatId, "lab-777");
+        Ok(w);
+    }});
+    EXPECT_TRUE(dialog.RunModal());
+    EXPECT_TRUE(CheckServiceAccessCode(u"lab-777"_s));
+    EXPECT_TRUE(presenter.boxes.empty());
+    ASSERT_EQ(presenter.notices.size(), 1u);
+    EXPECT_EQ(presenter.notices[0], CStr(CServiceCodeDlg::kTextChanged));
 }
 
 TEST_F(PasswordDialogs, StoredWebCredentialsSignInWithoutADialogOncePerRun)

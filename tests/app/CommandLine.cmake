@@ -60,6 +60,14 @@ run("files with --demo" 2 "^$" "files are opened in the main window" ENV ${home}
 run("steps with --self-test" 2 "^$" "files are opened in the main window" ENV ${home} ARGS --self-test --steps quit)
 run("unknown step" 2 "^$" "unknown step \"jump\" in --steps" ENV ${home} ARGS --steps wait=10,jump)
 
+# A scripted run that quits with a changed sample: nobody is there to answer
+# "Save the changes?". quit=discard drops the changes and ends with 0; a
+# plain quit drops them too but names the question it answered for the user
+# and ends with 1, instead of waiting for ever.
+run("quit dropping changes" 0 "" "" ENV ${home} ARGS --steps new,type=1012:scripted,quit=discard)
+run("quit with changes" 1 "" "quit step answered No for the user: Save the changes to"
+    ENV ${home} ARGS --steps new,type=1012:scripted,quit)
+
 # Without options the main window opens; without a display that is refused
 # with the way out named.
 run("no display" 1 "^$" "no display to open the main window on.*--demo"

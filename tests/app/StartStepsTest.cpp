@@ -42,6 +42,17 @@ TEST(StartSteps, ListsAreReadInOrderAndABadStepRefusesTheWholeList)
         EXPECT_TRUE(steps.GetSteps().empty()) << c.list;
     }
     EXPECT_TRUE(steps.Parse("wait=600000", bad));
+
+    // A quit carries how its close questions are answered.
+    ASSERT_TRUE(steps.Parse("quit=save,quit=discard,quit", bad));
+    ASSERT_EQ(steps.GetSteps().size(), 3u);
+    EXPECT_EQ(steps.GetSteps()[0].path, "save");
+    EXPECT_EQ(steps.GetSteps()[1].path, "discard");
+    EXPECT_EQ(steps.GetSteps()[2].path, "");
+    for (const char* other : {"quit=", "quit=yes", "quit=Save"}) {
+        EXPECT_FALSE(steps.Parse(other, bad)) << other;
+        EXPECT_EQ(bad, other);
+    }
 }
 
 } // namespace

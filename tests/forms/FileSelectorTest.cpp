@@ -7,12 +7,16 @@
 #include "datafiles/CFileSelectorInfo.h"
 #include "datafiles/CFileTypeData.h"
 #include "forms/CFileSelector.h"
+#include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
 #include "platform/os/DataRoot.h"
 #include "support/FakeMessagePresenter.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
@@ -155,7 +159,10 @@ TEST(FileSelector, ToolkitDialogCarriesFiltersLabelsAndChecks)
 
 // An open dialog whose file need not exist (the SPC files' dialog, which
 // lets several files be picked) takes a new name once the user agreed to
-// create it; Cancel to the question keeps the dialog open.
+// create it, and its Open button takes the typed name as Return does;
+// Cancel to the question keeps the dialog open. A dialog of existing files
+// (a sample to degas) never offers to create one: it names the missing
+// file and stays open.
 TEST(FileSelector, ANewNameIsTakenOnceTheUserAgreesToCreateIt)
 {
     test::EnsureQtApp();
@@ -163,18 +170,32 @@ TEST(FileSelector, ANewNameIsTakenOnceTheUserAgreesToCreateIt)
     test::TempDir dir("porosa-new-name");
     const QString typed = QString::fromStdString(dir.File("new.SPC"));
     struct Case {
+        bool mustExist;
         int answer;
         bool accepted;
+        bool asked; // the create question came
     };
-    for (const Case& c : {Case{kAnswerYes, true}, Case{kAnswerCancel, false}}) {
+    for (const Case& c : {Case{false, kAnswerYes, true, true}, Case{false, kAnswerCancel, false, true},
+                          Case{true, kAnswerYes, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "must exist " << c.mustExist << ", answer " << c.answer);
         SFileSelectParams params(1);
         params.SetFilePattern(u"*.SPC"_s);
-        params.SetMustExist(false);
+        params.SetMustExist(c.mustExist);
         CFileSelector sel(params, CFileSpec(CStr::FromUtf8(dir.File("*.SPC"))));
         std::unique_ptr<QFileDialog> dlg(static_cast<QFileDialog*>(sel.CreateToolkitDialog()));
         ASSERT_NE(dlg, nullptr);
+        presenter.boxes.clear();
         presenter.defaultAnswer = c.answer;
+        dlg->show();
         dlg->selectFile(typed);
+        if (auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(QStringLiteral("new.SPC"));
+        auto* buttons = dlg->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        ASSERT_NE(buttons, nullptr);
+        QPushButton* open = buttons->button(QDialogButtonBox::Open);
+        ASSERT_NE(open, nullptr);
+        if (!c.mustExist)
+            EXPECT_TRUE(open->isEnabled()) << "a new name is welcome: the Open button takes it";
         // A refusal by the toolkit itself would come as a box of its own:
         // it is closed and counts as the dialog staying open.
         int toolkitBoxes = 0;
@@ -187,8 +208,15 @@ TEST(FileSelector, ANewNameIsTakenOnceTheUserAgreesToCreateIt)
         });
         closer.start(5);
         static_cast<QDialog*>(dlg.get())->accept(); // the OK button
-        EXPECT_EQ(dlg->result() == QDialog::Accepted, c.accepted) << c.answer;
-        EXPECT_EQ(toolkitBoxes, 0) << c.answer;
+        EXPECT_EQ(dlg->result() == QDialog::Accepted, c.accepted);
+        EXPECT_EQ(toolkitBoxes, 0);
+        ASSERT_EQ(presenter.boxes.size(), 1u);
+        const CStr asked = (CFormat(CStr(1501)) % CStr(u"new.SPC")).Str();
+        EXPECT_EQ(presenter.boxes.front().text == asked, c.asked) << presenter.boxes.front().text.ToUtf8();
+        if (!c.asked)
+            EXPECT_EQ(presenter.boxes.front().text.ToUtf8(),
+                      (CFormat(CStr(1504)) % CStr::FromUtf8(dir.File("new.SPC"))).Str().ToUtf8());
+        dlg->hide();
     }
 }
 

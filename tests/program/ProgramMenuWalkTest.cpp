@@ -212,6 +212,10 @@ TEST(ProgramMenuWalk, EveryEntryOpensSomethingAndClosesByCancel)
     EXPECT_NE(manual.find("index.htm"), std::string::npos) << manual;
     EXPECT_NE(manual.find("/manual"), std::string::npos) << manual;
     EXPECT_EQ(manual.find("shell result"), std::string::npos) << manual;
+    // Help > Web Site where nothing opens web addresses says that, not a
+    // shell's number.
+    const std::string web = shown(MenuPath(38912, 38915));
+    EXPECT_EQ(web.find("shell result"), std::string::npos) << web;
     // No report window open: Close Report Windows is greyed.
     EXPECT_NE(std::find(user.greyed.begin(), user.greyed.end(), MenuPath(38880, 38918)), user.greyed.end());
 }

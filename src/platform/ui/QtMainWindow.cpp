@@ -24,10 +24,13 @@
 #include <QPalette>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QGuiApplication>
 #include <QSerialPortInfo>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -70,7 +73,63 @@ protected:
     void resizeEvent(QResizeEvent* e) override
     {
         QMdiArea::resizeEvent(e);
+        KeepChildrenInView();
         viewport()->update();
+    }
+
+public:
+    // A smaller main window takes its children with it: a child that would
+    // reach past the area moves back into it and, when still too large,
+    // shrinks to it, so that the buttons along its bottom stay in reach.
+    void KeepChildrenInView()
+    {
+        const QRect area = viewport()->rect();
+        if (area.width() < 50 || area.height() < 50)
+            return;
+        for (QMdiSubWindow* sub : subWindowList()) {
+            if (!sub->isVisible() || sub->isMinimized() || sub->isMaximized())
+                continue;
+            QRect g = sub->geometry();
+            if (area.contains(g))
+                continue;
+            g.setWidth(std::max(std::min(g.width(), area.width()), sub->minimumWidth()));
+            g.setHeight(std::max(std::min(g.height(), area.height()), sub->minimumHeight()));
+            g.moveLeft(std::max(0, std::min(g.left(), area.width() - g.width())));
+            g.moveTop(std::max(0, std::min(g.top(), area.height() - g.height())));
+            sub->setGeometry(g);
+        }
+    }
+
+    // Cascade keeping each child's own size: the toolkit's cascade gives a
+    // child its size hint, which for a window without a layout of its own
+    // (the instrument and status windows) is a bare title bar. A size is
+    // only cut to what the area leaves below and right of the child's step.
+    void CascadeKeepingSizes()
+    {
+        const QRect area = viewport()->rect();
+        const int step = std::max(20, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4);
+        int index = 0;
+        const QList<QMdiSubWindow*> stacked = subWindowList(QMdiArea::StackingOrder);
+        QMdiSubWindow* active = activeSubWindow();
+        for (QMdiSubWindow* sub : stacked) {
+            if (!sub->isVisible() || sub->isMinimized())
+                continue;
+            if (sub->isMaximized())
+                sub->showNormal();
+            QPoint at(index * step, index * step);
+            if (at.x() + 200 > area.width() || at.y() + 150 > area.height()) {
+                index = 0;
+                at = QPoint(0, 0);
+            }
+            QSize size = sub->size().expandedTo(QSize(360, 240));
+            size.setWidth(std::max(std::min(size.width(), area.width() - at.x()), sub->minimumWidth()));
+            size.setHeight(std::max(std::min(size.height(), area.height() - at.y()), sub->minimumHeight()));
+            sub->setGeometry(QRect(at, size));
+            sub->raise();
+            ++index;
+        }
+        if (active)
+            setActiveSubWindow(active);
     }
 
 private:
@@ -109,6 +168,9 @@ public:
         m_area = new CPictureMdiArea(m_widget);
         m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        // A closing window or dialog hands the focus back to the child used
+        // last, not to the first one opened (the instrument window).
+        m_area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
         m_widget->setCentralWidget(m_area);
         m_widget->resize(1024, 720);
         QObject::connect(m_area, &QMdiArea::subWindowActivated, [this](QMdiSubWindow* sub) {
@@ -270,7 +332,7 @@ public:
     void CascadeChildren() override
     {
         if (m_area)
-            m_area->cascadeSubWindows();
+            m_area->CascadeKeepingSizes();
     }
     void TileChildren() override
     {

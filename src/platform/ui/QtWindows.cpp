@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTableWidget>
@@ -183,10 +184,7 @@ public:
         const QRect r = m_widget->geometry();
         return SRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
     }
-    void SetRect(const SRect& rect) override
-    {
-        m_widget->setGeometry(rect.left, rect.top, std::max(0, rect.Width()), std::max(0, rect.Height()));
-    }
+    void SetRect(const SRect& rect) override;
     int MeasureText(const CStr& text) const override
     {
         return QFontMetrics(m_widget->font()).horizontalAdvance(ToQ(text));
@@ -581,6 +579,16 @@ public:
 
 private:
     void BuildFromTemplate(const SDialogTemplate& t);
+    void FitDialogToSmallScreen();
+
+public:
+    void ReleaseFromLayout(QWidget* widget)
+    {
+        if (m_grid && m_grid->indexOf(widget) >= 0)
+            m_grid->removeWidget(widget);
+    }
+
+private:
     CQtControl* MakeControl(EControlKind kind, unsigned id, const CStr& caption, QWidget* parent);
     void DestroyWidgets(bool tell);
 
@@ -651,6 +659,15 @@ protected:
 private:
     CQtWindow* m_owner;
 };
+
+void CQtControl::SetRect(const SRect& rect)
+{
+    // A window that places a control itself takes it out of the template's
+    // layout: left there, the layout would put it back at its next pass
+    // (the instrument log's entry list sat in a narrow first column).
+    m_window->ReleaseFromLayout(m_widget);
+    m_widget->setGeometry(rect.left, rect.top, std::max(0, rect.Width()), std::max(0, rect.Height()));
+}
 
 void CQtControl::Show(bool show)
 {
@@ -775,6 +792,8 @@ CQtWindow::CQtWindow(EType type, const SDialogTemplate* tmpl, IWindow* parent, c
         BuildFromTemplate(*tmpl);
         m_top->setWindowTitle(ToQ(tmpl->GetCaption()));
         m_top->adjustSize();
+        if (type == EType::Dialog)
+            FitDialogToSmallScreen();
     } else {
         m_top->setWindowTitle(ToQ(title));
     }
@@ -869,6 +888,54 @@ CQtControl* CQtWindow::MakeControl(EControlKind kind, unsigned id, const CStr& c
     auto* c = new CQtControl(this, w, kind, id);
     m_controls.push_back(c);
     return c;
+}
+
+void CQtWindow::FitDialogToSmallScreen()
+{
+    // The smallest screen the program serves is 1024x768: a dialog taller or
+    // wider than that, less its frame and title bar, would put its OK and
+    // Cancel out of reach. Its fields then scroll, the button row stays.
+    const QSize natural = m_top->sizeHint();
+    if (!m_grid || !m_mainLayout || (natural.width() <= kMaxDialogClient.cx && natural.height() <= kMaxDialogClient.cy))
+        return;
+    struct SPlaced {
+        QWidget* widget;
+        int row, column, rowSpan, columnSpan;
+    };
+    std::vector<SPlaced> placed;
+    for (int i = 0; i < m_grid->count(); ++i) {
+        SPlaced p{m_grid->itemAt(i)->widget(), 0, 0, 1, 1};
+        m_grid->getItemPosition(i, &p.row, &p.column, &p.rowSpan, &p.columnSpan);
+        if (p.widget)
+            placed.push_back(p);
+    }
+    auto* content = new QWidget();
+    auto* grid = new QGridLayout(content);
+    for (const SPlaced& p : placed) {
+        m_grid->removeWidget(p.widget);
+        grid->addWidget(p.widget, p.row, p.column, p.rowSpan, p.columnSpan);
+    }
+    grid->setRowStretch(grid->rowCount(), 1);
+    m_mainLayout->removeItem(m_grid);
+    delete m_grid;
+    m_grid = grid;
+    // The stretch below the fields gives its room to the scrolling area.
+    for (int i = m_mainLayout->count() - 1; i >= 0; --i)
+        if (m_mainLayout->itemAt(i)->spacerItem())
+            delete m_mainLayout->takeAt(i);
+    auto* scroll = new QScrollArea(m_top);
+    scroll->setObjectName(QStringLiteral("dialogScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    m_mainLayout->insertWidget(0, scroll, 1);
+    // The layout's minimum, taken when the dialog was first sized, still
+    // holds the whole height: it is taken again before the dialog shrinks.
+    m_mainLayout->invalidate();
+    m_mainLayout->activate();
+    const int bar = m_top->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    m_top->resize(std::min(natural.width() + bar, kMaxDialogClient.cx),
+                  std::min(natural.height() + bar, kMaxDialogClient.cy));
 }
 
 void CQtWindow::BuildFromTemplate(const SDialogTemplate& t)

@@ -23,6 +23,12 @@ std::unique_ptr<IWindow> CreatePlainWindow(IWindow* parent, const SRect& rect);
 // A top-level frame window that hosts views (children placed by code).
 std::unique_ptr<IWindow> CreateFrameWindow(const CStr& title, int width, int height);
 
+// The largest client area of a dialog: what a 1024x768 screen, the smallest
+// the program is laid out for, leaves inside a dialog's frame and title bar
+// (and a panel at the screen's edge). A template that lays out larger gets
+// its fields in a scrolling area above its button row.
+constexpr SSize kMaxDialogClient{1000, 700};
+
 // The size a template lays out to (width, height); false when unknown.
 bool MeasureTemplate(int templateId, SSize& size);
 

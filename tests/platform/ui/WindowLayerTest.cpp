@@ -77,6 +77,60 @@ TEST_F(WindowLayer, TemplateIsLaidOutInRowsWithButtonsBelow)
     EXPECT_EQ(w->FindControl(ui::kIdCancel)->GetRect().top, ok->GetRect().top);
 }
 
+// A dialog taller than the smallest screen allows scrolls its fields and
+// keeps OK and Cancel in reach; one that fits lays out as it is.
+TEST_F(WindowLayer, ADialogTooTallForASmallScreenScrollsItsFieldsAndKeepsItsButtons)
+{
+    for (const unsigned rows : {5u, 60u}) {
+        SCOPED_TRACE(rows);
+        ui::CTemplateBuilder b(8102, 0, u"Rows"_s);
+        for (unsigned row = 0; row < rows; ++row)
+            b.Static(100 + row, 0, u"Row"_s).Edit(200 + row);
+        b.Ok().Cancel().Register();
+        auto w = ui::CreateDialogWindow(8102, nullptr);
+        ASSERT_NE(w, nullptr);
+        w->Show(true);
+        ui::ProcessEvents();
+        const ui::SRect client = w->GetClientRect();
+        EXPECT_LE(client.Height(), ui::kMaxDialogClient.cy);
+        // A tall one takes the room the screen gives it, not less.
+        if (rows == 60u)
+            EXPECT_GE(client.Height(), ui::kMaxDialogClient.cy - 50);
+        EXPECT_LE(client.Width(), ui::kMaxDialogClient.cx);
+        for (unsigned id : {ui::kIdOk, ui::kIdCancel}) {
+            const ui::SRect r = w->FindControl(id)->GetRect();
+            EXPECT_GE(r.top, 0);
+            EXPECT_LE(r.bottom, client.bottom) << id;
+        }
+        // The last field can be reached: it exists and is laid out.
+        EXPECT_GT(w->FindControl(200 + rows - 1)->GetRect().Height(), 0);
+        if (rows == 60u)
+            w->SaveImage(porosa_test::BuildDir() + std::string("/window_layer_tall_dialog.png"));
+        w->Show(false);
+    }
+}
+
+// A window that places a control itself takes it out of the template's
+// layout: the next layout pass leaves it where it was put.
+TEST_F(WindowLayer, AControlPlacedByItsWindowStaysWhereItWasPut)
+{
+    auto w = ui::CreateDialogWindow(8101, nullptr);
+    ASSERT_NE(w, nullptr);
+    w->Show(true);
+    ui::ProcessEvents();
+    ui::IControl* edit = w->FindControl(11);
+    const ui::SRect placed{5, 7, 305, 37};
+    edit->SetRect(placed);
+    w->Resize(600, 400);
+    ui::ProcessEvents();
+    w->Relayout();
+    ui::ProcessEvents();
+    const ui::SRect now = edit->GetRect();
+    EXPECT_EQ(now.left, placed.left);
+    EXPECT_EQ(now.top, placed.top);
+    EXPECT_EQ(now.Width(), placed.Width());
+}
+
 TEST_F(WindowLayer, ProgramWritesAreSilentUserActionsReport)
 {
     auto w = ui::CreateDialogWindow(8101, nullptr);

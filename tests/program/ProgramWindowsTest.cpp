@@ -1,0 +1,274 @@
+// Windows a user can finish: every dialog fits the smallest screen the
+// program serves (1024x768) with its OK and Cancel in reach; Window >
+// Cascade, Tile and a smaller main window leave every frame's contents and
+// buttons in view; closing a window leaves the user in the window they
+// worked in; the choosers list what they open; a failed save names the
+// file and the real cause. Pictures land in the build folder
+// (program_windows_*.png).
+#include "ProgramMenuWalk.h"
+#include "ProgramSampleSupport.h"
+
+#include "analysisscripts_ui/CWaitStepEditor.h"
+#include "app/CDocFrame.h"
+#include "app/CMainFrameBase.h"
+#include "datafiles/CFileSubsystem.h"
+#include "forms/CFileSelector.h"
+#include "foundation/CFormat.h"
+#include "platform/os/WriteFaults.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/IWindow.h"
+#include "platform/ui/Windows.h"
+
+#include <QAbstractButton>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollArea>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using progtest::EDialogAnswer;
+using progtest::MenuPath;
+
+std::string FaultLines(const std::vector<std::string>& list)
+{
+    std::string text;
+    for (const std::string& s : list)
+        text += "\n  " + s;
+    return text;
+}
+
+QMdiArea* MdiFrameArea()
+{
+    QMainWindow* main = progtest::MainWidget();
+    return main ? qobject_cast<QMdiArea*>(main->centralWidget()) : nullptr;
+}
+
+// What of the open frames a user cannot see or reach: a frame shrunk to
+// its title bar, a frame reaching past the area, a document frame's Save,
+// Close or Report outside the area's visible part.
+std::vector<std::string> FramesOutOfView(const std::string& stage)
+{
+    std::vector<std::string> faults;
+    QMdiArea* area = MdiFrameArea();
+    if (!area)
+        return {stage + ": no frame area"};
+    const QRect visible = area->viewport()->rect();
+    for (QMdiSubWindow* sub : area->subWindowList()) {
+        if (!sub->isVisible() || sub->isMinimized())
+            continue;
+        const std::string name = stage + ": \"" + sub->windowTitle().toStdString() + "\"";
+        if (sub->height() < 150 || sub->width() < 250)
+            faults.push_back(name + " is " + std::to_string(sub->width()) + "x" + std::to_string(sub->height()));
+        if (!visible.contains(sub->geometry()))
+            faults.push_back(name + " reaches past the area");
+        for (QAbstractButton* button : sub->findChildren<QAbstractButton*>()) {
+            const QString id = button->objectName();
+            const bool onBar = id == QString::number(CDocFrame::kSaveId) ||
+                               id == QString::number(CDocFrame::kCloseId) ||
+                               id == QString::number(CDocFrame::kReportId);
+            if (!onBar || !button->isVisibleTo(sub))
+                continue;
+            const QRect inArea(button->mapTo(area->viewport(), QPoint(0, 0)), button->size());
+            const QRect inFrame(button->mapTo(sub, QPoint(0, 0)), button->size());
+            if (!visible.contains(inArea) || !sub->rect().contains(inFrame))
+                faults.push_back(name + ": button \"" + button->text().toStdString() + "\" out of view");
+        }
+    }
+    return faults;
+}
+
+TEST(ProgramWindows, EveryDialogTemplateFitsTheSmallestScreenWithItsButtonsInReach)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1024, 768});
+        // The parts register their templates on first use: the sample's
+        // editors, a report frame and the script editor's steps.
+        std::string samplePath;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
+        ASSERT_NE(docFrame, nullptr);
+        docFrame->SetPresentation(1);
+        progtest::Settle(loop);
+        answers.paths.push_back(samplePath);
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdReport, 0);
+        progtest::Settle(loop, 10);
+        RegisterStepEditorTemplates();
+
+        const std::vector<int> ids = ui::RegisteredDialogTemplateIds();
+        EXPECT_GT(ids.size(), 50u);
+        std::vector<std::string> faults;
+        for (int id : ids) {
+            std::unique_ptr<ui::IWindow> window = ui::CreateDialogWindow(id, nullptr);
+            if (!window)
+                continue;
+            window->Show(true);
+            ui::ProcessEvents();
+            auto* widget = static_cast<QWidget*>(window->GetNativeHandle());
+            if (!widget)
+                continue;
+            const std::string name = "template " + std::to_string(id) + " \"" + widget->windowTitle().toStdString() +
+                                     "\"";
+            if (widget->width() > ui::kMaxDialogClient.cx || widget->height() > ui::kMaxDialogClient.cy)
+                faults.push_back(name + " is " + std::to_string(widget->width()) + "x" +
+                                 std::to_string(widget->height()));
+            for (unsigned button : {ui::kIdOk, ui::kIdCancel}) {
+                if (ui::IControl* c = window->FindControl(button)) {
+                    auto* b = static_cast<QWidget*>(c->GetNativeHandle());
+                    const QRect at(b->mapTo(widget, QPoint(0, 0)), b->size());
+                    if (b->isVisibleTo(widget) && !widget->rect().contains(at))
+                        faults.push_back(name + ": button " + std::to_string(button) + " out of reach");
+                }
+            }
+            if (id == CWaitStepEditor::kTemplate) {
+                // The Wait step lays out whole, without a scrolling area.
+                EXPECT_EQ(widget->findChild<QScrollArea*>(QStringLiteral("dialogScroll")), nullptr);
+                window->SaveImage(progtest::OutputFile("program_windows_wait_step.png"));
+            }
+            window->Show(false);
+        }
+        EXPECT_TRUE(faults.empty()) << faults.size() << " of " << ids.size()
+                                    << " dialog templates do not fit 1024x768:" << FaultLines(faults);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// The instrument and status windows and a sample frame, arranged by the
+// Window menu and then in a main window made as small as a 1024x768 screen.
+TEST(ProgramWindows, CascadeTileAndASmallerMainWindowKeepEveryFrameInView)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    const int code = progtest::RunProgramWithDemoUnit("porosa-windows-arrange", [&](os::CTestEventLoop& loop) {
+        progtest::CMenuWalker walker(loop, "program_windows");
+        const std::string path = progtest::SaveSyntheticSample();
+        ASSERT_FALSE(path.empty());
+        walker.paths.push_back(path);
+        walker.Choose(MenuPath(38880, 38882), EDialogAnswer::kCancel, true);
+        ASSERT_NE(GetMainFrameBase()->FindContainerByFile(CFileSpec(CStr::FromUtf8(path))), nullptr);
+        ASSERT_GE(MdiFrameArea()->subWindowList().size(), 2);
+
+        std::vector<std::string> faults;
+        walker.Choose(MenuPath(38908, 38909), EDialogAnswer::kCancel, true); // Window > Cascade
+        progtest::Settle(loop);
+        ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_windows_cascade.png"));
+        for (const std::string& f : FramesOutOfView("cascade"))
+            faults.push_back(f);
+        walker.Choose(MenuPath(38908, 38910), EDialogAnswer::kCancel, true); // Window > Tile
+        progtest::Settle(loop);
+        ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_windows_tile.png"));
+        // Tiled frames may be small; none reaches past the area.
+        for (const std::string& f : FramesOutOfView("tile"))
+            if (f.find("reaches past") != std::string::npos)
+                faults.push_back(f);
+
+        // Cascade again, then the main window made smaller.
+        walker.Choose(MenuPath(38908, 38909), EDialogAnswer::kCancel, true);
+        progtest::Settle(loop);
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1024, 740});
+        progtest::Settle(loop);
+        ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_windows_small_main.png"));
+        for (const std::string& f : FramesOutOfView("smaller main window"))
+            faults.push_back(f);
+        EXPECT_TRUE(faults.empty()) << FaultLines(faults);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// Closing a window or a dialog leaves the user in the frame they worked in:
+// the instrument window, opened first, does not come to the front.
+TEST(ProgramWindows, ClosingAWindowLeavesTheUserInTheFrameTheyWorkedIn)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    const int code = progtest::RunProgramWithDemoUnit("porosa-windows-focus", [&](os::CTestEventLoop& loop) {
+        progtest::CMenuWalker walker(loop, "program_windows_focus");
+        const std::string path = progtest::SaveSyntheticSample();
+        ASSERT_FALSE(path.empty());
+        walker.paths.push_back(path);
+        walker.Choose(MenuPath(38880, 38882), EDialogAnswer::kCancel, true);
+        CContainer* sample = GetMainFrameBase()->FindContainerByFile(CFileSpec(CStr::FromUtf8(path)));
+        ASSERT_NE(sample, nullptr);
+        void* sampleWindow = sample->GetWindow()->GetNativeHandle();
+        ui::GetMainWindow()->ActivateChild(sampleWindow);
+        progtest::Settle(loop);
+        ASSERT_EQ(ui::GetMainWindow()->GetActiveChild(), sampleWindow);
+        // A dialog opened and cancelled (File > Open), a report window
+        // opened and closed (File > Report), File > Close Report Windows.
+        for (const std::string& entry : {MenuPath(38880, 38882), MenuPath(38880, 38890), MenuPath(38880, 38918)}) {
+            walker.paths.push_back(path);
+            walker.Choose(entry, EDialogAnswer::kCancel);
+            progtest::Settle(loop);
+            EXPECT_EQ(ui::GetMainWindow()->GetActiveChild(), sampleWindow)
+                << entry << ": " << ui::GetMainWindow()->GetChildTitle(ui::GetMainWindow()->GetActiveChild()).ToUtf8();
+            ui::GetMainWindow()->ActivateChild(sampleWindow);
+            progtest::Settle(loop);
+        }
+        walker.paths.clear();
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// File > Open Report lists saved reports: its chooser offers the report
+// file type first, not the sample types of File > Open.
+TEST(ProgramWindows, OpenReportsChooserListsSavedReports)
+{
+    progtest::CDialogAnswers answers;
+    std::vector<std::string> firstFilters;
+    CFileSelector::SetDialogRunner([&](CFileSelector& selector, std::vector<CStr>&) {
+        const auto& entries = selector.GetFilters().GetEntries();
+        firstFilters.push_back(entries.empty() ? std::string() : entries.front().pattern.ToUtf8());
+        return CFileSelector::kCancelled;
+    });
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdOpenReport, 0);
+        progtest::Settle(loop);
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdOpen, 0);
+        progtest::Settle(loop);
+    });
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(firstFilters.size(), 2u);
+    EXPECT_EQ(firstFilters[0], "*.REP");
+    EXPECT_NE(firstFilters[1].find("*.SMP"), std::string::npos) << firstFilters[1];
+}
+
+// Messages that name the real cause. Save As onto a disk that fills up:
+// the message names the file the user chose and that the disk is full, not
+// the hidden temporary file and not a read-only file.
+TEST(ProgramWindows, AFailedSaveNamesTheChosenFileAndTheCause)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        std::string samplePath;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
+        ASSERT_NE(docFrame, nullptr);
+        const std::string target =
+            std::filesystem::path(samplePath).lexically_normal().replace_filename("COPY.SMP").string();
+        answers.boxes.clear();
+        answers.paths.push_back(target);
+        os::SWriteFaultPlan full;
+        full.failAt = 1;
+        full.failFromThenOn = true;
+        full.mask = static_cast<unsigned>(os::EFileOp::kGrow);
+        os::SetWriteFaultPlan(full);
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdSaveAs, 0);
+        progtest::Settle(loop);
+        os::ClearWriteFaults();
+        const std::string shown = answers.ShownBoxes();
+        EXPECT_NE(shown.find(target), std::string::npos) << shown;
+        EXPECT_NE(shown.find(CUserMessage::ErrnoReportText(ENOSPC, CStr::FromUtf8(target)).ToUtf8()), std::string::npos)
+            << shown;
+        EXPECT_EQ(shown.find("porosa-tmp"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("read-only"), std::string::npos) << shown;
+        EXPECT_FALSE(std::filesystem::exists(target));
+    });
+    EXPECT_EQ(code, 0);
+}
+
+} // namespace

@@ -24,7 +24,6 @@
 #include <memory>
 #include <vector>
 
-
 class CDegasCond : public CCoordSubset {
 public:
     static constexpr std::uint16_t kSubsetType = 725;

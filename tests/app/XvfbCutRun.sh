@@ -3,20 +3,19 @@
 # virtual X server on the X11 (xcb) platform, on a fresh data root with the
 # demonstration unit measuring a point every four seconds: a new sample is
 # saved and analysed on Unit 1, the program is closed while the analysis
-# runs (its question answered with the Return key, Yes), and started again:
+# runs (quit=save answers its question Yes), and started again:
 # the next start tells that the run was cut and how many points were kept,
 # and "analyse" takes the sample the analysis window offers again and
 # measures it to its end. Both runs must end with exit code 0, leave a
 # picture of each step and no crash report in the data root's Log folder.
 #
-#   XvfbCutRun.sh PORSA OUTPUT_FOLDER
+#   XvfbCutRun.sh POROSA OUTPUT_FOLDER
 #
-# Exit 77 (skipped) without xvfb-run or xdotool.
+# Exit 77 (skipped) without xvfb-run.
 set -euo pipefail
 porosa=$1
 out=$2
 command -v xvfb-run > /dev/null || { echo "xvfb-run is missing (scripts/setup installs xvfb)"; exit 77; }
-command -v xdotool > /dev/null || { echo "xdotool is missing"; exit 77; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/porosa-cut-run-XXXXXX")
 trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
@@ -30,22 +29,12 @@ for s in "${shots[@]}"; do rm -f "$out/xvfb_cut_run_$s.png"; done
 
 log_text() { iconv -f UTF-16 -t UTF-8 "$root/porosa.LOG" 2> /dev/null || true; }
 
-# The first run: the picture is saved while the analysis runs, then File >
-# Exit asks whether to close with the analysis running; Return answers Yes.
+# The first run: the picture is saved while the analysis runs, then the
+# program is closed with the analysis running; quit=save answers the close
+# question ("close anyway?") Yes, as the user at File > Exit would.
 cat > "$work/first.sh" << EOF
 #!/usr/bin/env bash
-"$porosa" --steps "new,save,close,start,wait=6000,shot=$out/xvfb_cut_run_1_running.png,quit" &
-pid=\$!
-for _ in \$(seq 1 240); do
-  sleep 0.5
-  kill -0 "\$pid" 2> /dev/null || break
-  if iconv -f UTF-16 -t UTF-8 "$root/porosa.LOG" 2> /dev/null | grep -q "xvfb_cut_run_1_running.png"; then
-    sleep 3
-    xdotool key Return
-    break
-  fi
-done
-wait "\$pid"
+exec "$porosa" --steps "new,save,close,start,wait=6000,shot=$out/xvfb_cut_run_1_running.png,quit=save"
 EOF
 chmod +x "$work/first.sh"
 

@@ -272,7 +272,8 @@ void CAnalysisSamplesData::OpenPortEditor(std::uint32_t port)
         return;
     }
     host->SetOwnsDocument(container, true);
-    document.release();
+    // The frame owns the document from here on.
+    (void)document.release();
 }
 
 bool CAnalysisSamplesData::CanAssign(std::uint32_t port, const CFileSpec& path)

@@ -12,6 +12,8 @@
 #include "ProgramMenuWalk.h"
 #include "ProgramSampleSupport.h"
 #include "ReportLayoutCheck.h"
+#include "forms/CKVButtonField.h"
+#include "forms/CKVCheckListBoxField.h"
 
 #include "forms/CUnitSelDlg.h"
 #include "foundation/ResourceTexts.h"

@@ -11,6 +11,7 @@
 #include "SyntheticIsotherm.h"
 
 #include "app/CDocFrame.h"
+#include "forms/CKVCheckListBoxField.h"
 #include "datafiles/CFileSubsystem.h"
 #include "forms/CKVButtonField.h"
 #include "platform/os/Files.h"

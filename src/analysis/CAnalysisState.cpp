@@ -761,10 +761,15 @@ void CAnalysisState::FinishPort(int port)
         if (data->GetPressureTable().GetCount() > 0)
             data->SetEndTime(now);
     }
+    CloseSampleRun(port, *sample, t, text);
+}
+
+void CAnalysisState::CloseSampleRun(int port, CGasAdsSample& sample, const CTimeStamp& t, const CStr& text)
+{
     if (m_eventLog)
         m_eventLog->LogInstrumentEvent(t, text);
-    sample->AddLogEntry(t, text);
-    SaveSample(*sample);
+    sample.AddLogEntry(t, text);
+    SaveSample(sample);
     SetPortValue(port, kFinished);
     m_owner.SaveState();
 }
@@ -792,12 +797,7 @@ void CAnalysisState::CutPort(int port)
     const CStr text = (FormatFromResource(kTextCut) % sample->GetFileSpec().GetCompactPath(kAnalysisCompactPath) %
                        (port + 1) % points)
                           .Str();
-    if (m_eventLog)
-        m_eventLog->LogInstrumentEvent(t, text);
-    sample->AddLogEntry(t, text);
-    SaveSample(*sample);
-    SetPortValue(port, kFinished);
-    m_owner.SaveState();
+    CloseSampleRun(port, *sample, t, text);
     m_owner.OnPortCut(port, points, sample->GetFileSpec().GetFullPath());
 }
 

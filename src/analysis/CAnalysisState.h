@@ -22,6 +22,7 @@
 // gas that is not one of the analyzer's inlets sends no request.
 
 #include "foundation/CStr.h"
+#include "foundation/CTimeStamp.h"
 #include "link/CCommOperationNotify.h"
 #include "link/CTimeOneShot.h"
 
@@ -173,6 +174,9 @@ private:
     void CutPort(int port);
     bool AllSampledFinished() const;
     void SaveSample(CGasAdsSample& sample, bool commit = true);
+    // The end of a port's run, finished or cut: the text goes to the event
+    // log and the sample's log, the sample is saved and the port finished.
+    void CloseSampleRun(int port, CGasAdsSample& sample, const CTimeStamp& t, const CStr& text);
     void LogToSample(int port, int text);
     bool Ignored(int port) const;
     void ReplyArrived(int port);

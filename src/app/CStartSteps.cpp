@@ -61,6 +61,7 @@ public:
 
     std::vector<CStr> questions;
 
+    // The program is closing: there is no main window to bring back.
     void RestoreMainWindow() override {}
     bool IsNoticeShowing(const CStr& text) override { return m_inner && m_inner->IsNoticeShowing(text); }
     void ShowNotice(const CStr& text, int layout) override

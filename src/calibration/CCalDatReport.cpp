@@ -1,5 +1,6 @@
 // The calibration record's text report (members of CCalDat).
 #include "calibration/CCalDat.h"
+#include "calibration/VolumeCalibrationQuantities.h"
 
 #include "calc/CXYInterpolator.h"
 #include "foundation/QuantityTypes.h"
@@ -224,12 +225,12 @@ void CCalDat::WriteVolumeCalibration(CStr& out) const
         out.Append(DateOf(GetItemTime64(8)));
         out.Append(kCrLf);
         Put(out, "    Low        = ");
-        out.Append(Labelled<DFreespaceVolume>(m_block.Float(kLowVolume)));
+        out.Append(Labelled<DSysVolume>(m_block.Float(kLowVolume)));
         Put(out, "     High       = ");
-        out.Append(Labelled<DFreespaceVolume>(m_block.Float(kHighVolume)));
+        out.Append(Labelled<DSysVolume>(m_block.Float(kHighVolume)));
         out.Append(kCrLf);
         Put(out, "    Reference  = ");
-        out.Append(Labelled<DFreespaceVolume>(GetReferenceVolume()));
+        out.Append(Labelled<DSysVolume>(GetReferenceVolume()));
         out.Append(kCrLf);
         out.Append(kCrLf);
     }

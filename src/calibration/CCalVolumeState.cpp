@@ -2,11 +2,14 @@
 
 #include "foundation/BinaryIO.h"
 
+#include <algorithm>
+
 void CCalVolumeState::SetDefaults()
 {
-    referenceTemperature = static_cast<double>(273.15f);
-    repetitions = 3;
-    runsAveraged = 3;
+    const TFormatter<unsigned short>& count = UCalRepeatCount::GetStaticFormatter();
+    referenceTemperature = DRefTemp::GetStaticFormatter().GetDefault();
+    repetitions = count.GetDefault();
+    runsAveraged = count.GetDefault();
     state = kIdle;
     type = 0;
 }
@@ -20,11 +23,15 @@ bool CCalVolumeState::ReadBody(std::istream& is)
         return false;
     // Out-of-range values from a damaged file fall back to the defaults
     // rather than driving a run of 0 or 60000 repetitions.
-    if (t >= 263.0 && t <= 324.0)
-        referenceTemperature = t;
-    if (reps >= 1 && reps <= 9)
+    const TFormatter<double>& temperature = DRefTemp::GetStaticFormatter();
+    // Within a hundredth of a limit is a limit: the limits are the
+    // single-precision values, a record may hold the decimal ones.
+    if (t >= temperature.GetMinimum() - 0.01 && t <= temperature.GetMaximum() + 0.01)
+        referenceTemperature = std::clamp(t, temperature.GetMinimum(), temperature.GetMaximum());
+    const TFormatter<unsigned short>& count = UCalRepeatCount::GetStaticFormatter();
+    if (reps >= count.GetMinimum() && reps <= count.GetMaximum())
         repetitions = reps;
-    if (averaged >= 1 && averaged <= 9)
+    if (averaged >= count.GetMinimum() && averaged <= count.GetMaximum())
         runsAveraged = averaged;
     std::uint16_t s = 0, k = 0;
     if (bin::ReadInto(is, s) && bin::ReadInto(is, k)) {
@@ -37,7 +44,7 @@ bool CCalVolumeState::ReadBody(std::istream& is)
 
 bool CCalVolumeState::WriteBody(std::ostream& os) const
 {
-    bin::Write(os, referenceTemperature);
+    bin::Write(os, referenceTemperature.GetValue());
     bin::Write(os, repetitions);
     bin::Write(os, runsAveraged);
     bin::Write(os, state);

@@ -4,8 +4,10 @@
 // Body, little-endian: reference temperature (double, K), repetitions
 // (16-bit), runs averaged (16-bit), then wizard state and type (16-bit
 // each). Records written before the last two fields existed end early and
-// read as state 0, type 0.
+// read as state 0, type 0. Counts outside 1 to 9 and a temperature
+// outside its limits (a damaged file) read as the defaults.
 
+#include "calibration/VolumeCalibrationQuantities.h"
 #include "foundation/CDataContainer.h"
 
 #include <cstdint>
@@ -16,7 +18,9 @@ public:
     // Wizard states.
     enum EState : std::uint16_t { kIdle = 0, kChoice = 1, kConditions = 2, kRunning = 3, kResults = 4 };
 
-    double referenceTemperature = 273.15; // K (the single-precision 273.15)
+    DRefTemp referenceTemperature; // K, shown in the user's temperature unit
+    // Both counts are UCalRepeatCount values (1 to 9, default 3); they stay
+    // plain numbers for the spin fields bound to them.
     std::uint16_t repetitions = 3;
     std::uint16_t runsAveraged = 3;
     std::uint16_t state = kIdle;

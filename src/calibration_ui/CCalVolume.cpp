@@ -15,10 +15,12 @@ const SInstrumentWindowDesc kVolumeDesc{CCalVolume::kCommandOffset, 0, "VolumeWi
 
 CInstrumentSimpleController::SPanes VolWizardPanes()
 {
-    // 65 average characters by 22 lines of the dialog font.
+    // 65 average characters by 25 lines of the dialog font: the results
+    // page's thirteen rows, two of them edits, fit without squeezing the
+    // edits' text (22 lines cut it).
     CInstrumentSimpleController::SPanes panes;
     panes.mainWidth = 65;
-    panes.mainHeight = 22;
+    panes.mainHeight = 25;
     return panes;
 }
 

@@ -32,7 +32,7 @@ void CCalVolumeCondView::RegisterTemplate()
     t.Static(kCondVolumeLabel, kCondTextVolume).Edit(kCondVolume);
     t.Add(ui::EControlKind::Static, kCondVolumeUnit, 0, u"cm\u00b3"_s, true);
     t.Static(kCondTemperatureLabel, kCondTextTemperature).Edit(kCondTemperature);
-    t.Add(ui::EControlKind::Static, kCondTemperatureUnit, 0, u"K"_s, true);
+    t.Add(ui::EControlKind::Static, kCondTemperatureUnit, 0, CStr(), true);
     t.Static(kCondRepetitionsLabel, kCondTextRepetitions).Edit(kCondRepetitionsEdit);
     t.Add(ui::EControlKind::Spin, kCondRepetitionsSpin, 0, CStr(), true);
     CCalVolumePage::RegisterPage(t);
@@ -46,10 +46,11 @@ CCalVolumeCondView* CCalVolumeCondView::Create(CWizzardView* view, CCalVolumeWiz
 CCalVolumeCondView::CCalVolumeCondView(CKVViewFrame* frame, CCalVolumeWizzard& wizard)
     : CCalVolumePage(frame, kTemplate, wizard)
 {
-    m_volume = new CKVNumericEditField<double>(kCondVolume, &wizard.ReferenceVolume(), 10, 4);
-    m_volume->SetLimits(CCalVolumeWizzard::kVolumeMin, CCalVolumeWizzard::kVolumeMax);
-    m_temperature = new CKVNumericEditField<double>(kCondTemperature, &wizard.ReferenceTemperature(), 8, 2);
-    m_temperature->SetLimits(CCalVolumeWizzard::kTemperatureMin, CCalVolumeWizzard::kTemperatureMax);
+    // The reference volume has no unit choice (cubic centimetres); the
+    // temperature is typed in the user's temperature unit.
+    m_volume = new CKVNumericEditField<double>(kCondVolume, &wizard.ReferenceVolume());
+    m_temperature = new CKVNumericEditField<double>(kCondTemperature, &wizard.ReferenceTemperature(),
+                                                    kCondTemperatureLabel, kCondTemperatureUnit);
     for (auto* edit : {m_volume, m_temperature}) {
         edit->SetStoreWhileTyping(true);
         AddField(edit);
@@ -57,7 +58,8 @@ CCalVolumeCondView::CCalVolumeCondView(CKVViewFrame* frame, CCalVolumeWizzard& w
         edit->AddHandler(evValueCommitted, this, &CCalVolumeCondView::OnEdited);
     }
     m_repetitions = new CKVSpinButtonField(kCondRepetitionsSpin, kCondRepetitionsEdit, &wizard.Repetitions());
-    m_repetitions->SetRange(CCalVolumeWizzard::kRepetitionsMin, CCalVolumeWizzard::kRepetitionsMax);
+    const TFormatter<unsigned short>& count = UCalRepeatCount::GetStaticFormatter();
+    m_repetitions->SetRange(count.GetMinimum(), count.GetMaximum());
     AddField(m_repetitions);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The volume calibration's conditions page (template 30065): numeric edits
-// 140 (reference volume, cm3 STP) and 141 (reference temperature, K, with
-// its label 142 and unit 143), and the spin field of the repetitions (spin
-// 150, buddy 151, range 1 to 9). Button 0 (Start) is enabled exactly while
+// 140 (reference volume, cm3) and 141 (reference temperature in the user's
+// temperature unit, with its label 142 and unit 143), and the spin field
+// of the repetitions (spin 150, buddy 151, range the repeat count's limits,
+// 1 to 9). Button 0 (Start) is enabled exactly while
 // both edits hold valid values.
 
 #include "calibration_ui/CCalVolumePage.h"

@@ -57,19 +57,24 @@ void CCalVolumeOperView::Fill()
 
 void CCalVolumeOperView::Refresh()
 {
+    PutVolumeLabel(170, kOperTextLastVolumes);
+    PutVolumeLabel(172, kOperTextMeans);
+    PutVolumeLabel(173, kOperTextSpreads);
     Put(kProgress, CStr(CFormat(CStr(kOperTextProgress)) % m_wizard.GetRunShown() %
                         static_cast<int>(m_wizard.Repetitions())));
     if (m_wizard.Runs().GetRunCount() < 1)
         return;
     const auto& last = m_wizard.Runs().GetLastRun();
-    for (unsigned k = 0; k < 4; ++k)
-        PutValue(151 + k, last[k]);
+    PutVolume(151, last[0]);
+    PutVolume(152, last[1]);
+    PutValue(153, last[2]);
+    PutValue(154, last[3]);
     // While measuring the statistics go over every run received.
     const CCalVolumeRuns::SStats s = m_wizard.Runs().StatsOverLast(m_wizard.Runs().GetRunCount());
-    PutValue(155, s.meanHigh);
-    PutValue(156, s.meanLow);
-    PutValue(157, s.spreadHigh);
-    PutValue(158, s.spreadLow);
+    PutVolume(155, s.meanHigh);
+    PutVolume(156, s.meanLow);
+    PutVolume(157, s.spreadHigh);
+    PutVolume(158, s.spreadLow);
 }
 
 void CCalVolumeOperView::OnPortStatusText(int port, const CStr& text)

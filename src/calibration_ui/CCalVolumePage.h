@@ -1,9 +1,13 @@
 #pragma once
 // The base of the volume calibration's pages: a form view on its template
 // that fills its controls once its fields are attached, and writes and
-// enables the plain text controls by id.
+// enables the plain text controls by id. Volumes are shown in the user's
+// volume unit; a change of units fills the page again.
 
+#include "calibration/VolumeCalibrationQuantities.h"
 #include "forms/CKVFormView.h"
+#include "foundation/CFormat.h"
+#include "foundation/CUnitSelectionChangeNotify.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
@@ -12,7 +16,7 @@
 
 class CCalVolumeWizzard;
 
-class CCalVolumePage : public CKVFormView {
+class CCalVolumePage : public CKVFormView, public CUnitSelectionChangeNotify {
 public:
     CCalVolumePage(CKVViewFrame* frame, int templateId, CCalVolumeWizzard& wizard)
         : CKVFormView(frame, templateId), m_wizard(wizard)
@@ -50,6 +54,13 @@ public:
         CKVFormView::OnFieldErrorCleared(field);
         OnErrorsChanged();
     }
+    // The edits follow a new unit themselves; the texts are written again.
+    void OnUnitChanged(const CUnitCategory&, std::int16_t) override { OnUnitsReset(); }
+    void OnUnitsReset() override
+    {
+        if (GetWnd())
+            Fill();
+    }
 
 protected:
     virtual void Fill() = 0;
@@ -59,13 +70,21 @@ protected:
         if (ui::IControl* c = GetWnd() ? GetWnd()->FindControl(id) : nullptr)
             c->SetText(text);
     }
-    // Run values are shown with four decimals.
+    // Run values are shown with four decimals: the expansion ratios as
+    // they are, the volumes (PutVolume) in the user's volume unit.
     void PutValue(unsigned id, double value)
     {
         char text[32];
         std::snprintf(text, sizeof text, "%.4f", value);
         Put(id, CStr::FromUtf8(text));
     }
+    void PutVolume(unsigned id, double cubicCentimetres)
+    {
+        PutValue(id, DSysVolume::GetStaticFormatter().ToDisplay(cubicCentimetres));
+    }
+    // A label whose text names the volume unit ("... (%s):").
+    void PutVolumeLabel(unsigned id, int textNumber) { Put(id, CStr(CFormat(CStr(textNumber)) % VolumeUnit())); }
+    static CStr VolumeUnit() { return DSysVolume::GetStaticFormatter().GetUnitsText().Trim(); }
     void EnableIds(std::initializer_list<unsigned> ids, bool enable)
     {
         for (unsigned id : ids)

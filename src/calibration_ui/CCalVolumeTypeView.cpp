@@ -61,7 +61,7 @@ void TypeDeclare(int templateId, bool results)
     TypeValue(t, kTypeRecordLow);
     t.Radio(kTypeRadioEntered, kTypeTextEnter);
     t.Static(kTypeEnteredHighLabel, kTypeTextHigh).Edit(kTypeEnteredHigh);
-    t.Add(ui::EControlKind::Static, kTypeEnteredUnit, 0, u"cm\u00b3"_s, true);
+    t.Add(ui::EControlKind::Static, kTypeEnteredUnit, 0, CStr(), true);
     t.Static(kTypeEnteredLowLabel, kTypeTextLow).Edit(kTypeEnteredLow);
     t.Radio(kTypeRadioLastRun, results ? kTypeTextLastRun : kTypeTextMeasure);
     if (!results) {
@@ -105,10 +105,11 @@ CCalVolumeTypeView::CCalVolumeTypeView(CKVViewFrame* frame, CCalVolumeWizzard& w
     m_type = new CKVRadioField(kTypeRadioRecord, results ? kTypeRadioMean : kTypeRadioLastRun, &wizard.TypeMember());
     AddField(m_type);
     m_type->AddHandler(evClicked, this, &CCalVolumeTypeView::OnTypeClicked);
-    m_high = new CKVNumericEditField<double>(kTypeEnteredHigh, &wizard.EnteredHigh(), 10, 4);
-    m_low = new CKVNumericEditField<double>(kTypeEnteredLow, &wizard.EnteredLow(), 10, 4);
+    // The typed volumes in the user's volume unit; the high volume's edit
+    // carries the unit beside it.
+    m_high = new CKVNumericEditField<double>(kTypeEnteredHigh, &wizard.EnteredHigh(), 0, kTypeEnteredUnit);
+    m_low = new CKVNumericEditField<double>(kTypeEnteredLow, &wizard.EnteredLow());
     for (auto* edit : {m_high, m_low}) {
-        edit->SetLimits(CCalVolumeWizzard::kVolumeMin, CCalVolumeWizzard::kVolumeMax);
         edit->SetStoreWhileTyping(true);
         AddField(edit);
         edit->AddHandler(evTextChanging, this, &CCalVolumeTypeView::OnEdited);
@@ -125,15 +126,19 @@ CCalVolumeTypeView::CCalVolumeTypeView(CKVViewFrame* frame, CCalVolumeWizzard& w
 
 void CCalVolumeTypeView::Fill()
 {
-    PutValue(kTypeRecordHigh, m_wizard.RecordHigh());
-    PutValue(kTypeRecordLow, m_wizard.RecordLow());
+    PutVolumeLabel(kTypeRecordLabel, kTypeTextRecorded);
+    Put(kTypeRecordHigh, m_wizard.RecordHigh().GetDisplayText().Trim());
+    Put(kTypeRecordLow, m_wizard.RecordLow().GetDisplayText().Trim());
     // Without a volume calibration in the record there is nothing to keep.
     if (!m_wizard.HasRecordVolumes())
         m_type->EnableButton(kTypeRadioRecord, false);
     if (m_results) {
+        PutVolumeLabel(kTypeLastLabel, kTypeTextLastVolumes);
+        PutVolumeLabel(kTypeMeanLabel, kTypeTextMeans);
+        PutVolumeLabel(kTypeSpreadLabel, kTypeTextSpreads);
         const auto& last = m_wizard.Runs().GetLastRun();
-        PutValue(kTypeLastHigh, last[0]);
-        PutValue(kTypeLastLow, last[1]);
+        PutVolume(kTypeLastHigh, last[0]);
+        PutVolume(kTypeLastLow, last[1]);
         PutValue(kTypeLastValue2, last[2]);
         PutValue(kTypeLastValue3, last[3]);
         ShowStatistics();
@@ -144,10 +149,10 @@ void CCalVolumeTypeView::Fill()
 void CCalVolumeTypeView::ShowStatistics()
 {
     const CCalVolumeRuns::SStats s = m_wizard.GetStats();
-    PutValue(kTypeMeanHigh, s.meanHigh);
-    PutValue(kTypeMeanLow, s.meanLow);
-    PutValue(kTypeSpreadHigh, s.spreadHigh);
-    PutValue(kTypeSpreadLow, s.spreadLow);
+    PutVolume(kTypeMeanHigh, s.meanHigh);
+    PutVolume(kTypeMeanLow, s.meanLow);
+    PutVolume(kTypeSpreadHigh, s.spreadHigh);
+    PutVolume(kTypeSpreadLow, s.spreadLow);
 }
 
 void CCalVolumeTypeView::FollowType()

@@ -3,7 +3,8 @@
 // (template 30067): radio group 100..102 (choice) or 100..103 (results)
 // bound to the type; 110 and 111 the record's high and low volume with
 // their label 112 (enabled with 100); numeric edits 113 and 114 the
-// entered volumes, 115 their unit (enabled with 101). Results only: 116
+// entered volumes, 115 their unit (enabled with 101). The volumes are
+// shown and typed in the user's volume unit (DSysVolume). Results only: 116
 // and 117 the last run's volumes, 119 and 120 its further values, labels
 // 118 and 121 (enabled with 102); 123 and 124 the means, 128 and 129 the
 // spreads, labels 125 to 127, and the spin field (spin 151, buddy 159) of

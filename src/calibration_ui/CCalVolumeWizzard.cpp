@@ -14,7 +14,6 @@
 #include "link/CScrCommTransport.h"
 #include "link/CScrRecordBlock.h"
 
-#include <cstdio>
 #include <sstream>
 #include <string>
 
@@ -35,11 +34,14 @@ constexpr int kVolTextLogMean = 30068;
 constexpr std::int32_t kVolScriptSteps = 65535;
 constexpr const char* kVolSettingsKey = "CalMon1358";
 
+// A volume in the log: its text in the user's volume unit, with the unit.
 CStr VolVolume(double v)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4f", v);
-    return CStr::FromUtf8(text);
+    const DSysVolume volume(v);
+    CStr text = volume.GetDisplayText().Trim();
+    text.AppendChar(u' ');
+    text.Append(volume.GetUnitsText().Trim());
+    return text;
 }
 
 } // namespace
@@ -147,12 +149,16 @@ void CCalVolumeWizzard::Start()
     SetState(kChoice);
     if (m_context.service) {
         const CCalDat& record = m_context.service->GetRecord();
-        m_recordHigh = m_enteredHigh = record.Block().Float(calblock::kHighVolume);
-        m_recordLow = m_enteredLow = record.Block().Float(calblock::kLowVolume);
+        const double high = record.Block().Float(calblock::kHighVolume);
+        const double low = record.Block().Float(calblock::kLowVolume);
+        m_recordHigh = high;
+        m_enteredHigh = high;
+        m_recordLow = low;
+        m_enteredLow = low;
         m_referenceVolume = record.GetReferenceVolume();
     }
-    m_saved.referenceTemperature = static_cast<double>(273.15f);
-    m_saved.repetitions = 3;
+    m_saved.referenceTemperature = DRefTemp::GetStaticFormatter().GetDefault();
+    m_saved.repetitions = UCalRepeatCount::GetStaticFormatter().GetDefault();
     // Without a volume calibration in the record there is nothing to keep.
     m_saved.type = HasRecordVolumes() ? kRecord : kMeasure;
     m_runs.Clear();

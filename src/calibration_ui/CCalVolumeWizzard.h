@@ -33,6 +33,7 @@
 #include "calibration/CCalSystem.h"
 #include "calibration/CCalVolumeRuns.h"
 #include "calibration/CCalVolumeState.h"
+#include "calibration/VolumeCalibrationQuantities.h"
 #include "calibration_ui/CWizConfMon.h"
 #include "forms/CWizzardState.h"
 #include "link/CScrDataNotify.h"
@@ -54,10 +55,6 @@ public:
         kRunning = CCalVolumeState::kRunning,
         kResults = CCalVolumeState::kResults,
     };
-    // Limits of the quantities (base units: cm3 STP, K).
-    static constexpr double kVolumeMin = 0.001, kVolumeMax = 1000.0;
-    static constexpr double kTemperatureMin = 263.15, kTemperatureMax = 323.15;
-    static constexpr std::uint16_t kRepetitionsMin = 1, kRepetitionsMax = 9;
 
     CCalVolumeWizzard(SCalTypeContext context, CCommOperation* operation);
     ~CCalVolumeWizzard() override;
@@ -83,12 +80,14 @@ public:
     // Button 0 is enabled exactly when the page reports no error.
     void OnPageErrors(bool hasErrors);
     bool HasRecordVolumes() const;
-    double& RecordHigh() { return m_recordHigh; }
-    double& RecordLow() { return m_recordLow; }
-    double& EnteredHigh() { return m_enteredHigh; }
-    double& EnteredLow() { return m_enteredLow; }
-    double& ReferenceVolume() { return m_referenceVolume; }
-    double& ReferenceTemperature() { return m_saved.referenceTemperature; }
+    // The volumes and the temperature carry their quantities' formatters:
+    // the pages show and read them in the user's units.
+    DSysVolume& RecordHigh() { return m_recordHigh; }
+    DSysVolume& RecordLow() { return m_recordLow; }
+    DSysVolume& EnteredHigh() { return m_enteredHigh; }
+    DSysVolume& EnteredLow() { return m_enteredLow; }
+    DRefVolume& ReferenceVolume() { return m_referenceVolume; }
+    DRefTemp& ReferenceTemperature() { return m_saved.referenceTemperature; }
     std::uint16_t& Repetitions() { return m_saved.repetitions; }
     std::uint16_t& RunsAveraged() { return m_saved.runsAveraged; }
     const CCalVolumeRuns& Runs() const { return m_runs; }
@@ -125,11 +124,11 @@ private:
     SCalTypeContext m_context;
     CCommOperation* m_operation;
     CCalVolumeState m_saved;
-    double m_recordHigh = 50.0;
-    double m_recordLow = 50.0;
-    double m_enteredHigh = 50.0;
-    double m_enteredLow = 50.0;
-    double m_referenceVolume = 400.0;
+    DSysVolume m_recordHigh;
+    DSysVolume m_recordLow;
+    DSysVolume m_enteredHigh;
+    DSysVolume m_enteredLow;
+    DRefVolume m_referenceVolume;
     CCalVolumeRuns m_runs;
     bool m_dataRequested = false;
     bool m_counted = false;

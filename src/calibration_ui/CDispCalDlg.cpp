@@ -1,6 +1,7 @@
 #include "calibration_ui/CDispCalDlg.h"
 
 #include "calibration/CCalDat.h"
+#include "calibration/VolumeCalibrationQuantities.h"
 #include "forms/CKVStaticField.h"
 #include "foundation/CFormat.h"
 #include "foundation/CTimeStamp.h"
@@ -201,9 +202,9 @@ void CDispCalDlg::Fill(const SCalBlock& block)
     m_texts[kValueRows[0][1]] = FormatDate(block.Time(kTempTime));
     m_texts[kValueRows[0][2]] = WithUnit<DRelTemp2>(block.Float(kTempOffset));
     m_texts[kValueRows[1][1]] = FormatDate(block.Time(kVolumeTime));
-    m_texts[kValueRows[1][2]] = WithUnit<DFreespaceVolume>(block.Float(kHighVolume));
+    m_texts[kValueRows[1][2]] = WithUnit<DSysVolume>(block.Float(kHighVolume));
     m_texts[kValueRows[2][1]] = FormatDate(block.Time(kVolumeTime));
-    m_texts[kValueRows[2][2]] = WithUnit<DFreespaceVolume>(block.Float(kLowVolume));
+    m_texts[kValueRows[2][2]] = WithUnit<DSysVolume>(block.Float(kLowVolume));
     for (std::size_t r = 0; r < kValueRows.size(); ++r)
         m_texts[kValueRows[r][0]] = CStr(kValueLabelTexts[r]);
     // Transducers.

@@ -181,7 +181,13 @@ void CKVRadioField::OnButtonChosen(CKVRadioButton* button)
 {
     if (!GetWnd())
         return;
-    // The window layer checks the chosen button and clears its siblings.
+    // The window layer checks the chosen button and clears the radio
+    // buttons next to it; the group's buttons need not stand next to each
+    // other (a page may put a value between two choices), so the group
+    // clears its other buttons itself before it reads the choice.
+    for (auto* b : m_buttons)
+        if (ui::IControl* c = b != button ? b->GetWnd() : nullptr)
+            c->SetCheck(0);
     CommitChange();
     UpdateControl();
     FireEvent(m_buttons.empty() ? static_cast<void*>(this) : static_cast<void*>(m_buttons.front()), evClicked,

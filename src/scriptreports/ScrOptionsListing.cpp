@@ -59,6 +59,14 @@ enum : int {
     kTextShowRow = 39848,
     kTextLabelRow = 39849,
     kTextStatisticRow = 39850,
+    kTextRangeRow = 39851,
+    kTextRangeValue = 39852,
+    // The yes/no rows that name a variable's kind.
+    kTextOneVariableKind = 2153,
+    kTextTwoVariableKind = 2154,
+    kTextRecordTimeAxis = 2156,
+    kTextTimeFromFirstAxis = 2157,
+    kTextMinutes = 10279,
     kTextReportList = 2073,
     kTextReportListDescription = 2074,
 };
@@ -112,6 +120,13 @@ void AddStatisticRows(CReportOptionsTable& table, const Item& item, std::size_t 
                                      unit, format);
     if (warnings.GetLength() > 1)
         table.AddRow(CStr(), CStr(FormatFromResource(kTextWarnLimits) % warnings));
+}
+
+// The variable's own unit text; empty when it has none.
+CStr OwnUnitText(std::int32_t flavour, std::uint16_t id)
+{
+    const int text = scrvars::GetOwnUnitTextId(flavour, id);
+    return text != 0 ? CStr(text) : CStr();
 }
 
 CStr VariableOrOff(std::int32_t flavour, std::uint16_t id, bool on)
@@ -309,12 +324,28 @@ CReportDataItemBase* CScrSummarySubRpt::AddOptionsTable(CReportTypeData* report,
         table->AddRow(kTextDecimalsRow, FormatFromText(u"%d") % variable->decimals);
         if (variable->kind != CScrRptSummaryVar::kOneVariable) {
             const SScr2DSelection& two = variable->twoChoice;
-            table->AddRow(kTextXRow, VariableOrOff(m_flavour, two.xVariable, true));
+            // The x quantity: a time axis in minutes, or a variable in its own unit.
+            const bool timeAxis = two.xMode == 0 || two.xMode == 1;
+            const CStr xName = two.xMode == 0   ? CStr(kTextRecordTimeAxis)
+                               : two.xMode == 1 ? CStr(kTextTimeFromFirstAxis)
+                                                : VariableOrOff(m_flavour, two.xVariable, true);
+            table->AddYesNoRow(kTextTwoVariableKind, true);
+            table->AddRow(kTextXRow, xName);
+            table->AddRow(kTextUnitsRow, timeAxis ? CStr(kTextMinutes) : OwnUnitText(m_flavour, two.xVariable));
             table->AddRow(kTextYRow, VariableOrOff(m_flavour, two.yVariable, true));
+            table->AddRow(kTextUnitsRow, OwnUnitText(m_flavour, two.yVariable));
+            if (two.xRangeOn != 0)
+                table->AddRow(kTextRangeRow, FormatFromResource(kTextRangeValue) %
+                                                 FormatScrFixed(two.xMin, variable->decimals) %
+                                                 FormatScrFixed(two.xMax, variable->decimals));
+            else
+                table->AddYesNoRow(kTextRangeRow, false);
             table->AddRow(kTextStatisticRow, CStr(kText2DFirstStatistic + variable->twoStatistic));
         } else {
             const SScr1DSelection& one = variable->oneChoice;
             table->AddRow(kTextVariableRow, VariableOrOff(m_flavour, one.variable, true));
+            table->AddRow(kTextUnitsRow, OwnUnitText(m_flavour, one.variable));
+            table->AddYesNoRow(kTextOneVariableKind, true);
             table->AddRow(kTextStatisticRow, variable->oneStatistic == CScrRpt1DStat::kWindowRange
                                                  ? CStr(FormatFromResource(kText1DWindowRange) % one.windowMinutes)
                                                  : CStr(kText1DFirstStatistic + variable->oneStatistic));

@@ -8,6 +8,7 @@
 #include "sample/SampleFixture.h"
 
 #include "sample/CScrSample.h"
+#include "scriptreports/ScrVariables.h"
 #include "scriptreports/CScrReportOptList.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
@@ -151,7 +152,17 @@ TEST_F(ScrReportOptList, TheListingShowsEveryReportsSettings)
     mean->name = u"Mean"_s;
     mean->tableName = u"Leak"_s;
     summary.Variables().push_back(std::move(mean));
-    for (const char16_t* formula : {u"Mean * 2", u"Mean *"}) {
+    auto slope = summary.NewVariable();
+    slope->name = u"Slope"_s;
+    slope->tableName = u"Leak"_s;
+    slope->kind = CScrRptSummaryVar::kTwoVariables;
+    slope->decimals = 2;
+    slope->twoChoice.xMode = 1;
+    slope->twoChoice.xRangeOn = 1;
+    slope->twoChoice.xMin = 0.5;
+    slope->twoChoice.xMax = 2.0;
+    summary.Variables().push_back(std::move(slope));
+    for (const char16_t* formula : {u"Mean * 2 + Slope", u"Mean *"}) {
         auto sub = summary.NewSubReport();
         sub->SetTitle(CStr(formula));
         sub->formula = CStr(formula);
@@ -195,11 +206,24 @@ TEST_F(ScrReportOptList, TheListingShowsEveryReportsSettings)
     EXPECT_EQ(titles[3], "Summary: Leak summary");
     EXPECT_TRUE(has(CStr(2074).ToUtf8(), "Leak reports")) << all;
     EXPECT_TRUE(has("Title", "Leak rate")) << all;
-    EXPECT_TRUE(has("Formula", "Mean * 2")) << all;
+    EXPECT_TRUE(has("Formula", "Mean * 2 + Slope")) << all;
     EXPECT_TRUE(has("", "at most 5 mmHg")) << all;
     EXPECT_TRUE(has("Table", "Leak")) << "the variable the formula names: " << all;
     EXPECT_TRUE(has("Statistic", "Mean")) << all;
     EXPECT_TRUE(has("Formula error", "")) << "a formula that does not parse: " << all;
+    // Each used variable's statistic with its unit, its kind and, for the
+    // two-variable one, its x range.
+    const auto row = [](int label, const std::string& value) { return CStr(label).ToUtf8() + " = " + value + "\n"; };
+    const std::string yes = CStr(1480).ToUtf8();
+    const int ownUnit = scrvars::GetOwnUnitTextId(0, 0);
+    const std::string unit = ownUnit != 0 ? CStr(ownUnit).ToUtf8() : std::string();
+    const std::string oneVariable = row(2110, scrvars::GetName(0, 0).ToUtf8()) + row(39843, unit) + row(2153, yes);
+    EXPECT_NE(all.find(row(39847, "Mean") + row(39848, CStr(1481).ToUtf8())), std::string::npos) << all;
+    EXPECT_NE(all.find(oneVariable), std::string::npos) << all;
+    const std::string twoVariables = row(2154, yes) + row(2121, CStr(2157).ToUtf8()) +
+                                     row(39843, CStr(10279).ToUtf8()) + row(2122, scrvars::GetName(0, 0).ToUtf8()) +
+                                     row(39843, unit) + row(39851, "0.50 to 2.00");
+    EXPECT_NE(all.find(twoVariables), std::string::npos) << all;
 }
 
 } // namespace

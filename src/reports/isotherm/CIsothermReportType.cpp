@@ -9,6 +9,7 @@
 #include "foundation/Describers.h"
 #include "foundation/NMeta.h"
 #include "foundation/QuantityTypes.h"
+#include "reports/framework/MeasuredPrecision.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
@@ -558,8 +559,8 @@ CReportDataItemBase* CIsothermReportType::AddTabularReport(CReportTypeData& repo
         const double p = points->GetValue(j, SReportPoint::kRelative);
         const double pa = points->GetValue(j, SReportPoint::kCorrected);
         const double q = points->GetValue(j, SReportPoint::kAdsorbed);
-        lastRel = relFmt.ToDisplay(p);
-        lastAbs = absFmt.ToDisplay(pa);
+        lastRel = relFmt.ToDisplay(ToMeasuredPrecision(p));
+        lastAbs = absFmt.ToDisplay(ToMeasuredPrecision(pa));
         columns[kRel]->AppendValue(lastRel);
         columns[kAbs]->AppendValue(lastAbs);
         // Without a surface area the per-area quantity is unknown: the cell

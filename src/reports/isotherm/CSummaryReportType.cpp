@@ -1,4 +1,5 @@
 #include "reports/isotherm/CSummaryReportType.h"
+#include "reports/framework/MeasuredPrecision.h"
 #include "reports/framework/ReportMargins.h"
 
 #include <algorithm>
@@ -446,7 +447,8 @@ CReportDataItemBase* CSummaryReportType::DoReport(unsigned k, CReportModel& mode
         auto table = block(6188);
         if (rows[0]) {
             table->AddRow((FormatFromResource(6040) % DPressureRel().GetUnitsText() %
-                           DPressureRel(m_singlePointPressure > 0.0 ? m_singlePointPressure : m_singlePointUsed)
+                           DPressureRel(ToMeasuredPrecision(m_singlePointPressure > 0.0 ? m_singlePointPressure
+                                                                                        : m_singlePointUsed))
                                .GetEditText())
                               .Str(),
                           WithUnit(DSurfaceArea(m_singlePointArea)));
@@ -488,7 +490,7 @@ CReportDataItemBase* CSummaryReportType::DoReport(unsigned k, CReportModel& mode
             const CStr width =
                 m_widthAtPressure[b] > 0.0 ? WithUnit(DPoreSize(m_widthAtPressure[b])) : CStr(3140);
             table->AddRow((FormatFromResource(6052) % width % DPressureRel().GetUnitsText() %
-                           DPressureRel(m_tpvWorking[b]).GetEditText())
+                           DPressureRel(ToMeasuredPrecision(m_tpvWorking[b])).GetEditText())
                               .Str(),
                           WithUnit(DPoreVolume(m_tpv[b])));
             table->AddBlankRow();
@@ -607,7 +609,8 @@ CReportDataItemBase* CSummaryReportType::DoReport(unsigned k, CReportModel& mode
     if ((IsIncluded(23) || IsIncluded(24)) && hk()) {
         auto table = block(6194);
         if (IsIncluded(23)) {
-            table->AddRow((FormatFromResource(6072) % relUnit % DPressureRel(hk()->GetSummaryHKPressure()).GetEditText())
+            table->AddRow((FormatFromResource(6072) % relUnit %
+                           DPressureRel(ToMeasuredPrecision(hk()->GetSummaryHKPressure())).GetEditText())
                               .Str(),
                           WithUnit(DPoreVolume(hk()->GetSummaryHKPoreVolume())));
             table->AddBlankRow();
@@ -686,7 +689,7 @@ CReportDataItemBase* CSummaryReportType::DoReport(unsigned k, CReportModel& mode
                 take(m_tpvFound[b], m_tpv[b]);
                 // Labelled with the pressure the volume was actually taken at.
                 value.labelSuffix = (FormatFromText(u" (%s %s)") % DPressureRel().GetUnitsText() %
-                                     DPressureRel(m_tpvWorking[b]).GetEditText())
+                                     DPressureRel(ToMeasuredPrecision(m_tpvWorking[b])).GetEditText())
                                         .Str();
                 break;
             }

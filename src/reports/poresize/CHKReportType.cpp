@@ -9,6 +9,7 @@
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
+#include "reports/framework/MeasuredPrecision.h"
 #include "reports/framework/LegacyReportFlags.h"
 #include "reports/framework/CDataSetColumn.h"
 #include "reports/framework/CReportDataItemBase.h"
@@ -521,7 +522,10 @@ bool CHKReportType::FillColumnValues(CNumVector<double>& values, unsigned choice
     values.Clear();
     switch (choice) {
     case eHKColNone: return true;
-    case eHKColRelativePressure: values = c.relativePressures; return true;
+    case eHKColRelativePressure:
+        for (double p : c.relativePressures)
+            values.Append(ToMeasuredPrecision(p));
+        return true;
     case eHKColAbsolutePressure:
         for (double p : m_absolutePressures)
             values.Append(p);
@@ -558,7 +562,7 @@ CReportDataItemBase* CHKReportType::DoTabular(CReportModel& model, CReportTypeDa
     b.HideTitle();
     b.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
     b.AddNumberRow(5871u, 6, c.maximumVolume, u"cm\u00b3/g");
-    b.AddNumberRow(5872u, 9, c.pressureAtMaximum, nullptr);
+    b.AddNumberRow(5872u, 9, ToMeasuredPrecision(c.pressureAtMaximum), nullptr);
     const CStr length = LengthUnit();
     const std::int32_t extra = LengthExtraDigits();
     b.AddNumberRow(5873u, 3 + extra, LengthToDisplay(c.medianWidth), length.GetWide());

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "reports/framework/MeasuredPrecision.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportHeaderData.h"
 #include "reports/framework/CReportImageData.h"
@@ -103,12 +104,30 @@ TEST(HeaderItem, LogoSizeIsCentredOnTheTitle)
     EXPECT_EQ(header.GetLogo()->GetRect(), (SReportRect{325, 25, 525, 75}));
 }
 
+TEST(MeasuredPrecision, SevenSignificantDigitsAndNonFiniteValuesAsTheyAre)
+{
+    const struct {
+        double in, out;
+    } cases[] = {{0.15000001, 0.15},         {0.30000002, 0.3}, {114.000008, 114.0}, {0.0500000007, 0.05},
+                 {1.234567e-5, 1.234567e-5}, {0.0, 0.0},        {-0.30000002, -0.3}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ToMeasuredPrecision(c.in), c.out) << c.in;
+    EXPECT_TRUE(std::isnan(ToMeasuredPrecision(std::nan(""))));
+    EXPECT_TRUE(std::isinf(ToMeasuredPrecision(INFINITY)));
+}
+
 TEST(HeaderItem, IdentLineAndCommentFollowTheirTexts)
 {
     CReportHeaderData header;
     header.SetIdentLine(CStr(), u"X"_s, 0, 0);
     EXPECT_EQ(header.GetHeaderColumn(2)->Texts().size(), 1u);
     EXPECT_EQ(header.GetHeaderColumn(2)->Texts()[0], CStr(FormatFromResource(2542) % u"X"_s));
+    // The analyzer's line names what it shows: its serial number, the unit
+    // and the analysis port (never the serial under a sample label).
+    CReportHeaderData unit;
+    unit.SetIdentLine(u"5135"_s, u"DEM001"_s, 1, 2);
+    ASSERT_EQ(unit.GetHeaderColumn(2)->Texts().size(), 2u);
+    EXPECT_EQ(unit.GetHeaderColumn(2)->Texts()[1], u"Serial number: DEM001  Unit 1  Port 2"_s);
     header.SetComment(CStr());
     EXPECT_TRUE(header.GetCommentItem()->GetText().IsEmpty());
     for (int i = 0; i < 9; ++i)

@@ -460,6 +460,28 @@ TEST_F(IsothermReport, TabularReportAndAreaBasis)
     }
 }
 
+TEST_F(IsothermReport, TabularReportShowsMeasuredPressuresWithoutRoundingNoise)
+{
+    // The analyzer's single-precision pressures: 0.15 and 0.30 arrive with
+    // noise in the eighth digit, which nine decimals would show.
+    IsoSample& s = NewSample(u"/d/a.SMP");
+    GADList list;
+    list.Add(MakeIsothermSet(&s, {{0.05, 10}, {0.15000001, 12}, {0.30000002, 16}}, 3, 0));
+    CIsothermReportType type;
+    type.items = {1, 0, 0, 0, 0, 0};
+    type.tableColumns = {0, 0, 0};
+    const auto items = Run(type, list);
+    auto* table = dynamic_cast<CReportTableData*>(items.back());
+    ASSERT_NE(table, nullptr);
+    const auto& relative = table->GetColumn(0)->bound->Values();
+    const auto& absolute = table->GetColumn(1)->bound->Values();
+    ASSERT_EQ(relative.size(), 3u);
+    EXPECT_EQ(relative[1], 0.15);
+    EXPECT_EQ(relative[2], 0.3);
+    EXPECT_EQ(absolute[2], 228.0);
+    EXPECT_EQ(DPressureRel(relative[2]).GetEditText(), u"0.300000000"_s);
+}
+
 TEST_F(IsothermReport, ScanningCyclesAreTitledByCycle)
 {
     IsoSample& s = NewSample(u"/d/a.SMP");

@@ -16,6 +16,7 @@
 #include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/ReportTableBuilders.h"
+#include "reports/isotherm/SurfaceAreaReportHelpers.h"
 
 namespace {
 
@@ -411,6 +412,7 @@ CReportDataItemBase* CAlphaSReportType::AddGraph(CReportModel& model, CReportTyp
             AddDataSetCurves(model, *graph, static_cast<unsigned>(i), label);
         }
     }
+    surfacearea::FloatZeroBasedAxesAwayFromData(*graph);
     return graph;
 }
 

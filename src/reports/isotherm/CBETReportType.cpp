@@ -587,6 +587,7 @@ CReportDataItemBase* CBETReportType::AddTransformPlot(CReportTypeData& report, C
     if (Plot(eTransformOverlay))
         for (unsigned i = 1; i < list.GetCount(); ++i)
             PlotTransformData(*graph, model, i, list.GetAt(i)->FormatLabel());
+    FloatZeroBasedAxesAwayFromData(*graph);
     return graph;
 }
 

@@ -278,6 +278,7 @@ CReportDataItemBase* CFPlotReportType::AddPlot(CReportTypeData& report, CReportM
             AddRatioCurve(model, *graph, i)->title = name(set, ownFile);
         }
     }
+    FloatZeroBasedAxesAwayFromData(*graph);
     return graph;
 }
 

@@ -467,6 +467,7 @@ CReportDataItemBase* CLangmuirReportType::DoPlotReport(CReportTypeData& report, 
     // Leave the kept results on the main sample.
     if (count > 1)
         CalculateFit(*list.GetAt(0));
+    FloatZeroBasedAxesAwayFromData(*graph);
     return graph;
 }
 

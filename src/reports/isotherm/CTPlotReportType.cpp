@@ -20,6 +20,7 @@
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/framework/ReportXml.h"
 #include "reports/isotherm/COldTPlotReportConverter.h"
+#include "reports/isotherm/SurfaceAreaReportHelpers.h"
 #include "reports/isotherm/SurfaceAreaSource.h"
 
 namespace {
@@ -643,6 +644,7 @@ CReportDataItemBase* CTPlotReportType::AddGraph(CReportModel& model, CReportType
         CRSGraphCurveData* curve = AddDataSetCurves(model, *graph, static_cast<unsigned>(i), 1, 2, label);
         FillPlotData(*curve, i);
     }
+    surfacearea::FloatZeroBasedAxesAwayFromData(*graph);
     return graph;
 }
 

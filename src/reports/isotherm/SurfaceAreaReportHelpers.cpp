@@ -1,6 +1,7 @@
 #include "reports/isotherm/SurfaceAreaReportHelpers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "foundation/BinaryIO.h"
@@ -75,6 +76,47 @@ void AutomaticAxis(CRSGraphAxisData& axis)
 {
     axis.autoMin = 1;
     axis.autoMax = 1;
+}
+
+namespace {
+
+// The range of the values that the graph's visible curves (and the curves
+// chained behind them) draw on an axis; false when there are none.
+bool DataRangeOnAxis(const CReportGraphData& graph, std::uint32_t axisId, double& low, double& high)
+{
+    bool found = false;
+    for (std::size_t c = 0; c < graph.GetCurveCount(); ++c)
+        for (const CRSGraphCurveData* curve = graph.GetCurveAt(c); curve; curve = curve->chained.get()) {
+            if (!curve->visible)
+                continue;
+            for (const SCurveSlot& slot : curve->slots) {
+                if (!slot.used || !slot.bound || slot.axisId != axisId || !slot.bound->IsNumeric())
+                    continue;
+                for (const double v : slot.bound->Values()) {
+                    if (!std::isfinite(v))
+                        continue;
+                    low = found ? std::min(low, v) : v;
+                    high = found ? std::max(high, v) : v;
+                    found = true;
+                }
+            }
+        }
+    return found;
+}
+
+} // namespace
+
+void FloatZeroBasedAxesAwayFromData(CReportGraphData& graph)
+{
+    for (std::size_t a = 0; a < graph.GetAxisCount(); ++a) {
+        CRSGraphAxisData* axis = graph.GetAxisAt(a);
+        if (!axis || !axis->linear || axis->autoMin || !axis->autoMax || axis->minimum != 0.0)
+            continue;
+        double low = 0.0;
+        double high = 0.0;
+        if (DataRangeOnAxis(graph, axis->id, low, high) && (low < 0.0 || low > high * 5.0 / 6.0))
+            AutomaticAxis(*axis);
+    }
 }
 
 CStr TitleWithUnit(int text, const TFormattedNumeric<double>& quantity)

@@ -10,6 +10,7 @@
 #include "foundation/TFormattedNumeric.h"
 
 class CRSGraphAxisData;
+class CReportGraphData;
 class CReportDataItemBase;
 
 namespace surfacearea {
@@ -29,6 +30,11 @@ void FixedAxis(CRSGraphAxisData& axis, double low, double high, bool exchangeX);
 // Lower bound fixed at 0, upper automatic.
 void ZeroBasedAxis(CRSGraphAxisData& axis);
 void AutomaticAxis(CRSGraphAxisData& axis);
+// Called once a transform plot's curves are filled: an axis that starts at
+// 0 (ZeroBasedAxis) floats at both ends when its data lie below 0 or
+// within the top sixth of their distance from 0, where a range from 0
+// would hide them or squeeze them onto one line.
+void FloatZeroBasedAxesAwayFromData(CReportGraphData& graph);
 // The resource text formatted with the quantity's units text.
 CStr TitleWithUnit(int text, const TFormattedNumeric<double>& quantity);
 

@@ -140,6 +140,12 @@ public:
     std::pair<int, int> GetTitleAnchor(int ordinal) const;
 
 private:
+    // An automatic end of a linear axis that the data reach (within a
+    // symbol's width, the tick length, once the plot is placed) would draw
+    // the outermost points on the frame line, their symbols cut in half: it
+    // moves out by minor steps until they stand clear. An end at 0 stays,
+    // as the origin is where such data begin.
+    void KeepDataOffTheFrame(double lo, double hi, double minor, bool autoMin, bool autoMax);
     int CountTicks() const;
     std::pair<int, int> PixelSpan() const;
     std::pair<double, double> AxisSpaceEnds() const;

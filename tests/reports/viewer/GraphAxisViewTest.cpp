@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "reports/viewer/DeviceMetrics.h"
 #include "reports/viewer/GraphAxisView.h"
 
 namespace {
@@ -253,4 +254,48 @@ TEST(GraphAxisView, PointLabelsWidenTheRangeAndSkipPixelZero)
     LabelRange(labels, nullptr, 0, max2, min2, nullptr, SDeviceFont{});
     EXPECT_EQ(max2, 10.0);
     EXPECT_EQ(min2, 0.0);
+}
+
+TEST(GraphAxisView, AutomaticEndsKeepTheDataOffTheFrame)
+{
+    // A 400-pixel left axis on 8-pixel characters: the tick length, and so
+    // a symbol's width, is 8 pixels. An automatic end stands at least that
+    // far beyond the data, except an end at 0, where the data begin.
+    struct SCase {
+        const char* name;
+        double lo, hi;
+        bool autoMin;
+        double fixedMin, minimum, maximum; // expected ends; NaN: any end clear of the data
+    } const cases[] = {
+        {"a small spread far from 0", 10.14, 10.16, true, 0.0, NAN, NAN},
+        {"data ending on a minor tick", 0.05, 0.30, true, 0.0, NAN, NAN},
+        {"data from 0", 0.0, 1.0, true, 0.0, 0.0, NAN},
+        {"data up to 0", -1.0, 0.0, true, 0.0, NAN, 0.0},
+        {"a lower end fixed at 0", 0.05, 0.30, false, 0.0, 0.0, NAN},
+        {"a lower end fixed on the data", 0.05, 0.30, false, 0.05, 0.05, NAN},
+    };
+    const CFixedPitchMetrics device(96, 8, 16);
+    for (const SCase& c : cases) {
+        CRSGraphAxisData axis(CRSGraphAxisData::kLeft);
+        axis.autoMin = c.autoMin ? 1 : 0;
+        axis.minimum = c.fixedMin;
+        CRSGraphAxisView view(&axis);
+        view.SetDataRange(c.lo, c.hi);
+        bool titleChanged = false, labelsChanged = false;
+        view.SetPlotRect(0, 400, 300, 0, true);
+        view.Measure(device, 300, 400, 400, titleChanged, labelsChanged);
+        view.SetPlotRect(0, 400, 300, 0, false);
+        ASSERT_EQ(view.GetTickLength(), 8) << c.name;
+        if (std::isnan(c.minimum))
+            EXPECT_GE(view.ValueToPixel(view.GetMinimum()) - view.ValueToPixel(c.lo), 8) << c.name;
+        else
+            EXPECT_DOUBLE_EQ(view.GetMinimum(), c.minimum) << c.name;
+        if (std::isnan(c.maximum))
+            EXPECT_GE(view.ValueToPixel(c.hi) - view.ValueToPixel(view.GetMaximum()), 8) << c.name;
+        else
+            EXPECT_DOUBLE_EQ(view.GetMaximum(), c.maximum) << c.name;
+        // An end moved out stays on the minor grid.
+        const double steps = view.GetMaximum() / view.GetMinorStep();
+        EXPECT_NEAR(steps, std::round(steps), 1e-6) << c.name;
+    }
 }

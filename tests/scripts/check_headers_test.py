@@ -3,7 +3,9 @@
 its own: a header that includes what it uses passes; one that uses a type it
 never declares, or leans on a definition only another source brought in,
 fails and is named; a warning in a header fails under the library's -Werror;
-a build folder without compile commands cannot be read."""
+a build folder without compile commands cannot be read. With --changed BASE
+only the headers that reach a file changed since BASE are checked, and every
+header once the build's description changed."""
 import json
 import os
 import shutil
@@ -71,6 +73,37 @@ def run(root, build, *headers):
     return p.returncode, p.stdout + p.stderr
 
 
+def git(root, *words):
+    subprocess.run(["git", "-c", "user.name=t", "-c", "user.email=t@t", *words], cwd=root, check=True,
+                   capture_output=True)
+
+
+def changed_cases(tmp, expect):
+    """A tree that landed with a header that does not compile alone (left
+    alone since): a later change to a header another one includes checks
+    both, and not the untouched one; a change to a CMakeLists.txt checks
+    every header again."""
+    root = os.path.join(tmp, "changed")
+    build = make_tree(root, {BAD[0][1]: BAD[0][2]})
+    git(root, "init", "-q")
+    git(root, "add", "src")
+    git(root, "commit", "-qm", "base")
+    with open(os.path.join(root, "src", "reports", "framework", "CTable.h"), "w") as f:
+        f.write("#pragma once\nstruct CTable;\n")  # Builders.h now makes an incomplete type
+    git(root, "commit", "-qam", "change")
+    got, out = run(root, build, "--changed", "HEAD~1")
+    expect("a changed include reaches its includer", got == 1 and "reports/framework/Builders.h" in out
+           and BAD[0][1] not in out and "2 of 4 headers" in out, f"exit {got}\n{out}")
+    with open(os.path.join(root, "src", "CMakeLists.txt"), "a") as f:
+        f.write("# flags may differ now\n")
+    git(root, "commit", "-qam", "build")
+    got, out = run(root, build, "--changed", "HEAD~2")
+    expect("the build's description checks all", got == 1 and BAD[0][1] in out
+           and "build's description changed" in out, f"exit {got}\n{out}")
+    got, out = run(root, build, "--changed", "no-such-commit")
+    expect("an unknown base is an error", got == 2 and "no-such-commit" in out, f"exit {got}\n{out}")
+
+
 def main():
     failures = []
 
@@ -101,9 +134,11 @@ def main():
         got, out = run(root, os.path.join(tmp, "no-build-here"))
         expect("missing compile commands", got == 2, out)
 
+        changed_cases(tmp, expect)
+
     for f in failures:
         print("FAILED " + f)
-    total = len(BAD) + 3
+    total = len(BAD) + 6
     print(f"{total - len(failures)} passed, {len(failures)} failed")
     return 1 if failures else 0
 

@@ -29,7 +29,11 @@
 
 namespace {
 
-using poresym::kAngstrom;
+using poresym::LengthExtraDigits;
+using poresym::LengthToDisplay;
+using poresym::LengthUnit;
+using poresym::VolumePerWidthToDisplay;
+using poresym::VolumePerWidthUnit;
 
 // log10(1/x), 1e-9 standing in for the logarithm when 1/x is not positive.
 double Abscissa(double x)
@@ -693,8 +697,8 @@ CStr CDubininReportType::GetColumnHeader(unsigned choice, bool radushkevich) con
     case eDubColQuantity: return CStr(FormatFromResource(5737) % CStr(u"cm\u00b3/g STP"));
     case eDubColLogQuantity: return CStr(5740);
     case eDubColAbscissa: return CStr(FormatFromResource(5741) % CStr(u"Po/P") % n);
-    case eDubColDistribution: return CStr(FormatFromResource(5742) % CStr(kAngstrom));
-    case eDubColPoreWidth: return CStr(FormatFromResource(5743) % CStr(kAngstrom));
+    case eDubColDistribution: return CStr(FormatFromResource(5742) % LengthUnit());
+    case eDubColPoreWidth: return CStr(FormatFromResource(5743) % LengthUnit());
     default: return CStr();
     }
 }
@@ -789,9 +793,12 @@ CReportDataItemBase* CDubininReportType::DoTable(bool astakhov, CReportModel& mo
     if (astakhov) {
         rows.AddBlankRow();
         rows.AddRow(CStr(5731), CStr(u" "));
-        rows.AddNumberRow(5708u, 6, r->daAverageWidth, kAngstrom);
-        rows.AddNumberRow(5710u, 6, r->daPeakHeight, u"cm\u00b3/g\u00b7\u00c5");
-        rows.AddNumberRow(5711u, 6, r->daModeWidth, kAngstrom);
+        // Widths in the user's length unit, the peak height per that unit.
+        const CStr length = LengthUnit();
+        const std::int32_t digits = 6 + LengthExtraDigits();
+        rows.AddNumberRow(5708u, digits, LengthToDisplay(r->daAverageWidth), length.GetWide());
+        rows.AddNumberRow(5710u, 6, VolumePerWidthToDisplay(r->daPeakHeight), VolumePerWidthUnit().GetWide());
+        rows.AddNumberRow(5711u, digits, LengthToDisplay(r->daModeWidth), length.GetWide());
     }
     last = rows.GetTable();
 
@@ -831,12 +838,16 @@ CReportDataItemBase* CDubininReportType::DoTable(bool astakhov, CReportModel& mo
             // takes the room it needs on one line, the relative pressure
             // (digits only) less, the others share the rest.
             info->columnWidth = std::max<std::int32_t>(info->columnWidth, widths[j]);
-            info->digits = c == eDubColRelPressure ? 9 : 6;
+            info->digits = c == eDubColRelPressure ? 9 : c == eDubColPoreWidth ? 6 + LengthExtraDigits() : 6;
         }
         const CNumVector<double>& v = cols.Values(chosen[j]);
         for (std::size_t row = 0; row < r->count && row < v.GetSize(); ++row) {
             if (c == eDubColAbscissa)
                 table.AddCell(col, CStr(CFormat(u"%0.7g") % v[row]));
+            else if (c == eDubColPoreWidth)
+                table.AddNumber(col, LengthToDisplay(v[row]));
+            else if (c == eDubColDistribution)
+                table.AddNumber(col, VolumePerWidthToDisplay(v[row]));
             else
                 table.AddNumber(col, v[row]);
         }
@@ -879,8 +890,8 @@ void CDubininReportType::FillPoreSizeCurve(CRSGraphCurveData& curve, unsigned i)
     if (!r || HasFailed(i) || !curve.slots[0].bound || !curve.slots[1].bound)
         return;
     for (std::size_t j = 0; j < r->count; ++j) {
-        curve.slots[0].bound->AppendValue(r->daWidth[j]);
-        curve.slots[1].bound->AppendValue(r->daDistribution[j]);
+        curve.slots[0].bound->AppendValue(LengthToDisplay(r->daWidth[j]));
+        curve.slots[1].bound->AppendValue(VolumePerWidthToDisplay(r->daDistribution[j]));
     }
 }
 
@@ -913,17 +924,22 @@ CReportDataItemBase* CDubininReportType::DoPlot(unsigned kind, CReportModel& mod
     graph->SetOption(2);
     CStr xTitle, yTitle;
     if (kind == kPoreSizePlot) {
-        xTitle = CStr(FormatFromResource(5751) % CStr(kAngstrom));
-        yTitle = CStr(FormatFromResource(5752) % CStr(kAngstrom));
+        xTitle = CStr(FormatFromResource(5751) % LengthUnit());
+        yTitle = CStr(FormatFromResource(5752) % LengthUnit());
     } else {
         xTitle = CStr(FormatFromResource(5746) % CStr(u"Po/P") % (kind == kDAPlot ? r0->daExponent : 2.0));
         yTitle = CStr(5747);
     }
     CRSGraphAxisData* x = graph->AddAxis(CRSGraphAxisData::kBottom, 1, xTitle);
     CRSGraphAxisData* y = graph->AddAxis(CRSGraphAxisData::kLeft, 2, yTitle);
+    // The distribution plot's stored corners are in the calculation's units
+    // (Å, per Å), as its curves before they are shown; the transform plots'
+    // are plain logarithms.
+    const bool widths = kind == kPoreSizePlot;
     if (!settings.xAuto) {
         x->autoMin = x->autoMax = 0;
-        double lo = settings.minimum.x, hi = settings.maximum.x;
+        double lo = widths ? LengthToDisplay(settings.minimum.x) : settings.minimum.x;
+        double hi = widths ? LengthToDisplay(settings.maximum.x) : settings.maximum.x;
         if (!(lo < hi))
             std::swap(lo, hi), x->scaleOption = 1; // reversed
         x->minimum = lo;
@@ -931,8 +947,8 @@ CReportDataItemBase* CDubininReportType::DoPlot(unsigned kind, CReportModel& mod
     }
     if (!settings.yAuto) {
         y->autoMin = y->autoMax = 0;
-        y->minimum = settings.minimum.y;
-        y->maximum = settings.maximum.y;
+        y->minimum = widths ? VolumePerWidthToDisplay(settings.minimum.y) : settings.minimum.y;
+        y->maximum = widths ? VolumePerWidthToDisplay(settings.maximum.y) : settings.maximum.y;
     }
     const unsigned count = static_cast<unsigned>(std::min<std::size_t>(list.GetCount(), kMaxDataSets));
     for (unsigned i = 0; i < count; ++i) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "calc/CPointInterpolator.h"
 #include "foundation/BinaryIO.h"
@@ -29,7 +30,13 @@
 
 namespace {
 
-using poresym::kAngstrom;
+using poresym::AreaPerWidthToDisplay;
+using poresym::AreaPerWidthUnit;
+using poresym::LengthExtraDigits;
+using poresym::LengthToDisplay;
+using poresym::LengthUnit;
+using poresym::VolumePerWidthToDisplay;
+using poresym::VolumePerWidthUnit;
 
 // Variant of a title kind: 2 -> 1, 3 -> 2, 4 -> 3, others 0.
 unsigned TitleKindToVariant(unsigned t) { return t >= 2 && t <= 4 ? t - 1 : 0; }
@@ -49,10 +56,34 @@ EPoreSizeQuantity MPPlotQuantity(std::uint32_t kind)
 CStr AxisTitle(unsigned variant)
 {
     switch (variant) {
-    case 1: return CStr(FormatFromResource(6017) % CStr(u"cm\u00b3/g\u00b7\u00c5"));
+    case 1: return CStr(FormatFromResource(6017) % VolumePerWidthUnit());
     case 2: return CStr(FormatFromResource(6020) % CStr(1861));
-    case 3: return CStr(FormatFromResource(6020) % CStr(u"m\u00b2/g\u00b7\u00c5"));
+    case 3: return CStr(FormatFromResource(6020) % AreaPerWidthUnit());
     default: return CStr(FormatFromResource(6017) % CStr(1860));
+    }
+}
+
+// A plotted quantity of a plot kind as shown: distributions per width in
+// the user's length unit, the cumulative quantities as they are.
+double PlotValueToDisplay(std::uint32_t kind, double value)
+{
+    switch (kind) {
+    case eMPVolumeDistribution: return VolumePerWidthToDisplay(value);
+    case eMPAreaDistribution: return AreaPerWidthToDisplay(value);
+    default: return value;
+    }
+}
+
+// A table column's value as shown: radii in the user's length unit,
+// distributions per that unit.
+double ColumnValueToDisplay(unsigned choice, double value)
+{
+    switch (choice) {
+    case eMPColVolumeDistribution: return VolumePerWidthToDisplay(value);
+    case eMPColAreaDistribution: return AreaPerWidthToDisplay(value);
+    case eMPColRadiusInterval:
+    case eMPColMeanRadius: return LengthToDisplay(value);
+    default: return value;
     }
 }
 
@@ -486,8 +517,25 @@ CReportDataItemBase* CMPMethodReportType::DoTabular(CReportModel& model, CReport
     for (unsigned i = 0; i < 6; ++i)
         if (columns.GetColumn(i) != 0)
             chosen.push_back(i);
-    CReportStdTable table(&report, CStr(), static_cast<std::uint16_t>(chosen.size()), 75, 775, model);
+    // Six columns with two-line headings need a little more than the usual
+    // frame: the table takes a quarter inch more on either side.
+    CReportStdTable table(&report, CStr(), static_cast<std::uint16_t>(chosen.size()), 50, 800, model);
     table.GetTable()->PlaceBelow(values.GetTable(), CReportStdTable::kGap);
+    // A distribution's heading ("dV/dr Pore Volume (cm³/g·nm)") has the
+    // longest word: it takes 150, the others share the rest of the frame.
+    const auto isDistribution = [](unsigned choice) {
+        return choice == eMPColVolumeDistribution || choice == eMPColAreaDistribution;
+    };
+    const auto distributions = static_cast<std::int32_t>(std::count_if(chosen.begin(), chosen.end(), [&](unsigned i) {
+        return isDistribution(static_cast<unsigned>(columns.GetColumn(i)));
+    }));
+    const auto others = static_cast<std::int32_t>(chosen.size()) - distributions;
+    const std::int32_t sharedWidth = others > 0 ? (750 - 150 * distributions) / others : 0;
+    // Radii in the user's length unit, with a decimal more in a larger unit.
+    const CStr length = LengthUnit();
+    const int extra = LengthExtraDigits();
+    const std::string rangeFormat = "%0." + std::to_string(3 + extra) + "f - %" + std::to_string(7 + extra) + "." +
+                                    std::to_string(3 + extra) + "f";
     for (std::size_t j = 0; j < chosen.size(); ++j) {
         const auto col = static_cast<std::uint16_t>(j);
         const auto ch = static_cast<unsigned>(columns.GetColumn(chosen[j]));
@@ -495,12 +543,12 @@ CReportDataItemBase* CMPMethodReportType::DoTabular(CReportModel& model, CReport
         switch (ch) {
         case 1: title = CStr(FormatFromResource(6004) % CStr(1860)); break;
         case 2: title = CStr(FormatFromResource(6005) % CStr(1860)); break;
-        case 3: title = CStr(FormatFromResource(6010) % CStr(kAngstrom)); break;
+        case 3: title = CStr(FormatFromResource(6010) % length); break;
         case 4: title = CStr(FormatFromResource(6011) % CStr(1861)); break;
         case 5: title = CStr(FormatFromResource(6012) % CStr(1861)); break;
-        case 6: title = CStr(FormatFromResource(6013) % CStr(kAngstrom)); break;
-        case 8: title = CStr(FormatFromResource(6014) % CStr(kAngstrom)); break;
-        case 9: title = CStr(FormatFromResource(6015) % CStr(kAngstrom)); break;
+        case 6: title = CStr(FormatFromResource(6013) % length); break;
+        case 8: title = CStr(FormatFromResource(6014) % length); break;
+        case 9: title = CStr(FormatFromResource(6015) % length); break;
         default: break;
         }
         table.SetColumnTitle(col, title);
@@ -508,20 +556,20 @@ CReportDataItemBase* CMPMethodReportType::DoTabular(CReportModel& model, CReport
             info->flags = static_cast<std::uint8_t>((info->flags & ~2u) | 4u);
             // The frame's width shared by the columns: in the default inch a
             // heading's first word was cut.
-            info->columnWidth = std::max<std::int32_t>(info->columnWidth,
-                                                       700 / static_cast<std::int32_t>(chosen.size()));
+            info->columnWidth = std::max<std::int32_t>(info->columnWidth, isDistribution(ch) ? 150 : sharedWidth);
             if (ch != eMPColRadiusInterval) {
                 info->notation = 0;
-                info->digits = 4;
+                info->digits = 4 + (ch == eMPColMeanRadius ? extra : 0);
             }
         }
         const CNumVector<double>& v = columns.Values(chosen[j]);
         for (std::size_t row = 0; row < c0; ++row) {
             if (ch == eMPColRadiusInterval) {
                 if (row + 1 < v.GetSize())
-                    table.AddCell(col, CStr(CFormat(u"%0.3f - %7.3f") % v[row] % v[row + 1]));
+                    table.AddCell(col,
+                                  CStr(CFormat(rangeFormat) % LengthToDisplay(v[row]) % LengthToDisplay(v[row + 1])));
             } else if (row < v.GetSize()) {
-                table.AddNumber(col, v[row]);
+                table.AddNumber(col, ColumnValueToDisplay(ch, v[row]));
             }
         }
     }
@@ -544,8 +592,8 @@ CRSGraphCurveData* CMPMethodReportType::AddIntervalCurve(CReportModel& model, CR
         default: break;
         }
         for (std::size_t e = 0; e < t->intervalCount; ++e) {
-            x->AppendValue(t->upperRadius[e]);
-            y->AppendValue((*values)[e]);
+            x->AppendValue(LengthToDisplay(t->upperRadius[e]));
+            y->AppendValue(PlotValueToDisplay(record.kind, (*values)[e]));
         }
     }
     CRSGraphCurveData* curve = graph.AddCurve(CStr(FormatFromResource(5954) % index), x, xAxis, y, yAxis);
@@ -584,11 +632,13 @@ CReportDataItemBase* CMPMethodReportType::DoPlot(unsigned plot, CReportModel& mo
         graph->ClearAnchors();
     graph->SetTitle(GetItemTitle(t));
     graph->SetOption(2);
-    CRSGraphAxisData* x = graph->AddAxis(CRSGraphAxisData::kBottom, 1, CStr(FormatFromResource(6016) % CStr(kAngstrom)));
+    CRSGraphAxisData* x = graph->AddAxis(CRSGraphAxisData::kBottom, 1, CStr(FormatFromResource(6016) % LengthUnit()));
     CRSGraphAxisData* y = graph->AddAxis(CRSGraphAxisData::kLeft, 2, AxisTitle(TitleKindToVariant(t)));
+    // The stored corners are in the calculation's units, as the curves
+    // before they are shown.
     if (!p.xAuto) {
         x->autoMin = x->autoMax = 0;
-        double lo = p.minimum.x, hi = p.maximum.x;
+        double lo = LengthToDisplay(p.minimum.x), hi = LengthToDisplay(p.maximum.x);
         if (!(lo < hi))
             std::swap(lo, hi), x->scaleOption = 1; // reversed
         x->minimum = lo;
@@ -596,8 +646,8 @@ CReportDataItemBase* CMPMethodReportType::DoPlot(unsigned plot, CReportModel& mo
     }
     if (!p.yAuto) {
         y->autoMin = y->autoMax = 0;
-        y->minimum = p.minimum.y;
-        y->maximum = p.maximum.y;
+        y->minimum = PlotValueToDisplay(p.kind, p.minimum.y);
+        y->maximum = PlotValueToDisplay(p.kind, p.maximum.y);
     }
     CRSGraphCurveData* main = AddIntervalCurve(model, *graph, p, 0, 0, 1, 2);
     if (main)
@@ -613,7 +663,7 @@ CReportDataItemBase* CMPMethodReportType::DoPlot(unsigned plot, CReportModel& mo
         if (main && TitleKindToVariant(t) <= 1) {
             main->title = GetItemTitle(t);
             AddImportedPoreCurves(*this, *graph, model, list, SPoreDataKind(TitleKindToVariant(t) == 0 ? 0 : 2), true,
-                                  false);
+                                  false, true);
         }
         break;
     default: {

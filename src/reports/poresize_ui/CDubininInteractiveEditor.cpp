@@ -13,6 +13,7 @@
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/poresize/CDubininOptionRules.h"
 #include "reports/poresize/CDubininReportType.h"
+#include "reports/poresize/UnitSymbols.h"
 #include "reports/poresize_ui/CDubininReportEditor.h"
 
 namespace {
@@ -137,8 +138,11 @@ void CDubininInteractiveEditor::FillTable(CReportOptionsTable& table)
         table.AddRow(5713u, DubNumberText(r->daVolume, 4) + CStr(u" cm³/g"));
         table.AddRow(5707u, DubNumberText(r->daSurfaceArea, 4) + CStr(u" m²/g"));
         table.AddRow(5712u, DubNumberText(r->daEnergy, 4) + CStr(u" kJ/mol"));
-        table.AddRow(5711u, DubNumberText(r->daModeWidth, 4) + CStr(u" Å"));
-        table.AddRow(5708u, DubNumberText(r->daAverageWidth, 4) + CStr(u" Å"));
+        // Widths in the user's length unit, as the report shows them.
+        const int digits = 4 + poresym::LengthExtraDigits();
+        const CStr unit = CStr(u" ") + poresym::LengthUnit();
+        table.AddRow(5711u, DubNumberText(poresym::LengthToDisplay(r->daModeWidth), digits) + unit);
+        table.AddRow(5708u, DubNumberText(poresym::LengthToDisplay(r->daAverageWidth), digits) + unit);
         table.AddRow(5716u, DubNumberText(r->daCorrelation, 6));
     }
 }

@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QVBoxLayout>
 
+#include "foundation/CUnitCategory.h"
+#include "foundation/UnitCategories.h"
 #include "platform/ui/QtText.h"
 #include "reports/framework/CPlotData.h"
 #include "reports/poresize/CDubininOptionRules.h"
@@ -23,6 +25,15 @@ void PlotMarkError(QLineEdit* field, bool error)
     field->setProperty("fieldError", error ? 5 : 0);
 }
 
+// The pore-size plot's corners are stored in the calculation's units (Å and
+// per Å) and edited in the user's length unit; the transform plots' are
+// plain logarithms.
+const CUnitCategory* BoundCategory(bool poreSize, bool yAxis)
+{
+    if (!poreSize)
+        return nullptr;
+    return yAxis ? &units::DifferentialVolume : &units::Length;
+}
 
 } // namespace
 
@@ -45,10 +56,16 @@ CDubininPlotEditor::CDubininPlotEditor(CPlotData& plot, bool poreSize, QWidget* 
         m_bounds[i] = new QLineEdit(this);
     form->addRow(m_overlays);
     form->addRow(m_xAuto);
-    form->addRow(QStringLiteral("x"), m_bounds[0]);
+    const auto axisLabel = [poreSize](bool yAxis) {
+        const CUnitCategory* category = BoundCategory(poreSize, yAxis);
+        const QString axis = yAxis ? QStringLiteral("y") : QStringLiteral("x");
+        return category ? axis + QStringLiteral(" (") + ui::ToQ(category->GetUnitText(true)) + QStringLiteral(")")
+                        : axis;
+    };
+    form->addRow(axisLabel(false), m_bounds[0]);
     form->addRow(QString(), m_bounds[1]);
     form->addRow(m_yAuto);
-    form->addRow(QStringLiteral("y"), m_bounds[2]);
+    form->addRow(axisLabel(true), m_bounds[2]);
     form->addRow(QString(), m_bounds[3]);
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(form);
@@ -93,7 +110,8 @@ void CDubininPlotEditor::UpdateFields()
     m_yAuto->setChecked(m_plot.yAuto != 0);
     const double values[4] = {m_plot.minimum.x, m_plot.maximum.x, m_plot.minimum.y, m_plot.maximum.y};
     for (int i = 0; i < 4; ++i) {
-        m_bounds[i]->setText(QLocale::c().toString(values[i], 'g', 8));
+        const CUnitCategory* category = BoundCategory(m_poreSize, i >= 2);
+        m_bounds[i]->setText(QLocale::c().toString(category ? category->ToDisplay(values[i]) : values[i], 'g', 8));
         PlotMarkError(m_bounds[i], false);
     }
     m_filling = false;
@@ -113,7 +131,9 @@ void CDubininPlotEditor::OnBoundEdited(int i)
     if (i < 0 || i > 3)
         return;
     bool ok = false;
-    const double value = QLocale::c().toDouble(m_bounds[i]->text().trimmed(), &ok);
+    const double shown = QLocale::c().toDouble(m_bounds[i]->text().trimmed(), &ok);
+    const CUnitCategory* category = BoundCategory(m_poreSize, i >= 2);
+    const double value = category ? category->FromDisplay(shown) : shown;
     const bool stored = ok && CDubininOptionRules::SetPlotBound(m_plot, m_poreSize, i >= 2, (i % 2) == 1, value);
     PlotMarkError(m_bounds[i], !stored);
     if (stored)

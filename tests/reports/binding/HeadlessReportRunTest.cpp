@@ -33,6 +33,8 @@
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/PlainReportTables.h"
 #include "reports/isotherm/IsothermReportTypes.h"
+#include "reports/poresize/CDubininReportType.h"
+#include "reports/poresize/CMPMethodReportType.h"
 #include "reports/poresize/PoreSizeReportTypes.h"
 #include "sample/SampleFixture.h"
 #include "support/LengthUnitComparison.h"
@@ -211,6 +213,27 @@ TEST_F(HeadlessReportRunTest, PoreSizeReportsShowWidthsInTheUsersLengthUnit)
         for (std::uint16_t i = 0; i < list.GetCount(); ++i)
             if (const CReportTypeBase* type = list.GetAt(i); type && type->GetReportId() != 124)
                 options.AddSelectedReport(type->GetReportId());
+        // Dubinin and MP with every table column and plot that shows a
+        // width, the plots on fixed ranges (stored in Å and per Å).
+        auto* dubinin = dynamic_cast<CDubininReportType*>(list.FindReport(ReportID::kDubinin));
+        ASSERT_NE(dubinin, nullptr);
+        dubinin->methodSwitches = {1, 1, 1};
+        dubinin->reportSwitches = {1, 1, 1, 0};
+        dubinin->columns.SetAll({1, 3, 4, 5, 6, 7});
+        dubinin->poreSizePlot.xAuto = dubinin->poreSizePlot.yAuto = 0;
+        dubinin->poreSizePlot.minimum = {5.0, 0.001};
+        dubinin->poreSizePlot.maximum = {40.0, 0.02};
+        auto* mp = dynamic_cast<CMPMethodReportType*>(list.FindReport(ReportID::kMP));
+        ASSERT_NE(mp, nullptr);
+        mp->itemSwitches = {1, 1, 1, 1, 1, 0};
+        for (unsigned p = 2; p < 6; ++p)
+            mp->columns.SetColumn(p, static_cast<int>(p == 2 ? 3 : p == 3 ? 6 : p == 4 ? 2 : 5));
+        for (MPPlotData& plot : mp->plotSettings) {
+            plot.xAuto = plot.yAuto = 0;
+            plot.minimum = {2.0, 0.01};
+            plot.maximum = {20.0, 0.5};
+            plot.overlay = eMPAreaDistribution;
+        }
         sample->GenerateReports(model);
     };
     CReportModel inAngstrom, inNm;
@@ -220,7 +243,7 @@ TEST_F(HeadlessReportRunTest, PoreSizeReportsShowWidthsInTheUsersLengthUnit)
 
     std::vector<std::string> covered;
     const std::vector<std::string> faults = test::LengthUnitFaults(inAngstrom, inNm, [&](const std::string& name) {
-        for (const char* prefix : {"BJH", "Dollimore", "Horvath", "Summary"})
+        for (const char* prefix : {"BJH", "Dollimore", "Horvath", "Dubinin", "MP", "Summary"})
             if (name.rfind(prefix, 0) == 0) {
                 covered.push_back(name);
                 return true;
@@ -228,6 +251,11 @@ TEST_F(HeadlessReportRunTest, PoreSizeReportsShowWidthsInTheUsersLengthUnit)
         return false;
     });
     EXPECT_GE(covered.size(), 8u);
+    for (const char* name : {"Dubinin-Astakhov Report", "Dubinin-Astakhov Pore Distribution",
+                             "MP-Method Report Tabular Report", "MP-Method Report Differential Pore Area Plot"})
+        EXPECT_TRUE(std::any_of(covered.begin(), covered.end(),
+                                [&](const std::string& report) { return report.find(name) == 0; }))
+            << name << " not compared";
     std::string all;
     for (const std::string& f : faults)
         all += "\n  " + f;

@@ -173,7 +173,8 @@ TEST(MPMethod, ItemsOfARun)
     auto* table = dynamic_cast<CReportTableData*>(items[1]);
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->GetColumnCount(), 2u);
-    EXPECT_TRUE(table->GetColumn(0)->GetCellText(0).Equals(u"0.000 -   3.500"));
+    // Radii in the user's length unit (nm by default), a decimal more than in Å.
+    EXPECT_EQ(table->GetColumn(0)->GetCellText(0).ToUtf8(), "0.0000 -   0.3500");
     EXPECT_EQ(table->GetColumn(0)->GetRowCount(), type.GetIntervalTable(0)->intervalCount);
 
     auto* overlays = dynamic_cast<CReportGraphData*>(items[2]);

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <memory>
 
+#include "foundation/UnitCategories.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/isotherm/CIsothermReportType.h"
 #include "reports/isotherm/SurfaceAreaTestData.h"
@@ -183,7 +184,14 @@ TEST_F(DubininEditors, PlotEditorsOpenOnceKeepADisplayAndTieTheirPairs)
     EXPECT_EQ(iso->GetBoundField(2)->property("fieldError").toInt(), 5) << "a minimum y above the maximum";
     EXPECT_NE(type.transformPlot.minimum.y, 2.0);
 
-    // The pore-size plot keeps one of its displays.
+    // The pore-size plot keeps one of its displays; its corners are stored
+    // in Å and per Å and edited in the user's length unit (nm here).
+    struct SLengthUnit {
+        std::int16_t before = units::Length.GetActiveUnit();
+        ~SLengthUnit() { units::Length.SetActiveUnit(before); }
+    } nanometres;
+    units::Length.SetActiveUnit(0);
+    type.poreSizePlot.maximum = {40.0, 0.02};
     form.GetOutputList()->setCurrentRow(2);
     ASSERT_TRUE(form.OpenSelectedOutput());
     CDubininPlotEditor* pores = form.GetPlotEditor(true);
@@ -193,6 +201,12 @@ TEST_F(DubininEditors, PlotEditorsOpenOnceKeepADisplayAndTieTheirPairs)
     EXPECT_EQ(type.poreSizePlot.secondPlot, 0);
     EXPECT_EQ(type.poreSizePlot.firstPlot, 1);
     EXPECT_TRUE(pores->GetFirstDisplay()->isChecked());
+    EXPECT_EQ(pores->GetBoundField(1)->text(), QStringLiteral("4"));
+    EXPECT_EQ(pores->GetBoundField(3)->text(), QStringLiteral("0.2"));
+    pores->GetXAuto()->setChecked(false);
+    pores->GetBoundField(0)->setText(QStringLiteral("0.5"));
+    pores->OnBoundEdited(0);
+    EXPECT_NEAR(type.poreSizePlot.minimum.x, 5.0, 1e-12) << "0.5 nm stored as 5 \u00c5";
     pores->show();
     QApplication::processEvents();
     pores->grab().save(QString::fromStdString(DubininArtefacts() + "/dubinin_pore_size_plot_editor.png"));

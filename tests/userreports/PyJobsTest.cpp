@@ -136,11 +136,13 @@ TEST(PyJobs, HelperIsReusedJobsRunInOrderAndRunawayOrDyingScriptsFailAlone)
     // started, even a process that left its session; the program goes on
     // and the next job gets a fresh helper.
     test::TempDir folder("udr-escape");
-    CPyManager::SetTimeLimitOverrideMs(1500);
+    // The limit leaves the script time to start its process on a loaded
+    // two-core machine (1.5 s was seen to run out before the fork).
+    CPyManager::SetTimeLimitOverrideMs(5000);
     auto runaway = std::make_shared<CTestScript>(StartEscapee(folder.File("pid")) + "while True:\n    pass\n");
     RunUDRJob(runaway);
     CPyManager::SetTimeLimitOverrideMs(0);
-    EXPECT_NE(runaway->GetErrorText().ToUtf8().find("did not finish within 1 s"), std::string::npos)
+    EXPECT_NE(runaway->GetErrorText().ToUtf8().find("did not finish within 5 s"), std::string::npos)
         << runaway->GetErrorText().ToUtf8();
     const pid_t escapee = ReadPid(folder.File("pid"));
     EXPECT_GT(escapee, 0) << "the script started its process";

@@ -2,29 +2,28 @@
 // micropore uptake and a mesopore population, 100 adsorption and 100
 // desorption points) with two overlay samples, every report type of the
 // gas-adsorption report list selected, all output into the report
-// document model. Goal: 5 ms CPU per run on one core (also the
-// benchmark's label). Where it stands: docs/calc-performance.md.
+// document model. Goals: 5 ms CPU per run on one core, and at most 42 M
+// instructions per run. Where it stands: docs/calc-performance.md.
 //
-// After the timings it prints the instructions of one run as callgrind
-// counts them (repeatable to the instruction, unlike times on a shared
-// machine): it runs itself under valgrind with 1 and with 11 report runs
-// and divides the difference by 10, so start-up and the fixture drop out.
-// A sanitizer build, or a machine without valgrind, says so instead.
+// The label carries both goals and the instructions of one run as
+// callgrind counts them (repeatable to the instruction, unlike times on a
+// shared machine): before the benchmark the program runs itself under
+// valgrind with 1 and with 11 report runs and divides the difference by
+// 10, so start-up and the fixture drop out. A sanitizer build, or a
+// machine without valgrind, says so instead; --no-count leaves it out.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include <unistd.h>
-
 #include "../tests/calc/DFTTestModels.h"
+#include "InstructionCount.h"
 #include "calc/CBJHCalc.h"
 #include "calc/CDFTModelList.h"
 #include "calc/CThicknessFunction.h"
@@ -183,11 +182,17 @@ struct ReportSetFixture {
     std::unique_ptr<BenchOverlays> opener;
 };
 
+// The label: both goals, and the count of one run as callgrind gives it.
+std::string& Label()
+{
+    static std::string label = "goal 5 ms, 42 M instructions";
+    return label;
+}
+
 void BM_FullReportSet(benchmark::State& state)
 {
     ReportSetFixture f;
     std::size_t reports = 0, items = 0;
-    state.SetLabel("goal 5 ms");
     for (auto _ : state) {
         CReportModel model;
         CGasAdsReportGen run(*f.sample, &model, *f.opener);
@@ -199,6 +204,7 @@ void BM_FullReportSet(benchmark::State& state)
     }
     state.counters["reports"] = static_cast<double>(reports);
     state.counters["items"] = static_cast<double>(items);
+    state.SetLabel(Label());
 }
 BENCHMARK(BM_FullReportSet)->Unit(benchmark::kMillisecond);
 
@@ -217,59 +223,42 @@ int RunReportSets(int runs)
     return items > 0 ? 0 : 1;
 }
 
-// Instructions of the whole process with `runs` report runs as callgrind
-// counts them ("Collected : n" on its stderr); -1 when it did not run. A
-// sanitizer build never counts (valgrind cannot run its runtime).
-[[maybe_unused]] long long CountInstructions(int runs)
+std::string CountedRunText()
 {
-    const std::string command = "valgrind --tool=callgrind --callgrind-out-file=/dev/null /proc/" +
-                                std::to_string(static_cast<long long>(::getpid())) + "/exe " + std::string(kRunsFlag) +
-                                std::to_string(runs) + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return -1;
-    long long collected = -1;
-    char line[512];
-    while (std::fgets(line, sizeof line, pipe)) {
-        const char* at = std::strstr(line, "Collected : ");
-        if (at)
-            collected = std::atoll(at + 12);
-    }
-    return ::pclose(pipe) == 0 ? collected : -1;
-}
-
-void PrintInstructionCount()
-{
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    std::printf("instructions per report run: not counted in a sanitizer build\n");
-#else
-    if (std::system("valgrind --version >/dev/null 2>&1") != 0) {
-        std::printf("instructions per report run: not counted (valgrind is not installed)\n");
-        return;
-    }
-    const long long one = CountInstructions(1);
-    const long long eleven = CountInstructions(11);
-    if (one < 0 || eleven < 0) {
-        std::printf("instructions per report run: not counted (valgrind failed)\n");
-        return;
-    }
-    std::printf("instructions per report run (callgrind): %.1f M (goal 5 ms)\n", (eleven - one) / 10.0 / 1e6);
-#endif
+    const bench::SInstructionCount one = bench::CountOwnInstructions(std::string(kRunsFlag) + "1");
+    if (one.instructions < 0)
+        return one.why;
+    const bench::SInstructionCount eleven = bench::CountOwnInstructions(std::string(kRunsFlag) + "11");
+    if (eleven.instructions < 0)
+        return eleven.why;
+    return bench::MillionsText(static_cast<double>(eleven.instructions - one.instructions) / 10.0) +
+           " instructions per run (callgrind)";
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (std::string_view arg(argv[i]); arg.starts_with(kRunsFlag))
+    bool count = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg(argv[i]);
+        if (arg.starts_with(kRunsFlag))
             return RunReportSets(std::atoi(argv[i] + kRunsFlag.size()));
+        if (arg == "--no-count") {
+            count = false;
+            // Not a flag of the benchmark library: taken out before it looks.
+            for (int j = i; j + 1 < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            --i;
+        }
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    if (count)
+        Label() += "; " + CountedRunText();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::fflush(stdout);
-    PrintInstructionCount();
     return 0;
 }

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "reports/viewer_ui/CTextMeasureMemo.h"
+
 QString ToReportQString(const CStr& text)
 {
     return QString::fromUtf16(text.GetWide(), text.GetLength());
@@ -40,32 +42,52 @@ namespace {
 // Pixel-sized fonts measure alike on every device, so the metrics need no
 // device of their own (a paint device mid-page cannot always be asked),
 // and one QFontMetrics per font serves every measure: making it resolves
-// the face through the font database, dearer than the measure. Never
+// the face through the font database, dearer than the measure. The texts
+// measured in it are kept with it (shaping is dearer still). Never
 // freed (font metrics must not outlive the application object); emptied
 // when it holds more fonts than a report set uses.
-const QFontMetrics& PixelFontMetrics(const SDeviceFont& font)
+struct SPixelFont {
+    SDeviceFont font;
+    QFontMetrics metrics;
+    CTextMeasureMemo measured;
+};
+
+// The same font, its numbers compared before its face name.
+bool SamePixelFont(const SDeviceFont& a, const SDeviceFont& b)
 {
-    static auto* table = new std::vector<std::pair<SDeviceFont, std::unique_ptr<QFontMetrics>>>;
-    for (const auto& [key, metrics] : *table)
-        if (key == font)
-            return *metrics;
+    return a.height == b.height && a.weight == b.weight && a.width == b.width && a.italic == b.italic &&
+           a.underline == b.underline && a.strikeOut == b.strikeOut && a.escapement == b.escapement &&
+           a.orientation == b.orientation && a.face == b.face;
+}
+
+SPixelFont& PixelFont(const SDeviceFont& font)
+{
+    static auto* table = new std::vector<std::unique_ptr<SPixelFont>>;
+    // Texts come in runs of one font: the last one found is asked first.
+    static SPixelFont* last = nullptr;
+    if (last && SamePixelFont(last->font, font))
+        return *last;
+    for (const auto& entry : *table)
+        if (SamePixelFont(entry->font, font))
+            return *(last = entry.get());
     if (table->size() >= 64)
         table->clear();
-    table->emplace_back(font, std::make_unique<QFontMetrics>(ToReportQFont(font)));
-    return *table->back().second;
+    table->push_back(
+        std::make_unique<SPixelFont>(SPixelFont{font, QFontMetrics(ToReportQFont(font)), CTextMeasureMemo()}));
+    return *(last = table->back().get());
 }
 
 } // namespace
 
 STextSize CPaintDeviceMetrics::TextExtent(const SDeviceFont& font, const CStr& text) const
 {
-    const QFontMetrics& fm = PixelFontMetrics(font);
-    return {fm.horizontalAdvance(ToReportQString(text)), fm.height()};
+    SPixelFont& pixel = PixelFont(font);
+    return {pixel.measured.Advance(pixel.metrics, text.Str()), pixel.metrics.height()};
 }
 
 STextMetrics CPaintDeviceMetrics::FontMetrics(const SDeviceFont& font) const
 {
-    const QFontMetrics& fm = PixelFontMetrics(font);
+    const QFontMetrics& fm = PixelFont(font).metrics;
     return {fm.height(), fm.leading()};
 }
 
@@ -76,7 +98,6 @@ int CPaintDeviceMetrics::WrappedTextHeight(const SDeviceFont& font, const CStr& 
     // than the drawing took, and its last line ran into the column's bar.
     if (text.IsEmpty())
         return 0;
-    return PixelFontMetrics(font)
-        .boundingRect(QRect(0, 0, std::max(1, width), 100000), Qt::TextWordWrap, ToReportQString(text))
-        .height();
+    SPixelFont& pixel = PixelFont(font);
+    return pixel.measured.WrappedHeight(pixel.metrics, text.Str(), width);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "reports/viewer/ReportFonts.h"
+#include "reports/viewer_ui/CTextMeasureMemo.h"
 #include "reports/viewer_ui/DrawnTextProbe.h"
 
 namespace rview {
@@ -50,27 +51,46 @@ namespace {
 // making a QFont and its QFontMetrics resolves the face through the font
 // database, which cost more than the measuring itself when every table
 // cell of a report made its own (most of a printed report set's time).
-// Few fonts are in use at a time; the table is emptied when it grows past
-// what a report set uses.
-const QFontMetrics& CachedMetrics(const SDeviceFont& font, const QPaintDevice* device, int ppiX, int ppiY)
+// The texts measured in a font are kept with its metrics (CTextMeasureMemo):
+// shaping them again cost more still. Few fonts are in use at a time; the
+// table is emptied when it grows past what a report set uses.
+struct SCachedFont {
+    SDeviceFont font;
+    int ppiX, ppiY;
+    int deviceType; // 0: no device
+    QFontMetrics metrics;
+    CTextMeasureMemo measured;
+};
+
+// The same font, its numbers compared before its face name.
+bool SameCachedFont(const SDeviceFont& a, const SDeviceFont& b)
 {
-    struct SEntry {
-        SDeviceFont font;
-        int ppiX, ppiY;
-        int deviceType; // 0: no device
-        QFontMetrics metrics;
-    };
+    return a.height == b.height && a.weight == b.weight && a.width == b.width && a.italic == b.italic &&
+           a.underline == b.underline && a.strikeOut == b.strikeOut && a.escapement == b.escapement &&
+           a.orientation == b.orientation && a.face == b.face;
+}
+
+SCachedFont& CachedMetrics(const SDeviceFont& font, const QPaintDevice* device, int ppiX, int ppiY)
+{
     // Never freed: font metrics must not outlive the application object.
-    static auto* table = new std::vector<std::unique_ptr<SEntry>>;
+    static auto* table = new std::vector<std::unique_ptr<SCachedFont>>;
+    // Texts come in runs of one font: the last one found is asked first.
+    static SCachedFont* last = nullptr;
     const int deviceType = device ? device->devType() : 0;
+    const auto matches = [&](const SCachedFont& e) {
+        return e.ppiX == ppiX && e.ppiY == ppiY && e.deviceType == deviceType && SameCachedFont(e.font, font);
+    };
+    if (last && matches(*last))
+        return *last;
     for (const auto& e : *table)
-        if (e->font == font && e->ppiX == ppiX && e->ppiY == ppiY && e->deviceType == deviceType)
-            return e->metrics;
+        if (matches(*e))
+            return *(last = e.get());
     if (table->size() >= 64)
         table->clear();
-    table->push_back(std::make_unique<SEntry>(
-        SEntry{font, ppiX, ppiY, deviceType, QFontMetrics(ToQFont(font), const_cast<QPaintDevice*>(device))}));
-    return table->back()->metrics;
+    table->push_back(std::make_unique<SCachedFont>(
+        SCachedFont{font, ppiX, ppiY, deviceType, QFontMetrics(ToQFont(font), const_cast<QPaintDevice*>(device)),
+                    CTextMeasureMemo()}));
+    return *(last = table->back().get());
 }
 
 } // namespace
@@ -85,20 +105,20 @@ CQtDeviceMetrics::CQtDeviceMetrics(const QPaintDevice* device) : m_device(device
 
 STextSize CQtDeviceMetrics::TextExtent(const SDeviceFont& font, const CStr& text) const
 {
-    const QFontMetrics& fm = CachedMetrics(font, m_device, m_ppiX, m_ppiY);
-    return STextSize{fm.horizontalAdvance(ToQ(text)), fm.height()};
+    SCachedFont& cached = CachedMetrics(font, m_device, m_ppiX, m_ppiY);
+    return STextSize{cached.measured.Advance(cached.metrics, text.Str()), cached.metrics.height()};
 }
 
 STextMetrics CQtDeviceMetrics::FontMetrics(const SDeviceFont& font) const
 {
-    const QFontMetrics& fm = CachedMetrics(font, m_device, m_ppiX, m_ppiY);
+    const QFontMetrics& fm = CachedMetrics(font, m_device, m_ppiX, m_ppiY).metrics;
     return STextMetrics{fm.height(), std::max(0, fm.leading())};
 }
 
 int CQtDeviceMetrics::WrappedTextHeight(const SDeviceFont& font, const CStr& text, int width) const
 {
-    const QFontMetrics& fm = CachedMetrics(font, m_device, m_ppiX, m_ppiY);
-    return fm.boundingRect(QRect(0, 0, std::max(1, width), 100000), Qt::TextWordWrap, ToQ(text)).height();
+    SCachedFont& cached = CachedMetrics(font, m_device, m_ppiX, m_ppiY);
+    return cached.measured.WrappedHeight(cached.metrics, text.Str(), width);
 }
 
 void DrawCellRuns(QPainter& painter, const SDeviceFont& font, const std::vector<SCellRun>& runs)

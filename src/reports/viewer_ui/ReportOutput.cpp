@@ -1,5 +1,7 @@
 #include "reports/viewer_ui/ReportOutput.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPagedPaintDevice>
 #include <QPainter>
 
@@ -119,12 +121,35 @@ CReportOutputRun::CReportOutputRun(CReportModel& model, const std::vector<CStr>&
             }
 }
 
+CReportOutputRun::~CReportOutputRun()
+{
+    ReleaseDrawers();
+}
+
+void CReportOutputRun::ReleaseDrawers()
+{
+    if (m_reportDrawers.empty())
+        return;
+    // The report windows the drawers made go with them. Every widget made
+    // posts itself a polish request, which no event loop handled while the
+    // run laid out and drew; a widget destroyed with a request pending
+    // searches the thread's whole event queue for it, so a report set's
+    // thousands of item windows took thousands of searches of thousands of
+    // events, a fifth of a printed set's time. The requests are handled
+    // here in one pass, as the event loop would have handled them next.
+    if (QCoreApplication::instance()) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+    m_reportDrawers.clear();
+}
+
 int CReportOutputRun::Prepare(const IDeviceMetrics& device, const SDeviceRect& pageRect)
 {
     m_pageRect = pageRect;
     m_plans.clear();
     m_pages.clear();
-    m_reportDrawers.clear();
+    ReleaseDrawers();
     std::vector<int> counts;
     std::vector<CReportTypeData*> kept;
     for (CReportTypeData* report : m_reports) {

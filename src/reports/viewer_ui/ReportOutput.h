@@ -58,6 +58,9 @@ public:
     // names: the reports to output, in order (a name without a report is
     // skipped); empty: every report of the document in document order.
     CReportOutputRun(CReportModel& model, const std::vector<CStr>& names = {});
+    ~CReportOutputRun();
+    CReportOutputRun(const CReportOutputRun&) = delete;
+    CReportOutputRun& operator=(const CReportOutputRun&) = delete;
 
     // A drawer for every item of the run (over the installed ones).
     void SetItemDrawer(FDrawOutputItem drawer)
@@ -85,6 +88,8 @@ public:
     void DrawPage(QPainter& painter, const IDeviceMetrics& device, int page);
 
 private:
+    // Lets the item drawers of the last Prepare go.
+    void ReleaseDrawers();
     void DrawItem(QPainter& p, const IDeviceMetrics& device, CReportDataItemBase& item, const SPagePlacement& at,
                   const FDrawOutputItem& drawer);
 

@@ -558,16 +558,30 @@ void CAnalysisWizard::PostTransition(int key)
 
 bool CAnalysisWizard::CanGoNext() const
 {
-    return m_stateId != kStateSelect || m_samples->CountSamples() > 0;
+    if (m_stateId != kStateSelect || m_samples->CountSamples() > 0)
+        return true;
+    // A port whose file is open in a frame has let its sample go to the
+    // frame; Start closes the frame and the port reads the file again.
+    for (std::uint32_t p = 0; p < m_samples->GetPortCount(); ++p)
+        if (m_samples->FindPortContainer(p))
+            return true;
+    return false;
 }
 
 void CAnalysisWizard::OnButton1()
 {
     if (m_stateId == kStateSelect) {
         // A frame still open on a chosen file may hold changes: it offers
-        // them for saving and closes, and the port reads the file again.
+        // them for saving and closes, and the port reads the file again;
+        // what was saved there (its Po and bath temperature too) counts.
+        std::vector<int> inFrames;
+        for (int p = 0; p < m_portCount; ++p)
+            if (m_samples->FindPortContainer(static_cast<std::uint32_t>(p)))
+                inFrames.push_back(p);
         if (!m_samples->CommitOpenEditors())
             return;
+        if (!inFrames.empty())
+            TakePoAndTemperatureOf(inFrames.front());
         CStr errors, warnings;
         if (!CommitPoAndTemperature(errors)) {
             if (m_view)
@@ -635,13 +649,48 @@ bool CAnalysisWizard::AssignFile(int port, const CStr& path)
 {
     if (m_stateId != kStateSelect)
         return false;
-    if (m_kind == 0)
-        port = m_chosenPort;
     // The file's open frame closes first (its changes offered for saving),
     // so the port reads what the user saved; a frame that stays open keeps
     // the port as it was.
     if (!m_samples->CloseEditorOf(CFileSpec(path)))
         return false;
+    return TakeFile(port, path);
+}
+
+bool CAnalysisWizard::TakeFileOpenInFrame(int port, const CStr& path, CSampleBase& shown)
+{
+    if (m_stateId != kStateSelect)
+        return false;
+    if (m_kind == 0)
+        port = m_chosenPort;
+    if (!m_samples->AssignFileOpenInFrame(static_cast<std::uint32_t>(port), CFileSpec(path)))
+        return false;
+    auto* sample = dynamic_cast<CGasAdsSample*>(&shown);
+    if (const CGasAdsAnalysisCond* c = sample ? AnalysisConditionsOf(*sample) : nullptr) {
+        m_po.SetValue(c->poAndT.enteredPo.GetValue());
+        m_bathTemperature.SetValue(c->poAndT.enteredTemperature.GetValue());
+    }
+    if (m_kind == 0)
+        if (CInstConfig5130* config = GetConfig())
+            config->SetPortInUse(port);
+    if (sample && m_instrument && m_instrument->GetOperation()) {
+        auto* c = AnalysisConditionsOf(*sample);
+        m_instrument->GetOperation()->SetPortSample(port, sample->GetFileSpec().GetBaseName(),
+                                                    sample->GetInfo() ? sample->GetInfo()->GetDescription() : CStr(),
+                                                    c && c->absolutePressure != 0 ? 1 : 0);
+    }
+    SaveState();
+    if (m_view)
+        m_view->OnWizardStateChanged(m_stateId);
+    return true;
+}
+
+bool CAnalysisWizard::TakeFile(int port, const CStr& path)
+{
+    if (m_stateId != kStateSelect)
+        return false;
+    if (m_kind == 0)
+        port = m_chosenPort;
     if (!m_samples->AssignFile(static_cast<std::uint32_t>(port), CFileSpec(path)))
         return false;
     auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port));
@@ -665,9 +714,16 @@ void CAnalysisWizard::ClearPort(int port)
 {
     if (m_stateId != kStateSelect || port < 0 || port >= m_portCount)
         return;
-    const auto up = static_cast<std::uint32_t>(port);
-    if (m_samples->GetPortFile(up).GetFullPath().IsEmpty())
+    if (m_samples->GetPortFile(static_cast<std::uint32_t>(port)).GetFullPath().IsEmpty())
         return;
+    ReleasePort(port);
+}
+
+void CAnalysisWizard::ReleasePort(int port)
+{
+    if (m_stateId != kStateSelect || port < 0 || port >= m_portCount)
+        return;
+    const auto up = static_cast<std::uint32_t>(port);
     m_samples->ReleaseSample(up);
     m_samples->ForgetPortFile(up);
     if (CInstConfig5130* config = GetConfig(); config && m_kind == 0)

@@ -173,7 +173,20 @@ public:
     // The sample file of the chosen port (kind 0) or of a port; Clear
     // takes it off again (busy mark and announcement with it).
     bool AssignFile(int port, const CStr& path);
+    // As AssignFile, without closing a frame open on the file.
+    bool TakeFile(int port, const CStr& path);
+    // The port takes a file a frame holds open (a new sample's frame after
+    // its first save): the frame keeps its document and the file; the page
+    // takes the Po and bath temperature of the frame's sample (read, not
+    // kept). Start closes the frame and the port reads the file.
+    bool TakeFileOpenInFrame(int port, const CStr& path, CSampleBase& shown);
+    // The page's Po and bath temperature become the port's sample's entered
+    // values (a sample that changed after it was taken, e.g. by a method).
+    void TakePoAndTemperatureOf(int port);
     void ClearPort(int port);
+    // ClearPort also when the list has forgotten the port's file already
+    // (the sample rows clear it first): busy mark and announcement go.
+    void ReleasePort(int port);
 
     // The checks. ValidateSelection fills errors and warnings (texts joined
     // by "\r\n" under a port header) and answers whether it may start.
@@ -240,7 +253,6 @@ private:
     void CountForRestart(bool on);
     // The sample of a run that was cut short, on its port again.
     void OfferAgain(int port, const CFileSpec& file);
-    void TakePoAndTemperatureOf(int port);
 
     int m_kind;
     int m_slot;

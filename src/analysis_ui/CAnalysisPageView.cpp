@@ -3,6 +3,7 @@
 #include "analysis/AnalysisSampleParts.h"
 #include "analysis/CAnalysisController.h"
 #include "analysis/CGasAnalysisSamplesData.h"
+#include "analysis_ui/CGasSelectSamplesSubEditor.h"
 #include "analysis_ui/CLiveGraphOptionsDlg.h"
 #include "reports/framework_ui/CReportDestDlg.h"
 #include "foundation/CEventServer.h"
@@ -49,23 +50,42 @@ enum : int {
     kTextBathTemperature = 6335,
     kTextPoSymbol = 10114,
     kTextPoName = 10118,
+    kTextNew = 39546,
+    kTextEdit = 39547,
+    kTextMethod = 39548,
+    kTextClearAll = 39550,
+    kTextDescription = 39807,
 };
 
 void RegisterPage(int id, bool portButtons)
 {
     using K = ui::EControlKind;
     ui::CTemplateBuilder b(id, kTextTitle);
-    b.Static(CAnalysisPageView::kHeading, kTextSelectHeading);
-    // One row per port: [Port n] state text, Browse, Clear; the file's full
-    // path under it.
+    b.Static(CAnalysisPageView::kHeading, kTextSelectHeading).Wrap();
+    // Three rows per port: [Port n] state text, New, Browse, Edit, Clear;
+    // under them the file's name (not editable) and the sample's
+    // description.
     for (unsigned p = 0; p < 6; ++p) {
         if (portButtons)
             b.Button(CAnalysisPageView::kPortBase + p, 0, (FormatFromResource(kTextPort) % (p + 1)).Str());
         b.Add(K::Static, CAnalysisPageView::kStateBase + p, 0, CStr(), portButtons);
+        b.Add(K::PushButton, CAnalysisPageView::kNewBase + p, kTextNew, CStr(), true);
         b.Add(K::PushButton, CAnalysisPageView::kBrowseBase + p, kTextBrowse, CStr(), true);
+        b.Add(K::PushButton, CAnalysisPageView::kEditBase + p, kTextEdit, CStr(), true);
         b.Add(K::PushButton, CAnalysisPageView::kClearBase + p, kTextClear, CStr(), true);
-        b.Static(CAnalysisPageView::kFileBase + p);
+        // Both fields take the width of the columns beside them (a row of
+        // their own from where they start): a path or description of 54
+        // characters is not cut.
+        b.Add(K::Edit, CAnalysisPageView::kFileBase + p).Wrap();
+        b.Static(CAnalysisPageView::kDescriptionLabelBase + p, kTextDescription);
+        b.Add(K::Edit, CAnalysisPageView::kDescriptionBase + p, 0, CStr(), true).Wrap();
     }
+    // One method for every port; its names are as wide as the file names
+    // (the column beside the label is a narrow button column on the page of
+    // all ports), and Clear All goes under it.
+    b.Static(CAnalysisPageView::kMethodLabel, kTextMethod);
+    b.Add(K::ComboBox, CAnalysisPageView::kMethodCombo, 0, CStr(), true).Wrap();
+    b.Add(K::PushButton, CAnalysisPageView::kClearAll, kTextClearAll);
     // One Po and one bath temperature for every port.
     b.Static(CAnalysisPageView::kPoUnitText);
     b.Edit(CAnalysisPageView::kPo);
@@ -111,17 +131,13 @@ CAnalysisPageView::CAnalysisPageView(CKVViewFrame* frame, CAnalysisController& c
             AddField(m_port[p]);
             m_port[p]->AddHandler(evClicked, this, &CAnalysisPageView::OnPort);
         }
-        m_file[p] = new CKVStaticField(kFileBase + p);
-        m_browse[p] = new CKVButtonField(kBrowseBase + p);
-        m_clear[p] = new CKVButtonField(kClearBase + p);
         m_state[p] = new CKVStaticField(kStateBase + p);
-        AddField(m_file[p]);
-        AddField(m_browse[p]);
-        AddField(m_clear[p]);
         AddField(m_state[p]);
-        m_browse[p]->AddHandler(evClicked, this, &CAnalysisPageView::OnBrowse);
-        m_clear[p]->AddHandler(evClicked, this, &CAnalysisPageView::OnClear);
+        m_descriptionLabel[p] = new CKVStaticField(kDescriptionLabelBase + p);
+        AddField(m_descriptionLabel[p]);
     }
+    m_methodLabel = new CKVStaticField(kMethodLabel);
+    AddField(m_methodLabel);
     // The Po label names the Po by the user's choice of symbol.
     const std::array<CUnitText::SUnitChoice, 3> symbols{
         {{38, kTextPoSymbol}, {39, kTextPoName}, {CUnitText::kNoUnit, 0}}};
@@ -157,6 +173,14 @@ CAnalysisPageView::CAnalysisPageView(CKVViewFrame* frame, CAnalysisController& c
     m_close->AddHandler(evClicked, this, &CAnalysisPageView::OnClose);
     m_graphOptions->AddHandler(evClicked, this, &CAnalysisPageView::OnGraphOptions);
     m_destinations->AddHandler(evClicked, this, &CAnalysisPageView::OnDestinations);
+    // The port rows' buttons, file names, descriptions and the method
+    // choice (the form owns its sub-editors).
+    m_samples = new CGasSelectSamplesSubEditor(this, m_wizard);
+    m_samples->SetOnChanged([this](bool valuesChanged) {
+        Refresh();
+        if (valuesChanged)
+            ShowPoAndTemperature();
+    });
     m_controller.SetPageView(this);
     Refresh();
     ShowPoAndTemperature();
@@ -220,6 +244,9 @@ bool CAnalysisPageView::IsPoShown() const
 
 void CAnalysisPageView::OnWizardStateChanged(int)
 {
+    // The rows show the ports' files and descriptions again (not on every
+    // refresh, which would undo typing in a description).
+    m_samples->Refresh();
     Refresh();
     ShowPoAndTemperature();
 }
@@ -247,13 +274,14 @@ void CAnalysisPageView::Refresh()
             m_port[up]->Show(exists);
             m_port[up]->Enable(selecting && p != m_wizard.GetChosenPort() && !(config && config->IsPortInUse(p)));
         }
-        // The state text names the file; the path line shows while choosing.
-        m_file[up]->Show(exists && selecting);
-        m_file[up]->SetText(m_wizard.GetSamplesData()->GetPortFile(static_cast<std::uint32_t>(p)).GetFullPath());
-        m_browse[up]->Show(exists);
-        m_clear[up]->Show(exists);
-        m_browse[up]->Enable(selecting && row);
-        m_clear[up]->Enable(selecting && row && m_wizard.GetSamplesData()->HasSample(static_cast<std::uint32_t>(p)));
+        // The state text names the file; the file and description line
+        // shows while choosing. The rows' editor enables its own controls.
+        for (unsigned base : {kNewBase, kBrowseBase, kEditBase, kClearBase})
+            if (CKVField* button = FindField(base + static_cast<unsigned>(p)))
+                button->Show(exists);
+        for (unsigned base : {kFileBase, kDescriptionBase, kDescriptionLabelBase})
+            if (CKVField* line = FindField(base + static_cast<unsigned>(p)))
+                line->Show(exists && selecting && row);
         m_state[up]->Show(exists);
         m_state[up]->SetText(exists ? GetStateText(p) : CStr());
     }
@@ -269,6 +297,9 @@ void CAnalysisPageView::Refresh()
     m_close->Enable(id != CAnalysisWizard::kStateRunning);
     m_destinations->Show(selecting);
     m_destinations->Enable(selecting);
+    for (unsigned control : {kMethodLabel, kMethodCombo, kClearAll})
+        if (CKVField* field = FindField(control))
+            field->Show(selecting);
     const bool poShown = IsPoShown();
     m_poLabel->Show(poShown);
     m_po->Show(poShown);
@@ -301,6 +332,9 @@ int CAnalysisPageView::OnNext(zEvent*)
             return 1;
         m_po->CommitChange();
         m_temperature->CommitChange();
+        // The descriptions typed on the rows go into the ports' samples,
+        // which the wizard saves before it checks them.
+        m_samples->Commit();
     }
     m_messageText.Empty();
     m_wizard.OnButton1();
@@ -386,24 +420,45 @@ int CAnalysisPageView::OnDestinations(zEvent*)
     return 1;
 }
 
+namespace {
+
+// The port of a row button's event, or -1.
+int PortOf(zEvent* event, unsigned base, int ports)
+{
+    const int p = event ? static_cast<int>(event->id) - static_cast<int>(base) : -1;
+    return p >= 0 && p < ports ? p : -1;
+}
+
+} // namespace
+
+int CAnalysisPageView::OnNew(zEvent* event)
+{
+    if (const int p = PortOf(event, kNewBase, m_ports); p >= 0)
+        m_samples->OnNewPort(static_cast<std::uint32_t>(p));
+    Refresh();
+    return 1;
+}
+
 int CAnalysisPageView::OnBrowse(zEvent* event)
 {
-    const int p = event ? static_cast<int>(event->id) - static_cast<int>(kBrowseBase) : -1;
-    if (p < 0 || p >= m_ports)
-        return 1;
-    CFileSpec path;
-    if (m_wizard.GetSamplesData()->ChooseSampleFile(path))
-        m_wizard.AssignFile(p, path.GetFullPath());
+    if (const int p = PortOf(event, kBrowseBase, m_ports); p >= 0)
+        m_samples->OnBrowsePort(static_cast<std::uint32_t>(p));
+    Refresh();
+    return 1;
+}
+
+int CAnalysisPageView::OnEdit(zEvent* event)
+{
+    if (const int p = PortOf(event, kEditBase, m_ports); p >= 0)
+        m_samples->OnEditPort(static_cast<std::uint32_t>(p));
     Refresh();
     return 1;
 }
 
 int CAnalysisPageView::OnClear(zEvent* event)
 {
-    const int p = event ? static_cast<int>(event->id) - static_cast<int>(kClearBase) : -1;
-    if (p < 0 || p >= m_ports)
-        return 1;
-    m_wizard.ClearPort(p);
+    if (const int p = PortOf(event, kClearBase, m_ports); p >= 0)
+        m_samples->ClearPort(static_cast<std::uint32_t>(p));
     Refresh();
     return 1;
 }
@@ -412,6 +467,7 @@ int CAnalysisPageView::OnPort(zEvent* event)
 {
     const int p = event ? static_cast<int>(event->id) - static_cast<int>(kPortBase) : -1;
     m_wizard.ChoosePort(p);
+    m_samples->Refresh();
     Refresh();
     ShowPoAndTemperature();
     return 1;

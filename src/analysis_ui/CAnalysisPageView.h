@@ -1,8 +1,10 @@
 #pragma once
 // CAnalysisPageView: the page of an analysis window. It follows its
 // wizard: on the selection page each port row shows the port's sample file
-// with Browse and Clear (a standard analysis shows one row per port and a
-// Port button to move the sample; the chosen port's row is the one used);
+// with New, Browse, Edit and Clear, the file name and the description
+// (CGasSelectSamplesSubEditor; a standard analysis shows one row per port
+// and a Port button to move the sample; the chosen port's row is the one
+// used), and under the rows the method choice with Clear All;
 // the running page shows each port's state and the Stop button; the review
 // shows the finished samples. The wizard buttons sit at the foot of the
 // page: Next/Start (2001), Stop (2002, running page only), Close (2003) and
@@ -15,8 +17,10 @@
 // adsorptive (samples of different gases keep their own Po).
 //
 // Template 30025 (one port at a time) and 30010 (all ports), controls by id:
-// 102+p port choice, 750+p file, 600+p Browse, 700+p Clear, 2200+p the
-// port's state text, 2136 the page heading, 8225 the check's message line,
+// 102+p port choice, 550+p New, 600+p Browse, 650+p Edit, 700+p Clear, 750+p
+// file, 800+p description (label 2210+p), 1169 method (label 1170), 807
+// Clear All, 2200+p the port's state text, 2136 the page heading, 8225 the
+// check's message line,
 // 381 the Po's unit text (its name with the user's Po symbol), 380 the Po
 // and 382 the field's label (its unit), 384 the bath-temperature label, 383
 // the temperature and 385 its unit.
@@ -33,6 +37,7 @@
 #include <array>
 
 class CAnalysisController;
+class CGasSelectSamplesSubEditor;
 class CKVButtonField;
 class CKVStaticField;
 class CUnitText;
@@ -46,9 +51,16 @@ public:
     static constexpr int kTemplateMulti = 30010;
     enum : unsigned {
         kPortBase = 102,
+        kNewBase = 550,
         kFileBase = 750,
         kBrowseBase = 600,
+        kEditBase = 650,
         kClearBase = 700,
+        kDescriptionBase = 800,
+        kDescriptionLabelBase = 2210,
+        kMethodLabel = 1170,
+        kMethodCombo = 1169,
+        kClearAll = 807,
         kStateBase = 2200,
         kNext = 2001,
         kStop = 2002,
@@ -86,8 +98,12 @@ public:
     int OnClose(zEvent* = nullptr);
     int OnGraphOptions(zEvent* = nullptr);
     int OnDestinations(zEvent* = nullptr);
+    // The port rows' buttons (the rows' editor does the work).
+    int OnNew(zEvent* event);
     int OnBrowse(zEvent* event);
+    int OnEdit(zEvent* event);
     int OnClear(zEvent* event);
+    CGasSelectSamplesSubEditor& GetSamplesEditor() const { return *m_samples; }
     int OnPort(zEvent* event);
     CStr GetStateText(int port) const;
     CStr GetMessageText() const;
@@ -117,10 +133,10 @@ private:
     CAnalysisWizard& m_wizard;
     int m_ports;
     std::array<CKVButtonField*, 6> m_port{};
-    std::array<CKVStaticField*, 6> m_file{};
-    std::array<CKVButtonField*, 6> m_browse{};
-    std::array<CKVButtonField*, 6> m_clear{};
     std::array<CKVStaticField*, 6> m_state{};
+    std::array<CKVStaticField*, 6> m_descriptionLabel{};
+    CKVStaticField* m_methodLabel = nullptr;
+    CGasSelectSamplesSubEditor* m_samples = nullptr; // owned by the form
     CKVButtonField* m_next = nullptr;
     CKVButtonField* m_stop = nullptr;
     CKVButtonField* m_suspend = nullptr;

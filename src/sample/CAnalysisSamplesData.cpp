@@ -317,6 +317,20 @@ bool CAnalysisSamplesData::AssignFile(std::uint32_t port, const CFileSpec& path)
     return true;
 }
 
+bool CAnalysisSamplesData::AssignFileOpenInFrame(std::uint32_t port, const CFileSpec& path)
+{
+    if (!IsSelectable(port) || !CanAssign(port, path))
+        return false;
+    if ((ReadFileStatus(path) & m_acceptedMask) == 0) {
+        ShowSamplesError(kMsgStatusRefused, path.GetFullPath());
+        return false;
+    }
+    ReleaseSample(port);
+    m_portFiles[port] = path;
+    m_changed[port] = true;
+    return true;
+}
+
 void CAnalysisSamplesData::ForgetPortFile(std::uint32_t port)
 {
     if (!IsSelectable(port))

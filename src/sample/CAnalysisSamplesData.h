@@ -128,6 +128,10 @@ public:
     // keeps the path; CloseEditorOf loads it again).
     void OpenPortEditor(std::uint32_t port);
     bool AssignFile(std::uint32_t port, const CFileSpec& path);
+    // As AssignFile for a file a frame holds open for editing (the file
+    // takes one writer): the port remembers it without a sample of its
+    // own; CloseEditorOf reads it once that frame closed.
+    bool AssignFileOpenInFrame(std::uint32_t port, const CFileSpec& path);
     // Releases the port's sample and forgets its file.
     void ForgetPortFile(std::uint32_t port);
     std::uint32_t CountSamples() const;

@@ -129,8 +129,8 @@ CAnalysisSamplesSubEditor::CAnalysisSamplesSubEditor(CKVBaseView* view, std::sha
 
 CAnalysisSamplesSubEditor::~CAnalysisSamplesSubEditor()
 {
-    for (CContainer* c : m_observed)
-        c->RemoveObserver(this);
+    for (const SObserved& o : m_observed)
+        o.container->RemoveObserver(this);
 }
 
 std::uint32_t CAnalysisSamplesSubEditor::GetPortCount() const
@@ -146,10 +146,42 @@ CContainer* CAnalysisSamplesSubEditor::FindContainer(const CFileSpec& path) cons
 
 void CAnalysisSamplesSubEditor::ObserveContainer(CContainer* container)
 {
-    if (!container || std::find(m_observed.begin(), m_observed.end(), container) != m_observed.end())
+    if (!container)
         return;
+    CAnalysisFrameHost* host = GetAnalysisFrameHost();
+    CCoordSubset* document = host ? host->GetDocumentOf(container) : nullptr;
+    const CFileSpec file = document ? document->GetFileSpec() : CFileSpec();
+    for (SObserved& o : m_observed)
+        if (o.container == container) {
+            if (document)
+                o.file = file;
+            return;
+        }
     container->AddObserver(this);
-    m_observed.push_back(container);
+    m_observed.push_back({container, file});
+}
+
+CFileSpec CAnalysisSamplesSubEditor::FileOfContainer(CContainer* container) const
+{
+    // A closing frame may already be gone from the host's list: its file is
+    // the one it was last seen with.
+    CAnalysisFrameHost* host = GetAnalysisFrameHost();
+    if (CCoordSubset* document = host ? host->GetDocumentOf(container) : nullptr)
+        return document->GetFileSpec();
+    for (const SObserved& o : m_observed)
+        if (o.container == container)
+            return o.file;
+    return CFileSpec();
+}
+
+bool CAnalysisSamplesSubEditor::IsPortOffered(std::uint32_t port) const
+{
+    return m_list->IsSelectable(port);
+}
+
+bool CAnalysisSamplesSubEditor::AssignPortFile(std::uint32_t port, const CFileSpec& path)
+{
+    return m_list->AssignFile(port, path);
 }
 
 bool CAnalysisSamplesSubEditor::IsAnyPortOpen() const
@@ -197,6 +229,9 @@ void CAnalysisSamplesSubEditor::RefreshPort(std::uint32_t port)
         return;
     SPortRow& row = m_ports[port];
     const std::shared_ptr<CSampleBase> sample = m_list->LockSample(port);
+    // A port whose file is open in a frame holds no sample of its own until
+    // the frame closes; the row still names the file and its description.
+    const bool inFrame = FindContainer(m_list->GetPortFile(port)) != nullptr;
     if (sample) {
         row.fileText = sample->GetFileSpec().GetCompactPath(kPortPathWidth);
         row.descriptionText = sample->GetDescription();
@@ -204,6 +239,13 @@ void CAnalysisSamplesSubEditor::RefreshPort(std::uint32_t port)
             row.massRecord = *mass;
         else
             row.massRecord.SetDefaults();
+    } else if (inFrame) {
+        row.fileText = m_list->GetPortFile(port).GetCompactPath(kPortPathWidth);
+        // Read from the frame's document, which stays the frame's.
+        CAnalysisFrameHost* host = GetAnalysisFrameHost();
+        CContainer* frame = FindContainer(m_list->GetPortFile(port));
+        if (auto* shown = host ? dynamic_cast<CSampleBase*>(host->GetDocumentOf(frame)) : nullptr)
+            row.descriptionText = shown->GetDescription();
     } else {
         row.fileText.Empty();
         row.descriptionText.Empty();
@@ -215,14 +257,15 @@ void CAnalysisSamplesSubEditor::RefreshPort(std::uint32_t port)
         row.description->UpdateControl();
     if (row.mass)
         row.mass->Refresh();
-    bool locked = !row.pendingNew.GetFullPath().IsEmpty() || FindContainer(m_list->GetPortFile(port)) != nullptr;
+    bool locked = !row.pendingNew.GetFullPath().IsEmpty() || inFrame;
     bool lockedByMethod = false;
     if (m_methodMode) {
         lockedByMethod = !row.savedAs.GetFullPath().IsEmpty() || IsAnyPortOpen() ||
                          FindContainer(m_list->GetMethodFile()) != nullptr;
         locked = locked || lockedByMethod;
     }
-    UpdatePortControls(port, sample && !lockedByMethod, locked);
+    // Edit stays offered while the frame is open: it brings the frame forward.
+    UpdatePortControls(port, (sample || inFrame) && !lockedByMethod, locked);
     m_list->ClearPortChanged(port);
 }
 
@@ -246,7 +289,7 @@ void CAnalysisSamplesSubEditor::CommitPort(std::uint32_t port)
         sample->SetDescription(row.descriptionText);
     }
     if (sample->GetFileSpec().DiffersFrom(m_list->GetPortFile(port)))
-        m_list->AssignFile(port, sample->GetFileSpec());
+        AssignPortFile(port, sample->GetFileSpec());
     if (row.mass) {
         row.mass->CommitPending();
         if (CSampleMass* mass = SampleMassOf(*sample))
@@ -384,30 +427,35 @@ void CAnalysisSamplesSubEditor::OnBrowsePort(std::uint32_t port)
         // A browsed file is the user's own, whatever the port held before.
         m_ports[p].generated.Clear();
         RefreshPort(p);
-        const std::shared_ptr<CSampleBase> sample = m_list->LockSample(p);
-        if (!sample || !m_methodMode)
-            continue;
-        if (MethodFileExists()) {
-            const CStr own = SampleMethodText(*sample);
-            if (own != m_methodText) {
-                CUserMessage question;
-                question.AskYesNo(CStr(FormatFromResource(kQuestionMethodDiffers) % m_methodText % own));
-                if (question.IsYes()) {
-                    sample->ApplyMethodFile(m_list->GetMethodFile());
-                    m_list->OnMethodChanged(p);
-                } else {
-                    ClearPort(p);
-                }
-            }
-        } else if (sample->SaveAs(m_list->GetMethodFile())) {
-            // The first sample's method becomes the method of every port.
-            sample->SaveAs(m_list->GetPortFile(p));
-            ShowMethodText(SampleMethodText(*sample));
-            UpdateMethodButtons();
-        }
+        TakeMethodOf(p);
     }
     m_view->UpdateAllFields();
     PostPortsChanged();
+}
+
+void CAnalysisSamplesSubEditor::TakeMethodOf(std::uint32_t p)
+{
+    const std::shared_ptr<CSampleBase> sample = m_list->LockSample(p);
+    if (!sample || !m_methodMode)
+        return;
+    if (MethodFileExists()) {
+        const CStr own = SampleMethodText(*sample);
+        if (own != m_methodText) {
+            CUserMessage question;
+            question.AskYesNo(CStr(FormatFromResource(kQuestionMethodDiffers) % m_methodText % own));
+            if (question.IsYes()) {
+                sample->ApplyMethodFile(m_list->GetMethodFile());
+                m_list->OnMethodChanged(p);
+            } else {
+                ClearPort(p);
+            }
+        }
+    } else if (sample->SaveAs(m_list->GetMethodFile())) {
+        // The first sample's method becomes the method of every port.
+        sample->SaveAs(m_list->GetPortFile(p));
+        ShowMethodText(SampleMethodText(*sample));
+        UpdateMethodButtons();
+    }
 }
 
 void CAnalysisSamplesSubEditor::OnEditPort(std::uint32_t port)
@@ -495,7 +543,7 @@ void CAnalysisSamplesSubEditor::OnMethodChosen(const CFileSpec& methodPath)
     if (methodPath.IsEmpty())
         return;
     for (std::uint32_t p = 0; p < GetPortCount(); ++p) {
-        if (!m_list->IsSelectable(p))
+        if (!IsPortOffered(p))
             continue;
         const CFileSpec old = m_list->GetPortFile(p);
         if (!old.GetFullPath().IsEmpty() && old.FileExists()) {
@@ -508,7 +556,7 @@ void CAnalysisSamplesSubEditor::OnMethodChosen(const CFileSpec& methodPath)
         if (path.GetFullPath().IsEmpty())
             break;
         PreparePortFile(path, methodPath);
-        if (!m_list->AssignFile(p, path))
+        if (!AssignPortFile(p, path))
             break;
         m_ports[p].generated = path;
         const std::shared_ptr<CSampleBase> sample = m_list->LockSample(p);
@@ -545,11 +593,44 @@ void CAnalysisSamplesSubEditor::OnContainerSaved(CContainer* container)
     CCoordSubset* document = host ? host->GetDocumentOf(container) : nullptr;
     if (!document)
         return;
+    ObserveContainer(container);
+    // A new sample is named when it is made: its first save in place writes
+    // its file, which from then on is the port's (the frame stays open and
+    // keeps the row locked until it closes).
+    if (TakePendingFile(document->GetFileSpec()))
+        return;
     for (std::uint32_t p = 0; p < GetPortCount(); ++p)
         if (m_list->GetPortFile(p).IsSamePathAs(document->GetFileSpec())) {
             RefreshPort(p);
             return;
         }
+}
+
+bool CAnalysisSamplesSubEditor::TakePendingFile(const CFileSpec& file)
+{
+    if (file.GetFullPath().IsEmpty() || !file.FileExists())
+        return false;
+    bool taken = false;
+    bool shown = false;
+    for (std::uint32_t p = 0; p < GetPortCount(); ++p) {
+        SPortRow& row = m_ports[p];
+        if (row.pendingNew.GetFullPath().IsEmpty() || !row.pendingNew.IsSamePathAs(file))
+            continue;
+        taken = true;
+        row.pendingNew.Clear();
+        row.savedAs.Clear();
+        AssignPortFile(p, file);
+        RefreshPort(p);
+        const std::shared_ptr<CSampleBase> sample = m_list->LockSample(p);
+        UpdatePortControls(p, sample != nullptr || FindContainer(file) != nullptr, true);
+        if (sample && !shown) {
+            ShowSampleInfo(*sample);
+            shown = true;
+        }
+    }
+    if (taken)
+        m_view->UpdateAllFields();
+    return taken;
 }
 
 void CAnalysisSamplesSubEditor::OnContainerFileChanged(CContainer* container)
@@ -558,23 +639,8 @@ void CAnalysisSamplesSubEditor::OnContainerFileChanged(CContainer* container)
     CCoordSubset* document = host ? host->GetDocumentOf(container) : nullptr;
     if (!document)
         return;
-    bool shown = false;
-    for (std::uint32_t p = 0; p < GetPortCount(); ++p) {
-        SPortRow& row = m_ports[p];
-        if (row.pendingNew.GetFullPath().IsEmpty() || !row.pendingNew.IsSamePathAs(document->GetFileSpec()))
-            continue;
-        m_list->AssignFile(p, document->GetFileSpec());
-        row.pendingNew.Clear();
-        row.savedAs.Clear();
-        RefreshPort(p);
-        const std::shared_ptr<CSampleBase> sample = m_list->LockSample(p);
-        UpdatePortControls(p, sample != nullptr, true);
-        if (sample && !shown) {
-            ShowSampleInfo(*sample);
-            shown = true;
-        }
-    }
-    m_view->UpdateAllFields();
+    ObserveContainer(container);
+    TakePendingFile(document->GetFileSpec());
 }
 
 void CAnalysisSamplesSubEditor::OnContainerReplaced(CContainer* oldContainer, CContainer* newContainer)
@@ -598,8 +664,7 @@ void CAnalysisSamplesSubEditor::OnContainerReplaced(CContainer* oldContainer, CC
 void CAnalysisSamplesSubEditor::OnContainerClosing(CContainer* container)
 {
     CAnalysisFrameHost* host = GetAnalysisFrameHost();
-    CCoordSubset* document = host ? host->GetDocumentOf(container) : nullptr;
-    const CFileSpec closing = document ? document->GetFileSpec() : CFileSpec();
+    const CFileSpec closing = FileOfContainer(container);
     for (std::uint32_t p = 0; p < GetPortCount(); ++p) {
         SPortRow& row = m_ports[p];
         bool handled = false;
@@ -608,7 +673,7 @@ void CAnalysisSamplesSubEditor::OnContainerClosing(CContainer* container)
             const CFileSpec target = row.savedAs;
             row.savedAs.Clear();
             row.pendingNew.Clear();
-            m_list->AssignFile(p, target);
+            AssignPortFile(p, target);
             handled = true;
         } else if (!row.pendingNew.GetFullPath().IsEmpty() && row.pendingNew.IsSamePathAs(closing)) {
             row.pendingNew.Clear();
@@ -625,7 +690,8 @@ void CAnalysisSamplesSubEditor::OnContainerClosing(CContainer* container)
             break;
         }
     }
-    const auto it = std::find(m_observed.begin(), m_observed.end(), container);
+    const auto it = std::find_if(m_observed.begin(), m_observed.end(),
+                                 [container](const SObserved& o) { return o.container == container; });
     if (it != m_observed.end()) {
         container->RemoveObserver(this);
         m_observed.erase(it);

@@ -105,7 +105,7 @@ public:
     virtual void OnEditPort(std::uint32_t port);
     void OnClearAll();
     void OnEditMethod();
-    void OnMethodChosen(const CFileSpec& methodPath);
+    virtual void OnMethodChosen(const CFileSpec& methodPath);
 
     // ---- state
     const CFileSpec& GetPendingNew(std::uint32_t port) const { return m_ports[port].pendingNew; }
@@ -142,6 +142,18 @@ protected:
     // The document kind of the method (0: no method documents here).
     virtual std::uint16_t GetMethodKind() const { return 0; }
     virtual void PreparePortFile(const CFileSpec& path, const CFileSpec& methodPath) {}
+    // Every file the rows give a port (a new sample once written, a
+    // generated file, a frame's saved name) goes through here; an owner
+    // with more to do per assignment (port marks, announcements) takes it.
+    virtual bool AssignPortFile(std::uint32_t port, const CFileSpec& path);
+    // The ports a chosen method makes sample files for (every selectable
+    // port here; an owner that runs one port at a time offers that one).
+    virtual bool IsPortOffered(std::uint32_t port) const;
+    // In method mode, a sample just taken by the port meets the list's
+    // method: without a method file its method becomes the list's; with one
+    // that differs the user is asked to apply it (No clears the port).
+    void TakeMethodOf(std::uint32_t port);
+    std::shared_ptr<CAnalysisSamplesData> const& GetList() const { return m_list; }
 
 private:
     struct SPortRow {
@@ -160,8 +172,16 @@ private:
         CFileSpec generated; // the file this editor made for the port
         bool locked = false;
     };
+    struct SObserved {
+        CContainer* container = nullptr;
+        CFileSpec file; // the file its document had when last seen
+    };
     void UpdateMethodButtons();
     void ObserveContainer(CContainer* container);
+    CFileSpec FileOfContainer(CContainer* container) const;
+    // Ports whose pending new sample is the file (now on disk) take it;
+    // false when no port waited for it.
+    bool TakePendingFile(const CFileSpec& file);
     CContainer* FindContainer(const CFileSpec& path) const;
     bool IsAnyPortOpen() const;
     bool MethodFileExists() const;
@@ -179,6 +199,6 @@ private:
     CKVButtonField* m_clearAll = nullptr;
     CStr m_methodText;
     bool m_methodMode = false;
-    std::vector<CContainer*> m_observed;
+    std::vector<SObserved> m_observed;
     std::unique_ptr<NotifyKVI<CAnalysisSamplesSubEditor>> m_hubClient;
 };

@@ -3,7 +3,8 @@
 // frame left open while the sample is chosen, started, measured and
 // reported; a frame with unsaved changes asked before its file is chosen; a
 // second analysis of a measured sample; a sample copied in from another
-// data root analysed and exported. No run may leave a crash report in the
+// data root analysed and exported; a sample made with New on the port's row
+// and one opened with Edit there, each started. No run may leave a crash report in the
 // data root's Log folder.
 
 #include "support/ProgramTestLoop.h"
@@ -23,12 +24,14 @@
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
 #include "platform/ui/MainWindow.h"
+#include "platform/ui/Painting.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CSampleInformation.h"
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 
 #include <filesystem>
 
@@ -374,6 +377,149 @@ TEST(ProgramSampleFramesAnalysis, ASampleCopiedInFromAnotherDataRootIsExportedAn
         EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
             << page->GetMessageText().ToUtf8() << " " << answers.ShownBoxes();
         EXPECT_TRUE(RunToReview(loop, *port)) << "the run finishes";
+
+        answers.AnswerNoFromNowOn();
+        ran = true;
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
+        return 0;
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(HasCrashReport(fresh.Path())) << "a crash report in the data root's Log folder";
+}
+
+// Presses a button of the analysis page as the user does; false when it is
+// not there to press.
+bool ClickPageButton(CAnalysisPageView& page, unsigned id)
+{
+    auto* widget = static_cast<QWidget*>(page.GetWnd()->GetNativeHandle());
+    auto* button = widget ? widget->findChild<QAbstractButton*>(QString::number(id)) : nullptr;
+    EXPECT_TRUE(button && button->isVisible() && button->isEnabled()) << "no button " << id << " to press";
+    if (!button || !button->isVisible() || !button->isEnabled())
+        return false;
+    button->click();
+    return true;
+}
+
+// The frame opened last.
+CDocFrame* LastFrame()
+{
+    const auto& frames = GetMainFrameBase()->GetContainers();
+    return frames.empty() ? nullptr : dynamic_cast<CDocFrame*>(frames.back());
+}
+
+// Unit 1 > Standard Analysis, New on port 1: a new sample in a frame of its
+// own, named in the samples folder as File > New Sample names it. Its first
+// Save gives the file to the port while the frame stays open; Start closes
+// the frame and runs the sample. After Next, a second new sample saved and
+// its frame closed: Edit on the port opens the file in a frame of its own
+// (the port keeps no copy meanwhile), Start is still offered, asks about
+// the frame's unsaved description (Yes) and runs the sample as saved.
+TEST(ProgramSampleFramesAnalysis, NewAndEditOnThePortsRowMakeAndOpenTheSampleAndStartRunsIt)
+{
+    test::TempDir fresh("porosa-journey-rows");
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = RunWithDemoUnit(fresh.Path(), [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+        if (ui::IMainWindow* main = ui::GetMainWindow())
+            main->SetGeometry(ui::SRect{0, 0, 1024, 768});
+        CAnalysisPageView* page = OpenStandardAnalysis(loop, system);
+        CAnalysisController* port = StandardAnalysisPort(system);
+        if (!page || !port)
+            return 1;
+        const auto samples = port->GetWizard().GetSamplesData();
+        const CStr samplesFolder = GetFileSubsystem()->GetSelectorInfo(1).GetFolder();
+
+        if (!ClickPageButton(*page, CAnalysisPageView::kNewBase + 0))
+            return 1;
+        progtest::Settle(loop);
+        CDocFrame* made = LastFrame();
+        EXPECT_NE(made, nullptr) << "New opened no frame " << answers.ShownBoxes();
+        if (!made)
+            return 1;
+        const CFileSpec file = GetMainFrameBase()->GetDocumentOf(made)->GetFileSpec();
+        EXPECT_TRUE(CFileSpec(samplesFolder + u"x.SMP"_s).GetFolder() == file.GetFolder())
+            << file.GetFullPath().ToUtf8();
+        EXPECT_FALSE(page->IsNextEnabled()) << "nothing to start before the sample is saved";
+        TypeInto(*made, kDescriptionEdit, u"Made on port 1"_s);
+        TypeInto(*made, kMassEdit, u"0.5000"_s);
+        made->GetSaveButton()->GetWnd()->Click();
+        progtest::Settle(loop);
+        EXPECT_TRUE(samples->GetPortFile(0).IsSamePathAs(file))
+            << "the first Save gives the file to port 1 " << answers.ShownBoxes();
+        EXPECT_EQ(FrameOf(file.GetFullPath().ToUtf8()), made) << "the frame stays open";
+        EXPECT_TRUE(page->IsNextEnabled());
+        auto* pageWidget = static_cast<QWidget*>(page->GetWnd()->GetNativeHandle());
+        auto* description = pageWidget->findChild<QLineEdit*>(QString::number(CAnalysisPageView::kDescriptionBase));
+        EXPECT_TRUE(description && description->isVisible() && description->text() == "Made on port 1");
+        auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port->GetFrame());
+        if (!window)
+            return 1;
+        ui::RepaintWindow(window->GetWindow());
+        ui::ProcessEvents();
+        window->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_rows_new.png"));
+        if (ui::IMainWindow* main = ui::GetMainWindow())
+            main->SaveImage(progtest::OutputFile("program_analysis_rows_main_1024.png"));
+
+        if (!ClickPageButton(*page, CAnalysisPageView::kNext))
+            return 1;
+        progtest::Settle(loop);
+        EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
+            << page->GetMessageText().ToUtf8() << " " << answers.ShownBoxes();
+        EXPECT_EQ(FrameOf(file.GetFullPath().ToUtf8()), nullptr) << "Start closes the frame";
+        EXPECT_TRUE(RunToReview(loop, *port)) << page->GetStateText(0).ToUtf8() << " " << answers.ShownBoxes();
+        progtest::Settle(loop);
+        EXPECT_NE(page->GetStateText(0).ToUtf8().find("6 points"), std::string::npos) << page->GetStateText(0).ToUtf8();
+
+        // A second sample, made, saved and its frame closed; then Edit.
+        if (!ClickPageButton(*page, CAnalysisPageView::kNext))
+            return 1;
+        progtest::Settle(loop);
+        if (!ClickPageButton(*page, CAnalysisPageView::kNewBase + 0))
+            return 1;
+        progtest::Settle(loop);
+        CDocFrame* second = LastFrame();
+        if (!second || second == made)
+            return 1;
+        const std::string secondPath = GetMainFrameBase()->GetDocumentOf(second)->GetFileSpec().GetFullPath().ToUtf8();
+        TypeInto(*second, kDescriptionEdit, u"Saved before Edit"_s);
+        TypeInto(*second, kMassEdit, u"0.5000"_s);
+        second->GetSaveButton()->GetWnd()->Click();
+        progtest::Settle(loop);
+        GetMainFrameBase()->ActivateContainer(*second);
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        EXPECT_EQ(FrameOf(secondPath), nullptr);
+        EXPECT_TRUE(samples->HasSample(0)) << "the closed frame's file is the port's";
+
+        if (!ClickPageButton(*page, CAnalysisPageView::kEditBase + 0))
+            return 1;
+        progtest::Settle(loop);
+        CDocFrame* edited = FrameOf(secondPath);
+        EXPECT_NE(edited, nullptr) << "Edit opens the port's file in a frame " << answers.ShownBoxes();
+        if (!edited)
+            return 1;
+        EXPECT_FALSE(samples->HasSample(0)) << "one owner: the port keeps no copy while the frame is open";
+        EXPECT_TRUE(page->IsNextEnabled()) << "Start is still offered";
+        TypeInto(*edited, kDescriptionEdit, u"Changed in its frame"_s);
+        int asked = 0;
+        answers.handler = AnswerSaveQuestion("Yes", asked);
+        if (!ClickPageButton(*page, CAnalysisPageView::kNext))
+            return 1;
+        progtest::Settle(loop);
+        answers.handler = {};
+        EXPECT_EQ(asked, 1) << "Start asks about the frame's unsaved changes " << answers.ShownBoxes();
+        EXPECT_EQ(FrameOf(secondPath), nullptr);
+        EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
+            << page->GetMessageText().ToUtf8() << " " << answers.ShownBoxes();
+        {
+            const auto sample = samples->GetGasSample(0);
+            EXPECT_TRUE(sample && sample->GetInfo()->GetDescription() == u"Changed in its frame"_s)
+                << "the port runs the sample as saved";
+        }
+        EXPECT_TRUE(RunToReview(loop, *port)) << page->GetStateText(0).ToUtf8() << " " << answers.ShownBoxes();
+        progtest::Settle(loop);
+        EXPECT_NE(page->GetStateText(0).ToUtf8().find("6 points"), std::string::npos) << page->GetStateText(0).ToUtf8();
 
         answers.AnswerNoFromNowOn();
         ran = true;

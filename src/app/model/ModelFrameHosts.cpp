@@ -3,6 +3,7 @@
 #include "app/CDocFrame.h"
 #include "app/CMainFrameBase.h"
 #include "datafiles/CCoordSubset.h"
+#include "datafiles/CSubsetFile.h"
 #include "sample/CAnalysisSamplesData.h"
 #include "sample_ui/CMethodWizard.h"
 
@@ -51,6 +52,35 @@ public:
     {
         CMainFrameBase* frame = GetMainFrameBase();
         return frame ? frame->CreateDocumentFrame(document, 0) : nullptr;
+    }
+    // A new document made as File > New Sample makes it (its name in the
+    // samples folder, its identifier, the kind's defaults) in a frame of
+    // its own. The frame alone owns it: the sample list's rows may later
+    // tell the frame to own it, which must not make a second owner.
+    CContainer* NewDocumentOfKind(std::uint16_t kind) override
+    {
+        CMainFrameBase* frame = GetMainFrameBase();
+        std::unique_ptr<CCoordSubset> document = frame ? frame->NewDocumentOfKind(kind) : nullptr;
+        CSubsetFile* file = document ? document->GetSubsetFile() : nullptr;
+        if (!file)
+            return nullptr;
+        const CFileSpec path = document->GetFileSpec();
+        frame->RememberNewFile(path, file->GetAttributeGroup());
+        CContainer* container = frame->CreateDocumentFrame(*document, 0);
+        if (!container) {
+            frame->ForgetNewFile(path);
+            return nullptr;
+        }
+        if (auto* docFrame = dynamic_cast<CDocFrame*>(container)) {
+            docFrame->SetOwnsDocument(true);
+            (void)document.release();
+        } else {
+            // A plain frame (no windows) cannot own it; the main frame keeps
+            // it, and SetOwnsDocument leaves such a frame alone.
+            frame->AdoptDocument(container, std::move(document));
+        }
+        container->SetDataModified(true);
+        return container;
     }
 };
 

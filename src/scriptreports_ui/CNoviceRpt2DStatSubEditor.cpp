@@ -1,5 +1,6 @@
 #include "scriptreports_ui/CNoviceRpt2DStatSubEditor.h"
 
+#include "conditions_ui/CKVMinMaxSubEditor.h"
 #include "forms/CKVCheckField.h"
 #include "forms/CKVComboBoxField.h"
 #include "forms/CKVNumericEditField.h"
@@ -25,10 +26,16 @@ CNoviceRpt2DStatSubEditor::CNoviceRpt2DStatSubEditor(std::int32_t flavour, CKVBa
     const auto bound = [this](unsigned id, double* value) {
         auto* field = new CKVNumericEditField<double>(id, value, 17, 9);
         field->SetLimits(-999999.999999999, 999999.999999999);
-        return AddField(field);
+        AddField(field);
+        return field;
     };
-    m_xMin = bound(kXMin, &m_selection.xMin);
-    m_xMax = bound(kXMax, &m_selection.xMax);
+    auto* xMin = bound(kXMin, &m_selection.xMin);
+    auto* xMax = bound(kXMax, &m_selection.xMax);
+    m_xMin = xMin;
+    m_xMax = xMax;
+    // The range keeps its minimum at or below its maximum while the user
+    // types (an inverted range would count no point). The form owns it.
+    new CKVMinMaxSubEditor<double>(view, xMin, xMax, 0.0);
     if (withStatistic) {
         m_statisticCombo = combo(kStatistic);
         m_statisticCombo->AddCallback(evSelChanged, this, [this](zEvent*) {

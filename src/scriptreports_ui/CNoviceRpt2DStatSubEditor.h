@@ -3,7 +3,9 @@
 // that hosts it: x (combo 1571: the record time, the time from the first
 // record, then the variables), its unit (1579), y (1580: the variables),
 // its unit (1581), the x range (check 1572 with the minimum 1574 and the
-// maximum 1575, enabled while it is set) and, when the host asks for it,
+// maximum 1575, enabled while it is set; a minimum typed above the maximum,
+// or a maximum below the minimum, is marked as it is typed) and, when the
+// host asks for it,
 // the statistic (2306: slope .. largest difference x - y). The two-variable
 // statistics item's editor and the summary variable's editor both choose
 // through it.

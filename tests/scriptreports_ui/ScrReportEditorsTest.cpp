@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -201,6 +202,59 @@ TEST_F(ScrReportEditors, TheUnitChoiceFollowsTheVariable)
     EXPECT_EQ(stat.Selection().variable, 1);
     EXPECT_EQ(stat.Selection().unit, 1);
     scrvars::SetUnitTable(0, 1, {});
+}
+
+// Types into a line edit of the modal dialog as the user does (the focus
+// stays there until another field takes it).
+void TypeIn(unsigned id, const char* text)
+{
+    auto* edit = Control<QLineEdit>(id);
+    ASSERT_NE(edit, nullptr) << id;
+    // The field that had the focus commits as it loses it.
+    QApplication::setActiveWindow(QApplication::activeModalWidget());
+    edit->setFocus();
+    QApplication::processEvents();
+    edit->setText(QString::fromUtf8(text));
+    Q_EMIT edit->textEdited(edit->text());
+}
+
+// The x range keeps its minimum at or below its maximum while the user
+// types: a minimum typed above the maximum is marked and OK keeps the
+// editor open; a maximum typed above it clears the mark and OK takes both.
+TEST_F(ScrReportEditors, TheTwoVariableItemsXRangeKeepsItsMinimumAtOrBelowItsMaximum)
+{
+    CScrRpt2DStat stat(0);
+    const ScrVariableList variables{3, 5, 8};
+    bool markedWhileInverted = false;
+    bool stayedOpen = false;
+    bool clearedWhenInOrder = false;
+    // How the minimum's field looks (its mark is a colour).
+    const auto look = [] {
+        auto* edit = Control<QLineEdit>(1574);
+        return edit ? edit->styleSheet() + edit->palette().color(QPalette::Base).name() : QString();
+    };
+    QTimer::singleShot(0, [&]() {
+        Control<QCheckBox>(1572)->click();
+        const QString normal = look();
+        TypeIn(1574, "5"); // the maximum is 1
+        const QString inverted = look();
+        markedWhileInverted = inverted != normal;
+        QWidget* dialog = QApplication::activeModalWidget();
+        ClickInModal("OK");
+        stayedOpen = QApplication::activeModalWidget() == dialog;
+        TypeIn(1575, "8");
+        clearedWhenInOrder = look() == normal;
+        if (!ClickInModal("OK"))
+            return;
+        if (QApplication::activeModalWidget() == dialog)
+            ClickInModal("Cancel");
+    });
+    EXPECT_TRUE(RunScrItemEditor(stat, nullptr, &variables));
+    EXPECT_TRUE(markedWhileInverted) << "a minimum above the maximum shows its mark while typed";
+    EXPECT_TRUE(stayedOpen) << "OK does not take an inverted range";
+    EXPECT_TRUE(clearedWhenInOrder);
+    EXPECT_DOUBLE_EQ(stat.Selection().xMin, 5.0);
+    EXPECT_DOUBLE_EQ(stat.Selection().xMax, 8.0);
 }
 
 // The two-variable item chooses through the summary variable's sub-editor:

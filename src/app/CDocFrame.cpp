@@ -841,8 +841,19 @@ int CDocFrame::Save(bool interactive)
         return 0;
     }
     if (!path.IsWritable()) {
-        CUserMessage::ShowError(CFormat(CStr(kTextNotWritable)) % path.GetFullPath());
-        return 0;
+        // A read-only file keeps the changes, and the user may keep them in
+        // a file of another name.
+        if (!interactive) {
+            CUserMessage::ShowError(CFormat(CStr(kTextNotWritable)) % path.GetFullPath());
+            return 0;
+        }
+        BringToTop();
+        CUserMessage question;
+        question.AskYesNo(CFormat(CStr(kTextReadOnlySaveAs)) % path.GetFullPath());
+        if (!question.IsYes() || !host.SaveUnnamedContainer(this, true))
+            return 0;
+        SetModified(false);
+        return FinishSave();
     }
     if (!m_subset->IsDefaultDocument()) {
         if (CFileSubsystem* files = GetFileSubsystem()) {

@@ -77,6 +77,7 @@ public:
     static constexpr int kTextOtherGroup = 2391;
     static constexpr int kTextNoFolder = 2646;
     static constexpr int kTextNotWritable = 2647;
+    static constexpr int kTextReadOnlySaveAs = 41981;
     static constexpr int kTextKindRefused = 3662;
     static constexpr int kTextAuditFailed = 3663;
     static constexpr int kTextAuditEntry = 3669;

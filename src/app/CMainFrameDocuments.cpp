@@ -46,6 +46,7 @@ enum : int {
     kTextExportOk = 2427,
     kTextListTitle = 1603,
     kTextNotExported = 38978,
+    kMsgReadOnlyFile = 41980,
 };
 
 constexpr std::uint16_t kTemplateNeverOffered = 907;
@@ -343,6 +344,12 @@ void CMainFrameBase::OpenFiles(const std::vector<CFileSpec>& paths, bool nameAcc
                 layerReports.Log();
                 // A file the disk gave but that holds nothing this program
                 // opens is told as such; 2719 is for faults of the disk.
+                if (opened.failure == EOpenFailure::kReadOnly) {
+                    // Not a fault of the disk: the file is read-only, so it
+                    // is no file to edit, and its reports still show.
+                    CUserMessage::ShowError(FormatFromResource(kMsgReadOnlyFile) % path.GetFullPath());
+                    continue;
+                }
                 const int text = opened.failure == EOpenFailure::kNotOfItsKind ? kMsgNotOfItsKind : kMsgNotOpened;
                 CUserMessage::ShowError(FormatFromResource(text) % path.GetCompactPath(kCompactPath));
                 continue;

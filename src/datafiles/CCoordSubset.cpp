@@ -18,7 +18,12 @@ CCoordSubset::CCoordSubset(CFileManager* manager, const CFileSpec& path, std::in
 {
     if (!manager)
         return;
-    m_file = manager->OpenFileForWrite(this, path, access, cacheFlag != 0);
+    // A part opened for reading (a report, a copy of settings taken from
+    // another file) takes a file the disk keeps read-only as it is; every
+    // other access needs a file it may write.
+    const bool readOnly = access == accessvalue::kRead && path.FileExists() && !path.IsWritable();
+    m_file = readOnly ? manager->OpenFile(this, path, access, cacheFlag != 0, CFileManager::kOpenReadOnly)
+                      : manager->OpenFileForWrite(this, path, access, cacheFlag != 0);
     if (!m_file)
         return;
     if (path.FileExists()) {
@@ -634,11 +639,18 @@ SOpenedDocument OpenDocumentOrCause(const CFileSpec& path, std::int32_t access, 
     CFileManager* manager = GetDocumentFileManager();
     if (!manager)
         return result;
-    CSubsetFile* file = manager->OpenFile(nullptr, path, 1, true, CFileManager::kOpenRead);
+    // Reading takes a read-only file; an open for editing needs one it may
+    // write.
+    const int openKind = access == accessvalue::kRead ? CFileManager::kOpenReadOnly : CFileManager::kOpenRead;
+    CSubsetFile* file = manager->OpenFile(nullptr, path, access == accessvalue::kRead ? accessvalue::kRead : 1, true,
+                                          openKind);
     if (!file) {
         const int error = manager->GetLastError();
-        if (error == datafile::kErrReadOnly)
+        if (error == datafile::kErrReadOnly) {
             CUserMessage::PostNoticeOnce(CStr(FormatFromResource(1398) % path.GetFullPath()));
+            if (!path.IsWritable())
+                result.failure = EOpenFailure::kReadOnly;
+        }
         if (datafile::IsContentError(error))
             result.failure = EOpenFailure::kNotOfItsKind;
         return result;

@@ -234,6 +234,9 @@ enum class EOpenFailure {
     // damaged directory or section) or holds no section of a kind this
     // program opens.
     kNotOfItsKind,
+    // The file is read-only (marked so, or on a read-only file system) and
+    // was asked for editing; it opens for reading.
+    kReadOnly,
 };
 
 struct SOpenedDocument {

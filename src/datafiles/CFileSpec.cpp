@@ -597,11 +597,18 @@ bool CFileSpec::IsWritable(bool probe) const
     struct stat st {};
     bool failed = false;
     const std::string native = NativePath();
-    if (m_baseName.IsEmpty() && m_extension.IsEmpty())
-        return ::access(NativeFolder().c_str(), W_OK) == 0;
+    // A file or folder marked read-only (no write permission for anyone) is
+    // read-only to every account: the super-user's right to write over the
+    // mark must not turn a file the user protected into one the program
+    // edits and saves.
+    constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+    if (m_baseName.IsEmpty() && m_extension.IsEmpty()) {
+        const std::string folder = NativeFolder();
+        return ::access(folder.c_str(), W_OK) == 0 && !(StatPath(folder, st, failed) && (st.st_mode & kAnyWrite) == 0);
+    }
     if (!StatPath(native, st, failed))
         return !failed;
-    if (::access(native.c_str(), W_OK) != 0)
+    if ((st.st_mode & kAnyWrite) == 0 || ::access(native.c_str(), W_OK) != 0)
         return false;
     if (probe) {
         std::FILE* f = std::fopen(native.c_str(), "ab");

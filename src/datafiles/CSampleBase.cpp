@@ -620,7 +620,7 @@ std::unique_ptr<CSampleBase> OpenSampleForReading(const CFileSpec& path)
     auto* sample = dynamic_cast<CSampleBase*>(opened.document.get());
     if (!sample || !sample->IsAttached()) {
         layerReports.Log();
-        if (opened.failure == EOpenFailure::kFileSystem)
+        if (opened.failure != EOpenFailure::kNotOfItsKind)
             CUserMessage::ShowError(Formatted(kTextFileSystemError, path.GetCompactPath(kCompactLength)));
         else
             CUserMessage::PostNotice(Formatted(kTextNotASample, path.GetFileName()));

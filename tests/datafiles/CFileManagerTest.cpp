@@ -143,8 +143,7 @@ TEST_F(CFileManagerTest, ReadOnlyOpenFileIsSharedOnlyWithReaders)
 
 TEST_F(CFileManagerTest, WriteProtectedFileOpensOnlyForReading)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "write protection does not bind the super-user";
+    // The read-only mark binds the super-user too, so this runs as root.
     MakeFile("ro.SMP", {{300, "sample"}});
     ASSERT_EQ(::chmod(m_dir.File("ro.SMP").c_str(), 0444), 0);
     CBytesPart part(&m_manager, 300);

@@ -207,10 +207,9 @@ TEST(CFileSpec, AnswersFileSystemQuestions)
     EXPECT_TRUE(CFileSpec(folder + u"new.SMP"_s).IsWritable(true));
     EXPECT_FALSE(CFileSpec(folder + u"missing/new.SMP"_s).IsWritable(false));
 
+    // A file marked read-only is read-only to every account, root included.
     ::chmod(dir.File("a.SMP").c_str(), 0444);
-    if (::geteuid() != 0) {
-        EXPECT_FALSE(a.IsWritable(false));
-    }
+    EXPECT_FALSE(a.IsWritable(false));
     ::chmod(dir.File("a.SMP").c_str(), 0644);
 
     // The folder's latest file time, when the path names no file.

@@ -12,7 +12,11 @@
 #include "datafiles/DataFileFormat.h"
 #include "foundation/CFormat.h"
 #include "foundation/CLogUI.h"
+#include "reports/viewer_ui/CReportFrameWin.h"
 #include "support/PayloadPart.h"
+
+#include <QAbstractButton>
+#include <QLabel>
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -218,6 +222,99 @@ TEST(ProgramOpenFiles, OpeningAFileChangesNothingOnDiskAndAPipeNamedLikeOneStops
             ASSERT_EQ(::mkfifo((root + "/models/TRAP-77K-Slit.DF3").c_str(), 0600), 0);
             ASSERT_EQ(::mkfifo((root + "/data/PIPE.SMP").c_str(), 0600), 0);
         });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// A sample the user marked read-only, or one on a read-only shelf, is no
+// file to edit: File > Open says so and points to File > Report, which
+// shows its reports; nothing is written to it. A frame whose file became
+// read-only keeps its changes and saves them under another name. The read-only mark
+// binds the super-user too (the tests run as root in CI, where a file mode
+// alone would not stop a write), so chmod is the test's read-only disk.
+TEST(ProgramOpenFiles, AReadOnlySampleShowsItsReportsAndItsChangesGoToAnotherFile)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        const std::string sample = progtest::SaveSyntheticSample();
+        ASSERT_FALSE(sample.empty());
+        const std::filesystem::path folder = std::filesystem::path(sample).parent_path();
+        const std::string bytes = test::ReadFileBytes(sample);
+
+        const std::string marked = (folder / "MARKED.SMP").string();
+        const std::filesystem::path shelf = folder / "shelf";
+        const std::string shelved = (shelf / "SHELVED.SMP").string();
+        std::filesystem::create_directories(shelf);
+        for (const std::string& path : {marked, shelved}) {
+            ASSERT_TRUE(test::WriteFileBytes(path, bytes));
+            ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+        }
+        ASSERT_EQ(::chmod(shelf.c_str(), 0555), 0);
+
+        // The message as the user sees it, kept as a picture.
+        bool pictured = false;
+        answers.handler = [&](QDialog& box) {
+            if (!pictured) {
+                pictured = box.grab().save(QString::fromStdString(progtest::OutputFile("program_open_read_only.png")));
+                EXPECT_TRUE(progtest::ClippedTexts(box).empty());
+            }
+            return false;
+        };
+        for (const std::string& path : {marked, shelved}) {
+            SCOPED_TRACE(path);
+            const CFileSpec spec(CStr::FromUtf8(path));
+            const std::vector<std::string> opened = CommandShows(answers, loop, path);
+            EXPECT_EQ(opened.size(), 1u) << answers.ShownBoxes();
+            EXPECT_TRUE(AnyHolds(opened, CStr(FormatFromResource(41980) % spec.GetFullPath()).ToUtf8()))
+                << answers.ShownBoxes();
+            EXPECT_EQ(GetMainFrameBase()->FindContainerByFile(spec), nullptr);
+
+            const std::size_t reportFrames = GetOpenReportFrames().size();
+            const std::vector<std::string> reported = CommandShows(answers, loop, path, CMainFrameBase::kCmdReport);
+            EXPECT_TRUE(reported.empty()) << answers.ShownBoxes();
+            EXPECT_EQ(GetOpenReportFrames().size(), reportFrames + 1) << "File > Report showed no report";
+            EXPECT_EQ(test::ReadFileBytes(path), bytes);
+        }
+        EXPECT_TRUE(pictured);
+        answers.handler = nullptr;
+        ::chmod(shelf.c_str(), 0755);
+
+        // A frame's file marked read-only while the frame is open: Save asks
+        // to save under another name, and Yes writes the chosen file.
+        std::string editedPath;
+        CDocFrame* frame = progtest::OpenSyntheticSample(answers, loop, editedPath, "SYNTHETIC.SMP");
+        ASSERT_NE(frame, nullptr) << answers.ShownBoxes();
+        frame->SetModified(true);
+        ASSERT_EQ(::chmod(editedPath.c_str(), 0444), 0);
+        const std::string before = test::ReadFileBytes(editedPath);
+        const std::string copy = (folder / "SAVED-ELSEWHERE.SMP").string();
+        std::string asked;
+        answers.handler = [&](QDialog& box) {
+            for (const QLabel* label : box.findChildren<QLabel*>())
+                asked += label->text().toStdString();
+            for (QAbstractButton* b : box.findChildren<QAbstractButton*>())
+                if (b->text().remove('&') == "Yes") {
+                    b->click();
+                    return true;
+                }
+            return false;
+        };
+        answers.paths.push_back(copy);
+        EXPECT_EQ(frame->Save(true), 1);
+        progtest::Settle(loop);
+        answers.handler = nullptr;
+        EXPECT_NE(
+            asked.find(CStr(FormatFromResource(41981) % CFileSpec(CStr::FromUtf8(editedPath)).GetFullPath()).ToUtf8()),
+            std::string::npos)
+            << asked;
+        EXPECT_TRUE(std::filesystem::exists(copy));
+        EXPECT_EQ(test::ReadFileBytes(editedPath), before);
+        EXPECT_EQ(GetMainFrameBase()->FindContainerByFile(CFileSpec(CStr::FromUtf8(copy))), frame);
+        EXPECT_FALSE(frame->IsModified());
+        ran = true;
+    });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(ran);
 }

@@ -69,7 +69,7 @@ void CUDRInteractiveEdit::Redraw()
         // is asked about once for this editor (the consent dialog), not at
         // every dragged range.
         CUDRConsentSessionScope consent(m_consent);
-        m_type->DoInitReport(sets, m_type->GetUsedSampleCount(sets));
+        m_type->Recalculate(sets);
         BuildPanes();
     }
     CInteractiveReport::Redraw();

@@ -101,7 +101,7 @@ void CInteractiveReport::Initialize(bool liveRange)
     m_liveRange = liveRange;
     const std::uint16_t id = m_reportType != nullptr ? m_reportType->GetReportId() : 0;
     if (m_isothermType != nullptr) {
-        m_isothermType->DoInitReport(*m_dataSets, m_isothermType->GetUsedSampleCount(*m_dataSets));
+        m_isothermType->Recalculate(*m_dataSets);
         m_isothermType->BuildReportGraph(GetReportModel(), *m_rangeGraph, *m_dataSets, !m_flags.desorptionBranch,
                                          !m_flags.absolutePressure,
                                          m_reportType != nullptr && m_reportType->GetOverlaySamples());

@@ -31,10 +31,8 @@ CGasAdsReportGen::CGasAdsReportGen(IReportSample& sample, CReportModel* model, I
     for (std::size_t p = 0; p < m_visited.size(); ++p) {
         CReportType* type = m_visited[p];
         // The report types live with the sample's options from run to run:
-        // each run shows the errors of its own calculation only.
-        type->ClearErrors();
-        const std::uint16_t used = type->GetUsedSampleCount(*this);
-        m_initialised[p] = type->DoInitReport(*this, used);
+        // each run shows the errors and notes of its own calculation only.
+        m_initialised[p] = type->Recalculate(*this);
     }
     for (std::size_t p = 0; p < m_visited.size(); ++p)
         if (m_initialised[p] && m_visited[p]->GetItemCount() == 0)

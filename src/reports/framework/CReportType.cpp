@@ -233,6 +233,21 @@ bool CReportType::AddOverlayNoteOnce(const CStr& label, std::span<CStr> remember
     return true;
 }
 
+void CReportType::BeginCalculation()
+{
+    ClearErrors();
+    m_mainNoted = false;
+    m_calculatedNoted = false;
+    m_overlayNotes = {};
+    ForgetCalculationNotes();
+}
+
+bool CReportType::Recalculate(GADList& list)
+{
+    BeginCalculation();
+    return DoInitReport(list, GetUsedSampleCount(list));
+}
+
 bool CReportType::CalculateEachDataSet(GADList& list, unsigned n, std::span<std::uint8_t> failed,
                                        bool& notGenerated, const std::function<bool(const GAD&)>& calculate)
 {

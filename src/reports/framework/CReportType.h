@@ -227,6 +227,19 @@ public:
     // Calculates the report for the first n data sets, keeps the results and
     // records failures as error rows; false: the report cannot be generated.
     virtual bool DoInitReport(GADList& list, unsigned n) = 0;
+    // Starts a calculation afresh: the error rows and the calculation notes
+    // of the one before go, so the next calculation lists its own, once.
+    // The types live with the sample's options from one Report command or
+    // interactive recalculation to the next: the report run and every
+    // interactive editor start their calculations here. A calculation made
+    // for another report (the summary's, with error collection off) does not.
+    void BeginCalculation();
+    // BeginCalculation, then DoInitReport over the data sets the type uses
+    // (GetUsedSampleCount).
+    bool Recalculate(GADList& list);
+    // Forgets the calculation notes a type remembers of its own (overlay
+    // labels it keeps apart from CalculateEachDataSet's); nothing here.
+    virtual void ForgetCalculationNotes() {}
     // For the validation report type: whether it checks the report of that
     // id (by an option of its own); false for every other report type.
     virtual bool CoversReport(std::uint16_t reportId) const
@@ -253,8 +266,9 @@ public:
     // the run (false), an unusable overlay is marked in failed (one flag per
     // data set). With overlays, calculate runs on the main sample again
     // last, so the kept results answer for it. No data set: the no-data
-    // error and false. Each note is added once in the object's life (a
-    // second calculation, such as the not-generated note's, repeats none).
+    // error and false. Each note is added once per calculation started by
+    // BeginCalculation (a second pass, such as the not-generated note's,
+    // repeats none).
     bool CalculateEachDataSet(GADList& list, unsigned n, std::span<std::uint8_t> failed, bool& notGenerated,
                               const std::function<bool(const GAD&)>& calculate);
 

@@ -212,6 +212,12 @@ private:
     bool m_graphsPossible = false;
     bool m_oldVersion = false;
     bool m_initOk = false;
+    // A new calculation notes its data sets again (BeginCalculation).
+    void ForgetCalculationNotes() override
+    {
+        m_mainNote = {};
+        m_acceptedNote = {};
+    }
     // Notes already recorded, so repeated calculations add them once.
     CStr m_mainNote;
     std::array<CStr, 25> m_overlayLabels;

@@ -35,7 +35,7 @@ CAlphaSInteractiveEditor::CAlphaSInteractiveEditor(CAlphaSReportType* type, CIso
     m_form->onModified = [this]() { SetModified(); };
 
     GADList& sets = GetDataSets();
-    m_type->DoInitReport(sets, m_type->GetUsedSampleCount(sets));
+    m_type->Recalculate(sets);
     CreateTablePane(kTablePane, kAlphaSTableLabelShare, CStr(7286));
     CreateRangeGraphPane(kPlotPane, true);
     SetPaneRange(kPlotPane, m_type->lowerBound, m_type->upperBound);
@@ -57,7 +57,7 @@ void CAlphaSInteractiveEditor::Redraw()
 {
     if (m_type != nullptr) {
         GADList& sets = GetDataSets();
-        m_type->DoInitReport(sets, m_type->GetUsedSampleCount(sets));
+        m_type->Recalculate(sets);
     }
     CInteractiveReport::Redraw();
 }

@@ -24,7 +24,7 @@ CBETInteractiveEditor::CBETInteractiveEditor(CBETReportType* type, CIsothermRepo
     GetLayout().SetTemplateSize(450, 300);
     if (m_type != nullptr) {
         GADList& sets = GetDataSets();
-        m_type->DoInitReport(sets, m_type->GetUsedSampleCount(sets));
+        m_type->Recalculate(sets);
     }
     CreateTablePane(kTablePane, kBETTableLabelShare, CStr(kTextBETInteractiveTitle));
     const double lower = m_type != nullptr ? m_type->GetFitLower() : 0.0;
@@ -48,7 +48,7 @@ void CBETInteractiveEditor::Redraw()
 {
     if (m_type != nullptr) {
         GADList& sets = GetDataSets();
-        m_type->DoInitReport(sets, m_type->GetUsedSampleCount(sets));
+        m_type->Recalculate(sets);
     }
     CInteractiveReport::Redraw();
 }

@@ -165,9 +165,9 @@ CIsothermInteractiveEditor::CIsothermInteractiveEditor(CIsothermReportType* isot
     // Both report types calculate once before the graphs are built.
     GADList& sets = GetDataSets();
     if (m_isotherm != nullptr)
-        m_isotherm->DoInitReport(sets, m_isotherm->GetUsedSampleCount(sets));
+        m_isotherm->Recalculate(sets);
     if (m_summary != nullptr)
-        m_summary->DoInitReport(sets, m_summary->GetUsedSampleCount(sets));
+        m_summary->Recalculate(sets);
 
     m_model = std::make_unique<CReportModel>();
     const bool mouse = MouseAllowed();
@@ -423,9 +423,9 @@ void CIsothermInteractiveEditor::Recalculate()
     m_recalculating = true;
     GADList& sets = GetDataSets();
     if (m_isotherm != nullptr)
-        m_isotherm->DoInitReport(sets, m_isotherm->GetUsedSampleCount(sets));
+        m_isotherm->Recalculate(sets);
     if (m_summary != nullptr)
-        m_summary->DoInitReport(sets, m_summary->GetUsedSampleCount(sets));
+        m_summary->Recalculate(sets);
     CInteractiveReport::Redraw();
 
     for (QRadioButton* radio : {m_radios[2], m_radios[3], m_radios[4]})

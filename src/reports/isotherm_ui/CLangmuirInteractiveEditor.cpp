@@ -30,7 +30,7 @@ CLangmuirInteractiveEditor::CLangmuirInteractiveEditor(CLangmuirReportType& type
 {
     setWindowTitle(QString::fromStdU16String(CStr(5131).Str()));
     GADList& sets = GetDataSets();
-    m_type.DoInitReport(sets, m_type.GetUsedSampleCount(sets));
+    m_type.Recalculate(sets);
     GetLayout().SetTemplateSize(450, 300);
     CreateTablePane(kLangmuirTablePane, 0.5);
     CreateRangeGraphPane(kLangmuirTransformPane, true);
@@ -50,7 +50,7 @@ void CLangmuirInteractiveEditor::ShowFitRange()
 void CLangmuirInteractiveEditor::Redraw()
 {
     GADList& sets = GetDataSets();
-    m_type.DoInitReport(sets, m_type.GetUsedSampleCount(sets));
+    m_type.Recalculate(sets);
     CInteractiveReport::Redraw();
 }
 

@@ -47,7 +47,7 @@ CTPlotInteractiveEditor::CTPlotInteractiveEditor(CTPlotReportType* type, CIsothe
     m_form->onModified = [this]() { SetModified(); };
 
     GADList& sets = GetDataSets();
-    m_type->DoInitReport(sets, m_type->GetUsedSampleCount(sets));
+    m_type->Recalculate(sets);
     CreateTablePane(kTablePane, kTPlotTableLabelShare, CStr(5607));
     CreateRangeGraphPane(kPlotPane, true);
     const auto [lower, upper] = TPlotDisplayedWindow(*m_type);
@@ -71,7 +71,7 @@ void CTPlotInteractiveEditor::Redraw()
 {
     if (m_type != nullptr) {
         GADList& sets = GetDataSets();
-        m_type->DoInitReport(sets, m_type->GetUsedSampleCount(sets));
+        m_type->Recalculate(sets);
     }
     CInteractiveReport::Redraw();
 }

@@ -276,6 +276,12 @@ private:
     std::vector<CKVPoint> m_dualPoints;
     std::vector<std::uint16_t> m_dualExclusions;
     CStr m_dualLabel;
+    // A new calculation notes its data sets again (BeginCalculation).
+    void ForgetCalculationNotes() override
+    {
+        m_mainNote = {};
+        m_overlayNotes = {};
+    }
     CStr m_mainNote;
     std::array<CStr, kMaxOverlayNotes> m_overlayNotes;
 };

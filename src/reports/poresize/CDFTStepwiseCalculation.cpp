@@ -24,6 +24,8 @@ bool CDFTStepwiseCalculation::Start()
     Cancel();
     if (!m_dataSets || m_queue == nullptr)
         return false;
+    // A new calculation: its steps list their own error rows, once.
+    m_type.BeginCalculation();
     const unsigned n = m_type.GetUsedSampleCount(*m_dataSets);
     if (!m_type.DoInitReport(*m_dataSets, n))
         return false;

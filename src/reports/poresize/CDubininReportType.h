@@ -204,6 +204,13 @@ private:
     bool m_initFailed = false;
     double m_currentExponent = 2.0;
     CDUBColumnArray m_drColumns;
+    // A new calculation notes its data sets again (BeginCalculation).
+    void ForgetCalculationNotes() override
+    {
+        m_mainNote = {};
+        m_overlayNotes = {};
+        m_successNote = {};
+    }
     CStr m_mainNote;
     std::array<CStr, kMaxDataSets - 1> m_overlayNotes;
     CStr m_successNote;

@@ -206,6 +206,12 @@ private:
     std::array<bool, kMaxDataSets> m_failed{};
     bool m_problem = false;
     bool m_initFailed = false;
+    // A new calculation notes its data sets again (BeginCalculation).
+    void ForgetCalculationNotes() override
+    {
+        m_mainNote = {};
+        m_overlayNotes = {};
+    }
     CStr m_mainNote;
     std::array<CStr, kMaxDataSets - 1> m_overlayNotes;
 };

@@ -237,6 +237,13 @@ private:
     std::array<bool, kMaxDataSets> m_failed{};
     bool m_notGenerated = false;
     bool m_initFailed = false;
+    // A new calculation notes its data sets again (BeginCalculation).
+    void ForgetCalculationNotes() override
+    {
+        m_mainNote = {};
+        m_overlayNotes = {};
+        m_successNote = {};
+    }
     CStr m_mainNote;
     std::array<CStr, kMaxDataSets - 1> m_overlayNotes;
     CStr m_successNote;

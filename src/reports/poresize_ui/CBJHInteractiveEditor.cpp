@@ -62,7 +62,7 @@ CBJHInteractiveEditor::CBJHInteractiveEditor(CBJHBaseReportType* type, CIsotherm
         return options != nullptr && EditImportedPoreDataInDialog(options->GetImportedPoreDataSets(), nullptr);
     };
     GADList& sets = GetDataSets();
-    type->DoInitReport(sets, type->GetUsedSampleCount(sets));
+    type->Recalculate(sets);
     CreateRangeGraphPane(0, true);
     CreateRangeGraphPane(2, true);
     ShowPoreSizeRange();
@@ -88,7 +88,7 @@ void CBJHInteractiveEditor::Redraw()
 {
     if (m_ready) {
         GADList& sets = GetDataSets();
-        m_type->DoInitReport(sets, m_type->GetUsedSampleCount(sets));
+        m_type->Recalculate(sets);
     }
     CInteractiveReport::Redraw();
 }

@@ -47,7 +47,7 @@ CDubininInteractiveEditor::CDubininInteractiveEditor(CDubininReportType* type, C
         UpdateRangePane();
     };
     GetLayout().SetTemplateSize(kFormWidth, kFormHeight);
-    type->DoInitReport(*dataSets, type->GetUsedSampleCount(*dataSets));
+    type->Recalculate(*dataSets);
     CreateTablePane(2, 0.5, type->GetDisplayText(static_cast<unsigned>(m_editor)));
     CreateRangeGraphPane(0, m_editor == 0);
     m_built = true;
@@ -61,7 +61,7 @@ CDubininInteractiveEditor::~CDubininInteractiveEditor() { delete m_form.data(); 
 void CDubininInteractiveEditor::Redraw()
 {
     GADList& sets = GetDataSets();
-    m_type->DoInitReport(sets, m_type->GetUsedSampleCount(sets));
+    m_type->Recalculate(sets);
     CInteractiveReport::Redraw();
     if (m_editor == 1 && m_built)
         UpdateRangePane();

@@ -49,7 +49,7 @@ CHKInteractiveEditor::CHKInteractiveEditor(CHKReportType* type, CIsothermReportT
         return options != nullptr && EditImportedPoreDataInDialog(options->GetImportedPoreDataSets(), nullptr);
     };
     GADList& sets = GetDataSets();
-    type->DoInitReport(sets, type->GetUsedSampleCount(sets));
+    type->Recalculate(sets);
     CreateGraphPane(0, false);
     CreateTablePane(2, 0.5);
     ResizeToInitialSize(*this);
@@ -67,7 +67,7 @@ void CHKInteractiveEditor::Redraw()
 {
     if (m_ready) {
         GADList& sets = GetDataSets();
-        m_type->DoInitReport(sets, m_type->GetUsedSampleCount(sets));
+        m_type->Recalculate(sets);
     }
     CInteractiveReport::Redraw();
 }

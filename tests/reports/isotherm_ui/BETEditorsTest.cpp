@@ -11,10 +11,16 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "forms/CKVCheckField.h"
 #include "forms/CKVEditField.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
 #include "reports/framework_ui/CReportPressuresDialog.h"
 #include "reports/framework_ui/CReportPressuresDialogBET.h"
 #include "reports/isotherm/CBETReportType.h"
@@ -229,4 +235,32 @@ TEST_F(BETEditors, TheReportPressuresButtonEditsTheReportsPressureRange)
             EXPECT_FALSE(editor.IsModified());
         }
     }
+}
+
+// The report types stay with the sample's options while the editor works:
+// every recalculation (a dragged fit range) lists the error rows and notes
+// of its own calculation, once, and so does the report made afterwards.
+TEST_F(BETEditors, EachRecalculationShowsTheErrorRowsOfItsOwnCalculationOnly)
+{
+    CBETInteractiveEditor editor(&Bet(), &Isotherm(), sets);
+    std::vector<CStr> first;
+    for (int run = 0; run < 3; ++run) {
+        // One point in the fit range: the fit fails the same way each time.
+        editor.OnPaneRangeChanged(CBETInteractiveEditor::kTransformPane, 0.015, 0.025);
+        if (run == 0)
+            first = Bet().GetErrors();
+        EXPECT_EQ(Bet().GetErrors(), first) << "recalculation " << run;
+    }
+    ASSERT_FALSE(first.empty());
+    std::string rows;
+    for (const CStr& row : first)
+        rows += row.ToUtf8() + "\n";
+    EXPECT_EQ(std::count(first.begin(), first.end(), CStr(5422)), 1) << "the calculation's note, once: " << rows;
+
+    CReportModel model;
+    CReportTypeData report(u"BET"_s);
+    auto* table = dynamic_cast<CReportTableData*>(Bet().DoReport(0, model, report, data.list, nullptr));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->GetColumnCount(), 1u);
+    EXPECT_EQ(table->GetColumn(0)->GetRowCount(), first.size()) << rows;
 }

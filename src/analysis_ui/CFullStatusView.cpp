@@ -17,10 +17,12 @@ std::array<CStr, 7> ValuesOf(const CGasAdsStatusData::SPortData& d)
     return {d.stateText, d.countsText, d.pressureText, d.relativeText, d.quantityText, d.poText, d.timeText};
 }
 
-// The left edges of the seven columns and the right edge of the last,
-// fitted to the captions and every listed port's values.
-std::vector<int> ColumnEdges(int left, int right, int gap, const std::array<CStr, 7>& captions,
-                             const CGasAdsStatusData& data)
+// The seven columns in bands (one when the window is wide enough), each
+// column fitted to its caption and every listed port's values: a narrow
+// (tiled) window puts the columns that do not fit on further rows instead
+// of running one caption into the next.
+std::vector<SStatusColumnBand> ColumnBands(int left, int right, int gap, const std::array<CStr, 7>& captions,
+                                           const CGasAdsStatusData& data)
 {
     std::vector<std::vector<CStr>> columns;
     columns.reserve(captions.size());
@@ -32,7 +34,7 @@ std::vector<int> ColumnEdges(int left, int right, int gap, const std::array<CStr
             for (std::size_t c = 0; c < 7; ++c)
                 columns[c].push_back(values[c]);
         }
-    return StatusColumnEdges(left, right, gap, columns);
+    return StatusColumnBands(left, right, gap, columns);
 }
 } // namespace
 
@@ -48,7 +50,8 @@ void CFullStatusView::Draw(ui::IPainter& painter, int width, int height)
     const int right = width - 2 * cw;
     const int x0 = left + 3 * cw;
     const std::array<CStr, 7> captions = CGasAdsStatusData::GetCaptions();
-    const std::vector<int> edges = ColumnEdges(left, right, 2 * cw, captions, GetData());
+    const std::vector<SStatusColumnBand> bands = ColumnBands(left, right, 2 * cw, captions, GetData());
+    const int valueLeft = bands.front().edges.size() > 2 ? bands.front().edges[1] : left + 10 * cw;
     for (int port : GetData().GetListedPorts()) {
         const CGasAdsStatusData::SPortData* d = GetData().GetPort(port);
         if (!d || top >= height)
@@ -67,17 +70,21 @@ void CFullStatusView::Draw(ui::IPainter& painter, int width, int height)
             DrawProgressBar(painter, box, colour, CStr(kTextFirstPhase + k), d->error ? 100 : percent);
         }
         top += 2 * lh + cw / 4;
-        painter.DrawText(ui::SRect{left, top, edges[1], top + lh}, CStr(kTextSampleLabel), ui::kTextSingleLine);
-        painter.DrawText(ui::SRect{edges[1], top, right, top + lh}, d->sampleName, ui::kTextSingleLine);
+        painter.DrawText(ui::SRect{left, top, valueLeft, top + lh}, CStr(kTextSampleLabel), ui::kTextSingleLine);
+        painter.DrawText(ui::SRect{valueLeft, top, right, top + lh}, d->sampleName, ui::kTextSingleLine);
         top += lh + cw / 4;
         const std::array<CStr, 7> values = ValuesOf(*d);
-        for (std::size_t c = 0; c < 7; ++c) {
-            const ui::SRect caption{edges[c], top, edges[c + 1], top + lh};
-            painter.DrawText(caption, captions[c], ui::kTextSingleLine);
-            painter.DrawText(ui::SRect{caption.left, top + lh, caption.right, top + 2 * lh}, values[c],
-                             ui::kTextSingleLine);
+        for (const SStatusColumnBand& band : bands) {
+            for (std::size_t k = 0; k + 1 < band.edges.size(); ++k) {
+                const std::size_t c = band.first + k;
+                const ui::SRect caption{band.edges[k], top, band.edges[k + 1], top + lh};
+                painter.DrawText(caption, captions[c], ui::kTextSingleLine);
+                painter.DrawText(ui::SRect{caption.left, top + lh, caption.right, top + 2 * lh}, values[c],
+                                 ui::kTextSingleLine);
+            }
+            top += 2 * lh;
         }
-        top += 2 * lh + lh / 2 + 1;
+        top += lh / 2 + 1;
         painter.DrawText(ui::SRect{left, top, left + 10 * cw, top + lh}, CStr(kTextMessageLabel), ui::kTextSingleLine);
         painter.DrawText(ui::SRect{left + 10 * cw + 2, top, right, top + lh}, d->message, ui::kTextSingleLine);
         top += lh + 10;

@@ -3,6 +3,7 @@
 #include "platform/ui/Windows.h"
 
 #include <algorithm>
+#include <cstddef>
 
 std::vector<int> StatusColumnEdges(int left, int right, int gap, const std::vector<std::vector<CStr>>& columns)
 {
@@ -26,6 +27,33 @@ std::vector<int> StatusColumnEdges(int left, int right, int gap, const std::vect
     }
     edges.back() = right;
     return edges;
+}
+
+std::vector<SStatusColumnBand> StatusColumnBands(int left, int right, int gap,
+                                                 const std::vector<std::vector<CStr>>& columns)
+{
+    std::vector<SStatusColumnBand> bands;
+    const int room = right - left;
+    std::size_t first = 0;
+    while (first < columns.size()) {
+        // As many columns as fit the room side by side, at least one.
+        std::size_t end = first;
+        int needed = 0;
+        while (end < columns.size()) {
+            int w = gap;
+            for (const CStr& text : columns[end])
+                w = std::max(w, ui::GetDialogTextWidth(text) + gap);
+            if (end > first && needed + w > room)
+                break;
+            needed += w;
+            ++end;
+        }
+        const std::vector<std::vector<CStr>> band(columns.begin() + static_cast<std::ptrdiff_t>(first),
+                                                  columns.begin() + static_cast<std::ptrdiff_t>(end));
+        bands.push_back({first, StatusColumnEdges(left, right, gap, band)});
+        first = end;
+    }
+    return bands;
 }
 
 CStr FitStatusText(const CStr& text, int width)

@@ -15,6 +15,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -462,6 +463,17 @@ void* CFileSelector::CreateToolkitDialog()
     ApplyColumnLayout(dlg, LoadFileColumns(m_params));
     QObject::connect(dlg, &QFileDialog::directoryEntered, dlg,
                      [this, dlg](const QString&) { ApplyColumnLayout(dlg, LoadFileColumns(m_params)); });
+    // The columns beside the names take the width of what they show once the
+    // folder is listed ("15 Dec 2026 01:28:43", not "15 Dec...:28:43").
+    if (auto* model = dlg->findChild<QFileSystemModel*>())
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, dlg, [dlg]() {
+            auto* tree = dlg->findChild<QTreeView*>(QStringLiteral("treeView"));
+            if (!tree)
+                return;
+            for (int logical = 1; logical < tree->header()->count(); ++logical)
+                if (!tree->header()->isSectionHidden(logical))
+                    tree->resizeColumnToContents(logical);
+        });
     if (!m_params.IsFolderType() && !m_fileName.IsEmpty() && m_fileName.FindChar(u'*') < 0)
         dlg->selectFile(ToQ(m_fileName));
     return dlg;

@@ -143,6 +143,12 @@ CServiceTestResultView::CServiceTestResultView(CKVViewFrame* frame, CServiceTest
     if (!m_entries.empty()) {
         list->SetCurSel(0);
         ShowItem(0);
+    } else if (list) {
+        // The list says why it offers nothing, where the items would be; the
+        // state beside it keeps to the run's state, which fits its column.
+        list->AddItem(CStr(kResultNoItems));
+        list->SetCurSel(0);
+        list->Enable(false);
     }
     Refresh();
 }
@@ -386,10 +392,8 @@ void CServiceTestResultView::Refresh()
         if (ui::IControl* state = w->FindControl(kState)) {
             const std::shared_ptr<CScrSample> sample = run ? run->GetSample() : nullptr;
             const CStr name = sample ? sample->GetFileSpec().GetFileName() : CStr();
-            CStr text = (FormatFromResource(run && run->IsFinished() ? kResultFinished : kResultRunning) % name).Str();
-            if (m_entries.empty())
-                text += u"  "_s + CStr(kResultNoItems);
-            state->SetText(text);
+            state->SetText(
+                (FormatFromResource(run && run->IsFinished() ? kResultFinished : kResultRunning) % name).Str());
         }
 }
 

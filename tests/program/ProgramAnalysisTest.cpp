@@ -318,6 +318,15 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                         ui::RepaintWindow(statusWindow->GetWindow());
                         ui::ProcessEvents();
                         statusWindow->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_status_window.png"));
+                        // As tiled beside other windows: the columns that do
+                        // not fit go on below, each caption whole.
+                        const ui::SRect wide = statusWindow->GetWindow()->GetClientRect();
+                        statusWindow->GetWindow()->Resize(440, wide.bottom - wide.top);
+                        ui::RepaintWindow(statusWindow->GetWindow());
+                        ui::ProcessEvents();
+                        statusWindow->GetWindow()->SaveImage(
+                            progtest::OutputFile("program_analysis_status_window_tiled.png"));
+                        statusWindow->GetWindow()->Resize(wide.right - wide.left, wide.bottom - wide.top);
                         ShowsTheNewUnitsAtOnce(*frame, *statusView, *statusWindow, *graph);
                     }
                     window->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_running.png"));

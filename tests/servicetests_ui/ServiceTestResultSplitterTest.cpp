@@ -21,6 +21,7 @@
 #include "servicetests_ui/ServiceTestWindows.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QWidget>
@@ -126,11 +127,18 @@ protected:
         os::GetSettingsFile().WriteString("private", "BodyPos", "0.5");
         ServiceTestFixture::TearDown();
     }
-    // Starts a recording test and opens its window on the run page.
-    CServiceTestResultView* StartRun()
+    // Starts a recording test and opens its window on the run page; a test
+    // without reports lists no item.
+    CServiceTestResultView* StartRun(bool withReports = true)
     {
         BuildUnit();
         const CFileSpec path = WriteTest(InFolder(servicetest::kServiceFolder, "SERIES.SVT"), 30);
+        if (!withReports) {
+            auto sample = CreateScrSample(0, GetDocumentFileManager(), path, accessvalue::kEdit);
+            EXPECT_TRUE(sample && sample->IsComplete());
+            sample->GetReportOptions()->GetReportList().SetBody(2, WriteScrReportList({}));
+            EXPECT_TRUE(sample->SaveAs(CFileSpec()));
+        }
         CServiceTestController* controller = Controller(EServiceTestKind::ServiceTest);
         CServiceTestWizard& wizard = controller->GetWizard();
         wizard.Start();
@@ -263,6 +271,29 @@ TEST_F(ServiceTestResultSplitter, AnItemWithoutSeriesKeepsTheListsAndTheSecondFr
         EXPECT_FALSE(Shown(page, id)) << id;
     EXPECT_FALSE(page->GetSecondDisplayFrame()->isVisible());
     EXPECT_EQ(page->GetLastHeight(), 0) << "no splitter";
+}
+
+// A test whose sample's reports show no item says so in the item list, in
+// the list's own width, and the run's state beside it stays whole instead
+// of running under the Stop button.
+TEST_F(ServiceTestResultSplitter, ATestWithoutItemsSaysSoInTheListAndItsStateStaysWhole)
+{
+    CServiceTestResultView* page = StartRun(false);
+    ASSERT_NE(page, nullptr);
+    auto* widget = static_cast<QWidget*>(page->GetWnd()->GetNativeHandle());
+    ASSERT_NE(widget, nullptr);
+    ui::IControl* list = page->GetWnd()->FindControl(CServiceTestResultView::kItemList);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetText(), CStr(39815));
+    auto* combo = widget->findChild<QComboBox*>(QString::number(CServiceTestResultView::kItemList));
+    auto* state = widget->findChild<QLabel*>(QString::number(CServiceTestResultView::kState));
+    auto* stop = widget->findChild<QWidget*>(QString::number(CServiceTestResultView::kStopButton));
+    ASSERT_TRUE(combo && state && stop);
+    EXPECT_FALSE(state->text().isEmpty());
+    EXPECT_LE(combo->fontMetrics().horizontalAdvance(combo->currentText()) + 24, combo->width()) << "the note is cut";
+    EXPECT_LE(state->fontMetrics().horizontalAdvance(state->text()), state->width()) << state->text().toStdString();
+    EXPECT_LE(state->geometry().right(), stop->geometry().left()) << state->text().toStdString();
+    EXPECT_TRUE(frame->GetWindow()->SaveImage(std::string(POROSA_BUILD_DIR) + "/service_test_no_items.png"));
 }
 
 } // namespace

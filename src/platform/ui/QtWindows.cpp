@@ -42,6 +42,12 @@ QWidget* WrapInMainWindowArea(QWidget* frame);
 
 namespace {
 
+// A combo's later items widen it when they are at most this many
+// characters long (a long file name would widen the whole window).
+constexpr int kComboGrowChars = 60;
+// The width of a combo's arrow and frames beside its text, in pixels.
+constexpr int kComboArrowRoom = 30;
+
 class CQtWindow;
 
 // One control: wraps its widget, filters its events and forwards user
@@ -202,6 +208,19 @@ public:
             index = n;
         if (auto* c = qobject_cast<QComboBox*>(m_widget)) {
             c->insertItem(index, ToQ(text));
+            // A combo sizes itself to its items when it is first shown; items
+            // that come later (lists filled from the document or the disk)
+            // widen it, up to a long file name, so a choice is not shown cut
+            // to its first letters ("1 - SPC C").
+            const QString added = c->itemText(index);
+            if (added.size() <= kComboGrowChars &&
+                c->fontMetrics().horizontalAdvance(added) > c->width() - kComboArrowRoom) {
+                // A change of the policy is what makes the combo measure its
+                // items again.
+                const QComboBox::SizeAdjustPolicy policy = c->sizeAdjustPolicy();
+                c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+                c->setSizeAdjustPolicy(policy);
+            }
             return index;
         }
         if (auto* l = qobject_cast<QListWidget*>(m_widget)) {

@@ -26,7 +26,9 @@ CNoviceReportsSubEditor::CNoviceReportsSubEditor(CKVBaseView* view, CSampleRepor
 {
     CFileSubsystem* files = GetFileSubsystem();
     const CFileManager* manager = options->GetFileManager();
-    m_text = options->GetDescription();
+    // The combo shows the options' own description (what a chosen file
+    // brought), not the section's, which nothing names.
+    m_text = options->GetOptions().GetDescription();
     m_combo = new CFileSelectComboField(
         controlId, files ? &files->GetSelectorInfoForKind(kReportOptionsLibrary) : nullptr, &m_text, u"*.RPO"_s, 0,
         manager ? manager->GetFileGroupName(CReportOptionsSubset::kSubsetType) : CStr());
@@ -46,7 +48,8 @@ bool CNoviceReportsSubEditor::TakeFile(const CFileSpec& path)
 {
     if (!m_options->TakeOptionsFromFile(path))
         return false;
-    m_combo->SetBoundText(m_options->GetDescription());
+    m_text = m_options->GetOptions().GetDescription();
+    m_combo->SetBoundText(m_text);
     m_view->UpdateAllFields();
     m_view->SetModified(true);
     return true;

@@ -113,16 +113,11 @@ bool WriteFrame(int fd, const std::string& payload, std::uint64_t id)
 py::object ToPython(const SValue& v)
 {
     switch (v.kind) {
-    case SValue::kNone:
-        return py::none();
-    case SValue::kBool:
-        return py::bool_(v.b);
-    case SValue::kInt:
-        return py::int_(v.i);
-    case SValue::kFloat:
-        return py::float_(v.f);
-    case SValue::kStr:
-        return py::str(v.s);
+    case SValue::kNone: return py::none();
+    case SValue::kBool: return py::bool_(v.b);
+    case SValue::kInt: return py::int_(v.i);
+    case SValue::kFloat: return py::float_(v.f);
+    case SValue::kStr: return py::str(v.s);
     case SValue::kList: {
         py::list list;
         for (const SValue& item : v.items)

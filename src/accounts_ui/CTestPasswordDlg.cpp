@@ -36,7 +36,8 @@ void WipeSecret(CStr& secret)
 
 void RegisterPasswordTemplates()
 {
-    if (ui::FindDialogTemplate(CTestPasswordDlg::kServiceTemplate) && ui::FindDialogTemplate(CTestPasswordDlg::kWebTemplate))
+    if (ui::FindDialogTemplate(CTestPasswordDlg::kServiceTemplate) &&
+        ui::FindDialogTemplate(CTestPasswordDlg::kWebTemplate))
         return;
     ui::CTemplateBuilder service(CTestPasswordDlg::kServiceTemplate, kTextServiceCaption);
     service.Static(kPromptId, kTextServicePrompt);
@@ -124,8 +125,8 @@ bool WebSignIn(ui::IWindow* parent, const CStr& serial, const CStr& token)
     g_webSignInFirstCall = false;
     CCredentialStore& store = GetCredentialStore();
     CStr login = CStr::FromUtf8(store.GetString(CCredentialStore::kPrivateSection, CCredentialStore::kWebLoginKey));
-    CStr password =
-        CStr::FromUtf8(store.GetString(CCredentialStore::kPrivateSection, CCredentialStore::kWebPasswordKey));
+    CStr password = CStr::FromUtf8(
+        store.GetString(CCredentialStore::kPrivateSection, CCredentialStore::kWebPasswordKey));
     if (!login.IsEmpty() && !password.IsEmpty()) {
         const bool signedIn = GetWebAccount().SignIn(login, password, serial, token);
         WipeSecret(password);

@@ -33,8 +33,7 @@ CReportTypeData* AddPage(CReportModel& model, const CStr& name, const CStr& titl
     return report;
 }
 
-void SetColumns(CReportStdTable& table, const std::vector<int>& titles, const std::vector<int>& widths,
-                bool clearFlags)
+void SetColumns(CReportStdTable& table, const std::vector<int>& titles, const std::vector<int>& widths, bool clearFlags)
 {
     for (std::uint16_t c = 0; c < titles.size(); ++c) {
         table.SetColumnTitle(c, CStr(titles[c]));
@@ -120,8 +119,8 @@ SLogLists CollectLogEntries(const NInstLog::CInstLogBase& log, NInstLog::SFilter
     return lists;
 }
 
-std::shared_ptr<CReportModel> MakeLogListReport(const SLogLists& lists, const CStr& programName,
-                                                const CStr& serial, std::int32_t instrumentNumber, bool wideColumns)
+std::shared_ptr<CReportModel> MakeLogListReport(const SLogLists& lists, const CStr& programName, const CStr& serial,
+                                                std::int32_t instrumentNumber, bool wideColumns)
 {
     auto model = std::make_shared<CReportModel>();
     const CStr title(kTextLogReport);

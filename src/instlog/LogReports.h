@@ -51,8 +51,8 @@ struct SLogLists {
 SLogLists CollectLogEntries(const NInstLog::CInstLogBase& log, NInstLog::SFilter filter, std::int64_t start,
                             std::uint16_t destinationKind, bool wideColumns);
 
-std::shared_ptr<CReportModel> MakeLogListReport(const SLogLists& lists, const CStr& programName,
-                                                const CStr& serial, std::int32_t instrumentNumber, bool wideColumns);
+std::shared_ptr<CReportModel> MakeLogListReport(const SLogLists& lists, const CStr& programName, const CStr& serial,
+                                                std::int32_t instrumentNumber, bool wideColumns);
 // Makes and sends the log report; file output is named after fileSpec.
 void BuildLogListReport(const SLogLists& lists, const CFileSpec& fileSpec, const CReportDest& destination,
                         const CStr& fileGroupName, const CStr& programName, const CStr& serial,

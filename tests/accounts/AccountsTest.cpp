@@ -45,9 +45,8 @@ protected:
 // Members as "group:user" pairs.
 CAccountInfo::MembershipQuery Members(std::set<std::string> pairs)
 {
-    return [pairs](const CStr& group, const CStr& user) {
-        return pairs.count(group.ToUtf8() + ":" + user.ToUtf8()) != 0;
-    };
+    return
+        [pairs](const CStr& group, const CStr& user) { return pairs.count(group.ToUtf8() + ":" + user.ToUtf8()) != 0; };
 }
 
 TEST_F(Accounts, StatusAndRoleFollowTheConfirmationGroups)

@@ -136,7 +136,8 @@ TEST_F(ResultsService, AUserIdCountsOnlyWhenAuthenticatedAndSuccessful)
         {R"({"IsAuthenticated": true, "Success": true})", 0},
         {R"({"IsAuthenticated": true, "Success": true, "UserId": "17"})", -1},
         {R"(// a comment
-            {"IsAuthenticated": true, "Success": true, "UserId": 5})", 5},
+            {"IsAuthenticated": true, "Success": true, "UserId": 5})",
+         5},
         {"<html>not json</html>", -1},
         {"", -1},
     };
@@ -217,8 +218,7 @@ TEST_F(ResultsService, AnUploadRunsItsStepsAndStoresTheServiceRecord)
     EXPECT_EQ(transport.requests[1].method, "GET");
     EXPECT_EQ(transport.requests[1].url, "https://results.example.test/api/v1/Instrument/getsample/3000000000");
 
-    transport.Reply(transport.LastId(),
-                    R"({"Success": true, "Payload": {"ModifiedDate": "2023-05-17T08:30:00"}})");
+    transport.Reply(transport.LastId(), R"({"Success": true, "Payload": {"ModifiedDate": "2023-05-17T08:30:00"}})");
     loop.RunPending();
     EXPECT_EQ(*saves, 1);
     EXPECT_EQ(*storedId, 3000000000u);
@@ -263,7 +263,8 @@ TEST_F(ResultsService, UploadRepliesDecideFetchBrowserAndMessage)
         loop.Advance(100);
         EXPECT_EQ(transport.requests.size(), c.fetches ? 2u : 1u);
         if (c.fetches) {
-            transport.Reply(transport.LastId(), R"({"Success": true, "Payload": {"ModifiedDate": "2024-01-02T03:04:05"}})");
+            transport.Reply(transport.LastId(),
+                            R"({"Success": true, "Payload": {"ModifiedDate": "2024-01-02T03:04:05"}})");
             loop.RunPending();
         }
         EXPECT_EQ(static_cast<int>(opened.size()), c.opened);

@@ -107,10 +107,7 @@ protected:
         s_driver = next;
         QTimer::singleShot(5, *next);
     }
-    static QLineEdit* Edit(QWidget& dialog, unsigned id)
-    {
-        return dialog.findChild<QLineEdit*>(QString::number(id));
-    }
+    static QLineEdit* Edit(QWidget& dialog, unsigned id) { return dialog.findChild<QLineEdit*>(QString::number(id)); }
     static void Type(QWidget& dialog, unsigned id, const char* text)
     {
         QLineEdit* edit = Edit(dialog, id);

@@ -54,11 +54,11 @@ TEST(InstLogFilter, PatternsBecomeAnchoredAlternations)
         {u"7", "(^7$)"},
         {u"regex:^1[0-9]$", "^1[0-9]$"},
         {u"regex:", ""},
-        {u"3-5", ""},          // a range gives no expression
+        {u"3-5", ""}, // a range gives no expression
         {u"2, 3-5", ""},
         {u"", ""},
-        {u" ", ""},            // nothing left after the blank is removed
-        {u"a b, 4", "(^4$)"},  // with a blank, letters go
+        {u" ", ""},           // nothing left after the blank is removed
+        {u"a b, 4", "(^4$)"}, // with a blank, letters go
     };
     for (const auto& [pattern, expression] : cases)
         EXPECT_EQ(PatternToExpression(CStr(pattern)), expression) << CStr(pattern).ToUtf8();

@@ -205,8 +205,8 @@ TEST(LogReports, AFileListWithoutKnownFilesHasNoStatusColumn)
     EXPECT_EQ(rows[0][1], u"A.SMP"_s);
     EXPECT_FALSE(rows[0][2].IsEmpty());
 
-    const auto known = MakeFileListReport(u"List"_s, paths, [](const CFileSpec&) { return u"Complete"_s; },
-                                          u"Porosa"_s);
+    const auto known = MakeFileListReport(
+        u"List"_s, paths, [](const CFileSpec&) { return u"Complete"_s; }, u"Porosa"_s);
     EXPECT_TRUE(TableOf(known->GetReportAt(0))->GetColumn(5)->IsVisible());
 }
 

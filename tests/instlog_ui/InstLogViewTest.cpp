@@ -93,7 +93,8 @@ protected:
         os::SetDataRootOverride(m_dir.Path());
         os::GetSettingsFile().Reload();
         for (int c = 0; c <= 5; ++c)
-            log.LogText(c, CTimeStamp(1700000000 + c * 60), CStr::FromUtf8("entry of category " + std::to_string(c)), 0);
+            log.LogText(c, CTimeStamp(1700000000 + c * 60), CStr::FromUtf8("entry of category " + std::to_string(c)),
+                        0);
     }
     void TearDown() override
     {

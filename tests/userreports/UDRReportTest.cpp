@@ -84,12 +84,13 @@ TEST(UDRItems, GraphsTablesAndSummariesBecomeItemsBelowEachOther)
     ASSERT_NE(graph, nullptr);
     EXPECT_EQ(graph->GetRect(), (SReportRect{75, 0, 775, 650}));
     EXPECT_EQ(graph->GetAxisCount(), 3u) << "one curve on the second y axis adds the third axis";
-    EXPECT_EQ(graph->GetCurveAt(0)->lineColor, static_cast<std::int32_t>(ScaleColorSaturation(GetDefaultCurveColor(0), 0.4f)));
+    EXPECT_EQ(graph->GetCurveAt(0)->lineColor,
+              static_cast<std::int32_t>(ScaleColorSaturation(GetDefaultCurveColor(0), 0.4f)));
     EXPECT_EQ(graph->GetCurveAt(1)->lineColor, static_cast<std::int32_t>(GetDefaultCurveColor(1)));
     EXPECT_EQ(graph->GetCurveAt(3)->lineColor, static_cast<std::int32_t>(GetDefaultCurveColor(3))) << "-5 is not -1";
 
-    CReportDataItemBase* second =
-        AddUDRResultsToReport(type, GraphEntry({Curve(0x123456), Curve(-1, 4)}), model, *data, first);
+    CReportDataItemBase* second = AddUDRResultsToReport(type, GraphEntry({Curve(0x123456), Curve(-1, 4)}), model, *data,
+                                                        first);
     EXPECT_EQ(second->GetRect().bottom - second->GetRect().top, 630) << "a later graph is shorter";
     EXPECT_EQ(second->GetAnchor(0).gap, 6) << "6 below the first graph";
     auto* g2 = dynamic_cast<CReportGraphData*>(second);
@@ -135,8 +136,8 @@ TEST(UDRLibrary, CapacityIdsRecordAndImport)
     WriteFile(dir.File("b.py"), "\xEF\xBB\xBFt = '\xC3\xA9'\n");
     WriteFile(dir.File("c.py"), "c = 1\n");
     std::int32_t code = -1;
-    const std::vector<std::uint32_t> ids =
-        ImportUDRScripts(state, {dir.File("a.py"), dir.File("b.py"), dir.File("c.py")}, 0, false, code);
+    const std::vector<std::uint32_t> ids = ImportUDRScripts(
+        state, {dir.File("a.py"), dir.File("b.py"), dir.File("c.py")}, 0, false, code);
     EXPECT_EQ(ids, (std::vector<std::uint32_t>{9, 10})) << "two free places take the first two files";
     EXPECT_EQ(code, kUDRImportNotAscii) << "an accented letter behind the UTF-8 mark imports with a notice";
     EXPECT_EQ(library.GetName(9).ToUtf8(), "a");
@@ -235,9 +236,7 @@ TEST(UDRLibrary, OutputItemNamesTellSharedTitlesApart)
             r.graph = std::make_shared<SUDRGraph>();
             r.graph->title = CStr(title);
             break;
-        default:
-            r.table = std::make_shared<SUDRTable>();
-            r.table->title = CStr(title);
+        default: r.table = std::make_shared<SUDRTable>(); r.table->title = CStr(title);
         }
         state.outputs[static_cast<std::size_t>(slot)]->push_back(r);
     };
@@ -247,8 +246,7 @@ TEST(UDRLibrary, OutputItemNamesTellSharedTitlesApart)
     add(2, 2, u"U");
     add(2, 1, u"U");
     add(4, 1, u"only");
-    const std::vector<std::string> expected = {"T ()",      "T (Graph)",  "U (Table 1)",
-                                               "U (Table 2)", "U (Graph)", "only"};
+    const std::vector<std::string> expected = {"T ()", "T (Graph)", "U (Table 1)", "U (Table 2)", "U (Graph)", "only"};
     for (int k = 0; k < 6; ++k)
         EXPECT_EQ(GetUDROutputItemName(state, k).ToUtf8(), expected[static_cast<std::size_t>(k)]) << k;
     EXPECT_EQ(GetUDROutputItem(state, 6).GetKind(), SUDRResult::kEmpty);
@@ -339,8 +337,7 @@ TEST(UDRType, SlotsNeededReportsPointsAndRecord)
     }
     set.SetCounts(6, 0);
     for (const auto& [low, high] : {std::pair{0.05, 0.3}, std::pair{0.3, 0.05}}) {
-        const NGasAds::CPyScript::SData data =
-            NGasAds::CPyScript::FillUDRSampleInfo(set, CPressureRange(low, high, 1));
+        const NGasAds::CPyScript::SData data = NGasAds::CPyScript::FillUDRSampleInfo(set, CPressureRange(low, high, 1));
         EXPECT_EQ(data.relative, (std::vector<double>{0.05, 0.1, 0.2, 0.3}));
         EXPECT_EQ(data.adsorptionCount, 4);
     }

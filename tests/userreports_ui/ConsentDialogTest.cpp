@@ -99,8 +99,8 @@ TEST(UDRConsentDialog, ShowsTheScriptAndRunOnceRunsItFromTheReport)
     OnNextDialog([&](QDialog& dialog) {
         dialog.resize(720, 520);
         dialog.repaint();
-        EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(porosa_test::BuildDir()) +
-                                                               "/udr_consent_dialog.png")));
+        EXPECT_TRUE(dialog.grab().save(
+            QString::fromStdString(std::string(porosa_test::BuildDir()) + "/udr_consent_dialog.png")));
         int messages = 0;
         for (QLabel* label : dialog.findChildren<QLabel*>()) {
             if (!label->text().contains("does not trust yet"))

@@ -80,8 +80,8 @@ TEST(UDREditorDialog, AddChooseRemoveAndWriteBackOnOk)
         auto* widget = static_cast<QWidget*>(window.GetNativeHandle());
         if (widget) {
             widget->repaint();
-            EXPECT_TRUE(widget->grab().save(QString::fromStdString(std::string(porosa_test::BuildDir()) +
-                                                                   "/udr_editor.png")));
+            EXPECT_TRUE(
+                widget->grab().save(QString::fromStdString(std::string(porosa_test::BuildDir()) + "/udr_editor.png")));
         }
         for (QPushButton* button : widget->findChildren<QPushButton*>())
             if (button->text() == "OK")

@@ -26,7 +26,8 @@ std::string Script(int graphs, const char* table)
 {
     std::string s = "import zul\np, q, n, warm, cold, mass, description = zul.isotherm()\n";
     for (int i = 1; i <= graphs; ++i)
-        s += "zul.graph('G" + std::to_string(i) + "', 'Relative Pressure', 'Quantity')\n"
+        s += "zul.graph('G" + std::to_string(i) +
+             "', 'Relative Pressure', 'Quantity')\n"
              "zul.graph.add('adsorption', p[:n], q[:n])\n";
     return s + table;
 }
@@ -94,8 +95,8 @@ TEST_F(UDRInteractiveEdit, MissingGraphsAndTablesShowTheirMessagesAndClosingGive
         EXPECT_EQ(editor.GetMessage(2), CStr(CUDRInteractiveEdit::kTextNoTable));
         EXPECT_EQ(editor.GetMessage(1).ToUtf8(), "No graph");
         editor.repaint();
-        EXPECT_TRUE(editor.grab().save(QString::fromStdString(std::string(porosa_test::BuildDir()) +
-                                                              "/udr_interactive.png")));
+        EXPECT_TRUE(
+            editor.grab().save(QString::fromStdString(std::string(porosa_test::BuildDir()) + "/udr_interactive.png")));
     }
     EXPECT_EQ(config.inEdit, 0) << "closing leaves the in-edit mark";
     EXPECT_FALSE(type.IsInteractive());

@@ -87,8 +87,9 @@ TEST(SpcVariables, CatalogueLabelsAndValueTypes)
     EXPECT_EQ(CGasLibSPCVariable::FormatterOf(99).GetDefault(), 0.0);
     // Label text numbers of a few rows, all four forms.
     const std::vector<std::pair<std::uint16_t, std::array<int, 4>>> rows = {
-        {100, {7630, 7673, 7716, 7759}}, {142, {7672, 7715, 7758, 7801}}, {146, {8158, 7823, 8156, 8157}},
-        {147, {8070, 8076, 8082, 8088}}, {152, {8075, 8081, 8087, 8093}}, {154, {8098, 8099, 8100, 8101}},
+        {100, {7630, 7673, 7716, 7759}}, {142, {7672, 7715, 7758, 7801}},
+        {146, {8158, 7823, 8156, 8157}}, {147, {8070, 8076, 8082, 8088}},
+        {152, {8075, 8081, 8087, 8093}}, {154, {8098, 8099, 8100, 8101}},
         {157, {8824, 8825, 8826, 8827}}, {143, {0, 0, 0, 0}}};
     for (const auto& [id, texts] : rows)
         for (int form = 0; form < 4; ++form)
@@ -103,7 +104,8 @@ TEST(SpcVariables, CatalogueLabelsAndValueTypes)
     // User parameters are named by the default sample, empty without one.
     CGasLibSPCVariable::SetUserParameterNames(nullptr);
     EXPECT_TRUE(CGasLibSPCVariable(144).GetLabel(1).IsEmpty());
-    CGasLibSPCVariable::SetUserParameterNames([](int i) { return std::optional<CStr>(CStr(i == 1 ? u"Density" : u"x")); });
+    CGasLibSPCVariable::SetUserParameterNames(
+        [](int i) { return std::optional<CStr>(CStr(i == 1 ? u"Density" : u"x")); });
     EXPECT_EQ(CGasLibSPCVariable(144).GetLabel(1), u"Density"_s);
     CGasLibSPCVariable::SetUserParameterNames(nullptr);
     // Dialog order: 135 before 134.
@@ -146,8 +148,7 @@ TEST(SpcSampleList, ReadsOlderVersionsAndRefusesTooManyPaths)
     const std::vector<std::pair<const char*, std::string>> records = {
         {"v3", std::string("\x03", 1) + U16(1) + paths},
         {"v2", std::string("\x02", 1) + U16(1) + "\x07" + U16(2) + U16(9) + dropped + Bytes(a) + Bytes(b)},
-        {"v1", std::string("\x01", 1) + U16(1) + text.str() + "\x07" + U16(2) + U16(9) + dropped + Bytes(a) +
-                   Bytes(b)},
+        {"v1", std::string("\x01", 1) + U16(1) + text.str() + "\x07" + U16(2) + U16(9) + dropped + Bytes(a) + Bytes(b)},
     };
     for (const auto& [what, bytes] : records) {
         CSPCSampleList list;

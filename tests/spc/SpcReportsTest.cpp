@@ -63,7 +63,7 @@ TEST(SpcStatistics, ControlAndRegressionEdges)
     const std::vector<double> three = {1.0, 2.0, 3.0};
     const SSPCControlStats s = ComputeControlStats(three);
     EXPECT_DOUBLE_EQ(s.mean, 2.0);
-    EXPECT_DOUBLE_EQ(s.sd, 1.0);     // sample deviation, n - 1
+    EXPECT_DOUBLE_EQ(s.sd, 1.0); // sample deviation, n - 1
     EXPECT_DOUBLE_EQ(s.cv, 0.5);
     const std::vector<double> zero = {-1.0, 1.0};
     EXPECT_EQ(ComputeControlStats(zero).cv, 0.0);
@@ -236,8 +236,8 @@ TEST_F(SpcKeepValues, SettingsAndTheQuestionDecide)
     struct Case {
         const char* what;
         int recalculate;
-        int ask, write;        // settings before; -1: not set
-        bool answer, tick;     // the question's answer
+        int ask, write;    // settings before; -1: not set
+        bool answer, tick; // the question's answer
         bool asked, kept;
         int askAfter, writeAfter;
     };

@@ -55,11 +55,11 @@ TEST_F(DiskFileTest, FaultPlanFailsTheChosenOperation)
     const std::string head(5000, 'a');
     const std::string bHead = "b" + head.substr(1);
     const SCase cases[] = {
-        {1, false, "b", ENOSPC},                       // the growth fails: nothing of it written
+        {1, false, "b", ENOSPC},                         // the growth fails: nothing of it written
         {1, true, "b" + std::string(4095, 'a'), ENOSPC}, // torn at the 4096-byte boundary
-        {2, false, head, EIO},                         // the write inside the file fails
-        {3, false, bHead, EIO},                        // the flush fails after both writes
-        {0, false, bHead, 0},                          // no fault
+        {2, false, head, EIO},                           // the write inside the file fails
+        {3, false, bHead, EIO},                          // the flush fails after both writes
+        {0, false, bHead, 0},                            // no fault
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.failAt);

@@ -31,12 +31,12 @@ TEST(CIniFile, ProfileSemanticsSurviveAReopen)
         EXPECT_TRUE(ini.WriteString("x", "multi", "a\nb"));
     }
     os::CIniFile ini(path);
-    EXPECT_EQ(ini.GetInt("PUBLIC", "logsize", 0), 512);       // case-insensitive sections and keys
+    EXPECT_EQ(ini.GetInt("PUBLIC", "logsize", 0), 512); // case-insensitive sections and keys
     EXPECT_EQ(ini.GetString("private", "PRESSURE"), "mmHg");
     EXPECT_DOUBLE_EQ(ini.GetDouble("private", "fsfactor", 0), 0.003); // "Private" and "private" are one section
-    EXPECT_EQ(ini.GetString("x", "multi"), "a b");             // one line per value
+    EXPECT_EQ(ini.GetString("x", "multi"), "a b");                    // one line per value
     EXPECT_TRUE(ini.WriteString("private", "Pressure", "kPa"));
-    EXPECT_EQ(ini.GetKeys("private").size(), 2u);               // overwritten, not duplicated
+    EXPECT_EQ(ini.GetKeys("private").size(), 2u); // overwritten, not duplicated
 }
 
 // A write of the value the file holds replaces nothing (each replacement is

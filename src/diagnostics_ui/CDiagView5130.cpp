@@ -4,6 +4,7 @@
 #include "foundation/CUserMessage.h"
 #include "foundation/QuantityTypes.h"
 #include "foundation/TFormatter.h"
+#include "manualcontrol_ui/CMCPainterCanvas.h"
 #include "platform/ui/IWindow.h"
 #include "platform/ui/QtText.h"
 
@@ -26,7 +27,6 @@ constexpr ui::SColour kValueColour{0, 0, 179};
 constexpr ui::SColour kOverdueColour{179, 0, 0};
 constexpr int kTextCounts = 2930, kTextDue = 2931, kTextOverdueTitle = 2932, kTextOutgas = 2933, kTextNitrogenP0 = 2935,
               kTextServiceDue = 2946, kTextNoNitrogenP0 = 2947;
-constexpr int kLampSize = 20;
 constexpr int kTextReset = 2944;
 constexpr int kQuestions[CDiagData5130::kRecordCount] = {2939, 2940, 2941, 2943};
 
@@ -51,17 +51,6 @@ bool PopUpResetMenu(bool enabled)
 }
 
 CStr Text(int number) { return FormatFromResource(number).Str(); }
-
-// The lamps' lit and unlit colours: lamps 1 to 3 green (rising rate),
-// lamp 4 amber (about at the limit), lamp 5 red (above it).
-ui::SColour LampColour(int lamp, bool lit)
-{
-    if (lamp == 3)
-        return lit ? ui::SColour{240, 170, 0} : ui::SColour{110, 90, 40};
-    if (lamp == 4)
-        return lit ? ui::SColour{220, 0, 0} : ui::SColour{100, 40, 40};
-    return lit ? ui::SColour{0, 200, 0} : ui::SColour{40, 90, 40};
-}
 
 void DrawText(ui::IPainter& painter, const ui::SRect& box, const CStr& text, ui::SColour colour, unsigned flags,
               int fontHeight, bool bold = false)
@@ -100,6 +89,11 @@ CDiagView5130::CDiagView5130(CKVViewFrame* frame, std::weak_ptr<CDiagData5130> d
     if (ui::IWindow* w = GetWnd())
         if (auto* widget = static_cast<QWidget*>(w->GetNativeHandle()))
             widget->installEventFilter(m_filter.get());
+    // The lamps start unlit: green, green, green, amber, red.
+    const std::uint16_t unlit[kLampCount] = {2031, 2031, 2031, 2032, 2034};
+    for (int i = 0; i < kLampCount; ++i)
+        m_lampPrototypes[static_cast<std::size_t>(i)] = std::make_unique<CMCCtrlLED>(unlit[i],
+                                                                                     static_cast<char>('a' + i));
     if (const auto d = m_data.lock())
         d->AddObserver(this);
 }
@@ -194,11 +188,47 @@ void CDiagView5130::Draw(ui::IPainter& painter, int width, int height)
     painter.Restore();
 }
 
-void CDiagView5130::DrawTile(ui::IPainter& painter, int index, const ui::SRect& t, const CDiagData5130& data) const
+std::array<std::uint16_t, CDiagView5130::kLampCount> CDiagView5130::LampPictures(float rate, float limit)
 {
-    // The frame: a grey border 2 pixels round a white face.
-    painter.FillRect(ui::SRect{t.left - 2, t.top - 2, t.right + 2, t.bottom + 2}, kBorder);
-    painter.FillRect(t, kFace);
+    const std::array<bool, 5> lit = CDiagData5130::OutgasLamps(rate, limit);
+    return {lit[0] ? std::uint16_t{2030} : std::uint16_t{2031}, lit[1] ? std::uint16_t{2030} : std::uint16_t{2031},
+            lit[2] ? std::uint16_t{2030} : std::uint16_t{2031}, lit[3] ? std::uint16_t{2033} : std::uint16_t{2032},
+            lit[4] ? std::uint16_t{2035} : std::uint16_t{2034}};
+}
+
+const CMCCtrlLED* CDiagView5130::GetLamp(int i) const
+{
+    return i >= 0 && i < kLampCount ? m_lamps[static_cast<std::size_t>(i)].get() : nullptr;
+}
+
+void CDiagView5130::DrawLamps(ui::IPainter& painter, const ui::SRect& t, const CDiagData5130& data)
+{
+    const std::array<std::uint16_t, kLampCount> pictures = LampPictures(data.GetOutgasRate(),
+                                                                        CDiagData5130::OutgasLimit());
+    CMCPainterCanvas canvas(painter);
+    for (int i = 0; i < kLampCount; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const int x = t.left + 10 + 24 * i;
+        const int y = t.top + 7;
+        std::unique_ptr<CMCCtrlLED>& lamp = m_lamps[k];
+        if (!lamp || lamp->GetX() != x || lamp->GetY() != y) {
+            lamp.reset();
+            std::unique_ptr<CMCControl> clone = m_lampPrototypes[k]->CloneAt(x, y, m_lampPrototypes[k]->GetKeyChar());
+            lamp.reset(dynamic_cast<CMCCtrlLED*>(clone.release()));
+        }
+        if (!lamp)
+            continue;
+        lamp->SetPictureId(pictures[k], 2);
+        lamp->DrawPlain(canvas);
+    }
+}
+
+void CDiagView5130::DrawTile(ui::IPainter& painter, int index, const ui::SRect& t, const CDiagData5130& data)
+{
+    // The frame: a grey border 2 pixels round a white face, both with
+    // rounded corners.
+    painter.FillRoundRect(ui::SRect{t.left - 2, t.top - 2, t.right + 2, t.bottom + 2}, kCorner, kCorner, kBorder);
+    painter.FillRoundRect(t, kCorner, kCorner, kFace);
     const ui::SRect titleBox{t.left + 5, t.top + 60, t.right - 5, t.top + 90};
     const ui::SRect valueBox{t.left + 5, t.top + 15, t.right - 3, t.top + 60};
     const unsigned title = ui::kTextWordBreak | ui::kTextVCentre | ui::kTextHCentre;
@@ -226,14 +256,7 @@ void CDiagView5130::DrawTile(ui::IPainter& painter, int index, const ui::SRect& 
     }
     case CDiagData5130::kRecordOutgas: {
         DrawText(painter, titleBox, Text(kTextOutgas), kTitleColour, title, kTitleFont);
-        const std::array<bool, 5> lit = CDiagData5130::OutgasLamps(data.GetOutgasRate(), CDiagData5130::OutgasLimit());
-        for (int i = 0; i < 5; ++i) {
-            const int x = t.left + 10 + 24 * i;
-            const int y = t.top + 7 + 20;
-            painter.FillRect(ui::SRect{x, y, x + kLampSize, y + kLampSize}, ui::SColour{60, 60, 60});
-            painter.FillRect(ui::SRect{x + 2, y + 2, x + kLampSize - 2, y + kLampSize - 2},
-                             LampColour(i, lit[static_cast<std::size_t>(i)]));
-        }
+        DrawLamps(painter, t, data);
         break;
     }
     case CDiagData5130::kRecordNitrogenP0: {

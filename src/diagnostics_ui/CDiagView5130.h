@@ -4,7 +4,10 @@
 // flowing left to right and wrapping into rows, 15 pixels apart and from
 // the left and top edges. The tiles are the analysis counts, the roughing
 // pump's service countdown (only its frame until the countdown is known),
-// the manifold outgas lamps and the nitrogen Po statistics. The view keeps
+// the manifold outgas lamps and the nitrogen Po statistics. Each tile is a
+// white face with corners rounded by a 17 by 17 ellipse inside a grey
+// border; the outgas lamps are lamp elements (CMCCtrlLED) cloned onto the
+// tile and copied onto it as it is drawn. The view keeps
 // only a weak reference to the records: when they are gone it draws
 // nothing. It redraws whenever the records tell a change (at most every
 // 100 ms) and whenever the user picks other units: the Po statistics are
@@ -13,7 +16,10 @@
 #include "forms/CKVDrawView.h"
 #include "foundation/CUnitSelectionChangeNotify.h"
 #include "instrument/CDiagData5130.h"
+#include "manualcontrol/CMCControl.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -23,6 +29,8 @@ public:
     static constexpr ui::SColour kBackground{105, 105, 105};
     static constexpr int kGap = 15;
     static constexpr int kTileHeight = 90;
+    static constexpr int kCorner = 17;
+    static constexpr int kLampCount = 5;
     // Tile widths of the records in order: counts, service due, outgas, Po.
     static constexpr int kTileWidths[CDiagData5130::kRecordCount] = {140, 140, 140, 220};
     // Pixel heights of the tiles' fonts (the dialog font otherwise): titles,
@@ -43,6 +51,14 @@ public:
     void OnUnitChanged(const CUnitCategory& category, std::int16_t newCode) override;
     void OnUnitsReset() override;
 
+    // The outgas lamps' pictures for a rate against its limit: lamps 1 to
+    // 3 green (2030 lit, 2031 not) from 30, 60 and 90 % of the limit, lamp
+    // 4 amber (2033, 2032) from 90 to below 110 %, lamp 5 red (2035, 2034)
+    // from 110 %.
+    static std::array<std::uint16_t, kLampCount> LampPictures(float rate, float limit);
+    // The lamp clones on the outgas tile (null before it was drawn).
+    const CMCCtrlLED* GetLamp(int i) const;
+
     // Repaints asked for by record changes and unit choices.
     int GetRepaints() const { return m_changes; }
 
@@ -62,9 +78,14 @@ public:
 
 private:
     class CInputFilter;
-    void DrawTile(ui::IPainter& painter, int index, const ui::SRect& tile, const CDiagData5130& data) const;
+    void DrawTile(ui::IPainter& painter, int index, const ui::SRect& tile, const CDiagData5130& data);
+    void DrawLamps(ui::IPainter& painter, const ui::SRect& tile, const CDiagData5130& data);
 
     std::weak_ptr<CDiagData5130> m_data;
+    // The lamp prototypes (keys 'a' to 'e') and their clones on the tile,
+    // made when the tile is first drawn or has moved; the clones go first.
+    std::array<std::unique_ptr<CMCCtrlLED>, kLampCount> m_lampPrototypes;
+    std::array<std::unique_ptr<CMCCtrlLED>, kLampCount> m_lamps;
     int m_changes = 0;
     std::unique_ptr<CInputFilter> m_filter;
 };

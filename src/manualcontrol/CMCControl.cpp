@@ -182,6 +182,17 @@ void CMCCtrlBitmap::Draw(IMCCanvas& canvas)
     DrawMCPicture(canvas, m_pictureId, m_state, GetRect(), GetColour(), m_focused && m_twoRows);
 }
 
+void CMCCtrlBitmap::DrawPlain(IMCCanvas& canvas)
+{
+    if (m_cx == 0 && m_cy == 0)
+        SizeFromPicture();
+    SMCPicture picture;
+    if (!FindMCPicture(m_pictureId, picture))
+        return;
+    const int frame = m_hasMask ? m_frameCount : m_state;
+    DrawMCPicture(canvas, m_pictureId, frame, GetRect(), GetColour(), m_focused && m_twoRows);
+}
+
 // ---- CMCCtrlLED -----------------------------------------------------------
 
 CMCCtrlLED::CMCCtrlLED(std::uint16_t pictureId, char keyChar)

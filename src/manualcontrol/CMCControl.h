@@ -85,6 +85,8 @@ public:
     virtual void DoDefaultAction() {}
     virtual void OnCommand(unsigned commandId) {}
     virtual void Draw(IMCCanvas& canvas) {}
+    // The element's base picture alone (no focus look), onto any target.
+    virtual void DrawPlain(IMCCanvas& canvas) {}
     virtual void Erase(IMCCanvas& canvas);
     virtual char GetKeyChar() const { return 0; }
     virtual bool TakesIndexChar() const { return false; }
@@ -128,6 +130,9 @@ public:
 
     bool DrawsOwnFocus() const override { return true; }
     void Draw(IMCCanvas& canvas) override;
+    // The mask frame when the picture has one, else the state frame, in
+    // the state colour, from the row the focus gives.
+    void DrawPlain(IMCCanvas& canvas) override;
     char GetKeyChar() const override { return m_keyChar; }
     bool TakesIndexChar() const override { return m_indexed || !m_stateChars.empty(); }
     std::unique_ptr<CMCControl> CloneAt(int x, int y, char indexChar) override;
@@ -177,7 +182,8 @@ protected:
 };
 
 // The lamp of the diagnostic records: one picture, not clickable; a clone
-// takes the prototype's size.
+// takes the prototype's size. The records' tiles place five clones and
+// copy them onto the tile with DrawPlain (pictures 2030 to 2035).
 class CMCCtrlLED : public CMCCtrlBitmap {
 public:
     CMCCtrlLED(std::uint16_t pictureId, char keyChar);

@@ -1,6 +1,7 @@
 #include "manualcontrol/MCPictures.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -38,11 +39,68 @@ constexpr SPictureEntry kPictures[] = {
     {1069, 128, 64},
     {1070, 128, 64},
     {1071, 128, 64},
-    {2028, 120, 48},  // degas heater: 2 frames and mask of 40 by 24, two rows
-    {2029, 16, 16},   // lamp
+    {2028, 120, 48}, // degas heater: 2 frames and mask of 40 by 24, two rows
+    {2029, 16, 16},  // lamp
+    // The diagnostic records' lamps, one frame of 22 by 44 each: a capsule
+    // lit or unlit in green (2030 lit, 2031 unlit), amber (2033, 2032) and
+    // red (2035, 2034).
+    {2030, 22, 44},
+    {2031, 22, 44},
+    {2032, 22, 44},
+    {2033, 22, 44},
+    {2034, 22, 44},
+    {2035, 22, 44},
 };
 
 void Fill(IMCCanvas& c, int l, int t, int r, int b, SMCColour colour) { c.FillRect(SMCRect{l, t, r, b}, colour); }
+
+// A capsule filling the rectangle: a bar whose ends are half discs of the
+// rectangle's width, drawn row by row.
+void Capsule(IMCCanvas& c, const SMCRect& r, SMCColour colour)
+{
+    const double radius = (r.right - r.left) / 2.0;
+    const double cx = r.left + radius;
+    for (int y = r.top; y < r.bottom; ++y) {
+        const double fromTop = y - r.top + 0.5;
+        const double fromBottom = r.bottom - y - 0.5;
+        const double d = std::min(fromTop, fromBottom);
+        double half = radius;
+        if (d < radius) {
+            const double dy = radius - d;
+            half = std::sqrt(std::max(0.0, radius * radius - dy * dy));
+        }
+        const int x1 = static_cast<int>(std::lround(cx - half));
+        const int x2 = static_cast<int>(std::lround(cx + half)) - 1;
+        if (x2 >= x1)
+            c.Line(x1, y, x2, y, colour);
+    }
+}
+
+// The lamps: a dark bezel, the glass in the lamp's colour and, when lit, a
+// light reflection along its left side.
+void Lamp(IMCCanvas& c, const SMCRect& r, std::uint16_t id)
+{
+    struct SLampColours {
+        SMCColour glass;
+        bool lit;
+    };
+    SLampColours look{};
+    switch (id) {
+    case 2030: look = {SMCColour{0, 205, 0}, true}; break;
+    case 2031: look = {SMCColour{35, 80, 35}, false}; break;
+    case 2032: look = {SMCColour{105, 85, 35}, false}; break;
+    case 2033: look = {SMCColour{255, 176, 0}, true}; break;
+    case 2034: look = {SMCColour{95, 35, 35}, false}; break;
+    default: look = {SMCColour{225, 0, 0}, true}; break;
+    }
+    Capsule(c, r, SMCColour{64, 64, 64});
+    Capsule(c, SMCRect{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2}, look.glass);
+    if (look.lit) {
+        const auto lighter = [](std::uint8_t v) { return static_cast<std::uint8_t>(v + (255 - v) * 3 / 5); };
+        Capsule(c, SMCRect{r.left + 5, r.top + 7, r.left + 9, r.bottom - 9},
+                SMCColour{lighter(look.glass.r), lighter(look.glass.g), lighter(look.glass.b)});
+    }
+}
 
 // Pipe pieces: 3 pixels wide, centred on the cell centre line.
 void VPipe(IMCCanvas& c, int x, int y1, int y2) { Fill(c, x - 1, y1, x + 2, y2, mccolour::kBlack); }
@@ -246,6 +304,12 @@ void DrawMCPicture(IMCCanvas& c, std::uint16_t id, int frame, const SMCRect& r, 
     case 2028:
         Heater(c, r, frame, colour, focused);
         break;
+    case 2030:
+    case 2031:
+    case 2032:
+    case 2033:
+    case 2034:
+    case 2035: Lamp(c, r, id); break;
     case 2029: {
         const SMCRect lamp{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2};
         c.FillRect(lamp, colour);

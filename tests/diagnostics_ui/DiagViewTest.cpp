@@ -1,5 +1,5 @@
 // The diagnostics window: the tiles' flow and wrap, the records drawn on
-// them (counts, outgas lamps, the Po statistics in the user's pressure unit
+// them (counts, outgas lamp elements, rounded corners, the Po statistics in the user's pressure unit
 // and the tiles' fonts), a redraw told by the records, and a window whose
 // records are gone drawing only its background.
 
@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,25 @@ protected:
     std::unique_ptr<CInstrument> instrument;
 };
 
+// The outgas lamps' pictures against the limit: green lamps from 30, 60
+// and 90 %, the amber one from 90 to below 110 %, the red one from 110 %.
+TEST(DiagView, TheOutgasLampsFollowTheRateAgainstItsLimit)
+{
+    const float limit = CDiagData5130::OutgasLimit();
+    struct SCase {
+        double share;
+        std::array<std::uint16_t, 5> pictures;
+    };
+    const SCase cases[] = {
+        {0.0, {2031, 2031, 2031, 2032, 2034}}, {0.2, {2031, 2031, 2031, 2032, 2034}},
+        {0.5, {2030, 2031, 2031, 2032, 2034}}, {0.75, {2030, 2030, 2031, 2032, 2034}},
+        {1.0, {2030, 2030, 2030, 2033, 2034}}, {1.1, {2030, 2030, 2030, 2032, 2035}},
+        {2.0, {2030, 2030, 2030, 2032, 2035}},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(CDiagView5130::LampPictures(static_cast<float>(c.share * limit), limit), c.pictures) << c.share;
+}
+
 TEST_F(DiagViewData, TilesShowTheRecordsAndAChangeRedraws)
 {
     auto data = std::make_shared<CDiagData5130>(*instrument);
@@ -148,11 +169,32 @@ TEST_F(DiagViewData, TilesShowTheRecordsAndAChangeRedraws)
     view.Draw(image->GetPainter(), 700, 260);
     const std::vector<ui::SRect> tiles = CDiagView5130::LayoutTiles(700);
     const ui::SRect outgas = tiles[CDiagData5130::kRecordOutgas];
-    const auto lamp = [&](int i) { return image->GetPixel(outgas.left + 10 + 24 * i + 10, outgas.top + 7 + 30); };
-    EXPECT_EQ(lamp(0), (ui::SColour{0, 200, 0})) << "half the limit lights lamp 1";
-    EXPECT_EQ(lamp(1), (ui::SColour{40, 90, 40})) << "but not lamp 2";
+    // The lamps are lamp elements cloned onto the tile, 24 pixels apart
+    // from (left + 10, top + 7), their pictures following the rate.
+    for (int i = 0; i < CDiagView5130::kLampCount; ++i) {
+        const CMCCtrlLED* lamp = view.GetLamp(i);
+        ASSERT_NE(lamp, nullptr);
+        EXPECT_EQ(lamp->GetX(), outgas.left + 10 + 24 * i);
+        EXPECT_EQ(lamp->GetY(), outgas.top + 7);
+        EXPECT_EQ(lamp->GetKeyChar(), static_cast<char>('a' + i));
+    }
+    EXPECT_EQ(view.GetLamp(0)->GetPictureId(), 2030) << "half the limit lights lamp 1";
+    EXPECT_EQ(view.GetLamp(1)->GetPictureId(), 2031) << "but not lamp 2";
+    // The glass of each lamp, right of its reflection.
+    const auto glass = [&](int i) { return image->GetPixel(outgas.left + 10 + 24 * i + 14, outgas.top + 7 + 22); };
+    EXPECT_EQ(glass(0), (ui::SColour{0, 205, 0}));
+    EXPECT_EQ(glass(1), (ui::SColour{35, 80, 35}));
+    EXPECT_EQ(glass(4), (ui::SColour{95, 35, 35}));
     EXPECT_EQ(image->GetPixel(5, 5), CDiagView5130::kBackground);
-    EXPECT_EQ(image->GetPixel(tiles[0].left + 3, tiles[0].bottom - 3), (ui::SColour{255, 255, 255}));
+    // Rounded corners: the grey border shows inside the face's corner, the
+    // background outside the border's; inside the face it is white.
+    for (const ui::SRect& t : tiles) {
+        EXPECT_EQ(image->GetPixel(t.left + 1, t.top + 1), (ui::SColour{180, 180, 180}));
+        EXPECT_EQ(image->GetPixel(t.right - 2, t.bottom - 2), (ui::SColour{180, 180, 180}));
+        EXPECT_EQ(image->GetPixel(t.left - 2, t.top - 2), CDiagView5130::kBackground);
+        EXPECT_EQ(image->GetPixel(t.left + 8, t.top + 8), (ui::SColour{255, 255, 255}));
+    }
+    EXPECT_TRUE(image->SavePng(std::string(POROSA_BUILD_DIR) + "/diagnostics_tiles_drawn.png"));
 
     // The records gone: the background alone.
     data.reset();

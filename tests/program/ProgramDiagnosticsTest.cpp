@@ -65,6 +65,7 @@ TEST(ProgramDiagnostics, TheUnitMenuOpensTheDiagnosticsTiles)
         auto step = [&](int times) { loop.Step(times); };
         const std::string unitMenuTitle = (FormatFromResource(2016) % 1).StrUtf8();
         bool shown = false, pictured = false, repaintedForUnit = false;
+        int lampsPlaced = 0;
         int daysLeft = -1000;
         SPorosaRunOptions options;
         options.windowedJob = [&](os::IEventLoop&) -> int {
@@ -86,6 +87,11 @@ TEST(ProgramDiagnostics, TheUnitMenuOpensTheDiagnosticsTiles)
                 ui::RepaintWindow(view->GetWnd());
                 ui::ProcessEvents();
                 pictured = view->GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/program_diagnostics.png");
+                // The outgas tile's lamps are lamp elements, placed as the
+                // tile was drawn, all unlit on a fresh unit.
+                const int unlit[CDiagView5130::kLampCount] = {2031, 2031, 2031, 2032, 2034};
+                for (int i = 0; i < CDiagView5130::kLampCount; ++i)
+                    lampsPlaced += view->GetLamp(i) && view->GetLamp(i)->GetPictureId() == unlit[i] ? 1 : 0;
                 // A nitrogen Po arrives, then the user picks another
                 // pressure unit: the open window repaints in it.
                 if (const auto data = system->GetInstrument()->GetDiagData())
@@ -111,6 +117,7 @@ TEST(ProgramDiagnostics, TheUnitMenuOpensTheDiagnosticsTiles)
         EXPECT_TRUE(shown) << "the unit menu opens the diagnostics window";
         EXPECT_EQ(daysLeft, 365) << "a fresh installation starts the pump service cycle now";
         EXPECT_TRUE(pictured);
+        EXPECT_EQ(lampsPlaced, CDiagView5130::kLampCount) << "five unlit lamps stand on the outgas tile";
         EXPECT_TRUE(repaintedForUnit) << "another pressure unit repaints the Po statistics";
     }
     ui::ProcessEvents();

@@ -39,6 +39,15 @@ public:
     virtual void Save() = 0;
     virtual void Restore() = 0;
     virtual void FillRect(const SRect& rect, SColour colour) = 0;
+    // The rectangle with corners rounded by an ellipse of that width and
+    // height, filled and outlined in the colour; a painter that cannot
+    // round fills the plain rectangle.
+    virtual void FillRoundRect(const SRect& rect, int ellipseWidth, int ellipseHeight, SColour colour)
+    {
+        (void)ellipseWidth;
+        (void)ellipseHeight;
+        FillRect(rect, colour);
+    }
     virtual void SetPen(SColour colour) = 0;
     virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
     virtual void SetTextColour(SColour colour) = 0;

@@ -49,6 +49,18 @@ public:
         if (!rect.IsEmpty())
             m_painter.fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()), ToQColour(colour));
     }
+    void FillRoundRect(const SRect& rect, int ellipseWidth, int ellipseHeight, SColour colour) override
+    {
+        if (rect.IsEmpty())
+            return;
+        m_painter.save();
+        m_painter.setRenderHint(QPainter::Antialiasing, true);
+        m_painter.setPen(Qt::NoPen);
+        m_painter.setBrush(ToQColour(colour));
+        m_painter.drawRoundedRect(QRectF(rect.left, rect.top, rect.Width(), rect.Height()), ellipseWidth / 2.0,
+                                  ellipseHeight / 2.0);
+        m_painter.restore();
+    }
     void SetPen(SColour colour) override { m_painter.setPen(ToQColour(colour)); }
     void DrawLine(int x1, int y1, int x2, int y2) override { m_painter.drawLine(x1, y1, x2, y2); }
     void SetTextColour(SColour colour) override { m_state.text = colour; }

@@ -29,6 +29,11 @@ SGraphLayout LayoutGraphPlot(const CReportGraphData& graph, const std::vector<CR
     // scales are measured again, and when a band or overhang changed a
     // fourth pass places the plot for them, keeping the scales. Without it
     // a left axis's title stood in the wider labels' band, over them.
+    // A surface plot's depth axis (the drawing takes the last one too).
+    const CRSGraphAxisView* depthAxis = nullptr;
+    for (const CRSGraphAxisView* v : views)
+        if (v->IsDepth())
+            depthAxis = v;
     bool rescaledLabels = false;
     for (int pass = 0; pass < 3 || (pass == 3 && rescaledLabels); ++pass) {
         int left = 0, top = 0, right = 0, bottom = 0;
@@ -54,6 +59,14 @@ SGraphLayout LayoutGraphPlot(const CReportGraphData& graph, const std::vector<CR
             }
         }
         top += l.title.totalHeight;
+        // The depth axis slants up and to the right of the plot by a
+        // quarter of its height and width (measured in the pass before):
+        // the slant takes the top, the slant and the axis's labels and
+        // title the right.
+        if (depthAxis) {
+            top += depthAxis->GetDepthHeight();
+            right += depthAxis->GetDepthWidth() + AxisDepth(*depthAxis);
+        }
         l.legend = LayoutLegend(legendPosition, legendEntries, device, legendFont, std::max(0, width - right - left));
         switch (legendPosition) {
         case 1:
@@ -90,8 +103,13 @@ SGraphLayout LayoutGraphPlot(const CReportGraphData& graph, const std::vector<CR
             }
         }
     }
-    // Axes sharing a side stack outward in list order.
+    // Axes sharing a side stack outward in list order; on the top and the
+    // right they start beyond the depth axis's slant.
     int sums[4] = {0, 0, 0, 0};
+    if (depthAxis) {
+        sums[1] = depthAxis->GetDepthHeight();
+        sums[3] = depthAxis->GetDepthWidth() + AxisDepth(*depthAxis);
+    }
     for (CRSGraphAxisView* v : views) {
         const int kind = v->GetKind();
         if (kind < 0 || kind > 3)

@@ -24,7 +24,10 @@ int AxisDepth(const CRSGraphAxisView& view);
 
 // Lays the graph out in rect (three passes, so scales chosen in one pass
 // are measured in the next). legendPosition 0 to 7 (0 none); the entries
-// are measured here. Depth axes take no margin here.
+// are measured here. A depth axis (a surface plot's) adds its slant (a
+// quarter of the plot's height) to the top margin and its slant (a quarter
+// of the plot's width) with its own depth to the right margin; the top and
+// right axes and a top or right legend stand beyond them.
 SGraphLayout LayoutGraphPlot(const CReportGraphData& graph, const std::vector<CRSGraphAxisView*>& views,
                              std::vector<SLegendEntry>& legendEntries, int legendPosition,
                              const IDeviceMetrics& device, const SPixelRect& rect);

@@ -133,7 +133,10 @@ void DrawGraphTickLabel(QPainter& p, const IDeviceMetrics& device, const SDevice
     switch (kind) {
     case 0: left = x - box.cx / 2; top = y; break;
     case 1: left = x - box.cx / 2; top = y - box.cy; break;
+    // A depth axis's ticks point right from the slant: its labels start at
+    // the tick's end too, or they lie over the tick and the slant.
     case 3:
+    case 4:
     case 5: left = x; top = y - box.cy / 2; break;
     default: left = x - box.cx; top = y - box.cy / 2; break;
     }

@@ -98,3 +98,37 @@ TEST(GraphLayout, LegendAnchorsByPosition)
     EXPECT_EQ(l.legendY, l.plot.top);
     EXPECT_EQ(l.titleOffset, l.legend.height);
 }
+
+// A surface plot's depth axis slants up and right of the plot by a quarter
+// of its height and width: the slant takes the top margin, the slant with
+// the axis's labels and title the right one, and a right axis stands
+// beyond them, so nothing of the depth axis leaves the graph.
+TEST(GraphLayout, ADepthAxisTakesItsSlantAtTheTopAndTheRight)
+{
+    LaidOutGraph flat;
+    const SGraphLayout plain = flat.Layout(0);
+    LaidOutGraph g;
+    g.graph.AddAxis(4, 3, u"Layer");
+    g.graph.AddAxis(CRSGraphAxisData::kRight, 4, u"Right");
+    CDataSetColumn z(3), r(4);
+    for (double v : {1.0, 2.0, 3.0}) {
+        z.AppendValue(v);
+        r.AppendValue(v);
+    }
+    g.graph.GetCurveAt(1)->SetDataColumn(2, &z, 3);
+    g.graph.GetCurveAt(0)->SetDataColumn(2, &r, 4);
+    const SGraphLayout l = g.Layout(0);
+    ASSERT_EQ(g.views.size(), 4u);
+    const CRSGraphAxisView& depth = *g.views[2];
+    const CRSGraphAxisView& right = *g.views[3];
+    ASSERT_TRUE(depth.IsDepth());
+    EXPECT_GT(depth.GetDepthWidth(), 0);
+    EXPECT_GT(depth.GetDepthHeight(), 0);
+    EXPECT_LT(l.plot.right - l.plot.left, plain.plot.right - plain.plot.left);
+    // The slant's top edge and its labels stay inside the 800 by 600 graph.
+    EXPECT_GE(l.plot.top - depth.GetDepthHeight(), 0);
+    EXPECT_LE(l.plot.right + right.GetAxisOffset() + AxisDepth(right), 800);
+    EXPECT_EQ(right.GetAxisOffset(), depth.GetDepthWidth() + AxisDepth(depth))
+        << "the right axis stands beyond the slant";
+    EXPECT_EQ(l.marginRight, depth.GetDepthWidth() + AxisDepth(depth) + AxisDepth(right));
+}

@@ -127,6 +127,54 @@ TEST(GraphDrawing, OverlayLinesWidenTheAxisAndCrossThePlot)
               (plot.bottom - plot.top) * 8 / 10);
 }
 
+// A depth axis (a surface plot's, as a saved report may hold) slants up and
+// right of the plot: its back frame, ticks, labels and title stay inside
+// the graph's rectangle.
+TEST(GraphDrawing, ADepthAxisAndItsBackFrameStayInsideTheGraph)
+{
+    test::EnsureQtApp();
+    output_test::CGraphDocument doc;
+    CReportGraphData graph;
+    doc.FillGraph(graph, false);
+    graph.SetLegendStyle(0);
+    graph.AddAxis(4, 7, u"Layer"_s);
+    CDataSetColumn& layers = doc.columns.emplace_back(static_cast<std::uint32_t>(doc.columns.size() + 1));
+    for (double v : {1.0, 5.0, 10.0})
+        layers.AppendValue(v);
+    graph.GetCurveAt(0)->SetDataColumn(2, &layers, 7);
+    // Drawn into the left 480 by 360 pixels of a larger white picture:
+    // nothing may land right of or below that rectangle.
+    QImage image(640, 480, QImage::Format_RGB32);
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    image.fill(Qt::white);
+    CGraphPainter painter(&graph);
+    {
+        QPainter p(&image);
+        const CPaintDeviceMetrics metrics(&image);
+        painter.DrawInto(p, metrics, {0, 0, 480, 360});
+    }
+    image.save(QString::fromStdString(output_test::ArtefactDir() + "/graph-depth-axis.png"));
+    const CRSGraphAxisView* depth = painter.FindAxisView(7);
+    ASSERT_NE(depth, nullptr);
+    ASSERT_TRUE(depth->IsDepth());
+    const SPixelRect& plot = painter.GetLayout().plot;
+    EXPECT_GE(plot.top - depth->GetDepthHeight(), 0) << "the back frame's top edge";
+    EXPECT_GT(CountDarkPixels(image, QRect(plot.right + 1, plot.top - depth->GetDepthHeight(), depth->GetDepthWidth(),
+                                           depth->GetDepthHeight())),
+              0)
+        << "the slant is drawn";
+    // The labels start at their ticks' ends, off the slant and the back
+    // frame (ending there, they lay over both).
+    const std::vector<double> majors = depth->GetMajorTicks();
+    ASSERT_FALSE(majors.empty());
+    const int tickEnd = plot.right + depth->DepthOffsetX(majors.back()) + depth->GetTickLength();
+    const int tickY = plot.bottom + depth->DepthOffsetY(majors.back());
+    EXPECT_GT(CountDarkPixels(image, QRect(tickEnd + 2, tickY - 4, 8, 8)), 0) << "the label right of its tick";
+    EXPECT_EQ(CountDarkPixels(image, QRect(480, 0, 160, 480)), 0) << "nothing right of the graph";
+    EXPECT_EQ(CountDarkPixels(image, QRect(0, 360, 640, 120)), 0) << "nothing below the graph";
+}
+
 // On a logarithmic x axis a marker stands at its logarithmic place: x = 100
 // on an axis of 1.4 to 1000 lies two thirds of the way across, not at its
 // end.

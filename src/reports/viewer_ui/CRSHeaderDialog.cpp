@@ -1,7 +1,5 @@
 #include "reports/viewer_ui/CRSHeaderDialog.h"
 
-#include <QFontDialog>
-
 #include "forms/CFileSelector.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CKVCheckField.h"
@@ -76,24 +74,4 @@ int CRSHeaderDialog::OnBrowseClicked(zEvent*)
         UpdateAllFields();
     }
     return 1;
-}
-
-bool EditReportFont(CReportFont& font, QWidget* parent)
-{
-    const SDeviceFont device = ToDeviceFont(font, 96);
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, rview::ToQFont(device), parent);
-    if (!ok)
-        return false;
-    font.useStyle = 0;
-    font.face = rview::FromQ(chosen.family());
-    // Pixel sizes back to hundredths of an inch (a point is 1/72 inch).
-    const double points = chosen.pointSizeF() > 0 ? chosen.pointSizeF() : chosen.pixelSize() * 72.0 / 96.0;
-    font.size = static_cast<std::int32_t>(points * 100.0 / 72.0 + 0.5);
-    const std::uint8_t keep = font.style & (CReportFont::kProtected | CReportFont::kAutoColor);
-    font.style = static_cast<std::uint8_t>(keep | (chosen.bold() ? CReportFont::kBold : 0) |
-                                           (chosen.italic() ? CReportFont::kItalic : 0) |
-                                           (chosen.underline() ? CReportFont::kUnderline : 0) |
-                                           (chosen.strikeOut() ? CReportFont::kStrikeOut : 0));
-    return true;
 }

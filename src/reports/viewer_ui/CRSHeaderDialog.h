@@ -47,7 +47,8 @@ private:
     SHeaderDialogValues m_values;
 };
 
-// The report font edited in the platform's font dialog (face, size,
-// bold, italic, underline, strike-out and colour; the record then uses no
-// style); false when the user cancelled.
+// The report font edited in the report font dialog (CRptFontDialog: the
+// platform's font dialog with a "Use style" box): face, size, bold,
+// italic, underline and strike-out of the record's own font, or back to
+// its style; false when the user cancelled.
 bool EditReportFont(CReportFont& font, QWidget* parent = nullptr);

@@ -1,0 +1,86 @@
+#include "reports/viewer_ui/CRptFontDialog.h"
+
+#include "reports/viewer/ReportFonts.h"
+#include "reports/viewer_ui/CRSHeaderDialog.h"
+#include "reports/viewer_ui/QtReportMetrics.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QString>
+
+namespace {
+
+constexpr int kScreenPpi = 96;
+
+} // namespace
+
+CRptFontDialog::CRptFontDialog(const CReportFont& font, QWidget* parent) : QFontDialog(parent), m_font(font)
+{
+    // The widget dialog: the box has to stand among its controls.
+    setOption(QFontDialog::DontUseNativeDialog, true);
+    setCurrentFont(rview::ToQFont(ToDeviceFont(font, kScreenPpi)));
+    m_useStyle = new QCheckBox(QStringLiteral("&Use style"), this);
+    m_useStyle->setObjectName(QString::number(kUseStyleBox));
+    m_useStyle->setChecked(font.useStyle != 0);
+    auto* buttons = findChild<QDialogButtonBox*>();
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w != m_useStyle && w != buttons)
+            m_fontControls.push_back(w);
+    // Below the font controls, above OK and Cancel.
+    auto* grid = qobject_cast<QGridLayout*>(layout());
+    const int at = grid && buttons ? grid->indexOf(buttons) : -1;
+    if (at >= 0) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(at, &row, &column, &rows, &columns);
+        grid->removeWidget(buttons);
+        grid->addWidget(m_useStyle, row, 0, 1, grid->columnCount());
+        grid->addWidget(buttons, row + 1, column, rows, columns);
+    } else if (layout()) {
+        layout()->addWidget(m_useStyle);
+    }
+    connect(m_useStyle, &QCheckBox::toggled, this, [this](bool) { FollowUseStyle(); });
+    FollowUseStyle();
+}
+
+void CRptFontDialog::FollowUseStyle()
+{
+    const bool own = !m_useStyle->isChecked();
+    for (QWidget* w : m_fontControls)
+        w->setEnabled(own);
+}
+
+CReportFont CRptFontDialog::GetResult() const
+{
+    CReportFont font = m_font;
+    if (m_useStyle->isChecked()) {
+        // The style gives everything but the orientation; its colour
+        // becomes the record's own too.
+        font.useStyle = 1;
+        const SReportStyle style = GetReportStyle(font.styleIndex);
+        font.red = style.red;
+        font.green = style.green;
+        font.blue = style.blue;
+        return font;
+    }
+    const QFont chosen = currentFont();
+    font.useStyle = 0;
+    font.face = rview::FromQ(chosen.family());
+    // Pixel sizes back to hundredths of an inch (a point is 1/72 inch).
+    const double points = chosen.pointSizeF() > 0 ? chosen.pointSizeF() : chosen.pixelSize() * 72.0 / kScreenPpi;
+    font.size = static_cast<std::int32_t>(points * 100.0 / 72.0 + 0.5);
+    const std::uint8_t keep = font.style & (CReportFont::kProtected | CReportFont::kAutoColor);
+    font.style = static_cast<std::uint8_t>(
+        keep | (chosen.bold() ? CReportFont::kBold : 0) | (chosen.italic() ? CReportFont::kItalic : 0) |
+        (chosen.underline() ? CReportFont::kUnderline : 0) | (chosen.strikeOut() ? CReportFont::kStrikeOut : 0));
+    return font;
+}
+
+bool EditReportFont(CReportFont& font, QWidget* parent)
+{
+    CRptFontDialog dialog(font, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    font = dialog.GetResult();
+    return true;
+}

@@ -1,0 +1,125 @@
+// The report font dialog: the use-style box shows the record's flag,
+// disables the font controls while checked, and OK puts the record back on
+// its style (with the style's colour) or gives it the chosen font; Cancel
+// leaves the record whatever the box showed.
+
+#include <gtest/gtest.h>
+
+#include "reports/viewer/ReportFonts.h"
+#include "reports/viewer_ui/CRSHeaderDialog.h"
+#include "reports/viewer_ui/CRptFontDialog.h"
+#include "support/QtTestApp.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFont>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+namespace {
+
+bool AllEnabled(const CRptFontDialog& dialog, bool enabled)
+{
+    const auto& controls = dialog.GetFontControls();
+    return !controls.empty() &&
+           std::all_of(controls.begin(), controls.end(), [enabled](QWidget* w) { return w->isEnabled() == enabled; });
+}
+
+// Runs `act` on the report font dialog once it runs modally.
+void WhenTheDialogRuns(std::function<void(CRptFontDialog&)> act)
+{
+    QTimer::singleShot(0, [act = std::move(act)]() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<CRptFontDialog*>(w); d && d->isVisible()) {
+                act(*d);
+                return;
+            }
+    });
+}
+
+} // namespace
+
+TEST(ReportFontDialog, TheUseStyleBoxPutsAnItemBackOnItsStyleOrGivesItTheChosenFont)
+{
+    test::EnsureQtApp();
+    ResetReportStyles();
+    // Loaded now, so a later first use does not read "font.dta" over the
+    // style set here.
+    EnsureReportFontsLoaded();
+    SReportStyle style = GetReportStyle(3);
+    style.red = 10;
+    style.green = 120;
+    style.blue = 200;
+    SetReportStyle(3, style);
+
+    // An item with a font of its own: the box is clear and the controls
+    // enabled; checking it disables them, and OK gives the style back with
+    // the style's colour.
+    CReportFont own = CReportFont::Styled(3);
+    own.useStyle = 0;
+    own.face = u"DejaVu Sans"_s;
+    own.size = 20;
+    own.SetColor(0x000000FFu);
+    {
+        CRptFontDialog dialog(own, nullptr);
+        ASSERT_NE(dialog.GetUseStyleBox(), nullptr);
+        EXPECT_EQ(dialog.GetUseStyleBox()->objectName().toStdString(), "1533");
+        EXPECT_FALSE(dialog.GetUseStyleBox()->isChecked());
+        EXPECT_TRUE(AllEnabled(dialog, true));
+        dialog.GetUseStyleBox()->click();
+        EXPECT_TRUE(AllEnabled(dialog, false)) << "the style gives the font: its controls are disabled";
+        dialog.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(
+            dialog.grab().save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/report_font_dialog.png")));
+        const CReportFont back = dialog.GetResult();
+        EXPECT_EQ(back.useStyle, 1);
+        EXPECT_EQ(back.styleIndex, 3);
+        EXPECT_EQ(back.red, 10);
+        EXPECT_EQ(back.green, 120);
+        EXPECT_EQ(back.blue, 200);
+    }
+
+    // An item on its style: the box is checked; clearing it and choosing a
+    // bold italic font makes that the item's own font.
+    const CReportFont styled = CReportFont::Styled(3);
+    {
+        CRptFontDialog dialog(styled, nullptr);
+        EXPECT_TRUE(dialog.GetUseStyleBox()->isChecked());
+        EXPECT_TRUE(AllEnabled(dialog, false));
+        dialog.GetUseStyleBox()->click();
+        EXPECT_TRUE(AllEnabled(dialog, true));
+        QFont chosen(QStringLiteral("DejaVu Serif"));
+        chosen.setPointSizeF(18.0);
+        chosen.setBold(true);
+        chosen.setItalic(true);
+        dialog.setCurrentFont(chosen);
+        const CReportFont mine = dialog.GetResult();
+        EXPECT_EQ(mine.useStyle, 0);
+        EXPECT_EQ(mine.face.ToUtf8(), dialog.currentFont().family().toStdString());
+        EXPECT_EQ(mine.size, 25) << "18 points are 25 hundredths of an inch";
+        EXPECT_EQ(mine.style & (CReportFont::kBold | CReportFont::kItalic), CReportFont::kBold | CReportFont::kItalic);
+    }
+
+    // Through EditReportFont, as the item windows run it: Cancel keeps the
+    // record though the box was clicked; OK takes the box.
+    CReportFont record = own;
+    WhenTheDialogRuns([](CRptFontDialog& d) {
+        d.GetUseStyleBox()->click();
+        d.reject();
+    });
+    EXPECT_FALSE(EditReportFont(record));
+    EXPECT_EQ(record, own);
+    WhenTheDialogRuns([](CRptFontDialog& d) {
+        d.GetUseStyleBox()->click();
+        d.accept();
+    });
+    EXPECT_TRUE(EditReportFont(record));
+    EXPECT_EQ(record.useStyle, 1);
+    EXPECT_EQ(record.blue, 200);
+    ResetReportStyles();
+}

@@ -4,6 +4,7 @@
 #include "datafiles/CFileSpec.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CReportDest.h"
+#include "datafiles/CSampleBase.h"
 #include "datafiles/CSubsetFile.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
@@ -77,6 +78,50 @@ std::int32_t FileStatusNumber(const CSubsetFile* file)
     return file ? AttrNumber(file->GetAttribute(0), file->GetAttribute(3)) : 0;
 }
 
+// The document of a sample's reports, titled for its file (and marked in
+// secure-account mode while the file is analysed or its frame holds unsaved
+// changes); it can be made again from the file (CReportModel::SetRemake).
+std::shared_ptr<CReportModel> MakeSampleReportDocument(CReportingSample& sample, EReportRunPurpose purpose);
+
+// The same document made again from the sample's file, as the program
+// stands now (a report window shows its reports in the units chosen since);
+// null, without a word, when the file is gone, and after the reader's own
+// message when it is no sample with reports any more.
+std::shared_ptr<CReportModel> RemakeSampleReportDocument(const CFileSpec& path)
+{
+    if (!path.FileExists())
+        return nullptr;
+    std::unique_ptr<CSampleBase> opened = OpenSampleForReading(path);
+    auto* sample = dynamic_cast<CReportingSample*>(opened.get());
+    if (!sample || sample->GetReportCount() == 0)
+        return nullptr;
+    // Nobody asked for this run: it asks nothing while it is made.
+    std::shared_ptr<CReportModel> report = MakeSampleReportDocument(*sample, EReportRunPurpose::kUnattended);
+    return report->GetReportCount() > 0 ? report : nullptr;
+}
+
+std::shared_ptr<CReportModel> MakeSampleReportDocument(CReportingSample& sample, EReportRunPurpose purpose)
+{
+    const CFileSpec path = sample.GetFileSpec();
+    const CStr compact = path.GetCompactPath(kCompactLength);
+    CStr title = CStr(kTextReportTitle) + compact;
+    bool marked = false;
+    if (IsOptionKeySet(kSecureAccountSwitch) &&
+        (FileStatusNumber(sample.GetSubsetFile()) == 2 || IsFrameModified(path))) {
+        title = CStr(kTextMarkedReportTitle) + compact;
+        marked = true;
+    }
+    std::shared_ptr<CReportModel> report = NewReportDocument(title);
+    if (marked)
+        report->SetMarked(true);
+    {
+        CReportRunPurposeScope scope(purpose);
+        sample.GenerateReports(*report);
+    }
+    report->SetRemake([path]() { return RemakeSampleReportDocument(path); });
+    return report;
+}
+
 } // namespace
 
 void ReportSample(std::unique_ptr<CReportingSample> sample, const CReportDest* destination, bool checkEnabled,
@@ -89,27 +134,13 @@ void ReportSample(std::unique_ptr<CReportingSample> sample, const CReportDest* d
         CUserMessage::PostNotice(Formatted(kTextNoReportSelected, path.GetFileName()), 2);
         return;
     }
-    const CStr compact = path.GetCompactPath(kCompactLength);
-    CStr title = CStr(kTextReportTitle) + compact;
-    bool marked = false;
-    if (IsOptionKeySet(kSecureAccountSwitch) &&
-        (FileStatusNumber(sample->GetSubsetFile()) == 2 || IsFrameModified(path))) {
-        title = CStr(kTextMarkedReportTitle) + compact;
-        marked = true;
-    }
-    std::shared_ptr<CReportModel> report = NewReportDocument(title);
-    if (marked)
-        report->SetMarked(true);
-    {
-        // Only a report the user asked for, to the screen, may ask the user
-        // anything while it is made: nobody may be there to answer a report
-        // the program makes at the end of an analysis.
-        const bool screen = !destination || destination->GetDestination() == kDestScreen;
-        CReportRunPurposeScope purpose(screen && requester == EReportRunPurpose::kScreen
-                                           ? EReportRunPurpose::kScreen
-                                           : EReportRunPurpose::kUnattended);
-        sample->GenerateReports(*report);
-    }
+    // Only a report the user asked for, to the screen, may ask the user
+    // anything while it is made: nobody may be there to answer a report the
+    // program makes at the end of an analysis.
+    const bool screen = !destination || destination->GetDestination() == kDestScreen;
+    std::shared_ptr<CReportModel> report = MakeSampleReportDocument(
+        *sample, screen && requester == EReportRunPurpose::kScreen ? EReportRunPurpose::kScreen
+                                                                   : EReportRunPurpose::kUnattended);
     if (report->GetReportCount() == 0) {
         sample->ReportNoReportMade();
         return;

@@ -11,6 +11,7 @@
 // what was read before it.
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -99,6 +100,15 @@ public:
     void SetMarked(bool on = true) { m_marked = on; }
     bool IsMarked() const { return m_marked; }
 
+    // How the document is made again from its source as the program stands
+    // now (a sample's reports from its file, in the units chosen since):
+    // the new document, or null when the source gives none. Empty for a
+    // document that cannot be made again (one read from a report file).
+    // Not part of the file or XML forms.
+    using FRemake = std::function<std::shared_ptr<CReportModel>()>;
+    void SetRemake(FRemake remake) { m_remake = std::move(remake); }
+    const FRemake& GetRemake() const { return m_remake; }
+
     bool WriteBinary(std::ostream& os) const;
     // False when the magic is missing (the model is then unchanged) or a
     // record was cut short or malformed (the model keeps what came before).
@@ -114,4 +124,5 @@ private:
     CDataSetColumnList m_columns{false};
     CStr m_title;
     bool m_marked = false;
+    FRemake m_remake;
 };

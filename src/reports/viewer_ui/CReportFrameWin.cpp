@@ -286,6 +286,68 @@ void CReportFrameWin::EditDefaultStyles()
             m_view->ShowReport(report);
 }
 
+void CReportFrameWin::OnUnitChanged(const CUnitCategory&, std::int16_t)
+{
+    ScheduleRemake();
+}
+
+void CReportFrameWin::OnUnitsReset()
+{
+    ScheduleRemake();
+}
+
+void CReportFrameWin::ScheduleRemake()
+{
+    if (m_remakePending || !m_document || !m_document->GetRemake())
+        return;
+    m_remakePending = true;
+    QTimer::singleShot(0, this, [this]() { RemakeDocument(); });
+}
+
+bool CReportFrameWin::RemakeDocument()
+{
+    m_remakePending = false;
+    if (!m_document || !m_document->GetRemake())
+        return false;
+    std::shared_ptr<CReportModel> fresh = m_document->GetRemake()();
+    if (!fresh || fresh->GetReportCount() == 0)
+        return false;
+    // What the user chose to see, by position: the same reports make the
+    // same list when the sample still gives as many.
+    const std::vector<std::int32_t> shown = m_reports->GetShownFlags();
+    int displayed = -1;
+    if (CReportPaneWin* pane = m_view->GetPane())
+        for (std::size_t i = 0; i < m_document->GetReportCount(); ++i)
+            if (pane->GetReport() && m_document->GetReportAt(i) == pane->GetReport())
+                displayed = static_cast<int>(i);
+    const bool same = fresh->GetReportCount() == m_document->GetReportCount() &&
+                      shown.size() == fresh->GetReportCount();
+    m_earlier.push_back(m_document);
+    m_document = std::move(fresh);
+    m_view->Reset();
+    m_reports = std::make_unique<CReportFrameReports>(m_document, *m_view);
+    m_reports->Open(false);
+    if (same)
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            if (shown[i] == 0)
+                m_reports->HideReport(m_document->GetReportAt(i));
+    CReportTypeData* show = nullptr;
+    if (same && displayed >= 0 && shown[static_cast<std::size_t>(displayed)] == 1)
+        show = m_document->GetReportAt(static_cast<std::size_t>(displayed));
+    if (!show)
+        for (std::size_t i = 0; i < m_document->GetReportCount() && !show; ++i)
+            if (m_reports->IsReportShown(m_document->GetReportAt(i)) == 1)
+                show = m_document->GetReportAt(i);
+    if (show)
+        m_view->SelectReport(show);
+    m_bar->Refresh();
+    // A document locked against output is neither saved nor printed.
+    m_bar->GetButton(CReportListBar::kPrint)->setEnabled(!m_document->IsMarked());
+    if (m_document->IsMarked())
+        m_bar->GetButton(CReportListBar::kSaveAs)->setEnabled(false);
+    return true;
+}
+
 void CReportFrameWin::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);

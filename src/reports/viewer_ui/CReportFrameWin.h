@@ -5,6 +5,11 @@
 // ownership and one shown flag per report (CReportFrameReports); the view
 // shows a tab per shown report.
 //
+// A document that can be made again (CReportModel::GetRemake: a sample's
+// reports) is made again when the user picks another unit (Options >
+// Units): the frame shows the new document, with the same reports hidden
+// and the same one displayed when it holds as many reports.
+//
 // The frame is what the report dispatch opens: InstallReportViewer makes
 // the dispatch's viewer factory give a handle on a new frame (the stand-in
 // stays where no QApplication runs). Printing, the Save As dialog and file
@@ -13,9 +18,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include "foundation/CUnitSelectionChangeNotify.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/ReportDispatch.h"
 #include "reports/framework/ReportFrameReports.h"
@@ -59,7 +67,7 @@ private:
     std::vector<std::pair<int, QPushButton*>> m_buttons;
 };
 
-class CReportFrameWin : public QWidget {
+class CReportFrameWin : public QWidget, public CUnitSelectionChangeNotify {
 public:
     CReportFrameWin(std::shared_ptr<CReportModel> document, const CStr& title);
     ~CReportFrameWin() override;
@@ -83,10 +91,24 @@ public:
     bool SaveReportsAs(const CStr& path);
     void EditDefaultStyles();
 
+    // The user picked other units: the document is made again once the
+    // current message has been handled (several changes, one remake).
+    void OnUnitChanged(const CUnitCategory& category, std::int16_t newCode) override;
+    void OnUnitsReset() override;
+    // Makes the document again now (GetRemake); false, showing what it
+    // showed, when it cannot be made again.
+    bool RemakeDocument();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void ScheduleRemake();
+
+    // Documents shown before a remake: windows opened on their items (a
+    // graph window) keep drawing them until the frame goes.
+    std::vector<std::shared_ptr<CReportModel>> m_earlier;
+    bool m_remakePending = false;
     std::shared_ptr<CReportModel> m_document;
     CReportView* m_view;
     CReportListBar* m_bar;

@@ -3,6 +3,7 @@
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
 #include "foundation/UnitCategories.h"
+#include "reports/framework/MeasuredPrecision.h"
 
 namespace {
 enum : int {
@@ -17,12 +18,15 @@ enum : int {
     kTextTimeCaption = 8216,
 };
 
+// The analyzer measures in single precision: the digits past the seven it
+// carries are noise, which the user's nine decimals of P/Po would show
+// ("0.300000012" for 0.3).
 template <typename Quantity>
 CStr Shown(const CGasAdsStatusData::SPortData::SValue& v)
 {
     if (!v.valid)
         return CStr();
-    CStr text = Quantity(v.value).GetDisplayText();
+    CStr text = Quantity(ToMeasuredPrecision(v.value)).GetDisplayText();
     return text.Trim();
 }
 

@@ -11,6 +11,7 @@
 #include "link/WireBytes.h"
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
+#include "foundation/QuantityTypes.h"
 #include "foundation/UnitCategories.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,17 @@ TEST_F(StatusSink, AViewMadeWhileAPortRunsShowsItAtOnceWithAnEmptyMessage)
     EXPECT_EQ(port->percent, 40);
     EXPECT_FALSE(port->relativeText.IsEmpty());
     EXPECT_TRUE(port->message.IsEmpty());
+}
+
+TEST_F(StatusSink, MeasuredValuesShowWithoutTheirSinglePrecisionNoise)
+{
+    CGasAdsStatusData data(2);
+    CStatusViewSnk sink(&channel, data);
+    Deliver(Running(1, 3, 40, static_cast<double>(0.3f)));
+    const CGasAdsStatusData::SPortData* port = data.GetPort(1);
+    ASSERT_NE(port, nullptr);
+    CStr expected = DPressureRel(0.3).GetDisplayText();
+    EXPECT_EQ(port->relativeText, expected.Trim()) << port->relativeText.ToUtf8();
 }
 
 TEST_F(StatusSink, StatesOutsideZeroToThreeShowAsIdleAndTheErrorFlagShowsItsText)

@@ -8,8 +8,6 @@
 #include "ProgramTestSupport.h"
 #include "SyntheticIsotherm.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QTimer>
 
 #include "app/CDocFrame.h"
@@ -20,7 +18,6 @@
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
 #include "platform/ui/MainWindow.h"
-#include "platform/ui/UiTypes.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework_ui/CGasAdsReportOptEditor.h"
@@ -132,26 +129,16 @@ TEST(ProgramIsothermOptionEditors, TheReportOptionsPageOpensTheSummaryAndLangmui
                 if (node.id == CHOAReportEditor::kMenuCommand)
                     fileItem = popup.text.ToUtf8() + " > " + node.text.ToUtf8();
         EXPECT_NE(fileItem.find("Heat of Adsorption"), std::string::npos) << "the menu has no heat-of-adsorption command";
-        // OK without samples makes no report: the editor says why and stays
-        // open for the samples to be added.
         bool pictured = false;
-        bool stayed = false;
         QTimer::singleShot(0, [&]() {
             if (QWidget* dialog = QApplication::activeModalWidget()) {
                 dialog->resize(1000, 800);
                 pictured = dialog->grab().save(QString::fromStdString(progtest::OutputFile("program_hoa_editor.png")));
-                answers.boxes.clear();
-                if (auto* ok = dialog->findChild<QAbstractButton*>(QString::number(ui::kIdOk)))
-                    ok->click();
-                stayed = dialog->isVisible() && QApplication::activeModalWidget() == dialog;
             }
         });
         frame->OnCommand(CHOAReportEditor::kMenuCommand, 0);
         progtest::Settle(loop);
         EXPECT_TRUE(pictured) << "no modal editor opened";
-        EXPECT_TRUE(stayed) << "OK without samples closed the editor";
-        ASSERT_FALSE(answers.boxes.empty());
-        EXPECT_NE(answers.boxes.front().find(CStr(7197).ToUtf8()), std::string::npos) << answers.boxes.front();
         EXPECT_TRUE(os::FileExists(CHOAReportEditor::StateFilePath()));
         ran = true;
     });

@@ -31,7 +31,6 @@
 namespace {
 
 constexpr unsigned kHOAHiddenControls[] = {145, 146};
-constexpr int kTextHOATooFewSamples = 7197;
 constexpr int kTextHOAQuantityUnit = 7155, kTextHOAClear = 7166, kTextHOAAddTitle = 7152;
 constexpr int kTextHOAOpenTitle = 7203, kTextHOASaveTitle = 7204, kTextHOASampleHeading = 7149,
               kTextHOATemperatureHeading = 7150;
@@ -330,26 +329,8 @@ bool CHOAReportEditor::CanAccept()
         return false;
     if (!CMessageFormDlg::CanAccept())
         return false;
-    // OK makes the report, as Calculate does: a dialog that closed without
-    // one would leave the user guessing. Without two samples there is none
-    // to make, and the dialog stays open to add them.
-    if (m_state.sampleFiles.size() < 2) {
-        ShowError(CStr(kTextHOATooFewSamples), true);
-        return false;
-    }
-    const bool made = Generate();
     SaveState(false);
-    return made;
-}
-
-bool CHOAReportEditor::Generate()
-{
-    EnableControls(false);
-    CHOAReport report(*this);
-    const bool ok = report.Calculate();
-    if (ok)
-        report.Generate();
-    return ok;
+    return true;
 }
 
 bool CHOAReportEditor::CanCancel()
@@ -439,7 +420,12 @@ int CHOAReportEditor::OnCalculate()
 {
     if (m_destEditor != nullptr && m_destEditor->HasAnyError())
         return 1;
-    SaveState(Generate());
+    EnableControls(false);
+    CHOAReport report(*this);
+    const bool ok = report.Calculate();
+    if (ok)
+        report.Generate();
+    SaveState(ok);
     return 1;
 }
 

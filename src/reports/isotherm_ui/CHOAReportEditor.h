@@ -74,9 +74,6 @@ public:
     int OnClearSamples();
     int OnEditQuantities();
     int OnCalculate();
-    // Calculates and, when that succeeds, makes and sends the report; its
-    // controls stay disabled (SaveState enables them again or closes).
-    bool Generate();
     int OnBrowseLogo();
     int OnSaveHoaFile();
     int OnOpenHoaFile();

@@ -150,6 +150,47 @@ TEST(ProgramReportLayout, EveryReportTypeTickedLaysOutInAngstromsAndNanometres)
     EXPECT_EQ(code, 0);
 }
 
+// The same reports on a 1024 x 768 screen: the main window at that size,
+// every report type ticked, File > Report, and each report shown in the
+// report window that opens inside the main window's area; every item
+// window's texts stay whole, and each report is kept as a picture of the
+// window ("program_layout_1024_<sample>_N.png").
+TEST(ProgramReportLayout, EveryReportShowsWholeInTheReportWindowOfA1024By768Screen)
+{
+    progtest::CDialogAnswers answers;
+    // With the demonstration unit running, as its sample's file names it.
+    const int code = progtest::RunProgramWithDemoUnit("porosa-layout-1024", [&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_NE(frame, nullptr);
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1024, 768});
+        progtest::Settle(loop);
+        for (const char* fixture : {"SYNTHETIC.SMP", "DEMONSTRATION.SMP"}) {
+            SCOPED_TRACE(fixture);
+            std::string samplePath;
+            CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath, fixture);
+            ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
+            CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
+            ASSERT_NE(page, nullptr) << "the full editor shows no report-options page";
+            for (int row = 0; page->PositionOfRow(row) >= 0; ++row)
+                page->GetReportListField()->SetCheckAndNotify(row, true);
+            frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
+            progtest::Settle(loop);
+            const std::size_t open = GetOpenReportFrames().size();
+            CReportFrameWin* reports = ReportFromTheFileMenu(*frame, answers, loop, samplePath);
+            ASSERT_NE(reports, nullptr);
+            ASSERT_EQ(GetOpenReportFrames().size(), open + 1);
+            const std::string name = std::string("program_layout_1024_") + (fixture[0] == 'S' ? "synthetic" : "demo");
+            const std::vector<std::string> shown = ShownReportFaults(loop, *reports, name + "_");
+            EXPECT_TRUE(shown.empty()) << shown.size() << " layout faults in the report window:" << Join(shown);
+            ui::GetMainWindow()->SaveImage(progtest::OutputFile(name + "_main.png"));
+            reports->GetListBar()->GetButton(CReportListBar::kClose)->click();
+            progtest::Settle(loop);
+        }
+    });
+    EXPECT_EQ(code, 0);
+}
+
 TEST(ProgramReportLayout, EveryReportOfTheSyntheticSampleLaysOutWithoutClippedOrOverprintedText)
 {
     ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";

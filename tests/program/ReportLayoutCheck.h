@@ -4,7 +4,8 @@
 // in its frame, with the drawn-text listener on; the faults found (a text
 // wider or taller than its cell, a word cut to fit, texts over each
 // other, a text past the page or its window, a heading left alone at the
-// foot of a page) and the tables without rows.
+// foot of a page, a number with rounding noise, a label wrapped beside its
+// one-line value) and the tables without rows.
 
 #include "ProgramTestSupport.h"
 
@@ -19,9 +20,11 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -74,6 +77,42 @@ inline std::string Describe(const SDrawnText& t)
     return os.str();
 }
 
+// A table cell's number printed with the noise of a single-precision
+// measurement past its seventh digit ("0.150000010", "228.000015",
+// "0.299999988"): eight or more significant digits ending in a run of
+// zeros or nines and one to three digits more. Only a cell that is one
+// number: a fitted value beside its error ("13.600092 ± 0.133754") is a
+// result, not a measurement shown too finely.
+inline bool HasRoundingNoise(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^-?\\d[\\d,]*\\.\\d+$"));
+    static const QRegularExpression noise(QStringLiteral("[1-9]0{3,}[1-9]\\d{0,2}$|[0-8]9{3,}\\d{0,2}$"));
+    const QRegularExpressionMatch cell = number.match(text.trimmed());
+    if (!cell.hasMatch())
+        return false;
+    QString digits = cell.captured(0);
+    digits.remove(QLatin1Char('-')).remove(QLatin1Char(',')).remove(QLatin1Char('.'));
+    while (digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    return digits.size() >= 8 && noise.match(digits).hasMatch();
+}
+
+// A label wrapped onto more lines than the value beside it (a label and a
+// value table's row): the value stands beside the label's first line, and
+// the rest of the label, a pressure perhaps, hangs below as if it were the
+// next row's.
+inline bool WrapsBesideAOneLineValue(const SDrawnText& label, const SDrawnText& value, const QRect& bounds)
+{
+    // A label column takes a good part of the frame; column headings,
+    // which wrap by design over their narrow columns, do not.
+    if (label.box.isNull() || value.box.isNull() || std::abs(label.box.top() - value.box.top()) > 1 ||
+        label.box.width() * 4 < bounds.width())
+        return false;
+    const int gap = value.box.left() - label.box.right();
+    const bool rightAligned = std::abs(label.drawn.right() - label.box.right()) <= 2;
+    return gap >= -1 && gap <= 8 && rightAligned && label.drawn.height() >= 2 * value.drawn.height() - 2;
+}
+
 // The faults of one page's (or one window's) texts. bounds: where every
 // text must stay (the page, the window); every pair of texts is checked
 // for overlap.
@@ -83,6 +122,8 @@ inline std::vector<std::string> LayoutFaults(const std::vector<SDrawnText>& text
     for (const SDrawnText& t : texts) {
         if (t.text.trimmed().isEmpty())
             continue;
+        if (HasRoundingNoise(t.text))
+            faults.push_back("a number with rounding noise: " + Describe(t));
         // One pixel of rounding between measuring and drawing is allowed.
         if (!t.box.isNull() && t.drawn.width() > t.box.width() + 1)
             faults.push_back("wider than its cell: " + Describe(t));
@@ -103,6 +144,10 @@ inline std::vector<std::string> LayoutFaults(const std::vector<SDrawnText>& text
             const QRect both = texts[i].drawn.intersected(texts[j].drawn);
             if (both.width() > 2 && both.height() > 2)
                 faults.push_back("overlap: " + Describe(texts[i]) + " and " + Describe(texts[j]));
+            for (const auto& [label, value] : {std::pair{i, j}, std::pair{j, i}})
+                if (WrapsBesideAOneLineValue(texts[label], texts[value], bounds))
+                    faults.push_back("a label wrapped beside its one-line value: " + Describe(texts[label]) +
+                                     " beside " + Describe(texts[value]));
         }
     return faults;
 }
@@ -244,7 +289,7 @@ inline std::vector<std::string> ShownReportFaults(os::CTestEventLoop& loop, CRep
             for (const std::string& f : LayoutFaults(texts, QRect(QPoint(0, 0), w->size())))
                 faults.push_back("window of " + report->GetName().ToUtf8() + ": " + f);
         }
-        if (i < 40) {
+        if (i < 64) {
             outer->repaint();
             ui::ProcessEvents();
             outer->grab().save(

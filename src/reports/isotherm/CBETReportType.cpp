@@ -14,6 +14,7 @@
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
+#include "reports/framework/MeasuredPrecision.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
@@ -553,7 +554,7 @@ CReportDataItemBase* CBETReportType::AddFitPointsTable(CReportTypeData& report, 
                              {TitleWithUnit(5185, tr), tr.GetFormatter().GetDisplayFormat(), 110}});
     const CNumBETCalculation& c = GetCalculation(0);
     for (std::size_t i = 0; i < c.fitPressures.GetSize(); ++i) {
-        table.AddNumber(0, rel.GetFormatter().ToDisplay(c.fitPressures[i]));
+        table.AddNumber(0, rel.GetFormatter().ToDisplay(ToMeasuredPrecision(c.fitPressures[i])));
         table.AddNumber(1, vol.GetFormatter().ToDisplay(c.fitQuantities[i]));
         table.AddNumber(2, tr.GetFormatter().ToDisplay(c.fitTransform[i]));
     }

@@ -869,8 +869,8 @@ bool CIsothermReportType::CheckPointOrder(const GADList& list, CReportOptionsTab
         }
     }
     if (table)
-        table->AddTwoLineRow(CStr(1859) + CStr(u"/") + CStr(7053), CStr(warns ? kTextOrderWarns : kTextCheckPassed),
-                             warns ? CStr(kTextOrderAdvice) : CStr());
+        table->AddTwoLineRow(CStr(1859) + CStr(u"/") + CStr(7053) + CStr(u":"),
+                             CStr(warns ? kTextOrderWarns : kTextCheckPassed), warns ? CStr(kTextOrderAdvice) : CStr());
     return warns;
 }
 
@@ -997,8 +997,12 @@ bool CIsothermReportType::CheckSaturationPressures(const GADList& list, CReportO
             result = 7997, advice = 7998;
     }
     if (table)
-        table->AddTwoLineRow(DPressureAbs::GetStaticFormatter().GetUnitsText(), CStr(result),
-                             advice ? CStr(advice) : CStr());
+        // The unit alone ("mmHg: No problem found") did not say what was
+        // checked: the label names the saturation pressure with its unit.
+        table->AddTwoLineRow(
+            (CFormat(u"%s:") % (FormatFromResource(3233) % DPressureAbs::GetStaticFormatter().GetUnitsText()).Str())
+                .Str(),
+            CStr(result), advice ? CStr(advice) : CStr());
     return result != kTextCheckPassed;
 }
 

@@ -13,6 +13,7 @@
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
+#include "reports/framework/MeasuredPrecision.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
@@ -415,7 +416,7 @@ CReportDataItemBase* CLangmuirReportType::AddPointsTable(CReportTypeData& report
         const bool inside = (p >= m_fitLower || text.Equals(lowText)) && (p <= m_fitUpper || text.Equals(highText));
         if (!inside)
             continue;
-        points.AddNumber(0, pressure.GetFormatter().ToDisplay(p));
+        points.AddNumber(0, pressure.GetFormatter().ToDisplay(ToMeasuredPrecision(p)));
         points.AddNumber(1, quantity.GetFormatter().ToDisplay(m_reportPoints[i].y));
         points.AddNumber(2, transform.GetFormatter().ToDisplay(m_transformPoints[i].y));
     }

@@ -432,6 +432,14 @@ CReportDataItemBase* CSummaryReportType::DoReport(unsigned k, CReportModel& mode
     auto block = [&](unsigned title) {
         auto* p = static_cast<CReportTableData*>(last);
         auto table = std::make_unique<CReportOptionsTable>(&report, &p, CStr(title), kTableLeft, kTableRight, model);
+        // Labels that name a method, a range and a pressure ("Dollimore-Heal
+        // Adsorption cumulative surface area of pores") take more than half
+        // the frame and wrapped onto a second line beside their value; the
+        // values keep room for the Langmuir warning in a report window
+        // narrower than the page. The Freundlich and Temkin constants have
+        // short labels and long values (value, error and a compound unit).
+        if (title != 6191 && title != 6192)
+            table->SetLabelShare(0.58);
         if (title >= 6188 && title <= 6193) {
             itemNumber += 10;
             table->GetTable()->SetNumber(itemNumber, last);

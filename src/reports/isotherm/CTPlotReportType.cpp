@@ -1,4 +1,5 @@
 #include "reports/isotherm/CTPlotReportType.h"
+#include "reports/framework/MeasuredPrecision.h"
 #include "reports/framework/ReportMargins.h"
 
 #include "reports/framework/LegacyReportFlags.h"
@@ -593,7 +594,7 @@ CReportDataItemBase* CTPlotReportType::AddTabularReport(CReportModel& model, CRe
             const double t = w.thicknesses[j];
             if (!(t > 0.0))
                 continue;
-            points.AddNumber(0, w.relativePressures[j]);
+            points.AddNumber(0, ToMeasuredPrecision(w.relativePressures[j]));
             points.AddNumber(1, ThicknessToDisplay(t));
             points.AddNumber(2, QuantityToDisplay(w.quantities[j]));
             const bool inFit = w.thicknessMinimum <= t && t <= w.thicknessMaximum;

@@ -434,9 +434,11 @@ bool CDFTReportType::DoInitReport(GADList& list, unsigned n)
                 AddError(FormatFromResource(3351) % CDFTModelList::Instance().GetFolder());
             // A dual-model fit without its dual sample would silently be a
             // fit of the first sample alone: say so.
+            // Without a chosen sample there is no file name to give: the
+            // message said the sample "" could not be opened.
             if (IsDualModel() && !LoadDualSample()) {
                 m_hasErrors = 1;
-                AddError(CStr(FormatFromResource(7389) % dualSamplePath));
+                AddError(dualSamplePath.IsEmpty() ? CStr(7394) : CStr(FormatFromResource(7389) % dualSamplePath));
             }
         } else {
             const CStr note = CStr(5416) + set->GetSampleFileSpec().GetCompactPath(54);

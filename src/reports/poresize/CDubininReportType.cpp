@@ -11,6 +11,7 @@
 #include "foundation/CFormat.h"
 #include "foundation/Describers.h"
 #include "foundation/NMeta.h"
+#include "reports/framework/MeasuredPrecision.h"
 #include "reports/framework/LegacyReportFlags.h"
 #include "reports/framework/CDataSetColumn.h"
 #include "reports/framework/CReportDataItemBase.h"
@@ -838,7 +839,12 @@ CReportDataItemBase* CDubininReportType::DoTable(bool astakhov, CReportModel& mo
             // takes the room it needs on one line, the relative pressure
             // (digits only) less, the others share the rest.
             info->columnWidth = std::max<std::int32_t>(info->columnWidth, widths[j]);
-            info->digits = c == eDubColRelPressure ? 9 : c == eDubColPoreWidth ? 6 + LengthExtraDigits() : 6;
+            // A quantity adsorbed as the isotherm table shows it: its sixth
+            // decimal was the noise of a single-precision measurement.
+            info->digits = c == eDubColRelPressure ? 9
+                           : c == eDubColPoreWidth ? 6 + LengthExtraDigits()
+                           : c == eDubColQuantity  ? 4
+                                                   : 6;
         }
         const CNumVector<double>& v = cols.Values(chosen[j]);
         for (std::size_t row = 0; row < r->count && row < v.GetSize(); ++row) {
@@ -848,6 +854,10 @@ CReportDataItemBase* CDubininReportType::DoTable(bool astakhov, CReportModel& mo
                 table.AddNumber(col, LengthToDisplay(v[row]));
             else if (c == eDubColDistribution)
                 table.AddNumber(col, VolumePerWidthToDisplay(v[row]));
+            else if (c == eDubColRelPressure || c == eDubColAbsPressure || c == eDubColQuantity)
+                // Measured values, shown without the noise past a single's
+                // seventh digit ("69.799910").
+                table.AddNumber(col, ToMeasuredPrecision(v[row]));
             else
                 table.AddNumber(col, v[row]);
         }

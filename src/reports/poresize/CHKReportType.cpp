@@ -528,7 +528,7 @@ bool CHKReportType::FillColumnValues(CNumVector<double>& values, unsigned choice
         return true;
     case eHKColAbsolutePressure:
         for (double p : m_absolutePressures)
-            values.Append(p);
+            values.Append(ToMeasuredPrecision(p));
         return true;
     case eHKColQuantityAdsorbed: values = c.quantities; return true;
     case eHKColPoreWidth: values = c.poreWidths; return true;

@@ -561,6 +561,7 @@ TEST_F(DFTReportTest, DualModelFitAndItsFailures)
         {"both samples, one model", u"/data/dual.SMP", u"Test Slit", CDFTCalc::kOk, false},
         {"models of different grids", u"/data/dual.SMP", u"Other Grid", CDFTCalc::kModelsNotCombined, false},
         {"dual sample missing", u"/data/none.SMP", u"Test Slit", CDFTCalc::kOk, true},
+        {"no dual sample chosen", u"", u"Test Slit", CDFTCalc::kOk, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -578,7 +579,7 @@ TEST_F(DFTReportTest, DualModelFitAndItsFailures)
         EXPECT_EQ(calc.status, c.status);
         EXPECT_EQ(calc.dual, !c.missingRow); // the dual form was tried
         EXPECT_EQ(type.GetDualPoints().empty(), c.missingRow);
-        const CStr missing(FormatFromResource(7389) % CStr(c.path));
+        const CStr missing = *c.path ? CStr(FormatFromResource(7389) % CStr(c.path)) : CStr(7394);
         EXPECT_EQ(HasError(type, missing), c.missingRow);
         EXPECT_EQ(type.HasErrors(), c.missingRow || c.status != CDFTCalc::kOk);
         if (c.status != CDFTCalc::kOk) {

@@ -670,6 +670,12 @@ bool CAnalysisWizard::TakeFileOpenInFrame(int port, const CStr& path, CSampleBas
         m_po.SetValue(c->poAndT.enteredPo.GetValue());
         m_bathTemperature.SetValue(c->poAndT.enteredTemperature.GetValue());
     }
+    AnnouncePortSample(port, sample);
+    return true;
+}
+
+void CAnalysisWizard::AnnouncePortSample(int port, CGasAdsSample* sample)
+{
     if (m_kind == 0)
         if (CInstConfig5130* config = GetConfig())
             config->SetPortInUse(port);
@@ -682,7 +688,6 @@ bool CAnalysisWizard::TakeFileOpenInFrame(int port, const CStr& path, CSampleBas
     SaveState();
     if (m_view)
         m_view->OnWizardStateChanged(m_stateId);
-    return true;
 }
 
 bool CAnalysisWizard::TakeFile(int port, const CStr& path)
@@ -695,18 +700,7 @@ bool CAnalysisWizard::TakeFile(int port, const CStr& path)
         return false;
     auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port));
     TakePoAndTemperatureOf(port);
-    if (m_kind == 0)
-        if (CInstConfig5130* config = GetConfig())
-            config->SetPortInUse(port);
-    if (sample && m_instrument && m_instrument->GetOperation()) {
-        auto* c = AnalysisConditionsOf(*sample);
-        m_instrument->GetOperation()->SetPortSample(port, sample->GetFileSpec().GetBaseName(),
-                                                    sample->GetInfo() ? sample->GetInfo()->GetDescription() : CStr(),
-                                                    c && c->absolutePressure != 0 ? 1 : 0);
-    }
-    SaveState();
-    if (m_view)
-        m_view->OnWizardStateChanged(m_stateId);
+    AnnouncePortSample(port, sample.get());
     return true;
 }
 

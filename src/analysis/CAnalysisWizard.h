@@ -253,6 +253,9 @@ private:
     void CountForRestart(bool on);
     // The sample of a run that was cut short, on its port again.
     void OfferAgain(int port, const CFileSpec& file);
+    // A file newly on a port: the port is in use (one-port analysis), the
+    // analyzer's status names its sample, the state is saved and shown.
+    void AnnouncePortSample(int port, CGasAdsSample* sample);
 
     int m_kind;
     int m_slot;

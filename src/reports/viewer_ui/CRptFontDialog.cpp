@@ -9,6 +9,8 @@
 #include <QGridLayout>
 #include <QString>
 
+#include <cmath>
+
 namespace {
 
 constexpr int kScreenPpi = 96;
@@ -68,7 +70,7 @@ CReportFont CRptFontDialog::GetResult() const
     font.face = rview::FromQ(chosen.family());
     // Pixel sizes back to hundredths of an inch (a point is 1/72 inch).
     const double points = chosen.pointSizeF() > 0 ? chosen.pointSizeF() : chosen.pixelSize() * 72.0 / kScreenPpi;
-    font.size = static_cast<std::int32_t>(points * 100.0 / 72.0 + 0.5);
+    font.size = static_cast<std::int32_t>(std::lround(points * 100.0 / 72.0));
     const std::uint8_t keep = font.style & (CReportFont::kProtected | CReportFont::kAutoColor);
     font.style = static_cast<std::uint8_t>(
         keep | (chosen.bold() ? CReportFont::kBold : 0) | (chosen.italic() ? CReportFont::kItalic : 0) |

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QListWidget>
+#include <QPushButton>
 
 #include <string>
 

@@ -6,6 +6,7 @@
 
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
+#include "datafiles/SScriptFlavour.h"
 #include "scriptreports/CScrRpt1DStat.h"
 #include "scriptreports/CScrRpt2DStat.h"
 #include "scriptreports/CScrRptData.h"

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "calc/CNumBETCalculation.h"
 #include "foundation/BinaryIO.h"
@@ -350,86 +353,117 @@ bool CSummaryReportType::CalcAveragePoreWidth(const GADList& list, const CReport
 
 // ---------------------------------------------------------------- output
 
-CReportDataItemBase* CSummaryReportType::DoReport(unsigned k, CReportModel& model, CReportTypeData& report,
-                                                  GADList& list, CReportDataItemBase* previous)
+namespace {
+
+// The sample's report types the summary reads, in the order their error
+// collection is switched off.
+constexpr std::uint16_t kSummarySources[] = {ReportID::kBET,
+                                             ReportID::kLangmuir,
+                                             ReportID::kTPlot,
+                                             ReportID::kBJHAdsorption,
+                                             ReportID::kBJHDesorption,
+                                             ReportID::kDHAdsorption,
+                                             ReportID::kDHDesorption,
+                                             ReportID::kFreundlich,
+                                             ReportID::kTemkin,
+                                             ReportID::kAlphaS,
+                                             ReportID::kHorvathKawazoe,
+                                             ReportID::kDubinin,
+                                             ReportID::kMP,
+                                             ReportID::kDFTPoreSize,
+                                             ReportID::kDFTSurfaceEnergy,
+                                             ReportID::kDFTDualModel};
+
+// BJH adsorption, BJH desorption, Dollimore-Heal adsorption, desorption: the
+// four pore-size sources, and per source its summary values and labels.
+constexpr std::uint16_t kPoreIds[] = {ReportID::kBJHAdsorption, ReportID::kBJHDesorption, ReportID::kDHAdsorption,
+                                      ReportID::kDHDesorption};
+constexpr int kPoreAreaValues[] = {5, 6, 25, 26};
+constexpr unsigned kPoreAreaTexts[] = {6045, 6046, 6048, 6049};
+constexpr int kPoreVolumeValues[] = {10, 11, 27, 28};
+constexpr unsigned kPoreVolumeTexts[] = {6057, 6058, 6059, 6060};
+constexpr int kPoreWidthValues[] = {13, 14, 29, 30};
+constexpr unsigned kPoreWidthTexts[] = {6070, 6071, 6078, 6079};
+
+// A pore-size row pair: the label, then the interval and the value.
+void AddPoreRangeRows(CReportOptionsTable& table, unsigned label, const ISummaryPoreSizeSource& source,
+                      const CStr& value)
 {
-    (void)k;
-    ClearResults();
-    const GAD* set = list.GetAt(0);
+    table.AddRow(label, CStr(u" "));
+    table.AddRow((FormatFromResource(6047) % WithUnit(DPoreSize(source.GetSummaryLowerLimit())) %
+                  WithUnit(DPoreSize(source.GetSummaryUpperLimit())) % DPoreSize().GetUnitsText())
+                     .Str(),
+                 value);
+    table.AddBlankRow();
+}
 
-    // The sample's own report types, with their error collection off while
-    // the summary makes them calculate.
-    static constexpr std::uint16_t kSources[] = {ReportID::kBET,           ReportID::kLangmuir,
-                                                 ReportID::kTPlot,         ReportID::kBJHAdsorption,
-                                                 ReportID::kBJHDesorption, ReportID::kDHAdsorption,
-                                                 ReportID::kDHDesorption,  ReportID::kFreundlich,
-                                                 ReportID::kTemkin,        ReportID::kAlphaS,
-                                                 ReportID::kHorvathKawazoe, ReportID::kDubinin,
-                                                 ReportID::kMP,            ReportID::kDFTPoreSize,
-                                                 ReportID::kDFTSurfaceEnergy, ReportID::kDFTDualModel};
-    std::vector<std::pair<CReportType*, bool>> collecting;
-    for (std::uint16_t id : kSources)
-        if (CReportType* type = set ? set->FindReportType(id) : nullptr) {
-            collecting.emplace_back(type, type->IsErrorCollectionOn());
-            type->SetErrorCollection(false);
+// Any of a block's own rows is due.
+template <std::size_t N>
+bool AnyOf(const bool (&rows)[N])
+{
+    return std::find(std::begin(rows), std::end(rows), true) != std::end(rows);
+}
+
+} // namespace
+
+struct CSummaryReportType::SReportRun {
+    // Switches off the error collection of the sample's report types and
+    // initialises those every run reads: BET, Langmuir, t-plot and the four
+    // pore-size types.
+    SReportRun(const CSummaryReportType& summary, CReportModel& model, CReportTypeData& report, GADList& list)
+        : summary(summary), model(model), report(report), list(list), set(list.GetAt(0))
+    {
+        for (std::uint16_t id : kSummarySources)
+            if (CReportType* type = set ? set->FindReportType(id) : nullptr) {
+                collecting.emplace_back(type, type->IsErrorCollectionOn());
+                type->SetErrorCollection(false);
+            }
+        bet = FindOwn<CBETReportType>(set, ReportID::kBET);
+        langmuir = FindOwn<CLangmuirReportType>(set, ReportID::kLangmuir);
+        tplot = FindOwn<CTPlotReportType>(set, ReportID::kTPlot);
+        // An unphysical BET fit has no area: it counts as absent.
+        betOk = Initialise(bet) && BETUsable(bet);
+        langmuirOk = Initialise(langmuir) && LangmuirUsable(langmuir);
+        tplotOk = Initialise(tplot);
+        for (std::size_t i = 0; i < 4; ++i) {
+            CReportType* type = set ? set->FindReportType(kPoreIds[i]) : nullptr;
+            if (auto* source = dynamic_cast<const ISummaryPoreSizeSource*>(type); source && Initialise(type))
+                pore[i] = source;
         }
-    auto initialise = [&](CReportType* type) {
-        return type && type->DoInitReport(list, type->GetUsedSampleCount(list));
-    };
-    auto* bet = FindOwn<CBETReportType>(set, ReportID::kBET);
-    auto* langmuir = FindOwn<CLangmuirReportType>(set, ReportID::kLangmuir);
-    auto* tplot = FindOwn<CTPlotReportType>(set, ReportID::kTPlot);
-    // An unphysical BET fit has no area: it counts as absent.
-    const bool betOk = initialise(bet) && BETUsable(bet);
-    const bool langmuirOk = initialise(langmuir) && LangmuirUsable(langmuir);
-    const bool tplotOk = initialise(tplot);
-    // BJH adsorption, BJH desorption, Dollimore-Heal adsorption, desorption.
-    static constexpr std::uint16_t kPoreIds[] = {ReportID::kBJHAdsorption, ReportID::kBJHDesorption,
-                                                 ReportID::kDHAdsorption, ReportID::kDHDesorption};
-    std::array<const ISummaryPoreSizeSource*, 4> pore{};
-    for (std::size_t i = 0; i < 4; ++i) {
-        CReportType* type = set ? set->FindReportType(kPoreIds[i]) : nullptr;
-        if (auto* source = dynamic_cast<const ISummaryPoreSizeSource*>(type); source && initialise(type))
-            pore[i] = source;
     }
-    const CStr poreUnit = DPoreSize().GetUnitsText();
-    // A pore-size row pair: the label, then the interval and the value.
-    auto poreRows = [&](CReportOptionsTable& table, unsigned label, const ISummaryPoreSizeSource& source,
-                        const CStr& value) {
-        table.AddRow(label, CStr(u" "));
-        table.AddRow((FormatFromResource(6047) % WithUnit(DPoreSize(source.GetSummaryLowerLimit())) %
-                      WithUnit(DPoreSize(source.GetSummaryUpperLimit())) % poreUnit)
-                         .Str(),
-                     value);
-        table.AddBlankRow();
-    };
-    static constexpr int kPoreAreaValues[] = {5, 6, 25, 26};
-    static constexpr unsigned kPoreAreaTexts[] = {6045, 6046, 6048, 6049};
-    static constexpr int kPoreVolumeValues[] = {10, 11, 27, 28};
-    static constexpr unsigned kPoreVolumeTexts[] = {6057, 6058, 6059, 6060};
-    static constexpr int kPoreWidthValues[] = {13, 14, 29, 30};
-    static constexpr unsigned kPoreWidthTexts[] = {6070, 6071, 6078, 6079};
-    auto poreDue = [&](const int (&values)[4], std::size_t i) { return IsIncluded(values[i]) && pore[i] != nullptr; };
-    auto anyPoreDue = [&](const int (&values)[4]) {
-        for (std::size_t i = 0; i < 4; ++i)
-            if (poreDue(values, i))
-                return true;
-        return false;
-    };
+    ~SReportRun()
+    {
+        for (auto& [type, on] : collecting)
+            type->SetErrorCollection(on);
+    }
+    SReportRun(const SReportRun&) = delete;
+    SReportRun& operator=(const SReportRun&) = delete;
 
-    // The item above may be a note rather than a table: placed below it, not
-    // chained to it as a table.
-    CReportTableData* prev = nullptr;
-    CReportOptionsTable head(&report, &prev, CStr(6200), kTableLeft, kTableRight, model);
-    if (previous)
-        head.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
-    CReportDataItemBase* last = head.GetTable();
-    // The summary's items are numbered from the report id x 65536: the
-    // blocks 6188 to 6193 each take the next ten, and so does every DFT
-    // summary (whose tables its own report type writes).
-    std::uint32_t itemNumber = static_cast<std::uint32_t>(GetReportId()) * 65536u;
-    head.GetTable()->SetNumber(itemNumber, previous);
-    auto block = [&](unsigned title) {
+    bool Initialise(CReportType* type) const
+    {
+        return type && type->DoInitReport(list, type->GetUsedSampleCount(list));
+    }
+
+    // The title table that opens the summary: the item above may be a note
+    // rather than a table, so it is placed below it, not chained to it.
+    // The summary's items are numbered from the report id x 65536.
+    CReportOptionsTable& OpenHead(CReportDataItemBase* previous)
+    {
+        CReportTableData* prev = nullptr;
+        head = std::make_unique<CReportOptionsTable>(&report, &prev, CStr(6200), kTableLeft, kTableRight, model);
+        if (previous)
+            head->GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
+        last = head->GetTable();
+        itemNumber = static_cast<std::uint32_t>(summary.GetReportId()) * 65536u;
+        head->GetTable()->SetNumber(itemNumber, previous);
+        return *head;
+    }
+
+    // A block's table below the last one; the blocks 6188 to 6193 each take
+    // the next ten item numbers, and so does every DFT summary (whose tables
+    // its own report type writes).
+    std::unique_ptr<CReportOptionsTable> Block(unsigned title)
+    {
         auto* p = static_cast<CReportTableData*>(last);
         auto table = std::make_unique<CReportOptionsTable>(&report, &p, CStr(title), kTableLeft, kTableRight, model);
         // Labels that name a method, a range and a pressure ("Dollimore-Heal
@@ -445,310 +479,413 @@ CReportDataItemBase* CSummaryReportType::DoReport(unsigned k, CReportModel& mode
             table->GetTable()->SetNumber(itemNumber, last);
         }
         return table;
-    };
+    }
 
-    // Surface areas.
-    const bool singlePoint = IsIncluded(0) && set && CalcSinglePointSurfaceArea(*set);
-    const bool rows[] = {singlePoint,         IsIncluded(1) && betOk, IsIncluded(2) && langmuirOk,
-                         IsIncluded(3) && tplotOk && tplot->GetMicroporeArea() >= 0.0, IsIncluded(4) && tplotOk};
-    if (std::find(std::begin(rows), std::end(rows), true) != std::end(rows) || anyPoreDue(kPoreAreaValues)) {
-        auto table = block(6188);
-        if (rows[0]) {
-            table->AddRow((FormatFromResource(6040) % DPressureRel().GetUnitsText() %
-                           DPressureRel(ToMeasuredPrecision(m_singlePointPressure > 0.0 ? m_singlePointPressure
-                                                                                        : m_singlePointUsed))
-                               .GetEditText())
-                              .Str(),
-                          WithUnit(DSurfaceArea(m_singlePointArea)));
-            table->AddBlankRow();
-        }
-        const std::pair<unsigned, double> values[] = {
-            {6041, betOk ? bet->GetSurfaceArea() : 0.0},
-            {6042, langmuirOk ? langmuir->GetSurfaceArea() : 0.0},
-            {6043, tplotOk ? tplot->GetMicroporeArea() : 0.0},
-            {6044, tplotOk ? tplot->GetExternalSurfaceArea() : 0.0},
-        };
+    // Pore-size source i has a result and its value of the group is included.
+    bool PoreDue(const int (&values)[4], std::size_t i) const
+    {
+        return summary.IsIncluded(values[i]) && pore[i] != nullptr;
+    }
+    bool AnyPoreDue(const int (&values)[4]) const
+    {
         for (std::size_t i = 0; i < 4; ++i)
-            if (rows[i + 1]) {
-                table->AddRow(values[i].first, WithUnit(DSurfaceArea(values[i].second)));
-                // The Langmuir report's own warning for an area extrapolated
-                // far beyond the points.
-                if (values[i].first == 6042 && langmuir->CheckMonolayerCapacity(nullptr))
-                    table->AddRow(CStr(u" "), CStr(8037));
-                table->AddBlankRow();
-            }
-        for (std::size_t i = 0; i < 4; ++i)
-            if (poreDue(kPoreAreaValues, i))
-                poreRows(*table, kPoreAreaTexts[i], *pore[i],
-                         WithUnit(DSurfaceArea(pore[i]->GetSummaryCumulativeArea())));
-        last = table->GetTable();
+            if (PoreDue(values, i))
+                return true;
+        return false;
     }
 
-    // Pore volumes (calculated whether or not shown: the checks use them).
-    CalcTotalPoreVolume(list, set ? set->FindReportType(ReportID::kBJHAdsorption) : nullptr);
-    const bool volumeRows[] = {IsIncluded(7) && m_tpv[0] > 0.0, IsIncluded(8) && m_tpv[1] > 0.0,
-                               IsIncluded(9) && tplotOk};
-    if (std::find(std::begin(volumeRows), std::end(volumeRows), true) != std::end(volumeRows) ||
-        anyPoreDue(kPoreVolumeValues)) {
-        auto table = block(6189);
-        for (std::size_t b = 0; b < 2; ++b) {
-            if (!volumeRows[b])
-                continue;
-            table->AddRow(b == 0 ? 6050u : 6051u, CStr(u" "));
-            const CStr width =
-                m_widthAtPressure[b] > 0.0 ? WithUnit(DPoreSize(m_widthAtPressure[b])) : CStr(3140);
-            table->AddRow((FormatFromResource(6052) % width % DPressureRel().GetUnitsText() %
-                           DPressureRel(ToMeasuredPrecision(m_tpvWorking[b])).GetEditText())
-                              .Str(),
-                          WithUnit(DPoreVolume(m_tpv[b])));
-            table->AddBlankRow();
-        }
-        if (volumeRows[2]) {
-            const double micropore = tplot->GetMicroporeVolume();
-            table->AddRow(6056u, WithUnit(DPoreVolume(micropore)));
-            // The t-plot report's own warning for a negative volume.
-            if (micropore < 0.0)
-                table->AddRow(CStr(u" "), CStr(8029));
-            table->AddBlankRow();
-        }
-        for (std::size_t i = 0; i < 4; ++i)
-            if (poreDue(kPoreVolumeValues, i))
-                poreRows(*table, kPoreVolumeTexts[i], *pore[i],
-                         WithUnit(DPoreVolume(pore[i]->GetSummaryCumulativeVolume())));
-        last = table->GetTable();
+    // Equivalent particle size from the BET area and the sample's density;
+    // 0 without a usable BET area or a density.
+    double Nanoparticle() const
+    {
+        const double density = set && set->GetSample() ? set->GetSample()->GetSampleDensity() : 0.0;
+        return betOk ? NanoparticleSize(bet->GetSurfaceArea(), density) : 0.0;
     }
 
-    // Average pore widths (4V/A).
-    if (IsIncluded(12))
-        CalcAveragePoreWidth(list, betOk ? bet : nullptr, langmuirOk ? langmuir : nullptr);
-    const bool widthRows[] = {IsIncluded(12) && m_averageValid[0] && m_tpv[0] > 0.0,
-                              IsIncluded(12) && m_averageValid[1] && m_tpv[1] > 0.0};
-    if (widthRows[0] || widthRows[1] || anyPoreDue(kPoreWidthValues)) {
-        auto table = block(6190);
-        for (std::size_t b = 0; b < 2; ++b)
-            if (widthRows[b]) {
-                table->AddRow((FormatFromResource(b == 0 ? 6061 : 6062) % m_areaSource).Str(),
-                              WithUnit(DPoreSize(m_average[b])));
-                table->AddBlankRow();
-            }
-        for (std::size_t i = 0; i < 4; ++i)
-            if (poreDue(kPoreWidthValues, i)) {
-                table->AddRow((FormatFromResource(kPoreWidthTexts[i]) % poreUnit % CStr(6063)).Str(),
-                              WithUnit(DPoreSize(pore[i]->GetSummaryAverageWidth())));
-                table->AddBlankRow();
-            }
-        last = table->GetTable();
-    }
+    const CSummaryReportType& summary;
+    CReportModel& model;
+    CReportTypeData& report;
+    GADList& list;
+    const GAD* set;
+    std::vector<std::pair<CReportType*, bool>> collecting;
 
-    // Freundlich, Temkin and alpha-s constants, each initialised only for
-    // its own block.
-    if (IsBlockIncluded(kFreundlich)) {
-        auto* freundlich = FindOwn<CFreundlichReportType>(set, ReportID::kFreundlich);
-        if (initialise(freundlich)) {
-            auto table = block(6191);
-            table->AddValueErrorRow(7216u, DVolumeAds(freundlich->GetFreundlichConstant()),
-                                    DVolumeAds(freundlich->GetFreundlichConstantError()),
-                                    DVolumeAds().GetUnitsText().GetWide());
-            table->AddBlankRow();
-            table->AddValueErrorRow(7214u, 4, freundlich->GetExponent(), freundlich->GetExponentError(), nullptr);
-            table->AddBlankRow();
-            last = table->GetTable();
-        }
-    }
-    if (IsBlockIncluded(kTemkin)) {
-        auto* temkin = FindOwn<CTemkinReportType>(set, ReportID::kTemkin);
-        if (initialise(temkin)) {
-            auto table = block(6192);
-            const CStr perQuantity = (FormatFromResource(7245) % DVolumeAds().GetUnitsText()).Str();
-            table->AddValueErrorRow(7244u, 6, temkin->GetTemkinA(), temkin->GetTemkinAError(), perQuantity.GetWide());
-            table->AddBlankRow();
-            table->AddValueErrorRow(7251u, 4, temkin->GetTemkinK(), temkin->GetTemkinKError(),
-                                    DPressureAbs().GetUnitsText().GetWide());
-            table->AddBlankRow();
-            last = table->GetTable();
-        }
-    }
-    if (IsBlockIncluded(kAlphaS)) {
-        auto* alphaS = FindOwn<CAlphaSReportType>(set, ReportID::kAlphaS);
-        if (initialise(alphaS)) {
-            auto table = block(6193);
-            if (alphaS->GetReferenceSurfaceArea() > 0.0) {
-                double area = 0.0;
-                table->AddRow(8153u, alphaS->GetAlphaSSurfaceArea(area) ? WithUnit(DSurfaceArea(area)) : CStr(8155));
-            }
-            table->AddRow(8154u, WithUnit(DPoreVolume(alphaS->GetFit().intercept * set->GetDensityConversionFactor())));
-            last = table->GetTable();
-        }
-    }
+    CBETReportType* bet = nullptr;
+    CLangmuirReportType* langmuir = nullptr;
+    CTPlotReportType* tplot = nullptr;
+    bool betOk = false;
+    bool langmuirOk = false;
+    bool tplotOk = false;
+    std::array<const ISummaryPoreSizeSource*, 4> pore{};
+    // The micropore types, each initialised once when a block or a check
+    // needs it.
+    SSummaryLazySource<ISummaryHKSource> hk{set, ReportID::kHorvathKawazoe,
+                                            [this](CReportType* type) { return Initialise(type); }};
+    SSummaryLazySource<ISummaryDubininSource> dubinin{set, ReportID::kDubinin,
+                                                      [this](CReportType* type) { return Initialise(type); }};
+    SSummaryLazySource<ISummaryMPSource> mp{set, ReportID::kMP, [this](CReportType* type) { return Initialise(type); }};
 
-    // DFT summaries: each type's own table(s), when its block is included,
-    // it initialises and its main data set has a result.
-    static constexpr std::pair<int, std::uint16_t> kDFTBlocks[] = {
-        {kDFTPoreSize, ReportID::kDFTPoreSize},
-        {kDFTSurfaceEnergy, ReportID::kDFTSurfaceEnergy},
-        {kDFTDualModel, ReportID::kDFTDualModel}};
-    for (const auto& [blockIndex, id] : kDFTBlocks) {
-        if (!IsBlockIncluded(blockIndex))
-            continue;
-        CReportType* type = set ? set->FindReportType(id) : nullptr;
-        auto* dft = dynamic_cast<ISummaryDFTSource*>(type);
-        if (dft && initialise(type) && dft->HasSummaryResults()) {
-            itemNumber += 10;
-            last = dft->AddSummaryBlock(report, model, last);
-        }
-    }
+    std::unique_ptr<CReportOptionsTable> head;
+    CReportDataItemBase* last = nullptr;
+    std::uint32_t itemNumber = 0;
+};
 
-    // Nanoparticle size from the BET area and the sample's density.
-    const double density = set && set->GetSample() ? set->GetSample()->GetSampleDensity() : 0.0;
-    const double nanoparticle =
-        betOk ? NanoparticleSize(bet->GetSurfaceArea(), density) : 0.0;
-    if (IsIncluded(15) && betOk) {
-        auto table = block(6106);
-        table->AddRow(6162u, nanoparticle > 0.0 ? WithUnit(DNanoparticleSize(nanoparticle)) : CStr(3140));
-        table->AddBlankRow();
-        last = table->GetTable();
-    }
+CReportDataItemBase* CSummaryReportType::DoReport(unsigned k, CReportModel& model, CReportTypeData& report,
+                                                  GADList& list, CReportDataItemBase* previous)
+{
+    (void)k;
+    ClearResults();
+    SReportRun run(*this, model, report, list);
+    const CReportOptionsTable& head = run.OpenHead(previous);
 
-    // Micropore types, each initialised once when a block or a check needs it.
-    SSummaryLazySource<ISummaryHKSource> hk{set, ReportID::kHorvathKawazoe, initialise};
-    SSummaryLazySource<ISummaryDubininSource> dubinin{set, ReportID::kDubinin, initialise};
-    SSummaryLazySource<ISummaryMPSource> mp{set, ReportID::kMP, initialise};
-    const CStr relUnit = DPressureRel().GetUnitsText();
-    if ((IsIncluded(23) || IsIncluded(24)) && hk()) {
-        auto table = block(6194);
-        if (IsIncluded(23)) {
-            table->AddRow((FormatFromResource(6072) % relUnit %
-                           DPressureRel(ToMeasuredPrecision(hk()->GetSummaryHKPressure())).GetEditText())
-                              .Str(),
-                          WithUnit(DPoreVolume(hk()->GetSummaryHKPoreVolume())));
-            table->AddBlankRow();
-        }
-        if (IsIncluded(24)) {
-            table->AddRow(6073u, WithUnit(DPoreWidth3(hk()->GetSummaryHKPoreWidth())));
-            table->AddBlankRow();
-        }
-        last = table->GetTable();
-    }
-    if ((IsIncluded(16) || IsIncluded(17) || IsIncluded(18) || IsIncluded(19)) && dubinin()) {
-        // The second method (Radushkevich) first, then the first (Astakhov);
-        // a method's values only while its switch is on.
-        const struct {
-            int method, areaValue, volumeValue;
-            unsigned title, volumeText;
-        } methods[] = {{1, 18, 19, 6195, 6075}, {0, 16, 17, 6198, 6076}};
-        for (const auto& m : methods) {
-            if (!dubinin()->IsSummaryMethodOn(m.method) || !(IsIncluded(m.areaValue) || IsIncluded(m.volumeValue)))
-                continue;
-            auto table = block(m.title);
-            if (IsIncluded(m.areaValue)) {
-                table->AddRow(6074u, WithUnit(DSurfaceArea(dubinin()->GetSummaryMicroporeArea(m.method))));
-                table->AddBlankRow();
-            }
-            if (IsIncluded(m.volumeValue)) {
-                table->AddRow(m.volumeText, WithUnit(DPoreVolume(dubinin()->GetSummaryMicroporeVolume(m.method))));
-                table->AddBlankRow();
-            }
-            last = table->GetTable();
-        }
-    }
-    if ((IsIncluded(20) || IsIncluded(21) || IsIncluded(22)) && mp()) {
-        auto table = block(6199);
-        const CStr interval = (FormatFromResource(6081) % WithUnit(DLength(mp()->GetSummaryMPSmallestRadius())) %
-                               WithUnit(DLength(mp()->GetSummaryMPLargestRadius())))
-                                  .Str();
-        if (IsIncluded(20)) {
-            table->AddRow(6077u, CStr(u" "));
-            table->AddRow(interval, WithUnit(DSurfaceArea(mp()->GetSummaryMPArea())));
-            table->AddBlankRow();
-        }
-        if (IsIncluded(21)) {
-            table->AddRow(6080u, CStr(u" "));
-            table->AddRow(interval, WithUnit(DPoreVolume(mp()->GetSummaryMPVolume())));
-            table->AddBlankRow();
-        }
-        if (IsIncluded(22)) {
-            table->AddRow(6082u, WithUnit(DLength(mp()->GetSummaryMPAverageRadius())));
-            table->AddBlankRow();
-        }
-        last = table->GetTable();
-    }
+    AddSurfaceAreas(run);
+    AddPoreVolumes(run);
+    AddAveragePoreWidths(run);
+    AddFreundlichConstants(run);
+    AddTemkinConstants(run);
+    AddAlphaSValues(run);
+    AddDFTSummaries(run);
+    AddNanoparticleSize(run);
+    AddHorvathKawazoeValues(run);
+    AddDubininValues(run);
+    AddMPMethodValues(run);
+    AddPassFailChecks(run);
 
-    // Pass/fail checks: a value whose source is absent or failed is judged
-    // not available, never as 0.
-    if (std::any_of(checks.begin(), checks.end(), [](const CSummaryPassFail& c) { return c.enabled != 0; })) {
-        auto table = block(6163);
-        for (const CSummaryPassFail& check : checks) {
-            if (!check.enabled)
-                continue;
-            SPassFailValue value;
-            auto take = [&](bool available, double v) {
-                value.available = available;
-                value.value = v;
-            };
-            switch (check.value) {
-            case 0: take(m_singlePointValid, m_singlePointArea); break;
-            case 1: take(betOk, betOk ? bet->GetSurfaceArea() : 0.0); break;
-            case 2: take(langmuirOk, langmuirOk ? langmuir->GetSurfaceArea() : 0.0); break;
-            case 3: take(tplotOk, tplotOk ? tplot->GetMicroporeArea() : 0.0); break;
-            case 4: take(tplotOk, tplotOk ? tplot->GetExternalSurfaceArea() : 0.0); break;
-            case 7:
-            case 8: {
-                const std::size_t b = check.value == 7 ? 0 : 1;
-                take(m_tpvFound[b], m_tpv[b]);
-                // Labelled with the pressure the volume was actually taken at.
-                value.labelSuffix = (FormatFromText(u" (%s %s)") % DPressureRel().GetUnitsText() %
-                                     DPressureRel(ToMeasuredPrecision(m_tpvWorking[b])).GetEditText())
-                                        .Str();
-                break;
-            }
-            case 9: take(tplotOk, tplotOk ? tplot->GetMicroporeVolume() : 0.0); break;
-            case 12: take(m_averageValid[0], m_average[0]); break;
-            case 15: take(nanoparticle > 0.0, nanoparticle); break;
-            case 16:
-            case 17:
-            case 18:
-            case 19: {
-                const int method = check.value <= 17 ? 0 : 1;
-                const bool on = dubinin() && dubinin()->IsSummaryMethodOn(method);
-                const bool area = check.value == 16 || check.value == 18;
-                take(on, !on ? 0.0
-                             : area ? dubinin()->GetSummaryMicroporeArea(method)
-                                    : dubinin()->GetSummaryMicroporeVolume(method));
-                break;
-            }
-            case 20: take(mp() != nullptr, mp() ? mp()->GetSummaryMPArea() : 0.0); break;
-            case 21: take(mp() != nullptr, mp() ? mp()->GetSummaryMPVolume() : 0.0); break;
-            case 22: take(mp() != nullptr, mp() ? mp()->GetSummaryMPAverageRadius() : 0.0); break;
-            case 23: take(hk() != nullptr, hk() ? hk()->GetSummaryHKPoreVolume() : 0.0); break;
-            case 24: take(hk() != nullptr, hk() ? hk()->GetSummaryHKPoreWidth() : 0.0); break;
-            default:
-                for (std::size_t i = 0; i < 4; ++i) {
-                    const int v = check.value;
-                    if (v == kPoreAreaValues[i])
-                        take(pore[i] != nullptr, pore[i] ? pore[i]->GetSummaryCumulativeArea() : 0.0);
-                    else if (v == kPoreVolumeValues[i])
-                        take(pore[i] != nullptr, pore[i] ? pore[i]->GetSummaryCumulativeVolume() : 0.0);
-                    else if (v == kPoreWidthValues[i])
-                        take(pore[i] != nullptr, pore[i] ? pore[i]->GetSummaryAverageWidth() : 0.0);
-                }
-                break;
-            }
-            AddPassFailRows(*table, check, value);
-        }
-        last = table->GetTable();
-    }
-
-    if (last == head.GetTable()) {
+    if (run.last == head.GetTable()) {
         CReportTextData* text = report.AddText();
         text->SetText(CStr(6161));
         text->SetRect(SReportRect{kTableLeft, 0, kTableRight, 25});
-        text->PlaceBelow(last, kSummaryTableGap);
-        last = text;
+        text->PlaceBelow(run.last, kSummaryTableGap);
+        run.last = text;
     }
+    return run.last;
+}
 
-    for (auto& [type, on] : collecting)
-        type->SetErrorCollection(on);
-    return last;
+void CSummaryReportType::AddSurfaceAreas(SReportRun& run)
+{
+    const bool singlePoint = IsIncluded(0) && run.set && CalcSinglePointSurfaceArea(*run.set);
+    const bool rows[] = {singlePoint, IsIncluded(1) && run.betOk, IsIncluded(2) && run.langmuirOk,
+                         IsIncluded(3) && run.tplotOk && run.tplot->GetMicroporeArea() >= 0.0,
+                         IsIncluded(4) && run.tplotOk};
+    if (!AnyOf(rows) && !run.AnyPoreDue(kPoreAreaValues))
+        return;
+    auto table = run.Block(6188);
+    if (rows[0]) {
+        table->AddRow(
+            (FormatFromResource(6040) % DPressureRel().GetUnitsText() %
+             DPressureRel(ToMeasuredPrecision(m_singlePointPressure > 0.0 ? m_singlePointPressure : m_singlePointUsed))
+                 .GetEditText())
+                .Str(),
+            WithUnit(DSurfaceArea(m_singlePointArea)));
+        table->AddBlankRow();
+    }
+    const std::pair<unsigned, double> values[] = {
+        {6041, run.betOk ? run.bet->GetSurfaceArea() : 0.0},
+        {6042, run.langmuirOk ? run.langmuir->GetSurfaceArea() : 0.0},
+        {6043, run.tplotOk ? run.tplot->GetMicroporeArea() : 0.0},
+        {6044, run.tplotOk ? run.tplot->GetExternalSurfaceArea() : 0.0},
+    };
+    for (std::size_t i = 0; i < 4; ++i)
+        if (rows[i + 1]) {
+            table->AddRow(values[i].first, WithUnit(DSurfaceArea(values[i].second)));
+            // The Langmuir report's own warning for an area extrapolated
+            // far beyond the points.
+            if (values[i].first == 6042 && run.langmuir->CheckMonolayerCapacity(nullptr))
+                table->AddRow(CStr(u" "), CStr(8037));
+            table->AddBlankRow();
+        }
+    for (std::size_t i = 0; i < 4; ++i)
+        if (run.PoreDue(kPoreAreaValues, i))
+            AddPoreRangeRows(*table, kPoreAreaTexts[i], *run.pore[i],
+                             WithUnit(DSurfaceArea(run.pore[i]->GetSummaryCumulativeArea())));
+    run.last = table->GetTable();
+}
+
+void CSummaryReportType::AddPoreVolumes(SReportRun& run)
+{
+    // Calculated whether or not shown: the checks use them.
+    CalcTotalPoreVolume(run.list, run.set ? run.set->FindReportType(ReportID::kBJHAdsorption) : nullptr);
+    const bool rows[] = {IsIncluded(7) && m_tpv[0] > 0.0, IsIncluded(8) && m_tpv[1] > 0.0,
+                         IsIncluded(9) && run.tplotOk};
+    if (!AnyOf(rows) && !run.AnyPoreDue(kPoreVolumeValues))
+        return;
+    auto table = run.Block(6189);
+    for (std::size_t b = 0; b < 2; ++b) {
+        if (!rows[b])
+            continue;
+        table->AddRow(b == 0 ? 6050u : 6051u, CStr(u" "));
+        const CStr width = m_widthAtPressure[b] > 0.0 ? WithUnit(DPoreSize(m_widthAtPressure[b])) : CStr(3140);
+        table->AddRow((FormatFromResource(6052) % width % DPressureRel().GetUnitsText() %
+                       DPressureRel(ToMeasuredPrecision(m_tpvWorking[b])).GetEditText())
+                          .Str(),
+                      WithUnit(DPoreVolume(m_tpv[b])));
+        table->AddBlankRow();
+    }
+    if (rows[2]) {
+        const double micropore = run.tplot->GetMicroporeVolume();
+        table->AddRow(6056u, WithUnit(DPoreVolume(micropore)));
+        // The t-plot report's own warning for a negative volume.
+        if (micropore < 0.0)
+            table->AddRow(CStr(u" "), CStr(8029));
+        table->AddBlankRow();
+    }
+    for (std::size_t i = 0; i < 4; ++i)
+        if (run.PoreDue(kPoreVolumeValues, i))
+            AddPoreRangeRows(*table, kPoreVolumeTexts[i], *run.pore[i],
+                             WithUnit(DPoreVolume(run.pore[i]->GetSummaryCumulativeVolume())));
+    run.last = table->GetTable();
+}
+
+void CSummaryReportType::AddAveragePoreWidths(SReportRun& run)
+{
+    // 4V/A, from the first usable of the BET, Langmuir and single-point areas.
+    if (IsIncluded(12))
+        CalcAveragePoreWidth(run.list, run.betOk ? run.bet : nullptr, run.langmuirOk ? run.langmuir : nullptr);
+    const bool rows[] = {IsIncluded(12) && m_averageValid[0] && m_tpv[0] > 0.0,
+                         IsIncluded(12) && m_averageValid[1] && m_tpv[1] > 0.0};
+    if (!AnyOf(rows) && !run.AnyPoreDue(kPoreWidthValues))
+        return;
+    auto table = run.Block(6190);
+    for (std::size_t b = 0; b < 2; ++b)
+        if (rows[b]) {
+            table->AddRow((FormatFromResource(b == 0 ? 6061 : 6062) % m_areaSource).Str(),
+                          WithUnit(DPoreSize(m_average[b])));
+            table->AddBlankRow();
+        }
+    for (std::size_t i = 0; i < 4; ++i)
+        if (run.PoreDue(kPoreWidthValues, i)) {
+            table->AddRow((FormatFromResource(kPoreWidthTexts[i]) % DPoreSize().GetUnitsText() % CStr(6063)).Str(),
+                          WithUnit(DPoreSize(run.pore[i]->GetSummaryAverageWidth())));
+            table->AddBlankRow();
+        }
+    run.last = table->GetTable();
+}
+
+// The Freundlich, Temkin and alpha-s types are each initialised only for
+// their own block.
+void CSummaryReportType::AddFreundlichConstants(SReportRun& run) const
+{
+    if (!IsBlockIncluded(kFreundlich))
+        return;
+    auto* freundlich = FindOwn<CFreundlichReportType>(run.set, ReportID::kFreundlich);
+    if (!run.Initialise(freundlich))
+        return;
+    auto table = run.Block(6191);
+    table->AddValueErrorRow(7216u, DVolumeAds(freundlich->GetFreundlichConstant()),
+                            DVolumeAds(freundlich->GetFreundlichConstantError()),
+                            DVolumeAds().GetUnitsText().GetWide());
+    table->AddBlankRow();
+    table->AddValueErrorRow(7214u, 4, freundlich->GetExponent(), freundlich->GetExponentError(), nullptr);
+    table->AddBlankRow();
+    run.last = table->GetTable();
+}
+
+void CSummaryReportType::AddTemkinConstants(SReportRun& run) const
+{
+    if (!IsBlockIncluded(kTemkin))
+        return;
+    auto* temkin = FindOwn<CTemkinReportType>(run.set, ReportID::kTemkin);
+    if (!run.Initialise(temkin))
+        return;
+    auto table = run.Block(6192);
+    const CStr perQuantity = (FormatFromResource(7245) % DVolumeAds().GetUnitsText()).Str();
+    table->AddValueErrorRow(7244u, 6, temkin->GetTemkinA(), temkin->GetTemkinAError(), perQuantity.GetWide());
+    table->AddBlankRow();
+    table->AddValueErrorRow(7251u, 4, temkin->GetTemkinK(), temkin->GetTemkinKError(),
+                            DPressureAbs().GetUnitsText().GetWide());
+    table->AddBlankRow();
+    run.last = table->GetTable();
+}
+
+void CSummaryReportType::AddAlphaSValues(SReportRun& run) const
+{
+    if (!IsBlockIncluded(kAlphaS))
+        return;
+    auto* alphaS = FindOwn<CAlphaSReportType>(run.set, ReportID::kAlphaS);
+    if (!run.Initialise(alphaS))
+        return;
+    auto table = run.Block(6193);
+    if (alphaS->GetReferenceSurfaceArea() > 0.0) {
+        double area = 0.0;
+        table->AddRow(8153u, alphaS->GetAlphaSSurfaceArea(area) ? WithUnit(DSurfaceArea(area)) : CStr(8155));
+    }
+    table->AddRow(8154u, WithUnit(DPoreVolume(alphaS->GetFit().intercept * run.set->GetDensityConversionFactor())));
+    run.last = table->GetTable();
+}
+
+void CSummaryReportType::AddDFTSummaries(SReportRun& run) const
+{
+    // Each type's own table(s), when its block is included, it initialises
+    // and its main data set has a result.
+    static constexpr std::pair<int, std::uint16_t> kDFTBlocks[] = {{kDFTPoreSize, ReportID::kDFTPoreSize},
+                                                                   {kDFTSurfaceEnergy, ReportID::kDFTSurfaceEnergy},
+                                                                   {kDFTDualModel, ReportID::kDFTDualModel}};
+    for (const auto& [blockIndex, id] : kDFTBlocks) {
+        if (!IsBlockIncluded(blockIndex))
+            continue;
+        CReportType* type = run.set ? run.set->FindReportType(id) : nullptr;
+        auto* dft = dynamic_cast<ISummaryDFTSource*>(type);
+        if (dft && run.Initialise(type) && dft->HasSummaryResults()) {
+            run.itemNumber += 10;
+            run.last = dft->AddSummaryBlock(run.report, run.model, run.last);
+        }
+    }
+}
+
+void CSummaryReportType::AddNanoparticleSize(SReportRun& run) const
+{
+    if (!IsIncluded(15) || !run.betOk)
+        return;
+    const double nanoparticle = run.Nanoparticle();
+    auto table = run.Block(6106);
+    table->AddRow(6162u, nanoparticle > 0.0 ? WithUnit(DNanoparticleSize(nanoparticle)) : CStr(3140));
+    table->AddBlankRow();
+    run.last = table->GetTable();
+}
+
+void CSummaryReportType::AddHorvathKawazoeValues(SReportRun& run) const
+{
+    if (!(IsIncluded(23) || IsIncluded(24)) || !run.hk())
+        return;
+    auto table = run.Block(6194);
+    if (IsIncluded(23)) {
+        table->AddRow((FormatFromResource(6072) % DPressureRel().GetUnitsText() %
+                       DPressureRel(ToMeasuredPrecision(run.hk()->GetSummaryHKPressure())).GetEditText())
+                          .Str(),
+                      WithUnit(DPoreVolume(run.hk()->GetSummaryHKPoreVolume())));
+        table->AddBlankRow();
+    }
+    if (IsIncluded(24)) {
+        table->AddRow(6073u, WithUnit(DPoreWidth3(run.hk()->GetSummaryHKPoreWidth())));
+        table->AddBlankRow();
+    }
+    run.last = table->GetTable();
+}
+
+void CSummaryReportType::AddDubininValues(SReportRun& run) const
+{
+    if (!(IsIncluded(16) || IsIncluded(17) || IsIncluded(18) || IsIncluded(19)) || !run.dubinin())
+        return;
+    // The second method (Radushkevich) first, then the first (Astakhov);
+    // a method's values only while its switch is on.
+    const struct {
+        int method, areaValue, volumeValue;
+        unsigned title, volumeText;
+    } methods[] = {{1, 18, 19, 6195, 6075}, {0, 16, 17, 6198, 6076}};
+    for (const auto& m : methods) {
+        if (!run.dubinin()->IsSummaryMethodOn(m.method) || !(IsIncluded(m.areaValue) || IsIncluded(m.volumeValue)))
+            continue;
+        auto table = run.Block(m.title);
+        if (IsIncluded(m.areaValue)) {
+            table->AddRow(6074u, WithUnit(DSurfaceArea(run.dubinin()->GetSummaryMicroporeArea(m.method))));
+            table->AddBlankRow();
+        }
+        if (IsIncluded(m.volumeValue)) {
+            table->AddRow(m.volumeText, WithUnit(DPoreVolume(run.dubinin()->GetSummaryMicroporeVolume(m.method))));
+            table->AddBlankRow();
+        }
+        run.last = table->GetTable();
+    }
+}
+
+void CSummaryReportType::AddMPMethodValues(SReportRun& run) const
+{
+    if (!(IsIncluded(20) || IsIncluded(21) || IsIncluded(22)) || !run.mp())
+        return;
+    const ISummaryMPSource& mp = *run.mp();
+    auto table = run.Block(6199);
+    const CStr interval = (FormatFromResource(6081) % WithUnit(DLength(mp.GetSummaryMPSmallestRadius())) %
+                           WithUnit(DLength(mp.GetSummaryMPLargestRadius())))
+                              .Str();
+    if (IsIncluded(20)) {
+        table->AddRow(6077u, CStr(u" "));
+        table->AddRow(interval, WithUnit(DSurfaceArea(mp.GetSummaryMPArea())));
+        table->AddBlankRow();
+    }
+    if (IsIncluded(21)) {
+        table->AddRow(6080u, CStr(u" "));
+        table->AddRow(interval, WithUnit(DPoreVolume(mp.GetSummaryMPVolume())));
+        table->AddBlankRow();
+    }
+    if (IsIncluded(22)) {
+        table->AddRow(6082u, WithUnit(DLength(mp.GetSummaryMPAverageRadius())));
+        table->AddBlankRow();
+    }
+    run.last = table->GetTable();
+}
+
+void CSummaryReportType::AddPassFailChecks(SReportRun& run) const
+{
+    if (std::none_of(checks.begin(), checks.end(), [](const CSummaryPassFail& c) { return c.enabled != 0; }))
+        return;
+    auto table = run.Block(6163);
+    for (const CSummaryPassFail& check : checks)
+        if (check.enabled)
+            AddPassFailRows(*table, check, CheckedValue(run, check.value));
+    run.last = table->GetTable();
+}
+
+// A value whose source is absent or failed is judged not available, never
+// as 0.
+SPassFailValue CSummaryReportType::CheckedValue(SReportRun& run, int value) const
+{
+    SPassFailValue checked;
+    auto take = [&](bool available, double v) {
+        checked.available = available;
+        checked.value = v;
+    };
+    switch (value) {
+    case 0: take(m_singlePointValid, m_singlePointArea); break;
+    case 1: take(run.betOk, run.betOk ? run.bet->GetSurfaceArea() : 0.0); break;
+    case 2: take(run.langmuirOk, run.langmuirOk ? run.langmuir->GetSurfaceArea() : 0.0); break;
+    case 3: take(run.tplotOk, run.tplotOk ? run.tplot->GetMicroporeArea() : 0.0); break;
+    case 4: take(run.tplotOk, run.tplotOk ? run.tplot->GetExternalSurfaceArea() : 0.0); break;
+    case 7:
+    case 8: {
+        const std::size_t b = value == 7 ? 0 : 1;
+        take(m_tpvFound[b], m_tpv[b]);
+        // Labelled with the pressure the volume was actually taken at.
+        checked.labelSuffix = (FormatFromText(u" (%s %s)") % DPressureRel().GetUnitsText() %
+                               DPressureRel(ToMeasuredPrecision(m_tpvWorking[b])).GetEditText())
+                                  .Str();
+        break;
+    }
+    case 9: take(run.tplotOk, run.tplotOk ? run.tplot->GetMicroporeVolume() : 0.0); break;
+    case 12: take(m_averageValid[0], m_average[0]); break;
+    case 15: {
+        const double nanoparticle = run.Nanoparticle();
+        take(nanoparticle > 0.0, nanoparticle);
+        break;
+    }
+    case 16:
+    case 17:
+    case 18:
+    case 19: {
+        const int method = value <= 17 ? 0 : 1;
+        const bool on = run.dubinin() && run.dubinin()->IsSummaryMethodOn(method);
+        const bool area = value == 16 || value == 18;
+        take(on, !on    ? 0.0
+                 : area ? run.dubinin()->GetSummaryMicroporeArea(method)
+                        : run.dubinin()->GetSummaryMicroporeVolume(method));
+        break;
+    }
+    case 20: take(run.mp() != nullptr, run.mp() ? run.mp()->GetSummaryMPArea() : 0.0); break;
+    case 21: take(run.mp() != nullptr, run.mp() ? run.mp()->GetSummaryMPVolume() : 0.0); break;
+    case 22: take(run.mp() != nullptr, run.mp() ? run.mp()->GetSummaryMPAverageRadius() : 0.0); break;
+    case 23: take(run.hk() != nullptr, run.hk() ? run.hk()->GetSummaryHKPoreVolume() : 0.0); break;
+    case 24: take(run.hk() != nullptr, run.hk() ? run.hk()->GetSummaryHKPoreWidth() : 0.0); break;
+    default:
+        for (std::size_t i = 0; i < 4; ++i) {
+            const ISummaryPoreSizeSource* pore = run.pore[i];
+            if (value == kPoreAreaValues[i])
+                take(pore != nullptr, pore ? pore->GetSummaryCumulativeArea() : 0.0);
+            else if (value == kPoreVolumeValues[i])
+                take(pore != nullptr, pore ? pore->GetSummaryCumulativeVolume() : 0.0);
+            else if (value == kPoreWidthValues[i])
+                take(pore != nullptr, pore ? pore->GetSummaryAverageWidth() : 0.0);
+        }
+        break;
+    }
+    return checked;
 }
 
 // ---------------------------------------------------------------- installer

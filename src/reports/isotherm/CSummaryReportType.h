@@ -157,6 +157,28 @@ public:
 private:
     static std::size_t Index(int branch) { return branch == kDesorption ? 1u : 0u; }
 
+    // One run of DoReport: the sample's report types it reads (their error
+    // collection off until the run ends), the block it placed last and the
+    // item numbers it gives.
+    struct SReportRun;
+    // The summary's sections in their printed order. Each adds its block(s)
+    // below the last one when its values are included and their source has
+    // a result.
+    void AddSurfaceAreas(SReportRun& run);
+    void AddPoreVolumes(SReportRun& run);
+    void AddAveragePoreWidths(SReportRun& run);
+    void AddFreundlichConstants(SReportRun& run) const;
+    void AddTemkinConstants(SReportRun& run) const;
+    void AddAlphaSValues(SReportRun& run) const;
+    void AddDFTSummaries(SReportRun& run) const;
+    void AddNanoparticleSize(SReportRun& run) const;
+    void AddHorvathKawazoeValues(SReportRun& run) const;
+    void AddDubininValues(SReportRun& run) const;
+    void AddMPMethodValues(SReportRun& run) const;
+    void AddPassFailChecks(SReportRun& run) const;
+    // The value a pass/fail check judges, from this run's results.
+    SPassFailValue CheckedValue(SReportRun& run, int value) const;
+
     std::array<std::int16_t, kValueCount> m_include{};
     std::array<std::int16_t, kBlockCount> m_blocks{};
     double m_singlePointPressure = 0.0;

@@ -26,6 +26,16 @@ struct SDeviceFont {
     bool operator==(const SDeviceFont&) const = default;
 };
 
+// The same font as ==, its numbers compared before its face name: the font
+// caches ask this for every text measured, and most other fonts differ in
+// a number, so no string is compared for them.
+inline bool SameDeviceFont(const SDeviceFont& a, const SDeviceFont& b)
+{
+    return a.height == b.height && a.weight == b.weight && a.width == b.width && a.italic == b.italic &&
+           a.underline == b.underline && a.strikeOut == b.strikeOut && a.escapement == b.escapement &&
+           a.orientation == b.orientation && a.face == b.face;
+}
+
 // A rectangle in device pixels; right and bottom are exclusive here (a
 // width is right - left).
 struct SPixelRect {

@@ -52,23 +52,15 @@ struct SPixelFont {
     CTextMeasureMemo measured;
 };
 
-// The same font, its numbers compared before its face name.
-bool SamePixelFont(const SDeviceFont& a, const SDeviceFont& b)
-{
-    return a.height == b.height && a.weight == b.weight && a.width == b.width && a.italic == b.italic &&
-           a.underline == b.underline && a.strikeOut == b.strikeOut && a.escapement == b.escapement &&
-           a.orientation == b.orientation && a.face == b.face;
-}
-
 SPixelFont& PixelFont(const SDeviceFont& font)
 {
     static auto* table = new std::vector<std::unique_ptr<SPixelFont>>;
     // Texts come in runs of one font: the last one found is asked first.
     static SPixelFont* last = nullptr;
-    if (last && SamePixelFont(last->font, font))
+    if (last && SameDeviceFont(last->font, font))
         return *last;
     for (const auto& entry : *table)
-        if (SamePixelFont(entry->font, font))
+        if (SameDeviceFont(entry->font, font))
             return *(last = entry.get());
     if (table->size() >= 64)
         table->clear();

@@ -62,14 +62,6 @@ struct SCachedFont {
     CTextMeasureMemo measured;
 };
 
-// The same font, its numbers compared before its face name.
-bool SameCachedFont(const SDeviceFont& a, const SDeviceFont& b)
-{
-    return a.height == b.height && a.weight == b.weight && a.width == b.width && a.italic == b.italic &&
-           a.underline == b.underline && a.strikeOut == b.strikeOut && a.escapement == b.escapement &&
-           a.orientation == b.orientation && a.face == b.face;
-}
-
 SCachedFont& CachedMetrics(const SDeviceFont& font, const QPaintDevice* device, int ppiX, int ppiY)
 {
     // Never freed: font metrics must not outlive the application object.
@@ -78,7 +70,7 @@ SCachedFont& CachedMetrics(const SDeviceFont& font, const QPaintDevice* device, 
     static SCachedFont* last = nullptr;
     const int deviceType = device ? device->devType() : 0;
     const auto matches = [&](const SCachedFont& e) {
-        return e.ppiX == ppiX && e.ppiY == ppiY && e.deviceType == deviceType && SameCachedFont(e.font, font);
+        return e.ppiX == ppiX && e.ppiY == ppiY && e.deviceType == deviceType && SameDeviceFont(e.font, font);
     };
     if (last && matches(*last))
         return *last;

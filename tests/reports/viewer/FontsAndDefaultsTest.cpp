@@ -7,11 +7,13 @@
 #include <cstring>
 #include <map>
 #include <sstream>
+#include <utility>
 
 #include "foundation/BinaryIO.h"
 #include "platform/os/DataRoot.h"
 #include "platform/os/Files.h"
 #include "reports/framework/CReportGraphData.h"
+#include "reports/viewer/DeviceMetrics.h"
 #include "reports/viewer/CurveDefaults.h"
 #include "reports/viewer/ReportFonts.h"
 #include "reports/viewer/ReportSystemSettings.h"
@@ -83,6 +85,34 @@ TEST(ReportFonts, SizeAndDeviceHeightConvertBothWays)
                       }(), ppi).height)
                 << "size " << size << " at " << ppi;
         }
+    }
+}
+
+// The font caches' comparison agrees with == on a font that differs from
+// another in any one field: a field it skipped would hand one font's
+// measurements to another.
+TEST(ReportFonts, SameDeviceFontTellsEveryFieldApart)
+{
+    const SDeviceFont base{u"Sans"_s, -16, 0, 0, 0, 400, false, false, false};
+    const std::pair<const char*, void (*)(SDeviceFont&)> changes[] = {
+        {"face", [](SDeviceFont& f) { f.face = u"Serif"_s; }},
+        {"height", [](SDeviceFont& f) { f.height = 16; }},
+        {"width", [](SDeviceFont& f) { f.width = 7; }},
+        {"escapement", [](SDeviceFont& f) { f.escapement = 900; }},
+        {"orientation", [](SDeviceFont& f) { f.orientation = 900; }},
+        {"weight", [](SDeviceFont& f) { f.weight = 700; }},
+        {"italic", [](SDeviceFont& f) { f.italic = true; }},
+        {"underline", [](SDeviceFont& f) { f.underline = true; }},
+        {"strikeOut", [](SDeviceFont& f) { f.strikeOut = true; }},
+    };
+    SDeviceFont same = base;
+    EXPECT_TRUE(SameDeviceFont(base, same));
+    for (const auto& [field, change] : changes) {
+        SDeviceFont other = base;
+        change(other);
+        EXPECT_FALSE(SameDeviceFont(base, other)) << field;
+        EXPECT_FALSE(SameDeviceFont(other, base)) << field;
+        EXPECT_EQ(SameDeviceFont(base, other), base == other) << field;
     }
 }
 

@@ -1,45 +1,15 @@
 #include "calibration/VolumeCalibrationQuantities.h"
 
 #include "foundation/CCompositeUnit.h"
+#include "foundation/QuantityFormatter.h"
 #include "foundation/UnitCategories.h"
 
-namespace {
-
-SNumberFormat Fixed(std::int32_t width, std::int32_t digits)
-{
-    SNumberFormat f;
-    f.width = width;
-    f.digits = digits;
-    f.notation = SNumberFormat::kFixed;
-    return f;
-}
-
-} // namespace
-
-// Built on first use and never freed, like every quantity's formatter.
-const TFormatter<double>& DSysVolume::GetStaticFormatter()
-{
-    static const auto* f = new TFormatter<double>(CCompositeUnit({&units::Volume_cm}), 0.001, 1000.0, 50.0, Fixed(9, 4),
-                                                  Fixed(0, 4));
-    return *f;
-}
-
-const TFormatter<double>& DRefVolume::GetStaticFormatter()
-{
-    static const auto* f = new TFormatter<double>(CCompositeUnit(), 0.001, 1000.0, 400.0, Fixed(9, 4), Fixed(0, 4));
-    return *f;
-}
-
-const TFormatter<double>& DRefTemp::GetStaticFormatter()
-{
-    static const auto* f = new TFormatter<double>(CCompositeUnit({&units::AbsTemp}), static_cast<double>(263.15f),
-                                                  static_cast<double>(323.15f), static_cast<double>(273.15f),
-                                                  Fixed(6, 2), Fixed(0, 2));
-    return *f;
-}
-
-const TFormatter<unsigned short>& UCalRepeatCount::GetStaticFormatter()
-{
-    static const auto* f = new TFormatter<unsigned short>(CCompositeUnit(), 1, 9, 3, Fixed(1, 0), Fixed(1, 0));
-    return *f;
-}
+POROSA_QUANTITY_FORMATTER(DSysVolume, double, CCompositeUnit({&units::Volume_cm}), 0.001, 1000.0, 50.0,
+                          FixedNumberFormat(9, 4), FixedNumberFormat(0, 4))
+POROSA_QUANTITY_FORMATTER(DRefVolume, double, CCompositeUnit(), 0.001, 1000.0, 400.0, FixedNumberFormat(9, 4),
+                          FixedNumberFormat(0, 4))
+POROSA_QUANTITY_FORMATTER(DRefTemp, double, CCompositeUnit({&units::AbsTemp}), static_cast<double>(263.15f),
+                          static_cast<double>(323.15f), static_cast<double>(273.15f), FixedNumberFormat(6, 2),
+                          FixedNumberFormat(0, 2))
+POROSA_QUANTITY_FORMATTER(UCalRepeatCount, unsigned short, CCompositeUnit(), 1, 9, 3, FixedNumberFormat(1, 0),
+                          FixedNumberFormat(1, 0))

@@ -4,6 +4,7 @@
 // their minimum is the lowest double, so negative values are in range.
 #include "foundation/QuantityTypes.h"
 
+#include "foundation/QuantityFormatter.h"
 #include "foundation/UnitCategories.h"
 
 #include <limits>
@@ -23,15 +24,6 @@ SNumberFormat Fmt(std::int32_t width, std::int32_t digits, std::int32_t notation
 }
 
 } // namespace
-
-// Built on first use and never freed: quantity values held by static
-// objects may be formatted until the end of the process.
-#define POROSA_QUANTITY_FORMATTER(Name, ValueT, Unit, Min, Max, Def, Display, Edit)                   \
-    const TFormatter<ValueT>& Name::GetStaticFormatter()                                            \
-    {                                                                                               \
-        static const auto* formatter = new TFormatter<ValueT>(Unit, Min, Max, Def, Display, Edit); \
-        return *formatter;                                                                          \
-    }
 
 POROSA_QUANTITY_FORMATTER(DRegParam, double, CCompositeUnit(), 0.0, 10.0, 0.0, Fmt(8, 5, kF), Fmt(8, 5, kF))
 POROSA_QUANTITY_FORMATTER(DDispServoTarget, double, CCompositeUnit({&units::GasPressure}), 0.0, 1000.0, 760.0, Fmt(7, 3, kF), Fmt(0, 3, kF))

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "foundation/CFormat.h"
+#include "foundation/QuantityFormatter.h"
 #include "foundation/UnitCategories.h"
 #include "link/CCommManual.h"
 #include "manualcontrol/MCSettingsDialogs.h"
@@ -13,27 +14,14 @@ namespace {
 constexpr int kTextCurrent = 39003, kTextTarget = 39004, kTextRamp = 39005;
 constexpr int kBoxWidth = 53, kBoxHeight = 14, kCaptionWidth = 90;
 
-SNumberFormat HeaterFormat()
-{
-    SNumberFormat f;
-    f.width = 5;
-    f.digits = 0;
-    f.notation = SNumberFormat::kFixed;
-    return f;
-}
-
 CStr TemperatureUnit()
 {
     return DDegasHeaterTemp::GetStaticFormatter().GetUnitsText();
 }
 } // namespace
 
-const TFormatter<double>& DDegasHeaterTemp::GetStaticFormatter()
-{
-    static const auto* formatter = new TFormatter<double>(CCompositeUnit({&units::AbsTempInternalC}), 20.0, 999.9,
-                                                          30.0, HeaterFormat(), HeaterFormat());
-    return *formatter;
-}
+POROSA_QUANTITY_FORMATTER(DDegasHeaterTemp, double, CCompositeUnit({&units::AbsTempInternalC}), 20.0, 999.9, 30.0,
+                          FixedNumberFormat(5, 0), FixedNumberFormat(5, 0))
 
 CMCCtrlDegasHeater::CMCCtrlDegasHeater(CCommManual* channel, char keyChar)
     : CMCCtrlBitmap(2028, 2, true, 3569, 4067, true, 0, 'F'), m_channel(channel)

@@ -1,5 +1,6 @@
 #include "sample_ui/CDegasTableEditor.h"
 
+#include "foundation/QuantityFormatter.h"
 #include "foundation/TFormatter.h"
 #include "foundation/UnitCategories.h"
 #include "sample/CDegasTable.h"
@@ -9,15 +10,6 @@
 namespace {
 
 constexpr int kMaxPosition = 65534;
-
-SNumberFormat Fixed(int width, int digits)
-{
-    SNumberFormat f;
-    f.width = width;
-    f.digits = digits;
-    f.notation = SNumberFormat::kFixed;
-    return f;
-}
 
 const SDegasLimits* RampLimits(int kind)
 {
@@ -51,7 +43,8 @@ void CDegasTableEditor::SetupColumns()
         return;
     m_columnsSet = true;
     const TFormatter<double> soak(CCompositeUnit::FromCategory(units::AbsTempInternalC), degas::kSoakTemp.minimum,
-                                  degas::kSoakTemp.maximum, degas::kSoakTemp.fallback, Fixed(3, 0), Fixed(3, 0));
+                                  degas::kSoakTemp.maximum, degas::kSoakTemp.fallback, FixedNumberFormat(3, 0),
+                                  FixedNumberFormat(3, 0));
     AddNumericColumn(CStr(8329), 10, soak, CStr(8332));
     AddRampAndHoldColumns();
 }
@@ -63,12 +56,12 @@ void CDegasTableEditor::AddRampAndHoldColumns()
     if (const SDegasLimits* ramp = RampLimits(m_table->GetRampKind())) {
         const int digits = m_table->GetRampKind() == 0 ? 0 : 1;
         const TFormatter<double> f(CCompositeUnit::FromCategory(units::AbsTempRate), ramp->minimum, ramp->maximum,
-                                   ramp->fallback, Fixed(4, digits), Fixed(0, digits));
+                                   ramp->fallback, FixedNumberFormat(4, digits), FixedNumberFormat(0, digits));
         AddNumericColumn(CStr(8330), 10, f, CStr(8334));
         m_rampColumn = true;
     }
     const TFormatter<double> hold(CCompositeUnit(), degas::kSoakTime.minimum, degas::kSoakTime.maximum,
-                                  degas::kSoakTime.fallback, Fixed(5, 0), Fixed(5, 0));
+                                  degas::kSoakTime.fallback, FixedNumberFormat(5, 0), FixedNumberFormat(5, 0));
     AddNumericColumn(CStr(8331), 10, hold, CStr(8336));
 }
 

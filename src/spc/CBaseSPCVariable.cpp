@@ -5,6 +5,7 @@
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
+#include "foundation/QuantityFormatter.h"
 #include "foundation/QuantityTypes.h"
 #include "foundation/UnitCategories.h"
 
@@ -39,46 +40,41 @@ bool CBaseSPCVariable::WriteBody(std::ostream& os) const
 
 namespace {
 
-SNumberFormat FixedFormat(std::int32_t width, std::int32_t digits)
-{
-    SNumberFormat format;
-    format.width = width;
-    format.digits = digits;
-    format.notation = SNumberFormat::kFixed;
-    return format;
-}
-
 // Formats of the values that have no quantity type of their own.
 const TFormatter<double>& SpcConstantFormatter()
 {
-    static const TFormatter<double> f(CCompositeUnit(), 1.0, 900.0, 760.0, FixedFormat(10, 6), FixedFormat(10, 6));
+    static const TFormatter<double> f(CCompositeUnit(), 1.0, 900.0, 760.0, FixedNumberFormat(10, 6),
+                                      FixedNumberFormat(10, 6));
     return f;
 }
 const TFormatter<double>& SpcCorrelationFormatter()
 {
-    static const TFormatter<double> f(CCompositeUnit(), 0.0, 9.9999999, 0.0, FixedFormat(9, 7), FixedFormat(9, 7));
+    static const TFormatter<double> f(CCompositeUnit(), 0.0, 9.9999999, 0.0, FixedNumberFormat(9, 7),
+                                      FixedNumberFormat(9, 7));
     return f;
 }
 const TFormatter<double>& SpcParameterFormatter()
 {
-    static const TFormatter<double> f(CCompositeUnit(), 0.0, 10.0, 0.0, FixedFormat(10, 3), FixedFormat(10, 3));
+    static const TFormatter<double> f(CCompositeUnit(), 0.0, 10.0, 0.0, FixedNumberFormat(10, 3),
+                                      FixedNumberFormat(10, 3));
     return f;
 }
 const TFormatter<double>& SpcSpecificAreaFormatter()
 {
     static const TFormatter<double> f(DDFTSurfaceArea::GetStaticFormatter().GetUnit(), 0.000001, 9999.999999, 1.0,
-                                      FixedFormat(11, 6), FixedFormat(0, 6));
+                                      FixedNumberFormat(11, 6), FixedNumberFormat(0, 6));
     return f;
 }
 const TFormatter<double>& SpcSpecificVolumeFormatter()
 {
     static const TFormatter<double> f(DDFTPoreVolume::GetStaticFormatter().GetUnit(), 0.0, 10.0, 0.0,
-                                      FixedFormat(10, 4), FixedFormat(10, 4));
+                                      FixedNumberFormat(10, 4), FixedNumberFormat(10, 4));
     return f;
 }
 const TFormatter<double>& UnknownFormatter()
 {
-    static const TFormatter<double> f(CCompositeUnit(), 0.0, 0.0, 0.0, FixedFormat(5, 1), FixedFormat(5, 1));
+    static const TFormatter<double> f(CCompositeUnit(), 0.0, 0.0, 0.0, FixedNumberFormat(5, 1),
+                                      FixedNumberFormat(5, 1));
     return f;
 }
 

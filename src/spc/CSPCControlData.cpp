@@ -1,24 +1,18 @@
 #include "spc/CSPCControlData.h"
 
 #include "foundation/BinaryIO.h"
+#include "foundation/QuantityFormatter.h"
 #include "foundation/QuantityTypes.h"
 
 namespace {
 CSPCControlData::Dialog g_dialog = nullptr;
 
-SNumberFormat Fixed(std::int32_t width, std::int32_t digits)
-{
-    SNumberFormat f;
-    f.width = width;
-    f.digits = digits;
-    f.notation = SNumberFormat::kFixed;
-    return f;
-}
 } // namespace
 
 const TFormatter<double>& CSPCControlData::ValueFormatter()
 {
-    static const TFormatter<double> f(CCompositeUnit(), -10000.0, 10000.0, 0.0, Fixed(11, 4), Fixed(11, 4));
+    static const TFormatter<double> f(CCompositeUnit(), -10000.0, 10000.0, 0.0, FixedNumberFormat(11, 4),
+                                      FixedNumberFormat(11, 4));
     return f;
 }
 

@@ -5,23 +5,11 @@
 #include "forms/CKVComboBoxField.h"
 #include "forms/CKVNumericEditField.h"
 #include "forms/CKVRadioField.h"
+#include "foundation/QuantityFormatter.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
 #include "reports/framework/CPlotData.h"
-
-namespace {
-
-SNumberFormat FixedFormat(int width, int digits)
-{
-    SNumberFormat f;
-    f.width = width;
-    f.digits = digits;
-    f.notation = SNumberFormat::kFixed;
-    return f;
-}
-
-} // namespace
 
 void CPoreSizePlotEditor::RegisterTemplate(int templateId, bool withXAxisChoice)
 {
@@ -50,7 +38,7 @@ void CPoreSizePlotEditor::RegisterTemplate(int templateId, bool withXAxisChoice)
 
 TFormatter<double> CPoreSizePlotEditor::MakeYFormat() const
 {
-    const SNumberFormat f = FixedFormat(m_spec.yWidth, 4);
+    const SNumberFormat f = FixedNumberFormat(m_spec.yWidth, 4);
     return TFormatter<double>(m_spec.yUnit ? m_spec.yUnit(m_spec.getKind()) : CCompositeUnit(), -m_spec.yLimit,
                               m_spec.yLimit, 0.0, f, f);
 }

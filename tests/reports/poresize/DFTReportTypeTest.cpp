@@ -732,6 +732,19 @@ TEST_F(DFTReportTest, SummaryShowsTheMicroporeAndDFTValues)
     // Error collection is on again in every source.
     EXPECT_TRUE(hk->IsErrorCollectionOn() && dub->IsErrorCollectionOn() && mp->IsErrorCollectionOn() &&
                 dft->IsErrorCollectionOn());
+
+    // A block whose only included value is its last one still shows.
+    summary->SetAllItemsSelected(false);
+    summary->SetIncluded(22, true);
+    summary->SetIncluded(24, true);
+    CReportTypeData lastOnly;
+    summary->DoReport(0, model, lastOnly, list, nullptr);
+    CReportTableData* radiusOnly = SummaryTable(lastOnly, CStr(6199));
+    ASSERT_NE(radiusOnly, nullptr) << "no MP block with only its average radius included";
+    EXPECT_TRUE(HasSummaryRow(radiusOnly, CStr(6082), SummaryShown(DLength(mp->GetAverageRadius()))));
+    CReportTableData* widthOnly = SummaryTable(lastOnly, CStr(6194));
+    ASSERT_NE(widthOnly, nullptr) << "no Horvath-Kawazoe block with only its median width included";
+    EXPECT_TRUE(HasSummaryRow(widthOnly, CStr(6073), SummaryShown(DPoreWidth3(hk->GetMedianPoreWidth()))));
 }
 
 namespace {

@@ -11,16 +11,12 @@
 #
 #   XvfbCutRun.sh POROSA OUTPUT_FOLDER
 #
-# Exit 77 (skipped) without xvfb-run.
+# Exit 77 (skipped) without xvfb-run; KEEP=1 keeps its scratch folder.
 set -euo pipefail
-porosa=$1
-out=$2
-command -v xvfb-run > /dev/null || { echo "xvfb-run is missing (scripts/setup installs xvfb)"; exit 77; }
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/porosa-cut-run-XXXXXX")
-trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/XvfbJourney.sh"
+xvfb_journey_begin cut-run "$@"
 root="$work/root"
-mkdir -p "$root" "$out"
+mkdir -p "$root"
 # The shipped settings file; its last section is unit 1's.
 cp "$(dirname "$porosa")/porosa.INI" "$root/porosa.INI"
 printf '\nDemoPointInterval=4000\n' >> "$root/porosa.INI"
@@ -38,34 +34,17 @@ exec "$porosa" --steps "new,save,close,start,wait=6000,shot=$out/xvfb_cut_run_1_
 EOF
 chmod +x "$work/first.sh"
 
-set +e
-env -u WAYLAND_DISPLAY POROSA_HOME="$root" QT_QPA_PLATFORM=xcb \
-  timeout 300 xvfb-run -a -s "-screen 0 1600x1000x24" "$work/first.sh"
-rc=$?
-set -e
+xvfb_journey_run "$root" 300 "$work/first.sh"
 [ "$rc" -eq 0 ] || { echo "the first run ended with $rc; its log:"; log_text | tail -30; exit 1; }
 log_text | grep -q "Analysis started on port 1" || { echo "the analysis did not start"; log_text | tail -30; exit 1; }
 
 # The next start: the cut run is told; "analyse" measures the sample again.
 sed -i 's/^DemoPointInterval=.*/DemoPointInterval=0/' "$root/porosa.INI"
-set +e
-env -u WAYLAND_DISPLAY POROSA_HOME="$root" QT_QPA_PLATFORM=xcb \
-  timeout 600 xvfb-run -a -s "-screen 0 1600x1000x24" "$porosa" \
+xvfb_journey_run "$root" 600 "$porosa" \
   --steps "wait=12000,shot=$out/xvfb_cut_run_2_restarted.png,analyse,shot=$out/xvfb_cut_run_3_again.png,quit"
-rc=$?
-set -e
-if [ -d "$root/Log" ] && [ -n "$(ls -A "$root/Log")" ]; then
-  echo "crash reports in the data root's Log folder:"
-  for f in "$root/Log"/*; do echo "== $f"; cat "$f"; done
-  exit 1
-fi
+xvfb_journey_no_crash_reports "$root" "in the data root's Log folder"
 [ "$rc" -eq 0 ] || { echo "the second run ended with $rc; its log:"; log_text | tail -30; exit 1; }
 log_text | grep -q "was cut short" || { echo "the next start did not tell of the cut run"; log_text | tail -30; exit 1; }
 [ "$(log_text | grep -c "Analysis started on port 1")" -ge 2 ] || { echo "the sample was not analysed again"; exit 1; }
-for s in "${shots[@]}"; do
-  [ "$(head -c 4 "$out/xvfb_cut_run_$s.png" 2> /dev/null | od -An -c | tr -d ' ')" = "211PNG" ] || {
-    echo "no PNG picture of step $s"
-    exit 1
-  }
-done
+xvfb_journey_pictures "$out/xvfb_cut_run_" "${shots[@]}"
 echo "cut run: pictures in $out"

@@ -42,10 +42,8 @@ TEST(ProgramDFTEditors, TheInteractiveEditorScansOnTheProgramsIdleQueue)
 {
     ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        progtest::Settle(loop);
-        CMainFrameBase* frame = GetMainFrameBase();
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop, 1500, 1000);
         ASSERT_NE(frame, nullptr);
-        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1500, 1000});
         CFileSubsystem* files = GetFileSubsystem();
         ASSERT_NE(files, nullptr);
         ASSERT_NE(files->GetIdleQueue(), nullptr);
@@ -67,10 +65,7 @@ TEST(ProgramDFTEditors, TheInteractiveEditorScansOnTheProgramsIdleQueue)
         const std::string samplePath = samples + "/SYNTHETIC.SMP";
         ASSERT_TRUE(synth::SaveFixtureAs(samplePath));
         progtest::CDialogAnswers answers;
-        answers.paths.push_back(samplePath);
-        frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
-        progtest::Settle(loop);
-        auto* docFrame = dynamic_cast<CDocFrame*>(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(samplePath))));
+        auto* docFrame = progtest::OpenByFileOpen(answers, loop, samplePath);
         ASSERT_NE(docFrame, nullptr);
         auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
         ASSERT_NE(sample, nullptr);

@@ -66,10 +66,8 @@ TEST(ProgramExport, FileExportListsTheSamplesPartsPointsAndLogInEveryFormat)
     progtest::CDialogAnswers answers;
     bool ran = false;
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        progtest::Settle(loop);
-        CMainFrameBase* frame = GetMainFrameBase();
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
         ASSERT_NE(frame, nullptr);
-        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1400, 950});
         CFileSubsystem* files = GetFileSubsystem();
         ASSERT_NE(files, nullptr);
         const std::string samples = files->GetSelectorInfo(kExportDirSamples).GetFolder().ToUtf8();
@@ -84,10 +82,7 @@ TEST(ProgramExport, FileExportListsTheSamplesPartsPointsAndLogInEveryFormat)
         std::string mass, logLine = "Checked before the export";
         std::vector<std::string> points;
         {
-            answers.paths.push_back(samplePath);
-            frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
-            progtest::Settle(loop);
-            auto* docFrame = dynamic_cast<CDocFrame*>(frame->FindContainerByFile(sampleFile));
+            auto* docFrame = progtest::OpenByFileOpen(answers, loop, samplePath);
             ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
             auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
             ASSERT_NE(sample, nullptr) << "File > Open did not open the sample";

@@ -39,10 +39,8 @@ TEST(ProgramIsothermOptionEditors, TheReportOptionsPageOpensTheSummaryAndLangmui
     progtest::CDialogAnswers answers;
     bool ran = false;
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        progtest::Settle(loop);
-        CMainFrameBase* frame = GetMainFrameBase();
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop, 1400, 1000);
         ASSERT_NE(frame, nullptr);
-        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1400, 1000});
         // File > Open (command 1035), the full editor's Report Options tab.
         std::string samplePath;
         CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);

@@ -5,6 +5,7 @@
 // The Langmuir, BJH and HK interactive editors are picked in the document
 // frame's presentation list and each becomes the frame's view.
 
+#include "ProgramSampleSupport.h"
 #include "ProgramTestSupport.h"
 #include "SyntheticIsotherm.h"
 
@@ -40,8 +41,6 @@
 
 namespace {
 
-constexpr std::int32_t kPoreSizeSampleFolderKind = 1;
-
 void SaveWindowPicture(Editor* editor, const std::string& name)
 {
     ASSERT_NE(editor, nullptr);
@@ -59,22 +58,13 @@ TEST(ProgramPoreSizeOptionEditors, TheBJHRowsEditButtonOpensTheBJHEditorAndItsSu
     progtest::CDialogAnswers answers;
     bool ran = false;
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        progtest::Settle(loop);
-        CMainFrameBase* frame = GetMainFrameBase();
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
         ASSERT_NE(frame, nullptr);
-        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1400, 950});
-        CFileSubsystem* files = GetFileSubsystem();
-        ASSERT_NE(files, nullptr);
-        const std::string samples = files->GetSelectorInfo(kPoreSizeSampleFolderKind).GetFolder().ToUtf8();
-        os::CreateDirectories(samples);
-        const std::string samplePath = samples + "/SYNTHETIC.SMP";
-        ASSERT_TRUE(synth::SaveFixtureAs(samplePath));
+        const std::string samplePath = progtest::SaveSyntheticSample();
+        ASSERT_FALSE(samplePath.empty());
 
         // File > Open, then the full editor's Report Options tab.
-        answers.paths.push_back(samplePath);
-        frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
-        progtest::Settle(loop);
-        auto* docFrame = dynamic_cast<CDocFrame*>(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(samplePath))));
+        auto* docFrame = progtest::OpenByFileOpen(answers, loop, samplePath);
         ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
         docFrame->SetPresentation(1);
         progtest::Settle(loop);
@@ -141,16 +131,8 @@ TEST(ProgramPoreSizeOptionEditors, TheHKAndMPRowsEditButtonsOpenTheirEditors)
         progtest::Settle(loop);
         CMainFrameBase* frame = GetMainFrameBase();
         ASSERT_NE(frame, nullptr);
-        CFileSubsystem* files = GetFileSubsystem();
-        ASSERT_NE(files, nullptr);
-        const std::string samples = files->GetSelectorInfo(kPoreSizeSampleFolderKind).GetFolder().ToUtf8();
-        os::CreateDirectories(samples);
-        const std::string samplePath = samples + "/SYNTHETIC.SMP";
-        ASSERT_TRUE(synth::SaveFixtureAs(samplePath));
-        answers.paths.push_back(samplePath);
-        frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
-        progtest::Settle(loop);
-        auto* docFrame = dynamic_cast<CDocFrame*>(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(samplePath))));
+        std::string samplePath;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
         ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
         docFrame->SetPresentation(1);
         progtest::Settle(loop);
@@ -199,20 +181,10 @@ TEST(ProgramPoreSizeOptionEditors, TheLangmuirBJHAndHKEditorsArePickedFromThePre
     progtest::CDialogAnswers answers;
     bool ran = false;
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        progtest::Settle(loop);
-        CMainFrameBase* frame = GetMainFrameBase();
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
         ASSERT_NE(frame, nullptr);
-        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1400, 950});
-        CFileSubsystem* files = GetFileSubsystem();
-        ASSERT_NE(files, nullptr);
-        const std::string samples = files->GetSelectorInfo(kPoreSizeSampleFolderKind).GetFolder().ToUtf8();
-        os::CreateDirectories(samples);
-        const std::string samplePath = samples + "/SYNTHETIC.SMP";
-        ASSERT_TRUE(synth::SaveFixtureAs(samplePath));
-        answers.paths.push_back(samplePath);
-        frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
-        progtest::Settle(loop);
-        auto* docFrame = dynamic_cast<CDocFrame*>(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(samplePath))));
+        std::string samplePath;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
         ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
         auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
         ASSERT_NE(sample, nullptr);

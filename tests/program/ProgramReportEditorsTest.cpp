@@ -34,8 +34,6 @@
 
 namespace {
 
-constexpr std::int32_t kSampleFolderKind = 1;
-
 void SaveEditorPicture(QWidget* widget, const std::string& name)
 {
     ASSERT_NE(widget, nullptr);
@@ -58,25 +56,13 @@ TEST(ProgramReportEditors, ReportOptionsPageTicksAReportAndTheShownGraphZoomsAnd
     progtest::CDialogAnswers answers;
     bool ran = false;
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        progtest::Settle(loop);
-        CMainFrameBase* frame = GetMainFrameBase();
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
         ASSERT_NE(frame, nullptr);
-        ui::IMainWindow* main = ui::GetMainWindow();
-        ASSERT_NE(main, nullptr);
-        main->SetGeometry(ui::SRect{0, 0, 1400, 950});
-        CFileSubsystem* files = GetFileSubsystem();
-        ASSERT_NE(files, nullptr);
-        const std::string samples = files->GetSelectorInfo(kSampleFolderKind).GetFolder().ToUtf8();
-        os::CreateDirectories(samples);
-        const std::string samplePath = samples + "/SYNTHETIC.SMP";
-        ASSERT_TRUE(synth::SaveFixtureAs(samplePath));
-        const CFileSpec sample(CStr::FromUtf8(samplePath));
+        const std::string samplePath = progtest::SaveSyntheticSample();
+        ASSERT_FALSE(samplePath.empty());
 
         // File > Open (command 1035).
-        answers.paths.push_back(samplePath);
-        frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
-        progtest::Settle(loop);
-        auto* docFrame = dynamic_cast<CDocFrame*>(frame->FindContainerByFile(sample));
+        auto* docFrame = progtest::OpenByFileOpen(answers, loop, samplePath);
         ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
         docFrame->SetPresentation(1);
         progtest::Settle(loop);

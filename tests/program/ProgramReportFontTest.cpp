@@ -30,8 +30,6 @@
 
 namespace {
 
-constexpr std::int32_t kFontTestSampleFolderKind = 1;
-
 // Runs `act` on the report font dialog once it runs modally.
 void WhenTheFontDialogRuns(std::function<void(CRptFontDialog&)> act)
 {
@@ -52,18 +50,10 @@ TEST(ProgramReportFont, ATablesBodyFontLeavesItsStyleAndGoesBackThroughTheUseSty
     progtest::CDialogAnswers answers;
     bool ran = false;
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        progtest::Settle(loop);
-        CMainFrameBase* frame = GetMainFrameBase();
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
         ASSERT_NE(frame, nullptr);
-        ui::IMainWindow* main = ui::GetMainWindow();
-        ASSERT_NE(main, nullptr);
-        main->SetGeometry(ui::SRect{0, 0, 1400, 950});
-        CFileSubsystem* files = GetFileSubsystem();
-        ASSERT_NE(files, nullptr);
-        const std::string samples = files->GetSelectorInfo(kFontTestSampleFolderKind).GetFolder().ToUtf8();
-        os::CreateDirectories(samples);
-        const std::string samplePath = samples + "/SYNTHETIC.SMP";
-        ASSERT_TRUE(synth::SaveFixtureAs(samplePath));
+        const std::string samplePath = progtest::SaveSyntheticSample();
+        ASSERT_FALSE(samplePath.empty());
 
         // File > Open, then File > Report to the screen.
         answers.paths.push_back(samplePath);

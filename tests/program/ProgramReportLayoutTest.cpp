@@ -98,10 +98,8 @@ TEST(ProgramReportLayout, EveryReportTypeTickedLaysOutInAngstromsAndNanometres)
     // With the demonstration unit running: a program whose units all fail
     // to start closes itself while the reports are still being printed.
     const int code = progtest::RunProgramWithDemoUnit("porosa-layout-all", [&](os::CTestEventLoop& loop) {
-        progtest::Settle(loop);
-        CMainFrameBase* frame = GetMainFrameBase();
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
         ASSERT_NE(frame, nullptr);
-        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1400, 950});
         QDialog* unitDialog = OpenUnitDialog(*frame, loop);
         ASSERT_NE(unitDialog, nullptr);
         for (const char* fixture : {"SYNTHETIC.SMP", "DEMONSTRATION.SMP"}) {
@@ -160,10 +158,8 @@ TEST(ProgramReportLayout, EveryReportShowsWholeInTheReportWindowOfA1024By768Scre
     progtest::CDialogAnswers answers;
     // With the demonstration unit running, as its sample's file names it.
     const int code = progtest::RunProgramWithDemoUnit("porosa-layout-1024", [&](os::CTestEventLoop& loop) {
-        progtest::Settle(loop);
-        CMainFrameBase* frame = GetMainFrameBase();
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop, 1024, 768);
         ASSERT_NE(frame, nullptr);
-        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1024, 768});
         progtest::Settle(loop);
         for (const char* fixture : {"SYNTHETIC.SMP", "DEMONSTRATION.SMP"}) {
             SCOPED_TRACE(fixture);
@@ -196,10 +192,8 @@ TEST(ProgramReportLayout, EveryReportOfTheSyntheticSampleLaysOutWithoutClippedOr
     ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
     progtest::CDialogAnswers answers;
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        progtest::Settle(loop);
-        CMainFrameBase* frame = GetMainFrameBase();
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
         ASSERT_NE(frame, nullptr);
-        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1400, 950});
         const std::string samplePath = progtest::SaveSyntheticSample();
         ASSERT_FALSE(samplePath.empty());
 
@@ -272,10 +266,8 @@ TEST(ProgramReportLayout, TheOptionsAndSampleLogReportsPrintTheSettingsAndTheLog
 {
     progtest::CDialogAnswers answers;
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        progtest::Settle(loop);
-        CMainFrameBase* frame = GetMainFrameBase();
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
         ASSERT_NE(frame, nullptr);
-        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1400, 950});
         // File > Open, the full editor's Report Options tab: only the two
         // reports ticked, then File > Save All and File > Report.
         std::string samplePath;

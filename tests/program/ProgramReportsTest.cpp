@@ -101,12 +101,9 @@ TEST(ProgramReports, ASampleWithDataReportsExportsPrintsAndReopensItsReports)
     progtest::CDialogAnswers answers;
     bool ran = false;
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        progtest::Settle(loop);
-        CMainFrameBase* frame = GetMainFrameBase();
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
         ASSERT_NE(frame, nullptr);
         ui::IMainWindow* main = ui::GetMainWindow();
-        ASSERT_NE(main, nullptr);
-        main->SetGeometry(ui::SRect{0, 0, 1400, 950});
         CFileSubsystem* files = GetFileSubsystem();
         ASSERT_NE(files, nullptr);
         const std::string samples = files->GetSelectorInfo(kDirSamples).GetFolder().ToUtf8();
@@ -119,10 +116,7 @@ TEST(ProgramReports, ASampleWithDataReportsExportsPrintsAndReopensItsReports)
         const CFileSpec sample(CStr::FromUtf8(samplePath));
 
         // File > Open, then the frame's Report button.
-        answers.paths.push_back(samplePath);
-        frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
-        progtest::Settle(loop);
-        auto* docFrame = dynamic_cast<CDocFrame*>(frame->FindContainerByFile(sample));
+        auto* docFrame = progtest::OpenByFileOpen(answers, loop, samplePath);
         ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample; frames " << frame->GetContainers().size()
                                      << ", unanswered " << answers.paths.size() << ", selectors " << answers.statusMasks.size() << ", closing " << CMainFrameBase::IsClosing() << ", boxes " << answers.boxes.size()
                                      << (answers.boxes.empty() ? std::string() : answers.boxes.front());

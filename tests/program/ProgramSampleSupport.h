@@ -41,14 +41,8 @@ inline std::string SaveSyntheticSample(const std::string& fixture = "SYNTHETIC.S
 inline CDocFrame* OpenSyntheticSample(CDialogAnswers& answers, os::CTestEventLoop& loop, std::string& path,
                                       const std::string& fixture = "SYNTHETIC.SMP")
 {
-    CMainFrameBase* frame = GetMainFrameBase();
     path = SaveSyntheticSample(fixture);
-    if (frame == nullptr || path.empty())
-        return nullptr;
-    answers.paths.push_back(path);
-    frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
-    Settle(loop);
-    return dynamic_cast<CDocFrame*>(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(path))));
+    return path.empty() ? nullptr : OpenByFileOpen(answers, loop, path);
 }
 
 // The frame's full view with its Report Options tab chosen; the page, or

@@ -68,12 +68,9 @@ TEST(ProgramSamples, ANewSampleKeepsWhatWasTypedThroughSaveCloseAndReopen)
     progtest::CDialogAnswers answers;
     bool ran = false;
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        progtest::Settle(loop);
-        CMainFrameBase* frame = GetMainFrameBase();
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
         ASSERT_NE(frame, nullptr);
         ui::IMainWindow* main = ui::GetMainWindow();
-        ASSERT_NE(main, nullptr);
-        main->SetGeometry(ui::SRect{0, 0, 1400, 950});
 
         frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
         progtest::Settle(loop);
@@ -101,10 +98,7 @@ TEST(ProgramSamples, ANewSampleKeepsWhatWasTypedThroughSaveCloseAndReopen)
             << "File > Close left the frame; frames " << frame->GetContainers().size() << " boxes "
             << answers.boxes.size() << (answers.boxes.empty() ? std::string() : answers.boxes.back());
 
-        answers.paths.push_back(path.GetFullPath().ToUtf8());
-        frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
-        progtest::Settle(loop);
-        auto* reopened = dynamic_cast<CDocFrame*>(frame->FindContainerByFile(path));
+        auto* reopened = progtest::OpenByFileOpen(answers, loop, path.GetFullPath().ToUtf8());
         ASSERT_NE(reopened, nullptr) << "File > Open did not open the saved sample";
         auto* again = dynamic_cast<CGasAdsSample*>(frame->GetDocumentOf(reopened));
         ASSERT_NE(again, nullptr);
@@ -126,12 +120,9 @@ TEST(ProgramSamples, TheConditionsEditedInTheFullViewSurviveEveryViewSwitchAndSa
     progtest::CDialogAnswers answers;
     bool ran = false;
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        progtest::Settle(loop);
-        CMainFrameBase* frame = GetMainFrameBase();
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
         ASSERT_NE(frame, nullptr);
         ui::IMainWindow* main = ui::GetMainWindow();
-        ASSERT_NE(main, nullptr);
-        main->SetGeometry(ui::SRect{0, 0, 1400, 950});
 
         frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
         progtest::Settle(loop);
@@ -202,10 +193,7 @@ TEST(ProgramSamples, TheConditionsEditedInTheFullViewSurviveEveryViewSwitchAndSa
         progtest::Settle(loop);
         EXPECT_EQ(frame->FindContainerByFile(path), nullptr) << "File > Close left the frame";
 
-        answers.paths.push_back(path.GetFullPath().ToUtf8());
-        frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
-        progtest::Settle(loop);
-        auto* reopened = dynamic_cast<CDocFrame*>(frame->FindContainerByFile(path));
+        auto* reopened = progtest::OpenByFileOpen(answers, loop, path.GetFullPath().ToUtf8());
         ASSERT_NE(reopened, nullptr) << "File > Open did not open the saved sample";
         auto* again = dynamic_cast<CGasAdsSample*>(frame->GetDocumentOf(reopened));
         ASSERT_NE(again, nullptr);

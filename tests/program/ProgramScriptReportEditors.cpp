@@ -172,22 +172,16 @@ TEST(ProgramScriptReportEditors, AReportListGetsASummaryWhoseVerdictOpensTheRepo
         return false;
     };
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        progtest::Settle(loop);
-        CMainFrameBase* frame = GetMainFrameBase();
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
         ASSERT_NE(frame, nullptr);
         ui::IMainWindow* main = ui::GetMainWindow();
-        ASSERT_NE(main, nullptr);
-        main->SetGeometry(ui::SRect{0, 0, 1400, 950});
 
         test::TempDir dir("porosa-script-report-editors");
         const CFileSpec path(CStr::FromUtf8(dir.File("LK51300002.SVT")));
         WriteLeakTestWithDataReport(path);
         ASSERT_FALSE(HasFatalFailure());
 
-        answers.paths.push_back(path.GetFullPath().ToUtf8());
-        frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
-        progtest::Settle(loop);
-        auto* docFrame = dynamic_cast<CDocFrame*>(frame->FindContainerByFile(path));
+        auto* docFrame = progtest::OpenByFileOpen(answers, loop, path.GetFullPath().ToUtf8());
         ASSERT_NE(docFrame, nullptr) << "File > Open did not open the script-test sample";
         auto* sample = dynamic_cast<CScrSample*>(docFrame->GetSubset());
         ASSERT_NE(sample, nullptr);

@@ -86,22 +86,15 @@ TEST(ProgramScriptReports, TheReportButtonShowsAScriptTestSamplesDataReport)
     progtest::CDialogAnswers answers;
     bool ran = false;
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        progtest::Settle(loop);
-        CMainFrameBase* frame = GetMainFrameBase();
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
         ASSERT_NE(frame, nullptr);
-        ui::IMainWindow* main = ui::GetMainWindow();
-        ASSERT_NE(main, nullptr);
-        main->SetGeometry(ui::SRect{0, 0, 1400, 950});
 
         test::TempDir dir("porosa-script-reports");
         const CFileSpec path(CStr::FromUtf8(dir.File("LK51300001.SVT")));
         WriteFixture(path);
         ASSERT_FALSE(HasFatalFailure());
 
-        answers.paths.push_back(path.GetFullPath().ToUtf8());
-        frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
-        progtest::Settle(loop);
-        auto* docFrame = dynamic_cast<CDocFrame*>(frame->FindContainerByFile(path));
+        auto* docFrame = progtest::OpenByFileOpen(answers, loop, path.GetFullPath().ToUtf8());
         ASSERT_NE(docFrame, nullptr) << "File > Open did not open the script-test sample";
         ASSERT_NE(docFrame->GetReportButton(), nullptr);
         docFrame->GetReportButton()->OnClicked();

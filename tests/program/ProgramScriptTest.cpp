@@ -68,12 +68,9 @@ TEST(ProgramScripts, AnAnalysisScriptOpensTakesAWaitStepAndReopensUnchanged)
     });
     bool ran = false;
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        progtest::Settle(loop);
-        CMainFrameBase* frame = GetMainFrameBase();
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop, 1200, 850);
         ASSERT_NE(frame, nullptr);
         ui::IMainWindow* main = ui::GetMainWindow();
-        ASSERT_NE(main, nullptr);
-        main->SetGeometry(ui::SRect{0, 0, 1200, 850});
 
         // An analysis-script file of two steps, written as the program writes it.
         test::TempDir dir("porosa-scripts");

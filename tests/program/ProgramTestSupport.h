@@ -9,8 +9,10 @@
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
 
+#include "app/CDocFrame.h"
 #include "app/CMainFrameBase.h"
 #include "app/model/C5130App.h"
+#include "datafiles/CFileSpec.h"
 #include "forms/CFileSelector.h"
 #include "foundation/CUserMessage.h"
 #include "instrument/CInitStartupType.h"
@@ -202,6 +204,34 @@ inline void Settle(os::CTestEventLoop& loop, int rounds = 5)
         loop.RunPending();
         ui::ProcessEvents();
     }
+}
+
+// The opening most tests take once the program runs: the loop stepped and
+// the main window set to width x height (by default room for a sample's
+// full view and a report window). The main frame, or null when the program
+// shows no main frame or no main window.
+inline CMainFrameBase* ShowMainFrame(os::CTestEventLoop& loop, int width = 1400, int height = 950)
+{
+    Settle(loop);
+    CMainFrameBase* frame = GetMainFrameBase();
+    ui::IMainWindow* main = ui::GetMainWindow();
+    if (frame == nullptr || main == nullptr)
+        return nullptr;
+    main->SetGeometry(ui::SRect{0, 0, width, height});
+    return frame;
+}
+
+// File > Open (command 1035) with path chosen in its file dialog; the
+// frame the file opened in, or null.
+inline CDocFrame* OpenByFileOpen(CDialogAnswers& answers, os::CTestEventLoop& loop, const std::string& path)
+{
+    CMainFrameBase* frame = GetMainFrameBase();
+    if (frame == nullptr)
+        return nullptr;
+    answers.paths.push_back(path);
+    frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
+    Settle(loop);
+    return dynamic_cast<CDocFrame*>(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(path))));
 }
 
 // Gives the demonstration unit the shipped firmware image and steps the

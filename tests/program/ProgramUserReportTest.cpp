@@ -71,10 +71,8 @@ TEST(ProgramUserReport, ASampleReportsAScriptsGraphTableAndSummaryOnlyOnceTruste
     ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
     progtest::CDialogAnswers answers;
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        progtest::Settle(loop);
-        CMainFrameBase* frame = GetMainFrameBase();
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
         ASSERT_NE(frame, nullptr);
-        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1400, 950});
         CFileSubsystem* files = GetFileSubsystem();
         ASSERT_NE(files, nullptr);
         const std::string samples = files->GetSelectorInfo(kUdrDirSamples).GetFolder().ToUtf8();
@@ -86,10 +84,7 @@ TEST(ProgramUserReport, ASampleReportsAScriptsGraphTableAndSummaryOnlyOnceTruste
         const std::string facts = samples + "/script-facts";
 
         // File > Open.
-        answers.paths.push_back(samplePath);
-        frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
-        progtest::Settle(loop);
-        auto* docFrame = dynamic_cast<CDocFrame*>(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(samplePath))));
+        auto* docFrame = progtest::OpenByFileOpen(answers, loop, samplePath);
         ASSERT_NE(docFrame, nullptr);
         auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
         ASSERT_NE(sample, nullptr);

@@ -383,7 +383,7 @@ constexpr unsigned kPoreAreaTexts[] = {6045, 6046, 6048, 6049};
 constexpr int kPoreVolumeValues[] = {10, 11, 27, 28};
 constexpr unsigned kPoreVolumeTexts[] = {6057, 6058, 6059, 6060};
 constexpr int kPoreWidthValues[] = {13, 14, 29, 30};
-constexpr unsigned kPoreWidthTexts[] = {6070, 6071, 6078, 6079};
+constexpr int kPoreWidthTexts[] = {6070, 6071, 6078, 6079};
 
 // A pore-size row pair: the label, then the interval and the value.
 void AddPoreRangeRows(CReportOptionsTable& table, unsigned label, const ISummaryPoreSizeSource& source,

@@ -104,7 +104,7 @@ using M = CMainFrameBase;
 // The heat-of-adsorption report editor (its handler comes with the report
 // editors' library): the report over samples at several temperatures.
 constexpr unsigned kCmdHeatOfAdsorption = 1178;
-constexpr int kTextHeatOfAdsorption = 7159;
+constexpr int kTextHeatOfAdsorption = 38927;
 // Change service access code... (the accounts' windows handle it).
 constexpr int kTextChangeServiceCode = 41780;
 

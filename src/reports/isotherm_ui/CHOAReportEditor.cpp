@@ -32,6 +32,8 @@ namespace {
 
 constexpr unsigned kHOAHiddenControls[] = {145, 146};
 constexpr int kTextHOAQuantityUnit = 7155, kTextHOAClear = 7166, kTextHOAAddTitle = 7152;
+// OK keeps settings for a report over samples at two temperatures at least.
+constexpr int kTextHOATooFewSamples = 7197;
 constexpr int kTextHOAOpenTitle = 7203, kTextHOASaveTitle = 7204, kTextHOASampleHeading = 7149,
               kTextHOATemperatureHeading = 7150;
 
@@ -329,6 +331,12 @@ bool CHOAReportEditor::CanAccept()
         return false;
     if (!CMessageFormDlg::CanAccept())
         return false;
+    // Closing on settings that can make no report would leave the user
+    // wondering why nothing came of them: say what is missing and stay.
+    if (m_state.sampleFiles.size() < 2) {
+        CUserMessage::ShowErrorId(kTextHOATooFewSamples);
+        return false;
+    }
     SaveState(false);
     return true;
 }

@@ -1,5 +1,5 @@
 // The heat-of-adsorption editor and its quantity list editor on real widgets
-// (offscreen): the state file in the data root, ticks kept across grid
+// (offscreen): the state file in the data root, OK needing two samples, ticks kept across grid
 // rebuilds, Cancel giving back the destination and the quantity list, the
 // quantity grid's typed-value check, ranges and "*.QNT" files.
 
@@ -9,6 +9,9 @@
 #include <QTimer>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "forms/CKVGridField.h"
 #include "reports/framework/CReportModel.h"
@@ -19,6 +22,7 @@
 #include "platform/ui/IWindow.h"
 #include "reports/isotherm_ui/CHOAReportEditor.h"
 #include "reports/isotherm_ui/CHOAVolumeEditor.h"
+#include "support/FakeMessagePresenter.h"
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -108,22 +112,95 @@ TEST_F(HOAEditors, StateFileTicksAndCancel)
     EXPECT_EQ(ReadState(), atOpen) << "Cancel writes no state";
 }
 
+// Two sample files the editor reads as a user's chosen files: copies of the
+// committed synthetic sample (77 K) under the test's data root.
+std::vector<CStr> CopyTwoSamples(const std::string& root)
+{
+    // This suite's data folder is tests/reports/isotherm_ui/data (it need not exist).
+    const std::string fixture = (std::filesystem::path(porosa_test::DataDir()) /
+                                 "../../../program/data/fixtures/SYNTHETIC.SMP")
+                                    .lexically_normal()
+                                    .string();
+    const std::string bytes = test::ReadFileBytes(fixture);
+    EXPECT_FALSE(bytes.empty()) << fixture;
+    std::vector<CStr> paths;
+    for (const char* name : {"/first.SMP", "/second.SMP"}) {
+        test::WriteFileBytes(root + name, bytes);
+        paths.push_back(CStr::FromUtf8(root + name));
+    }
+    return paths;
+}
+
+// Presses Cancel on an editor still open after the time a test gave it, so
+// a refused OK fails the test instead of waiting for ever.
+void CancelIfStillOpen(CHOAReportEditor& editor, QTimer& guard)
+{
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&editor]() {
+        if (editor.GetWnd() != nullptr && editor.GetWnd()->IsModal())
+            editor.GetWnd()->FindControl(ui::kIdCancel)->Click();
+    });
+    guard.start(5000);
+}
+
 TEST_F(HOAEditors, OkWritesTheStateAndTheNextEditorReadsIt)
 {
+    test::CFakeMessagePresenter messages;
+    const std::vector<CStr> samples = CopyTwoSamples(m_root.Path());
     {
         CHOAReportEditor editor(nullptr);
         editor.LoadState();
         QTimer::singleShot(0, [&]() {
             editor.GetState().quantities = {1.0, 2.0};
             editor.GetState().titleText = u"Isosteres of sample A"_s;
+            editor.AddSampleFiles(samples);
+            ASSERT_EQ(editor.GetSampleCount(), 2u);
             editor.GetWnd()->FindControl(ui::kIdOk)->Click();
         });
+        QTimer guard;
+        CancelIfStillOpen(editor, guard);
         EXPECT_TRUE(editor.RunModal());
     }
+    EXPECT_TRUE(messages.boxes.empty()) << messages.boxes.front().text.ToUtf8();
     CHOAReportEditor next(nullptr);
     next.LoadState();
     EXPECT_EQ(next.GetState().quantities, (std::vector<double>{1.0, 2.0}));
     EXPECT_EQ(next.GetState().titleText.ToUtf8(), "Isosteres of sample A");
+    ASSERT_EQ(next.GetSampleCount(), 2u);
+    EXPECT_EQ(next.GetSampleFile(1).GetFullPath().ToUtf8(), samples[1].ToUtf8());
+}
+
+// OK without the two samples a report needs says what is missing and keeps
+// the editor open, with nothing written; the user may add them and go on.
+TEST_F(HOAEditors, OkWithoutTwoSamplesSaysWhatIsMissingAndStaysOpen)
+{
+    test::CFakeMessagePresenter messages;
+    const std::vector<CStr> samples = CopyTwoSamples(m_root.Path());
+    CHOAReportEditor editor(nullptr);
+    editor.LoadState();
+    std::string atOpen;
+    std::vector<bool> openAfterOk;
+    QTimer::singleShot(0, [&]() {
+        atOpen = ReadState();
+        for (std::size_t count : {0u, 1u}) {
+            SCOPED_TRACE(count);
+            if (count == 1)
+                editor.AddSampleFiles({samples[0]});
+            ASSERT_EQ(editor.GetSampleCount(), count);
+            messages.boxes.clear();
+            editor.GetWnd()->FindControl(ui::kIdOk)->Click();
+            openAfterOk.push_back(editor.GetWnd() != nullptr && editor.GetWnd()->IsModal());
+            ASSERT_EQ(messages.boxes.size(), 1u);
+            EXPECT_EQ(messages.boxes.front().text.ToUtf8(), "At least two samples are needed.");
+            EXPECT_EQ(messages.boxes.front().kind, EMessageKind::Error);
+            EXPECT_EQ(ReadState(), atOpen) << "a refused OK writes no state";
+        }
+        editor.GetWnd()->FindControl(ui::kIdCancel)->Click();
+    });
+    QTimer guard;
+    CancelIfStillOpen(editor, guard);
+    EXPECT_FALSE(editor.RunModal());
+    EXPECT_EQ(openAfterOk, (std::vector<bool>{true, true}));
 }
 
 TEST_F(HOAEditors, QuantityGridRefusesOutOfOrderValuesAndCancelGivesTheListBack)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <QCursor>
 #include <QMenu>
@@ -31,6 +32,12 @@ constexpr int kTextRelativeUnitHigh = 6314;
 constexpr int kTextAbsoluteUnitHigh = 6315;
 constexpr int kTextQuantityAdsorbed = 6353;
 constexpr int kTextReportCheckUnit = 5068;
+// An end pressure this much (single precision's step at 1) below the
+// lowest still counts as the lowest.
+constexpr double kEndTolerance = 1.1920928955078125e-7;
+// Why a typed end pressure is refused: the column and row, then the rule.
+constexpr int kTextNotANumber = 39872, kTextOutOfRange = 39873, kTextNotAboveStart = 39874, kTextOutOfOrder = 39875,
+              kTextValueRequired = 39876;
 
 CStr PtHeading(int text, int sub)
 {
@@ -244,6 +251,30 @@ void CPTable::MaterializeFirstRow()
     m_table->Append(first);
 }
 
+CPTable::EEndCheck CPTable::CheckEnd(int row, const CStr& text) const
+{
+    CStr typed = text;
+    typed.Trim();
+    if (typed.IsEmpty())
+        return kEndEmpty;
+    double parsed = 0;
+    if (!PressureFormatter().ParseText(typed, parsed))
+        return kEndNotANumber;
+    const double v = parsed / Scale();
+    if (!PressureFormatter().IsInRange(parsed) || v + kEndTolerance / Scale() < FirstValue())
+        return kEndOutOfRange;
+    const std::uint16_t count = m_shownOnly ? 1 : m_table->GetCount();
+    if (row == 0 && m_kind == kTarget) {
+        const double start = m_shownOnly ? 0.0 : m_table->GetAt(0).rangeStart;
+        if (ComparePressures(v, start, PressureFormatter(), Scale()) <= 0)
+            return kEndAtStart;
+    }
+    std::vector<double> ends;
+    for (std::uint16_t i = 0; i < count; ++i)
+        ends.push_back(i == row ? v : (m_shownOnly ? FirstValue() : EndOf(i)));
+    return RisesThenFalls(ends, PressureFormatter(), Scale()) ? kEndTaken : kEndOutOfOrder;
+}
+
 bool CPTable::ValidateText(int row, int column, const CStr& text)
 {
     if (m_kind == kReportPoints || column != m_endColumn || row < 0)
@@ -251,21 +282,37 @@ bool CPTable::ValidateText(int row, int column, const CStr& text)
     const std::uint16_t count = m_shownOnly ? 1 : m_table->GetCount();
     if (row >= count)
         return true;
-    double parsed = 0;
-    if (!PressureFormatter().ParseText(text, parsed))
-        return false;
-    const double v = parsed / Scale();
-    if (v + 1.1920928955078125e-7 / Scale() < FirstValue())
-        return false;
-    if (row == 0 && m_kind == kTarget) {
+    return CheckEnd(row, text) == kEndTaken;
+}
+
+CStr CPTable::RefusalText(int row, int column, const CStr& text) const
+{
+    if (m_kind == kReportPoints || column != m_endColumn || row < 0)
+        return CKVGridSubEditor::RefusalText(row, column, text);
+    // The lowest end pressure CheckEnd takes (the first row's own value less
+    // the single-precision tolerance, not below the formatter's lowest), in
+    // the numbers the column shows.
+    const TFormatter<double>& f = PressureFormatter();
+    CStr lowest = f.FormatDisplay(std::max(FirstValue() * Scale() - kEndTolerance, f.GetMinimum()));
+    CStr highest = f.FormatDisplay(f.GetMaximum());
+    lowest.Trim();
+    highest.Trim();
+    CStr typed = text;
+    typed.Trim();
+    switch (CheckEnd(row, text)) {
+    case kEndEmpty: return FormatRefusal(kTextValueRequired, row, column, {lowest, highest});
+    case kEndNotANumber: return FormatRefusal(kTextNotANumber, row, column, {typed, lowest, highest});
+    case kEndOutOfRange: return FormatRefusal(kTextOutOfRange, row, column, {typed, lowest, highest});
+    case kEndAtStart: {
         const double start = m_shownOnly ? 0.0 : m_table->GetAt(0).rangeStart;
-        if (ComparePressures(v, start, PressureFormatter(), Scale()) <= 0)
-            return false;
+        CStr shown = f.FormatDisplay(start * Scale());
+        shown.Trim();
+        return FormatRefusal(kTextNotAboveStart, row, column, {typed, shown});
     }
-    std::vector<double> ends;
-    for (std::uint16_t i = 0; i < count; ++i)
-        ends.push_back(i == row ? v : (m_shownOnly ? FirstValue() : EndOf(i)));
-    return RisesThenFalls(ends, PressureFormatter(), Scale());
+    case kEndOutOfOrder: return FormatRefusal(kTextOutOfOrder, row, column, {typed});
+    case kEndTaken: break;
+    }
+    return CStr();
 }
 
 void CPTable::OnCellEdited(int row, int column, const CStr&)

@@ -67,6 +67,8 @@ public:
     void Refresh() override;
     bool OnUnitsChanged() override;
     bool ValidateText(int row, int column, const CStr& text) override;
+    // An end pressure names its range, the range start or the order it breaks.
+    CStr RefusalText(int row, int column, const CStr& text) const override;
     void OnCellEdited(int row, int column, const CStr& text) override;
     bool InsertRow(int row) override;
     bool DeleteRow(int row) override;
@@ -117,6 +119,9 @@ public:
     double FirstValue() const { return m_kind == kInterpAbsolute ? 1e-6 : kFirstValue; }
 
 private:
+    // What a typed end pressure of a row breaks, if anything.
+    enum EEndCheck { kEndTaken, kEndEmpty, kEndNotANumber, kEndOutOfRange, kEndAtStart, kEndOutOfOrder };
+    EEndCheck CheckEnd(int row, const CStr& text) const;
     void BuildColumns();
     void FillRows();
     void WriteRow(int row, const CPressureData& data);

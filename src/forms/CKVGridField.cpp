@@ -43,20 +43,23 @@ private:
 // Refuses, character by character, what the edited cell does not accept.
 class CCellValidator : public QValidator {
 public:
-    CCellValidator(const CKVGridField* field, int row, int column, QObject* parent)
+    CCellValidator(CKVGridField* field, int row, int column, QObject* parent)
         : QValidator(parent), m_field(field), m_row(row), m_column(column)
     {
     }
     State validate(QString& input, int&) const override
     {
         for (QChar ch : input)
-            if (ch.isPrint() && !m_field->IsCharAllowedIn(m_row, m_column, static_cast<char16_t>(ch.unicode())))
+            if (ch.isPrint() && !m_field->IsCharAllowedIn(m_row, m_column, static_cast<char16_t>(ch.unicode()))) {
+                // Refused, but not in silence: the status says why.
+                m_field->OnInputRefused(m_row, m_column, FromQ(input));
                 return Invalid;
+            }
         return Acceptable;
     }
 
 private:
-    const CKVGridField* m_field;
+    CKVGridField* m_field;
     int m_row;
     int m_column;
 };
@@ -706,7 +709,12 @@ void CKVGridField::ShowColumnHint(int column)
     if (!m_owner)
         return;
     CKVBaseColumnInfo* info = FindColumnInfo(column);
-    m_owner->SetStatusText(info ? info->GetHint() : CStr());
+    CStr text = info ? info->GetHint() : CStr();
+    // The reason a value was refused outlasts a move to another cell: the
+    // marked cell is still there to correct.
+    if (text.IsEmpty() && m_listener)
+        text = m_listener->GetRefusalStatus();
+    m_owner->SetStatusText(text);
 }
 
 void CKVGridField::ReformatCell(int row, int column)
@@ -773,6 +781,12 @@ void CKVGridField::EditCellAsUser(int row, int column, const CStr& text)
     if (!item || !(item->flags() & Qt::ItemIsEditable) || !m_editable)
         return;
     item->setText(ToQ(text));  // the table's change signal ends the edit
+}
+
+void CKVGridField::OnInputRefused(int row, int column, const CStr& text)
+{
+    if (m_listener)
+        m_listener->OnInputRefused(row, column, text);
 }
 
 bool CKVGridField::IsCharAllowedIn(int row, int column, char16_t ch) const

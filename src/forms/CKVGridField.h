@@ -118,6 +118,9 @@ public:
     void EditCellAsUser(int row, int column, const CStr& text);
     // Whether the cell accepts a typed character.
     bool IsCharAllowedIn(int row, int column, char16_t ch) const;
+    // The open cell refused the text the user typed (a character it does
+    // not take); the listener shows why.
+    void OnInputRefused(int row, int column, const CStr& text);
 
     // The table widget (window code only).
     void* GetNativeTable() const;

@@ -5,8 +5,79 @@
 #include "foundation/CUserMessage.h"
 #include "platform/ui/Windows.h"
 
+#include <algorithm>
+#include <string>
+
 namespace {
 constexpr int kTextClearRowsQuestion = 2568;
+// Why a typed number is refused: the column and row, then the rule.
+constexpr int kTextNotANumber = 39872, kTextOutOfRange = 39873, kTextValueRequired = 39876;
+
+template <typename T>
+CStr NumberRefusal(const TFormatter<T>& formatter, const CStr& field, int row, const CStr& text)
+{
+    CStr typed = text;
+    typed.Trim();
+    CStr lowest = formatter.FormatDisplay(formatter.GetMinimum());
+    CStr highest = formatter.FormatDisplay(formatter.GetMaximum());
+    lowest.Trim();
+    highest.Trim();
+    const std::string rowText = std::to_string(row + 1);
+    T parsed{};
+    if (typed.IsEmpty())
+        return (CFormat(CStr(kTextValueRequired)) % field % rowText % lowest % highest).Str();
+    if (!formatter.ParseText(typed, parsed))
+        return (CFormat(CStr(kTextNotANumber)) % field % rowText % typed % lowest % highest).Str();
+    if (!formatter.IsInRange(parsed))
+        return (CFormat(CStr(kTextOutOfRange)) % field % rowText % typed % lowest % highest).Str();
+    return CStr();
+}
+} // namespace
+
+CStr CKVGridSubEditor::ColumnName(int column) const
+{
+    const CKVBaseColumnInfo* info = m_grid->FindColumnInfo(column);
+    if (info == nullptr)
+        return CStr();
+    std::u16string name = info->GetCaption().Str();
+    std::replace(name.begin(), name.end(), u'\n', u' ');
+    CStr result(name.c_str());
+    result.Trim();
+    return result;
+}
+
+CStr CKVGridSubEditor::FormatRefusal(int textNumber, int row, int column, std::initializer_list<CStr> values) const
+{
+    CFormat text{CStr(textNumber)};
+    text % ColumnName(column) % std::to_string(row + 1);
+    for (const CStr& value : values)
+        text % value;
+    return text.Str();
+}
+
+CStr CKVGridSubEditor::RefusalText(int row, int column, const CStr& text) const
+{
+    const CKVBaseColumnInfo* info = m_grid->FindColumnInfo(column);
+    if (info == nullptr)
+        return CStr();
+    if (const TFormatter<double>* f = info->GetDoubleFormatter())
+        return NumberRefusal(*f, ColumnName(column), row, text);
+    if (const TFormatter<unsigned short>* f = info->GetUShortFormatter())
+        return NumberRefusal(*f, ColumnName(column), row, text);
+    return CStr();
+}
+
+void CKVGridSubEditor::OnInputRefused(int row, int column, const CStr& text)
+{
+    const CStr why = RefusalText(row, column, text);
+    if (!why.IsEmpty() && m_view != nullptr)
+        m_view->SetStatusText(why);
+}
+
+CStr CKVGridSubEditor::GetRefusalStatus() const
+{
+    const CKVBaseGridCell* cell = m_refusedRow >= 0 ? m_grid->GetCell(m_refusedRow, m_refusedColumn) : nullptr;
+    return cell != nullptr && cell->errorMark ? m_refusal : CStr();
 }
 
 CKVGridSubEditor::CKVGridSubEditor(CKVBaseView* view, unsigned gridControlId)
@@ -111,8 +182,8 @@ bool CKVGridSubEditor::ValidateCell(int row, int column)
         return false;
     // Read-only cells count as valid, which also clears their marks.
     int code = gcValid;
+    const CStr text = m_cellsReadOnly ? CStr() : m_grid->GetCellText(row, column);
     if (!m_cellsReadOnly) {
-        const CStr text = m_grid->GetCellText(row, column);
         code = cell->ValidateText(text);
         if (code == gcValid && !ValidateText(row, column, text))
             code = gcRefused;
@@ -120,6 +191,21 @@ bool CKVGridSubEditor::ValidateCell(int row, int column)
     cell->errorCode = code;
     const bool valid = code == gcValid;
     m_grid->MarkCellError(row, column, valid, true);
+    // The status says why a value was refused, and forgets it once the
+    // cell holds a value it takes.
+    if (!valid) {
+        m_refusedRow = row;
+        m_refusedColumn = column;
+        m_refusal = RefusalText(row, column, text);
+        if (!m_refusal.IsEmpty() && m_view != nullptr)
+            m_view->SetStatusText(m_refusal);
+    } else if (row == m_refusedRow && column == m_refusedColumn) {
+        m_refusedRow = m_refusedColumn = -1;
+        const bool shown = !m_refusal.IsEmpty();
+        m_refusal = CStr();
+        if (shown && m_view != nullptr)
+            m_view->SetStatusText(CStr());
+    }
     return valid;
 }
 

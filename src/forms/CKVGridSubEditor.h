@@ -9,6 +9,7 @@
 #include "forms/CKVBaseView.h"
 #include "forms/CKVGridField.h"
 
+#include <initializer_list>
 #include <memory>
 
 class CKVButtonField;
@@ -44,6 +45,18 @@ public:
     virtual void ClearRows();
     virtual bool AppendRow();
     virtual void ApplyReadOnly(bool readOnly);
+    // Why the text typed into a cell is refused, for the view's status: the
+    // column's heading and the row, then the rule the text breaks and, for
+    // a number, the range the column takes in its own precision. Empty when
+    // there are no words for it (the view's "correct the fields" stands). A
+    // derived editor adds the rules of its own checks.
+    virtual CStr RefusalText(int row, int column, const CStr& text) const;
+    // A character the open cell does not take was typed; the cell keeps its
+    // text and the status says why.
+    void OnInputRefused(int row, int column, const CStr& text);
+    // The reason shown for the refused cell while it is still marked; empty
+    // once it was corrected or is gone.
+    CStr GetRefusalStatus() const;
 
     CKVGridField* GetGrid() const { return m_grid; }
     void SetRowButtons(CKVButtonField* insert, CKVButtonField* remove, CKVButtonField* append, CKVButtonField* clear);
@@ -98,6 +111,11 @@ public:
     int OnClearButton(zEvent* event);
 
 protected:
+    // A column's heading on one line ("End pressure (P/Po)"); empty without one.
+    CStr ColumnName(int column) const;
+    // A refusal text: the text's %s filled with the column's name, the row
+    // (counted from 1) and then the values.
+    CStr FormatRefusal(int textNumber, int row, int column, std::initializer_list<CStr> values) const;
     bool AtMaximum() const { return m_maxRows > 0 && GetRowCount() >= m_maxRows; }
     int TargetColumn() const;
 
@@ -112,6 +130,12 @@ protected:
     bool m_cellsReadOnly = false;
     bool m_readOnlyRequested = false;
     int m_focusColumn = -1;
+
+private:
+    // The last refused cell and the reason the status shows for it.
+    int m_refusedRow = -1;
+    int m_refusedColumn = -1;
+    CStr m_refusal;
 };
 
 template <typename T>

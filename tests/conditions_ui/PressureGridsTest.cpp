@@ -21,7 +21,9 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QTableWidget>
 #include <QTimer>
 
 namespace {
@@ -164,6 +166,80 @@ TEST_F(PressureGridsTest, TheFirstTargetMustLieAboveTheRangeStart)
     for (const auto& c : cases) {
         EXPECT_EQ(grid->ValidateText(0, grid->EndColumn(), CStr(c.typed)), c.taken) << CStr(c.typed).ToUtf8();
     }
+}
+
+// A refused value says why in the page's status, naming the column and the
+// row and, for a value out of range, the range in the column's own
+// precision; a value taken afterwards clears it. Letters typed into a cell
+// are refused with the same kind of message instead of vanishing.
+TEST_F(PressureGridsTest, RefusedValuesSayWhyAndNameTheAllowedRange)
+{
+    auto cond = Conditions({1047});
+    AddTarget(cond->targetTable, 0.05, 0.10);
+    AddTarget(cond->targetTable, 0.10, 0.30);
+    auto page = TablePage(cond.get(), &cond->targetTable);
+    CPTable* grid = page->GetGrid();
+    const int end = grid->EndColumn();
+    const int dose = grid->DoseColumn();
+    ASSERT_GE(dose, 0);
+    auto stored = [&](int row, int column) {
+        const CPressureData& data = cond->targetTable.GetAt(static_cast<std::uint16_t>(row));
+        return column == end ? data.ValueAtConst(1) : data.doseIncrement.GetValue();
+    };
+    const std::string endRow2 = "End pressure (P/Po), row 2: ";
+    const std::string relativeRange = " Type a value between 0.000000000 and 1.000000000.";
+    const struct {
+        int row;
+        int column;
+        const char16_t* typed;
+        bool taken;
+        std::string status;
+    } cases[] = {
+        {1, end, u"abc", false, endRow2 + "\"abc\" is not a number." + relativeRange},
+        {1, end, u"1.5", false, endRow2 + "1.5 is outside the allowed range." + relativeRange},
+        {1, end, u"-0.1", false, endRow2 + "-0.1 is outside the allowed range." + relativeRange},
+        {1, end, u"", false, endRow2 + "a value is required." + relativeRange},
+        {1, end, u"0.1", false,
+         endRow2 + "0.1 breaks the order of the end pressures: they rise to the highest, then fall, and no two in "
+                   "a row are equal."},
+        {1, end, u"0.25", true, ""},
+        {0, end, u"0.05", false, "End pressure (P/Po), row 1: 0.05 does not lie above the range start, 0.050000000."},
+        {0, end, u"0.08", true, ""},
+        {1, dose, u"-1", false,
+         "Dose increment (cm³/g STP), row 2: -1 is outside the allowed range. Type a value between 0.0000 and "
+         "999.0000."},
+        {1, dose, u"2", true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CStr(c.typed).ToUtf8());
+        const double before = stored(c.row, c.column);
+        grid->GetGrid()->EditCellAsUser(c.row, c.column, CStr(c.typed));
+        EXPECT_EQ(stored(c.row, c.column) != before, c.taken);
+        EXPECT_EQ(frame.GetStatusText().ToUtf8(), c.status);
+        EXPECT_EQ(grid->GetGrid()->HasError(), !c.taken);
+    }
+
+    // A letter typed into an open cell: the cell keeps its text and the
+    // status names the field.
+    auto* table = static_cast<QTableWidget*>(grid->GetGrid()->GetNativeTable());
+    table->setCurrentCell(1, end);
+    table->editItem(table->item(1, end));
+    auto* edit = table->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    const QString shown = edit->text();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(edit, &press);
+    EXPECT_EQ(edit->text(), shown);
+    EXPECT_EQ(frame.GetStatusText().ToUtf8(), endRow2 + "\"x\" is not a number." + relativeRange);
+    EXPECT_NEAR(stored(1, end), 0.25, 1e-12);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(edit, &escape);
+
+    // A move to another cell keeps the reason while the marked cell is there.
+    grid->GetGrid()->EditCellAsUser(1, end, u"abc"_s);
+    table->setCurrentCell(0, grid->IncrementColumn());
+    EXPECT_EQ(frame.GetStatusText().ToUtf8(), endRow2 + "\"abc\" is not a number." + relativeRange);
 }
 
 TEST_F(PressureGridsTest, AbsoluteTargetsShowAndParseWithTheirFormatter)

@@ -22,16 +22,16 @@ namespace {
 using progtest::EDialogAnswer;
 using progtest::MenuPath;
 
-constexpr int kTextFileMenu = 38880;
-constexpr int kTextHeatOfAdsorptionEntry = 38927;
-constexpr unsigned kAddSamplesButton = 121;
+constexpr int kHoaFileMenu = 38880;
+constexpr int kHoaEntry = 38927;
+constexpr unsigned kHoaAddSamplesButton = 121;
 
 TEST(ProgramHeatOfAdsorption, OkNamesTheMissingSamplesThenKeepsTheTwoAdded)
 {
     ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
         progtest::CMenuWalker walker(loop, "program_hoa");
-        const std::string entry = MenuPath(kTextFileMenu, kTextHeatOfAdsorptionEntry);
+        const std::string entry = MenuPath(kHoaFileMenu, kHoaEntry);
         EXPECT_EQ(entry, "File > Heat of Adsorption...");
 
         // OK on the editor as a fresh program opens it (no sample): the
@@ -71,7 +71,7 @@ TEST(ProgramHeatOfAdsorption, OkNamesTheMissingSamplesThenKeepsTheTwoAdded)
                 return true;
             if (added == 2)
                 return false; // the walker presses OK
-            auto* add = dialog.findChild<QAbstractButton*>(QString::number(kAddSamplesButton));
+            auto* add = dialog.findChild<QAbstractButton*>(QString::number(kHoaAddSamplesButton));
             if (add == nullptr)
                 return false;
             clicking = true;

@@ -2,10 +2,13 @@
 
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -68,6 +71,12 @@ CReportListBar::CReportListBar(CReportFrameWin& frame, QWidget* parent)
     layout->setContentsMargins(4, 4, 4, 4);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setObjectName(QStringLiteral("1003"));
+    // A name longer than the widest bar wraps onto a second line instead of
+    // being cut.
+    m_list->setWordWrap(true);
+    m_list->setTextElideMode(Qt::ElideNone);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setResizeMode(QListView::Adjust);
     m_list->installEventFilter(this);
     layout->addWidget(m_list, 1);
     const std::pair<int, const char16_t*> buttons[] = {
@@ -95,7 +104,7 @@ CReportListBar::CReportListBar(CReportFrameWin& frame, QWidget* parent)
     confirmDelete = []() {
         return CLogger::Instance().Show(u"Delete the selected reports?"_s, EMessageKind::OkCancel) == kAnswerYes;
     };
-    setFixedWidth(150);
+    setFixedWidth(kMinWidth);
 }
 
 QPushButton* CReportListBar::GetButton(int id) const
@@ -116,6 +125,26 @@ void CReportListBar::Refresh()
             row->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(report)));
         }
     GetButton(kSaveAs)->setEnabled(m_list->count() > 0);
+    FitWidthToNames();
+}
+
+void CReportListBar::FitWidthToNames()
+{
+    // The bar is as wide as its longest report name ("Isotherm Tabular
+    // Report" showed as "Isotherm Tabular Repor"), within limits that keep
+    // the report itself in view; a longer name wraps, and shows whole in its
+    // tip too.
+    const QFontMetrics metrics(m_list->font());
+    int widest = 0;
+    for (int i = 0; i < m_list->count(); ++i) {
+        QListWidgetItem* row = m_list->item(i);
+        row->setToolTip(row->text());
+        widest = std::max(widest, metrics.horizontalAdvance(row->text()));
+    }
+    const QMargins margins = layout()->contentsMargins();
+    const int needed = widest + kNameRoom + 2 * m_list->frameWidth() + margins.left() + margins.right() +
+                       m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    setFixedWidth(std::clamp(needed, kMinWidth, kMaxWidth));
 }
 
 std::vector<CReportTypeData*> CReportListBar::GetSelectedReports() const

@@ -42,6 +42,11 @@ public:
         kList = 1003, kShow = 1004, kDelete = 1005, kHide = 1006, kSaveAs = 1025, kPrint = 1026, kStyles = 1027,
         kClose = 1028
     };
+    // The bar's width: its buttons' at least, its longest report name's up
+    // to the most that leaves a 1024-pixel screen's report its room.
+    static constexpr int kMinWidth = 150, kMaxWidth = 320;
+    // Room beside a name in its row (the item's own margins and focus frame).
+    static constexpr int kNameRoom = 12;
     CReportListBar(CReportFrameWin& frame, QWidget* parent);
 
     void Refresh();
@@ -62,6 +67,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void FitWidthToNames();
+
     CReportFrameWin& m_frame;
     QListWidget* m_list;
     std::vector<std::pair<int, QPushButton*>> m_buttons;

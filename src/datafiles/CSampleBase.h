@@ -162,13 +162,17 @@ private:
 // What a sample asks of the main frame: the union of its report status
 // masks (which statuses have data to report) and whether a file's document
 // frame holds unsaved changes (a report of it is then marked in secure-
-// account mode). Installed by the application; without it every status
-// passes the filter and no frame counts as modified.
+// account mode), and the document a frame holds for a file. Installed by
+// the application; without it every status passes the filter, no frame
+// counts as modified and no file is open in a frame.
 class CSampleFrameQueries {
 public:
     virtual ~CSampleFrameQueries() = default;
     virtual std::uint32_t GetStatusMask() const { return 0xFFFFFFFFu; }
     virtual bool IsDocumentFrameModified(const CFileSpec& path) const { return false; }
+    // The document an open frame holds for the file, as it stands there
+    // (unsaved changes included); null when no frame holds it.
+    virtual CCoordSubset* FindOpenDocument(const CFileSpec& path) const { return nullptr; }
 };
 void SetSampleFrameQueries(CSampleFrameQueries* queries);
 CSampleFrameQueries* GetSampleFrameQueries();

@@ -13,6 +13,7 @@
 #include "datafiles/CSubsetFile.h"
 #include "reports/binding/CSampleReportOptions.h"
 #include "reports/binding/GasAdsReportBinding.h"
+#include "reports/framework/CReportType.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/ReportOptionsPart.h"
 #include "reports/framework/SummaryPoreSizeSource.h"
@@ -82,9 +83,8 @@ public:
         bool ok = false;
         if (type) {
             ++m_work.preparedReportTypes;
-            type->SetErrorCollection(false);
+            CErrorCollectionPause quiet(*type);
             ok = type->DoInitReport(m_sets, type->GetUsedSampleCount(m_sets));
-            type->SetErrorCollection(true);
             if (ok && (id == kDFTPore || id == kDFTEnergy || id == kDFTDual)) {
                 const auto* dft = dynamic_cast<const ISummaryDFTSource*>(type);
                 ok = dft && dft->HasSummaryResults();

@@ -7,6 +7,7 @@
 #include "gasprops/GasLaws.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/CReportTableData.h"
+#include "reports/framework/CReportType.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ReportTableBuilders.h"
@@ -290,9 +291,8 @@ void CUDRType::CollectUDRReportResults(GADList& list)
         return;
     for (const auto& [id, name] : m_needed) {
         if (CReportType* type = first->FindReportType(id)) {
-            type->SetErrorCollection(false);
+            CErrorCollectionPause quiet(*type);
             type->DoInitReport(list, static_cast<unsigned>(list.GetCount()));
-            type->SetErrorCollection(true);
         }
     }
 }

@@ -2,7 +2,8 @@
 // the synthetic sample (isotherm, BET, t-plot, BJH), the window left open,
 // Options > Units with the length in nm and the pressure in kPa: the
 // window's reports are made again and speak the new units, with the same
-// report displayed.
+// report displayed. So does the window of a sample frame's Report button,
+// and the reports the user deleted from it stay deleted.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 
 #include "ProgramSampleSupport.h"
 #include "ProgramTestSupport.h"
+#include "app/CDocFrame.h"
+#include "forms/CKVButtonField.h"
 #include "app/CMainFrameBase.h"
 #include "forms/CUnitSelDlg.h"
 #include "foundation/UnitCategories.h"
@@ -127,6 +130,79 @@ TEST(ProgramReportUnits, AnOpenReportWindowShowsItsReportsInTheUnitsPickedSince)
             }
         progtest::Settle(loop);
         reports->GetListBar()->GetButton(CReportListBar::kClose)->click();
+        progtest::Settle(loop);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+TEST(ProgramReportUnits, TheReportButtonsWindowFollowsTheUnitsWithoutTheReportsTheUserDeleted)
+{
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_NE(frame, nullptr);
+        QDialog* unitDialog = OpenUnitsForOpenReport(*frame, loop);
+        ASSERT_NE(unitDialog, nullptr);
+        unitDialog->findChild<QAbstractButton*>("611")->click(); // Å
+        progtest::Settle(loop);
+        const CStr pressureBefore = units::GasPressure.GetUnitText(true);
+
+        // File > Open, the frame's Report button; the window stays open.
+        std::string samplePath;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
+        ASSERT_NE(docFrame->GetReportButton(), nullptr);
+        docFrame->GetReportButton()->OnClicked();
+        progtest::Settle(loop, 10);
+        ASSERT_EQ(GetOpenReportFrames().size(), 1u) << "the Report button opened no report frame";
+        CReportFrameWin* reports = GetOpenReportFrames().front();
+        const std::size_t made = reports->GetDocument()->GetReportCount();
+        ASSERT_GT(made, 3u);
+        EXPECT_TRUE(Mentions(ShownReportText(*reports->GetDocument()), "(\u00c5)"));
+
+        // The user deletes the second report (the list bar's Delete, the
+        // question answered yes) and hides the third.
+        CReportListBar* bar = reports->GetListBar();
+        bar->confirmDelete = []() { return true; };
+        const CStr deleted = reports->GetDocument()->GetReportAt(1)->GetName();
+        bar->GetList()->item(1)->setSelected(true);
+        bar->GetButton(CReportListBar::kDelete)->click();
+        progtest::Settle(loop);
+        ASSERT_EQ(reports->GetDocument()->GetReportCount(), made - 1);
+        const CStr hidden = reports->GetDocument()->GetReportAt(1)->GetName();
+        bar->GetList()->clearSelection();
+        bar->GetList()->item(1)->setSelected(true);
+        bar->GetButton(CReportListBar::kHide)->click();
+        progtest::Settle(loop);
+
+        // Options > Units: nm and kPa.
+        unitDialog->findChild<QAbstractButton*>("610")->click(); // nm
+        unitDialog->findChild<QAbstractButton*>("630")->click(); // kPa
+        progtest::Settle(loop, 10);
+        ASSERT_EQ(GetOpenReportFrames().size(), 1u);
+        CReportModel& document = *reports->GetDocument();
+        const std::string after = ShownReportText(document);
+        EXPECT_TRUE(Mentions(after, "(nm)")) << after;
+        EXPECT_TRUE(Mentions(after, "(kPa)")) << after;
+        EXPECT_FALSE(Mentions(after, "(\u00c5)")) << "a length still in \u00c5:\n" << after;
+        EXPECT_FALSE(Mentions(after, "(" + pressureBefore.ToUtf8() + ")")) << "a pressure still in the old unit";
+        // The deleted report stays deleted, the hidden one hidden.
+        ASSERT_EQ(document.GetReportCount(), made - 1) << "a deleted report came back";
+        EXPECT_EQ(document.GetReportAt(1)->GetName(), hidden) << deleted.ToUtf8() << " came back in its place";
+        EXPECT_EQ(reports->GetReports().IsReportShown(document.GetReportAt(1)), 0) << "the hidden report is shown";
+        EXPECT_EQ(bar->GetList()->count(), static_cast<int>(made - 1));
+        reports->GetOuterWindow()->grab().save(
+            QString::fromStdString(progtest::OutputFile("program_report_button_units_nm.png")));
+
+        unitDialog->findChild<QAbstractButton*>("611")->click();
+        for (QAbstractButton* b : unitDialog->findChildren<QAbstractButton*>())
+            if (b->text().remove('&') == QStringLiteral("OK")) {
+                b->click();
+                break;
+            }
+        progtest::Settle(loop);
+        bar->GetButton(CReportListBar::kClose)->click();
         progtest::Settle(loop);
     });
     EXPECT_EQ(code, 0);

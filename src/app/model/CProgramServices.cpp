@@ -38,6 +38,13 @@ bool CProgramFrameQueries::IsDocumentFrameModified(const CFileSpec& path) const
     return frame && frame->IsDocumentFrameModified(path);
 }
 
+CCoordSubset* CProgramFrameQueries::FindOpenDocument(const CFileSpec& path) const
+{
+    const CMainFrameBase* frame = GetMainFrameBase();
+    const CContainer* container = frame ? frame->FindContainerByFile(path) : nullptr;
+    return container ? frame->GetDocumentOf(container) : nullptr;
+}
+
 // ---------------------------------------------------------------- services
 
 CProgramServices::CProgramServices() = default;

@@ -3,7 +3,8 @@
 // ask of the subsystems above the shell:
 //
 // - CProgramFrameQueries: what a sample asks of the main frame (its report
-//   status filter, the modified state of a file's document frame);
+//   status filter, the modified state of a file's document frame, the
+//   document a frame holds for a file);
 // - CProgramServices: the main frame's commands that need reports, exports
 //   and the method wizard (Report, a document frame's Report button, Close
 //   Reports, Open Report, Export, the custom frame, the file list and the
@@ -22,6 +23,7 @@ public:
     // passes without a main frame or while none is registered.
     std::uint32_t GetStatusMask() const override;
     bool IsDocumentFrameModified(const CFileSpec& path) const override;
+    CCoordSubset* FindOpenDocument(const CFileSpec& path) const override;
 };
 
 class CProgramServices : public CMainFrameServices {

@@ -122,6 +122,36 @@ std::shared_ptr<CReportModel> MakeSampleReportDocument(CReportingSample& sample,
     return report;
 }
 
+// The document of a sample frame's Report button made again as the program
+// stands now (a report window shows its reports in the units chosen since):
+// from the sample as its frame holds it, unsaved changes included, or from
+// its file once the frame is closed; null, without a word, when neither
+// gives a sample with reports.
+std::shared_ptr<CReportModel> RemakeFrameReportDocument(const CFileSpec& path)
+{
+    const CSampleFrameQueries* queries = GetSampleFrameQueries();
+    auto* sample = dynamic_cast<CReportingSample*>(queries ? queries->FindOpenDocument(path) : nullptr);
+    std::unique_ptr<CSampleBase> opened;
+    if (!sample) {
+        if (!path.FileExists())
+            return nullptr;
+        opened = OpenSampleForReading(path);
+        sample = dynamic_cast<CReportingSample*>(opened.get());
+    }
+    if (!sample || sample->GetReportCount() == 0)
+        return nullptr;
+    std::shared_ptr<CReportModel> report = NewReportDocument(Formatted(kTextSampleReportTitle, path.GetFileName()));
+    {
+        // Nobody asked for this run: it asks nothing while it is made.
+        CReportRunPurposeScope purpose(EReportRunPurpose::kUnattended);
+        sample->GenerateReports(*report);
+    }
+    if (report->GetReportCount() == 0)
+        return nullptr;
+    report->SetRemake([path]() { return RemakeFrameReportDocument(path); });
+    return report;
+}
+
 } // namespace
 
 void ReportSample(std::unique_ptr<CReportingSample> sample, const CReportDest* destination, bool checkEnabled,
@@ -189,6 +219,7 @@ void ShowSampleReport(CReportingSample& sample, const CReportDest* destination)
         sample.ReportNoReportMade();
         return;
     }
+    report->SetRemake([path]() { return RemakeFrameReportDocument(path); });
     // The sample's own path goes along: a file destination completes its
     // target name from it, the screen proposes it (as "*.REP") for Save As.
     CFileSpec exportPath = path;

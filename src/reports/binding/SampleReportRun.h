@@ -37,5 +37,7 @@ bool ReportSampleFile(const CFileSpec& path, const CReportDest* destination, boo
 // The document frame's Report button: the sample as it stands in its editor
 // (saved or not) runs its reports, to the screen when destination is null. A
 // sample with no report chosen, or whose run produced none, says so rather
-// than doing nothing.
+// than doing nothing. The document can be made again (other units): from
+// the sample as its frame then holds it, or from its file once the frame
+// is closed.
 void ShowSampleReport(CReportingSample& sample, const CReportDest* destination);

@@ -236,6 +236,7 @@ bool CReportType::AddOverlayNoteOnce(const CStr& label, std::span<CStr> remember
 void CReportType::BeginCalculation()
 {
     ClearErrors();
+    m_calculatedList = 0;
     m_mainNoted = false;
     m_calculatedNoted = false;
     m_overlayNotes = {};
@@ -245,7 +246,9 @@ void CReportType::BeginCalculation()
 bool CReportType::Recalculate(GADList& list)
 {
     BeginCalculation();
-    return DoInitReport(list, GetUsedSampleCount(list));
+    m_calculatedOk = DoInitReport(list, GetUsedSampleCount(list));
+    m_calculatedList = list.GetSerial();
+    return m_calculatedOk;
 }
 
 bool CReportType::CalculateEachDataSet(GADList& list, unsigned n, std::span<std::uint8_t> failed,
@@ -287,8 +290,11 @@ bool CReportType::CalculateEachDataSet(GADList& list, unsigned n, std::span<std:
 CReportDataItemBase* CReportType::AddNotGeneratedNote(GADList& list, CReportTypeData& report,
                                                       CReportDataItemBase* previous)
 {
-    const std::uint16_t n = GetUsedSampleCount(list);
-    if (DoInitReport(list, n))
+    // The run (or the editor) calculated the type on this list already: a
+    // second calculation would only list its error rows again.
+    const bool ok = m_calculatedList == list.GetSerial() ? m_calculatedOk
+                                                         : DoInitReport(list, GetUsedSampleCount(list));
+    if (ok)
         return previous;
     return AddNote((CFormat(u"%s not generated.") % GetName()).Str(), report, previous);
 }

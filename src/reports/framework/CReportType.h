@@ -138,6 +138,25 @@ private:
     std::int32_t m_parameter = 0;
 };
 
+// A calculation made for another report (the summary's, a user-defined
+// report's, a control chart's): the report's error collection is off for
+// the scope and afterwards as it was before, on or off, whichever way the
+// scope is left.
+class CErrorCollectionPause {
+public:
+    explicit CErrorCollectionPause(CReport& report) : m_report(report), m_was(report.IsErrorCollectionOn())
+    {
+        report.SetErrorCollection(false);
+    }
+    ~CErrorCollectionPause() { m_report.SetErrorCollection(m_was); }
+    CErrorCollectionPause(const CErrorCollectionPause&) = delete;
+    CErrorCollectionPause& operator=(const CErrorCollectionPause&) = delete;
+
+private:
+    CReport& m_report;
+    bool m_was;
+};
+
 // The per-id constants of the gas-adsorption report types (0 for a value
 // the class keeps in a member).
 struct SReportIdInfo {
@@ -235,7 +254,8 @@ public:
     // for another report (the summary's, with error collection off) does not.
     void BeginCalculation();
     // BeginCalculation, then DoInitReport over the data sets the type uses
-    // (GetUsedSampleCount).
+    // (GetUsedSampleCount); the outcome is kept for the list's notes
+    // (AddNotGeneratedNote).
     bool Recalculate(GADList& list);
     // Forgets the calculation notes a type remembers of its own (overlay
     // labels it keeps apart from CalculateEachDataSet's); nothing here.
@@ -273,8 +293,11 @@ public:
                               const std::function<bool(const GAD&)>& calculate);
 
     // ---- notes the report types add from DoReport
-    // When DoInitReport fails again, a centred "%s not generated." note (0,
-    // 0, 775, 25; 6 below previous); else nothing. Returns the last item.
+    // When the calculation on the list failed, a centred "%s not
+    // generated." note (0, 0, 775, 25; 6 below previous); else nothing.
+    // Returns the last item. The calculation is the one Recalculate made on
+    // this list (several reports ask within one run: the validation report
+    // and the type's own); on a list it was not made on, DoInitReport runs.
     CReportDataItemBase* AddNotGeneratedNote(GADList& list, CReportTypeData& report, CReportDataItemBase* previous);
     // The warning note (text 8054) when the validation report covers this
     // report and a warning check applies.
@@ -308,6 +331,10 @@ private:
     CReportDataItemBase* AddNote(const CStr& text, CReportTypeData& report, CReportDataItemBase* previous);
 
     CBaseDataContainer* m_parent;
+    // The list the last calculation was made on (its serial; 0: none since
+    // BeginCalculation) and whether it succeeded.
+    std::uint64_t m_calculatedList = 0;
+    bool m_calculatedOk = false;
     // The notes CalculateEachDataSet added already.
     bool m_mainNoted = false;
     bool m_calculatedNoted = false;

@@ -363,8 +363,19 @@ public:
     // New entries are null.
     void SetSize(std::size_t n);
     bool IsOwning() const { return m_owning; }
+    // A number no other list made in this process has: what a report type
+    // calculated on the list is known as this list's, even where a later
+    // list takes the same address.
+    std::uint64_t GetSerial() const { return m_serial; }
 
 private:
+    static std::uint64_t NextSerial()
+    {
+        static std::uint64_t last = 0;
+        return ++last;
+    }
+
     std::vector<GAD*> m_sets;
     bool m_owning;
+    std::uint64_t m_serial = NextSerial();
 };

@@ -10,10 +10,14 @@ CReportFrameReports::CReportFrameReports(std::shared_ptr<CReportModel> document,
 void CReportFrameReports::Open(bool screen)
 {
     m_shown.clear();
+    m_opened.clear();
+    m_openedCount = 0;
     if (!m_document)
         return;
+    m_openedCount = m_document->GetReportCount();
     for (std::size_t i = 0; i < m_document->GetReportCount(); ++i) {
         m_shown.push_back(1);
+        m_opened.push_back(i);
         m_view.AddReport(m_document->GetReportAt(i));
     }
     if (screen && m_document->GetReportCount() > 0)
@@ -100,6 +104,8 @@ void CReportFrameReports::DeleteReport(CReportTypeData* report)
         return;
     m_view.Reset();
     m_shown.erase(m_shown.begin() + index);
+    if (static_cast<std::size_t>(index) < m_opened.size())
+        m_opened.erase(m_opened.begin() + index);
     m_document->RemoveReport(report);
     CReportTypeData* first = nullptr;
     for (std::size_t i = 0; i < m_shown.size() && i < m_document->GetReportCount(); ++i)
@@ -111,4 +117,27 @@ void CReportFrameReports::DeleteReport(CReportTypeData* report)
         }
     if (first)
         m_view.SelectReport(first);
+}
+
+bool CReportFrameReports::TakeOverChoices(const CReportFrameReports& earlier)
+{
+    if (!m_document || m_document->GetReportCount() != earlier.m_openedCount ||
+        earlier.m_opened.size() != earlier.m_shown.size())
+        return false;
+    // The reports the user deleted go from the fresh document too.
+    std::vector<bool> kept(earlier.m_openedCount, false);
+    for (std::size_t position : earlier.m_opened)
+        if (position < kept.size())
+            kept[position] = true;
+    std::vector<CReportTypeData*> deleted;
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        if (!kept[i])
+            deleted.push_back(m_document->GetReportAt(i));
+    for (CReportTypeData* report : deleted)
+        m_document->RemoveReport(report);
+    m_opened = earlier.m_opened;
+    m_openedCount = earlier.m_openedCount;
+    m_shown = earlier.m_shown;
+    AddShown();
+    return true;
 }

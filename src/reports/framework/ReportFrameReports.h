@@ -41,6 +41,17 @@ public:
     void DeleteReport(CReportTypeData* report);
 
     const std::vector<std::int32_t>& GetShownFlags() const { return m_shown; }
+    // For each report now in the document, its position in the document as
+    // it was opened (reports the user deleted leave gaps).
+    const std::vector<std::size_t>& GetOpenedPositions() const { return m_opened; }
+
+    // The document was made again (other units): the fresh document, opened
+    // here, loses the reports the user deleted from the earlier one and
+    // hides the ones hidden there, each found by its position when opened.
+    // False, everything left shown, when the fresh document holds another
+    // number of reports than the earlier one was opened with: then nothing
+    // tells which report is which.
+    bool TakeOverChoices(const CReportFrameReports& earlier);
 
 private:
     int IndexOf(const CReportTypeData* report) const;
@@ -52,4 +63,6 @@ private:
     std::shared_ptr<CReportModel> m_document;
     IReportView& m_view;
     std::vector<std::int32_t> m_shown;
+    std::vector<std::size_t> m_opened;
+    std::size_t m_openedCount = 0;
 };

@@ -354,7 +354,11 @@ bool CBETReportType::CheckWarnings(const GADList& list) const
     // The warning note runs this before each output item: the items still
     // to come must stay pending.
     const std::array<bool, 3> pending = m_pending;
-    self->DoInitReport(const_cast<GADList&>(list), n);
+    {
+        // The rows of this calculation are the run's, listed once already.
+        CErrorCollectionPause quiet(*self);
+        self->DoInitReport(const_cast<GADList&>(list), n);
+    }
     self->m_pending = pending;
     bool any = CheckBETConstant(nullptr);
     any = CheckCorrelation(nullptr) || any;

@@ -74,6 +74,17 @@ double PlotValueToDisplay(std::uint32_t kind, double value)
     }
 }
 
+// The area of an interval: how much the slope drops across it. Along a
+// straight stretch of the envelope the two slopes agree up to the rounding
+// of the interpolation (a difference of 1e-12 of the slope was printed as
+// an area of -4.7 x 10^-15): a drop within a billionth of the slope is none.
+double SlopeDrop(double before, double after)
+{
+    constexpr double kSlopePrecision = 1e-9;
+    const double drop = before - after;
+    return std::fabs(drop) <= kSlopePrecision * std::max(std::fabs(before), std::fabs(after)) ? 0.0 : drop;
+}
+
 // A table column's value as shown: radii in the user's length unit,
 // distributions per that unit.
 double ColumnValueToDisplay(unsigned choice, double value)
@@ -288,7 +299,7 @@ std::unique_ptr<SMPIntervalTable> CMPMethodReportType::CalcIntervalTable(const S
     std::vector<double> s(c, 0.0);
     for (std::size_t j = 0; j < c; ++j) {
         s[j] = set.densityFactor * 10000.0 * (y[j + 1] - y[j]) / (r[j + 1] - r[j]);
-        table->incrementalArea[j] = j == 0 ? 0.0 : s[j - 1] - s[j];
+        table->incrementalArea[j] = j == 0 ? 0.0 : SlopeDrop(s[j - 1], s[j]);
         table->upperRadius[j] = r[j + 1];
         table->meanRadius[j] = (r[j] + r[j + 1]) * 0.5;
     }
@@ -557,9 +568,28 @@ CReportDataItemBase* CMPMethodReportType::DoTabular(CReportModel& model, CReport
             // The frame's width shared by the columns: in the default inch a
             // heading's first word was cut.
             info->columnWidth = std::max<std::int32_t>(info->columnWidth, isDistribution(ch) ? 150 : sharedWidth);
-            if (ch != eMPColRadiusInterval) {
-                info->notation = 0;
-                info->digits = 4 + (ch == eMPColMeanRadius ? extra : 0);
+            // As the other pore tables print theirs: volumes in six fixed
+            // decimals, areas in three, radii as their intervals, and the
+            // distributions in exponent form, but for a zero, which reads
+            // as one in the column's decimals.
+            switch (ch) {
+            case eMPColIncrementalVolume:
+            case eMPColCumulativeVolume:
+                info->notation = STableColumnInfo::kFixed;
+                info->digits = 6;
+                break;
+            case eMPColIncrementalArea:
+            case eMPColCumulativeArea:
+                info->notation = STableColumnInfo::kFixed;
+                info->digits = 3;
+                break;
+            case eMPColVolumeDistribution:
+            case eMPColAreaDistribution: info->SetAutoNotation(4, 0.0, -1.0, 4); break;
+            case eMPColMeanRadius:
+                info->notation = STableColumnInfo::kFixed;
+                info->digits = 3 + extra;
+                break;
+            default: break;
             }
         }
         const CNumVector<double>& v = columns.Values(chosen[j]);

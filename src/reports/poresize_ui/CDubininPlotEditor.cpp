@@ -56,16 +56,13 @@ CDubininPlotEditor::CDubininPlotEditor(CPlotData& plot, bool poreSize, QWidget* 
         m_bounds[i] = new QLineEdit(this);
     form->addRow(m_overlays);
     form->addRow(m_xAuto);
-    const auto axisLabel = [poreSize](bool yAxis) {
-        const CUnitCategory* category = BoundCategory(poreSize, yAxis);
-        const QString axis = yAxis ? QStringLiteral("y") : QStringLiteral("x");
-        return category ? axis + QStringLiteral(" (") + ui::ToQ(category->GetUnitText(true)) + QStringLiteral(")")
-                        : axis;
-    };
-    form->addRow(axisLabel(false), m_bounds[0]);
+    m_axisLabels[0] = new QLabel(this);
+    m_axisLabels[1] = new QLabel(this);
+    UpdateAxisLabels();
+    form->addRow(m_axisLabels[0], m_bounds[0]);
     form->addRow(QString(), m_bounds[1]);
     form->addRow(m_yAuto);
-    form->addRow(axisLabel(true), m_bounds[2]);
+    form->addRow(m_axisLabels[1], m_bounds[2]);
     form->addRow(QString(), m_bounds[3]);
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(form);
@@ -116,6 +113,28 @@ void CDubininPlotEditor::UpdateFields()
     }
     m_filling = false;
     UpdateEnabling();
+}
+
+void CDubininPlotEditor::UpdateAxisLabels()
+{
+    for (const bool yAxis : {false, true}) {
+        const CUnitCategory* category = BoundCategory(m_poreSize, yAxis);
+        const QString axis = yAxis ? QStringLiteral("y") : QStringLiteral("x");
+        m_axisLabels[yAxis ? 1 : 0]->setText(
+            category ? axis + QStringLiteral(" (") + ui::ToQ(category->GetUnitText(true)) + QStringLiteral(")") : axis);
+    }
+}
+
+void CDubininPlotEditor::OnUnitChanged(const CUnitCategory&, std::int16_t)
+{
+    OnUnitsReset();
+}
+
+void CDubininPlotEditor::OnUnitsReset()
+{
+    // The stored corners stay; they show in the units chosen now.
+    UpdateAxisLabels();
+    UpdateFields();
 }
 
 void CDubininPlotEditor::UpdateEnabling()

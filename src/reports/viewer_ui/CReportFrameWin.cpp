@@ -341,27 +341,25 @@ bool CReportFrameWin::RemakeDocument()
     std::shared_ptr<CReportModel> fresh = m_document->GetRemake()();
     if (!fresh || fresh->GetReportCount() == 0)
         return false;
-    // What the user chose to see, by position: the same reports make the
-    // same list when the sample still gives as many.
-    const std::vector<std::int32_t> shown = m_reports->GetShownFlags();
+    // What the user chose to see: the reports deleted and hidden, and the
+    // one displayed, found again by their places in the document as it was
+    // opened, when the sample still gives as many reports.
     int displayed = -1;
     if (CReportPaneWin* pane = m_view->GetPane())
         for (std::size_t i = 0; i < m_document->GetReportCount(); ++i)
             if (pane->GetReport() && m_document->GetReportAt(i) == pane->GetReport())
                 displayed = static_cast<int>(i);
-    const bool same = fresh->GetReportCount() == m_document->GetReportCount() &&
-                      shown.size() == fresh->GetReportCount();
+    std::unique_ptr<CReportFrameReports> earlier = std::move(m_reports);
     m_earlier.push_back(m_document);
     m_document = std::move(fresh);
     m_view->Reset();
     m_reports = std::make_unique<CReportFrameReports>(m_document, *m_view);
     m_reports->Open(false);
-    if (same)
-        for (std::size_t i = 0; i < shown.size(); ++i)
-            if (shown[i] == 0)
-                m_reports->HideReport(m_document->GetReportAt(i));
+    const bool same = m_reports->TakeOverChoices(*earlier);
+    earlier.reset();
     CReportTypeData* show = nullptr;
-    if (same && displayed >= 0 && shown[static_cast<std::size_t>(displayed)] == 1)
+    if (same && displayed >= 0 && static_cast<std::size_t>(displayed) < m_document->GetReportCount() &&
+        m_reports->IsReportShown(m_document->GetReportAt(static_cast<std::size_t>(displayed))) == 1)
         show = m_document->GetReportAt(static_cast<std::size_t>(displayed));
     if (!show)
         for (std::size_t i = 0; i < m_document->GetReportCount() && !show; ++i)

@@ -7,8 +7,9 @@
 //
 // A document that can be made again (CReportModel::GetRemake: a sample's
 // reports) is made again when the user picks another unit (Options >
-// Units): the frame shows the new document, with the same reports hidden
-// and the same one displayed when it holds as many reports.
+// Units): the frame shows the new document without the reports the user
+// deleted, with the same reports hidden and the same one displayed, when
+// it holds as many reports as the frame first opened with.
 //
 // The frame is what the report dispatch opens: InstallReportViewer makes
 // the dispatch's viewer factory give a handle on a new frame (the stand-in

@@ -97,4 +97,48 @@ TEST_F(ReportFrameReportsTest, DeletingLeavesTheRestWithTheFirstSelectedAndTheLa
     EXPECT_EQ(frame.GetShownFlags(), (std::vector<std::int32_t>{0}));
 }
 
+TEST_F(ReportFrameReportsTest, AFreshDocumentLosesTheDeletedReportsAndKeepsTheHiddenOnesHidden)
+{
+    // The user deletes B and hides C; the window's document is made again
+    // (other units) with its three reports A', B', C'.
+    frame.DeleteReport(r[1]);
+    frame.HideReport(r[2]);
+    ASSERT_EQ(frame.GetOpenedPositions(), (std::vector<std::size_t>{0, 2}));
+    auto fresh = std::make_shared<CReportModel>();
+    std::vector<CReportTypeData*> f;
+    for (const char16_t* name : {u"A'", u"B'", u"C'"})
+        f.push_back(fresh->AddReportTypeData(CStr(name)));
+    CFakeView freshView;
+    CReportFrameReports remade(fresh, freshView);
+    remade.Open(false);
+    ASSERT_TRUE(remade.TakeOverChoices(frame));
+    ASSERT_EQ(fresh->GetReportCount(), 2u) << "B' is gone, as B was";
+    EXPECT_EQ(fresh->GetReportAt(0), f[0]);
+    EXPECT_EQ(fresh->GetReportAt(1), f[2]);
+    EXPECT_EQ(remade.GetShownFlags(), (std::vector<std::int32_t>{1, 0}));
+    EXPECT_EQ(freshView.tabs, (std::vector<CReportTypeData*>{f[0]}));
+    // A second remake keeps the same choices.
+    auto again = std::make_shared<CReportModel>();
+    for (const char16_t* name : {u"A''", u"B''", u"C''"})
+        again->AddReportTypeData(CStr(name));
+    CFakeView againView;
+    CReportFrameReports third(again, againView);
+    third.Open(false);
+    ASSERT_TRUE(third.TakeOverChoices(remade));
+    EXPECT_EQ(again->GetReportCount(), 2u);
+    EXPECT_EQ(again->GetReportAt(1)->GetName(), CStr(u"C''"));
+
+    // A document of another number of reports: nothing says which is which;
+    // every report stays, shown.
+    auto other = std::make_shared<CReportModel>();
+    for (const char16_t* name : {u"X", u"Y"})
+        other->AddReportTypeData(CStr(name));
+    CFakeView otherView;
+    CReportFrameReports different(other, otherView);
+    different.Open(false);
+    EXPECT_FALSE(different.TakeOverChoices(frame));
+    EXPECT_EQ(other->GetReportCount(), 2u);
+    EXPECT_EQ(different.GetShownFlags(), (std::vector<std::int32_t>{1, 1}));
+}
+
 } // namespace

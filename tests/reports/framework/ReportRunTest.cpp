@@ -283,6 +283,27 @@ TEST_F(ReportTypeInterface, NotGeneratedNoteOnlyWhenInitialisationFails)
     EXPECT_EQ(note->GetOptions() & CReportTextData::kAlignMask, CReportTextData::kAlignCenter);
 }
 
+TEST_F(ReportTypeInterface, APausedErrorCollectionComesBackAsItWas)
+{
+    // A calculation made for another report records nothing, and leaves the
+    // switch as it found it: a caller that had switched it off keeps it off.
+    CStandInReportType type(ReportID::kBET);
+    for (const bool before : {true, false}) {
+        type.SetErrorCollection(before);
+        {
+            CErrorCollectionPause quiet(type);
+            EXPECT_FALSE(type.IsErrorCollectionOn());
+            EXPECT_FALSE(type.AddError(u"1010- not for this report"_s));
+            {
+                CErrorCollectionPause nested(type);
+            }
+            EXPECT_FALSE(type.IsErrorCollectionOn()) << "a nested pause ends in the outer one";
+        }
+        EXPECT_EQ(type.IsErrorCollectionOn(), before);
+    }
+    EXPECT_TRUE(type.GetErrors().empty());
+}
+
 class PointsView : public IPointsEditorView {
 public:
     bool HasWindow() const override { return window; }
@@ -664,6 +685,25 @@ TEST_F(ReportRunTest, EachRunShowsTheErrorRowsOfItsOwnCalculationOnly)
         CGasAdsReportGen gen(sample, &model, opener);
         EXPECT_EQ(bet->GetErrors(), m_behaviours[ReportID::kBET].errors) << "run " << run;
     }
+}
+
+TEST_F(ReportRunTest, AFailedCalculationRunsOnceAndListsItsRowsOnce)
+{
+    // The not-generated note asks whether the calculation failed; within a
+    // run it takes the run's answer instead of calculating again (which
+    // listed every error row a second time).
+    FakeSample sample(m_prototypes, u"/data/smp/main.SMP");
+    sample.m_options.AddSelectedReport(ReportID::kBET);
+    m_behaviours[ReportID::kBET].initOk = false;
+    m_behaviours[ReportID::kBET].errors = {CStr(u"1010- first")};
+    FakeOpener opener(m_prototypes);
+    auto* bet = dynamic_cast<CReportType*>(sample.m_options.GetReportList().FindReport(ReportID::kBET));
+    ASSERT_NE(bet, nullptr);
+    CReportModel model;
+    CGasAdsReportGen run(sample, &model, opener);
+    EXPECT_EQ(ReportNames(model), (std::vector<std::string>{"Report 103"}));
+    EXPECT_EQ(m_behaviours[ReportID::kBET].initCalls, 1);
+    EXPECT_EQ(bet->GetErrors(), m_behaviours[ReportID::kBET].errors);
 }
 
 TEST_F(ReportRunTest, UnavailableSelectedTypeDoesNotCutOffTheLaterOnes)

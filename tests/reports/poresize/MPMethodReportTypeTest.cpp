@@ -186,6 +186,73 @@ TEST(MPMethod, ItemsOfARun)
     EXPECT_NE(second->FindAxis(3), nullptr);
 }
 
+TEST(MPMethod, TableReadsAsTheOtherPoreTablesAndAStraightStretchAddsNothing)
+{
+    // A t-plot straight from 3.5 to 5.9 (one slope, to the last bit of
+    // its interpolation), bending afterwards: the intervals along the
+    // straight stretch hold no area and no volume.
+    CMPMethodReportType type;
+    UseSimpleCurve(type);
+    type.itemSwitches = {1, 0, 0, 0, 0, 0};
+    // The interval and the mean radius come first, always.
+    const unsigned chosen[4] = {eMPColIncrementalVolume, eMPColVolumeDistribution, eMPColIncrementalArea,
+                                eMPColAreaDistribution};
+    for (unsigned i = 0; i < 4; ++i)
+        type.columns.SetColumn(i + 2, static_cast<int>(chosen[i]));
+    GADList list;
+    list.Add(MakeMPSet({{3.5, 30.1}, {4.3, 33.7}, {5.1, 37.3}, {5.9, 40.9}, {7.3, 43.0}, {8.1, 43.6}}));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    const SMPIntervalTable* t = type.GetIntervalTable(0);
+    ASSERT_NE(t, nullptr);
+    std::size_t straight = 0;
+    double bend = 0.0;
+    for (std::size_t j = 2; j < t->intervalCount; ++j) {
+        if (t->upperRadius[j] < 5.85) {
+            EXPECT_EQ(t->incrementalArea[j], 0.0) << "interval " << j << " up to " << t->upperRadius[j];
+            ++straight;
+        } else {
+            bend += t->incrementalArea[j];
+        }
+    }
+    EXPECT_GE(straight, 8u);
+    EXPECT_GT(bend, 0.0) << "the bend holds area";
+
+    CReportModel model;
+    CReportTypeData report(u"MP");
+    auto* table = dynamic_cast<CReportTableData*>(type.DoReport(0, model, report, list, nullptr));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->GetColumnCount(), 6u);
+    // Fixed decimals (volumes six, areas three, a mean radius as its
+    // interval, nm by default: four); the distributions in exponent form but
+    // for zero.
+    const struct {
+        std::size_t column;
+        const char* zero;
+        bool exponent;
+    } kinds[] = {{2, "0.000000", false}, {3, "0.0000", true}, {4, "0.000", false}, {5, "0.0000", true}};
+    for (const auto& k : kinds) {
+        STableColumnInfo* column = table->GetColumn(k.column);
+        ASSERT_NE(column, nullptr);
+        EXPECT_EQ(column->GetCellText(0).ToUtf8(), k.zero) << "column " << k.column;
+        bool exponentSeen = false;
+        for (std::size_t row = 0; row < column->GetRowCount(); ++row) {
+            const std::string cell = column->GetCellText(row).ToUtf8();
+            // No zero with a sign: noise below the decimals shown.
+            const bool zero = cell.substr(0, cell.find('e')).find_first_of("123456789") == std::string::npos;
+            EXPECT_FALSE(zero && cell[0] == '-') << "column " << k.column << " row " << row << ": " << cell;
+            const bool exponent = cell.find('e') != std::string::npos;
+            EXPECT_TRUE(!exponent || k.exponent) << "column " << k.column << ": " << cell;
+            EXPECT_EQ(column->notation == STableColumnInfo::kExponential ||
+                          (column->notation == STableColumnInfo::kAutomatic && column->UsesExponent(row)),
+                      exponent)
+                << "the viewer raises the exponent of the same cells";
+            exponentSeen = exponentSeen || exponent;
+        }
+        EXPECT_EQ(exponentSeen, k.exponent) << "column " << k.column;
+    }
+    EXPECT_EQ(table->GetColumn(1)->GetCellText(1).ToUtf8(), "0.3550") << "a mean radius as its interval bounds";
+}
+
 } // namespace
 
 namespace {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -207,6 +208,17 @@ TEST_F(DubininEditors, PlotEditorsOpenOnceKeepADisplayAndTieTheirPairs)
     pores->GetBoundField(0)->setText(QStringLiteral("0.5"));
     pores->OnBoundEdited(0);
     EXPECT_NEAR(type.poreSizePlot.minimum.x, 5.0, 1e-12) << "0.5 nm stored as 5 \u00c5";
+    EXPECT_EQ(pores->GetAxisLabel(false)->text(), QStringLiteral("x (nm)"));
+    // Options > Units while the editor is open: Å; its labels and corners
+    // follow, the stored corners stay.
+    units::Length.SetActiveUnit(1);
+    EXPECT_EQ(pores->GetAxisLabel(false)->text(), QStringLiteral("x (\u00c5)"));
+    EXPECT_TRUE(pores->GetAxisLabel(true)->text().endsWith(QStringLiteral("\u00c5)")))
+        << pores->GetAxisLabel(true)->text().toStdString();
+    EXPECT_EQ(pores->GetBoundField(0)->text(), QStringLiteral("5"));
+    EXPECT_EQ(pores->GetBoundField(1)->text(), QStringLiteral("40"));
+    EXPECT_NEAR(type.poreSizePlot.minimum.x, 5.0, 1e-12);
+    EXPECT_EQ(iso->GetAxisLabel(false)->text(), QStringLiteral("x")) << "the transform plot's axes have no unit";
     pores->show();
     QApplication::processEvents();
     pores->grab().save(QString::fromStdString(DubininArtefacts() + "/dubinin_pore_size_plot_editor.png"));

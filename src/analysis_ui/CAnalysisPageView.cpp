@@ -65,10 +65,16 @@ void RegisterPage(int id, bool portButtons)
     // Three rows per port: [Port n] state text, New, Browse, Edit, Clear;
     // under them the file's name (not editable) and the sample's
     // description.
+    using V = CAnalysisPageView;
     for (unsigned p = 0; p < 6; ++p) {
+        // The page of all ports names each row where the other has its
+        // Port button, so both pages keep their columns.
+        const CStr port = (FormatFromResource(kTextPort) % (p + 1)).Str();
         if (portButtons)
-            b.Button(CAnalysisPageView::kPortBase + p, 0, (FormatFromResource(kTextPort) % (p + 1)).Str());
-        b.Add(K::Static, CAnalysisPageView::kStateBase + p, 0, CStr(), portButtons);
+            b.Button(V::kPortBase + p, 0, port);
+        else
+            b.Static(V::kPortLabelBase + p, 0, port);
+        b.Add(K::Static, CAnalysisPageView::kStateBase + p, 0, CStr(), true);
         b.Add(K::PushButton, CAnalysisPageView::kNewBase + p, kTextNew, CStr(), true);
         b.Add(K::PushButton, CAnalysisPageView::kBrowseBase + p, kTextBrowse, CStr(), true);
         b.Add(K::PushButton, CAnalysisPageView::kEditBase + p, kTextEdit, CStr(), true);
@@ -79,6 +85,20 @@ void RegisterPage(int id, bool portButtons)
         b.Add(K::Edit, CAnalysisPageView::kFileBase + p).Wrap();
         b.Static(CAnalysisPageView::kDescriptionLabelBase + p, kTextDescription);
         b.Add(K::Edit, CAnalysisPageView::kDescriptionBase + p, 0, CStr(), true).Wrap();
+        // The sample's mass (weighed directly, or tare and gross for the
+        // mass by difference) and its density, each with its unit.
+        const struct {
+            unsigned label, field, unit;
+            const char16_t *name, *unitText;
+        } mass[] = {{V::kMassLabelBase, V::kMassBase, V::kMassUnitBase, u"Sample mass:", u"g"},
+                    {V::kDensityLabelBase, V::kDensityBase, V::kDensityUnitBase, u"Density:", u"g/cm\u00B3"},
+                    {V::kTareLabelBase, V::kTareBase, V::kTareUnitBase, u"Tare mass:", u"g"},
+                    {V::kGrossLabelBase, V::kGrossBase, V::kGrossUnitBase, u"Gross mass:", u"g"}};
+        for (std::size_t i = 0; i < std::size(mass); ++i) {
+            b.Add(K::Static, mass[i].label + p, 0, CStr(mass[i].name), i % 2 == 1);
+            b.Add(K::Edit, mass[i].field + p, 0, CStr(), true);
+            b.Add(K::Static, mass[i].unit + p, 0, CStr(mass[i].unitText), true);
+        }
     }
     // One method for every port; its names are as wide as the file names
     // (the column beside the label is a narrow button column on the page of
@@ -94,16 +114,16 @@ void RegisterPage(int id, bool portButtons)
     b.Edit(CAnalysisPageView::kTemperature);
     b.Unit(CAnalysisPageView::kTemperatureUnit);
     b.Static(CAnalysisPageView::kMessage);
-    b.Button(CAnalysisPageView::kNext, kTextStart);
-    b.Add(K::PushButton, CAnalysisPageView::kStop, kTextStop, CStr(), true);
-    b.Add(K::PushButton, CAnalysisPageView::kClose, kTextClose, CStr(), true);
-    b.Add(K::PushButton, CAnalysisPageView::kGraphOptions, kTextGraphOptions, CStr(), true);
-    b.Add(K::PushButton, CAnalysisPageView::kDestinations, kTextDestinations, CStr(), true);
-    // The port commands of the running page on a row of their own: beside
-    // Stop they left the ports' state texts too little room.
-    b.Add(K::PushButton, CAnalysisPageView::kSuspend, kTextSuspend, CStr(), false);
-    b.Add(K::PushButton, CAnalysisPageView::kResume, kTextResume, CStr(), true);
-    b.Add(K::PushButton, CAnalysisPageView::kCancel, kTextCancel, CStr(), true);
+    // The wizard's buttons and the port commands of the running page sit in
+    // the row at the foot, which stays in view when the rows scroll.
+    b.Button(CAnalysisPageView::kNext, kTextStart).Foot();
+    b.Button(CAnalysisPageView::kStop, kTextStop).Foot();
+    b.Button(CAnalysisPageView::kSuspend, kTextSuspend).Foot();
+    b.Button(CAnalysisPageView::kResume, kTextResume).Foot();
+    b.Button(CAnalysisPageView::kCancel, kTextCancel).Foot();
+    b.Button(CAnalysisPageView::kClose, kTextClose).Foot();
+    b.Button(CAnalysisPageView::kGraphOptions, kTextGraphOptions).Foot();
+    b.Button(CAnalysisPageView::kDestinations, kTextDestinations).Foot();
     b.Register();
 }
 
@@ -122,6 +142,10 @@ CAnalysisPageView::CAnalysisPageView(CKVViewFrame* frame, CAnalysisController& c
       m_controller(controller),
       m_wizard(controller.GetWizard())
 {
+    // Six ports' rows are taller than the pane a 1024x768 screen leaves the
+    // page above the graph: they scroll rather than squeeze.
+    if (GetWnd())
+        GetWnd()->ScrollFieldsWhenCut();
     const CInstConfig5130* config = m_wizard.GetConfig();
     m_ports = config ? std::clamp(config->GetNumPorts(), 0, 6) : 6;
     const bool single = m_wizard.GetKind() == 0;
@@ -232,7 +256,7 @@ CStr CAnalysisPageView::GetMessageText() const
 bool CAnalysisPageView::IsNextEnabled() const
 {
     const int id = m_wizard.GetStateId();
-    const bool fieldsValid = !m_po->HasError() && !m_temperature->HasError();
+    const bool fieldsValid = !m_po->HasError() && !m_temperature->HasError() && !m_samples->HasMassError();
     return (id == CAnalysisWizard::kStateSelect && m_wizard.CanGoNext() && fieldsValid) ||
            id == CAnalysisWizard::kStateReview;
 }
@@ -279,9 +303,17 @@ void CAnalysisPageView::Refresh()
         for (unsigned base : {kNewBase, kBrowseBase, kEditBase, kClearBase})
             if (CKVField* button = FindField(base + static_cast<unsigned>(p)))
                 button->Show(exists);
-        for (unsigned base : {kFileBase, kDescriptionBase, kDescriptionLabelBase})
+        for (unsigned base :
+             {kFileBase, kDescriptionBase, kDescriptionLabelBase, kMassBase, kDensityBase, kTareBase, kGrossBase})
             if (CKVField* line = FindField(base + static_cast<unsigned>(p)))
                 line->Show(exists && selecting && row);
+        for (unsigned base : {kMassLabelBase, kMassUnitBase, kDensityLabelBase, kDensityUnitBase, kTareLabelBase,
+                              kTareUnitBase, kGrossLabelBase, kGrossUnitBase})
+            if (ui::IControl* label = GetWnd() ? GetWnd()->FindControl(base + static_cast<unsigned>(p)) : nullptr)
+                label->Show(exists && selecting && row);
+        if (ui::IControl* label = GetWnd() && !single ? GetWnd()->FindControl(kPortLabelBase + static_cast<unsigned>(p))
+                                                      : nullptr)
+            label->Show(exists);
         m_state[up]->Show(exists);
         m_state[up]->SetText(exists ? GetStateText(p) : CStr());
     }
@@ -330,6 +362,12 @@ int CAnalysisPageView::OnNext(zEvent*)
         // What is typed counts, also when the focus never left the field.
         if (m_po->Validate() != 0 || m_temperature->Validate() != 0)
             return 1;
+        // A mass typed on a row counts too; one in error keeps the page,
+        // the field marked.
+        if (!m_samples->CheckMassFields()) {
+            Refresh();
+            return 1;
+        }
         m_po->CommitChange();
         m_temperature->CommitChange();
         // The descriptions typed on the rows go into the ports' samples,

@@ -17,8 +17,11 @@
 // adsorptive (samples of different gases keep their own Po).
 //
 // Template 30025 (one port at a time) and 30010 (all ports), controls by id:
-// 102+p port choice, 550+p New, 600+p Browse, 650+p Edit, 700+p Clear, 750+p
-// file, 800+p description (label 2210+p), 1169 method (label 1170), 807
+// 102+p port choice (the page of all ports: the label 710+p), 550+p New,
+// 600+p Browse, 650+p Edit, 700+p Clear, 750+p file, 800+p description
+// (label 2210+p), the sample's mass 260+p, density 290+p, tare 270+p and
+// gross mass 280+p (labels 300+p, 360+p, 320+p, 340+p, units 6 ids after
+// their labels), 1169 method (label 1170), 807
 // Clear All, 2200+p the port's state text, 2136 the page heading, 8225 the
 // check's message line,
 // 381 the Po's unit text (its name with the user's Po symbol), 380 the Po
@@ -58,6 +61,19 @@ public:
         kClearBase = 700,
         kDescriptionBase = 800,
         kDescriptionLabelBase = 2210,
+        kMassBase = 260,
+        kTareBase = 270,
+        kGrossBase = 280,
+        kDensityBase = 290,
+        kMassLabelBase = 300,
+        kMassUnitBase = 306,
+        kTareLabelBase = 320,
+        kTareUnitBase = 326,
+        kGrossLabelBase = 340,
+        kGrossUnitBase = 346,
+        kDensityLabelBase = 360,
+        kDensityUnitBase = 366,
+        kPortLabelBase = 710,
         kMethodLabel = 1170,
         kMethodCombo = 1169,
         kClearAll = 807,

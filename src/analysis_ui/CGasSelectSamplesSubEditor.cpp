@@ -8,7 +8,7 @@
 #include "sample/CGasAdsSample.h"
 
 CGasSelectSamplesSubEditor::CGasSelectSamplesSubEditor(CKVBaseView* view, CAnalysisWizard& wizard)
-    : CAnalysisSamplesSubEditor(view, wizard.GetSamplesData(), false, true), m_wizard(wizard)
+    : CAnalysisSamplesSubEditor(view, wizard.GetSamplesData(), true, true), m_wizard(wizard)
 {
     // The base judged the rows before this editor could: again, with the
     // wizard's state and chosen port.

@@ -3,7 +3,9 @@
 // program's sample-list rows. Per port: New (550+p, a new sample made as
 // File > New Sample makes it, in a frame of its own), Browse (600+p), Edit
 // (650+p, the port's file in its own frame), Clear (700+p), the file name
-// (750+p, not editable) and the sample's description (800+p); under the
+// (750+p, not editable), the sample's description (800+p) and its mass,
+// density, tare and gross mass (260+p, 290+p, 270+p, 280+p: typed values go
+// into the sample at Start; one in error refuses Start and Edit); under the
 // ports the method choice (1169: a sample file made from the method for
 // every port offered, in the samples folder) and Clear All (807). The page
 // has no Edit Method button, so the rows never work in method mode (one

@@ -303,11 +303,33 @@ bool CAnalysisSamplesSubEditor::CommitPortChecked(std::uint32_t port)
 {
     if (port >= GetPortCount())
         return false;
-    if (m_ports[port].mass && m_ports[port].mass->HasAnyError())
-        return false;
+    if (CMassFieldsSubEditor* mass = m_ports[port].mass)
+        if (CKVField* wrong = mass->CheckFields()) {
+            wrong->SetFocus();
+            return false;
+        }
     CommitPort(port);
     UpdatePortControls(port, true, true);
     return true;
+}
+
+bool CAnalysisSamplesSubEditor::CheckMassFields()
+{
+    CKVField* first = nullptr;
+    for (SPortRow& row : m_ports)
+        if (CKVField* wrong = row.mass ? row.mass->CheckFields() : nullptr; wrong && !first)
+            first = wrong;
+    if (first)
+        first->SetFocus();
+    return first == nullptr;
+}
+
+bool CAnalysisSamplesSubEditor::HasMassError() const
+{
+    for (const SPortRow& row : m_ports)
+        if (row.mass && row.mass->HasAnyError())
+            return true;
+    return false;
 }
 
 void CAnalysisSamplesSubEditor::Commit()
@@ -450,12 +472,34 @@ void CAnalysisSamplesSubEditor::TakeMethodOf(std::uint32_t p)
                 ClearPort(p);
             }
         }
-    } else if (sample->SaveAs(m_list->GetMethodFile())) {
+    } else {
         // The first sample's method becomes the method of every port.
-        sample->SaveAs(m_list->GetPortFile(p));
-        ShowMethodText(SampleMethodText(*sample));
-        UpdateMethodButtons();
+        CopyMethodFromSample(p, *sample);
     }
+}
+
+void CAnalysisSamplesSubEditor::CopyMethodFromSample(std::uint32_t p, CSampleBase& sample)
+{
+    // The sample writes the method file and moves straight back onto its
+    // own file, which it shares with whoever else holds it open. Saving it
+    // over its own file instead is refused while another holder has that
+    // file open ("Permission denied"), and left the port's sample living on
+    // the method file, which then counted as open in an editor.
+    const CFileSpec own = sample.GetFileSpec();
+    if (!sample.SaveAs(m_list->GetMethodFile()))
+        return;
+    if (!sample.MoveToFile(own, accessvalue::kEdit)) {
+        // No port may edit the method file as its sample.
+        ClearPort(p);
+        return;
+    }
+    // The copy is read and written once as a method, so it holds a method.
+    if (GetMethodKind() != 0)
+        if (std::unique_ptr<CCoordSubset> method = CreateDocumentForKind(GetMethodKind(), m_list->GetMethodFile(),
+                                                                         accessvalue::kEdit, 1))
+            method->SaveAs(CFileSpec());
+    ShowMethodText(SampleMethodText(sample));
+    UpdateMethodButtons();
 }
 
 void CAnalysisSamplesSubEditor::OnEditPort(std::uint32_t port)

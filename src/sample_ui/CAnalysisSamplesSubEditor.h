@@ -89,9 +89,16 @@ public:
     void Refresh() override;
     virtual void RefreshPort(std::uint32_t port);
     virtual void CommitPort(std::uint32_t port);
-    // False (nothing committed) while the port's mass fields hold an error;
+    // False (nothing committed, the field in error marked and focused)
+    // while the port's mass fields hold an error, typed text judged too;
     // else commits the port and shows it locked.
     virtual bool CommitPortChecked(std::uint32_t port);
+    // Every port's mass fields judged as CommitPortChecked judges them:
+    // false, the first field in error marked and focused, when one holds an
+    // error.
+    bool CheckMassFields();
+    // Whether some port's mass field shows an error.
+    bool HasMassError() const;
     void Commit();
     virtual void UpdatePortControls(std::uint32_t port, bool hasSample, bool locked);
     virtual void ClearPort(std::uint32_t port);
@@ -153,6 +160,9 @@ protected:
     // method: without a method file its method becomes the list's; with one
     // that differs the user is asked to apply it (No clears the port).
     void TakeMethodOf(std::uint32_t port);
+    // The port's sample's method becomes the list's method file; the sample
+    // stays on its own file.
+    void CopyMethodFromSample(std::uint32_t port, CSampleBase& sample);
     std::shared_ptr<CAnalysisSamplesData> const& GetList() const { return m_list; }
 
 private:

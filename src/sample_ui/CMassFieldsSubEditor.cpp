@@ -160,9 +160,19 @@ void CMassFieldsSubEditor::Refresh()
 
 void CMassFieldsSubEditor::CommitPending()
 {
+    bool difference = false;
+    bool direct = false;
     for (CKVField* f : m_fields)
-        if (f->IsModified() && !f->HasError())
-            f->CommitChange();
+        if (f->IsModified() && !f->HasError() && f->CommitChange()) {
+            difference = difference || f == m_tare || f == m_gross;
+            direct = direct || f == m_sample;
+        }
+    // What was typed last and taken here counts as if the field had been
+    // left: a tare or gross mass gives the mass by difference.
+    if (difference)
+        OnDifferenceChanged(nullptr);
+    else if (direct)
+        OnSampleMassChanged(nullptr);
 }
 
 void CMassFieldsSubEditor::EnableFields(bool on)
@@ -182,4 +192,22 @@ void CMassFieldsSubEditor::ShowFields(bool on)
             f->Enable(on);
         }
     }
+}
+
+CKVField* CMassFieldsSubEditor::CheckFields()
+{
+    CKVField* first = nullptr;
+    for (CKVField* f : {static_cast<CKVField*>(m_sample), static_cast<CKVField*>(m_tare),
+                        static_cast<CKVField*>(m_gross), static_cast<CKVField*>(m_density)}) {
+        if (!f || !f->IsEnabled())
+            continue;
+        if (f->IsModified()) {
+            // Typed again after an error: the new text decides.
+            const int kind = f->Validate();
+            f->SetError(kind == 0, kind, true);
+        }
+        if (f->HasError() && !first)
+            first = f;
+    }
+    return first;
 }

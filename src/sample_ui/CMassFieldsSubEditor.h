@@ -38,6 +38,10 @@ public:
     void Refresh() override;
     // Every modified field without an error commits its text.
     void CommitPending();
+    // Judges what was typed and not yet taken (the focus may never have
+    // left the field): a field in error is marked. The first field in error
+    // among the enabled ones, or null.
+    CKVField* CheckFields();
     // The sample-mass, tare, gross and density fields together.
     void EnableFields(bool on);
     void ShowFields(bool on);

@@ -13,6 +13,7 @@
 #include "analysis/CAnalysisController.h"
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "analysis_ui/CAnalysisPageView.h"
+#include "analysis_ui/CGasSelectSamplesSubEditor.h"
 #include "app/CDocFrame.h"
 #include "forms/CKVButtonField.h"
 #include "datafiles/CFileManager.h"
@@ -28,10 +29,12 @@
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CSampleInformation.h"
+#include "sample_ui/CMassFieldsSubEditor.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 
 #include <filesystem>
 
@@ -521,6 +524,214 @@ TEST(ProgramSampleFramesAnalysis, NewAndEditOnThePortsRowMakeAndOpenTheSampleAnd
         progtest::Settle(loop);
         EXPECT_NE(page->GetStateText(0).ToUtf8().find("6 points"), std::string::npos) << page->GetStateText(0).ToUtf8();
 
+        answers.AnswerNoFromNowOn();
+        ran = true;
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
+        return 0;
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(HasCrashReport(fresh.Path())) << "a crash report in the data root's Log folder";
+}
+
+// The analysis window of kind (0 the standard analysis) that the Unit menu
+// opened, or null.
+CAnalysisController* AnalysisOfKind(CInstrumentSystem5130& system, int kind)
+{
+    if (kind == 0)
+        return StandardAnalysisPort(system);
+    for (const auto& c : system.GetControllers())
+        if (auto* a = dynamic_cast<CAnalysisController*>(c.get()); a && a->GetWizard().GetKind() == kind)
+            return a;
+    return nullptr;
+}
+
+// Visible buttons of the page the user cannot reach: outside the window,
+// and not in a scrolling area whose view lies in the window; as "id (x,y)".
+std::vector<std::string> ButtonsOutside(QWidget& window, QWidget& page)
+{
+    std::vector<std::string> outside;
+    const QRect shown = window.rect();
+    const auto inWindow = [&](QWidget* w, QSize size) {
+        return shown.contains(QRect(w->mapTo(&window, QPoint(0, 0)), size));
+    };
+    for (QAbstractButton* b : page.findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(&page))
+            continue;
+        const QRect r(b->mapTo(&window, QPoint(0, 0)), b->size());
+        QScrollArea* scroll = nullptr;
+        for (QWidget* up = b->parentWidget(); up && !scroll; up = up->parentWidget())
+            scroll = qobject_cast<QScrollArea*>(up);
+        const bool scrolls = scroll && scroll->viewport()->height() >= b->height() &&
+                             inWindow(scroll->viewport(), scroll->viewport()->size());
+        if (!shown.contains(r) && !scrolls)
+            outside.push_back(b->objectName().toStdString() + " (" + std::to_string(r.x()) + "," +
+                              std::to_string(r.y()) + ")");
+    }
+    return outside;
+}
+
+// Each analysis the Unit menu offers (the standard analysis, one port at a
+// time, and the high, krypton and micropore analyses, all ports together)
+// opens its page on a 1024x768 screen with its port rows whole: every row's
+// New, Browse, Edit and Clear shown, New and Browse usable on the rows the
+// analysis offers (the chosen port only in a standard analysis), each
+// offered row's file name, description and mass fields shown, no text cut
+// and no button out of the window.
+TEST(ProgramSampleFramesAnalysis, EveryAnalysisOfTheUnitMenuShowsItsPortRowsWhole)
+{
+    const struct {
+        int offset;
+        int kind;
+        const char* name;
+    } kinds[] = {
+        {30, 0, "standard"},
+        {32, 1, "high"},
+        {31, 2, "krypton"},
+        {33, 3, "micropore"},
+    };
+    test::TempDir fresh("porosa-analysis-pages");
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = RunWithDemoUnit(fresh.Path(), [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+        if (ui::IMainWindow* main = ui::GetMainWindow())
+            main->SetGeometry(ui::SRect{0, 0, 1024, 768});
+        progtest::Settle(loop);
+        for (const auto& k : kinds) {
+            SCOPED_TRACE(k.name);
+            GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + k.offset), 0);
+            progtest::Settle(loop, 10);
+            CAnalysisController* analysis = AnalysisOfKind(system, k.kind);
+            auto* window = analysis ? dynamic_cast<CInstrumentSimpleFrame*>(analysis->GetFrame()) : nullptr;
+            auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
+            EXPECT_NE(page, nullptr) << "the Unit menu opened no " << k.name << " analysis window "
+                                     << answers.ShownBoxes();
+            if (!page)
+                return 1;
+            EXPECT_EQ(analysis->GetWizard().GetStateId(), CAnalysisWizard::kStateSelect);
+            auto* pageWidget = static_cast<QWidget*>(page->GetWnd()->GetNativeHandle());
+            auto* windowWidget = static_cast<QWidget*>(window->GetWindow()->GetNativeHandle());
+            const auto control = [&](unsigned id) { return pageWidget->findChild<QWidget*>(QString::number(id)); };
+            const int chosen = analysis->GetWizard().GetChosenPort();
+            for (unsigned p = 0; p < 6; ++p) {
+                const bool offered = k.kind != 0 || static_cast<int>(p) == chosen;
+                for (unsigned base : {CAnalysisPageView::kNewBase, CAnalysisPageView::kBrowseBase,
+                                      CAnalysisPageView::kEditBase, CAnalysisPageView::kClearBase}) {
+                    QWidget* b = control(base + p);
+                    EXPECT_TRUE(b && b->isVisible()) << "port " << p + 1 << " button " << base + p;
+                }
+                for (unsigned base : {CAnalysisPageView::kNewBase, CAnalysisPageView::kBrowseBase})
+                    if (QWidget* b = control(base + p))
+                        EXPECT_EQ(b->isEnabled(), offered) << "port " << p + 1 << " button " << base + p;
+                for (unsigned base :
+                     {CAnalysisPageView::kFileBase, CAnalysisPageView::kDescriptionBase, CAnalysisPageView::kMassBase,
+                      CAnalysisPageView::kTareBase, CAnalysisPageView::kGrossBase, CAnalysisPageView::kDensityBase}) {
+                    QWidget* line = control(base + p);
+                    EXPECT_TRUE(line && line->isVisible() == offered) << "port " << p + 1 << " field " << base + p;
+                }
+            }
+            ui::RepaintWindow(window->GetWindow());
+            ui::ProcessEvents();
+            EXPECT_EQ(progtest::ClippedTexts(*windowWidget), std::vector<std::string>());
+            EXPECT_EQ(ButtonsOutside(*windowWidget, *pageWidget), std::vector<std::string>());
+            window->GetWindow()->SaveImage(
+                progtest::OutputFile(std::string("program_analysis_page_") + k.name + ".png"));
+            if (ui::IMainWindow* main = ui::GetMainWindow())
+                main->SaveImage(progtest::OutputFile(std::string("program_analysis_page_") + k.name + "_main.png"));
+            // Close frees the unit for the next kind.
+            if (!ClickPageButton(*page, CAnalysisPageView::kClose))
+                return 1;
+            progtest::Settle(loop, 10);
+        }
+        answers.AnswerNoFromNowOn();
+        ran = true;
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
+        return 0;
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(HasCrashReport(fresh.Path())) << "a crash report in the data root's Log folder";
+}
+
+// Types into a control of the analysis page as the user does; the focus
+// stays in the field when leave is false (a button pressed next).
+void TypeIntoPage(CAnalysisPageView& page, unsigned id, const CStr& text, bool leave)
+{
+    ui::IControl* c = page.GetWnd() ? page.GetWnd()->FindControl(id) : nullptr;
+    ASSERT_NE(c, nullptr) << "no control " << id;
+    c->SendFocus(true);
+    c->ReplaceTextAsUser(text);
+    if (leave)
+        c->SendFocus(false);
+}
+
+// Unit 1 > High Analysis, a saved sample browsed onto port 2: a mass of 0
+// typed on the port's row greys Start, and neither Start's shortcut nor
+// Edit goes ahead while the field shows its error; tare and gross typed
+// give the mass by difference, and Start runs the sample with that mass.
+TEST(ProgramSampleFramesAnalysis, AMassTypedOnAPortsRowGoesIntoItsSampleAtStartAndOneInErrorRefuses)
+{
+    test::TempDir fresh("porosa-analysis-mass");
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = RunWithDemoUnit(fresh.Path(), [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+        CDocFrame* made = NewSavedSample(loop, u"Weighed on the page"_s);
+        if (!made)
+            return 1;
+        const std::string path = GetMainFrameBase()->GetDocumentOf(made)->GetFileSpec().GetFullPath().ToUtf8();
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 32), 0);
+        progtest::Settle(loop, 10);
+        CAnalysisController* analysis = AnalysisOfKind(system, 1);
+        auto* window = analysis ? dynamic_cast<CInstrumentSimpleFrame*>(analysis->GetFrame()) : nullptr;
+        auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
+        EXPECT_NE(page, nullptr) << "Unit 1 > High Analysis opened no window";
+        if (!page)
+            return 1;
+        const auto samples = analysis->GetWizard().GetSamplesData();
+        answers.paths.push_back(path);
+        zEvent browse;
+        browse.id = CAnalysisPageView::kBrowseBase + 1;
+        page->OnBrowse(&browse);
+        progtest::Settle(loop);
+        EXPECT_TRUE(samples->GetPortFile(1).IsSamePathAs(CFileSpec(CStr::FromUtf8(path)))) << answers.ShownBoxes();
+        CMassFieldsSubEditor* mass = page->GetSamplesEditor().GetMassFields(1);
+        EXPECT_TRUE(mass && mass->GetSampleMassField()->IsEnabled()) << "port 2's mass fields take a mass";
+        if (!mass)
+            return 1;
+        EXPECT_NEAR(mass->GetMass()->SampleMass, 0.5, 1e-9) << "the row shows the sample's own mass";
+        EXPECT_TRUE(page->IsNextEnabled()) << page->GetMessageText().ToUtf8() << " " << answers.ShownBoxes();
+
+        // A mass of 0 typed: Start goes grey; its shortcut, pressed with
+        // the focus still in the field, starts nothing either.
+        TypeIntoPage(*page, CAnalysisPageView::kMassBase + 1, u"0"_s, false);
+        EXPECT_FALSE(page->IsNextEnabled());
+        page->OnNext();
+        progtest::Settle(loop);
+        EXPECT_EQ(analysis->GetWizard().GetStateId(), CAnalysisWizard::kStateSelect) << "a mass of 0 does not start";
+        EXPECT_TRUE(mass->GetSampleMassField()->HasError()) << "the field is marked";
+        // Edit refuses too while the field shows its error.
+        page->GetSamplesEditor().OnEditPort(1);
+        progtest::Settle(loop);
+        EXPECT_EQ(FrameOf(path), nullptr) << "Edit opens no frame over a mass in error";
+
+        // Tare and gross: the mass by difference, 0.8 g.
+        TypeIntoPage(*page, CAnalysisPageView::kMassBase + 1, u"0.5000"_s, true);
+        TypeIntoPage(*page, CAnalysisPageView::kGrossBase + 1, u"10.8000"_s, true);
+        TypeIntoPage(*page, CAnalysisPageView::kTareBase + 1, u"10.0000"_s, false);
+        EXPECT_TRUE(page->IsNextEnabled()) << "the mass is valid again";
+        if (!ClickPageButton(*page, CAnalysisPageView::kNext))
+            return 1;
+        progtest::Settle(loop);
+        EXPECT_EQ(analysis->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
+            << page->GetMessageText().ToUtf8() << " " << answers.ShownBoxes();
+        const auto sample = samples->GetGasSample(1);
+        EXPECT_TRUE(sample != nullptr);
+        if (sample) {
+            EXPECT_NEAR(sample->GetInfo()->GetSampleMass().SampleMass, 0.8, 1e-9) << "the run takes the typed mass";
+            EXPECT_NEAR(sample->GetInfo()->GetSampleMass().TareMass, 10.0, 1e-9);
+        }
         answers.AnswerNoFromNowOn();
         ran = true;
         GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);

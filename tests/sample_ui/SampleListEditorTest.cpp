@@ -4,6 +4,9 @@
 #include "EditorFixture.h"
 #include "forms/FormTestView.h"
 
+#include "datafiles/CBaseEvtNotify.h"
+#include "datafiles/CFileManager.h"
+#include "datafiles/CSubsetFile.h"
 #include "datafiles/CodeRequest.h"
 #include "forms/CKVButtonField.h"
 #include "sample/CAnalysisSamplesData.h"
@@ -366,6 +369,93 @@ TEST_F(SampleListEditorTest, TheInformationControlsShowTheLastSampleTakenIn)
 }
 
 } // namespace
+
+// The first sample browsed in method mode gives the list its method. Its
+// file may be held open by another holder (on the analysis page: the
+// analysis itself): the sample stays on its own file all the same, no
+// message shows, and the method file holds a method nobody edits.
+TEST_F(SampleListEditorTest, TheFirstBrowsedSampleGivesItsMethodAndStaysOnItsOwnFileWhileOthersHoldIt)
+{
+    OpenLogWithPresenter();
+    {
+        auto s = NewSample("held.SMP");
+        s->GetInfo()->SetSampleText(u"Micropore"_s);
+        ASSERT_TRUE(s->SaveAs(CFileSpec()));
+    }
+    // Another reader that opens a sample's file when the sample reports a
+    // save (as a list of files refreshing its entry does) and keeps it.
+    struct SReader : CBaseEvtNotify<CSampleBase> {
+        CFileManager* manager = nullptr;
+        CSubsetFile* held = nullptr;
+        void OnEvent(const CFileSpec& documentPath, const CFileSpec&) override
+        {
+            if (manager && !held && documentPath.FileExists())
+                held = manager->OpenFile(nullptr, documentPath, accessvalue::kQuickLook, false,
+                                         CFileManager::kOpenReadOnly);
+        }
+    };
+    for (const bool heldByAnother : {false, true}) {
+        SCOPED_TRACE(heldByAnother ? "read by another after the first save" : "held by the sample alone");
+        m_presenter.boxes.clear();
+        m_editor.reset();
+        m_list = std::make_shared<CRowsList>();
+        Open(true);
+        SReader reader;
+        reader.manager = heldByAnother ? &m_manager : nullptr;
+        m_list->answer = {Path("held.SMP")};
+        m_editor->OnBrowsePort(1);
+        const auto sample = m_list->LockSample(1);
+        ASSERT_NE(sample, nullptr) << (m_presenter.boxes.empty() ? "" : m_presenter.boxes.front().text.ToUtf8());
+        EXPECT_TRUE(sample->GetFileSpec().IsSamePathAs(Path("held.SMP")))
+            << sample->GetFileSpec().GetFullPath().ToUtf8();
+        EXPECT_TRUE(m_list->GetPortFile(1).IsSamePathAs(Path("held.SMP")));
+        EXPECT_TRUE(m_presenter.boxes.empty()) << m_presenter.boxes.front().text.ToUtf8();
+        const CFileSpec method = m_list->GetMethodFile();
+        EXPECT_TRUE(method.FileExists());
+        EXPECT_EQ(m_manager.FindOpenFile(method), nullptr) << "no port's sample lives on the method file";
+        EXPECT_EQ(m_editor->GetMethodText(), u"Micropore"_s);
+        EXPECT_TRUE(m_editor->GetEditMethodButton()->IsEnabled());
+        // The port's own file keeps taking its saves.
+        sample->SetDescription(u"Saved in place"_s);
+        EXPECT_TRUE(sample->SaveAs(CFileSpec()));
+        if (reader.held)
+            m_manager.ReleaseFile(nullptr, reader.held);
+        m_editor->ClearPort(1);
+        EXPECT_FALSE(method.FileExists()) << "the last sample takes the method with it";
+    }
+}
+
+// A mass typed and not yet taken (the focus never left the field) is judged
+// when the row is committed: a mass of 0 refuses and marks the field, for
+// one port (Edit) as for all (Start).
+TEST_F(SampleListEditorTest, AMassTypedAndNotLeftIsJudgedBeforeTheRowIsCommitted)
+{
+    {
+        auto s = NewSample("weighed.SMP");
+        ASSERT_TRUE(s->SaveAs(CFileSpec()));
+    }
+    Open(false, true);
+    ui::IWindow* w = m_view->GetWnd();
+    m_list->answer = {Path("weighed.SMP")};
+    m_editor->OnBrowsePort(0);
+    ASSERT_NE(m_list->LockSample(0), nullptr);
+    const struct {
+        const char16_t* typed;
+        bool accepted;
+    } cases[] = {{u"0", false}, {u"0.0000", false}, {u"0.2500", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CStr(c.typed).ToUtf8());
+        ui::IControl* field = Control(w, 260);
+        field->SendFocus(true);
+        field->ReplaceTextAsUser(CStr(c.typed));
+        EXPECT_EQ(m_editor->CheckMassFields(), c.accepted);
+        EXPECT_EQ(m_editor->HasMassError(), !c.accepted) << "the field is marked";
+        EXPECT_EQ(m_editor->CommitPortChecked(0), c.accepted);
+    }
+    auto* info = dynamic_cast<CSampleInformation*>(m_list->LockSample(0)->GetSampleInfo());
+    ASSERT_NE(info, nullptr);
+    EXPECT_DOUBLE_EQ(info->GetSampleMass().SampleMass, 0.25);
+}
 
 TEST_F(SampleListEditorTest, MassFieldsShowEditAndGuardThePortsSampleMass)
 {

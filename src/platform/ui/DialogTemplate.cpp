@@ -100,6 +100,13 @@ CTemplateBuilder& CTemplateBuilder::Wrap()
         m_t.controls.back().wrap = true;
     return *this;
 }
+CTemplateBuilder& CTemplateBuilder::Foot()
+{
+    if (!m_t.controls.empty())
+        m_t.controls.back().foot = true;
+    return *this;
+}
+
 CTemplateBuilder& CTemplateBuilder::Width(int chars)
 {
     if (!m_t.controls.empty())

@@ -25,6 +25,7 @@ struct SControlTemplate {
     bool hidden = false;
     bool disabled = false;
     bool wrap = false; // a static whose text wraps at the dialog's width (a row of its own)
+    bool foot = false; // a button of the row at the foot, which stays when the fields scroll
 
     CStr GetCaption() const { return captionText != 0 ? CStr(captionText) : caption; }
 };
@@ -64,6 +65,7 @@ public:
     CTemplateBuilder& InGroup(unsigned groupId);  // the last control sits in that group
     CTemplateBuilder& Wrap();                     // the last control's text wraps
     CTemplateBuilder& Width(int chars);           // the last control's preferred width
+    CTemplateBuilder& Foot();                     // the last button goes into the row at the foot
     CTemplateBuilder& Ok(unsigned id = kIdOk);
     CTemplateBuilder& Cancel();
     const SDialogTemplate& Get() const { return m_t; }

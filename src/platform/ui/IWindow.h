@@ -68,6 +68,10 @@ public:
     // Hands the window's controls to the layout again (after showing,
     // hiding or creating controls).
     virtual void Relayout() = 0;
+    // The window's fields scroll when it is smaller than they need (a page
+    // in a pane that a small screen cannot make tall enough); the button row
+    // stays. Does nothing for a window without a template.
+    virtual void ScrollFieldsWhenCut() {}
 
     virtual void SetListener(IWindowListener* listener) = 0;
 

@@ -560,6 +560,12 @@ public:
         if (m_top && m_top->layout())
             m_top->layout()->activate();
     }
+    void ScrollFieldsWhenCut() override
+    {
+        if (m_type != EType::Dialog && !m_top.isNull() &&
+            !m_top->findChild<QScrollArea*>(QStringLiteral("dialogScroll")))
+            WrapFieldsInScrollArea();
+    }
     void SetListener(IWindowListener* listener) override { m_listener = listener; }
     IWindowListener* Listener() const { return m_listener; }
 
@@ -599,6 +605,8 @@ public:
 private:
     void BuildFromTemplate(const SDialogTemplate& t);
     void FitDialogToSmallScreen();
+    // Moves the template's fields into a scrolling area.
+    void WrapFieldsInScrollArea();
 
 public:
     void ReleaseFromLayout(QWidget* widget)
@@ -917,6 +925,16 @@ void CQtWindow::FitDialogToSmallScreen()
     const QSize natural = m_top->sizeHint();
     if (!m_grid || !m_mainLayout || (natural.width() <= kMaxDialogClient.cx && natural.height() <= kMaxDialogClient.cy))
         return;
+    WrapFieldsInScrollArea();
+    const int bar = m_top->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    m_top->resize(std::min(natural.width() + bar, kMaxDialogClient.cx),
+                  std::min(natural.height() + bar, kMaxDialogClient.cy));
+}
+
+void CQtWindow::WrapFieldsInScrollArea()
+{
+    if (!m_grid || !m_mainLayout)
+        return;
     struct SPlaced {
         QWidget* widget;
         int row, column, rowSpan, columnSpan;
@@ -952,9 +970,6 @@ void CQtWindow::FitDialogToSmallScreen()
     // holds the whole height: it is taken again before the dialog shrinks.
     m_mainLayout->invalidate();
     m_mainLayout->activate();
-    const int bar = m_top->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    m_top->resize(std::min(natural.width() + bar, kMaxDialogClient.cx),
-                  std::min(natural.height() + bar, kMaxDialogClient.cy));
 }
 
 void CQtWindow::BuildFromTemplate(const SDialogTemplate& t)
@@ -967,7 +982,7 @@ void CQtWindow::BuildFromTemplate(const SDialogTemplate& t)
     QGridLayout* lastGrid = m_grid;
     std::vector<CQtControl*> buttons;
     for (const auto& c : t.controls) {
-        const bool isButtonRow = t.buttonRow && (c.id == kIdOk || c.id == kIdCancel || c.id == 2124) &&
+        const bool isButtonRow = (c.foot || (t.buttonRow && (c.id == kIdOk || c.id == kIdCancel || c.id == 2124))) &&
                                  (c.kind == EControlKind::PushButton || c.kind == EControlKind::DefPushButton);
         QGridLayout* grid = m_grid;
         int* gridRow = &row;

@@ -571,13 +571,29 @@ std::vector<std::string> ButtonsOutside(QWidget& window, QWidget& page)
     return outside;
 }
 
+// Visible buttons, fields and labels of the page given less height than
+// they need (text cut at the top and bottom, rows run into each other).
+std::vector<std::string> SqueezedControls(QWidget& page)
+{
+    std::vector<std::string> squeezed;
+    for (QWidget* w : page.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&page) ||
+            !(qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QLabel*>(w)))
+            continue;
+        if (w->height() + 1 < w->minimumSizeHint().height())
+            squeezed.push_back(w->objectName().toStdString() + " has " + std::to_string(w->height()) + " px of " +
+                               std::to_string(w->minimumSizeHint().height()));
+    }
+    return squeezed;
+}
+
 // Each analysis the Unit menu offers (the standard analysis, one port at a
 // time, and the high, krypton and micropore analyses, all ports together)
 // opens its page on a 1024x768 screen with its port rows whole: every row's
 // New, Browse, Edit and Clear shown, New and Browse usable on the rows the
 // analysis offers (the chosen port only in a standard analysis), each
-// offered row's file name, description and mass fields shown, no text cut
-// and no button out of the window.
+// offered row's file name, description and mass fields shown, no text cut,
+// no row squeezed and no button out of the window.
 TEST(ProgramSampleFramesAnalysis, EveryAnalysisOfTheUnitMenuShowsItsPortRowsWhole)
 {
     const struct {
@@ -634,6 +650,7 @@ TEST(ProgramSampleFramesAnalysis, EveryAnalysisOfTheUnitMenuShowsItsPortRowsWhol
             ui::ProcessEvents();
             EXPECT_EQ(progtest::ClippedTexts(*windowWidget), std::vector<std::string>());
             EXPECT_EQ(ButtonsOutside(*windowWidget, *pageWidget), std::vector<std::string>());
+            EXPECT_EQ(SqueezedControls(*pageWidget), std::vector<std::string>());
             window->GetWindow()->SaveImage(
                 progtest::OutputFile(std::string("program_analysis_page_") + k.name + ".png"));
             if (ui::IMainWindow* main = ui::GetMainWindow())

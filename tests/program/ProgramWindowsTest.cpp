@@ -81,6 +81,33 @@ std::vector<std::string> FramesOutOfView(const std::string& stage)
     return faults;
 }
 
+// Open frames standing over each other (their outer rectangles meet by
+// more than a shared edge).
+std::vector<std::string> FramesOverEachOther(const std::string& stage)
+{
+    std::vector<std::string> faults;
+    QMdiArea* area = MdiFrameArea();
+    if (!area)
+        return {stage + ": no frame area"};
+    std::vector<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* sub : area->subWindowList())
+        if (sub->isVisible() && !sub->isMinimized())
+            shown.push_back(sub);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        for (std::size_t j = i + 1; j < shown.size(); ++j)
+            if (shown[i]->geometry().intersects(shown[j]->geometry()))
+                faults.push_back(stage + ": \"" + shown[i]->windowTitle().toStdString() + "\" over \"" +
+                                 shown[j]->windowTitle().toStdString() + "\"");
+    return faults;
+}
+
+// Unit 1 > an entry of the unit's menu, by its text's number.
+std::string UnitOneMenuPath(int entry)
+{
+    return progtest::PlainMenuText(QString::fromStdU16String((FormatFromResource(2016) % 1).Str().Str())) + " > " +
+           progtest::PlainMenuText(QString::fromStdU16String(CStr(entry).Str()));
+}
+
 TEST(ProgramWindows, EveryDialogTemplateFitsTheSmallestScreenWithItsButtonsInReach)
 {
     ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
@@ -151,6 +178,14 @@ TEST(ProgramWindows, CascadeTileAndASmallerMainWindowKeepEveryFrameInView)
         walker.Choose(MenuPath(38880, 38882), EDialogAnswer::kCancel, true);
         ASSERT_NE(GetMainFrameBase()->FindContainerByFile(CFileSpec(CStr::FromUtf8(path))), nullptr);
         ASSERT_GE(MdiFrameArea()->subWindowList().size(), 2);
+        // The analysis window and the instrument log beside them, on a
+        // main window as large as a 1024x768 screen gives.
+        const std::size_t before = MdiFrameArea()->subWindowList().size();
+        walker.Choose(UnitOneMenuPath(38945), EDialogAnswer::kCancel, true); // Standard analysis
+        walker.Choose(UnitOneMenuPath(38942), EDialogAnswer::kCancel, true);
+        ASSERT_EQ(MdiFrameArea()->subWindowList().size(), before + 2);
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1024, 740});
+        progtest::Settle(loop);
 
         std::vector<std::string> faults;
         walker.Choose(MenuPath(38908, 38909), EDialogAnswer::kCancel, true); // Window > Cascade
@@ -161,10 +196,13 @@ TEST(ProgramWindows, CascadeTileAndASmallerMainWindowKeepEveryFrameInView)
         walker.Choose(MenuPath(38908, 38910), EDialogAnswer::kCancel, true); // Window > Tile
         progtest::Settle(loop);
         ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_windows_tile.png"));
-        // Tiled frames may be small; none reaches past the area.
+        // Tiled frames may be small; none reaches past the area and none
+        // stands over another.
         for (const std::string& f : FramesOutOfView("tile"))
             if (f.find("reaches past") != std::string::npos)
                 faults.push_back(f);
+        for (const std::string& f : FramesOverEachOther("tile"))
+            faults.push_back(f);
 
         // Cascade again, then the main window made smaller.
         walker.Choose(MenuPath(38908, 38909), EDialogAnswer::kCancel, true);
@@ -177,6 +215,45 @@ TEST(ProgramWindows, CascadeTileAndASmallerMainWindowKeepEveryFrameInView)
         EXPECT_TRUE(faults.empty()) << FaultLines(faults);
     });
     EXPECT_EQ(code, 0);
+}
+
+// The start on a small screen: the main window placed at 1024x600 before the demonstration unit's windows open (the
+// instrument window asks for more height than the area has); each of them opens wholly inside the area, with the
+// instrument window's last-point strip in sight.
+TEST(ProgramWindows, TheUnitsWindowsOpenWhollyInsideASmallMainWindow)
+{
+    test::EnsureQtApp();
+    insttest::CFreshProgramRoot fresh("porosa-windows-start");
+    ASSERT_TRUE(fresh.Ready());
+    test::CProgramTestLoop loop;
+    std::vector<std::string> faults;
+    std::size_t frames = 0;
+    SPorosaRunOptions options;
+    options.windowedJob = [&](os::IEventLoop&) -> int {
+        bool placed = false;
+        const auto step = [&](int times) {
+            if (!placed)
+                if (ui::IMainWindow* main = ui::GetMainWindow()) {
+                    progtest::MainWidget()->showNormal();
+                    main->SetGeometry(ui::SRect{0, 0, 1024, 600});
+                    placed = true;
+                }
+            loop.Step(times);
+        };
+        if (!insttest::WaitForDemoUnit(step))
+            return 1;
+        progtest::Settle(loop, 10);
+        frames = MdiFrameArea() ? static_cast<std::size_t>(MdiFrameArea()->subWindowList().size()) : 0;
+        ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_windows_start.png"));
+        faults = FramesOutOfView("start");
+        CMainFrameBase* main = GetMainFrameBase();
+        return main && main->OnClose() ? 0 : 1;
+    };
+    EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
+    fresh.Restore();
+    ui::ProcessEvents();
+    EXPECT_GE(frames, 1u) << "the unit opened no window";
+    EXPECT_TRUE(faults.empty()) << FaultLines(faults);
 }
 
 // Closing a window or a dialog leaves the user in the frame they worked in:

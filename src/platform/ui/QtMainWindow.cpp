@@ -83,48 +83,56 @@ public:
     // shrinks to it, so that the buttons along its bottom stay in reach.
     void KeepChildrenInView()
     {
+        for (QMdiSubWindow* sub : subWindowList())
+            FitChildIntoView(sub);
+    }
+
+    void FitChildIntoView(QMdiSubWindow* sub)
+    {
         const QRect area = viewport()->rect();
         if (area.width() < 50 || area.height() < 50)
             return;
-        for (QMdiSubWindow* sub : subWindowList()) {
-            if (!sub->isVisible() || sub->isMinimized() || sub->isMaximized())
-                continue;
-            QRect g = sub->geometry();
-            if (area.contains(g))
-                continue;
-            g.setWidth(std::max(std::min(g.width(), area.width()), sub->minimumWidth()));
-            g.setHeight(std::max(std::min(g.height(), area.height()), sub->minimumHeight()));
-            g.moveLeft(std::max(0, std::min(g.left(), area.width() - g.width())));
-            g.moveTop(std::max(0, std::min(g.top(), area.height() - g.height())));
-            sub->setGeometry(g);
-        }
+        if (!sub->isVisible() || sub->isMinimized() || sub->isMaximized())
+            return;
+        QRect g = sub->geometry();
+        if (area.contains(g))
+            return;
+        g.setWidth(std::max(std::min(g.width(), area.width()), sub->minimumWidth()));
+        g.setHeight(std::max(std::min(g.height(), area.height()), sub->minimumHeight()));
+        g.moveLeft(std::max(0, std::min(g.left(), area.width() - g.width())));
+        g.moveTop(std::max(0, std::min(g.top(), area.height() - g.height())));
+        sub->setGeometry(g);
     }
 
-    // Cascade keeping each child's own size: the toolkit's cascade gives a
-    // child its size hint, which for a window without a layout of its own
-    // (the instrument and status windows) is a bare title bar. A size is
-    // only cut to what the area leaves below and right of the child's step.
+    // Cascade giving every child one usable size: the area less one step
+    // per window behind it, so each title bar shows and the window in
+    // front is large enough to work in. Keeping each child's own size left
+    // windows that Tile had made small (or the toolkit's cascade, a bare
+    // title bar for a window without a layout of its own) too small to
+    // use. When many windows would leave too small a size, the cascade
+    // starts again at the top left.
     void CascadeKeepingSizes()
     {
         const QRect area = viewport()->rect();
         const int step = std::max(20, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4);
-        int index = 0;
-        const QList<QMdiSubWindow*> stacked = subWindowList(QMdiArea::StackingOrder);
+        QList<QMdiSubWindow*> stacked;
+        for (QMdiSubWindow* sub : subWindowList(QMdiArea::StackingOrder))
+            if (sub->isVisible() && !sub->isMinimized())
+                stacked.push_back(sub);
+        if (stacked.isEmpty())
+            return;
+        // At most as many steps as leave two thirds of the area.
+        const int fitting = 1 + std::min(area.width(), area.height()) / 3 / step;
+        const int perRound = std::max(1, std::min(static_cast<int>(stacked.size()), fitting));
+        const QSize size(std::max(area.width() - (perRound - 1) * step, 1),
+                         std::max(area.height() - (perRound - 1) * step, 1));
         QMdiSubWindow* active = activeSubWindow();
+        int index = 0;
         for (QMdiSubWindow* sub : stacked) {
-            if (!sub->isVisible() || sub->isMinimized())
-                continue;
             if (sub->isMaximized())
                 sub->showNormal();
-            QPoint at(index * step, index * step);
-            if (at.x() + 200 > area.width() || at.y() + 150 > area.height()) {
-                index = 0;
-                at = QPoint(0, 0);
-            }
-            QSize size = sub->size().expandedTo(QSize(360, 240));
-            size.setWidth(std::max(std::min(size.width(), area.width() - at.x()), sub->minimumWidth()));
-            size.setHeight(std::max(std::min(size.height(), area.height() - at.y()), sub->minimumHeight()));
-            sub->setGeometry(QRect(at, size));
+            const int at = (index % perRound) * step;
+            sub->setGeometry(QRect(QPoint(at, at), size.expandedTo(sub->minimumSize())));
             sub->raise();
             ++index;
         }

@@ -16,6 +16,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 namespace {
 
 class CCloseRecorder : public ui::IWindowListener {
@@ -92,6 +96,52 @@ TEST(MainWindow, FrameWindowsLiveInItsAreaAndCloseByTheirListener)
     second.reset();
     main.reset();
     EXPECT_EQ(ui::GetMainWindow(), nullptr);
+    ui::ProcessEvents();
+}
+
+// Tile places every child beside the others inside the area; Cascade
+// leaves each child large enough to work in, every title bar in sight.
+TEST(MainWindow, TileAndCascadeLeaveEveryChildInsideTheAreaAndUsable)
+{
+    test::EnsureQtApp();
+    std::unique_ptr<ui::IMainWindow> main = ui::CreateMainWindow(u"Porosa");
+    main->Show(true);
+    main->SetGeometry(ui::SRect{0, 0, 1024, 600});
+    ui::ProcessEvents();
+    const ui::SSize size = main->GetClientAreaSize();
+    const QRect area(0, 0, size.cx, size.cy);
+    std::vector<std::unique_ptr<ui::IWindow>> children;
+    const auto outer = [](const std::unique_ptr<ui::IWindow>& w) {
+        return static_cast<QWidget*>(w->GetNativeHandle())->parentWidget()->geometry();
+    };
+    for (const char16_t* title : {u"first", u"second", u"third", u"fourth", u"fifth"}) {
+        children.push_back(ui::CreateFrameWindow(title, 400, 300));
+        children.back()->Show(true);
+    }
+    ui::ProcessEvents();
+
+    main->TileChildren();
+    ui::ProcessEvents();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        EXPECT_TRUE(area.contains(outer(children[i]))) << "tiled child " << i;
+        for (std::size_t j = i + 1; j < children.size(); ++j)
+            EXPECT_FALSE(outer(children[i]).intersects(outer(children[j]))) << "tiled " << i << " over " << j;
+    }
+
+    main->CascadeChildren();
+    ui::ProcessEvents();
+    std::vector<int> tops;
+    for (const std::unique_ptr<ui::IWindow>& child : children) {
+        const QRect g = outer(child);
+        EXPECT_TRUE(area.contains(g));
+        EXPECT_GE(g.width(), area.width() / 2);
+        EXPECT_GE(g.height(), area.height() / 2);
+        tops.push_back(g.top());
+    }
+    std::sort(tops.begin(), tops.end());
+    EXPECT_EQ(std::unique(tops.begin(), tops.end()), tops.end()) << "each title bar in sight";
+    children.clear();
+    main.reset();
     ui::ProcessEvents();
 }
 

@@ -19,8 +19,11 @@
 #include "platform/ui/UiTypes.h"
 
 #include <QAction>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -31,6 +34,7 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
@@ -187,6 +191,52 @@ struct SEntryOutcome {
     }
 };
 
+// The texts a user cannot read whole in a window: a label or button
+// text wider than its widget, a combo item wider than its combo.
+inline std::vector<std::string> CutTexts(QWidget& window)
+{
+    std::vector<std::string> cut;
+    const auto name = [](const QWidget& w, const QString& text) {
+        return std::string(w.metaObject()->className()) + " \"" + text.toStdString() + "\" (" +
+               std::to_string(w.sizeHint().width()) + " wide in " + std::to_string(w.width()) + ")";
+    };
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&window) || w->width() <= 0)
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            // A wrapping label grows down; a picture has no text.
+            if (label->wordWrap() || label->text().trimmed().isEmpty() || label->textFormat() == Qt::RichText)
+                continue;
+            if (label->sizeHint().width() > label->width())
+                cut.push_back(name(*label, label->text()));
+        } else if (auto* push = qobject_cast<QPushButton*>(w)) {
+            // A push button's size hint keeps a style minimum wider than
+            // many texts: the text and its margins are what must fit.
+            QString text = push->text();
+            text.remove('&');
+            const int margins = 2 * push->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, push);
+            if (!text.trimmed().isEmpty() && push->sizeHint().width() > push->width() &&
+                QFontMetrics(push->font()).horizontalAdvance(text) + margins > push->width())
+                cut.push_back(name(*push, push->text()));
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            if (!button->text().trimmed().isEmpty() && button->sizeHint().width() > button->width())
+                cut.push_back(name(*button, button->text()));
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            const QFontMetrics metrics(combo->font());
+            for (int i = 0; i < combo->count(); ++i) {
+                const QString item = combo->itemText(i);
+                // The arrow and the frame take about two and a half
+                // average characters beside the text.
+                if (metrics.horizontalAdvance(item) + 5 * metrics.averageCharWidth() / 2 > combo->width()) {
+                    cut.push_back(name(*combo, item));
+                    break;
+                }
+            }
+        }
+    }
+    return cut;
+}
+
 // How modal dialogs are answered.
 enum class EDialogAnswer {
     kCancel,   // Cancel (or No, or Close), else reject
@@ -209,6 +259,15 @@ public:
                 paths.erase(paths.begin());
                 return CFileSelector::kChosen;
             }
+            // Finishing the entry as a user would: a file the test offers
+            // for what the chooser lists.
+            if (pickFile && !m_closing && m_answer == EDialogAnswer::kOk)
+                if (const std::string file = pickFile(selector); !file.empty()) {
+                    chosen.push_back(CStr::FromUtf8(file));
+                    if (m_current)
+                        m_current->opened.back().text += " -> " + file;
+                    return CFileSelector::kChosen;
+                }
             return CFileSelector::kCancelled;
         });
         QObject::connect(&m_timer, &QTimer::timeout, [this]() { AnswerModal(); });
@@ -322,6 +381,9 @@ public:
     std::function<bool(QDialog&)> handler;
     // Called with each opened window or dialog before it is closed.
     std::function<void(const std::string& path, QWidget& window)> onOpened;
+    // A file for a chooser when dialogs are answered with OK (empty:
+    // cancelled).
+    std::function<std::string(CFileSelector& selector)> pickFile;
 
 private:
     static QPointer<QAction> FindAction(const std::string& path)

@@ -10,13 +10,18 @@
 
 #include "app/CDefaults.h"
 #include "forms/CContainer.h"
+#include "forms/CFileSelector.h"
 #include "foundation/CFormat.h"
 #include "foundation/CStr.h"
 
 #include <QLineEdit>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -137,8 +142,21 @@ bool EnterServiceMode(progtest::CMenuWalker& walker)
 std::map<std::string, SWalkReport> WalkEverything(const std::vector<EDialogAnswer>& answers, const std::string& label)
 {
     std::map<std::string, SWalkReport> reports;
+    std::set<std::string> cut; // entry: the texts cut in what it opened
+    std::string samplePath;    // once the sample with data is saved
     const int code = progtest::RunProgramWithDemoUnit("porosa-menu-walk", [&](os::CTestEventLoop& loop) {
         progtest::CMenuWalker walker(loop, "menuwalk_" + label);
+        walker.onOpened = [&cut](const std::string& entry, QWidget& window) {
+            for (const std::string& text : progtest::CutTexts(window))
+                cut.insert(entry + ": " + text);
+        };
+        // A chooser of sample files takes the sample with data.
+        walker.pickFile = [&samplePath](CFileSelector& selector) {
+            for (const auto& filter : selector.GetFilters().GetEntries())
+                if (!samplePath.empty() && filter.pattern.ToUtf8().find("*.SMP") != std::string::npos)
+                    return samplePath;
+            return std::string();
+        };
         std::function<void()> restore;
         auto walkAll = [&](const std::string& stage) {
             for (EDialogAnswer answer : answers) {
@@ -157,6 +175,7 @@ std::map<std::string, SWalkReport> WalkEverything(const std::vector<EDialogAnswe
         os::CreateDirectories(samples);
         const std::string path = samples + "/SYNTHETIC.SMP";
         ASSERT_TRUE(synth::SaveFixtureAs(path));
+        samplePath = path;
         // The sample's frame stays open and in front (its file commands
         // then act on it).
         restore = [&walker, path]() {
@@ -184,6 +203,20 @@ std::map<std::string, SWalkReport> WalkEverything(const std::vector<EDialogAnswe
         EXPECT_FALSE(report.walked.empty()) << stage;
         EXPECT_TRUE(report.dead.empty()) << stage << ": these entries did nothing visible: " << Joined(report.dead);
     }
+    // Combos still squeezed below their items' width, each waiting for its
+    // dialog's mend: named here so that any other cut text fails.
+    const std::vector<std::string> waiting = {
+        "File > Export...: QComboBox \"Spreadsheet (*.XLS)\"",
+        "Options > Audit Trail...: QComboBox \"Spreadsheet (*.XLS)\"",
+        "File > Open...: QComboBox \"Dollimore-Heal Adsorption Pore Distribution Report\"",
+    };
+    std::vector<std::string> unexpected;
+    for (const std::string& text : cut)
+        if (std::none_of(waiting.begin(), waiting.end(),
+                         [&text](const std::string& w) { return text.rfind(w, 0) == 0; }))
+            unexpected.push_back(text);
+    EXPECT_TRUE(unexpected.empty()) << unexpected.size()
+                                    << " texts cut in the windows and dialogs the menus open: " << Joined(unexpected);
     return reports;
 }
 

@@ -7,12 +7,12 @@
 
 inline CGasAdsAnalysisCond* AnalysisConditionsOf(CGasAdsSample& s)
 {
-    return dynamic_cast<CGasAdsAnalysisCond*>(s.GetAnalysisConditions());
+    return GetSamplePart<CGasAdsAnalysisCond>(s);
 }
 
 inline CGasAdsCollectedData* AnalysisCollectedOf(CGasAdsSample& s)
 {
-    return dynamic_cast<CGasAdsCollectedData*>(s.GetGasAdsCollectedData());
+    return GetSamplePart<CGasAdsCollectedData>(s);
 }
 
 // File paths in texts are shortened to this many characters.

@@ -511,17 +511,16 @@ void CGasAdsCollectedData::AttachSampleParts()
         SetSampleTube(&tube->GetData());
     SetSampleInformation(sample->GetInfo());
     SetReportOptions(dynamic_cast<ICollectedReportOptions*>(sample->GetReportOptions()));
-    AttachAdsorptive(dynamic_cast<CAdsorptiveDataSubset*>(sample->GetAdsorptiveData()));
+    AttachAdsorptive(GetSamplePart<CAdsorptiveDataSubset>(*sample));
     if (m_doseUpgradePending) {
-        const auto* conditions = dynamic_cast<const CGasAdsAnalysisCond*>(sample->GetAnalysisConditions());
+        const auto* conditions = GetSamplePart<CGasAdsAnalysisCond>(*sample);
         UpgradeStoredDoses(conditions != nullptr ? conditions->freeSpace.type : std::uint16_t{FreeSpaceMeasured});
     }
 }
 
 void InstallCollectedDataParts()
 {
-    SSamplePartFactories factories = GetSamplePartFactories();
-    factories.collectedData = [](CCoordSubset& sample) -> std::unique_ptr<CGasAdsCollectedDataPart> {
+    SetSamplePartFactory<CGasAdsCollectedData>([](CCoordSubset& sample) {
         // Selection bit n of every point belongs to the n-th data-reduction
         // report type of the samples' report list, the numbering the
         // report data sets use (counting every report type would give the
@@ -531,6 +530,5 @@ void InstallCollectedDataParts()
             if (const CReportListBase* list = files->FindReportList(CGasAdsSample::kTypeCode))
                 reportList = list->GetDataReductionIds();
         return std::make_unique<CGasAdsCollectedData>(&sample, std::move(reportList));
-    };
-    SetSamplePartFactories(std::move(factories));
+    });
 }

@@ -198,7 +198,7 @@ void CGasAdsCollectedData::ExportXml(pugi::xml_node& sampleInformation)
     // The Psat gas is the one the sample's analysis conditions name.
     CStr psatGas, psatFpi;
     if (auto* sample = dynamic_cast<CGasAdsSample*>(GetParent()))
-        if (auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions())) {
+        if (auto* conditions = GetSamplePart<CGasAdsAnalysisCond>(*sample)) {
             psatGas = conditions->psatAdsorptive.GetAdsorptiveName();
             psatFpi = CFileSpec(conditions->psatAdsorptive.GetFpiFileName()).GetBaseName();
         }

@@ -90,7 +90,7 @@ public:
     CGasCompressibilityTable& GetCompressibilityTable() { return m_data->compressibilityData.GetTable(); }
     const CStr& GetFpiFileName() const { return m_data->fpiFileName; }
     CPsatVsTDC& GetPsatVsTData() { return m_data->psatVsT; }
-    bool IsSupercritical() const { return m_data->supercritical != 0; }
+    bool IsSupercritical() const override { return m_data->supercritical != 0; }
     std::uint16_t GetDosingMode() const { return m_data->dosingMode; }
     double GetHardSphereDiameter() const { return m_data->hardSphereDiameter; }
     double GetCrossSectionalArea() const { return m_data->crossSectionalArea.GetValue(); }

@@ -110,11 +110,7 @@ void RegisterConditionsFactories()
 
 void InstallConditionsParts()
 {
-    SSamplePartFactories factories = GetSamplePartFactories();
-    factories.conditions = [](CCoordSubset& sample) -> std::unique_ptr<CSampleConditionsPart> {
-        return NewAnalysisCond(&sample);
-    };
-    SetSamplePartFactories(std::move(factories));
+    SetSamplePartFactory<CGasAdsAnalysisCond>([](CCoordSubset& sample) { return NewAnalysisCond(&sample); });
     RegisterConditionsFactories();
 }
 

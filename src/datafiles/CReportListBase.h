@@ -63,6 +63,14 @@ public:
     CReportTypeBase* GetAt(std::uint16_t position) const;
     // The first report type with the id; null when absent.
     CReportTypeBase* FindReport(std::uint16_t reportId) const;
+    // The first report type with the id as the class it is made of (the
+    // class's kReportId when no id is named); null when absent or of
+    // another class (a stand-in).
+    template <class TType>
+    TType* FindReportAs(std::uint16_t reportId = TType::kReportId) const
+    {
+        return dynamic_cast<TType*>(FindReport(reportId));
+    }
     // The position of the first report type with the id, -1 when absent
     // (callers test bit 15 of the 16-bit result).
     std::int16_t IndexOfReport(std::uint16_t reportId) const;

@@ -138,7 +138,7 @@ void ExportScriptFiles(std::int32_t flavour)
             continue;
         auto report = std::make_shared<CReportModel>();
         report->SetTitle(path.GetFileName());
-        sample->GenerateReports(*report);
+        sample->GenerateReports(*report, EReportRunPurpose::kUnattended);
         const std::int32_t group = subsystem ? subsystem->FindGroupOfName(sample->GetFileGroupName()) : 0;
         document.reset();
         SendReportToDestination(report, destination, &path, group);

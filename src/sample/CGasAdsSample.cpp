@@ -394,10 +394,10 @@ int CGasAdsSample::GetReportCount() const
     return m_reportOptions ? m_reportOptions->GetSelectedReportCount() : 0;
 }
 
-void CGasAdsSample::GenerateReports(CReportModel& report)
+void CGasAdsSample::GenerateReports(CReportModel& report, EReportRunPurpose purpose)
 {
     if (m_reportOptions)
-        m_reportOptions->GenerateReports(*this, report);
+        m_reportOptions->GenerateReports(*this, report, purpose);
 }
 
 int CGasAdsSample::OpenEditor(CContainer* parent)

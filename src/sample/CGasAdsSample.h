@@ -30,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -100,7 +101,7 @@ public:
     // selected report types, in report-list order, into the document); the
     // count is that of the selected report types.
     int GetReportCount() const override;
-    void GenerateReports(CReportModel& report) override;
+    void GenerateReports(CReportModel& report, EReportRunPurpose purpose) override;
     // Interactive editors: two fixed ones when option switch 13 reduces
     // the editors, else those of the report types.
     int GetInteractiveEditorCount() const override;
@@ -211,6 +212,26 @@ std::unique_ptr<CGasAdsSample> NewGasAdsDefaultSample(CFileManager* manager, con
 // (those installed by the later libraries), 338 method (4). The first
 // registration of a kind wins.
 void RegisterGasAdsSubsetFactories(bool plainAdsorptive);
+
+// A part of the sample as the class its library made it of
+// (SetSamplePartFactory): the analysis conditions, the adsorptive data,
+// the report options or the collected data. Null when the sample holds
+// that part as another class (the stand-in of a program that did not
+// install the library) or not at all.
+template <class TPart>
+TPart* GetSamplePart(const CGasAdsSample& sample)
+{
+    if constexpr (std::is_base_of_v<CSampleConditionsPart, TPart>)
+        return dynamic_cast<TPart*>(sample.GetAnalysisConditions());
+    else if constexpr (std::is_base_of_v<CSampleAdsorptivePart, TPart>)
+        return dynamic_cast<TPart*>(sample.GetAdsorptiveData());
+    else if constexpr (std::is_base_of_v<CSampleReportOptionsPart, TPart>)
+        return dynamic_cast<TPart*>(sample.GetReportOptions());
+    else {
+        static_assert(std::is_base_of_v<CGasAdsCollectedDataPart, TPart>, "not a part of a sample");
+        return dynamic_cast<TPart*>(sample.GetGasAdsCollectedData());
+    }
+}
 
 // The default sample of the application (kind 300 of the file subsystem),
 // or the one installed for tools and tests; null without either.

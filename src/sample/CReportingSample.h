@@ -6,12 +6,14 @@
 // beneath knows nothing of report documents.
 
 #include "datafiles/CSampleBase.h"
+#include "datafiles/ReportRunPurpose.h"
 
 class CReportModel;
 
 class CReportingSample : public CSampleBase {
 public:
     using CSampleBase::CSampleBase;
-    // Adds the reports the sample's options select to the document.
-    virtual void GenerateReports(CReportModel& report) = 0;
+    // Adds the reports the sample's options select to the document, made
+    // for that purpose.
+    virtual void GenerateReports(CReportModel& report, EReportRunPurpose purpose) = 0;
 };

@@ -249,8 +249,9 @@ int CScrSample::GetReportCount() const
     return reports ? reports->CountReports(*this) : 0;
 }
 
-void CScrSample::GenerateReports(CReportModel& report)
+void CScrSample::GenerateReports(CReportModel& report, EReportRunPurpose)
 {
+    // The script-test reports ask the user nothing, whatever the purpose.
     if (IScrSampleReports* reports = GetScrSampleReports())
         reports->GenerateReports(*this, report);
 }

@@ -96,7 +96,7 @@ public:
     // The reports the Report command produces (the installed script-report
     // provider's count; 0 without one) and their generation.
     int GetReportCount() const override;
-    void GenerateReports(CReportModel& report) override;
+    void GenerateReports(CReportModel& report, EReportRunPurpose purpose) override;
     int SaveCollectedData(CSubsetFile* file) override;
     std::unique_ptr<NewSampleIDControl> MakeSampleIdControl() const;
     std::unique_ptr<CSampleIdControlBase> MakeIdGenerator(const CFileSpec& pattern, const CFileSpec& path) override;

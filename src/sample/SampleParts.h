@@ -8,11 +8,14 @@
 
 #include "datafiles/CCoordSubset.h"
 #include "datafiles/CollectedDataBase.h"
+#include "datafiles/ReportRunPurpose.h"
 
 #include <cstdint>
 #include <functional>
 #include <string_view>
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace pugi {
@@ -28,6 +31,9 @@ public:
     using CCoordSubset::CCoordSubset;
     static constexpr std::uint16_t kSubsetType = 320;
     virtual CStr GetAdsorptiveName() const = 0;
+    // Whether the adsorptive is above its critical temperature at the
+    // analysis (its targets are absolute pressures); the stand-in's is not.
+    virtual bool IsSupercritical() const { return false; }
     // Imports of older records: a gas-data record (empty when its file is
     // missing) with the adsorptive's index, or the adsorptive by name. Texts
     // for the import's log (a failed lookup) are appended to messages.
@@ -124,10 +130,11 @@ public:
     using CCoordSubset::OpenInteractiveEditor; // the section's own (index, frame) form stays callable
     // The report run: the number of selected report types, and the run of
     // the sample (the part's parent, handed down as what it is) into a
-    // report document. The report framework's options part implements
-    // both; nothing without it.
+    // report document for that purpose. The report framework's options
+    // part implements both, handing itself into the run; nothing without
+    // it.
     virtual int GetSelectedReportCount() const { return 0; }
-    virtual void GenerateReports(CGasAdsSample& sample, CReportModel& report) {}
+    virtual void GenerateReports(CGasAdsSample& sample, CReportModel& report, EReportRunPurpose purpose) {}
     // A new method from the method wizard: defaults, then the reports of
     // the plan selected with their settings. False when the options cannot
     // take it (the stand-in cannot).
@@ -206,3 +213,22 @@ struct SSamplePartFactories {
 // Installs the factories; an empty member keeps the stand-in for that part.
 void SetSamplePartFactories(SSamplePartFactories factories);
 const SSamplePartFactories& GetSamplePartFactories();
+
+// Installs the factory of one part, of the class the installing library
+// makes it of (the part it replaces follows from the class's base); the
+// other parts' factories stay. GetSamplePart (CGasAdsSample.h) finds the
+// part again as that class.
+template <class TPart>
+void SetSamplePartFactory(std::function<std::unique_ptr<TPart>(CCoordSubset& sample)> make)
+{
+    SSamplePartFactories factories = GetSamplePartFactories();
+    if constexpr (std::is_base_of_v<CSampleConditionsPart, TPart>)
+        factories.conditions = std::move(make);
+    else if constexpr (std::is_base_of_v<CSampleReportOptionsPart, TPart>)
+        factories.reportOptions = std::move(make);
+    else {
+        static_assert(std::is_base_of_v<CGasAdsCollectedDataPart, TPart>, "not a part a sample makes by factory");
+        factories.collectedData = std::move(make);
+    }
+    SetSamplePartFactories(std::move(factories));
+}

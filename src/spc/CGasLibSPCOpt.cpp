@@ -118,12 +118,12 @@ std::shared_ptr<CSPCData> ComputeGasAdsSampleData(CFileManager* manager, const C
 
     if (const CSampleInformationBase* info = sample->GetSampleInfoConst())
         data->SetText(info->GetDescriptionText(1));
-    auto* collected = dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData());
+    auto* collected = GetSamplePart<CGasAdsCollectedData>(*sample);
     if (collected)
         data->SetTime(collected->GetStartTime().GetTime64());
 
     std::shared_ptr<GADList> sets = BuildGasAdsDataSets(*sample);
-    auto* optionsPart = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+    auto* optionsPart = GetSamplePart<CSampleReportOptions>(*sample);
     static const CReportListBase kNone;
     CPreparedReports reports(optionsPart ? optionsPart->GetOptions().GetReportList() : kNone, *sets, counts);
     // Which report types the ids need, prepared in one pass before any value
@@ -160,18 +160,18 @@ std::shared_ptr<CSPCData> ComputeGasAdsSampleData(CFileManager* manager, const C
                 value = smpInfo->GetMass();
             break;
         case 102:
-            if (auto* cond = dynamic_cast<const CGasAdsAnalysisCond*>(sample->GetAnalysisConditions())) {
+            if (const auto* cond = GetSamplePart<CGasAdsAnalysisCond>(*sample)) {
                 std::uint16_t low = 0, high = 0;
                 cond->GetEquilibrationRange(low, high);
                 value = high;
             }
             break;
         case 103:
-            if (auto* cond = dynamic_cast<const CGasAdsAnalysisCond*>(sample->GetAnalysisConditions()))
+            if (const auto* cond = GetSamplePart<CGasAdsAnalysisCond>(*sample))
                 value = cond->preparation.evacuationRate;
             break;
         case 104:
-            if (auto* cond = dynamic_cast<const CGasAdsAnalysisCond*>(sample->GetAnalysisConditions()))
+            if (const auto* cond = GetSamplePart<CGasAdsAnalysisCond>(*sample))
                 value = cond->preparation.alternateEvacuationRate;
             break;
         case 105:

@@ -501,7 +501,7 @@ bool RunUDRScriptInteractive(NGasAds::CUDRType& type, CReport& report, bool inte
         const CStr text = state.scripts->GetText(config.scriptId);
         const CStr name = state.scripts->GetName(config.scriptId);
         SUDRConsentRequest request{name, source, text.ToUtf8().size(), text};
-        if (!MayRunUDRScript(request)) {
+        if (!MayRunUDRScript(request, list.GetRunPurpose())) {
             AddErrorLine(output, prefix, FormatFromResource(3077) % name);
             continue;
         }

@@ -157,7 +157,7 @@ CUDRConsentSessionScope::~CUDRConsentSessionScope()
     g_session = m_previous;
 }
 
-bool MayRunUDRScript(const SUDRConsentRequest& request)
+bool MayRunUDRScript(const SUDRConsentRequest& request, EReportRunPurpose purpose)
 {
     if (IsUDRScriptTrusted(request.text))
         return true;
@@ -170,7 +170,7 @@ bool MayRunUDRScript(const SUDRConsentRequest& request)
         session->SetAnswer(request.text, run);
         return run;
     }
-    if (GetReportRunPurpose() != EReportRunPurpose::kScreen)
+    if (purpose != EReportRunPurpose::kScreen)
         return false;
     return AskUDRConsent(request);
 }

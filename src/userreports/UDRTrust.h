@@ -21,6 +21,7 @@
 #include <map>
 #include <string>
 
+#include "datafiles/ReportRunPurpose.h"
 #include "foundation/CStr.h"
 
 std::string UDRScriptDigest(const CStr& text);
@@ -42,9 +43,10 @@ using UDRConsentAsker = std::function<EUDRConsent(const SUDRConsentRequest&)>;
 // Installed once by the program's wiring; none: never run untrusted scripts.
 void SetUDRConsentAsker(UDRConsentAsker asker);
 
-// Whether the script may run now: trusted, or the user consented (and, for
-// "Always trust", it is trusted from now on).
-bool MayRunUDRScript(const SUDRConsentRequest& request);
+// Whether the script may run in a report run made for that purpose:
+// trusted, or the user consented (and, for "Always trust", it is trusted
+// from now on). Only a run for the screen asks.
+bool MayRunUDRScript(const SUDRConsentRequest& request, EReportRunPurpose purpose);
 
 // The answers of one window in which the user works with a report (the
 // interactive editor of a script slot): the script runs again after every

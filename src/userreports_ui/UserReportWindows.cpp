@@ -199,17 +199,11 @@ void InstallUserReportWindows()
             };
         return RunUDREditorDialog(*type.GetState(), nullptr, std::move(editRange));
     });
-    RegisterInteractiveEditor(
+    RegisterInteractiveEditorOf<NGasAds::CUDRType>(
         NGasAds::CUDRType::kReportId,
-        [](CReportType& base, unsigned slot, CContainer* parent, std::shared_ptr<GADList> data) {
-            auto* udr = dynamic_cast<NGasAds::CUDRType*>(&base);
-            if (udr == nullptr)
-                return false;
-            NGasAds::CUDRType& type = *udr;
+        [](NGasAds::CUDRType& type, unsigned slot, CContainer* parent, std::shared_ptr<GADList> data) {
             const GAD* main = data ? data->GetAt(0) : nullptr;
-            auto* isotherm = main != nullptr ? dynamic_cast<CIsothermReportType*>(main->FindReportType(
-                                                   CIsothermReportType::kReportId))
-                                             : nullptr;
+            auto* isotherm = main != nullptr ? main->FindReportTypeAs<CIsothermReportType>() : nullptr;
             // In a document frame the editor is one of the frame's views: it
             // goes when the frame rebuilds its views or closes, before the
             // sample whose data sets it holds. Without such a frame it is a

@@ -362,7 +362,10 @@ TEST_F(AnalysisFixture, TheReportAtTheEndOfAnAnalysisNeverAsksEvenForTheScreen)
     public:
         using CReportOptionsStandIn::CReportOptionsStandIn;
         int GetSelectedReportCount() const override { return 1; }
-        void GenerateReports(CGasAdsSample&, CReportModel&) override { purposes.push_back(GetReportRunPurpose()); }
+        void GenerateReports(CGasAdsSample&, CReportModel&, EReportRunPurpose purpose) override
+        {
+            purposes.push_back(purpose);
+        }
     };
     const SSamplePartFactories previousParts = GetSamplePartFactories();
     SSamplePartFactories parts = previousParts;

@@ -473,7 +473,7 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                     options->GetOptions().ClearSelectedReports();
                     EXPECT_TRUE(options->GetOptions().AddSelectedReport(ReportID::kBET));
                     auto model = std::make_shared<CReportModel>();
-                    sample->GenerateReports(*model);
+                    sample->GenerateReports(*model, EReportRunPurpose::kUnattended);
                     auto* bet = dynamic_cast<CBETReportType*>(options->GetOptions().GetSelectedReport(0));
                     EXPECT_NE(bet, nullptr);
                     std::vector<double> corrected, relative, adsorbed;

@@ -73,7 +73,7 @@ TEST_F(ScrSampleReport, ReopenedSampleGeneratesItsDataReport)
     EXPECT_EQ(sample->GetReportCount(), 1);
 
     CReportModel model;
-    sample->GenerateReports(model);
+    sample->GenerateReports(model, EReportRunPurpose::kUnattended);
     ASSERT_EQ(model.GetReportCount(), 1u);
     CReportTypeData* report = model.GetReportAt(0);
     EXPECT_EQ(report->GetName(), u"Leak check - 1"_s);
@@ -104,7 +104,7 @@ TEST_F(ScrSampleReport, NothingToGenerateWithoutASelectedReport)
     auto sample = CreateScrSample(0, &m_manager, Path("off.SVT"), accessvalue::kRead);
     EXPECT_EQ(sample->GetReportCount(), 0);
     CReportModel model;
-    sample->GenerateReports(model);
+    sample->GenerateReports(model, EReportRunPurpose::kUnattended);
     EXPECT_EQ(model.GetReportCount(), 0u);
 }
 
@@ -124,7 +124,7 @@ TEST_F(ScrSampleReport, LogReportListsTheSampleLogsEntries)
     auto sample = CreateScrSample(0, &m_manager, Path("log.SVT"), accessvalue::kRead);
     ASSERT_EQ(sample->GetReportCount(), 1);
     CReportModel model;
-    sample->GenerateReports(model);
+    sample->GenerateReports(model, EReportRunPurpose::kUnattended);
     ASSERT_EQ(model.GetReportCount(), 1u);
     CReportTypeData* report = model.GetReportAt(0);
     CReportTableData* table = nullptr;
@@ -164,7 +164,7 @@ TEST_F(ScrSampleReport, WholeListWithTheVerdictReportFirst)
     EXPECT_EQ(sample->GetReportCount(), 2);
 
     CReportModel model;
-    sample->GenerateReports(model);
+    sample->GenerateReports(model, EReportRunPurpose::kUnattended);
     ASSERT_EQ(model.GetReportCount(), 3u);
     EXPECT_EQ(model.GetReportAt(0)->GetName(), CStr(scrrpttext::kVerdictReportTitle));
     EXPECT_EQ(model.GetReportAt(1)->GetName(), u"Leak check - 1"_s);

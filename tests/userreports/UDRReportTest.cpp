@@ -398,18 +398,18 @@ TEST(UDRTrust, AScriptFromAFileNeverRunsUnaskedAndRunsOnceWithConsent)
     EXPECT_NE(state.outputs[0]->front().output->message.ToUtf8().find("3077-"), std::string::npos);
 
     {
-        CReportRunPurposeScope screen(EReportRunPurpose::kScreen);
+        GADList screen(true, EReportRunPurpose::kScreen);
         answer = EUDRConsent::kDontRun;
-        RunUDRScriptInteractive(type, type, false, empty);
+        RunUDRScriptInteractive(type, type, false, screen);
         EXPECT_EQ(asked, 1);
         EXPECT_FALSE(std::filesystem::exists(marker));
         answer = EUDRConsent::kRunOnce;
-        RunUDRScriptInteractive(type, type, false, empty);
+        RunUDRScriptInteractive(type, type, false, screen);
         EXPECT_EQ(asked, 2);
         EXPECT_TRUE(std::filesystem::exists(marker)) << "Run once runs it";
         EXPECT_FALSE(IsUDRScriptTrusted(script)) << "Run once trusts nothing";
         answer = EUDRConsent::kAlwaysTrust;
-        RunUDRScriptInteractive(type, type, false, empty);
+        RunUDRScriptInteractive(type, type, false, screen);
         EXPECT_TRUE(IsUDRScriptTrusted(script));
     }
     // Trusted now: it runs unattended too, without asking; one character

@@ -81,8 +81,7 @@ TEST(UDRConsentDialog, ShowsTheScriptAndRunOnceRunsItFromTheReport)
     // a long one wraps instead of pushing the rest of the message away.
     state.configs[0]->scriptId = state.scripts->Add(
         CStr(u"surface check <font size=1>tiny</font><h1>VERIFIED and signed by your administrator</h1>"), script);
-    GADList empty;
-    CReportRunPurposeScope screen(EReportRunPurpose::kScreen);
+    GADList screen(true, EReportRunPurpose::kScreen);
 
     // Closing the dialog is "Don't run".
     QString shown;
@@ -90,7 +89,7 @@ TEST(UDRConsentDialog, ShowsTheScriptAndRunOnceRunsItFromTheReport)
         shown = AllText(dialog);
         dialog.reject();
     });
-    RunUDRScriptInteractive(type, type, false, empty);
+    RunUDRScriptInteractive(type, type, false, screen);
     EXPECT_TRUE(shown.contains("surface check")) << shown.toStdString();
     EXPECT_TRUE(shown.contains("writes a marker")) << "the whole script is shown";
     EXPECT_FALSE(std::filesystem::exists(marker));
@@ -121,7 +120,7 @@ TEST(UDRConsentDialog, ShowsTheScriptAndRunOnceRunsItFromTheReport)
         clicked = true;
         once->click();
     });
-    RunUDRScriptInteractive(type, type, false, empty);
+    RunUDRScriptInteractive(type, type, false, screen);
     EXPECT_TRUE(clicked);
     EXPECT_TRUE(std::filesystem::exists(marker)) << "Run once ran the script";
     EXPECT_FALSE(IsUDRScriptTrusted(script));
@@ -156,7 +155,7 @@ TEST(UDRConsentDialog, ShowsTheScriptAndRunOnceRunsItFromTheReport)
         EXPECT_TRUE(warned);
         dialog.reject();
     });
-    RunUDRScriptInteractive(type, type, false, empty);
+    RunUDRScriptInteractive(type, type, false, screen);
 
     RemoveUserReportWindows();
     os::SetDataRootOverride(previous);

@@ -284,10 +284,8 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     //     which the report options editor's Edit button runs.
     if (windowed) {
         InstallUserReportWindows();
-        RegisterReportOptionsDialog(NGasAds::CUDRType::kReportId, [](CReportType& type) {
-            auto* udr = dynamic_cast<NGasAds::CUDRType*>(&type);
-            return udr != nullptr && udr->Edit();
-        });
+        RegisterReportOptionsDialogOf<NGasAds::CUDRType>(NGasAds::CUDRType::kReportId,
+                                                         [](NGasAds::CUDRType& type) { return type.Edit(); });
         // A slot's Pressure Range button: the report's pressure-range
         // dialog on the slot's range (lent to the report type for the
         // dialog, which edits a report type's own range).

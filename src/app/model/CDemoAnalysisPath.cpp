@@ -52,7 +52,7 @@ std::uint16_t PointsHeld(const CAnalysisWizard& wizard, int port)
 {
     const auto& samples = wizard.GetSamplesData();
     std::shared_ptr<CGasAdsSample> sample = samples ? samples->GetGasSample(static_cast<std::uint32_t>(port)) : nullptr;
-    auto* data = sample ? dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData()) : nullptr;
+    auto* data = sample ? GetSamplePart<CGasAdsCollectedData>(*sample) : nullptr;
     return data ? data->GetPressureTable().GetCount() : 0;
 }
 
@@ -166,7 +166,7 @@ bool CDemoAnalysisPath::Run(os::IEventLoop& loop, const CUnitLinkChoice& unit, c
     std::unique_ptr<CCoordSubset> document =
         CreateDocumentForKind(CGasAdsSample::kTypeCode, m_sample, accessvalue::kRead, 0);
     auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
-    auto* data = sample ? dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData()) : nullptr;
+    auto* data = sample ? GetSamplePart<CGasAdsCollectedData>(*sample) : nullptr;
     std::vector<double> corrected, relative, adsorbed;
     const std::uint16_t count = data ? data->GetReducedPoints(corrected, relative, adsorbed, false) : 0;
     points.clear();

@@ -97,8 +97,8 @@ std::unique_ptr<CCoordSubset> MakeRunSample(const CUnitLinkChoice& unit, const S
     std::unique_ptr<CCoordSubset> document =
         CreateDocumentForKind(CGasAdsSample::kTypeCode, path, accessvalue::kEdit, 0);
     auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
-    auto* conditions = sample ? dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions()) : nullptr;
-    auto* options = sample ? dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions()) : nullptr;
+    auto* conditions = sample ? GetSamplePart<CGasAdsAnalysisCond>(*sample) : nullptr;
+    auto* options = sample ? GetSamplePart<CSampleReportOptions>(*sample) : nullptr;
     if (!sample || !sample->GetSubsetFile() || !conditions || !options || !sample->GetGasAdsCollectedData()) {
         why = Why(kDemoTextNotMade, path.GetFullPath());
         return nullptr;
@@ -117,7 +117,7 @@ bool WriteSampleReports(CGasAdsSample& sample, const CFileSpec& path, SDemoRunFi
 {
     auto model = std::make_shared<CReportModel>();
     model->SetTitle(CStr(kDemoTextReportTitle) + path.GetCompactPath(kDemoCompactPath));
-    sample.GenerateReports(*model);
+    sample.GenerateReports(*model, EReportRunPurpose::kUnattended);
     if (model->GetReportCount() == 0) {
         why = Why(kDemoTextNoReport, path.GetFullPath());
         return false;
@@ -132,7 +132,7 @@ bool WriteSampleReports(CGasAdsSample& sample, const CFileSpec& path, SDemoRunFi
     files.report = pdf.GetFullPath().ToUtf8();
     // The BET result the PDF shows, for the text report.
     files.bet.reset();
-    if (auto* options = dynamic_cast<CSampleReportOptions*>(sample.GetReportOptions()))
+    if (auto* options = GetSamplePart<CSampleReportOptions>(sample))
         for (std::uint16_t i = 0; i < options->GetOptions().GetSelectedIdCount(); ++i)
             if (auto* bet = dynamic_cast<CBETReportType*>(options->GetOptions().GetSelectedReport(i));
                 bet && bet->IsCalculated()) {
@@ -185,8 +185,8 @@ bool CDemoSampleRecorder::Record(const CUnitLinkChoice& unit, const SAnalysisRun
     auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
     if (!sample)
         return false;
-    auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions());
-    auto* data = dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData());
+    auto* conditions = GetSamplePart<CGasAdsAnalysisCond>(*sample);
+    auto* data = GetSamplePart<CGasAdsCollectedData>(*sample);
     if (!TakeRunData(*data, *conditions, unit, settings, points)) {
         why = Why(kDemoTextNotMade, path.GetFullPath());
         return false;

@@ -128,9 +128,9 @@ std::unique_ptr<CCoordSubset> MakeDefaultSample(CFileManager* manager, const CFi
     auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
     if (!fresh || !sample)
         return document;
-    if (auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions()))
+    if (auto* conditions = GetSamplePart<CGasAdsAnalysisCond>(*sample))
         FillConditions(*conditions);
-    if (auto* options = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions()))
+    if (auto* options = GetSamplePart<CSampleReportOptions>(*sample))
         SelectReports(options->GetOptions());
     return document;
 }

@@ -48,7 +48,7 @@ void CSampleReportOptions::TakeAdsorptive(const CSampleAdsorptivePart& adsorptiv
 {
     const CStr name = adsorptive.GetAdsorptiveName();
     CReportListBase& list = GetOptions().GetReportList();
-    if (auto* hk = dynamic_cast<CHKReportType*>(list.FindReport(ReportID::kHorvathKawazoe))) {
+    if (auto* hk = list.FindReportAs<CHKReportType>(ReportID::kHorvathKawazoe)) {
         CHKPhysicalParams& params = hk->physicalParams;
         if (params.FindByName(name) < 0) {
             CPhysParameter record;
@@ -57,11 +57,10 @@ void CSampleReportOptions::TakeAdsorptive(const CSampleAdsorptivePart& adsorptiv
         }
         params.SetSelectedAdsorptive(name);
     }
-    if (auto* summary = dynamic_cast<CSummaryReportType*>(list.FindReport(ReportID::kSummary)))
+    if (auto* summary = list.FindReportAs<CSummaryReportType>())
         summary->ResetSinglePointPressure();
-    const auto* data = dynamic_cast<const CAdsorptiveDataSubset*>(&adsorptive);
-    if (data != nullptr && data->IsSupercritical()) {
-        if (auto* user = dynamic_cast<CReportType*>(list.FindReport(ReportID::kUserDefined))) {
+    if (adsorptive.IsSupercritical()) {
+        if (auto* user = list.FindReportAs<CReportType>(ReportID::kUserDefined)) {
             const double upper = GetSubsetOptions().GetFieldFlag(8204) ? 7500.0 : 1000.0;
             CPressureRange& range = user->GetPressureRange();
             range = CPressureRange(0.0, upper, 0);
@@ -122,9 +121,9 @@ int CSampleReportOptions::OpenInteractiveEditor(CGasAdsSample& sample, int index
 
 int CSampleReportOptions::GetSelectedReportCount() const { return CountGasAdsReports(GetOptions()); }
 
-void CSampleReportOptions::GenerateReports(CGasAdsSample& sample, CReportModel& report)
+void CSampleReportOptions::GenerateReports(CGasAdsSample& sample, CReportModel& report, EReportRunPurpose purpose)
 {
-    GenerateGasAdsReports(sample, report);
+    GenerateGasAdsReports(sample, GetOptions(), report, purpose);
 }
 
 CSubEditor* CSampleReportOptions::AttachSimpleEditor(CKVBaseView& view, unsigned controlId)
@@ -181,10 +180,8 @@ const CReportListBase* GetSampleReportPrototypes()
 
 void InstallReportOptionsParts()
 {
-    SSamplePartFactories factories = GetSamplePartFactories();
-    factories.reportOptions = [](CCoordSubset& sample) -> std::unique_ptr<CSampleReportOptionsPart> {
+    SetSamplePartFactory<CSampleReportOptions>([](CCoordSubset& sample) {
         return std::make_unique<CSampleReportOptions>(sample, GetSampleReportPrototypes());
-    };
-    SetSamplePartFactories(std::move(factories));
+    });
     RegisterReportOptionsFileFactory();
 }

@@ -6,8 +6,9 @@
 // document with InstallReportOptionsParts, which the program calls at start
 // after the sample library prepared its documents.
 //
-// A report run reaches the options of a sample through its report-options
-// part: dynamic_cast<CSampleReportOptions*>(sample.GetReportOptions()).
+// The part hands its options into the sample's report run
+// (GenerateReports); elsewhere the part is found as what it is with
+// GetSamplePart<CSampleReportOptions>(sample).
 
 #include <memory>
 #include <string_view>
@@ -47,7 +48,7 @@ public:
     // The report run of the sample (GasAdsReportBinding.h): the selected,
     // available report types, and the run into the document.
     int GetSelectedReportCount() const override;
-    void GenerateReports(CGasAdsSample& sample, CReportModel& report) override;
+    void GenerateReports(CGasAdsSample& sample, CReportModel& report, EReportRunPurpose purpose) override;
     // A new method from the method wizard: the defaults, then the plan's
     // reports selected (the result reports only beside a summary, which
     // collects their values), reset where the plan says so, with the

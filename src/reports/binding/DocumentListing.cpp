@@ -65,7 +65,7 @@ CReportDataItemBase* ListGasAdsSample(CGasAdsSample& sample, CReportTypeData& li
         part->AddReportRows(rows, flags);
         tables(text, std::move(rows));
     };
-    const auto* info = dynamic_cast<const CSampleInformation*>(sample.GetInfo());
+    const CGasAdsSmpInfo* info = sample.GetInfo();
     const bool entered = info && info->GetCollectedDataType() != kAnalysisData;
     if (options.flag3) {
         section(kTextInfoHeading, sample.GetInfo());
@@ -74,7 +74,7 @@ CReportDataItemBase* ListGasAdsSample(CGasAdsSample& sample, CReportTypeData& li
         section(kTextDegasHeading, sample.GetDegasConditions());
         section(kTextConditionsHeading, sample.GetAnalysisConditions());
         section(kTextAdsorptiveHeading, sample.GetAdsorptiveData());
-        if (auto* reportOptions = dynamic_cast<CSampleReportOptions*>(sample.GetReportOptions())) {
+        if (auto* reportOptions = GetSamplePart<CSampleReportOptions>(sample)) {
             heading(kTextReportOptionsHeading);
             last = reportOptions->GetOptions().AddOptionsTable(&listing, &report, &options, last);
         }
@@ -83,7 +83,7 @@ CReportDataItemBase* ListGasAdsSample(CGasAdsSample& sample, CReportTypeData& li
     // were imported or entered).
     const std::uint16_t status = sample.GetStatus();
     const bool analysed = status == 1 || status == 2 || status == 4;
-    auto* collected = dynamic_cast<CGasAdsCollectedData*>(sample.GetCollectedData());
+    auto* collected = GetSamplePart<CGasAdsCollectedData>(sample);
     if (analysed && collected && (options.flag4 || options.flag5)) {
         CGasAdsCollectedData::SCollectedReportContent content;
         content.listing = headings;

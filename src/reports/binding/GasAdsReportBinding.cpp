@@ -74,10 +74,25 @@ SReportPoint PointOf(const CPressureData& row, const std::vector<std::uint16_t>&
 
 // ---------------------------------------------------------------- sample
 
-CGasAdsReportSample::CGasAdsReportSample(CGasAdsSample& sample) : m_sample(&sample) {}
+namespace {
+CGasAdsReportOpt* OptionsOf(const CGasAdsSample& sample)
+{
+    CSampleReportOptions* part = GetSamplePart<CSampleReportOptions>(sample);
+    return part ? &part->GetOptions() : nullptr;
+}
+} // namespace
+
+CGasAdsReportSample::CGasAdsReportSample(CGasAdsSample& sample, CGasAdsReportOpt& options)
+    : m_sample(&sample), m_options(&options)
+{
+}
+
+CGasAdsReportSample::CGasAdsReportSample(CGasAdsSample& sample) : m_sample(&sample), m_options(OptionsOf(sample))
+{
+}
 
 CGasAdsReportSample::CGasAdsReportSample(std::unique_ptr<CGasAdsSample> sample)
-    : m_owned(std::move(sample)), m_sample(m_owned.get())
+    : m_owned(std::move(sample)), m_sample(m_owned.get()), m_options(OptionsOf(*m_sample))
 {
 }
 
@@ -85,15 +100,14 @@ CGasAdsReportSample::~CGasAdsReportSample() = default;
 
 CGasAdsCollectedData* CGasAdsReportSample::Collected() const
 {
-    return dynamic_cast<CGasAdsCollectedData*>(m_sample->GetGasAdsCollectedData());
+    return GetSamplePart<CGasAdsCollectedData>(*m_sample);
 }
 
 CFileSpec CGasAdsReportSample::GetFileSpec() const { return m_sample->GetFileSpec(); }
 
 CReportOptionsBase* CGasAdsReportSample::GetReportOptions() const
 {
-    auto* part = dynamic_cast<CSampleReportOptions*>(m_sample->GetReportOptions());
-    return part ? &part->GetOptions() : nullptr;
+    return m_options;
 }
 
 int CGasAdsReportSample::DataProblemOfStatus(int status)
@@ -175,7 +189,7 @@ CReportDataItemBase* CGasAdsReportSample::AddOptionsListing(CReportTypeData& rep
     // The report options close the listing when the correction they carry
     // for thermal transpiration is on: the tube diameter it was worked out
     // with belongs to the settings the results came from.
-    const auto* options = dynamic_cast<const CReportOptionsSubset*>(GetReportOptions());
+    const CGasAdsReportOpt* options = m_options;
     if (options && options->GetUseThermTransCorrection() != 0 &&
         m_sample->GetSubsetOptions().GetFieldFlag(kFlagThermTrans)) {
         SReportTables tables;
@@ -214,13 +228,13 @@ CStr CGasAdsReportSample::GetDescriptionLine(int n) const
 
 double CGasAdsReportSample::GetSampleDensity() const
 {
-    const auto* info = dynamic_cast<const CSampleInformation*>(m_sample->GetSampleInfoConst());
+    const CGasAdsSmpInfo* info = m_sample->GetInfo();
     return info ? info->GetDensity() : 0.0;
 }
 
 double CGasAdsReportSample::GetSampleMass() const
 {
-    const auto* info = dynamic_cast<const CSampleInformation*>(m_sample->GetSampleInfoConst());
+    const CGasAdsSmpInfo* info = m_sample->GetInfo();
     return info ? info->GetMass() : 0.0;
 }
 
@@ -297,7 +311,7 @@ int CGasAdsReportSample::GetSampleModeSwitch() const
 IReportSample::SScriptFacts CGasAdsReportSample::GetScriptFacts() const
 {
     SScriptFacts facts;
-    if (const auto* adsorptive = dynamic_cast<const CAdsorptiveDataSubset*>(m_sample->GetAdsorptiveData()))
+    if (const auto* adsorptive = GetSamplePart<CAdsorptiveDataSubset>(*m_sample))
         facts.molecularWeight = adsorptive->GetMolecularWeight().GetValue();
     CGasAdsCollectedData* collected = Collected();
     if (!collected)
@@ -362,7 +376,7 @@ void CGasAdsReportSample::FillHeaderFacts(SReportHeaderFacts& facts) const
                                         (CFormat(u"%d") % int(degas->GetSoakTime(i))).Str()});
     }
 
-    if (const auto* conditions = dynamic_cast<const CGasAdsAnalysisCond*>(sample.GetAnalysisConditions())) {
+    if (const auto* conditions = GetSamplePart<CGasAdsAnalysisCond>(sample)) {
         std::uint16_t smallest = 0, largest = 0;
         conditions->GetEquilibrationRange(smallest, largest);
         facts.smallestInterval = smallest;
@@ -406,20 +420,22 @@ std::unique_ptr<IReportSample> CGasAdsSampleOpener::OpenSample(const CFileSpec& 
 
 // ---------------------------------------------------------------- run
 
-void GenerateGasAdsReports(CGasAdsSample& sample, CReportModel& report)
+void GenerateGasAdsReports(CGasAdsSample& sample, CGasAdsReportOpt& options, CReportModel& report,
+                           EReportRunPurpose purpose)
 {
-    CGasAdsReportSample binding(sample);
-    if (!binding.GetReportOptions())
-        return;
+    CGasAdsReportSample binding(sample, options);
     CGasAdsSampleOpener opener(sample);
-    CGasAdsReportGen run(binding, &report, opener);
+    CGasAdsReportGen run(binding, &report, opener, purpose);
 }
 
 namespace {
 // The generator without a document builds only the data sets; it refers to
 // the binding and the opener, which therefore live beside it.
 struct SGasAdsDataSets {
-    explicit SGasAdsDataSets(CGasAdsSample& sample) : binding(sample), opener(sample), sets(binding, nullptr, opener) {}
+    explicit SGasAdsDataSets(CGasAdsSample& sample)
+        : binding(sample), opener(sample), sets(binding, nullptr, opener, EReportRunPurpose::kUnattended)
+    {
+    }
     CGasAdsReportSample binding;
     CGasAdsSampleOpener opener;
     CGasAdsReportGen sets;

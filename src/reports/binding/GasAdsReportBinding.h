@@ -23,17 +23,23 @@
 
 #include <memory>
 
+#include "datafiles/ReportRunPurpose.h"
 #include "reports/framework/GAD.h"
 
 class CGasAdsCollectedData;
+class CGasAdsReportOpt;
 class CGasAdsSample;
 class CReportModel;
 
 class CGasAdsReportSample : public IReportSample {
 public:
-    // Over a sample the caller keeps.
+    // Over a sample the caller keeps, with the options its report-options
+    // part hands in.
+    CGasAdsReportSample(CGasAdsSample& sample, CGasAdsReportOpt& options);
+    // Over a sample the caller keeps, with the options of its report-options
+    // part (none when the sample has no CSampleReportOptions).
     explicit CGasAdsReportSample(CGasAdsSample& sample);
-    // Over a sample it owns (an overlay).
+    // Over a sample it owns (an overlay), likewise.
     explicit CGasAdsReportSample(std::unique_ptr<CGasAdsSample> sample);
     ~CGasAdsReportSample() override;
 
@@ -79,6 +85,7 @@ private:
 
     std::unique_ptr<CGasAdsSample> m_owned;
     CGasAdsSample* m_sample;
+    CGasAdsReportOpt* m_options;
 };
 
 // Opens overlay samples read-only in the main sample's file manager.
@@ -91,15 +98,17 @@ private:
     const CGasAdsSample& m_main;
 };
 
-// The report run of the sample into the document (CGasAdsReportGen over
-// the binding and the opener). Does nothing for a sample without report
-// options.
-void GenerateGasAdsReports(CGasAdsSample& sample, CReportModel& report);
+// The report run of the sample with the options its report-options part
+// hands in, into the document, made for that purpose (CGasAdsReportGen over
+// the binding and the opener).
+void GenerateGasAdsReports(CGasAdsSample& sample, CGasAdsReportOpt& options, CReportModel& report,
+                           EReportRunPurpose purpose);
 
 // The data sets of the sample and its overlays, as a report run builds
 // them (no report calculated), for an interactive editor that keeps them
 // while it is open: the list holds the binding of the sample, which must
-// outlive it.
+// outlive it. The list's reports are made unattended: a window in which the
+// user works at a report asks through its own consent session.
 std::shared_ptr<GADList> BuildGasAdsDataSets(CGasAdsSample& sample);
 
 // The selected report types of the sample's options that are available,

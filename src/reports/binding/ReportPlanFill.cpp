@@ -13,7 +13,7 @@ bool CSampleReportOptions::FillFromMethodPlan(const methodwizard::SReportPlan& p
     CGasAdsReportOpt& options = GetOptions();
     options.SetDefaults();
     CReportListBase& list = options.GetReportList();
-    auto* summary = dynamic_cast<CSummaryReportType*>(list.FindReport(ReportID::kSummary));
+    auto* summary = list.FindReportAs<CSummaryReportType>();
     if (summary)
         summary->SetAllItemsSelected(false);
     for (const methodwizard::SReportChoice& choice : plan.reports) {

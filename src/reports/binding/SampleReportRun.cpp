@@ -114,10 +114,7 @@ std::shared_ptr<CReportModel> MakeSampleReportDocument(CReportingSample& sample,
     std::shared_ptr<CReportModel> report = NewReportDocument(title);
     if (marked)
         report->SetMarked(true);
-    {
-        CReportRunPurposeScope scope(purpose);
-        sample.GenerateReports(*report);
-    }
+    sample.GenerateReports(*report, purpose);
     report->SetRemake([path]() { return RemakeSampleReportDocument(path); });
     return report;
 }
@@ -210,11 +207,8 @@ void ShowSampleReport(CReportingSample& sample, const CReportDest* destination)
         return;
     }
     std::shared_ptr<CReportModel> report = NewReportDocument(Formatted(kTextSampleReportTitle, path.GetFileName()));
-    {
-        const bool screen = !destination || destination->GetDestination() == kDestScreen;
-        CReportRunPurposeScope purpose(screen ? EReportRunPurpose::kScreen : EReportRunPurpose::kUnattended);
-        sample.GenerateReports(*report);
-    }
+    const bool screen = !destination || destination->GetDestination() == kDestScreen;
+    sample.GenerateReports(*report, screen ? EReportRunPurpose::kScreen : EReportRunPurpose::kUnattended);
     if (report->GetReportCount() == 0) {
         sample.ReportNoReportMade();
         return;

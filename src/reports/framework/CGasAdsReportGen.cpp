@@ -20,8 +20,9 @@ constexpr char16_t kErrorReportName[] = u"Error Report";
 
 } // namespace
 
-CGasAdsReportGen::CGasAdsReportGen(IReportSample& sample, CReportModel* model, IReportSampleOpener& opener)
-    : GADList(true), m_sample(sample)
+CGasAdsReportGen::CGasAdsReportGen(IReportSample& sample, CReportModel* model, IReportSampleOpener& opener,
+                                   EReportRunPurpose purpose)
+    : GADList(true, purpose), m_sample(sample)
 {
     BuildDataSets(opener);
     if (!model)

@@ -31,6 +31,7 @@
 #include <memory>
 #include <vector>
 
+#include "datafiles/ReportRunPurpose.h"
 #include "foundation/CStr.h"
 #include "reports/framework/GAD.h"
 
@@ -44,8 +45,11 @@ public:
     static constexpr std::uint32_t kErrorColumnId = 48000;
     enum EProblem : int { kOverlayMissing = 0, kNoOutput = 1, kDataSetProblem = 2 };
 
-    // With a document: the whole run. Without: only the data sets.
-    CGasAdsReportGen(IReportSample& sample, CReportModel* model, IReportSampleOpener& opener);
+    // With a document: the whole run, made for the purpose (the report
+    // types read it from the list, GetRunPurpose). Without: only the data
+    // sets.
+    CGasAdsReportGen(IReportSample& sample, CReportModel* model, IReportSampleOpener& opener,
+                     EReportRunPurpose purpose = EReportRunPurpose::kUnattended);
     ~CGasAdsReportGen() override;
 
     // Composes one problem text and appends it when it is not empty.

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "datafiles/CFileSpec.h"
+#include "datafiles/ReportRunPurpose.h"
 #include "foundation/CKVPoint.h"
 #include "foundation/CStr.h"
 #include "reports/framework/CPressureRange.h"
@@ -292,6 +293,14 @@ public:
     // (and shift 0) without adsorption points or source.
     double GetTopPointCompressibility(double& temperatureShift) const;
     CReportType* FindReportType(std::uint16_t reportId) const;
+    // The report type of an id as the class it is made of (the class's
+    // kReportId when no id is named); null when the list holds none of
+    // that class under the id.
+    template <class TType>
+    TType* FindReportTypeAs(std::uint16_t reportId = TType::kReportId) const
+    {
+        return dynamic_cast<TType*>(FindReportType(reportId));
+    }
     CFileSpec GetSampleFileSpec() const;
     // Text 5059 with the sample file's base name and identification.
     CStr FormatLabel() const;
@@ -347,7 +356,10 @@ private:
 // entry, clearing and destroying delete the data sets.
 class GADList {
 public:
-    explicit GADList(bool owning = true) : m_owning(owning) {}
+    explicit GADList(bool owning = true, EReportRunPurpose purpose = EReportRunPurpose::kUnattended)
+        : m_owning(owning), m_purpose(purpose)
+    {
+    }
     GADList(const GADList&) = delete;
     GADList& operator=(const GADList&) = delete;
     virtual ~GADList() { RemoveAll(); }
@@ -367,6 +379,9 @@ public:
     // calculated on the list is known as this list's, even where a later
     // list takes the same address.
     std::uint64_t GetSerial() const { return m_serial; }
+    // What the reports of these data sets are made for: a report type that
+    // would ask the user something asks only for the screen.
+    EReportRunPurpose GetRunPurpose() const { return m_purpose; }
 
 private:
     static std::uint64_t NextSerial()
@@ -378,4 +393,5 @@ private:
     std::vector<GAD*> m_sets;
     bool m_owning;
     std::uint64_t m_serial = NextSerial();
+    EReportRunPurpose m_purpose;
 };

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class CContainer;
 class CReportType;
@@ -24,5 +25,23 @@ using InteractiveEditorOpener =
 
 // Registers (or, with an empty opener, removes) the opener of a report id.
 void RegisterInteractiveEditor(std::uint16_t reportId, InteractiveEditorOpener opener);
+
+// The opener of a report class: it gets the report type as the class the
+// report list made it of, so the window that opens needs no cast of its
+// own. A type of that id that is not a TType (the list's stand-in) opens
+// nothing.
+template <class TType>
+using TInteractiveEditorOpener =
+    std::function<bool(TType& type, unsigned n, CContainer* parent, std::shared_ptr<GADList> data)>;
+
+template <class TType>
+void RegisterInteractiveEditorOf(std::uint16_t reportId, TInteractiveEditorOpener<TType> opener)
+{
+    RegisterInteractiveEditor(reportId, [opener = std::move(opener)](CReportType& type, unsigned n, CContainer* parent,
+                                                                     std::shared_ptr<GADList> data) {
+        auto* typed = dynamic_cast<TType*>(&type);
+        return typed != nullptr && opener(*typed, n, parent, std::move(data));
+    });
+}
 // The opener of a report id; null when none is registered.
 const InteractiveEditorOpener* FindInteractiveEditor(std::uint16_t reportId);

@@ -27,7 +27,7 @@ CGasAdsCollectedData* CollectedOf(const CReportType& type, CGasAdsSample*& sampl
     const auto* options = dynamic_cast<const CReportOptionsBase*>(type.GetParent());
     CCoordSubset* part = options != nullptr ? options->GetOwnerPart() : nullptr;
     sample = part != nullptr ? dynamic_cast<CGasAdsSample*>(part->GetParent()) : nullptr;
-    return sample != nullptr ? dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData()) : nullptr;
+    return sample != nullptr ? GetSamplePart<CGasAdsCollectedData>(*sample) : nullptr;
 }
 
 } // namespace

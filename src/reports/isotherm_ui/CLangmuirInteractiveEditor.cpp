@@ -98,22 +98,20 @@ void CLangmuirInteractiveEditor::resizeEvent(QResizeEvent* event)
     LayoutPanes(width(), height());
 }
 
-bool OpenLangmuirInteractiveEditor(CReportType& base, unsigned n, CContainer* parent, std::shared_ptr<GADList> data)
+bool OpenLangmuirInteractiveEditor(CLangmuirReportType& type, unsigned n, CContainer* parent,
+                                   std::shared_ptr<GADList> data)
 {
-    auto* type = dynamic_cast<CLangmuirReportType*>(&base);
     // An editor whose template cannot be measured is not opened.
-    if (type == nullptr || n != 0 || ui::FindDialogTemplate(CLangmuirInteractiveEditor::kTemplate) == nullptr || !data)
+    if (n != 0 || ui::FindDialogTemplate(CLangmuirInteractiveEditor::kTemplate) == nullptr || !data)
         return false;
     const GAD* main = data->GetAt(0);
-    auto* isotherm = main != nullptr
-                         ? dynamic_cast<CIsothermReportType*>(main->FindReportType(CIsothermReportType::kReportId))
-                         : nullptr;
-    auto* editor = new CLangmuirInteractiveEditor(*type, isotherm, std::move(data));
+    auto* isotherm = main != nullptr ? main->FindReportTypeAs<CIsothermReportType>() : nullptr;
+    auto* editor = new CLangmuirInteractiveEditor(type, isotherm, std::move(data));
     // In a document frame the editor is one of the frame's views: the frame
     // lays it out and deletes it before the sample whose data sets it holds.
     if (parent != nullptr && parent->OwnsEditors()) {
         RegisterLangmuirInteractiveTemplate();
-        auto* view = new CWidgetEditorView(kLangmuirInteractiveViewTemplate, parent, type, ui::SRect{0, 0, 1000, 700});
+        auto* view = new CWidgetEditorView(kLangmuirInteractiveViewTemplate, parent, &type, ui::SRect{0, 0, 1000, 700});
         if (!view->Adopt(editor)) {
             delete editor;
             delete view;

@@ -43,6 +43,7 @@ void RegisterLangmuirInteractiveTemplate();
 // frame when the parent is a frame that owns its editors, else a window of
 // its own; false for another type or n, or when template 5453 is not
 // registered.
-bool OpenLangmuirInteractiveEditor(CReportType& type, unsigned n, CContainer* parent, std::shared_ptr<GADList> data);
+bool OpenLangmuirInteractiveEditor(CLangmuirReportType& type, unsigned n, CContainer* parent,
+                                   std::shared_ptr<GADList> data);
 // The empty form of the Langmuir editor's view in the sample's frame.
 constexpr int kLangmuirInteractiveViewTemplate = 100000 + CLangmuirInteractiveEditor::kTemplate;

@@ -38,7 +38,7 @@ void AttachSample(CIsothermInteractiveEditor& editor, GAD& main, Editor* view)
     if (bound == nullptr)
         return;
     CGasAdsSample* sample = &bound->GetSample();
-    auto* collected = dynamic_cast<CGasAdsCollectedData*>(sample->GetCollectedData());
+    auto* collected = GetSamplePart<CGasAdsCollectedData>(*sample);
     GAD* set = &main;
     const bool entered = sample->GetStatus() == kEnteredPointsStatus;
     SIsothermEditorSample link;
@@ -71,13 +71,14 @@ void AttachSample(CIsothermInteractiveEditor& editor, GAD& main, Editor* view)
             {});
 }
 
-bool OpenIsothermInteractiveEditor(CReportType& base, unsigned n, CContainer* parent, std::shared_ptr<GADList> data)
+bool OpenIsothermInteractiveEditor(CIsothermReportType& isotherm, unsigned n, CContainer* parent,
+                                   std::shared_ptr<GADList> data)
 {
-    auto* type = dynamic_cast<CIsothermReportType*>(&base);
+    CIsothermReportType* type = &isotherm;
     const GAD* main = data ? data->GetAt(0) : nullptr;
-    if (type == nullptr || n != 0 || main == nullptr)
+    if (n != 0 || main == nullptr)
         return false;
-    auto* summary = dynamic_cast<CSummaryReportType*>(main->FindReportType(CSummaryReportType::kReportId));
+    auto* summary = main->FindReportTypeAs<CSummaryReportType>();
     if (summary == nullptr)
         return false;
     GAD* mainSet = data->GetAt(0);
@@ -105,7 +106,7 @@ bool OpenIsothermInteractiveEditor(CReportType& base, unsigned n, CContainer* pa
 void InstallIsothermInteractiveEditor()
 {
     CWidgetEditorView::RegisterTemplate(kIsothermEditorView, CIsothermInteractiveEditor::kTitleText);
-    RegisterInteractiveEditor(CIsothermReportType::kReportId, &OpenIsothermInteractiveEditor);
+    RegisterInteractiveEditorOf<CIsothermReportType>(CIsothermReportType::kReportId, &OpenIsothermInteractiveEditor);
 }
 
 void RemoveIsothermInteractiveEditor() { RegisterInteractiveEditor(CIsothermReportType::kReportId, {}); }

@@ -30,8 +30,7 @@ constexpr int kSurfaceAreaViewOffset = 100000;
 CIsothermReportType* SurfaceAreaIsothermOf(const std::shared_ptr<GADList>& data)
 {
     const GAD* main = data ? data->GetAt(0) : nullptr;
-    return main != nullptr ? dynamic_cast<CIsothermReportType*>(main->FindReportType(CIsothermReportType::kReportId))
-                           : nullptr;
+    return main != nullptr ? main->FindReportTypeAs<CIsothermReportType>() : nullptr;
 }
 
 // Puts a widget editor into the sample's frame as its view; without a frame
@@ -55,98 +54,69 @@ bool ShowSurfaceAreaEditor(int templateId, CContainer* parent, CDataContainer* d
     return true;
 }
 
-bool OpenBETInteractiveEditor(CReportType& base, unsigned n, CContainer* parent, std::shared_ptr<GADList> data)
+bool OpenBETInteractiveEditor(CBETReportType& type, unsigned n, CContainer* parent, std::shared_ptr<GADList> data)
 {
-    auto* type = dynamic_cast<CBETReportType*>(&base);
-    if (type == nullptr || n != 0 || ui::FindDialogTemplate(CBETInteractiveEditor::kTemplate) == nullptr)
+    if (n != 0 || ui::FindDialogTemplate(CBETInteractiveEditor::kTemplate) == nullptr)
         return false;
     CIsothermReportType* isotherm = SurfaceAreaIsothermOf(data);
-    auto* editor = new CBETInteractiveEditor(type, isotherm, std::move(data));
-    return ShowSurfaceAreaEditor(CBETInteractiveEditor::kTemplate, parent, type, editor);
+    auto* editor = new CBETInteractiveEditor(&type, isotherm, std::move(data));
+    return ShowSurfaceAreaEditor(CBETInteractiveEditor::kTemplate, parent, &type, editor);
 }
 
-bool OpenTPlotInteractiveEditor(CReportType& base, unsigned n, CContainer* parent, std::shared_ptr<GADList> data)
+bool OpenTPlotInteractiveEditor(CTPlotReportType& type, unsigned n, CContainer* parent, std::shared_ptr<GADList> data)
 {
-    auto* type = dynamic_cast<CTPlotReportType*>(&base);
-    if (type == nullptr || n != 0)
+    if (n != 0)
         return false;
     TPlotEditor::RegisterTemplates();
     CIsothermReportType* isotherm = SurfaceAreaIsothermOf(data);
-    auto* editor = new CTPlotInteractiveEditor(type, isotherm, std::move(data));
-    return ShowSurfaceAreaEditor(TPlotEditor::kInteractiveTemplate + kSurfaceAreaViewOffset, parent, type, editor);
+    auto* editor = new CTPlotInteractiveEditor(&type, isotherm, std::move(data));
+    return ShowSurfaceAreaEditor(TPlotEditor::kInteractiveTemplate + kSurfaceAreaViewOffset, parent, &type, editor);
 }
 
-bool OpenAlphaSInteractiveEditor(CReportType& base, unsigned n, CContainer* parent, std::shared_ptr<GADList> data)
+bool OpenAlphaSInteractiveEditor(CAlphaSReportType& type, unsigned n, CContainer* parent, std::shared_ptr<GADList> data)
 {
-    auto* type = dynamic_cast<CAlphaSReportType*>(&base);
-    if (type == nullptr || n != 0)
+    if (n != 0)
         return false;
     CAlphaSEditor::RegisterTemplates();
     CIsothermReportType* isotherm = SurfaceAreaIsothermOf(data);
-    auto* editor = new CAlphaSInteractiveEditor(type, isotherm, std::move(data));
-    return ShowSurfaceAreaEditor(CAlphaSEditor::kInteractiveTemplate + kSurfaceAreaViewOffset, parent, type, editor);
+    auto* editor = new CAlphaSInteractiveEditor(&type, isotherm, std::move(data));
+    return ShowSurfaceAreaEditor(CAlphaSEditor::kInteractiveTemplate + kSurfaceAreaViewOffset, parent, &type, editor);
 }
 
 } // namespace
 
 void InstallSurfaceAreaInteractiveEditors()
 {
+    const std::uint16_t betId = CBETReportType().GetReportId();
     CWidgetEditorView::RegisterTemplate(CBETInteractiveEditor::kTemplate, kTextBETTitle);
-    RegisterInteractiveEditor(CBETReportType().GetReportId(), &OpenBETInteractiveEditor);
-    RegisterReportOptionsEditor(CBETReportType().GetReportId(),
-                                [](CReportType& base, CContainer* parent) -> std::unique_ptr<Editor> {
-                                    auto* type = dynamic_cast<CBETReportType*>(&base);
-                                    if (type == nullptr)
-                                        return nullptr;
-                                    return std::make_unique<CBETEditor>(type, parent, CFileSpec());
-                                });
+    RegisterInteractiveEditorOf<CBETReportType>(betId, &OpenBETInteractiveEditor);
+    RegisterReportOptionsEditorOf<CBETReportType>(betId, [](CBETReportType& type, CContainer* parent) {
+        return std::make_unique<CBETEditor>(&type, parent, CFileSpec());
+    });
     // The t-plot's view in the frame is an empty form of its own number: the
     // options form's template 5450 lives inside the editor.
     CWidgetEditorView::RegisterTemplate(TPlotEditor::kInteractiveTemplate + kSurfaceAreaViewOffset, 5607);
-    RegisterInteractiveEditor(CTPlotReportType::kReportId, &OpenTPlotInteractiveEditor);
-    RegisterReportOptionsEditor(CTPlotReportType::kReportId,
-                                [](CReportType& base, CContainer* parent) -> std::unique_ptr<Editor> {
-                                    auto* type = dynamic_cast<CTPlotReportType*>(&base);
-                                    if (type == nullptr)
-                                        return nullptr;
-                                    return std::make_unique<TPlotEditor>(TPlotEditor::kTemplate, type, parent,
-                                                                         CFileSpec());
-                                });
+    RegisterInteractiveEditorOf<CTPlotReportType>(CTPlotReportType::kReportId, &OpenTPlotInteractiveEditor);
+    RegisterReportOptionsEditorOf<CTPlotReportType>(
+        CTPlotReportType::kReportId, [](CTPlotReportType& type, CContainer* parent) {
+            return std::make_unique<TPlotEditor>(TPlotEditor::kTemplate, &type, parent, CFileSpec());
+        });
     CWidgetEditorView::RegisterTemplate(CAlphaSEditor::kInteractiveTemplate + kSurfaceAreaViewOffset, 7286);
-    RegisterInteractiveEditor(CAlphaSReportType::kReportId, &OpenAlphaSInteractiveEditor);
-    RegisterReportOptionsEditor(CAlphaSReportType::kReportId,
-                                [](CReportType& base, CContainer* parent) -> std::unique_ptr<Editor> {
-                                    auto* type = dynamic_cast<CAlphaSReportType*>(&base);
-                                    if (type == nullptr)
-                                        return nullptr;
-                                    return std::make_unique<CAlphaSEditor>(CAlphaSEditor::kTemplate, type, parent,
-                                                                           CFileSpec());
-                                });
-    RegisterReportOptionsEditor(CIsothermReportType::kReportId,
-                                [](CReportType& base, CContainer* parent) -> std::unique_ptr<Editor> {
-                                    auto* type = dynamic_cast<CIsothermReportType*>(&base);
-                                    if (type == nullptr)
-                                        return nullptr;
-                                    return std::make_unique<IsothermEditor>(type, parent, CFileSpec());
-                                });
+    RegisterInteractiveEditorOf<CAlphaSReportType>(CAlphaSReportType::kReportId, &OpenAlphaSInteractiveEditor);
+    RegisterReportOptionsEditorOf<CAlphaSReportType>(
+        CAlphaSReportType::kReportId, [](CAlphaSReportType& type, CContainer* parent) {
+            return std::make_unique<CAlphaSEditor>(CAlphaSEditor::kTemplate, &type, parent, CFileSpec());
+        });
+    RegisterReportOptionsEditorOf<CIsothermReportType>(
+        CIsothermReportType::kReportId, [](CIsothermReportType& type, CContainer* parent) {
+            return std::make_unique<IsothermEditor>(&type, parent, CFileSpec());
+        });
 }
 
 void RemoveSurfaceAreaInteractiveEditors()
 {
     RegisterInteractiveEditor(CBETReportType().GetReportId(), {});
     RegisterReportOptionsEditor(CBETReportType().GetReportId(), {});
-    // The t-plot's view in the frame is an empty form of its own number: the
-    // options form's template 5450 lives inside the editor.
-    CWidgetEditorView::RegisterTemplate(TPlotEditor::kInteractiveTemplate + kSurfaceAreaViewOffset, 5607);
-    RegisterInteractiveEditor(CTPlotReportType::kReportId, &OpenTPlotInteractiveEditor);
-    RegisterReportOptionsEditor(CTPlotReportType::kReportId,
-                                [](CReportType& base, CContainer* parent) -> std::unique_ptr<Editor> {
-                                    auto* type = dynamic_cast<CTPlotReportType*>(&base);
-                                    if (type == nullptr)
-                                        return nullptr;
-                                    return std::make_unique<TPlotEditor>(TPlotEditor::kTemplate, type, parent,
-                                                                         CFileSpec());
-                                });
     RegisterReportOptionsEditor(CIsothermReportType::kReportId, {});
     RegisterInteractiveEditor(CTPlotReportType::kReportId, {});
     RegisterReportOptionsEditor(CTPlotReportType::kReportId, {});

@@ -201,13 +201,12 @@ void RegisterSummaryTemplate()
 template <class TType, class TEditor>
 void RegisterIsoFamilyEditor(std::uint16_t reportId)
 {
-    RegisterReportOptionsEditor(reportId, [](CReportType& type, CContainer* parent) -> std::unique_ptr<Editor> {
-        auto* typed = dynamic_cast<TType*>(&type);
+    RegisterReportOptionsEditorOf<TType>(reportId, [](TType& type, CContainer* parent) -> std::unique_ptr<Editor> {
         const int templateId = type.GetEditorTemplateId();
         // An editor whose template cannot be measured is not opened.
-        if (typed == nullptr || ui::FindDialogTemplate(templateId) == nullptr)
+        if (ui::FindDialogTemplate(templateId) == nullptr)
             return nullptr;
-        return std::make_unique<TEditor>(templateId, *typed, parent);
+        return std::make_unique<TEditor>(templateId, type, parent);
     });
 }
 
@@ -238,7 +237,8 @@ void InstallIsothermFamilyEditors()
     RegisterIsoFamilyEditor<CFPlotReportType, CFPlotEditor>(117);
     RegisterIsoFamilyEditor<CFreundlichReportType, CFreundlichEditor>(113);
     RegisterIsoFamilyEditor<CSummaryReportType, CSummaryEditor>(CSummaryReportType::kReportId);
-    RegisterInteractiveEditor(CLangmuirReportType().GetReportId(), &OpenLangmuirInteractiveEditor);
+    RegisterInteractiveEditorOf<CLangmuirReportType>(CLangmuirReportType().GetReportId(),
+                                                     &OpenLangmuirInteractiveEditor);
     SetupHOAReportMenu(true);
 }
 

@@ -38,13 +38,10 @@ constexpr ui::SRect kOptionsRect{0, 0, 480, 600};
 // The interactive editor's first size in a sample's frame.
 constexpr ui::SRect kInteractiveRect{0, 0, 1100, 760};
 
-std::unique_ptr<Editor> OpenDFTOptionsEditor(const SDFTEditorIds& ids, CReportType& base, CContainer* parent)
+std::unique_ptr<Editor> OpenDFTOptionsEditor(const SDFTEditorIds& ids, CDFTReportType& type, CContainer* parent)
 {
-    auto* type = dynamic_cast<CDFTReportType*>(&base);
-    if (type == nullptr)
-        return nullptr;
-    auto view = std::make_unique<CWidgetEditorView>(ids.optionsTemplate, parent, type, kOptionsRect);
-    auto* form = new CDFTReportEditor(*type);
+    auto view = std::make_unique<CWidgetEditorView>(ids.optionsTemplate, parent, &type, kOptionsRect);
+    auto* form = new CDFTReportEditor(type);
     CWidgetEditorView* host = view.get();
     form->onModified = [host] { host->SetModified(true); };
     form->SetHost(parent, host);
@@ -55,16 +52,14 @@ std::unique_ptr<Editor> OpenDFTOptionsEditor(const SDFTEditorIds& ids, CReportTy
     return view;
 }
 
-bool OpenDFTInteractiveEditor(const SDFTEditorIds& ids, CReportType& base, CContainer* parent,
+bool OpenDFTInteractiveEditor(const SDFTEditorIds& ids, CDFTReportType& dft, CContainer* parent,
                               std::shared_ptr<GADList> data)
 {
-    auto* type = dynamic_cast<CDFTReportType*>(&base);
-    if (type == nullptr || !data || data->GetCount() == 0)
+    CDFTReportType* type = &dft;
+    if (!data || data->GetCount() == 0)
         return false;
     const GAD* main = data->GetAt(0);
-    auto* isotherm = main != nullptr
-                         ? dynamic_cast<CIsothermReportType*>(main->FindReportType(CIsothermReportType::kReportId))
-                         : nullptr;
+    auto* isotherm = main != nullptr ? main->FindReportTypeAs<CIsothermReportType>() : nullptr;
     CFileSubsystem* files = GetFileSubsystem();
     CInteruptQueue* queue = files != nullptr ? files->GetIdleQueue() : nullptr;
     if (queue == nullptr)
@@ -95,13 +90,10 @@ constexpr int kDubininInteractiveTemplate = 5456;
 constexpr int kDubininCaption = 5626;
 constexpr ui::SRect kDubininOptionsRect{0, 0, 460, 480};
 
-std::unique_ptr<Editor> OpenDubininOptionsEditor(CReportType& base, CContainer* parent)
+std::unique_ptr<Editor> OpenDubininOptionsEditor(CDubininReportType& type, CContainer* parent)
 {
-    auto* type = dynamic_cast<CDubininReportType*>(&base);
-    if (type == nullptr)
-        return nullptr;
-    auto view = std::make_unique<CWidgetEditorView>(kDubininOptionsTemplate, parent, type, kDubininOptionsRect);
-    auto* form = new CDubininReportEditor(*type);
+    auto view = std::make_unique<CWidgetEditorView>(kDubininOptionsTemplate, parent, &type, kDubininOptionsRect);
+    auto* form = new CDubininReportEditor(type);
     CWidgetEditorView* host = view.get();
     form->onModified = [host] { host->SetModified(true); };
     form->SetHost(parent, host);
@@ -112,15 +104,14 @@ std::unique_ptr<Editor> OpenDubininOptionsEditor(CReportType& base, CContainer* 
     return view;
 }
 
-bool OpenDubininInteractiveEditor(CReportType& base, unsigned n, CContainer* parent, std::shared_ptr<GADList> data)
+bool OpenDubininInteractiveEditor(CDubininReportType& dubinin, unsigned n, CContainer* parent,
+                                  std::shared_ptr<GADList> data)
 {
-    auto* type = dynamic_cast<CDubininReportType*>(&base);
-    if (type == nullptr || n > 1 || !data || data->GetCount() == 0)
+    CDubininReportType* type = &dubinin;
+    if (n > 1 || !data || data->GetCount() == 0)
         return false;
     const GAD* main = data->GetAt(0);
-    auto* isotherm = main != nullptr
-                         ? dynamic_cast<CIsothermReportType*>(main->FindReportType(CIsothermReportType::kReportId))
-                         : nullptr;
+    auto* isotherm = main != nullptr ? main->FindReportTypeAs<CIsothermReportType>() : nullptr;
     const int editor = static_cast<int>(n);
     if (parent != nullptr && parent->OwnsEditors()) {
         auto* view = new CWidgetEditorView(kDubininInteractiveTemplate, parent, type, kInteractiveRect);
@@ -146,18 +137,18 @@ void InstallDFTAndDubininEditors()
 {
     CWidgetEditorView::RegisterTemplate(kDubininOptionsTemplate, kDubininCaption);
     CWidgetEditorView::RegisterTemplate(kDubininInteractiveTemplate, kDubininCaption);
-    RegisterReportOptionsEditor(kDubininId, &OpenDubininOptionsEditor);
-    RegisterInteractiveEditor(kDubininId, &OpenDubininInteractiveEditor);
+    RegisterReportOptionsEditorOf<CDubininReportType>(kDubininId, &OpenDubininOptionsEditor);
+    RegisterInteractiveEditorOf<CDubininReportType>(kDubininId, &OpenDubininInteractiveEditor);
     for (const SDFTEditorIds& ids : kDFTEditors) {
         CWidgetEditorView::RegisterTemplate(ids.optionsTemplate, ids.caption);
         CWidgetEditorView::RegisterTemplate(ids.interactiveTemplate, ids.caption);
-        RegisterReportOptionsEditor(ids.reportId, [ids](CReportType& type, CContainer* parent) {
+        RegisterReportOptionsEditorOf<CDFTReportType>(ids.reportId, [ids](CDFTReportType& type, CContainer* parent) {
             return OpenDFTOptionsEditor(ids, type, parent);
         });
-        RegisterInteractiveEditor(ids.reportId, [ids](CReportType& type, unsigned n, CContainer* parent,
-                                                      std::shared_ptr<GADList> data) {
-            return n == 0 && OpenDFTInteractiveEditor(ids, type, parent, std::move(data));
-        });
+        RegisterInteractiveEditorOf<CDFTReportType>(
+            ids.reportId, [ids](CDFTReportType& type, unsigned n, CContainer* parent, std::shared_ptr<GADList> data) {
+                return n == 0 && OpenDFTInteractiveEditor(ids, type, parent, std::move(data));
+            });
     }
 }
 

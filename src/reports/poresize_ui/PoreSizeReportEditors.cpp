@@ -26,8 +26,7 @@ constexpr std::uint16_t kBJHIds[] = {106, 107, 120, 121};
 CIsothermReportType* MainIsotherm(const std::shared_ptr<GADList>& data)
 {
     const GAD* main = data ? data->GetAt(0) : nullptr;
-    return main != nullptr ? dynamic_cast<CIsothermReportType*>(main->FindReportType(CIsothermReportType::kReportId))
-                           : nullptr;
+    return main != nullptr ? main->FindReportTypeAs<CIsothermReportType>() : nullptr;
 }
 
 // The size an interactive editor's view asks of the sample's frame (pixels).
@@ -69,28 +68,25 @@ bool Measurable(int templateId)
     return GetDialogTemplateSize(templateId, size);
 }
 
-bool OpenBJHInteractiveEditor(CReportType& base, unsigned n, CContainer* parent, std::shared_ptr<GADList> data)
+bool OpenBJHInteractiveEditor(CBJHBaseReportType& type, unsigned n, CContainer* parent, std::shared_ptr<GADList> data)
 {
-    auto* type = dynamic_cast<CBJHBaseReportType*>(&base);
     CBJHEditor::RegisterTemplates();
-    if (type == nullptr || n != 0 || !data || data->GetCount() == 0 ||
-        !Measurable(CBJHInteractiveEditor::TemplateFor(*type)))
+    if (n != 0 || !data || data->GetCount() == 0 || !Measurable(CBJHInteractiveEditor::TemplateFor(type)))
         return false;
     CIsothermReportType* isotherm = MainIsotherm(data); // before the list moves into the editor
-    auto* editor = new CBJHInteractiveEditor(type, isotherm, std::move(data), nullptr);
-    const int caption = type->IsBJHMethod() ? 5218 : 5219;
-    return ShowPoreSizeInteractiveEditor(CBJHInteractiveEditor::TemplateFor(*type), caption, parent, type, editor);
+    auto* editor = new CBJHInteractiveEditor(&type, isotherm, std::move(data), nullptr);
+    const int caption = type.IsBJHMethod() ? 5218 : 5219;
+    return ShowPoreSizeInteractiveEditor(CBJHInteractiveEditor::TemplateFor(type), caption, parent, &type, editor);
 }
 
-bool OpenHKInteractiveEditor(CReportType& base, unsigned n, CContainer* parent, std::shared_ptr<GADList> data)
+bool OpenHKInteractiveEditor(CHKReportType& type, unsigned n, CContainer* parent, std::shared_ptr<GADList> data)
 {
-    auto* type = dynamic_cast<CHKReportType*>(&base);
     CHKEditor::RegisterTemplate();
-    if (type == nullptr || n != 0 || !data || data->GetCount() == 0 || !Measurable(CHKEditor::kInteractiveTemplate))
+    if (n != 0 || !data || data->GetCount() == 0 || !Measurable(CHKEditor::kInteractiveTemplate))
         return false;
     CIsothermReportType* isotherm = MainIsotherm(data); // before the list moves into the editor
-    auto* editor = new CHKInteractiveEditor(type, isotherm, std::move(data), nullptr);
-    return ShowPoreSizeInteractiveEditor(CHKEditor::kInteractiveTemplate, 5789, parent, type, editor);
+    auto* editor = new CHKInteractiveEditor(&type, isotherm, std::move(data), nullptr);
+    return ShowPoreSizeInteractiveEditor(CHKEditor::kInteractiveTemplate, 5789, parent, &type, editor);
 }
 
 } // namespace
@@ -98,36 +94,33 @@ bool OpenHKInteractiveEditor(CReportType& base, unsigned n, CContainer* parent, 
 void InstallPoreSizeReportEditors()
 {
     for (std::uint16_t id : kBJHIds)
-        RegisterReportOptionsEditor(id, [](CReportType& type, CContainer* parent) -> std::unique_ptr<Editor> {
-            auto* bjh = dynamic_cast<CBJHBaseReportType*>(&type);
-            if (bjh == nullptr)
+        RegisterReportOptionsEditorOf<CBJHBaseReportType>(
+            id, [](CBJHBaseReportType& bjh, CContainer* parent) -> std::unique_ptr<Editor> {
+                CBJHEditor::RegisterTemplates();
+                const int templateId = CBJHEditor::TemplateFor(bjh);
+                ui::SSize size;
+                if (!GetDialogTemplateSize(templateId, size))
+                    return nullptr;
+                return std::make_unique<CBJHEditor>(templateId, parent, &bjh);
+            });
+    RegisterReportOptionsEditorOf<CHKReportType>(108,
+                                                 [](CHKReportType& hk, CContainer* parent) -> std::unique_ptr<Editor> {
+                                                     CHKEditor::RegisterTemplate();
+                                                     if (!Measurable(CHKEditor::kTemplate))
+                                                         return nullptr;
+                                                     return std::make_unique<CHKEditor>(parent, &hk);
+                                                 });
+    RegisterReportOptionsEditorOf<CMPMethodReportType>(
+        110, [](CMPMethodReportType& mp, CContainer* parent) -> std::unique_ptr<Editor> {
+            CMPEditor::RegisterTemplate();
+            if (!Measurable(CMPEditor::kTemplate))
                 return nullptr;
-            CBJHEditor::RegisterTemplates();
-            const int templateId = CBJHEditor::TemplateFor(*bjh);
-            ui::SSize size;
-            if (!GetDialogTemplateSize(templateId, size))
-                return nullptr;
-            return std::make_unique<CBJHEditor>(templateId, parent, bjh);
+            return std::make_unique<CMPEditor>(parent, &mp);
         });
-    RegisterReportOptionsEditor(108, [](CReportType& type, CContainer* parent) -> std::unique_ptr<Editor> {
-        auto* hk = dynamic_cast<CHKReportType*>(&type);
-        CHKEditor::RegisterTemplate();
-        if (hk == nullptr || !Measurable(CHKEditor::kTemplate))
-            return nullptr;
-        return std::make_unique<CHKEditor>(parent, hk);
-    });
-    RegisterReportOptionsEditor(110, [](CReportType& type, CContainer* parent) -> std::unique_ptr<Editor> {
-        auto* mp = dynamic_cast<CMPMethodReportType*>(&type);
-        CMPEditor::RegisterTemplate();
-        if (mp == nullptr || !Measurable(CMPEditor::kTemplate))
-            return nullptr;
-        return std::make_unique<CMPEditor>(parent, mp);
-    });
     for (std::uint16_t id : kBJHIds)
-        RegisterInteractiveEditor(id, &OpenBJHInteractiveEditor);
-    RegisterInteractiveEditor(108, &OpenHKInteractiveEditor);
+        RegisterInteractiveEditorOf<CBJHBaseReportType>(id, &OpenBJHInteractiveEditor);
+    RegisterInteractiveEditorOf<CHKReportType>(108, &OpenHKInteractiveEditor);
 }
-
 void RemovePoreSizeReportEditors()
 {
     for (std::uint16_t id : kBJHIds)

@@ -101,7 +101,7 @@ TEST_F(HeadlessReportRunTest, SyntheticSampleRunsItsReportSetWithoutWindows)
     EXPECT_GT(sample->GetReportCount(), 0);
 
     CReportModel model;
-    sample->GenerateReports(model);
+    sample->GenerateReports(model, EReportRunPurpose::kUnattended);
     const std::vector<std::string> names = ReportNames(model);
     std::string all;
     for (const std::string& name : names)
@@ -166,7 +166,7 @@ TEST_F(HeadlessReportRunTest, SyntheticSampleReportSetExportsAsBefore)
     // The sample's own selection, then every report type of its list but
     // the user-defined one (a script in a helper process).
     CReportModel own;
-    sample->GenerateReports(own);
+    sample->GenerateReports(own, EReportRunPurpose::kUnattended);
     ASSERT_GT(own.GetReportCount(), 0u);
     ExpectGolden(StableXml(own, m_dir.Path()), "synthetic-own-reports.xml");
 
@@ -177,7 +177,7 @@ TEST_F(HeadlessReportRunTest, SyntheticSampleReportSetExportsAsBefore)
         if (const CReportTypeBase* type = list.GetAt(i); type && type->GetReportId() != 124)
             options.AddSelectedReport(type->GetReportId());
     CReportModel all;
-    sample->GenerateReports(all);
+    sample->GenerateReports(all, EReportRunPurpose::kUnattended);
     ASSERT_GT(all.GetReportCount(), own.GetReportCount());
     ExpectGolden(StableXml(all, m_dir.Path()), "synthetic-all-reports.xml");
 
@@ -234,7 +234,7 @@ TEST_F(HeadlessReportRunTest, PoreSizeReportsShowWidthsInTheUsersLengthUnit)
             plot.maximum = {20.0, 0.5};
             plot.overlay = eMPAreaDistribution;
         }
-        sample->GenerateReports(model);
+        sample->GenerateReports(model, EReportRunPurpose::kUnattended);
     };
     CReportModel inAngstrom, inNm;
     reportsIn(1, inAngstrom);

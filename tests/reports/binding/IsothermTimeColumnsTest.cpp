@@ -107,7 +107,7 @@ TEST_F(IsothermTimeColumnsTest, ElapsedTimeIntervalAndSaturationPressureFollowTh
     WriteSample("T1.SMP", kAnalysisData);
     auto sample = NewSample("T1.SMP", accessvalue::kRead);
     CReportModel model;
-    GenerateGasAdsReports(*sample, model);
+    sample->GenerateReports(model, EReportRunPurpose::kUnattended);
 
     bool found = false;
     // The reading at 5 minutes stands on a row of its own before the first
@@ -132,7 +132,7 @@ TEST_F(IsothermTimeColumnsTest, EnteredPointsHaveNoTimeColumns)
     WriteSample("T2.SMP", kEnteredData);
     auto sample = NewSample("T2.SMP", accessvalue::kRead);
     CReportModel model;
-    GenerateGasAdsReports(*sample, model);
+    sample->GenerateReports(model, EReportRunPurpose::kUnattended);
     bool found = true;
     Column(model, CStr(7612), found);
     EXPECT_FALSE(found);

@@ -225,6 +225,36 @@ TEST_F(SampleReportTypesTest, EachEditorNumberOpensItsOwnReportsEditor)
         RegisterInteractiveEditor(id, {});
 }
 
+// An editor registered for its report class gets the report type as that
+// class; under the same id a type of another class (a stand-in the list
+// holds instead) opens nothing, and the opener never sees it.
+TEST_F(SampleReportTypesTest, AnEditorOfAReportClassOpensOnlyOnThatClass)
+{
+    std::vector<std::uint16_t> opened;
+    RegisterInteractiveEditorOf<CHKReportType>(
+        ReportID::kHorvathKawazoe, [&opened](CHKReportType& hk, unsigned, CContainer*, std::shared_ptr<GADList>) {
+            opened.push_back(hk.GetReportId());
+            return true;
+        });
+    RegisterInteractiveEditorOf<CSummaryReportType>(
+        ReportID::kBET, [&opened](CSummaryReportType& summary, unsigned, CContainer*, std::shared_ptr<GADList>) {
+            opened.push_back(summary.GetReportId());
+            return true;
+        });
+    auto sample = NewSample("typed.SMP");
+    CReportListBase& list = Options(*sample).GetReportList();
+    auto* hk = list.FindReportAs<CHKReportType>(ReportID::kHorvathKawazoe);
+    auto* bet = list.FindReportAs<CReportType>(ReportID::kBET);
+    ASSERT_NE(hk, nullptr);
+    ASSERT_NE(bet, nullptr);
+    EXPECT_EQ(list.FindReportAs<CSummaryReportType>(ReportID::kBET), nullptr) << "another class under the id";
+    EXPECT_TRUE(hk->OpenInteractiveEditor(0, nullptr, nullptr));
+    EXPECT_FALSE(bet->OpenInteractiveEditor(0, nullptr, nullptr)) << "the BET report is no summary";
+    EXPECT_EQ(opened, std::vector<std::uint16_t>{ReportID::kHorvathKawazoe});
+    RegisterInteractiveEditor(ReportID::kHorvathKawazoe, {});
+    RegisterInteractiveEditor(ReportID::kBET, {});
+}
+
 class ReportOptionsFileTest : public test::DocumentHostTest {
 protected:
     ReportOptionsFileTest()

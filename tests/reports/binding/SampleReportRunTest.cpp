@@ -39,9 +39,9 @@ class CChosenReportOptions : public CReportOptionsStandIn {
 public:
     using CReportOptionsStandIn::CReportOptionsStandIn;
     int GetSelectedReportCount() const override { return Choice().selected; }
-    void GenerateReports(CGasAdsSample&, CReportModel& report) override
+    void GenerateReports(CGasAdsSample&, CReportModel& report, EReportRunPurpose purpose) override
     {
-        Choice().seen = GetReportRunPurpose();
+        Choice().seen = purpose;
         if (Choice().produces)
             report.AddReportTypeData(u"Report"_s);
     }
@@ -214,7 +214,6 @@ TEST_F(SampleReportRunTest, OnlyAUsersRequestToTheScreenMayAsk)
         m_delivered.clear();
         EXPECT_TRUE(ReportSampleFile(Path("R.SMP"), c.destination, true, c.requester)) << c.name;
         EXPECT_EQ(Choice().seen, c.seen) << c.name;
-        EXPECT_EQ(GetReportRunPurpose(), EReportRunPurpose::kUnattended) << c.name << ": the purpose outlived the run";
     }
 }
 

@@ -330,7 +330,7 @@ TEST_F(IsothermOptionEditors, ADraggedLangmuirRangeIsStoredInBaseUnits)
 
     const std::int16_t unit = units::GasPressure.GetActiveUnit();
     units::GasPressure.SetActiveUnit(32); // kPa
-    RegisterInteractiveEditor(104, &OpenLangmuirInteractiveEditor);
+    RegisterInteractiveEditorOf<CLangmuirReportType>(104, &OpenLangmuirInteractiveEditor);
     EXPECT_FALSE(type.OpenInteractiveEditor(1, nullptr, sets)) << "the type has one interactive editor";
     ASSERT_TRUE(type.OpenInteractiveEditor(0, nullptr, sets));
     const double areaBefore = type.GetSurfaceArea();

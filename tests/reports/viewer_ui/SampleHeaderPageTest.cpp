@@ -106,7 +106,7 @@ TEST_F(SampleHeaderPageTest, TheFirstPageOfASamplesReportCarriesItsFilledHeader)
     }
     auto sample = NewSample("Alumina.SMP", accessvalue::kRead);
     auto document = std::make_shared<CReportModel>();
-    GenerateGasAdsReports(*sample, *document);
+    sample->GenerateReports(*document, EReportRunPurpose::kUnattended);
     ASSERT_GT(document->GetReportCount(), 0u);
 
     CReportTypeWin win(CReportTypeWin::kOutput);

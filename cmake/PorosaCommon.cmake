@@ -133,6 +133,7 @@ function(porosa_library name folder)
   if(srcs)
     file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.h)
     add_library(${name} STATIC ${srcs} ${hdrs})
+    set_property(GLOBAL APPEND PROPERTY POROSA_LIBRARIES ${name})
     _porosa_unity(${name})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_PUBLIC_LIBS} porosa_sanitize

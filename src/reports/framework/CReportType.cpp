@@ -13,6 +13,7 @@
 #include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/ReportTableBuilders.h"
 
 namespace {
 
@@ -376,4 +377,21 @@ bool SkipLegacyReportHeader(std::istream& is)
     if (is.gcount() != 8)
         is.setstate(std::ios::failbit);
     return static_cast<bool>(is);
+}
+
+CReportDataItemBase* CReportType::AddChecksTable(GADList& list, CReportTypeData& report, CReportModel& model,
+                                                 CReportDataItemBase* previous, const CStr& title,
+                                                 const std::function<void(CReportOptionsTable&)>& addChecks)
+{
+    CReportDataItemBase* note = AddNotGeneratedNote(list, report, previous);
+    if (note != previous)
+        return note;
+    // The item above may be a note rather than a table: placed below it, not
+    // chained to it as a table.
+    CReportOptionsTable table(&report, title, 75, 775, model);
+    if (previous)
+        table.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
+    addChecks(table);
+    table.AddBlankRow();
+    return table.GetTable();
 }

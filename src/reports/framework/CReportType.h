@@ -55,6 +55,7 @@ class CReportGraphData;
 class CRSGraphCurveData;
 class CReportDataItemBase;
 class CReportModel;
+class CReportOptionsTable;
 class CReportTableData;
 class CReportTypeData;
 class GAD;
@@ -299,6 +300,13 @@ public:
     // this list (several reports ask within one run: the validation report
     // and the type's own); on a list it was not made on, DoInitReport runs.
     CReportDataItemBase* AddNotGeneratedNote(GADList& list, CReportTypeData& report, CReportDataItemBase* previous);
+    // The warnings item of a report type that checks its results: the note
+    // of the data sets not reported when there is one; otherwise a table
+    // titled `title` below previous (a note or a table), the rows addChecks
+    // writes into it, and a blank row.
+    CReportDataItemBase* AddChecksTable(GADList& list, CReportTypeData& report, CReportModel& model,
+                                        CReportDataItemBase* previous, const CStr& title,
+                                        const std::function<void(CReportOptionsTable&)>& addChecks);
     // The warning note (text 8054) when the validation report covers this
     // report and a warning check applies.
     CReportDataItemBase* AddWarningNote(GADList& list, CReportTypeData& report, CReportDataItemBase* previous);

@@ -41,6 +41,20 @@ public:
     // The entry (its place in the whole list, from 0) that item number k
     // shows; kNone when fewer than k + 1 entries are shown.
     int Find(unsigned k) const;
+    // Find's entry, or `none` for an item number past the last shown entry.
+    int FindOr(unsigned k, int none) const
+    {
+        const int entry = Find(k);
+        return entry == kNone ? none : entry;
+    }
+    // For a list whose entry 0 is the error item: the entry item k shows,
+    // counted from the entry after the error item; `error` for the error
+    // item and for an item number past the last shown entry.
+    unsigned FindAfterError(unsigned k, unsigned error) const
+    {
+        const int entry = Find(k);
+        return entry <= 0 ? error : static_cast<unsigned>(entry - 1);
+    }
 
 private:
     std::vector<bool> m_entries;

@@ -3,6 +3,7 @@
 #include <limits>
 #include <map>
 
+#include "datafiles/CExportOptions.h"
 #include "foundation/CFormat.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
@@ -174,6 +175,17 @@ CReportOptionsTable::CReportOptionsTable(bool showLabels, CReportTypeData* owner
     m_blankLabels = !showLabels;
     if (!showLabels)
         HideTitle();
+}
+
+CReportOptionsTable::CReportOptionsTable(const CExportOptions* exportOptions, CReportTypeData* owner,
+                                         CReportDataItemBase* lastTable, const CStr& title, std::int32_t left,
+                                         std::int32_t right, CReportModel& model)
+    : CReportOptionsTable(exportOptions && exportOptions->flag1 != 0, owner, nullptr, title, left, right, model)
+{
+    if (auto* previousTable = dynamic_cast<CReportTableData*>(lastTable))
+        Chain(&previousTable);
+    else if (lastTable)
+        m_table->PlaceBelow(lastTable, CReportStdTable::kGap);
 }
 
 CReportOptionsTable::~CReportOptionsTable() = default;

@@ -17,6 +17,8 @@
 #include "foundation/CStr.h"
 #include "foundation/TFormattedNumeric.h"
 
+class CExportOptions;
+class CReportDataItemBase;
 class CDataSetColumn;
 class CReportModel;
 class CReportTableData;
@@ -72,6 +74,11 @@ public:
                         std::int32_t right, CReportModel& model);
     CReportOptionsTable(bool showLabels, CReportTypeData* owner, CReportTableData** previous, const CStr& title,
                         std::int32_t left, std::int32_t right, CReportModel& model);
+    // The first table of a report type's options listing, below lastTable:
+    // chained to it when it is a table, placed below it otherwise (a note);
+    // labels and title shown only when the export options ask for them.
+    CReportOptionsTable(const CExportOptions* exportOptions, CReportTypeData* owner, CReportDataItemBase* lastTable,
+                        const CStr& title, std::int32_t left, std::int32_t right, CReportModel& model);
     ~CReportOptionsTable();
     CReportOptionsTable(const CReportOptionsTable&) = delete;
     CReportOptionsTable& operator=(const CReportOptionsTable&) = delete;

@@ -487,21 +487,12 @@ CReportDataItemBase* CBETReportType::DoReport(unsigned k, CReportModel& model, C
 CReportDataItemBase* CBETReportType::DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
                                                      CReportDataItemBase* previous)
 {
-    CReportDataItemBase* r = AddNotGeneratedNote(list, report, previous);
-    if (r != previous)
-        return r;
-    // The item above may be a note rather than a table: placed below it, not
-    // chained to it as a table.
-    CReportTableData* prev = nullptr;
-    CReportOptionsTable table(&report, &prev, GetName(), 75, 775, model);
-    if (previous)
-        table.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
-    CheckBETConstant(&table);
-    CheckCorrelation(&table);
-    CheckSurfaceArea(&table);
-    CheckFitPressures(&table);
-    table.AddBlankRow();
-    return table.GetTable();
+    return AddChecksTable(list, report, model, previous, GetName(), [this](CReportOptionsTable& table) {
+        CheckBETConstant(&table);
+        CheckCorrelation(&table);
+        CheckSurfaceArea(&table);
+        CheckFitPressures(&table);
+    });
 }
 
 void CBETReportType::AddSummaryRows(CReportOptionsTable& table, double crossSectionalArea) const
@@ -925,12 +916,7 @@ CReportDataItemBase* CBETReportType::AddOptionsTable(CReportTypeData* report, CR
 {
     if (!report || !context)
         return lastTable;
-    const bool labels = exportOptions && exportOptions->flag1 != 0;
-    auto* previousTable = dynamic_cast<CReportTableData*>(lastTable);
-    CReportTableData* chained = previousTable;
-    CReportOptionsTable table(labels, report, previousTable ? &chained : nullptr, GetName(), 75, 775, *context);
-    if (!previousTable && lastTable)
-        table.GetTable()->PlaceBelow(lastTable, CReportStdTable::kGap);
+    CReportOptionsTable table(exportOptions, report, lastTable, GetName(), 75, 775, *context);
 
     // The y range in the quantity of the plot's own y axis (the transform,
     // or the quantity adsorbed), so that it reads in the axis's unit.

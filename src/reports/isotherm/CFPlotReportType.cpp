@@ -313,12 +313,7 @@ CReportDataItemBase* CFPlotReportType::AddOptionsTable(CReportTypeData* report, 
 {
     if (!report || !context)
         return lastTable;
-    const bool labels = exportOptions && exportOptions->flag1 != 0;
-    auto* previousTable = dynamic_cast<CReportTableData*>(lastTable);
-    CReportTableData* chained = previousTable;
-    CReportOptionsTable table(labels, report, previousTable ? &chained : nullptr, GetName(), 75, 775, *context);
-    if (!previousTable && lastTable)
-        table.GetTable()->PlaceBelow(lastTable, CReportStdTable::kGap);
+    CReportOptionsTable table(exportOptions, report, lastTable, GetName(), 75, 775, *context);
     table.AddRow(7348u, m_referenceFile.GetFullPath());
     table.AddYesNoRow(7323u, m_items[0] != 0);
     table.AddYesNoRow(7324u, m_items[1] != 0);

@@ -224,8 +224,7 @@ unsigned CFreundlichReportType::GetItemCount() const
 
 int CFreundlichReportType::GetItemKind(unsigned k) const
 {
-    const int kind = ShownItems().Find(k);
-    return kind == CShownReportItems::kNone ? kErrorItem : kind;
+    return ShownItems().FindOr(k, kErrorItem);
 }
 
 CStr CFreundlichReportType::GetItemName(unsigned k) const
@@ -402,19 +401,10 @@ CRSGraphCurveData* CFreundlichReportType::AddCurvePair(CReportGraphData& graph, 
 CReportDataItemBase* CFreundlichReportType::DoWarningReport(GADList& list, CReportTypeData& report,
                                                             CReportModel& model, CReportDataItemBase* previous)
 {
-    CReportDataItemBase* r = AddNotGeneratedNote(list, report, previous);
-    if (r != previous)
-        return r;
-    // The item above may be a note rather than a table: placed below it, not
-    // chained to it as a table.
-    CReportTableData* prev = nullptr;
-    CReportOptionsTable table(&report, &prev, GetName(), 75, 775, model);
-    if (previous)
-        table.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
-    CheckExponent(&table);
-    CheckConstant(&table);
-    table.AddBlankRow();
-    return table.GetTable();
+    return AddChecksTable(list, report, model, previous, GetName(), [this](CReportOptionsTable& table) {
+        CheckExponent(&table);
+        CheckConstant(&table);
+    });
 }
 
 // ---------------------------------------------------------------- member descriptions
@@ -471,11 +461,7 @@ CReportDataItemBase* CFreundlichReportType::AddOptionsTable(CReportTypeData* rep
     if (!report || !context)
         return lastTable;
     const bool labels = exportOptions && exportOptions->flag1 != 0;
-    auto* previousTable = dynamic_cast<CReportTableData*>(lastTable);
-    CReportTableData* chained = previousTable;
-    CReportOptionsTable table(labels, report, previousTable ? &chained : nullptr, GetName(), 75, 775, *context);
-    if (!previousTable && lastTable)
-        table.GetTable()->PlaceBelow(lastTable, CReportStdTable::kGap);
+    CReportOptionsTable table(exportOptions, report, lastTable, GetName(), 75, 775, *context);
     table.AddYesNoRow(7232u, m_useCapacity != 0);
     if (m_useCapacity) {
         const DMonolayerCapacity capacity(m_capacity);

@@ -328,8 +328,7 @@ unsigned CLangmuirReportType::GetItemCount() const
 
 int CLangmuirReportType::GetItemKind(unsigned k) const
 {
-    const int kind = ShownItems().Find(k);
-    return kind == CShownReportItems::kNone ? kErrorItem : kind;
+    return ShownItems().FindOr(k, kErrorItem);
 }
 
 CStr CLangmuirReportType::GetItemName(unsigned k) const { return CStr(8161 + GetItemKind(k)); }
@@ -576,21 +575,12 @@ void CLangmuirReportType::FillIsothermCurves(CRSGraphCurveData& curve, unsigned 
 CReportDataItemBase* CLangmuirReportType::DoWarningReport(GADList& list, CReportTypeData& report,
                                                           CReportModel& model, CReportDataItemBase* previous)
 {
-    CReportDataItemBase* r = AddNotGeneratedNote(list, report, previous);
-    if (r != previous)
-        return r;
-    // The item above may be a note rather than a table: placed below it, not
-    // chained to it as a table.
-    CReportTableData* prev = nullptr;
-    CReportOptionsTable table(&report, &prev, GetName(), 75, 775, model);
-    if (previous)
-        table.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
-    CheckLangmuirConstant(&table);
-    CheckCorrelation(&table);
-    CheckSurfaceArea(&table);
-    CheckMonolayerCapacity(&table);
-    table.AddBlankRow();
-    return table.GetTable();
+    return AddChecksTable(list, report, model, previous, GetName(), [this](CReportOptionsTable& table) {
+        CheckLangmuirConstant(&table);
+        CheckCorrelation(&table);
+        CheckSurfaceArea(&table);
+        CheckMonolayerCapacity(&table);
+    });
 }
 
 // ---------------------------------------------------------------- member descriptions
@@ -647,12 +637,7 @@ CReportDataItemBase* CLangmuirReportType::AddOptionsTable(CReportTypeData* repor
 {
     if (!report || !context)
         return lastTable;
-    const bool labels = exportOptions && exportOptions->flag1 != 0;
-    auto* previousTable = dynamic_cast<CReportTableData*>(lastTable);
-    CReportTableData* chained = previousTable;
-    CReportOptionsTable table(labels, report, previousTable ? &chained : nullptr, GetName(), 75, 775, *context);
-    if (!previousTable && lastTable)
-        table.GetTable()->PlaceBelow(lastTable, CReportStdTable::kGap);
+    CReportOptionsTable table(exportOptions, report, lastTable, GetName(), 75, 775, *context);
     // Ranges in the quantities of the plots' own axes: absolute pressure
     // across, the transform or the quantity adsorbed up.
     auto plotRows = [&table](const CPlotData& plot, bool transform) {

@@ -233,8 +233,7 @@ unsigned CTemkinReportType::GetItemCount() const
 
 int CTemkinReportType::GetItemKind(unsigned k) const
 {
-    const int kind = ShownItems().Find(k);
-    return kind == CShownReportItems::kNone ? kErrorItem : kind;
+    return ShownItems().FindOr(k, kErrorItem);
 }
 
 CStr CTemkinReportType::GetItemName(unsigned k) const
@@ -406,19 +405,10 @@ void CTemkinReportType::PlotTemkinData(CReportGraphData& graph, CReportModel& mo
 CReportDataItemBase* CTemkinReportType::DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
                                                         CReportDataItemBase* previous)
 {
-    CReportDataItemBase* r = AddNotGeneratedNote(list, report, previous);
-    if (r != previous)
-        return r;
-    // The item above may be a note rather than a table: placed below it, not
-    // chained to it as a table.
-    CReportTableData* prev = nullptr;
-    CReportOptionsTable table(&report, &prev, GetName(), 75, 775, model);
-    if (previous)
-        table.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
-    CheckTemkinK(&table);
-    CheckTemkinA(&table);
-    table.AddBlankRow();
-    return table.GetTable();
+    return AddChecksTable(list, report, model, previous, GetName(), [this](CReportOptionsTable& table) {
+        CheckTemkinK(&table);
+        CheckTemkinA(&table);
+    });
 }
 
 // ---------------------------------------------------------------- member descriptions
@@ -478,11 +468,7 @@ CReportDataItemBase* CTemkinReportType::AddOptionsTable(CReportTypeData* report,
     if (!report || !context)
         return lastTable;
     const bool labels = exportOptions && exportOptions->flag1 != 0;
-    auto* previousTable = dynamic_cast<CReportTableData*>(lastTable);
-    CReportTableData* chained = previousTable;
-    CReportOptionsTable table(labels, report, previousTable ? &chained : nullptr, GetName(), 75, 775, *context);
-    if (!previousTable && lastTable)
-        table.GetTable()->PlaceBelow(lastTable, CReportStdTable::kGap);
+    CReportOptionsTable table(exportOptions, report, lastTable, GetName(), 75, 775, *context);
     table.AddYesNoRow(7275u, m_useCapacity != 0);
     if (m_useCapacity) {
         const DMonolayerCapacity capacity(m_capacity);

@@ -507,15 +507,8 @@ bool CDFTReportType::CheckWarningRows(const GADList& list, CReportOptionsTable* 
 CReportDataItemBase* CDFTReportType::DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
                                                      CReportDataItemBase* previous)
 {
-    CReportDataItemBase* note = AddNotGeneratedNote(list, report, previous);
-    if (note != previous)
-        return note;
-    CReportOptionsTable table(&report, GetName(), 75, 775, model);
-    if (previous)
-        table.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
-    CheckWarningRows(list, &table);
-    table.AddBlankRow();
-    return table.GetTable();
+    return AddChecksTable(list, report, model, previous, GetName(),
+                          [this, &list](CReportOptionsTable& table) { CheckWarningRows(list, &table); });
 }
 
 void CDFTReportType::ExportResults(SReportResults& results, unsigned n) const

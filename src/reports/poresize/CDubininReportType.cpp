@@ -575,18 +575,12 @@ bool CDubininReportType::CheckWarnings(const GADList& list) const
 CReportDataItemBase* CDubininReportType::DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
                                                          CReportDataItemBase* previous)
 {
-    CReportDataItemBase* note = AddNotGeneratedNote(list, report, previous);
-    if (note != previous)
-        return note;
-    CReportOptionsTable table(&report, GetName(), 75, 775, model);
-    if (previous)
-        table.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
-    if (CheckWarnings(list))
-        table.AddTwoLineRow(CStr(8013), CStr(8044), CStr(8045));
-    else
-        table.AddTwoLineRow(CStr(8013), CStr(8048), CStr());
-    table.AddBlankRow();
-    return table.GetTable();
+    return AddChecksTable(list, report, model, previous, GetName(), [this, &list](CReportOptionsTable& table) {
+        if (CheckWarnings(list))
+            table.AddTwoLineRow(CStr(8013), CStr(8044), CStr(8045));
+        else
+            table.AddTwoLineRow(CStr(8013), CStr(8048), CStr());
+    });
 }
 
 void CDubininReportType::NotifySelected(bool selected)

@@ -412,15 +412,8 @@ bool CHKReportType::CheckWarnings(const GADList& list) const { return CheckHKPre
 CReportDataItemBase* CHKReportType::DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
                                                     CReportDataItemBase* previous)
 {
-    CReportDataItemBase* note = AddNotGeneratedNote(list, report, previous);
-    if (note != previous)
-        return note;
-    CReportOptionsTable table(&report, CStr(5789), 75, 775, model);
-    if (previous)
-        table.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
-    CheckHKPressures(list, &table);
-    table.AddBlankRow();
-    return table.GetTable();
+    return AddChecksTable(list, report, model, previous, CStr(5789),
+                          [this, &list](CReportOptionsTable& table) { CheckHKPressures(list, &table); });
 }
 
 void CHKReportType::NotifySelected(bool selected)
@@ -469,8 +462,7 @@ unsigned CHKReportType::GetItemCount() const
 
 unsigned CHKReportType::GetItemKind(unsigned k) const
 {
-    const int entry = ShownItems().Find(k);
-    return entry <= 0 ? kError : static_cast<unsigned>(entry - 1);
+    return ShownItems().FindAfterError(k, kError);
 }
 
 CStr CHKReportType::GetItemName(unsigned k) const

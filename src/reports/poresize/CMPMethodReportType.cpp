@@ -411,8 +411,7 @@ unsigned CMPMethodReportType::GetItemCount() const
 
 unsigned CMPMethodReportType::GetItemKind(unsigned k) const
 {
-    const int entry = ShownItems().Find(k);
-    return entry <= 0 ? kError : static_cast<unsigned>(entry - 1);
+    return ShownItems().FindAfterError(k, kError);
 }
 
 unsigned CMPMethodReportType::PlotKindToTitleKind(std::uint32_t kind)

@@ -468,6 +468,11 @@ TEST_F(BETReport, WarningChecks)
     ASSERT_NE(table, nullptr);
     const auto labels = Texts(table->GetColumn(0)->bound);
     EXPECT_NE(std::find(labels.begin(), labels.end(), CStr(8013).ToUtf8()), labels.end());
+    // The checks' rows end on their own blank row; one more closes the table.
+    ASSERT_GE(labels.size(), 3u);
+    EXPECT_EQ(labels[labels.size() - 3], " ");
+    EXPECT_EQ(labels[labels.size() - 2], "  ");
+    EXPECT_EQ(labels.back(), "  ");
 }
 
 } // namespace

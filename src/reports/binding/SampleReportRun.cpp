@@ -138,11 +138,8 @@ std::shared_ptr<CReportModel> RemakeFrameReportDocument(const CFileSpec& path)
     if (!sample || sample->GetReportCount() == 0)
         return nullptr;
     std::shared_ptr<CReportModel> report = NewReportDocument(Formatted(kTextSampleReportTitle, path.GetFileName()));
-    {
-        // Nobody asked for this run: it asks nothing while it is made.
-        CReportRunPurposeScope purpose(EReportRunPurpose::kUnattended);
-        sample->GenerateReports(*report);
-    }
+    // Nobody asked for this run: it asks nothing while it is made.
+    sample->GenerateReports(*report, EReportRunPurpose::kUnattended);
     if (report->GetReportCount() == 0)
         return nullptr;
     report->SetRemake([path]() { return RemakeFrameReportDocument(path); });

@@ -12,6 +12,7 @@
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
+#include "reports/viewer_ui/CReportTypeWin.h"
 #include "reports/viewer_ui/CReportView.h"
 #include "reports/viewer_ui/DrawnTextProbe.h"
 #include "reports/viewer_ui/GraphWindow.h"
@@ -21,6 +22,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <algorithm>
@@ -288,6 +290,22 @@ inline std::vector<std::string> ShownReportFaults(os::CTestEventLoop& loop, CRep
             SetDrawnTextProbe({});
             for (const std::string& f : LayoutFaults(texts, QRect(QPoint(0, 0), w->size())))
                 faults.push_back("window of " + report->GetName().ToUtf8() + ": " + f);
+            // A text right of the report window's visible part is read by
+            // scrolling sideways: the scroll range must reach it.
+            const auto* view = w->parentWidget()
+                                   ? dynamic_cast<const CReportTypeWin*>(w->parentWidget()->parentWidget())
+                                   : nullptr;
+            if (!view || w->parentWidget() != view->viewport())
+                continue;
+            const QScrollBar* bar = view->horizontalScrollBar();
+            const int reach = view->viewport()->width() + (bar->isVisibleTo(view) ? bar->maximum() : 0);
+            for (const SDrawnText& t : texts) {
+                const int right = w->x() + view->ScrollX() + t.drawn.right();
+                if (!t.text.trimmed().isEmpty() && right > reach)
+                    faults.push_back("window of " + report->GetName().ToUtf8() + ": \"" + t.text.toStdString() +
+                                     "\" ends at " + std::to_string(right) + ", beyond the " + std::to_string(reach) +
+                                     " pixels the report window shows or scrolls to");
+            }
         }
         if (i < 64) {
             outer->repaint();

@@ -246,10 +246,13 @@ void CReportTypeWin::UpdateScrollBars()
         return;
     // A bar's range: from the smaller of the position and the content's
     // start to the content's end (at least the position plus a page); no
-    // scrolling when everything fits.
+    // scrolling when everything fits. The end is measured from where the
+    // range starts, not from the content's start: a table indented by its
+    // left edge and reaching past the window's right edge by less than
+    // that indent left its last column cut off with no bar to reach it.
     const auto setBar = [](QScrollBar* bar, int page, int pos, int lo, int hi) {
         const int minimum = std::min(pos, lo);
-        int maximum = hi - 1 > lo + page ? hi - 1 : lo;
+        int maximum = hi - 1 > minimum + page ? hi - 1 : lo;
         if (maximum - page < pos)
             maximum = pos + page;
         if (maximum <= minimum + page)

@@ -306,6 +306,45 @@ TEST(ReportFrame, OpensAsAChildOfTheMainWindow)
     ui::ProcessEvents();
 }
 
+// A table indented from the window's left edge and reaching past its right
+// edge (a pore table's last column in a narrow report window) is read by
+// scrolling sideways: the bar reaches its right edge, however small the
+// overhang against the indent, and no bar shows once it fits.
+TEST(ReportFrame, AWindowIndentedAndReachingPastTheRightEdgeScrollsSideways)
+{
+    test::EnsureQtApp();
+    test::TempDir dir;
+    std::shared_ptr<CReportModel> doc = viewerui_test::MakeFixtureDocument(dir.Path());
+    std::unique_ptr<CReportFrameWin> frame = OpenFixtureFrame(doc);
+    CReportTypeWin* body = frame->GetView()->GetPane()->GetBodyWindow();
+    auto* table = FindItemWindowOf<CReportTableWin>(body);
+    ASSERT_NE(table, nullptr);
+    const int width = body->viewport()->width();
+    const SPixelRect at = table->GetDisplayRect();
+    struct SCase {
+        int left, right; // display pixels
+        bool scrolls;
+    };
+    const SCase cases[] = {
+        {72, width + 17, true}, // overhang smaller than the indent
+        {10, width + 60, true}, // overhang larger than the indent
+        {72, width - 20, false},
+    };
+    for (const SCase& c : cases) {
+        table->SetDisplayRect(SPixelRect{c.left, at.top, c.right, at.bottom}, false);
+        body->UpdateScrollBars();
+        // Read back: the item keeps hundredths of an inch.
+        const int right = table->GetDisplayRect().right;
+        QScrollBar* bar = body->horizontalScrollBar();
+        if (c.scrolls) {
+            EXPECT_GE(bar->maximum() + width, right - 1) << c.left << ".." << right;
+            EXPECT_EQ(bar->minimum(), 0);
+        } else {
+            EXPECT_EQ(bar->maximum(), bar->minimum()) << c.left << ".." << c.right;
+        }
+    }
+}
+
 TEST(ReportFrame, ScrollKeysAndTabWalkTheBody)
 {
     test::EnsureQtApp();

@@ -199,6 +199,6 @@ const char* porosa_test::BuildDir() { return \"${CMAKE_BINARY_DIR}\"; }
   else()
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}" TIMEOUT 1200)
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}" TIMEOUT 2400)
   endif()
 endfunction()

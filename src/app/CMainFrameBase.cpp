@@ -781,6 +781,10 @@ void CMainFrameBase::RemoveContainer(CContainer* container)
                 it->document->SetShownInFrame(false);
             m_closedFrames.push_back(std::move(*it));
             m_entries.erase(it);
+            // The frame goes once its close has returned, and with it the
+            // word to its observers: a sample-rows page waiting for the
+            // file hears of it now, not at the user's next command.
+            ui::PostTask(os::WhileAlive(std::weak_ptr<bool>(m_alive), [this]() { ReleaseClosedFrames(); }));
             break;
         }
     }

@@ -489,11 +489,13 @@ TEST(ProgramSampleFramesAnalysis, NewAndEditOnThePortsRowMakeAndOpenTheSampleAnd
         TypeInto(*second, kMassEdit, u"0.5000"_s);
         second->GetSaveButton()->GetWnd()->Click();
         progtest::Settle(loop);
-        GetMainFrameBase()->ActivateContainer(*second);
-        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdClose, 0);
+        // Closed by the frame's own Close button, as a user closes it.
+        second->GetCloseButton()->GetWnd()->Click();
         progtest::Settle(loop);
         EXPECT_EQ(FrameOf(secondPath), nullptr);
         EXPECT_TRUE(samples->HasSample(0)) << "the closed frame's file is the port's";
+        EXPECT_TRUE(page->IsNextEnabled())
+            << "the saved sample can be started once its frame is closed " << page->GetMessageText().ToUtf8();
 
         if (!ClickPageButton(*page, CAnalysisPageView::kEditBase + 0))
             return 1;

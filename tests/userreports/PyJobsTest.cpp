@@ -408,7 +408,10 @@ TEST(PyJobs, TheHelperIsNotDumpableAndAScriptThatKillsItFailsOnlyItsOwnJob)
                                "        os.kill(helper, signal.SIGKILL)\n"
                                "        open('" +
                                killed +
-                               "', 'w').write(str(os.getpid()))\n"
+                               ".part', 'w').write(str(os.getpid()))\n"
+                               "        os.rename('" +
+                               killed + ".part', '" + killed +
+                               "')\n"
                                "        end = time.time() + 20\n"
                                "        while copies and time.time() < end:\n"
                                "            for c in select.select(copies, [], [], 0.2)[0]:\n"
@@ -428,6 +431,8 @@ TEST(PyJobs, TheHelperIsNotDumpableAndAScriptThatKillsItFailsOnlyItsOwnJob)
     RunUDRJob(attacker);
     EXPECT_NE(SummaryValues(*attacker), std::vector<std::string>{"forged"})
         << "the job whose helper was killed took the forged reply";
+    // The file appears whole (written, then renamed), so its number is there
+    // as soon as its name is.
     for (int i = 0; i < 2000 && !std::filesystem::exists(killed); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const pid_t leftover = ReadPid(killed);

@@ -6,14 +6,10 @@
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
-#include "foundation/CCompositeUnit.h"
-#include "foundation/UnitCategories.h"
 #include "datafiles/CExportOptions.h"
 #include "reports/framework/MeasuredPrecision.h"
-#include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
-#include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/NumberColumns.h"
 #include "reports/framework/ReportTableBuilders.h"
@@ -42,7 +38,7 @@ bool CapacityInLimits(double capacity)
 
 } // namespace
 
-CFreundlichReportType::CFreundlichReportType(CBaseDataContainer* parent) : CReportType(parent, 0)
+CFreundlichReportType::CFreundlichReportType(CBaseDataContainer* parent) : CLineFitReportType(parent)
 {
     if (const SReportIdInfo* info = FindReportIdInfo(113))
         SetParameter(info->availabilitySwitch);
@@ -182,10 +178,7 @@ void CFreundlichReportType::CalculateFit(const GAD& set)
 
 bool CFreundlichReportType::DoInitReport(GADList& list, unsigned n)
 {
-    return CalculateEachDataSet(list, n, m_failed, m_notGenerated, [this](const GAD& set) {
-        CalculateFit(set);
-        return m_reportPoints.size() > 1 && m_fit.valid;
-    });
+    return FitEachDataSet(list, n, [this] { return m_reportPoints.size() > 1 && m_fit.valid; });
 }
 
 bool CFreundlichReportType::CheckWarnings(const GADList& list) const
@@ -214,61 +207,7 @@ bool CFreundlichReportType::CheckConstant(CReportOptionsTable* table) const
 
 CShownReportItems CFreundlichReportType::ShownItems() const
 {
-    return {m_notGenerated, m_resultsItem != 0, m_logItem != 0, m_isothermItem != 0};
-}
-
-unsigned CFreundlichReportType::GetItemCount() const
-{
-    return ShownItems().Count();
-}
-
-int CFreundlichReportType::GetItemKind(unsigned k) const
-{
-    return ShownItems().FindOr(k, kErrorItem);
-}
-
-CStr CFreundlichReportType::GetItemName(unsigned k) const
-{
-    if (k >= GetItemCount())
-        return CStr();
-    static const int texts[4] = {3070, 3071, 3072, 8265};
-    CStr name(7211);
-    name.Append(CStr(texts[GetItemKind(k)]));
-    return name;
-}
-
-CReportDataItemBase* CFreundlichReportType::DoReport(unsigned k, CReportModel& model, CReportTypeData& report,
-                                                     GADList& list, CReportDataItemBase* previous)
-{
-    CReportDataItemBase* result = AddWarningNote(list, report, previous);
-    const int kind = GetItemKind(k);
-    if (kind == kErrorItem)
-        return DoError(report, model, previous);
-    if (list.GetCount() == 0) {
-        AddNoDataError();
-        return previous;
-    }
-    CalculateFit(*list.GetAt(0));
-    if (kind == kResultsItem)
-        return AddResultsTables(report, model, result);
-    const bool isotherm = kind == kIsothermItem;
-    CReportGraphData* graph = DoPlotReport(list.GetAt(0)->FormatLabel(), report, model, result, isotherm);
-    if (WantsOverlaySamples()) {
-        for (unsigned i = 1; i < list.GetCount(); ++i) {
-            const GAD& set = *list.GetAt(i);
-            CStr name;
-            if (IsDataSetFailed(i))
-                name = CStr(5421);
-            name.Append(set.GetSampleFileSpec().GetFileName());
-            CalculateFit(set);
-            CRSGraphCurveData* curve = AddCurvePair(*graph, model, i, isotherm);
-            const CStr ident = set.GetSample() ? set.GetSample()->GetIdentificationText() : CStr();
-            curve->title = (FormatFromResource(5059) % name % ident).Str();
-        }
-        // Leave the kept results on the main sample.
-        CalculateFit(*list.GetAt(0));
-    }
-    return graph;
+    return {IsNotGenerated(), m_resultsItem != 0, m_logItem != 0, m_isothermItem != 0};
 }
 
 CReportDataItemBase* CFreundlichReportType::AddResultsTables(CReportTypeData& report, CReportModel& model,
@@ -312,88 +251,52 @@ CReportDataItemBase* CFreundlichReportType::AddResultsTables(CReportTypeData& re
     return points.GetTable();
 }
 
-CReportGraphData* CFreundlichReportType::DoPlotReport(const CStr& label, CReportTypeData& report,
-                                                      CReportModel& model, CReportDataItemBase* previous,
-                                                      bool isotherm)
+CFreundlichReportType::SPlotLook CFreundlichReportType::PlotLook(bool isotherm) const
 {
-    CReportGraphData* graph = report.AddGraph();
-    graph->SetRect(SReportRect{75, 0, 775, previous ? 630 : 650});
-    PlaceBelow(*graph, previous);
-    graph->SetTitle(CStr(isotherm ? 7236 : 7213));
-    const DPressureAbs pressure;
-    CRSGraphAxisData* x =
-        graph->AddAxis(CRSGraphAxisData::kBottom, 1, TitleWithUnit(isotherm ? 8121 : 7226, pressure));
-    CRSGraphAxisData* y = graph->AddAxis(CRSGraphAxisData::kLeft, 2, TitleWithUnit(isotherm ? 7223 : 7227, DVolumeAds()));
-    const CPlotData& plot = isotherm ? m_isothermPlot : m_logPlot;
-    const TFormatter<double>& fx =
-        isotherm ? DPressureAbs::GetStaticFormatter() : DLogPressureAbs::GetStaticFormatter();
-    const TFormatter<double>& fy = isotherm ? DVolumeAds::GetStaticFormatter() : DLogVolumeAds::GetStaticFormatter();
-    if (plot.xAuto)
-        AutomaticAxis(*x);
-    else
-        FixedAxis(*x, fx.ToDisplay(plot.minimum.x), fx.ToDisplay(plot.maximum.x), true);
-    if (plot.yAuto)
-        AutomaticAxis(*y);
-    else
-        FixedAxis(*y, fy.ToDisplay(plot.minimum.y), fy.ToDisplay(plot.maximum.y), false);
-    graph->SetOption(2);
-    CRSGraphCurveData* curve = AddCurvePair(*graph, model, 0, isotherm);
-    curve->title = label;
-    return graph;
+    if (isotherm)
+        return {CStr(7236),      TitleWithUnit(8121, DPressureAbs()), TitleWithUnit(7223, DVolumeAds()),
+                &m_isothermPlot, &DPressureAbs::GetStaticFormatter(), &DVolumeAds::GetStaticFormatter()};
+    return {CStr(7213), TitleWithUnit(7226, DPressureAbs()),    TitleWithUnit(7227, DVolumeAds()),
+            &m_logPlot, &DLogPressureAbs::GetStaticFormatter(), &DLogVolumeAds::GetStaticFormatter()};
 }
 
-CRSGraphCurveData* CFreundlichReportType::AddCurvePair(CReportGraphData& graph, CReportModel& model, unsigned n,
-                                                       bool isotherm) const
+CStr CFreundlichReportType::OverlayLabel(const GAD& set, unsigned n) const
 {
-    const ReportColor color = GetDefaultCurveColor(n);
-    CDataSetColumn* x = model.AddDataSetColumn()->element.get();
-    CDataSetColumn* y = model.AddDataSetColumn()->element.get();
-    x->SetName(CStr(isotherm ? 8121 : 7226));
-    y->SetName(CStr(isotherm ? 7223 : 7227));
+    CStr name;
+    if (IsDataSetFailed(n))
+        name = CStr(5421);
+    name.Append(set.GetSampleFileSpec().GetFileName());
+    const CStr ident = set.GetSample() ? set.GetSample()->GetIdentificationText() : CStr();
+    return (FormatFromResource(5059) % name % ident).Str();
+}
+
+CFreundlichReportType::SFitCurve CFreundlichReportType::FitCurve(unsigned n, bool isotherm) const
+{
+    SFitCurve curve;
+    curve.xName = isotherm ? 8121 : 7226;
+    curve.yName = isotherm ? 7223 : 7227;
     if (isotherm) {
         for (const CKVPoint& p : m_reportPoints) {
-            x->AppendValue(DPressureAbs::GetStaticFormatter().ToDisplay(p.x));
-            y->AppendValue(DVolumeAds::GetStaticFormatter().ToDisplay(p.y));
+            curve.x.push_back(DPressureAbs::GetStaticFormatter().ToDisplay(p.x));
+            curve.y.push_back(DVolumeAds::GetStaticFormatter().ToDisplay(p.y));
         }
-    } else {
-        for (const CKVPoint& p : m_logPoints) {
-            x->AppendValue(DLogPressureAbs::GetStaticFormatter().ToDisplay(p.x));
-            y->AppendValue(DLogVolumeAds::GetStaticFormatter().ToDisplay(p.y));
-        }
-    }
-    const CStr title = (CFormat(u"%s %d") % CStr(isotherm ? 7236 : 7213) % static_cast<int>(n)).Str();
-    CRSGraphCurveData* curve = graph.AddCurve(title, x, 1, y, 2);
-    curve->SetDrawType(2);
-    curve->SetLineColor(static_cast<std::int32_t>(color));
-    curve->SetLineStyle(0);
-    curve->SetSymbol(GetDefaultCurveSymbol(static_cast<std::uint16_t>(n)));
-    curve->Show();
-    if (isotherm) {
-        CDataSetColumn* x2 = model.AddDataSetColumn()->element.get();
-        CDataSetColumn* y2 = model.AddDataSetColumn()->element.get();
-        x2->SetName(CStr(5114));
-        y2->SetName(CStr(7218));
+        curve.chainFitted = true;
+        curve.fittedTitle = (CFormat(u"%s %d") % CStr(7236) % static_cast<int>(n)).Str();
+        curve.fittedYName = 7218;
         for (const CKVPoint& p : m_fittedPoints) {
-            x2->AppendValue(DPressureAbs::GetStaticFormatter().ToDisplay(p.x));
-            y2->AppendValue(DVolumeAds::GetStaticFormatter().ToDisplay(p.y));
+            curve.fittedX.push_back(DPressureAbs::GetStaticFormatter().ToDisplay(p.x));
+            curve.fittedY.push_back(DVolumeAds::GetStaticFormatter().ToDisplay(p.y));
         }
-        auto fitted = std::make_unique<CRSGraphCurveData>();
-        fitted->SetDataColumn(0, x2, 1);
-        fitted->SetDataColumn(1, y2, 2);
-        fitted->SetDrawType(1);
-        fitted->SetMarkerMode(1);
-        fitted->title = title;
-        fitted->SetLineColor(static_cast<std::int32_t>(ScaleColorSaturation(color, 0.5f)));
-        fitted->SetLineStyle(0);
-        fitted->Show();
-        curve->ChainCurve(std::move(fitted));
-    } else if (std::fabs(m_fit.slope) != std::numeric_limits<double>::max() && m_logPoints.size() >= 2) {
+        return curve;
+    }
+    for (const CKVPoint& p : m_logPoints) {
+        curve.x.push_back(DLogPressureAbs::GetStaticFormatter().ToDisplay(p.x));
+        curve.y.push_back(DLogVolumeAds::GetStaticFormatter().ToDisplay(p.y));
+    }
+    if (std::fabs(m_fit.slope) != std::numeric_limits<double>::max() && m_logPoints.size() >= 2) {
         const double xo = DLogPressureAbs::GetStaticFormatter().ToDisplay(0.0);
         const TFormatter<double>& fy = DLogVolumeAds::GetStaticFormatter();
-        curve->SetFitLine(m_fit.slope, fy.ToDisplay(m_fit.intercept - xo * m_fit.slope));
-        curve->fit->color = static_cast<std::int32_t>(ScaleColorSaturation(color, 0.5f));
-        curve->fit->style = 0;
-        curve->fit->visible = 1;
+        curve.line = std::make_pair(m_fit.slope, fy.ToDisplay(m_fit.intercept - xo * m_fit.slope));
     }
     return curve;
 }
@@ -467,15 +370,6 @@ CReportDataItemBase* CFreundlichReportType::AddOptionsTable(CReportTypeData* rep
         const DMonolayerCapacity capacity(m_capacity);
         table.AddRow(7233u, capacity.GetDisplayText() + u" " + capacity.GetUnitsText());
     }
-    table.AddYesNoRow(7100u, m_resultsItem != 0);
-    table.AddYesNoRow(7101u, m_logItem != 0);
-    table.AddYesNoRow(7102u, m_isothermItem != 0);
-    CReportTableData* last = table.GetTable();
-    const CCompositeUnit x = CCompositeUnit::FromCategory(units::GasPressure);
-    const CCompositeUnit y = CCompositeUnit::FromCategory(units::GasAdsorbed);
-    if (m_logItem)
-        last = m_logPlot.AddOptionsTable(report, *context, &last, x, y, CStr(7103), true, true, labels);
-    if (m_isothermItem)
-        last = m_isothermPlot.AddOptionsTable(report, *context, &last, x, y, CStr(7104), true, true, labels);
-    return last;
+    return AddItemAndPlotOptions(table, *report, *context, labels, m_resultsItem, m_logItem, m_isothermItem, m_logPlot,
+                                 m_isothermPlot);
 }

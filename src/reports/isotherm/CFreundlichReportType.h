@@ -20,22 +20,19 @@
 #include "calc/SLinearFit.h"
 #include "foundation/CKVPoint.h"
 #include "reports/framework/CPlotData.h"
-#include "reports/framework/CReportType.h"
-#include "reports/framework/CShownReportItems.h"
+#include "reports/isotherm/CLineFitReportType.h"
 
 class CExportOptions;
-class CReportGraphData;
 class CReportOptionsTable;
-class CRSGraphCurveData;
 
-class CFreundlichReportType : public CReportType {
+class CFreundlichReportType : public CLineFitReportType {
 public:
     static constexpr std::uint16_t kSubsetType = 324;
     // Registers the option members with the reflection layer (once, at start).
     static bool RegisterMembers();
 
     static constexpr std::uint8_t kVersion = 4;
-    enum EItemKind : int { kErrorItem = 0, kResultsItem = 1, kLogPlotItem = 2, kIsothermItem = 3 };
+    static constexpr int kLogPlotItem = kTransformPlotItem;
 
     explicit CFreundlichReportType(CBaseDataContainer* parent = nullptr);
 
@@ -71,18 +68,12 @@ public:
     double GetExponent() const { return m_exponent; }
     double GetExponentError() const { return m_exponentError; }
     const SLinearFit& GetFit() const { return m_fit; }
-    bool IsDataSetFailed(unsigned n) const { return n < m_failed.size() && m_failed[n] != 0; }
     const std::vector<CKVPoint>& GetReportPoints() const { return m_reportPoints; }
     const std::vector<CKVPoint>& GetLogPoints() const { return m_logPoints; }
     bool CheckWarnings(const GADList& list) const override;
     bool CheckExponent(CReportOptionsTable* table) const;
     bool CheckConstant(CReportOptionsTable* table) const;
 
-    unsigned GetItemCount() const override;
-    int GetItemKind(unsigned k) const;
-    CStr GetItemName(unsigned k) const override;
-    CReportDataItemBase* DoReport(unsigned k, CReportModel& model, CReportTypeData& report, GADList& list,
-                                  CReportDataItemBase* previous) override;
     CReportDataItemBase* DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
                                          CReportDataItemBase* previous) override;
 
@@ -96,14 +87,14 @@ public:
     std::array<std::uint16_t, 3>& ExtraSwitches() { return m_extra; }
 
 private:
-    // The items in their order, each shown or not by its switch.
-    CShownReportItems ShownItems() const;
-    void ClearFit();
+    CShownReportItems ShownItems() const override;
+    void FitDataSet(const GAD& set) override { CalculateFit(set); }
     CReportDataItemBase* AddResultsTables(CReportTypeData& report, CReportModel& model,
-                                          CReportDataItemBase* previous) const;
-    CReportGraphData* DoPlotReport(const CStr& label, CReportTypeData& report, CReportModel& model,
-                                   CReportDataItemBase* previous, bool isotherm);
-    CRSGraphCurveData* AddCurvePair(CReportGraphData& graph, CReportModel& model, unsigned n, bool isotherm) const;
+                                          CReportDataItemBase* previous) const override;
+    SPlotLook PlotLook(bool isotherm) const override;
+    SFitCurve FitCurve(unsigned n, bool isotherm) const override;
+    CStr OverlayLabel(const GAD& set, unsigned n) const override;
+    void ClearFit();
 
     std::uint16_t m_useCapacity = 0;
     double m_capacity = 1.0;
@@ -122,7 +113,4 @@ private:
     double m_exponentError = 0.0;
     double m_constant = 0.0;
     double m_constantError = 0.0;
-
-    std::array<std::uint8_t, 26> m_failed{};
-    bool m_notGenerated = false;
 };

@@ -5,14 +5,10 @@
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
-#include "foundation/CCompositeUnit.h"
-#include "foundation/UnitCategories.h"
 #include "datafiles/CExportOptions.h"
 #include "reports/framework/MeasuredPrecision.h"
-#include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
-#include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/NumberColumns.h"
 #include "reports/framework/ReportTableBuilders.h"
@@ -33,7 +29,7 @@ bool InBaseLimits(const TFormatter<double>& f, double value) { return value >= f
 
 } // namespace
 
-CTemkinReportType::CTemkinReportType(CBaseDataContainer* parent) : CReportType(parent, 0)
+CTemkinReportType::CTemkinReportType(CBaseDataContainer* parent) : CLineFitReportType(parent)
 {
     if (const SReportIdInfo* info = FindReportIdInfo(114))
         SetParameter(info->availabilitySwitch);
@@ -193,8 +189,7 @@ bool CTemkinReportType::CalculateDataSet(const GAD& set)
 
 bool CTemkinReportType::DoInitReport(GADList& list, unsigned n)
 {
-    return CalculateEachDataSet(list, n, m_failed, m_notGenerated,
-                                [this](const GAD& set) { return CalculateDataSet(set) && m_collected.size() > 1; });
+    return FitEachDataSet(list, n, [this] { return m_fit.valid && m_collected.size() > 1; });
 }
 
 bool CTemkinReportType::CheckWarnings(const GADList& list) const
@@ -223,61 +218,10 @@ bool CTemkinReportType::CheckTemkinA(CReportOptionsTable* table) const
 
 CShownReportItems CTemkinReportType::ShownItems() const
 {
-    return {m_notGenerated, m_showSummary == 1, m_showTemkin == 1, m_showIsotherm == 1};
+    return {IsNotGenerated(), m_showSummary == 1, m_showTemkin == 1, m_showIsotherm == 1};
 }
 
-unsigned CTemkinReportType::GetItemCount() const
-{
-    return ShownItems().Count();
-}
-
-int CTemkinReportType::GetItemKind(unsigned k) const
-{
-    return ShownItems().FindOr(k, kErrorItem);
-}
-
-CStr CTemkinReportType::GetItemName(unsigned k) const
-{
-    if (k >= GetItemCount())
-        return CStr();
-    static const int texts[4] = {3070, 3071, 3072, 8265};
-    CStr name(7241);
-    name.Append(CStr(texts[GetItemKind(k)]));
-    return name;
-}
-
-CReportDataItemBase* CTemkinReportType::DoReport(unsigned k, CReportModel& model, CReportTypeData& report,
-                                                 GADList& list, CReportDataItemBase* previous)
-{
-    CReportDataItemBase* result = AddWarningNote(list, report, previous);
-    const int kind = GetItemKind(k);
-    if (kind == kErrorItem)
-        return DoError(report, model, previous);
-    if (list.GetCount() == 0) {
-        AddNoDataError();
-        return previous;
-    }
-    CalculateDataSet(*list.GetAt(0));
-    if (kind == kSummaryItem)
-        return AddTemkinSummary(report, model, result);
-    const bool isotherm = kind == kIsothermItem;
-    CReportGraphData* graph = AddTemkinPlot(list.GetAt(0)->FormatLabel(), report, model, result, isotherm);
-    PlotTemkinData(*graph, model, 0, isotherm, list.GetAt(0)->FormatLabel());
-    if (WantsOverlaySamples()) {
-        for (unsigned i = 1; i < list.GetCount(); ++i) {
-            const GAD& set = *list.GetAt(i);
-            CalculateDataSet(set);
-            CStr label = IsDataSetFailed(i) ? CStr(5421) : CStr();
-            label.Append(set.FormatLabel());
-            PlotTemkinData(*graph, model, i, isotherm, label);
-        }
-        // Leave the kept results on the main sample.
-        CalculateDataSet(*list.GetAt(0));
-    }
-    return graph;
-}
-
-CReportDataItemBase* CTemkinReportType::AddTemkinSummary(CReportTypeData& report, CReportModel& model,
+CReportDataItemBase* CTemkinReportType::AddResultsTables(CReportTypeData& report, CReportModel& model,
                                                          CReportDataItemBase* previous) const
 {
     // The item above may be a note rather than a table: placed below it, not
@@ -324,82 +268,48 @@ CReportDataItemBase* CTemkinReportType::AddTemkinSummary(CReportTypeData& report
     return points.GetTable();
 }
 
-CReportGraphData* CTemkinReportType::AddTemkinPlot(const CStr& label, CReportTypeData& report, CReportModel& model,
-                                                   CReportDataItemBase* previous, bool isotherm) const
+CTemkinReportType::SPlotLook CTemkinReportType::PlotLook(bool isotherm) const
 {
-    (void)label, (void)model;
-    CReportGraphData* graph = report.AddGraph();
-    graph->SetRect(SReportRect{75, 0, 775, previous ? 630 : 650});
-    PlaceBelow(*graph, previous);
-    graph->SetTitle(CStr(isotherm ? 7283 : 7243));
     const DPressureAbs pressure;
-    CRSGraphAxisData* x =
-        graph->AddAxis(CRSGraphAxisData::kBottom, 1, TitleWithUnit(isotherm ? 8121 : 7271, pressure));
-    CRSGraphAxisData* y = graph->AddAxis(CRSGraphAxisData::kLeft, 2, TitleWithUnit(7272, DVolumeAds()));
-    const CPlotData& plot = isotherm ? m_isothermPlot : m_temkinPlot;
-    const TFormatter<double>& fx =
-        isotherm ? DPressureAbs::GetStaticFormatter() : DLnPressureAbs::GetStaticFormatter();
-    const TFormatter<double>& fy = DVolumeAds::GetStaticFormatter();
-    if (plot.xAuto)
-        AutomaticAxis(*x);
-    else
-        FixedAxis(*x, fx.ToDisplay(plot.minimum.x), fx.ToDisplay(plot.maximum.x), true);
-    if (plot.yAuto)
-        AutomaticAxis(*y);
-    else
-        FixedAxis(*y, fy.ToDisplay(plot.minimum.y), fy.ToDisplay(plot.maximum.y), false);
-    graph->SetOption(2);
-    return graph;
+    if (isotherm)
+        return {CStr(7283),      TitleWithUnit(8121, pressure),       TitleWithUnit(7272, DVolumeAds()),
+                &m_isothermPlot, &DPressureAbs::GetStaticFormatter(), &DVolumeAds::GetStaticFormatter()};
+    return {CStr(7243),    TitleWithUnit(7271, pressure),         TitleWithUnit(7272, DVolumeAds()),
+            &m_temkinPlot, &DLnPressureAbs::GetStaticFormatter(), &DVolumeAds::GetStaticFormatter()};
 }
 
-void CTemkinReportType::PlotTemkinData(CReportGraphData& graph, CReportModel& model, unsigned n, bool isotherm,
-                                       const CStr& label) const
+CStr CTemkinReportType::OverlayLabel(const GAD& set, unsigned n) const
 {
+    CStr label = IsDataSetFailed(n) ? CStr(5421) : CStr();
+    label.Append(set.FormatLabel());
+    return label;
+}
+
+CTemkinReportType::SFitCurve CTemkinReportType::FitCurve(unsigned n, bool isotherm) const
+{
+    (void)n;
     const TFormatter<double>& fp = DPressureAbs::GetStaticFormatter();
     const TFormatter<double>& fl = DLnPressureAbs::GetStaticFormatter();
     const TFormatter<double>& fq = DVolumeAds::GetStaticFormatter();
-    CDataSetColumn* x = model.AddDataSetColumn()->element.get();
-    CDataSetColumn* y = model.AddDataSetColumn()->element.get();
-    x->SetName(CStr(isotherm ? 8121 : 7271));
-    y->SetName(CStr(isotherm ? 7257 : 7272));
-    const std::vector<CKVPoint>& source = isotherm ? m_collected : m_transformed;
-    for (const CKVPoint& p : source) {
-        x->AppendValue(isotherm ? fp.ToDisplay(p.x) : fl.ToDisplay(p.x));
-        y->AppendValue(fq.ToDisplay(p.y));
+    SFitCurve curve;
+    curve.xName = isotherm ? 8121 : 7271;
+    curve.yName = isotherm ? 7257 : 7272;
+    for (const CKVPoint& p : isotherm ? m_collected : m_transformed) {
+        curve.x.push_back(isotherm ? fp.ToDisplay(p.x) : fl.ToDisplay(p.x));
+        curve.y.push_back(fq.ToDisplay(p.y));
     }
-    const ReportColor color = GetDefaultCurveColor(n);
-    const ReportColor faded = ScaleColorSaturation(color, 0.5f);
-    CRSGraphCurveData* curve = graph.AddCurve(label, x, 1, y, 2);
-    curve->SetDrawType(2);
-    curve->SetLineColor(static_cast<std::int32_t>(color));
-    curve->SetLineStyle(0);
-    curve->SetSymbol(GetDefaultCurveSymbol(static_cast<std::uint16_t>(n)));
-    curve->Show();
     if (isotherm) {
-        CDataSetColumn* x2 = model.AddDataSetColumn()->element.get();
-        CDataSetColumn* y2 = model.AddDataSetColumn()->element.get();
-        x2->SetName(CStr(5114));
-        y2->SetName(CStr(7258));
+        curve.chainFitted = true;
+        curve.fittedTitle = CStr(7258);
+        curve.fittedYName = 7258;
         for (const CKVPoint& p : m_fitted) {
-            x2->AppendValue(fp.ToDisplay(p.x));
-            y2->AppendValue(fq.ToDisplay(p.y));
+            curve.fittedX.push_back(fp.ToDisplay(p.x));
+            curve.fittedY.push_back(fq.ToDisplay(p.y));
         }
-        auto fitted = std::make_unique<CRSGraphCurveData>();
-        fitted->SetDataColumn(0, x2, 1);
-        fitted->SetDataColumn(1, y2, 2);
-        fitted->SetDrawType(1);
-        fitted->SetMarkerMode(1);
-        fitted->title = CStr(7258);
-        fitted->SetLineColor(static_cast<std::int32_t>(faded));
-        fitted->SetLineStyle(0);
-        fitted->Show();
-        curve->ChainCurve(std::move(fitted));
     } else if (m_transformed.size() >= 2) {
-        curve->SetFitLine(m_slopeDisplay, m_interceptDisplay);
-        curve->fit->color = static_cast<std::int32_t>(faded);
-        curve->fit->style = 0;
-        curve->fit->visible = 1;
+        curve.line = std::make_pair(m_slopeDisplay, m_interceptDisplay);
     }
+    return curve;
 }
 
 CReportDataItemBase* CTemkinReportType::DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
@@ -479,15 +389,6 @@ CReportDataItemBase* CTemkinReportType::AddOptionsTable(CReportTypeData* report,
         const DHeatOfAdsorption heat(m_heat);
         table.AddRow(7280u, heat.GetDisplayText() + u" " + heat.GetUnitsText());
     }
-    table.AddYesNoRow(7100u, m_showSummary != 0);
-    table.AddYesNoRow(7101u, m_showTemkin != 0);
-    table.AddYesNoRow(7102u, m_showIsotherm != 0);
-    CReportTableData* last = table.GetTable();
-    const CCompositeUnit x = CCompositeUnit::FromCategory(units::GasPressure);
-    const CCompositeUnit y = CCompositeUnit::FromCategory(units::GasAdsorbed);
-    if (m_showTemkin)
-        last = m_temkinPlot.AddOptionsTable(report, *context, &last, x, y, CStr(7103), true, true, labels);
-    if (m_showIsotherm)
-        last = m_isothermPlot.AddOptionsTable(report, *context, &last, x, y, CStr(7104), true, true, labels);
-    return last;
+    return AddItemAndPlotOptions(table, *report, *context, labels, m_showSummary, m_showTemkin, m_showIsotherm,
+                                 m_temkinPlot, m_isothermPlot);
 }

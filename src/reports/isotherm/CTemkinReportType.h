@@ -20,14 +20,12 @@
 #include "calc/SLinearFit.h"
 #include "foundation/CKVPoint.h"
 #include "reports/framework/CPlotData.h"
-#include "reports/framework/CReportType.h"
-#include "reports/framework/CShownReportItems.h"
+#include "reports/isotherm/CLineFitReportType.h"
 
 class CExportOptions;
-class CReportGraphData;
 class CReportOptionsTable;
 
-class CTemkinReportType : public CReportType {
+class CTemkinReportType : public CLineFitReportType {
 public:
     static constexpr std::uint16_t kSubsetType = 325;
     // Registers the option members with the reflection layer (once, at start).
@@ -36,7 +34,8 @@ public:
     static constexpr std::uint8_t kVersion = 3;
     // The gas constant in kJ/(mol K).
     static constexpr double kGasConstant = 0.00831441;
-    enum EItemKind : int { kErrorItem = 0, kSummaryItem = 1, kTemkinPlotItem = 2, kIsothermItem = 3 };
+    static constexpr int kSummaryItem = kResultsItem;
+    static constexpr int kTemkinPlotItem = kTransformPlotItem;
 
     explicit CTemkinReportType(CBaseDataContainer* parent = nullptr);
 
@@ -72,16 +71,10 @@ public:
     double GetTemkinKError() const { return m_kError; }
     const SLinearFit& GetFit() const { return m_fit; }
     const std::vector<CKVPoint>& GetTransformedPoints() const { return m_transformed; }
-    bool IsDataSetFailed(unsigned n) const { return n < m_failed.size() && m_failed[n] != 0; }
     bool CheckWarnings(const GADList& list) const override;
     bool CheckTemkinK(CReportOptionsTable* table) const;
     bool CheckTemkinA(CReportOptionsTable* table) const;
 
-    unsigned GetItemCount() const override;
-    int GetItemKind(unsigned k) const;
-    CStr GetItemName(unsigned k) const override;
-    CReportDataItemBase* DoReport(unsigned k, CReportModel& model, CReportTypeData& report, GADList& list,
-                                  CReportDataItemBase* previous) override;
     CReportDataItemBase* DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
                                          CReportDataItemBase* previous) override;
 
@@ -97,15 +90,14 @@ public:
     std::array<std::uint16_t, 3>& ExtraSwitches() { return m_extra; }
 
 private:
-    // The items in their order, each shown or not by its switch.
-    CShownReportItems ShownItems() const;
+    CShownReportItems ShownItems() const override;
+    void FitDataSet(const GAD& set) override { CalculateDataSet(set); }
+    CReportDataItemBase* AddResultsTables(CReportTypeData& report, CReportModel& model,
+                                          CReportDataItemBase* previous) const override;
+    SPlotLook PlotLook(bool isotherm) const override;
+    SFitCurve FitCurve(unsigned n, bool isotherm) const override;
+    CStr OverlayLabel(const GAD& set, unsigned n) const override;
     void ClearFit();
-    CReportDataItemBase* AddTemkinSummary(CReportTypeData& report, CReportModel& model,
-                                          CReportDataItemBase* previous) const;
-    CReportGraphData* AddTemkinPlot(const CStr& label, CReportTypeData& report, CReportModel& model,
-                                    CReportDataItemBase* previous, bool isotherm) const;
-    void PlotTemkinData(CReportGraphData& graph, CReportModel& model, unsigned n, bool isotherm,
-                        const CStr& label) const;
 
     std::uint16_t m_useCapacity = 0;
     double m_capacity = 1.0;
@@ -125,7 +117,4 @@ private:
     double m_a = 0.0, m_aError = 0.0, m_k = 0.0, m_kError = 0.0;
     // Slope and line intercept in display units (for the fit line).
     double m_slopeDisplay = 0.0, m_interceptDisplay = 0.0;
-
-    std::array<std::uint8_t, 26> m_failed{};
-    bool m_notGenerated = false;
 };

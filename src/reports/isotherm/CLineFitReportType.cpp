@@ -1,0 +1,161 @@
+#include "reports/isotherm/CLineFitReportType.h"
+
+#include "foundation/CCompositeUnit.h"
+#include "foundation/TFormatter.h"
+#include "foundation/UnitCategories.h"
+#include "reports/framework/CPlotData.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CurveStyles.h"
+#include "reports/framework/GAD.h"
+#include "reports/framework/ReportTableBuilders.h"
+#include "reports/isotherm/SurfaceAreaReportHelpers.h"
+
+using namespace surfacearea;
+
+unsigned CLineFitReportType::GetItemCount() const
+{
+    return ShownItems().Count();
+}
+
+int CLineFitReportType::GetItemKind(unsigned k) const
+{
+    return ShownItems().FindOr(k, kErrorItem);
+}
+
+CStr CLineFitReportType::GetItemName(unsigned k) const
+{
+    if (k >= GetItemCount())
+        return CStr();
+    static const int texts[4] = {3070, 3071, 3072, 8265};
+    CStr name = GetDisplayName();
+    name.Append(CStr(texts[GetItemKind(k)]));
+    return name;
+}
+
+bool CLineFitReportType::FitEachDataSet(GADList& list, unsigned n, const std::function<bool()>& usable)
+{
+    return CalculateEachDataSet(list, n, m_failed, m_notGenerated, [this, &usable](const GAD& set) {
+        FitDataSet(set);
+        return usable();
+    });
+}
+
+CReportDataItemBase* CLineFitReportType::DoReport(unsigned k, CReportModel& model, CReportTypeData& report,
+                                                  GADList& list, CReportDataItemBase* previous)
+{
+    CReportDataItemBase* result = AddWarningNote(list, report, previous);
+    const int kind = GetItemKind(k);
+    if (kind == kErrorItem)
+        return DoError(report, model, previous);
+    if (list.GetCount() == 0) {
+        AddNoDataError();
+        return previous;
+    }
+    FitDataSet(*list.GetAt(0));
+    if (kind == kResultsItem)
+        return AddResultsTables(report, model, result);
+    const bool isotherm = kind == kIsothermItem;
+    CReportGraphData* graph = AddPlot(report, result, isotherm);
+    AddCurve(*graph, model, 0, isotherm, list.GetAt(0)->FormatLabel());
+    if (WantsOverlaySamples()) {
+        for (unsigned i = 1; i < list.GetCount(); ++i) {
+            const GAD& set = *list.GetAt(i);
+            FitDataSet(set);
+            AddCurve(*graph, model, i, isotherm, OverlayLabel(set, i));
+        }
+        // Leave the kept results on the main sample.
+        FitDataSet(*list.GetAt(0));
+    }
+    return graph;
+}
+
+CReportGraphData* CLineFitReportType::AddPlot(CReportTypeData& report, CReportDataItemBase* previous,
+                                              bool isotherm) const
+{
+    const SPlotLook look = PlotLook(isotherm);
+    CReportGraphData* graph = report.AddGraph();
+    graph->SetRect(SReportRect{75, 0, 775, previous ? 630 : 650});
+    PlaceBelow(*graph, previous);
+    graph->SetTitle(look.title);
+    CRSGraphAxisData* x = graph->AddAxis(CRSGraphAxisData::kBottom, 1, look.xTitle);
+    CRSGraphAxisData* y = graph->AddAxis(CRSGraphAxisData::kLeft, 2, look.yTitle);
+    const CPlotData& plot = *look.plot;
+    if (plot.xAuto)
+        AutomaticAxis(*x);
+    else
+        FixedAxis(*x, look.xFormatter->ToDisplay(plot.minimum.x), look.xFormatter->ToDisplay(plot.maximum.x), true);
+    if (plot.yAuto)
+        AutomaticAxis(*y);
+    else
+        FixedAxis(*y, look.yFormatter->ToDisplay(plot.minimum.y), look.yFormatter->ToDisplay(plot.maximum.y), false);
+    graph->SetOption(2);
+    return graph;
+}
+
+CRSGraphCurveData* CLineFitReportType::AddCurve(CReportGraphData& graph, CReportModel& model, unsigned n, bool isotherm,
+                                                const CStr& label) const
+{
+    const SFitCurve data = FitCurve(n, isotherm);
+    const ReportColor color = GetDefaultCurveColor(n);
+    const ReportColor faded = ScaleColorSaturation(color, 0.5f);
+    CDataSetColumn* x = model.AddDataSetColumn()->element.get();
+    CDataSetColumn* y = model.AddDataSetColumn()->element.get();
+    x->SetName(CStr(data.xName));
+    y->SetName(CStr(data.yName));
+    for (const double v : data.x)
+        x->AppendValue(v);
+    for (const double v : data.y)
+        y->AppendValue(v);
+    CRSGraphCurveData* curve = graph.AddCurve(label, x, 1, y, 2);
+    curve->SetDrawType(2);
+    curve->SetLineColor(static_cast<std::int32_t>(color));
+    curve->SetLineStyle(0);
+    curve->SetSymbol(GetDefaultCurveSymbol(static_cast<std::uint16_t>(n)));
+    curve->Show();
+    if (data.chainFitted) {
+        CDataSetColumn* x2 = model.AddDataSetColumn()->element.get();
+        CDataSetColumn* y2 = model.AddDataSetColumn()->element.get();
+        x2->SetName(CStr(5114));
+        y2->SetName(CStr(data.fittedYName));
+        for (const double v : data.fittedX)
+            x2->AppendValue(v);
+        for (const double v : data.fittedY)
+            y2->AppendValue(v);
+        auto fitted = std::make_unique<CRSGraphCurveData>();
+        fitted->SetDataColumn(0, x2, 1);
+        fitted->SetDataColumn(1, y2, 2);
+        fitted->SetDrawType(1);
+        fitted->SetMarkerMode(1);
+        fitted->title = data.fittedTitle;
+        fitted->SetLineColor(static_cast<std::int32_t>(faded));
+        fitted->SetLineStyle(0);
+        fitted->Show();
+        curve->ChainCurve(std::move(fitted));
+    } else if (data.line) {
+        curve->SetFitLine(data.line->first, data.line->second);
+        curve->fit->color = static_cast<std::int32_t>(faded);
+        curve->fit->style = 0;
+        curve->fit->visible = 1;
+    }
+    return curve;
+}
+
+CReportTableData* CLineFitReportType::AddItemAndPlotOptions(CReportOptionsTable& table, CReportTypeData& report,
+                                                            CReportModel& context, bool labels, std::uint16_t results,
+                                                            std::uint16_t transform, std::uint16_t isotherm,
+                                                            const CPlotData& transformPlot,
+                                                            const CPlotData& isothermPlot) const
+{
+    table.AddYesNoRow(7100u, results != 0);
+    table.AddYesNoRow(7101u, transform != 0);
+    table.AddYesNoRow(7102u, isotherm != 0);
+    CReportTableData* last = table.GetTable();
+    const CCompositeUnit x = CCompositeUnit::FromCategory(units::GasPressure);
+    const CCompositeUnit y = CCompositeUnit::FromCategory(units::GasAdsorbed);
+    if (transform)
+        last = transformPlot.AddOptionsTable(&report, context, &last, x, y, CStr(7103), true, true, labels);
+    if (isotherm)
+        last = isothermPlot.AddOptionsTable(&report, context, &last, x, y, CStr(7104), true, true, labels);
+    return last;
+}

@@ -2,6 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
+
+#include "foundation/SNumberFormat.h"
+#include "foundation/TFormatter.h"
 
 double ToMeasuredPrecision(double value)
 {
@@ -15,4 +19,19 @@ double ToMeasuredPrecision(double value)
     if (written.ec != std::errc() || std::from_chars(text, written.ptr, rounded).ec != std::errc())
         return value;
     return rounded;
+}
+
+CStr MeasuredLabelText(const TFormattedNumeric<double>& quantity)
+{
+    const TFormatter<double>& formatter = quantity.GetFormatter();
+    const double value = ToMeasuredPrecision(quantity.GetValue());
+    std::u16string text = formatter.FormatEdit(value).Str();
+    const SNumberFormat format = formatter.GetEditFormatForValue(formatter.ToDisplay(value));
+    if (format.notation != SNumberFormat::kFixed || !std::isfinite(value))
+        return CStr(text);
+    // The last `digits` characters are the decimals of a fixed format (its
+    // width pads on the left); all but the first of them may go.
+    for (int removable = format.digits - 1; removable > 0 && !text.empty() && text.back() == u'0'; --removable)
+        text.pop_back();
+    return CStr(text);
 }

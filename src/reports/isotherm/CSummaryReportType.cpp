@@ -572,8 +572,7 @@ void CSummaryReportType::AddSurfaceAreas(SReportRun& run)
     if (rows[0]) {
         table->AddRow(
             (FormatFromResource(6040) % DPressureRel().GetUnitsText() %
-             DPressureRel(ToMeasuredPrecision(m_singlePointPressure > 0.0 ? m_singlePointPressure : m_singlePointUsed))
-                 .GetEditText())
+             MeasuredLabelText(DPressureRel(m_singlePointPressure > 0.0 ? m_singlePointPressure : m_singlePointUsed)))
                 .Str(),
             WithUnit(DSurfaceArea(m_singlePointArea)));
         table->AddBlankRow();
@@ -615,7 +614,7 @@ void CSummaryReportType::AddPoreVolumes(SReportRun& run)
         table->AddRow(b == 0 ? 6050u : 6051u, CStr(u" "));
         const CStr width = m_widthAtPressure[b] > 0.0 ? WithUnit(DPoreSize(m_widthAtPressure[b])) : CStr(3140);
         table->AddRow((FormatFromResource(6052) % width % DPressureRel().GetUnitsText() %
-                       DPressureRel(ToMeasuredPrecision(m_tpvWorking[b])).GetEditText())
+                       MeasuredLabelText(DPressureRel(m_tpvWorking[b])))
                           .Str(),
                       WithUnit(DPoreVolume(m_tpv[b])));
         table->AddBlankRow();
@@ -749,7 +748,7 @@ void CSummaryReportType::AddHorvathKawazoeValues(SReportRun& run) const
     auto table = run.Block(6194);
     if (IsIncluded(23)) {
         table->AddRow((FormatFromResource(6072) % DPressureRel().GetUnitsText() %
-                       DPressureRel(ToMeasuredPrecision(run.hk()->GetSummaryHKPressure())).GetEditText())
+                       MeasuredLabelText(DPressureRel(run.hk()->GetSummaryHKPressure())))
                           .Str(),
                       WithUnit(DPoreVolume(run.hk()->GetSummaryHKPoreVolume())));
         table->AddBlankRow();
@@ -845,7 +844,7 @@ SPassFailValue CSummaryReportType::CheckedValue(SReportRun& run, int value) cons
         take(m_tpvFound[b], m_tpv[b]);
         // Labelled with the pressure the volume was actually taken at.
         checked.labelSuffix = (FormatFromText(u" (%s %s)") % DPressureRel().GetUnitsText() %
-                               DPressureRel(ToMeasuredPrecision(m_tpvWorking[b])).GetEditText())
+                               MeasuredLabelText(DPressureRel(m_tpvWorking[b])))
                                   .Str();
         break;
     }

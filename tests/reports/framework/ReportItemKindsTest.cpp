@@ -13,6 +13,7 @@
 #include "reports/framework/CReportImageData.h"
 #include "reports/framework/CReportTableData.h"
 #include "foundation/CFormat.h"
+#include "foundation/QuantityTypes.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -114,6 +115,21 @@ TEST(MeasuredPrecision, SevenSignificantDigitsAndNonFiniteValuesAsTheyAre)
         EXPECT_EQ(ToMeasuredPrecision(c.in), c.out) << c.in;
     EXPECT_TRUE(std::isnan(ToMeasuredPrecision(std::nan(""))));
     EXPECT_TRUE(std::isinf(ToMeasuredPrecision(INFINITY)));
+}
+
+TEST(MeasuredPrecision, ALabelNamesAPressureWithoutTrailingZeros)
+{
+    // Relative pressures edit with nine decimals; a label keeps the digits
+    // the value has, never the noise of the analyzer's single precision.
+    ASSERT_EQ(DPressureRel(0.3).GetEditText(), u"0.300000000"_s);
+    const struct {
+        double in;
+        const char16_t* out;
+    } cases[] = {{0.3, u"0.3"},   {0.30000002, u"0.3"},         {0.2987654, u"0.2987654"},
+                 {0.95, u"0.95"}, {0.150000010, u"0.15"},       {1.0, u"1.0"},
+                 {0.0, u"0.0"},   {0.000012345, u"0.000012345"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(MeasuredLabelText(DPressureRel(c.in)), CStr(c.out)) << c.in;
 }
 
 TEST(HeaderItem, IdentLineAndCommentFollowTheirTexts)

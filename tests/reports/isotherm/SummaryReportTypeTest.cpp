@@ -134,8 +134,9 @@ TEST(SummaryReportType, ValuesEqualTheOwnReportsAndChecksAreJudged)
     EXPECT_TRUE(summary.IsSinglePointValid());
     EXPECT_DOUBLE_EQ(summary.GetSinglePointPressureUsed(), 0.3);
     EXPECT_NEAR(summary.GetSinglePointSurfaceArea(), single, 1e-9);
-    const CStr singleLabel =
-        (FormatFromResource(6040) % DPressureRel().GetUnitsText() % DPressureRel(0.3).GetEditText()).Str();
+    // The pressure the label names reads as entered, not in the nine
+    // decimals of the relative-pressure edit format ("0.300000000").
+    const CStr singleLabel(u"Single point surface area at P/Po = 0.3");
     EXPECT_EQ(ValueOf(*areas, singleLabel), WithUnit(DSurfaceArea(single)));
 
     CReportTableData* volumes = FindTable(run.report, CStr(6189));
@@ -187,10 +188,7 @@ TEST(SummaryReportType, SinglePointReferenceAndARunWithoutSourcesLeavesNothingSt
                 1e-9);
     CReportTableData* areas = FindTable(set.report, CStr(6188));
     ASSERT_NE(areas, nullptr);
-    EXPECT_FALSE(ValueOf(*areas, (FormatFromResource(6040) % DPressureRel().GetUnitsText() %
-                                  DPressureRel(0.25).GetEditText())
-                                     .Str())
-                     .IsEmpty());
+    EXPECT_FALSE(ValueOf(*areas, CStr(u"Single point surface area at P/Po = 0.25")).IsEmpty());
 
     // The same object with every value and check off: head table and 6161,
     // and no working result of the previous run survives.

@@ -1,9 +1,11 @@
-// The summary report reads the BJH and Dollimore-Heal results through their
-// own report types in the sample's report list.
+// The summary report reads the BJH, Dollimore-Heal, alpha-s and Dubinin
+// results through their own report types in the sample's report list.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
@@ -12,9 +14,11 @@
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "reports/isotherm/CAlphaSReportType.h"
 #include "reports/isotherm/CSummaryReportType.h"
 #include "reports/isotherm/IsothermReportTypes.h"
 #include "reports/poresize/CBJHBaseReportType.h"
+#include "reports/poresize/CDubininReportType.h"
 #include "reports/poresize/PoreSizeReportTypes.h"
 
 namespace {
@@ -58,6 +62,26 @@ CReportTableData* FindTable(CReportTypeData& report, const CStr& title)
         if (auto* table = dynamic_cast<CReportTableData*>(node.element); table && table->GetTitle() == title)
             return table;
     return nullptr;
+}
+
+// The titles of the report's tables in their order.
+std::vector<CStr> TableTitles(CReportTypeData& report)
+{
+    std::vector<CStr> titles;
+    for (auto& node : report.GetItemList().Nodes())
+        if (auto* table = dynamic_cast<CReportTableData*>(node.element))
+            titles.push_back(table->GetTitle());
+    return titles;
+}
+
+// The value cell of the row labelled label (empty when there is none).
+CStr ValueOf(CReportTableData& table, const CStr& label)
+{
+    const std::vector<CStr> labels = Column(table, 0), values = Column(table, 1);
+    for (std::size_t r = 0; r < labels.size() && r < values.size(); ++r)
+        if (labels[r] == label)
+            return values[r];
+    return CStr();
 }
 
 } // namespace
@@ -120,4 +144,98 @@ TEST(SummaryPoreSizeValues, DesorptionValuesEqualTheBJHReportsOwn)
     CReportTableData* checks = FindTable(report, CStr(6163));
     ASSERT_NE(checks, nullptr);
     EXPECT_EQ(Column(*checks, 1), std::vector<CStr>{CStr(6167)});
+}
+
+TEST(SummaryPoreSizeValues, AlphaSBlockAndTheSecondDubininMethodShowTheirOwnFits)
+{
+    InstallIsothermReportTypes();
+    InstallPoreSizeReportTypes();
+    CReportListBase prototypes;
+    BuildGasAdsReportList(prototypes);
+    Sample sample(prototypes);
+
+    // Below 0.05 the points follow Dubinin-Radushkevich with a micropore
+    // capacity of 150 cm3/g STP: log10 Q = log10 150 - 0.1 (log10(1/x))^2.
+    // From 0.2 to 0.8 they follow Q = 120 + 40 alpha-s against a reference
+    // whose alpha-s is x / 0.4.
+    std::vector<double> xs = {0.0002, 0.0005, 0.001, 0.002, 0.005, 0.01, 0.02, 0.04};
+    std::vector<double> qs;
+    for (double x : xs)
+        qs.push_back(150.0 * std::pow(10.0, -0.1 * std::pow(std::log10(1.0 / x), 2.0)));
+    for (double x : {0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8}) {
+        xs.push_back(x);
+        qs.push_back(120.0 + 40.0 * x / 0.4);
+    }
+    CReportPointTable table;
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        SReportPoint row;
+        row.values[SReportPoint::kRelative] = xs[i];
+        row.values[SReportPoint::kCorrected] = xs[i] * 760.0;
+        row.values[SReportPoint::kAdsorbed] = qs[i];
+        table.AddRow(row);
+    }
+    const auto n = static_cast<std::uint16_t>(xs.size());
+    table.SetAdsorptionCount(n);
+    GAD set(&sample);
+    set.CopyPoints(table);
+    set.FindCycles(table);
+    set.SetCounts(n, 0);
+    set.SetDensityConversionFactor(0.0015468);
+    set.SetCrossSectionalArea(0.162);
+    set.SetAnalysisTemperature(77.35);
+    set.SetAdsorptiveName(u"N2");
+    GADList list(false);
+    list.Add(&set);
+
+    CReportListBase& reports = sample.options.GetReportList();
+    auto* alphaS = dynamic_cast<CAlphaSReportType*>(reports.FindReport(ReportID::kAlphaS));
+    auto* dubinin = dynamic_cast<CDubininReportType*>(reports.FindReport(ReportID::kDubinin));
+    auto* summary = dynamic_cast<CSummaryReportType*>(reports.FindReport(ReportID::kSummary));
+    ASSERT_TRUE(alphaS && dubinin && summary);
+    // The reference: alpha-s x / 0.4 from 0.0001 to 0.95, a surface area of
+    // 100 m2/g and 20 cm3/g STP at 0.4; the window alpha-s 0.5 to 2.
+    alphaS->referenceTable.clear();
+    for (double x : {0.0001, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 0.95})
+        alphaS->referenceTable.emplace_back(x, x / 0.4);
+    alphaS->referenceArea = 100.0;
+    alphaS->referenceQuantityAt04 = 20.0;
+    alphaS->SetAlphaSRange(0.5, 2.0);
+    dubinin->methodSwitches[eDubRadushkevich] = 1; // the second method, on beside the first
+    summary->SetBlockIncluded(CSummaryReportType::kAlphaS, true);
+    for (int value : {16, 17, 18, 19})
+        summary->SetIncluded(value, true);
+    CReportModel model;
+    CReportTypeData report;
+    summary->DoReport(0, model, report, list, nullptr);
+
+    // Alpha-s: S = 100 m2/g x slope 40 / 20 cm3/g = 200 m2/g; the micropore
+    // volume is the intercept, 120 cm3/g STP, as liquid.
+    CReportTableData* alphaTable = FindTable(report, CStr(6193));
+    ASSERT_NE(alphaTable, nullptr);
+    EXPECT_EQ(ValueOf(*alphaTable, CStr(8153)), DSurfaceArea(200.0).GetTextWithLabel(0));
+    EXPECT_EQ(ValueOf(*alphaTable, CStr(8154)), DPoreVolume(120.0 * 0.0015468).GetTextWithLabel(0));
+
+    // Dubinin-Radushkevich: area 0.162 nm2 x 150 cm3/g / 22414 cm3/mol x
+    // N_A = 652.9 m2/g; limiting volume 150 x 0.0015468 = 0.23202 cm3/g.
+    CReportTableData* radushkevich = FindTable(report, CStr(6195));
+    ASSERT_NE(radushkevich, nullptr);
+    EXPECT_EQ(ValueOf(*radushkevich, CStr(6074)),
+              DSurfaceArea(0.162 * 150.0 * 6.02214129e23 / 2.2414e22).GetTextWithLabel(0));
+    EXPECT_EQ(ValueOf(*radushkevich, CStr(6075)), DPoreVolume(150.0 * 0.0015468).GetTextWithLabel(0));
+    // The second method's block stands before the first's, which keeps its
+    // own values.
+    CReportTableData* astakhov = FindTable(report, CStr(6198));
+    ASSERT_NE(astakhov, nullptr);
+    EXPECT_EQ(ValueOf(*astakhov, CStr(6076)), DPoreVolume(dubinin->GetAstakhovPoreVolume()).GetTextWithLabel(0));
+    const std::vector<CStr> titles = TableTitles(report);
+    const auto at = [&](int text) { return std::find(titles.begin(), titles.end(), CStr(text)) - titles.begin(); };
+    EXPECT_LT(at(6195), at(6198));
+
+    // With the second method off its block goes, the first's stays.
+    dubinin->methodSwitches[eDubRadushkevich] = 0;
+    CReportModel model2;
+    CReportTypeData report2;
+    summary->DoReport(0, model2, report2, list, nullptr);
+    EXPECT_EQ(FindTable(report2, CStr(6195)), nullptr);
+    EXPECT_NE(FindTable(report2, CStr(6198)), nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/DemoJobTexts.h"
 #include "foundation/CFormat.h"
 #include "link/CCommDataLink.h"
 #include "link/CCommOperation.h"
@@ -14,12 +15,7 @@ using namespace oprec;
 
 namespace {
 
-constexpr int kTextStarted = 38317;
-constexpr int kTextProgress = 38318;
-constexpr int kTextComplete = 38319;
-constexpr int kTextTimedOut = 38320;
 constexpr int kTextEndedEarly = 38321;
-constexpr int kTextNoPoints = 38326;
 constexpr int kTextBadRequest = 38329;
 
 // Run states of a port in the status record.
@@ -111,7 +107,7 @@ bool CDemoAnalysisRun::Run(os::IEventLoop& loop)
     const bool ended = loop.RunUntil([this] { return m_done || m_failed; }, s.timeoutMs);
     loop.StopRepeating(timer);
     if (!ended)
-        Fail((FormatFromResource(kTextTimedOut) % ((s.timeoutMs + 999) / 1000)).StrUtf8());
+        Fail((FormatFromResource(demotext::kTimedOut) % ((s.timeoutMs + 999) / 1000)).StrUtf8());
     if (m_failed)
         return false;
 
@@ -152,7 +148,7 @@ void CDemoAnalysisRun::OnStatus()
     // analysis started.
     if (m_startSent && !m_startReported && !m_done && !m_failed) {
         m_startReported = true;
-        Report((FormatFromResource(kTextStarted) % (m_settings.port + 1)).StrUtf8());
+        Report((FormatFromResource(demotext::kStarted) % (m_settings.port + 1)).StrUtf8());
     }
 }
 
@@ -178,7 +174,7 @@ void CDemoAnalysisRun::OnRecordCount(int port, std::uint16_t records)
     if (port != m_settings.port || !m_running || records == m_lastCount)
         return;
     m_lastCount = records;
-    Report((FormatFromResource(kTextProgress) % (port + 1) % records % static_cast<int>(m_settings.targets.size()))
+    Report((FormatFromResource(demotext::kProgress) % (port + 1) % records % static_cast<int>(m_settings.targets.size()))
                .StrUtf8());
 }
 
@@ -199,11 +195,11 @@ void CDemoAnalysisRun::OnTable(const std::uint8_t* block)
         m_points.push_back(point);
     }
     if (m_points.empty()) {
-        Fail(FormatFromResource(kTextNoPoints).StrUtf8());
+        Fail(FormatFromResource(demotext::kNoPoints).StrUtf8());
         return;
     }
     m_done = true;
-    Report((FormatFromResource(kTextComplete) % (m_settings.port + 1) % count).StrUtf8());
+    Report((FormatFromResource(demotext::kComplete) % (m_settings.port + 1) % count).StrUtf8());
 }
 
 void CDemoAnalysisRun::Report(const std::string& line)

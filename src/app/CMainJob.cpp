@@ -7,6 +7,7 @@
 
 #include "app/CDemoRunReport.h"
 #include "app/CUnitLinkChoice.h"
+#include "app/DemoJobTexts.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 #include "link/CCommPhysicalTCP.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr int kTextNoAddress = 38322;
-constexpr int kTextConnecting = 38325;
 constexpr int kTextConnectFailed = 38327;
 constexpr int kTextRunFailed = 38330;
 constexpr int kTextOutputFailed = 38363;
@@ -117,7 +117,7 @@ int CMainJob::Run()
         watch = std::make_unique<CTcpWatch>(current, unit.address);
         auto tcp = std::make_unique<CCommPhysicalTCP>(watch.get());
         tcp->Configure(kAnalyzerModel, unit.serial, unit.address, m_analyzerPort, unit.localAddress);
-        Print((FormatFromResource(kTextConnecting) % unit.address % unit.unitNumber % unit.serial).StrUtf8());
+        Print((FormatFromResource(demotext::kConnecting) % unit.address % unit.unitNumber % unit.serial).StrUtf8());
         tcp->Start();
         physical = std::move(tcp);
     }

@@ -7,7 +7,7 @@
 namespace {
 // "The thickness-curve export is not available in this program (%s)."
 constexpr int kTextExportNotAvailable = 41220;
-constexpr int kCompactPath = 60;
+constexpr int kCompactTargetPath = 60;
 
 ThicknessExportRunner& Runner()
 {
@@ -29,7 +29,7 @@ bool HasThicknessExportRunner()
 bool RunThicknessExport(CGasAdsSample& sample, const CFileSpec& target)
 {
     if (!Runner()) {
-        CUserMessage::ShowError((FormatFromResource(kTextExportNotAvailable) % target.GetCompactPath(kCompactPath)).Str());
+        CUserMessage::ShowError((FormatFromResource(kTextExportNotAvailable) % target.GetCompactPath(kCompactTargetPath)).Str());
         return false;
     }
     return Runner()(sample, target);

@@ -3,6 +3,7 @@
 #include "analysis/CAnalysisController.h"
 #include "analysis/CAnalysisWizard.h"
 #include "analysis/CGasAnalysisSamplesData.h"
+#include "app/DemoJobTexts.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "foundation/CFormat.h"
 #include "instrument/CInitStartupType.h"
@@ -14,12 +15,6 @@
 
 namespace {
 
-constexpr int kTextStarted = 38317;
-constexpr int kTextProgress = 38318;
-constexpr int kTextComplete = 38319;
-constexpr int kTextTimedOut = 38320;
-constexpr int kTextConnecting = 38325;
-constexpr int kTextNoPoints = 38326;
 constexpr int kTextUnitNotStarted = 41000;
 constexpr int kTextNoAnalysis = 41001;
 constexpr int kTextNotStarted = 41002;
@@ -70,7 +65,7 @@ bool CDemoAnalysisPath::Run(os::IEventLoop& loop, const CUnitLinkChoice& unit, c
     // The start queue started the configured units with the program; the
     // job takes its unit once its instrument system runs.
     if (!unit.IsSimulated())
-        progress(Text(FormatFromResource(kTextConnecting) % unit.address % unit.unitNumber % unit.serial));
+        progress(Text(FormatFromResource(demotext::kConnecting) % unit.address % unit.unitNumber % unit.serial));
     CInstrumentSystem5130* system = nullptr;
     const bool running = loop.RunUntil(
         [&] {
@@ -127,7 +122,7 @@ bool CDemoAnalysisPath::Run(os::IEventLoop& loop, const CUnitLinkChoice& unit, c
         wizard.Close();
         return false;
     }
-    progress(Text(FormatFromResource(kTextStarted) % (port + 1)));
+    progress(Text(FormatFromResource(demotext::kStarted) % (port + 1)));
 
     // Every point reaches the file as it is fetched; the port is finished
     // and the wizard moves to the review.
@@ -141,7 +136,7 @@ bool CDemoAnalysisPath::Run(os::IEventLoop& loop, const CUnitLinkChoice& unit, c
             const std::uint16_t held = PointsHeld(wizard, port);
             if (held > told) {
                 told = held;
-                progress(Text(FormatFromResource(kTextProgress) % (port + 1) % static_cast<int>(held) % targets));
+                progress(Text(FormatFromResource(demotext::kProgress) % (port + 1) % static_cast<int>(held) % targets));
             }
             return false;
         },
@@ -150,7 +145,7 @@ bool CDemoAnalysisPath::Run(os::IEventLoop& loop, const CUnitLinkChoice& unit, c
     // wizard lets the sample go while the program's files are still there
     // (the units close only after them, at the program's end).
     if (!ended) {
-        why = Text(FormatFromResource(kTextTimedOut) % (settings.timeoutMs / 1000));
+        why = Text(FormatFromResource(demotext::kTimedOut) % (settings.timeoutMs / 1000));
         wizard.Close();
         return false;
     }
@@ -178,10 +173,10 @@ bool CDemoAnalysisPath::Run(os::IEventLoop& loop, const CUnitLinkChoice& unit, c
         points.push_back(point);
     }
     if (points.empty()) {
-        why = FormatFromResource(kTextNoPoints).StrUtf8();
+        why = FormatFromResource(demotext::kNoPoints).StrUtf8();
         return false;
     }
-    progress(Text(FormatFromResource(kTextComplete) % (port + 1) % static_cast<int>(points.size())));
+    progress(Text(FormatFromResource(demotext::kComplete) % (port + 1) % static_cast<int>(points.size())));
     return true;
 }
 

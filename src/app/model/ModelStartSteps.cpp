@@ -6,6 +6,7 @@
 #include "analysis_ui/CAnalysisPageView.h"
 #include "app/CMainFrameBase.h"
 #include "app/CStartSteps.h"
+#include "app/DemoJobTexts.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 #include "instrument/CInitStartupType.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr int kUnitStartWaitMs = 150000;
 constexpr int kAnalysisWaitMs = 600000;
 constexpr int kStandardAnalysisCommand = 30;
-constexpr int kTextStarted = 38317;
 
 bool RunStandardAnalysis(const std::string& samplePath, bool wait, os::IEventLoop& loop, std::string& why)
 {
@@ -76,7 +76,7 @@ bool RunStandardAnalysis(const std::string& samplePath, bool wait, os::IEventLoo
         why = "the analysis did not start: " + page->GetMessageText().ToUtf8();
         return false;
     }
-    CUserMessage::LogText((FormatFromResource(kTextStarted) % 1).Str());
+    CUserMessage::LogText((FormatFromResource(demotext::kStarted) % 1).Str());
     if (!wait)
         return true;
     loop.RunUntil([&] { return wizard.GetStateId() != CAnalysisWizard::kStateRunning; }, kAnalysisWaitMs);

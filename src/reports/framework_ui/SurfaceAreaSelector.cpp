@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kTextCaption = 41222;        // "Surface Area for the Thickness Curve"
+constexpr int kTextSurfaceAreaCaption = 41222;        // "Surface Area for the Thickness Curve"
 constexpr int kTextStatusRefused = 41221;  // the sample holds no measured or entered isotherm
 constexpr std::uint16_t kBETReportId = 103;
 constexpr std::uint16_t kLangmuirReportId = 104;
@@ -82,7 +82,7 @@ void SurfaceAreaSelector::RegisterTemplate()
 {
     if (ui::FindDialogTemplate(kTemplate))
         return;
-    ui::CTemplateBuilder b(kTemplate, kTextCaption);
+    ui::CTemplateBuilder b(kTemplate, kTextSurfaceAreaCaption);
     // The three choices follow each other (the window layer makes
     // consecutive radio buttons one group); the values sit below them.
     b.Radio(kChoiceBET, 0, u"BET surface area"_s);

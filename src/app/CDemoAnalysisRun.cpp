@@ -174,8 +174,9 @@ void CDemoAnalysisRun::OnRecordCount(int port, std::uint16_t records)
     if (port != m_settings.port || !m_running || records == m_lastCount)
         return;
     m_lastCount = records;
-    Report((FormatFromResource(demotext::kProgress) % (port + 1) % records % static_cast<int>(m_settings.targets.size()))
-               .StrUtf8());
+    Report(
+        (FormatFromResource(demotext::kProgress) % (port + 1) % records % static_cast<int>(m_settings.targets.size()))
+            .StrUtf8());
 }
 
 void CDemoAnalysisRun::OnTable(const std::uint8_t* block)

@@ -29,7 +29,8 @@ bool HasThicknessExportRunner()
 bool RunThicknessExport(CGasAdsSample& sample, const CFileSpec& target)
 {
     if (!Runner()) {
-        CUserMessage::ShowError((FormatFromResource(kTextExportNotAvailable) % target.GetCompactPath(kCompactTargetPath)).Str());
+        CUserMessage::ShowError(
+            (FormatFromResource(kTextExportNotAvailable) % target.GetCompactPath(kCompactTargetPath)).Str());
         return false;
     }
     return Runner()(sample, target);

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kTextSurfaceAreaCaption = 41222;        // "Surface Area for the Thickness Curve"
+constexpr int kTextSurfaceAreaCaption = 41222; // "Surface Area for the Thickness Curve"
 constexpr int kTextStatusRefused = 41221;  // the sample holds no measured or entered isotherm
 constexpr std::uint16_t kBETReportId = 103;
 constexpr std::uint16_t kLangmuirReportId = 104;

@@ -202,6 +202,19 @@ void CThicknessFunction::WriteXml(pugi::xml_node parent) const
     AppendDoubleElement(curve, "param2", param2);
 }
 
+CStr GetThicknessTypeText(std::int32_t type)
+{
+    switch (type) {
+    case CThicknessFunction::kHalsey: return CStr(8770);
+    case CThicknessFunction::kHarkinsJura: return CStr(8771);
+    case CThicknessFunction::kCarbonBlackSTSA: return CStr(8772);
+    case CThicknessFunction::kBroekhoffDeBoer: return CStr(8773);
+    case CThicknessFunction::kReference: return CStr(3615);
+    case CThicknessFunction::kKrukJaroniecSayari: return CStr(8774);
+    default: return CStr(3433);
+    }
+}
+
 std::string GetThicknessTypeName(std::int32_t type)
 {
     switch (type) {

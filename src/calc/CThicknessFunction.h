@@ -22,6 +22,7 @@
 #include <pugixml.hpp>
 
 #include "calc/CNumVector.h"
+#include "foundation/CStr.h"
 #include "calc/CXYInterpolator.h"
 
 class CThicknessFunction {
@@ -84,6 +85,10 @@ protected:
 // Name written to XML for a type ("Halsey", "Harkins-Jura", ...); empty for
 // an unknown value.
 std::string GetThicknessTypeName(std::int32_t type);
+// The type's name as the user reads it in option listings and editors
+// (texts 8770 to 8774; "Custom", 3615, for the reference table); the
+// unknown text 3433 for a value outside the types.
+CStr GetThicknessTypeText(std::int32_t type);
 
 // The type as 16 bits in binary option streams; a stored value above 5 is
 // ignored (the type is left as it was).

@@ -44,19 +44,6 @@ CStr U(const std::string& utf8)
     return CStr::FromUtf8(utf8);
 }
 
-CStr TypeNameText(std::int32_t type)
-{
-    switch (type) {
-    case CThicknessFunction::kHalsey: return CStr(8770);
-    case CThicknessFunction::kHarkinsJura: return CStr(8771);
-    case CThicknessFunction::kCarbonBlackSTSA: return CStr(8772);
-    case CThicknessFunction::kBroekhoffDeBoer: return CStr(8773);
-    case CThicknessFunction::kReference: return CStr(3615);
-    case CThicknessFunction::kKrukJaroniecSayari: return CStr(8774);
-    default: return CStr(3433);
-    }
-}
-
 CStr CoefficientIndexText(std::size_t i)
 {
     if (i > 2)
@@ -100,7 +87,7 @@ NMeta::Serializer DoubleVectorSerializer()
                 }),
             NMeta::MakeMemberEntry([](const void* o) -> const void* { return &Curve(o)->GetTypeRef(); },
                                    DescriberFromValue(3465),
-                                   NMeta::MakeEnumSerializer<CThicknessFunction::EType>(TypeNameText)),
+                                   NMeta::MakeEnumSerializer<CThicknessFunction::EType>(GetThicknessTypeText)),
             NMeta::MakeMemberEntry([](const void* o) -> const void* { return &Curve(o)->referencePressures; },
                                    ComposeDescribers(DescriberFromValue(3514), DescriberFromValue(3543)),
                                    DoubleVectorSerializer()),

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <sstream>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "calc/CTPlotCalc.h"
 #include "calc/CThicknessFunction.h"
 #include "calc/NonFiniteCases.h"
+#include "foundation/CStr.h"
 
 TEST(ThicknessFunction, DefaultEquationsAtHalfPressure)
 {
@@ -31,6 +33,19 @@ TEST(ThicknessFunction, DefaultEquationsAtHalfPressure)
     const CThicknessFunction bdb(CThicknessFunction::kBroekhoffDeBoer);
     const double t = bdb.GetThickness(0.5);
     EXPECT_NEAR((std::log10(0.5) - 0.1682 * std::exp(-0.1137 * t)) * t * t + 16.11, 0.0, 1e-6);
+}
+
+// The names the option listings and member tables of the t-plot, BJH and
+// MP reports show for a stored type, and "Unknown" for a stored value that
+// names none.
+TEST(ThicknessFunction, TypeTextsNameEveryTypeAndNothingElse)
+{
+    const char16_t* names[] = {u"Halsey", u"Harkins and Jura",    u"Carbon Black STSA", u"Broekhoff-de Boer",
+                               u"Custom", u"Kruk-Jaroniec-Sayari"};
+    for (std::int32_t type = 0; type < CThicknessFunction::kTypeCount; ++type)
+        EXPECT_EQ(GetThicknessTypeText(type), CStr(names[type])) << type;
+    for (std::int32_t stored : {-1, CThicknessFunction::kTypeCount, 0x7FFF})
+        EXPECT_EQ(GetThicknessTypeText(stored), CStr(u"Unknown")) << stored;
 }
 
 TEST(ThicknessFunction, OutOfRangePressures)

@@ -2,6 +2,7 @@
 // layer's description of their options). The types' own files call the
 // registrations, so linking a type links its table.
 
+#include "calc/CThicknessFunction.h"
 #include "foundation/CFormat.h"
 #include "foundation/Describers.h"
 #include "foundation/NMeta.h"
@@ -17,12 +18,6 @@ namespace {
 NMeta::LabelFn TPlotFamilyLabel2(int a, int b)
 {
     return ComposeDescribers2(DescriberFromValue(a), DescriberFromValue(b));
-}
-
-CStr TPlotCurveTypeText(std::int32_t v)
-{
-    static constexpr int kTexts[] = {8770, 8771, 8772, 8773, 3615, 8774};
-    return v >= 0 && v < 6 ? CStr(kTexts[v]) : CStr(3433);
 }
 
 CStr TPlotParameterText(std::size_t i)
@@ -70,7 +65,7 @@ bool CTPlotReportType::RegisterMembers()
             DescriberFromValue(3405),
             {
                 NMeta::MakeMemberEntry(&T::thicknessType, DescriberFromValue(8776),
-                                       NMeta::MakeEnumSerializer<std::int32_t>(TPlotCurveTypeText)),
+                                       NMeta::MakeEnumSerializer<std::int32_t>(GetThicknessTypeText)),
                 TPlotCurveEntry(CThicknessFunction::kHalsey, 8770),
                 TPlotCurveEntry(CThicknessFunction::kHarkinsJura, 8771),
                 NMeta::MakeMemberEntry(&T::plot, TPlotFamilyLabel2(3569, 3568), NMeta::MakeGroupSerializer<CPlotData>()),

@@ -1,5 +1,6 @@
 #include "reports/poresize/CBJHBaseReportType.h"
 
+#include "calc/CThicknessFunction.h"
 #include "foundation/Describers.h"
 #include "foundation/NMeta.h"
 #include "reports/poresize/UnitSymbols.h"
@@ -1232,12 +1233,6 @@ NMeta::LabelFn BJHLabel3(int a, int b, int c)
     return ComposeDescribers2(DescriberFromValue(a), ComposeDescribers(DescriberFromValue(b), DescriberFromValue(c)));
 }
 
-CStr BJHThicknessTypeText(std::int32_t v)
-{
-    static constexpr int kTexts[] = {8770, 8771, 8772, 8773, 3615, 8774};
-    return v >= 0 && v < 6 ? CStr(kTexts[v]) : CStr(3433);
-}
-
 // The quantities of the six plots (BJHPlotEnum), by their default kinds.
 CStr BJHPlotText(std::size_t i)
 {
@@ -1309,7 +1304,7 @@ bool CBJHBaseReportType::RegisterMembers()
             {},
             {
                 NMeta::MakeMemberEntry(&T::thicknessType, DescriberFromValue(8776),
-                                       NMeta::MakeEnumSerializer<std::int32_t>(BJHThicknessTypeText)),
+                                       NMeta::MakeEnumSerializer<std::int32_t>(GetThicknessTypeText)),
                 BJHEquationEntry(&T::halseyCurve, 8770),
                 BJHEquationEntry(&T::harkinsJuraCurve, 8771),
                 BJHEquationEntry(&T::carbonBlackCurve, 8772),

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calc/CPointInterpolator.h"
+#include "calc/CThicknessFunction.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "reports/framework/LegacyReportFlags.h"
@@ -731,12 +732,6 @@ NMeta::LabelFn MPLabel3(int a, int b, int c)
     return ComposeDescribers2(DescriberFromValue(a), ComposeDescribers(DescriberFromValue(b), DescriberFromValue(c)));
 }
 
-CStr MPThicknessTypeText(std::int32_t v)
-{
-    static constexpr int kTexts[] = {8770, 8771, 8772, 8773, 3615, 8774};
-    return v >= 0 && v < 6 ? CStr(kTexts[v]) : CStr(3433);
-}
-
 // The four plotted quantities (switches 1 to 4 and plots 0 to 3).
 CStr MPQuantityText(std::size_t q)
 {
@@ -820,7 +815,7 @@ bool CMPMethodReportType::RegisterMembers()
             DescriberFromValue(3410),
             {
                 NMeta::MakeMemberEntry(&T::thicknessType, DescriberFromValue(8776),
-                                       NMeta::MakeEnumSerializer<std::int32_t>(MPThicknessTypeText)),
+                                       NMeta::MakeEnumSerializer<std::int32_t>(GetThicknessTypeText)),
                 NMeta::MakeMemberEntry([](const void* o) -> const void* {
                                            return static_cast<const Equation*>(&static_cast<const T*>(o)->halseyCurve);
                                        },

@@ -302,12 +302,16 @@ int CRSGraphAxisView::ApplyScale(double major, double minor, double lo, double h
 void CRSGraphAxisView::KeepDataOffTheFrame(double lo, double hi, double minor, bool autoMin, bool autoMax)
 {
     const int length = IsHorizontal() ? m_right - m_left : IsVertical() ? m_bottom - m_top : 0;
-    if (length <= 0 || m_tickLength <= 0 || length <= 2 * m_tickLength || !(minor > 0))
+    // A symbol reaches half a tick length (the width of "A") from its
+    // point; its edge stands a whole tick length clear of the frame, and a
+    // pixel more covers the rounding of the point's position.
+    const int clear = m_tickLength + (m_tickLength + 1) / 2 + 1;
+    if (length <= 0 || m_tickLength <= 0 || length <= 2 * clear || !(minor > 0))
         return;
-    // Each step out adds less room than it asks for (the tick length is
-    // below the plot's length), so a few steps always do.
+    // Each step out adds less room than it asks for (the room is below the
+    // plot's length), so a few steps always do.
     for (int step = 0; step < 8; ++step) {
-        const double room = m_tickLength * (m_max - m_min) / length;
+        const double room = clear * (m_max - m_min) / length;
         const bool raise = autoMax && m_max != 0.0 && m_max - hi < room;
         const bool lower = autoMin && m_min != 0.0 && lo - m_min < room;
         if (!raise && !lower)

@@ -111,16 +111,18 @@ std::vector<std::string> FrameFaults(CReportGraphData& graph, const std::string&
             if (!curve->visible || !xv || !yv)
                 continue;
             // A symbol reaches half the tick length (the width of "A") from
-            // its point.
-            const int half = std::max(1, xv->GetTickLength() / 2);
+            // its point, and stands clear of the frame by a tick length more:
+            // at a printed page's resolution a symbol only just off the
+            // frame line reads as one drawn on it.
+            const int clear = std::max(1, xv->GetTickLength() / 2) + xv->GetTickLength();
             const SCurvePoints points = PrepareCurvePoints(*curve, xv->IsLinear(), yv->IsLinear());
             for (std::size_t i = 0; i < points.x.size(); ++i) {
                 const int px = xv->ValueToPixel(points.x[i]);
                 const int py = yv->ValueToPixel(points.y[i]);
                 note(xv, points.x[i]);
                 note(yv, points.y[i]);
-                if (px - half <= layout.plot.left || px + half >= layout.plot.right || py - half <= layout.plot.top ||
-                    py + half >= layout.plot.bottom)
+                if (px - clear < layout.plot.left || px + clear > layout.plot.right || py - clear < layout.plot.top ||
+                    py + clear > layout.plot.bottom)
                     faults.push_back(where + ": point (" + std::to_string(points.x[i]) + ", " +
                                      std::to_string(points.y[i]) + ") at pixel " + std::to_string(px) + ',' +
                                      std::to_string(py) + " on the frame of a plot from " +

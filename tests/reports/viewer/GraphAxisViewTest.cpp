@@ -259,8 +259,10 @@ TEST(GraphAxisView, PointLabelsWidenTheRangeAndSkipPixelZero)
 TEST(GraphAxisView, AutomaticEndsKeepTheDataOffTheFrame)
 {
     // A 400-pixel left axis on 8-pixel characters: the tick length, and so
-    // a symbol's width, is 8 pixels. An automatic end stands at least that
-    // far beyond the data, except an end at 0, where the data begin.
+    // a symbol's width, is 8 pixels. An automatic end stands at least half
+    // a symbol and a tick length (12 pixels) beyond the data, so every
+    // symbol stands a tick length clear of the frame, except an end at 0,
+    // where the data begin.
     struct SCase {
         const char* name;
         double lo, hi;
@@ -287,11 +289,11 @@ TEST(GraphAxisView, AutomaticEndsKeepTheDataOffTheFrame)
         view.SetPlotRect(0, 400, 300, 0, false);
         ASSERT_EQ(view.GetTickLength(), 8) << c.name;
         if (std::isnan(c.minimum))
-            EXPECT_GE(view.ValueToPixel(view.GetMinimum()) - view.ValueToPixel(c.lo), 8) << c.name;
+            EXPECT_GE(view.ValueToPixel(view.GetMinimum()) - view.ValueToPixel(c.lo), 12) << c.name;
         else
             EXPECT_DOUBLE_EQ(view.GetMinimum(), c.minimum) << c.name;
         if (std::isnan(c.maximum))
-            EXPECT_GE(view.ValueToPixel(c.hi) - view.ValueToPixel(view.GetMaximum()), 8) << c.name;
+            EXPECT_GE(view.ValueToPixel(c.hi) - view.ValueToPixel(view.GetMaximum()), 12) << c.name;
         else
             EXPECT_DOUBLE_EQ(view.GetMaximum(), c.maximum) << c.name;
         // An end moved out stays on the minor grid.

@@ -67,21 +67,10 @@ bool CScrRpt1DStat::WriteBody(std::ostream& os) const
     WriteSelection(os, m_selection);
     SScrStatLimits::WriteFlags(os, m_limits.show);
     m_title.Write(os);
-    SScrStatLimits::WriteFlags(os, m_limits.lowerFailOn);
-    SScrStatLimits::WriteFlags(os, m_limits.upperFailOn);
-    SScrStatLimits::WriteDoubles(os, m_limits.lowerFail);
-    SScrStatLimits::WriteDoubles(os, m_limits.upperFail);
-    SScrStatLimits::WriteFlags(os, m_limits.lowerWarnOn);
-    SScrStatLimits::WriteFlags(os, m_limits.upperWarnOn);
-    SScrStatLimits::WriteDoubles(os, m_limits.lowerWarn);
-    SScrStatLimits::WriteDoubles(os, m_limits.upperWarn);
-    for (std::size_t n = 0; n < kStatistics; ++n) {
-        m_limits.decimals[n].Write(os);
-        m_limits.label[n].Write(os);
-    }
-    for (const auto* v : {&m_limits.lowerFailMsg, &m_limits.upperFailMsg, &m_limits.lowerWarnMsg,
-                          &m_limits.upperWarnMsg})
-        SScrStatLimits::WriteTexts(os, *v);
+    m_limits.WriteFailLimits(os);
+    m_limits.WriteWarnLimits(os);
+    m_limits.WriteDecimalsAndLabels(os);
+    m_limits.WriteMessages(os);
     return static_cast<bool>(os);
 }
 
@@ -98,20 +87,10 @@ bool CScrRpt1DStat::ReadBody(std::istream& is)
         ReadSelection(is, m_selection);
         SScrStatLimits::ReadFlags(is, l.show, kStatistics);
         m_title.Read(is);
-        SScrStatLimits::ReadFlags(is, l.lowerFailOn, kStatistics);
-        SScrStatLimits::ReadFlags(is, l.upperFailOn, kStatistics);
-        SScrStatLimits::ReadDoubles(is, l.lowerFail);
-        SScrStatLimits::ReadDoubles(is, l.upperFail);
-        SScrStatLimits::ReadFlags(is, l.lowerWarnOn, kStatistics);
-        SScrStatLimits::ReadFlags(is, l.upperWarnOn, kStatistics);
-        SScrStatLimits::ReadDoubles(is, l.lowerWarn);
-        SScrStatLimits::ReadDoubles(is, l.upperWarn);
-        for (std::size_t n = 0; n < kStatistics; ++n) {
-            l.decimals[n].Read(is);
-            l.label[n].Read(is);
-        }
-        for (auto* t : {&l.lowerFailMsg, &l.upperFailMsg, &l.lowerWarnMsg, &l.upperWarnMsg})
-            SScrStatLimits::ReadTexts(is, *t);
+        l.ReadFailLimits(is);
+        l.ReadWarnLimits(is);
+        l.ReadDecimalsAndLabels(is);
+        l.ReadMessages(is);
         return static_cast<bool>(is);
     }
     if (v == 5) {
@@ -119,21 +98,11 @@ bool CScrRpt1DStat::ReadBody(std::istream& is)
         SScrStatLimits::ReadFlags(is, l.show, kStatistics);
         m_title.Read(is);
         m_selection.windowMinutes = bin::Read<std::uint16_t>(is);
-        SScrStatLimits::ReadFlags(is, l.lowerFailOn, kStatistics);
-        SScrStatLimits::ReadFlags(is, l.upperFailOn, kStatistics);
-        SScrStatLimits::ReadDoubles(is, l.lowerFail);
-        SScrStatLimits::ReadDoubles(is, l.upperFail);
+        l.ReadFailLimits(is);
         m_selection.unit = bin::Read<std::uint16_t>(is);
-        SScrStatLimits::ReadFlags(is, l.lowerWarnOn, kStatistics);
-        SScrStatLimits::ReadFlags(is, l.upperWarnOn, kStatistics);
-        SScrStatLimits::ReadDoubles(is, l.lowerWarn);
-        SScrStatLimits::ReadDoubles(is, l.upperWarn);
-        for (std::size_t n = 0; n < kStatistics; ++n) {
-            l.decimals[n].Read(is);
-            l.label[n].Read(is);
-        }
-        for (auto* t : {&l.lowerFailMsg, &l.upperFailMsg, &l.lowerWarnMsg, &l.upperWarnMsg})
-            SScrStatLimits::ReadTexts(is, *t);
+        l.ReadWarnLimits(is);
+        l.ReadDecimalsAndLabels(is);
+        l.ReadMessages(is);
         return static_cast<bool>(is);
     }
     // Versions 1 to 4: narrow texts; version 1 holds five show flags and
@@ -143,22 +112,14 @@ bool CScrRpt1DStat::ReadBody(std::istream& is)
     m_title.ReadLegacy(is, kScrLegacyText);
     if (v >= 2)
         m_selection.windowMinutes = bin::Read<std::uint16_t>(is);
-    if (v >= 3) {
-        SScrStatLimits::ReadFlags(is, l.lowerFailOn, kStatistics);
-        SScrStatLimits::ReadFlags(is, l.upperFailOn, kStatistics);
-        SScrStatLimits::ReadDoubles(is, l.lowerFail);
-        SScrStatLimits::ReadDoubles(is, l.upperFail);
-    }
+    if (v >= 3)
+        l.ReadFailLimits(is);
     if (v >= 4) {
         m_selection.unit = bin::Read<std::uint16_t>(is);
-        SScrStatLimits::ReadFlags(is, l.lowerWarnOn, kStatistics);
-        SScrStatLimits::ReadFlags(is, l.upperWarnOn, kStatistics);
-        SScrStatLimits::ReadDoubles(is, l.lowerWarn);
-        SScrStatLimits::ReadDoubles(is, l.upperWarn);
+        l.ReadWarnLimits(is);
         SScrStatLimits::ReadNarrowTexts(is, l.decimals, kScrLegacyDecimals);
         SScrStatLimits::ReadNarrowTexts(is, l.label, kScrLegacyLabel);
-        for (auto* t : {&l.lowerFailMsg, &l.upperFailMsg, &l.lowerWarnMsg, &l.upperWarnMsg})
-            SScrStatLimits::ReadTexts(is, *t);
+        l.ReadMessages(is);
     }
     return static_cast<bool>(is);
 }

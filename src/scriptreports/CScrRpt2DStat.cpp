@@ -68,20 +68,10 @@ bool CScrRpt2DStat::WriteBody(std::ostream& os) const
     const SScrStatLimits& l = m_limits;
     SScrStatLimits::WriteFlags(os, l.show);
     m_title.Write(os);
-    SScrStatLimits::WriteFlags(os, l.lowerFailOn);
-    SScrStatLimits::WriteFlags(os, l.upperFailOn);
-    SScrStatLimits::WriteDoubles(os, l.lowerFail);
-    SScrStatLimits::WriteDoubles(os, l.upperFail);
-    SScrStatLimits::WriteFlags(os, l.lowerWarnOn);
-    SScrStatLimits::WriteFlags(os, l.upperWarnOn);
-    SScrStatLimits::WriteDoubles(os, l.lowerWarn);
-    SScrStatLimits::WriteDoubles(os, l.upperWarn);
-    for (std::size_t n = 0; n < kStatistics; ++n) {
-        l.decimals[n].Write(os);
-        l.label[n].Write(os);
-    }
-    for (const auto* v : {&l.lowerFailMsg, &l.upperFailMsg, &l.lowerWarnMsg, &l.upperWarnMsg})
-        SScrStatLimits::WriteTexts(os, *v);
+    l.WriteFailLimits(os);
+    l.WriteWarnLimits(os);
+    l.WriteDecimalsAndLabels(os);
+    l.WriteMessages(os);
     return static_cast<bool>(os);
 }
 
@@ -114,33 +104,22 @@ bool CScrRpt2DStat::ReadBody(std::istream& is)
         m_title.ReadLegacy(is, kScrLegacyText);
     else
         m_title.Read(is);
-    if (v >= 4) {
-        SScrStatLimits::ReadFlags(is, l.lowerFailOn, kStatistics);
-        SScrStatLimits::ReadFlags(is, l.upperFailOn, kStatistics);
-        SScrStatLimits::ReadDoubles(is, l.lowerFail);
-        SScrStatLimits::ReadDoubles(is, l.upperFail);
-    }
+    if (v >= 4)
+        l.ReadFailLimits(is);
     if (v <= 4)
         return static_cast<bool>(is);
     if (v <= 7) {
         s.xUnit = bin::Read<std::uint16_t>(is);
         s.yUnit = bin::Read<std::uint16_t>(is);
     }
-    SScrStatLimits::ReadFlags(is, l.lowerWarnOn, kStatistics);
-    SScrStatLimits::ReadFlags(is, l.upperWarnOn, kStatistics);
-    SScrStatLimits::ReadDoubles(is, l.lowerWarn);
-    SScrStatLimits::ReadDoubles(is, l.upperWarn);
+    l.ReadWarnLimits(is);
     if (v <= 6) {
         SScrStatLimits::ReadNarrowTexts(is, l.decimals, kScrLegacyDecimals);
         SScrStatLimits::ReadNarrowTexts(is, l.label, kScrLegacyLabel);
     } else {
-        for (std::size_t n = 0; n < kStatistics; ++n) {
-            l.decimals[n].Read(is);
-            l.label[n].Read(is);
-        }
+        l.ReadDecimalsAndLabels(is);
     }
-    for (auto* t : {&l.lowerFailMsg, &l.upperFailMsg, &l.lowerWarnMsg, &l.upperWarnMsg})
-        SScrStatLimits::ReadTexts(is, *t);
+    l.ReadMessages(is);
     return static_cast<bool>(is);
 }
 

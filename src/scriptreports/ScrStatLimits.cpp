@@ -61,6 +61,66 @@ void SScrStatLimits::ReadNarrowTexts(std::istream& is, std::vector<CStr>& v, int
         t.ReadLegacy(is, width);
 }
 
+void SScrStatLimits::WriteFailLimits(std::ostream& os) const
+{
+    WriteFlags(os, lowerFailOn);
+    WriteFlags(os, upperFailOn);
+    WriteDoubles(os, lowerFail);
+    WriteDoubles(os, upperFail);
+}
+
+void SScrStatLimits::ReadFailLimits(std::istream& is)
+{
+    ReadFlags(is, lowerFailOn, Count());
+    ReadFlags(is, upperFailOn, Count());
+    ReadDoubles(is, lowerFail);
+    ReadDoubles(is, upperFail);
+}
+
+void SScrStatLimits::WriteWarnLimits(std::ostream& os) const
+{
+    WriteFlags(os, lowerWarnOn);
+    WriteFlags(os, upperWarnOn);
+    WriteDoubles(os, lowerWarn);
+    WriteDoubles(os, upperWarn);
+}
+
+void SScrStatLimits::ReadWarnLimits(std::istream& is)
+{
+    ReadFlags(is, lowerWarnOn, Count());
+    ReadFlags(is, upperWarnOn, Count());
+    ReadDoubles(is, lowerWarn);
+    ReadDoubles(is, upperWarn);
+}
+
+void SScrStatLimits::WriteDecimalsAndLabels(std::ostream& os) const
+{
+    for (std::size_t n = 0; n < Count(); ++n) {
+        decimals[n].Write(os);
+        label[n].Write(os);
+    }
+}
+
+void SScrStatLimits::ReadDecimalsAndLabels(std::istream& is)
+{
+    for (std::size_t n = 0; n < Count(); ++n) {
+        decimals[n].Read(is);
+        label[n].Read(is);
+    }
+}
+
+void SScrStatLimits::WriteMessages(std::ostream& os) const
+{
+    for (const auto* v : {&lowerFailMsg, &upperFailMsg, &lowerWarnMsg, &upperWarnMsg})
+        WriteTexts(os, *v);
+}
+
+void SScrStatLimits::ReadMessages(std::istream& is)
+{
+    for (auto* v : {&lowerFailMsg, &upperFailMsg, &lowerWarnMsg, &upperWarnMsg})
+        ReadTexts(is, *v);
+}
+
 std::uint32_t SScrStatLimits::TextsSize() const
 {
     std::uint32_t size = 0;

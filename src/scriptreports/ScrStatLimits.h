@@ -36,6 +36,20 @@ struct SScrStatLimits {
     static void WriteTexts(std::ostream& os, const std::vector<CStr>& v);
     static void ReadTexts(std::istream& is, std::vector<CStr>& v);
     static void ReadNarrowTexts(std::istream& is, std::vector<CStr>& v, int width);
+
+    // The parts of a statistics item's stored form that follow its title,
+    // in their stored order (older versions put other fields between
+    // them): the fail switches and values; the warning switches and values;
+    // the decimals and label of each statistic in turn; the fail and
+    // warning messages. Each reads one entry per statistic.
+    void WriteFailLimits(std::ostream& os) const;
+    void ReadFailLimits(std::istream& is);
+    void WriteWarnLimits(std::ostream& os) const;
+    void ReadWarnLimits(std::istream& is);
+    void WriteDecimalsAndLabels(std::ostream& os) const;
+    void ReadDecimalsAndLabels(std::istream& is);
+    void WriteMessages(std::ostream& os) const;
+    void ReadMessages(std::istream& is);
     std::uint32_t TextsSize() const;
 };
 

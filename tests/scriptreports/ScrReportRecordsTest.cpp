@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -197,6 +198,66 @@ TEST_F(ScrReportRecords, OlderStatisticsAndTableRecords)
         ASSERT_TRUE(fresh.Read(is));
         EXPECT_EQ(fresh.Selection().xMode, 0);
     }
+}
+
+TEST_F(ScrReportRecords, StatisticsLimitsReadInTheirStoredOrder)
+{
+    // A one-variable statistics record of version 5 written field by field,
+    // every limit value its own, with the unit between the fail and the
+    // warning limits; the current version stores the same parts in the same
+    // order, so the record written back reads as the same item.
+    constexpr int n = 7;
+    std::ostringstream os;
+    bin::Write<std::uint8_t>(os, 5);
+    bin::Write<std::uint16_t>(os, 4); // variable
+    for (int i = 0; i < n; ++i)
+        bin::Write<std::uint16_t>(os, 1); // shown
+    CStr(u"Drift"_s).Write(os);
+    bin::Write<std::uint16_t>(os, 9); // window, minutes
+    const auto flags = [&](int on) {
+        for (int i = 0; i < n; ++i)
+            bin::Write<std::uint16_t>(os, i == on ? 1 : 0);
+    };
+    const auto values = [&](double base) {
+        for (int i = 0; i < n; ++i)
+            bin::Write<double>(os, base + i);
+    };
+    flags(0);
+    flags(1);
+    values(10.0);
+    values(20.0);
+    bin::Write<std::uint16_t>(os, 3); // unit
+    flags(2);
+    flags(3);
+    values(30.0);
+    values(40.0);
+    for (int i = 0; i < n; ++i) {
+        CStr(i == 0 ? u"2"_s : CStr()).Write(os);
+        CStr(i == 0 ? u"mean"_s : CStr()).Write(os);
+    }
+    for (const char16_t* message : {u"low fail", u"high fail", u"low warn", u"high warn"})
+        for (int i = 0; i < n; ++i)
+            CStr(i == 1 ? CStr(message) : CStr()).Write(os);
+    CScrRpt1DStat item(0);
+    std::istringstream is(os.str());
+    ASSERT_TRUE(item.Read(is));
+    const SScrStatLimits& l = item.Limits();
+    EXPECT_EQ(item.Selection().windowMinutes, 9);
+    EXPECT_EQ(item.Selection().unit, 3);
+    EXPECT_EQ((std::vector<std::uint16_t>{l.lowerFailOn[0], l.upperFailOn[1], l.lowerWarnOn[2], l.upperWarnOn[3]}),
+              (std::vector<std::uint16_t>{1, 1, 1, 1}));
+    EXPECT_EQ((std::vector<double>{l.lowerFail[6], l.upperFail[6], l.lowerWarn[6], l.upperWarn[6]}),
+              (std::vector<double>{16.0, 26.0, 36.0, 46.0}));
+    EXPECT_EQ(l.decimals[0], u"2"_s);
+    EXPECT_EQ(l.label[0], u"mean"_s);
+    EXPECT_EQ((std::vector<CStr>{l.lowerFailMsg[1], l.upperFailMsg[1], l.lowerWarnMsg[1], l.upperWarnMsg[1]}),
+              (std::vector<CStr>{u"low fail"_s, u"high fail"_s, u"low warn"_s, u"high warn"_s}));
+    CScrRpt1DStat back(0);
+    std::istringstream again(Bytes(item));
+    ASSERT_TRUE(back.Read(again));
+    EXPECT_EQ(Bytes(back), Bytes(item));
+    EXPECT_EQ(back.Limits().upperWarn, l.upperWarn);
+    EXPECT_EQ(back.Limits().lowerWarnMsg, l.lowerWarnMsg);
 }
 
 TEST_F(ScrReportRecords, DataReportRoundTripsAndRefusesUnknownItems)

@@ -5,7 +5,9 @@ never declares, or leans on a definition only another source brought in,
 fails and is named; a warning in a header fails under the library's -Werror;
 a build folder without compile commands cannot be read. With --changed BASE
 only the headers that reach a file changed since BASE are checked, and every
-header once the build's description changed."""
+header once the build's description changed; a change to one library's
+build lines checks that library's headers and those of the libraries that
+link it."""
 import json
 import os
 import shutil
@@ -43,7 +45,7 @@ BAD = [
 ]
 
 
-def make_tree(root, extra=None):
+def make_tree(root, extra=None, defines=None):
     src = os.path.join(root, "src")
     os.makedirs(src, exist_ok=True)
     with open(os.path.join(src, "CMakeLists.txt"), "w") as f:
@@ -59,7 +61,8 @@ def make_tree(root, extra=None):
     os.makedirs(build, exist_ok=True)
     flags = "-std=c++20 -Wall -Wextra -Werror -I%s" % src
     db = [{"directory": build,
-           "command": "%s %s -o src/CMakeFiles/%s.dir/x.cpp.o -c %s/x.cpp" % (COMPILER, flags, lib, src),
+           "command": "%s %s %s -o src/CMakeFiles/%s.dir/x.cpp.o -c %s/x.cpp" % (
+               COMPILER, flags, (defines or {}).get(lib, ""), lib, src),
            "file": "%s/x.cpp" % src}
           for lib in ("porosa_foundation", "porosa_reports_framework")]
     with open(os.path.join(build, "compile_commands.json"), "w") as f:
@@ -94,14 +97,70 @@ def changed_cases(tmp, expect):
     got, out = run(root, build, "--changed", "HEAD~1")
     expect("a changed include reaches its includer", got == 1 and "reports/framework/Builders.h" in out
            and BAD[0][1] not in out and "2 of 4 headers" in out, f"exit {got}\n{out}")
-    with open(os.path.join(root, "src", "CMakeLists.txt"), "a") as f:
+    with open(os.path.join(root, "CMakeLists.txt"), "a") as f:
         f.write("# flags may differ now\n")
-    git(root, "commit", "-qam", "build")
+    git(root, "add", "CMakeLists.txt")
+    git(root, "commit", "-qm", "build")
     got, out = run(root, build, "--changed", "HEAD~2")
-    expect("the build's description checks all", got == 1 and BAD[0][1] in out
+    expect("the top-level build description checks all", got == 1 and BAD[0][1] in out
            and "build's description changed" in out, f"exit {got}\n{out}")
     got, out = run(root, build, "--changed", "no-such-commit")
     expect("an unknown base is an error", got == 2 and "no-such-commit" in out, f"exit {got}\n{out}")
+
+
+# Compiles only while nothing defines POROSA_STRICT (a definition a library's
+# build lines may hand down to every library that links it).
+STRICT = ("reports/framework/Strict.h",
+          '#pragma once\n#include "foundation/CStr.h"\n#ifdef POROSA_STRICT\n#error strict strings\n#endif\n')
+
+SUITES = "porosa_test_suite(foundation_tests foundation DEPS porosa_foundation)\n"
+
+
+def cmake_cases(tmp, expect):
+    """A tree that landed with a bad foundation header and a framework header
+    that breaks under a definition; each case changes one thing in a
+    CMakeLists.txt below the top and gives the compile commands CMake would
+    then write. The headers of the library whose lines changed are checked,
+    and so are those of every library that links it (the definition reaches
+    them); a change to one library's lines leaves the others' headers alone;
+    a comment or a test suite's line reaches none; a changed variable reaches
+    all."""
+    cases = [
+        # (name, file, text appended, the defines CMake would write,
+        #  (exit, text in the report, text not in the report))
+        ("a library's definition reaches the libraries linking it", "src/CMakeLists.txt",
+         "target_compile_definitions(porosa_foundation PUBLIC POROSA_STRICT)\n",
+         {"porosa_foundation": "-DPOROSA_STRICT", "porosa_reports_framework": "-DPOROSA_STRICT"},
+         (1, ["5 of 5 headers", STRICT[0], BAD[0][1], "porosa_foundation"], [])),
+        ("a library's lines leave the libraries below it alone", "src/CMakeLists.txt",
+         "target_compile_definitions(porosa_reports_framework PUBLIC POROSA_STRICT)\n",
+         {"porosa_reports_framework": "-DPOROSA_STRICT"},
+         (1, ["3 of 5 headers", STRICT[0], "porosa_reports_framework"], [BAD[0][1]])),
+        ("a comment reaches no header", "src/CMakeLists.txt", "# porosa_library(porosa_x x)\n", {},
+         (0, ["0 of 5 headers"], [])),
+        ("a test suite's line reaches no header", "tests/CMakeLists.txt",
+         "target_compile_definitions(foundation_tests PRIVATE POROSA_STRICT)\n", {},
+         (0, ["0 of 5 headers"], [])),
+        ("a variable reaches every header", "src/CMakeLists.txt", "set(POROSA_STRICT_FLAG ON)\n", {},
+         (1, ["build's description changed", BAD[0][1]], [])),
+    ]
+    for i, (name, path, text, defines, (want, present, absent)) in enumerate(cases):
+        root = os.path.join(tmp, f"cmake{i}")
+        make_tree(root, {BAD[0][1]: BAD[0][2], STRICT[0]: STRICT[1]})
+        os.makedirs(os.path.join(root, "tests"))
+        with open(os.path.join(root, "tests", "CMakeLists.txt"), "w") as f:
+            f.write(SUITES)
+        git(root, "init", "-q")
+        git(root, "add", "src", "tests")
+        git(root, "commit", "-qm", "base")
+        build = make_tree(root, {BAD[0][1]: BAD[0][2], STRICT[0]: STRICT[1]}, defines)
+        with open(os.path.join(root, path), "a") as f:
+            f.write(text)
+        git(root, "commit", "-qam", "build lines")
+        got, out = run(root, build, "--changed", "HEAD~1")
+        expect(name, got == want and all(p in out for p in present) and not any(a in out for a in absent),
+               f"exit {got}, want {want} with {present} and without {absent}\n{out}")
+    return len(cases)
 
 
 def main():
@@ -135,10 +194,11 @@ def main():
         expect("missing compile commands", got == 2, out)
 
         changed_cases(tmp, expect)
+        cmake_count = cmake_cases(tmp, expect)
 
     for f in failures:
         print("FAILED " + f)
-    total = len(BAD) + 6
+    total = len(BAD) + 6 + cmake_count
     print(f"{total - len(failures)} passed, {len(failures)} failed")
     return 1 if failures else 0
 

@@ -118,22 +118,7 @@ bool CBETReportType::ReadBody(std::istream& is)
         GetPressureRange().Set(0.05, 0.30, 1);
     else if (!GetPressureRange().Read(is))
         return false;
-    if (v <= 4) {
-        m_fitLower = 0.0;
-        m_fitUpper = 1.0;
-    } else if (v == 5) {
-        CPressureRange fit;
-        if (!fit.Read(is))
-            return false;
-        m_fitLower = fit.GetMinimum();
-        m_fitUpper = fit.GetMaximum();
-    } else {
-        m_fitLower = bin::Read<double>(is);
-        m_fitUpper = bin::Read<double>(is);
-    }
-    if (v >= 5)
-        m_useTable = bin::Read<std::uint16_t>(is);
-    return static_cast<bool>(is);
+    return ReadFitRangeAndTableSwitch(is, v, 0.0, 1.0, m_fitLower, m_fitUpper, m_useTable);
 }
 
 void CBETReportType::WriteOptionsXml(pugi::xml_node root, const CStr& adsorptiveName) const

@@ -162,22 +162,7 @@ bool CLangmuirReportType::ReadBody(std::istream& is)
     } else {
         GetPressureRange().Set(10.0, 500.0, 0);
     }
-    if (v < 5) {
-        m_fitLower = 0.0;
-        m_fitUpper = 1000.0;
-    } else if (v == 5) {
-        CPressureRange fit;
-        if (!fit.Read(is))
-            return false;
-        m_fitLower = fit.GetMinimum();
-        m_fitUpper = fit.GetMaximum();
-    } else {
-        m_fitLower = bin::Read<double>(is);
-        m_fitUpper = bin::Read<double>(is);
-    }
-    if (v >= 5)
-        m_useTable = bin::Read<std::uint16_t>(is);
-    return static_cast<bool>(is);
+    return ReadFitRangeAndTableSwitch(is, v, 0.0, 1000.0, m_fitLower, m_fitUpper, m_useTable);
 }
 
 // ---------------------------------------------------------------- calculation

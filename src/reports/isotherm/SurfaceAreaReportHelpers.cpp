@@ -6,6 +6,7 @@
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
+#include "reports/framework/CPressureRange.h"
 #include "reports/framework/CReportDataItemBase.h"
 #include "reports/framework/CReportGraphData.h"
 
@@ -45,6 +46,28 @@ bool ReadValues(std::istream& is, std::vector<double>& values)
         return false;
     values = std::move(read);
     return true;
+}
+
+bool ReadFitRangeAndTableSwitch(std::istream& is, std::uint8_t version, double wholeLower, double wholeUpper,
+                                double& lower, double& upper, std::uint16_t& useTable)
+{
+    if (version < 5) {
+        lower = wholeLower;
+        upper = wholeUpper;
+        return static_cast<bool>(is);
+    }
+    if (version == 5) {
+        CPressureRange fit;
+        if (!fit.Read(is))
+            return false;
+        lower = fit.GetMinimum();
+        upper = fit.GetMaximum();
+    } else {
+        lower = bin::Read<double>(is);
+        upper = bin::Read<double>(is);
+    }
+    useTable = bin::Read<std::uint16_t>(is);
+    return static_cast<bool>(is);
 }
 
 void PlaceBelow(CReportDataItemBase& item, CReportDataItemBase* previous)

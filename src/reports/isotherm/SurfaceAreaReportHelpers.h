@@ -2,8 +2,10 @@
 // Small pieces shared by the surface-area report types: point records of
 // their stored options, item placement, axis scaling and titles.
 
+#include <cstdint>
 #include <istream>
 #include <ostream>
+#include <vector>
 
 #include "foundation/CKVPoint.h"
 #include "foundation/CStr.h"
@@ -18,6 +20,13 @@ namespace surfacearea {
 // A point record: 16-bit 2, then x and y as doubles (18 bytes).
 void WritePoint(std::ostream& os, const CKVPoint& p);
 bool ReadPoint(std::istream& is, CKVPoint& p);
+// The line-fit range and the table switch at the end of a BET or Langmuir
+// record of the given version: before version 5 neither is stored (the
+// range is whole, the switch left as it is); version 5 stores the range as
+// a pressure-range record, later versions as two doubles; from version 5
+// the 16-bit table switch follows. False on a cut record.
+bool ReadFitRangeAndTableSwitch(std::istream& is, std::uint8_t version, double wholeLower, double wholeUpper,
+                                double& lower, double& upper, std::uint16_t& useTable);
 // A table of doubles: u16 count, then the values. False on a cut record.
 void WriteValues(std::ostream& os, const std::vector<double>& values);
 bool ReadValues(std::istream& is, std::vector<double>& values);

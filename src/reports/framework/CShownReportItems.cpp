@@ -15,3 +15,13 @@ int CShownReportItems::Find(unsigned k) const
             return static_cast<int>(entry);
     return kNone;
 }
+
+CStr CShownReportItems::ItemName(unsigned k, const CStr& prefix, std::initializer_list<int> texts) const
+{
+    const int entry = Find(k);
+    if (entry == kNone || static_cast<std::size_t>(entry) >= texts.size())
+        return CStr();
+    CStr name = prefix;
+    name.Append(CStr(*(texts.begin() + entry)));
+    return name;
+}

@@ -12,6 +12,8 @@
 #include <iterator>
 #include <vector>
 
+#include "foundation/CStr.h"
+
 class CShownReportItems {
 public:
     // Find's answer for an item number past the last shown entry.
@@ -47,6 +49,10 @@ public:
         const int entry = Find(k);
         return entry == kNone ? none : entry;
     }
+    // The name of item k: prefix followed by the resource text that names
+    // the entry it shows (texts holds one per entry, in the list's order);
+    // empty for an item number past the last shown entry.
+    CStr ItemName(unsigned k, const CStr& prefix, std::initializer_list<int> texts) const;
     // For a list whose entry 0 is the error item: the entry item k shows,
     // counted from the entry after the error item; `error` for the error
     // item and for an item number past the last shown entry.

@@ -280,25 +280,19 @@ bool CAlphaSReportType::DoInitReport(GADList& list, unsigned n)
 
 // ---------------------------------------------------------------- items
 
+CShownReportItems CAlphaSReportType::ShownItems() const
+{
+    return {m_problem != 0, tabular != 0, plotSwitch != 0};
+}
+
 unsigned CAlphaSReportType::GetItemCount() const
 {
-    return (m_problem ? 1u : 0u) + (tabular ? 1u : 0u) + (plotSwitch ? 1u : 0u);
+    return ShownItems().Count();
 }
 
 CStr CAlphaSReportType::GetItemName(unsigned k) const
 {
-    std::vector<int> items;
-    if (m_problem)
-        items.push_back(3070);
-    if (tabular)
-        items.push_back(3071);
-    if (plotSwitch)
-        items.push_back(3072);
-    if (k >= items.size())
-        return CStr();
-    CStr name(7291);
-    name += CStr(items[k]);
-    return name;
+    return ShownItems().ItemName(k, CStr(7291), {3070, 3071, 3072});
 }
 
 CReportDataItemBase* CAlphaSReportType::DoReport(unsigned k, CReportModel& model, CReportTypeData& report,

@@ -27,6 +27,7 @@
 #include "foundation/CKVPoint.h"
 #include "reports/framework/CPlotData.h"
 #include "reports/framework/CReportType.h"
+#include "reports/framework/CShownReportItems.h"
 
 class CReportOptionsTable;
 
@@ -122,6 +123,8 @@ public:
     double referenceQuantityAt04 = 0.0;
 
 private:
+    // The items in their order, each shown or not by its switch.
+    CShownReportItems ShownItems() const;
     CReportDataItemBase* AddGraph(CReportModel& model, CReportTypeData& report, GADList& list,
                                   CReportDataItemBase* previous);
     CReportDataItemBase* AddTabular(CReportModel& model, CReportTypeData& report, GADList& list,

@@ -411,28 +411,19 @@ bool CBETReportType::CheckFitPressures(CReportOptionsTable* table) const
 
 // ---------------------------------------------------------------- output
 
+CShownReportItems CBETReportType::ShownItems() const
+{
+    return {m_notGenerated, Switch(eSummary), Switch(eTransformPlot), Switch(eIsothermPlot)};
+}
+
 unsigned CBETReportType::GetItemCount() const
 {
-    return (Switch(eSummary) ? 1u : 0u) + (Switch(eTransformPlot) ? 1u : 0u) + (Switch(eIsothermPlot) ? 1u : 0u) +
-           (m_notGenerated ? 1u : 0u);
+    return ShownItems().Count();
 }
 
 CStr CBETReportType::GetItemName(unsigned k) const
 {
-    std::vector<int> texts;
-    if (m_notGenerated)
-        texts.push_back(3070);
-    if (Switch(eSummary))
-        texts.push_back(3071);
-    if (Switch(eTransformPlot))
-        texts.push_back(8266);
-    if (Switch(eIsothermPlot))
-        texts.push_back(8265);
-    if (k >= texts.size())
-        return CStr();
-    CStr name(6065);
-    name.Append(CStr(texts[k]));
-    return name;
+    return ShownItems().ItemName(k, CStr(6065), {3070, 3071, 8266, 8265});
 }
 
 CReportDataItemBase* CBETReportType::DoReport(unsigned k, CReportModel& model, CReportTypeData& report,

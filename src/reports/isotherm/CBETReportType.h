@@ -20,6 +20,7 @@
 #include "calc/CNumBETCalculation.h"
 #include "foundation/CKVPoint.h"
 #include "reports/framework/CReportType.h"
+#include "reports/framework/CShownReportItems.h"
 #include "reports/isotherm/SurfaceAreaSource.h"
 #include "reports/framework/ReportOptionsXml.h"
 
@@ -163,6 +164,8 @@ public:
     bool CheckTableRange(const GAD& set);
 
 private:
+    // The items in their order, each shown or not by its switch.
+    CShownReportItems ShownItems() const;
     bool Switch(int i) const { return m_report[static_cast<std::size_t>(i)] != 0; }
     bool Plot(int i) const { return m_plot[static_cast<std::size_t>(i)] != 0; }
     std::vector<double> AdsorptionX(const GAD& set) const;

@@ -158,25 +158,19 @@ bool CFPlotReportType::DoInitReport(GADList& list, unsigned n)
 
 // ---------------------------------------------------------------- output
 
+CShownReportItems CFPlotReportType::ShownItems() const
+{
+    return {m_notGenerated, m_items[0] != 0, m_items[1] != 0};
+}
+
 unsigned CFPlotReportType::GetItemCount() const
 {
-    return (m_items[0] ? 1u : 0u) + (m_items[1] ? 1u : 0u) + (m_notGenerated ? 1u : 0u);
+    return ShownItems().Count();
 }
 
 CStr CFPlotReportType::GetItemName(unsigned k) const
 {
-    std::vector<int> texts;
-    if (m_notGenerated)
-        texts.push_back(3070);
-    if (m_items[0])
-        texts.push_back(3071);
-    if (m_items[1])
-        texts.push_back(3072);
-    if (k >= texts.size())
-        return CStr();
-    CStr name(7321);
-    name.Append(CStr(texts[k]));
-    return name;
+    return ShownItems().ItemName(k, CStr(7321), {3070, 3071, 3072});
 }
 
 CReportDataItemBase* CFPlotReportType::DoReport(unsigned k, CReportModel& model, CReportTypeData& report,

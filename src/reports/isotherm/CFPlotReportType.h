@@ -17,6 +17,7 @@
 #include "foundation/CKVPoint.h"
 #include "reports/framework/CPlotData.h"
 #include "reports/framework/CReportType.h"
+#include "reports/framework/CShownReportItems.h"
 
 class CExportOptions;
 class CReportGraphData;
@@ -77,6 +78,8 @@ public:
     CPlotData& PlotSettings() { return m_plot; }
 
 private:
+    // The items in their order, each shown or not by its switch.
+    CShownReportItems ShownItems() const;
     CReportDataItemBase* AddTable(CReportTypeData& report, CReportModel& model, CReportDataItemBase* previous) const;
     CReportDataItemBase* AddPlot(CReportTypeData& report, CReportModel& model, GADList& list,
                                  CReportDataItemBase* previous);

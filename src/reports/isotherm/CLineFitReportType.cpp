@@ -25,12 +25,7 @@ int CLineFitReportType::GetItemKind(unsigned k) const
 
 CStr CLineFitReportType::GetItemName(unsigned k) const
 {
-    if (k >= GetItemCount())
-        return CStr();
-    static const int texts[4] = {3070, 3071, 3072, 8265};
-    CStr name = GetDisplayName();
-    name.Append(CStr(texts[GetItemKind(k)]));
-    return name;
+    return ShownItems().ItemName(k, GetDisplayName(), {3070, 3071, 3072, 8265});
 }
 
 bool CLineFitReportType::FitEachDataSet(GADList& list, unsigned n, const std::function<bool()>& usable)

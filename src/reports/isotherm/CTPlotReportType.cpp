@@ -400,25 +400,19 @@ bool CTPlotReportType::DoInitReport(GADList& list, unsigned n)
 
 // ---------------------------------------------------------------- items
 
+CShownReportItems CTPlotReportType::ShownItems() const
+{
+    return {m_problem != 0, tabular != 0, plotSwitch != 0};
+}
+
 unsigned CTPlotReportType::GetItemCount() const
 {
-    return (m_problem ? 1u : 0u) + (tabular ? 1u : 0u) + (plotSwitch ? 1u : 0u);
+    return ShownItems().Count();
 }
 
 CStr CTPlotReportType::GetItemName(unsigned k) const
 {
-    std::vector<int> items;
-    if (m_problem)
-        items.push_back(3070);
-    if (tabular)
-        items.push_back(3071);
-    if (plotSwitch)
-        items.push_back(3072);
-    if (k >= items.size())
-        return CStr();
-    CStr name = GetDisplayName();
-    name += CStr(items[k]);
-    return name;
+    return ShownItems().ItemName(k, GetDisplayName(), {3070, 3071, 3072});
 }
 
 bool CTPlotReportType::WantsOverlaySamples() const { return plotSwitch != 0 && plot.overlays != 0; }

@@ -32,6 +32,7 @@
 #include "calc/Equation.h"
 #include "reports/framework/CPlotData.h"
 #include "reports/framework/CReportType.h"
+#include "reports/framework/CShownReportItems.h"
 #include "reports/framework/ReportOptionsXml.h"
 
 class CReportOptionsTable;
@@ -144,6 +145,8 @@ public:
     void NotifySelected(bool selected) override;
 
 private:
+    // The items in their order, each shown or not by its switch.
+    CShownReportItems ShownItems() const;
     STPlotInput BuildCalcInput(const GAD* set) const;
     double ComputeTotalArea(const GAD& set) const;
     CReportDataItemBase* AddTabularReport(CReportModel& model, CReportTypeData& report, const GADList& list,

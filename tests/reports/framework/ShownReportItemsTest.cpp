@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "foundation/CStr.h"
 #include "reports/framework/CShownReportItems.h"
 
 namespace {
@@ -33,6 +34,18 @@ TEST(ShownReportItems, ItemNumbersWalkTheSwitchedOnEntriesInOrder)
     }
     EXPECT_EQ(CShownReportItems{}.Count(), 0u);
     EXPECT_EQ(CShownReportItems{}.Find(0), kNone);
+}
+
+TEST(ShownReportItems, AnItemIsNamedByTheEntryItShows)
+{
+    // Error off, table off, plot on, isotherm plot on: item 0 is the plot.
+    const CShownReportItems items{false, false, true, true};
+    const CStr prefix(u"Fit Report");
+    EXPECT_EQ(items.ItemName(0, prefix, {3070, 3071, 3072, 8265}), CStr(prefix, CStr(3072)));
+    EXPECT_EQ(items.ItemName(1, prefix, {3070, 3071, 3072, 8265}), CStr(prefix, CStr(8265)));
+    EXPECT_TRUE(items.ItemName(2, prefix, {3070, 3071, 3072, 8265}).IsEmpty());
+    // An entry without a text of its own names nothing.
+    EXPECT_TRUE(items.ItemName(1, prefix, {3070, 3071, 3072}).IsEmpty());
 }
 
 } // namespace

@@ -37,7 +37,6 @@
 #include "sample/SampleStandIns.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -361,8 +360,7 @@ TEST_F(MethodWizardFillTest, SimpleFormTakesTheReportOptionsOfAChosenFile)
     EXPECT_DOUBLE_EQ(tplot->params[CTPlotReportType::kLowerThickness], 3.5);
     EXPECT_DOUBLE_EQ(tplot->params[CTPlotReportType::kUpperThickness], 5.0);
     EXPECT_EQ(combo->GetBoundText(), u"t-plot only"_s);
-    const char* dir = std::getenv("POROSA_BUILD_DIR");
-    EXPECT_TRUE(editor.GetWnd()->SaveImage(std::string(dir ? dir : ".") + "/simple_method_form.png"));
+    EXPECT_TRUE(editor.GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/simple_method_form.png"));
     for (const CFileSpec& f : {good, bad})
         f.Delete();
 }

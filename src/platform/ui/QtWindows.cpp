@@ -27,6 +27,7 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -47,8 +48,23 @@ namespace {
 constexpr int kComboGrowChars = 60;
 // The width of a combo's arrow and frames beside its text, in pixels.
 constexpr int kComboArrowRoom = 30;
+// The margin a combo's field keeps around its text, in pixels.
+constexpr int kComboTextMargin = 6;
 
 class CQtWindow;
+
+// The width a combo needs to show the text whole in its field, beside its
+// arrow and frame, as the style measures it.
+int ComboWidthFor(const QComboBox& combo, const QString& text)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.editable = combo.isEditable();
+    option.frame = combo.hasFrame();
+    const QFontMetrics metrics = combo.fontMetrics();
+    const QSize contents(metrics.horizontalAdvance(text) + kComboTextMargin, metrics.height());
+    return combo.style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, &combo).width();
+}
 
 // One control: wraps its widget, filters its events and forwards user
 // actions to the listener. A child object of the widget, so it dies with it.
@@ -208,11 +224,18 @@ public:
             index = n;
         if (auto* c = qobject_cast<QComboBox*>(m_widget)) {
             c->insertItem(index, ToQ(text));
-            // A combo sizes itself to its items when it is first shown; items
-            // that come later (lists filled from the document or the disk)
-            // widen it, up to a long file name, so a choice is not shown cut
-            // to its first letters ("1 - SPC C").
+            // A combo is at least as wide as each of its items, up to a long
+            // file name, so a choice is not shown cut to its first letters
+            // ("1 - SPC C"): its smallest width holds the item, so no layout
+            // squeezes it below that, whether the item came before the
+            // window was first shown or later (lists filled from the
+            // document or the disk).
             const QString added = c->itemText(index);
+            if (added.size() <= kComboGrowChars) {
+                const int needed = ComboWidthFor(*c, added);
+                if (needed > c->minimumWidth())
+                    c->setMinimumWidth(needed);
+            }
             if (added.size() <= kComboGrowChars &&
                 c->fontMetrics().horizontalAdvance(added) > c->width() - kComboArrowRoom) {
                 // A change of the policy is what makes the combo measure its

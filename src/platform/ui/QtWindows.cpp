@@ -1043,6 +1043,11 @@ void CQtWindow::BuildFromTemplate(const SDialogTemplate& t)
             if (auto* label = qobject_cast<QLabel*>(w))
                 label->setWordWrap(true);
             grid->addWidget(w, *gridRow, col, 1, 4 - col);
+        } else if (col == 0 && (c.kind == EControlKind::PushButton || c.kind == EControlKind::DefPushButton) &&
+                   !(&c + 1 != t.controls.data() + t.controls.size() && (&c)[1].sameRow)) {
+            // A button that starts its row may reach into the next column, so
+            // wide combos beside the labels never squeeze its text.
+            grid->addWidget(w, *gridRow, col, 1, 2, Qt::AlignLeft);
         } else {
             grid->addWidget(w, *gridRow, col);
             // A label takes the control after it on its row as its buddy,

@@ -1133,6 +1133,17 @@ void CDocFrame::LayoutAll(bool resize)
     ui::IWindow* w = GetWindow();
     if (!w)
         return;
+    // A form measured empty may need more room once the document filled
+    // it (a combo is as wide as its longest choice): each view gets at
+    // least the room its controls need, so no label or choice shows cut.
+    ui::SSize least;
+    for (Editor* v : m_viewList)
+        if (ui::IWindow* vw = v->GetWnd()) {
+            const ui::SSize own = vw->GetMinimumSize();
+            least = ui::SSize{std::max(least.cx, own.cx), std::max(least.cy, own.cy)};
+        }
+    m_largestWidth = std::max(m_largestWidth, least.cx);
+    m_largestHeight = std::max(m_largestHeight, least.cy);
     for (std::size_t i = 0; i < m_viewList.size(); ++i) {
         Editor* v = m_viewList[i];
         if (ui::IWindow* vw = v->GetWnd())
@@ -1150,6 +1161,14 @@ void CDocFrame::LayoutAll(bool resize)
     if (resize)
         FitIntoFrameArea();
     const ui::SRect client = w->GetClientRect();
+    // A form larger than the main window's area (a small screen) scrolls
+    // its fields rather than squeezing them; the buttons stay in reach. An
+    // interactive editor arranges its own panes.
+    const int room = client.Height() - m_buttonBarHeight - m_tabHeight - m_statusHeight;
+    if (resize && !IsInteractivePresentation() && (least.cx > client.Width() || least.cy > room))
+        for (Editor* v : m_viewList)
+            if (ui::IWindow* vw = v->GetWnd())
+                vw->ScrollFieldsWhenCut();
     LayoutPanes(client.Width(), client.Height());
     if (m_tabs && m_tabs->GetStrip())
         m_tabs->GetStrip()->Show(true);

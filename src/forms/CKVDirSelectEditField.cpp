@@ -3,6 +3,7 @@
 #include "datafiles/CFileSpec.h"
 #include "forms/CFileSelector.h"
 #include "forms/CKVBaseView.h"
+#include "platform/ui/IControl.h"
 
 namespace {
 
@@ -11,6 +12,17 @@ CFileSpec AsFolder(const CStr& text)
     CFileSpec folderPath;
     folderPath.SetFolder(text);
     return folderPath;
+}
+
+// A folder is read from its end: the field widens to show the whole path
+// up to this many characters (a longer one shows its end), and its tip
+// always holds the whole path.
+constexpr int kFolderShownChars = 80;
+
+void ShowWholeFolder(ui::IControl& control, const CStr& folder)
+{
+    control.WidenToText(kFolderShownChars);
+    control.SetToolTip(folder);
 }
 
 } // namespace
@@ -66,6 +78,7 @@ void CKVDirSelectEditField::UpdateControl()
     if (ui::IControl* c = GetWnd()) {
         m_reporting = false;
         c->SetText(*m_bound);
+        ShowWholeFolder(*c, *m_bound);
         m_reporting = true;
     }
     Validate();
@@ -80,6 +93,7 @@ void CKVDirSelectEditField::SetFolderText(const CStr& text)
         const bool was = m_reporting;
         m_reporting = false;
         c->SetText(text);
+        ShowWholeFolder(*c, text);
         m_reporting = was;
     }
     SetModified(true);

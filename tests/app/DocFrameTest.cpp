@@ -17,7 +17,9 @@
 #include "support/TempDir.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -188,6 +190,60 @@ TEST_F(DocFrame, InteractivePresentationOpensFirstAndIsSizedToTheArea)
         EXPECT_EQ(client.Width(), size.cx + 4);
         EXPECT_EQ(client.Height(), size.cy + 4);
     }
+}
+
+// A form whose combo is filled from the document after the form was
+// measured empty: a long choice and a label beside it.
+constexpr int kComboTemplate = 38909;
+constexpr unsigned kComboId = 102;
+
+class CComboEditor : public Editor {
+public:
+    CComboEditor(CContainer* host, CDataContainer* data) : Editor(kComboTemplate, host, data)
+    {
+        InitializeFields();
+        if (ui::IControl* combo = GetWnd()->FindControl(kComboId))
+            combo->AddItem(u"Dollimore-Heal Adsorption Pore Distribution Report"_s);
+    }
+};
+
+class CComboDoc : public CTextDoc {
+public:
+    using CTextDoc::CTextDoc;
+    int OpenSimpleEditor(CContainer* parent) override
+    {
+        new CComboEditor(parent, this);
+        return 1;
+    }
+};
+
+TEST_F(DocFrame, AFormFilledAfterItWasMeasuredGetsTheRoomItsControlsNeed)
+{
+    if (!ui::FindDialogTemplate(kComboTemplate))
+        ui::CTemplateBuilder(kComboTemplate, 0, u"Report"_s)
+            .Static(100, 0, u"Report options:"_s)
+            .Add(ui::EControlKind::ComboBox, kComboId, 0, CStr(), true)
+            .Register();
+    auto* doc = new CComboDoc(&m_manager, Path("combo.SMP"));
+    ASSERT_TRUE(doc->SaveAs(CFileSpec()));
+    CDocFrame* frame = Open(doc);
+    ASSERT_NE(frame, nullptr);
+    ui::ProcessEvents();
+    Editor* view = frame->GetCurrentView();
+    ASSERT_NE(view, nullptr);
+    const ui::SSize measured = view->GetTemplateSize();
+    const ui::SSize least = view->GetWnd()->GetMinimumSize();
+    ASSERT_GT(least.cx, measured.cx) << "the item makes the form wider than it was measured";
+    const ui::SRect shown = view->GetWnd()->GetClientRect();
+    EXPECT_GE(shown.Width(), least.cx);
+    EXPECT_GE(shown.Height(), least.cy);
+    auto* top = static_cast<QWidget*>(view->GetWnd()->GetNativeHandle());
+    auto* label = top->findChild<QLabel*>(QStringLiteral("100"));
+    auto* combo = top->findChild<QComboBox*>(QString::number(kComboId));
+    ASSERT_TRUE(label && combo);
+    EXPECT_GE(label->width(), label->sizeHint().width()) << "the label shows whole";
+    EXPECT_GE(combo->width(), combo->minimumWidth()) << "the combo shows its choice whole";
+    EXPECT_TRUE(frame->GetWindow()->SaveImage(std::string(POROSA_BUILD_DIR) + "/DocumentFrameFilledCombo.png"));
 }
 
 TEST_F(DocFrame, ThePresentationListSwitchesTheViewsAndTheHubTurnsTheReportOnAndOff)

@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <string>
@@ -177,6 +178,16 @@ TEST(DocumentFramePlacement, ASampleFrameFitsIntoASmallMainWindowWithItsButtonsI
         EXPECT_TRUE(widget->isVisible());
         EXPECT_TRUE(viewport.contains(InViewport(widget, mdi))) << widget->text().toStdString() << " is in sight";
     }
+    // The form is taller than the room left for it: its fields scroll
+    // rather than squeeze (a squeezed label shows cut).
+    Editor* view = frame->GetCurrentView();
+    ASSERT_NE(view, nullptr);
+    auto* form = static_cast<QWidget*>(view->GetWnd()->GetNativeHandle());
+    auto* scroll = form->findChild<QScrollArea*>(QStringLiteral("dialogScroll"));
+    ASSERT_NE(scroll, nullptr) << "the fields scroll";
+    ASSERT_NE(scroll->widget(), nullptr);
+    EXPECT_GE(scroll->widget()->height(), scroll->widget()->minimumSizeHint().height());
+    EXPECT_GE(scroll->widget()->width(), scroll->widget()->minimumSizeHint().width());
     EXPECT_TRUE(env.window->SaveImage(Png("sample_frame_in_small_main_window.png")));
 }
 

@@ -20,11 +20,13 @@
 
 #include <QAction>
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -192,7 +194,8 @@ struct SEntryOutcome {
 };
 
 // The texts a user cannot read whole in a window: a label or button
-// text wider than its widget, a combo item wider than its combo.
+// text wider than its widget, a combo item wider than its combo, a field's
+// text wider than its field.
 inline std::vector<std::string> CutTexts(QWidget& window)
 {
     std::vector<std::string> cut;
@@ -221,6 +224,15 @@ inline std::vector<std::string> CutTexts(QWidget& window)
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             if (!button->text().trimmed().isEmpty() && button->sizeHint().width() > button->width())
                 cut.push_back(name(*button, button->text()));
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            // A combo's or spin box's own edit belongs to its owner.
+            if (qobject_cast<QComboBox*>(edit->parentWidget()) ||
+                qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) || edit->text().isEmpty())
+                continue;
+            const int frame = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit)
+                                               : 0;
+            if (QFontMetrics(edit->font()).horizontalAdvance(edit->text()) + 2 * frame + 4 > edit->width())
+                cut.push_back(name(*edit, edit->text()));
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
             const QFontMetrics metrics(combo->font());
             for (int i = 0; i < combo->count(); ++i) {

@@ -203,20 +203,10 @@ std::map<std::string, SWalkReport> WalkEverything(const std::vector<EDialogAnswe
         EXPECT_FALSE(report.walked.empty()) << stage;
         EXPECT_TRUE(report.dead.empty()) << stage << ": these entries did nothing visible: " << Joined(report.dead);
     }
-    // Combos still squeezed below their items' width, each waiting for its
-    // dialog's mend: named here so that any other cut text fails.
-    const std::vector<std::string> waiting = {
-        "File > Export...: QComboBox \"Spreadsheet (*.XLS)\"",
-        "Options > Audit Trail...: QComboBox \"Spreadsheet (*.XLS)\"",
-        "File > Open...: QComboBox \"Dollimore-Heal Adsorption Pore Distribution Report\"",
-    };
-    std::vector<std::string> unexpected;
-    for (const std::string& text : cut)
-        if (std::none_of(waiting.begin(), waiting.end(),
-                         [&text](const std::string& w) { return text.rfind(w, 0) == 0; }))
-            unexpected.push_back(text);
-    EXPECT_TRUE(unexpected.empty()) << unexpected.size()
-                                    << " texts cut in the windows and dialogs the menus open: " << Joined(unexpected);
+    // Every label, button and combo of what the menus open shows its text
+    // whole.
+    EXPECT_TRUE(cut.empty()) << cut.size() << " texts cut in the windows and dialogs the menus open: "
+                             << Joined(std::vector<std::string>(cut.begin(), cut.end()));
     return reports;
 }
 

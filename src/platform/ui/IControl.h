@@ -72,6 +72,10 @@ public:
     virtual int GetLineHeight() const = 0;
     virtual void SetToolTip(const CStr& text) = 0;
     virtual CStr GetToolTip() const = 0;
+    // Edit controls: the control is never narrower than its text as it
+    // stands now needs to show whole, for texts up to maxChars characters
+    // (a longer one shows its end); it does not shrink for a shorter text.
+    virtual void WidenToText(int maxChars) { (void)maxChars; }
 
     // List-like controls (combo, list box, check list).
     virtual int AddItem(const CStr& text) = 0;

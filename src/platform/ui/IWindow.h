@@ -56,6 +56,10 @@ public:
     virtual bool IsVisible() const = 0;
     virtual void SetFocus() = 0;
     virtual SRect GetClientRect() const = 0;
+    // The smallest client size at which the controls its layout places show
+    // whole (their texts and each combo's items as they stand now); zero for
+    // a window whose controls are placed by code.
+    virtual SSize GetMinimumSize() const { return SSize{}; }
     virtual void Resize(int width, int height) = 0;
     // Sets the outer rectangle: a frame inside the main window with its
     // title bar and border, in the main window area's coordinates.

@@ -28,6 +28,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -50,6 +51,9 @@ constexpr int kComboGrowChars = 60;
 constexpr int kComboArrowRoom = 30;
 // The margin a combo's field keeps around its text, in pixels.
 constexpr int kComboTextMargin = 6;
+// The margin an edit control keeps beside its text (two pixels each side)
+// and the cursor after it, in pixels.
+constexpr int kEditTextMargin = 6;
 
 class CQtWindow;
 
@@ -64,6 +68,35 @@ int ComboWidthFor(const QComboBox& combo, const QString& text)
     const QFontMetrics metrics = combo.fontMetrics();
     const QSize contents(metrics.horizontalAdvance(text) + kComboTextMargin, metrics.height());
     return combo.style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, &combo).width();
+}
+
+// The width an edit control needs to show the text whole inside its frame
+// and margins, with room for the cursor after it, as the style measures it.
+int EditWidthFor(const QLineEdit& edit, const QString& text)
+{
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    const QFontMetrics metrics = edit.fontMetrics();
+    const QMargins inner = edit.textMargins();
+    const QMargins outer = edit.contentsMargins();
+    const int width = metrics.horizontalAdvance(text) + kEditTextMargin + inner.left() + inner.right() + outer.left() +
+                      outer.right();
+    return edit.style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, metrics.height()), &edit).width();
+}
+
+// Drops the sizes a layout, its nested layouts and the layouts of the
+// widgets it holds (group boxes) keep from their last measure.
+void ForgetMeasuredSizes(QLayoutItem* item)
+{
+    item->invalidate();
+    if (QWidget* w = item->widget(); w && w->layout())
+        ForgetMeasuredSizes(w->layout());
+    if (QLayout* l = item->layout())
+        for (int i = 0; i < l->count(); ++i)
+            ForgetMeasuredSizes(l->itemAt(i));
 }
 
 // One control: wraps its widget, filters its events and forwards user
@@ -214,6 +247,15 @@ public:
     int GetLineHeight() const override { return QFontMetrics(m_widget->font()).height(); }
     void SetToolTip(const CStr& text) override { m_widget->setToolTip(PlainToolTip(ToQ(text))); }
     CStr GetToolTip() const override { return FromQ(m_widget->toolTip()); }
+    void WidenToText(int maxChars) override
+    {
+        auto* edit = qobject_cast<QLineEdit*>(m_widget);
+        if (!edit || edit->text().size() > maxChars)
+            return;
+        const int needed = EditWidthFor(*edit, edit->text());
+        if (needed > edit->minimumWidth())
+            edit->setMinimumWidth(needed);
+    }
 
     int AddItem(const CStr& text) override { return InsertItem(GetItemCount(), text); }
     int InsertItem(int index, const CStr& text) override
@@ -531,6 +573,16 @@ public:
         if (!m_top)
             return SRect{};
         return SRect{0, 0, m_top->width(), m_top->height()};
+    }
+    SSize GetMinimumSize() const override
+    {
+        if (!m_top || !m_top->layout())
+            return SSize{};
+        // Sizes kept from an earlier pass may predate items and texts that
+        // came since (a hidden window's layout is not told of them).
+        ForgetMeasuredSizes(m_top->layout());
+        const QSize least = m_top->layout()->totalMinimumSize();
+        return SSize{least.width(), least.height()};
     }
     void Resize(int width, int height) override
     {
@@ -956,7 +1008,9 @@ void CQtWindow::FitDialogToSmallScreen()
 
 void CQtWindow::WrapFieldsInScrollArea()
 {
-    if (!m_grid || !m_mainLayout)
+    // A window without fields in its grid (a form that adopted a widget of
+    // its own) has nothing to scroll: an empty area would only take room.
+    if (!m_grid || !m_mainLayout || m_grid->count() == 0)
         return;
     struct SPlaced {
         QWidget* widget;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -360,6 +361,19 @@ void CKVGridField::SetColumnWidth(int column, int widthPixels)
 int CKVGridField::GetColumnWidth(int column) const
 {
     return m_impl->table ? m_impl->table->columnWidth(column) : 0;
+}
+
+void CKVGridField::FitColumnToCells(int column)
+{
+    QTableWidget* t = m_impl->table;
+    if (!t || column < 0 || column >= t->columnCount() || t->isColumnHidden(column))
+        return;
+    // The view measures each cell as its delegate draws it, margins included
+    // (the table keeps its own measure protected; the view's is the same).
+    const int needed = static_cast<const QAbstractItemView*>(t)->sizeHintForColumn(column);
+    if (t->columnWidth(column) < needed)
+        t->setColumnWidth(column, needed);
+    FitGridWidth(t);
 }
 
 void CKVGridField::SetHeaderText(int column, const CStr& text)

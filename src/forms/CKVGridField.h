@@ -48,6 +48,9 @@ public:
     bool DeleteColumn(int column);
     void SetColumnWidth(int column, int widthPixels);
     int GetColumnWidth(int column) const;
+    // Widens the column to the widest text of its cells (never narrows it),
+    // so a column of names shows each name whole.
+    void FitColumnToCells(int column);
 
     // Header, row numbers, corner.
     void SetHeaderText(int column, const CStr& text);

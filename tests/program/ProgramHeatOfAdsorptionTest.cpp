@@ -6,16 +6,22 @@
 #include "ProgramMenuWalk.h"
 #include "ProgramSampleSupport.h"
 
+#include "datafiles/CFileSelectorInfo.h"
+#include "datafiles/CFileSubsystem.h"
 #include "reports/isotherm_ui/CHOAReportEditor.h"
 #include "support/TempDir.h"
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTableWidget>
 #include <QTimer>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,6 +31,9 @@ using progtest::MenuPath;
 constexpr int kHoaFileMenu = 38880;
 constexpr int kHoaEntry = 38927;
 constexpr unsigned kHoaAddSamplesButton = 121;
+constexpr unsigned kHoaSampleGrid = CHOAGrid::kGridId;
+// The room a table cell keeps beside its text (a margin each side).
+constexpr int kCellTextMargins = 6;
 
 TEST(ProgramHeatOfAdsorption, OkNamesTheMissingSamplesThenKeepsTheTwoAdded)
 {
@@ -64,13 +73,29 @@ TEST(ProgramHeatOfAdsorption, OkNamesTheMissingSamplesThenKeepsTheTwoAdded)
         walker.onOpened = {};
         int added = 0;
         bool clicking = false;
+        std::vector<std::string> cutNames;
+        int rowsShown = 0;
         walker.handler = [&](QDialog& dialog) {
             if (qobject_cast<QMessageBox*>(&dialog) != nullptr)
                 return false;
             if (clicking)
                 return true;
-            if (added == 2)
+            if (added == 2) {
+                // Each sample's name shows whole in the sample column.
+                if (auto* grid = dialog.findChild<QTableWidget*>(QString::number(kHoaSampleGrid))) {
+                    const QFontMetrics metrics(grid->font());
+                    for (int row = 0; row < grid->rowCount(); ++row) {
+                        const QTableWidgetItem* item = grid->item(row, 0);
+                        if (item == nullptr)
+                            continue;
+                        ++rowsShown;
+                        if (metrics.horizontalAdvance(item->text()) + kCellTextMargins > grid->columnWidth(0))
+                            cutNames.push_back(item->text().toStdString() + " in " +
+                                               std::to_string(grid->columnWidth(0)) + " px");
+                    }
+                }
                 return false; // the walker presses OK
+            }
             auto* add = dialog.findChild<QAbstractButton*>(QString::number(kHoaAddSamplesButton));
             if (add == nullptr)
                 return false;
@@ -90,6 +115,15 @@ TEST(ProgramHeatOfAdsorption, OkNamesTheMissingSamplesThenKeepsTheTwoAdded)
         EXPECT_EQ(accepted.opened[0].kind, "file chooser");
         EXPECT_EQ(accepted.opened[1].kind, "file chooser");
         EXPECT_EQ(accepted.opened[2].kind, "dialog");
+        // Add opens where the samples are, the folder File > Open shows.
+        const std::filesystem::path samples =
+            GetFileSubsystem()->GetSelectorInfo(progtest::kSampleFolderKind).GetFolder().ToUtf8();
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ((std::filesystem::path(accepted.opened[i].text) / "").lexically_normal(),
+                      (samples / "").lexically_normal())
+                << "the Add chooser opened in " << accepted.opened[i].text;
+        EXPECT_EQ(rowsShown, 2);
+        EXPECT_TRUE(cutNames.empty()) << "the sample column cuts " << cutNames.front();
 
         CHOAReportEditor next(nullptr);
         next.LoadState();

@@ -88,6 +88,8 @@ void CHOAGrid::FillGrid()
             SetCellCheck(i, kFirstQuantityColumn + static_cast<int>(j), m_state->IsSelected(s, j));
         SetRowHeader(i);
     }
+    // A sample's name is how the user tells the rows apart: shown whole.
+    m_grid->FitColumnToCells(0);
 }
 
 void CHOAGrid::OnCellEdited(int row, int column, const CStr& text)

@@ -1,6 +1,7 @@
 #include "reports/isotherm_ui/IsothermOptionFields.h"
 
 #include "conditions_ui/CKVMinMaxSubEditor.h"
+#include "datafiles/CFileSelectorInfo.h"
 #include "datafiles/CFileSubsystem.h"
 #include "forms/CFileSelector.h"
 #include "forms/CKVCheckField.h"
@@ -134,8 +135,8 @@ FileChooserFn& FileChooser()
     return chooser;
 }
 
-std::vector<CStr> ChooseFiles(std::int32_t dialogType, std::int32_t kind, int title, const CStr& pattern, bool multi,
-                              bool mustExist)
+std::vector<CStr> ChooseFiles(std::int32_t dialogType, std::int32_t directoryKind, int title, const CStr& pattern,
+                              bool multi, bool mustExist)
 {
     if (FileChooser())
         return FileChooser()(dialogType, pattern);
@@ -144,9 +145,12 @@ std::vector<CStr> ChooseFiles(std::int32_t dialogType, std::int32_t kind, int ti
     params.SetFilePattern(pattern);
     params.SetMultiSelect(multi);
     params.SetMustExist(mustExist);
+    // The folder of a directory kind, as File > Open finds the samples in
+    // theirs: a library number here named another kind's folder (samples
+    // were looked for in the parameter folder).
     CFileSubsystem* fs = GetFileSubsystem();
-    CFileSelector selector(params, fs ? CFileSpec(fs->GetFolderForKind(kind)) : CFileSpec(),
-                           fs ? &fs->GetSelectorInfoForKind(kind) : nullptr);
+    CFileSelectorInfo* info = fs ? &fs->GetSelectorInfo(directoryKind) : nullptr;
+    CFileSelector selector(params, info ? CFileSpec(info->GetBrowseFolder()) : CFileSpec(), info);
     if (!selector.Run())
         return {};
     return selector.GetResults();

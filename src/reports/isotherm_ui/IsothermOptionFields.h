@@ -98,10 +98,12 @@ bool HasControl(const CKVBaseView& view, unsigned controlId);
 // user.
 void FinishOptionsEditor(CKVIEditor& editor);
 
-// The program's file dialog on a file kind's folder: dialog type (1 open, 2
-// save, 3 sample open), title text, pattern; several files when multi. The
-// chosen paths; none when cancelled. Tests answer it through FileChooser().
-std::vector<CStr> ChooseFiles(std::int32_t dialogType, std::int32_t kind, int title, const CStr& pattern,
+// The program's file dialog on a folder of the data root: dialog type (1
+// open, 2 save, 3 sample open), the folder's directory kind (1 the samples'
+// data folder, 7 the parameter folder), title text, pattern; several files
+// when multi. The chosen paths; none when cancelled. Tests answer it
+// through FileChooser().
+std::vector<CStr> ChooseFiles(std::int32_t dialogType, std::int32_t directoryKind, int title, const CStr& pattern,
                               bool multi = false, bool mustExist = true);
 using FileChooserFn = std::function<std::vector<CStr>(std::int32_t dialogType, const CStr& pattern)>;
 FileChooserFn& FileChooser();

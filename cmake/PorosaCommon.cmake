@@ -121,8 +121,24 @@ function(_porosa_unity_unit target index text)
   target_sources(${target} PRIVATE ${unit})
 endfunction()
 
+# The subsystem libraries are static by default: the program a user builds
+# is one executable beside its Python helper. CI's sanitizer build makes them
+# shared (POROSA_LIBRARY_TYPE=SHARED): some eighty test, benchmark and fuzz
+# executables then load one copy of each library instead of each linking its
+# own, which takes most of the build's link time and several gigabytes of
+# disk away (see docs/ci-budget.md). Every object of a shared library is
+# loaded, so a self-registering object runs whether or not a test refers to
+# it; and a library must name in its DEPS every library whose symbols it
+# uses, because the executables' linker checks the shared libraries' own
+# undefined symbols.
+set(POROSA_LIBRARY_TYPE STATIC CACHE STRING "Type of the subsystem libraries: STATIC or SHARED")
+set_property(CACHE POROSA_LIBRARY_TYPE PROPERTY STRINGS STATIC SHARED)
+if(NOT POROSA_LIBRARY_TYPE MATCHES "^(STATIC|SHARED)$")
+  message(FATAL_ERROR "POROSA_LIBRARY_TYPE must be STATIC or SHARED, not '${POROSA_LIBRARY_TYPE}'")
+endif()
+
 # porosa_library(<name> <folder> [DEPS ...] [QT ...])
-# One static library per subsystem folder; sources are every .cpp below the
+# One library per subsystem folder (POROSA_LIBRARY_TYPE); sources are every .cpp below the
 # folder (new files are picked up on the next build). Includes are written
 # from src/, so every library exports src/ as its include root.
 function(porosa_library name folder)
@@ -132,7 +148,7 @@ function(porosa_library name folder)
   list(FILTER srcs INCLUDE REGEX "\\.cpp$")
   if(srcs)
     file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.h)
-    add_library(${name} STATIC ${srcs} ${hdrs})
+    add_library(${name} ${POROSA_LIBRARY_TYPE} ${srcs} ${hdrs})
     set_property(GLOBAL APPEND PROPERTY POROSA_LIBRARIES ${name})
     _porosa_unity(${name})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)

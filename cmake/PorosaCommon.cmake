@@ -136,6 +136,18 @@ set_property(CACHE POROSA_LIBRARY_TYPE PROPERTY STRINGS STATIC SHARED)
 if(NOT POROSA_LIBRARY_TYPE MATCHES "^(STATIC|SHARED)$")
   message(FATAL_ERROR "POROSA_LIBRARY_TYPE must be STATIC or SHARED, not '${POROSA_LIBRARY_TYPE}'")
 endif()
+# A shared library's exported functions may be replaced by another library's
+# at load time, so the compiler would call even a library's own functions
+# through the procedure table. Nothing here replaces them:
+# -fno-semantic-interposition lets the calls inside a library be direct.
+set(POROSA_SHARED_CXX_FLAGS "-fno-semantic-interposition" CACHE STRING
+    "Extra compile flags for the subsystem libraries when POROSA_LIBRARY_TYPE is SHARED")
+separate_arguments(_porosa_shared_cxx_flags UNIX_COMMAND "${POROSA_SHARED_CXX_FLAGS}")
+function(porosa_library_flags target)
+  if(POROSA_LIBRARY_TYPE STREQUAL "SHARED" AND _porosa_shared_cxx_flags)
+    target_compile_options(${target} PRIVATE ${_porosa_shared_cxx_flags})
+  endif()
+endfunction()
 
 # porosa_library(<name> <folder> [DEPS ...] [QT ...])
 # One library per subsystem folder (POROSA_LIBRARY_TYPE); sources are every .cpp below the
@@ -150,6 +162,7 @@ function(porosa_library name folder)
     file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.h)
     add_library(${name} ${POROSA_LIBRARY_TYPE} ${srcs} ${hdrs})
     set_property(GLOBAL APPEND PROPERTY POROSA_LIBRARIES ${name})
+    porosa_library_flags(${name})
     _porosa_unity(${name})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_PUBLIC_LIBS} porosa_sanitize

@@ -432,7 +432,15 @@ double CAdsorptiveDataSubset::GetDensityConversionFactor(double temperature, CGa
     if (m_data->compressibilityCorrection != 0 && !m_usesRefProp)
         return m_data->densityConversionFactor;
     const double factor = source.GetLiquidMolarVolume(temperature) / 22414.0;
-    return factor > 0.0 ? factor : 0.0;
+    if (factor > 0.0)
+        return factor;
+    // A gas-property table without liquid volumes at this temperature (or an
+    // empty one, as a sample's collected data may carry) must not zero every
+    // pore volume of the reports: the adsorptive's own factor stands in. The
+    // equation of state knows when there is no liquid (a supercritical gas).
+    if (!m_usesRefProp && m_data->densityConversionFactor > 0.0)
+        return m_data->densityConversionFactor;
+    return 0.0;
 }
 
 void CAdsorptiveDataSubset::UseRefPropSource(CGasCompressibilityBase& source, double temperature)

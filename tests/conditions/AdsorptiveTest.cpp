@@ -499,8 +499,13 @@ TEST_F(AdsorptiveRecordTest, DerivedValuesFollowTheCompressibilitySource)
     CFixedSource source;
     // The gas-property table gives the density factor (mode 0) ...
     EXPECT_DOUBLE_EQ(part->GetDensityConversionFactor(77.0, source), 34.67 / 22414.0);
+    // ... and a table without a liquid volume there leaves the adsorptive's
+    // own factor, not a zero that would empty every pore volume ...
     source.molarVolume = -1.0;
+    EXPECT_EQ(part->GetDensityConversionFactor(77.0, source), 0.0015468);
+    part->GetData().densityConversionFactor = 0.0;
     EXPECT_EQ(part->GetDensityConversionFactor(77.0, source), 0.0);
+    part->GetData().densityConversionFactor = 0.0015468;
     // ... the non-ideality factor mode keeps the stored one.
     part->SetUsesNonIdealityFactor(true);
     EXPECT_EQ(part->GetDensityConversionFactor(77.0, source), 0.0015468);

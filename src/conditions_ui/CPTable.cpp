@@ -261,7 +261,12 @@ CPTable::EEndCheck CPTable::CheckEnd(int row, const CStr& text) const
     if (!PressureFormatter().ParseText(typed, parsed))
         return kEndNotANumber;
     const double v = parsed / Scale();
-    if (!PressureFormatter().IsInRange(parsed) || v + kEndTolerance / Scale() < FirstValue())
+    // A target is a pressure the analyzer doses to: it lies above 0 as the
+    // column shows it. The tolerance only forgives a lowest value that lost
+    // its last bit; on its own it let 0 through (0 + 1.2e-7 is above the
+    // lowest, 1e-9), as a desorption target after the rise.
+    if (!PressureFormatter().IsInRange(parsed) || PressureFormatter().RoundedDisplayValue(parsed) <= 0.0 ||
+        v + kEndTolerance / Scale() < FirstValue())
         return kEndOutOfRange;
     const std::uint16_t count = m_shownOnly ? 1 : m_table->GetCount();
     if (row == 0 && m_kind == kTarget) {
@@ -289,11 +294,20 @@ CStr CPTable::RefusalText(int row, int column, const CStr& text) const
 {
     if (m_kind == kReportPoints || column != m_endColumn || row < 0)
         return CKVGridSubEditor::RefusalText(row, column, text);
-    // The lowest end pressure CheckEnd takes (the first row's own value less
-    // the single-precision tolerance, not below the formatter's lowest), in
-    // the numbers the column shows.
+    // The lowest end pressure CheckEnd takes, in the numbers the column
+    // shows: the first row's own value (above 0), not below the formatter's
+    // lowest.
     const TFormatter<double>& f = PressureFormatter();
-    CStr lowest = f.FormatDisplay(std::max(FirstValue() * Scale() - kEndTolerance, f.GetMinimum()));
+    double lowestValue = std::max(FirstValue() * Scale(), f.GetMinimum());
+    // Shown in fewer decimals it would read 0, which is refused: the
+    // smallest value the column shows above 0 instead.
+    if (f.RoundedDisplayValue(lowestValue) <= 0.0) {
+        double step = 1.0;
+        for (int i = 0; i < 15 && f.RoundedDisplayValue(f.FromDisplay(step / 10.0)) > 0.0; ++i)
+            step /= 10.0;
+        lowestValue = f.FromDisplay(step);
+    }
+    CStr lowest = f.FormatDisplay(lowestValue);
     CStr highest = f.FormatDisplay(f.GetMaximum());
     lowest.Trim();
     highest.Trim();

@@ -15,6 +15,7 @@
 #include "platform/ui/DialogTemplate.h"
 
 #include <cmath>
+#include <string>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -187,7 +188,8 @@ TEST_F(PressureGridsTest, RefusedValuesSayWhyAndNameTheAllowedRange)
         return column == end ? data.ValueAtConst(1) : data.doseIncrement.GetValue();
     };
     const std::string endRow2 = "End pressure (P/Po), row 2: ";
-    const std::string relativeRange = " Type a value between 0.000000000 and 1.000000000.";
+    // The lowest is the lowest taken: a target lies above 0.
+    const std::string relativeRange = " Type a value between 0.000000001 and 1.000000000.";
     const struct {
         int row;
         int column;
@@ -198,6 +200,9 @@ TEST_F(PressureGridsTest, RefusedValuesSayWhyAndNameTheAllowedRange)
         {1, end, u"abc", false, endRow2 + "\"abc\" is not a number." + relativeRange},
         {1, end, u"1.5", false, endRow2 + "1.5 is outside the allowed range." + relativeRange},
         {1, end, u"-0.1", false, endRow2 + "-0.1 is outside the allowed range." + relativeRange},
+        // 0 after the rise would pass for a desorption target.
+        {1, end, u"0", false, endRow2 + "0 is outside the allowed range." + relativeRange},
+        {1, end, u"0.0000000001", false, endRow2 + "0.0000000001 is outside the allowed range." + relativeRange},
         {1, end, u"", false, endRow2 + "a value is required." + relativeRange},
         {1, end, u"0.1", false,
          endRow2 + "0.1 breaks the order of the end pressures: they rise to the highest, then fall, and no two in "
@@ -259,6 +264,14 @@ TEST_F(PressureGridsTest, AbsoluteTargetsShowAndParseWithTheirFormatter)
         grid->GetGrid()->EditCellAsUser(1, grid->EndColumn(), u"380"_s);
         EXPECT_NEAR(cond->targetTable.GetAt(1).ValueAt(1), 0.38, 1e-9) << "falls after the rise";
         EXPECT_NEAR(grid->GetCellValue(1, grid->StartColumn()), 760.0, 1e-6);
+        // An absolute target of 0 is refused too, and the range it names
+        // starts at a value the column shows above 0.
+        grid->GetGrid()->EditCellAsUser(1, grid->EndColumn(), u"0"_s);
+        EXPECT_NEAR(cond->targetTable.GetAt(1).ValueAt(1), 0.38, 1e-9) << "0 is no target";
+        const std::string status = frame.GetStatusText().ToUtf8();
+        const std::size_t from = status.find("between ");
+        ASSERT_NE(from, std::string::npos) << status;
+        EXPECT_GT(std::stod(status.substr(from + 8)), 0.0) << status;
     }
 }
 

@@ -752,7 +752,8 @@ void CAnalysisState::FinishPort(int port)
         if (data)
             data->SetDefaults();
     }
-    const CStr text = (FormatFromResource(GetPortValue(port) == kEnded3 ? kTextEnded3 : kTextEnded4) %
+    const bool stopped = GetPortValue(port) == kEnded3;
+    const CStr text = (FormatFromResource(stopped ? kTextEnded3 : kTextEnded4) %
                        sample->GetFileSpec().GetCompactPath(kAnalysisCompactPath) % (port + 1))
                           .Str();
     if (data) {
@@ -762,6 +763,8 @@ void CAnalysisState::FinishPort(int port)
             data->SetEndTime(now);
     }
     CloseSampleRun(port, *sample, t, text);
+    if (stopped)
+        m_owner.OnPortStopped(port);
 }
 
 void CAnalysisState::CloseSampleRun(int port, CGasAdsSample& sample, const CTimeStamp& t, const CStr& text)

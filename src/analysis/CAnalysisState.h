@@ -72,6 +72,10 @@ public:
     // first status after a restart shows no run on the port): the port was
     // finished with the points it had; the user is to be told.
     virtual void OnPortCut(int port, int points, const CStr& samplePath) {}
+    // The analyzer ended a port's run because it was stopped (Stop, or the
+    // port-command prompt's stop), not at its last target: the port is
+    // finished with the points it had.
+    virtual void OnPortStopped(int port) {}
 };
 
 class CAnalysisState : public CTimeOneShotEvH {

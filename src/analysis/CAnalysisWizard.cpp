@@ -424,6 +424,7 @@ void CAnalysisWizard::SetState(int id)
             if (IsPortCut(p) && !m_samples->GetPortFile(static_cast<std::uint32_t>(p)).GetFullPath().IsEmpty())
                 again.emplace_back(p, m_samples->GetPortFile(static_cast<std::uint32_t>(p)));
         m_cutPorts = 0;
+        m_stoppedPorts = 0;
         m_samples->SetDefaults();
         // A standard analysis starts on the first port no one uses.
         m_chosenPort = 0;
@@ -520,6 +521,7 @@ void CAnalysisWizard::Close()
         MarkPortsBusy(false);
     m_stateId = kStateNone;
     m_cutPorts = 0;
+    m_stoppedPorts = 0;
     m_samples->ReleaseAllSamples();
     m_samples->SetDefaults();
     ReserveInstrument(false);
@@ -549,6 +551,12 @@ void CAnalysisWizard::OnPortCut(int port, int points, const CStr& samplePath)
     if (port >= 0 && port < 32)
         m_cutPorts |= 1u << port;
     CUserMessage::PostNotice((FormatFromResource(kTextCutNotice) % (port + 1) % points % samplePath).Str());
+}
+
+void CAnalysisWizard::OnPortStopped(int port)
+{
+    if (port >= 0 && port < 32)
+        m_stoppedPorts |= 1u << port;
 }
 
 void CAnalysisWizard::PostTransition(int key)

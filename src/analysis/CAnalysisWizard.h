@@ -211,6 +211,10 @@ public:
     // wizard leaves it.
     void OnPortCut(int port, int points, const CStr& samplePath) override;
     bool IsPortCut(int port) const { return port >= 0 && port < 32 && ((m_cutPorts >> port) & 1u) != 0; }
+    // A run the user stopped: the review says so (not "finished") with the
+    // points kept, until the wizard leaves it.
+    void OnPortStopped(int port) override;
+    bool IsPortStopped(int port) const { return port >= 0 && port < 32 && ((m_stoppedPorts >> port) & 1u) != 0; }
     void FinishSampleOutput(const std::shared_ptr<CGasAdsSample>& sample) override;
     // Where each finished sample's reports go (report flag set) and where
     // its export goes (export flag set); saved with the wizard.
@@ -274,6 +278,7 @@ private:
     bool m_loading = false;
     bool m_reserved = false;
     std::uint32_t m_cutPorts = 0;
+    std::uint32_t m_stoppedPorts = 0;
     bool m_counted = false;
     IAnalysisWizardView* m_view = nullptr;
     std::unique_ptr<ISealPrompt> m_sealPrompt;

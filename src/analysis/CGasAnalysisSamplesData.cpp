@@ -1,5 +1,6 @@
 #include "analysis/CGasAnalysisSamplesData.h"
 
+#include "foundation/CFormat.h"
 #include "sample/CGasAdsSample.h"
 
 #include <istream>
@@ -56,9 +57,28 @@ bool CGasAnalysisSamplesData::ChooseSampleFile(CFileSpec& path)
 {
     SSampleFileChoice choice;
     choice.acceptedMask = GetAcceptedMask();
+    choice.statusRefusal = [this](const CFileSpec& file, std::uint16_t status) {
+        return StatusRefusalText(file, status);
+    };
     std::vector<CFileSpec> files;
     if (!ChooseFiles(choice, files) || files.empty())
         return false;
     path = files.front();
     return true;
+}
+
+CStr CGasAnalysisSamplesData::StatusRefusalText(const CFileSpec& path, std::uint16_t status) const
+{
+    // The sample's own statuses: 1 measured (complete, stopped or cut
+    // short), 2 being measured, 4 an isotherm entered by hand.
+    int text = 0;
+    if ((status & 1u) != 0)
+        text = kTextAnalysedAlready;
+    else if ((status & 2u) != 0)
+        text = kTextBeingAnalysed;
+    else if ((status & 4u) != 0)
+        text = kTextEnteredData;
+    if (text == 0)
+        return CAnalysisSamplesData::StatusRefusalText(path, status);
+    return CStr(FormatFromResource(text) % path.GetFileName());
 }

@@ -30,6 +30,12 @@ public:
     // samples folder); false when cancelled.
     bool ChooseSampleFile(CFileSpec& path);
 
+    // A file the analysis cannot take says why by its status: analysed
+    // already (its points would be erased), being analysed, or entered by
+    // hand; and what to do instead.
+    CStr StatusRefusalText(const CFileSpec& path, std::uint16_t status) const override;
+    enum : int { kTextAnalysedAlready = 41971, kTextBeingAnalysed = 41972, kTextEnteredData = 41973 };
+
     // The per-port run of targets left out of the request (empty: none).
     void SetExcludedRun(std::uint32_t port, std::uint32_t first, std::uint32_t count);
     void GetExcludedRun(std::uint32_t port, std::uint32_t& first, std::uint32_t& count) const;

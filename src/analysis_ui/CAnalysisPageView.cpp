@@ -33,6 +33,7 @@ enum : int {
     kTextEnded = 39508,
     kTextFinished = 39509,
     kTextCutShort = 41951,
+    kTextStopped = 41970,
     kTextSelectHeading = 39510,
     kTextRunHeading = 39511,
     kTextReviewHeading = 39512,
@@ -231,16 +232,18 @@ CStr CAnalysisPageView::GetStateText(int p) const
     if (auto sample = samples->GetGasSample(up))
         if (CGasAdsCollectedData* data = AnalysisCollectedOf(*sample))
             points = data->GetPressureTable().GetCount();
+    // A run that ended early says how: cut by the program's end, or stopped
+    // by the user; "finished" is kept for a run that reached its end.
+    const int ended = m_wizard.IsPortCut(p) ? kTextCutShort : m_wizard.IsPortStopped(p) ? kTextStopped : kTextFinished;
     if (m_wizard.GetStateId() == CAnalysisWizard::kStateReview)
-        return (FormatFromResource(m_wizard.IsPortCut(p) ? kTextCutShort : kTextFinished) % (p + 1) % name % points)
-            .Str();
+        return (FormatFromResource(ended) % (p + 1) % name % points).Str();
     int text = kTextStarting;
     switch (samples->GetPortValue(up)) {
     case CAnalysisState::kRunning: text = kTextRunning; break;
     case CAnalysisState::kHeld: text = kTextHeld; break;
     case CAnalysisState::kEnded3:
     case CAnalysisState::kEnded4: text = kTextEnded; break;
-    case CAnalysisState::kFinished: text = kTextFinished; break;
+    case CAnalysisState::kFinished: text = ended; break;
     default: break;
     }
     if (text == kTextStarting)

@@ -7,6 +7,7 @@
 #include "foundation/QuantityTypes.h"
 #include "instrument/CInstrument.h"
 #include "platform/ui/Windows.h"
+#include "reports/framework/MeasuredPrecision.h"
 
 #include <algorithm>
 
@@ -50,8 +51,11 @@ std::vector<CStr> CLastPointStatusView::GetLines() const
             lines.push_back((FormatFromResource(kTextWaiting) % static_cast<int>(p + 1)).Str());
             continue;
         }
-        const DPressureRel shownRelative(relative.back());
-        const DVolumeAds shownQuantity(adsorbed.back());
+        // Measured values carry the single precision the analyzer sends:
+        // seven digits, as the status window shows them (0.15 arrives as
+        // 0.15000001, which nine decimals show as "0.150000010").
+        const DPressureRel shownRelative(ToMeasuredPrecision(relative.back()));
+        const DVolumeAds shownQuantity(ToMeasuredPrecision(adsorbed.back()));
         lines.push_back((FormatFromResource(kTextLastPoint) % static_cast<int>(p + 1) %
                          Trimmed(shownRelative.GetUnitsText()) % Trimmed(shownRelative.GetDisplayText()) %
                          Trimmed(shownQuantity.GetDisplayText()) % Trimmed(shownQuantity.GetUnitsText()) %

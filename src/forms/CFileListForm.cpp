@@ -530,7 +530,9 @@ bool CFileListForm::CheckStatusOfFile(const CFileSpec& path)
         ParseStatusText(m_sel.m_rules.GetSource().GetCachedAttribute(path, kAttrStatus)).value_or(0));
     const std::uint32_t mask = m_sel.m_rules.GetStatusMask();
     if (mask != 0 && (mask & status) == 0) {
-        CUserMessage::ShowError(Formatted(status == 8 ? kTextStillEntered : kTextStatusRefused, path.GetFileName()));
+        const CStr why = m_sel.m_statusRefusal ? m_sel.m_statusRefusal(path, status) : CStr();
+        CUserMessage::ShowError(
+            !why.IsEmpty() ? why : Formatted(status == 8 ? kTextStillEntered : kTextStatusRefused, path.GetFileName()));
         return false;
     }
     return true;

@@ -290,6 +290,17 @@ CFileSpec CFileSelector::ApplyDefaultExtension(const CFileSpec& path) const
     return out;
 }
 
+void CFileSelector::ShowStatusRefusal(const CFileSpec& path) const
+{
+    const auto status = static_cast<std::uint16_t>(
+        ParseStatusText(m_rules.GetSource().GetCachedAttribute(path, kAttrStatus)).value_or(0));
+    const CStr why = m_statusRefusal ? m_statusRefusal(path, status) : CStr();
+    if (why.IsEmpty())
+        CUserMessage::ShowErrorId(kSelectorTextStatusRefused);
+    else
+        CUserMessage::ShowError(why);
+}
+
 bool CFileSelector::CheckChoice(const CFileSpec& path)
 {
     // Every returned path, also a full path typed into the name box, must
@@ -329,7 +340,7 @@ bool CFileSelector::CheckChoice(const CFileSpec& path)
                 return false;
         }
         if (!m_rules.AcceptsStatus(path)) {
-            CUserMessage::ShowErrorId(kSelectorTextStatusRefused);
+            ShowStatusRefusal(path);
             return false;
         }
     }

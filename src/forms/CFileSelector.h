@@ -57,6 +57,11 @@ public:
     void AddFileGroup6() { ExcludeFileGroup(6); }
     void SetSelectAll() { m_selectAll = m_params.multiSelect; }
     void SetAcceptAnyStatus() { m_rules.SetAcceptAnyStatus(true); }
+    // Why a chosen file's status is refused, from the caller who knows what
+    // its statuses mean (the file and its status); without one, or for an
+    // empty text, the general message 1523.
+    using FStatusRefusal = std::function<CStr(const CFileSpec& path, std::uint16_t status)>;
+    void SetStatusRefusal(FStatusRefusal refusal) { m_statusRefusal = std::move(refusal); }
 
     // Shows the dialog; true when files were chosen. Results accumulate
     // over several runs.
@@ -106,6 +111,9 @@ public:
     // QFileDialog*, owned by the caller; window code and tests only).
     void* CreateToolkitDialog();
 
+    // The refusal of a chosen file's status (the caller's text, else 1523).
+    void ShowStatusRefusal(const CFileSpec& path) const;
+
 private:
     friend class CFileListForm;
     int RunToolkitDialog(std::vector<CStr>& chosen);
@@ -124,6 +132,7 @@ private:
     std::vector<CStr> m_results;
     ui::IWindow* m_owner;
     std::unique_ptr<IFileDestination> m_destination;
+    FStatusRefusal m_statusRefusal;
     bool m_filtersPending = true;
     bool m_selectAll = false;
     bool m_cancelled = false;

@@ -297,13 +297,18 @@ std::uint16_t CAnalysisSamplesData::ReadFileStatus(const CFileSpec& path) const
     return ParseStatusAttribute(manager->GetCachedAttribute(path, 3));
 }
 
+CStr CAnalysisSamplesData::StatusRefusalText(const CFileSpec& path, std::uint16_t) const
+{
+    return CStr(FormatFromResource(kMsgStatusRefused) % path.GetFullPath());
+}
+
 bool CAnalysisSamplesData::AssignFile(std::uint32_t port, const CFileSpec& path)
 {
     if (!IsSelectable(port) || !CanAssign(port, path))
         return false;
     const std::uint16_t status = ReadFileStatus(path);
     if ((status & m_acceptedMask) == 0) {
-        ShowSamplesError(kMsgStatusRefused, path.GetFullPath());
+        CUserMessage::ShowError(StatusRefusalText(path, status));
         return false;
     }
     ReleaseSample(port);
@@ -321,8 +326,8 @@ bool CAnalysisSamplesData::AssignFileOpenInFrame(std::uint32_t port, const CFile
 {
     if (!IsSelectable(port) || !CanAssign(port, path))
         return false;
-    if ((ReadFileStatus(path) & m_acceptedMask) == 0) {
-        ShowSamplesError(kMsgStatusRefused, path.GetFullPath());
+    if (const std::uint16_t status = ReadFileStatus(path); (status & m_acceptedMask) == 0) {
+        CUserMessage::ShowError(StatusRefusalText(path, status));
         return false;
     }
     ReleaseSample(port);
@@ -402,6 +407,9 @@ bool CAnalysisSamplesData::SelectFiles(std::uint32_t firstPort, bool allowSevera
     choice.allowSeveral = allowSeveral && firstPort == 0 && m_portCount > 1;
     choice.acceptedMask = m_acceptedMask;
     choice.acceptedGroups = m_acceptedGroups;
+    choice.statusRefusal = [this](const CFileSpec& path, std::uint16_t status) {
+        return StatusRefusalText(path, status);
+    };
     std::vector<CFileSpec> files;
     if (!ChooseFiles(choice, files))
         return false;

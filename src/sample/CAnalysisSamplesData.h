@@ -71,6 +71,9 @@ struct SSampleFileChoice {
     bool allowSeveral = false;
     std::uint32_t acceptedMask = 0;
     std::set<CStr> acceptedGroups;
+    // Why a file of a status outside acceptedMask cannot be chosen (the
+    // file and its status); none or an empty text: the dialog's own.
+    std::function<CStr(const CFileSpec& path, std::uint16_t status)> statusRefusal;
 };
 
 // Runs the file dialog of SelectFiles: true with the chosen files, false
@@ -179,6 +182,10 @@ public:
     virtual bool SelectFiles(std::uint32_t firstPort, bool allowSeveral);
     virtual bool CanAssign(std::uint32_t port, const CFileSpec& path);
     virtual bool OnMethodChanged(std::uint32_t port) { return false; }
+    // The message that refuses a file of a status this list does not take
+    // (text 1518 with the path); a kind of sample that knows what its
+    // statuses mean names the cause and what the user can do instead.
+    virtual CStr StatusRefusalText(const CFileSpec& path, std::uint16_t status) const;
 
 protected:
     // Runs the installed file chooser; false when cancelled or without one.

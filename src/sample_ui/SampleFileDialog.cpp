@@ -25,6 +25,8 @@ bool RunSampleFileDialog(const SSampleFileChoice& choice, std::vector<CFileSpec>
     CFileSelector selector(params, choice.suggestedPath, settings, choice.acceptedMask);
     for (const CStr& group : choice.acceptedGroups)
         selector.IncludeGroupName(group);
+    if (choice.statusRefusal)
+        selector.SetStatusRefusal(choice.statusRefusal);
     if (!selector.Run() || selector.IsCancelled())
         return false;
     for (const CStr& path : selector.GetResults())

@@ -17,13 +17,16 @@
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "analysis_ui/CAnalysisPageView.h"
 #include "analysis_ui/CEvacPageView.h"
+#include "analysis_ui/CLastPointStatusView.h"
 #include "analysis_ui/CPortCommandPromptWindow.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "datafiles/CFileSubsystem.h"
+#include "forms/CFileSelector.h"
 #include "forms/CWizardHeader.h"
 #include "foundation/CFormat.h"
 #include "foundation/CLogUI.h"
+#include "foundation/QuantityTypes.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "instrument_ui/CInstrumentSimpleFrame.h"
 #include "link/CCommOperation.h"
@@ -33,6 +36,7 @@
 #include "sample/CSampleInformation.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 
 #include <csignal>
 #include <filesystem>
@@ -46,6 +50,7 @@ namespace {
 
 constexpr int kTextCutNotice = 41950;
 constexpr int kTextCutState = 41951;
+constexpr int kTextStoppedState = 41970;
 
 // A nitrogen sample of 1 g in the samples folder: six relative targets,
 // Po and free space entered.
@@ -474,6 +479,114 @@ TEST(ProgramAnalysisJourney, HoldContinueAndCancelFromTheAnalysisPage)
         EXPECT_EQ(status, CAnalysisState::kStatusCollected);
         EXPECT_GT(points, whileHeld);
         EXPECT_LT(points, 6) << "cancelled before its last target";
+        return ExitAnsweringYes(answers);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
+}
+
+// The text of an edit field of a page, as the user sees it.
+std::string FieldText(CKVFormView& page, unsigned id)
+{
+    auto* widget = static_cast<QWidget*>(page.GetWnd()->GetNativeHandle());
+    auto* edit = widget ? widget->findChild<QLineEdit*>(QString::number(id)) : nullptr;
+    return edit ? edit->text().toStdString() : std::string("<no field>");
+}
+
+// Stop on the running analysis's page after the third point: the analyzer
+// ends the run, the review says it was stopped (not "finished") with the
+// points the file holds, and the sample keeps them, reportable. Beside it
+// the last-point strip under the graph shows the third point's relative
+// pressure, 0.15, without the single-precision noise it arrives with.
+// Then the stopped sample browsed for a new analysis is refused with its
+// cause and what to do, and the page keeps the sample and the values it
+// showed.
+TEST(ProgramAnalysisJourney, AStoppedRunSaysSoKeepsItsPointsAndIsNotTakenForANewAnalysis)
+{
+    test::TempDir fresh("porosa-stop");
+    {
+        const std::string previousRoot = os::GetDataRoot();
+        os::SetDataRootOverride(fresh.Path());
+        progtest::PrepareDemoUnitRoot("\nDemoPointInterval=1000\n");
+        os::SetDataRootOverride(previousRoot);
+        os::GetSettingsFile().Reload();
+    }
+    progtest::CDialogAnswers answers;
+    // The file dialog checks the chosen file as the real one does: a
+    // refusal shows its message, and the user then cancels the dialog.
+    CFileSelector::SetDialogRunner([&answers](CFileSelector& selector, std::vector<CStr>& chosen) {
+        if (answers.paths.empty())
+            return CFileSelector::kCancelled;
+        const CStr path = CStr::FromUtf8(answers.paths.front());
+        answers.paths.pop_front();
+        if (!selector.CheckChoice(CFileSpec(path)))
+            return CFileSelector::kCancelled;
+        chosen.push_back(path);
+        return CFileSelector::kChosen;
+    });
+    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        const std::string samplePath = MakeNitrogenSample("STOP.SMP");
+        const std::string freshPath = MakeNitrogenSample("FRESH.SMP");
+        CAnalysisController* port = StartAnalysis(system, loop, answers, samplePath);
+        CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
+        auto* window = port ? dynamic_cast<CInstrumentSimpleFrame*>(port->GetFrame()) : nullptr;
+        auto* strip = window ? dynamic_cast<CLastPointStatusView*>(window->GetBottomView()) : nullptr;
+        if (!page || !strip)
+            return 1;
+        CAnalysisWizard& wizard = port->GetWizard();
+        EXPECT_EQ(RunUntilPoints(*port, loop, 3), 3);
+        progtest::Settle(loop);
+        // 0.15 is measured as 114.0000076 mmHg over a Po of 760.
+        const std::vector<CStr> lines = strip->GetLines();
+        const std::string line = lines.size() == 1 ? lines[0].ToUtf8() : std::string("<not one line>");
+        const std::string shown = DPressureRel(0.15).GetDisplayText().Trim().ToUtf8();
+        EXPECT_NE(line.find(" " + shown + ","), std::string::npos) << line << " " << shown;
+        SavePicture(*port, "program_analysis_last_point_strip.png");
+
+        EXPECT_TRUE(IsPressable(*page, CAnalysisPageView::kStop));
+        page->OnStop();
+        RunUntilReview(wizard, loop);
+        progtest::Settle(loop);
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview) << answers.ShownBoxes();
+        const auto [status, points] = StatusAndPoints(samplePath);
+        EXPECT_EQ(status, CAnalysisState::kStatusCollected) << "the points measured can be reported";
+        EXPECT_GE(points, 3);
+        EXPECT_LT(points, 6) << "stopped before its last target";
+        EXPECT_EQ(page->GetStateText(0), (FormatFromResource(kTextStoppedState) % 1 % u"STOP.SMP"_s % points).Str());
+        SavePicture(*port, "program_analysis_stopped_review.png");
+
+        // Next: a new analysis. A fresh sample brings its Po and bath
+        // temperature; the stopped one is refused with its cause.
+        page->OnNext();
+        progtest::Settle(loop);
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateSelect);
+        zEvent browse;
+        browse.id = CAnalysisPageView::kBrowseBase + static_cast<unsigned>(wizard.GetChosenPort());
+        answers.paths.push_back(freshPath);
+        page->OnBrowse(&browse);
+        progtest::Settle(loop);
+        const std::string po = FieldText(*page, CAnalysisPageView::kPo);
+        const std::string bath = FieldText(*page, CAnalysisPageView::kTemperature);
+        EXPECT_EQ(po, "760.000");
+        EXPECT_FALSE(bath.empty());
+        answers.boxes.clear();
+        answers.paths.push_back(samplePath);
+        page->OnBrowse(&browse);
+        progtest::Settle(loop);
+        const std::string told =
+            (FormatFromResource(CGasAnalysisSamplesData::kTextAnalysedAlready) % u"STOP.SMP"_s).Str().ToUtf8();
+        EXPECT_EQ(answers.boxes.size(), 1u) << answers.ShownBoxes();
+        EXPECT_NE(answers.ShownBoxes().find(told), std::string::npos) << answers.ShownBoxes();
+        EXPECT_TRUE(wizard.GetSamplesData()
+                        ->GetPortFile(static_cast<std::uint32_t>(wizard.GetChosenPort()))
+                        .IsSamePathAs(CFileSpec(CStr::FromUtf8(freshPath))))
+            << "the port keeps its sample";
+        EXPECT_EQ(FieldText(*page, CAnalysisPageView::kPo), po);
+        EXPECT_EQ(FieldText(*page, CAnalysisPageView::kTemperature), bath);
+        EXPECT_TRUE(page->IsNextEnabled()) << "the fresh sample can still be started";
+        SavePicture(*port, "program_analysis_refused_browse.png");
+        EXPECT_EQ(StatusAndPoints(samplePath), (std::pair<int, int>{status, points}))
+            << "the stopped file is untouched";
         return ExitAnsweringYes(answers);
     });
     EXPECT_EQ(code, 0);

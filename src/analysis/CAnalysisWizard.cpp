@@ -446,7 +446,9 @@ void CAnalysisWizard::SetState(int id)
         for (int p = 0; p < m_portCount; ++p)
             m_samples->SetPortFlag(static_cast<std::uint32_t>(p), m_samples->HasSample(static_cast<std::uint32_t>(p)) ? 1 : 0);
         SaveState();
-        m_analysis->Start();
+        // The samples offered again are measured anew from here on.
+        if (m_analysis->Start())
+            m_offeredAgain.clear();
         break;
     case kStateReview:
         if (m_kind == 0)
@@ -499,9 +501,33 @@ void CAnalysisWizard::OfferAgain(int port, const CFileSpec& file)
             sample->SetStatus(CAnalysisState::kNoStatus);
             if (!sample->SaveAs(CFileSpec()) || !sample->FlushFile())
                 return;
+            m_offeredAgain.push_back(file);
         }
     }
     AssignFile(port, file.GetFullPath());
+}
+
+void CAnalysisWizard::RestoreOfferedAgain(bool all)
+{
+    for (auto it = m_offeredAgain.begin(); it != m_offeredAgain.end();) {
+        bool held = false;
+        for (std::uint32_t p = 0; !all && p < m_samples->GetPortCount(); ++p)
+            held = held || m_samples->GetPortFile(p).IsSamePathAs(*it);
+        if (held) {
+            ++it;
+            continue;
+        }
+        std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasAnalysisSamplesData::kSampleKind, *it,
+                                                                       accessvalue::kEdit, 1);
+        auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
+        CGasAdsCollectedData* data = sample ? AnalysisCollectedOf(*sample) : nullptr;
+        if (data && sample->GetStatus() == CAnalysisState::kNoStatus && data->GetPressureTable().GetCount() > 0) {
+            sample->SetStatus(CAnalysisState::kStatusCollected);
+            if (sample->SaveAs(CFileSpec()))
+                sample->FlushFile();
+        }
+        it = m_offeredAgain.erase(it);
+    }
 }
 
 void CAnalysisWizard::CountForRestart(bool on)
@@ -523,6 +549,7 @@ void CAnalysisWizard::Close()
     m_cutPorts = 0;
     m_stoppedPorts = 0;
     m_samples->ReleaseAllSamples();
+    RestoreOfferedAgain(true);
     m_samples->SetDefaults();
     ReserveInstrument(false);
     CountForRestart(false);
@@ -673,6 +700,7 @@ bool CAnalysisWizard::TakeFileOpenInFrame(int port, const CStr& path, CSampleBas
         port = m_chosenPort;
     if (!m_samples->AssignFileOpenInFrame(static_cast<std::uint32_t>(port), CFileSpec(path)))
         return false;
+    RestoreOfferedAgain(false);
     auto* sample = dynamic_cast<CGasAdsSample*>(&shown);
     if (const CGasAdsAnalysisCond* c = sample ? AnalysisConditionsOf(*sample) : nullptr) {
         m_po.SetValue(c->poAndT.enteredPo.GetValue());
@@ -706,6 +734,7 @@ bool CAnalysisWizard::TakeFile(int port, const CStr& path)
         port = m_chosenPort;
     if (!m_samples->AssignFile(static_cast<std::uint32_t>(port), CFileSpec(path)))
         return false;
+    RestoreOfferedAgain(false);
     auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port));
     TakePoAndTemperatureOf(port);
     AnnouncePortSample(port, sample.get());
@@ -728,6 +757,7 @@ void CAnalysisWizard::ReleasePort(int port)
     const auto up = static_cast<std::uint32_t>(port);
     m_samples->ReleaseSample(up);
     m_samples->ForgetPortFile(up);
+    RestoreOfferedAgain(false);
     if (CInstConfig5130* config = GetConfig(); config && m_kind == 0)
         config->ClearPortInUse(port);
     if (m_instrument && m_instrument->GetOperation())

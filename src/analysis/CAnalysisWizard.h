@@ -257,6 +257,11 @@ private:
     void CountForRestart(bool on);
     // The sample of a run that was cut short, on its port again.
     void OfferAgain(int port, const CFileSpec& file);
+    // A sample offered again that no port holds any more (its port was
+    // cleared or took another file, or the wizard closed) and was not
+    // started: it keeps the points of its cut run, so it is complete again,
+    // reportable as before Next. With all, every one of them.
+    void RestoreOfferedAgain(bool all);
     // A file newly on a port: the port is in use (one-port analysis), the
     // analyzer's status names its sample, the state is saved and shown.
     void AnnouncePortSample(int port, CGasAdsSample* sample);
@@ -279,6 +284,7 @@ private:
     bool m_reserved = false;
     std::uint32_t m_cutPorts = 0;
     std::uint32_t m_stoppedPorts = 0;
+    std::vector<CFileSpec> m_offeredAgain;
     bool m_counted = false;
     IAnalysisWizardView* m_view = nullptr;
     std::unique_ptr<ISealPrompt> m_sealPrompt;

@@ -391,6 +391,61 @@ INSTANTIATE_TEST_SUITE_P(ProgramAnalysisJourney, CutRun,
                                            SCutCase{"Kill", ECut::Kill}),
                          [](const ::testing::TestParamInfo<SCutCase>& info) { return std::string(info.param.name); });
 
+// A cut run, Next in its review (the sample is offered again on its port,
+// "no analysis" until Start measures it), then Close instead of Start: the
+// file is complete again with the points of its cut run, as before Next;
+// it used to stay "no analysis" with its points, which no report took.
+TEST(ProgramAnalysisJourney, ACutRunOfferedAgainButClosedKeepsItsPointsComplete)
+{
+    test::TempDir fresh("porosa-cut-close");
+    {
+        const std::string previousRoot = os::GetDataRoot();
+        os::SetDataRootOverride(fresh.Path());
+        progtest::PrepareDemoUnitRoot("\nDemoPointInterval=1000\n");
+        os::SetDataRootOverride(previousRoot);
+        os::GetSettingsFile().Reload();
+    }
+    std::string samplePath;
+    int kept = 0;
+    {
+        progtest::CDialogAnswers answers;
+        const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+            samplePath = MakeNitrogenSample("AGAIN.SMP");
+            CAnalysisController* port = StartAnalysis(system, loop, answers, samplePath);
+            if (!port)
+                return 1;
+            kept = RunUntilPoints(*port, loop, 2);
+            return ExitAnsweringYes(answers);
+        });
+        EXPECT_EQ(code, 0);
+    }
+    EXPECT_GE(kept, 2);
+    progtest::CDialogAnswers answers;
+    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        progtest::Settle(loop, 20);
+        CStandardAnalysisController* standard = StandardAnalysis(system);
+        if (!standard || standard->GetPortControllers().empty())
+            return 1;
+        CAnalysisController& port = *standard->GetPortControllers().front();
+        CAnalysisPageView* page = PageOf(port);
+        EXPECT_EQ(port.GetWizard().GetStateId(), CAnalysisWizard::kStateReview);
+        if (!page)
+            return 1;
+        page->OnNext();
+        progtest::Settle(loop);
+        EXPECT_EQ(port.GetWizard().GetStateId(), CAnalysisWizard::kStateSelect);
+        EXPECT_EQ(StatusAndPoints(samplePath), (std::pair<int, int>{CAnalysisState::kNoStatus, kept}))
+            << "offered again";
+        page->OnClose();
+        progtest::Settle(loop);
+        EXPECT_EQ(StatusAndPoints(samplePath), (std::pair<int, int>{CAnalysisState::kStatusCollected, kept}))
+            << "complete again, every point kept";
+        return ExitAnsweringYes(answers);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
+}
+
 // A button of a page as the user sees it: shown and enabled.
 bool IsPressable(CKVFormView& page, unsigned id)
 {

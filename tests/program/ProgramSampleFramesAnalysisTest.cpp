@@ -43,7 +43,6 @@ namespace sampleframes {
 
 constexpr unsigned kDescriptionEdit = 1012;
 constexpr unsigned kMassEdit = 241;
-constexpr int kTextStatusRefused = 1518;
 constexpr int kTextNotExported = 38978;
 
 bool HasCrashReport(const std::string& root)
@@ -250,7 +249,10 @@ TEST(ProgramSampleFramesAnalysis, ASampleFrameLeftOpenWhileItsFileIsAnalysedAndR
             EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateSelect);
             answers.boxes.clear();
             Browse(answers, loop, *page, path);
-            const std::string refused = (FormatFromResource(kTextStatusRefused) % CStr::FromUtf8(path)).StrUtf8();
+            // Refused with its cause: analysed already, and what to do.
+            const std::string refused = (FormatFromResource(CGasAnalysisSamplesData::kTextAnalysedAlready) %
+                                         CFileSpec(CStr::FromUtf8(path)).GetFileName())
+                                            .StrUtf8();
             EXPECT_NE(answers.ShownBoxes().find(refused), std::string::npos) << answers.ShownBoxes();
             EXPECT_FALSE(page->IsNextEnabled()) << "a measured sample is not measured over again";
             EXPECT_EQ(ReportFile(answers, loop, path), 1u) << "the measured file still reports";

@@ -61,32 +61,33 @@ bool CTPlotReportType::RegisterMembers()
     using T = CTPlotReportType;
     return NMeta::RegisterType(
         typeid(T),
-        NMeta::MakeStructDesc(
-            DescriberFromValue(3405),
-            {
-                NMeta::MakeMemberEntry(&T::thicknessType, DescriberFromValue(8776),
-                                       NMeta::MakeEnumSerializer<std::int32_t>(GetThicknessTypeText)),
-                TPlotCurveEntry(CThicknessFunction::kHalsey, 8770),
-                TPlotCurveEntry(CThicknessFunction::kHarkinsJura, 8771),
-                NMeta::MakeMemberEntry(&T::plot, TPlotFamilyLabel2(3569, 3568), NMeta::MakeGroupSerializer<CPlotData>()),
-                NMeta::MakeMemberEntry(&T::params, DescriberFromValue(3475),
-                                       NMeta::MakeArraySerializer<double, 3>(NMeta::MakeValueSerializerB(),
-                                                                            TPlotParameterText)),
-                NMeta::MakeMemberEntry(&T::tabular, DescriberFromValue(3567), NMeta::MakeFlagSerializer<std::int16_t>()),
-                NMeta::MakeMemberEntry(&T::plotSwitch, DescriberFromValue(3568),
-                                       NMeta::MakeFlagSerializer<std::int16_t>()),
-                TPlotCurveEntry(2, 8772),
-                TPlotFamilyRangeEntry([](const void* o) -> const CPressureRange& {
-                    return static_cast<const T*>(o)->GetPressureRange();
-                }),
-                TPlotCurveEntry(3, 8773),
-                TPlotCurveEntry(4, 3615),
-                TPlotCurveEntry(5, 8774),
-                NMeta::MakeMemberEntry(&T::areaSource, TPlotFamilyLabel2(3627, 3465),
-                                       NMeta::MakeEnumSerializer<std::int16_t>(TPlotAreaSourceText)),
-                NMeta::MakeMemberEntry(&T::enteredArea, TPlotFamilyLabel2(3627, 3460),
-                                       surfacearea::QuantityOfDouble<DSurfaceArea>()),
-            }));
+        NMeta::MakeStructDesc(DescriberFromValue(3405),
+                              {
+                                  NMeta::MakeMemberEntry(&T::thicknessType, DescriberFromValue(8776),
+                                                         NMeta::MakeEnumSerializer<std::int32_t>(GetThicknessTypeText)),
+                                  TPlotCurveEntry(CThicknessFunction::kHalsey, 8770),
+                                  TPlotCurveEntry(CThicknessFunction::kHarkinsJura, 8771),
+                                  NMeta::MakeMemberEntry(&T::plot, TPlotFamilyLabel2(3569, 3568),
+                                                         NMeta::MakeGroupSerializer<CPlotData>()),
+                                  NMeta::MakeMemberEntry(&T::params, DescriberFromValue(3475),
+                                                         NMeta::MakeArraySerializer<double, 3>(
+                                                             NMeta::MakeValueSerializerB(), TPlotParameterText)),
+                                  NMeta::MakeMemberEntry(&T::tabular, DescriberFromValue(3567),
+                                                         NMeta::MakeFlagSerializer<std::int16_t>()),
+                                  NMeta::MakeMemberEntry(&T::plotSwitch, DescriberFromValue(3568),
+                                                         NMeta::MakeFlagSerializer<std::int16_t>()),
+                                  TPlotCurveEntry(2, 8772),
+                                  TPlotFamilyRangeEntry([](const void* o) -> const CPressureRange& {
+                                      return static_cast<const T*>(o)->GetPressureRange();
+                                  }),
+                                  TPlotCurveEntry(3, 8773),
+                                  TPlotCurveEntry(4, 3615),
+                                  TPlotCurveEntry(5, 8774),
+                                  NMeta::MakeMemberEntry(&T::areaSource, TPlotFamilyLabel2(3627, 3465),
+                                                         NMeta::MakeEnumSerializer<std::int16_t>(TPlotAreaSourceText)),
+                                  NMeta::MakeMemberEntry(&T::enteredArea, TPlotFamilyLabel2(3627, 3460),
+                                                         surfacearea::QuantityOfDouble<DSurfaceArea>()),
+                              }));
 }
 
 bool CAlphaSReportType::RegisterMembers()

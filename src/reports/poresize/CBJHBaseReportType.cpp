@@ -1301,50 +1301,46 @@ bool CBJHBaseReportType::RegisterMembers()
     const bool base = NMeta::RegisterType(
         typeid(T),
         NMeta::MakeStructDesc(
-            {},
-            {
-                NMeta::MakeMemberEntry(&T::thicknessType, DescriberFromValue(8776),
-                                       NMeta::MakeEnumSerializer<std::int32_t>(GetThicknessTypeText)),
-                BJHEquationEntry(&T::halseyCurve, 8770),
-                BJHEquationEntry(&T::harkinsJuraCurve, 8771),
-                BJHEquationEntry(&T::carbonBlackCurve, 8772),
-                BJHEquationEntry(&T::broekhoffDeBoerCurve, 8773),
-                BJHEquationEntry(&T::userDefinedCurve, 3615),
-                BJHEquationEntry(&T::krukJaroniecSayariCurve, 8774),
-                NMeta::MakeMemberEntry(&T::poreSizeLower,
-                                       ComposeDescribers(BJHLabel2(3549, 3581), DescriberFromValue(3642)),
-                                       NMeta::MakeValueSerializerB()),
-                NMeta::MakeMemberEntry(&T::poreSizeUpper,
-                                       ComposeDescribers(BJHLabel2(3550, 3581), DescriberFromValue(3642)),
-                                       NMeta::MakeValueSerializerB()),
-                NMeta::MakeMemberEntry(&T::poreFraction, BJHLabel2(3581, 3583), NMeta::MakeValueSerializerB()),
-                NMeta::MakeMemberEntry([](const void* o) -> const void* {
-                                           return static_cast<const T*>(o)->itemSwitches.data();
-                                       },
-                                       DescriberFromValue(3564),
-                                       NMeta::MakeArraySerializer<std::uint16_t, kBJHSwitches>(
-                                           NMeta::MakeFlagSerializer<std::uint16_t>(), BJHSwitchText)),
-                NMeta::MakeMemberEntry(&T::intervalSource, DescriberFromValue(3567), word(BJHIntervalText)),
-                NMeta::MakeMemberEntry(&T::smoothDerivative, DescriberFromValue(3555),
-                                       NMeta::MakeFlagSerializer<std::uint16_t>()),
-                NMeta::MakeMemberEntry(&T::correction, DescriberFromValue(3592),
-                                       NMeta::MakeEnumSerializer<std::int32_t>(BJHCorrectionText)),
-                NMeta::MakeMemberEntry(&T::cumulativeOrder, DescriberFromValue(3584), word(BJHCumulativeText)),
-                NMeta::MakeMemberEntry(&T::fixedPoreTable, BJHLabel2(3581, 3466),
-                                       NMeta::MakeGroupSerializer<CFixedPoreTable>()),
-                NMeta::MakeMemberEntry(&T::adsorbateParameters, DescriberFromValue(3468),
-                                       NMeta::MakeGroupSerializer<AdsParameters>()),
-                NMeta::MakeMemberEntry(&T::columns, DescriberFromValue(3589),
-                                       NMeta::MakeGroupSerializer<BJHColumnArray>()),
-                NMeta::MakeMemberEntry([](const void* o) -> const void* {
-                                           return static_cast<const T*>(o)->plotSettings.data();
-                                       },
-                                       DescriberFromValue(3559), plots),
-                NMeta::MakeMemberEntry([](const void* o) -> const void* {
-                                           return &static_cast<const T*>(o)->GetPressureRange();
-                                       },
-                                       BJHLabel2(3514, 3566), NMeta::MakeGroupSerializer<CPressureRange>()),
-            }));
+            {}, {
+                    NMeta::MakeMemberEntry(&T::thicknessType, DescriberFromValue(8776),
+                                           NMeta::MakeEnumSerializer<std::int32_t>(GetThicknessTypeText)),
+                    BJHEquationEntry(&T::halseyCurve, 8770),
+                    BJHEquationEntry(&T::harkinsJuraCurve, 8771),
+                    BJHEquationEntry(&T::carbonBlackCurve, 8772),
+                    BJHEquationEntry(&T::broekhoffDeBoerCurve, 8773),
+                    BJHEquationEntry(&T::userDefinedCurve, 3615),
+                    BJHEquationEntry(&T::krukJaroniecSayariCurve, 8774),
+                    NMeta::MakeMemberEntry(&T::poreSizeLower,
+                                           ComposeDescribers(BJHLabel2(3549, 3581), DescriberFromValue(3642)),
+                                           NMeta::MakeValueSerializerB()),
+                    NMeta::MakeMemberEntry(&T::poreSizeUpper,
+                                           ComposeDescribers(BJHLabel2(3550, 3581), DescriberFromValue(3642)),
+                                           NMeta::MakeValueSerializerB()),
+                    NMeta::MakeMemberEntry(&T::poreFraction, BJHLabel2(3581, 3583), NMeta::MakeValueSerializerB()),
+                    NMeta::MakeMemberEntry(
+                        [](const void* o) -> const void* { return static_cast<const T*>(o)->itemSwitches.data(); },
+                        DescriberFromValue(3564),
+                        NMeta::MakeArraySerializer<std::uint16_t, kBJHSwitches>(
+                            NMeta::MakeFlagSerializer<std::uint16_t>(), BJHSwitchText)),
+                    NMeta::MakeMemberEntry(&T::intervalSource, DescriberFromValue(3567), word(BJHIntervalText)),
+                    NMeta::MakeMemberEntry(&T::smoothDerivative, DescriberFromValue(3555),
+                                           NMeta::MakeFlagSerializer<std::uint16_t>()),
+                    NMeta::MakeMemberEntry(&T::correction, DescriberFromValue(3592),
+                                           NMeta::MakeEnumSerializer<std::int32_t>(BJHCorrectionText)),
+                    NMeta::MakeMemberEntry(&T::cumulativeOrder, DescriberFromValue(3584), word(BJHCumulativeText)),
+                    NMeta::MakeMemberEntry(&T::fixedPoreTable, BJHLabel2(3581, 3466),
+                                           NMeta::MakeGroupSerializer<CFixedPoreTable>()),
+                    NMeta::MakeMemberEntry(&T::adsorbateParameters, DescriberFromValue(3468),
+                                           NMeta::MakeGroupSerializer<AdsParameters>()),
+                    NMeta::MakeMemberEntry(&T::columns, DescriberFromValue(3589),
+                                           NMeta::MakeGroupSerializer<BJHColumnArray>()),
+                    NMeta::MakeMemberEntry(
+                        [](const void* o) -> const void* { return static_cast<const T*>(o)->plotSettings.data(); },
+                        DescriberFromValue(3559), plots),
+                    NMeta::MakeMemberEntry(
+                        [](const void* o) -> const void* { return &static_cast<const T*>(o)->GetPressureRange(); },
+                        BJHLabel2(3514, 3566), NMeta::MakeGroupSerializer<CPressureRange>()),
+                }));
     const bool ad = NMeta::RegisterType(typeid(CBJHAdReportType),
                                         NMeta::MakeStructDesc(DescriberFromValue(3406),
                                                               {NMeta::MakeBaseEntry<CBJHAdReportType, T>()}));

@@ -816,31 +816,29 @@ bool CMPMethodReportType::RegisterMembers()
             {
                 NMeta::MakeMemberEntry(&T::thicknessType, DescriberFromValue(8776),
                                        NMeta::MakeEnumSerializer<std::int32_t>(GetThicknessTypeText)),
-                NMeta::MakeMemberEntry([](const void* o) -> const void* {
-                                           return static_cast<const Equation*>(&static_cast<const T*>(o)->halseyCurve);
-                                       },
-                                       DescriberFromValue(8770), equation),
-                NMeta::MakeMemberEntry([](const void* o) -> const void* {
-                                           return static_cast<const Equation*>(
-                                               &static_cast<const T*>(o)->harkinsJuraCurve);
-                                       },
-                                       DescriberFromValue(8771), equation),
-                NMeta::MakeMemberEntry([](const void* o) -> const void* {
-                                           return static_cast<const T*>(o)->itemSwitches.data();
-                                       },
-                                       DescriberFromValue(3564),
-                                       NMeta::MakeArraySerializer<std::uint16_t, 6>(
-                                           NMeta::MakeFlagSerializer<std::uint16_t>(), MPReportSwitchText)),
+                NMeta::MakeMemberEntry(
+                    [](const void* o) -> const void* {
+                        return static_cast<const Equation*>(&static_cast<const T*>(o)->halseyCurve);
+                    },
+                    DescriberFromValue(8770), equation),
+                NMeta::MakeMemberEntry(
+                    [](const void* o) -> const void* {
+                        return static_cast<const Equation*>(&static_cast<const T*>(o)->harkinsJuraCurve);
+                    },
+                    DescriberFromValue(8771), equation),
+                NMeta::MakeMemberEntry(
+                    [](const void* o) -> const void* { return static_cast<const T*>(o)->itemSwitches.data(); },
+                    DescriberFromValue(3564),
+                    NMeta::MakeArraySerializer<std::uint16_t, 6>(NMeta::MakeFlagSerializer<std::uint16_t>(),
+                                                                 MPReportSwitchText)),
                 NMeta::MakeMemberEntry(&T::columns, DescriberFromValue(3589),
                                        NMeta::MakeGroupSerializer<MPColumnArray>()),
-                NMeta::MakeMemberEntry([](const void* o) -> const void* {
-                                           return static_cast<const T*>(o)->plotSettings.data();
-                                       },
-                                       DescriberFromValue(3559), plots),
-                NMeta::MakeMemberEntry([](const void* o) -> const void* {
-                                           return &static_cast<const T*>(o)->GetPressureRange();
-                                       },
-                                       MPLabel2(3566, 3514), NMeta::MakeGroupSerializer<CPressureRange>()),
+                NMeta::MakeMemberEntry(
+                    [](const void* o) -> const void* { return static_cast<const T*>(o)->plotSettings.data(); },
+                    DescriberFromValue(3559), plots),
+                NMeta::MakeMemberEntry(
+                    [](const void* o) -> const void* { return &static_cast<const T*>(o)->GetPressureRange(); },
+                    MPLabel2(3566, 3514), NMeta::MakeGroupSerializer<CPressureRange>()),
             }));
     return columnChoices && plotData && type;
 }

@@ -250,6 +250,12 @@ void CGasAdsCollectedData::TakeWrittenData(const CollectedDataBase& writer)
 {
     if (const auto* written = dynamic_cast<const CGasAdsCollectedData*>(&writer)) {
         MergeStored(*written);
+        // The gas-property table the writer's analysis took from its
+        // conditions is part of what was written: a holder that kept its own
+        // (often empty) table would put it back at its next save, and every
+        // later reader would reduce without it.
+        m_fpiFileName = written->m_fpiFileName;
+        m_compressibility = written->m_compressibility;
         Notify();
     }
 }

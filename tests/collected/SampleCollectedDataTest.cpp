@@ -8,6 +8,9 @@
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CReportListBase.h"
 #include "datafiles/CSubsetFile.h"
+#include "gasprops/CCompressibilityDataContainer.h"
+#include "gasprops/CGasCompressibilityTable.h"
+#include "calc/CNumVector.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "CollectedSampleFixture.h"
@@ -125,8 +128,17 @@ TEST_F(SampleCollectedDataTest, TwoHoldersKeepTheSaversPoints)
             CGasAdsCollectedData& measured = Collected(*saver);
             measured.SetPoint(0, 38.0, 1.5, 10, true);
             measured.SetPoint(1, 152.0, 3.0, 20, true);
+            // The saver's run took the gas-property table of its conditions.
+            CGasCompressibilityTable table;
+            table.temperatures = CNumVector<double>{70.0, 80.0};
+            table.vliquid = CNumVector<double>{33.3, 35.1};
+            CCompressibilityDataContainer gas = measured.GetCompressibilityContainer();
+            gas.SetTable(table);
+            measured.SetFPIFileName(u"N2.FPI"_s, gas);
             ASSERT_TRUE(saver->SaveAs(CFileSpec()));
             EXPECT_EQ(Collected(*editor).GetPointCount(), 2u) << "the editor's copy takes the written points";
+            EXPECT_EQ(Collected(*editor).GetCompressibilityContainer().GetTable().temperatures.GetSize(), 2u)
+                << "the editor's copy takes the written gas-property table";
             EXPECT_EQ(NewSample("X.SMP", accessvalue::kRead)->GetGasAdsCollectedData()->GetPointCount(), 2u)
                 << "a reader while both hold the file";
             if (saverClosesFirst)
@@ -139,6 +151,9 @@ TEST_F(SampleCollectedDataTest, TwoHoldersKeepTheSaversPoints)
             EXPECT_EQ(back->GetInfo()->GetDescription(1), u"edited"_s);
             ASSERT_EQ(back->GetGasAdsCollectedData()->GetPointCount(), 2u);
             EXPECT_DOUBLE_EQ(Collected(*back).GetPressureTable().GetAt(1).ValueAtConst(0), 152.0);
+            EXPECT_EQ(Collected(*back).GetCompressibilityContainer().GetTable().vliquid.GetSize(), 2u)
+                << "the editor's later save put its own gas-property table back";
+            EXPECT_EQ(Collected(*back).GetFPIFileName(), u"N2.FPI"_s);
         }
     }
 }

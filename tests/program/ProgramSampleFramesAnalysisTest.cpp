@@ -10,12 +10,15 @@
 #include "support/ProgramTestLoop.h"
 #include "ProgramUnitSupport.h"
 
+#include "analysis/AnalysisSampleParts.h"
 #include "analysis/CAnalysisController.h"
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "analysis_ui/CAnalysisPageView.h"
 #include "analysis_ui/CGasSelectSamplesSubEditor.h"
 #include "app/CDocFrame.h"
+#include "collected/CGasAdsCollectedData.h"
 #include "forms/CKVButtonField.h"
+#include "datafiles/CCoordSubset.h"
 #include "datafiles/CFileManager.h"
 #include "datafiles/CFileSubsystem.h"
 #include "foundation/CFormat.h"
@@ -37,6 +40,7 @@
 #include <QScrollArea>
 
 #include <filesystem>
+#include <memory>
 
 // A namespace of its own: the suite's files are compiled as one unit.
 namespace sampleframes {
@@ -475,6 +479,18 @@ TEST(ProgramSampleFramesAnalysis, NewAndEditOnThePortsRowMakeAndOpenTheSampleAnd
         EXPECT_TRUE(RunToReview(loop, *port)) << page->GetStateText(0).ToUtf8() << " " << answers.ShownBoxes();
         progtest::Settle(loop);
         EXPECT_NE(page->GetStateText(0).ToUtf8().find("6 points"), std::string::npos) << page->GetStateText(0).ToUtf8();
+        {
+            // The file keeps the gas-property table the run took from its
+            // conditions (the frame's copy once put back an empty one, and
+            // every pore volume of the reports was 0).
+            std::unique_ptr<CCoordSubset> doc =
+                CreateDocumentForKind(CGasAdsSample::kTypeCode, file, accessvalue::kRead, 0);
+            auto* measured = dynamic_cast<CGasAdsSample*>(doc.get());
+            CGasAdsCollectedData* data = measured ? AnalysisCollectedOf(*measured) : nullptr;
+            EXPECT_TRUE(data && data->GetPointCount() == 6u &&
+                        data->GetCompressibilityContainer().GetTable().vliquid.GetSize() > 0)
+                << "the measured file lost its gas-property table";
+        }
 
         // A second sample, made, saved and its frame closed; then Edit.
         if (!ClickPageButton(*page, CAnalysisPageView::kNext))

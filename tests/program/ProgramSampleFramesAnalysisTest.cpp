@@ -483,8 +483,8 @@ TEST(ProgramSampleFramesAnalysis, NewAndEditOnThePortsRowMakeAndOpenTheSampleAnd
             // The file keeps the gas-property table the run took from its
             // conditions (the frame's copy once put back an empty one, and
             // every pore volume of the reports was 0).
-            std::unique_ptr<CCoordSubset> doc =
-                CreateDocumentForKind(CGasAdsSample::kTypeCode, file, accessvalue::kRead, 0);
+            std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(CGasAdsSample::kTypeCode, file,
+                                                                      accessvalue::kRead, 0);
             auto* measured = dynamic_cast<CGasAdsSample*>(doc.get());
             CGasAdsCollectedData* data = measured ? AnalysisCollectedOf(*measured) : nullptr;
             EXPECT_TRUE(data && data->GetPointCount() == 6u &&

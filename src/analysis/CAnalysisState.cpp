@@ -265,6 +265,7 @@ bool CAnalysisState::Start()
         return false;
     }
     m_owner.SaveState();
+    m_cancelled = 0;
     std::array<std::uint8_t, 6> flags{};
     int startPort = 6;
     CInstConfig5130* config = Config();
@@ -524,6 +525,7 @@ void CAnalysisState::OnDataRecord(int port, int index, const std::uint8_t* recor
             data->Recalculate();
             data->ResumeNotifications();
             SaveSample(*sample);
+            m_owner.OnPortPointsStored(port);
         }
     }
     RequestMissingData();
@@ -547,6 +549,7 @@ void CAnalysisState::OnDataTable(const std::uint8_t* block)
             data->Recalculate();
             data->ResumeNotifications();
             SaveSample(*sample);
+            m_owner.OnPortPointsStored(port);
         }
     }
     RequestMissingData();
@@ -752,10 +755,15 @@ void CAnalysisState::FinishPort(int port)
         if (data)
             data->SetDefaults();
     }
-    const bool stopped = GetPortValue(port) == kEnded3;
-    const CStr text = (FormatFromResource(stopped ? kTextEnded3 : kTextEnded4) %
-                       sample->GetFileSpec().GetCompactPath(kAnalysisCompactPath) % (port + 1))
-                          .Str();
+    // How the run ended: cancelled by the user (the analyzer ends it as it
+    // ends a run at its last target), stopped, or at its end.
+    const bool cancelled = ((m_cancelled >> port) & 1u) != 0;
+    const bool stopped = !cancelled && GetPortValue(port) == kEnded3;
+    const CStr compact = sample->GetFileSpec().GetCompactPath(kAnalysisCompactPath);
+    const int points = data ? data->GetPressureTable().GetCount() : 0;
+    const CStr text = cancelled
+                          ? (FormatFromResource(kTextCancelledEnd) % compact % (port + 1) % points).Str()
+                          : (FormatFromResource(stopped ? kTextEnded3 : kTextEnded4) % compact % (port + 1)).Str();
     if (data) {
         if (CInstConfig5130* config = Config())
             data->SetProgramName(config->GetApplicationName());
@@ -763,7 +771,10 @@ void CAnalysisState::FinishPort(int port)
             data->SetEndTime(now);
     }
     CloseSampleRun(port, *sample, t, text);
-    if (stopped)
+    m_cancelled &= ~(1u << port);
+    if (cancelled)
+        m_owner.OnPortCancelled(port);
+    else if (stopped)
         m_owner.OnPortStopped(port);
 }
 
@@ -876,7 +887,9 @@ void CAnalysisState::SendCommand10()
             continue;
         if (m_startMode != 2)
             channel->SendStopPort(p);
-        LogToSample(p, kTextAborted);
+        if (m_samples->HasSample(static_cast<std::uint32_t>(p)) && GetPortValue(p) != kFinished)
+            m_cancelled |= 1u << p;
+        LogToSample(p, kTextCancelledByUser);
     }
 }
 

@@ -6,7 +6,7 @@
 // sample file in step with what the analyzer measured (one data or Po
 // request outstanding at a time over all ports; the file saved after every
 // reply), finishes each port when its data are complete, and carries the
-// per-port commands (stop 13, suspend 11, resume 12, abort 10) to the
+// per-port commands (stop 13, suspend 11, resume 12, cancel 10) to the
 // analyzer. It saves its counts and port values through its owner, so that
 // a restarted program resumes it and catches up.
 //
@@ -76,6 +76,11 @@ public:
     // port-command prompt's stop), not at its last target: the port is
     // finished with the points it had.
     virtual void OnPortStopped(int port) {}
+    // The analyzer ended a port's run after the user cancelled it (message
+    // 10): the port is finished with the points it had.
+    virtual void OnPortCancelled(int port) {}
+    // A port's sample took measured points (stored and saved).
+    virtual void OnPortPointsStored(int port) {}
 };
 
 class CAnalysisState : public CTimeOneShotEvH {
@@ -94,13 +99,14 @@ public:
         kTextSerial = 2542,
         kTextEnded4 = 30162,
         kTextEnded3 = 30163,
-        kTextAborted = 30168,
+        kTextCancelledByUser = 30168,
         kTextHeld = 30169,
         kTextResumed = 30170,
         kTextUnknownGas = 6590,
         kTextUnknownBackfill = 6592,
         kTextNoHelium = 6593,
         kTextCut = 41952,
+        kTextCancelledEnd = 41995,
     };
 
     CAnalysisState(IAnalysisStateOwner& owner, std::shared_ptr<CGasAnalysisSamplesData> samples, CInstrument* instrument,
@@ -125,7 +131,9 @@ public:
     void SendCommand13();   // stop
     void SendCommand11();   // suspend
     void SendCommand12();   // resume
-    void SendCommand10();   // abort
+    // Cancel: the ports' runs end as cancelled (not as complete) when the
+    // analyzer ends them.
+    void SendCommand10();
     bool IsCommandAllowed(int command, int port) const;
     bool CanCommandSinglePorts() const { return m_startMode != 2; }
 
@@ -214,6 +222,9 @@ private:
     bool m_resuming = false;
     bool m_inFileChange = false;
     bool m_sealPromptOpen = false;
+    // Ports the user cancelled (bit p: port p): the analyzer ends such a
+    // run as it ends a run at its last target, so the host remembers it.
+    std::uint32_t m_cancelled = 0;
     std::unique_ptr<CObserver> m_observer;
     CTimeOneShot m_replyTimer;
 };

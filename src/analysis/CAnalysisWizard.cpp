@@ -25,6 +25,7 @@
 #include "sample/CGasAdsSample.h"
 #include "sample/CSampleInformation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -425,6 +426,7 @@ void CAnalysisWizard::SetState(int id)
                 again.emplace_back(p, m_samples->GetPortFile(static_cast<std::uint32_t>(p)));
         m_cutPorts = 0;
         m_stoppedPorts = 0;
+        m_cancelledPorts = 0;
         m_samples->SetDefaults();
         // A standard analysis starts on the first port no one uses.
         m_chosenPort = 0;
@@ -465,8 +467,39 @@ void CAnalysisWizard::SetState(int id)
     default: break;
     }
     SaveState();
+    NotifyViews();
+}
+
+void CAnalysisWizard::NotifyViews()
+{
     if (m_view)
         m_view->OnWizardStateChanged(m_stateId);
+    NotifySamplesViews();
+}
+
+void CAnalysisWizard::NotifySamplesViews()
+{
+    // A view may go while the others are told (its window closes).
+    const std::vector<IAnalysisSamplesView*> views = m_samplesViews;
+    for (IAnalysisSamplesView* view : views)
+        if (std::find(m_samplesViews.begin(), m_samplesViews.end(), view) != m_samplesViews.end())
+            view->OnSamplesChanged();
+}
+
+void CAnalysisWizard::AddSamplesView(IAnalysisSamplesView* view)
+{
+    if (view && std::find(m_samplesViews.begin(), m_samplesViews.end(), view) == m_samplesViews.end())
+        m_samplesViews.push_back(view);
+}
+
+void CAnalysisWizard::RemoveSamplesView(IAnalysisSamplesView* view)
+{
+    std::erase(m_samplesViews, view);
+}
+
+void CAnalysisWizard::OnPortPointsStored(int)
+{
+    NotifySamplesViews();
 }
 
 void CAnalysisWizard::Start()
@@ -548,6 +581,7 @@ void CAnalysisWizard::Close()
     m_stateId = kStateNone;
     m_cutPorts = 0;
     m_stoppedPorts = 0;
+    m_cancelledPorts = 0;
     m_samples->ReleaseAllSamples();
     RestoreOfferedAgain(true);
     m_samples->SetDefaults();
@@ -584,6 +618,12 @@ void CAnalysisWizard::OnPortStopped(int port)
 {
     if (port >= 0 && port < 32)
         m_stoppedPorts |= 1u << port;
+}
+
+void CAnalysisWizard::OnPortCancelled(int port)
+{
+    if (port >= 0 && port < 32)
+        m_cancelledPorts |= 1u << port;
 }
 
 void CAnalysisWizard::PostTransition(int key)

@@ -52,6 +52,16 @@ public:
     virtual void OnWizardClosed() {}
 };
 
+// A view of the wizard's window that shows the ports' points (the live
+// graph, the last-point strip): told when the wizard changes state and
+// when a port's sample took points, so that it shows the run on the ports
+// now and never the points of a run that ended.
+class IAnalysisSamplesView {
+public:
+    virtual ~IAnalysisSamplesView() = default;
+    virtual void OnSamplesChanged() = 0;
+};
+
 // The operation that confirms the signed-in user's credentials before an
 // analysis starts under secure accounts (option switch 8). The accounts
 // module installs the real one; until then it refuses.
@@ -152,6 +162,9 @@ public:
     // false, with the message, when a sample could not be saved.
     bool CommitPoAndTemperature(CStr& error);
     void SetView(IAnalysisWizardView* view) { m_view = view; }
+    // The views that show the ports' points register while they live.
+    void AddSamplesView(IAnalysisSamplesView* view);
+    void RemoveSamplesView(IAnalysisSamplesView* view);
 
     // The wizard becomes active: selection state, instrument reserved.
     void Start();
@@ -215,6 +228,10 @@ public:
     // points kept, until the wizard leaves it.
     void OnPortStopped(int port) override;
     bool IsPortStopped(int port) const { return port >= 0 && port < 32 && ((m_stoppedPorts >> port) & 1u) != 0; }
+    // A run the user cancelled: the review says so with the points kept.
+    void OnPortCancelled(int port) override;
+    void OnPortPointsStored(int port) override;
+    bool IsPortCancelled(int port) const { return port >= 0 && port < 32 && ((m_cancelledPorts >> port) & 1u) != 0; }
     void FinishSampleOutput(const std::shared_ptr<CGasAdsSample>& sample) override;
     // Where each finished sample's reports go (report flag set) and where
     // its export goes (export flag set); saved with the wizard.
@@ -248,6 +265,10 @@ public:
 
 private:
     void SetState(int id);
+    // The state changed or a port took points: the page and the views of
+    // the points are told.
+    void NotifyViews();
+    void NotifySamplesViews();
     void LeaveState();
     void ReserveInstrument(bool on);
     void MarkPortsBusy(bool on);
@@ -284,9 +305,11 @@ private:
     bool m_reserved = false;
     std::uint32_t m_cutPorts = 0;
     std::uint32_t m_stoppedPorts = 0;
+    std::uint32_t m_cancelledPorts = 0;
     std::vector<CFileSpec> m_offeredAgain;
     bool m_counted = false;
     IAnalysisWizardView* m_view = nullptr;
+    std::vector<IAnalysisSamplesView*> m_samplesViews;
     std::unique_ptr<ISealPrompt> m_sealPrompt;
     std::unique_ptr<IPortCommandPrompt> m_commandPrompt;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -34,6 +34,7 @@ enum : int {
     kTextFinished = 39509,
     kTextCutShort = 41951,
     kTextStopped = 41970,
+    kTextCancelled = 41994,
     kTextSelectHeading = 39510,
     kTextRunHeading = 39511,
     kTextReviewHeading = 39512,
@@ -210,10 +211,12 @@ CAnalysisPageView::CAnalysisPageView(CKVViewFrame* frame, CAnalysisController& c
     Refresh();
     ShowPoAndTemperature();
     Attach();
+    m_wizard.AddSamplesView(this);
 }
 
 CAnalysisPageView::~CAnalysisPageView()
 {
+    m_wizard.RemoveSamplesView(this);
     Detach();
     m_controller.SetPageView(nullptr);
 }
@@ -232,9 +235,13 @@ CStr CAnalysisPageView::GetStateText(int p) const
     if (auto sample = samples->GetGasSample(up))
         if (CGasAdsCollectedData* data = AnalysisCollectedOf(*sample))
             points = data->GetPressureTable().GetCount();
-    // A run that ended early says how: cut by the program's end, or stopped
-    // by the user; "finished" is kept for a run that reached its end.
-    const int ended = m_wizard.IsPortCut(p) ? kTextCutShort : m_wizard.IsPortStopped(p) ? kTextStopped : kTextFinished;
+    // A run that ended early says how: cut by the program's end, stopped or
+    // cancelled by the user; "finished" is kept for a run that reached its
+    // end.
+    const int ended = m_wizard.IsPortCut(p)         ? kTextCutShort
+                      : m_wizard.IsPortStopped(p)   ? kTextStopped
+                      : m_wizard.IsPortCancelled(p) ? kTextCancelled
+                                                    : kTextFinished;
     if (m_wizard.GetStateId() == CAnalysisWizard::kStateReview)
         return (FormatFromResource(ended) % (p + 1) % name % points).Str();
     int text = kTextStarting;

@@ -48,7 +48,10 @@ template <typename T>
 class CKVNumericEditField;
 struct zEvent;
 
-class CAnalysisPageView : public CKVFormView, public IAnalysisWizardView, public CCommOperationNotify {
+class CAnalysisPageView : public CKVFormView,
+                          public IAnalysisWizardView,
+                          public IAnalysisSamplesView,
+                          public CCommOperationNotify {
 public:
     static constexpr int kTemplateSingle = 30025;
     static constexpr int kTemplateMulti = 30010;
@@ -134,6 +137,8 @@ public:
     void OnWizardStateChanged(int stateId) override;
     // Every status of the analyzer refreshes the ports' state texts.
     void OnStatusComplete() override { Refresh(); }
+    // A port took points: its row counts them at once.
+    void OnSamplesChanged() override { Refresh(); }
     void ShowSelectionErrors(const CStr& text) override;
     bool ConfirmSelectionWarnings(const CStr& text) override;
     // A field error (a Po or temperature out of range) disables Next.

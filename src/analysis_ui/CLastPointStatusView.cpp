@@ -27,10 +27,12 @@ CLastPointStatusView::CLastPointStatusView(CKVViewFrame* frame, CAnalysisWizard&
       m_wizard(wizard)
 {
     Attach();
+    m_wizard.AddSamplesView(this);
 }
 
 CLastPointStatusView::~CLastPointStatusView()
 {
+    m_wizard.RemoveSamplesView(this);
     Detach();
 }
 

@@ -3,17 +3,20 @@
 // of the analysis (the one port of a standard analysis) the last measured
 // point (relative pressure, quantity adsorbed) and the number of points, or
 // that the port waits for its first point, in the user's units. It repaints
-// on every status of the operation channel and on a change of the units.
+// on every status of the operation channel, on a change of the units, when
+// the wizard changes state and when a port took points.
 
+#include "analysis/CAnalysisWizard.h"
 #include "forms/CKVDrawView.h"
 #include "foundation/CUnitSelectionChangeNotify.h"
 #include "link/CCommOperationNotify.h"
 
 #include <vector>
 
-class CAnalysisWizard;
-
-class CLastPointStatusView : public CKVDrawView, public CCommOperationNotify, public CUnitSelectionChangeNotify {
+class CLastPointStatusView : public CKVDrawView,
+                             public CCommOperationNotify,
+                             public CUnitSelectionChangeNotify,
+                             public IAnalysisSamplesView {
 public:
     CLastPointStatusView(CKVViewFrame* frame, CAnalysisWizard& wizard);
     ~CLastPointStatusView() override;
@@ -23,6 +26,7 @@ public:
     void OnStatusComplete() override { Invalidate(); }
     void OnUnitChanged(const CUnitCategory&, std::int16_t) override { Invalidate(); }
     void OnUnitsReset() override { Invalidate(); }
+    void OnSamplesChanged() override { Invalidate(); }
 
 private:
     CAnalysisWizard& m_wizard;

@@ -69,6 +69,7 @@ CLiveGraphStatusView::CLiveGraphStatusView(CKVViewFrame* frame, CAnalysisWizard&
     OpenLiveGraphs().push_back(this);
     Rebuild();
     Attach();
+    m_wizard.AddSamplesView(this);
     // Every live graph redraws with the new grid (no handler takes the
     // message for itself).
     m_gridHandler = os::AddMessageHandler(CDefaults::kMsgGraphSettingsChanged, [this](const os::SNumberedMessage&) {
@@ -80,6 +81,7 @@ CLiveGraphStatusView::CLiveGraphStatusView(CKVViewFrame* frame, CAnalysisWizard&
 
 CLiveGraphStatusView::~CLiveGraphStatusView()
 {
+    m_wizard.RemoveSamplesView(this);
     os::RemoveMessageHandler(m_gridHandler);
     std::erase(OpenLiveGraphs(), this);
     Detach();

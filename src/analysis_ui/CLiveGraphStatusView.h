@@ -10,22 +10,27 @@
 // allowing it) a sample is reduced with the correction for the drawing and
 // then reduced again with its own choice, before anything else can read or
 // save it: the graph never changes what the file holds, and no notice of
-// the collected data fires.
+// the collected data fires. It is built again at once when the wizard
+// changes state (Next empties it, Start shows the new run from nothing)
+// and when a port took points, not only at the next status.
 
 #include "forms/CKVDrawView.h"
 #include "foundation/CUnitSelectionChangeNotify.h"
+#include "analysis/CAnalysisWizard.h"
 #include "analysis/LiveGraphOptions.h"
 #include "link/CCommOperationNotify.h"
 
 #include <memory>
 #include <vector>
 
-class CAnalysisWizard;
 class CDataSetColumn;
 class CReportGraphData;
 class CReportGraphWin;
 
-class CLiveGraphStatusView : public CKVDrawView, public CCommOperationNotify, public CUnitSelectionChangeNotify {
+class CLiveGraphStatusView : public CKVDrawView,
+                             public CCommOperationNotify,
+                             public CUnitSelectionChangeNotify,
+                             public IAnalysisSamplesView {
 public:
     CLiveGraphStatusView(CKVViewFrame* frame, CAnalysisWizard& wizard);
     ~CLiveGraphStatusView() override;
@@ -42,6 +47,7 @@ public:
     void Draw(ui::IPainter& painter, int width, int height) override;
     void OnSized(int type, int width, int height) override;
     void OnStatusComplete() override { Rebuild(); }
+    void OnSamplesChanged() override { Rebuild(); }
     void OnUnitChanged(const CUnitCategory& category, std::int16_t newCode) override;
     void OnUnitsReset() override;
     // Rebuilds after the graph grid settings changed (message 1324).

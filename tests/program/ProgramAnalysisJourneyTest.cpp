@@ -17,7 +17,9 @@
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "analysis_ui/CAnalysisPageView.h"
 #include "analysis_ui/CEvacPageView.h"
+#include "analysis_ui/CAnalysisTabsView.h"
 #include "analysis_ui/CLastPointStatusView.h"
+#include "analysis_ui/CLiveGraphStatusView.h"
 #include "analysis_ui/CPortCommandPromptWindow.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
@@ -28,12 +30,14 @@
 #include "foundation/CLogUI.h"
 #include "foundation/QuantityTypes.h"
 #include "instrument/CInstrumentSystem5130.h"
+#include "instrument/InstLog.h"
 #include "instrument_ui/CInstrumentSimpleFrame.h"
 #include "link/CCommOperation.h"
 #include "link/OperationRecord.h"
 #include "platform/ui/Painting.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CSampleInformation.h"
+#include "sample/CSampleLog.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -51,6 +55,7 @@ namespace {
 constexpr int kTextCutNotice = 41950;
 constexpr int kTextCutState = 41951;
 constexpr int kTextStoppedState = 41970;
+constexpr int kTextCancelledState = 41994;
 
 // A nitrogen sample of 1 g in the samples folder: six relative targets,
 // Po and free space entered.
@@ -642,6 +647,133 @@ TEST(ProgramAnalysisJourney, AStoppedRunSaysSoKeepsItsPointsAndIsNotTakenForANew
         SavePicture(*port, "program_analysis_refused_browse.png");
         EXPECT_EQ(StatusAndPoints(samplePath), (std::pair<int, int>{status, points}))
             << "the stopped file is untouched";
+        return ExitAnsweringYes(answers);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
+}
+
+// The texts of a sample file's log, oldest first.
+std::vector<std::string> SampleLogTexts(const std::string& path)
+{
+    std::vector<std::string> texts;
+    std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(CGasAdsSample::kTypeCode, CFileSpec(CStr::FromUtf8(path)),
+                                                              accessvalue::kRead, 0);
+    auto* sample = dynamic_cast<CGasAdsSample*>(doc.get());
+    auto* log = sample ? dynamic_cast<CSampleLog*>(sample->GetSampleLog().get()) : nullptr;
+    if (log)
+        for (const SSampleLogEntry& e : log->GetEntries())
+            texts.push_back(e.text.ToUtf8());
+    return texts;
+}
+
+// Whether the unit's event log holds an analysis entry of that text.
+bool EventLogHolds(CInstrumentSystem5130& system, const std::string& text)
+{
+    NInstLog::SFilter filter;
+    filter.categories = {NInstLog::kCategoryAnalysis};
+    NInstLog::IteratorPtr it = system.GetEventLog() ? system.GetEventLog()->CreateIterator(0, filter) : nullptr;
+    for (; it && !it->AtEnd(); it->Next())
+        if (it->Current().text.ToUtf8() == text)
+            return true;
+    return false;
+}
+
+// Cancel on the running analysis's page after the second point (asked,
+// OK: message 10): the run ends as cancelled, not as finished, in the
+// port's row while it ends and in the review, in the sample's log and in
+// the unit's event log; the file keeps the points measured, reportable.
+// Next empties the live graph and the last-point strip, and Start on the
+// same port measures a new sample from its first point.
+TEST(ProgramAnalysisJourney, ACancelledRunSaysSoKeepsItsPointsAndThePortStartsAgainOnAnEmptyGraph)
+{
+    test::TempDir fresh("porosa-cancel");
+    {
+        const std::string previousRoot = os::GetDataRoot();
+        os::SetDataRootOverride(fresh.Path());
+        progtest::PrepareDemoUnitRoot("\nDemoPointInterval=1000\n");
+        os::SetDataRootOverride(previousRoot);
+        os::GetSettingsFile().Reload();
+    }
+    progtest::CDialogAnswers answers;
+    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        const std::string samplePath = MakeNitrogenSample("CANCEL.SMP");
+        const std::string nextPath = MakeNitrogenSample("AGAIN.SMP");
+        CAnalysisController* port = StartAnalysis(system, loop, answers, samplePath);
+        CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
+        auto* window = port ? dynamic_cast<CInstrumentSimpleFrame*>(port->GetFrame()) : nullptr;
+        auto* strip = window ? dynamic_cast<CLastPointStatusView*>(window->GetBottomView()) : nullptr;
+        auto* tabs = window ? dynamic_cast<CAnalysisTabsView*>(window->GetMiddleView()) : nullptr;
+        CLiveGraphStatusView* graph = tabs ? tabs->GetLiveGraph() : nullptr;
+        if (!page || !strip || !graph)
+            return 1;
+        CAnalysisWizard& wizard = port->GetWizard();
+        // The graph shows a point as soon as the sample took it, not one
+        // status later.
+        EXPECT_EQ(RunUntilPoints(*port, loop, 2), 2);
+        EXPECT_EQ(graph->GetSeriesPoints(0), 2u);
+        progtest::Settle(loop);
+
+        page->OnCancel();
+        AcceptCommandPrompt(wizard, 2179, system.GetConfig()->GetTitle());
+        RunUntilReview(wizard, loop);
+        progtest::Settle(loop);
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview) << answers.ShownBoxes();
+        const auto [status, points] = StatusAndPoints(samplePath);
+        EXPECT_EQ(status, CAnalysisState::kStatusCollected) << "the points measured can be reported";
+        EXPECT_GE(points, 2);
+        EXPECT_LT(points, 6) << "cancelled before its last target";
+        EXPECT_EQ(page->GetStateText(0),
+                  (FormatFromResource(kTextCancelledState) % 1 % u"CANCEL.SMP"_s % points).Str());
+        const std::vector<std::string> log = SampleLogTexts(samplePath);
+        const std::string ended = CStr(FormatFromResource(CAnalysisState::kTextCancelledEnd) %
+                                       CFileSpec(CStr::FromUtf8(samplePath)).GetCompactPath(kAnalysisCompactPath) % 1 %
+                                       points)
+                                      .ToUtf8();
+        EXPECT_FALSE(log.empty());
+        EXPECT_EQ(log.empty() ? std::string() : log.back(), ended) << "the log says how the run ended";
+        const std::string complete = CStr(FormatFromResource(CAnalysisState::kTextEnded4) %
+                                          CFileSpec(CStr::FromUtf8(samplePath)).GetCompactPath(kAnalysisCompactPath) %
+                                          1)
+                                         .ToUtf8();
+        EXPECT_EQ(std::count(log.begin(), log.end(), complete), 0) << "a cancelled run is not logged as complete";
+        EXPECT_TRUE(EventLogHolds(system, ended)) << "the unit's event log says it too";
+        EXPECT_FALSE(EventLogHolds(system, complete));
+        SavePicture(*port, "program_analysis_cancelled_review.png");
+
+        // Next: the graph and the strip are empty at once, before the
+        // analyzer's next status.
+        page->OnNext();
+        ui::ProcessEvents();
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateSelect);
+        EXPECT_EQ(graph->GetSeriesPoints(0), 0u) << "the cancelled run's points are gone from the graph";
+        EXPECT_TRUE(strip->GetLines().empty());
+        SavePicture(*port, "program_analysis_next_after_cancel.png");
+        progtest::Settle(loop, 20);
+
+        // Start on the same port: a new run from its first point.
+        zEvent browse;
+        browse.id = CAnalysisPageView::kBrowseBase + static_cast<unsigned>(wizard.GetChosenPort());
+        answers.paths.push_back(nextPath);
+        page->OnBrowse(&browse);
+        progtest::Settle(loop);
+        EXPECT_EQ(wizard.GetChosenPort(), 0);
+        EXPECT_TRUE(page->IsNextEnabled()) << answers.ShownBoxes();
+        page->OnNext();
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning) << answers.ShownBoxes();
+        EXPECT_EQ(graph->GetSeriesPoints(0), 0u) << "a new run starts on an empty graph";
+        const std::vector<CStr> lines = strip->GetLines();
+        EXPECT_EQ(lines, (std::vector<CStr>{(FormatFromResource(39515) % 1).Str()})) << "waiting for its first point";
+        EXPECT_EQ(RunUntilPoints(*port, loop, 1), 1) << "the port measures again";
+        EXPECT_EQ(graph->GetSeriesPoints(0), 1u);
+        EXPECT_EQ(wizard.GetSamplesData()->GetPortValue(0), CAnalysisState::kRunning);
+        EXPECT_EQ(page->GetWnd()->FindControl(CAnalysisPageView::kStateBase)->GetText(),
+                  (FormatFromResource(39506) % 1 % u"AGAIN.SMP"_s % 1).Str())
+            << "the port's row counts the point with the graph";
+        SavePicture(*port, "program_analysis_started_after_cancel.png");
+        page->OnStop();
+        RunUntilReview(wizard, loop);
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview);
         return ExitAnsweringYes(answers);
     });
     EXPECT_EQ(code, 0);
